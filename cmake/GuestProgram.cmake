@@ -1,0 +1,1 @@
+# Builds guest test programs: filled in with the guest kit.
