@@ -41,3 +41,18 @@ function(zendrel_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# zendrel_folder_library(<name>): the folder's static library, made of every .cpp
+# directly in the calling folder (a folder without sources yet gives an interface
+# library, so that others can already link it).
+function(zendrel_folder_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(REMOVE_ITEM sources ${ARGN})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()
