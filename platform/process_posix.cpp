@@ -1,0 +1,216 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+extern char** environ;
+
+struct PlatformProcess {
+  pid_t pid = -1;
+  int output = -1;  // read end of the output pipe, or -1
+  bool reaped = false;
+  int exit_code = -1;
+};
+
+namespace {
+
+void set_error(std::string* error, const std::string& text) {
+  if (error != nullptr) *error = text;
+}
+
+int exit_code_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+// One non-blocking (or blocking) reap attempt: 1 reaped, 0 still running, -1 error.
+int try_reap(PlatformProcess* process, bool block) {
+  if (process->reaped) return 1;
+  int status = 0;
+  pid_t result;
+  do {
+    result = waitpid(process->pid, &status, block ? 0 : WNOHANG);
+  } while (result < 0 && errno == EINTR);
+  if (result < 0) return -1;
+  if (result == 0) return 0;
+  process->reaped = true;
+  process->exit_code = exit_code_of(status);
+  return 1;
+}
+
+uint64_t now_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+// The parent's environment with the spec's variables added or replaced.
+std::vector<std::string> child_environment(const PlatformProcessSpec& spec) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const char* equals = std::strchr(*entry, '=');
+    const size_t name_length = equals != nullptr ? static_cast<size_t>(equals - *entry) : std::strlen(*entry);
+    const bool replaced = std::any_of(spec.environment.begin(), spec.environment.end(), [&](const auto& variable) {
+      return variable.first.size() == name_length && std::memcmp(variable.first.data(), *entry, name_length) == 0;
+    });
+    if (!replaced) entries.emplace_back(*entry);
+  }
+  for (const auto& [name, value] : spec.environment) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+PlatformProcess* platform_process_start(const PlatformProcessSpec& spec, std::string* error) {
+  if (spec.program.empty() || spec.program[0] != '/') {
+    set_error(error, "program path is not absolute: \"" + spec.program + "\"");
+    return nullptr;
+  }
+  for (const auto& variable : spec.environment) {
+    if (variable.first.empty() || variable.first.find('=') != std::string::npos) {
+      set_error(error, "bad environment variable name: \"" + variable.first + "\"");
+      return nullptr;
+    }
+  }
+
+  std::vector<std::string> argument_texts;
+  argument_texts.push_back(spec.program);
+  argument_texts.insert(argument_texts.end(), spec.arguments.begin(), spec.arguments.end());
+  std::vector<char*> argv = pointers_to(argument_texts);
+  std::vector<std::string> environment_texts = child_environment(spec);
+  std::vector<char*> envp = pointers_to(environment_texts);
+
+  int pipe_ends[2] = {-1, -1};
+  if (spec.capture_output && pipe2(pipe_ends, O_CLOEXEC) != 0) {
+    set_error(error, std::string("cannot create the output pipe: ") + std::strerror(errno));
+    return nullptr;
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  if (spec.capture_output) {
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+    if (spec.capture_errors_too) posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
+  }
+  if (!spec.working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.working_folder.c_str());
+
+  // A group of its own lets the child be ended together with its children;
+  // signal dispositions and the mask start from the defaults.
+  sigset_t defaults;
+  sigfillset(&defaults);
+  sigdelset(&defaults, SIGKILL);
+  sigdelset(&defaults, SIGSTOP);
+  sigset_t empty_mask;
+  sigemptyset(&empty_mask);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &empty_mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  pid_t pid = -1;
+  const int result = posix_spawn(&pid, spec.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spec.capture_output) close(pipe_ends[1]);
+  if (result != 0) {
+    if (spec.capture_output) close(pipe_ends[0]);
+    set_error(error, "cannot start \"" + spec.program + "\": " + std::strerror(result));
+    return nullptr;
+  }
+
+  if (spec.lower_priority) {
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(pid), std::min(own + 5, 19));
+  }
+
+  auto* process = new (std::nothrow) PlatformProcess();
+  if (process == nullptr) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    if (spec.capture_output) close(pipe_ends[0]);
+    set_error(error, "out of memory");
+    return nullptr;
+  }
+  process->pid = pid;
+  process->output = spec.capture_output ? pipe_ends[0] : -1;
+  return process;
+}
+
+int platform_process_id(const PlatformProcess* process) { return process != nullptr ? process->pid : -1; }
+
+long platform_process_read(PlatformProcess* process, void* buffer, size_t size) {
+  if (process == nullptr || buffer == nullptr) return -1;
+  if (process->output < 0 || size == 0) return 0;
+  ssize_t count;
+  do {
+    count = read(process->output, buffer, size);
+  } while (count < 0 && errno == EINTR);
+  return static_cast<long>(count);
+}
+
+bool platform_process_wait(PlatformProcess* process, int* exit_code) {
+  if (process == nullptr || try_reap(process, true) != 1) return false;
+  if (exit_code != nullptr) *exit_code = process->exit_code;
+  return true;
+}
+
+PlatformWaitResult platform_process_wait_for(PlatformProcess* process, uint32_t milliseconds, int* exit_code) {
+  if (process == nullptr) return PlatformWaitResult::failed;
+  const uint64_t deadline = now_ms() + milliseconds;
+  uint32_t step_us = 200;
+  for (;;) {
+    const int state = try_reap(process, false);
+    if (state < 0) return PlatformWaitResult::failed;
+    if (state == 1) {
+      if (exit_code != nullptr) *exit_code = process->exit_code;
+      return PlatformWaitResult::exited;
+    }
+    const uint64_t now = now_ms();
+    if (now >= deadline) return PlatformWaitResult::timed_out;
+    // Poll often at first, then less, never past the deadline.
+    const uint64_t left_us = (deadline - now) * 1000u;
+    usleep(static_cast<useconds_t>(std::min<uint64_t>(step_us, left_us)));
+    step_us = std::min<uint32_t>(step_us * 2, 10000);
+  }
+}
+
+void platform_process_kill(PlatformProcess* process) {
+  if (process == nullptr) return;
+  // The group outlives its leader while members remain, so its id cannot be
+  // taken by an unrelated process in the meantime.
+  kill(-process->pid, SIGKILL);
+  if (!process->reaped) kill(process->pid, SIGKILL);
+}
+
+void platform_process_close(PlatformProcess* process) {
+  if (process == nullptr) return;
+  if (!process->reaped) {
+    platform_process_kill(process);
+    try_reap(process, true);
+  }
+  if (process->output >= 0) close(process->output);
+  delete process;
+}
