@@ -9,7 +9,7 @@
 
 struct PlatformProcess;
 
-struct PlatformProcessSpec {
+struct PlatformProcessOptions {
   std::string program;                                            // absolute path of the program file
   std::vector<std::string> arguments;                             // arguments after the program's own name
   std::string working_folder;                                     // empty: the parent's current folder
@@ -22,7 +22,7 @@ struct PlatformProcessSpec {
 enum class PlatformWaitResult { exited, timed_out, failed };
 
 // Starts the child in a process group of its own; null on failure with the reason in *error (when given).
-PlatformProcess* platform_process_start(const PlatformProcessSpec& spec, std::string* error);
+PlatformProcess* platform_process_start(const PlatformProcessOptions& options, std::string* error);
 
 // The child's process id.
 int platform_process_id(const PlatformProcess* process);

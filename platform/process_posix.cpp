@@ -55,18 +55,18 @@ uint64_t now_ms() {
   return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
 }
 
-// The parent's environment with the spec's variables added or replaced.
-std::vector<std::string> child_environment(const PlatformProcessSpec& spec) {
+// The parent's environment with the requested variables added or replaced.
+std::vector<std::string> child_environment(const PlatformProcessOptions& options) {
   std::vector<std::string> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const char* equals = std::strchr(*entry, '=');
     const size_t name_length = equals != nullptr ? static_cast<size_t>(equals - *entry) : std::strlen(*entry);
-    const bool replaced = std::any_of(spec.environment.begin(), spec.environment.end(), [&](const auto& variable) {
+    const bool replaced = std::any_of(options.environment.begin(), options.environment.end(), [&](const auto& variable) {
       return variable.first.size() == name_length && std::memcmp(variable.first.data(), *entry, name_length) == 0;
     });
     if (!replaced) entries.emplace_back(*entry);
   }
-  for (const auto& [name, value] : spec.environment) entries.push_back(name + "=" + value);
+  for (const auto& [name, value] : options.environment) entries.push_back(name + "=" + value);
   return entries;
 }
 
@@ -80,12 +80,12 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 
 }  // namespace
 
-PlatformProcess* platform_process_start(const PlatformProcessSpec& spec, std::string* error) {
-  if (spec.program.empty() || spec.program[0] != '/') {
-    set_error(error, "program path is not absolute: \"" + spec.program + "\"");
+PlatformProcess* platform_process_start(const PlatformProcessOptions& options, std::string* error) {
+  if (options.program.empty() || options.program[0] != '/') {
+    set_error(error, "program path is not absolute: \"" + options.program + "\"");
     return nullptr;
   }
-  for (const auto& variable : spec.environment) {
+  for (const auto& variable : options.environment) {
     if (variable.first.empty() || variable.first.find('=') != std::string::npos) {
       set_error(error, "bad environment variable name: \"" + variable.first + "\"");
       return nullptr;
@@ -93,14 +93,14 @@ PlatformProcess* platform_process_start(const PlatformProcessSpec& spec, std::st
   }
 
   std::vector<std::string> argument_texts;
-  argument_texts.push_back(spec.program);
-  argument_texts.insert(argument_texts.end(), spec.arguments.begin(), spec.arguments.end());
+  argument_texts.push_back(options.program);
+  argument_texts.insert(argument_texts.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv = pointers_to(argument_texts);
-  std::vector<std::string> environment_texts = child_environment(spec);
+  std::vector<std::string> environment_texts = child_environment(options);
   std::vector<char*> envp = pointers_to(environment_texts);
 
   int pipe_ends[2] = {-1, -1};
-  if (spec.capture_output && pipe2(pipe_ends, O_CLOEXEC) != 0) {
+  if (options.capture_output && pipe2(pipe_ends, O_CLOEXEC) != 0) {
     set_error(error, std::string("cannot create the output pipe: ") + std::strerror(errno));
     return nullptr;
   }
@@ -109,11 +109,11 @@ PlatformProcess* platform_process_start(const PlatformProcessSpec& spec, std::st
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
-  if (spec.capture_output) {
+  if (options.capture_output) {
     posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    if (spec.capture_errors_too) posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
+    if (options.capture_errors_too) posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
   }
-  if (!spec.working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.working_folder.c_str());
+  if (!options.working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str());
 
   // A group of its own lets the child be ended together with its children;
   // signal dispositions and the mask start from the defaults.
@@ -129,17 +129,17 @@ PlatformProcess* platform_process_start(const PlatformProcessSpec& spec, std::st
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = -1;
-  const int result = posix_spawn(&pid, spec.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  const int result = posix_spawn(&pid, options.program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (spec.capture_output) close(pipe_ends[1]);
+  if (options.capture_output) close(pipe_ends[1]);
   if (result != 0) {
-    if (spec.capture_output) close(pipe_ends[0]);
-    set_error(error, "cannot start \"" + spec.program + "\": " + std::strerror(result));
+    if (options.capture_output) close(pipe_ends[0]);
+    set_error(error, "cannot start \"" + options.program + "\": " + std::strerror(result));
     return nullptr;
   }
 
-  if (spec.lower_priority) {
+  if (options.lower_priority) {
     errno = 0;
     const int own = getpriority(PRIO_PROCESS, 0);
     if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(pid), std::min(own + 5, 19));
@@ -150,12 +150,12 @@ PlatformProcess* platform_process_start(const PlatformProcessSpec& spec, std::st
     kill(-pid, SIGKILL);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    if (spec.capture_output) close(pipe_ends[0]);
+    if (options.capture_output) close(pipe_ends[0]);
     set_error(error, "out of memory");
     return nullptr;
   }
   process->pid = pid;
-  process->output = spec.capture_output ? pipe_ends[0] : -1;
+  process->output = options.capture_output ? pipe_ends[0] : -1;
   return process;
 }
 

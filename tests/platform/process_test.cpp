@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +24,9 @@ std::string read_all(PlatformProcess* process) {
 }
 
 // Runs a program to its end and returns its output and exit code.
-std::pair<std::string, int> run(const PlatformProcessSpec& spec) {
+std::pair<std::string, int> run(const PlatformProcessOptions& options) {
   std::string error;
-  PlatformProcess* process = platform_process_start(spec, &error);
+  PlatformProcess* process = platform_process_start(options, &error);
   EXPECT_NE(process, nullptr) << error;
   if (process == nullptr) return {"", -1};
   std::string output = read_all(process);
@@ -48,30 +50,30 @@ bool process_ended(int pid) {
 }  // namespace
 
 TEST(PlatformProcess, ArgumentsReachTheProgramUnsplit) {
-  PlatformProcessSpec spec;
-  spec.program = "/usr/bin/printf";
-  spec.arguments = {"[%s][%s]\\n", "two words", "$HOME;*"};
-  spec.capture_output = true;
-  EXPECT_EQ(run(spec), std::make_pair(std::string("[two words][$HOME;*]\n"), 0));
+  PlatformProcessOptions options;
+  options.program = "/usr/bin/printf";
+  options.arguments = {"[%s][%s]\\n", "two words", "$HOME;*"};
+  options.capture_output = true;
+  EXPECT_EQ(run(options), std::make_pair(std::string("[two words][$HOME;*]\n"), 0));
 
-  PlatformProcessSpec failing;
+  PlatformProcessOptions failing;
   failing.program = "/bin/false";
   EXPECT_EQ(run(failing).second, 1);
 }
 
 TEST(PlatformProcess, ErrorOutputIsCapturedOnlyWhenAsked) {
-  PlatformProcessSpec spec;
-  spec.program = "/bin/ls";
-  spec.arguments = {"/nonexistent-zendrel-folder"};
-  spec.capture_output = true;
-  spec.capture_errors_too = true;
-  auto [merged, code] = run(spec);
+  PlatformProcessOptions options;
+  options.program = "/bin/ls";
+  options.arguments = {"/nonexistent-zendrel-folder"};
+  options.capture_output = true;
+  options.capture_errors_too = true;
+  auto [merged, code] = run(options);
   EXPECT_NE(merged.find("/nonexistent-zendrel-folder"), std::string::npos) << merged;
   EXPECT_NE(code, 0);
 
-  spec.capture_errors_too = false;
-  spec.arguments = {"-d", "/", "/nonexistent-zendrel-folder"};
-  auto [only_output, code2] = run(spec);
+  options.capture_errors_too = false;
+  options.arguments = {"-d", "/", "/nonexistent-zendrel-folder"};
+  auto [only_output, code2] = run(options);
   EXPECT_EQ(only_output, "/\n");
   EXPECT_NE(code2, 0);
 }
@@ -81,14 +83,14 @@ TEST(PlatformProcess, WorkingFolderAndEnvironment) {
   const fs::path folder = fs::temp_directory_path() / ("zendrel-process-test-" + std::to_string(getpid()));
   fs::create_directories(folder);
 
-  PlatformProcessSpec pwd;
+  PlatformProcessOptions pwd;
   pwd.program = "/bin/pwd";
   pwd.working_folder = folder.string();
   pwd.capture_output = true;
   EXPECT_EQ(run(pwd).first, fs::canonical(folder).string() + "\n");
 
   ASSERT_EQ(setenv("ZENDREL_PROCESS_REPLACED", "parent", 1), 0);
-  PlatformProcessSpec env;
+  PlatformProcessOptions env;
   env.program = "/usr/bin/env";
   env.environment = {{"ZENDREL_PROCESS_ADDED", "a b=c"}, {"ZENDREL_PROCESS_REPLACED", "child"}};
   env.capture_output = true;
@@ -121,21 +123,21 @@ TEST(PlatformProcess, RefusesWhatItCannotStartSafely) {
       {"/bin/echo", {{"A=B", "x"}}, "bad environment variable name"},
   };
   for (const Case& c : cases) {
-    PlatformProcessSpec spec;
-    spec.program = c.program;
-    spec.environment = c.environment;
+    PlatformProcessOptions options;
+    options.program = c.program;
+    options.environment = c.environment;
     std::string error;
-    EXPECT_EQ(platform_process_start(spec, &error), nullptr) << c.program;
+    EXPECT_EQ(platform_process_start(options, &error), nullptr) << c.program;
     EXPECT_NE(error.find(c.message_part), std::string::npos) << c.program << ": " << error;
   }
 }
 
 TEST(PlatformProcess, TimedWaitGivesUpAndKillEndsTheWholeGroup) {
-  PlatformProcessSpec spec;
-  spec.program = PLATFORM_SPAWN_HELPER;
-  spec.capture_output = true;
+  PlatformProcessOptions options;
+  options.program = PLATFORM_SPAWN_HELPER;
+  options.capture_output = true;
   std::string error;
-  PlatformProcess* process = platform_process_start(spec, &error);
+  PlatformProcess* process = platform_process_start(options, &error);
   ASSERT_NE(process, nullptr) << error;
 
   // The helper prints the id of the child it started (our grandchild).
@@ -163,7 +165,7 @@ TEST(PlatformProcess, TimedWaitGivesUpAndKillEndsTheWholeGroup) {
 }
 
 TEST(PlatformProcess, TimedWaitSeesAQuickExitAndCloseEndsARunningChild) {
-  PlatformProcessSpec quick;
+  PlatformProcessOptions quick;
   quick.program = "/bin/true";
   PlatformProcess* process = platform_process_start(quick, nullptr);
   ASSERT_NE(process, nullptr);
@@ -172,7 +174,7 @@ TEST(PlatformProcess, TimedWaitSeesAQuickExitAndCloseEndsARunningChild) {
   EXPECT_EQ(exit_code, 0);
   platform_process_close(process);
 
-  PlatformProcessSpec slow;
+  PlatformProcessOptions slow;
   slow.program = "/bin/sleep";
   slow.arguments = {"300"};
   process = platform_process_start(slow, nullptr);
@@ -180,4 +182,28 @@ TEST(PlatformProcess, TimedWaitSeesAQuickExitAndCloseEndsARunningChild) {
   const int pid = platform_process_id(process);
   platform_process_close(process);
   EXPECT_TRUE(process_ended(pid));  // reaped by close: no process, not even a zombie
+}
+
+TEST(PlatformProcess, LowerPriorityRunsTheChildBelowTheParent) {
+  errno = 0;
+  const int own = getpriority(PRIO_PROCESS, 0);
+  ASSERT_EQ(errno, 0);
+  if (own >= 19) GTEST_SKIP() << "the parent already runs at the lowest priority";
+  for (bool lower : {false, true}) {
+    PlatformProcessOptions options;
+    options.program = "/bin/sleep";
+    options.arguments = {"300"};
+    options.lower_priority = lower;
+    PlatformProcess* process = platform_process_start(options, nullptr);
+    ASSERT_NE(process, nullptr);
+    errno = 0;
+    const int child = getpriority(PRIO_PROCESS, static_cast<id_t>(platform_process_id(process)));
+    EXPECT_EQ(errno, 0);
+    if (lower) {
+      EXPECT_GT(child, own);
+    } else {
+      EXPECT_EQ(child, own);
+    }
+    platform_process_close(process);
+  }
 }
