@@ -181,7 +181,6 @@ static void transmit(uint8_t b) {
         sio_pace_cancel(false);
         sio_bus_owner = 2;
         ++sio_bus_byte_index;
-        const int32_t device = active_device;
         const uint16_t before = sio_stat;
         sio_process_byte(b);
         const bool acked = (sio_stat & SIO_STAT_ACK) != 0;
@@ -197,7 +196,7 @@ static void transmit(uint8_t b) {
         } else {
             sio_stat |= SIO_STAT_TX_READY | SIO_STAT_TX_IDLE;
         }
-        sio_card_arm_audit_record(device, sio_ctrl, before, sio_stat, armed ? 1 : 0, sio_irq_countdown);
+        sio_card_arm_audit_record(active_device, sio_ctrl, before, sio_stat, armed ? 1 : 0, sio_irq_countdown);
         return;
     }
     if (sio_bus_byte_index == 0) sio_bus_owner = b == 0x81 ? 1u : b == 0x01 ? 2u : 3u;
