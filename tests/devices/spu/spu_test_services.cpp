@@ -10,6 +10,7 @@ uint64_t cycles;
 std::vector<IrqRaise> irqs;
 std::vector<TraceEvent> trace_events;
 uint64_t tap_frames[4];
+std::vector<int> tap0_calls;
 FakeDisc disc;
 
 void reset(uint64_t start) {
@@ -17,6 +18,7 @@ void reset(uint64_t start) {
     irqs.clear();
     trace_events.clear();
     std::memset(tap_frames, 0, sizeof tap_frames);
+    tap0_calls.clear();
     disc = FakeDisc{};
     spu_set_output_gate(nullptr);
     spu_init();
@@ -39,6 +41,7 @@ void audio_trace_event(int type, uint32_t value, uint32_t argument) {
 
 void audio_trace_pcm(int tap, const int16_t*, int count) {
     if (tap >= 0 && tap < 4 && count > 0) spu_test::tap_frames[tap] += (uint64_t)count;
+    if (tap == 0) spu_test::tap0_calls.push_back(count);
 }
 
 extern "C" {

@@ -22,6 +22,8 @@ struct TraceEvent {
 };
 extern std::vector<TraceEvent> trace_events;
 extern uint64_t tap_frames[4];
+// Frame count of every audio_trace_pcm call on tap 0 (one per rendered chunk).
+extern std::vector<int> tap0_calls;
 
 // Fake CD-audio view of a disc: `tracks` audio/data flags and start LBAs.
 struct FakeDisc {
