@@ -57,6 +57,26 @@ TEST(SpuAdpcm, BlocksDecodeToExactSamples) {
     }
 }
 
+TEST(SpuAdpcm, GaussianTableHasTheConsoleShape) {
+    const int16_t* t = spu_internal::spu_gauss_table;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(t[i], -1) << i;
+    EXPECT_EQ(t[255], 4807);
+    EXPECT_EQ(t[256], 4871);
+    EXPECT_EQ(t[511], 22963);
+    long sum = 0;
+    for (int i = 0; i < 512; ++i) {
+        sum += t[i];
+        if (i) {
+            EXPECT_GE(t[i], t[i - 1]) << i;
+        }
+    }
+    EXPECT_EQ(sum, 4177922);
+    for (int i = 0; i < 256; ++i) {
+        const int four = t[i] + t[255 - i] + t[256 + i] + t[511 - i];
+        EXPECT_TRUE(four >= 32639 && four <= 32641) << i << " " << four;
+    }
+}
+
 TEST(SpuAdpcm, DecodeKeepsLastThreeSamplesAsHistory) {
     SpuVoice v{};
     for (int i = 0; i < 28; ++i) v.samples[i] = (int16_t)(i * 3);

@@ -289,6 +289,7 @@ TEST(Cdda, SectorPerSectorTimeWithReports) {
     fake_disc();
     FakeController f;
     const CddaController c = controller(f, 0x04);
+    const uint64_t played_before = cdda_sectors_played;
     cdda_play_start(2, 1050);
     cdda_step(451583, c);
     EXPECT_EQ(spu_internal::cd_frame_count, 0u);
@@ -308,7 +309,7 @@ TEST(Cdda, SectorPerSectorTimeWithReports) {
     for (int i = 0; i < 11; ++i) cdda_step(451584, c);
     EXPECT_EQ(f.reports.size(), 2u);
     EXPECT_EQ(cdda_lba, 1072);
-    EXPECT_EQ(cdda_sectors_played, 22u + 0u);
+    EXPECT_EQ(cdda_sectors_played - played_before, 22u);
     EXPECT_EQ(f.traced_lbas.front(), 1050u);
 }
 
