@@ -96,8 +96,8 @@ int32_t render_chunk(int16_t* out, int count) {
         if (voices_present) {
             for (int n = 0; n < nvoices; ++n) {
                 const uint16_t* r = voice_regs(n);
-                sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
-                sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
+                if (r[V_VOL_L] & 0x8000) sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
+                if (r[V_VOL_R] & 0x8000) sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
             }
             for (int n = 0; n < nvoices; ++n) {
                 const uint16_t* r = voice_regs(n);
