@@ -312,7 +312,6 @@ void spu_cd_audio_push(const int16_t* frames, int count) {
 void spu_cd_audio_reset() {
     cd_read_pos = cd_write_pos = cd_frame_count = 0;
     cd_push_frames = cd_overflow_frames = cd_underflow_frames = 0;
-    std::memset(cd_ring, 0, sizeof cd_ring);
 }
 
 uint32_t spu_cd_snapshot_bytes() {

@@ -17,8 +17,6 @@ int32_t cdda_lba;
 int32_t cdda_delay;
 int32_t cdda_data_end_pending;
 uint64_t cdda_sectors_played;
-uint8_t cd_decode_vol[4] = {0x80, 0, 0, 0x80};
-uint8_t cd_muted;
 
 namespace {
 

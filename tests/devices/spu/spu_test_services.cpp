@@ -26,6 +26,8 @@ void reset(uint64_t start) {
 }  // namespace spu_test
 
 uint32_t s_frame_count;
+uint8_t cd_decode_vol[4] = {0x80, 0, 0, 0x80};
+uint8_t cd_muted;
 
 uint64_t psx_get_cycle_count() {
     return spu_test::cycles;

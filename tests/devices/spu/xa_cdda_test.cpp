@@ -1,6 +1,7 @@
 // XA-ADPCM sector decoding, resampling, the volume matrix and CD-DA play.
 #include <gtest/gtest.h>
 
+#include "devices/spu_runtime_services.h"
 #include "devices/xa_adpcm.h"
 #include "spu_test_util.h"
 
