@@ -20,6 +20,8 @@ void OpenBIOS_psx_dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispat
 
 // Size, CRC-32, word sum and SHA-256 describe the ROM image the BIOS unit is
 // translated from; that image is not generated yet, so they stay zero.
+extern const PsxBiosImage OpenBIOS_psx_bios_image;
+extern const PsxBiosBackend OpenBIOS_psx_bios_backend;
 const PsxBiosImage OpenBIOS_psx_bios_image = {
     0x500u,    // kbless_ram_lo
     0x4BA0u,   // kbless_ram_hi
