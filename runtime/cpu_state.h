@@ -55,3 +55,20 @@ enum : u32 { PSX_COP0_SR = 12, PSX_COP0_CAUSE = 13, PSX_COP0_EPC = 14 };
 // Exception-return sentinel: used as EPC when there is no guest address to
 // return to; never run as code.
 constexpr u32 PSX_EXCEPTION_RETURN_SENTINEL = 0x80000048u;
+
+// 1 when pc may be handed to the dispatcher: neither 0 (nothing pending) nor
+// the exception-return sentinel. Misaligned values count as dispatchable.
+inline int psx_is_dispatchable(u32 pc) {
+    return pc != 0 && pc != PSX_EXCEPTION_RETURN_SENTINEL;
+}
+
+// Exception entry pushes the SR interrupt-enable/kernel-mode stack; a return
+// from exception pops it (bits 4-5 become 0).
+inline u32 psx_sr_push(u32 sr) { return (sr & ~0x3Fu) | ((sr & 0xFu) << 2); }
+inline u32 psx_sr_pop(u32 sr) { return (sr & ~0x3Fu) | ((sr >> 2) & 0xFu); }
+
+// Program-wide words written by translated code (guest thread only).
+extern "C" {
+extern u32 g_debug_last_store_pc;  // guest address of the store about to run
+extern u32 g_psx_last_fn_entry;    // entry address of the last translated function entered
+}

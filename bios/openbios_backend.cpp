@@ -1,0 +1,52 @@
+// The built-in OpenBIOS backend: its image record, its dispatch entry points
+// and the built-in registry list.
+#include "runtime/bios_registry.h"
+#include "runtime/dispatch.h"
+#include "runtime/translated_kit.h"
+
+PSX_CPS_UNIT_BIOS
+
+namespace {
+
+// Kernel RAM ranges that the runtime patches.
+const u32 k_openbios_kernel_patch_ranges[3][2] = {{0x27B4u, 0x27E4u}, {0x281Cu, 0x282Cu}, {0x357Cu, 0x358Cu}};
+
+}  // namespace
+
+extern "C" {
+
+void OpenBIOS_psx_dispatch(CPUState* ctx, u32 target) { psx_dispatch_impl(ctx, target, 0); }
+void OpenBIOS_psx_dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispatch_impl(ctx, target, ret); }
+
+// Size, CRC-32, word sum and SHA-256 describe the ROM image the BIOS unit is
+// translated from; that image is not generated yet, so they stay zero.
+extern const PsxBiosImage OpenBIOS_psx_bios_image;
+extern const PsxBiosBackend OpenBIOS_psx_bios_backend;
+const PsxBiosImage OpenBIOS_psx_bios_image = {
+    0x500u,    // kbless_ram_lo
+    0x4BA0u,   // kbless_ram_hi
+    0x1E4D4u,  // kbless_rom_off
+    0x30000u,  // shell_entry_phys
+    0u,        // deliver_event_ret
+    0x80000u,  // size
+    0u,        // crc32
+    0u,        // image_wordsum
+    "0000000000000000000000000000000000000000000000000000000000000000",
+    "OPENBIOS",
+    1u,  // bundled
+};
+
+const PsxBiosBackend OpenBIOS_psx_bios_backend = {
+    &OpenBIOS_psx_bios_image,
+    OpenBIOS_psx_dispatch,
+    OpenBIOS_psx_dispatch_call,
+    nullptr,  // kernel function ranges: none translated yet
+    0u,
+    k_openbios_kernel_patch_ranges,
+    3u,
+};
+
+const PsxBiosBackend* const psx_bios_builtin_registry[] = {&OpenBIOS_psx_bios_backend};
+const u32 psx_bios_builtin_registry_count = 1u;
+
+}  // extern "C"

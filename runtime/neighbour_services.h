@@ -1,0 +1,38 @@
+// What the guest core calls in neighbouring subsystems (host shell, overlay
+// runtime, mod runtime, diagnostics). Until those subsystems exist the least
+// stand-ins in neighbour_standins.cpp serve these calls.
+#pragma once
+
+#include "runtime/cpu_state.h"
+
+extern "C" {
+
+// Diagnostics and crash reports.
+[[noreturn]] void psx_fatal_halt(const char* message);
+void psx_crash_trace_dump(const char* tag, const char* extra);
+void psx_unknown_dispatch_record(u32 target, u32 key, u32 ra, u32 a0, u32 a1);
+u64 crash_trace_dispatch_seq_get(void);
+int crash_trace_dispatch_ring_get(u32* out, int max);
+int parity_trace_is_armed(void);
+
+// Mod runtime and plug-ins.
+extern int g_psx_mod_guest_functions;
+int psx_mod_dispatch_guest_function(CPUState* ctx, u32 address);
+struct PsxModFunctionEntryContext {
+    int active_hooks;
+    void* plugin;
+    CPUState* cpu;
+    int host_output;
+};
+void mod_runtime_function_entry_context_restore(const PsxModFunctionEntryContext* record);
+
+// Overlay runtime.
+extern int g_call_unit_depth;
+void overlay_loader_shadow_scheduler_escape_fixup(void);
+void overlay_loader_shadow_escape_fixup(u64 epoch);
+int overlay_loader_shadow_native_thread_switch_bail(void);
+
+// Host shell: the host frame counter that stamps diagnostic records.
+u32 psx_host_frame_number(void);
+
+}  // extern "C"

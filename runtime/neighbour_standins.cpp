@@ -1,0 +1,52 @@
+// Least stand-ins for the neighbouring subsystems the guest core calls (host
+// shell, overlay runtime, mod runtime, diagnostics), each replaced by its own
+// subsystem. Defined weak so that the real implementation takes precedence.
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/neighbour_services.h"
+
+#define PSX_STANDIN __attribute__((weak))
+
+extern "C" {
+
+// Least stand-in for the diagnostics' fatal halt: no debug server and no run
+// report yet, so it prints the message and ends the process with exit code 1.
+PSX_STANDIN void psx_fatal_halt(const char* message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "FATAL: %s\n", message ? message : "");
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+// Least stand-in: the JSON run report is written by the diagnostics, not yet built.
+PSX_STANDIN void psx_crash_trace_dump(const char* /*tag*/, const char* /*extra*/) {}
+
+// Least stand-in: unresolved targets are not collected into a ring yet.
+PSX_STANDIN void psx_unknown_dispatch_record(u32, u32, u32, u32, u32) {}
+
+// The crash trace's dispatch ring is empty in this system.
+PSX_STANDIN u64 crash_trace_dispatch_seq_get(void) { return 0; }
+PSX_STANDIN int crash_trace_dispatch_ring_get(u32* /*out*/, int /*max*/) { return 0; }
+
+// Least stand-in: the parity trace is never armed.
+PSX_STANDIN int parity_trace_is_armed(void) { return 0; }
+
+// Least stand-in: no plug-in registers guest functions.
+int g_psx_mod_guest_functions = 0;
+PSX_STANDIN int psx_mod_dispatch_guest_function(CPUState* /*ctx*/, u32 /*address*/) { return 0; }
+
+// Least stand-in: there is no plug-in function-entry context to put back.
+PSX_STANDIN void mod_runtime_function_entry_context_restore(const PsxModFunctionEntryContext* /*record*/) {}
+
+// Least stand-ins: no overlay module is ever loaded, so there is no shadow
+// state to repair and no native overlay code to refuse a thread switch.
+int g_call_unit_depth = 0;
+PSX_STANDIN void overlay_loader_shadow_scheduler_escape_fixup(void) {}
+PSX_STANDIN void overlay_loader_shadow_escape_fixup(u64 /*epoch*/) {}
+PSX_STANDIN int overlay_loader_shadow_native_thread_switch_bail(void) { return 0; }
+
+// Least stand-in: the host frame counter, 0 until the host frame runs.
+PSX_STANDIN u32 psx_host_frame_number(void) { return 0; }
+
+}  // extern "C"

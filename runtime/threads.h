@@ -1,0 +1,23 @@
+// Guest threads on TCBs: the BIOS kernel's thread control blocks as the run
+// loop and ChangeThread use them.
+#pragma once
+
+#include "runtime/cpu_state.h"
+
+extern "C" {
+
+int psx_tcb_valid(CPUState* ctx, u32 tcb);
+u32 psx_sched_current_tcb(CPUState* ctx);
+void psx_sched_set_current_tcb(CPUState* ctx, u32 tcb);
+u32 psx_tcb_state(CPUState* ctx, u32 tcb);
+void psx_save_context_to_tcb(CPUState* ctx, u32 tcb, u32 resume);
+void psx_sched_save_context(CPUState* ctx, u32 tcb, u32 resume);
+u32 psx_restore_context_from_tcb(CPUState* ctx, u32 tcb);
+int psx_hle_scheduler_enabled(void);
+void psx_hle_scheduler_set_default(int on);
+u32 traps_parity_rw(CPUState* ctx, u32 address);
+
+// ChangeThread (SYSCALL with a0 = 3, target TCB in a1); non-zero = leave.
+int psx_change_thread(CPUState* ctx);
+
+}  // extern "C"

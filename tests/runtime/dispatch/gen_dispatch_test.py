@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Checks that the dispatch-table generator orders what it is given and
+refuses bad manifests with a message naming the line."""
+import os
+import subprocess
+import sys
+import tempfile
+
+GEN = sys.argv[1]
+failures = []
+
+
+def run(text):
+    d = tempfile.mkdtemp()
+    m = os.path.join(d, "set.dispatch")
+    with open(m, "w") as f:
+        f.write(text)
+    out = os.path.join(d, "out")
+    r = subprocess.run([sys.executable, GEN, m, out], capture_output=True, text=True)
+    src = open(out + ".cpp").read() if r.returncode == 0 else ""
+    return r, src
+
+
+def expect_refused(text, fragment):
+    r, _ = run(text)
+    if r.returncode == 0 or fragment not in r.stderr or "set.dispatch:" not in r.stderr:
+        failures.append(f"not refused with {fragment!r}: {text!r} -> {r.returncode} {r.stderr!r}")
+
+
+r, src = run("set game\nfunction 80010100 0x10\nfunction 80010000 0x20 labels 80010010\n")
+rows = [l.strip() for l in src.splitlines() if l.strip().startswith("{0x8001") and "func_" in l]
+if rows != ["{0x80010000u, 0x00000000u, 1u, 1u, func_80010000},",
+            "{0x80010010u, 0x80010010u, 1u, 1u, func_80010000},",
+            "{0x80010100u, 0x00000000u, 0u, 1u, func_80010100},"]:
+    failures.append(f"game rows not sorted or wrong: {rows}")
+
+r, src = run("set bios\nfunction 00000540 0x20 labels BFC1E51C\nfunction 1FC00100 0x8\n")
+if "{0x00000540u, 0u, OpenBIOS_func_00000540}" not in src or \
+   "{0x00000548u, 0u, OpenBIOS_func_00000540_cont_BFC1E51C}" not in src or \
+   "ctx->pc = 0xBFC1E51Cu;" not in src:
+    failures.append("kernel label not keyed by its RAM address or stub missing")
+
+expect_refused("function 80010000 0x10\n", "must come first")
+expect_refused("set game\nfunction 80010002 0x10\n", "not word-aligned")
+expect_refused("set game\nfunction 80010000 0x10\nfunction 80010000 0x10\n", "listed twice")
+expect_refused("set game\nfunction 80010000 0x10 labels 80010020\n", "outside the code")
+expect_refused("set game\nfunction 800A0000 0x10\n", "outside the game text window")
+expect_refused("set game\nfunction 80010000 zz\n", "not a length")
+expect_refused("set bios\nfunction 00000540 0x20 labels 80000548\n", "KSEG1 ROM form")
+expect_refused("set bios\nfunction 80001000 0x20\n", "neither a kernel RAM address")
+
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)

@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Builds the dispatch tables of one translation set from its manifest.
+
+The manifest is the one source of a set's entries, labels, code-range lengths
+and host functions. Lines (blank lines and '#' comments are ignored):
+
+    set game | set bios
+    function <entry> <length> [labels <addr>...]
+    body <start> <length> entries <entry>... [labels <addr>...]
+    untranslated <entry> [<length>]
+
+Addresses are hexadecimal guest addresses (an optional 0x is accepted).
+
+Game set: entries are KSEG0 addresses; host functions are func_<ENTRY>. A body
+with several entries is psx_alias_body_<FIRST> with one generated entry
+function per entry. Output: k_psx_game_dispatch, k_psx_game_dispatch_index,
+k_psx_game_code_ranges (and their counts), the entry functions of bodies and
+the untranslated entries.
+
+BIOS set: function entries are named by the physical ROM address, or by the
+kernel RAM address (0x500-0x4B9F) for code of the kernel image; labels are the
+KSEG1 form of the ROM address the code was translated from. Host functions are
+<prefix>func_<ADDR>; every label gets a resume stub <fn>_cont_<LABEL>. Output:
+dispatch_table (and its count), the resume stubs and the untranslated entries.
+
+Writes <out>.cpp with the tables and <out>.h declaring every host function.
+"""
+import argparse
+import os
+import sys
+
+GAME_INDEX_BASE = 0x10000
+GAME_INDEX_LAST = 0x99C34
+GAME_INDEX_WORDS = (GAME_INDEX_LAST - GAME_INDEX_BASE) // 4 + 1
+KERNEL_ROM = 0x1FC1E4D4
+KERNEL_RAM_LO, KERNEL_RAM_HI = 0x500, 0x4B9F
+KERNEL_SPAN = 0x46A0
+
+
+class ManifestError(Exception):
+    pass
+
+
+def parse_addr(text, where):
+    t = text.lower()
+    if t.startswith("0x"):
+        t = t[2:]
+    if not t or len(t) > 8 or any(c not in "0123456789abcdef" for c in t):
+        raise ManifestError(f"{where}: not a hexadecimal address: {text!r}")
+    return int(t, 16)
+
+
+def parse_manifest(path):
+    kind = None
+    items = []
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            where = f"{path}:{n}"
+            line = raw.split("#", 1)[0].split()
+            if not line:
+                continue
+            word = line[0]
+            if word == "set":
+                if len(line) != 2 or line[1] not in ("game", "bios"):
+                    raise ManifestError(f"{where}: expected 'set game' or 'set bios'")
+                if kind is not None:
+                    raise ManifestError(f"{where}: the set is named twice")
+                kind = line[1]
+                continue
+            if kind is None:
+                raise ManifestError(f"{where}: 'set game' or 'set bios' must come first")
+            if word not in ("function", "body", "untranslated"):
+                raise ManifestError(f"{where}: unknown line kind {word!r}")
+            if len(line) < 2:
+                raise ManifestError(f"{where}: missing address")
+            item = {"kind": word, "where": where, "start": parse_addr(line[1], where),
+                    "length": 4, "entries": [], "labels": []}
+            rest = line[2:]
+            if word in ("function", "body") or (rest and rest[0] not in ("labels", "entries")):
+                if not rest:
+                    raise ManifestError(f"{where}: missing length")
+                try:
+                    item["length"] = int(rest[0], 0)
+                except ValueError:
+                    raise ManifestError(f"{where}: not a length: {rest[0]!r}") from None
+                rest = rest[1:]
+            if item["length"] <= 0 or item["length"] % 4:
+                raise ManifestError(f"{where}: length must be a positive multiple of 4")
+            mode = None
+            for tok in rest:
+                if tok in ("labels", "entries"):
+                    mode = tok
+                    continue
+                if mode is None:
+                    raise ManifestError(f"{where}: unexpected {tok!r}")
+                item[mode].append(parse_addr(tok, where))
+            if word == "body":
+                if not item["entries"]:
+                    raise ManifestError(f"{where}: a body needs its entries")
+            elif item["entries"]:
+                raise ManifestError(f"{where}: only a body has entries")
+            if word == "untranslated" and item["labels"]:
+                raise ManifestError(f"{where}: an untranslated entry has no labels")
+            items.append(item)
+    if kind is None:
+        raise ManifestError(f"{path}: empty manifest (no 'set' line)")
+    return kind, items
+
+
+def check_aligned(addr, where, what):
+    if addr & 3:
+        raise ManifestError(f"{where}: {what} 0x{addr:08X} is not word-aligned")
+
+
+def h8(v):
+    return f"{v:08X}"
+
+
+def build_game(items):
+    rows = {}       # address -> (resume, range index, host function)
+    ranges = []     # (start, length)
+    defs = []       # generated function definitions
+    decls = set()
+    for it in items:
+        where, start, length = it["where"], it["start"], it["length"]
+        entries = it["entries"] if it["kind"] == "body" else [start]
+        for a in [start] + entries + it["labels"]:
+            check_aligned(a, where, "address")
+            if not 0x80000000 + GAME_INDEX_BASE <= a <= 0x80000000 + GAME_INDEX_LAST:
+                raise ManifestError(f"{where}: 0x{a:08X} lies outside the game text window "
+                                    f"(KSEG0 0x{0x80000000 + GAME_INDEX_BASE:08X}-"
+                                    f"0x{0x80000000 + GAME_INDEX_LAST:08X})")
+        for a in entries + it["labels"]:
+            if not start <= a < start + length:
+                raise ManifestError(f"{where}: 0x{a:08X} lies outside the code it belongs to")
+        first_fn = f"func_{h8(entries[0])}"
+        for e in entries:
+            fn = f"func_{h8(e)}"
+            if e in rows:
+                raise ManifestError(f"{where}: 0x{e:08X} is listed twice")
+            rows[e] = (0, len(ranges), fn)
+            ranges.append((start, length))
+            decls.add(fn)
+            if it["kind"] == "body":
+                body = f"psx_alias_body_{h8(start)}"
+                decls.add(body)
+                defs.append(f"void {fn}(CPUState* ctx) {{\n"
+                            f"    g_psx_last_fn_entry = 0x{e:08X}u;\n"
+                            f"    {body}(ctx, 0x{e:08X}u);\n}}\n")
+            elif it["kind"] == "untranslated":
+                defs.append(f"void {fn}(CPUState* ctx) {{ psx_unknown_dispatch(ctx, 0x{e:08X}u, "
+                            f"0x{e & 0x1FFFFFFF:08X}u); }}\n")
+        for lab in it["labels"]:
+            if lab in rows:
+                raise ManifestError(f"{where}: 0x{lab:08X} is listed twice")
+            rows[lab] = (lab, rows[entries[0]][1], first_fn)
+    ordered = sorted(rows.items())
+    if len(ordered) >= 0xFFFF:
+        raise ManifestError("too many rows for the 16-bit index")
+    index = [0] * GAME_INDEX_WORDS
+    for i, (a, _) in enumerate(ordered):
+        index[((a & 0x1FFFFFFF) - GAME_INDEX_BASE) // 4] = i + 1
+    return ordered, ranges, index, defs, sorted(decls)
+
+
+def kernel_key_of_label(label):
+    p = label & 0x1FFFFFFF
+    if 0 <= p - KERNEL_ROM < KERNEL_SPAN:
+        return p - KERNEL_ROM + KERNEL_RAM_LO
+    return p
+
+
+def rom_form_of_key(key):
+    if KERNEL_RAM_LO <= key <= KERNEL_RAM_HI:
+        return 0xA0000000 | (key - KERNEL_RAM_LO + KERNEL_ROM)
+    return key | 0xA0000000
+
+
+def build_bios(items, prefix):
+    records = {}  # key -> host function
+    defs = []
+    decls = set()
+    for it in items:
+        where, key = it["where"], it["start"]
+        if it["kind"] == "body":
+            raise ManifestError(f"{where}: the BIOS set has no multi-entry bodies")
+        check_aligned(key, where, "address")
+        if not (KERNEL_RAM_LO <= key <= KERNEL_RAM_HI or (key & 0x1FF80000) == 0x1FC00000):
+            raise ManifestError(f"{where}: 0x{key:08X} is neither a kernel RAM address nor a physical ROM address")
+        fn = f"{prefix}func_{h8(key)}"
+        if key in records:
+            raise ManifestError(f"{where}: 0x{key:08X} is listed twice")
+        records[key] = fn
+        decls.add(fn)
+        if it["kind"] == "untranslated":
+            defs.append(f"void {fn}(CPUState* ctx) {{ psx_unknown_dispatch(ctx, 0x{rom_form_of_key(key):08X}u, "
+                        f"0x{key:08X}u); }}\n")
+        lo = rom_form_of_key(key)
+        for lab in it["labels"]:
+            check_aligned(lab, where, "label")
+            if lab >> 29 != 5:
+                raise ManifestError(f"{where}: label 0x{lab:08X} is not in the KSEG1 ROM form")
+            if not lo <= lab < lo + it["length"]:
+                raise ManifestError(f"{where}: label 0x{lab:08X} lies outside its function")
+            k = kernel_key_of_label(lab)
+            if k in records:
+                raise ManifestError(f"{where}: label 0x{lab:08X} (key 0x{k:08X}) is listed twice")
+            stub = f"{fn}_cont_{h8(lab)}"
+            records[k] = stub
+            decls.add(stub)
+            defs.append(f"void {stub}(CPUState* ctx) {{\n    ctx->pc = 0x{lab:08X}u;\n    {fn}(ctx);\n}}\n")
+    return sorted(records.items()), defs, sorted(decls)
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def emit(kind, items, out, prefix, manifest):
+    base = os.path.basename(out)
+    head = (f"// Generated from {os.path.basename(manifest)} by tools/gen_dispatch/gen_dispatch.py; "
+            f"do not edit.\n")
+    hdr = [head, "#pragma once\n\n#include \"runtime/cpu_state.h\"\n\nextern \"C\" {\n"]
+    src = [head, f"#include \"{base}.h\"\n\n#include \"runtime/dispatch.h\"\n#include \"runtime/traps.h\"\n\n"]
+    if kind == "game":
+        rows, ranges, index, defs, decls = build_game(items)
+        for d in decls:
+            hdr.append(f"void {d}(CPUState* ctx{', u32 entry' if d.startswith('psx_alias_body_') else ''});\n")
+        src.append("extern \"C\" {\n\n")
+        src.extend(defs)
+        src.append("\nconst PsxGameDispatchRow k_psx_game_dispatch[] = {\n")
+        for a, (resume, ri, fn) in rows:
+            src.append(f"    {{0x{a:08X}u, 0x{resume:08X}u, {ri}u, 1u, {fn}}},\n")
+        if not rows:
+            src.append("    {0u, 0u, 0u, 0u, nullptr},  // placeholder: the set is empty\n")
+        src.append(f"}};\nconst u32 k_psx_game_dispatch_count = {len(rows)}u;\n\n")
+        src.append("const PsxCodeRange k_psx_game_code_ranges[] = {\n")
+        for s, n in ranges:
+            src.append(f"    {{0x{s:08X}u, 0x{n:X}u}},\n")
+        if not ranges:
+            src.append("    {0u, 0u},  // placeholder: the set is empty\n")
+        src.append(f"}};\nconst u32 k_psx_game_code_range_count = {len(ranges)}u;\n\n")
+        last = max((i for i, v in enumerate(index) if v), default=-1)
+        src.append("const u16 k_psx_game_dispatch_index[PSX_GAME_INDEX_WORDS] = {")
+        for i in range(last + 1):
+            if i % 16 == 0:
+                src.append("\n   ")
+            src.append(f" {index[i]},")
+        src.append("\n};\n\n")
+    else:
+        records, defs, decls = build_bios(items, prefix)
+        for d in decls:
+            hdr.append(f"void {d}(CPUState* ctx);\n")
+        src.append("extern \"C\" {\n\n")
+        src.extend(defs)
+        src.append("\nconst PsxBiosDispatchRecord dispatch_table[] = {\n")
+        for k, fn in records:
+            src.append(f"    {{0x{k:08X}u, 0u, {fn}}},\n")
+        if not records:
+            src.append("    {0u, 0u, nullptr},  // placeholder: the set is empty\n")
+        src.append(f"}};\nconst u32 dispatch_table_count = {len(records)}u;\n\n")
+    src.append("}  // extern \"C\"\n")
+    hdr.append("}  // extern \"C\"\n")
+    write_if_changed(out + ".h", "".join(hdr))
+    write_if_changed(out + ".cpp", "".join(src))
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("manifest")
+    ap.add_argument("out", help="output path without extension (.cpp and .h are written)")
+    ap.add_argument("--bios-prefix", default="OpenBIOS_", help="name prefix of BIOS host functions")
+    args = ap.parse_args(argv)
+    try:
+        kind, items = parse_manifest(args.manifest)
+        emit(kind, items, args.out, args.bios_prefix, args.manifest)
+    except (ManifestError, OSError) as e:
+        print(f"gen_dispatch: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
