@@ -177,6 +177,8 @@ bool ISOReader::OpenCHD(const std::string& path) {
             if (std::sscanf(meta, "TRACK:%d TYPE:%63s SUBTYPE:%63s FRAMES:%d PREGAP:%d PGTYPE:%63s PGSUB:%63s POSTGAP:%d",
                             &track, type, subtype, &frames, &pregap, pgtype, pgsub, &postgap) != 8)
                 return Fail(format("CHD track metadata %u is malformed", i + 1));
+        } else if (err != CHDERR_METADATA_NOT_FOUND) {
+            return Fail(format("CHD track metadata %u cannot be read: %s", i + 1, chd_error_string(err)));
         } else {
             err = chd_get_metadata(st->file, CDROM_TRACK_METADATA_TAG, i, meta, 255, &len, nullptr, nullptr);
             if (err == CHDERR_NONE) {

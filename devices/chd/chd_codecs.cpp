@@ -307,11 +307,19 @@ std::unique_ptr<Codec> make_codec(uint32_t tag, uint32_t hunkbytes) {
 }
 
 uint16_t crc16_ccitt(const uint8_t* data, size_t size) {
+    struct Table {
+        uint16_t t[256]{};
+        constexpr Table() {
+            for (uint32_t i = 0; i < 256; ++i) {
+                uint16_t c = uint16_t(i << 8);
+                for (int k = 0; k < 8; ++k) c = (c & 0x8000) ? uint16_t((c << 1) ^ 0x1021) : uint16_t(c << 1);
+                t[i] = c;
+            }
+        }
+    };
+    static constexpr Table table{};
     uint16_t crc = 0xFFFF;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= uint16_t(data[i]) << 8;
-        for (int k = 0; k < 8; ++k) crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
-    }
+    for (size_t i = 0; i < size; ++i) crc = uint16_t((crc << 8) ^ table.t[(crc >> 8) ^ data[i]]);
     return crc;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "devices/checksum.h"
 #include "devices/chd/chd.h"
 #include "devices/disc/disc_fixtures.h"
 #include "devices/disc_identity.h"
@@ -84,6 +85,12 @@ TEST(Chd, HeaderAndMetadata) {
     EXPECT_EQ(id.region, "NTSC-U");
     EXPECT_TRUE(id.crc_computed);
     EXPECT_EQ(id.toc_fingerprint, QuillomarV4::identify_disc(multi_cue(), "", 0, false, false, nullptr).toc_fingerprint);
+
+    // A single-track CHD's CRC covers the same raw sectors as its BIN file.
+    const auto bin = read_all(fs::path(mode2_cue()).replace_extension(".bin").string());
+    const auto one = QuillomarV4::identify_disc(chd_of(mode2_cue(), ""), "", 0, false, true, nullptr);
+    ASSERT_TRUE(one.crc_computed);
+    EXPECT_EQ(one.image_crc32, crc32_compute(bin.data(), bin.size()));
 }
 
 size_t find(const std::vector<uint8_t>& v, const std::string& s) {
@@ -127,6 +134,26 @@ TEST(Chd, CorruptImagesAreRefusedWithMessages) {
     auto parent = good;
     parent[104] = 1;
     cases.push_back({"parent.chd", parent, "parent"});
+
+    auto put_be = [](std::vector<uint8_t>& v, size_t off, uint64_t x, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i, x >>= 8) v[off + i] = uint8_t(x);
+    };
+    auto hunkbytes = good;
+    put_be(hunkbytes, 56, 0xFFFFFFF0u, 4);
+    cases.push_back({"huge-hunk.chd", hunkbytes, "invalid or corrupt"});
+    auto logical = good;
+    put_be(logical, 32, uint64_t(1) << 62, 8);
+    cases.push_back({"huge-logical.chd", logical, "invalid or corrupt"});
+    auto mapout = good;
+    put_be(mapout, 40, good.size() - 4, 8);
+    cases.push_back({"map-outside.chd", mapout, "read error"});
+    auto metaloop = good;
+    const uint64_t meta = be64(good, 48);
+    put_be(metaloop, meta + 8, meta, 8);  // the first entry's successor is itself
+    cases.push_back({"meta-loop.chd", metaloop, "out of order"});
+    auto metalen = good;
+    put_be(metalen, meta + 5, 0xFFFFFF, 3);
+    cases.push_back({"meta-length.chd", metalen, "cannot be read"});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
