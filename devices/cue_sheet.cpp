@@ -153,7 +153,7 @@ CueSheet parse_cue_sheet(const fs::path& path) {
         const size_t cmd = sc.i;
 
         // The command word must be FILE itself: TITLE "Profile" or CDTEXTFILE are other commands.
-        if (sc.lit("FILE") && (sc.i == up.size() || is_space(up[sc.i]))) {
+        if (sc.lit("FILE") && (sc.i == up.size() || is_space(up[sc.i]) || up[sc.i] == '"')) {
             reset();
             size_t pos = cmd + 4;
             while (pos < line.size() && is_space(line[pos])) ++pos;

@@ -212,3 +212,44 @@ TEST(Chd, DamagedHunksFailOnlyTheirSectors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damage in any place (header, map, metadata or hunks) is either refused with a
+// message or confined to failed reads; nothing reads outside its buffers (the
+// sanitizer build checks that part).
+TEST(Chd, RandomDamageIsRefusedOrConfined) {
+    const auto good = read_all(chd_of(multi_cue(), "cdlz,cdzl,cdfl"));
+    const uint64_t mapoffset = be64(good, 40);
+    const uint64_t metaoffset = be64(good, 48);
+    uint32_t x = 2024;
+    auto rnd = [&] { return x = x * 1664525u + 1013904223u; };
+    const std::string path = work_dir() + "/random.chd";
+    for (int round = 0; round < 60; ++round) {
+        auto bad = good;
+        // Aim most hits at the structures, some anywhere.
+        for (int k = 0; k < 3; ++k) {
+            size_t at;
+            switch (rnd() % 4) {
+                case 0: at = rnd() % 124; break;
+                case 1: at = mapoffset + rnd() % 64; break;
+                case 2: at = metaoffset + rnd() % 100; break;
+                default: at = rnd() % bad.size(); break;
+            }
+            bad[at % bad.size()] ^= uint8_t(1 + rnd() % 255);
+        }
+        write_all(path, bad);
+        PS1::ISOReader r;
+        if (!r.Open(path)) {
+            EXPECT_FALSE(r.GetLastError().empty()) << round;
+            continue;
+        }
+        uint8_t sec[2352];
+        for (uint32_t lba = 0; lba < std::min<uint32_t>(r.GetSectorCount(), 2000); lba += 7)
+            if (!r.ReadRawSector(lba, sec)) {
+                EXPECT_FALSE(r.GetLastError().empty());
+            }
+    }
+}
+
+}  // namespace

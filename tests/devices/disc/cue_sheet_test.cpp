@@ -31,7 +31,8 @@ TEST(CueSheet, FileLines) {
                             "file track2.bin binary\n"
                             "  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n"
                             "FILE \"\" BINARY\n"
-                            "FILE \"music.wav\" WAVE\n",
+                            "FILES \"other.bin\" BINARY\n"
+                            "FILE\"music.wav\" WAVE\n",
                             {"My Game (Track 1).bin", "TRACK2.BIN"});
     ASSERT_TRUE(s.ok);
     // Only lines whose command word is FILE name files: not REM, TITLE or CDTEXTFILE,

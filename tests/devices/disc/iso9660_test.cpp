@@ -107,3 +107,38 @@ TEST(Iso9660, CorruptSizesAndNameLengthsStayInsideTheData) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random damage to the descriptor and the directories never leads outside the data.
+TEST(Iso9660, RandomDirectoryDamageStaysInside) {
+    const auto iso = read_all(iso_path());
+    const uint32_t root_lba = le32(iso, 16 * 2048 + 158);
+    uint32_t x = 77;
+    auto rnd = [&] { return x = x * 1664525u + 1013904223u; };
+    const std::string path = work_dir() + "/random-dir.iso";
+    for (int round = 0; round < 100; ++round) {
+        auto bad = iso;
+        for (int k = 0; k < 6; ++k) {
+            const size_t base = (rnd() % 3 == 0) ? 16 * 2048 + 128 : size_t(root_lba + rnd() % 4) * 2048;
+            bad[base + rnd() % 2048] = uint8_t(rnd());
+        }
+        write_all(path, bad);
+        PS1::ISOReader r;
+        ASSERT_TRUE(r.Open(path));
+        PS1::ISOFileEntry e;
+        std::vector<uint8_t> buf(8192);
+        for (const auto& entry : r.ListFiles("")) {
+            // A name never reaches past its record (at most 255 - 33 bytes).
+            EXPECT_LE(entry.name.size(), 222u);
+            if (entry.is_directory) r.ListFiles(entry.name);
+            if (r.FindFile(entry.name, e)) {
+                EXPECT_LE(r.ReadFile(entry.name, buf.data(), buf.size()), std::min<uint64_t>(buf.size(), e.size));
+            }
+        }
+        r.FindFile("DATA/FILE.BIN", e);
+        r.ListFiles("MANY");
+    }
+}
+
+}  // namespace
