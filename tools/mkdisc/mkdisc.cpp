@@ -5,14 +5,15 @@
 // TRACK is one of
 //   mode1:ISO       a data track of Mode 1 sectors holding a cooked 2048-byte image
 //   mode2:ISO       a data track of Mode 2 Form 1 (XA) sectors holding the image
-//   audio:FRAMES    an audio track of FRAMES sectors whose first 150 are its pregap
-//                   (INDEX 00, stored in the file)
+//   audio:FRAMES    an audio track of FRAMES sectors whose first 150 are its silent
+//                   pregap (INDEX 00, stored in the file)
 //   audiogap:FRAMES an audio track of FRAMES sectors after a 150-sector PREGAP that
 //                   is not stored in the file
 // Without --split every track goes into OUT.bin; with it track N goes into
 // OUT-NN.bin. Sector headers carry the disc address (LBA + 150) of each sector.
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -171,7 +172,8 @@ int main(int argc, char** argv) {
             sheet << "    INDEX 01 " << msf(file_frame) << "\n";
         }
         for (uint32_t f = 0; f < t.frames; ++f, ++lba, ++file_frame) {
-            if (audio) audio_sector(sector.data(), lba);
+            if (t.kind == "audio" && f < 150) std::fill(sector.begin(), sector.end(), 0);  // silent pregap
+            else if (audio) audio_sector(sector.data(), lba);
             else if (t.kind == "mode1") mode1_sector(sector.data(), lba, &t.data[size_t(f) * 2048]);
             else mode2_form1_sector(sector.data(), lba, &t.data[size_t(f) * 2048], f + 1 == t.frames);
             bin.write(reinterpret_cast<const char*>(sector.data()), 2352);
