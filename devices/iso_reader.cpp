@@ -83,14 +83,18 @@ bool stream_size(std::ifstream& s, uint64_t* size) {
     return true;
 }
 
-bool read_chd_raw(CHDState& st, uint32_t lba, uint8_t* out, CHDTrackMode* mode) {
+// On failure `why` tells the reason.
+bool read_chd_raw(CHDState& st, uint32_t lba, uint8_t* out, CHDTrackMode* mode, std::string* why) {
     const CHDSpan* span = nullptr;
     for (const CHDSpan& s : st.spans)
         if (lba >= s.lba && uint64_t(lba) < uint64_t(s.lba) + s.count) {
             span = &s;
             break;
         }
-    if (!span) return false;
+    if (!span) {
+        *why = "it is outside the image";
+        return false;
+    }
     *mode = span->mode;
     if (!span->backed) {
         std::memset(out, 0, 2352);
@@ -98,12 +102,16 @@ bool read_chd_raw(CHDState& st, uint32_t lba, uint8_t* out, CHDTrackMode* mode) 
     }
     uint64_t frame = span->chd_frame + (lba - span->lba);
     uint64_t hunk = frame / st.frames_per_hunk;
-    if (hunk > 0x7FFFFFFFu) return false;
     uint64_t offset = (frame % st.frames_per_hunk) * k_frame_bytes;
-    if (st.hunk.size() < offset + 2352) return false;
+    if (hunk > 0x7FFFFFFFu || st.hunk.size() < offset + 2352) {
+        *why = "its frame lies outside the hunks";
+        return false;
+    }
     if (static_cast<int32_t>(hunk) != st.cached_hunk) {
-        if (chd_read(st.file, static_cast<uint32_t>(hunk), st.hunk.data()) != CHDERR_NONE) {
+        const chd_error err = chd_read(st.file, static_cast<uint32_t>(hunk), st.hunk.data());
+        if (err != CHDERR_NONE) {
             st.cached_hunk = -1;
+            *why = format("hunk %u: %s", static_cast<uint32_t>(hunk), chd_error_string(err));
             return false;
         }
         st.cached_hunk = static_cast<int32_t>(hunk);
@@ -352,8 +360,9 @@ bool ISOReader::ReadSector(uint32_t lba, uint8_t* out) {
     if (chd) {
         uint8_t raw[2352];
         CHDTrackMode mode;
-        if (!read_chd_raw(*chd, lba, raw, &mode)) {
-            last_error = format("CHD sector %u could not be read", lba);
+        std::string why;
+        if (!read_chd_raw(*chd, lba, raw, &mode, &why)) {
+            last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
             return false;
         }
         const size_t off = (mode == CHDTrackMode::Mode1 || mode == CHDTrackMode::Mode1Raw) ? 16 : 24;
@@ -408,8 +417,9 @@ bool ISOReader::ReadRawSector(uint32_t lba, uint8_t* out) {
     if (!out || !is_open) return false;
     if (chd) {
         CHDTrackMode mode;
-        if (!read_chd_raw(*chd, lba, out, &mode)) {
-            last_error = format("CHD sector %u could not be read", lba);
+        std::string why;
+        if (!read_chd_raw(*chd, lba, out, &mode, &why)) {
+            last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
             return false;
         }
         return true;

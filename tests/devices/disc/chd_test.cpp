@@ -208,6 +208,7 @@ TEST(Chd, DamagedHunksFailOnlyTheirSectors) {
         }
         EXPECT_GT(failed, 0u);
         EXPECT_LE(failed, 8u);  // one hunk of 8 frames
+        EXPECT_NE(r.GetLastError().find("could not be read: hunk"), std::string::npos) << r.GetLastError();
     }
 }
 
