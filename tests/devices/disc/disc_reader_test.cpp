@@ -105,7 +105,9 @@ TEST(DiscReader, FixtureSectorsCarryValidParity) {
         word.push_back(2248 + 52 + m);
         check(word, "Q", m);
     }
-    // EDC of a Mode 1 sector covers bytes 0..2063.
+    // The EDC is the CD-ROM CRC-32 (check value of "123456789": 0x6EC2EDC4) of bytes
+    // 0..2063, stored little-endian.
+    EXPECT_EQ(cd_edc_compute(reinterpret_cast<const uint8_t*>("123456789"), 9), 0x6EC2EDC4u);
     const uint32_t edc = cd_edc_compute(s, 2064);
     EXPECT_EQ(uint32_t(s[2064]) | uint32_t(s[2065]) << 8 | uint32_t(s[2066]) << 16 | uint32_t(s[2067]) << 24, edc);
 }
