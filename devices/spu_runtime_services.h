@@ -24,12 +24,5 @@ extern uint32_t s_frame_count;
 extern uint8_t cd_decode_vol[4];
 extern uint8_t cd_muted;
 
-// CD-audio view of the mounted disc image (C linkage, opaque handle).
-extern "C" {
-int iso_read_cdda_sector(void* handle, uint32_t lba, uint8_t* buffer, uint32_t length);
-int iso_cdda_track_count(void* handle);
-uint32_t iso_cdda_track_start_lba(void* handle, int track);
-uint32_t iso_cdda_track_pregap_lba(void* handle, int track);
-int iso_cdda_track_is_audio(void* handle, int track);
-uint32_t iso_cdda_sector_count(void* handle);
-}
+// CD-audio view of the mounted disc image.
+#include "devices/iso_interface.h"

@@ -5,6 +5,8 @@
 // `cd_decode_vol` and the mute flag `cd_muted` are the controller's own.
 #pragma once
 
+#include "devices/iso_interface.h"
+
 #include <cstdint>
 
 // ---- Decoder and play state ----
@@ -54,7 +56,7 @@ int xa_decode_and_push(const uint8_t* raw_sector, uint32_t lba, uint32_t* trace_
 // What CD-DA play needs of the CD-ROM controller.
 struct CddaController {
     void* user;
-    void* disc;     // disc image handle; null without an image
+    IsoHandle* disc;  // disc image handle; null without an image
     uint8_t mode;   // mode register: bit 1 auto pause, bit 2 report
     uint8_t* stat;  // status byte
     int (*irq_flag)(void* user);                                     // 0 = no interrupt pending

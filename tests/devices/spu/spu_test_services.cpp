@@ -47,7 +47,7 @@ void audio_trace_pcm(int tap, const int16_t*, int count) {
 }
 
 extern "C" {
-int iso_read_cdda_sector(void* handle, uint32_t lba, uint8_t* buffer, uint32_t length) {
+int iso_read_cdda_sector(IsoHandle* handle, uint32_t lba, uint8_t* buffer, uint32_t length) {
     if (!handle || !buffer || length < 2352) return 0;
     spu_test::disc.reads += 1;
     if (spu_test::disc.fail_reads) return 0;
@@ -61,19 +61,19 @@ int iso_read_cdda_sector(void* handle, uint32_t lba, uint8_t* buffer, uint32_t l
     }
     return 1;
 }
-int iso_cdda_track_count(void*) {
+int iso_cdda_track_count(IsoHandle*) {
     return spu_test::disc.track_count;
 }
-uint32_t iso_cdda_track_start_lba(void*, int track) {
+uint32_t iso_cdda_track_start_lba(IsoHandle*, int track) {
     return track >= 0 && track < 100 ? spu_test::disc.start[track] : 0;
 }
-uint32_t iso_cdda_track_pregap_lba(void*, int track) {
+uint32_t iso_cdda_track_pregap_lba(IsoHandle*, int track) {
     return track >= 0 && track < 100 ? spu_test::disc.pregap[track] : 0;
 }
-int iso_cdda_track_is_audio(void*, int track) {
+int iso_cdda_track_is_audio(IsoHandle*, int track) {
     return track >= 0 && track < 100 ? spu_test::disc.audio[track] : 0;
 }
-uint32_t iso_cdda_sector_count(void*) {
+uint32_t iso_cdda_sector_count(IsoHandle*) {
     return spu_test::disc.sector_count;
 }
 }

@@ -246,10 +246,10 @@ struct FakeController {
 };
 
 CddaController controller(FakeController& f, uint8_t mode, bool with_disc = true) {
-    static int handle;
+    static int handle_storage;
     CddaController c{};
     c.user = &f;
-    c.disc = with_disc ? &handle : nullptr;
+    c.disc = with_disc ? reinterpret_cast<IsoHandle*>(&handle_storage) : nullptr;
     c.mode = mode;
     c.stat = &f.stat;
     c.irq_flag = [](void* u) { return static_cast<FakeController*>(u)->irq; };
