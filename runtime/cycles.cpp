@@ -150,3 +150,5 @@ void psx_gte_read(CPUState* ctx, u32 rt) {
 }
 
 }  // extern "C"
+
+u64 psx_get_cycle_count(void) { return psx_cycle_count + g_psx_cyc_batch; }

@@ -148,4 +148,6 @@ static inline void psx_cyc_batch_flush() {
 }
 
 // Counter plus pending batch.
-static inline u64 psx_get_cycle_count() { return psx_cycle_count + g_psx_cyc_batch; }
+// Guest time: committed cycles plus the pending batch (a plain function: devices
+// and services outside translated code read it).
+extern "C" u64 psx_get_cycle_count(void);
