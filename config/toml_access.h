@@ -25,3 +25,20 @@ inline void opt_str(const toml::value& table, const std::string& key, std::strin
 }
 
 }  // namespace QuillomarV4::tomlx
+
+#include "config/config_values.h"
+
+namespace QuillomarV4::tomlx {
+
+// Appends the hex strings under `key` (when present) through parse_hex.
+inline void opt_hex_list(const toml::value& table, const std::string& key, const std::string& field,
+                         std::vector<uint32_t>& out) {
+    if (!has(table, key)) return;
+    for (const toml::value& e : table.at(key).as_array()) out.push_back(parse_hex(e.as_string().str, field));
+}
+
+inline uint32_t get_hex(const toml::value& table, const std::string& key, const std::string& field) {
+    return parse_hex(get_str(table, key), field);
+}
+
+}  // namespace QuillomarV4::tomlx
