@@ -7,6 +7,7 @@
 #include <toml.hpp>
 
 #include "config/config_values.h"
+#include "config/toml_file.h"
 #include "config/project_root.h"
 #include "config/toml_access.h"
 #include "host/bios_rom.h"
@@ -36,7 +37,7 @@ BiosConfig load_bios_config(const std::filesystem::path& path) {
 
     toml::value root;
     try {
-        root = toml::parse(c.config_path);
+        root = parse_toml_file(c.config_path);
     } catch (const toml::syntax_error& e) {
         fail(fmt::format("TOML syntax error in {}: {}", file, e.what()));
     }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "config/toml_file.h"
 #include "config/config_values.h"
 #include "config/game_config.h"
 #include "config/project_root.h"
@@ -122,7 +123,7 @@ GameConfig load_game_config(const std::filesystem::path& path) {
 
     toml::value root;
     try {
-        root = toml::parse(cfg.config_path);
+        root = parse_toml_file(cfg.config_path);
     } catch (const toml::syntax_error& e) {
         throw std::runtime_error(fmt::format("TOML syntax error in {}: {}", file, e.what()));
     }

@@ -7,6 +7,7 @@
 #include <toml.hpp>
 
 #include "config/config_values.h"
+#include "config/toml_file.h"
 
 namespace QuillomarV4 {
 
@@ -16,7 +17,7 @@ GameOptions load_game_options(const std::filesystem::path& path) {
     std::error_code ec;
     const auto st = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(st)) return result;
-    const toml::value root = toml::parse(path);
+    const toml::value root = parse_toml_file(path);
     if (!root.contains("option")) return result;
     for (const toml::value& e : root.at("option").as_array()) {
         GameOption o;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -133,12 +134,18 @@ std::optional<PS1Executable> PS1ExeParser::parse_buffer(const std::vector<uint8_
 }
 
 std::optional<PS1Executable> PS1ExeParser::parse_file(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary | std::ios::ate);
+    if (!in.is_open() || !in) {
         error = fmt::format("Failed to open file: {}", path.string());
         return std::nullopt;
     }
     const int64_t length = static_cast<int64_t>(in.tellg());
+    if (length < 0) {
+        error = "Failed to read file";
+        return std::nullopt;
+    }
     if (length <= 2051) {
         error = fmt::format("File too small: {} bytes (minimum 2052 bytes)", length);
         return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <toml.hpp>
 
+#include "config/toml_file.h"
 #include "config/config_values.h"
 #include "config/runtime_config.h"
 #include "config/user_settings.h"
@@ -300,7 +301,7 @@ UserSettings load_user_settings(const std::filesystem::path& path) {
     toml::value root;
     try {
         if (std::filesystem::is_directory(st)) throw std::runtime_error("not a file");
-        root = toml::parse(path);
+        root = parse_toml_file(path);
     } catch (const std::exception&) {
         UserSettings failed;
         failed.parse_error = true;

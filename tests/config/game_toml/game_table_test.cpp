@@ -48,6 +48,8 @@ TEST(GameToml, FileLevelFaults) {
     EXPECT_TRUE(cfgtest::has_text(p.error(), "bad_cast to table"));
     p.write(gametest::kGame);
     EXPECT_EQ(p.error(), p.file_message("missing [recompiler] block"));
+    p.write(std::string(gametest::kGame) + gametest::kRecompiler + "x = " + std::string(100000, '[') + "\n");
+    EXPECT_EQ(p.error(), p.file_message("TOML nesting deeper than 64 levels"));
 }
 
 TEST(GameToml, RelativePathIsMadeAbsolute) {

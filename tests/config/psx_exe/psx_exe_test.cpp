@@ -166,6 +166,8 @@ TEST(PsxExe, ParseFileFromDisk) {
     EXPECT_EQ(exe->payload, std::vector<uint8_t>(bytes.begin() + 2048, bytes.end()));
     EXPECT_FALSE(PS1ExeParser::parse_file(dir / "missing.exe", err));
     EXPECT_EQ(err, "Failed to open file: " + (dir / "missing.exe").string());
+    EXPECT_FALSE(PS1ExeParser::parse_file(dir.path(), err));
+    EXPECT_EQ(err, "Failed to open file: " + dir.path().string());
     EXPECT_FALSE(PS1ExeParser::parse_file(dir / "small.exe", err));
     EXPECT_EQ(err, "File too small: 2051 bytes (minimum 2052 bytes)");
     EXPECT_FALSE(PS1ExeParser::parse_file(dir / "long.exe", err));

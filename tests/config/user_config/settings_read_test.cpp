@@ -31,6 +31,7 @@ TEST(SettingsRead, MissingEmptyAndBrokenFiles) {
     // A folder where the file should be cannot be read as TOML.
     std::filesystem::create_directories(dir / "folder.toml");
     EXPECT_TRUE(load_user_settings(dir / "folder.toml").parse_error);
+    EXPECT_TRUE(read("[video]\nx = " + std::string(100000, '{') + "\n").parse_error);
 }
 
 TEST(SettingsRead, VideoValuesAcceptedSkippedAndReplaced) {
