@@ -40,6 +40,7 @@ long ZendrelPortConfig::number(const std::string& key, long fallback) const {
 }
 
 bool ZendrelPortConfig::save() const {
+    if (path.empty()) return false;  // nothing was loaded: no file to write
     const std::string target = path.string();
     const std::string tmp = target + ".tmp";
     const std::string bak = target + ".bak";

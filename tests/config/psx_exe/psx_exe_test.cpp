@@ -10,7 +10,7 @@ using cfgtest::TempDir;
 
 namespace {
 
-struct ExeSpec {
+struct ExeFields {
     uint32_t entry = 0x80010000;
     uint32_t load = 0x80010000;
     uint32_t text_size = 0x800;
@@ -21,7 +21,7 @@ struct ExeSpec {
     const char* magic = "PS-X EXE";
 };
 
-std::vector<uint8_t> make_exe(const ExeSpec& s, std::size_t payload_bytes = SIZE_MAX, uint8_t fill = 0x11) {
+std::vector<uint8_t> make_exe(const ExeFields& s, std::size_t payload_bytes = SIZE_MAX, uint8_t fill = 0x11) {
     const std::size_t n = payload_bytes == SIZE_MAX ? s.text_size : payload_bytes;
     std::vector<uint8_t> b(2048 + n, fill);
     std::memset(b.data(), 0, 2048);
@@ -47,7 +47,7 @@ std::string refusal(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 TEST(PsxExe, SmallestImageParsesAndHeaderFieldsArePlaced) {
-    ExeSpec s;
+    ExeFields s;
     s.text_size = 4;
     std::string err;
     auto exe = PS1ExeParser::parse_buffer(make_exe(s), err);
@@ -59,15 +59,15 @@ TEST(PsxExe, SmallestImageParsesAndHeaderFieldsArePlaced) {
 }
 
 TEST(PsxExe, HeaderRefusals) {
-    struct Case { ExeSpec spec; const char* message; };
-    ExeSpec bad_magic; bad_magic.magic = "PS-Y EXE";
-    ExeSpec kseg2; kseg2.load = 0xC0000000; kseg2.entry = 0xC0000000;
-    ExeSpec bit23; bit23.load = 0x80800000;
-    ExeSpec zero; zero.text_size = 0;
-    ExeSpec huge; huge.load = 0x80000000; huge.text_size = 0x800004;
-    ExeSpec over; over.load = 0x80000004; over.text_size = 0x800000; over.entry = 0x80000004;
-    ExeSpec entry_bad; entry_bad.entry = 0x80800000;
-    ExeSpec segs; segs.entry = 0xA0010000;
+    struct Case { ExeFields fields; const char* message; };
+    ExeFields bad_magic; bad_magic.magic = "PS-Y EXE";
+    ExeFields kseg2; kseg2.load = 0xC0000000; kseg2.entry = 0xC0000000;
+    ExeFields bit23; bit23.load = 0x80800000;
+    ExeFields zero; zero.text_size = 0;
+    ExeFields huge; huge.load = 0x80000000; huge.text_size = 0x800004;
+    ExeFields over; over.load = 0x80000004; over.text_size = 0x800000; over.entry = 0x80000004;
+    ExeFields entry_bad; entry_bad.entry = 0x80800000;
+    ExeFields segs; segs.entry = 0xA0010000;
     const Case cases[] = {
         {bad_magic, "Invalid magic identifier. Expected 'PS-X EXE', got 'PS-Y EXE'"},
         {kseg2, "Invalid load address 0xC0000000. Must be in main RAM: KUSEG 0x00000000-0x007FFFFF, KSEG0 "
@@ -84,19 +84,19 @@ TEST(PsxExe, HeaderRefusals) {
     for (const Case& c : cases) {
         std::string err;
         PS1ExeHeader h;
-        std::memcpy(&h, make_exe(c.spec, 4).data(), 2048);
+        std::memcpy(&h, make_exe(c.fields, 4).data(), 2048);
         EXPECT_FALSE(PS1ExeParser::validate_header(h, err));
         EXPECT_EQ(err, c.message);
     }
 }
 
 TEST(PsxExe, FullRamImageAndOverlayWarning) {
-    ExeSpec full; full.load = 0x80000000; full.entry = 0x80000000; full.text_size = 0x800000;
+    ExeFields full; full.load = 0x80000000; full.entry = 0x80000000; full.text_size = 0x800000;
     std::string err;
     EXPECT_TRUE(PS1ExeParser::parse_buffer(make_exe(full), err).has_value()) << err;
     EXPECT_TRUE(err.empty());
 
-    ExeSpec edge; edge.entry = 0x80010000 + 0x800;
+    ExeFields edge; edge.entry = 0x80010000 + 0x800;
     auto exe = PS1ExeParser::parse_buffer(make_exe(edge), err);
     ASSERT_TRUE(exe.has_value());
     EXPECT_EQ(err,
@@ -105,26 +105,26 @@ TEST(PsxExe, FullRamImageAndOverlayWarning) {
 }
 
 TEST(PsxExe, SizeMismatchAndBss) {
-    ExeSpec s;
+    ExeFields s;
     EXPECT_EQ(refusal(make_exe(s, s.text_size + 1)),
               "File size mismatch: header specifies 4096 bytes total (2048 + 2048), got 4097");
 
-    ExeSpec bss_zero; bss_zero.bss = 0x80010010; bss_zero.bss_size = 0;
+    ExeFields bss_zero; bss_zero.bss = 0x80010010; bss_zero.bss_size = 0;
     std::string err;
     EXPECT_TRUE(PS1ExeParser::parse_buffer(make_exe(bss_zero), err).has_value());
 
-    ExeSpec before; before.bss = 0x8000F000; before.bss_size = 0x100;
+    ExeFields before; before.bss = 0x8000F000; before.bss_size = 0x100;
     EXPECT_EQ(refusal(make_exe(before)),
               "BSS section [0x8000F000, 0x8000F100) begins before code [0x80010000, 0x80010800)");
 
-    ExeSpec inside; inside.bss = 0x80010400; inside.bss_size = 0x1000;
+    ExeFields inside; inside.bss = 0x80010400; inside.bss_size = 0x1000;
     EXPECT_EQ(refusal(make_exe(inside)),
               "BSS section [0x80010400, 0x80011400) overlaps non-zero code/data [0x80010000, 0x80010800)");
     auto bytes = make_exe(inside);
     std::fill(bytes.begin() + 2048 + 0x400, bytes.end(), 0);
     EXPECT_TRUE(PS1ExeParser::parse_buffer(bytes, err).has_value()) << err;
 
-    ExeSpec after; after.bss = 0x00010800; after.bss_size = 0x100;  // KUSEG alias of the payload end
+    ExeFields after; after.bss = 0x00010800; after.bss_size = 0x100;  // KUSEG alias of the payload end
     EXPECT_TRUE(PS1ExeParser::parse_buffer(make_exe(after), err).has_value()) << err;
 }
 
@@ -135,12 +135,12 @@ TEST(PsxExe, AnalysisGuard) {
         {true, 4100, 8192, 0},    {false, 4096, 8192, 0}, {true, 4, 8, 4},
     };
     for (const Case& c : cases) {
-        ExeSpec s; s.guard = c.tag; s.guard_count = c.count; s.text_size = c.payload;
+        ExeFields s; s.guard = c.tag; s.guard_count = c.count; s.text_size = c.payload;
         PS1ExeHeader h;
         std::memcpy(&h, make_exe(s, 0).data(), 2048);
         EXPECT_EQ(decode_analysis_guard_bytes(h, c.payload), c.expect) << c.count << "/" << c.payload;
     }
-    ExeSpec s; s.guard = true; s.guard_count = 8; s.text_size = 0x800;
+    ExeFields s; s.guard = true; s.guard_count = 8; s.text_size = 0x800;
     std::string err;
     auto exe = PS1ExeParser::parse_buffer(make_exe(s), err);
     ASSERT_TRUE(exe.has_value());
@@ -149,7 +149,7 @@ TEST(PsxExe, AnalysisGuard) {
 
 TEST(PsxExe, ParseFileFromDisk) {
     TempDir dir;
-    ExeSpec s;
+    ExeFields s;
     const auto bytes = make_exe(s);
     cfgtest::write_file(dir / "ok.exe", std::string(bytes.begin(), bytes.end()));
     cfgtest::write_file(dir / "small.exe", std::string(2051, 'x'));
@@ -177,7 +177,7 @@ TEST(PsxExe, ParseFileFromDisk) {
 }
 
 TEST(PsxExe, StaticAnalysisBound) {
-    ExeSpec s; s.text_size = 0x12344; s.guard = true; s.guard_count = 16;
+    ExeFields s; s.text_size = 0x12344; s.guard = true; s.guard_count = 16;
     std::string err;
     const auto base = PS1ExeParser::parse_buffer(make_exe(s), err);
     ASSERT_TRUE(base.has_value()) << err;

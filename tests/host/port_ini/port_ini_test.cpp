@@ -88,6 +88,9 @@ TEST(PortIni, FailedSaveKeepsPreviousFile) {
 
 TEST(PortIni, SaveToMissingFolderFails) {
     TempDir dir;
+    ZendrelPortConfig never_loaded;
+    never_loaded.set("a", "b");
+    EXPECT_FALSE(never_loaded.save());
     ZendrelPortConfig ini;
     ini.load(dir / "nope" / "zendrel-port.ini");
     ini.set("a", "b");
