@@ -64,3 +64,12 @@ TEST(ControllerUpsert, RefusalsLeaveTheFileAlone) {
     EXPECT_FALSE(upsert_game_toml_controller_bool(dir / "game.toml", "multitap", true));
     EXPECT_EQ(cfgtest::read_file(dir / "game.toml"), "[game]\nname = \"x\"\n");
 }
+
+TEST(ControllerUpsert, LinkedGameTomlKeepsItsLink) {
+    TempDir dir;
+    cfgtest::write_file(dir / "real" / "game.toml", "[controller]\n");
+    std::filesystem::create_symlink(dir / "real" / "game.toml", dir / "game.toml");
+    EXPECT_TRUE(upsert_game_toml_controller_bool(dir / "game.toml", "multitap", true));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "game.toml"));
+    EXPECT_EQ(cfgtest::read_file(dir / "real" / "game.toml"), "[controller]\nmultitap = true\n");
+}
