@@ -1,0 +1,72 @@
+#include "host/port_ini.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+void ZendrelPortConfig::load(const std::filesystem::path& file) {
+    path = file;
+    values.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#' || line[0] == '=') continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+}
+
+std::string ZendrelPortConfig::get(const std::string& key, const std::string& fallback) const {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+}
+
+long ZendrelPortConfig::number(const std::string& key, long fallback) const {
+    const std::string text = get(key, std::string());
+    if (text.empty()) return fallback;
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(begin, &end, 10);
+    if (end == begin || *end != '\0' || errno == ERANGE) return fallback;
+    if (v < -1 || v > 32767) return fallback;
+    return v;
+}
+
+bool ZendrelPortConfig::save() const {
+    if (path.empty()) return false;  // nothing was loaded: no file to write
+    const std::string target = path.string();
+    const std::string tmp = target + ".tmp";
+    const std::string bak = target + ".bak";
+
+    std::FILE* f = std::fopen(tmp.c_str(), "w");
+    if (!f) return false;
+    bool ok = std::fputs("# Veltrane native port settings\n", f) >= 0;
+    for (const auto& [k, v] : values) {
+        if (!ok) break;
+        ok = std::fprintf(f, "%s=%s\n", k.c_str(), v.c_str()) >= 0;
+    }
+    ok = ok && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) return false;
+
+    std::error_code ec;
+    std::filesystem::remove(bak, ec);
+    if (std::filesystem::exists(path, ec)) {
+        std::filesystem::rename(path, bak, ec);
+        if (ec) return false;
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::error_code ec2;
+        std::filesystem::rename(bak, path, ec2);
+        return false;
+    }
+    return true;
+}
