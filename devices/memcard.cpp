@@ -2,6 +2,8 @@
 // card protocol, safe write-back, formatting, summaries and maintenance.
 #include "devices/memcard.h"
 
+#include "platform/atomic_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -69,29 +71,6 @@ void report_refused(int slot, const char* path, LoadResult r) {
                      std::strerror(errno));
 }
 
-// The file a write lands on: the target of a symbolic link, so the link stays.
-std::string write_target(const char* path) {
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(path, nullptr)) {
-            std::string r = real;
-            std::free(real);
-            return r;
-        }
-    }
-    return path;
-}
-
-void sync_parent_dir(const std::string& file) {
-    const std::size_t cut = file.find_last_of('/');
-    const std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : file.substr(0, cut);
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
 bool mkdir_one(const std::string& p) { return mkdir(p.c_str(), 0777) == 0; }
 
 }  // namespace
@@ -100,46 +79,13 @@ bool mkdir_one(const std::string& p) { return mkdir(p.c_str(), 0777) == 0; }
 
 int memcard_stage_file(const char* path, const std::uint8_t* data, std::uint32_t size, std::string* tmp_out) {
     if (!path || !*path || !data) return -1;
-    const std::string target = write_target(path);
-    mode_t mode = 0666;
-    bool existed = false;
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
-        existed = true;
-        // A read-only card stays as it is; so does anything that is not a file.
-        if (!S_ISREG(st.st_mode) || !(st.st_mode & 0222)) return -1;
-        mode = st.st_mode & 07777;
-    }
-    const std::string tmp = target + ".tmp";
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    bool ok = !existed || fchmod(fd, mode) == 0;
-    std::uint32_t done = 0;
-    while (ok && done < size) {
-        const ssize_t n = write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::uint32_t>(n);
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    if (!ok) {
-        unlink(tmp.c_str());
-        return -1;
-    }
-    if (tmp_out) *tmp_out = tmp;
-    return 0;
+    // A read-only card stays as it is; so does anything that is not a file.
+    return platform_atomic_stage(path, data, size, /*refuse_read_only=*/true, tmp_out) ? 0 : -1;
 }
 
 int memcard_commit_file(const std::string& tmp, const char* path) {
     if (!path || !*path) return -1;
-    const std::string target = write_target(path);
-    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return -1;
-    }
-    sync_parent_dir(target);
-    return 0;
+    return platform_atomic_commit(tmp, path) ? 0 : -1;
 }
 
 int memcard_write_file(const char* path, const std::uint8_t* data, std::uint32_t size) {

@@ -1,5 +1,7 @@
 #include "host/port_ini.h"
 
+#include "platform/atomic_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -41,29 +43,23 @@ long ZendrelPortConfig::number(const std::string& key, long fallback) const {
 
 bool ZendrelPortConfig::save() const {
     if (path.empty()) return false;  // nothing was loaded: no file to write
-    const std::string target = path.string();
-    const std::string tmp = target + ".tmp";
-    const std::string bak = target + ".bak";
+    std::string text = "# Veltrane native port settings\n";
+    for (const auto& [k, v] : values) text += k + "=" + v + "\n";
 
-    std::FILE* f = std::fopen(tmp.c_str(), "w");
-    if (!f) return false;
-    bool ok = std::fputs("# Veltrane native port settings\n", f) >= 0;
-    for (const auto& [k, v] : values) {
-        if (!ok) break;
-        ok = std::fprintf(f, "%s=%s\n", k.c_str(), v.c_str()) >= 0;
-    }
-    ok = ok && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) return false;
-
+    // The new copy is complete on disk before the old one moves to ".bak".
+    std::string tmp;
+    if (!platform_atomic_stage(path.string(), text.data(), text.size(), false, &tmp)) return false;
+    const std::string bak = path.string() + ".bak";
     std::error_code ec;
     std::filesystem::remove(bak, ec);
     if (std::filesystem::exists(path, ec)) {
         std::filesystem::rename(path, bak, ec);
-        if (ec) return false;
+        if (ec) {
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
     }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
+    if (!platform_atomic_commit(tmp, path.string())) {
         std::error_code ec2;
         std::filesystem::rename(bak, path, ec2);
         return false;
