@@ -315,7 +315,8 @@ void gp0_exec_fill_rect() {
     if (!ws_local_viewport_layout(&base, &half, &full, nullptr)) return;
     GpuDisplayInfo info;
     gpu_get_display_info(&info);
-    const int width_v = half;
+    (void)half;
+    const int width_v = full;
     if (width_v > 0 && info.height > 0 && draw_area_right >= base && draw_area_left < base + width_v &&
         draw_area_bottom >= draw_area_top && x == base)
         gr_wide_clear(x, y, height, colour);

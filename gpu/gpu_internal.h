@@ -44,3 +44,16 @@ extern int32_t ws_shared_ui_copy;
 // Primitive tests shared by the front and the decoder.
 void prim_sx_extent(uint32_t command, int32_t* out_min, int32_t* out_max);
 void split_trace_note_draw_area();
+bool gpu_triangle_rejected(const int32_t* xs, const int32_t* ys, int a, int b);
+bool draw_area_out_bbox(const int32_t* xs, const int32_t* ys, int n);
+int draw_area_wide_x_margin();
+// Horizontal bounds of the drawing area widened by the native-wide margin.
+void draw_area_wide_bounds(int32_t* left, int32_t* right);
+
+// Side data of each triangle for the backend (precise corners, depths,
+// perspective weights).
+void prepare_precise_triangle(int i0, int i1, int i2, const int32_t* xs, const int32_t* ys);
+void prepare_texture_triangle(int i0, int i1, int i2);
+bool native_wide_projective_draw();
+extern int s_texture_correction_enabled;
+extern uint64_t s_texcorr[5];

@@ -74,3 +74,5 @@ void sw_wide_clear_margins(int base, int row, int rows, uint16_t colour, int fla
 int sw_render_wide_display(uint32_t* out, int pitch, int base, int row, int rows);
 int sw_wide_dump_full(uint32_t* out, int capacity, int* out_w, int* out_h, int base);
 void sw_wide_free_all();
+void sw_wide_emit_tile(int first_row, int x, int y, int u0, int v0, int clut_x, int clut_y, int tpage, uint32_t colour,
+                       int semi_enabled, int semi_mode, int raw);

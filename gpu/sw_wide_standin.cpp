@@ -12,3 +12,6 @@ void sw_wide_clear_margins(int, int, int, uint16_t, int) {}
 int sw_render_wide_display(uint32_t*, int, int, int, int) { return 0; }
 int sw_wide_dump_full(uint32_t*, int, int*, int*, int) { return 0; }
 void sw_wide_free_all() {}
+
+// Draws a background tile into the current wide surface; there is none.
+void sw_wide_emit_tile(int, int, int, int, int, int, int, int, uint32_t, int, int, int) {}

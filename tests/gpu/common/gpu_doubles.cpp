@@ -17,6 +17,7 @@ int hd_active = 0;
 int hd_dump = 0;
 const GrBackend* gl_table = nullptr;
 std::vector<uint32_t> ram(2 * 1024 * 1024 / 4);
+std::map<uint32_t, uint16_t> depths;
 
 void reset() {
     calls.clear();
@@ -26,6 +27,7 @@ void reset() {
     hd_active = 0;
     hd_dump = 0;
     std::fill(ram.begin(), ram.end(), 0);
+    depths.clear();
 }
 
 std::vector<std::string> calls_with(const std::string& prefix) {
@@ -77,7 +79,12 @@ bool pgxp_load_projection(uint32_t, uint32_t, float*) { return false; }
 bool pgxp_projection_tracking() { return false; }
 void pgxp_note_triangle(int) {}
 void pgxp_note_triangle_detail(const uint8_t*) {}
-bool gte_precision_load_word(uint32_t, uint32_t, int32_t*, int32_t*, uint16_t*) { return false; }
+bool gte_precision_load_word(uint32_t address, uint32_t, int32_t*, int32_t*, uint16_t* flags) {
+    const auto it = doubles::depths.find(address);
+    if (it == doubles::depths.end()) return false;
+    if (flags) *flags = it->second;
+    return true;
+}
 bool gte_geometry_correction_enabled() { return false; }
 bool gte_fg_source_enabled() { return false; }
 void gte_fg_source_set(bool) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ extern const GrBackend* gl_table;
 // Guest memory seen by psx_read_word / psx_read_half (word-addressed by
 // physical address & 0x1FFFFF).
 extern std::vector<uint32_t> ram;
+// Depths gte_precision_load_word reports, by guest address.
+extern std::map<uint32_t, uint16_t> depths;
 void reset();
 // Calls whose text begins with the prefix.
 std::vector<std::string> calls_with(const std::string& prefix);
