@@ -99,7 +99,7 @@ inline void put_pixel(const SwTarget& t, int x, int y, uint16_t colour) {
 
 inline int modulate(int c, int m) {
     const int v = (c * m) >> 4;
-    return v > 31 ? 31 : v;
+    return v < 31 ? v : 31;
 }
 
 // Textured pixel write at a position known to lie inside target and clip.
@@ -113,7 +113,7 @@ inline void put_textured_unchecked(const SwTarget& t, int x, int y, uint16_t tex
     else
         colour = static_cast<uint16_t>(modulate(texel & 31, r) | modulate((texel >> 5) & 31, g) << 5 |
                                        modulate((texel >> 10) & 31, b) << 10);
-    if ((texel & 0x8000) && g_semi_trans_enabled) colour = blend_pixels(*p, colour, g_semi_trans_mode);
+    if (g_semi_trans_enabled && (texel & 0x8000)) colour = blend_pixels(*p, colour, g_semi_trans_mode);
     *p = g_mask_set_bit ? static_cast<uint16_t>(colour | 0x8000) : colour;
     mark_if_vram(t, y);
 }
@@ -150,4 +150,104 @@ void sw_rect_uv_limits(int u0, int v0, int u1, int v1);
 void hr_put_block_opaque(int x, int y, uint16_t colour);
 
 inline float bilinear_offset(int scale) { return scale > 0 ? 0.5f / static_cast<float>(scale) - 0.015625f : 0.484375f; }
+}  // namespace swr
+
+// ---- Per-draw snapshots of the state a pixel needs, for the span loops ----
+
+namespace swr {
+// How pixels are written into one target during one draw.
+struct PixelCtx {
+    uint16_t* pixels;
+    int width;
+    bool mask_check;
+    uint16_t mask_or;
+    bool semi;
+    int semi_mode;
+    bool mark;  // the target is VRAM and dirty rows are tracked
+};
+
+inline PixelCtx pixel_ctx(const SwTarget& t) {
+    return PixelCtx{t.pixels,
+                    t.width,
+                    g_mask_check_bit != 0,
+                    static_cast<uint16_t>(g_mask_set_bit ? 0x8000 : 0),
+                    g_semi_trans_enabled != 0,
+                    g_semi_trans_mode,
+                    t.pixels == g_vram && g_psx_vram_dirty_tracking != 0};
+}
+
+// Untextured write; true when the pixel was written.
+inline bool ctx_put(const PixelCtx& c, uint16_t* p, uint16_t colour) {
+    if (c.mask_check && (*p & 0x8000)) return false;
+    if (c.semi) colour = blend_pixels(*p, colour, c.semi_mode);
+    *p = colour | c.mask_or;
+    return true;
+}
+
+// Textured write with modulation r, g, b (16 = unchanged) or raw.
+inline bool ctx_put_textured(const PixelCtx& c, uint16_t* p, uint16_t texel, int r, int g, int b, bool raw) {
+    if (texel == 0) return false;
+    if (c.mask_check && (*p & 0x8000)) return false;
+    uint16_t colour;
+    if (raw || (r == 16 && g == 16 && b == 16))  // (c * 16) >> 4 is c
+        colour = texel & 0x7FFF;
+    else
+        colour = static_cast<uint16_t>(modulate(texel & 31, r) | modulate((texel >> 5) & 31, g) << 5 |
+                                       modulate((texel >> 10) & 31, b) << 10);
+    if (c.semi && (texel & 0x8000)) colour = blend_pixels(*p, colour, c.semi_mode);
+    *p = colour | c.mask_or;
+    return true;
+}
+
+inline void ctx_mark(const PixelCtx& c, int y, bool wrote) {
+    if (c.mark && wrote) gpu_vram_dirty_mark_row_impl(y);
+}
+
+// Texture page, CLUT and window of one draw.
+struct TexCtx {
+    const uint16_t* vram;
+    const uint16_t* clut_row;
+    int clut_x;
+    int xbase, ybase;
+    int and_u, or_u, and_v, or_v;
+    int depth;  // 0 4-bit, 1 8-bit, 2 15-bit
+};
+
+inline TexCtx tex_ctx(int tpage, int clut_x, int clut_y) {
+    TexCtx t;
+    t.vram = g_vram;
+    t.clut_row = g_vram + (clut_y & 0x1FF) * 1024;
+    t.clut_x = clut_x;
+    t.xbase = (tpage & 0xF) * 64;
+    t.ybase = (tpage & 0x10) ? 256 : 0;
+    if (g_tw_mask_x | g_tw_mask_y) {
+        t.and_u = ~(g_tw_mask_x * 8);
+        t.or_u = (g_tw_off_x & g_tw_mask_x) * 8;
+        t.and_v = ~(g_tw_mask_y * 8);
+        t.or_v = (g_tw_off_y & g_tw_mask_y) * 8;
+    } else {
+        t.and_u = t.and_v = ~0;
+        t.or_u = t.or_v = 0;
+    }
+    const int d = (tpage >> 7) & 3;
+    t.depth = d > 2 ? 2 : d;
+    return t;
+}
+
+// The texel at (u, v), both 0..255; the same result as texel_fetch.
+template <int Depth>
+inline uint16_t tex_fetch(const TexCtx& t, int u, int v) {
+    u = (u & t.and_u) | t.or_u;
+    v = (v & t.and_v) | t.or_v;
+    const uint16_t* row = t.vram + ((v + t.ybase) & 0x1FF) * 1024;
+    if constexpr (Depth == 0) {
+        const uint16_t w = row[(t.xbase + (u >> 2)) & 0x3FF];
+        return t.clut_row[(t.clut_x + ((w >> (4 * (u & 3))) & 0xF)) & 0x3FF];
+    } else if constexpr (Depth == 1) {
+        const uint16_t w = row[(t.xbase + (u >> 1)) & 0x3FF];
+        return t.clut_row[(t.clut_x + ((w >> (8 * (u & 1))) & 0xFF)) & 0x3FF];
+    } else {
+        return row[(t.xbase + u) & 0x3FF];
+    }
+}
 }  // namespace swr

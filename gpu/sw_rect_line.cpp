@@ -43,6 +43,34 @@ inline bool rect_range(const SwTarget& t, int x, int y, int w, int h, RectRange&
     return r.j0 <= r.j1 && r.i0 <= r.i1;
 }
 
+template <int Depth>
+void textured_rect_rows(const SwTarget& t, int x, int y, const RectRange& r, int u0, int v0, const TexCtx& tex) {
+    const PixelCtx c = pixel_ctx(t);
+    const int s = t.scale > 0 ? t.scale : 1;
+    const int mr = g_mod_r, mg = g_mod_g, mb = g_mod_b;
+    const bool raw = g_raw_texture != 0;
+    for (int i = r.i0; i <= r.i1; ++i) {
+        const int v = (v0 + i / s) & 0xFF;
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y + i) * c.width + x;
+        bool wrote = false;
+        if (s == 1) {
+            for (int j = r.j0; j <= r.j1; ++j)
+                wrote |= ctx_put_textured(c, row + j, tex_fetch<Depth>(tex, (u0 + j) & 0xFF, v), mr, mg, mb, raw);
+        } else {
+            // Texel column j / s, stepped without a division per pixel.
+            int q = r.j0 / s, rem = r.j0 % s;
+            for (int j = r.j0; j <= r.j1; ++j) {
+                wrote |= ctx_put_textured(c, row + j, tex_fetch<Depth>(tex, (u0 + q) & 0xFF, v), mr, mg, mb, raw);
+                if (++rem == s) {
+                    rem = 0;
+                    ++q;
+                }
+            }
+        }
+        ctx_mark(c, y + i, wrote);
+    }
+}
+
 void raster_textured_rect(const SwTarget& t, int x, int y, int w, int h, int u0, int v0, int clut_x, int clut_y,
                           int tpage) {
     if (w <= 0 || h <= 0) return;
@@ -61,11 +89,17 @@ void raster_textured_rect(const SwTarget& t, int x, int y, int w, int h, int u0,
             }
         return;
     }
-    for (int i = r.i0; i <= r.i1; ++i) {
-        const int v = (v0 + i / s) & 0xFF;
-        for (int j = r.j0; j <= r.j1; ++j)
-            put_textured_unchecked(t, x + j, y + i, texel_fetch((u0 + j / s) & 0xFF, v, tpage, clut_x, clut_y), mr,
-                                   mg, mb, raw);
+    const TexCtx tex = tex_ctx(tpage, clut_x, clut_y);
+    switch (tex.depth) {
+        case 0:
+            textured_rect_rows<0>(t, x, y, r, u0, v0, tex);
+            break;
+        case 1:
+            textured_rect_rows<1>(t, x, y, r, u0, v0, tex);
+            break;
+        default:
+            textured_rect_rows<2>(t, x, y, r, u0, v0, tex);
+            break;
     }
 }
 

@@ -115,7 +115,10 @@ inline void edge_values_i(const int* a, const Order& o, const RowInfo& r, int& l
     }
 }
 
-inline int clamp31(int c) { return c < 0 ? 0 : (c > 31 ? 31 : c); }
+inline int clamp31(int c) {
+    c = c > 0 ? c : 0;
+    return c < 31 ? c : 31;
+}
 
 inline float span_t(int x, const RowInfo& r) {
     return static_cast<float>(x - r.left) / static_cast<float>(r.right - r.left);
@@ -124,16 +127,18 @@ inline float span_t(int x, const RowInfo& r) {
 void raster_flat_triangle(const SwTarget& tg, const int* xs, const int* ys, uint16_t colour) {
     Order o;
     if (!order_vertices(ys, o)) return;
-    const bool plain = !g_mask_check_bit && !g_semi_trans_enabled;
-    const uint16_t value = g_mask_set_bit ? static_cast<uint16_t>(colour | 0x8000) : colour;
+    const PixelCtx c = pixel_ctx(tg);
+    const bool plain = !c.mask_check && !c.semi;
+    const uint16_t value = colour | c.mask_or;
     walk_triangle(tg, xs, o, [&](int y, const RowInfo&, int xb, int xe) {
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
+        bool wrote = plain;
         if (plain) {
-            std::fill(tg.pixels + static_cast<intptr_t>(y) * tg.width + xb,
-                      tg.pixels + static_cast<intptr_t>(y) * tg.width + xe, value);
-            mark_if_vram(tg, y);
+            std::fill(row + xb, row + xe, value);
         } else {
-            for (int x = xb; x < xe; ++x) put_pixel_unchecked(tg, x, y, colour);
+            for (int x = xb; x < xe; ++x) wrote |= ctx_put(c, row + x, colour);
         }
+        ctx_mark(c, y, wrote);
     });
 }
 
@@ -146,18 +151,23 @@ void raster_gouraud_triangle(const SwTarget& tg, const int* xs, const int* ys, c
         g5[i] = (cs[i] >> 5) & 31;
         b5[i] = (cs[i] >> 10) & 31;
     }
+    const PixelCtx c = pixel_ctx(tg);
     walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) {
         int rl, rr, gl, gr, bl, br;
         edge_values_i(r5, o, r, rl, rr);
         edge_values_i(g5, o, r, gl, gr);
         edge_values_i(b5, o, r, bl, br);
+        const float dr = static_cast<float>(rr - rl), dg = static_cast<float>(gr - gl), db = static_cast<float>(br - bl);
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
+        bool wrote = false;
         for (int x = xb; x < xe; ++x) {
             const float t = span_t(x, r);
-            const int cr = clamp31(rl + static_cast<int>(t * static_cast<float>(rr - rl)));
-            const int cg = clamp31(gl + static_cast<int>(t * static_cast<float>(gr - gl)));
-            const int cb = clamp31(bl + static_cast<int>(t * static_cast<float>(br - bl)));
-            put_pixel_unchecked(tg, x, y, static_cast<uint16_t>(cr | cg << 5 | cb << 10));
+            const int cr = clamp31(rl + static_cast<int>(t * dr));
+            const int cg = clamp31(gl + static_cast<int>(t * dg));
+            const int cb = clamp31(bl + static_cast<int>(t * db));
+            wrote |= ctx_put(c, row + x, static_cast<uint16_t>(cr | cg << 5 | cb << 10));
         }
+        ctx_mark(c, y, wrote);
     });
 }
 
@@ -167,70 +177,110 @@ struct TexParams {
     const float* q;
 };
 
-// Textured and shaded-textured triangles; shaded is a compile-time choice.
+// Per-vertex attributes of a textured triangle as floats.
+struct TexAttrs {
+    float u[3], v[3], r[3], g[3], b[3], q[3], qu[3], qv[3];
+};
+
+// Textured and shaded-textured spans, specialised on the texture depth, on
+// shading and on perspective; bilinear filtering takes the general path.
+template <int Depth, bool Shaded, bool Persp, bool Filter>
+void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
+    const PixelCtx c = pixel_ctx(tg);
+    const TexCtx tex = tex_ctx(p.tpage, p.clut_x, p.clut_y);
+    const float off = bilinear_offset(tg.scale);
+    const int mr = g_mod_r, mg = g_mod_g, mb = g_mod_b;
+    const bool raw = (Shaded ? p.raw : g_raw_texture) != 0;
+    walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) {
+        float ul, ur, vl, vr, rl = 0, rr = 0, gl = 0, gr = 0, bl = 0, br = 0, ql = 0, qr = 0, qul = 0, qur = 0,
+                                  qvl = 0, qvr = 0;
+        edge_values_f(a.u, o, r, ul, ur);
+        edge_values_f(a.v, o, r, vl, vr);
+        if (Shaded) {
+            edge_values_f(a.r, o, r, rl, rr);
+            edge_values_f(a.g, o, r, gl, gr);
+            edge_values_f(a.b, o, r, bl, br);
+        }
+        if (Persp) {
+            edge_values_f(a.q, o, r, ql, qr);
+            edge_values_f(a.qu, o, r, qul, qur);
+            edge_values_f(a.qv, o, r, qvl, qvr);
+        }
+        const float du = ur - ul, dv = vr - vl, dr = rr - rl, dg = gr - gl, db = br - bl;
+        const float dq = qr - ql, dqu = qur - qul, dqv = qvr - qvl;
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
+        bool wrote = false;
+        for (int x = xb; x < xe; ++x) {
+            const float t = span_t(x, r);
+            float u = ul + t * du;
+            float v = vl + t * dv;
+            if (Persp) {
+                const float q = ql + t * dq;
+                if (q > 1e-12f) {
+                    u = (qul + t * dqu) / q;
+                    v = (qvl + t * dqv) / q;
+                }
+            }
+            int cr = mr, cg = mg, cb = mb;
+            if (Shaded) {
+                cr = clamp31(static_cast<int>(rl + t * dr));
+                cg = clamp31(static_cast<int>(gl + t * dg));
+                cb = clamp31(static_cast<int>(bl + t * db));
+            }
+            uint16_t texel;
+            if (Filter)
+                texel = texel_fetch_bilinear(u + off, v + off, p.tpage, p.clut_x, p.clut_y);
+            else
+                texel = tex_fetch<Depth>(tex, static_cast<int>(u) & 0xFF, static_cast<int>(v) & 0xFF);
+            wrote |= ctx_put_textured(c, row + x, texel, cr, cg, cb, raw);
+        }
+        ctx_mark(c, y, wrote);
+    });
+}
+
+template <bool Shaded, bool Persp>
+void textured_by_depth(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
+    if (g_texture_filter) {
+        textured_spans<2, Shaded, Persp, true>(tg, xs, o, a, p);
+        return;
+    }
+    switch (tex_ctx(p.tpage, 0, 0).depth) {
+        case 0:
+            textured_spans<0, Shaded, Persp, false>(tg, xs, o, a, p);
+            break;
+        case 1:
+            textured_spans<1, Shaded, Persp, false>(tg, xs, o, a, p);
+            break;
+        default:
+            textured_spans<2, Shaded, Persp, false>(tg, xs, o, a, p);
+            break;
+    }
+}
+
 template <bool Shaded>
 void raster_textured_any(const SwTarget& tg, const int* xs, const int* ys, const int* us, const int* vs,
                          const uint32_t* cs, const TexParams& p) {
     Order o;
     if (!order_vertices(ys, o)) return;
-    float fu[3], fv[3], fr[3], fg[3], fb[3], fq[3], fqu[3], fqv[3];
+    TexAttrs a{};
     for (int i = 0; i < 3; ++i) {
-        fu[i] = static_cast<float>(us[i]);
-        fv[i] = static_cast<float>(vs[i]);
+        a.u[i] = static_cast<float>(us[i]);
+        a.v[i] = static_cast<float>(vs[i]);
         if (Shaded) {
-            fr[i] = static_cast<float>((cs[i] >> 3) & 0x1F);
-            fg[i] = static_cast<float>((cs[i] >> 11) & 0x1F);
-            fb[i] = static_cast<float>((cs[i] >> 19) & 0x1F);
+            a.r[i] = static_cast<float>((cs[i] >> 3) & 0x1F);
+            a.g[i] = static_cast<float>((cs[i] >> 11) & 0x1F);
+            a.b[i] = static_cast<float>((cs[i] >> 19) & 0x1F);
         }
         if (p.perspective) {
-            fq[i] = p.q[i];
-            fqu[i] = p.q[i] * fu[i];
-            fqv[i] = p.q[i] * fv[i];
+            a.q[i] = p.q[i];
+            a.qu[i] = p.q[i] * a.u[i];
+            a.qv[i] = p.q[i] * a.v[i];
         }
     }
-    const bool filter = g_texture_filter != 0;
-    const float off = bilinear_offset(tg.scale);
-    const int mr = g_mod_r, mg = g_mod_g, mb = g_mod_b;
-    const int raw = Shaded ? p.raw : g_raw_texture;
-    walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) {
-        float ul, ur, vl, vr, rl = 0, rr = 0, gl = 0, gr = 0, bl = 0, br = 0, ql = 0, qr = 0, qul = 0, qur = 0,
-                                  qvl = 0, qvr = 0;
-        edge_values_f(fu, o, r, ul, ur);
-        edge_values_f(fv, o, r, vl, vr);
-        if (Shaded) {
-            edge_values_f(fr, o, r, rl, rr);
-            edge_values_f(fg, o, r, gl, gr);
-            edge_values_f(fb, o, r, bl, br);
-        }
-        if (p.perspective) {
-            edge_values_f(fq, o, r, ql, qr);
-            edge_values_f(fqu, o, r, qul, qur);
-            edge_values_f(fqv, o, r, qvl, qvr);
-        }
-        for (int x = xb; x < xe; ++x) {
-            const float t = span_t(x, r);
-            float u = ul + t * (ur - ul);
-            float v = vl + t * (vr - vl);
-            if (p.perspective) {
-                const float q = ql + t * (qr - ql);
-                if (q > 1e-12f) {
-                    u = (qul + t * (qur - qul)) / q;
-                    v = (qvl + t * (qvr - qvl)) / q;
-                }
-            }
-            int cr = mr, cg = mg, cb = mb;
-            if (Shaded) {
-                cr = clamp31(static_cast<int>(rl + t * (rr - rl)));
-                cg = clamp31(static_cast<int>(gl + t * (gr - gl)));
-                cb = clamp31(static_cast<int>(bl + t * (br - bl)));
-            }
-            const uint16_t texel =
-                filter ? texel_fetch_bilinear(u + off, v + off, p.tpage, p.clut_x, p.clut_y)
-                       : texel_fetch(static_cast<int>(u) & 0xFF, static_cast<int>(v) & 0xFF, p.tpage, p.clut_x,
-                                     p.clut_y);
-            put_textured_unchecked(tg, x, y, texel, cr, cg, cb, raw);
-        }
-    });
+    if (p.perspective)
+        textured_by_depth<Shaded, true>(tg, xs, o, a, p);
+    else
+        textured_by_depth<Shaded, false>(tg, xs, o, a, p);
 }
 
 // Vertices of the hi-res target: scaled, or the rounded precise positions.
