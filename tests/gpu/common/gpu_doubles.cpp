@@ -18,6 +18,9 @@ int hd_dump = 0;
 const GrBackend* gl_table = nullptr;
 std::vector<uint32_t> ram(2 * 1024 * 1024 / 4);
 std::map<uint32_t, uint16_t> depths;
+bool geometry_correction = false;
+uint16_t precise_depth = 0;
+bool pgxp_render_wanted = false;
 
 void reset() {
     calls.clear();
@@ -28,6 +31,9 @@ void reset() {
     hd_dump = 0;
     std::fill(ram.begin(), ram.end(), 0);
     depths.clear();
+    geometry_correction = false;
+    precise_depth = 0;
+    pgxp_render_wanted = false;
 }
 
 std::vector<std::string> calls_with(const std::string& prefix) {
@@ -70,14 +76,14 @@ uint32_t psx_read_word(uint32_t address) { return doubles::ram[(address & 0x1FFF
 uint32_t psx_read_half(uint32_t address) { return (psx_read_word(address) >> (8 * (address & 2))) & 0xFFFF; }
 uint32_t psx_gpu_packet_key(uint32_t address) { return address & 0x1FFFFC; }
 int pgxp_get_precise_vertex(uint32_t, uint32_t, int x, int y, int32_t* px, int32_t* py, uint16_t* depth) {
-    *px = x * 65536;
+    *px = x * 65536 + (doubles::geometry_correction ? 0x8000 : 0);
     *py = y * 65536;
-    *depth = 0;
-    return 0;
+    *depth = doubles::geometry_correction ? doubles::precise_depth : 0;
+    return doubles::geometry_correction ? 1 : 0;
 }
 bool pgxp_load_projection(uint32_t, uint32_t, float*) { return false; }
 bool pgxp_projection_tracking() { return false; }
-void pgxp_note_triangle(int) {}
+void pgxp_note_triangle(int n) { note("pgxp_triangle %d", n); }
 void pgxp_note_triangle_detail(const uint8_t*) {}
 bool gte_precision_load_word(uint32_t address, uint32_t, int32_t*, int32_t*, uint16_t* flags) {
     const auto it = doubles::depths.find(address);
@@ -85,7 +91,7 @@ bool gte_precision_load_word(uint32_t address, uint32_t, int32_t*, int32_t*, uin
     if (flags) *flags = it->second;
     return true;
 }
-bool gte_geometry_correction_enabled() { return false; }
+bool gte_geometry_correction_enabled() { return doubles::geometry_correction; }
 bool gte_fg_source_enabled() { return false; }
 void gte_fg_source_set(bool) {}
 int gte_fg_source_lookup(uint32_t, uint32_t[2][6]) { return 0; }
@@ -151,7 +157,7 @@ const GrBackend* gl_backend_get() { return doubles::gl_table; }
 const GrBackend* vk_backend_get() { return nullptr; }
 bool gl_renderer_texture_banks_supported() { return false; }
 bool gl_renderer_frame_generation() { return false; }
-bool gl_renderer_pgxp_render_wanted() { return false; }
+bool gl_renderer_pgxp_render_wanted() { return doubles::pgxp_render_wanted; }
 bool gl_renderer_projective_supported() { return false; }
 void gl_renderer_note_wide_triangle_recovery(bool) {}
 void gl_renderer_fg_source(const uint32_t*, const GlFgValue*, const uint32_t*, const int32_t*, const int32_t*) {}

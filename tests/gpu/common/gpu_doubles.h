@@ -28,6 +28,11 @@ extern const GrBackend* gl_table;
 extern std::vector<uint32_t> ram;
 // Depths gte_precision_load_word reports, by guest address.
 extern std::map<uint32_t, uint16_t> depths;
+// Precise-geometry answers: with geometry on, pgxp_get_precise_vertex finds
+// every vertex and adds half a pixel to x, with this depth.
+extern bool geometry_correction;
+extern uint16_t precise_depth;
+extern bool pgxp_render_wanted;
 void reset();
 // Calls whose text begins with the prefix.
 std::vector<std::string> calls_with(const std::string& prefix);

@@ -1,6 +1,7 @@
 // GP0 primitive decoding as word scripts against the recording backend:
 // what each family hands over, size rejection and drawing-area tests.
 #include "gpu/gpu_internal.h"
+#include "gpu/ws_defaults.h"
 #include "tests/gpu/common/gpu_test_util.h"
 
 namespace {
@@ -150,4 +151,66 @@ TEST_F(Decode, IgnoredAndNopCommandsDrawNothing) {
     EXPECT_TRUE(draws().empty());
     EXPECT_TRUE(doubles::calls_with("fatal").empty());
     EXPECT_FALSE(native_wide_projective_draw()) << "never without the native-wide projection setup";
+}
+
+TEST_F(Decode, PreciseCornersCarryTheOffsetOfTheirTriangle) {
+    doubles::geometry_correction = true;
+    gp0({0xE5000000 | 3u << 11 | 10u});
+    recording::log.clear();
+    gp0({0x20000000, vw(1, 2), vw(20, 2), vw(1, 30)});
+    // Each corner's precise x is half a pixel right of its word; the drawing
+    // offset (10, 3) is carried over in 16.16.
+    EXPECT_EQ(recording::named("set_precise_triangle").back(),
+              "set_precise_triangle 1 753664 327680 1998848 327680 753664 2162688");
+    EXPECT_EQ(doubles::calls_with("pgxp_triangle"), std::vector<std::string>{"pgxp_triangle 3"});
+    EXPECT_TRUE(recording::named("set_depth_triangle").empty());
+}
+
+TEST_F(Decode, DepthsGoToTheBackendWhenTheRendererWantsThem) {
+    doubles::pgxp_render_wanted = true;
+    gp0({0x20000000, vw(1, 2), vw(20, 2), vw(1, 30)});
+    EXPECT_EQ(recording::named("set_precise_triangle").back(), "set_precise_triangle 0 0 0 0 0 0 0");
+    EXPECT_EQ(recording::named("set_depth_triangle"), std::vector<std::string>{"set_depth_triangle 0 0 0 0"});
+    doubles::geometry_correction = true;
+    doubles::precise_depth = 77;
+    recording::log.clear();
+    gp0({0x20000000, vw(1, 2), vw(20, 2), vw(1, 30)});
+    EXPECT_EQ(recording::named("set_depth_triangle").back(), "set_depth_triangle 1 77 77 77");
+}
+
+TEST_F(Decode, WideVertexRuleForHostBackgroundPackets) {
+    int32_t x, y;
+    g_bg2d_host_base = 0x1000;
+    g_bg2d_host_size = 64;
+    doubles::ram[(0x1004 + 24) / 4] = 0x80000000u | 0x58364247u;  // marker, bit 31 ignored
+    gpu_set_gp0_source(0x80001004);
+    gpu_write_gp0(0x68000000);  // latches the source of a dot command
+    gpu_write_gp0(0x000007FF);
+    EXPECT_EQ(gp0_host_packet_start(), 0x1000u);
+    parse_vertex(0x040007FF, &x, &y);
+    EXPECT_EQ(x, 2047) << "the whole low halfword";
+    EXPECT_EQ(y, -1024);
+    gpu_set_gp0_source(0x80001008);  // not on a 32-byte packet boundary
+    gp0({0x68000000, 0});
+    EXPECT_EQ(gp0_host_packet_start(), 0u);
+    parse_vertex(0x000007FF, &x, &y);
+    EXPECT_EQ(x, -1);
+    g_bg2d_host_base = g_bg2d_host_size = 0;
+}
+
+TEST_F(Decode, SplitScreenHalvesAreNotedFromTheDrawingArea) {
+    gpu_write_gp1(0x08000001);                      // 320 wide
+    gpu_write_gp1(0x06000000 | 0x260 | 0xC60 << 12);
+    gpu_write_gp1(0x03000000);                      // display on
+    gp0({0xE3000000, 0xE4000000 | 239u << 10 | 159u});
+    EXPECT_EQ(split_trace_this.left_seen, 1);
+    EXPECT_EQ(split_trace_this.right_seen, 0);
+    gp0({0xE3000000 | 160u, 0xE4000000 | 239u << 10 | 319u});
+    EXPECT_EQ(split_trace_this.right_seen, 1);
+    gpu_write_gp1(0x08000000);                      // 256 wide: the halves are forgotten
+    gpu_write_gp1(0x06000000 | 0x260 | 0xC60 << 12);
+    gp0({0xE3000000, 0xE4000000 | 239u << 10 | 1000u});
+    EXPECT_EQ(split_trace_this.left_seen, 0);
+    EXPECT_EQ(split_trace_this.right_seen, 0);
+    EXPECT_EQ(split_trace_this.display_w, 256);
 }
