@@ -24,7 +24,7 @@ extern uint16_t split_recent_display_w, split_recent_display_h;
 extern int32_t g_doff_min_this, g_doff_max_this, g_doff_cnt_this;
 extern int32_t g_doff_min_last, g_doff_max_last, g_doff_cnt_last;
 
-// Display-side reset pieces run by gpu_reset_state.
+// Display-side reset steps run by gpu_reset_state.
 void gpu_display_reset_state();
 void gpu_front_reset_state();
 

@@ -82,8 +82,8 @@ void raster_textured_rect(const SwTarget& t, int x, int y, int w, int h, int u0,
         const float off = bilinear_offset(t.scale);
         for (int i = r.i0; i <= r.i1; ++i)
             for (int j = r.j0; j <= r.j1; ++j) {
-                const float u = static_cast<float>(j / s + u0) + off;
-                const float v = static_cast<float>(i / s + v0) + off;
+                const float u = static_cast<float>(j) / static_cast<float>(s) + static_cast<float>(u0) + off;
+                const float v = static_cast<float>(i) / static_cast<float>(s) + static_cast<float>(v0) + off;
                 put_textured_unchecked(t, x + j, y + i, texel_fetch_bilinear(u, v, tpage, clut_x, clut_y), mr, mg, mb,
                                        raw);
             }

@@ -122,3 +122,20 @@ TEST_F(Texels, TexelBoundsForFiltering) {
     EXPECT_EQ(swr::g_uv_lim[0], 1);
     EXPECT_EQ(swr::g_uv_lim[2], 32);
 }
+
+TEST_F(Texels, FilteredSpriteSamplesBetweenTexels) {
+    // Two texels, red 31 and red 1. Worked by hand: at scale 1 each pixel
+    // samples 0.484375 past its texel (weights 252 x 252 for the base, the
+    // left neighbour clamped into the sprite's bounds 0..1); at scale 2 the
+    // hi-res columns sample at 0.234, 0.734, 1.234 and 1.734 texels.
+    sw_renderer_set_scale(2);
+    sw_set_texture_filter(1);
+    page_word(0, 0) = 31;
+    page_word(1, 0) = 1;
+    sw_draw_textured_rect(0, 0, 2, 1, 0, 0, 0, 0, page_of(2));
+    EXPECT_EQ(vram_at(0, 0), 30);
+    EXPECT_EQ(vram_at(1, 0), 1);
+    const int hires[4] = {23, 23, 8, 1};
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(swr::g_hr[j], hires[j]) << j;
+    sw_set_texture_filter(0);
+}
