@@ -33,7 +33,6 @@ int sio_hold_present_for_card();
 
 // Mod runtime.
 void mod_runtime_on_vblank();
-uint32_t mod_texture_packet_bank(uint32_t address, const uint32_t* words, int count);
 
 // Content replacement (texture packs, text translation).
 int gpu_hd_textures_active();

@@ -8,8 +8,6 @@
 
 // Interrupt controller: sets bit `line` of the status word and notes `detail`.
 void psx_irq_raise(int line, uint32_t detail);
-// Current guest CPU cycle.
-uint64_t psx_get_cycle_count();
 // Selects NTSC (0) or PAL (1) video timing; 1 when it changed.
 int psx_video_timing_set_pal(int pal);
 // 1 while the guest exception handler entered from the interrupt check runs.

@@ -63,7 +63,6 @@ uint32_t g_debug_current_func_addr = 0;
 uint32_t g_psx_ram_size = 2 * 1024 * 1024;
 
 void psx_irq_raise(int line, uint32_t detail) { note("irq %d %u", line, detail); }
-uint64_t psx_get_cycle_count() { return 0; }
 int psx_video_timing_set_pal(int pal) {
     const int changed = doubles::last_pal != pal;
     doubles::last_pal = pal;
@@ -134,7 +133,6 @@ int sio_hold_present_for_card() { return 0; }
 
 // ---- Mods ----
 void mod_runtime_on_vblank() { note("mod_vblank"); }
-uint32_t mod_texture_packet_bank(uint32_t, const uint32_t*, int) { return 0; }
 
 // ---- Content ----
 int gpu_hd_textures_active() { return doubles::hd_active; }
