@@ -1,0 +1,363 @@
+// Triangle scan conversion of the software rasteriser. One fixed-point edge
+// walk serves all four kinds, so a triangle covers the same pixels whatever
+// it carries; the kinds differ only in how a pixel is coloured.
+#include <algorithm>
+#include <cstdlib>
+
+#include "gpu/sw_internal.h"
+
+using namespace swr;
+
+namespace {
+struct Edge {
+    int64_t base;
+    int64_t step;
+    int ya;
+};
+
+// Edge from (xa, ya) to (xb, yb), yb > ya: 32.32 fixed point, slope magnitude
+// rounded up, position biased by just under one pixel before the floor.
+inline Edge make_edge(int xa, int ya, int xb, int yb) {
+    const int64_t d = yb - ya;
+    int64_t bias = 0;
+    if (xb > xa)
+        bias = d - 1;
+    else if (xb < xa)
+        bias = -(d - 1);
+    const int64_t n = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(xb - xa)) << 32) + bias;
+    return Edge{static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(xa)) << 32) + 0xFFFFF800LL, n / d, ya};
+}
+
+inline int edge_x(const Edge& e, int y) { return static_cast<int32_t>((e.base + e.step * (y - e.ya)) >> 32); }
+
+// Vertex order and the row being drawn, handed to the colouring kinds.
+struct Order {
+    int t, m, b;  // vertex indices: top, middle, bottom
+    int yt, ym, yb;
+    int h;
+};
+
+struct RowInfo {
+    float fl;        // fraction along the long edge
+    float fs;        // fraction along the current short edge
+    bool upper;      // short edge is T->M
+    bool short_left; // the short edge's values are the left values
+    int left, right; // span ends (right excluded)
+};
+
+inline bool order_vertices(const int* ys, Order& o) {
+    const int a = ys[1] < ys[0] ? 1 : 0;
+    const int bp = 1 - a;
+    const int t = ys[a] <= ys[2] ? a : 2;
+    const int c = t == a ? 2 : a;
+    const int m = ys[c] < ys[bp] ? c : bp;
+    const int b = m == c ? bp : c;
+    o = Order{t, m, b, ys[t], ys[m], ys[b], ys[b] - ys[t]};
+    return o.h > 0;
+}
+
+// Walks the rows of the triangle inside the target's clip rectangle and
+// calls span(y, row, x_begin, x_end) for the pixels to write.
+template <class Span>
+inline void walk_triangle(const SwTarget& tg, const int* xs, const Order& o, Span&& span) {
+    const Edge lng = make_edge(xs[o.t], o.yt, xs[o.b], o.yb);
+    Edge up{}, lo{};
+    if (o.ym > o.yt) up = make_edge(xs[o.t], o.yt, xs[o.m], o.ym);
+    if (o.yb > o.ym) lo = make_edge(xs[o.m], o.ym, xs[o.b], o.yb);
+    const int y0 = std::max({o.yt, tg.clip_y1, 0});
+    const int y1 = std::min({o.yb - 1, tg.clip_y2, tg.height - 1});
+    const float fh = static_cast<float>(o.h);
+    const float fe_up = static_cast<float>(std::max(o.ym - o.yt, 1));
+    const float fe_lo = static_cast<float>(std::max(o.yb - o.ym, 1));
+    const int cx1 = std::max(tg.clip_x1, 0);
+    const int cx2 = std::min(tg.clip_x2 + 1, tg.width);
+    for (int y = y0; y <= y1; ++y) {
+        const int xl = edge_x(lng, y);
+        const bool upper = y < o.ym;
+        const int xs_ = upper ? edge_x(up, y) : edge_x(lo, y);
+        RowInfo r;
+        r.left = std::min(xl, xs_);
+        r.right = std::max(xl, xs_);
+        const int xb = std::max(r.left, cx1);
+        const int xe = std::min(r.right, cx2);
+        if (xb >= xe) continue;
+        r.upper = upper;
+        r.short_left = xs_ < xl;
+        r.fl = static_cast<float>(y - o.yt) / fh;
+        r.fs = upper ? static_cast<float>(y - o.yt) / fe_up : static_cast<float>(y - o.ym) / fe_lo;
+        span(y, r, xb, xe);
+    }
+}
+
+// Left and right values of one attribute on a row.
+inline void edge_values_f(const float* a, const Order& o, const RowInfo& r, float& left, float& right) {
+    const float lng = a[o.t] + r.fl * (a[o.b] - a[o.t]);
+    const float sh = r.upper ? a[o.t] + r.fs * (a[o.m] - a[o.t]) : a[o.m] + r.fs * (a[o.b] - a[o.m]);
+    if (r.short_left) {
+        left = sh;
+        right = lng;
+    } else {
+        left = lng;
+        right = sh;
+    }
+}
+
+inline void edge_values_i(const int* a, const Order& o, const RowInfo& r, int& left, int& right) {
+    const int lng = a[o.t] + static_cast<int>(r.fl * static_cast<float>(a[o.b] - a[o.t]));
+    const int sh = r.upper ? a[o.t] + static_cast<int>(r.fs * static_cast<float>(a[o.m] - a[o.t]))
+                           : a[o.m] + static_cast<int>(r.fs * static_cast<float>(a[o.b] - a[o.m]));
+    if (r.short_left) {
+        left = sh;
+        right = lng;
+    } else {
+        left = lng;
+        right = sh;
+    }
+}
+
+inline int clamp31(int c) {
+    c = c > 0 ? c : 0;
+    return c < 31 ? c : 31;
+}
+
+inline float span_t(int x, const RowInfo& r) {
+    return static_cast<float>(x - r.left) / static_cast<float>(r.right - r.left);
+}
+
+void raster_flat_triangle(const SwTarget& tg, const int* xs, const int* ys, uint16_t colour) {
+    Order o;
+    if (!order_vertices(ys, o)) return;
+    const PixelCtx c = pixel_ctx(tg);
+    const bool plain = !c.mask_check && !c.semi;
+    const uint16_t value = colour | c.mask_or;
+    walk_triangle(tg, xs, o, [&](int y, const RowInfo&, int xb, int xe) {
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
+        bool wrote = plain;
+        if (plain) {
+            std::fill(row + xb, row + xe, value);
+        } else {
+            for (int x = xb; x < xe; ++x) wrote |= ctx_put(c, row + x, colour);
+        }
+        ctx_mark(c, y, wrote);
+    });
+}
+
+void raster_gouraud_triangle(const SwTarget& tg, const int* xs, const int* ys, const uint16_t* cs) {
+    Order o;
+    if (!order_vertices(ys, o)) return;
+    int r5[3], g5[3], b5[3];
+    for (int i = 0; i < 3; ++i) {
+        r5[i] = cs[i] & 31;
+        g5[i] = (cs[i] >> 5) & 31;
+        b5[i] = (cs[i] >> 10) & 31;
+    }
+    const PixelCtx c = pixel_ctx(tg);
+    walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) {
+        int rl, rr, gl, gr, bl, br;
+        edge_values_i(r5, o, r, rl, rr);
+        edge_values_i(g5, o, r, gl, gr);
+        edge_values_i(b5, o, r, bl, br);
+        const float dr = static_cast<float>(rr - rl), dg = static_cast<float>(gr - gl), db = static_cast<float>(br - bl);
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
+        bool wrote = false;
+        for (int x = xb; x < xe; ++x) {
+            const float t = span_t(x, r);
+            const int cr = clamp31(rl + static_cast<int>(t * dr));
+            const int cg = clamp31(gl + static_cast<int>(t * dg));
+            const int cb = clamp31(bl + static_cast<int>(t * db));
+            wrote |= ctx_put(c, row + x, static_cast<uint16_t>(cr | cg << 5 | cb << 10));
+        }
+        ctx_mark(c, y, wrote);
+    });
+}
+
+struct TexParams {
+    int clut_x, clut_y, tpage, raw;
+    bool perspective;
+    const float* q;
+};
+
+// Per-vertex attributes of a textured triangle as floats.
+struct TexAttrs {
+    float u[3], v[3], r[3], g[3], b[3], q[3], qu[3], qv[3];
+};
+
+// Textured and shaded-textured spans, specialised on the texture depth, on
+// shading and on perspective; bilinear filtering takes the general path.
+template <int Depth, bool Shaded, bool Persp, bool Filter>
+void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
+    const PixelCtx c = pixel_ctx(tg);
+    const TexCtx tex = tex_ctx(p.tpage, p.clut_x, p.clut_y);
+    const float off = bilinear_offset(tg.scale);
+    const int mr = g_mod_r, mg = g_mod_g, mb = g_mod_b;
+    const bool raw = (Shaded ? p.raw : g_raw_texture) != 0;
+    walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) {
+        float ul, ur, vl, vr, rl = 0, rr = 0, gl = 0, gr = 0, bl = 0, br = 0, ql = 0, qr = 0, qul = 0, qur = 0,
+                                  qvl = 0, qvr = 0;
+        edge_values_f(a.u, o, r, ul, ur);
+        edge_values_f(a.v, o, r, vl, vr);
+        if (Shaded) {
+            edge_values_f(a.r, o, r, rl, rr);
+            edge_values_f(a.g, o, r, gl, gr);
+            edge_values_f(a.b, o, r, bl, br);
+        }
+        if (Persp) {
+            edge_values_f(a.q, o, r, ql, qr);
+            edge_values_f(a.qu, o, r, qul, qur);
+            edge_values_f(a.qv, o, r, qvl, qvr);
+        }
+        const float du = ur - ul, dv = vr - vl, dr = rr - rl, dg = gr - gl, db = br - bl;
+        const float dq = qr - ql, dqu = qur - qul, dqv = qvr - qvl;
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
+        bool wrote = false;
+        for (int x = xb; x < xe; ++x) {
+            const float t = span_t(x, r);
+            float u = ul + t * du;
+            float v = vl + t * dv;
+            if (Persp) {
+                const float q = ql + t * dq;
+                if (q > 1e-12f) {
+                    u = (qul + t * dqu) / q;
+                    v = (qvl + t * dqv) / q;
+                }
+            }
+            int cr = mr, cg = mg, cb = mb;
+            if (Shaded) {
+                cr = clamp31(static_cast<int>(rl + t * dr));
+                cg = clamp31(static_cast<int>(gl + t * dg));
+                cb = clamp31(static_cast<int>(bl + t * db));
+            }
+            uint16_t texel;
+            if (Filter)
+                texel = texel_fetch_bilinear(u + off, v + off, p.tpage, p.clut_x, p.clut_y);
+            else
+                texel = tex_fetch<Depth>(tex, static_cast<int>(u) & 0xFF, static_cast<int>(v) & 0xFF);
+            wrote |= ctx_put_textured(c, row + x, texel, cr, cg, cb, raw);
+        }
+        ctx_mark(c, y, wrote);
+    });
+}
+
+template <bool Shaded, bool Persp>
+void textured_by_depth(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
+    if (g_texture_filter) {
+        textured_spans<2, Shaded, Persp, true>(tg, xs, o, a, p);
+        return;
+    }
+    switch (tex_ctx(p.tpage, 0, 0).depth) {
+        case 0:
+            textured_spans<0, Shaded, Persp, false>(tg, xs, o, a, p);
+            break;
+        case 1:
+            textured_spans<1, Shaded, Persp, false>(tg, xs, o, a, p);
+            break;
+        default:
+            textured_spans<2, Shaded, Persp, false>(tg, xs, o, a, p);
+            break;
+    }
+}
+
+template <bool Shaded>
+void raster_textured_any(const SwTarget& tg, const int* xs, const int* ys, const int* us, const int* vs,
+                         const uint32_t* cs, const TexParams& p) {
+    Order o;
+    if (!order_vertices(ys, o)) return;
+    TexAttrs a{};
+    for (int i = 0; i < 3; ++i) {
+        a.u[i] = static_cast<float>(us[i]);
+        a.v[i] = static_cast<float>(vs[i]);
+        if (Shaded) {
+            a.r[i] = static_cast<float>((cs[i] >> 3) & 0x1F);
+            a.g[i] = static_cast<float>((cs[i] >> 11) & 0x1F);
+            a.b[i] = static_cast<float>((cs[i] >> 19) & 0x1F);
+        }
+        if (p.perspective) {
+            a.q[i] = p.q[i];
+            a.qu[i] = p.q[i] * a.u[i];
+            a.qv[i] = p.q[i] * a.v[i];
+        }
+    }
+    if (p.perspective)
+        textured_by_depth<Shaded, true>(tg, xs, o, a, p);
+    else
+        textured_by_depth<Shaded, false>(tg, xs, o, a, p);
+}
+
+// Vertices of the hi-res target: scaled, or the rounded precise positions.
+void hires_vertices(const int* xs, const int* ys, int* hx, int* hy) {
+    const int s = g_scale;
+    for (int i = 0; i < 3; ++i) {
+        if (g_precise_valid) {
+            hx[i] = precise_to_scale(g_precise_x16[i], s);
+            hy[i] = precise_to_scale(g_precise_y16[i], s);
+        } else {
+            hx[i] = xs[i] * s;
+            hy[i] = ys[i] * s;
+        }
+    }
+}
+
+inline void end_triangle() {
+    g_precise_valid = 0;
+    g_perspective_valid = 0;
+}
+
+bool zero_area(const int* xs, const int* ys) {
+    return static_cast<int64_t>(xs[1] - xs[0]) * (ys[2] - ys[0]) == static_cast<int64_t>(xs[2] - xs[0]) * (ys[1] - ys[0]);
+}
+
+template <bool Shaded>
+void textured_front(const int* xs, const int* ys, const int* us, const int* vs, const uint32_t* cs, int clut_x,
+                    int clut_y, int tpage, int raw) {
+    if (zero_area(xs, ys)) {
+        end_triangle();
+        return;
+    }
+    if (g_texture_filter) sw_tri_uv_limits(xs, ys, us, vs);
+    const TexParams p{clut_x, clut_y, tpage, raw, g_perspective_valid != 0, g_perspective_q};
+    raster_textured_any<Shaded>(vram_target(), xs, ys, us, vs, cs, p);
+    if (g_hr) {
+        int hx[3], hy[3];
+        hires_vertices(xs, ys, hx, hy);
+        raster_textured_any<Shaded>(hires_target(), hx, hy, us, vs, cs, p);
+    }
+    end_triangle();
+}
+}  // namespace
+
+void sw_draw_flat_triangle(int x0, int y0, int x1, int y1, int x2, int y2, uint16_t colour) {
+    const int xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+    raster_flat_triangle(vram_target(), xs, ys, colour);
+    if (g_hr) {
+        int hx[3], hy[3];
+        hires_vertices(xs, ys, hx, hy);
+        raster_flat_triangle(hires_target(), hx, hy, colour);
+    }
+    end_triangle();
+}
+
+void sw_draw_gouraud_triangle(int x0, int y0, uint16_t c0, int x1, int y1, uint16_t c1, int x2, int y2, uint16_t c2) {
+    const int xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+    const uint16_t cs[3] = {c0, c1, c2};
+    raster_gouraud_triangle(vram_target(), xs, ys, cs);
+    if (g_hr) {
+        int hx[3], hy[3];
+        hires_vertices(xs, ys, hx, hy);
+        raster_gouraud_triangle(hires_target(), hx, hy, cs);
+    }
+    end_triangle();
+}
+
+void sw_draw_textured_triangle(int x0, int y0, int u0, int v0, int x1, int y1, int u1, int v1, int x2, int y2, int u2,
+                               int v2, int clut_x, int clut_y, int tpage) {
+    const int xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2}, us[3] = {u0, u1, u2}, vs[3] = {v0, v1, v2};
+    textured_front<false>(xs, ys, us, vs, nullptr, clut_x, clut_y, tpage, 0);
+}
+
+void sw_draw_shaded_textured_triangle(int x0, int y0, int u0, int v0, uint32_t c0, int x1, int y1, int u1, int v1,
+                                      uint32_t c1, int x2, int y2, int u2, int v2, uint32_t c2, int clut_x, int clut_y,
+                                      int tpage, int raw) {
+    const int xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2}, us[3] = {u0, u1, u2}, vs[3] = {v0, v1, v2};
+    const uint32_t cs[3] = {c0, c1, c2};
+    textured_front<true>(xs, ys, us, vs, cs, clut_x, clut_y, tpage, raw);
+}

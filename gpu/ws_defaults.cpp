@@ -1,0 +1,56 @@
+// Mode-0 defaults of the widescreen state; see ws_defaults.h.
+#include "gpu/ws_defaults.h"
+
+
+int ws_mode = 0;
+int ws_clear_reveal = 0;
+int ws_xnum = 1, ws_xden = 1;
+int ws_hud_sprt = 0;
+int ws_local_viewport_cfg = 0;
+uint32_t ws_nw_left_hud_packet_lo = 0, ws_nw_left_hud_packet_hi = 0;
+uint32_t ws_view_camera_addr = 0, ws_view_min_addr = 0, ws_view_max_addr = 0, ws_view_active_addr = 0;
+int s_native_wide_projection_correction = 0;
+uint64_t s_native_wide_projection_vertices = 0;
+int ws_census_on = 1;
+
+uint32_t g_bg2d_host_base = 0, g_bg2d_host_size = 0, g_bg2d_host_generation = 0;
+
+uint32_t ws_last_3d_stamp = 0, ws_last_ovh_stamp = 0, ws_sust_ovh_stamp = 0;
+int32_t ws_ovh_frame = -1;
+uint32_t ws_ovh_count = 0, ws_ovh_prev = 0;
+
+WsBdxGrid ws_bdx = {};
+void ws_bdx_clear_coverage() {}
+void ws_bdx_clear_tail() {}
+void ws_bdx_evaluate() {}
+void ws_bdx_rect(int, int, int, int) {}
+
+void ws_view_current(WsView* out) { *out = WsView{}; }
+void ws_view_packet(WsView* out) { ws_view_current(out); }
+int ws_local_viewport_layout(int*, int*, int*, int*) { return 0; }
+bool ws_local_viewport_gate_ok() { return true; }
+void ws_nw_sync_target() {}
+
+int gpu_ws_present_native_43() { return 0; }
+int ws_nw_configured_offset() { return 0; }
+int ws_tagged_world_primitive() { return 0; }
+int psx_ws_prim_is_tagged() { return 0; }
+int psx_ws_prim_in_backdrop() { return 0; }
+bool ws_explicit_hud_anchor(int*) { return false; }
+bool ws_tagged_anchor(int*) { return false; }
+const void* ws_auto_ui_item() { return nullptr; }
+int gpu_ui_prepass_shared(uint32_t) { return 0; }
+
+bool ws_auto_ui_transform_part(int32_t*, int32_t*, int) { return false; }
+void ws_auto_ui_transform_quad(int32_t*, int32_t*) {}
+bool ws_auto_ui_transform_rect(int32_t&, int32_t&, int32_t&, int32_t&) { return false; }
+void ws_nw_hud_shift_vertices(int32_t*, int) {}
+int ws_nw_hud_shift(int32_t, int32_t) { return 0; }
+int ws_sprt_fixed_transform(int32_t&, int32_t&, int, int32_t&) { return 0; }
+void ws_screen_transform_quad(int32_t*) {}
+void ws_nw_backdrop_stretch_quad(int32_t*, int32_t*) {}
+bool ws_nw_radial_mask_transform(int32_t*, int32_t*) { return false; }
+
+// Widescreen detection state and tag tables cleared by a GPU reset: the scene
+// latch, the tag tables and the GTE stamps live with the widescreen code.
+void ws_gpu_reset() { ws_bdx = {}; }

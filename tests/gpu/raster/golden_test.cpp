@@ -1,0 +1,176 @@
+// Golden VRAM images of small scenes fed as GP0 words through the GPU core
+// onto the software rasteriser. Each scene is compared with its checked-in
+// image (tests/fixtures/gpu/*.vram; tools/gpu_vram_png shows one as a PNG),
+// and a few pixels of each are worked out by hand below. Setting
+// ZENDREL_UPDATE_GOLDEN=1 rewrites the images from the current output.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "tests/gpu/raster/raster_util.h"
+
+namespace {
+uint32_t vw(int x, int y) { return (static_cast<uint32_t>(x) & 0x7FF) | (static_cast<uint32_t>(y) & 0x7FF) << 16; }
+uint32_t xy(int x, int y) { return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16; }
+constexpr uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>(r | g << 5 | b << 10); }
+
+std::string fixture_path(const std::string& name) {
+    return std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/gpu/" + name + ".vram";
+}
+
+// The file: "ZVR1", width and height (16-bit little-endian), then the pixels
+// of VRAM (0, 0)-(width - 1, height - 1), row by row, little-endian.
+std::vector<uint16_t> region(int w, int h) {
+    std::vector<uint16_t> out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.push_back(vram_at(x, y));
+    return out;
+}
+
+void write_fixture(const std::string& path, int w, int h, const std::vector<uint16_t>& px) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary);
+        const uint8_t head[8] = {'Z', 'V', 'R', '1', static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+                                 static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8)};
+        f.write(reinterpret_cast<const char*>(head), 8);
+        for (uint16_t p : px) {
+            const char b[2] = {static_cast<char>(p & 0xFF), static_cast<char>(p >> 8)};
+            f.write(b, 2);
+        }
+    }
+    std::rename(tmp.c_str(), path.c_str());
+}
+
+bool read_fixture(const std::string& path, int w, int h, std::vector<uint16_t>& px) {
+    std::ifstream f(path, std::ios::binary);
+    uint8_t head[8];
+    if (!f.read(reinterpret_cast<char*>(head), 8)) return false;
+    if (std::string(reinterpret_cast<char*>(head), 4) != "ZVR1") return false;
+    if ((head[4] | head[5] << 8) != w || (head[6] | head[7] << 8) != h) return false;
+    px.resize(static_cast<size_t>(w) * h);
+    for (auto& p : px) {
+        uint8_t b[2];
+        if (!f.read(reinterpret_cast<char*>(b), 2)) return false;
+        p = static_cast<uint16_t>(b[0] | b[1] << 8);
+    }
+    return true;
+}
+
+class Golden : public SoftwareGpu {
+protected:
+    void compare(const std::string& name, int w, int h) {
+        const std::vector<uint16_t> now = region(w, h);
+        const std::string path = fixture_path(name);
+        const char* update = std::getenv("ZENDREL_UPDATE_GOLDEN");
+        if (update && update[0] == '1') write_fixture(path, w, h, now);
+        std::vector<uint16_t> want;
+        ASSERT_TRUE(read_fixture(path, w, h, want)) << "missing or malformed " << path;
+        int differing = 0, first = -1;
+        for (size_t i = 0; i < want.size(); ++i)
+            if (want[i] != now[i]) {
+                if (first < 0) first = static_cast<int>(i);
+                ++differing;
+            }
+        EXPECT_EQ(differing, 0) << name << ": first difference at (" << first % w << ", " << first / w << ")";
+    }
+};
+
+void upload(int x, int y, int w, int h, const std::vector<uint16_t>& px) {
+    gp0({0xA0000000, xy(x, y), xy(w, h)});
+    for (size_t i = 0; i < px.size(); i += 2)
+        gpu_write_gp0(px[i] | (i + 1 < px.size() ? static_cast<uint32_t>(px[i + 1]) << 16 : 0u));
+}
+}  // namespace
+
+TEST_F(Golden, FlatGouraudSemiTransparentAndLines) {
+    gp0({0xE3000000, 0xE4000000 | 63u << 10 | 63u, 0xE5000000});
+    gp0({0x02102030, xy(0, 0), xy(64, 64)});
+    gp0({0x200000FF, vw(4, 4), vw(28, 4), vw(4, 28)});
+    gp0({0x300000F8, vw(36, 4), 0x0000F800, vw(60, 4), 0x00F80000, vw(36, 28)});
+    gp0({0xE1000000, 0x62FFFFFF, vw(8, 12), xy(24, 16)});
+    gp0({0x40FFFFFF, vw(4, 40), vw(60, 60)});
+    gp0({0x580000F8, vw(4, 62), 0x0000F800, vw(30, 50), 0x00F80000, vw(60, 62), 0x55555555});
+
+    EXPECT_EQ(vram_at(2, 2), rgb(6, 4, 2)) << "the fill: 0x30, 0x20, 0x10 lose their low three bits";
+    EXPECT_EQ(vram_at(5, 5), rgb(31, 0, 0)) << "inside the flat triangle";
+    // Row 14 of the triangle spans x 4..17 (its slanted edge is x = 32 - y).
+    EXPECT_EQ(vram_at(10, 14), rgb(31, 15, 15)) << "red under white, mode 0: (31 + 31) >> 1, (0 + 31) >> 1";
+    EXPECT_EQ(vram_at(30, 14), rgb(18, 17, 16)) << "background under white: (6 + 31) >> 1 ...";
+    EXPECT_EQ(vram_at(36, 4), rgb(31, 0, 0)) << "Gouraud top-left corner";
+    // Row 4 runs from red at x 36 to green at x 60: t = 0.5 at x 48,
+    // red 31 + trunc(0.5 * -31) = 16, green trunc(0.5 * 31) = 15.
+    EXPECT_EQ(vram_at(48, 4), rgb(16, 15, 0));
+    EXPECT_EQ(vram_at(4, 40), 0x7FFF);
+    EXPECT_EQ(vram_at(60, 60), 0x7FFF);
+    EXPECT_EQ(vram_at(4, 62), rgb(31, 0, 0));
+    EXPECT_EQ(vram_at(30, 50), rgb(0, 31, 0));
+    EXPECT_EQ(vram_at(60, 62), rgb(0, 0, 31));
+    compare("flat_gouraud_semi", 64, 64);
+}
+
+TEST_F(Golden, FourBitTexturesWithClutModulationAndWindow) {
+    std::vector<uint16_t> clut(16);
+    for (int i = 1; i < 16; ++i) clut[i] = rgb(i, 0, 31 - i);
+    std::vector<uint16_t> texture(4 * 16);
+    for (int v = 0; v < 16; ++v)
+        for (int k = 0; k < 4; ++k) {
+            uint16_t word = 0;
+            for (int n = 0; n < 4; ++n) word |= static_cast<uint16_t>(((4 * k + n + v) & 15) << (4 * n));
+            texture[v * 4 + k] = word;
+        }
+    upload(64, 32, 16, 1, clut);
+    upload(64, 0, 4, 16, texture);
+    gp0({0xE3000000, 0xE4000000 | 63u << 10 | 63u, 0xE1000001});
+    const uint32_t clut_bits = (4u | 32u << 6) << 16;
+    gp0({0x7C808080, vw(4, 4), clut_bits});
+    gp0({0x24808080, vw(24, 4), clut_bits | 0x0000, vw(56, 4), 0x00010000 | 0x000F, vw(24, 36), 0x0F00});
+    gp0({0x7C404040, vw(4, 24), clut_bits});
+    gp0({0xE2000000 | 1u | 1u << 10, 0x74808080, vw(4, 44), clut_bits, 0xE2000000});
+    gp0({0x65101010, vw(24, 44), clut_bits, xy(16, 8)});
+
+    EXPECT_EQ(vram_at(4, 4), 0) << "index 0 of the CLUT is transparent";
+    EXPECT_EQ(vram_at(5, 4), rgb(1, 0, 30));
+    EXPECT_EQ(vram_at(10, 7), rgb(9, 0, 22)) << "u 6 + v 3";
+    EXPECT_EQ(vram_at(7, 26), rgb(2, 0, 13)) << "index 5 at half modulation: 5 * 8 >> 4, 26 * 8 >> 4";
+    EXPECT_EQ(vram_at(4, 44), rgb(8, 0, 23)) << "the window forces u bit 3 on: u 0 reads texel 8";
+    // Triangle row 4 spans x 24..55 with u = 15 * (x - 24) / 32: u reaches 1 at x 27.
+    EXPECT_EQ(vram_at(26, 4), 0);
+    EXPECT_EQ(vram_at(27, 4), rgb(1, 0, 30));
+    EXPECT_EQ(vram_at(27, 44), rgb(3, 0, 28)) << "raw texture ignores the dark colour";
+    compare("textured_4bit", 128, 64);
+}
+
+TEST_F(Golden, BlendModesAndMaskBits) {
+    gp0({0xE3000000, 0xE4000000 | 63u << 10 | 63u, 0x02808080, xy(0, 0), xy(64, 32)});
+    for (uint32_t m = 0; m < 4; ++m) gp0({0xE1000000 | m << 5, 0x62404040, vw(static_cast<int>(m) * 16, 0), xy(14, 8)});
+    gp0({0xE6000001, 0x600000F8, vw(0, 10), xy(32, 8)});
+    gp0({0xE6000002, 0x6000F800, vw(16, 14), xy(32, 8)});
+
+    const int expected[4] = {12, 24, 8, 18};  // back 16, front 8: (16+8)>>1, 16+8, 16-8, 16+(8>>2)
+    for (int m = 0; m < 4; ++m) EXPECT_EQ(vram_at(m * 16 + 3, 3), rgb(expected[m], expected[m], expected[m])) << m;
+    EXPECT_EQ(vram_at(15, 3), rgb(16, 16, 16)) << "between the rectangles";
+    EXPECT_EQ(vram_at(20, 15), 0x8000 | rgb(31, 0, 0)) << "masked red survives the green rectangle";
+    EXPECT_EQ(vram_at(40, 15), rgb(0, 31, 0));
+    EXPECT_EQ(vram_at(20, 19), rgb(0, 31, 0));
+    compare("blend_mask", 64, 32);
+}
+
+TEST_F(Golden, DrawingAreaOffsetCopyAndFill) {
+    gp0({0xE3000000 | 8u << 10 | 8u, 0xE4000000 | 39u << 10 | 39u, 0xE5000000 | 2u << 11 | 4u});
+    gp0({0x20FFFFFF, vw(0, 0), vw(60, 0), vw(0, 60)});
+    gp0({0x80000000, xy(8, 8), xy(44, 44), xy(16, 16)});
+    gp0({0x02FF0000, xy(48, 0), xy(16, 4)});
+
+    EXPECT_EQ(vram_at(8, 8), 0x7FFF);
+    EXPECT_EQ(vram_at(7, 10), 0) << "left of the drawing area";
+    EXPECT_EQ(vram_at(39, 20), 0x7FFF);
+    EXPECT_EQ(vram_at(40, 20), 0) << "right of the drawing area";
+    // With the offset the slanted edge is x = 66 - y: row 39 ends before x 27.
+    EXPECT_EQ(vram_at(26, 39), 0x7FFF);
+    EXPECT_EQ(vram_at(27, 39), 0);
+    EXPECT_EQ(vram_at(44, 44), 0x7FFF) << "a copy ignores the drawing area";
+    EXPECT_EQ(vram_at(50, 1), rgb(0, 0, 31)) << "so does a fill";
+    compare("area_offset_copy", 64, 64);
+}
