@@ -30,7 +30,7 @@ static inline int psx_load_delay_enabled() {
 
 // Issue cycle paid from the current shadow or the clock; registers in mask lose
 // their shadow (bit 0 ignored).
-static inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
+__attribute__((always_inline)) static inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
     u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
@@ -44,7 +44,7 @@ static inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
 }
 
 // One instruction's cycle step; mask = registers read or written.
-static inline void psx_cyc_step(CPUState* ctx, u32 mask) {
+__attribute__((always_inline)) static inline void psx_cyc_step(CPUState* ctx, u32 mask) {
     psx_cyc_issue(ctx, mask);
     u8 p = ctx->load_pending;
     ctx->stall[p] = (u8)ctx->load_latency;

@@ -87,8 +87,9 @@ static inline void psx_cpu_charge(u32 n) {
     psx_advance_cycles(n);
 }
 
-// The ordinary batched charge.
-static inline void psx_cyc_charge(u32 n) {
+// The ordinary batched charge, in full.
+static void psx_cyc_charge_full(u32 n) __attribute__((noinline, unused));
+static void psx_cyc_charge_full(u32 n) {
     if (g_psx_gcs_recip_q16 != 0x10000u) {
         psx_cpu_charge(n);
         return;
@@ -136,6 +137,23 @@ static inline void psx_cyc_charge(u32 n) {
     } else {
         psx_cyc_commit(n);
     }
+}
+
+// The ordinary batched charge. Inside translated code, with no cycle scale,
+// replay, conservative stepping or device service in progress, it is one
+// addition to the batch (the same outcome as the full path); everything else
+// takes the full path.
+__attribute__((always_inline)) static inline void psx_cyc_charge(u32 n) {
+    if (__builtin_expect(g_psx_cyc_bb_defer > 0 && g_psx_gcs_recip_q16 == 0x10000u &&
+                             (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0,
+                         1)) {
+        u32 s = g_psx_cyc_batch + n;
+        if (__builtin_expect(s >= n, 1)) {
+            g_psx_cyc_batch = s;
+            return;
+        }
+    }
+    psx_cyc_charge_full(n);
 }
 
 // Commit the pending batch.
