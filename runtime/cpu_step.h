@@ -16,6 +16,9 @@ extern int g_ls_mode;         // lockstep mode
 extern int g_ds_recording;    // data-shard capture records
 
 int psx_load_delay_enabled_init(void);
+void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mask);
+void psx_cyc_readmem(CPUState* ctx, u32 phys, u32 size, u32 base, u32 rt);
+void psx_cyc_load_word_timing_only(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
 u32 psx_cyc_load_word_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
 u32 psx_cyc_load_half_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
 u32 psx_cyc_load_byte(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);

@@ -24,11 +24,42 @@ extern int g_ls_replay_active;       // a lockstep replay runs
 extern u32 g_psx_gcs_recip_q16;      // guest cycle scale multiplier; 0x10000 = none
 extern u32 g_psx_gcs_frac;           // fraction carried by scaled charges
 
+extern int g_psx_render_pass_active;
+extern u32 psx_cycle_sample_period;
+typedef void (*PsxCycleSampleHook)(u64 cycle, u32 periods);
+extern PsxCycleSampleHook psx_cycle_sample_hook;
+
+// Saved state of a frozen or uncharged span (owned by its caller).
+struct PsxCycleFreezeRecord {
+    u64 cycle_count;
+    u64 deadline;
+    u64 fast_limit;
+    u32 batch;
+    u32 batch_limit;
+    u32 in_device_service;
+    u32 bb_defer;
+    u32 gcs_frac;
+    u32 gcs_gate_open;
+    u32 gcs_ram_gate_open;
+};
+
 void psx_devices_service_to_now(void);
 void psx_devices_recompute_deadline(void);
 void psx_devices_mmio_sync(void);
 void psx_advance_cycles_slow(u32 n);
 void psx_cycles_reset_for_boot(void);
+void psx_cycles_resync_after_restore(CPUState* ctx);
+void psx_event_step_conservative_env_init(void);
+u32 cycles_to_next_event(void);
+u64 psx_devices_synced_cycle(void);
+
+int psx_cycle_freeze_begin(PsxCycleFreezeRecord* record, u64 budget, void (*overrun)(void));
+void psx_cycle_freeze_end(PsxCycleFreezeRecord* record);
+int psx_cycle_uncharged_begin(PsxCycleFreezeRecord* record, u64 budget);
+u64 psx_cycle_uncharged_counted(void);
+int psx_cycle_uncharged_end(PsxCycleFreezeRecord* record);
+int psx_cycle_replay_begin(u64 start);
+u64 psx_cycle_replay_end(void);
 
 u32 psx_mult_latency_s(u32 x);
 u32 psx_mult_latency_u(u32 x);
