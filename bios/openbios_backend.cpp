@@ -3,6 +3,7 @@
 #include "runtime/bios_registry.h"
 #include "runtime/dispatch.h"
 #include "runtime/translated_kit.h"
+#include "openbios_dispatch.h"
 
 PSX_CPS_UNIT_BIOS
 
@@ -40,8 +41,8 @@ const PsxBiosBackend OpenBIOS_psx_bios_backend = {
     &OpenBIOS_psx_bios_image,
     OpenBIOS_psx_dispatch,
     OpenBIOS_psx_dispatch_call,
-    nullptr,  // kernel function ranges: none translated yet
-    0u,
+    OpenBIOS_kernel_bodies,
+    OpenBIOS_kernel_body_count,
     k_openbios_kernel_patch_ranges,
     3u,
 };

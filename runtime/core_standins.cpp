@@ -1,6 +1,6 @@
 // Least stand-ins for core services that later work builds in full (interrupt
 // delivery, dirty-RAM tracking and the interpreter, the function trace, the
-// instruction cache, precise slices, precise geometry, high-level BIOS and
+// precise slices, precise geometry, high-level BIOS and
 // vsync emulation). Each is defined weak so that its real implementation, or a
 // test double, takes its place without further edits.
 #include "runtime/cpu_step.h"
@@ -10,6 +10,8 @@
 #include "runtime/fntrace.h"
 #include "runtime/guest_hooks.h"
 #include "runtime/interrupts.h"
+#include "runtime/memory_services.h"
+#include "runtime/time_services.h"
 #include "runtime/traps.h"
 
 #define PSX_STANDIN __attribute__((weak))
@@ -86,22 +88,61 @@ PSX_STANDIN int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 /*stop*/) {
     return 0;
 }
 
+// Least stand-in: no code status is kept for RAM yet, so stores change none.
+PSX_STANDIN void dirty_ram_mark_kernel_write(u32 /*addr*/) {}
+PSX_STANDIN void text_guard_note_write(u32, u32, u32) {}
+PSX_STANDIN void overlay_watch_note_write(u32, u32) {}
+PSX_STANDIN void dirty_ram_reset_for_memory_init(void) {}
+
+// --- DMA transfer state ----------------------------------------------------------
+// Least stand-in: no transfer ever runs.
+PSX_STANDIN int g_dma_exec_depth = 0;
+PSX_STANDIN u32 g_dma_initiator_pc = 0;
+PSX_STANDIN PsxDmaRunning psx_dma_running(void) { return PsxDmaRunning{0, 0, 0}; }
+
+// --- Lockstep shadow execution and data shards --------------------------------------
+// Least stand-ins: neither lockstep mode nor data-shard capture is ever on, so
+// their hooks are never reached.
+PSX_STANDIN int g_ls_mode = 0;
+PSX_STANDIN int g_ls_replay_active = 0;
+PSX_STANDIN int g_ls_suppress_record = 0;
+PSX_STANDIN int g_ds_recording = 0;
+PSX_STANDIN void psx_ls_mark_unreplayable(void) {}
+PSX_STANDIN u32 psx_ls_read_hook(u32, u32) { return 0; }
+PSX_STANDIN void psx_ls_record_read(u32, u32, u32) {}
+PSX_STANDIN void psx_ls_write_hook(u32, u32, u32) {}
+PSX_STANDIN void ds_note_read(u32, u32) {}
+PSX_STANDIN void ds_note_store(u32, u32) {}
+PSX_STANDIN void ds_note_dma_write(void) {}
+
+// --- Guest cycle scale, idle skip, interpreter ---------------------------------------
+// Least stand-ins: the cycle scale stays 1:1 (its gates closed), the idle-skip
+// detector and the interpreter keep nothing to reset.
+u32 g_psx_gcs_recip_q16 = 0x10000u;
+u32 g_psx_gcs_frac = 0;
+PSX_STANDIN u32 psx_gcs_gate_open(void) { return 0; }
+PSX_STANDIN u32 psx_gcs_ram_gate_open(void) { return 0; }
+PSX_STANDIN void psx_gcs_restore_gates(u32, u32) {}
+PSX_STANDIN void psx_idle_skip_reset(void) {}
+PSX_STANDIN void dirty_ram_ld_delay_discard(void) {}
+PSX_STANDIN void dirty_ram_irq_ambient_resync_after_restore(void) {}
+
 // --- Function trace ----------------------------------------------------------
 // Least stand-in: nothing is traced and the game never counts as started.
 PSX_STANDIN void fntrace_record(CPUState* /*ctx*/, u32 /*target*/) {}
 PSX_STANDIN int fntrace_is_game_started(void) { return 0; }
 PSX_STANDIN void psx_segment_miss_record_kind(u32, u32, u32, u32, u32, u32) {}
 
-// --- Instruction cache, precise slices, precise geometry ----------------------
-// Least stand-ins: fetches cost nothing extra, slicing never stops a block,
-// precise-geometry tracking is never active.
-PSX_STANDIN void psx_icache_fetch(CPUState* /*ctx*/, u32 /*address*/) {}
+// --- Precise slices, precise geometry ------------------------------------------
+// Least stand-ins: slicing never stops a block, precise-geometry tracking is
+// never active.
 PSX_STANDIN int psx_slice_block_impl(CPUState*, u32, u32, int) { return 0; }
 PSX_STANDIN void psx_pgxp_load(CPUState*, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_store(CPUState*, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_alu(CPUState*, u32, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_muldiv(CPUState*, u32, u32, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_cop2(CPUState*, u32, u32, u32) {}
+PSX_STANDIN void pgxp_invalidate_word(u32) {}
 
 // --- High-level BIOS and vsync emulation --------------------------------------
 // Least stand-ins: no tier is ever on, so configuring clears the hook and the

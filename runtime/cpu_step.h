@@ -16,6 +16,9 @@ extern int g_ls_mode;         // lockstep mode
 extern int g_ds_recording;    // data-shard capture records
 
 int psx_load_delay_enabled_init(void);
+void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mask);
+void psx_cyc_readmem(CPUState* ctx, u32 phys, u32 size, u32 base, u32 rt);
+void psx_cyc_load_word_timing_only(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
 u32 psx_cyc_load_word_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
 u32 psx_cyc_load_half_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
 u32 psx_cyc_load_byte(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
@@ -30,7 +33,7 @@ static inline int psx_load_delay_enabled() {
 
 // Issue cycle paid from the current shadow or the clock; registers in mask lose
 // their shadow (bit 0 ignored).
-static inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
+__attribute__((always_inline)) static inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
     u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
@@ -44,7 +47,7 @@ static inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
 }
 
 // One instruction's cycle step; mask = registers read or written.
-static inline void psx_cyc_step(CPUState* ctx, u32 mask) {
+__attribute__((always_inline)) static inline void psx_cyc_step(CPUState* ctx, u32 mask) {
     psx_cyc_issue(ctx, mask);
     u8 p = ctx->load_pending;
     ctx->stall[p] = (u8)ctx->load_latency;

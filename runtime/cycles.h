@@ -24,11 +24,42 @@ extern int g_ls_replay_active;       // a lockstep replay runs
 extern u32 g_psx_gcs_recip_q16;      // guest cycle scale multiplier; 0x10000 = none
 extern u32 g_psx_gcs_frac;           // fraction carried by scaled charges
 
+extern int g_psx_render_pass_active;
+extern u32 psx_cycle_sample_period;
+typedef void (*PsxCycleSampleHook)(u64 cycle, u32 periods);
+extern PsxCycleSampleHook psx_cycle_sample_hook;
+
+// Saved state of a frozen or uncharged span (owned by its caller).
+struct PsxCycleFreezeRecord {
+    u64 cycle_count;
+    u64 deadline;
+    u64 fast_limit;
+    u32 batch;
+    u32 batch_limit;
+    u32 in_device_service;
+    u32 bb_defer;
+    u32 gcs_frac;
+    u32 gcs_gate_open;
+    u32 gcs_ram_gate_open;
+};
+
 void psx_devices_service_to_now(void);
 void psx_devices_recompute_deadline(void);
 void psx_devices_mmio_sync(void);
 void psx_advance_cycles_slow(u32 n);
 void psx_cycles_reset_for_boot(void);
+void psx_cycles_resync_after_restore(CPUState* ctx);
+void psx_event_step_conservative_env_init(void);
+u32 cycles_to_next_event(void);
+u64 psx_devices_synced_cycle(void);
+
+int psx_cycle_freeze_begin(PsxCycleFreezeRecord* record, u64 budget, void (*overrun)(void));
+void psx_cycle_freeze_end(PsxCycleFreezeRecord* record);
+int psx_cycle_uncharged_begin(PsxCycleFreezeRecord* record, u64 budget);
+u64 psx_cycle_uncharged_counted(void);
+int psx_cycle_uncharged_end(PsxCycleFreezeRecord* record);
+int psx_cycle_replay_begin(u64 start);
+u64 psx_cycle_replay_end(void);
 
 u32 psx_mult_latency_s(u32 x);
 u32 psx_mult_latency_u(u32 x);
@@ -87,8 +118,9 @@ static inline void psx_cpu_charge(u32 n) {
     psx_advance_cycles(n);
 }
 
-// The ordinary batched charge.
-static inline void psx_cyc_charge(u32 n) {
+// The ordinary batched charge, in full.
+static void psx_cyc_charge_full(u32 n) __attribute__((noinline, unused));
+static void psx_cyc_charge_full(u32 n) {
     if (g_psx_gcs_recip_q16 != 0x10000u) {
         psx_cpu_charge(n);
         return;
@@ -136,6 +168,23 @@ static inline void psx_cyc_charge(u32 n) {
     } else {
         psx_cyc_commit(n);
     }
+}
+
+// The ordinary batched charge. Inside translated code, with no cycle scale,
+// replay, conservative stepping or device service in progress, it is one
+// addition to the batch (the same outcome as the full path); everything else
+// takes the full path.
+__attribute__((always_inline)) static inline void psx_cyc_charge(u32 n) {
+    if (__builtin_expect(g_psx_cyc_bb_defer > 0 && g_psx_gcs_recip_q16 == 0x10000u &&
+                             (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0,
+                         1)) {
+        u32 s = g_psx_cyc_batch + n;
+        if (__builtin_expect(s >= n, 1)) {
+            g_psx_cyc_batch = s;
+            return;
+        }
+    }
+    psx_cyc_charge_full(n);
 }
 
 // Commit the pending batch.

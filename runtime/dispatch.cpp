@@ -82,9 +82,12 @@ bool decode_call_vector(CPUState* ctx, u32 a, u32 e) {
     return true;
 }
 
+// BIOS table keys are kernel RAM addresses (0x500-0x4B9F) or physical ROM
+// addresses (0x1FC00000 up); the generator refuses anything else. A key between
+// the two, such as every game-text address, is a miss without searching.
 const PsxBiosDispatchRecord* bios_find(u32 k) {
     u32 count = dispatch_table_count;
-    if (count == 0) return nullptr;
+    if (count == 0 || k - 0x4BA0u < 0x1FC00000u - 0x4BA0u) return nullptr;
     u32 lo = 0, hi = count - 1;
     while (lo <= hi) {
         u32 mid = (lo + hi) / 2;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/memory_services.h"
 #include "runtime/neighbour_services.h"
+#include "runtime/time_services.h"
 
 #define PSX_STANDIN __attribute__((weak))
 
@@ -45,6 +47,30 @@ int g_call_unit_depth = 0;
 PSX_STANDIN void overlay_loader_shadow_scheduler_escape_fixup(void) {}
 PSX_STANDIN void overlay_loader_shadow_escape_fixup(u64 /*epoch*/) {}
 PSX_STANDIN int overlay_loader_shadow_native_thread_switch_bail(void) { return 0; }
+
+// Least stand-ins: no render pass ever runs (the render-pass engine refuses
+// every store it would be handed, code 5, and every read).
+PSX_STANDIN int render_pass_store_to(const PsxRenderPassStoreTarget*, u32, u32, u32) { return 5; }
+PSX_STANDIN int render_pass_may_read(u32, u32) { return 0; }
+
+// Least stand-ins: no native overlay function runs, so nothing is pending to
+// flush and no shadow run watches MMIO.
+PSX_STANDIN void (*g_overlay_flush_pending_cycles)(void) = nullptr;
+PSX_STANDIN u64 g_shadow_mmio_watch = 0;
+PSX_STANDIN u64 g_shadow_mmio_hits = 0;
+
+// Least stand-ins: the diagnostics' watches are never armed and their MMIO
+// trace hooks are empty.
+PSX_STANDIN int g_ram_read_watch_active = 0;
+PSX_STANDIN void debug_server_trace_ram_read_watch(u32, u32) {}
+PSX_STANDIN void parity_trace_note_write(u32, u32, u32) {}
+PSX_STANDIN int card_data_writes_check(u32, u32, u32) { return 0; }
+PSX_STANDIN void debug_server_trace_mmio_read(u32, u32, u32) {}
+PSX_STANDIN void debug_server_trace_mmio_write(u32, u32, u32) {}
+PSX_STANDIN CPUState* debug_cpu_ptr = nullptr;
+
+// Least stand-in: no savestate has restored CPU timing.
+PSX_STANDIN int g_boot_state_cpu_timing_restored = 0;
 
 // Least stand-in: the host frame counter, 0 until the host frame runs.
 PSX_STANDIN u32 psx_host_frame_number(void) { return 0; }

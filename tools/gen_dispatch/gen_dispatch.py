@@ -21,7 +21,9 @@ BIOS set: function entries are named by the physical ROM address, or by the
 kernel RAM address (0x500-0x4B9F) for code of the kernel image; labels are the
 KSEG1 form of the ROM address the code was translated from. Host functions are
 <prefix>func_<ADDR>; every label gets a resume stub <fn>_cont_<LABEL>. Output:
-dispatch_table (and its count), the resume stubs and the untranslated entries.
+dispatch_table (and its count), the resume stubs, the untranslated entries and
+the kernel function ranges <prefix>kernel_bodies (entry, first byte, end byte of
+each kernel-image function in RAM, sorted by entry) with <prefix>kernel_body_count.
 
 Writes <out>.cpp with the tables and <out>.h declaring every host function.
 """
@@ -178,6 +180,7 @@ def rom_form_of_key(key):
 
 def build_bios(items, prefix):
     records = {}  # key -> host function
+    kernel_bodies = []  # (entry, first byte, end byte)
     defs = []
     decls = set()
     for it in items:
@@ -192,6 +195,10 @@ def build_bios(items, prefix):
             raise ManifestError(f"{where}: 0x{key:08X} is listed twice")
         records[key] = fn
         decls.add(fn)
+        if KERNEL_RAM_LO <= key <= KERNEL_RAM_HI and it["kind"] == "function":
+            if key + it["length"] > KERNEL_RAM_HI + 1:
+                raise ManifestError(f"{where}: kernel function 0x{key:08X} runs past the kernel image")
+            kernel_bodies.append((key, key, key + it["length"]))
         if it["kind"] == "untranslated":
             defs.append(f"void {fn}(CPUState* ctx) {{ psx_unknown_dispatch(ctx, 0x{rom_form_of_key(key):08X}u, "
                         f"0x{key:08X}u); }}\n")
@@ -209,7 +216,7 @@ def build_bios(items, prefix):
             records[k] = stub
             decls.add(stub)
             defs.append(f"void {stub}(CPUState* ctx) {{\n    ctx->pc = 0x{lab:08X}u;\n    {fn}(ctx);\n}}\n")
-    return sorted(records.items()), defs, sorted(decls)
+    return sorted(records.items()), sorted(kernel_bodies), defs, sorted(decls)
 
 
 def write_if_changed(path, text):
@@ -257,9 +264,10 @@ def emit(kind, items, out, prefix, manifest):
             src.append(f" {index[i]},")
         src.append("\n};\n\n")
     else:
-        records, defs, decls = build_bios(items, prefix)
+        records, bodies, defs, decls = build_bios(items, prefix)
         for d in decls:
             hdr.append(f"void {d}(CPUState* ctx);\n")
+        hdr.append(f"extern const u32 {prefix}kernel_bodies[][3];\nextern const u32 {prefix}kernel_body_count;\n")
         src.append("extern \"C\" {\n\n")
         src.extend(defs)
         src.append("\nconst PsxBiosDispatchRecord dispatch_table[] = {\n")
@@ -268,6 +276,12 @@ def emit(kind, items, out, prefix, manifest):
         if not records:
             src.append("    {0u, 0u, nullptr},  // placeholder: the set is empty\n")
         src.append(f"}};\nconst u32 dispatch_table_count = {len(records)}u;\n\n")
+        src.append(f"const u32 {prefix}kernel_bodies[][3] = {{\n")
+        for e, lo, hi in bodies:
+            src.append(f"    {{0x{e:08X}u, 0x{lo:08X}u, 0x{hi:08X}u}},\n")
+        if not bodies:
+            src.append("    {0u, 0u, 0u},  // placeholder: no kernel function\n")
+        src.append(f"}};\nconst u32 {prefix}kernel_body_count = {len(bodies)}u;\n\n")
     src.append("}  // extern \"C\"\n")
     hdr.append("}  // extern \"C\"\n")
     write_if_changed(out + ".h", "".join(hdr))

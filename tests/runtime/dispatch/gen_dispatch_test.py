@@ -39,6 +39,8 @@ if "{0x00000540u, 0u, OpenBIOS_func_00000540}" not in src or \
    "{0x00000548u, 0u, OpenBIOS_func_00000540_cont_BFC1E51C}" not in src or \
    "ctx->pc = 0xBFC1E51Cu;" not in src:
     failures.append("kernel label not keyed by its RAM address or stub missing")
+if "{0x00000540u, 0x00000540u, 0x00000560u}" not in src or "OpenBIOS_kernel_body_count = 1u" not in src:
+    failures.append("kernel function range missing")
 
 expect_refused("function 80010000 0x10\n", "must come first")
 expect_refused("set game\nfunction 80010002 0x10\n", "not word-aligned")

@@ -1,0 +1,115 @@
+// Guest memory and time hot paths: RAM loads and stores through the CPUState
+// accessors, the timed RAM load, scratchpad access, an MMIO read of a device
+// stand-in, and the cycle charge with and without crossing the deadline.
+#include <benchmark/benchmark.h>
+
+#include "runtime/cpu_step.h"
+#include "runtime/cycles.h"
+#include "runtime/memory.h"
+
+namespace {
+
+CPUState make_ctx() {
+    CPUState ctx{};
+    ctx.load_pending = 32;
+    ctx.read32 = psx_read_word;
+    ctx.write32 = psx_write_word;
+    ctx.read16 = psx_read_half;
+    ctx.write16 = psx_write_half;
+    ctx.read8 = psx_read_byte;
+    ctx.write8 = psx_write_byte;
+    memory_set_sr_ptr(&ctx.cop0[PSX_COP0_SR]);
+    psx_cycles_reset_for_boot();
+    return ctx;
+}
+
+constexpr u32 kWords = 1024;  // a 4 KB working set, walked word by word
+
+void BM_RamLoadThroughAccessor(benchmark::State& state) {
+    CPUState ctx = make_ctx();
+    u32 sum = 0, i = 0;
+    for (auto _ : state) {
+        sum += ctx.read32(0x80010000u + 4 * (i++ & (kWords - 1)));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_RamLoadThroughAccessor);
+
+void BM_RamStoreThroughAccessor(benchmark::State& state) {
+    CPUState ctx = make_ctx();
+    u32 i = 0;
+    for (auto _ : state) {
+        ctx.write32(0x80010000u + 4 * (i & (kWords - 1)), i);
+        ++i;
+    }
+    benchmark::ClobberMemory();
+}
+BENCHMARK(BM_RamStoreThroughAccessor);
+
+void BM_TimedRamLoadInTranslatedCode(benchmark::State& state) {
+    CPUState ctx = make_ctx();
+    g_psx_cyc_bb_defer = 1;
+    u32 sum = 0, i = 0;
+    for (auto _ : state) {
+        sum += psx_cyc_load_word(&ctx, 0x80010000u + 4 * (i++ & (kWords - 1)), 2, 1u << 29);
+        benchmark::DoNotOptimize(sum);
+        if ((i & 63) == 0) psx_cyc_batch_flush();
+    }
+    g_psx_cyc_bb_defer = 0;
+}
+BENCHMARK(BM_TimedRamLoadInTranslatedCode);
+
+void BM_ScratchpadLoadStore(benchmark::State& state) {
+    CPUState ctx = make_ctx();
+    u32 i = 0;
+    for (auto _ : state) {
+        u32 a = 0x1F800000u + 4 * (i++ & 0xFF);
+        ctx.write32(a, ctx.read32(a) + 1);
+    }
+    benchmark::ClobberMemory();
+}
+BENCHMARK(BM_ScratchpadLoadStore);
+
+void BM_MmioReadOfADeviceStandIn(benchmark::State& state) {
+    CPUState ctx = make_ctx();
+    u32 sum = 0;
+    for (auto _ : state) {
+        sum += ctx.read32(0x1F801C00u);  // SPU register: a stand-in until the SPU exists
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_MmioReadOfADeviceStandIn);
+
+void BM_CycleChargeInsideTranslatedCode(benchmark::State& state) {
+    make_ctx();
+    g_psx_cyc_bb_defer = 1;
+    for (auto _ : state) {
+        psx_cyc_charge(3);
+        benchmark::DoNotOptimize(g_psx_cyc_batch);
+        if (g_psx_cyc_batch > 0x10000000u) g_psx_cyc_batch = 0;
+    }
+    g_psx_cyc_bb_defer = 0;
+}
+BENCHMARK(BM_CycleChargeInsideTranslatedCode);
+
+void BM_CycleCommitWithoutDeadlineCrossing(benchmark::State& state) {
+    make_ctx();
+    psx_advance_cycles(1);  // a deadline 0x4000 cycles ahead
+    for (auto _ : state) {
+        psx_cycle_count = 1;  // stays below the deadline
+        psx_advance_cycles(3);
+        benchmark::DoNotOptimize(psx_cycle_count);
+    }
+}
+BENCHMARK(BM_CycleCommitWithoutDeadlineCrossing);
+
+void BM_CycleCommitCrossingTheDeadline(benchmark::State& state) {
+    make_ctx();
+    for (auto _ : state) {
+        psx_advance_cycles(0x4000);  // every commit reaches the deadline and steps the devices
+        benchmark::DoNotOptimize(psx_cycle_count);
+    }
+}
+BENCHMARK(BM_CycleCommitCrossingTheDeadline);
+
+}  // namespace

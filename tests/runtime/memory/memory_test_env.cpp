@@ -1,0 +1,82 @@
+#include "memory_test_env.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/bios_registry.h"
+#include "runtime/cycles.h"
+#include "runtime/icache.h"
+#include "runtime/memory.h"
+#include "runtime/memory_services.h"
+#include "runtime/mod_arenas.h"
+
+namespace memory_test {
+
+Doubles g_doubles;
+
+void sample_hook(u64 cycle, u32 periods) { g_doubles.samples.emplace_back(cycle, periods); }
+
+void MemoryTest::SetUp() {
+    char buf[4096];
+    old_dir_ = getcwd(buf, sizeof buf) ? buf : ".";
+    char tmpl[] = "/tmp/core_memory_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    reset();
+}
+
+void MemoryTest::reset() {
+    std::memset(g_psx_ram, 0, sizeof g_psx_ram);
+    std::memset(memory_get_scratchpad_ptr(), 0, PSX_SCRATCHPAD_SIZE);
+    std::memset(memory_get_bios_rom_ptr(), 0, PSX_BIOS_ROM_SIZE);
+    psx_ram_reset_size_request();
+    psx_ram_apply_size_request();
+    ctx = CPUState{};
+    ctx.load_pending = 32;
+    ctx.load_prev = 32;
+    ctx.read32 = psx_read_word;
+    ctx.write32 = psx_write_word;
+    ctx.read16 = psx_read_half;
+    ctx.write16 = psx_write_half;
+    ctx.read8 = psx_read_byte;
+    ctx.write8 = psx_write_byte;
+    memory_set_sr_ptr(&ctx.cop0[PSX_COP0_SR]);
+    psx_write_word_raw(0xFFFE0130u, 0);
+    i_stat = i_mask = 0;
+    psx_cycles_reset_for_boot();
+    psx_cycle_sample_period = 0;
+    psx_cycle_sample_hook = nullptr;
+    g_psx_render_pass_active = 0;
+    g_ds_recording = 0;
+    psx_icache_reset();
+    mod_memory_used = 0;
+    mod_gpu_dma_memory_used = 0;
+    psx_bios_image.crc32 = 0;
+    g_debug_last_store_pc = 0;
+    g_doubles = Doubles{};
+}
+
+void MemoryTest::TearDown() {
+    memory_set_sr_ptr(nullptr);
+    if (!old_dir_.empty()) (void)chdir(old_dir_.c_str());
+    if (!dir_.empty()) {
+        std::remove((dir_ + "/bios.bin").c_str());
+        rmdir(dir_.c_str());
+    }
+}
+
+}  // namespace memory_test
+
+using memory_test::g_doubles;
+extern "C" {
+int fntrace_is_game_started(void) { return g_doubles.game_started; }
+void ds_note_store(u32 addr, u32 size) { g_doubles.ds_stores.emplace_back(addr, size); }
+u32 interrupts_cycles_to_vblank(void) { return (u32)g_doubles.vblank_in; }
+void interrupts_advance_cycles(u32 n) {
+    g_doubles.advances.push_back(n);
+    if (g_doubles.vblank_in != 0xFFFFFFFFu) g_doubles.vblank_in = g_doubles.vblank_in > n ? g_doubles.vblank_in - n : 0xFFFFFFFFu;
+}
+}

@@ -1,0 +1,35 @@
+// Fixture of the memory tests: the real memory map behind a fresh context, and
+// doubles for the neighbours whose behaviour a case needs to set or observe.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/cpu_state.h"
+
+namespace memory_test {
+
+struct Doubles {
+    bool game_started = false;
+    std::vector<std::pair<u32, u32>> ds_stores;  // (addr, size) noted by data-shard capture
+    // A device with one event: cycles until it, counted down as it is advanced.
+    u64 vblank_in = 0xFFFFFFFFu;
+    std::vector<u32> advances;  // every advance the interrupt layer saw
+    std::vector<std::pair<u64, u32>> samples;  // (cycle, periods) given to the cycle sampler
+};
+extern Doubles g_doubles;
+
+class MemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void reset();
+    CPUState ctx{};
+    std::string dir_, old_dir_;
+};
+
+void sample_hook(u64 cycle, u32 periods);
+
+}  // namespace memory_test
