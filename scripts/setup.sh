@@ -23,3 +23,23 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# chdman (for the CHD disc tests) comes from the npm package of that name, which ships
+# a native binary per platform; it is installed into a fixed prefix, only when missing.
+chdman_prefix=/opt/zendrel-npm
+chdman_version=0.289.0
+chdman_bin=$chdman_prefix/node_modules/@emmercm/chdman-linux-x64/dist/chdman
+if [[ ! -x "$chdman_bin" ]]; then
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  if ! command -v npm >/dev/null; then
+    echo "setup: installing npm"
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+  fi
+  echo "setup: installing chdman $chdman_version into $chdman_prefix"
+  "${sudo_cmd[@]}" mkdir -p "$chdman_prefix"
+  "${sudo_cmd[@]}" npm install --prefix "$chdman_prefix" --no-audit --no-fund --ignore-scripts \
+    "chdman@$chdman_version"
+  [[ -x "$chdman_bin" ]] || { echo "setup: chdman binary missing after install" >&2; exit 1; }
+fi

@@ -1,0 +1,136 @@
+// Disc image reader: CUE/BIN, plain ISO/BIN/IMG images and CHD, presented as a linear
+// run of CD sectors addressed by LBA, with a minimal ISO9660 directory reader.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct chd_file;
+
+namespace PS1 {
+
+struct CDTrack {
+    uint32_t number = 0;
+    bool audio = false;
+    uint32_t start_lba = 0;   // INDEX 01
+    uint32_t pregap_lba = 0;  // where the track's region begins
+};
+
+struct BinSegment {
+    std::string path;
+    std::ifstream stream;
+    uint32_t start_lba = 0;
+    uint32_t sector_count = 0;
+    bool raw = false;  // 2352-byte sectors, else 2048
+
+    BinSegment() = default;
+    BinSegment(BinSegment&&) = default;
+    BinSegment& operator=(BinSegment&&) = default;
+    BinSegment(const BinSegment&) = delete;
+    BinSegment& operator=(const BinSegment&) = delete;
+};
+
+struct BinSpan {
+    uint32_t lba = 0;
+    uint32_t count = 0;
+    int32_t segment = -1;  // -1: a silent gap
+    uint32_t file_sector = 0;
+};
+
+enum class CHDTrackMode : int {
+    Mode1 = 0,
+    Mode1Raw = 1,
+    Mode2 = 2,
+    Mode2Form1 = 3,
+    Mode2Form2 = 4,
+    Mode2FormMix = 5,
+    Mode2Raw = 6,
+    Audio = 7,
+};
+
+struct CHDSpan {
+    uint32_t lba = 0;
+    uint32_t count = 0;
+    uint64_t chd_frame = 0;
+    CHDTrackMode mode = CHDTrackMode::Mode1;
+    bool backed = true;  // false: an inserted pregap that reads as zeros
+};
+
+struct CHDState {
+    chd_file* file = nullptr;
+    uint32_t hunk_bytes = 0;
+    uint32_t frames_per_hunk = 0;
+    int32_t cached_hunk = -1;
+    uint32_t total_frames = 0;
+    std::vector<uint8_t> hunk;
+    std::vector<CHDSpan> spans;
+    ~CHDState();
+};
+
+struct ISOFileEntry {
+    std::string name;
+    uint32_t lba = 0;
+    uint32_t size = 0;
+    bool is_directory = false;
+};
+
+class ISOReader {
+public:
+    ISOReader();
+    ~ISOReader();
+    ISOReader(const ISOReader&) = delete;
+    ISOReader& operator=(const ISOReader&) = delete;
+
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return is_open; }
+    std::string GetVolumeID() const { return volume_id; }
+    std::string GetBinPath() const { return bin_path; }
+    // Why the last Open or read failed, for the user; empty after a success.
+    std::string GetLastError() const { return last_error; }
+
+    uint32_t GetSectorCount() const;
+    int TrackCount() const { return static_cast<int>(tracks.size()); }
+    uint32_t TrackStartLBA(int track) const;
+    uint32_t TrackPregapLBA(int track) const;
+    bool TrackIsAudio(int track) const;
+    const BinSpan* SpanForLBA(uint32_t lba) const;
+
+    bool ReadSector(uint32_t lba, uint8_t* out);
+    bool ReadRawSector(uint32_t lba, uint8_t* out);
+
+    static bool FirstFileIsRaw(const std::string& path, bool* raw);
+
+    // ISO9660 lookup.
+    uint64_t GetRootDirectory() const { return uint64_t(root_lba) | (uint64_t(root_size) << 32); }
+    static uint32_t Read733(const uint8_t* p);
+    static bool ParseDirectoryRecord(const uint8_t* record, ISOFileEntry& entry);
+    std::vector<ISOFileEntry> ListFilesByLBA(uint32_t lba, uint32_t size);
+    std::vector<ISOFileEntry> ListFiles(const std::string& path);
+    bool FindFile(const std::string& path, ISOFileEntry& entry);
+    uint64_t ReadFile(const std::string& path, uint8_t* buffer, uint64_t max);
+    uint32_t GetFileSize(const std::string& path);
+
+private:
+    bool ParseVolumeDescriptor();
+    bool OpenCHD(const std::string& path);
+    bool OpenFiles(const std::string& path);
+    bool Fail(std::string message);
+
+    bool is_open = false;
+    std::string volume_id;
+    std::string bin_path;
+    uint32_t root_lba = 0;
+    uint32_t root_size = 0;
+    std::vector<CDTrack> tracks;
+    std::vector<BinSegment> segments;
+    std::vector<BinSpan> spans;
+    uint32_t sector_count = 0;
+    std::unique_ptr<CHDState> chd;
+    std::string last_error;
+};
+
+}  // namespace PS1

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "devices/cue_sheet.h"
+#include "devices/disc/disc_fixtures.h"
+
+using namespace QuillomarV4;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A sheet in a folder of its own, with the named files created beside it.
+CueSheet parse_text(const std::string& name, const std::string& text, const std::vector<std::string>& files = {}) {
+    const fs::path dir = fs::path(disc_test::work_dir()) / ("cue-" + name);
+    fs::create_directories(dir);
+    for (const auto& f : files) std::ofstream(dir / f) << "x";
+    const fs::path cue = dir / "disc.cue";
+    std::ofstream(cue, std::ios::binary) << text;
+    return parse_cue_sheet(cue);
+}
+
+TEST(CueSheet, FileLines) {
+    CueSheet s = parse_text("files",
+                            "REM a comment naming FILE\n"
+                            "TITLE \"Profile\"\n"
+                            "CDTEXTFILE \"disc.cdt\"\n"
+                            "FILE \"My Game (Track 1).bin\" BINARY\n"
+                            "  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
+                            "file track2.bin binary\n"
+                            "  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n"
+                            "FILE \"\" BINARY\n"
+                            "FILE \"music.wav\" WAVE\n",
+                            {"My Game (Track 1).bin", "TRACK2.BIN"});
+    ASSERT_TRUE(s.ok);
+    // Only lines whose command word is FILE name files: not REM, TITLE or CDTEXTFILE,
+    // and not the one with an empty name.
+    ASSERT_EQ(s.files.size(), 3u);
+    EXPECT_EQ(s.files[0].name, "My Game (Track 1).bin");
+    EXPECT_TRUE(s.files[0].binary);
+    EXPECT_TRUE(s.files[0].exists);
+    EXPECT_EQ(s.files[1].name, "track2.bin");
+    EXPECT_TRUE(s.files[1].binary);
+    // Found case-insensitively beside the sheet.
+    EXPECT_TRUE(s.files[1].exists);
+    EXPECT_EQ(s.files[1].path.filename(), "TRACK2.BIN");
+    EXPECT_FALSE(s.files[2].binary);
+    EXPECT_TRUE(s.has_non_binary_file());
+    EXPECT_FALSE(s.usable());
+    ASSERT_EQ(s.tracks.size(), 2u);
+    EXPECT_EQ(s.tracks[1].file_index, 1u);
+}
+
+TEST(CueSheet, TrackModesIndexesAndGaps) {
+    CueSheet s = parse_text("tracks",
+                            "FILE \"a.bin\" BINARY\r\n"
+                            "  TRACK 01 MODE2/2352\r\n    INDEX 01 00:00:00\r\n"
+                            "  track 02 mode1/2048\r\n    index 01 00:10:00\r\n    POSTGAP 00:02:00\r\n"
+                            "  TRACK 03 MODE2/2336\r\n    PREGAP 00:02:00\r\n    INDEX 01 00:20:00\r\n"
+                            "  TRACK 04 CDG\r\n    INDEX 01 00:30:00\r\n"
+                            "  TRACK 05 AUDIO\r\n    INDEX 00 00:40:00\r\n    INDEX 01 00:42:00\r\n"
+                            "  TRACK 06 AUDIO\r\n    INDEX 00 00:50:00\r\n",
+                            {"a.bin"});
+    ASSERT_EQ(s.tracks.size(), 5u);  // track 6 never reached INDEX 01
+    const uint32_t sizes[] = {2352, 2048, 2336, 0, 2352};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(s.tracks[i].number, uint32_t(i + 1));
+        EXPECT_EQ(s.tracks[i].sector_size, sizes[i]) << i;
+    }
+    EXPECT_EQ(s.tracks[1].index01, 750u);
+    EXPECT_EQ(s.tracks[1].postgap, 150);
+    EXPECT_EQ(s.tracks[2].pregap, 150);
+    EXPECT_TRUE(s.tracks[4].audio);
+    EXPECT_TRUE(s.tracks[4].has_index00);
+    EXPECT_EQ(s.tracks[4].index00, 3000u);
+    EXPECT_EQ(s.tracks[4].index01, 3150u);
+    EXPECT_TRUE(s.usable());
+    EXPECT_EQ(s.data_file_index(), 0u);
+}
+
+TEST(CueSheet, NegativeAndHugePositionsAreIgnored) {
+    CueSheet s = parse_text("bad",
+                            "PREGAP 00:02:00\n"
+                            "FILE a.bin BINARY\n"
+                            "  TRACK 01 MODE1/2352\n    PREGAP -1:00:00\n    INDEX 01 -00:01:00\n"
+                            "    INDEX 01 99999999:00:00\n    INDEX 01 00:00:00\n"
+                            "  TRACK -3 AUDIO\n    INDEX 01 00:10:00\n",
+                            {"a.bin"});
+    ASSERT_EQ(s.tracks.size(), 1u);
+    EXPECT_EQ(s.tracks[0].index01, 0u);
+    EXPECT_EQ(s.tracks[0].pregap, 0);
+}
+
+TEST(CueSheet, NetworkPathsAreNeverResolved) {
+    CueSheet s = parse_text("unc", "FILE \"\\\\server\\share\\game.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
+    ASSERT_EQ(s.files.size(), 1u);
+    EXPECT_TRUE(s.files[0].path.empty());
+    EXPECT_FALSE(s.files[0].exists);
+    EXPECT_FALSE(s.usable());
+    EXPECT_TRUE(resolve_cue_relative_file("/tmp", "//host/x.bin").empty());
+    // Relative names with either separator resolve inside the sheet's folder.
+    EXPECT_EQ(resolve_cue_relative_file("/d", "sub\\x.bin"), fs::path("/d/sub/x.bin"));
+}
+
+TEST(CueSheet, UnreadableSheetAndExtensions) {
+    CueSheet s = parse_cue_sheet(disc_test::work_dir() + "/none.cue");
+    EXPECT_FALSE(s.ok);
+    EXPECT_TRUE(s.files.empty());
+    EXPECT_TRUE(path_has_extension_ci("a/b/GAME.CuE", ".cue"));
+    EXPECT_FALSE(path_has_extension_ci("a/b/GAME.cuex", ".cue"));
+    EXPECT_TRUE(path_has_extension_ci("a/b/GAME", ""));
+}
+
+}  // namespace

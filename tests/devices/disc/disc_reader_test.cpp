@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "devices/chd/cd_ecc.h"
+#include "devices/disc/disc_fixtures.h"
+#include "devices/iso_interface.h"
+#include "devices/iso_reader.h"
+
+using namespace disc_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+uint32_t iso_sectors() { return static_cast<uint32_t>(fs::file_size(iso_path()) / 2048); }
+
+// Every user-data sector of the data track equals the ISO's.
+void expect_data_matches_iso(PS1::ISOReader& r) {
+    const auto iso = read_all(iso_path());
+    uint8_t sec[2048];
+    for (uint32_t lba = 0; lba < iso_sectors(); ++lba) {
+        ASSERT_TRUE(r.ReadSector(lba, sec)) << lba << " " << r.GetLastError();
+        ASSERT_EQ(0, std::memcmp(sec, &iso[size_t(lba) * 2048], 2048)) << "sector " << lba;
+    }
+}
+
+TEST(DiscReader, PlainIso) {
+    PS1::ISOReader r;
+    ASSERT_TRUE(r.Open(iso_path())) << r.GetLastError();
+    EXPECT_EQ(r.GetVolumeID(), "ZENDREL_TEST");
+    EXPECT_EQ(r.GetSectorCount(), iso_sectors());
+    ASSERT_EQ(r.TrackCount(), 1);
+    EXPECT_EQ(r.TrackStartLBA(1), 0u);
+    EXPECT_FALSE(r.TrackIsAudio(1));
+    EXPECT_NE(r.GetRootDirectory() & 0xFFFFFFFFu, 0u);
+    uint8_t raw[2352];
+    EXPECT_FALSE(r.ReadRawSector(16, raw));
+    expect_data_matches_iso(r);
+    EXPECT_FALSE(r.ReadSector(iso_sectors(), raw));
+    EXPECT_NE(r.GetLastError().find("outside the image"), std::string::npos);
+    bool is_raw = true;
+    EXPECT_TRUE(PS1::ISOReader::FirstFileIsRaw(iso_path(), &is_raw));
+    EXPECT_FALSE(is_raw);
+}
+
+// Raw Mode 1 and Mode 2 images, through their CUE sheets and as bare BIN files.
+TEST(DiscReader, RawSingleTrackImagesReadTheSameUserData) {
+    for (const std::string& cue : {mode1_cue(), mode2_cue()}) {
+        SCOPED_TRACE(cue);
+        for (const std::string& path : {cue, fs::path(cue).replace_extension(".bin").string()}) {
+            PS1::ISOReader r;
+            ASSERT_TRUE(r.Open(path)) << r.GetLastError();
+            EXPECT_EQ(r.GetVolumeID(), "ZENDREL_TEST");
+            EXPECT_EQ(r.GetSectorCount(), iso_sectors());
+            expect_data_matches_iso(r);
+            uint8_t raw[2352];
+            ASSERT_TRUE(r.ReadRawSector(20, raw));
+            EXPECT_EQ(raw[15], cue == mode1_cue() ? 1 : 2);
+            bool is_raw = false;
+            EXPECT_TRUE(PS1::ISOReader::FirstFileIsRaw(path, &is_raw));
+            EXPECT_TRUE(is_raw);
+        }
+    }
+}
+
+// The parity mkdisc writes (and which CHD compression drops and rebuilds) is a valid
+// code: every P and Q code word has zero syndromes over GF(2^8).
+TEST(DiscReader, FixtureSectorsCarryValidParity) {
+    auto gf_mul = [](uint8_t a, uint8_t b) {
+        uint8_t p = 0;
+        while (b) {
+            if (b & 1) p ^= a;
+            a = uint8_t((a << 1) ^ ((a & 0x80) ? 0x1D : 0));
+            b >>= 1;
+        }
+        return p;
+    };
+    const auto bin = read_all(fs::path(mode1_cue()).replace_extension(".bin").string());
+    ASSERT_GE(bin.size(), 2352u * 20);
+    const uint8_t* s = &bin[2352 * 19];
+    // P: 86 code words of 24 data bytes with stride 86 from the header, then their two
+    // parity bytes. Q: 52 code words of 43 bytes on diagonals (stride 88, wrapping
+    // over 2236 bytes), then their two parity bytes at 2248.
+    auto check = [&](const std::vector<size_t>& word, const char* what, int n) {
+        uint8_t s0 = 0, s1 = 0;
+        for (size_t idx : word) {
+            s0 ^= s[idx];
+            s1 = gf_mul(s1, 2) ^ s[idx];
+        }
+        EXPECT_EQ(s0, 0) << what << " " << n;
+        EXPECT_EQ(s1, 0) << what << " " << n;
+    };
+    for (int m = 0; m < 86; ++m) {
+        std::vector<size_t> word;
+        for (int k = 0; k < 26; ++k) word.push_back(12 + m + 86 * size_t(k));
+        check(word, "P", m);
+    }
+    for (int m = 0; m < 52; ++m) {
+        std::vector<size_t> word;
+        size_t index = size_t(m >> 1) * 86 + (m & 1);
+        for (int k = 0; k < 43; ++k, index = (index + 88) % 2236) word.push_back(12 + index);
+        word.push_back(2248 + m);
+        word.push_back(2248 + 52 + m);
+        check(word, "Q", m);
+    }
+    // EDC of a Mode 1 sector covers bytes 0..2063.
+    const uint32_t edc = cd_edc_compute(s, 2064);
+    EXPECT_EQ(uint32_t(s[2064]) | uint32_t(s[2065]) << 8 | uint32_t(s[2066]) << 16 | uint32_t(s[2067]) << 24, edc);
+}
+
+TEST(DiscReader, MultiTrackLayoutAndAudio) {
+    const uint32_t data = iso_sectors();
+    for (const std::string& cue : {multi_cue(), multi_single_cue()}) {
+        SCOPED_TRACE(cue);
+        PS1::ISOReader r;
+        ASSERT_TRUE(r.Open(cue)) << r.GetLastError();
+        ASSERT_EQ(r.TrackCount(), 3);
+        EXPECT_EQ(r.TrackStartLBA(1), 0u);
+        EXPECT_EQ(r.TrackPregapLBA(2), data);
+        EXPECT_EQ(r.TrackStartLBA(2), data + 150);
+        EXPECT_TRUE(r.TrackIsAudio(2));
+        EXPECT_EQ(r.TrackPregapLBA(3), data + 300);
+        EXPECT_EQ(r.TrackStartLBA(3), data + 450);
+        EXPECT_EQ(r.GetSectorCount(), data + 300 + 150 + 200);
+        EXPECT_EQ(r.TrackStartLBA(7), 0u);
+        expect_data_matches_iso(r);
+
+        uint8_t raw[2352], zero[2352] = {};
+        // The inserted PREGAP reads as silence; the audio sectors come from the file.
+        ASSERT_TRUE(r.ReadRawSector(data + 300, raw));
+        EXPECT_EQ(0, std::memcmp(raw, zero, 2352));
+        ASSERT_TRUE(r.ReadRawSector(data + 451, raw));
+        EXPECT_NE(0, std::memcmp(raw, zero, 2352));
+        ASSERT_TRUE(r.ReadRawSector(data + 299, raw));
+        EXPECT_FALSE(r.ReadRawSector(r.GetSectorCount(), raw));
+    }
+    // Both layouts give identical raw sectors everywhere.
+    PS1::ISOReader a, b;
+    ASSERT_TRUE(a.Open(multi_cue()));
+    ASSERT_TRUE(b.Open(multi_single_cue()));
+    uint8_t ra[2352], rb[2352];
+    for (uint32_t lba = 0; lba < a.GetSectorCount(); ++lba) {
+        ASSERT_TRUE(a.ReadRawSector(lba, ra));
+        ASSERT_TRUE(b.ReadRawSector(lba, rb));
+        ASSERT_EQ(0, std::memcmp(ra, rb, 2352)) << lba;
+    }
+}
+
+TEST(DiscReader, CInterfaceForwardsWithoutMods) {
+    EXPECT_EQ(iso_open((work_dir() + "/nothing.iso").c_str()), nullptr);
+    iso_close(nullptr);
+    EXPECT_EQ(iso_track_count(nullptr), 1);
+    EXPECT_EQ(iso_sector_count(nullptr), 0u);
+    IsoHandle* h = iso_open(multi_cue().c_str());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(iso_track_count(h), 3);
+    EXPECT_EQ(iso_cdda_track_count(h), 3);
+    EXPECT_EQ(iso_track_start_lba(h, 2), iso_sectors() + 150);
+    EXPECT_EQ(iso_cdda_track_is_audio(h, 2), 1);
+    EXPECT_EQ(iso_sector_count(h), iso_cdda_sector_count(h));
+    std::vector<uint8_t> buf(2352);
+    EXPECT_EQ(iso_read_sector(h, 16, buf.data(), 2047), 0);
+    ASSERT_EQ(iso_read_sector(h, 16, buf.data(), 2048), 1);
+    EXPECT_EQ(0, std::memcmp(buf.data() + 1, "CD001", 5));
+    EXPECT_EQ(iso_read_raw_sector(h, 16, buf.data(), 2351), 0);
+    EXPECT_EQ(iso_read_cdda_sector(h, iso_sectors() + 200, buf.data(), 2352), 1);
+    iso_close(h);
+}
+
+struct BadImage {
+    const char* name;
+    std::string cue_text;  // empty: the file itself is the image
+    std::vector<uint8_t> bin;
+    const char* message;
+};
+
+TEST(DiscReader, MalformedImagesAreRefusedWithMessages) {
+    const fs::path dir = fs::path(work_dir()) / "bad";
+    fs::create_directories(dir);
+    const auto mode2 = read_all(fs::path(mode2_cue()).replace_extension(".bin").string());
+    const std::vector<BadImage> cases = {
+        {"missing.cue", "FILE \"gone.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n", {}, "not found"},
+        {"wave.cue", "FILE \"a.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n", {}, "not BINARY"},
+        {"nofile.cue", "TITLE \"Profile\"\n  TRACK 01 MODE2/2352\n", {}, "names no FILE"},
+        {"mixed.cue",
+         "FILE \"mixed.bin\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n  TRACK 02 MODE2/2352\n"
+         "    INDEX 01 00:01:00\n",
+         std::vector<uint8_t>(2352 * 100), "mixed-size"},
+        {"xa.cue", "FILE \"xa.bin\" BINARY\n  TRACK 01 MODE2/2336\n    INDEX 01 00:00:00\n",
+         std::vector<uint8_t>(2336 * 10), "2336-byte"},
+        {"net.cue", "FILE \"\\\\host\\share\\g.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n", {},
+         "network path"},
+        {"empty.cue", "FILE \"empty.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n", {0}, "empty"},
+    };
+    for (const BadImage& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path cue = dir / c.name;
+        std::ofstream(cue, std::ios::binary) << c.cue_text;
+        if (!c.bin.empty()) {
+            // The file the sheet names, beside it ({0} stands for an empty file).
+            const std::string text = c.cue_text;
+            const size_t q = text.find('"');
+            const std::string name = text.substr(q + 1, text.find('"', q + 1) - q - 1);
+            write_all((dir / name).string(), c.bin.size() == 1 ? std::vector<uint8_t>{} : c.bin);
+        }
+        PS1::ISOReader r;
+        EXPECT_FALSE(r.Open(cue.string()));
+        EXPECT_FALSE(r.IsOpen());
+        EXPECT_NE(r.GetLastError().find(c.message), std::string::npos) << r.GetLastError();
+    }
+
+    // A truncated raw image: the partial last sector is not addressable, and a sheet
+    // whose INDEX lies beyond the data still opens without reading outside the file.
+    std::vector<uint8_t> cut(mode2.begin(), mode2.begin() + 2352 * 20 + 1000);
+    write_all((dir / "cut.bin").string(), cut);
+    PS1::ISOReader r;
+    ASSERT_TRUE(r.Open((dir / "cut.bin").string()));
+    EXPECT_EQ(r.GetSectorCount(), 20u);
+    uint8_t sec[2352];
+    EXPECT_TRUE(r.ReadSector(19, sec));
+    EXPECT_FALSE(r.ReadSector(20, sec));
+    EXPECT_FALSE(r.Open((dir / "no-such.iso").string()));
+    EXPECT_NE(r.GetLastError().find("not found"), std::string::npos);
+}
+
+}  // namespace
