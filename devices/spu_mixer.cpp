@@ -1,0 +1,357 @@
+// SPU clock and mixer: renders the frames due up to the current CPU cycle,
+// mixing voices, CD audio and reverb, writing the capture buffers, and hands the
+// frames to the shadow mixer and the host output FIFO. Also the output FIFO and
+// the CD-audio input ring.
+#include <algorithm>
+#include <cstring>
+
+#include "devices/spu_internal.h"
+#include "devices/spu_runtime_services.h"
+
+namespace spu_internal {
+
+uint64_t s_clock;
+uint8_t s_clock_valid;
+
+int16_t cd_ring[kCdRingFrames * 2];
+uint32_t cd_read_pos, cd_write_pos, cd_frame_count;
+uint64_t cd_push_frames, cd_overflow_frames, cd_underflow_frames;
+
+uint8_t s_shadow_tap_on;
+uint32_t s_shadow_tap_frames;
+SpuShadowFrameTap s_shadow_tap[kChunkFrames];
+
+namespace {
+
+uint8_t s_catching_up;
+SpuOutputGate s_output_suppressed;
+
+int16_t s_block[kChunkFrames * 2];
+int16_t s_dry_tap[kChunkFrames * 2];
+
+int16_t s_out[kOutFrames * 2];
+uint32_t s_out_head;
+uint32_t s_out_count;
+uint64_t s_out_drops;
+
+inline void capture_write(uint32_t addr, int16_t value) {
+    irq_check(addr, addr + 1);
+    spu_ram[addr] = (uint8_t)value;
+    spu_ram[addr + 1] = (uint8_t)((uint16_t)value >> 8);
+}
+
+// Renders `count` frames into `out` (interleaved stereo). Returns the chunk peak.
+int32_t render_chunk(int16_t* out, int count) {
+    const uint16_t ctrl = spu_regs[R_CTRL];
+    const bool enabled = (ctrl & 0x8000) != 0;
+    const int nvoices = private_enabled ? kAllVoices : kConsoleVoices;
+
+    uint64_t reverb_mask = (uint64_t)spu_regs[R_EON_LO] | ((uint64_t)spu_regs[R_EON_HI] << 16);
+    uint64_t noise_mask = (uint64_t)spu_regs[R_NON_LO] | ((uint64_t)spu_regs[R_NON_HI] << 16);
+    reverb_mask &= 0xFFFFFF;
+    noise_mask &= 0xFFFFFF;
+    for (int s = 0; s < kConsoleVoices; ++s) {
+        if (private_modes[s] & 1) noise_mask |= 1ull << (kConsoleVoices + s);
+        if (private_modes[s] & 2) reverb_mask |= 1ull << (kConsoleVoices + s);
+    }
+
+    bool voices_present = false;
+    if (enabled) {
+        for (int n = 0; n < nvoices; ++n) {
+            if (voices[n].active) {
+                voices_present = true;
+                break;
+            }
+        }
+    }
+    const int32_t cd_vol_l = (int16_t)spu_regs[R_CD_L];
+    const int32_t cd_vol_r = (int16_t)spu_regs[R_CD_R];
+    const bool cd_enabled = (ctrl & 1) != 0;
+    const bool cd_to_reverb = (ctrl & 4) != 0;
+    const bool reverb_enabled = (ctrl & 0x80) != 0;
+
+    s_shadow_tap_on = (uint8_t)(spu_shadow_enabled() ? 1 : 0);
+    s_shadow_tap_frames = 0;
+    if (s_shadow_tap_on) std::memset(s_shadow_tap, 0, sizeof(SpuShadowFrameTap) * (size_t)count);
+
+    int32_t chunk_peak = 0;
+    for (int f = 0; f < count; ++f) {
+        int16_t* frame = &out[f * 2];
+        int16_t* dry_tap = &s_dry_tap[f * 2];
+        SpuShadowFrameTap* ftap = s_shadow_tap_on ? &s_shadow_tap[f] : nullptr;
+        if (ftap) s_shadow_tap_frames = (uint32_t)(f + 1);
+        if (!enabled) {
+            frame[0] = frame[1] = 0;
+            dry_tap[0] = dry_tap[1] = 0;
+            continue;
+        }
+
+        const int32_t main_l = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
+        const int32_t main_r = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
+        sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
+        sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
+
+        int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
+        int16_t cap_v1 = 0, cap_v3 = 0;
+        if (voices_present) {
+            for (int n = 0; n < nvoices; ++n) {
+                const uint16_t* r = voice_regs(n);
+                sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
+                sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
+            }
+            for (int n = 0; n < nvoices; ++n) {
+                const uint16_t* r = voice_regs(n);
+                const int32_t vol_l = current_volume(r[V_VOL_L], sweep_voice_env[n][0]);
+                const int32_t vol_r = current_volume(r[V_VOL_R], sweep_voice_env[n][1]);
+                SpuShadowVoiceTap* vtap = nullptr;
+                if (ftap) {
+                    vtap = &ftap->voice[n];
+                    vtap->vol_l_half = (int16_t)(vol_l >> 1);
+                    vtap->vol_r_half = (int16_t)(vol_r >> 1);
+                }
+                if (!voices[n].active) continue;
+                const int32_t v = render_voice(n, (noise_mask >> n) & 1, vtap);
+                if (n == 1) cap_v1 = (int16_t)v;
+                if (n == 3) cap_v3 = (int16_t)v;
+                if (v == 0) continue;
+                const int32_t l = (vol_l * v) >> 15;
+                const int32_t rr = (vol_r * v) >> 15;
+                dry_l += l;
+                dry_r += rr;
+                if ((reverb_mask >> n) & 1) {
+                    wet_l += l;
+                    wet_r += rr;
+                }
+            }
+        }
+        dry_tap[0] = clamp16(dry_l);
+        dry_tap[1] = clamp16(dry_r);
+
+        int16_t cdl = 0, cdr = 0;
+        if (cd_frame_count > 0) {
+            cdl = cd_ring[cd_read_pos * 2];
+            cdr = cd_ring[cd_read_pos * 2 + 1];
+            cd_read_pos = cd_read_pos + 1 == kCdRingFrames ? 0 : cd_read_pos + 1;
+            cd_frame_count -= 1;
+        } else if (cd_enabled && cd_push_frames != 0) {
+            cd_underflow_frames += 1;
+        }
+        if (cd_enabled) {
+            const int32_t l = (cdl * cd_vol_l) >> 15;
+            const int32_t r = (cdr * cd_vol_r) >> 15;
+            dry_l += l;
+            dry_r += r;
+            if (cd_to_reverb) {
+                wet_l += l;
+                wet_r += r;
+            }
+        }
+
+        capture_write(capture_pos, cdl);
+        capture_write(0x400 + capture_pos, cdr);
+        capture_write(0x800 + capture_pos, cap_v1);
+        capture_write(0xC00 + capture_pos, cap_v3);
+        capture_pos = (capture_pos + 2) & 0x3FF;
+
+        noise_tick();
+
+        int32_t rv_l, rv_r;
+        if (rev_phase == 0) {
+            rev_in_hold_l = wet_l;
+            rev_in_hold_r = wet_r;
+            rev_phase = 1;
+            rv_l = rev_out_l;
+            rv_r = rev_out_r;
+        } else {
+            const int32_t in_l = clamp16((wet_l + rev_in_hold_l) >> 1);
+            const int32_t in_r = clamp16((wet_r + rev_in_hold_r) >> 1);
+            const int32_t old_l = rev_out_l, old_r = rev_out_r;
+            reverb_step(in_l, in_r, reverb_enabled);
+            rev_phase = 0;
+            rv_l = (old_l + rev_out_l) >> 1;
+            rv_r = (old_r + rev_out_r) >> 1;
+        }
+
+        int32_t out_l = (clamp16(dry_l + rv_l) * main_l) >> 15;
+        int32_t out_r = (clamp16(dry_r + rv_r) * main_r) >> 15;
+        if (out_l > 0x7FFF) out_l = 0x7FFF;
+        if (out_r > 0x7FFF) out_r = 0x7FFF;
+        frame[0] = (int16_t)out_l;
+        frame[1] = (int16_t)out_r;
+
+        const int32_t al = out_l < 0 ? -out_l : out_l;
+        const int32_t ar = out_r < 0 ? -out_r : out_r;
+        const int32_t m = al > ar ? al : ar;
+        if (m != 0) nonzero_frames += 1;
+        if (m > chunk_peak) chunk_peak = m;
+        if (ftap) {
+            ftap->main_l_half = (int16_t)(main_l >> 1);
+            ftap->main_r_half = (int16_t)(main_r >> 1);
+            ftap->enabled = 1;
+        }
+    }
+    audio_trace_pcm(3, s_dry_tap, count);
+    return chunk_peak;
+}
+
+}  // namespace
+
+void output_push(int16_t left, int16_t right) {
+    if (s_out_count == kOutFrames) {
+        s_out_head = (s_out_head + 1) & (kOutFrames - 1);
+        s_out_drops += 1;
+        s_out_count = kOutFrames - 1;
+    }
+    const uint32_t at = (s_out_head + s_out_count) & (kOutFrames - 1);
+    s_out[at * 2] = left;
+    s_out[at * 2 + 1] = right;
+    s_out_count += 1;
+}
+
+}  // namespace spu_internal
+
+using namespace spu_internal;
+
+int spu_catch_up() {
+    const uint64_t now = psx_get_cycle_count();
+    if (!s_clock_valid) {
+        s_clock = now;
+        s_clock_valid = 1;
+    } else if (now < s_clock) {
+        s_clock = now;
+        return 0;
+    }
+    const uint64_t delta = now - s_clock;
+    if (delta < kCyclesPerFrame || s_catching_up) return 0;
+    s_catching_up = 1;
+    uint64_t frames = delta / kCyclesPerFrame;
+    s_clock += frames * kCyclesPerFrame;
+    const bool queue = !(s_output_suppressed && s_output_suppressed() != 0);
+    while (frames > 0) {
+        const int n = (int)std::min<uint64_t>(frames, kChunkFrames);
+        last_peak = render_chunk(s_block, n);
+        render_frames += (uint64_t)n;
+        if (last_peak > peak) peak = last_peak;
+        spu_shadow_process(s_block, n);
+        audio_trace_pcm(0, s_block, n);
+        if (queue) {
+            for (int i = 0; i < n; ++i) output_push(s_block[i * 2], s_block[i * 2 + 1]);
+        }
+        frames -= (uint64_t)n;
+    }
+    s_catching_up = 0;
+    return 1;
+}
+
+uint32_t spu_output_available() {
+    return s_out_count;
+}
+
+uint32_t spu_output_pop(int16_t* destination, uint32_t count) {
+    if (!destination || count == 0 || s_out_count == 0) return 0;
+    const uint32_t n = std::min(count, s_out_count);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t at = (s_out_head + i) & (kOutFrames - 1);
+        destination[i * 2] = s_out[at * 2];
+        destination[i * 2 + 1] = s_out[at * 2 + 1];
+    }
+    s_out_head = (s_out_head + n) & (kOutFrames - 1);
+    s_out_count -= n;
+    return n;
+}
+
+void spu_output_drop(uint32_t count) {
+    const uint32_t n = std::min(count, s_out_count);
+    s_out_head = (s_out_head + n) & (kOutFrames - 1);
+    s_out_count -= n;
+}
+
+void spu_output_flush() {
+    s_out_head = 0;
+    s_out_count = 0;
+}
+
+uint64_t spu_output_overflow_drops() {
+    return s_out_drops;
+}
+
+void spu_set_output_gate(SpuOutputGate callback) {
+    s_output_suppressed = callback;
+}
+
+void spu_cd_audio_push(const int16_t* frames, int count) {
+    spu_catch_up();
+    if (!frames || count <= 0) return;
+    uint32_t n = (uint32_t)count;
+    const int16_t* src = frames;
+    if (n > kCdRingFrames) {
+        const uint32_t skip = n - kCdRingFrames;
+        src += (size_t)skip * 2;
+        cd_overflow_frames += skip;
+        n = kCdRingFrames;
+    }
+    if (cd_frame_count + n > kCdRingFrames) {
+        const uint32_t e = cd_frame_count + n - kCdRingFrames;
+        cd_read_pos = (cd_read_pos + e) % kCdRingFrames;
+        cd_frame_count -= e;
+        cd_overflow_frames += e;
+    }
+    uint32_t done = 0;
+    while (done < n) {
+        const uint32_t room = std::min(n - done, kCdRingFrames - cd_write_pos);
+        std::memcpy(&cd_ring[cd_write_pos * 2], src + (size_t)done * 2, (size_t)room * 4);
+        cd_write_pos = (cd_write_pos + room) % kCdRingFrames;
+        done += room;
+    }
+    cd_frame_count += n;
+    cd_push_frames += n;
+    audio_trace_pcm(1, src, (int)n);
+    audio_trace_event(7, (uint32_t)psx_get_cycle_count(), cd_frame_count);
+}
+
+void spu_cd_audio_reset() {
+    cd_read_pos = cd_write_pos = cd_frame_count = 0;
+    cd_push_frames = cd_overflow_frames = cd_underflow_frames = 0;
+    std::memset(cd_ring, 0, sizeof cd_ring);
+}
+
+uint32_t spu_cd_snapshot_bytes() {
+    return 4 + 4 * cd_frame_count;
+}
+
+void spu_cd_snapshot_write(uint8_t* destination) {
+    if (!destination) return;
+    const uint32_t count = cd_frame_count;
+    destination[0] = (uint8_t)count;
+    destination[1] = (uint8_t)(count >> 8);
+    destination[2] = (uint8_t)(count >> 16);
+    destination[3] = (uint8_t)(count >> 24);
+    uint8_t* p = destination + 4;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = (cd_read_pos + i) % kCdRingFrames;
+        const uint16_t l = (uint16_t)cd_ring[at * 2];
+        const uint16_t r = (uint16_t)cd_ring[at * 2 + 1];
+        p[0] = (uint8_t)l;
+        p[1] = (uint8_t)(l >> 8);
+        p[2] = (uint8_t)r;
+        p[3] = (uint8_t)(r >> 8);
+        p += 4;
+    }
+}
+
+int spu_cd_snapshot_read(const uint8_t* source, size_t size) {
+    if (!source || size < 4) return 0;
+    const uint32_t count = (uint32_t)source[0] | ((uint32_t)source[1] << 8) |
+                           ((uint32_t)source[2] << 16) | ((uint32_t)source[3] << 24);
+    if (count > kCdRingFrames || size != 4 + 4 * (size_t)count) return 0;
+    const uint8_t* p = source + 4;
+    for (uint32_t i = 0; i < count; ++i) {
+        cd_ring[i * 2] = (int16_t)(uint16_t)(p[0] | (p[1] << 8));
+        cd_ring[i * 2 + 1] = (int16_t)(uint16_t)(p[2] | (p[3] << 8));
+        p += 4;
+    }
+    cd_read_pos = 0;
+    cd_frame_count = count;
+    cd_write_pos = count == kCdRingFrames ? 0 : count;
+    return 1;
+}

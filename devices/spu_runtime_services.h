@@ -1,0 +1,30 @@
+// Services of the guest machine core, the host shell and the diagnostics that the
+// SPU and the CD-audio decoder call. They are defined by those subsystems, not here.
+#pragma once
+
+#include <cstdint>
+
+// Current guest CPU cycle (33,868,800 per second), batched cycles included.
+uint64_t psx_get_cycle_count();
+
+// Sets interrupt line `line` in the interrupt controller; `detail` goes to the device trace.
+void psx_irq_raise(int line, uint32_t detail);
+
+// Audio event ring: type 1 register write, 7 CD push, 9 silent XA run.
+void audio_trace_event(int type, uint32_t value, uint32_t argument);
+
+// Audio tap statistics: `count` interleaved stereo frames for tap 0..3.
+void audio_trace_pcm(int tap, const int16_t* frames, int count);
+
+// Host frame counter, incremented once per VBlank.
+extern uint32_t s_frame_count;
+
+// CD-audio view of the mounted disc image (C linkage, opaque handle).
+extern "C" {
+int iso_read_cdda_sector(void* handle, uint32_t lba, uint8_t* buffer, uint32_t length);
+int iso_cdda_track_count(void* handle);
+uint32_t iso_cdda_track_start_lba(void* handle, int track);
+uint32_t iso_cdda_track_pregap_lba(void* handle, int track);
+int iso_cdda_track_is_audio(void* handle, int track);
+uint32_t iso_cdda_sector_count(void* handle);
+}
