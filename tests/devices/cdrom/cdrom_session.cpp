@@ -1,6 +1,9 @@
 #include "tests/devices/cdrom/cdrom_session.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,10 +17,21 @@ namespace cdrom_test {
 
 namespace {
 
+// One folder per test process (ctest runs cases in parallel), removed at exit.
+std::string s_fixture_dir;
+
+void remove_fixture_dir() {
+    std::error_code ec;
+    std::filesystem::remove_all(s_fixture_dir, ec);
+}
+
 std::string fixture_dir() {
-    const std::string dir = std::string(ZENDREL_TEST_BINARY_DIR) + "/cdrom_fixtures";
-    std::filesystem::create_directories(dir);
-    return dir;
+    if (s_fixture_dir.empty()) {
+        s_fixture_dir = std::string(ZENDREL_TEST_BINARY_DIR) + "/cdrom_fixtures/" + std::to_string(getpid());
+        std::filesystem::create_directories(s_fixture_dir);
+        std::atexit(remove_fixture_dir);
+    }
+    return s_fixture_dir;
 }
 
 uint8_t bcd(uint32_t v) { return (uint8_t)(((v / 10) << 4) | (v % 10)); }
