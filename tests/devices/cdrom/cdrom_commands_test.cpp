@@ -4,6 +4,7 @@
 
 #include "devices/cdrom.h"
 #include "devices/cdrom_debug.h"
+#include "devices/xa_adpcm.h"
 #include "tests/devices/cdrom/cdrom_session.h"
 #include "tests/devices/cdrom/cdrom_test_services.h"
 
@@ -250,4 +251,37 @@ TEST(CdromInterrupts, PartialAcknowledgeClearsOnlyTheWrittenBits) {
     EXPECT_EQ(flag(), 2);
     ack(0x02);
     EXPECT_EQ(flag(), 0);
+}
+
+TEST(CdromRegisters, VolumesTakeEffectOnlyWhenApplied) {
+    fresh(image().c_str());
+    const struct {
+        uint8_t index;
+        uint32_t address;
+        uint8_t value;
+    } writes[] = {{2, 0x1F801802, 0x40}, {2, 0x1F801803, 0x11}, {3, 0x1F801802, 0x22}, {3, 0x1F801801, 0x60}};
+    for (const auto& w : writes) {
+        write_reg(0x1F801800, w.index);
+        write_reg(w.address, w.value);
+    }
+    EXPECT_EQ(cd_decode_vol[0], 0x80) << "pending until applied";
+    write_reg(0x1F801800, 3);
+    write_reg(0x1F801803, 0x20);
+    write_reg(0x1F801800, 0);
+    EXPECT_EQ(cd_decode_vol[0], 0x40);
+    EXPECT_EQ(cd_decode_vol[1], 0x11);
+    EXPECT_EQ(cd_decode_vol[2], 0x22);
+    EXPECT_EQ(cd_decode_vol[3], 0x60);
+    EXPECT_EQ(flag(), 0) << "index 2 and 3 writes are not commands or acknowledges";
+    // Back to unity (the matrices survive a reset) for the cases that follow.
+    const uint8_t unity[] = {0x80, 0x00, 0x00, 0x80};
+    for (int i = 0; i < 4; ++i) {
+        write_reg(0x1F801800, writes[i].index);
+        write_reg(writes[i].address, unity[i]);
+    }
+    write_reg(0x1F801800, 3);
+    write_reg(0x1F801803, 0x20);
+    write_reg(0x1F801800, 0);
+    EXPECT_EQ(cd_decode_vol[0], 0x80);
+    EXPECT_EQ(cd_decode_vol[3], 0x80);
 }
