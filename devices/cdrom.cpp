@@ -547,6 +547,9 @@ void stop_read_stream() {
     read_cmd = 0;
     read_delay = 0;
     s_cd_timing_next_due = 0;
+}
+
+void drop_held_int1() {
     pending_dataready = 0;
     pending_present_due = 0;
 }
@@ -670,6 +673,7 @@ void cdrom_init(const char* path) {
     // 4.-5. Last sector, read stream, CD-DA.
     read_stream_reset();
     stop_read_stream();
+    drop_held_int1();
     stop_cdda();
     xa_data_end_pending = 0;
     cdda_lba = 0;

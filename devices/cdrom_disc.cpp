@@ -46,6 +46,7 @@ namespace {
 
 void open_lid() {
     stop_read_stream();
+    drop_held_int1();
     stop_cdda();
     reset_audio_input();
     stat_reg = 0x11;

@@ -129,6 +129,7 @@ void exec_command(uint8_t command);
 void response_clear();
 void response_push(uint8_t byte);
 void stop_read_stream();
+void drop_held_int1();
 void stop_cdda();
 void reset_audio_input();  // XA decoder reset and the SPU's CD-audio input emptied
 

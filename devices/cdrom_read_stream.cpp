@@ -91,8 +91,7 @@ void start_read_stream(uint8_t cmd) {
     for (CdSectorSlot& s : s_sector_ring) s.size = s.read_pos = 0;
     request_reg &= 0x7F;
     s_ring_read = s_ring_write = 0;
-    pending_dataready = 0;
-    pending_present_due = 0;
+    drop_held_int1();
     // 3.
     if (mode_reg & 0x40) reset_audio_input();
     // 4.
@@ -172,7 +171,10 @@ bool read_sector_at(int32_t min, int32_t sec, int32_t sect) {
     if ((submode & 0x80) && (submode & 0x04) &&
         (!(mode_reg & 0x08) || (file == filter_file && channel == filter_channel))) {
         xa_data_end_pending = 1;
-        if (mode_reg & 0x02) stop_read_stream();
+        if (mode_reg & 0x02) {
+            stop_read_stream();
+            drop_held_int1();
+        }
     }
 
     const uint8_t* history_bytes = data;

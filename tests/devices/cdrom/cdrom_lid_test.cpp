@@ -169,3 +169,22 @@ TEST(CdromCdda, ExplicitAudioTrackWithAutoPauseStopsAtItsEnd) {
     EXPECT_EQ(flag(), 4);
     EXPECT_EQ(spu_frames, 150u * 588);
 }
+
+TEST(CdromLid, OpeningDropsTheStreamAndItsHeldBackInt1) {
+    fresh(disc_a().c_str());
+    command(0x02, {0x00, 0x02, 0x10});
+    ack();
+    command(0x06);
+    ack();
+    const uint64_t t1 = run_until_flag(2000000);  // INT1, not acknowledged
+    run_for(t1 + 451584 + 10 - now());           // the next INT1 is held back
+    debug_force_cd_reinsert();
+    EXPECT_EQ(flag(), 1);
+    ack();
+    EXPECT_EQ(flag(), 5) << "the lid INT5, not the held-back INT1";
+    EXPECT_EQ(take_response(), (Bytes{0x11, 0x08}));
+    ack();
+    run_for(2000000);
+    EXPECT_EQ(flag(), 0);
+    EXPECT_EQ(cdrom_data_read_active(), 0);
+}
