@@ -1,0 +1,42 @@
+// Services of the guest machine core, the host shell and the diagnostics that the
+// CD-ROM controller calls. They are defined by those subsystems, not here.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Committed guest CPU cycles since boot (33,868,800 per second); read, never written.
+extern uint64_t psx_cycle_count;
+
+// 1 while DMA channel 3 moves data from the drive into RAM.
+int dma_cdrom_transfer_active(void);
+
+// Interrupt controller status and mask (diagnostic copies only).
+extern uint32_t i_stat;
+extern uint32_t i_mask;
+
+// Translated function now running and PC of the last guest store (diagnostics).
+extern uint32_t g_debug_current_func_addr;
+extern uint32_t g_debug_last_store_pc;
+
+// Cycles since the last VBlank (log lines only).
+unsigned interrupts_get_cycles_since_vblank(void);
+
+// Netplay entry points (all answer 0 in this system).
+int psx_netplay_cd_bisect_active(void);
+int psx_netplay_is_resimulating(void);
+unsigned psx_netplay_sim_tick(void);
+
+// Device event ring: kind 3 ISTAT_RAISE, 9 ENQ, 10 DEQ.
+void event_ring_record(int kind, int detail);
+void event_ring_record_aux(int kind, int detail, int32_t value);
+
+// Per-disc savestate slot names for disc n (0 or less: none).
+void savestate_set_disc_scope(int n);
+}
+
+// Sets interrupt line `line` in the interrupt controller; `detail` goes to the device trace.
+void psx_irq_raise(int line, uint32_t detail);
+
+// Host frame counter, incremented once per VBlank.
+extern uint32_t s_frame_count;

@@ -1,0 +1,60 @@
+#include "tests/devices/cdrom/cdrom_test_services.h"
+
+#include "devices/cdrom_runtime_services.h"
+#include "devices/spu.h"
+
+namespace cdrom_test {
+std::vector<IrqRaise> irqs;
+std::vector<RingEvent> ring_events;
+int dma_active;
+int disc_scope = -99;
+uint64_t spu_frames;
+int spu_pushes;
+int spu_resets;
+
+void reset_doubles(uint64_t start) {
+    psx_cycle_count = start;
+    irqs.clear();
+    ring_events.clear();
+    dma_active = 0;
+    disc_scope = -99;
+    spu_frames = 0;
+    spu_pushes = 0;
+    spu_resets = 0;
+    s_frame_count = 0;
+}
+}  // namespace cdrom_test
+
+extern "C" {
+uint64_t psx_cycle_count;
+uint32_t i_stat;
+uint32_t i_mask;
+uint32_t g_debug_current_func_addr;
+uint32_t g_debug_last_store_pc;
+int dma_cdrom_transfer_active(void) { return cdrom_test::dma_active; }
+unsigned interrupts_get_cycles_since_vblank(void) { return 0; }
+int psx_netplay_cd_bisect_active(void) { return 0; }
+int psx_netplay_is_resimulating(void) { return 0; }
+unsigned psx_netplay_sim_tick(void) { return 0; }
+void event_ring_record(int kind, int detail) { cdrom_test::ring_events.push_back({kind, detail, 0}); }
+void event_ring_record_aux(int kind, int detail, int32_t value) {
+    cdrom_test::ring_events.push_back({kind, detail, value});
+}
+void savestate_set_disc_scope(int n) { cdrom_test::disc_scope = n; }
+}
+
+uint32_t s_frame_count;
+
+void psx_irq_raise(int line, uint32_t detail) {
+    cdrom_test::irqs.push_back({line, detail, psx_cycle_count});
+}
+
+// The SPU's CD-audio input.
+void spu_cd_audio_push(const int16_t*, int count) {
+    cdrom_test::spu_frames += (uint64_t)count;
+    cdrom_test::spu_pushes++;
+}
+void spu_cd_audio_reset() { cdrom_test::spu_resets++; }
+
+// Audio diagnostics of the XA decoder.
+void audio_trace_event(int, uint32_t, uint32_t) {}
