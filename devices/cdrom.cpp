@@ -8,6 +8,10 @@
 #include "devices/spu.h"
 #include "devices/xa_adpcm.h"
 
+// CD audio volume matrix in effect (XA and CD-DA) and the Mute state.
+uint8_t cd_decode_vol[4] = {0x80, 0, 0, 0x80};
+uint8_t cd_muted;
+
 namespace cdrom_internal {
 
 uint8_t index_reg, stat_reg = 0x10, mode_reg, request_reg, irq_enable = 0x1F, irq_flag;

@@ -19,10 +19,5 @@ void audio_trace_pcm(int tap, const int16_t* frames, int count);
 // Host frame counter, incremented once per VBlank.
 extern uint32_t s_frame_count;
 
-// CD-ROM controller: CD audio volume matrix in effect (L->L, L->R, R->L, R->R;
-// 0x80 = unity) and the Mute state.
-extern uint8_t cd_decode_vol[4];
-extern uint8_t cd_muted;
-
 // CD-audio view of the mounted disc image.
 #include "devices/iso_interface.h"

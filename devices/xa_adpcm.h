@@ -1,8 +1,7 @@
 // The CD-ROM drive's audio output: XA-ADPCM sectors decoded, resampled to
 // 44,100 Hz and pushed into the SPU's CD-audio input, and CD-DA play that pushes
 // one 588-frame sector per single-speed sector time. The CD-ROM controller calls
-// these functions; the state below is part of its audio state. The volume matrix
-// `cd_decode_vol` and the mute flag `cd_muted` are the controller's own.
+// these functions; the state below is part of its audio state.
 #pragma once
 
 #include "devices/iso_interface.h"
@@ -23,6 +22,8 @@ extern int32_t cdda_lba;
 extern int32_t cdda_delay;
 extern int32_t cdda_data_end_pending;
 extern uint64_t cdda_sectors_played;
+extern uint8_t cd_decode_vol[4];  // L->L, L->R, R->L, R->R; 0x80 = unity
+extern uint8_t cd_muted;
 
 constexpr int kXaMaxOutputFrames = 9408;
 constexpr int32_t kCddaSectorCycles = 451584;
