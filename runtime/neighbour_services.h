@@ -36,3 +36,21 @@ int overlay_loader_shadow_native_thread_switch_bail(void);
 u32 psx_host_frame_number(void);
 
 }  // extern "C"
+
+extern "C" {
+
+// Diagnostics: device trace, device event ring, the debug server's poll.
+void device_trace_note(u32 line, u32 tag);
+void event_ring_record_aux(u32 kind, u32 detail, u32 value);
+void debug_server_poll(void);
+
+// Host shell poll points and the determinism self-check.
+void savestate_poll(CPUState* ctx, u32 hint_pc);
+int psx_selfcheck_poll(CPUState* ctx, u32 pc);
+int psx_selfcheck_enabled(void);
+
+// Mod runtime: function-entry context and host-output scope.
+void mod_runtime_function_entry_context_save(PsxModFunctionEntryContext* record);
+int psx_mod_host_output_scope(void);
+
+}  // extern "C"
