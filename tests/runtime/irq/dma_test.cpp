@@ -1,0 +1,1 @@
+#include "irq_test_env.h"
