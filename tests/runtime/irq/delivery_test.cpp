@@ -201,6 +201,45 @@ TEST_F(Delivery, VblankFallingDueDuringHandlerIsRaisedAfterIt) {
     EXPECT_EQ(interrupts_get_cycles_since_vblank(), 10u);
 }
 
+TEST_F(Delivery, CardExchangeInProgressHoldsTheVblankWhileTheSerialPortMoves) {
+    const u32 v = g_psx_vblank_cycles;
+    g_sio.card_active = 1;
+    g_sio.seq = 1;
+    interrupts_service_scheduled_events();  // progress noted now
+    psx_advance_cycles(v);
+    interrupts_advance_cycles(v);
+    EXPECT_EQ(i_stat & 1u, 0u);  // progress within 10 frames: the VBlank waits
+    psx_advance_cycles(8 * v);
+    interrupts_service_scheduled_events();
+    EXPECT_EQ(i_stat & 1u, 0u);
+    psx_advance_cycles(v);  // 10 frames without progress
+    interrupts_service_scheduled_events();
+    EXPECT_EQ(i_stat & 1u, 1u);
+    EXPECT_EQ(interrupts_get_cycles_since_vblank(), 0u);
+}
+
+TEST_F(Delivery, SpuSampleEventsEvery768CyclesOnlyWithControlBit6) {
+    static int pumps = 0;
+    pumps = 0;
+    EXPECT_EQ(psx_spu_sample_event_cycles_to_next(), 0xFFFFFFFFu);  // no pump installed
+    psx_set_midframe_audio_pump([] { ++pumps; });
+    EXPECT_EQ(psx_spu_sample_event_cycles_to_next(), 0xFFFFFFFFu);  // control bit 6 clear
+    g_spu.ctrl = 0x40;
+    psx_advance_cycles(100);
+    EXPECT_EQ(psx_spu_sample_event_cycles_to_next(), 668u);
+    psx_spu_sample_event_service();
+    EXPECT_EQ(pumps, 0);
+    psx_advance_cycles(668);
+    psx_spu_sample_event_service();
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(psx_spu_sample_event_cycles_to_next(), 768u);
+    g_spu.ctrl = 0;
+    psx_advance_cycles(768);
+    psx_spu_sample_event_service();
+    EXPECT_EQ(pumps, 1);
+    psx_set_midframe_audio_pump(nullptr);
+}
+
 TEST_F(Delivery, VideoTimingSwitchBumpsGenerationOnce) {
     const u32 g0 = psx_video_timing_generation();
     EXPECT_EQ(psx_video_timing_set_pal(1), 1);

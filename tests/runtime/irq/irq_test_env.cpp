@@ -23,6 +23,7 @@ u8 g_rom[0x80000];
 Probe g_probe;
 GpuRecord g_gpu;
 SpuRecord g_spu;
+SioRecord g_sio;
 
 namespace {
 u8* locate(u32 a) {
@@ -123,6 +124,7 @@ void IrqTest::reset_machine() {
     g_probe = Probe{};
     g_gpu = GpuRecord{};
     g_spu = SpuRecord{};
+    g_sio = SioRecord{};
     install_test_backend();
 }
 
@@ -141,8 +143,8 @@ void IrqTest::TearDown() {
 
 }  // namespace irq_test
 
-// Recording doubles of the GPU and SPU DMA ports (they replace the runtime's
-// least stand-ins).
+// Recording doubles of the GPU and SPU DMA ports, the SPU control register and
+// the serial port's progress (they replace the runtime's least stand-ins).
 using irq_test::g_gpu;
 using irq_test::g_spu;
 void gpu_write_gp0(std::uint32_t word) { g_gpu.words.push_back(word); }
@@ -154,3 +156,6 @@ std::uint32_t spu_dma_write(std::uint32_t word) {
     return 0;
 }
 std::uint32_t spu_dma_read() { return g_spu.read_next++; }
+std::uint16_t spu_ctrl_read() { return g_spu.ctrl; }
+std::uint32_t sio_get_seq() { return irq_test::g_sio.seq; }
+int sio_card_protocol_active() { return irq_test::g_sio.card_active; }

@@ -47,7 +47,14 @@ extern GpuRecord g_gpu;
 struct SpuRecord {
     std::vector<u32> written;
     u32 read_next = 0x5000;
+    u16 ctrl = 0;  // SPU control register
 };
+// Serial port as the VBlank schedule sees it.
+struct SioRecord {
+    u32 seq = 0;
+    int card_active = 0;
+};
+extern SioRecord g_sio;
 extern SpuRecord g_spu;
 
 void install_test_backend();
