@@ -14,6 +14,7 @@
 #include "runtime/bios_registry.h"
 #include "runtime/cycles.h"
 #include "runtime/dispatch.h"
+#include "runtime/dma.h"
 #include "runtime/guest_services.h"
 #include "runtime/idle_skip.h"
 #include "runtime/interrupts_internal.h"
@@ -47,6 +48,8 @@ u8 s_defer_switch_pending = 0;
 u32 s_defer_switch_from = 0, s_defer_switch_target = 0;
 u32 s_snapshot_host_call_depth = 0;
 PsxIrqStats s_stats = {};
+PsxIrqContextRecord s_irqctx[PSX_IRQ_CONTEXT_RING];
+u64 s_irqctx_seq = 0;
 
 enum : u32 { kSrIec = 1u, kSrIm2 = 0x400u, kSrBev = 1u << 22 };
 
@@ -166,6 +169,24 @@ struct SavedRegisters {
 
 void deliver(CPUState* ctx) {
     const u32 resume = check_address();
+    const u64 ctx_seq = s_irqctx_seq++;
+    {
+        PsxIrqContextRecord& rec = s_irqctx[ctx_seq % PSX_IRQ_CONTEXT_RING];
+        rec = PsxIrqContextRecord{};
+        rec.seq = ctx_seq;
+        rec.cycle = psx_get_cycle_count();
+        rec.frame = psx_host_frame_number();
+        rec.istat = i_stat;
+        rec.imask = i_mask;
+        rec.sr = ctx->cop0[PSX_COP0_SR];
+        rec.game_word = ctx->read32(0x80079D44u);
+        rec.cdrom_dma = (u32)dma_cdrom_transfer_active();
+        rec.vblank_pending = i_stat & 1u;
+        rec.dma_depth = (u32)g_dma_exec_depth;
+        rec.r2_before = ctx->gpr[2];
+        rec.r3_before = ctx->gpr[3];
+        rec.r31_before = ctx->gpr[31];
+    }
     ls_note_exception_entry();
     ++s_stats.deliveries;
     {
@@ -293,6 +314,18 @@ void deliver(CPUState* ctx) {
         ctx->hi = saved.hi;
         ctx->lo = saved.lo;
         ++s_stats.restores;
+    }
+    if (s_irqctx_seq - ctx_seq <= PSX_IRQ_CONTEXT_RING) {  // not yet overwritten by nested records
+        PsxIrqContextRecord& rec = s_irqctx[ctx_seq % PSX_IRQ_CONTEXT_RING];
+        rec.exit_pc = ctx->pc;
+        rec.reason = (u32)r;
+        rec.restored = restore ? 1u : 0u;
+        rec.pump_site = g_cosim_dirty_pump_site;
+        rec.exit_cycle = psx_get_cycle_count();
+        rec.restore_count = (u32)s_stats.restores;
+        rec.r2_after = ctx->gpr[2];
+        rec.r3_after = ctx->gpr[3];
+        rec.r31_after = ctx->gpr[31];
     }
     g_rfe_escape_pending = 0;
     g_exc_escape_reason = 0;
@@ -536,6 +569,27 @@ void psx_irq_get_stats(PsxIrqStats* out) {
 }
 
 void psx_irq_dispatch_count_reset(void) { dispatch_count = 0; }
+
+u32 psx_irq_context_ring(const PsxIrqContextRecord** ring, u64* seq) {
+    if (ring) *ring = s_irqctx;
+    if (seq) *seq = s_irqctx_seq;
+    return PSX_IRQ_CONTEXT_RING;
+}
+
+void interrupts_log_last_vblank_irqctx(const char* tag) {
+    const u64 held = s_irqctx_seq < PSX_IRQ_CONTEXT_RING ? s_irqctx_seq : PSX_IRQ_CONTEXT_RING;
+    for (u64 k = 0; k < held; ++k) {
+        const PsxIrqContextRecord& r = s_irqctx[(s_irqctx_seq - 1 - k) % PSX_IRQ_CONTEXT_RING];
+        if (!r.vblank_pending) continue;
+        std::fprintf(stderr,
+                     "[irqctx %s] seq=%llu cycle=%llu frame=%u istat=0x%03X imask=0x%03X sr=0x%08X exit_pc=0x%08X "
+                     "reason=%u restored=%u cycles_in_handler=%llu\n",
+                     tag ? tag : "", (unsigned long long)r.seq, (unsigned long long)r.cycle, r.frame, r.istat, r.imask,
+                     r.sr, r.exit_pc, r.reason, r.restored, (unsigned long long)(r.exit_cycle - r.cycle));
+        return;
+    }
+    std::fprintf(stderr, "[irqctx %s] no delivery with VBlank pending recorded\n", tag ? tag : "");
+}
 
 void psx_exceptions_reset(int full) {
     in_exception = 0;

@@ -87,4 +87,16 @@ struct PsxIrqStats {
 };
 void psx_irq_get_stats(PsxIrqStats* out);
 
+// Interrupt-context ring: one record per delivery, filled at entry and exit.
+struct PsxIrqContextRecord {
+    u64 seq, cycle, exit_cycle;
+    u32 frame, istat, imask, sr, game_word, cdrom_dma, vblank_pending, dma_depth;
+    u32 exit_pc, reason, restored, pump_site, restore_count;
+    u32 r2_before, r3_before, r31_before, r2_after, r3_after, r31_after;
+};
+constexpr u32 PSX_IRQ_CONTEXT_RING = 4096;
+u32 psx_irq_context_ring(const PsxIrqContextRecord** ring, u64* seq);  // ring size returned
+// Prints the newest record that had VBlank pending to stderr.
+void interrupts_log_last_vblank_irqctx(const char* tag);
+
 }  // extern "C"

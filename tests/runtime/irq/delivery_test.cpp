@@ -64,6 +64,15 @@ TEST_F(Delivery, CounterInterruptAtBlockEndRunsHandlerAndRestoresEveryRegister) 
     psx_irq_get_stats(&st);
     EXPECT_EQ(st.per_line[6], 1u);
     EXPECT_EQ(st.restores, 1u);
+    const PsxIrqContextRecord* ring;
+    u64 seq;
+    const u32 size = psx_irq_context_ring(&ring, &seq);
+    ASSERT_GT(seq, 0u);
+    const PsxIrqContextRecord& rec = ring[(seq - 1) % size];
+    EXPECT_EQ(rec.istat & 0x40u, 0x40u);
+    EXPECT_EQ(rec.restored, 1u);
+    EXPECT_EQ(rec.reason, 1u);  // returned from the exception
+    EXPECT_EQ(rec.exit_pc, kPollLabel);
 }
 
 TEST_F(Delivery, NestedDeliveryInsideHandlerRestoresTheOuterHandlerState) {
