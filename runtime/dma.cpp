@@ -77,6 +77,14 @@ DmaGpuHoldRecord gpu_hold[kHoldSize];
 u64 gpu_hold_seq = 0;
 u64 s_walk_start_cycle = 0;
 u64 s_walk_polls = 0;
+u64 s_open_bus_reads = 0, s_open_bus_writes = 0;
+// Walks cancelled by a 0 written to the start bit.
+struct AbortedWalk {
+    u32 store_pc, chcr, nodes, steps;
+    u64 cycles, polls;
+};
+AbortedWalk s_aborted_walks[8];
+u64 s_aborted_walk_seq = 0;
 constexpr u32 kEventStart = 0x30, kEventComplete = 0x31, kEventIrq = 0x32;
 
 inline u32 fold(u32 a) { return a & g_psx_ram_mask & 0x7FFFFCu; }
@@ -204,6 +212,9 @@ void cancel(int n) {
     if (n == 0 || n == 1) mdec_async[n] = MdecAsync{};
     if (n == 3) cdrom_async = CdromAsync{};
     if (n == 2 && gpu_linked_list.active) {
+        s_aborted_walks[s_aborted_walk_seq++ % 8] = {g_debug_last_store_pc, channels[2].chcr, gpu_linked_list.nodes,
+                                                     gpu_linked_list.steps, psx_get_cycle_count() - s_walk_start_cycle,
+                                                     s_walk_polls};
         ++gpu_ot_stats.aborts;
         gpu_ws_end_linked_list();
         dma_gpu_ll_cancel(&gpu_linked_list);
@@ -552,10 +563,11 @@ u32 dma_read(u32 addr) {
                 }
             }
             return channels[n].chcr;
-        default: return 0;
+        default: ++s_open_bus_reads; return 0;
         }
     }
-    return 0;  // open bus
+    ++s_open_bus_reads;
+    return 0;
 }
 
 void dma_write(u32 addr, u32 value) { dma_write_masked(addr, value, 0xFFFFFFFFu); }
@@ -577,7 +589,10 @@ void dma_write_masked(u32 addr, u32 value, u32 mask) {
         dpcr = (dpcr & ~mask) | (value & mask);
         return;
     }
-    if (addr < 0x1F801080u || addr >= 0x1F8010F0u) return;
+    if (addr < 0x1F801080u || addr >= 0x1F8010F0u || (addr & 0xFu) == 0xCu) {
+        ++s_open_bus_writes;
+        return;
+    }
     const int n = (int)((addr - 0x1F801080u) >> 4);
     Channel& c = channels[n];
     switch (addr & 0xFu) {

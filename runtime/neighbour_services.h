@@ -14,6 +14,8 @@ void psx_unknown_dispatch_record(u32 target, u32 key, u32 ra, u32 a0, u32 a1);
 u64 crash_trace_dispatch_seq_get(void);
 int crash_trace_dispatch_ring_get(u32* out, int max);
 int parity_trace_is_armed(void);
+typedef u32 (*PsxParityReader)(CPUState* ctx, u32 address);
+void parity_trace_record(u32 kind, u32 value, u32 a, u32 b, u32 extra, PsxParityReader reader, CPUState* ctx);
 
 // Mod runtime and plug-ins.
 extern int g_psx_mod_guest_functions;

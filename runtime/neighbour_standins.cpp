@@ -31,6 +31,7 @@ PSX_STANDIN int crash_trace_dispatch_ring_get(u32* /*out*/, int /*max*/) { retur
 
 // Least stand-in: the parity trace is never armed.
 PSX_STANDIN int parity_trace_is_armed(void) { return 0; }
+PSX_STANDIN void parity_trace_record(u32, u32, u32, u32, u32, PsxParityReader, CPUState*) {}
 
 // Least stand-in: no plug-in registers guest functions.
 int g_psx_mod_guest_functions = 0;
