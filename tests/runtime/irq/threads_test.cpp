@@ -8,6 +8,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/interrupts.h"
 #include "runtime/threads.h"
+#include "runtime/timers.h"
 #include "runtime/translated_kit.h"
 
 using namespace irq_test;
@@ -91,6 +92,37 @@ TEST_F(Threads, InvalidTargetsAndSelfSwitchDoNotSwitch) {
         EXPECT_EQ(ctx.pc, 0x80020010u);  // back into the current thread's saved context
         EXPECT_EQ(ctx.gpr[psx_kit::T3], 0x3333u);
     }
+}
+
+// The kernel's handler makes another thread current while the interrupted code
+// runs nested in the dispatcher: the switch waits until the next poll with a
+// resumable address, then goes through the run loop.
+TEST_F(Threads, HandlerThreadSwitchIsDeferredToTheNextPoll) {
+    psx_hle_scheduler_set_default(1);
+    install_ram_vector();
+    poke32(kTcbA + 0x88, 0x80010000u);                        // A: the polling function
+    poke32(kTcbA + 0x08 + 4 * psx_kit::RA, 0x80010000u);      // which then jumps back to its start
+    poke32(kTcbB + 0x88, 0x80020110u);                        // B: marks and ends
+    write32(0x1F801074u, 0x40u);
+    timers_write(0x1F801128u, 100);
+    timers_write(0x1F801124u, 0x0258u);
+    g_probe.on_block = [] {
+        if (g_probe.label_runs == 0) timers_advance(800);
+    };
+    g_probe.in_handler = [] {
+        poke32(kPcb, kTcbB);  // the kernel schedules thread B
+    };
+    psx_scheduler_run(&ctx);
+    EXPECT_EQ(g_probe.handler_runs, 1);
+    EXPECT_EQ(g_probe.label_runs, 1);                 // A finished its block before switching
+    EXPECT_EQ(g_probe.order, (S{"B resumed"}));
+    EXPECT_EQ(peek32(kTcbA + 0x88), 0x80010000u);      // A saved at the poll that completed the switch
+    EXPECT_EQ(peek32(kTcbA + 0x08 + 4 * psx_kit::V0), 12u);
+    EXPECT_EQ(psx_sched_current_tcb(&ctx), kTcbB);
+    PsxIrqStats st;
+    psx_irq_get_stats(&st);
+    EXPECT_EQ(st.deferred_switches, 1u);
+    EXPECT_EQ(st.completed_deferred_switches, 1u);
 }
 
 TEST_F(Threads, FiberStackSizeDefaultsToOneMegabyte) {
