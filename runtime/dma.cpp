@@ -208,6 +208,25 @@ struct ExecScope {
     }
 };
 
+// Inside timed work: the channel moving words is the one the store hooks see,
+// with the guest PC that started its transfer.
+struct ChannelScope {
+    int ch0;
+    u32 madr0, bcr0, pc0;
+    explicit ChannelScope(int n) : ch0(g_dma_cur_ch), madr0(g_dma_cur_madr), bcr0(g_dma_cur_bcr), pc0(g_dma_initiator_pc) {
+        g_dma_cur_ch = n;
+        g_dma_cur_madr = channels[n].madr;
+        g_dma_cur_bcr = channels[n].bcr;
+        g_dma_initiator_pc = s_dma_ch_initiator_pc[n];
+    }
+    ~ChannelScope() {
+        g_dma_cur_ch = ch0;
+        g_dma_cur_madr = madr0;
+        g_dma_cur_bcr = bcr0;
+        g_dma_initiator_pc = pc0;
+    }
+};
+
 void cancel(int n) {
     if (n == 0 || n == 1) mdec_async[n] = MdecAsync{};
     if (n == 3) cdrom_async = CdromAsync{};
@@ -614,12 +633,23 @@ u32 dma_get_dpcr(void) { return dpcr; }
 
 void dma_advance(u32 cycles) {
     if (cycles == 0) return;
-    ExecScope scope(g_dma_cur_ch);
-    advance_mdec_channel(0, cycles);
-    advance_mdec_channel(1, cycles);
-    if (gpu_linked_list.active && started(2) && enabled(2))
+    ExecScope scope(-1);
+    {
+        ChannelScope ch(0);
+        advance_mdec_channel(0, cycles);
+    }
+    {
+        ChannelScope ch(1);
+        advance_mdec_channel(1, cycles);
+    }
+    if (gpu_linked_list.active && started(2) && enabled(2)) {
+        ChannelScope ch(2);
         dma_gpu_ll_advance(&gpu_linked_list, cycles, &gpu_ll_ops, nullptr);
-    advance_cdrom(cycles);
+    }
+    {
+        ChannelScope ch(3);
+        advance_cdrom(cycles);
+    }
     for (int n = 0; n < 7; ++n) {
         DelayedComplete& d = delayed_complete[n];
         if (!d.pending) continue;
