@@ -441,7 +441,7 @@ void psx_check_interrupts(CPUState* ctx) {
         return;
     }
     if (hw == 0 && sw == 0 && !s_defer_switch_pending) {
-        if (psx_idle_skip_is_enabled()) {
+        if (g_idle_skip_enabled != 0 && psx_idle_skip_is_enabled()) {  // one load while idle skip is off
             s_last_interrupt_check_pc = s_compiled_interrupt_resume_pc;
             s_last_interrupt_check_cycle = psx_get_cycle_count();
             psx_idle_note_check(ctx, s_compiled_interrupt_resume_pc);

@@ -6,6 +6,7 @@
 #include "irq_test_env.h"
 #include "runtime/dma.h"
 #include "runtime/interrupts.h"
+#include "runtime/mdec.h"
 #include "runtime/memory.h"
 
 using namespace irq_test;
@@ -167,6 +168,28 @@ TEST_F(Dma, DisabledChannelWaitsAndDpcrAloneStartsNothing) {
     enable(2);
     EXPECT_FALSE(dma_gpu_linked_list_active());
     EXPECT_EQ(dma_read(chcr(2)), 0x01000401u);
+}
+
+TEST_F(Dma, MdecInputMovesOneWordPerCycleIntoTheDecoder) {
+    mdec_init();
+    dma_write(kDicr, 0x00810000u);
+    enable(0);
+    poke32(0x6000, 0x40000000u);  // set the luma quantisation table: 16 words follow
+    for (u32 i = 1; i <= 16; ++i) poke32(0x6000 + 4 * i, 0x01010101u * i);
+    dma_write(madr(0), 0x6000u);
+    dma_write(bcr(0), (1u << 16) | 17u);
+    dma_write(chcr(0), 0x01000201u);
+    EXPECT_EQ(dma_cycles_to_internal_event(), 1u);
+    dma_advance(16);
+    EXPECT_NE(dma_read(chcr(0)) & 0x01000000u, 0u);
+    EXPECT_EQ(dma_read(madr(0)), 0x6040u);
+    dma_advance(1);
+    EXPECT_EQ(dma_read(chcr(0)) & 0x01000000u, 0u);
+    EXPECT_EQ(i_stat & 8u, 8u);
+    MdecDebugState st;
+    mdec_debug_get_state(&st);
+    EXPECT_EQ(st.command, 0x40000000u);
+    EXPECT_EQ(st.busy, 0u);  // the table was taken whole
 }
 
 TEST_F(Dma, DicrFlagsMasterBitAndAcknowledge) {
