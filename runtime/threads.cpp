@@ -9,9 +9,8 @@
 #include "platform/clock.h"
 #include "platform/fiber.h"
 #include "runtime/bios_registry.h"
-#include "runtime/guest_services.h"
-
 #include "runtime/dispatch.h"
+#include "runtime/guest_services.h"
 #include "runtime/interrupts.h"
 #include "runtime/neighbour_services.h"
 #include "runtime/traps.h"
