@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
+#include "runtime/interrupts.h"  // psx_irq_raise, i_stat, i_mask
+
 extern "C" {
 // Committed guest CPU cycles since boot (33,868,800 per second); read, never written.
 extern uint64_t psx_cycle_count;
 
 // 1 while DMA channel 3 moves data from the drive into RAM.
 int dma_cdrom_transfer_active(void);
-
-// Interrupt controller status and mask (diagnostic copies only).
-extern uint32_t i_stat;
-extern uint32_t i_mask;
 
 // Translated function now running and PC of the last guest store (diagnostics).
 extern uint32_t g_debug_current_func_addr;
@@ -34,9 +32,6 @@ void event_ring_record_aux(int kind, int detail, int32_t value);
 // Per-disc savestate slot names for disc n (0 or less: none).
 void savestate_set_disc_scope(int n);
 }
-
-// Sets interrupt line `line` in the interrupt controller; `detail` goes to the device trace.
-void psx_irq_raise(int line, uint32_t detail);
 
 // Host frame counter, incremented once per VBlank.
 extern uint32_t s_frame_count;

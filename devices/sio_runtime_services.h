@@ -5,18 +5,16 @@
 
 #include <cstdint>
 
-// Interrupt controller words (bits 0-10), kept by the memory map.
-extern std::uint32_t i_stat;
-extern std::uint32_t i_mask;
+// I_STAT and I_MASK (i_stat, i_mask) and psx_irq_raise(line, tag): sets bit
+// `line` of I_STAT, refreshes the CPU's interrupt-pending bit and notes `tag`
+// in the device trace; never calls back into a device.
+#include "runtime/interrupts.h"
 // Guest address of the translated function now running, guest PC of the last store.
 extern std::uint32_t g_debug_current_func_addr;
 extern std::uint32_t g_debug_last_store_pc;
 
 extern "C" {
 
-// Sets bit `line` of I_STAT, refreshes the CPU's interrupt-pending bit and
-// notes `tag` in the device trace. Never calls back into a device.
-void psx_irq_raise(std::uint32_t line, std::uint32_t tag);
 // Current guest CPU cycle (counter plus cycles batched but not yet charged).
 std::uint64_t psx_get_cycle_count(void);
 

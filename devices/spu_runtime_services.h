@@ -5,10 +5,11 @@
 #include <cstdint>
 
 // Current guest CPU cycle (33,868,800 per second), batched cycles included.
-uint64_t psx_get_cycle_count();
+extern "C" uint64_t psx_get_cycle_count(void);
 
-// Sets interrupt line `line` in the interrupt controller; `detail` goes to the device trace.
-void psx_irq_raise(int line, uint32_t detail);
+// psx_irq_raise(line, detail): sets interrupt line `line` in the interrupt
+// controller; `detail` goes to the device trace.
+#include "runtime/interrupts.h"
 
 // Audio event ring: type 1 register write, 7 CD push, 9 silent XA run.
 void audio_trace_event(int type, uint32_t value, uint32_t argument);

@@ -54,3 +54,13 @@ bool ws_nw_radial_mask_transform(int32_t*, int32_t*) { return false; }
 // Widescreen detection state and tag tables cleared by a GPU reset: the scene
 // latch, the tag tables and the GTE stamps live with the widescreen code.
 void ws_gpu_reset() { ws_bdx = {}; }
+
+int32_t gp0_ot_rank = -1;
+void gpu_ws_begin_linked_list() { gp0_ot_rank = -1; }
+void gpu_ws_end_linked_list() { gp0_ot_rank = -1; }
+void gpu_set_gp0_linked_list_node(uint32_t, uint32_t words) {
+    if (words == 0) ++gp0_ot_rank;
+}
+void gpu_ws_restore_linked_list_rank(int32_t rank) { gp0_ot_rank = rank; }
+void gpu_ws_prepass_linked_list(uint32_t) {}
+void gpu_ws_validate_linked_list_header(uint32_t, uint32_t) {}

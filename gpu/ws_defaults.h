@@ -74,3 +74,15 @@ void ws_screen_transform_quad(int32_t* xs);
 void ws_nw_backdrop_stretch_quad(int32_t* xs, int32_t* ys);
 bool ws_nw_radial_mask_transform(int32_t* xs, int32_t* ys);
 void ws_gpu_reset();
+
+// Linked-list markers called by the DMA linked-list walk. The ordering-table
+// rank counts the empty nodes (ordering-table entries) of the running walk;
+// -1 outside a walk. The UI prepass and header validation take no action while
+// widescreen is off.
+extern int32_t gp0_ot_rank;
+void gpu_ws_begin_linked_list();
+void gpu_ws_end_linked_list();
+void gpu_set_gp0_linked_list_node(uint32_t addr, uint32_t words);
+void gpu_ws_restore_linked_list_rank(int32_t rank);
+void gpu_ws_prepass_linked_list(uint32_t head);
+void gpu_ws_validate_linked_list_header(uint32_t addr, uint32_t header);

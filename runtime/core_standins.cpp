@@ -1,6 +1,6 @@
-// Least stand-ins for core services that later work builds in full (interrupt
-// delivery, dirty-RAM tracking and the interpreter, the function trace, the
-// precise slices, precise geometry, high-level BIOS and
+// Least stand-ins for core services that later work builds in full (dirty-RAM
+// tracking and the interpreter, the function trace, precise slices, precise
+// geometry, lockstep, data shards, high-level BIOS and
 // vsync emulation). Each is defined weak so that its real implementation, or a
 // test double, takes its place without further edits.
 #include "runtime/cpu_step.h"
@@ -9,67 +9,20 @@
 #include "runtime/dispatch.h"
 #include "runtime/fntrace.h"
 #include "runtime/guest_hooks.h"
+#include "runtime/guest_services.h"
 #include "runtime/interrupts.h"
+#include "runtime/memory.h"
 #include "runtime/memory_services.h"
 #include "runtime/time_services.h"
 #include "runtime/traps.h"
 
 #define PSX_STANDIN __attribute__((weak))
 
-namespace {
-u32 s_compiled_interrupt_resume_pc = 0;
-u32 s_last_interrupt_check_pc = 0;
-u64 s_last_interrupt_check_cycle = ~0ull;
-}  // namespace
 
 extern "C" {
 
 int g_psx_precise_slice = 0;
 PsxBiosHleHook g_psx_bios_hle_hook = nullptr;
-
-// --- Interrupt checks ------------------------------------------------------
-// Least stand-in: no device raises a line yet, so a check commits the cycle
-// batch, records where and when it ran, and delivers nothing.
-PSX_STANDIN void psx_check_interrupts(CPUState* /*ctx*/) {
-    if (g_psx_guest_time_frozen) return;
-    psx_cyc_batch_flush();
-    s_last_interrupt_check_pc = s_compiled_interrupt_resume_pc;
-    s_last_interrupt_check_cycle = psx_get_cycle_count();
-}
-
-PSX_STANDIN void psx_check_interrupts_at(CPUState* ctx, u32 resume) {
-    u32 old = s_compiled_interrupt_resume_pc;
-    s_compiled_interrupt_resume_pc = resume;
-    psx_check_interrupts(ctx);
-    s_compiled_interrupt_resume_pc = old;
-}
-
-PSX_STANDIN void psx_check_interrupts_dispatch_entry(CPUState* ctx, u32 entry) {
-    if (s_last_interrupt_check_cycle == psx_get_cycle_count() &&
-        ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
-        return;
-    psx_check_interrupts_at(ctx, entry);
-}
-
-PSX_STANDIN void psx_irq_arm_compiled_resume_pc(u32 pc) {
-    if (pc != 0 && (pc & 3u) == 0) s_compiled_interrupt_resume_pc = s_last_interrupt_check_pc = pc;
-}
-PSX_STANDIN u32 psx_compiled_irq_resume_pc(void) { return s_compiled_interrupt_resume_pc; }
-PSX_STANDIN u32 psx_last_irq_check_pc(void) { return s_last_interrupt_check_pc; }
-
-// Least stand-in: no guest exception handler is ever running, so the escapes
-// out of one have nothing to do (and cannot be asked for).
-PSX_STANDIN int psx_get_in_exception(void) { return 0; }
-PSX_STANDIN void psx_rfe_mark_escape(void) {}
-PSX_STANDIN void psx_rfe_escape_check(CPUState* /*ctx*/) {}
-PSX_STANDIN void psx_restore_state_escape(void) {}
-PSX_STANDIN void psx_exception_longjmp(void) { trap_crash("exception escape requested with no handler running"); }
-PSX_STANDIN void psx_exception_leave_by_thread_switch(void) {
-    trap_crash("exception escape requested with no handler running");
-}
-PSX_STANDIN void psx_snapshot_host_call_reset(void) {}
-// Least stand-in: no interrupt controller yet, so IP2 has nothing to mirror.
-PSX_STANDIN void psx_irq_refresh_cause_ip2(void) {}
 
 // --- Dirty RAM and the mixed dispatch ---------------------------------------
 // Least stand-in: no page is ever modified, and without an interpreter the
@@ -93,12 +46,6 @@ PSX_STANDIN void dirty_ram_mark_kernel_write(u32 /*addr*/) {}
 PSX_STANDIN void text_guard_note_write(u32, u32, u32) {}
 PSX_STANDIN void overlay_watch_note_write(u32, u32) {}
 PSX_STANDIN void dirty_ram_reset_for_memory_init(void) {}
-
-// --- DMA transfer state ----------------------------------------------------------
-// Least stand-in: no transfer ever runs.
-PSX_STANDIN int g_dma_exec_depth = 0;
-PSX_STANDIN u32 g_dma_initiator_pc = 0;
-PSX_STANDIN PsxDmaRunning psx_dma_running(void) { return PsxDmaRunning{0, 0, 0}; }
 
 // --- Lockstep shadow execution and data shards --------------------------------------
 // Least stand-ins: neither lockstep mode nor data-shard capture is ever on, so
@@ -149,5 +96,18 @@ PSX_STANDIN void pgxp_invalidate_word(u32) {}
 // vsync query is never taken over.
 PSX_STANDIN void psx_bios_hle_configure(int /*call_tier*/, int /*boot_tier*/) { g_psx_bios_hle_hook = nullptr; }
 PSX_STANDIN int psx_vsync_query_hle_try(CPUState* /*ctx*/, u32 /*address*/) { return 0; }
+
+// --- Interpreter, lockstep, precise slices, render passes ----------------------
+// Least stand-ins: the interpreter never runs, lockstep and precise slices are
+// off, no render pass runs, and run-time code marks are not kept.
+PSX_STANDIN int g_dirty_interp_active = 0;
+PSX_STANDIN u32 g_dirty_safe_resume_pc = 0;
+PSX_STANDIN int g_exec_phase = 0;
+PSX_STANDIN u32 g_cosim_dirty_pump_site = 0;
+PSX_STANDIN int g_precise_mode = 0;
+PSX_STANDIN void ls_note_exception_entry(void) {}
+PSX_STANDIN void dirty_ram_mark_executable_range(u32, u32) {}
+// Least stand-in: no data shard is recorded.
+PSX_STANDIN void ds_note_thread_switch(void) {}
 
 }  // extern "C"

@@ -75,8 +75,8 @@ u32 mmio_read32(u32 addr) {
     else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = dma_read(addr);
     else if (in(addr, 0x1F801100u, 0x1F80112Fu)) v = timers_read(addr);
     else if (in(addr, 0x1F801800u, 0x1F801803u)) v = cdrom_read(addr);
-    else if (addr == 0x1F801814u) v = gpu_read_status();
-    else if (addr == 0x1F801810u) v = gpu_read_data();
+    else if (addr == 0x1F801814u) v = gpu_read_gpustat();
+    else if (addr == 0x1F801810u) v = gpu_read_gpuread();
     else if (addr == 0x1F801820u || addr == 0x1F801824u) v = mdec_read(addr);
     else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) v = spu_read(addr);
     else if (in(addr, 0x1F802000u, 0x1F802FFFu)) v = 0;
@@ -202,7 +202,7 @@ void interrupt_write_mask_masked(u32 value, u32 mask, u32 width) {
     if (r.bit7_clear) ++s_imask_bit7_clear;
     s_imask_trace_idx = (s_imask_trace_idx + 1) % 4096;
     ++s_imask_trace_count;
-    sio_note_imask_write(old, now);
+    sio_card_handoff_on_imask(old, now);
     psx_irq_refresh_cause_ip2();
 }
 

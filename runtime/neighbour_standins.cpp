@@ -33,6 +33,7 @@ PSX_STANDIN int crash_trace_dispatch_ring_get(u32* /*out*/, int /*max*/) { retur
 
 // Least stand-in: the parity trace is never armed.
 PSX_STANDIN int parity_trace_is_armed(void) { return 0; }
+PSX_STANDIN void parity_trace_record(u32, u32, u32, u32, u32, PsxParityReader, CPUState*) {}
 
 // Least stand-in: no plug-in registers guest functions.
 int g_psx_mod_guest_functions = 0;
@@ -74,5 +75,24 @@ PSX_STANDIN int g_boot_state_cpu_timing_restored = 0;
 
 // Least stand-in: the host frame counter, 0 until the host frame runs.
 PSX_STANDIN u32 psx_host_frame_number(void) { return 0; }
+
+// Least stand-ins for the diagnostics: no trace is armed, no event ring is
+// kept and no debug server runs.
+PSX_STANDIN void device_trace_note(u32, u32) {}
+PSX_STANDIN void event_ring_record_aux(u32, u32, u32) {}
+PSX_STANDIN void debug_server_poll(void) {}
+
+// Least stand-ins for the host shell: no savestate request is ever pending and
+// the determinism self-check never runs.
+PSX_STANDIN void savestate_poll(CPUState*, u32) {}
+PSX_STANDIN int psx_selfcheck_poll(CPUState*, u32) { return 0; }
+PSX_STANDIN int psx_selfcheck_enabled(void) { return 0; }
+
+// Least stand-ins for the mod runtime: an empty function-entry context and no
+// host-output scope.
+PSX_STANDIN void mod_runtime_function_entry_context_save(PsxModFunctionEntryContext* record) {
+    if (record) *record = PsxModFunctionEntryContext{};
+}
+PSX_STANDIN int psx_mod_host_output_scope(void) { return 0; }
 
 }  // extern "C"

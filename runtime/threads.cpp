@@ -1,11 +1,16 @@
-// Guest threads on TCBs: context save and restore, and ChangeThread by the
-// high-level scheduler (a non-local exit to the run loop, one host stack).
+// Guest threads on TCBs: context save and restore, and ChangeThread either by
+// the high-level scheduler (a non-local exit to the run loop, one host stack)
+// or on host fibers (one per guest thread, switched cooperatively).
 #include "runtime/threads.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/clock.h"
+#include "platform/fiber.h"
+#include "runtime/bios_registry.h"
 #include "runtime/dispatch.h"
+#include "runtime/guest_services.h"
 #include "runtime/interrupts.h"
 #include "runtime/neighbour_services.h"
 #include "runtime/traps.h"
@@ -15,6 +20,7 @@ namespace {
 constexpr u32 kTcbSize = 192;
 constexpr u32 kTcbRegs = 0x08, kTcbResume = 0x88, kTcbHi = 0x8C, kTcbLo = 0x90, kTcbSr = 0x94, kTcbCause = 0x98;
 int s_hle_sched_default = 1;
+constexpr u32 kParityThreadSwitch = 1;  // parity record kind of a thread switch
 
 // Context ring (diagnostic): one record per save and restore.
 struct ContextRecord {
@@ -61,6 +67,39 @@ int return_into_current(CPUState* ctx) {
     if (!psx_get_in_exception()) return 1;
     psx_exception_leave_by_thread_switch();
 }
+
+// --- Fiber mode -------------------------------------------------------------------
+
+struct HostThread {
+    u32 tcb;
+    PlatformFiber* fiber;
+    PlatformFiber* return_fiber;
+    u32 return_tcb;
+    CPUState* ctx;
+    u32 in_use;
+    u32 owns_fiber;
+    u32 finished;
+};
+HostThread s_host_threads[32];
+PlatformFiber* s_main_fiber = nullptr;
+
+HostThread* find_host_thread(u32 tcb) {
+    for (HostThread& r : s_host_threads)
+        if (r.in_use && r.tcb == tcb) return &r;
+    return nullptr;
+}
+
+HostThread* claim_host_thread() {
+    for (HostThread& r : s_host_threads)
+        if (!r.in_use) {
+            r = HostThread{};
+            r.in_use = 1;
+            return &r;
+        }
+    trap_crash("BIOS thread fiber table full");
+}
+
+int change_thread_fiber(CPUState* ctx);
 
 }  // namespace
 
@@ -110,12 +149,12 @@ u32 psx_restore_context_from_tcb(CPUState* ctx, u32 tcb) {
 }
 
 int psx_hle_scheduler_enabled(void) {
-    static int cached = -1;
-    if (cached < 0) {
+    // The environment is read once; when it says nothing the configured default holds.
+    static const int from_env = [] {
         const char* v = std::getenv("PSX_HLE_SCHEDULER");
-        cached = (v && v[0]) ? (v[0] != '0') : s_hle_sched_default;
-    }
-    return cached;
+        return (v && v[0]) ? (v[0] != '0' ? 1 : 0) : -1;
+    }();
+    return from_env >= 0 ? from_env : s_hle_sched_default;
 }
 
 void psx_hle_scheduler_set_default(int on) { s_hle_sched_default = on ? 1 : 0; }
@@ -124,7 +163,7 @@ u32 traps_parity_rw(CPUState* ctx, u32 address) { return ctx->read32(address); }
 
 int psx_change_thread(CPUState* ctx) {
     if (psx_get_in_exception()) return return_into_current(ctx);
-    // Host fibers are not built: both scheduler modes switch through the run loop.
+    if (!psx_hle_scheduler_enabled()) return change_thread_fiber(ctx);
     u32 cur = psx_sched_current_tcb(ctx);
     u32 target = ctx->gpr[5];
     if (!psx_tcb_valid(ctx, cur) || !psx_tcb_valid(ctx, target)) return return_into_current(ctx);
@@ -139,7 +178,138 @@ int psx_change_thread(CPUState* ctx) {
     psx_sched_set_current_tcb(ctx, target);
     g_sched_return_tcb = cur;
     psx_sched_escape_ring_record(PSX_ESC_SWITCH, cur, target, ctx);
+    if (parity_trace_is_armed())
+        parity_trace_record(kParityThreadSwitch, target, cur, ctx->gpr[31], ctx->gpr[29], traps_parity_rw, ctx);
     psx_scheduler_escape(PSX_ESC_SWITCH, target, 0);
 }
 
+void psx_thread_fiber_entry(void* record) {
+    HostThread* r = static_cast<HostThread*>(record);
+    CPUState* ctx = r->ctx;
+    psx_sched_set_current_tcb(ctx, r->tcb);
+    const u32 resume = psx_restore_context_from_tcb(ctx, r->tcb);
+    if (resume != 0) psx_dispatch(ctx, resume);
+    r->finished = 1;
+    if (r->return_fiber) {
+        if (psx_tcb_valid(ctx, r->return_tcb)) {
+            psx_sched_set_current_tcb(ctx, r->return_tcb);
+            psx_restore_context_from_tcb(ctx, r->return_tcb);
+        }
+        psx_fiber_switch(r->return_fiber);
+    }
+    trap_crash("BIOS thread fiber returned with no scheduler target");
+}
+
+u32 psx_fiber_stack_bytes(void) {
+    static const u32 bytes = [] {
+        const char* v = std::getenv("PSX_FIBER_STACK_KB");
+        if (!v || !v[0]) return 1024u * 1024u;
+        char* end = nullptr;
+        unsigned long kb = std::strtoul(v, &end, 10);
+        if (end == v || *end != '\0' || kb > 4u * 1024u * 1024u) {
+            std::fprintf(stderr, "quillomar runtime: ignoring PSX_FIBER_STACK_KB=\"%s\" (not a usable decimal size)\n", v);
+            return 1024u * 1024u;
+        }
+        if (kb < 257) kb = 256;
+        return (u32)kb * 1024u;
+    }();
+    return bytes;
+}
+
+u32 psx_fiber_thread_count(void) {
+    u32 n = 0;
+    for (const HostThread& r : s_host_threads) n += r.in_use ? 1u : 0u;
+    return n;
+}
+
 }  // extern "C"
+
+// --- Host layer ------------------------------------------------------------------------
+
+PlatformFiber* psx_fiber_convert_thread() { return platform_fiber_convert_thread(); }
+PlatformFiber* psx_fiber_current() { return platform_fiber_current(); }
+PlatformFiber* psx_fiber_create(u32 stack_bytes, PsxFiberStart start, void* parameter) {
+    return platform_fiber_create(stack_bytes, start, parameter);
+}
+void psx_fiber_switch(PlatformFiber* fiber) { platform_fiber_switch(fiber); }
+void psx_fiber_destroy(PlatformFiber* fiber) {
+    if (fiber) platform_fiber_delete(fiber);
+}
+u64 psx_host_mono_ms() { return platform_mono_ms(); }
+void psx_host_sleep_micros(u32 us) {
+    if (us != 0) platform_sleep_micros(us);
+}
+void psx_host_sleep_ms(u32 ms) {
+    if (ms == 0) return;
+    psx_host_sleep_micros((ms < 1000000u ? ms : 1000000u) * 1000u);
+}
+
+namespace {
+
+int change_thread_fiber(CPUState* ctx) {
+    ds_note_thread_switch();
+    const u32 cur = psx_sched_current_tcb(ctx);
+    const u32 target = ctx->gpr[5];
+    if (!psx_tcb_valid(ctx, cur) || !psx_tcb_valid(ctx, target)) return return_into_current(ctx);
+    if (target == cur) {
+        ctx->pc = 0;
+        g_pc0_reason = 1;
+        return 0;
+    }
+    if (overlay_loader_shadow_native_thread_switch_bail()) return 1;
+    if (!s_main_fiber) {
+        s_main_fiber = psx_fiber_convert_thread();
+        if (!s_main_fiber) trap_crash("psx_fiber_convert_thread failed");
+    }
+    PlatformFiber* const self = psx_fiber_current();
+    HostThread* me = find_host_thread(cur);
+    if (!me) me = claim_host_thread();
+    me->tcb = cur;
+    me->fiber = self;
+    me->ctx = ctx;
+    me->owns_fiber = self != s_main_fiber;
+    me->finished = 0;
+
+    bool saved = false;
+    const u32 state = psx_tcb_state(ctx, cur);
+    if (state == 0x4000u) {
+        psx_save_context_to_tcb(ctx, cur, ctx->gpr[31]);
+        saved = true;
+    } else if (state == 0x1000u) {
+        me->finished = 1;
+    }
+    if (psx_tcb_state(ctx, target) != 0x4000u) return return_into_current(ctx);
+
+    HostThread* t = find_host_thread(target);
+    if (!t || !t->fiber || t->finished) {
+        if (t) {
+            if (t->fiber && t->owns_fiber && t->fiber != self) psx_fiber_destroy(t->fiber);
+            t->in_use = 0;
+        }
+        t = claim_host_thread();
+        t->tcb = target;
+        t->ctx = ctx;
+        t->return_fiber = nullptr;
+        t->owns_fiber = 1;
+        t->finished = 0;
+        t->fiber = psx_fiber_create(psx_fiber_stack_bytes(), psx_thread_fiber_entry, t);
+        if (!t->fiber) trap_crash("psx_fiber_create failed for BIOS thread");
+    }
+    t->return_fiber = self;
+    t->return_tcb = cur;
+    psx_sched_set_current_tcb(ctx, target);
+    psx_restore_context_from_tcb(ctx, target);
+    psx_fiber_switch(t->fiber);
+
+    // This thread runs again.
+    if (saved && psx_tcb_valid(ctx, cur)) {
+        psx_sched_set_current_tcb(ctx, cur);
+        psx_restore_context_from_tcb(ctx, cur);
+    }
+    psx_exception_complete_fiber_escape();
+    ctx->pc = 0;
+    g_pc0_reason = 2;
+    return 0;
+}
+
+}  // namespace

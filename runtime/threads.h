@@ -20,4 +20,23 @@ u32 traps_parity_rw(CPUState* ctx, u32 address);
 // ChangeThread (SYSCALL with a0 = 3, target TCB in a1); non-zero = leave.
 int psx_change_thread(CPUState* ctx);
 
+// Start routine of every guest-thread fiber (its record in the host-thread table).
+void psx_thread_fiber_entry(void* record);
+// Stack bytes of a guest-thread fiber (PSX_FIBER_STACK_KB, read once).
+u32 psx_fiber_stack_bytes(void);
+// Guest threads that have a host fiber record (fiber mode).
+u32 psx_fiber_thread_count(void);
+
 }  // extern "C"
+
+// Host layer: fibers, the monotonic clock and sleeping.
+struct PlatformFiber;
+typedef void (*PsxFiberStart)(void* parameter);
+PlatformFiber* psx_fiber_convert_thread();
+PlatformFiber* psx_fiber_current();
+PlatformFiber* psx_fiber_create(u32 stack_bytes, PsxFiberStart start, void* parameter);
+void psx_fiber_switch(PlatformFiber* fiber);
+void psx_fiber_destroy(PlatformFiber* fiber);
+u64 psx_host_mono_ms();
+void psx_host_sleep_micros(u32 us);
+void psx_host_sleep_ms(u32 ms);

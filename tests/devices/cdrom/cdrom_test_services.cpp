@@ -45,8 +45,8 @@ void savestate_set_disc_scope(int n) { cdrom_test::disc_scope = n; }
 
 uint32_t s_frame_count;
 
-void psx_irq_raise(int line, uint32_t detail) {
-    cdrom_test::irqs.push_back({line, detail, psx_cycle_count});
+extern "C" void psx_irq_raise(u32 line, u32 detail) {
+    cdrom_test::irqs.push_back({static_cast<int>(line), detail, psx_cycle_count});
 }
 
 // The SPU's CD-audio input.

@@ -33,8 +33,8 @@ uint64_t psx_get_cycle_count() {
     return spu_test::cycles;
 }
 
-void psx_irq_raise(int line, uint32_t detail) {
-    spu_test::irqs.push_back({line, detail});
+void psx_irq_raise(uint32_t line, uint32_t detail) {
+    spu_test::irqs.push_back({(int)line, detail});
 }
 
 void audio_trace_event(int type, uint32_t value, uint32_t argument) {

@@ -9,7 +9,7 @@ namespace {
 class CyclesTest : public MemoryTest {};
 
 TEST_F(CyclesTest, DeviceStepsStopAtEveryEventCycle) {
-    g_doubles.vblank_in = 100;
+    set_vblank_in(100);
     psx_advance_cycles(1000);
     const std::vector<u32> advances = {99, 1, 900};
     EXPECT_EQ(g_doubles.advances, advances);
@@ -20,13 +20,13 @@ TEST_F(CyclesTest, DeviceStepsStopAtEveryEventCycle) {
 TEST_F(CyclesTest, DeadlineIsNeverFarAhead) {
     psx_advance_cycles(5);
     EXPECT_EQ(psx_next_service_cycle, 5u + 0x4000);
-    g_doubles.vblank_in = 300;
+    set_vblank_in(300);
     psx_cycle_count += 1;
     psx_devices_service_to_now();
     EXPECT_EQ(psx_next_service_cycle, 6u + 299);
     psx_cycle_sample_period = 0x1000;
     psx_cycle_sample_hook = sample_hook;
-    g_doubles.vblank_in = 0xFFFFFFFFu;
+    set_vblank_in(0xFFFFFFFFu);
     psx_cycle_count += 1;
     psx_devices_service_to_now();
     EXPECT_EQ(psx_next_service_cycle - psx_cycle_count, 0x1000u);
@@ -99,7 +99,7 @@ TEST_F(CyclesTest, RenderPassLeavesGuestTimeAsItWas) {
     PsxCycleFreezeRecord rec;
     ASSERT_EQ(psx_cycle_freeze_begin(&rec, 0, nullptr), 1);
     EXPECT_EQ(psx_cycle_freeze_begin(&rec, 0, nullptr), 0);  // already frozen
-    g_doubles.vblank_in = 50;
+    set_vblank_in(50);
     for (int i = 0; i < 100; ++i) psx_advance_cycles(100);  // 10000 guest cycles
     EXPECT_TRUE(g_doubles.advances.empty());               // no device stepped
     psx_cycle_freeze_end(&rec);

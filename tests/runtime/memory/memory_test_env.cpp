@@ -1,5 +1,8 @@
 #include "memory_test_env.h"
 
+#include "devices/sio.h"
+#include "runtime/interrupts.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +31,10 @@ void MemoryTest::SetUp() {
     reset();
 }
 
+void set_vblank_in(u32 cycles) {
+    interrupts_set_cycles_since_vblank(cycles == 0xFFFFFFFFu ? 0 : g_psx_vblank_cycles - cycles);
+}
+
 void MemoryTest::reset() {
     std::memset(g_psx_ram, 0, sizeof g_psx_ram);
     std::memset(memory_get_scratchpad_ptr(), 0, PSX_SCRATCHPAD_SIZE);
@@ -47,6 +54,7 @@ void MemoryTest::reset() {
     psx_write_word_raw(0xFFFE0130u, 0);
     i_stat = i_mask = 0;
     psx_cycles_reset_for_boot();
+    set_vblank_in(0xFFFFFFFFu);
     psx_cycle_sample_period = 0;
     psx_cycle_sample_hook = nullptr;
     g_psx_render_pass_active = 0;
@@ -74,9 +82,6 @@ using memory_test::g_doubles;
 extern "C" {
 int fntrace_is_game_started(void) { return g_doubles.game_started; }
 void ds_note_store(u32 addr, u32 size) { g_doubles.ds_stores.emplace_back(addr, size); }
-u32 interrupts_cycles_to_vblank(void) { return (u32)g_doubles.vblank_in; }
-void interrupts_advance_cycles(u32 n) {
-    g_doubles.advances.push_back(n);
-    if (g_doubles.vblank_in != 0xFFFFFFFFu) g_doubles.vblank_in = g_doubles.vblank_in > n ? g_doubles.vblank_in - n : 0xFFFFFFFFu;
 }
-}
+// The serial port is stepped first in every device step: it sees each advance.
+void sio_advance(std::uint32_t n) { g_doubles.advances.push_back(n); }

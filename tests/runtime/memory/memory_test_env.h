@@ -14,9 +14,7 @@ namespace memory_test {
 struct Doubles {
     bool game_started = false;
     std::vector<std::pair<u32, u32>> ds_stores;  // (addr, size) noted by data-shard capture
-    // A device with one event: cycles until it, counted down as it is advanced.
-    u64 vblank_in = 0xFFFFFFFFu;
-    std::vector<u32> advances;  // every advance the interrupt layer saw
+    std::vector<u32> advances;  // every advance the devices were stepped by (seen by the serial port)
     std::vector<std::pair<u64, u32>> samples;  // (cycle, periods) given to the cycle sampler
 };
 extern Doubles g_doubles;
@@ -31,5 +29,9 @@ protected:
 };
 
 void sample_hook(u64 cycle, u32 periods);
+
+// Places the interrupt layer's next VBlank `cycles` ahead (a whole frame for
+// 0xFFFFFFFF, farther than any other event of these tests).
+void set_vblank_in(u32 cycles);
 
 }  // namespace memory_test

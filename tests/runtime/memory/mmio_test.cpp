@@ -1,6 +1,7 @@
 // MMIO register decode.
 #include <cstring>
 
+#include "device_doubles.h"
 #include "memory_test_env.h"
 #include "runtime/cycles.h"
 #include "runtime/devices.h"
@@ -84,25 +85,25 @@ TEST_F(MmioTest, PlainRegistersAndLanes) {
     EXPECT_EQ(psx_read_word(0x1F801060), 0xBEEF0000u);
 }
 
-TEST_F(MmioTest, DevicesNotBuiltYetReadZeroAndRecordWrites) {
+TEST_F(MmioTest, DevicePortsGetTheAccessAtItsAddress) {
+    // SPU and GPU are test doubles here: reads give 0, writes are recorded.
     EXPECT_EQ(psx_read_word(0x1F801C00), 0u);
     u32 n = psx_standin_write_count();
     psx_write_half(0x1F801D80, 0x3FFF);
     psx_write_word(0x1F801814, 0x08000000);
-    psx_write_byte(0x1F8010F5, 0x12);  // DMA: a masked write of one byte lane
-    ASSERT_EQ(psx_standin_write_count(), n + 3);
+    ASSERT_EQ(psx_standin_write_count(), n + 2);
     u32 kept = psx_standin_write_count() < 64 ? psx_standin_write_count() : 64;
-    const PsxStandinWrite* spu = psx_standin_write_at(kept - 3);
-    const PsxStandinWrite* gp1 = psx_standin_write_at(kept - 2);
-    const PsxStandinWrite* dma = psx_standin_write_at(kept - 1);
+    const PsxStandinWrite* spu = psx_standin_write_at(kept - 2);
+    const PsxStandinWrite* gp1 = psx_standin_write_at(kept - 1);
     EXPECT_STREQ(spu->device, "spu");
     EXPECT_EQ(spu->addr, 0x1F801D80u);
     EXPECT_EQ(spu->value, 0x3FFFu);
     EXPECT_STREQ(gp1->device, "gpu-gp1");
     EXPECT_EQ(gp1->value, 0x08000000u);
-    EXPECT_STREQ(dma->device, "dma");
-    EXPECT_EQ(dma->addr, 0x1F8010F4u);
-    EXPECT_EQ(dma->value, 0x1200u);
+    // The DMA controller is real: a byte write is a masked write of its lane.
+    psx_write_word(0x1F8010F0, 0x07654321);
+    psx_write_byte(0x1F8010F1, 0x12);
+    EXPECT_EQ(psx_read_word(0x1F8010F0), 0x07651221u);
 }
 
 TEST_F(MmioTest, AccessesBringTheDevicesUpToTheCpu) {

@@ -1,0 +1,15 @@
+// Test doubles for the console devices and the GPU core as the guest core
+// sees them: reads give 0, writes are recorded (newest last, 64 kept), no event
+// is ever scheduled. All are weak, so a test that defines its own recording
+// double for a port takes its place.
+#pragma once
+
+#include "runtime/cpu_state.h"
+
+struct PsxStandinWrite {
+    const char* device;
+    u32 addr;
+    u32 value;
+};
+u32 psx_standin_write_count();
+const PsxStandinWrite* psx_standin_write_at(u32 i);  // i counted from the oldest kept

@@ -1,0 +1,273 @@
+// Interrupt delivery from a translated block end through the guest's exception
+// vector, with the handler's return restoring the interrupted registers.
+#include <cstring>
+
+#include "irq_test_env.h"
+#include "runtime/bios_registry.h"
+#include "runtime/cycles.h"
+#include "runtime/interrupts.h"
+#include "runtime/timers.h"
+#include "runtime/translated_kit.h"
+
+using namespace irq_test;
+using psx_kit::Reg;
+
+namespace {
+
+constexpr u32 kPollLabel = 0x80010010u;
+
+class Delivery : public IrqTest {
+protected:
+    void SetUp() override {
+        IrqTest::SetUp();
+        install_ram_vector();
+        for (u32 r = 1; r < 32; ++r) ctx.gpr[r] = 0x1000u + r;
+        ctx.gpr[psx_kit::RA] = 0;  // the function returns to nothing
+        ctx.hi = 0x4848;
+        ctx.lo = 0x4C4C;
+    }
+    // Root counter 2 (clock / 8, target 100, repeat) reaches its target during
+    // the polling function's first block.
+    void counter2_fires_in_block() {
+        write32(0x1F801074u, 0x40u);  // I_MASK: counter 2
+        timers_write(0x1F801128u, 100);
+        timers_write(0x1F801124u, 0x0258u);
+        g_probe.on_block = [] { timers_advance(800); };
+    }
+    void run_polling_function() { psx_dispatch(&ctx, 0x80010000u); }
+};
+
+TEST_F(Delivery, CounterInterruptAtBlockEndRunsHandlerAndRestoresEveryRegister) {
+    counter2_fires_in_block();
+    CPUState before = ctx;
+    run_polling_function();
+
+    ASSERT_EQ(g_probe.handler_runs, 1);
+    EXPECT_EQ(g_probe.epc[0], kPollLabel);           // EPC = the address the poll passed
+    EXPECT_EQ(g_probe.cause[0] & 0x7Cu, 0u);        // exception code 0: interrupt
+    EXPECT_NE(g_probe.cause[0] & 0x400u, 0u);       // IP2 was up
+    EXPECT_EQ(g_probe.sr[0] & 0x3Fu, 0x04u);        // SR pushed: interrupts off, previous on
+    EXPECT_EQ(g_probe.istat[0] & 0x40u, 0x40u);     // line 6 was pending
+    EXPECT_EQ(g_probe.label_runs, 1);               // execution went on at the label once
+    EXPECT_EQ(ctx.gpr[psx_kit::V0], 12u);           // t0 and s0 survived the handler's clobbers
+    for (u32 r = 1; r < 32; ++r) {
+        if (r == psx_kit::T0 || r == psx_kit::S0 || r == psx_kit::V0) continue;
+        EXPECT_EQ(ctx.gpr[r], before.gpr[r]) << "register " << r;
+    }
+    EXPECT_EQ(ctx.hi, before.hi);
+    EXPECT_EQ(ctx.lo, before.lo);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_SR], 0x401u);  // popped by the handler's RFE
+    EXPECT_EQ(i_stat & 0x40u, 0u);             // acknowledged
+    EXPECT_EQ(ctx.cop0[PSX_COP0_CAUSE] & 0x400u, 0u);
+    EXPECT_EQ(psx_get_in_exception(), 0);
+    PsxIrqStats st;
+    psx_irq_get_stats(&st);
+    EXPECT_EQ(st.per_line[6], 1u);
+    EXPECT_EQ(st.restores, 1u);
+    const PsxIrqContextRecord* ring;
+    u64 seq;
+    const u32 size = psx_irq_context_ring(&ring, &seq);
+    ASSERT_GT(seq, 0u);
+    const PsxIrqContextRecord& rec = ring[(seq - 1) % size];
+    EXPECT_EQ(rec.istat & 0x40u, 0x40u);
+    EXPECT_EQ(rec.restored, 1u);
+    EXPECT_EQ(rec.reason, 1u);  // returned from the exception
+    EXPECT_EQ(rec.exit_pc, kPollLabel);
+}
+
+TEST_F(Delivery, NestedDeliveryInsideHandlerRestoresTheOuterHandlerState) {
+    counter2_fires_in_block();
+    write32(0x1F801074u, 0x48u);  // counter 2 and DMA
+    g_probe.handler_nests = true;
+    run_polling_function();
+
+    ASSERT_EQ(g_probe.handler_runs, 2);
+    EXPECT_EQ(g_probe.epc[1], 0x80000CA0u);       // the inner one returns into the outer handler
+    EXPECT_EQ(g_probe.istat[1] & 0x08u, 0x08u);   // raised by the device meanwhile
+    EXPECT_EQ(g_probe.s1_after_nested, 0x1111u);  // the inner handler's s1 = 0x2222 was undone
+    EXPECT_EQ(ctx.gpr[psx_kit::V0], 12u);
+    EXPECT_EQ(ctx.gpr[psx_kit::S1], 0x1000u + psx_kit::S1);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_SR], 0x401u);
+    EXPECT_EQ(i_stat & 0x48u, 0u);
+    PsxIrqStats st;
+    psx_irq_get_stats(&st);
+    EXPECT_EQ(st.nested_deliveries, 1u);
+}
+
+// Cases where a pending line must not be delivered (or must, by a software
+// interrupt), each with the SR, I_MASK and Cause software bits given.
+struct MaskCase {
+    const char* name;
+    u32 sr, imask, cause_sw;
+    bool delivered;
+};
+
+TEST_F(Delivery, MaskedAndEnabledCases) {
+    const MaskCase cases[] = {
+        {"enabled", 0x401, 0x40, 0, true},
+        {"SR interrupt enable clear", 0x400, 0x40, 0, false},
+        {"IM2 clear", 0x001, 0x40, 0, false},
+        {"line masked in I_MASK", 0x401, 0x08, 0, false},
+        // A software interrupt that is pending and enabled is taken even while
+        // a hardware line waits behind a clear IM2.
+        {"software interrupt beside a held line", 0x101, 0x40, 0x100, true},
+        {"software interrupt with interrupts off", 0x100, 0x40, 0x100, false},
+    };
+    for (const MaskCase& c : cases) {
+        reset_machine();
+        install_ram_vector();
+        ctx.gpr[psx_kit::RA] = 0;
+        write32(0x1F801074u, c.imask);
+        psx_irq_raise(6, 0);  // pending before the function is entered
+        ctx.cop0[PSX_COP0_SR] = c.sr;
+        ctx.cop0[PSX_COP0_CAUSE] |= c.cause_sw;
+        g_probe.handler_clears_sw = true;
+        run_polling_function();
+        EXPECT_EQ(g_probe.handler_runs, c.delivered ? 1 : 0) << c.name;
+        EXPECT_EQ(g_probe.label_runs, 1) << c.name;
+        EXPECT_EQ(ctx.gpr[psx_kit::V0], 12u) << c.name;
+        if (c.delivered) {
+            EXPECT_EQ(g_probe.epc[0], 0x80010000u) << c.name << ": checked on entering the function";
+        } else {
+            EXPECT_EQ(i_stat & 0x40u, 0x40u) << c.name << ": the line stays pending";
+        }
+    }
+}
+
+TEST_F(Delivery, BevSetUsesTheRomVector) {
+    counter2_fires_in_block();
+    ctx.cop0[PSX_COP0_SR] = 0x401u | (1u << 22);
+    run_polling_function();
+    ASSERT_EQ(g_probe.handler_runs, 1);
+    EXPECT_EQ(g_probe.epc[0], kPollLabel);
+    EXPECT_EQ(ctx.gpr[psx_kit::V0], 12u);
+    EXPECT_EQ(ctx.gpr[psx_kit::K0], 0x1000u + psx_kit::K0);
+}
+
+TEST_F(Delivery, HandlerThatAcknowledgesNothingIsHeldOffFor0x2000Cycles) {
+    write32(0x1F801074u, 0x40u);
+    g_probe.handler_acks = false;
+    psx_irq_raise(6, 0);
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    ASSERT_EQ(g_probe.handler_runs, 1);
+    psx_advance_cycles(0x1FFF);
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    EXPECT_EQ(g_probe.handler_runs, 1);
+    psx_advance_cycles(1);
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    EXPECT_EQ(g_probe.handler_runs, 2);
+}
+
+TEST_F(Delivery, AcknowledgedLineLeavesShortCooldownAndSerialLineNone) {
+    write32(0x1F801074u, 0xC0u);
+    psx_irq_raise(6, 0);
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    ASSERT_EQ(g_probe.handler_runs, 1);
+    psx_irq_raise(6, 0);
+    psx_advance_cycles(0x7F);
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    EXPECT_EQ(g_probe.handler_runs, 1);  // 0x80 cycles after an acknowledged delivery
+    psx_advance_cycles(1);
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    EXPECT_EQ(g_probe.handler_runs, 2);
+    psx_advance_cycles(0x80);
+    psx_irq_raise(7, 0);  // the serial line was acknowledged: no cooldown
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    EXPECT_EQ(g_probe.handler_runs, 3);
+    psx_irq_raise(7, 0);
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    EXPECT_EQ(g_probe.handler_runs, 4);
+}
+
+TEST_F(Delivery, NoResumableAddressUsesTheReturnSentinel) {
+    write32(0x1F801074u, 0x40u);
+    poke32(PSX_EXCEPTION_RETURN_SENTINEL, 0xFFFFFFFFu);
+    psx_irq_raise(6, 0);
+    psx_check_interrupts(&ctx);  // no poll address: the check runs outside a block end
+    ASSERT_EQ(g_probe.handler_runs, 1);
+    EXPECT_EQ(g_probe.epc[0], PSX_EXCEPTION_RETURN_SENTINEL);
+    EXPECT_EQ(peek32(PSX_EXCEPTION_RETURN_SENTINEL), 0u);
+    EXPECT_EQ(psx_get_in_exception(), 0);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_SR], 0x401u);
+    EXPECT_EQ(ctx.pc, 0u);
+}
+
+TEST_F(Delivery, VblankFallingDueDuringHandlerIsRaisedAfterIt) {
+    interrupts_set_cycles_since_vblank(g_psx_vblank_cycles - 10);
+    write32(0x1F801074u, 0x40u);
+    psx_irq_raise(6, 0);
+    static u32 vblank_in_handler = 99;
+    g_probe.in_handler = [] {
+        interrupts_advance_cycles(20);
+        vblank_in_handler = i_stat & 1u;
+    };
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    ASSERT_EQ(g_probe.handler_runs, 1);
+    EXPECT_EQ(vblank_in_handler, 0u);
+    EXPECT_EQ(i_stat & 1u, 0u);
+    interrupts_service_scheduled_events();
+    EXPECT_EQ(i_stat & 1u, 1u);
+    EXPECT_EQ(interrupts_get_cycles_since_vblank(), 10u);
+}
+
+TEST_F(Delivery, CardExchangeInProgressHoldsTheVblankWhileTheSerialPortMoves) {
+    const u32 v = g_psx_vblank_cycles;
+    g_sio.card_active = 1;
+    g_sio.seq = 1;
+    interrupts_service_scheduled_events();  // progress noted now
+    psx_advance_cycles(v);
+    interrupts_advance_cycles(v);
+    EXPECT_EQ(i_stat & 1u, 0u);  // progress within 10 frames: the VBlank waits
+    psx_advance_cycles(8 * v);
+    interrupts_service_scheduled_events();
+    EXPECT_EQ(i_stat & 1u, 0u);
+    psx_advance_cycles(v);  // 10 frames without progress
+    interrupts_service_scheduled_events();
+    EXPECT_EQ(i_stat & 1u, 1u);
+    EXPECT_EQ(interrupts_get_cycles_since_vblank(), 0u);
+}
+
+TEST_F(Delivery, SpuSampleEventsEvery768CyclesOnlyWithControlBit6) {
+    static int pumps = 0;
+    pumps = 0;
+    EXPECT_EQ(psx_spu_sample_event_cycles_to_next(), 0xFFFFFFFFu);  // no pump installed
+    psx_set_midframe_audio_pump([] { ++pumps; });
+    EXPECT_EQ(psx_spu_sample_event_cycles_to_next(), 0xFFFFFFFFu);  // control bit 6 clear
+    g_spu.ctrl = 0x40;
+    psx_advance_cycles(100);
+    EXPECT_EQ(psx_spu_sample_event_cycles_to_next(), 668u);
+    psx_spu_sample_event_service();
+    EXPECT_EQ(pumps, 0);
+    psx_advance_cycles(668);
+    psx_spu_sample_event_service();
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(psx_spu_sample_event_cycles_to_next(), 768u);
+    g_spu.ctrl = 0;
+    psx_advance_cycles(768);
+    psx_spu_sample_event_service();
+    EXPECT_EQ(pumps, 1);
+    psx_set_midframe_audio_pump(nullptr);
+}
+
+TEST_F(Delivery, VideoTimingSwitchBumpsGenerationOnce) {
+    const u32 g0 = psx_video_timing_generation();
+    EXPECT_EQ(psx_video_timing_set_pal(1), 1);
+    EXPECT_EQ(psx_video_timing_set_pal(1), 0);
+    EXPECT_EQ(psx_video_timing_generation(), g0 + 1);
+    EXPECT_EQ(g_psx_vblank_cycles, 677376u);
+    EXPECT_EQ(g_psx_hblank_cycles, 2157u);
+    psx_video_timing_set_pal(0);
+}
+
+TEST_F(Delivery, FrozenTimeDeliversNothing) {
+    write32(0x1F801074u, 0x40u);
+    psx_irq_raise(6, 0);
+    g_psx_guest_time_frozen = 1;
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    g_psx_guest_time_frozen = 0;
+    EXPECT_EQ(g_probe.handler_runs, 0);
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    EXPECT_EQ(g_probe.handler_runs, 1);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Guest thread switches by ChangeThread: through the run loop (high-level
+// scheduler) and on host fibers.
+#include <string>
+#include <vector>
+
+#include "irq_test_env.h"
+#include "runtime/bios_registry.h"
+#include "runtime/dispatch.h"
+#include "runtime/interrupts.h"
+#include "runtime/threads.h"
+#include "runtime/timers.h"
+#include "runtime/translated_kit.h"
+
+using namespace irq_test;
+using S = std::vector<std::string>;
+
+namespace {
+
+constexpr u32 kPcb = 0x80001000u, kTcbBase = 0x80002000u, kTcbA = kTcbBase, kTcbB = kTcbBase + 192;
+
+class Threads : public IrqTest {
+protected:
+    void SetUp() override {
+        IrqTest::SetUp();
+        poke32(0x108, kPcb);
+        poke32(0x110, kTcbBase);
+        poke32(0x114, 4 * 192);
+        poke32(kPcb, kTcbA);
+        poke32(kTcbA, 0x4000u);
+        poke32(kTcbB, 0x4000u);
+        poke32(kTcbA + 0x88, 0x80020000u);  // thread A starts at its entry
+        poke32(kTcbA + 0x94, 0x404u);        // saved SR (pushed form)
+        poke32(kTcbB + 0x88, 0x80020100u);
+        poke32(kTcbB + 0x94, 0x404u);
+        poke32(kTcbA + 0x08 + 4 * psx_kit::A1, kTcbB);  // thread A switches to B
+        poke32(kTcbB + 0x08 + 4 * psx_kit::S6, kTcbA);  // thread B switches back to A
+        ctx.gpr[psx_kit::A1] = kTcbB;
+        ctx.gpr[psx_kit::S7] = 0;
+    }
+};
+
+TEST_F(Threads, HighLevelSchedulerSwitchesThroughTheRunLoop) {
+    psx_hle_scheduler_set_default(1);
+    ASSERT_EQ(psx_hle_scheduler_enabled(), 1);
+    psx_scheduler_run(&ctx);
+    EXPECT_EQ(g_probe.order, (S{"A start", "B start", "A resumed", "B resumed"}));
+    EXPECT_EQ(g_probe.a_v0, 0xA1u);  // thread A's s0 came back from its TCB, not B's 0xB0
+    // B was saved with the return address of its ChangeThread and without k0.
+    EXPECT_EQ(peek32(kTcbB + 0x88), 0x80020110u);
+    EXPECT_EQ(peek32(kTcbB + 0x08 + 4 * psx_kit::S0), 0xB0u);
+    EXPECT_EQ(peek32(kTcbA + 0x08 + 4 * psx_kit::S0), 0xA0u);
+    EXPECT_EQ(psx_sched_current_tcb(&ctx), kTcbB);
+}
+
+TEST_F(Threads, FiberModeSwitchesHostStacksAndResumesEachThreadWhereItStopped) {
+    psx_hle_scheduler_set_default(0);
+    ASSERT_EQ(psx_hle_scheduler_enabled(), 0);
+    ctx.gpr[psx_kit::RA] = 0;
+    psx_dispatch(&ctx, 0x80020000u);  // thread A runs on the main fiber
+    EXPECT_EQ(g_probe.order, (S{"A start", "B start", "A after switch", "A resumed"}));
+    EXPECT_EQ(g_probe.a_v0, 0xA1u);
+    EXPECT_EQ(psx_sched_current_tcb(&ctx), kTcbA);
+
+    // Switching to B again resumes its fiber after its own ChangeThread; when
+    // its code ends the fiber returns to the thread that switched to it.
+    ctx.gpr[psx_kit::A0] = 3;
+    ctx.gpr[psx_kit::A1] = kTcbB;
+    ctx.gpr[psx_kit::RA] = 0x80020010u;
+    EXPECT_EQ(psx_change_thread(&ctx), 0);
+    EXPECT_EQ(g_probe.order,
+              (S{"A start", "B start", "A after switch", "A resumed", "B after switch", "B resumed"}));
+    EXPECT_EQ(psx_sched_current_tcb(&ctx), kTcbA);
+    EXPECT_EQ(ctx.gpr[psx_kit::S0], 0xA0u);  // A's context is back
+    EXPECT_EQ(psx_fiber_thread_count(), 2u);
+    psx_hle_scheduler_set_default(1);
+}
+
+TEST_F(Threads, InvalidTargetsAndSelfSwitchDoNotSwitch) {
+    psx_hle_scheduler_set_default(1);
+    poke32(kTcbA + 0x88, 0x80020010u);
+    poke32(kTcbA + 0x08 + 4 * psx_kit::T3, 0x3333u);
+    ctx.gpr[psx_kit::A1] = kTcbA;  // the running thread
+    ctx.pc = 0x1234;
+    EXPECT_EQ(psx_change_thread(&ctx), 0);
+    EXPECT_EQ(ctx.pc, 0u);
+    EXPECT_EQ(ctx.gpr[psx_kit::T3], 0u);
+
+    for (u32 bad : {kTcbBase + 4 * 192, kTcbBase + 100, 0u}) {
+        ctx.gpr[psx_kit::A1] = bad;
+        ctx.gpr[psx_kit::T3] = 0;
+        EXPECT_EQ(psx_change_thread(&ctx), 1) << std::hex << bad;
+        EXPECT_EQ(ctx.pc, 0x80020010u);  // back into the current thread's saved context
+        EXPECT_EQ(ctx.gpr[psx_kit::T3], 0x3333u);
+    }
+}
+
+// The kernel's handler makes another thread current while the interrupted code
+// runs nested in the dispatcher: the switch waits until the next poll with a
+// resumable address, then goes through the run loop.
+TEST_F(Threads, HandlerThreadSwitchIsDeferredToTheNextPoll) {
+    psx_hle_scheduler_set_default(1);
+    install_ram_vector();
+    poke32(kTcbA + 0x88, 0x80010000u);                        // A: the polling function
+    poke32(kTcbA + 0x08 + 4 * psx_kit::RA, 0x80010000u);      // which then jumps back to its start
+    poke32(kTcbB + 0x88, 0x80020110u);                        // B: marks and ends
+    write32(0x1F801074u, 0x40u);
+    timers_write(0x1F801128u, 100);
+    timers_write(0x1F801124u, 0x0258u);
+    g_probe.on_block = [] {
+        if (g_probe.label_runs == 0) timers_advance(800);
+    };
+    g_probe.in_handler = [] {
+        poke32(kPcb, kTcbB);  // the kernel schedules thread B
+    };
+    psx_scheduler_run(&ctx);
+    EXPECT_EQ(g_probe.handler_runs, 1);
+    EXPECT_EQ(g_probe.label_runs, 1);                 // A finished its block before switching
+    EXPECT_EQ(g_probe.order, (S{"B resumed"}));
+    EXPECT_EQ(peek32(kTcbA + 0x88), 0x80010000u);      // A saved at the poll that completed the switch
+    EXPECT_EQ(peek32(kTcbA + 0x08 + 4 * psx_kit::V0), 12u);
+    EXPECT_EQ(psx_sched_current_tcb(&ctx), kTcbB);
+    PsxIrqStats st;
+    psx_irq_get_stats(&st);
+    EXPECT_EQ(st.deferred_switches, 1u);
+    EXPECT_EQ(st.completed_deferred_switches, 1u);
+}
+
+TEST_F(Threads, FiberStackSizeDefaultsToOneMegabyte) {
+    // PSX_FIBER_STACK_KB is not set for this test program.
+    EXPECT_EQ(psx_fiber_stack_bytes(), 1024u * 1024u);
+}
+
+}  // namespace
