@@ -1,8 +1,8 @@
 // Least stand-ins for core services that later work builds in full (interrupt
 // delivery, dirty-RAM tracking and the interpreter, the function trace, the
-// instruction cache, precise slices, precise geometry, high-level BIOS and
-// vsync emulation). Each is defined weak so that its real implementation, or a
-// test double, takes its place without further edits.
+// instruction cache, precise slices, precise geometry). Each is defined weak
+// so that its real implementation, or a test double, takes its place without
+// further edits.
 #include "runtime/cpu_step.h"
 #include "runtime/cycles.h"
 #include "runtime/dirty_ram.h"
@@ -23,7 +23,6 @@ u64 s_last_interrupt_check_cycle = ~0ull;
 extern "C" {
 
 int g_psx_precise_slice = 0;
-PsxBiosHleHook g_psx_bios_hle_hook = nullptr;
 
 // --- Interrupt checks ------------------------------------------------------
 // Least stand-in: no device raises a line yet, so a check commits the cycle
@@ -102,11 +101,5 @@ PSX_STANDIN void psx_pgxp_store(CPUState*, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_alu(CPUState*, u32, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_muldiv(CPUState*, u32, u32, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_cop2(CPUState*, u32, u32, u32) {}
-
-// --- High-level BIOS and vsync emulation --------------------------------------
-// Least stand-ins: no tier is ever on, so configuring clears the hook and the
-// vsync query is never taken over.
-PSX_STANDIN void psx_bios_hle_configure(int /*call_tier*/, int /*boot_tier*/) { g_psx_bios_hle_hook = nullptr; }
-PSX_STANDIN int psx_vsync_query_hle_try(CPUState* /*ctx*/, u32 /*address*/) { return 0; }
 
 }  // extern "C"

@@ -1,0 +1,75 @@
+// Least stand-ins for the neighbouring services the diagnostics group calls
+// (see dispatch_trace_services.h). Each is weak so that its owner's real
+// definition takes its place; the owner deletes the stand-in when it lands.
+#include <cstring>
+
+#include "runtime/dispatch_trace_services.h"
+#include "runtime/memory.h"
+
+#define PSX_STANDIN __attribute__((weak))
+
+PSX_STANDIN u32 i_stat = 0;
+PSX_STANDIN u32 i_mask = 0;
+
+namespace {
+u8 s_scratchpad_standin[0x400];
+}
+
+extern "C" {
+
+// Execution state: nothing interprets, slices or mixes yet.
+PSX_STANDIN int g_exec_phase = 0;
+PSX_STANDIN int g_precise_mode = 0;
+PSX_STANDIN int g_mixed_depth = 0;
+
+// Least stand-in: no device schedules events yet.
+PSX_STANDIN u32 cycles_to_next_event(void) { return 0xFFFFFFFFu; }
+
+// Least stand-ins of the memory map: RAM through the runtime's buffer, a
+// private scratchpad, nothing else reachable.
+PSX_STANDIN void psx_write_byte(u32 address, u32 value) {
+    u32 p = address & 0x1FFFFFFFu;
+    if (p < 0x800000u)
+        g_psx_ram[p & g_psx_ram_mask] = (u8)value;
+    else if (p - 0x1F800000u < 0x400u)
+        s_scratchpad_standin[p - 0x1F800000u] = (u8)value;
+}
+PSX_STANDIN int psx_peek_word(u32 address, u32* out) {
+    if (address >= 0xC0000000u || (address & 3u) != 0) return 0;
+    u32 p = address & 0x1FFFFFFCu;
+    const u8* src;
+    if (p < 0x800000u)
+        src = g_psx_ram + (p & g_psx_ram_mask);
+    else if (p - 0x1F800000u <= 0x3FCu)
+        src = s_scratchpad_standin + (p - 0x1F800000u);
+    else
+        return 0;
+    if (out) std::memcpy(out, src, 4);
+    return 1;
+}
+PSX_STANDIN u8* memory_get_scratchpad_ptr(void) { return s_scratchpad_standin; }
+PSX_STANDIN void memory_clear_low_boot_scratch(void) { std::memset(g_psx_ram, 0, 16); }
+
+// Least stand-ins: no code status is tracked and no text image is registered.
+PSX_STANDIN void dirty_ram_mark_executable_range(u32, u32) {}
+PSX_STANDIN void dirty_ram_clear_image_baseline(void) {}
+PSX_STANDIN int dirty_ram_text_image_registered(void) { return 0; }
+
+// Least stand-ins: no CD-ROM drive yet, so no load runs and no interrupt is due.
+PSX_STANDIN int cdrom_load_in_progress(void) { return 0; }
+PSX_STANDIN u32 cdrom_cycles_to_irq(u32) { return 0xFFFFFFFFu; }
+PSX_STANDIN void cdrom_notify_game_started(void) {}
+
+// Least stand-ins: no boot-state capture is ever requested, no text
+// translation, mod plan or parity trace is active.
+PSX_STANDIN void boot_state_trigger_capture(CPUState*) {}
+PSX_STANDIN void text_xlate_on_dispatch(CPUState*, u32) {}
+PSX_STANDIN void mod_runtime_on_dispatch(u32) {}
+PSX_STANDIN void parity_trace_record(u32, u32, u32, u32, u32, PsxParityReadFn, CPUState*) {}
+
+// Least stand-ins: nothing feeds the fixed-site histories yet.
+PSX_STANDIN PsxSiteHistory g_site_dd954 = {{}, 0, 0, 0xFFFFFFFFu, 0};
+PSX_STANDIN PsxSiteHistory g_site_dd264 = {{}, 0, 0, 0xFFFFFFFFu, 0};
+PSX_STANDIN PsxSiteHistory g_site_interp = {{}, 0, 0, 0xFFFFFFFFu, 0};
+
+}  // extern "C"
