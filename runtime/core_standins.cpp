@@ -1,5 +1,5 @@
 // Least stand-ins for core services that later work builds in full (interrupt
-// delivery, dirty-RAM tracking and the interpreter, the function trace, the
+// delivery, dirty-RAM tracking and the interpreter, the
 // instruction cache, precise slices, precise geometry). Each is defined weak
 // so that its real implementation, or a test double, takes its place without
 // further edits.
@@ -84,12 +84,6 @@ PSX_STANDIN int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 /*stop*/) {
     if (psx_game_text_native_ok(target)) return psx_dispatch_game_compiled(ctx, target);
     return 0;
 }
-
-// --- Function trace ----------------------------------------------------------
-// Least stand-in: nothing is traced and the game never counts as started.
-PSX_STANDIN void fntrace_record(CPUState* /*ctx*/, u32 /*target*/) {}
-PSX_STANDIN int fntrace_is_game_started(void) { return 0; }
-PSX_STANDIN void psx_segment_miss_record_kind(u32, u32, u32, u32, u32, u32) {}
 
 // --- Instruction cache, precise slices, precise geometry ----------------------
 // Least stand-ins: fetches cost nothing extra, slicing never stops a block,
