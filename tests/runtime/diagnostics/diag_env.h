@@ -1,0 +1,58 @@
+// Test guest machine for the diagnostics group: RAM (the runtime's buffer), a
+// scratchpad, device registers that read as set, and doubles of the
+// neighbouring services that record what they were asked.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/cpu_state.h"
+
+namespace diag_test {
+
+extern u8 g_scratch[0x400];
+extern std::map<u32, u32> g_mmio;  // physical device-register address -> value
+
+struct Doubles {
+    u32 frame = 0;                       // host frame number
+    u32 next_event = 0xFFFFFFFFu;        // cycles_to_next_event
+    int load_in_progress = 0;            // cdrom_load_in_progress
+    u32 cd_irq = 0xFFFFFFFFu;            // cdrom_cycles_to_irq
+    int in_exception = 0;
+    std::vector<u32> polls;              // interrupt checks (resume addresses)
+    std::vector<u32> fetches;            // instruction fetches
+    std::vector<std::pair<u32, u32>> calls;  // psx_dispatch_call (target, ret)
+    int baseline = 0, low_scratch = 0, cdrom_started = 0, boot_state = 0;
+    std::vector<u32> mmio_reads;
+};
+extern Doubles g_d;
+
+u32 read32(u32 a);
+void write32(u32 a, u32 v);
+u32 peek(u32 a);
+void poke(u32 a, u32 v);
+
+// The machine and a context wired to it; resets RAM, cycles and doubles.
+void reset_machine(CPUState& ctx);
+
+// Runs body in a child process (state that lasts for the process, such as a
+// first kept divergence, stays out of other cases); the child's exit code 0
+// means the body's checks held.
+template <class F>
+void in_child(F body) {
+    if (std::getenv("DIAG_TEST_NO_FORK")) {  // debugging: run in this process
+        body();
+        return;
+    }
+    EXPECT_EXIT(
+        {
+            body();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace diag_test
