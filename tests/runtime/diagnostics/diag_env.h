@@ -9,7 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "runtime/bios_registry.h"
 #include "runtime/cpu_state.h"
+
+// Test BIOS backends: both anchors (event return 0x80001000, shell 0x30000),
+// and the built-in kind without an event anchor.
+extern "C" {
+extern const PsxBiosBackend k_diag_backend;
+extern const PsxBiosBackend k_diag_backend_lle;
+}
 
 namespace diag_test {
 
