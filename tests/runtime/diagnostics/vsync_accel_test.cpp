@@ -26,6 +26,14 @@ std::string stats() {
 
 bool has(const std::string& json, const std::string& member) { return json.find(member) != std::string::npos; }
 
+// One numeric member of the statistics (they only grow over a process).
+u64 stat(const char* name) {
+    const std::string s = stats(), key = std::string("\"") + name + "\":";
+    const size_t at = s.find(key);
+    EXPECT_NE(at, std::string::npos) << name;
+    return at == std::string::npos ? 0 : std::stoull(s.substr(at + key.size()));
+}
+
 class VsyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -108,17 +116,17 @@ struct FallbackCase {
     u32 a0;
     u32 gpustat_var, timer_var;
     int enabled, precise;
-    const char* member;
+    const char* counter;
 };
 
 TEST_F(VsyncTest, FallBacksChargeNothing) {
     const FallbackCase cases[] = {
-        {"argument 0", 0, 0x1F801814u, 0x1F801110u, 1, 0, "\"fallback_mode\":1"},
-        {"argument 1", 1, 0x1F801814u, 0x1F801110u, 1, 0, "\"fallback_mode\":2"},
-        {"switched off", 0xFFFFFFFFu, 0x1F801814u, 0x1F801110u, 0, 0, "\"fallback_mode\":3"},
-        {"precise slice", 0xFFFFFFFFu, 0x1F801814u, 0x1F801110u, 1, 1, "\"fallback_diagnostic\":1"},
-        {"status pointer elsewhere", 0xFFFFFFFFu, 0x1F801810u, 0x1F801110u, 1, 0, "\"fallback_layout\":1"},
-        {"timer pointer elsewhere", 0xFFFFFFFFu, 0x1F801814u, 0x1F801120u, 1, 0, "\"fallback_layout\":2"},
+        {"argument 0", 0, 0x1F801814u, 0x1F801110u, 1, 0, "fallback_mode"},
+        {"argument 1", 1, 0x1F801814u, 0x1F801110u, 1, 0, "fallback_mode"},
+        {"switched off", 0xFFFFFFFFu, 0x1F801814u, 0x1F801110u, 0, 0, "fallback_mode"},
+        {"precise slice", 0xFFFFFFFFu, 0x1F801814u, 0x1F801110u, 1, 1, "fallback_diagnostic"},
+        {"status pointer elsewhere", 0xFFFFFFFFu, 0x1F801810u, 0x1F801110u, 1, 0, "fallback_layout"},
+        {"timer pointer elsewhere", 0xFFFFFFFFu, 0x1F801814u, 0x1F801120u, 1, 0, "fallback_layout"},
     };
     for (const FallbackCase& c : cases) {
         ctx.gpr[4] = c.a0;
@@ -126,15 +134,19 @@ TEST_F(VsyncTest, FallBacksChargeNothing) {
         poke(kTimer1Ptr, c.timer_var);
         psx_vsync_query_hle_set_enabled(c.enabled);
         g_precise_mode = c.precise;
+        const u64 calls = stat("calls"), handled = stat("handled"), counter = stat(c.counter);
         const u64 c0 = psx_get_cycle_count();
         EXPECT_EQ(psx_vsync_query_hle_try(&ctx, kFunc), 0) << c.name;
         EXPECT_EQ(psx_get_cycle_count(), c0) << c.name;
         EXPECT_TRUE(g_d.fetches.empty()) << c.name;
-        EXPECT_TRUE(has(stats(), c.member)) << c.name << ": " << stats();
+        EXPECT_EQ(stat("calls"), calls + 1) << c.name;
+        EXPECT_EQ(stat(c.counter), counter + 1) << c.name;
+        EXPECT_EQ(stat("handled"), handled) << c.name;
         g_precise_mode = 0;
     }
+    const u64 calls = stat("calls");
     EXPECT_EQ(psx_vsync_query_hle_try(&ctx, kFunc + 4), 0);  // another function
-    EXPECT_TRUE(has(stats(), "\"calls\":6,\"handled\":0")) << stats();
+    EXPECT_EQ(stat("calls"), calls);
 }
 
 struct HorizonCase {
@@ -193,15 +205,15 @@ TEST_F(VsyncTest, EventHorizon) {
 }
 
 TEST_F(VsyncTest, SiteLists) {
-    for (u32 i = 0; i < 50; ++i) psx_vsync_query_hle_add_event_horizon_site(0x80030000u + 4 * (i % 49));
+    const u64 extra0 = stat("extra_horizon_sites");
+    for (u32 i = 0; i < 49; ++i) psx_vsync_query_hle_add_event_horizon_site(0x80030000u + 4 * i);
     psx_vsync_query_hle_add_event_horizon_site(0x80030000u);  // duplicate
     psx_vsync_query_hle_add_event_horizon_site(0);             // ignored
-    psx_vsync_query_hle_add_extra_event_horizon_site(0x80030000u);
-    psx_vsync_query_hle_add_extra_event_horizon_site(0x80030000u);
-    const std::string s = stats();
-    EXPECT_TRUE(has(s, "\"horizon_sites\":48,")) << s;
-    EXPECT_TRUE(has(s, "\"extra_horizon_sites\":1,")) << s;
-    // The 49th distinct site was dropped.
+    psx_vsync_query_hle_add_extra_event_horizon_site(0x80031000u);
+    psx_vsync_query_hle_add_extra_event_horizon_site(0x80031000u);
+    EXPECT_EQ(stat("horizon_sites"), 48u);
+    EXPECT_EQ(stat("extra_horizon_sites"), extra0 + 1);
+    // The 49th distinct site was dropped: a call from it skips nothing.
     g_d.load_in_progress = 1;
     g_d.next_event = 4000;
     ctx.gpr[31] = 0x80030000u + 4 * 48;
