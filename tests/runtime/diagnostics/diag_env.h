@@ -41,6 +41,8 @@ extern Doubles g_d;
 u32 read32(u32 a);
 void write32(u32 a, u32 v);
 u32 peek(u32 a);
+u32 read8(u32 a);
+void write8(u32 a, u32 v);
 void poke(u32 a, u32 v);
 
 // The machine and a context wired to it; resets RAM, cycles and doubles.
