@@ -46,11 +46,13 @@ void write_file(const std::string& path, const std::vector<u8>& bytes) {
 const std::string& shard_root() {
     static const std::string root = [] {
         char tmpl[] = "/tmp/core_diag_ds_XXXXXX";
+        static char made[sizeof tmpl];
         const char* d = mkdtemp(tmpl);
         if (!d) return std::string("/tmp");
+        std::memcpy(made, d, sizeof made);
         std::atexit([] {
             std::error_code ec;
-            fs::remove_all(shard_root(), ec);
+            fs::remove_all(made, ec);
         });
         return std::string(d);
     }();
