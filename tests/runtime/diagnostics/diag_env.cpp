@@ -13,6 +13,7 @@ namespace diag_test {
 u8 g_scratch[0x400];
 std::map<u32, u32> g_mmio;
 Doubles g_d;
+StartActions g_start_actions;
 
 u32 read32(u32 a) {
     const u32 p = a & 0x1FFFFFFFu;
@@ -85,10 +86,10 @@ void psx_check_interrupts_at(CPUState*, u32 resume) {
 void psx_icache_fetch(CPUState*, u32 address) { g_d.fetches.push_back(address); }
 u8* memory_get_scratchpad_ptr(void) { return diag_test::g_scratch; }
 void psx_write_byte(u32 address, u32 value) { diag_test::write8(address, value); }
-void dirty_ram_clear_image_baseline(void) { ++g_d.baseline; }
-void memory_clear_low_boot_scratch(void) { ++g_d.low_scratch; }
-void cdrom_notify_game_started(void) { ++g_d.cdrom_started; }
-void boot_state_trigger_capture(CPUState*) { ++g_d.boot_state; }
+void dirty_ram_clear_image_baseline(void) { ++diag_test::g_start_actions.baseline; }
+void memory_clear_low_boot_scratch(void) { ++diag_test::g_start_actions.low_scratch; }
+void cdrom_notify_game_started(void) { ++diag_test::g_start_actions.cdrom_started; }
+void boot_state_trigger_capture(CPUState*) { ++diag_test::g_start_actions.boot_state; }
 
 // A tiny interpreter for the lockstep replays: SLL, LUI, ORI, ADDIU, ADDU, MTHI,
 // MTLO, LW, SW and JR with its delay slot; anything else is unsupported.

@@ -33,10 +33,15 @@ struct Doubles {
     std::vector<u32> polls;              // interrupt checks (resume addresses)
     std::vector<u32> fetches;            // instruction fetches
     std::vector<std::pair<u32, u32>> calls;  // psx_dispatch_call (target, ret)
-    int baseline = 0, low_scratch = 0, cdrom_started = 0, boot_state = 0;
     std::vector<u32> mmio_reads;
 };
 extern Doubles g_d;
+
+// Calls of the game-start actions over the whole process (never reset).
+struct StartActions {
+    int baseline = 0, low_scratch = 0, cdrom_started = 0, boot_state = 0;
+};
+extern StartActions g_start_actions;
 
 u32 read32(u32 a);
 void write32(u32 a, u32 v);
@@ -48,9 +53,9 @@ void poke(u32 a, u32 v);
 // The machine and a context wired to it; resets RAM, cycles and doubles.
 void reset_machine(CPUState& ctx);
 
-// Runs body in a child process (state that lasts for the process, such as a
-// first kept divergence, stays out of other cases); the child's exit code 0
-// means the body's checks held.
+// Runs body in a forked child process, so that state lasting for a process
+// (such as a first kept divergence) that the body makes stays out of other
+// cases; the child's exit code 0 means the body's checks held.
 template <class F>
 void in_child(F body) {
     if (std::getenv("DIAG_TEST_NO_FORK")) {  // debugging: run in this process
