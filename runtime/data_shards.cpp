@@ -511,6 +511,8 @@ void ds_note_write(u32 addr, u32 len) {
     }
 }
 
+void ds_note_store(u32 addr, u32 len) { ds_note_write(addr, len); }
+
 void ds_note_dma_write(void) {
     if (g_ds_recording && !s_poisoned) poison(kDma);
 }

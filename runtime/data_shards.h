@@ -23,6 +23,7 @@ void psx_datashard_ret(CPUState* ctx);
 
 void ds_note_read(u32 addr, u32 len);
 void ds_note_write(u32 addr, u32 len);
+void ds_note_store(u32 addr, u32 len);  // the guest store paths' name for a write note
 void ds_note_dma_write(void);
 void ds_note_thread_switch(void);
 void ds_note_mmio(void);

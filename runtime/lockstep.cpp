@@ -247,6 +247,11 @@ void ls_write_hook(u32 addr, u32 size, u32 value) {
     }
 }
 
+u32 psx_ls_read_hook(u32 addr, u32 size) { return ls_read_hook(addr, size, 0); }
+void psx_ls_record_read(u32 addr, u32 size, u32 value) { (void)ls_read_hook(addr, size, value); }
+void psx_ls_write_hook(u32 addr, u32 size, u32 value) { ls_write_hook(addr, size, value); }
+void psx_ls_mark_unreplayable(void) { ls_shadow_record_unreplayable(); }
+
 int ls_shadow_record_begin(void) {
     if (s_ls_shadow_owner || g_ls_mode || g_ls_replay_active || s_lsf_active || s_ls_prev_valid) return 0;
     start_recording();

@@ -17,6 +17,14 @@ extern int g_ls_suppress_record;
 u32 ls_read_hook(u32 addr, u32 size, u32 value);
 void ls_write_hook(u32 addr, u32 size, u32 value);
 
+// The same hooks in the form the guest memory paths call them: a replayed
+// read, a recorded read, a write in either mode, and a store that a replay
+// cannot reproduce.
+u32 psx_ls_read_hook(u32 addr, u32 size);
+void psx_ls_record_read(u32 addr, u32 size, u32 value);
+void psx_ls_write_hook(u32 addr, u32 size, u32 value);
+void psx_ls_mark_unreplayable(void);
+
 // Shadow runs of the overlay loader.
 int ls_shadow_record_begin(void);
 int ls_shadow_record_end(u32* count_out, int* saw_exception_out);

@@ -102,6 +102,20 @@ TEST(Lockstep, ReplayServesRecordedValuesAndOwnersExcludeEachOther) {
     EXPECT_EQ(ls_shadow_record_end(nullptr, nullptr), 0);
 }
 
+TEST(Lockstep, MemoryPathEntryPoints) {
+    ASSERT_EQ(ls_shadow_record_begin(), 1);
+    psx_ls_record_read(0x300, 2, 0xBEEF);
+    psx_ls_write_hook(0x302, 1, 0x5A);
+    ASSERT_EQ(ls_shadow_record_end(nullptr, nullptr), 1);
+    ASSERT_EQ(ls_shadow_replay_begin(), 1);
+    EXPECT_EQ(psx_ls_read_hook(0x300, 2), 0xBEEFu);
+    psx_ls_write_hook(0x302, 1, 0x5A);
+    EXPECT_EQ(ls_shadow_replay_end(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+    ASSERT_EQ(ls_shadow_record_begin(), 1);
+    psx_ls_mark_unreplayable();
+    EXPECT_EQ(ls_shadow_record_end(nullptr, nullptr), 0);
+}
+
 TEST(Lockstep, OverflowAndUnreplayableRecordingsAreRefused) {
     ASSERT_EQ(ls_shadow_record_begin(), 1);
     for (u32 i = 0; i < 65536; ++i) ls_write_hook(0x100, 4, i);
