@@ -6,11 +6,16 @@
 
 #include "runtime/cpu_state.h"
 
+// CD-ROM drive (declared as the drive declares them).
+int cdrom_load_in_progress();
+u32 cdrom_cycles_to_irq(u32 mask);
+int cdrom_notify_game_started();
+
+extern "C" {
+
 // Interrupt controller words (bits 0-10), storage of the memory map.
 extern u32 i_stat;
 extern u32 i_mask;
-
-extern "C" {
 
 // Execution state shared with the mixed dispatch, the interpreter and precise
 // slices: what the guest thread is doing (1 interpreting, 3 translated code on
@@ -34,11 +39,6 @@ void memory_clear_low_boot_scratch(void);
 void dirty_ram_mark_executable_range(u32 address, u32 length);
 void dirty_ram_clear_image_baseline(void);
 int dirty_ram_text_image_registered(void);
-
-// CD-ROM drive.
-int cdrom_load_in_progress(void);
-u32 cdrom_cycles_to_irq(u32 i_mask);
-void cdrom_notify_game_started(void);
 
 // Host shell, text translation, mod runtime and the parity trace.
 void boot_state_trigger_capture(CPUState* ctx);

@@ -9,14 +9,19 @@
 
 #define PSX_STANDIN __attribute__((weak))
 
-PSX_STANDIN u32 i_stat = 0;
-PSX_STANDIN u32 i_mask = 0;
-
 namespace {
 u8 s_scratchpad_standin[0x400];
 }
 
+// Least stand-ins: no CD-ROM drive yet, so no load runs and no interrupt is due.
+PSX_STANDIN int cdrom_load_in_progress() { return 0; }
+PSX_STANDIN u32 cdrom_cycles_to_irq(u32) { return 0xFFFFFFFFu; }
+PSX_STANDIN int cdrom_notify_game_started() { return 0; }
+
 extern "C" {
+
+PSX_STANDIN u32 i_stat = 0;
+PSX_STANDIN u32 i_mask = 0;
 
 // Execution state: nothing interprets, slices or mixes yet.
 PSX_STANDIN int g_exec_phase = 0;
@@ -55,11 +60,6 @@ PSX_STANDIN void memory_clear_low_boot_scratch(void) { std::memset(g_psx_ram, 0,
 PSX_STANDIN void dirty_ram_mark_executable_range(u32, u32) {}
 PSX_STANDIN void dirty_ram_clear_image_baseline(void) {}
 PSX_STANDIN int dirty_ram_text_image_registered(void) { return 0; }
-
-// Least stand-ins: no CD-ROM drive yet, so no load runs and no interrupt is due.
-PSX_STANDIN int cdrom_load_in_progress(void) { return 0; }
-PSX_STANDIN u32 cdrom_cycles_to_irq(u32) { return 0xFFFFFFFFu; }
-PSX_STANDIN void cdrom_notify_game_started(void) {}
 
 // Least stand-ins: no boot-state capture is ever requested, no text
 // translation, mod plan or parity trace is active.

@@ -73,11 +73,16 @@ void reset_machine(CPUState& ctx) {
 using diag_test::g_d;
 
 // Doubles of the neighbouring services (they replace the runtime's weak stand-ins).
+int cdrom_load_in_progress() { return g_d.load_in_progress; }
+u32 cdrom_cycles_to_irq(u32) { return g_d.cd_irq; }
+int cdrom_notify_game_started() {
+    ++diag_test::g_start_actions.cdrom_started;
+    return 1;
+}
+
 extern "C" {
 u32 psx_host_frame_number(void) { return g_d.frame; }
 u32 cycles_to_next_event(void) { return g_d.next_event; }
-int cdrom_load_in_progress(void) { return g_d.load_in_progress; }
-u32 cdrom_cycles_to_irq(u32) { return g_d.cd_irq; }
 int psx_get_in_exception(void) { return g_d.in_exception; }
 void psx_check_interrupts_at(CPUState*, u32 resume) {
     psx_cyc_batch_flush();
@@ -88,7 +93,6 @@ u8* memory_get_scratchpad_ptr(void) { return diag_test::g_scratch; }
 void psx_write_byte(u32 address, u32 value) { diag_test::write8(address, value); }
 void dirty_ram_clear_image_baseline(void) { ++diag_test::g_start_actions.baseline; }
 void memory_clear_low_boot_scratch(void) { ++diag_test::g_start_actions.low_scratch; }
-void cdrom_notify_game_started(void) { ++diag_test::g_start_actions.cdrom_started; }
 void boot_state_trigger_capture(CPUState*) { ++diag_test::g_start_actions.boot_state; }
 
 // A tiny interpreter for the lockstep replays: SLL, LUI, ORI, ADDIU, ADDU, MTHI,
