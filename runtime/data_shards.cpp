@@ -163,6 +163,15 @@ void load_key_from_disk(u32 key) {
                          path.c_str());
             continue;
         }
+        // The largest file that can be valid: every index byte an input and an
+        // output range of its own (8 bytes of range and 1 of data each).
+        const u64 size = (u64)fs::file_size(it->path(), ec);
+        if (ec || size > kHeaderSize + 2ull * 9 * DS_INDEX_END) {
+            std::fprintf(stderr, "quillomar runtime: data shard %s refused: %s\n", path.c_str(),
+                         ec ? "cannot read its size" : "larger than any shard can be");
+            ec.clear();
+            continue;
+        }
         std::ifstream f(path, std::ios::binary);
         std::vector<u8> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         if (!f.good() && !f.eof()) {

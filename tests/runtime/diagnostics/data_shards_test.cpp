@@ -307,6 +307,16 @@ TEST_F(DataShardTest, ShardFilesFromDiskAreCheckedBeforeUse) {
     EXPECT_NE(err.find("data shard " + bad_path + " refused: a range lies outside"), std::string::npos) << err;
     EXPECT_EQ(g_ds_recording, 1);
     psx_datashard_ret(&ctx);
+
+    // A file larger than any shard can be is not read at all (a sparse file).
+    const std::string huge = ds_file_name(shard_dir().c_str(), 0x80060200u, 0x12345678u);
+    write_file(huge, {});
+    fs::resize_file(huge, 124 + 2ull * 9 * DS_INDEX_END + 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(psx_datashard_enter(&ctx, 0x80060200u), 0);
+    const std::string err2 = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err2.find("refused: larger than any shard can be"), std::string::npos) << err2;
+    psx_datashard_ret(&ctx);
 }
 
 TEST_F(DataShardTest, DisabledDoesNothing) {
