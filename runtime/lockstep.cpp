@@ -156,7 +156,7 @@ void replay_block(u32 block, u32 frame) {
     enter_replay();
     u32 pc = s_ls_block | 0x80000000u;
     const u32 stop = block & 0x1FFFFFFFu;
-    for (u32 steps = 0; steps <= kBlockCap; ++steps) {
+    for (u32 steps = 0; steps < kBlockCap; ++steps) {
         if ((pc & 0x1FFFFFFFu) == stop || s_ls_mismatch || s_ls_replay_done) break;
         pc = replay_step(&r, pc);
     }
