@@ -1,7 +1,5 @@
 // Least stand-ins for core services that later work builds in full (dirty-RAM
-// tracking and the interpreter, the function trace, precise slices, precise
-// geometry, lockstep, data shards, high-level BIOS and
-// vsync emulation). Each is defined weak so that its real implementation, or a
+// tracking and the interpreter, precise slices, precise geometry). Each is defined weak so that its real implementation, or a
 // test double, takes its place without further edits.
 #include "runtime/cpu_step.h"
 #include "runtime/cycles.h"
@@ -22,7 +20,6 @@
 extern "C" {
 
 int g_psx_precise_slice = 0;
-PsxBiosHleHook g_psx_bios_hle_hook = nullptr;
 
 // --- Dirty RAM and the mixed dispatch ---------------------------------------
 // Least stand-in: no page is ever modified, and without an interpreter the
@@ -47,21 +44,6 @@ PSX_STANDIN void text_guard_note_write(u32, u32, u32) {}
 PSX_STANDIN void overlay_watch_note_write(u32, u32) {}
 PSX_STANDIN void dirty_ram_reset_for_memory_init(void) {}
 
-// --- Lockstep shadow execution and data shards --------------------------------------
-// Least stand-ins: neither lockstep mode nor data-shard capture is ever on, so
-// their hooks are never reached.
-PSX_STANDIN int g_ls_mode = 0;
-PSX_STANDIN int g_ls_replay_active = 0;
-PSX_STANDIN int g_ls_suppress_record = 0;
-PSX_STANDIN int g_ds_recording = 0;
-PSX_STANDIN void psx_ls_mark_unreplayable(void) {}
-PSX_STANDIN u32 psx_ls_read_hook(u32, u32) { return 0; }
-PSX_STANDIN void psx_ls_record_read(u32, u32, u32) {}
-PSX_STANDIN void psx_ls_write_hook(u32, u32, u32) {}
-PSX_STANDIN void ds_note_read(u32, u32) {}
-PSX_STANDIN void ds_note_store(u32, u32) {}
-PSX_STANDIN void ds_note_dma_write(void) {}
-
 // --- Guest cycle scale, idle skip, interpreter ---------------------------------------
 // Least stand-ins: the cycle scale stays 1:1 (its gates closed), the idle-skip
 // detector and the interpreter keep nothing to reset.
@@ -74,12 +56,6 @@ PSX_STANDIN void psx_idle_skip_reset(void) {}
 PSX_STANDIN void dirty_ram_ld_delay_discard(void) {}
 PSX_STANDIN void dirty_ram_irq_ambient_resync_after_restore(void) {}
 
-// --- Function trace ----------------------------------------------------------
-// Least stand-in: nothing is traced and the game never counts as started.
-PSX_STANDIN void fntrace_record(CPUState* /*ctx*/, u32 /*target*/) {}
-PSX_STANDIN int fntrace_is_game_started(void) { return 0; }
-PSX_STANDIN void psx_segment_miss_record_kind(u32, u32, u32, u32, u32, u32) {}
-
 // --- Precise slices, precise geometry ------------------------------------------
 // Least stand-ins: slicing never stops a block, precise-geometry tracking is
 // never active.
@@ -91,12 +67,6 @@ PSX_STANDIN void psx_pgxp_muldiv(CPUState*, u32, u32, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_cop2(CPUState*, u32, u32, u32) {}
 PSX_STANDIN void pgxp_invalidate_word(u32) {}
 
-// --- High-level BIOS and vsync emulation --------------------------------------
-// Least stand-ins: no tier is ever on, so configuring clears the hook and the
-// vsync query is never taken over.
-PSX_STANDIN void psx_bios_hle_configure(int /*call_tier*/, int /*boot_tier*/) { g_psx_bios_hle_hook = nullptr; }
-PSX_STANDIN int psx_vsync_query_hle_try(CPUState* /*ctx*/, u32 /*address*/) { return 0; }
-
 // --- Interpreter, lockstep, precise slices, render passes ----------------------
 // Least stand-ins: the interpreter never runs, lockstep and precise slices are
 // off, no render pass runs, and run-time code marks are not kept.
@@ -105,9 +75,6 @@ PSX_STANDIN u32 g_dirty_safe_resume_pc = 0;
 PSX_STANDIN int g_exec_phase = 0;
 PSX_STANDIN u32 g_cosim_dirty_pump_site = 0;
 PSX_STANDIN int g_precise_mode = 0;
-PSX_STANDIN void ls_note_exception_entry(void) {}
 PSX_STANDIN void dirty_ram_mark_executable_range(u32, u32) {}
-// Least stand-in: no data shard is recorded.
-PSX_STANDIN void ds_note_thread_switch(void) {}
 
 }  // extern "C"

@@ -40,6 +40,8 @@ DOUBLE int cdrom_dma_ready() { return 0; }
 DOUBLE uint32_t cdrom_dma_read() { return 0; }
 DOUBLE unsigned cdrom_dma_sector_word_count() { return 0; }
 DOUBLE int cdrom_get_setloc_lba() { return -1; }
+DOUBLE int cdrom_load_in_progress() { return 0; }
+DOUBLE int cdrom_notify_game_started() { return 0; }
 
 // GPU core: words sent to it are recorded, reads give 0, VBlank work is the
 // raise of line 0 only.

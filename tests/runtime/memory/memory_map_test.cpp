@@ -4,6 +4,13 @@
 #include <cstring>
 
 #include "memory_test_env.h"
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/data_shards.h"
+#include "runtime/dispatch_trace.h"
 #include "runtime/bios_registry.h"
 #include "runtime/cpu_step.h"
 #include "runtime/memory.h"
@@ -122,14 +129,41 @@ TEST_F(MemoryMapTest, AccessesAtTheEndOfABufferStayInsideIt) {
 }
 
 TEST_F(MemoryMapTest, DataShardCaptureNotesWordStoresNotByteStores) {
-    g_ds_recording = 1;
-    psx_write_byte(0x80000200, 1);
-    EXPECT_TRUE(g_doubles.ds_stores.empty());
-    psx_write_word(0x80000200, 1);
-    psx_write_half(0x80000204, 1);
-    const std::vector<std::pair<u32, u32>> noted = {{0x80000200, 4}, {0x80000204, 2}};
-    EXPECT_EQ(g_doubles.ds_stores, noted);
-    g_ds_recording = 0;
+    // A real capture around three guest stores: the shard's outputs hold the
+    // word and halfword, not the byte.
+    char tmpl[] = "/tmp/core_memory_ds_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string root = tmpl;
+    ds_init(root.c_str(), "MEM");
+    ds_set_enabled(1);
+    ctx.gpr[29] = 0x801FFF00u;
+    ctx.gpr[31] = 0x80015000u;
+    const u32 key = 0x80040200u;
+    ASSERT_EQ(psx_datashard_enter(&ctx, key), 0);
+    ASSERT_EQ(g_ds_recording, 1);
+    psx_write_byte(0x80000208, 1);
+    psx_write_word(0x80000200, 0x04030201);
+    psx_write_half(0x80000204, 0x0605);
+    psx_datashard_ret(&ctx);
+    ds_set_enabled(0);
+    const std::string path = ds_file_name((root + "/MEM/datashards").c_str(), key, ds_crc32(nullptr, 0));
+    std::vector<u8> bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        u8 buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    std::filesystem::remove_all(root);
+    ASSERT_FALSE(bytes.empty()) << path;
+    std::string error;
+    DsShard* shard = ds_parse(bytes.data(), bytes.size(), key, ds_crc32(nullptr, 0), &error);
+    ASSERT_NE(shard, nullptr) << error;
+    ASSERT_EQ(shard->out_ranges.size(), 1u);
+    EXPECT_EQ(shard->out_ranges[0].index, 0x200u);
+    EXPECT_EQ(shard->out_ranges[0].length, 6u);
+    EXPECT_EQ(shard->out_data, (std::vector<u8>{1, 2, 3, 4, 5, 6}));
+    delete shard;
 }
 
 TEST_F(MemoryMapTest, BiosStoreGuardsDropKnownStoresOnceTheGameStarted) {
@@ -147,7 +181,7 @@ TEST_F(MemoryMapTest, BiosStoreGuardsDropKnownStoresOnceTheGameStarted) {
     };
     for (const auto& c : cases) {
         reset();
-        g_doubles.game_started = c.started;
+        fntrace_restore_game_started(c.started ? 1 : 0);
         psx_bios_image.crc32 = c.crc;
         g_debug_last_store_pc = c.pc;
         psx_write_word(0x80000000, 0x12345678);
@@ -155,7 +189,7 @@ TEST_F(MemoryMapTest, BiosStoreGuardsDropKnownStoresOnceTheGameStarted) {
     }
     // The relocated-copy test compares RAM with ROM: once the code differs, the store passes.
     reset();
-    g_doubles.game_started = true;
+    fntrace_restore_game_started(1);
     psx_bios_image.crc32 = 0x37157331;
     g_debug_last_store_pc = 0x80056EB4;
     g_psx_ram[0x56EB4] = 1;

@@ -1,6 +1,7 @@
 #include "memory_test_env.h"
 
 #include "devices/sio.h"
+#include "runtime/dispatch_trace.h"
 #include "runtime/interrupts.h"
 
 #include <unistd.h>
@@ -54,6 +55,7 @@ void MemoryTest::reset() {
     psx_write_word_raw(0xFFFE0130u, 0);
     i_stat = i_mask = 0;
     psx_cycles_reset_for_boot();
+    fntrace_restore_game_started(0);
     set_vblank_in(0xFFFFFFFFu);
     psx_cycle_sample_period = 0;
     psx_cycle_sample_hook = nullptr;
@@ -80,8 +82,6 @@ void MemoryTest::TearDown() {
 
 using memory_test::g_doubles;
 extern "C" {
-int fntrace_is_game_started(void) { return g_doubles.game_started; }
-void ds_note_store(u32 addr, u32 size) { g_doubles.ds_stores.emplace_back(addr, size); }
 }
 // The serial port is stepped first in every device step: it sees each advance.
 void sio_advance(std::uint32_t n) { g_doubles.advances.push_back(n); }

@@ -12,8 +12,6 @@
 namespace memory_test {
 
 struct Doubles {
-    bool game_started = false;
-    std::vector<std::pair<u32, u32>> ds_stores;  // (addr, size) noted by data-shard capture
     std::vector<u32> advances;  // every advance the devices were stepped by (seen by the serial port)
     std::vector<std::pair<u64, u32>> samples;  // (cycle, periods) given to the cycle sampler
 };

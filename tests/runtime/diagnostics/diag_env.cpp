@@ -1,0 +1,185 @@
+#include "diag_env.h"
+
+#include <cstring>
+
+#include "runtime/bios_registry.h"
+#include "runtime/cycles.h"
+#include "runtime/dispatch_trace_services.h"
+#include "runtime/lockstep.h"
+#include "runtime/interrupts.h"
+#include "runtime/memory.h"
+
+namespace diag_test {
+
+u8* g_scratch = nullptr;
+std::map<u32, u32> g_mmio;
+Doubles g_d;
+StartActions g_start_actions;
+
+u32 read32(u32 a) {
+    const u32 p = a & 0x1FFFFFFFu;
+    u32 v = 0;
+    if (p < 0x800000u) {
+        std::memcpy(&v, g_psx_ram + (p & g_psx_ram_mask & ~3u), 4);
+    } else if (p - 0x1F800000u < 0x400u) {
+        std::memcpy(&v, g_scratch + ((p - 0x1F800000u) & ~3u), 4);
+    } else {
+        g_d.mmio_reads.push_back(p);
+        auto it = g_mmio.find(p);
+        v = it == g_mmio.end() ? 0 : it->second;
+    }
+    return v;
+}
+void write32(u32 a, u32 v) {
+    const u32 p = a & 0x1FFFFFFFu;
+    if (p < 0x800000u)
+        std::memcpy(g_psx_ram + (p & g_psx_ram_mask & ~3u), &v, 4);
+    else if (p - 0x1F800000u < 0x400u)
+        std::memcpy(g_scratch + ((p - 0x1F800000u) & ~3u), &v, 4);
+}
+u32 read16(u32 a) { return (read32(a & ~3u) >> (8 * (a & 2u))) & 0xFFFFu; }
+void write16(u32, u32) {}
+u32 read8(u32 a) { return (read32(a & ~3u) >> (8 * (a & 3u))) & 0xFFu; }
+void write8(u32 a, u32 v) {
+    const u32 p = a & 0x1FFFFFFFu;
+    if (p < 0x800000u)
+        g_psx_ram[p & g_psx_ram_mask] = (u8)v;
+    else if (p - 0x1F800000u < 0x400u)
+        g_scratch[p - 0x1F800000u] = (u8)v;
+}
+u32 peek(u32 a) { return read32(a); }
+void poke(u32 a, u32 v) { write32(a, v); }
+
+void reset_machine(CPUState& ctx) {
+    std::memset(g_psx_ram, 0, sizeof g_psx_ram);
+    g_scratch = memory_get_scratchpad_ptr();
+    std::memset(g_scratch, 0, 0x400);
+    g_mmio.clear();
+    g_psx_ram_mask = 0x1FFFFF;
+    g_psx_ram_size = 0x200000;
+    ctx = CPUState{};
+    ctx.load_pending = 32;
+    ctx.load_prev = 32;
+    ctx.read32 = read32;
+    ctx.write32 = write32;
+    ctx.read16 = read16;
+    ctx.write16 = write16;
+    ctx.read8 = read8;
+    ctx.write8 = write8;
+    psx_cycles_reset_for_boot();
+    i_mask = 0;
+    g_d = Doubles{};
+}
+
+void set_next_event(u32 cycles) {
+    if (cycles >= g_psx_vblank_cycles) {
+        i_mask &= ~1u;
+        return;
+    }
+    i_mask |= 1u;
+    interrupts_set_cycles_since_vblank(g_psx_vblank_cycles - cycles);}
+
+}  // namespace diag_test
+
+using diag_test::g_d;
+
+// Doubles of the neighbouring services (they replace the runtime's weak stand-ins).
+int cdrom_load_in_progress() { return g_d.load_in_progress; }
+u32 cdrom_cycles_to_irq(u32) { return g_d.cd_irq; }
+int cdrom_notify_game_started() {
+    ++diag_test::g_start_actions.cdrom_started;
+    return 1;
+}
+
+extern "C" {
+u32 psx_host_frame_number(void) { return g_d.frame; }
+void psx_check_interrupts_at(CPUState*, u32 resume) {
+    psx_cyc_batch_flush();
+    g_d.polls.push_back(resume);
+}
+void psx_icache_fetch(CPUState*, u32 address) { g_d.fetches.push_back(address); }
+void dirty_ram_clear_image_baseline(void) { ++diag_test::g_start_actions.baseline; }
+void boot_state_trigger_capture(CPUState*) { ++diag_test::g_start_actions.boot_state; }
+
+// A tiny interpreter for the lockstep replays: SLL, LUI, ORI, ADDIU, ADDU, MTHI,
+// MTLO, LW, SW and JR with its delay slot; anything else is unsupported.
+u8 g_unsupported_seen = 0;
+u32 g_unsupported_pc = 0;
+u32 g_unsupported_insn = 0;
+const char* g_unsupported_reason = nullptr;
+
+u32 fetch_word(u32 addr) { return diag_test::read32(addr); }
+
+namespace {
+int exec(CPUState* c, u32 pc, u32 w) {
+    const u32 op = w >> 26, rs = (w >> 21) & 31, rt = (w >> 16) & 31, rd = (w >> 11) & 31;
+    const u32 imm = w & 0xFFFFu, simm = (u32)(s32)(s16)imm;
+    u32* r = c->gpr;
+    switch (op) {
+    case 0x00:
+        switch (w & 63) {
+        case 0x08: {
+            const u32 target = r[rs];
+            exec(c, pc + 4, fetch_word(pc + 4));
+            c->pc = target;
+            return 1;
+        }
+        case 0x00: r[rd] = r[rt] << ((w >> 6) & 31); break;
+        case 0x21: r[rd] = r[rs] + r[rt]; break;
+        case 0x11: c->hi = r[rs]; break;
+        case 0x13: c->lo = r[rs]; break;
+        default: goto bad;
+        }
+        break;
+    case 0x09: r[rt] = r[rs] + simm; break;
+    case 0x0D: r[rt] = r[rs] | imm; break;
+    case 0x0F: r[rt] = imm << 16; break;
+    case 0x23: {
+        const u32 a = r[rs] + simm;
+        r[rt] = g_ls_mode == 2 ? ls_read_hook(a, 4, 0) : diag_test::read32(a);
+        break;
+    }
+    case 0x2B: {
+        const u32 a = r[rs] + simm;
+        if (g_ls_mode == 2)
+            ls_write_hook(a, 4, r[rt]);
+        else
+            diag_test::write32(a, r[rt]);
+        break;
+    }
+    default:
+        goto bad;
+    }
+    r[0] = 0;
+    return 0;
+bad:
+    g_unsupported_seen = 1;
+    g_unsupported_pc = pc;
+    g_unsupported_insn = w;
+    g_unsupported_reason = "primary opcode";
+    c->pc = pc + 4;
+    return 1;
+}
+}  // namespace
+
+int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next) {
+    *next = pc + 4;
+    return exec(ctx, pc, word);
+}
+}
+
+// A BIOS backend with both anchors; psx_dispatch_call is recorded and runs a
+// handler's effect: it stores 1 at the handler's address + 0x100.
+namespace {
+void test_dispatch(CPUState*, u32) {}
+void test_dispatch_call(CPUState* ctx, u32 target, u32 ret) {
+    g_d.calls.push_back({target, ret});
+    diag_test::write32(target + 0x100, (u32)(ctx->gpr[31] == ret) | (u32)(g_exec_phase << 8));
+}
+}  // namespace
+extern "C" {
+const PsxBiosImage k_diag_image = {0x500, 0x4BA0, 0x1E4D4, 0x30000, 0x80001000, 0x80000, 0, 0, "", "DIAGBIOS", 1};
+const PsxBiosImage k_diag_image_lle = {0x500, 0x4BA0, 0x1E4D4, 0x30000, 0, 0x80000, 0, 0, "", "OPENBIOS", 1};
+const PsxBiosBackend k_diag_backend = {&k_diag_image, test_dispatch, test_dispatch_call, nullptr, 0, nullptr, 0};
+const PsxBiosBackend k_diag_backend_lle = {&k_diag_image_lle, test_dispatch, test_dispatch_call, nullptr, 0, nullptr, 0};
+}
