@@ -1,0 +1,938 @@
+// The interpreter: one R3000A instruction at a time, with the side effects of
+// translated code. The executor is inlined into the run loop of the mixed
+// dispatch (interp_run_block) and exported as exec_one_fetched for the
+// precise slices and single steps.
+#include "runtime/interpreter.h"
+
+#include <pthread.h>
+
+#include <cstdlib>
+
+#include "runtime/code_sites.h"
+#include "runtime/cpu_step.h"
+#include "runtime/cycles.h"
+#include "runtime/dirty_ram.h"
+#include "runtime/dispatch.h"
+#include "runtime/guest_hooks.h"
+#include "runtime/interp_run.h"
+#include "runtime/interp_services.h"
+#include "runtime/interrupts.h"
+#include "runtime/memory.h"
+#include "runtime/mixed_dispatch.h"
+#include "runtime/traps.h"
+
+extern "C" {
+
+int s_ld_pend_armed = 0;
+int s_ld_pend_age = 0;
+u32 s_ld_pend_rt = 0;
+u32 s_ld_pend_val = 0;
+
+u8 g_unsupported_seen = 0;
+u32 g_unsupported_pc = 0;
+u32 g_unsupported_insn = 0;
+const char* g_unsupported_reason = nullptr;
+u64 g_dirty_ram_aborts = 0;
+u64 g_dirty_ram_insns_run = 0;
+
+}  // extern "C"
+
+#define INTERP_INLINE inline __attribute__((always_inline))
+
+namespace {
+
+const char kReasonPrimary[] = "primary opcode";
+const char kReasonRegimm[] = "REGIMM rt";
+const char kReasonCop0[] = "COP0 op";
+const char kReasonCop2[] = "COP2 op";
+const char kReasonDelaySlot[] = "control-transfer in delay slot";
+
+INTERP_INLINE u32 bit(u32 r) { return 1u << r; }
+INTERP_INLINE u32 sext16(u32 v) { return (u32)(s32)(s16)(v & 0xFFFFu); }
+
+INTERP_INLINE void set_reg(CPUState* ctx, u32 r, u32 v) {
+    ctx->gpr[r] = v;
+    ctx->gpr[0] = 0;
+}
+
+__attribute__((noinline)) int unsupported(u32 pc, u32 word, const char* reason) {
+    g_unsupported_seen = 1;
+    g_unsupported_pc = pc;
+    g_unsupported_insn = word;
+    g_unsupported_reason = reason;
+    ++g_dirty_ram_aborts;
+    return 1;
+}
+
+// One guest cycle, committed at once (the interpreter runs outside translated
+// code's batches).
+INTERP_INLINE void charge_one() {
+    if (g_ls_replay_active) return;
+    if (g_psx_gcs_recip_q16 != 0x10000u) {
+        psx_cpu_charge(1);
+        return;
+    }
+    if (g_event_step_conservative) {
+        psx_advance_cycles_slow(1);
+        return;
+    }
+    u32 b = g_psx_cyc_batch;
+    if (b != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+    }
+    psx_cycle_count += 1u + b;
+    if (!psx_in_device_service && psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+}
+
+// The per-instruction cycle step on the load-shadow scoreboard.
+INTERP_INLINE void step(CPUState* ctx, u32 mask) {
+    u8& c = ctx->stall[ctx->stall_cur];
+    if (c > 0)
+        --c;
+    else
+        charge_one();
+    mask &= ~1u;
+    while (mask) {
+        ctx->stall[__builtin_ctz(mask)] = 0;
+        mask &= mask - 1;
+    }
+    u8 p = ctx->load_pending;
+    if (p != 32 || ctx->load_prev != 32) {
+        ctx->stall[p] = (u8)ctx->load_latency;
+        ctx->load_prev = p;
+        ctx->stall_cur |= (u8)(p & 31);
+        ctx->load_pending = 32;
+    }
+}
+
+INTERP_INLINE void commit_pending_load(CPUState* ctx) {
+    ctx->gpr[s_ld_pend_rt] = s_ld_pend_val;
+    ctx->gpr[0] = 0;
+    s_ld_pend_armed = 0;
+}
+
+// Address error raised by the interpreter itself (code 4 load or jump target,
+// 5 store).
+__attribute__((noinline)) int address_error(CPUState* ctx, u32 pc, u32 address, u32 code) {
+    u32 sr = ctx->cop0[PSX_COP0_SR];
+    ctx->cop0[8] = address;
+    ctx->cop0[PSX_COP0_CAUSE] = (ctx->cop0[PSX_COP0_CAUSE] & 0x7FFFFF83u) | (code << 2);
+    ctx->cop0[PSX_COP0_SR] = (sr & ~0x3Fu) | ((sr & 0xFu) << 2);
+    ctx->cop0[PSX_COP0_EPC] = pc;
+    ctx->pc = (sr & (1u << 22)) ? 0xBFC00180u : 0x80000080u;
+    return 1;
+}
+
+// Interrupt check after an MTC0 to SR or Cause: non-zero when an interrupt
+// redirected control.
+__attribute__((noinline)) int mtc0_interrupt_check(CPUState* ctx, u32 pc) {
+    u32 sr = ctx->cop0[PSX_COP0_SR];
+    if ((ctx->cop0[PSX_COP0_CAUSE] & sr & 0x300u) == 0 || (sr & 1u) == 0) return 0;
+    g_dirty_safe_resume_pc = pc + 4;
+    ctx->pc = pc + 4;
+    psx_check_interrupts(ctx);
+    g_dirty_safe_resume_pc = 0;
+    return ctx->pc != pc + 4 ? 1 : 0;
+}
+
+// --- Widescreen filters (asked only while site tables or automatic hooks are on)
+
+__attribute__((noinline)) bool ws_keep(u32 pc) {
+    return psx_ws_is_cull_branch_keep_site(pc) && psx_ws_x_margin() >= 1;
+}
+
+__attribute__((noinline)) int ws_regimm(u32 pc, u32 word, u32 rt, u32 v, int taken) {
+    if (rt == 0 || rt == 16) {  // BLTZ, BLTZAL
+        if (psx_ws_is_cull_bltz_site(pc) || (psx_ws_auto_cull_on() && ws_cull_bltz_site(pc)))
+            taken = psx_ws_cull_bltz((s32)v);
+    } else if (psx_ws_is_cull_bgez_site(pc)) {
+        taken = psx_ws_cull_bgez((s32)v);
+    }
+    if (taken && ws_keep(pc)) taken = 0;
+    return psx_ws_nclip_branch(pc, word, v, taken);
+}
+
+__attribute__((noinline)) int ws_branch(u32 pc, u32 word, u32 op, u32 v, int taken) {
+    if (taken && ws_keep(pc)) taken = 0;
+    if (op == 5) return psx_ws_masked_reject_site(pc, word, v, taken);
+    if (op == 6 || op == 7) return psx_ws_nclip_branch(pc, word, v, taken);
+    return taken;
+}
+
+__attribute__((noinline)) u32 ws_addi(u32 pc, u32 word, u32 rs, u32 rt, u32 a, u32 imm) {
+    u32 out;
+    if (psx_ws_angle_site(pc, word, &out)) return out;
+    if ((word >> 26) == 9 && rs == 0 && rt != 0 && psx_ws_is_signed_x_bound_site(pc, word))
+        return (u32)psx_ws_screen_x_bound((s32)imm);
+    s32 bias = 0;
+    if (psx_ws_is_cull_bias_lower_site(pc))
+        bias = -psx_ws_activation_margin();
+    else if (psx_ws_is_cull_bias_site(pc))
+        bias = psx_ws_activation_margin();
+    return a + imm + (u32)bias;
+}
+
+__attribute__((noinline)) u32 ws_slt(CPUState* ctx, u32 pc, u32 word, u32 a, u32 b, bool is_unsigned) {
+    u32 r = is_unsigned ? (a < b) : ((s32)a < (s32)b);
+    if (psx_ws_cull_scale_site(pc, word, a, b, &r)) return r;
+    if (!is_unsigned && psx_ws_aspect_cone_site(ctx, pc, word, r, &r)) return r;
+    if (psx_ws_cull_keep_site(pc, word, r, &r)) return r;
+    return r;
+}
+
+__attribute__((noinline)) u32 ws_slti(CPUState* ctx, u32 pc, u32 word, u32 a, u32 imm) {
+    u32 r = (s32)a < (s32)imm;
+    u32 out;
+    if (psx_ws_aspect_cone_site(ctx, pc, word, r, &out)) return out;
+    if (psx_ws_cull_keep_site(pc, word, r, &out)) return out;
+    if (psx_ws_is_cull_depth_site(pc)) return (s32)a < psx_ws_depth_bound((s32)imm);
+    if (psx_ws_is_cull_slti_lower_site(pc)) return psx_ws_cull_slti_lower((s32)a, (s32)imm) != 0;
+    if (psx_ws_is_cull_slti_site(pc) || (psx_ws_auto_cull_on() && psx_ws_is_cull_w_imm((s32)imm) && ws_cull_site(pc)))
+        return psx_ws_cull_slti((s32)a, (s32)imm) != 0;
+    return r;
+}
+
+__attribute__((noinline)) u32 ws_sltiu(u32 pc, u32 word, u32 a, u32 imm) {
+    u32 r = a < imm;
+    u32 out;
+    if (psx_ws_cull_keep_site(pc, word, r, &out)) return out;
+    if (psx_ws_is_cull_depth_site(pc)) return a < (u32)psx_ws_depth_bound((s32)imm);
+    if (psx_ws_is_cull_vxrange_site(pc)) return psx_ws_cull_vxrange(a, (s32)imm) != 0;
+    if (psx_ws_is_cull_range_site(pc)) return a < imm + 2u * (u32)psx_ws_activation_margin();
+    if (psx_ws_auto_cull_on() && psx_ws_is_cull_w_imm((s32)imm) && ws_cull_site(pc))
+        return psx_ws_cull_sltiu(a, (s32)imm) != 0;
+    return r;
+}
+
+__attribute__((noinline)) u32 ws_lw(u32 pc, u32 v) {
+    if (psx_ws_is_local_viewport_width_site(pc)) return (u32)psx_ws_local_viewport_width((s32)v);
+    if (psx_ws_is_cull_plane_nx_site(pc)) return (u32)psx_ws_plane_nx((s32)v);
+    if (psx_ws_is_cull_xclip_load_site(pc)) return (u32)psx_ws_xclip_bound((s32)v);
+    return ws_clip_edge_load(pc, v);
+}
+
+// --- Loads and stores -------------------------------------------------------
+
+INTERP_INLINE u32 merge_lwl(u32 old, u32 mem, u32 addr) {
+    u32 sh = (addr & 3u) * 8;
+    return (old & (0x00FFFFFFu >> sh)) | (mem << (24 - sh));
+}
+INTERP_INLINE u32 merge_lwr(u32 old, u32 mem, u32 addr) {
+    u32 sh = (addr & 3u) * 8;
+    return (old & (u32)((u64)0xFFFFFF00u << (24 - sh))) | (mem >> sh);
+}
+
+// Register-role masks of the cycle step, by primary opcode (SPECIAL, REGIMM
+// and the loads are handled where they are decoded).
+}  // namespace
+
+// The executor. Returns 0 when execution continues at *next, non-zero when
+// control left the straight line (ctx->pc holds the target).
+static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next) {
+    // 1. Pending load of the load-delay emulation.
+    if (__builtin_expect(s_ld_pend_armed, 0)) {
+        if (s_ld_pend_age)
+            commit_pending_load(ctx);
+        else if ((word & 0xEC000000u) == 0x88000000u && ((word >> 16) & 31u) == s_ld_pend_rt)
+            commit_pending_load(ctx);
+        else
+            s_ld_pend_age = 1;
+    }
+    // 2. Plug-in instruction hooks.
+    if (__builtin_expect(g_psx_mod_instruction_hooks != 0, 0)) psx_mod_instruction(ctx, pc, word);
+
+    const u32 op = word >> 26;
+    const u32 rs = (word >> 21) & 31u, rt = (word >> 16) & 31u;
+    const u32 phys = pc & 0x1FFFFFFFu;
+
+    // 3. Load delay applies to loads in kernel RAM and the BIOS ROM.
+    bool ld_delay = false;
+    u32 ld_old = 0;
+    if (op - 0x20u < 7u && rt != 0 && (phys < 0x10000u || (phys & 0x1FF80000u) == 0x1FC00000u)) {
+        ld_delay = true;
+        ld_old = ctx->gpr[rt];
+    }
+    // 4. Draw-distance clamp.
+    if (__builtin_expect(g_psx_draw_distance_clamp_live != 0, 0)) psx_draw_distance_clamp_apply(ctx, pc, word);
+    // 5. Executed-code bitmap.
+    if ((pc & 3u) == 0 && phys < g_psx_ram_size) {
+        u32& w = g_dirty_ram_exec_pc_bitmap[phys >> 7];
+        const u32 b = 1u << ((phys >> 2) & 31u);
+        if (!(w & b)) {
+            w |= b;
+            g_dirty_ram_exec_page_bitmap[phys >> 17] |= 1u << ((phys >> 12) & 31u);
+        }
+    }
+    // 6. Straight-line continuation.
+    *next = pc + 4;
+    // 7. Instruction fetch timing.
+    if (!g_ls_replay_active) {
+        const int ic = g_psx_icache_active;
+        if (ic < 0)
+            psx_icache_fetch(ctx, pc);
+        else if (ic > 0 && g_psx_icache_tv[(pc & 0xFFCu) >> 2] != pc)
+            psx_icache_fetch_miss(ctx, pc);
+    }
+
+    u32* const r = ctx->gpr;
+    const u32 imm = sext16(word);
+    const bool ws = g_psx_ws_interp_sites != 0;
+
+    switch (op) {
+    case 0x00: {  // SPECIAL
+        const u32 rd = (word >> 11) & 31u, sa = (word >> 6) & 31u, fn = word & 63u;
+        switch (fn) {
+        case 0x00: case 0x02: case 0x03: {  // SLL, SRL, SRA
+            step(ctx, bit(rt) | bit(rd));
+            const u32 a = r[rt];
+            const u32 v = fn == 0 ? a << sa : fn == 2 ? a >> sa : (u32)((s32)a >> sa);
+            set_reg(ctx, rd, v);
+            if (g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, sa);
+            return 0;
+        }
+        case 0x04: case 0x06: case 0x07: {  // SLLV, SRLV, SRAV
+            step(ctx, bit(rs) | bit(rt) | bit(rd));
+            const u32 a = r[rt], s = r[rs] & 31u;
+            const u32 v = fn == 4 ? a << s : fn == 6 ? a >> s : (u32)((s32)a >> s);
+            set_reg(ctx, rd, v);
+            if (g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, s);
+            return 0;
+        }
+        case 0x08: case 0x09: {  // JR, JALR
+            step(ctx, bit(rs) | bit(rd));
+            const u32 target = r[rs];
+            if (target & 3u) return address_error(ctx, pc, target, 4);
+            if (fn == 0x08) {
+                exec_delay_slot(ctx, pc + 4);
+                ctx->pc = target;
+                return 1;
+            }
+            if (rd != 0) set_reg(ctx, rd, pc + 8);
+            if (rd != 31) {
+                u32 slot = callret_armed() ? callret_begin(ctx, pc, target) : 0xFFFFFFFFu;
+                exec_delay_slot(ctx, pc + 4);
+                ctx->pc = target;
+                callret_end(slot, ctx, 14);
+                return 1;
+            }
+            return interp_call_out(ctx, pc, target, pc + 8, 1, next);
+        }
+        case 0x0C:  // SYSCALL
+            step(ctx, 0);
+            ctx->pc = pc;
+            psx_syscall(ctx, (word >> 6) & 0xFFFFFu);
+            return ctx->pc != 0 ? 1 : 0;
+        case 0x0D:  // BREAK
+            step(ctx, 0);
+            ctx->pc = pc;
+            psx_break(ctx, (word >> 6) & 0xFFFFFu, pc);
+        case 0x10: case 0x12: {  // MFHI, MFLO
+            step(ctx, bit(rd));
+            psx_muldiv_stall(ctx);
+            const u32 v = fn == 0x10 ? ctx->hi : ctx->lo;
+            set_reg(ctx, rd, v);
+            if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, v, 0);
+            return 0;
+        }
+        case 0x11: case 0x13: {  // MTHI, MTLO
+            step(ctx, bit(rs));
+            const u32 v = r[rs];
+            if (fn == 0x11)
+                ctx->hi = v;
+            else
+                ctx->lo = v;
+            if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, v, 0);
+            return 0;
+        }
+        case 0x18: case 0x19: {  // MULT, MULTU
+            step(ctx, bit(rs) | bit(rt));
+            const u32 a = r[rs], b = r[rt];
+            const u64 p = fn == 0x18 ? (u64)((s64)(s32)a * (s32)b) : (u64)a * b;
+            ctx->hi = (u32)(p >> 32);
+            ctx->lo = (u32)p;
+            psx_muldiv_set(ctx, fn == 0x18 ? psx_mult_latency_s(a) : psx_mult_latency_u(a));
+            if (g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, a, b);
+            return 0;
+        }
+        case 0x1A: {  // DIV
+            step(ctx, bit(rs) | bit(rt));
+            const s32 n = (s32)r[rs], d = (s32)r[rt];
+            if (d == 0) {
+                ctx->hi = (u32)n;
+                ctx->lo = n >= 0 ? 0xFFFFFFFFu : 1u;
+            } else if ((u32)n == 0x80000000u && d == -1) {
+                ctx->hi = 0;
+                ctx->lo = 0x80000000u;
+            } else {
+                ctx->hi = (u32)(n % d);
+                ctx->lo = (u32)(n / d);
+            }
+            psx_muldiv_set(ctx, 37);
+            if (g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, (u32)n, (u32)d);
+            return 0;
+        }
+        case 0x1B: {  // DIVU
+            step(ctx, bit(rs) | bit(rt));
+            const u32 n = r[rs], d = r[rt];
+            ctx->hi = d ? n % d : n;
+            ctx->lo = d ? n / d : 0xFFFFFFFFu;
+            psx_muldiv_set(ctx, 37);
+            if (g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, n, d);
+            return 0;
+        }
+        case 0x20: case 0x21: case 0x22: case 0x23:  // ADD, ADDU, SUB, SUBU (no overflow trap)
+        case 0x24: case 0x25: case 0x26: case 0x27:  // AND, OR, XOR, NOR
+        case 0x2A: case 0x2B: {                      // SLT, SLTU
+            step(ctx, bit(rs) | bit(rt) | bit(rd));
+            const u32 a = r[rs], b = r[rt];
+            u32 v;
+            switch (fn) {
+            case 0x20: case 0x21:
+                if (__builtin_expect(ws, 0) && fn == 0x21 && psx_ws_backdrop_preload() &&
+                    ws_backdrop_apply(ctx, pc, word))
+                    return 0;
+                v = a + b;
+                break;
+            case 0x22: case 0x23:
+                v = a - b;
+                if (__builtin_expect(ws, 0) && rs == 0 && psx_ws_is_cull_negsub_site(pc))
+                    v = (u32)(-(psx_ws_x_margin() + (s32)b));
+                break;
+            case 0x24: v = a & b; break;
+            case 0x25:
+                if (__builtin_expect(ws, 0) && psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
+                v = a | b;
+                break;
+            case 0x26: v = a ^ b; break;
+            case 0x27: v = ~(a | b); break;
+            case 0x2A: v = __builtin_expect(ws, 0) ? ws_slt(ctx, pc, word, a, b, false) : (u32)((s32)a < (s32)b); break;
+            default: v = __builtin_expect(ws, 0) ? ws_slt(ctx, pc, word, a, b, true) : (u32)(a < b); break;
+            }
+            set_reg(ctx, rd, v);
+            if (g_pgxp_active) {
+                if (fn >= 0x2A)
+                    psx_pgxp_alu(ctx, word, v, 0, 0);
+                else
+                    psx_pgxp_alu(ctx, word, r[rd], a, b);
+            }
+            return 0;
+        }
+        default:  // other SPECIAL functions: no effect
+            step(ctx, 0);
+            return 0;
+        }
+    }
+    case 0x01: {  // REGIMM
+        if (rt != 0 && rt != 1 && rt != 16 && rt != 17) return unsupported(pc, word, kReasonRegimm);
+        const bool link = rt >= 16;
+        step(ctx, bit(rs) | (link ? bit(31) : 0));
+        const u32 v = r[rs];
+        int taken = (rt & 1u) ? (s32)v >= 0 : (s32)v < 0;
+        if (__builtin_expect(ws, 0)) taken = ws_regimm(pc, word, rt, v, taken);
+        if (link) r[31] = pc + 8;
+        exec_delay_slot(ctx, pc + 4);
+        ctx->pc = taken ? pc + 4 + (imm << 2) : pc + 8;
+        return 1;
+    }
+    case 0x02: {  // J
+        step(ctx, 0);
+        exec_delay_slot(ctx, pc + 4);
+        ctx->pc = ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2);
+        return 1;
+    }
+    case 0x03: {  // JAL
+        step(ctx, bit(31));
+        const u32 target = ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2);
+        r[31] = pc + 8;
+        return interp_call_out(ctx, pc, target, pc + 8, 0, next);
+    }
+    case 0x04: case 0x05: case 0x06: case 0x07: {  // BEQ, BNE, BLEZ, BGTZ
+        step(ctx, op < 6 ? bit(rs) | bit(rt) : bit(rs));
+        const u32 a = r[rs], b = r[rt];
+        int taken = op == 4 ? a == b : op == 5 ? a != b : op == 6 ? (s32)a <= 0 : (s32)a > 0;
+        if (__builtin_expect(ws, 0)) taken = ws_branch(pc, word, op, a, taken);
+        exec_delay_slot(ctx, pc + 4);
+        ctx->pc = taken ? pc + 4 + (imm << 2) : pc + 8;
+        return 1;
+    }
+    case 0x08: case 0x09: {  // ADDI, ADDIU (no overflow trap)
+        step(ctx, bit(rs) | bit(rt));
+        const u32 a = r[rs];
+        u32 v;
+        if (__builtin_expect(ws, 0)) {
+            if (psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
+            v = ws_addi(pc, word, rs, rt, a, imm);
+        } else {
+            v = a + imm;
+        }
+        set_reg(ctx, rt, v);
+        if (g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, imm);
+        return 0;
+    }
+    case 0x0A: case 0x0B: {  // SLTI, SLTIU
+        step(ctx, bit(rs) | bit(rt));
+        const u32 a = r[rs];
+        u32 v;
+        if (__builtin_expect(ws, 0))
+            v = op == 0x0A ? ws_slti(ctx, pc, word, a, imm) : ws_sltiu(pc, word, a, imm);
+        else
+            v = op == 0x0A ? (u32)((s32)a < (s32)imm) : (u32)(a < imm);
+        set_reg(ctx, rt, v);
+        if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        return 0;
+    }
+    case 0x0C: case 0x0D: case 0x0E: {  // ANDI, ORI, XORI
+        step(ctx, bit(rs) | bit(rt));
+        const u32 a = r[rs], z = word & 0xFFFFu;
+        u32 v = op == 0x0C ? a & z : op == 0x0D ? a | z : a ^ z;
+        if (__builtin_expect(ws, 0) && op == 0x0D && rs == 0 && rt != 0 && psx_ws_is_signed_x_bound_site(pc, word))
+            v = (u32)psx_ws_screen_x_bound((s32)z);
+        set_reg(ctx, rt, v);
+        if (g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, z);
+        return 0;
+    }
+    case 0x0F: {  // LUI
+        step(ctx, bit(rt));
+        u32 v = word << 16;
+        if (__builtin_expect(ws, 0) && psx_ws_is_signed_x_bound_site(pc, word)) v = (u32)psx_ws_player_x_bound((s32)v);
+        set_reg(ctx, rt, v);
+        if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        return 0;
+    }
+    case 0x10: {  // COP0
+        const u32 rd = (word >> 11) & 31u;
+        if (rs == 0 || rs == 2) {  // MFC0, CFC0
+            const u32 v = ctx->cop0[rd];
+            step(ctx, 0);
+            set_reg(ctx, rt, v);
+            ctx->load_pending = (u8)rt;
+            ctx->load_latency = 0;
+            if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+            return 0;
+        }
+        if (rs == 4 || rs == 6) {  // MTC0, CTC0
+            step(ctx, 0);
+            const u32 v = r[rt];
+            if (rd == PSX_COP0_CAUSE) {
+                ctx->cop0[13] = (ctx->cop0[13] & ~0x300u) | (v & 0x300u);
+                return mtc0_interrupt_check(ctx, pc);
+            }
+            ctx->cop0[rd] = v;
+            if (rd == PSX_COP0_SR) return mtc0_interrupt_check(ctx, pc);
+            return 0;
+        }
+        if (rs == 16 && (word & 63u) == 16) {  // RFE
+            step(ctx, 0);
+            u32& sr = ctx->cop0[PSX_COP0_SR];
+            sr = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
+            psx_rfe_mark_escape();
+            return 0;
+        }
+        return unsupported(pc, word, kReasonCop0);
+    }
+    case 0x12: {  // COP2
+        const u32 rd = (word >> 11) & 31u;
+        if (rs >= 16) {
+            step(ctx, 0);
+            gte_execute(ctx, word & 0x1FFFFFFu);
+            return 0;
+        }
+        switch (rs) {
+        case 0: case 2: {  // MFC2, CFC2
+            step(ctx, 0);
+            psx_gte_read(ctx, rt);
+            const u32 v = rs == 0 ? gte_read_data(ctx, rd) : gte_read_ctrl(ctx, rd);
+            set_reg(ctx, rt, v);
+            if (g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
+            return 0;
+        }
+        case 4: case 6: {  // MTC2, CTC2
+            step(ctx, 0);
+            psx_gte_stall(ctx);
+            const u32 v = r[rt];
+            if (rs == 4)
+                gte_write_data(ctx, rd, v);
+            else
+                gte_write_ctrl(ctx, rd, v);
+            if (g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
+            return 0;
+        }
+        default:
+            return unsupported(pc, word, kReasonCop2);
+        }
+    }
+    case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: {  // loads
+        const u32 addr = r[rs] + imm;
+        u32 v;
+        switch (op) {
+        case 0x20: v = (u32)(s32)(s8)psx_cyc_load_byte(ctx, addr, rt, bit(rs)); break;
+        case 0x24: v = psx_cyc_load_byte(ctx, addr, rt, bit(rs)) & 0xFFu; break;
+        case 0x21: case 0x25:
+            if (addr & 1u) return address_error(ctx, pc, addr, 4);
+            v = psx_cyc_load_half(ctx, addr, rt, bit(rs));
+            v = op == 0x21 ? sext16(v) : (v & 0xFFFFu);
+            if (__builtin_expect(ws, 0)) v = ws_clip_edge_load(pc, v);
+            break;
+        case 0x23:
+            if (addr & 3u) return address_error(ctx, pc, addr, 4);
+            v = psx_cyc_load_word(ctx, addr, rt, bit(rs));
+            if (__builtin_expect(ws, 0)) v = ws_lw(pc, v);
+            break;
+        case 0x22: v = merge_lwl(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr); break;
+        default: v = merge_lwr(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr); break;
+        }
+        set_reg(ctx, rt, v);
+        if (g_pgxp_active) psx_pgxp_load(ctx, word, addr, v);
+        if (__builtin_expect(ld_delay, 0) && r[rt] != ld_old) {
+            // The loaded value lands after the next instruction.
+            if (s_ld_pend_armed && s_ld_pend_rt != rt) commit_pending_load(ctx);
+            s_ld_pend_armed = 1;
+            s_ld_pend_age = 0;
+            s_ld_pend_rt = rt;
+            s_ld_pend_val = r[rt];
+            r[rt] = ld_old;
+        }
+        return 0;
+    }
+    case 0x28: case 0x29: case 0x2B: {  // SB, SH, SW
+        step(ctx, bit(rs) | bit(rt));
+        const u32 addr = r[rs] + imm;
+        u32 v = r[rt];
+        if (op == 0x28) {
+            g_debug_last_store_pc = pc;
+            ctx->write8(addr, v & 0xFFu);
+        } else if (op == 0x29) {
+            if (addr & 1u) return address_error(ctx, pc, addr, 5);
+            if (__builtin_expect(ws, 0) && psx_ws_is_backdrop_site(pc)) v = (u32)psx_ws_backdrop_x((s32)sext16(v));
+            g_debug_last_store_pc = pc;
+            ctx->write16(addr, v & 0xFFFFu);
+        } else {
+            if (addr & 3u) return address_error(ctx, pc, addr, 5);
+            g_debug_last_store_pc = pc;
+            ctx->write32(addr, v);
+        }
+        if (g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
+        return 0;
+    }
+    case 0x2A: case 0x2E: {  // SWL, SWR
+        step(ctx, bit(rs) | bit(rt));
+        const u32 addr = r[rs] + imm, a = addr & ~3u, sh = (addr & 3u) * 8, v = r[rt];
+        const u32 mem = ctx->read32(a);
+        const u32 out = op == 0x2A ? (mem & (u32)((u64)0xFFFFFF00u << sh)) | (v >> (24 - sh))
+                                   : (mem & (0x00FFFFFFu >> (24 - sh))) | (v << sh);
+        g_debug_last_store_pc = pc;
+        ctx->write32(a, out);
+        if (g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
+        return 0;
+    }
+    case 0x32: {  // LWC2
+        step(ctx, 0);
+        const u32 addr = r[rs] + imm;
+        psx_gte_stall(ctx);
+        const u32 v = psx_cyc_lwc2_read(ctx, addr);
+        gte_write_data(ctx, rt, v);
+        if (g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
+        return 0;
+    }
+    case 0x3A: {  // SWC2
+        step(ctx, 0);
+        const u32 addr = r[rs] + imm;
+        psx_gte_stall(ctx);
+        g_debug_last_store_pc = pc;
+        const u32 v = gte_read_data(ctx, rt);
+        ctx->write32(addr, v);
+        gte_precision_store_word(addr, rt);
+        if (g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
+        return 0;
+    }
+    default:
+        return unsupported(pc, word, kReasonPrimary);
+    }
+}
+
+extern "C" {
+
+int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next) { return exec_inline(ctx, pc, word, next); }
+
+u32 fetch_word(CPUState* ctx, u32 addr) {
+    const u32 p = addr & 0x1FFFFFFFu;
+    if (p < 0x800000u) {
+        u32 w;
+        __builtin_memcpy(&w, g_psx_ram + (p & g_psx_ram_mask & ~3u), 4);
+        return w;
+    }
+    return ctx->read32(addr & ~3u);
+}
+
+void exec_delay_slot(CPUState* ctx, u32 addr) {
+    const u32 word = fetch_word(ctx, addr);
+    const u32 op = word >> 26;
+    ++g_dirty_ram_insns_run;
+    if ((op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9))) {
+        unsupported(addr, word, kReasonDelaySlot);
+        return;
+    }
+    u32 next;
+    (void)exec_inline(ctx, addr, word, &next);
+}
+
+void interp_raise_reserved_instruction(CPUState* ctx, u32 at) {
+    const u32 sr = ctx->cop0[PSX_COP0_SR];
+    ctx->cop0[PSX_COP0_EPC] = at;
+    ctx->cop0[PSX_COP0_CAUSE] = (ctx->cop0[PSX_COP0_CAUSE] & 0x7FFFFF83u) | 0x28u;
+    ctx->cop0[PSX_COP0_SR] = psx_sr_push(sr);
+    ctx->pc = (sr & (1u << 22)) ? 0xBFC00180u : 0x80000080u;
+}
+
+// --- Pending-load records ----------------------------------------------------
+
+void dirty_ram_ld_delay_save(u32* record) {
+    if (!record) return;
+    record[0] = s_ld_pend_rt;
+    record[1] = s_ld_pend_val;
+    record[2] = (u32)s_ld_pend_age;
+    record[3] = (u32)s_ld_pend_armed;
+}
+
+void dirty_ram_ld_delay_restore(const u32* record) {
+    if (!record) return;
+    s_ld_pend_rt = record[0] & 31u;
+    s_ld_pend_val = record[1];
+    s_ld_pend_age = (int)record[2];
+    s_ld_pend_armed = (int)record[3];
+}
+
+void dirty_ram_ld_delay_discard(void) {
+    s_ld_pend_armed = 0;
+    s_ld_pend_age = 0;
+    s_ld_pend_rt = 0;
+    s_ld_pend_val = 0;
+}
+
+void dirty_ram_ld_delay_flush(CPUState* ctx) {
+    if (!s_ld_pend_armed) return;
+    commit_pending_load(ctx);
+}
+
+// --- Hand-over to translated code ---------------------------------------------
+
+int interp_enter_compiled(CPUState* ctx, u32 target) {
+    if (target == 0x8001A954u) site_history_note(&g_site_interp);
+    if (!psx_game_text_native_ok(target)) return 0;
+    static const bool owner = [] {
+        const char* v = std::getenv("PSX_MIXED_OWNER");
+        return !(v && v[0] == '0');
+    }();
+    if (owner) {
+        static const u64 budget = [] {
+            const char* v = std::getenv("PSX_MIXED_STACK_KB");
+            long kb = 700;
+            if (v && v[0]) kb = std::strtol(v, nullptr, 10);
+            if (kb <= 64) kb = 64;
+            return (u64)kb * 1024u;
+        }();
+        static const char* base = [] {
+            pthread_attr_t attr;
+            void* addr = nullptr;
+            size_t size = 0;
+            if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+                pthread_attr_getstack(&attr, &addr, &size);
+                pthread_attr_destroy(&attr);
+            }
+            return addr ? static_cast<const char*>(addr) + size : nullptr;
+        }();
+        const char here = 0;
+        if (base && (u64)(base - &here) > budget) {
+            // Too deep on the host stack: unwind and let the dispatcher run it.
+            ctx->pc = target;
+            g_psx_call_bail = 1;
+            return 1;
+        }
+    }
+    ++g_mixed_depth;
+    const int phase = g_exec_phase;
+    g_exec_phase = 3;
+    const int ran = psx_dispatch_game_compiled(ctx, target);
+    g_exec_phase = phase;
+    --g_mixed_depth;
+    return ran;
+}
+
+// --- Stand-alone stepping interface (inactive) -------------------------------
+
+int interp_init(void) { return 0; }
+int interp_step(void) { return 0; }
+int interp_run(void) { return 0; }
+int interp_hit_breakpoint(void) { return 0; }
+int interp_break_add(u32) { return -1; }
+int interp_break_remove(u32) { return 0; }
+int interp_break_clear_all(void) { return 0; }
+int interp_trace_enable(int) { return 0; }
+int interp_trace_count(void) { return 0; }
+int interp_trace_get(u32, u32*) { return 0; }
+
+}  // extern "C"
+
+// --- The interpretive run of the mixed dispatch --------------------------------
+
+namespace {
+
+__attribute__((noinline)) void latch_unsupported(CPUState* ctx, u32 entry, u32 ra, u32 sp, u32 pc, u32 word,
+                                                 const char* reason, u64 n) {
+    (void)ctx;
+    g_dirty_unsupported_latch = {entry, ra, sp, pc, word, reason, n};
+}
+
+inline void end_run(CPUState* ctx) {
+    ++g_dirty_ram_blocks_run;
+    if (s_ld_pend_armed) commit_pending_load(ctx);
+}
+
+}  // namespace
+
+extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, u64* insns) {
+    const bool handover = (flags & INTERP_RUN_HANDOVER) != 0;
+    const bool follow = (flags & INTERP_RUN_FOLLOW) != 0;
+    const u32 entry_ra = ctx->gpr[31], entry_sp = ctx->gpr[29];
+    u32 pc = target;
+    u64 n = 0;
+    u32 cur_page = (target & 0x1FFFFFFFu) >> 12;
+    bool page_dirty = true;  // the entry's page was admitted by the caller
+    for (;;) {
+        // f. Instruction guard.
+        if (__builtin_expect(n >= 1000000u, 0)) {
+            const u32 word = fetch_word(ctx, pc);
+            latch_unsupported(ctx, target, entry_ra, entry_sp, pc, word, "instruction guard", n);
+            ++g_dirty_ram_guard_yields;
+            ctx->pc = pc;
+            g_dirty_interp_chain_target = pc;
+            if (s_ld_pend_armed) commit_pending_load(ctx);
+            if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u) {
+                dirty_ram_pump_at(ctx, pc, 4);
+                if (ctx->pc == 0) {
+                    ctx->pc = pc;
+                    ++g_async_rfe_fire_count;
+                }
+            }
+            end_run(ctx);
+            *insns = n;
+            return INTERP_RUN_ENDED;
+        }
+        // a. Fetch and execute.
+        const u32 word = fetch_word(ctx, pc);
+        u32 next;
+        const int left = exec_inline(ctx, pc, word, &next);
+        // b. Unsupported instructions.
+        if (__builtin_expect(g_unsupported_seen, 0)) {
+            if (n == 0) {
+                *insns = 0;
+                return INTERP_RUN_REFUSED;
+            }
+            // Met mid-run: the guest sees the reserved-instruction exception,
+            // as in translated code.
+            ++g_dirty_ram_unsupported_midblock;
+            latch_unsupported(ctx, target, entry_ra, entry_sp, g_unsupported_pc, g_unsupported_insn,
+                              g_unsupported_reason, n);
+            interp_raise_reserved_instruction(ctx, g_unsupported_pc);
+            g_dirty_interp_chain_target = ctx->pc;
+            end_run(ctx);
+            *insns = n + 1;
+            return INTERP_RUN_ENDED;
+        }
+        // c. Count it.
+        ++n;
+        ++g_dirty_ram_insns_run;
+        if (left) {
+            // d. Control left the straight line.
+            if (g_psx_call_bail) break;
+            psx_rfe_escape_check(ctx);
+            const u32 t = ctx->pc;
+            if (t == 0) break;
+            if (!psx_interrupts_checked_at_current_cycle(t)) {
+                dirty_ram_pump_at(ctx, t, 1);
+                if (g_psx_call_bail) break;
+                if (ctx->pc == 0) {
+                    ctx->pc = t;
+                    ++g_async_rfe_fire_count;
+                }
+                if (((ctx->pc ^ t) & 0x1FFFFFFFu) != 0) break;
+            }
+            const u32 tp = t & 0x1FFFFFFFu;
+            const u32 tm = tp < 0x800000u ? (tp & g_psx_ram_mask) : tp;
+            if (t != stop && follow && tm >= 0x10000u && dirty_ram_is_dirty(t)) {
+                if (overlay_loader_is_candidate(tm)) {
+                    if (overlay_loader_dispatch(ctx, t)) {
+                        ++g_dirty_ram_native_handoffs;
+                        break;
+                    }
+                } else if (handover && interp_enter_compiled(ctx, t)) {
+                    ++g_dirty_ram_native_handoffs;
+                    break;
+                } else if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, t)) {
+                    break;
+                }
+                ctx->pc = 0;
+                pc = t;
+                cur_page = tp >> 12;
+                page_dirty = true;
+                if (((n + 1) & 0xFFFu) == 0) {
+                    debug_server_poll();
+                    debug_server_wait_if_paused();
+                }
+                continue;
+            }
+            g_dirty_interp_chain_target = t;
+            break;
+        }
+        // e. Straight line.
+        if (handover && psx_game_text_native_ok_full(next)) {
+            if (interp_enter_compiled(ctx, next)) {
+                ++g_dirty_ram_native_handoffs;
+                g_dirty_interp_chain_target = ctx->pc;
+                break;
+            }
+        }
+        if (next == stop && stop != 0) {
+            ctx->pc = stop;
+            if (!psx_interrupts_checked_at_current_cycle(stop)) {
+                dirty_ram_pump_at(ctx, stop, 2);
+                if (g_psx_call_bail) break;
+                if (ctx->pc != 0 && ((ctx->pc ^ stop) & 0x1FFFFFFFu) != 0) break;
+            }
+            ctx->pc = stop;
+            break;
+        }
+        const u32 np = next & 0x1FFFFFFFu;
+        if (np < 0x10000u && !s_ld_pend_armed && psx_kernel_patch_range_ends_at(np) &&
+            psx_kernel_bless_dispatchable(np)) {
+            ctx->pc = next;
+            ++g_dirty_ram_native_handoffs;
+            g_dirty_interp_chain_target = next;
+            break;
+        }
+        const u32 npage = np >> 12;
+        if ((npage != cur_page || !page_dirty) && !dirty_ram_is_dirty(next)) {
+            cur_page = npage;
+            if (psx_game_address_in_text(next) && !psx_game_text_native_ok(next)) {
+                page_dirty = false;
+                pc = next;
+                continue;
+            }
+            ctx->pc = next;
+            g_dirty_interp_chain_target = next;
+            if (dirty_ram_pump_boundary(ctx, next, 3)) g_dirty_interp_chain_target = ctx->pc;
+            break;
+        }
+        if (npage != cur_page) {
+            cur_page = npage;
+            page_dirty = true;
+        } else if (!page_dirty) {
+            page_dirty = true;
+        }
+        pc = next;
+    }
+    end_run(ctx);
+    *insns = n;
+    return INTERP_RUN_ENDED;
+}
