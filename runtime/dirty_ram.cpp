@@ -158,6 +158,7 @@ void dirty_ram_clear_image_baseline(void) {
     u32 first, last;
     if (!range_pages(lo, hi - lo, &first, &last)) return;
     for (u32 pg = first; pg <= last; ++pg) bit_clear(dirty_ram_bitmap, pg);
+    ++g_dirty_ram_code_gen;
 }
 
 void dirty_ram_mark_kernel_write(u32 addr) {

@@ -66,15 +66,18 @@ __attribute__((noinline)) int unsupported(u32 pc, u32 word, const char* reason) 
 
 // One guest cycle, committed at once (the interpreter runs outside translated
 // code's batches).
+template <bool P>
 INTERP_INLINE void charge_one() {
-    if (g_ls_replay_active) return;
-    if (g_psx_gcs_recip_q16 != 0x10000u) {
-        psx_cpu_charge(1);
-        return;
-    }
-    if (g_event_step_conservative) {
-        psx_advance_cycles_slow(1);
-        return;
+    if (!P) {
+        if (g_ls_replay_active) return;
+        if (g_psx_gcs_recip_q16 != 0x10000u) {
+            psx_cpu_charge(1);
+            return;
+        }
+        if (g_event_step_conservative) {
+            psx_advance_cycles_slow(1);
+            return;
+        }
     }
     u32 b = g_psx_cyc_batch;
     if (b != 0) {
@@ -85,25 +88,44 @@ INTERP_INLINE void charge_one() {
     if (!psx_in_device_service && psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
 }
 
-// The per-instruction cycle step on the load-shadow scoreboard.
-INTERP_INLINE void step(CPUState* ctx, u32 mask) {
+// The per-instruction cycle step on the load-shadow scoreboard: the issue
+// cycle (paid from the running shadow or the clock), then the shadows of the
+// registers the instruction names end (r0 excepted: its slot goes to the
+// sink) and the pending load retires.
+template <bool P>
+INTERP_INLINE void step_issue(CPUState* ctx) {
     u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
     else
-        charge_one();
-    mask &= ~1u;
-    while (mask) {
-        ctx->stall[__builtin_ctz(mask)] = 0;
-        mask &= mask - 1;
-    }
-    u8 p = ctx->load_pending;
+        charge_one<P>();
+}
+INTERP_INLINE void step_retire(CPUState* ctx) {
+    const u8 p = ctx->load_pending;
     if (p != 32 || ctx->load_prev != 32) {
         ctx->stall[p] = (u8)ctx->load_latency;
         ctx->load_prev = p;
         ctx->stall_cur |= (u8)(p & 31);
         ctx->load_pending = 32;
     }
+}
+INTERP_INLINE bool kernel_or_rom(u32 pc) {
+    const u32 p = pc & 0x1FFFFFFFu;
+    return p < 0x10000u || (p & 0x1FF80000u) == 0x1FC00000u;
+}
+INTERP_INLINE u32 slot_of(u32 r) { return r != 0 ? r : 32u; }
+template <bool P>
+INTERP_INLINE void step(CPUState* ctx) {
+    step_issue<P>(ctx);
+    step_retire(ctx);
+}
+template <bool P>
+INTERP_INLINE void step3(CPUState* ctx, u32 a, u32 b, u32 c) {
+    step_issue<P>(ctx);
+    ctx->stall[slot_of(a)] = 0;
+    ctx->stall[slot_of(b)] = 0;
+    ctx->stall[slot_of(c)] = 0;
+    step_retire(ctx);
 }
 
 INTERP_INLINE void commit_pending_load(CPUState* ctx) {
@@ -223,13 +245,53 @@ INTERP_INLINE u32 merge_lwr(u32 old, u32 mem, u32 addr) {
     return (old & (u32)((u64)0xFFFFFF00u << (24 - sh))) | (mem >> sh);
 }
 
-// Register-role masks of the cycle step, by primary opcode (SPECIAL, REGIMM
-// and the loads are handled where they are decoded).
+// Result of a load: register write, precise-geometry note, and under the
+// load-delay emulation the old value stays visible for one more instruction.
+template <bool P>
+INTERP_INLINE int finish_load(CPUState* ctx, u32 word, u32 rt, u32 addr, u32 v, bool ld_delay, u32 ld_old) {
+    u32* const r = ctx->gpr;
+    set_reg(ctx, rt, v);
+    if (!P && g_pgxp_active) psx_pgxp_load(ctx, word, addr, v);
+    if (__builtin_expect(ld_delay, 0) && r[rt] != ld_old) {
+        if (s_ld_pend_armed && s_ld_pend_rt != rt) commit_pending_load(ctx);
+        s_ld_pend_armed = 1;
+        s_ld_pend_age = 0;
+        s_ld_pend_rt = rt;
+        s_ld_pend_val = r[rt];
+        r[rt] = ld_old;
+    }
+    return 0;
+}
+
 }  // namespace
 
 // The executor. Returns 0 when execution continues at *next, non-zero when
 // control left the straight line (ctx->pc holds the target).
-static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next) {
+template <bool P>
+__attribute__((noinline)) void delay_slot(CPUState* ctx, u32 addr, bool kreg);
+
+// P ("plain"): no plug-in instruction hooks, draw-distance clamp, lockstep
+// replay, widescreen sites, precise-geometry tracking or scaled clock; the run
+// loop picks it when all of those are off. kreg: the PC lies in kernel RAM or
+// the BIOS ROM (loads there have the architectural load delay).
+// Branch and jump ends. L (in the run loop): the delay slot runs as the loop's
+// next instruction (s_branch_target holds the target, result 2); otherwise it
+// runs here, nested.
+constexpr int EXEC_BRANCH_PENDING = 2;
+u32 s_branch_target = 0;
+template <bool P, bool L>
+INTERP_INLINE int branch(CPUState* ctx, u32 pc, u32 target, bool kreg) {
+    if (L) {
+        s_branch_target = target;
+        return EXEC_BRANCH_PENDING;
+    }
+    delay_slot<P>(ctx, pc + 4, kreg);
+    ctx->pc = target;
+    return 1;
+}
+
+template <bool P, bool L = false>
+static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next, bool kreg) {
     // 1. Pending load of the load-delay emulation.
     if (__builtin_expect(s_ld_pend_armed, 0)) {
         if (s_ld_pend_age)
@@ -240,7 +302,7 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next)
             s_ld_pend_age = 1;
     }
     // 2. Plug-in instruction hooks.
-    if (__builtin_expect(g_psx_mod_instruction_hooks != 0, 0)) psx_mod_instruction(ctx, pc, word);
+    if (!P && __builtin_expect(g_psx_mod_instruction_hooks != 0, 0)) psx_mod_instruction(ctx, pc, word);
 
     const u32 op = word >> 26;
     const u32 rs = (word >> 21) & 31u, rt = (word >> 16) & 31u;
@@ -249,12 +311,12 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next)
     // 3. Load delay applies to loads in kernel RAM and the BIOS ROM.
     bool ld_delay = false;
     u32 ld_old = 0;
-    if (op - 0x20u < 7u && rt != 0 && (phys < 0x10000u || (phys & 0x1FF80000u) == 0x1FC00000u)) {
+    if (__builtin_expect(kreg, 0) && op - 0x20u < 7u && rt != 0) {
         ld_delay = true;
         ld_old = ctx->gpr[rt];
     }
     // 4. Draw-distance clamp.
-    if (__builtin_expect(g_psx_draw_distance_clamp_live != 0, 0)) psx_draw_distance_clamp_apply(ctx, pc, word);
+    if (!P && __builtin_expect(g_psx_draw_distance_clamp_live != 0, 0)) psx_draw_distance_clamp_apply(ctx, pc, word);
     // 5. Executed-code bitmap.
     if ((pc & 3u) == 0 && phys < g_psx_ram_size) {
         u32& w = g_dirty_ram_exec_pc_bitmap[phys >> 7];
@@ -267,7 +329,7 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next)
     // 6. Straight-line continuation.
     *next = pc + 4;
     // 7. Instruction fetch timing.
-    if (!g_ls_replay_active) {
+    if (P || !g_ls_replay_active) {
         const int ic = g_psx_icache_active;
         if (ic < 0)
             psx_icache_fetch(ctx, pc);
@@ -277,187 +339,221 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next)
 
     u32* const r = ctx->gpr;
     const u32 imm = sext16(word);
-    const bool ws = g_psx_ws_interp_sites != 0;
+    const bool ws = !P && g_psx_ws_interp_sites != 0;
+    const u32 rd = (word >> 11) & 31u, sa = (word >> 6) & 31u;
 
-    switch (op) {
-    case 0x00: {  // SPECIAL
-        const u32 rd = (word >> 11) & 31u, sa = (word >> 6) & 31u, fn = word & 63u;
-        switch (fn) {
-        case 0x00: case 0x02: case 0x03: {  // SLL, SRL, SRA
-            step(ctx, bit(rt) | bit(rd));
-            const u32 a = r[rt];
-            const u32 v = fn == 0 ? a << sa : fn == 2 ? a >> sa : (u32)((s32)a >> sa);
-            set_reg(ctx, rd, v);
-            if (g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, sa);
-            return 0;
-        }
-        case 0x04: case 0x06: case 0x07: {  // SLLV, SRLV, SRAV
-            step(ctx, bit(rs) | bit(rt) | bit(rd));
-            const u32 a = r[rt], s = r[rs] & 31u;
-            const u32 v = fn == 4 ? a << s : fn == 6 ? a >> s : (u32)((s32)a >> s);
-            set_reg(ctx, rd, v);
-            if (g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, s);
-            return 0;
-        }
-        case 0x08: case 0x09: {  // JR, JALR
-            step(ctx, bit(rs) | bit(rd));
-            const u32 target = r[rs];
-            if (target & 3u) return address_error(ctx, pc, target, 4);
-            if (fn == 0x08) {
-                exec_delay_slot(ctx, pc + 4);
-                ctx->pc = target;
-                return 1;
-            }
-            if (rd != 0) set_reg(ctx, rd, pc + 8);
-            if (rd != 31) {
-                u32 slot = callret_armed() ? callret_begin(ctx, pc, target) : 0xFFFFFFFFu;
-                exec_delay_slot(ctx, pc + 4);
-                ctx->pc = target;
-                callret_end(slot, ctx, 14);
-                return 1;
-            }
-            return interp_call_out(ctx, pc, target, pc + 8, 1, next);
-        }
-        case 0x0C:  // SYSCALL
-            step(ctx, 0);
-            ctx->pc = pc;
-            psx_syscall(ctx, (word >> 6) & 0xFFFFFu);
-            return ctx->pc != 0 ? 1 : 0;
-        case 0x0D:  // BREAK
-            step(ctx, 0);
-            ctx->pc = pc;
-            psx_break(ctx, (word >> 6) & 0xFFFFFu, pc);
-        case 0x10: case 0x12: {  // MFHI, MFLO
-            step(ctx, bit(rd));
-            psx_muldiv_stall(ctx);
-            const u32 v = fn == 0x10 ? ctx->hi : ctx->lo;
-            set_reg(ctx, rd, v);
-            if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, v, 0);
-            return 0;
-        }
-        case 0x11: case 0x13: {  // MTHI, MTLO
-            step(ctx, bit(rs));
-            const u32 v = r[rs];
-            if (fn == 0x11)
-                ctx->hi = v;
-            else
-                ctx->lo = v;
-            if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, v, 0);
-            return 0;
-        }
-        case 0x18: case 0x19: {  // MULT, MULTU
-            step(ctx, bit(rs) | bit(rt));
-            const u32 a = r[rs], b = r[rt];
-            const u64 p = fn == 0x18 ? (u64)((s64)(s32)a * (s32)b) : (u64)a * b;
-            ctx->hi = (u32)(p >> 32);
-            ctx->lo = (u32)p;
-            psx_muldiv_set(ctx, fn == 0x18 ? psx_mult_latency_s(a) : psx_mult_latency_u(a));
-            if (g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, a, b);
-            return 0;
-        }
-        case 0x1A: {  // DIV
-            step(ctx, bit(rs) | bit(rt));
-            const s32 n = (s32)r[rs], d = (s32)r[rt];
-            if (d == 0) {
-                ctx->hi = (u32)n;
-                ctx->lo = n >= 0 ? 0xFFFFFFFFu : 1u;
-            } else if ((u32)n == 0x80000000u && d == -1) {
-                ctx->hi = 0;
-                ctx->lo = 0x80000000u;
-            } else {
-                ctx->hi = (u32)(n % d);
-                ctx->lo = (u32)(n / d);
-            }
-            psx_muldiv_set(ctx, 37);
-            if (g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, (u32)n, (u32)d);
-            return 0;
-        }
-        case 0x1B: {  // DIVU
-            step(ctx, bit(rs) | bit(rt));
-            const u32 n = r[rs], d = r[rt];
-            ctx->hi = d ? n % d : n;
-            ctx->lo = d ? n / d : 0xFFFFFFFFu;
-            psx_muldiv_set(ctx, 37);
-            if (g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, n, d);
-            return 0;
-        }
-        case 0x20: case 0x21: case 0x22: case 0x23:  // ADD, ADDU, SUB, SUBU (no overflow trap)
-        case 0x24: case 0x25: case 0x26: case 0x27:  // AND, OR, XOR, NOR
-        case 0x2A: case 0x2B: {                      // SLT, SLTU
-            step(ctx, bit(rs) | bit(rt) | bit(rd));
-            const u32 a = r[rs], b = r[rt];
-            u32 v;
-            switch (fn) {
-            case 0x20: case 0x21:
-                if (__builtin_expect(ws, 0) && fn == 0x21 && psx_ws_backdrop_preload() &&
-                    ws_backdrop_apply(ctx, pc, word))
-                    return 0;
-                v = a + b;
-                break;
-            case 0x22: case 0x23:
-                v = a - b;
-                if (__builtin_expect(ws, 0) && rs == 0 && psx_ws_is_cull_negsub_site(pc))
-                    v = (u32)(-(psx_ws_x_margin() + (s32)b));
-                break;
-            case 0x24: v = a & b; break;
-            case 0x25:
-                if (__builtin_expect(ws, 0) && psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
-                v = a | b;
-                break;
-            case 0x26: v = a ^ b; break;
-            case 0x27: v = ~(a | b); break;
-            case 0x2A: v = __builtin_expect(ws, 0) ? ws_slt(ctx, pc, word, a, b, false) : (u32)((s32)a < (s32)b); break;
-            default: v = __builtin_expect(ws, 0) ? ws_slt(ctx, pc, word, a, b, true) : (u32)(a < b); break;
-            }
-            set_reg(ctx, rd, v);
-            if (g_pgxp_active) {
-                if (fn >= 0x2A)
-                    psx_pgxp_alu(ctx, word, v, 0, 0);
-                else
-                    psx_pgxp_alu(ctx, word, r[rd], a, b);
-            }
-            return 0;
-        }
-        default:  // other SPECIAL functions: no effect
-            step(ctx, 0);
-            return 0;
-        }
+    // One decode: primary opcodes 0-63, SPECIAL functions 64-127.
+    const u32 key = op != 0 ? op : 64u + (word & 63u);
+    switch (key) {
+    // --- SPECIAL ---
+    case 64 + 0x00: {  // SLL
+        step3<P>(ctx, rt, rd, 0);
+        const u32 a = r[rt];
+        set_reg(ctx, rd, a << sa);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, sa);
+        return 0;
     }
-    case 0x01: {  // REGIMM
+    case 64 + 0x02: {  // SRL
+        step3<P>(ctx, rt, rd, 0);
+        const u32 a = r[rt];
+        set_reg(ctx, rd, a >> sa);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, sa);
+        return 0;
+    }
+    case 64 + 0x03: {  // SRA
+        step3<P>(ctx, rt, rd, 0);
+        const u32 a = r[rt];
+        set_reg(ctx, rd, (u32)((s32)a >> sa));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, sa);
+        return 0;
+    }
+    case 64 + 0x04: case 64 + 0x06: case 64 + 0x07: {  // SLLV, SRLV, SRAV
+        step3<P>(ctx, rs, rt, rd);
+        const u32 a = r[rt], s = r[rs] & 31u, fn = word & 63u;
+        const u32 v = fn == 4 ? a << s : fn == 6 ? a >> s : (u32)((s32)a >> s);
+        set_reg(ctx, rd, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, s);
+        return 0;
+    }
+    case 64 + 0x08: {  // JR
+        step3<P>(ctx, rs, rd, 0);
+        const u32 target = r[rs];
+        if (target & 3u) return address_error(ctx, pc, target, 4);
+        return branch<P, L>(ctx, pc, target, kreg);
+    }
+    case 64 + 0x09: {  // JALR
+        step3<P>(ctx, rs, rd, 0);
+        const u32 target = r[rs];
+        if (target & 3u) return address_error(ctx, pc, target, 4);
+        if (rd != 0) set_reg(ctx, rd, pc + 8);
+        if (rd != 31) {
+            const u32 slot = callret_armed() ? callret_begin(ctx, pc, target) : 0xFFFFFFFFu;
+            delay_slot<P>(ctx, pc + 4, kreg);
+            ctx->pc = target;
+            callret_end(slot, ctx, 14);
+            return 1;
+        }
+        return interp_call_out(ctx, pc, target, pc + 8, 1, next);
+    }
+    case 64 + 0x0C:  // SYSCALL
+        step<P>(ctx);
+        ctx->pc = pc;
+        psx_syscall(ctx, (word >> 6) & 0xFFFFFu);
+        return ctx->pc != 0 ? 1 : 0;
+    case 64 + 0x0D:  // BREAK
+        step<P>(ctx);
+        ctx->pc = pc;
+        psx_break(ctx, (word >> 6) & 0xFFFFFu, pc);
+    case 64 + 0x10: case 64 + 0x12: {  // MFHI, MFLO
+        step3<P>(ctx, rd, 0, 0);
+        psx_muldiv_stall(ctx);
+        const u32 v = (word & 63u) == 0x10 ? ctx->hi : ctx->lo;
+        set_reg(ctx, rd, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, v, 0);
+        return 0;
+    }
+    case 64 + 0x11: case 64 + 0x13: {  // MTHI, MTLO
+        step3<P>(ctx, rs, 0, 0);
+        const u32 v = r[rs];
+        if ((word & 63u) == 0x11)
+            ctx->hi = v;
+        else
+            ctx->lo = v;
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, v, 0);
+        return 0;
+    }
+    case 64 + 0x18: case 64 + 0x19: {  // MULT, MULTU
+        step3<P>(ctx, rs, rt, 0);
+        const u32 a = r[rs], b = r[rt];
+        const bool sgn = (word & 63u) == 0x18;
+        const u64 p = sgn ? (u64)((s64)(s32)a * (s32)b) : (u64)a * b;
+        ctx->hi = (u32)(p >> 32);
+        ctx->lo = (u32)p;
+        psx_muldiv_set(ctx, sgn ? psx_mult_latency_s(a) : psx_mult_latency_u(a));
+        if (!P && g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, a, b);
+        return 0;
+    }
+    case 64 + 0x1A: {  // DIV
+        step3<P>(ctx, rs, rt, 0);
+        const s32 n = (s32)r[rs], d = (s32)r[rt];
+        if (d == 0) {
+            ctx->hi = (u32)n;
+            ctx->lo = n >= 0 ? 0xFFFFFFFFu : 1u;
+        } else if ((u32)n == 0x80000000u && d == -1) {
+            ctx->hi = 0;
+            ctx->lo = 0x80000000u;
+        } else {
+            ctx->hi = (u32)(n % d);
+            ctx->lo = (u32)(n / d);
+        }
+        psx_muldiv_set(ctx, 37);
+        if (!P && g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, (u32)n, (u32)d);
+        return 0;
+    }
+    case 64 + 0x1B: {  // DIVU
+        step3<P>(ctx, rs, rt, 0);
+        const u32 n = r[rs], d = r[rt];
+        ctx->hi = d ? n % d : n;
+        ctx->lo = d ? n / d : 0xFFFFFFFFu;
+        psx_muldiv_set(ctx, 37);
+        if (!P && g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, n, d);
+        return 0;
+    }
+    case 64 + 0x20: case 64 + 0x21: {  // ADD, ADDU (no overflow trap)
+        step3<P>(ctx, rs, rt, rd);
+        if (__builtin_expect(ws, 0) && (word & 63u) == 0x21 && psx_ws_backdrop_preload() &&
+            ws_backdrop_apply(ctx, pc, word))
+            return 0;
+        const u32 a = r[rs], b = r[rt];
+        set_reg(ctx, rd, a + b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        return 0;
+    }
+    case 64 + 0x22: case 64 + 0x23: {  // SUB, SUBU
+        step3<P>(ctx, rs, rt, rd);
+        const u32 a = r[rs], b = r[rt];
+        u32 v = a - b;
+        if (__builtin_expect(ws, 0) && rs == 0 && psx_ws_is_cull_negsub_site(pc)) v = (u32)(-(psx_ws_x_margin() + (s32)b));
+        set_reg(ctx, rd, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        return 0;
+    }
+    case 64 + 0x24: {  // AND
+        step3<P>(ctx, rs, rt, rd);
+        const u32 a = r[rs], b = r[rt];
+        set_reg(ctx, rd, a & b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        return 0;
+    }
+    case 64 + 0x25: {  // OR
+        step3<P>(ctx, rs, rt, rd);
+        if (__builtin_expect(ws, 0) && psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
+        const u32 a = r[rs], b = r[rt];
+        set_reg(ctx, rd, a | b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        return 0;
+    }
+    case 64 + 0x26: {  // XOR
+        step3<P>(ctx, rs, rt, rd);
+        const u32 a = r[rs], b = r[rt];
+        set_reg(ctx, rd, a ^ b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        return 0;
+    }
+    case 64 + 0x27: {  // NOR
+        step3<P>(ctx, rs, rt, rd);
+        const u32 a = r[rs], b = r[rt];
+        set_reg(ctx, rd, ~(a | b));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        return 0;
+    }
+    case 64 + 0x2A: case 64 + 0x2B: {  // SLT, SLTU
+        step3<P>(ctx, rs, rt, rd);
+        const u32 a = r[rs], b = r[rt];
+        const bool uns = (word & 63u) == 0x2B;
+        u32 v = uns ? (u32)(a < b) : (u32)((s32)a < (s32)b);
+        if (__builtin_expect(ws, 0)) v = ws_slt(ctx, pc, word, a, b, uns);
+        set_reg(ctx, rd, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        return 0;
+    }
+    // --- REGIMM ---
+    case 0x01: {
         if (rt != 0 && rt != 1 && rt != 16 && rt != 17) return unsupported(pc, word, kReasonRegimm);
         const bool link = rt >= 16;
-        step(ctx, bit(rs) | (link ? bit(31) : 0));
+        step3<P>(ctx, rs, link ? 31u : 0u, 0);
         const u32 v = r[rs];
         int taken = (rt & 1u) ? (s32)v >= 0 : (s32)v < 0;
         if (__builtin_expect(ws, 0)) taken = ws_regimm(pc, word, rt, v, taken);
         if (link) r[31] = pc + 8;
-        exec_delay_slot(ctx, pc + 4);
-        ctx->pc = taken ? pc + 4 + (imm << 2) : pc + 8;
-        return 1;
+        return branch<P, L>(ctx, pc, taken ? pc + 4 + (imm << 2) : pc + 8, kreg);
     }
     case 0x02: {  // J
-        step(ctx, 0);
-        exec_delay_slot(ctx, pc + 4);
-        ctx->pc = ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2);
-        return 1;
+        step<P>(ctx);
+        return branch<P, L>(ctx, pc, ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2), kreg);
     }
     case 0x03: {  // JAL
-        step(ctx, bit(31));
+        step3<P>(ctx, 31, 0, 0);
         const u32 target = ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2);
         r[31] = pc + 8;
         return interp_call_out(ctx, pc, target, pc + 8, 0, next);
     }
-    case 0x04: case 0x05: case 0x06: case 0x07: {  // BEQ, BNE, BLEZ, BGTZ
-        step(ctx, op < 6 ? bit(rs) | bit(rt) : bit(rs));
+    case 0x04: case 0x05: {  // BEQ, BNE
+        step3<P>(ctx, rs, rt, 0);
         const u32 a = r[rs], b = r[rt];
-        int taken = op == 4 ? a == b : op == 5 ? a != b : op == 6 ? (s32)a <= 0 : (s32)a > 0;
+        int taken = (a == b) == (op == 4);
         if (__builtin_expect(ws, 0)) taken = ws_branch(pc, word, op, a, taken);
-        exec_delay_slot(ctx, pc + 4);
-        ctx->pc = taken ? pc + 4 + (imm << 2) : pc + 8;
-        return 1;
+        return branch<P, L>(ctx, pc, taken ? pc + 4 + (imm << 2) : pc + 8, kreg);
+    }
+    case 0x06: case 0x07: {  // BLEZ, BGTZ
+        step3<P>(ctx, rs, 0, 0);
+        const u32 a = r[rs];
+        int taken = ((s32)a <= 0) == (op == 6);
+        if (__builtin_expect(ws, 0)) taken = ws_branch(pc, word, op, a, taken);
+        return branch<P, L>(ctx, pc, taken ? pc + 4 + (imm << 2) : pc + 8, kreg);
     }
     case 0x08: case 0x09: {  // ADDI, ADDIU (no overflow trap)
-        step(ctx, bit(rs) | bit(rt));
+        step3<P>(ctx, rs, rt, 0);
         const u32 a = r[rs];
         u32 v;
         if (__builtin_expect(ws, 0)) {
@@ -467,52 +563,69 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next)
             v = a + imm;
         }
         set_reg(ctx, rt, v);
-        if (g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, imm);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, imm);
         return 0;
     }
-    case 0x0A: case 0x0B: {  // SLTI, SLTIU
-        step(ctx, bit(rs) | bit(rt));
+    case 0x0A: {  // SLTI
+        step3<P>(ctx, rs, rt, 0);
         const u32 a = r[rs];
-        u32 v;
-        if (__builtin_expect(ws, 0))
-            v = op == 0x0A ? ws_slti(ctx, pc, word, a, imm) : ws_sltiu(pc, word, a, imm);
-        else
-            v = op == 0x0A ? (u32)((s32)a < (s32)imm) : (u32)(a < imm);
+        const u32 v = __builtin_expect(ws, 0) ? ws_slti(ctx, pc, word, a, imm) : (u32)((s32)a < (s32)imm);
         set_reg(ctx, rt, v);
-        if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
         return 0;
     }
-    case 0x0C: case 0x0D: case 0x0E: {  // ANDI, ORI, XORI
-        step(ctx, bit(rs) | bit(rt));
+    case 0x0B: {  // SLTIU
+        step3<P>(ctx, rs, rt, 0);
+        const u32 a = r[rs];
+        const u32 v = __builtin_expect(ws, 0) ? ws_sltiu(pc, word, a, imm) : (u32)(a < imm);
+        set_reg(ctx, rt, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        return 0;
+    }
+    case 0x0C: {  // ANDI
+        step3<P>(ctx, rs, rt, 0);
+        const u32 a = r[rs];
+        set_reg(ctx, rt, a & (word & 0xFFFFu));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, word & 0xFFFFu);
+        return 0;
+    }
+    case 0x0D: {  // ORI
+        step3<P>(ctx, rs, rt, 0);
         const u32 a = r[rs], z = word & 0xFFFFu;
-        u32 v = op == 0x0C ? a & z : op == 0x0D ? a | z : a ^ z;
-        if (__builtin_expect(ws, 0) && op == 0x0D && rs == 0 && rt != 0 && psx_ws_is_signed_x_bound_site(pc, word))
+        u32 v = a | z;
+        if (__builtin_expect(ws, 0) && rs == 0 && rt != 0 && psx_ws_is_signed_x_bound_site(pc, word))
             v = (u32)psx_ws_screen_x_bound((s32)z);
         set_reg(ctx, rt, v);
-        if (g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, z);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, z);
+        return 0;
+    }
+    case 0x0E: {  // XORI
+        step3<P>(ctx, rs, rt, 0);
+        const u32 a = r[rs];
+        set_reg(ctx, rt, a ^ (word & 0xFFFFu));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, word & 0xFFFFu);
         return 0;
     }
     case 0x0F: {  // LUI
-        step(ctx, bit(rt));
+        step3<P>(ctx, rt, 0, 0);
         u32 v = word << 16;
         if (__builtin_expect(ws, 0) && psx_ws_is_signed_x_bound_site(pc, word)) v = (u32)psx_ws_player_x_bound((s32)v);
         set_reg(ctx, rt, v);
-        if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
         return 0;
     }
     case 0x10: {  // COP0
-        const u32 rd = (word >> 11) & 31u;
         if (rs == 0 || rs == 2) {  // MFC0, CFC0
             const u32 v = ctx->cop0[rd];
-            step(ctx, 0);
+            step<P>(ctx);
             set_reg(ctx, rt, v);
             ctx->load_pending = (u8)rt;
             ctx->load_latency = 0;
-            if (g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+            if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
             return 0;
         }
         if (rs == 4 || rs == 6) {  // MTC0, CTC0
-            step(ctx, 0);
+            step<P>(ctx);
             const u32 v = r[rt];
             if (rd == PSX_COP0_CAUSE) {
                 ctx->cop0[13] = (ctx->cop0[13] & ~0x300u) | (v & 0x300u);
@@ -523,7 +636,7 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next)
             return 0;
         }
         if (rs == 16 && (word & 63u) == 16) {  // RFE
-            step(ctx, 0);
+            step<P>(ctx);
             u32& sr = ctx->cop0[PSX_COP0_SR];
             sr = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
             psx_rfe_mark_escape();
@@ -532,128 +645,151 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next)
         return unsupported(pc, word, kReasonCop0);
     }
     case 0x12: {  // COP2
-        const u32 rd = (word >> 11) & 31u;
         if (rs >= 16) {
-            step(ctx, 0);
+            step<P>(ctx);
             gte_execute(ctx, word & 0x1FFFFFFu);
             return 0;
         }
-        switch (rs) {
-        case 0: case 2: {  // MFC2, CFC2
-            step(ctx, 0);
+        if (rs == 0 || rs == 2) {  // MFC2, CFC2
+            step<P>(ctx);
             psx_gte_read(ctx, rt);
             const u32 v = rs == 0 ? gte_read_data(ctx, rd) : gte_read_ctrl(ctx, rd);
             set_reg(ctx, rt, v);
-            if (g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
+            if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
             return 0;
         }
-        case 4: case 6: {  // MTC2, CTC2
-            step(ctx, 0);
+        if (rs == 4 || rs == 6) {  // MTC2, CTC2
+            step<P>(ctx);
             psx_gte_stall(ctx);
             const u32 v = r[rt];
             if (rs == 4)
                 gte_write_data(ctx, rd, v);
             else
                 gte_write_ctrl(ctx, rd, v);
-            if (g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
+            if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
             return 0;
         }
-        default:
-            return unsupported(pc, word, kReasonCop2);
-        }
+        return unsupported(pc, word, kReasonCop2);
     }
-    case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: {  // loads
+    case 0x20: case 0x24: {  // LB, LBU
         const u32 addr = r[rs] + imm;
-        u32 v;
-        switch (op) {
-        case 0x20: v = (u32)(s32)(s8)psx_cyc_load_byte(ctx, addr, rt, bit(rs)); break;
-        case 0x24: v = psx_cyc_load_byte(ctx, addr, rt, bit(rs)) & 0xFFu; break;
-        case 0x21: case 0x25:
-            if (addr & 1u) return address_error(ctx, pc, addr, 4);
-            v = psx_cyc_load_half(ctx, addr, rt, bit(rs));
-            v = op == 0x21 ? sext16(v) : (v & 0xFFFFu);
-            if (__builtin_expect(ws, 0)) v = ws_clip_edge_load(pc, v);
-            break;
-        case 0x23:
-            if (addr & 3u) return address_error(ctx, pc, addr, 4);
-            v = psx_cyc_load_word(ctx, addr, rt, bit(rs));
-            if (__builtin_expect(ws, 0)) v = ws_lw(pc, v);
-            break;
-        case 0x22: v = merge_lwl(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr); break;
-        default: v = merge_lwr(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr); break;
-        }
-        set_reg(ctx, rt, v);
-        if (g_pgxp_active) psx_pgxp_load(ctx, word, addr, v);
-        if (__builtin_expect(ld_delay, 0) && r[rt] != ld_old) {
-            // The loaded value lands after the next instruction.
-            if (s_ld_pend_armed && s_ld_pend_rt != rt) commit_pending_load(ctx);
-            s_ld_pend_armed = 1;
-            s_ld_pend_age = 0;
-            s_ld_pend_rt = rt;
-            s_ld_pend_val = r[rt];
-            r[rt] = ld_old;
-        }
+        const u32 b = psx_cyc_load_byte(ctx, addr, rt, bit(rs));
+        const u32 v = op == 0x20 ? (u32)(s32)(s8)b : (b & 0xFFu);
+        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+    }
+    case 0x21: case 0x25: {  // LH, LHU
+        const u32 addr = r[rs] + imm;
+        if (addr & 1u) return address_error(ctx, pc, addr, 4);
+        u32 v = psx_cyc_load_half(ctx, addr, rt, bit(rs));
+        v = op == 0x21 ? sext16(v) : (v & 0xFFFFu);
+        if (__builtin_expect(ws, 0)) v = ws_clip_edge_load(pc, v);
+        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+    }
+    case 0x23: {  // LW
+        const u32 addr = r[rs] + imm;
+        if (addr & 3u) return address_error(ctx, pc, addr, 4);
+        u32 v = psx_cyc_load_word(ctx, addr, rt, bit(rs));
+        if (__builtin_expect(ws, 0)) v = ws_lw(pc, v);
+        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+    }
+    case 0x22: {  // LWL
+        const u32 addr = r[rs] + imm;
+        const u32 v = merge_lwl(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr);
+        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+    }
+    case 0x26: {  // LWR
+        const u32 addr = r[rs] + imm;
+        const u32 v = merge_lwr(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr);
+        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+    }
+    case 0x28: {  // SB
+        step3<P>(ctx, rs, rt, 0);
+        const u32 addr = r[rs] + imm, v = r[rt];
+        g_debug_last_store_pc = pc;
+        ctx->write8(addr, v & 0xFFu);
+        if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
         return 0;
     }
-    case 0x28: case 0x29: case 0x2B: {  // SB, SH, SW
-        step(ctx, bit(rs) | bit(rt));
+    case 0x29: {  // SH
+        step3<P>(ctx, rs, rt, 0);
         const u32 addr = r[rs] + imm;
         u32 v = r[rt];
-        if (op == 0x28) {
-            g_debug_last_store_pc = pc;
-            ctx->write8(addr, v & 0xFFu);
-        } else if (op == 0x29) {
-            if (addr & 1u) return address_error(ctx, pc, addr, 5);
-            if (__builtin_expect(ws, 0) && psx_ws_is_backdrop_site(pc)) v = (u32)psx_ws_backdrop_x((s32)sext16(v));
-            g_debug_last_store_pc = pc;
-            ctx->write16(addr, v & 0xFFFFu);
-        } else {
-            if (addr & 3u) return address_error(ctx, pc, addr, 5);
-            g_debug_last_store_pc = pc;
-            ctx->write32(addr, v);
-        }
-        if (g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
+        if (addr & 1u) return address_error(ctx, pc, addr, 5);
+        if (__builtin_expect(ws, 0) && psx_ws_is_backdrop_site(pc)) v = (u32)psx_ws_backdrop_x((s32)sext16(v));
+        g_debug_last_store_pc = pc;
+        ctx->write16(addr, v & 0xFFFFu);
+        if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
+        return 0;
+    }
+    case 0x2B: {  // SW
+        step3<P>(ctx, rs, rt, 0);
+        const u32 addr = r[rs] + imm, v = r[rt];
+        if (addr & 3u) return address_error(ctx, pc, addr, 5);
+        g_debug_last_store_pc = pc;
+        ctx->write32(addr, v);
+        if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
         return 0;
     }
     case 0x2A: case 0x2E: {  // SWL, SWR
-        step(ctx, bit(rs) | bit(rt));
+        step3<P>(ctx, rs, rt, 0);
         const u32 addr = r[rs] + imm, a = addr & ~3u, sh = (addr & 3u) * 8, v = r[rt];
         const u32 mem = ctx->read32(a);
         const u32 out = op == 0x2A ? (mem & (u32)((u64)0xFFFFFF00u << sh)) | (v >> (24 - sh))
                                    : (mem & (0x00FFFFFFu >> (24 - sh))) | (v << sh);
         g_debug_last_store_pc = pc;
         ctx->write32(a, out);
-        if (g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
+        if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
         return 0;
     }
     case 0x32: {  // LWC2
-        step(ctx, 0);
+        step<P>(ctx);
         const u32 addr = r[rs] + imm;
         psx_gte_stall(ctx);
         const u32 v = psx_cyc_lwc2_read(ctx, addr);
         gte_write_data(ctx, rt, v);
-        if (g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
+        if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
         return 0;
     }
     case 0x3A: {  // SWC2
-        step(ctx, 0);
+        step<P>(ctx);
         const u32 addr = r[rs] + imm;
         psx_gte_stall(ctx);
         g_debug_last_store_pc = pc;
         const u32 v = gte_read_data(ctx, rt);
         ctx->write32(addr, v);
         gte_precision_store_word(addr, rt);
-        if (g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
+        if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
         return 0;
     }
     default:
+        if (key >= 64) {  // other SPECIAL functions: no effect
+            step<P>(ctx);
+            return 0;
+        }
         return unsupported(pc, word, kReasonPrimary);
     }
 }
 
+// The instruction in a branch's delay slot; a control transfer there is not
+// executed but reported as unsupported.
+template <bool P>
+__attribute__((noinline)) void delay_slot(CPUState* ctx, u32 addr, bool kreg) {
+    const u32 word = fetch_word(ctx, addr);
+    const u32 op = word >> 26;
+    ++g_dirty_ram_insns_run;
+    if ((op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9))) {
+        unsupported(addr, word, kReasonDelaySlot);
+        return;
+    }
+    u32 next;
+    (void)exec_inline<P>(ctx, addr, word, &next, kreg);
+}
+
 extern "C" {
 
-int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next) { return exec_inline(ctx, pc, word, next); }
+int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next) {
+    return exec_inline<false>(ctx, pc, word, next, kernel_or_rom(pc));
+}
 
 u32 fetch_word(CPUState* ctx, u32 addr) {
     const u32 p = addr & 0x1FFFFFFFu;
@@ -665,17 +801,7 @@ u32 fetch_word(CPUState* ctx, u32 addr) {
     return ctx->read32(addr & ~3u);
 }
 
-void exec_delay_slot(CPUState* ctx, u32 addr) {
-    const u32 word = fetch_word(ctx, addr);
-    const u32 op = word >> 26;
-    ++g_dirty_ram_insns_run;
-    if ((op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9))) {
-        unsupported(addr, word, kReasonDelaySlot);
-        return;
-    }
-    u32 next;
-    (void)exec_inline(ctx, addr, word, &next);
-}
+void exec_delay_slot(CPUState* ctx, u32 addr) { delay_slot<false>(ctx, addr, kernel_or_rom(addr)); }
 
 void interp_raise_reserved_instruction(CPUState* ctx, u32 at) {
     const u32 sr = ctx->cop0[PSX_COP0_SR];
@@ -791,17 +917,33 @@ inline void end_run(CPUState* ctx) {
 
 }  // namespace
 
+// Whether the plain executor applies (see exec_inline).
+inline bool run_is_plain() {
+    return g_psx_mod_instruction_hooks == 0 && g_psx_draw_distance_clamp_live == 0 && !g_ls_replay_active &&
+           g_psx_ws_interp_sites == 0 && !g_pgxp_active && g_psx_gcs_recip_q16 == 0x10000u &&
+           !g_event_step_conservative;
+}
+
 extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, u64* insns) {
     const bool handover = (flags & INTERP_RUN_HANDOVER) != 0;
     const bool follow = (flags & INTERP_RUN_FOLLOW) != 0;
     const u32 entry_ra = ctx->gpr[31], entry_sp = ctx->gpr[29];
+    const u32 stop_at = stop != 0 ? stop : 1u;  // an odd address never equals a next PC
     u32 pc = target;
     u64 n = 0;
+    // What is known of the current 4 KB page: its number, whether it is dirty
+    // (valid while the code generation stays), and whether it is kernel RAM or ROM.
     u32 cur_page = (target & 0x1FFFFFFFu) >> 12;
     bool page_dirty = true;  // the entry's page was admitted by the caller
+    u32 page_gen = g_dirty_ram_code_gen;
+    bool kreg = kernel_or_rom(target);
+    bool low = (target & 0x1FFFFFFFu) < 0x10000u;
+    bool plain = run_is_plain();
+    bool in_delay_slot = false;
+    u32 delay_target = 0;
     for (;;) {
-        // f. Instruction guard.
-        if (__builtin_expect(n >= 1000000u, 0)) {
+        // f. Instruction guard (never between a branch and its delay slot).
+        if (__builtin_expect(n >= 1000000u, 0) && !in_delay_slot) {
             const u32 word = fetch_word(ctx, pc);
             latch_unsupported(ctx, target, entry_ra, entry_sp, pc, word, "instruction guard", n);
             ++g_dirty_ram_guard_yields;
@@ -822,7 +964,29 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
         // a. Fetch and execute.
         const u32 word = fetch_word(ctx, pc);
         u32 next;
-        const int left = exec_inline(ctx, pc, word, &next);
+        if (__builtin_expect(in_delay_slot, 0)) {
+            // A control transfer in a delay slot is not executed.
+            const u32 op = word >> 26;
+            if ((op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9)))
+                unsupported(pc, word, kReasonDelaySlot);
+        }
+        int left = g_unsupported_seen ? 1
+                   : plain            ? exec_inline<true, true>(ctx, pc, word, &next, kreg)
+                                      : exec_inline<false, true>(ctx, pc, word, &next, kreg);
+        if (left == EXEC_BRANCH_PENDING) {
+            // The delay slot runs next; the branch completes after it.
+            ++n;
+            ++g_dirty_ram_insns_run;
+            in_delay_slot = true;
+            delay_target = s_branch_target;
+            pc += 4;
+            continue;
+        }
+        if (__builtin_expect(in_delay_slot, 0)) {
+            in_delay_slot = false;
+            ctx->pc = delay_target;
+            left = 1;
+        }
         // b. Unsupported instructions.
         if (__builtin_expect(g_unsupported_seen, 0)) {
             if (n == 0) {
@@ -858,29 +1022,40 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
                 }
                 if (((ctx->pc ^ t) & 0x1FFFFFFFu) != 0) break;
             }
+            plain = run_is_plain();
             const u32 tp = t & 0x1FFFFFFFu;
             const u32 tm = tp < 0x800000u ? (tp & g_psx_ram_mask) : tp;
-            if (t != stop && follow && tm >= 0x10000u && dirty_ram_is_dirty(t)) {
-                if (overlay_loader_is_candidate(tm)) {
-                    if (overlay_loader_dispatch(ctx, t)) {
+            if (t != stop && follow && tm >= 0x10000u) {
+                const u32 tpage = tp >> 12;
+                const bool dirty = (tpage == cur_page && page_dirty && page_gen == g_dirty_ram_code_gen) ||
+                                   dirty_ram_is_dirty(t);
+                if (dirty) {
+                    if (overlay_loader_is_candidate(tm)) {
+                        if (overlay_loader_dispatch(ctx, t)) {
+                            ++g_dirty_ram_native_handoffs;
+                            break;
+                        }
+                    } else if (handover && interp_enter_compiled(ctx, t)) {
                         ++g_dirty_ram_native_handoffs;
                         break;
+                    } else if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, t)) {
+                        break;
                     }
-                } else if (handover && interp_enter_compiled(ctx, t)) {
-                    ++g_dirty_ram_native_handoffs;
-                    break;
-                } else if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, t)) {
-                    break;
+                    ctx->pc = 0;
+                    pc = t;
+                    if (tpage != cur_page) {
+                        cur_page = tpage;
+                        kreg = kernel_or_rom(t);
+                        low = tp < 0x10000u;
+                    }
+                    page_dirty = true;
+                    page_gen = g_dirty_ram_code_gen;
+                    if (((n + 1) & 0xFFFu) == 0) {
+                        debug_server_poll();
+                        debug_server_wait_if_paused();
+                    }
+                    continue;
                 }
-                ctx->pc = 0;
-                pc = t;
-                cur_page = tp >> 12;
-                page_dirty = true;
-                if (((n + 1) & 0xFFFu) == 0) {
-                    debug_server_poll();
-                    debug_server_wait_if_paused();
-                }
-                continue;
             }
             g_dirty_interp_chain_target = t;
             break;
@@ -893,7 +1068,7 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
                 break;
             }
         }
-        if (next == stop && stop != 0) {
+        if (__builtin_expect(next == stop_at, 0)) {
             ctx->pc = stop;
             if (!psx_interrupts_checked_at_current_cycle(stop)) {
                 dirty_ram_pump_at(ctx, stop, 2);
@@ -904,7 +1079,7 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             break;
         }
         const u32 np = next & 0x1FFFFFFFu;
-        if (np < 0x10000u && !s_ld_pend_armed && psx_kernel_patch_range_ends_at(np) &&
+        if (__builtin_expect(low, 0) && np < 0x10000u && !s_ld_pend_armed && psx_kernel_patch_range_ends_at(np) &&
             psx_kernel_bless_dispatchable(np)) {
             ctx->pc = next;
             ++g_dirty_ram_native_handoffs;
@@ -912,22 +1087,24 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             break;
         }
         const u32 npage = np >> 12;
-        if ((npage != cur_page || !page_dirty) && !dirty_ram_is_dirty(next)) {
-            cur_page = npage;
-            if (psx_game_address_in_text(next) && !psx_game_text_native_ok(next)) {
-                page_dirty = false;
-                pc = next;
-                continue;
+        if (__builtin_expect(npage != cur_page || !page_dirty || page_gen != g_dirty_ram_code_gen, 0)) {
+            if (npage != cur_page) {
+                cur_page = npage;
+                kreg = kernel_or_rom(next);
+                low = np < 0x10000u;
             }
-            ctx->pc = next;
-            g_dirty_interp_chain_target = next;
-            if (dirty_ram_pump_boundary(ctx, next, 3)) g_dirty_interp_chain_target = ctx->pc;
-            break;
-        }
-        if (npage != cur_page) {
-            cur_page = npage;
-            page_dirty = true;
-        } else if (!page_dirty) {
+            page_gen = g_dirty_ram_code_gen;
+            if (!dirty_ram_is_dirty(next)) {
+                if (psx_game_address_in_text(next) && !psx_game_text_native_ok(next)) {
+                    page_dirty = false;
+                    pc = next;
+                    continue;
+                }
+                ctx->pc = next;
+                g_dirty_interp_chain_target = next;
+                if (dirty_ram_pump_boundary(ctx, next, 3)) g_dirty_interp_chain_target = ctx->pc;
+                break;
+            }
             page_dirty = true;
         }
         pc = next;
