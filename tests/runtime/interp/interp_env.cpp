@@ -7,6 +7,7 @@
 
 #include "interp_game_dispatch.h"
 #include "runtime/bios_registry.h"
+#include "runtime/guest_hooks.h"
 #include "runtime/cycles.h"
 #include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
@@ -15,6 +16,7 @@
 #include "runtime/mixed_dispatch.h"
 #include "runtime/traps.h"
 #include "runtime/translated_kit.h"
+#include "test_doubles.h"
 
 extern "C" const PsxBiosBackend interp_test_backend;
 
@@ -129,6 +131,8 @@ void InterpTest::reset_machine() {
     g_text_image_lo = 0x10000;
     g_unsupported_seen = 0;
     g_native_callee_runs = 0;
+    g_doubles = Doubles{};
+    g_psx_precise_slice = 0;
     psx_bios_activate(&interp_test_backend);
     // RAM holds the text the game set was translated from.
     for (u32 i = 0; i < 4; ++i) poke32(0x80010000u + 4 * i, k_text_words[i]);
