@@ -28,6 +28,7 @@ u64 g_dirty_window_dispatches = 0, g_dirty_ram_blocks_run = 0, g_dirty_ram_nativ
     g_dirty_ram_guard_yields = 0, g_dirty_ram_unsupported_midblock = 0, g_sentinel_reach_dirty = 0,
     g_async_rfe_fire_count = 0, g_pczero_count = 0, g_dirty_pump_count = 0, g_dirty_pump_max_gap_insns = 0;
 u64 s_last_dirty_irq_pump_insns = 0;
+u32 s_interp_entry_poll = 0;
 DirtyUnsupportedLatch g_dirty_unsupported_latch;
 SiteHistory g_site_dd954 = {{}, 0, 0, 0xFFFFFFFFu, 0}, g_site_dd264 = {{}, 0, 0, 0xFFFFFFFFu, 0},
             g_site_interp = {{}, 0, 0, 0xFFFFFFFFu, 0};
@@ -95,7 +96,10 @@ void dirty_ram_span_set(u32 lo, u32 hi) {
 int dirty_ram_interp_is_active(void) { return g_dirty_interp_active; }
 u32 psx_exec_phase(void) { return (u32)g_exec_phase; }
 
-void dirty_ram_irq_ambient_resync_after_restore(void) { s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run; }
+void dirty_ram_irq_ambient_resync_after_restore(void) {
+    s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+    s_interp_entry_poll = 0;
+}
 
 void dirty_ram_pump_at(CPUState* ctx, u32 resume_pc, u32 site) {
     note_pump();

@@ -1013,7 +1013,10 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             psx_rfe_escape_check(ctx);
             const u32 t = ctx->pc;
             if (t == 0) break;
-            if (!psx_interrupts_checked_at_current_cycle(t)) {
+            // Inside interpreted code interrupts are pumped at least every
+            // 4096 instructions, at a transfer (never mid straight line).
+            if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u &&
+                !psx_interrupts_checked_at_current_cycle(t)) {
                 dirty_ram_pump_at(ctx, t, 1);
                 if (g_psx_call_bail) break;
                 if (ctx->pc == 0) {
@@ -1021,8 +1024,8 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
                     ++g_async_rfe_fire_count;
                 }
                 if (((ctx->pc ^ t) & 0x1FFFFFFFu) != 0) break;
+                plain = run_is_plain();
             }
-            plain = run_is_plain();
             const u32 tp = t & 0x1FFFFFFFu;
             const u32 tm = tp < 0x800000u ? (tp & g_psx_ram_mask) : tp;
             if (t != stop && follow && tm >= 0x10000u) {

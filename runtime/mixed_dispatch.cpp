@@ -31,7 +31,6 @@ struct SpanFailure {
 static_assert(sizeof(SpanFailure) == 32, "span failure records are 32 bytes");
 SpanFailure s_span_failure;
 
-u32 s_interp_entry_poll = 0;
 bool s_recursion_tripped = false;
 
 // Latch of the first exit with pc 0.

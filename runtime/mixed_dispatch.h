@@ -22,6 +22,7 @@ extern u64 g_dirty_window_dispatches, g_dirty_ram_blocks_run, g_dirty_ram_native
     g_dirty_ram_guard_yields, g_dirty_ram_unsupported_midblock, g_sentinel_reach_dirty, g_async_rfe_fire_count,
     g_pczero_count, g_dirty_pump_count, g_dirty_pump_max_gap_insns;
 extern u64 s_last_dirty_irq_pump_insns;  // g_dirty_ram_insns_run at the last interrupt pump
+extern u32 s_interp_entry_poll;          // entries counted for the every-64th entry poll
 
 // Latch of the last unsupported instruction met mid-run.
 struct DirtyUnsupportedLatch {
