@@ -290,53 +290,15 @@ INTERP_INLINE int branch(CPUState* ctx, u32 pc, u32 target, bool kreg) {
     return 1;
 }
 
-template <bool P, bool L = false>
-static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next, bool kreg) {
-    // 1. Pending load of the load-delay emulation.
-    if (__builtin_expect(s_ld_pend_armed, 0)) {
-        if (s_ld_pend_age)
-            commit_pending_load(ctx);
-        else if ((word & 0xEC000000u) == 0x88000000u && ((word >> 16) & 31u) == s_ld_pend_rt)
-            commit_pending_load(ctx);
-        else
-            s_ld_pend_age = 1;
-    }
-    // 2. Plug-in instruction hooks.
-    if (!P && __builtin_expect(g_psx_mod_instruction_hooks != 0, 0)) psx_mod_instruction(ctx, pc, word);
-
+// Instruction body: the cycle step and the instruction's effect (steps 8-11).
+template <bool P, bool L>
+static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, bool kreg) {
     const u32 op = word >> 26;
     const u32 rs = (word >> 21) & 31u, rt = (word >> 16) & 31u;
-    const u32 phys = pc & 0x1FFFFFFFu;
-
-    // 3. Load delay applies to loads in kernel RAM and the BIOS ROM.
-    bool ld_delay = false;
-    u32 ld_old = 0;
-    if (__builtin_expect(kreg, 0) && op - 0x20u < 7u && rt != 0) {
-        ld_delay = true;
-        ld_old = ctx->gpr[rt];
-    }
-    // 4. Draw-distance clamp.
-    if (!P && __builtin_expect(g_psx_draw_distance_clamp_live != 0, 0)) psx_draw_distance_clamp_apply(ctx, pc, word);
-    // 5. Executed-code bitmap.
-    if ((pc & 3u) == 0 && phys < g_psx_ram_size) {
-        u32& w = g_dirty_ram_exec_pc_bitmap[phys >> 7];
-        const u32 b = 1u << ((phys >> 2) & 31u);
-        if (!(w & b)) {
-            w |= b;
-            g_dirty_ram_exec_page_bitmap[phys >> 17] |= 1u << ((phys >> 12) & 31u);
-        }
-    }
-    // 6. Straight-line continuation.
-    *next = pc + 4;
-    // 7. Instruction fetch timing.
-    if (P || !g_ls_replay_active) {
-        const int ic = g_psx_icache_active;
-        if (ic < 0)
-            psx_icache_fetch(ctx, pc);
-        else if (ic > 0 && g_psx_icache_tv[(pc & 0xFFCu) >> 2] != pc)
-            psx_icache_fetch_miss(ctx, pc);
-    }
-
+    // Load delay applies to loads in kernel RAM and the BIOS ROM (the old value
+    // of rt is the one before this instruction).
+    const bool ld_delay = __builtin_expect(kreg, 0) && op - 0x20u < 7u && rt != 0;
+    const u32 ld_old = ld_delay ? ctx->gpr[rt] : 0;
     u32* const r = ctx->gpr;
     const u32 imm = sext16(word);
     const bool ws = !P && g_psx_ws_interp_sites != 0;
@@ -770,6 +732,48 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next,
     }
 }
 
+// The executor (steps 1-7, then the body). Returns 0 when execution continues
+// at *next, non-zero when control left the straight line (ctx->pc holds the
+// target; EXEC_BRANCH_PENDING in the run loop).
+template <bool P, bool L = false>
+static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next, bool kreg) {
+    // 1. Pending load of the load-delay emulation.
+    if (__builtin_expect(s_ld_pend_armed, 0)) {
+        if (s_ld_pend_age)
+            commit_pending_load(ctx);
+        else if ((word & 0xEC000000u) == 0x88000000u && ((word >> 16) & 31u) == s_ld_pend_rt)
+            commit_pending_load(ctx);
+        else
+            s_ld_pend_age = 1;
+    }
+    // 2. Plug-in instruction hooks.
+    if (!P && __builtin_expect(g_psx_mod_instruction_hooks != 0, 0)) psx_mod_instruction(ctx, pc, word);
+    // 3. (The old value of a delayed load's register is taken by the body.)
+    // 4. Draw-distance clamp.
+    if (!P && __builtin_expect(g_psx_draw_distance_clamp_live != 0, 0)) psx_draw_distance_clamp_apply(ctx, pc, word);
+    // 5. Executed-code bitmap.
+    const u32 phys = pc & 0x1FFFFFFFu;
+    if ((pc & 3u) == 0 && phys < g_psx_ram_size) {
+        u32& w = g_dirty_ram_exec_pc_bitmap[phys >> 7];
+        const u32 b = 1u << ((phys >> 2) & 31u);
+        if (!(w & b)) {
+            w |= b;
+            g_dirty_ram_exec_page_bitmap[phys >> 17] |= 1u << ((phys >> 12) & 31u);
+        }
+    }
+    // 6. Straight-line continuation.
+    *next = pc + 4;
+    // 7. Instruction fetch timing.
+    if (P || !g_ls_replay_active) {
+        const int ic = g_psx_icache_active;
+        if (ic < 0)
+            psx_icache_fetch(ctx, pc);
+        else if (ic > 0 && g_psx_icache_tv[(pc & 0xFFCu) >> 2] != pc)
+            psx_icache_fetch_miss(ctx, pc);
+    }
+    return exec_body<P, L>(ctx, pc, word, next, kreg);
+}
+
 // The instruction in a branch's delay slot; a control transfer there is not
 // executed but reported as unsupported.
 template <bool P>
@@ -929,7 +933,9 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
     const bool follow = (flags & INTERP_RUN_FOLLOW) != 0;
     const u32 entry_ra = ctx->gpr[31], entry_sp = ctx->gpr[29];
     const u32 stop_at = stop != 0 ? stop : 1u;  // an odd address never equals a next PC
+    const u32 stop_page = stop != 0 ? (stop & 0x1FFFFFFFu) >> 12 : 0xFFFFFFFFu;
     u32 pc = target;
+    u32 next = 0;
     u64 n = 0;
     // What is known of the current 4 KB page: its number, whether it is dirty
     // (valid while the code generation stays), and whether it is kernel RAM or ROM.
@@ -942,6 +948,70 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
     bool in_delay_slot = false;
     u32 delay_target = 0;
     for (;;) {
+        // The fast path: straight runs of plain code inside one known-dirty RAM
+        // page outside kernel RAM, with no hand-over, stop address or pending
+        // load to watch there. Same effects as the general path below.
+        if (plain && !in_delay_slot && !kreg && !low && !handover && page_dirty && page_gen == g_dirty_ram_code_gen &&
+            !s_ld_pend_armed && cur_page != stop_page && (cur_page << 12) < g_psx_ram_size &&
+            g_psx_icache_active >= 0 && n < 1000000u) {
+            const u32 page_phys = cur_page << 12;
+            const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
+            u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
+            const int ic = g_psx_icache_active;
+            for (;;) {
+                u32 off = pc & 0xFFCu;
+                u32 word;
+                __builtin_memcpy(&word, host + off, 4);
+                {
+                    u32& w = bm[off >> 7];
+                    const u32 b = 1u << ((off >> 2) & 31u);
+                    if (!(w & b)) {
+                        w |= b;
+                        g_dirty_ram_exec_page_bitmap[page_phys >> 17] |= 1u << (cur_page & 31u);
+                    }
+                }
+                if (ic > 0 && g_psx_icache_tv[off >> 2] != pc) psx_icache_fetch_miss(ctx, pc);
+                next = pc + 4;
+                const int res = exec_body<true, true>(ctx, pc, word, &next, false);
+                if (__builtin_expect(g_unsupported_seen, 0)) goto unsupported_found;
+                ++n;
+                ++g_dirty_ram_insns_run;
+                if (res == 0) {
+                    if (((next ^ pc) & 0xFFFFF000u) != 0) goto straight_line;
+                    pc = next;
+                    if (__builtin_expect(n >= 1000000u, 0)) break;
+                    continue;
+                }
+                if (res != EXEC_BRANCH_PENDING) goto control_left;
+                // The delay slot, when it lies on this page and transfers nothing.
+                const u32 ds = pc + 4;
+                off = ds & 0xFFCu;
+                u32 dword = 0;
+                if (off != 0) __builtin_memcpy(&dword, host + off, 4);
+                const u32 dop = dword >> 26;
+                if (off == 0 || (dop >= 1 && dop <= 7) || (dop == 0 && ((dword & 63u) == 8 || (dword & 63u) == 9))) {
+                    in_delay_slot = true;
+                    delay_target = s_branch_target;
+                    pc = ds;
+                    break;
+                }
+                const u32 branch_target = s_branch_target;
+                {
+                    u32& w = bm[off >> 7];
+                    const u32 b = 1u << ((off >> 2) & 31u);
+                    if (!(w & b)) w |= b;
+                }
+                if (ic > 0 && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
+                u32 dnext = ds + 4;
+                (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
+                ++n;
+                ++g_dirty_ram_insns_run;
+                if (__builtin_expect(g_unsupported_seen, 0)) goto unsupported_found;
+                ctx->pc = branch_target;
+                goto control_left;
+            }
+            continue;
+        }
         // f. Instruction guard (never between a branch and its delay slot).
         if (__builtin_expect(n >= 1000000u, 0) && !in_delay_slot) {
             const u32 word = fetch_word(ctx, pc);
@@ -961,108 +1031,95 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             *insns = n;
             return INTERP_RUN_ENDED;
         }
-        // a. Fetch and execute.
-        const u32 word = fetch_word(ctx, pc);
-        u32 next;
-        if (__builtin_expect(in_delay_slot, 0)) {
-            // A control transfer in a delay slot is not executed.
-            const u32 op = word >> 26;
-            if ((op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9)))
-                unsupported(pc, word, kReasonDelaySlot);
-        }
-        int left = g_unsupported_seen ? 1
-                   : plain            ? exec_inline<true, true>(ctx, pc, word, &next, kreg)
-                                      : exec_inline<false, true>(ctx, pc, word, &next, kreg);
-        if (left == EXEC_BRANCH_PENDING) {
-            // The delay slot runs next; the branch completes after it.
+        {
+            // a. Fetch and execute.
+            const u32 word = fetch_word(ctx, pc);
+            if (__builtin_expect(in_delay_slot, 0)) {
+                // A control transfer in a delay slot is not executed.
+                const u32 op = word >> 26;
+                if ((op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9)))
+                    unsupported(pc, word, kReasonDelaySlot);
+            }
+            int left = g_unsupported_seen ? 1
+                       : plain            ? exec_inline<true, true>(ctx, pc, word, &next, kreg)
+                                          : exec_inline<false, true>(ctx, pc, word, &next, kreg);
+            // b. Unsupported instructions.
+            if (__builtin_expect(g_unsupported_seen, 0)) goto unsupported_found;
+            if (left == EXEC_BRANCH_PENDING) {
+                // The delay slot runs next; the branch completes after it.
+                ++n;
+                ++g_dirty_ram_insns_run;
+                in_delay_slot = true;
+                delay_target = s_branch_target;
+                pc += 4;
+                continue;
+            }
+            if (__builtin_expect(in_delay_slot, 0)) {
+                in_delay_slot = false;
+                ctx->pc = delay_target;
+                left = 1;
+            }
+            // c. Count it.
             ++n;
             ++g_dirty_ram_insns_run;
-            in_delay_slot = true;
-            delay_target = s_branch_target;
-            pc += 4;
-            continue;
+            if (!left) goto straight_line;
         }
-        if (__builtin_expect(in_delay_slot, 0)) {
-            in_delay_slot = false;
-            ctx->pc = delay_target;
-            left = 1;
-        }
-        // b. Unsupported instructions.
-        if (__builtin_expect(g_unsupported_seen, 0)) {
-            if (n == 0) {
-                *insns = 0;
-                return INTERP_RUN_REFUSED;
-            }
-            // Met mid-run: the guest sees the reserved-instruction exception,
-            // as in translated code.
-            ++g_dirty_ram_unsupported_midblock;
-            latch_unsupported(ctx, target, entry_ra, entry_sp, g_unsupported_pc, g_unsupported_insn,
-                              g_unsupported_reason, n);
-            interp_raise_reserved_instruction(ctx, g_unsupported_pc);
-            g_dirty_interp_chain_target = ctx->pc;
-            end_run(ctx);
-            *insns = n + 1;
-            return INTERP_RUN_ENDED;
-        }
-        // c. Count it.
-        ++n;
-        ++g_dirty_ram_insns_run;
-        if (left) {
-            // d. Control left the straight line.
+    control_left : {
+        // d. Control left the straight line.
+        if (g_psx_call_bail) break;
+        psx_rfe_escape_check(ctx);
+        const u32 t = ctx->pc;
+        if (t == 0) break;
+        // Inside interpreted code interrupts are pumped at least every 4096
+        // instructions, at a transfer (never mid straight line).
+        if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u && !psx_interrupts_checked_at_current_cycle(t)) {
+            dirty_ram_pump_at(ctx, t, 1);
             if (g_psx_call_bail) break;
-            psx_rfe_escape_check(ctx);
-            const u32 t = ctx->pc;
-            if (t == 0) break;
-            // Inside interpreted code interrupts are pumped at least every
-            // 4096 instructions, at a transfer (never mid straight line).
-            if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u &&
-                !psx_interrupts_checked_at_current_cycle(t)) {
-                dirty_ram_pump_at(ctx, t, 1);
-                if (g_psx_call_bail) break;
-                if (ctx->pc == 0) {
-                    ctx->pc = t;
-                    ++g_async_rfe_fire_count;
-                }
-                if (((ctx->pc ^ t) & 0x1FFFFFFFu) != 0) break;
-                plain = run_is_plain();
+            if (ctx->pc == 0) {
+                ctx->pc = t;
+                ++g_async_rfe_fire_count;
             }
-            const u32 tp = t & 0x1FFFFFFFu;
-            const u32 tm = tp < 0x800000u ? (tp & g_psx_ram_mask) : tp;
-            if (t != stop && follow && tm >= 0x10000u) {
-                const u32 tpage = tp >> 12;
-                const bool dirty = (tpage == cur_page && page_dirty && page_gen == g_dirty_ram_code_gen) ||
-                                   dirty_ram_is_dirty(t);
-                if (dirty) {
-                    if (overlay_loader_is_candidate(tm)) {
-                        if (overlay_loader_dispatch(ctx, t)) {
-                            ++g_dirty_ram_native_handoffs;
-                            break;
-                        }
-                    } else if (handover && interp_enter_compiled(ctx, t)) {
+            if (((ctx->pc ^ t) & 0x1FFFFFFFu) != 0) break;
+            plain = run_is_plain();
+        }
+        const u32 tp = t & 0x1FFFFFFFu;
+        const u32 tm = tp < 0x800000u ? (tp & g_psx_ram_mask) : tp;
+        if (t != stop && follow && tm >= 0x10000u) {
+            const u32 tpage = tp >> 12;
+            const bool dirty =
+                (tpage == cur_page && page_dirty && page_gen == g_dirty_ram_code_gen) || dirty_ram_is_dirty(t);
+            if (dirty) {
+                if (overlay_loader_is_candidate(tm)) {
+                    if (overlay_loader_dispatch(ctx, t)) {
                         ++g_dirty_ram_native_handoffs;
                         break;
-                    } else if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, t)) {
-                        break;
                     }
-                    ctx->pc = 0;
-                    pc = t;
-                    if (tpage != cur_page) {
-                        cur_page = tpage;
-                        kreg = kernel_or_rom(t);
-                        low = tp < 0x10000u;
-                    }
-                    page_dirty = true;
-                    page_gen = g_dirty_ram_code_gen;
-                    if (((n + 1) & 0xFFFu) == 0) {
-                        debug_server_poll();
-                        debug_server_wait_if_paused();
-                    }
-                    continue;
+                } else if (handover && interp_enter_compiled(ctx, t)) {
+                    ++g_dirty_ram_native_handoffs;
+                    break;
+                } else if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, t)) {
+                    break;
                 }
+                ctx->pc = 0;
+                pc = t;
+                if (tpage != cur_page) {
+                    cur_page = tpage;
+                    kreg = kernel_or_rom(t);
+                    low = tp < 0x10000u;
+                }
+                page_dirty = true;
+                page_gen = g_dirty_ram_code_gen;
+                if (((n + 1) & 0xFFFu) == 0) {
+                    debug_server_poll();
+                    debug_server_wait_if_paused();
+                }
+                continue;
             }
-            g_dirty_interp_chain_target = t;
-            break;
         }
+        g_dirty_interp_chain_target = t;
+        break;
+    }
+    straight_line : {
         // e. Straight line.
         if (handover && psx_game_text_native_ok_full(next)) {
             if (interp_enter_compiled(ctx, next)) {
@@ -1111,6 +1168,25 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             page_dirty = true;
         }
         pc = next;
+        continue;
+    }
+    unsupported_found : {
+        // b. An unsupported instruction: refused as the first of a run; met
+        // later, the guest sees the reserved-instruction exception, as in
+        // translated code.
+        if (n == 0) {
+            *insns = 0;
+            return INTERP_RUN_REFUSED;
+        }
+        ++g_dirty_ram_unsupported_midblock;
+        latch_unsupported(ctx, target, entry_ra, entry_sp, g_unsupported_pc, g_unsupported_insn, g_unsupported_reason,
+                          n);
+        interp_raise_reserved_instruction(ctx, g_unsupported_pc);
+        g_dirty_interp_chain_target = ctx->pc;
+        end_run(ctx);
+        *insns = n + 1;
+        return INTERP_RUN_ENDED;
+    }
     }
     end_run(ctx);
     *insns = n;
