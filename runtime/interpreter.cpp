@@ -928,6 +928,92 @@ inline bool run_is_plain() {
            !g_event_step_conservative;
 }
 
+namespace {
+
+enum FastHow { FAST_GUARD, FAST_STRAIGHT, FAST_LEFT, FAST_UNSUPPORTED, FAST_DELAY_SLOT };
+struct FastExit {
+    u32 pc, next, delay_target;
+    u64 n;
+};
+
+// The fast path of the run loop (kept apart so that its state stays in
+// registers): plain code in one known-dirty RAM page outside kernel RAM.
+__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, FastExit* out) {
+    const u32 page_phys = cur_page << 12;
+    const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
+    u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
+    const int ic = g_psx_icache_active;
+    int how = FAST_GUARD;
+    u32 next = pc;
+    for (;;) {
+        u32 off = pc & 0xFFCu;
+        u32 word;
+        __builtin_memcpy(&word, host + off, 4);
+        {
+            u32& w = bm[off >> 7];
+            const u32 b = 1u << ((off >> 2) & 31u);
+            if (__builtin_expect(!(w & b), 0)) {
+                w |= b;
+                g_dirty_ram_exec_page_bitmap[page_phys >> 17] |= 1u << (cur_page & 31u);
+            }
+        }
+        if (ic > 0 && g_psx_icache_tv[off >> 2] != pc) psx_icache_fetch_miss(ctx, pc);
+        next = pc + 4;
+        const int res = exec_body<true, true>(ctx, pc, word, &next, false);
+        if (__builtin_expect(g_unsupported_seen, 0)) {
+            how = FAST_UNSUPPORTED;
+            break;
+        }
+        ++n;
+        ++g_dirty_ram_insns_run;
+        if (res == 0) {
+            if (((next ^ pc) & 0xFFFFF000u) != 0) {
+                how = FAST_STRAIGHT;
+                break;
+            }
+            pc = next;
+            if (__builtin_expect(n >= 1000000u, 0)) break;
+            continue;
+        }
+        if (res != EXEC_BRANCH_PENDING) {
+            how = FAST_LEFT;
+            break;
+        }
+        // The delay slot, when it lies on this page and transfers nothing.
+        const u32 ds = pc + 4;
+        off = ds & 0xFFCu;
+        u32 dword = 0;
+        if (off != 0) __builtin_memcpy(&dword, host + off, 4);
+        const u32 dop = dword >> 26;
+        if (off == 0 || (dop >= 1 && dop <= 7) || (dop == 0 && ((dword & 63u) == 8 || (dword & 63u) == 9))) {
+            out->delay_target = s_branch_target;
+            pc = ds;
+            how = FAST_DELAY_SLOT;
+            break;
+        }
+        const u32 branch_target = s_branch_target;
+        bm[off >> 7] |= 1u << ((off >> 2) & 31u);
+        if (ic > 0 && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
+        u32 dnext = ds + 4;
+        (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
+        ++n;
+        ++g_dirty_ram_insns_run;
+        if (__builtin_expect(g_unsupported_seen, 0)) {
+            how = FAST_UNSUPPORTED;
+            break;
+        }
+        ctx->pc = branch_target;
+        how = FAST_LEFT;
+        break;
+    }
+    out->pc = pc;
+    out->next = next;
+    out->n = n;
+    return how;
+}
+
+}  // namespace
+
 extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, u64* insns) {
     const bool handover = (flags & INTERP_RUN_HANDOVER) != 0;
     const bool follow = (flags & INTERP_RUN_FOLLOW) != 0;
@@ -954,63 +1040,21 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
         if (plain && !in_delay_slot && !kreg && !low && !handover && page_dirty && page_gen == g_dirty_ram_code_gen &&
             !s_ld_pend_armed && cur_page != stop_page && (cur_page << 12) < g_psx_ram_size &&
             g_psx_icache_active >= 0 && n < 1000000u) {
-            const u32 page_phys = cur_page << 12;
-            const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
-            u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
-            const int ic = g_psx_icache_active;
-            for (;;) {
-                u32 off = pc & 0xFFCu;
-                u32 word;
-                __builtin_memcpy(&word, host + off, 4);
-                {
-                    u32& w = bm[off >> 7];
-                    const u32 b = 1u << ((off >> 2) & 31u);
-                    if (!(w & b)) {
-                        w |= b;
-                        g_dirty_ram_exec_page_bitmap[page_phys >> 17] |= 1u << (cur_page & 31u);
-                    }
-                }
-                if (ic > 0 && g_psx_icache_tv[off >> 2] != pc) psx_icache_fetch_miss(ctx, pc);
-                next = pc + 4;
-                const int res = exec_body<true, true>(ctx, pc, word, &next, false);
-                if (__builtin_expect(g_unsupported_seen, 0)) goto unsupported_found;
-                ++n;
-                ++g_dirty_ram_insns_run;
-                if (res == 0) {
-                    if (((next ^ pc) & 0xFFFFF000u) != 0) goto straight_line;
-                    pc = next;
-                    if (__builtin_expect(n >= 1000000u, 0)) break;
-                    continue;
-                }
-                if (res != EXEC_BRANCH_PENDING) goto control_left;
-                // The delay slot, when it lies on this page and transfers nothing.
-                const u32 ds = pc + 4;
-                off = ds & 0xFFCu;
-                u32 dword = 0;
-                if (off != 0) __builtin_memcpy(&dword, host + off, 4);
-                const u32 dop = dword >> 26;
-                if (off == 0 || (dop >= 1 && dop <= 7) || (dop == 0 && ((dword & 63u) == 8 || (dword & 63u) == 9))) {
-                    in_delay_slot = true;
-                    delay_target = s_branch_target;
-                    pc = ds;
-                    break;
-                }
-                const u32 branch_target = s_branch_target;
-                {
-                    u32& w = bm[off >> 7];
-                    const u32 b = 1u << ((off >> 2) & 31u);
-                    if (!(w & b)) w |= b;
-                }
-                if (ic > 0 && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
-                u32 dnext = ds + 4;
-                (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
-                ++n;
-                ++g_dirty_ram_insns_run;
-                if (__builtin_expect(g_unsupported_seen, 0)) goto unsupported_found;
-                ctx->pc = branch_target;
-                goto control_left;
+            FastExit fx;
+            const int how = fast_loop(ctx, pc, n, cur_page, &fx);
+            pc = fx.pc;
+            next = fx.next;
+            n = fx.n;
+            switch (how) {
+            case FAST_STRAIGHT: goto straight_line;
+            case FAST_LEFT: goto control_left;
+            case FAST_UNSUPPORTED: goto unsupported_found;
+            case FAST_DELAY_SLOT:
+                in_delay_slot = true;
+                delay_target = fx.delay_target;
+                continue;
+            default: continue;  // the guard
             }
-            continue;
         }
         // f. Instruction guard (never between a branch and its delay slot).
         if (__builtin_expect(n >= 1000000u, 0) && !in_delay_slot) {
