@@ -7,6 +7,7 @@
 #include "runtime/bios_registry.h"
 #include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
+#include "runtime/interp_services.h"
 #include "runtime/interpreter.h"
 #include "runtime/memory.h"
 #include "runtime/mixed_dispatch.h"
@@ -152,8 +153,13 @@ TEST_F(SemanticsTest, GuestProgramMatchesTheHost) {
          {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
     };
+    // Once on the fast path, once on the general one (precise-geometry
+    // tracking on makes every instruction take the general path).
+    for (int general = 0; general < 2; ++general)
     for (const Inputs& in : inputs) {
+        SCOPED_TRACE(general ? "general path" : "fast path");
         reset_machine();
+        g_pgxp_active = general;
         register_reference_text();
         std::string error;
         const u32 entry = load_psx_exe(GUEST_PROGRAM_INTERP_SEMANTICS_EXE, &error);
@@ -174,6 +180,7 @@ TEST_F(SemanticsTest, GuestProgramMatchesTheHost) {
         EXPECT_GT(g_dirty_ram_native_handoffs + g_dirty_ram_blocks_run, 0u);
         EXPECT_EQ(psx_abnormal_stop_kind(), nullptr);
     }
+    g_pgxp_active = 0;
 }
 
 }  // namespace
