@@ -198,6 +198,13 @@ void dirty_ram_reset_for_boot(void) {
     ++g_dirty_ram_code_gen;
 }
 
+// What memory_init does to the code status: every bitmap and page generation
+// cleared, a new code generation, the kernel bless undecided.
+void dirty_ram_reset_for_memory_init(void) {
+    dirty_ram_reset_for_boot();
+    psx_kernel_bless_reset_for_boot();
+}
+
 // --- Text guard ---------------------------------------------------------------
 
 void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size) {

@@ -39,6 +39,7 @@ u32 dirty_ram_get_bitmap_word(u32 i);
 u32 dirty_ram_get_bitmap_word_count(void);
 void dirty_ram_set_bitmap_words(const u32* src, u32 n);
 void dirty_ram_reset_for_boot(void);
+void dirty_ram_reset_for_memory_init(void);  // called by memory_init
 
 // Text guard.
 extern u32 g_text_diverged_pages;
@@ -78,8 +79,5 @@ void psx_kernel_bless_stats(u64* record);
 void psx_kernel_bless_reset_for_boot(void);
 void psx_kernel_bless_resync_after_restore(void);
 void psx_kernel_bless_note_write(u32 addr);
-// The BIOS ROM bytes the bless compares against (512 KB), or null while no
-// image is loaded; the memory map provides it.
-const u8* psx_bios_rom_bytes(void);
 
 }  // extern "C"

@@ -8,10 +8,15 @@
 
 extern "C" {
 
-// Interrupt controller and device schedule.
-u32 psx_irq_pending_enabled_lines(void);  // I_STAT & I_MASK
+// Interrupt controller (its registers are storage of the memory map) and the
+// device schedule.
+extern u32 i_stat;  // interrupt status, bits 0-10
+extern u32 i_mask;  // interrupt mask, bits 0-10
 int psx_interrupts_checked_at_current_cycle(u32 pc);
 u32 cycles_to_next_event(void);
+
+// The BIOS ROM image (512 KB) of the memory map.
+u8* memory_get_bios_rom_ptr(void);
 
 // Instruction cache model: -1 undecided, 0 off, 1 on; 256 lines x 4 tag words.
 extern int g_psx_icache_active;

@@ -9,11 +9,19 @@
 
 extern "C" {
 
-// Interrupt controller: no line is ever raised; the check never ran at a cycle.
-PSX_STANDIN u32 psx_irq_pending_enabled_lines(void) { return 0; }
+// Interrupt controller registers: nothing raises a line until the memory map
+// and the interrupt controller exist; the check never ran at a cycle.
+PSX_STANDIN u32 i_stat = 0;
+PSX_STANDIN u32 i_mask = 0;
 PSX_STANDIN int psx_interrupts_checked_at_current_cycle(u32 /*pc*/) { return 0; }
 // Device schedule: no device schedules an interrupt.
 PSX_STANDIN u32 cycles_to_next_event(void) { return 0xFFFFFFFFu; }
+
+// The BIOS ROM of the memory map: an empty image.
+namespace {
+u8 s_bios_rom_standin[0x80000];
+}
+PSX_STANDIN u8* memory_get_bios_rom_ptr(void) { return s_bios_rom_standin; }
 
 // Instruction cache: the model is off until the cache exists.
 PSX_STANDIN int g_psx_icache_active = 0;

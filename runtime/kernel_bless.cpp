@@ -47,8 +47,6 @@ bool differs(const u8* ram, const u8* rom, u32 ram_lo, u32 rom_off, u32 a, u32 b
 
 extern "C" {
 
-__attribute__((weak)) const u8* psx_bios_rom_bytes(void) { return nullptr; }
-
 int psx_kernel_patch_ends_at(const u32 (*ranges)[2], u32 count, u32 addr) {
     if (!ranges) return 0;
     for (u32 i = 0; i < count; ++i)

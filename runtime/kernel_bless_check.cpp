@@ -7,6 +7,7 @@
 
 #include "runtime/bios_registry.h"
 #include "runtime/dirty_ram.h"
+#include "runtime/interp_services.h"
 #include "runtime/kernel_bless_state.h"
 #include "runtime/memory.h"
 
@@ -57,7 +58,7 @@ int psx_kernel_bless_dispatchable(u32 addr) {
     if (st == 2) return 0;
     if (st == 0) {
         ++kbless_verifies;
-        const u8* rom = psx_bios_rom_bytes();
+        const u8* rom = memory_get_bios_rom_ptr();
         u32 first = bodies[lo][1], end = bodies[lo][2];
         bool bad = !rom || first < s_kb_lo || end > s_kb_lo + s_kb_span || end > g_psx_ram_size ||
                    psx_kernel_patch_cmp(s_kb_pr, s_kb_pr_n, g_psx_ram, rom, s_kb_lo, s_kb_rom_off, first, end,

@@ -87,7 +87,7 @@ void mark_dispatch_bits(u32 target, u32 p) {
 
 bool interrupt_pending_enabled(CPUState* ctx) {
     const u32 sr = ctx->cop0[PSX_COP0_SR];
-    return psx_irq_pending_enabled_lines() != 0 && !psx_get_in_exception() && (sr & 1u) && (sr & 0x400u);
+    return (i_stat & i_mask) != 0 && !psx_get_in_exception() && (sr & 1u) && (sr & 0x400u);
 }
 
 void span_fail(u32 reason, u32 pc, u32 start, u32 end, u32 ra, u32 unexpected, u64 insns) {

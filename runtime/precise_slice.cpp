@@ -43,7 +43,7 @@ u32 slice_margin() {
 
 bool deliverable(CPUState* ctx) {
     const u32 sr = ctx->cop0[PSX_COP0_SR], cause = ctx->cop0[PSX_COP0_CAUSE];
-    const u32 hw = psx_irq_pending_enabled_lines();
+    const u32 hw = i_stat & i_mask;
     const u32 sw = cause & sr & 0x300u;
     if (hw == 0 && sw == 0) return false;
     if (!(sr & 1u) || psx_get_in_exception()) return false;
@@ -52,7 +52,7 @@ bool deliverable(CPUState* ctx) {
 
 // Takes the interrupt with resume point pc; returns where execution goes on.
 u32 take_interrupt(CPUState* ctx, u32 pc) {
-    g_slice_diag.irq_istat_imask = psx_irq_pending_enabled_lines();
+    g_slice_diag.irq_istat_imask = i_stat & i_mask;
     g_slice_diag.irq_sr = ctx->cop0[PSX_COP0_SR];
     g_slice_diag.irq_resume_pc = pc;
     ctx->pc = pc;

@@ -8,6 +8,7 @@
 #include "interp_game_dispatch.h"
 #include "runtime/bios_registry.h"
 #include "runtime/guest_hooks.h"
+#include "runtime/interp_services.h"
 #include "runtime/cycles.h"
 #include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
@@ -22,7 +23,7 @@ extern "C" const PsxBiosBackend interp_test_backend;
 
 namespace interp_test {
 
-u8 g_rom[0x80000];
+u8* g_rom = nullptr;
 int g_native_callee_runs = 0;
 const u32 k_text_words[4] = {0x03E00008u, 0x00851021u, 0, 0};
 
@@ -31,7 +32,7 @@ namespace {
 u8* locate(u32 a, u32 size) {
     const u32 p = a & 0x1FFFFFFFu;
     if (p < 0x800000u) return g_psx_ram + (p & g_psx_ram_mask & ~(size - 1));
-    if (p - 0x1FC00000u < sizeof g_rom) return g_rom + ((p - 0x1FC00000u) & ~(size - 1));
+    if (p - 0x1FC00000u < 0x80000u) return g_rom + ((p - 0x1FC00000u) & ~(size - 1));
     return nullptr;
 }
 
@@ -107,7 +108,10 @@ void InterpTest::SetUp() { reset_machine(); }
 
 void InterpTest::reset_machine() {
     std::memset(g_psx_ram, 0, sizeof g_psx_ram);
-    std::memset(g_rom, 0, sizeof g_rom);
+    g_rom = memory_get_bios_rom_ptr();
+    std::memset(g_rom, 0, 0x80000);
+    i_stat = 0;
+    i_mask = 0;
     g_psx_ram_mask = 0x1FFFFF;
     g_psx_ram_size = 0x200000;
     ctx = CPUState{};
@@ -174,5 +178,4 @@ const PsxBiosBackend interp_test_backend = {&k_image, test_dispatch, test_dispat
                                             k_patch_ranges, 1};
 const PsxBiosBackend* const psx_bios_builtin_registry[] = {&interp_test_backend};
 const u32 psx_bios_builtin_registry_count = 1;
-const u8* psx_bios_rom_bytes(void) { return interp_test::g_rom; }
 }

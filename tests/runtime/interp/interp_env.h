@@ -13,7 +13,7 @@
 
 namespace interp_test {
 
-extern u8 g_rom[0x80000];
+extern u8* g_rom;  // the memory map's BIOS ROM image (512 KB)
 extern int g_native_callee_runs;  // runs of the translated function at 0x80010000
 
 // The text the test game set was translated from (at 0x80010000).

@@ -62,7 +62,8 @@ TEST_F(SliceTest, BlockRunsNativelyUnlessTheEventFallsInside) {
 TEST_F(SliceTest, InterruptIsTakenAfterTheInstructionThatAllowsIt) {
     store_code(0x80010100, {ori(T0, ZERO, 0x401), mtc0(T0, 12), addiu(V0, ZERO, 1), addiu(V1, ZERO, 2),
                             j(0x80010000), nop()});
-    g_doubles.pending_lines = 1;
+    i_stat = 1;
+    i_mask = 1;
     g_doubles.deliver_to = 0x80000080;  // the handler lies outside the game text
     const u64 taken = g_slice_irq_taken;
     EXPECT_EQ(psx_slice_block_impl(&ctx, 0x80010100, 6, 1), 1);

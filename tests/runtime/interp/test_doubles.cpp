@@ -14,7 +14,6 @@ using interp_test::g_doubles;
 extern "C" {
 
 u32 cycles_to_next_event(void) { return g_doubles.next_event; }
-u32 psx_irq_pending_enabled_lines(void) { return g_doubles.pending_lines; }
 
 // Delivers (by continuing at deliver_to) when a line is pending and SR allows.
 void psx_check_interrupts(CPUState* ctx) {
@@ -22,10 +21,10 @@ void psx_check_interrupts(CPUState* ctx) {
     g_doubles.check_resume.push_back(g_dirty_safe_resume_pc);
     g_doubles.check_site.push_back(g_cosim_dirty_pump_site);
     const u32 sr = ctx->cop0[PSX_COP0_SR];
-    if (g_doubles.deliver_to != 0 && g_doubles.pending_lines != 0 && (sr & 1u) && (sr & 0x400u)) {
+    if (g_doubles.deliver_to != 0 && (i_stat & i_mask) != 0 && (sr & 1u) && (sr & 0x400u)) {
         ctx->cop0[PSX_COP0_EPC] = g_dirty_safe_resume_pc;
         ctx->cop0[PSX_COP0_SR] = psx_sr_push(sr);
-        g_doubles.pending_lines = 0;
+        i_stat = 0;
         ctx->pc = g_doubles.deliver_to;
     }
 }

@@ -10,7 +10,6 @@ namespace interp_test {
 
 struct Doubles {
     u32 next_event = 0xFFFFFFFFu;  // cycles_to_next_event
-    u32 pending_lines = 0;         // I_STAT & I_MASK
     u32 deliver_to = 0;            // a check with a deliverable interrupt continues here (0 = never)
     std::vector<u32> check_resume;  // g_dirty_safe_resume_pc at each check
     std::vector<u32> check_site;    // g_cosim_dirty_pump_site at each check
