@@ -1,9 +1,8 @@
-// Least stand-ins for core services that later work builds in full (dirty-RAM
-// tracking and the interpreter, precise slices, precise geometry). Each is defined weak so that its real implementation, or a
+// Least stand-ins for core services that later work builds in full (cycle
+// scale gates, precise geometry). Each is defined weak so that its real implementation, or a
 // test double, takes its place without further edits.
 #include "runtime/cpu_step.h"
 #include "runtime/cycles.h"
-#include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
 #include "runtime/fntrace.h"
 #include "runtime/guest_hooks.h"
@@ -19,31 +18,6 @@
 
 extern "C" {
 
-int g_psx_precise_slice = 0;
-
-// --- Dirty RAM and the mixed dispatch ---------------------------------------
-// Least stand-in: no page is ever modified, and without an interpreter the
-// mixed dispatch can only run intact translated game code.
-PSX_STANDIN int dirty_ram_is_dirty(u32 /*addr*/) { return 0; }
-PSX_STANDIN int dirty_ram_text_native_ok(u32 /*addr*/) { return 1; }
-PSX_STANDIN int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count) {
-    return ranges != nullptr && count != 0;
-}
-PSX_STANDIN int dirty_ram_text_native_ok_ranges(const u32* ranges, u32 count) {
-    return ranges != nullptr && count != 0;
-}
-PSX_STANDIN int psx_kernel_bless_dispatchable(u32 /*addr*/) { return 1; }
-PSX_STANDIN int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 /*stop*/) {
-    if (psx_game_text_native_ok(target)) return psx_dispatch_game_compiled(ctx, target);
-    return 0;
-}
-
-// Least stand-in: no code status is kept for RAM yet, so stores change none.
-PSX_STANDIN void dirty_ram_mark_kernel_write(u32 /*addr*/) {}
-PSX_STANDIN void text_guard_note_write(u32, u32, u32) {}
-PSX_STANDIN void overlay_watch_note_write(u32, u32) {}
-PSX_STANDIN void dirty_ram_reset_for_memory_init(void) {}
-
 // --- Guest cycle scale, idle skip, interpreter ---------------------------------------
 // Least stand-ins: the cycle scale stays 1:1 (its gates closed), the idle-skip
 // detector and the interpreter keep nothing to reset.
@@ -56,10 +30,8 @@ PSX_STANDIN void psx_idle_skip_reset(void) {}
 PSX_STANDIN void dirty_ram_ld_delay_discard(void) {}
 PSX_STANDIN void dirty_ram_irq_ambient_resync_after_restore(void) {}
 
-// --- Precise slices, precise geometry ------------------------------------------
-// Least stand-ins: slicing never stops a block, precise-geometry tracking is
-// never active.
-PSX_STANDIN int psx_slice_block_impl(CPUState*, u32, u32, int) { return 0; }
+// --- Precise geometry ------------------------------------------------------------
+// Least stand-ins: precise-geometry tracking is never active.
 PSX_STANDIN void psx_pgxp_load(CPUState*, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_store(CPUState*, u32, u32, u32) {}
 PSX_STANDIN void psx_pgxp_alu(CPUState*, u32, u32, u32, u32) {}

@@ -31,25 +31,4 @@ PSX_STANDIN PsxSiteHistory g_site_dd954 = {{}, 0, 0, 0xFFFFFFFFu, 0};
 PSX_STANDIN PsxSiteHistory g_site_dd264 = {{}, 0, 0, 0xFFFFFFFFu, 0};
 PSX_STANDIN PsxSiteHistory g_site_interp = {{}, 0, 0, 0xFFFFFFFFu, 0};
 
-// Least stand-ins of the interpreter: without it every replayed instruction
-// is reported as unsupported, so a lockstep replay stops at once.
-PSX_STANDIN u8 g_unsupported_seen = 0;
-PSX_STANDIN u32 g_unsupported_pc = 0;
-PSX_STANDIN u32 g_unsupported_insn = 0;
-PSX_STANDIN const char* g_unsupported_reason = nullptr;
-PSX_STANDIN u32 fetch_word(u32 addr) {
-    u32 v;
-    std::memcpy(&v, g_psx_ram + (addr & 0x1FFFFFFCu & g_psx_ram_mask), 4);
-    return v;
-}
-PSX_STANDIN int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next) {
-    *next = pc + 4;
-    g_unsupported_seen = 1;
-    g_unsupported_pc = pc;
-    g_unsupported_insn = word;
-    g_unsupported_reason = "primary opcode";
-    ctx->pc = pc + 4;
-    return 1;
-}
-
 }  // extern "C"

@@ -421,7 +421,7 @@ struct SuppressRecordExit {
 
 extern "C" {
 
-void psx_check_interrupts(CPUState* ctx) {
+void psx_interrupts_evaluate(CPUState* ctx) {
     if (g_psx_guest_time_frozen) return;
     psx_cyc_batch_flush();
     SuppressRecordExit lower_on_exit;

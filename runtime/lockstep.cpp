@@ -2,6 +2,8 @@
 // loader's shadow runs, and the block- and function-level checks.
 #include "runtime/lockstep.h"
 
+#include "runtime/interpreter.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -140,7 +142,7 @@ void leave_replay() {
 u32 replay_step(CPUState* r, u32 pc) {
     s_ls_cur_pc = pc;
     u32 next = pc + 4;
-    u32 word = fetch_word(pc);
+    u32 word = fetch_word(r, pc);
     if (exec_one_fetched(r, pc, word, &next) != 0) return r->pc;
     return next;
 }

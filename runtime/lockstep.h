@@ -52,14 +52,6 @@ void ls_func_enter(u32 addr, int flag);
 void ls_func_exit(u32 addr, CPUState* ctx, int ran);
 void lsf_replay_and_compare(CPUState* ctx, u32 frame, u32 entry);
 
-// Interpreter services the replays use.
-int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next);
-u32 fetch_word(u32 addr);
-extern u8 g_unsupported_seen;
-extern u32 g_unsupported_pc;
-extern u32 g_unsupported_insn;
-extern const char* g_unsupported_reason;
-
 }  // extern "C"
 
 // Test and report access to the first recorded mismatch of the hooks.

@@ -12,7 +12,6 @@
 namespace diag_test {
 
 u8* g_scratch = nullptr;
-std::map<u32, u32> g_mmio;
 Doubles g_d;
 StartActions g_start_actions;
 
@@ -23,10 +22,6 @@ u32 read32(u32 a) {
         std::memcpy(&v, g_psx_ram + (p & g_psx_ram_mask & ~3u), 4);
     } else if (p - 0x1F800000u < 0x400u) {
         std::memcpy(&v, g_scratch + ((p - 0x1F800000u) & ~3u), 4);
-    } else {
-        g_d.mmio_reads.push_back(p);
-        auto it = g_mmio.find(p);
-        v = it == g_mmio.end() ? 0 : it->second;
     }
     return v;
 }
@@ -54,18 +49,18 @@ void reset_machine(CPUState& ctx) {
     std::memset(g_psx_ram, 0, sizeof g_psx_ram);
     g_scratch = memory_get_scratchpad_ptr();
     std::memset(g_scratch, 0, 0x400);
-    g_mmio.clear();
     g_psx_ram_mask = 0x1FFFFF;
     g_psx_ram_size = 0x200000;
     ctx = CPUState{};
     ctx.load_pending = 32;
     ctx.load_prev = 32;
-    ctx.read32 = read32;
-    ctx.write32 = write32;
-    ctx.read16 = read16;
-    ctx.write16 = write16;
-    ctx.read8 = read8;
-    ctx.write8 = write8;
+    // The memory map's own accessors, with their lockstep and data-shard hooks.
+    ctx.read32 = psx_read_word;
+    ctx.write32 = psx_write_word;
+    ctx.read16 = psx_read_half;
+    ctx.write16 = psx_write_half;
+    ctx.read8 = psx_read_byte;
+    ctx.write8 = psx_write_byte;
     psx_cycles_reset_for_boot();
     i_mask = 0;
     g_d = Doubles{};
@@ -98,74 +93,8 @@ void psx_check_interrupts_at(CPUState*, u32 resume) {
     g_d.polls.push_back(resume);
 }
 void psx_icache_fetch(CPUState*, u32 address) { g_d.fetches.push_back(address); }
-void dirty_ram_clear_image_baseline(void) { ++diag_test::g_start_actions.baseline; }
 void boot_state_trigger_capture(CPUState*) { ++diag_test::g_start_actions.boot_state; }
 
-// A tiny interpreter for the lockstep replays: SLL, LUI, ORI, ADDIU, ADDU, MTHI,
-// MTLO, LW, SW and JR with its delay slot; anything else is unsupported.
-u8 g_unsupported_seen = 0;
-u32 g_unsupported_pc = 0;
-u32 g_unsupported_insn = 0;
-const char* g_unsupported_reason = nullptr;
-
-u32 fetch_word(u32 addr) { return diag_test::read32(addr); }
-
-namespace {
-int exec(CPUState* c, u32 pc, u32 w) {
-    const u32 op = w >> 26, rs = (w >> 21) & 31, rt = (w >> 16) & 31, rd = (w >> 11) & 31;
-    const u32 imm = w & 0xFFFFu, simm = (u32)(s32)(s16)imm;
-    u32* r = c->gpr;
-    switch (op) {
-    case 0x00:
-        switch (w & 63) {
-        case 0x08: {
-            const u32 target = r[rs];
-            exec(c, pc + 4, fetch_word(pc + 4));
-            c->pc = target;
-            return 1;
-        }
-        case 0x00: r[rd] = r[rt] << ((w >> 6) & 31); break;
-        case 0x21: r[rd] = r[rs] + r[rt]; break;
-        case 0x11: c->hi = r[rs]; break;
-        case 0x13: c->lo = r[rs]; break;
-        default: goto bad;
-        }
-        break;
-    case 0x09: r[rt] = r[rs] + simm; break;
-    case 0x0D: r[rt] = r[rs] | imm; break;
-    case 0x0F: r[rt] = imm << 16; break;
-    case 0x23: {
-        const u32 a = r[rs] + simm;
-        r[rt] = g_ls_mode == 2 ? ls_read_hook(a, 4, 0) : diag_test::read32(a);
-        break;
-    }
-    case 0x2B: {
-        const u32 a = r[rs] + simm;
-        if (g_ls_mode == 2)
-            ls_write_hook(a, 4, r[rt]);
-        else
-            diag_test::write32(a, r[rt]);
-        break;
-    }
-    default:
-        goto bad;
-    }
-    r[0] = 0;
-    return 0;
-bad:
-    g_unsupported_seen = 1;
-    g_unsupported_pc = pc;
-    g_unsupported_insn = w;
-    g_unsupported_reason = "primary opcode";
-    c->pc = pc + 4;
-    return 1;
-}
-}  // namespace
-
-int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next) {
-    *next = pc + 4;
-    return exec(ctx, pc, word);
-}
 }
 
 // A BIOS backend with both anchors; psx_dispatch_call is recorded and runs a

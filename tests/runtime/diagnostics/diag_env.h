@@ -1,6 +1,6 @@
-// Test guest machine for the diagnostics group: RAM (the runtime's buffer), a
-// scratchpad, device registers that read as set, and doubles of the
-// neighbouring services that record what they were asked.
+// Test guest machine for the diagnostics group: the memory map (RAM and
+// scratchpad) behind a fresh context, and doubles of the neighbouring services
+// that record what they were asked.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@ extern const PsxBiosBackend k_diag_backend_lle;
 namespace diag_test {
 
 extern u8* g_scratch;  // the memory map's scratchpad
-extern std::map<u32, u32> g_mmio;  // physical device-register address -> value
 
 struct Doubles {
     u32 frame = 0;                       // host frame number
@@ -31,13 +30,12 @@ struct Doubles {
     std::vector<u32> polls;              // interrupt checks (resume addresses)
     std::vector<u32> fetches;            // instruction fetches
     std::vector<std::pair<u32, u32>> calls;  // psx_dispatch_call (target, ret)
-    std::vector<u32> mmio_reads;
 };
 extern Doubles g_d;
 
 // Calls of the game-start actions over the whole process (never reset).
 struct StartActions {
-    int baseline = 0, cdrom_started = 0, boot_state = 0;
+    int cdrom_started = 0, boot_state = 0;
 };
 extern StartActions g_start_actions;
 

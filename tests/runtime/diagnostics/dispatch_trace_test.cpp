@@ -9,6 +9,7 @@
 #include <string>
 
 #include "diag_env.h"
+#include "runtime/dirty_ram.h"
 #include "runtime/dispatch_trace.h"
 
 using namespace diag_test;
@@ -165,9 +166,10 @@ TEST_F(TraceTest, GameStartRunsItsActionsOnce) {
     EXPECT_EQ(fntrace_is_game_started(), 1);
     fntrace_set_game_range(0x80010000u, 0);
     poke(0x80000000u, 0xAA55AA55u);  // the low boot scratch, cleared only by a first start
+    const u32 gen = g_dirty_ram_code_gen;  // a cleared image baseline moves the code generation
     fntrace_mark_game_started(&ctx);
     EXPECT_EQ(peek(0x80000000u), 0xAA55AA55u);
-    EXPECT_EQ(g_start_actions.baseline, 1);
+    EXPECT_EQ(g_dirty_ram_code_gen, gen);
     EXPECT_EQ(g_start_actions.cdrom_started, 1);
     EXPECT_EQ(g_start_actions.boot_state, 1);
     EXPECT_EQ(fntrace_restore_game_started(1), 1);
@@ -179,10 +181,11 @@ TEST(TraceGameStart, UnknownEntryNeverStarts) {
         reset_machine(ctx);
         fntrace_set_game_range(0, 0);
         const StartActions before = g_start_actions;
+        const u32 gen = g_dirty_ram_code_gen;
         fntrace_record(&ctx, 0x80010000u);
         fntrace_maybe_mark_game_started(&ctx, 0x80010000u);
         EXPECT_EQ(fntrace_is_game_started(), 0);
-        EXPECT_EQ(g_start_actions.baseline, before.baseline);
+        EXPECT_EQ(g_dirty_ram_code_gen, gen);
         EXPECT_EQ(g_start_actions.boot_state, before.boot_state);
     });
 }

@@ -43,8 +43,6 @@ protected:
         poke(kTimer1Ptr, 0x1F801110u);
         poke(kTimer1Cache, 0x1234u);
         poke(kCounter, 77);
-        g_mmio[0x1F801814u] = 0x14802000u;
-        g_mmio[0x1F801110u] = 0x5555u;
         ctx.gpr[4] = 0xFFFFFFFFu;
         ctx.gpr[29] = kSp;
         ctx.gpr[31] = kRa;

@@ -42,6 +42,17 @@ if "{0x00000540u, 0u, OpenBIOS_func_00000540}" not in src or \
 if "{0x00000540u, 0x00000540u, 0x00000560u}" not in src or "OpenBIOS_kernel_body_count = 1u" not in src:
     failures.append("kernel function range missing")
 
+r, src = run("set game\ntext 80010000 0x20 00000000DEADBEEF\nfunction 80010000 0x20\n")
+if "k_psx_game_text_digest = {0x80010000u, 0x20u, 0x00000000DEADBEEFull};" not in src:
+    failures.append("text digest not emitted")
+r, src = run("set game\nfunction 80010000 0x20\n")
+if "k_psx_game_text_digest = {0x00000000u, 0x0u, 0x0000000000000000ull};" not in src:
+    failures.append("a set without a text line must carry an empty digest")
+
+expect_refused("set game\ntext 80010000 0x20 xyz\n", "not a 64-bit hexadecimal digest")
+expect_refused("set game\ntext 80010000 0 1234\n", "text length")
+expect_refused("set game\ntext 80010000 0x20 1\ntext 80010000 0x20 1\n", "named twice")
+expect_refused("set bios\ntext 80010000 0x20 1\n", "only a game set")
 expect_refused("function 80010000 0x10\n", "must come first")
 expect_refused("set game\nfunction 80010002 0x10\n", "not word-aligned")
 expect_refused("set game\nfunction 80010000 0x10\nfunction 80010000 0x10\n", "listed twice")

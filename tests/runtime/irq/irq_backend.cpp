@@ -160,7 +160,10 @@ const PsxBiosImage k_test_image = {0x500, 0x4BA0, 0x1E4D4, 0, 0, 0x80000, 0x1234
 
 extern "C" {
 extern const PsxBiosBackend irq_test_backend;
-const PsxBiosBackend irq_test_backend = {&k_test_image, test_dispatch, test_dispatch_call, nullptr, 0, nullptr, 0};
+// The kernel function ranges come with the set: the dispatcher runs a kernel
+// function only once it is checked against the ROM copy.
+const PsxBiosBackend irq_test_backend = {&k_test_image, test_dispatch, test_dispatch_call, OpenBIOS_kernel_bodies,
+                                         OpenBIOS_kernel_body_count, nullptr, 0};
 const PsxBiosBackend* const psx_bios_builtin_registry[] = {&irq_test_backend};
 const u32 psx_bios_builtin_registry_count = 1;
 }

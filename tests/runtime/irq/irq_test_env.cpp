@@ -7,6 +7,7 @@
 
 #include "runtime/bios_registry.h"
 #include "runtime/cycles.h"
+#include "runtime/dirty_ram.h"
 #include "runtime/device_services.h"
 #include "runtime/dispatch.h"
 #include "runtime/dma.h"
@@ -130,6 +131,10 @@ void IrqTest::reset_machine() {
     g_spu = SpuRecord{};
     g_sio = SioRecord{};
     install_test_backend();
+    // The reference text of the test game set (zeros, like the fresh RAM).
+    static u8 text_image[0x10200];
+    std::memset(text_image, 0, sizeof text_image);
+    dirty_ram_register_text_image(0x10000, text_image, sizeof text_image);
 }
 
 void IrqTest::install_ram_vector() {
