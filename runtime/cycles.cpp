@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/devices.h"
+#include "runtime/idle_skip.h"
 #include "runtime/memory.h"
 #include "runtime/time_services.h"
 
@@ -108,9 +109,11 @@ void save_record(PsxCycleFreezeRecord* r) {
     r->batch_limit = g_psx_cyc_batch_limit;
     r->in_device_service = (u32)psx_in_device_service;
     r->bb_defer = (u32)g_psx_cyc_bb_defer;
+    PsxGuestCycleScaleRecord gcs;
+    psx_guest_cycle_scale_snapshot(&gcs);
     r->gcs_frac = g_psx_gcs_frac;
-    r->gcs_gate_open = psx_gcs_gate_open();
-    r->gcs_ram_gate_open = psx_gcs_ram_gate_open();
+    r->gcs_gate_open = gcs.gate_open;
+    r->gcs_ram_gate_open = gcs.ram_gate_open;
 }
 
 bool begin_frozen(PsxCycleFreezeRecord* r, u64 budget) {
@@ -252,7 +255,7 @@ void psx_cycles_resync_after_restore(CPUState* ctx) {
     s_devices_synced_cycle = psx_cycle_count;
     psx_next_service_cycle = 0;
     psx_in_device_service = 0;
-    psx_idle_skip_reset();
+    psx_idle_reset();
     if (ctx && !g_boot_state_cpu_timing_restored) {
         ctx->muldiv_ready = psx_cycle_count;
         ctx->gte_ready = psx_cycle_count;
@@ -293,8 +296,8 @@ void psx_cycle_freeze_end(PsxCycleFreezeRecord* record) {
     g_psx_cyc_batch_limit = record->batch_limit;
     psx_in_device_service = (int)record->in_device_service;
     g_psx_cyc_bb_defer = (int)record->bb_defer;
-    psx_gcs_restore_gates(record->gcs_gate_open, record->gcs_ram_gate_open);
-    g_psx_gcs_frac = g_psx_gcs_recip_q16 != 0x10000u ? record->gcs_frac : 0;
+    const PsxGuestCycleScaleRecord gcs = {record->gcs_frac, record->gcs_gate_open, record->gcs_ram_gate_open};
+    psx_guest_cycle_scale_restore(&gcs);
 }
 
 int psx_cycle_uncharged_begin(PsxCycleFreezeRecord* record, u64 budget) {

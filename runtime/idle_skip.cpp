@@ -16,6 +16,8 @@
 extern "C" {
 extern int g_ls_mode;
 int g_idle_skip_enabled = -1;
+u32 g_psx_gcs_recip_q16 = 0x10000u;  // live scale multiplier (Q16); 0x10000 = none
+u32 g_psx_gcs_frac = 0;              // fraction carried by scaled charges
 }
 
 namespace {

@@ -11,22 +11,14 @@ extern "C" {
 
 // Interrupt controller registers: nothing raises a line until the memory map
 // and the interrupt controller exist; the check never ran at a cycle.
-PSX_STANDIN u32 i_stat = 0;
-PSX_STANDIN u32 i_mask = 0;
-PSX_STANDIN int psx_interrupts_checked_at_current_cycle(u32 /*pc*/) { return 0; }
 // Device schedule: no device schedules an interrupt.
-PSX_STANDIN u32 cycles_to_next_event(void) { return 0xFFFFFFFFu; }
 
 // The BIOS ROM of the memory map: an empty image.
 namespace {
 u8 s_bios_rom_standin[0x80000];
 }
-PSX_STANDIN u8* memory_get_bios_rom_ptr(void) { return s_bios_rom_standin; }
 
 // Instruction cache: the model is off until the cache exists.
-PSX_STANDIN int g_psx_icache_active = 0;
-PSX_STANDIN u32 g_psx_icache_tv[1024];
-PSX_STANDIN void psx_icache_fetch_miss(CPUState* /*ctx*/, u32 /*address*/) {}
 
 // Overlay runtime: no module is ever loaded.
 PSX_STANDIN int overlay_loader_dispatch(CPUState* /*ctx*/, u32 /*target*/) { return 0; }
@@ -47,8 +39,6 @@ PSX_STANDIN int psx_mod_function_entry(CPUState* /*ctx*/, u32 /*target*/) { retu
 PSX_STANDIN void psx_mod_instruction(CPUState* /*ctx*/, u32 /*pc*/, u32 /*word*/) {}
 
 // Function trace: the game start is not detected here.
-PSX_STANDIN void fntrace_maybe_mark_game_started(CPUState* /*ctx*/, u32 /*target*/) {}
-PSX_STANDIN u32 psx_segment_miss_note(u32, int (*)(u32), u32, u32, u32) { return 0; }
 
 // Debug server: never running.
 PSX_STANDIN void debug_server_poll(void) {}
