@@ -1,6 +1,6 @@
 // Least stand-ins for core services that later work builds in full (interrupt
 // delivery, dirty-RAM tracking and the interpreter, the function trace, the
-// instruction cache, precise slices, precise geometry, high-level BIOS and
+// instruction cache, precise slices, high-level BIOS and
 // vsync emulation). Each is defined weak so that its real implementation, or a
 // test double, takes its place without further edits.
 #include "runtime/cpu_step.h"
@@ -92,16 +92,10 @@ PSX_STANDIN void fntrace_record(CPUState* /*ctx*/, u32 /*target*/) {}
 PSX_STANDIN int fntrace_is_game_started(void) { return 0; }
 PSX_STANDIN void psx_segment_miss_record_kind(u32, u32, u32, u32, u32, u32) {}
 
-// --- Instruction cache, precise slices, precise geometry ----------------------
-// Least stand-ins: fetches cost nothing extra, slicing never stops a block,
-// precise-geometry tracking is never active.
+// --- Instruction cache, precise slices ---------------------------------------
+// Least stand-ins: fetches cost nothing extra, slicing never stops a block.
 PSX_STANDIN void psx_icache_fetch(CPUState* /*ctx*/, u32 /*address*/) {}
 PSX_STANDIN int psx_slice_block_impl(CPUState*, u32, u32, int) { return 0; }
-PSX_STANDIN void psx_pgxp_load(CPUState*, u32, u32, u32) {}
-PSX_STANDIN void psx_pgxp_store(CPUState*, u32, u32, u32) {}
-PSX_STANDIN void psx_pgxp_alu(CPUState*, u32, u32, u32, u32) {}
-PSX_STANDIN void psx_pgxp_muldiv(CPUState*, u32, u32, u32, u32, u32) {}
-PSX_STANDIN void psx_pgxp_cop2(CPUState*, u32, u32, u32) {}
 
 // --- High-level BIOS and vsync emulation --------------------------------------
 // Least stand-ins: no tier is ever on, so configuring clears the hook and the
