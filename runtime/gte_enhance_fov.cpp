@@ -26,7 +26,9 @@ double psx_projection_scale_load_config(const char* path) {
         else error = "must be a number";
         if (error.empty() && !(std::isfinite(value) && value > 0.0 && value <= 8.0)) error = "must be > 0 and <= 8";
     } catch (const std::exception& e) {
+        // One log line: a parser's message may span several.
         error = e.what();
+        error = error.substr(0, error.find('\n'));
     }
     if (error.empty()) return value;
     std::fprintf(stderr, "quillomar: [video] fov_scale ignored (%s); using 1.0 (faithful)\n", error.c_str());

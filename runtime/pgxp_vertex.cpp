@@ -280,54 +280,57 @@ int pgxp_gte_nclip_precise(const u32 sxy[3], s64* det) {
 
 void pgxp_gte_mvmva(const GteMvmvaRecord* rec) {
     if (!rec || !g_pgxp_active) return;
+    // The inputs are read before the results replace the IR shadows.
+    bool any = false;
+    double m[9], v[3], t[3];
+    const bool precise = s_cpu_mode && rec->mx <= 2 && rec->cv != 2;
+    if (precise) {
+        const u32 base = static_cast<u32>(rec->mx) * 8u;
+        for (int i = 0; i < 9; ++i) {
+            m[i] = rec->matrix[i];
+            double p;
+            if (element_precise(s_gtc[base + static_cast<u32>(i) / 2u], i & 1, rec->matrix[i], &p)) {
+                m[i] = p;
+                any = true;
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            v[i] = rec->vector[i];
+            double p;
+            bool got = false;
+            if (rec->v == 3) {
+                const PGXPScalar& s = s_gte_s[9 + i];
+                if (scalar_current(s) && s.ivalue == static_cast<u32>(static_cast<s32>(rec->vector[i]))) {
+                    p = s.value;
+                    got = true;
+                } else {
+                    got = element_precise(s_gte[9 + i], 0, rec->vector[i], &p);
+                }
+            } else {
+                const u32 reg = static_cast<u32>(rec->v) * 2u + (i == 2 ? 1u : 0u);
+                got = element_precise(s_gte[reg], i == 1 ? 1 : 0, rec->vector[i], &p);
+            }
+            if (got) {
+                v[i] = p;
+                any = true;
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            t[i] = static_cast<double>(rec->translation[i]);
+            if (rec->cv == 3) continue;
+            const u32 n = (rec->cv == 0 ? 5u : 13u) + static_cast<u32>(i);
+            double p;
+            if (ctrl_scalar(n, static_cast<u32>(rec->translation[i] >> 12), &p)) {
+                t[i] = p * 4096.0;
+                any = true;
+            }
+        }
+    }
     for (int k = 0; k < 3; ++k) {
         make_plain(s_gte[25 + k], static_cast<u32>(rec->mac[k]));
         make_plain(s_gte[9 + k], static_cast<u32>(rec->ir[k]));
         drop_scalar(s_gte_s[25 + k]);
         drop_scalar(s_gte_s[9 + k]);
-    }
-    if (!s_cpu_mode || rec->mx > 2 || rec->cv == 2) return;
-    bool any = false;
-    double m[9], v[3], t[3];
-    const u32 base = static_cast<u32>(rec->mx) * 8u;
-    for (int i = 0; i < 9; ++i) {
-        m[i] = rec->matrix[i];
-        double p;
-        if (element_precise(s_gtc[base + static_cast<u32>(i) / 2u], i & 1, rec->matrix[i], &p)) {
-            m[i] = p;
-            any = true;
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        v[i] = rec->vector[i];
-        double p;
-        bool got = false;
-        if (rec->v == 3) {
-            const PGXPScalar& s = s_gte_s[9 + i];
-            if (scalar_current(s) && s.ivalue == static_cast<u32>(static_cast<s32>(rec->vector[i]))) {
-                p = s.value;
-                got = true;
-            } else {
-                got = element_precise(s_gte[9 + i], 0, rec->vector[i], &p);
-            }
-        } else {
-            const u32 reg = static_cast<u32>(rec->v) * 2u + (i == 2 ? 1u : 0u);
-            got = element_precise(s_gte[reg], i == 1 ? 1 : 0, rec->vector[i], &p);
-        }
-        if (got) {
-            v[i] = p;
-            any = true;
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        t[i] = static_cast<double>(rec->translation[i]);
-        if (rec->cv == 3) continue;
-        const u32 n = (rec->cv == 0 ? 5u : 13u) + static_cast<u32>(i);
-        double p;
-        if (ctrl_scalar(n, static_cast<u32>(rec->translation[i] >> 12), &p)) {
-            t[i] = p * 4096.0;
-            any = true;
-        }
     }
     if (!any) return;
     static const u32 kMacOverflow[3] = {(1u << 30) | (1u << 27), (1u << 29) | (1u << 26), (1u << 28) | (1u << 25)};
