@@ -1,11 +1,9 @@
 // Least stand-ins for core services that later work builds in full (interrupt
-// delivery, dirty-RAM tracking and the interpreter, the function trace, the
-// instruction cache, precise slices, high-level BIOS and
+// delivery, the function trace, the instruction cache, high-level BIOS and
 // vsync emulation). Each is defined weak so that its real implementation, or a
 // test double, takes its place without further edits.
 #include "runtime/cpu_step.h"
 #include "runtime/cycles.h"
-#include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
 #include "runtime/fntrace.h"
 #include "runtime/guest_hooks.h"
@@ -22,7 +20,6 @@ u64 s_last_interrupt_check_cycle = ~0ull;
 
 extern "C" {
 
-int g_psx_precise_slice = 0;
 PsxBiosHleHook g_psx_bios_hle_hook = nullptr;
 
 // --- Interrupt checks ------------------------------------------------------
@@ -69,33 +66,15 @@ PSX_STANDIN void psx_snapshot_host_call_reset(void) {}
 // Least stand-in: no interrupt controller yet, so IP2 has nothing to mirror.
 PSX_STANDIN void psx_irq_refresh_cause_ip2(void) {}
 
-// --- Dirty RAM and the mixed dispatch ---------------------------------------
-// Least stand-in: no page is ever modified, and without an interpreter the
-// mixed dispatch can only run intact translated game code.
-PSX_STANDIN int dirty_ram_is_dirty(u32 /*addr*/) { return 0; }
-PSX_STANDIN int dirty_ram_text_native_ok(u32 /*addr*/) { return 1; }
-PSX_STANDIN int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count) {
-    return ranges != nullptr && count != 0;
-}
-PSX_STANDIN int dirty_ram_text_native_ok_ranges(const u32* ranges, u32 count) {
-    return ranges != nullptr && count != 0;
-}
-PSX_STANDIN int psx_kernel_bless_dispatchable(u32 /*addr*/) { return 1; }
-PSX_STANDIN int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 /*stop*/) {
-    if (psx_game_text_native_ok(target)) return psx_dispatch_game_compiled(ctx, target);
-    return 0;
-}
-
 // --- Function trace ----------------------------------------------------------
 // Least stand-in: nothing is traced and the game never counts as started.
 PSX_STANDIN void fntrace_record(CPUState* /*ctx*/, u32 /*target*/) {}
 PSX_STANDIN int fntrace_is_game_started(void) { return 0; }
 PSX_STANDIN void psx_segment_miss_record_kind(u32, u32, u32, u32, u32, u32) {}
 
-// --- Instruction cache, precise slices ---------------------------------------
-// Least stand-ins: fetches cost nothing extra, slicing never stops a block.
+// --- Instruction cache --------------------------------------------------------
+// Least stand-in: fetches cost nothing extra.
 PSX_STANDIN void psx_icache_fetch(CPUState* /*ctx*/, u32 /*address*/) {}
-PSX_STANDIN int psx_slice_block_impl(CPUState*, u32, u32, int) { return 0; }
 
 // --- High-level BIOS and vsync emulation --------------------------------------
 // Least stand-ins: no tier is ever on, so configuring clears the hook and the

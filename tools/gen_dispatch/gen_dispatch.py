@@ -8,6 +8,7 @@ and host functions. Lines (blank lines and '#' comments are ignored):
     function <entry> <length> [labels <addr>...]
     body <start> <length> entries <entry>... [labels <addr>...]
     untranslated <entry> [<length>]
+    text <address> <length> <fnv1a64>      (game set, at most once)
 
 Addresses are hexadecimal guest addresses (an optional 0x is accepted).
 
@@ -15,7 +16,10 @@ Game set: entries are KSEG0 addresses; host functions are func_<ENTRY>. A body
 with several entries is psx_alias_body_<FIRST> with one generated entry
 function per entry. Output: k_psx_game_dispatch, k_psx_game_dispatch_index,
 k_psx_game_code_ranges (and their counts), the entry functions of bodies and
-the untranslated entries.
+the untranslated entries, and k_psx_game_text_digest: the guest text the set was
+translated from (its first address, length and 64-bit FNV-1a digest of its
+bytes; all zero when the manifest has no text line). The runtime refuses a
+reference text image that does not match it.
 
 BIOS set: function entries are named by the physical ROM address, or by the
 kernel RAM address (0x500-0x4B9F) for code of the kernel image; labels are the
@@ -50,9 +54,29 @@ def parse_addr(text, where):
     return int(t, 16)
 
 
+def parse_text_line(line, where):
+    if len(line) != 4:
+        raise ManifestError(f"{where}: expected 'text <address> <length> <fnv1a64>'")
+    addr = parse_addr(line[1], where)
+    check_aligned(addr, where, "text address")
+    try:
+        length = int(line[2], 0)
+    except ValueError:
+        raise ManifestError(f"{where}: not a length: {line[2]!r}") from None
+    if length <= 0 or length > 0x800000:
+        raise ManifestError(f"{where}: text length must be 1 to 0x800000 bytes")
+    d = line[3].lower()
+    if d.startswith("0x"):
+        d = d[2:]
+    if not d or len(d) > 16 or any(c not in "0123456789abcdef" for c in d):
+        raise ManifestError(f"{where}: not a 64-bit hexadecimal digest: {line[3]!r}")
+    return (addr, length, int(d, 16))
+
+
 def parse_manifest(path):
     kind = None
     items = []
+    text = None
     with open(path, encoding="utf-8") as f:
         for n, raw in enumerate(f, 1):
             where = f"{path}:{n}"
@@ -69,6 +93,13 @@ def parse_manifest(path):
                 continue
             if kind is None:
                 raise ManifestError(f"{where}: 'set game' or 'set bios' must come first")
+            if word == "text":
+                if kind != "game":
+                    raise ManifestError(f"{where}: only a game set names its text")
+                if text is not None:
+                    raise ManifestError(f"{where}: the text is named twice")
+                text = parse_text_line(line, where)
+                continue
             if word not in ("function", "body", "untranslated"):
                 raise ManifestError(f"{where}: unknown line kind {word!r}")
             if len(line) < 2:
@@ -104,7 +135,7 @@ def parse_manifest(path):
             items.append(item)
     if kind is None:
         raise ManifestError(f"{path}: empty manifest (no 'set' line)")
-    return kind, items
+    return kind, items, text
 
 
 def check_aligned(addr, where, what):
@@ -225,13 +256,14 @@ def write_if_changed(path, text):
     os.replace(tmp, path)
 
 
-def emit(kind, items, out, prefix, manifest):
+def emit(kind, items, text, out, prefix, manifest):
     base = os.path.basename(out)
     head = (f"// Generated from {os.path.basename(manifest)} by tools/gen_dispatch/gen_dispatch.py; "
             f"do not edit.\n")
     hdr = [head, "#pragma once\n\n#include \"runtime/cpu_state.h\"\n\nextern \"C\" {\n"]
     src = [head, f"#include \"{base}.h\"\n\n#include \"runtime/dispatch.h\"\n#include \"runtime/traps.h\"\n\n"]
     if kind == "game":
+        src.append("#include \"runtime/dirty_ram.h\"\n\n")
         rows, ranges, index, defs, decls = build_game(items)
         for d in decls:
             hdr.append(f"void {d}(CPUState* ctx{', u32 entry' if d.startswith('psx_alias_body_') else ''});\n")
@@ -256,6 +288,9 @@ def emit(kind, items, out, prefix, manifest):
                 src.append("\n   ")
             src.append(f" {index[i]},")
         src.append("\n};\n\n")
+        t_addr, t_len, t_digest = text if text else (0, 0, 0)
+        src.append(f"const PsxGameTextDigest k_psx_game_text_digest = {{0x{t_addr:08X}u, 0x{t_len:X}u, "
+                   f"0x{t_digest:016X}ull}};\n\n")
     else:
         records, defs, decls = build_bios(items, prefix)
         for d in decls:
@@ -281,8 +316,8 @@ def main(argv):
     ap.add_argument("--bios-prefix", default="OpenBIOS_", help="name prefix of BIOS host functions")
     args = ap.parse_args(argv)
     try:
-        kind, items = parse_manifest(args.manifest)
-        emit(kind, items, args.out, args.bios_prefix, args.manifest)
+        kind, items, text = parse_manifest(args.manifest)
+        emit(kind, items, text, args.out, args.bios_prefix, args.manifest)
     except (ManifestError, OSError) as e:
         print(f"gen_dispatch: {e}", file=sys.stderr)
         return 1

@@ -9,6 +9,7 @@
 
 #include "runtime/bios_registry.h"
 #include "runtime/cycles.h"
+#include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
 #include "runtime/memory.h"
 #include "runtime/traps.h"
@@ -105,6 +106,10 @@ void GuestTest::reset_machine() {
     g_rec = Recorder{};
     g_probe = Probe{};
     install_test_backend();
+    // The reference text of the test game set (zeros, like the fresh RAM).
+    static u8 text_image[0x2400];
+    std::memset(text_image, 0, sizeof text_image);
+    dirty_ram_register_text_image(0x10000, text_image, sizeof text_image);
 }
 
 void GuestTest::TearDown() {

@@ -1,0 +1,222 @@
+// Hand-written cases of the interpreter and the mixed dispatch: the load delay
+// of kernel code, exceptions it raises itself, unsupported words (refused as a
+// first instruction, the reserved-instruction exception later on), the
+// instruction guard, calls into native code and the call contract.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "interp_env.h"
+#include "mips_asm.h"
+#include "runtime/bios_registry.h"
+#include "runtime/dirty_ram.h"
+#include "runtime/dispatch.h"
+#include "runtime/interpreter.h"
+#include "runtime/memory.h"
+#include "runtime/mixed_dispatch.h"
+#include "runtime/traps.h"
+
+namespace interp_test {
+namespace {
+
+using namespace mips;
+
+class InterpCasesTest : public InterpTest {};
+
+TEST_F(InterpCasesTest, LoadDelayAppliesToKernelCodeOnly) {
+    struct Case {
+        u32 code;
+        u32 t1_expected;  // what the instruction after the load saw
+    };
+    const Case cases[] = {{0x80001000u, 0x1111u}, {0x80100000u, 0xABCDu}};
+    for (const Case& c : cases) {
+        reset_machine();
+        poke32(0x80120000, 0xABCD);
+        store_code(c.code, {lw(T0, A0, 0), addu(T1, T0, ZERO), addu(T2, T0, ZERO), jr(ZERO), nop()});
+        ctx.gpr[A0] = 0x80120000;
+        ctx.gpr[T0] = 0x1111;
+        ASSERT_EQ(dirty_ram_dispatch(&ctx, c.code, 0), 1) << std::hex << c.code;
+        EXPECT_EQ(ctx.gpr[T1], c.t1_expected) << std::hex << c.code;
+        EXPECT_EQ(ctx.gpr[T2], 0xABCDu);
+        EXPECT_EQ(ctx.gpr[T0], 0xABCDu);
+        EXPECT_EQ(ctx.pc, 0u);
+    }
+}
+
+TEST_F(InterpCasesTest, LwlInTheLoadDelaySlotMergesIntoTheLoadedValue) {
+    poke32(0x80120000, 0xAABBCCDD);
+    poke32(0x80120010, 0x11223344);
+    store_code(0x80001000, {lw(T0, A0, 0), lwl(T0, A1, 1), jr(ZERO), nop()});
+    ctx.gpr[A0] = 0x80120000;
+    ctx.gpr[A1] = 0x80120010;
+    ctx.gpr[T0] = 0x55555555;
+    ASSERT_EQ(dirty_ram_dispatch(&ctx, 0x80001000, 0), 1);
+    // LWL at offset 1 keeps the low 16 bits of the loaded word.
+    EXPECT_EQ(ctx.gpr[T0], 0x3344CCDDu);
+}
+
+TEST_F(InterpCasesTest, MisalignedJumpTargetRaisesTheAddressError) {
+    ctx.gpr[T0] = 0x80100002;
+    ctx.cop0[PSX_COP0_SR] = 0x401;
+    u32 next = 0;
+    EXPECT_EQ(exec_one_fetched(&ctx, 0x80100000, jr(T0), &next), 1);
+    EXPECT_EQ(ctx.pc, 0x80000080u);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_EPC], 0x80100000u);
+    EXPECT_EQ(ctx.cop0[8], 0x80100002u);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_CAUSE] & 0x7Cu, 4u << 2);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_SR], 0x404u);
+
+    // With BEV set the vector is in ROM; a misaligned store is code 5.
+    ctx.cop0[PSX_COP0_SR] = 1u << 22;
+    ctx.gpr[A0] = 0x80120001;
+    EXPECT_EQ(exec_one_fetched(&ctx, 0x80100010, sw(T0, A0, 0), &next), 1);
+    EXPECT_EQ(ctx.pc, 0xBFC00180u);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_CAUSE] & 0x7Cu, 5u << 2);
+    EXPECT_EQ(peek32(0x80120000), 0u);
+}
+
+TEST_F(InterpCasesTest, OddSpecialFunctionDoesNothing) {
+    ctx.gpr[T0] = 7;
+    u32 next = 0;
+    EXPECT_EQ(exec_one_fetched(&ctx, 0x80100000, r_type(T0, T0, T0, 0, 0x01), &next), 0);
+    EXPECT_EQ(next, 0x80100004u);
+    EXPECT_EQ(ctx.gpr[T0], 7u);
+    EXPECT_EQ(g_unsupported_seen, 0);
+}
+
+TEST_F(InterpCasesTest, BranchInADelaySlotIsReported) {
+    store_code(0x80100000, {beq(ZERO, ZERO, 4), beq(ZERO, ZERO, 8), nop()});
+    u32 next = 0;
+    exec_one_fetched(&ctx, 0x80100000, fetch_word(&ctx, 0x80100000), &next);
+    EXPECT_EQ(g_unsupported_seen, 1);
+    EXPECT_EQ(g_unsupported_pc, 0x80100004u);
+    EXPECT_STREQ(g_unsupported_reason, "control-transfer in delay slot");
+}
+
+TEST_F(InterpCasesTest, UnsupportedFirstInstructionIsRefusedUntouched) {
+    store_code(0x80100000, {0xFC000000u, nop()});
+    ctx.gpr[T0] = 5;
+    const CPUState before = ctx;
+    EXPECT_EQ(dirty_ram_dispatch(&ctx, 0x80100000, 0), 0);
+    EXPECT_EQ(std::memcmp(&before, &ctx, sizeof ctx), 0);
+    EXPECT_STREQ(g_unsupported_reason, "primary opcode");
+}
+
+TEST_F(InterpCasesTest, UnsupportedInstructionLaterRaisesReservedInstruction) {
+    // The guest's exception handler (interpreted: kernel RAM written by the
+    // guest) stores EPC and Cause and ends.
+    store_code(0x80000080, {mfc0(K0, 14), mfc0(K1, 13), lui(T3, 0x8012), sw(K0, T3, 0), sw(K1, T3, 4), jr(ZERO),
+                            nop()});
+    store_code(0x80100000, {addiu(T0, ZERO, 1), addiu(T1, ZERO, 2), 0xFC000000u, addiu(T2, ZERO, 3)});
+    ctx.cop0[PSX_COP0_SR] = 0x401;
+    psx_dispatch(&ctx, 0x80100000);
+    EXPECT_EQ(ctx.gpr[T0], 1u);
+    EXPECT_EQ(ctx.gpr[T1], 2u);
+    EXPECT_EQ(ctx.gpr[T2], 0u);  // the run did not go on past the word
+    EXPECT_EQ(peek32(0x80120000), 0x80100008u);
+    EXPECT_EQ(peek32(0x80120004) & 0x7Cu, 10u << 2);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_SR], 0x404u);
+    EXPECT_EQ(g_dirty_unsupported_latch.pc, 0x80100008u);
+    EXPECT_EQ(g_dirty_unsupported_latch.word, 0xFC000000u);
+    EXPECT_GE(g_dirty_ram_unsupported_midblock, 1u);
+}
+
+TEST_F(InterpCasesTest, BreakEndsTheProgram) {
+    store_code(0x80100000, {addiu(T0, ZERO, 1), brk(0x123)});
+    // The crash report is written in the working directory: the child runs in a scratch one.
+    EXPECT_EXIT(
+        {
+            char dir[] = "/tmp/core_interp_XXXXXX";
+            if (!mkdtemp(dir) || chdir(dir) != 0) std::exit(2);
+            dirty_ram_dispatch(&ctx, 0x80100000, 0);
+        },
+        ::testing::ExitedWithCode(1), "BREAK @ PC=0x80100004, code=0x00123");
+}
+
+TEST_F(InterpCasesTest, InstructionGuardYieldsAtTheNextInstruction) {
+    store_code(0x80100000, {beq(ZERO, ZERO, -1), nop()});
+    const u64 yields = g_dirty_ram_guard_yields;
+    ASSERT_EQ(dirty_ram_dispatch(&ctx, 0x80100000, 0), 1);
+    EXPECT_EQ(g_dirty_ram_guard_yields, yields + 1);
+    EXPECT_EQ(ctx.pc, 0x80100000u);
+    EXPECT_STREQ(g_dirty_unsupported_latch.reason, "instruction guard");
+    EXPECT_EQ(g_dirty_unsupported_latch.insns, 1000000u);
+}
+
+TEST_F(InterpCasesTest, StopAddressEndsTheRunWhenTheNextPcReachesIt) {
+    store_code(0x80100000, {addiu(T0, ZERO, 1), addiu(T1, ZERO, 2), addiu(T2, ZERO, 3)});
+    ASSERT_EQ(dirty_ram_dispatch(&ctx, 0x80100000, 0x80100008), 1);
+    EXPECT_EQ(ctx.pc, 0x80100008u);
+    EXPECT_EQ(ctx.gpr[T1], 2u);
+    EXPECT_EQ(ctx.gpr[T2], 0u);
+}
+
+TEST_F(InterpCasesTest, CallIntoTranslatedCodeAndBack) {
+    register_reference_text();
+    // jal 0x80010000 (v0 = a0 + a1) ; nop ; addu v1, v0, v0 ; jr zero ; nop
+    store_code(0x80100000, {jal(0x80010000), addiu(A1, ZERO, 7), addu(V1, V0, V0), jr(ZERO), nop()});
+    ctx.gpr[A0] = 5;
+    ctx.gpr[SP] = 0x801FFF00;
+    ASSERT_EQ(dirty_ram_dispatch(&ctx, 0x80100000, 0), 1);
+    EXPECT_EQ(g_native_callee_runs, 1);
+    EXPECT_EQ(ctx.gpr[V0], 12u);
+    EXPECT_EQ(ctx.gpr[V1], 24u);
+    EXPECT_EQ(ctx.gpr[RA], 0x80100008u);
+}
+
+TEST_F(InterpCasesTest, CallContract) {
+    struct Case {
+        int bail;
+        u32 pc, sp, ra;
+        int result, bail_after;
+        u32 pc_after;
+    };
+    const Case cases[] = {
+        {0, 0, 0x1000, 0x80100008, 0, 0, 0},                  // honoured
+        {0, 0, 0x0FF8, 0x80100008, 1, 1, 0x80100008},         // other stack: a bail starts, pc = r31
+        {0, 0, 0x1000, 0x80200000, 1, 1, 0x80200000},         // other return address
+        {1, 0x80100008, 0x1000, 0, 0, 0, 0},                  // the unwinding reached the frame
+        {1, 0x80100010, 0x1000, 0, 1, 1, 0x80100010},         // not this frame: keep unwinding
+    };
+    for (const Case& c : cases) {
+        g_psx_call_bail = c.bail;
+        ctx.pc = c.pc;
+        ctx.gpr[SP] = c.sp;
+        ctx.gpr[RA] = c.ra;
+        EXPECT_EQ(psx_call_contract(&ctx, 0x80100008, 0x1000), c.result);
+        EXPECT_EQ(g_psx_call_bail, c.bail_after);
+        EXPECT_EQ(ctx.pc, c.pc_after);
+    }
+    g_psx_call_bail = 0;
+}
+
+TEST_F(InterpCasesTest, SpanArgumentsAreChecked) {
+    store_code(0x80100000, {addiu(T0, ZERO, 1), addiu(T1, ZERO, 2), nop()});
+    u32 failure[8];
+    const u32 bad[][2] = {{0x80100000, 0x80100000}, {0x80100008, 0x80100000}, {0x80100002, 0x80100008},
+                          {0x80100000, 0xA0100008}};
+    for (const auto& b : bad) {
+        EXPECT_EQ(dirty_ram_run_span(&ctx, b[0], b[1], 1000000), 0);
+        dirty_ram_span_last_failure(failure);
+        EXPECT_EQ(failure[0], 6u);
+    }
+    EXPECT_EQ(dirty_ram_run_span(&ctx, 0x80100000, 0x80100008, 1000000), 1);
+    EXPECT_EQ(ctx.gpr[T1], 2u);
+    u32 lo = 1, hi = 1;
+    dirty_ram_span_get(&lo, &hi);
+    EXPECT_EQ(lo, 0u);
+    EXPECT_EQ(hi, 0u);
+}
+
+TEST_F(InterpCasesTest, DecodableWords) {
+    const std::pair<u32, int> words[] = {
+        {0xFFFFFFFFu, 0}, {0xFFFFFFFDu, 0}, {addiu(T0, T0, 1), 1}, {addu(T0, T0, T0), 1},
+        {r_type(0, 0, 0, 0, 0x01), 0}, {bgez(T0, 1), 1}, {i_type(1, T0, 2, 0), 0}, {0xFC000000u, 0},
+        {0xC0000000u, 1} /* LWC0 */, {0x4A000000u, 1} /* COP2 */, {0x44000000u, 0} /* COP1 */,
+    };
+    for (const auto& [w, ok] : words) EXPECT_EQ(dirty_ram_word_looks_decodable(w), ok) << std::hex << w;
+}
+
+}  // namespace
+}  // namespace interp_test

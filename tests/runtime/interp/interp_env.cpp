@@ -1,0 +1,178 @@
+#include "interp_env.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "interp_game_dispatch.h"
+#include "runtime/bios_registry.h"
+#include "runtime/guest_hooks.h"
+#include "runtime/cycles.h"
+#include "runtime/dirty_ram.h"
+#include "runtime/dispatch.h"
+#include "runtime/interpreter.h"
+#include "runtime/memory.h"
+#include "runtime/mixed_dispatch.h"
+#include "runtime/traps.h"
+#include "runtime/translated_kit.h"
+#include "test_doubles.h"
+
+extern "C" const PsxBiosBackend interp_test_backend;
+
+namespace interp_test {
+
+u8 g_rom[0x80000];
+int g_native_callee_runs = 0;
+const u32 k_text_words[4] = {0x03E00008u, 0x00851021u, 0, 0};
+
+namespace {
+
+u8* locate(u32 a, u32 size) {
+    const u32 p = a & 0x1FFFFFFFu;
+    if (p < 0x800000u) return g_psx_ram + (p & g_psx_ram_mask & ~(size - 1));
+    if (p - 0x1FC00000u < sizeof g_rom) return g_rom + ((p - 0x1FC00000u) & ~(size - 1));
+    return nullptr;
+}
+
+// The memory map's store hooks for RAM writes.
+void store_hooks(u32 a, u32 v, u32 len) {
+    const u32 p = a & 0x1FFFFFFFu;
+    if (p >= 0x800000u) return;
+    const u32 m = p & g_psx_ram_mask;
+    dirty_ram_mark_kernel_write(m);
+    text_guard_note_write(m, v, len);
+    overlay_watch_note_write(m, len);
+}
+
+}  // namespace
+
+u32 read32(u32 a) {
+    u32 v = 0;
+    if (u8* m = locate(a, 4)) std::memcpy(&v, m, 4);
+    return v;
+}
+void write32(u32 a, u32 v) {
+    if ((a & 0x1FFFFFFFu) >= 0x800000u) return;
+    store_hooks(a, v, 4);
+    std::memcpy(locate(a, 4), &v, 4);
+}
+u32 read16(u32 a) {
+    u16 v = 0;
+    if (u8* m = locate(a, 2)) std::memcpy(&v, m, 2);
+    return v;
+}
+void write16(u32 a, u32 v) {
+    if ((a & 0x1FFFFFFFu) >= 0x800000u) return;
+    store_hooks(a, v & 0xFFFFu, 2);
+    const u16 h = (u16)v;
+    std::memcpy(locate(a, 2), &h, 2);
+}
+u32 read8(u32 a) {
+    u8* m = locate(a, 1);
+    return m ? *m : 0;
+}
+void write8(u32 a, u32 v) {
+    if ((a & 0x1FFFFFFFu) >= 0x800000u) return;
+    store_hooks(a, v & 0xFFu, 1);
+    *locate(a, 1) = (u8)v;
+}
+u32 peek32(u32 a) { return read32(a); }
+void poke32(u32 a, u32 v) {
+    if (u8* m = locate(a, 4)) std::memcpy(m, &v, 4);
+}
+
+void store_code(u32 address, const std::vector<u32>& words) {
+    for (size_t i = 0; i < words.size(); ++i) write32(address + 4 * (u32)i, words[i]);
+}
+
+u32 load_psx_exe(const std::string& path, std::string* error) {
+    std::ifstream f(path, std::ios::binary);
+    const std::vector<u8> exe((std::istreambuf_iterator<char>(f)), {});
+    auto get = [&](size_t off) { return (u32)exe[off] | (u32)exe[off + 1] << 8 | (u32)exe[off + 2] << 16 | (u32)exe[off + 3] << 24; };
+    if (exe.size() < 0x800 || std::memcmp(exe.data(), "PS-X EXE", 8) != 0) {
+        *error = path + ": not a PS-X EXE";
+        return 0;
+    }
+    const u32 pc = get(0x10), text = get(0x18), size = get(0x1C);
+    if (size > exe.size() - 0x800 || (text & 0x1FFFFFFFu) + (u64)size > 0x200000u) {
+        *error = path + ": text does not fit";
+        return 0;
+    }
+    std::memcpy(g_psx_ram + (text & 0x1FFFFFu), exe.data() + 0x800, size);
+    return pc;
+}
+
+void InterpTest::SetUp() { reset_machine(); }
+
+void InterpTest::reset_machine() {
+    std::memset(g_psx_ram, 0, sizeof g_psx_ram);
+    std::memset(g_rom, 0, sizeof g_rom);
+    g_psx_ram_mask = 0x1FFFFF;
+    g_psx_ram_size = 0x200000;
+    ctx = CPUState{};
+    ctx.load_pending = 32;
+    ctx.load_prev = 32;
+    ctx.read32 = read32;
+    ctx.write32 = write32;
+    ctx.read16 = read16;
+    ctx.write16 = write16;
+    ctx.read8 = read8;
+    ctx.write8 = write8;
+    psx_cycles_reset_for_boot();
+    g_psx_dispatch_depth = 0;
+    g_psx_call_bail = 0;
+    g_sched_return_tcb = 0;
+    psx_abnormal_stop_clear();
+    dirty_ram_reset_for_boot();
+    psx_kernel_bless_reset_for_boot();
+    dirty_ram_ld_delay_discard();
+    g_overlay_region_floor = 0x98000;
+    g_text_image_lo = 0x10000;
+    g_unsupported_seen = 0;
+    g_native_callee_runs = 0;
+    g_doubles = Doubles{};
+    g_psx_precise_slice = 0;
+    psx_bios_activate(&interp_test_backend);
+    // RAM holds the text the game set was translated from.
+    for (u32 i = 0; i < 4; ++i) poke32(0x80010000u + 4 * i, k_text_words[i]);
+}
+
+void InterpTest::register_reference_text() {
+    static u8 image[16];
+    std::memcpy(image, k_text_words, sizeof image);
+    dirty_ram_register_text_image(0x10000, image, sizeof image);
+}
+
+}  // namespace interp_test
+
+// The translated function of the test set: v0 = a0 + a1.
+using namespace psx_kit;
+PSX_CPS_UNIT_GAME
+PSX_GAME_FUNCTION(80010000) {
+    psx_kit::enter_game(ctx, 0x80010000u);
+    ++interp_test::g_native_callee_runs;
+    PSX_BLOCK(80010000, 2);
+    const u32 t = jr(ctx, RA);  // 80010000
+    addu(ctx, V0, A0, A1);      // 80010004
+    PSX_JUMP_TO(t);
+}
+
+// The BIOS backend of the tests: the dispatcher, and one kernel function at
+// RAM 0x540-0x560 whose ROM copy lies at ROM offset 0x1E4D4 + 0x40.
+namespace {
+void test_dispatch(CPUState* ctx, u32 target) { psx_dispatch_impl(ctx, target, 0); }
+void test_dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispatch_impl(ctx, target, ret); }
+const PsxBiosImage k_image = {0x500, 0x4BA0, 0x1E4D4, 0, 0, 0x80000, 0, 0, "", "INTERPTEST", 1};
+const u32 k_kernel_bodies[2][3] = {{0x540, 0x540, 0x560}, {0x600, 0x600, 0x620}};
+const u32 k_patch_ranges[1][2] = {{0x610, 0x618}};
+}  // namespace
+
+extern "C" {
+extern const PsxBiosBackend interp_test_backend;
+const PsxBiosBackend interp_test_backend = {&k_image, test_dispatch, test_dispatch_call, k_kernel_bodies, 2,
+                                            k_patch_ranges, 1};
+const PsxBiosBackend* const psx_bios_builtin_registry[] = {&interp_test_backend};
+const u32 psx_bios_builtin_registry_count = 1;
+const u8* psx_bios_rom_bytes(void) { return interp_test::g_rom; }
+}

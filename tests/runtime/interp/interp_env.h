@@ -1,0 +1,44 @@
+// Test machine of the interpreter tests: RAM accessors with the store hooks of
+// the memory map (kernel writes, text guard, overlay watch), a ROM array, a
+// BIOS backend with a kernel function table, one translated game function and
+// a fixture that resets the core between cases.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/cpu_state.h"
+
+namespace interp_test {
+
+extern u8 g_rom[0x80000];
+extern int g_native_callee_runs;  // runs of the translated function at 0x80010000
+
+// The text the test game set was translated from (at 0x80010000).
+extern const u32 k_text_words[4];
+
+u32 read32(u32 a);
+void write32(u32 a, u32 v);
+u32 read16(u32 a);
+void write16(u32 a, u32 v);
+u32 read8(u32 a);
+void write8(u32 a, u32 v);
+u32 peek32(u32 a);
+void poke32(u32 a, u32 v);  // RAM, bypassing the store hooks
+
+// Places the MIPS words at a guest address through the store hooks.
+void store_code(u32 address, const std::vector<u32>& words);
+// Loads a PS-X EXE file into RAM; returns its entry point (0 on failure).
+u32 load_psx_exe(const std::string& path, std::string* error);
+
+class InterpTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void reset_machine();
+    void register_reference_text();  // the matching text image at 0x10000
+    CPUState ctx{};
+};
+
+}  // namespace interp_test

@@ -1,0 +1,24 @@
+// Doubles of the interrupt controller, the device schedule and the widescreen
+// state for the interpreter tests (they replace the runtime's weak stand-ins).
+#pragma once
+
+#include <vector>
+
+#include "runtime/cpu_state.h"
+
+namespace interp_test {
+
+struct Doubles {
+    u32 next_event = 0xFFFFFFFFu;  // cycles_to_next_event
+    u32 pending_lines = 0;         // I_STAT & I_MASK
+    u32 deliver_to = 0;            // a check with a deliverable interrupt continues here (0 = never)
+    std::vector<u32> check_resume;  // g_dirty_safe_resume_pc at each check
+    std::vector<u32> check_site;    // g_cosim_dirty_pump_site at each check
+    // Widescreen.
+    bool backdrop_preload = false;
+    int screen_cull = 0;
+    int screen_cull_calls = 0;
+};
+extern Doubles g_doubles;
+
+}  // namespace interp_test
