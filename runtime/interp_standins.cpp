@@ -97,8 +97,3 @@ PSX_STANDIN int psx_ws_masked_reject_site(u32, u32, u32, int taken) { return tak
 
 }  // extern "C"
 
-extern "C" {
-// Precise geometry: tracking is never active, GTE words carry no precise shadow.
-PSX_STANDIN int g_pgxp_active = 0;
-PSX_STANDIN void gte_precision_store_word(u32 /*address*/, u32 /*reg*/) {}
-}  // extern "C"

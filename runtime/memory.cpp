@@ -10,6 +10,7 @@
 #include "runtime/icache.h"
 #include "runtime/interrupts.h"
 #include "runtime/memory_services.h"
+#include "runtime/pgxp.h"  // pgxp_invalidate_word: a word whose shadow no longer holds
 #include "runtime/mmio.h"
 #include "runtime/mod_arenas.h"
 #include "runtime/neighbour_services.h"

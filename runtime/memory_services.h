@@ -33,9 +33,6 @@ void ds_note_read(u32 addr, u32 size);
 void ds_note_store(u32 addr, u32 size);
 void ds_note_dma_write(void);
 
-// Precise geometry: a word whose shadow no longer holds.
-void pgxp_invalidate_word(u32 addr);
-
 // Render passes (guest code re-run for presentation effects).
 extern int g_psx_render_pass_active;
 struct PsxRenderPassStoreTarget {
