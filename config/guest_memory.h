@@ -1,8 +1,5 @@
-// What the configuration uses of the guest machine core's memory map; the
-// core provides the definition.
+// What the configuration uses of the guest machine core's memory map: the byte
+// a guest load would see at a 32-bit guest address (psx_read_byte).
 #pragma once
 
-#include <cstdint>
-
-// The byte a guest load would see at the 32-bit guest address.
-uint8_t psx_read_byte(uint32_t addr);
+#include "runtime/memory.h"

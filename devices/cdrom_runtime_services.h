@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "runtime/interrupts.h"  // psx_irq_raise, i_stat, i_mask
+#include "runtime/interrupts.h"         // psx_irq_raise, i_stat, i_mask
+#include "runtime/neighbour_services.h"  // device event ring: kind 3 ISTAT_RAISE, 9 ENQ, 10 DEQ
 
 extern "C" {
 // Committed guest CPU cycles since boot (33,868,800 per second); read, never written.
@@ -25,9 +26,6 @@ int psx_netplay_cd_bisect_active(void);
 int psx_netplay_is_resimulating(void);
 unsigned psx_netplay_sim_tick(void);
 
-// Device event ring: kind 3 ISTAT_RAISE, 9 ENQ, 10 DEQ.
-void event_ring_record(int kind, int detail);
-void event_ring_record_aux(int kind, int detail, int32_t value);
 
 // Per-disc savestate slot names for disc n (0 or less: none).
 void savestate_set_disc_scope(int n);

@@ -25,11 +25,15 @@ bool native_wide() { return ws_mode == 2 && !gpu_ws_present_native_43(); }
 
 // Frame-generation sources of the three corners.
 void frame_generation_sources(const int idx[3], const int32_t* xs, const int32_t* ys) {
-    uint32_t cand[3][2][6];
+    // Each record is read by word: 0 record id, 1 owner, 2-3 a 64-bit value,
+    // 4 sequence, 5 one more word.
+    static_assert(sizeof(GteFgSourceRecord) == 7 * sizeof(uint32_t), "source records are 32-bit words");
+    uint32_t cand[3][2][7];
     int count[3];
     for (int k = 0; k < 3; ++k) {
-        std::memset(cand[k], 0, sizeof cand[k]);
-        count[k] = gte_fg_source_lookup(gp0_cmd_buf[idx[k]], cand[k]);
+        GteFgSourceRecord found[2] = {};
+        count[k] = gte_fg_source_lookup(gp0_cmd_buf[idx[k]], found);
+        std::memcpy(cand[k], found, sizeof found);
     }
     static const int k_others[3][2] = {{1, 2}, {0, 2}, {0, 1}};
     uint32_t ids[3] = {}, words5[3] = {};
@@ -86,7 +90,7 @@ void prepare_precise_triangle(int i0, int i1, int i2, const int32_t* xs, const i
         const bool rescued = s_native_wide_projection_correction && native_wide() &&
                              (maxx - minx >= 1024 || maxy - miny >= 512);
         gl_renderer_note_wide_triangle_recovery(rescued);
-        if (gl_renderer_frame_generation() != gte_fg_source_enabled()) gte_fg_source_set(gl_renderer_frame_generation());
+        if (gl_renderer_frame_generation() != (gte_fg_source_enabled() != 0)) gte_fg_source_set(gl_renderer_frame_generation() ? 1 : 0);
         if (gte_fg_source_enabled()) frame_generation_sources(idx, xs, ys);
     }
     gr_set_perspective_triangle(0, 0, 0, 0);

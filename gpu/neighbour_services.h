@@ -3,6 +3,8 @@
 // their subsystems define them (tests link doubles from tests/gpu/).
 #pragma once
 
+#include "runtime/neighbour_services.h"  // psx_fatal_halt, event_ring_record_aux
+
 #include <cstdint>
 
 struct GrBackend;
@@ -23,10 +25,9 @@ void color_lut_destroy(ColorLut* table);
 int color_lut_is_passthrough(const ColorLut* table);
 void color_lut_map555(const ColorLut* table, uint16_t colour, uint8_t* r, uint8_t* g, uint8_t* b);
 
-// Debug diagnostics.
-[[noreturn]] void psx_fatal_halt(const char* reason);
+// Debug diagnostics (the fatal halt and the device event ring are declared by
+// the guest core's neighbour services).
 void gpu_timeline_note(int kind, int32_t a, int32_t b);
-void event_ring_record_aux(int kind, int detail, int32_t value);
 
 // Serial port: presents held while a memory-card transfer runs (netplay only).
 int sio_hold_present_for_card();

@@ -44,6 +44,7 @@ extern "C" {
 // Diagnostics: device trace, device event ring, the debug server's poll.
 void device_trace_note(u32 line, u32 tag);
 void event_ring_record_aux(u32 kind, u32 detail, u32 value);
+void event_ring_record(u32 kind, u32 detail);  // the same with value 0
 void debug_server_poll(void);
 
 // Host shell poll points and the determinism self-check.

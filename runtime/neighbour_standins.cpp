@@ -80,6 +80,7 @@ PSX_STANDIN u32 psx_host_frame_number(void) { return 0; }
 // kept and no debug server runs.
 PSX_STANDIN void device_trace_note(u32, u32) {}
 PSX_STANDIN void event_ring_record_aux(u32, u32, u32) {}
+PSX_STANDIN void event_ring_record(u32, u32) {}
 PSX_STANDIN void debug_server_poll(void) {}
 
 // Least stand-ins for the host shell: no savestate request is ever pending and

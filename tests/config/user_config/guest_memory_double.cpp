@@ -14,7 +14,7 @@ std::map<uint32_t, uint8_t>& memory() {
 void guest_memory_double_clear() { memory().clear(); }
 void guest_memory_double_set(uint32_t addr, uint8_t value) { memory()[addr & 0x1FFFFFFFu] = value; }
 
-uint8_t psx_read_byte(uint32_t addr) {
+extern "C" u32 psx_read_byte(u32 addr) {
     if (addr >= 0xC0000000u) return 0;
     auto it = memory().find(addr & 0x1FFFFFFFu);
     return it == memory().end() ? 0 : it->second;

@@ -36,9 +36,11 @@ unsigned interrupts_get_cycles_since_vblank(void) { return 0; }
 int psx_netplay_cd_bisect_active(void) { return 0; }
 int psx_netplay_is_resimulating(void) { return 0; }
 unsigned psx_netplay_sim_tick(void) { return 0; }
-void event_ring_record(int kind, int detail) { cdrom_test::ring_events.push_back({kind, detail, 0}); }
-void event_ring_record_aux(int kind, int detail, int32_t value) {
-    cdrom_test::ring_events.push_back({kind, detail, value});
+void event_ring_record(u32 kind, u32 detail) {
+    cdrom_test::ring_events.push_back({static_cast<int>(kind), static_cast<int>(detail), 0});
+}
+void event_ring_record_aux(u32 kind, u32 detail, u32 value) {
+    cdrom_test::ring_events.push_back({static_cast<int>(kind), static_cast<int>(detail), static_cast<int32_t>(value)});
 }
 void savestate_set_disc_scope(int n) { cdrom_test::disc_scope = n; }
 }

@@ -57,43 +57,47 @@ static void note(const char* fmt, ...) {
 using doubles::note;
 
 // ---- Runtime ----
-uint32_t g_exec_phase = 0;
+extern "C" {
+int g_exec_phase = 0;
 CPUState* debug_cpu_ptr = nullptr;
-uint32_t g_debug_current_func_addr = 0;
-uint32_t g_psx_ram_size = 2 * 1024 * 1024;
+u32 g_debug_current_func_addr = 0;
+u32 g_psx_ram_size = 2 * 1024 * 1024;
 
-void psx_irq_raise(int line, uint32_t detail) { note("irq %d %u", line, detail); }
+
+void psx_irq_raise(u32 line, u32 detail) { note("irq %d %u", static_cast<int>(line), detail); }
 int psx_video_timing_set_pal(int pal) {
     const int changed = doubles::last_pal != pal;
     doubles::last_pal = pal;
     return changed;
 }
 int psx_get_in_exception() { return doubles::in_exception; }
-uint32_t psx_compiled_irq_resume_pc() { return 0; }
-uint32_t psx_last_irq_check_pc() { return 0; }
-uint32_t psx_read_word(uint32_t address) { return doubles::ram[(address & 0x1FFFFF) >> 2]; }
-uint32_t psx_read_half(uint32_t address) { return (psx_read_word(address) >> (8 * (address & 2))) & 0xFFFF; }
-uint32_t psx_gpu_packet_key(uint32_t address) { return address & 0x1FFFFC; }
-int pgxp_get_precise_vertex(uint32_t, uint32_t, int x, int y, int32_t* px, int32_t* py, uint16_t* depth) {
+u32 psx_compiled_irq_resume_pc(void) { return 0; }
+u32 psx_last_irq_check_pc(void) { return 0; }
+u32 psx_read_word(u32 address) { return doubles::ram[(address & 0x1FFFFF) >> 2]; }
+u32 psx_read_half(u32 address) { return (psx_read_word(address) >> (8 * (address & 2))) & 0xFFFF; }
+u32 psx_gpu_packet_key(u32 address) { return address & 0x1FFFFC; }
+}  // extern "C"
+
+int pgxp_get_precise_vertex(u32, u32, s32 x, s32 y, s32* px, s32* py, u16* depth) {
     *px = x * 65536 + (doubles::geometry_correction ? 0x8000 : 0);
     *py = y * 65536;
     *depth = doubles::geometry_correction ? doubles::precise_depth : 0;
     return doubles::geometry_correction ? 1 : 0;
 }
-bool pgxp_load_projection(uint32_t, uint32_t, float*) { return false; }
-bool pgxp_projection_tracking() { return false; }
+int pgxp_load_projection(u32, u32, float*) { return 0; }
+int pgxp_projection_tracking() { return 0; }
 void pgxp_note_triangle(int n) { note("pgxp_triangle %d", n); }
-void pgxp_note_triangle_detail(const uint8_t*) {}
-bool gte_precision_load_word(uint32_t address, uint32_t, int32_t*, int32_t*, uint16_t* flags) {
+void pgxp_note_triangle_detail(const void*) {}
+int gte_precision_load_word(u32 address, u32, s32*, s32*, u16* flags) {
     const auto it = doubles::depths.find(address);
-    if (it == doubles::depths.end()) return false;
+    if (it == doubles::depths.end()) return 0;
     if (flags) *flags = it->second;
-    return true;
+    return 1;
 }
-bool gte_geometry_correction_enabled() { return doubles::geometry_correction; }
-bool gte_fg_source_enabled() { return false; }
-void gte_fg_source_set(bool) {}
-int gte_fg_source_lookup(uint32_t, uint32_t[2][6]) { return 0; }
+int gte_geometry_correction_enabled() { return doubles::geometry_correction ? 1 : 0; }
+int gte_fg_source_enabled() { return 0; }
+int gte_fg_source_set(int) { return 0; }
+int gte_fg_source_lookup(u32, GteFgSourceRecord[2]) { return 0; }
 
 // ---- Host shell ----
 uint32_t s_frame_count = 0;
@@ -123,12 +127,14 @@ void color_lut_map555(const ColorLut* table, uint16_t, uint8_t* r, uint8_t* g, u
 }
 
 // ---- Debug ----
-void psx_fatal_halt(const char* reason) {
+extern "C" void psx_fatal_halt(const char* reason) {
     note("fatal %s", reason);
     throw GpuFatal(reason);
 }
 void gpu_timeline_note(int kind, int32_t a, int32_t b) { note("timeline %d %d %d", kind, a, b); }
-void event_ring_record_aux(int kind, int detail, int32_t value) { note("event %d %d %d", kind, detail, value); }
+extern "C" void event_ring_record_aux(u32 kind, u32 detail, u32 value) {
+    note("event %d %d %d", static_cast<int>(kind), static_cast<int>(detail), static_cast<int32_t>(value));
+}
 int sio_hold_present_for_card() { return 0; }
 
 // ---- Mods ----
