@@ -1,0 +1,61 @@
+// Stand-ins for the subsystems that do not exist yet (host shell, diagnostics,
+// content replacement, mod runtime, OpenGL renderer), written against the
+// declarations their callers use: no frame has been presented, nothing is
+// traced, no texture pack, mod or OpenGL backend is active.
+#include "devices/cdrom_runtime_services.h"
+#include "devices/sio_runtime_services.h"
+#include "devices/spu_runtime_services.h"
+#include "gpu/neighbour_services.h"
+
+// Host shell.
+uint32_t s_frame_count = 0;
+uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
+int screen_kind_from_name(const char*, int*) { return 0; }
+ColorLut* color_lut_create(const ColorLutParams*) { return nullptr; }
+void color_lut_destroy(ColorLut*) {}
+int color_lut_is_passthrough(const ColorLut*) { return 1; }
+void color_lut_map555(const ColorLut*, uint16_t colour, uint8_t* r, uint8_t* g, uint8_t* b) {
+    *r = static_cast<uint8_t>((colour & 31) << 3);
+    *g = static_cast<uint8_t>(((colour >> 5) & 31) << 3);
+    *b = static_cast<uint8_t>(((colour >> 10) & 31) << 3);
+}
+extern "C" {
+int psx_netplay_cd_bisect_active(void) { return 0; }
+int psx_netplay_is_resimulating(void) { return 0; }
+unsigned psx_netplay_sim_tick(void) { return 0; }
+void savestate_set_disc_scope(int) {}
+}
+
+// Diagnostics.
+void gpu_timeline_note(int, int32_t, int32_t) {}
+void audio_trace_event(int, uint32_t, uint32_t) {}
+void audio_trace_pcm(int, const int16_t*, int) {}
+extern "C" {
+void card_read_summary_record(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                              const std::uint8_t*) {}
+void card_data_writes_arm(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+}
+
+// Mod runtime and content replacement.
+void mod_runtime_on_vblank() {}
+int gpu_hd_textures_active() { return 0; }
+int gpu_hd_textures_dump_enabled() { return 0; }
+void gpu_hd_textures_set_vram(uint16_t*) {}
+void gpu_hd_textures_invalidate(int, int, int, int) {}
+void gpu_hd_textures_begin_copy(int, int, int, int, int, int) {}
+void gpu_hd_textures_end_copy() {}
+void gpu_hd_textures_begin_upload(int, int, int, int) {}
+void gpu_hd_textures_track_upload(int, int, int, int) {}
+void gpu_hd_textures_observe_draw(int, int, int, const int[4], uint32_t, int) {}
+void text_xlate_vram_upload(int, int, int, int) {}
+
+// OpenGL renderer: not built, so the software rasteriser draws.
+const GrBackend* gl_backend_get() { return nullptr; }
+const GrBackend* vk_backend_get() { return nullptr; }
+bool gl_renderer_texture_banks_supported() { return false; }
+bool gl_renderer_frame_generation() { return false; }
+bool gl_renderer_pgxp_render_wanted() { return false; }
+bool gl_renderer_projective_supported() { return false; }
+void gl_renderer_note_wide_triangle_recovery(bool) {}
+void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3], const int32_t[3]) {}
+void gl_renderer_draw_projected_triangle(const double[3][8], int, int, int, int, int, int) {}
