@@ -1,6 +1,8 @@
 // The interpreter/native boundary probe, the fixed-site history JSON and the
 // instruction-log marker.
 #include <cstdarg>
+
+#include "runtime/bounded_text.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -112,21 +114,7 @@ int watch_index(u32 addr) {
     return -1;
 }
 
-struct Out {
-    char* buf;
-    size_t size;
-    size_t n = 0;
-    void put(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-        if (!buf || size == 0 || n + 1 >= size) return;
-        va_list ap;
-        va_start(ap, fmt);
-        int w = std::vsnprintf(buf + n, size - n, fmt, ap);
-        va_end(ap);
-        if (w < 0) return;
-        n += (size_t)w < size - n ? (size_t)w : size - n - 1;
-    }
-    size_t room() const { return size > n ? size - n : 0; }
-};
+using Out = PsxBoundedText;
 
 const char* op_name(u32 op) {
     static const char* const names[] = {"JAL", "JALR", "JR", "J", "DD", "BR", "RES"};

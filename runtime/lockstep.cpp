@@ -2,6 +2,8 @@
 // loader's shadow runs, and the block- and function-level checks.
 #include "runtime/lockstep.h"
 
+#include "runtime/bounded_text.h"
+
 #include "runtime/interpreter.h"
 
 #include <cstdarg>
@@ -180,22 +182,7 @@ void replay_block(u32 block, u32 frame) {
     copy_trace(s_ls_div.trace);
 }
 
-// Bounded JSON writer: never writes past size, always terminates.
-struct Out {
-    char* buf;
-    size_t size;
-    size_t n = 0;
-    void put(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-        if (!buf || size == 0 || n + 1 >= size) return;
-        va_list ap;
-        va_start(ap, fmt);
-        int w = std::vsnprintf(buf + n, size - n, fmt, ap);
-        va_end(ap);
-        if (w < 0) return;
-        n += (size_t)w < size - n ? (size_t)w : size - n - 1;
-    }
-    size_t room() const { return size > n ? size - n : 0; }
-};
+using Out = PsxBoundedText;
 
 void put_trace(Out& o, const TraceCopy& t) {
     for (u32 i = 0; i < t.count && i < kKeep; ++i) {

@@ -1,4 +1,5 @@
 #include "diag_env.h"
+#include "guest_context.h"
 
 #include <cstring>
 
@@ -51,16 +52,8 @@ void reset_machine(CPUState& ctx) {
     std::memset(g_scratch, 0, 0x400);
     g_psx_ram_mask = 0x1FFFFF;
     g_psx_ram_size = 0x200000;
-    ctx = CPUState{};
-    ctx.load_pending = 32;
-    ctx.load_prev = 32;
     // The memory map's own accessors, with their lockstep and data-shard hooks.
-    ctx.read32 = psx_read_word;
-    ctx.write32 = psx_write_word;
-    ctx.read16 = psx_read_half;
-    ctx.write16 = psx_write_half;
-    ctx.read8 = psx_read_byte;
-    ctx.write8 = psx_write_byte;
+    fresh_guest_context(ctx, psx_read_word, psx_write_word, psx_read_half, psx_write_half, psx_read_byte, psx_write_byte);
     psx_cycles_reset_for_boot();
     i_mask = 0;
     g_d = Doubles{};

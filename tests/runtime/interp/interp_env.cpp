@@ -1,4 +1,5 @@
 #include "interp_env.h"
+#include "guest_context.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -114,15 +115,7 @@ void InterpTest::reset_machine() {
     i_mask = 0;
     g_psx_ram_mask = 0x1FFFFF;
     g_psx_ram_size = 0x200000;
-    ctx = CPUState{};
-    ctx.load_pending = 32;
-    ctx.load_prev = 32;
-    ctx.read32 = read32;
-    ctx.write32 = write32;
-    ctx.read16 = read16;
-    ctx.write16 = write16;
-    ctx.read8 = read8;
-    ctx.write8 = write8;
+    fresh_guest_context(ctx, read32, write32, read16, write16, read8, write8);
     psx_cycles_reset_for_boot();
     g_psx_dispatch_depth = 0;
     g_psx_call_bail = 0;

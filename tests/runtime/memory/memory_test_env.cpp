@@ -1,4 +1,5 @@
 #include "memory_test_env.h"
+#include "guest_context.h"
 
 #include "devices/sio.h"
 #include "runtime/dispatch_trace.h"
@@ -42,15 +43,7 @@ void MemoryTest::reset() {
     std::memset(memory_get_bios_rom_ptr(), 0, PSX_BIOS_ROM_SIZE);
     psx_ram_reset_size_request();
     psx_ram_apply_size_request();
-    ctx = CPUState{};
-    ctx.load_pending = 32;
-    ctx.load_prev = 32;
-    ctx.read32 = psx_read_word;
-    ctx.write32 = psx_write_word;
-    ctx.read16 = psx_read_half;
-    ctx.write16 = psx_write_half;
-    ctx.read8 = psx_read_byte;
-    ctx.write8 = psx_write_byte;
+    fresh_guest_context(ctx, psx_read_word, psx_write_word, psx_read_half, psx_write_half, psx_read_byte, psx_write_byte);
     memory_set_sr_ptr(&ctx.cop0[PSX_COP0_SR]);
     psx_write_word_raw(0xFFFE0130u, 0);
     i_stat = i_mask = 0;
