@@ -26,6 +26,9 @@ u64 g_text_native_blocked = 0;
 u64 g_text_exact_mismatches = 0;
 u32 g_text_exact_last_range_lo[5];
 
+u32 text_ref_lo = 0, text_ref_hi = 0;
+u32 overlay_watch_bitmap[64];
+
 }  // extern "C"
 
 namespace {
@@ -33,11 +36,9 @@ namespace {
 u32 dirty_ram_bitmap[64];
 u32 text_modified_bitmap[64];
 u32 text_diverged_bitmap[64];
-u32 overlay_watch_bitmap[64];
 u32 overlay_page_gen[2048];
 
 u8* text_ref_image = nullptr;
-u32 text_ref_lo = 0, text_ref_hi = 0;
 bool s_text_refused = false;  // a reference was offered that the translation set was not made from
 
 inline bool bit_get(const u32* bm, u32 page) { return (bm[page >> 5] >> (page & 31)) & 1u; }

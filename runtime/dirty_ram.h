@@ -41,7 +41,9 @@ void dirty_ram_set_bitmap_words(const u32* src, u32 n);
 void dirty_ram_reset_for_boot(void);
 void dirty_ram_reset_for_memory_init(void);  // called by memory_init
 
-// Text guard.
+// Text guard. [text_ref_lo, text_ref_hi) is the physical range the registered
+// reference covers; both are 0 while none is registered.
+extern u32 text_ref_lo, text_ref_hi;
 extern u32 g_text_diverged_pages;
 extern u64 g_text_native_blocked;
 extern u64 g_text_exact_mismatches;
@@ -62,6 +64,7 @@ u32 dirty_ram_text_diverged_bitmap_word(u32 i);
 void dirty_ram_text_exact_mismatch_stats(u64* count, u32* record);
 
 // Overlay watch.
+extern u32 overlay_watch_bitmap[64];
 void overlay_watch_set_range(u32 addr, u32 len);
 void overlay_watch_clear_range(u32 addr, u32 len);
 void overlay_watch_note_write(u32 addr, u32 len);
@@ -81,3 +84,12 @@ void psx_kernel_bless_resync_after_restore(void);
 void psx_kernel_bless_note_write(u32 addr);
 
 }  // extern "C"
+
+// Store-path gates: the RAM store hooks call text_guard_note_write and
+// overlay_watch_note_write only when these hold for the physical RAM offset p
+// (p < 0x800000), so a store they cannot act on costs one inline test each.
+inline bool text_guard_covers(u32 p) { return p >= text_ref_lo && p < text_ref_hi; }
+inline bool overlay_watch_page_watched(u32 p) {
+    const u32 pg = p >> 12;
+    return ((g_dirty_ram_exec_page_bitmap[pg >> 5] | overlay_watch_bitmap[pg >> 5]) >> (pg & 31)) & 1u;
+}

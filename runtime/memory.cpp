@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/bios_registry.h"
+#include "runtime/dirty_ram.h"
 #include "runtime/fntrace.h"
 #include "runtime/icache.h"
 #include "runtime/interrupts.h"
@@ -37,7 +38,8 @@ namespace {
 u8 s_scratchpad[PSX_SCRATCHPAD_SIZE + 4];
 u8 s_bios_rom[PSX_BIOS_ROM_SIZE + 4];
 u32 s_cache_ctrl = 0;
-u32* s_sr_ptr = nullptr;
+u32 s_no_sr = 0;           // what SR reads as while no context is attached
+u32* s_sr_ptr = &s_no_sr;  // never null: the store path reads it unconditionally
 u32 s_bios_checksum = 0;
 int s_ram_8mb_requested = 0;
 int s_ls_op_active = 0;
@@ -54,8 +56,17 @@ inline u32 load_le(const u8* p, u32 size) {
     }
 }
 
-inline void store_le(u8* p, u32 value, u32 size) {
-    for (u32 i = 0; i < size; ++i) p[i] = (u8)(value >> (8 * i));
+// Little-endian store of the low Size bytes of value.
+template <u32 Size>
+inline void store_le(u8* p, u32 value) {
+    if constexpr (Size == 4) {
+        std::memcpy(p, &value, 4);
+    } else if constexpr (Size == 2) {
+        const u16 h = (u16)value;
+        std::memcpy(p, &h, 2);
+    } else {
+        p[0] = (u8)value;
+    }
 }
 
 inline u32 all_ones(u32 size) { return size == 4 ? 0xFFFFFFFFu : size == 2 ? 0xFFFFu : 0xFFu; }
@@ -90,23 +101,28 @@ u32 read_other(u32 p, u32 size) {
     return 0;
 }
 
-void write_other(u32 p, u32 value, u32 size) {
+// The ranges are disjoint; the scratchpad and MMIO, the common ones, come first.
+template <u32 Size>
+void write_other(u32 p, u32 value) {
+    if (p - 0x1F800000u < PSX_SCRATCHPAD_SIZE) {
+        if (g_dma_exec_depth > 0 || g_host_store_depth > 0) pgxp_invalidate_word(p);
+        store_le<Size>(s_scratchpad + (p - 0x1F800000u), value);
+        return;
+    }
+    if (p - 0x1F801000u < 0x3000u) {
+        mmio_write(p, value, Size);
+        return;
+    }
     if (p < 0x1000000u) {
         u32 o = p - 0x800000u;
-        if (o + size <= mod_gpu_dma_memory_used) store_le(mod_gpu_dma_memory + o, value, size);
+        if (o + Size <= mod_gpu_dma_memory_used) store_le<Size>(mod_gpu_dma_memory + o, value);
         return;
     }
     if (p - 0x1F000000u < 0x800000u) {
         u32 o = p - 0x1F000000u;
-        if (o < PSX_MOD_MEMORY_SIZE && o + size <= mod_memory_used) store_le(mod_memory + o, value, size);
+        if (o < PSX_MOD_MEMORY_SIZE && o + Size <= mod_memory_used) store_le<Size>(mod_memory + o, value);
         return;
     }
-    if (p - 0x1F800000u < PSX_SCRATCHPAD_SIZE) {
-        if (g_dma_exec_depth > 0 || g_host_store_depth > 0) pgxp_invalidate_word(p);
-        store_le(s_scratchpad + (p - 0x1F800000u), value, size);
-        return;
-    }
-    if (p - 0x1F801000u < 0x3000u) mmio_write(p, value, size);
     // BIOS ROM and everything else: dropped.
 }
 
@@ -160,25 +176,50 @@ bool bios_store_guard_drops(u32 p, u32 value) {
     return false;
 }
 
-void ram_store(u32 p, u32 value, u32 size) {
-    if (size == 4) {
-        if (bios_store_guard_drops(p, value)) return;
-        if (p == 0x79D44u) {
-            PsxD44Record& r = g_d44_ring[g_d44_seq % 32];
-            PsxDmaRunning dma = psx_dma_running();
-            r = {g_d44_seq, value, load_le(g_psx_ram + p, 4), g_debug_last_store_pc, g_dma_exec_depth,
-                 dma.channel, dma.madr, dma.bcr, psx_host_frame_number()};
-            ++g_d44_seq;
-        }
-    }
+// The watched word's record of a 32-bit store to physical 0x79D44.
+__attribute__((noinline, cold)) void note_watched_word(u32 p, u32 value) {
+    PsxD44Record& r = g_d44_ring[g_d44_seq % 32];
+    PsxDmaRunning dma = psx_dma_running();
+    r = {g_d44_seq, value, load_le(g_psx_ram + p, 4), g_debug_last_store_pc, g_dma_exec_depth,
+         dma.channel, dma.madr, dma.bcr, psx_host_frame_number()};
+    ++g_d44_seq;
+}
+
+__attribute__((noinline)) void note_parity_write(u32 p, u32 size) {
     u32 pc = (g_dma_exec_depth > 0 && g_dma_initiator_pc != 0) ? g_dma_initiator_pc : g_debug_last_store_pc;
     parity_trace_note_write(p, size, pc);
-    card_data_writes_check(p, value, size);
-    dirty_ram_mark_kernel_write(p);
-    text_guard_note_write(p, value, size);
-    overlay_watch_note_write(p, size);
-    if (g_dma_exec_depth > 0 || g_host_store_depth > 0) pgxp_invalidate_word(p);
-    store_le(g_psx_ram + p, value, size);
+}
+
+// The RAM store hooks in their fixed order, each behind the test of its flag
+// or address range.
+template <u32 Size>
+__attribute__((noinline)) void ram_store_hooked(u32 p, u32 value) {
+    if constexpr (Size == 4) {
+        // Every guard needs a store into 0x0-0xF or the event-record value.
+        if ((p <= 0xFu || value == 0x00002000u) && bios_store_guard_drops(p, value)) return;
+        if (p == 0x79D44u) note_watched_word(p, value);
+    }
+    if (g_parity_trace_armed) note_parity_write(p, Size);
+    if (g_card_data_writes_armed) card_data_writes_check(p, value, Size);
+    if (p <= 0xFFFFu) dirty_ram_mark_kernel_write(p);
+    if (text_guard_covers(p)) text_guard_note_write(p, value, Size);
+    if (overlay_watch_page_watched(p)) overlay_watch_note_write(p, Size);
+    if (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0)) pgxp_invalidate_word(p);
+    store_le<Size>(g_psx_ram + p, value);
+}
+
+// A RAM store. The common one (nothing armed, outside the kernel area and the
+// text window, on a page nobody watches) is the store alone, with no call.
+template <u32 Size>
+__attribute__((always_inline)) inline void ram_store(u32 p, u32 value) {
+    bool hooks = p <= 0xFFFFu || g_parity_trace_armed || g_card_data_writes_armed || text_guard_covers(p) ||
+                 overlay_watch_page_watched(p) || (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0));
+    if constexpr (Size == 4) hooks = hooks || value == 0x00002000u || p == 0x79D44u;
+    if (hooks) {
+        ram_store_hooked<Size>(p, value);
+        return;
+    }
+    store_le<Size>(g_psx_ram + p, value);
 }
 
 u32 raw_read(u32 addr, u32 size) {
@@ -197,31 +238,39 @@ u32 raw_read(u32 addr, u32 size) {
     return read_other(p, size);
 }
 
-void raw_write(u32 addr, u32 value, u32 size) {
+// Isolated cache: the store goes to the cache, never to memory.
+__attribute__((noinline, cold)) void isolated_cache_store(u32 addr, u32 value, u32 size) {
+    if (g_ls_mode == 1) psx_ls_mark_unreplayable();
+    psx_icache_isc_store(s_cache_ctrl, addr, value);
+    if ((s_cache_ctrl & 0x81u) == 0x80u)
+        for (u32 i = 0; i < size; ++i) s_scratchpad[(addr + i) & 0x3FFu] = (u8)(value >> (8 * i));
+}
+
+__attribute__((noinline)) void kseg2_write(u32 addr, u32 value, u32 size) {
+    if (size == 4 && addr == 0xFFFE0130u) {
+        s_cache_ctrl = value;
+        return;
+    }
+    ++g_kseg2_ignored_writes;
+}
+
+template <u32 Size>
+__attribute__((always_inline)) inline void raw_write(u32 addr, u32 value) {
     ++g_guest_store_count;
-    u32 sr = s_sr_ptr ? *s_sr_ptr : 0;
-    if ((sr & (1u << 16)) && g_dma_exec_depth == 0 && g_host_store_depth == 0) {
-        // Isolated cache: the store goes to the cache, never to memory.
-        if (g_ls_mode == 1) psx_ls_mark_unreplayable();
-        psx_icache_isc_store(s_cache_ctrl, addr, value);
-        if ((s_cache_ctrl & 0x81u) == 0x80u)
-            for (u32 i = 0; i < size; ++i) s_scratchpad[(addr + i) & 0x3FFu] = (u8)(value >> (8 * i));
+    if ((*s_sr_ptr & (1u << 16)) && g_dma_exec_depth == 0 && g_host_store_depth == 0) {
+        isolated_cache_store(addr, value, Size);
         return;
     }
     if (addr >= 0xC0000000u) {
-        if (size == 4 && addr == 0xFFFE0130u) {
-            s_cache_ctrl = value;
-            return;
-        }
-        ++g_kseg2_ignored_writes;
+        kseg2_write(addr, value, Size);
         return;
     }
     u32 p = addr & 0x1FFFFFFFu;
     if (p < 0x800000u) {
-        ram_store(p & g_psx_ram_mask, value, size);
+        ram_store<Size>(p & g_psx_ram_mask, value);
         return;
     }
-    write_other(p, value, size);
+    write_other<Size>(p, value);
 }
 
 u32 hooked_read(u32 addr, u32 size) {
@@ -237,30 +286,42 @@ u32 hooked_read(u32 addr, u32 size) {
     return raw_read(addr, size);
 }
 
-void hooked_write(u32 addr, u32 value, u32 size) {
+// A store while the overlay flush, a render pass, lockstep or data-shard
+// capture is on: their hooks in order, then the raw store unless consumed.
+template <u32 Size>
+__attribute__((noinline)) void hooked_write_slow(u32 addr, u32 value) {
     if (g_overlay_flush_pending_cycles) g_overlay_flush_pending_cycles();
     if (g_psx_render_pass_active) {
-        render_pass_store(addr, value, size);
+        render_pass_store(addr, value, Size);
         return;
     }
     if (g_ls_mode == 2) {
-        psx_ls_write_hook(addr, size, value);
+        psx_ls_write_hook(addr, Size, value);
         return;
     }
-    if (size != 1 && g_ds_recording) {
+    if (Size != 1 && g_ds_recording) {
         if (g_dma_exec_depth > 0)
             ds_note_dma_write();
         else if (!psx_get_in_exception())
-            ds_note_store(addr, size);
+            ds_note_store(addr, Size);
     }
     if (g_ls_mode == 1 && !s_ls_op_active && g_ls_suppress_record == 0 && g_dma_exec_depth == 0) {
-        if (!psx_get_in_exception()) psx_ls_write_hook(addr, size, value);
+        if (!psx_get_in_exception()) psx_ls_write_hook(addr, Size, value);
         s_ls_op_active = 1;
-        raw_write(addr, value, size);
+        raw_write<Size>(addr, value);
         s_ls_op_active = 0;
         return;
     }
-    raw_write(addr, value, size);
+    raw_write<Size>(addr, value);
+}
+
+template <u32 Size>
+__attribute__((always_inline)) inline void hooked_write(u32 addr, u32 value) {
+    if (g_overlay_flush_pending_cycles || g_psx_render_pass_active || g_ls_mode || (Size != 1 && g_ds_recording)) {
+        hooked_write_slow<Size>(addr, value);
+        return;
+    }
+    raw_write<Size>(addr, value);
 }
 
 }  // namespace
@@ -269,16 +330,16 @@ extern "C" {
 
 u32 psx_read_word_raw(u32 addr) { return raw_read(addr, 4); }
 u32 psx_read_half_raw(u32 addr) { return raw_read(addr, 2); }
-void psx_write_word_raw(u32 addr, u32 value) { raw_write(addr, value, 4); }
-void psx_write_half_raw(u32 addr, u32 value) { raw_write(addr, value & 0xFFFFu, 2); }
-void psx_write_byte_raw(u32 addr, u32 value) { raw_write(addr, value & 0xFFu, 1); }
+void psx_write_word_raw(u32 addr, u32 value) { raw_write<4>(addr, value); }
+void psx_write_half_raw(u32 addr, u32 value) { raw_write<2>(addr, value & 0xFFFFu); }
+void psx_write_byte_raw(u32 addr, u32 value) { raw_write<1>(addr, value & 0xFFu); }
 
 u32 psx_read_word(u32 addr) { return hooked_read(addr, 4); }
 u32 psx_read_half(u32 addr) { return hooked_read(addr, 2); }
 u32 psx_read_byte(u32 addr) { return hooked_read(addr, 1); }
-void psx_write_word(u32 addr, u32 value) { hooked_write(addr, value, 4); }
-void psx_write_half(u32 addr, u32 value) { hooked_write(addr, value & 0xFFFFu, 2); }
-void psx_write_byte(u32 addr, u32 value) { hooked_write(addr, value & 0xFFu, 1); }
+void psx_write_word(u32 addr, u32 value) { hooked_write<4>(addr, value); }
+void psx_write_half(u32 addr, u32 value) { hooked_write<2>(addr, value & 0xFFFFu); }
+void psx_write_byte(u32 addr, u32 value) { hooked_write<1>(addr, value & 0xFFu); }
 
 void psx_host_write_word(u32 addr, u32 value) {
     ++g_host_store_depth;
@@ -332,8 +393,8 @@ u32 memory_get_ram_bytes(void) { return g_psx_ram_size; }
 u8* memory_get_ram_ptr(void) { return g_psx_ram; }
 u8* memory_get_scratchpad_ptr(void) { return s_scratchpad; }
 u8* memory_get_bios_rom_ptr(void) { return s_bios_rom; }
-void memory_set_sr_ptr(u32* p) { s_sr_ptr = p; }
-u32 memory_get_sr(void) { return s_sr_ptr ? *s_sr_ptr : 0; }
+void memory_set_sr_ptr(u32* p) { s_sr_ptr = p ? p : &s_no_sr; }
+u32 memory_get_sr(void) { return *s_sr_ptr; }
 u32 memory_get_bios_checksum(void) { return s_bios_checksum; }
 void memory_clear_low_boot_scratch(void) { std::memset(g_psx_ram, 0, 16); }
 

@@ -52,6 +52,11 @@ extern u64 g_shadow_mmio_watch, g_shadow_mmio_hits;
 
 // Diagnostics: store and read watches, MMIO traces.
 extern int g_ram_read_watch_active;
+// Non-zero while the parity trace is armed and while the memory-card
+// data-write watch is armed: RAM stores call parity_trace_note_write and
+// card_data_writes_check only then (their owners keep these flags).
+extern int g_parity_trace_armed;
+extern int g_card_data_writes_armed;
 void debug_server_trace_ram_read_watch(u32 addr, u32 value);
 void parity_trace_note_write(u32 addr, u32 size, u32 pc);
 int card_data_writes_check(u32 addr, u32 value, u32 size);

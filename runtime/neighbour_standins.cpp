@@ -64,7 +64,9 @@ PSX_STANDIN u64 g_shadow_mmio_hits = 0;
 // trace hooks are empty.
 PSX_STANDIN int g_ram_read_watch_active = 0;
 PSX_STANDIN void debug_server_trace_ram_read_watch(u32, u32) {}
+PSX_STANDIN int g_parity_trace_armed = 0;
 PSX_STANDIN void parity_trace_note_write(u32, u32, u32) {}
+PSX_STANDIN int g_card_data_writes_armed = 0;
 PSX_STANDIN int card_data_writes_check(u32, u32, u32) { return 0; }
 PSX_STANDIN void debug_server_trace_mmio_read(u32, u32, u32) {}
 PSX_STANDIN void debug_server_trace_mmio_write(u32, u32, u32) {}

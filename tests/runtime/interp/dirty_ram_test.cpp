@@ -217,6 +217,47 @@ TEST_F(DirtyRamTest, KernelBlessVerifiesOnceAndInvalidatesOnWrites) {
     EXPECT_EQ(stats[1] + stats[2], 0u);
 }
 
+// The memory map's own store path (not the test accessors) feeds the kernel
+// rule, the text guard and the overlay watch at every width, also through a
+// RAM mirror, and a plain store outside them changes none of their state.
+TEST_F(DirtyRamTest, MemoryMapStoresFeedTheCodeStatusAtEveryWidth) {
+    struct Width {
+        void (*store)(u32, u32);
+        u32 mask;
+    };
+    const Width widths[] = {{psx_write_byte, 0xFFu}, {psx_write_half, 0xFFFFu}, {psx_write_word, 0xFFFFFFFFu}};
+    for (const Width& w : widths) {
+        SCOPED_TRACE(w.mask);
+        reset_machine();
+        register_reference_text();
+        overlay_watch_set_range(0x50000, 0x1000);
+        g_dirty_ram_exec_page_bitmap[0x60 >> 5] |= 1u << (0x60 & 31);  // the interpreter ran code in page 0x60
+        g_dirty_ram_exec_pc_bitmap[0x60 * 32] = 1;
+
+        w.store(0x80080000, 0x1234);  // plain RAM: nothing to note
+        EXPECT_EQ(dirty_ram_get_bitmap(), 0u);
+        EXPECT_EQ(dirty_ram_text_modified_bitmap_word(0), 0u);
+        EXPECT_EQ(overlay_watch_pagegen_sum(0, 0x200000), 0u);
+        EXPECT_EQ(g_dirty_ram_exec_pc_bitmap[0x60 * 32], 1u);
+
+        w.store(0x8020FFFC, 1);  // the top of the kernel area, through the 2 MB mirror
+        EXPECT_EQ(dirty_ram_get_bitmap(), 1u << 15);
+
+        w.store(0x80010004, k_text_words[1] & w.mask);  // the reference value: unmodified
+        EXPECT_EQ(dirty_ram_text_modified_bitmap_word(0), 0u);
+        w.store(0x80010004, (k_text_words[1] ^ 1u) & w.mask);
+        EXPECT_EQ(dirty_ram_text_modified_bitmap_word(0), 1u << 0x10);
+
+        w.store(0xA0050010, 7);  // a watched page
+        EXPECT_EQ(overlay_watch_pagegen_sum(0x50000, 0x1000), 1u);
+        EXPECT_EQ(overlay_watch_pagegen_sum(0, 0x200000), 1u);
+
+        w.store(0x80060020, 7);  // a page that held interpreted code
+        EXPECT_EQ(g_dirty_ram_exec_page_bitmap[0x60 >> 5], 0u);
+        EXPECT_EQ(g_dirty_ram_exec_pc_bitmap[0x60 * 32], 0u);
+    }
+}
+
 TEST_F(DirtyRamTest, PatchComparisonSkipsOnlyThePatchRanges) {
     u8 ram[64] = {}, rom[64] = {};
     const u32 ranges[2][2] = {{8, 12}, {20, 24}};

@@ -1,6 +1,7 @@
 // Guest memory map: decoding, mirrors, isolated cache, store hooks, peeks and
 // the BIOS image load.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "memory_test_env.h"
@@ -197,6 +198,27 @@ TEST_F(MemoryMapTest, BiosStoreGuardsDropKnownStoresOnceTheGameStarted) {
     EXPECT_EQ(psx_read_word(0x80000000), 0x12345678u);
 }
 
+// The memory-card event-record guard is read from the environment once; this
+// executable switches it on before any store runs.
+const bool k_evcb_protect_on = [] { return setenv("PSX_VASK_CARD_EVCB_PROTECT", "1", 1) == 0; }();
+
+TEST_F(MemoryMapTest, CardEventRecordGuardDropsOnlyTheKnownStore) {
+    ASSERT_TRUE(k_evcb_protect_on);
+    const u32 t = 0x40100;
+    for (u32 next : {0x100u, 0x101u}) {
+        reset();
+        fntrace_restore_game_started(1);
+        psx_bios_image.crc32 = 0x37157331;  // RAM 0x1CE4 and ROM 0x117E4 agree (both zero)
+        g_debug_last_store_pc = 0x00001CE4;
+        psx_write_word(0x80000000 + t - 4, 0xF0000011);
+        psx_write_word(0x80000000 + t, 0x4000);
+        psx_write_word(0x80000000 + t + 4, next);
+        psx_write_word(0x80000000 + t + 8, 0x2000);
+        psx_write_word(0x80000000 + t, 0x2000);
+        EXPECT_EQ(psx_read_word(0x80000000 + t), next == 0x100u ? 0x4000u : 0x2000u) << std::hex << next;
+    }
+}
+
 TEST_F(MemoryMapTest, WatchedWordRecordsItsStores) {
     u64 seq = g_d44_seq;
     psx_write_word(0x80079D44, 5);
@@ -210,6 +232,49 @@ TEST_F(MemoryMapTest, WatchedWordRecordsItsStores) {
     EXPECT_EQ(r.store_pc, 0x80012000u);
     psx_write_half(0x80079D44, 1);  // only 32-bit stores are watched
     EXPECT_EQ(g_d44_seq, seq + 2);
+}
+
+// Each hook of another subsystem runs while it is armed and costs nothing
+// otherwise: the diagnostics' store watches see RAM stores of every width
+// (parity first, with the DMA initiator as the writer during a transfer), the
+// overlay flush runs before a store and a render pass takes the store over.
+TEST_F(MemoryMapTest, StoreHooksOfOtherSubsystemsRunWhileArmed) {
+    psx_write_word(0x80040000, 1);
+    psx_write_byte(0x80040004, 1);
+    EXPECT_TRUE(g_doubles.store_notes.empty());
+
+    g_debug_last_store_pc = 0x80012340;
+    g_card_data_writes_armed = 1;  // each alone, then both
+    psx_write_word(0x80040008, 3);
+    g_card_data_writes_armed = 0;
+    g_parity_trace_armed = 1;
+    psx_write_word(0x8004000C, 3);
+    g_card_data_writes_armed = 1;
+    psx_write_byte(0xA0240001, 0x1AB);  // through the 2 MB mirror
+    psx_write_half(0x80040002, 0x12345);
+    g_dma_exec_depth = 1;
+    g_dma_initiator_pc = 0x80015550;
+    psx_write_word(0x80040004, 5);
+    g_dma_exec_depth = 0;
+    psx_write_word(0x1F800000, 5);  // scratchpad: not RAM
+    const std::vector<std::vector<u32>> want = {
+        {'C', 0x40008, 3, 4},          {'P', 0x4000C, 4, 0x80012340},
+        {'P', 0x40001, 1, 0x80012340}, {'C', 0x40001, 0xAB, 1},   {'P', 0x40002, 2, 0x80012340},
+        {'C', 0x40002, 0x2345, 2},     {'P', 0x40004, 4, 0x80015550}, {'C', 0x40004, 5, 4},
+    };
+    EXPECT_EQ(g_doubles.store_notes, want);
+
+    static int flushes;
+    flushes = 0;
+    g_overlay_flush_pending_cycles = [] { ++flushes; };
+    psx_write_word(0x80040010, 9);
+    EXPECT_EQ(flushes, 1);
+    EXPECT_EQ(psx_read_word(0x80040010), 9u);
+    g_psx_render_pass_active = 1;  // the stand-in engine refuses the store
+    psx_write_half(0x80040010, 7);
+    g_psx_render_pass_active = 0;
+    EXPECT_EQ(flushes, 2);
+    EXPECT_EQ(psx_read_word(0x80040010), 9u);
 }
 
 void write_file(const char* name, size_t size) {

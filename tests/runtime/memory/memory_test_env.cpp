@@ -59,6 +59,11 @@ void MemoryTest::reset() {
     mod_gpu_dma_memory_used = 0;
     psx_bios_image.crc32 = 0;
     g_debug_last_store_pc = 0;
+    g_parity_trace_armed = 0;
+    g_card_data_writes_armed = 0;
+    g_overlay_flush_pending_cycles = nullptr;
+    g_dma_exec_depth = 0;
+    g_dma_initiator_pc = 0;
     g_doubles = Doubles{};
 }
 
@@ -75,6 +80,12 @@ void MemoryTest::TearDown() {
 
 using memory_test::g_doubles;
 extern "C" {
+// The diagnostics' store watches: record what they are told.
+void parity_trace_note_write(u32 addr, u32 size, u32 pc) { g_doubles.store_notes.push_back({'P', addr, size, pc}); }
+int card_data_writes_check(u32 addr, u32 value, u32 size) {
+    g_doubles.store_notes.push_back({'C', addr, value, size});
+    return 0;
+}
 }
 // The serial port is stepped first in every device step: it sees each advance.
 void sio_advance(std::uint32_t n) { g_doubles.advances.push_back(n); }

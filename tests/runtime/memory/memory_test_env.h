@@ -14,6 +14,9 @@ namespace memory_test {
 struct Doubles {
     std::vector<u32> advances;  // every advance the devices were stepped by (seen by the serial port)
     std::vector<std::pair<u64, u32>> samples;  // (cycle, periods) given to the cycle sampler
+    // Stores told to the diagnostics' watches, in call order: {'P', addr, size, pc}
+    // for the parity trace, {'C', addr, value, size} for the card data-write watch.
+    std::vector<std::vector<u32>> store_notes;
 };
 extern Doubles g_doubles;
 
