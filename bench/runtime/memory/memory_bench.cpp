@@ -1,5 +1,5 @@
-// Guest memory and time hot paths: RAM loads and stores through the CPUState
-// accessors, the timed RAM load, scratchpad access, an MMIO read of a device
+// Guest memory and time hot paths: RAM loads and stores (word and byte) through
+// the CPUState accessors, the timed RAM load, scratchpad access, an MMIO read of a device
 // stand-in, and the cycle charge with and without crossing the deadline.
 #include <benchmark/benchmark.h>
 
@@ -45,6 +45,17 @@ void BM_RamStoreThroughAccessor(benchmark::State& state) {
     benchmark::ClobberMemory();
 }
 BENCHMARK(BM_RamStoreThroughAccessor);
+
+void BM_RamByteStoreThroughAccessor(benchmark::State& state) {
+    CPUState ctx = make_ctx();
+    u32 i = 0;
+    for (auto _ : state) {
+        ctx.write8(0x80010000u + (i & (4 * kWords - 1)), i);
+        ++i;
+    }
+    benchmark::ClobberMemory();
+}
+BENCHMARK(BM_RamByteStoreThroughAccessor);
 
 void BM_TimedRamLoadInTranslatedCode(benchmark::State& state) {
     CPUState ctx = make_ctx();
