@@ -128,6 +128,86 @@ INTERP_INLINE void step3(CPUState* ctx, u32 a, u32 b, u32 c) {
     step_retire(ctx);
 }
 
+// The ordinary batched charge (psx_cyc_charge) with its common case outside
+// translated code written out: no cycle scale, replay, conservative stepping,
+// device service or translated-code batch; anything else takes the shared path.
+INTERP_INLINE void charge_batched(u32 n) {
+    if (__builtin_expect((g_psx_cyc_bb_defer > 0) | (g_psx_gcs_recip_q16 != 0x10000u) |
+                             ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) != 0),
+                         0)) {
+        psx_cyc_charge(n);
+        return;
+    }
+    const u32 b = g_psx_cyc_batch;
+    if (b != 0) {
+        const u32 s = b + n;
+        if (__builtin_expect(s < b, 0)) {
+            psx_cyc_charge_full(n);
+            return;
+        }
+        if (s < g_psx_cyc_batch_limit) {
+            g_psx_cyc_batch = s;
+            return;
+        }
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        psx_cycle_count += s;
+    } else {
+        const u64 now = psx_cycle_count, due = psx_next_service_cycle;
+        u32 limit = 1;
+        if (due > now) limit = due - now < 64 ? (u32)(due - now) : 64u;
+        if (n < limit) {
+            g_psx_cyc_batch = n;
+            g_psx_cyc_batch_limit = limit;
+            return;
+        }
+        psx_cycle_count = now + n;
+    }
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+}
+
+// Timed RAM word and halfword loads (psx_cyc_load_word, psx_cyc_load_half)
+// with the timing written out for the plain executor; mask register rs.
+INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs) {
+    u8& c = ctx->stall[ctx->stall_cur];
+    if (c > 0)
+        --c;
+    else
+        charge_batched(1);
+    if (rs != 0) ctx->stall[rs] = 0;
+    const u8 p = ctx->load_pending;
+    const u8 d = rt == p ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = 5;
+    ctx->load_pending = 32;
+    charge_batched(d == 32 ? 7u : 5u);
+    ctx->load_pending = (u8)rt;
+}
+template <bool P>
+INTERP_INLINE u32 load_word(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
+    const u32 phys = addr & 0x1FFFFFFFu;
+    if (!P || __builtin_expect((g_ls_mode | g_ds_recording) != 0 || phys >= 0x800000u, 0))
+        return psx_cyc_load_word(ctx, addr, rt, bit(rs));
+    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs);
+    u32 v;
+    __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+    return v;
+}
+template <bool P>
+INTERP_INLINE u32 load_half(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
+    const u32 phys = addr & 0x1FFFFFFFu;
+    if (!P || __builtin_expect((g_ls_mode | g_ds_recording) != 0 || phys >= 0x800000u, 0))
+        return psx_cyc_load_half(ctx, addr, rt, bit(rs));
+    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs);
+    u16 v;
+    __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 2);
+    return v;
+}
+
 INTERP_INLINE void commit_pending_load(CPUState* ctx) {
     ctx->gpr[s_ld_pend_rt] = s_ld_pend_val;
     ctx->gpr[0] = 0;
@@ -642,7 +722,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
     case 0x21: case 0x25: {  // LH, LHU
         const u32 addr = r[rs] + imm;
         if (addr & 1u) return address_error(ctx, pc, addr, 4);
-        u32 v = psx_cyc_load_half(ctx, addr, rt, bit(rs));
+        u32 v = load_half<P>(ctx, addr, rt, rs);
         v = op == 0x21 ? sext16(v) : (v & 0xFFFFu);
         if (__builtin_expect(ws, 0)) v = ws_clip_edge_load(pc, v);
         return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
@@ -650,18 +730,18 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
     case 0x23: {  // LW
         const u32 addr = r[rs] + imm;
         if (addr & 3u) return address_error(ctx, pc, addr, 4);
-        u32 v = psx_cyc_load_word(ctx, addr, rt, bit(rs));
+        u32 v = load_word<P>(ctx, addr, rt, rs);
         if (__builtin_expect(ws, 0)) v = ws_lw(pc, v);
         return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
     }
     case 0x22: {  // LWL
         const u32 addr = r[rs] + imm;
-        const u32 v = merge_lwl(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr);
+        const u32 v = merge_lwl(r[rt], load_word<P>(ctx, addr & ~3u, rt, rs), addr);
         return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
     }
     case 0x26: {  // LWR
         const u32 addr = r[rs] + imm;
-        const u32 v = merge_lwr(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr);
+        const u32 v = merge_lwr(r[rt], load_word<P>(ctx, addr & ~3u, rt, rs), addr);
         return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
     }
     case 0x28: {  // SB
@@ -930,18 +1010,28 @@ inline bool run_is_plain() {
 
 namespace {
 
-enum FastHow { FAST_GUARD, FAST_STRAIGHT, FAST_LEFT, FAST_UNSUPPORTED, FAST_DELAY_SLOT };
+enum FastHow { FAST_GUARD, FAST_STRAIGHT, FAST_LEFT, FAST_UNSUPPORTED, FAST_DELAY_SLOT, FAST_CONTINUE, FAST_ENDED };
 struct FastExit {
     u32 pc, next, delay_target;
     u64 n;
 };
 
 // The fast path of the run loop (kept apart so that its state stays in
-// registers): plain code in one known-dirty RAM page outside kernel RAM.
-__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, FastExit* out) {
+// registers): plain code in known-dirty RAM pages outside kernel RAM. Straight
+// runs, branches with their delay slots and taken transfers that stay on the
+// page run here; everything else goes back to the general loop with the step
+// it has reached (FAST_STRAIGHT: the straight-line step with next; FAST_LEFT:
+// control left, ctx->pc holds the target; FAST_CONTINUE: continue at pc after
+// a followed transfer; FAST_DELAY_SLOT: run the delay slot at pc; FAST_GUARD:
+// re-enter at pc; FAST_ENDED: the run ends).
+__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, u32 stop, bool follow,
+                                        FastExit* out) {
     const u32 page_phys = cur_page << 12;
     const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
     u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
+    u32* const page_bm = &g_dirty_ram_exec_page_bitmap[page_phys >> 17];
+    const u32 page_bit = 1u << (cur_page & 31u);
+    const u32 gen = g_dirty_ram_code_gen;
     const int ic = g_psx_icache_active;
     int how = FAST_GUARD;
     u32 next = pc;
@@ -954,12 +1044,12 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
             const u32 b = 1u << ((off >> 2) & 31u);
             if (__builtin_expect(!(w & b), 0)) {
                 w |= b;
-                g_dirty_ram_exec_page_bitmap[page_phys >> 17] |= 1u << (cur_page & 31u);
+                *page_bm |= page_bit;
             }
         }
         if (ic > 0 && g_psx_icache_tv[off >> 2] != pc) psx_icache_fetch_miss(ctx, pc);
         next = pc + 4;
-        const int res = exec_body<true, true>(ctx, pc, word, &next, false);
+        int res = exec_body<true, true>(ctx, pc, word, &next, false);
         if (__builtin_expect(g_unsupported_seen, 0)) {
             how = FAST_UNSUPPORTED;
             break;
@@ -967,7 +1057,9 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
         ++n;
         ++g_dirty_ram_insns_run;
         if (res == 0) {
-            if (((next ^ pc) & 0xFFFFF000u) != 0) {
+            // Straight line: on to the next word of this page while the page's
+            // dirty status is known (the stop address lies on another page).
+            if (__builtin_expect((((next ^ pc) & 0xFFFFF000u) != 0) | (g_dirty_ram_code_gen != gen), 0)) {
                 how = FAST_STRAIGHT;
                 break;
             }
@@ -975,36 +1067,66 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
             if (__builtin_expect(n >= 1000000u, 0)) break;
             continue;
         }
-        if (res != EXEC_BRANCH_PENDING) {
-            how = FAST_LEFT;
-            break;
+        if (res == EXEC_BRANCH_PENDING) {
+            // The delay slot, when it lies on this page and transfers nothing.
+            const u32 ds = pc + 4;
+            off = ds & 0xFFCu;
+            u32 dword = 0;
+            if (off != 0) __builtin_memcpy(&dword, host + off, 4);
+            const u32 dop = dword >> 26;
+            if (off == 0 || (dop >= 1 && dop <= 7) || (dop == 0 && ((dword & 63u) == 8 || (dword & 63u) == 9))) {
+                out->delay_target = s_branch_target;
+                pc = ds;
+                how = FAST_DELAY_SLOT;
+                break;
+            }
+            const u32 branch_target = s_branch_target;
+            {
+                u32& w = bm[off >> 7];
+                const u32 b = 1u << ((off >> 2) & 31u);
+                if (__builtin_expect(!(w & b), 0)) {
+                    w |= b;
+                    *page_bm |= page_bit;
+                }
+            }
+            if (ic > 0 && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
+            u32 dnext = ds + 4;
+            (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
+            ++n;
+            ++g_dirty_ram_insns_run;
+            if (__builtin_expect(g_unsupported_seen, 0)) {
+                how = FAST_UNSUPPORTED;
+                break;
+            }
+            ctx->pc = branch_target;
         }
-        // The delay slot, when it lies on this page and transfers nothing.
-        const u32 ds = pc + 4;
-        off = ds & 0xFFCu;
-        u32 dword = 0;
-        if (off != 0) __builtin_memcpy(&dword, host + off, 4);
-        const u32 dop = dword >> 26;
-        if (off == 0 || (dop >= 1 && dop <= 7) || (dop == 0 && ((dword & 63u) == 8 || (dword & 63u) == 9))) {
-            out->delay_target = s_branch_target;
-            pc = ds;
-            how = FAST_DELAY_SLOT;
-            break;
-        }
-        const u32 branch_target = s_branch_target;
-        bm[off >> 7] |= 1u << ((off >> 2) & 31u);
-        if (ic > 0 && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
-        u32 dnext = ds + 4;
-        (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
-        ++n;
-        ++g_dirty_ram_insns_run;
-        if (__builtin_expect(g_unsupported_seen, 0)) {
-            how = FAST_UNSUPPORTED;
-            break;
-        }
-        ctx->pc = branch_target;
+        // Control left the straight line: a target on this page is followed
+        // here when nothing else claims it (same steps as the general loop).
         how = FAST_LEFT;
-        break;
+        const u32 t = ctx->pc;
+        if (((t & 0x1FFFFFFFu) >> 12) != cur_page || t == stop || !follow || g_dirty_ram_code_gen != gen ||
+            g_psx_call_bail || g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
+            break;
+        psx_rfe_escape_check(ctx);
+        bool called = false;  // something ran that may have changed what is known
+        if (overlay_loader_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
+            called = true;
+            if (overlay_loader_dispatch(ctx, t)) {
+                ++g_dirty_ram_native_handoffs;
+                how = FAST_ENDED;
+                break;
+            }
+        } else if (g_psx_mod_function_entry_hooks) {
+            called = true;
+            if (psx_mod_function_entry(ctx, t)) {
+                how = FAST_ENDED;
+                break;
+            }
+        }
+        ctx->pc = 0;
+        pc = t;
+        how = FAST_CONTINUE;
+        if (__builtin_expect(called || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0)) break;
     }
     out->pc = pc;
     out->next = next;
@@ -1041,7 +1163,7 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             !s_ld_pend_armed && cur_page != stop_page && (cur_page << 12) < g_psx_ram_size &&
             g_psx_icache_active >= 0 && n < 1000000u) {
             FastExit fx;
-            const int how = fast_loop(ctx, pc, n, cur_page, &fx);
+            const int how = fast_loop(ctx, pc, n, cur_page, stop, follow, &fx);
             pc = fx.pc;
             next = fx.next;
             n = fx.n;
@@ -1053,6 +1175,15 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
                 in_delay_slot = true;
                 delay_target = fx.delay_target;
                 continue;
+            case FAST_CONTINUE:
+                page_dirty = true;
+                page_gen = g_dirty_ram_code_gen;
+                if (((n + 1) & 0xFFFu) == 0) {
+                    debug_server_poll();
+                    debug_server_wait_if_paused();
+                }
+                continue;
+            case FAST_ENDED: goto run_ended;
             default: continue;  // the guard
             }
         }
@@ -1232,6 +1363,7 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
         return INTERP_RUN_ENDED;
     }
     }
+run_ended:
     end_run(ctx);
     *insns = n;
     return INTERP_RUN_ENDED;
