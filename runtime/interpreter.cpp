@@ -827,6 +827,12 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
     }
 }
 
+#undef F_RS
+#undef F_RT
+#undef F_RD
+#undef F_SA
+#undef F_IMM
+
 // The executor (steps 1-7, then the body). Returns 0 when execution continues
 // at *next, non-zero when control left the straight line (ctx->pc holds the
 // target; EXEC_BRANCH_PENDING in the run loop).
@@ -1141,7 +1147,8 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
         ctx->pc = 0;
         pc = t;
         how = FAST_CONTINUE;
-        if (__builtin_expect(called || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0)) break;
+        if (__builtin_expect(called || g_dirty_ram_code_gen != gen || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0))
+            break;
     }
     out->pc = pc;
     out->next = next;
