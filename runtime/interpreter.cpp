@@ -387,7 +387,7 @@ template <bool P, bool L>
 static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, bool kreg) {
     const u32 op = word >> 26;
     // Load delay applies to loads in kernel RAM and the BIOS ROM (the old value
-    // of F_RT is the one before this instruction).
+    // of rt is the one before this instruction).
     const bool ld_delay = __builtin_expect(kreg, 0) && op - 0x20u < 7u && F_RT != 0;
     const u32 ld_old = ld_delay ? ctx->gpr[F_RT] : 0;
     u32* const r = ctx->gpr;
@@ -1038,7 +1038,8 @@ struct FastExit {
 };
 
 // The fast path of the run loop (kept apart so that its state stays in
-// registers): plain code in known-dirty RAM pages outside kernel RAM. Straight
+// registers): plain code in one known-dirty RAM page outside kernel RAM, a page
+// that does not hold the stop address. Straight
 // runs, branches with their delay slots and taken transfers that stay on the
 // page run here; everything else goes back to the general loop with the step
 // it has reached (FAST_STRAIGHT: the straight-line step with next; FAST_LEFT:
@@ -1047,14 +1048,14 @@ struct FastExit {
 // re-enter at pc; FAST_ENDED: the run ends).
 // IC: the instruction-cache model is on.
 template <bool IC>
-__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, u32 stop, bool follow,
-                                        FastExit* out) {
+__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, bool follow, FastExit* out) {
     const u32 page_phys = cur_page << 12;
     const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
     u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
     u32* const page_bm = &g_dirty_ram_exec_page_bitmap[page_phys >> 17];
     const u32 page_bit = 1u << (cur_page & 31u);
     const u32 gen = g_dirty_ram_code_gen;
+    const u32 follow_page = follow ? cur_page : 0xFFFFFFFFu;
     int how = FAST_GUARD;
     u32 next = pc;
     for (;;) {
@@ -1123,10 +1124,12 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
         }
         // Control left the straight line: a target on this page is followed
         // here when nothing else claims it (same steps as the general loop).
+        // (The stop address lies on another page, so a target on this page is
+        // never the stop address; follow_page never matches when following is off.)
         how = FAST_LEFT;
         const u32 t = ctx->pc;
-        if (((t & 0x1FFFFFFFu) >> 12) != cur_page || t == stop || !follow || g_dirty_ram_code_gen != gen ||
-            g_psx_call_bail || g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
+        if (((t & 0x1FFFFFFFu) >> 12) != follow_page || g_dirty_ram_code_gen != gen || g_psx_call_bail ||
+            g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
             break;
         psx_rfe_escape_check(ctx);
         bool called = false;  // something ran that may have changed what is known
@@ -1185,8 +1188,8 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             !s_ld_pend_armed && cur_page != stop_page && (cur_page << 12) < g_psx_ram_size &&
             g_psx_icache_active >= 0 && n < 1000000u) {
             FastExit fx;
-            const int how = g_psx_icache_active > 0 ? fast_loop<true>(ctx, pc, n, cur_page, stop, follow, &fx)
-                                                    : fast_loop<false>(ctx, pc, n, cur_page, stop, follow, &fx);
+            const int how = g_psx_icache_active > 0 ? fast_loop<true>(ctx, pc, n, cur_page, follow, &fx)
+                                                    : fast_loop<false>(ctx, pc, n, cur_page, follow, &fx);
             pc = fx.pc;
             next = fx.next;
             n = fx.n;
