@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "runtime/code_sites.h"
@@ -85,7 +86,8 @@ INTERP_INLINE void charge_one() {
         g_psx_cyc_batch_limit = 0;
     }
     psx_cycle_count += 1u + b;
-    if (!psx_in_device_service && psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+    if (__builtin_expect(psx_cycle_count >= psx_next_service_cycle, 0) && !psx_in_device_service)
+        psx_devices_service_to_now();
 }
 
 // The per-instruction cycle step on the load-shadow scoreboard: the issue
@@ -101,8 +103,11 @@ INTERP_INLINE void step_issue(CPUState* ctx) {
         charge_one<P>();
 }
 INTERP_INLINE void step_retire(CPUState* ctx) {
-    const u8 p = ctx->load_pending;
-    if (p != 32 || ctx->load_prev != 32) {
+    static_assert(offsetof(CPUState, load_pending) == offsetof(CPUState, load_prev) + 1, "adjacent fields");
+    u16 both;  // load_prev and load_pending, tested together
+    __builtin_memcpy(&both, &ctx->load_prev, 2);
+    if (__builtin_expect(both != 0x2020u, 0)) {
+        const u8 p = ctx->load_pending;
         ctx->stall[p] = (u8)ctx->load_latency;
         ctx->load_prev = p;
         ctx->stall_cur |= (u8)(p & 31);
@@ -126,6 +131,86 @@ INTERP_INLINE void step3(CPUState* ctx, u32 a, u32 b, u32 c) {
     ctx->stall[slot_of(b)] = 0;
     ctx->stall[slot_of(c)] = 0;
     step_retire(ctx);
+}
+
+// The ordinary batched charge (psx_cyc_charge) with its common case outside
+// translated code written out: no cycle scale, replay, conservative stepping,
+// device service or translated-code batch; anything else takes the shared path.
+INTERP_INLINE void charge_batched(u32 n) {
+    if (__builtin_expect((g_psx_cyc_bb_defer > 0) | (g_psx_gcs_recip_q16 != 0x10000u) |
+                             ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) != 0),
+                         0)) {
+        psx_cyc_charge(n);
+        return;
+    }
+    const u32 b = g_psx_cyc_batch;
+    if (b != 0) {
+        const u32 s = b + n;
+        if (__builtin_expect(s < b, 0)) {
+            psx_cyc_charge_full(n);
+            return;
+        }
+        if (s < g_psx_cyc_batch_limit) {
+            g_psx_cyc_batch = s;
+            return;
+        }
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        psx_cycle_count += s;
+    } else {
+        const u64 now = psx_cycle_count, due = psx_next_service_cycle;
+        u32 limit = 1;
+        if (due > now) limit = due - now < 64 ? (u32)(due - now) : 64u;
+        if (n < limit) {
+            g_psx_cyc_batch = n;
+            g_psx_cyc_batch_limit = limit;
+            return;
+        }
+        psx_cycle_count = now + n;
+    }
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+}
+
+// Timed RAM word and halfword loads (psx_cyc_load_word, psx_cyc_load_half)
+// with the timing written out for the plain executor; mask register rs.
+INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs) {
+    u8& c = ctx->stall[ctx->stall_cur];
+    if (c > 0)
+        --c;
+    else
+        charge_batched(1);
+    if (rs != 0) ctx->stall[rs] = 0;
+    const u8 p = ctx->load_pending;
+    const u8 d = rt == p ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = 5;
+    ctx->load_pending = 32;
+    charge_batched(d == 32 ? 7u : 5u);
+    ctx->load_pending = (u8)rt;
+}
+template <bool P>
+INTERP_INLINE u32 load_word(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
+    const u32 phys = addr & 0x1FFFFFFFu;
+    if (!P || __builtin_expect((g_ls_mode | g_ds_recording) != 0 || phys >= 0x800000u, 0))
+        return psx_cyc_load_word(ctx, addr, rt, bit(rs));
+    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs);
+    u32 v;
+    __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+    return v;
+}
+template <bool P>
+INTERP_INLINE u32 load_half(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
+    const u32 phys = addr & 0x1FFFFFFFu;
+    if (!P || __builtin_expect((g_ls_mode | g_ds_recording) != 0 || phys >= 0x800000u, 0))
+        return psx_cyc_load_half(ctx, addr, rt, bit(rs));
+    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs);
+    u16 v;
+    __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 2);
+    return v;
 }
 
 INTERP_INLINE void commit_pending_load(CPUState* ctx) {
@@ -290,72 +375,79 @@ INTERP_INLINE int branch(CPUState* ctx, u32 pc, u32 target, bool kreg) {
     return 1;
 }
 
+// Instruction fields, extracted where a case needs them.
+#define F_RS ((word >> 21) & 31u)
+#define F_RT ((word >> 16) & 31u)
+#define F_RD ((word >> 11) & 31u)
+#define F_SA ((word >> 6) & 31u)
+#define F_IMM (sext16(word))
+
 // Instruction body: the cycle step and the instruction's effect (steps 8-11).
 template <bool P, bool L>
 static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, bool kreg) {
     const u32 op = word >> 26;
-    const u32 rs = (word >> 21) & 31u, rt = (word >> 16) & 31u;
     // Load delay applies to loads in kernel RAM and the BIOS ROM (the old value
     // of rt is the one before this instruction).
-    const bool ld_delay = __builtin_expect(kreg, 0) && op - 0x20u < 7u && rt != 0;
-    const u32 ld_old = ld_delay ? ctx->gpr[rt] : 0;
+    const bool ld_delay = __builtin_expect(kreg, 0) && op - 0x20u < 7u && F_RT != 0;
+    const u32 ld_old = ld_delay ? ctx->gpr[F_RT] : 0;
     u32* const r = ctx->gpr;
-    const u32 imm = sext16(word);
     const bool ws = !P && g_psx_ws_interp_sites != 0;
-    const u32 rd = (word >> 11) & 31u, sa = (word >> 6) & 31u;
 
     // One decode: primary opcodes 0-63, SPECIAL functions 64-127.
     const u32 key = op != 0 ? op : 64u + (word & 63u);
     switch (key) {
     // --- SPECIAL ---
     case 64 + 0x00: {  // SLL
-        step3<P>(ctx, rt, rd, 0);
-        const u32 a = r[rt];
-        set_reg(ctx, rd, a << sa);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, sa);
+        step3<P>(ctx, F_RT, F_RD, 0);
+        const u32 a = r[F_RT];
+        set_reg(ctx, F_RD, a << F_SA);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, F_SA);
         return 0;
     }
     case 64 + 0x02: {  // SRL
-        step3<P>(ctx, rt, rd, 0);
-        const u32 a = r[rt];
-        set_reg(ctx, rd, a >> sa);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, sa);
+        step3<P>(ctx, F_RT, F_RD, 0);
+        const u32 a = r[F_RT];
+        set_reg(ctx, F_RD, a >> F_SA);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, F_SA);
         return 0;
     }
     case 64 + 0x03: {  // SRA
-        step3<P>(ctx, rt, rd, 0);
-        const u32 a = r[rt];
-        set_reg(ctx, rd, (u32)((s32)a >> sa));
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, sa);
+        step3<P>(ctx, F_RT, F_RD, 0);
+        const u32 a = r[F_RT];
+        set_reg(ctx, F_RD, (u32)((s32)a >> F_SA));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, F_SA);
         return 0;
     }
     case 64 + 0x04: case 64 + 0x06: case 64 + 0x07: {  // SLLV, SRLV, SRAV
-        step3<P>(ctx, rs, rt, rd);
-        const u32 a = r[rt], s = r[rs] & 31u, fn = word & 63u;
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RT], s = r[F_RS] & 31u, fn = word & 63u;
         const u32 v = fn == 4 ? a << s : fn == 6 ? a >> s : (u32)((s32)a >> s);
-        set_reg(ctx, rd, v);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, s);
+        set_reg(ctx, F_RD, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, s);
         return 0;
     }
     case 64 + 0x08: {  // JR
-        step3<P>(ctx, rs, rd, 0);
-        const u32 target = r[rs];
+        step3<P>(ctx, F_RS, F_RD, 0);
+        const u32 target = r[F_RS];
         if (target & 3u) return address_error(ctx, pc, target, 4);
         return branch<P, L>(ctx, pc, target, kreg);
     }
     case 64 + 0x09: {  // JALR
-        step3<P>(ctx, rs, rd, 0);
-        const u32 target = r[rs];
+        step3<P>(ctx, F_RS, F_RD, 0);
+        const u32 target = r[F_RS];
         if (target & 3u) return address_error(ctx, pc, target, 4);
-        if (rd != 0) set_reg(ctx, rd, pc + 8);
-        if (rd != 31) {
+        if (F_RD != 0) set_reg(ctx, F_RD, pc + 8);
+        if (F_RD != 31) {
             const u32 slot = callret_armed() ? callret_begin(ctx, pc, target) : 0xFFFFFFFFu;
             delay_slot<P>(ctx, pc + 4, kreg);
             ctx->pc = target;
             callret_end(slot, ctx, 14);
             return 1;
         }
-        return interp_call_out(ctx, pc, target, pc + 8, 1, next);
+        u32 link_next = *next;  // a local, so that the caller's next stays in a register
+        const int rc = interp_call_out(ctx, pc, target, pc + 8, 1, &link_next);
+        *next = link_next;
+        return rc;
     }
     case 64 + 0x0C:  // SYSCALL
         step<P>(ctx);
@@ -367,16 +459,16 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         ctx->pc = pc;
         psx_break(ctx, (word >> 6) & 0xFFFFFu, pc);
     case 64 + 0x10: case 64 + 0x12: {  // MFHI, MFLO
-        step3<P>(ctx, rd, 0, 0);
+        step3<P>(ctx, F_RD, 0, 0);
         psx_muldiv_stall(ctx);
         const u32 v = (word & 63u) == 0x10 ? ctx->hi : ctx->lo;
-        set_reg(ctx, rd, v);
+        set_reg(ctx, F_RD, v);
         if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, v, 0);
         return 0;
     }
     case 64 + 0x11: case 64 + 0x13: {  // MTHI, MTLO
-        step3<P>(ctx, rs, 0, 0);
-        const u32 v = r[rs];
+        step3<P>(ctx, F_RS, 0, 0);
+        const u32 v = r[F_RS];
         if ((word & 63u) == 0x11)
             ctx->hi = v;
         else
@@ -385,8 +477,8 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return 0;
     }
     case 64 + 0x18: case 64 + 0x19: {  // MULT, MULTU
-        step3<P>(ctx, rs, rt, 0);
-        const u32 a = r[rs], b = r[rt];
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS], b = r[F_RT];
         const bool sgn = (word & 63u) == 0x18;
         const u64 p = sgn ? (u64)((s64)(s32)a * (s32)b) : (u64)a * b;
         ctx->hi = (u32)(p >> 32);
@@ -396,8 +488,8 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return 0;
     }
     case 64 + 0x1A: {  // DIV
-        step3<P>(ctx, rs, rt, 0);
-        const s32 n = (s32)r[rs], d = (s32)r[rt];
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const s32 n = (s32)r[F_RS], d = (s32)r[F_RT];
         if (d == 0) {
             ctx->hi = (u32)n;
             ctx->lo = n >= 0 ? 0xFFFFFFFFu : 1u;
@@ -413,8 +505,8 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return 0;
     }
     case 64 + 0x1B: {  // DIVU
-        step3<P>(ctx, rs, rt, 0);
-        const u32 n = r[rs], d = r[rt];
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 n = r[F_RS], d = r[F_RT];
         ctx->hi = d ? n % d : n;
         ctx->lo = d ? n / d : 0xFFFFFFFFu;
         psx_muldiv_set(ctx, 37);
@@ -422,73 +514,73 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return 0;
     }
     case 64 + 0x20: case 64 + 0x21: {  // ADD, ADDU (no overflow trap)
-        step3<P>(ctx, rs, rt, rd);
+        step3<P>(ctx, F_RS, F_RT, F_RD);
         if (__builtin_expect(ws, 0) && (word & 63u) == 0x21 && psx_ws_backdrop_preload() &&
             ws_backdrop_apply(ctx, pc, word))
             return 0;
-        const u32 a = r[rs], b = r[rt];
-        set_reg(ctx, rd, a + b);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, a + b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
         return 0;
     }
     case 64 + 0x22: case 64 + 0x23: {  // SUB, SUBU
-        step3<P>(ctx, rs, rt, rd);
-        const u32 a = r[rs], b = r[rt];
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
         u32 v = a - b;
-        if (__builtin_expect(ws, 0) && rs == 0 && psx_ws_is_cull_negsub_site(pc)) v = (u32)(-(psx_ws_x_margin() + (s32)b));
-        set_reg(ctx, rd, v);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        if (__builtin_expect(ws, 0) && F_RS == 0 && psx_ws_is_cull_negsub_site(pc)) v = (u32)(-(psx_ws_x_margin() + (s32)b));
+        set_reg(ctx, F_RD, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
         return 0;
     }
     case 64 + 0x24: {  // AND
-        step3<P>(ctx, rs, rt, rd);
-        const u32 a = r[rs], b = r[rt];
-        set_reg(ctx, rd, a & b);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, a & b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
         return 0;
     }
     case 64 + 0x25: {  // OR
-        step3<P>(ctx, rs, rt, rd);
+        step3<P>(ctx, F_RS, F_RT, F_RD);
         if (__builtin_expect(ws, 0) && psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
-        const u32 a = r[rs], b = r[rt];
-        set_reg(ctx, rd, a | b);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, a | b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
         return 0;
     }
     case 64 + 0x26: {  // XOR
-        step3<P>(ctx, rs, rt, rd);
-        const u32 a = r[rs], b = r[rt];
-        set_reg(ctx, rd, a ^ b);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, a ^ b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
         return 0;
     }
     case 64 + 0x27: {  // NOR
-        step3<P>(ctx, rs, rt, rd);
-        const u32 a = r[rs], b = r[rt];
-        set_reg(ctx, rd, ~(a | b));
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rd], a, b);
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, ~(a | b));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
         return 0;
     }
     case 64 + 0x2A: case 64 + 0x2B: {  // SLT, SLTU
-        step3<P>(ctx, rs, rt, rd);
-        const u32 a = r[rs], b = r[rt];
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
         const bool uns = (word & 63u) == 0x2B;
         u32 v = uns ? (u32)(a < b) : (u32)((s32)a < (s32)b);
         if (__builtin_expect(ws, 0)) v = ws_slt(ctx, pc, word, a, b, uns);
-        set_reg(ctx, rd, v);
+        set_reg(ctx, F_RD, v);
         if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
         return 0;
     }
     // --- REGIMM ---
     case 0x01: {
-        if (rt != 0 && rt != 1 && rt != 16 && rt != 17) return unsupported(pc, word, kReasonRegimm);
-        const bool link = rt >= 16;
-        step3<P>(ctx, rs, link ? 31u : 0u, 0);
-        const u32 v = r[rs];
-        int taken = (rt & 1u) ? (s32)v >= 0 : (s32)v < 0;
-        if (__builtin_expect(ws, 0)) taken = ws_regimm(pc, word, rt, v, taken);
+        if (F_RT != 0 && F_RT != 1 && F_RT != 16 && F_RT != 17) return unsupported(pc, word, kReasonRegimm);
+        const bool link = F_RT >= 16;
+        step3<P>(ctx, F_RS, link ? 31u : 0u, 0);
+        const u32 v = r[F_RS];
+        int taken = (F_RT & 1u) ? (s32)v >= 0 : (s32)v < 0;
+        if (__builtin_expect(ws, 0)) taken = ws_regimm(pc, word, F_RT, v, taken);
         if (link) r[31] = pc + 8;
-        return branch<P, L>(ctx, pc, taken ? pc + 4 + (imm << 2) : pc + 8, kreg);
+        return branch<P, L>(ctx, pc, taken ? pc + 4 + (F_IMM << 2) : pc + 8, kreg);
     }
     case 0x02: {  // J
         step<P>(ctx);
@@ -498,106 +590,109 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         step3<P>(ctx, 31, 0, 0);
         const u32 target = ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2);
         r[31] = pc + 8;
-        return interp_call_out(ctx, pc, target, pc + 8, 0, next);
+        u32 link_next = *next;
+        const int rc = interp_call_out(ctx, pc, target, pc + 8, 0, &link_next);
+        *next = link_next;
+        return rc;
     }
     case 0x04: case 0x05: {  // BEQ, BNE
-        step3<P>(ctx, rs, rt, 0);
-        const u32 a = r[rs], b = r[rt];
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS], b = r[F_RT];
         int taken = (a == b) == (op == 4);
         if (__builtin_expect(ws, 0)) taken = ws_branch(pc, word, op, a, taken);
-        return branch<P, L>(ctx, pc, taken ? pc + 4 + (imm << 2) : pc + 8, kreg);
+        return branch<P, L>(ctx, pc, taken ? pc + 4 + (F_IMM << 2) : pc + 8, kreg);
     }
     case 0x06: case 0x07: {  // BLEZ, BGTZ
-        step3<P>(ctx, rs, 0, 0);
-        const u32 a = r[rs];
+        step3<P>(ctx, F_RS, 0, 0);
+        const u32 a = r[F_RS];
         int taken = ((s32)a <= 0) == (op == 6);
         if (__builtin_expect(ws, 0)) taken = ws_branch(pc, word, op, a, taken);
-        return branch<P, L>(ctx, pc, taken ? pc + 4 + (imm << 2) : pc + 8, kreg);
+        return branch<P, L>(ctx, pc, taken ? pc + 4 + (F_IMM << 2) : pc + 8, kreg);
     }
     case 0x08: case 0x09: {  // ADDI, ADDIU (no overflow trap)
-        step3<P>(ctx, rs, rt, 0);
-        const u32 a = r[rs];
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
         u32 v;
         if (__builtin_expect(ws, 0)) {
             if (psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
-            v = ws_addi(pc, word, rs, rt, a, imm);
+            v = ws_addi(pc, word, F_RS, F_RT, a, F_IMM);
         } else {
-            v = a + imm;
+            v = a + F_IMM;
         }
-        set_reg(ctx, rt, v);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, imm);
+        set_reg(ctx, F_RT, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RT], a, F_IMM);
         return 0;
     }
     case 0x0A: {  // SLTI
-        step3<P>(ctx, rs, rt, 0);
-        const u32 a = r[rs];
-        const u32 v = __builtin_expect(ws, 0) ? ws_slti(ctx, pc, word, a, imm) : (u32)((s32)a < (s32)imm);
-        set_reg(ctx, rt, v);
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
+        const u32 v = __builtin_expect(ws, 0) ? ws_slti(ctx, pc, word, a, F_IMM) : (u32)((s32)a < (s32)F_IMM);
+        set_reg(ctx, F_RT, v);
         if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
         return 0;
     }
     case 0x0B: {  // SLTIU
-        step3<P>(ctx, rs, rt, 0);
-        const u32 a = r[rs];
-        const u32 v = __builtin_expect(ws, 0) ? ws_sltiu(pc, word, a, imm) : (u32)(a < imm);
-        set_reg(ctx, rt, v);
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
+        const u32 v = __builtin_expect(ws, 0) ? ws_sltiu(pc, word, a, F_IMM) : (u32)(a < F_IMM);
+        set_reg(ctx, F_RT, v);
         if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
         return 0;
     }
     case 0x0C: {  // ANDI
-        step3<P>(ctx, rs, rt, 0);
-        const u32 a = r[rs];
-        set_reg(ctx, rt, a & (word & 0xFFFFu));
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, word & 0xFFFFu);
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
+        set_reg(ctx, F_RT, a & (word & 0xFFFFu));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RT], a, word & 0xFFFFu);
         return 0;
     }
     case 0x0D: {  // ORI
-        step3<P>(ctx, rs, rt, 0);
-        const u32 a = r[rs], z = word & 0xFFFFu;
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS], z = word & 0xFFFFu;
         u32 v = a | z;
-        if (__builtin_expect(ws, 0) && rs == 0 && rt != 0 && psx_ws_is_signed_x_bound_site(pc, word))
+        if (__builtin_expect(ws, 0) && F_RS == 0 && F_RT != 0 && psx_ws_is_signed_x_bound_site(pc, word))
             v = (u32)psx_ws_screen_x_bound((s32)z);
-        set_reg(ctx, rt, v);
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, z);
+        set_reg(ctx, F_RT, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RT], a, z);
         return 0;
     }
     case 0x0E: {  // XORI
-        step3<P>(ctx, rs, rt, 0);
-        const u32 a = r[rs];
-        set_reg(ctx, rt, a ^ (word & 0xFFFFu));
-        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[rt], a, word & 0xFFFFu);
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
+        set_reg(ctx, F_RT, a ^ (word & 0xFFFFu));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RT], a, word & 0xFFFFu);
         return 0;
     }
     case 0x0F: {  // LUI
-        step3<P>(ctx, rt, 0, 0);
+        step3<P>(ctx, F_RT, 0, 0);
         u32 v = word << 16;
         if (__builtin_expect(ws, 0) && psx_ws_is_signed_x_bound_site(pc, word)) v = (u32)psx_ws_player_x_bound((s32)v);
-        set_reg(ctx, rt, v);
+        set_reg(ctx, F_RT, v);
         if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
         return 0;
     }
     case 0x10: {  // COP0
-        if (rs == 0 || rs == 2) {  // MFC0, CFC0
-            const u32 v = ctx->cop0[rd];
+        if (F_RS == 0 || F_RS == 2) {  // MFC0, CFC0
+            const u32 v = ctx->cop0[F_RD];
             step<P>(ctx);
-            set_reg(ctx, rt, v);
-            ctx->load_pending = (u8)rt;
+            set_reg(ctx, F_RT, v);
+            ctx->load_pending = (u8)F_RT;
             ctx->load_latency = 0;
             if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
             return 0;
         }
-        if (rs == 4 || rs == 6) {  // MTC0, CTC0
+        if (F_RS == 4 || F_RS == 6) {  // MTC0, CTC0
             step<P>(ctx);
-            const u32 v = r[rt];
-            if (rd == PSX_COP0_CAUSE) {
+            const u32 v = r[F_RT];
+            if (F_RD == PSX_COP0_CAUSE) {
                 ctx->cop0[13] = (ctx->cop0[13] & ~0x300u) | (v & 0x300u);
                 return mtc0_interrupt_check(ctx, pc);
             }
-            ctx->cop0[rd] = v;
-            if (rd == PSX_COP0_SR) return mtc0_interrupt_check(ctx, pc);
+            ctx->cop0[F_RD] = v;
+            if (F_RD == PSX_COP0_SR) return mtc0_interrupt_check(ctx, pc);
             return 0;
         }
-        if (rs == 16 && (word & 63u) == 16) {  // RFE
+        if (F_RS == 16 && (word & 63u) == 16) {  // RFE
             step<P>(ctx);
             u32& sr = ctx->cop0[PSX_COP0_SR];
             sr = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
@@ -607,75 +702,75 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return unsupported(pc, word, kReasonCop0);
     }
     case 0x12: {  // COP2
-        if (rs >= 16) {
+        if (F_RS >= 16) {
             step<P>(ctx);
             gte_execute(ctx, word & 0x1FFFFFFu);
             return 0;
         }
-        if (rs == 0 || rs == 2) {  // MFC2, CFC2
+        if (F_RS == 0 || F_RS == 2) {  // MFC2, CFC2
             step<P>(ctx);
-            psx_gte_read(ctx, rt);
-            const u32 v = rs == 0 ? gte_read_data(ctx, rd) : gte_read_ctrl(ctx, rd);
-            set_reg(ctx, rt, v);
+            psx_gte_read(ctx, F_RT);
+            const u32 v = F_RS == 0 ? gte_read_data(ctx, F_RD) : gte_read_ctrl(ctx, F_RD);
+            set_reg(ctx, F_RT, v);
             if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
             return 0;
         }
-        if (rs == 4 || rs == 6) {  // MTC2, CTC2
+        if (F_RS == 4 || F_RS == 6) {  // MTC2, CTC2
             step<P>(ctx);
             psx_gte_stall(ctx);
-            const u32 v = r[rt];
-            if (rs == 4)
-                gte_write_data(ctx, rd, v);
+            const u32 v = r[F_RT];
+            if (F_RS == 4)
+                gte_write_data(ctx, F_RD, v);
             else
-                gte_write_ctrl(ctx, rd, v);
+                gte_write_ctrl(ctx, F_RD, v);
             if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
             return 0;
         }
         return unsupported(pc, word, kReasonCop2);
     }
     case 0x20: case 0x24: {  // LB, LBU
-        const u32 addr = r[rs] + imm;
-        const u32 b = psx_cyc_load_byte(ctx, addr, rt, bit(rs));
+        const u32 addr = r[F_RS] + F_IMM;
+        const u32 b = psx_cyc_load_byte(ctx, addr, F_RT, bit(F_RS));
         const u32 v = op == 0x20 ? (u32)(s32)(s8)b : (b & 0xFFu);
-        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
     }
     case 0x21: case 0x25: {  // LH, LHU
-        const u32 addr = r[rs] + imm;
+        const u32 addr = r[F_RS] + F_IMM;
         if (addr & 1u) return address_error(ctx, pc, addr, 4);
-        u32 v = psx_cyc_load_half(ctx, addr, rt, bit(rs));
+        u32 v = load_half<P>(ctx, addr, F_RT, F_RS);
         v = op == 0x21 ? sext16(v) : (v & 0xFFFFu);
         if (__builtin_expect(ws, 0)) v = ws_clip_edge_load(pc, v);
-        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
     }
     case 0x23: {  // LW
-        const u32 addr = r[rs] + imm;
+        const u32 addr = r[F_RS] + F_IMM;
         if (addr & 3u) return address_error(ctx, pc, addr, 4);
-        u32 v = psx_cyc_load_word(ctx, addr, rt, bit(rs));
+        u32 v = load_word<P>(ctx, addr, F_RT, F_RS);
         if (__builtin_expect(ws, 0)) v = ws_lw(pc, v);
-        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
     }
     case 0x22: {  // LWL
-        const u32 addr = r[rs] + imm;
-        const u32 v = merge_lwl(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr);
-        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+        const u32 addr = r[F_RS] + F_IMM;
+        const u32 v = merge_lwl(r[F_RT], load_word<P>(ctx, addr & ~3u, F_RT, F_RS), addr);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
     }
     case 0x26: {  // LWR
-        const u32 addr = r[rs] + imm;
-        const u32 v = merge_lwr(r[rt], psx_cyc_load_word(ctx, addr & ~3u, rt, bit(rs)), addr);
-        return finish_load<P>(ctx, word, rt, addr, v, ld_delay, ld_old);
+        const u32 addr = r[F_RS] + F_IMM;
+        const u32 v = merge_lwr(r[F_RT], load_word<P>(ctx, addr & ~3u, F_RT, F_RS), addr);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
     }
     case 0x28: {  // SB
-        step3<P>(ctx, rs, rt, 0);
-        const u32 addr = r[rs] + imm, v = r[rt];
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 addr = r[F_RS] + F_IMM, v = r[F_RT];
         g_debug_last_store_pc = pc;
         ctx->write8(addr, v & 0xFFu);
         if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
         return 0;
     }
     case 0x29: {  // SH
-        step3<P>(ctx, rs, rt, 0);
-        const u32 addr = r[rs] + imm;
-        u32 v = r[rt];
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 addr = r[F_RS] + F_IMM;
+        u32 v = r[F_RT];
         if (addr & 1u) return address_error(ctx, pc, addr, 5);
         if (__builtin_expect(ws, 0) && psx_ws_is_backdrop_site(pc)) v = (u32)psx_ws_backdrop_x((s32)sext16(v));
         g_debug_last_store_pc = pc;
@@ -684,8 +779,8 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return 0;
     }
     case 0x2B: {  // SW
-        step3<P>(ctx, rs, rt, 0);
-        const u32 addr = r[rs] + imm, v = r[rt];
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 addr = r[F_RS] + F_IMM, v = r[F_RT];
         if (addr & 3u) return address_error(ctx, pc, addr, 5);
         g_debug_last_store_pc = pc;
         ctx->write32(addr, v);
@@ -693,8 +788,8 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return 0;
     }
     case 0x2A: case 0x2E: {  // SWL, SWR
-        step3<P>(ctx, rs, rt, 0);
-        const u32 addr = r[rs] + imm, a = addr & ~3u, sh = (addr & 3u) * 8, v = r[rt];
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 addr = r[F_RS] + F_IMM, a = addr & ~3u, sh = (addr & 3u) * 8, v = r[F_RT];
         const u32 mem = ctx->read32(a);
         const u32 out = op == 0x2A ? (mem & (u32)((u64)0xFFFFFF00u << sh)) | (v >> (24 - sh))
                                    : (mem & (0x00FFFFFFu >> (24 - sh))) | (v << sh);
@@ -705,21 +800,21 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
     }
     case 0x32: {  // LWC2
         step<P>(ctx);
-        const u32 addr = r[rs] + imm;
+        const u32 addr = r[F_RS] + F_IMM;
         psx_gte_stall(ctx);
         const u32 v = psx_cyc_lwc2_read(ctx, addr);
-        gte_write_data(ctx, rt, v);
+        gte_write_data(ctx, F_RT, v);
         if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
         return 0;
     }
     case 0x3A: {  // SWC2
         step<P>(ctx);
-        const u32 addr = r[rs] + imm;
+        const u32 addr = r[F_RS] + F_IMM;
         psx_gte_stall(ctx);
         g_debug_last_store_pc = pc;
-        const u32 v = gte_read_data(ctx, rt);
+        const u32 v = gte_read_data(ctx, F_RT);
         ctx->write32(addr, v);
-        gte_precision_store_word(addr, rt);
+        gte_precision_store_word(addr, F_RT);
         if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
         return 0;
     }
@@ -731,6 +826,12 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return unsupported(pc, word, kReasonPrimary);
     }
 }
+
+#undef F_RS
+#undef F_RT
+#undef F_RD
+#undef F_SA
+#undef F_IMM
 
 // The executor (steps 1-7, then the body). Returns 0 when execution continues
 // at *next, non-zero when control left the straight line (ctx->pc holds the
@@ -930,19 +1031,31 @@ inline bool run_is_plain() {
 
 namespace {
 
-enum FastHow { FAST_GUARD, FAST_STRAIGHT, FAST_LEFT, FAST_UNSUPPORTED, FAST_DELAY_SLOT };
+enum FastHow { FAST_GUARD, FAST_STRAIGHT, FAST_LEFT, FAST_UNSUPPORTED, FAST_DELAY_SLOT, FAST_CONTINUE, FAST_ENDED };
 struct FastExit {
     u32 pc, next, delay_target;
     u64 n;
 };
 
 // The fast path of the run loop (kept apart so that its state stays in
-// registers): plain code in one known-dirty RAM page outside kernel RAM.
-__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, FastExit* out) {
+// registers): plain code in one known-dirty RAM page outside kernel RAM, a page
+// that does not hold the stop address. Straight
+// runs, branches with their delay slots and taken transfers that stay on the
+// page run here; everything else goes back to the general loop with the step
+// it has reached (FAST_STRAIGHT: the straight-line step with next; FAST_LEFT:
+// control left, ctx->pc holds the target; FAST_CONTINUE: continue at pc after
+// a followed transfer; FAST_DELAY_SLOT: run the delay slot at pc; FAST_GUARD:
+// re-enter at pc; FAST_ENDED: the run ends).
+// IC: the instruction-cache model is on.
+template <bool IC>
+__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, bool follow, FastExit* out) {
     const u32 page_phys = cur_page << 12;
     const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
     u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
-    const int ic = g_psx_icache_active;
+    u32* const page_bm = &g_dirty_ram_exec_page_bitmap[page_phys >> 17];
+    const u32 page_bit = 1u << (cur_page & 31u);
+    const u32 gen = g_dirty_ram_code_gen;
+    const u32 follow_page = follow ? cur_page : 0xFFFFFFFFu;
     int how = FAST_GUARD;
     u32 next = pc;
     for (;;) {
@@ -951,15 +1064,14 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
         __builtin_memcpy(&word, host + off, 4);
         {
             u32& w = bm[off >> 7];
-            const u32 b = 1u << ((off >> 2) & 31u);
-            if (__builtin_expect(!(w & b), 0)) {
-                w |= b;
-                g_dirty_ram_exec_page_bitmap[page_phys >> 17] |= 1u << (cur_page & 31u);
+            if (__builtin_expect(!((w >> ((off >> 2) & 31u)) & 1u), 0)) {
+                w |= 1u << ((off >> 2) & 31u);
+                *page_bm |= page_bit;
             }
         }
-        if (ic > 0 && g_psx_icache_tv[off >> 2] != pc) psx_icache_fetch_miss(ctx, pc);
+        if (IC && g_psx_icache_tv[off >> 2] != pc) psx_icache_fetch_miss(ctx, pc);
         next = pc + 4;
-        const int res = exec_body<true, true>(ctx, pc, word, &next, false);
+        int res = exec_body<true, true>(ctx, pc, word, &next, false);
         if (__builtin_expect(g_unsupported_seen, 0)) {
             how = FAST_UNSUPPORTED;
             break;
@@ -967,7 +1079,9 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
         ++n;
         ++g_dirty_ram_insns_run;
         if (res == 0) {
-            if (((next ^ pc) & 0xFFFFF000u) != 0) {
+            // Straight line: on to the next word of this page while the page's
+            // dirty status is known (the stop address lies on another page).
+            if (__builtin_expect((((next ^ pc) & 0xFFFFF000u) != 0) | (g_dirty_ram_code_gen != gen), 0)) {
                 how = FAST_STRAIGHT;
                 break;
             }
@@ -975,36 +1089,69 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
             if (__builtin_expect(n >= 1000000u, 0)) break;
             continue;
         }
-        if (res != EXEC_BRANCH_PENDING) {
-            how = FAST_LEFT;
-            break;
+        if (res == EXEC_BRANCH_PENDING) {
+            // The delay slot, when it lies on this page and transfers nothing.
+            const u32 ds = pc + 4;
+            off = ds & 0xFFCu;
+            u32 dword = 0;
+            if (off != 0) __builtin_memcpy(&dword, host + off, 4);
+            const u32 dop = dword >> 26;
+            if (off == 0 || (dop >= 1 && dop <= 7) || (dop == 0 && ((dword & 63u) == 8 || (dword & 63u) == 9))) {
+                out->delay_target = s_branch_target;
+                pc = ds;
+                how = FAST_DELAY_SLOT;
+                break;
+            }
+            const u32 branch_target = s_branch_target;
+            {
+                u32& w = bm[off >> 7];
+                const u32 b = 1u << ((off >> 2) & 31u);
+                if (__builtin_expect(!(w & b), 0)) {
+                    w |= b;
+                    *page_bm |= page_bit;
+                }
+            }
+            if (IC && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
+            u32 dnext = ds + 4;
+            (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
+            ++n;
+            ++g_dirty_ram_insns_run;
+            if (__builtin_expect(g_unsupported_seen, 0)) {
+                how = FAST_UNSUPPORTED;
+                break;
+            }
+            ctx->pc = branch_target;
         }
-        // The delay slot, when it lies on this page and transfers nothing.
-        const u32 ds = pc + 4;
-        off = ds & 0xFFCu;
-        u32 dword = 0;
-        if (off != 0) __builtin_memcpy(&dword, host + off, 4);
-        const u32 dop = dword >> 26;
-        if (off == 0 || (dop >= 1 && dop <= 7) || (dop == 0 && ((dword & 63u) == 8 || (dword & 63u) == 9))) {
-            out->delay_target = s_branch_target;
-            pc = ds;
-            how = FAST_DELAY_SLOT;
-            break;
-        }
-        const u32 branch_target = s_branch_target;
-        bm[off >> 7] |= 1u << ((off >> 2) & 31u);
-        if (ic > 0 && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
-        u32 dnext = ds + 4;
-        (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
-        ++n;
-        ++g_dirty_ram_insns_run;
-        if (__builtin_expect(g_unsupported_seen, 0)) {
-            how = FAST_UNSUPPORTED;
-            break;
-        }
-        ctx->pc = branch_target;
+        // Control left the straight line: a target on this page is followed
+        // here when nothing else claims it (same steps as the general loop).
+        // (The stop address lies on another page, so a target on this page is
+        // never the stop address; follow_page never matches when following is off.)
         how = FAST_LEFT;
-        break;
+        const u32 t = ctx->pc;
+        if (((t & 0x1FFFFFFFu) >> 12) != follow_page || g_dirty_ram_code_gen != gen || g_psx_call_bail ||
+            g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
+            break;
+        psx_rfe_escape_check(ctx);
+        bool called = false;  // something ran that may have changed what is known
+        if (overlay_loader_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
+            called = true;
+            if (overlay_loader_dispatch(ctx, t)) {
+                ++g_dirty_ram_native_handoffs;
+                how = FAST_ENDED;
+                break;
+            }
+        } else if (g_psx_mod_function_entry_hooks) {
+            called = true;
+            if (psx_mod_function_entry(ctx, t)) {
+                how = FAST_ENDED;
+                break;
+            }
+        }
+        ctx->pc = 0;
+        pc = t;
+        how = FAST_CONTINUE;
+        if (__builtin_expect(called || g_dirty_ram_code_gen != gen || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0))
+            break;
     }
     out->pc = pc;
     out->next = next;
@@ -1041,7 +1188,8 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             !s_ld_pend_armed && cur_page != stop_page && (cur_page << 12) < g_psx_ram_size &&
             g_psx_icache_active >= 0 && n < 1000000u) {
             FastExit fx;
-            const int how = fast_loop(ctx, pc, n, cur_page, &fx);
+            const int how = g_psx_icache_active > 0 ? fast_loop<true>(ctx, pc, n, cur_page, follow, &fx)
+                                                    : fast_loop<false>(ctx, pc, n, cur_page, follow, &fx);
             pc = fx.pc;
             next = fx.next;
             n = fx.n;
@@ -1053,6 +1201,15 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
                 in_delay_slot = true;
                 delay_target = fx.delay_target;
                 continue;
+            case FAST_CONTINUE:
+                page_dirty = true;
+                page_gen = g_dirty_ram_code_gen;
+                if (((n + 1) & 0xFFFu) == 0) {
+                    debug_server_poll();
+                    debug_server_wait_if_paused();
+                }
+                continue;
+            case FAST_ENDED: goto run_ended;
             default: continue;  // the guard
             }
         }
@@ -1232,6 +1389,7 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
         return INTERP_RUN_ENDED;
     }
     }
+run_ended:
     end_run(ctx);
     *insns = n;
     return INTERP_RUN_ENDED;

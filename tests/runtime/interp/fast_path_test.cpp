@@ -1,0 +1,184 @@
+// The run loop's fast path against its general path: the same guest programs
+// must leave the same machine behind (registers, guest time, load-shadow
+// scoreboard, instruction-cache tags, executed-code bitmaps, counters), and
+// code rewritten between two runs must be executed as it now stands.
+#include <cstring>
+#include <vector>
+
+#include "interp_env.h"
+#include "mips_asm.h"
+#include "runtime/code_sites.h"
+#include "runtime/cycles.h"
+#include "runtime/dirty_ram.h"
+#include "runtime/dispatch.h"
+#include "runtime/icache.h"
+#include "runtime/interp_services.h"
+#include "runtime/interpreter.h"
+#include "runtime/memory.h"
+#include "runtime/mixed_dispatch.h"
+
+namespace interp_test {
+namespace {
+
+using namespace mips;
+
+constexpr u32 bne(u32 rs, u32 rt, s32 off) { return i_type(0x05, rs, rt, (u32)off); }
+constexpr u32 mflo(u32 rd) { return r_type(0, 0, rd, 0, 0x12); }
+
+struct Machine {
+    u32 gpr[32], hi, lo, pc;
+    u8 stall[33], stall_cur, load_prev, load_pending;
+    u32 load_latency;
+    u64 cycles;
+    u32 batch, batch_limit;
+    u64 insns, blocks;
+    std::vector<u32> icache, exec_pc, exec_page, ram;
+};
+
+Machine snapshot(const CPUState& ctx, u64 insns0, u64 blocks0) {
+    Machine m{};
+    std::memcpy(m.gpr, ctx.gpr, sizeof m.gpr);
+    m.hi = ctx.hi;
+    m.lo = ctx.lo;
+    m.pc = ctx.pc;
+    std::memcpy(m.stall, ctx.stall, sizeof m.stall);
+    m.stall_cur = ctx.stall_cur;
+    m.load_prev = ctx.load_prev;
+    m.load_pending = ctx.load_pending;
+    m.load_latency = ctx.load_latency;
+    m.cycles = psx_cycle_count;
+    m.batch = g_psx_cyc_batch;
+    m.batch_limit = g_psx_cyc_batch_limit;
+    m.insns = g_dirty_ram_insns_run - insns0;
+    m.blocks = g_dirty_ram_blocks_run - blocks0;
+    m.icache.assign(g_psx_icache_tv, g_psx_icache_tv + 1024);
+    m.exec_pc.assign(g_dirty_ram_exec_pc_bitmap, g_dirty_ram_exec_pc_bitmap + 65536);
+    m.exec_page.assign(g_dirty_ram_exec_page_bitmap, g_dirty_ram_exec_page_bitmap + 64);
+    m.ram.resize(0x200000 / 4);
+    std::memcpy(m.ram.data(), g_psx_ram, 0x200000);
+    return m;
+}
+
+void expect_same(const Machine& a, const Machine& b) {
+    for (int r = 0; r < 32; ++r) EXPECT_EQ(a.gpr[r], b.gpr[r]) << "r" << r;
+    EXPECT_EQ(a.hi, b.hi);
+    EXPECT_EQ(a.lo, b.lo);
+    EXPECT_EQ(a.pc, b.pc);
+    for (int r = 0; r < 33; ++r) EXPECT_EQ(a.stall[r], b.stall[r]) << "stall " << r;
+    EXPECT_EQ(a.stall_cur, b.stall_cur);
+    EXPECT_EQ(a.load_prev, b.load_prev);
+    EXPECT_EQ(a.load_pending, b.load_pending);
+    EXPECT_EQ(a.load_latency, b.load_latency);
+    EXPECT_EQ(a.cycles, b.cycles);
+    EXPECT_EQ(a.batch, b.batch);
+    EXPECT_EQ(a.batch_limit, b.batch_limit);
+    EXPECT_EQ(a.insns, b.insns);
+    EXPECT_EQ(a.blocks, b.blocks);
+    EXPECT_TRUE(a.icache == b.icache) << "instruction-cache tags differ";
+    EXPECT_TRUE(a.exec_pc == b.exec_pc) << "executed-word bitmap differs";
+    EXPECT_TRUE(a.exec_page == b.exec_page) << "executed-page bitmap differs";
+    EXPECT_TRUE(a.ram == b.ram) << "RAM differs";
+}
+
+class FastPathTest : public InterpTest {
+protected:
+    void TearDown() override { g_psx_draw_distance_clamp_live = 0; }
+
+    // Runs the program from entry to its return (r31 = 0) on one path; the
+    // device deadline is put at the given distance so that services and
+    // batched charges happen along the way.
+    Machine run(bool general, u32 entry, u32 a0, u32 a1, u64 deadline) {
+        psx_icache_reset();
+        g_psx_draw_distance_clamp_live = general ? 1 : 0;
+        psx_next_service_cycle = psx_cycle_count + deadline;
+        const u64 insns0 = g_dirty_ram_insns_run, blocks0 = g_dirty_ram_blocks_run;
+        ctx.gpr[29] = 0x801FFF00u;
+        ctx.gpr[31] = 0;
+        ctx.gpr[4] = a0;
+        ctx.gpr[5] = a1;
+        ctx.pc = entry;
+        psx_scheduler_run(&ctx);
+        g_psx_draw_distance_clamp_live = 0;
+        return snapshot(ctx, insns0, blocks0);
+    }
+};
+
+TEST_F(FastPathTest, CompiledProgramLeavesTheSameMachineOnBothPaths) {
+    for (u64 deadline : {0ull, 37ull, 5000ull}) {
+        Machine m[2];
+        for (int general = 0; general < 2; ++general) {
+            reset_machine();
+            std::string error;
+            const u32 entry = load_psx_exe(GUEST_PROGRAM_INTERP_CHECKSUM_EXE, &error);
+            ASSERT_NE(entry, 0u) << error;
+            m[general] = run(general, entry, 2, 777, deadline);
+        }
+        SCOPED_TRACE(deadline);
+        EXPECT_GT(m[0].insns, 10000u);
+        EXPECT_NE(peek32(0x80181000), 0u);
+        expect_same(m[0], m[1]);
+    }
+}
+
+TEST_F(FastPathTest, HandWrittenLoopsLeaveTheSameMachineOnBothPaths) {
+    // A loop across a page boundary with loads, a load-use, stores (one into
+    // the code's own page, which clears its executed-word bits), a multiply, a
+    // backward branch and a jump.
+    const u32 code = 0x80100FE0u;
+    const std::vector<u32> words = {
+        lui(T0, 0x8012),      // 0FE0
+        addiu(T1, ZERO, 40),  // 0FE4
+        lui(T2, 0x8010),      // 0FE8
+        lw(T2, T0, 0),        // 0FEC loop
+        addu(T3, T2, T1),     // 0FF0 reads the loaded register
+        sw(T3, T0, 4),        // 0FF4
+        lw(T3, T0, 4),        // 0FF8
+        mult(T3, T1),         // 0FFC
+        mflo(T3),             // 1000 (next page)
+        addu(V0, V0, T3),     // 1004
+        sw(V0, T0, 0),        // 1008
+        lui(T3, 0x8010),      // 100C
+        sw(V0, T3, 0x1100),   // 1010 into the code's page
+        addiu(T1, T1, -1),    // 1014
+        bne(T1, ZERO, -11),   // 1018 -> 0FEC
+        addiu(T0, T0, 0),     // 101C delay slot
+        j(0x80101030u),       // 1020
+        nop(),                // 1024
+        nop(),                // 1028
+        nop(),                // 102C
+        jr(RA),               // 1030
+        nop(),                // 1034
+    };
+    Machine m[2];
+    for (int general = 0; general < 2; ++general) {
+        reset_machine();
+        store_code(code, words);
+        poke32(0x80120000u, 3);
+        m[general] = run(general, code, 0, 0, 23);
+    }
+    EXPECT_GT(m[0].insns, 300u);
+    expect_same(m[0], m[1]);
+}
+
+TEST_F(FastPathTest, CodeRewrittenBetweenRunsRunsAsItNowStands) {
+    const u32 code = 0x80100000u;
+    reset_machine();
+    store_code(code, {addiu(V0, ZERO, 0), addiu(T0, ZERO, 8), addiu(V0, V0, 1), addiu(T0, T0, -1),
+                      bne(T0, ZERO, -3), nop(), jr(RA), nop()});
+    run(false, code, 0, 0, 1000);
+    EXPECT_EQ(ctx.gpr[V0], 8u);
+    // The loop body now adds 5, and the loop count is 3.
+    store_code(code + 4, {addiu(T0, ZERO, 3), addiu(V0, V0, 5)});
+    run(false, code, 0, 0, 1000);
+    EXPECT_EQ(ctx.gpr[V0], 15u);
+    // Rewritten from inside the run: the loop stores over its own add.
+    store_code(code, {addiu(V0, ZERO, 0), addiu(T0, ZERO, 4), addiu(V0, V0, 1), sw(T1, T2, 0), addiu(T0, T0, -1),
+                      bne(T0, ZERO, -4), nop(), jr(RA), nop()});
+    ctx.gpr[T1] = addiu(V0, V0, 100);
+    ctx.gpr[T2] = code + 8;
+    Machine m = run(false, code, 0, 0, 1000);
+    EXPECT_EQ(m.gpr[V0], 1u + 3u * 100u);
+}
+
+}  // namespace
+}  // namespace interp_test
