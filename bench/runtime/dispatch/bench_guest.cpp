@@ -5,6 +5,7 @@
 
 #include "bench_game_dispatch.h"
 #include "runtime/bios_registry.h"
+#include "runtime/dirty_ram.h"
 #include "runtime/memory.h"
 #include "runtime/translated_kit.h"
 
@@ -95,6 +96,10 @@ void init(CPUState& ctx) {
     ctx.read8 = read8;
     ctx.write8 = write8;
     psx_bios_activate(&bench_backend);
+    // The reference text of the set (zeros, like the fresh RAM): without it the
+    // text guard keeps translated game code off and the text is interpreted.
+    static u8 text_image[0x2400];
+    dirty_ram_register_text_image(0x10000, text_image, sizeof text_image);
     // Jump stub at 0x80020000: j 0x80010100 ; nop
     write32(0x20000, 0x08000000u | ((0x80010100u >> 2) & 0x3FFFFFFu));
     write32(0x20004, 0);
