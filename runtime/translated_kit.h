@@ -40,6 +40,7 @@
 #include "runtime/cycles.h"
 #include "runtime/dispatch.h"
 #include "runtime/guest_hooks.h"
+#include "runtime/icache.h"
 #include "runtime/interrupts.h"
 #include "runtime/traps.h"
 
@@ -142,11 +143,11 @@ inline void leave() {
 // 16-byte line it enters; code running from KSEG1 fetches every instruction.
 inline void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     if ((addr >> 29) == 5) {
-        for (u32 i = 0; i < n; ++i) psx_icache_fetch(ctx, addr + 4 * i);
+        for (u32 i = 0; i < n; ++i) psx_icache_fetch_report(ctx, addr + 4 * i);
         return;
     }
-    psx_icache_fetch(ctx, addr);
-    for (u32 a = (addr | 15u) + 1; a < addr + 4 * n; a += 16) psx_icache_fetch(ctx, a);
+    psx_icache_fetch_report(ctx, addr);
+    for (u32 a = (addr | 15u) + 1; a < addr + 4 * n; a += 16) psx_icache_fetch_report(ctx, a);
 }
 
 // Block end (every branch or jump, after its delay slot): commit the batch and
