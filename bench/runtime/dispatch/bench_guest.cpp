@@ -113,7 +113,10 @@ void call_round_trips(CPUState& ctx, u32 n) {
 
 void dispatch_unknown(CPUState& ctx) {
     ctx.gpr[RA] = 0;
-    psx_dispatch(&ctx, 0x80030000);  // game text, no row, nothing in RAM there
+    // Expansion region: no table row, no RAM and no game text, so every try of
+    // the chain misses and the target reaches the unknown-target handling. (A
+    // game-text address without a row would be interpreted instead.)
+    psx_dispatch(&ctx, 0x9F000000);
 }
 
 void dispatch_via_stub(CPUState& ctx) {
