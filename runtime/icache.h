@@ -19,3 +19,11 @@ void psx_icache_shadow_replay_end(void);
 void psx_icache_shadow_abort(void);
 
 }  // extern "C"
+
+// A fetch report with the hit decided inline: a word whose tag equals its
+// address is cached, and a hit changes nothing whatever the model's state
+// (off, lockstep replay, shadow run), so only the other fetches reach the model.
+__attribute__((always_inline)) static inline void psx_icache_fetch_report(CPUState* ctx, u32 address) {
+    if (__builtin_expect(g_psx_icache_tv[(address & 0xFFCu) >> 2] == address, 1)) return;
+    psx_icache_fetch(ctx, address);
+}

@@ -40,10 +40,12 @@
 #include "runtime/cycles.h"
 #include "runtime/dispatch.h"
 #include "runtime/guest_hooks.h"
+#include "runtime/icache.h"
 #include "runtime/interrupts.h"
 #include "runtime/traps.h"
 
 extern "C" int g_psx_cps_mode;  // 1: linked code uses the resume-switch scheme
+extern "C" int g_pgxp_active;   // precise-geometry tracking on
 
 // ---------------------------------------------------------------------------
 // Per-unit glue: the unaligned word accesses (static copies, like the cycle
@@ -81,6 +83,24 @@ static inline void psx_swr(CPUState* ctx, u32 addr, u32 value) {
     __attribute__((constructor)) static void psx_cps_mark_bios_ctor() { g_psx_cps_mode = 1; }
 
 namespace psx_kit {
+
+// Precise-geometry hooks: each does nothing while tracking is off, so the kit
+// tests the switch inline and calls them only when it is on.
+inline void pgxp_alu(CPUState* c, u32 instr, u32 result, u32 op1, u32 op2) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_alu(c, instr, result, op1, op2);
+}
+inline void pgxp_load(CPUState* c, u32 instr, u32 address, u32 value) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_load(c, instr, address, value);
+}
+inline void pgxp_store(CPUState* c, u32 instr, u32 address, u32 value) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_store(c, instr, address, value);
+}
+inline void pgxp_muldiv(CPUState* c, u32 instr, u32 hi, u32 lo, u32 rs, u32 rt) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_muldiv(c, instr, hi, lo, rs, rt);
+}
+inline void pgxp_cop2(CPUState* c, u32 instr, u32 value, u32 address) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_cop2(c, instr, value, address);
+}
 
 enum Reg : u32 {
     ZERO, AT, V0, V1, A0, A1, A2, A3, T0, T1, T2, T3, T4, T5, T6, T7,
@@ -142,11 +162,11 @@ inline void leave() {
 // 16-byte line it enters; code running from KSEG1 fetches every instruction.
 inline void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     if ((addr >> 29) == 5) {
-        for (u32 i = 0; i < n; ++i) psx_icache_fetch(ctx, addr + 4 * i);
+        for (u32 i = 0; i < n; ++i) psx_icache_fetch_report(ctx, addr + 4 * i);
         return;
     }
-    psx_icache_fetch(ctx, addr);
-    for (u32 a = (addr | 15u) + 1; a < addr + 4 * n; a += 16) psx_icache_fetch(ctx, a);
+    psx_icache_fetch_report(ctx, addr);
+    for (u32 a = (addr | 15u) + 1; a < addr + 4 * n; a += 16) psx_icache_fetch_report(ctx, a);
 }
 
 // Block end (every branch or jump, after its delay slot): commit the batch and
@@ -173,7 +193,7 @@ inline void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
     u32 a = ctx->gpr[rs], b = ctx->gpr[rt];
     set(ctx, rd, v);
     psx_cyc_step(ctx, bit(rd) | bit(rs) | bit(rt));
-    psx_pgxp_alu(ctx, enc_r(rs, rt, rd, 0, funct), ctx->gpr[rd], a, b);
+    pgxp_alu(ctx, enc_r(rs, rt, rd, 0, funct), ctx->gpr[rd], a, b);
 }
 inline void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
 inline void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
@@ -192,7 +212,7 @@ inline void shift(CPUState* ctx, u32 funct, u32 rd, u32 rt, u32 sa_field, u32 rs
     u32 a = ctx->gpr[rt];
     set(ctx, rd, v);
     psx_cyc_step(ctx, bit(rd) | bit(rt) | bit(rs));
-    psx_pgxp_alu(ctx, enc_r(rs, rt, rd, sa_field, funct), ctx->gpr[rd], a, amount);
+    pgxp_alu(ctx, enc_r(rs, rt, rd, sa_field, funct), ctx->gpr[rd], a, amount);
 }
 inline void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
 inline void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
@@ -217,7 +237,7 @@ inline void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ext, u32 v
     u32 a = ctx->gpr[rs];
     set(ctx, rt, v);
     psx_cyc_step(ctx, bit(rt) | bit(rs));
-    psx_pgxp_alu(ctx, enc_i(op, rs, rt, imm), ctx->gpr[rt], a, ext);
+    pgxp_alu(ctx, enc_i(op, rs, rt, imm), ctx->gpr[rt], a, ext);
 }
 inline void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
@@ -269,7 +289,7 @@ inline void mult(CPUState* c, u32 rs, u32 rt) {
     c->lo = (u32)p;
     psx_cyc_step(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, psx_mult_latency_s(c->gpr[rs]));
-    psx_pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x18), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
+    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x18), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
 inline void multu(CPUState* c, u32 rs, u32 rt) {
     u64 p = (u64)c->gpr[rs] * c->gpr[rt];
@@ -277,7 +297,7 @@ inline void multu(CPUState* c, u32 rs, u32 rt) {
     c->lo = (u32)p;
     psx_cyc_step(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, psx_mult_latency_u(c->gpr[rs]));
-    psx_pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x19), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
+    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x19), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
 // Division by zero and the one overflowing quotient give the R3000's results.
 inline void div(CPUState* c, u32 rs, u32 rt) {
@@ -294,7 +314,7 @@ inline void div(CPUState* c, u32 rs, u32 rt) {
     }
     psx_cyc_step(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, 37);
-    psx_pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1A), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
+    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1A), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
 inline void divu(CPUState* c, u32 rs, u32 rt) {
     u32 n = c->gpr[rs], d = c->gpr[rt];
@@ -302,7 +322,7 @@ inline void divu(CPUState* c, u32 rs, u32 rt) {
     c->lo = d ? n / d : 0xFFFFFFFFu;
     psx_cyc_step(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, 37);
-    psx_pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1B), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
+    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1B), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
 inline void mfhi(CPUState* c, u32 rd) {
     set(c, rd, c->hi);
@@ -331,43 +351,43 @@ inline void lw(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = psx_cyc_load_word(c, a, rt, bit(base));
     set(c, rt, v);
-    psx_pgxp_load(c, enc_i(0x23, base, rt, (u32)off), a, v);
+    pgxp_load(c, enc_i(0x23, base, rt, (u32)off), a, v);
 }
 inline void lh(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = sext16(psx_cyc_load_half(c, a, rt, bit(base)));
     set(c, rt, v);
-    psx_pgxp_load(c, enc_i(0x21, base, rt, (u32)off), a, v);
+    pgxp_load(c, enc_i(0x21, base, rt, (u32)off), a, v);
 }
 inline void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = psx_cyc_load_half(c, a, rt, bit(base)) & 0xFFFFu;
     set(c, rt, v);
-    psx_pgxp_load(c, enc_i(0x25, base, rt, (u32)off), a, v);
+    pgxp_load(c, enc_i(0x25, base, rt, (u32)off), a, v);
 }
 inline void lb(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = (u32)(s32)(s8)psx_cyc_load_byte(c, a, rt, bit(base));
     set(c, rt, v);
-    psx_pgxp_load(c, enc_i(0x20, base, rt, (u32)off), a, v);
+    pgxp_load(c, enc_i(0x20, base, rt, (u32)off), a, v);
 }
 inline void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = psx_cyc_load_byte(c, a, rt, bit(base)) & 0xFFu;
     set(c, rt, v);
-    psx_pgxp_load(c, enc_i(0x24, base, rt, (u32)off), a, v);
+    pgxp_load(c, enc_i(0x24, base, rt, (u32)off), a, v);
 }
 inline void lwl(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = psx_lwl(c, a, c->gpr[rt], rt, bit(base));
     set(c, rt, v);
-    psx_pgxp_load(c, enc_i(0x22, base, rt, (u32)off), a, v);
+    pgxp_load(c, enc_i(0x22, base, rt, (u32)off), a, v);
 }
 inline void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = psx_lwr(c, a, c->gpr[rt], rt, bit(base));
     set(c, rt, v);
-    psx_pgxp_load(c, enc_i(0x26, base, rt, (u32)off), a, v);
+    pgxp_load(c, enc_i(0x26, base, rt, (u32)off), a, v);
 }
 
 // ---------------------------------------------------------------------------
@@ -379,35 +399,35 @@ inline void sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     psx_cyc_step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     c->write32(a, v);
-    psx_pgxp_store(c, enc_i(0x2B, base, rt, (u32)off), a, v);
+    pgxp_store(c, enc_i(0x2B, base, rt, (u32)off), a, v);
 }
 inline void sh(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     psx_cyc_step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     c->write16(a, v & 0xFFFFu);
-    psx_pgxp_store(c, enc_i(0x29, base, rt, (u32)off), a, v);
+    pgxp_store(c, enc_i(0x29, base, rt, (u32)off), a, v);
 }
 inline void sb(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     psx_cyc_step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     c->write8(a, v & 0xFFu);
-    psx_pgxp_store(c, enc_i(0x28, base, rt, (u32)off), a, v);
+    pgxp_store(c, enc_i(0x28, base, rt, (u32)off), a, v);
 }
 inline void swl(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     psx_cyc_step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     psx_swl(c, a, v);
-    psx_pgxp_store(c, enc_i(0x2A, base, rt, (u32)off), a, v);
+    pgxp_store(c, enc_i(0x2A, base, rt, (u32)off), a, v);
 }
 inline void swr(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     psx_cyc_step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     psx_swr(c, a, v);
-    psx_pgxp_store(c, enc_i(0x2E, base, rt, (u32)off), a, v);
+    pgxp_store(c, enc_i(0x2E, base, rt, (u32)off), a, v);
 }
 
 // BIOS set: a misaligned word access is a fatal trap and never reaches memory.
@@ -449,26 +469,26 @@ inline void mfc2(CPUState* c, u32 rt, u32 rd) {
     psx_gte_read(c, rt);
     u32 v = gte_read_data(c, rd);
     set(c, rt, v);
-    psx_pgxp_cop2(c, (0x12u << 26) | (rt << 16) | (rd << 11), v, 0);
+    pgxp_cop2(c, (0x12u << 26) | (rt << 16) | (rd << 11), v, 0);
 }
 inline void cfc2(CPUState* c, u32 rt, u32 rd) {
     psx_cyc_step(c, bit(rt));
     psx_gte_read(c, rt);
     u32 v = gte_read_ctrl(c, rd);
     set(c, rt, v);
-    psx_pgxp_cop2(c, (0x12u << 26) | (2u << 21) | (rt << 16) | (rd << 11), v, 0);
+    pgxp_cop2(c, (0x12u << 26) | (2u << 21) | (rt << 16) | (rd << 11), v, 0);
 }
 inline void mtc2(CPUState* c, u32 rt, u32 rd) {
     psx_cyc_step(c, bit(rt));
     psx_gte_stall(c);
     gte_write_data(c, rd, c->gpr[rt]);
-    psx_pgxp_cop2(c, (0x12u << 26) | (4u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
+    pgxp_cop2(c, (0x12u << 26) | (4u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
 inline void ctc2(CPUState* c, u32 rt, u32 rd) {
     psx_cyc_step(c, bit(rt));
     psx_gte_stall(c);
     gte_write_ctrl(c, rd, c->gpr[rt]);
-    psx_pgxp_cop2(c, (0x12u << 26) | (6u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
+    pgxp_cop2(c, (0x12u << 26) | (6u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
 inline void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
@@ -476,7 +496,7 @@ inline void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {
     psx_gte_stall(c);
     u32 v = psx_cyc_lwc2_read(c, a);
     gte_write_data(c, rt, v);
-    psx_pgxp_cop2(c, enc_i(0x32, base, rt, (u32)off), v, a);
+    pgxp_cop2(c, enc_i(0x32, base, rt, (u32)off), v, a);
 }
 inline void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
@@ -486,7 +506,7 @@ inline void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     g_debug_last_store_pc = at;
     c->write32(a, v);
     gte_precision_store_word(a, rt);
-    psx_pgxp_cop2(c, enc_i(0x3A, base, rt, (u32)off), v, a);
+    pgxp_cop2(c, enc_i(0x3A, base, rt, (u32)off), v, a);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "bench_game_dispatch.h"
 #include "runtime/bios_registry.h"
+#include "runtime/dirty_ram.h"
 #include "runtime/memory.h"
 #include "runtime/translated_kit.h"
 
@@ -95,6 +96,10 @@ void init(CPUState& ctx) {
     ctx.read8 = read8;
     ctx.write8 = write8;
     psx_bios_activate(&bench_backend);
+    // The reference text of the set (zeros, like the fresh RAM): without it the
+    // text guard keeps translated game code off and the text is interpreted.
+    static u8 text_image[0x2400];
+    dirty_ram_register_text_image(0x10000, text_image, sizeof text_image);
     // Jump stub at 0x80020000: j 0x80010100 ; nop
     write32(0x20000, 0x08000000u | ((0x80010100u >> 2) & 0x3FFFFFFu));
     write32(0x20004, 0);
@@ -108,7 +113,10 @@ void call_round_trips(CPUState& ctx, u32 n) {
 
 void dispatch_unknown(CPUState& ctx) {
     ctx.gpr[RA] = 0;
-    psx_dispatch(&ctx, 0x80030000);  // game text, no row, nothing in RAM there
+    // Expansion region: no table row, no RAM and no game text, so every try of
+    // the chain misses and the target reaches the unknown-target handling. (A
+    // game-text address without a row would be interpreted instead.)
+    psx_dispatch(&ctx, 0x9F000000);
 }
 
 void dispatch_via_stub(CPUState& ctx) {

@@ -9,7 +9,7 @@ namespace bench_guest {
 void init(CPUState& ctx);
 // n guest call-and-return round trips between two translated functions.
 void call_round_trips(CPUState& ctx, u32 n);
-// One dispatch of a game-text address that no table knows (ends with pc = 0).
+// One dispatch of an address that nothing serves (ends with pc = 0).
 void dispatch_unknown(CPUState& ctx);
 // One dispatch of such an address whose RAM holds a jump stub to a function.
 void dispatch_via_stub(CPUState& ctx);

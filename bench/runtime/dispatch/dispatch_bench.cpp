@@ -1,5 +1,5 @@
 // Dispatcher hot path: a guest call and return between two translated
-// functions, and dispatches of game addresses that no table knows.
+// functions, and dispatches of addresses that nothing serves.
 #include <benchmark/benchmark.h>
 
 #include "bench_guest.h"
@@ -21,7 +21,7 @@ void BM_CallAndReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_CallAndReturn);
 
-void BM_DispatchUnknownGameAddress(benchmark::State& state) {
+void BM_DispatchUnknownAddress(benchmark::State& state) {
     CPUState ctx;
     bench_guest::init(ctx);
     for (auto _ : state) {
@@ -29,7 +29,7 @@ void BM_DispatchUnknownGameAddress(benchmark::State& state) {
         benchmark::DoNotOptimize(ctx.pc);
     }
 }
-BENCHMARK(BM_DispatchUnknownGameAddress);
+BENCHMARK(BM_DispatchUnknownAddress);
 
 void BM_DispatchUnknownThroughJumpStub(benchmark::State& state) {
     CPUState ctx;
