@@ -50,14 +50,24 @@ bool env_switch(const char* name) {
     return v && v[0] != '\0' && v[0] != '0';
 }
 
-bool force_interp() {
-    static const bool on = env_switch("PSX_FORCE_INTERP");
-    return on;
+// PSX_FORCE_INTERP and PSX_SHELLWIN_INTERP, each read once at its first use:
+// -1 until read, then 0 or 1. A plain int, so the hot paths test it inline.
+int s_force_interp = -1;
+int s_shellwin_interp = -1;
+
+[[gnu::noinline]] bool read_switch(int* slot, const char* name) {
+    *slot = env_switch(name) ? 1 : 0;
+    return *slot != 0;
 }
 
-bool shellwin_interp() {
-    static const bool on = env_switch("PSX_SHELLWIN_INTERP");
-    return on;
+inline bool force_interp() {
+    const int v = s_force_interp;
+    return v < 0 ? read_switch(&s_force_interp, "PSX_FORCE_INTERP") : v != 0;
+}
+
+inline bool shellwin_interp() {
+    const int v = s_shellwin_interp;
+    return v < 0 ? read_switch(&s_shellwin_interp, "PSX_SHELLWIN_INTERP") : v != 0;
 }
 
 inline u32 fold(u32 addr) {
