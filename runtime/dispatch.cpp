@@ -164,6 +164,11 @@ int psx_game_text_native_ok(u32 a) {
     return game_lookup_ranges(a, &row, false) ? 1 : 0;
 }
 
+const PsxGameDispatchRow* psx_game_text_native_row(u32 a) {
+    const PsxGameDispatchRow* row;
+    return game_lookup_ranges(a, &row, false) ? row : nullptr;
+}
+
 int psx_game_text_native_ok_full(u32 a) {
     const PsxGameDispatchRow* row;
     return game_lookup_ranges(a, &row, true) ? 1 : 0;
@@ -172,11 +177,15 @@ int psx_game_text_native_ok_full(u32 a) {
 int psx_dispatch_game_compiled(CPUState* ctx, u32 a) {
     const PsxGameDispatchRow* row;
     if (!game_lookup_ranges(a, &row, false)) return 0;
+    psx_dispatch_game_compiled_row(ctx, a, row);
+    return 1;
+}
+
+void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
     psx_check_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume;
-    if (psx_vsync_query_hle_try(ctx, a)) return 1;
+    if (psx_vsync_query_hle_try(ctx, a)) return;
     row->fn(ctx);
-    return 1;
 }
 
 void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {

@@ -85,6 +85,12 @@ int psx_game_text_native_ok(u32 a);
 int psx_game_text_native_ok_full(u32 a);
 int psx_game_is_function_entry(u32 a);
 int psx_dispatch_game_compiled(CPUState* ctx, u32 a);
+// The two halves of psx_dispatch_game_compiled, for a caller that tests first
+// and runs later: the row of a when its code may run translated (else null),
+// and the run of that row (the caller has the row from the first half, with
+// nothing changed in between that the test reads).
+const PsxGameDispatchRow* psx_game_text_native_row(u32 a);
+void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row);
 
 void psx_bail_record(u32 site_ra, u32 site_sp, u32 wild_pc, u32 guest_sp);
 void psx_bail_ledger_top(u32* site_ra, u32* wild_pc, u32* site_sp, u32* guest_sp, u64* count, u32* unique);

@@ -141,13 +141,14 @@ int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
     }
     if (outside) {
         // 5. Native code first.
-        if (psx_game_text_native_ok(target)) {
+        // The row found by the test is the one the run would look up again.
+        if (const PsxGameDispatchRow* row = psx_game_text_native_row(target)) {
             ++g_mixed_depth;
             g_exec_phase = 3;
-            const int ran = psx_dispatch_game_compiled(ctx, target);
+            psx_dispatch_game_compiled_row(ctx, target, row);
             g_exec_phase = 1;
             --g_mixed_depth;
-            if (ran) goto exit;
+            goto exit;
         }
         if (psx_game_address_in_text(target))
             psx_segment_miss_note(target, psx_game_is_function_entry, ctx->gpr[31], ctx->gpr[29],
