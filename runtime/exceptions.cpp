@@ -100,12 +100,14 @@ void host_poll_points(CPUState* ctx, u32 address) {
 
 u32 check_address() { return g_dirty_safe_resume_pc ? g_dirty_safe_resume_pc : s_compiled_interrupt_resume_pc; }
 
-void fast_check(CPUState* ctx) {
+[[gnu::noinline, gnu::cold]] void fast_check_maintenance(CPUState* ctx) {
+    host_poll_points(ctx, s_compiled_interrupt_resume_pc);
+    debug_server_poll();
+}
+
+inline void fast_check(CPUState* ctx) {
     ++s_stats.fast_checks;
-    if ((++s_fast_maintenance & 0x3FFFu) == 0) {
-        host_poll_points(ctx, s_compiled_interrupt_resume_pc);
-        debug_server_poll();
-    }
+    if ((++s_fast_maintenance & 0x3FFFu) == 0) fast_check_maintenance(ctx);
 }
 
 // An evaluating check: where and when, counted; returns the check address.
@@ -417,13 +419,9 @@ struct SuppressRecordExit {
     }
 };
 
-}  // namespace
-
-extern "C" {
-
-void psx_interrupts_evaluate(CPUState* ctx) {
-    if (g_psx_guest_time_frozen) return;
-    psx_cyc_batch_flush();
+// Every poll but the usual one (see psx_interrupts_evaluate), after the batch
+// commit.
+[[gnu::noinline]] void evaluate_general(CPUState* ctx) {
     SuppressRecordExit lower_on_exit;
     const u32 sr = ctx->cop0[PSX_COP0_SR];
     if (in_exception) {
@@ -457,6 +455,27 @@ void psx_interrupts_evaluate(CPUState* ctx) {
     }
     record_check(ctx, true);
     decide_and_deliver(ctx, sw);
+}
+
+}  // namespace
+
+extern "C" {
+
+void psx_interrupts_evaluate(CPUState* ctx) {
+    if (g_psx_guest_time_frozen) return;
+    psx_cyc_batch_flush();
+    // The usual poll: outside a handler, no line or software interrupt pending,
+    // no deferred switch, idle skip off. It is the fast check of the general
+    // path below (count, periodic host polls, record suppression lowered),
+    // done here without that path's frame.
+    if (!in_exception && (i_stat & i_mask) == 0 &&
+        (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u) == 0 && !s_defer_switch_pending &&
+        g_idle_skip_enabled == 0) {
+        fast_check(ctx);
+        if (g_ls_suppress_record > 0) --g_ls_suppress_record;
+        return;
+    }
+    evaluate_general(ctx);
 }
 
 int psx_interrupts_checked_at_current_cycle(u32 pc) {
