@@ -17,6 +17,7 @@ PsxSpdomRecord g_spdom_ring[PSX_SPDOM_SIZE];
 u64 g_spdom_seq = 0;
 PsxFntraceRecord g_fntrace_ring[PSX_FNTRACE_SIZE];
 u64 g_fntrace_seq = 0;
+u32 g_dispatch_hook_standins = 0;
 }
 
 namespace {
@@ -34,12 +35,18 @@ int s_game_started = 0;
 // The start actions run once per run, whatever the flag does afterwards.
 bool s_once_baseline = false, s_once_scratch = false, s_once_cdrom = false, s_once_boot_state = false;
 
-int fntrace_all() {
-    static const int on = [] {
-        const char* v = std::getenv("PSX_FNTRACE_ALL");
-        return (v && v[0] != '\0' && v[0] != '0') ? 1 : 0;
-    }();
-    return on;
+// PSX_FNTRACE_ALL, read once at the first use: -1 until read, then 0 or 1.
+int s_fntrace_all = -1;
+
+[[gnu::noinline]] int read_fntrace_all() {
+    const char* v = std::getenv("PSX_FNTRACE_ALL");
+    s_fntrace_all = (v && v[0] != '\0' && v[0] != '0') ? 1 : 0;
+    return s_fntrace_all;
+}
+
+inline int fntrace_all() {
+    const int v = s_fntrace_all;
+    return v < 0 ? read_fntrace_all() : v;
 }
 
 bool armed(u32 target) {
@@ -58,26 +65,36 @@ u32 pcb_word() {
     return psx_peek_word(a, &v) ? v : 0;
 }
 
+// The rare records of fntrace_record, kept out of its common path.
+[[gnu::noinline, gnu::cold]] void spdom_record(u64 now, u32 sp, u32 target, u32 ra) {
+    PsxSpdomRecord& r = g_spdom_ring[g_spdom_seq % PSX_SPDOM_SIZE];
+    r = {g_spdom_seq, now, s_spdom_prev_sp, sp, target, ra, pcb_word(), psx_host_frame_number()};
+    ++g_spdom_seq;
+}
+
+[[gnu::noinline]] void fntrace_ring_record(CPUState* ctx, u32 target, u32 ra, u32 sp) {
+    PsxFntraceRecord& r = g_fntrace_ring[g_fntrace_seq % PSX_FNTRACE_SIZE];
+    r = {psx_host_frame_number(), target,       ra, ctx->gpr[4], ctx->gpr[5],
+         ctx->gpr[6],             ctx->gpr[7], ctx->gpr[19], sp};
+    ++g_fntrace_seq;
+}
+
 }  // namespace
 
 extern "C" {
 
 void fntrace_record(CPUState* ctx, u32 target) {
-    mod_runtime_on_dispatch(target);
+    if (!(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH)) mod_runtime_on_dispatch(target);
     const u32 ra = ctx->gpr[31], sp = ctx->gpr[29];
-    const u64 now = psx_get_cycle_count();
+    const u64 now = psx_cycle_count + g_psx_cyc_batch;  // psx_get_cycle_count, inline
     PsxDispTail& t = g_disp_tail[g_disp_tail_seq % PSX_DISP_TAIL_SIZE];
     t = {now, target, ra, sp};
     ++g_disp_tail_seq;
     if ((sp ^ s_spdom_prev_sp) > 0xFFFFu) {
-        if (s_spdom_prev_sp != 0) {
-            PsxSpdomRecord& r = g_spdom_ring[g_spdom_seq % PSX_SPDOM_SIZE];
-            r = {g_spdom_seq, now, s_spdom_prev_sp, sp, target, ra, pcb_word(), psx_host_frame_number()};
-            ++g_spdom_seq;
-        }
+        if (s_spdom_prev_sp != 0) spdom_record(now, sp, target, ra);
         s_spdom_prev_sp = sp;
     }
-    text_xlate_on_dispatch(ctx, target);
+    if (!(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH)) text_xlate_on_dispatch(ctx, target);
     if (parity_trace_is_armed()) parity_trace_record(0, target, ra, sp, target, parity_rw_cb, ctx);
     if (g_psx_bail_flattened != s_last_bail_flattened) {
         s_last_bail_flattened = g_psx_bail_flattened;
@@ -87,12 +104,7 @@ void fntrace_record(CPUState* ctx, u32 target) {
     const int frozen_before = g_insn_log_frozen;
     if ((target & 0x1FFFFFC0u) == 0) g_insn_log_frozen = 1;
     if (frozen_before) return;
-    if (fntrace_all() || s_arm_record_all || armed(target)) {
-        PsxFntraceRecord& r = g_fntrace_ring[g_fntrace_seq % PSX_FNTRACE_SIZE];
-        r = {psx_host_frame_number(), target,       ra, ctx->gpr[4], ctx->gpr[5],
-             ctx->gpr[6],             ctx->gpr[7], ctx->gpr[19], sp};
-        ++g_fntrace_seq;
-    }
+    if (fntrace_all() || s_arm_record_all || armed(target)) fntrace_ring_record(ctx, target, ra, sp);
 }
 
 void fntrace_clear(void) { g_fntrace_seq = 0; }

@@ -38,6 +38,11 @@ int dirty_ram_text_image_registered(void);
 void boot_state_trigger_capture(CPUState* ctx);
 void text_xlate_on_dispatch(CPUState* ctx, u32 target);
 void mod_runtime_on_dispatch(u32 target);
+// Per-dispatch hooks known to be the do-nothing stand-ins: each stand-in sets
+// its bit when it runs, and the dispatch trace calls it no more after that.
+// An owner's real definition never sets a bit and is called at every dispatch.
+enum : u32 { PSX_STANDIN_TEXT_XLATE_ON_DISPATCH = 1u, PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH = 2u };
+extern u32 g_dispatch_hook_standins;
 typedef u32 (*PsxParityReadFn)(CPUState* ctx, u32 address);
 void parity_trace_record(u32 kind, u32 value, u32 a, u32 b, u32 extra, PsxParityReadFn reader, CPUState* ctx);
 
