@@ -355,98 +355,82 @@ const BinSpan* ISOReader::SpanForLBA(uint32_t lba) const {
     return nullptr;
 }
 
+bool ISOReader::ReadChdRaw(uint32_t lba, uint8_t* raw, CHDTrackMode* mode) {
+    std::string why;
+    if (!read_chd_raw(*chd, lba, raw, mode, &why)) {
+        last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
+        return false;
+    }
+    return true;
+}
+
+int ISOReader::LocateStored(uint32_t lba, uint8_t* out, size_t gap_bytes, BinSegment** seg, uint64_t* sector) {
+    const BinSpan* span = SpanForLBA(lba);
+    if (!span) {
+        last_error = format("sector %u is outside the image", lba);
+        return -1;
+    }
+    if (span->segment < 0) {  // a gap the sheet declares but no file stores
+        std::memset(out, 0, gap_bytes);
+        return 0;
+    }
+    *seg = &segments[static_cast<size_t>(span->segment)];
+    *sector = uint64_t(lba - span->lba) + span->file_sector;
+    return 1;
+}
+
+bool ISOReader::ReadStored(BinSegment& seg, uint64_t offset, size_t n, uint8_t* out, uint32_t lba) {
+    seg.stream.clear();
+    seg.stream.seekg(static_cast<std::streamoff>(offset));
+    if (!seg.stream) {
+        seg.stream.clear();
+        return false;
+    }
+    seg.stream.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+    const bool whole = seg.stream.gcount() == static_cast<std::streamsize>(n);
+    seg.stream.clear();
+    if (!whole) last_error = format("short read of sector %u (truncated image?)", lba);
+    return whole;
+}
+
 bool ISOReader::ReadSector(uint32_t lba, uint8_t* out) {
     if (!out || !is_open) return false;
     if (chd) {
         uint8_t raw[2352];
         CHDTrackMode mode;
-        std::string why;
-        if (!read_chd_raw(*chd, lba, raw, &mode, &why)) {
-            last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
-            return false;
-        }
+        if (!ReadChdRaw(lba, raw, &mode)) return false;
         const size_t off = (mode == CHDTrackMode::Mode1 || mode == CHDTrackMode::Mode1Raw) ? 16 : 24;
         std::memcpy(out, raw + off, 2048);
         return true;
     }
-    const BinSpan* span = SpanForLBA(lba);
-    if (!span) {
-        last_error = format("sector %u is outside the image", lba);
-        return false;
-    }
-    if (span->segment < 0) {
-        std::memset(out, 0, 2048);
-        return true;
-    }
-    BinSegment& seg = segments[static_cast<size_t>(span->segment)];
-    const uint64_t s = uint64_t(lba - span->lba) + span->file_sector;
-    seg.stream.clear();
-    if (seg.raw) {
+    BinSegment* seg = nullptr;
+    uint64_t s = 0;
+    const int found = LocateStored(lba, out, 2048, &seg, &s);
+    if (found <= 0) return found == 0;
+    if (seg->raw) {
         // The user data of a Mode 1 sector starts after its 16-byte header, that of a
         // Mode 2 (XA) sector after the 8-byte subheader that follows.
         uint8_t raw[2352];
-        seg.stream.seekg(static_cast<std::streamoff>(s * 2352));
-        if (!seg.stream) {
-            seg.stream.clear();
-            return false;
-        }
-        seg.stream.read(reinterpret_cast<char*>(raw), 2352);
-        const bool whole = seg.stream.gcount() == 2352;
-        seg.stream.clear();
-        if (!whole) {
-            last_error = format("short read of sector %u (truncated image?)", lba);
-            return false;
-        }
+        if (!ReadStored(*seg, s * 2352, 2352, raw, lba)) return false;
         const bool mode1 = std::memcmp(raw, k_sync, 12) == 0 && raw[15] == 1;
         std::memcpy(out, raw + (mode1 ? 16 : 24), 2048);
         return true;
     }
-    seg.stream.seekg(static_cast<std::streamoff>(s * 2048));
-    if (!seg.stream) {
-        seg.stream.clear();
-        return false;
-    }
-    seg.stream.read(reinterpret_cast<char*>(out), 2048);
-    const bool whole = seg.stream.gcount() == 2048;
-    seg.stream.clear();
-    if (!whole) last_error = format("short read of sector %u (truncated image?)", lba);
-    return whole;
+    return ReadStored(*seg, s * 2048, 2048, out, lba);
 }
 
 bool ISOReader::ReadRawSector(uint32_t lba, uint8_t* out) {
     if (!out || !is_open) return false;
     if (chd) {
         CHDTrackMode mode;
-        std::string why;
-        if (!read_chd_raw(*chd, lba, out, &mode, &why)) {
-            last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
-            return false;
-        }
-        return true;
+        return ReadChdRaw(lba, out, &mode);
     }
-    const BinSpan* span = SpanForLBA(lba);
-    if (!span) {
-        last_error = format("sector %u is outside the image", lba);
-        return false;
-    }
-    if (span->segment < 0) {
-        std::memset(out, 0, 2352);
-        return true;
-    }
-    BinSegment& seg = segments[static_cast<size_t>(span->segment)];
-    if (!seg.raw) return false;
-    const uint64_t s = uint64_t(lba - span->lba) + span->file_sector;
-    seg.stream.clear();
-    seg.stream.seekg(static_cast<std::streamoff>(s * 2352));
-    if (!seg.stream) {
-        seg.stream.clear();
-        return false;
-    }
-    seg.stream.read(reinterpret_cast<char*>(out), 2352);
-    const bool whole = seg.stream.gcount() == 2352;
-    seg.stream.clear();
-    if (!whole) last_error = format("short read of sector %u (truncated image?)", lba);
-    return whole;
+    BinSegment* seg = nullptr;
+    uint64_t s = 0;
+    const int found = LocateStored(lba, out, 2352, &seg, &s);
+    if (found <= 0) return found == 0;
+    if (!seg->raw) return false;
+    return ReadStored(*seg, s * 2352, 2352, out, lba);
 }
 
 bool ISOReader::FirstFileIsRaw(const std::string& path, bool* raw) {

@@ -115,6 +115,13 @@ public:
     uint32_t GetFileSize(const std::string& path);
 
 private:
+    // Reads the raw 2352 bytes of a CHD sector; false with last_error on failure.
+    bool ReadChdRaw(uint32_t lba, uint8_t* raw, CHDTrackMode* mode);
+    // Finds the stored sector of lba: -1 outside the image (last_error set), 0 for a gap
+    // (out zeroed over gap_bytes), 1 with the segment and its sector index.
+    int LocateStored(uint32_t lba, uint8_t* out, size_t gap_bytes, BinSegment** seg, uint64_t* sector);
+    // Reads n bytes at offset of a segment; a short read sets last_error.
+    bool ReadStored(BinSegment& seg, uint64_t offset, size_t n, uint8_t* out, uint32_t lba);
     bool ParseVolumeDescriptor();
     bool OpenCHD(const std::string& path);
     bool OpenFiles(const std::string& path);
