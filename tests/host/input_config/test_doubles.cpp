@@ -1,0 +1,22 @@
+// Doubles for what the input code reaches beyond the host shell in these
+// tests: the start-up's port INI instance, and the guest-core and diagnostics
+// services the serial port's pad emulation calls.
+#include "devices/sio_runtime_services.h"
+#include "host/input_neighbours.h"
+
+
+
+std::uint32_t i_stat;
+std::uint32_t i_mask;
+std::uint32_t g_debug_current_func_addr;
+std::uint32_t g_debug_last_store_pc;
+
+extern "C" {
+void psx_irq_raise(std::uint32_t line, std::uint32_t) { i_stat |= 1u << line; }
+std::uint64_t psx_get_cycle_count(void) { return 0; }
+void debug_server_poll(void) {}
+void event_ring_record_aux(std::uint32_t, std::uint32_t, std::uint32_t) {}
+void card_read_summary_record(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                              const std::uint8_t*) {}
+void card_data_writes_arm(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+}
