@@ -209,28 +209,29 @@ const char* host_keymap_label(unsigned action, char* buffer, std::size_t size) {
     buffer[0] = '\0';
     if (action >= HOST_KEY_ACTION_COUNT) return buffer;
     const HostKeyAction& a = s_actions[action];
-    std::string text;
+    std::string prefix, name;
     if (a.count <= 0) {
         if (action != HOST_KEY_SAVE_STATE_MENU || a.unbound) return buffer;
-        text = "F7";
+        name = "F7";
     } else {
         const HostKeyBinding& b = a.bindings[0];
-        if (b.mods & kCtrl) text += "Ctrl+";
-        if (b.mods & kAlt) text += "Alt+";
-        if (b.mods & kShift) text += "Shift+";
-        const char* name = SDL_GetKeyName(b.key);
-        std::string key_name = (name && *name) ? name : "?";
-        if (key_name.size() == 1) {
-            if (const char* word = word_for_character(key_name[0])) key_name = word;
+        if (b.mods & kCtrl) prefix += "Ctrl+";
+        if (b.mods & kAlt) prefix += "Alt+";
+        if (b.mods & kShift) prefix += "Shift+";
+        const char* key_name = SDL_GetKeyName(b.key);
+        name = (key_name && *key_name) ? key_name : "?";
+        if (name.size() == 1) {
+            if (const char* word = word_for_character(name[0])) name = word;
         }
-        text += key_name;
     }
-    size_t n = 0;
-    for (; n < text.size() && n + 1 < size; ++n) {
-        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[n])));
-        const unsigned char u = static_cast<unsigned char>(c);
-        buffer[n] = (u < 0x20 || u > 0x5A) ? '?' : c;
+    // The key's name in the letters the menu font can draw (0x20..0x5A).
+    for (char& c : name) {
+        const unsigned char u = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+        c = (u < 0x20 || u > 0x5A) ? '?' : static_cast<char>(u);
     }
+    const std::string text = prefix + name;
+    const size_t n = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return buffer;
 }
