@@ -23,7 +23,7 @@ const char* const kActionNames[HOST_KEY_ACTION_COUNT] = {
     "Fullscreen", "Turbo", "VolumeUp", "VolumeDown", "DisplayPerf",
     "Rewind", "SaveStateMenu", "Scanlines", "TurboToggle", "CaptureMark"};
 
-// Lines longer than this arrive in pieces, each handled as a line.
+// Lines longer than this arrive in chunks, each handled as a line.
 constexpr int kLineBuffer = 512;
 constexpr size_t kValueLimit = 255;
 
@@ -73,12 +73,12 @@ void parse_action_value(HostKeyAction& action, std::string value) {
     while (start <= value.size()) {
         size_t comma = value.find(',', start);
         if (comma == std::string::npos) comma = value.size();
-        std::string piece = trim_keymap(value.substr(start, comma - start));
+        std::string item = trim_keymap(value.substr(start, comma - start));
         start = comma + 1;
-        if (piece.empty() || strcasecmp(piece.c_str(), "(unbound)") == 0 || strcasecmp(piece.c_str(), "none") == 0)
+        if (item.empty() || strcasecmp(item.c_str(), "(unbound)") == 0 || strcasecmp(item.c_str(), "none") == 0)
             continue;
         std::uint32_t mods = 0;
-        std::string rest = piece;
+        std::string rest = item;
         for (bool again = true; again;) {
             again = false;
             static const struct {
@@ -97,7 +97,7 @@ void parse_action_value(HostKeyAction& action, std::string value) {
         if (rest.empty()) continue;
         const SDL_Keycode key = SDL_GetKeyFromName(rest.c_str());
         if (key == SDLK_UNKNOWN) {
-            std::fprintf(stderr, "host_keymap: unknown key '%s'\n", piece.c_str());
+            std::fprintf(stderr, "host_keymap: unknown key '%s'\n", item.c_str());
             continue;
         }
         const SDL_Scancode scancode = SDL_GetScancodeFromName(rest.c_str());

@@ -67,7 +67,7 @@ const char kDefaultInputIni[] =
     "rs_left = rightx-\n"
     "rs_right = rightx+\n";
 
-// input.ini lines longer than this arrive in pieces, each read as a line.
+// input.ini lines longer than this arrive in chunks, each read as a line.
 constexpr size_t kIniLineBuffer = 4096;
 
 std::string lower_copy(std::string s) {
@@ -115,7 +115,7 @@ ControllerSource name_to_source(const std::string& name, int sign) {
         std::int32_t type;
         std::int32_t index;
     };
-    // Buttons, and stick directions whose direction is part of the name.
+    // Buttons, and stick directions whose direction the name carries.
     static const Named kFixed[] = {
         {"a", 1, 0},           {"b", 1, 1},          {"x", 1, 2},         {"y", 1, 3},
         {"back", 1, 4},        {"view", 1, 4},       {"select", 1, 4},    {"guide", 1, 5},

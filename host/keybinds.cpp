@@ -59,7 +59,7 @@ const std::int32_t s_default_binds[kKeybindPlayers][kKeybindControls] = {
 std::uint8_t s_suppressed[kKeybindPlayers][kCodeLimit];
 std::string s_ini_path;
 
-// Lines longer than this arrive in pieces, each read as a line.
+// Lines longer than this arrive in chunks, each read as a line.
 constexpr int kLineBuffer = 256;
 
 const char kHeader[] =

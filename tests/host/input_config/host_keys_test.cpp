@@ -156,7 +156,7 @@ TEST_F(HostKeysTest, Labels) {
     EXPECT_EQ(label(11), "");
 }
 
-TEST_F(HostKeysTest, LongLinesArriveInPieces) {
+TEST_F(HostKeysTest, LongLinesArriveInChunks) {
     load("[KeyMap]\nTurbo = " + std::string(700, ' ') + "A\nScanlines = F8\n");
     EXPECT_EQ(host_keymap_match_event(HOST_KEY_SCANLINES, 0x40000041, 65, 0), 1);
     load("[KeyMap]\nTurbo = " + std::string(400, 'Q') + "\n");  // value cut to 255 characters

@@ -180,7 +180,7 @@ TEST_F(InputIniTest, PerDeviceSections) {
     EXPECT_EQ(&controller_map_for(p), &controller_map);
 }
 
-TEST_F(InputIniTest, LongLinesArriveInPieces) {
+TEST_F(InputIniTest, LongLinesArriveInChunks) {
     std::string text = "[mapping]\ncross = ";
     for (int i = 0; i < 4000; ++i) text += "x,";
     text += "\ncircle = y\n";

@@ -143,9 +143,9 @@ TEST_F(KeybindsTest, PathRules) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "cwd" / "keybinds.ini"));
 }
 
-TEST_F(KeybindsTest, LongLinesArriveInPieces) {
+TEST_F(KeybindsTest, LongLinesArriveInChunks) {
     load("[player1]\ncross = " + std::string(300, 'A') + "\ncircle = Space\n");
-    EXPECT_EQ(psx_keybinds_get_button(1, 4), 0);  // the first piece names no key
+    EXPECT_EQ(psx_keybinds_get_button(1, 4), 0);  // the first chunk names no key
     EXPECT_EQ(psx_keybinds_get_button(1, 5), kSpace);
 }
 
