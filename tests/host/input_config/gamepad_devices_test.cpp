@@ -115,6 +115,22 @@ TEST_F(GamepadTest, TwoIdenticalPadsOnOneGuidAndAReplug) {
     EXPECT_EQ(g_players[1].instance_id, b->id);
 }
 
+TEST_F(GamepadTest, ClosedPadsReturnToTheSlotsThatHeldThem) {
+    VirtualPad* a = attach("Virtual Pad");
+    VirtualPad* b = attach("Virtual Pad");
+    use_gamepads("", "");
+    refresh_player_devices();
+    ASSERT_EQ(g_players[0].instance_id, a->id);
+    ASSERT_EQ(g_players[1].instance_id, b->id);
+    // All pads closed (as the event drain does), then slot 1's device goes away:
+    // slot 1 must not take the pad slot 2 held, which goes back to slot 2.
+    close_controller();
+    detach(a);
+    refresh_player_devices();
+    EXPECT_EQ(g_players[0].pad, nullptr);
+    EXPECT_EQ(g_players[1].instance_id, b->id);
+}
+
 TEST_F(GamepadTest, AbsentGuidAdoptsTheFirstFreePad) {
     VirtualPad* a = attach("Virtual Pad");
     VirtualPad* w = attach("Logitech G29 Driving Force Racing Wheel");
