@@ -24,6 +24,8 @@ bool projection_tracking = false;
 std::map<uint32_t, std::array<float, 4>> projections;
 int mdec_active = 0;
 int nclip_sign_available = 0, nclip_sign = 0, nclip_previous_available = 0, nclip_previous_sign = 0;
+bool fg_enabled = false;
+std::map<uint32_t, std::vector<std::array<uint32_t, 7>>> fg_sources;
 bool gl_frame_generation = false;
 bool gl_projective_supported = false;
 
@@ -44,6 +46,8 @@ void reset() {
     projections.clear();
     mdec_active = 0;
     nclip_sign_available = nclip_sign = nclip_previous_available = nclip_previous_sign = 0;
+    fg_enabled = false;
+    fg_sources.clear();
     gl_frame_generation = false;
     gl_projective_supported = false;
 }

@@ -1,6 +1,9 @@
 // Doubles for the guest-core services the GPU calls (see gpu_doubles.h).
 #include "tests/gpu/common/gpu_doubles.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "gpu/neighbour_services.h"
 #include "gpu/runtime_services.h"
 #include "runtime/code_sites.h"
@@ -61,9 +64,19 @@ int gte_precision_load_word(u32 address, u32 word, s32* x, s32* y, u16* flags) {
     return 1;
 }
 int gte_geometry_correction_enabled() { return doubles::geometry_correction ? 1 : 0; }
-int gte_fg_source_enabled() { return 0; }
-int gte_fg_source_set(int) { return 0; }
-int gte_fg_source_lookup(u32, GteFgSourceRecord[2]) { return 0; }
+int gte_fg_source_enabled() { return doubles::fg_enabled ? 1 : 0; }
+int gte_fg_source_set(int on) {
+    note("fg_source_set %d", on);
+    doubles::fg_enabled = on != 0;
+    return on;
+}
+int gte_fg_source_lookup(u32 word, GteFgSourceRecord out[2]) {
+    const auto it = doubles::fg_sources.find(word);
+    if (it == doubles::fg_sources.end()) return 0;
+    const int n = static_cast<int>(std::min<size_t>(it->second.size(), 2));
+    for (int i = 0; i < n; ++i) std::memcpy(&out[i], it->second[static_cast<size_t>(i)].data(), sizeof out[i]);
+    return n;
+}
 int gte_nclip_native_wide_sign(s32, s32* sign) {
     if (doubles::nclip_sign_available) *sign = doubles::nclip_sign;
     return doubles::nclip_sign_available;

@@ -49,6 +49,10 @@ extern int mdec_active;
 // Precise NCLIP signs: available (1) or not (0), and the sign, for the last
 // and the previous NCLIP.
 extern int nclip_sign_available, nclip_sign, nclip_previous_available, nclip_previous_sign;
+// Frame-generation source tables: present or not (gte_fg_source_set), and the
+// records (seven words each) gte_fg_source_lookup finds, by vertex word.
+extern bool fg_enabled;
+extern std::map<uint32_t, std::vector<std::array<uint32_t, 7>>> fg_sources;
 // OpenGL renderer answers.
 extern bool gl_frame_generation;
 extern bool gl_projective_supported;

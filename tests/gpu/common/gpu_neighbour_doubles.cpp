@@ -65,7 +65,11 @@ bool gl_renderer_frame_generation() { return doubles::gl_frame_generation; }
 bool gl_renderer_pgxp_render_wanted() { return doubles::pgxp_render_wanted; }
 bool gl_renderer_projective_supported() { return doubles::gl_projective_supported; }
 void gl_renderer_note_wide_triangle_recovery(bool flag) { note("gl_wide_recovery %d", flag ? 1 : 0); }
-void gl_renderer_fg_source(const uint32_t*, const GlFgValue*, const uint32_t*, const int32_t*, const int32_t*) {}
+void gl_renderer_fg_source(const uint32_t* ids, const GlFgValue* values, const uint32_t* words5, const int32_t* xs,
+                           const int32_t*) {
+    note("gl_fg_source ids %u %u %u seq %u %u %u w5 %u %u %u x %d %d %d", ids[0], ids[1], ids[2], values[0].sequence,
+         values[1].sequence, values[2].sequence, words5[0], words5[1], words5[2], xs[0], xs[1], xs[2]);
+}
 // Records each corner as X Y W U V, then page, CLUT, raw flag, semi mode and
 // texture correction.
 void gl_renderer_draw_projected_triangle(const double c[3][8], int page, int clut_x, int clut_y, int raw,
