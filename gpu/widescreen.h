@@ -229,7 +229,21 @@ extern uint64_t ws_aspect_cone_calls, ws_aspect_cone_43_identity, ws_aspect_cone
     ws_aspect_cone_outside_reject, ws_aspect_cone_queue_reject;
 extern uint32_t ws_aspect_cone_queue_highwater[3];
 extern uint32_t s_bd_ring_seq;
-// Recomputes g_psx_ws_interp_sites from the tables and the automatic hooks.
+// Recomputes g_psx_ws_interp_sites and the site filter from the tables and
+// the automatic hooks; every table setter calls it.
 void ws_interp_sites_refresh();
-// Non-zero while an angle or aspect-cone site is listed.
+// A filter of every listed site address (one bit per hashed physical word
+// address, 4096 bits): a clear bit means the address is in no table, so the
+// interpreter's per-instruction lookups answer "not a site" without searching.
+extern uint64_t ws_site_filter[64];
+inline uint32_t ws_site_hash(uint32_t addr) { return (((addr & 0x1FFFFFFCu) >> 2) * 0x9E3779B1u) >> 20; }
+inline bool ws_site_maybe(uint32_t pc) {
+    const uint32_t h = ws_site_hash(pc);
+    return (ws_site_filter[h >> 6] >> (h & 63)) & 1u;
+}
+inline void ws_site_filter_add(uint32_t addr) {
+    const uint32_t h = ws_site_hash(addr);
+    ws_site_filter[h >> 6] |= 1ull << (h & 63);
+}
+// Adds the angle and aspect-cone sites to the filter; non-zero when any.
 int ws_interp_cone_angle_sites();

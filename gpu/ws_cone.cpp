@@ -100,7 +100,11 @@ bool queue_rejects(uint32_t object) {
 }
 }  // namespace
 
-int ws_interp_cone_angle_sites() { return ws_angle_n > 0 || ws_aspect_cone_n > 0; }
+int ws_interp_cone_angle_sites() {
+    for (int i = 0; i < ws_angle_n; ++i) ws_site_filter_add(ws_angle_sites[i].addr);
+    for (int i = 0; i < ws_aspect_cone_n; ++i) ws_site_filter_add(ws_aspect_cone_sites[i].addr);
+    return ws_angle_n > 0 || ws_aspect_cone_n > 0;
+}
 
 extern "C" {
 
@@ -135,6 +139,7 @@ s32 psx_ws_angle_widen(s32 angle) {
 }
 
 int psx_ws_angle_site(u32 pc, u32 word, u32* out) {
+    if (!ws_site_maybe(pc)) return 0;
     const uint32_t p = pc & k_phys;
     for (int i = 0; i < ws_angle_n; ++i)
         if (ws_angle_sites[i].addr == p && ws_angle_sites[i].instr == word) {
@@ -251,6 +256,7 @@ int psx_ws_aspect_cone_result(u32 addr, int plain, u32 object, s32 x, s32 y, s32
 }
 
 int psx_ws_aspect_cone_site(CPUState* ctx, u32 pc, u32 word, u32 plain, u32* out) {
+    if (!ws_site_maybe(pc)) return 0;
     const uint32_t p = pc & k_phys;
     for (int i = 0; i < ws_aspect_cone_n; ++i) {
         const ConeSite& s = ws_aspect_cone_sites[i];

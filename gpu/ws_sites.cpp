@@ -13,6 +13,7 @@
 extern "C" {
 int g_psx_ws_interp_sites = 0;
 }
+uint64_t ws_site_filter[64] = {};
 
 namespace {
 constexpr int k_list_cap = 256;
@@ -90,6 +91,7 @@ int ws_explicit_store(AddrList& list, const uint32_t* values, int count, const c
 }
 
 bool list_has(const AddrList& list, uint32_t pc) {
+    if (!ws_site_maybe(pc)) return false;
     const uint32_t p = pc & k_phys;
     const uint32_t* it = std::lower_bound(list.a, list.a + list.n, p);
     return it != list.a + list.n && *it == p;
@@ -110,8 +112,19 @@ int margin() { return psx_ws_x_margin(); }
 }  // namespace
 
 void ws_interp_sites_refresh() {
+    std::fill(ws_site_filter, ws_site_filter + 64, 0);
     int any = ws_auto_cull_on_cfg || ws_auto_backdrop_on_cfg;
-    for (const AddrList* l : k_lists) any |= l->n > 0;
+    for (const AddrList* l : k_lists) {
+        any |= l->n > 0;
+        for (int i = 0; i < l->n; ++i) ws_site_filter_add(l->a[i]);
+    }
+    for (int i = 0; i < ws_masked_reject_n; ++i) ws_site_filter_add(ws_masked_reject_sites[i].addr);
+    for (int i = 0; i < ws_cull_keep_n; ++i) ws_site_filter_add(ws_cull_keep_sites[i].addr);
+    for (int i = 0; i < ws_cull_scale_n; ++i) ws_site_filter_add(ws_cull_scale_sites[i].addr);
+    for (int i = 0; i < ws_nclip_n; ++i) ws_site_filter_add(ws_nclip_sites[i].addr);
+    for (int i = 0; i < ws_signed_bound_n; ++i) ws_site_filter_add(ws_signed_bound_addr[i]);
+    for (int i = 0; i < ws_local_width_n; ++i) ws_site_filter_add(ws_local_width_sites[i]);
+    for (int i = 0; i < ws_backdrop_n; ++i) ws_site_filter_add(ws_backdrop_sites[i]);
     any |= ws_masked_reject_n > 0 || ws_cull_keep_n > 0 || ws_cull_scale_n > 0 || ws_nclip_n > 0 ||
            ws_signed_bound_n > 0 || ws_local_width_n > 0 || ws_backdrop_n > 0;
     any |= ws_interp_cone_angle_sites();
@@ -285,9 +298,12 @@ int psx_ws_is_cull_bltz_site(u32 pc) { return list_has(ws_explicit_bltz_sites, p
 int psx_ws_is_cull_bgez_site(u32 pc) { return list_has(ws_explicit_bgez_sites, pc); }
 int psx_ws_is_cull_branch_keep_site(u32 pc) { return list_has(ws_explicit_branch_keep_sites, pc); }
 int psx_ws_is_cull_clip_edge_x_load_site(u32 pc) { return list_has(ws_explicit_clip_edge_x_load_sites, pc); }
-int psx_ws_is_local_viewport_width_site(u32 pc) { return in_list(ws_local_width_sites, ws_local_width_n, pc & k_phys); }
-int psx_ws_is_backdrop_site(u32 pc) { return in_list(ws_backdrop_sites, ws_backdrop_n, pc & k_phys); }
+int psx_ws_is_local_viewport_width_site(u32 pc) {
+    return ws_site_maybe(pc) && in_list(ws_local_width_sites, ws_local_width_n, pc & k_phys);
+}
+int psx_ws_is_backdrop_site(u32 pc) { return ws_site_maybe(pc) && in_list(ws_backdrop_sites, ws_backdrop_n, pc & k_phys); }
 int psx_ws_is_signed_x_bound_site(u32 pc, u32 word) {
+    if (!ws_site_maybe(pc)) return 0;
     const uint32_t p = pc & k_phys;
     for (int i = 0; i < ws_signed_bound_n; ++i)
         if (ws_signed_bound_addr[i] == p && ws_signed_bound_expected[i] == word) return 1;
@@ -394,6 +410,7 @@ s32 psx_ws_local_viewport_width(s32 w) {
 // ---- Site-keyed forms ----
 
 int psx_ws_cull_keep_site(u32 pc, u32 word, u32 result, u32* out) {
+    if (!ws_site_maybe(pc)) return 0;
     const uint32_t p = pc & k_phys;
     for (int i = 0; i < ws_cull_keep_n; ++i)
         if (ws_cull_keep_sites[i].addr == p && ws_cull_keep_sites[i].instr == word) {
@@ -404,6 +421,7 @@ int psx_ws_cull_keep_site(u32 pc, u32 word, u32 result, u32* out) {
 }
 
 int psx_ws_cull_scale_site(u32 pc, u32 word, u32 a, u32 b, u32* out) {
+    if (!ws_site_maybe(pc)) return 0;
     const uint32_t p = pc & k_phys;
     for (int i = 0; i < ws_cull_scale_n; ++i) {
         const CullScaleSite& s = ws_cull_scale_sites[i];
@@ -420,6 +438,7 @@ int psx_ws_cull_scale_site(u32 pc, u32 word, u32 a, u32 b, u32* out) {
 }
 
 int psx_ws_masked_reject_site(u32 pc, u32 word, u32 rs_value, int taken) {
+    if (!ws_site_maybe(pc)) return taken;
     const uint32_t p = pc & k_phys;
     for (int i = 0; i < ws_masked_reject_n; ++i)
         if (ws_masked_reject_sites[i].addr == p && ws_masked_reject_sites[i].instr == word)
@@ -428,10 +447,11 @@ int psx_ws_masked_reject_site(u32 pc, u32 word, u32 rs_value, int taken) {
 }
 
 int psx_ws_nclip_branch(u32 pc, u32 word, u32 rs_value, int taken) {
-    if (ws_nclip_n == 0 || margin() <= 0 || !gpu_ws_precise_nclip_enabled()) return taken;
+    if (!ws_site_maybe(pc)) return taken;
     const uint32_t p = pc & k_phys;
     for (int i = 0; i < ws_nclip_n; ++i) {
         if (ws_nclip_sites[i].addr != p || ws_nclip_sites[i].instr != word) continue;
+        if (!gpu_ws_precise_nclip_enabled()) return taken;  // also needs M > 0
         s32 s = 0;
         const int have = ws_nclip_previous[i] ? gte_nclip_native_wide_previous_sign(static_cast<s32>(rs_value), &s)
                                               : gte_nclip_native_wide_sign(static_cast<s32>(rs_value), &s);
