@@ -80,6 +80,8 @@ int psx_ws_backdrop_value(u32 value, int right, s32 width) {
         }
         int64_t r = right ? static_cast<int64_t>(v) + static_cast<int64_t>(h) : static_cast<int64_t>(v) - static_cast<int64_t>(h);
         result = static_cast<int32_t>(r < 0 ? 0 : r > 0x7FFF ? 0x7FFF : r);
+    } else if (psx_ws_x_margin() <= 0) {
+        result = v;  // no margin: the guest's extent stands
     } else if (g_ws_bd_margin < 0) {
         result = right ? 0x7FFF : 0;
     } else {

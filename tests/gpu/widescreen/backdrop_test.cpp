@@ -40,6 +40,11 @@ TEST_F(WsBackdrop, AdaptiveExtentIsWidenedByTheMarginShare) {
     g_ws_bd_margin = 10;
     EXPECT_EQ(psx_ws_backdrop_value(100, 1, 16), 110);
     EXPECT_EQ(psx_ws_backdrop_value(100, 0, 16), 90);
+    gpu_ws_set_margin_override(0);  // no margin: every form leaves the extent
+    EXPECT_EQ(psx_ws_backdrop_value(100, 1, 16), 100);
+    g_ws_bd_margin = -1;
+    EXPECT_EQ(psx_ws_backdrop_value(100, 1, 16), 100);
+    gpu_ws_set_margin_override(-1);
     gpu_ws_set_adaptive_backdrop_preload(0);
     EXPECT_EQ(psx_ws_backdrop_value(100, 1, 16), 100);  // fixed margin 0
     gpu_ws_set_auto_hooks(0, 0);
