@@ -311,12 +311,11 @@ void gp0_exec_fill_rect() {
         gr_wide_clear(x, y, height, colour);
         return;
     }
-    int base = 0, half = 0, full = 0;
-    if (!ws_local_viewport_layout(&base, &half, &full, nullptr)) return;
+    int base = 0, half = 0;
+    if (!ws_local_viewport_layout(&base, &half, nullptr, nullptr)) return;
     GpuDisplayInfo info;
     gpu_get_display_info(&info);
-    (void)half;
-    const int width_v = full;
+    const int width_v = half;
     if (width_v > 0 && info.height > 0 && draw_area_right >= base && draw_area_left < base + width_v &&
         draw_area_bottom >= draw_area_top && x == base)
         gr_wide_clear(x, y, height, colour);

@@ -1,16 +1,9 @@
-// Mode-0 defaults of the widescreen state; see ws_defaults.h.
+// Widescreen parts not built yet, at their off defaults (see ws_defaults.h):
+// packet tags, HUD anchors, auto-UI and screen transforms, the backdrop
+// coverage grid, background packets and the UI prepass.
 #include "gpu/ws_defaults.h"
 
 
-int ws_mode = 0;
-int ws_clear_reveal = 0;
-int ws_xnum = 1, ws_xden = 1;
-int ws_hud_sprt = 0;
-int ws_local_viewport_cfg = 0;
-uint32_t ws_nw_left_hud_packet_lo = 0, ws_nw_left_hud_packet_hi = 0;
-uint32_t ws_view_camera_addr = 0, ws_view_min_addr = 0, ws_view_max_addr = 0, ws_view_active_addr = 0;
-int s_native_wide_projection_correction = 0;
-uint64_t s_native_wide_projection_vertices = 0;
 int ws_census_on = 1;
 
 uint32_t g_bg2d_host_base = 0, g_bg2d_host_size = 0, g_bg2d_host_generation = 0;
@@ -25,14 +18,8 @@ void ws_bdx_clear_tail() {}
 void ws_bdx_evaluate() {}
 void ws_bdx_rect(int, int, int, int) {}
 
-void ws_view_current(WsView* out) { *out = WsView{}; }
 void ws_view_packet(WsView* out) { ws_view_current(out); }
-int ws_local_viewport_layout(int*, int*, int*, int*) { return 0; }
-bool ws_local_viewport_gate_ok() { return true; }
-void ws_nw_sync_target() {}
 
-int gpu_ws_present_native_43() { return 0; }
-int ws_nw_configured_offset() { return 0; }
 int ws_tagged_world_primitive() { return 0; }
 int psx_ws_prim_is_tagged() { return 0; }
 int psx_ws_prim_in_backdrop() { return 0; }
@@ -51,9 +38,6 @@ void ws_screen_transform_quad(int32_t*) {}
 void ws_nw_backdrop_stretch_quad(int32_t*, int32_t*) {}
 bool ws_nw_radial_mask_transform(int32_t*, int32_t*) { return false; }
 
-// Widescreen detection state and tag tables cleared by a GPU reset: the scene
-// latch, the tag tables and the GTE stamps live with the widescreen code.
-void ws_gpu_reset() { ws_bdx = {}; }
 
 int32_t gp0_ot_rank = -1;
 void gpu_ws_begin_linked_list() { gp0_ot_rank = -1; }

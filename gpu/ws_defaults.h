@@ -1,11 +1,14 @@
 // Widescreen state and operations that the GPU core, the decoder and the
-// primitive tests read, at their mode-0 (widescreen off) defaults. The
-// widescreen subsystem replaces ws_defaults.cpp with the working versions;
-// until then every transform leaves the primitive unchanged and every
-// widescreen path is off.
+// primitive tests read. Configuration, modes, margins, the 4:3 decision and
+// the native-wide layout are working (widescreen.h); the packet tags, HUD
+// anchors, auto-UI and screen transforms, backdrop grid, background packets
+// and UI prepass are still at their off defaults (ws_defaults.cpp): each of
+// those transforms leaves the primitive unchanged.
 #pragma once
 
 #include <cstdint>
+
+#include "gpu/widescreen.h"
 
 // Configuration (mode 0: widescreen off).
 extern int ws_mode;

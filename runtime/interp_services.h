@@ -60,7 +60,7 @@ int psx_ws_auto_cull_on(void);
 int psx_ws_backdrop_preload(void);
 void psx_ws_backdrop_ring_note(u32 pc, u32 kind, s32 param, u32 operand, u32 result, s32 a, s32 b, u32 c, u32 d,
                                u32 e);
-u32 psx_ws_backdrop_value(u32 value, int mode2, s32 param);
+int psx_ws_backdrop_value(u32 value, int right, s32 width);
 int psx_ws_cull_bltz(s32 x);
 int psx_ws_cull_bgez(s32 x);
 int psx_ws_cull_slti(s32 x, s32 imm);

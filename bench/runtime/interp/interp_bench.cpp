@@ -1,6 +1,8 @@
 // Guest instructions interpreted per host second on a CPU-bound guest program,
 // and the ratio to the console's 33.8688 MHz (one instruction per cycle at
-// best, so the ratio is an upper bound of real-time speed).
+// best, so the ratio is an upper bound of real-time speed): plain, and with
+// native-wide widescreen on and every site table loaded (64 addresses per
+// list, 16 keyed sites per table, none of them in the program's code).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -8,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "gpu/gpu_state.h"
+#include "gpu/widescreen.h"
 #include "runtime/bios_registry.h"
 #include "runtime/cycles.h"
 #include "runtime/dirty_ram.h"
@@ -54,7 +58,7 @@ u32 load_program() {
     return pc;
 }
 
-void BM_InterpreterChecksum(benchmark::State& state) {
+void run_checksum(benchmark::State& state) {
     const u32 entry = load_program();
     if (entry == 0) {
         state.SkipWithError("guest program missing");
@@ -86,6 +90,61 @@ void BM_InterpreterChecksum(benchmark::State& state) {
     state.counters["x_real_time"] =
         benchmark::Counter((double)insns / 33868800.0, benchmark::Counter::kIsRate);
 }
+
+void BM_InterpreterChecksum(benchmark::State& state) { run_checksum(state); }
 BENCHMARK(BM_InterpreterChecksum)->Unit(benchmark::kMillisecond);
+
+// Native-wide 16:9 on a 320-wide display (M 53) with every table loaded.
+void load_widescreen_tables() {
+    gpu_init();
+    gpu_write_gp1(0x08000001u);
+    gpu_write_gp1(0x03000000u);
+    gpu_ws_set_full_2d(1);
+    gpu_ws_configure(16, 9, 0, 0, 2);
+    gpu_ws_set_adaptive_backdrop_preload(1);
+    u32 list[64], words[16], masks[16], flags[16], operands[16], regs[16];
+    s32 halves[16], cosines[16];
+    for (u32 i = 0; i < 64; ++i) list[i] = 0x80040000u + 0x40u * i;
+    for (u32 i = 0; i < 16; ++i) {
+        words[i] = 0x1C400003u;  // BGTZ v0
+        masks[i] = 1;
+        flags[i] = 1;
+        operands[i] = 0;
+        regs[i] = 2;
+        halves[i] = 160;
+        cosines[i] = 724;
+    }
+    gpu_ws_set_explicit_cull_sites(list, 64, list, 64, list, 64);
+    gpu_ws_set_bias_lower_cull_sites(list, 64);
+    gpu_ws_set_slti_lower_cull_sites(list, 64);
+    gpu_ws_set_negsub_cull_sites(list, 64);
+    gpu_ws_set_vxrange_cull_sites(list, 64);
+    gpu_ws_set_depth_cull_sites(list, 64);
+    gpu_ws_set_plane_nx_sites(list, 64);
+    gpu_ws_set_xclip_load_sites(list, 64);
+    gpu_ws_set_branch_cull_sites(list, 64, list, 64, list, 64);
+    gpu_ws_set_clip_edge_x_load_sites(list, 64, 320);
+    gpu_ws_set_masked_reject_sites(list, words, masks, 16);
+    gpu_ws_set_cull_keep_sites(list, words, flags, 16);
+    gpu_ws_set_cull_scale_sites(list, words, operands, halves, 16);
+    psx_mod_set_native_wide_nclip_sites(list, words, 16);
+    gpu_ws_set_signed_x_bound_sites(list, words, 16);
+    gpu_ws_set_local_viewport_width_sites(list, 16);
+    psx_ws_set_backdrop_sites(list, 16);
+    gpu_ws_set_angle_sites(list, words, 16);
+    gpu_ws_set_aspect_cone(list, words, cosines, regs, regs, regs, regs, flags, 16, 0x80030000u, 4, 0, 0, nullptr,
+                           nullptr, nullptr);
+}
+
+void BM_InterpreterChecksumWidescreen(benchmark::State& state) {
+    load_widescreen_tables();
+    if (psx_ws_x_margin() != 53 || !g_psx_ws_interp_sites) {
+        state.SkipWithError("widescreen tables not in force");
+        return;
+    }
+    run_checksum(state);
+    gpu_ws_configure(4, 3, 0, 0, 0);
+}
+BENCHMARK(BM_InterpreterChecksumWidescreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Test doubles for the services the GPU calls (runtime, host, debug, mods,
 // content, OpenGL renderer), with what they were asked recorded for tests.
+// double_state.cpp holds the shared state, gpu_doubles.cpp the guest-core
+// services and gpu_neighbour_doubles.cpp the other subsystems' services (a
+// test that links the real guest core links only the last two).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -28,12 +32,32 @@ extern const GrBackend* gl_table;
 extern std::vector<uint32_t> ram;
 // Depths gte_precision_load_word reports, by guest address.
 extern std::map<uint32_t, uint16_t> depths;
+// Precise x values (16.16) gte_precision_load_word reports with a depth, by
+// guest address; without an entry x is the word's x << 16.
+extern std::map<uint32_t, int32_t> precise_x;
 // Precise-geometry answers: with geometry on, pgxp_get_precise_vertex finds
 // every vertex and adds half a pixel to x, with this depth.
 extern bool geometry_correction;
 extern uint16_t precise_depth;
 extern bool pgxp_render_wanted;
+// Projection records pgxp_load_projection finds, by guest address, while
+// projection tracking is on.
+extern bool projection_tracking;
+extern std::map<uint32_t, std::array<float, 4>> projections;
+// The MDEC decoded recently (mdec_recently_active).
+extern int mdec_active;
+// Precise NCLIP signs: available (1) or not (0), and the sign, for the last
+// and the previous NCLIP.
+extern int nclip_sign_available, nclip_sign, nclip_previous_available, nclip_previous_sign;
+// Frame-generation source tables: present or not (gte_fg_source_set), and the
+// records (seven words each) gte_fg_source_lookup finds, by vertex word.
+extern bool fg_enabled;
+extern std::map<uint32_t, std::vector<std::array<uint32_t, 7>>> fg_sources;
+// OpenGL renderer answers.
+extern bool gl_frame_generation;
+extern bool gl_projective_supported;
 void reset();
 // Calls whose text begins with the prefix.
 std::vector<std::string> calls_with(const std::string& prefix);
+void note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 }  // namespace doubles

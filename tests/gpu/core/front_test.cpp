@@ -56,10 +56,13 @@ TEST_F(Front, EnvironmentCommands) {
     EXPECT_EQ(dither_enabled, 1);
     EXPECT_EQ(draw_to_display, 1);
     EXPECT_EQ(texture_disable, 1);
+    // Each drawing-area change re-targets the wide surface: with widescreen
+    // off that switches the view and the target off.
     const std::vector<std::string> expected = {
         "set_draw_offset -1024 0",       "set_draw_offset -1 -1",      "set_draw_area 0 1023 0 0",
-        "set_draw_area 0 1023 319 239",  "set_texture_window 0x12345", "set_mask_bits 1 1",
-        "set_dither 1"};
+        "wide_set_view 0 0 0 0",         "wide_disable_target",        "set_draw_area 0 1023 319 239",
+        "wide_set_view 0 0 0 0",         "wide_disable_target",        "set_texture_window 0x12345",
+        "set_mask_bits 1 1",             "set_dither 1"};
     EXPECT_EQ(recording::log, expected);
     EXPECT_EQ(gpu_read_gpustat() & 0x9FFF, 0x9FFFu);
     EXPECT_EQ(doubles::calls_with("timeline 3"), std::vector<std::string>{"timeline 3 0 1023"});

@@ -37,7 +37,7 @@ void psx_check_interrupts(CPUState* ctx) {
 }
 
 int psx_ws_backdrop_preload(void) { return g_doubles.backdrop_preload; }
-u32 psx_ws_backdrop_value(u32 value, int mode2, s32 param) { return value * 2 + (u32)mode2 * 1000 + (u32)param; }
+int psx_ws_backdrop_value(u32 value, int mode2, s32 param) { return (int)(value * 2 + (u32)mode2 * 1000 + (u32)param); }
 int psx_ws_func_has_screen_cull(const u32*, u32) {
     ++g_doubles.screen_cull_calls;
     return g_doubles.screen_cull;

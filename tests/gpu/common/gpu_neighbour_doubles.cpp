@@ -1,0 +1,80 @@
+// Doubles for the host shell, diagnostics, serial port, mod runtime, content
+// replacement and OpenGL renderer services the GPU calls (see gpu_doubles.h).
+#include <cstring>
+
+#include "gpu/neighbour_services.h"
+#include "tests/gpu/common/gpu_doubles.h"
+
+using doubles::note;
+
+// ---- Host shell ----
+uint32_t s_frame_count = 0;
+int psx_netplay_active() { return doubles::netplay_active; }
+uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
+int screen_kind_from_name(const char* name, int* kind) {
+    static const char* names[4] = {"raw", "crt", "composite", "trinitron"};
+    for (int i = 0; i < 4; ++i)
+        if (std::strcmp(name, names[i]) == 0) {
+            *kind = i;
+            return 1;
+        }
+    return 0;
+}
+struct ColorLut {
+    int kind;
+};
+ColorLut* color_lut_create(const ColorLutParams* params) {
+    note("lut_create %d", params->kind);
+    return new ColorLut{params->kind};
+}
+void color_lut_destroy(ColorLut* table) { delete table; }
+int color_lut_is_passthrough(const ColorLut* table) { return table->kind == 0; }
+// A recognisable mapping: every component is 10 times the kind.
+void color_lut_map555(const ColorLut* table, uint16_t, uint8_t* r, uint8_t* g, uint8_t* b) {
+    *r = *g = *b = static_cast<uint8_t>(table->kind * 10);
+}
+
+// ---- Debug ----
+void gpu_timeline_note(int kind, int32_t a, int32_t b) { note("timeline %d %d %d", kind, a, b); }
+int sio_hold_present_for_card() { return 0; }
+
+// ---- Mods ----
+void mod_runtime_on_vblank() { note("mod_vblank"); }
+
+// ---- Content ----
+int gpu_hd_textures_active() { return doubles::hd_active; }
+int gpu_hd_textures_dump_enabled() { return doubles::hd_dump; }
+void gpu_hd_textures_set_vram(uint16_t*) {}
+void gpu_hd_textures_invalidate(int x, int y, int w, int h) { note("hd_invalidate %d %d %d %d", x, y, w, h); }
+void gpu_hd_textures_begin_copy(int sx, int sy, int dx, int dy, int w, int h) {
+    note("hd_begin_copy %d %d %d %d %d %d", sx, sy, dx, dy, w, h);
+}
+void gpu_hd_textures_end_copy() { note("hd_end_copy"); }
+void gpu_hd_textures_begin_upload(int x, int y, int w, int h) { note("hd_begin_upload %d %d %d %d", x, y, w, h); }
+void gpu_hd_textures_track_upload(int x, int y, int w, int h) { note("hd_track_upload %d %d %d %d", x, y, w, h); }
+void gpu_hd_textures_observe_draw(int page, int clut_x, int clut_y, const int b[4], uint32_t window, int semi) {
+    note("hd_observe %d %d %d [%d %d %d %d] %u %d", page, clut_x, clut_y, b[0], b[1], b[2], b[3], window, semi);
+}
+void text_xlate_vram_upload(int x, int y, int w, int h) { note("xlate %d %d %d %d", x, y, w, h); }
+
+// ---- OpenGL renderer ----
+const GrBackend* gl_backend_get() { return doubles::gl_table; }
+const GrBackend* vk_backend_get() { return nullptr; }
+bool gl_renderer_texture_banks_supported() { return false; }
+bool gl_renderer_frame_generation() { return doubles::gl_frame_generation; }
+bool gl_renderer_pgxp_render_wanted() { return doubles::pgxp_render_wanted; }
+bool gl_renderer_projective_supported() { return doubles::gl_projective_supported; }
+void gl_renderer_note_wide_triangle_recovery(bool flag) { note("gl_wide_recovery %d", flag ? 1 : 0); }
+void gl_renderer_fg_source(const uint32_t* ids, const GlFgValue* values, const uint32_t* words5, const int32_t* xs,
+                           const int32_t*) {
+    note("gl_fg_source ids %u %u %u seq %u %u %u w5 %u %u %u x %d %d %d", ids[0], ids[1], ids[2], values[0].sequence,
+         values[1].sequence, values[2].sequence, words5[0], words5[1], words5[2], xs[0], xs[1], xs[2]);
+}
+// Records each corner as X Y W U V, then page, CLUT, raw flag, semi mode and
+// texture correction.
+void gl_renderer_draw_projected_triangle(const double c[3][8], int page, int clut_x, int clut_y, int raw,
+                                         int semi_mode, int texture_correction) {
+    note("gl_projected [%g %g %g %g %g] [%g %g %g %g %g] [%g %g %g %g %g] page 0x%03X clut %d %d raw %d semi %d tc %d",
+         c[0][0], c[0][1], c[0][2], c[0][3], c[0][4], c[1][0], c[1][1], c[1][2], c[1][3], c[1][4], c[2][0], c[2][1],
+         c[2][2], c[2][3], c[2][4], page, clut_x, clut_y, raw, semi_mode, texture_correction);
+}
