@@ -100,7 +100,7 @@ int gte_fg_source_set(int) { return 0; }
 int gte_fg_source_lookup(u32, GteFgSourceRecord[2]) { return 0; }
 
 // ---- Host shell ----
-uint32_t s_frame_count = 0;
+uint64_t s_frame_count = 0;
 int psx_netplay_active() { return doubles::netplay_active; }
 uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
 int screen_kind_from_name(const char* name, int* kind) {
@@ -135,7 +135,7 @@ void gpu_timeline_note(int kind, int32_t a, int32_t b) { note("timeline %d %d %d
 extern "C" void event_ring_record_aux(u32 kind, u32 detail, u32 value) {
     note("event %d %d %d", static_cast<int>(kind), static_cast<int>(detail), static_cast<int32_t>(value));
 }
-int sio_hold_present_for_card() { return 0; }
+bool sio_hold_present_for_card() { return false; }
 
 // ---- Mods ----
 void mod_runtime_on_vblank() { note("mod_vblank"); }
