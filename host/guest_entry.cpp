@@ -12,6 +12,7 @@
 #include "devices/disc_identity.h"
 #include "host/guest_entry.h"
 #include "host/host_services.h"
+#include "host/machine_startup.h"
 #include "host/netplay.h"
 #include "host/startup.h"
 #include "runtime/bios_hle.h"
@@ -19,6 +20,7 @@
 #include "runtime/cpu_state.h"
 #include "runtime/guest_hooks.h"
 #include "runtime/icache.h"
+#include "runtime/idle_skip.h"
 #include "runtime/interrupts.h"
 #include "runtime/memory.h"
 #include "runtime/threads.h"
@@ -60,8 +62,9 @@ bool phase12_netplay(StartupValues& v) {
         v.exit_code = 1;
         return false;
     }
-    np.slots = 2;
-    np.content_fp[0] = '\0';
+    complete_netplay_config(np, parse_player_device(v.player_device[0]).source_kind != 0,
+                            parse_player_device(v.player_device[1]).source_kind != 0,
+                            psx_guest_cycle_scale_config());
     const uint32_t result = psx_netplay_start(&np);
     if (result != 0) {
         netplay_start_failure(result, np);
@@ -72,6 +75,32 @@ bool phase12_netplay(StartupValues& v) {
 }
 
 }  // namespace
+
+void complete_netplay_config(PsxNetplayConfig& np, bool player1_has_source, bool player2_has_source,
+                             uint32_t cycle_scale) {
+    if (np.input_player != 0 && np.input_player != 1) {
+        const bool has[2] = {player1_has_source, player2_has_source};
+        if (has[0]) np.input_player = 0;
+        else if ((np.slot == 0 || np.slot == 1) && has[np.slot]) np.input_player = np.slot;
+        else if (has[1]) np.input_player = 1;
+        else np.input_player = 0;
+    }
+    np.slots = 2;
+    np.content_fp[0] = '\0';
+    if (cycle_scale != 1) {
+        // Every peer must run the same guest cycle scale: it is folded into
+        // the first eight digits of the content fingerprint.
+        static const char k_default_fp[] = "5a3c9e1f07b2d4866e0f1a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e6f";
+        if (std::strlen(np.content_fp) != 64) std::snprintf(np.content_fp, sizeof np.content_fp, "%s", k_default_fp);
+        char scale_text[9];
+        std::snprintf(scale_text, sizeof scale_text, "%08x", cycle_scale ^ 0x5CA1E000u);
+        for (int i = 0; i < 8; ++i) {
+            auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+            np.content_fp[i] = "0123456789abcdef"[digit(np.content_fp[i]) ^ digit(scale_text[i])];
+        }
+        std::printf("quillomar: netplay requires guest_cycle_scale %u on every peer\n", cycle_scale);
+    }
+}
 
 uint32_t env_number_or(const char* name, uint32_t fallback) {
     const char* v = std::getenv(name);

@@ -92,6 +92,8 @@ void render_pass_reset_session();
 // ---- GPU widescreen: netplay local viewport ------------------------------------
 void gpu_ws_set_netplay_local_viewport(int on, int port);
 void gpu_ws_set_local_view_only(int on);
+void gpu_ws_set_auto_ui_proportional(int on);
+void gpu_ws_set_native_scene_predicate(int (*predicate)(void));
 
 // ---- overlay runtime -------------------------------------------------------------
 bool overlay_startup_work(std::string* error);

@@ -66,14 +66,20 @@ void reset_mod_owned_state(const StartupValues& v) {
     savestate_set_title_blocked(0);
     psx_mod_internal_resolution_reset();
     psx_local_mouse_clear();
+    g_mod_native_vblank_rate = 0;
     g_mod_texfilter = -1;
     gr_set_texture_filter(g_video_texfilter);
+    gpu_ws_set_auto_ui_proportional(g_ws_auto_ui_proportional_cfg);
+    psx_mod_set_world_scene_predicate(nullptr);
+    gpu_ws_set_native_scene_predicate(nullptr);
+    psx_mod_set_native_wide_projection_correction(0);
+    psx_mod_set_retained_scene_predicate(nullptr);
+    psx_mod_set_adaptive_backdrop_preload(0);
     psx_mod_set_draw_distance_clamp(0);
     psx_mod_set_guest_cycle_scale_gate(0);
     psx_pgxp_session_reset();
     render_pass_reset_session();
-    gpu_ws_set_local_view_only(0);
-    (void)v;
+    gpu_ws_set_local_view_only(v.netplay_config.enabled ? 1 : 0);
 }
 
 bool phase6_disc_and_mods(StartupValues& v) {
@@ -87,8 +93,16 @@ bool phase6_disc_and_mods(StartupValues& v) {
     {
         QuillomarV4::HostLaunchTimingScope timing(1);
         std::string error;
-        if (!QuillomarV4::mod_runtime_commit(v.disc_path.string(), &error, true)) {
-            std::fprintf(stderr, "quillomar: cannot launch with selected mods: %s\n", error.c_str());
+        if (!v.netplay_config.enabled) {
+            if (!QuillomarV4::mod_runtime_commit(v.disc_path.string(), &error, true)) {
+                std::fprintf(stderr, "quillomar: cannot launch with selected mods: %s\n", error.c_str());
+                v.exit_code = 1;
+                return false;
+            }
+        } else if (!QuillomarV4::mod_runtime_commit_netplay_view(v.disc_path.string(), &error)) {
+            // Without the mods' netplay profile and content negotiation, the
+            // netplay session runs without mods.
+            std::fprintf(stderr, "quillomar: cannot clear mods for netplay: %s\n", error.c_str());
             v.exit_code = 1;
             return false;
         }

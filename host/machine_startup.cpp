@@ -56,8 +56,14 @@ bool s_exit_hooks_registered = false;
 void flush_cards_at_exit() { memcard_flush_all(); }
 void save_options_at_exit() { game_options_save_now(); }
 
-void phase9_renderer(const StartupValues& v) {
+bool phase9_renderer(StartupValues& v) {
     if (g_headless_opengl) g_video_renderer = 1;
+    if (v.netplay_config.enabled && !psx_mod_netplay_renderer_allowed(g_video_renderer)) {
+        std::fprintf(stderr, "quillomar: this title's netplay profile requires OpenGL retained textures; select the "
+                             "OpenGL renderer\n");
+        v.exit_code = 1;
+        return false;
+    }
     if (g_video_renderer == 2) {
         std::printf("quillomar: Vulkan renderer is not available in this build (PSX_ENABLE_VULKAN=OFF); using "
                     "OpenGL instead.\n");
@@ -76,6 +82,11 @@ void phase9_renderer(const StartupValues& v) {
         std::printf("quillomar: renderer backend requested: %s%s\n", renderer_name(active), suffix);
     } else {
         s_netplay_sim_native_scale = true;
+        if (g_video_renderer == 2) {
+            std::printf("quillomar: netplay \u2014 Vulkan present not yet CPU-auth; using software window (was "
+                        "vulkan)\n");
+            g_video_renderer = 0;
+        }
         if (g_video_renderer == 1) {
             s_netplay_gl_present = true;
             g_gl_fbo_present = false;
@@ -218,6 +229,7 @@ void phase9_renderer(const StartupValues& v) {
     if (g_video_screen != 0)
         std::printf("quillomar: screen-colour model %s\n",
                     g_video_screen == 1 ? "crt" : (g_video_screen == 2 ? "composite" : "trinitron"));
+    return true;
 }
 
 bool phase10_devices(StartupValues& v) {
@@ -387,6 +399,5 @@ std::string disc_mount_failure_text(const std::string& session) {
 
 bool startup_machine(StartupValues& v) {
     memory_init(v.bios_path);
-    phase9_renderer(v);
-    return phase10_devices(v);
+    return phase9_renderer(v) && phase10_devices(v);
 }

@@ -25,6 +25,7 @@ std::vector<std::string> mod_registered_plugin_ids();
 bool mod_runtime_init(const std::string& exe_dir, const std::string& game_id, uint32_t entry_pc,
                       const std::string& exe_path, std::string* error);
 bool mod_runtime_commit(const std::string& disc_path, std::string* error, bool apply);
+bool mod_runtime_commit_netplay_view(const std::string& disc_path, std::string* error);
 
 }  // namespace QuillomarV4
 
@@ -35,3 +36,11 @@ void mod_controller_source_reset();
 void mod_pad_transform_reset();
 void psx_mod_internal_resolution_reset();
 int psx_mod_internal_resolution_request();
+int psx_mod_netplay_renderer_allowed(int renderer);
+// Scene predicates of the plug-in interface (none: null).
+typedef int (*PsxModScenePredicate)(void);
+void psx_mod_set_world_scene_predicate(PsxModScenePredicate predicate);
+void psx_mod_set_retained_scene_predicate(PsxModScenePredicate predicate);
+void psx_mod_set_native_wide_projection_correction(int on);
+void psx_mod_set_adaptive_backdrop_preload(int on);
+extern int g_mod_native_vblank_rate;

@@ -24,6 +24,7 @@ PSX_STANDIN bool mod_runtime_init(const std::string&, const std::string&, uint32
     return true;
 }
 PSX_STANDIN bool mod_runtime_commit(const std::string&, std::string*, bool) { return true; }
+PSX_STANDIN bool mod_runtime_commit_netplay_view(const std::string&, std::string*) { return true; }
 
 }  // namespace QuillomarV4
 
@@ -34,3 +35,9 @@ PSX_STANDIN void mod_pad_transform_reset() {}
 PSX_STANDIN void psx_mod_internal_resolution_reset() {}
 PSX_STANDIN int psx_mod_internal_resolution_request() { return 0; }
 PSX_STANDIN void mod_runtime_on_vblank() {}
+PSX_STANDIN int psx_mod_netplay_renderer_allowed(int) { return 1; }
+PSX_STANDIN void psx_mod_set_world_scene_predicate(PsxModScenePredicate) {}
+PSX_STANDIN void psx_mod_set_retained_scene_predicate(PsxModScenePredicate) {}
+PSX_STANDIN void psx_mod_set_native_wide_projection_correction(int) {}
+PSX_STANDIN void psx_mod_set_adaptive_backdrop_preload(int) {}
+PSX_STANDIN int g_mod_native_vblank_rate = 0;

@@ -52,6 +52,7 @@ bool g_ws_engaged = false;
 int g_ws_native_wide = 0;
 uint32_t g_ws_anchor_addr = 0;
 int g_ws_hud_sprt = 0;
+int g_ws_auto_ui_proportional_cfg = 0;
 int g_ws_adaptive_view = 0;
 int g_ws_adaptive_max_num = 0;
 int g_ws_adaptive_max_den = 0;

@@ -56,6 +56,7 @@ extern bool g_ws_engaged;
 extern int g_ws_native_wide;
 extern uint32_t g_ws_anchor_addr;
 extern int g_ws_hud_sprt;
+extern int g_ws_auto_ui_proportional_cfg;
 extern int g_ws_adaptive_view;
 extern int g_ws_adaptive_max_num;
 extern int g_ws_adaptive_max_den;

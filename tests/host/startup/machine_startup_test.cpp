@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "host/guest_entry.h"
 #include "host/machine_startup.h"
@@ -105,6 +106,42 @@ TEST(NetplayGlue, StartFailureLine) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "quillomar: netplay start failed (-1) \u2014 This build has no netplay: it was built without the netplay "
               "library. (slot=0 bind=0.0.0.0:7777 peer=)\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetplayConfigCompletion, InputPlayerAndCycleScale) {
+    struct Case {
+        int input, slot;
+        bool p1, p2;
+        int want;
+    };
+    const Case cases[] = {{-1, 0, true, false, 0},  {-1, 1, false, true, 1}, {5, 1, false, true, 1},
+                          {-1, 0, false, true, 1},  {-1, 0, false, false, 0}, {1, 0, true, true, 1}};
+    for (const Case& c : cases) {
+        PsxNetplayConfig np;
+        psx_netplay_config_defaults(&np);
+        np.input_player = c.input;
+        np.slot = c.slot;
+        np.slots = 7;
+        complete_netplay_config(np, c.p1, c.p2, 1);
+        EXPECT_EQ(np.input_player, c.want) << c.input << " " << c.slot << c.p1 << c.p2;
+        EXPECT_EQ(np.slots, 2);
+        EXPECT_STREQ(np.content_fp, "");
+    }
+    PsxNetplayConfig a, b;
+    psx_netplay_config_defaults(&a);
+    psx_netplay_config_defaults(&b);
+    testing::internal::CaptureStdout();
+    complete_netplay_config(a, true, false, 2);
+    complete_netplay_config(b, true, false, 3);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::strlen(a.content_fp), 64u);
+    EXPECT_NE(std::string(a.content_fp, 8), std::string(b.content_fp, 8));  // the scale decides the prefix
+    EXPECT_EQ(std::string(a.content_fp + 8), std::string(b.content_fp + 8));
+    EXPECT_NE(out.find("quillomar: netplay requires guest_cycle_scale 2 on every peer\n"), std::string::npos);
 }
 
 }  // namespace

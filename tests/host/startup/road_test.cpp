@@ -111,8 +111,9 @@ protected:
 
 TEST_F(StartupRoad, GuestRunsFromTheResetVectorReadsTheDiscAndWritesTheCard) {
     const fs::path iso = make_iso(folder, "ZENDREL_ROAD");
-    EXPECT_EXIT(run_startup(folder, {"--headless", "--bios", rom.string(), "--disc", iso.string(), "--memcard-dir",
-                                     (folder / "cards").string()}),
+    // An OpenGL renderer asked for in a headless run gives the software backend.
+    EXPECT_EXIT(run_startup(folder, {"--headless", "--renderer", "opengl", "--bios", rom.string(), "--disc",
+                                     iso.string(), "--memcard-dir", (folder / "cards").string()}),
                 ::testing::ExitedWithCode(0), "");
     const std::string out = read_text(folder / "stdout.txt");
     const std::string err = read_text(folder / "stderr.txt");
@@ -139,7 +140,7 @@ TEST_F(StartupRoad, GuestRunsFromTheResetVectorReadsTheDiscAndWritesTheCard) {
     // The phases' log lines, in order.
     const std::vector<std::string> lines = {
         "quillomar runtime: loading BIOS from " + rom.string(),
-        "quillomar: renderer backend requested: software",
+        "quillomar: renderer backend requested: software (headless)\n",
         "ZENDREL_PRECISION geometry=0 perspective=0 cpu_tracking=0 culling=0",
         "quillomar: bios_backend=",
         "quillomar runtime: executing from PC=0xBFC00000",
