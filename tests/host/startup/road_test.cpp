@@ -77,8 +77,10 @@ fs::path write_rom(const fs::path& folder) {
 
 // Runs the start-up in the child: standard streams into files, the result
 // block saved after the run; the child's exit code is the routine's.
-[[noreturn]] void run_startup(const fs::path& folder, std::vector<std::string> args) {
+[[noreturn]] void run_startup(const fs::path& folder, std::vector<std::string> args,
+                              const std::vector<std::pair<const char*, const char*>>& env = {}) {
     if (chdir(folder.c_str()) != 0) std::_Exit(90);
+    for (const auto& [name, value] : env) setenv(name, value, 1);
     std::freopen("stdout.txt", "w", stdout);
     std::freopen("stderr.txt", "w", stderr);
     psx_bios_register(&g_road_backend);
@@ -167,6 +169,41 @@ TEST_F(StartupRoad, GuestRunsFromTheResetVectorReadsTheDiscAndWritesTheCard) {
     const auto stack_entries =
         std::distance(std::sregex_iterator(trace.begin(), trace.end(), addr_re), std::sregex_iterator());
     EXPECT_EQ(stack_entries, 40);
+}
+
+TEST_F(StartupRoad, TracesAndExitHaltFromTheEnvironment) {
+    const fs::path iso = make_iso(folder, "ZENDREL_ROAD");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> env;
+        int exit_code;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {"device trace alone", {{"PSX_DEVTRACE", "1"}}, 0,
+         {"quillomar: device-event trace ARMED\n"}, {"parity trace ARMED"}},
+        {"parity trace with a watch list",
+         {{"PSX_PARITY_TRACE", "1"}, {"PSX_PARITY_WATCH", "0x80001000,,0x80002000"}, {"PSX_PARITY_TCB", "0x10"}}, 0,
+         {"quillomar: parity trace ARMED tcb=0x00000010 trigger=0x800CD3F8 (2 watch)\n",
+          "quillomar: device-event trace ARMED\n"},
+         {}},
+        {"exit halt off", {{"PSX_EXIT_HALT", "0"}}, 0, {"quillomar runtime: execution completed"}, {}},
+        {"exit halt on", {{"PSX_EXIT_HALT", "1"}}, 1, {}, {"quillomar runtime: execution completed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder / "psx_cps_exit_trace.json");
+        EXPECT_EXIT(run_startup(folder, {"--headless", "--bios", rom.string(), "--disc", iso.string(), "--memcard-dir",
+                                         (folder / "cards").string()},
+                                c.env),
+                    ::testing::ExitedWithCode(c.exit_code), "");
+        const std::string out = read_text(folder / "stdout.txt");
+        for (const std::string& p : c.present) EXPECT_NE(out.find(p), std::string::npos) << p << "\n" << out;
+        for (const std::string& a : c.absent) EXPECT_EQ(out.find(a), std::string::npos) << a << "\n" << out;
+        EXPECT_TRUE(fs::exists(folder / "psx_cps_exit_trace.json"));  // written before the halt
+    }
+    EXPECT_NE(read_text(folder / "stderr.txt").find("top-level dispatch returned PC=0 (abnormal boot exit"),
+              std::string::npos);
 }
 
 TEST_F(StartupRoad, CueSheetMissingItsTrackIsNotMounted) {
