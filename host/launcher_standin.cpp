@@ -1,7 +1,8 @@
 // STAND-IN for the game configuration and user-settings phases, the launcher's
 // disc and BIOS choice and the text image guard (not built yet): no game.toml
 // or settings.toml is read, the disc is the --disc path as given, and the BIOS
-// is the --bios image (else the built-in image beside the executable) matched
+// is the --bios image (else the built-in image, "bios/openbios.bin" beside the
+// executable) matched
 // to a registered backend by its size and CRC-32.
 #include <cstdio>
 #include <filesystem>
@@ -41,7 +42,7 @@ PSX_STANDIN bool launcher_choose_bios(StartupValues& v) {
     if (v.bios_chosen) return true;
     // The built-in image, beside the executable.
     static std::string builtin;
-    builtin = (v.exe_dir / v.bios_path).string();
+    builtin = (v.exe_dir / "bios" / "openbios.bin").string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(builtin, ec)) return false;
     v.bios_path = builtin.c_str();
@@ -49,10 +50,15 @@ PSX_STANDIN bool launcher_choose_bios(StartupValues& v) {
 }
 
 PSX_STANDIN bool validate_bios_for_launch(const char* bios_path) {
+    // Only a regular file of exactly 512 KiB can be a BIOS image.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(bios_path, ec) || std::filesystem::file_size(bios_path, ec) != 0x80000u ||
+        ec)
+        return false;
     std::ifstream in(bios_path, std::ios::binary);
     if (!in) return false;
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() != 0x80000u) return false;
+    std::vector<char> data(0x80000u);
+    if (!in.read(data.data(), (std::streamsize)data.size())) return false;
     const uint32_t crc = crc32_compute(data.data(), data.size());
     psx_bios_registry_ctor();
     for (uint32_t i = 0; i < psx_bios_registry_count; ++i) {

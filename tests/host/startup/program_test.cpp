@@ -70,13 +70,30 @@ TEST_F(Program, WithoutABiosTheRunEnds) {
 }
 
 TEST_F(Program, ABiosThatMatchesNoBackendIsRefused) {
-    std::string zeros(0x80000, '\0');
-    write_text(folder / "other.bin", zeros);
-    const RunResult r = run({"--headless", "--bios", (folder / "other.bin").string()});
+    struct Case {
+        const char* name;
+        size_t size;
+    };
+    for (const Case& c : {Case{"other.bin", 0x80000}, Case{"short.bin", 1000}, Case{"long.bin", 0x80001}}) {
+        write_text(folder / c.name, std::string(c.size, '\0'));
+        const RunResult r = run({"--headless", "--bios", (folder / c.name).string()});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.output.find("quillomar: BIOS activate failed for " + (folder / c.name).string() + "\n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("executing from PC"), std::string::npos);
+    }
+}
+
+TEST_F(Program, WithoutBiosOptionTheBuiltInImageBesideTheProgramIsTried) {
+    fs::create_directories(folder / "bios");
+    write_text(folder / "bios" / "openbios.bin", std::string(0x80000, '\0'));
+    const RunResult r = run({"--headless"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.output.find("quillomar: BIOS activate failed for " + (folder / "other.bin").string() + "\n"),
-              std::string::npos)
-        << r.output;
+    const std::string path = (folder / "bios" / "openbios.bin").string();
+    EXPECT_NE(r.output.find("quillomar runtime: loading BIOS from " + path + "\n"), std::string::npos) << r.output;
+    // Not the image the built-in BIOS was translated from: refused.
+    EXPECT_NE(r.output.find("quillomar: BIOS activate failed for " + path + "\n"), std::string::npos) << r.output;
 }
 
 }  // namespace
