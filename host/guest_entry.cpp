@@ -115,8 +115,8 @@ int parse_parity_watch(const char* text, uint32_t out[6]) {
     while (start <= s.size() && n < 6) {
         size_t comma = s.find(',', start);
         if (comma == std::string::npos) comma = s.size();
-        const std::string piece = s.substr(start, comma - start);
-        if (!piece.empty()) out[n++] = (uint32_t)std::strtoul(piece.c_str(), nullptr, 0);
+        const std::string item = s.substr(start, comma - start);
+        if (!item.empty()) out[n++] = (uint32_t)std::strtoul(item.c_str(), nullptr, 0);
         start = comma + 1;
     }
     return n;

@@ -7,7 +7,7 @@
 // else `fallback`.
 uint32_t env_number_or(const char* name, uint32_t fallback);
 
-// A comma-separated address list: empty pieces skipped, at most six taken.
+// A comma-separated address list: empty items skipped, at most six taken.
 int parse_parity_watch(const char* text, uint32_t out[6]);
 
 struct PsxNetplayConfig;

@@ -79,7 +79,7 @@ void reset_mod_owned_state(const StartupValues& v) {
     psx_mod_set_guest_cycle_scale_gate(0);
     psx_pgxp_session_reset();
     render_pass_reset_session();
-    gpu_ws_set_local_view_only(v.netplay_config.enabled ? 1 : 0);
+    gpu_ws_set_local_view_only(v.netplay_config.enabled && QuillomarV4::mod_runtime_netplay_view_active() ? 1 : 0);
 }
 
 bool phase6_disc_and_mods(StartupValues& v) {

@@ -280,6 +280,11 @@ bool phase10_devices(StartupValues& v) {
         for (const auto& p : paths) c_paths.push_back(p.c_str());
         cdrom_disc_roster_set(c_paths.data(), (int)c_paths.size(), current);
     }
+    for (const StartupValues::WarmRoute& r : v.warm_routes) {
+        cdrom_register_warm_route(r.arm_lba, r.lbas.data(), (int)r.lbas.size(), r.sectors_per_frame);
+        std::printf("quillomar: warm CD route armed at LBA %d (%zu entries, %d sectors/frame)\n", r.arm_lba,
+                    r.lbas.size(), r.sectors_per_frame);
+    }
     if (!session.empty()) {
         const QuillomarV4::DiscIdentity id = QuillomarV4::identify_disc(session, v.game_id, 0, false, false, nullptr);
         if (!id.region.empty())

@@ -26,6 +26,7 @@ bool mod_runtime_init(const std::string& exe_dir, const std::string& game_id, ui
                       const std::string& exe_path, std::string* error);
 bool mod_runtime_commit(const std::string& disc_path, std::string* error, bool apply);
 bool mod_runtime_commit_netplay_view(const std::string& disc_path, std::string* error);
+bool mod_runtime_netplay_view_active();
 
 }  // namespace QuillomarV4
 

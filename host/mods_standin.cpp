@@ -25,6 +25,7 @@ PSX_STANDIN bool mod_runtime_init(const std::string&, const std::string&, uint32
 }
 PSX_STANDIN bool mod_runtime_commit(const std::string&, std::string*, bool) { return true; }
 PSX_STANDIN bool mod_runtime_commit_netplay_view(const std::string&, std::string*) { return true; }
+PSX_STANDIN bool mod_runtime_netplay_view_active() { return false; }
 
 }  // namespace QuillomarV4
 

@@ -56,6 +56,12 @@ struct StartupValues {
     std::string memcard_path[2];
     bool memcard_enabled[2] = {true, true};
     std::string language = "en";
+    struct WarmRoute {
+        int32_t arm_lba = 0;
+        std::vector<int32_t> lbas;
+        int sectors_per_frame = 0;
+    };
+    std::vector<WarmRoute> warm_routes;
 
     // Joined path arguments; reserved for argc entries before the reading
     // starts so that the texts the working values point at never move.
