@@ -8,6 +8,10 @@
 #include "host/netplay.h"
 #include "runtime/cpu_state.h"
 
+// Test double for the mods' netplay profile: whether it allows rollback.
+int g_rollback_allowed = 1;
+int psx_mod_netplay_rollback_supported() { return g_rollback_allowed; }
+
 namespace {
 
 const char* const k_env[] = {"PSX_NETPLAY",     "PSX_NET_SLOT",          "PSX_NET_HOST_SPECTATES", "PSX_NET_SLOTS",
@@ -71,6 +75,13 @@ TEST_F(NetplayConfig, EnvironmentOverrides) {
         const PsxNetplayConfig cfg = with_env({{c.var, c.value}});
         EXPECT_EQ(cfg.*(c.field), c.expected) << c.var << "=" << c.value;
     }
+}
+
+TEST_F(NetplayConfig, ProfileWithoutRollbackForcesDelayMode) {
+    g_rollback_allowed = 0;
+    EXPECT_EQ(with_env({{"PSX_NET_MODE", "rb"}}).mode, 0);
+    g_rollback_allowed = 1;
+    EXPECT_EQ(with_env({{"PSX_NET_MODE", "rollback"}}).mode, 1);
 }
 
 TEST_F(NetplayConfig, AddressesAreCutToTheirFields) {
