@@ -55,6 +55,7 @@ void audio_release_resampler();
 
 // ---- host shell: input, key map, local mouse, rewind ------------------------
 void close_controller();
+extern int g_mod_controller_mode_override[2];  // per port; -1: no override
 void host_keymap_load(const char* path);
 void psx_local_mouse_clear();
 void psx_rewind_shutdown();

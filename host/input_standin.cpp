@@ -4,8 +4,15 @@
 // replace them.
 #include "host/host_services.h"
 #include "host/machine_startup.h"
+#include "host/startup.h"
 
 #define PSX_STANDIN __attribute__((weak))
+
+// Start values of the host shell's statics that the input configuration
+// defines: the port INI (empty until the start-up loads it) and no mod
+// override of the ports' controller modes.
+PSX_STANDIN ZendrelPortConfig zendrel_port;
+PSX_STANDIN int g_mod_controller_mode_override[2] = {-1, -1};
 
 // No gamepad is ever opened here, so there is none to close.
 PSX_STANDIN void close_controller() {}

@@ -110,6 +110,8 @@ bool phase6_disc_and_mods(StartupValues& v) {
     reset_mod_owned_state(v);
     mod_runtime_activate_plugins();
     apply_netplay_local_viewport_aspect(v.netplay_config.enabled != 0);
+    for (int port = 0; port < 2; ++port)
+        if (g_mod_controller_mode_override[port] >= 0) v.controller_mode[port] = g_mod_controller_mode_override[port];
     text_xlate_set_language(v.language);
     if (v.renderer_arg >= 0) g_video_renderer = v.renderer_arg;
     if (v.window_title_arg) v.window_title = v.window_title_arg;

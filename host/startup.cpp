@@ -18,7 +18,6 @@ bool g_headless = false;
 bool g_headless_opengl = false;
 bool g_hidden_window = false;
 const char* g_active_config_path = nullptr;
-ZendrelPortConfig zendrel_port;
 
 bool startup_env_flag(const char* name) {
     const char* v = std::getenv(name);
