@@ -363,7 +363,7 @@ int cdrom_load_in_progress() {
     if (reading) return 1;
     if (s_burst_count == 0) return 0;
     const CdReadBurst& last = s_bursts[(s_burst_count - 1) % kBurstRing];
-    return (uint64_t)last.end_frame + 30 >= s_frame_count ? 1 : 0;
+    return (uint64_t)last.end_frame + 30 >= (uint32_t)s_frame_count ? 1 : 0;
 }
 
 int cdrom_data_read_active() { return reading && !xa_stream_active ? 1 : 0; }

@@ -72,9 +72,9 @@ void maybe_clear_wide_margins(const WsView& view) {
     if (draw_area_top < 0 || draw_area_top >= 512) return;
     const int top = draw_area_top;
     const bool fresh = g_bg2d_host_size ? s_clear_generation[top] != g_bg2d_host_generation
-                                        : s_clear_frame[top] != s_frame_count + 1;
+                                        : s_clear_frame[top] != (uint32_t)s_frame_count + 1;
     if (!fresh || !known_display_buffer(draw_area_left)) return;
-    s_clear_frame[top] = s_frame_count + 1;
+    s_clear_frame[top] = (uint32_t)s_frame_count + 1;
     s_clear_generation[top] = g_bg2d_host_generation;
     gr_wide_clear_margins(draw_area_left, top, draw_area_bottom - top + 1, 0, 3);
 }

@@ -10,7 +10,7 @@
 struct GrBackend;
 
 // Host shell.
-extern uint32_t s_frame_count;
+#include "host/frame_counter.h"  // s_frame_count
 int psx_netplay_active();
 uint32_t psx_netplay_rb_sticky_bb_pc();
 int screen_kind_from_name(const char* name, int* kind);
@@ -30,7 +30,7 @@ void color_lut_map555(const ColorLut* table, uint16_t colour, uint8_t* r, uint8_
 void gpu_timeline_note(int kind, int32_t a, int32_t b);
 
 // Serial port: presents held while a memory-card transfer runs (netplay only).
-int sio_hold_present_for_card();
+bool sio_hold_present_for_card();
 
 // Mod runtime.
 void mod_runtime_on_vblank();

@@ -1,5 +1,10 @@
-// STAND-IN for the local mouse policy until it is built: there is no capture or
-// suppression to forget. Weak, so that the policy's definition takes its place.
+// STAND-IN for the local mouse policy until it is built: there is no mouse
+// capture or suppression to forget. Weak, so that the policy's definitions take
+// their place.
+#include "host/host_services.h"
 #include "host/input_neighbours.h"
 
-__attribute__((weak)) void psx_local_mouse_reset() {}
+#define PSX_STANDIN __attribute__((weak))
+
+PSX_STANDIN void psx_local_mouse_clear() {}
+PSX_STANDIN void psx_local_mouse_reset() {}

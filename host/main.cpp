@@ -1,10 +1,5 @@
-// Program entry. The start-up sequence is not here yet: the program starts,
-// reports what it is and exits cleanly.
-#include <cstdio>
+// Program entry: hands over to the start-up routine.
+#include "host/startup.h"
+#include "platform/sdl3/sdl3_core.h"
 
-int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::printf("quillomar: zendrel runtime (start-up sequence not yet available)\n");
-    return 0;
-}
+int main(int argc, char** argv) { return SDL_RunApp(argc, argv, SDL_main, nullptr); }

@@ -4,3 +4,5 @@
 #include "host/input_neighbours.h"
 
 __attribute__((weak)) PsxModControllerPolicy g_mod_controller_policy[2];
+// No plug-in overrides a port's controller mode.
+__attribute__((weak)) int g_mod_controller_mode_override[2] = {-1, -1};

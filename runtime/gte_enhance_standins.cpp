@@ -12,7 +12,6 @@
 PSX_STANDIN void gpu_texture_correction_set(int on) {
     if (on) pgxp_set_enabled(1);
 }
-PSX_STANDIN int psx_netplay_active() { return 0; }
 PSX_STANDIN int psx_overlay_shadow_diff_active() { return 0; }
 extern "C" {
 }

@@ -75,9 +75,6 @@ PSX_STANDIN CPUState* debug_cpu_ptr = nullptr;
 // Least stand-in: no savestate has restored CPU timing.
 PSX_STANDIN int g_boot_state_cpu_timing_restored = 0;
 
-// Least stand-in: the host frame counter, 0 until the host frame runs.
-PSX_STANDIN u32 psx_host_frame_number(void) { return 0; }
-
 // Least stand-ins for the diagnostics: no trace is armed, no event ring is
 // kept and no debug server runs.
 PSX_STANDIN void device_trace_note(u32, u32) {}

@@ -4,4 +4,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZENDREL_BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh"
-exec "$build/host/zendrel" "$@"
+exec "$build/zendrel" "$@"

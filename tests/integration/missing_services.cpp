@@ -8,8 +8,8 @@
 #include "gpu/neighbour_services.h"
 
 // Host shell.
-uint32_t s_frame_count = 0;
 uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
+int psx_netplay_active() { return 0; }
 int screen_kind_from_name(const char*, int*) { return 0; }
 ColorLut* color_lut_create(const ColorLutParams*) { return nullptr; }
 void color_lut_destroy(ColorLut*) {}

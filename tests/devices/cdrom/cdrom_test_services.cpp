@@ -45,7 +45,7 @@ void event_ring_record_aux(u32 kind, u32 detail, u32 value) {
 void savestate_set_disc_scope(int n) { cdrom_test::disc_scope = n; }
 }
 
-uint32_t s_frame_count;
+uint64_t s_frame_count;
 
 extern "C" void psx_irq_raise(u32 line, u32 detail) {
     cdrom_test::irqs.push_back({static_cast<int>(line), detail, psx_cycle_count});

@@ -25,7 +25,7 @@ void reset(uint64_t start) {
 }
 }  // namespace spu_test
 
-uint32_t s_frame_count;
+uint64_t s_frame_count;
 uint8_t cd_decode_vol[4] = {0x80, 0, 0, 0x80};
 uint8_t cd_muted;
 

@@ -8,7 +8,7 @@
 using doubles::note;
 
 // ---- Host shell ----
-uint32_t s_frame_count = 0;
+uint64_t s_frame_count = 0;
 int psx_netplay_active() { return doubles::netplay_active; }
 uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
 int screen_kind_from_name(const char* name, int* kind) {
@@ -36,7 +36,7 @@ void color_lut_map555(const ColorLut* table, uint16_t, uint8_t* r, uint8_t* g, u
 
 // ---- Debug ----
 void gpu_timeline_note(int kind, int32_t a, int32_t b) { note("timeline %d %d %d", kind, a, b); }
-int sio_hold_present_for_card() { return 0; }
+bool sio_hold_present_for_card() { return false; }
 
 // ---- Mods ----
 void mod_runtime_on_vblank() { note("mod_vblank"); }

@@ -3,8 +3,7 @@
 // services the serial port's pad emulation calls.
 #include "devices/sio_runtime_services.h"
 #include "host/input_neighbours.h"
-
-
+#include "platform/executable.h"
 
 std::uint32_t i_stat;
 std::uint32_t i_mask;
@@ -20,3 +19,11 @@ void card_read_summary_record(std::uint32_t, std::uint32_t, std::uint32_t, std::
                               const std::uint8_t*) {}
 void card_data_writes_arm(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
 }
+
+// The start-up's executable folder and port INI instance, and netplay (never
+// active), which the start-up library defines in the program.
+std::filesystem::path exe_dir_from_argv(const char* argv0) {
+    return std::filesystem::path(platform_executable_dir(argv0));
+}
+ZendrelPortConfig zendrel_port;
+int psx_netplay_active() { return 0; }

@@ -1,0 +1,18 @@
+// STAND-IN for content replacement (texture packs, text translation; not
+// built): no pack is active and no translation runs.
+#include "gpu/neighbour_services.h"
+#include "host/host_services.h"
+
+#define PSX_STANDIN __attribute__((weak))
+
+PSX_STANDIN void text_xlate_set_language(const std::string&) {}
+PSX_STANDIN int gpu_hd_textures_active() { return 0; }
+PSX_STANDIN int gpu_hd_textures_dump_enabled() { return 0; }
+PSX_STANDIN void gpu_hd_textures_set_vram(uint16_t*) {}
+PSX_STANDIN void gpu_hd_textures_invalidate(int, int, int, int) {}
+PSX_STANDIN void gpu_hd_textures_begin_copy(int, int, int, int, int, int) {}
+PSX_STANDIN void gpu_hd_textures_end_copy() {}
+PSX_STANDIN void gpu_hd_textures_begin_upload(int, int, int, int) {}
+PSX_STANDIN void gpu_hd_textures_track_upload(int, int, int, int) {}
+PSX_STANDIN void gpu_hd_textures_observe_draw(int, int, int, const int[4], uint32_t, int) {}
+PSX_STANDIN void text_xlate_vram_upload(int, int, int, int) {}

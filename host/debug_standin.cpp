@@ -1,0 +1,28 @@
+// STAND-IN for the debug server and diagnostics (not built): no crash
+// handlers, heartbeat, traces or rings; the debug server never starts.
+#include "devices/sio_runtime_services.h"
+#include "devices/spu_runtime_services.h"
+#include "gpu/neighbour_services.h"
+#include "host/host_services.h"
+
+#define PSX_STANDIN __attribute__((weak))
+
+PSX_STANDIN void psx_crash_trace_install_handlers() {}
+PSX_STANDIN void freeze_heartbeat_start(const char*) {}
+PSX_STANDIN void starvation_ring_reset() {}
+PSX_STANDIN void debug_server_set_cpu(CPUState*) {}
+PSX_STANDIN void debug_server_shutdown() {}
+PSX_STANDIN void parity_trace_config(uint32_t, uint32_t, uint32_t, uint32_t, const uint32_t*, int) {}
+PSX_STANDIN void parity_trace_arm(int) {}
+PSX_STANDIN void device_trace_arm(int) {}
+PSX_STANDIN void crash_trace_set_exit_origin(const char*) {}
+
+// What the GPU, the SPU and the serial port note in the diagnostic rings.
+PSX_STANDIN void gpu_timeline_note(int, int32_t, int32_t) {}
+PSX_STANDIN void audio_trace_event(int, uint32_t, uint32_t) {}
+PSX_STANDIN void audio_trace_pcm(int, const int16_t*, int) {}
+extern "C" {
+PSX_STANDIN void card_read_summary_record(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                                          const std::uint8_t*) {}
+PSX_STANDIN void card_data_writes_arm(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+}

@@ -1,0 +1,10 @@
+// STAND-IN for the GPU core's netplay local-viewport switches (not built):
+// widescreen runs in mode 0 with no local viewport.
+#include "host/host_services.h"
+
+#define PSX_STANDIN __attribute__((weak))
+
+PSX_STANDIN void gpu_ws_set_netplay_local_viewport(int, int) {}
+PSX_STANDIN void gpu_ws_set_local_view_only(int) {}
+PSX_STANDIN void gpu_ws_set_auto_ui_proportional(int) {}
+PSX_STANDIN void gpu_ws_set_native_scene_predicate(int (*)(void)) {}

@@ -1,0 +1,116 @@
+// What the start-up and the shutdown call of the host shell's other Parts
+// (game configuration, user settings, launcher, window and presentation,
+// audio, input, savestates and self-check, local mouse, rewind, key map) and
+// of the renderer, content, overlay and diagnostics subsystems. Their owners
+// define them; the least stand-ins in the *_standin.cpp files of this folder
+// answer until then.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "host/host_keys.h"
+
+struct StartupValues;
+struct CPUState;
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// ---- host shell: game configuration and user settings (phases 3, 4) -------
+bool startup_game_config(StartupValues& v, char** argv);
+bool startup_user_settings(StartupValues& v, char** argv);
+
+// ---- host shell: launcher (disc and BIOS choice) -----------------------------
+void launcher_warning(const char* title, const char* message);
+bool launcher_select_disc(StartupValues& v);
+std::filesystem::path session_disc_path(const std::filesystem::path& disc_path);
+std::string normalize_disc_path_for_launch(const std::filesystem::path& path);
+bool launcher_choose_bios(StartupValues& v);
+bool validate_bios_for_launch(const char* bios_path);
+void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path);
+
+// ---- host shell: window, presentation, display cadence, resolution ----------
+bool startup_presentation(StartupValues& v, char** argv);
+void sync_guest_cadence_to_video_standard();
+void present_session_reset();
+void apply_present_cadence();
+int psx_sdl_display_pixel_height(SDL_Window* window);
+bool psx_ss_parse_milli(const char* text, int* out_milli);
+int apply_internal_resolution(int display_height);
+const char* psx_ir_label_for(int value);
+extern SDL_Window* sdl_window;
+extern SDL_Renderer* sdl_renderer;
+extern SDL_Texture* sdl_texture;
+extern int sdl_texture_width;
+extern int sdl_texture_height;
+extern SDL_Window* s_headless_gl_window;
+extern uint8_t* sdl_pixel_buf;
+extern std::size_t sdl_pixel_buf_capacity;
+
+// ---- host shell: audio output ------------------------------------------------
+extern uint32_t sdl_audio_device;
+void psx_sdl_audio_clear();
+void psx_sdl_audio_close(uint32_t device);
+void audio_release_resampler();
+
+// ---- host shell: input, key map, local mouse, rewind ------------------------
+// The key map with the rewind entry points declares its own calls
+// (host/host_keys.h); the controllers' release is the one of host/input_config.h.
+void close_controller();
+extern int g_mod_controller_mode_override[2];  // per port; -1: no override
+void psx_local_mouse_clear();
+
+// ---- host shell: savestates and the determinism self-check ------------------
+void savestate_configure(const std::string& directory, uint32_t bios_checksum, uint32_t entry_pc,
+                         const char* bios_label, uint32_t builtin_wordsum);
+int savestate_request_load(int slot);
+void savestate_set_title_blocked(int on);
+void psx_selfcheck_init(CPUState* ctx, uint32_t bios_checksum, uint32_t entry_pc);
+
+// ---- renderer ------------------------------------------------------------------
+void gl_renderer_shutdown();
+void vk_renderer_shutdown();
+void gl_renderer_set_cpu_auth_dual(int on);
+void gl_renderer_set_pgxp_depth(int on);
+void gl_renderer_set_fmv_chroma_smoothing(int on);
+void gl_renderer_set_texture_lod(int lod, int aniso);
+void gl_renderer_set_accurate_blending(int on);
+void gl_renderer_set_dithering(int mode);
+void gl_renderer_set_pgxp_color_perspective(int on);
+void gl_renderer_set_pgxp_seam(int seam);
+void gl_renderer_set_pgxp_depth_threshold(double threshold);
+void gl_renderer_set_texture_window_batching(int on);
+void gl_renderer_set_scanlines(int on, float strength);
+void gl_renderer_set_display_aspect(int num, int den);
+void vk_renderer_set_display_aspect(int num, int den);
+void render_pass_reset_session();
+
+// ---- GPU widescreen: netplay local viewport ------------------------------------
+void gpu_ws_set_netplay_local_viewport(int on, int port);
+void gpu_ws_set_local_view_only(int on);
+void gpu_ws_set_auto_ui_proportional(int on);
+void gpu_ws_set_native_scene_predicate(int (*predicate)(void));
+
+// ---- overlay runtime -------------------------------------------------------------
+bool overlay_startup_work(std::string* error);
+void autocompile_shutdown();
+void overlay_autocapture_shutdown();
+void overlay_capture_wait_pending();
+void overlay_capture_write_json();
+
+// ---- diagnostics -------------------------------------------------------------------
+void psx_crash_trace_install_handlers();
+void freeze_heartbeat_start(const char* name);
+void starvation_ring_reset();
+void debug_server_set_cpu(CPUState* ctx);
+void debug_server_shutdown();
+void parity_trace_config(uint32_t tcb, uint32_t trigger, uint32_t size, uint32_t flags, const uint32_t* watch,
+                         int count);
+void parity_trace_arm(int on);
+void device_trace_arm(int on);
+void crash_trace_set_exit_origin(const char* origin);
+
+// ---- content replacement -------------------------------------------------------------
+void text_xlate_set_language(const std::string& language);

@@ -1,0 +1,25 @@
+// Pieces of the start-up's machine phase that tests reach directly.
+#pragma once
+
+#include <string>
+
+// A player's device text: 0 none, 1 keyboard, 2 gamepad (with the wanted
+// gamepad's name when the text names one).
+struct PlayerDeviceChoice {
+    int source_kind = 0;
+    std::string gamepad_name;
+};
+PlayerDeviceChoice parse_player_device(const std::string& text);
+
+// Largest supersampling scale of a renderer (1 OpenGL: 32, else 4).
+int machine_scale_limit(int renderer);
+
+// Renderer options from the environment, each handed to the renderer.
+void machine_apply_renderer_environment();
+
+// The text shown when the CD-ROM drive cannot mount the session's disc.
+std::string disc_mount_failure_text(const std::string& session_disc);
+
+// Input services the machine phase hands the players to (input configuration).
+void startup_set_player(int player, const PlayerDeviceChoice& device, int controller_mode, int deadzone);
+bool dev_any_input_enabled();

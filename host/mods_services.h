@@ -1,0 +1,47 @@
+// What the host shell's start-up and netplay glue use of the mod packages and
+// the mod runtime. The mod subsystems define these; until they exist the
+// least stand-ins in mods_standin.cpp answer for a run without mods.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Plug-in interface: the mods' netplay profile.
+int psx_mod_netplay_rollback_supported();
+
+namespace QuillomarV4 {
+
+struct ModPluginAudit {
+    std::vector<std::string> undeclared;
+    std::vector<std::string> declared;
+    std::vector<std::string> manifest_errors;
+    std::size_t manifest_count = 0;
+};
+
+ModPluginAudit mod_audit_registered_plugins(const std::vector<std::string>& manifest_paths);
+std::vector<std::string> mod_registered_plugin_ids();
+
+bool mod_runtime_init(const std::string& exe_dir, const std::string& game_id, uint32_t entry_pc,
+                      const std::string& exe_path, std::string* error);
+bool mod_runtime_commit(const std::string& disc_path, std::string* error, bool apply);
+bool mod_runtime_commit_netplay_view(const std::string& disc_path, std::string* error);
+bool mod_runtime_netplay_view_active();
+
+}  // namespace QuillomarV4
+
+// Mod runtime: plug-in activation, per-session resets, disc patches.
+void mod_runtime_activate_plugins();
+void mod_runtime_enable_disc_patches();
+void mod_controller_source_reset();
+void mod_pad_transform_reset();
+void psx_mod_internal_resolution_reset();
+int psx_mod_internal_resolution_request();
+int psx_mod_netplay_renderer_allowed(int renderer);
+// Scene predicates of the plug-in interface (none: null).
+typedef int (*PsxModScenePredicate)(void);
+void psx_mod_set_world_scene_predicate(PsxModScenePredicate predicate);
+void psx_mod_set_retained_scene_predicate(PsxModScenePredicate predicate);
+void psx_mod_set_native_wide_projection_correction(int on);
+void psx_mod_set_adaptive_backdrop_preload(int on);
+extern int g_mod_native_vblank_rate;

@@ -1,0 +1,53 @@
+// The SDL3 calls the host shell uses for start-up and shutdown (process
+// entry, initialisation, message boxes, window and renderer release, ticks),
+// under their SDL3 names and signatures, implemented on SDL2. Handles are
+// opaque; code outside this folder never sees an SDL2 header.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace sdl3 {
+
+using SDL_InitFlags = uint32_t;
+constexpr SDL_InitFlags SDL_INIT_AUDIO = 0x00000010u;
+constexpr SDL_InitFlags SDL_INIT_VIDEO = 0x00000020u;
+constexpr SDL_InitFlags SDL_INIT_GAMEPAD = 0x00002000u;
+constexpr SDL_InitFlags SDL_INIT_EVENTS = 0x00004000u;
+
+using SDL_MessageBoxFlags = uint32_t;
+constexpr SDL_MessageBoxFlags SDL_MESSAGEBOX_ERROR = 0x10u;
+constexpr SDL_MessageBoxFlags SDL_MESSAGEBOX_WARNING = 0x20u;
+constexpr SDL_MessageBoxFlags SDL_MESSAGEBOX_INFORMATION = 0x40u;
+
+using SDL_main_func = int (*)(int argc, char** argv);
+
+// Runs the program's main function with the process arguments.
+int SDL_RunApp(int argc, char** argv, SDL_main_func main_function, void* reserved);
+
+bool SDL_Init(SDL_InitFlags flags);
+bool SDL_InitSubSystem(SDL_InitFlags flags);
+SDL_InitFlags SDL_WasInit(SDL_InitFlags flags);
+void SDL_Quit();
+const char* SDL_GetError();
+bool SDL_SetHint(const char* name, const char* value);
+
+bool SDL_ShowSimpleMessageBox(SDL_MessageBoxFlags flags, const char* title, const char* message,
+                              SDL_Window* window);
+
+// Null handles are ignored.
+void SDL_DestroyTexture(SDL_Texture* texture);
+void SDL_DestroyRenderer(SDL_Renderer* renderer);
+void SDL_DestroyWindow(SDL_Window* window);
+
+// Milliseconds since SDL's initialisation.
+uint64_t SDL_GetTicks();
+
+}  // namespace sdl3
+
+#ifndef ZENDREL_SDL3_IMPLEMENTATION
+using namespace sdl3;
+#endif

@@ -1,0 +1,147 @@
+// Pieces of the start-up's machine, guest-entry and netplay-glue phases.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/guest_entry.h"
+#include "host/machine_startup.h"
+#include "host/netplay.h"
+#include "host/video_settings.h"
+
+namespace {
+
+TEST(PlayerDevice, TextGivesTheSource) {
+    struct Case {
+        const char* text;
+        int kind;
+        const char* name;
+    };
+    const Case cases[] = {{"none", 0, ""},         {"  KEYBOARD \t", 1, ""}, {"Auto", 2, ""},
+                          {"gamepad", 2, ""},      {"controller", 2, ""},   {" Xbox Wireless Pad ", 2, "Xbox Wireless Pad"}};
+    for (const Case& c : cases) {
+        const PlayerDeviceChoice d = parse_player_device(c.text);
+        EXPECT_EQ(d.source_kind, c.kind) << c.text;
+        EXPECT_EQ(d.gamepad_name, c.name) << c.text;
+    }
+}
+
+TEST(RendererEnvironment, SlotsFramesAndScanlines) {
+    struct Case {
+        const char* slots;
+        const char* frames;
+        const char* strength;
+        int want_slots, want_frames;
+        float want_strength;
+    };
+    const Case cases[] = {{"0", "text", "1.5", 3, 2, 0.25f}, {"5", "4", "0", 5, 4, 0.0f}, {"-2", "0", "0.5", 3, 2, 0.5f}};
+    for (const Case& c : cases) {
+        g_video_scanline_strength = 0.25f;
+        setenv("PSX_PRESENT_THREAD_SLOTS", c.slots, 1);
+        setenv("PSX_RENDER_THREAD_FRAMES", c.frames, 1);
+        setenv("PSX_SCANLINE_STRENGTH", c.strength, 1);
+        machine_apply_renderer_environment();
+        EXPECT_EQ(g_present_thread_slots, c.want_slots) << c.slots;
+        EXPECT_EQ(g_render_thread_frames, c.want_frames) << c.frames;
+        EXPECT_FLOAT_EQ(g_video_scanline_strength, c.want_strength) << c.strength;
+    }
+    unsetenv("PSX_PRESENT_THREAD_SLOTS");
+    unsetenv("PSX_RENDER_THREAD_FRAMES");
+    unsetenv("PSX_SCANLINE_STRENGTH");
+}
+
+TEST(RendererEnvironment, ScaleLimits) {
+    EXPECT_EQ(machine_scale_limit(1), 32);
+    EXPECT_EQ(machine_scale_limit(0), 4);
+    EXPECT_EQ(machine_scale_limit(2), 4);
+}
+
+TEST(GuestEntry, ParityWatchList) {
+    uint32_t out[6] = {};
+    EXPECT_EQ(parse_parity_watch("0x80001000,,0x80002000", out), 2);
+    EXPECT_EQ(out[0], 0x80001000u);
+    EXPECT_EQ(out[1], 0x80002000u);
+    EXPECT_EQ(parse_parity_watch("1,2,3,4,5,6,7,8", out), 6);
+    EXPECT_EQ(out[5], 6u);
+    setenv("ZENDREL_TEST_NUMBER", "0x10", 1);
+    EXPECT_EQ(env_number_or("ZENDREL_TEST_NUMBER", 7), 16u);
+    setenv("ZENDREL_TEST_NUMBER", "", 1);
+    EXPECT_EQ(env_number_or("ZENDREL_TEST_NUMBER", 7), 7u);
+    unsetenv("ZENDREL_TEST_NUMBER");
+}
+
+TEST(NetplayGlue, LocalViewportAspect) {
+    struct Case {
+        bool enabled;
+        int viewport, aspect, num_before, den_before, num, den, adaptive;
+    };
+    const Case cases[] = {
+        {false, 1, 1, 4, 3, 4, 3, 0},   {true, 0, 1, 4, 3, 4, 3, 0},    {true, 1, 1, 4, 3, 16, 9, 0},
+        {true, 1, 2, 4, 3, 21, 9, 0},   {true, 1, 4, 21, 9, 21, 9, 0},  {true, 1, 4, 4, 3, 16, 9, 0},
+        {true, 1, 3, 4, 3, 16, 9, 1},
+    };
+    for (const Case& c : cases) {
+        g_netplay_local_viewport = c.viewport;
+        g_netplay_local_viewport_aspect = c.aspect;
+        g_video_aspect_num = c.num_before;
+        g_video_aspect_den = c.den_before;
+        g_ws_adaptive_view = 0;
+        testing::internal::CaptureStdout();
+        apply_netplay_local_viewport_aspect(c.enabled);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(g_video_aspect_num, c.num);
+        EXPECT_EQ(g_video_aspect_den, c.den);
+        EXPECT_EQ(g_ws_adaptive_view, c.adaptive);
+    }
+    g_video_aspect_num = 4;
+    g_video_aspect_den = 3;
+    g_ws_adaptive_view = 0;
+}
+
+TEST(NetplayGlue, StartFailureLine) {
+    PsxNetplayConfig c;
+    psx_netplay_config_defaults(&c);
+    testing::internal::CaptureStderr();
+    netplay_start_failure(0xFFFFFFFFu, c);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quillomar: netplay start failed (-1) \u2014 This build has no netplay: it was built without the netplay "
+              "library. (slot=0 bind=0.0.0.0:7777 peer=)\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetplayConfigCompletion, InputPlayerAndCycleScale) {
+    struct Case {
+        int input, slot;
+        bool p1, p2;
+        int want;
+    };
+    const Case cases[] = {{-1, 0, true, false, 0},  {-1, 1, false, true, 1}, {5, 1, false, true, 1},
+                          {-1, 0, false, true, 1},  {-1, 0, false, false, 0}, {1, 0, true, true, 1}};
+    for (const Case& c : cases) {
+        PsxNetplayConfig np;
+        psx_netplay_config_defaults(&np);
+        np.input_player = c.input;
+        np.slot = c.slot;
+        np.slots = 7;
+        complete_netplay_config(np, c.p1, c.p2, 1);
+        EXPECT_EQ(np.input_player, c.want) << c.input << " " << c.slot << c.p1 << c.p2;
+        EXPECT_EQ(np.slots, 2);
+        EXPECT_STREQ(np.content_fp, "");
+    }
+    PsxNetplayConfig a, b;
+    psx_netplay_config_defaults(&a);
+    psx_netplay_config_defaults(&b);
+    testing::internal::CaptureStdout();
+    complete_netplay_config(a, true, false, 2);
+    complete_netplay_config(b, true, false, 3);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::strlen(a.content_fp), 64u);
+    EXPECT_NE(std::string(a.content_fp, 8), std::string(b.content_fp, 8));  // the scale decides the prefix
+    EXPECT_EQ(std::string(a.content_fp + 8), std::string(b.content_fp + 8));
+    EXPECT_NE(out.find("quillomar: netplay requires guest_cycle_scale 2 on every peer\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The program as a user starts it: its own copy in a private folder (so the
+// port INI beside it is the test's), answering its information switches.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "startup_test_util.h"
+
+using namespace startup_test;
+
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = work_folder(std::string("program_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        program = folder / "zendrel";
+        fs::copy_file(ZENDREL_PROGRAM, program, fs::copy_options::overwrite_existing);
+    }
+    RunResult run(const std::vector<std::string>& args,
+                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        return run_program(program.string(), args, folder, env);
+    }
+    fs::path folder, program;
+};
+
+TEST_F(Program, RuntimeInfoAnywherePrintsOnlyTheBuildLine) {
+    write_text(folder / "zendrel-port.ini", "fill=0\n");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--zendrel-runtime-info"}, {"--headless", "--zendrel-runtime-info", "--bios", "x.bin"}}) {
+        const RunResult r = run(args);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_TRUE(std::regex_match(r.output, std::regex("PS1_ZENDREL_BUILD:[0-9a-f]{64}\n"))) << r.output;
+    }
+}
+
+TEST_F(Program, SettingsInfoPrintsTheIniSortedAndTheEffectiveFill) {
+    write_text(folder / "zendrel-port.ini", "# comment\nvsync=0\naa=fxaa\nwidth=1280\n");
+    const RunResult r = run({"--zendrel-settings-info"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(std::regex_match(r.output, std::regex("PS1_ZENDREL_BUILD:[0-9a-f]{64}\nPS1_PGXP_HOOKS:1\n"
+                                                      "PS1_NATIVE_SETTINGS:1\naa=fxaa\nvsync=0\nwidth=1280\n"
+                                                      "effective_fill=1\n")))
+        << r.output;
+    // An inherited fill value stays when the INI has none; the INI's wins otherwise.
+    EXPECT_NE(run({"--zendrel-settings-info"}, {{"PS1_ZENDREL_FILL_SCREEN", "0"}}).output.find("effective_fill=0\n"),
+              std::string::npos);
+    write_text(folder / "zendrel-port.ini", "fill=2\n");
+    EXPECT_NE(run({"--zendrel-settings-info"}, {{"PS1_ZENDREL_FILL_SCREEN", "0"}}).output.find("effective_fill=2\n"),
+              std::string::npos);
+}
+
+TEST_F(Program, PluginAuditWithoutManifestsFails) {
+    const RunResult r = run({"--audit-mod-plugins"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("mod plugin audit: 0 manifest(s), 0 declared id(s), 0 registered id(s)\n"),
+              std::string::npos)
+        << r.output;
+    const std::string tail = "mod plugin audit: FAIL\n";
+    ASSERT_GE(r.output.size(), tail.size());
+    EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail) << r.output;
+}
+
+TEST_F(Program, WithoutABiosTheRunEnds) {
+    const RunResult r = run({"--headless"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("quillomar: no BIOS selected; exiting.\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("quillomar: execution=ENHANCED identity="), std::string::npos);
+}
+
+TEST_F(Program, ABiosThatMatchesNoBackendIsRefused) {
+    struct Case {
+        const char* name;
+        size_t size;
+    };
+    for (const Case& c : {Case{"other.bin", 0x80000}, Case{"short.bin", 1000}, Case{"long.bin", 0x80001}}) {
+        write_text(folder / c.name, std::string(c.size, '\0'));
+        const RunResult r = run({"--headless", "--bios", (folder / c.name).string()});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.output.find("quillomar: BIOS activate failed for " + (folder / c.name).string() + "\n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("executing from PC"), std::string::npos);
+    }
+}
+
+TEST_F(Program, WithoutBiosOptionTheBuiltInImageBesideTheProgramIsTried) {
+    fs::create_directories(folder / "bios");
+    write_text(folder / "bios" / "openbios.bin", std::string(0x80000, '\0'));
+    const RunResult r = run({"--headless"});
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string path = (folder / "bios" / "openbios.bin").string();
+    EXPECT_NE(r.output.find("quillomar runtime: loading BIOS from " + path + "\n"), std::string::npos) << r.output;
+    // Not the image the built-in BIOS was translated from: refused.
+    EXPECT_NE(r.output.find("quillomar: BIOS activate failed for " + path + "\n"), std::string::npos) << r.output;
+}
+
+}  // namespace

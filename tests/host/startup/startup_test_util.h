@@ -1,0 +1,32 @@
+// Helpers of the start-up tests: private work folders, running programs,
+// reading files back.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace startup_test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder below the test binary's folder, named after the test.
+fs::path work_folder(const std::string& name);
+
+std::string read_text(const fs::path& p);
+std::vector<unsigned char> read_bytes(const fs::path& p);
+void write_text(const fs::path& p, const std::string& text);
+
+struct RunResult {
+    int exit_code = -1;
+    std::string output;  // standard output and standard error, interleaved
+};
+// Runs a program with an argument vector (no shell) in `folder`.
+RunResult run_program(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
+                      const std::vector<std::pair<std::string, std::string>>& env = {});
+
+// An ISO9660 image with volume label `label` holding one small file.
+fs::path make_iso(const fs::path& folder, const std::string& label);
+
+}  // namespace startup_test
