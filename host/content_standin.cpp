@@ -16,3 +16,4 @@ PSX_STANDIN void gpu_hd_textures_begin_upload(int, int, int, int) {}
 PSX_STANDIN void gpu_hd_textures_track_upload(int, int, int, int) {}
 PSX_STANDIN void gpu_hd_textures_observe_draw(int, int, int, const int[4], uint32_t, int) {}
 PSX_STANDIN void text_xlate_vram_upload(int, int, int, int) {}
+PSX_STANDIN void text_xlate_init(const std::string&, const std::string&) {}

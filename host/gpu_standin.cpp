@@ -8,3 +8,4 @@ PSX_STANDIN void gpu_ws_set_netplay_local_viewport(int, int) {}
 PSX_STANDIN void gpu_ws_set_local_view_only(int) {}
 PSX_STANDIN void gpu_ws_set_auto_ui_proportional(int) {}
 PSX_STANDIN void gpu_ws_set_native_scene_predicate(int (*)(void)) {}
+PSX_STANDIN void gpu_ws_bg2d_configure(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}

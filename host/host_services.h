@@ -86,12 +86,15 @@ void gl_renderer_set_scanlines(int on, float strength);
 void gl_renderer_set_display_aspect(int num, int den);
 void vk_renderer_set_display_aspect(int num, int den);
 void render_pass_reset_session();
+void gl_renderer_set_wide_fast(int on);
 
 // ---- GPU widescreen: netplay local viewport ------------------------------------
 void gpu_ws_set_netplay_local_viewport(int on, int port);
 void gpu_ws_set_local_view_only(int on);
 void gpu_ws_set_auto_ui_proportional(int on);
 void gpu_ws_set_native_scene_predicate(int (*predicate)(void));
+void gpu_ws_bg2d_configure(uint32_t count_site, uint32_t startcol_site, uint32_t startx_site, uint32_t stream_left_site,
+                           uint32_t stream_right_site, uint32_t bufbase_site, uint32_t cap_site, uint32_t init_func);
 
 // ---- overlay runtime -------------------------------------------------------------
 bool overlay_startup_work(std::string* error);
@@ -114,3 +117,4 @@ void crash_trace_set_exit_origin(const char* origin);
 
 // ---- content replacement -------------------------------------------------------------
 void text_xlate_set_language(const std::string& language);
+void text_xlate_init(const std::string& game_toml_path, const std::string& language);

@@ -3,12 +3,20 @@
 // least stand-ins in mods_standin.cpp answer for a run without mods.
 #pragma once
 
+#include <filesystem>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Plug-in interface: the mods' netplay profile.
 int psx_mod_netplay_rollback_supported();
+// The mods' netplay profile (null when no mod has one); the start-up reads
+// whether it asks for netplay content negotiation.
+struct PsxModNetplayProfile {
+    int content_negotiation;
+};
+const PsxModNetplayProfile* psx_mod_netplay_profile();
 
 namespace QuillomarV4 {
 
@@ -27,6 +35,9 @@ bool mod_runtime_init(const std::string& exe_dir, const std::string& game_id, ui
 bool mod_runtime_commit(const std::string& disc_path, std::string* error, bool apply);
 bool mod_runtime_commit_netplay_view(const std::string& disc_path, std::string* error);
 bool mod_runtime_netplay_view_active();
+void mod_runtime_set_netplay_content_negotiation(bool on);
+// Empty unless the committed mod plan mounts a derived disc.
+const std::filesystem::path& mod_runtime_effective_disc_path();
 
 }  // namespace QuillomarV4
 

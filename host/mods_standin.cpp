@@ -7,6 +7,7 @@
 #define PSX_STANDIN __attribute__((weak))
 
 PSX_STANDIN int psx_mod_netplay_rollback_supported() { return 1; }
+PSX_STANDIN const PsxModNetplayProfile* psx_mod_netplay_profile() { return nullptr; }
 
 namespace QuillomarV4 {
 
@@ -26,6 +27,11 @@ PSX_STANDIN bool mod_runtime_init(const std::string&, const std::string&, uint32
 PSX_STANDIN bool mod_runtime_commit(const std::string&, std::string*, bool) { return true; }
 PSX_STANDIN bool mod_runtime_commit_netplay_view(const std::string&, std::string*) { return true; }
 PSX_STANDIN bool mod_runtime_netplay_view_active() { return false; }
+PSX_STANDIN void mod_runtime_set_netplay_content_negotiation(bool) {}
+PSX_STANDIN const std::filesystem::path& mod_runtime_effective_disc_path() {
+    static const std::filesystem::path none;
+    return none;
+}
 
 }  // namespace QuillomarV4
 

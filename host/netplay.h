@@ -6,6 +6,8 @@
 // is not running.
 #pragma once
 
+#include "runtime/bios_module.h"  // the known retail BIOS images
+
 #include <cstddef>
 #include <cstdint>
 
@@ -139,13 +141,6 @@ struct NetplayBiosSettlement {
     int32_t second_index;
 };
 
-struct PsxKnownBiosImage {
-    const char* id;
-    const char* model;
-    uint32_t crc32;
-    uint32_t size;
-};
-extern const PsxKnownBiosImage psx_known_bios_images[4];
 
 NetplayBiosSettlement* netplay_bios_settle(NetplayBiosSettlement* result, const NetplayBiosMember* members,
                                            int count);

@@ -8,13 +8,6 @@
 
 #include "host/netplay.h"
 
-const PsxKnownBiosImage psx_known_bios_images[4] = {
-    {"SCPH1001", "SCPH-1001", 0x37157331u, 524288u},
-    {"SCPH5500", "SCPH-5500", 0xFF3EEB8Cu, 524288u},
-    {"SCPH5501", "SCPH-5501", 0x8D8CB7E4u, 524288u},
-    {"SCPH5552", "SCPH-5552", 0xD786F0B9u, 524288u},
-};
-
 NetplayBiosSettlement* netplay_bios_settle(NetplayBiosSettlement* result, const NetplayBiosMember* members,
                                            int count) {
     if (!result) return result;
@@ -98,7 +91,7 @@ void netplay_bios_describe_crc(uint32_t crc, char* text, size_t size) {
     if (!text || size == 0) return;
     for (const auto& k : psx_known_bios_images) {
         if (k.crc32 == crc) {
-            std::snprintf(text, size, "%s", k.model);
+            std::snprintf(text, size, "%s", k.label);
             return;
         }
     }

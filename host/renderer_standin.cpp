@@ -34,3 +34,4 @@ PSX_STANDIN void gl_renderer_note_wide_triangle_recovery(bool) {}
 PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3],
                                        const int32_t[3]) {}
 PSX_STANDIN void gl_renderer_draw_projected_triangle(const double[3][8], int, int, int, int, int, int) {}
+PSX_STANDIN void gl_renderer_set_wide_fast(int) {}

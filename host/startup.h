@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/netplay.h"
@@ -21,7 +22,7 @@ extern ZendrelPortConfig zendrel_port;
 
 // The start-up's working values, alive for the whole run of the routine.
 struct StartupValues {
-    const char* bios_path = "bios/OpenBIOS.BIN";
+    const char* bios_path = "bios/openbios.bin";
     bool bios_chosen = false;
     bool bios_from_cli = false;
     const char* disc_arg = nullptr;
@@ -62,6 +63,15 @@ struct StartupValues {
         int sectors_per_frame = 0;
     };
     std::vector<WarmRoute> warm_routes;
+    int controller_deadzone = -1;  // -1: not configured
+    std::vector<std::pair<std::string, std::string>> language_options;  // code, label
+    uint32_t codegen_hash = 0;
+    const char* argv0 = nullptr;
+    // What the settings step needs of the game's configuration.
+    bool game_offers_vulkan = false;
+    bool game_locks_modes = false;
+    int game_players = 0;  // 0: no game.toml
+    int game_modes[2] = {1, 1};
 
     // Joined path arguments; reserved for argc entries before the reading
     // starts so that the texts the working values point at never move.

@@ -69,31 +69,35 @@ TEST_F(Program, WithoutABiosTheRunEnds) {
     EXPECT_NE(r.output.find("quillomar: execution=ENHANCED identity="), std::string::npos);
 }
 
-TEST_F(Program, ABiosThatMatchesNoBackendIsRefused) {
+// The program's only backend is the built-in one and it has no toolchain to
+// build modules: a named BIOS is not consulted, and only the built-in image
+// beside the program (which must match the built-in backend) can run.
+TEST_F(Program, WithOnlyTheBuiltInBackendANamedBiosIsNotConsulted) {
     struct Case {
         const char* name;
         size_t size;
     };
-    for (const Case& c : {Case{"other.bin", 0x80000}, Case{"short.bin", 1000}, Case{"long.bin", 0x80001}}) {
+    for (const Case& c : {Case{"other.bin", 0x80000}, Case{"short.bin", 1000}}) {
         write_text(folder / c.name, std::string(c.size, '\0'));
         const RunResult r = run({"--headless", "--bios", (folder / c.name).string()});
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_NE(r.output.find("quillomar: BIOS activate failed for " + (folder / c.name).string() + "\n"),
-                  std::string::npos)
+        EXPECT_NE(r.output.find("Bundled BIOS Missing: This build ships its own BIOS ("), std::string::npos)
             << r.output;
-        EXPECT_EQ(r.output.find("executing from PC"), std::string::npos);
+        EXPECT_NE(r.output.find("quillomar: no BIOS selected; exiting.\n"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("loading BIOS from"), std::string::npos);
     }
 }
 
-TEST_F(Program, WithoutBiosOptionTheBuiltInImageBesideTheProgramIsTried) {
+TEST_F(Program, ABuiltInImageBesideTheProgramThatDoesNotMatchIsRefused) {
     fs::create_directories(folder / "bios");
     write_text(folder / "bios" / "openbios.bin", std::string(0x80000, '\0'));
     const RunResult r = run({"--headless"});
     EXPECT_EQ(r.exit_code, 1);
-    const std::string path = (folder / "bios" / "openbios.bin").string();
-    EXPECT_NE(r.output.find("quillomar runtime: loading BIOS from " + path + "\n"), std::string::npos) << r.output;
-    // Not the image the built-in BIOS was translated from: refused.
-    EXPECT_NE(r.output.find("quillomar: BIOS activate failed for " + path + "\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the bundled image is missing or does not match.\n\nExpected next to the "
+                            "executable:\nbios/openbios.bin\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("loading BIOS from"), std::string::npos) << r.output;
 }
 
 }  // namespace
