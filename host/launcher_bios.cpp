@@ -159,6 +159,8 @@ bool launcher_choose_bios(StartupValues& v) {
         v.bios_path = chosen.c_str();
         return true;
     };
+    // The module cache and the toolchain live beside the executable.
+    s_bios_exe_dir = v.exe_dir.string();
     psx_bios_registry_ctor();
     if (psx_bios_registry_count == 0) {
         launcher_notice(0x20, "Setup host \xE2\x80\x94 finish Generate & rebuild",

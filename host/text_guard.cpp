@@ -10,6 +10,7 @@
 #include "host/host_services.h"
 #include "host/launcher.h"
 #include "runtime/dirty_ram.h"
+#include "runtime/memory.h"
 
 namespace {
 
@@ -17,8 +18,11 @@ constexpr uint64_t kHeader = 2048;
 
 // Registers the bytes; true when the guard accepted them as the game's text.
 bool register_reference(uint32_t load_address, u8* bytes, uint64_t length) {
-    dirty_ram_register_text_image(load_address & 0x1FFFFFFFu, bytes, (u32)length);
-    if (!dirty_ram_text_image_refused()) return true;
+    const u32 lo = load_address & 0x1FFFFFFFu;
+    if (lo < g_psx_ram_size) {
+        dirty_ram_register_text_image(lo, bytes, (u32)length);
+        if (dirty_ram_text_image_registered() && !dirty_ram_text_image_refused()) return true;
+    }
     delete[] bytes;  // refused: the guard keeps no reference
     return false;
 }

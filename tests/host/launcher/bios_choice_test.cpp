@@ -1,0 +1,162 @@
+// The BIOS choice as the start-up runs it: a registered backend's image under
+// any name, a refused image with the accepted list, a known retail image
+// built into a module by a stand-in toolchain once and loaded from the cache
+// afterwards, the remembered bios.cfg and the prompt with the dialog.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "host/launcher.h"
+#include "runtime/bios_module.h"
+#include "runtime/bios_registry.h"
+#include "launcher_test_util.h"
+
+using namespace launcher_test;
+
+namespace {
+
+const char* kGame = "[game]\nname = \"Road Game\"\nexe = \"game.exe\"\nload_address = \"0x80010000\"\n"
+                    "entry_pc = \"0x80010000\"\ntext_size = \"0x800\"\nstack_base = \"0x801FFFF0\"\n"
+                    "[recompiler]\nseeds = \"s.txt\"\n";
+
+class BiosChoice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = work_folder();
+        write_text(folder / ".gitignore", "");
+        rom = folder / "roms" / "test.rom";
+        write_bytes(rom, image_with_crc(0x80000, 0x0BADF00Du, 11));
+        env = {{"ZTEST_ROM", rom.string()}};
+        iso = make_iso(folder, "disc", {{"README.TXT", Bytes(10, 'x')}});
+    }
+    RunResult run(const std::vector<std::string>& args) { return run_probe(folder, args, env); }
+    fs::path folder, rom, iso;
+    std::vector<std::pair<std::string, std::string>> env;
+};
+
+TEST_F(BiosChoice, TheTestImageIsAcceptedUnderAnyNameAndAnotherImageIsRefused) {
+    fs::copy_file(rom, folder / "any name at all.img");
+    RunResult r = run({"--headless", "--bios", (folder / "any name at all.img").string()});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("quillomar runtime: loading BIOS from " + (folder / "any name at all.img").string()),
+              std::string::npos)
+        << r.output;
+
+    write_bytes(folder / "other.bin", image_with_crc(0x80000, 0xCAFEBABEu, 12));
+    r = run({"--hidden-window", "--bios", (folder / "other.bin").string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("BIOS Mismatch: That BIOS (524288 bytes, CRC32 CAFEBABE) is not an image this build was "
+                            "compiled from.\n\nThis build accepts: TESTROM (512 KB)\n\nThe compiled-in code would "
+                            "execute against mismatched data and crash.\n"),
+              std::string::npos)
+        << r.output;
+    // The built-in image is allowed without a game.toml but missing here.
+    EXPECT_NE(r.output.find("Bundled BIOS Missing: "), std::string::npos);
+    EXPECT_NE(r.output.find("quillomar: no BIOS selected; exiting.\n"), std::string::npos);
+    EXPECT_EQ(r.boxes, "") << "a hidden window shows no box";
+}
+
+TEST_F(BiosChoice, AKnownRetailImageIsBuiltOnceThenLoadedFromTheCache) {
+    const fs::path retail = folder / "SCPH5501.BIN";
+    write_bytes(retail, image_with_crc(0x80000, 0x8D8CB7E4u, 13));
+    make_toolchain(folder, "good");
+    const std::vector<std::string> args = {"--headless", "--bios", retail.string(), "--disc", iso.string()};
+
+    RunResult r = run(args);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(count(r.output, "Preparing your BIOS: SCPH-5501 is not part of this build, so it will be compiled "
+                              "from your own image now. This happens once and can take a minute; the game starts "
+                              "when it finishes.\n"),
+              1u)
+        << r.output;
+    const std::string module = (folder / "cache/bios/linux-x64/bm2_0bea7895_f2/SCPH5501_8D8CB7E4.so").string();
+    EXPECT_NE(r.output.find("psx_bios_module: loaded " + module + " (SCPH5501, CRC 8D8CB7E4)"), std::string::npos);
+    EXPECT_NE(r.output.find("PSX_BIOS_MODULE_PUBLISHED"), std::string::npos) << "the toolchain's log is echoed";
+    EXPECT_EQ(count(read_text(folder / "builds.txt"), "--dump"), 1u);
+
+    r = run(args);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.output.find("Preparing your BIOS"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("psx_bios_module: loaded " + module), std::string::npos) << r.output;
+    EXPECT_EQ(count(read_text(folder / "builds.txt"), "--dump"), 1u);
+
+    // A module changed after it was built is not loaded: it is rebuilt.
+    { std::ofstream(module, std::ios::app | std::ios::binary) << "tampered"; }
+    r = run(args);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("psx_bios_module: cached module " + module + " rejected: SHA-256 "), std::string::npos)
+        << r.output;
+    EXPECT_EQ(count(read_text(folder / "builds.txt"), "--dump"), 2u);
+
+    // Without the toolchain the image is refused and no retail image is offered.
+    fs::remove_all(folder / "overlay_toolchain");
+    fs::remove_all(folder / "cache");
+    r = run(args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("BIOS Mismatch: That BIOS (524288 bytes, CRC32 8D8CB7E4) is not an image this build was "
+                            "compiled from.\n\nThis build accepts: TESTROM (512 KB)\n"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(BiosChoice, AHangingToolchainEndsTheChoiceWithTheLimitNamed) {
+    const fs::path retail = folder / "scph1001.bin";
+    write_bytes(retail, image_with_crc(0x80000, 0x37157331u, 14));
+    make_toolchain(folder, "hang");
+    env.emplace_back("ZTEST_BUILD_LIMIT_MS", "1200");
+    const RunResult r = run({"--headless", "--bios", retail.string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("BIOS Not Prepared: Could not build a backend for this BIOS: the BIOS build ran longer "
+                            "than its limit of 1 s and was stopped\n\nSee the log beside the executable."),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(BiosChoice, TheAcceptedListOffersRetailImagesWhenTheyCanBeBuilt) {
+    make_toolchain(folder, "good");
+    write_bytes(folder / "other.bin", image_with_crc(0x80000, 0x01020304u, 15));
+    const RunResult r = run({"--headless", "--bios", (folder / "other.bin").string()});
+    EXPECT_NE(r.output.find("This build accepts: TESTROM (512 KB), SCPH-1001 (512 KB, built on first use), SCPH-5500 "
+                            "(512 KB, built on first use), SCPH-5501 (512 KB, built on first use), SCPH-5552 (512 KB, "
+                            "built on first use)\n"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(BiosChoice, RememberedChoiceAndThePrompt) {
+    write_text(folder / "game.toml", std::string(kGame) + "[runtime]\nopenbios = false\n");
+    // bios.cfg naming a deleted file is ignored: the prompt follows and the
+    // dialog's pick is remembered.
+    write_text(folder / "bios.cfg", (folder / "deleted.bin").string() + "\n");
+    write_text(folder / "picks.txt", rom.string() + "\n");
+    RunResult r = run({"--disc", iso.string()});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.boxes.find("box 64 [Road Game \xE2\x80\x94 PlayStation BIOS needed]\nRoad Game requires a PlayStation "
+                           "BIOS.\n\nStep 1 of 2 \xE2\x80\x94 PlayStation BIOS\n\nIn the next window, select your "
+                           "PlayStation BIOS dump. This build requires the exact image it was compiled from: TESTROM "
+                           "(512 KB). Usually named SCPH1001.BIN and exactly 512 KB."),
+              std::string::npos)
+        << r.boxes;
+    EXPECT_EQ(read_text(folder / "chooser.txt"),
+              "Road Game \xE2\x80\x94 Step 1 of 2: select PlayStation BIOS (TESTROM (512 KB))\n");
+    EXPECT_EQ(read_text(folder / "bios.cfg"), "roms/test.rom\n");
+
+    // The remembered image is used without asking.
+    fs::remove(folder / "chooser.txt");
+    r = run({"--disc", iso.string()});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_FALSE(fs::exists(folder / "chooser.txt"));
+
+    // A remembered wrong image ends the start-up after the mismatch box when
+    // the built-in BIOS is not allowed.
+    write_bytes(folder / "wrong.bin", image_with_crc(0x80000, 0x11111111u, 16));
+    write_text(folder / "bios.cfg", "wrong.bin\n");
+    r = run({"--disc", iso.string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.boxes.find("box 32 [BIOS Mismatch]"), std::string::npos) << r.boxes;
+    EXPECT_EQ(r.boxes.find("Bundled BIOS Missing"), std::string::npos) << r.boxes;
+    EXPECT_FALSE(fs::exists(folder / "chooser.txt"));
+}
+
+}  // namespace
