@@ -237,6 +237,9 @@ void arm_game_options(const StartupValues& v) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillomar: game_options.toml ignored: %s\n", e.what());
         return;
+    } catch (...) {
+        std::fprintf(stderr, "quillomar: game_options.toml ignored: %s\n", "unknown error");
+        return;
     }
     if (options.options.empty()) return;
     s_game_options_path = QuillomarV4::game_options_values_path(v.writable_dir, v.game_id).string();

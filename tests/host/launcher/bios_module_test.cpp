@@ -137,6 +137,23 @@ TEST_F(BiosModule, AFailingOrSilentToolchainIsReported) {
     EXPECT_NE(out.find("emit: broken\n"), std::string::npos) << "the toolchain's output is echoed";
 }
 
+// A line longer than the line buffer is reported in two parts: the first
+// 1023 characters, then the rest without the character at hand when the
+// buffer filled.
+TEST_F(BiosModule, AnOverlongOutputLineArrivesAsTwoReports) {
+    write_bytes(folder / "scph5552.bin", image_with_crc(0x80000, 0xD786F0B9u, 7));
+    make_toolchain(folder, "long");
+    Progress p;
+    psx_bios_module_set_progress(record, &p);
+    testing::internal::CaptureStdout();
+    acquire_error(folder / "scph5552.bin", folder, 1);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(p.reports.size(), 3u);  // the start, then the two parts
+    EXPECT_FLOAT_EQ(p.reports[1].first, 0.30f);
+    EXPECT_FLOAT_EQ(p.reports[2].first, 0.15f);
+    EXPECT_EQ(p.reports[2].second, "Recompiling your BIOS image\xE2\x80\xA6");
+}
+
 TEST_F(BiosModule, AHangingToolchainIsEndedAtTheLimit) {
     write_bytes(folder / "scph1001.bin", image_with_crc(0x80000, 0x37157331u, 5));
     make_toolchain(folder, "hang");

@@ -18,7 +18,13 @@ const fs::path kExeDir = exe_dir_from_argv(nullptr);
 
 class LauncherPaths : public ::testing::Test {
 protected:
-    void SetUp() override { folder = work_folder(); }
+    void SetUp() override {
+        folder = work_folder();
+        // One remembered-choice file per test: the tests run in parallel and
+        // share the executable's folder.
+        cfg_name = std::string("ztest_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cfg";
+        cfg = cfg_name.c_str();
+    }
     void TearDown() override {
         g_headless = false;
         g_hidden_window = false;
@@ -27,7 +33,8 @@ protected:
         fs::remove(kExeDir / cfg, ec);
     }
     fs::path folder;
-    const char* cfg = "ztest_paths.cfg";
+    std::string cfg_name;
+    const char* cfg = nullptr;
 };
 
 TEST_F(LauncherPaths, UpwardSearchFindsTheNearestFolderHoldingTheRelativePath) {

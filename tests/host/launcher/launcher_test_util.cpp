@@ -149,6 +149,10 @@ void make_toolchain(const fs::path& root, const std::string& behaviour, bool wit
     if (behaviour == "hang") sh += "exec sleep 60\n";
     if (behaviour == "fail") sh += "echo 'emit: broken'\nexit 3\n";
     if (behaviour == "silent") sh += "exit 0\n";
+    // One line of 2000 characters: "compile:", 1015 x, a D, then "emit:" and y up to 2000.
+    if (behaviour == "long")
+        sh += "printf 'compile:%s' \"$(printf '%1015s' '' | tr ' ' x)\"\nprintf D\n"
+              "printf 'emit:%s\\n' \"$(printf '%971s' '' | tr ' ' y)\"\nexit 3\n";
     sh += "echo '  dump: reading the image'\necho 'emit: units'\necho 'opcode 0x2F note'\n"
           "echo '  compile: 12 files'\necho 'self-check: ok'\n"
           "while [ $# -gt 0 ]; do if [ \"$1\" = --out ]; then out=\"$2\"; fi; shift; done\n"

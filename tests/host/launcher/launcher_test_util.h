@@ -50,7 +50,8 @@ size_t count(const std::string& text, const std::string& what);
 // A stand-in BIOS toolchain in <root>/overlay_toolchain whose interpreter is a
 // shell script: it appends its arguments to <root>/builds.txt, prints the
 // progress prefixes and then, by `behaviour`: "good" copies the test-built
-// module to --out; "hang" sleeps; "fail" exits 3; "silent" writes nothing.
+// module to --out; "hang" sleeps; "fail" exits 3; "silent" writes nothing; "long" prints one line of 2000
+// characters and exits 3.
 // `with_tcc` adds the bundled tcc.
 void make_toolchain(const fs::path& root, const std::string& behaviour, bool with_tcc = true);
 
