@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string s_game_options_path;
+std::string s_settings_bios_path;
 
 void settings_file_broken(const fs::path& file) {
     fs::path bad = file;
@@ -121,8 +122,9 @@ void apply_settings(const QuillomarV4::UserSettings& s, StartupValues& v, const 
     if (s.has_fast_forward_toggle_pad)
         g_hotkey_pad_fast_forward_toggle = settings_hotkey_code(s.fast_forward_toggle_pad);
     if (s.has_bios_path && !v.bios_from_cli && !s.bios_path.empty()) {
-        v.owned_args.push_back(anchor_on_exe_dir(argv0, s.bios_path).string());
-        v.bios_path = v.owned_args.back().c_str();
+        // Kept apart from the command line's texts, whose list must never grow.
+        s_settings_bios_path = anchor_on_exe_dir(argv0, s.bios_path).string();
+        v.bios_path = s_settings_bios_path.c_str();
         v.bios_chosen = true;
     }
     if (s.has_disc_path && !v.disc_arg) {

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "host/host_services.h"
 #include "host/launcher.h"
+#include "host/startup.h"
 #include "runtime/bios_module.h"
 #include "runtime/bios_registry.h"
 #include "launcher_test_util.h"
@@ -55,6 +57,18 @@ TEST_F(BiosChoice, TheTestImageIsAcceptedUnderAnyNameAndAnotherImageIsRefused) {
     EXPECT_NE(r.output.find("Bundled BIOS Missing: "), std::string::npos);
     EXPECT_NE(r.output.find("quillomar: no BIOS selected; exiting.\n"), std::string::npos);
     EXPECT_EQ(r.boxes, "") << "a hidden window shows no box";
+}
+
+TEST_F(BiosChoice, TheSettingsNameABiosUnlessTheCommandLineDoes) {
+    write_text(folder / "settings.toml", "[bios]\npath = \"roms/test.rom\"\n");
+    RunResult r = run({"--headless"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("quillomar runtime: loading BIOS from " + rom.string() + "\n"), std::string::npos)
+        << r.output;
+    write_bytes(folder / "other.bin", image_with_crc(0x80000, 0x0000BEEFu, 17));
+    r = run({"--headless", "--bios", (folder / "other.bin").string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("BIOS Mismatch: That BIOS (524288 bytes, CRC32 0000BEEF)"), std::string::npos) << r.output;
 }
 
 TEST_F(BiosChoice, AKnownRetailImageIsBuiltOnceThenLoadedFromTheCache) {
@@ -157,6 +171,40 @@ TEST_F(BiosChoice, RememberedChoiceAndThePrompt) {
     EXPECT_NE(r.boxes.find("box 32 [BIOS Mismatch]"), std::string::npos) << r.boxes;
     EXPECT_EQ(r.boxes.find("Bundled BIOS Missing"), std::string::npos) << r.boxes;
     EXPECT_FALSE(fs::exists(folder / "chooser.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in backend's image (its record's size and CRC-32) under any name
+// is accepted through the registry without building; anything else beside the
+// executable is reported as missing.
+TEST(BuiltInBios, TheBuiltInImageIsFoundByItsRecord) {
+    const fs::path folder = work_folder();
+    const PsxBiosBackend* builtin = psx_bios_bundled();
+    ASSERT_NE(builtin, nullptr);
+    const fs::path image = folder / "any" / "name.rom";
+    write_bytes(image, image_with_crc(builtin->image->size, builtin->image->crc32, 21));
+    const std::string saved = s_bundled_bios_rel;
+    s_bundled_bios_rel = image.string();
+    StartupValues v;
+    v.exe_dir = folder;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(launcher_choose_bios(v));
+    EXPECT_EQ(std::string(v.bios_path), image.string());
+    EXPECT_EQ(psx_bios_active, builtin);
+    EXPECT_TRUE(validate_bios_for_launch(v.bios_path));
+
+    write_bytes(image, image_with_crc(builtin->image->size, builtin->image->crc32 ^ 1u, 22));
+    EXPECT_FALSE(launcher_choose_bios(v));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Bundled BIOS Missing: This build ships its own BIOS (OPENBIOS), but the bundled image is "
+                       "missing or does not match.\n\nExpected next to the executable:\n" + image.string() +
+                       "\n\nReinstall or rebuild.\n"),
+              std::string::npos)
+        << err;
+    s_bundled_bios_rel = saved;
 }
 
 }  // namespace
