@@ -78,6 +78,14 @@ const PsxBiosBackend* bios_backend_for_file(const fs::path& path, uint32_t* crc_
     if (size < 0) return nullptr;
     if (size_out) *size_out = (uint64_t)size;
     if (size == 0) return nullptr;
+    // A file larger than every image that could match (a disc image picked by
+    // mistake) is not read at all; its CRC-32 stays unreported.
+    psx_bios_registry_ctor();
+    uint64_t largest = 0x800000u;
+    for (uint32_t i = 0; i < psx_bios_registry_count; ++i)
+        if (psx_bios_registry[i] && psx_bios_registry[i]->image && psx_bios_registry[i]->image->size > largest)
+            largest = psx_bios_registry[i]->image->size;
+    if ((uint64_t)size > largest) return nullptr;
     in.seekg(0);
     // Read in pieces: a disc image picked by mistake is never held whole.
     uint32_t crc = 0xFFFFFFFFu;

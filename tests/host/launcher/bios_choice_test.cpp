@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "devices/checksum.h"
 #include "host/host_services.h"
 #include "host/launcher.h"
 #include "host/startup.h"
@@ -205,6 +206,25 @@ TEST(BuiltInBios, TheBuiltInImageIsFoundByItsRecord) {
               std::string::npos)
         << err;
     s_bundled_bios_rel = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Only files that some image could match are read for their CRC-32.
+TEST(BuiltInBios, AFileLargerThanAnyImageIsNotRead) {
+    const fs::path folder = work_folder();
+    write_bytes(folder / "disc.bin", Bytes(9u << 20, 0x5A));
+    uint32_t crc = 0x12345678u;
+    uint64_t size = 0;
+    EXPECT_EQ(bios_backend_for_file(folder / "disc.bin", &crc, &size), nullptr);
+    EXPECT_EQ(size, 9u << 20);
+    EXPECT_EQ(crc, 0x12345678u);
+    write_bytes(folder / "small.bin", Bytes(1000, 0x5A));
+    EXPECT_EQ(bios_backend_for_file(folder / "small.bin", &crc, &size), nullptr);
+    EXPECT_EQ(size, 1000u);
+    EXPECT_EQ(crc, crc32_compute(Bytes(1000, 0x5A).data(), 1000));
 }
 
 }  // namespace
