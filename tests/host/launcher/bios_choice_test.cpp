@@ -228,3 +228,30 @@ TEST(BuiltInBios, AFileLargerThanAnyImageIsNotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+PsxBiosImage g_labelled_image = {0, 0, 0, 0, 0, 0x80000u, 0xABCDEF01u, 0, "", "SCPH-1001", 0};
+void no_dispatch(CPUState*, u32) {}
+void no_dispatch_call(CPUState*, u32, u32) {}
+const PsxBiosBackend g_labelled = {&g_labelled_image, no_dispatch, no_dispatch_call, nullptr, 0, nullptr, 0};
+
+// A loaded module whose name is a known image's label is listed once, without
+// its "built on first use" entry.
+TEST(BuiltInBios, TheAcceptedListNamesALoadedRetailImageOnce) {
+    const fs::path folder = work_folder();
+    make_toolchain(folder, "good");
+    ASSERT_TRUE(psx_bios_register(&g_labelled));
+    s_bios_exe_dir = folder.string();
+    const std::string list = bios_accepted_images();
+    EXPECT_NE(list.find("SCPH-1001 (512 KB)"), std::string::npos) << list;
+    EXPECT_EQ(count(list, "SCPH-1001"), 1u) << list;
+    EXPECT_NE(list.find("SCPH-5500 (512 KB, built on first use), SCPH-5501 (512 KB, built on first use), SCPH-5552 "
+                        "(512 KB, built on first use)"),
+              std::string::npos)
+        << list;
+    s_bios_exe_dir.clear();
+    EXPECT_EQ(bios_accepted_images().find("built on first use"), std::string::npos);
+}
+
+}  // namespace
