@@ -9,7 +9,7 @@
 #include "gpu/gr_backend.h"
 #include "gpu/neighbour_services.h"
 #include "gpu/widescreen.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 #include "runtime/memory.h"
 
 uint32_t ws_view_camera_addr = 0, ws_view_min_addr = 0, ws_view_max_addr = 0, ws_view_active_addr = 0;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "gpu/widescreen.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 #include "runtime/gte_enhance.h"
 
 extern "C" {

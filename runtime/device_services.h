@@ -9,4 +9,4 @@
 #include "devices/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
