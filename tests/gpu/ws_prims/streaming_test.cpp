@@ -240,6 +240,31 @@ TEST_F(Streaming, LayerNearTheLevelEdgeFollowsItsOwnWindow) {
         ASSERT_FALSE(log_named("wide_set_view").empty());
         EXPECT_EQ(log_named("wide_set_view").back(), c.view) << c.age;
     }
+    // HUD is exempt from the view: an explicit HUD tag, or the left-HUD range.
+    s_frame_count = f;
+    ASSERT_EQ(gpu_ws_tag_hud_prim(kArena + 0x3C, -1), 1);
+    recording::log.clear();
+    send(kArena + 0x40, {0x78FF0000u, vertex(10, 10)});
+    EXPECT_EQ(log_named("wide_set_view").back(), "wide_set_view 1 0 0 0");
+    gpu_ws_set_nw_left_hud_packet_range(kArena + 0x80, kArena + 0x90);
+    send(kArena + 0x80, {0x78FF0000u, vertex(10, 10)});
+    EXPECT_EQ(log_named("wide_set_view").back(), "wide_set_view 1 0 0 0");
+    send(kArena + 0xC0, {0x78FF0000u, vertex(10, 10)});
+    EXPECT_EQ(log_named("wide_set_view").back(), "wide_set_view 1 -43 0 0");
+    gpu_ws_set_nw_left_hud_packet_range(0, 0);
+}
+
+TEST_F(Streaming, TaggedWorldPrimitivesTakeTheWideVertexRule) {
+    gpu_ws_bg2d_set_host_arena(kArena, 0x100);
+    constexpr u32 kPacket = 0x80001000u;
+    send(kPacket + 4, {0x78FF0000u, vertex(1500, 10)});
+    EXPECT_EQ(log_named("draw_flat_rect").back().rfind("draw_flat_rect -548 ", 0), 0u) << "11-bit x";
+    ASSERT_EQ(gpu_ws_tag_world_primitive(kPacket, 1), 1);
+    send(kPacket + 4, {0x78FF0000u, vertex(1500, 10)});
+    EXPECT_EQ(log_named("draw_flat_rect").back().rfind("draw_flat_rect 1500 ", 0), 0u) << "16-bit x";
+    gpu_ws_bg2d_set_host_arena(0, 0);
+    send(kPacket + 4, {0x78FF0000u, vertex(1500, 10)});
+    EXPECT_EQ(log_named("draw_flat_rect").back().rfind("draw_flat_rect -548 ", 0), 0u) << "only with the arena set";
 }
 
 TEST_F(Streaming, HostPacketsCarryTheirOwnView) {
