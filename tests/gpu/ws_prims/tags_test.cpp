@@ -316,6 +316,46 @@ TEST_F(Tags, BackdropClassifierRules) {
     EXPECT_EQ(s_dbg_match_n, 0u);
 }
 
+TEST_F(Tags, RevealClearAndScreenMaskTagsTakeTheirShapesOnly) {
+    native_wide();
+    struct Case {
+        uint32_t w0;
+        int words;
+        bool reveal, mask;
+    } cases[] = {{0x64808080u, 4, true, false}, {0x65808080u, 4, true, false}, {0x66808080u, 4, false, false},
+                 {0x28FF0000u, 5, false, true}, {0x2AFF0000u, 5, false, true}, {0x2C808080u, 9, false, false}};
+    uint32_t addr = kPacket;
+    for (const Case& c : cases) {
+        uint32_t words[9] = {c.w0, vertex(0, 0), 0x00100010u, vertex(16, 0), 0, vertex(0, 16), 0, vertex(16, 16), 0};
+        poke_word(addr, static_cast<uint32_t>(c.words) << 24 | 0xFFFFFFu);
+        for (int i = 0; i < c.words; ++i) poke_word(addr + 4 + 4 * static_cast<uint32_t>(i), words[i]);
+        EXPECT_EQ(gpu_ws_tag_black_reveal_rect(addr), c.reveal ? 1 : 0) << std::hex << c.w0;
+        EXPECT_EQ(gpu_ws_tag_screen_mask_quad(addr), c.mask ? 1 : 0) << std::hex << c.w0;
+        send_packet(addr);  // latches the command; the lookups use its words
+        const uint32_t key = psx_gpu_packet_key(addr + 4), frame = static_cast<uint32_t>(s_frame_count);
+        EXPECT_EQ(ws_hud_anchor_lookup_result(ws_reveal_clear_tags, key, gp0_words_needed, frame, nullptr),
+                  c.reveal ? 1 : 0);
+        EXPECT_EQ(ws_hud_anchor_lookup_result(ws_screen_mask_tags, key, gp0_words_needed, frame, nullptr),
+                  c.mask ? 1 : 0);
+        addr += 0x40;
+    }
+}
+
+TEST_F(Tags, TiledStripTagKeepsItsPeriodForTheSquashDecoder) {
+    squash();
+    put_packet(kPacket, {0x64808080u, vertex(0, 200), 0, 0x00100010u});
+    ASSERT_EQ(gpu_ws_tag_tiled_strip(kPacket, 160, 32, 16), 1);
+    send_packet(kPacket);
+    const WsScreenTag* t = ws_screen_tag();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->anchor_x, 160);
+    EXPECT_EQ(t->period, 32);
+    EXPECT_EQ(t->tile_width, 16);
+    next_frames(3);
+    send_packet(kPacket);
+    EXPECT_EQ(ws_screen_tag(), nullptr) << "three frames old";
+}
+
 TEST_F(Tags, LinkedListRankCountsEmptyNodes) {
     gpu_ws_begin_linked_list();
     EXPECT_EQ(gp0_ot_rank, -1);
