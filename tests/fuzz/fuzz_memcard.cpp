@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = put_file("card.mcd", data, size);
     MemcardSummary summary;
     memcard_summary_path(path.c_str(), &summary);
-    if (memcard_rebind_path(0, path.c_str()) == 0 && memcard_is_present(0)) {
+    if (memcard_rebind_path(0, path.c_str()) == 0 && memcard_reload_bound() >= 0 && memcard_is_present(0)) {
         uint8_t frame[128];
         for (uint32_t s = 0; s < MEMCARD_FRAMES + 2; ++s) memcard_read_sector(0, s, frame);
         memcard_write_sector(0, 1, frame);

@@ -15,7 +15,7 @@
 namespace zendrel_fuzz {
 
 inline void fresh_machine(CPUState& ctx) {
-    std::memset(g_psx_ram, 0, sizeof g_psx_ram);
+    std::memset(g_psx_ram, 0, 0x200000);  // the 2 MiB in use
     g_psx_ram_mask = 0x1FFFFF;
     g_psx_ram_size = 0x200000;
     ctx = CPUState{};

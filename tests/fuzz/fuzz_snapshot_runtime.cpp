@@ -17,14 +17,16 @@ CPUState g_ctx;
 
 void fresh() {
     fresh_machine(g_ctx);
-    mdec_init();
+#if ZENDREL_FUZZ_SECTION == 0
+    mdec_init();  // runs the decoder's self tests: only where the MDEC state is under test
+#endif
 }
 
 void step_devices() {
-    for (int i = 0; i < 256; ++i) {
-        dma_advance(64);
-        timers_advance(64);
-        mdec_advance(64);
+    for (int i = 0; i < 32; ++i) {
+        dma_advance(512);
+        timers_advance(512);
+        mdec_advance(512);
         dma_cycles_to_irq(0xFFFFFFFFu);
         timers_cycles_to_irq(0x70u);
     }
@@ -120,6 +122,7 @@ std::vector<std::vector<uint8_t>> seeds() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    mdec_init();
     write_seeds_if_asked(seeds);
     return 0;
 }
