@@ -4,6 +4,7 @@
 #include <new>
 
 #include "host/input_neighbours.h"
+#include "host/pad_input_neighbours.h"
 #include "platform/executable.h"
 
 __attribute__((weak)) std::filesystem::path exe_dir_from_argv(const char* argv0) {
@@ -24,3 +25,9 @@ __attribute__((constructor(101))) static void construct_standin_port() {
     if (static_cast<void*>(&zendrel_port) == static_cast<void*>(zendrel_port_standin_storage))
         new (zendrel_port_standin_storage) ZendrelPortConfig();
 }
+
+// The start-up's settings the pad sampling reads: two pads, a windowed run,
+// rewind off.
+__attribute__((weak)) std::int32_t g_offline_pad_count = 2;
+__attribute__((weak)) bool g_headless = false;
+__attribute__((weak)) bool g_rewind_enabled = false;
