@@ -1,0 +1,18 @@
+// Test doubles for the neighbours of the pad sampling: the guest core's
+// render-pass flag, and a determinism self-check whose mash word the tests
+// choose and whose noted pads they read back.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct NotedPad {
+    int port;
+    std::uint16_t buttons;
+    std::uint8_t sticks[4];
+    int type;
+};
+
+extern bool g_test_mash_active;
+extern std::uint16_t g_test_mash_word;
+extern std::vector<NotedPad> g_test_noted_pads;
