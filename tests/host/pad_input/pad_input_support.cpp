@@ -29,6 +29,9 @@ void PadInputTest::SetUp() {
     g_savestate_input_guard_min_until = g_savestate_input_guard_max_until = 0;
     g_test_mash_active = false;
     g_test_noted_pads.clear();
+    g_test_diagnostics_on = false;
+    g_test_bisect_lines.clear();
+    g_test_consumer_notes.clear();
     mod_controller_source_reset();
     mod_pad_transform_reset();
     psx_local_mouse_clear();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "devices/sio.h"
+#include "host/pad_capture.h"
 #include "host/pad_input_neighbours.h"
 #include "host/pad_sampling.h"
 #include "pad_input_doubles.h"
@@ -134,6 +135,38 @@ TEST_F(PadInputTest, SelfCheckMashWordReplacesTheSample) {
     EXPECT_EQ(sio_buttons(0), 0xFFF7);
     ASSERT_EQ(g_test_noted_pads.size(), 1u);
     EXPECT_EQ(g_test_noted_pads[0].buttons, 0xFFF7);
+}
+
+TEST_F(PadInputTest, StartPressDiagnosticsSeeTheSampledPads) {
+    clear_binds();
+    bind(CTL_START, SDL_SCANCODE_RETURN);
+    g_players[0].kind = 1;
+    g_players[1].kind = 1;
+    key(SDL_SCANCODE_RETURN, true);
+    g_test_diagnostics_on = true;
+    sample_pad_into_sio();
+    ASSERT_EQ(g_test_consumer_notes.size(), 2u);
+    EXPECT_EQ(g_test_consumer_notes[0].slot, 0);
+    EXPECT_EQ(g_test_consumer_notes[1].slot, 1);
+    EXPECT_EQ(g_test_consumer_notes[1].frame, 77u);
+    EXPECT_EQ(g_test_consumer_notes[1].buttons, 0xFFF7);
+    ASSERT_EQ(g_test_bisect_lines.size(), 1u) << "port 1 only";
+    EXPECT_EQ(g_test_bisect_lines[0].path, "offline");
+    EXPECT_EQ(g_test_bisect_lines[0].frame, 77u);
+    const int expected[7] = {1, 1, 1, 1, 1, 0, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(g_test_bisect_lines[0].values[i], expected[i]) << i;
+
+    // The netplay capture's logger: the player's own Start and the captured one.
+    PsxNetPad pad = {0xFFFF, {0x80, 0x80, 0x80, 0x80}, 0, 1};
+    capture_pad_log(0, pad);
+    ASSERT_EQ(g_test_bisect_lines.size(), 2u);
+    EXPECT_EQ(g_test_bisect_lines[1].path, "cap");
+    const int cap[7] = {1, 0, -1, -1, 0, 0, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(g_test_bisect_lines[1].values[i], cap[i]) << i;
+    key(SDL_SCANCODE_RETURN, false);
+    g_test_diagnostics_on = false;
+    capture_pad_log(0, pad);
+    EXPECT_EQ(g_test_bisect_lines.size(), 2u);
 }
 
 TEST_F(FreshProcess, AnyDeviceModeFeedsPortOneFromEveryGamepad) {
