@@ -18,6 +18,7 @@
 #include "runtime/interrupts.h"
 #include "runtime/mdec.h"
 #include "runtime/memory.h"
+#include "runtime/mmio.h"
 #include "runtime/neighbour_services.h"
 #include "runtime/traps.h"
 
@@ -82,7 +83,6 @@ DmaGpuHoldRecord gpu_hold[kHoldSize];
 u64 gpu_hold_seq = 0;
 u64 s_walk_start_cycle = 0;
 u64 s_walk_polls = 0;
-u64 s_open_bus_reads = 0, s_open_bus_writes = 0;
 // Walks cancelled by a 0 written to the start bit.
 struct AbortedWalk {
     u32 store_pc, chcr, nodes, steps;
@@ -587,10 +587,10 @@ u32 dma_read(u32 addr) {
                 }
             }
             return channels[n].chcr;
-        default: ++s_open_bus_reads; return 0;
+        default: return 0;  // +0xC: a register that reads 0
         }
     }
-    ++s_open_bus_reads;
+    ++g_io_openbus_reads;
     return 0;
 }
 
@@ -614,7 +614,7 @@ void dma_write_masked(u32 addr, u32 value, u32 mask) {
         return;
     }
     if (addr < 0x1F801080u || addr >= 0x1F8010F0u || (addr & 0xFu) == 0xCu) {
-        ++s_open_bus_writes;
+        ++g_io_openbus_writes;
         return;
     }
     const int n = (int)((addr - 0x1F801080u) >> 4);
@@ -862,23 +862,23 @@ int dma_snapshot_write(u8* buf) {
 
 int dma_snapshot_read(const u8* buf, u32 size) {
     if (!buf || size != 253) return 0;
-    // The walk record is checked before anything changes.
-    const u8* wp = buf + 146;
-    const u8 step = wp[1];
-    const u8* q = wp + 4 + 12;
-    const u32 words = get32(q), index = get32(q);
-    if (index > words || step >= 4) return 0;
-
-    const bool was_walking = gpu_linked_list.active;
+    // Everything is read into copies and checked against what each channel can
+    // hold before anything changes, so a damaged section is refused whole and
+    // no stepping after a load can run longer than a real transfer would.
+    Channel ch[7];
+    MdecAsync md[2];
+    CdromAsync cd;
+    DmaGpuLinkedList w;
+    DelayedComplete dc[7];
     const u8* p = buf;
-    for (Channel& c : channels) {
+    for (Channel& c : ch) {
         c.madr = get32(p);
         c.bcr = get32(p);
         c.chcr = get32(p);
     }
-    dpcr = get32(p);
-    dicr = get32(p);
-    for (MdecAsync& m : mdec_async) {
+    const u32 new_dpcr = get32(p);
+    const u32 new_dicr = get32(p);
+    for (MdecAsync& m : md) {
         m.active = *p++;
         m.started = *p++;
         m.total = get32(p);
@@ -886,13 +886,12 @@ int dma_snapshot_read(const u8* buf, u32 size) {
         m.credit = get32(p);
         m.reserved = get32(p);
     }
-    cdrom_async.active = *p++;
-    cdrom_async.reserved = *p++;
-    cdrom_async.total = get32(p);
-    cdrom_async.remaining = get32(p);
-    cdrom_async.credit = get32(p);
-    cdrom_async.start = get32(p);
-    DmaGpuLinkedList& w = gpu_linked_list;
+    cd.active = *p++;
+    cd.reserved = *p++;
+    cd.total = get32(p);
+    cd.remaining = get32(p);
+    cd.credit = get32(p);
+    cd.start = get32(p);
     w.active = *p++;
     w.step = *p++;
     w.node_enabled = *p++;
@@ -907,11 +906,64 @@ int dma_snapshot_read(const u8* buf, u32 size) {
     w.node_limit = get32(p);
     w.steps = get32(p);
     w.empty_nodes = (s32)get32(p);
-    for (DelayedComplete& d : delayed_complete) {
+    for (DelayedComplete& d : dc) {
         d.pending = *p++;
         d.words = get32(p);
         d.cycles = get32(p);
     }
+
+    // MDEC records: a transfer is at most one block transfer long, its
+    // remaining words within it; the credit is clamped to what the remaining
+    // words can use (it only ever limits how many move).
+    for (int n = 0; n < 2; ++n) {
+        MdecAsync& m = md[n];
+        if (m.active > 1 || m.started > 1) return 0;
+        if (!m.active) {
+            m = MdecAsync{};
+            continue;
+        }
+        if (m.total > kMaxBlockWords || m.remaining > m.total) return 0;
+        const u64 usable = (u64)m.remaining * (n == 0 ? 1u : 14u);
+        if (m.credit > usable) m.credit = (u32)usable;
+    }
+    if (cd.active > 1) return 0;
+    if (!cd.active) {
+        cd = CdromAsync{};
+    } else {
+        if (cd.total > kMaxBlockWords || cd.remaining > cd.total) return 0;
+        if (cd.credit > cd.remaining) cd.credit = cd.remaining;
+        cd.start = fold(cd.start);
+    }
+    // The walk: a running walk is at a real step, within the node limit every
+    // walk starts with, on a node of at most 255 words, and one cycle or less
+    // from its next step.
+    if (w.active > 1 || w.node_enabled > 1 || w.stopped_by_limit > 1) return 0;
+    if (w.index > w.words || w.step >= 4) return 0;
+    if (w.active) {
+        if (w.step == 0 || w.words > 0xFFu || w.node_limit == 0 || w.node_limit > kNodeLimit ||
+            w.nodes > w.node_limit || w.countdown > 1 || (w.step == 3 && w.index >= w.words))
+            return 0;
+    }
+    // Delayed completions wait at most what the longest block transfer costs
+    // (48 cycles per SPU word).
+    for (DelayedComplete& d : dc) {
+        if (d.pending > 1) return 0;
+        if (!d.pending) {
+            d = DelayedComplete{};
+            continue;
+        }
+        if (d.words > kMaxBlockWords || d.cycles > 48u * kMaxBlockWords) return 0;
+    }
+
+    const bool was_walking = gpu_linked_list.active;
+    std::memcpy(channels, ch, sizeof channels);
+    dpcr = new_dpcr;
+    dicr = new_dicr;
+    mdec_async[0] = md[0];
+    mdec_async[1] = md[1];
+    cdrom_async = cd;
+    gpu_linked_list = w;
+    for (int n = 0; n < 7; ++n) delayed_complete[n] = dc[n];
     if (was_walking) gpu_ws_end_linked_list();
     if (w.active) {
         gpu_ws_begin_linked_list();

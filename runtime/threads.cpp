@@ -3,6 +3,7 @@
 // or on host fibers (one per guest thread, switched cooperatively).
 #include "runtime/threads.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -205,8 +206,11 @@ u32 psx_fiber_stack_bytes(void) {
         const char* v = std::getenv("PSX_FIBER_STACK_KB");
         if (!v || !v[0]) return 1024u * 1024u;
         char* end = nullptr;
+        errno = 0;
         unsigned long kb = std::strtoul(v, &end, 10);
-        if (end == v || *end != '\0' || kb > 4u * 1024u * 1024u) {
+        // The size in bytes must fit 32 bits: 4194304 KiB and more would wrap
+        // (to 0 at exactly 4 GiB, which the platform takes as its default).
+        if (end == v || *end != '\0' || errno == ERANGE || v[0] == '-' || kb > 0xFFFFFFFFul / 1024u) {
             std::fprintf(stderr, "quillomar runtime: ignoring PSX_FIBER_STACK_KB=\"%s\" (not a usable decimal size)\n", v);
             return 1024u * 1024u;
         }

@@ -271,6 +271,96 @@ TEST_F(Dma, SnapshotRoundTripKeepsAWalkInFlightAndRejectsBadInput) {
     ASSERT_EQ(dma_snapshot_write(again.data()), 1);
 }
 
+// Snapshot offsets of the records checked on load.
+constexpr size_t kMdec0 = 92, kMdec1 = 110, kCd = 128, kWalk = 146, kDelayed = 190;
+
+void put_le(std::vector<u8>& s, size_t off, u32 v) {
+    for (int i = 0; i < 4; ++i) s[off + i] = static_cast<u8>(v >> (8 * i));
+}
+
+// Every count a section gives is checked against what its channel can hold; a
+// damaged record refuses the whole section and leaves the controller as it was.
+TEST_F(Dma, SnapshotRecordsAreBoundedByWhatTheChannelCanHold) {
+    build_list();
+    start_walk(0x1000);
+    dma_advance(2);
+    std::vector<u8> snap(dma_snapshot_bytes());
+    ASSERT_EQ(dma_snapshot_write(snap.data()), 1);
+    struct Case {
+        const char* what;
+        size_t off;
+        u32 value;
+        bool byte;
+        int accepted;
+    } cases[] = {
+        {"walk node limit beyond the runaway bound", kWalk + 32, 0xFFFFFFFFu, false, 0},
+        {"walk node limit of the bound", kWalk + 32, 0x40000u, false, 1},
+        {"walk nodes past the limit", kWalk + 28, 0x40001u, false, 0},
+        {"walk node words beyond a header's 255", kWalk + 16, 0x1000000u, false, 0},
+        {"walk step 0 while active", kWalk + 1, 0, true, 0},
+        {"walk countdown of hours", kWalk + 24, 0xFFFFFFF0u, false, 0},
+        {"walk active flag not 0 or 1", kWalk, 7, true, 0},
+        {"MDEC in: remaining beyond the block bound", kMdec0 + 6, 0xFFFFFFFFu, false, 0},
+        {"MDEC out: active flag 2", kMdec1, 2, true, 0},
+        {"CD-ROM: total beyond the block bound", kCd + 2, 0x80001u, false, 0},
+        {"delayed completion: words beyond the block bound", kDelayed + 9 * 4 + 1, 0x80001u, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> s = snap;
+        if (c.byte)
+            s[c.off] = static_cast<u8>(c.value);
+        else
+            put_le(s, c.off, c.value);
+        // The record under test is live (an inactive record is cleared on load).
+        if (c.off >= kDelayed) s[kDelayed + 9 * 4] = 1;  // pending
+        if (c.off > kMdec0 && c.off < kMdec1) s[kMdec0] = 1;
+        if (c.off > kCd && c.off < kWalk) s[kCd] = 1;
+        dma_init();
+        EXPECT_EQ(dma_snapshot_read(s.data(), 253), c.accepted) << c.what;
+        EXPECT_EQ(dma_gpu_linked_list_active(), c.accepted) << c.what;  // refused: nothing changed
+    }
+}
+
+// An accepted record still cannot run away: a list that loops on itself stops
+// at the node limit within the one device step that reaches it, and MDEC and
+// CD-ROM records with credits beyond their words move only their words.
+TEST_F(Dma, DeviceStepAfterACraftedLoadStaysInBounds) {
+    poke32(0x5000, 0x5000u);  // empty node pointing at itself
+    start_walk(0x5000);
+    dma_advance(3);
+    ASSERT_TRUE(dma_gpu_linked_list_active());
+    std::vector<u8> s(dma_snapshot_bytes());
+    ASSERT_EQ(dma_snapshot_write(s.data()), 1);
+    put_le(s, kWalk + 28, 0x3FFF0u);  // nodes: 16 short of the limit
+    // MDEC out: 4 words left, a saturated credit; CD-ROM record starting
+    // outside RAM with a saturated credit.
+    s[kMdec1] = 1;
+    s[kMdec1 + 1] = 1;
+    put_le(s, kMdec1 + 2, 4);
+    put_le(s, kMdec1 + 6, 4);
+    put_le(s, kMdec1 + 10, 0xFFFFFFFFu);
+    s[kCd] = 1;
+    put_le(s, kCd + 2, 2);
+    put_le(s, kCd + 6, 2);
+    put_le(s, kCd + 10, 0xFFFFFFFFu);
+    put_le(s, kCd + 14, 0xFFFFFFF0u);
+    dma_init();
+    ASSERT_EQ(dma_snapshot_read(s.data(), 253), 1);
+    DmaDebugState d;
+    dma_debug_get_state(&d);
+    EXPECT_EQ(d.mdec_remaining[1], 4u);
+    EXPECT_EQ(d.cdrom_remaining, 2u);
+    EXPECT_LE(dma_cycles_to_irq(0x08), 1u);
+    dma_advance(0x10000000u);
+    EXPECT_FALSE(dma_gpu_linked_list_active());
+    dma_debug_get_state(&d);
+    EXPECT_EQ(d.walk_nodes, 0x40000u);
+    EXPECT_EQ(dma_read(madr(2)), 0x5000u);  // stopped by the limit at the looping node
+    DmaGpuOtStats st;
+    dma_debug_get_gpu_ot_stats(&st);
+    EXPECT_EQ(st.limit_stops, 1u);
+}
+
 TEST_F(Dma, HostCdromWriteChecksItsRange) {
     const u32 words[2] = {0x11111111u, 0x22222222u};
     EXPECT_EQ(dma_host_cdrom_write(0x80010000u, words, 8, 16), 1);

@@ -106,9 +106,11 @@ void IrqTest::reset_machine() {
     // scheduler's own device stepping is held off (the core-memory cases and
     // the CPU-hold case below cover it).
     psx_in_device_service = 1;
+    // The Cause pointer moves to this case's context first: interrupts_init()
+    // writes through it, and the previous case's context is gone.
+    psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
     interrupts_init();
     psx_video_timing_set_pal(0);
-    psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
     timers_init();
     dma_init();
     psx_idle_reset();

@@ -1,5 +1,7 @@
 // Guest thread switches by ChangeThread: through the run loop (high-level
 // scheduler) and on host fibers.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,38 @@ TEST_F(Threads, HandlerThreadSwitchIsDeferredToTheNextPoll) {
 TEST_F(Threads, FiberStackSizeDefaultsToOneMegabyte) {
     // PSX_FIBER_STACK_KB is not set for this test program.
     EXPECT_EQ(psx_fiber_stack_bytes(), 1024u * 1024u);
+}
+
+// A size whose byte count does not fit 32 bits is refused with a message and
+// the default is used, instead of wrapping to 0; the largest size that fits is
+// taken. Each value is read in a fresh process (the size is read once).
+TEST_F(Threads, FiberStackSizeBeyond32BitsIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* value;
+        u32 bytes;
+        bool refused;
+    } cases[] = {
+        {"4194304", 1024u * 1024u, true},      // 4 GiB: would wrap to 0
+        {"8388608", 1024u * 1024u, true},
+        {"18446744073709551615", 1024u * 1024u, true},
+        {"-1", 1024u * 1024u, true},
+        {"4194303", 4194303u * 1024u, false},  // the largest that fits
+        {"512", 512u * 1024u, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                setenv("PSX_FIBER_STACK_KB", c.value, 1);
+                const u32 got = psx_fiber_stack_bytes();
+                std::fprintf(stderr, "bytes=%u\n", got);
+                std::exit(got == c.bytes ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0),
+            c.refused ? std::string("ignoring PSX_FIBER_STACK_KB=\"") + c.value + "\"" : std::string("bytes="))
+            << c.value;
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
 }
 
 }  // namespace
