@@ -474,9 +474,11 @@ inline void rfe(CPUState* c) {
     psx_rfe_mark_escape();
 }
 
-inline void cop2(CPUState* c, u32 word) {
+// COP2 command at guest address `at` (named by a crash report when the word is
+// no GTE command); word is the whole instruction word.
+inline void cop2(CPUState* c, u32 at, u32 word) {
     psx_cyc_step(c, 0);
-    gte_execute(c, word);
+    gte_execute_at(c, word, at);
 }
 inline void mfc2(CPUState* c, u32 rt, u32 rd) {
     psx_cyc_step(c, bit(rt));

@@ -202,6 +202,15 @@ TEST_F(KitTest, BiosGteWordTransfersCheckAlignment) {
     EXPECT_EQ(s_last_write_addr, 0x80001008u);
 }
 
+// A translated COP2 command that is no GTE command names its own guest address
+// and the whole word in the crash report.
+TEST_F(KitTest, UnknownGteCommandReportsTheInstructionAddress) {
+    ctx.pc = 0;  // as while translated code runs
+    EXPECT_EXIT(cop2(&ctx, 0x80010040, 0x4A00003Cu), ::testing::ExitedWithCode(1),
+                "GTE: unknown command 0x4A00003C \\(function 0x3C\\) @ PC=0x80010040");
+    EXPECT_EQ(read_crash_file().rfind("GTE: unknown command 0x4A00003C (function 0x3C) @ PC=0x80010040", 0), 0u);
+}
+
 TEST_F(KitTest, BiosAddOverflowIsFatal) {
     ctx.gpr[T0] = 0x7FFFFFFF;
     ctx.gpr[T1] = 1;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "interp_env.h"
 #include "mips_asm.h"
@@ -13,6 +14,7 @@
 #include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
 #include "runtime/interpreter.h"
+#include "runtime/lockstep.h"
 #include "runtime/memory.h"
 #include "runtime/mixed_dispatch.h"
 #include "runtime/traps.h"
@@ -134,6 +136,19 @@ TEST_F(InterpCasesTest, BreakEndsTheProgram) {
         ::testing::ExitedWithCode(1), "BREAK @ PC=0x80100004, code=0x00123");
 }
 
+// A COP2 word that is no GTE command stops the program with the whole word and
+// the guest address of the instruction (the context's pc is 0 while code runs).
+TEST_F(InterpCasesTest, UnknownGteCommandReportsTheWordAndItsAddress) {
+    store_code(0x80100000, {addiu(T0, ZERO, 1), 0x4BF8001Au, nop()});
+    EXPECT_EXIT(
+        {
+            char dir[] = "/tmp/core_interp_XXXXXX";
+            if (!mkdtemp(dir) || chdir(dir) != 0) std::exit(2);
+            dirty_ram_dispatch(&ctx, 0x80100000, 0);
+        },
+        ::testing::ExitedWithCode(1), "GTE: unknown command 0x4BF8001A \\(function 0x1A\\) @ PC=0x80100004");
+}
+
 TEST_F(InterpCasesTest, InstructionGuardYieldsAtTheNextInstruction) {
     store_code(0x80100000, {beq(ZERO, ZERO, -1), nop()});
     const u64 yields = g_dirty_ram_guard_yields;
@@ -163,6 +178,66 @@ TEST_F(InterpCasesTest, CallIntoTranslatedCodeAndBack) {
     EXPECT_EQ(ctx.gpr[V0], 12u);
     EXPECT_EQ(ctx.gpr[V1], 24u);
     EXPECT_EQ(ctx.gpr[RA], 0x80100008u);
+}
+
+// A call whose delay slot holds a branch, as the first instruction of a run, is
+// refused before anything happens: the translated callee does not run and no
+// register (the link included) changes.
+TEST_F(InterpCasesTest, CallWithABranchInItsDelaySlotIsRefusedUntouched) {
+    register_reference_text();
+    ctx.gpr[T0] = 0x80010000;
+    ctx.gpr[SP] = 0x801FFF00;
+    struct Case {
+        const char* what;
+        u32 call;
+    } cases[] = {
+        {"jal", jal(0x80010000)},
+        {"jalr ra", r_type(T0, 0, RA, 0, 0x09)},
+        {"jalr t1", r_type(T0, 0, T1, 0, 0x09)},
+    };
+    for (const Case& c : cases) {
+        store_code(0x80100000, {c.call, beq(ZERO, ZERO, 4), nop()});
+        g_native_callee_runs = 0;
+        const CPUState before = ctx;
+        EXPECT_EQ(dirty_ram_dispatch(&ctx, 0x80100000, 0), 0) << c.what;
+        EXPECT_EQ(g_native_callee_runs, 0) << c.what;
+        EXPECT_EQ(std::memcmp(&before, &ctx, sizeof ctx), 0) << c.what;
+        EXPECT_EQ(g_unsupported_pc, 0x80100004u) << c.what;
+        EXPECT_STREQ(g_unsupported_reason, "control-transfer in delay slot");
+    }
+}
+
+u64 func_check_count(const char* name) {
+    char buf[8192];
+    ls_get_func_json(buf, sizeof buf);
+    const std::string s = buf, key = std::string("\"") + name + "\":";
+    const size_t at = s.find(key);
+    EXPECT_NE(at, std::string::npos) << name;
+    return at == std::string::npos ? 0 : std::stoull(s.substr(at + key.size()));
+}
+
+// With a frame window set, the function-level lockstep check is armed around
+// every call into translated code, from the mixed dispatch and from
+// interpreted code; nothing starts its recording, so each such call counts as
+// not recorded. Without a window nothing is counted.
+TEST_F(InterpCasesTest, FunctionLevelCheckIsArmedAroundCallsIntoTranslatedCode) {
+    register_reference_text();
+    store_code(0x80100000, {jal(0x80010000), addiu(A1, ZERO, 7), jr(ZERO), nop()});
+    ctx.gpr[SP] = 0x801FFF00;
+    const u64 before = func_check_count("skipped_unhandled");
+    dirty_ram_dispatch(&ctx, 0x80100000, 0);  // interpreted code calls translated code
+    EXPECT_EQ(func_check_count("skipped_unhandled"), before);
+
+    ls_func_set_window(0, 0xFFFFFFFFu);
+    g_native_callee_runs = 0;
+    ASSERT_EQ(dirty_ram_dispatch(&ctx, 0x80100000, 0), 1);
+    EXPECT_EQ(g_native_callee_runs, 1);
+    EXPECT_EQ(func_check_count("skipped_unhandled"), before + 1);
+    ctx.gpr[RA] = 0x80100008;
+    dirty_ram_dispatch(&ctx, 0x80010000, 0);  // the mixed dispatch runs it natively
+    EXPECT_EQ(g_native_callee_runs, 2);
+    EXPECT_EQ(func_check_count("skipped_unhandled"), before + 2);
+    ls_func_set_window(0, 0);
 }
 
 TEST_F(InterpCasesTest, CallContract) {
