@@ -16,6 +16,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/guest_hooks.h"
 #include "runtime/lockstep.h"
+#include "runtime/threads.h"
 #include "runtime/interp_run.h"
 #include "runtime/interp_services.h"
 #include "runtime/interrupts.h"
@@ -990,8 +991,19 @@ int interp_enter_compiled(CPUState* ctx, u32 target) {
             }
             return addr ? static_cast<const char*>(addr) + size : nullptr;
         }();
+        // Measured against the stack in use: a guest thread's fiber has its
+        // own, of its own size.
         const char here = 0;
-        if (base && (u64)(base - &here) > budget) {
+        size_t fiber_bytes = 0;
+        const char* top = psx_fiber_stack_top(&fiber_bytes);
+        u64 limit = budget;
+        if (top) {
+            const u64 cap = fiber_bytes - fiber_bytes / 4;
+            if (cap < limit) limit = cap;
+        } else {
+            top = base;
+        }
+        if (top && (u64)(top - &here) > limit) {
             // Too deep on the host stack: unwind and let the dispatcher run it.
             ctx->pc = target;
             g_psx_call_bail = 1;

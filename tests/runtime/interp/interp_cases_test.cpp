@@ -17,6 +17,7 @@
 #include "runtime/lockstep.h"
 #include "runtime/memory.h"
 #include "runtime/mixed_dispatch.h"
+#include "runtime/threads.h"
 #include "runtime/traps.h"
 
 namespace interp_test {
@@ -238,6 +239,40 @@ TEST_F(InterpCasesTest, FunctionLevelCheckIsArmedAroundCallsIntoTranslatedCode) 
     EXPECT_EQ(g_native_callee_runs, 2);
     EXPECT_EQ(func_check_count("skipped_unhandled"), before + 2);
     ls_func_set_window(0, 0);
+}
+
+// On a guest thread's fiber the host stack is measured against the fiber's own
+// stack: interpreted code there hands its call to translated code as on the
+// thread's stack, without a bail.
+struct FiberRun {
+    InterpTest* test;
+    CPUState* ctx;
+    PlatformFiber* back;
+    int result;
+};
+
+TEST_F(InterpCasesTest, CallIntoTranslatedCodeFromAGuestThreadFiber) {
+    register_reference_text();
+    store_code(0x80100000, {jal(0x80010000), addiu(A1, ZERO, 7), addu(V1, V0, V0), jr(ZERO), nop()});
+    ctx.gpr[A0] = 5;
+    ctx.gpr[SP] = 0x801FFF00;
+    g_native_callee_runs = 0;
+    FiberRun run{this, &ctx, psx_fiber_convert_thread(), -1};
+    ASSERT_NE(run.back, nullptr);
+    PlatformFiber* f = psx_fiber_create(psx_fiber_stack_bytes(), [](void* p) {
+        auto* r = static_cast<FiberRun*>(p);
+        r->result = dirty_ram_dispatch(r->ctx, 0x80100000, 0);
+        psx_fiber_switch(r->back);
+    }, &run);
+    ASSERT_NE(f, nullptr);
+    psx_fiber_switch(f);
+    psx_fiber_destroy(f);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(g_psx_call_bail, 0);
+    EXPECT_EQ(g_native_callee_runs, 1);
+    EXPECT_EQ(ctx.gpr[V1], 24u);
+    size_t bytes = 1;
+    EXPECT_EQ(psx_fiber_stack_top(&bytes), nullptr);  // back on the thread's stack
 }
 
 TEST_F(InterpCasesTest, CallContract) {
