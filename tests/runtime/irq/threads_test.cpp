@@ -1,7 +1,10 @@
 // Guest thread switches by ChangeThread: through the run loop (high-level
 // scheduler) and on host fibers.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "runtime/bios_registry.h"
 #include "runtime/dispatch.h"
 #include "runtime/interrupts.h"
+#include "runtime/lockstep.h"
 #include "runtime/threads.h"
 #include "runtime/timers.h"
 #include "runtime/translated_kit.h"
@@ -125,11 +129,49 @@ TEST_F(Threads, HandlerThreadSwitchIsDeferredToTheNextPoll) {
     psx_irq_get_stats(&st);
     EXPECT_EQ(st.deferred_switches, 1u);
     EXPECT_EQ(st.completed_deferred_switches, 1u);
+    // The poll that completed the switch left through the run loop's escape;
+    // the record suppression it raised was lowered all the same, at the
+    // landing (the last one; earlier ones land inside the handler, under the
+    // poll that delivered it).
+    ASSERT_FALSE(g_probe.suppress_at_landing.empty());
+    EXPECT_EQ(g_probe.suppress_at_landing.back(), 0) << g_probe.suppress_at_landing.size();
 }
 
 TEST_F(Threads, FiberStackSizeDefaultsToOneMegabyte) {
     // PSX_FIBER_STACK_KB is not set for this test program.
     EXPECT_EQ(psx_fiber_stack_bytes(), 1024u * 1024u);
+}
+
+// The run loop's escape is armed only inside psx_scheduler_run: a thread switch
+// or a savestate resume outside it stops the program with a crash report
+// instead of jumping through an unarmed jump buffer.
+TEST_F(Threads, EscapeOutsideTheRunLoopIsAFatalErrorWithACrashReport) {
+    psx_hle_scheduler_set_default(1);
+    char dir[] = "/tmp/core_irq_escape_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string report = std::string(dir) + "/psx_crash.txt";
+    ctx.gpr[psx_kit::A1] = kTcbB;
+    EXPECT_EXIT(
+        {
+            if (chdir(dir) != 0) std::exit(2);
+            psx_change_thread(&ctx);
+        },
+        ::testing::ExitedWithCode(1), "scheduler: escape outside the run loop \\(code 1, TCB 0x800020C0");
+    std::ifstream f(report);
+    std::string line;
+    std::getline(f, line);
+    EXPECT_EQ(line.rfind("scheduler: escape outside the run loop (code 1, TCB 0x800020C0", 0), 0u) << line;
+    std::remove(report.c_str());
+    EXPECT_EXIT(
+        {
+            if (chdir(dir) != 0) std::exit(2);
+            psx_scheduler_resume_at(0x80020000u);
+        },
+        ::testing::ExitedWithCode(1), "resume PC 0x80020000");
+    std::ifstream g(report);
+    EXPECT_TRUE(g.good());
+    std::remove(report.c_str());
+    rmdir(dir);
 }
 
 // A size whose byte count does not fit 32 bits is refused with a message and
