@@ -129,7 +129,7 @@ int xa_resample(const int16_t* in, int n, int rate, int16_t* out) {
         for (int ch = 0; ch < 2; ++ch) {
             const int32_t a = in[p * 2 + ch];
             const int32_t b = in[nxt * 2 + ch];
-            out[produced * 2 + ch] = (int16_t)(a + (b - a) * q / 44100);
+            out[produced * 2 + ch] = (int16_t)(a + (int64_t)(b - a) * q / 44100);  // 65535 * 44099 > INT32_MAX
         }
         ++produced;
         q += rate;
