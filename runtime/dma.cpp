@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "devices/cdrom_debug.h"
 #include "platform/clock.h"
 #include "runtime/cycles.h"
 #include "runtime/device_services.h"
@@ -77,6 +78,10 @@ struct CdLogRecord {
 CdLogRecord cd_dma_log[kCdLogSize];
 u16 cd_dma_log_head = 0;
 u64 cd_dma_log_total = 0;
+constexpr u32 kCdHistorySize = 8192;
+DmaCdromHistoryRecord cd_history[kCdHistorySize];
+u64 cd_history_seq = 0;
+DmaCdromHistoryRecord* cd_history_open = nullptr;  // the running transfer's record
 DmaGpuOtStats gpu_ot_stats = {};
 constexpr u32 kHoldSize = 4096;
 DmaGpuHoldRecord gpu_hold[kHoldSize];
@@ -232,9 +237,66 @@ struct ChannelScope {
     }
 };
 
+// CD-ROM history: a record per transfer, with the drive's sector state at
+// both ends and the first and last 16 words moved.
+void cd_history_begin(u32 words) {
+    DmaCdromHistoryRecord& r = cd_history[cd_history_seq % kCdHistorySize];
+    r = DmaCdromHistoryRecord{};
+    r.seq = cd_history_seq++;
+    r.frame_start = psx_host_frame_number();
+    r.start_addr = fold(channels[3].madr);
+    r.requested_words = words;
+    r.bcr = channels[3].bcr;
+    r.chcr = channels[3].chcr;
+    r.dpcr = dpcr;
+    r.dicr_start = dicr_read_form(dicr);
+    r.i_stat_start = i_stat;
+    r.func = g_debug_current_func_addr;
+    r.pc = g_debug_last_store_pc;
+    CdromDebugState d{};
+    cdrom_debug_snapshot(&d);
+    r.lba = (u32)d.last_lba;
+    r.sector_size = (u32)d.sector_size;
+    r.sector_read_pos_start = (u32)d.sector_pos;
+    r.mode = d.mode;
+    r.sector_available_start = d.sector_avail != 0;
+    cd_history_open = &r;
+}
+
+void cd_history_word(u32 word) {
+    DmaCdromHistoryRecord* r = cd_history_open;
+    if (!r) return;
+    if (r->first_count < 16) r->first_words[r->first_count++] = word;
+    r->last_words[r->moved_words % 16] = word;  // put in order at the end
+    ++r->moved_words;
+}
+
+void cd_history_end(int completed) {
+    DmaCdromHistoryRecord* r = cd_history_open;
+    if (!r) return;
+    cd_history_open = nullptr;
+    r->frame_end = psx_host_frame_number();
+    r->final_addr = fold(channels[3].madr);
+    r->dicr_end = dicr_read_form(dicr);
+    r->i_stat_end = i_stat;
+    r->completed = (u8)completed;
+    CdromDebugState d{};
+    cdrom_debug_snapshot(&d);
+    r->sector_read_pos_end = (u32)d.sector_pos;
+    r->sector_available_end = d.sector_avail != 0;
+    const u32 kept = r->moved_words < 16 ? r->moved_words : 16;
+    u32 ordered[16];
+    for (u32 i = 0; i < kept; ++i) ordered[i] = r->last_words[(r->moved_words - kept + i) % 16];
+    std::memcpy(r->last_words, ordered, kept * 4);
+    r->last_count = (u8)kept;
+}
+
 void cancel(int n) {
     if (n == 0 || n == 1) mdec_async[n] = MdecAsync{};
-    if (n == 3) cdrom_async = CdromAsync{};
+    if (n == 3) {
+        cd_history_end(0);
+        cdrom_async = CdromAsync{};
+    }
     if (n == 2 && gpu_linked_list.active) {
         s_aborted_walks[s_aborted_walk_seq++ % 8] = {g_debug_last_store_pc, channels[2].chcr, gpu_linked_list.nodes,
                                                      gpu_linked_list.steps, psx_get_cycle_count() - s_walk_start_cycle,
@@ -379,8 +441,10 @@ void try_execute(int n) {
         }
         if (cdrom_async.active) break;
         cdrom_async = CdromAsync{1, 0, w, w, 0, fold(c.madr)};
+        cd_history_begin(w);
         if (w == 0) {
             cdrom_async = CdromAsync{};
+            cd_history_end(1);
             complete_transfer(3);
         }
         break;
@@ -493,7 +557,9 @@ void advance_cdrom(u32 cycles) {
     u32 a = fold(c.madr);
     u32 moved = 0;
     while (moved < r.credit && r.remaining > 0 && cdrom_dma_ready()) {
-        psx_write_word(a, cdrom_dma_read());
+        const u32 word = cdrom_dma_read();
+        cd_history_word(word);
+        psx_write_word(a, word);
         dirty_ram_mark_executable_range(a, 4);
         a = step_addr(a, c.chcr);
         ++moved;
@@ -512,6 +578,7 @@ void advance_cdrom(u32 cycles) {
             }
         }
         r = CdromAsync{};
+        cd_history_end(1);
         complete_transfer(3);
     }
 }
@@ -564,6 +631,8 @@ void dma_init(void) {
     g_dma_cur_ch = -1;
     g_dma_cur_madr = g_dma_cur_bcr = 0;
     dma_trace_seq = 0;
+    cd_history_seq = 0;
+    cd_history_open = nullptr;
     cd_dma_log_head = 0;
     cd_dma_log_total = 0;
     gpu_ot_stats = DmaGpuOtStats{};
@@ -1011,6 +1080,14 @@ u32 dma_debug_get_gpu_hold(const DmaGpuHoldRecord** ring, u64* seq) {
     if (ring) *ring = gpu_hold;
     if (seq) *seq = gpu_hold_seq;
     return kHoldSize;
+}
+u64 dma_debug_get_cdrom_history(const DmaCdromHistoryRecord** ring) {
+    if (ring) *ring = cd_history;
+    return cd_history_seq;
+}
+void dma_debug_clear_cdrom_history(void) {
+    cd_history_seq = 0;
+    cd_history_open = nullptr;
 }
 u64 cd_dma_log_get_total(void) { return cd_dma_log_total; }
 u64 cd_dma_log_get_entry(u64 i, s32* lba, u32* start, u32* length) {
