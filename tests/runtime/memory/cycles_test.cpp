@@ -2,6 +2,9 @@
 // and GTE interlocks, frozen time.
 #include "memory_test_env.h"
 #include "runtime/cycles.h"
+#include "runtime/memory.h"
+#include "runtime/dma.h"
+#include "runtime/timers.h"
 
 namespace memory_test {
 namespace {
@@ -15,6 +18,31 @@ TEST_F(CyclesTest, DeviceStepsStopAtEveryEventCycle) {
     EXPECT_EQ(g_doubles.advances, advances);
     EXPECT_EQ(psx_cycle_count, 1000u);
     EXPECT_EQ(psx_devices_synced_cycle(), 1000u);
+}
+
+// Every device step runs the devices in one order: serial port, CD-ROM drive,
+// DMA, root counters, then the interrupt layer (VBlank). The first two see the
+// others not yet stepped; a DMA completion due on the VBlank cycle and the
+// counter land in the same step.
+TEST_F(CyclesTest, DevicesAreSteppedInTheirFixedOrder) {
+    timers_init();
+    dma_init();
+    dma_write(0x1F8010F0u, 0x08000000u | (8u << 16));  // channel 4 enabled
+    dma_write(0x1F8010C0u, 0x1000u);
+    dma_write(0x1F8010C4u, 1);
+    set_vblank_in(100);
+    psx_advance_cycles(52);  // the SPU transfer below completes 48 cycles after its start
+    g_doubles.steps.clear();
+    dma_write(0x1F8010C8u, 0x01000001u);  // one word to the SPU
+    psx_advance_cycles(48);
+    const std::vector<std::vector<u32>> steps = {
+        {'S', 47, 52, 0, 0x01000001u}, {'C', 47, 52, 0, 0x01000001u},
+        {'S', 1, 99, 0, 0x01000001u},  {'C', 1, 99, 0, 0x01000001u},
+    };
+    EXPECT_EQ(g_doubles.steps, steps);
+    EXPECT_EQ(timers_read(0x1F801100u), 100u);
+    EXPECT_EQ(i_stat & 1u, 1u);                         // VBlank
+    EXPECT_EQ(dma_read(0x1F8010C8u) & 0x01000000u, 0u);  // the DMA completed in the same step
 }
 
 TEST_F(CyclesTest, DeadlineIsNeverFarAhead) {
