@@ -142,6 +142,30 @@ TEST_F(Threads, FiberStackSizeDefaultsToOneMegabyte) {
     EXPECT_EQ(psx_fiber_stack_bytes(), 1024u * 1024u);
 }
 
+// A savestate restore made from inside running code resumes through the run
+// loop: the nested host frames are dropped and execution goes on at the
+// restored address (a resume label of a translated function), with the
+// registers the restore left.
+TEST_F(Threads, ResumeAfterASavestateRestoreContinuesAtTheRestoredAddress) {
+    psx_hle_scheduler_set_default(1);
+    poke32(kTcbA + 0x88, 0x80010000u);  // thread A runs the polling function
+    static int restores;
+    restores = 0;
+    g_probe.on_block = [this] {
+        if (restores++ > 0) return;
+        ctx.gpr[psx_kit::T0] = 40;  // what the restored state holds
+        ctx.gpr[psx_kit::S0] = 2;
+        psx_scheduler_resume_at(0x80010010u);
+    };
+    psx_scheduler_run(&ctx);
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(g_probe.label_runs, 1);  // the label ran once, from the restore
+    EXPECT_EQ(ctx.gpr[psx_kit::V0], 42u);
+    EXPECT_EQ(psx_scheduler_top_level_resume_active(), 1);
+    psx_scheduler_top_level_resume_clear();
+    EXPECT_EQ(g_psx_dispatch_depth, 0);
+}
+
 // The run loop's escape is armed only inside psx_scheduler_run: a thread switch
 // or a savestate resume outside it stops the program with a crash report
 // instead of jumping through an unarmed jump buffer.
