@@ -150,6 +150,15 @@ TEST_F(InterpCasesTest, UnknownGteCommandReportsTheWordAndItsAddress) {
         ::testing::ExitedWithCode(1), "GTE: unknown command 0x4BF8001A \\(function 0x1A\\) @ PC=0x80100004");
 }
 
+// A routine that calls itself without end nests the dispatcher one level per
+// call; past the recursion limit the guard stops the program.
+TEST_F(InterpCasesTest, RunawaySelfCallTripsTheRecursionGuard) {
+    store_code(0x80008000, {jal(0x80008000), nop()});  // kernel RAM: each call goes through the dispatcher
+    ctx.gpr[SP] = 0x801FFF00;
+    EXPECT_EXIT(dirty_ram_dispatch(&ctx, 0x80008000, 0), ::testing::ExitedWithCode(1),
+                "dispatch recursion guard tripped");
+}
+
 TEST_F(InterpCasesTest, InstructionGuardYieldsAtTheNextInstruction) {
     store_code(0x80100000, {beq(ZERO, ZERO, -1), nop()});
     const u64 yields = g_dirty_ram_guard_yields;
