@@ -10,14 +10,17 @@
 
 #include "interp_env.h"
 #include "mips_asm.h"
+#include "test_doubles.h"
 #include "runtime/bios_registry.h"
 #include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
 #include "runtime/interpreter.h"
+#include "runtime/interrupts.h"
 #include "runtime/lockstep.h"
 #include "runtime/memory.h"
 #include "runtime/mixed_dispatch.h"
 #include "runtime/threads.h"
+#include "runtime/timers.h"
 #include "runtime/traps.h"
 
 namespace interp_test {
@@ -157,6 +160,47 @@ TEST_F(InterpCasesTest, RunawaySelfCallTripsTheRecursionGuard) {
     ctx.gpr[SP] = 0x801FFF00;
     EXPECT_EXIT(dirty_ram_dispatch(&ctx, 0x80008000, 0), ::testing::ExitedWithCode(1),
                 "dispatch recursion guard tripped");
+}
+
+constexpr u32 bne(u32 rs, u32 rt, s32 off) { return i_type(0x05, rs, rt, (u32)off); }
+
+// A pending enabled interrupt is taken at the entry of interpreted code,
+// before its first instruction (the check double continues at the vector).
+TEST_F(InterpCasesTest, EntryPollDeliversAPendingInterruptFirst) {
+    store_code(0x80100000, {addiu(T0, ZERO, 1), jr(ZERO), nop()});
+    ctx.cop0[PSX_COP0_SR] = 0x401;
+    g_doubles.deliver_to = 0x80000080;
+    i_mask = 1;
+    i_stat = 1;
+    dirty_ram_dispatch(&ctx, 0x80100000, 0);
+    EXPECT_EQ(ctx.pc, 0x80000080u);
+    EXPECT_EQ(ctx.gpr[T0], 0u);  // nothing ran before the interrupt
+    EXPECT_EQ(i_stat, 0u);
+    ASSERT_EQ(g_doubles.check_resume.size(), 1u);
+    // Nothing pending: the entry does not check (but every 64th) and the code runs.
+    ctx.cop0[PSX_COP0_SR] = 0x401;
+    dirty_ram_dispatch(&ctx, 0x80100000, 0);
+    EXPECT_EQ(ctx.gpr[T0], 1u);
+}
+
+// A line raised while interpreted code runs (a root counter reaching its
+// target) is taken at a transfer inside the run, at most about 4096
+// instructions later, not when the run ends.
+TEST_F(InterpCasesTest, InterruptsArePumpedInsideALongInterpretedRun) {
+    store_code(0x80100000, {addiu(T1, ZERO, 0), addiu(T2, ZERO, 3000), addiu(T1, T1, 1), bne(T1, T2, -2), nop(),
+                            jr(ZERO), nop()});
+    ctx.cop0[PSX_COP0_SR] = 0x401;
+    g_doubles.deliver_to = 0x80000080;
+    i_mask = 0x10;
+    timers_write(0x1F801108u, 2000);  // counter 0: target 2000, interrupt once
+    timers_write(0x1F801104u, 0x0018u);
+    dirty_ram_dispatch(&ctx, 0x80100000, 0);
+    EXPECT_EQ(ctx.pc, 0x80000080u);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_EPC], 0x80100008u);  // at the loop's branch target
+    ASSERT_FALSE(g_doubles.check_site.empty());
+    EXPECT_EQ(g_doubles.check_site.back(), 1u);      // the pump at a transfer
+    EXPECT_GE(ctx.gpr[T1], 600u);                    // the counter fired after ~2000 cycles
+    EXPECT_LT(ctx.gpr[T1], 2000u);                   // well before the loop's end
 }
 
 TEST_F(InterpCasesTest, InstructionGuardYieldsAtTheNextInstruction) {

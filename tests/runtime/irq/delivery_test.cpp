@@ -118,6 +118,33 @@ TEST_F(Delivery, SameThreadRestoreModes) {
     GTEST_FLAG_SET(death_test_style, "fast");
 }
 
+// Interpreted code (RAM outside the translated text) that sets a software
+// interrupt in Cause and then enables it in SR with MTC0 takes it right after
+// that instruction, through the kernel's handler, and goes on.
+TEST_F(Delivery, SoftwareInterruptEnabledByMtc0InInterpretedCodeIsTakenAtOnce) {
+    g_probe.handler_clears_sw = true;
+    const u32 code[] = {
+        0x34080100u,  // ori t0, zero, 0x100
+        0x40886800u,  // mtc0 t0, Cause: software interrupt 0 requested
+        0x34090101u,  // ori t1, zero, 0x101
+        0x40896000u,  // mtc0 t1, SR: IM0 and IEc on
+        0x240A0005u,  // addiu t2, zero, 5
+        0x03E00008u,  // jr ra
+        0x00000000u,
+    };
+    for (u32 i = 0; i < 7; ++i) poke32(0x80100000u + 4 * i, code[i]);
+    ctx.cop0[PSX_COP0_SR] = 0;
+    ctx.gpr[psx_kit::T2] = 0;
+    ctx.gpr[psx_kit::RA] = 0;
+    psx_dispatch(&ctx, 0x80100000u);
+    ASSERT_EQ(g_probe.handler_runs, 1);
+    EXPECT_EQ(g_probe.epc[0], 0x80100010u);         // the instruction after the MTC0 to SR
+    EXPECT_EQ(g_probe.cause[0] & 0x37Cu, 0x100u);   // software interrupt 0, code 0
+    EXPECT_EQ(ctx.gpr[psx_kit::T2], 5u);            // the code went on after the handler
+    EXPECT_EQ(ctx.cop0[PSX_COP0_CAUSE] & 0x300u, 0u);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_SR] & 0x3Fu, 0x01u);  // the handler's RFE popped SR
+}
+
 TEST_F(Delivery, NestedDeliveryInsideHandlerRestoresTheOuterHandlerState) {
     counter2_fires_in_block();
     write32(0x1F801074u, 0x48u);  // counter 2 and DMA
