@@ -372,6 +372,45 @@ TEST_F(InterpCasesTest, SpanArgumentsAreChecked) {
     EXPECT_EQ(hi, 0u);
 }
 
+// Why a span run stops short, as its failure record tells: control reaching
+// pc 0 (1), leaving the span other than by a call that returns into it (2),
+// the instruction budget spent (4), the interpreter refusing the first
+// instruction (5).
+TEST_F(InterpCasesTest, SpanFailureReasons) {
+    struct Case {
+        const char* what;
+        std::vector<u32> code;
+        u64 budget;
+        u32 reason, pc;
+    };
+    const Case cases[] = {
+        {"jump to 0", {addiu(T0, ZERO, 1), jr(ZERO), nop(), nop()}, 1000000, 1, 0},
+        {"jump out", {j(0x80180000), nop(), nop(), nop()}, 1000000, 2, 0x80180000},
+        {"endless loop", {beq(ZERO, ZERO, -1), nop(), nop(), nop()}, 100, 4, 0x80100000},
+        {"unsupported first word", {0xFC000000u, nop(), nop(), nop()}, 1000000, 5, 0x80100000},
+    };
+    for (const Case& c : cases) {
+        store_code(0x80100000, c.code);
+        EXPECT_EQ(dirty_ram_run_span(&ctx, 0x80100000, 0x8010000C, c.budget), 0) << c.what;
+        struct {
+            u32 reason, pc, start, stop, ra, after;
+            u64 insns;
+        } f{};
+        static_assert(sizeof f == 32, "the failure record is 32 bytes");
+        dirty_ram_span_last_failure(&f);
+        EXPECT_EQ(f.reason, c.reason) << c.what;
+        EXPECT_EQ(f.pc, c.pc) << c.what;
+        EXPECT_EQ(f.start, 0x80100000u) << c.what;
+        EXPECT_EQ(f.stop, 0x8010000Cu) << c.what;
+        if (c.reason == 4) {
+            EXPECT_GT(f.insns, 100u) << c.what;
+        }
+        u32 lo = 1, hi = 1;
+        dirty_ram_span_get(&lo, &hi);
+        EXPECT_EQ(hi, 0u) << c.what;  // the span is closed whatever the reason
+    }
+}
+
 TEST_F(InterpCasesTest, DecodableWords) {
     const std::pair<u32, int> words[] = {
         {0xFFFFFFFFu, 0}, {0xFFFFFFFDu, 0}, {addiu(T0, T0, 1), 1}, {addu(T0, T0, T0), 1},
