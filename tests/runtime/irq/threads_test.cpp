@@ -81,6 +81,29 @@ TEST_F(Threads, FiberModeSwitchesHostStacksAndResumesEachThreadWhereItStopped) {
     psx_hle_scheduler_set_default(1);
 }
 
+// On a guest thread's fiber, interpreted code hands its call to translated code
+// as on the main stack: the host stack is measured against the fiber's own.
+TEST_F(Threads, InterpretedCodeOnAThreadFiberCallsTranslatedCode) {
+    psx_hle_scheduler_set_default(0);
+    const u32 code[] = {
+        0x0C004000u,  // jal 0x80010000 (t0 = 5, s0 = 7, v0 = t0 + s0)
+        0x00000000u,
+        0x3C0B8012u,  // lui t3, 0x8012
+        0xAD620000u,  // sw v0, 0(t3)
+        0x00000008u,  // jr zero: the thread's code ends
+        0x00000000u,
+    };
+    for (u32 i = 0; i < 6; ++i) poke32(0x80100000u + 4 * i, code[i]);
+    poke32(kTcbB + 0x88, 0x80100000u);  // thread B runs the interpreted code
+    poke32(kTcbB + 0x08 + 4 * psx_kit::SP, 0x801FF000u);
+    ctx.gpr[psx_kit::RA] = 0;
+    psx_dispatch(&ctx, 0x80020000u);  // thread A switches to B on a fiber
+    EXPECT_EQ(g_probe.label_runs, 1);               // the translated callee ran
+    EXPECT_EQ(peek32(0x80120000u), 12u);            // and returned into the interpreted code
+    EXPECT_EQ(g_psx_call_bail, 0);
+    psx_hle_scheduler_set_default(1);
+}
+
 TEST_F(Threads, InvalidTargetsAndSelfSwitchDoNotSwitch) {
     psx_hle_scheduler_set_default(1);
     poke32(kTcbA + 0x88, 0x80020010u);
