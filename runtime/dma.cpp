@@ -1031,6 +1031,7 @@ int dma_snapshot_read(const u8* buf, u32 size) {
     mdec_async[0] = md[0];
     mdec_async[1] = md[1];
     cdrom_async = cd;
+    cd_history_open = nullptr;  // a loaded transfer has no history record
     gpu_linked_list = w;
     for (int n = 0; n < 7; ++n) delayed_complete[n] = dc[n];
     if (was_walking) gpu_ws_end_linked_list();

@@ -365,9 +365,9 @@ inline bool is_control_transfer(u32 word) {
 // A call's delay slot is decided before the call does anything: a control
 // transfer there is reported (and the call not made), so a refused first
 // instruction really left everything untouched.
-__attribute__((noinline)) bool call_slot_refused(CPUState* ctx, u32 slot) {
+INTERP_INLINE bool call_slot_refused(CPUState* ctx, u32 slot) {
     const u32 word = fetch_word(ctx, slot);
-    if (!is_control_transfer(word)) return false;
+    if (__builtin_expect(!is_control_transfer(word), 1)) return false;
     unsupported(slot, word, kReasonDelaySlot);
     return true;
 }
