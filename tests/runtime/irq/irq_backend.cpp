@@ -7,7 +7,6 @@
 #include "irq_test_env.h"
 #include "runtime/bios_registry.h"
 #include "runtime/interrupts.h"
-#include "runtime/lockstep.h"
 #include "runtime/translated_kit.h"
 
 using namespace psx_kit;
