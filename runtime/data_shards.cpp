@@ -30,6 +30,10 @@ constexpr u32 kPageShift = 12;
 constexpr u32 kPages = (DS_INDEX_END + 0xFFFu) >> kPageShift;  // 2049: the last holds the scratchpad
 constexpr u64 kByteBudget = 0x400000u;
 constexpr u32 kChunk = 2048;
+// The longest call a shard stands for: two seconds of guest time. Longer calls
+// are not captured, and a file claiming more is refused, so applying a shard
+// steps the devices a bounded number of times.
+constexpr u64 kMaxShardCycles = 2ull * 33868800u;
 
 int s_enabled = 0;
 const char* s_cache_dir = nullptr;
@@ -289,6 +293,7 @@ DsShard* ds_parse(const u8* data, size_t size, u32 key, u32 name_crc, std::strin
     };
     s->key = key;
     s->cycles = (u64)get32(data + 8) | ((u64)get32(data + 12) << 32);
+    if (s->cycles > kMaxShardCycles) return drop("cycle count longer than any captured call");
     for (int i = 0; i < 4; ++i) s->args[i] = get32(data + 32 + 4 * i);
     for (int i = 0; i < 19; ++i) s->regs[i] = get32(data + 48 + 4 * i);
     size_t off = kHeaderSize;
@@ -461,6 +466,7 @@ void psx_datashard_ret(CPUState* ctx) {
     if (!g_ds_recording || ctx != s_arm_cpu || ctx->gpr[29] != s_arm_sp) return;
     if (ctx->gpr[31] != s_arm_ra) return;
     g_ds_recording = 0;
+    if (!s_poisoned && psx_get_cycle_count() - s_arm_cyc0 > kMaxShardCycles) poison(kBudget);
     if (!s_poisoned) {
         DsShard* s = new (std::nothrow) DsShard;
         if (s) {

@@ -281,6 +281,15 @@ void psx_sched_escape_ring_record(u32 kind, u32 cur_tcb, u32 next_tcb, CPUState*
 }
 
 void psx_scheduler_escape(u32 code, u32 tcb, u32 resume) {
+    // The escape lands in the run loop's jump buffer, which is armed only while
+    // psx_scheduler_run runs; anywhere else it is a fatal error with a report.
+    if (!g_in_scheduler_run) {
+        char msg[160];
+        std::snprintf(msg, sizeof msg,
+                      "scheduler: escape outside the run loop (code %u, TCB 0x%08X, resume PC 0x%08X)", code, tcb,
+                      resume);
+        trap_crash(msg);
+    }
     g_sched_escape = {code, tcb, resume};
     overlay_loader_shadow_scheduler_escape_fixup();
     longjmp(g_scheduler_jmpbuf, 1);
@@ -291,6 +300,7 @@ void psx_scheduler_run(CPUState* ctx) {
     g_sched_escape.code = PSX_ESC_NONE;
     if (setjmp(g_scheduler_jmpbuf) != 0) {
         // A non-local exit discarded every nested level: reset what they held.
+        psx_interrupts_escape_landed();
         psx_snapshot_host_call_reset();
         static const PsxModFunctionEntryContext empty = {};
         mod_runtime_function_entry_context_restore(&empty);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "devices/cdrom_debug.h"
 #include "platform/clock.h"
 #include "runtime/cycles.h"
 #include "runtime/device_services.h"
@@ -18,6 +19,7 @@
 #include "runtime/interrupts.h"
 #include "runtime/mdec.h"
 #include "runtime/memory.h"
+#include "runtime/mmio.h"
 #include "runtime/neighbour_services.h"
 #include "runtime/traps.h"
 
@@ -76,13 +78,16 @@ struct CdLogRecord {
 CdLogRecord cd_dma_log[kCdLogSize];
 u16 cd_dma_log_head = 0;
 u64 cd_dma_log_total = 0;
+constexpr u32 kCdHistorySize = 8192;
+DmaCdromHistoryRecord cd_history[kCdHistorySize];
+u64 cd_history_seq = 0;
+DmaCdromHistoryRecord* cd_history_open = nullptr;  // the running transfer's record
 DmaGpuOtStats gpu_ot_stats = {};
 constexpr u32 kHoldSize = 4096;
 DmaGpuHoldRecord gpu_hold[kHoldSize];
 u64 gpu_hold_seq = 0;
 u64 s_walk_start_cycle = 0;
 u64 s_walk_polls = 0;
-u64 s_open_bus_reads = 0, s_open_bus_writes = 0;
 // Walks cancelled by a 0 written to the start bit.
 struct AbortedWalk {
     u32 store_pc, chcr, nodes, steps;
@@ -232,9 +237,66 @@ struct ChannelScope {
     }
 };
 
+// CD-ROM history: a record per transfer, with the drive's sector state at
+// both ends and the first and last 16 words moved.
+void cd_history_begin(u32 words) {
+    DmaCdromHistoryRecord& r = cd_history[cd_history_seq % kCdHistorySize];
+    r = DmaCdromHistoryRecord{};
+    r.seq = cd_history_seq++;
+    r.frame_start = psx_host_frame_number();
+    r.start_addr = fold(channels[3].madr);
+    r.requested_words = words;
+    r.bcr = channels[3].bcr;
+    r.chcr = channels[3].chcr;
+    r.dpcr = dpcr;
+    r.dicr_start = dicr_read_form(dicr);
+    r.i_stat_start = i_stat;
+    r.func = g_debug_current_func_addr;
+    r.pc = g_debug_last_store_pc;
+    CdromDebugState d{};
+    cdrom_debug_snapshot(&d);
+    r.lba = (u32)d.last_lba;
+    r.sector_size = (u32)d.sector_size;
+    r.sector_read_pos_start = (u32)d.sector_pos;
+    r.mode = d.mode;
+    r.sector_available_start = d.sector_avail != 0;
+    cd_history_open = &r;
+}
+
+void cd_history_word(u32 word) {
+    DmaCdromHistoryRecord* r = cd_history_open;
+    if (!r) return;
+    if (r->first_count < 16) r->first_words[r->first_count++] = word;
+    r->last_words[r->moved_words % 16] = word;  // put in order at the end
+    ++r->moved_words;
+}
+
+void cd_history_end(int completed) {
+    DmaCdromHistoryRecord* r = cd_history_open;
+    if (!r) return;
+    cd_history_open = nullptr;
+    r->frame_end = psx_host_frame_number();
+    r->final_addr = fold(channels[3].madr);
+    r->dicr_end = dicr_read_form(dicr);
+    r->i_stat_end = i_stat;
+    r->completed = (u8)completed;
+    CdromDebugState d{};
+    cdrom_debug_snapshot(&d);
+    r->sector_read_pos_end = (u32)d.sector_pos;
+    r->sector_available_end = d.sector_avail != 0;
+    const u32 kept = r->moved_words < 16 ? r->moved_words : 16;
+    u32 ordered[16];
+    for (u32 i = 0; i < kept; ++i) ordered[i] = r->last_words[(r->moved_words - kept + i) % 16];
+    std::memcpy(r->last_words, ordered, kept * 4);
+    r->last_count = (u8)kept;
+}
+
 void cancel(int n) {
     if (n == 0 || n == 1) mdec_async[n] = MdecAsync{};
-    if (n == 3) cdrom_async = CdromAsync{};
+    if (n == 3) {
+        cd_history_end(0);
+        cdrom_async = CdromAsync{};
+    }
     if (n == 2 && gpu_linked_list.active) {
         s_aborted_walks[s_aborted_walk_seq++ % 8] = {g_debug_last_store_pc, channels[2].chcr, gpu_linked_list.nodes,
                                                      gpu_linked_list.steps, psx_get_cycle_count() - s_walk_start_cycle,
@@ -379,8 +441,10 @@ void try_execute(int n) {
         }
         if (cdrom_async.active) break;
         cdrom_async = CdromAsync{1, 0, w, w, 0, fold(c.madr)};
+        cd_history_begin(w);
         if (w == 0) {
             cdrom_async = CdromAsync{};
+            cd_history_end(1);
             complete_transfer(3);
         }
         break;
@@ -493,7 +557,9 @@ void advance_cdrom(u32 cycles) {
     u32 a = fold(c.madr);
     u32 moved = 0;
     while (moved < r.credit && r.remaining > 0 && cdrom_dma_ready()) {
-        psx_write_word(a, cdrom_dma_read());
+        const u32 word = cdrom_dma_read();
+        cd_history_word(word);
+        psx_write_word(a, word);
         dirty_ram_mark_executable_range(a, 4);
         a = step_addr(a, c.chcr);
         ++moved;
@@ -512,6 +578,7 @@ void advance_cdrom(u32 cycles) {
             }
         }
         r = CdromAsync{};
+        cd_history_end(1);
         complete_transfer(3);
     }
 }
@@ -564,6 +631,8 @@ void dma_init(void) {
     g_dma_cur_ch = -1;
     g_dma_cur_madr = g_dma_cur_bcr = 0;
     dma_trace_seq = 0;
+    cd_history_seq = 0;
+    cd_history_open = nullptr;
     cd_dma_log_head = 0;
     cd_dma_log_total = 0;
     gpu_ot_stats = DmaGpuOtStats{};
@@ -587,10 +656,10 @@ u32 dma_read(u32 addr) {
                 }
             }
             return channels[n].chcr;
-        default: ++s_open_bus_reads; return 0;
+        default: return 0;  // +0xC: a register that reads 0
         }
     }
-    ++s_open_bus_reads;
+    ++g_io_openbus_reads;
     return 0;
 }
 
@@ -614,7 +683,7 @@ void dma_write_masked(u32 addr, u32 value, u32 mask) {
         return;
     }
     if (addr < 0x1F801080u || addr >= 0x1F8010F0u || (addr & 0xFu) == 0xCu) {
-        ++s_open_bus_writes;
+        ++g_io_openbus_writes;
         return;
     }
     const int n = (int)((addr - 0x1F801080u) >> 4);
@@ -862,23 +931,23 @@ int dma_snapshot_write(u8* buf) {
 
 int dma_snapshot_read(const u8* buf, u32 size) {
     if (!buf || size != 253) return 0;
-    // The walk record is checked before anything changes.
-    const u8* wp = buf + 146;
-    const u8 step = wp[1];
-    const u8* q = wp + 4 + 12;
-    const u32 words = get32(q), index = get32(q);
-    if (index > words || step >= 4) return 0;
-
-    const bool was_walking = gpu_linked_list.active;
+    // Everything is read into copies and checked against what each channel can
+    // hold before anything changes, so a damaged section is refused whole and
+    // no stepping after a load can run longer than a real transfer would.
+    Channel ch[7];
+    MdecAsync md[2];
+    CdromAsync cd;
+    DmaGpuLinkedList w;
+    DelayedComplete dc[7];
     const u8* p = buf;
-    for (Channel& c : channels) {
+    for (Channel& c : ch) {
         c.madr = get32(p);
         c.bcr = get32(p);
         c.chcr = get32(p);
     }
-    dpcr = get32(p);
-    dicr = get32(p);
-    for (MdecAsync& m : mdec_async) {
+    const u32 new_dpcr = get32(p);
+    const u32 new_dicr = get32(p);
+    for (MdecAsync& m : md) {
         m.active = *p++;
         m.started = *p++;
         m.total = get32(p);
@@ -886,13 +955,12 @@ int dma_snapshot_read(const u8* buf, u32 size) {
         m.credit = get32(p);
         m.reserved = get32(p);
     }
-    cdrom_async.active = *p++;
-    cdrom_async.reserved = *p++;
-    cdrom_async.total = get32(p);
-    cdrom_async.remaining = get32(p);
-    cdrom_async.credit = get32(p);
-    cdrom_async.start = get32(p);
-    DmaGpuLinkedList& w = gpu_linked_list;
+    cd.active = *p++;
+    cd.reserved = *p++;
+    cd.total = get32(p);
+    cd.remaining = get32(p);
+    cd.credit = get32(p);
+    cd.start = get32(p);
     w.active = *p++;
     w.step = *p++;
     w.node_enabled = *p++;
@@ -907,11 +975,65 @@ int dma_snapshot_read(const u8* buf, u32 size) {
     w.node_limit = get32(p);
     w.steps = get32(p);
     w.empty_nodes = (s32)get32(p);
-    for (DelayedComplete& d : delayed_complete) {
+    for (DelayedComplete& d : dc) {
         d.pending = *p++;
         d.words = get32(p);
         d.cycles = get32(p);
     }
+
+    // MDEC records: a transfer is at most one block transfer long, its
+    // remaining words within it; the credit is clamped to what the remaining
+    // words can use (it only ever limits how many move).
+    for (int n = 0; n < 2; ++n) {
+        MdecAsync& m = md[n];
+        if (m.active > 1 || m.started > 1) return 0;
+        if (!m.active) {
+            m = MdecAsync{};
+            continue;
+        }
+        if (m.total > kMaxBlockWords || m.remaining > m.total) return 0;
+        const u64 usable = (u64)m.remaining * (n == 0 ? 1u : 14u);
+        if (m.credit > usable) m.credit = (u32)usable;
+    }
+    if (cd.active > 1) return 0;
+    if (!cd.active) {
+        cd = CdromAsync{};
+    } else {
+        if (cd.total > kMaxBlockWords || cd.remaining > cd.total) return 0;
+        if (cd.credit > cd.remaining) cd.credit = cd.remaining;
+        cd.start = fold(cd.start);
+    }
+    // The walk: a running walk is at a real step, within the node limit every
+    // walk starts with, on a node of at most 255 words, and one cycle or less
+    // from its next step.
+    if (w.active > 1 || w.node_enabled > 1 || w.stopped_by_limit > 1) return 0;
+    if (w.index > w.words || w.step >= 4) return 0;
+    if (w.active) {
+        if (w.step == 0 || w.words > 0xFFu || w.node_limit == 0 || w.node_limit > kNodeLimit ||
+            w.nodes > w.node_limit || w.countdown > 1 || (w.step == 3 && w.index >= w.words))
+            return 0;
+    }
+    // Delayed completions wait at most what the longest block transfer costs
+    // (48 cycles per SPU word).
+    for (DelayedComplete& d : dc) {
+        if (d.pending > 1) return 0;
+        if (!d.pending) {
+            d = DelayedComplete{};
+            continue;
+        }
+        if (d.words > kMaxBlockWords || d.cycles > 48u * kMaxBlockWords) return 0;
+    }
+
+    const bool was_walking = gpu_linked_list.active;
+    std::memcpy(channels, ch, sizeof channels);
+    dpcr = new_dpcr;
+    dicr = new_dicr;
+    mdec_async[0] = md[0];
+    mdec_async[1] = md[1];
+    cdrom_async = cd;
+    cd_history_open = nullptr;  // a loaded transfer has no history record
+    gpu_linked_list = w;
+    for (int n = 0; n < 7; ++n) delayed_complete[n] = dc[n];
     if (was_walking) gpu_ws_end_linked_list();
     if (w.active) {
         gpu_ws_begin_linked_list();
@@ -959,6 +1081,14 @@ u32 dma_debug_get_gpu_hold(const DmaGpuHoldRecord** ring, u64* seq) {
     if (ring) *ring = gpu_hold;
     if (seq) *seq = gpu_hold_seq;
     return kHoldSize;
+}
+u64 dma_debug_get_cdrom_history(const DmaCdromHistoryRecord** ring) {
+    if (ring) *ring = cd_history;
+    return cd_history_seq;
+}
+void dma_debug_clear_cdrom_history(void) {
+    cd_history_seq = 0;
+    cd_history_open = nullptr;
 }
 u64 cd_dma_log_get_total(void) { return cd_dma_log_total; }
 u64 cd_dma_log_get_entry(u64 i, s32* lba, u32* start, u32* length) {

@@ -100,7 +100,22 @@ struct DmaGpuHoldRecord {
     u8 in_exception, walk_still_active;
 };
 
+// One CD-ROM transfer (channel 3), opened at its start and closed at its
+// completion or cancel; the drive's values come from its debug snapshot.
+struct DmaCdromHistoryRecord {
+    u64 seq;
+    u32 frame_start, frame_end, start_addr, final_addr, requested_words, moved_words, bcr, chcr, dpcr,
+        dicr_start, dicr_end, i_stat_start, i_stat_end, func, pc, lba, sector_size, sector_read_pos_start,
+        sector_read_pos_end;
+    u8 mode, sector_available_start, sector_available_end, completed, first_count, last_count;
+    u32 first_words[16], last_words[16];
+};
+
 void dma_debug_get_state(DmaDebugState* out);
+// The CD-ROM history ring (8192 records, record seq at seq % 8192); returns the
+// running count of records opened.
+u64 dma_debug_get_cdrom_history(const DmaCdromHistoryRecord** ring);
+void dma_debug_clear_cdrom_history(void);
 u32 dma_debug_get_trace(const DmaTraceRecord** ring, u64* seq);  // ring size returned
 void dma_debug_clear_trace(void);
 void dma_debug_get_gpu_ot_stats(DmaGpuOtStats* out);

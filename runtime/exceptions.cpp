@@ -111,6 +111,19 @@ inline void fast_check(CPUState* ctx) {
 }
 
 // An evaluating check: where and when, counted; returns the check address.
+// Open general evaluations: each lowers the record suppression by one when it
+// ends. An escape (a long jump to the run loop or to a delivery's landing
+// point) skips their ends, so the landing pays what the skipped ones owed; no
+// object with a destructor lives across an escape.
+int s_eval_frames = 0;
+
+void pay_eval_frames(int down_to) {
+    while (s_eval_frames > down_to) {
+        --s_eval_frames;
+        if (g_ls_suppress_record > 0) --g_ls_suppress_record;
+    }
+}
+
 u32 record_check(CPUState* ctx, bool host_polls) {
     u32 address = check_address();
     s_last_interrupt_check_pc = address;
@@ -257,6 +270,7 @@ void deliver(CPUState* ctx) {
     const u32 saved_host_calls = s_snapshot_host_call_depth;
     // Translated frames left by an escape never ran their leave step.
     const int saved_defer = g_psx_cyc_bb_defer;
+    const int saved_eval_frames = s_eval_frames;
 
     volatile u32 target = vector;
     for (;;) {
@@ -266,6 +280,7 @@ void deliver(CPUState* ctx) {
             psx_dispatch(ctx, target);
             break;
         }
+        pay_eval_frames(saved_eval_frames);
         mod_runtime_function_entry_context_restore(&saved_entry);
         s_snapshot_host_call_depth = saved_host_calls;
         g_psx_dispatch_depth = 0;
@@ -413,16 +428,9 @@ void full_evaluation(CPUState* ctx, u32 sw) {
     decide_and_deliver(ctx, sw);
 }
 
-struct SuppressRecordExit {
-    ~SuppressRecordExit() {
-        if (g_ls_suppress_record > 0) --g_ls_suppress_record;
-    }
-};
-
 // Every poll but the usual one (see psx_interrupts_evaluate), after the batch
 // commit.
-[[gnu::noinline]] void evaluate_general(CPUState* ctx) {
-    SuppressRecordExit lower_on_exit;
+void evaluate_general_body(CPUState* ctx) {
     const u32 sr = ctx->cop0[PSX_COP0_SR];
     if (in_exception) {
         if ((sr & kSrIec) == 0) return;
@@ -457,9 +465,19 @@ struct SuppressRecordExit {
     decide_and_deliver(ctx, sw);
 }
 
+// Its end lowers the record suppression (paid by the landing when an escape
+// skips it).
+[[gnu::noinline]] void evaluate_general(CPUState* ctx) {
+    const int mark = s_eval_frames++;
+    evaluate_general_body(ctx);
+    pay_eval_frames(mark);
+}
+
 }  // namespace
 
 extern "C" {
+
+void psx_interrupts_escape_landed(void) { pay_eval_frames(0); }
 
 void psx_interrupts_evaluate(CPUState* ctx) {
     if (g_psx_guest_time_frozen) return;

@@ -431,10 +431,10 @@ bool gte_execute_impl(CPUState* cpu, u32 command) {
 // A COP2 word whose function number is no GTE command cannot be executed; the
 // guest cannot go on meaningfully, so it stops through the crash path with the
 // guest PC and the word rather than ending the process without a trace.
-void gte_unknown_command(CPUState* cpu, u32 command) {
+[[noreturn]] void gte_unknown_command(u32 command, u32 instruction_pc) {
     char text[128];
     std::snprintf(text, sizeof(text), "GTE: unknown command 0x%08X (function 0x%02X) @ PC=0x%08X",
-                  command, command & 0x3Fu, cpu->pc);
+                  command, command & 0x3Fu, instruction_pc);
     trap_crash(text);
 }
 
@@ -443,15 +443,17 @@ void gte_unknown_command(CPUState* cpu, u32 command) {
 extern "C" {
 
 void gte_execute(CPUState* cpu, u32 command) {
-    if (!gte_execute_impl(cpu, command)) {
-        gte_unknown_command(cpu, command);
-        return;
-    }
+    if (!gte_execute_impl(cpu, command)) gte_unknown_command(command, cpu->pc);
+    psx_gte_set(cpu, psx_gte_cmd_latency(command));
+}
+
+void gte_execute_at(CPUState* cpu, u32 command, u32 instruction_pc) {
+    if (!gte_execute_impl(cpu, command)) gte_unknown_command(command, instruction_pc);
     psx_gte_set(cpu, psx_gte_cmd_latency(command));
 }
 
 void psx_hle_gte_execute(CPUState* cpu, u32 command) {
-    if (!gte_execute_impl(cpu, command)) gte_unknown_command(cpu, command);
+    if (!gte_execute_impl(cpu, command)) gte_unknown_command(command, cpu->pc);
 }
 
 void gte_canonicalize_cpu_state(CPUState* cpu) {

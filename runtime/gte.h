@@ -135,6 +135,10 @@ u32 gte_leading_sign_count(u32 v);
 extern "C" {
 
 void gte_execute(CPUState* cpu, u32 command);
+// The same with the guest address of the COP2 instruction, which a command that
+// is no GTE command names in its crash report (translated and interpreted code
+// run with pc 0, so the context cannot tell it).
+void gte_execute_at(CPUState* cpu, u32 command, u32 instruction_pc);
 void psx_hle_gte_execute(CPUState* cpu, u32 command);
 u32 gte_read_data(CPUState* cpu, u32 n);
 u32 gte_read_ctrl(CPUState* cpu, u32 n);

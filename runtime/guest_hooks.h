@@ -23,6 +23,7 @@ void psx_pgxp_cop2(CPUState* ctx, u32 instr, u32 value, u32 address);
 
 // GTE register interface and precise stores of GTE words.
 void gte_execute(CPUState* ctx, u32 command);
+void gte_execute_at(CPUState* ctx, u32 command, u32 instruction_pc);
 u32 gte_read_data(CPUState* ctx, u32 n);
 u32 gte_read_ctrl(CPUState* ctx, u32 n);
 void gte_write_data(CPUState* ctx, u32 n, u32 value);

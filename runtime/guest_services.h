@@ -2,7 +2,7 @@
 // root-counter and idle layers use: guest memory words, store and MMIO
 // counters, the interpreter's resume state, lockstep and precise-slice modes,
 // render passes and the code-status marks. Each is defined by its own part;
-// core_standins.cpp holds least stand-ins for the parts not built yet.
+// neighbour_standins.cpp holds weak least stand-ins for those not built yet.
 #pragma once
 
 #include "runtime/cpu_state.h"

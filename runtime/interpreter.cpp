@@ -15,6 +15,8 @@
 #include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
 #include "runtime/guest_hooks.h"
+#include "runtime/lockstep.h"
+#include "runtime/threads.h"
 #include "runtime/interp_run.h"
 #include "runtime/interp_services.h"
 #include "runtime/interrupts.h"
@@ -355,6 +357,21 @@ INTERP_INLINE int finish_load(CPUState* ctx, u32 word, u32 rt, u32 addr, u32 v, 
 template <bool P>
 __attribute__((noinline)) void delay_slot(CPUState* ctx, u32 addr, bool kreg);
 
+inline bool is_control_transfer(u32 word) {
+    const u32 op = word >> 26;
+    return (op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9));
+}
+
+// A call's delay slot is decided before the call does anything: a control
+// transfer there is reported (and the call not made), so a refused first
+// instruction really left everything untouched.
+INTERP_INLINE bool call_slot_refused(CPUState* ctx, u32 slot) {
+    const u32 word = fetch_word(ctx, slot);
+    if (__builtin_expect(!is_control_transfer(word), 1)) return false;
+    unsupported(slot, word, kReasonDelaySlot);
+    return true;
+}
+
 // P ("plain"): no plug-in instruction hooks, draw-distance clamp, lockstep
 // replay, widescreen sites, precise-geometry tracking or scaled clock; the run
 // loop picks it when all of those are off. kreg: the PC lies in kernel RAM or
@@ -433,6 +450,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return branch<P, L>(ctx, pc, target, kreg);
     }
     case 64 + 0x09: {  // JALR
+        if (call_slot_refused(ctx, pc + 4)) return 1;
         step3<P>(ctx, F_RS, F_RD, 0);
         const u32 target = r[F_RS];
         if (target & 3u) return address_error(ctx, pc, target, 4);
@@ -587,6 +605,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         return branch<P, L>(ctx, pc, ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2), kreg);
     }
     case 0x03: {  // JAL
+        if (call_slot_refused(ctx, pc + 4)) return 1;
         step3<P>(ctx, 31, 0, 0);
         const u32 target = ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2);
         r[31] = pc + 8;
@@ -704,7 +723,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
     case 0x12: {  // COP2
         if (F_RS >= 16) {
             step<P>(ctx);
-            gte_execute(ctx, word & 0x1FFFFFFu);
+            gte_execute_at(ctx, word, pc);  // the whole COP2 word and its address
             return 0;
         }
         if (F_RS == 0 || F_RS == 2) {  // MFC2, CFC2
@@ -880,9 +899,8 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next,
 template <bool P>
 __attribute__((noinline)) void delay_slot(CPUState* ctx, u32 addr, bool kreg) {
     const u32 word = fetch_word(ctx, addr);
-    const u32 op = word >> 26;
     ++g_dirty_ram_insns_run;
-    if ((op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9))) {
+    if (is_control_transfer(word)) {
         unsupported(addr, word, kReasonDelaySlot);
         return;
     }
@@ -973,8 +991,19 @@ int interp_enter_compiled(CPUState* ctx, u32 target) {
             }
             return addr ? static_cast<const char*>(addr) + size : nullptr;
         }();
+        // Measured against the stack in use: a guest thread's fiber has its
+        // own, of its own size.
         const char here = 0;
-        if (base && (u64)(base - &here) > budget) {
+        size_t fiber_bytes = 0;
+        const char* top = psx_fiber_stack_top(&fiber_bytes);
+        u64 limit = budget;
+        if (top) {
+            const u64 cap = fiber_bytes - fiber_bytes / 4;
+            if (cap < limit) limit = cap;
+        } else {
+            top = base;
+        }
+        if (top && (u64)(top - &here) > limit) {
             // Too deep on the host stack: unwind and let the dispatcher run it.
             ctx->pc = target;
             g_psx_call_bail = 1;
@@ -984,7 +1013,11 @@ int interp_enter_compiled(CPUState* ctx, u32 target) {
     ++g_mixed_depth;
     const int phase = g_exec_phase;
     g_exec_phase = 3;
+    // The function-level lockstep check is armed around the call.
+    const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
+    if (lsf) ls_func_enter(target, 1);
     const int ran = psx_dispatch_game_compiled(ctx, target);
+    if (lsf) ls_func_exit(target, ctx, ran);
     g_exec_phase = phase;
     --g_mixed_depth;
     return ran;

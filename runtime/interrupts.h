@@ -64,6 +64,9 @@ void psx_restore_state_escape(void);
 // requested for the owner fiber (returns when none is pending or this fiber
 // is not the owner).
 void psx_exception_complete_fiber_escape(void);
+// The run loop's escape landed: the interrupt checks it discarded never
+// reached their end, so what they owed (the record suppression) is settled.
+void psx_interrupts_escape_landed(void);
 
 // --- Savestate safe points and host calls ---------------------------------------
 int psx_irq_resume_context_snapshot_safe_at(u32 pc);

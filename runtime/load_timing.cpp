@@ -45,8 +45,10 @@ u32 region_wait(u32 phys, u32 size) {
     if (!mmio_wait_enabled()) return 0;
     if (phys >= 0x1F801C00u && phys <= 0x1F801FFFu) return size == 4 ? 36 : 16;
     if (phys >= 0x1F801800u && phys <= 0x1F80180Fu) return 6 * size;
-    if ((phys >= 0x1F801810u && phys <= 0x1F801827u) || (phys >= 0x1F801070u && phys <= 0x1F801077u) ||
-        (phys >= 0x1F801040u && phys <= 0x1F80105Fu) || (phys >= 0x1F801080u && phys <= 0x1F8010FFu) ||
+    // GPU and MDEC ports cost 1; the 8 bytes between them (0x1F801818-0x1F80181F) nothing.
+    if ((phys >= 0x1F801810u && phys <= 0x1F801817u) || (phys >= 0x1F801820u && phys <= 0x1F801827u) ||
+        (phys >= 0x1F801070u && phys <= 0x1F801077u) || (phys >= 0x1F801040u && phys <= 0x1F80105Fu) ||
+        (phys >= 0x1F801080u && phys <= 0x1F8010FFu) ||
         (phys <= 0x1F801023u) || (phys >= 0x1F801100u && phys <= 0x1F80113Fu))
         return 1;
     return 0;

@@ -307,9 +307,12 @@ void ls_set_window(u32 lo, u32 hi) {
     s_ls_frame_hi = hi;
 }
 void ls_set_record_only(int flag) { s_ls_record_only = flag ? 1 : 0; }
+int g_ls_func_window_set = 0;
+
 void ls_func_set_window(u32 lo, u32 hi) {
     s_lsf_frame_lo = lo;
     s_lsf_frame_hi = hi;
+    g_ls_func_window_set = hi != 0 ? 1 : 0;
 }
 void ls_func_set_record_only(int flag) { s_lsf_record_only = flag ? 1 : 0; }
 

@@ -48,6 +48,10 @@ size_t ls_get_func_json(char* buf, size_t size);
 
 // Block- and function-level checks.
 void ls_at_leader(u32 block, CPUState* ctx);
+// Non-zero while the function-level check has a frame window: the mixed
+// dispatch and interp_enter_compiled test it inline before arming the check
+// around a call into translated code.
+extern int g_ls_func_window_set;
 void ls_func_enter(u32 addr, int flag);
 void ls_func_exit(u32 addr, CPUState* ctx, int ran);
 void lsf_replay_and_compare(CPUState* ctx, u32 frame, u32 entry);

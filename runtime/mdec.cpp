@@ -289,7 +289,6 @@ IdctPlan s_plan;
 constexpr u32 kInInitial = 256;
 constexpr u32 kOutInitial = 4096;
 constexpr u32 kSnapshotHeader = 340;
-constexpr u32 kMaxExpected = 2u * 0xFFFFu;  // largest parameter count a command can ask for
 
 bool grow_in(u32 halfwords) {
     if (halfwords <= mdec.in_cap && mdec.in) return true;
@@ -441,14 +440,26 @@ void decode_command() {
     mdec.stats[STAT_CONSUMED] = pos;
 }
 
+// Parameter halfwords a command word asks for (0: no parameters, runs at once).
+u32 command_halfwords(u32 word) {
+    switch (word >> 29) {
+        case 1: return 2 * (word & 0xFFFF);
+        case 2: return (word & 1) ? 64 : 32;
+        case 3: return 64;
+        default: return 0;
+    }
+}
+
 void execute_command() {
     switch (mdec.command >> 29) {
         case 1:
             decode_command();
             break;
         case 2: {
-            u8 tmp[128];
-            for (u32 i = 0; i < mdec.received; ++i) {
+            // received never passes the command's own count (32 or 64).
+            u8 tmp[128] = {};
+            const u32 n = mdec.received < 64 ? mdec.received : 64;
+            for (u32 i = 0; i < n; ++i) {
                 tmp[2 * i] = static_cast<u8>(mdec.in[i]);
                 tmp[2 * i + 1] = static_cast<u8>(mdec.in[i] >> 8);
             }
@@ -481,13 +492,7 @@ void write_data(u32 word) {
     mdec.block = 4;
     mdec.received = 0;
     mdec.busy = 1;
-    u32 expected = 0;
-    switch (word >> 29) {
-        case 1: expected = 2 * (word & 0xFFFF); break;
-        case 2: expected = (word & 1) ? 64 : 32; break;
-        case 3: expected = 64; break;
-        default: break;
-    }
+    const u32 expected = command_halfwords(word);
     mdec.expected = expected;
     if (expected == 0) {
         mdec.busy = 0;
@@ -765,11 +770,18 @@ int mdec_snapshot_read(const u8* buf, u32 size) {
     idct_plan(mdec.scale, &s_plan);
     mdec.received = n;
     mdec.out_len = m;
-    // A busy command must never expect fewer halfwords than it holds, and its
-    // remaining parameters must fit the input buffer.
-    if (mdec.busy && (mdec.expected < n || mdec.expected > kMaxExpected || !grow_in(mdec.expected))) {
-        mdec.busy = 0;
-        mdec.expected = n;
+    // A busy command expects exactly what its command word asks for and holds
+    // fewer halfwords than that (a full command would have run already); any
+    // other busy record loads as idle, so a command never completes on a count
+    // the file chose.
+    if (mdec.busy) {
+        const u32 want = command_halfwords(mdec.command);
+        if (want == 0 || mdec.expected != want || n >= want || !grow_in(want)) {
+            mdec.busy = 0;
+            mdec.expected = 0;
+        }
+    } else {
+        mdec.expected = 0;
     }
     const u8* p = buf + kSnapshotHeader;
     for (u32 i = 0; i < n; ++i) mdec.in[i] = static_cast<u16>(p[2 * i] | (p[2 * i + 1] << 8));

@@ -15,6 +15,7 @@
 #include "runtime/interrupts.h"
 #include "runtime/memory.h"
 #include "runtime/mixed_dispatch.h"
+#include "runtime/lockstep.h"
 #include "runtime/neighbour_services.h"
 #include "runtime/traps.h"
 
@@ -145,7 +146,11 @@ int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
         if (const PsxGameDispatchRow* row = psx_game_text_native_row(target)) {
             ++g_mixed_depth;
             g_exec_phase = 3;
+            // The function-level lockstep check is armed around the call.
+            const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
+            if (lsf) ls_func_enter(target, 1);
             psx_dispatch_game_compiled_row(ctx, target, row);
+            if (lsf) ls_func_exit(target, ctx, 1);
             g_exec_phase = 1;
             --g_mixed_depth;
             goto exit;

@@ -36,7 +36,7 @@ PSX_STANDIN int parity_trace_is_armed(void) { return 0; }
 PSX_STANDIN void parity_trace_record(u32, u32, u32, u32, u32, PsxParityReader, CPUState*) {}
 
 // Least stand-in: no plug-in registers guest functions.
-int g_psx_mod_guest_functions = 0;
+PSX_STANDIN int g_psx_mod_guest_functions = 0;
 PSX_STANDIN int psx_mod_dispatch_guest_function(CPUState* /*ctx*/, u32 /*address*/) { return 0; }
 
 // Least stand-in: there is no plug-in function-entry context to put back.
@@ -44,7 +44,7 @@ PSX_STANDIN void mod_runtime_function_entry_context_restore(const PsxModFunction
 
 // Least stand-ins: no overlay module is ever loaded, so there is no shadow
 // state to repair and no native overlay code to refuse a thread switch.
-int g_call_unit_depth = 0;
+PSX_STANDIN int g_call_unit_depth = 0;
 PSX_STANDIN void overlay_loader_shadow_scheduler_escape_fixup(void) {}
 PSX_STANDIN void overlay_loader_shadow_escape_fixup(u64 /*epoch*/) {}
 PSX_STANDIN int overlay_loader_shadow_native_thread_switch_bail(void) { return 0; }

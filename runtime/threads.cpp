@@ -3,8 +3,10 @@
 // or on host fibers (one per guest thread, switched cooperatively).
 #include "runtime/threads.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "platform/clock.h"
 #include "platform/fiber.h"
@@ -205,8 +207,11 @@ u32 psx_fiber_stack_bytes(void) {
         const char* v = std::getenv("PSX_FIBER_STACK_KB");
         if (!v || !v[0]) return 1024u * 1024u;
         char* end = nullptr;
+        errno = 0;
         unsigned long kb = std::strtoul(v, &end, 10);
-        if (end == v || *end != '\0' || kb > 4u * 1024u * 1024u) {
+        // The size in bytes must fit 32 bits: 4194304 KiB and more would wrap
+        // (to 0 at exactly 4 GiB, which the platform takes as its default).
+        if (end == v || *end != '\0' || errno == ERANGE || v[0] == '-' || kb > 0xFFFFFFFFul / 1024u) {
             std::fprintf(stderr, "quillomar runtime: ignoring PSX_FIBER_STACK_KB=\"%s\" (not a usable decimal size)\n", v);
             return 1024u * 1024u;
         }
@@ -228,10 +233,49 @@ u32 psx_fiber_thread_count(void) {
 
 PlatformFiber* psx_fiber_convert_thread() { return platform_fiber_convert_thread(); }
 PlatformFiber* psx_fiber_current() { return platform_fiber_current(); }
-PlatformFiber* psx_fiber_create(u32 stack_bytes, PsxFiberStart start, void* parameter) {
-    return platform_fiber_create(stack_bytes, start, parameter);
+namespace {
+
+// The stack of the fiber that runs now (null: the thread's own stack). Set by
+// a fiber when it starts and by every switch when control comes back.
+const char* s_fiber_stack_top = nullptr;
+size_t s_fiber_stack_size = 0;
+
+struct FiberStart {
+    PsxFiberStart start;
+    void* parameter;
+    size_t size;
+};
+
+void fiber_trampoline(void* record) {
+    const FiberStart f = *static_cast<FiberStart*>(record);
+    delete static_cast<FiberStart*>(record);
+    const char top = 0;
+    s_fiber_stack_top = &top;
+    s_fiber_stack_size = f.size;
+    f.start(f.parameter);
 }
-void psx_fiber_switch(PlatformFiber* fiber) { platform_fiber_switch(fiber); }
+
+}  // namespace
+
+PlatformFiber* psx_fiber_create(u32 stack_bytes, PsxFiberStart start, void* parameter) {
+    auto* record = new (std::nothrow)
+        FiberStart{start, parameter, stack_bytes ? (size_t)stack_bytes : kPlatformFiberDefaultStack};
+    if (!record) return nullptr;
+    PlatformFiber* f = platform_fiber_create(stack_bytes, fiber_trampoline, record);
+    if (!f) delete record;
+    return f;
+}
+void psx_fiber_switch(PlatformFiber* fiber) {
+    const char* const top = s_fiber_stack_top;
+    const size_t size = s_fiber_stack_size;
+    platform_fiber_switch(fiber);
+    s_fiber_stack_top = top;
+    s_fiber_stack_size = size;
+}
+const char* psx_fiber_stack_top(size_t* bytes) {
+    if (bytes) *bytes = s_fiber_stack_size;
+    return s_fiber_stack_top;
+}
 void psx_fiber_destroy(PlatformFiber* fiber) {
     if (fiber) platform_fiber_delete(fiber);
 }

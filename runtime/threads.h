@@ -2,6 +2,8 @@
 // loop and ChangeThread use them.
 #pragma once
 
+#include <cstddef>
+
 #include "runtime/cpu_state.h"
 
 extern "C" {
@@ -37,6 +39,10 @@ PlatformFiber* psx_fiber_current();
 PlatformFiber* psx_fiber_create(u32 stack_bytes, PsxFiberStart start, void* parameter);
 void psx_fiber_switch(PlatformFiber* fiber);
 void psx_fiber_destroy(PlatformFiber* fiber);
+// The stack in use when it is a fiber's made by psx_fiber_create: its top (the
+// highest address, the stack grows down) and its size in *bytes; null on the
+// thread's own stack.
+const char* psx_fiber_stack_top(size_t* bytes);
 u64 psx_host_mono_ms();
 void psx_host_sleep_micros(u32 us);
 void psx_host_sleep_ms(u32 ms);

@@ -176,12 +176,17 @@ void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggle
 
 void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targets[3], const u32 toggles[3],
                          const u32 remainders[3]) {
+    // Every field is bounded by what the counter can hold: the mode by its 13
+    // bits, the toggle by one bit and the remainder by one tick of the counter's
+    // clock, so a device step after a load costs what the elapsed cycles cost.
     for (int n = 0; n < 3; ++n) {
         if (values) timers[n].value = values[n];
-        if (modes) timers[n].mode = modes[n];
+        if (modes) timers[n].mode = modes[n] & 0x1FFFu;
         if (targets) timers[n].target = targets[n];
         if (toggles) timers[n].toggle = toggles[n] & 1u;
         if (remainders) timer_frac[n] = remainders[n];
+        const u32 div = divider(n);
+        if (timer_frac[n] >= div) timer_frac[n] = div - 1;
     }
 }
 

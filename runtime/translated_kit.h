@@ -442,6 +442,20 @@ inline void bios_sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     sw(c, at, rt, base, off);
 }
 
+// BIOS set: LWC2 and SWC2 are word accesses too and trap on misalignment.
+inline void lwc2(CPUState* c, u32 rt, u32 base, s32 off);
+inline void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off);
+inline void bios_lwc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+    u32 a = c->gpr[base] + (u32)off;
+    if (a & 3u) psx_unaligned_access(c, a, at);
+    lwc2(c, rt, base, off);
+}
+inline void bios_swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+    u32 a = c->gpr[base] + (u32)off;
+    if (a & 3u) psx_unaligned_access(c, a, at);
+    swc2(c, at, rt, base, off);
+}
+
 // ---------------------------------------------------------------------------
 // Coprocessor 0 and 2.
 
@@ -460,9 +474,11 @@ inline void rfe(CPUState* c) {
     psx_rfe_mark_escape();
 }
 
-inline void cop2(CPUState* c, u32 word) {
+// COP2 command at guest address `at` (named by a crash report when the word is
+// no GTE command); word is the whole instruction word.
+inline void cop2(CPUState* c, u32 at, u32 word) {
     psx_cyc_step(c, 0);
-    gte_execute(c, word);
+    gte_execute_at(c, word, at);
 }
 inline void mfc2(CPUState* c, u32 rt, u32 rd) {
     psx_cyc_step(c, bit(rt));

@@ -3,6 +3,7 @@
 
 #include "guest_test_env.h"
 #include "runtime/memory.h"
+#include "runtime/gte.h"
 #include "runtime/translated_kit.h"
 #include "test_game_dispatch.h"
 
@@ -182,6 +183,32 @@ TEST_F(KitTest, BiosStoreOfMisalignedWordNeverReachesMemory) {
     EXPECT_EXIT(bios_sw(&ctx, 0xBFC01000, T0, S0, 0), ::testing::ExitedWithCode(1),
                 "ADEL: addr=0x80001002 PC=0xBFC01000");
     EXPECT_EQ(read_crash_file().rfind("ADEL: addr=0x80001002 PC=0xBFC01000", 0), 0u);
+}
+
+// The BIOS set's GTE word transfers check alignment like its other word
+// accesses: a misaligned LWC2 or SWC2 is fatal and never reaches memory or
+// the GTE; aligned ones move the word.
+TEST_F(KitTest, BiosGteWordTransfersCheckAlignment) {
+    ctx.write32 = forbidden_write32;
+    ctx.gpr[S0] = 0x80001002;
+    EXPECT_EXIT(bios_swc2(&ctx, 0xBFC01010, 9, S0, 0), ::testing::ExitedWithCode(1),
+                "addr=0x80001002 PC=0xBFC01010");
+    EXPECT_EXIT(bios_lwc2(&ctx, 0xBFC01014, 9, S0, 4), ::testing::ExitedWithCode(1),
+                "addr=0x80001006 PC=0xBFC01014");
+    ctx.write32 = recording_write32;
+    ctx.gpr[S0] = 0x80001000;
+    gte_write_data(&ctx, 9, 0x123);
+    bios_swc2(&ctx, 0xBFC01018, 9, S0, 8);
+    EXPECT_EQ(s_last_write_addr, 0x80001008u);
+}
+
+// A translated COP2 command that is no GTE command names its own guest address
+// and the whole word in the crash report.
+TEST_F(KitTest, UnknownGteCommandReportsTheInstructionAddress) {
+    ctx.pc = 0;  // as while translated code runs
+    EXPECT_EXIT(cop2(&ctx, 0x80010040, 0x4A00003Cu), ::testing::ExitedWithCode(1),
+                "GTE: unknown command 0x4A00003C \\(function 0x3C\\) @ PC=0x80010040");
+    EXPECT_EQ(read_crash_file().rfind("GTE: unknown command 0x4A00003C (function 0x3C) @ PC=0x80010040", 0), 0u);
 }
 
 TEST_F(KitTest, BiosAddOverflowIsFatal) {

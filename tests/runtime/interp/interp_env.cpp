@@ -14,6 +14,8 @@
 #include "runtime/dirty_ram.h"
 #include "runtime/dispatch.h"
 #include "runtime/interpreter.h"
+#include "runtime/timers.h"
+#include "runtime/interrupts.h"
 #include "runtime/memory.h"
 #include "runtime/mixed_dispatch.h"
 #include "runtime/traps.h"
@@ -55,6 +57,11 @@ u32 read32(u32 a) {
     return v;
 }
 void write32(u32 a, u32 v) {
+    if ((a & 0x1FFFFFFFu) == 0x1F801070u) {  // I_STAT: a written 0 acknowledges its line
+        i_stat &= v;
+        psx_irq_refresh_cause_ip2();
+        return;
+    }
     if ((a & 0x1FFFFFFFu) >= 0x800000u) return;
     store_hooks(a, v, 4);
     std::memcpy(locate(a, 4), &v, 4);
@@ -116,6 +123,9 @@ void InterpTest::reset_machine() {
     g_psx_ram_mask = 0x1FFFFF;
     g_psx_ram_size = 0x200000;
     fresh_guest_context(ctx, read32, write32, read16, write16, read8, write8);
+    psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
+    interrupts_init();
+    timers_init();
     psx_cycles_reset_for_boot();
     g_psx_dispatch_depth = 0;
     g_psx_call_bail = 0;

@@ -491,6 +491,56 @@ TEST_F(Mdec, SnapshotValidation) {
     EXPECT_FALSE(status() & (1u << 29));
 }
 
+// A busy record must carry exactly the count its command word asks for and
+// hold fewer parameters than that; anything else loads idle, so the next data
+// words start a new command instead of completing one on the file's count.
+TEST_F(Mdec, SnapshotBusyCountIsBoundByTheCommand) {
+    struct Case {
+        u32 command, expected, received;
+        bool busy_after;
+    } cases[] = {
+        {0x40000001u, 64, 10, true},     // table upload, both halves: sound
+        {0x40000001u, 200, 0, false},    // more than the command can take
+        {0x40000000u, 2, 0, false},      // short count: tables from two bytes
+        {0x40000000u, 32, 32, false},    // already full
+        {0x60000000u, 64, 63, true},     // scale table, one halfword to go
+        {0x60000000u, 0x1FFFE, 0, false},
+        {0x28000003u, 6, 2, true},       // decode of three words
+        {0x28000003u, 8, 2, false},
+        {0x00000000u, 4, 0, false},      // no command takes parameters
+        {0xE0000000u, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        mdec_init();
+        std::vector<u8> snap(mdec_snapshot_bytes());
+        ASSERT_EQ(mdec_snapshot_write(snap.data()), 1);
+        auto put = [&snap](size_t off, u32 v) {
+            for (int i = 0; i < 4; ++i) snap[off + i] = static_cast<u8>(v >> (8 * i));
+        };
+        put(4, c.command);
+        put(8, c.expected);
+        put(324, c.received);
+        snap[64] = 1;  // busy
+        snap.resize(snap.size() + 2u * c.received, 0x11);
+        ASSERT_EQ(mdec_snapshot_read(snap.data(), static_cast<u32>(snap.size())), 1) << c.command;
+        EXPECT_EQ((status() >> 29) & 1u, c.busy_after ? 1u : 0u) << std::hex << c.command << " " << c.expected;
+        MdecDebugState d;
+        mdec_debug_get_state(&d);
+        if (c.busy_after) {
+            EXPECT_EQ(d.expected_halfwords, c.expected);
+            // The restored command takes exactly its missing parameters.
+            for (u32 left = c.expected - c.received; left > 0; left -= left > 1 ? 2 : 1) send(0);
+            EXPECT_EQ((status() >> 29) & 1u, 0u) << std::hex << c.command;
+        } else {
+            // The data words that follow are new commands (here: table uploads
+            // that then take their own 32 halfwords).
+            for (int i = 0; i < 150; ++i) send(0x40000000u);
+            mdec_debug_get_state(&d);
+            EXPECT_LE(d.input_count, 32u);
+        }
+    }
+}
+
 TEST_F(Mdec, SnapshotColourAge) {
     upload_tables(2, 2, 1);
     const int yv[4] = {1, 1, 1, 1};

@@ -1,7 +1,13 @@
 // Cycle accounting: the deadline, device stepping, the sampler, multiply/divide
 // and GTE interlocks, frozen time.
+#include <cstdlib>
+
 #include "memory_test_env.h"
 #include "runtime/cycles.h"
+#include "runtime/lockstep.h"
+#include "runtime/memory.h"
+#include "runtime/dma.h"
+#include "runtime/timers.h"
 
 namespace memory_test {
 namespace {
@@ -15,6 +21,72 @@ TEST_F(CyclesTest, DeviceStepsStopAtEveryEventCycle) {
     EXPECT_EQ(g_doubles.advances, advances);
     EXPECT_EQ(psx_cycle_count, 1000u);
     EXPECT_EQ(psx_devices_synced_cycle(), 1000u);
+}
+
+// Every device step runs the devices in one order: serial port, CD-ROM drive,
+// DMA, root counters, then the interrupt layer (VBlank). The first two see the
+// others not yet stepped; a DMA completion due on the VBlank cycle and the
+// counter land in the same step.
+TEST_F(CyclesTest, DevicesAreSteppedInTheirFixedOrder) {
+    timers_init();
+    dma_init();
+    dma_write(0x1F8010F0u, 0x08000000u | (8u << 16));  // channel 4 enabled
+    dma_write(0x1F8010C0u, 0x1000u);
+    dma_write(0x1F8010C4u, 1);
+    set_vblank_in(100);
+    psx_advance_cycles(52);  // the SPU transfer below completes 48 cycles after its start
+    g_doubles.steps.clear();
+    dma_write(0x1F8010C8u, 0x01000001u);  // one word to the SPU
+    psx_advance_cycles(48);
+    const std::vector<std::vector<u32>> steps = {
+        {'S', 47, 52, 0, 0x01000001u}, {'C', 47, 52, 0, 0x01000001u},
+        {'S', 1, 99, 0, 0x01000001u},  {'C', 1, 99, 0, 0x01000001u},
+    };
+    EXPECT_EQ(g_doubles.steps, steps);
+    EXPECT_EQ(timers_read(0x1F801100u), 100u);
+    EXPECT_EQ(i_stat & 1u, 1u);                         // VBlank
+    EXPECT_EQ(dma_read(0x1F8010C8u) & 0x01000000u, 0u);  // the DMA completed in the same step
+}
+
+// Conservative event stepping (PSX_EVENT_STEP_CONSERVATIVE=1) steps every
+// device one cycle at a time for each charge, and the devices stay in step.
+TEST_F(CyclesTest, ConservativeSteppingStepsEveryCycle) {
+    setenv("PSX_EVENT_STEP_CONSERVATIVE", "1", 1);
+    psx_event_step_conservative_env_init();
+    unsetenv("PSX_EVENT_STEP_CONSERVATIVE");
+    ASSERT_EQ(g_event_step_conservative, 1);
+    set_vblank_in(3);
+    psx_advance_cycles(5);
+    g_event_step_conservative = 0;
+    EXPECT_EQ(g_doubles.advances, (std::vector<u32>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(psx_cycle_count, 5u);
+    EXPECT_EQ(psx_devices_synced_cycle(), 5u);
+    EXPECT_EQ(i_stat & 1u, 1u);  // the VBlank at cycle 3
+    psx_event_step_conservative_env_init();
+    EXPECT_EQ(g_event_step_conservative, 0);
+}
+
+// During a lockstep replay charges step no device: they move the counter only
+// inside a cycle replay, which runs from the recorded start and gives the live
+// count back at its end.
+TEST_F(CyclesTest, LockstepCycleReplayMovesOnlyItsOwnCount) {
+    psx_advance_cycles(100);
+    g_doubles.advances.clear();
+    EXPECT_EQ(psx_cycle_replay_begin(40), 0);  // no replay running
+    g_ls_replay_active = 1;
+    psx_advance_cycles(7);  // outside a cycle replay: nothing moves
+    EXPECT_EQ(psx_cycle_count, 100u);
+    ASSERT_EQ(psx_cycle_replay_begin(40), 1);
+    EXPECT_EQ(psx_cycle_replay_begin(50), 0);  // one at a time
+    EXPECT_EQ(psx_cycle_count, 40u);
+    psx_advance_cycles(7);
+    psx_cyc_charge(3);
+    EXPECT_EQ(psx_cycle_count, 50u);
+    EXPECT_EQ(psx_cycle_replay_end(), 50u);
+    g_ls_replay_active = 0;
+    EXPECT_EQ(psx_cycle_count, 100u);
+    EXPECT_TRUE(g_doubles.advances.empty());
+    EXPECT_EQ(psx_devices_synced_cycle(), 100u);
 }
 
 TEST_F(CyclesTest, DeadlineIsNeverFarAhead) {

@@ -27,6 +27,9 @@ TEST_F(LoadTimingTest, RegionCosts) {
         {0x00001000, 4, 5},  {0x1F801C00, 4, 38}, {0x1F801C00, 2, 18}, {0x1F801800, 1, 8},
         {0x1F801800, 4, 26}, {0x1F801814, 4, 3},  {0x1F801070, 2, 3},  {0x1F801100, 4, 3},
         {0x1F801050, 4, 3},  {0x1F802000, 4, 2},  {0x1FC00000, 4, 2},  {0x1F000000, 1, 2},
+        // Between the GPU and MDEC ports: no device wait.
+        {0x1F801817, 1, 3},  {0x1F801818, 4, 2},  {0x1F80181C, 2, 2},  {0x1F80181F, 1, 2},
+        {0x1F801820, 4, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readmem(c.phys, c.size, 7), c.cost) << std::hex << c.phys << " " << c.size;

@@ -1,4 +1,6 @@
 #include "memory_test_env.h"
+#include "runtime/dma.h"
+#include "runtime/timers.h"
 #include "guest_context.h"
 
 #include "devices/sio.h"
@@ -88,4 +90,14 @@ int card_data_writes_check(u32 addr, u32 value, u32 size) {
 }
 }
 // The serial port is stepped first in every device step: it sees each advance.
-void sio_advance(std::uint32_t n) { g_doubles.advances.push_back(n); }
+// It and the CD-ROM drive note what the devices stepped after them show.
+namespace {
+void note_step(u32 who, u32 n) {
+    g_doubles.steps.push_back({who, n, timers_read(0x1F801100u), i_stat, dma_read(0x1F8010C8u)});
+}
+}  // namespace
+void sio_advance(std::uint32_t n) {
+    g_doubles.advances.push_back(n);
+    note_step('S', n);
+}
+void cdrom_advance(std::uint32_t n) { note_step('C', n); }

@@ -73,6 +73,19 @@ TEST_F(MmioTest, WidthsADeviceDoesNotDecodeAreOpenBus) {
     EXPECT_EQ(g_io_openbus_writes, writes + 2);
 }
 
+// DMA channel offset +0xC is a register that reads 0; the addresses past DICR
+// are open bus and counted as such.
+TEST_F(MmioTest, DmaChannelOffsetCReadsZeroWithoutOpenBus) {
+    const u64 reads = g_io_openbus_reads, writes = g_io_openbus_writes;
+    for (u32 n = 0; n < 7; ++n) EXPECT_EQ(psx_read_word(0x1F80108Cu + 16 * n), 0u) << n;
+    EXPECT_EQ(g_io_openbus_reads, reads);
+    EXPECT_EQ(psx_read_word(0x1F8010F8u), 0u);
+    EXPECT_EQ(psx_read_word(0x1F8010FCu), 0u);
+    EXPECT_EQ(g_io_openbus_reads, reads + 2);
+    psx_write_word(0x1F80108Cu, 5);  // +0xC takes no writes: open bus
+    EXPECT_EQ(g_io_openbus_writes, writes + 1);
+}
+
 TEST_F(MmioTest, PlainRegistersAndLanes) {
     psx_write_word(0x1F801008, 0x11223344);
     EXPECT_EQ(psx_read_word(0x1F801008), 0x11223344u);

@@ -142,7 +142,7 @@ TEST_F(Vertex, PrimitiveCopiedFromTheGteFindsItsShadow) {
     auto project = [&](s32 vx) {
         gte_write_data(c, 0, word(vx, 50));
         gte_write_data(c, 1, 0);
-        psx_kit::cop2(c, 0x4A080001u);  // RTPS, sf = 1
+        psx_kit::cop2(c, 0x80001004u, 0x4A080001u);  // RTPS, sf = 1
     };
     project(101);  // a neighbour projected first: cache cell (101, 50)
     project(100);
