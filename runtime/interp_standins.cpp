@@ -13,11 +13,6 @@ extern "C" {
 // and the interrupt controller exist; the check never ran at a cycle.
 // Device schedule: no device schedules an interrupt.
 
-// The BIOS ROM of the memory map: an empty image.
-namespace {
-u8 s_bios_rom_standin[0x80000];
-}
-
 // Instruction cache: the model is off until the cache exists.
 
 // Overlay runtime: no module is ever loaded.
