@@ -54,9 +54,10 @@ void BiosMachine::reset() {
     fresh_guest_context(ctx, psx_read_word, psx_write_word, psx_read_half, psx_write_half, psx_read_byte,
                         psx_write_byte);
     memory_set_sr_ptr(&ctx.cop0[PSX_COP0_SR]);
+    psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
     psx_write_word_raw(0xFFFE0130u, 0);
-    i_stat = i_mask = 0;
     psx_cycles_reset_for_boot();
+    interrupts_init();  // lines, exception state and hold-offs of earlier runs
     psx_icache_reset();
     g_psx_dispatch_depth = 0;
     g_psx_call_bail = 0;
@@ -82,6 +83,25 @@ void BiosMachine::install_kernel() {
     std::memcpy(g_psx_ram + 0x500, rom + 0x1E4D4, 0x46A0);
     std::memcpy(g_psx_ram + 0x200, g_psx_ram + 0x464C, 0x300);
     std::memset(g_psx_ram + 0x4BA0, 0, 0xB15C - 0x4BA0);
+}
+
+void BiosMachine::install_counting_handler() {
+    const u32 stub[2] = {0x3C1A0000u, 0x275A7000u};  // lui k0, 0; addiu k0, k0, 0x7000
+    const u32 handler[] = {
+        0x3C1B1F80u,  // lui k1, 0x1F80
+        0xAF601070u,  // sw zero, 0x1070(k1): acknowledge every line
+        0x8C1B7100u,  // lw k1, 0x7100(zero)
+        0x00000000u,  // nop
+        0x277B0001u,  // addiu k1, k1, 1
+        0xAC1B7100u,  // sw k1, 0x7100(zero)
+        0x401A7000u,  // mfc0 k0, EPC
+        0x00000000u,  // nop
+        0x03400008u,  // jr k0
+        0x42000010u,  // rfe
+    };
+    for (u32 i = 0; i < 2; ++i) psx_write_word(0x80 + 4 * i, stub[i]);
+    for (u32 i = 0; i < std::size(handler); ++i) psx_write_word(0x7000 + 4 * i, handler[i]);
+    psx_write_word(0x7100, 0);
 }
 
 u32 BiosMachine::run_program(const std::string& exe_path) {

@@ -30,6 +30,7 @@ std::string console_text();  // the bytes stored at 0x1F802080, in order
 struct BlockEnds {
     u32 count = 0;     // block ends polled since the last reset
     u32 leave_at = 0;  // 0: never leave
+    u32 raise_at = 0;  // 0: never; else the VBlank line is raised before that block end's poll
     u32 left_at = 0;   // continuation address where the routine was left
     std::vector<u32> continuations;  // every polled continuation address, in order
     std::vector<u32> sr;             // the status register at each of them
@@ -52,6 +53,10 @@ protected:
     // Fresh machine: RAM cleared, image in the ROM, kernel installed.
     void reset();
     void install_kernel();
+    // Until the kernel's exception path exists: a MIPS handler at 0x7000, named
+    // by the stub at 0x80, that acknowledges every line, counts its runs in the
+    // word at 0x7100 and returns to EPC with RFE.
+    void install_counting_handler();
 
     // Runs the PS-X EXE until its main returns; returns main's v0.
     u32 run_program(const std::string& exe_path);

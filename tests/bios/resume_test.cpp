@@ -11,6 +11,7 @@
 #include "bios/bios_machine.h"
 #include "runtime/memory.h"
 #include "runtime/cpu_state.h"
+#include "runtime/interrupts.h"
 
 namespace bios_test {
 namespace {
@@ -40,14 +41,20 @@ public:
     void word(u32 a, u32 v) { poke32(a, v); }
     CPUState& cpu() { return ctx; }
 
-    Outcome run(const Scenario& s, u32 leave_at) {
+    Outcome run(const Scenario& s, u32 leave_at, u32 raise_at = 0) {
         reset();
         for (u32 a = T; a < T + 0x400; ++a) g_psx_ram[a & 0x1FFFFF] = (u8)(a * 13);
         for (u32 a = 0xF00; a < 0x1400; ++a) g_psx_ram[a] = 0x5A;
         ctx.gpr[29] = 0x801FFF00u;
         for (u32 r = 8; r < 26; ++r) ctx.gpr[r] = 0x1000u * r + 0x77;  // temporaries and saved registers
+        if (raise_at != 0) {
+            install_counting_handler();
+            i_mask = 1;
+            ctx.cop0[PSX_COP0_SR] = 0x401;  // interrupts on, line 2 unmasked
+        }
         s.setup(*this);
         g_block_ends.leave_at = leave_at;
+        g_block_ends.raise_at = raise_at;
         call(s.entry);
         Outcome o{snapshot(T, T + 0x400), snapshot(0x801FFE00u, 0x801FFF80u), snapshot(0xF00, 0x1400),
                   console_text()};
@@ -55,8 +62,12 @@ public:
     }
 };
 
-void expect_same(const Outcome& a, const Outcome& b) {
-    for (u32 r = 1; r < 32; ++r) EXPECT_EQ(a.data.gpr[r], b.data.gpr[r]) << "register " << r;
+// k0 and k1 are the exception handler's when an interrupt was taken.
+void expect_same(const Outcome& a, const Outcome& b, bool handler_ran = false) {
+    for (u32 r = 1; r < 32; ++r) {
+        if (handler_ran && (r == 26 || r == 27)) continue;
+        EXPECT_EQ(a.data.gpr[r], b.data.gpr[r]) << "register " << r;
+    }
     EXPECT_EQ(a.data.hi, b.data.hi);
     EXPECT_EQ(a.data.lo, b.data.lo);
     EXPECT_EQ(a.data.sr, b.data.sr);
@@ -66,8 +77,8 @@ void expect_same(const Outcome& a, const Outcome& b) {
     EXPECT_EQ(a.console, b.console);
 }
 
-TEST_F(Resume, EveryBlockEndIsAResumePointWithTheSameResult) {
-    const Scenario scenarios[] = {
+const std::vector<Scenario>& scenarios() {
+    static const std::vector<Scenario> list = {
         {"fast fill 0x1001 300", 0x540, [](Resume& m) { m.regs(0x1001, 0x1AB, 300); }},
         {"fast fill 0x1003 40", 0x540, [](Resume& m) { m.regs(0x1003, 0x1AB, 40); }},
         {"fast fill 0x1000 0x200", 0x540, [](Resume& m) { m.regs(0x1000, 0x1AB, 0x200); }},
@@ -112,7 +123,11 @@ TEST_F(Resume, EveryBlockEndIsAResumePointWithTheSameResult) {
              m.word(0x801FFF18u, 77);
          }},
     };
-    for (const Scenario& s : scenarios) {
+    return list;
+}
+
+TEST_F(Resume, EveryBlockEndIsAResumePointWithTheSameResult) {
+    for (const Scenario& s : scenarios()) {
         SCOPED_TRACE(s.name);
         const Outcome whole = run(s, 0);
         const std::vector<u32> ends = g_block_ends.continuations;
@@ -127,6 +142,27 @@ TEST_F(Resume, EveryBlockEndIsAResumePointWithTheSameResult) {
             ++left;
         }
         EXPECT_GT(left, 0u);
+    }
+}
+
+// An interrupt raised at each block end is taken there: the guest handler at
+// 0x80 runs once and returns through RFE, and the routine goes on as if
+// nothing had happened (interrupts enabled on entry; the cache flush runs
+// with them off and is left out).
+TEST_F(Resume, AnInterruptAtEveryBlockEndRunsTheHandlerAndChangesNothing) {
+    for (const Scenario& s : scenarios()) {
+        if (s.entry == 0xBFC057F0u) continue;
+        SCOPED_TRACE(s.name);
+        const Outcome whole = run(s, 0, 0xFFFFFFFFu);  // the handler in place, no interrupt
+        ASSERT_EQ(ram32(0x7100), 0u);
+        const std::vector<u32> ends = g_block_ends.continuations;
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            if (ends[k - 1] == 0) continue;
+            SCOPED_TRACE(testing::Message() << "interrupt at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
+            const Outcome part = run(s, 0, k);
+            ASSERT_EQ(ram32(0x7100), 1u) << "handler runs";
+            expect_same(whole, part, true);
+        }
     }
 }
 
