@@ -729,3 +729,44 @@ inline void syscall_game(CPUState* c, u32 code) {
         ctx->pc = (at);                                           \
         if (psx_syscall(ctx, ctx->gpr[2]) != 0) PSX_LEAVE();      \
     } while (0)
+
+// ---------------------------------------------------------------------------
+// BIOS translation set: the macros that the set's generator reads.
+//
+//   PSX_BIOS_ROUTINE(1FC05A44, 0x24)   a routine: host function, dispatch key
+//                                      (physical ROM or kernel RAM address) and
+//                                      the bytes of guest code it stands for
+//   PSX_RESUME_AT(BFC05A58)            a resume point (inside the entry switch)
+//   PSX_LABEL(BFC05A58)                its label; every label is a resume point
+//   PSX_BIOS_SLOT(A, 0x17)             binds call-table slot A(17h) to the
+//                                      routine above it (tables A, B, C and X,
+//                                      the extra table); a slot bound twice
+//                                      fails the build
+//   PSX_BIOS_UNTRANSLATED(000029CC, 4) an entry the image names whose routine is
+//                                      not translated: it ends in the
+//                                      unresolved-target report
+//
+// The generator builds the dispatch rows, resume stubs and kernel code ranges
+// from these, and the image's call tables from the slots.
+#define PSX_BIOS_ROUTINE(hex, bytes) extern "C" void OpenBIOS_func_##hex(CPUState* ctx)
+#define PSX_BIOS_SLOT(table, number) \
+    static_assert((number) >= 0 && (number) < 0xC0, "call-table slot number out of range")
+#define PSX_BIOS_UNTRANSLATED(hex, bytes) static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length")
+
+// Block start of kernel-image code: fetched at its RAM address.
+#define PSX_KERNEL_BLOCK(ram, n) ::psx_kit::block_fetch(ctx, (ram), (n))
+
+// Branch or jump inside a function whose continuation address differs from
+// its label's name (kernel-image code: labels carry the ROM form, execution
+// continues at the RAM address).
+#define PSX_BRANCH_AT(taken, label_hex, target, next)                      \
+    do {                                                                   \
+        const bool psx_taken_ = (taken);                                   \
+        ::psx_kit::block_end(ctx, psx_taken_ ? (u32)(target) : (u32)(next)); \
+        if (psx_taken_) goto L_##label_hex;                                \
+    } while (0)
+#define PSX_GOTO_AT(label_hex, target)                  \
+    do {                                                \
+        ::psx_kit::block_end(ctx, (u32)(target));       \
+        goto L_##label_hex;                             \
+    } while (0)
