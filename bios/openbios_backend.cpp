@@ -1,8 +1,8 @@
 // The built-in OpenBIOS backend: its image record, its dispatch entry points
 // and the built-in registry list.
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/cpu/translated_kit.h"
 #include "openbios_dispatch.h"
 #include "openbios_image.h"
 

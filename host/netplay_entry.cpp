@@ -13,7 +13,7 @@
 #include "gpu/neighbour_services.h"
 #include "host/mods_services.h"
 #include "platform/clock.h"
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace {
 

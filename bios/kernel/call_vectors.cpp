@@ -2,7 +2,7 @@
 // installation copies to 0x80, 0xA0, 0xB0 and 0xC0, the A0/B0/C0 dispatchers
 // and the extra indexed jump in kernel RAM, the hand-over of an unserved call
 // to the report routine, and the two forwarders to A(3Fh).
-#include "runtime/translated_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -2,7 +2,7 @@
 // word store of 0 into every 16-byte line address 0x000-0xFF0 invalidates the
 // whole 4 KiB instruction cache; the stores never reach RAM. The caller's
 // status register comes back at the end.
-#include "runtime/translated_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -4,7 +4,7 @@
 // 256-byte blocks of 64 word stores, and a byte tail through the byte loop.
 // Labels carry the ROM form of the kernel image; execution continues at the
 // RAM addresses.
-#include "runtime/translated_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

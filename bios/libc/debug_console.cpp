@@ -2,7 +2,7 @@
 // a writer of the byte at an address, and the debug printf with its own
 // conversions (c d i p s u x %, a decimal width used by s only). Every byte
 // goes to the debug console register 0x1F802080 by a byte store.
-#include "runtime/translated_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -2,7 +2,7 @@
 // fill (ROM 0xBFC085D8-0xBFC086E7) and the three wrappers (0xBFC0604C-
 // 0xBFC060E3): copy with the source first, clear, and a compare that takes a
 // null pointer as equal. Bytes are read zero-extended.
-#include "runtime/translated_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

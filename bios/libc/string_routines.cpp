@@ -2,7 +2,7 @@
 // NUL-terminated string routines (characters read as signed bytes) and the
 // 16-byte word copy that places the vector stubs. ROM code, 0xBFC05858 up to
 // 0xBFC05B24.
-#include "runtime/translated_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -8,14 +8,14 @@
 #include <iterator>
 
 #include "guest_context.h"
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/dispatch.h"
-#include "runtime/icache.h"
-#include "runtime/interrupts.h"
-#include "runtime/memory.h"
-#include "runtime/traps.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/cpu/icache.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/cpu/traps.h"
 
 namespace bios_test {
 

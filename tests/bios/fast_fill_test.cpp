@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bios/bios_machine.h"
-#include "runtime/memory.h"
+#include "runtime/memory/memory.h"
 #include "openbios_dispatch.h"
 
 namespace bios_test {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bios/bios_machine.h"
-#include "runtime/icache.h"
-#include "runtime/interrupts.h"
-#include "runtime/memory.h"
+#include "runtime/cpu/icache.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
 
 namespace bios_test {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "bios/bios_machine.h"
 #include "devices/checksum.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/memory/memory.h"
 
 namespace bios_test {
 namespace {

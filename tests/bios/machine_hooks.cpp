@@ -3,9 +3,9 @@
 // built) and the block-end poll of translated code with the power to leave
 // the running routine at a chosen block end.
 #include "bios/bios_machine.h"
-#include "runtime/dispatch.h"
-#include "runtime/interrupts.h"
-#include "runtime/interrupts_internal.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/interrupts_internal.h"
 
 extern "C" {
 

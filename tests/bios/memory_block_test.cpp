@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bios/bios_machine.h"
-#include "runtime/memory.h"
+#include "runtime/memory/memory.h"
 
 namespace bios_test {
 namespace {

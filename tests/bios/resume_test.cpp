@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bios/bios_machine.h"
-#include "runtime/memory.h"
-#include "runtime/cpu_state.h"
-#include "runtime/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/cpu/cpu_state.h"
+#include "runtime/irq/interrupts.h"
 
 namespace bios_test {
 namespace {

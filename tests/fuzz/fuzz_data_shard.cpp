@@ -7,7 +7,7 @@
 
 #include "fuzz_common.h"
 #include "fuzz_runtime_machine.h"
-#include "runtime/data_shards.h"
+#include "runtime/diagnostics/data_shards.h"
 
 using namespace zendrel_fuzz;
 

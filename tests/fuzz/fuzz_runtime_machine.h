@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "runtime/cpu_state.h"
-#include "runtime/cycles.h"
-#include "runtime/dma.h"
-#include "runtime/interrupts.h"
-#include "runtime/memory.h"
-#include "runtime/timers.h"
+#include "runtime/cpu/cpu_state.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/irq/dma.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/irq/timers.h"
 
 namespace zendrel_fuzz {
 

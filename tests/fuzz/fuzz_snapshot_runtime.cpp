@@ -7,7 +7,7 @@
 
 #include "fuzz_common.h"
 #include "fuzz_runtime_machine.h"
-#include "runtime/mdec.h"
+#include "runtime/gte/mdec.h"
 
 using namespace zendrel_fuzz;
 

@@ -6,13 +6,13 @@
 
 #include <cstring>
 
-#include "runtime/cpu_state.h"
-#include "runtime/cycles.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/interrupts.h"
-#include "runtime/memory.h"
-#include "runtime/neighbour_services.h"
+#include "runtime/cpu/cpu_state.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/services/neighbour_services.h"
 
 namespace {
 int s_owner_calls = 0;

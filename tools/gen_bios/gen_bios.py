@@ -3,7 +3,7 @@
 
 Inputs are the translated source files of the set and the image's data files.
 
-Translated files are read for the kit's macros (runtime/translated_kit.h):
+Translated files are read for the kit's macros (runtime/cpu/translated_kit.h):
 
     PSX_BIOS_ROUTINE(<key>, <bytes>)      a routine: dispatch key (physical ROM
                                           address or kernel RAM address) and the

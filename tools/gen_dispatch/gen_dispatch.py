@@ -272,10 +272,10 @@ def emit(kind, items, text, out, prefix, manifest):
     base = os.path.basename(out)
     head = (f"// Generated from {os.path.basename(manifest)} by tools/gen_dispatch/gen_dispatch.py; "
             f"do not edit.\n")
-    hdr = [head, "#pragma once\n\n#include \"runtime/cpu_state.h\"\n\nextern \"C\" {\n"]
-    src = [head, f"#include \"{base}.h\"\n\n#include \"runtime/dispatch.h\"\n#include \"runtime/traps.h\"\n\n"]
+    hdr = [head, "#pragma once\n\n#include \"runtime/cpu/cpu_state.h\"\n\nextern \"C\" {\n"]
+    src = [head, f"#include \"{base}.h\"\n\n#include \"runtime/dispatch/dispatch.h\"\n#include \"runtime/cpu/traps.h\"\n\n"]
     if kind == "game":
-        src.append("#include \"runtime/dirty_ram.h\"\n\n")
+        src.append("#include \"runtime/dispatch/dirty_ram.h\"\n\n")
         rows, ranges, index, defs, decls = build_game(items)
         for d in decls:
             hdr.append(f"void {d}(CPUState* ctx{', u32 entry' if d.startswith('psx_alias_body_') else ''});\n")

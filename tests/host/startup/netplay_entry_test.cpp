@@ -6,7 +6,7 @@
 
 #include "devices/sio.h"
 #include "host/netplay.h"
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 // Test double for the mods' netplay profile: whether it allows rollback.
 int g_rollback_allowed = 1;

@@ -1,8 +1,8 @@
 #include "device_doubles.h"
 
 #include "devices/cdrom_debug.h"
-#include "runtime/device_services.h"
-#include "runtime/interrupts.h"
+#include "runtime/services/device_services.h"
+#include "runtime/irq/interrupts.h"
 
 #define DOUBLE __attribute__((weak))
 

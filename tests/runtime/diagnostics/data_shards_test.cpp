@@ -12,9 +12,9 @@
 #include <string>
 
 #include "diag_env.h"
-#include "runtime/cycles.h"
-#include "runtime/data_shards.h"
-#include "runtime/memory.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/diagnostics/data_shards.h"
+#include "runtime/memory/memory.h"
 
 using namespace diag_test;
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/memory/memory.h"
 
 extern "C" int g_psx_cps_mode;
 

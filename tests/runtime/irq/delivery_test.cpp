@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "irq_test_env.h"
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/interrupts.h"
-#include "runtime/timers.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/timers.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace irq_test;
 using psx_kit::Reg;

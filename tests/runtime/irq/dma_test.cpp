@@ -5,11 +5,11 @@
 
 #include "devices/cdrom_debug.h"
 #include "irq_test_env.h"
-#include "runtime/cycles.h"
-#include "runtime/dma.h"
-#include "runtime/interrupts.h"
-#include "runtime/mdec.h"
-#include "runtime/memory.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/irq/dma.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/gte/mdec.h"
+#include "runtime/memory/memory.h"
 
 using namespace irq_test;
 

@@ -6,20 +6,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/device_services.h"
-#include "runtime/dispatch.h"
-#include "runtime/lockstep.h"
-#include "runtime/neighbour_services.h"
-#include "runtime/dma.h"
-#include "runtime/idle_skip.h"
-#include "runtime/interrupts.h"
-#include "runtime/memory.h"
-#include "runtime/threads.h"
-#include "runtime/timers.h"
-#include "runtime/traps.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/services/device_services.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/services/neighbour_services.h"
+#include "runtime/irq/dma.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/irq/threads.h"
+#include "runtime/irq/timers.h"
+#include "runtime/cpu/traps.h"
 
 namespace irq_test {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "irq_test_env.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/interrupts.h"
-#include "runtime/lockstep.h"
-#include "runtime/threads.h"
-#include "runtime/timers.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/irq/threads.h"
+#include "runtime/irq/timers.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace irq_test;
 using S = std::vector<std::string>;

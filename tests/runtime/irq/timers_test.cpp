@@ -1,8 +1,8 @@
 // Root counters: clock sources, targets, wrap, one-shot, toggle and their
 // interrupts on lines 4-6.
 #include "irq_test_env.h"
-#include "runtime/interrupts.h"
-#include "runtime/timers.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/timers.h"
 
 using namespace irq_test;
 

@@ -1,23 +1,23 @@
 #include "memory_test_env.h"
-#include "runtime/dma.h"
-#include "runtime/timers.h"
+#include "runtime/irq/dma.h"
+#include "runtime/irq/timers.h"
 #include "guest_context.h"
 
 #include "devices/sio.h"
-#include "runtime/dispatch_trace.h"
-#include "runtime/interrupts.h"
+#include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/irq/interrupts.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/icache.h"
-#include "runtime/memory.h"
-#include "runtime/memory_services.h"
-#include "runtime/mod_arenas.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/cpu/icache.h"
+#include "runtime/memory/memory.h"
+#include "runtime/services/memory_services.h"
+#include "runtime/memory/mod_arenas.h"
 
 namespace memory_test {
 

@@ -3,10 +3,10 @@
 
 #include "device_doubles.h"
 #include "memory_test_env.h"
-#include "runtime/cycles.h"
-#include "runtime/devices.h"
-#include "runtime/memory.h"
-#include "runtime/mmio.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/memory/devices.h"
+#include "runtime/memory/memory.h"
+#include "runtime/memory/mmio.h"
 
 namespace memory_test {
 namespace {
