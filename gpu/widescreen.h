@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 // ---- Configuration and modes ----
 extern int ws_cfg_num, ws_cfg_den;

@@ -9,7 +9,7 @@
 #include "gpu/neighbour_services.h"
 #include "gpu/widescreen.h"
 #include "gpu/ws_prims.h"
-#include "runtime/code_sites.h"
+#include "runtime/dispatch/code_sites.h"
 
 extern "C" {
 int g_ws_bd_margin = 0;

@@ -8,10 +8,10 @@
 #include "gpu/neighbour_services.h"
 #include "gpu/widescreen.h"
 #include "gpu/ws_prims.h"
-#include "runtime/gte_enhance.h"
-#include "runtime/mdec.h"
-#include "runtime/memory.h"
-#include "runtime/pgxp.h"
+#include "runtime/gte/gte_enhance.h"
+#include "runtime/gte/mdec.h"
+#include "runtime/memory/memory.h"
+#include "runtime/gte/pgxp.h"
 
 // ---- Mode and aspect ----
 int ws_mode = 0;

@@ -6,8 +6,8 @@
 
 #include "gpu/neighbour_services.h"
 #include "gpu/runtime_services.h"
-#include "runtime/code_sites.h"
-#include "runtime/mdec.h"
+#include "runtime/dispatch/code_sites.h"
+#include "runtime/gte/mdec.h"
 
 using doubles::note;
 
