@@ -1,11 +1,11 @@
 // STAND-IN for the frontend settings, frame device services, pad sampling and
 // audio output state the start-up writes (not built yet): the variables alone,
-// with their documented defaults.
+// with their documented defaults. (The pad count and the rewind switch come
+// with the pad sampling's own stand-in.)
 #include "host/startup_settings.h"
 
 #define PSX_STANDIN __attribute__((weak))
 
-PSX_STANDIN int32_t g_offline_pad_count = 2;
 PSX_STANDIN double g_fov_scale = 1.0;
 PSX_STANDIN int g_low_latency_input = 1;
 PSX_STANDIN int g_video_vsync = 1;
@@ -30,7 +30,6 @@ PSX_STANDIN int32_t g_turbo_audio_sink_config_enabled = 0;
 PSX_STANDIN int32_t g_turbo_audio_sink_enabled = 0;
 PSX_STANDIN int32_t g_turbo_loads_enabled = 0;
 PSX_STANDIN int32_t g_audio_freq = 44100;
-PSX_STANDIN int g_rewind_enabled = 0;
 PSX_STANDIN int g_rewind_depth = 50;
 PSX_STANDIN int g_rewind_interval = 15;
 PSX_STANDIN bool g_smooth_60fps = false;

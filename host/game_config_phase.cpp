@@ -24,14 +24,14 @@
 #include "host/video_settings.h"
 #include "devices/sio.h"
 #include "platform/sdl3/sdl3_gamepad.h"
-#include "runtime/code_sites.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/gte_enhance.h"
-#include "runtime/idle_skip.h"
-#include "runtime/memory.h"
-#include "runtime/precise_slice.h"
-#include "runtime/threads.h"
-#include "runtime/vsync_accel.h"
+#include "runtime/dispatch/code_sites.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/gte/gte_enhance.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/memory/memory.h"
+#include "runtime/dispatch/precise_slice.h"
+#include "runtime/irq/threads.h"
+#include "runtime/diagnostics/vsync_accel.h"
 
 namespace fs = std::filesystem;
 

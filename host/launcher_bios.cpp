@@ -14,8 +14,8 @@
 #include "host/host_services.h"
 #include "host/launcher.h"
 #include "host/startup.h"
-#include "runtime/bios_module.h"
-#include "runtime/bios_registry.h"
+#include "runtime/dispatch/bios_module.h"
+#include "runtime/dispatch/bios_registry.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 extern int32_t g_offline_pad_count;
 extern int g_netplay_content_negotiation;
@@ -35,7 +35,7 @@ extern int32_t g_turbo_audio_sink_config_enabled;
 extern int32_t g_turbo_audio_sink_enabled;
 extern int32_t g_turbo_loads_enabled;
 extern int32_t g_audio_freq;
-extern int g_rewind_enabled;
+extern bool g_rewind_enabled;
 extern int g_rewind_depth;
 extern int g_rewind_interval;
 extern bool g_smooth_60fps;

@@ -9,8 +9,8 @@
 #include "devices/iso_reader.h"
 #include "host/host_services.h"
 #include "host/launcher.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/memory/memory.h"
 
 namespace {
 

@@ -32,9 +32,9 @@ PlatformFileChoice platform_choose_file(const std::string& title, const std::vec
   o.program = g_program;
   o.arguments = {"--file-selection", "--title=" + title};
   for (const PlatformFileFilter& f : filters) {
-    std::string spec = f.description + " |";
-    for (const std::string& p : f.patterns) spec += " " + p;
-    o.arguments.push_back("--file-filter=" + spec);
+    std::string filter = f.description + " |";
+    for (const std::string& p : f.patterns) filter += " " + p;
+    o.arguments.push_back("--file-filter=" + filter);
   }
   o.capture_output = true;
   std::string error;

@@ -11,8 +11,8 @@
 #include "host/host_services.h"
 #include "host/launcher.h"
 #include "host/startup.h"
-#include "runtime/bios_module.h"
-#include "runtime/bios_registry.h"
+#include "runtime/dispatch/bios_module.h"
+#include "runtime/dispatch/bios_registry.h"
 #include "launcher_test_util.h"
 
 using namespace launcher_test;
@@ -32,8 +32,15 @@ protected:
         write_bytes(rom, image_with_crc(0x80000, 0x0BADF00Du, 11));
         env = {{"ZTEST_ROM", rom.string()}};
         iso = make_iso(folder, "disc", {{"README.TXT", Bytes(10, 'x')}});
+        // The built-in image is not allowed: a refused BIOS ends the choice
+        // (the build tree's own built-in image lies above every work folder).
+        write_text(folder / "game.toml", std::string(kGame) + "[runtime]\nopenbios = false\n");
     }
-    RunResult run(const std::vector<std::string>& args) { return run_probe(folder, args, env); }
+    RunResult run(std::vector<std::string> args) {
+        args.push_back("--disc");
+        args.push_back(iso.string());
+        return run_probe(folder, args, env);
+    }
     fs::path folder, rom, iso;
     std::vector<std::pair<std::string, std::string>> env;
 };
@@ -54,8 +61,7 @@ TEST_F(BiosChoice, TheTestImageIsAcceptedUnderAnyNameAndAnotherImageIsRefused) {
                             "execute against mismatched data and crash.\n"),
               std::string::npos)
         << r.output;
-    // The built-in image is allowed without a game.toml but missing here.
-    EXPECT_NE(r.output.find("Bundled BIOS Missing: "), std::string::npos);
+    EXPECT_EQ(r.output.find("Bundled BIOS Missing"), std::string::npos);
     EXPECT_NE(r.output.find("quillomar: no BIOS selected; exiting.\n"), std::string::npos);
     EXPECT_EQ(r.boxes, "") << "a hidden window shows no box";
 }
@@ -76,7 +82,7 @@ TEST_F(BiosChoice, AKnownRetailImageIsBuiltOnceThenLoadedFromTheCache) {
     const fs::path retail = folder / "SCPH5501.BIN";
     write_bytes(retail, image_with_crc(0x80000, 0x8D8CB7E4u, 13));
     make_toolchain(folder, "good");
-    const std::vector<std::string> args = {"--headless", "--bios", retail.string(), "--disc", iso.string()};
+    const std::vector<std::string> args = {"--headless", "--bios", retail.string()};
 
     RunResult r = run(args);
     EXPECT_EQ(r.exit_code, 0) << r.output;
@@ -140,12 +146,11 @@ TEST_F(BiosChoice, TheAcceptedListOffersRetailImagesWhenTheyCanBeBuilt) {
 }
 
 TEST_F(BiosChoice, RememberedChoiceAndThePrompt) {
-    write_text(folder / "game.toml", std::string(kGame) + "[runtime]\nopenbios = false\n");
     // bios.cfg naming a deleted file is ignored: the prompt follows and the
     // dialog's pick is remembered.
     write_text(folder / "bios.cfg", (folder / "deleted.bin").string() + "\n");
     write_text(folder / "picks.txt", rom.string() + "\n");
-    RunResult r = run({"--disc", iso.string()});
+    RunResult r = run({});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_NE(r.boxes.find("box 64 [Road Game \xE2\x80\x94 PlayStation BIOS needed]\nRoad Game requires a PlayStation "
                            "BIOS.\n\nStep 1 of 2 \xE2\x80\x94 PlayStation BIOS\n\nIn the next window, select your "
@@ -159,7 +164,7 @@ TEST_F(BiosChoice, RememberedChoiceAndThePrompt) {
 
     // The remembered image is used without asking.
     fs::remove(folder / "chooser.txt");
-    r = run({"--disc", iso.string()});
+    r = run({});
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_FALSE(fs::exists(folder / "chooser.txt"));
 
@@ -167,7 +172,7 @@ TEST_F(BiosChoice, RememberedChoiceAndThePrompt) {
     // the built-in BIOS is not allowed.
     write_bytes(folder / "wrong.bin", image_with_crc(0x80000, 0x11111111u, 16));
     write_text(folder / "bios.cfg", "wrong.bin\n");
-    r = run({"--disc", iso.string()});
+    r = run({});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.boxes.find("box 32 [BIOS Mismatch]"), std::string::npos) << r.boxes;
     EXPECT_EQ(r.boxes.find("Bundled BIOS Missing"), std::string::npos) << r.boxes;

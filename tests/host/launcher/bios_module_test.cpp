@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "runtime/bios_module.h"
-#include "runtime/bios_registry.h"
+#include "runtime/dispatch/bios_module.h"
+#include "runtime/dispatch/bios_registry.h"
 #include "launcher_test_util.h"
 
 using namespace launcher_test;

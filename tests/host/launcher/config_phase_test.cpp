@@ -11,9 +11,9 @@
 #include "host/startup.h"
 #include "host/startup_settings.h"
 #include "host/video_settings.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/idle_skip.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/memory/memory.h"
 #include "launcher_test_util.h"
 
 using namespace launcher_test;
@@ -260,7 +260,7 @@ TEST_F(ConfigPhase, FieldOfViewValuesFromFileAndEnvironment) {
         {"8.0001", nullptr, 1.5, "quillomar: settings.toml [video] fov_scale 8.0001 ignored (must be > 0 and <= 8)\n"},
         {"0.0", nullptr, 1.5, "fov_scale 0 ignored"},
         {"-2.0", nullptr, 1.5, "fov_scale -2 ignored"},
-        {"inf", nullptr, 1.5, "fov_scale inf ignored"},
+        {nullptr, "inf", 1.5, "PSX_GTE_FOV_SCALE=\"inf\" ignored"},
         {"2.0", "2.5x", 2.0, "quillomar: PSX_GTE_FOV_SCALE=\"2.5x\" ignored (must be a number > 0 and <= 8)\n"},
         {nullptr, "3 ", 3.0, nullptr},
         {nullptr, "1e400", 1.5, "PSX_GTE_FOV_SCALE=\"1e400\" ignored"},
@@ -273,7 +273,7 @@ TEST_F(ConfigPhase, FieldOfViewValuesFromFileAndEnvironment) {
         else unsetenv("PSX_GTE_FOV_SCALE");
         const Captured c = phase4();
         EXPECT_DOUBLE_EQ(g_fov_scale, k.expected) << (k.file_value ? k.file_value : "") << (k.env ? k.env : "");
-        if (k.message) EXPECT_NE(c.err.find(k.message), std::string::npos) << c.err;
+        if (k.message) EXPECT_NE(c.err.find(k.message), std::string::npos) << k.message << c.err;
         else EXPECT_EQ(c.err.find("fov"), std::string::npos) << c.err;
     }
     EXPECT_TRUE(fov_scale_acceptable(8.0));

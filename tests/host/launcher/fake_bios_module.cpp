@@ -3,7 +3,7 @@
 // report a wrong ABI tag or code-generation hash.
 #include <cstdint>
 
-#include "runtime/bios_registry.h"
+#include "runtime/dispatch/bios_registry.h"
 
 namespace {
 

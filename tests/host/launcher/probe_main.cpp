@@ -16,8 +16,8 @@
 #include "devices/checksum.h"
 #include "host/launcher.h"
 #include "host/startup.h"
-#include "runtime/bios_module.h"
-#include "runtime/bios_registry.h"
+#include "runtime/dispatch/bios_module.h"
+#include "runtime/dispatch/bios_registry.h"
 
 namespace {
 

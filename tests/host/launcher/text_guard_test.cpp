@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/host_services.h"
-#include "runtime/dirty_ram.h"
+#include "runtime/dispatch/dirty_ram.h"
 #include "launcher_test_util.h"
 
 using namespace launcher_test;

@@ -2,6 +2,8 @@
 // port INI beside it is the test's), answering its information switches.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <regex>
 
 #include "startup_test_util.h"
@@ -18,6 +20,23 @@ protected:
         program = folder / "zendrel";
         fs::copy_file(ZENDREL_PROGRAM, program, fs::copy_options::overwrite_existing);
     }
+    // A folder outside the build tree: the start-up looks for the built-in
+    // BIOS image upward from the program's folder, and the build tree holds one.
+    void isolate() {
+        folder = fs::temp_directory_path() /
+                 ("zendrel_program_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        program = folder / "zendrel";
+        fs::copy_file(ZENDREL_PROGRAM, program, fs::copy_options::overwrite_existing);
+        isolated = true;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (isolated) fs::remove_all(folder, ec);
+    }
+    bool isolated = false;
     RunResult run(const std::vector<std::string>& args,
                   const std::vector<std::pair<std::string, std::string>>& env = {}) {
         return run_program(program.string(), args, folder, env);
@@ -63,6 +82,7 @@ TEST_F(Program, PluginAuditWithoutManifestsFails) {
 }
 
 TEST_F(Program, WithoutABiosTheRunEnds) {
+    isolate();
     const RunResult r = run({"--headless"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.output.find("quillomar: no BIOS selected; exiting.\n"), std::string::npos) << r.output;
@@ -77,6 +97,7 @@ TEST_F(Program, WithOnlyTheBuiltInBackendANamedBiosIsNotConsulted) {
         const char* name;
         size_t size;
     };
+    isolate();
     for (const Case& c : {Case{"other.bin", 0x80000}, Case{"short.bin", 1000}}) {
         write_text(folder / c.name, std::string(c.size, '\0'));
         const RunResult r = run({"--headless", "--bios", (folder / c.name).string()});
