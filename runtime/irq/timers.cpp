@@ -76,6 +76,16 @@ inline __attribute__((always_inline)) void advance_one(int n, u32 cycles) {
         ticks = total / div;
         timer_frac[n] = (u32)(total % div);
     }
+    {
+        // The usual step: neither the target nor the wrap is reached (the
+        // loop's first round with nothing to do but count).
+        const u32 v = t.value;
+        const u32 d = (u16)(t.target - v) != 0 ? (u16)(t.target - v) : 0x10000u;
+        if (ticks < d && ticks < 0x10000u - v) {
+            t.value = (u16)(v + (u32)ticks);
+            return;
+        }
+    }
     while (ticks > 0) {
         u32 d = (u16)(t.target - t.value);
         if (d == 0) d = 0x10000u;

@@ -1,5 +1,5 @@
 // Fixed-count driver for instruction counting under callgrind:
-//   memory_driver cross|nocross <count>
+//   memory_driver cross|cap|nocross <count>
 // cross: every commit reaches the device deadline and steps the devices (the
 // timer 0 target interrupt is armed, so one device is due at each deadline);
 // nocross: commits that stay below the deadline. Run it with count 0 and count
@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s cross|nocross <count>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s cross|cap|nocross <count>\n", argv[0]);
         return 2;
     }
     char* end = nullptr;
@@ -24,8 +24,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     psx_cycles_reset_for_boot();
+    if (std::strcmp(argv[1], "cap") == 0) {
+        for (unsigned long i = 0; i < n; ++i) psx_advance_cycles(0x4000);
+        std::printf("%s %lu cycles=%llu\n", argv[1], n, (unsigned long long)psx_cycle_count);
+        return 0;
+    }
     // Timer 0 counts the system clock with an interrupt at target 0x3000: the
-    // deadline falls on its events as well as on the 0x4000 cap.
+    // deadline falls on its events as well as on the 0x4000 cap. cap: commits of
+// 0x4000 cycles with no counter interrupt armed (what core_memory_bench times).
     psx_write_word(0x1F801108u, 0x3000u);
     psx_write_word(0x1F801104u, 0x0058u);
     psx_advance_cycles(1);
