@@ -497,11 +497,14 @@ void psx_interrupts_evaluate(CPUState* ctx) {
 }
 
 int psx_interrupts_checked_at_current_cycle(u32 pc) {
-    return s_last_interrupt_check_cycle == psx_get_cycle_count() && ((s_last_interrupt_check_pc ^ pc) & 0x1FFFFFFFu) == 0;
+    return s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
+           ((s_last_interrupt_check_pc ^ pc) & 0x1FFFFFFFu) == 0;
 }
 
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, u32 entry) {
-    if (psx_interrupts_checked_at_current_cycle(entry)) return;
+    if (s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
+        ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
+        return;  // checked at this cycle and address already
     psx_check_interrupts_at(ctx, entry);
 }
 
