@@ -43,13 +43,16 @@ public:
 
     Outcome run(const Scenario& s, u32 leave_at, u32 raise_at = 0) {
         reset();
+        if (raise_at != 0) {  // the kernel's VBlank counter handler makes this event ready
+            kernel_call(0xB0, 0x0C, kernel_call(0xB0, 0x08, 0xF2000003u, 2, 0x2000, 0));
+            g_block_ends = BlockEnds{};
+        }
         for (u32 a = T; a < T + 0x400; ++a) g_psx_ram[a & 0x1FFFFF] = (u8)(a * 13);
         for (u32 a = 0xF00; a < 0x1400; ++a) g_psx_ram[a] = 0x5A;
         ctx.gpr[29] = 0x801FFF00u;
         for (u32 r = 8; r < 26; ++r) ctx.gpr[r] = 0x1000u * r + 0x77;  // temporaries and saved registers
         if (raise_at != 0) {
-            install_counting_handler();
-            i_mask = 1;
+            i_mask = 1;  // the kernel's VBlank handler acknowledges it and ends the exception
             ctx.cop0[PSX_COP0_SR] = 0x401;  // interrupts on, line 2 unmasked
         }
         s.setup(*this);
@@ -145,22 +148,23 @@ TEST_F(Resume, EveryBlockEndIsAResumePointWithTheSameResult) {
     }
 }
 
-// An interrupt raised at each block end is taken there: the guest handler at
-// 0x80 runs once and returns through RFE, and the routine goes on as if
-// nothing had happened (interrupts enabled on entry; the cache flush runs
+// An interrupt raised at each block end is taken there: the kernel's
+// exception path runs (its VBlank counter handler acknowledges the line,
+// delivers its event and returns from the exception), and the routine goes on
+// as if nothing had happened (interrupts enabled on entry; the cache flush runs
 // with them off and is left out).
 TEST_F(Resume, AnInterruptAtEveryBlockEndRunsTheHandlerAndChangesNothing) {
     for (const Scenario& s : scenarios()) {
         if (s.entry == 0xBFC057F0u) continue;
         SCOPED_TRACE(s.name);
-        const Outcome whole = run(s, 0, 0xFFFFFFFFu);  // the handler in place, no interrupt
-        ASSERT_EQ(ram32(0x7100), 0u);
+        const Outcome whole = run(s, 0, 0xFFFFFFFFu);  // the kernel in place, no interrupt
+        ASSERT_EQ(ram32(kEvents + 4), 0x2000u);
         const std::vector<u32> ends = g_block_ends.continuations;
         for (u32 k = 1; k <= ends.size(); ++k) {
             if (ends[k - 1] == 0) continue;
             SCOPED_TRACE(testing::Message() << "interrupt at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
             const Outcome part = run(s, 0, k);
-            ASSERT_EQ(ram32(0x7100), 1u) << "handler runs";
+            ASSERT_EQ(ram32(kEvents + 4), 0x4000u) << "the kernel's handler ran";
             expect_same(whole, part, true);
         }
     }
