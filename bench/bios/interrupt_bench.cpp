@@ -94,7 +94,7 @@ void boot() {
 }
 
 // memset of 16 bytes (a few block ends), with or without the DMA line raised.
-void one_run(bool interrupt) {
+[[gnu::noinline]] void one_run(bool interrupt) {
     g_ctx.cop0[PSX_COP0_SR] = 0x401;
     i_mask = 0x8;
     if (interrupt) psx_irq_raise(3, 0);
