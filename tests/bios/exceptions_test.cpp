@@ -236,6 +236,48 @@ TEST_F(Exceptions, KernelCodesOneTwoThree) {
     EXPECT_EQ(ram32(kThreads + 0x48), 0x1111u);
 }
 
+// Code 1 twice: the second call finds both enables already clear.
+TEST_F(Exceptions, KernelCodeOneTwiceReturnsZeroTheSecondTime) {
+    landing(0);
+    ctx.gpr[4] = 1;
+    enter(8, 0x80007D00u, 0x404);
+    EXPECT_EQ(ctx.gpr[2], 1u);
+    const u32 sr = ctx.cop0[kSr];
+    landing(0);
+    ctx.gpr[4] = 1;
+    enter(8, 0x80007D00u, (sr & ~0x3Fu) | ((sr & 0xFu) << 2));
+    EXPECT_EQ(ctx.gpr[2], 0u);
+}
+
+// For an interrupt the syscall handler answers 0 and writes nothing, not even
+// on the stack.
+TEST_F(Exceptions, TheSyscallHandlerPassesInterruptsOn) {
+    poke32(kThreads + 0x98, 0x400);  // saved cause: an interrupt
+    ctx.gpr[29] = 0x801FFF00u;
+    const std::vector<u8> before(g_psx_ram, g_psx_ram + 0x200000);
+    call(0x1F6Cu);
+    EXPECT_EQ(ctx.gpr[2], 0u);
+    EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
+    EXPECT_TRUE(std::vector<u8>(g_psx_ram, g_psx_ram + 0x200000) == before);
+}
+
+// Wait spins with interrupts taken between its passes: a delivery made by
+// the interrupt's handler ends it.
+TEST_F(Exceptions, WaitReturnsOnceAnInterruptMadeTheBlockReady) {
+    const u32 h = open_ready(0xF2000003u, 2);
+    ctx.cop0[kSr] = 0x401;
+    i_mask = 1;
+    i_stat = 0;
+    g_block_ends = BlockEnds{};
+    g_block_ends.raise_at = 40;
+    ctx.gpr[4] = h;
+    ctx.gpr[29] = 0x801FFF00u;
+    call(0xBFC0578Cu);
+    EXPECT_EQ(ctx.gpr[2], 1u);
+    EXPECT_EQ(status(h), 0x2000u);
+    EXPECT_GE(g_block_ends.count, 40u);
+}
+
 // An address error in interpreted code: (0xF0000010, 0x1000), then A(40h),
 // whose slot names the unserved-call report, which spins.
 TEST_F(Exceptions, AnAddressErrorDeliversItsEventAndReachesTheReport) {
