@@ -98,6 +98,42 @@ TEST_F(Exceptions, InsertAndRemoveKeepTheChainsWhole) {
     EXPECT_EQ(remove(2, a), 0u);
 }
 
+// The walk: records in reverse order of insertion, a record without verifier
+// skipped whatever its handler, a handler called only after a nonzero answer
+// and with that answer in a0.
+TEST_F(Exceptions, TheWalkCallsVerifiersAndHandlersInOrder) {
+    // A routine at `at` that logs `tag` (and a0) and returns v0 = result:
+    // lw t0,0x7BFC; nop; sll t1,t0,3; addiu t2,zero,tag; sw t2,0x7B00(t1);
+    // sw a0,0x7B04(t1); addiu t0,t0,1; sw t0,0x7BFC; jr ra; addiu v0,zero,result
+    auto routine = [this](u32 at, u32 tag, u32 result) {
+        const u32 w[] = {0x8C087BFCu, 0, 0x000848C0u, 0x240A0000u | tag, 0xAD2A7B00u,
+                         0xAD247B04u, 0x25080001u, 0xAC087BFCu, 0x03E00008u, 0x24020000u | result};
+        for (u32 i = 0; i < 10; ++i) poke32(at + 4 * i, w[i]);
+        return 0x80000000u | at;
+    };
+    const u32 va = routine(0x7400, 0xA1, 0), ha = routine(0x7440, 0xA2, 0);
+    const u32 vb = routine(0x7480, 0xB1, 7), hb = routine(0x74C0, 0xB2, 0);
+    const u32 hc = routine(0x7500, 0xC2, 0);
+    const u32 a = 0x7600, b = 0x7610, c = 0x7620;
+    poke32(a + 4, ha);
+    poke32(a + 8, va);
+    poke32(b + 4, hb);
+    poke32(b + 8, vb);
+    poke32(c + 4, hc);
+    poke32(c + 8, 0);
+    insert(2, a);
+    insert(2, b);
+    insert(2, c);
+    poke32(0x7BFC, 0);
+    landing(0);
+    enter(0, 0x80007D00u, 0x404);
+    ASSERT_EQ(ram32(0x7BFC), 3u);
+    EXPECT_EQ(ram32(0x7B00), 0xB1u);
+    EXPECT_EQ(ram32(0x7B08), 0xB2u);
+    EXPECT_EQ(ram32(0x7B0C), 7u);  // the handler's a0
+    EXPECT_EQ(ram32(0x7B10), 0xA1u);
+}
+
 // An interrupt taken mid-routine walks the chains: with its flag cleared the
 // VBlank counter handler returns to the walk and the device handler delivers
 // the line's class; the routine then finishes as if nothing happened.
