@@ -4,5 +4,6 @@
 // of the image never names an address without a row.
 #include "runtime/cpu/translated_kit.h"
 
-// The return from exception, resumed by DefaultExitBuffer.
-PSX_BIOS_UNTRANSLATED(000029CC, 4);
+// The game-library patch dispatcher that the B0 and C0 table-address routines
+// call: a call of either ends in a report naming it.
+PSX_BIOS_UNTRANSLATED(1FC07E84, 4);

@@ -591,10 +591,13 @@ inline u32 jalr(CPUState* c, u32 at, u32 rd, u32 rs) {
 }
 inline void nop(CPUState* c) { psx_cyc_step(c, 0); }
 
-// SYSCALL in the game set: served at once, never leaves.
+// SYSCALL in the game set: served at once, never leaves. A code the kernel
+// serves comes back through its exception return with pc after the SYSCALL;
+// the function goes on inline, so no pc is left pending.
 inline void syscall_game(CPUState* c, u32 code) {
     psx_cyc_step(c, 0);
-    (void)psx_syscall(c, code);
+    const u32 a0 = c->gpr[4];
+    if (psx_syscall(c, code) != 0 && a0 - 1u > 2u) c->pc = 0;
 }
 // BREAK in the BIOS set: fatal.
 [[noreturn]] inline void break_bios(CPUState* c, u32 at, u32 code) { psx_break(c, code & 0xFFFFFu, at); }

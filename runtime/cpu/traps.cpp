@@ -181,11 +181,9 @@ int psx_syscall(CPUState* ctx, u32 /*a*/) {
             std::snprintf(msg, sizeof msg, "SYSCALL %u with no handler @ PC=0x%08X", a0, ctx->pc);
             trap_crash(msg);
         }
-        bool bev = (sr & (1u << 22)) != 0;
-        ctx->cop0[PSX_COP0_EPC] = ctx->pc;
-        ctx->cop0[PSX_COP0_CAUSE] = (ctx->cop0[PSX_COP0_CAUSE] & ~0x7Cu) | 0x20u;
-        sr = psx_sr_push(sr);
-        psx_dispatch(ctx, bev ? 0xBFC00180u : 0x80000080u);
+        // Taken as an interrupt is: the handler runs under the delivery's
+        // escape point and the guest goes on where its return leaves pc.
+        psx_exception_raise(ctx, 8, ctx->pc);
         return 1;
     }
     }

@@ -118,6 +118,17 @@ const char* text_digest_mismatch(u32 lo, const u8* data, u32 size) {
     return "";
 }
 
+// dirty_ram_is_dirty, inline for the range test of the dispatcher.
+inline __attribute__((always_inline)) int is_dirty(u32 addr) {
+    u32 p = fold(addr);
+    if (p >= g_psx_ram_size) return 0;
+    if (p > 0xFFFFu && force_interp()) return 1;
+    if (p - 0x30000u < 0x2B000u && shellwin_interp()) return 1;
+    if (p >= g_overlay_region_floor) return 1;
+    if (p >= 0x10000u && p < g_text_image_lo) return 1;
+    return bit_get(dirty_ram_bitmap, p >> 12);
+}
+
 void clear_exec_page(u32 page) {
     const u32 words = 32;  // 128 bytes of per-word bits per page
     std::memset(&g_dirty_ram_exec_pc_bitmap[page * words], 0, words * 4);
@@ -141,15 +152,7 @@ u64 psx_text_digest_fnv1a64(const u8* data, u32 size) {
 
 // --- Dirty pages --------------------------------------------------------------
 
-int dirty_ram_is_dirty(u32 addr) {
-    u32 p = fold(addr);
-    if (p >= g_psx_ram_size) return 0;
-    if (p > 0xFFFFu && force_interp()) return 1;
-    if (p - 0x30000u < 0x2B000u && shellwin_interp()) return 1;
-    if (p >= g_overlay_region_floor) return 1;
-    if (p >= 0x10000u && p < g_text_image_lo) return 1;
-    return bit_get(dirty_ram_bitmap, p >> 12);
-}
+int dirty_ram_is_dirty(u32 addr) { return is_dirty(addr); }
 
 void dirty_ram_mark_executable_range(u32 addr, u32 len) {
     u32 end = addr + len;
@@ -284,7 +287,7 @@ int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count) {
         }
         u32 first = start >> 12, last = (start + len - 1) >> 12;
         for (u32 pg = first; pg <= last; ++pg) {
-            if (!bit_get(text_modified_bitmap, pg) && !dirty_ram_is_dirty(pg << 12)) continue;
+            if (!bit_get(text_modified_bitmap, pg) && !is_dirty(pg << 12)) continue;
             u32 at = 0;
             if (!text_ref_differs(start, len, &at)) break;  // the whole range is intact
             ++g_text_exact_mismatches;

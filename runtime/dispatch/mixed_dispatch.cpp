@@ -119,7 +119,7 @@ int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
     g_exec_phase = 1;
     const u32 p = target & 0x1FFFFFFFu;
     const u32 m = p < 0x800000u ? (p & g_psx_ram_mask) : p;
-    const bool outside = !dirty_ram_span_active(p);
+    const bool outside = !(s_span_lo < s_span_hi && p >= s_span_lo && p < s_span_hi);  // dirty_ram_span_active
     auto refuse = [&]() {
         g_dirty_interp_active = saved_active;
         g_exec_phase = saved_phase;

@@ -587,6 +587,16 @@ inline u32 min_u32(u32 a, u32 b) { return a < b ? a : b; }
 
 u32 due(u32 remaining, u32 credit) { return remaining > credit ? remaining - credit : 0; }
 
+// Nothing timed is under way: no MDEC or CD-ROM transfer, no GPU linked list
+// and no delayed completion. A device step then changes nothing and no
+// internal event lies ahead (the common case at a device deadline).
+inline bool timed_work_idle() {
+    static_assert(sizeof delayed_complete / sizeof delayed_complete[0] == 7, "seven channels");
+    const DelayedComplete* d = delayed_complete;
+    return (mdec_async[0].active | mdec_async[1].active | cdrom_async.active | gpu_linked_list.active |
+            d[0].pending | d[1].pending | d[2].pending | d[3].pending | d[4].pending | d[5].pending | d[6].pending) == 0;
+}
+
 // Cycles to the next event of the channels selected by want(n).
 template <typename Want>
 u32 cycles_to_events(Want want) {
@@ -706,7 +716,7 @@ u32 dma_get_dicr(void) { return dicr_read_form(dicr); }
 u32 dma_get_dpcr(void) { return dpcr; }
 
 void dma_advance(u32 cycles) {
-    if (cycles == 0) return;
+    if (cycles == 0 || timed_work_idle()) return;
     ExecScope scope(-1);
     {
         ChannelScope ch(0);
@@ -747,6 +757,7 @@ u32 dma_cycles_to_deliverable_irq(u32 i_mask_value) {
 }
 
 u32 dma_cycles_to_internal_event(void) {
+    if (timed_work_idle()) return 0xFFFFFFFFu;
     u32 e = 0xFFFFFFFFu;
     for (int n : {0, 1, 3}) {
         const bool active = n == 3 ? (cdrom_async.active && cdrom_async.remaining)

@@ -182,8 +182,14 @@ struct SavedRegisters {
     u32 hi, lo;
 };
 
-void deliver(CPUState* ctx) {
-    const u32 resume = check_address();
+// An interrupt (code 0) is taken where the polling code goes on; another
+// exception (a SYSCALL) names its own instruction in s_raised_epc. Both come back
+// here when the handler's return from exception or restored context ends them.
+u32 s_raised_epc = 0;  // where a raised exception (code != 0) was taken
+
+void deliver(CPUState* ctx, u32 code = 0) {
+    volatile const u32 excode = code;  // read again after the escape point
+    const u32 resume = code != 0 ? s_raised_epc : check_address();
     const u64 ctx_seq = s_irqctx_seq++;
     {
         PsxIrqContextRecord& rec = s_irqctx[ctx_seq % PSX_IRQ_CONTEXT_RING];
@@ -217,14 +223,14 @@ void deliver(CPUState* ctx) {
     const u32 istat_at_entry = i_stat;
     const u32 sr_before = ctx->cop0[PSX_COP0_SR];
 
-    ctx->cop0[PSX_COP0_CAUSE] &= ~0x7Cu;
+    ctx->cop0[PSX_COP0_CAUSE] = (ctx->cop0[PSX_COP0_CAUSE] & ~0x7Cu) | (excode << 2);
     psx_irq_refresh_cause_ip2();
     ctx->cop0[PSX_COP0_SR] = psx_sr_push(sr_before);
     g_rfe_escape_pending = 0;
 
     u32 epc;
     int reason = 0;
-    if (resumable(resume)) {
+    if (excode != 0 || resumable(resume)) {
         epc = resume;
     } else if (resume == 0 && g_sched_top_level_resume && resumable(ctx->pc)) {
         epc = ctx->pc;
@@ -326,6 +332,7 @@ void deliver(CPUState* ctx) {
             if (a != 0) ctx->pc = a;
         }
     }
+    if (excode != 0) restore = false;  // the handler's return loaded the registers the guest goes on with
     if (restore) {
         std::memcpy(ctx->gpr, saved.gpr, sizeof saved.gpr);
         ctx->hi = saved.hi;
@@ -479,6 +486,11 @@ extern "C" {
 
 void psx_interrupts_escape_landed(void) { pay_eval_frames(0); }
 
+void psx_exception_raise(CPUState* ctx, u32 excode, u32 epc) {
+    s_raised_epc = epc;
+    deliver(ctx, excode & 31u);
+}
+
 void psx_interrupts_evaluate(CPUState* ctx) {
     if (g_psx_guest_time_frozen) return;
     psx_cyc_batch_flush();
@@ -497,11 +509,14 @@ void psx_interrupts_evaluate(CPUState* ctx) {
 }
 
 int psx_interrupts_checked_at_current_cycle(u32 pc) {
-    return s_last_interrupt_check_cycle == psx_get_cycle_count() && ((s_last_interrupt_check_pc ^ pc) & 0x1FFFFFFFu) == 0;
+    return s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
+           ((s_last_interrupt_check_pc ^ pc) & 0x1FFFFFFFu) == 0;
 }
 
 void psx_check_interrupts_dispatch_entry(CPUState* ctx, u32 entry) {
-    if (psx_interrupts_checked_at_current_cycle(entry)) return;
+    if (s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
+        ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
+        return;  // checked at this cycle and address already
     psx_check_interrupts_at(ctx, entry);
 }
 

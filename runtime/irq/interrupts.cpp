@@ -67,7 +67,7 @@ void psx_irq_raise(u32 line, u32 tag) {
 }
 
 void interrupts_service_scheduled_events(void) {
-    const u64 now = psx_get_cycle_count();
+    const u64 now = psx_cycle_count + g_psx_cyc_batch;  // psx_get_cycle_count, inline
     const u32 seq = sio_get_seq();
     if (seq != last_sio_seq_seen) {
         last_sio_seq_seen = seq;
@@ -106,13 +106,13 @@ void interrupts_set_cycles_since_vblank(u32 n) { cycles_since_vblank = n; }
 void psx_set_midframe_audio_pump(PsxAudioPumpFn fn) { s_midframe_audio_pump = fn; }
 
 u32 psx_spu_sample_event_cycles_to_next(void) {
-    if (!spu_sample_events_enabled() || !s_midframe_audio_pump) return 0xFFFFFFFFu;
+    if (!s_midframe_audio_pump || !spu_sample_events_enabled()) return 0xFFFFFFFFu;
     if ((spu_ctrl_read() & 0x40u) == 0) return 0xFFFFFFFFu;
     return 768u - (u32)(psx_get_cycle_count() % 768u);
 }
 
 void psx_spu_sample_event_service(void) {
-    if (!spu_sample_events_enabled() || !s_midframe_audio_pump) return;
+    if (!s_midframe_audio_pump || !spu_sample_events_enabled()) return;
     if ((spu_ctrl_read() & 0x40u) == 0) return;
     if (psx_get_cycle_count() % 768u == 0) s_midframe_audio_pump();
 }

@@ -55,6 +55,10 @@ u64 psx_exception_setjmp_epoch(void);
 // --- Leaving a running handler -----------------------------------------------
 int psx_get_in_exception(void);
 void psx_rfe_mark_escape(void);
+// Raises exception code excode (SYSCALL: 8) at epc through the handler at the
+// exception vector, as an interrupt is delivered; returns when a return from
+// exception or a restored context ends it, with pc where the guest goes on.
+void psx_exception_raise(CPUState* ctx, u32 excode, u32 epc);
 void psx_rfe_escape_check(CPUState* ctx);
 [[noreturn]] void psx_exception_longjmp(void);
 // ChangeThread inside the handler: reason 2, RFE flag cleared, leave the handler.

@@ -35,7 +35,7 @@ enum : u32 {
 // Device event ring kinds.
 constexpr u32 kEventModeWrite = 0x20, kEventTimerIrq = 0x21;
 
-u32 divider(int n) {
+inline __attribute__((always_inline)) u32 divider(int n) {
     const u32 m = timers[n].mode;
     switch (n) {
     case 0: return (m & 0x100u) ? 5u : 1u;
@@ -64,12 +64,28 @@ void irq_event(int n, u32 m) {
     event_ring_record_aux(kEventTimerIrq, (u32)n, t.mode);
 }
 
-void advance_one(int n, u32 cycles) {
+inline __attribute__((always_inline)) void advance_one(int n, u32 cycles) {
     Timer& t = timers[n];
     const u32 div = divider(n);
-    u64 total = (u64)cycles + timer_frac[n];
-    u64 ticks = total / div;
-    timer_frac[n] = (u32)(total % div);
+    u64 ticks;
+    if (div == 1) {  // the system clock: every cycle is a tick (the remainder stays 0)
+        ticks = (u64)cycles + timer_frac[n];
+        timer_frac[n] = 0;
+    } else {
+        const u64 total = (u64)cycles + timer_frac[n];
+        ticks = total / div;
+        timer_frac[n] = (u32)(total % div);
+    }
+    {
+        // The usual step: neither the target nor the wrap is reached (the
+        // loop's first round with nothing to do but count).
+        const u32 v = t.value;
+        const u32 d = (u16)(t.target - v) != 0 ? (u16)(t.target - v) : 0x10000u;
+        if (ticks < d && ticks < 0x10000u - v) {
+            t.value = (u16)(v + (u32)ticks);
+            return;
+        }
+    }
     while (ticks > 0) {
         u32 d = (u16)(t.target - t.value);
         if (d == 0) d = 0x10000u;

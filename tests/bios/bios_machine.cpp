@@ -71,37 +71,52 @@ void BiosMachine::reset() {
     g_block_ends = BlockEnds{};
     ASSERT_EQ(psx_bios_activate(psx_bios_bundled()), 1);
     install_kernel();
+    // The tests start from a fresh clock: no line raised by the installation's
+    // running time.
+    psx_cycles_reset_for_boot();
+    interrupts_init();
+    g_expansion2.clear();
+    g_block_ends = BlockEnds{};
 }
 
-// As the boot's kernel installation: the four vector stubs, the kernel image
-// (ROM 0x1E4D4 to RAM 0x500), the A0 table from the image's copy at 0x464C,
-// and the kernel's zero-initialised data cleared.
+// As the boot installs the kernel: the image copy and data clear, the A0
+// table, the call-vector stubs, then through the vectors the exception stub
+// (C(07h)) and the default exit (B(18h)); the tables that the boot's kernel
+// bring-up allocates are laid out here (chain array, process block, thread
+// blocks, event table), then the boot's C(01h)(0), C(0Ch)(3) and C(00h)(1).
 void BiosMachine::install_kernel() {
-    const u8* rom = memory_get_bios_rom_ptr();
-    const u32 stubs[4][2] = {{0x6950, 0x80}, {0x6960, 0xA0}, {0x6970, 0xB0}, {0x6980, 0xC0}};
-    for (const auto& s : stubs) std::memcpy(g_psx_ram + s[1], rom + s[0], 16);
-    std::memcpy(g_psx_ram + 0x500, rom + 0x1E4D4, 0x46A0);
-    std::memcpy(g_psx_ram + 0x200, g_psx_ram + 0x464C, 0x300);
-    std::memset(g_psx_ram + 0x4BA0, 0, 0xB15C - 0x4BA0);
+    call(0xBFC05E10u);
+    call(0xBFC05E54u);
+    call(0xBFC05B24u);
+    poke32(0x100, kChainArray);
+    poke32(0x104, 0x20);
+    poke32(0x108, kProcess);
+    poke32(0x10C, 4);
+    poke32(0x110, kThreads);
+    // The size word stays 0: with a thread table the core's run loop would
+    // resume the current thread's saved image instead of the routine a test
+    // calls. The kernel's routines here read only the address word.
+    poke32(0x114, 0);
+    poke32(0x120, kEvents);
+    poke32(0x124, kEventCount * 28);
+    poke32(kProcess, kThreads);
+    poke32(kThreads, 0x4000);  // thread 0 in use
+    kernel_call(0xC0, 0x07);
+    kernel_call(0xB0, 0x18);
+    kernel_call(0xC0, 0x01, 0);
+    kernel_call(0xC0, 0x0C, 3);
+    kernel_call(0xC0, 0x00, 1);
+    ctx.gpr[29] = 0;
 }
 
-void BiosMachine::install_counting_handler() {
-    const u32 stub[2] = {0x3C1A0000u, 0x275A7000u};  // lui k0, 0; addiu k0, k0, 0x7000
-    const u32 handler[] = {
-        0x3C1B1F80u,  // lui k1, 0x1F80
-        0xAF601070u,  // sw zero, 0x1070(k1): acknowledge every line
-        0x8C1B7100u,  // lw k1, 0x7100(zero)
-        0x00000000u,  // nop
-        0x277B0001u,  // addiu k1, k1, 1
-        0xAC1B7100u,  // sw k1, 0x7100(zero)
-        0x401A7000u,  // mfc0 k0, EPC
-        0x00000000u,  // nop
-        0x03400008u,  // jr k0
-        0x42000010u,  // rfe
-    };
-    for (u32 i = 0; i < 2; ++i) psx_write_word(0x80 + 4 * i, stub[i]);
-    for (u32 i = 0; i < std::size(handler); ++i) psx_write_word(0x7000 + 4 * i, handler[i]);
-    psx_write_word(0x7100, 0);
+u32 BiosMachine::kernel_call(u32 vector, u32 number, u32 a0, u32 a1, u32 a2, u32 a3) {
+    ctx.gpr[4] = a0;
+    ctx.gpr[5] = a1;
+    ctx.gpr[6] = a2;
+    ctx.gpr[7] = a3;
+    ctx.gpr[9] = number;
+    call(vector);
+    return ctx.gpr[2];
 }
 
 u32 BiosMachine::run_program(const std::string& exe_path) {

@@ -31,6 +31,7 @@ struct BlockEnds {
     u32 count = 0;     // block ends polled since the last reset
     u32 leave_at = 0;  // 0: never leave
     u32 raise_at = 0;  // 0: never; else the VBlank line is raised before that block end's poll
+    u32 stop_at = 0;   // 0: never; else the run ends at that block end (a bounded run)
     u32 left_at = 0;   // continuation address where the routine was left
     std::vector<u32> continuations;  // every polled continuation address, in order
     std::vector<u32> sr;             // the status register at each of them
@@ -53,10 +54,12 @@ protected:
     // Fresh machine: RAM cleared, image in the ROM, kernel installed.
     void reset();
     void install_kernel();
-    // Until the kernel's exception path exists: a MIPS handler at 0x7000, named
-    // by the stub at 0x80, that acknowledges every line, counts its runs in the
-    // word at 0x7100 and returns to EPC with RFE.
-    void install_counting_handler();
+    // Where the fixture lays out the kernel's tables, and their sizes.
+    static constexpr u32 kChainArray = 0x9000, kProcess = 0x9020, kThreads = 0x9100, kThreadCount = 4,
+                         kEvents = 0x9400, kEventCount = 16;
+    // A kernel call through the vector at 0xA0, 0xB0 or 0xC0 from the host, as
+    // a caller would make it; returns v0.
+    u32 kernel_call(u32 vector, u32 number, u32 a0 = 0, u32 a1 = 0, u32 a2 = 0, u32 a3 = 0);
 
     // Runs the PS-X EXE until its main returns; returns main's v0.
     u32 run_program(const std::string& exe_path);

@@ -43,13 +43,16 @@ public:
 
     Outcome run(const Scenario& s, u32 leave_at, u32 raise_at = 0) {
         reset();
+        if (raise_at != 0) {  // the kernel's VBlank counter handler makes this event ready
+            kernel_call(0xB0, 0x0C, kernel_call(0xB0, 0x08, 0xF2000003u, 2, 0x2000, 0));
+            g_block_ends = BlockEnds{};
+        }
         for (u32 a = T; a < T + 0x400; ++a) g_psx_ram[a & 0x1FFFFF] = (u8)(a * 13);
         for (u32 a = 0xF00; a < 0x1400; ++a) g_psx_ram[a] = 0x5A;
         ctx.gpr[29] = 0x801FFF00u;
         for (u32 r = 8; r < 26; ++r) ctx.gpr[r] = 0x1000u * r + 0x77;  // temporaries and saved registers
         if (raise_at != 0) {
-            install_counting_handler();
-            i_mask = 1;
+            i_mask = 1;  // the kernel's VBlank handler acknowledges it and ends the exception
             ctx.cop0[PSX_COP0_SR] = 0x401;  // interrupts on, line 2 unmasked
         }
         s.setup(*this);
@@ -122,6 +125,81 @@ const std::vector<Scenario>& scenarios() {
              m.word(0x801FFF14u, 'Q');
              m.word(0x801FFF18u, 77);
          }},
+        // Kernel routines (run inside exceptions, with interrupts off): their
+        // tables are laid out in the compared window.
+        {"kernel remove", 0x1EDC,
+         [](Resume& m) {
+             m.word(0x100, T);
+             m.word(T + 16, T + 0x100);
+             m.word(T + 0x100, T + 0x110);
+             m.word(T + 0x110, T + 0x120);
+             m.word(T + 0x120, 0);
+             m.regs(2, T + 0x120);
+         }},
+        {"kernel deliver", 0x2610,
+         [](Resume& m) {
+             m.word(0x120, T + 0x200);
+             m.word(0x124, 28 * 6);
+             const u32 st[6] = {0x2000, 0x2000, 0x1000, 0x2000, 0x2000, 0x4000};
+             const u32 md[6] = {0x2000, 0x1000, 0x2000, 0x2000, 0x1000, 0x2000};
+             for (u32 i = 0; i < 6; ++i) {
+                 const u32 b = T + 0x200 + 28 * i;
+                 m.word(b, i == 3 ? 0x77u : T + 0x300);
+                 m.word(b + 4, st[i]);
+                 m.word(b + 8, 5);
+                 m.word(b + 12, md[i]);
+                 m.word(b + 16, 0xBFC05B94u);  // clears the word at a0 + 0x18
+             }
+             m.regs(T + 0x300, 5);
+         }},
+        {"kernel undeliver", 0x26E4,
+         [](Resume& m) {
+             m.word(0x120, T + 0x200);
+             m.word(0x124, 28 * 3);
+             for (u32 i = 0; i < 3; ++i) {
+                 const u32 b = T + 0x200 + 28 * i;
+                 m.word(b, 0xF0000003u);
+                 m.word(b + 4, 0x4000);
+                 m.word(b + 8, i == 1 ? 7u : 0x1000u);
+                 m.word(b + 12, 0x2000);
+             }
+             m.regs(0xF0000003u, 0x1000);
+         }},
+        {"kernel open", 0xBFC05648u,
+         [](Resume& m) {
+             m.word(0x120, T + 0x200);
+             m.word(0x124, 28 * 4);
+             m.word(T + 0x204, 0x2000);
+             m.word(T + 0x204 + 28, 0x1000);
+             m.regs(0xF0000009u, 0x20, 0x2000, 0);
+         }},
+        {"kernel wait on a ready block", 0xBFC0578Cu,
+         [](Resume& m) {
+             m.word(0x120, T + 0x200);
+             m.word(0x124, 28 * 4);
+             m.word(T + 0x204 + 56, 0x4000);
+             m.regs(0xF1000002u);
+         }},
+        {"kernel root-counter set-up", 0x1CE0, [](Resume& m) { m.word(0x100, T); m.regs(1); }},
+        {"kernel device set-up", 0x1CA0, [](Resume& m) { m.word(0x100, T); m.regs(3); }},
+        {"kernel device handler", 0x16E4,
+         [](Resume& m) {
+             m.word(0x120, T + 0x200);
+             m.word(0x124, 28 * 11);
+             for (u32 k = 1; k <= 11; ++k) {
+                 const u32 b = T + 0x200 + 28 * (k - 1);
+                 m.word(b, 0xF0000000u | k);
+                 m.word(b + 4, 0x2000);
+                 m.word(b + 8, 0x1000);
+                 m.word(b + 12, 0x2000);
+             }
+             for (u32 b = 0; b < 11; ++b) m.word(0x650C + 4 * b, b & 1);
+             i_mask = 0x7FF;
+             for (u32 b = 0; b < 11; ++b) psx_irq_raise(b, 0);
+         }},
+        {"kernel set target and mode", 0x1DC4, [](Resume& m) { m.regs(1, 0x300, 0x1011); }},
+        {"kernel reset counter", 0x1E8C, [](Resume& m) { m.regs(2); }},
+        {"kernel vector stubs", 0xBFC05B24u, [](Resume&) {}},
     };
     return list;
 }
@@ -145,22 +223,23 @@ TEST_F(Resume, EveryBlockEndIsAResumePointWithTheSameResult) {
     }
 }
 
-// An interrupt raised at each block end is taken there: the guest handler at
-// 0x80 runs once and returns through RFE, and the routine goes on as if
-// nothing had happened (interrupts enabled on entry; the cache flush runs
-// with them off and is left out).
+// An interrupt raised at each block end is taken there: the kernel's
+// exception path runs (its VBlank counter handler acknowledges the line,
+// delivers its event and returns from the exception), and the routine goes on
+// as if nothing had happened (interrupts enabled on entry; the cache flush and
+// the kernel's routines run with them off and are left out).
 TEST_F(Resume, AnInterruptAtEveryBlockEndRunsTheHandlerAndChangesNothing) {
     for (const Scenario& s : scenarios()) {
-        if (s.entry == 0xBFC057F0u) continue;
+        if (s.entry == 0xBFC057F0u || std::string(s.name).rfind("kernel ", 0) == 0) continue;
         SCOPED_TRACE(s.name);
-        const Outcome whole = run(s, 0, 0xFFFFFFFFu);  // the handler in place, no interrupt
-        ASSERT_EQ(ram32(0x7100), 0u);
+        const Outcome whole = run(s, 0, 0xFFFFFFFFu);  // the kernel in place, no interrupt
+        ASSERT_EQ(ram32(kEvents + 4), 0x2000u);
         const std::vector<u32> ends = g_block_ends.continuations;
         for (u32 k = 1; k <= ends.size(); ++k) {
             if (ends[k - 1] == 0) continue;
             SCOPED_TRACE(testing::Message() << "interrupt at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
             const Outcome part = run(s, 0, k);
-            ASSERT_EQ(ram32(0x7100), 1u) << "handler runs";
+            ASSERT_EQ(ram32(kEvents + 4), 0x4000u) << "the kernel's handler ran";
             expect_same(whole, part, true);
         }
     }

@@ -45,8 +45,8 @@ void write8(u32 a, u32 v) {
     if (in_ram(a)) *ram(a, 1) = (u8)v;
 }
 
-u32 load_program() {
-    std::ifstream f(GUEST_PROGRAM_INTERP_BENCH_CHECKSUM_EXE, std::ios::binary);
+u32 load_program(const char* path) {
+    std::ifstream f(path, std::ios::binary);
     const std::vector<u8> exe((std::istreambuf_iterator<char>(f)), {});
     if (exe.size() < 0x800) return 0;
     u32 pc, text, size;
@@ -58,8 +58,8 @@ u32 load_program() {
     return pc;
 }
 
-void run_checksum(benchmark::State& state) {
-    const u32 entry = load_program();
+void run_program(benchmark::State& state, const char* path) {
+    const u32 entry = load_program(path);
     if (entry == 0) {
         state.SkipWithError("guest program missing");
         return;
@@ -91,8 +91,13 @@ void run_checksum(benchmark::State& state) {
         benchmark::Counter((double)insns / 33868800.0, benchmark::Counter::kIsRate);
 }
 
+void run_checksum(benchmark::State& state) { run_program(state, GUEST_PROGRAM_INTERP_BENCH_CHECKSUM_EXE); }
+
 void BM_InterpreterChecksum(benchmark::State& state) { run_checksum(state); }
 BENCHMARK(BM_InterpreterChecksum)->Unit(benchmark::kMillisecond);
+
+void BM_InterpreterMixed(benchmark::State& state) { run_program(state, GUEST_PROGRAM_INTERP_BENCH_MIXED_EXE); }
+BENCHMARK(BM_InterpreterMixed)->Unit(benchmark::kMillisecond);
 
 // Native-wide 16:9 on a 320-wide display (M 53) with every table loaded.
 void load_widescreen_tables() {

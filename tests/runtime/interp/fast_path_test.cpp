@@ -16,6 +16,7 @@
 #include "runtime/interp/interpreter.h"
 #include "runtime/memory/memory.h"
 #include "runtime/dispatch/mixed_dispatch.h"
+#include "runtime/gte/gte.h"
 
 namespace interp_test {
 namespace {
@@ -117,6 +118,32 @@ TEST_F(FastPathTest, CompiledProgramLeavesTheSameMachineOnBothPaths) {
         EXPECT_GT(m[0].insns, 10000u);
         EXPECT_NE(peek32(0x80181000), 0u);
         expect_same(m[0], m[1]);
+    }
+}
+
+TEST_F(FastPathTest, CallsPagesAndGteProgramLeavesTheSameMachineOnBothPaths) {
+    // Many small calls (one recursive), loads and stores of every width across
+    // 24 pages, and a GTE loop with moves to and from the coprocessor.
+    for (u64 deadline : {0ull, 53ull, 5000ull}) {
+        Machine m[2];
+        u32 gte_regs[2][64];
+        for (int general = 0; general < 2; ++general) {
+            reset_machine();
+            std::string error;
+            const u32 entry = load_psx_exe(GUEST_PROGRAM_INTERP_MIXED_EXE, &error);
+            ASSERT_NE(entry, 0u) << error;
+            m[general] = run(general, entry, 2, 4242, deadline);
+            for (u32 r = 0; r < 32; ++r) {
+                gte_regs[general][r] = gte_read_data(&ctx, r);
+                gte_regs[general][32 + r] = gte_read_ctrl(&ctx, r);
+            }
+        }
+        SCOPED_TRACE(deadline);
+        EXPECT_GT(m[0].insns, 50000u);
+        EXPECT_NE(peek32(0x80181004), 0u);
+        EXPECT_NE(gte_regs[0][24 + 32], 0u) << "the screen offset reached the GTE";
+        expect_same(m[0], m[1]);
+        for (u32 r = 0; r < 64; ++r) EXPECT_EQ(gte_regs[0][r], gte_regs[1][r]) << "GTE register " << r;
     }
 }
 
