@@ -1,6 +1,7 @@
-// STAND-IN for the game configuration and user settings the pad sampling reads
-// until their start-up steps are built: two pads, rewind off. Weak, so that the
-// settings' definitions take their place.
+// STAND-IN for the frame device services' pad count and the rewind switch
+// (not built yet), which the start-up's configuration phases set and the pad
+// sampling reads: two pads, rewind off. Weak, so that their owners'
+// definitions take their place.
 #include <cstdint>
 
 __attribute__((weak)) std::int32_t g_offline_pad_count = 2;
