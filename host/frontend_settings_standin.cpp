@@ -1,7 +1,6 @@
 // STAND-IN for the frontend settings, frame device services, pad sampling and
 // audio output state the start-up writes (not built yet): the variables alone,
-// with their documented defaults. (The pad count and the rewind switch come
-// with the pad sampling's own stand-in.)
+// with their documented defaults.
 #include "host/startup_settings.h"
 
 #define PSX_STANDIN __attribute__((weak))

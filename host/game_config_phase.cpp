@@ -35,6 +35,8 @@
 
 namespace fs = std::filesystem;
 
+// How many ports are sampled without netplay (the game's player count, 1..2).
+int32_t g_offline_pad_count = 2;
 int g_netplay_content_negotiation = 0;
 int g_netplay_local_viewport_projection = 0;
 

@@ -25,6 +25,9 @@
 
 namespace fs = std::filesystem;
 
+// Rewind on or off (the rewind entry points do nothing in this system).
+bool g_rewind_enabled = false;
+
 namespace {
 
 std::string s_game_options_path;

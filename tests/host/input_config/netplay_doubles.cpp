@@ -1,4 +1,4 @@
-// Netplay as the program has it (inert), the start-up's headless switch, and
+// Netplay as the program has it (inert), the start-up's headless switch and settings, and
 // the hand-over of a resolved pad sample to the serial port, for the tests that
 // link the controller code without the start-up. Weak, so that a test that
 // records the start-press diagnostics defines its own.
@@ -32,3 +32,7 @@ TEST_WEAK void psx_pad_apply_to_sio(int port, const PsxNetPad* pad) {
     }
     sio_request_pad_type(port, pad->type > 3 ? 0 : pad->type);
 }
+
+// The start-up's settings the pad sampling reads: two pads, rewind off.
+TEST_WEAK std::int32_t g_offline_pad_count = 2;
+TEST_WEAK bool g_rewind_enabled = false;
