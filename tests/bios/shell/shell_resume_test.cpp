@@ -4,9 +4,12 @@
 // through.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "bios/shell/shell_machine.h"
+#include "devices/cdrom.h"
 
 namespace bios_test {
 namespace {
@@ -31,14 +34,38 @@ public:
     }
     void words_at(u32 a, const std::vector<u32>& w) { set_words(a, w); }
     void build_table() { run(kCosineBuild); }
+    // The disc check's handlers run in the step's frame: a frame whose saved
+    // ra is 0 ends the run at the common exit; s0 = s2 = 0x80040000.
+    void step_frame() {
+        ctx.gpr[29] = 0x801FFF00u - 56;
+        set_words(ctx.gpr[29], std::vector<u32>(14, 0));
+        ctx.gpr[16] = ctx.gpr[18] = 0x80040000u;
+    }
+    // A root-directory sector: ".", "..", then the given identifiers.
+    void root_dir(const std::vector<std::string>& names) {
+        std::vector<u8> sec(2048, 0);
+        size_t at = 0;
+        auto rec = [&](const std::string& id) {
+            const size_t len = (33 + id.size() + 1) & ~size_t(1);
+            sec[at] = (u8)len;
+            sec[at + 32] = (u8)id.size();
+            std::memcpy(&sec[at + 33], id.data(), id.size());
+            at += len;
+        };
+        rec(std::string(1, '\0'));
+        rec(std::string(1, '\1'));
+        for (const std::string& n : names) rec(n);
+        poke_bytes(0x80043D90u, sec);
+    }
 
     Outcome go(const Scenario& s, u32 leave_at) {
         reset();
+        cdrom_init("/nonexistent/none.bin");  // the same controller state for every run
         load_shell();
+        ctx.gpr[29] = 0x801FFF00u;
         s.setup(*this);
         for (u32 r = 8; r < 26; ++r)
             if (ctx.gpr[r] == 0) ctx.gpr[r] = 0x1000u * r + 0x77;
-        ctx.gpr[29] = 0x801FFF00u;
         g_block_ends = BlockEnds{};
         g_block_ends.leave_at = leave_at;
         call(s.entry);
@@ -95,6 +122,39 @@ const std::vector<ShellResume::Scenario>& scenarios() {
              m.regs(W, 6);
          }},
         {"outline", kOutline, [square](ShellResume& m) { square(m); m.regs(W, 8); }},
+        {"byte fill", 0x80030C60u, [](ShellResume& m) { m.regs(W + 3, 0x5A, 9); }},
+        {"given up", 0x80030D50u, [](ShellResume& m) { m.words_at(0x80043D8Cu, {3}); m.words_at(0x80044590u, {12}); }},
+        {"step counting the delay", 0x80030DB0u,
+         [](ShellResume& m) { m.words_at(0x80043D8Cu, {5}); m.words_at(0x80044594u, {7}); m.regs(60); }},
+        {"step: retry in state 4", 0x80030DB0u,
+         [](ShellResume& m) { m.words_at(0x80043D8Cu, {4}); m.words_at(0x80044594u, {60}); m.regs(60); }},
+        {"step: retry in state 2", 0x80030DB0u,
+         [](ShellResume& m) { m.words_at(0x80043D8Cu, {2}); m.words_at(0x80044594u, {60}); m.regs(60); }},
+        {"step: DMA over in state 8", 0x80030DB0u,
+         [](ShellResume& m) { m.words_at(0x80043D8Cu, {8}); m.words_at(0x80044594u, {3}); m.regs(0); }},
+        {"step: DMA over in state 12", 0x80030DB0u,
+         [](ShellResume& m) { m.words_at(0x80043D8Cu, {12}); m.regs(0); }},
+        {"volume check", 0x80031094u,
+         [](ShellResume& m) {
+             m.step_frame();
+             m.words_at(0x80043D90u, {0x30444301u, 0x00013130u});  // "\1CD001\1"
+             m.words_at(0x80043D90u + 156, {0x12340000u, 0});        // extent at bytes 158..161
+             m.words_at(0x80043D8Cu, {9});
+         }},
+        {"root scan finds SYSTEM.CNF;1", 0x80031260u,
+         [](ShellResume& m) {
+             m.step_frame();
+             m.root_dir({"ABC.TXT;1", "PSX.EXF;1", "SYSTEM.CNF;1"});
+             m.words_at(0x80043D8Cu, {13});
+         }},
+        {"root scan without the names", 0x80031260u,
+         [](ShellResume& m) {
+             m.step_frame();
+             m.root_dir({"PSX.EXE;2", "SYSTEM.CNF"});
+             m.words_at(0x80043D8Cu, {13});
+         }},
+        {"error handler", 0x80031388u,
+         [](ShellResume& m) { m.step_frame(); m.words_at(0x80043D8Cu, {6}); m.words_at(0x80044590u, {20}); }},
     };
     return list;
 }
