@@ -206,6 +206,66 @@ TEST_F(DiscCheck, TheRootDirectoryIsAddressedInBcd) {
     }
 }
 
+// The scan of the first root-directory sector (s3 marks its end): records of
+// the given lengths and identifiers from byte 0.
+TEST_F(DiscCheck, TheRootScanLooksForTheNamesAsTheyStand) {
+    struct Rec {
+        u32 len;
+        std::string id;
+    };
+    auto dir = [](std::vector<Rec> recs) {
+        recs.insert(recs.begin(), {Rec{34, std::string(1, '\0')}, Rec{34, std::string(1, '\1')}});
+        return recs;
+    };
+    std::vector<Rec> filled = dir({});
+    u32 used = 68;
+    while (used + 200 < 2048 - 60) {
+        filled.push_back({200, "FILLER.BIN;1"});
+        used += 200;
+    }
+    filled.push_back({2048 - used, "SYSTEM.CNF;1"});  // the last record, no zero byte behind it
+    std::vector<Rec> overrun = dir({{200, "A;1"}});
+    for (int i = 0; i < 9; ++i) overrun.push_back({250, "SYSTEM.CNF;1X"});  // runs past the end
+    struct Case {
+        const char* name;
+        std::vector<Rec> recs;
+        u32 state;
+    };
+    const Case cases[] = {
+        {"SYSTEM.CNF;1", dir({{46, "SLUS_123.45;1"}, {46, "SYSTEM.CNF;1"}}), 14},
+        {"PSX.EXE;1", dir({{42, "PSX.EXE;1"}}), 14},
+        {"no version suffix", dir({{44, "SYSTEM.CNF"}, {40, "PSX.EXE"}}), 1},
+        {"other version", dir({{46, "SYSTEM.CNF;2"}, {42, "PSX.EXE;2"}}), 1},
+        {"a 9-character name of length 12", dir({{46, std::string("PSX.EXE;1\0\0\0", 12)}}), 1},
+        {"lower case", dir({{46, "system.cnf;1"}}), 1},
+        {"empty sector", {}, 1},
+        {"a match in the last record", filled, 14},
+        {"lengths running past the end", overrun, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<u8> sec(2048, 0);
+        size_t at = 0;
+        for (const Rec& r : c.recs) {
+            sec[at] = (u8)r.len;
+            if (at + 32 < sec.size()) sec[at + 32] = (u8)r.id.size();
+            for (size_t i = 0; i < r.id.size() && at + 33 + i < sec.size(); ++i) sec[at + 33 + i] = (u8)r.id[i];
+            at += r.len;
+            if (at >= sec.size()) break;
+        }
+        poke_bytes(kBuffer, sec);
+        poke32(kState, 13);
+        poke32(kDelay, 0);
+        poke32(kErrors, 0xDEAD);  // just behind the buffer: never taken for a record
+        fake_step_frame();
+        call(0x80031260u);
+        EXPECT_EQ(state(), c.state);
+        EXPECT_EQ(ram32(kDelay), c.state == 1 ? 1u : 0u);
+        EXPECT_EQ(ram32(kErrors), 0xDEADu);
+        EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
+    }
+}
+
 TEST_F(DiscCheck, TheErrorThatFindsTwentySetsStateOne) {
     struct Case {
         u32 count;
