@@ -23,9 +23,18 @@ Data files hold the rest of the image, one item per line ('#' starts a comment):
     text  <addr> "<text>"      the bytes of the text (escapes \\n \\t \\r \\\\ \\" \\0)
     unbound <addr>             what an unbound call-table slot names
 
-Addresses are guest addresses: ROM (0xBFCxxxxx, 0x9FCxxxxx or 0x1FCxxxxx) or
+Addresses are guest addresses: ROM (0xBFCxxxxx, 0x9FCxxxxx or 0x1FCxxxxx),
 kernel RAM 0x500-0x4B9F, which lies in the image's kernel copy at ROM offset
-0x1E4D4. Every word of translated code holds a BREAK word, so that code run there
+0x1E4D4, or boot-shell RAM 0x80030000-0x80043D43, which lies in the shell
+image (0x13D44 bytes at ROM offset 0xA500, copied to RAM 0x80030000 by the
+launch; the shell's zero-initialised data behind it is not part of the image).
+A 'code' word may name shell RAM: its row is the shell routine or resume point
+at the matching ROM address. The shell image holds code (its translated
+routines, keyed by their ROM addresses) and data at the addresses the routines
+read it from; a data line over shell code is refused, as is shell code outside
+the shell image.
+
+Every word of translated code holds a BREAK word, so that code run there
 by the interpreter ends in a report naming its address; data lines may write
 over it (a table that lies inside a routine's code). Two data lines writing
 the same byte are refused.
@@ -56,6 +65,9 @@ ROM_SIZE = 0x80000
 KERNEL_ROM_OFF = 0x1E4D4
 KERNEL_RAM_LO, KERNEL_RAM_END = 0x500, 0x4BA0
 BREAK_WORD = 0x0000000D | (0x7FFF << 6)  # BREAK 0x7FFF: translated code, not for the interpreter
+SHELL_ROM_OFF, SHELL_SIZE = 0xA500, 0x13D44
+SHELL_RAM = 0x30000  # physical address of the shell image in RAM
+SHELL_BSS_END = 0x45088
 TABLES = {"A": (0x464C, 192), "C": (0x494C, 32), "B": (0x49CC, 96), "X": (0x4B7C, 2)}
 
 MACRO = re.compile(r"\b(PSX_BIOS_ROUTINE|PSX_BIOS_UNTRANSLATED|PSX_RESUME_AT|PSX_LABEL|PSX_BIOS_SLOT)\s*\(([^)]*)\)")
@@ -149,6 +161,10 @@ def rom_offset(addr, where):
     p = addr & 0x1FFFFFFF
     if KERNEL_RAM_LO <= addr < KERNEL_RAM_END:
         return KERNEL_ROM_OFF + addr - KERNEL_RAM_LO
+    if addr >> 29 in (0, 4, 5) and SHELL_RAM <= p < SHELL_BSS_END:
+        if p >= SHELL_RAM + SHELL_SIZE:
+            raise GenError(f"{where}: 0x{addr:08X} lies in the shell's zero-initialised data, not in the image")
+        return SHELL_ROM_OFF + p - SHELL_RAM
     if addr >> 29 in (0, 4, 5) and 0x1FC00000 <= p < 0x1FC00000 + ROM_SIZE:
         return p - 0x1FC00000
     raise GenError(f"{where}: 0x{addr:08X} lies neither in the ROM nor in the kernel image")
@@ -159,6 +175,8 @@ def dispatch_key(value):
     p = value & 0x1FFFFFFF
     if p < 0x800000:
         p &= 0x1FFFFF
+        if SHELL_RAM <= p < SHELL_RAM + SHELL_SIZE:
+            return 0x1FC00000 + SHELL_ROM_OFF + p - SHELL_RAM
         return p if KERNEL_RAM_LO <= p < KERNEL_RAM_END else None
     if 0 <= p - 0x1FC00000 - KERNEL_ROM_OFF < KERNEL_RAM_END - KERNEL_RAM_LO:
         return p - 0x1FC00000 - KERNEL_ROM_OFF + KERNEL_RAM_LO
@@ -186,6 +204,7 @@ def parse_text(s, where):
 def build_image(items, slots, data_paths, keys):
     image = bytearray(ROM_SIZE)
     owner = [None] * ROM_SIZE  # the data line that wrote each byte
+    shell_code = [None] * SHELL_SIZE  # the shell routine at each byte of the shell image
     code_words = []  # (address, value, where)
 
     def put(off, data, where):
@@ -194,6 +213,10 @@ def build_image(items, slots, data_paths, keys):
         for i, b in enumerate(data):
             if owner[off + i] is not None:
                 raise GenError(f"{where}: overlaps the data of {owner[off + i]}")
+            s = off + i - SHELL_ROM_OFF
+            if 0 <= s < SHELL_SIZE and shell_code[s] is not None:
+                raise GenError(f"{where}: shell data at 0x{0x80000000 + SHELL_RAM + s:08X} overlaps "
+                               f"the code of {shell_code[s]}")
             owner[off + i] = where
             image[off + i] = b
 
@@ -204,6 +227,14 @@ def build_image(items, slots, data_paths, keys):
             raise GenError(f"{it['where']}: code runs past the end of the image")
         for a in range(off, off + it["length"], 4):
             image[a:a + 4] = BREAK_WORD.to_bytes(4, "little")
+        s = off - SHELL_ROM_OFF
+        if key >= KERNEL_RAM_END and (0 <= s < SHELL_SIZE or 0 <= s + it["length"] - 1 < SHELL_SIZE):
+            if s < 0 or s + it["length"] > SHELL_SIZE:
+                raise GenError(f"{it['where']}: shell code runs outside the shell image")
+            for a in range(s, s + it["length"]):
+                if shell_code[a] is not None:
+                    raise GenError(f"{it['where']}: shell code overlaps the code of {shell_code[a]}")
+                shell_code[a] = it["where"]
 
     unbound = None
     for path in data_paths:
