@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "devices/checksum.h"
-#include "platform/process.h"
+#include "host/common/child_program.h"
 
 namespace launcher_test {
 
@@ -81,30 +81,6 @@ Bytes image_with_crc(size_t size, uint32_t crc, unsigned char seed) {
     return b;
 }
 
-namespace {
-
-int run_plain(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
-              std::string* output, const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    PlatformProcessOptions o;
-    o.program = program;
-    o.arguments = args;
-    o.working_folder = folder.string();
-    o.environment = env;
-    o.capture_output = true;
-    o.capture_errors_too = true;
-    std::string error;
-    PlatformProcess* p = platform_process_start(o, &error);
-    if (!p) throw std::runtime_error("cannot start " + program + ": " + error);
-    char buffer[4096];
-    long n;
-    while ((n = platform_process_read(p, buffer, sizeof buffer)) > 0) output->append(buffer, (size_t)n);
-    int code = -1;
-    platform_process_wait(p, &code);
-    platform_process_close(p);
-    return code;
-}
-
-}  // namespace
 
 fs::path make_iso(const fs::path& folder, const std::string& name, const std::map<std::string, Bytes>& files) {
     const fs::path content = folder / (name + "_content");
@@ -112,7 +88,7 @@ fs::path make_iso(const fs::path& folder, const std::string& name, const std::ma
     for (const auto& [file, bytes] : files) write_bytes(content / file, bytes);
     const fs::path iso = folder / (name + ".iso");
     std::string out;
-    if (run_plain("/usr/bin/xorriso", {"-as", "mkisofs", "-quiet", "-V", "ZTEST", "-o", iso.string(), content.string()},
+    if (host_test::run_child("/usr/bin/xorriso", {"-as", "mkisofs", "-quiet", "-V", "ZTEST", "-o", iso.string(), content.string()},
                   folder, &out) != 0)
         throw std::runtime_error("xorriso failed: " + out);
     return iso;
@@ -120,7 +96,7 @@ fs::path make_iso(const fs::path& folder, const std::string& name, const std::ma
 
 fs::path make_bin_cue(const fs::path& iso, const fs::path& cue) {
     std::string out;
-    if (run_plain(ZENDREL_MKDISC, {cue.string(), "mode2:" + iso.string()}, cue.parent_path(), &out) != 0)
+    if (host_test::run_child(ZENDREL_MKDISC, {cue.string(), "mode2:" + iso.string()}, cue.parent_path(), &out) != 0)
         throw std::runtime_error("mkdisc failed: " + out);
     return cue;
 }
@@ -132,7 +108,7 @@ RunResult run_probe(const fs::path& folder, const std::vector<std::string>& args
     env.emplace_back("SDL_VIDEODRIVER", "dummy");
     env.emplace_back("SDL_AUDIODRIVER", "dummy");
     RunResult r;
-    r.exit_code = run_plain(exe.string(), args, folder, &r.output, env);
+    r.exit_code = host_test::run_child(exe.string(), args, folder, &r.output, env);
     r.boxes = read_text(folder / "boxes.txt");
     std::error_code ec;
     fs::remove(folder / "boxes.txt", ec);

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/process.h"
+#include "host/common/child_program.h"
 
 namespace startup_test {
 
@@ -33,22 +33,8 @@ void write_text(const fs::path& p, const std::string& text) {
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
                       const std::vector<std::pair<std::string, std::string>>& env) {
-    PlatformProcessOptions o;
-    o.program = program;
-    o.arguments = args;
-    o.working_folder = folder.string();
-    o.environment = env;
-    o.capture_output = true;
-    o.capture_errors_too = true;
-    std::string error;
-    PlatformProcess* p = platform_process_start(o, &error);
-    if (!p) throw std::runtime_error("cannot start " + program + ": " + error);
     RunResult r;
-    char buffer[4096];
-    long n;
-    while ((n = platform_process_read(p, buffer, sizeof buffer)) > 0) r.output.append(buffer, (size_t)n);
-    platform_process_wait(p, &r.exit_code);
-    platform_process_close(p);
+    r.exit_code = host_test::run_child(program, args, folder, &r.output, env);
     return r;
 }
 
