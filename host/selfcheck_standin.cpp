@@ -5,3 +5,5 @@
 
 __attribute__((weak)) void psx_selfcheck_note_pad(int, std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t,
                                                   std::uint8_t, int) {}
+// No self-check resimulation ever runs.
+__attribute__((weak)) bool psx_selfcheck_resim_active() { return false; }
