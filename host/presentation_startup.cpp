@@ -19,6 +19,7 @@
 #include "host/audio_output.h"
 #include "host/host_services.h"
 #include "host/internal_resolution.h"
+#include "host/presentation_startup.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
@@ -55,11 +56,13 @@ bool fail(StartupValues& v) {
     return false;
 }
 
+}  // namespace
+
 // Reads the bezel file whole and decodes it; refuses files and pictures too
 // large for any screen before decoding.
-void load_bezel(const StartupValues& v) {
+void presentation_load_bezel(const std::filesystem::path& exe_dir) {
     std::filesystem::path path(g_bezel_path);
-    if (!path.is_absolute()) path = v.exe_dir / path;
+    if (!path.is_absolute()) path = exe_dir / path;
     const std::string shown = path.string();
     auto not_loaded = [&] { std::printf("quillomar: bezel artwork not loaded: %s\n", shown.c_str()); };
     std::error_code ec;
@@ -78,6 +81,8 @@ void load_bezel(const StartupValues& v) {
     stbi_image_free(pixels);
     std::printf("quillomar: bezel artwork %dx%d from %s\n", w, h, shown.c_str());
 }
+
+namespace {
 
 bool headless_presentation(StartupValues& v) {
     audio_trace_init();
@@ -208,7 +213,7 @@ bool windowed_presentation(StartupValues& v, char** argv) {
         gl_renderer_set_post_shader(g_video_post_shader.c_str());
         g_gl_active = gl_renderer_init_context(sdl_window) != 0;
         dynres_setup();
-        if (!g_bezel_path.empty() && g_gl_active) load_bezel(v);
+        if (!g_bezel_path.empty() && g_gl_active) presentation_load_bezel(v.exe_dir);
         if (g_gl_active) {
             if (netplay_modes) {
                 gl_renderer_set_cpu_auth_dual(1);
