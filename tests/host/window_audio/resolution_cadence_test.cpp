@@ -8,6 +8,7 @@
 #include "host/internal_resolution.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
+#include "runtime/interrupts.h"
 
 TEST(InternalResolution, TextsParseToLinesOrFail) {
     struct Case {
@@ -146,4 +147,25 @@ TEST(DisplayCadence, PanelWithinTwoPercentOwnsTheCadence) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "quillomar: present cadence: wall-clock pacer (16.6834 ms/frame); driver vsync off on 75 Hz panel\n");
     g_frame_period_ms = g_guest_frame_period_ms = ntsc;
+}
+
+TEST(DisplayCadence, GuestVideoStandardSwitchesChangeThePacing) {
+    g_guest_frame_period_ms = g_frame_period_ms = 16.683350016683352;
+    sync_guest_cadence_to_video_standard();  // take the current generation
+    testing::internal::CaptureStdout();
+    sync_guest_cadence_to_video_standard();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // nothing changed
+
+    ASSERT_EQ(psx_video_timing_set_pal(1), 1);
+    testing::internal::CaptureStdout();
+    sync_guest_cadence_to_video_standard();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "quillomar: guest video standard PAL: pacing 50.00 Hz\n");
+    EXPECT_DOUBLE_EQ(g_guest_frame_period_ms, 20.0);
+    EXPECT_DOUBLE_EQ(g_frame_period_ms, 20.0);
+
+    ASSERT_EQ(psx_video_timing_set_pal(0), 1);
+    testing::internal::CaptureStdout();
+    sync_guest_cadence_to_video_standard();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "quillomar: guest video standard NTSC: pacing 59.94 Hz\n");
+    EXPECT_DOUBLE_EQ(g_guest_frame_period_ms, 16.683350016683352);
 }
