@@ -60,10 +60,15 @@ int psx_resolve_internal_scale_ss(int value, int ref_lines, int display_lines, i
     return (int)std::max<int64_t>(1, std::min<int64_t>(scale, max_scale));
 }
 
-void apply_internal_resolution(int display_lines) {
+int psx_effective_internal_resolution() {
     int value = g_video_internal_res_env;
     if (value == 0) value = psx_mod_internal_resolution_request();
     if (value == 0) value = g_video_internal_res;
+    return value;
+}
+
+void apply_internal_resolution(int display_lines) {
+    const int value = psx_effective_internal_resolution();
     if (value == 0) return;
     g_video_scale = psx_resolve_internal_scale_ss(value, g_video_ref_lines, display_lines,
                                                   g_video_renderer == 1 ? 32 : 4, g_video_ss_milli);
@@ -71,12 +76,7 @@ void apply_internal_resolution(int display_lines) {
 
 void psx_video_resolution_info(int* value, int* ref_lines, int* requested_scale, bool* hidpi, int* window_w,
                                int* window_h, int* pixel_w, int* pixel_h) {
-    if (value) {
-        int v = g_video_internal_res_env;
-        if (v == 0) v = psx_mod_internal_resolution_request();
-        if (v == 0) v = g_video_internal_res;
-        *value = v;
-    }
+    if (value) *value = psx_effective_internal_resolution();
     if (ref_lines) *ref_lines = g_video_ref_lines;
     if (requested_scale) *requested_scale = g_video_requested_scale;
     if (hidpi) *hidpi = g_video_hidpi_window;

@@ -158,7 +158,7 @@ bool windowed_presentation(StartupValues& v, char** argv) {
     if (opengl) {
         configure_core_gl_context_attributes();
         flags |= SDL_WINDOW_OPENGL;
-        if (g_video_scale_applies && (g_video_requested_scale >= 2 || g_video_internal_res == -1)) {
+        if (g_video_scale_applies && (g_video_requested_scale >= 2 || psx_effective_internal_resolution() == -1)) {
             flags |= SDL_WINDOW_HIGH_PIXEL_DENSITY;
             g_video_hidpi_window = true;
         }
@@ -198,7 +198,7 @@ bool windowed_presentation(StartupValues& v, char** argv) {
 
     // 10. OpenGL renderer.
     if (opengl) {
-        if (g_video_internal_res == -1 && g_video_scale_applies) {
+        if (psx_effective_internal_resolution() == -1 && g_video_scale_applies) {
             const int px = psx_sdl_display_pixel_height(sdl_window);
             const int scale = psx_resolve_internal_scale_ss(-1, g_video_ref_lines, px, 32, g_video_ss_milli);
             gr_set_scale(scale);
