@@ -3,6 +3,7 @@
 #define ZENDREL_SDL3_IMPLEMENTATION
 #include "platform/sdl3/sdl3_video.h"
 
+#include <cmath>
 #include <cstring>
 
 #define SDL_MAIN_HANDLED
@@ -201,15 +202,30 @@ const SDL_DisplayMode* SDL_GetDesktopDisplayMode(SDL_DisplayID display) {
 
 bool SDL_GetClosestFullscreenDisplayMode(SDL_DisplayID display, int w, int h, float refresh_rate,
                                          bool /*include_high_density_modes*/, SDL_DisplayMode* closest) {
+    // SDL2's own search reports the asked refresh for modes whose rate is
+    // unknown; SDL3 reports the mode as it is, so the modes are searched here:
+    // the smallest mode at least w x h, then the closest refresh rate.
     const int i = display_index(display);
     if (i < 0 || !closest) return false;
-    ::SDL_DisplayMode want{};
-    want.w = w;
-    want.h = h;
-    want.refresh_rate = (int)(refresh_rate + 0.5f);
-    ::SDL_DisplayMode got{};
-    if (!::SDL_GetClosestDisplayMode(i, &want, &got)) return false;
-    *closest = from_sdl2(display, got);
+    const int n = ::SDL_GetNumDisplayModes(i);
+    bool found = false;
+    ::SDL_DisplayMode best{};
+    for (int k = 0; k < n; ++k) {
+        ::SDL_DisplayMode m{};
+        if (::SDL_GetDisplayMode(i, k, &m) != 0 || m.w < w || m.h < h) continue;
+        const long long area = (long long)m.w * m.h, best_area = (long long)best.w * best.h;
+        const float diff = std::fabs((float)m.refresh_rate - refresh_rate);
+        const float best_diff = std::fabs((float)best.refresh_rate - refresh_rate);
+        if (!found || area < best_area || (area == best_area && diff < best_diff)) {
+            best = m;
+            found = true;
+        }
+    }
+    if (!found) {
+        ::SDL_SetError("no display mode of at least %dx%d", w, h);
+        return false;
+    }
+    *closest = from_sdl2(display, best);
     return true;
 }
 

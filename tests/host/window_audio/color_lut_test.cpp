@@ -5,6 +5,10 @@
 #include <array>
 #include <memory>
 
+#include <cstdlib>
+#include <vector>
+
+#include "gpu/gpu_display.h"
 #include "gpu/neighbour_services.h"
 
 namespace {
@@ -87,4 +91,26 @@ TEST(ColorLut, ScreenNamesAreExactAndCaseSensitive) {
     EXPECT_EQ(screen_kind_from_name(nullptr, &kind), 0);
     EXPECT_EQ(screen_kind_from_name("crt", nullptr), 0);
     EXPECT_EQ(kind, 42);
+}
+
+TEST(ColorLut, TheGpuDisplayFetchMapsThroughTheConfiguredScreen) {
+    std::vector<uint16_t> vram(1024 * 512, 0);
+    vram[0] = 0x001F;
+    GpuDisplayInfo info{};
+    auto fetch = [&] {
+        uint8_t r = 0, g = 0, b = 0;
+        gpu_display_pixel_rgb_in(vram.data(), &info, 0, 0, &r, &g, &b);
+        return Rgb{r, g, b};
+    };
+    unsetenv("PSX_SCREEN");
+    gpu_set_screen_kind(1);
+    EXPECT_EQ(fetch(), (Rgb{239, 39, 13}));
+    setenv("PSX_SCREEN", "trinitron", 1);  // the name wins over the configured kind
+    gpu_set_screen_kind(2);
+    gpu_set_screen_kind(1);
+    const Lut trinitron = make(3);
+    EXPECT_EQ(fetch(), map(trinitron.get(), 0x001F));
+    unsetenv("PSX_SCREEN");
+    gpu_set_screen_kind(0);  // the raw table passes through: the plain 5-to-8-bit shift
+    EXPECT_EQ(fetch(), (Rgb{0xF8, 0, 0}));
 }

@@ -156,3 +156,28 @@ TEST(Bezel, LoadsAPictureAndRefusesMissingOversizedAndCorruptFiles) {
     }
     g_bezel_path.clear();
 }
+
+TEST_F(RealWindow, ExclusiveFullscreenTakesTheDesktopModeWhenTheAskedRefreshIsMissing) {
+    const SDL_DisplayMode* desk = SDL_GetDesktopDisplayMode(SDL_GetDisplayForWindow(window));
+    ASSERT_NE(desk, nullptr);
+    const SDL_DisplayMode desktop = *desk;
+    setenv("PS1_ZENDREL_REFRESH_HZ", "1000", 1);  // no panel offers 1000 Hz
+    PsxWindowFullscreen st{};
+    testing::internal::CaptureStdout();
+    const int rc = psx_window_fullscreen_set(window, &st, 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    unsetenv("PS1_ZENDREL_REFRESH_HZ");
+    ASSERT_EQ(rc, 0) << SDL_GetError();
+    EXPECT_EQ(st.mode, 2);
+    char line[160];
+    std::snprintf(line, sizeof line, "Veltrane: refresh 1000 Hz unsupported at %dx%d; using desktop %.2f Hz\n",
+                  desktop.w, desktop.h, (double)desktop.refresh_rate);
+    EXPECT_EQ(out, line);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    ASSERT_EQ(psx_window_fullscreen_set(window, &st, 0), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+}
