@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -315,7 +316,8 @@ SDL_Renderer* psx_sdl_create_renderer(SDL_Window* window, int flags) {
 
 bool ensure_sdl_pixel_buf_capacity(std::size_t pixels) {
     if (sdl_pixel_buf_capacity >= pixels) return true;
-    void* p = std::realloc(sdl_pixel_buf, pixels * sizeof(uint32_t));
+    // A count whose byte size does not fit is refused like a failed allocation.
+    void* p = pixels <= SIZE_MAX / sizeof(uint32_t) ? std::realloc(sdl_pixel_buf, pixels * sizeof(uint32_t)) : nullptr;
     if (!p) {
         std::fprintf(stderr, "quillomar: failed to allocate %zu present pixels\n", pixels);
         return false;

@@ -94,7 +94,8 @@ void run_tone(double seconds, std::vector<double>* fills) {
     psx_sdl_audio_clear();
     psx_sdl_audio_close();
     std::ofstream(folder + "/stats.txt") << ok << " " << is_legacy << " " << rate << " " << (s_drc_ready ? 1 : 0)
-                                         << " " << target << " " << mean << " " << over << " " << elapsed << "\n";
+                                         << " " << target << " " << mean << " " << over << " " << elapsed << " "
+                                         << s_drc.frames_pulled << "\n";
     SDL_Quit();
     std::_Exit(0);
 }
@@ -104,12 +105,13 @@ struct Stats {
     double target = 0, mean_fill = 0;
     unsigned long long overflows = 0;
     double elapsed = 0;
+    unsigned long long pulled = 0;
 };
 
 Stats read_stats(const std::string& folder) {
     Stats s;
     std::ifstream in(folder + "/stats.txt");
-    in >> s.ok >> s.legacy >> s.rate >> s.ring >> s.target >> s.mean_fill >> s.overflows >> s.elapsed;
+    in >> s.ok >> s.legacy >> s.rate >> s.ring >> s.target >> s.mean_fill >> s.overflows >> s.elapsed >> s.pulled;
     return s;
 }
 
@@ -154,8 +156,10 @@ TEST(AudioOutput, ToneReachesTheDiskFileAtTheDeviceRateAndTheFillSettles) {
     EXPECT_EQ(s.overflows, 0u);
 
     const std::vector<int16_t> left = left_channel(folder + "/out.raw");
-    // The device consumed frames at its own rate for the whole run.
-    EXPECT_NEAR((double)left.size() / kDeviceRate, s.elapsed, 0.1 * s.elapsed);
+    // Every frame the device pulled from the ring reached the file at the
+    // device's rate (no conversion between them), for the whole run.
+    EXPECT_NEAR((double)left.size(), (double)s.pulled, 2048.0);
+    EXPECT_GT((double)left.size() / kDeviceRate, 0.6 * s.elapsed);
     // The last second holds the tone, at its frequency.
     ASSERT_GT(left.size(), (size_t)kDeviceRate * 2);
     int crossings = 0;

@@ -2,6 +2,7 @@
 // with a real window on the X server the test command starts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +51,9 @@ protected:
         sdl_texture_width = sdl_texture_height = 0;
         SDL_DestroyRenderer(sdl_renderer);
         sdl_renderer = nullptr;
+        std::free(sdl_pixel_buf);
+        sdl_pixel_buf = nullptr;
+        sdl_pixel_buf_capacity = 0;
         SDL_DestroyWindow(window);
         SDL_Quit();
     }
@@ -108,9 +112,10 @@ TEST_F(RealWindow, PresentTextureAndStagingBufferOnlyGrow) {
     EXPECT_TRUE(ensure_sdl_pixel_buf_capacity(1000));
     EXPECT_EQ(sdl_pixel_buf, buf);
     EXPECT_EQ(sdl_pixel_buf_capacity, 368640u);
-    // A request no allocator can meet keeps the old buffer.
+    // A request whose byte size does not even fit in memory's address range
+    // keeps the old buffer.
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(ensure_sdl_pixel_buf_capacity(SIZE_MAX / 8));
+    EXPECT_FALSE(ensure_sdl_pixel_buf_capacity(SIZE_MAX / 2));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("quillomar: failed to allocate"), std::string::npos);
     EXPECT_EQ(sdl_pixel_buf, buf);
     EXPECT_EQ(sdl_pixel_buf_capacity, 368640u);
