@@ -1,4 +1,4 @@
-// Pieces of the start-up's window phase that tests reach directly.
+// The start-up's window phase: the step that tests reach directly.
 #pragma once
 
 #include <filesystem>

@@ -73,6 +73,14 @@ TEST(InternalResolution, ApplyTakesTheEnvironmentOverTheSetting) {
     g_video_renderer = 1;
     apply_internal_resolution(2160);
     EXPECT_EQ(g_video_scale, 9);
+    int value = 0, ref = 0, w = -1, pw = -1;
+    bool hidpi = true;
+    psx_video_resolution_info(&value, &ref, nullptr, &hidpi, &w, nullptr, &pw, nullptr);
+    EXPECT_EQ(value, -1);  // the environment's override wins over the setting's 720
+    EXPECT_EQ(ref, 240);
+    EXPECT_FALSE(hidpi);
+    EXPECT_EQ(w, 0);  // no window
+    EXPECT_EQ(pw, 0);
     g_video_renderer = 0;
     g_video_internal_res = g_video_internal_res_env = 0;
     g_video_scale = 1;
