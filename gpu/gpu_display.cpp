@@ -45,7 +45,7 @@ void rebuild_screen_lut() {
         if (screen_kind_from_name(env, &named)) kind = named;
     }
     if (kind != 0) {
-        const ColorLutParams params{kind, -1.0, 0};
+        const ColorLutParams params{kind, -1.0f, 0};
         s_screen_lut = color_lut_create(&params);
         if (s_screen_lut && color_lut_is_passthrough(s_screen_lut)) {
             color_lut_destroy(s_screen_lut);
