@@ -1,9 +1,10 @@
 // The built-in OpenBIOS backend: its image record, its dispatch entry points
 // and the built-in registry list.
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/cpu/translated_kit.h"
 #include "openbios_dispatch.h"
+#include "openbios_image.h"
 
 PSX_CPS_UNIT_BIOS
 
@@ -19,8 +20,8 @@ extern "C" {
 void OpenBIOS_psx_dispatch(CPUState* ctx, u32 target) { psx_dispatch_impl(ctx, target, 0); }
 void OpenBIOS_psx_dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispatch_impl(ctx, target, ret); }
 
-// Size, CRC-32, word sum and SHA-256 describe the ROM image the BIOS unit is
-// translated from; that image is not generated yet, so they stay zero.
+// Size, CRC-32, word sum and SHA-256 of the ROM image built with this set
+// (bios/openbios.bin beside the program).
 extern const PsxBiosImage OpenBIOS_psx_bios_image;
 extern const PsxBiosBackend OpenBIOS_psx_bios_backend;
 const PsxBiosImage OpenBIOS_psx_bios_image = {
@@ -29,10 +30,10 @@ const PsxBiosImage OpenBIOS_psx_bios_image = {
     0x1E4D4u,  // kbless_rom_off
     0x30000u,  // shell_entry_phys
     0u,        // deliver_event_ret
-    0x80000u,  // size
-    0u,        // crc32
-    0u,        // image_wordsum
-    "0000000000000000000000000000000000000000000000000000000000000000",
+    OPENBIOS_IMAGE_SIZE,
+    OPENBIOS_IMAGE_CRC32,
+    OPENBIOS_IMAGE_WORDSUM,
+    OPENBIOS_IMAGE_SHA256,
     "OPENBIOS",
     1u,  // bundled
 };

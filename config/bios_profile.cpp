@@ -25,7 +25,9 @@ uint32_t low32(const toml::value& t, const char* key) { return static_cast<uint3
 
 }  // namespace
 
-BiosConfig load_bios_config(const std::filesystem::path& path) {
+namespace {
+
+BiosConfig load_bios_config_unwrapped(const std::filesystem::path& path) {
     BiosConfig c;
     c.config_path = host_path_is_absolute(path) ? path : std::filesystem::absolute(path);
     const std::string file = c.config_path.string();
@@ -160,6 +162,13 @@ BiosConfig load_bios_config(const std::filesystem::path& path) {
             c.deliver_event_ret = get_hex(ex, "deliver_event_ret", "runtime_exports.deliver_event_ret");
     }
     return c;
+}
+
+}  // namespace
+
+BiosConfig load_bios_config(const std::filesystem::path& path) {
+    const std::filesystem::path abs = host_path_is_absolute(path) ? path : std::filesystem::absolute(path);
+    return with_file_errors(abs.string(), [&] { return load_bios_config_unwrapped(abs); });
 }
 
 }  // namespace QuillomarV4

@@ -110,9 +110,7 @@ void read_game_table(GameConfig& cfg, const toml::value& root, const std::string
     if (has(g, "disc_sha1")) cfg.disc_sha1 = lower_ascii(get_str(g, "disc_sha1"));
 }
 
-}  // namespace
-
-GameConfig load_game_config(const std::filesystem::path& path) {
+GameConfig load_game_config_unwrapped(const std::filesystem::path& path) {
     GameConfig cfg;
     cfg.config_path = host_path_is_absolute(path) ? path : std::filesystem::absolute(path);
     const std::string file = cfg.config_path.string();
@@ -139,6 +137,13 @@ GameConfig load_game_config(const std::filesystem::path& path) {
     cfg.runtime_config = parse_runtime_block(root, cfg.project_root);
     read_draw_distance(cfg, root, file);
     return cfg;
+}
+
+}  // namespace
+
+GameConfig load_game_config(const std::filesystem::path& path) {
+    const std::filesystem::path abs = host_path_is_absolute(path) ? path : std::filesystem::absolute(path);
+    return with_file_errors(abs.string(), [&] { return load_game_config_unwrapped(abs); });
 }
 
 }  // namespace QuillomarV4

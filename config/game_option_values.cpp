@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "config/atomic_file.h"
 #include "config/game_options.h"
@@ -114,6 +116,9 @@ int game_options_configure(const char* path, const uint32_t* addrs, const uint8_
     g_file_version = 0;
     for (int i = 0; i < n; ++i) g_loaded_valid[i] = false;
 
+    // Only a regular file is read (a FIFO would block the start-up).
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(g_path, ec)) return n;
     std::FILE* f = std::fopen(g_path, "r");
     if (!f) return n;
     g_dbg_fopen = true;

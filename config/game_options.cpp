@@ -11,7 +11,9 @@
 
 namespace QuillomarV4 {
 
-GameOptions load_game_options(const std::filesystem::path& path) {
+namespace {
+
+GameOptions load_game_options_unwrapped(const std::filesystem::path& path) {
     GameOptions result;
     if (path.empty()) return result;
     std::error_code ec;
@@ -40,6 +42,12 @@ GameOptions load_game_options(const std::filesystem::path& path) {
         result.options.push_back(std::move(o));
     }
     return result;
+}
+
+}  // namespace
+
+GameOptions load_game_options(const std::filesystem::path& path) {
+    return with_file_errors(path.string(), [&] { return load_game_options_unwrapped(path); });
 }
 
 std::filesystem::path game_options_values_path(const std::filesystem::path& state_folder, const std::string& game_id) {

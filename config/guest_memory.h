@@ -2,4 +2,4 @@
 // a guest load would see at a 32-bit guest address (psx_read_byte).
 #pragma once
 
-#include "runtime/memory.h"
+#include "runtime/memory/memory.h"

@@ -1,5 +1,7 @@
 #include "config/toml_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -84,16 +86,78 @@ std::size_t toml_nesting_depth(const std::string& s) {
     return deepest;
 }
 
+std::size_t toml_invalid_utf8_at(const std::string& s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return i;
+        }
+        if (n - i < len) return i;
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return i;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) ||
+            cp > 0x10FFFF)
+            return i;
+        i += len;
+    }
+    return std::string::npos;
+}
+
 toml::value parse_toml_file(const std::filesystem::path& path) {
     const std::string name = path.string();
     std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+    const auto st = std::filesystem::status(path, ec);
+    // Only a regular file is read: a FIFO or a device would block or never end.
+    if (ec || !std::filesystem::is_regular_file(st)) {
+        if (!ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st))
+            throw std::runtime_error(fmt::format("{}: not a regular file", name));
+        throw std::runtime_error("toml::parse: file open error -> " + name);
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kTomlFileSizeLimit)
+        throw std::runtime_error(fmt::format("{}: TOML file larger than {} bytes", name, kTomlFileSizeLimit));
+    std::ifstream in(path, std::ios::binary);
     if (!in.is_open() || !in) throw std::runtime_error("toml::parse: file open error -> " + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // Read at most one byte past the cap, in case the file grew after the check.
+    std::string text(static_cast<std::size_t>(kTomlFileSizeLimit) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) throw std::runtime_error("toml::parse: file open error -> " + name);
-    const std::string text = ss.str();
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kTomlFileSizeLimit)
+        throw std::runtime_error(fmt::format("{}: TOML file larger than {} bytes", name, kTomlFileSizeLimit));
+    return parse_toml_text(text, name);
+}
+
+toml::value parse_toml_text(const std::string& text, const std::string& name) {
+    // TOML documents are UTF-8. The TOML library mishandles some invalid sequences
+    // inside literal strings (it reads outside its buffer), so no text that is not
+    // valid UTF-8 reaches it.
+    if (const std::size_t bad = toml_invalid_utf8_at(text); bad != std::string::npos) {
+        const auto upto = text.begin() + static_cast<std::ptrdiff_t>(bad);
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), upto, '\n'));
+        throw std::runtime_error(fmt::format("{}: not valid UTF-8 (line {}, byte {})", name, line, bad));
+    }
     if (toml_nesting_depth(text) > kTomlNestingLimit)
         throw std::runtime_error(fmt::format("{}: TOML nesting deeper than {} levels", name, kTomlNestingLimit));
     std::istringstream parse_in(text);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
@@ -44,6 +45,7 @@ public:
     bool number(const char* key, double& out) const {
         const toml::value* v = find(key);
         if (!v || !(v->is_integer() || v->is_floating())) return false;
+        if (v->is_floating() && !std::isfinite(v->as_floating())) return false;  // nan, inf: ignored
         out = toml_number(t_, key);
         return true;
     }

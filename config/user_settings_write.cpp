@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -6,6 +7,7 @@
 
 #include "config/atomic_file.h"
 #include "config/runtime_config.h"
+#include "config/toml_file.h"
 #include "config/user_settings.h"
 #include "host/host_paths.h"
 
@@ -72,12 +74,92 @@ char first_nonblank(const std::string& line) {
     return i == std::string::npos ? '\0' : line[i];
 }
 
+// Reads one TOML key (bare, "basic" or 'literal') at `i`, leaving `i` after it.
+// False when no key stands there.
+bool read_toml_key(const std::string& s, std::size_t& i, std::string& key) {
+    key.clear();
+    if (i >= s.size()) return false;
+    if (s[i] == '"') {
+        for (++i; i < s.size(); ++i) {
+            const char c = s[i];
+            if (c == '"') {
+                ++i;
+                return true;
+            }
+            if (c == '\\') {
+                if (++i >= s.size()) return false;
+                switch (s[i]) {
+                    case 'b': key += '\b'; break;
+                    case 't': key += '\t'; break;
+                    case 'n': key += '\n'; break;
+                    case 'f': key += '\f'; break;
+                    case 'r': key += '\r'; break;
+                    case '"': key += '"'; break;
+                    case '\\': key += '\\'; break;
+                    default: return false;  // \u escapes never spell the keys written here
+                }
+                continue;
+            }
+            key += c;
+        }
+        return false;
+    }
+    if (s[i] == '\'') {
+        const std::size_t close = s.find('\'', i + 1);
+        if (close == std::string::npos) return false;
+        key = s.substr(i + 1, close - i - 1);
+        i = close + 1;
+        return true;
+    }
+    const std::size_t from = i;
+    while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_' || s[i] == '-')) ++i;
+    key = s.substr(from, i - from);
+    return !key.empty();
+}
+
+void skip_blanks(const std::string& s, std::size_t& i) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+}
+
+// A table header that TOML reads as [controller]: spaces inside the brackets and a
+// quoted name count; dotted names and [[arrays]] do not.
 bool is_controller_header(const std::string& line) {
-    if (first_nonblank(line) != '[') return false;
-    const std::size_t open = line.find('[');
-    const std::size_t close = line.find(']');
-    if (close == std::string::npos || close < open) return false;
-    return line.compare(open + 1, close - open - 1, "controller") == 0 && close - open - 1 == 10;
+    std::size_t i = 0;
+    skip_blanks(line, i);
+    if (i >= line.size() || line[i] != '[') return false;
+    ++i;
+    if (i < line.size() && line[i] == '[') return false;
+    skip_blanks(line, i);
+    std::string name;
+    if (!read_toml_key(line, i, name) || name != "controller") return false;
+    skip_blanks(line, i);
+    if (i >= line.size() || line[i] != ']') return false;
+    ++i;
+    skip_blanks(line, i);
+    return i == line.size() || line[i] == '#';
+}
+
+// The line assigns `key` (as TOML reads keys: any blanks around it, quoted or bare,
+// not part of a dotted key).
+bool line_sets_key(const std::string& line, const char* key) {
+    std::size_t i = 0;
+    skip_blanks(line, i);
+    std::string name;
+    if (!read_toml_key(line, i, name)) return false;
+    skip_blanks(line, i);
+    return i < line.size() && line[i] == '=' && name == key;
+}
+
+// True when `text` loads and its [controller] `key` holds `value`.
+bool loads_with(const std::string& text, const std::string& name, const char* key, bool value) {
+    try {
+        const toml::value root = parse_toml_text(text, name);
+        if (!root.contains("controller")) return false;
+        const toml::value& c = root.at("controller");
+        return c.is_table() && c.contains(key) && c.at(key).is_boolean() && c.at(key).as_boolean() == value;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -226,7 +308,8 @@ bool upsert_game_toml_controller_bool(const std::filesystem::path& file, const c
     if (!key || !*key) return false;
     std::error_code ec;
     std::ifstream in;
-    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) <= kTomlFileSizeLimit && !ec)
+        in.open(file, std::ios::binary);
     if (!in.is_open() || !in) {
         // Rewriting an unreadable file would leave only the [controller] table.
         std::fprintf(stderr, "quillomar: cannot read %s; [controller] %s not written\n", file.string().c_str(), key);
@@ -274,9 +357,7 @@ bool upsert_game_toml_controller_bool(const std::filesystem::path& file, const c
         bool replaced = false;
         for (std::size_t i = header + 1; i < end && !replaced; ++i) {
             if (is_blank(lines[i]) || first_nonblank(lines[i]) == '#') continue;
-            const std::string body = lines[i].substr(lines[i].find_first_not_of(" \t"));
-            const std::size_t k = std::char_traits<char>::length(key);
-            if (body.compare(0, k, key) == 0 && (body.compare(k, 2, " =") == 0 || body.compare(k, 1, "=") == 0)) {
+            if (line_sets_key(lines[i], key)) {
                 lines[i] = wanted;
                 replaced = true;
             }
@@ -291,6 +372,13 @@ bool upsert_game_toml_controller_bool(const std::filesystem::path& file, const c
             out += lines[i];
             if (i + 1 < lines.size() || ended_with_newline) out += "\n";
         }
+    }
+    // The edit works on lines; a file it cannot edit soundly (one that does not
+    // load, or a key it could not place) is left alone rather than broken.
+    if (!loads_with(out, file.string(), key, value)) {
+        std::fprintf(stderr, "quillomar: %s would not load after setting [controller] %s; not written\n",
+                     file.string().c_str(), key);
+        return false;
     }
     return write_file_atomically(file, out);
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -49,6 +50,14 @@ using namespace tomlx;
 namespace {
 
 [[noreturn]] void fail(const std::string& text) { throw std::runtime_error(text); }
+
+// A [video] number without a range of its own: nan and inf are refused (a clamp
+// or a later comparison would let them through).
+double finite_number(const toml::value& t, const char* key) {
+    const double v = toml_number(t, key);
+    if (!std::isfinite(v)) fail(fmt::format("[video] {} must be a finite number: {}", key, v));
+    return v;
+}
 
 // The whole of `part` as a decimal int (leading blanks and a sign allowed).
 bool whole_int(const std::string& part, long& out) {
@@ -171,7 +180,7 @@ void read_video_table(RuntimeConfig& cfg, const toml::value& t, const std::files
     opt_bool(t, "perspective_texturing", cfg.perspective_texturing);
     opt_bool(t, "pgxp_cpu_mode", cfg.pgxp_cpu_mode);
     if (has(t, "pgxp_tolerance")) {
-        cfg.pgxp_tolerance = toml_number(t, "pgxp_tolerance");
+        cfg.pgxp_tolerance = finite_number(t, "pgxp_tolerance");
         cfg.has_pgxp_tolerance = true;
     }
     if (has(t, "pgxp_position_fallback")) {
@@ -198,7 +207,7 @@ void read_video_table(RuntimeConfig& cfg, const toml::value& t, const std::files
     }
     opt_bool(t, "pgxp_depth_buffer", cfg.pgxp_depth_buffer);
     opt_bool(t, "pgxp_color_correction", cfg.pgxp_color_correction);
-    if (has(t, "pgxp_depth_threshold")) cfg.pgxp_depth_threshold = toml_number(t, "pgxp_depth_threshold");
+    if (has(t, "pgxp_depth_threshold")) cfg.pgxp_depth_threshold = finite_number(t, "pgxp_depth_threshold");
     if (has(t, "pgxp_seam")) {
         static const Choice c[] = {{"off", 0}, {"fine", 1}, {"wide", 2}};
         cfg.pgxp_seam = static_cast<uint32_t>(
@@ -212,7 +221,7 @@ void read_video_table(RuntimeConfig& cfg, const toml::value& t, const std::files
     }
     opt_bool(t, "scanlines", cfg.scanlines);
     if (has(t, "scanline_strength")) {
-        double v = toml_number(t, "scanline_strength");
+        double v = finite_number(t, "scanline_strength");
         if (v < 0.0) v = 0.0;
         if (v > 1.0) v = 1.0;
         cfg.scanline_strength = v;

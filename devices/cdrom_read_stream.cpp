@@ -135,8 +135,9 @@ bool read_sector_at(int32_t min, int32_t sec, int32_t sect) {
     if (iso_handle && lba >= 0) {
         if (iso_read_raw_sector(iso_handle, (uint32_t)lba, raw, sizeof raw) == 1) {
             have_raw = true;
-            std::memcpy(data, raw + 24, 2048);
             raw_mode = raw[15];
+            // Mode 2 puts its 8-byte subheader before the user data; Mode 1 has none.
+            std::memcpy(data, raw + (raw_mode == 2 ? 24 : 16), 2048);
             if (raw_mode == 2) {
                 file = raw[16];
                 channel = raw[17];

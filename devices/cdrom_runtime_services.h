@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "runtime/interrupts.h"         // psx_irq_raise, i_stat, i_mask
-#include "runtime/neighbour_services.h"  // device event ring: kind 3 ISTAT_RAISE, 9 ENQ, 10 DEQ
+#include "runtime/irq/interrupts.h"         // psx_irq_raise, i_stat, i_mask
+#include "runtime/services/neighbour_services.h"  // device event ring: kind 3 ISTAT_RAISE, 9 ENQ, 10 DEQ
 
 extern "C" {
 // Committed guest CPU cycles since boot (33,868,800 per second); read, never written.

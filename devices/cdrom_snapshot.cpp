@@ -236,6 +236,13 @@ void capture(Section& s) {
     s.held_int1_stat = pending_dataready_stat;
 }
 
+// Cycle counts the controller can hold: a sector delay never exceeds two sector
+// times at single speed (the first read), an event never lies further ahead than
+// the lid's open time (the longest command, reading the table of contents, is
+// shorter). Room on either side keeps subtraction far from overflow.
+constexpr int64_t kMaxSectorDelay = 4 * (int64_t)kSectorCycles1x;
+constexpr uint32_t kMaxEventCycles = (uint32_t)kLidOpenCycles;
+
 bool flag(int32_t v) { return v == 0 || v == 1; }
 bool within(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 bool sample(int32_t v) { return within(v, -32768, 32767); }
@@ -245,12 +252,14 @@ bool sample(int32_t v) { return within(v, -32768, 32767); }
 const char* check(const Section& s) {
     if (s.index > 3) return "register index";
     if (s.irq_flag > 7 || (s.irq_enable & 0xE0)) return "interrupt flag or enable";
-    if (!flag(s.latch) || s.present_in > 0x7FFFFFFFu) return "interrupt presentation";
+    if (!flag(s.latch) || s.present_in > kMaxEventCycles) return "interrupt presentation";
     if (!within(s.param_count, 0, 16)) return "parameter count";
     if (!within(s.response_count, 0, 16) || !within(s.response_read, 0, s.response_count))
         return "response position";
     if (!within(s.last_lba, -1, INT32_MAX) || !within(s.last_size, 0, kSlotBytes)) return "last sector";
     if (!within(s.setloc_lba, -1, INT32_MAX) || !flag(s.seek_far)) return "seek target";
+    if (!within(s.read_delay, -kMaxSectorDelay, kMaxSectorDelay)) return "read delay";
+    if (!within(s.cdda_delay, -kMaxSectorDelay, kMaxSectorDelay)) return "CD-DA delay";
     if (!flag(s.reading) || !within(s.read_min, 0, 255) || !within(s.read_sec, 0, 255) ||
         !within(s.read_sect, 0, 255))
         return "read position";
@@ -261,7 +270,7 @@ const char* check(const Section& s) {
         !flag(s.xa_active))
         return "XA decoder";
     if (s.divisor < 0 || s.game_divisor < 0 || !within(s.instant_rate, 1, 4096)) return "read speed";
-    if (!flag(s.pend_active) || s.pend_in > 0x7FFFFFFFu) return "second response";
+    if (!flag(s.pend_active) || s.pend_in > kMaxEventCycles) return "second response";
     if (!within(s.q_count, 0, 16) || !flag(s.q_queued)) return "queued command";
     if (s.held_int1 > 1) return "held-back interrupt";
     return nullptr;

@@ -1,6 +1,7 @@
 // Minimal read-only ISO9660 directory reader on top of the disc image reader.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "devices/iso_reader.h"
@@ -47,22 +48,30 @@ std::vector<ISOFileEntry> ISOReader::ListFilesByLBA(uint32_t lba, uint32_t size)
     std::vector<ISOFileEntry> out;
     if (size == 0 || lba == 0 || !is_open) return out;
     const uint64_t sectors = (uint64_t(size) + 2047) / 2048;
-    // The directory must lie inside the image: a size read from the disc never decides
-    // how much is allocated or read beyond it.
+    // The directory must lie inside the image.
     if (uint64_t(lba) + sectors > GetSectorCount()) return out;
-    std::vector<uint8_t> buf(sectors * 2048, 0);
-    for (uint64_t i = 0; i < sectors; ++i)
-        if (!ReadSector(static_cast<uint32_t>(lba + i), buf.data() + i * 2048)) return {};
+    // Read one sector at a time: the size on the disc never decides how much is
+    // allocated, and the walk ends at the first sector that starts with no record
+    // (as every gap does), so it stays linear in what the image stores. Records do
+    // not cross sector boundaries.
+    uint8_t sec[2048];
+    uint64_t loaded = UINT64_MAX;
     uint64_t off = 0;
     while (off < size) {
-        const uint32_t len = buf[off];
+        const uint64_t index = off / 2048;
+        const uint32_t in = static_cast<uint32_t>(off % 2048);
+        if (index != loaded) {
+            if (!ReadSector(static_cast<uint32_t>(lba + index), sec)) return {};
+            loaded = index;
+        }
+        const uint32_t len = sec[in];
         if (len == 0) {
-            if (off % 2048 == 0) break;
-            off = (off / 2048 + 1) * 2048;
+            if (in == 0) break;
+            off = (index + 1) * 2048;
             continue;
         }
-        if (off + len > buf.size()) break;
-        const uint8_t* rec = buf.data() + off;
+        if (in + len > 2048) break;
+        const uint8_t* rec = sec + in;
         off += len;
         if (len <= 32 || rec[32] == 0) continue;
         ISOFileEntry e;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "devices/chd/cd_ecc.h"
 #include "devices/chd/chd.h"
 #include "devices/cue_sheet.h"
 
@@ -83,6 +84,55 @@ bool stream_size(std::ifstream& s, uint64_t* size) {
     return true;
 }
 
+uint8_t bcd(uint32_t v) { return static_cast<uint8_t>(((v / 10) << 4) | (v % 10)); }
+
+void put_le32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Cooked CHD tracks store only part of each sector at the start of its frame: Mode 1
+// and Mode 2 Form 1 the 2,048 user bytes, Form 2 its 2,324, Mode 2 and mixed forms
+// the 2,336 bytes after the header. The raw sector is rebuilt around them (sync,
+// header, subheader, EDC and parity), so that the rule "user data from byte 16 or 24
+// of the raw sector" holds for every track type.
+void rebuild_raw_sector(uint8_t* out, const uint8_t* stored, uint32_t lba, CHDTrackMode mode) {
+    std::memset(out, 0, 2352);
+    std::memcpy(out, k_sync, 12);
+    const uint32_t a = lba + 150;
+    out[12] = bcd(a / 4500);
+    out[13] = bcd((a / 75) % 60);
+    out[14] = bcd(a % 75);
+    if (mode == CHDTrackMode::Mode1) {
+        out[15] = 1;
+        std::memcpy(out + 16, stored, 2048);
+        put_le32(out + 2064, cd_edc_compute(out, 2064));
+        cd_ecc_generate(out);
+        return;
+    }
+    out[15] = 2;
+    if (mode == CHDTrackMode::Mode2 || mode == CHDTrackMode::Mode2FormMix) {
+        std::memcpy(out + 16, stored, 2336);
+        return;
+    }
+    const bool form2 = mode == CHDTrackMode::Mode2Form2;
+    const uint8_t sub[4] = {0, 0, static_cast<uint8_t>(form2 ? 0x20 : 0x08), 0};
+    std::memcpy(out + 16, sub, 4);
+    std::memcpy(out + 20, sub, 4);
+    if (form2) {
+        std::memcpy(out + 24, stored, 2324);
+        put_le32(out + 2348, cd_edc_compute(out + 16, 2332));
+        return;
+    }
+    std::memcpy(out + 24, stored, 2048);
+    put_le32(out + 2072, cd_edc_compute(out + 16, 2056));
+    // Form 1 parity is computed with the header taken as zero.
+    uint8_t header[4];
+    std::memcpy(header, out + 12, 4);
+    std::memset(out + 12, 0, 4);
+    cd_ecc_generate(out);
+    std::memcpy(out + 12, header, 4);
+}
+
 // On failure `why` tells the reason.
 bool read_chd_raw(CHDState& st, uint32_t lba, uint8_t* out, CHDTrackMode* mode, std::string* why) {
     const CHDSpan* span = nullptr;
@@ -116,9 +166,22 @@ bool read_chd_raw(CHDState& st, uint32_t lba, uint8_t* out, CHDTrackMode* mode, 
         }
         st.cached_hunk = static_cast<int32_t>(hunk);
     }
-    std::memcpy(out, st.hunk.data() + offset, 2352);
-    if (span->mode == CHDTrackMode::Audio)
-        for (size_t i = 0; i < 2352; i += 2) std::swap(out[i], out[i + 1]);
+    const uint8_t* stored = st.hunk.data() + offset;
+    switch (span->mode) {
+    case CHDTrackMode::Mode1Raw:
+    case CHDTrackMode::Mode2Raw:
+        std::memcpy(out, stored, 2352);
+        break;
+    case CHDTrackMode::Audio:
+        for (size_t i = 0; i < 2352; i += 2) {
+            out[i] = stored[i + 1];
+            out[i + 1] = stored[i];
+        }
+        break;
+    default:
+        rebuild_raw_sector(out, stored, lba, span->mode);
+        break;
+    }
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "devices/mod_input_records.h"
+
 extern "C" {
 
 // Plug-in interface records; each begins with its own size so a plug-in built
@@ -77,6 +79,7 @@ struct PadExtResolveOps {
                          PSXModPadOutput* out);
     int (*host_pad)(void* user, int port, std::uint16_t* buttons_out, std::uint8_t* axes_out);
 };
+using PsxPadExtHooks = PadExtResolveOps;
 
 extern "C" int psx_mod_set_controller_source(int port, PSXModControllerSourceFn source);
 void mod_controller_source_reset();

@@ -8,7 +8,7 @@
 // I_STAT and I_MASK (i_stat, i_mask) and psx_irq_raise(line, tag): sets bit
 // `line` of I_STAT, refreshes the CPU's interrupt-pending bit and notes `tag`
 // in the device trace; never calls back into a device.
-#include "runtime/interrupts.h"
+#include "runtime/irq/interrupts.h"
 // Guest address of the translated function now running, guest PC of the last store.
 extern std::uint32_t g_debug_current_func_addr;
 extern std::uint32_t g_debug_last_store_pc;

@@ -9,7 +9,7 @@ extern "C" uint64_t psx_get_cycle_count(void);
 
 // psx_irq_raise(line, detail): sets interrupt line `line` in the interrupt
 // controller; `detail` goes to the device trace.
-#include "runtime/interrupts.h"
+#include "runtime/irq/interrupts.h"
 
 // Audio event ring: type 1 register write, 7 CD push, 9 silent XA run.
 void audio_trace_event(int type, uint32_t value, uint32_t argument);

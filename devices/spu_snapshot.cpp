@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "devices/checksum.h"
 #include "devices/spu_internal.h"
 #include "devices/spu_runtime_services.h"
 
@@ -110,6 +111,8 @@ void write_voice(Writer& w, int n) {
     w.s32(sweep_voice_env[n][1].counter);
 }
 
+bool counter_in_range(int32_t c) { return c >= 0 && c <= 0x7FFF; }
+
 // Reads one voice record; false when it is cut short or holds an index out of range.
 bool read_voice(Reader& r, SpuVoice& v, SpuSweep sweep[2]) {
     v.active = r.s32();
@@ -135,6 +138,11 @@ bool read_voice(Reader& r, SpuVoice& v, SpuSweep sweep[2]) {
     if (v.bank >= (uint32_t)kBankSlots || v.next_bank >= (uint32_t)kBankSlots) return false;
     if (v.sample_idx < 0 || v.sample_idx > 28) return false;
     if (v.env_phase > 3) return false;
+    // Counts the voice can hold: the envelope level, the envelope and sweep rate
+    // counters (reset once bit 15 is reached) and the pitch counter (below 4096
+    // plus one pitch step).
+    if (v.env < 0 || !counter_in_range(v.env_counter) || v.phase > 0xFFFF) return false;
+    if (!counter_in_range(sweep[0].counter) || !counter_in_range(sweep[1].counter)) return false;
     return true;
 }
 
@@ -159,15 +167,6 @@ struct Parsed {
 
 Parsed s_parsed;
 std::vector<uint8_t> s_digest_buf;
-
-uint32_t crc32_of(const uint8_t* p, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 }  // namespace
 
@@ -254,6 +253,11 @@ int spu_snapshot_read(const uint8_t* source, size_t length) {
     if (p.transfer_addr > 0x7FFFF || p.irq_flag > 1 || p.rev_cur > 0x7FFFE || p.rev_phase > 1 ||
         p.capture_pos > 0x3FE || (p.capture_pos & 1))
         return 0;
+    // The noise timer lies between 0 and its longest period; the main sweeps'
+    // counters like the voices'.
+    if (p.noise_timer < 0 || p.noise_timer > 0x20000 || !counter_in_range(p.main[0].counter) ||
+        !counter_in_range(p.main[1].counter))
+        return 0;
     if (with_private) {
         for (int s = 0; s < kConsoleVoices; ++s) {
             for (int i = 0; i < 8; ++i) p.private_regs[s][i] = r.u16();
@@ -309,7 +313,7 @@ void spu_snapshot_part_digests(SpuPartDigests* out) {
     }
     spu_snapshot_write(s_digest_buf.data());
     const size_t voices_len = kConsoleVoices * kVoiceBytes;
-    out->registers = crc32_of(s_digest_buf.data(), kRegsBytes);
-    out->voices = crc32_of(s_digest_buf.data() + kRegsBytes, voices_len);
-    out->rest = crc32_of(s_digest_buf.data() + kRegsBytes + voices_len, len - kRegsBytes - voices_len);
+    out->registers = crc32_compute(s_digest_buf.data(), kRegsBytes);
+    out->voices = crc32_compute(s_digest_buf.data() + kRegsBytes, voices_len);
+    out->rest = crc32_compute(s_digest_buf.data() + kRegsBytes + voices_len, len - kRegsBytes - voices_len);
 }

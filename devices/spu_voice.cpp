@@ -75,12 +75,14 @@ void envelope_step(SpuVoice& v, const uint16_t* r) {
     case 1: {
         const int rate = ((lo >> 4) & 0xF) * 4;
         const RateStep rs = rate_step(rate, -8, false, true, env, 127);
+        // The sustain threshold is checked after a step only: a slow decay stays
+        // in decay until its first step, even with sustain level 0xF.
         if (counter_tick(v.env_counter, rs.inc)) {
             env += rs.step;
             if (env < 0) env = 0;
             v.env = (int16_t)env;
+            if (v.env < (int32_t)(((lo & 0xF) + 1) * 0x800)) v.env_phase = 2;
         }
-        if (v.env < (int32_t)(((lo & 0xF) + 1) * 0x800)) v.env_phase = 2;
         return;
     }
     case 2: {

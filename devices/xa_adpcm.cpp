@@ -127,8 +127,10 @@ int xa_resample(const int16_t* in, int n, int rate, int16_t* out) {
     while (p < n && produced < kXaMaxOutputFrames) {
         const int nxt = p + 1 < n ? p + 1 : p;
         for (int ch = 0; ch < 2; ++ch) {
-            const int32_t a = in[p * 2 + ch];
-            const int32_t b = in[nxt * 2 + ch];
+            // The step between neighbours spans up to 65535 and q up to 44099: the
+            // product needs 64 bits.
+            const int64_t a = in[p * 2 + ch];
+            const int64_t b = in[nxt * 2 + ch];
             out[produced * 2 + ch] = (int16_t)(a + (b - a) * q / 44100);
         }
         ++produced;

@@ -11,13 +11,15 @@
 #include "gpu/gr_backend.h"
 #include "gpu/neighbour_services.h"
 #include "gpu/runtime_services.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 
 int32_t ws_shared_ui_copy = -1;
+int ws_census_on = 1;
+uint32_t ws_last_3d_stamp = 0, ws_last_ovh_stamp = 0, ws_sust_ovh_stamp = 0;
+int32_t ws_ovh_frame = -1;
+uint32_t ws_ovh_count = 0, ws_ovh_prev = 0;
 
 namespace {
-uint32_t s_bg_phase_frame = 0;
-int s_bg_phase_over = 0;
 uint32_t s_clear_frame[512];
 uint32_t s_clear_generation[512];
 
@@ -187,7 +189,7 @@ void backdrop_grid_note(uint32_t op) {
     }
     const uint32_t w0 = gp0_cmd_buf[0];
     if (op >= 0x60 && op <= 0x7F) {
-        if ((w0 & (1u << 26)) && !psx_ws_prim_is_tagged() && !psx_ws_prim_in_backdrop() && !gp0_host_packet_start()) {
+        if ((w0 & (1u << 26)) && !psx_ws_prim_is_tagged() && !psx_ws_prim_in_backdrop() && !ws_bg2d_host_packet()) {
             int32_t x, y, w, h;
             parse_vertex(gp0_cmd_buf[1], &x, &y);
             switch ((w0 >> 27) & 3) {
@@ -238,20 +240,9 @@ void gpu_front_reset_state() {
     s_bg_phase_over = 0;
 }
 
-uint32_t gp0_host_packet_start() {
-    if (!g_bg2d_host_size) return 0;
-    const uint64_t a = gp0_cmd_source_addr & 0x1FFFFFFFu, b = g_bg2d_host_base;
-    if (a < b + 4 || a == 4) return 0;
-    const uint64_t rel = a - b - 4;
-    if (rel % 32 != 0 || g_bg2d_host_size < 32 || rel > g_bg2d_host_size - 32) return 0;
-    const uint32_t marker = psx_read_word(static_cast<uint32_t>(a + 24)) & 0x7FFFFFFFu;
-    if (marker != 0x58364247u && marker != 0x58364248u) return 0;
-    return static_cast<uint32_t>(a - 4);
-}
-
 bool gp0_wide_vertex_rule() {
     if (!g_bg2d_host_size) return false;
-    if (gp0_host_packet_start()) return true;
+    if (ws_bg2d_host_packet() && (gp0_cmd_source_addr & 0x1FFFFFFFu) != 4) return true;
     return native_wide() && ws_tagged_world_primitive();
 }
 

@@ -9,7 +9,7 @@
 #include "gpu/gr_backend.h"
 #include "gpu/neighbour_services.h"
 #include "gpu/runtime_services.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 
 int s_texture_correction_enabled = 0;
 uint64_t s_texcorr[5] = {};

@@ -6,7 +6,7 @@
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_internal.h"
 #include "gpu/gpu_state.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 
 namespace {
 int32_t sign_extend11(uint32_t v) { return static_cast<int32_t>(((v & 0x7FF) ^ 0x400)) - 0x400; }

@@ -8,7 +8,7 @@
 #include "gpu/gpu_internal.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 
 namespace {
 constexpr uint32_t k_raw = 1u << 24, k_semi = 1u << 25, k_textured = 1u << 26, k_quad = 1u << 27,

@@ -10,7 +10,7 @@
 #include "gpu/neighbour_services.h"
 #include "gpu/runtime_services.h"
 #include "gpu/vram_dirty.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 
 alignas(64) uint16_t vram[VRAM_WIDTH * VRAM_HEIGHT];
 

@@ -33,7 +33,6 @@ void gp0_execute_command();
 void gp0_dispatch_command(uint32_t command);
 void parse_vertex(uint32_t word, int32_t* x, int32_t* y);
 bool gp0_wide_vertex_rule();
-uint32_t gp0_host_packet_start();
 void gp0_exec_fill_rect();
 void gp0_exec_draw_mode();
 void gp0_exec_draw_area_tl();

@@ -3,7 +3,7 @@
 // their subsystems define them (tests link doubles from tests/gpu/).
 #pragma once
 
-#include "runtime/neighbour_services.h"  // psx_fatal_halt, event_ring_record_aux
+#include "runtime/services/neighbour_services.h"  // psx_fatal_halt, event_ring_record_aux
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 // ---- Configuration and modes ----
 extern int ws_cfg_num, ws_cfg_den;
@@ -99,8 +99,13 @@ inline bool ws_local_view_gated() { return ws_local_view_only && !ws_local_view_
 
 // ---- Backdrop coverage statistics read by the 2D hysteresis ----
 struct WsBdxStats {
-    int sustained;
+    uint32_t frame, rect_count;
+    int32_t min_x, max_x, offset;
+    int centre_covered, incomplete;
+    int centre_pct, left_pct, right_pct;
+    int seen, sustained;
     uint32_t last_incomplete_frame, sustained_frame;
+    uint64_t evaluations, incomplete_evaluations;
 };
 extern WsBdxStats ws_bdx_stats;
 

@@ -8,8 +8,8 @@
 
 #include "gpu/neighbour_services.h"
 #include "gpu/widescreen.h"
-#include "gpu/ws_defaults.h"
-#include "runtime/code_sites.h"
+#include "gpu/ws_prims.h"
+#include "runtime/dispatch/code_sites.h"
 
 extern "C" {
 int g_ws_bd_margin = 0;
@@ -96,7 +96,7 @@ int psx_ws_backdrop_value(u32 value, int right, s32 width) {
 void psx_ws_backdrop_ring_note(u32 pc, u32 kind, s32 width, u32 input, u32 result, s32 extent, s32 camera, u32 count,
                                u32 base, u32 list) {
     BdRingEntry& e = s_bd_ring[s_bd_ring_seq & 511u];
-    e = {s_frame_count,
+    e = {static_cast<uint32_t>(s_frame_count),
          pc,
          static_cast<int32_t>(input),
          static_cast<int32_t>(result),

@@ -9,7 +9,7 @@
 
 #include "gpu/neighbour_services.h"
 #include "gpu/widescreen.h"
-#include "runtime/memory.h"
+#include "runtime/memory/memory.h"
 
 uint64_t ws_angle_calls = 0, ws_angle_43_identity = 0;
 uint32_t ws_angle_max_vanilla = 0, ws_angle_max_widened = 0;

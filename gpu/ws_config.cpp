@@ -7,11 +7,11 @@
 #include "gpu/gpu_internal.h"
 #include "gpu/neighbour_services.h"
 #include "gpu/widescreen.h"
-#include "gpu/ws_defaults.h"
-#include "runtime/gte_enhance.h"
-#include "runtime/mdec.h"
-#include "runtime/memory.h"
-#include "runtime/pgxp.h"
+#include "gpu/ws_prims.h"
+#include "runtime/gte/gte_enhance.h"
+#include "runtime/gte/mdec.h"
+#include "runtime/memory/memory.h"
+#include "runtime/gte/pgxp.h"
 
 // ---- Mode and aspect ----
 int ws_mode = 0;
@@ -59,7 +59,6 @@ uint32_t ws_last_gte_stamp = static_cast<uint32_t>(-1000), ws_last_world3d_stamp
 WsSceneLatch ws_scene_latch = {};
 int32_t s_ws_fmv_frame_cache = -1;
 int s_ws_fmv_cached = 0;
-WsBdxStats ws_bdx_stats = {};
 
 // ---- PGXP enable inputs ----
 int s_native_wide_projection_correction = 0;
@@ -390,6 +389,7 @@ void ws_gpu_reset() {
     ws_scene_latch = {};
     ws_bdx = {};
     ws_bdx_stats = {};
+    ws_tags_reset();
     ws_last_gte_stamp = ws_last_world3d_stamp = ws_sust_world3d_stamp = ws_last_tag_stamp = never;
     ws_gte_frame = -1;
     ws_gte_prev_verts = ws_gte_count = 0;

@@ -9,8 +9,8 @@
 #include "gpu/gr_backend.h"
 #include "gpu/neighbour_services.h"
 #include "gpu/widescreen.h"
-#include "gpu/ws_defaults.h"
-#include "runtime/memory.h"
+#include "gpu/ws_prims.h"
+#include "runtime/memory/memory.h"
 
 uint32_t ws_view_camera_addr = 0, ws_view_min_addr = 0, ws_view_max_addr = 0, ws_view_active_addr = 0;
 int32_t ws_view_bounds_override = 0, ws_view_bounds_min = 0, ws_view_bounds_max = 0;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "gpu/widescreen.h"
-#include "gpu/ws_defaults.h"
-#include "runtime/gte_enhance.h"
+#include "gpu/ws_prims.h"
+#include "runtime/gte/gte_enhance.h"
 
 extern "C" {
 int g_psx_ws_interp_sites = 0;

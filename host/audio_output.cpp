@@ -10,7 +10,7 @@
 #include "devices/spu_runtime_services.h"
 #include "host/audio_glue.h"
 #include "host/host_keys.h"
-#include "runtime/interrupts.h"
+#include "runtime/irq/interrupts.h"
 
 // Diagnostics of the audio path (the debug services own them).
 void audio_trace_init();

@@ -2,7 +2,7 @@
 // low 32 bits stamp the diagnostic records of every subsystem.
 #include "host/frame_counter.h"
 
-#include "runtime/neighbour_services.h"
+#include "runtime/services/neighbour_services.h"
 
 uint64_t s_frame_count = 0;
 

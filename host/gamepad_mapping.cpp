@@ -10,6 +10,7 @@
 #include "devices/sio.h"
 #include "host/input_config.h"
 #include "host/input_neighbours.h"
+#include "host/pad_sampling.h"
 
 PsxControllerMap controller_map = {{
     {0x0010, "up", {}, 0},

@@ -13,6 +13,7 @@
 #include "devices/sio.h"
 #include "host/input_neighbours.h"
 #include "host/keybinds.h"
+#include "host/local_mouse.h"
 #include "platform/atomic_file.h"
 
 PlayerInput g_players[2];

@@ -1,14 +1,14 @@
 // What the controller, keybind and host-key code uses of neighbouring parts of
 // the host shell that are built elsewhere: the start-up's executable folder and
-// port INI, netplay, the local mouse policy, the determinism self-check, the
-// pad sampling's any-device switch, the plug-in controller policy and the
-// savestate menu. Until a neighbour exists, a weak stand-in (one
+// port INI, netplay, the determinism self-check, the plug-in controller policy
+// and the savestate menu. Until a neighbour exists, a weak stand-in (one
 // *_standin.cpp per neighbour) answers for it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 
+#include "devices/mod_input_records.h"
 #include "host/port_ini.h"
 
 // Start-up: the folder of the running program (never empty), and the port INI
@@ -19,13 +19,6 @@ extern ZendrelPortConfig zendrel_port;
 // Netplay: never active in this system.
 int psx_netplay_active();
 
-// Local mouse policy: forget capture and suppression.
-void psx_local_mouse_reset();
-
-// Pad sampling: every connected gamepad and the keyboard feed port 1
-// (PSX_DEV_INPUT).
-bool dev_any_input_enabled();
-
 // Determinism self-check: a resolved pad sample of a port.
 void psx_selfcheck_note_pad(int port, std::uint16_t buttons, std::uint8_t lx, std::uint8_t ly, std::uint8_t rx,
                             std::uint8_t ry, int type);
@@ -35,21 +28,6 @@ extern "C" int psx_savestate_menu_needs_present(void);
 
 // Plug-in controller presentation policy, per port. The callback receives the
 // query and answers the pad mode, 1 analog or 2 digital.
-extern "C" {
-struct PSXModControllerPolicyQuery {
-    std::uint32_t struct_size;  // 48
-    std::uint32_t player;       // 1-based
-    std::uint32_t port;         // 0-based
-    std::uint32_t current_mode;
-    std::uint32_t configured_mode;
-    std::uint32_t stick_active;
-    std::uint32_t dpad_active;
-    std::uint32_t buttons;
-    std::uint32_t lx, ly, rx, ry;
-};
-typedef std::uint32_t (*PSXModControllerPolicyFn)(const PSXModControllerPolicyQuery* query);
-}
-static_assert(sizeof(PSXModControllerPolicyQuery) == 48);
 
 struct PsxModControllerPolicy {
     PSXModControllerPolicyFn callback;  // null: no policy for the port

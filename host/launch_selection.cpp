@@ -14,12 +14,12 @@
 #include "host/netplay.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
-#include "runtime/code_sites.h"
-#include "runtime/cycles.h"
-#include "runtime/dispatch.h"
-#include "runtime/idle_skip.h"
-#include "runtime/neighbour_services.h"
-#include "runtime/pgxp.h"
+#include "runtime/dispatch/code_sites.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/services/neighbour_services.h"
+#include "runtime/gte/pgxp.h"
 #include "gpu/gr_backend.h"
 
 extern uint64_t s_frame_count;

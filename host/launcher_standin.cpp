@@ -14,7 +14,7 @@
 #include "host/host_services.h"
 #include "host/startup.h"
 #include "platform/sdl3/sdl3_core.h"
-#include "runtime/bios_registry.h"
+#include "runtime/dispatch/bios_registry.h"
 
 #define PSX_STANDIN __attribute__((weak))
 

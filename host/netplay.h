@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/mod_pad.h"
+
 struct CPUState;
 
 struct PsxNetplayConfig {
@@ -29,14 +31,8 @@ struct PsxNetplayConfig {
     char content_fp[65];
 };
 
-// One pad sample: active-low buttons, four axis bytes, type (0 digital,
-// 1 analog, 2 JogCon, 3 NeGcon), valid flag.
-struct PsxNetPad {
-    uint16_t buttons;
-    uint8_t axis[4];
-    uint8_t type;
-    uint8_t valid;
-};
+// One pad sample (`PsxNetPad`: active-low buttons, four axis bytes, type,
+// valid flag) is the devices' record, devices/mod_pad.h.
 
 // The lobby's match capabilities (empty in this build).
 struct PsxLobbyMatchCaps {

@@ -13,7 +13,7 @@
 #include "gpu/neighbour_services.h"
 #include "host/mods_services.h"
 #include "platform/clock.h"
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace {
 
@@ -81,16 +81,16 @@ void psx_netplay_normalize_pad(PsxNetPad* pad) {
     pad->valid = 1;
     if (pad->type > 3) {
         pad->type = 0;
-        for (auto& a : pad->axis) a = 0x80;
+        for (auto& a : pad->analog) a = 0x80;
         return;
     }
     if (pad->type == 0) {
-        for (auto& a : pad->axis) a = 0x80;
+        for (auto& a : pad->analog) a = 0x80;
         return;
     }
     const int snapped = pad->type == 3 ? 1 : 4;
     for (int i = 0; i < snapped; ++i)
-        if (pad->axis[i] >= 105 && pad->axis[i] <= 151) pad->axis[i] = 0x80;
+        if (pad->analog[i] >= 105 && pad->analog[i] <= 151) pad->analog[i] = 0x80;
 }
 
 void psx_pad_apply_to_sio(int port, const PsxNetPad* pad) {
@@ -98,10 +98,10 @@ void psx_pad_apply_to_sio(int port, const PsxNetPad* pad) {
     if (sio_pad_on_multitap(port) && !sio_get_multitap_analog()) sio_set_pad_config_capable(port, 0);
     sio_set_pad_state_slot(port, pad->buttons);
     if (pad->type == 3) {
-        sio_set_pad_sticks(port, pad->axis[0], 0x80, 0x80, 0x80);
-        sio_set_pad_negcon(port, pad->axis[2], pad->axis[3], pad->axis[1]);
+        sio_set_pad_sticks(port, pad->analog[0], 0x80, 0x80, 0x80);
+        sio_set_pad_negcon(port, pad->analog[2], pad->analog[3], pad->analog[1]);
     } else {
-        sio_set_pad_sticks(port, pad->axis[0], pad->axis[1], pad->axis[2], pad->axis[3]);
+        sio_set_pad_sticks(port, pad->analog[0], pad->analog[1], pad->analog[2], pad->analog[3]);
         sio_set_pad_negcon(port, 0, 0, 0);
     }
     sio_request_pad_type(port, pad->type > 3 ? 0 : pad->type);

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,20 @@
 void ZendrelPortConfig::load(const std::filesystem::path& file) {
     path = file;
     values.clear();
+    // Only a regular file of sane size is read: a FIFO or a device would block the
+    // start-up, and the INI holds a few dozen short lines.
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        std::fprintf(stderr, "quillomar: %s is not a regular file; ignored\n", file.string().c_str());
+        return;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kPortIniSizeLimit) {
+        std::fprintf(stderr, "quillomar: %s is larger than %ju bytes; ignored\n", file.string().c_str(),
+                     static_cast<std::uintmax_t>(kPortIniSizeLimit));
+        return;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return;
     std::string line;

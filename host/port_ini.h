@@ -6,10 +6,16 @@
 #include <map>
 #include <string>
 
+#include <cstdint>
+
+// Port INI files larger than this are not read.
+constexpr std::uintmax_t kPortIniSizeLimit = 1u << 20;
+
 class ZendrelPortConfig {
 public:
     // Remembers the path, empties the map and reads the file when it can be
-    // opened. A missing or unreadable file leaves the map empty.
+    // opened. A missing or unreadable file, one that is not a regular file and
+    // one larger than kPortIniSizeLimit leave the map empty.
     void load(const std::filesystem::path& file);
 
     // The value stored under exactly `key`, else `fallback`.

@@ -25,7 +25,7 @@
 #include "host/window_cadence.h"
 #include "host/window_icon.h"
 #include "platform/sdl3/sdl3_video.h"
-#include "runtime/gte_enhance.h"
+#include "runtime/gte/gte_enhance.h"
 
 // Dead zones of the players' input slots (input configuration).
 void startup_apply_player_deadzones(const char* argv0);

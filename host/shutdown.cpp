@@ -9,13 +9,13 @@
 #include "host/netplay.h"
 #include "host/startup.h"
 #include "platform/sdl3/sdl3_core.h"
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 #include "gpu/sw_raster.h"
-#include "runtime/dispatch.h"
-#include "runtime/dispatch_trace.h"
-#include "runtime/interpreter.h"
-#include "runtime/neighbour_services.h"
-#include "runtime/precise_slice.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/services/neighbour_services.h"
+#include "runtime/dispatch/precise_slice.h"
 
 void write_exit_trace(const CPUState* ctx, const char* path) {
     FILE* f = std::fopen(path, "wb");

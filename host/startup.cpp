@@ -11,8 +11,8 @@
 #include "host/build_hash.h"
 #include "host/host_services.h"
 #include "host/mods_services.h"
-#include "runtime/cpu_state.h"
-#include "runtime/dispatch.h"
+#include "runtime/cpu/cpu_state.h"
+#include "runtime/dispatch/dispatch.h"
 
 // The port INI ("zendrel-port.ini" beside the program), loaded once at start.
 ZendrelPortConfig zendrel_port;

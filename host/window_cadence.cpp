@@ -14,7 +14,7 @@
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "platform/sdl3/sdl3_video.h"
-#include "runtime/interrupts.h"
+#include "runtime/irq/interrupts.h"
 
 // A mod fixed the guest's VBlank rate (frontend settings).
 extern int g_mod_native_vblank_rate;

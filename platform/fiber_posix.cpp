@@ -21,6 +21,12 @@ struct PlatformFiber {
 namespace {
 
 thread_local PlatformFiber* t_current = nullptr;
+// A converted thread's own record, freed when the thread ends.
+struct ConvertedThread {
+  PlatformFiber* fiber = nullptr;
+  ~ConvertedThread() { delete fiber; }
+};
+thread_local ConvertedThread t_converted;
 
 constexpr size_t kMinimumStack = 64 * 1024;
 
@@ -39,6 +45,7 @@ PlatformFiber* platform_fiber_convert_thread() {
   auto* fiber = new (std::nothrow) PlatformFiber();
   if (fiber == nullptr) return nullptr;
   t_current = fiber;
+  t_converted.fiber = fiber;
   return fiber;
 }
 
@@ -95,6 +102,7 @@ bool platform_fiber_delete(PlatformFiber* fiber) {
   if (fiber == nullptr) return true;
   if (fiber == t_current) return false;
   if (fiber->mapping != nullptr) munmap(fiber->mapping, fiber->mapping_bytes);
+  if (fiber == t_converted.fiber) t_converted.fiber = nullptr;
   delete fiber;
   return true;
 }

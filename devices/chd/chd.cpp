@@ -30,6 +30,10 @@ namespace {
 
 constexpr uint32_t k_header_v5 = 124;
 constexpr uint32_t k_max_hunk_bytes = 1u << 20;
+// A CD of 100 minutes holds 450,000 frames of 2,448 bytes (1.1 GB); these caps leave
+// room above that while keeping the map (12 bytes a hunk) at most 24 MiB.
+constexpr uint64_t k_max_logical_bytes = 1ull << 31;
+constexpr uint64_t k_max_hunks = 1u << 21;
 constexpr uint32_t k_max_metadata_entries = 65536;
 
 enum : uint8_t {
@@ -183,15 +187,19 @@ chd_error decode_compressed_map(chd_file* chd, uint32_t hunkcount) {
     std::vector<uint8_t> comp(static_cast<size_t>(mapbytes));
     if (!read_at(chd, h.mapoffset + 16, comp.data(), comp.size())) return CHDERR_READ_ERROR;
 
-    chd->map.assign(size_t(hunkcount) * 12, 0);
     BitReader br{comp.data(), comp.size()};
     MapHuffman huff;
     if (!huff.import_tree_rle(br)) return CHDERR_DECOMPRESSION_ERROR;
 
+    // First the hunk types, grown as they decode, so that memory follows what the
+    // map really describes; the full map only once they all decoded.
+    std::vector<uint8_t> types;
+    types.reserve(std::min<size_t>(hunkcount, 65536));
     uint8_t lastcomp = 0;
     uint32_t repcount = 0;
     for (uint32_t hunk = 0; hunk < hunkcount; ++hunk) {
-        uint8_t* e = &chd->map[size_t(hunk) * 12];
+        types.push_back(0);
+        uint8_t* e = &types.back();
         if (repcount > 0) {
             e[0] = lastcomp;
             --repcount;
@@ -215,6 +223,9 @@ chd_error decode_compressed_map(chd_file* chd, uint32_t hunkcount) {
         }
         if (br.overflow) return CHDERR_DECOMPRESSION_ERROR;
     }
+    chd->map.assign(size_t(hunkcount) * 12, 0);
+    for (uint32_t hunk = 0; hunk < hunkcount; ++hunk) chd->map[size_t(hunk) * 12] = types[hunk];
+    std::vector<uint8_t>().swap(types);
 
     uint64_t curoffset = firstoffs;
     uint64_t last_self = 0, last_parent = 0;
@@ -265,6 +276,7 @@ chd_error decode_compressed_map(chd_file* chd, uint32_t hunkcount) {
                 return CHDERR_DECOMPRESSION_ERROR;
         }
         if (br.overflow) return CHDERR_DECOMPRESSION_ERROR;
+        if (curoffset > chd->file_size) return CHDERR_INVALID_FILE;  // stored past the end
         put_be(e + 1, length, 3);
         put_be(e + 4, offset, 6);
         put_be(e + 10, crc, 2);
@@ -304,8 +316,11 @@ chd_error open_file(const char* filename, chd_file* chd) {
     if (h.unitbytes == 0 || h.hunkbytes % h.unitbytes != 0) return CHDERR_INVALID_FILE;
     for (uint8_t b : h.parentsha1)
         if (b) return CHDERR_REQUIRES_PARENT;
+    // The logical size and the hunk count are bounded by what a CD image can be
+    // before anything is sized from them.
+    if (h.logicalbytes > k_max_logical_bytes) return CHDERR_INVALID_FILE;
     const uint64_t hunks = (h.logicalbytes + h.hunkbytes - 1) / h.hunkbytes;
-    if (hunks > 0x7FFFFFFFu) return CHDERR_INVALID_FILE;
+    if (hunks > k_max_hunks) return CHDERR_INVALID_FILE;
     h.totalhunks = static_cast<uint32_t>(hunks);
     h.unitcount = (h.logicalbytes + h.unitbytes - 1) / h.unitbytes;
 

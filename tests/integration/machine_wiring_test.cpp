@@ -9,11 +9,11 @@
 #include "devices/sio.h"
 #include "devices/spu.h"
 #include "gpu/gpu_state.h"
-#include "runtime/cycles.h"
-#include "runtime/dma.h"
-#include "runtime/interrupts.h"
-#include "runtime/memory.h"
-#include "runtime/timers.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/irq/dma.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/irq/timers.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/crash.h"
 #include "platform/fiber.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -55,7 +56,7 @@ Outcome crash_child(Crash how) {
     switch (how) {
       case Crash::null_store:
       case Crash::routine_crashes_too: {
-        volatile int* nowhere = nullptr;
+        volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{8});  // unmapped, not null (UBSan)
         *nowhere = 1;
         break;
       }

@@ -27,7 +27,8 @@ KSEG1 form of the ROM address the code was translated from. Host functions are
 <prefix>func_<ADDR>; every label gets a resume stub <fn>_cont_<LABEL>. Output:
 dispatch_table (and its count), the resume stubs, the untranslated entries and
 the kernel function ranges <prefix>kernel_bodies (entry, first byte, end byte of
-each kernel-image function in RAM, sorted by entry) with <prefix>kernel_body_count.
+each kernel-image function in RAM, one row for its entry and one for each resume
+label, sorted by the first column) with <prefix>kernel_body_count.
 
 Writes <out>.cpp with the tables and <out>.h declaring every host function.
 """
@@ -230,6 +231,10 @@ def build_bios(items, prefix):
             if key + it["length"] > KERNEL_RAM_HI + 1:
                 raise ManifestError(f"{where}: kernel function 0x{key:08X} runs past the kernel image")
             kernel_bodies.append((key, key, key + it["length"]))
+            # A resume label is dispatched into the same code: it gets a row
+            # of its own over the whole function's bytes.
+            for lab in it["labels"]:
+                kernel_bodies.append((kernel_key_of_label(lab), key, key + it["length"]))
         if it["kind"] == "untranslated":
             defs.append(f"void {fn}(CPUState* ctx) {{ psx_unknown_dispatch(ctx, 0x{rom_form_of_key(key):08X}u, "
                         f"0x{key:08X}u); }}\n")
@@ -267,10 +272,10 @@ def emit(kind, items, text, out, prefix, manifest):
     base = os.path.basename(out)
     head = (f"// Generated from {os.path.basename(manifest)} by tools/gen_dispatch/gen_dispatch.py; "
             f"do not edit.\n")
-    hdr = [head, "#pragma once\n\n#include \"runtime/cpu_state.h\"\n\nextern \"C\" {\n"]
-    src = [head, f"#include \"{base}.h\"\n\n#include \"runtime/dispatch.h\"\n#include \"runtime/traps.h\"\n\n"]
+    hdr = [head, "#pragma once\n\n#include \"runtime/cpu/cpu_state.h\"\n\nextern \"C\" {\n"]
+    src = [head, f"#include \"{base}.h\"\n\n#include \"runtime/dispatch/dispatch.h\"\n#include \"runtime/cpu/traps.h\"\n\n"]
     if kind == "game":
-        src.append("#include \"runtime/dirty_ram.h\"\n\n")
+        src.append("#include \"runtime/dispatch/dirty_ram.h\"\n\n")
         rows, ranges, index, defs, decls = build_game(items)
         for d in decls:
             hdr.append(f"void {d}(CPUState* ctx{', u32 entry' if d.startswith('psx_alias_body_') else ''});\n")

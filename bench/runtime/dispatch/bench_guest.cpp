@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "bench_game_dispatch.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/memory.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/memory/memory.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -1,7 +1,7 @@
 // Guest set-up shared by the dispatch benchmark and its fixed-count driver.
 #pragma once
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace bench_guest {
 

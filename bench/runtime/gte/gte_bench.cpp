@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/gte.h"
-#include "runtime/mdec.h"
+#include "runtime/gte/gte.h"
+#include "runtime/gte/mdec.h"
 
 namespace {
 

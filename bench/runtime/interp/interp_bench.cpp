@@ -12,12 +12,12 @@
 
 #include "gpu/gpu_state.h"
 #include "gpu/widescreen.h"
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/dispatch.h"
-#include "runtime/interpreter.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/memory/memory.h"
 
 namespace {
 

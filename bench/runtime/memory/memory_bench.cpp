@@ -3,9 +3,9 @@
 // stand-in, and the cycle charge with and without crossing the deadline.
 #include <benchmark/benchmark.h>
 
-#include "runtime/cpu_step.h"
-#include "runtime/cycles.h"
-#include "runtime/memory.h"
+#include "runtime/cpu/cpu_step.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/memory/memory.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
+#include "config/bios_profile.h"
+#include "config/game_config.h"
 #include "config/game_options.h"
 
 using namespace QuillomarV4;
@@ -60,5 +62,60 @@ TEST(GameOptionsDecl, ValuesPathStaysInItsFolder) {
         const auto p = game_options_values_path("/state", c.id);
         EXPECT_EQ(p, std::filesystem::path("/state") / c.file) << c.id;
         EXPECT_EQ(p.parent_path(), std::filesystem::path("/state")) << c.id;
+    }
+}
+
+namespace {
+
+// What a loader throws, caught as exactly std::runtime_error: its first line, or
+// "(other exception)" when something else escaped.
+template <typename F>
+std::string runtime_error_first_line(F&& load) {
+    try {
+        load();
+    } catch (const std::runtime_error& e) {
+        const std::string t = e.what();
+        return t.substr(0, t.find('\n'));
+    } catch (...) {
+        return "(other exception)";
+    }
+    return "(no exception)";
+}
+
+}  // namespace
+
+// Wrong-type keys, missing keys and bad syntax reach the caller as std::runtime_error
+// whose first line begins with the file path, followed by the library's own text.
+TEST(LoaderErrors, LibraryErrorsAreRuntimeErrorsWithThePathFirst) {
+    TempDir dir;
+    const auto game = dir / "game.toml";
+    const auto bios = dir / "bios.toml";
+    const auto opts = dir / "game_options.toml";
+    cfgtest::write_file(dir / ".gitignore", "");
+    const std::string bios_prog =
+        "[program]\nname = \"B\"\nrom = \"IMAGE.BIN\"\nload_address = \"BFC00000\"\ntext_size = \"80000\"\n";
+    struct Case {
+        std::filesystem::path file;
+        std::string text;
+        std::string starts;  // after "<path>: "
+    };
+    const Case cases[] = {
+        {game, "[game]\nname = 5\n", "[error] toml::value::as_string()"},
+        {game, "[game]\nid = \"x\"\n", "[error] key \"name\" not found"},
+        {game, "[game]\nname = \"T\"\nplayers = \"two\"\n", "[error] toml::value::as_integer()"},
+        {bios, "[program]\nname = \"B\"\nrom = \"IMAGE.BIN\"\n[recompiler]\nseeds = \"s\"\n", "[error] key \"load_address\" not found"},
+        {bios, bios_prog + "[recompiler]\nseeds = 7\n", "[error] toml::value::as_string()"},
+        {opts, "[[option]]\nname = \"n\"\naddr = \"1\"\n", "[error] key \"size\" not found"},
+        {opts, "option = 1\n", "[error] toml::value::as_array()"},
+        {opts, "[[option]\n", "[error] toml::parse_"},
+    };
+    for (const Case& c : cases) {
+        cfgtest::write_file(c.file, c.text);
+        const std::string line = runtime_error_first_line([&] {
+            if (c.file == game) load_game_config(c.file);
+            else if (c.file == bios) load_bios_config(c.file);
+            else load_game_options(c.file);
+        });
+        EXPECT_EQ(line.rfind(c.file.string() + ": " + c.starts, 0), 0u) << c.text << "\n-> " << line;
     }
 }

@@ -4,6 +4,8 @@
 #include "config/game_options.h"
 #include "config/user_config/guest_memory_double.h"
 
+#include <sys/stat.h>
+
 using cfgtest::TempDir;
 
 namespace {
@@ -131,4 +133,15 @@ TEST(OptionValues, ManyOptionsKeepTheFirst32) {
     const std::string text = cfgtest::read_file(dir / "g.options");
     EXPECT_TRUE(cfgtest::has_text(text, "o31=5\n"));
     EXPECT_FALSE(cfgtest::has_text(text, "o32="));
+}
+
+// A values path that is a FIFO is not opened (opening it would block the start-up).
+TEST(OptionValues, FifoIsNotRead) {
+    TempDir dir;
+    const auto file = dir / "g.options";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    guest_memory_double_clear();
+    install(file);
+    EXPECT_TRUE(cfgtest::has_text(json(), "\"have_file\":0,\"fopen\":0")) << json();
+    EXPECT_EQ(psx_game_option_store(0x800A0010, 7), 7u);
 }

@@ -59,6 +59,18 @@ TEST(SettingsRead, VideoValuesAcceptedSkippedAndReplaced) {
     EXPECT_FALSE(s.has_antialiasing);  // wrong type skips only this key
 }
 
+// nan and inf where a number is asked for are skipped like a wrong type.
+TEST(SettingsRead, NonFiniteNumbersAreSkipped) {
+    const UserSettings s = read("[video]\nscanline_strength = nan\nfov_scale = inf\n");
+    EXPECT_FALSE(s.parse_error);
+    EXPECT_FALSE(s.has_scanline_strength);
+    EXPECT_FALSE(s.has_fov_scale);
+    const UserSettings t = read("[video]\nscanline_strength = 0.5\nfov_scale = -inf\n");
+    EXPECT_TRUE(t.has_scanline_strength);
+    EXPECT_EQ(t.scanline_strength, 0.5);
+    EXPECT_FALSE(t.has_fov_scale);
+}
+
 TEST(SettingsRead, SnapsAndSmallCases) {
     struct Case { const char* body; int32_t depth; int32_t interval; };
     const Case cases[] = {{"rewind_depth = 1000\nrewind_interval = 2", 200, 1},

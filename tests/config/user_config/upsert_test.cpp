@@ -25,8 +25,15 @@ TEST(ControllerUpsert, TextCases) {
         {"[controller]\n# multitap = true\n", "multitap", true, "[controller]\n# multitap = true\nmultitap = true\n"},
         // An empty section: right after the header.
         {"[controller]\n[audio]\n", "lock_mode", true, "[controller]\nlock_mode = true\n[audio]\n"},
-        // Look-alike headers and keys do not count.
-        {"[[controller]]\n[ controller ]\n", "k", true, "[[controller]]\n[ controller ]\n\n[controller]\nk = true\n"},
+        // Look-alike keys do not count.
+        {"[controllers]\nk = false\n", "k", true, "[controllers]\nk = false\n\n[controller]\nk = true\n"},
+        // Keys and headers as TOML reads them: aligned, after a tab, quoted.
+        {"[controller]\nmultitap  = true\n", "multitap", false, "[controller]\nmultitap = false\n"},
+        {"[controller]\nmultitap\t= true\n", "multitap", false, "[controller]\nmultitap = false\n"},
+        {"[controller]\n\"multitap\" = true\n", "multitap", false, "[controller]\nmultitap = false\n"},
+        {"[controller]\n'multitap'=true\n", "multitap", false, "[controller]\nmultitap = false\n"},
+        {"[ controller ]\nlock_mode = true\n", "multitap", true, "[ controller ]\nlock_mode = true\nmultitap = true\n"},
+        {"[\"controller\"] # pads\nmultitap = true\n", "multitap", false, "[\"controller\"] # pads\nmultitap = false\n"},
         {"[controller]\nmultitap_analog = true\n", "multitap", true,
          "[controller]\nmultitap_analog = true\nmultitap = true\n"},
         // CRLF lines lose their carriage returns.
@@ -58,6 +65,18 @@ TEST(ControllerUpsert, RefusalsLeaveTheFileAlone) {
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.toml"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.toml"));
     EXPECT_TRUE(cfgtest::has_text(err, "cannot read " + (dir / "missing.toml").string()));
+
+    // Files the line edit cannot set soundly are left alone: one that does not load,
+    // one whose [controller] is an array of tables, and one whose multi-line array
+    // the line edit takes for the end of the table.
+    for (const char* text : {"[controller]\nmultitap = true\nmultitap = false\n", "[[controller]]\nx = 1\n",
+                             "[controller]\nx = [\n  [1],\n]\n", "a = '\xff'\n"}) {
+        cfgtest::write_file(dir / "odd.toml", text);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(upsert_game_toml_controller_bool(dir / "odd.toml", "multitap", true)) << text;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(cfgtest::read_file(dir / "odd.toml"), text);
+    }
 
     // A failed write keeps the previous text.
     std::filesystem::create_directories(dir / "game.toml.tmp");

@@ -3,6 +3,8 @@
 #include "config/common/test_support.h"
 #include "config/toml_file.h"
 
+#include <sys/stat.h>
+
 using namespace QuillomarV4;
 using cfgtest::TempDir;
 
@@ -50,4 +52,50 @@ TEST(TomlNesting, PathologicalFilesAreRefusedBeforeParsing) {
     EXPECT_EQ(cfgtest::error_of([&] { parse_toml_file(dir / "absent.toml"); }),
               "toml::parse: file open error -> " + (dir / "absent.toml").string());
     EXPECT_NE(cfgtest::error_of([&] { parse_toml_file(dir.path()); }), "");
+}
+
+TEST(TomlUtf8, FirstInvalidByte) {
+    struct Case {
+        std::string text;
+        std::size_t at;
+    };
+    const Case cases[] = {
+        {"a = \"caf\xC3\xA9\"\n", std::string::npos},
+        {"a = '\xF0\x9F\x98\x80'\n", std::string::npos},
+        {"a = '\xE2\x82\xAC'\n", std::string::npos},
+        {"'\xff'\xff", 1},                       // lone bytes that begin no sequence
+        {"a = '\xC0\xAF'\n", 5},                 // overlong '/'
+        {"a = '\xE0\x80\xAF'\n", 5},             // overlong, three bytes
+        {"a = '\xED\xA0\x80'\n", 5},             // surrogate
+        {"a = '\xF4\x90\x80\x80'\n", 5},         // past U+10FFFF
+        {"a = '\xC3'\n", 5},                     // cut short by the quote
+        {"a = 1\n\xE2\x82", 6},                  // cut short by the end
+    };
+    for (const Case& c : cases) EXPECT_EQ(toml_invalid_utf8_at(c.text), c.at) << c.text;
+}
+
+// Bytes that made the TOML library read outside its buffer (invalid UTF-8 inside a
+// literal string) are refused with the path first; so are files that are not
+// regular files (a FIFO would block the reader) and files past the size cap.
+TEST(TomlNesting, UnsafeInputIsRefusedWithThePath) {
+    TempDir dir;
+    const auto f = dir / "bad.toml";
+    for (const std::string& text : {std::string("'\xff'\xff"), std::string("a = '''\xfe\n'''\n"),
+                                    std::string("[t]\nk = 'ok'\nl = '\xC0\xAF'\n")}) {
+        cfgtest::write_file(f, text);
+        const std::string e = cfgtest::error_of([&] { parse_toml_file(f); });
+        EXPECT_EQ(e.rfind(f.string() + ": not valid UTF-8 (line ", 0), 0u) << e;
+    }
+    cfgtest::write_file(f, "[t]\nk = 'ok'\nl = '\xC0\xAF'\n");
+    EXPECT_EQ(cfgtest::error_of([&] { parse_toml_file(f); }), f.string() + ": not valid UTF-8 (line 3, byte 18)");
+
+    const auto fifo = dir / "fifo.toml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(cfgtest::error_of([&] { parse_toml_file(fifo); }), fifo.string() + ": not a regular file");
+
+    const auto big = dir / "big.toml";
+    cfgtest::write_file(big, "a = 1\n" + std::string(kTomlFileSizeLimit, '#'));
+    EXPECT_EQ(cfgtest::error_of([&] { parse_toml_file(big); }), big.string() + ": TOML file larger than 4194304 bytes");
+    cfgtest::write_file(big, "a = 1\n#" + std::string(kTomlFileSizeLimit - 8, '#') + "\n");
+    EXPECT_NO_THROW(parse_toml_file(big));
 }

@@ -151,6 +151,28 @@ TEST(CdromRead, DmaWordsAndSlotSizesPerMode) {
     }
 }
 
+// A Mode 1 sector of a raw image carries its user data from byte 16, with no
+// subheader: the guest gets it from the first byte, by the register and by DMA.
+TEST(CdromRead, RawModeOneSectorGivesItsUserDataFromTheStart) {
+    fresh(image().c_str());
+    start_read(70);
+    run_until_flag(2000000);
+    set_request(0x80);
+    EXPECT_EQ(read_data(2048), user_data(70, 0, 2048)) << "data register";
+
+    fresh(image().c_str());
+    start_read(70);
+    run_until_flag(2000000);
+    set_request(0x80);
+    ASSERT_EQ(cdrom_dma_sector_word_count(), 512u);
+    Bytes slot;
+    while (cdrom_dma_ready()) {
+        const uint32_t w = cdrom_dma_read();
+        for (int i = 0; i < 4; ++i) slot.push_back((uint8_t)(w >> (8 * i)));
+    }
+    EXPECT_EQ(slot, user_data(70, 0, 2048)) << "DMA";
+}
+
 TEST(CdromRead, UnacknowledgedInt1IsHeldBackThenLost) {
     fresh(image().c_str());
     CdromDebugState s0{}, s{};

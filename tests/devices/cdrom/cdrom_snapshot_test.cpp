@@ -166,6 +166,11 @@ TEST(CdromSnapshot, CorruptSectionsAreRefusedWhole) {
         {"second response due", 4900, le(INT32_MIN)},
         {"queued parameter count", 4925, le(17)},
         {"queued flag", 4929, le(2)},
+        {"read delay near INT32_MIN", 4821, le(INT32_MIN + 5)},
+        {"read delay past four sector times", 4821, le(4 * 451584 + 1)},
+        {"CD-DA delay near INT32_MIN", 4840, le(INT32_MIN + 5)},
+        {"presentation past the lid time", 17, le(67737601)},
+        {"second response past the lid time", 4900, le(67737601)},
     };
     fresh(image().c_str());
     begin_scenario();

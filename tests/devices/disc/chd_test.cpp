@@ -6,6 +6,7 @@
 
 #include "devices/checksum.h"
 #include "devices/chd/chd.h"
+#include "devices/disc/alloc_watch.h"
 #include "devices/disc/disc_fixtures.h"
 #include "devices/disc_identity.h"
 #include "devices/iso_reader.h"
@@ -45,6 +46,26 @@ TEST(Chd, DefaultCodecsMatchTheirSheets) {
     for (const std::string& cue : {mode1_cue(), mode2_cue(), multi_cue()}) {
         SCOPED_TRACE(cue);
         expect_same_disc(cue, chd_of(cue, ""));
+    }
+}
+
+// chdman stores a cooked MODE1/2048 track as 2,048 bytes at the start of each frame:
+// the reader rebuilds the raw sector around them, so the image reads exactly like the
+// raw Mode 1 image of the same ISO, and its volume and files are found.
+TEST(Chd, CookedModeOneTrackReadsLikeItsRawImage) {
+    const std::string chd = chd_of(cooked_cue(), "");
+    expect_same_disc(mode1_cue(), chd);
+    PS1::ISOReader r;
+    ASSERT_TRUE(r.Open(chd)) << r.GetLastError();
+    EXPECT_EQ(r.GetVolumeID(), "ZENDREL_TEST");
+    PS1::ISOFileEntry e;
+    ASSERT_TRUE(r.FindFile("SYSTEM.CNF", e));
+    EXPECT_EQ(e.size, std::strlen(k_system_cnf));
+    const std::vector<uint8_t> iso = read_all(iso_path());
+    uint8_t sector[2048];
+    for (uint32_t lba : {0u, 16u, 17u, static_cast<uint32_t>(iso.size() / 2048 - 1)}) {
+        ASSERT_TRUE(r.ReadSector(lba, sector)) << lba;
+        EXPECT_EQ(0, std::memcmp(sector, iso.data() + size_t(lba) * 2048, 2048)) << lba;
     }
 }
 
@@ -161,6 +182,45 @@ TEST(Chd, CorruptImagesAreRefusedWithMessages) {
         PS1::ISOReader r;
         EXPECT_FALSE(r.Open(dir + "/" + c.name));
         EXPECT_NE(r.GetLastError().find(c.message), std::string::npos) << r.GetLastError();
+    }
+}
+
+// A 262 KB file whose map header claims 262,000 bytes of map and whose logical size
+// asks for 190 million hunks: refused before anything is sized from the hunk count.
+// A logical size inside the caps with a map of junk is refused before the full map
+// (12 bytes a hunk) is allocated.
+TEST(Chd, MapMemoryFollowsWhatTheFileDescribes) {
+    auto put_be = [](std::vector<uint8_t>& v, size_t off, uint64_t x, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i, x >>= 8) v[off + i] = uint8_t(x);
+    };
+    const auto good = read_all(chd_of(mode2_cue(), ""));
+    const uint64_t hunkbytes = 19584;
+    ASSERT_EQ(be64(good, 56) >> 32, hunkbytes);
+    struct Case {
+        const char* name;
+        uint64_t logical;
+    };
+    const Case cases[] = {
+        {"huge-map.chd", 190000000ull * hunkbytes},
+        {"junk-map.chd", 100000ull * hunkbytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = good;
+        const size_t map_at = data.size();
+        data.resize(map_at + 16 + 262000, 0x55);
+        put_be(data, map_at, 262000, 4);  // map bytes; first offset, CRC and bit widths follow
+        for (int i = 4; i < 16; ++i) data[map_at + i] = 0;
+        put_be(data, 40, map_at, 8);
+        put_be(data, 32, c.logical, 8);
+        write_all(work_dir() + "/" + c.name, data);
+        chd_file* f = nullptr;
+        alloc_watch_begin();
+        const chd_error err = chd_open((work_dir() + "/" + c.name).c_str(), CHD_OPEN_READ, nullptr, &f);
+        const size_t largest = alloc_watch_end();
+        EXPECT_NE(err, CHDERR_NONE);
+        if (f) chd_close(f);
+        EXPECT_LT(largest, 100000u * 12u) << "largest single allocation";
     }
 }
 

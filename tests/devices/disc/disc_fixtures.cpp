@@ -132,6 +132,16 @@ const std::string& multi_single_cue() {
     return p;
 }
 
+const std::string& cooked_cue() {
+    static const std::string p = [] {
+        const std::string cue = work_dir() + "/cooked.cue";
+        std::ofstream(cue, std::ios::binary) << "FILE \"" << fs::path(iso_path()).filename().string()
+                                             << "\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n";
+        return cue;
+    }();
+    return p;
+}
+
 std::string chd_of(const std::string& cue, const std::string& codecs) {
     static std::map<std::string, std::string> made;
     const std::string key = cue + "|" + codecs;

@@ -26,6 +26,8 @@ const std::string& mode2_cue();
 const std::string& multi_cue();
 // All of multi_cue's tracks in one BIN.
 const std::string& multi_single_cue();
+// A sheet naming the ISO itself as a cooked MODE1/2048 track.
+const std::string& cooked_cue();
 // chdman createcd of a CUE sheet with the given compression list ("" = default).
 std::string chd_of(const std::string& cue, const std::string& codecs);
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
+#include "devices/disc/alloc_watch.h"
 #include "devices/disc/disc_fixtures.h"
 #include "devices/iso_reader.h"
 
@@ -104,6 +106,38 @@ TEST(Iso9660, CorruptSizesAndNameLengthsStayInsideTheData) {
     ASSERT_TRUE(r.Open(work_dir() + "/far-dir.iso"));
     EXPECT_TRUE(r.ListFiles("DATA").empty());
     EXPECT_FALSE(r.FindFile("DATA/FILE.BIN", e));
+}
+
+// A root directory whose size reaches into a long PREGAP gap of a later track: the
+// size fits the image's sector count but not what its files store. The listing reads
+// one sector at a time and ends at the gap, so its memory does not follow the size.
+TEST(Iso9660, DirectorySizeReachingIntoAGapIsReadInPieces) {
+    auto iso = read_all(iso_path());
+    const size_t pvd = 16 * 2048;
+    const uint32_t root_lba = le32(iso, pvd + 158);
+    put_le32(iso, pvd + 166, 400000u * 2048u);
+    write_all(work_dir() + "/gap-root.iso", iso);
+    write_all(work_dir() + "/gap-tail.bin", std::vector<uint8_t>(2048, 0));
+    const std::string cue = work_dir() + "/gap-root.cue";
+    std::ofstream(cue) << "FILE \"gap-root.iso\" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n"
+                       << "FILE \"gap-tail.bin\" BINARY\n  TRACK 02 MODE1/2048\n    PREGAP 95:00:00\n"
+                       << "    INDEX 01 00:00:00\n";
+    PS1::ISOReader r, plain;
+    ASSERT_TRUE(r.Open(cue)) << r.GetLastError();
+    ASSERT_TRUE(plain.Open(iso_path()));
+    ASSERT_GT(r.GetSectorCount(), root_lba + 400000u) << "the size fits the sector count";
+    alloc_watch_begin();
+    const auto listed = r.ListFiles("");
+    const size_t largest = alloc_watch_end();
+    EXPECT_LT(largest, 64u * 1024u) << "largest single allocation";
+    // The root's own records come first; the directory sectors after it follow
+    // until the first sector without a record.
+    const auto want = plain.ListFiles("");
+    ASSERT_GE(listed.size(), want.size());
+    ASSERT_LT(listed.size(), 200u);
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(listed[i].name, want[i].name);
+    PS1::ISOFileEntry e;
+    EXPECT_TRUE(r.FindFile("SYSTEM.CNF", e));
 }
 
 }  // namespace

@@ -143,9 +143,11 @@ TEST(SpuSnapshot, SectionWithoutPrivateVoicesClearsThem) {
 
 TEST(SpuSnapshot, CorruptSectionsChangeNothing) {
     // Offsets: registers 0-511, voice n at 512 + 114 n (bank +12, next_bank +16,
-    // sample_idx +82, env_phase +101), globals at 3248 (transfer_addr +0,
-    // irq_flag +20, rev_cur +27, rev_phase +31, capture_pos +48), private voice s
-    // at 3312 + 131 s (mode +16, voice record +17).
+    // sample_idx +82, phase +86, env +95, env_counter +97, env_phase +101, sweep
+    // counters +104 and +110), globals at 3248 (transfer_addr +0, irq_flag +20,
+    // noise_timer +23, rev_cur +27, rev_phase +31, capture_pos +48, main sweep
+    // counters +54 and +60), private voice s at 3312 + 131 s (mode +16, voice
+    // record +17).
     struct Case {
         const char* what;
         size_t offset;
@@ -167,6 +169,16 @@ TEST(SpuSnapshot, CorruptSectionsChangeNothing) {
         {"capture_pos odd", 3248 + 48, 0x101, 4},
         {"private mode 4", 3312 + 131 * 7 + 16, 4, 1},
         {"private voice bank", 3312 + 131 * 23 + 17 + 12, 40, 4},
+        {"noise timer near INT32_MIN", 3248 + 23, 0x80000004, 4},
+        {"noise timer past its period", 3248 + 23, 0x20001, 4},
+        {"envelope level negative", 512 + 95, 0x8000, 2},
+        {"envelope counter near INT32_MIN", 512 + 97, 0x80000001, 4},
+        {"envelope counter bit 15", 512 + 97, 0x8000, 4},
+        {"pitch counter huge", 512 + 86, 0x7FFFFFFF, 4},
+        {"voice sweep counter", 512 + 104, 0xFFFFFFF0, 4},
+        {"second voice sweep counter", 512 + 110, 0x10000, 4},
+        {"main sweep counter", 3248 + 54, 0x80000000, 4},
+        {"private voice envelope counter", 3312 + 131 * 3 + 17 + 97, 0x40000000, 4},
     };
     const uint8_t bank[16] = {0x0C, 0x00};
     for (const Case& c : cases) {

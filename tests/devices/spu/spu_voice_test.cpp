@@ -224,6 +224,12 @@ TEST(SpuEnvelope, AdsrSequences) {
         // Sustain level 0xF (threshold 0x8000): decay ends after its first step;
         // sustain decreasing linear rate 0 (-8<<11 per sample).
         {"sustain decreasing", 0x000F, 0x4000, {14336, 28672, 32767, 16383, 0, 0}},
+        // Decay shift 15 (counter +0x800: a step every 16th sample) with sustain
+        // level 0xF: decay holds 32767 until its first step (-8 * 32767 >> 15),
+        // only then sustain (rate 127: never steps) takes over.
+        {"slow decay reaches sustain by its first step", 0x00FF, 0x1FC0,
+         {14336, 28672, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767,
+          32767, 32767, 32767, 32767, 32759, 32759, 32759}},
     };
     for (const Case& c : cases) {
         fresh();

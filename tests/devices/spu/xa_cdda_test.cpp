@@ -119,6 +119,36 @@ TEST(XaDecode, ResampleToFortyFourKilohertz) {
     EXPECT_EQ(out[2], -8);
 }
 
+// Full-scale steps between every pair of neighbours: each output lies between
+// its two inputs (a wrapped product would land far outside them).
+TEST(XaDecode, ResampleFullScaleStepsStayBetweenNeighbours) {
+    const int n = 4032;
+    std::vector<int16_t> in(n * 2);
+    for (int i = 0; i < n; ++i) {
+        in[i * 2] = (i & 1) ? 32767 : -32768;
+        in[i * 2 + 1] = (i & 1) ? -32768 : 32767;
+    }
+    std::vector<int16_t> out(kXaMaxOutputFrames * 2);
+    for (int rate : {37800, 18900}) {
+        const int produced = xa_resample(in.data(), n, rate, out.data());
+        ASSERT_GT(produced, 0);
+        int64_t q = 0;
+        int p = 0;
+        for (int k = 0; k < produced; ++k) {
+            const int nxt = p + 1 < n ? p + 1 : p;
+            for (int ch = 0; ch < 2; ++ch) {
+                const int64_t a = in[p * 2 + ch], b = in[nxt * 2 + ch];
+                const int64_t want = a + (b - a) * q / 44100;
+                ASSERT_EQ(out[k * 2 + ch], want) << "rate " << rate << " frame " << k << " ch " << ch;
+            }
+            q += rate;
+            if (q >= 44100) { q -= 44100; ++p; }
+        }
+        // Second output frame at 37.8 kHz: -32768 + 65535 * 37800 / 44100 = 23404.
+        if (rate == 37800) EXPECT_EQ(out[2], 23404);
+    }
+}
+
 TEST(XaDecode, VolumeMatrix) {
     struct Case {
         uint8_t vol[4];

@@ -6,8 +6,8 @@
 
 #include "gpu/neighbour_services.h"
 #include "gpu/runtime_services.h"
-#include "runtime/code_sites.h"
-#include "runtime/mdec.h"
+#include "runtime/dispatch/code_sites.h"
+#include "runtime/gte/mdec.h"
 
 using doubles::note;
 
@@ -30,6 +30,13 @@ u32 psx_last_irq_check_pc(void) { return 0; }
 u32 psx_read_word(u32 address) { return doubles::ram[(address & 0x1FFFFF) >> 2]; }
 u32 psx_read_half(u32 address) { return (psx_read_word(address) >> (8 * (address & 2))) & 0xFFFF; }
 u32 psx_gpu_packet_key(u32 address) { return address & 0x1FFFFC; }
+u32 psx_read_byte(u32 address) { return (psx_read_word(address) >> (8 * (address & 3))) & 0xFF; }
+void psx_host_write_half(u32 address, u32 value) {
+    uint32_t& w = doubles::ram[(address & 0x1FFFFF) >> 2];
+    const int shift = 8 * static_cast<int>(address & 2);
+    w = (w & ~(0xFFFFu << shift)) | ((value & 0xFFFF) << shift);
+}
+int psx_mod_gpu_dma_memory_contains(u32, u32) { return 0; }
 int mdec_recently_active(unsigned) { return doubles::mdec_active; }
 }  // extern "C"
 

@@ -1,7 +1,7 @@
 // The execution front: counters, environment commands and the per-frame
 // detectors.
 #include "gpu/gpu_internal.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 #include "tests/gpu/common/gpu_test_util.h"
 
 using Front = RecordingGpu;

@@ -1,7 +1,7 @@
 // GP0 primitive decoding as word scripts against the recording backend:
 // what each family hands over, size rejection and drawing-area tests.
 #include "gpu/gpu_internal.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 #include "tests/gpu/common/gpu_test_util.h"
 
 namespace {
@@ -186,13 +186,13 @@ TEST_F(Decode, WideVertexRuleForHostBackgroundPackets) {
     gpu_set_gp0_source(0x80001004);
     gpu_write_gp0(0x68000000);  // latches the source of a dot command
     gpu_write_gp0(0x000007FF);
-    EXPECT_EQ(gp0_host_packet_start(), 0x1000u);
+    EXPECT_EQ(ws_bg2d_host_packet(), 0x1000u);
     parse_vertex(0x040007FF, &x, &y);
     EXPECT_EQ(x, 2047) << "the whole low halfword";
     EXPECT_EQ(y, -1024);
     gpu_set_gp0_source(0x80001008);  // not on a 32-byte packet boundary
     gp0({0x68000000, 0});
-    EXPECT_EQ(gp0_host_packet_start(), 0u);
+    EXPECT_EQ(ws_bg2d_host_packet(), 0u);
     parse_vertex(0x000007FF, &x, &y);
     EXPECT_EQ(x, -1);
     g_bg2d_host_base = g_bg2d_host_size = 0;

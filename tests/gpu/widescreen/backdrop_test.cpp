@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/code_sites.h"
+#include "runtime/dispatch/code_sites.h"
 #include "tests/gpu/widescreen/ws_util.h"
 
 using namespace ws_test;

@@ -11,11 +11,11 @@
 
 #include "gpu/gpu_state.h"
 #include "gpu/widescreen.h"
-#include "runtime/bios_registry.h"
-#include "runtime/cpu_state.h"
-#include "runtime/dispatch.h"
-#include "runtime/gte_enhance.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cpu_state.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/gte/gte_enhance.h"
+#include "runtime/memory/memory.h"
 
 extern uint32_t s_frame_count;
 

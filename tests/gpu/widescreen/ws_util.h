@@ -7,7 +7,7 @@
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/widescreen.h"
-#include "gpu/ws_defaults.h"
+#include "gpu/ws_prims.h"
 #include "tests/gpu/common/gpu_doubles.h"
 #include "tests/gpu/common/gpu_test_util.h"
 #include "tests/gpu/common/recording_backend.h"

@@ -3,6 +3,8 @@
 #include "config/common/test_support.h"
 #include "host/port_ini.h"
 
+#include <sys/stat.h>
+
 using cfgtest::TempDir;
 
 TEST(PortIni, ReadsKeysVerbatimSkippingCommentsAndBadLines) {
@@ -31,6 +33,32 @@ TEST(PortIni, MissingFileGivesEmptyMapAndRemembersPath) {
     EXPECT_TRUE(ini.entries().empty());
     EXPECT_EQ(ini.file_path(), dir / "absent.ini");
     EXPECT_EQ(ini.number("fullscreen", 5), 5);
+}
+
+// A FIFO would block the reader and an oversized file is no INI: both are skipped
+// with a message and leave the map empty.
+TEST(PortIni, FifoAndOversizedFilesAreNotRead) {
+    TempDir dir;
+    const auto fifo = dir / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ZendrelPortConfig ini;
+    ini.set("stale", "1");
+    testing::internal::CaptureStderr();
+    ini.load(fifo);
+    EXPECT_TRUE(cfgtest::has_text(testing::internal::GetCapturedStderr(), "is not a regular file"));
+    EXPECT_TRUE(ini.entries().empty());
+    EXPECT_EQ(ini.file_path(), fifo);
+
+    const auto big = dir / "big.ini";
+    cfgtest::write_file(big, "k=1\n" + std::string(kPortIniSizeLimit, '#'));
+    ini.set("stale", "1");
+    testing::internal::CaptureStderr();
+    ini.load(big);
+    EXPECT_TRUE(cfgtest::has_text(testing::internal::GetCapturedStderr(), "is larger than 1048576 bytes"));
+    EXPECT_TRUE(ini.entries().empty());
+    cfgtest::write_file(big, "k=1\n");
+    ini.load(big);
+    EXPECT_EQ(ini.get("k", ""), "1");
 }
 
 TEST(PortIni, NumberAcceptsOnlyWholeIntegersInRange) {

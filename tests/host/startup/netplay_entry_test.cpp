@@ -6,7 +6,7 @@
 
 #include "devices/sio.h"
 #include "host/netplay.h"
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 // Test double for the mods' netplay profile: whether it allows rollback.
 int g_rollback_allowed = 1;
@@ -112,7 +112,7 @@ TEST(NetplayPad, NormalisationSnapsTheDeadZone) {
         psx_netplay_normalize_pad(&p);
         EXPECT_EQ(p.valid, 1);
         EXPECT_EQ(p.type, c.out_type);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(p.axis[i], c.out[i]) << "type " << int(c.type) << " axis " << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(p.analog[i], c.out[i]) << "type " << int(c.type) << " axis " << i;
     }
 }
 

@@ -17,9 +17,9 @@
 
 #include "devices/checksum.h"
 #include "host/startup.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/memory/memory.h"
 #include "startup_test_util.h"
 
 using namespace startup_test;

@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "host/startup.h"
-#include "runtime/cpu_state.h"
-#include "runtime/dispatch_trace.h"
+#include "runtime/cpu/cpu_state.h"
+#include "runtime/diagnostics/dispatch_trace.h"
 #include "startup_test_util.h"
 
 using namespace startup_test;

@@ -18,7 +18,7 @@
 #include "host/audio_glue.h"
 #include "host/audio_output.h"
 #include "platform/sdl3/sdl3_core.h"
-#include "runtime/cycles.h"
+#include "runtime/cpu/cycles.h"
 #include "../startup/startup_test_util.h"
 
 namespace {

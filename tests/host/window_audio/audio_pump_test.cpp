@@ -12,8 +12,8 @@
 #include "host/audio_output.h"
 #include "host/host_keys.h"
 #include "platform/sdl3/sdl3_core.h"
-#include "runtime/cycles.h"
-#include "runtime/interrupts.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/irq/interrupts.h"
 
 namespace {
 

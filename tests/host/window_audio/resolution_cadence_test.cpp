@@ -8,7 +8,7 @@
 #include "host/internal_resolution.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
-#include "runtime/interrupts.h"
+#include "runtime/irq/interrupts.h"
 
 TEST(InternalResolution, TextsParseToLinesOrFail) {
     struct Case {

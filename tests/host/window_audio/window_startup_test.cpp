@@ -20,8 +20,8 @@
 #include "host/window_cadence.h"
 #include "platform/process.h"
 #include "platform/sdl3/sdl3_video.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
 
 using namespace startup_test;
 

@@ -1,7 +1,8 @@
 #include "device_doubles.h"
 
-#include "runtime/device_services.h"
-#include "runtime/interrupts.h"
+#include "devices/cdrom_debug.h"
+#include "runtime/services/device_services.h"
+#include "runtime/irq/interrupts.h"
 
 #define DOUBLE __attribute__((weak))
 
@@ -40,6 +41,9 @@ DOUBLE int cdrom_dma_ready() { return 0; }
 DOUBLE uint32_t cdrom_dma_read() { return 0; }
 DOUBLE unsigned cdrom_dma_sector_word_count() { return 0; }
 DOUBLE int cdrom_get_setloc_lba() { return -1; }
+DOUBLE void cdrom_debug_snapshot(CdromDebugState* state) {
+    if (state) *state = CdromDebugState{};
+}
 DOUBLE int cdrom_load_in_progress() { return 0; }
 DOUBLE int cdrom_notify_game_started() { return 0; }
 

@@ -4,7 +4,7 @@
 // double for a port takes its place.
 #pragma once
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 struct PsxStandinWrite {
     const char* device;

@@ -2,7 +2,7 @@
 // the six memory accessors in the context's order.
 #pragma once
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 inline void fresh_guest_context(CPUState& ctx, PsxRead32Fn read32, PsxWrite32Fn write32, PsxRead16Fn read16,
                                 PsxWrite16Fn write16, PsxRead8Fn read8, PsxWrite8Fn write8) {

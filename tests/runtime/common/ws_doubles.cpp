@@ -2,10 +2,10 @@
 // table is loaded and no margin applies, so every query answers "not a site",
 // every substitute is the value itself and the 4:3 decision is "widescreen
 // off". Weak, so a test's own double or the real GPU library takes its place.
-#include "runtime/gte_enhance.h"
-#include "runtime/gte_enhance_neighbours.h"
-#include "runtime/interp_services.h"
-#include "runtime/pgxp.h"
+#include "runtime/gte/gte_enhance.h"
+#include "runtime/gte/gte_enhance_neighbours.h"
+#include "runtime/services/interp_services.h"
+#include "runtime/gte/pgxp.h"
 
 #define DOUBLE __attribute__((weak))
 

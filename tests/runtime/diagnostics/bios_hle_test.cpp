@@ -5,10 +5,10 @@
 #include <string>
 
 #include "diag_env.h"
-#include "runtime/bios_hle.h"
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/dispatch_trace.h"
+#include "runtime/diagnostics/bios_hle.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/diagnostics/dispatch_trace.h"
 
 using namespace diag_test;
 

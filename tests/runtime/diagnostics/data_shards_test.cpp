@@ -12,9 +12,9 @@
 #include <string>
 
 #include "diag_env.h"
-#include "runtime/cycles.h"
-#include "runtime/data_shards.h"
-#include "runtime/memory.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/diagnostics/data_shards.h"
+#include "runtime/memory/memory.h"
 
 using namespace diag_test;
 namespace fs = std::filesystem;
@@ -316,6 +316,56 @@ TEST_F(DataShardTest, ShardFilesFromDiskAreCheckedBeforeUse) {
     EXPECT_EQ(psx_datashard_enter(&ctx, 0x80060200u), 0);
     const std::string err2 = testing::internal::GetCapturedStderr();
     EXPECT_NE(err2.find("refused: larger than any shard can be"), std::string::npos) << err2;
+    psx_datashard_ret(&ctx);
+}
+
+// A shard's cycle count is bounded by the longest call that is captured (two
+// seconds of guest time): a 124-byte file claiming more is refused before any
+// cycle is charged, one at the bound is applied, and a longer call is not kept.
+TEST_F(DataShardTest, ShardCycleCountIsBounded) {
+    constexpr u64 kBound = 2ull * 33868800u;
+    struct Case {
+        u32 key;
+        u64 cycles;
+        int applied;
+    } cases[] = {
+        {0x80061000u, ~0ull, 0},
+        {0x80061100u, kBound + 1, 0},
+        {0x80061200u, kBound, 1},
+    };
+    for (const Case& c : cases) {
+        DsShard s;
+        s.key = c.key;
+        s.args[0] = 1;
+        s.args[1] = 2;
+        s.args[2] = 3;
+        s.args[3] = 4;
+        s.cycles = c.cycles;
+        s.crc = ds_crc32(nullptr, 0);
+        const std::vector<u8> bytes = ds_serialise(s);
+        ASSERT_EQ(bytes.size(), 124u);
+        write_file(ds_file_name(shard_dir().c_str(), s.key, s.crc), bytes);
+        const u64 c0 = psx_get_cycle_count();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(psx_datashard_enter(&ctx, c.key), c.applied) << c.cycles;
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.applied) {
+            EXPECT_EQ(psx_get_cycle_count() - c0, c.cycles);
+        } else {
+            EXPECT_EQ(psx_get_cycle_count(), c0);
+            EXPECT_NE(err.find("refused: cycle count longer than any captured call"), std::string::npos) << err;
+            psx_datashard_ret(&ctx);
+        }
+    }
+    // A call that runs longer than the bound leaves no shard.
+    const u32 key = 0x80061300u;
+    const u64 poisoned = stat("poison_budget"), ok = stat("captures_ok");
+    ASSERT_EQ(psx_datashard_enter(&ctx, key), 0);
+    psx_advance_cycles(kBound + 1);
+    psx_datashard_ret(&ctx);
+    EXPECT_EQ(stat("captures_ok"), ok);
+    EXPECT_EQ(stat("poison_budget"), poisoned + 1);
+    EXPECT_EQ(psx_datashard_enter(&ctx, key), 0);  // nothing to apply: records again
     psx_datashard_ret(&ctx);
 }
 

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/dispatch_trace_services.h"
-#include "runtime/lockstep.h"
-#include "runtime/interrupts.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/services/dispatch_trace_services.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
 
 namespace diag_test {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/bios_registry.h"
-#include "runtime/cpu_state.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cpu_state.h"
 
 // Test BIOS backends: both anchors (event return 0x80001000, shell 0x30000),
 // and the built-in kind without an event anchor.

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "diag_env.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/dispatch_trace.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/diagnostics/dispatch_trace.h"
 
 using namespace diag_test;
 

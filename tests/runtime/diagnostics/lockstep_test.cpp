@@ -6,7 +6,7 @@
 #include <string>
 
 #include "diag_env.h"
-#include "runtime/lockstep.h"
+#include "runtime/diagnostics/lockstep.h"
 
 using namespace diag_test;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/tty.h"
+#include "runtime/diagnostics/tty.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "diag_env.h"
-#include "runtime/mmio.h"
-#include "runtime/cycles.h"
-#include "runtime/dispatch_trace_services.h"
-#include "runtime/vsync_accel.h"
+#include "runtime/memory/mmio.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/services/dispatch_trace_services.h"
+#include "runtime/diagnostics/vsync_accel.h"
 
 using namespace diag_test;
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/memory/memory.h"
 
 extern "C" int g_psx_cps_mode;
 
@@ -42,7 +42,7 @@ TEST(BuiltinSetsTest, OpenBiosIsTheBundledBackend) {
     EXPECT_EQ(psx_bios_kernel_patch_ranges[1][1], 0x282Cu);
     EXPECT_EQ(g_psx_cps_mode, 1);
     EXPECT_EQ(k_psx_game_dispatch_count, 0u);
-    EXPECT_EQ(dispatch_table_count, 0u);
+    EXPECT_GT(dispatch_table_count, 0u);  // the built-in BIOS set
 }
 
 TEST(BuiltinSetsTest, DispatchIntoEmptyTablesIsAnUnresolvedTarget) {

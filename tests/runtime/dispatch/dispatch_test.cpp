@@ -1,9 +1,9 @@
 // Dispatcher: game lookup, call vectors, the BIOS table, calls with a return
 // address, the mixed dispatch and the savestate resume.
 #include "guest_test_env.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/cpu/translated_kit.h"
 
 namespace guest_test {
 namespace {

@@ -39,8 +39,9 @@ if "{0x00000540u, 0u, OpenBIOS_func_00000540}" not in src or \
    "{0x00000548u, 0u, OpenBIOS_func_00000540_cont_BFC1E51C}" not in src or \
    "ctx->pc = 0xBFC1E51Cu;" not in src:
     failures.append("kernel label not keyed by its RAM address or stub missing")
-if "{0x00000540u, 0x00000540u, 0x00000560u}" not in src or "OpenBIOS_kernel_body_count = 1u" not in src:
-    failures.append("kernel function range missing")
+if "{0x00000540u, 0x00000540u, 0x00000560u}" not in src or \
+   "{0x00000548u, 0x00000540u, 0x00000560u}" not in src or "OpenBIOS_kernel_body_count = 2u" not in src:
+    failures.append("kernel function range (entry and label rows) missing")
 
 r, src = run("set game\ntext 80010000 0x20 00000000DEADBEEF\nfunction 80010000 0x20\n")
 if "k_psx_game_text_digest = {0x80010000u, 0x20u, 0x00000000DEADBEEFull};" not in src:

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/dispatch.h"
-#include "runtime/memory.h"
-#include "runtime/traps.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/memory/memory.h"
+#include "runtime/cpu/traps.h"
 
 namespace guest_test {
 

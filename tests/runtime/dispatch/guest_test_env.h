@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace guest_test {
 

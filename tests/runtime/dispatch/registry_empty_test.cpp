@@ -1,7 +1,7 @@
 // A build whose built-in BIOS list is empty (a set-up host without BIOS code).
 #include <gtest/gtest.h>
 
-#include "runtime/bios_registry.h"
+#include "runtime/dispatch/bios_registry.h"
 
 extern "C" {
 const PsxBiosBackend* const psx_bios_builtin_registry[] = {nullptr};

@@ -1,7 +1,7 @@
 // BIOS backend registry rules.
 #include "guest_test_env.h"
-#include "runtime/bios_registry.h"
-#include "runtime/guest_hooks.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/guest_hooks.h"
 
 extern "C" const PsxBiosBackend test_bios_backend;
 

@@ -2,10 +2,10 @@
 // another through the dispatcher and is resumed at its label, calls the BIOS
 // through the A0 vector stub, and returns to the run loop.
 #include "guest_test_env.h"
-#include "runtime/dispatch.h"
-#include "runtime/memory.h"
-#include "runtime/bios_registry.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/memory/memory.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/translated_kit.h"
 
 namespace guest_test {
 namespace {

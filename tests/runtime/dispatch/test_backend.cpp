@@ -1,8 +1,8 @@
 // The test backend: hand-written translated game and BIOS functions written
 // with the authoring kit, and the BIOS backend record that runs them.
 #include "guest_test_env.h"
-#include "runtime/bios_registry.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/translated_kit.h"
 #include "test_bios_dispatch.h"
 #include "test_game_dispatch.h"
 

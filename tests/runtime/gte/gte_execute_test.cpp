@@ -6,8 +6,8 @@
 #include <string>
 
 #include "gte_test_services.h"
-#include "runtime/gte.h"
-#include "runtime/gte_hooks.h"
+#include "runtime/gte/gte.h"
+#include "runtime/gte/gte_hooks.h"
 
 using namespace Quillomar::GTE;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/gte.h"
+#include "runtime/gte/gte.h"
 
 using namespace Quillomar::GTE;
 

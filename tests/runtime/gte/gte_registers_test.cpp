@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/gte.h"
-#include "runtime/gte_hooks.h"
+#include "runtime/gte/gte.h"
+#include "runtime/gte/gte_hooks.h"
 
 namespace {
 

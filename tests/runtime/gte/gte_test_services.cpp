@@ -2,7 +2,7 @@
 // they were called with; the crash path throws so a test can catch it.
 #include "gte_test_services.h"
 
-#include "runtime/gte_services.h"
+#include "runtime/services/gte_services.h"
 
 namespace gte_test {
 int g_gte_set_calls = 0;

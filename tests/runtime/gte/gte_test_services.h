@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace gte_test {
 

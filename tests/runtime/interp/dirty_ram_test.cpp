@@ -4,11 +4,11 @@
 
 #include "interp_env.h"
 #include "mips_asm.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/dispatch.h"
-#include "runtime/interpreter.h"
-#include "runtime/memory.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/memory/memory.h"
 
 namespace interp_test {
 namespace {

@@ -7,15 +7,15 @@
 
 #include "interp_env.h"
 #include "mips_asm.h"
-#include "runtime/code_sites.h"
-#include "runtime/cycles.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/dispatch.h"
-#include "runtime/icache.h"
-#include "runtime/interp_services.h"
-#include "runtime/interpreter.h"
-#include "runtime/memory.h"
-#include "runtime/mixed_dispatch.h"
+#include "runtime/dispatch/code_sites.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/cpu/icache.h"
+#include "runtime/services/interp_services.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/memory/memory.h"
+#include "runtime/dispatch/mixed_dispatch.h"
 
 namespace interp_test {
 namespace {

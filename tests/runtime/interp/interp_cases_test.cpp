@@ -6,16 +6,22 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "interp_env.h"
 #include "mips_asm.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/dispatch.h"
-#include "runtime/interpreter.h"
-#include "runtime/memory.h"
-#include "runtime/mixed_dispatch.h"
-#include "runtime/traps.h"
+#include "test_doubles.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/memory/memory.h"
+#include "runtime/dispatch/mixed_dispatch.h"
+#include "runtime/irq/threads.h"
+#include "runtime/irq/timers.h"
+#include "runtime/cpu/traps.h"
 
 namespace interp_test {
 namespace {
@@ -134,6 +140,69 @@ TEST_F(InterpCasesTest, BreakEndsTheProgram) {
         ::testing::ExitedWithCode(1), "BREAK @ PC=0x80100004, code=0x00123");
 }
 
+// A COP2 word that is no GTE command stops the program with the whole word and
+// the guest address of the instruction (the context's pc is 0 while code runs).
+TEST_F(InterpCasesTest, UnknownGteCommandReportsTheWordAndItsAddress) {
+    store_code(0x80100000, {addiu(T0, ZERO, 1), 0x4BF8001Au, nop()});
+    EXPECT_EXIT(
+        {
+            char dir[] = "/tmp/core_interp_XXXXXX";
+            if (!mkdtemp(dir) || chdir(dir) != 0) std::exit(2);
+            dirty_ram_dispatch(&ctx, 0x80100000, 0);
+        },
+        ::testing::ExitedWithCode(1), "GTE: unknown command 0x4BF8001A \\(function 0x1A\\) @ PC=0x80100004");
+}
+
+// A routine that calls itself without end nests the dispatcher one level per
+// call; past the recursion limit the guard stops the program.
+TEST_F(InterpCasesTest, RunawaySelfCallTripsTheRecursionGuard) {
+    store_code(0x80008000, {jal(0x80008000), nop()});  // kernel RAM: each call goes through the dispatcher
+    ctx.gpr[SP] = 0x801FFF00;
+    EXPECT_EXIT(dirty_ram_dispatch(&ctx, 0x80008000, 0), ::testing::ExitedWithCode(1),
+                "dispatch recursion guard tripped");
+}
+
+constexpr u32 bne(u32 rs, u32 rt, s32 off) { return i_type(0x05, rs, rt, (u32)off); }
+
+// A pending enabled interrupt is taken at the entry of interpreted code,
+// before its first instruction (the check double continues at the vector).
+TEST_F(InterpCasesTest, EntryPollDeliversAPendingInterruptFirst) {
+    store_code(0x80100000, {addiu(T0, ZERO, 1), jr(ZERO), nop()});
+    ctx.cop0[PSX_COP0_SR] = 0x401;
+    g_doubles.deliver_to = 0x80000080;
+    i_mask = 1;
+    i_stat = 1;
+    dirty_ram_dispatch(&ctx, 0x80100000, 0);
+    EXPECT_EQ(ctx.pc, 0x80000080u);
+    EXPECT_EQ(ctx.gpr[T0], 0u);  // nothing ran before the interrupt
+    EXPECT_EQ(i_stat, 0u);
+    ASSERT_EQ(g_doubles.check_resume.size(), 1u);
+    // Nothing pending: the entry does not check (but every 64th) and the code runs.
+    ctx.cop0[PSX_COP0_SR] = 0x401;
+    dirty_ram_dispatch(&ctx, 0x80100000, 0);
+    EXPECT_EQ(ctx.gpr[T0], 1u);
+}
+
+// A line raised while interpreted code runs (a root counter reaching its
+// target) is taken at a transfer inside the run, at most about 4096
+// instructions later, not when the run ends.
+TEST_F(InterpCasesTest, InterruptsArePumpedInsideALongInterpretedRun) {
+    store_code(0x80100000, {addiu(T1, ZERO, 0), addiu(T2, ZERO, 3000), addiu(T1, T1, 1), bne(T1, T2, -2), nop(),
+                            jr(ZERO), nop()});
+    ctx.cop0[PSX_COP0_SR] = 0x401;
+    g_doubles.deliver_to = 0x80000080;
+    i_mask = 0x10;
+    timers_write(0x1F801108u, 2000);  // counter 0: target 2000, interrupt once
+    timers_write(0x1F801104u, 0x0018u);
+    dirty_ram_dispatch(&ctx, 0x80100000, 0);
+    EXPECT_EQ(ctx.pc, 0x80000080u);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_EPC], 0x80100008u);  // at the loop's branch target
+    ASSERT_FALSE(g_doubles.check_site.empty());
+    EXPECT_EQ(g_doubles.check_site.back(), 1u);      // the pump at a transfer
+    EXPECT_GE(ctx.gpr[T1], 600u);                    // the counter fired after ~2000 cycles
+    EXPECT_LT(ctx.gpr[T1], 2000u);                   // well before the loop's end
+}
+
 TEST_F(InterpCasesTest, InstructionGuardYieldsAtTheNextInstruction) {
     store_code(0x80100000, {beq(ZERO, ZERO, -1), nop()});
     const u64 yields = g_dirty_ram_guard_yields;
@@ -163,6 +232,100 @@ TEST_F(InterpCasesTest, CallIntoTranslatedCodeAndBack) {
     EXPECT_EQ(ctx.gpr[V0], 12u);
     EXPECT_EQ(ctx.gpr[V1], 24u);
     EXPECT_EQ(ctx.gpr[RA], 0x80100008u);
+}
+
+// A call whose delay slot holds a branch, as the first instruction of a run, is
+// refused before anything happens: the translated callee does not run and no
+// register (the link included) changes.
+TEST_F(InterpCasesTest, CallWithABranchInItsDelaySlotIsRefusedUntouched) {
+    register_reference_text();
+    ctx.gpr[T0] = 0x80010000;
+    ctx.gpr[SP] = 0x801FFF00;
+    struct Case {
+        const char* what;
+        u32 call;
+    } cases[] = {
+        {"jal", jal(0x80010000)},
+        {"jalr ra", r_type(T0, 0, RA, 0, 0x09)},
+        {"jalr t1", r_type(T0, 0, T1, 0, 0x09)},
+    };
+    for (const Case& c : cases) {
+        store_code(0x80100000, {c.call, beq(ZERO, ZERO, 4), nop()});
+        g_native_callee_runs = 0;
+        const CPUState before = ctx;
+        EXPECT_EQ(dirty_ram_dispatch(&ctx, 0x80100000, 0), 0) << c.what;
+        EXPECT_EQ(g_native_callee_runs, 0) << c.what;
+        EXPECT_EQ(std::memcmp(&before, &ctx, sizeof ctx), 0) << c.what;
+        EXPECT_EQ(g_unsupported_pc, 0x80100004u) << c.what;
+        EXPECT_STREQ(g_unsupported_reason, "control-transfer in delay slot");
+    }
+}
+
+u64 func_check_count(const char* name) {
+    char buf[8192];
+    ls_get_func_json(buf, sizeof buf);
+    const std::string s = buf, key = std::string("\"") + name + "\":";
+    const size_t at = s.find(key);
+    EXPECT_NE(at, std::string::npos) << name;
+    return at == std::string::npos ? 0 : std::stoull(s.substr(at + key.size()));
+}
+
+// With a frame window set, the function-level lockstep check is armed around
+// every call into translated code, from the mixed dispatch and from
+// interpreted code; nothing starts its recording, so each such call counts as
+// not recorded. Without a window nothing is counted.
+TEST_F(InterpCasesTest, FunctionLevelCheckIsArmedAroundCallsIntoTranslatedCode) {
+    register_reference_text();
+    store_code(0x80100000, {jal(0x80010000), addiu(A1, ZERO, 7), jr(ZERO), nop()});
+    ctx.gpr[SP] = 0x801FFF00;
+    const u64 before = func_check_count("skipped_unhandled");
+    dirty_ram_dispatch(&ctx, 0x80100000, 0);  // interpreted code calls translated code
+    EXPECT_EQ(func_check_count("skipped_unhandled"), before);
+
+    ls_func_set_window(0, 0xFFFFFFFFu);
+    g_native_callee_runs = 0;
+    ASSERT_EQ(dirty_ram_dispatch(&ctx, 0x80100000, 0), 1);
+    EXPECT_EQ(g_native_callee_runs, 1);
+    EXPECT_EQ(func_check_count("skipped_unhandled"), before + 1);
+    ctx.gpr[RA] = 0x80100008;
+    dirty_ram_dispatch(&ctx, 0x80010000, 0);  // the mixed dispatch runs it natively
+    EXPECT_EQ(g_native_callee_runs, 2);
+    EXPECT_EQ(func_check_count("skipped_unhandled"), before + 2);
+    ls_func_set_window(0, 0);
+}
+
+// On a guest thread's fiber the host stack is measured against the fiber's own
+// stack: interpreted code there hands its call to translated code as on the
+// thread's stack, without a bail.
+struct FiberRun {
+    InterpTest* test;
+    CPUState* ctx;
+    PlatformFiber* back;
+    int result;
+};
+
+TEST_F(InterpCasesTest, CallIntoTranslatedCodeFromAGuestThreadFiber) {
+    register_reference_text();
+    store_code(0x80100000, {jal(0x80010000), addiu(A1, ZERO, 7), addu(V1, V0, V0), jr(ZERO), nop()});
+    ctx.gpr[A0] = 5;
+    ctx.gpr[SP] = 0x801FFF00;
+    g_native_callee_runs = 0;
+    FiberRun run{this, &ctx, psx_fiber_convert_thread(), -1};
+    ASSERT_NE(run.back, nullptr);
+    PlatformFiber* f = psx_fiber_create(psx_fiber_stack_bytes(), [](void* p) {
+        auto* r = static_cast<FiberRun*>(p);
+        r->result = dirty_ram_dispatch(r->ctx, 0x80100000, 0);
+        psx_fiber_switch(r->back);
+    }, &run);
+    ASSERT_NE(f, nullptr);
+    psx_fiber_switch(f);
+    psx_fiber_destroy(f);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(g_psx_call_bail, 0);
+    EXPECT_EQ(g_native_callee_runs, 1);
+    EXPECT_EQ(ctx.gpr[V1], 24u);
+    size_t bytes = 1;
+    EXPECT_EQ(psx_fiber_stack_top(&bytes), nullptr);  // back on the thread's stack
 }
 
 TEST_F(InterpCasesTest, CallContract) {
@@ -207,6 +370,45 @@ TEST_F(InterpCasesTest, SpanArgumentsAreChecked) {
     dirty_ram_span_get(&lo, &hi);
     EXPECT_EQ(lo, 0u);
     EXPECT_EQ(hi, 0u);
+}
+
+// Why a span run stops short, as its failure record tells: control reaching
+// pc 0 (1), leaving the span other than by a call that returns into it (2),
+// the instruction budget spent (4), the interpreter refusing the first
+// instruction (5).
+TEST_F(InterpCasesTest, SpanFailureReasons) {
+    struct Case {
+        const char* what;
+        std::vector<u32> code;
+        u64 budget;
+        u32 reason, pc;
+    };
+    const Case cases[] = {
+        {"jump to 0", {addiu(T0, ZERO, 1), jr(ZERO), nop(), nop()}, 1000000, 1, 0},
+        {"jump out", {j(0x80180000), nop(), nop(), nop()}, 1000000, 2, 0x80180000},
+        {"endless loop", {beq(ZERO, ZERO, -1), nop(), nop(), nop()}, 100, 4, 0x80100000},
+        {"unsupported first word", {0xFC000000u, nop(), nop(), nop()}, 1000000, 5, 0x80100000},
+    };
+    for (const Case& c : cases) {
+        store_code(0x80100000, c.code);
+        EXPECT_EQ(dirty_ram_run_span(&ctx, 0x80100000, 0x8010000C, c.budget), 0) << c.what;
+        struct {
+            u32 reason, pc, start, stop, ra, after;
+            u64 insns;
+        } f{};
+        static_assert(sizeof f == 32, "the failure record is 32 bytes");
+        dirty_ram_span_last_failure(&f);
+        EXPECT_EQ(f.reason, c.reason) << c.what;
+        EXPECT_EQ(f.pc, c.pc) << c.what;
+        EXPECT_EQ(f.start, 0x80100000u) << c.what;
+        EXPECT_EQ(f.stop, 0x8010000Cu) << c.what;
+        if (c.reason == 4) {
+            EXPECT_GT(f.insns, 100u) << c.what;
+        }
+        u32 lo = 1, hi = 1;
+        dirty_ram_span_get(&lo, &hi);
+        EXPECT_EQ(hi, 0u) << c.what;  // the span is closed whatever the reason
+    }
 }
 
 TEST_F(InterpCasesTest, DecodableWords) {

@@ -7,17 +7,19 @@
 #include <iterator>
 
 #include "interp_game_dispatch.h"
-#include "runtime/bios_registry.h"
-#include "runtime/guest_hooks.h"
-#include "runtime/interp_services.h"
-#include "runtime/cycles.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/dispatch.h"
-#include "runtime/interpreter.h"
-#include "runtime/memory.h"
-#include "runtime/mixed_dispatch.h"
-#include "runtime/traps.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/guest_hooks.h"
+#include "runtime/services/interp_services.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/irq/timers.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/dispatch/mixed_dispatch.h"
+#include "runtime/cpu/traps.h"
+#include "runtime/cpu/translated_kit.h"
 #include "test_doubles.h"
 
 extern "C" const PsxBiosBackend interp_test_backend;
@@ -55,6 +57,11 @@ u32 read32(u32 a) {
     return v;
 }
 void write32(u32 a, u32 v) {
+    if ((a & 0x1FFFFFFFu) == 0x1F801070u) {  // I_STAT: a written 0 acknowledges its line
+        i_stat &= v;
+        psx_irq_refresh_cause_ip2();
+        return;
+    }
     if ((a & 0x1FFFFFFFu) >= 0x800000u) return;
     store_hooks(a, v, 4);
     std::memcpy(locate(a, 4), &v, 4);
@@ -116,6 +123,9 @@ void InterpTest::reset_machine() {
     g_psx_ram_mask = 0x1FFFFF;
     g_psx_ram_size = 0x200000;
     fresh_guest_context(ctx, read32, write32, read16, write16, read8, write8);
+    psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
+    interrupts_init();
+    timers_init();
     psx_cycles_reset_for_boot();
     g_psx_dispatch_depth = 0;
     g_psx_call_bail = 0;

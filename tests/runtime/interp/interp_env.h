@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace interp_test {
 

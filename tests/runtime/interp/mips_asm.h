@@ -1,7 +1,7 @@
 // Encoders for the few MIPS instructions the hand-written test code needs.
 #pragma once
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace mips {
 

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "interp_env.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/dispatch.h"
-#include "runtime/interp_services.h"
-#include "runtime/interpreter.h"
-#include "runtime/memory.h"
-#include "runtime/mixed_dispatch.h"
-#include "runtime/traps.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/services/interp_services.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/memory/memory.h"
+#include "runtime/dispatch/mixed_dispatch.h"
+#include "runtime/cpu/traps.h"
 
 namespace interp_test {
 namespace {

@@ -4,14 +4,14 @@
 
 #include "interp_env.h"
 #include "mips_asm.h"
-#include "runtime/code_sites.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/guest_hooks.h"
-#include "runtime/interp_services.h"
-#include "runtime/interpreter.h"
-#include "runtime/memory.h"
-#include "runtime/mixed_dispatch.h"
-#include "runtime/precise_slice.h"
+#include "runtime/dispatch/code_sites.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/cpu/guest_hooks.h"
+#include "runtime/services/interp_services.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/memory/memory.h"
+#include "runtime/dispatch/mixed_dispatch.h"
+#include "runtime/dispatch/precise_slice.h"
 #include "test_doubles.h"
 
 namespace interp_test {

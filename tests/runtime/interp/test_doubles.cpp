@@ -1,9 +1,9 @@
 #include "test_doubles.h"
 
-#include "runtime/cycles.h"
-#include "runtime/interp_services.h"
-#include "runtime/interrupts.h"
-#include "runtime/mixed_dispatch.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/services/interp_services.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/dispatch/mixed_dispatch.h"
 
 namespace interp_test {
 Doubles g_doubles;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace interp_test {
 

@@ -1,13 +1,14 @@
 // Interrupt delivery from a translated block end through the guest's exception
 // vector, with the handler's return restoring the interrupted registers.
+#include <cstdlib>
 #include <cstring>
 
 #include "irq_test_env.h"
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/interrupts.h"
-#include "runtime/timers.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/timers.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace irq_test;
 using psx_kit::Reg;
@@ -73,6 +74,75 @@ TEST_F(Delivery, CounterInterruptAtBlockEndRunsHandlerAndRestoresEveryRegister) 
     EXPECT_EQ(rec.restored, 1u);
     EXPECT_EQ(rec.reason, 1u);  // returned from the exception
     EXPECT_EQ(rec.exit_pc, kPollLabel);
+}
+
+// The restore modes besides the default (PSX_SAME_THREAD_RESTORE, read once:
+// each case runs in a fresh process). 0 never restores; 2 restores a return
+// to the interrupted address in the same thread; 3 restores any return or
+// forced exit in the same thread. Without a current thread neither 2 nor 3
+// restores. The child's exit code tells whether the registers came back.
+TEST_F(Delivery, SameThreadRestoreModes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* mode;
+        bool thread;
+        int restored;
+    } cases[] = {
+        {"0", true, 0}, {"2", false, 0}, {"2", true, 1}, {"3", false, 0}, {"3", true, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                setenv("PSX_SAME_THREAD_RESTORE", c.mode, 1);
+                if (c.thread) {  // thread A current: PCB at 0x80001000, TCBs at 0x80002000
+                    poke32(0x108, 0x80001000u);
+                    poke32(0x110, 0x80002000u);
+                    poke32(0x114, 4 * 192);
+                    poke32(0x80001000u, 0x80002000u);
+                    poke32(0x80002000u, 0x4000u);
+                }
+                counter2_fires_in_block();
+                const CPUState before = ctx;
+                run_polling_function();
+                const PsxIrqContextRecord* ring;
+                u64 seq;
+                const u32 size = psx_irq_context_ring(&ring, &seq);
+                const bool same = ctx.gpr[psx_kit::S1] == before.gpr[psx_kit::S1] &&
+                                  ctx.gpr[psx_kit::K0] == before.gpr[psx_kit::K0];
+                const int restored = seq > 0 && ring[(seq - 1) % size].restored ? 1 : 0;
+                std::exit(restored == (same ? 1 : 0) && g_probe.handler_runs == 1 ? 10 + restored : 2);
+            },
+            ::testing::ExitedWithCode(10 + c.restored), "")
+            << "mode " << c.mode << (c.thread ? " with" : " without") << " a thread";
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+}
+
+// Interpreted code (RAM outside the translated text) that sets a software
+// interrupt in Cause and then enables it in SR with MTC0 takes it right after
+// that instruction, through the kernel's handler, and goes on.
+TEST_F(Delivery, SoftwareInterruptEnabledByMtc0InInterpretedCodeIsTakenAtOnce) {
+    g_probe.handler_clears_sw = true;
+    const u32 code[] = {
+        0x34080100u,  // ori t0, zero, 0x100
+        0x40886800u,  // mtc0 t0, Cause: software interrupt 0 requested
+        0x34090101u,  // ori t1, zero, 0x101
+        0x40896000u,  // mtc0 t1, SR: IM0 and IEc on
+        0x240A0005u,  // addiu t2, zero, 5
+        0x03E00008u,  // jr ra
+        0x00000000u,
+    };
+    for (u32 i = 0; i < 7; ++i) poke32(0x80100000u + 4 * i, code[i]);
+    ctx.cop0[PSX_COP0_SR] = 0;
+    ctx.gpr[psx_kit::T2] = 0;
+    ctx.gpr[psx_kit::RA] = 0;
+    psx_dispatch(&ctx, 0x80100000u);
+    ASSERT_EQ(g_probe.handler_runs, 1);
+    EXPECT_EQ(g_probe.epc[0], 0x80100010u);         // the instruction after the MTC0 to SR
+    EXPECT_EQ(g_probe.cause[0] & 0x37Cu, 0x100u);   // software interrupt 0, code 0
+    EXPECT_EQ(ctx.gpr[psx_kit::T2], 5u);            // the code went on after the handler
+    EXPECT_EQ(ctx.cop0[PSX_COP0_CAUSE] & 0x300u, 0u);
+    EXPECT_EQ(ctx.cop0[PSX_COP0_SR] & 0x3Fu, 0x01u);  // the handler's RFE popped SR
 }
 
 TEST_F(Delivery, NestedDeliveryInsideHandlerRestoresTheOuterHandlerState) {

@@ -1,10 +1,10 @@
 // Idle skip of waiting loops and the guest cycle scale with its gates.
 #include "irq_test_env.h"
-#include "runtime/cycles.h"
-#include "runtime/guest_services.h"
-#include "runtime/idle_skip.h"
-#include "runtime/interrupts.h"
-#include "runtime/timers.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/services/guest_services.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/timers.h"
 
 using namespace irq_test;
 

@@ -5,9 +5,9 @@
 #include "irq_bios_dispatch.h"
 #include "irq_game_dispatch.h"
 #include "irq_test_env.h"
-#include "runtime/bios_registry.h"
-#include "runtime/interrupts.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 using irq_test::g_probe;

@@ -6,18 +6,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/dirty_ram.h"
-#include "runtime/device_services.h"
-#include "runtime/dispatch.h"
-#include "runtime/dma.h"
-#include "runtime/idle_skip.h"
-#include "runtime/interrupts.h"
-#include "runtime/memory.h"
-#include "runtime/threads.h"
-#include "runtime/timers.h"
-#include "runtime/traps.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/services/device_services.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/services/neighbour_services.h"
+#include "runtime/irq/dma.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/irq/threads.h"
+#include "runtime/irq/timers.h"
+#include "runtime/cpu/traps.h"
 
 namespace irq_test {
 
@@ -106,9 +108,11 @@ void IrqTest::reset_machine() {
     // scheduler's own device stepping is held off (the core-memory cases and
     // the CPU-hold case below cover it).
     psx_in_device_service = 1;
+    // The Cause pointer moves to this case's context first: interrupts_init()
+    // writes through it, and the previous case's context is gone.
+    psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
     interrupts_init();
     psx_video_timing_set_pal(0);
-    psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
     timers_init();
     dma_init();
     psx_idle_reset();
@@ -161,3 +165,10 @@ std::uint32_t spu_dma_read() { return g_spu.read_next++; }
 std::uint16_t spu_ctrl_read() { return g_spu.ctrl; }
 std::uint32_t sio_get_seq() { return irq_test::g_sio.seq; }
 int sio_card_protocol_active() { return irq_test::g_sio.card_active; }
+
+// The mod runtime's context restore is where escapes land (the run loop's and a
+// delivery's); no mod runtime exists here, so it only notes the lockstep record
+// suppression at that point.
+extern "C" void mod_runtime_function_entry_context_restore(const PsxModFunctionEntryContext*) {
+    irq_test::g_probe.suppress_at_landing.push_back(g_ls_suppress_record);
+}

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace irq_test {
 
@@ -35,6 +35,7 @@ struct Probe {
     std::function<void()> in_handler;         // runs inside the kernel handler
     std::vector<std::string> order;           // thread tests: what ran, in order
     u32 a_v0 = 0;                             // thread A's result
+    std::vector<int> suppress_at_landing;     // lockstep record suppression where escapes land
 };
 extern Probe g_probe;
 

@@ -1,15 +1,21 @@
 // Guest thread switches by ChangeThread: through the run loop (high-level
 // scheduler) and on host fibers.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "irq_test_env.h"
-#include "runtime/bios_registry.h"
-#include "runtime/dispatch.h"
-#include "runtime/interrupts.h"
-#include "runtime/threads.h"
-#include "runtime/timers.h"
-#include "runtime/translated_kit.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/irq/threads.h"
+#include "runtime/irq/timers.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace irq_test;
 using S = std::vector<std::string>;
@@ -75,6 +81,29 @@ TEST_F(Threads, FiberModeSwitchesHostStacksAndResumesEachThreadWhereItStopped) {
     psx_hle_scheduler_set_default(1);
 }
 
+// On a guest thread's fiber, interpreted code hands its call to translated code
+// as on the main stack: the host stack is measured against the fiber's own.
+TEST_F(Threads, InterpretedCodeOnAThreadFiberCallsTranslatedCode) {
+    psx_hle_scheduler_set_default(0);
+    const u32 code[] = {
+        0x0C004000u,  // jal 0x80010000 (t0 = 5, s0 = 7, v0 = t0 + s0)
+        0x00000000u,
+        0x3C0B8012u,  // lui t3, 0x8012
+        0xAD620000u,  // sw v0, 0(t3)
+        0x00000008u,  // jr zero: the thread's code ends
+        0x00000000u,
+    };
+    for (u32 i = 0; i < 6; ++i) poke32(0x80100000u + 4 * i, code[i]);
+    poke32(kTcbB + 0x88, 0x80100000u);  // thread B runs the interpreted code
+    poke32(kTcbB + 0x08 + 4 * psx_kit::SP, 0x801FF000u);
+    ctx.gpr[psx_kit::RA] = 0;
+    psx_dispatch(&ctx, 0x80020000u);  // thread A switches to B on a fiber
+    EXPECT_EQ(g_probe.label_runs, 1);               // the translated callee ran
+    EXPECT_EQ(peek32(0x80120000u), 12u);            // and returned into the interpreted code
+    EXPECT_EQ(g_psx_call_bail, 0);
+    psx_hle_scheduler_set_default(1);
+}
+
 TEST_F(Threads, InvalidTargetsAndSelfSwitchDoNotSwitch) {
     psx_hle_scheduler_set_default(1);
     poke32(kTcbA + 0x88, 0x80020010u);
@@ -123,11 +152,105 @@ TEST_F(Threads, HandlerThreadSwitchIsDeferredToTheNextPoll) {
     psx_irq_get_stats(&st);
     EXPECT_EQ(st.deferred_switches, 1u);
     EXPECT_EQ(st.completed_deferred_switches, 1u);
+    // The poll that completed the switch left through the run loop's escape;
+    // the record suppression it raised was lowered all the same, at the
+    // landing (the last one; earlier ones land inside the handler, under the
+    // poll that delivered it).
+    ASSERT_FALSE(g_probe.suppress_at_landing.empty());
+    EXPECT_EQ(g_probe.suppress_at_landing.back(), 0) << g_probe.suppress_at_landing.size();
 }
 
 TEST_F(Threads, FiberStackSizeDefaultsToOneMegabyte) {
     // PSX_FIBER_STACK_KB is not set for this test program.
     EXPECT_EQ(psx_fiber_stack_bytes(), 1024u * 1024u);
+}
+
+// A savestate restore made from inside running code resumes through the run
+// loop: the nested host frames are dropped and execution goes on at the
+// restored address (a resume label of a translated function), with the
+// registers the restore left.
+TEST_F(Threads, ResumeAfterASavestateRestoreContinuesAtTheRestoredAddress) {
+    psx_hle_scheduler_set_default(1);
+    poke32(kTcbA + 0x88, 0x80010000u);  // thread A runs the polling function
+    static int restores;
+    restores = 0;
+    g_probe.on_block = [this] {
+        if (restores++ > 0) return;
+        ctx.gpr[psx_kit::T0] = 40;  // what the restored state holds
+        ctx.gpr[psx_kit::S0] = 2;
+        psx_scheduler_resume_at(0x80010010u);
+    };
+    psx_scheduler_run(&ctx);
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(g_probe.label_runs, 1);  // the label ran once, from the restore
+    EXPECT_EQ(ctx.gpr[psx_kit::V0], 42u);
+    EXPECT_EQ(psx_scheduler_top_level_resume_active(), 1);
+    psx_scheduler_top_level_resume_clear();
+    EXPECT_EQ(g_psx_dispatch_depth, 0);
+}
+
+// The run loop's escape is armed only inside psx_scheduler_run: a thread switch
+// or a savestate resume outside it stops the program with a crash report
+// instead of jumping through an unarmed jump buffer.
+TEST_F(Threads, EscapeOutsideTheRunLoopIsAFatalErrorWithACrashReport) {
+    psx_hle_scheduler_set_default(1);
+    char dir[] = "/tmp/core_irq_escape_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string report = std::string(dir) + "/psx_crash.txt";
+    ctx.gpr[psx_kit::A1] = kTcbB;
+    EXPECT_EXIT(
+        {
+            if (chdir(dir) != 0) std::exit(2);
+            psx_change_thread(&ctx);
+        },
+        ::testing::ExitedWithCode(1), "scheduler: escape outside the run loop \\(code 1, TCB 0x800020C0");
+    std::ifstream f(report);
+    std::string line;
+    std::getline(f, line);
+    EXPECT_EQ(line.rfind("scheduler: escape outside the run loop (code 1, TCB 0x800020C0", 0), 0u) << line;
+    std::remove(report.c_str());
+    EXPECT_EXIT(
+        {
+            if (chdir(dir) != 0) std::exit(2);
+            psx_scheduler_resume_at(0x80020000u);
+        },
+        ::testing::ExitedWithCode(1), "resume PC 0x80020000");
+    std::ifstream g(report);
+    EXPECT_TRUE(g.good());
+    std::remove(report.c_str());
+    rmdir(dir);
+}
+
+// A size whose byte count does not fit 32 bits is refused with a message and
+// the default is used, instead of wrapping to 0; the largest size that fits is
+// taken. Each value is read in a fresh process (the size is read once).
+TEST_F(Threads, FiberStackSizeBeyond32BitsIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* value;
+        u32 bytes;
+        bool refused;
+    } cases[] = {
+        {"4194304", 1024u * 1024u, true},      // 4 GiB: would wrap to 0
+        {"8388608", 1024u * 1024u, true},
+        {"18446744073709551615", 1024u * 1024u, true},
+        {"-1", 1024u * 1024u, true},
+        {"4194303", 4194303u * 1024u, false},  // the largest that fits
+        {"512", 512u * 1024u, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                setenv("PSX_FIBER_STACK_KB", c.value, 1);
+                const u32 got = psx_fiber_stack_bytes();
+                std::fprintf(stderr, "bytes=%u\n", got);
+                std::exit(got == c.bytes ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0),
+            c.refused ? std::string("ignoring PSX_FIBER_STACK_KB=\"") + c.value + "\"" : std::string("bytes="))
+            << c.value;
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
 }
 
 }  // namespace

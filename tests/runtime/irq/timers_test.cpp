@@ -1,8 +1,8 @@
 // Root counters: clock sources, targets, wrap, one-shot, toggle and their
 // interrupts on lines 4-6.
 #include "irq_test_env.h"
-#include "runtime/interrupts.h"
-#include "runtime/timers.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/timers.h"
 
 using namespace irq_test;
 
@@ -152,6 +152,27 @@ TEST_F(Timers, SnapshotArraysRoundTripAndUnmappedAddressesAreIgnored) {
     timers_write(0x1F801130u, 5);
     EXPECT_EQ(timers_read(0x1F801130u), 0u);
     EXPECT_EQ(timers_read(reg(0, 0xC)), 0u);
+}
+
+// A crafted snapshot cannot make the next device step long: the remainder is
+// bounded by one tick of the counter's clock and the mode by its bits, so the
+// step of 10 cycles gives at most 10 ticks (and events).
+TEST_F(Timers, CraftedSnapshotKeepsTheNextStepBounded) {
+    const u16 v[3] = {0, 0, 0}, t[3] = {1, 0, 4};
+    const u32 m[3] = {0x0058u, 0u, 0xFFFFFFFFu}, tg[3] = {0, 0, 0xFFFFFFFEu},
+              r[3] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    timers_set_snapshot(v, m, t, tg, r);
+    u16 v2[3], t2[3];
+    u32 m2[3], tg2[3], r2[3];
+    timers_get_snapshot(v2, m2, t2, tg2, r2);
+    EXPECT_EQ(r2[0], 0u);          // clock / 1: no remainder
+    EXPECT_EQ(r2[2], 7u);          // clock / 8: at most 7
+    EXPECT_EQ(m2[2], 0x1FFFu);     // the mode register's 13 bits
+    EXPECT_EQ(tg2[2], 0u);
+    timers_advance(10);
+    EXPECT_EQ(fired(0), 10u);      // target 1, reset, repeat: one event per tick
+    EXPECT_EQ(timers_read(reg(1, 0)), 10u);
+    EXPECT_LE(timers_read(reg(2, 0)), 4u);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "memory_test_env.h"
-#include "runtime/cycles.h"
-#include "runtime/memory.h"
-#include "runtime/mod_arenas.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/memory/memory.h"
+#include "runtime/memory/mod_arenas.h"
 
 namespace memory_test {
 namespace {

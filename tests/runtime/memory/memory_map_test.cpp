@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/data_shards.h"
-#include "runtime/dispatch_trace.h"
-#include "runtime/bios_registry.h"
-#include "runtime/cpu_step.h"
-#include "runtime/memory.h"
-#include "runtime/memory_services.h"
-#include "runtime/mod_arenas.h"
+#include "runtime/diagnostics/data_shards.h"
+#include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cpu_step.h"
+#include "runtime/memory/memory.h"
+#include "runtime/services/memory_services.h"
+#include "runtime/memory/mod_arenas.h"
 
 namespace memory_test {
 namespace {

@@ -1,21 +1,23 @@
 #include "memory_test_env.h"
+#include "runtime/irq/dma.h"
+#include "runtime/irq/timers.h"
 #include "guest_context.h"
 
 #include "devices/sio.h"
-#include "runtime/dispatch_trace.h"
-#include "runtime/interrupts.h"
+#include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/irq/interrupts.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/bios_registry.h"
-#include "runtime/cycles.h"
-#include "runtime/icache.h"
-#include "runtime/memory.h"
-#include "runtime/memory_services.h"
-#include "runtime/mod_arenas.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/cpu/icache.h"
+#include "runtime/memory/memory.h"
+#include "runtime/services/memory_services.h"
+#include "runtime/memory/mod_arenas.h"
 
 namespace memory_test {
 
@@ -88,4 +90,14 @@ int card_data_writes_check(u32 addr, u32 value, u32 size) {
 }
 }
 // The serial port is stepped first in every device step: it sees each advance.
-void sio_advance(std::uint32_t n) { g_doubles.advances.push_back(n); }
+// It and the CD-ROM drive note what the devices stepped after them show.
+namespace {
+void note_step(u32 who, u32 n) {
+    g_doubles.steps.push_back({who, n, timers_read(0x1F801100u), i_stat, dma_read(0x1F8010C8u)});
+}
+}  // namespace
+void sio_advance(std::uint32_t n) {
+    g_doubles.advances.push_back(n);
+    note_step('S', n);
+}
+void cdrom_advance(std::uint32_t n) { note_step('C', n); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/cpu_state.h"
+#include "runtime/cpu/cpu_state.h"
 
 namespace memory_test {
 
@@ -17,6 +17,10 @@ struct Doubles {
     // Stores told to the diagnostics' watches, in call order: {'P', addr, size, pc}
     // for the parity trace, {'C', addr, value, size} for the card data-write watch.
     std::vector<std::vector<u32>> store_notes;
+    // Device steps in the order the devices saw them: {'S' or 'C', cycles, root
+    // counter 0's value, I_STAT, DMA channel 4's CHCR} at the serial port's and
+    // the CD-ROM drive's steps.
+    std::vector<std::vector<u32>> steps;
 };
 extern Doubles g_doubles;
 

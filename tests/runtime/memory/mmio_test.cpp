@@ -3,10 +3,10 @@
 
 #include "device_doubles.h"
 #include "memory_test_env.h"
-#include "runtime/cycles.h"
-#include "runtime/devices.h"
-#include "runtime/memory.h"
-#include "runtime/mmio.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/memory/devices.h"
+#include "runtime/memory/memory.h"
+#include "runtime/memory/mmio.h"
 
 namespace memory_test {
 namespace {
@@ -71,6 +71,19 @@ TEST_F(MmioTest, WidthsADeviceDoesNotDecodeAreOpenBus) {
     psx_write_half(0x1F801810, 1);  // GP0 is 32-bit only
     psx_write_word(0x1F801900, 1);
     EXPECT_EQ(g_io_openbus_writes, writes + 2);
+}
+
+// DMA channel offset +0xC is a register that reads 0; the addresses past DICR
+// are open bus and counted as such.
+TEST_F(MmioTest, DmaChannelOffsetCReadsZeroWithoutOpenBus) {
+    const u64 reads = g_io_openbus_reads, writes = g_io_openbus_writes;
+    for (u32 n = 0; n < 7; ++n) EXPECT_EQ(psx_read_word(0x1F80108Cu + 16 * n), 0u) << n;
+    EXPECT_EQ(g_io_openbus_reads, reads);
+    EXPECT_EQ(psx_read_word(0x1F8010F8u), 0u);
+    EXPECT_EQ(psx_read_word(0x1F8010FCu), 0u);
+    EXPECT_EQ(g_io_openbus_reads, reads + 2);
+    psx_write_word(0x1F80108Cu, 5);  // +0xC takes no writes: open bus
+    EXPECT_EQ(g_io_openbus_writes, writes + 1);
 }
 
 TEST_F(MmioTest, PlainRegistersAndLanes) {

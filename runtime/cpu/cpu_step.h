@@ -1,0 +1,93 @@
+// The per-instruction cycle step and the RAM fast paths of the timed loads,
+// working on the load-shadow scoreboard of CPUState. Static inline: every
+// translation unit carries its own copy (see cycles.h).
+#pragma once
+
+#include <cstring>
+
+#include "runtime/cpu/cpu_state.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/memory/memory.h"
+
+extern "C" {
+
+extern int g_psx_load_delay;  // load-delay model switch; -1 until read
+extern int g_ls_mode;         // lockstep mode
+extern int g_ds_recording;    // data-shard capture records
+
+int psx_load_delay_enabled_init(void);
+void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mask);
+void psx_cyc_readmem(CPUState* ctx, u32 phys, u32 size, u32 base, u32 rt);
+void psx_cyc_load_word_timing_only(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
+u32 psx_cyc_load_word_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
+u32 psx_cyc_load_half_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
+u32 psx_cyc_load_byte(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
+u32 psx_cyc_lwc2_read(CPUState* ctx, u32 addr);
+
+}  // extern "C"
+
+static inline int psx_load_delay_enabled() {
+    int v = g_psx_load_delay;
+    return v >= 0 ? v : psx_load_delay_enabled_init();
+}
+
+// Issue cycle paid from the current shadow or the clock; registers in mask lose
+// their shadow (bit 0 ignored).
+__attribute__((always_inline)) static inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
+    u8& c = ctx->stall[ctx->stall_cur];
+    if (c > 0)
+        --c;
+    else
+        psx_cyc_charge(1);
+    mask &= ~1u;
+    while (mask) {
+        ctx->stall[__builtin_ctz(mask)] = 0;
+        mask &= mask - 1;
+    }
+}
+
+// One instruction's cycle step; mask = registers read or written.
+__attribute__((always_inline)) static inline void psx_cyc_step(CPUState* ctx, u32 mask) {
+    psx_cyc_issue(ctx, mask);
+    u8 p = ctx->load_pending;
+    ctx->stall[p] = (u8)ctx->load_latency;
+    ctx->load_prev = p;
+    ctx->stall_cur |= (u8)(p & 31);
+    ctx->load_pending = 32;
+}
+
+// Timing of a RAM word/halfword load issued by the fast path.
+static inline void psx_cyc_ram_load_timing(CPUState* ctx, u32 rt, u32 mask) {
+    psx_cyc_issue(ctx, mask);
+    u8 p = ctx->load_pending;
+    u8 d = (rt == p) ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->load_pending = 32;
+    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = 5;
+    psx_cyc_charge(ctx->load_prev == 32 ? 7u : 5u);
+    ctx->load_pending = (u8)rt;
+}
+
+// Timed word load of guest addr into register rt (the caller stores the value).
+static inline u32 psx_cyc_load_word(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
+    u32 phys = addr & 0x1FFFFFFFu;
+    if (g_ls_mode || g_ds_recording || phys >= 0x800000u) return psx_cyc_load_word_slow(ctx, addr, rt, mask);
+    if (psx_load_delay_enabled()) psx_cyc_ram_load_timing(ctx, rt, mask);
+    u32 v;
+    std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+    return v;
+}
+
+// Timed halfword load, zero-extended.
+static inline u32 psx_cyc_load_half(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
+    u32 phys = addr & 0x1FFFFFFFu;
+    if (g_ls_mode || g_ds_recording || phys >= 0x800000u) return psx_cyc_load_half_slow(ctx, addr, rt, mask);
+    if (psx_load_delay_enabled()) psx_cyc_ram_load_timing(ctx, rt, mask);
+    u16 v;
+    std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 2);
+    return v;
+}

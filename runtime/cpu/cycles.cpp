@@ -1,0 +1,403 @@
+// Guest time: counter state, device stepping at the deadline, frozen time,
+// lockstep replay and the multiply/divide and GTE interlocks.
+#include "runtime/cpu/cycles.h"
+
+#include <cstdlib>
+
+#include "runtime/memory/devices.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/memory/memory.h"
+#include "runtime/services/time_services.h"
+
+extern "C" {
+
+u64 psx_cycle_count = 0;
+u32 g_psx_cyc_batch = 0;
+u32 g_psx_cyc_batch_limit = 0;
+int g_psx_cyc_bb_defer = 0;
+u64 psx_next_service_cycle = 0;
+int psx_in_device_service = 0;
+u64 g_psx_cycle_fast_limit = 0;
+int g_event_step_conservative = 0;
+int g_psx_guest_time_frozen = 0;
+int g_psx_render_pass_active = 0;
+u32 psx_cycle_sample_period = 0;
+PsxCycleSampleHook psx_cycle_sample_hook = nullptr;
+
+}  // extern "C"
+
+namespace {
+
+constexpr u64 kMaxDeadlineAhead = 0x4000;
+u64 s_devices_synced_cycle = 0;
+u64 s_next_cycle_sample = 0;
+u64 s_freeze_start = 0, s_freeze_limit = 0;
+void (*s_freeze_overrun)(void) = nullptr;
+u8 s_uncharged_active = 0, s_uncharged_thawed = 0;
+u8 s_cycle_replay_active = 0;
+u64 s_cycle_replay_live = 0;
+
+const u8 PSX_MULT_TAB24[32] = {14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 10, 10, 10, 10,
+                               10, 10, 10, 10, 10, 7,  7,  7,  0,  0,  0,  0,  0,  0,  0,  0};
+
+const u8 PSX_GTE_LAT_M1[64] = {
+    14, 14, 0, 0,  0,  0, 7, 0,  0, 0, 0,  0,  5,  0, 0, 0,   // 0x00-0x0F
+    7,  7,  7, 18, 12, 0, 43, 0, 0, 0, 7,  16, 10, 0, 13, 0,  // 0x10-0x1F
+    29, 0,  0, 0,  0,  0, 0,  0, 4, 7, 16, 0,  0,  4, 4,  0,  // 0x20-0x2F
+    22, 0,  0, 0,  0,  0, 0,  0, 0, 0, 0,  0,  0,  4, 4,  38, // 0x30-0x3F
+};
+
+// Scale a latency like a scaled charge, keeping the fraction.
+u32 scale_latency(u32 l) {
+    if (g_psx_gcs_recip_q16 == 0x10000u) return l;
+    u64 t = (u64)l * g_psx_gcs_recip_q16 + g_psx_gcs_frac;
+    g_psx_gcs_frac = (u32)(t & 0xFFFFu);
+    return (u32)(t >> 16);
+}
+
+// Cycles until the next event of any device (for stepping); at least 1.
+u64 next_device_event() {
+    u64 e = interrupts_cycles_to_vblank();
+    auto lower = [&e](u64 v) {
+        if (v < e) e = v;
+    };
+    lower(timers_cycles_to_irq(0xFFFFFFFFu));
+    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
+    lower(dma_cycles_to_internal_event());
+    lower(sio_cycles_to_irq(0xFFFFFFFFu));
+    lower(psx_spu_sample_event_cycles_to_next());
+    return e == 0 ? 1 : e;
+}
+
+// Advance every device by k cycles, in the fixed order.
+void advance_devices(u32 k) {
+    psx_cycle_count += k;
+    sio_advance(k);
+    cdrom_advance(k);
+    dma_advance(k);
+    timers_advance(k);
+    interrupts_advance_cycles(k);
+    psx_spu_sample_event_service();
+}
+
+// Budget test of frozen time once the deadline is reached.
+void frozen_budget_test() {
+    if (s_freeze_limit == 0 || psx_cycle_count - s_freeze_start <= s_freeze_limit) return;
+    if (s_uncharged_active) {
+        g_psx_guest_time_frozen = 0;
+        s_freeze_limit = 0;
+        s_uncharged_thawed = 1;
+        psx_next_service_cycle = 0;
+    } else if (s_freeze_overrun) {
+        void (*cb)(void) = s_freeze_overrun;
+        s_freeze_overrun = nullptr;
+        cb();
+    }
+}
+
+void frozen_service() {
+    psx_next_service_cycle = psx_cycle_count + kMaxDeadlineAhead;
+    g_psx_cycle_fast_limit = 0;
+    frozen_budget_test();
+}
+
+void save_record(PsxCycleFreezeRecord* r) {
+    r->cycle_count = psx_cycle_count;
+    r->deadline = psx_next_service_cycle;
+    r->fast_limit = g_psx_cycle_fast_limit;
+    r->batch = g_psx_cyc_batch;
+    r->batch_limit = g_psx_cyc_batch_limit;
+    r->in_device_service = (u32)psx_in_device_service;
+    r->bb_defer = (u32)g_psx_cyc_bb_defer;
+    PsxGuestCycleScaleRecord gcs;
+    psx_guest_cycle_scale_snapshot(&gcs);
+    r->gcs_frac = g_psx_gcs_frac;
+    r->gcs_gate_open = gcs.gate_open;
+    r->gcs_ram_gate_open = gcs.ram_gate_open;
+}
+
+bool begin_frozen(PsxCycleFreezeRecord* r, u64 budget) {
+    if (!r || g_psx_guest_time_frozen) return false;
+    save_record(r);
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    psx_in_device_service = 0;
+    s_freeze_start = psx_cycle_count;
+    s_freeze_limit = budget;
+    g_psx_guest_time_frozen = 1;
+    psx_next_service_cycle = psx_cycle_count + kMaxDeadlineAhead;
+    g_psx_cycle_fast_limit = 0;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+u32 cycles_to_next_event(void) {
+    u32 m = i_mask;
+    u32 e = (m & 1u) ? interrupts_cycles_to_vblank() : 0xFFFFFFFFu;
+    auto lower = [&e](u32 v) {
+        if (v < e) e = v;
+    };
+    lower(timers_cycles_to_irq(m));
+    lower(cdrom_cycles_to_irq(m));
+    lower(dma_cycles_to_irq(m));
+    lower(sio_cycles_to_irq(m));
+    return e;
+}
+
+u64 psx_devices_synced_cycle(void) { return s_devices_synced_cycle; }
+
+void psx_devices_recompute_deadline(void) {
+    u64 e = next_device_event();
+    if (e > kMaxDeadlineAhead) e = kMaxDeadlineAhead;
+    if (psx_cycle_sample_period != 0 && s_next_cycle_sample > psx_cycle_count) {
+        u64 to_sample = s_next_cycle_sample - psx_cycle_count;
+        if (to_sample < e) e = to_sample;
+    }
+    psx_next_service_cycle = psx_cycle_count + e;
+}
+
+void psx_devices_service_to_now(void) {
+    if (g_psx_guest_time_frozen) {
+        frozen_service();
+        return;
+    }
+    if (psx_in_device_service) return;
+    g_psx_cycle_fast_limit = 0;
+    psx_in_device_service = 1;
+    const u64 target = psx_cycle_count;
+    if (s_devices_synced_cycle < target) {
+        psx_cycle_count = s_devices_synced_cycle;
+        for (;;) {
+            interrupts_service_scheduled_events();
+            if (psx_cycle_count >= target) break;
+            const u64 r = target - psx_cycle_count;
+            const u64 e = next_device_event();
+            if (e >= 2 && e <= r) {
+                advance_devices((u32)(e - 1));  // the event's own cycle is a step of its own
+                advance_devices(1);
+            } else {
+                u64 k = e < r ? e : r;
+                if (k > 0xFFFFFFFFu) k = 0xFFFFFFFFu;
+                advance_devices((u32)k);
+            }
+        }
+        s_devices_synced_cycle = target;
+    }
+    if (psx_cycle_sample_period != 0 && psx_cycle_sample_hook) {
+        const u64 p = psx_cycle_sample_period;
+        if (s_next_cycle_sample - 1 >= target + p) {
+            s_next_cycle_sample = target + p;
+        } else if (target >= s_next_cycle_sample) {
+            u64 k = (target - s_next_cycle_sample) / p + 1;
+            s_next_cycle_sample += k * p;
+            psx_cycle_sample_hook(target, k > 0xFFFFFFFFu ? 0xFFFFFFFFu : (u32)k);
+        }
+    }
+    psx_devices_recompute_deadline();
+    psx_in_device_service = 0;
+}
+
+void psx_devices_mmio_sync(void) {
+    psx_cyc_batch_flush();
+    if (g_psx_guest_time_frozen)
+        frozen_service();
+    else if (s_devices_synced_cycle == psx_cycle_count)
+        psx_devices_recompute_deadline();
+    else
+        psx_devices_service_to_now();
+}
+
+void psx_advance_cycles_slow(u32 n) {
+    if (g_ls_replay_active) {
+        if (s_cycle_replay_active) psx_cycle_count += n;
+        return;
+    }
+    if (n == 0) return;
+    if (g_psx_guest_time_frozen) {
+        psx_cycle_count += n;
+        if (psx_cycle_count >= psx_next_service_cycle) frozen_service();
+        return;
+    }
+    if (!g_event_step_conservative) {
+        psx_cycle_count += n;
+        psx_cyc_deadline_test();
+        return;
+    }
+    // Conservative stepping: every device one cycle at a time.
+    interrupts_service_scheduled_events();
+    for (u32 i = 0; i < n; ++i) {
+        advance_devices(1);
+        interrupts_service_scheduled_events();
+    }
+    s_devices_synced_cycle = psx_cycle_count;
+    psx_next_service_cycle = 0;
+}
+
+void psx_cycles_reset_for_boot(void) {
+    psx_cycle_count = 0;
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    g_psx_cyc_bb_defer = 0;
+    s_devices_synced_cycle = 0;
+    psx_next_service_cycle = 0;
+    psx_in_device_service = 0;
+    g_psx_cycle_fast_limit = 0;
+    s_next_cycle_sample = 0;
+}
+
+void psx_cycles_resync_after_restore(CPUState* ctx) {
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    g_psx_cyc_bb_defer = 0;
+    s_devices_synced_cycle = psx_cycle_count;
+    psx_next_service_cycle = 0;
+    psx_in_device_service = 0;
+    psx_idle_reset();
+    if (ctx && !g_boot_state_cpu_timing_restored) {
+        ctx->muldiv_ready = psx_cycle_count;
+        ctx->gte_ready = psx_cycle_count;
+        for (int r = 0; r < 32; ++r) ctx->stall[r] = 0;
+        ctx->stall[32] = 0;
+        ctx->stall_cur = 0;
+        ctx->load_prev = 32;
+        ctx->load_pending = 32;
+        ctx->load_latency = 0;
+    }
+    g_boot_state_cpu_timing_restored = 0;
+    dirty_ram_ld_delay_discard();
+    dirty_ram_irq_ambient_resync_after_restore();
+}
+
+void psx_event_step_conservative_env_init(void) {
+    const char* v = std::getenv("PSX_EVENT_STEP_CONSERVATIVE");
+    g_event_step_conservative = (v && v[0] == '1') ? 1 : 0;
+}
+
+int psx_cycle_freeze_begin(PsxCycleFreezeRecord* record, u64 budget, void (*overrun)(void)) {
+    if (!begin_frozen(record, budget)) return 0;
+    s_freeze_overrun = overrun;
+    g_psx_render_pass_active = 1;
+    return 1;
+}
+
+void psx_cycle_freeze_end(PsxCycleFreezeRecord* record) {
+    g_psx_guest_time_frozen = 0;
+    g_psx_render_pass_active = 0;
+    s_freeze_overrun = nullptr;
+    s_freeze_limit = 0;
+    if (!record) return;
+    psx_cycle_count = record->cycle_count;
+    psx_next_service_cycle = record->deadline;
+    g_psx_cycle_fast_limit = record->fast_limit;
+    g_psx_cyc_batch = record->batch;
+    g_psx_cyc_batch_limit = record->batch_limit;
+    psx_in_device_service = (int)record->in_device_service;
+    g_psx_cyc_bb_defer = (int)record->bb_defer;
+    const PsxGuestCycleScaleRecord gcs = {record->gcs_frac, record->gcs_gate_open, record->gcs_ram_gate_open};
+    psx_guest_cycle_scale_restore(&gcs);
+}
+
+int psx_cycle_uncharged_begin(PsxCycleFreezeRecord* record, u64 budget) {
+    if (!begin_frozen(record, budget)) return 0;
+    s_uncharged_active = 1;
+    s_uncharged_thawed = 0;
+    return 1;
+}
+
+u64 psx_cycle_uncharged_counted(void) {
+    return s_uncharged_active ? psx_cycle_count + g_psx_cyc_batch - s_freeze_start : 0;
+}
+
+int psx_cycle_uncharged_end(PsxCycleFreezeRecord* record) {
+    const bool overran = s_uncharged_thawed != 0;
+    g_psx_guest_time_frozen = 0;
+    s_uncharged_active = 0;
+    s_uncharged_thawed = 0;
+    s_freeze_limit = 0;
+    if (!record) return 0;
+    if (!overran) {
+        psx_cycle_count = record->cycle_count;
+        psx_next_service_cycle = record->deadline;
+        g_psx_cycle_fast_limit = record->fast_limit;
+    }
+    g_psx_cyc_batch = record->batch;
+    g_psx_cyc_batch_limit = record->batch_limit;
+    psx_in_device_service = (int)record->in_device_service;
+    g_psx_cyc_bb_defer = (int)record->bb_defer;
+    return overran ? 0 : 1;
+}
+
+int psx_cycle_replay_begin(u64 start) {
+    if (!g_ls_replay_active || s_cycle_replay_active) return 0;
+    s_cycle_replay_live = psx_cycle_count;
+    psx_cycle_count = start;
+    s_cycle_replay_active = 1;
+    return 1;
+}
+
+u64 psx_cycle_replay_end(void) {
+    u64 now = psx_cycle_count;
+    if (s_cycle_replay_active) {
+        psx_cycle_count = s_cycle_replay_live;
+        s_cycle_replay_active = 0;
+    }
+    return now;
+}
+
+u32 psx_mult_latency_s(u32 x) {
+    u32 m = (x ^ (u32)((s32)x >> 31)) | 0x400u;
+    return PSX_MULT_TAB24[__builtin_clz(m)];
+}
+
+u32 psx_mult_latency_u(u32 x) { return PSX_MULT_TAB24[__builtin_clz(x | 0x400u)]; }
+
+void psx_muldiv_set(CPUState* ctx, u32 latency) {
+    psx_cyc_batch_flush();
+    ctx->muldiv_ready = psx_cycle_count + scale_latency(latency);
+}
+
+void psx_muldiv_stall(CPUState* ctx) {
+    psx_cyc_batch_flush();
+    u64 now = psx_cycle_count;
+    if (ctx->muldiv_ready <= now) return;
+    if (ctx->muldiv_ready == now + 1) {
+        ctx->muldiv_ready -= 1;
+        return;
+    }
+    u64 w = ctx->muldiv_ready - now;
+    u8& shadow = ctx->stall[ctx->stall_cur];
+    shadow = w >= shadow ? 0 : (u8)(shadow - w);
+    psx_advance_cycles((u32)w);
+}
+
+u32 psx_gte_cmd_latency(u32 command) { return PSX_GTE_LAT_M1[command & 0x3Fu]; }
+
+void psx_gte_set(CPUState* ctx, u32 latency) {
+    psx_cyc_batch_flush();
+    if (ctx->gte_ready > psx_cycle_count) psx_advance_cycles((u32)(ctx->gte_ready - psx_cycle_count));
+    ctx->gte_ready = psx_cycle_count + scale_latency(latency);
+}
+
+void psx_gte_stall(CPUState* ctx) {
+    psx_cyc_batch_flush();
+    if (ctx->gte_ready > psx_cycle_count) psx_advance_cycles((u32)(ctx->gte_ready - psx_cycle_count));
+}
+
+void psx_gte_read(CPUState* ctx, u32 rt) {
+    psx_cyc_batch_flush();
+    if (ctx->gte_ready > psx_cycle_count) {
+        u32 w = (u32)(ctx->gte_ready - psx_cycle_count);
+        ctx->load_latency = w;
+        psx_advance_cycles(w);
+    } else {
+        ctx->load_latency = 0;
+    }
+    ctx->load_pending = (u8)rt;
+}
+
+}  // extern "C"
+
+u64 psx_get_cycle_count(void) { return psx_cycle_count + g_psx_cyc_batch; }

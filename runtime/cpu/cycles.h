@@ -1,0 +1,202 @@
+// Guest time: the cycle counter, batched charges, the device deadline and the
+// multiply/divide and GTE interlocks.
+//
+// The charge helpers are static inline on purpose: every translation unit
+// (translated code, interpreter, runtime) carries its own copy so that the
+// compiler can inline and specialise them; all copies share the program-wide
+// state below and behave identically.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+extern "C" {
+
+extern u64 psx_cycle_count;          // committed guest cycles since boot
+extern u32 g_psx_cyc_batch;          // charged, not yet committed
+extern u32 g_psx_cyc_batch_limit;    // commit size of a batch started outside translated code
+extern int g_psx_cyc_bb_defer;       // nesting depth of running translated functions
+extern u64 psx_next_service_cycle;   // device deadline; 0 = at once
+extern int psx_in_device_service;    // 1 while the devices are being stepped
+extern u64 g_psx_cycle_fast_limit;   // always 0: the deadline test always runs
+extern int g_event_step_conservative;
+extern int g_psx_guest_time_frozen;
+extern int g_ls_replay_active;       // a lockstep replay runs
+extern u32 g_psx_gcs_recip_q16;      // guest cycle scale multiplier; 0x10000 = none
+extern u32 g_psx_gcs_frac;           // fraction carried by scaled charges
+
+extern int g_psx_render_pass_active;
+extern u32 psx_cycle_sample_period;
+typedef void (*PsxCycleSampleHook)(u64 cycle, u32 periods);
+extern PsxCycleSampleHook psx_cycle_sample_hook;
+
+// Saved state of a frozen or uncharged span (owned by its caller).
+struct PsxCycleFreezeRecord {
+    u64 cycle_count;
+    u64 deadline;
+    u64 fast_limit;
+    u32 batch;
+    u32 batch_limit;
+    u32 in_device_service;
+    u32 bb_defer;
+    u32 gcs_frac;
+    u32 gcs_gate_open;
+    u32 gcs_ram_gate_open;
+};
+
+void psx_devices_service_to_now(void);
+void psx_devices_recompute_deadline(void);
+void psx_devices_mmio_sync(void);
+void psx_advance_cycles_slow(u32 n);
+void psx_cycles_reset_for_boot(void);
+void psx_cycles_resync_after_restore(CPUState* ctx);
+void psx_event_step_conservative_env_init(void);
+u32 cycles_to_next_event(void);
+u64 psx_devices_synced_cycle(void);
+
+int psx_cycle_freeze_begin(PsxCycleFreezeRecord* record, u64 budget, void (*overrun)(void));
+void psx_cycle_freeze_end(PsxCycleFreezeRecord* record);
+int psx_cycle_uncharged_begin(PsxCycleFreezeRecord* record, u64 budget);
+u64 psx_cycle_uncharged_counted(void);
+int psx_cycle_uncharged_end(PsxCycleFreezeRecord* record);
+int psx_cycle_replay_begin(u64 start);
+u64 psx_cycle_replay_end(void);
+
+u32 psx_mult_latency_s(u32 x);
+u32 psx_mult_latency_u(u32 x);
+void psx_muldiv_set(CPUState* ctx, u32 latency);
+void psx_muldiv_stall(CPUState* ctx);
+u32 psx_gte_cmd_latency(u32 command);
+void psx_gte_set(CPUState* ctx, u32 latency);
+void psx_gte_stall(CPUState* ctx);
+void psx_gte_read(CPUState* ctx, u32 rt);
+
+}  // extern "C"
+
+// Deadline test after the counter moved: service the devices when due.
+static inline void psx_cyc_deadline_test() {
+    if (!psx_in_device_service &&
+        (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle))
+        psx_devices_service_to_now();
+}
+
+// Commit m cycles to the counter (last step of every charge path).
+static inline void psx_cyc_commit(u32 m) {
+    if (g_ls_replay_active || g_event_step_conservative) {
+        psx_advance_cycles_slow(m);
+        return;
+    }
+    psx_cycle_count += m;
+    psx_cyc_deadline_test();
+}
+
+// Immediate charge: folds in the pending batch first.
+static inline void psx_advance_cycles(u32 n) {
+    u32 b = g_psx_cyc_batch;
+    if (b != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        u32 s = n + b;
+        if (s < n) {  // the sum does not fit: commit the batch on its own first
+            psx_cycle_count += b;
+            psx_cyc_deadline_test();
+        } else {
+            n = s;
+        }
+    }
+    if (n == 0) return;
+    psx_cyc_commit(n);
+}
+
+// Charge through the guest cycle scale (16.16 multiplier, fraction carried).
+static inline void psx_cpu_charge(u32 n) {
+    if (g_psx_gcs_recip_q16 != 0x10000u) {
+        u64 t = (u64)n * g_psx_gcs_recip_q16 + g_psx_gcs_frac;
+        g_psx_gcs_frac = (u32)(t & 0xFFFFu);
+        n = (u32)(t >> 16);
+        if (n == 0) return;
+    }
+    psx_advance_cycles(n);
+}
+
+// The ordinary batched charge, in full.
+static void psx_cyc_charge_full(u32 n) __attribute__((noinline, unused));
+static void psx_cyc_charge_full(u32 n) {
+    if (g_psx_gcs_recip_q16 != 0x10000u) {
+        psx_cpu_charge(n);
+        return;
+    }
+    if (g_ls_replay_active || g_event_step_conservative) {
+        psx_advance_cycles(n);
+        return;
+    }
+    if (psx_in_device_service) {
+        psx_cycle_count += n;
+        return;
+    }
+    u32 b = g_psx_cyc_batch;
+    u32 s = b + n;
+    if (s < b) {  // batch overflow: commit the old batch, then n
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        psx_cycle_count += b;
+        psx_cyc_deadline_test();
+        psx_cyc_commit(n);
+        return;
+    }
+    if (g_psx_cyc_bb_defer > 0) {  // inside translated code: accumulate only
+        g_psx_cyc_batch = s;
+        return;
+    }
+    if (b != 0) {
+        if (s < g_psx_cyc_batch_limit) {
+            g_psx_cyc_batch = s;
+        } else {
+            g_psx_cyc_batch = 0;
+            g_psx_cyc_batch_limit = 0;
+            psx_cyc_commit(s);
+        }
+        return;
+    }
+    u32 limit = 1;
+    if (psx_next_service_cycle > psx_cycle_count) {
+        u64 ahead = psx_next_service_cycle - psx_cycle_count;
+        limit = ahead < 64 ? (u32)ahead : 64u;
+    }
+    if (n < limit) {
+        g_psx_cyc_batch = n;
+        g_psx_cyc_batch_limit = limit;
+    } else {
+        psx_cyc_commit(n);
+    }
+}
+
+// The ordinary batched charge. Inside translated code, with no cycle scale,
+// replay, conservative stepping or device service in progress, it is one
+// addition to the batch (the same outcome as the full path); everything else
+// takes the full path.
+__attribute__((always_inline)) static inline void psx_cyc_charge(u32 n) {
+    if (__builtin_expect(g_psx_cyc_bb_defer > 0 && g_psx_gcs_recip_q16 == 0x10000u &&
+                             (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0,
+                         1)) {
+        u32 s = g_psx_cyc_batch + n;
+        if (__builtin_expect(s >= n, 1)) {
+            g_psx_cyc_batch = s;
+            return;
+        }
+    }
+    psx_cyc_charge_full(n);
+}
+
+// Commit the pending batch.
+static inline void psx_cyc_batch_flush() {
+    u32 b = g_psx_cyc_batch;
+    if (b == 0) return;
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    psx_cyc_commit(b);
+}
+
+// Counter plus pending batch.
+// Guest time: committed cycles plus the pending batch (a plain function: devices
+// and services outside translated code read it).
+extern "C" u64 psx_get_cycle_count(void);

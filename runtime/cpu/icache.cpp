@@ -1,0 +1,106 @@
+// Instruction cache model.
+#include "runtime/cpu/icache.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/cpu/cycles.h"
+
+extern "C" {
+u32 g_psx_icache_tv[256 * 4];
+int g_psx_icache_active = -1;
+}
+
+namespace {
+
+int s_shadow_state = 0;  // 0 none, 1 recorded, 2 replaying
+u32 s_saved_tags[256 * 4];
+u32 s_live_tags[256 * 4];
+
+int model_on() {
+    if (g_psx_icache_active < 0) {
+        const char* v = std::getenv("PSX_ICACHE");
+        g_psx_icache_active = (v && v[0] == '0') ? 0 : 1;
+    }
+    return g_psx_icache_active;
+}
+
+// Charge an instruction-fetch cost at once, through the guest cycle scale.
+void charge(u32 cost) {
+    if (g_psx_gcs_recip_q16 != 0x10000u) {
+        u64 t = (u64)cost * g_psx_gcs_recip_q16 + g_psx_gcs_frac;
+        g_psx_gcs_frac = (u32)(t & 0xFFFFu);
+        cost = (u32)(t >> 16);
+        if (cost == 0) return;
+    }
+    psx_advance_cycles(cost);
+}
+
+}  // namespace
+
+extern "C" {
+
+void psx_icache_reset(void) {
+    g_psx_icache_active = -1;
+    model_on();
+    for (u32& t : g_psx_icache_tv) t = 1;
+}
+
+void psx_icache_fetch_miss(CPUState* ctx, u32 address) {
+    if (g_ls_replay_active && s_shadow_state != 2) return;
+    if (!model_on()) return;
+    u32& tag = g_psx_icache_tv[(address & 0xFFCu) >> 2];
+    if (tag == address) return;
+    ctx->stall[ctx->stall_cur] = 0;  // a miss ends the running load shadow
+    ctx->stall_cur = 0;
+    u32 cost;
+    if (address >= 0xA0000000u) {
+        cost = 4;
+    } else {
+        u32* line = &g_psx_icache_tv[((address >> 4) & 0xFFu) * 4];
+        u32 base = address & ~0xFu;
+        for (u32 k = 0; k < 4; ++k) line[k] = base | (4 * k) | 2;
+        u32 first = (address >> 2) & 3u;
+        for (u32 k = first; k < 4; ++k) line[k] &= ~2u;
+        cost = 7 - first;
+    }
+    charge(cost);
+}
+
+void psx_icache_isc_store(u32 cc, u32 address, u32 value) {
+    if (g_ls_replay_active && s_shadow_state != 2) return;
+    if (!model_on()) return;
+    if ((cc & 7u) == 0 || !(cc & (1u << 11))) return;
+    u32 v = (cc & 4u) ? value << ((address & 3u) * 8) : 0;
+    u32* line = &g_psx_icache_tv[((address & 0xFF0u) >> 4) * 4];
+    u32 base = address & ~0xFu;
+    for (u32 k = 0; k < 4; ++k) line[k] = (v & (1u << k)) ? (base | (4 * k)) : (base | (4 * k) | 2);
+}
+
+int psx_icache_shadow_record_begin(void) {
+    if (s_shadow_state != 0) return 0;
+    std::memcpy(s_saved_tags, g_psx_icache_tv, sizeof s_saved_tags);
+    s_shadow_state = 1;
+    return 1;
+}
+
+int psx_icache_shadow_replay_begin(void) {
+    if (s_shadow_state != 1) return 0;
+    std::memcpy(s_live_tags, g_psx_icache_tv, sizeof s_live_tags);
+    std::memcpy(g_psx_icache_tv, s_saved_tags, sizeof s_saved_tags);
+    s_shadow_state = 2;
+    return 1;
+}
+
+void psx_icache_shadow_replay_end(void) {
+    if (s_shadow_state != 2) return;
+    std::memcpy(g_psx_icache_tv, s_live_tags, sizeof s_live_tags);
+    s_shadow_state = 0;
+}
+
+void psx_icache_shadow_abort(void) {
+    if (s_shadow_state == 2) std::memcpy(g_psx_icache_tv, s_live_tags, sizeof s_live_tags);
+    s_shadow_state = 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,29 @@
+// Instruction cache model (timing only): 256 lines of 16 bytes, direct-mapped.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+extern "C" {
+
+extern u32 g_psx_icache_tv[256 * 4];  // tag per instruction word; equal to its address when cached
+extern int g_psx_icache_active;       // -1 until read, then 1 (on) or 0
+
+void psx_icache_reset(void);
+void psx_icache_fetch(CPUState* ctx, u32 address);
+void psx_icache_fetch_fn(CPUState* ctx, u32 address);
+void psx_icache_fetch_miss(CPUState* ctx, u32 address);
+void psx_icache_isc_store(u32 cache_control, u32 address, u32 value);
+int psx_icache_shadow_record_begin(void);
+int psx_icache_shadow_replay_begin(void);
+void psx_icache_shadow_replay_end(void);
+void psx_icache_shadow_abort(void);
+
+}  // extern "C"
+
+// A fetch report with the hit decided inline: a word whose tag equals its
+// address is cached, and a hit changes nothing whatever the model's state
+// (off, lockstep replay, shadow run), so only the other fetches reach the model.
+__attribute__((always_inline)) static inline void psx_icache_fetch_report(CPUState* ctx, u32 address) {
+    if (__builtin_expect(g_psx_icache_tv[(address & 0xFFCu) >> 2] == address, 1)) return;
+    psx_icache_fetch(ctx, address);
+}

@@ -1,0 +1,202 @@
+// The function-entry trace fed at every dispatch, its rings and arm list, and
+// game-start detection with its once-only actions.
+#include "runtime/diagnostics/dispatch_trace.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/services/neighbour_services.h"
+
+extern "C" {
+PsxDispTail g_disp_tail[PSX_DISP_TAIL_SIZE];
+u64 g_disp_tail_seq = 0;
+PsxSpdomRecord g_spdom_ring[PSX_SPDOM_SIZE];
+u64 g_spdom_seq = 0;
+PsxFntraceRecord g_fntrace_ring[PSX_FNTRACE_SIZE];
+u64 g_fntrace_seq = 0;
+u32 g_dispatch_hook_standins = 0;
+}
+
+namespace {
+
+constexpr u32 kArmMax = 32;
+
+u32 s_spdom_prev_sp = 0;
+u32 s_arm_targets[kArmMax];
+u32 s_arm_count = 0;
+int s_arm_record_all = 0;
+u64 s_last_bail_flattened = 0;
+
+u32 s_game_entry_phys = 0;
+int s_game_started = 0;
+// The start actions run once per run, whatever the flag does afterwards.
+bool s_once_baseline = false, s_once_scratch = false, s_once_cdrom = false, s_once_boot_state = false;
+
+// PSX_FNTRACE_ALL, read once at the first use: -1 until read, then 0 or 1.
+int s_fntrace_all = -1;
+
+[[gnu::noinline]] int read_fntrace_all() {
+    const char* v = std::getenv("PSX_FNTRACE_ALL");
+    s_fntrace_all = (v && v[0] != '\0' && v[0] != '0') ? 1 : 0;
+    return s_fntrace_all;
+}
+
+inline int fntrace_all() {
+    const int v = s_fntrace_all;
+    return v < 0 ? read_fntrace_all() : v;
+}
+
+bool armed(u32 target) {
+    for (u32 i = 0; i < s_arm_count; ++i)
+        if (s_arm_targets[i] == target) return true;
+    return false;
+}
+
+bool is_separator(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';';
+}
+
+u32 pcb_word() {
+    u32 a = 0, v = 0;
+    if (!psx_peek_word(0x80000108u, &a) || a == 0) return 0;
+    return psx_peek_word(a, &v) ? v : 0;
+}
+
+// The rare records of fntrace_record, kept out of its common path.
+[[gnu::noinline, gnu::cold]] void spdom_record(u64 now, u32 sp, u32 target, u32 ra) {
+    PsxSpdomRecord& r = g_spdom_ring[g_spdom_seq % PSX_SPDOM_SIZE];
+    r = {g_spdom_seq, now, s_spdom_prev_sp, sp, target, ra, pcb_word(), psx_host_frame_number()};
+    ++g_spdom_seq;
+}
+
+[[gnu::noinline]] void fntrace_ring_record(CPUState* ctx, u32 target, u32 ra, u32 sp) {
+    PsxFntraceRecord& r = g_fntrace_ring[g_fntrace_seq % PSX_FNTRACE_SIZE];
+    r = {psx_host_frame_number(), target,       ra, ctx->gpr[4], ctx->gpr[5],
+         ctx->gpr[6],             ctx->gpr[7], ctx->gpr[19], sp};
+    ++g_fntrace_seq;
+}
+
+}  // namespace
+
+extern "C" {
+
+void fntrace_record(CPUState* ctx, u32 target) {
+    if (!(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH)) mod_runtime_on_dispatch(target);
+    const u32 ra = ctx->gpr[31], sp = ctx->gpr[29];
+    const u64 now = psx_cycle_count + g_psx_cyc_batch;  // psx_get_cycle_count, inline
+    PsxDispTail& t = g_disp_tail[g_disp_tail_seq % PSX_DISP_TAIL_SIZE];
+    t = {now, target, ra, sp};
+    ++g_disp_tail_seq;
+    if ((sp ^ s_spdom_prev_sp) > 0xFFFFu) {
+        if (s_spdom_prev_sp != 0) spdom_record(now, sp, target, ra);
+        s_spdom_prev_sp = sp;
+    }
+    if (!(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH)) text_xlate_on_dispatch(ctx, target);
+    if (parity_trace_is_armed()) parity_trace_record(0, target, ra, sp, target, parity_rw_cb, ctx);
+    if (g_psx_bail_flattened != s_last_bail_flattened) {
+        s_last_bail_flattened = g_psx_bail_flattened;
+        psx_bail_record(g_debug_current_func_addr, sp, target, ra);
+    }
+    if (!s_game_started && s_game_entry_phys != 0) fntrace_maybe_mark_game_started(ctx, target);
+    const int frozen_before = g_insn_log_frozen;
+    if ((target & 0x1FFFFFC0u) == 0) g_insn_log_frozen = 1;
+    if (frozen_before) return;
+    if (fntrace_all() || s_arm_record_all || armed(target)) fntrace_ring_record(ctx, target, ra, sp);
+}
+
+void fntrace_clear(void) { g_fntrace_seq = 0; }
+
+void fntrace_arm(u32 addr) {
+    if (addr == 0xFFFFFFFFu) {
+        s_arm_record_all = 1;
+        return;
+    }
+    if (addr == 0) {
+        fntrace_arm_clear();
+        return;
+    }
+    if (armed(addr) || s_arm_count >= kArmMax) return;
+    s_arm_targets[s_arm_count++] = addr;
+}
+
+void fntrace_arm_clear(void) {
+    s_arm_count = 0;
+    s_arm_record_all = 0;
+}
+
+u32 fntrace_arm_count(void) { return s_arm_count; }
+u32 fntrace_arm_get(u32 i) { return i < s_arm_count ? s_arm_targets[i] : 0; }
+
+void fntrace_arm_from_env(const char* name) {
+    const char* v = name ? std::getenv(name) : nullptr;
+    if (!v) return;
+    const char* p = v;
+    while (*p) {
+        while (*p && is_separator(*p)) ++p;
+        if (!*p) break;
+        const char* start = p;
+        while (*p && !is_separator(*p)) ++p;
+        const size_t len = (size_t)(p - start);
+        if (len == 3 && std::tolower((unsigned char)start[0]) == 'a' && std::tolower((unsigned char)start[1]) == 'l' &&
+            std::tolower((unsigned char)start[2]) == 'l') {
+            s_arm_record_all = 1;
+            continue;
+        }
+        char tok[64];
+        if (len >= sizeof tok) continue;
+        std::memcpy(tok, start, len);
+        tok[len] = '\0';
+        char* end = nullptr;
+        const unsigned long long n = std::strtoull(tok, &end, 0);
+        if (end == tok || *end != '\0' || tok[0] == '-' || tok[0] == '+') continue;
+        fntrace_arm((u32)n);
+    }
+}
+
+void fntrace_set_game_range(u32 entry, u32 /*size*/) {
+    s_game_entry_phys = entry & 0x1FFFFFFFu;
+    s_game_started = 0;
+}
+
+int fntrace_is_game_started(void) { return s_game_started; }
+
+int fntrace_restore_game_started(int flag) {
+    s_game_started = flag ? 1 : 0;
+    return s_game_started;
+}
+
+void fntrace_mark_game_started(CPUState* ctx) {
+    s_game_started = 1;
+    if (!s_once_baseline) {
+        s_once_baseline = true;
+        dirty_ram_clear_image_baseline();
+    }
+    if (!s_once_scratch) {
+        s_once_scratch = true;
+        memory_clear_low_boot_scratch();
+    }
+    if (!s_once_cdrom) {
+        s_once_cdrom = true;
+        cdrom_notify_game_started();
+    }
+    if (!s_once_boot_state) {
+        s_once_boot_state = true;
+        boot_state_trigger_capture(ctx);
+    }
+}
+
+void fntrace_maybe_mark_game_started(CPUState* ctx, u32 target) {
+    if (s_game_started || s_game_entry_phys == 0) return;
+    if ((target & 0x1FFFFFFFu) == s_game_entry_phys ||
+        (dirty_ram_text_image_registered() && psx_game_address_in_text(target) && psx_game_text_native_ok(target)))
+        fntrace_mark_game_started(ctx);
+}
+
+u32 parity_host_frame(void) { return psx_host_frame_number(); }
+u64 parity_host_cycle(void) { return psx_get_cycle_count(); }
+u32 parity_rw_cb(CPUState* ctx, u32 addr) { return ctx->read32(addr); }
+
+}  // extern "C"

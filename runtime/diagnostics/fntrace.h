@@ -1,0 +1,12 @@
+// Function-entry trace and segment-miss statistics, as the dispatcher feeds them.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+extern "C" {
+
+void fntrace_record(CPUState* ctx, u32 target);
+int fntrace_is_game_started(void);
+void psx_segment_miss_record_kind(u32 addr, u32 home, u32 ra, u32 sp, u32 frame, u32 kind);
+
+}  // extern "C"

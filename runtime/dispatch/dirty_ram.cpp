@@ -1,0 +1,389 @@
+// Code status of guest RAM: dirty pages, the text guard and the overlay page
+// watch. Addresses are physical RAM offsets unless noted; a page is 4 KB and
+// every page bitmap has one bit per page of the 8 MB RAM window.
+#include "runtime/dispatch/dirty_ram.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/services/interp_services.h"
+#include "runtime/memory/memory.h"
+
+extern "C" {
+
+u32 g_dirty_ram_code_gen = 1;
+u32 g_overlay_region_floor = 0x98000u;
+u32 g_text_image_lo = 0x10000u;
+u32 g_dirty_ram_exec_page_bitmap[64];
+u32 g_dirty_ram_exec_pc_bitmap[65536];
+u32 g_dirty_ram_dispatch_pc_bitmap[65536];
+u32 g_dirty_ram_dispatch_seg_bitmap[3][65536];
+
+u32 g_text_diverged_pages = 0;
+u64 g_text_native_blocked = 0;
+u64 g_text_exact_mismatches = 0;
+u32 g_text_exact_last_range_lo[5];
+
+u32 text_ref_lo = 0, text_ref_hi = 0;
+u32 overlay_watch_bitmap[64];
+
+}  // extern "C"
+
+namespace {
+
+u32 dirty_ram_bitmap[64];
+u32 text_modified_bitmap[64];
+u32 text_diverged_bitmap[64];
+u32 overlay_page_gen[2048];
+
+u8* text_ref_image = nullptr;
+bool s_text_refused = false;  // a reference was offered that the translation set was not made from
+
+inline bool bit_get(const u32* bm, u32 page) { return (bm[page >> 5] >> (page & 31)) & 1u; }
+inline void bit_set(u32* bm, u32 page) { bm[page >> 5] |= 1u << (page & 31); }
+inline void bit_clear(u32* bm, u32 page) { bm[page >> 5] &= ~(1u << (page & 31)); }
+
+bool env_switch(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] != '\0' && v[0] != '0';
+}
+
+// PSX_FORCE_INTERP and PSX_SHELLWIN_INTERP, each read once at its first use:
+// -1 until read, then 0 or 1. A plain int, so the hot paths test it inline.
+int s_force_interp = -1;
+int s_shellwin_interp = -1;
+
+[[gnu::noinline]] bool read_switch(int* slot, const char* name) {
+    *slot = env_switch(name) ? 1 : 0;
+    return *slot != 0;
+}
+
+inline bool force_interp() {
+    const int v = s_force_interp;
+    return v < 0 ? read_switch(&s_force_interp, "PSX_FORCE_INTERP") : v != 0;
+}
+
+inline bool shellwin_interp() {
+    const int v = s_shellwin_interp;
+    return v < 0 ? read_switch(&s_shellwin_interp, "PSX_SHELLWIN_INTERP") : v != 0;
+}
+
+inline u32 fold(u32 addr) {
+    u32 p = addr & 0x1FFFFFFFu;
+    return p < 0x800000u ? (p & g_psx_ram_mask) : p;
+}
+
+// Pages covering [addr, addr + len) clipped to RAM; false when nothing is covered.
+bool range_pages(u32 addr, u32 len, u32* first, u32* last) {
+    if (len == 0 || addr >= g_psx_ram_size) return false;
+    u32 end = addr + len - 1;
+    if (end < addr || end >= g_psx_ram_size) end = g_psx_ram_size - 1;
+    *first = addr >> 12;
+    *last = end >> 12;
+    return true;
+}
+
+bool text_ref_differs(u32 start, u32 len, u32* at) {
+    for (u32 i = 0; i < len; ++i) {
+        u32 a = start + i;
+        if (g_psx_ram[a & g_psx_ram_mask] != text_ref_image[a - text_ref_lo]) {
+            if (at) *at = a;
+            return true;
+        }
+    }
+    return false;
+}
+
+void clear_text_state() {
+    std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
+    std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
+    g_text_diverged_pages = 0;
+    g_text_native_blocked = 0;
+    g_text_exact_mismatches = 0;
+    std::memset(g_text_exact_last_range_lo, 0, sizeof g_text_exact_last_range_lo);
+}
+
+// The game translation set's digest against the offered image: empty string
+// when it matches, else why not.
+const char* text_digest_mismatch(u32 lo, const u8* data, u32 size) {
+    const PsxGameTextDigest& d = k_psx_game_text_digest;
+    if (d.length == 0) return "the game translation set declares no text digest";
+    u32 dlo = d.address & 0x1FFFFFFFu;
+    if (dlo < lo || dlo - lo > size || d.length > size - (dlo - lo))
+        return "the image does not cover the text the game translation set was made from";
+    if (psx_text_digest_fnv1a64(data + (dlo - lo), d.length) != d.fnv1a64)
+        return "the image differs from the text the game translation set was made from";
+    return "";
+}
+
+void clear_exec_page(u32 page) {
+    const u32 words = 32;  // 128 bytes of per-word bits per page
+    std::memset(&g_dirty_ram_exec_pc_bitmap[page * words], 0, words * 4);
+    std::memset(&g_dirty_ram_dispatch_pc_bitmap[page * words], 0, words * 4);
+    for (auto& plane : g_dirty_ram_dispatch_seg_bitmap) std::memset(&plane[page * words], 0, words * 4);
+    bit_clear(g_dirty_ram_exec_page_bitmap, page);
+}
+
+}  // namespace
+
+extern "C" {
+
+u64 psx_text_digest_fnv1a64(const u8* data, u32 size) {
+    u64 h = 0xCBF29CE484222325ull;
+    for (u32 i = 0; i < size; ++i) {
+        h ^= data[i];
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+
+// --- Dirty pages --------------------------------------------------------------
+
+int dirty_ram_is_dirty(u32 addr) {
+    u32 p = fold(addr);
+    if (p >= g_psx_ram_size) return 0;
+    if (p > 0xFFFFu && force_interp()) return 1;
+    if (p - 0x30000u < 0x2B000u && shellwin_interp()) return 1;
+    if (p >= g_overlay_region_floor) return 1;
+    if (p >= 0x10000u && p < g_text_image_lo) return 1;
+    return bit_get(dirty_ram_bitmap, p >> 12);
+}
+
+void dirty_ram_mark_executable_range(u32 addr, u32 len) {
+    u32 end = addr + len;
+    if (end < addr) end = 0xFFFFFFFFu;
+    psx_kernel_bless_note_range(addr, end - addr);
+    u32 first, last;
+    if (range_pages(addr, len, &first, &last))
+        for (u32 pg = first; pg <= last; ++pg) bit_set(dirty_ram_bitmap, pg);
+    ++g_dirty_ram_code_gen;
+}
+
+void dirty_ram_clear_image_baseline(void) {
+    if (g_overlay_region_floor <= 0x10000u) return;
+    u32 lo = g_text_image_lo > 0x10000u ? g_text_image_lo : 0x10000u;
+    u32 hi = g_overlay_region_floor < g_psx_ram_size ? g_overlay_region_floor : g_psx_ram_size;
+    if (lo >= hi) return;
+    u32 first, last;
+    if (!range_pages(lo, hi - lo, &first, &last)) return;
+    for (u32 pg = first; pg <= last; ++pg) bit_clear(dirty_ram_bitmap, pg);
+    ++g_dirty_ram_code_gen;
+}
+
+void dirty_ram_mark_kernel_write(u32 addr) {
+    if (addr > 0xFFFFu) return;
+    if (addr < g_psx_ram_size) {
+        u32 pg = addr >> 12;
+        if (!bit_get(dirty_ram_bitmap, pg)) {
+            bit_set(dirty_ram_bitmap, pg);
+            ++g_dirty_ram_code_gen;
+        }
+    }
+    psx_kernel_bless_note_write(addr);
+}
+
+u32 dirty_ram_get_bitmap(void) { return dirty_ram_bitmap[0]; }
+u32 dirty_ram_get_bitmap_word(u32 i) { return i < 64 ? dirty_ram_bitmap[i] : 0; }
+u32 dirty_ram_get_bitmap_word_count(void) { return ((g_psx_ram_size >> 12) + 31) >> 5; }
+
+void dirty_ram_set_bitmap_words(const u32* src, u32 n) {
+    if (!src) return;
+    if (n > 64) n = 64;
+    std::memcpy(dirty_ram_bitmap, src, n * 4);
+    ++g_dirty_ram_code_gen;
+}
+
+void dirty_ram_reset_for_boot(void) {
+    std::memset(dirty_ram_bitmap, 0, sizeof dirty_ram_bitmap);
+    std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
+    std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
+    g_text_diverged_pages = 0;
+    std::memset(overlay_watch_bitmap, 0, sizeof overlay_watch_bitmap);
+    std::memset(overlay_page_gen, 0, sizeof overlay_page_gen);
+    std::memset(g_dirty_ram_exec_page_bitmap, 0, sizeof g_dirty_ram_exec_page_bitmap);
+    std::memset(g_dirty_ram_exec_pc_bitmap, 0, sizeof g_dirty_ram_exec_pc_bitmap);
+    std::memset(g_dirty_ram_dispatch_pc_bitmap, 0, sizeof g_dirty_ram_dispatch_pc_bitmap);
+    std::memset(g_dirty_ram_dispatch_seg_bitmap, 0, sizeof g_dirty_ram_dispatch_seg_bitmap);
+    ++g_dirty_ram_code_gen;
+}
+
+// What memory_init does to the code status: every bitmap and page generation
+// cleared, a new code generation, the kernel bless undecided.
+void dirty_ram_reset_for_memory_init(void) {
+    dirty_ram_reset_for_boot();
+    psx_kernel_bless_reset_for_boot();
+}
+
+// --- Text guard ---------------------------------------------------------------
+
+void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size) {
+    if (!data || size == 0 || lo >= g_psx_ram_size) return;
+    const char* why = text_digest_mismatch(lo, data, size);
+    if (why[0] != '\0') {
+        // Translated game code may run only over the text it was made from:
+        // the guard stays unarmed and the whole text window is interpreted.
+        text_ref_image = nullptr;
+        text_ref_lo = text_ref_hi = 0;
+        s_text_refused = true;
+        clear_text_state();
+        std::fprintf(stderr,
+                     "quillomar runtime: text image at 0x%08X (0x%X bytes) refused: %s; translated game code is "
+                     "off and the game text is interpreted\n",
+                     lo, size, why);
+        return;
+    }
+    text_ref_image = const_cast<u8*>(data);
+    text_ref_lo = lo;
+    u32 room = g_psx_ram_size - lo;
+    text_ref_hi = lo + (size < room ? size : room);
+    s_text_refused = false;
+    clear_text_state();
+}
+
+int dirty_ram_text_image_registered(void) { return text_ref_image != nullptr; }
+int dirty_ram_text_image_refused(void) { return s_text_refused; }
+
+void text_guard_note_write(u32 addr, u32 value, u32 len) {
+    if (!text_ref_image || addr < text_ref_lo || len > 4 || addr + len > text_ref_hi || addr + len < addr) return;
+    for (u32 i = 0; i < len; ++i) {
+        if ((u8)(value >> (8 * i)) != text_ref_image[addr + i - text_ref_lo]) {
+            bit_set(text_modified_bitmap, addr >> 12);
+            return;
+        }
+    }
+}
+
+int dirty_ram_text_native_ok(u32 addr) {
+    u32 p = addr & 0x1FFFFFFFu;
+    if (force_interp() && p > 0xFFFFu) return 0;
+    if (s_text_refused && psx_game_address_in_text(addr)) return 0;
+    if (!text_ref_image || p < text_ref_lo || p >= text_ref_hi) return !dirty_ram_is_dirty(addr);
+    u32 pg = p >> 12;
+    if (bit_get(text_diverged_bitmap, pg)) {
+        ++g_text_native_blocked;
+        return 0;
+    }
+    if (!bit_get(text_modified_bitmap, pg) && !dirty_ram_is_dirty(addr)) return 1;
+    u32 n = text_ref_hi - p < 256u ? text_ref_hi - p : 256u;
+    if (!text_ref_differs(p, n, nullptr)) return 1;
+    bit_set(text_diverged_bitmap, pg);
+    ++g_text_diverged_pages;
+    ++g_text_native_blocked;
+    return 0;
+}
+
+int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count) {
+    if (count == 0 || !ranges || !text_ref_image || force_interp()) return 0;
+    for (u32 i = 0; i < count; ++i) {
+        u32 start = ranges[2 * i] & 0x1FFFFFFFu, len = ranges[2 * i + 1];
+        if (len == 0 || start < text_ref_lo || start >= text_ref_hi || len > text_ref_hi - start) {
+            ++g_text_native_blocked;
+            return 0;
+        }
+        u32 first = start >> 12, last = (start + len - 1) >> 12;
+        for (u32 pg = first; pg <= last; ++pg) {
+            if (!bit_get(text_modified_bitmap, pg) && !dirty_ram_is_dirty(pg << 12)) continue;
+            u32 at = 0;
+            if (!text_ref_differs(start, len, &at)) break;  // the whole range is intact
+            ++g_text_exact_mismatches;
+            g_text_exact_last_range_lo[0] = start;
+            g_text_exact_last_range_lo[1] = len;
+            g_text_exact_last_range_lo[2] = at;
+            g_text_exact_last_range_lo[3] = g_psx_ram[at & g_psx_ram_mask];
+            g_text_exact_last_range_lo[4] = text_ref_image[at - text_ref_lo];
+            ++g_text_native_blocked;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int dirty_ram_text_native_ok_ranges(const u32* ranges, u32 count) {
+    return dirty_ram_text_native_ok_ranges_from(ranges, count);
+}
+
+void dirty_ram_text_bless(u32 addr, const u8* src, u32 len) {
+    if (!text_ref_image || !src || len == 0) return;
+    u32 lo = addr > text_ref_lo ? addr : text_ref_lo;
+    u32 end = addr + len;
+    if (end < addr) end = 0xFFFFFFFFu;
+    u32 hi = end < text_ref_hi ? end : text_ref_hi;
+    if (lo >= hi) return;
+    const u8* s = src + (lo - addr);
+    u8* ref = text_ref_image + (lo - text_ref_lo);
+    if (std::memcmp(ref, s, hi - lo) == 0) return;
+    std::memmove(ref, s, hi - lo);
+    for (u32 pg = lo >> 12; pg <= (hi - 1) >> 12; ++pg) {
+        if (bit_get(text_diverged_bitmap, pg)) {
+            bit_clear(text_diverged_bitmap, pg);
+            if (g_text_diverged_pages) --g_text_diverged_pages;
+        }
+    }
+}
+
+void dirty_ram_text_guard_resync_after_restore(void) {
+    std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
+    std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
+    g_text_diverged_pages = 0;
+    if (!text_ref_image) return;
+    u32 hi = text_ref_hi < g_psx_ram_size ? text_ref_hi : g_psx_ram_size;
+    for (u32 pg = text_ref_lo >> 12; (pg << 12) < hi; ++pg) {
+        u32 a = pg << 12 > text_ref_lo ? pg << 12 : text_ref_lo;
+        u32 e = (pg + 1) << 12 < hi ? (pg + 1) << 12 : hi;
+        if (a < e && text_ref_differs(a, e - a, nullptr)) bit_set(text_modified_bitmap, pg);
+    }
+}
+
+u64 dirty_ram_text_native_blocked(void) { return g_text_native_blocked; }
+u32 dirty_ram_text_diverged_pages(void) { return g_text_diverged_pages; }
+u32 dirty_ram_text_modified_bitmap_word(u32 i) { return i < 64 ? text_modified_bitmap[i] : 0; }
+u32 dirty_ram_text_diverged_bitmap_word(u32 i) { return i < 64 ? text_diverged_bitmap[i] : 0; }
+
+void dirty_ram_text_exact_mismatch_stats(u64* count, u32* record) {
+    if (count) *count = g_text_exact_mismatches;
+    if (record) std::memcpy(record, g_text_exact_last_range_lo, sizeof g_text_exact_last_range_lo);
+}
+
+// --- Overlay watch ------------------------------------------------------------
+
+void overlay_watch_set_range(u32 addr, u32 len) {
+    u32 first, last;
+    if (!range_pages(addr, len, &first, &last)) return;
+    for (u32 pg = first; pg <= last; ++pg) bit_set(overlay_watch_bitmap, pg);
+}
+
+void overlay_watch_clear_range(u32 addr, u32 len) {
+    u32 first, last;
+    if (!range_pages(addr, len, &first, &last)) return;
+    for (u32 pg = first; pg <= last; ++pg) bit_clear(overlay_watch_bitmap, pg);
+}
+
+void overlay_watch_note_write(u32 addr, u32 len) {
+    if (addr >= g_psx_ram_size) return;
+    u32 pg = addr >> 12;
+    if (bit_get(g_dirty_ram_exec_page_bitmap, pg)) clear_exec_page(pg);
+    if (bit_get(overlay_watch_bitmap, pg)) {
+        ++overlay_page_gen[pg];
+        overlay_loader_note_code_write();
+        overlay_loader_active_write_check(addr, len);
+    }
+}
+
+u32 overlay_watch_pagegen_sum(u32 addr, u32 len) {
+    u32 first, last, sum = 0;
+    if (!range_pages(addr, len, &first, &last)) return 0;
+    for (u32 pg = first; pg <= last; ++pg) sum += overlay_page_gen[pg];
+    return sum;
+}
+
+void overlay_watch_invalidate_after_ram_restore(void) {
+    for (u32& g : overlay_page_gen) ++g;
+    overlay_loader_note_code_write();
+    dirty_ram_text_guard_resync_after_restore();
+    psx_kernel_bless_resync_after_restore();
+    overlay_loader_revalidate();
+}
+
+}  // extern "C"

@@ -1,0 +1,95 @@
+// Code status of guest RAM: pages holding code written at run time, the guard
+// that compares the game's text in RAM with its reference image, the overlay
+// page watch, the kernel bless of translated BIOS kernel functions, and the
+// mixed dispatch of modified RAM that the dispatcher hands such targets to.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+extern "C" {
+
+// Digest of the guest text a game translation set was made from (generated
+// with the set's dispatch tables). length 0: the set declares no text.
+struct PsxGameTextDigest {
+    u32 address;  // KSEG0 guest address of the first byte
+    u32 length;   // bytes
+    u64 fnv1a64;  // FNV-1a (64-bit) of those bytes
+};
+extern const PsxGameTextDigest k_psx_game_text_digest;
+u64 psx_text_digest_fnv1a64(const u8* data, u32 size);
+
+// Mixed dispatch (mixed_dispatch.cpp).
+int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop);
+
+// Dirty pages.
+extern u32 g_dirty_ram_code_gen;
+extern u32 g_overlay_region_floor;
+extern u32 g_text_image_lo;
+extern u32 g_dirty_ram_exec_page_bitmap[64];
+extern u32 g_dirty_ram_exec_pc_bitmap[65536];
+extern u32 g_dirty_ram_dispatch_pc_bitmap[65536];
+extern u32 g_dirty_ram_dispatch_seg_bitmap[3][65536];
+
+int dirty_ram_is_dirty(u32 addr);
+void dirty_ram_mark_executable_range(u32 addr, u32 len);
+void dirty_ram_clear_image_baseline(void);
+void dirty_ram_mark_kernel_write(u32 addr);
+u32 dirty_ram_get_bitmap(void);
+u32 dirty_ram_get_bitmap_word(u32 i);
+u32 dirty_ram_get_bitmap_word_count(void);
+void dirty_ram_set_bitmap_words(const u32* src, u32 n);
+void dirty_ram_reset_for_boot(void);
+void dirty_ram_reset_for_memory_init(void);  // called by memory_init
+
+// Text guard. [text_ref_lo, text_ref_hi) is the physical range the registered
+// reference covers; both are 0 while none is registered.
+extern u32 text_ref_lo, text_ref_hi;
+extern u32 g_text_diverged_pages;
+extern u64 g_text_native_blocked;
+extern u64 g_text_exact_mismatches;
+extern u32 g_text_exact_last_range_lo[5];  // start, length, first differing address, live byte, reference byte
+void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size);
+int dirty_ram_text_image_registered(void);
+int dirty_ram_text_image_refused(void);
+void text_guard_note_write(u32 addr, u32 value, u32 len);
+int dirty_ram_text_native_ok(u32 addr);
+int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count);
+int dirty_ram_text_native_ok_ranges(const u32* ranges, u32 count);
+void dirty_ram_text_bless(u32 addr, const u8* src, u32 len);
+void dirty_ram_text_guard_resync_after_restore(void);
+u64 dirty_ram_text_native_blocked(void);
+u32 dirty_ram_text_diverged_pages(void);
+u32 dirty_ram_text_modified_bitmap_word(u32 i);
+u32 dirty_ram_text_diverged_bitmap_word(u32 i);
+void dirty_ram_text_exact_mismatch_stats(u64* count, u32* record);
+
+// Overlay watch.
+extern u32 overlay_watch_bitmap[64];
+void overlay_watch_set_range(u32 addr, u32 len);
+void overlay_watch_clear_range(u32 addr, u32 len);
+void overlay_watch_note_write(u32 addr, u32 len);
+u32 overlay_watch_pagegen_sum(u32 addr, u32 len);
+void overlay_watch_invalidate_after_ram_restore(void);
+
+// Kernel bless (kernel_bless.cpp).
+int psx_kernel_bless_dispatchable(u32 addr);
+void psx_kernel_bless_note_range(u32 addr, u32 len);
+int psx_kernel_patch_range_ends_at(u32 addr);
+int psx_kernel_patch_ends_at(const u32 (*ranges)[2], u32 count, u32 addr);
+int psx_kernel_patch_cmp(const u32 (*ranges)[2], u32 count, const u8* ram, const u8* rom, u32 ram_lo, u32 rom_off,
+                         u32 start, u32 end, u64* skip_counter);
+void psx_kernel_bless_stats(u64* record);
+void psx_kernel_bless_reset_for_boot(void);
+void psx_kernel_bless_resync_after_restore(void);
+void psx_kernel_bless_note_write(u32 addr);
+
+}  // extern "C"
+
+// Store-path gates: the RAM store hooks call text_guard_note_write and
+// overlay_watch_note_write only when these hold for the physical RAM offset p
+// (p < 0x800000), so a store they cannot act on costs one inline test each.
+inline bool text_guard_covers(u32 p) { return p >= text_ref_lo && p < text_ref_hi; }
+inline bool overlay_watch_page_watched(u32 p) {
+    const u32 pg = p >> 12;
+    return ((g_dirty_ram_exec_page_bitmap[pg >> 5] | overlay_watch_bitmap[pg >> 5]) >> (pg & 31)) & 1u;
+}

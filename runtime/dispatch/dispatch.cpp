@@ -1,0 +1,412 @@
+// The dispatcher and the run loop.
+#include "runtime/dispatch/dispatch.h"
+
+#include <cstdio>
+
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cpu_step.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/diagnostics/fntrace.h"
+#include "runtime/cpu/guest_hooks.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/services/neighbour_services.h"
+#include "runtime/irq/threads.h"
+#include "runtime/cpu/traps.h"
+
+extern "C" {
+
+int g_psx_dispatch_depth = 0;
+u32 g_debug_current_func_addr = 0;
+u64 g_dispatch_static_hits = 0;
+int g_psx_call_bail = 0;
+u64 g_psx_bail_first = 0, g_psx_bail_resolved = 0, g_psx_bail_flattened = 0, g_psx_bail_anomaly = 0;
+
+jmp_buf g_scheduler_jmpbuf;
+PsxSchedEscape g_sched_escape = {0, 0, 0};
+u32 g_sched_return_tcb = 0;
+u8 g_sched_top_level_resume = 0;
+u8 g_in_scheduler_run = 0;
+u8 g_return_to_lobby_req = 0;
+
+}  // extern "C"
+
+namespace {
+
+// Bail ledger (diagnostic): open addressing keyed by (site ra, wild pc).
+struct BailRecord {
+    u32 site_ra, wild_pc, site_sp, guest_sp;
+    u64 count;
+    u32 frame;
+    u8 used;
+};
+static_assert(sizeof(BailRecord) == 32, "bail records are 32 bytes");
+BailRecord s_bail_ledger[1024];
+u32 s_bail_unique = 0;
+struct {
+    u32 site_ra, wild_pc, site_sp, guest_sp, frame;
+    u8 in_exception, set;
+} s_bail_first;
+
+// Escape ring (diagnostic): nine words per thread switch.
+u32 s_escape_ring[256][9];
+u64 s_escape_seq = 0;
+
+inline bool in_scratchpad(u32 a) { return (a & 0xFFFFFC00u) == 0x1F800000u; }
+
+// Recognises the A0/B0/C0 call-vector stubs at e and continues at the
+// destination they load into t0, charging their instructions.
+bool decode_call_vector(CPUState* ctx, u32 a, u32 e) {
+    u32 w0 = ctx->read32(e), w1 = ctx->read32(e + 4), w2 = ctx->read32(e + 8), w3 = ctx->read32(e + 12);
+    u32 dest;
+    if ((w0 >> 16) == 0x3C08u && (w1 >> 16) == 0x2508u && w2 == 0x01000008u && w3 == 0) {
+        dest = (w0 << 16) + (u32)(s32)(s16)(w1 & 0xFFFFu);
+        static const u32 masks[4] = {0x100, 0x100, 0x101, 0x1};
+        for (u32 i = 0; i < 4; ++i) {
+            psx_icache_fetch(ctx, a + 4 * i);
+            psx_cyc_step(ctx, masks[i]);
+        }
+    } else if ((w0 >> 16) == 0x2408u && w1 == 0x01000008u && w2 == 0 && w3 == 0) {
+        dest = (u32)(s32)(s16)(w0 & 0xFFFFu);
+        static const u32 masks[3] = {0x101, 0x101, 0x1};
+        for (u32 i = 0; i < 3; ++i) {
+            psx_icache_fetch(ctx, a + 4 * i);
+            psx_cyc_step(ctx, masks[i]);
+        }
+    } else {
+        return false;
+    }
+    ctx->gpr[8] = dest;
+    ctx->pc = dest;
+    return true;
+}
+
+// BIOS table keys are kernel RAM addresses (0x500-0x4B9F) or physical ROM
+// addresses (0x1FC00000 up); the generator refuses anything else. A key between
+// the two, such as every game-text address, is a miss without searching.
+const PsxBiosDispatchRecord* bios_find(u32 k) {
+    u32 count = dispatch_table_count;
+    if (count == 0 || k - 0x4BA0u < 0x1FC00000u - 0x4BA0u) return nullptr;
+    u32 lo = 0, hi = count - 1;
+    while (lo <= hi) {
+        u32 mid = (lo + hi) / 2;
+        u32 key = dispatch_table[mid].key;
+        if (key == k) return &dispatch_table[mid];
+        if (key < k) {
+            lo = mid + 1;
+        } else {
+            if (mid == 0) break;
+            hi = mid - 1;
+        }
+    }
+    return nullptr;
+}
+
+// Table lookup (and the fall-back to the mixed dispatch and the unknown-target
+// handling) for target a with physical address e.
+void dispatch_from_tables(CPUState* ctx, u32 a, u32 e, u32 ret) {
+    u32 k = e < 0x800000u ? (e & g_psx_ram_mask) : e;
+    if (k - 0x1FC1E4D4u < 0x46A0u) k = k - 0x1FC1E4D4u + 0x500u;  // ROM copy of the kernel image
+    if (k - 0x30000u < 0x13D44u) k += 0x1FBDA500u;                 // shell RAM to its ROM address
+    const PsxBiosDispatchRecord* rec = bios_find(k);
+    u32 canonical = 0;
+    if (rec) {
+        if (k >= 0x500u && k <= 0x4B9Fu) {
+            if (!psx_kernel_bless_dispatchable(k))
+                rec = nullptr;
+            else
+                canonical = k;
+        } else if (k - 0x1FC0A500u <= 0x13D43u) {
+            canonical = k + 0x60425B00u;
+        } else if ((k & 0x1FF80000u) == 0x1FC00000u) {
+            canonical = k | 0xA0000000u;
+        }
+    }
+    if (rec) {
+        g_debug_current_func_addr = k;
+        if (canonical != 0 && (canonical ^ a) >= 0x20000000u)
+            psx_segment_miss_record_kind(a, canonical, ctx->gpr[31], ctx->gpr[29], psx_host_frame_number(), 1);
+        rec->fn(ctx);
+        ++g_dispatch_static_hits;
+        return;
+    }
+    if (!dirty_ram_dispatch(ctx, a, ret)) psx_unknown_dispatch(ctx, a, k);
+}
+
+bool game_lookup_ranges(u32 a, const PsxGameDispatchRow** out, bool full) {
+    const PsxGameDispatchRow* row = psx_game_lookup(a);
+    if (!row || row->range_count == 0) return false;
+    const u32* ranges = &k_psx_game_code_ranges[row->range_index].start;
+    int ok = full ? dirty_ram_text_native_ok_ranges(ranges, row->range_count)
+                  : dirty_ram_text_native_ok_ranges_from(ranges, row->range_count);
+    if (!ok) return false;
+    *out = row;
+    return true;
+}
+
+[[noreturn]] void fatal_line(const char* fmt, u32 a, u32 b) {
+    char msg[128];
+    std::snprintf(msg, sizeof msg, fmt, a, b);
+    trap_crash(msg);
+}
+
+}  // namespace
+
+extern "C" {
+
+int psx_game_address_in_text(u32 a) { return ((a & 0x1FFFF000u) - 0x10000u) < 0x8F000u; }
+
+int psx_game_is_function_entry(u32 a) { return psx_game_lookup(a) != nullptr; }
+
+int psx_game_text_native_ok(u32 a) {
+    const PsxGameDispatchRow* row;
+    return game_lookup_ranges(a, &row, false) ? 1 : 0;
+}
+
+const PsxGameDispatchRow* psx_game_text_native_row(u32 a) {
+    const PsxGameDispatchRow* row;
+    return game_lookup_ranges(a, &row, false) ? row : nullptr;
+}
+
+int psx_game_text_native_ok_full(u32 a) {
+    const PsxGameDispatchRow* row;
+    return game_lookup_ranges(a, &row, true) ? 1 : 0;
+}
+
+int psx_dispatch_game_compiled(CPUState* ctx, u32 a) {
+    const PsxGameDispatchRow* row;
+    if (!game_lookup_ranges(a, &row, false)) return 0;
+    psx_dispatch_game_compiled_row(ctx, a, row);
+    return 1;
+}
+
+void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
+    psx_check_interrupts_dispatch_entry(ctx, a);
+    ctx->pc = row->resume;
+    if (psx_vsync_query_hle_try(ctx, a)) return;
+    row->fn(ctx);
+}
+
+void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
+    const int depth0 = g_psx_dispatch_depth++;
+    const u32 sp0 = ctx->gpr[29];
+    u32 a = target;
+    for (;;) {
+        fntrace_record(ctx, a);
+        ctx->pc = 0;
+        const u32 e = a & 0x1FFFFFFFu;
+        bool handled = false;
+        if (g_psx_mod_guest_functions && psx_mod_dispatch_guest_function(ctx, a)) {
+            handled = true;
+        } else if (g_psx_bios_hle_hook && g_psx_bios_hle_hook(ctx, e)) {
+            ctx->pc = ctx->gpr[31];
+            handled = true;
+        } else if (((a & 0x1FFFFFEFu) == 0xA0u || e == 0xC0u) && decode_call_vector(ctx, a, e)) {
+            handled = true;
+        }
+        if (!handled) {
+            const bool in_text = psx_game_address_in_text(a);
+            const bool in_shell = e - 0x30000u < 0x13D44u;
+            if (((in_shell && (fntrace_is_game_started() || (in_text && dirty_ram_text_native_ok(e)))) ||
+                 (in_text && dirty_ram_is_dirty(e))) &&
+                dirty_ram_dispatch(ctx, a, ret))
+                handled = true;
+        }
+        if (!handled) dispatch_from_tables(ctx, a, e, ret);
+
+        psx_rfe_escape_check(ctx);
+
+        if (g_psx_call_bail) {
+            if (ret != 0 && ctx->pc == ret && ctx->gpr[29] == sp0) {
+                g_psx_call_bail = 0;
+                ++g_psx_bail_resolved;
+                break;
+            }
+            if (depth0 != 0) {
+                --g_psx_dispatch_depth;
+                return;
+            }
+            g_psx_call_bail = 0;
+            ++g_psx_bail_flattened;
+            a = ctx->pc;
+            continue;
+        }
+
+        a = ctx->pc;
+        if (a == 0) {
+            if (ret == 0) {
+                --g_psx_dispatch_depth;
+                if (depth0 == 0) psx_check_interrupts(ctx);
+                return;
+            }
+            if (ctx->gpr[29] == sp0 && ctx->gpr[31] == ret) break;
+            ++g_psx_bail_first;
+            g_psx_call_bail = 1;
+            ctx->pc = ctx->gpr[31];
+            if (depth0 != 0) {
+                --g_psx_dispatch_depth;
+                return;
+            }
+            g_psx_call_bail = 0;
+            ++g_psx_bail_flattened;
+            a = ctx->gpr[31];
+            continue;
+        }
+        if (a != ret) continue;
+        if (ctx->gpr[29] == sp0) break;
+        if (ctx->gpr[31] == ret && in_scratchpad(sp0) != in_scratchpad(ctx->gpr[29])) break;
+        // The code at the return address runs at this level.
+    }
+    ctx->pc = 0;
+    --g_psx_dispatch_depth;
+    if (depth0 == 0) {
+        psx_check_interrupts_at(ctx, ret);
+        if (ctx->pc == ret) ctx->pc = 0;
+    }
+}
+
+void psx_sched_escape_ring_record(u32 kind, u32 cur_tcb, u32 next_tcb, CPUState* ctx) {
+    u32* r = s_escape_ring[s_escape_seq % 256];
+    r[0] = (u32)s_escape_seq;
+    r[1] = psx_host_frame_number();
+    r[2] = kind;
+    r[3] = cur_tcb;
+    r[4] = next_tcb;
+    r[5] = 0;
+    r[6] = ctx ? ctx->pc : 0;
+    r[7] = ctx ? ctx->gpr[31] : 0;
+    r[8] = ctx ? ctx->gpr[29] : 0;
+    ++s_escape_seq;
+}
+
+void psx_scheduler_escape(u32 code, u32 tcb, u32 resume) {
+    // The escape lands in the run loop's jump buffer, which is armed only while
+    // psx_scheduler_run runs; anywhere else it is a fatal error with a report.
+    if (!g_in_scheduler_run) {
+        char msg[160];
+        std::snprintf(msg, sizeof msg,
+                      "scheduler: escape outside the run loop (code %u, TCB 0x%08X, resume PC 0x%08X)", code, tcb,
+                      resume);
+        trap_crash(msg);
+    }
+    g_sched_escape = {code, tcb, resume};
+    overlay_loader_shadow_scheduler_escape_fixup();
+    longjmp(g_scheduler_jmpbuf, 1);
+}
+
+void psx_scheduler_run(CPUState* ctx) {
+    g_in_scheduler_run = 1;
+    g_sched_escape.code = PSX_ESC_NONE;
+    if (setjmp(g_scheduler_jmpbuf) != 0) {
+        // A non-local exit discarded every nested level: reset what they held.
+        psx_interrupts_escape_landed();
+        psx_snapshot_host_call_reset();
+        static const PsxModFunctionEntryContext empty = {};
+        mod_runtime_function_entry_context_restore(&empty);
+        overlay_loader_shadow_scheduler_escape_fixup();
+        g_psx_dispatch_depth = 0;
+        g_psx_call_bail = 0;
+        psx_in_device_service = 0;
+        g_call_unit_depth = 0;
+        g_psx_cyc_bb_defer = 0;
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+    }
+    for (;;) {
+        const u32 code = g_sched_escape.code;
+        if (code == PSX_ESC_FINISHED || code == PSX_ESC_LOBBY) {
+            g_in_scheduler_run = 0;
+            return;
+        }
+        if (code == PSX_ESC_RESUME && g_sched_escape.resume != 0) {
+            ctx->pc = g_sched_escape.resume;
+            g_sched_escape.code = PSX_ESC_NONE;
+            psx_irq_arm_compiled_resume_pc(ctx->pc);
+        } else {
+            u32 tcb = psx_sched_current_tcb(ctx);
+            if (psx_tcb_valid(ctx, tcb)) {
+                ctx->pc = psx_restore_context_from_tcb(ctx, tcb);
+                if (ctx->pc == 0)
+                    fatal_line("scheduler: TCB 0x%08X has non-dispatchable resume PC 0x%08X", tcb, ctx->pc);
+            }
+            g_sched_escape.code = PSX_ESC_NONE;
+        }
+
+        psx_dispatch(ctx, ctx->pc);
+
+        u32 back = g_sched_return_tcb;
+        u32 cur = psx_sched_current_tcb(ctx);
+        if (psx_tcb_valid(ctx, back) && back != cur) {
+            g_sched_return_tcb = 0;
+            psx_sched_set_current_tcb(ctx, back);
+            g_sched_escape = {PSX_ESC_SWITCH, back, 0};
+            psx_sched_escape_ring_record(PSX_ESC_SWITCH, cur, back, ctx);
+            continue;
+        }
+        g_sched_escape.code = PSX_ESC_FINISHED;
+        if (psx_abnormal_stop_target() != 0 || psx_abnormal_stop_kind() != nullptr) {
+            // The guest went on after a stop that the fail-fast mode would have
+            // ended: its end is not a normal one.
+            char msg[160];
+            std::snprintf(msg, sizeof msg, "scheduler: guest ended after an abnormal stop (%s 0x%08X)",
+                          psx_abnormal_stop_kind() ? psx_abnormal_stop_kind() : "unknown", psx_abnormal_stop_target());
+            g_in_scheduler_run = 0;
+            trap_crash(msg);
+        }
+        g_in_scheduler_run = 0;
+        return;
+    }
+}
+
+void psx_scheduler_resume_at(u32 pc) {
+    if (!psx_is_dispatchable(pc)) fatal_line("savestate restore: non-dispatchable resume PC 0x%08X", pc, 0);
+    g_sched_top_level_resume = 1;
+    psx_irq_arm_compiled_resume_pc(pc);
+    psx_scheduler_escape(PSX_ESC_RESUME, 0, pc);
+}
+
+u8 psx_scheduler_top_level_resume_active(void) { return g_sched_top_level_resume; }
+void psx_scheduler_top_level_resume_clear(void) { g_sched_top_level_resume = 0; }
+
+void psx_request_return_to_lobby(void) {
+    g_return_to_lobby_req = 1;
+    if (g_in_scheduler_run) psx_scheduler_escape(PSX_ESC_LOBBY, 0, 0);
+}
+int psx_return_to_lobby_requested(void) { return g_return_to_lobby_req; }
+void psx_clear_return_to_lobby(void) { g_return_to_lobby_req = 0; }
+
+void psx_bail_record(u32 site_ra, u32 site_sp, u32 wild_pc, u32 guest_sp) {
+    if (!s_bail_first.set) {
+        s_bail_first = {site_ra, wild_pc, site_sp, guest_sp, psx_host_frame_number(), (u8)psx_get_in_exception(), 1};
+    }
+    u32 slot = ((site_ra * 433u) ^ (wild_pc * 567u)) & 0x3FFu;
+    for (u32 i = 0; i < 16; ++i) {
+        BailRecord& r = s_bail_ledger[(slot + i) & 0x3FFu];
+        if (r.used && r.site_ra == site_ra && r.wild_pc == wild_pc) {
+            ++r.count;
+            return;
+        }
+        if (!r.used) {
+            r = {site_ra, wild_pc, site_sp, guest_sp, 1, psx_host_frame_number(), 1};
+            ++s_bail_unique;
+            return;
+        }
+    }
+    // All 16 probed slots hold other keys: the record is dropped (the ledger is
+    // diagnostic and keeps the first 1024 distinct sites it can place).
+}
+
+void psx_bail_ledger_top(u32* site_ra, u32* wild_pc, u32* site_sp, u32* guest_sp, u64* count, u32* unique) {
+    const BailRecord* best = nullptr;
+    for (const BailRecord& r : s_bail_ledger)
+        if (r.used && (!best || r.count > best->count)) best = &r;
+    if (site_ra) *site_ra = best ? best->site_ra : 0;
+    if (wild_pc) *wild_pc = best ? best->wild_pc : 0;
+    if (site_sp) *site_sp = best ? best->site_sp : 0;
+    if (guest_sp) *guest_sp = best ? best->guest_sp : 0;
+    if (count) *count = best ? best->count : 0;
+    if (unique) *unique = s_bail_unique;
+}
+
+}  // extern "C"

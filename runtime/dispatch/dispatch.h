@@ -1,0 +1,108 @@
+// The dispatcher and the run loop: guest addresses become host code, and the
+// guest runs in one loop on the main thread.
+#pragma once
+
+#include <csetjmp>
+
+#include "runtime/cpu/cpu_state.h"
+
+extern "C" {
+
+typedef void (*PsxTranslatedFn)(CPUState* ctx);
+
+// Game translation set: rows sorted by guest address, one per function entry
+// and one per resume label.
+struct PsxGameDispatchRow {
+    u32 address;      // KSEG0 guest address
+    u32 resume;       // 0 for a function entry, the label address for a label row
+    u32 range_index;  // first record of the owning function in k_psx_game_code_ranges
+    u32 range_count;  // number of code-range records
+    PsxTranslatedFn fn;
+};
+
+struct PsxCodeRange {
+    u32 start;   // guest address
+    u32 length;  // bytes
+};
+
+// The game index covers every instruction word from physical 0x10000 to
+// 0x99C34 inclusive: 0 = no row, else row number + 1.
+constexpr u32 PSX_GAME_INDEX_BASE = 0x10000u;
+constexpr u32 PSX_GAME_INDEX_LAST = 0x99C34u;
+constexpr u32 PSX_GAME_INDEX_WORDS = (PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) / 4 + 1;
+
+extern const PsxGameDispatchRow k_psx_game_dispatch[];
+extern const u32 k_psx_game_dispatch_count;
+extern const u16 k_psx_game_dispatch_index[PSX_GAME_INDEX_WORDS];
+extern const PsxCodeRange k_psx_game_code_ranges[];
+extern const u32 k_psx_game_code_range_count;
+
+// BIOS translation set: records sorted by key (canonical guest address).
+struct PsxBiosDispatchRecord {
+    u32 key;
+    u32 reserved;
+    PsxTranslatedFn fn;
+};
+extern const PsxBiosDispatchRecord dispatch_table[];
+extern const u32 dispatch_table_count;
+
+// Dispatcher state.
+extern int g_psx_dispatch_depth;
+extern u32 g_debug_current_func_addr;
+extern u64 g_dispatch_static_hits;
+extern int g_psx_call_bail;
+extern u64 g_psx_bail_first, g_psx_bail_resolved, g_psx_bail_flattened, g_psx_bail_anomaly;
+
+// Run-loop state.
+extern jmp_buf g_scheduler_jmpbuf;
+struct PsxSchedEscape {
+    u32 code;  // 0 none, 1 switch to current thread, 2 resume at address, 3 finished, 4 lobby
+    u32 tcb;
+    u32 resume;
+};
+enum : u32 { PSX_ESC_NONE = 0, PSX_ESC_SWITCH = 1, PSX_ESC_RESUME = 2, PSX_ESC_FINISHED = 3, PSX_ESC_LOBBY = 4 };
+extern PsxSchedEscape g_sched_escape;
+extern u32 g_sched_return_tcb;
+extern u8 g_sched_top_level_resume;
+extern u8 g_in_scheduler_run;
+extern u8 g_return_to_lobby_req;
+
+void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret);
+void psx_scheduler_run(CPUState* ctx);
+[[noreturn]] void psx_scheduler_resume_at(u32 pc);
+u8 psx_scheduler_top_level_resume_active(void);
+void psx_scheduler_top_level_resume_clear(void);
+void psx_request_return_to_lobby(void);
+int psx_return_to_lobby_requested(void);
+void psx_clear_return_to_lobby(void);
+
+// Jump to the run loop with the given escape (thread switches).
+[[noreturn]] void psx_scheduler_escape(u32 code, u32 tcb, u32 resume);
+void psx_sched_escape_ring_record(u32 kind, u32 cur_tcb, u32 next_tcb, CPUState* ctx);
+
+int psx_game_address_in_text(u32 a);
+int psx_game_text_native_ok(u32 a);
+int psx_game_text_native_ok_full(u32 a);
+int psx_game_is_function_entry(u32 a);
+int psx_dispatch_game_compiled(CPUState* ctx, u32 a);
+// The two halves of psx_dispatch_game_compiled, for a caller that tests first
+// and runs later: the row of a when its code may run translated (else null),
+// and the run of that row (the caller has the row from the first half, with
+// nothing changed in between that the test reads).
+const PsxGameDispatchRow* psx_game_text_native_row(u32 a);
+void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row);
+
+void psx_bail_record(u32 site_ra, u32 site_sp, u32 wild_pc, u32 guest_sp);
+void psx_bail_ledger_top(u32* site_ra, u32* wild_pc, u32* site_sp, u32* guest_sp, u64* count, u32* unique);
+
+}  // extern "C"
+
+// Game lookup shared by the game functions: the row for exactly a, or null.
+inline const PsxGameDispatchRow* psx_game_lookup(u32 a) {
+    u32 b = (a & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE;
+    if ((a & 3u) != 0 || b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
+    u32 n = k_psx_game_dispatch_index[b >> 2];
+    if (n == 0) return nullptr;
+    const PsxGameDispatchRow* row = &k_psx_game_dispatch[n - 1];
+    return row->address == a ? row : nullptr;
+}

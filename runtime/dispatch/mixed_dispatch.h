@@ -1,0 +1,96 @@
+// The mixed dispatch of modified RAM: decides per target whether translated
+// game code, an overlay module, a plug-in hook or the interpreter runs it,
+// keeps interrupts flowing while interpreted code runs, and enforces the call
+// contract between interpreted and native code.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+extern "C" {
+
+// Interpreter state that the exception entry and the diagnostics read.
+extern int g_dirty_interp_active;
+extern int g_exec_phase;               // 1 interpreting, 3 translated code on behalf of the interpreter
+extern u32 g_dirty_safe_resume_pc;     // resume point for psx_check_interrupts; 0 = none
+extern u32 g_cosim_dirty_pump_site;    // which pump site called (1-7)
+extern int g_mixed_depth;
+extern int g_precise_mode;             // 1 while a precise slice runs
+extern u32 g_dirty_interp_chain_target;
+
+// Counters.
+extern u64 g_dirty_window_dispatches, g_dirty_ram_blocks_run, g_dirty_ram_native_handoffs,
+    g_dirty_ram_guard_yields, g_dirty_ram_unsupported_midblock, g_sentinel_reach_dirty, g_async_rfe_fire_count,
+    g_pczero_count, g_dirty_pump_count, g_dirty_pump_max_gap_insns;
+extern u64 s_last_dirty_irq_pump_insns;  // g_dirty_ram_insns_run at the last interrupt pump
+extern u32 s_interp_entry_poll;          // entries counted for the every-64th entry poll
+
+// Latch of the last unsupported instruction met mid-run.
+struct DirtyUnsupportedLatch {
+    u32 entry, ra, sp, pc, word;
+    const char* reason;
+    u64 insns;
+};
+extern DirtyUnsupportedLatch g_dirty_unsupported_latch;
+
+// Entry table (open addressing on the physical entry address).
+struct DirtyPcRecord {
+    u32 address;
+    u32 pad0;
+    u64 entries;
+    u64 insns;
+    u64 fresh_entries;
+    u32 overlay_crc;
+    u8 overlay_flag;
+    u8 pad1[3];
+    u32 ra;
+    u32 pad2;
+};
+static_assert(sizeof(DirtyPcRecord) == 48, "entry records are 48 bytes");
+constexpr u32 DIRTY_PC_TABLE_SIZE = 262144;
+extern DirtyPcRecord g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE];
+
+// Per-frame dispatch counts of a fixed guest site.
+struct SiteHistory {
+    struct Record {
+        u32 frame, count;
+        u64 cycle;
+    } ring[32];
+    u64 written;
+    u32 count;
+    u32 frame;  // 0xFFFFFFFF before the first
+    u32 max;
+};
+extern SiteHistory g_site_dd954, g_site_dd264, g_site_interp;
+void site_history_note(SiteHistory* h);
+
+int dirty_ram_run_span(CPUState* ctx, u32 start, u32 end, u64 budget);
+void dirty_ram_span_get(u32* lo, u32* hi);
+void dirty_ram_span_set(u32 lo, u32 hi);
+void dirty_ram_span_last_failure(void* out);  // 32 bytes
+int dirty_ram_span_active(u32 phys);          // phys lies in the running span
+extern u32 s_span_lo, s_span_hi;              // physical bounds of the running span; 0 when none
+
+int dirty_ram_pump_boundary(CPUState* ctx, u32 resume_pc, u32 site);
+int dirty_ram_finish_call_return(CPUState* ctx, u32 ret, u32* next);
+int dispatch_nonlocal_call(CPUState* ctx, u32 target, u32 ret, u32* next);
+int is_local_dirty_target(u32 addr);
+int psx_call_contract(CPUState* ctx, u32 expected_ra, u32 expected_sp);
+int dirty_ram_word_looks_decodable(u32 word);
+int dirty_ram_interp_is_active(void);
+u32 psx_exec_phase(void);
+void dirty_ram_irq_ambient_resync_after_restore(void);
+// Interrupt check at a pump site with safe resume point resume_pc.
+void dirty_ram_pump_at(CPUState* ctx, u32 resume_pc, u32 site);
+
+// Calls out of interpreted code (JAL, JALR with rd = 31): 0 = interpretation
+// continues at *next, 1 = the instruction ends and pc holds the way on.
+int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u32* next);
+
+// Call/return watch.
+extern u32 g_callret_lo, g_callret_hi;
+extern u64 g_callret_seq;
+int callret_armed(void);
+u32 callret_begin(CPUState* ctx, u32 site_pc, u32 target);
+void callret_end(u32 slot, CPUState* ctx, u32 code);
+
+}  // extern "C"

@@ -1,0 +1,481 @@
+// GTE register model, packing between CPUState and GTEState, command dispatch
+// and the side-effect switch for replayed execution.
+#include "runtime/gte/gte.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/gte/gte_hooks.h"
+#include "runtime/services/gte_services.h"
+
+GteHooks g_gte_hooks = {};
+
+extern "C" {
+PsxProjectionCommandFn g_psx_projection_command = nullptr;
+}
+
+namespace {
+
+bool s_gte_replay_sandbox = false;
+
+inline u32 sext16(u32 v) { return static_cast<u32>(static_cast<s32>(static_cast<s16>(v))); }
+inline u32 zext16(u32 v) { return v & 0xFFFFu; }
+
+// Control registers that hold one signed 16-bit value: RT33, L33, LB3, H, DQA,
+// ZSF3, ZSF4.
+constexpr u32 kCtrlSigned16 = 0x6C101010u;
+
+inline bool ctrl_is_signed16(u32 n) { return (kCtrlSigned16 >> n) & 1u; }
+
+inline u32 pack_ir_from_cpu(const CPUState* cpu) {
+    return Quillomar::GTE::gte_pack_ir_color(static_cast<s16>(cpu->gte_data[9]),
+                                              static_cast<s16>(cpu->gte_data[10]),
+                                              static_cast<s16>(cpu->gte_data[11]));
+}
+
+inline u32 pack_pair(s16 lo, s16 hi) {
+    return static_cast<u16>(lo) | (static_cast<u32>(static_cast<u16>(hi)) << 16);
+}
+
+inline void unpack_matrix(const u32* c, s16* m) {
+    m[0] = static_cast<s16>(c[0]);
+    m[1] = static_cast<s16>(c[0] >> 16);
+    m[2] = static_cast<s16>(c[1]);
+    m[3] = static_cast<s16>(c[1] >> 16);
+    m[4] = static_cast<s16>(c[2]);
+    m[5] = static_cast<s16>(c[2] >> 16);
+    m[6] = static_cast<s16>(c[3]);
+    m[7] = static_cast<s16>(c[3] >> 16);
+    m[8] = static_cast<s16>(c[4]);
+}
+
+inline void pack_matrix(const s16* m, u32* c) {
+    c[0] = pack_pair(m[0], m[1]);
+    c[1] = pack_pair(m[2], m[3]);
+    c[2] = pack_pair(m[4], m[5]);
+    c[3] = pack_pair(m[6], m[7]);
+    c[4] = static_cast<u32>(static_cast<s32>(m[8]));
+}
+
+inline Quillomar::GTE::GTEVector unpack_vector(u32 xy, u32 z) {
+    return {static_cast<s16>(xy), static_cast<s16>(xy >> 16), static_cast<s16>(z)};
+}
+
+inline u32 flag_with_summary(u32 value) {
+    u32 f = value & Quillomar::GTE::GTE_FLAG_WRITABLE_MASK;
+    if (value & Quillomar::GTE::GTE_FLAG_SUMMARY_MASK) f |= Quillomar::GTE::GTE_FLAG_ERROR;
+    return f;
+}
+
+}  // namespace
+
+namespace Quillomar::GTE {
+
+u32 gte_pack_ir_color(s32 ir1, s32 ir2, s32 ir3) {
+    auto c = [](s32 v) -> u32 {
+        if (v <= 0) return 0;
+        if (v >= 0xF80) return 31;
+        return static_cast<u32>(v) >> 7;
+    };
+    return c(ir1) | (c(ir2) << 5) | (c(ir3) << 10);
+}
+
+u32 gte_leading_sign_count(u32 v) {
+    if (v == 0 || v == 0xFFFFFFFFu) return 32;
+    u32 x = (v & 0x80000000u) ? ~v : v;
+    return static_cast<u32>(__builtin_clz(x));
+}
+
+void gte_unpack(const CPUState* cpu, GTEState* s) {
+    const u32* d = cpu->gte_data;
+    const u32* c = cpu->gte_ctrl;
+    s->V0 = unpack_vector(d[0], d[1]);
+    s->V1 = unpack_vector(d[2], d[3]);
+    s->V2 = unpack_vector(d[4], d[5]);
+    s->RGBC[0] = static_cast<u8>(d[6]);
+    s->RGBC[1] = static_cast<u8>(d[6] >> 8);
+    s->RGBC[2] = static_cast<u8>(d[6] >> 16);
+    s->RGBC[3] = static_cast<u8>(d[6] >> 24);
+    s->OTZ = static_cast<u16>(d[7]);
+    s->IR0 = static_cast<s16>(d[8]);
+    s->IR1 = static_cast<s16>(d[9]);
+    s->IR2 = static_cast<s16>(d[10]);
+    s->IR3 = static_cast<s16>(d[11]);
+    s->SXY0 = d[12];
+    s->SXY1 = d[13];
+    s->SXY2 = d[14];
+    s->SXYP = d[14];
+    s->SZ0 = static_cast<u16>(d[16]);
+    s->SZ1 = static_cast<u16>(d[17]);
+    s->SZ2 = static_cast<u16>(d[18]);
+    s->SZ3 = static_cast<u16>(d[19]);
+    s->RGB0 = d[20];
+    s->RGB1 = d[21];
+    s->RGB2 = d[22];
+    s->RES1 = d[23];
+    s->MAC0 = static_cast<s32>(d[24]);
+    s->MAC1 = static_cast<s32>(d[25]);
+    s->MAC2 = static_cast<s32>(d[26]);
+    s->MAC3 = static_cast<s32>(d[27]);
+    s->LZCS = d[30];
+    s->LZCR = gte_leading_sign_count(d[30]);
+
+    unpack_matrix(c + 0, s->RT);
+    s->TRX = static_cast<s32>(c[5]);
+    s->TRY = static_cast<s32>(c[6]);
+    s->TRZ = static_cast<s32>(c[7]);
+    unpack_matrix(c + 8, s->LLM);
+    s->RBK = static_cast<s32>(c[13]);
+    s->GBK = static_cast<s32>(c[14]);
+    s->BBK = static_cast<s32>(c[15]);
+    unpack_matrix(c + 16, s->LCM);
+    s->RFC = static_cast<s32>(c[21]);
+    s->GFC = static_cast<s32>(c[22]);
+    s->BFC = static_cast<s32>(c[23]);
+    s->OFX = static_cast<s32>(c[24]);
+    s->OFY = static_cast<s32>(c[25]);
+    s->H = static_cast<u16>(c[26]);
+    s->DQA = static_cast<s16>(c[27]);
+    s->DQB = static_cast<s32>(c[28]);
+    s->ZSF3 = static_cast<s16>(c[29]);
+    s->ZSF4 = static_cast<s16>(c[30]);
+    s->FLAG = c[31] & GTE_FLAG_WRITABLE_MASK;
+}
+
+void gte_pack(const GTEState* s, CPUState* cpu) {
+    u32* d = cpu->gte_data;
+    u32* c = cpu->gte_ctrl;
+    d[0] = pack_pair(s->V0.x, s->V0.y);
+    d[1] = static_cast<u32>(static_cast<s32>(s->V0.z));
+    d[2] = pack_pair(s->V1.x, s->V1.y);
+    d[3] = static_cast<u32>(static_cast<s32>(s->V1.z));
+    d[4] = pack_pair(s->V2.x, s->V2.y);
+    d[5] = static_cast<u32>(static_cast<s32>(s->V2.z));
+    d[6] = s->RGBC[0] | (static_cast<u32>(s->RGBC[1]) << 8) | (static_cast<u32>(s->RGBC[2]) << 16) |
+           (static_cast<u32>(s->RGBC[3]) << 24);
+    d[7] = s->OTZ;
+    d[8] = static_cast<u32>(static_cast<s32>(s->IR0));
+    d[9] = static_cast<u32>(static_cast<s32>(s->IR1));
+    d[10] = static_cast<u32>(static_cast<s32>(s->IR2));
+    d[11] = static_cast<u32>(static_cast<s32>(s->IR3));
+    d[12] = s->SXY0;
+    d[13] = s->SXY1;
+    d[14] = s->SXY2;
+    d[15] = s->SXY2;
+    d[16] = s->SZ0;
+    d[17] = s->SZ1;
+    d[18] = s->SZ2;
+    d[19] = s->SZ3;
+    d[20] = s->RGB0;
+    d[21] = s->RGB1;
+    d[22] = s->RGB2;
+    d[23] = s->RES1;
+    d[24] = static_cast<u32>(s->MAC0);
+    d[25] = static_cast<u32>(s->MAC1);
+    d[26] = static_cast<u32>(s->MAC2);
+    d[27] = static_cast<u32>(s->MAC3);
+    const u32 rgb = gte_pack_ir_color(s->IR1, s->IR2, s->IR3);
+    d[28] = rgb;
+    d[29] = rgb;
+    d[30] = s->LZCS;
+    d[31] = s->LZCR;
+
+    pack_matrix(s->RT, c + 0);
+    c[5] = static_cast<u32>(s->TRX);
+    c[6] = static_cast<u32>(s->TRY);
+    c[7] = static_cast<u32>(s->TRZ);
+    pack_matrix(s->LLM, c + 8);
+    c[13] = static_cast<u32>(s->RBK);
+    c[14] = static_cast<u32>(s->GBK);
+    c[15] = static_cast<u32>(s->BBK);
+    pack_matrix(s->LCM, c + 16);
+    c[21] = static_cast<u32>(s->RFC);
+    c[22] = static_cast<u32>(s->GFC);
+    c[23] = static_cast<u32>(s->BFC);
+    c[24] = static_cast<u32>(s->OFX);
+    c[25] = static_cast<u32>(s->OFY);
+    c[26] = sext16(s->H);
+    c[27] = static_cast<u32>(static_cast<s32>(s->DQA));
+    c[28] = static_cast<u32>(s->DQB);
+    c[29] = static_cast<u32>(static_cast<s32>(s->ZSF3));
+    c[30] = static_cast<u32>(static_cast<s32>(s->ZSF4));
+    c[31] = s->FLAG;
+}
+
+// The same register rules on the unpacked form: a round trip through a
+// scratch CPUState keeps one set of rules.
+u32 gte_mfc2(GTEState* s, u32 n) {
+    CPUState tmp;
+    gte_pack(s, &tmp);
+    return gte_read_data(&tmp, n);
+}
+
+void gte_mtc2(GTEState* s, u32 n, u32 value) {
+    CPUState tmp;
+    gte_pack(s, &tmp);
+    gte_write_data(&tmp, n, value);
+    gte_unpack(&tmp, s);
+}
+
+u32 gte_cfc2(GTEState* s, u32 n) {
+    CPUState tmp;
+    gte_pack(s, &tmp);
+    return gte_read_ctrl(&tmp, n);
+}
+
+void gte_ctc2(GTEState* s, u32 n, u32 value) {
+    CPUState tmp;
+    gte_pack(s, &tmp);
+    gte_write_ctrl(&tmp, n, value);
+    gte_unpack(&tmp, s);
+}
+
+}  // namespace Quillomar::GTE
+
+using namespace Quillomar::GTE;
+
+extern "C" {
+
+void gte_cpu_canonicalize_backing(CPUState* cpu) {
+    u32* d = cpu->gte_data;
+    u32* c = cpu->gte_ctrl;
+    d[1] = sext16(d[1]);
+    d[3] = sext16(d[3]);
+    d[5] = sext16(d[5]);
+    for (int i = 8; i <= 11; ++i) d[i] = sext16(d[i]);
+    d[7] = zext16(d[7]);
+    for (int i = 16; i <= 19; ++i) d[i] = zext16(d[i]);
+    d[15] = d[14];
+    const u32 rgb = pack_ir_from_cpu(cpu);
+    d[28] = rgb;
+    d[29] = rgb;
+    d[31] = gte_leading_sign_count(d[30]);
+    c[4] = sext16(c[4]);
+    c[12] = sext16(c[12]);
+    c[20] = sext16(c[20]);
+    c[26] = sext16(c[26]);
+    c[27] = sext16(c[27]);
+    c[29] = sext16(c[29]);
+    c[30] = sext16(c[30]);
+}
+
+u32 gte_read_data(CPUState* cpu, u32 n) {
+    n &= 0xFFu;
+    if (n >= 32) return 0;
+    const u32 v = cpu->gte_data[n];
+    switch (n) {
+        case 1: case 3: case 5: case 8: case 9: case 10: case 11:
+            return sext16(v);
+        case 7: case 16: case 17: case 18: case 19:
+            return zext16(v);
+        case 15:
+            return cpu->gte_data[14];
+        case 28: case 29:
+            return pack_ir_from_cpu(cpu);
+        case 31:
+            return gte_leading_sign_count(cpu->gte_data[30]);
+        default:
+            return v;
+    }
+}
+
+u32 gte_read_ctrl(CPUState* cpu, u32 n) {
+    n &= 0xFFu;
+    if (n > 31) return 0;
+    const u32 v = cpu->gte_ctrl[n];
+    return ctrl_is_signed16(n) ? sext16(v) : v;
+}
+
+void gte_write_data(CPUState* cpu, u32 n, u32 value) {
+    n &= 0xFFu;
+    if (n >= 32) return;
+    gte_cpu_canonicalize_backing(cpu);
+    u32* d = cpu->gte_data;
+    switch (n) {
+        case 1: case 3: case 5: case 8:
+            d[n] = sext16(value);
+            break;
+        case 9: case 10: case 11: {
+            d[n] = sext16(value);
+            const u32 rgb = pack_ir_from_cpu(cpu);
+            d[28] = rgb;
+            d[29] = rgb;
+            break;
+        }
+        case 29: {
+            const u32 rgb = pack_ir_from_cpu(cpu);
+            d[28] = rgb;
+            d[29] = rgb;
+            break;
+        }
+        case 7: case 16: case 17: case 18: case 19:
+            d[n] = zext16(value);
+            break;
+        case 12: case 13:
+            d[n] = value;
+            if (!s_gte_replay_sandbox && g_gte_hooks.reg_written) g_gte_hooks.reg_written(n, value);
+            break;
+        case 14:
+            d[14] = value;
+            d[15] = value;
+            if (!s_gte_replay_sandbox && g_gte_hooks.reg_written) g_gte_hooks.reg_written(14, value);
+            break;
+        case 15:
+            d[12] = d[13];
+            d[13] = d[14];
+            d[14] = value;
+            d[15] = value;
+            if (!s_gte_replay_sandbox && g_gte_hooks.reg_written) g_gte_hooks.reg_written(15, value);
+            break;
+        case 28:
+            d[9] = (value & 0x1Fu) << 7;
+            d[10] = (value << 2) & 0xF80u;
+            d[11] = (value >> 3) & 0xF80u;
+            d[28] = value & 0x7FFFu;
+            d[29] = value & 0x7FFFu;
+            break;
+        case 30:
+            d[30] = value;
+            d[31] = gte_leading_sign_count(value);
+            break;
+        case 31:
+            d[31] = gte_leading_sign_count(d[30]);
+            break;
+        default:
+            d[n] = value;
+            break;
+    }
+}
+
+void gte_write_ctrl(CPUState* cpu, u32 n, u32 value) {
+    n &= 0xFFu;
+    if (n > 31) return;
+    gte_cpu_canonicalize_backing(cpu);
+    if (n == 31) {
+        cpu->gte_ctrl[31] = flag_with_summary(value);
+    } else if (ctrl_is_signed16(n)) {
+        cpu->gte_ctrl[n] = sext16(value);
+    } else {
+        cpu->gte_ctrl[n] = value;
+    }
+}
+
+}  // extern "C"
+
+namespace {
+
+// Runs one command on an unpacked copy of the registers. Returns false for a
+// function number that is not a GTE command (the registers are untouched).
+bool gte_execute_impl(CPUState* cpu, u32 command) {
+    const u32 f = command & 0x3Fu;
+    switch (f) {
+        case GTE_OP_RTPS: case GTE_OP_NCLIP: case GTE_OP_OP: case GTE_OP_DPCS:
+        case GTE_OP_INTPL: case GTE_OP_MVMVA: case GTE_OP_NCDS: case GTE_OP_CDP:
+        case GTE_OP_NCDT: case GTE_OP_NCCS: case GTE_OP_CC: case GTE_OP_NCS:
+        case GTE_OP_NCT: case GTE_OP_SQR: case GTE_OP_DCPL: case GTE_OP_DPCT:
+        case GTE_OP_AVSZ3: case GTE_OP_AVSZ4: case GTE_OP_RTPT: case GTE_OP_GPF:
+        case GTE_OP_GPL: case GTE_OP_NCCT:
+            break;
+        default:
+            return false;
+    }
+
+    const bool projects = f == GTE_OP_RTPS || f == GTE_OP_RTPT;
+    u32 saved_rt_tr[8];
+    bool restore_rt_tr = false;
+    if (projects && g_psx_projection_command) {
+        std::memcpy(saved_rt_tr, cpu->gte_ctrl, sizeof(saved_rt_tr));
+        restore_rt_tr = g_psx_projection_command(cpu, command) != 0;
+    }
+
+    GTEState s;
+    gte_unpack(cpu, &s);
+
+    if (projects && !s_gte_replay_sandbox && g_gte_hooks.note_projections)
+        g_gte_hooks.note_projections(f == GTE_OP_RTPS ? 1u : 3u);
+
+    switch (f) {
+        case GTE_OP_RTPS: gte_rtps(&s, command); break;
+        case GTE_OP_NCLIP: gte_nclip(&s, command); break;
+        case GTE_OP_OP: gte_op(&s, command); break;
+        case GTE_OP_DPCS: gte_dpcs(&s, command); break;
+        case GTE_OP_INTPL: gte_intpl(&s, command); break;
+        case GTE_OP_MVMVA: gte_mvmva(&s, command); break;
+        case GTE_OP_NCDS: gte_ncds(&s, command); break;
+        case GTE_OP_CDP: gte_cdp(&s, command); break;
+        case GTE_OP_NCDT: gte_ncdt(&s, command); break;
+        case GTE_OP_NCCS: gte_nccs(&s, command); break;
+        case GTE_OP_CC: gte_cc(&s, command); break;
+        case GTE_OP_NCS: gte_ncs(&s, command); break;
+        case GTE_OP_NCT: gte_nct(&s, command); break;
+        case GTE_OP_SQR: gte_sqr(&s, command); break;
+        case GTE_OP_DCPL: gte_dpcl(&s, command); break;
+        case GTE_OP_DPCT: gte_dpct(&s, command); break;
+        case GTE_OP_AVSZ3: gte_avsz3(&s, command); break;
+        case GTE_OP_AVSZ4: gte_avsz4(&s, command); break;
+        case GTE_OP_RTPT: gte_rtpt(&s, command); break;
+        case GTE_OP_GPF: gte_gpf(&s, command); break;
+        case GTE_OP_GPL: gte_gpl(&s, command); break;
+        case GTE_OP_NCCT: gte_ncct(&s, command); break;
+    }
+
+    if (g_gte_hooks.op_end) g_gte_hooks.op_end(f);
+    if (projects && !s_gte_replay_sandbox && g_gte_hooks.projection_done)
+        g_gte_hooks.projection_done(cpu, &s, f);
+
+    gte_pack(&s, cpu);
+    if (restore_rt_tr) std::memcpy(cpu->gte_ctrl, saved_rt_tr, sizeof(saved_rt_tr));
+    return true;
+}
+
+// A COP2 word whose function number is no GTE command cannot be executed; the
+// guest cannot go on meaningfully, so it stops through the crash path with the
+// guest PC and the word rather than ending the process without a trace.
+[[noreturn]] void gte_unknown_command(u32 command, u32 instruction_pc) {
+    char text[128];
+    std::snprintf(text, sizeof(text), "GTE: unknown command 0x%08X (function 0x%02X) @ PC=0x%08X",
+                  command, command & 0x3Fu, instruction_pc);
+    trap_crash(text);
+}
+
+}  // namespace
+
+extern "C" {
+
+void gte_execute(CPUState* cpu, u32 command) {
+    if (!gte_execute_impl(cpu, command)) gte_unknown_command(command, cpu->pc);
+    psx_gte_set(cpu, psx_gte_cmd_latency(command));
+}
+
+void gte_execute_at(CPUState* cpu, u32 command, u32 instruction_pc) {
+    if (!gte_execute_impl(cpu, command)) gte_unknown_command(command, instruction_pc);
+    psx_gte_set(cpu, psx_gte_cmd_latency(command));
+}
+
+void psx_hle_gte_execute(CPUState* cpu, u32 command) {
+    if (!gte_execute_impl(cpu, command)) gte_unknown_command(command, cpu->pc);
+}
+
+void gte_canonicalize_cpu_state(CPUState* cpu) {
+    gte_cpu_canonicalize_backing(cpu);
+    if (g_gte_hooks.state_loaded) g_gte_hooks.state_loaded();
+}
+
+u64 gte_get_exec_count(void) { return 0; }
+
+int gte_replay_side_effects_begin(void) {
+    if (s_gte_replay_sandbox) return 0;
+    s_gte_replay_sandbox = true;
+    if (g_gte_hooks.suppress_begin) g_gte_hooks.suppress_begin();
+    return 1;
+}
+
+void gte_replay_side_effects_end(void) {
+    if (!s_gte_replay_sandbox) return;
+    if (g_gte_hooks.suppress_end) g_gte_hooks.suppress_end();
+    s_gte_replay_sandbox = false;
+}
+
+int gte_replay_side_effects_active(void) { return s_gte_replay_sandbox ? 1 : 0; }
+
+}  // extern "C"

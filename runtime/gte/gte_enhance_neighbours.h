@@ -1,0 +1,22 @@
+// What the GTE enhancements and precise geometry call in neighbouring
+// subsystems (GPU core and widescreen layer, host shell, overlay runtime, mod
+// arenas). gte_enhance_standins.cpp holds least stand-ins until those exist.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+// GPU core and widescreen layer.
+int gpu_ws_present_native_43();
+int gpu_ws_precise_nclip_enabled();
+void gpu_pgxp_rederive_enable();
+void gpu_texture_correction_set(int on);
+void psx_ws_note_gte_project(int n);
+
+// Host shell: netplay is never active in this system.
+int psx_netplay_active();
+
+// Overlay runtime: a native-versus-interpreter shadow comparison is running.
+int psx_overlay_shadow_diff_active();
+
+// Mod arenas: fill mark of the GPU-DMA arena.
+extern "C" u32 mod_gpu_dma_memory_used;

@@ -1,6 +1,0 @@
-// Services of the rest of the guest machine that the GTE and the MDEC call:
-// the GTE interlock and command latency, guest time and the crash path.
-#pragma once
-
-#include "runtime/cycles.h"
-#include "runtime/traps.h"

@@ -1,0 +1,1429 @@
+// The interpreter: one R3000A instruction at a time, with the side effects of
+// translated code. The executor is inlined into the run loop of the mixed
+// dispatch (interp_run_block) and exported as exec_one_fetched for the
+// precise slices and single steps.
+#include "runtime/interp/interpreter.h"
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "runtime/dispatch/code_sites.h"
+#include "runtime/cpu/cpu_step.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/cpu/guest_hooks.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/irq/threads.h"
+#include "runtime/interp/interp_run.h"
+#include "runtime/services/interp_services.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/dispatch/mixed_dispatch.h"
+#include "runtime/cpu/traps.h"
+
+extern "C" {
+
+int s_ld_pend_armed = 0;
+int s_ld_pend_age = 0;
+u32 s_ld_pend_rt = 0;
+u32 s_ld_pend_val = 0;
+
+u8 g_unsupported_seen = 0;
+u32 g_unsupported_pc = 0;
+u32 g_unsupported_insn = 0;
+const char* g_unsupported_reason = nullptr;
+u64 g_dirty_ram_aborts = 0;
+u64 g_dirty_ram_insns_run = 0;
+
+}  // extern "C"
+
+#define INTERP_INLINE inline __attribute__((always_inline))
+
+namespace {
+
+const char kReasonPrimary[] = "primary opcode";
+const char kReasonRegimm[] = "REGIMM rt";
+const char kReasonCop0[] = "COP0 op";
+const char kReasonCop2[] = "COP2 op";
+const char kReasonDelaySlot[] = "control-transfer in delay slot";
+
+INTERP_INLINE u32 bit(u32 r) { return 1u << r; }
+INTERP_INLINE u32 sext16(u32 v) { return (u32)(s32)(s16)(v & 0xFFFFu); }
+
+INTERP_INLINE void set_reg(CPUState* ctx, u32 r, u32 v) {
+    ctx->gpr[r] = v;
+    ctx->gpr[0] = 0;
+}
+
+__attribute__((noinline)) int unsupported(u32 pc, u32 word, const char* reason) {
+    g_unsupported_seen = 1;
+    g_unsupported_pc = pc;
+    g_unsupported_insn = word;
+    g_unsupported_reason = reason;
+    ++g_dirty_ram_aborts;
+    return 1;
+}
+
+// One guest cycle, committed at once (the interpreter runs outside translated
+// code's batches).
+template <bool P>
+INTERP_INLINE void charge_one() {
+    if (!P) {
+        if (g_ls_replay_active) return;
+        if (g_psx_gcs_recip_q16 != 0x10000u) {
+            psx_cpu_charge(1);
+            return;
+        }
+        if (g_event_step_conservative) {
+            psx_advance_cycles_slow(1);
+            return;
+        }
+    }
+    u32 b = g_psx_cyc_batch;
+    if (b != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+    }
+    psx_cycle_count += 1u + b;
+    if (__builtin_expect(psx_cycle_count >= psx_next_service_cycle, 0) && !psx_in_device_service)
+        psx_devices_service_to_now();
+}
+
+// The per-instruction cycle step on the load-shadow scoreboard: the issue
+// cycle (paid from the running shadow or the clock), then the shadows of the
+// registers the instruction names end (r0 excepted: its slot goes to the
+// sink) and the pending load retires.
+template <bool P>
+INTERP_INLINE void step_issue(CPUState* ctx) {
+    u8& c = ctx->stall[ctx->stall_cur];
+    if (c > 0)
+        --c;
+    else
+        charge_one<P>();
+}
+INTERP_INLINE void step_retire(CPUState* ctx) {
+    static_assert(offsetof(CPUState, load_pending) == offsetof(CPUState, load_prev) + 1, "adjacent fields");
+    u16 both;  // load_prev and load_pending, tested together
+    __builtin_memcpy(&both, &ctx->load_prev, 2);
+    if (__builtin_expect(both != 0x2020u, 0)) {
+        const u8 p = ctx->load_pending;
+        ctx->stall[p] = (u8)ctx->load_latency;
+        ctx->load_prev = p;
+        ctx->stall_cur |= (u8)(p & 31);
+        ctx->load_pending = 32;
+    }
+}
+INTERP_INLINE bool kernel_or_rom(u32 pc) {
+    const u32 p = pc & 0x1FFFFFFFu;
+    return p < 0x10000u || (p & 0x1FF80000u) == 0x1FC00000u;
+}
+INTERP_INLINE u32 slot_of(u32 r) { return r != 0 ? r : 32u; }
+template <bool P>
+INTERP_INLINE void step(CPUState* ctx) {
+    step_issue<P>(ctx);
+    step_retire(ctx);
+}
+template <bool P>
+INTERP_INLINE void step3(CPUState* ctx, u32 a, u32 b, u32 c) {
+    step_issue<P>(ctx);
+    ctx->stall[slot_of(a)] = 0;
+    ctx->stall[slot_of(b)] = 0;
+    ctx->stall[slot_of(c)] = 0;
+    step_retire(ctx);
+}
+
+// The ordinary batched charge (psx_cyc_charge) with its common case outside
+// translated code written out: no cycle scale, replay, conservative stepping,
+// device service or translated-code batch; anything else takes the shared path.
+INTERP_INLINE void charge_batched(u32 n) {
+    if (__builtin_expect((g_psx_cyc_bb_defer > 0) | (g_psx_gcs_recip_q16 != 0x10000u) |
+                             ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) != 0),
+                         0)) {
+        psx_cyc_charge(n);
+        return;
+    }
+    const u32 b = g_psx_cyc_batch;
+    if (b != 0) {
+        const u32 s = b + n;
+        if (__builtin_expect(s < b, 0)) {
+            psx_cyc_charge_full(n);
+            return;
+        }
+        if (s < g_psx_cyc_batch_limit) {
+            g_psx_cyc_batch = s;
+            return;
+        }
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        psx_cycle_count += s;
+    } else {
+        const u64 now = psx_cycle_count, due = psx_next_service_cycle;
+        u32 limit = 1;
+        if (due > now) limit = due - now < 64 ? (u32)(due - now) : 64u;
+        if (n < limit) {
+            g_psx_cyc_batch = n;
+            g_psx_cyc_batch_limit = limit;
+            return;
+        }
+        psx_cycle_count = now + n;
+    }
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+}
+
+// Timed RAM word and halfword loads (psx_cyc_load_word, psx_cyc_load_half)
+// with the timing written out for the plain executor; mask register rs.
+INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs) {
+    u8& c = ctx->stall[ctx->stall_cur];
+    if (c > 0)
+        --c;
+    else
+        charge_batched(1);
+    if (rs != 0) ctx->stall[rs] = 0;
+    const u8 p = ctx->load_pending;
+    const u8 d = rt == p ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = 5;
+    ctx->load_pending = 32;
+    charge_batched(d == 32 ? 7u : 5u);
+    ctx->load_pending = (u8)rt;
+}
+template <bool P>
+INTERP_INLINE u32 load_word(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
+    const u32 phys = addr & 0x1FFFFFFFu;
+    if (!P || __builtin_expect((g_ls_mode | g_ds_recording) != 0 || phys >= 0x800000u, 0))
+        return psx_cyc_load_word(ctx, addr, rt, bit(rs));
+    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs);
+    u32 v;
+    __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+    return v;
+}
+template <bool P>
+INTERP_INLINE u32 load_half(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
+    const u32 phys = addr & 0x1FFFFFFFu;
+    if (!P || __builtin_expect((g_ls_mode | g_ds_recording) != 0 || phys >= 0x800000u, 0))
+        return psx_cyc_load_half(ctx, addr, rt, bit(rs));
+    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs);
+    u16 v;
+    __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 2);
+    return v;
+}
+
+INTERP_INLINE void commit_pending_load(CPUState* ctx) {
+    ctx->gpr[s_ld_pend_rt] = s_ld_pend_val;
+    ctx->gpr[0] = 0;
+    s_ld_pend_armed = 0;
+}
+
+// Address error raised by the interpreter itself (code 4 load or jump target,
+// 5 store).
+__attribute__((noinline)) int address_error(CPUState* ctx, u32 pc, u32 address, u32 code) {
+    u32 sr = ctx->cop0[PSX_COP0_SR];
+    ctx->cop0[8] = address;
+    ctx->cop0[PSX_COP0_CAUSE] = (ctx->cop0[PSX_COP0_CAUSE] & 0x7FFFFF83u) | (code << 2);
+    ctx->cop0[PSX_COP0_SR] = (sr & ~0x3Fu) | ((sr & 0xFu) << 2);
+    ctx->cop0[PSX_COP0_EPC] = pc;
+    ctx->pc = (sr & (1u << 22)) ? 0xBFC00180u : 0x80000080u;
+    return 1;
+}
+
+// Interrupt check after an MTC0 to SR or Cause: non-zero when an interrupt
+// redirected control.
+__attribute__((noinline)) int mtc0_interrupt_check(CPUState* ctx, u32 pc) {
+    u32 sr = ctx->cop0[PSX_COP0_SR];
+    if ((ctx->cop0[PSX_COP0_CAUSE] & sr & 0x300u) == 0 || (sr & 1u) == 0) return 0;
+    g_dirty_safe_resume_pc = pc + 4;
+    ctx->pc = pc + 4;
+    psx_check_interrupts(ctx);
+    g_dirty_safe_resume_pc = 0;
+    return ctx->pc != pc + 4 ? 1 : 0;
+}
+
+// --- Widescreen filters (asked only while site tables or automatic hooks are on)
+
+__attribute__((noinline)) bool ws_keep(u32 pc) {
+    return psx_ws_is_cull_branch_keep_site(pc) && psx_ws_x_margin() >= 1;
+}
+
+__attribute__((noinline)) int ws_regimm(u32 pc, u32 word, u32 rt, u32 v, int taken) {
+    if (rt == 0 || rt == 16) {  // BLTZ, BLTZAL
+        if (psx_ws_is_cull_bltz_site(pc) || (psx_ws_auto_cull_on() && ws_cull_bltz_site(pc)))
+            taken = psx_ws_cull_bltz((s32)v);
+    } else if (psx_ws_is_cull_bgez_site(pc)) {
+        taken = psx_ws_cull_bgez((s32)v);
+    }
+    if (taken && ws_keep(pc)) taken = 0;
+    return psx_ws_nclip_branch(pc, word, v, taken);
+}
+
+__attribute__((noinline)) int ws_branch(u32 pc, u32 word, u32 op, u32 v, int taken) {
+    if (taken && ws_keep(pc)) taken = 0;
+    if (op == 5) return psx_ws_masked_reject_site(pc, word, v, taken);
+    if (op == 6 || op == 7) return psx_ws_nclip_branch(pc, word, v, taken);
+    return taken;
+}
+
+__attribute__((noinline)) u32 ws_addi(u32 pc, u32 word, u32 rs, u32 rt, u32 a, u32 imm) {
+    u32 out;
+    if (psx_ws_angle_site(pc, word, &out)) return out;
+    if ((word >> 26) == 9 && rs == 0 && rt != 0 && psx_ws_is_signed_x_bound_site(pc, word))
+        return (u32)psx_ws_screen_x_bound((s32)imm);
+    s32 bias = 0;
+    if (psx_ws_is_cull_bias_lower_site(pc))
+        bias = -psx_ws_activation_margin();
+    else if (psx_ws_is_cull_bias_site(pc))
+        bias = psx_ws_activation_margin();
+    return a + imm + (u32)bias;
+}
+
+__attribute__((noinline)) u32 ws_slt(CPUState* ctx, u32 pc, u32 word, u32 a, u32 b, bool is_unsigned) {
+    u32 r = is_unsigned ? (a < b) : ((s32)a < (s32)b);
+    if (psx_ws_cull_scale_site(pc, word, a, b, &r)) return r;
+    if (!is_unsigned && psx_ws_aspect_cone_site(ctx, pc, word, r, &r)) return r;
+    if (psx_ws_cull_keep_site(pc, word, r, &r)) return r;
+    return r;
+}
+
+__attribute__((noinline)) u32 ws_slti(CPUState* ctx, u32 pc, u32 word, u32 a, u32 imm) {
+    u32 r = (s32)a < (s32)imm;
+    u32 out;
+    if (psx_ws_aspect_cone_site(ctx, pc, word, r, &out)) return out;
+    if (psx_ws_cull_keep_site(pc, word, r, &out)) return out;
+    if (psx_ws_is_cull_depth_site(pc)) return (s32)a < psx_ws_depth_bound((s32)imm);
+    if (psx_ws_is_cull_slti_lower_site(pc)) return psx_ws_cull_slti_lower((s32)a, (s32)imm) != 0;
+    if (psx_ws_is_cull_slti_site(pc) || (psx_ws_auto_cull_on() && psx_ws_is_cull_w_imm((s32)imm) && ws_cull_site(pc)))
+        return psx_ws_cull_slti((s32)a, (s32)imm) != 0;
+    return r;
+}
+
+__attribute__((noinline)) u32 ws_sltiu(u32 pc, u32 word, u32 a, u32 imm) {
+    u32 r = a < imm;
+    u32 out;
+    if (psx_ws_cull_keep_site(pc, word, r, &out)) return out;
+    if (psx_ws_is_cull_depth_site(pc)) return a < (u32)psx_ws_depth_bound((s32)imm);
+    if (psx_ws_is_cull_vxrange_site(pc)) return psx_ws_cull_vxrange(a, (s32)imm) != 0;
+    if (psx_ws_is_cull_range_site(pc)) return a < imm + 2u * (u32)psx_ws_activation_margin();
+    if (psx_ws_auto_cull_on() && psx_ws_is_cull_w_imm((s32)imm) && ws_cull_site(pc))
+        return psx_ws_cull_sltiu(a, (s32)imm) != 0;
+    return r;
+}
+
+__attribute__((noinline)) u32 ws_lw(u32 pc, u32 v) {
+    if (psx_ws_is_local_viewport_width_site(pc)) return (u32)psx_ws_local_viewport_width((s32)v);
+    if (psx_ws_is_cull_plane_nx_site(pc)) return (u32)psx_ws_plane_nx((s32)v);
+    if (psx_ws_is_cull_xclip_load_site(pc)) return (u32)psx_ws_xclip_bound((s32)v);
+    return ws_clip_edge_load(pc, v);
+}
+
+// --- Loads and stores -------------------------------------------------------
+
+INTERP_INLINE u32 merge_lwl(u32 old, u32 mem, u32 addr) {
+    u32 sh = (addr & 3u) * 8;
+    return (old & (0x00FFFFFFu >> sh)) | (mem << (24 - sh));
+}
+INTERP_INLINE u32 merge_lwr(u32 old, u32 mem, u32 addr) {
+    u32 sh = (addr & 3u) * 8;
+    return (old & (u32)((u64)0xFFFFFF00u << (24 - sh))) | (mem >> sh);
+}
+
+// Result of a load: register write, precise-geometry note, and under the
+// load-delay emulation the old value stays visible for one more instruction.
+template <bool P>
+INTERP_INLINE int finish_load(CPUState* ctx, u32 word, u32 rt, u32 addr, u32 v, bool ld_delay, u32 ld_old) {
+    u32* const r = ctx->gpr;
+    set_reg(ctx, rt, v);
+    if (!P && g_pgxp_active) psx_pgxp_load(ctx, word, addr, v);
+    if (__builtin_expect(ld_delay, 0) && r[rt] != ld_old) {
+        if (s_ld_pend_armed && s_ld_pend_rt != rt) commit_pending_load(ctx);
+        s_ld_pend_armed = 1;
+        s_ld_pend_age = 0;
+        s_ld_pend_rt = rt;
+        s_ld_pend_val = r[rt];
+        r[rt] = ld_old;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The executor. Returns 0 when execution continues at *next, non-zero when
+// control left the straight line (ctx->pc holds the target).
+template <bool P>
+__attribute__((noinline)) void delay_slot(CPUState* ctx, u32 addr, bool kreg);
+
+inline bool is_control_transfer(u32 word) {
+    const u32 op = word >> 26;
+    return (op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9));
+}
+
+// A call's delay slot is decided before the call does anything: a control
+// transfer there is reported (and the call not made), so a refused first
+// instruction really left everything untouched.
+INTERP_INLINE bool call_slot_refused(CPUState* ctx, u32 slot) {
+    const u32 word = fetch_word(ctx, slot);
+    if (__builtin_expect(!is_control_transfer(word), 1)) return false;
+    unsupported(slot, word, kReasonDelaySlot);
+    return true;
+}
+
+// P ("plain"): no plug-in instruction hooks, draw-distance clamp, lockstep
+// replay, widescreen sites, precise-geometry tracking or scaled clock; the run
+// loop picks it when all of those are off. kreg: the PC lies in kernel RAM or
+// the BIOS ROM (loads there have the architectural load delay).
+// Branch and jump ends. L (in the run loop): the delay slot runs as the loop's
+// next instruction (s_branch_target holds the target, result 2); otherwise it
+// runs here, nested.
+constexpr int EXEC_BRANCH_PENDING = 2;
+u32 s_branch_target = 0;
+template <bool P, bool L>
+INTERP_INLINE int branch(CPUState* ctx, u32 pc, u32 target, bool kreg) {
+    if (L) {
+        s_branch_target = target;
+        return EXEC_BRANCH_PENDING;
+    }
+    delay_slot<P>(ctx, pc + 4, kreg);
+    ctx->pc = target;
+    return 1;
+}
+
+// Instruction fields, extracted where a case needs them.
+#define F_RS ((word >> 21) & 31u)
+#define F_RT ((word >> 16) & 31u)
+#define F_RD ((word >> 11) & 31u)
+#define F_SA ((word >> 6) & 31u)
+#define F_IMM (sext16(word))
+
+// Instruction body: the cycle step and the instruction's effect (steps 8-11).
+template <bool P, bool L>
+static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, bool kreg) {
+    const u32 op = word >> 26;
+    // Load delay applies to loads in kernel RAM and the BIOS ROM (the old value
+    // of rt is the one before this instruction).
+    const bool ld_delay = __builtin_expect(kreg, 0) && op - 0x20u < 7u && F_RT != 0;
+    const u32 ld_old = ld_delay ? ctx->gpr[F_RT] : 0;
+    u32* const r = ctx->gpr;
+    const bool ws = !P && g_psx_ws_interp_sites != 0;
+
+    // One decode: primary opcodes 0-63, SPECIAL functions 64-127.
+    const u32 key = op != 0 ? op : 64u + (word & 63u);
+    switch (key) {
+    // --- SPECIAL ---
+    case 64 + 0x00: {  // SLL
+        step3<P>(ctx, F_RT, F_RD, 0);
+        const u32 a = r[F_RT];
+        set_reg(ctx, F_RD, a << F_SA);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, F_SA);
+        return 0;
+    }
+    case 64 + 0x02: {  // SRL
+        step3<P>(ctx, F_RT, F_RD, 0);
+        const u32 a = r[F_RT];
+        set_reg(ctx, F_RD, a >> F_SA);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, F_SA);
+        return 0;
+    }
+    case 64 + 0x03: {  // SRA
+        step3<P>(ctx, F_RT, F_RD, 0);
+        const u32 a = r[F_RT];
+        set_reg(ctx, F_RD, (u32)((s32)a >> F_SA));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, F_SA);
+        return 0;
+    }
+    case 64 + 0x04: case 64 + 0x06: case 64 + 0x07: {  // SLLV, SRLV, SRAV
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RT], s = r[F_RS] & 31u, fn = word & 63u;
+        const u32 v = fn == 4 ? a << s : fn == 6 ? a >> s : (u32)((s32)a >> s);
+        set_reg(ctx, F_RD, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, s);
+        return 0;
+    }
+    case 64 + 0x08: {  // JR
+        step3<P>(ctx, F_RS, F_RD, 0);
+        const u32 target = r[F_RS];
+        if (target & 3u) return address_error(ctx, pc, target, 4);
+        return branch<P, L>(ctx, pc, target, kreg);
+    }
+    case 64 + 0x09: {  // JALR
+        if (call_slot_refused(ctx, pc + 4)) return 1;
+        step3<P>(ctx, F_RS, F_RD, 0);
+        const u32 target = r[F_RS];
+        if (target & 3u) return address_error(ctx, pc, target, 4);
+        if (F_RD != 0) set_reg(ctx, F_RD, pc + 8);
+        if (F_RD != 31) {
+            const u32 slot = callret_armed() ? callret_begin(ctx, pc, target) : 0xFFFFFFFFu;
+            delay_slot<P>(ctx, pc + 4, kreg);
+            ctx->pc = target;
+            callret_end(slot, ctx, 14);
+            return 1;
+        }
+        u32 link_next = *next;  // a local, so that the caller's next stays in a register
+        const int rc = interp_call_out(ctx, pc, target, pc + 8, 1, &link_next);
+        *next = link_next;
+        return rc;
+    }
+    case 64 + 0x0C:  // SYSCALL
+        step<P>(ctx);
+        ctx->pc = pc;
+        psx_syscall(ctx, (word >> 6) & 0xFFFFFu);
+        return ctx->pc != 0 ? 1 : 0;
+    case 64 + 0x0D:  // BREAK
+        step<P>(ctx);
+        ctx->pc = pc;
+        psx_break(ctx, (word >> 6) & 0xFFFFFu, pc);
+    case 64 + 0x10: case 64 + 0x12: {  // MFHI, MFLO
+        step3<P>(ctx, F_RD, 0, 0);
+        psx_muldiv_stall(ctx);
+        const u32 v = (word & 63u) == 0x10 ? ctx->hi : ctx->lo;
+        set_reg(ctx, F_RD, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, v, 0);
+        return 0;
+    }
+    case 64 + 0x11: case 64 + 0x13: {  // MTHI, MTLO
+        step3<P>(ctx, F_RS, 0, 0);
+        const u32 v = r[F_RS];
+        if ((word & 63u) == 0x11)
+            ctx->hi = v;
+        else
+            ctx->lo = v;
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, v, 0);
+        return 0;
+    }
+    case 64 + 0x18: case 64 + 0x19: {  // MULT, MULTU
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS], b = r[F_RT];
+        const bool sgn = (word & 63u) == 0x18;
+        const u64 p = sgn ? (u64)((s64)(s32)a * (s32)b) : (u64)a * b;
+        ctx->hi = (u32)(p >> 32);
+        ctx->lo = (u32)p;
+        psx_muldiv_set(ctx, sgn ? psx_mult_latency_s(a) : psx_mult_latency_u(a));
+        if (!P && g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, a, b);
+        return 0;
+    }
+    case 64 + 0x1A: {  // DIV
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const s32 n = (s32)r[F_RS], d = (s32)r[F_RT];
+        if (d == 0) {
+            ctx->hi = (u32)n;
+            ctx->lo = n >= 0 ? 0xFFFFFFFFu : 1u;
+        } else if ((u32)n == 0x80000000u && d == -1) {
+            ctx->hi = 0;
+            ctx->lo = 0x80000000u;
+        } else {
+            ctx->hi = (u32)(n % d);
+            ctx->lo = (u32)(n / d);
+        }
+        psx_muldiv_set(ctx, 37);
+        if (!P && g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, (u32)n, (u32)d);
+        return 0;
+    }
+    case 64 + 0x1B: {  // DIVU
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 n = r[F_RS], d = r[F_RT];
+        ctx->hi = d ? n % d : n;
+        ctx->lo = d ? n / d : 0xFFFFFFFFu;
+        psx_muldiv_set(ctx, 37);
+        if (!P && g_pgxp_active) psx_pgxp_muldiv(ctx, word, ctx->hi, ctx->lo, n, d);
+        return 0;
+    }
+    case 64 + 0x20: case 64 + 0x21: {  // ADD, ADDU (no overflow trap)
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        if (__builtin_expect(ws, 0) && (word & 63u) == 0x21 && psx_ws_backdrop_preload() &&
+            ws_backdrop_apply(ctx, pc, word))
+            return 0;
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, a + b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
+        return 0;
+    }
+    case 64 + 0x22: case 64 + 0x23: {  // SUB, SUBU
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
+        u32 v = a - b;
+        if (__builtin_expect(ws, 0) && F_RS == 0 && psx_ws_is_cull_negsub_site(pc)) v = (u32)(-(psx_ws_x_margin() + (s32)b));
+        set_reg(ctx, F_RD, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
+        return 0;
+    }
+    case 64 + 0x24: {  // AND
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, a & b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
+        return 0;
+    }
+    case 64 + 0x25: {  // OR
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        if (__builtin_expect(ws, 0) && psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, a | b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
+        return 0;
+    }
+    case 64 + 0x26: {  // XOR
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, a ^ b);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
+        return 0;
+    }
+    case 64 + 0x27: {  // NOR
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
+        set_reg(ctx, F_RD, ~(a | b));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
+        return 0;
+    }
+    case 64 + 0x2A: case 64 + 0x2B: {  // SLT, SLTU
+        step3<P>(ctx, F_RS, F_RT, F_RD);
+        const u32 a = r[F_RS], b = r[F_RT];
+        const bool uns = (word & 63u) == 0x2B;
+        u32 v = uns ? (u32)(a < b) : (u32)((s32)a < (s32)b);
+        if (__builtin_expect(ws, 0)) v = ws_slt(ctx, pc, word, a, b, uns);
+        set_reg(ctx, F_RD, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        return 0;
+    }
+    // --- REGIMM ---
+    case 0x01: {
+        if (F_RT != 0 && F_RT != 1 && F_RT != 16 && F_RT != 17) return unsupported(pc, word, kReasonRegimm);
+        const bool link = F_RT >= 16;
+        step3<P>(ctx, F_RS, link ? 31u : 0u, 0);
+        const u32 v = r[F_RS];
+        int taken = (F_RT & 1u) ? (s32)v >= 0 : (s32)v < 0;
+        if (__builtin_expect(ws, 0)) taken = ws_regimm(pc, word, F_RT, v, taken);
+        if (link) r[31] = pc + 8;
+        return branch<P, L>(ctx, pc, taken ? pc + 4 + (F_IMM << 2) : pc + 8, kreg);
+    }
+    case 0x02: {  // J
+        step<P>(ctx);
+        return branch<P, L>(ctx, pc, ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2), kreg);
+    }
+    case 0x03: {  // JAL
+        if (call_slot_refused(ctx, pc + 4)) return 1;
+        step3<P>(ctx, 31, 0, 0);
+        const u32 target = ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2);
+        r[31] = pc + 8;
+        u32 link_next = *next;
+        const int rc = interp_call_out(ctx, pc, target, pc + 8, 0, &link_next);
+        *next = link_next;
+        return rc;
+    }
+    case 0x04: case 0x05: {  // BEQ, BNE
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS], b = r[F_RT];
+        int taken = (a == b) == (op == 4);
+        if (__builtin_expect(ws, 0)) taken = ws_branch(pc, word, op, a, taken);
+        return branch<P, L>(ctx, pc, taken ? pc + 4 + (F_IMM << 2) : pc + 8, kreg);
+    }
+    case 0x06: case 0x07: {  // BLEZ, BGTZ
+        step3<P>(ctx, F_RS, 0, 0);
+        const u32 a = r[F_RS];
+        int taken = ((s32)a <= 0) == (op == 6);
+        if (__builtin_expect(ws, 0)) taken = ws_branch(pc, word, op, a, taken);
+        return branch<P, L>(ctx, pc, taken ? pc + 4 + (F_IMM << 2) : pc + 8, kreg);
+    }
+    case 0x08: case 0x09: {  // ADDI, ADDIU (no overflow trap)
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
+        u32 v;
+        if (__builtin_expect(ws, 0)) {
+            if (psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
+            v = ws_addi(pc, word, F_RS, F_RT, a, F_IMM);
+        } else {
+            v = a + F_IMM;
+        }
+        set_reg(ctx, F_RT, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RT], a, F_IMM);
+        return 0;
+    }
+    case 0x0A: {  // SLTI
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
+        const u32 v = __builtin_expect(ws, 0) ? ws_slti(ctx, pc, word, a, F_IMM) : (u32)((s32)a < (s32)F_IMM);
+        set_reg(ctx, F_RT, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        return 0;
+    }
+    case 0x0B: {  // SLTIU
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
+        const u32 v = __builtin_expect(ws, 0) ? ws_sltiu(pc, word, a, F_IMM) : (u32)(a < F_IMM);
+        set_reg(ctx, F_RT, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        return 0;
+    }
+    case 0x0C: {  // ANDI
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
+        set_reg(ctx, F_RT, a & (word & 0xFFFFu));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RT], a, word & 0xFFFFu);
+        return 0;
+    }
+    case 0x0D: {  // ORI
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS], z = word & 0xFFFFu;
+        u32 v = a | z;
+        if (__builtin_expect(ws, 0) && F_RS == 0 && F_RT != 0 && psx_ws_is_signed_x_bound_site(pc, word))
+            v = (u32)psx_ws_screen_x_bound((s32)z);
+        set_reg(ctx, F_RT, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RT], a, z);
+        return 0;
+    }
+    case 0x0E: {  // XORI
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 a = r[F_RS];
+        set_reg(ctx, F_RT, a ^ (word & 0xFFFFu));
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RT], a, word & 0xFFFFu);
+        return 0;
+    }
+    case 0x0F: {  // LUI
+        step3<P>(ctx, F_RT, 0, 0);
+        u32 v = word << 16;
+        if (__builtin_expect(ws, 0) && psx_ws_is_signed_x_bound_site(pc, word)) v = (u32)psx_ws_player_x_bound((s32)v);
+        set_reg(ctx, F_RT, v);
+        if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+        return 0;
+    }
+    case 0x10: {  // COP0
+        if (F_RS == 0 || F_RS == 2) {  // MFC0, CFC0
+            const u32 v = ctx->cop0[F_RD];
+            step<P>(ctx);
+            set_reg(ctx, F_RT, v);
+            ctx->load_pending = (u8)F_RT;
+            ctx->load_latency = 0;
+            if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
+            return 0;
+        }
+        if (F_RS == 4 || F_RS == 6) {  // MTC0, CTC0
+            step<P>(ctx);
+            const u32 v = r[F_RT];
+            if (F_RD == PSX_COP0_CAUSE) {
+                ctx->cop0[13] = (ctx->cop0[13] & ~0x300u) | (v & 0x300u);
+                return mtc0_interrupt_check(ctx, pc);
+            }
+            ctx->cop0[F_RD] = v;
+            if (F_RD == PSX_COP0_SR) return mtc0_interrupt_check(ctx, pc);
+            return 0;
+        }
+        if (F_RS == 16 && (word & 63u) == 16) {  // RFE
+            step<P>(ctx);
+            u32& sr = ctx->cop0[PSX_COP0_SR];
+            sr = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
+            psx_rfe_mark_escape();
+            return 0;
+        }
+        return unsupported(pc, word, kReasonCop0);
+    }
+    case 0x12: {  // COP2
+        if (F_RS >= 16) {
+            step<P>(ctx);
+            gte_execute_at(ctx, word, pc);  // the whole COP2 word and its address
+            return 0;
+        }
+        if (F_RS == 0 || F_RS == 2) {  // MFC2, CFC2
+            step<P>(ctx);
+            psx_gte_read(ctx, F_RT);
+            const u32 v = F_RS == 0 ? gte_read_data(ctx, F_RD) : gte_read_ctrl(ctx, F_RD);
+            set_reg(ctx, F_RT, v);
+            if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
+            return 0;
+        }
+        if (F_RS == 4 || F_RS == 6) {  // MTC2, CTC2
+            step<P>(ctx);
+            psx_gte_stall(ctx);
+            const u32 v = r[F_RT];
+            if (F_RS == 4)
+                gte_write_data(ctx, F_RD, v);
+            else
+                gte_write_ctrl(ctx, F_RD, v);
+            if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, 0);
+            return 0;
+        }
+        return unsupported(pc, word, kReasonCop2);
+    }
+    case 0x20: case 0x24: {  // LB, LBU
+        const u32 addr = r[F_RS] + F_IMM;
+        const u32 b = psx_cyc_load_byte(ctx, addr, F_RT, bit(F_RS));
+        const u32 v = op == 0x20 ? (u32)(s32)(s8)b : (b & 0xFFu);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
+    }
+    case 0x21: case 0x25: {  // LH, LHU
+        const u32 addr = r[F_RS] + F_IMM;
+        if (addr & 1u) return address_error(ctx, pc, addr, 4);
+        u32 v = load_half<P>(ctx, addr, F_RT, F_RS);
+        v = op == 0x21 ? sext16(v) : (v & 0xFFFFu);
+        if (__builtin_expect(ws, 0)) v = ws_clip_edge_load(pc, v);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
+    }
+    case 0x23: {  // LW
+        const u32 addr = r[F_RS] + F_IMM;
+        if (addr & 3u) return address_error(ctx, pc, addr, 4);
+        u32 v = load_word<P>(ctx, addr, F_RT, F_RS);
+        if (__builtin_expect(ws, 0)) v = ws_lw(pc, v);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
+    }
+    case 0x22: {  // LWL
+        const u32 addr = r[F_RS] + F_IMM;
+        const u32 v = merge_lwl(r[F_RT], load_word<P>(ctx, addr & ~3u, F_RT, F_RS), addr);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
+    }
+    case 0x26: {  // LWR
+        const u32 addr = r[F_RS] + F_IMM;
+        const u32 v = merge_lwr(r[F_RT], load_word<P>(ctx, addr & ~3u, F_RT, F_RS), addr);
+        return finish_load<P>(ctx, word, F_RT, addr, v, ld_delay, ld_old);
+    }
+    case 0x28: {  // SB
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 addr = r[F_RS] + F_IMM, v = r[F_RT];
+        g_debug_last_store_pc = pc;
+        ctx->write8(addr, v & 0xFFu);
+        if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
+        return 0;
+    }
+    case 0x29: {  // SH
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 addr = r[F_RS] + F_IMM;
+        u32 v = r[F_RT];
+        if (addr & 1u) return address_error(ctx, pc, addr, 5);
+        if (__builtin_expect(ws, 0) && psx_ws_is_backdrop_site(pc)) v = (u32)psx_ws_backdrop_x((s32)sext16(v));
+        g_debug_last_store_pc = pc;
+        ctx->write16(addr, v & 0xFFFFu);
+        if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
+        return 0;
+    }
+    case 0x2B: {  // SW
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 addr = r[F_RS] + F_IMM, v = r[F_RT];
+        if (addr & 3u) return address_error(ctx, pc, addr, 5);
+        g_debug_last_store_pc = pc;
+        ctx->write32(addr, v);
+        if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
+        return 0;
+    }
+    case 0x2A: case 0x2E: {  // SWL, SWR
+        step3<P>(ctx, F_RS, F_RT, 0);
+        const u32 addr = r[F_RS] + F_IMM, a = addr & ~3u, sh = (addr & 3u) * 8, v = r[F_RT];
+        const u32 mem = ctx->read32(a);
+        const u32 out = op == 0x2A ? (mem & (u32)((u64)0xFFFFFF00u << sh)) | (v >> (24 - sh))
+                                   : (mem & (0x00FFFFFFu >> (24 - sh))) | (v << sh);
+        g_debug_last_store_pc = pc;
+        ctx->write32(a, out);
+        if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);
+        return 0;
+    }
+    case 0x32: {  // LWC2
+        step<P>(ctx);
+        const u32 addr = r[F_RS] + F_IMM;
+        psx_gte_stall(ctx);
+        const u32 v = psx_cyc_lwc2_read(ctx, addr);
+        gte_write_data(ctx, F_RT, v);
+        if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
+        return 0;
+    }
+    case 0x3A: {  // SWC2
+        step<P>(ctx);
+        const u32 addr = r[F_RS] + F_IMM;
+        psx_gte_stall(ctx);
+        g_debug_last_store_pc = pc;
+        const u32 v = gte_read_data(ctx, F_RT);
+        ctx->write32(addr, v);
+        gte_precision_store_word(addr, F_RT);
+        if (!P && g_pgxp_active) psx_pgxp_cop2(ctx, word, v, addr);
+        return 0;
+    }
+    default:
+        if (key >= 64) {  // other SPECIAL functions: no effect
+            step<P>(ctx);
+            return 0;
+        }
+        return unsupported(pc, word, kReasonPrimary);
+    }
+}
+
+#undef F_RS
+#undef F_RT
+#undef F_RD
+#undef F_SA
+#undef F_IMM
+
+// The executor (steps 1-7, then the body). Returns 0 when execution continues
+// at *next, non-zero when control left the straight line (ctx->pc holds the
+// target; EXEC_BRANCH_PENDING in the run loop).
+template <bool P, bool L = false>
+static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next, bool kreg) {
+    // 1. Pending load of the load-delay emulation.
+    if (__builtin_expect(s_ld_pend_armed, 0)) {
+        if (s_ld_pend_age)
+            commit_pending_load(ctx);
+        else if ((word & 0xEC000000u) == 0x88000000u && ((word >> 16) & 31u) == s_ld_pend_rt)
+            commit_pending_load(ctx);
+        else
+            s_ld_pend_age = 1;
+    }
+    // 2. Plug-in instruction hooks.
+    if (!P && __builtin_expect(g_psx_mod_instruction_hooks != 0, 0)) psx_mod_instruction(ctx, pc, word);
+    // 3. (The old value of a delayed load's register is taken by the body.)
+    // 4. Draw-distance clamp.
+    if (!P && __builtin_expect(g_psx_draw_distance_clamp_live != 0, 0)) psx_draw_distance_clamp_apply(ctx, pc, word);
+    // 5. Executed-code bitmap.
+    const u32 phys = pc & 0x1FFFFFFFu;
+    if ((pc & 3u) == 0 && phys < g_psx_ram_size) {
+        u32& w = g_dirty_ram_exec_pc_bitmap[phys >> 7];
+        const u32 b = 1u << ((phys >> 2) & 31u);
+        if (!(w & b)) {
+            w |= b;
+            g_dirty_ram_exec_page_bitmap[phys >> 17] |= 1u << ((phys >> 12) & 31u);
+        }
+    }
+    // 6. Straight-line continuation.
+    *next = pc + 4;
+    // 7. Instruction fetch timing.
+    if (P || !g_ls_replay_active) {
+        const int ic = g_psx_icache_active;
+        if (ic < 0)
+            psx_icache_fetch(ctx, pc);
+        else if (ic > 0 && g_psx_icache_tv[(pc & 0xFFCu) >> 2] != pc)
+            psx_icache_fetch_miss(ctx, pc);
+    }
+    return exec_body<P, L>(ctx, pc, word, next, kreg);
+}
+
+// The instruction in a branch's delay slot; a control transfer there is not
+// executed but reported as unsupported.
+template <bool P>
+__attribute__((noinline)) void delay_slot(CPUState* ctx, u32 addr, bool kreg) {
+    const u32 word = fetch_word(ctx, addr);
+    ++g_dirty_ram_insns_run;
+    if (is_control_transfer(word)) {
+        unsupported(addr, word, kReasonDelaySlot);
+        return;
+    }
+    u32 next;
+    (void)exec_inline<P>(ctx, addr, word, &next, kreg);
+}
+
+extern "C" {
+
+int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next) {
+    return exec_inline<false>(ctx, pc, word, next, kernel_or_rom(pc));
+}
+
+u32 fetch_word(CPUState* ctx, u32 addr) {
+    const u32 p = addr & 0x1FFFFFFFu;
+    if (p < 0x800000u) {
+        u32 w;
+        __builtin_memcpy(&w, g_psx_ram + (p & g_psx_ram_mask & ~3u), 4);
+        return w;
+    }
+    return ctx->read32(addr & ~3u);
+}
+
+void exec_delay_slot(CPUState* ctx, u32 addr) { delay_slot<false>(ctx, addr, kernel_or_rom(addr)); }
+
+void interp_raise_reserved_instruction(CPUState* ctx, u32 at) {
+    const u32 sr = ctx->cop0[PSX_COP0_SR];
+    ctx->cop0[PSX_COP0_EPC] = at;
+    ctx->cop0[PSX_COP0_CAUSE] = (ctx->cop0[PSX_COP0_CAUSE] & 0x7FFFFF83u) | 0x28u;
+    ctx->cop0[PSX_COP0_SR] = psx_sr_push(sr);
+    ctx->pc = (sr & (1u << 22)) ? 0xBFC00180u : 0x80000080u;
+}
+
+// --- Pending-load records ----------------------------------------------------
+
+void dirty_ram_ld_delay_save(u32* record) {
+    if (!record) return;
+    record[0] = s_ld_pend_rt;
+    record[1] = s_ld_pend_val;
+    record[2] = (u32)s_ld_pend_age;
+    record[3] = (u32)s_ld_pend_armed;
+}
+
+void dirty_ram_ld_delay_restore(const u32* record) {
+    if (!record) return;
+    s_ld_pend_rt = record[0] & 31u;
+    s_ld_pend_val = record[1];
+    s_ld_pend_age = (int)record[2];
+    s_ld_pend_armed = (int)record[3];
+}
+
+void dirty_ram_ld_delay_discard(void) {
+    s_ld_pend_armed = 0;
+    s_ld_pend_age = 0;
+    s_ld_pend_rt = 0;
+    s_ld_pend_val = 0;
+}
+
+void dirty_ram_ld_delay_flush(CPUState* ctx) {
+    if (!s_ld_pend_armed) return;
+    commit_pending_load(ctx);
+}
+
+// --- Hand-over to translated code ---------------------------------------------
+
+int interp_enter_compiled(CPUState* ctx, u32 target) {
+    if (target == 0x8001A954u) site_history_note(&g_site_interp);
+    if (!psx_game_text_native_ok(target)) return 0;
+    static const bool owner = [] {
+        const char* v = std::getenv("PSX_MIXED_OWNER");
+        return !(v && v[0] == '0');
+    }();
+    if (owner) {
+        static const u64 budget = [] {
+            const char* v = std::getenv("PSX_MIXED_STACK_KB");
+            long kb = 700;
+            if (v && v[0]) kb = std::strtol(v, nullptr, 10);
+            if (kb <= 64) kb = 64;
+            return (u64)kb * 1024u;
+        }();
+        static const char* base = [] {
+            pthread_attr_t attr;
+            void* addr = nullptr;
+            size_t size = 0;
+            if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+                pthread_attr_getstack(&attr, &addr, &size);
+                pthread_attr_destroy(&attr);
+            }
+            return addr ? static_cast<const char*>(addr) + size : nullptr;
+        }();
+        // Measured against the stack in use: a guest thread's fiber has its
+        // own, of its own size.
+        const char here = 0;
+        size_t fiber_bytes = 0;
+        const char* top = psx_fiber_stack_top(&fiber_bytes);
+        u64 limit = budget;
+        if (top) {
+            const u64 cap = fiber_bytes - fiber_bytes / 4;
+            if (cap < limit) limit = cap;
+        } else {
+            top = base;
+        }
+        if (top && (u64)(top - &here) > limit) {
+            // Too deep on the host stack: unwind and let the dispatcher run it.
+            ctx->pc = target;
+            g_psx_call_bail = 1;
+            return 1;
+        }
+    }
+    ++g_mixed_depth;
+    const int phase = g_exec_phase;
+    g_exec_phase = 3;
+    // The function-level lockstep check is armed around the call.
+    const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
+    if (lsf) ls_func_enter(target, 1);
+    const int ran = psx_dispatch_game_compiled(ctx, target);
+    if (lsf) ls_func_exit(target, ctx, ran);
+    g_exec_phase = phase;
+    --g_mixed_depth;
+    return ran;
+}
+
+// --- Stand-alone stepping interface (inactive) -------------------------------
+
+int interp_init(void) { return 0; }
+int interp_step(void) { return 0; }
+int interp_run(void) { return 0; }
+int interp_hit_breakpoint(void) { return 0; }
+int interp_break_add(u32) { return -1; }
+int interp_break_remove(u32) { return 0; }
+int interp_break_clear_all(void) { return 0; }
+int interp_trace_enable(int) { return 0; }
+int interp_trace_count(void) { return 0; }
+int interp_trace_get(u32, u32*) { return 0; }
+
+}  // extern "C"
+
+// --- The interpretive run of the mixed dispatch --------------------------------
+
+namespace {
+
+__attribute__((noinline)) void latch_unsupported(CPUState* ctx, u32 entry, u32 ra, u32 sp, u32 pc, u32 word,
+                                                 const char* reason, u64 n) {
+    (void)ctx;
+    g_dirty_unsupported_latch = {entry, ra, sp, pc, word, reason, n};
+}
+
+inline void end_run(CPUState* ctx) {
+    ++g_dirty_ram_blocks_run;
+    if (s_ld_pend_armed) commit_pending_load(ctx);
+}
+
+}  // namespace
+
+// Whether the plain executor applies (see exec_inline).
+inline bool run_is_plain() {
+    return g_psx_mod_instruction_hooks == 0 && g_psx_draw_distance_clamp_live == 0 && !g_ls_replay_active &&
+           g_psx_ws_interp_sites == 0 && !g_pgxp_active && g_psx_gcs_recip_q16 == 0x10000u &&
+           !g_event_step_conservative;
+}
+
+namespace {
+
+enum FastHow { FAST_GUARD, FAST_STRAIGHT, FAST_LEFT, FAST_UNSUPPORTED, FAST_DELAY_SLOT, FAST_CONTINUE, FAST_ENDED };
+struct FastExit {
+    u32 pc, next, delay_target;
+    u64 n;
+};
+
+// The fast path of the run loop (kept apart so that its state stays in
+// registers): plain code in one known-dirty RAM page outside kernel RAM, a page
+// that does not hold the stop address. Straight
+// runs, branches with their delay slots and taken transfers that stay on the
+// page run here; everything else goes back to the general loop with the step
+// it has reached (FAST_STRAIGHT: the straight-line step with next; FAST_LEFT:
+// control left, ctx->pc holds the target; FAST_CONTINUE: continue at pc after
+// a followed transfer; FAST_DELAY_SLOT: run the delay slot at pc; FAST_GUARD:
+// re-enter at pc; FAST_ENDED: the run ends).
+// IC: the instruction-cache model is on.
+template <bool IC>
+__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, bool follow, FastExit* out) {
+    const u32 page_phys = cur_page << 12;
+    const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
+    u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
+    u32* const page_bm = &g_dirty_ram_exec_page_bitmap[page_phys >> 17];
+    const u32 page_bit = 1u << (cur_page & 31u);
+    const u32 gen = g_dirty_ram_code_gen;
+    const u32 follow_page = follow ? cur_page : 0xFFFFFFFFu;
+    int how = FAST_GUARD;
+    u32 next = pc;
+    for (;;) {
+        u32 off = pc & 0xFFCu;
+        u32 word;
+        __builtin_memcpy(&word, host + off, 4);
+        {
+            u32& w = bm[off >> 7];
+            if (__builtin_expect(!((w >> ((off >> 2) & 31u)) & 1u), 0)) {
+                w |= 1u << ((off >> 2) & 31u);
+                *page_bm |= page_bit;
+            }
+        }
+        if (IC && g_psx_icache_tv[off >> 2] != pc) psx_icache_fetch_miss(ctx, pc);
+        next = pc + 4;
+        int res = exec_body<true, true>(ctx, pc, word, &next, false);
+        if (__builtin_expect(g_unsupported_seen, 0)) {
+            how = FAST_UNSUPPORTED;
+            break;
+        }
+        ++n;
+        ++g_dirty_ram_insns_run;
+        if (res == 0) {
+            // Straight line: on to the next word of this page while the page's
+            // dirty status is known (the stop address lies on another page).
+            if (__builtin_expect((((next ^ pc) & 0xFFFFF000u) != 0) | (g_dirty_ram_code_gen != gen), 0)) {
+                how = FAST_STRAIGHT;
+                break;
+            }
+            pc = next;
+            if (__builtin_expect(n >= 1000000u, 0)) break;
+            continue;
+        }
+        if (res == EXEC_BRANCH_PENDING) {
+            // The delay slot, when it lies on this page and transfers nothing.
+            const u32 ds = pc + 4;
+            off = ds & 0xFFCu;
+            u32 dword = 0;
+            if (off != 0) __builtin_memcpy(&dword, host + off, 4);
+            const u32 dop = dword >> 26;
+            if (off == 0 || (dop >= 1 && dop <= 7) || (dop == 0 && ((dword & 63u) == 8 || (dword & 63u) == 9))) {
+                out->delay_target = s_branch_target;
+                pc = ds;
+                how = FAST_DELAY_SLOT;
+                break;
+            }
+            const u32 branch_target = s_branch_target;
+            {
+                u32& w = bm[off >> 7];
+                const u32 b = 1u << ((off >> 2) & 31u);
+                if (__builtin_expect(!(w & b), 0)) {
+                    w |= b;
+                    *page_bm |= page_bit;
+                }
+            }
+            if (IC && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
+            u32 dnext = ds + 4;
+            (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
+            ++n;
+            ++g_dirty_ram_insns_run;
+            if (__builtin_expect(g_unsupported_seen, 0)) {
+                how = FAST_UNSUPPORTED;
+                break;
+            }
+            ctx->pc = branch_target;
+        }
+        // Control left the straight line: a target on this page is followed
+        // here when nothing else claims it (same steps as the general loop).
+        // (The stop address lies on another page, so a target on this page is
+        // never the stop address; follow_page never matches when following is off.)
+        how = FAST_LEFT;
+        const u32 t = ctx->pc;
+        if (((t & 0x1FFFFFFFu) >> 12) != follow_page || g_dirty_ram_code_gen != gen || g_psx_call_bail ||
+            g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
+            break;
+        psx_rfe_escape_check(ctx);
+        bool called = false;  // something ran that may have changed what is known
+        if (overlay_loader_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
+            called = true;
+            if (overlay_loader_dispatch(ctx, t)) {
+                ++g_dirty_ram_native_handoffs;
+                how = FAST_ENDED;
+                break;
+            }
+        } else if (g_psx_mod_function_entry_hooks) {
+            called = true;
+            if (psx_mod_function_entry(ctx, t)) {
+                how = FAST_ENDED;
+                break;
+            }
+        }
+        ctx->pc = 0;
+        pc = t;
+        how = FAST_CONTINUE;
+        if (__builtin_expect(called || g_dirty_ram_code_gen != gen || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0))
+            break;
+    }
+    out->pc = pc;
+    out->next = next;
+    out->n = n;
+    return how;
+}
+
+}  // namespace
+
+extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, u64* insns) {
+    const bool handover = (flags & INTERP_RUN_HANDOVER) != 0;
+    const bool follow = (flags & INTERP_RUN_FOLLOW) != 0;
+    const u32 entry_ra = ctx->gpr[31], entry_sp = ctx->gpr[29];
+    const u32 stop_at = stop != 0 ? stop : 1u;  // an odd address never equals a next PC
+    const u32 stop_page = stop != 0 ? (stop & 0x1FFFFFFFu) >> 12 : 0xFFFFFFFFu;
+    u32 pc = target;
+    u32 next = 0;
+    u64 n = 0;
+    // What is known of the current 4 KB page: its number, whether it is dirty
+    // (valid while the code generation stays), and whether it is kernel RAM or ROM.
+    u32 cur_page = (target & 0x1FFFFFFFu) >> 12;
+    bool page_dirty = true;  // the entry's page was admitted by the caller
+    u32 page_gen = g_dirty_ram_code_gen;
+    bool kreg = kernel_or_rom(target);
+    bool low = (target & 0x1FFFFFFFu) < 0x10000u;
+    bool plain = run_is_plain();
+    bool in_delay_slot = false;
+    u32 delay_target = 0;
+    for (;;) {
+        // The fast path: straight runs of plain code inside one known-dirty RAM
+        // page outside kernel RAM, with no hand-over, stop address or pending
+        // load to watch there. Same effects as the general path below.
+        if (plain && !in_delay_slot && !kreg && !low && !handover && page_dirty && page_gen == g_dirty_ram_code_gen &&
+            !s_ld_pend_armed && cur_page != stop_page && (cur_page << 12) < g_psx_ram_size &&
+            g_psx_icache_active >= 0 && n < 1000000u) {
+            FastExit fx;
+            const int how = g_psx_icache_active > 0 ? fast_loop<true>(ctx, pc, n, cur_page, follow, &fx)
+                                                    : fast_loop<false>(ctx, pc, n, cur_page, follow, &fx);
+            pc = fx.pc;
+            next = fx.next;
+            n = fx.n;
+            switch (how) {
+            case FAST_STRAIGHT: goto straight_line;
+            case FAST_LEFT: goto control_left;
+            case FAST_UNSUPPORTED: goto unsupported_found;
+            case FAST_DELAY_SLOT:
+                in_delay_slot = true;
+                delay_target = fx.delay_target;
+                continue;
+            case FAST_CONTINUE:
+                page_dirty = true;
+                page_gen = g_dirty_ram_code_gen;
+                if (((n + 1) & 0xFFFu) == 0) {
+                    debug_server_poll();
+                    debug_server_wait_if_paused();
+                }
+                continue;
+            case FAST_ENDED: goto run_ended;
+            default: continue;  // the guard
+            }
+        }
+        // f. Instruction guard (never between a branch and its delay slot).
+        if (__builtin_expect(n >= 1000000u, 0) && !in_delay_slot) {
+            const u32 word = fetch_word(ctx, pc);
+            latch_unsupported(ctx, target, entry_ra, entry_sp, pc, word, "instruction guard", n);
+            ++g_dirty_ram_guard_yields;
+            ctx->pc = pc;
+            g_dirty_interp_chain_target = pc;
+            if (s_ld_pend_armed) commit_pending_load(ctx);
+            if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u) {
+                dirty_ram_pump_at(ctx, pc, 4);
+                if (ctx->pc == 0) {
+                    ctx->pc = pc;
+                    ++g_async_rfe_fire_count;
+                }
+            }
+            end_run(ctx);
+            *insns = n;
+            return INTERP_RUN_ENDED;
+        }
+        {
+            // a. Fetch and execute.
+            const u32 word = fetch_word(ctx, pc);
+            if (__builtin_expect(in_delay_slot, 0)) {
+                // A control transfer in a delay slot is not executed.
+                const u32 op = word >> 26;
+                if ((op >= 1 && op <= 7) || (op == 0 && ((word & 63u) == 8 || (word & 63u) == 9)))
+                    unsupported(pc, word, kReasonDelaySlot);
+            }
+            int left = g_unsupported_seen ? 1
+                       : plain            ? exec_inline<true, true>(ctx, pc, word, &next, kreg)
+                                          : exec_inline<false, true>(ctx, pc, word, &next, kreg);
+            // b. Unsupported instructions.
+            if (__builtin_expect(g_unsupported_seen, 0)) goto unsupported_found;
+            if (left == EXEC_BRANCH_PENDING) {
+                // The delay slot runs next; the branch completes after it.
+                ++n;
+                ++g_dirty_ram_insns_run;
+                in_delay_slot = true;
+                delay_target = s_branch_target;
+                pc += 4;
+                continue;
+            }
+            if (__builtin_expect(in_delay_slot, 0)) {
+                in_delay_slot = false;
+                ctx->pc = delay_target;
+                left = 1;
+            }
+            // c. Count it.
+            ++n;
+            ++g_dirty_ram_insns_run;
+            if (!left) goto straight_line;
+        }
+    control_left : {
+        // d. Control left the straight line.
+        if (g_psx_call_bail) break;
+        psx_rfe_escape_check(ctx);
+        const u32 t = ctx->pc;
+        if (t == 0) break;
+        // Inside interpreted code interrupts are pumped at least every 4096
+        // instructions, at a transfer (never mid straight line).
+        if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u && !psx_interrupts_checked_at_current_cycle(t)) {
+            dirty_ram_pump_at(ctx, t, 1);
+            if (g_psx_call_bail) break;
+            if (ctx->pc == 0) {
+                ctx->pc = t;
+                ++g_async_rfe_fire_count;
+            }
+            if (((ctx->pc ^ t) & 0x1FFFFFFFu) != 0) break;
+            plain = run_is_plain();
+        }
+        const u32 tp = t & 0x1FFFFFFFu;
+        const u32 tm = tp < 0x800000u ? (tp & g_psx_ram_mask) : tp;
+        if (t != stop && follow && tm >= 0x10000u) {
+            const u32 tpage = tp >> 12;
+            const bool dirty =
+                (tpage == cur_page && page_dirty && page_gen == g_dirty_ram_code_gen) || dirty_ram_is_dirty(t);
+            if (dirty) {
+                if (overlay_loader_is_candidate(tm)) {
+                    if (overlay_loader_dispatch(ctx, t)) {
+                        ++g_dirty_ram_native_handoffs;
+                        break;
+                    }
+                } else if (handover && interp_enter_compiled(ctx, t)) {
+                    ++g_dirty_ram_native_handoffs;
+                    break;
+                } else if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, t)) {
+                    break;
+                }
+                ctx->pc = 0;
+                pc = t;
+                if (tpage != cur_page) {
+                    cur_page = tpage;
+                    kreg = kernel_or_rom(t);
+                    low = tp < 0x10000u;
+                }
+                page_dirty = true;
+                page_gen = g_dirty_ram_code_gen;
+                if (((n + 1) & 0xFFFu) == 0) {
+                    debug_server_poll();
+                    debug_server_wait_if_paused();
+                }
+                continue;
+            }
+        }
+        g_dirty_interp_chain_target = t;
+        break;
+    }
+    straight_line : {
+        // e. Straight line.
+        if (handover && psx_game_text_native_ok_full(next)) {
+            if (interp_enter_compiled(ctx, next)) {
+                ++g_dirty_ram_native_handoffs;
+                g_dirty_interp_chain_target = ctx->pc;
+                break;
+            }
+        }
+        if (__builtin_expect(next == stop_at, 0)) {
+            ctx->pc = stop;
+            if (!psx_interrupts_checked_at_current_cycle(stop)) {
+                dirty_ram_pump_at(ctx, stop, 2);
+                if (g_psx_call_bail) break;
+                if (ctx->pc != 0 && ((ctx->pc ^ stop) & 0x1FFFFFFFu) != 0) break;
+            }
+            ctx->pc = stop;
+            break;
+        }
+        const u32 np = next & 0x1FFFFFFFu;
+        if (__builtin_expect(low, 0) && np < 0x10000u && !s_ld_pend_armed && psx_kernel_patch_range_ends_at(np) &&
+            psx_kernel_bless_dispatchable(np)) {
+            ctx->pc = next;
+            ++g_dirty_ram_native_handoffs;
+            g_dirty_interp_chain_target = next;
+            break;
+        }
+        const u32 npage = np >> 12;
+        if (__builtin_expect(npage != cur_page || !page_dirty || page_gen != g_dirty_ram_code_gen, 0)) {
+            if (npage != cur_page) {
+                cur_page = npage;
+                kreg = kernel_or_rom(next);
+                low = np < 0x10000u;
+            }
+            page_gen = g_dirty_ram_code_gen;
+            if (!dirty_ram_is_dirty(next)) {
+                if (psx_game_address_in_text(next) && !psx_game_text_native_ok(next)) {
+                    page_dirty = false;
+                    pc = next;
+                    continue;
+                }
+                ctx->pc = next;
+                g_dirty_interp_chain_target = next;
+                if (dirty_ram_pump_boundary(ctx, next, 3)) g_dirty_interp_chain_target = ctx->pc;
+                break;
+            }
+            page_dirty = true;
+        }
+        pc = next;
+        continue;
+    }
+    unsupported_found : {
+        // b. An unsupported instruction: refused as the first of a run; met
+        // later, the guest sees the reserved-instruction exception, as in
+        // translated code.
+        if (n == 0) {
+            *insns = 0;
+            return INTERP_RUN_REFUSED;
+        }
+        ++g_dirty_ram_unsupported_midblock;
+        latch_unsupported(ctx, target, entry_ra, entry_sp, g_unsupported_pc, g_unsupported_insn, g_unsupported_reason,
+                          n);
+        interp_raise_reserved_instruction(ctx, g_unsupported_pc);
+        g_dirty_interp_chain_target = ctx->pc;
+        end_run(ctx);
+        *insns = n + 1;
+        return INTERP_RUN_ENDED;
+    }
+    }
+run_ended:
+    end_run(ctx);
+    *insns = n;
+    return INTERP_RUN_ENDED;
+}

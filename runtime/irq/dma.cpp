@@ -1,0 +1,1107 @@
+// DMA controller. Burst transfers (SPU, parallel port, ordering-table clear,
+// GPU blocks) run in one call and only their completion is timed; MDEC, CD-ROM
+// and the GPU linked-list walk move words in runs bounded by cycle credit.
+// Every address is folded into RAM; a linked list is followed for at most
+// 0x40000 nodes, so a looping list ends.
+#include "runtime/irq/dma.h"
+#include "runtime/services/memory_services.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "devices/cdrom_debug.h"
+#include "platform/clock.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/services/device_services.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/services/guest_services.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/gte/mdec.h"
+#include "runtime/memory/memory.h"
+#include "runtime/memory/mmio.h"
+#include "runtime/services/neighbour_services.h"
+#include "runtime/cpu/traps.h"
+
+extern "C" {
+int g_dma_exec_depth = 0;
+u32 g_dma_initiator_pc = 0;
+int g_dma_cur_ch = -1;
+u32 g_dma_cur_madr = 0;
+u32 g_dma_cur_bcr = 0;
+
+// The running transfer as the store attribution sees it: channel (0xFFFFFFFF
+// when none), its address and block registers.
+PsxDmaRunning psx_dma_running(void) { return PsxDmaRunning{(u32)g_dma_cur_ch, g_dma_cur_madr, g_dma_cur_bcr}; }
+}
+
+namespace {
+
+struct Channel {
+    u32 madr, bcr, chcr;
+};
+struct MdecAsync {
+    u8 active, started;
+    u32 total, remaining, credit, reserved;
+};
+struct CdromAsync {
+    u8 active, reserved;
+    u32 total, remaining, credit, start;
+};
+struct DelayedComplete {
+    u8 pending;
+    u32 words, cycles;
+};
+
+Channel channels[7];
+u32 dpcr = 0x07654321u;
+u32 dicr = 0;
+MdecAsync mdec_async[2];
+CdromAsync cdrom_async;
+DmaGpuLinkedList gpu_linked_list;
+DelayedComplete delayed_complete[7];
+u32 s_dma_ch_initiator_pc[7];
+
+constexpr u32 kNodeLimit = 0x40000;
+constexpr u32 kMaxBlockWords = 0x80000;
+constexpr u32 kStart = 1u << 24, kTrigger = 1u << 28;
+
+// Diagnostics.
+constexpr u32 kTraceSize = 16384;
+DmaTraceRecord dma_trace[kTraceSize];
+u64 dma_trace_seq = 0;
+constexpr u32 kCdLogSize = 65536;
+struct CdLogRecord {
+    s32 lba;
+    u32 start, length;
+};
+CdLogRecord cd_dma_log[kCdLogSize];
+u16 cd_dma_log_head = 0;
+u64 cd_dma_log_total = 0;
+constexpr u32 kCdHistorySize = 8192;
+DmaCdromHistoryRecord cd_history[kCdHistorySize];
+u64 cd_history_seq = 0;
+DmaCdromHistoryRecord* cd_history_open = nullptr;  // the running transfer's record
+DmaGpuOtStats gpu_ot_stats = {};
+constexpr u32 kHoldSize = 4096;
+DmaGpuHoldRecord gpu_hold[kHoldSize];
+u64 gpu_hold_seq = 0;
+u64 s_walk_start_cycle = 0;
+u64 s_walk_polls = 0;
+// Walks cancelled by a 0 written to the start bit.
+struct AbortedWalk {
+    u32 store_pc, chcr, nodes, steps;
+    u64 cycles, polls;
+};
+AbortedWalk s_aborted_walks[8];
+u64 s_aborted_walk_seq = 0;
+constexpr u32 kEventStart = 0x30, kEventComplete = 0x31, kEventIrq = 0x32;
+
+inline u32 fold(u32 a) { return a & g_psx_ram_mask & 0x7FFFFCu; }
+inline u32 step_addr(u32 a, u32 chcr) { return fold((chcr & 2u) ? a - 4 : a + 4); }
+inline u32 sync_mode(u32 chcr) { return (chcr >> 9) & 3u; }
+inline bool from_ram(u32 chcr) { return (chcr & 1u) != 0; }
+inline bool enabled(int n) { return (dpcr >> (4 * n + 3)) & 1u; }
+inline bool started(int n) { return (channels[n].chcr & kStart) != 0; }
+
+inline bool master_flag(u32 d) { return (d & 0x8000u) || ((d & 0x800000u) && (d & 0x7F000000u)); }
+inline u32 dicr_read_form(u32 d) { return (d & 0x7FFFFFFFu) | (master_flag(d) ? 0x80000000u : 0u); }
+
+// Word count: BCR low half (0 = 0x10000), times the block count in sync mode 1.
+u32 word_count(const Channel& c) {
+    u32 w = c.bcr & 0xFFFFu;
+    if (w == 0) w = 0x10000u;
+    if (sync_mode(c.chcr) == 1) {
+        u32 blocks = c.bcr >> 16;
+        if (blocks == 0) blocks = 1;
+        u64 t = (u64)w * blocks;
+        return t > 0xFFFFFFFFull ? 0xFFFFFFFFu : (u32)t;
+    }
+    return w;
+}
+
+void trace(u32 kind, int ch, u32 words, u32 reg, u32 written, u32 mask, u32 dicr_before, u32 istat_before) {
+    DmaTraceRecord& r = dma_trace[dma_trace_seq % kTraceSize];
+    r = DmaTraceRecord{};
+    r.seq = dma_trace_seq++;
+    r.frame = psx_host_frame_number();
+    r.kind = kind;
+    r.channel = ch;
+    r.words = words;
+    r.reg_addr = reg;
+    r.written = written;
+    r.write_mask = mask;
+    if (ch >= 0) {
+        r.madr = channels[ch].madr;
+        r.bcr = channels[ch].bcr;
+        r.chcr = channels[ch].chcr;
+    }
+    r.dpcr = dpcr;
+    r.dicr_before = dicr_read_form(dicr_before);
+    r.dicr_after = dicr_read_form(dicr);
+    r.istat_before = istat_before;
+    r.istat_after = i_stat;
+    r.func_addr = g_debug_current_func_addr;
+    r.store_pc = g_debug_last_store_pc;
+}
+
+void complete_transfer(int n) {
+    const u32 before = dicr, istat_before = i_stat;
+    channels[n].chcr &= ~(kStart | kTrigger);
+    if ((dicr & (1u << (16 + n))) && (dicr & 0x800000u)) {
+        const bool was = master_flag(dicr);
+        dicr |= 1u << (24 + n);
+        if (!was && master_flag(dicr)) psx_irq_raise(3, (dicr >> 24) & 0x7Fu);
+    }
+    trace('C', n, 0, 0, 0, 0, before, istat_before);
+    event_ring_record_aux(kEventComplete, (u32)n, channels[n].madr);
+    event_ring_record_aux(kEventIrq, (u32)n, dicr_read_form(dicr));
+}
+
+void delay_completion(int n, u32 words, u32 cycles) {
+    delayed_complete[n] = {1, words, cycles};
+}
+
+void cd_log_append(s32 lba, u32 start, u32 length) {
+    cd_dma_log[cd_dma_log_head] = {lba, start, length};
+    ++cd_dma_log_head;  // wraps at 65536
+    ++cd_dma_log_total;
+}
+
+// --- GPU walk operations --------------------------------------------------------------
+
+u32 ll_resolve(u32 addr) { return psx_mod_gpu_dma_resolve_address(addr); }
+u32 ll_read(u32 addr) { return psx_read_word(addr); }
+void ll_observe(u32 addr, u32 header) { gpu_ws_validate_linked_list_header(addr, header); }
+int ll_begin(u32 addr, u32 words) {
+    gpu_set_gp0_linked_list_node(addr, words);
+    return 1;
+}
+void ll_emit(u32 addr, u32 word) {
+    gpu_set_gp0_source(addr);
+    gpu_write_gp0(word);
+}
+void ll_complete(void*, int stopped_by_limit) {
+    const DmaGpuLinkedList& w = gpu_linked_list;
+    const u64 cycles = psx_get_cycle_count() - s_walk_start_cycle;
+    ++gpu_ot_stats.completions;
+    if (stopped_by_limit) ++gpu_ot_stats.limit_stops;
+    gpu_ot_stats.last_nodes = w.nodes;
+    gpu_ot_stats.last_steps = w.steps;
+    gpu_ot_stats.last_cycles = cycles;
+    if (w.nodes > gpu_ot_stats.max_nodes) gpu_ot_stats.max_nodes = w.nodes;
+    if (w.steps > gpu_ot_stats.max_steps) gpu_ot_stats.max_steps = w.steps;
+    if (cycles > gpu_ot_stats.max_cycles) gpu_ot_stats.max_cycles = cycles;
+    channels[2].madr = stopped_by_limit ? w.current : 0x00FFFFFFu;
+    gpu_ws_end_linked_list();
+    complete_transfer(2);
+}
+
+// --- Transfers --------------------------------------------------------------------------
+
+struct ExecScope {
+    int depth0, ch0;
+    u32 madr0, bcr0;
+    ExecScope(int n) : depth0(g_dma_exec_depth), ch0(g_dma_cur_ch), madr0(g_dma_cur_madr), bcr0(g_dma_cur_bcr) {
+        ++g_dma_exec_depth;
+        g_dma_cur_ch = n;
+        if (n >= 0) {
+            g_dma_cur_madr = channels[n].madr;
+            g_dma_cur_bcr = channels[n].bcr;
+        }
+    }
+    ~ExecScope() {
+        g_dma_exec_depth = depth0;
+        g_dma_cur_ch = ch0;
+        g_dma_cur_madr = madr0;
+        g_dma_cur_bcr = bcr0;
+    }
+};
+
+// Inside timed work: the channel moving words is the one the store hooks see,
+// with the guest PC that started its transfer.
+struct ChannelScope {
+    int ch0;
+    u32 madr0, bcr0, pc0;
+    explicit ChannelScope(int n) : ch0(g_dma_cur_ch), madr0(g_dma_cur_madr), bcr0(g_dma_cur_bcr), pc0(g_dma_initiator_pc) {
+        g_dma_cur_ch = n;
+        g_dma_cur_madr = channels[n].madr;
+        g_dma_cur_bcr = channels[n].bcr;
+        g_dma_initiator_pc = s_dma_ch_initiator_pc[n];
+    }
+    ~ChannelScope() {
+        g_dma_cur_ch = ch0;
+        g_dma_cur_madr = madr0;
+        g_dma_cur_bcr = bcr0;
+        g_dma_initiator_pc = pc0;
+    }
+};
+
+// CD-ROM history: a record per transfer, with the drive's sector state at
+// both ends and the first and last 16 words moved.
+void cd_history_begin(u32 words) {
+    DmaCdromHistoryRecord& r = cd_history[cd_history_seq % kCdHistorySize];
+    r = DmaCdromHistoryRecord{};
+    r.seq = cd_history_seq++;
+    r.frame_start = psx_host_frame_number();
+    r.start_addr = fold(channels[3].madr);
+    r.requested_words = words;
+    r.bcr = channels[3].bcr;
+    r.chcr = channels[3].chcr;
+    r.dpcr = dpcr;
+    r.dicr_start = dicr_read_form(dicr);
+    r.i_stat_start = i_stat;
+    r.func = g_debug_current_func_addr;
+    r.pc = g_debug_last_store_pc;
+    CdromDebugState d{};
+    cdrom_debug_snapshot(&d);
+    r.lba = (u32)d.last_lba;
+    r.sector_size = (u32)d.sector_size;
+    r.sector_read_pos_start = (u32)d.sector_pos;
+    r.mode = d.mode;
+    r.sector_available_start = d.sector_avail != 0;
+    cd_history_open = &r;
+}
+
+void cd_history_word(u32 word) {
+    DmaCdromHistoryRecord* r = cd_history_open;
+    if (!r) return;
+    if (r->first_count < 16) r->first_words[r->first_count++] = word;
+    r->last_words[r->moved_words % 16] = word;  // put in order at the end
+    ++r->moved_words;
+}
+
+void cd_history_end(int completed) {
+    DmaCdromHistoryRecord* r = cd_history_open;
+    if (!r) return;
+    cd_history_open = nullptr;
+    r->frame_end = psx_host_frame_number();
+    r->final_addr = fold(channels[3].madr);
+    r->dicr_end = dicr_read_form(dicr);
+    r->i_stat_end = i_stat;
+    r->completed = (u8)completed;
+    CdromDebugState d{};
+    cdrom_debug_snapshot(&d);
+    r->sector_read_pos_end = (u32)d.sector_pos;
+    r->sector_available_end = d.sector_avail != 0;
+    const u32 kept = r->moved_words < 16 ? r->moved_words : 16;
+    u32 ordered[16];
+    for (u32 i = 0; i < kept; ++i) ordered[i] = r->last_words[(r->moved_words - kept + i) % 16];
+    std::memcpy(r->last_words, ordered, kept * 4);
+    r->last_count = (u8)kept;
+}
+
+void cancel(int n) {
+    if (n == 0 || n == 1) mdec_async[n] = MdecAsync{};
+    if (n == 3) {
+        cd_history_end(0);
+        cdrom_async = CdromAsync{};
+    }
+    if (n == 2 && gpu_linked_list.active) {
+        s_aborted_walks[s_aborted_walk_seq++ % 8] = {g_debug_last_store_pc, channels[2].chcr, gpu_linked_list.nodes,
+                                                     gpu_linked_list.steps, psx_get_cycle_count() - s_walk_start_cycle,
+                                                     s_walk_polls};
+        ++gpu_ot_stats.aborts;
+        gpu_ws_end_linked_list();
+        dma_gpu_ll_cancel(&gpu_linked_list);
+    }
+    delayed_complete[n] = DelayedComplete{};
+}
+
+// Holds the CPU while the walk runs: guest time moves to each next step of the
+// walk and the devices are serviced, until the walk ends or stops progressing.
+void hold_for_walk() {
+    const u64 t0 = platform_perf_counter();
+    const u64 start = psx_get_cycle_count();
+    const u32 steps0 = gpu_linked_list.steps;
+    u32 iterations = 0;
+    while (gpu_linked_list.active && started(2) && enabled(2)) {
+        const u32 before = gpu_linked_list.steps;
+        u32 c = dma_gpu_ll_cycles_to_event(&gpu_linked_list);
+        psx_cyc_batch_flush();
+        psx_advance_cycles(c);
+        psx_devices_service_to_now();
+        ++iterations;
+        if (gpu_linked_list.steps == before) break;
+    }
+    const u64 freq = platform_perf_frequency();
+    DmaGpuHoldRecord& r = gpu_hold[gpu_hold_seq % kHoldSize];
+    r.seq = gpu_hold_seq++;
+    r.start_cycle = start;
+    r.cycles_held = psx_get_cycle_count() - start;
+    r.steps_gained = gpu_linked_list.steps - steps0;
+    r.iterations = iterations;
+    r.host_micros = freq ? (platform_perf_counter() - t0) * 1000000ull / freq : 0;
+    r.frame = psx_host_frame_number();
+    r.store_pc = g_debug_last_store_pc;
+    r.madr = channels[2].madr;
+    r.in_exception = (u8)psx_get_in_exception();
+    r.walk_still_active = gpu_linked_list.active;
+}
+
+void execute_gpu() {
+    Channel& c = channels[2];
+    const u32 mode = sync_mode(c.chcr);
+    if ((c.chcr & 0x601u) == 0x401u) {
+        if (gpu_linked_list.active) {
+            ++gpu_ot_stats.restarts;
+        } else {
+            const u32 start = ll_resolve(c.madr & 0xFFFFFFu);
+            gpu_ws_begin_linked_list();
+            gpu_ws_prepass_linked_list(start);
+            dma_gpu_ll_start(&gpu_linked_list, start, kNodeLimit);
+            ++gpu_ot_stats.walks;
+            s_walk_start_cycle = psx_get_cycle_count();
+            s_walk_polls = 0;
+        }
+        if (g_psx_render_pass_active)
+            while (gpu_linked_list.active) dma_gpu_ll_advance(&gpu_linked_list, 0xFFFFFFFFu, &gpu_ll_ops, nullptr);
+        if (!psx_in_device_service && !g_ls_replay_active && !g_psx_guest_time_frozen) hold_for_walk();
+        return;
+    }
+    if (from_ram(c.chcr) && mode != 2) {
+        const u32 w = mode == 1 ? (c.bcr >> 16) * (c.bcr & 0xFFFFu) : ((c.bcr & 0xFFFFu) ? (c.bcr & 0xFFFFu) : 0x10000u);
+        u32 a = fold(c.madr);
+        for (u32 i = 0; i < w; ++i) {
+            gpu_set_gp0_source(a);
+            gpu_write_gp0(psx_read_word(a));
+            a = step_addr(a, c.chcr);
+        }
+        c.madr = a;
+        if (g_psx_render_pass_active || w == 0)
+            complete_transfer(2);
+        else
+            delay_completion(2, w, w);
+        return;
+    }
+    if (!from_ram(c.chcr) && mode == 1) {
+        const u32 w = (c.bcr >> 16) * (c.bcr & 0xFFFFu);
+        u32 a = fold(c.madr);
+        for (u32 i = 0; i < w; ++i) {
+            psx_write_word(a, gpu_read_gpuread());
+            a = step_addr(a, c.chcr);
+        }
+        c.madr = a;
+        if (g_psx_render_pass_active || w == 0)
+            complete_transfer(2);
+        else
+            delay_completion(2, w, w);
+        return;
+    }
+    complete_transfer(2);  // nothing to move
+}
+
+void try_execute(int n) {
+    Channel& c = channels[n];
+    if (!(c.chcr & kStart) || !enabled(n)) return;
+    c.chcr &= ~kTrigger;
+    const bool walk = n == 2 && sync_mode(c.chcr) == 2;
+    u32 w = walk ? 0 : word_count(c);
+    if (n == 3 && (c.bcr & 0xFFFFu) == 0 && from_ram(c.chcr) == false) {
+        u32 blocks = sync_mode(c.chcr) == 1 ? ((c.bcr >> 16) ? (c.bcr >> 16) : 1u) : 1u;
+        u64 t = (u64)cdrom_dma_sector_word_count() * blocks;
+        w = t > 0xFFFFFFFFull ? 0xFFFFFFFFu : (u32)t;
+        if (w > kMaxBlockWords) {
+            char msg[160];
+            std::snprintf(msg, sizeof msg,
+                          "DMA ch%d insane transfer length 0x%X words (MADR=0x%08X BCR=0x%08X CHCR=0x%08X)", n, w,
+                          c.madr, c.bcr, c.chcr);
+            trap_crash(msg);
+        }
+    } else if (!walk && sync_mode(c.chcr) == 1 && w > kMaxBlockWords) {
+        char msg[160];
+        std::snprintf(msg, sizeof msg, "DMA ch%d insane transfer length 0x%X words (MADR=0x%08X BCR=0x%08X CHCR=0x%08X)",
+                      n, w, c.madr, c.bcr, c.chcr);
+        trap_crash(msg);
+    }
+    trace('S', n, w, 0, 0, 0, dicr, i_stat);
+    event_ring_record_aux(kEventStart, (u32)n, w);
+    s_dma_ch_initiator_pc[n] = g_debug_last_store_pc;
+    g_dma_initiator_pc = g_debug_last_store_pc;
+    ExecScope scope(n);
+
+    switch (n) {
+    case 0:
+    case 1: {
+        MdecAsync& m = mdec_async[n];
+        if (m.active) break;
+        m = MdecAsync{1, 0, w, w, 0, 0};
+        if (n == 0)
+            mdec_debug_dma_in_start(fold(c.madr));
+        else
+            mdec_debug_dma_out_start(fold(c.madr));
+        m.started = 1;
+        break;
+    }
+    case 2: execute_gpu(); break;
+    case 3: {
+        if (from_ram(c.chcr)) {
+            c.chcr &= ~(kStart | kTrigger);
+            break;
+        }
+        if (cdrom_async.active) break;
+        cdrom_async = CdromAsync{1, 0, w, w, 0, fold(c.madr)};
+        cd_history_begin(w);
+        if (w == 0) {
+            cdrom_async = CdromAsync{};
+            cd_history_end(1);
+            complete_transfer(3);
+        }
+        break;
+    }
+    case 4: {
+        u32 a = fold(c.madr);
+        for (u32 i = 0; i < w; ++i) {
+            if (from_ram(c.chcr))
+                spu_dma_write(psx_read_word(a));
+            else
+                psx_write_word(a, spu_dma_read());
+            a = step_addr(a, c.chcr);
+        }
+        c.madr = a;
+        if (g_psx_render_pass_active)
+            complete_transfer(4);
+        else
+            delay_completion(4, w, w >= 89478486u ? 0xFFFFFFFFu : 48u * w);
+        break;
+    }
+    case 5: {
+        u32 a = fold(c.madr);
+        for (u32 i = 0; i < w; ++i) {
+            if (from_ram(c.chcr))
+                (void)psx_read_word(a);
+            else
+                psx_write_word(a, 0);
+            a = step_addr(a, c.chcr);
+        }
+        c.madr = a;
+        complete_transfer(5);
+        break;
+    }
+    case 6: {
+        u32 count = c.bcr & 0xFFFFu;
+        if (count == 0) count = 0x10000u;
+        u32 a = c.madr & 0x7FFFFFu;
+        for (u32 i = 0; i + 1 < count; ++i) {
+            psx_write_word(fold(a), (a - 4) & 0xFFFFFCu);
+            a = (a - 4) & 0x7FFFFFu;
+        }
+        psx_write_word(fold(a), 0x00FFFFFFu);
+        complete_transfer(6);
+        break;
+    }
+    default: break;
+    }
+}
+
+void advance_mdec_channel(int n, u32 cycles) {
+    MdecAsync& m = mdec_async[n];
+    Channel& c = channels[n];
+    if (!m.active || !started(n) || !enabled(n)) return;
+    if ((n == 0 && !from_ram(c.chcr)) || (n == 1 && from_ram(c.chcr))) {
+        m = MdecAsync{};
+        complete_transfer(n);
+        return;
+    }
+    if (n == 0 ? !mdec_dma_write_ready() : !mdec_dma_read_ready()) return;
+    const u32 cost = n == 0 ? 1u : 14u;
+    u32 credit = m.credit + cycles;
+    m.credit = credit < cycles ? 0xFFFFFFFFu : credit;
+    u32 allowed = m.credit / cost;
+    if (allowed > m.remaining) allowed = m.remaining;
+    u32 moved = 0;
+    u32 a = fold(c.madr);
+    if (n == 0 && !(c.chcr & 2u)) {
+        u32 buf[64];
+        while (moved < allowed) {
+            u32 run = allowed - moved;
+            const u32 to_end = (g_psx_ram_size - a) / 4;
+            if (run > to_end) run = to_end;
+            if (run > 64) run = 64;
+            if (run == 0) break;
+            std::memcpy(buf, g_psx_ram + a, run * 4);
+            const u32 took = mdec_dma_write_words(buf, run);
+            moved += took;
+            a = fold(a + 4 * took);
+            if (took < run) break;
+        }
+    } else {
+        while (moved < allowed && (n == 0 ? mdec_dma_write_ready() : mdec_dma_read_ready())) {
+            if (n == 0)
+                mdec_dma_write_word(psx_read_word(a));
+            else
+                psx_write_word(a, mdec_dma_read_word());
+            a = step_addr(a, c.chcr);
+            ++moved;
+        }
+    }
+    m.credit -= moved * cost;
+    m.remaining -= moved;
+    c.madr = a;
+    if (m.remaining == 0) {
+        if (n == 0)
+            mdec_debug_dma_in_end(m.total);
+        else
+            mdec_debug_dma_out_end(m.total);
+        m = MdecAsync{};
+        complete_transfer(n);
+    }
+}
+
+void advance_cdrom(u32 cycles) {
+    CdromAsync& r = cdrom_async;
+    Channel& c = channels[3];
+    if (!r.active || !started(3) || from_ram(c.chcr) || !enabled(3) || !cdrom_dma_ready()) return;
+    u32 credit = r.credit + cycles;
+    r.credit = credit < cycles ? 0xFFFFFFFFu : credit;
+    u32 a = fold(c.madr);
+    u32 moved = 0;
+    while (moved < r.credit && r.remaining > 0 && cdrom_dma_ready()) {
+        const u32 word = cdrom_dma_read();
+        cd_history_word(word);
+        psx_write_word(a, word);
+        dirty_ram_mark_executable_range(a, 4);
+        a = step_addr(a, c.chcr);
+        ++moved;
+        --r.remaining;
+    }
+    r.credit -= moved;
+    c.madr = a;
+    if (r.remaining == 0) {
+        const bool inside_stack_area = r.start >= 0x1C0000u && r.start <= 0x1FFFFFu;
+        if (r.total != 0 && !(c.chcr & 2u) && !inside_stack_area) {
+            const int lba = cdrom_get_setloc_lba();
+            if (lba >= 0) {
+                u64 len = (u64)r.total * 4;
+                if (r.start + len > g_psx_ram_size) len = g_psx_ram_size - r.start;
+                cd_log_append(lba, r.start, (u32)len);
+            }
+        }
+        r = CdromAsync{};
+        cd_history_end(1);
+        complete_transfer(3);
+    }
+}
+
+inline u32 min_u32(u32 a, u32 b) { return a < b ? a : b; }
+
+u32 due(u32 remaining, u32 credit) { return remaining > credit ? remaining - credit : 0; }
+
+// Cycles to the next event of the channels selected by want(n).
+template <typename Want>
+u32 cycles_to_events(Want want) {
+    u32 e = 0xFFFFFFFFu;
+    for (int n = 0; n < 2; ++n)
+        if (want(n) && mdec_async[n].active && mdec_async[n].remaining)
+            e = min_u32(e, due(mdec_async[n].remaining, mdec_async[n].credit));
+    if (want(3) && cdrom_async.active && cdrom_async.remaining)
+        e = min_u32(e, due(cdrom_async.remaining, cdrom_async.credit));
+    if (want(2)) e = min_u32(e, dma_gpu_ll_cycles_to_event(&gpu_linked_list));
+    for (int n = 0; n < 7; ++n)
+        if (want(n) && delayed_complete[n].pending) e = min_u32(e, delayed_complete[n].cycles);
+    return e;
+}
+
+void put32(u8*& p, u32 v) {
+    for (int i = 0; i < 4; ++i) *p++ = (u8)(v >> (8 * i));
+}
+u32 get32(const u8*& p) {
+    u32 v = (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24);
+    p += 4;
+    return v;
+}
+
+}  // namespace
+
+extern "C" {
+
+const DmaGpuLinkedListOps gpu_ll_ops = {ll_resolve, ll_read, ll_observe, ll_begin, ll_emit, ll_complete};
+
+void dma_init(void) {
+    std::memset(channels, 0, sizeof channels);
+    dpcr = 0x07654321u;
+    dicr = 0;
+    std::memset(mdec_async, 0, sizeof mdec_async);
+    cdrom_async = CdromAsync{};
+    gpu_linked_list = DmaGpuLinkedList{};
+    std::memset(delayed_complete, 0, sizeof delayed_complete);
+    std::memset(s_dma_ch_initiator_pc, 0, sizeof s_dma_ch_initiator_pc);
+    g_dma_exec_depth = 0;
+    g_dma_initiator_pc = 0;
+    g_dma_cur_ch = -1;
+    g_dma_cur_madr = g_dma_cur_bcr = 0;
+    dma_trace_seq = 0;
+    cd_history_seq = 0;
+    cd_history_open = nullptr;
+    cd_dma_log_head = 0;
+    cd_dma_log_total = 0;
+    gpu_ot_stats = DmaGpuOtStats{};
+    gpu_hold_seq = 0;
+}
+
+u32 dma_read(u32 addr) {
+    if (addr == 0x1F8010F4u) return dicr_read_form(dicr);
+    if (addr == 0x1F8010F0u) return dpcr;
+    if (addr >= 0x1F801080u && addr < 0x1F8010F0u) {
+        const u32 n = (addr - 0x1F801080u) >> 4;
+        switch (addr & 0xFu) {
+        case 0x0: return channels[n].madr;
+        case 0x4: return channels[n].bcr;
+        case 0x8:
+            if (n == 2) {
+                ++gpu_ot_stats.polls;
+                if (gpu_linked_list.active) {
+                    ++gpu_ot_stats.walk_polls;
+                    ++s_walk_polls;
+                }
+            }
+            return channels[n].chcr;
+        default: return 0;  // +0xC: a register that reads 0
+        }
+    }
+    ++g_io_openbus_reads;
+    return 0;
+}
+
+void dma_write(u32 addr, u32 value) { dma_write_masked(addr, value, 0xFFFFFFFFu); }
+
+void dma_write_masked(u32 addr, u32 value, u32 mask) {
+    if (addr == 0x1F8010F4u) {
+        const u32 old = dicr, istat_before = i_stat;
+        const u32 e = mask & 0x00FF807Fu;
+        u32 nv = (old & ~e) | (value & e);
+        nv &= ~(value & mask) | 0x80FFFFFFu;
+        dicr = nv;
+        const bool force = (value & mask & 0x8000u) != 0;
+        if (!master_flag(old) && (force || ((nv & 0x800000u) && (nv & 0x7F000000u))))
+            psx_irq_raise(3, (nv >> 24) & 0x7Fu);
+        trace('W', -1, 0, addr, value, mask, old, istat_before);
+        return;
+    }
+    if (addr == 0x1F8010F0u) {
+        dpcr = (dpcr & ~mask) | (value & mask);
+        return;
+    }
+    if (addr < 0x1F801080u || addr >= 0x1F8010F0u || (addr & 0xFu) == 0xCu) {
+        ++g_io_openbus_writes;
+        return;
+    }
+    const int n = (int)((addr - 0x1F801080u) >> 4);
+    Channel& c = channels[n];
+    switch (addr & 0xFu) {
+    case 0x0: c.madr = (c.madr & ~mask) | (value & mask); break;
+    case 0x4: c.bcr = (c.bcr & ~mask) | (value & mask); break;
+    case 0x8:
+        c.chcr = (c.chcr & ~mask) | (value & mask);
+        if (mask & kStart) {
+            if (!(value & kStart)) cancel(n);
+            if (c.chcr & kStart) try_execute(n);
+        }
+        break;
+    default: break;
+    }
+}
+
+u32 dma_get_dicr(void) { return dicr_read_form(dicr); }
+u32 dma_get_dpcr(void) { return dpcr; }
+
+void dma_advance(u32 cycles) {
+    if (cycles == 0) return;
+    ExecScope scope(-1);
+    {
+        ChannelScope ch(0);
+        advance_mdec_channel(0, cycles);
+    }
+    {
+        ChannelScope ch(1);
+        advance_mdec_channel(1, cycles);
+    }
+    if (gpu_linked_list.active && started(2) && enabled(2)) {
+        ChannelScope ch(2);
+        dma_gpu_ll_advance(&gpu_linked_list, cycles, &gpu_ll_ops, nullptr);
+    }
+    {
+        ChannelScope ch(3);
+        advance_cdrom(cycles);
+    }
+    for (int n = 0; n < 7; ++n) {
+        DelayedComplete& d = delayed_complete[n];
+        if (!d.pending) continue;
+        if (d.cycles > cycles) {
+            d.cycles -= cycles;
+        } else {
+            d = DelayedComplete{};
+            complete_transfer(n);
+        }
+    }
+}
+
+u32 dma_cycles_to_irq(u32 i_mask_value) {
+    if (!(i_mask_value & 8u)) return 0xFFFFFFFFu;
+    return cycles_to_events([](int) { return true; });
+}
+
+u32 dma_cycles_to_deliverable_irq(u32 i_mask_value) {
+    if (!(i_mask_value & 8u)) return 0xFFFFFFFFu;
+    return cycles_to_events([](int n) { return (dicr & (1u << (16 + n))) && (dicr & 0x800000u); });
+}
+
+u32 dma_cycles_to_internal_event(void) {
+    u32 e = 0xFFFFFFFFu;
+    for (int n : {0, 1, 3}) {
+        const bool active = n == 3 ? (cdrom_async.active && cdrom_async.remaining)
+                                   : (mdec_async[n].active && mdec_async[n].remaining);
+        if (!active || !started(n) || !enabled(n)) continue;
+        const bool wrong_direction = n == 0 ? !from_ram(channels[0].chcr) : from_ram(channels[n].chcr);
+        if (wrong_direction) {
+            e = min_u32(e, 1);
+            continue;
+        }
+        const bool ready = n == 0 ? mdec_dma_write_ready() : (n == 1 ? mdec_dma_read_ready() : cdrom_dma_ready());
+        if (!ready) continue;
+        if (n == 1 && mdec_async[1].credit < 14)
+            e = min_u32(e, 14 - mdec_async[1].credit);
+        else
+            e = min_u32(e, 1);
+    }
+    if (gpu_linked_list.active && started(2) && enabled(2))
+        e = min_u32(e, dma_gpu_ll_cycles_to_event(&gpu_linked_list));
+    for (const DelayedComplete& d : delayed_complete)
+        if (d.pending) e = min_u32(e, d.cycles);
+    return e;
+}
+
+int dma_gpu_linked_list_active(void) { return gpu_linked_list.active; }
+
+int dma_cdrom_transfer_active(void) {
+    return cdrom_async.active && started(3) && !from_ram(channels[3].chcr) && enabled(3);
+}
+
+int dma_host_cdrom_write(u32 addr, const u32* words, u32 len, int lba) {
+    if ((addr & 3u) || (len & 3u) || (!words && len != 0)) return 0;
+    if (len == 0) return 1;
+    const u32 start = addr & 0x1FFFFFFFu;
+    if (start >= g_psx_ram_size || len > g_psx_ram_size - start) return 0;
+    const int depth0 = g_dma_exec_depth, ch0 = g_dma_cur_ch;
+    const u32 madr0 = g_dma_cur_madr, bcr0 = g_dma_cur_bcr;
+    ++g_dma_exec_depth;
+    g_dma_cur_ch = 3;
+    g_dma_cur_bcr = len / 4;
+    for (u32 i = 0; i < len / 4; ++i) {
+        g_dma_cur_madr = start + 4 * i;
+        psx_write_word(start + 4 * i, words[i]);
+    }
+    dirty_ram_mark_executable_range(start, len);
+    const bool inside_stack_area = start >= 0x1C0000u && start <= 0x1FFFFFu;
+    if (!inside_stack_area && lba >= 0) cd_log_append(lba, start, len);
+    g_dma_exec_depth = depth0;
+    g_dma_cur_ch = ch0;
+    g_dma_cur_madr = madr0;
+    g_dma_cur_bcr = bcr0;
+    return 1;
+}
+
+// --- GPU linked-list walk ---------------------------------------------------------------
+
+void dma_gpu_ll_start(DmaGpuLinkedList* s, u32 addr, u32 node_limit) {
+    *s = DmaGpuLinkedList{};
+    s->active = 1;
+    s->step = 1;
+    s->start = s->current = addr;
+    s->countdown = 1;
+    s->node_limit = node_limit;
+    s->empty_nodes = -1;
+}
+
+void dma_gpu_ll_cancel(DmaGpuLinkedList* s) { *s = DmaGpuLinkedList{}; }
+
+u32 dma_gpu_ll_cycles_to_event(const DmaGpuLinkedList* s) {
+    if (!s->active) return 0xFFFFFFFFu;
+    return s->countdown ? s->countdown : 1;
+}
+
+void dma_gpu_ll_advance(DmaGpuLinkedList* s, u32 cycles, const DmaGpuLinkedListOps* ops, void* ctx) {
+    if (!s->active || cycles == 0 || !ops || !ops->read) return;
+    auto resolve = [ops](u32 a) { return ops->resolve ? ops->resolve(a) : a; };
+    auto end = [s, ops, ctx](int limit) {
+        s->active = 0;
+        s->stopped_by_limit = (u8)limit;
+        if (ops->complete) ops->complete(ctx, limit);
+    };
+    while (s->active && cycles >= s->countdown) {
+        cycles -= s->countdown;
+        switch (s->step) {
+        case 1: {
+            if (s->nodes >= s->node_limit) {
+                end(1);
+                return;
+            }
+            s->current = resolve(s->current);
+            const u32 header = ops->read(s->current);
+            if (ops->observe) ops->observe(s->current, header);
+            s->words = header >> 24;
+            s->index = 0;
+            s->next = header & 0xFFFFFFu;
+            ++s->nodes;
+            ++s->steps;
+            if (s->words == 0) {
+                ++s->empty_nodes;
+                if (ops->begin) ops->begin(s->current, 0);
+                s->countdown = 1;
+                if (s->next == 0xFFFFFFu) {
+                    end(0);
+                    return;
+                }
+                s->current = resolve(s->next);
+            } else {
+                s->step = 2;
+                s->countdown = 0;
+            }
+            break;
+        }
+        case 2:
+            s->node_enabled = ops->begin ? (u8)(ops->begin(s->current, s->words) != 0) : 1;
+            s->step = 3;
+            s->countdown = 1;
+            break;
+        default: {
+            const u32 a = resolve(s->current + 4 * s->index + 4);
+            if (s->node_enabled && ops->emit) ops->emit(a, ops->read(a));
+            ++s->index;
+            ++s->steps;
+            s->countdown = 1;
+            if (s->index >= s->words) {
+                if (s->next == 0xFFFFFFu) {
+                    end(0);
+                    return;
+                }
+                s->current = resolve(s->next);
+                s->step = 1;
+            }
+            break;
+        }
+        }
+    }
+    if (s->active) s->countdown -= cycles;
+}
+
+// --- Snapshot -----------------------------------------------------------------------------
+
+u32 dma_snapshot_bytes(void) { return 253; }
+
+int dma_snapshot_write(u8* buf) {
+    if (!buf) return 0;
+    u8* p = buf;
+    for (const Channel& c : channels) {
+        put32(p, c.madr);
+        put32(p, c.bcr);
+        put32(p, c.chcr);
+    }
+    put32(p, dpcr);
+    put32(p, dicr);
+    for (const MdecAsync& m : mdec_async) {
+        *p++ = m.active;
+        *p++ = m.started;
+        put32(p, m.total);
+        put32(p, m.remaining);
+        put32(p, m.credit);
+        put32(p, m.reserved);
+    }
+    *p++ = cdrom_async.active;
+    *p++ = cdrom_async.reserved;
+    put32(p, cdrom_async.total);
+    put32(p, cdrom_async.remaining);
+    put32(p, cdrom_async.credit);
+    put32(p, cdrom_async.start);
+    const DmaGpuLinkedList& w = gpu_linked_list;
+    *p++ = w.active;
+    *p++ = w.step;
+    *p++ = w.node_enabled;
+    *p++ = w.stopped_by_limit;
+    for (u32 v : {w.start, w.current, w.next, w.words, w.index, w.countdown, w.nodes, w.node_limit, w.steps,
+                  (u32)w.empty_nodes})
+        put32(p, v);
+    for (const DelayedComplete& d : delayed_complete) {
+        *p++ = d.pending;
+        put32(p, d.words);
+        put32(p, d.cycles);
+    }
+    return p - buf == 253 ? 1 : 0;
+}
+
+int dma_snapshot_read(const u8* buf, u32 size) {
+    if (!buf || size != 253) return 0;
+    // Everything is read into copies and checked against what each channel can
+    // hold before anything changes, so a damaged section is refused whole and
+    // no stepping after a load can run longer than a real transfer would.
+    Channel ch[7];
+    MdecAsync md[2];
+    CdromAsync cd;
+    DmaGpuLinkedList w;
+    DelayedComplete dc[7];
+    const u8* p = buf;
+    for (Channel& c : ch) {
+        c.madr = get32(p);
+        c.bcr = get32(p);
+        c.chcr = get32(p);
+    }
+    const u32 new_dpcr = get32(p);
+    const u32 new_dicr = get32(p);
+    for (MdecAsync& m : md) {
+        m.active = *p++;
+        m.started = *p++;
+        m.total = get32(p);
+        m.remaining = get32(p);
+        m.credit = get32(p);
+        m.reserved = get32(p);
+    }
+    cd.active = *p++;
+    cd.reserved = *p++;
+    cd.total = get32(p);
+    cd.remaining = get32(p);
+    cd.credit = get32(p);
+    cd.start = get32(p);
+    w.active = *p++;
+    w.step = *p++;
+    w.node_enabled = *p++;
+    w.stopped_by_limit = *p++;
+    w.start = get32(p);
+    w.current = get32(p);
+    w.next = get32(p);
+    w.words = get32(p);
+    w.index = get32(p);
+    w.countdown = get32(p);
+    w.nodes = get32(p);
+    w.node_limit = get32(p);
+    w.steps = get32(p);
+    w.empty_nodes = (s32)get32(p);
+    for (DelayedComplete& d : dc) {
+        d.pending = *p++;
+        d.words = get32(p);
+        d.cycles = get32(p);
+    }
+
+    // MDEC records: a transfer is at most one block transfer long, its
+    // remaining words within it; the credit is clamped to what the remaining
+    // words can use (it only ever limits how many move).
+    for (int n = 0; n < 2; ++n) {
+        MdecAsync& m = md[n];
+        if (m.active > 1 || m.started > 1) return 0;
+        if (!m.active) {
+            m = MdecAsync{};
+            continue;
+        }
+        if (m.total > kMaxBlockWords || m.remaining > m.total) return 0;
+        const u64 usable = (u64)m.remaining * (n == 0 ? 1u : 14u);
+        if (m.credit > usable) m.credit = (u32)usable;
+    }
+    if (cd.active > 1) return 0;
+    if (!cd.active) {
+        cd = CdromAsync{};
+    } else {
+        if (cd.total > kMaxBlockWords || cd.remaining > cd.total) return 0;
+        if (cd.credit > cd.remaining) cd.credit = cd.remaining;
+        cd.start = fold(cd.start);
+    }
+    // The walk: a running walk is at a real step, within the node limit every
+    // walk starts with, on a node of at most 255 words, and one cycle or less
+    // from its next step.
+    if (w.active > 1 || w.node_enabled > 1 || w.stopped_by_limit > 1) return 0;
+    if (w.index > w.words || w.step >= 4) return 0;
+    if (w.active) {
+        if (w.step == 0 || w.words > 0xFFu || w.node_limit == 0 || w.node_limit > kNodeLimit ||
+            w.nodes > w.node_limit || w.countdown > 1 || (w.step == 3 && w.index >= w.words))
+            return 0;
+    }
+    // Delayed completions wait at most what the longest block transfer costs
+    // (48 cycles per SPU word).
+    for (DelayedComplete& d : dc) {
+        if (d.pending > 1) return 0;
+        if (!d.pending) {
+            d = DelayedComplete{};
+            continue;
+        }
+        if (d.words > kMaxBlockWords || d.cycles > 48u * kMaxBlockWords) return 0;
+    }
+
+    const bool was_walking = gpu_linked_list.active;
+    std::memcpy(channels, ch, sizeof channels);
+    dpcr = new_dpcr;
+    dicr = new_dicr;
+    mdec_async[0] = md[0];
+    mdec_async[1] = md[1];
+    cdrom_async = cd;
+    cd_history_open = nullptr;  // a loaded transfer has no history record
+    gpu_linked_list = w;
+    for (int n = 0; n < 7; ++n) delayed_complete[n] = dc[n];
+    if (was_walking) gpu_ws_end_linked_list();
+    if (w.active) {
+        gpu_ws_begin_linked_list();
+        gpu_ws_prepass_linked_list(w.start);
+        gpu_ws_restore_linked_list_rank(w.empty_nodes);
+    }
+    return 1;
+}
+
+// --- Diagnostics ----------------------------------------------------------------------------
+
+void dma_debug_get_state(DmaDebugState* out) {
+    if (!out) return;
+    *out = DmaDebugState{};
+    for (int n = 0; n < 7; ++n) {
+        out->madr[n] = channels[n].madr;
+        out->bcr[n] = channels[n].bcr;
+        out->chcr[n] = channels[n].chcr;
+        out->delayed_pending[n] = delayed_complete[n].pending;
+        out->delayed_cycles[n] = delayed_complete[n].cycles;
+    }
+    out->dpcr = dpcr;
+    out->dicr = dicr_read_form(dicr);
+    for (int n = 0; n < 2; ++n) {
+        out->mdec_active[n] = mdec_async[n].active;
+        out->mdec_remaining[n] = mdec_async[n].remaining;
+    }
+    out->cdrom_active = cdrom_async.active;
+    out->cdrom_remaining = cdrom_async.remaining;
+    out->walk_active = gpu_linked_list.active;
+    out->walk_nodes = gpu_linked_list.nodes;
+    out->walk_steps = gpu_linked_list.steps;
+}
+
+u32 dma_debug_get_trace(const DmaTraceRecord** ring, u64* seq) {
+    if (ring) *ring = dma_trace;
+    if (seq) *seq = dma_trace_seq;
+    return kTraceSize;
+}
+void dma_debug_clear_trace(void) { dma_trace_seq = 0; }
+void dma_debug_get_gpu_ot_stats(DmaGpuOtStats* out) {
+    if (out) *out = gpu_ot_stats;
+}
+u32 dma_debug_get_gpu_hold(const DmaGpuHoldRecord** ring, u64* seq) {
+    if (ring) *ring = gpu_hold;
+    if (seq) *seq = gpu_hold_seq;
+    return kHoldSize;
+}
+u64 dma_debug_get_cdrom_history(const DmaCdromHistoryRecord** ring) {
+    if (ring) *ring = cd_history;
+    return cd_history_seq;
+}
+void dma_debug_clear_cdrom_history(void) {
+    cd_history_seq = 0;
+    cd_history_open = nullptr;
+}
+u64 cd_dma_log_get_total(void) { return cd_dma_log_total; }
+u64 cd_dma_log_get_entry(u64 i, s32* lba, u32* start, u32* length) {
+    const u64 oldest = cd_dma_log_total > kCdLogSize ? cd_dma_log_total - kCdLogSize : 0;
+    if (i < oldest || i >= cd_dma_log_total) {
+        if (lba) *lba = -1;
+        return oldest;
+    }
+    const CdLogRecord& r = cd_dma_log[i % kCdLogSize];
+    if (lba) *lba = r.lba;
+    if (start) *start = r.start;
+    if (length) *length = r.length;
+    return i;
+}
+
+}  // extern "C"

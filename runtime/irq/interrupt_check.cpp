@@ -1,0 +1,7 @@
+// The interrupt check entry (interpreted code's pumps, the runtime's own
+// checks). It sits in a unit of its own, like the block-end poll entry, so that
+// a test harness can put a recorder in its place without the rest of the
+// interrupt layer.
+#include "runtime/irq/interrupts_internal.h"
+
+extern "C" void psx_check_interrupts(CPUState* ctx) { psx_interrupts_evaluate(ctx); }

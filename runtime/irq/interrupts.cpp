@@ -1,0 +1,155 @@
+// The interrupt controller's lines and the CPU's IP2 input, the VBlank
+// schedule on the guest clock, the SPU sample events and the video timing.
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/cpu/cycles.h"
+#include "runtime/services/device_services.h"
+#include "runtime/services/guest_services.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/irq/interrupts_internal.h"
+#include "runtime/services/neighbour_services.h"
+
+extern "C" {
+u32 cycles_since_vblank = 0;
+u32 g_psx_vblank_cycles = 564480;
+u32 g_psx_hblank_cycles = 2146;
+u32 g_psx_lines_per_frame = 263;
+u64 g_vblank_count = 0;
+}
+
+namespace {
+
+u32* s_cause_ptr = nullptr;
+u32 s_pal = 0;
+u32 s_generation = 0;
+u32 last_sio_seq_seen = 0;
+u64 last_sio_progress_cycle = 0;
+PsxAudioPumpFn s_midframe_audio_pump = nullptr;
+
+// Device event ring kinds noted at a VBlank.
+constexpr u32 kEventVblank = 1, kEventVblankTick = 2;
+
+int spu_sample_events_enabled() {
+    static const int on = [] {
+        const char* v = std::getenv("PSX_SPU_SAMPLE_EVENTS");
+        return (v && std::strcmp(v, "0") == 0) ? 0 : 1;
+    }();
+    return on;
+}
+
+void resync_sio_watch() {
+    last_sio_seq_seen = sio_get_seq();
+    last_sio_progress_cycle = psx_get_cycle_count();
+}
+
+}  // namespace
+
+extern "C" {
+
+void psx_irq_set_cause_ptr(u32* cause) {
+    s_cause_ptr = cause;
+    psx_irq_refresh_cause_ip2();
+}
+
+void psx_irq_refresh_cause_ip2(void) {
+    if (!s_cause_ptr) return;
+    if (i_stat & i_mask & 0x7FFu)
+        *s_cause_ptr |= 0x400u;
+    else
+        *s_cause_ptr &= ~0x400u;
+}
+
+void psx_irq_raise(u32 line, u32 tag) {
+    if (line < 11) i_stat |= 1u << line;
+    psx_irq_refresh_cause_ip2();
+    device_trace_note(line, tag);
+}
+
+void interrupts_service_scheduled_events(void) {
+    const u64 now = psx_get_cycle_count();
+    const u32 seq = sio_get_seq();
+    if (seq != last_sio_seq_seen) {
+        last_sio_seq_seen = seq;
+        last_sio_progress_cycle = now;
+    }
+    if (psx_get_in_exception()) return;  // the VBlank waits for the handler to end
+    while (cycles_since_vblank >= g_psx_vblank_cycles) {
+        // A memory-card exchange that is still moving holds the VBlank back.
+        if (sio_card_protocol_active() && now - last_sio_progress_cycle < 10ull * g_psx_vblank_cycles) break;
+        cycles_since_vblank -= g_psx_vblank_cycles;
+        psx_irq_dispatch_count_reset();
+        event_ring_record_aux(kEventVblank, (u32)g_vblank_count, cycles_since_vblank);
+        event_ring_record_aux(kEventVblankTick, i_stat, i_mask);
+        i_stat |= 1u;
+        psx_irq_refresh_cause_ip2();
+        device_trace_note(0, 0);
+        ++g_vblank_count;
+        gpu_vblank_tick();
+        psx_guest_cycle_scale_vblank();
+        if (s_midframe_audio_pump) s_midframe_audio_pump();
+    }
+}
+
+void interrupts_advance_cycles(u32 n) {
+    u32 s = cycles_since_vblank + n;
+    cycles_since_vblank = s < n ? 0xFFFFFFFFu : s;
+    interrupts_service_scheduled_events();
+}
+
+u32 interrupts_cycles_to_vblank(void) {
+    return cycles_since_vblank >= g_psx_vblank_cycles ? 0 : g_psx_vblank_cycles - cycles_since_vblank;
+}
+u32 interrupts_get_cycles_since_vblank(void) { return cycles_since_vblank; }
+void interrupts_set_cycles_since_vblank(u32 n) { cycles_since_vblank = n; }
+
+void psx_set_midframe_audio_pump(PsxAudioPumpFn fn) { s_midframe_audio_pump = fn; }
+
+u32 psx_spu_sample_event_cycles_to_next(void) {
+    if (!spu_sample_events_enabled() || !s_midframe_audio_pump) return 0xFFFFFFFFu;
+    if ((spu_ctrl_read() & 0x40u) == 0) return 0xFFFFFFFFu;
+    return 768u - (u32)(psx_get_cycle_count() % 768u);
+}
+
+void psx_spu_sample_event_service(void) {
+    if (!spu_sample_events_enabled() || !s_midframe_audio_pump) return;
+    if ((spu_ctrl_read() & 0x40u) == 0) return;
+    if (psx_get_cycle_count() % 768u == 0) s_midframe_audio_pump();
+}
+
+int psx_video_timing_set_pal(int pal) {
+    const u32 p = pal != 0;
+    if (p == s_pal) return 0;
+    s_pal = p;
+    if (p) {
+        g_psx_vblank_cycles = 677376;
+        g_psx_hblank_cycles = 2157;
+        g_psx_lines_per_frame = 314;
+    } else {
+        g_psx_vblank_cycles = 564480;
+        g_psx_hblank_cycles = 2146;
+        g_psx_lines_per_frame = 263;
+    }
+    ++s_generation;
+    return 1;
+}
+int psx_video_timing_is_pal(void) { return (int)s_pal; }
+u32 psx_video_timing_generation(void) { return s_generation; }
+
+void interrupts_init(void) {
+    psx_exceptions_reset(1);
+    cycles_since_vblank = 0;
+    i_stat = 0;
+    i_mask = 0;
+    g_vblank_count = 0;
+    psx_irq_refresh_cause_ip2();
+    resync_sio_watch();
+}
+
+void interrupts_resync_after_restore(void) {
+    psx_exceptions_reset(0);
+    gpu_vblank_clear_deferred_present();
+    resync_sio_watch();
+}
+
+}  // extern "C"

@@ -1,0 +1,102 @@
+// The interrupt controller's lines, the VBlank schedule and the SPU sample
+// events, the interrupt checks that deliver pending interrupts as guest
+// exceptions, and the escapes out of a running guest exception handler.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+#include "runtime/memory/memory.h"  // i_stat, i_mask: storage of the memory map
+
+extern "C" {
+
+// --- Lines and IP2 ----------------------------------------------------------
+void psx_irq_set_cause_ptr(u32* cause);
+// Cause bit 10 (IP2) kept equal to (I_STAT & I_MASK & 0x7FF) != 0.
+void psx_irq_refresh_cause_ip2(void);
+// I_STAT |= 1 << line, IP2 refreshed, tag noted in the device trace.
+void psx_irq_raise(u32 line, u32 tag);
+
+// --- VBlank schedule, SPU sample events, video timing -------------------------
+extern u32 cycles_since_vblank;
+extern u32 g_psx_vblank_cycles, g_psx_hblank_cycles, g_psx_lines_per_frame;
+extern u64 g_vblank_count;  // VBlank interrupts raised
+
+void interrupts_advance_cycles(u32 n);
+void interrupts_service_scheduled_events(void);
+u32 interrupts_cycles_to_vblank(void);
+u32 interrupts_get_cycles_since_vblank(void);
+void interrupts_set_cycles_since_vblank(u32 n);
+
+typedef void (*PsxAudioPumpFn)(void);
+void psx_set_midframe_audio_pump(PsxAudioPumpFn fn);
+u32 psx_spu_sample_event_cycles_to_next(void);
+void psx_spu_sample_event_service(void);
+
+int psx_video_timing_set_pal(int pal);
+int psx_video_timing_is_pal(void);
+u32 psx_video_timing_generation(void);
+
+void interrupts_init(void);
+void interrupts_resync_after_restore(void);
+
+// --- Interrupt checks ---------------------------------------------------------
+void psx_check_interrupts(CPUState* ctx);
+void psx_check_interrupts_at(CPUState* ctx, u32 resume);
+void psx_check_interrupts_dispatch_entry(CPUState* ctx, u32 entry);
+int psx_interrupts_checked_at_current_cycle(u32 pc);
+int psx_interrupt_delivery_needed(CPUState* ctx);
+void psx_irq_arm_compiled_resume_pc(u32 pc);
+u32 psx_compiled_irq_resume_pc(void);
+u32 psx_last_irq_check_pc(void);
+u64 psx_last_irq_check_cycle(void);
+u64 psx_interrupt_total_checks(void);
+u32 psx_interrupt_fast_maintenance(void);
+u64 psx_exception_setjmp_epoch(void);
+
+// --- Leaving a running handler -----------------------------------------------
+int psx_get_in_exception(void);
+void psx_rfe_mark_escape(void);
+void psx_rfe_escape_check(CPUState* ctx);
+[[noreturn]] void psx_exception_longjmp(void);
+// ChangeThread inside the handler: reason 2, RFE flag cleared, leave the handler.
+[[noreturn]] void psx_exception_leave_by_thread_switch(void);
+void psx_restore_state_escape(void);
+// A fiber that owns no escape point runs again: complete an escape that was
+// requested for the owner fiber (returns when none is pending or this fiber
+// is not the owner).
+void psx_exception_complete_fiber_escape(void);
+// The run loop's escape landed: the interrupt checks it discarded never
+// reached their end, so what they owed (the record suppression) is settled.
+void psx_interrupts_escape_landed(void);
+
+// --- Savestate safe points and host calls ---------------------------------------
+int psx_irq_resume_context_snapshot_safe_at(u32 pc);
+u32 psx_irq_resume_context_snapshot_site(void);
+u32 psx_irq_resume_context_snapshot_pc(void);
+void psx_snapshot_host_call_begin(void);
+u32 psx_snapshot_host_call_end(void);
+u32 psx_snapshot_host_call_depth(void);
+void psx_snapshot_host_call_restore(u32 n);
+void psx_snapshot_host_call_reset(void);
+
+// Diagnostics: delivery counters and per-line deliveries.
+struct PsxIrqStats {
+    u64 fast_checks, evaluating_checks, deliveries, nested_deliveries, blocked_reentries;
+    u64 cooldown_skips, rfe_exits, restore_exits, forced_exits, sentinel_deliveries;
+    u64 restores, deferred_switches, completed_deferred_switches;
+    u64 per_line[11];
+};
+void psx_irq_get_stats(PsxIrqStats* out);
+
+// Interrupt-context ring: one record per delivery, filled at entry and exit.
+struct PsxIrqContextRecord {
+    u64 seq, cycle, exit_cycle;
+    u32 frame, istat, imask, sr, game_word, cdrom_dma, vblank_pending, dma_depth;
+    u32 exit_pc, reason, restored, pump_site, restore_count;
+    u32 r2_before, r3_before, r31_before, r2_after, r3_after, r31_after;
+};
+constexpr u32 PSX_IRQ_CONTEXT_RING = 4096;
+u32 psx_irq_context_ring(const PsxIrqContextRecord** ring, u64* seq);  // ring size returned
+// Prints the newest record that had VBlank pending to stderr.
+void interrupts_log_last_vblank_irqctx(const char* tag);
+
+}  // extern "C"

@@ -1,0 +1,220 @@
+// Root counters: advanced in jumps to the next target or wrap, so a device
+// step of thousands of cycles costs a few iterations.
+#include "runtime/irq/timers.h"
+
+#include "runtime/irq/interrupts.h"
+#include "runtime/services/neighbour_services.h"
+
+extern "C" {
+u64 g_timer_irq_fired[3] = {0, 0, 0};
+}
+
+namespace {
+
+struct Timer {
+    u16 value;
+    u32 mode;
+    u16 target;
+    u32 toggle;
+};
+Timer timers[3];
+u32 timer_frac[3];
+const u32 timer_irq[3] = {4, 5, 6};
+
+enum : u32 {
+    kResetOnTarget = 1u << 3,
+    kIrqOnTarget = 1u << 4,
+    kIrqOnWrap = 1u << 5,
+    kRepeat = 1u << 6,
+    kToggle = 1u << 7,
+    kNoRequest = 1u << 10,
+    kReachedTarget = 1u << 11,
+    kReachedWrap = 1u << 12,
+};
+
+// Device event ring kinds.
+constexpr u32 kEventModeWrite = 0x20, kEventTimerIrq = 0x21;
+
+u32 divider(int n) {
+    const u32 m = timers[n].mode;
+    switch (n) {
+    case 0: return (m & 0x100u) ? 5u : 1u;
+    case 1: return (m & 0x100u) ? (g_psx_hblank_cycles ? g_psx_hblank_cycles : 1u) : 1u;
+    default: return (m & 0x200u) ? 8u : 1u;
+    }
+}
+
+// M is the mode before this event's reached bit was set.
+void irq_event(int n, u32 m) {
+    Timer& t = timers[n];
+    ++g_timer_irq_fired[n];
+    if (!(m & kToggle)) {
+        psx_irq_raise(timer_irq[n], (u32)n);
+        t.mode |= kNoRequest;
+    } else {
+        t.toggle ^= 1u;
+        if (t.toggle) {
+            t.mode &= ~kNoRequest;
+            psx_irq_raise(timer_irq[n], (u32)n);
+        } else {
+            t.mode |= kNoRequest;
+        }
+    }
+    if (!(m & kRepeat)) t.mode &= ~(kIrqOnTarget | kIrqOnWrap | kRepeat);
+    event_ring_record_aux(kEventTimerIrq, (u32)n, t.mode);
+}
+
+void advance_one(int n, u32 cycles) {
+    Timer& t = timers[n];
+    const u32 div = divider(n);
+    u64 total = (u64)cycles + timer_frac[n];
+    u64 ticks = total / div;
+    timer_frac[n] = (u32)(total % div);
+    while (ticks > 0) {
+        u32 d = (u16)(t.target - t.value);
+        if (d == 0) d = 0x10000u;
+        const u32 to_wrap = 0x10000u - t.value;
+        u32 f = d < to_wrap ? d : to_wrap;
+        if (ticks < f) f = (u32)ticks;
+        const u32 old = t.value;
+        t.value = (u16)(old + f);
+        if (f == d) {
+            const u32 m = t.mode;
+            t.mode |= kReachedTarget;
+            if (t.mode & kIrqOnTarget) irq_event(n, m);
+            if (t.mode & kResetOnTarget) t.value = 0;
+        }
+        if (old + f >= 0x10000u) {
+            const u32 m = t.mode;
+            t.mode |= kReachedWrap;
+            if (t.mode & kIrqOnWrap) irq_event(n, m);
+        }
+        ticks -= f;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void timers_init(void) {
+    for (int n = 0; n < 3; ++n) {
+        timers[n] = Timer{};
+        timer_frac[n] = 0;
+    }
+}
+
+u32 timers_read(u32 addr) {
+    if (addr < 0x1F801100u || addr > 0x1F80112Fu) return 0;
+    const int n = (int)((addr - 0x1F801100u) >> 4);
+    Timer& t = timers[n];
+    switch (addr & 0xFu) {
+    case 0x0: return t.value;
+    case 0x4: {
+        const u32 m = t.mode;
+        t.mode &= ~(kReachedTarget | kReachedWrap);
+        return m;
+    }
+    case 0x8: return t.target;
+    default: return 0;
+    }
+}
+
+void timers_write(u32 addr, u32 value) {
+    if (addr < 0x1F801100u || addr > 0x1F80112Fu) return;
+    const int n = (int)((addr - 0x1F801100u) >> 4);
+    Timer& t = timers[n];
+    switch (addr & 0xFu) {
+    case 0x0: t.value = (u16)value; break;
+    case 0x4:
+        t.mode = (value & 0x3FFu) | kNoRequest;
+        t.value = 0;
+        t.toggle = 0;
+        timer_frac[n] = 0;
+        event_ring_record_aux(kEventModeWrite, (u32)n, t.mode);
+        break;
+    case 0x8: t.target = (u16)value; break;
+    default: break;
+    }
+}
+
+void timers_advance(u32 cycles) {
+    if (cycles == 0) return;
+    for (int n = 0; n < 3; ++n) advance_one(n, cycles);
+}
+
+u32 timers_cycles_to_irq(u32 mask) {
+    u32 best = 0xFFFFFFFFu;
+    for (int n = 0; n < 3; ++n) {
+        const Timer& t = timers[n];
+        if (!(mask & (1u << (4 + n))) || !(t.mode & (kIrqOnTarget | kIrqOnWrap))) continue;
+        u32 ticks = 0xFFFFFFFFu;
+        if (t.mode & kIrqOnTarget) {
+            u32 d = (u16)(t.target - t.value);
+            ticks = d ? d : 0x10000u;
+        }
+        if (t.mode & kIrqOnWrap) {
+            u32 w = 0x10000u - t.value;
+            if (w < ticks) ticks = w;
+        }
+        const s64 c = (s64)ticks * divider(n) - (s64)timer_frac[n];
+        const u32 cycles = c <= 0 ? 0u : (c >= 0xFFFFFFFFll ? 0xFFFFFFFFu : (u32)c);
+        if (cycles < best) best = cycles;
+    }
+    return best;
+}
+
+void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggles[3], u32 remainders[3]) {
+    for (int n = 0; n < 3; ++n) {
+        if (values) values[n] = timers[n].value;
+        if (modes) modes[n] = timers[n].mode;
+        if (targets) targets[n] = timers[n].target;
+        if (toggles) toggles[n] = timers[n].toggle;
+        if (remainders) remainders[n] = timer_frac[n];
+    }
+}
+
+void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targets[3], const u32 toggles[3],
+                         const u32 remainders[3]) {
+    // Every field is bounded by what the counter can hold: the mode by its 13
+    // bits, the toggle by one bit and the remainder by one tick of the counter's
+    // clock, so a device step after a load costs what the elapsed cycles cost.
+    for (int n = 0; n < 3; ++n) {
+        if (values) timers[n].value = values[n];
+        if (modes) timers[n].mode = modes[n] & 0x1FFFu;
+        if (targets) timers[n].target = targets[n];
+        if (toggles) timers[n].toggle = toggles[n] & 1u;
+        if (remainders) timer_frac[n] = remainders[n];
+        const u32 div = divider(n);
+        if (timer_frac[n] >= div) timer_frac[n] = div - 1;
+    }
+}
+
+void timers_get_debug(int n, u32* value, u32* target, u32* mode, u64* fired) {
+    if (n < 0 || n > 2) return;
+    if (value) *value = timers[n].value;
+    if (target) *target = timers[n].target;
+    if (mode) *mode = timers[n].mode;
+    if (fired) *fired = g_timer_irq_fired[n];
+}
+
+void timers_tick(u32 cycles) {
+    if (cycles == 0) return;
+    advance_one(0, cycles);
+    if (timers[1].mode & 0x100u) {
+        // Whole scan lines of the elapsed cycles, one step each.
+        u32 line = divider(1);
+        u64 total = (u64)cycles + timer_frac[1];
+        timer_frac[1] = 0;
+        while (total >= line) {
+            advance_one(1, line);
+            total -= line;
+        }
+        timer_frac[1] = (u32)total;
+    } else {
+        advance_one(1, cycles);
+    }
+    advance_one(2, cycles);
+}
+
+}  // extern "C"

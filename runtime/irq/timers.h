@@ -1,0 +1,26 @@
+// The three root counters (timers 0-2) at 0x1F801100 + 16 * n: 16-bit counters
+// of guest clock ticks with a target, raising interrupt lines 4, 5 and 6.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+extern "C" {
+
+extern u64 g_timer_irq_fired[3];  // interrupt events per counter
+
+void timers_init(void);
+u32 timers_read(u32 addr);
+void timers_write(u32 addr, u32 value);
+void timers_advance(u32 cycles);
+// Cycles until the next counter interrupt event among the counters whose line
+// (bit 4 + n) is set in mask; 0xFFFFFFFF for none. May be early, never late.
+u32 timers_cycles_to_irq(u32 mask);
+void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggles[3], u32 remainders[3]);
+void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targets[3], const u32 toggles[3],
+                         const u32 remainders[3]);
+void timers_get_debug(int n, u32* value, u32* target, u32* mode, u64* fired);
+// Older stepping routine, kept for reference callers: counter 1 by whole scan
+// lines, the others tick by tick.
+void timers_tick(u32 cycles);
+
+}  // extern "C"

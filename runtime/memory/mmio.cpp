@@ -1,0 +1,226 @@
+// MMIO register decode: memory control, RAM_SIZE, I_STAT and I_MASK kept here;
+// every other register forwarded to its device.
+#include "runtime/memory/mmio.h"
+
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/memory/devices.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/services/memory_services.h"
+#include "runtime/memory/mod_arenas.h"
+
+extern "C" {
+u64 g_mmio_access_count = 0, g_io_openbus_reads = 0, g_io_openbus_writes = 0, g_vblank_ack_count = 0;
+}
+
+namespace {
+
+PsxImaskTraceRecord s_imask_trace[4096];
+u32 s_imask_trace_idx = 0, s_imask_trace_count = 0;
+u32 s_imask_bit7_set = 0, s_imask_bit7_clear = 0;
+
+inline bool in(u32 a, u32 lo, u32 hi) { return a - lo <= hi - lo; }
+
+// Steps 2-3 shared by every access.
+inline void access_prologue() {
+    psx_devices_mmio_sync();
+    ++g_mmio_access_count;
+    g_shadow_mmio_hits += g_shadow_mmio_watch;
+}
+
+// Reads only: a render pass may refuse the read (then 0 and nothing else).
+inline bool read_refused(u32 addr, u32 size) { return g_psx_render_pass_active && !render_pass_may_read(addr, size); }
+
+inline void tick_sio_for_istat() {
+    if (!g_psx_render_pass_active) sio_tick(0);
+}
+
+u32& mem_ctrl_word(u32 addr) { return mem_ctrl[((addr - 0x1F801000u) >> 2) & 15u]; }
+
+void istat_ack(u32 w, u32 m) {
+    u32 old = i_stat;
+    i_stat = old & (w | ~m | 0xFFFFF800u);
+    if ((old & 1u) && !(i_stat & 1u)) ++g_vblank_ack_count;
+    psx_irq_refresh_cause_ip2();
+}
+
+// The GP0 source address of a direct CPU write (see gpu_set_gp0_source).
+u32 gp0_source() {
+    if (debug_cpu_ptr && g_debug_last_store_pc == 0x80050B1Cu && psx_bios_image.crc32 == 0x37157331u) {
+        u32 ram = 0, rom = 0;
+        if (psx_peek_word(0x80050B1Cu, &ram) && psx_peek_word(0xBFC38B1Cu, &rom) && ram == rom)
+            return psx_gpu_packet_key(debug_cpu_ptr->gpr[4] - 4);
+    }
+    return 0x1F801810u;
+}
+
+inline u32 lane16(u32 word, u32 addr) { return (addr & 2u) ? word >> 16 : word & 0xFFFFu; }
+inline u32 lane8(u32 word, u32 addr) { return (word >> (8 * (addr & 3u))) & 0xFFu; }
+
+}  // namespace
+
+extern "C" {
+
+u32 mmio_read32(u32 addr) {
+    if (read_refused(addr, 4)) return 0;
+    access_prologue();
+    u32 v;
+    if (in(addr, 0x1F801000u, 0x1F80103Cu)) v = mem_ctrl_word(addr);
+    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) v = sio_read(addr);
+    else if (addr == 0x1F801074u) v = i_mask;
+    else if (addr == 0x1F801070u) { tick_sio_for_istat(); v = i_stat; }
+    else if (addr == 0x1F801060u) v = ram_size_reg;
+    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = dma_read(addr);
+    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) v = timers_read(addr);
+    else if (in(addr, 0x1F801800u, 0x1F801803u)) v = cdrom_read(addr);
+    else if (addr == 0x1F801814u) v = gpu_read_gpustat();
+    else if (addr == 0x1F801810u) v = gpu_read_gpuread();
+    else if (addr == 0x1F801820u || addr == 0x1F801824u) v = mdec_read(addr);
+    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) v = spu_read(addr);
+    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) v = 0;
+    else { v = 0; ++g_io_openbus_reads; }
+    debug_server_trace_mmio_read(addr, v, 32);
+    return v;
+}
+
+u32 mmio_read16(u32 addr) {
+    if (read_refused(addr, 2)) return 0;
+    access_prologue();
+    u32 v;
+    if (in(addr, 0x1F801000u, 0x1F80103Fu)) v = lane16(mem_ctrl_word(addr), addr);
+    else if (in(addr, 0x1F801060u, 0x1F801063u)) v = lane16(ram_size_reg, addr);
+    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) v = sio_read(addr);
+    else if (in(addr, 0x1F801070u, 0x1F801072u)) { tick_sio_for_istat(); v = lane16(i_stat, addr); }
+    else if (in(addr, 0x1F801074u, 0x1F801076u)) v = lane16(i_mask, addr);
+    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) v = timers_read(addr);
+    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = lane16(dma_read(addr & 0x1F8010FCu), addr);
+    else if (in(addr, 0x1F801820u, 0x1F801827u)) v = lane16(mdec_read(addr & 0x1F801824u), addr);
+    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) v = spu_read(addr);
+    else { v = 0; ++g_io_openbus_reads; }
+    v &= 0xFFFFu;
+    debug_server_trace_mmio_read(addr, v, 16);
+    return v;
+}
+
+u32 mmio_read8(u32 addr) {
+    if (read_refused(addr, 1)) return 0;
+    access_prologue();
+    u32 v;
+    if (in(addr, 0x1F801000u, 0x1F80103Fu)) v = lane8(mem_ctrl_word(addr), addr);
+    else if (in(addr, 0x1F801060u, 0x1F801063u)) v = lane8(ram_size_reg, addr);
+    else if (in(addr, 0x1F801070u, 0x1F801073u)) { tick_sio_for_istat(); v = lane8(i_stat, addr); }
+    else if (in(addr, 0x1F801074u, 0x1F801077u)) v = lane8(i_mask, addr);
+    else if (in(addr, 0x1F801040u, 0x1F80104Fu)) v = sio_read(addr & ~3u) & 0xFFu;
+    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = lane8(dma_read(addr & 0x1F8010FCu), addr);
+    else if (in(addr, 0x1F801820u, 0x1F801827u)) v = lane8(mdec_read(addr & 0x1F801824u), addr);
+    else if (in(addr, 0x1F801800u, 0x1F801803u)) v = cdrom_read(addr) & 0xFFu;
+    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) v = 0;
+    else { v = 0; ++g_io_openbus_reads; }
+    debug_server_trace_mmio_read(addr, v, 8);
+    return v;
+}
+
+void mmio_write32(u32 addr, u32 value) {
+    access_prologue();
+    debug_server_trace_mmio_write(addr, value, 32);
+    if (in(addr, 0x1F801000u, 0x1F80103Cu)) mem_ctrl_word(addr) = value;
+    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) sio_write(addr, value);
+    else if (addr == 0x1F801074u) interrupt_write_mask_masked(value, 0xFFFFFFFFu, 32);
+    else if (addr == 0x1F801070u) istat_ack(value, 0xFFFFFFFFu);
+    else if (addr == 0x1F801060u) ram_size_reg = value;
+    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) dma_write(addr, value);
+    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) timers_write(addr, value);
+    else if (in(addr, 0x1F801800u, 0x1F801803u)) cdrom_write(addr, value);
+    else if (addr == 0x1F801814u) gpu_write_gp1(value);
+    else if (addr == 0x1F801810u) { gpu_set_gp0_source(gp0_source()); gpu_write_gp0(value); }
+    else if (addr == 0x1F801820u || addr == 0x1F801824u) mdec_write(addr, value);
+    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) spu_write(addr, value);
+    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) {}
+    else ++g_io_openbus_writes;
+}
+
+void mmio_write16(u32 addr, u32 value) {
+    access_prologue();
+    value &= 0xFFFFu;
+    debug_server_trace_mmio_write(addr, value, 16);
+    const u32 sh = (addr & 2u) ? 16 : 0, m = 0xFFFFu << sh;
+    if (in(addr, 0x1F801000u, 0x1F80103Fu)) { u32& w = mem_ctrl_word(addr); w = (w & ~m) | (value << sh); }
+    else if (in(addr, 0x1F801060u, 0x1F801063u)) ram_size_reg = (ram_size_reg & ~m) | (value << sh);
+    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) sio_write(addr, value);
+    else if (in(addr, 0x1F801070u, 0x1F801072u)) istat_ack(value << sh, m);
+    else if (in(addr, 0x1F801074u, 0x1F801076u)) interrupt_write_mask_masked(value << sh, m, 16);
+    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) timers_write(addr, value);
+    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) dma_write_masked(addr & 0x1F8010FCu, value << sh, m);
+    else if (in(addr, 0x1F801820u, 0x1F801827u)) {
+        u32 a = addr & 0x1F801824u;
+        mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
+    }
+    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) spu_write(addr, value);
+    else ++g_io_openbus_writes;
+}
+
+void mmio_write8(u32 addr, u32 value) {
+    access_prologue();
+    value &= 0xFFu;
+    debug_server_trace_mmio_write(addr, value, 8);
+    const u32 sh = 8 * (addr & 3u), m = 0xFFu << sh;
+    if (in(addr, 0x1F801000u, 0x1F80103Fu)) { u32& w = mem_ctrl_word(addr); w = (w & ~m) | (value << sh); }
+    else if (in(addr, 0x1F801074u, 0x1F801077u)) interrupt_write_mask_masked(value << sh, m, 8);
+    else if (in(addr, 0x1F801070u, 0x1F801073u)) istat_ack(value << sh, m);
+    else if (in(addr, 0x1F801060u, 0x1F801063u)) ram_size_reg = (ram_size_reg & ~m) | (value << sh);
+    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) sio_write(addr & ~3u, value);
+    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) dma_write_masked(addr & 0x1F8010FCu, value << sh, m);
+    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) {
+        u32 a = addr & ~3u;
+        timers_write(a, (timers_read(a) & ~m) | (value << sh));
+    }
+    else if (in(addr, 0x1F801820u, 0x1F801827u)) {
+        u32 a = addr & 0x1F801824u;
+        mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
+    }
+    else if (in(addr, 0x1F801800u, 0x1F801803u)) cdrom_write(addr, value);
+    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) {}
+    else ++g_io_openbus_writes;
+}
+
+void interrupt_write_mask_masked(u32 value, u32 mask, u32 width) {
+    const u32 old = i_mask;
+    const u32 now = ((old & ~mask) | (value & mask)) & 0x7FFu;
+    i_mask = now;
+    PsxImaskTraceRecord& r = s_imask_trace[s_imask_trace_idx];
+    r.old_mask = old;
+    r.new_mask = now;
+    r.func_addr = g_debug_current_func_addr;
+    r.store_pc = g_debug_last_store_pc;
+    r.width = (u8)width;
+    r.bit7_set = !(old & 0x80u) && (now & 0x80u);
+    r.bit7_clear = (old & 0x80u) && !(now & 0x80u);
+    r.in_exception = (u8)(psx_get_in_exception() != 0);
+    if (r.bit7_set) ++s_imask_bit7_set;
+    if (r.bit7_clear) ++s_imask_bit7_clear;
+    s_imask_trace_idx = (s_imask_trace_idx + 1) % 4096;
+    ++s_imask_trace_count;
+    sio_card_handoff_on_imask(old, now);
+    psx_irq_refresh_cause_ip2();
+}
+
+void render_pass_mmio_write(u32 addr, u32 value, u32 size) {
+    if (size == 2)
+        mmio_write16(addr, value);
+    else if (size == 4)
+        mmio_write32(addr, value);
+    else
+        mmio_write8(addr, value);
+}
+
+u32 memory_get_imask_bit7_set_count(void) { return s_imask_bit7_set; }
+u32 memory_get_imask_bit7_clear_count(void) { return s_imask_bit7_clear; }
+const PsxImaskTraceRecord* memory_get_imask_trace(u32* index, u32* count) {
+    if (index) *index = s_imask_trace_idx;
+    if (count) *count = s_imask_trace_count;
+    return s_imask_trace;
+}
+
+}  // extern "C"

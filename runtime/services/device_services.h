@@ -1,0 +1,12 @@
+// What the memory map, the interrupt controller, the root counters and the DMA
+// controller call in the console devices outside the core (serial port, SPU,
+// CD-ROM drive) and in the GPU core. The devices declare their own calls.
+#pragma once
+
+#include "devices/cdrom.h"
+#include "devices/sio.h"
+#include "devices/sio_diag.h"
+#include "devices/spu.h"
+#include "gpu/gpu_display.h"
+#include "gpu/gpu_state.h"
+#include "gpu/ws_prims.h"

@@ -1,0 +1,67 @@
+// Services of neighbouring components that the diagnostics group (dispatch
+// tracing, game-start detection, high-level BIOS, vsync acceleration, data
+// shards) calls. They are defined by their owners; until an owner exists the
+// weak least stand-ins in dispatch_trace_standins.cpp serve the call.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+#include "devices/cdrom.h"
+#include "runtime/memory/memory.h"  // i_stat, i_mask
+
+extern "C" {
+
+// Execution state shared with the mixed dispatch, the interpreter and precise
+// slices: what the guest thread is doing (1 interpreting, 3 translated code on
+// behalf of a service), whether a precise slice runs, and the mixed depth.
+extern int g_exec_phase;
+extern int g_precise_mode;
+extern int g_mixed_depth;
+
+// Device schedule: cycles until the next device event that can raise an
+// enabled interrupt.
+u32 cycles_to_next_event(void);
+
+// Guest memory map: hooked byte store, side-effect-free word read, the
+// scratchpad's host storage and the low boot scratch cleared at game start.
+void psx_write_byte(u32 address, u32 value);
+int psx_peek_word(u32 address, u32* out);
+u8* memory_get_scratchpad_ptr(void);
+void memory_clear_low_boot_scratch(void);
+
+// Code status of guest RAM.
+void dirty_ram_mark_executable_range(u32 address, u32 length);
+void dirty_ram_clear_image_baseline(void);
+int dirty_ram_text_image_registered(void);
+
+// Host shell, text translation, mod runtime and the parity trace.
+void boot_state_trigger_capture(CPUState* ctx);
+void text_xlate_on_dispatch(CPUState* ctx, u32 target);
+void mod_runtime_on_dispatch(u32 target);
+// Per-dispatch hooks known to be the do-nothing stand-ins: each stand-in sets
+// its bit when it runs, and the dispatch trace calls it no more after that.
+// An owner's real definition never sets a bit and is called at every dispatch.
+enum : u32 { PSX_STANDIN_TEXT_XLATE_ON_DISPATCH = 1u, PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH = 2u };
+extern u32 g_dispatch_hook_standins;
+typedef u32 (*PsxParityReadFn)(CPUState* ctx, u32 address);
+void parity_trace_record(u32 kind, u32 value, u32 a, u32 b, u32 extra, PsxParityReadFn reader, CPUState* ctx);
+
+// Per-frame dispatch histories of fixed game sites, kept by the mixed dispatch
+// and the interpreter; their JSON is written by the diagnostics.
+struct PsxSiteHistoryRecord {
+    u32 frame;
+    u32 count;
+    u64 cycle;
+};
+struct PsxSiteHistory {
+    PsxSiteHistoryRecord ring[32];
+    u64 written;        // records written
+    u32 cur_count;      // count in the current frame
+    u32 cur_frame;      // 0xFFFFFFFF before the first
+    u32 max_per_frame;  // largest count in one frame
+};
+extern PsxSiteHistory g_site_dd954;
+extern PsxSiteHistory g_site_dd264;
+extern PsxSiteHistory g_site_interp;
+
+}  // extern "C"

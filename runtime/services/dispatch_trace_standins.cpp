@@ -1,0 +1,23 @@
+// Least stand-ins for the neighbouring services the diagnostics group calls
+// (see dispatch_trace_services.h). Each is weak so that its owner's real
+// definition takes its place; the owner deletes the stand-in when it lands.
+#include <cstring>
+
+#include "runtime/services/dispatch_trace_services.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/memory/memory.h"
+
+#define PSX_STANDIN __attribute__((weak))
+
+extern "C" {
+
+// Least stand-ins: no boot-state capture is ever requested, no text
+// translation, mod plan or parity trace is active.
+PSX_STANDIN void boot_state_trigger_capture(CPUState*) {}
+PSX_STANDIN void text_xlate_on_dispatch(CPUState*, u32) {
+    g_dispatch_hook_standins |= PSX_STANDIN_TEXT_XLATE_ON_DISPATCH;
+}
+PSX_STANDIN void mod_runtime_on_dispatch(u32) { g_dispatch_hook_standins |= PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH; }
+PSX_STANDIN void parity_trace_record(u32, u32, u32, u32, u32, PsxParityReadFn, CPUState*) {}
+
+}  // extern "C"

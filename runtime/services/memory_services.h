@@ -1,0 +1,67 @@
+// What the memory map and the MMIO decode call in other components: the code
+// status of RAM, DMA state, lockstep and data-shard capture, precise geometry,
+// the render-pass engine and the diagnostics' store watches.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+extern "C" {
+
+// Code status of RAM.
+void dirty_ram_mark_kernel_write(u32 addr);
+void text_guard_note_write(u32 addr, u32 value, u32 len);
+void overlay_watch_note_write(u32 addr, u32 len);
+void dirty_ram_reset_for_memory_init(void);
+
+// DMA: nesting depth of running transfers and who started the running one.
+extern int g_dma_exec_depth;
+extern u32 g_dma_initiator_pc;
+struct PsxDmaRunning {
+    u32 channel, madr, bcr;
+};
+PsxDmaRunning psx_dma_running(void);
+
+// Lockstep record (1) and replay (2), data-shard capture.
+extern int g_ls_mode;
+extern int g_ls_suppress_record;
+extern int g_ds_recording;
+void psx_ls_mark_unreplayable(void);
+u32 psx_ls_read_hook(u32 addr, u32 size);
+void psx_ls_record_read(u32 addr, u32 size, u32 value);
+void psx_ls_write_hook(u32 addr, u32 size, u32 value);
+void ds_note_read(u32 addr, u32 size);
+void ds_note_store(u32 addr, u32 size);
+void ds_note_dma_write(void);
+
+// Render passes (guest code re-run for presentation effects).
+extern int g_psx_render_pass_active;
+struct PsxRenderPassStoreTarget {
+    u8* ram;
+    u32 ram_size;
+    u8* scratchpad;
+    u32 scratchpad_size;
+    int absorbed;
+    void (*mmio_write)(u32 addr, u32 value, u32 size);
+};
+int render_pass_store_to(const PsxRenderPassStoreTarget* target, u32 addr, u32 value, u32 size);
+int render_pass_may_read(u32 addr, u32 size);
+
+// Overlay runtime: flush of cycles charged inside a running native overlay function.
+extern void (*g_overlay_flush_pending_cycles)(void);
+extern u64 g_shadow_mmio_watch, g_shadow_mmio_hits;
+
+// Diagnostics: store and read watches, MMIO traces.
+extern int g_ram_read_watch_active;
+// Non-zero while the parity trace is armed and while the memory-card
+// data-write watch is armed: RAM stores call parity_trace_note_write and
+// card_data_writes_check only then (their owners keep these flags).
+extern int g_parity_trace_armed;
+extern int g_card_data_writes_armed;
+void debug_server_trace_ram_read_watch(u32 addr, u32 value);
+void parity_trace_note_write(u32 addr, u32 size, u32 pc);
+int card_data_writes_check(u32 addr, u32 value, u32 size);
+void debug_server_trace_mmio_read(u32 addr, u32 value, u32 size);
+void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size);
+extern CPUState* debug_cpu_ptr;
+
+}  // extern "C"

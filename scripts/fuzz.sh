@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (tests/fuzz) with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-fuzz/ (or $ZENDREL_FUZZ_BUILD_DIR) and runs
+# each over its seed corpus plus a short bounded run.
+#
+#   bash scripts/fuzz.sh                 # CI: corpus + a few seconds per target
+#   bash scripts/fuzz.sh 600             # a campaign: 600 seconds per target
+#   bash scripts/fuzz.sh 600 chd cue     # only the named targets
+#
+# Seeds: the checked-in tests/fuzz/corpus/<target>/ plus the valid inputs each
+# target writes itself (ZENDREL_FUZZ_SEED_OUT); CHD seeds come from chdman when it
+# is installed. Findings (crash-*, timeout-*, oom-*) land in build-fuzz/findings/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZENDREL_FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${1:-5}
+shift || true
+
+if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
+  echo "fuzz: clang is not installed (scripts/setup.sh installs it); fuzz targets skipped" >&2
+  exit 0
+fi
+
+# Leak reports of the build-time generators must not fail the build.
+export ASAN_OPTIONS=detect_leaks=0
+if [[ ! -f "$build/build.ninja" ]]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZENDREL_FUZZ=ON -DZENDREL_BUILD_TESTS=OFF -DZENDREL_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target zendrel_fuzz -j "${ZENDREL_FUZZ_JOBS:-$(nproc)}"
+
+fuzz_dir=$build/tests/fuzz
+mapfile -t all < <(cd "$fuzz_dir" && ls fuzz_* | sed 's/^fuzz_//' | sort)
+targets=("$@")
+((${#targets[@]})) || targets=("${all[@]}")
+
+# Bigger inputs where the faults worth finding need them (image sizes).
+max_len() {
+  case "$1" in
+    iso9660|bin_img|chd) echo 400000 ;;
+    memcard) echo 140000 ;;
+    snapshot_*) echo 8192 ;;
+    *) echo 16384 ;;
+  esac
+}
+
+findings=$build/findings
+mkdir -p "$findings"
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1
+failed=()
+for t in "${targets[@]}"; do
+  bin=$fuzz_dir/fuzz_$t
+  [[ -x "$bin" ]] || { echo "fuzz: no target $t" >&2; failed+=("$t"); continue; }
+  seeds=$build/seeds/$t
+  work=$build/corpus/$t
+  rm -rf "$seeds"
+  mkdir -p "$seeds" "$work"
+  [[ -d "$root/tests/fuzz/corpus/$t" ]] && cp -f "$root/tests/fuzz/corpus/$t"/* "$seeds"/ 2>/dev/null || true
+  ZENDREL_FUZZ_SEED_OUT=$seeds "$bin" -runs=0 >/dev/null 2>&1 || true
+  if [[ $t == chd ]]; then
+    chdman=/opt/zendrel-npm/node_modules/@emmercm/chdman-linux-x64/dist/chdman
+    if [[ -x "$chdman" ]]; then
+      tmp=$(mktemp -d)
+      ZENDREL_FUZZ_SEED_OUT=$tmp "$fuzz_dir/fuzz_bin_img" -runs=0 >/dev/null 2>&1 || true
+      if [[ -f $tmp/seed-0 ]]; then
+        tail -c +2 "$tmp/seed-0" >"$tmp/image.iso"
+        printf 'FILE "image.iso" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n' >"$tmp/image.cue"
+        "$chdman" createcd -i "$tmp/image.cue" -o "$seeds/cooked.chd" -f >/dev/null 2>&1 || true
+        tail -c +2 "$tmp/seed-1" >"$tmp/raw.bin"
+        printf 'FILE "raw.bin" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n' >"$tmp/raw.cue"
+        "$chdman" createcd -i "$tmp/raw.cue" -o "$seeds/raw.chd" -f >/dev/null 2>&1 || true
+      fi
+      rm -rf "$tmp"
+    fi
+  fi
+  echo "fuzz: $t: corpus $(ls "$seeds" | wc -l) seeds + $(ls "$work" | wc -l) kept, ${seconds}s"
+  if ! (cd "$findings" && "$bin" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=25 \
+          -rss_limit_mb=2560 -malloc_limit_mb=2048 -print_final_stats=0 "$work" "$seeds" \
+          >"$findings/$t.log" 2>&1); then
+    echo "fuzz: $t FAILED (see $findings/$t.log)" >&2
+    grep -E "^(==[0-9]+==ERROR|SUMMARY|fuzz:|.*runtime error)" "$findings/$t.log" | head -5 >&2 || true
+    failed+=("$t")
+  fi
+done
+
+if ((${#failed[@]})); then
+  echo "fuzz: failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "fuzz: all ${#targets[@]} targets clean"

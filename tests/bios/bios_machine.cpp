@@ -1,0 +1,170 @@
+#include "bios/bios_machine.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "guest_context.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/cpu/icache.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/cpu/traps.h"
+
+namespace bios_test {
+
+std::vector<ConsoleByte> g_expansion2;
+BlockEnds g_block_ends;
+
+std::string console_text() {
+    std::string s;
+    for (const ConsoleByte& b : g_expansion2)
+        if (b.address == 0x1F802080u) s.push_back((char)b.value);
+    return s;
+}
+
+const std::vector<u8>& builtin_image() {
+    static const std::vector<u8> image = [] {
+        std::ifstream f(ZENDREL_OPENBIOS_IMAGE, std::ios::binary);
+        return std::vector<u8>((std::istreambuf_iterator<char>(f)), {});
+    }();
+    return image;
+}
+
+namespace {
+
+u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
+
+}  // namespace
+
+void BiosMachine::reset() {
+    std::memset(g_psx_ram, 0, sizeof g_psx_ram);
+    std::memset(memory_get_scratchpad_ptr(), 0, PSX_SCRATCHPAD_SIZE);
+    const std::vector<u8>& image = builtin_image();
+    ASSERT_EQ(image.size(), (size_t)PSX_BIOS_ROM_SIZE) << "built-in image " << ZENDREL_OPENBIOS_IMAGE;
+    std::memcpy(memory_get_bios_rom_ptr(), image.data(), image.size());
+    psx_ram_reset_size_request();
+    psx_ram_apply_size_request();
+    fresh_guest_context(ctx, psx_read_word, psx_write_word, psx_read_half, psx_write_half, psx_read_byte,
+                        psx_write_byte);
+    memory_set_sr_ptr(&ctx.cop0[PSX_COP0_SR]);
+    psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
+    psx_write_word_raw(0xFFFE0130u, 0);
+    psx_cycles_reset_for_boot();
+    interrupts_init();  // lines, exception state and hold-offs of earlier runs
+    psx_icache_reset();
+    g_psx_dispatch_depth = 0;
+    g_psx_call_bail = 0;
+    g_sched_return_tcb = 0;
+    psx_abnormal_stop_clear();
+    dirty_ram_reset_for_boot();
+    psx_kernel_bless_reset_for_boot();
+    g_overlay_region_floor = 0x98000;
+    g_text_image_lo = 0x10000;
+    g_expansion2.clear();
+    g_block_ends = BlockEnds{};
+    ASSERT_EQ(psx_bios_activate(psx_bios_bundled()), 1);
+    install_kernel();
+}
+
+// As the boot's kernel installation: the four vector stubs, the kernel image
+// (ROM 0x1E4D4 to RAM 0x500), the A0 table from the image's copy at 0x464C,
+// and the kernel's zero-initialised data cleared.
+void BiosMachine::install_kernel() {
+    const u8* rom = memory_get_bios_rom_ptr();
+    const u32 stubs[4][2] = {{0x6950, 0x80}, {0x6960, 0xA0}, {0x6970, 0xB0}, {0x6980, 0xC0}};
+    for (const auto& s : stubs) std::memcpy(g_psx_ram + s[1], rom + s[0], 16);
+    std::memcpy(g_psx_ram + 0x500, rom + 0x1E4D4, 0x46A0);
+    std::memcpy(g_psx_ram + 0x200, g_psx_ram + 0x464C, 0x300);
+    std::memset(g_psx_ram + 0x4BA0, 0, 0xB15C - 0x4BA0);
+}
+
+void BiosMachine::install_counting_handler() {
+    const u32 stub[2] = {0x3C1A0000u, 0x275A7000u};  // lui k0, 0; addiu k0, k0, 0x7000
+    const u32 handler[] = {
+        0x3C1B1F80u,  // lui k1, 0x1F80
+        0xAF601070u,  // sw zero, 0x1070(k1): acknowledge every line
+        0x8C1B7100u,  // lw k1, 0x7100(zero)
+        0x00000000u,  // nop
+        0x277B0001u,  // addiu k1, k1, 1
+        0xAC1B7100u,  // sw k1, 0x7100(zero)
+        0x401A7000u,  // mfc0 k0, EPC
+        0x00000000u,  // nop
+        0x03400008u,  // jr k0
+        0x42000010u,  // rfe
+    };
+    for (u32 i = 0; i < 2; ++i) psx_write_word(0x80 + 4 * i, stub[i]);
+    for (u32 i = 0; i < std::size(handler); ++i) psx_write_word(0x7000 + 4 * i, handler[i]);
+    psx_write_word(0x7100, 0);
+}
+
+u32 BiosMachine::run_program(const std::string& exe_path) {
+    std::ifstream f(exe_path, std::ios::binary);
+    const std::vector<u8> exe((std::istreambuf_iterator<char>(f)), {});
+    if (exe.size() < 0x800 || std::memcmp(exe.data(), "PS-X EXE", 8) != 0) {
+        ADD_FAILURE() << exe_path << ": not a PS-X EXE";
+        return 0;
+    }
+    const u32 pc = le32(&exe[0x10]), text = le32(&exe[0x18]), size = le32(&exe[0x1C]);
+    if (size > exe.size() - 0x800 || (text & 0x1FFFFFu) + (u64)size > 0x200000u) {
+        ADD_FAILURE() << exe_path << ": text does not fit";
+        return 0;
+    }
+    std::memcpy(g_psx_ram + (text & 0x1FFFFFu), exe.data() + 0x800, size);
+    ctx.gpr[29] = 0x801FFF00u;
+    call(pc);
+    return ctx.gpr[2];
+}
+
+void BiosMachine::call(u32 target) {
+    ctx.gpr[31] = 0;
+    if (ctx.gpr[29] == 0) ctx.gpr[29] = 0x801FFF00u;
+    ctx.pc = target;
+    psx_scheduler_run(&ctx);
+}
+
+std::vector<BiosMachine::Result> BiosMachine::run_driver(const std::vector<Case>& cases,
+                                                        const std::vector<u32>& extra) {
+    poke32(0x80180000u, (u32)cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const u32 w[5] = {c.fn, c.a0, c.a1, c.a2, c.a3};
+        for (u32 k = 0; k < 5; ++k) poke32(0x80180004u + 20 * (u32)i + 4 * k, w[k]);
+    }
+    for (size_t i = 0; i < extra.size(); ++i) poke32(0x80188000u + 4 * (u32)i, extra[i]);
+    EXPECT_EQ(run_program(GUEST_PROGRAM_BIOS_KCALL_DRIVER_EXE), 0x600Du);
+    std::vector<Result> out;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const u32 r = 0x80190000u + 32 * (u32)i;
+        out.push_back({ram32(r), ram32(r + 4), ram32(r + 8), ram32(r + 12), ram32(r + 16), ram32(r + 20)});
+    }
+    return out;
+}
+
+Snapshot BiosMachine::snapshot(u32 lo, u32 hi) const {
+    Snapshot s;
+    std::memcpy(s.gpr, ctx.gpr, sizeof s.gpr);
+    s.hi = ctx.hi;
+    s.lo = ctx.lo;
+    s.sr = ctx.cop0[PSX_COP0_SR];
+    s.ram.assign(g_psx_ram + (lo & 0x1FFFFFu), g_psx_ram + (hi & 0x1FFFFFu));
+    return s;
+}
+
+u32 BiosMachine::ram32(u32 a) const { return le32(g_psx_ram + (a & 0x1FFFFCu)); }
+u8 BiosMachine::ram8(u32 a) const { return g_psx_ram[a & 0x1FFFFFu]; }
+void BiosMachine::poke32(u32 a, u32 v) { std::memcpy(g_psx_ram + (a & 0x1FFFFCu), &v, 4); }
+void BiosMachine::poke_bytes(u32 a, const std::vector<u8>& bytes) {
+    std::memcpy(g_psx_ram + (a & 0x1FFFFFu), bytes.data(), bytes.size());
+}
+void BiosMachine::poke_text(u32 a, const std::string& s) {
+    std::memcpy(g_psx_ram + (a & 0x1FFFFFu), s.c_str(), s.size() + 1);
+}
+
+}  // namespace bios_test

@@ -1,0 +1,88 @@
+// The machine the BIOS tests run on: the real memory map with the built-in
+// ROM image (bios/openbios.bin as the build places it), the kernel installed
+// in low RAM as the boot installs it (vector stubs, kernel image, A0 table,
+// cleared kernel data), the built-in backend's dispatcher and the run loop.
+// Guest programs and direct calls of routines run on it; the expansion-2
+// window is recorded; block ends can be made to leave the running routine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/cpu/cpu_state.h"
+
+namespace bios_test {
+
+// Bytes stored to the expansion-2 window (0x1F802000-0x1F802FFF) since the
+// last reset, with their addresses.
+struct ConsoleByte {
+    u32 address;
+    u8 value;
+};
+extern std::vector<ConsoleByte> g_expansion2;
+std::string console_text();  // the bytes stored at 0x1F802080, in order
+
+// Block-end control (the translated code's interrupt poll): counts block ends
+// and, when leave_at is reached, leaves the running routine there through the
+// run loop, which re-enters it at the continuation address.
+struct BlockEnds {
+    u32 count = 0;     // block ends polled since the last reset
+    u32 leave_at = 0;  // 0: never leave
+    u32 raise_at = 0;  // 0: never; else the VBlank line is raised before that block end's poll
+    u32 left_at = 0;   // continuation address where the routine was left
+    std::vector<u32> continuations;  // every polled continuation address, in order
+    std::vector<u32> sr;             // the status register at each of them
+};
+extern BlockEnds g_block_ends;
+
+// The image file the build placed for the program, read whole.
+const std::vector<u8>& builtin_image();
+
+// Guest registers and memory that a routine's result consists of.
+struct Snapshot {
+    u32 gpr[32];
+    u32 hi, lo, sr;
+    std::vector<u8> ram;  // the compared window
+};
+
+class BiosMachine : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    // Fresh machine: RAM cleared, image in the ROM, kernel installed.
+    void reset();
+    void install_kernel();
+    // Until the kernel's exception path exists: a MIPS handler at 0x7000, named
+    // by the stub at 0x80, that acknowledges every line, counts its runs in the
+    // word at 0x7100 and returns to EPC with RFE.
+    void install_counting_handler();
+
+    // Runs the PS-X EXE until its main returns; returns main's v0.
+    u32 run_program(const std::string& exe_path);
+    // Runs the routine at target with the registers set as given (ra = 0, so
+    // its return ends the run; sp = 0x801FFF00 unless set).
+    void call(u32 target);
+
+    // The kernel-call driver program (tests/guest/bios/kcall_driver.c).
+    struct Case {
+        u32 fn, a0, a1, a2, a3;
+    };
+    struct Result {
+        u32 v0, t0, t1, t2, t3, ra;
+    };
+    static u32 kcall(u32 vector, u32 number) { return 0xFE000000u | vector << 8 | number; }
+    std::vector<Result> run_driver(const std::vector<Case>& cases, const std::vector<u32>& extra = {});
+
+    Snapshot snapshot(u32 lo, u32 hi) const;  // registers and RAM [lo, hi)
+
+    u32 ram32(u32 a) const;
+    u8 ram8(u32 a) const;
+    void poke32(u32 a, u32 v);
+    void poke_bytes(u32 a, const std::vector<u8>& bytes);
+    void poke_text(u32 a, const std::string& s);  // with its terminating 0
+
+    CPUState ctx{};
+};
+
+}  // namespace bios_test

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Checks of tools/gen_bios/gen_bios.py on small sets made here: what it
+builds (rows, kernel ranges, BREAK words, call tables, the header's sums) and
+what it refuses (a slot bound twice, stray labels, a code address without a
+dispatch row, overlapping data)."""
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import zlib
+
+GEN = sys.argv[1]
+failures = []
+
+GOOD_SRC = """
+PSX_BIOS_ROUTINE(1FC05A44, 0x24) {
+    PSX_BIOS_ENTRY(1FC05A44) {
+        PSX_RESUME_AT(BFC05A58);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+PSX_LABEL(BFC05A44):   // a loop back to the entry needs no resume point
+PSX_LABEL(BFC05A58):
+}
+PSX_BIOS_SLOT(A, 0x17);
+// PSX_BIOS_SLOT(A, 0x17); a comment does not bind
+PSX_BIOS_ROUTINE(00000540, 0x20) {
+    PSX_BIOS_ENTRY(00000540) {
+        PSX_RESUME_AT(BFC1E51C);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+PSX_LABEL(BFC1E51C):
+}
+PSX_BIOS_SLOT(B, 0x00);
+PSX_BIOS_ROUTINE(00002AFC, 0x18) {}
+"""
+GOOD_DATA = """unbound 0x2AFC
+code 0x5A8 0x548          # a resume point of the kernel routine
+instr 0xBFC06960 0x24082A80 0x01000008
+text 0xBFC09F00 "%\\n"
+word 0x4B84 0x8000FFF0
+"""
+
+
+def run(sources, data):
+    d = tempfile.mkdtemp()
+    srcs, datas = [], []
+    for i, s in enumerate(sources):
+        p = os.path.join(d, f"s{i}.cpp")
+        open(p, "w").write(s)
+        srcs.append(p)
+    for i, s in enumerate(data):
+        p = os.path.join(d, f"d{i}.data")
+        open(p, "w").write(s)
+        datas.append(p)
+    out = os.path.join(d, "out")
+    r = subprocess.run([sys.executable, GEN, "--dispatch", out, "--image", out + ".bin", "--header", out + "_image.h",
+                        "--sources", *srcs, "--data", *datas], capture_output=True, text=True)
+    return r, out
+
+
+def expect_refused(what, sources, data, fragment):
+    r, _ = run(sources, data)
+    if r.returncode == 0 or fragment not in r.stderr:
+        failures.append(f"{what}: not refused with {fragment!r}: rc={r.returncode} {r.stderr!r}")
+
+
+def word(img, off):
+    return int.from_bytes(img[off:off + 4], "little")
+
+
+r, out = run([GOOD_SRC], [GOOD_DATA])
+if r.returncode != 0:
+    failures.append(f"good set refused: {r.stderr}")
+else:
+    src = open(out + ".cpp").read()
+    img = open(out + ".bin", "rb").read()
+    hdr = open(out + "_image.h").read()
+    for row in ("{0x00000540u, 0u, OpenBIOS_func_00000540}", "{0x00000548u, 0u, OpenBIOS_func_00000540_cont_BFC1E51C}",
+                "{0x1FC05A44u, 0u, OpenBIOS_func_1FC05A44}", "{0x1FC05A58u, 0u, OpenBIOS_func_1FC05A44_cont_BFC05A58}"):
+        if row not in src:
+            failures.append(f"row missing: {row}")
+    if "{0x00000548u, 0x00000540u, 0x00000560u}" not in src:
+        failures.append("the kernel label has no range row")
+    brk = 0x0000000D | (0x7FFF << 6)
+    k = lambda ram: 0x1E4D4 + ram - 0x500
+    if len(img) != 0x80000:
+        failures.append("image is not 512 KiB")
+    if word(img, 0x5A44) != brk or word(img, 0x5A64) != brk or word(img, 0x5A68) == brk:
+        failures.append("BREAK words do not cover exactly the ROM routine")
+    if word(img, k(0x540)) != brk or word(img, k(0x55C)) != brk or word(img, k(0x560)) == brk:
+        failures.append("BREAK words do not cover exactly the kernel routine")
+    if word(img, k(0x5A8)) != 0x548 or word(img, 0x6960) != 0x24082A80 or img[0x9F00:0x9F02] != b"%\n":
+        failures.append("data lines not placed")
+    if word(img, k(0x464C + 4 * 0x17)) != 0xBFC05A44 or word(img, k(0x49CC)) != 0x540:
+        failures.append("bound slots do not name their routines (KSEG1 for ROM, RAM for the kernel)")
+    if word(img, k(0x464C)) != 0x2AFC or word(img, k(0x4B7C + 4)) != 0x2AFC or word(img, k(0x494C + 4 * 31)) != 0x2AFC:
+        failures.append("unbound slots do not name the unbound address")
+    crc = zlib.crc32(img) & 0xFFFFFFFF
+    wsum = sum(int.from_bytes(img[i:i + 4], "little") for i in range(0, len(img), 4)) & 0xFFFFFFFF
+    if f"0x{crc:08X}u" not in hdr or f"0x{wsum:08X}u" not in hdr or hashlib.sha256(img).hexdigest() not in hdr:
+        failures.append("header sums do not match the image")
+
+expect_refused("double binding", [GOOD_SRC + "PSX_BIOS_SLOT(A, 0x17);\n"], [GOOD_DATA], "bound twice")
+expect_refused("double binding across files", [GOOD_SRC, "PSX_BIOS_ROUTINE(1FC08000, 8) {}\nPSX_BIOS_SLOT(A, 0x17);\n"],
+               [GOOD_DATA], "bound twice")
+expect_refused("label without a resume point",
+               ["PSX_BIOS_ROUTINE(1FC08000, 0x10) {\nPSX_LABEL(BFC08008):\n}\n"], [GOOD_DATA], "stray label")
+expect_refused("label before any routine", ["PSX_RESUME_AT(BFC08008);\n"], [GOOD_DATA], "stray label")
+expect_refused("label outside its routine",
+               ["PSX_BIOS_ROUTINE(1FC08000, 0x8) {\nPSX_RESUME_AT(BFC08010);\nPSX_LABEL(BFC08010):\n}\n"],
+               [GOOD_DATA], "outside its function")
+expect_refused("slot without a routine", ["PSX_BIOS_SLOT(C, 2);\n"], [GOOD_DATA], "no translated routine")
+expect_refused("slot outside its table", [GOOD_SRC + "PSX_BIOS_SLOT(C, 0x20);\n"], [GOOD_DATA], "outside its table")
+expect_refused("dangling code word", [GOOD_SRC], [GOOD_DATA + "code 0x4B4C 0x29CC\n"], "no dispatch row")
+expect_refused("dangling unbound address", [GOOD_SRC], [GOOD_DATA.replace("unbound 0x2AFC", "unbound 0x2B00")],
+               "no dispatch row")
+expect_refused("overlapping data", [GOOD_SRC], [GOOD_DATA, "word 0x4B84 1\n"], "overlaps")
+expect_refused("no unbound address", [GOOD_SRC], [GOOD_DATA.replace("unbound 0x2AFC\n", "")], "unbound")
+expect_refused("data outside the image", [GOOD_SRC], [GOOD_DATA + "word 0x8000 1\n"], "neither in the ROM")
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print("gen_bios checks passed")

@@ -1,0 +1,37 @@
+// The test machine's hooks into the core: a recorder of the expansion-2
+// window (in place of the debug server's trace of MMIO writes, which is not
+// built) and the block-end poll of translated code with the power to leave
+// the running routine at a chosen block end.
+#include "bios/bios_machine.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/interrupts_internal.h"
+
+extern "C" {
+
+void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
+    if (addr - 0x1F802000u >= 0x1000u) return;
+    for (u32 i = 0; i < size / 8; ++i)
+        bios_test::g_expansion2.push_back({addr + i, (u8)(value >> (8 * i))});
+}
+
+// As the core's poll; at the chosen block end the routine is left there and
+// the run loop resumes the guest at the continuation address, as after a
+// thread switch taken at that point.
+void psx_check_interrupts_at(CPUState* ctx, u32 resume) {
+    bios_test::BlockEnds& b = bios_test::g_block_ends;
+    b.continuations.push_back(resume);
+    b.sr.push_back(ctx->cop0[PSX_COP0_SR]);
+    ++b.count;
+    if (b.count == b.raise_at && resume != 0) psx_irq_raise(0, 0);
+    if (b.count == b.leave_at && resume != 0) {
+        b.left_at = resume;
+        psx_scheduler_escape(PSX_ESC_RESUME, 0, resume);
+    }
+    u32 old = s_compiled_interrupt_resume_pc;
+    s_compiled_interrupt_resume_pc = resume;
+    psx_check_interrupts(ctx);
+    s_compiled_interrupt_resume_pc = old;
+}
+
+}  // extern "C"

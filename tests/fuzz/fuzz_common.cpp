@@ -1,0 +1,111 @@
+#include "fuzz_common.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace zendrel_fuzz {
+
+namespace {
+
+std::string g_dir;
+
+void remove_dir() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_dir, ec);
+}
+
+void put_both(uint8_t* p, uint32_t v) {  // ISO9660 both-endian 32-bit field
+    for (int i = 0; i < 4; ++i) {
+        p[i] = uint8_t(v >> (8 * i));
+        p[7 - i] = uint8_t(v >> (8 * i));
+    }
+}
+
+// One directory record at `p`; returns its length.
+size_t dir_record(uint8_t* p, uint32_t lba, uint32_t size, bool dir, const char* name, size_t name_len) {
+    const size_t len = (33 + name_len + 1) & ~size_t(1);
+    p[0] = uint8_t(len);
+    put_both(p + 2, lba);
+    put_both(p + 10, size);
+    p[25] = dir ? 2 : 0;
+    p[28] = 1;
+    p[32] = uint8_t(name_len);
+    std::memcpy(p + 33, name, name_len);
+    return len;
+}
+
+}  // namespace
+
+const std::string& scratch_dir() {
+    if (g_dir.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/zendrel-fuzz-XXXXXX";
+        if (!mkdtemp(templ.data())) std::abort();
+        g_dir = templ;
+        std::atexit(remove_dir);
+    }
+    return g_dir;
+}
+
+std::string put_file(const std::string& name, const uint8_t* data, size_t size) {
+    const std::string path = scratch_dir() + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+std::string put_file(const std::string& name, const std::string& text) {
+    return put_file(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void write_seeds_if_asked(std::vector<std::vector<uint8_t>> (*make)()) {
+    const char* out = std::getenv("ZENDREL_FUZZ_SEED_OUT");
+    if (!out || !*out) return;
+    std::filesystem::create_directories(out);
+    const auto seeds = make();
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        std::ofstream f(std::string(out) + "/seed-" + std::to_string(i), std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
+    }
+    std::exit(0);
+}
+
+std::vector<uint8_t> tiny_iso(uint32_t sectors) {
+    if (sectors < 24) sectors = 24;
+    std::vector<uint8_t> img(size_t(sectors) * 2048, 0);
+    uint8_t* pvd = &img[16 * 2048];
+    pvd[0] = 1;
+    std::memcpy(pvd + 1, "CD001", 5);
+    pvd[6] = 1;
+    std::memset(pvd + 40, ' ', 32);
+    std::memcpy(pvd + 40, "FUZZ_SEED", 9);
+    put_both(pvd + 80, sectors);
+    dir_record(pvd + 156, 18, 2048, true, "\0", 1);
+    uint8_t* term = &img[17 * 2048];
+    term[0] = 255;
+    std::memcpy(term + 1, "CD001", 5);
+
+    uint8_t* root = &img[18 * 2048];
+    size_t off = 0;
+    off += dir_record(root + off, 18, 2048, true, "\0", 1);
+    off += dir_record(root + off, 18, 2048, true, "\1", 1);
+    off += dir_record(root + off, 19, 2048, true, "DATA", 4);
+    const char cnf[] = "BOOT = cdrom:\\SLUS_000.01;1\r\nTCB = 4\r\n";
+    off += dir_record(root + off, 20, sizeof cnf - 1, false, "SYSTEM.CNF;1", 12);
+    std::memcpy(&img[20 * 2048], cnf, sizeof cnf - 1);
+
+    uint8_t* data = &img[19 * 2048];
+    off = 0;
+    off += dir_record(data + off, 19, 2048, true, "\0", 1);
+    off += dir_record(data + off, 18, 2048, true, "\1", 1);
+    off += dir_record(data + off, 21, 3000, false, "FILE.BIN;1", 10);
+    for (size_t i = 0; i < 3000; ++i) img[21 * 2048 + i] = uint8_t(i * 7);
+    return img;
+}
+
+}  // namespace zendrel_fuzz
