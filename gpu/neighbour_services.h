@@ -15,9 +15,9 @@ int psx_netplay_active();
 uint32_t psx_netplay_rb_sticky_bb_pc();
 int screen_kind_from_name(const char* name, int* kind);
 struct ColorLutParams {
-    int kind;
-    float strength;
-    int flag;
+    int32_t kind;        // 0 raw, 1 crt, 2 composite, 3 trinitron
+    double strength;     // negative: the kind's default
+    int32_t wide_gamut;  // 1: Display P3 output primaries, else sRGB
 };
 struct ColorLut;
 ColorLut* color_lut_create(const ColorLutParams* params);

@@ -1,5 +1,7 @@
 // STAND-IN for content replacement (texture packs, text translation; not
 // built): no pack is active and no translation runs.
+#include <cstdio>
+
 #include "gpu/neighbour_services.h"
 #include "host/host_services.h"
 
@@ -17,3 +19,8 @@ PSX_STANDIN void gpu_hd_textures_track_upload(int, int, int, int) {}
 PSX_STANDIN void gpu_hd_textures_observe_draw(int, int, int, const int[4], uint32_t, int) {}
 PSX_STANDIN void text_xlate_vram_upload(int, int, int, int) {}
 PSX_STANDIN void text_xlate_init(const std::string&, const std::string&) {}
+PSX_STANDIN int gpu_hd_textures_configure(const char*, int, int, char* error, std::size_t size) {
+    if (error && size) std::snprintf(error, size, "texture packs are not part of this build");
+    return 0;
+}
+PSX_STANDIN void gpu_hd_textures_get_diag(GpuHdTexturesDiag* diag) { *diag = GpuHdTexturesDiag{}; }

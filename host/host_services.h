@@ -37,8 +37,8 @@ void sync_guest_cadence_to_video_standard();
 void present_session_reset();
 void apply_present_cadence();
 int psx_sdl_display_pixel_height(SDL_Window* window);
-bool psx_ss_parse_milli(const char* text, int* out_milli);
-int apply_internal_resolution(int display_height);
+int psx_ss_parse_milli(const char* text);
+void apply_internal_resolution(int display_height);
 const char* psx_ir_label_for(int value);
 extern SDL_Window* sdl_window;
 extern SDL_Renderer* sdl_renderer;
@@ -46,13 +46,13 @@ extern SDL_Texture* sdl_texture;
 extern int sdl_texture_width;
 extern int sdl_texture_height;
 extern SDL_Window* s_headless_gl_window;
-extern uint8_t* sdl_pixel_buf;
+extern uint32_t* sdl_pixel_buf;
 extern std::size_t sdl_pixel_buf_capacity;
 
 // ---- host shell: audio output ------------------------------------------------
 extern uint32_t sdl_audio_device;
-void psx_sdl_audio_clear();
-void psx_sdl_audio_close(uint32_t device);
+extern "C" void psx_sdl_audio_clear();
+extern "C" void psx_sdl_audio_close();
 void audio_release_resampler();
 
 // ---- host shell: input, key map, local mouse, rewind ------------------------
@@ -87,6 +87,40 @@ void gl_renderer_set_display_aspect(int num, int den);
 void vk_renderer_set_display_aspect(int num, int den);
 void render_pass_reset_session();
 void gl_renderer_set_wide_fast(int on);
+
+// ---- renderer, content, diagnostics and mods: what the window phase calls -------
+struct GlRendererScaleInfo {
+    int requested_scale, effective_scale, drawable_w, drawable_h, max_scale, clamp_reason;
+};
+struct GpuHdTexturesDiag {
+    int active, replacements, dump;
+    std::size_t replacement_count;
+};
+int gl_renderer_init_context(SDL_Window* window);  // 0 on failure
+void gl_renderer_set_swap_interval(int interval);
+void gl_renderer_set_post_aa(int mode);
+void gl_renderer_set_bloom(float strength);
+void gl_renderer_set_post_shader(const char* path);
+void gl_renderer_set_dynamic_resolution(int on);
+void gl_renderer_set_bezel(const unsigned char* rgba, int width, int height);
+void gl_renderer_scale_info(GlRendererScaleInfo* info);
+void gl_renderer_set_interpolation(int mode, double host_hz, int fps, double guest_hz, int blend);
+void gl_renderer_set_interpolation_source(int source);
+int vk_renderer_init_context(SDL_Window* window);  // 0 on failure
+void vk_renderer_set_present_mode(int mode);
+int gpu_hd_textures_configure(const char* root, int replacements, int dump, char* error, std::size_t error_size);
+void gpu_hd_textures_get_diag(GpuHdTexturesDiag* diag);
+int gpu_texture_correction_enabled();
+void audio_trace_init();
+void audio_trace_set_tap_rate(int tap, int rate);
+void latency_ring_set_backend(const char* name);
+void latency_ring_set_present_mode(int mode);
+int psx_mod_netplay_requires_texture_banks();
+extern std::string g_bezel_path;  // set only by a mod
+void dynres_setup();
+// The host frame, called at every guest VBlank, and its per-session reset.
+void sdl_vblank_present();
+void host_frame_session_reset();
 
 // ---- GPU widescreen: netplay local viewport ------------------------------------
 void gpu_ws_set_netplay_local_viewport(int on, int port);

@@ -115,8 +115,8 @@ bool phase9_renderer(StartupValues& v) {
                         ir);
     }
     if (const char* ss = std::getenv("PSX_SUPERSAMPLE")) {
-        int milli = 0;
-        if (psx_ss_parse_milli(ss, &milli) && milli != 0) g_video_ss_milli = milli;
+        const int milli = psx_ss_parse_milli(ss);
+        if (milli != 0) g_video_ss_milli = milli;
         else std::printf("quillomar: PSX_SUPERSAMPLE=%s not understood (1.0..4.0)\n", ss);
     }
     if (const char* aa = std::getenv("PSX_AA_MODE")) {
@@ -127,8 +127,7 @@ bool phase9_renderer(StartupValues& v) {
     }
     if (g_video_ss_milli != 1000)
         std::printf("quillomar: supersample %.3gx on the internal-resolution target\n", g_video_ss_milli / 1000.0);
-    const int applied = apply_internal_resolution(psx_sdl_display_pixel_height(nullptr));
-    if (applied > 0) g_video_scale = applied;
+    apply_internal_resolution(psx_sdl_display_pixel_height(nullptr));
     if (g_video_scale <= 0) g_video_scale = 1;
     g_video_dynres_env = env_flag_or("PSX_DYNRES", g_video_dynres_env);
     if (const char* m = std::getenv("PSX_DYNRES_MIN")) {

@@ -35,3 +35,19 @@ PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], co
                                        const int32_t[3]) {}
 PSX_STANDIN void gl_renderer_draw_projected_triangle(const double[3][8], int, int, int, int, int, int) {}
 PSX_STANDIN void gl_renderer_set_wide_fast(int) {}
+
+// What the window phase and the display cadence hand the renderers: no
+// OpenGL context ever comes up, so windowed runs present through the SDL
+// renderer and the hidden-OpenGL mode refuses to run.
+PSX_STANDIN int gl_renderer_init_context(SDL_Window*) { return 0; }
+PSX_STANDIN void gl_renderer_set_swap_interval(int) {}
+PSX_STANDIN void gl_renderer_set_post_aa(int) {}
+PSX_STANDIN void gl_renderer_set_bloom(float) {}
+PSX_STANDIN void gl_renderer_set_post_shader(const char*) {}
+PSX_STANDIN void gl_renderer_set_dynamic_resolution(int) {}
+PSX_STANDIN void gl_renderer_set_bezel(const unsigned char*, int, int) {}
+PSX_STANDIN void gl_renderer_scale_info(GlRendererScaleInfo* info) { *info = GlRendererScaleInfo{}; }
+PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
+PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
+PSX_STANDIN int vk_renderer_init_context(SDL_Window*) { return 0; }
+PSX_STANDIN void vk_renderer_set_present_mode(int) {}

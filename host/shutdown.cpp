@@ -55,7 +55,7 @@ void shutdown_runtime() {
     overlay_capture_write_json();
     if (sdl_audio_device != 0) {
         psx_sdl_audio_clear();
-        psx_sdl_audio_close(sdl_audio_device);
+        psx_sdl_audio_close();
         sdl_audio_device = 0;
     }
     audio_release_resampler();
@@ -115,7 +115,7 @@ void teardown_game_session_keep_lobby() {
     memcard_flush_all();
     if (sdl_audio_device != 0) {
         psx_sdl_audio_clear();
-        psx_sdl_audio_close(sdl_audio_device);
+        psx_sdl_audio_close();
         sdl_audio_device = 0;
     }
     audio_release_resampler();

@@ -57,3 +57,7 @@ int g_ws_adaptive_view = 0;
 int g_ws_adaptive_max_num = 0;
 int g_ws_adaptive_max_den = 0;
 int g_audio_spu_hq = 0;
+int g_video_vsync = 1;
+int g_video_win_w = 0;
+float g_video_bloom = 0.0f;
+std::string g_video_post_shader;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern int g_video_renderer;  // 0 software, 1 OpenGL, 2 Vulkan
 extern int g_video_scale;
@@ -61,3 +62,8 @@ extern int g_ws_adaptive_view;
 extern int g_ws_adaptive_max_num;
 extern int g_ws_adaptive_max_den;
 extern int g_audio_spu_hq;
+extern int g_video_vsync;  // 1 on, 0 off, -1 adaptive, 2 variable refresh
+extern int g_video_win_w;  // requested window width; below 1: from the display
+extern float g_video_bloom;
+extern std::string g_video_post_shader;
+extern int g_logical_w;  // logical width of software presentation

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -107,8 +108,15 @@ RunResult run_probe(const fs::path& folder, const std::vector<std::string>& args
     if (!fs::exists(exe)) fs::create_hard_link(LAUNCHER_PROBE, exe);
     env.emplace_back("SDL_VIDEODRIVER", "dummy");
     env.emplace_back("SDL_AUDIODRIVER", "dummy");
+    // Windowed runs present through the software renderer: SDL's dummy video
+    // driver has no OpenGL windows.
+    std::vector<std::string> full_args = args;
+    if (std::find(args.begin(), args.end(), "--renderer") == args.end()) {
+        full_args.push_back("--renderer");
+        full_args.push_back("software");
+    }
     RunResult r;
-    r.exit_code = host_test::run_child(exe.string(), args, folder, &r.output, env);
+    r.exit_code = host_test::run_child(exe.string(), full_args, folder, &r.output, env);
     r.boxes = read_text(folder / "boxes.txt");
     std::error_code ec;
     fs::remove(folder / "boxes.txt", ec);

@@ -1,0 +1,9 @@
+// The start-up's window phase: the step that tests reach directly.
+#pragma once
+
+#include <filesystem>
+
+// Loads the bezel artwork a mod chose (g_bezel_path, relative to `exe_dir`)
+// into the OpenGL renderer; a file above 64 MiB or a picture above 8192 x 8192
+// is refused before decoding.
+void presentation_load_bezel(const std::filesystem::path& exe_dir);

@@ -1,0 +1,292 @@
+// SDL3 names over SDL2: windows, displays and modes, fullscreen, OpenGL
+// attributes, the 2D renderer, surfaces and the base path (see sdl3_video.h).
+#define ZENDREL_SDL3_IMPLEMENTATION
+#include "platform/sdl3/sdl3_video.h"
+
+#include <cmath>
+#include <cstring>
+
+#define SDL_MAIN_HANDLED
+#include <SDL2/SDL.h>
+
+namespace sdl3 {
+
+static_assert(SDL_WINDOW_FULLSCREEN == ::SDL_WINDOW_FULLSCREEN && SDL_WINDOW_OPENGL == ::SDL_WINDOW_OPENGL &&
+              SDL_WINDOW_HIDDEN == ::SDL_WINDOW_HIDDEN && SDL_WINDOW_BORDERLESS == ::SDL_WINDOW_BORDERLESS &&
+              SDL_WINDOW_RESIZABLE == ::SDL_WINDOW_RESIZABLE && SDL_WINDOW_MAXIMIZED == ::SDL_WINDOW_MAXIMIZED &&
+              SDL_WINDOW_HIGH_PIXEL_DENSITY == ::SDL_WINDOW_ALLOW_HIGHDPI &&
+              SDL_WINDOW_VULKAN == ::SDL_WINDOW_VULKAN);
+static_assert(SDL_PIXELFORMAT_ARGB8888 == ::SDL_PIXELFORMAT_ARGB8888 &&
+              SDL_PIXELFORMAT_ABGR8888 == ::SDL_PIXELFORMAT_ABGR8888);
+
+namespace {
+
+constexpr Uint32 k_window_mask = 0x1u | 0x2u | 0x8u | 0x10u | 0x20u | 0x80u | 0x2000u | 0x10000000u;
+constexpr const char* k_exclusive_key = "zendrel.exclusive";
+
+int display_index(SDL_DisplayID display) {
+    const int n = ::SDL_GetNumVideoDisplays();
+    if (display == 0 || n <= 0 || display > (SDL_DisplayID)n) {
+        ::SDL_SetError("invalid display %u", display);
+        return -1;
+    }
+    return (int)display - 1;
+}
+
+SDL_DisplayMode from_sdl2(SDL_DisplayID display, const ::SDL_DisplayMode& m) {
+    return SDL_DisplayMode{display, m.format, m.w, m.h, 1.0f, (float)m.refresh_rate};
+}
+
+}  // namespace
+
+bool SDL_SetHintWithPriority(const char* name, const char* value, SDL_HintPriority priority) {
+    const ::SDL_HintPriority p = priority == SDL_HINT_OVERRIDE ? ::SDL_HINT_OVERRIDE
+                                 : priority == SDL_HINT_NORMAL ? ::SDL_HINT_NORMAL
+                                                               : ::SDL_HINT_DEFAULT;
+    return ::SDL_SetHintWithPriority(name, value, p) == SDL_TRUE;
+}
+
+bool SDL_GL_SetAttribute(SDL_GLAttr attr, int value) {
+    ::SDL_GLattr a = ::SDL_GL_STENCIL_SIZE;
+    switch (attr) {
+        case SDL_GL_STENCIL_SIZE: a = ::SDL_GL_STENCIL_SIZE; break;
+        case SDL_GL_DOUBLEBUFFER: a = ::SDL_GL_DOUBLEBUFFER; break;
+        case SDL_GL_CONTEXT_MAJOR_VERSION: a = ::SDL_GL_CONTEXT_MAJOR_VERSION; break;
+        case SDL_GL_CONTEXT_MINOR_VERSION: a = ::SDL_GL_CONTEXT_MINOR_VERSION; break;
+        case SDL_GL_CONTEXT_PROFILE_MASK:
+            a = ::SDL_GL_CONTEXT_PROFILE_MASK;
+            if (value == SDL_GL_CONTEXT_PROFILE_CORE) value = ::SDL_GL_CONTEXT_PROFILE_CORE;
+            break;
+    }
+    return ::SDL_GL_SetAttribute(a, value) == 0;
+}
+
+SDL_Window* SDL_CreateWindow(const char* title, int w, int h, SDL_WindowFlags flags) {
+    return ::SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                              (Uint32)flags & k_window_mask);
+}
+
+SDL_WindowFlags SDL_GetWindowFlags(SDL_Window* window) {
+    return window ? (SDL_WindowFlags)(::SDL_GetWindowFlags(window) & k_window_mask) : 0;
+}
+
+bool SDL_GetWindowSize(SDL_Window* window, int* w, int* h) {
+    if (!window) return false;
+    ::SDL_GetWindowSize(window, w, h);
+    return true;
+}
+
+bool SDL_GetWindowSizeInPixels(SDL_Window* window, int* w, int* h) {
+    if (!window) return false;
+    ::SDL_GetWindowSizeInPixels(window, w, h);
+    return true;
+}
+
+bool SDL_GetWindowPosition(SDL_Window* window, int* x, int* y) {
+    if (!window) return false;
+    ::SDL_GetWindowPosition(window, x, y);
+    return true;
+}
+
+bool SDL_SetWindowPosition(SDL_Window* window, int x, int y) {
+    if (!window) return false;
+    ::SDL_SetWindowPosition(window, x, y);
+    return true;
+}
+
+bool SDL_SetWindowSize(SDL_Window* window, int w, int h) {
+    if (!window) return false;
+    ::SDL_SetWindowSize(window, w, h);
+    return true;
+}
+
+bool SDL_SetWindowBordered(SDL_Window* window, bool bordered) {
+    if (!window) return false;
+    ::SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
+    return true;
+}
+
+bool SDL_SetWindowResizable(SDL_Window* window, bool resizable) {
+    if (!window) return false;
+    ::SDL_SetWindowResizable(window, resizable ? SDL_TRUE : SDL_FALSE);
+    return true;
+}
+
+bool SDL_RestoreWindow(SDL_Window* window) {
+    if (!window) return false;
+    ::SDL_RestoreWindow(window);
+    return true;
+}
+
+bool SDL_MaximizeWindow(SDL_Window* window) {
+    if (!window) return false;
+    ::SDL_MaximizeWindow(window);
+    return true;
+}
+
+bool SDL_SetWindowFullscreenMode(SDL_Window* window, const SDL_DisplayMode* mode) {
+    if (!window) return false;
+    if (mode) {
+        ::SDL_DisplayMode m{};
+        m.format = mode->format;
+        m.w = mode->w;
+        m.h = mode->h;
+        m.refresh_rate = (int)(mode->refresh_rate + 0.5f);
+        if (::SDL_SetWindowDisplayMode(window, &m) != 0) return false;
+    }
+    ::SDL_SetWindowData(window, k_exclusive_key, mode ? reinterpret_cast<void*>(1) : nullptr);
+    return true;
+}
+
+bool SDL_SetWindowFullscreen(SDL_Window* window, bool fullscreen) {
+    if (!window) return false;
+    Uint32 flags = 0;
+    if (fullscreen)
+        flags = ::SDL_GetWindowData(window, k_exclusive_key) ? ::SDL_WINDOW_FULLSCREEN : ::SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return ::SDL_SetWindowFullscreen(window, flags) == 0;
+}
+
+bool SDL_SyncWindow(SDL_Window* window) {
+    if (!window) return false;
+    ::SDL_PumpEvents();
+    return true;
+}
+
+bool SDL_SetWindowIcon(SDL_Window* window, SDL_Surface* icon) {
+    if (!window || !icon) return false;
+    ::SDL_SetWindowIcon(window, icon);
+    return true;
+}
+
+SDL_DisplayID SDL_GetPrimaryDisplay() { return ::SDL_GetNumVideoDisplays() > 0 ? 1u : 0u; }
+
+SDL_DisplayID SDL_GetDisplayForWindow(SDL_Window* window) {
+    if (!window) return 0;
+    const int i = ::SDL_GetWindowDisplayIndex(window);
+    return i < 0 ? 0u : (SDL_DisplayID)(i + 1);
+}
+
+bool SDL_GetDisplayBounds(SDL_DisplayID display, SDL_Rect* rect) {
+    const int i = display_index(display);
+    ::SDL_Rect r{};
+    if (i < 0 || !rect || ::SDL_GetDisplayBounds(i, &r) != 0) return false;
+    *rect = SDL_Rect{r.x, r.y, r.w, r.h};
+    return true;
+}
+
+bool SDL_GetDisplayUsableBounds(SDL_DisplayID display, SDL_Rect* rect) {
+    const int i = display_index(display);
+    ::SDL_Rect r{};
+    if (i < 0 || !rect || ::SDL_GetDisplayUsableBounds(i, &r) != 0) return false;
+    *rect = SDL_Rect{r.x, r.y, r.w, r.h};
+    return true;
+}
+
+const SDL_DisplayMode* SDL_GetCurrentDisplayMode(SDL_DisplayID display) {
+    static SDL_DisplayMode out;
+    const int i = display_index(display);
+    ::SDL_DisplayMode m{};
+    if (i < 0 || ::SDL_GetCurrentDisplayMode(i, &m) != 0) return nullptr;
+    out = from_sdl2(display, m);
+    return &out;
+}
+
+const SDL_DisplayMode* SDL_GetDesktopDisplayMode(SDL_DisplayID display) {
+    static SDL_DisplayMode out;
+    const int i = display_index(display);
+    ::SDL_DisplayMode m{};
+    if (i < 0 || ::SDL_GetDesktopDisplayMode(i, &m) != 0) return nullptr;
+    out = from_sdl2(display, m);
+    return &out;
+}
+
+bool SDL_GetClosestFullscreenDisplayMode(SDL_DisplayID display, int w, int h, float refresh_rate,
+                                         bool /*include_high_density_modes*/, SDL_DisplayMode* closest) {
+    // SDL2's own search reports the asked refresh for modes whose rate is
+    // unknown; SDL3 reports the mode as it is, so the modes are searched here:
+    // the smallest mode at least w x h, then the closest refresh rate.
+    const int i = display_index(display);
+    if (i < 0 || !closest) return false;
+    const int n = ::SDL_GetNumDisplayModes(i);
+    bool found = false;
+    ::SDL_DisplayMode best{};
+    for (int k = 0; k < n; ++k) {
+        ::SDL_DisplayMode m{};
+        if (::SDL_GetDisplayMode(i, k, &m) != 0 || m.w < w || m.h < h) continue;
+        const long long area = (long long)m.w * m.h, best_area = (long long)best.w * best.h;
+        const float diff = std::fabs((float)m.refresh_rate - refresh_rate);
+        const float best_diff = std::fabs((float)best.refresh_rate - refresh_rate);
+        if (!found || area < best_area || (area == best_area && diff < best_diff)) {
+            best = m;
+            found = true;
+        }
+    }
+    if (!found) {
+        ::SDL_SetError("no display mode of at least %dx%d", w, h);
+        return false;
+    }
+    *closest = from_sdl2(display, best);
+    return true;
+}
+
+bool SDL_ShowCursor() { return ::SDL_ShowCursor(SDL_ENABLE) >= 0; }
+bool SDL_HideCursor() { return ::SDL_ShowCursor(SDL_DISABLE) >= 0; }
+bool SDL_CursorVisible() { return ::SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, const char* name) {
+    if (!window) return nullptr;
+    int index = -1;
+    if (name) {
+        const int n = ::SDL_GetNumRenderDrivers();
+        for (int d = 0; d < n; ++d) {
+            ::SDL_RendererInfo info{};
+            if (::SDL_GetRenderDriverInfo(d, &info) == 0 && info.name && std::strcmp(info.name, name) == 0) index = d;
+        }
+        if (index < 0) {
+            ::SDL_SetError("renderer driver %s not available", name);
+            return nullptr;
+        }
+    }
+    return ::SDL_CreateRenderer(window, index, 0);
+}
+
+bool SDL_SetRenderVSync(SDL_Renderer* renderer, int vsync) {
+    return renderer && ::SDL_RenderSetVSync(renderer, vsync != 0 ? 1 : 0) == 0;
+}
+
+bool SDL_SetRenderLogicalPresentation(SDL_Renderer* renderer, int w, int h, SDL_RendererLogicalPresentation mode) {
+    if (!renderer) return false;
+    if (mode == SDL_LOGICAL_PRESENTATION_DISABLED) return ::SDL_RenderSetLogicalSize(renderer, 0, 0) == 0;
+    if (::SDL_RenderSetLogicalSize(renderer, w, h) != 0) return false;
+    return ::SDL_RenderSetIntegerScale(renderer, mode == SDL_LOGICAL_PRESENTATION_INTEGER_SCALE ? SDL_TRUE
+                                                                                                 : SDL_FALSE) == 0;
+}
+
+SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, uint32_t format, SDL_TextureAccess access, int w, int h) {
+    if (!renderer) return nullptr;
+    const int a = access == SDL_TEXTUREACCESS_STREAMING ? ::SDL_TEXTUREACCESS_STREAMING
+                  : access == SDL_TEXTUREACCESS_TARGET  ? ::SDL_TEXTUREACCESS_TARGET
+                                                        : ::SDL_TEXTUREACCESS_STATIC;
+    return ::SDL_CreateTexture(renderer, format, a, w, h);
+}
+
+bool SDL_SetTextureScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
+    return texture && ::SDL_SetTextureScaleMode(texture, mode == SDL_SCALEMODE_LINEAR ? ::SDL_ScaleModeLinear
+                                                                                    : ::SDL_ScaleModeNearest) == 0;
+}
+
+SDL_Surface* SDL_CreateSurfaceFrom(int width, int height, uint32_t format, void* pixels, int pitch) {
+    if (width <= 0 || height <= 0 || !pixels) return nullptr;
+    return ::SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
+}
+
+void SDL_DestroySurface(SDL_Surface* surface) {
+    if (surface) ::SDL_FreeSurface(surface);
+}
+
+const char* SDL_GetBasePath() {
+    static char* path = ::SDL_GetBasePath();
+    return path;
+}
+
+}  // namespace sdl3
