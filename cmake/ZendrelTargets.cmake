@@ -1,10 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# zendrel_add_test(<name> LABELS <label>... SOURCES <file>... [LIBS <target>...])
+# zendrel_add_test(<name> LABELS <label>... SOURCES <file>... [LIBS <target>...] [SERIAL])
 # Builds one GoogleTest executable and registers each of its cases with CTest,
-# every case carrying the given labels.
+# every case carrying the given labels. SERIAL runs its cases alone (for cases
+# that follow real time, such as an audio device's pacing).
 function(zendrel_add_test name)
-  cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "LABELS;SOURCES;LIBS" ${ARGN})
   if(NOT T_LABELS)
     message(FATAL_ERROR "zendrel_add_test(${name}): LABELS is required")
   endif()
@@ -16,8 +17,12 @@ function(zendrel_add_test name)
     ZENDREL_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
     ZENDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   include(GoogleTest)
+  set(serial_property)
+  if(T_SERIAL)
+    set(serial_property RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}"
+    PROPERTIES LABELS "${T_LABELS}" ${serial_property}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
