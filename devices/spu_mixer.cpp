@@ -94,13 +94,12 @@ int32_t render_chunk(int16_t* out, int count) {
         int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
         int16_t cap_v1 = 0, cap_v3 = 0;
         if (voices_present) {
+            // A voice's sweeps step before its volumes are read; each voice's
+            // volumes depend on its own sweeps only.
             for (int n = 0; n < nvoices; ++n) {
                 const uint16_t* r = voice_regs(n);
                 if (r[V_VOL_L] & 0x8000) sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
                 if (r[V_VOL_R] & 0x8000) sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
-            }
-            for (int n = 0; n < nvoices; ++n) {
-                const uint16_t* r = voice_regs(n);
                 const int32_t vol_l = current_volume(r[V_VOL_L], sweep_voice_env[n][0]);
                 const int32_t vol_r = current_volume(r[V_VOL_R], sweep_voice_env[n][1]);
                 SpuShadowVoiceTap* vtap = nullptr;

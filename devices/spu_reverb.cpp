@@ -77,10 +77,21 @@ inline void reflect(int dst_reg, int src_reg, int32_t in, bool enabled) {
 }  // namespace
 
 uint32_t reverb_resolve(int32_t offset_bytes) {
-    const int64_t base = (int64_t)spu_regs[R_REVERB_MBASE] * 8;
-    const int64_t size = (int64_t)kRamBytes - base;  // at least 8
-    int64_t rel = ((int64_t)rev_cur + offset_bytes - base) % size;
-    if (rel < 0) rel += size;
+    const int32_t base = (int32_t)spu_regs[R_REVERB_MBASE] * 8;
+    const int32_t size = (int32_t)kRamBytes - base;  // at least 8
+    // The position relative to the base, wrapped into the work area; one
+    // subtraction or addition covers the usual offsets, the remainder the rest.
+    int32_t rel = (int32_t)rev_cur + offset_bytes - base;
+    if (rel >= size) {
+        rel -= size;
+        if (rel >= size) rel %= size;
+    } else if (rel < 0) {
+        rel += size;
+        if (rel < 0) {
+            rel %= size;
+            if (rel < 0) rel += size;
+        }
+    }
     return (uint32_t)(base + rel) & 0x7FFFE;
 }
 

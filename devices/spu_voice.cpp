@@ -1,6 +1,7 @@
 // SPU voice playback: ADPCM block fetch and decoding with the end and loop flags,
 // the pitch counter, gaussian interpolation, the ADSR envelope, the volume sweeps
 // and the noise generator.
+#include <algorithm>
 #include <cstring>
 
 #include "devices/spu_internal.h"
@@ -42,6 +43,17 @@ inline RateStep rate_step(int rate, int32_t base, bool exp_increase, bool exp_de
     return r;
 }
 
+// The counter increment alone of rate_step (the same value as its `inc`):
+// most samples only advance the counter, so the step is computed only when
+// it falls due.
+inline int32_t rate_inc(int rate, bool exp_increase, int32_t level, int never_rate) {
+    const int s = rate >> 2;
+    int32_t inc = rate < 48 ? 0x8000 : (0x8000 >> (s - 11));
+    if (exp_increase && level >= 0x6000 && rate >= 40) inc = rate < 44 ? 0x4000 : inc / 4;
+    if (inc == 0 && rate != never_rate) inc = 1;
+    return inc;
+}
+
 // Advances the counter; returns true when the step is due this sample.
 inline bool counter_tick(int32_t& counter, int32_t inc) {
     counter += inc;
@@ -60,10 +72,9 @@ void envelope_step(SpuVoice& v, const uint16_t* r) {
     case 0: {
         if (env != 0x7FFF) {
             const int rate = (lo >> 8) & 0x7F;
-            const RateStep rs = rate_step(rate, 7 - ((lo >> 8) & 3), (lo & 0x8000) != 0, false,
-                                          env, 127);
-            if (counter_tick(v.env_counter, rs.inc)) {
-                env += rs.step;
+            const bool exp = (lo & 0x8000) != 0;
+            if (counter_tick(v.env_counter, rate_inc(rate, exp, env, 127))) {
+                env += rate_step(rate, 7 - ((lo >> 8) & 3), exp, false, env, 127).step;
                 if (env > 0x7FFF) env = 0x7FFF;
                 v.env = (int16_t)env;
             }
@@ -74,11 +85,10 @@ void envelope_step(SpuVoice& v, const uint16_t* r) {
     }
     case 1: {
         const int rate = ((lo >> 4) & 0xF) * 4;
-        const RateStep rs = rate_step(rate, -8, false, true, env, 127);
         // The sustain threshold is checked after a step only: a slow decay stays
         // in decay until its first step, even with sustain level 0xF.
-        if (counter_tick(v.env_counter, rs.inc)) {
-            env += rs.step;
+        if (counter_tick(v.env_counter, rate_inc(rate, false, env, 127))) {
+            env += rate_step(rate, -8, false, true, env, 127).step;
             if (env < 0) env = 0;
             v.env = (int16_t)env;
             if (v.env < (int32_t)(((lo & 0xF) + 1) * 0x800)) v.env_phase = 2;
@@ -90,10 +100,9 @@ void envelope_step(SpuVoice& v, const uint16_t* r) {
         const int c = (hi >> 6) & 3;
         const bool decreasing = (hi & 0x4000) != 0;
         const bool exponential = (hi & 0x8000) != 0;
-        const RateStep rs = rate_step(rate, decreasing ? -8 + c : 7 - c,
-                                      exponential && !decreasing, exponential && decreasing, env,
-                                      127);
-        if (counter_tick(v.env_counter, rs.inc)) {
+        if (counter_tick(v.env_counter, rate_inc(rate, exponential && !decreasing, env, 127))) {
+            const RateStep rs = rate_step(rate, decreasing ? -8 + c : 7 - c, exponential && !decreasing,
+                                          exponential && decreasing, env, 127);
             const int16_t next = (int16_t)(env + rs.step);
             v.env = next < 0 ? (decreasing ? 0 : 0x7FFF) : next;
         }
@@ -101,9 +110,8 @@ void envelope_step(SpuVoice& v, const uint16_t* r) {
     }
     default: {
         const int rate = (hi & 0x1F) * 4;
-        const RateStep rs = rate_step(rate, -8, false, (hi & 0x20) != 0, env, 124);
-        if (counter_tick(v.env_counter, rs.inc)) {
-            env += rs.step;
+        if (counter_tick(v.env_counter, rate_inc(rate, false, env, 124))) {
+            env += rate_step(rate, -8, false, (hi & 0x20) != 0, env, 124).step;
             if (env < 0) env = 0;
             v.env = (int16_t)env;
         }
@@ -173,15 +181,17 @@ void decode_block(SpuVoice& v, const uint8_t* block) {
     v.hist[2] = v.samples[27];
     int32_t h1 = v.adpcm_h1;
     int32_t h2 = v.adpcm_h2;
-    for (int i = 0; i < 28; ++i) {
+    for (int i = 0; i < 28; i += 2) {
         const uint8_t byte = block[2 + (i >> 1)];
-        const int32_t nibble = (i & 1) ? (byte >> 4) : (byte & 0x0F);
-        const int32_t extended = (int32_t)(int16_t)(uint16_t)(nibble << 12);
-        int32_t s = (extended >> shift) + ((k0 * h1 + k1 * h2 + 32) >> 6);
-        s = clamp16(s);
-        h2 = h1;
-        h1 = s;
-        v.samples[i] = (int16_t)s;
+        // Low nibble first, then high nibble, each sign-extended from bit 15.
+        const int32_t e0 = (int32_t)(int16_t)(uint16_t)((byte & 0x0F) << 12);
+        const int32_t e1 = (int32_t)(int16_t)(uint16_t)((byte >> 4) << 12);
+        const int32_t s0 = clamp16((e0 >> shift) + ((k0 * h1 + k1 * h2 + 32) >> 6));
+        const int32_t s1 = clamp16((e1 >> shift) + ((k0 * s0 + k1 * h1 + 32) >> 6));
+        h2 = s0;
+        h1 = s1;
+        v.samples[i] = (int16_t)s0;
+        v.samples[i + 1] = (int16_t)s1;
     }
     v.adpcm_h1 = (int16_t)h1;
     v.adpcm_h2 = (int16_t)h2;
@@ -197,10 +207,21 @@ int16_t render_voice(int n, bool noise, SpuShadowVoiceTap* tap) {
         raw = (int16_t)noise_lfsr;
     } else {
         const int i = (int)((v.phase >> 4) & 0xFF);
-        const int32_t sum = spu_gauss_table[255 - i] * sample_at(v, -3) +
-                            spu_gauss_table[511 - i] * sample_at(v, -2) +
-                            spu_gauss_table[256 + i] * sample_at(v, -1) +
-                            spu_gauss_table[i] * sample_at(v, 0);
+        int32_t s0, s1, s2, s3;
+        if (v.sample_idx >= 3) {
+            const int16_t* p = &v.samples[v.sample_idx - 3];
+            s0 = p[0];
+            s1 = p[1];
+            s2 = p[2];
+            s3 = p[3];
+        } else {
+            s0 = sample_at(v, -3);
+            s1 = sample_at(v, -2);
+            s2 = sample_at(v, -1);
+            s3 = sample_at(v, 0);
+        }
+        const int32_t sum = spu_gauss_table[255 - i] * s0 + spu_gauss_table[511 - i] * s1 +
+                            spu_gauss_table[256 + i] * s2 + spu_gauss_table[i] * s3;
         raw = (int16_t)(sum >> 15);
     }
     const int16_t scaled = clamp16((raw * (int32_t)v.env) >> 15);
@@ -219,11 +240,12 @@ int16_t render_voice(int n, bool noise, SpuShadowVoiceTap* tap) {
 
     envelope_step(v, r);
 
+    // Whole samples passed, as far as the end of the decoded block.
     v.phase += r[V_PITCH] & 0x3FFF;
-    while (v.phase >= 4096 && v.sample_idx < 28) {
-        v.phase -= 4096;
-        v.sample_idx += 1;
-    }
+    const int32_t room = v.sample_idx < 28 ? 28 - v.sample_idx : 0;
+    const int32_t steps = (int32_t)std::min<uint32_t>(v.phase >> 12, (uint32_t)room);
+    v.phase -= (uint32_t)steps * 4096;
+    v.sample_idx += steps;
     return scaled;
 }
 
