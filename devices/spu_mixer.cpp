@@ -40,6 +40,112 @@ inline void capture_write(uint32_t addr, int16_t value) {
     spu_ram[addr + 1] = (uint8_t)((uint16_t)value >> 8);
 }
 
+// Per-frame voice sums of a chunk rendered one voice at a time.
+int32_t s_sum_dry[2][kChunkFrames], s_sum_wet[2][kChunkFrames];
+int16_t s_sum_cap[2][kChunkFrames];
+int16_t s_voice_out[kChunkFrames];
+uint16_t s_noise_values[kChunkFrames];
+
+// Voices may be rendered one voice at a time (all frames of a voice, then the
+// next voice) instead of frame by frame when nothing a voice does during the
+// chunk depends on another voice or on the rest of the frame: no interrupt can
+// fire, no shadow taps are recorded, and no voice reads sound RAM that the
+// chunk writes (the capture buffers, and the reverb work area when reverb
+// writes are on). The block addresses a voice can reach in `count` frames are
+// followed through their loop flags to check the last condition.
+bool voices_independent(int count, int nvoices, bool reverb_writes) {
+    const uint16_t ctrl = spu_regs[R_CTRL];
+    if ((ctrl & 0x40) && !irq_flag) return false;
+    const uint32_t work_base = reverb_writes ? (uint32_t)spu_regs[R_REVERB_MBASE] * 8 : kRamBytes;
+    const int max_fetches = count / 7 + 2;
+    for (int n = 0; n < nvoices; ++n) {
+        const SpuVoice& v = voices[n];
+        if (!v.active || v.bank != 0) continue;
+        uint32_t cur = v.cur_addr, rep = v.repeat_addr;
+        uint8_t flags = v.flags;
+        for (int i = 0; i < max_fetches; ++i) {
+            uint32_t addr = (flags & 3) == 3 ? rep & 0x7FFFF : cur & 0x7FFFF;
+            if (addr > 0x7FFF0) addr = 0;
+            if (addr < 0x1000 || addr + 16 > work_base) return false;
+            flags = spu_ram[addr + 1];
+            if (flags & 4) rep = addr;
+            cur = (addr + 16) & 0x7FFFF;
+        }
+    }
+    return true;
+}
+
+// Renders the voices of a chunk one voice at a time into the per-frame sums.
+void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_t reverb_mask) {
+    for (int c = 0; c < 2; ++c) {
+        std::memset(s_sum_dry[c], 0, sizeof(int32_t) * (size_t)count);
+        std::memset(s_sum_wet[c], 0, sizeof(int32_t) * (size_t)count);
+        std::memset(s_sum_cap[c], 0, sizeof(int16_t) * (size_t)count);
+    }
+    bool noise_values = false;
+    deferring_events = true;
+    deferred_count = 0;
+    for (int n = 0; n < nvoices; ++n) {
+        const uint16_t* r = voice_regs(n);
+        const bool active = voices[n].active != 0;
+        const bool noise = active && ((noise_mask >> n) & 1);
+        if (noise && !noise_values) {
+            // The noise value each frame will see; the generator itself is
+            // stepped by the frame loop as usual.
+            const uint16_t lfsr = noise_lfsr;
+            const int32_t timer = noise_timer;
+            for (int f = 0; f < count; ++f) {
+                s_noise_values[f] = noise_lfsr;
+                noise_tick();
+            }
+            noise_lfsr = lfsr;
+            noise_timer = timer;
+            noise_values = true;
+        }
+        if (active) render_voice_run(n, noise ? s_noise_values : nullptr, count, s_voice_out);
+        const bool sweep_l = (r[V_VOL_L] & 0x8000) != 0, sweep_r = (r[V_VOL_R] & 0x8000) != 0;
+        if (!active) {
+            for (int f = 0; f < count; ++f) {
+                if (sweep_l) sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
+                if (sweep_r) sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
+            }
+            continue;
+        }
+        const bool wet = (reverb_mask >> n) & 1;
+        int16_t* cap = n == 1 ? s_sum_cap[0] : (n == 3 ? s_sum_cap[1] : nullptr);
+        if (cap) std::memcpy(cap, s_voice_out, sizeof(int16_t) * (size_t)count);
+        int32_t vol_l = current_volume(r[V_VOL_L], sweep_voice_env[n][0]);
+        int32_t vol_r = current_volume(r[V_VOL_R], sweep_voice_env[n][1]);
+        for (int f = 0; f < count; ++f) {
+            if (sweep_l) {
+                sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
+                vol_l = sweep_voice_env[n][0].level;
+            }
+            if (sweep_r) {
+                sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
+                vol_r = sweep_voice_env[n][1].level;
+            }
+            const int32_t v = s_voice_out[f];
+            const int32_t l = (vol_l * v) >> 15;
+            const int32_t rr = (vol_r * v) >> 15;
+            s_sum_dry[0][f] += l;
+            s_sum_dry[1][f] += rr;
+            if (wet) {
+                s_sum_wet[0][f] += l;
+                s_sum_wet[1][f] += rr;
+            }
+        }
+    }
+    deferring_events = false;
+    // Block-end events in the order frame-by-frame rendering logs them: by
+    // frame, then by voice (voices were rendered in ascending order).
+    std::stable_sort(deferred_events, deferred_events + deferred_count,
+                     [](const DeferredEvent& a, const DeferredEvent& b) { return a.frame < b.frame; });
+    for (uint32_t i = 0; i < deferred_count; ++i)
+        event_append(deferred_events[i].kind, deferred_events[i].voice, deferred_events[i].addr);
+    deferred_count = 0;
+}
+
 // Renders `count` frames into `out` (interleaved stereo). Returns the chunk peak.
 int32_t render_chunk(int16_t* out, int count) {
     const uint16_t ctrl = spu_regs[R_CTRL];
@@ -74,6 +180,10 @@ int32_t render_chunk(int16_t* out, int count) {
     s_shadow_tap_frames = 0;
     if (s_shadow_tap_on) std::memset(s_shadow_tap, 0, sizeof(SpuShadowFrameTap) * (size_t)count);
 
+    const bool by_voice = enabled && voices_present && !s_shadow_tap_on &&
+                          voices_independent(count, nvoices, reverb_enabled);
+    if (by_voice) render_voices_by_voice(count, nvoices, noise_mask, reverb_mask);
+
     int32_t chunk_peak = 0;
     for (int f = 0; f < count; ++f) {
         int16_t* frame = &out[f * 2];
@@ -93,7 +203,14 @@ int32_t render_chunk(int16_t* out, int count) {
 
         int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
         int16_t cap_v1 = 0, cap_v3 = 0;
-        if (voices_present) {
+        if (by_voice) {
+            dry_l = s_sum_dry[0][f];
+            dry_r = s_sum_dry[1][f];
+            wet_l = s_sum_wet[0][f];
+            wet_r = s_sum_wet[1][f];
+            cap_v1 = s_sum_cap[0][f];
+            cap_v3 = s_sum_cap[1][f];
+        } else if (voices_present) {
             // A voice's sweeps step before its volumes are read; each voice's
             // volumes depend on its own sweeps only.
             for (int n = 0; n < nvoices; ++n) {

@@ -8,7 +8,22 @@
 
 namespace spu_internal {
 
+DeferredEvent deferred_events[kDeferredEvents];
+uint32_t deferred_count;
+bool deferring_events;
+uint16_t deferred_frame;
+
 namespace {
+
+// A block-end event: logged at once, or held while voices are rendered one
+// voice at a time so that the mixer can log them in frame order.
+inline void voice_event(uint8_t kind, int n, uint32_t addr) {
+    if (deferring_events && deferred_count < kDeferredEvents) {
+        deferred_events[deferred_count++] = DeferredEvent{deferred_frame, kind, (uint8_t)n, addr};
+        return;
+    }
+    event_append(kind, n, addr);
+}
 
 const int32_t kFilterPos[5] = {0, 60, 115, 98, 122};
 const int32_t kFilterNeg[5] = {0, 0, -52, -55, -60};
@@ -64,7 +79,29 @@ inline bool counter_tick(int32_t& counter, int32_t inc) {
     return false;
 }
 
-void envelope_step(SpuVoice& v, const uint16_t* r) {
+// Counter increments of the four envelope phases for one pair of ADSR
+// registers, for levels below and at or above 0x6000 (the only way the level
+// enters an increment), so that a run of samples does not recompute them.
+struct EnvIncs {
+    int32_t inc[4][2];
+};
+
+EnvIncs env_incs(const uint16_t* r) {
+    const uint16_t lo = r[V_ADSR_LO];
+    const uint16_t hi = r[V_ADSR_HI];
+    EnvIncs e;
+    for (int high = 0; high < 2; ++high) {
+        const int32_t level = high ? 0x6000 : 0;
+        e.inc[0][high] = rate_inc((lo >> 8) & 0x7F, (lo & 0x8000) != 0, level, 127);
+        e.inc[1][high] = rate_inc(((lo >> 4) & 0xF) * 4, false, level, 127);
+        e.inc[2][high] = rate_inc((hi >> 6) & 0x7F, (hi & 0x8000) && !(hi & 0x4000), level, 127);
+        e.inc[3][high] = rate_inc((hi & 0x1F) * 4, false, level, 124);
+    }
+    return e;
+}
+
+// One envelope step; increments from `incs` when given, else computed.
+[[gnu::always_inline]] inline void envelope_step(SpuVoice& v, const uint16_t* r, const EnvIncs* incs) {
     const uint16_t lo = r[V_ADSR_LO];
     const uint16_t hi = r[V_ADSR_HI];
     int32_t env = v.env;
@@ -73,7 +110,7 @@ void envelope_step(SpuVoice& v, const uint16_t* r) {
         if (env != 0x7FFF) {
             const int rate = (lo >> 8) & 0x7F;
             const bool exp = (lo & 0x8000) != 0;
-            if (counter_tick(v.env_counter, rate_inc(rate, exp, env, 127))) {
+            if (counter_tick(v.env_counter, incs ? incs->inc[0][env >= 0x6000] : rate_inc(rate, exp, env, 127))) {
                 env += rate_step(rate, 7 - ((lo >> 8) & 3), exp, false, env, 127).step;
                 if (env > 0x7FFF) env = 0x7FFF;
                 v.env = (int16_t)env;
@@ -87,7 +124,7 @@ void envelope_step(SpuVoice& v, const uint16_t* r) {
         const int rate = ((lo >> 4) & 0xF) * 4;
         // The sustain threshold is checked after a step only: a slow decay stays
         // in decay until its first step, even with sustain level 0xF.
-        if (counter_tick(v.env_counter, rate_inc(rate, false, env, 127))) {
+        if (counter_tick(v.env_counter, incs ? incs->inc[1][env >= 0x6000] : rate_inc(rate, false, env, 127))) {
             env += rate_step(rate, -8, false, true, env, 127).step;
             if (env < 0) env = 0;
             v.env = (int16_t)env;
@@ -100,7 +137,8 @@ void envelope_step(SpuVoice& v, const uint16_t* r) {
         const int c = (hi >> 6) & 3;
         const bool decreasing = (hi & 0x4000) != 0;
         const bool exponential = (hi & 0x8000) != 0;
-        if (counter_tick(v.env_counter, rate_inc(rate, exponential && !decreasing, env, 127))) {
+        if (counter_tick(v.env_counter,
+                         incs ? incs->inc[2][env >= 0x6000] : rate_inc(rate, exponential && !decreasing, env, 127))) {
             const RateStep rs = rate_step(rate, decreasing ? -8 + c : 7 - c, exponential && !decreasing,
                                           exponential && decreasing, env, 127);
             const int16_t next = (int16_t)(env + rs.step);
@@ -110,7 +148,7 @@ void envelope_step(SpuVoice& v, const uint16_t* r) {
     }
     default: {
         const int rate = (hi & 0x1F) * 4;
-        if (counter_tick(v.env_counter, rate_inc(rate, false, env, 124))) {
+        if (counter_tick(v.env_counter, incs ? incs->inc[3][env >= 0x6000] : rate_inc(rate, false, env, 124))) {
             env += rate_step(rate, -8, false, (hi & 0x20) != 0, env, 124).step;
             if (env < 0) env = 0;
             v.env = (int16_t)env;
@@ -126,10 +164,10 @@ void fetch_block(int n, SpuVoice& v, uint16_t* r) {
     if (v.flags & 1) {
         if (v.flags & 2) {
             addr = v.repeat_addr & 0x7FFFF;
-            event_append(SPU_EV_END_LOOP, n, v.repeat_addr);
+            voice_event(SPU_EV_END_LOOP, n, v.repeat_addr);
         } else {
             addr = v.cur_addr & 0x7FFFF;
-            event_append(SPU_EV_END_STOP, n, addr);
+            voice_event(SPU_EV_END_STOP, n, addr);
             v.env_phase = 3;
             v.env_counter = 0;
             v.env = 0;
@@ -197,7 +235,9 @@ void decode_block(SpuVoice& v, const uint8_t* block) {
     v.adpcm_h2 = (int16_t)h2;
 }
 
-int16_t render_voice(int n, bool noise, SpuShadowVoiceTap* tap) {
+namespace {
+[[gnu::always_inline]] inline int16_t render_voice_impl(int n, bool noise, SpuShadowVoiceTap* tap,
+                                                        const EnvIncs* incs) {
     SpuVoice& v = voices[n];
     uint16_t* r = voice_regs(n);
     if (v.sample_idx >= 28) fetch_block(n, v, r);
@@ -238,7 +278,7 @@ int16_t render_voice(int n, bool noise, SpuShadowVoiceTap* tap) {
         tap->active = 1;
     }
 
-    envelope_step(v, r);
+    envelope_step(v, r, incs);
 
     // Whole samples passed, as far as the end of the decoded block.
     v.phase += r[V_PITCH] & 0x3FFF;
@@ -247,6 +287,138 @@ int16_t render_voice(int n, bool noise, SpuShadowVoiceTap* tap) {
     v.phase -= (uint32_t)steps * 4096;
     v.sample_idx += steps;
     return scaled;
+}
+}  // namespace
+
+int16_t render_voice(int n, bool noise, SpuShadowVoiceTap* tap) {
+    return render_voice_impl(n, noise, tap, nullptr);
+}
+
+// The same per-sample steps as render_voice (without taps), with the voice's
+// running state held in locals and the register-derived values computed once.
+void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
+    SpuVoice& v = voices[n];
+    uint16_t* r = voice_regs(n);
+    const EnvIncs incs = env_incs(r);
+    const uint16_t lo = r[V_ADSR_LO];
+    const uint16_t hi = r[V_ADSR_HI];
+    const uint32_t pitch = r[V_PITCH] & 0x3FFF;
+    const int attack_rate = (lo >> 8) & 0x7F;
+    const bool attack_exp = (lo & 0x8000) != 0;
+    const int decay_rate = ((lo >> 4) & 0xF) * 4;
+    const int32_t sustain_level = (int32_t)(((lo & 0xF) + 1) * 0x800);
+    const int sustain_rate = (hi >> 6) & 0x7F;
+    const int sustain_c = (hi >> 6) & 3;
+    const bool sustain_dec = (hi & 0x4000) != 0;
+    const bool sustain_exp = (hi & 0x8000) != 0;
+    const int release_rate = (hi & 0x1F) * 4;
+    const bool release_exp = (hi & 0x20) != 0;
+
+    uint32_t phase = v.phase;
+    int32_t idx = v.sample_idx;
+    int32_t env = v.env;
+    int32_t counter = v.env_counter;
+    int env_phase = v.env_phase;
+    bool active = v.active != 0;
+    int f = 0;
+    for (; f < count && active; ++f) {
+        if (idx >= 28) {
+            v.phase = phase;
+            v.env = (int16_t)env;
+            v.env_counter = counter;
+            v.env_phase = (uint8_t)env_phase;
+            deferred_frame = (uint16_t)f;
+            fetch_block(n, v, r);
+            idx = v.sample_idx;
+            env = v.env;
+            counter = v.env_counter;
+            env_phase = v.env_phase;
+        }
+        int32_t raw;
+        if (noise) {
+            raw = (int16_t)noise[f];
+        } else {
+            const int i = (int)((phase >> 4) & 0xFF);
+            int32_t s0, s1, s2, s3;
+            if (idx >= 3) {
+                const int16_t* p = &v.samples[idx - 3];
+                s0 = p[0];
+                s1 = p[1];
+                s2 = p[2];
+                s3 = p[3];
+            } else {
+                v.sample_idx = idx;
+                s0 = sample_at(v, -3);
+                s1 = sample_at(v, -2);
+                s2 = sample_at(v, -1);
+                s3 = sample_at(v, 0);
+            }
+            const int32_t sum = spu_gauss_table[255 - i] * s0 + spu_gauss_table[511 - i] * s1 +
+                                spu_gauss_table[256 + i] * s2 + spu_gauss_table[i] * s3;
+            raw = (int16_t)(sum >> 15);
+        }
+        out[f] = clamp16((raw * env) >> 15);
+
+        // Envelope: the steps of envelope_step.
+        const int32_t inc_now = incs.inc[env_phase > 3 ? 3 : env_phase][env >= 0x6000];
+        switch (env_phase) {
+        case 0:
+            if (env != 0x7FFF) {
+                if (counter_tick(counter, inc_now)) {
+                    env += rate_step(attack_rate, 7 - ((lo >> 8) & 3), attack_exp, false, env, 127).step;
+                    if (env > 0x7FFF) env = 0x7FFF;
+                    env = (int16_t)env;
+                }
+                break;
+            }
+            env_phase = 1;
+            if (counter_tick(counter, incs.inc[1][env >= 0x6000])) {
+                env += rate_step(decay_rate, -8, false, true, env, 127).step;
+                if (env < 0) env = 0;
+                env = (int16_t)env;
+                if (env < sustain_level) env_phase = 2;
+            }
+            break;
+        case 1:
+            if (counter_tick(counter, inc_now)) {
+                env += rate_step(decay_rate, -8, false, true, env, 127).step;
+                if (env < 0) env = 0;
+                env = (int16_t)env;
+                if (env < sustain_level) env_phase = 2;
+            }
+            break;
+        case 2:
+            if (counter_tick(counter, inc_now)) {
+                const RateStep rs =
+                    rate_step(sustain_rate, sustain_dec ? -8 + sustain_c : 7 - sustain_c,
+                              sustain_exp && !sustain_dec, sustain_exp && sustain_dec, env, 127);
+                const int16_t next = (int16_t)(env + rs.step);
+                env = next < 0 ? (sustain_dec ? 0 : 0x7FFF) : next;
+            }
+            break;
+        default:
+            if (counter_tick(counter, inc_now)) {
+                env += rate_step(release_rate, -8, false, release_exp, env, 124).step;
+                if (env < 0) env = 0;
+                env = (int16_t)env;
+            }
+            if (env == 0) active = false;
+            break;
+        }
+
+        phase += pitch;
+        const int32_t room = idx < 28 ? 28 - idx : 0;
+        const int32_t steps = (int32_t)std::min<uint32_t>(phase >> 12, (uint32_t)room);
+        phase -= (uint32_t)steps * 4096;
+        idx += steps;
+    }
+    v.phase = phase;
+    v.sample_idx = idx;
+    v.env = (int16_t)env;
+    v.env_counter = counter;
+    v.env_phase = (uint8_t)env_phase;
+    if (!active) v.active = 0;
+    for (; f < count; ++f) out[f] = 0;
 }
 
 void sweep_env_step(SpuSweep& state, uint16_t reg) {
