@@ -2,6 +2,8 @@
 // mixing voices, CD audio and reverb, writing the capture buffers, and hands the
 // frames to the shadow mixer and the host output FIFO. Also the output FIFO and
 // the CD-audio input ring.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -75,6 +77,23 @@ bool voices_independent(int count, int nvoices, bool reverb_writes) {
     return true;
 }
 
+// sum[f] += (volume * sample[f]) >> 15 for f < count, eight frames at a time:
+// the 16 x 16-bit products are formed exactly from their low and high halves.
+void add_scaled(int32_t* sum, const int16_t* sample, int32_t volume, int count) {
+    const __m128i vol = _mm_set1_epi16((short)volume);
+    int f = 0;
+    for (; f + 8 <= count; f += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sample + f));
+        const __m128i lo = _mm_mullo_epi16(x, vol), hi = _mm_mulhi_epi16(x, vol);
+        const __m128i p0 = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15);
+        const __m128i p1 = _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 15);
+        __m128i* out = reinterpret_cast<__m128i*>(sum + f);
+        _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), p0));
+        _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1), p1));
+    }
+    for (; f < count; ++f) sum[f] += (volume * sample[f]) >> 15;
+}
+
 // Renders the voices of a chunk one voice at a time into the per-frame sums.
 void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_t reverb_mask) {
     for (int c = 0; c < 2; ++c) {
@@ -116,6 +135,15 @@ void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_
         if (cap) std::memcpy(cap, s_voice_out, sizeof(int16_t) * (size_t)count);
         int32_t vol_l = current_volume(r[V_VOL_L], sweep_voice_env[n][0]);
         int32_t vol_r = current_volume(r[V_VOL_R], sweep_voice_env[n][1]);
+        if (!sweep_l && !sweep_r) {
+            add_scaled(s_sum_dry[0], s_voice_out, vol_l, count);
+            add_scaled(s_sum_dry[1], s_voice_out, vol_r, count);
+            if (wet) {
+                add_scaled(s_sum_wet[0], s_voice_out, vol_l, count);
+                add_scaled(s_sum_wet[1], s_voice_out, vol_r, count);
+            }
+            continue;
+        }
         for (int f = 0; f < count; ++f) {
             if (sweep_l) {
                 sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
@@ -198,8 +226,8 @@ int32_t render_chunk(int16_t* out, int count) {
 
         const int32_t main_l = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
         const int32_t main_r = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
-        sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
-        sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
+        if (spu_regs[R_MAIN_L] & 0x8000) sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
+        if (spu_regs[R_MAIN_R] & 0x8000) sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
 
         int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
         int16_t cap_v1 = 0, cap_v3 = 0;

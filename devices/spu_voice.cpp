@@ -219,6 +219,17 @@ void decode_block(SpuVoice& v, const uint8_t* block) {
     v.hist[2] = v.samples[27];
     int32_t h1 = v.adpcm_h1;
     int32_t h2 = v.adpcm_h2;
+    if (filter == 0) {
+        // No prediction: each sample is its nibble shifted, always in range.
+        for (int i = 0; i < 28; i += 2) {
+            const uint8_t byte = block[2 + (i >> 1)];
+            v.samples[i] = (int16_t)((int32_t)(int16_t)(uint16_t)((byte & 0x0F) << 12) >> shift);
+            v.samples[i + 1] = (int16_t)((int32_t)(int16_t)(uint16_t)((byte >> 4) << 12) >> shift);
+        }
+        v.adpcm_h1 = v.samples[27];
+        v.adpcm_h2 = v.samples[26];
+        return;
+    }
     for (int i = 0; i < 28; i += 2) {
         const uint8_t byte = block[2 + (i >> 1)];
         // Low nibble first, then high nibble, each sign-extended from bit 15.
@@ -294,6 +305,23 @@ int16_t render_voice(int n, bool noise, SpuShadowVoiceTap* tap) {
     return render_voice_impl(n, noise, tap, nullptr);
 }
 
+namespace {
+// The four interpolation weights of each phase step side by side:
+// {g[255 - i], g[511 - i], g[256 + i], g[i]}.
+struct GaussRow {
+    int16_t w[4];
+};
+struct GaussRows {
+    GaussRow row[256];
+    GaussRows() {
+        for (int i = 0; i < 256; ++i)
+            row[i] = GaussRow{{spu_gauss_table[255 - i], spu_gauss_table[511 - i], spu_gauss_table[256 + i],
+                               spu_gauss_table[i]}};
+    }
+};
+const GaussRows kGaussRows;
+}  // namespace
+
 // The same per-sample steps as render_voice (without taps), with the voice's
 // running state held in locals and the register-derived values computed once.
 void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
@@ -313,6 +341,7 @@ void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
     const bool sustain_exp = (hi & 0x8000) != 0;
     const int release_rate = (hi & 0x1F) * 4;
     const bool release_exp = (hi & 0x20) != 0;
+    const bool sustain_held = incs.inc[2][0] == 0 && incs.inc[2][1] == 0;
 
     uint32_t phase = v.phase;
     int32_t idx = v.sample_idx;
@@ -353,15 +382,18 @@ void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
                 s2 = sample_at(v, -1);
                 s3 = sample_at(v, 0);
             }
-            const int32_t sum = spu_gauss_table[255 - i] * s0 + spu_gauss_table[511 - i] * s1 +
-                                spu_gauss_table[256 + i] * s2 + spu_gauss_table[i] * s3;
+            const int16_t* g = kGaussRows.row[i].w;
+            const int32_t sum = g[0] * s0 + g[1] * s1 + g[2] * s2 + g[3] * s3;
             raw = (int16_t)(sum >> 15);
         }
         out[f] = clamp16((raw * env) >> 15);
 
-        // Envelope: the steps of envelope_step.
-        const int32_t inc_now = incs.inc[env_phase > 3 ? 3 : env_phase][env >= 0x6000];
-        switch (env_phase) {
+        // Envelope: the steps of envelope_step. A sustain whose counter never
+        // advances (both increments 0) leaves everything as it is.
+        const int phase_row = env_phase > 3 ? 3 : env_phase;
+        const int32_t inc_now = env >= 0x6000 ? incs.inc[phase_row][1] : incs.inc[phase_row][0];
+        if (env_phase == 2 && sustain_held) {
+        } else switch (env_phase) {
         case 0:
             if (env != 0x7FFF) {
                 if (counter_tick(counter, inc_now)) {
