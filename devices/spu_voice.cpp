@@ -1,6 +1,8 @@
 // SPU voice playback: ADPCM block fetch and decoding with the end and loop flags,
 // the pitch counter, gaussian interpolation, the ADSR envelope, the volume sweeps
 // and the noise generator.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -324,7 +326,9 @@ const GaussRows kGaussRows;
 
 // The same per-sample steps as render_voice (without taps), with the voice's
 // running state held in locals and the register-derived values computed once.
-void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
+namespace {
+template <bool Noise>
+void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
     SpuVoice& v = voices[n];
     uint16_t* r = voice_regs(n);
     const EnvIncs incs = env_incs(r);
@@ -342,6 +346,10 @@ void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
     const int release_rate = (hi & 0x1F) * 4;
     const bool release_exp = (hi & 0x20) != 0;
     const bool sustain_held = incs.inc[2][0] == 0 && incs.inc[2][1] == 0;
+    const auto inc_for = [&incs](int env_phase_now, int32_t level) {
+        const int row = env_phase_now > 3 ? 3 : env_phase_now;
+        return level >= 0x6000 ? incs.inc[row][1] : incs.inc[row][0];
+    };
 
     uint32_t phase = v.phase;
     int32_t idx = v.sample_idx;
@@ -364,39 +372,37 @@ void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             env_phase = v.env_phase;
         }
         int32_t raw;
-        if (noise) {
+        if (Noise) {
             raw = (int16_t)noise[f];
         } else {
             const int i = (int)((phase >> 4) & 0xFF);
             int32_t s0, s1, s2, s3;
+            const int16_t* g = kGaussRows.row[i].w;
+            int32_t sum;
             if (idx >= 3) {
-                const int16_t* p = &v.samples[idx - 3];
-                s0 = p[0];
-                s1 = p[1];
-                s2 = p[2];
-                s3 = p[3];
+                // The four products in pairs (exact: the sum stays within 31 bits).
+                const __m128i m = _mm_madd_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.samples[idx - 3])),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g)));
+                sum = _mm_cvtsi128_si32(_mm_add_epi32(m, _mm_shuffle_epi32(m, 1)));
             } else {
                 v.sample_idx = idx;
                 s0 = sample_at(v, -3);
                 s1 = sample_at(v, -2);
                 s2 = sample_at(v, -1);
                 s3 = sample_at(v, 0);
+                sum = g[0] * s0 + g[1] * s1 + g[2] * s2 + g[3] * s3;
             }
-            const int16_t* g = kGaussRows.row[i].w;
-            const int32_t sum = g[0] * s0 + g[1] * s1 + g[2] * s2 + g[3] * s3;
             raw = (int16_t)(sum >> 15);
         }
         out[f] = clamp16((raw * env) >> 15);
 
         // Envelope: the steps of envelope_step. A sustain whose counter never
         // advances (both increments 0) leaves everything as it is.
-        const int phase_row = env_phase > 3 ? 3 : env_phase;
-        const int32_t inc_now = env >= 0x6000 ? incs.inc[phase_row][1] : incs.inc[phase_row][0];
         if (env_phase == 2 && sustain_held) {
         } else switch (env_phase) {
         case 0:
             if (env != 0x7FFF) {
-                if (counter_tick(counter, inc_now)) {
+                if (counter_tick(counter, inc_for(env_phase, env))) {
                     env += rate_step(attack_rate, 7 - ((lo >> 8) & 3), attack_exp, false, env, 127).step;
                     if (env > 0x7FFF) env = 0x7FFF;
                     env = (int16_t)env;
@@ -412,7 +418,7 @@ void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             }
             break;
         case 1:
-            if (counter_tick(counter, inc_now)) {
+            if (counter_tick(counter, inc_for(env_phase, env))) {
                 env += rate_step(decay_rate, -8, false, true, env, 127).step;
                 if (env < 0) env = 0;
                 env = (int16_t)env;
@@ -420,7 +426,7 @@ void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             }
             break;
         case 2:
-            if (counter_tick(counter, inc_now)) {
+            if (counter_tick(counter, inc_for(env_phase, env))) {
                 const RateStep rs =
                     rate_step(sustain_rate, sustain_dec ? -8 + sustain_c : 7 - sustain_c,
                               sustain_exp && !sustain_dec, sustain_exp && sustain_dec, env, 127);
@@ -429,7 +435,7 @@ void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             }
             break;
         default:
-            if (counter_tick(counter, inc_now)) {
+            if (counter_tick(counter, inc_for(env_phase, env))) {
                 env += rate_step(release_rate, -8, false, release_exp, env, 124).step;
                 if (env < 0) env = 0;
                 env = (int16_t)env;
@@ -438,9 +444,9 @@ void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             break;
         }
 
+        // idx is below 28 here: a finished block was replaced above.
         phase += pitch;
-        const int32_t room = idx < 28 ? 28 - idx : 0;
-        const int32_t steps = (int32_t)std::min<uint32_t>(phase >> 12, (uint32_t)room);
+        const int32_t steps = (int32_t)std::min<uint32_t>(phase >> 12, (uint32_t)(28 - idx));
         phase -= (uint32_t)steps * 4096;
         idx += steps;
     }
@@ -451,6 +457,14 @@ void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
     v.env_phase = (uint8_t)env_phase;
     if (!active) v.active = 0;
     for (; f < count; ++f) out[f] = 0;
+}
+}  // namespace
+
+void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
+    if (noise)
+        voice_run<true>(n, noise, count, out);
+    else
+        voice_run<false>(n, noise, count, out);
 }
 
 void sweep_env_step(SpuSweep& state, uint16_t reg) {

@@ -60,7 +60,8 @@ uint64_t run_scene(uint32_t seed, Coverage& cov) {
     for (int segment = 0; segment < 24; ++segment) {
         // Control: enabled mostly, reverb writes, noise clock, sometimes the interrupt.
         const bool irq = rnd(0, 3) == 0;
-        if (irq) w(kIrqAddr, (uint16_t)rnd(0x200, 0x4000));
+        // The interrupt address in the capture buffers or in the sample data.
+        if (irq) w(kIrqAddr, (uint16_t)(rnd(0, 1) ? rnd(0, 0x1FF) : rnd(0x200, 0x2200)));
         w(kCtrl, (uint16_t)((rnd(0, 7) ? 0x8000 : 0) | (rnd(0, 1) ? 0x80 : 0) | (irq ? 0x40 : 0) | rnd(0, 1) |
                             (rnd(0, 1) << 2) | (rnd(0, 0x3F) << 8)));
         if (!irq && rnd(0, 1)) w(kCtrl, (uint16_t)(spu_read(kCtrl) & ~0x40u));
@@ -91,7 +92,8 @@ uint64_t run_scene(uint32_t seed, Coverage& cov) {
             w(voice_reg(v, 0x4), (uint16_t)rnd(0, 0x3FFF));
             w(voice_reg(v, 0x6), (uint16_t)(start / 8));
             w(voice_reg(v, 0x8), (uint16_t)rnd(0, 0xFFFF));
-            w(voice_reg(v, 0xA), (uint16_t)rnd(0, 0xFFFF));
+            // A quarter of the voices hold their sustain (rate 0x7F never steps).
+            w(voice_reg(v, 0xA), (uint16_t)(rnd(0, 0xFFFF) | (rnd(0, 3) == 0 ? 0x1FC0 : 0)));
             if (rnd(0, 3) == 0) w(voice_reg(v, 0xE), (uint16_t)((start + 16 * rnd(0, 3)) / 8));
         }
         w(0x1F801D94, (uint16_t)(rnd(0, 7) == 0 ? rnd(0, 0xFFFF) : 0));  // noise
@@ -136,8 +138,8 @@ uint64_t run_scene(uint32_t seed, Coverage& cov) {
 
 TEST(SpuMixGolden, RandomScenesMixExactlyAsBefore) {
     const uint64_t expected[] = {
-        0x1c9e3e69406edcd8ull, 0x3408664cdd522da0ull, 0xe4e8c016c763bff5ull, 0xf3abab381aa204deull,
-        0x91e8ec4e7f77669full, 0xa09e2e5cf932a111ull, 0x05df0e9f3dd136d8ull, 0x2dac3922b85e3c9dull,
+        0x0130de6895b0c46eull, 0xeb35d68341a5f63aull, 0x5dfd743a5b8c3567ull, 0x331ef6e671aee6e1ull,
+        0x438df496c0adae7dull, 0xbec719b02bd18e8bull, 0x5f8e0cb08d2e0448ull, 0xad685453ee55974cull,
     };
     const bool print = std::getenv("SPU_GOLDEN_PRINT") != nullptr;
     Coverage cov;
