@@ -5,6 +5,7 @@
 
 #include <emmintrin.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "gpu/sw_internal.h"
@@ -157,45 +158,53 @@ inline bool run_reads_itself(const TexReads& r, int x, int y, int n) {
     return y == r.clut_row && span_detail::cols_meet(r.clut_col0, r.clut_cols, x, b);
 }
 
-// VRAM word index and in-word shift of the texels at four (u, v), both
-// 0..255: the addressing of tex_fetch, four lanes at a time.
+// Where the texels at four (u, v), both 0..255, lie: the addressing of
+// tex_fetch, four lanes at a time. 15-bit texels: the VRAM word index. 8-bit
+// texels: the index of the VRAM byte holding the CLUT index (the low byte of
+// a word is its first byte). 4-bit texels: the word index and the nibble's
+// shift in the word.
 template <int Depth>
 inline void tex_addr4(const TexCtx& t, __m128i u, __m128i v, int32_t* addr, int32_t* shift) {
     u = _mm_or_si128(_mm_and_si128(u, _mm_set1_epi32(t.and_u)), _mm_set1_epi32(t.or_u));
     v = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(t.and_v)), _mm_set1_epi32(t.or_v));
     const __m128i row =
         _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(v, _mm_set1_epi32(t.ybase)), _mm_set1_epi32(0x1FF)), 10);
-    __m128i col;
+    const __m128i one = _mm_set1_epi32(1);
+    __m128i col, byte = _mm_setzero_si128();
     if constexpr (Depth == 0) {
         col = _mm_srli_epi32(u, 2);
         _mm_store_si128(reinterpret_cast<__m128i*>(shift), _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(3)), 2));
     } else if constexpr (Depth == 1) {
         col = _mm_srli_epi32(u, 1);
-        _mm_store_si128(reinterpret_cast<__m128i*>(shift), _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(1)), 3));
+        byte = _mm_and_si128(u, one);
+        (void)shift;
     } else {
         col = u;
         (void)shift;
     }
     col = _mm_and_si128(_mm_add_epi32(col, _mm_set1_epi32(t.xbase)), _mm_set1_epi32(0x3FF));
-    _mm_store_si128(reinterpret_cast<__m128i*>(addr), _mm_add_epi32(row, col));
-}
-
-// Texels of n addressed lanes (see tex_addr4).
-template <int Depth>
-inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n, uint16_t* texels) {
-    for (int k = 0; k < n; ++k) texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
+    __m128i word = _mm_add_epi32(row, col);
+    if constexpr (Depth == 1) word = _mm_add_epi32(_mm_slli_epi32(word, 1), byte);
+    _mm_store_si128(reinterpret_cast<__m128i*>(addr), word);
 }
 
 // One texel of an addressed lane (see tex_addr4).
 template <int Depth>
 inline uint16_t tex_fetch_one(const TexCtx& t, int32_t addr, int32_t shift) {
-    const uint16_t w = t.vram[addr];
+    static_assert(std::endian::native == std::endian::little, "CLUT indices are read as VRAM bytes");
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(t.vram);
     if constexpr (Depth == 0)
-        return t.clut_row[(t.clut_x + ((w >> shift) & 0xF)) & 0x3FF];
+        return t.clut_row[(t.clut_x + ((t.vram[addr] >> shift) & 0xF)) & 0x3FF];
     else if constexpr (Depth == 1)
-        return t.clut_row[(t.clut_x + ((w >> shift) & 0xFF)) & 0x3FF];
+        return t.clut_row[(t.clut_x + bytes[addr]) & 0x3FF];
     else
-        return w;
+        return t.vram[addr];
+}
+
+// Texels of n addressed lanes.
+template <int Depth>
+inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n, uint16_t* texels) {
+    for (int k = 0; k < n; ++k) texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
 }
 
 // A run that reads what it writes: each texel is fetched after the pixels

@@ -244,12 +244,60 @@ inline SpanAttr span_attr(const float* a, const Order& o, const RowInfo& r) {
     return SpanAttr{left, right - left};
 }
 
+// Interpolated values of one span: its width and each attribute's left value
+// and difference.
+struct SpanSetup {
+    float width;
+    SpanAttr u, v, r, g, b, q, qu, qv;
+};
+
+// The interpolation step of a run of n pixels, the first d pixels right of
+// the span's left end: four pixels at a time, the same single-precision
+// divide, multiply and add per pixel as the one-pixel formula
+// t = (x - left) / (right - left), value = left + t * delta. Writes texel
+// addresses (see tex_addr4) and, when shaded, the clamped 5-bit colours.
+template <int Depth, bool Shaded, bool Persp>
+void interp_run(const SpanSetup& sp, const TexCtx& tex, int d0, int n, int32_t* addr, int32_t* shift, int16_t* rs,
+                int16_t* gs, int16_t* bs) {
+    const __m128 width = _mm_set1_ps(sp.width);
+    const __m128 ul = _mm_set1_ps(sp.u.left), du = _mm_set1_ps(sp.u.delta);
+    const __m128 vl = _mm_set1_ps(sp.v.left), dv = _mm_set1_ps(sp.v.delta);
+    __m128i d = _mm_add_epi32(_mm_set1_epi32(d0), _mm_setr_epi32(0, 1, 2, 3));
+    for (int k = 0; k < n; k += 4, d = _mm_add_epi32(d, _mm_set1_epi32(4))) {
+        const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(d), width);
+        __m128 u = _mm_add_ps(ul, _mm_mul_ps(t, du));
+        __m128 v = _mm_add_ps(vl, _mm_mul_ps(t, dv));
+        if (Persp) {
+            const __m128 q = _mm_add_ps(_mm_set1_ps(sp.q.left), _mm_mul_ps(t, _mm_set1_ps(sp.q.delta)));
+            const __m128 pu =
+                _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qu.left), _mm_mul_ps(t, _mm_set1_ps(sp.qu.delta))), q);
+            const __m128 pv =
+                _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qv.left), _mm_mul_ps(t, _mm_set1_ps(sp.qv.delta))), q);
+            const __m128 use = _mm_cmpgt_ps(q, _mm_set1_ps(1e-12f));
+            u = _mm_or_ps(_mm_and_ps(use, pu), _mm_andnot_ps(use, u));
+            v = _mm_or_ps(_mm_and_ps(use, pv), _mm_andnot_ps(use, v));
+        }
+        const __m128i ff = _mm_set1_epi32(0xFF);
+        tex_addr4<Depth>(tex, _mm_and_si128(_mm_cvttps_epi32(u), ff), _mm_and_si128(_mm_cvttps_epi32(v), ff),
+                         addr + k, shift + k);
+        if (Shaded) {
+            const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(31);
+            const auto chan = [&](const SpanAttr& s, int16_t* out) {
+                const __m128i i32 =
+                    _mm_cvttps_epi32(_mm_add_ps(_mm_set1_ps(s.left), _mm_mul_ps(t, _mm_set1_ps(s.delta))));
+                const __m128i i16 = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(i32, i32), zero), top);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), i16);
+            };
+            chan(sp.r, rs);
+            chan(sp.g, gs);
+            chan(sp.b, bs);
+        }
+    }
+}
+
 // Textured and shaded-textured spans, specialised on the texture depth, on
 // shading and on perspective. Each run of pixels goes through three steps:
-// the interpolation (four pixels at a time: the same single-precision
-// divide, multiply and add per pixel as the one-pixel formula t = (x - left)
-// / (right - left), value = left + t * delta), the texel fetch, and the
-// batched write.
+// the interpolation (interp_run), the texel fetch, and the batched write.
 template <int Depth, bool Shaded, bool Persp>
 void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
     const PixelCtx c = pixel_ctx(tg);
@@ -275,44 +323,12 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
             squ = span_attr(a.qu, o, r);
             sqv = span_attr(a.qv, o, r);
         }
-        const __m128 width = _mm_set1_ps(static_cast<float>(r.right - r.left));
-        const __m128 ul = _mm_set1_ps(su.left), du = _mm_set1_ps(su.delta);
-        const __m128 vl = _mm_set1_ps(sv.left), dv = _mm_set1_ps(sv.delta);
+        const SpanSetup sp{static_cast<float>(r.right - r.left), su, sv, sr, sg, sb, sq, squ, sqv};
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
         bool wrote = false;
         for (int x0 = xb; x0 < xe; x0 += kSpanRun) {
             const int n = std::min(kSpanRun, xe - x0);
-            __m128i d = _mm_add_epi32(_mm_set1_epi32(x0 - r.left), _mm_setr_epi32(0, 1, 2, 3));
-            for (int k = 0; k < n; k += 4, d = _mm_add_epi32(d, _mm_set1_epi32(4))) {
-                const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(d), width);
-                __m128 u = _mm_add_ps(ul, _mm_mul_ps(t, du));
-                __m128 v = _mm_add_ps(vl, _mm_mul_ps(t, dv));
-                if (Persp) {
-                    const __m128 q = _mm_add_ps(_mm_set1_ps(sq.left), _mm_mul_ps(t, _mm_set1_ps(sq.delta)));
-                    const __m128 pu =
-                        _mm_div_ps(_mm_add_ps(_mm_set1_ps(squ.left), _mm_mul_ps(t, _mm_set1_ps(squ.delta))), q);
-                    const __m128 pv =
-                        _mm_div_ps(_mm_add_ps(_mm_set1_ps(sqv.left), _mm_mul_ps(t, _mm_set1_ps(sqv.delta))), q);
-                    const __m128 use = _mm_cmpgt_ps(q, _mm_set1_ps(1e-12f));
-                    u = _mm_or_ps(_mm_and_ps(use, pu), _mm_andnot_ps(use, u));
-                    v = _mm_or_ps(_mm_and_ps(use, pv), _mm_andnot_ps(use, v));
-                }
-                const __m128i ff = _mm_set1_epi32(0xFF);
-                tex_addr4<Depth>(tex, _mm_and_si128(_mm_cvttps_epi32(u), ff), _mm_and_si128(_mm_cvttps_epi32(v), ff),
-                                 addr + k, shift + k);
-                if (Shaded) {
-                    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(31);
-                    const auto chan = [&](const SpanAttr& s, int16_t* out) {
-                        const __m128i i32 = _mm_cvttps_epi32(
-                            _mm_add_ps(_mm_set1_ps(s.left), _mm_mul_ps(t, _mm_set1_ps(s.delta))));
-                        const __m128i i16 = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(i32, i32), zero), top);
-                        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), i16);
-                    };
-                    chan(sr, rs);
-                    chan(sg, gs);
-                    chan(sb, bs);
-                }
-            }
+            interp_run<Depth, Shaded, Persp>(sp, tex, x0 - r.left, n, addr, shift, rs, gs, bs);
             if (run_reads_itself(reads, x0, y, n)) {
                 wrote |= write_run_in_order<Depth>(tex, row + x0, addr, shift, n, mr, mg, mb, Shaded ? rs : nullptr,
                                                    gs, bs, w);
