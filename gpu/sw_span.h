@@ -13,7 +13,7 @@
 namespace swr {
 
 // Longest run handled in one batch; spans are cut into runs of this length.
-constexpr int kSpanRun = 64;
+constexpr int kSpanRun = 128;
 
 // Per-draw write rules for one textured draw.
 struct TexWrite {
