@@ -63,10 +63,10 @@ void textured_rect_rows(const SwTarget& t, int x, int y, const RectRange& r, int
         for (int j0 = r.j0; j0 <= r.j1; j0 += kSpanRun) {
             const int n = std::min(kSpanRun, r.j1 + 1 - j0);
             if (s == 1) {
-                const __m128i vv = _mm_set1_epi32(v), ff = _mm_set1_epi32(0xFF);
+                const __m128i vv = _mm_set1_epi32(v);
                 __m128i u = _mm_add_epi32(_mm_set1_epi32(u0 + j0), _mm_setr_epi32(0, 1, 2, 3));
                 for (int k = 0; k < n; k += 4, u = _mm_add_epi32(u, _mm_set1_epi32(4)))
-                    tex_addr4<Depth>(tex, _mm_and_si128(u, ff), vv, addr + k, shift + k);
+                    tex_addr4<Depth>(tex, u, vv, addr + k, shift + k);
                 if (run_reads_itself(reads, x + j0, y + i, n)) {
                     wrote |= write_run_in_order<Depth>(tex, row + j0, addr, shift, n, mr, mg, mb, nullptr, nullptr,
                                                        nullptr, w);

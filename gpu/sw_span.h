@@ -158,15 +158,16 @@ inline bool run_reads_itself(const TexReads& r, int x, int y, int n) {
     return y == r.clut_row && span_detail::cols_meet(r.clut_col0, r.clut_cols, x, b);
 }
 
-// Where the texels at four (u, v), both 0..255, lie: the addressing of
+// Where the texels at four (u, v), taken modulo 256, lie: the addressing of
 // tex_fetch, four lanes at a time. 15-bit texels: the VRAM word index. 8-bit
 // texels: the index of the VRAM byte holding the CLUT index (the low byte of
 // a word is its first byte). 4-bit texels: the word index and the nibble's
 // shift in the word.
 template <int Depth>
 inline void tex_addr4(const TexCtx& t, __m128i u, __m128i v, int32_t* addr, int32_t* shift) {
-    u = _mm_or_si128(_mm_and_si128(u, _mm_set1_epi32(t.and_u)), _mm_set1_epi32(t.or_u));
-    v = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(t.and_v)), _mm_set1_epi32(t.or_v));
+    // Coordinates wrap at 256, then the texture window applies.
+    u = _mm_or_si128(_mm_and_si128(u, _mm_set1_epi32(t.and_u & 0xFF)), _mm_set1_epi32(t.or_u));
+    v = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(t.and_v & 0xFF)), _mm_set1_epi32(t.or_v));
     const __m128i row =
         _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(v, _mm_set1_epi32(t.ybase)), _mm_set1_epi32(0x1FF)), 10);
     const __m128i one = _mm_set1_epi32(1);
@@ -204,7 +205,14 @@ inline uint16_t tex_fetch_one(const TexCtx& t, int32_t addr, int32_t shift) {
 // Texels of n addressed lanes.
 template <int Depth>
 inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n, uint16_t* texels) {
-    for (int k = 0; k < n; ++k) texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
+        texels[k + 1] = tex_fetch_one<Depth>(t, addr[k + 1], shift[k + 1]);
+        texels[k + 2] = tex_fetch_one<Depth>(t, addr[k + 2], shift[k + 2]);
+        texels[k + 3] = tex_fetch_one<Depth>(t, addr[k + 3], shift[k + 3]);
+    }
+    for (; k < n; ++k) texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
 }
 
 // A run that reads what it writes: each texel is fetched after the pixels

@@ -277,20 +277,20 @@ void interp_run(const SpanSetup& sp, const TexCtx& tex, int d0, int n, int32_t* 
             u = _mm_or_ps(_mm_and_ps(use, pu), _mm_andnot_ps(use, u));
             v = _mm_or_ps(_mm_and_ps(use, pv), _mm_andnot_ps(use, v));
         }
-        const __m128i ff = _mm_set1_epi32(0xFF);
-        tex_addr4<Depth>(tex, _mm_and_si128(_mm_cvttps_epi32(u), ff), _mm_and_si128(_mm_cvttps_epi32(v), ff),
-                         addr + k, shift + k);
+        tex_addr4<Depth>(tex, _mm_cvttps_epi32(u), _mm_cvttps_epi32(v), addr + k, shift + k);
         if (Shaded) {
+            // Each channel truncated, then clamped to 0..31; red and green
+            // share one clamp.
             const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(31);
-            const auto chan = [&](const SpanAttr& s, int16_t* out) {
-                const __m128i i32 =
-                    _mm_cvttps_epi32(_mm_add_ps(_mm_set1_ps(s.left), _mm_mul_ps(t, _mm_set1_ps(s.delta))));
-                const __m128i i16 = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(i32, i32), zero), top);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), i16);
+            const auto value = [&](const SpanAttr& s) {
+                return _mm_cvttps_epi32(_mm_add_ps(_mm_set1_ps(s.left), _mm_mul_ps(t, _mm_set1_ps(s.delta))));
             };
-            chan(sp.r, rs);
-            chan(sp.g, gs);
-            chan(sp.b, bs);
+            const __m128i rg = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(value(sp.r), value(sp.g)), zero), top);
+            const __m128i b = value(sp.b);
+            const __m128i bb = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(b, b), zero), top);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(rs + k), rg);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(gs + k), _mm_srli_si128(rg, 8));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(bs + k), bb);
         }
     }
 }
