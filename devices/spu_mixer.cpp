@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "devices/spu_internal.h"
@@ -47,17 +48,21 @@ int32_t s_sum_dry[2][kChunkFrames], s_sum_wet[2][kChunkFrames];
 int16_t s_sum_cap[2][kChunkFrames];
 int16_t s_voice_out[kChunkFrames];
 uint16_t s_noise_values[kChunkFrames];
+uint32_t s_deferred_next;
 
 // Voices may be rendered one voice at a time (all frames of a voice, then the
 // next voice) instead of frame by frame when nothing a voice does during the
-// chunk depends on another voice or on the rest of the frame: no interrupt can
-// fire, no shadow taps are recorded, and no voice reads sound RAM that the
-// chunk writes (the capture buffers, and the reverb work area when reverb
-// writes are on). The block addresses a voice can reach in `count` frames are
-// followed through their loop flags to check the last condition.
+// chunk depends on another voice or on the rest of the frame: no voice's block
+// fetch can raise the sound-RAM interrupt, no shadow taps are recorded, and no
+// voice reads sound RAM that the chunk writes (the capture buffers, and the
+// reverb work area when reverb writes are on). The block addresses a voice can
+// reach in `count` frames are followed through their loop flags to check the
+// first and last conditions. The capture and reverb accesses keep their frame
+// order, and so does an interrupt they raise.
 bool voices_independent(int count, int nvoices, bool reverb_writes) {
     const uint16_t ctrl = spu_regs[R_CTRL];
-    if ((ctrl & 0x40) && !irq_flag) return false;
+    const bool armed = (ctrl & 0x40) && !irq_flag;
+    const uint32_t target = spu_regs[R_IRQ_ADDR];
     const uint32_t work_base = reverb_writes ? (uint32_t)spu_regs[R_REVERB_MBASE] * 8 : kRamBytes;
     const int max_fetches = count / 7 + 2;
     for (int n = 0; n < nvoices; ++n) {
@@ -69,6 +74,10 @@ bool voices_independent(int count, int nvoices, bool reverb_writes) {
             uint32_t addr = (flags & 3) == 3 ? rep & 0x7FFFF : cur & 0x7FFFF;
             if (addr > 0x7FFF0) addr = 0;
             if (addr < 0x1000 || addr + 16 > work_base) return false;
+            if (armed) {
+                for (uint32_t blk = addr >> 3; blk <= ((addr + 15) >> 3); ++blk)
+                    if ((blk & 0xFFFF) == target) return false;
+            }
             flags = spu_ram[addr + 1];
             if (flags & 4) rep = addr;
             cur = (addr + 16) & 0x7FFFF;
@@ -166,12 +175,19 @@ void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_
     }
     deferring_events = false;
     // Block-end events in the order frame-by-frame rendering logs them: by
-    // frame, then by voice (voices were rendered in ascending order).
+    // frame, then by voice (voices were rendered in ascending order); each
+    // frame's are logged where its voices are mixed (log_deferred_events).
     std::stable_sort(deferred_events, deferred_events + deferred_count,
                      [](const DeferredEvent& a, const DeferredEvent& b) { return a.frame < b.frame; });
-    for (uint32_t i = 0; i < deferred_count; ++i)
-        event_append(deferred_events[i].kind, deferred_events[i].voice, deferred_events[i].addr);
-    deferred_count = 0;
+    s_deferred_next = 0;
+}
+
+// Logs the held block-end events of frames up to and including `frame`.
+void log_deferred_events(uint32_t frame) {
+    while (s_deferred_next < deferred_count && deferred_events[s_deferred_next].frame <= frame) {
+        const DeferredEvent& e = deferred_events[s_deferred_next++];
+        event_append(e.kind, e.voice, e.addr);
+    }
 }
 
 // Renders `count` frames into `out` (interleaved stereo). Returns the chunk peak.
@@ -232,6 +248,7 @@ int32_t render_chunk(int16_t* out, int count) {
         int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
         int16_t cap_v1 = 0, cap_v3 = 0;
         if (by_voice) {
+            log_deferred_events((uint32_t)f);
             dry_l = s_sum_dry[0][f];
             dry_r = s_sum_dry[1][f];
             wet_l = s_sum_wet[0][f];
@@ -333,6 +350,10 @@ int32_t render_chunk(int16_t* out, int count) {
             ftap->main_r_half = (int16_t)(main_r >> 1);
             ftap->enabled = 1;
         }
+    }
+    if (by_voice) {
+        log_deferred_events(UINT32_MAX);
+        deferred_count = 0;
     }
     audio_trace_pcm(3, s_dry_tap, count);
     return chunk_peak;
