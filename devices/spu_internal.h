@@ -148,6 +148,23 @@ extern const int16_t spu_gauss_table[512];
 void decode_block(SpuVoice& v, const uint8_t* block);
 // Renders one sample of an active voice; fills the shadow tap when given.
 int16_t render_voice(int n, bool noise, SpuShadowVoiceTap* tap);
+// Renders `count` samples of voice n, one per frame, into out (0 once the
+// voice has stopped); noise, when given, is the noise value of each frame.
+// Block-end events are held in deferred_events while deferring_events is set.
+void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out);
+struct DeferredEvent {
+    uint16_t frame;
+    uint8_t kind;
+    uint8_t voice;
+    uint32_t addr;
+};
+// At most one block fetch per 7 frames per voice (pitch below 4 samples per
+// frame, 28 samples per block) plus one, for every voice of a full chunk.
+constexpr uint32_t kDeferredEvents = kAllVoices * (kChunkFrames / 7 + 2);
+extern DeferredEvent deferred_events[kDeferredEvents];
+extern uint32_t deferred_count;
+extern bool deferring_events;
+extern uint16_t deferred_frame;
 void sweep_env_step(SpuSweep& state, uint16_t reg);
 void noise_tick();
 

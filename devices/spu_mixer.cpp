@@ -2,7 +2,10 @@
 // mixing voices, CD audio and reverb, writing the capture buffers, and hands the
 // frames to the shadow mixer and the host output FIFO. Also the output FIFO and
 // the CD-audio input ring.
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "devices/spu_internal.h"
@@ -40,6 +43,153 @@ inline void capture_write(uint32_t addr, int16_t value) {
     spu_ram[addr + 1] = (uint8_t)((uint16_t)value >> 8);
 }
 
+// Per-frame voice sums of a chunk rendered one voice at a time.
+int32_t s_sum_dry[2][kChunkFrames], s_sum_wet[2][kChunkFrames];
+int16_t s_sum_cap[2][kChunkFrames];
+int16_t s_voice_out[kChunkFrames];
+uint16_t s_noise_values[kChunkFrames];
+uint32_t s_deferred_next;
+
+// Voices may be rendered one voice at a time (all frames of a voice, then the
+// next voice) instead of frame by frame when nothing a voice does during the
+// chunk depends on another voice or on the rest of the frame: no voice's block
+// fetch can raise the sound-RAM interrupt, no shadow taps are recorded, and no
+// voice reads sound RAM that the chunk writes (the capture buffers, and the
+// reverb work area when reverb writes are on). The block addresses a voice can
+// reach in `count` frames are followed through their loop flags to check the
+// first and last conditions. The capture and reverb accesses keep their frame
+// order, and so does an interrupt they raise.
+bool voices_independent(int count, int nvoices, bool reverb_writes) {
+    const uint16_t ctrl = spu_regs[R_CTRL];
+    const bool armed = (ctrl & 0x40) && !irq_flag;
+    const uint32_t target = spu_regs[R_IRQ_ADDR];
+    const uint32_t work_base = reverb_writes ? (uint32_t)spu_regs[R_REVERB_MBASE] * 8 : kRamBytes;
+    const int max_fetches = count / 7 + 2;
+    for (int n = 0; n < nvoices; ++n) {
+        const SpuVoice& v = voices[n];
+        if (!v.active || v.bank != 0) continue;
+        uint32_t cur = v.cur_addr, rep = v.repeat_addr;
+        uint8_t flags = v.flags;
+        for (int i = 0; i < max_fetches; ++i) {
+            uint32_t addr = (flags & 3) == 3 ? rep & 0x7FFFF : cur & 0x7FFFF;
+            if (addr > 0x7FFF0) addr = 0;
+            if (addr < 0x1000 || addr + 16 > work_base) return false;
+            if (armed) {
+                for (uint32_t blk = addr >> 3; blk <= ((addr + 15) >> 3); ++blk)
+                    if ((blk & 0xFFFF) == target) return false;
+            }
+            flags = spu_ram[addr + 1];
+            if (flags & 4) rep = addr;
+            cur = (addr + 16) & 0x7FFFF;
+        }
+    }
+    return true;
+}
+
+// sum[f] += (volume * sample[f]) >> 15 for f < count, eight frames at a time:
+// the 16 x 16-bit products are formed exactly from their low and high halves.
+void add_scaled(int32_t* sum, const int16_t* sample, int32_t volume, int count) {
+    const __m128i vol = _mm_set1_epi16((short)volume);
+    int f = 0;
+    for (; f + 8 <= count; f += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sample + f));
+        const __m128i lo = _mm_mullo_epi16(x, vol), hi = _mm_mulhi_epi16(x, vol);
+        const __m128i p0 = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15);
+        const __m128i p1 = _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 15);
+        __m128i* out = reinterpret_cast<__m128i*>(sum + f);
+        _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), p0));
+        _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1), p1));
+    }
+    for (; f < count; ++f) sum[f] += (volume * sample[f]) >> 15;
+}
+
+// Renders the voices of a chunk one voice at a time into the per-frame sums.
+void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_t reverb_mask) {
+    for (int c = 0; c < 2; ++c) {
+        std::memset(s_sum_dry[c], 0, sizeof(int32_t) * (size_t)count);
+        std::memset(s_sum_wet[c], 0, sizeof(int32_t) * (size_t)count);
+        std::memset(s_sum_cap[c], 0, sizeof(int16_t) * (size_t)count);
+    }
+    bool noise_values = false;
+    deferring_events = true;
+    deferred_count = 0;
+    for (int n = 0; n < nvoices; ++n) {
+        const uint16_t* r = voice_regs(n);
+        const bool active = voices[n].active != 0;
+        const bool noise = active && ((noise_mask >> n) & 1);
+        if (noise && !noise_values) {
+            // The noise value each frame will see; the generator itself is
+            // stepped by the frame loop as usual.
+            const uint16_t lfsr = noise_lfsr;
+            const int32_t timer = noise_timer;
+            for (int f = 0; f < count; ++f) {
+                s_noise_values[f] = noise_lfsr;
+                noise_tick();
+            }
+            noise_lfsr = lfsr;
+            noise_timer = timer;
+            noise_values = true;
+        }
+        if (active) render_voice_run(n, noise ? s_noise_values : nullptr, count, s_voice_out);
+        const bool sweep_l = (r[V_VOL_L] & 0x8000) != 0, sweep_r = (r[V_VOL_R] & 0x8000) != 0;
+        if (!active) {
+            for (int f = 0; f < count; ++f) {
+                if (sweep_l) sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
+                if (sweep_r) sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
+            }
+            continue;
+        }
+        const bool wet = (reverb_mask >> n) & 1;
+        int16_t* cap = n == 1 ? s_sum_cap[0] : (n == 3 ? s_sum_cap[1] : nullptr);
+        if (cap) std::memcpy(cap, s_voice_out, sizeof(int16_t) * (size_t)count);
+        int32_t vol_l = current_volume(r[V_VOL_L], sweep_voice_env[n][0]);
+        int32_t vol_r = current_volume(r[V_VOL_R], sweep_voice_env[n][1]);
+        if (!sweep_l && !sweep_r) {
+            add_scaled(s_sum_dry[0], s_voice_out, vol_l, count);
+            add_scaled(s_sum_dry[1], s_voice_out, vol_r, count);
+            if (wet) {
+                add_scaled(s_sum_wet[0], s_voice_out, vol_l, count);
+                add_scaled(s_sum_wet[1], s_voice_out, vol_r, count);
+            }
+            continue;
+        }
+        for (int f = 0; f < count; ++f) {
+            if (sweep_l) {
+                sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
+                vol_l = sweep_voice_env[n][0].level;
+            }
+            if (sweep_r) {
+                sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
+                vol_r = sweep_voice_env[n][1].level;
+            }
+            const int32_t v = s_voice_out[f];
+            const int32_t l = (vol_l * v) >> 15;
+            const int32_t rr = (vol_r * v) >> 15;
+            s_sum_dry[0][f] += l;
+            s_sum_dry[1][f] += rr;
+            if (wet) {
+                s_sum_wet[0][f] += l;
+                s_sum_wet[1][f] += rr;
+            }
+        }
+    }
+    deferring_events = false;
+    // Block-end events in the order frame-by-frame rendering logs them: by
+    // frame, then by voice (voices were rendered in ascending order); each
+    // frame's are logged where its voices are mixed (log_deferred_events).
+    std::stable_sort(deferred_events, deferred_events + deferred_count,
+                     [](const DeferredEvent& a, const DeferredEvent& b) { return a.frame < b.frame; });
+    s_deferred_next = 0;
+}
+
+// Logs the held block-end events of frames up to and including `frame`.
+void log_deferred_events(uint32_t frame) {
+    while (s_deferred_next < deferred_count && deferred_events[s_deferred_next].frame <= frame) {
+        const DeferredEvent& e = deferred_events[s_deferred_next++];
+        event_append(e.kind, e.voice, e.addr);
+    }
+}
+
 // Renders `count` frames into `out` (interleaved stereo). Returns the chunk peak.
 int32_t render_chunk(int16_t* out, int count) {
     const uint16_t ctrl = spu_regs[R_CTRL];
@@ -74,6 +224,10 @@ int32_t render_chunk(int16_t* out, int count) {
     s_shadow_tap_frames = 0;
     if (s_shadow_tap_on) std::memset(s_shadow_tap, 0, sizeof(SpuShadowFrameTap) * (size_t)count);
 
+    const bool by_voice = enabled && voices_present && !s_shadow_tap_on &&
+                          voices_independent(count, nvoices, reverb_enabled);
+    if (by_voice) render_voices_by_voice(count, nvoices, noise_mask, reverb_mask);
+
     int32_t chunk_peak = 0;
     for (int f = 0; f < count; ++f) {
         int16_t* frame = &out[f * 2];
@@ -88,19 +242,26 @@ int32_t render_chunk(int16_t* out, int count) {
 
         const int32_t main_l = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
         const int32_t main_r = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
-        sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
-        sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
+        if (spu_regs[R_MAIN_L] & 0x8000) sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
+        if (spu_regs[R_MAIN_R] & 0x8000) sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
 
         int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
         int16_t cap_v1 = 0, cap_v3 = 0;
-        if (voices_present) {
+        if (by_voice) {
+            log_deferred_events((uint32_t)f);
+            dry_l = s_sum_dry[0][f];
+            dry_r = s_sum_dry[1][f];
+            wet_l = s_sum_wet[0][f];
+            wet_r = s_sum_wet[1][f];
+            cap_v1 = s_sum_cap[0][f];
+            cap_v3 = s_sum_cap[1][f];
+        } else if (voices_present) {
+            // A voice's sweeps step before its volumes are read; each voice's
+            // volumes depend on its own sweeps only.
             for (int n = 0; n < nvoices; ++n) {
                 const uint16_t* r = voice_regs(n);
                 if (r[V_VOL_L] & 0x8000) sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
                 if (r[V_VOL_R] & 0x8000) sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
-            }
-            for (int n = 0; n < nvoices; ++n) {
-                const uint16_t* r = voice_regs(n);
                 const int32_t vol_l = current_volume(r[V_VOL_L], sweep_voice_env[n][0]);
                 const int32_t vol_r = current_volume(r[V_VOL_R], sweep_voice_env[n][1]);
                 SpuShadowVoiceTap* vtap = nullptr;
@@ -189,6 +350,10 @@ int32_t render_chunk(int16_t* out, int count) {
             ftap->main_r_half = (int16_t)(main_r >> 1);
             ftap->enabled = 1;
         }
+    }
+    if (by_voice) {
+        log_deferred_events(UINT32_MAX);
+        deferred_count = 0;
     }
     audio_trace_pcm(3, s_dry_tap, count);
     return chunk_peak;

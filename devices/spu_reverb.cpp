@@ -49,14 +49,34 @@ inline int32_t pos(int reg) {
     return (int32_t)spu_regs[reg] * 8;
 }
 
+// Sound-RAM address of a work-area offset from the current reverb position.
+inline uint32_t resolve(int32_t offset_bytes) {
+    const int32_t base = (int32_t)spu_regs[R_REVERB_MBASE] * 8;
+    const int32_t size = (int32_t)kRamBytes - base;  // at least 8
+    // The position relative to the base, wrapped into the work area; one
+    // subtraction or addition covers the usual offsets, the remainder the rest.
+    int32_t rel = (int32_t)rev_cur + offset_bytes - base;
+    if (rel >= size) {
+        rel -= size;
+        if (rel >= size) rel %= size;
+    } else if (rel < 0) {
+        rel += size;
+        if (rel < 0) {
+            rel %= size;
+            if (rel < 0) rel += size;
+        }
+    }
+    return (uint32_t)(base + rel) & 0x7FFFE;
+}
+
 inline int32_t rd(int32_t offset) {
-    const uint32_t a = reverb_resolve(offset);
+    const uint32_t a = resolve(offset);
     irq_check(a, a + 1);
     return (int16_t)(uint16_t)(spu_ram[a] | (spu_ram[a + 1] << 8));
 }
 
 inline void wr(int32_t offset, int32_t value) {
-    const uint32_t a = reverb_resolve(offset);
+    const uint32_t a = resolve(offset);
     irq_check(a, a + 1);
     const uint16_t v = (uint16_t)clamp16(value);
     spu_ram[a] = (uint8_t)v;
@@ -77,12 +97,9 @@ inline void reflect(int dst_reg, int src_reg, int32_t in, bool enabled) {
 }  // namespace
 
 uint32_t reverb_resolve(int32_t offset_bytes) {
-    const int64_t base = (int64_t)spu_regs[R_REVERB_MBASE] * 8;
-    const int64_t size = (int64_t)kRamBytes - base;  // at least 8
-    int64_t rel = ((int64_t)rev_cur + offset_bytes - base) % size;
-    if (rel < 0) rel += size;
-    return (uint32_t)(base + rel) & 0x7FFFE;
+    return resolve(offset_bytes);
 }
+
 
 void reverb_step(int32_t input_l, int32_t input_r, bool enabled) {
     const int32_t in_l = (vol(RV_IN_VOL_L) * input_l) >> 15;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gpu/sw_internal.h"
+#include "gpu/sw_span.h"
 
 using namespace swr;
 
@@ -48,24 +49,40 @@ void textured_rect_rows(const SwTarget& t, int x, int y, const RectRange& r, int
     const PixelCtx c = pixel_ctx(t);
     const int s = t.scale > 0 ? t.scale : 1;
     const int mr = g_mod_r, mg = g_mod_g, mb = g_mod_b;
-    const bool raw = g_raw_texture != 0;
+    // Modulation by 16 leaves a colour unchanged ((c * 16) >> 4 is c).
+    const TexWrite w = tex_write(c, g_raw_texture == 0 && !(mr == 16 && mg == 16 && mb == 16));
+    const TexReads reads = tex_reads(tex, c.pixels);
+    alignas(16) uint16_t texels[kSpanRun + 8];
+    alignas(16) int32_t addr[kSpanRun], shift[kSpanRun];
     for (int i = r.i0; i <= r.i1; ++i) {
         const int v = (v0 + i / s) & 0xFF;
         uint16_t* row = c.pixels + static_cast<intptr_t>(y + i) * c.width + x;
         bool wrote = false;
-        if (s == 1) {
-            for (int j = r.j0; j <= r.j1; ++j)
-                wrote |= ctx_put_textured(c, row + j, tex_fetch<Depth>(tex, (u0 + j) & 0xFF, v), mr, mg, mb, raw);
-        } else {
-            // Texel column j / s, stepped without a division per pixel.
-            int q = r.j0 / s, rem = r.j0 % s;
-            for (int j = r.j0; j <= r.j1; ++j) {
-                wrote |= ctx_put_textured(c, row + j, tex_fetch<Depth>(tex, (u0 + q) & 0xFF, v), mr, mg, mb, raw);
-                if (++rem == s) {
-                    rem = 0;
-                    ++q;
+        // Texel column j / s, stepped without a division per pixel.
+        int q = r.j0 / s, rem = r.j0 % s;
+        for (int j0 = r.j0; j0 <= r.j1; j0 += kSpanRun) {
+            const int n = std::min(kSpanRun, r.j1 + 1 - j0);
+            if (s == 1) {
+                const __m128i vv = _mm_set1_epi32(v);
+                __m128i u = _mm_add_epi32(_mm_set1_epi32(u0 + j0), _mm_setr_epi32(0, 1, 2, 3));
+                for (int k = 0; k < n; k += 4, u = _mm_add_epi32(u, _mm_set1_epi32(4)))
+                    tex_addr4<Depth>(tex, u, vv, addr + k, shift + k);
+                if (run_reads_itself(reads, x + j0, y + i, n)) {
+                    wrote |= write_run_in_order<Depth>(tex, row + j0, addr, shift, n, mr, mg, mb, nullptr, nullptr,
+                                                       nullptr, w);
+                    continue;
+                }
+                tex_fetch_run<Depth>(tex, addr, shift, n, texels);
+            } else {
+                for (int k = 0; k < n; ++k) {
+                    texels[k] = tex_fetch<Depth>(tex, (u0 + q) & 0xFF, v);
+                    if (++rem == s) {
+                        rem = 0;
+                        ++q;
+                    }
                 }
             }
+            wrote |= write_texels(row + j0, texels, n, mr, mg, mb, w, c.width - (x + j0));
         }
         ctx_mark(c, y + i, wrote);
     }

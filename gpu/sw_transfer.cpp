@@ -1,6 +1,7 @@
 // Fill, VRAM-to-VRAM copy, single pixels and rectangle transfers of the
 // software rasteriser. All wrap at 1024 x 512 and keep the hi-res surface in
 // step by writing each VRAM pixel as an s x s block.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,7 +27,7 @@ void sw_fill_rect(int x, int y, int w, int h, uint16_t colour) {
             uint16_t* row = vram_row(y + i);
             const int x0 = x & 0x3FF;
             if (x0 + w <= 1024) {
-                for (int j = 0; j < w; ++j) row[x0 + j] = colour;
+                std::fill(row + x0, row + x0 + w, colour);
             } else {
                 for (int j = 0; j < w; ++j) row[(x + j) & 0x3FF] = colour;
             }

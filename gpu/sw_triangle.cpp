@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gpu/sw_internal.h"
+#include "gpu/sw_span.h"
 
 using namespace swr;
 
@@ -182,12 +183,10 @@ struct TexAttrs {
     float u[3], v[3], r[3], g[3], b[3], q[3], qu[3], qv[3];
 };
 
-// Textured and shaded-textured spans, specialised on the texture depth, on
-// shading and on perspective; bilinear filtering takes the general path.
-template <int Depth, bool Shaded, bool Persp, bool Filter>
-void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
+// Bilinear-filtered spans: one texel per pixel through the general fetch.
+template <bool Shaded, bool Persp>
+void filtered_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
     const PixelCtx c = pixel_ctx(tg);
-    const TexCtx tex = tex_ctx(p.tpage, p.clut_x, p.clut_y);
     const float off = bilinear_offset(tg.scale);
     const int mr = g_mod_r, mg = g_mod_g, mb = g_mod_b;
     const bool raw = (Shaded ? p.raw : g_raw_texture) != 0;
@@ -227,12 +226,119 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
                 cg = clamp31(static_cast<int>(gl + t * dg));
                 cb = clamp31(static_cast<int>(bl + t * db));
             }
-            uint16_t texel;
-            if (Filter)
-                texel = texel_fetch_bilinear(u + off, v + off, p.tpage, p.clut_x, p.clut_y);
-            else
-                texel = tex_fetch<Depth>(tex, static_cast<int>(u) & 0xFF, static_cast<int>(v) & 0xFF);
+            const uint16_t texel = texel_fetch_bilinear(u + off, v + off, p.tpage, p.clut_x, p.clut_y);
             wrote |= ctx_put_textured(c, row + x, texel, cr, cg, cb, raw);
+        }
+        ctx_mark(c, y, wrote);
+    });
+}
+
+// Left value and span difference of one attribute on a row.
+struct SpanAttr {
+    float left, delta;
+};
+
+inline SpanAttr span_attr(const float* a, const Order& o, const RowInfo& r) {
+    float left, right;
+    edge_values_f(a, o, r, left, right);
+    return SpanAttr{left, right - left};
+}
+
+// Interpolated values of one span: its width and each attribute's left value
+// and difference.
+struct SpanSetup {
+    float width;
+    SpanAttr u, v, r, g, b, q, qu, qv;
+};
+
+// The interpolation step of a run of n pixels, the first d pixels right of
+// the span's left end: four pixels at a time, the same single-precision
+// divide, multiply and add per pixel as the one-pixel formula
+// t = (x - left) / (right - left), value = left + t * delta. Writes texel
+// addresses (see tex_addr4) and, when shaded, the clamped 5-bit colours.
+template <int Depth, bool Shaded, bool Persp>
+void interp_run(const SpanSetup& sp, const TexCtx& tex, int d0, int n, int32_t* addr, int32_t* shift, int16_t* rs,
+                int16_t* gs, int16_t* bs) {
+    const __m128 width = _mm_set1_ps(sp.width);
+    const __m128 ul = _mm_set1_ps(sp.u.left), du = _mm_set1_ps(sp.u.delta);
+    const __m128 vl = _mm_set1_ps(sp.v.left), dv = _mm_set1_ps(sp.v.delta);
+    __m128i d = _mm_add_epi32(_mm_set1_epi32(d0), _mm_setr_epi32(0, 1, 2, 3));
+    for (int k = 0; k < n; k += 4, d = _mm_add_epi32(d, _mm_set1_epi32(4))) {
+        const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(d), width);
+        __m128 u = _mm_add_ps(ul, _mm_mul_ps(t, du));
+        __m128 v = _mm_add_ps(vl, _mm_mul_ps(t, dv));
+        if (Persp) {
+            const __m128 q = _mm_add_ps(_mm_set1_ps(sp.q.left), _mm_mul_ps(t, _mm_set1_ps(sp.q.delta)));
+            const __m128 pu =
+                _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qu.left), _mm_mul_ps(t, _mm_set1_ps(sp.qu.delta))), q);
+            const __m128 pv =
+                _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qv.left), _mm_mul_ps(t, _mm_set1_ps(sp.qv.delta))), q);
+            const __m128 use = _mm_cmpgt_ps(q, _mm_set1_ps(1e-12f));
+            u = _mm_or_ps(_mm_and_ps(use, pu), _mm_andnot_ps(use, u));
+            v = _mm_or_ps(_mm_and_ps(use, pv), _mm_andnot_ps(use, v));
+        }
+        tex_addr4<Depth>(tex, _mm_cvttps_epi32(u), _mm_cvttps_epi32(v), addr + k, shift + k);
+        if (Shaded) {
+            // Each channel truncated, then clamped to 0..31; red and green
+            // share one clamp.
+            const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(31);
+            const auto value = [&](const SpanAttr& s) {
+                return _mm_cvttps_epi32(_mm_add_ps(_mm_set1_ps(s.left), _mm_mul_ps(t, _mm_set1_ps(s.delta))));
+            };
+            const __m128i rg = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(value(sp.r), value(sp.g)), zero), top);
+            const __m128i b = value(sp.b);
+            const __m128i bb = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(b, b), zero), top);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(rs + k), rg);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(gs + k), _mm_srli_si128(rg, 8));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(bs + k), bb);
+        }
+    }
+}
+
+// Textured and shaded-textured spans, specialised on the texture depth, on
+// shading and on perspective. Each run of pixels goes through three steps:
+// the interpolation (interp_run), the texel fetch, and the batched write.
+template <int Depth, bool Shaded, bool Persp>
+void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
+    const PixelCtx c = pixel_ctx(tg);
+    const TexCtx tex = tex_ctx(p.tpage, p.clut_x, p.clut_y);
+    const int mr = g_mod_r, mg = g_mod_g, mb = g_mod_b;
+    const bool raw = (Shaded ? p.raw : g_raw_texture) != 0;
+    // Modulation by 16 leaves a colour unchanged ((c * 16) >> 4 is c).
+    const TexWrite w = tex_write(c, !raw && (Shaded || !(mr == 16 && mg == 16 && mb == 16)));
+    const TexReads reads = tex_reads(tex, c.pixels);
+    alignas(16) int32_t addr[kSpanRun], shift[kSpanRun];
+    alignas(16) int16_t rs[kSpanRun + 8], gs[kSpanRun + 8], bs[kSpanRun + 8];
+    alignas(16) uint16_t texels[kSpanRun + 8];
+    walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) {
+        const SpanAttr su = span_attr(a.u, o, r), sv = span_attr(a.v, o, r);
+        SpanAttr sr{}, sg{}, sb{}, sq{}, squ{}, sqv{};
+        if (Shaded) {
+            sr = span_attr(a.r, o, r);
+            sg = span_attr(a.g, o, r);
+            sb = span_attr(a.b, o, r);
+        }
+        if (Persp) {
+            sq = span_attr(a.q, o, r);
+            squ = span_attr(a.qu, o, r);
+            sqv = span_attr(a.qv, o, r);
+        }
+        const SpanSetup sp{static_cast<float>(r.right - r.left), su, sv, sr, sg, sb, sq, squ, sqv};
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
+        bool wrote = false;
+        for (int x0 = xb; x0 < xe; x0 += kSpanRun) {
+            const int n = std::min(kSpanRun, xe - x0);
+            interp_run<Depth, Shaded, Persp>(sp, tex, x0 - r.left, n, addr, shift, rs, gs, bs);
+            if (run_reads_itself(reads, x0, y, n)) {
+                wrote |= write_run_in_order<Depth>(tex, row + x0, addr, shift, n, mr, mg, mb, Shaded ? rs : nullptr,
+                                                   gs, bs, w);
+                continue;
+            }
+            tex_fetch_run<Depth>(tex, addr, shift, n, texels);
+            if (Shaded)
+                wrote |= write_texels_shaded(row + x0, texels, n, rs, gs, bs, w, c.width - x0);
+            else
+                wrote |= write_texels(row + x0, texels, n, mr, mg, mb, w, c.width - x0);
         }
         ctx_mark(c, y, wrote);
     });
@@ -241,18 +347,18 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
 template <bool Shaded, bool Persp>
 void textured_by_depth(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
     if (g_texture_filter) {
-        textured_spans<2, Shaded, Persp, true>(tg, xs, o, a, p);
+        filtered_spans<Shaded, Persp>(tg, xs, o, a, p);
         return;
     }
     switch (tex_ctx(p.tpage, 0, 0).depth) {
         case 0:
-            textured_spans<0, Shaded, Persp, false>(tg, xs, o, a, p);
+            textured_spans<0, Shaded, Persp>(tg, xs, o, a, p);
             break;
         case 1:
-            textured_spans<1, Shaded, Persp, false>(tg, xs, o, a, p);
+            textured_spans<1, Shaded, Persp>(tg, xs, o, a, p);
             break;
         default:
-            textured_spans<2, Shaded, Persp, false>(tg, xs, o, a, p);
+            textured_spans<2, Shaded, Persp>(tg, xs, o, a, p);
             break;
     }
 }

@@ -52,8 +52,7 @@ void setup() {
     w(0x1F801D8A, 0x00FF);
 }
 
-void BM_MixOneSecond24VoicesReverb(benchmark::State& state) {
-    setup();
+void mix(benchmark::State& state) {
     static int16_t sink[2048 * 2];
     for (auto _ : state) {
         // One second as the host sees it: 60 frames of 735 output frames, drained each time.
@@ -69,6 +68,21 @@ void BM_MixOneSecond24VoicesReverb(benchmark::State& state) {
     if (info.active_mask != 0xFFFFFF) state.SkipWithError("voices stopped playing");
     state.counters["x_realtime"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
+
+void BM_MixOneSecond24VoicesReverb(benchmark::State& state) {
+    setup();
+    mix(state);
+}
 BENCHMARK(BM_MixOneSecond24VoicesReverb)->Unit(benchmark::kMillisecond);
+
+// The same with the sound-RAM interrupt armed at an address no voice reaches:
+// chunks are then mixed frame by frame, as the interrupt's timing needs.
+void BM_MixOneSecond24VoicesReverbIrqArmed(benchmark::State& state) {
+    setup();
+    w(0x1F801DA4, 0x0800);  // interrupt address 0x4000: no voice, capture or reverb access reaches it
+    w(0x1F801DAA, 0xC0C0);  // enable, reverb writes on, interrupt on
+    mix(state);
+}
+BENCHMARK(BM_MixOneSecond24VoicesReverbIrqArmed)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -78,8 +78,11 @@ void BM_TexturedTriangle4(benchmark::State& s) { run(s, textured<0>); }
 void BM_TexturedTriangle8(benchmark::State& s) { run(s, textured<1>); }
 void BM_TexturedTriangle15(benchmark::State& s) { run(s, textured<2>); }
 void BM_ShadedTexturedTriangle8(benchmark::State& s) { run(s, shaded_textured); }
+void BM_TexturedTriangle8Semi(benchmark::State& s) { run(s, textured<1>, true); }
+void BM_ShadedTexturedTriangle8Semi(benchmark::State& s) { run(s, shaded_textured, true); }
 void BM_FlatRect(benchmark::State& s) { run(s, flat_rect); }
 void BM_Sprite8(benchmark::State& s) { run(s, sprite); }
+void BM_Sprite8Semi(benchmark::State& s) { run(s, sprite, true); }
 void BM_Fill(benchmark::State& s) { run(s, fill); }
 
 void display(benchmark::State& state, int w, int h) {
@@ -102,8 +105,11 @@ BENCHMARK(BM_TexturedTriangle4);
 BENCHMARK(BM_TexturedTriangle8);
 BENCHMARK(BM_TexturedTriangle15);
 BENCHMARK(BM_ShadedTexturedTriangle8);
+BENCHMARK(BM_TexturedTriangle8Semi);
+BENCHMARK(BM_ShadedTexturedTriangle8Semi);
 BENCHMARK(BM_FlatRect);
 BENCHMARK(BM_Sprite8);
+BENCHMARK(BM_Sprite8Semi);
 BENCHMARK(BM_Fill);
 BENCHMARK(BM_Display320x240);
 BENCHMARK(BM_Display640x480);

@@ -145,7 +145,9 @@ TEST(XaDecode, ResampleFullScaleStepsStayBetweenNeighbours) {
             if (q >= 44100) { q -= 44100; ++p; }
         }
         // Second output frame at 37.8 kHz: -32768 + 65535 * 37800 / 44100 = 23404.
-        if (rate == 37800) EXPECT_EQ(out[2], 23404);
+        if (rate == 37800) {
+            EXPECT_EQ(out[2], 23404);
+        }
     }
 }
 

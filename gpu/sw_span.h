@@ -1,0 +1,271 @@
+// Batched textured span writing for the software rasteriser: texels fetched
+// for a run of pixels are modulated, blended and written eight at a time with
+// SSE2, with exactly the per-pixel rules of ctx_put_textured.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "gpu/sw_internal.h"
+
+namespace swr {
+
+// Longest run handled in one batch; spans are cut into runs of this length.
+constexpr int kSpanRun = 128;
+
+// Per-draw write rules for one textured draw.
+struct TexWrite {
+    bool mask_check;
+    uint16_t mask_or;
+    bool semi;
+    int semi_mode;
+    bool modulate;  // false: the texel's colour is written unchanged
+};
+
+inline TexWrite tex_write(const PixelCtx& c, bool modulate) {
+    return TexWrite{c.mask_check, c.mask_or, c.semi, c.semi_mode & 3, modulate};
+}
+
+namespace span_detail {
+
+inline __m128i blend8(__m128i back, __m128i front, int mode) {
+    const __m128i m31 = _mm_set1_epi16(31);
+    const __m128i br = _mm_and_si128(back, m31), bg = _mm_and_si128(_mm_srli_epi16(back, 5), m31),
+                  bb = _mm_and_si128(_mm_srli_epi16(back, 10), m31);
+    __m128i fr = _mm_and_si128(front, m31), fg = _mm_and_si128(_mm_srli_epi16(front, 5), m31),
+            fb = _mm_and_si128(_mm_srli_epi16(front, 10), m31);
+    __m128i r, g, b;
+    switch (mode) {
+        case 0:
+            r = _mm_srli_epi16(_mm_add_epi16(br, fr), 1);
+            g = _mm_srli_epi16(_mm_add_epi16(bg, fg), 1);
+            b = _mm_srli_epi16(_mm_add_epi16(bb, fb), 1);
+            break;
+        case 1:
+            r = _mm_min_epi16(_mm_add_epi16(br, fr), m31);
+            g = _mm_min_epi16(_mm_add_epi16(bg, fg), m31);
+            b = _mm_min_epi16(_mm_add_epi16(bb, fb), m31);
+            break;
+        case 2: {
+            const __m128i z = _mm_setzero_si128();
+            r = _mm_max_epi16(_mm_sub_epi16(br, fr), z);
+            g = _mm_max_epi16(_mm_sub_epi16(bg, fg), z);
+            b = _mm_max_epi16(_mm_sub_epi16(bb, fb), z);
+            break;
+        }
+        default:
+            r = _mm_min_epi16(_mm_add_epi16(br, _mm_srli_epi16(fr, 2)), m31);
+            g = _mm_min_epi16(_mm_add_epi16(bg, _mm_srli_epi16(fg, 2)), m31);
+            b = _mm_min_epi16(_mm_add_epi16(bb, _mm_srli_epi16(fb, 2)), m31);
+            break;
+    }
+    return _mm_or_si128(r, _mm_or_si128(_mm_slli_epi16(g, 5), _mm_slli_epi16(b, 10)));
+}
+
+// min((c * m) >> 4, 31) per lane; c and m at most 255, so the product fits.
+inline __m128i modulate8(__m128i c, __m128i m) {
+    return _mm_min_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, m), 4), _mm_set1_epi16(31));
+}
+
+// Colours of eight texels before blending: modulated or unchanged.
+inline __m128i colour8(__m128i tex, __m128i mr, __m128i mg, __m128i mb, bool modulate) {
+    if (!modulate) return _mm_and_si128(tex, _mm_set1_epi16(0x7FFF));
+    const __m128i m31 = _mm_set1_epi16(31);
+    const __m128i r = modulate8(_mm_and_si128(tex, m31), mr);
+    const __m128i g = modulate8(_mm_and_si128(_mm_srli_epi16(tex, 5), m31), mg);
+    const __m128i b = modulate8(_mm_and_si128(_mm_srli_epi16(tex, 10), m31), mb);
+    return _mm_or_si128(r, _mm_or_si128(_mm_slli_epi16(g, 5), _mm_slli_epi16(b, 10)));
+}
+
+inline __m128i select8(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Writes eight pixels; true when any was written.
+inline bool write8(uint16_t* dst, __m128i tex, __m128i colour, const TexWrite& w) {
+    const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i keep = _mm_cmpeq_epi16(tex, _mm_setzero_si128());  // lanes left as they are
+    if (w.mask_check) keep = _mm_or_si128(keep, _mm_srai_epi16(back, 15));
+    if (w.semi) colour = select8(_mm_srai_epi16(tex, 15), blend8(back, colour, w.semi_mode), colour);
+    colour = _mm_or_si128(colour, _mm_set1_epi16(static_cast<short>(w.mask_or)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), select8(keep, back, colour));
+    return _mm_movemask_epi8(keep) != 0xFFFF;
+}
+
+inline int pad_run(uint16_t* texels, int n, int room) {
+    const int whole = (n + 7) & ~7;
+    if (whole == n || whole > room) return n;
+    for (int k = n; k < whole; ++k) texels[k] = 0;
+    return whole;
+}
+
+inline bool put_one(const TexWrite& w, uint16_t* p, uint16_t texel, int r, int g, int b) {
+    if (texel == 0) return false;
+    if (w.mask_check && (*p & 0x8000)) return false;
+    uint16_t colour;
+    if (!w.modulate)
+        colour = texel & 0x7FFF;
+    else
+        colour = static_cast<uint16_t>(modulate(texel & 31, r) | modulate((texel >> 5) & 31, g) << 5 |
+                                       modulate((texel >> 10) & 31, b) << 10);
+    if (w.semi && (texel & 0x8000)) colour = blend_pixels(*p, colour, w.semi_mode);
+    *p = colour | w.mask_or;
+    return true;
+}
+}  // namespace span_detail
+
+// The VRAM a textured draw reads: its texture page and CLUT. A run of pixels
+// written into that area may change texels that later pixels of the same
+// run read, so such a run is drawn one pixel at a time (fetch, then write).
+struct TexReads {
+    bool vram_target;
+    int page_row0;  // 256 rows from here
+    int page_col0, page_cols;
+    int clut_row, clut_col0, clut_cols;
+};
+
+inline TexReads tex_reads(const TexCtx& t, const uint16_t* target) {
+    TexReads r;
+    r.vram_target = target == t.vram;
+    r.page_row0 = t.ybase;
+    r.page_col0 = t.xbase;
+    r.page_cols = t.depth == 0 ? 64 : (t.depth == 1 ? 128 : 256);
+    r.clut_row = static_cast<int>((t.clut_row - t.vram) / 1024);
+    r.clut_col0 = t.clut_x & 0x3FF;
+    r.clut_cols = t.depth == 0 ? 16 : (t.depth == 1 ? 256 : 0);
+    return r;
+}
+
+namespace span_detail {
+// Columns [a, b) of a row (0 <= a < b <= 1024) against the 1024-column
+// circular range [start, start + len).
+inline bool cols_meet(int start, int len, int a, int b) {
+    if (len <= 0) return false;
+    const int end = start + len;
+    return (start < b && a < end) || (start - 1024 < b && a < end - 1024);
+}
+}  // namespace span_detail
+
+// True when the run of n pixels at (x, y) of the target overlaps what the
+// draw reads.
+inline bool run_reads_itself(const TexReads& r, int x, int y, int n) {
+    if (!r.vram_target) return false;
+    const int b = x + n;
+    if (y >= r.page_row0 && y < r.page_row0 + 256 && span_detail::cols_meet(r.page_col0, r.page_cols, x, b))
+        return true;
+    return y == r.clut_row && span_detail::cols_meet(r.clut_col0, r.clut_cols, x, b);
+}
+
+// Where the texels at four (u, v), taken modulo 256, lie: the addressing of
+// tex_fetch, four lanes at a time. 15-bit texels: the VRAM word index. 8-bit
+// texels: the index of the VRAM byte holding the CLUT index (the low byte of
+// a word is its first byte). 4-bit texels: the word index and the nibble's
+// shift in the word.
+template <int Depth>
+inline void tex_addr4(const TexCtx& t, __m128i u, __m128i v, int32_t* addr, int32_t* shift) {
+    // Coordinates wrap at 256, then the texture window applies.
+    u = _mm_or_si128(_mm_and_si128(u, _mm_set1_epi32(t.and_u & 0xFF)), _mm_set1_epi32(t.or_u));
+    v = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(t.and_v & 0xFF)), _mm_set1_epi32(t.or_v));
+    const __m128i row =
+        _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(v, _mm_set1_epi32(t.ybase)), _mm_set1_epi32(0x1FF)), 10);
+    const __m128i one = _mm_set1_epi32(1);
+    __m128i col, byte = _mm_setzero_si128();
+    if constexpr (Depth == 0) {
+        col = _mm_srli_epi32(u, 2);
+        _mm_store_si128(reinterpret_cast<__m128i*>(shift), _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(3)), 2));
+    } else if constexpr (Depth == 1) {
+        col = _mm_srli_epi32(u, 1);
+        byte = _mm_and_si128(u, one);
+        (void)shift;
+    } else {
+        col = u;
+        (void)shift;
+    }
+    col = _mm_and_si128(_mm_add_epi32(col, _mm_set1_epi32(t.xbase)), _mm_set1_epi32(0x3FF));
+    __m128i word = _mm_add_epi32(row, col);
+    if constexpr (Depth == 1) word = _mm_add_epi32(_mm_slli_epi32(word, 1), byte);
+    _mm_store_si128(reinterpret_cast<__m128i*>(addr), word);
+}
+
+// One texel of an addressed lane (see tex_addr4).
+template <int Depth>
+inline uint16_t tex_fetch_one(const TexCtx& t, int32_t addr, int32_t shift) {
+    static_assert(std::endian::native == std::endian::little, "CLUT indices are read as VRAM bytes");
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(t.vram);
+    if constexpr (Depth == 0)
+        return t.clut_row[(t.clut_x + ((t.vram[addr] >> shift) & 0xF)) & 0x3FF];
+    else if constexpr (Depth == 1)
+        return t.clut_row[(t.clut_x + bytes[addr]) & 0x3FF];
+    else
+        return t.vram[addr];
+}
+
+// Texels of n addressed lanes.
+template <int Depth>
+inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n, uint16_t* texels) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
+        texels[k + 1] = tex_fetch_one<Depth>(t, addr[k + 1], shift[k + 1]);
+        texels[k + 2] = tex_fetch_one<Depth>(t, addr[k + 2], shift[k + 2]);
+        texels[k + 3] = tex_fetch_one<Depth>(t, addr[k + 3], shift[k + 3]);
+    }
+    for (; k < n; ++k) texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
+}
+
+// A run that reads what it writes: each texel is fetched after the pixels
+// before it are written. Modulation per pixel when r, g, b are given.
+template <int Depth>
+inline bool write_run_in_order(const TexCtx& t, uint16_t* dst, const int32_t* addr, const int32_t* shift, int n,
+                               int mr, int mg, int mb, const int16_t* r, const int16_t* g, const int16_t* b,
+                               const TexWrite& w) {
+    bool wrote = false;
+    for (int k = 0; k < n; ++k) {
+        const uint16_t texel = tex_fetch_one<Depth>(t, addr[k], shift[k]);
+        wrote |= r ? span_detail::put_one(w, dst + k, texel, r[k], g[k], b[k])
+                   : span_detail::put_one(w, dst + k, texel, mr, mg, mb);
+    }
+    return wrote;
+}
+
+// Writes n texels (n at most kSpanRun) to dst with one modulation colour for
+// all. True when any pixel was written.
+// `room` is the number of pixels of the row from dst on: when the last group
+// of eight fits in it, texels is padded with zeros (zero texels leave their
+// pixels as they are) and the group is written whole. texels holds at least
+// n + 7 entries.
+inline bool write_texels(uint16_t* dst, uint16_t* texels, int n, int r, int g, int b, const TexWrite& w, int room) {
+    using namespace span_detail;
+    n = span_detail::pad_run(texels, n, room);
+    const __m128i mr = _mm_set1_epi16(static_cast<short>(r)), mg = _mm_set1_epi16(static_cast<short>(g)),
+                  mb = _mm_set1_epi16(static_cast<short>(b));
+    bool wrote = false;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + k));
+        wrote |= write8(dst + k, tex, colour8(tex, mr, mg, mb, w.modulate), w);
+    }
+    for (; k < n; ++k) wrote |= put_one(w, dst + k, texels[k], r, g, b);
+    return wrote;
+}
+
+// The same with a modulation colour per pixel (shaded texturing).
+inline bool write_texels_shaded(uint16_t* dst, uint16_t* texels, int n, const int16_t* r, const int16_t* g,
+                                const int16_t* b, const TexWrite& w, int room) {
+    using namespace span_detail;
+    n = span_detail::pad_run(texels, n, room);
+    bool wrote = false;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + k));
+        const __m128i mr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k));
+        const __m128i mg = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k));
+        const __m128i mb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+        wrote |= write8(dst + k, tex, colour8(tex, mr, mg, mb, w.modulate), w);
+    }
+    for (; k < n; ++k) wrote |= put_one(w, dst + k, texels[k], r[k], g[k], b[k]);
+    return wrote;
+}
+}  // namespace swr
