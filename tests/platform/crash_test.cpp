@@ -56,7 +56,10 @@ Outcome crash_child(Crash how) {
     switch (how) {
       case Crash::null_store:
       case Crash::routine_crashes_too: {
-        volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{8});  // unmapped, not null (UBSan)
+        // An unmapped address that is not null (UBSan stops a null store before
+        // the signal), read from a volatile so the compiler cannot see it.
+        volatile std::uintptr_t address = 8;
+        volatile int* nowhere = reinterpret_cast<volatile int*>(address);
         *nowhere = 1;
         break;
       }
