@@ -59,6 +59,12 @@ int pgxp_set_enabled(int on) {
     note("pgxp_enabled %d", on);
     return on;
 }
+int pgxp_probe_precise_vertex(u32 address, u32, s32, s32) {
+    for (const uint32_t a : doubles::probe_precise)
+        if (a == address) return 2;
+    return 0;
+}
+void pgxp_note_rect_bypass(int all) { note("pgxp_rect_bypass %d", all); }
 void pgxp_note_triangle(int n) { note("pgxp_triangle %d", n); }
 void pgxp_note_triangle_detail(const void*) {}
 int gte_precision_load_word(u32 address, u32 word, s32* x, s32* y, u16* flags) {
