@@ -279,7 +279,7 @@ void modulate_and_semi() {
 }
 }  // namespace
 
-bool gp0_path_textured_rect_special(int32_t x, int32_t y, int32_t w, int32_t h, int u, int v, int clut_x, int clut_y,
+bool gp0_path_textured_rect_special(int32_t& x, int32_t y, int32_t& w, int32_t h, int& u, int v, int clut_x, int clut_y,
                                     int page) {
     reveal_clear(y, h);
     const WsScreenTag* tag = ws_screen_tag();
@@ -293,7 +293,10 @@ bool gp0_path_textured_rect_special(int32_t x, int32_t y, int32_t w, int32_t h, 
     const int64_t A = tag->anchor_x, P = tag->period, vx = view_base(), W = view_width();
     const int64_t L = A + (vx - A) * ws_xden / ws_xnum, R = A + (vx + W - A) * ws_xden / ws_xnum;
     const int64_t k0 = (L - x) / P - 1, k1 = (R - x) / P + 1;
-    if (k1 - k0 > 128) return false;  // the ordinary road draws it (with the tile width)
+    if (k1 - k0 > 128) {  // the ordinary road draws one tile
+        w = tw;
+        return false;
+    }
     modulate_and_semi();
     for (int64_t k = k0; k <= k1; ++k) {
         const int64_t xi = x + k * P;

@@ -16,7 +16,7 @@ bool gp0_path_semi_flat_quad(const int32_t* xs, const int32_t* ys, uint16_t colo
 bool gp0_path_textured_quad_rect(const int32_t* xs, const int32_t* ys, const int* us, const int* vs, int clut_x,
                                  int clut_y, int page);
 void gp0_path_flat_rect_sizing(int32_t& x, int32_t& y, int32_t& w, int32_t& h);
-bool gp0_path_textured_rect_special(int32_t x, int32_t y, int32_t w, int32_t h, int u, int v, int clut_x, int clut_y,
+bool gp0_path_textured_rect_special(int32_t& x, int32_t y, int32_t& w, int32_t h, int& u, int v, int clut_x, int clut_y,
                                     int page);
 bool gp0_path_textured_rect_width(int32_t& x, int32_t& y, int32_t& w, int32_t& h);
 void gp0_path_textured_rect_repeat(int32_t x, int32_t y, int32_t w, int32_t h, int u, int v, int clut_x, int clut_y,

@@ -153,6 +153,8 @@ void hr_put_block_opaque(int x, int y, uint16_t colour);
 // draw front applies to it after the VRAM and hi-res targets.
 extern int g_wide_w, g_wide_off, g_wide_cur_base;
 extern uint16_t* g_wide_cur;
+extern uint16_t* g_wide_surf[4];
+extern int g_wide_base[4];
 extern int g_view_shift, g_view_pad_left, g_view_pad_right;
 SwTarget wide_target();
 // Native x shift D of the current wide surface.

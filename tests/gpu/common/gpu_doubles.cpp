@@ -30,6 +30,7 @@ u32 psx_last_irq_check_pc(void) { return 0; }
 u32 psx_read_word(u32 address) { return doubles::ram[(address & 0x1FFFFF) >> 2]; }
 u32 psx_read_half(u32 address) { return (psx_read_word(address) >> (8 * (address & 2))) & 0xFFFF; }
 u32 psx_gpu_packet_key(u32 address) { return address & 0x1FFFFC; }
+u32 psx_mod_gpu_dma_resolve_address(u32 address) { return address & 0x1FFFFC; }
 u32 psx_read_byte(u32 address) { return (psx_read_word(address) >> (8 * (address & 3))) & 0xFF; }
 void psx_host_write_half(u32 address, u32 value) {
     uint32_t& w = doubles::ram[(address & 0x1FFFFF) >> 2];
