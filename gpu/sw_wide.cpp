@@ -134,11 +134,17 @@ bool swr::wide_rect_columns(int x, int w, bool full_span_rule, int* wx, int* ww)
 
 void swr::wide_put_block_opaque(int x, int y, uint16_t colour) {
     if (!g_wide_cur) return;
-    const int s = g_scale;
-    const SwTarget t = wide_target();
-    const int cx = s * (x + wide_shift()), cy = s * y;
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j) put_pixel(t, cx + j, cy + i, colour);
+    const int s = g_scale, w = s * g_wide_w;
+    const int c0 = s * (x + wide_shift()), r0 = s * y;
+    const int cmin = std::max(0, s * g_view_pad_left), cmax = std::min(w, s * (g_wide_w - g_view_pad_right)) - 1;
+    const int rmin = std::max(0, s * g_clip_y1), rmax = std::min(512 * s - 1, s * g_clip_y2 + s - 1);
+    const SwTarget t{g_wide_cur, w, 512 * s, s, 0, 0, 0, 0};
+    if (s == 1) {
+        if (c0 >= cmin && c0 <= cmax && r0 >= rmin && r0 <= rmax) put_pixel_unchecked(t, c0, r0, colour);
+        return;
+    }
+    for (int r = std::max(r0, rmin); r <= std::min(r0 + s - 1, rmax); ++r)
+        for (int c = std::max(c0, cmin); c <= std::min(c0 + s - 1, cmax); ++c) put_pixel_unchecked(t, c, r, colour);
 }
 
 // ---- Operations ----
