@@ -1,13 +1,14 @@
 // Golden VRAM images of small scenes fed as GP0 words through the GPU core
 // onto the software rasteriser. Each scene is compared with its checked-in
-// image (tests/fixtures/gpu/*.vram; tools/gpu_vram_png shows one as a PNG),
-// and a few pixels of each are worked out by hand below. Setting
-// ZENDREL_UPDATE_GOLDEN=1 rewrites the images from the current output.
+// image (tests/fixtures/gpu/*.vram, with a PNG beside it), and a few pixels
+// of each are worked out by hand below. The images are remade only by the
+// separate command ./build/tests/gpu/raster/gpu_golden_update.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "tests/gpu/common/golden.h"
 #include "tests/gpu/raster/raster_util.h"
 
 namespace {
@@ -15,12 +16,7 @@ uint32_t vw(int x, int y) { return (static_cast<uint32_t>(x) & 0x7FF) | (static_
 uint32_t xy(int x, int y) { return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16; }
 constexpr uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>(r | g << 5 | b << 10); }
 
-std::string fixture_path(const std::string& name) {
-    return std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/gpu/" + name + ".vram";
-}
-
-// The file: "ZVR1", width and height (16-bit little-endian), then the pixels
-// of VRAM (0, 0)-(width - 1, height - 1), row by row, little-endian.
+// The pixels of VRAM (0, 0)-(w - 1, h - 1), row by row.
 std::vector<uint16_t> region(int w, int h) {
     std::vector<uint16_t> out;
     for (int y = 0; y < h; ++y)
@@ -28,53 +24,9 @@ std::vector<uint16_t> region(int w, int h) {
     return out;
 }
 
-void write_fixture(const std::string& path, int w, int h, const std::vector<uint16_t>& px) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary);
-        const uint8_t head[8] = {'Z', 'V', 'R', '1', static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
-                                 static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8)};
-        f.write(reinterpret_cast<const char*>(head), 8);
-        for (uint16_t p : px) {
-            const char b[2] = {static_cast<char>(p & 0xFF), static_cast<char>(p >> 8)};
-            f.write(b, 2);
-        }
-    }
-    std::rename(tmp.c_str(), path.c_str());
-}
-
-bool read_fixture(const std::string& path, int w, int h, std::vector<uint16_t>& px) {
-    std::ifstream f(path, std::ios::binary);
-    uint8_t head[8];
-    if (!f.read(reinterpret_cast<char*>(head), 8)) return false;
-    if (std::string(reinterpret_cast<char*>(head), 4) != "ZVR1") return false;
-    if ((head[4] | head[5] << 8) != w || (head[6] | head[7] << 8) != h) return false;
-    px.resize(static_cast<size_t>(w) * h);
-    for (auto& p : px) {
-        uint8_t b[2];
-        if (!f.read(reinterpret_cast<char*>(b), 2)) return false;
-        p = static_cast<uint16_t>(b[0] | b[1] << 8);
-    }
-    return true;
-}
-
 class Golden : public SoftwareGpu {
 protected:
-    void compare(const std::string& name, int w, int h) {
-        const std::vector<uint16_t> now = region(w, h);
-        const std::string path = fixture_path(name);
-        const char* update = std::getenv("ZENDREL_UPDATE_GOLDEN");
-        if (update && update[0] == '1') write_fixture(path, w, h, now);
-        std::vector<uint16_t> want;
-        ASSERT_TRUE(read_fixture(path, w, h, want)) << "missing or malformed " << path;
-        int differing = 0, first = -1;
-        for (size_t i = 0; i < want.size(); ++i)
-            if (want[i] != now[i]) {
-                if (first < 0) first = static_cast<int>(i);
-                ++differing;
-            }
-        EXPECT_EQ(differing, 0) << name << ": first difference at (" << first % w << ", " << first / w << ")";
-    }
+    static void compare(const std::string& name, int w, int h) { golden_check(name, w, h, region(w, h)); }
 };
 
 void upload(int x, int y, int w, int h, const std::vector<uint16_t>& px) {
