@@ -126,3 +126,48 @@ TEST_F(Golden, DrawingAreaOffsetCopyAndFill) {
     EXPECT_EQ(vram_at(50, 1), rgb(0, 0, 31)) << "so does a fill";
     compare("area_offset_copy", 64, 64);
 }
+
+// Texture depths, the shaded-textured triangle, bilinear filtering of a
+// triangle and a scaled sprite, a fill that wraps and uploaded content.
+TEST_F(Golden, TextureDepthsFilterAndWrappingFill) {
+    // 15-bit texture at (64, 0), 8 x 8: texel (u, v) = rgb(4u, 4v, 1).
+    std::vector<uint16_t> t15(64);
+    for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 8; ++u) t15[static_cast<size_t>(v * 8 + u)] = rgb(4 * u, 4 * v, 1);
+    upload(64, 0, 8, 8, t15);
+    // 8-bit texture at (128, 0), 16 x 8 texels (8 x 8 words): index = u + 16 v;
+    // its CLUT at (0, 60): entry i = rgb(i & 31, i >> 3, 31).
+    std::vector<uint16_t> t8(64);
+    for (int v = 0; v < 8; ++v)
+        for (int k = 0; k < 8; ++k)
+            t8[static_cast<size_t>(v * 8 + k)] = static_cast<uint16_t>((2 * k + 16 * v) | (2 * k + 1 + 16 * v) << 8);
+    upload(128, 0, 8, 8, t8);
+    std::vector<uint16_t> clut(256);
+    for (int i = 0; i < 256; ++i) clut[static_cast<size_t>(i)] = rgb(i & 31, (i >> 3) & 31, 31);
+    upload(0, 60, 256, 1, clut);
+
+    gp0({0xE3000000, 0xE4000000 | 59u << 10 | 127u, 0xE5000000});
+    const uint32_t page15 = (1u | 2u << 7) << 16, page8 = (2u | 1u << 7) << 16, clut8 = (60u << 6) << 16;
+    // Raw 15-bit triangle with u = x and v = y along its legs.
+    gp0({0x25000000, vw(0, 0), 0x0000, vw(8, 0), page15 | 0x0008, vw(0, 8), 0x0800});
+    // Raw 8-bit triangle at x 16.
+    gp0({0x25000000, vw(16, 0), clut8 | 0x0000, vw(32, 0), page8 | 0x0010, vw(16, 8), 0x0800});
+    // Shaded 15-bit triangle: half brightness at every corner.
+    gp0({0x34404040, vw(40, 0), 0x0000, 0x404040, vw(48, 0), page15 | 0x0008, 0x404040, vw(40, 8), 0x0800});
+    // Bilinear 15-bit triangle and a sprite scaled twice across.
+    gr_set_texture_filter(1);
+    gp0({0x25000000, vw(0, 16), 0x0000, vw(16, 16), page15 | 0x0008, vw(0, 32), 0x0800});
+    gr_set_texture_filter(0);
+    gr_draw_textured_rect_scaled(32, 16, 16, 8, 0, 0, 8, 8, 0, 0, 1 | 2 << 7);
+    // A fill from x 1008, 32 wide, wraps to columns 0..15.
+    gp0({0x020000F8, xy(1008, 40), xy(32, 8)});
+
+    EXPECT_EQ(vram_at(2, 3), rgb(8, 12, 1)) << "15-bit texel (2, 3)";
+    EXPECT_EQ(vram_at(16 + 5, 2), clut[5 + 32]) << "8-bit index 5 + 16 * 2";
+    EXPECT_EQ(vram_at(40 + 2, 2), rgb(4, 4, 0)) << "(c * 8) >> 4 halves every channel: 8 -> 4, 8 -> 4, 1 -> 0";
+    EXPECT_EQ(vram_at(32 + 4, 18), rgb(8, 8, 1)) << "scaled sprite, 8 texels over 16 columns: column 4 samples u 2";
+    EXPECT_EQ(vram_at(5, 42), rgb(31, 0, 0)) << "the fill wrapped";
+    EXPECT_EQ(vram_at(16, 42), 0);
+    EXPECT_EQ(vram_at(64 + 7, 7), rgb(28, 28, 1)) << "uploaded content";
+    compare("texture_depths_filter", 128, 64);
+}
