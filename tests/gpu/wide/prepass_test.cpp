@@ -212,6 +212,34 @@ TEST_F(Prepass, WalkChecksDropThePrepassAtTheFirstDifference) {
     EXPECT_EQ(ws_ui_stale_addr, 0x00040000u);
 }
 
+// A split screen in squash mode: a small interface group across the middle,
+// drawn with a full-width drawing area, is shared and drawn once per half.
+TEST_F(Prepass, SharedInterfaceIsDrawnInBothHalves) {
+    gpu_ws_set_netplay_local_viewport(1, 0);
+    ws_test::set_draw_area(0, 0, 159, 239);
+    ws_test::set_draw_area(160, 0, 319, 239);
+    gpu_vblank_tick();
+    ws_test::set_draw_area(0, 0, 319, 239);
+    ASSERT_EQ(ws_vertical_split_active(), 1);
+    write_list({empty(), rect(150, 100, 20, 10), rect(10, 10, 20, 20)});
+    gpu_ws_prepass_linked_list(head);
+    ASSERT_EQ(ws_ui_prepass_count, 2u);
+    const int half = ws_disp_w() / 2;
+    ASSERT_LT(150, half + 1) << "the middle lies inside the first rectangle";
+    EXPECT_EQ(ws_ui_prepass[0].shared, 1);
+    EXPECT_EQ(ws_ui_prepass[0].anchor, half);
+    EXPECT_EQ(ws_ui_prepass[1].shared, 0) << "a corner item is not shared";
+    recording::log.clear();
+    send_packet(addrs[1]);
+    const auto d = draws();
+    ASSERT_EQ(d.size(), 2u) << "one copy per half";
+    EXPECT_NE(d[0], d[1]);
+    recording::log.clear();
+    send_packet(addrs[2]);
+    EXPECT_EQ(draws().size(), 1u);
+    gpu_ws_set_netplay_local_viewport(0, 0);
+}
+
 TEST_F(Prepass, GatedBySquash) {
     write_list({empty(), rect(60, 100, 20, 20)});
     gpu_ws_set_auto_ui_squash(0);
