@@ -238,7 +238,9 @@ namespace {
 void reveal_clear(int32_t y, int32_t h) {
     const uint32_t src = gp0_cmd_source_addr;
     if (!native_wide_not_43() || !in_ram_word_aligned(src) || h == 0) return;
-    if (ws_hud_anchor_lookup_result(ws_reveal_clear_tags, src & 0x1FFFFFFCu, gp0_words_needed,
+    // Looked up by the packet key the tag was stored under (for the in-RAM
+    // sources accepted here it equals the masked source address).
+    if (ws_hud_anchor_lookup_result(ws_reveal_clear_tags, psx_gpu_packet_key(src), gp0_words_needed,
                                     static_cast<uint32_t>(s_frame_count), nullptr) != 1)
         return;
     const GpuDisplayInfo d = display();

@@ -241,6 +241,42 @@ TEST_F(Paths, SoftwareQuadsAsRectanglesSampleAndBlendExactly) {
     gpu_init();
 }
 
+TEST_F(Paths, RevealClearOfATaggedBlackRectangle) {
+    native_wide();
+    ws_test::set_draw_area(0, 0, 319, 239);
+    put_packet(kPacket, {0x64000000u, vertex(0, 200), 0x00000000u, (60u << 16) | 320u});
+    ASSERT_EQ(gpu_ws_tag_black_reveal_rect(kPacket), 1);
+    gp0({0xE5000000u | (4u << 11)});  // draw offset y 4: rows 204 .. 239 (the area ends at 239)
+    recording::log.clear();
+    send_packet(kPacket);
+    EXPECT_EQ(recording::named("wide_clear_margins"), std::vector<std::string>{"wide_clear_margins 0 204 36 0x0000 3"});
+    EXPECT_EQ(recording::named("draw_textured_rect").size(), 1u) << "the rectangle continues";
+}
+
+TEST_F(Paths, HostPacketSpriteKeepsItsSizeAndMirrors) {
+    native_wide();
+    gpu_ws_set_nw_hud_corners(1);
+    constexpr uint32_t kHost = 0x80090000u;
+    gpu_ws_bg2d_set_host_arena(kHost, 64);
+    struct Case {
+        uint32_t marker;
+        std::string draw;
+    } cases[] = {
+        {0x58364247u, "draw_textured_rect 300 20 16 16 32 8 0 0 0x000"},
+        {0x80000000u | 0x58364247u, "draw_textured_rect_scaled 300 20 16 16 47 8 31 24 0 0 0x000"},
+    };
+    for (const Case& c : cases) {
+        put_packet(kHost, {0x7C808080u, vertex(300, 20), 0x0820u});
+        poke_word(kHost + 28, c.marker);
+        recording::log.clear();
+        send_packet(kHost);
+        const auto d = draws();
+        ASSERT_EQ(d.size(), 1u) << c.draw;
+        EXPECT_EQ(d[0], c.draw) << "no HUD shift for a host sprite";
+    }
+    gpu_ws_bg2d_set_host_arena(0, 0);
+}
+
 TEST_F(Paths, ShadedQuadCaptureWhileArmed) {
     sq_cap_count = 0;
     sq_cap_armed = 0;
