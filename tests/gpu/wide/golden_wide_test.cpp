@@ -87,6 +87,35 @@ TEST_P(WideGolden, OverhangFullScreenBackdropAndHud) {
     golden_check("wide_scene_s" + std::to_string(s), w, h, px);
 }
 
+// A split screen: the black divider between the halves is drawn with the
+// wide target off, and the left half's wide picture is selected again after it.
+TEST_P(WideGolden, SplitDividerStaysOutOfTheWidePicture) {
+    const int s = GetParam();
+    gpu_ws_set_netplay_local_viewport(1, 0);
+    ws_test::set_draw_area(0, 0, 159, 239);
+    ws_test::set_draw_area(160, 0, 319, 239);
+    gpu_vblank_tick();
+    gp0({0x02404040u, 0u, (240u << 16) | 320u});                 // grey, the wide rows too
+    ws_test::set_draw_area(0, 0, 319, 239);
+    gp0({0x60000080u, vertex(100, 50), (20u << 16) | 70u});      // red bar up to x 169, before the divider
+    gp0({0x40000000u, vertex(160, 0), vertex(160, 239)});        // the divider
+    gp0({0x60008000u, vertex(100, 100), (20u << 16) | 70u});     // green bar after it
+    EXPECT_EQ(vram_at(160, 30), 0u) << "the divider is drawn into VRAM";
+    int w = 0, h = 0;
+    const std::vector<uint16_t> px = picture(w, h);
+    ASSERT_FALSE(px.empty());
+    auto count = [&](int row, uint16_t colour) {
+        int n = 0;
+        for (int c = 0; c < w; ++c) n += px[static_cast<size_t>(row * s) * w + c] == colour;
+        return n;
+    };
+    EXPECT_EQ(count(30, 0x2108), w) << "the grey fill reached every wide column";
+    EXPECT_EQ(count(55, 0x0010), count(105, 0x0200)) << "the bars before and after the divider both reach it";
+    EXPECT_GT(count(105, 0x0200), 0) << "the wide target was selected again after the divider";
+    golden_check("wide_divider_s" + std::to_string(s), w, h, px);
+    gpu_ws_set_netplay_local_viewport(0, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, WideGolden, ::testing::Values(1, 2));
 
 }  // namespace
