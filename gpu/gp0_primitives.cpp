@@ -240,7 +240,8 @@ void draw_rect_prim(uint32_t w0) {
     }
     if (size_code == 0) {
         const uint32_t size = gp0_cmd_buf[3];
-        const int32_t w = static_cast<int32_t>(size & 0x3FF), h = static_cast<int32_t>((size >> 16) & 0x1FF);
+        int32_t w = static_cast<int32_t>(size & 0x3FF);
+        const int32_t h = static_cast<int32_t>((size >> 16) & 0x1FF);
         if (gp0_path_textured_rect_special(x, y, w, h, u, v, clut_x, clut_y, page)) return;
         int32_t dw = w, dh = h;
         gp0_path_textured_rect_width(x, y, dw, dh);

@@ -34,6 +34,10 @@ bool sio_hold_present_for_card();
 
 // Mod runtime.
 void mod_runtime_on_vblank();
+// Texture bank id (low 16 bits) of a shaded textured triangle packet in a
+// registered texture-packet arena, else 0; and the precise data stored after it.
+uint32_t mod_texture_packet_bank(uint32_t address, const uint32_t* words, int count);
+bool mod_texture_packet_precision(uint32_t address, float weights[3], float positions[6]);
 
 // Content replacement (texture packs, text translation).
 int gpu_hd_textures_active();
@@ -52,6 +56,8 @@ void text_xlate_vram_upload(int x, int y, int w, int h);
 const GrBackend* gl_backend_get();
 const GrBackend* vk_backend_get();
 bool gl_renderer_texture_banks_supported();
+bool gl_renderer_select_texture_bank(int bank);
+bool gl_renderer_select_texture_bank_live_clut(int bank);
 bool gl_renderer_frame_generation();
 bool gl_renderer_pgxp_render_wanted();
 bool gl_renderer_projective_supported();

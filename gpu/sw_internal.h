@@ -149,6 +149,24 @@ void sw_tri_uv_limits(const int x[3], const int y[3], const int u[3], const int 
 void sw_rect_uv_limits(int u0, int v0, int u1, int v1);
 void hr_put_block_opaque(int x, int y, uint16_t colour);
 
+// Wide surfaces: the current one (null when none) and the mapping every
+// draw front applies to it after the VRAM and hi-res targets.
+extern int g_wide_w, g_wide_off, g_wide_cur_base;
+extern uint16_t* g_wide_cur;
+extern uint16_t* g_wide_surf[4];
+extern int g_wide_base[4];
+extern int g_view_shift, g_view_pad_left, g_view_pad_right;
+SwTarget wide_target();
+// Native x shift D of the current wide surface.
+int wide_shift();
+// Backdrop stretch factor and centre; false when the draw is not stretched.
+bool wide_stretch(float* f, float* c);
+// Wide-surface vertices of a triangle (stretched, or from precise values).
+void wide_vertices(const int* xs, const int* ys, int* wx, int* wy);
+// Wide column and width of a rectangle; true when stretched or widened.
+bool wide_rect_columns(int x, int w, bool full_span_rule, int* wx, int* ww);
+void wide_put_block_opaque(int x, int y, uint16_t colour);
+
 inline float bilinear_offset(int scale) { return scale > 0 ? 0.5f / static_cast<float>(scale) - 0.015625f : 0.484375f; }
 }  // namespace swr
 

@@ -64,7 +64,7 @@ void sw_vram_transfer_out(int x, int y, int w, int h, uint16_t* pixels);
 int sw_render_display(uint32_t* out, int pitch, int x, int y, int w, int h);
 int sw_render_display_hires(uint32_t* out, int pitch, int x, int y, int w, int h);
 
-// Wide surfaces (present with the widescreen subsystem).
+// Wide surfaces.
 void sw_wide_configure(int width, int off);
 void sw_wide_set_view(int enabled, int shift, int pad_left, int pad_right);
 uint16_t* sw_wide_set_target(int base);
@@ -74,5 +74,6 @@ void sw_wide_clear_margins(int base, int row, int rows, uint16_t colour, int fla
 int sw_render_wide_display(uint32_t* out, int pitch, int base, int row, int rows);
 int sw_wide_dump_full(uint32_t* out, int capacity, int* out_w, int* out_h, int base);
 void sw_wide_free_all();
+int sw_wide_width();
 void sw_wide_emit_tile(int first_row, int x, int y, int u0, int v0, int clut_x, int clut_y, int tpage, uint32_t colour,
                        int semi_enabled, int semi_mode, int raw);

@@ -155,6 +155,7 @@ inline void line_point(int x, int y, uint16_t colour) {
         y <= g_clip_y2)
         put_pixel_unchecked(vram_target(), x, y, colour);
     if (g_hr) hr_put_block_opaque(x, y, colour);
+    if (g_wide_cur) wide_put_block_opaque(x, y, colour);
 }
 
 // Bresenham walk visiting both end points; visit(k, x, y) for the k-th point.
@@ -194,6 +195,11 @@ void sw_draw_flat_rect(int x, int y, int w, int h, uint16_t colour) {
         const int s = g_scale;
         raster_flat_rect(hires_target(), x * s, y * s, w * s, h * s, colour);
     }
+    if (g_wide_cur) {
+        int wx, ww;
+        wide_rect_columns(x, w, true, &wx, &ww);
+        raster_flat_rect(wide_target(), wx, y * g_scale, ww, h * g_scale, colour);
+    }
 }
 
 void sw_draw_textured_rect(int x, int y, int w, int h, int u0, int v0, int clut_x, int clut_y, int tpage) {
@@ -202,6 +208,15 @@ void sw_draw_textured_rect(int x, int y, int w, int h, int u0, int v0, int clut_
     if (g_hr) {
         const int s = g_scale;
         raster_textured_rect(hires_target(), x * s, y * s, w * s, h * s, u0, v0, clut_x, clut_y, tpage);
+    }
+    if (g_wide_cur) {
+        const int s = g_scale;
+        int wx, ww;
+        if (wide_rect_columns(x, w, false, &wx, &ww))
+            raster_textured_rect_scaled(wide_target(), wx, y * s, ww, h * s, u0, v0, u0 + w, v0 + h, clut_x, clut_y,
+                                        tpage);
+        else
+            raster_textured_rect(wide_target(), wx, y * s, ww, h * s, u0, v0, clut_x, clut_y, tpage);
     }
 }
 
@@ -214,6 +229,28 @@ void sw_draw_textured_rect_scaled(int x, int y, int w, int h, int u0, int v0, in
         const int s = g_scale;
         raster_textured_rect_scaled(hires_target(), x * s, y * s, w * s, h * s, u0, v0, u1, v1, clut_x, clut_y, tpage);
     }
+    if (g_wide_cur) {
+        const int s = g_scale;
+        int wx, ww;
+        wide_rect_columns(x, w, false, &wx, &ww);
+        raster_textured_rect_scaled(wide_target(), wx, y * s, ww, h * s, u0, v0, u1, v1, clut_x, clut_y, tpage);
+    }
+}
+
+void sw_wide_emit_tile(int first_row, int x, int y, int u0, int v0, int clut_x, int clut_y, int tpage, uint32_t colour,
+                       int semi_enabled, int semi_mode, int raw) {
+    if (!g_wide_cur) return;
+    g_mod_r = static_cast<uint8_t>((colour >> 3) & 0x1F);
+    g_mod_g = static_cast<uint8_t>((colour >> 11) & 0x1F);
+    g_mod_b = static_cast<uint8_t>((colour >> 19) & 0x1F);
+    g_raw_texture = raw != 0;
+    g_semi_trans_enabled = semi_enabled != 0;
+    g_semi_trans_mode = semi_mode & 3;
+    const int s = g_scale;
+    const SwTarget t{g_wide_cur, s * g_wide_w, 512 * s, s, 0, s * first_row, s * g_wide_w - 1,
+                     s * (first_row + 240) - 1};
+    raster_textured_rect(t, s * (x + g_wide_off + g_view_shift - g_wide_cur_base), s * y, 16 * s, 16 * s, u0, v0,
+                         clut_x, clut_y, tpage);
 }
 
 void sw_draw_line(int x0, int y0, int x1, int y1, uint16_t colour) {

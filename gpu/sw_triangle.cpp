@@ -427,6 +427,11 @@ void textured_front(const int* xs, const int* ys, const int* us, const int* vs, 
         hires_vertices(xs, ys, hx, hy);
         raster_textured_any<Shaded>(hires_target(), hx, hy, us, vs, cs, p);
     }
+    if (g_wide_cur) {
+        int wx[3], wy[3];
+        wide_vertices(xs, ys, wx, wy);
+        raster_textured_any<Shaded>(wide_target(), wx, wy, us, vs, cs, p);
+    }
     end_triangle();
 }
 }  // namespace
@@ -439,6 +444,11 @@ void sw_draw_flat_triangle(int x0, int y0, int x1, int y1, int x2, int y2, uint1
         hires_vertices(xs, ys, hx, hy);
         raster_flat_triangle(hires_target(), hx, hy, colour);
     }
+    if (g_wide_cur) {
+        int wx[3], wy[3];
+        wide_vertices(xs, ys, wx, wy);
+        raster_flat_triangle(wide_target(), wx, wy, colour);
+    }
     end_triangle();
 }
 
@@ -450,6 +460,11 @@ void sw_draw_gouraud_triangle(int x0, int y0, uint16_t c0, int x1, int y1, uint1
         int hx[3], hy[3];
         hires_vertices(xs, ys, hx, hy);
         raster_gouraud_triangle(hires_target(), hx, hy, cs);
+    }
+    if (g_wide_cur) {
+        int wx[3], wy[3];
+        wide_vertices(xs, ys, wx, wy);
+        raster_gouraud_triangle(wide_target(), wx, wy, cs);
     }
     end_triangle();
 }

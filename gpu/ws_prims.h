@@ -171,6 +171,31 @@ void ws_auto_ui_transform_quad(int32_t* xs, int32_t* ys);
 bool ws_auto_ui_transform_rect(int32_t& x, int32_t& y, int32_t& width, int32_t& height);
 bool ws_axis_aligned_quad(const int32_t* xs, const int32_t* ys);
 int ws_ui_anchor_for_bounds(int x, int width, int view_width);
+// Nodes of the last prepass (sorted index for the walk's checks), reject
+// counters ("opcode", "not_axis", "degenerate", "too_big", "cap", "rank",
+// "stale", "backing_panels", "enclosed_parts") and the first dropped items.
+struct WsPrepassNode {
+    uint32_t key, header, words;
+    uint64_t hash;
+};
+constexpr int WS_UI_PREPASS_NODE_MAX = 8192;
+extern WsPrepassNode ws_ui_prepass_nodes[WS_UI_PREPASS_NODE_MAX];
+extern uint64_t ws_ui_reject[9];
+struct WsRankDrop {
+    int32_t x, y, w, h;
+    uint16_t rank;
+    uint8_t op;
+};
+extern WsRankDrop ws_ui_rankdrop[8];
+extern uint32_t ws_ui_rankdrop_count;
+extern uint16_t ws_ui_prepass_order[WS_UI_PREPASS_NODE_MAX];
+extern uint32_t ws_ui_prepass_order_gen, ws_ui_prepass_order_count;
+int ws_ui_prepass_order_cmp(const void* a, const void* b);
+// Grouping of interface items: anchor x (relative to the view) and root.
+struct WsGroupItem {
+    int32_t family, x, w, y, h, anchor, root;
+};
+void ws_ui_group_assign(WsGroupItem* items, int count, int W, int shared, int centred);
 // 1 when the prepass lists the packet key with its shared flag set.
 int gpu_ui_prepass_shared(uint32_t key);
 
@@ -272,3 +297,4 @@ void gpu_ws_restore_linked_list_rank(int32_t rank);
 // The UI prepass over a linked list and its header check during the walk.
 void gpu_ws_prepass_linked_list(uint32_t head);
 void gpu_ws_validate_linked_list_header(uint32_t addr, uint32_t header);
+void gpu_ws_validate_linked_list_node(uint32_t addr, uint32_t words);

@@ -174,6 +174,7 @@ u32 ll_resolve(u32 addr) { return psx_mod_gpu_dma_resolve_address(addr); }
 u32 ll_read(u32 addr) { return psx_read_word(addr); }
 void ll_observe(u32 addr, u32 header) { gpu_ws_validate_linked_list_header(addr, header); }
 int ll_begin(u32 addr, u32 words) {
+    gpu_ws_validate_linked_list_node(addr, words);
     gpu_set_gp0_linked_list_node(addr, words);
     return 1;
 }

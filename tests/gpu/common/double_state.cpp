@@ -28,6 +28,11 @@ bool fg_enabled = false;
 std::map<uint32_t, std::vector<std::array<uint32_t, 7>>> fg_sources;
 bool gl_frame_generation = false;
 bool gl_projective_supported = false;
+std::vector<uint32_t> probe_precise;
+uint32_t mod_bank = 0;
+bool mod_precision = false;
+float mod_weights[3] = {}, mod_positions[6] = {};
+bool gl_bank_ok = false;
 
 void reset() {
     calls.clear();
@@ -50,6 +55,10 @@ void reset() {
     fg_sources.clear();
     gl_frame_generation = false;
     gl_projective_supported = false;
+    probe_precise.clear();
+    mod_bank = 0;
+    mod_precision = false;
+    gl_bank_ok = false;
 }
 
 std::vector<std::string> calls_with(const std::string& prefix) {

@@ -30,6 +30,7 @@ u32 psx_last_irq_check_pc(void) { return 0; }
 u32 psx_read_word(u32 address) { return doubles::ram[(address & 0x1FFFFF) >> 2]; }
 u32 psx_read_half(u32 address) { return (psx_read_word(address) >> (8 * (address & 2))) & 0xFFFF; }
 u32 psx_gpu_packet_key(u32 address) { return address & 0x1FFFFC; }
+u32 psx_mod_gpu_dma_resolve_address(u32 address) { return address & 0x1FFFFC; }
 u32 psx_read_byte(u32 address) { return (psx_read_word(address) >> (8 * (address & 3))) & 0xFF; }
 void psx_host_write_half(u32 address, u32 value) {
     uint32_t& w = doubles::ram[(address & 0x1FFFFF) >> 2];
@@ -59,6 +60,12 @@ int pgxp_set_enabled(int on) {
     note("pgxp_enabled %d", on);
     return on;
 }
+int pgxp_probe_precise_vertex(u32 address, u32, s32, s32) {
+    for (const uint32_t a : doubles::probe_precise)
+        if (a == address) return 2;
+    return 0;
+}
+void pgxp_note_rect_bypass(int all) { note("pgxp_rect_bypass %d", all); }
 void pgxp_note_triangle(int n) { note("pgxp_triangle %d", n); }
 void pgxp_note_triangle_detail(const void*) {}
 int gte_precision_load_word(u32 address, u32 word, s32* x, s32* y, u16* flags) {

@@ -56,6 +56,14 @@ extern std::map<uint32_t, std::vector<std::array<uint32_t, 7>>> fg_sources;
 // OpenGL renderer answers.
 extern bool gl_frame_generation;
 extern bool gl_projective_supported;
+// Guest addresses whose vertex shadow pgxp_probe_precise_vertex reports as
+// written by the store (answer 2).
+extern std::vector<uint32_t> probe_precise;
+// Mod texture-packet bank id and precise data; OpenGL bank selection answer.
+extern uint32_t mod_bank;
+extern bool mod_precision;
+extern float mod_weights[3], mod_positions[6];
+extern bool gl_bank_ok;
 void reset();
 // Calls whose text begins with the prefix.
 std::vector<std::string> calls_with(const std::string& prefix);

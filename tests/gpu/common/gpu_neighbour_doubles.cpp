@@ -40,6 +40,13 @@ bool sio_hold_present_for_card() { return false; }
 
 // ---- Mods ----
 void mod_runtime_on_vblank() { note("mod_vblank"); }
+uint32_t mod_texture_packet_bank(uint32_t, const uint32_t*, int count) { return count == 9 ? doubles::mod_bank : 0; }
+bool mod_texture_packet_precision(uint32_t, float weights[3], float positions[6]) {
+    if (!doubles::mod_precision) return false;
+    for (int i = 0; i < 3; ++i) weights[i] = doubles::mod_weights[i];
+    for (int i = 0; i < 6; ++i) positions[i] = doubles::mod_positions[i];
+    return true;
+}
 
 // ---- Content ----
 int gpu_hd_textures_active() { return doubles::hd_active; }
@@ -61,6 +68,14 @@ void text_xlate_vram_upload(int x, int y, int w, int h) { note("xlate %d %d %d %
 const GrBackend* gl_backend_get() { return doubles::gl_table; }
 const GrBackend* vk_backend_get() { return nullptr; }
 bool gl_renderer_texture_banks_supported() { return false; }
+bool gl_renderer_select_texture_bank(int bank) {
+    note("gl_select_bank %d", bank);
+    return bank == 0 || doubles::gl_bank_ok;
+}
+bool gl_renderer_select_texture_bank_live_clut(int bank) {
+    note("gl_select_bank_live_clut %d", bank);
+    return doubles::gl_bank_ok;
+}
 bool gl_renderer_frame_generation() { return doubles::gl_frame_generation; }
 bool gl_renderer_pgxp_render_wanted() { return doubles::pgxp_render_wanted; }
 bool gl_renderer_projective_supported() { return doubles::gl_projective_supported; }

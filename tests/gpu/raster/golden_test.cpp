@@ -1,13 +1,14 @@
 // Golden VRAM images of small scenes fed as GP0 words through the GPU core
 // onto the software rasteriser. Each scene is compared with its checked-in
-// image (tests/fixtures/gpu/*.vram; tools/gpu_vram_png shows one as a PNG),
-// and a few pixels of each are worked out by hand below. Setting
-// ZENDREL_UPDATE_GOLDEN=1 rewrites the images from the current output.
+// image (tests/fixtures/gpu/*.vram, with a PNG beside it), and a few pixels
+// of each are worked out by hand below. The images are remade only by the
+// separate command ./build/tests/gpu/raster/gpu_golden_update.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "tests/gpu/common/golden.h"
 #include "tests/gpu/raster/raster_util.h"
 
 namespace {
@@ -15,12 +16,7 @@ uint32_t vw(int x, int y) { return (static_cast<uint32_t>(x) & 0x7FF) | (static_
 uint32_t xy(int x, int y) { return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16; }
 constexpr uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>(r | g << 5 | b << 10); }
 
-std::string fixture_path(const std::string& name) {
-    return std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/gpu/" + name + ".vram";
-}
-
-// The file: "ZVR1", width and height (16-bit little-endian), then the pixels
-// of VRAM (0, 0)-(width - 1, height - 1), row by row, little-endian.
+// The pixels of VRAM (0, 0)-(w - 1, h - 1), row by row.
 std::vector<uint16_t> region(int w, int h) {
     std::vector<uint16_t> out;
     for (int y = 0; y < h; ++y)
@@ -28,53 +24,9 @@ std::vector<uint16_t> region(int w, int h) {
     return out;
 }
 
-void write_fixture(const std::string& path, int w, int h, const std::vector<uint16_t>& px) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary);
-        const uint8_t head[8] = {'Z', 'V', 'R', '1', static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
-                                 static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8)};
-        f.write(reinterpret_cast<const char*>(head), 8);
-        for (uint16_t p : px) {
-            const char b[2] = {static_cast<char>(p & 0xFF), static_cast<char>(p >> 8)};
-            f.write(b, 2);
-        }
-    }
-    std::rename(tmp.c_str(), path.c_str());
-}
-
-bool read_fixture(const std::string& path, int w, int h, std::vector<uint16_t>& px) {
-    std::ifstream f(path, std::ios::binary);
-    uint8_t head[8];
-    if (!f.read(reinterpret_cast<char*>(head), 8)) return false;
-    if (std::string(reinterpret_cast<char*>(head), 4) != "ZVR1") return false;
-    if ((head[4] | head[5] << 8) != w || (head[6] | head[7] << 8) != h) return false;
-    px.resize(static_cast<size_t>(w) * h);
-    for (auto& p : px) {
-        uint8_t b[2];
-        if (!f.read(reinterpret_cast<char*>(b), 2)) return false;
-        p = static_cast<uint16_t>(b[0] | b[1] << 8);
-    }
-    return true;
-}
-
 class Golden : public SoftwareGpu {
 protected:
-    void compare(const std::string& name, int w, int h) {
-        const std::vector<uint16_t> now = region(w, h);
-        const std::string path = fixture_path(name);
-        const char* update = std::getenv("ZENDREL_UPDATE_GOLDEN");
-        if (update && update[0] == '1') write_fixture(path, w, h, now);
-        std::vector<uint16_t> want;
-        ASSERT_TRUE(read_fixture(path, w, h, want)) << "missing or malformed " << path;
-        int differing = 0, first = -1;
-        for (size_t i = 0; i < want.size(); ++i)
-            if (want[i] != now[i]) {
-                if (first < 0) first = static_cast<int>(i);
-                ++differing;
-            }
-        EXPECT_EQ(differing, 0) << name << ": first difference at (" << first % w << ", " << first / w << ")";
-    }
+    static void compare(const std::string& name, int w, int h) { golden_check(name, w, h, region(w, h)); }
 };
 
 void upload(int x, int y, int w, int h, const std::vector<uint16_t>& px) {
@@ -173,4 +125,49 @@ TEST_F(Golden, DrawingAreaOffsetCopyAndFill) {
     EXPECT_EQ(vram_at(44, 44), 0x7FFF) << "a copy ignores the drawing area";
     EXPECT_EQ(vram_at(50, 1), rgb(0, 0, 31)) << "so does a fill";
     compare("area_offset_copy", 64, 64);
+}
+
+// Texture depths, the shaded-textured triangle, bilinear filtering of a
+// triangle and a scaled sprite, a fill that wraps and uploaded content.
+TEST_F(Golden, TextureDepthsFilterAndWrappingFill) {
+    // 15-bit texture at (64, 0), 8 x 8: texel (u, v) = rgb(4u, 4v, 1).
+    std::vector<uint16_t> t15(64);
+    for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 8; ++u) t15[static_cast<size_t>(v * 8 + u)] = rgb(4 * u, 4 * v, 1);
+    upload(64, 0, 8, 8, t15);
+    // 8-bit texture at (128, 0), 16 x 8 texels (8 x 8 words): index = u + 16 v;
+    // its CLUT at (0, 60): entry i = rgb(i & 31, i >> 3, 31).
+    std::vector<uint16_t> t8(64);
+    for (int v = 0; v < 8; ++v)
+        for (int k = 0; k < 8; ++k)
+            t8[static_cast<size_t>(v * 8 + k)] = static_cast<uint16_t>((2 * k + 16 * v) | (2 * k + 1 + 16 * v) << 8);
+    upload(128, 0, 8, 8, t8);
+    std::vector<uint16_t> clut(256);
+    for (int i = 0; i < 256; ++i) clut[static_cast<size_t>(i)] = rgb(i & 31, (i >> 3) & 31, 31);
+    upload(0, 60, 256, 1, clut);
+
+    gp0({0xE3000000, 0xE4000000 | 59u << 10 | 127u, 0xE5000000});
+    const uint32_t page15 = (1u | 2u << 7) << 16, page8 = (2u | 1u << 7) << 16, clut8 = (60u << 6) << 16;
+    // Raw 15-bit triangle with u = x and v = y along its legs.
+    gp0({0x25000000, vw(0, 0), 0x0000, vw(8, 0), page15 | 0x0008, vw(0, 8), 0x0800});
+    // Raw 8-bit triangle at x 16.
+    gp0({0x25000000, vw(16, 0), clut8 | 0x0000, vw(32, 0), page8 | 0x0010, vw(16, 8), 0x0800});
+    // Shaded 15-bit triangle: half brightness at every corner.
+    gp0({0x34404040, vw(40, 0), 0x0000, 0x404040, vw(48, 0), page15 | 0x0008, 0x404040, vw(40, 8), 0x0800});
+    // Bilinear 15-bit triangle and a sprite scaled twice across.
+    gr_set_texture_filter(1);
+    gp0({0x25000000, vw(0, 16), 0x0000, vw(16, 16), page15 | 0x0008, vw(0, 32), 0x0800});
+    gr_set_texture_filter(0);
+    gr_draw_textured_rect_scaled(32, 16, 16, 8, 0, 0, 8, 8, 0, 0, 1 | 2 << 7);
+    // A fill from x 1008, 32 wide, wraps to columns 0..15.
+    gp0({0x020000F8, xy(1008, 40), xy(32, 8)});
+
+    EXPECT_EQ(vram_at(2, 3), rgb(8, 12, 1)) << "15-bit texel (2, 3)";
+    EXPECT_EQ(vram_at(16 + 5, 2), clut[5 + 32]) << "8-bit index 5 + 16 * 2";
+    EXPECT_EQ(vram_at(40 + 2, 2), rgb(4, 4, 0)) << "(c * 8) >> 4 halves every channel: 8 -> 4, 8 -> 4, 1 -> 0";
+    EXPECT_EQ(vram_at(32 + 4, 18), rgb(8, 8, 1)) << "scaled sprite, 8 texels over 16 columns: column 4 samples u 2";
+    EXPECT_EQ(vram_at(5, 42), rgb(31, 0, 0)) << "the fill wrapped";
+    EXPECT_EQ(vram_at(16, 42), 0);
+    EXPECT_EQ(vram_at(64 + 7, 7), rgb(28, 28, 1)) << "uploaded content";
+    compare("texture_depths_filter", 128, 64);
 }

@@ -94,3 +94,28 @@ TEST_F(TransfersAndDisplay, DisplayWrapsAndScales) {
     std::vector<uint32_t> big(960 * 720);
     EXPECT_EQ(sw_render_display_hires(big.data(), 960 * 4, 0, 0, 320, 240), 691200);
 }
+
+TEST_F(TransfersAndDisplay, ScaleTwoCopyKeepsMaskAndWrapsOnTheHiresSurface) {
+    sw_renderer_set_scale(2);
+    sw_vram_write(1020, 5, 0x001F);
+    sw_vram_write(1023, 5, 0x03E0);
+    sw_vram_write(2, 6, 0x8000 | 0x7C00);  // masked target pixel
+    sw_set_mask_bits(0, 1);
+    sw_copy_rect(1020, 5, 0, 6, 4, 1);  // the destination row starts at column 0
+    sw_copy_rect(1020, 5, 1022, 7, 4, 1);  // the destination wraps to columns 0 and 1
+    sw_set_mask_bits(0, 0);
+    EXPECT_EQ(vram_at(0, 6), 0x001F);
+    EXPECT_EQ(vram_at(2, 6), 0x8000 | 0x7C00) << "masked pixel kept";
+    EXPECT_EQ(vram_at(3, 6), 0x03E0);
+    EXPECT_EQ(vram_at(1022, 7), 0x001F);
+    EXPECT_EQ(vram_at(1, 7), 0x03E0) << "wrapped";
+    // The hi-res surface agrees, read back through the hi-res display.
+    std::vector<uint32_t> out(8 * 4);
+    ASSERT_EQ(sw_render_display_hires(out.data(), 8 * 4, 0, 6, 4, 2), 32);
+    EXPECT_EQ(out[0], 0xFFFF0000u) << "red at (0, 6)";
+    EXPECT_EQ(out[1], 0xFFFF0000u);
+    EXPECT_EQ(out[4], 0xFF0000FFu) << "the masked blue stays";
+    EXPECT_EQ(out[6], 0xFF00FF00u) << "green at (3, 6)";
+    EXPECT_EQ(out[2 * 8 + 2], 0xFF00FF00u) << "wrapped green at (1, 7)";
+    sw_renderer_set_scale(1);
+}

@@ -120,7 +120,8 @@ TEST_F(Triangles, PerspectiveWeightsBendTheTextureMapping) {
     sw_set_perspective_triangle(1, 1.0f, 0.25f, 1.0f);
     sw_draw_textured_triangle(0, 0, 0, 200, 64, 0, 64, 200, 0, 8, 0, 200, 0, 0, page);
     const int mid = vram_at(32, 0) - 1;
-    EXPECT_LT(mid, 32) << "the near corner's texels are stretched";
+    // At (32, 0), halfway along the top edge: u = (0 * 1 + 64 * 0.25) * 0.5 / ((1 + 0.25) * 0.5) = 12.8.
+    EXPECT_EQ(mid, 12) << "the near corner's texels are stretched";
     EXPECT_EQ(vram_at(0, 0), 1);
 }
 

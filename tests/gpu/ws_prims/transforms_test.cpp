@@ -175,8 +175,9 @@ TEST_F(Transforms, LargeAndFullScreenShapesAreNotInterface) {
     list_item(kPacket, 100, 0);
     recording::log.clear();
     send_packet(kPacket);
-    ASSERT_EQ(draws().size(), 2u);
-    EXPECT_EQ(draws()[0], "draw_flat_triangle 0 0 320 0 0 240 0x7C00") << "a full-screen quad stays";
+    // A full-screen quad is no interface: it is drawn as one full-screen rectangle, unscaled.
+    ASSERT_EQ(draws().size(), 1u);
+    EXPECT_EQ(draws()[0], "draw_flat_rect 0 0 320 240 0x7C00") << "a full-screen quad stays";
 }
 
 TEST_F(Transforms, AxisAlignedQuadsAndThirds) {

@@ -62,6 +62,7 @@ DOUBLE void gpu_set_gp0_linked_list_node(uint32_t, uint32_t) {}
 DOUBLE void gpu_ws_restore_linked_list_rank(int32_t) {}
 DOUBLE void gpu_ws_prepass_linked_list(uint32_t) {}
 DOUBLE void gpu_ws_validate_linked_list_header(uint32_t, uint32_t) {}
+DOUBLE void gpu_ws_validate_linked_list_node(uint32_t, uint32_t) {}
 
 // SPU: registers read 0, DMA words go nowhere, no sample events.
 DOUBLE uint32_t spu_read(uint32_t) { return 0; }
