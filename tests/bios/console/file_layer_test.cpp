@@ -1,0 +1,421 @@
+// The file layer: device installation and removal, the path parser, and the
+// descriptor calls open, lseek, read, write, close and ioctl through the B0
+// vector, on test devices whose operations are small MIPS routines placed in
+// RAM by the test. Each operation logs its call (id, a0, a1, a2) and returns
+// the word the test set for it; the formatted print A(3Fh) and A(B2h) are
+// replaced in the RAM call table by logging routines of the same kind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bios/bios_machine.h"
+
+namespace bios_test {
+namespace {
+
+// Guest addresses of the fixture.
+constexpr u32 kCtl = 0x80170000u;      // results per operation id (4 x id), error word at +0x40
+constexpr u32 kLogCount = kCtl + 0x1FC;
+constexpr u32 kLog = kCtl + 0x200;     // 16-byte entries: id, a0, a1, a2
+constexpr u32 kCode = 0x80171000u;     // operation routines, 0x80 bytes apart
+constexpr u32 kRecords = 0x80160000u;  // device records, 0x60 apart
+constexpr u32 kNames = 0x80161000u;    // texts, 0x40 apart
+constexpr u32 kErrno = 0x4BF0, kDesc = 0x6238, kDev = 0x5F18;
+
+enum Op : u32 { kInit = 1, kOpen, kXfer, kClose, kIoctl, kRead, kWrite, kDeinit, kPrint, kFatal };
+
+// MIPS encodings for the fixture routines.
+constexpr u32 T0 = 8, T1 = 9, T2 = 10, T3 = 11;
+u32 I(u32 op, u32 rs, u32 rt, u32 imm) { return op << 26 | rs << 21 | rt << 16 | (imm & 0xFFFFu); }
+u32 lui(u32 rt, u32 imm) { return I(0x0F, 0, rt, imm); }
+u32 lw(u32 rt, u32 off, u32 base) { return I(0x23, base, rt, off); }
+u32 sw(u32 rt, u32 off, u32 base) { return I(0x2B, base, rt, off); }
+u32 addiu(u32 rt, u32 rs, u32 imm) { return I(0x09, rs, rt, imm); }
+u32 sll(u32 rd, u32 rt, u32 sa) { return rt << 16 | rd << 11 | sa << 6; }
+u32 addu(u32 rd, u32 rs, u32 rt) { return rs << 21 | rt << 16 | rd << 11 | 0x21; }
+constexpr u32 kJrRa = 31u << 21 | 8u;
+
+class FileLayer : public BiosMachine {
+protected:
+    void SetUp() override {
+        BiosMachine::SetUp();
+        for (u32 id = kInit; id <= kFatal; ++id) place_op(id);
+        poke32(0x200 + 4 * 0x3F, op_addr(kPrint));  // A(3Fh)
+        poke32(0x200 + 4 * 0xB2, op_addr(kFatal));  // A(B2h)
+    }
+    static u32 op_addr(u32 id) { return kCode + 0x80 * id; }
+    // Logs (id, a0, a1, a2; for the transfer a2 = the descriptor's count),
+    // sets the descriptor's error word from kCtl+0x40 for operations on a
+    // descriptor and returns the word at kCtl + 4 id.
+    void place_op(u32 id) {
+        const bool on_desc = id >= kOpen && id <= kWrite;
+        std::vector<u32> w = {lui(T0, kCtl >> 16), lw(T1, 0x1FC, T0), sll(T2, T1, 4), addu(T2, T2, T0),
+                              addiu(T3, 0, id), sw(T3, 0x200, T2), sw(4, 0x204, T2), sw(5, 0x208, T2),
+                              sw(6, 0x20C, T2)};
+        if (id == kXfer) w.insert(w.end(), {lw(T3, 0x0C, 4), sw(T3, 0x20C, T2)});
+        w.insert(w.end(), {addiu(T1, T1, 1), sw(T1, 0x1FC, T0), lw(2, 4 * id, T0)});
+        if (on_desc) w.insert(w.end(), {lw(T3, 0x40, T0), sw(T3, 0x18, 4)});
+        w.insert(w.end(), {kJrRa, 0});
+        for (size_t i = 0; i < w.size(); ++i) poke32(op_addr(id) + 4 * (u32)i, w[i]);
+    }
+    // A device record named name with the test operations.
+    u32 make_device(int k, const std::string& name, u32 flags = 0, u32 block = 0, bool hooks = true) {
+        const u32 rec = kRecords + 0x60u * (u32)k, nm = kNames + 0x40u * (u32)k;
+        poke_text(nm, name);
+        const u32 words[20] = {nm, flags, block, 0, hooks ? op_addr(kInit) : 0, op_addr(kOpen), op_addr(kXfer),
+                               op_addr(kClose), op_addr(kIoctl), op_addr(kRead), op_addr(kWrite), 0, 0, 0, 0,
+                               0, 0, 0, hooks ? op_addr(kDeinit) : 0, 0};
+        for (u32 i = 0; i < 20; ++i) poke32(rec + 4 * i, words[i]);
+        return rec;
+    }
+    void set_result(u32 id, u32 v) { poke32(kCtl + 4 * id, v); }
+    void set_error(u32 v) { poke32(kCtl + 0x40, v); }
+    struct Call {
+        u32 id, a0, a1, a2;
+    };
+    std::vector<Call> log() {
+        std::vector<Call> out;
+        for (u32 i = 0; i < ram32(kLogCount); ++i) {
+            const u32 e = kLog + 16 * i;
+            out.push_back({ram32(e), ram32(e + 4), ram32(e + 8), ram32(e + 12)});
+        }
+        return out;
+    }
+    std::vector<Call> log_of(u32 id) {
+        std::vector<Call> out;
+        for (const Call& c : log())
+            if (c.id == id) out.push_back(c);
+        return out;
+    }
+    void clear_log() { poke32(kLogCount, 0); }
+    // One routine called directly with a0-a2.
+    u32 direct(u32 target, u32 a0, u32 a1 = 0, u32 a2 = 0) {
+        ctx.gpr[4] = a0;
+        ctx.gpr[5] = a1;
+        ctx.gpr[6] = a2;
+        ctx.gpr[29] = 0x801FFF00u;
+        call(target);
+        EXPECT_EQ(ctx.pc, 0u) << std::hex << "routine " << target << " did not return";
+        return ctx.gpr[2];
+    }
+    u32 install(u32 record) { return direct(0xBFC045E0u, record); }
+    static u32 desc(u32 n) { return kDesc + 44 * n; }
+    // Descriptor numbers as a fresh start-up leaves them.
+    void number_descriptors() {
+        for (u32 n = 0; n < 16; ++n) poke32(desc(n) + 0x28, n);
+    }
+};
+
+TEST_F(FileLayer, InstallationFillsTheFirstFreeSlotAndRefusesAnEleventh) {
+    for (int k = 0; k < 10; ++k) {
+        const u32 rec = make_device(k, "dev" + std::to_string(k), 0x16, 0x800, k != 3);
+        EXPECT_EQ(install(rec), 1u) << k;
+        EXPECT_EQ(ram32(kDev + 80 * (u32)k), kNames + 0x40u * (u32)k) << "slot " << k << " holds the copy";
+        EXPECT_EQ(ram32(kDev + 80 * (u32)k + 8), 0x800u);
+    }
+    // Init ran once per record that has one; the record with init 0 was not called.
+    EXPECT_EQ(log_of(kInit).size(), 9u);
+    const u32 eleventh = make_device(10, "dev10");
+    clear_log();
+    EXPECT_EQ(install(eleventh), 0u);
+    EXPECT_TRUE(log().empty());
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(ram32(kDev + 80 * (u32)k), kNames + 0x40u * (u32)k);
+
+    // Removal calls deinit with the name it was given, frees the slot by its
+    // name word; the freed slot 2 takes the next installation.
+    poke_text(0x80162000u, "dev2");
+    EXPECT_EQ(direct(0xBFC04270u, 0x80162000u), 1u);
+    ASSERT_EQ(log_of(kDeinit).size(), 1u);
+    EXPECT_EQ(log_of(kDeinit)[0].a0, 0x80162000u);
+    EXPECT_EQ(ram32(kDev + 160), 0u);
+    EXPECT_EQ(ram32(kDev + 160 + 4), 0x16u) << "the other words stay";
+    EXPECT_EQ(direct(0xBFC04270u, 0x80162000u), 0u);
+    EXPECT_EQ(log_of(kDeinit).size(), 1u) << "a second removal calls no deinit";
+    // A record without a deinit is removed without a call.
+    poke_text(0x80162000u, "dev3");
+    EXPECT_EQ(direct(0xBFC04270u, 0x80162000u), 1u);
+    EXPECT_EQ(log_of(kDeinit).size(), 1u);
+    EXPECT_EQ(install(eleventh), 1u);
+    EXPECT_EQ(ram32(kDev + 160), kNames + 0x40u * 10);
+}
+
+struct ParseRow {
+    const char* path;
+    u32 result_offset;  // into the path; 0xFFFFFFFF: -1
+    u32 unit;
+    int device;  // slot, -1: none
+};
+
+TEST_F(FileLayer, PathParser) {
+    install(make_device(0, "tdev"));
+    install(make_device(1, "td"));
+    install(make_device(2, "t"));
+    const u32 P = 0x80162000u, kDevWord = 0x80163000u, kUnitWord = 0x80163004u;
+    const std::string long_part(40, 'a');
+    const ParseRow rows[] = {
+        {"tdev:abc", 5, 0, 0},
+        {"td10:x", 5, 0x10, 1},
+        {"td1:", 4, 1, 1},
+        {"t1x2:", 5, 0x102, 2},
+        {"tdev", 4, 0, 0},          // no colon: the whole text, the terminating 0
+        {"  tdev:q", 7, 0, 0},      // leading blanks skipped
+        {"\ttdev:q", 0xFFFFFFFFu, 0, -1},  // a TAB stays part of the name
+        {"nope:x", 0xFFFFFFFFu, 0, -1},
+    };
+    for (const ParseRow& r : rows) {
+        poke_text(P, r.path);
+        poke32(kDevWord, 0xEEEEEEEEu);
+        poke32(kUnitWord, 0xEEEEEEEEu);
+        const u32 v = direct(0xBFC043D0u, P, kDevWord, kUnitWord);
+        EXPECT_EQ(v, r.result_offset == 0xFFFFFFFFu ? 0xFFFFFFFFu : P + r.result_offset) << r.path;
+        EXPECT_EQ(ram32(kUnitWord), r.unit) << r.path;
+        EXPECT_EQ(ram32(kDevWord), r.device < 0 ? 0u : kDev + 80u * (u32)r.device) << r.path;
+    }
+    // A device part longer than the 32-byte buffer fails the parse and
+    // writes nothing past the buffer (the frame's saved words survive: the
+    // routine returns to its caller).
+    poke_text(P, long_part + ":f");
+    poke32(kDevWord, 0xEEEEEEEEu);
+    poke32(kUnitWord, 0xEEEEEEEEu);
+    EXPECT_EQ(direct(0xBFC043D0u, P, kDevWord, kUnitWord), 0xFFFFFFFFu);
+    EXPECT_EQ(ram32(kDevWord), 0u);
+    EXPECT_EQ(ram32(kUnitWord), 0u);
+    // The unknown name printed its messages through A(3Fh).
+    const auto prints = log_of(kPrint);
+    ASSERT_GE(prints.size(), 2u);
+    EXPECT_EQ(prints[0].a0, 0xBFC09710u);
+}
+
+// The descriptor calls through B(32h)-B(37h) from the MIPS driver. A store
+// record changes an operation's result or clears errno between calls; the
+// errno reader is a RAM routine called by address.
+class FileCalls : public FileLayer {
+protected:
+    static constexpr u32 kErrnoFn = kCode + 0x80 * 12;
+    static constexpr u32 kStore = 0xFF000001u;
+    static constexpr u32 P_TDEV = 0x80162000u, P_NOPE = 0x80162040u, P_BLK = 0x80162080u, P_OWN = 0x801620C0u;
+    static constexpr u32 BUF = 0x80164000u;
+    void SetUp() override {
+        FileLayer::SetUp();
+        const u32 w[] = {0x8C024BF0u /* lw v0,0x4BF0(zero) */, kJrRa, 0};
+        for (u32 i = 0; i < 3; ++i) poke32(kErrnoFn + 4 * i, w[i]);
+        number_descriptors();
+        install(make_device(0, "tdev"));
+        install(make_device(1, "blk", 0x4, 2048));
+        install(make_device(2, "own", 0x10));
+        poke_text(P_TDEV, "tdev:file");
+        poke_text(P_NOPE, "nope:x");
+        poke_text(P_BLK, "blk:");
+        poke_text(P_OWN, "own:");
+        set_result(kXfer, 7);
+        set_result(kRead, 11);
+        set_result(kWrite, 12);
+        clear_log();
+    }
+    static Case b0(u32 n, u32 a0, u32 a1 = 0, u32 a2 = 0) { return {kcall(0xB0, n), a0, a1, a2, 0}; }
+    static Case store(u32 addr, u32 v) { return {kStore, addr, v, 0, 0}; }
+    static Case get_errno() { return {kErrnoFn, 0, 0, 0, 0}; }
+};
+
+TEST_F(FileCalls, OpenSeekTransferIoctlClose) {
+    const std::vector<Case> cases = {
+        b0(0x32, P_TDEV, 3),                 // 0 open -> 0
+        b0(0x32, P_NOPE, 1),                 // 1 no such device
+        get_errno(),                         // 2
+        b0(0x33, 0, 100, 0),                 // 3 lseek -> 100
+        b0(0x33, 0, (u32)-40, 1),            // 4 -> 60
+        b0(0x33, 0, 0, 2),                   // 5 -> 60, unchanged
+        b0(0x33, 0, 0, 3),                   // 6 bad whence
+        get_errno(),                         // 7
+        b0(0x34, 0, BUF, 50),                // 8 read -> 7, position 67
+        b0(0x35, 0, BUF, 5),                 // 9 write -> 7, position 74
+        store(kCtl + 4 * kXfer, 0),          // 10
+        store(kErrno, 0),                    // 11
+        b0(0x34, 0, BUF, 5),                 // 12 -> 0, no errno
+        get_errno(),                         // 13
+        store(kCtl + 4 * kXfer, (u32)-5),    // 14
+        store(kCtl + 0x40, 5),               // 15 the device's error
+        b0(0x34, 0, BUF, 5),                 // 16 -> -5
+        get_errno(),                         // 17
+        b0(0x37, 0, 0x6601, 7),              // 18 non-blocking -> 1
+        b0(0x33, 0, 0, 1),                   // 19 position still 74
+        b0(0x37, 0, 0x1234, 9),              // 20 to the device, result 0 -> 1
+        store(kCtl + 4 * kIoctl, (u32)-1),   // 21
+        store(kCtl + 0x40, 22),              // 22
+        b0(0x37, 0, 0x4321, 0),              // 23 refused -> 0
+        get_errno(),                         // 24
+        b0(0x36, 0),                         // 25 close -> 0
+        b0(0x36, 0),                         // 26 again -> -1
+        get_errno(),                         // 27
+        store(kCtl + 4 * kOpen, 1),          // 28 the device's open fails
+        store(kCtl + 0x40, 16),              // 29
+        b0(0x32, P_TDEV, 1),                 // 30 -> -1
+        get_errno(),                         // 31
+        store(kCtl + 4 * kOpen, 0),          // 32
+        store(kCtl + 4 * kClose, 3),         // 33 the device's close fails
+        store(kCtl + 0x40, 2),               // 34
+        b0(0x32, P_TDEV, 2),                 // 35 -> 0
+        b0(0x36, 0),                         // 36 -> -1
+        get_errno(),                         // 37
+        b0(0x33, 0, 0, 0),                   // 38 the descriptor is free: -1
+        get_errno(),                         // 39
+        b0(0x32, P_TDEV, 0),                 // 40 mode 0: a number, but the status stays 0
+        b0(0x33, 0, 5, 0),                   // 41 -> -1
+    };
+    const auto r = run_driver(cases);
+    EXPECT_EQ(r[0].v0, 0u);
+    EXPECT_EQ(r[1].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(r[2].v0, 19u);
+    EXPECT_EQ(r[3].v0, 100u);
+    EXPECT_EQ(r[4].v0, 60u);
+    EXPECT_EQ(r[5].v0, 60u);
+    EXPECT_EQ(r[6].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(r[7].v0, 22u);
+    EXPECT_EQ(r[8].v0, 7u);
+    EXPECT_EQ(r[9].v0, 7u);
+    EXPECT_EQ(r[12].v0, 0u);
+    EXPECT_EQ(r[13].v0, 0u);
+    EXPECT_EQ(r[16].v0, (u32)-5);
+    EXPECT_EQ(r[17].v0, 5u);
+    EXPECT_EQ(r[18].v0, 1u);
+    EXPECT_EQ(r[19].v0, 74u);
+    EXPECT_EQ(r[20].v0, 1u);
+    EXPECT_EQ(r[23].v0, 0u);
+    EXPECT_EQ(r[24].v0, 22u);
+    EXPECT_EQ(r[25].v0, 0u);
+    EXPECT_EQ(r[26].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(r[27].v0, 9u);
+    EXPECT_EQ(r[30].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(r[31].v0, 16u);
+    EXPECT_EQ(r[35].v0, 0u);
+    EXPECT_EQ(r[36].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(r[37].v0, 2u);
+    EXPECT_EQ(r[38].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(r[39].v0, 9u);
+    EXPECT_EQ(r[40].v0, 0u);
+    EXPECT_EQ(r[41].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(ram32(desc(0)), 0u);
+    EXPECT_EQ(ram32(desc(1)), 0u) << "the descriptor of the failed open is free";
+
+    // What the devices saw: the open got the file name and the mode; the
+    // transfers got the count and direction; 0x6601 never reached the device.
+    const auto opens = log_of(kOpen);
+    ASSERT_GE(opens.size(), 1u);
+    EXPECT_EQ(opens[0].a0, desc(0));
+    EXPECT_EQ(opens[0].a1, P_TDEV + 5);
+    EXPECT_EQ(opens[0].a2, 3u);
+    const auto xfers = log_of(kXfer);
+    ASSERT_EQ(xfers.size(), 4u);
+    EXPECT_EQ(xfers[0].a1, 1u);
+    EXPECT_EQ(xfers[0].a2, 50u);
+    EXPECT_EQ(xfers[1].a1, 2u);
+    EXPECT_EQ(xfers[1].a2, 5u);
+    const auto ioctls = log_of(kIoctl);
+    ASSERT_EQ(ioctls.size(), 2u);
+    EXPECT_EQ(ioctls[0].a1, 0x1234u);
+    EXPECT_EQ(ioctls[0].a2, 9u);
+    ASSERT_GE(log_of(kPrint).size(), 1u);
+    bool whence_text = false;
+    for (const Call& c : log_of(kPrint)) whence_text |= c.a0 == 0xBFC0976Cu && c.a1 == 0 && c.a2 == 3;
+    EXPECT_TRUE(whence_text) << "the bad whence printed its text with offset and whence";
+}
+
+TEST_F(FileCalls, BadDescriptorNumbers) {
+    std::vector<Case> cases;
+    const u32 numbers[] = {16, 100, 0xFFFFFFFFu, 5 /* free */};
+    const u32 calls[] = {0x33, 0x34, 0x35, 0x36, 0x37};
+    for (u32 n : numbers)
+        for (u32 c : calls) {
+            cases.push_back(store(kErrno, 0));
+            cases.push_back(b0(c, n, BUF, 1));
+            cases.push_back(get_errno());
+        }
+    const auto r = run_driver(cases);
+    for (size_t i = 0; i < cases.size(); i += 3) {
+        EXPECT_EQ(r[i + 1].v0, 0xFFFFFFFFu) << i;
+        EXPECT_EQ(r[i + 2].v0, 9u) << i;
+    }
+    EXPECT_TRUE(log().empty()) << "no device operation ran";
+}
+
+TEST_F(FileCalls, BlockDeviceOwnOperationsAndThePoll) {
+    const std::vector<Case> cases = {
+        store(kCtl + 4 * kXfer, 0),   // 0 block transfers leave the position
+        b0(0x32, P_BLK, 1),           // 1 -> 0
+        b0(0x34, 0, BUF, 5000),       // 2 two blocks
+        b0(0x34, 0, BUF, 1000),       // 3 no whole block
+        b0(0x33, 0, 100, 0),          // 4
+        store(kErrno, 0x77),          // 5
+        b0(0x34, 0, BUF, 2048),       // 6 off a block: -1
+        get_errno(),                  // 7 unchanged
+        b0(0x32, P_OWN, 1),           // 8 -> 1
+        b0(0x33, 1, 10, 0),           // 9
+        b0(0x34, 1, BUF, 9),          // 10 the device's read: 11
+        b0(0x35, 1, BUF, 4),          // 11 the device's write: 12
+        b0(0x33, 1, 0, 1),            // 12 position still 10
+        b0(0x32, P_TDEV, 0x1003),     // 13 a character-device file -> 2
+        b0(0x34, 1, BUF, 1),          // 14 the poll reaches descriptor 2 only
+    };
+    const auto r = run_driver(cases);
+    EXPECT_EQ(r[1].v0, 0u);
+    EXPECT_EQ(r[6].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(r[7].v0, 0x77u);
+    EXPECT_EQ(r[8].v0, 1u);
+    EXPECT_EQ(r[10].v0, 11u);
+    EXPECT_EQ(r[11].v0, 12u);
+    EXPECT_EQ(r[12].v0, 10u);
+    EXPECT_EQ(r[13].v0, 2u);
+    const auto xfers = log_of(kXfer);
+    ASSERT_EQ(xfers.size(), 2u);
+    EXPECT_EQ(xfers[0].a2, 2u);
+    EXPECT_EQ(xfers[1].a2, 0u);
+    EXPECT_EQ(ram32(desc(0) + 0x08), BUF) << "buffer and count stay from the refused read";
+    EXPECT_EQ(ram32(desc(0) + 0x0C), 2048u);
+    const auto reads = log_of(kRead);
+    ASSERT_EQ(reads.size(), 2u);  // cases 10 and 14
+    EXPECT_EQ(reads[0].a0, desc(1));
+    EXPECT_EQ(reads[0].a1, BUF);
+    EXPECT_EQ(reads[0].a2, 9u);
+    const auto writes = log_of(kWrite);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].a2, 4u);
+    const auto ioctls = log_of(kIoctl);
+    ASSERT_EQ(ioctls.size(), 1u);
+    EXPECT_EQ(ioctls[0].a0, desc(2));
+    EXPECT_EQ(ioctls[0].a1, 0x6602u);
+    EXPECT_EQ(ioctls[0].a2, 0u);
+    bool block_text = false;
+    for (const Call& c : log_of(kPrint)) block_text |= c.a0 == 0xBFC09780u;
+    EXPECT_TRUE(block_text);
+}
+
+TEST_F(FileCalls, NoFreeDescriptorAndTheFlagQuery) {
+    for (u32 n = 0; n < 16; ++n) poke32(desc(n), 1);
+    const auto r = run_driver({b0(0x32, P_TDEV, 1), get_errno()});
+    EXPECT_EQ(r[0].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(r[1].v0, 24u);
+    const auto fatal = log_of(kFatal);
+    ASSERT_EQ(fatal.size(), 1u);
+    EXPECT_EQ(fatal[0].a0, 1u);
+    const auto prints = log_of(kPrint);
+    ASSERT_EQ(prints.size(), 1u);
+    EXPECT_EQ(prints[0].a0, 0xBFC0973Cu);
+    EXPECT_EQ(prints[0].a1, 0xBFC09D04u);
+
+    // Flag query: bit 0x2 of the device's flags; 0 for no device and for 16.
+    poke32(desc(3) + 0x1C, kDev);
+    poke32(kDev + 4, 0x16);
+    EXPECT_EQ(direct(0xBFC0459Cu, 3), 1u);
+    poke32(kDev + 4, 0x14);
+    EXPECT_EQ(direct(0xBFC0459Cu, 3), 0u);
+    EXPECT_EQ(direct(0xBFC0459Cu, 4), 0u) << "a descriptor without a device";
+    EXPECT_EQ(direct(0xBFC0459Cu, 16), 0u);
+    // The cookie word.
+    direct(0xBFC0415Cu, 0x1234);
+    EXPECT_EQ(direct(0xBFC0414Cu, 0), 0x1234u);
+    EXPECT_EQ(ram32(0x5F14), 0x1234u);
+}
+
+}  // namespace
+}  // namespace bios_test
