@@ -289,6 +289,7 @@ PSX_BIOS_ROUTINE(1FC043D0, 0x100) {
         PSX_RESUME_AT(BFC04450);
         PSX_RESUME_AT(BFC04460);
         PSX_RESUME_AT(BFC0446C);
+        PSX_RESUME_AT(BFC04478);
         PSX_RESUME_AT(BFC04480);
         PSX_RESUME_AT(BFC0448C);
         PSX_RESUME_AT(BFC044A4);
@@ -378,6 +379,7 @@ PSX_LABEL(BFC0446C):
         addiu(ctx, T2, T2, 1);                  // BFC04474 (delay slot)
         PSX_BRANCH(t, BFC04460, 0xBFC04478u);
     }
+PSX_LABEL(BFC04478):
     PSX_BIOS_BLOCK(BFC04478, 2);
     addiu(ctx, T2, T2, -1);                     // BFC04478
     move(ctx, T7, T2);                          // BFC0447C where the name ends

@@ -6,6 +6,7 @@
 // replaced in the RAM call table by logging routines of the same kind.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,139 @@ TEST_F(FileCalls, NoFreeDescriptorAndTheFlagQuery) {
     direct(0xBFC0415Cu, 0x1234);
     EXPECT_EQ(direct(0xBFC0414Cu, 0), 0x1234u);
     EXPECT_EQ(ram32(0x5F14), 0x1234u);
+}
+
+
+// Every routine of the file layer left at each of its block ends and resumed
+// through the dispatcher ends as an uninterrupted run does: registers, the
+// kernel's file words and tables, the stack and the operations' log.
+class FileResume : public FileLayer {
+protected:
+    struct Scenario {
+        const char* name;
+        u32 entry;
+        std::function<void(FileResume&)> setup;
+    };
+    struct Outcome {
+        Snapshot kernel, stack, fixture;
+    };
+    void prepare() {
+        number_descriptors();
+        // Devices as installed: "tdev" in slot 0, "blk" in slot 2 (slot 1 free).
+        const u32 a = make_device(0, "tdev"), b = make_device(1, "blk", 0x4, 2048), c = make_device(2, "own", 0x10);
+        for (u32 i = 0; i < 80; i += 4) {
+            poke32(kDev + i, ram32(a + i));
+            poke32(kDev + 160 + i, ram32(b + i));
+            poke32(kDev + 240 + i, ram32(c + i));
+        }
+        set_result(kXfer, 7);
+        set_result(kIoctl, (u32)-1);
+        set_error(13);
+        poke_text(0x80162000u, "td10:x");
+        poke_text(0x80162040u, "nope");
+        poke_text(0x80162080u, "tdev:f");
+        poke_text(0x801620C0u, "  blk:");
+    }
+public:
+    void open_as(u32 n, u32 status, u32 slot) {
+        poke32(desc(n), status);
+        poke32(desc(n) + 0x1C, kDev + 80 * slot);
+        poke32(desc(n) + 0x14, ram32(kDev + 80 * slot + 4));
+    }
+protected:
+    Outcome run(const Scenario& s, u32 leave_at) {
+        reset();
+        SetUpOps();
+        prepare();
+        ctx.gpr[29] = 0x801FFF00u;
+        for (u32 r = 8; r < 26; ++r) ctx.gpr[r] = 0x1000u * r + 0x77;
+        s.setup(*this);
+        g_block_ends = BlockEnds{};
+        g_block_ends.leave_at = leave_at;
+        call(s.entry);
+        EXPECT_EQ(ctx.pc, 0u);
+        return {snapshot(0x4BF0, 0x6500), snapshot(0x801FFE00u, 0x801FFF80u), snapshot(kCtl, kCtl + 0x400)};
+    }
+    void SetUpOps() {
+        for (u32 id = kInit; id <= kFatal; ++id) place_op(id);
+        poke32(0x200 + 4 * 0x3F, op_addr(kPrint));
+        poke32(0x200 + 4 * 0xB2, op_addr(kFatal));
+    }
+public:
+    void regs(u32 a0, u32 a1 = 0, u32 a2 = 0) {
+        ctx.gpr[4] = a0;
+        ctx.gpr[5] = a1;
+        ctx.gpr[6] = a2;
+    }
+    void word(u32 a, u32 v) { poke32(a, v); }
+};
+
+TEST_F(FileResume, EveryBlockEndIsAResumePointWithTheSameResult) {
+    const u32 W = 0x80163000u, R = kRecords + 0x60 * 1;
+    const std::vector<Scenario> list = {
+        {"installation", 0xBFC045E0u, [R](FileResume& m) { m.regs(R); }},
+        {"installation, table full", 0xBFC045E0u,
+         [R](FileResume& m) {
+             for (u32 k = 0; k < 10; ++k) m.word(kDev + 80 * k, 0x80161000u);
+             m.regs(R);
+         }},
+        {"removal", 0xBFC04270u, [](FileResume& m) { m.regs(0x80161080u /* "own" */); }},
+        {"removal, unknown", 0xBFC04270u, [](FileResume& m) { m.regs(0x80162040u); }},
+        {"path parser", 0xBFC043D0u, [W](FileResume& m) { m.regs(0x80162000u, W, W + 4); }},
+        {"path parser, blanks", 0xBFC043D0u, [W](FileResume& m) { m.regs(0x801620C0u, W, W + 4); }},
+        {"path parser, unknown", 0xBFC043D0u, [W](FileResume& m) { m.regs(0x80162040u, W, W + 4); }},
+        {"open", 0xBFC046C0u, [](FileResume& m) { m.regs(0x80162080u, 3); }},
+        {"open, no device", 0xBFC046C0u, [](FileResume& m) { m.regs(0x80162040u, 3); }},
+        {"open, none free", 0xBFC046C0u,
+         [](FileResume& m) {
+             for (u32 n = 0; n < 16; ++n) m.word(desc(n), 1);
+             m.regs(0x80162080u, 3);
+         }},
+        {"lseek", 0xBFC04790u, [](FileResume& m) { m.open_as(1, 3, 0); m.regs(1, 40, 1); }},
+        {"lseek, bad whence", 0xBFC04790u, [](FileResume& m) { m.open_as(1, 3, 0); m.regs(1, 40, 7); }},
+        {"read with the poll", 0xBFC04840u,
+         [](FileResume& m) {
+             m.open_as(0, 0x1001, 0);
+             m.open_as(4, 3, 0);
+             m.regs(4, 0x80164000u, 9);
+         }},
+        {"read, block", 0xBFC04840u, [](FileResume& m) { m.open_as(2, 1, 2); m.regs(2, 0x80164000u, 5000); }},
+        {"read, off a block", 0xBFC04840u,
+         [](FileResume& m) {
+             m.open_as(2, 1, 2);
+             m.word(desc(2) + 0x10, 100);
+             m.regs(2, 0x80164000u, 5000);
+         }},
+        {"write, own operation", 0xBFC04974u, [](FileResume& m) { m.open_as(3, 2, 3); m.regs(3, 0x80164000u, 4); }},
+        {"write, bad", 0xBFC04974u, [](FileResume& m) { m.regs(3, 0x80164000u, 4); }},
+        {"close", 0xBFC04AA8u, [](FileResume& m) { m.open_as(5, 2, 0); m.regs(5); }},
+        {"ioctl 0x6601", 0xBFC04C0Cu, [](FileResume& m) { m.open_as(5, 2, 0); m.regs(5, 0x6601, 1); }},
+        {"ioctl, refused", 0xBFC04C0Cu, [](FileResume& m) { m.open_as(5, 2, 0); m.regs(5, 0x7777, 1); }},
+        {"poll", 0xBFC044D0u, [](FileResume& m) { m.open_as(0, 0x1001, 0); m.open_as(1, 0x1002, 0); }},
+        {"flag query", 0xBFC0459Cu, [](FileResume& m) { m.open_as(6, 2, 0); m.regs(6); }},
+        {"device list", 0xBFC04168u, [](FileResume&) {}},
+    };
+    for (const Scenario& s : list) {
+        SCOPED_TRACE(s.name);
+        const Outcome whole = run(s, 0);
+        const std::vector<u32> ends = g_block_ends.continuations;
+        ASSERT_FALSE(ends.empty());
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            // The file layer's own block ends (the vectors and the test's
+            // RAM routines are interpreted code).
+            if (ends[k - 1] < 0xBFC04000u || ends[k - 1] >= 0xBFC05000u) continue;
+            SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
+            const Outcome part = run(s, k);
+            // The interpreted code's polls may fall differently from run to
+            // run, so block end k is not always the same one; the run must
+            // have been left and resumed somewhere.
+            ASSERT_NE(g_block_ends.left_at, 0u);
+            for (u32 r = 1; r < 32; ++r) EXPECT_EQ(whole.kernel.gpr[r], part.kernel.gpr[r]) << "register " << r;
+            EXPECT_TRUE(whole.kernel.ram == part.kernel.ram) << "kernel words";
+            EXPECT_TRUE(whole.stack.ram == part.stack.ram) << "stack";
+            EXPECT_TRUE(whole.fixture.ram == part.fixture.ram) << "operations' log";
+        }
+    }
 }
 
 }  // namespace
