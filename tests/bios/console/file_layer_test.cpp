@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bios/bios_machine.h"
@@ -431,6 +432,7 @@ protected:
     };
     struct Outcome {
         Snapshot kernel, stack, fixture;
+        std::vector<std::pair<u32, u8>> console;
     };
     void prepare() {
         number_descriptors();
@@ -467,7 +469,9 @@ protected:
         g_block_ends.leave_at = leave_at;
         call(s.entry);
         EXPECT_EQ(ctx.pc, 0u);
-        return {snapshot(0x4BF0, 0x6500), snapshot(0x801FFE00u, 0x801FFF80u), snapshot(kCtl, kCtl + 0x400)};
+        std::vector<std::pair<u32, u8>> stores;
+        for (const ConsoleByte& b : g_expansion2) stores.emplace_back(b.address, b.value);
+        return {snapshot(0x4BF0, 0xB060), snapshot(0x801FFE00u, 0x801FFF80u), snapshot(kCtl, kCtl + 0x400), stores};
     }
     void SetUpOps() {
         for (u32 id = kInit; id <= kFatal; ++id) place_op(id);
@@ -475,6 +479,10 @@ protected:
         poke32(0x200 + 4 * 0xB2, op_addr(kFatal));
     }
 public:
+    void duart() {
+        poke32(0xB050, 0x1F802000u);
+        poke32(0xB04C, 0x1F802030u);
+    }
     void regs(u32 a0, u32 a1 = 0, u32 a2 = 0) {
         ctx.gpr[4] = a0;
         ctx.gpr[5] = a1;
@@ -527,6 +535,35 @@ TEST_F(FileResume, EveryBlockEndIsAResumePointWithTheSameResult) {
         {"poll", 0xBFC044D0u, [](FileResume& m) { m.open_as(0, 0x1001, 0); m.open_as(1, 0x1002, 0); }},
         {"flag query", 0xBFC0459Cu, [](FileResume& m) { m.open_as(6, 2, 0); m.regs(6); }},
         {"device list", 0xBFC04168u, [](FileResume&) {}},
+        {"tty write", 0xBFC07A74u,
+         [](FileResume& m) {
+             m.duart();
+             m.open_as(7, 2, 0);
+             m.word(desc(7) + 8, kNames);
+             m.word(desc(7) + 0xC, 2);
+             m.regs(desc(7), 2);
+         }},
+        {"tty read", 0xBFC07A74u,
+         [](FileResume& m) {
+             m.duart();
+             m.open_as(7, 1, 0);
+             m.word(desc(7) + 8, 0x80166000u);
+             m.word(desc(7) + 0xC, 2);
+             m.word(0xAF44, 0xAF4C);
+             m.word(0xAF48, 0xAF4E);
+             m.regs(desc(7), 1);
+         }},
+        {"tty read, non-blocking and empty", 0xBFC07A74u,
+         [](FileResume& m) {
+             m.duart();
+             m.open_as(7, 5, 0);
+             m.word(desc(7) + 0xC, 2);
+             m.regs(desc(7), 1);
+         }},
+        {"tty ioctl scan", 0xBFC07CA4u, [](FileResume& m) { m.duart(); m.regs(desc(7), 0x6602); }},
+        {"tty ioctl 0x7401", 0xBFC07CA4u, [](FileResume& m) { m.regs(desc(7), 0x7401, 1); }},
+        {"tty ioctl 0x7403", 0xBFC07CA4u, [](FileResume& m) { m.regs(desc(7), 0x7403); }},
+        {"tty ioctl, refused", 0xBFC07CA4u, [](FileResume& m) { m.regs(desc(7), 0x1234); }},
     };
     for (const Scenario& s : list) {
         SCOPED_TRACE(s.name);
@@ -536,7 +573,8 @@ TEST_F(FileResume, EveryBlockEndIsAResumePointWithTheSameResult) {
         for (u32 k = 1; k <= ends.size(); ++k) {
             // The file layer's own block ends (the vectors and the test's
             // RAM routines are interpreted code).
-            if (ends[k - 1] < 0xBFC04000u || ends[k - 1] >= 0xBFC05000u) continue;
+            const u32 e = ends[k - 1];
+            if ((e < 0xBFC04000u || e >= 0xBFC05000u) && (e < 0xBFC07900u || e >= 0xBFC07E00u)) continue;
             SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
             const Outcome part = run(s, k);
             // The interpreted code's polls may fall differently from run to
@@ -547,8 +585,127 @@ TEST_F(FileResume, EveryBlockEndIsAResumePointWithTheSameResult) {
             EXPECT_TRUE(whole.kernel.ram == part.kernel.ram) << "kernel words";
             EXPECT_TRUE(whole.stack.ram == part.stack.ram) << "stack";
             EXPECT_TRUE(whole.fixture.ram == part.fixture.ram) << "operations' log";
+            EXPECT_TRUE(whole.console == part.console) << "DUART stores";
         }
     }
+}
+
+
+// The TTY device through its registration A(99h) and the file calls: the
+// DUART's data port receives exactly the bytes written (the core's DUART never
+// reports ready, so every byte goes out after the bounded wait).
+class Tty : public FileCalls {
+protected:
+    static constexpr u32 P_TTY = 0x80162100u, P_TTY1 = 0x80162140u, P_TTY2 = 0x80162180u, TEXT = 0x80165000u;
+    std::vector<u8> sent() const {
+        std::vector<u8> out;
+        for (const ConsoleByte& b : g_expansion2)
+            if (b.address == 0x1F802002u) out.push_back(b.value);
+        return out;
+    }
+    static u32 ring(u32 off) { return 0xAF40 + off; }
+};
+
+TEST_F(Tty, RegistrationOpenWriteReadAndIoctl) {
+    poke_text(P_TTY, "tty:");
+    poke_text(P_TTY1, "tty1:");
+    poke_text(P_TTY2, "tty2:");
+    poke_text(TEXT, "ab\n\tc");
+    const std::vector<Case> cases = {
+        {kcall(0xA0, 0x99), 0, 0, 0, 0},   // 0 installs the record at 0xBFC0A380
+        b0(0x32, P_TTY, 2),                // 1 -> 0
+        b0(0x35, 0, TEXT, 5),              // 2 five bytes, unchanged
+        b0(0x32, P_TTY2, 2),               // 3 unit 2
+        get_errno(),                       // 4
+        b0(0x32, P_TTY1, 1),               // 5 unit 1, read only -> 1
+        b0(0x35, 1, TEXT, 2),              // 6 no write permission: C(19h)
+        b0(0x37, 1, 0x7401, 5),            // 7
+        b0(0x37, 1, 0x6601, 1),            // 8 non-blocking
+        b0(0x34, 1, 0x80166000u, 4),       // 9 empty ring: nothing
+        b0(0x37, 1, 0x9999, 0),            // 10 refused: 0
+        get_errno(),                       // 11
+    };
+    const auto r = run_driver(cases);
+    EXPECT_EQ(r[0].v0, 1u) << "installed";
+    // The record went to the first free slot (slots 0-2 hold the test devices).
+    EXPECT_EQ(ram32(kDev + 3 * 80), 0xBFC097A8u);
+    EXPECT_EQ(ram32(0xB050), 0x1F802000u) << "the DUART initialisation ran";
+    EXPECT_EQ(ram32(0xB04C), 0x1F802030u);
+    const u32 fd = r[1].v0;
+    EXPECT_EQ(fd, 0u);
+    EXPECT_EQ(r[5].v0, 1u);
+    EXPECT_EQ(r[2].v0, 5u);
+    EXPECT_EQ(sent(), (std::vector<u8>{'a', 'b', '\n', '\t', 'c'}));
+    EXPECT_EQ(r[3].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(r[4].v0, 6u);
+    EXPECT_EQ(r[6].v0, 0u) << "the stand-in C(19h) returns 0";
+    EXPECT_EQ(r[7].v0, 1u);
+    EXPECT_EQ(ram32(ring(0)) & 1u, 1u);
+    EXPECT_EQ(r[8].v0, 1u);
+    EXPECT_EQ(r[9].v0, 0u);
+    EXPECT_EQ(r[10].v0, 0u);
+    EXPECT_EQ(r[11].v0, 22u);
+    EXPECT_EQ(ram32(ring(4)), 0xAF4Cu);
+    EXPECT_EQ(ram32(ring(8)), 0xAF4Cu);
+    EXPECT_EQ(ram32(desc(fd)) & 0x1000u, 0x1000u) << "a character-device file";
+}
+
+TEST_F(Tty, TransferAndIoctlDirectly) {
+    const u32 d = desc(7), buf = 0x80166000u;
+    poke32(0xB050, 0x1F802000u);
+    poke32(0xB04C, 0x1F802030u);
+    // A read of 3 with a non-empty ring moves 3 (the ring's own take is the
+    // kernel's; its stand-in gives 0 bytes).
+    poke32(d, 1);
+    poke32(d + 8, buf);
+    poke32(d + 0xC, 3);
+    poke32(ring(4), 0xAF4C);
+    poke32(ring(8), 0xAF50);
+    EXPECT_EQ(direct(0xBFC07A74u, d, 1), 3u);
+    EXPECT_EQ(ram32(d + 8), buf + 3);
+    EXPECT_EQ(ram32(d + 0xC), 0u);
+    // A count of 0 moves nothing.
+    EXPECT_EQ(direct(0xBFC07A74u, d, 1), 0u);
+    // A write of 2 sends exactly 2 bytes.
+    poke_text(buf, "xy");
+    poke32(d, 2);
+    poke32(d + 8, buf);
+    poke32(d + 0xC, 2);
+    g_expansion2.clear();
+    EXPECT_EQ(direct(0xBFC07A74u, d, 2), 2u);
+    EXPECT_EQ(sent(), (std::vector<u8>{'x', 'y'}));
+    // ioctl: 0x6601 is not the device's; 0x7402 empties the ring; 0x7403
+    // reopens (unit 2 fails with 6).
+    EXPECT_EQ(direct(0xBFC07CA4u, d, 0x6601, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(ram32(d + 0x18), 22u);
+    EXPECT_EQ(direct(0xBFC07CA4u, d, 0x7402, 0), 0u);
+    EXPECT_EQ(ram32(ring(4)), 0xAF4Cu);
+    EXPECT_EQ(ram32(ring(8)), 0xAF4Cu);
+    EXPECT_EQ(direct(0xBFC07CA4u, d, 0x7401, 0), 0u);
+    EXPECT_EQ(ram32(ring(0)) & 1u, 0u);
+    EXPECT_EQ(direct(0xBFC07CA4u, d, 0x6602, 0), 0u) << "nothing waits at the DUART";
+    poke32(d + 4, 2);
+    EXPECT_EQ(direct(0xBFC07CA4u, d, 0x7403, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(ram32(d + 0x18), 6u);
+    // The receive poll finds nothing on this machine.
+    EXPECT_EQ(direct(0xBFC07A24u, 0), 0u);
+}
+
+// A boot-length text goes out completely: the wait for the transmitter is
+// bounded, so 4000 bytes through the write call end.
+TEST_F(Tty, ALongWriteCompletes) {
+    const u32 d = desc(9), buf = 0x80170800u - 0x10000u;
+    poke32(0xB050, 0x1F802000u);
+    poke32(0xB04C, 0x1F802030u);
+    std::vector<u8> text(4000);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = (u8)('a' + i % 26);
+    poke_bytes(buf, text);
+    poke32(d, 2);
+    poke32(d + 8, buf);
+    poke32(d + 0xC, (u32)text.size());
+    g_expansion2.clear();
+    EXPECT_EQ(direct(0xBFC07A74u, d, 2), 4000u);
+    EXPECT_EQ(sent(), text);
 }
 
 }  // namespace
