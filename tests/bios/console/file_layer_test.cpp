@@ -564,6 +564,16 @@ TEST_F(FileResume, EveryBlockEndIsAResumePointWithTheSameResult) {
         {"tty ioctl 0x7401", 0xBFC07CA4u, [](FileResume& m) { m.regs(desc(7), 0x7401, 1); }},
         {"tty ioctl 0x7403", 0xBFC07CA4u, [](FileResume& m) { m.regs(desc(7), 0x7403); }},
         {"tty ioctl, refused", 0xBFC07CA4u, [](FileResume& m) { m.regs(desc(7), 0x1234); }},
+        {"file-I/O start-up", 0xBFC04080u, [](FileResume& m) { m.regs(0); }},
+        {"stream reset", 0xBFC04538u, [](FileResume& m) { m.word(0x4C6C, 1); m.open_as(3, 2, 0); m.regs(0); }},
+        {"TTY set-up, flag 2", 0xBFC04B84u, [](FileResume& m) { m.regs(2); }},
+        {"character writer, TAB", 0xBFC04D1Cu, [](FileResume& m) { m.open_as(1, 2, 0); m.word(0x64F8, 5); m.regs(9); }},
+        {"character writer, LF", 0xBFC04D1Cu, [](FileResume& m) { m.open_as(1, 2, 0); m.regs(10); }},
+        {"string writer, null", 0xBFC04F1Cu, [](FileResume& m) { m.open_as(1, 2, 0); m.regs(0); }},
+        {"print callback", 0xBFC04668u, [](FileResume& m) { m.open_as(1, 2, 0); m.regs(kNames, 3); }},
+        {"byte reader", 0xBFC04CBCu, [](FileResume& m) { m.open_as(2, 1, 0); m.regs(2); }},
+        {"byte writer", 0xBFC04CF0u, [](FileResume& m) { m.open_as(2, 2, 0); m.regs('k', 2); }},
+        {"character reader", 0xBFC04DA0u, [](FileResume& m) { m.open_as(0, 1, 0); }},
     };
     for (const Scenario& s : list) {
         SCOPED_TRACE(s.name);
@@ -706,6 +716,92 @@ TEST_F(Tty, ALongWriteCompletes) {
     g_expansion2.clear();
     EXPECT_EQ(direct(0xBFC07A74u, d, 2), 4000u);
     EXPECT_EQ(sent(), text);
+}
+
+
+// The console through the start-up C(12h) and the B0 console calls: the TTY
+// flag selects the device, descriptors 0 and 1 are the TTY, and the
+// character writer expands TAB and sends LF as a lone CR.
+class Console : public Tty {
+protected:
+    std::vector<u8> post() const {
+        std::vector<u8> out;
+        for (const ConsoleByte& b : g_expansion2)
+            if (b.address == 0x1F802041u) out.push_back(b.value);
+        return out;
+    }
+};
+
+TEST_F(Console, StartUpOpensTheStandardStreamsOnTheTty) {
+    poke32(0x4BF4, 7);
+    poke32(0x5F14, 7);
+    poke_text(TEXT, "ab\tc\n");
+    poke_text(TEXT + 0x20, "\t");
+    poke_text(TEXT + 0x40, "");
+    const std::vector<Case> cases = {
+        {kcall(0xC0, 0x12), 0, 0, 0, 0},  // 0 start-up, flag 0
+        b0(0x3F, TEXT),                   // 1 string writer
+        b0(0x3D, 'x'), b0(0x3D, 'y'), b0(0x3D, 'z'), b0(0x3D, 'w'), b0(0x3D, 'v'),  // 2-6 column 5
+        b0(0x3D, 9),                      // 7 three spaces
+        b0(0x3D, 0x109),                  // 8 the byte 9, no expansion
+        b0(0x3D, '\r'),                   // 9 CR advances the column
+        b0(0x3B, 'Z', 1),                 // 10 byte writer: no column
+        b0(0x3F, 0),                      // 11 the null pointer's text
+        b0(0x3F, TEXT + 0x40),            // 12 empty: nothing
+    };
+    g_expansion2.clear();
+    const auto r = run_driver(cases);
+    EXPECT_EQ(post(), (std::vector<u8>{1, 3, 4, 5, 0x0C, 0x0C, 6, 2}));
+    EXPECT_EQ(ram32(0x4C6C), 0u);
+    EXPECT_EQ(ram32(0x4BF4), 0u);
+    EXPECT_EQ(ram32(0x5F14), 0u);
+    EXPECT_EQ(ram32(0x140), 0x6238u);
+    EXPECT_EQ(ram32(0x144), 0x2C0u);
+    EXPECT_EQ(ram32(0x150), 0x5F18u);
+    EXPECT_EQ(ram32(0x154), 0x6238u);
+    EXPECT_EQ(ram32(desc(0)), 0x1001u);
+    EXPECT_EQ(ram32(desc(1)), 0x1002u);
+    for (u32 n = 2; n < 16; ++n) {
+        EXPECT_EQ(ram32(desc(n)), 0u) << n;
+        EXPECT_EQ(ram32(desc(n) + 0x28), n) << n;
+    }
+    EXPECT_EQ(ram32(kDev + 3 * 80), 0xBFC097A8u) << "the TTY device in the first free slot";
+    std::vector<u8> want = {'a', 'b', ' ', ' ', ' ', ' ', ' ', ' ', 'c', '\r'};  // ten bytes
+    for (char c : std::string("xyzwv   ")) want.push_back((u8)c);
+    want.push_back(9);
+    want.push_back('\r');
+    want.push_back('Z');
+    for (char c : std::string("<NULL>")) want.push_back((u8)c);
+    EXPECT_EQ(sent(), want);
+    EXPECT_EQ(r[7].v0, 0u) << "TAB gives 0";
+    EXPECT_EQ(r[8].v0, 1u) << "one byte written";
+    EXPECT_EQ(ram32(0x64F8), 10u + 6u) << "8 after the TAB, then 0x109, CR and the null text";
+}
+
+TEST_F(Console, AnotherTtyFlagInstallsNoDevice) {
+    g_expansion2.clear();
+    const auto r = run_driver({{kcall(0xC0, 0x12), 2, 0, 0, 0}, b0(0x3D, 'q'), get_errno()});
+    EXPECT_EQ(post(), (std::vector<u8>{1, 3, 4, 2}));
+    EXPECT_EQ(ram32(desc(0)), 0u);
+    EXPECT_EQ(ram32(desc(1)), 0u);
+    EXPECT_EQ(r[1].v0, 0xFFFFFFFFu) << "no standard output";
+    EXPECT_EQ(r[2].v0, 9u);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(Console, StreamResetReopensAndRemovalCallsNoDeinitOfZero) {
+    run_driver({{kcall(0xC0, 0x12), 1, 0, 0, 0}});  // flag 1: the other record
+    EXPECT_EQ(ram32(kDev + 3 * 80), 0xBFC097A8u);
+    poke32(desc(5), 3);  // a file open on some device
+    poke32(desc(5) + 0x1C, kDev);
+    g_expansion2.clear();
+    clear_log();
+    EXPECT_EQ(direct(0xBFC04538u, 0), 0u) << "A(3Ah)'s result";
+    EXPECT_EQ(ram32(desc(5)), 0u) << "every descriptor closed";
+    EXPECT_EQ(log_of(kClose).size(), 1u);
+    EXPECT_EQ(ram32(desc(0)), 0x1001u);
+    EXPECT_EQ(ram32(desc(1)), 0x1002u);
+    EXPECT_EQ(post(), (std::vector<u8>{3, 4, 5, 0x0C, 0x0C, 6}));
 }
 
 }  // namespace
