@@ -441,3 +441,231 @@ PSX_LABEL(BFC04F54):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x3F);
+
+// Line reader: characters from the character reader into a0 (at most 125 and
+// a 0), echoed through the character writer. BS and DEL erase the last one
+// (BS, space, BS) when there is one; TAB is stored as a space; CR or LF end
+// the line (a CR is echoed, a 0 stored, the column set to 0, a0 returned);
+// 0x16 stores the next byte whatever it is; other control bytes and bytes past
+// the limit ring the bell (BEL). Frame 32: s0 the buffer, s1 the write
+// position, s2 the limit, ra at sp+28.
+PSX_BIOS_ROUTINE(1FC04DCC, 0x140) {
+    PSX_BIOS_ENTRY(1FC04DCC) {
+        PSX_RESUME_AT(BFC04DEC);
+        PSX_RESUME_AT(BFC04DF4);
+        PSX_RESUME_AT(BFC04E00);
+        PSX_RESUME_AT(BFC04E08);
+        PSX_RESUME_AT(BFC04E0C);
+        PSX_RESUME_AT(BFC04E18);
+        PSX_RESUME_AT(BFC04E20);
+        PSX_RESUME_AT(BFC04E28);
+        PSX_RESUME_AT(BFC04E30);
+        PSX_RESUME_AT(BFC04E38);
+        PSX_RESUME_AT(BFC04E44);
+        PSX_RESUME_AT(BFC04E4C);
+        PSX_RESUME_AT(BFC04E54);
+        PSX_RESUME_AT(BFC04E5C);
+        PSX_RESUME_AT(BFC04E60);
+        PSX_RESUME_AT(BFC04E68);
+        PSX_RESUME_AT(BFC04E78);
+        PSX_RESUME_AT(BFC04E84);
+        PSX_RESUME_AT(BFC04E8C);
+        PSX_RESUME_AT(BFC04E98);
+        PSX_RESUME_AT(BFC04EA8);
+        PSX_RESUME_AT(BFC04EB0);
+        PSX_RESUME_AT(BFC04EBC);
+        PSX_RESUME_AT(BFC04EC0);
+        PSX_RESUME_AT(BFC04EC8);
+        PSX_RESUME_AT(BFC04ED0);
+        PSX_RESUME_AT(BFC04EDC);
+        PSX_RESUME_AT(BFC04EEC);
+        PSX_RESUME_AT(BFC04EF4);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC04DCC, 8);
+    addiu(ctx, SP, SP, -32);                    // BFC04DCC
+    bios_sw(ctx, 0xBFC04DD0u, S0, SP, 16);      // BFC04DD0
+    bios_sw(ctx, 0xBFC04DD4u, S1, SP, 20);      // BFC04DD4
+    bios_sw(ctx, 0xBFC04DD8u, S2, SP, 24);      // BFC04DD8
+    bios_sw(ctx, 0xBFC04DDCu, RA, SP, 28);      // BFC04DDC
+    move(ctx, S0, A0);                          // BFC04DE0
+    move(ctx, S1, A0);                          // BFC04DE4
+    addiu(ctx, S2, A0, 125);                    // BFC04DE8 the limit
+PSX_LABEL(BFC04DEC):
+    PSX_BIOS_BLOCK(BFC04DEC, 2);
+    jal(ctx, 0xBFC04DECu);                      // BFC04DEC character reader
+    nop(ctx);                                   // BFC04DF0
+    PSX_CALL(0xBFC04DA0u);
+PSX_LABEL(BFC04DF4):
+    PSX_BIOS_BLOCK(BFC04DF4, 3);
+    addiu(ctx, T0, ZERO, 8);                    // BFC04DF4
+    {
+        const bool t = beq(ctx, V0, T0);        // BFC04DF8 BS
+        addiu(ctx, T0, ZERO, 0x7F);             // BFC04DFC
+        PSX_BRANCH(t, BFC04E0C, 0xBFC04E00u);
+    }
+PSX_LABEL(BFC04E00):
+    PSX_BIOS_BLOCK(BFC04E00, 2);
+    {
+        const bool t = bne(ctx, V0, T0);        // BFC04E00 not DEL
+        nop(ctx);                               // BFC04E04
+        PSX_BRANCH(t, BFC04E38, 0xBFC04E08u);
+    }
+PSX_LABEL(BFC04E08):
+    PSX_BIOS_BLOCK(BFC04E08, 1);
+    nop(ctx);                                   // BFC04E08
+PSX_LABEL(BFC04E0C):
+    PSX_BIOS_BLOCK(BFC04E0C, 3);
+    sltu(ctx, T1, S0, S1);                      // BFC04E0C something to erase
+    {
+        const bool t = beq(ctx, T1, ZERO);      // BFC04E10
+        nop(ctx);                               // BFC04E14
+        PSX_BRANCH(t, BFC04E38, 0xBFC04E18u);
+    }
+PSX_LABEL(BFC04E18):
+    PSX_BIOS_BLOCK(BFC04E18, 2);
+    jal(ctx, 0xBFC04E18u);                      // BFC04E18
+    addiu(ctx, A0, ZERO, 8);                    // BFC04E1C
+    PSX_CALL(0xBFC04D1Cu);
+PSX_LABEL(BFC04E20):
+    PSX_BIOS_BLOCK(BFC04E20, 2);
+    jal(ctx, 0xBFC04E20u);                      // BFC04E20
+    addiu(ctx, A0, ZERO, 0x20);                 // BFC04E24
+    PSX_CALL(0xBFC04D1Cu);
+PSX_LABEL(BFC04E28):
+    PSX_BIOS_BLOCK(BFC04E28, 2);
+    jal(ctx, 0xBFC04E28u);                      // BFC04E28
+    addiu(ctx, A0, ZERO, 8);                    // BFC04E2C
+    PSX_CALL(0xBFC04D1Cu);
+PSX_LABEL(BFC04E30):
+    PSX_BIOS_BLOCK(BFC04E30, 2);
+    j(ctx);                                     // BFC04E30
+    addiu(ctx, S1, S1, -1);                     // BFC04E34
+    PSX_GOTO(BFC04DEC);
+PSX_LABEL(BFC04E38):
+    PSX_BIOS_BLOCK(BFC04E38, 3);
+    addiu(ctx, T0, ZERO, 9);                    // BFC04E38
+    {
+        const bool t = bne(ctx, V0, T0);        // BFC04E3C
+        addiu(ctx, T0, ZERO, 10);               // BFC04E40
+        PSX_BRANCH(t, BFC04E4C, 0xBFC04E44u);
+    }
+PSX_LABEL(BFC04E44):
+    PSX_BIOS_BLOCK(BFC04E44, 2);
+    j(ctx);                                     // BFC04E44 TAB: a space
+    addiu(ctx, V0, ZERO, 0x20);                 // BFC04E48
+    PSX_GOTO(BFC04ED0);
+PSX_LABEL(BFC04E4C):
+    PSX_BIOS_BLOCK(BFC04E4C, 2);
+    {
+        const bool t = beq(ctx, V0, T0);        // BFC04E4C LF
+        addiu(ctx, T0, ZERO, 13);               // BFC04E50
+        PSX_BRANCH(t, BFC04E60, 0xBFC04E54u);
+    }
+PSX_LABEL(BFC04E54):
+    PSX_BIOS_BLOCK(BFC04E54, 2);
+    {
+        const bool t = bne(ctx, V0, T0);        // BFC04E54 not CR
+        nop(ctx);                               // BFC04E58
+        PSX_BRANCH(t, BFC04E78, 0xBFC04E5Cu);
+    }
+PSX_LABEL(BFC04E5C):
+    PSX_BIOS_BLOCK(BFC04E5C, 1);
+    nop(ctx);                                   // BFC04E5C
+PSX_LABEL(BFC04E60):
+    PSX_BIOS_BLOCK(BFC04E60, 2);
+    jal(ctx, 0xBFC04E60u);                      // BFC04E60 the line end: CR
+    addiu(ctx, A0, ZERO, 13);                   // BFC04E64
+    PSX_CALL(0xBFC04D1Cu);
+PSX_LABEL(BFC04E68):
+    PSX_BIOS_BLOCK(BFC04E68, 4);
+    sb(ctx, 0xBFC04E68u, ZERO, S1, 0);          // BFC04E68
+    bios_sw(ctx, 0xBFC04E6Cu, ZERO, ZERO, 0x64F8);  // BFC04E6C column 0
+    j(ctx);                                     // BFC04E70
+    move(ctx, V0, S0);                          // BFC04E74
+    PSX_GOTO(BFC04EF4);
+PSX_LABEL(BFC04E78):
+    PSX_BIOS_BLOCK(BFC04E78, 3);
+    addiu(ctx, T0, ZERO, 0x16);                 // BFC04E78
+    {
+        const bool t = bne(ctx, V0, T0);        // BFC04E7C not quote-next
+        nop(ctx);                               // BFC04E80
+        PSX_BRANCH(t, BFC04EB0, 0xBFC04E84u);
+    }
+PSX_LABEL(BFC04E84):
+    PSX_BIOS_BLOCK(BFC04E84, 2);
+    jal(ctx, 0xBFC04E84u);                      // BFC04E84 the quoted byte
+    nop(ctx);                                   // BFC04E88
+    PSX_CALL(0xBFC04DA0u);
+PSX_LABEL(BFC04E8C):
+    PSX_BIOS_BLOCK(BFC04E8C, 3);
+    sltu(ctx, T1, S1, S2);                      // BFC04E8C
+    {
+        const bool t = beq(ctx, T1, ZERO);      // BFC04E90 full
+        nop(ctx);                               // BFC04E94
+        PSX_BRANCH(t, BFC04EC0, 0xBFC04E98u);
+    }
+PSX_LABEL(BFC04E98):
+    PSX_BIOS_BLOCK(BFC04E98, 4);
+    sb(ctx, 0xBFC04E98u, V0, S1, 0);            // BFC04E98
+    addiu(ctx, S1, S1, 1);                      // BFC04E9C
+    jal(ctx, 0xBFC04EA0u);                      // BFC04EA0 echo
+    move(ctx, A0, V0);                          // BFC04EA4
+    PSX_CALL(0xBFC04D1Cu);
+PSX_LABEL(BFC04EA8):
+    PSX_BIOS_BLOCK(BFC04EA8, 2);
+    j(ctx);                                     // BFC04EA8
+    nop(ctx);                                   // BFC04EAC
+    PSX_GOTO(BFC04DEC);
+PSX_LABEL(BFC04EB0):
+    PSX_BIOS_BLOCK(BFC04EB0, 3);
+    sltiu(ctx, T1, V0, 0x20);                   // BFC04EB0
+    {
+        const bool t = beq(ctx, T1, ZERO);      // BFC04EB4 printable (or DEL)
+        nop(ctx);                               // BFC04EB8
+        PSX_BRANCH(t, BFC04ED0, 0xBFC04EBCu);
+    }
+PSX_LABEL(BFC04EBC):
+    PSX_BIOS_BLOCK(BFC04EBC, 1);
+    nop(ctx);                                   // BFC04EBC
+PSX_LABEL(BFC04EC0):
+    PSX_BIOS_BLOCK(BFC04EC0, 2);
+    jal(ctx, 0xBFC04EC0u);                      // BFC04EC0 BEL
+    addiu(ctx, A0, ZERO, 7);                    // BFC04EC4
+    PSX_CALL(0xBFC04D1Cu);
+PSX_LABEL(BFC04EC8):
+    PSX_BIOS_BLOCK(BFC04EC8, 2);
+    j(ctx);                                     // BFC04EC8
+    nop(ctx);                                   // BFC04ECC
+    PSX_GOTO(BFC04DEC);
+PSX_LABEL(BFC04ED0):
+    PSX_BIOS_BLOCK(BFC04ED0, 3);
+    sltu(ctx, T1, S1, S2);                      // BFC04ED0
+    {
+        const bool t = beq(ctx, T1, ZERO);      // BFC04ED4 full
+        nop(ctx);                               // BFC04ED8
+        PSX_BRANCH(t, BFC04EC0, 0xBFC04EDCu);
+    }
+PSX_LABEL(BFC04EDC):
+    PSX_BIOS_BLOCK(BFC04EDC, 4);
+    sb(ctx, 0xBFC04EDCu, V0, S1, 0);            // BFC04EDC
+    addiu(ctx, S1, S1, 1);                      // BFC04EE0
+    jal(ctx, 0xBFC04EE4u);                      // BFC04EE4 echo
+    move(ctx, A0, V0);                          // BFC04EE8
+    PSX_CALL(0xBFC04D1Cu);
+PSX_LABEL(BFC04EEC):
+    PSX_BIOS_BLOCK(BFC04EEC, 2);
+    j(ctx);                                     // BFC04EEC
+    nop(ctx);                                   // BFC04EF0
+    PSX_GOTO(BFC04DEC);
+PSX_LABEL(BFC04EF4):
+    PSX_BIOS_BLOCK(BFC04EF4, 6);
+    bios_lw(ctx, 0xBFC04EF4u, RA, SP, 28);      // BFC04EF4
+    bios_lw(ctx, 0xBFC04EF8u, S2, SP, 24);      // BFC04EF8
+    bios_lw(ctx, 0xBFC04EFCu, S1, SP, 20);      // BFC04EFC
+    bios_lw(ctx, 0xBFC04F00u, S0, SP, 16);      // BFC04F00
+    const u32 t = jr(ctx, RA);                  // BFC04F04
+    addiu(ctx, SP, SP, 32);                     // BFC04F08
+    PSX_JUMP_TO(t);
+}
+PSX_BIOS_SLOT(B, 0x3E);

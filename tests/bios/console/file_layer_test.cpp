@@ -804,5 +804,93 @@ TEST_F(Console, StreamResetReopensAndRemovalCallsNoDeinitOfZero) {
     EXPECT_EQ(post(), (std::vector<u8>{3, 4, 5, 0x0C, 0x0C, 6}));
 }
 
+
+// The line reader on a scripted input device on descriptor 0 (each transfer
+// delivers the next script byte) with an output device on descriptor 1 that
+// collects every byte written.
+class LineReader : public FileCalls {
+protected:
+    static constexpr u32 kScript = 0x80167000u, kOut = 0x80168000u, kLine = 0x80169000u;
+    void SetUp() override {
+        FileCalls::SetUp();
+        const u32 in[] = {lui(T0, kCtl >> 16), lw(T1, 0x60, T0), I(0x24, T1, T2, 0), addiu(T1, T1, 1),
+                          sw(T1, 0x60, T0), lw(T3, 8, 4), I(0x28, T3, T2, 0), kJrRa, addiu(2, 0, 1)};
+        const u32 out[] = {lui(T0, kCtl >> 16), lw(T1, 0x64, T0), lw(T3, 8, 4), I(0x24, T3, T2, 0),
+                           I(0x28, T1, T2, 0), addiu(T1, T1, 1), sw(T1, 0x64, T0), kJrRa, addiu(2, 0, 1)};
+        for (u32 i = 0; i < 9; ++i) {
+            poke32(op_addr(13) + 4 * i, in[i]);
+            poke32(op_addr(14) + 4 * i, out[i]);
+        }
+        const u32 rin = make_device(5, "in"), rout = make_device(6, "out");
+        poke32(rin + 0x18, op_addr(13));
+        poke32(rout + 0x18, op_addr(14));
+        install(rin);   // slot 3
+        install(rout);  // slot 4
+        poke32(desc(0), 1);
+        poke32(desc(0) + 0x1C, kDev + 3 * 80);
+        poke32(desc(1), 2);
+        poke32(desc(1) + 0x1C, kDev + 4 * 80);
+    }
+    // Runs the line reader on the script; returns what was echoed.
+    std::string read_line(const std::string& script) {
+        poke_bytes(kScript, std::vector<u8>(script.begin(), script.end()));
+        poke32(kCtl + 0x60, kScript);
+        poke32(kCtl + 0x64, kOut);
+        poke32(0x64F8, 0);
+        poke_bytes(kLine, std::vector<u8>(0x100, 0xEE));
+        EXPECT_EQ(direct(0xBFC04DCCu, kLine), kLine);
+        EXPECT_EQ(ram32(kCtl + 0x60), kScript + (u32)script.size()) << "the whole script was read";
+        EXPECT_EQ(ram32(0x64F8), 0u) << "column 0 at the end of a line";
+        std::string echo;
+        for (u32 a = kOut; a < ram32(kCtl + 0x64); ++a) echo.push_back((char)ram8(a));
+        return echo;
+    }
+    std::string line() const {
+        std::string out;
+        for (u32 a = kLine; ram8(a) != 0; ++a) out.push_back((char)ram8(a));
+        return out;
+    }
+};
+
+struct LineRow {
+    const char* what;
+    std::string script, stored, echo;
+};
+
+TEST_F(LineReader, EditingScripts) {
+    const LineRow rows[] = {
+        {"backspace", "ab\bc\r", "ac", "ab\b \bc\r"},
+        {"BS on an empty line rings", "\bx\r", "x", "\ax\r"},
+        {"DEL on an empty line is stored", "\x7f\r", "\x7f", "\x7f\r"},
+        {"DEL erases", "a\x7f\r", "", "a\b \b\r"},
+        {"quoted CR is stored", std::string("\x16\ra\r"), "\ra", "\ra\r"},
+        {"quoted TAB is echoed as spaces", "\x16\t\r", "\t", "        \r"},
+        {"TAB is stored as a space", "\t\r", " ", " \r"},
+        {"LF ends the line", "ok\n", "ok", "ok\r"},
+        {"bit 7 is cleared", "\xC1\r", "A", "A\r"},
+        {"other control bytes ring", "\x01z\r", "z", "\az\r"},
+    };
+    for (const LineRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(read_line(r.script), r.echo);
+        EXPECT_EQ(line(), r.stored);
+    }
+}
+
+TEST_F(LineReader, TheLimitIs125Bytes) {
+    const std::string echo = read_line(std::string(130, 'x') + "\b\r");
+    EXPECT_EQ(echo, std::string(125, 'x') + std::string(5, '\a') + "\b \b\r");
+    EXPECT_EQ(line(), std::string(124, 'x'));
+    const std::string full = read_line(std::string(127, 'y') + "\r");
+    EXPECT_EQ(ram8(kLine + 125), 0u) << "the 0 at offset 125";
+    EXPECT_EQ(full.substr(125, 2), "\a\a");
+    // Through B(3Eh) from the driver too.
+    poke_text(kScript, "hi\r");
+    poke32(kCtl + 0x60, kScript);
+    const auto r = run_driver({b0(0x3E, kLine)});
+    EXPECT_EQ(r[0].v0, kLine);
+    EXPECT_EQ(line(), "hi");
+}
+
 }  // namespace
 }  // namespace bios_test
