@@ -43,8 +43,12 @@ std::vector<std::vector<uint8_t>> seeds() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     write_seeds_if_asked(seeds);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string dir = scratch_dir();
     switch (kReader) {
         case kInputIni:

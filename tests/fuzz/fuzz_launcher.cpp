@@ -149,6 +149,7 @@ void bios_module(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    write_seeds_if_asked(seeds);
     const std::string dir = scratch_dir();
     g_argv0 = dir + "/zendrel";
     put_file("zendrel", std::string("program"));
@@ -170,7 +171,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    write_seeds_if_asked(seeds);
     if (size == 0) return 0;
     switch (kReader) {
         case kCachedPath: {
