@@ -17,7 +17,8 @@ std::vector<std::vector<uint8_t>> seeds() {
         "VolumeDown = Keypad -\nDisplayPerf = (unbound)\nRewind = Shift+Ctrl+Alt+R\nSaveStateMenu = F7\n"
         "Scanlines = F6\nTurboToggle = F9, none\nCaptureMark = Ctrl+M, A, B, C, D\n";
     const std::string b = "; comment\n[keymap]\n  fullscreen=F11\n[Other]\nTurbo = Q\n";
-    return {{a.begin(), a.end()}, {b.begin(), b.end()}};
+    const std::string c = "[KeyMap]\nTurbo = " + std::string(700, 'T') + ", Tab\nRewind = R\n";
+    return {{a.begin(), a.end()}, {b.begin(), b.end()}, {c.begin(), c.end()}};
 }
 
 }  // namespace

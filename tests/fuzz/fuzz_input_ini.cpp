@@ -28,11 +28,15 @@ std::vector<std::vector<uint8_t>> seeds() {
             return {bytes("[controller]\nenabled = true\ndeadzone = 3277\n\n[mapping]\nup = dpup\ncross = a, b\n"
                           "l2 = lefttrigger+\nls_up = lefty-\n\n[mapping.03000000de280000ff11000001000000]\n"
                           "cross = x\nr2 = righttrigger\n"),
-                    bytes("[controller]\nenabled = no\n[mapping]\nstart = start ; comment\n# all\n")};
+                    bytes("[controller]\nenabled = no\n[mapping]\nstart = start ; comment\n# all\n"),
+                    // A line longer than the line buffer arrives in pieces.
+                    bytes("[mapping]\ncross = " + std::string(5000, 'a') + ",b\n[mapping." + std::string(60, 'f') +
+                          "]\nup = dpup\n")};
         case kKeybindsIni:
             return {bytes("[player1]\nup = Up\ndown = Down, S\ncross = X, Mouse1\ncircle = Comma\n"
                           "[player2]\nstart = Return\nselect = Right Shift\nls_up = W\n"),
-                    bytes("[player5]\nl1 = Keypad Comma, LMB\nr1 = None\n")};
+                    bytes("[player5]\nl1 = Keypad Comma, LMB\nr1 = None\n"),
+                    bytes("[player3]\ncross = " + std::string(300, 'Q') + ", X\nup = W\n")};
         case kPortPlayers:
             return {bytes("player0.kind=2\nplayer0.guid=03000000de280000ff11000001000000\nplayer0.deadzone=4000\n"
                           "player0.mode=2\nplayer1.kind=1\nmap.03000000de280000ff11000001000000.cross=a,b\n"

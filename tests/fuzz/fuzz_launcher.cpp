@@ -41,14 +41,15 @@ std::vector<std::vector<uint8_t>> seeds() {
     switch (kReader) {
         case kCachedPath:
             return {with_mode(0, "discs/game.cue\n"), with_mode(1, "/abs/bios/scph1001.bin\r\n"),
-                    with_mode(0, "../up/one.chd")};
+                    with_mode(0, "../up/one.chd"), with_mode(1, std::string(9000, 'p') + "\n")};
         case kTextGuard: {
             std::vector<uint8_t> exe(2048 + 64, 0);
             std::memcpy(exe.data(), "PS-X EXE", 8);
             std::vector<uint8_t> local{1};
             local.insert(local.end(), exe.begin(), exe.end());
             return {with_mode(0, "BOOT = cdrom:\\FILE.BIN;1\r\nTCB = 4\r\n"),
-                    with_mode(0, "BOOT=cdrom:/DATA/FILE.BIN;1\n"), local};
+                    with_mode(0, "BOOT=cdrom:/DATA/FILE.BIN;1\n"),
+                    with_mode(2, "BOOT = CDROM:\\\\" + std::string(80, 'N') + ";1\r\n"), local};
         }
         case kBiosModule:
             return {with_mode(0, "/bin/sh  \r\n"), with_mode(1, std::string(64, 'a') + "\n"),
