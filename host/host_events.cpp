@@ -12,9 +12,13 @@
 #include "host/input_config.h"
 #include "host/local_mouse.h"
 #include "host/pad_sampling.h"
+#include "host/pad_input_neighbours.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
+
+uint32_t (*g_host_events_ticks)() = [] { return (uint32_t)SDL_GetTicks(); };
+void (*g_host_events_delay)(uint32_t ms) = [](uint32_t ms) { SDL_Delay(ms); };
 
 namespace {
 
@@ -35,6 +39,46 @@ void toggle_fullscreen() {
     host_osd_push(s_window_fullscreen.mode != 0 ? "Fullscreen" : "Windowed", 1500);
 }
 
+void arm_input_guard() {
+    const uint32_t now = g_host_events_ticks();
+    g_savestate_input_guard_min_until = now + 90;
+    g_savestate_input_guard_max_until = now + 700;
+}
+
+void savestate_menu_close() {
+    savestate_menu_open = false;
+    psx_savestate_menu_set_state(0, savestate_menu_slot);
+    host_osd_push("Save states closed", 800);
+}
+
+void savestate_menu_select(int slot) {
+    savestate_menu_slot = ((slot % 12) + 12) % 12;
+    psx_savestate_menu_set_state(1, savestate_menu_slot);
+}
+
+void savestate_menu_action(int32_t key) {
+    psx_local_mouse_reset();
+    if (psx_rewind_is_open()) return;
+    if (savestate_menu_open) {
+        savestate_menu_close();
+        return;
+    }
+    savestate_menu_open = true;
+    savestate_menu_ignore_toggle_release = true;
+    savestate_menu_open_key = key;
+    psx_savestate_menu_set_state(1, savestate_menu_slot);
+}
+
+void close_players_gamepads() {
+    for (PlayerInput& p : g_players) {
+        if (!p.pad) continue;
+        if (p.rumble_small || p.rumble_large) SDL_GameControllerRumble(p.pad, 0, 0, 0);
+        SDL_GameControllerClose(p.pad);
+        p.pad = nullptr;
+        p.instance_id = -1;
+    }
+}
+
 void on_key_down(const SDL_KeyboardEvent& k) {
     const int32_t key = k.keysym.sym;
     const int32_t sc = k.keysym.scancode;
@@ -44,6 +88,8 @@ void on_key_down(const SDL_KeyboardEvent& k) {
         if (host_keymap_match_event(HOST_KEY_REWIND, key, sc, mods)) {
             psx_local_mouse_reset();
             psx_rewind_toggle();
+        } else if (host_keymap_match_event(HOST_KEY_SAVE_STATE_MENU, key, sc, mods)) {
+            savestate_menu_action(key);
         } else if (host_keymap_match_event(HOST_KEY_TURBO_TOGGLE, key, sc, mods)) {
             fast_forward_toggle_flip();
         } else if (host_keymap_match_event(HOST_KEY_CAPTURE_MARK, key, sc, mods)) {
@@ -102,3 +148,80 @@ void host_frame_sample_pads() {
 }
 
 void host_frame_pad_hold() { env_pad_hold_apply(); }
+
+void savestate_menu_host_pause_loop() {
+    psx_local_mouse_begin(sdl_window, false);
+    psx_local_mouse_reset();
+    int32_t held_dir = 0;
+    uint32_t last_step_ms = 0;
+    int32_t prev_load = 0, prev_save = 0, prev_cancel = 0;
+    while (savestate_menu_open) {
+        SDL_Event e;
+        // The queue is drained whole (SDL ends a poll round at its own marker);
+        // keys after the one that closed the menu do nothing.
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit_from_window_close();
+            if (!savestate_menu_open && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)) continue;
+            if (e.type == SDL_KEYUP && e.key.keysym.sym == savestate_menu_open_key) {
+                savestate_menu_open_key = 0;
+            } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym != savestate_menu_open_key) {
+                const SDL_Keycode key = e.key.keysym.sym;
+                const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                if (key >= SDLK_1 && key <= SDLK_9) savestate_menu_select(key - SDLK_1);
+                else if (key == SDLK_0) savestate_menu_select(9);
+                else if (key == SDLK_MINUS) savestate_menu_select(10);
+                else if (key == SDLK_EQUALS) savestate_menu_select(11);
+                else if (key == SDLK_LEFT || key == SDLK_UP) savestate_menu_select(savestate_menu_slot - 1);
+                else if (key == SDLK_RIGHT || key == SDLK_DOWN) savestate_menu_select(savestate_menu_slot + 1);
+                else if (key == SDLK_RETURN || key == SDLK_SPACE) savestate_menu_submit(shift ? 1 : 0);
+                else if (key == SDLK_l) savestate_menu_submit(0);
+                else if (key == SDLK_s) savestate_menu_submit(1);
+                else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE ||
+                         host_keymap_match_event(HOST_KEY_SAVE_STATE_MENU, key, e.key.keysym.scancode,
+                                                 e.key.keysym.mod))
+                    savestate_menu_close();
+            } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+                close_players_gamepads();
+                refresh_player_devices();
+            } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
+                refresh_player_devices();
+            }
+        }
+        if (!savestate_menu_open) break;
+        // Player 1's gamepad: direction, load (South), save (West), cancel (East).
+        SDL_GameController* pad = g_players[0].pad;
+        int32_t dir = 0, load = 0, save = 0, cancel = 0;
+        if (pad) {
+            SDL_GameControllerUpdate();
+            const Sint16 x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+            if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) ||
+                SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || x < -16000)
+                dir = -1;
+            if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ||
+                SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || x > 16000)
+                dir = 1;
+            load = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
+            save = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X);
+            cancel = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B);
+        }
+        const uint32_t now = g_host_events_ticks();
+        if (load && !prev_load) savestate_menu_submit(0);
+        if (save && !prev_save) savestate_menu_submit(1);
+        if (cancel && !prev_cancel) savestate_menu_close();
+        prev_load = load;
+        prev_save = save;
+        prev_cancel = cancel;
+        if (savestate_menu_open && dir != 0) {
+            if (dir != held_dir || now - last_step_ms >= 160) {
+                savestate_menu_select(savestate_menu_slot + dir);
+                held_dir = dir;
+                last_step_ms = now;
+            }
+        } else if (dir == 0) {
+            held_dir = 0;
+        }
+        if (savestate_menu_open) g_host_events_delay(8);
+    }
+    psx_local_mouse_reset();
+    arm_input_guard();
+}

@@ -188,7 +188,10 @@ void host_frame_session_reset() {
 void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     *outcome = {0, 0, -1};
     ++s_frame_count;
-    if (!g_headless) drain_host_events();
+    if (!g_headless) {
+        drain_host_events();
+        if (savestate_menu_open) savestate_menu_host_pause_loop();
+    }
     outcome->netplay = 0;
     outcome->admit_arg = -1;
     // Controllers into the serial port: headless runs release both pads (the

@@ -47,6 +47,19 @@ void drain_host_events();
 bool host_turbo_key_held();
 // Pumps SDL's queue and updates the gamepads (low-latency input after pacing).
 void host_events_pump();
+// The savestate menu: open flag, slot (0..11), the key that opened it (ignored
+// until released), and its pause loop, which runs while the menu is open.
+extern bool savestate_menu_open;
+extern int32_t savestate_menu_slot;
+extern int32_t savestate_menu_open_key;
+extern bool savestate_menu_ignore_toggle_release;
+void savestate_menu_host_pause_loop();
+// The menu's clock (SDL milliseconds) and wait; tests inject their own.
+extern uint32_t (*g_host_events_ticks)();
+extern void (*g_host_events_delay)(uint32_t ms);
+// The savestate menu's image and actions (savestate menu neighbour).
+void psx_savestate_menu_set_state(int open, int slot);
+void savestate_menu_submit(int save);
 // Samples the controllers into the serial port and applies the environment's pad hold.
 void host_frame_sample_pads();
 // The environment's pad hold alone (headless runs, after releasing the pads).
