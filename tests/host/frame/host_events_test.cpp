@@ -23,6 +23,8 @@ class HostEvents : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/test.sh)";
+        // Gamepad input counts whether or not the test window has the focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         window = SDL_CreateWindow("zendrel events test", 0, 0, 640, 480, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
