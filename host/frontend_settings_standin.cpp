@@ -27,7 +27,6 @@ PSX_STANDIN int32_t g_hotkey_pad_fast_forward = 1528;
 PSX_STANDIN int32_t g_hotkey_pad_fast_forward_toggle = 0;
 PSX_STANDIN int32_t g_turbo_audio_sink_config_enabled = 0;
 PSX_STANDIN int32_t g_turbo_audio_sink_enabled = 0;
-PSX_STANDIN int32_t g_turbo_loads_enabled = 0;
 PSX_STANDIN int32_t g_audio_freq = 44100;
 PSX_STANDIN int g_rewind_depth = 50;
 PSX_STANDIN int g_rewind_interval = 15;

@@ -13,6 +13,7 @@
 #include "host/frame_counter.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
+#include "host/load_acceleration.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
@@ -33,6 +34,7 @@ namespace {
 
 int s_ff_multiplier = -2;  // -2 not read, -1 uncapped, else 2..16
 uint32_t turbo_skip = 0;
+int32_t s_turbo_present_skip = 0;
 bool turbo_was_down = false;
 bool s_disabled_frame_presented = false;
 int32_t s_sw_scale_nearest = -1;
@@ -203,12 +205,13 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
         host_frame_sample_pads();
     }
     if (g_headless) host_frame_pad_hold();
-    s_presentation_fast_forward = 0;
+    const bool accelerated = load_acceleration_frame((uint32_t)s_frame_count, (uint32_t)SDL_GetTicks());
+    sdl_audio_pump(false);
+    s_presentation_fast_forward = accelerated ? 1 : 0;
     if (g_headless) {
         outcome->present_skipped = 1;
         return;
     }
-    sdl_audio_pump(false);
     refresh_host_display_cadence(0, 0);
 
     const bool held = host_turbo_key_held() || g_manual_turbo_latched;
@@ -233,7 +236,21 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
         turbo_skip = 0;
         turbo_was_down = false;
     }
-    if (!held && present_should_wall_pace()) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
+    // Load acceleration: paced at a multiple (or not at all), one frame in 30 shown.
+    bool load_waited = false;
+    if (accelerated) {
+        ++g_turbo_loads_frames;
+        if (g_turbo_load_wall_multiplier >= 2 && g_frame_period_ms > 0) {
+            frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / g_turbo_load_wall_multiplier);
+            load_waited = true;
+        }
+        s_turbo_present_skip = (s_turbo_present_skip + 1) % 30;
+        if (s_turbo_present_skip != 0) {
+            outcome->present_skipped = 1;
+            return;
+        }
+    }
+    if (!held && !load_waited && present_should_wall_pace()) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
     if (g_low_latency_input) {
         host_events_pump();
         host_frame_sample_pads();
