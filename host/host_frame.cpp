@@ -2,6 +2,7 @@
 #include "host/host_frame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +15,12 @@
 #include "host/host_keys.h"
 #include "host/host_services.h"
 #include "host/load_acceleration.h"
+#include "host/png_writer.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
 #include "platform/clock.h"
+#include "platform/executable.h"
 #include "platform/sdl3/sdl3_render.h"
 
 using namespace sdl3;
@@ -29,6 +32,8 @@ bool s_force_present_after_load = false;
 int g_low_latency_input = 1;
 int g_present_vsync_disabled = 0;
 HostFrameOutcome g_last_host_frame_outcome = {0, 0, -1};
+bool s_present_shot_ok = false;
+std::atomic<uint32_t> s_present_shot_seq{0};
 
 namespace {
 
@@ -39,6 +44,32 @@ bool turbo_was_down = false;
 bool s_disabled_frame_presented = false;
 int32_t s_sw_scale_nearest = -1;
 uint32_t g_present_slow_count = 0;
+
+// A requested screenshot: the renderer's whole output as PNG, written only
+// into the screenshots folder beside the executable under the bare file name
+// of the request; the result is published for the requester.
+void take_requested_screenshot() {
+    char name[512];
+    if (!present_shot_take(name, sizeof name)) return;
+    bool ok = false;
+    if (SDL_Surface* argb = SDL_RenderReadPixels(sdl_renderer, nullptr)) {
+        if (SDL_Surface* rgb = SDL_ConvertSurface(argb, SDL_PIXELFORMAT_RGB24)) {
+            int w = 0, h = 0, pitch = 0;
+            const void* px = nullptr;
+            if (SDL_GetSurfaceLayout(rgb, &w, &h, &pitch, &px) && px && w > 0 && h > 0) {
+                std::vector<uint8_t> packed((std::size_t)w * h * 3);
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(&packed[(std::size_t)y * w * 3], static_cast<const uint8_t*>(px) + (std::size_t)y * pitch,
+                                (std::size_t)w * 3);
+                ok = screenshot_write_png(platform_executable_dir(nullptr), name, packed.data(), w, h);
+            }
+            SDL_DestroySurface(rgb);
+        }
+        SDL_DestroySurface(argb);
+    }
+    s_present_shot_ok = ok;
+    s_present_shot_seq.fetch_add(1);
+}
 
 void present_blank() {
     if (!sdl_renderer) return;
@@ -101,6 +132,7 @@ void present_cpu(const GpuDisplayInfo& d, int rows) {
     SDL_RenderClear(sdl_renderer);
     const SDL_FRect src = {0, 0, (float)w, (float)h};
     SDL_RenderTexture(sdl_renderer, sdl_texture, &src, &dst);
+    take_requested_screenshot();
     const uint64_t t0 = platform_perf_counter();
     SDL_RenderPresent(sdl_renderer);
     // Presents that stall (251 ms or more) three times switch VSync off once.

@@ -4,6 +4,8 @@
 // area of VRAM through the SDL renderer.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "host/frame_pacer.h"
@@ -30,6 +32,12 @@ extern bool s_force_present_after_load;
 extern int g_low_latency_input;
 // The outcome of the last frame (for diagnostics and tests).
 extern HostFrameOutcome g_last_host_frame_outcome;
+
+// The frontend's screenshot request: true with the file name when one is pending.
+bool present_shot_take(char* name, std::size_t size);
+// The result of the last screenshot and a count of finished ones.
+extern bool s_present_shot_ok;
+extern std::atomic<uint32_t> s_present_shot_seq;
 
 // Destination of the composed picture in the renderer's output (ow x oh, both
 // positive): the aspect (num:den) fitted and centred, or the whole output when

@@ -2,7 +2,11 @@
 #include "host/png_writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <vector>
+
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -124,4 +128,30 @@ void post_load_probe_stall_pc_dump(const char* tag) {
 }
 void post_load_probe_live_pc_dump(const char* tag) {
     pc_dump("live_pcs", tag, s_live_pc, s_live_pc_n, s_live_pc_used);
+}
+
+bool screenshot_write_png(const std::string& folder, const char* name, const uint8_t* rgb, int width, int height) {
+    if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    for (const char* p = name; *p; ++p)
+        if (*p == '/' || *p == '\\' || *p == ':' || (unsigned char)*p < 0x20) return false;
+    std::FILE* f = std::tmpfile();
+    if (!f) return false;
+    bool ok = png_write_rgb(f, rgb, width, height) && std::fflush(f) == 0;
+    std::vector<uint8_t> bytes;
+    if (ok) {
+        const long size = std::ftell(f);
+        ok = size > 0;
+        if (ok) {
+            bytes.resize((std::size_t)size);
+            std::rewind(f);
+            ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        }
+    }
+    std::fclose(f);
+    if (!ok) return false;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::path(folder) / "screenshots";
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return false;
+    return platform_write_file_atomically((dir / name).string(), bytes.data(), bytes.size());
 }

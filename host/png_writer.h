@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Writes one PNG chunk: big-endian length, the four type bytes, the data and
 // the CRC-32 of type and data. Returns false when a write failed.
@@ -23,3 +24,8 @@ extern uint32_t s_live_pc[8], s_live_pc_n[8];
 extern int s_live_pc_used;
 void post_load_probe_stall_pc_dump(const char* tag);
 void post_load_probe_live_pc_dump(const char* tag);
+
+// Writes a screenshot as PNG into "<folder>/screenshots/<name>" through a
+// temporary file and a rename. `name` must be a bare file name (no folder
+// part, not "." or ".."); anything else is refused. True on success.
+bool screenshot_write_png(const std::string& folder, const char* name, const uint8_t* rgb, int width, int height);

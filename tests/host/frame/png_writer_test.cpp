@@ -132,3 +132,25 @@ TEST(PostLoadProbeDump, TwoEntriesMakeOneLineAndAnEmptyTableNothing) {
               "post_load_probe live_pcs (after load): 0x80010000\xC3\x97" "3 0xBFC00100\xC3\x97" "12\n");
     s_live_pc_used = 0;
 }
+
+TEST(Screenshot, WritesOnlyABareNameIntoTheScreenshotsFolder) {
+    const fs::path dir = fs::temp_directory_path() / ("zendrel_shot_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const uint8_t rgb[6] = {1, 2, 3, 4, 5, 6};
+    for (const char* bad : {"", ".", "..", "../escape.png", "a/b.png", "/tmp/abs.png", "c:\\x.png", "a\\b.png"})
+        EXPECT_FALSE(screenshot_write_png(dir.string(), bad, rgb, 2, 1)) << bad;
+    EXPECT_FALSE(fs::exists(dir / "escape.png"));
+    ASSERT_TRUE(screenshot_write_png(dir.string(), "shot 1.png", rgb, 2, 1));
+    const fs::path out = dir / "screenshots" / "shot 1.png";
+    ASSERT_TRUE(fs::exists(out));
+    std::ifstream in(out, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(bytes[1], 'P');
+    EXPECT_EQ(be32(&bytes[16]), 2u);
+    // Written through a temporary file that does not stay behind.
+    for (const auto& entry : fs::directory_iterator(dir / "screenshots"))
+        EXPECT_EQ(entry.path().filename(), "shot 1.png");
+    fs::remove_all(dir);
+}

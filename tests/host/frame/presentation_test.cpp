@@ -3,7 +3,11 @@
 // letterbox, read back from the renderer; a blank display presents black once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
@@ -14,7 +18,19 @@
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
+#include "platform/executable.h"
 #include "platform/sdl3/sdl3_render.h"
+
+// The frontend's screenshot request: one pending name at a time.
+namespace {
+const char* g_shot_request = nullptr;
+}  // namespace
+bool present_shot_take(char* name, std::size_t size) {
+    if (!g_shot_request) return false;
+    std::snprintf(name, size, "%s", g_shot_request);
+    g_shot_request = nullptr;
+    return true;
+}
 
 namespace {
 
@@ -149,4 +165,29 @@ TEST_F(FramePresentation, BlankDisplayIsPresentedBlackOnce) {
     sdl_vblank_present();
     out = read_back(&w, &h);
     EXPECT_EQ(out[0], 0xFFFFFFu);
+}
+
+TEST_F(FramePresentation, ScreenshotRequestWritesThePresentedPictureBesideTheProgram) {
+    draw_known_picture();
+    const std::filesystem::path shot =
+        std::filesystem::path(platform_executable_dir(nullptr)) / "screenshots" / "frame_test.png";
+    std::filesystem::remove(shot);
+    const uint32_t seq = s_present_shot_seq.load();
+    g_shot_request = "frame_test.png";
+    sdl_vblank_present();
+    EXPECT_EQ(s_present_shot_seq.load(), seq + 1);
+    EXPECT_TRUE(s_present_shot_ok);
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(b.size(), 33u);
+    auto be32 = [&](std::size_t i) { return (uint32_t)b[i] << 24 | (uint32_t)b[i + 1] << 16 | (uint32_t)b[i + 2] << 8 | b[i + 3]; };
+    EXPECT_EQ(be32(16), 1000u);
+    EXPECT_EQ(be32(20), 480u);
+    // A request naming another folder is refused and reported as failed.
+    g_shot_request = "../outside.png";
+    sdl_vblank_present();
+    EXPECT_EQ(s_present_shot_seq.load(), seq + 2);
+    EXPECT_FALSE(s_present_shot_ok);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(platform_executable_dir(nullptr)) / "outside.png"));
+    std::filesystem::remove(shot);
 }
