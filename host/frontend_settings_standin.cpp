@@ -29,7 +29,6 @@ PSX_STANDIN int32_t g_turbo_audio_sink_enabled = 0;
 PSX_STANDIN int32_t g_audio_freq = 44100;
 PSX_STANDIN int g_rewind_depth = 50;
 PSX_STANDIN int g_rewind_interval = 15;
-PSX_STANDIN bool g_smooth_60fps = false;
 
 // The screenshot request of the frontend: none is ever pending.
 PSX_STANDIN bool present_shot_take(char*, std::size_t) { return false; }

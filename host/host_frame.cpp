@@ -16,6 +16,7 @@
 #include "host/host_services.h"
 #include "host/load_acceleration.h"
 #include "host/png_writer.h"
+#include "host/present_smoothing.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
@@ -87,6 +88,9 @@ void present_cpu(const GpuDisplayInfo& d, int rows) {
     uint32_t* buf = sdl_pixel_buf;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) buf[(std::size_t)r * w + c] = gpu_display_pixel_argb(&d, c, r);
+    smooth_60_present(buf, (uint32_t)w, (uint32_t)h, !d.depth24);
+    if (frame_blend_configured() && !d.depth24 && !g_smooth_60fps)
+        frame_blend_apply(buf, (uint32_t)((uint64_t)w * h), true);
     SDL_Texture* const before = sdl_texture;
     if (ensure_sdl_present_texture(std::max(w, 1), std::max(h, 1)) != 0 || !sdl_texture) return;
     if (sdl_texture != before) s_sw_scale_nearest = -1;  // a new texture starts from its own mode
@@ -146,6 +150,7 @@ void present_frame() {
     GpuDisplayInfo d;
     gpu_get_display_info(&d);
     if (d.width == 0 || d.height == 0 || d.disabled) {
+        smooth_60_reset();
         if (!s_disabled_frame_presented || s_force_present_after_load) present_blank();
         s_disabled_frame_presented = true;
         s_force_present_after_load = false;
