@@ -13,6 +13,7 @@
 #include "host/local_mouse.h"
 #include "host/pad_sampling.h"
 #include "host/pad_input_neighbours.h"
+#include "host/startup_settings.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
@@ -224,4 +225,32 @@ void savestate_menu_host_pause_loop() {
     }
     psx_local_mouse_reset();
     arm_input_guard();
+}
+
+
+uint32_t hotkey_claim_mask() {
+    const int32_t hotkeys[4] = {g_hotkey_pad_rewind, g_hotkey_pad_save_state_menu, g_hotkey_pad_fast_forward,
+                                g_hotkey_pad_fast_forward_toggle};
+    uint32_t claim = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!(g_direct_shortcut_allowed & (1u << i)) || hotkeys[i] < 1000) continue;
+        if (i == 0 && (!g_rewind_enabled || psx_rewind_title_blocked())) continue;
+        const uint32_t mask = (uint32_t)(hotkeys[i] - 1000);
+        // Only single buttons are claimed, never combinations.
+        if (mask != 0 && (mask & (mask - 1)) == 0) claim |= mask;
+    }
+    return claim;
+}
+
+void hotkey_claims_apply(uint32_t claim, uint32_t held) {
+    g_p1_claim_latched = (g_p1_claim_latched | claim) & held;
+    g_p1_claimed_buttons = g_p1_claim_latched | claim;
+}
+
+void host_frame_hotkey_claims() {
+    uint32_t held = 0;
+    if (SDL_GameController* pad = g_players[0].pad)
+        for (int n = 0; n < SDL_CONTROLLER_BUTTON_MAX && n < 26; ++n)
+            if (SDL_GameControllerGetButton(pad, (SDL_GameControllerButton)n)) held |= 1u << n;
+    hotkey_claims_apply(hotkey_claim_mask(), held);
 }

@@ -227,6 +227,7 @@ void host_frame_session_reset() {
 void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     *outcome = {0, 0, -1};
     ++s_frame_count;
+    host_frame_hotkey_claims();
     if (!g_headless) {
         drain_host_events();
         if (savestate_menu_open) savestate_menu_host_pause_loop();

@@ -68,6 +68,13 @@ extern void (*g_host_events_delay)(uint32_t ms);
 // The savestate menu's image and actions (savestate menu neighbour).
 void psx_savestate_menu_set_state(int open, int slot);
 void savestate_menu_submit(int save);
+// Pad hotkey claims: player 1's buttons the host owns this frame, hidden from
+// the game until released.
+extern uint32_t g_p1_claim_latched;
+extern uint32_t g_p1_claimed_buttons;
+uint32_t hotkey_claim_mask();
+void hotkey_claims_apply(uint32_t claim, uint32_t held);
+void host_frame_hotkey_claims();
 // Samples the controllers into the serial port and applies the environment's pad hold.
 void host_frame_sample_pads();
 // The environment's pad hold alone (headless runs, after releasing the pads).
