@@ -6,7 +6,6 @@
 #define PSX_STANDIN __attribute__((weak))
 
 PSX_STANDIN double g_fov_scale = 1.0;
-PSX_STANDIN int g_low_latency_input = 1;
 PSX_STANDIN int g_video_vsync = 1;
 PSX_STANDIN int g_video_win_w = 0;
 PSX_STANDIN float g_video_bloom = 0.0f;
@@ -27,8 +26,9 @@ PSX_STANDIN int32_t g_hotkey_pad_fast_forward = 1528;
 PSX_STANDIN int32_t g_hotkey_pad_fast_forward_toggle = 0;
 PSX_STANDIN int32_t g_turbo_audio_sink_config_enabled = 0;
 PSX_STANDIN int32_t g_turbo_audio_sink_enabled = 0;
-PSX_STANDIN int32_t g_turbo_loads_enabled = 0;
 PSX_STANDIN int32_t g_audio_freq = 44100;
 PSX_STANDIN int g_rewind_depth = 50;
 PSX_STANDIN int g_rewind_interval = 15;
-PSX_STANDIN bool g_smooth_60fps = false;
+
+// The screenshot request of the frontend: none is ever pending.
+PSX_STANDIN bool present_shot_take(char*, std::size_t) { return false; }

@@ -3,3 +3,7 @@
 #include "host/input_neighbours.h"
 
 extern "C" __attribute__((weak)) int psx_savestate_menu_needs_present(void) { return 0; }
+
+// The menu's image and its load and save: nothing to show and nothing done.
+__attribute__((weak)) void psx_savestate_menu_set_state(int, int) {}
+__attribute__((weak)) void savestate_menu_submit(int) {}

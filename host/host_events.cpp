@@ -1,0 +1,256 @@
+// Host events: the SDL event drain of the host frame (window close, controller
+// hot-plug, the host key map's actions) and the keyboard query of manual
+// fast-forward.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/host_frame.h"
+#include "host/host_keys.h"
+#include "host/host_services.h"
+#include "host/input_config.h"
+#include "host/local_mouse.h"
+#include "host/pad_sampling.h"
+#include "host/pad_input_neighbours.h"
+#include "host/startup_settings.h"
+#include "host/startup.h"
+#include "host/video_settings.h"
+#include "host/window_cadence.h"
+
+uint32_t (*g_host_events_ticks)() = [] { return (uint32_t)SDL_GetTicks(); };
+void (*g_host_events_delay)(uint32_t ms) = [](uint32_t ms) { SDL_Delay(ms); };
+
+namespace {
+
+void quit_from_window_close() {
+    crash_trace_set_exit_origin("sdl_window_close");
+    shutdown_runtime();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(0);
+}
+
+void toggle_fullscreen() {
+    const int target = s_window_fullscreen.mode != 0 ? 0 : (g_fullscreen != 0 ? g_fullscreen : 1);
+    if (psx_window_fullscreen_set(sdl_window, &s_window_fullscreen, target) < 0) {
+        host_osd_push("Fullscreen change failed", 1500);
+        return;
+    }
+    host_osd_push(s_window_fullscreen.mode != 0 ? "Fullscreen" : "Windowed", 1500);
+}
+
+void arm_input_guard() {
+    const uint32_t now = g_host_events_ticks();
+    g_savestate_input_guard_min_until = now + 90;
+    g_savestate_input_guard_max_until = now + 700;
+}
+
+void savestate_menu_close() {
+    savestate_menu_open = false;
+    psx_savestate_menu_set_state(0, savestate_menu_slot);
+    host_osd_push("Save states closed", 800);
+}
+
+void savestate_menu_select(int slot) {
+    savestate_menu_slot = ((slot % 12) + 12) % 12;
+    psx_savestate_menu_set_state(1, savestate_menu_slot);
+}
+
+void savestate_menu_action(int32_t key) {
+    psx_local_mouse_reset();
+    if (psx_rewind_is_open()) return;
+    if (savestate_menu_open) {
+        savestate_menu_close();
+        return;
+    }
+    savestate_menu_open = true;
+    savestate_menu_ignore_toggle_release = true;
+    savestate_menu_open_key = key;
+    psx_savestate_menu_set_state(1, savestate_menu_slot);
+}
+
+void close_players_gamepads() {
+    for (PlayerInput& p : g_players) {
+        if (!p.pad) continue;
+        if (p.rumble_small || p.rumble_large) SDL_GameControllerRumble(p.pad, 0, 0, 0);
+        SDL_GameControllerClose(p.pad);
+        p.pad = nullptr;
+        p.instance_id = -1;
+    }
+}
+
+void on_key_down(const SDL_KeyboardEvent& k) {
+    const int32_t key = k.keysym.sym;
+    const int32_t sc = k.keysym.scancode;
+    const uint32_t mods = k.keysym.mod;
+    const bool repeat = k.repeat != 0;
+    if (!repeat) {
+        if (host_keymap_match_event(HOST_KEY_REWIND, key, sc, mods)) {
+            psx_local_mouse_reset();
+            psx_rewind_toggle();
+        } else if (host_keymap_match_event(HOST_KEY_SAVE_STATE_MENU, key, sc, mods)) {
+            savestate_menu_action(key);
+        } else if (host_keymap_match_event(HOST_KEY_TURBO_TOGGLE, key, sc, mods)) {
+            fast_forward_toggle_flip();
+        } else if (host_keymap_match_event(HOST_KEY_CAPTURE_MARK, key, sc, mods)) {
+            host_osd_push("Capture mark needs a debug-tools build", 2000);
+        }
+    }
+    if (host_keymap_match_event(HOST_KEY_VOLUME_UP, key, sc, mods)) host_volume_adjust(5);
+    if (host_keymap_match_event(HOST_KEY_VOLUME_DOWN, key, sc, mods)) host_volume_adjust(-5);
+    if (!repeat && host_keymap_match_event(HOST_KEY_FULLSCREEN, key, sc, mods)) toggle_fullscreen();
+}
+
+}  // namespace
+
+void drain_host_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (psx_local_mouse_event(&e)) continue;
+        switch (e.type) {
+            case SDL_CONTROLLERDEVICEADDED:
+                refresh_player_devices();
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                // Only player 1's or player 2's gamepad going away re-binds.
+                if (e.cdevice.which == g_players[0].instance_id || e.cdevice.which == g_players[1].instance_id) {
+                    close_controller();
+                    refresh_player_devices();
+                }
+                break;
+            case SDL_QUIT:
+                quit_from_window_close();
+                break;
+            case SDL_KEYDOWN:
+                on_key_down(e.key);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool host_turbo_key_held() {
+    const bool focus = !sdl_window || (SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    if (!focus) return false;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    return keys && host_keymap_down(HOST_KEY_TURBO, keys, (uint32_t)SDL_GetModState()) != 0;
+}
+
+void host_events_pump() {
+    SDL_GameControllerUpdate();
+    SDL_PumpEvents();
+}
+
+void host_frame_sample_pads() {
+    sample_pad_into_sio();
+    env_pad_hold_apply();
+}
+
+void host_frame_pad_hold() { env_pad_hold_apply(); }
+
+void savestate_menu_host_pause_loop() {
+    psx_local_mouse_begin(sdl_window, false);
+    psx_local_mouse_reset();
+    int32_t held_dir = 0;
+    uint32_t last_step_ms = 0;
+    int32_t prev_load = 0, prev_save = 0, prev_cancel = 0;
+    while (savestate_menu_open) {
+        SDL_Event e;
+        // The queue is drained whole (SDL ends a poll round at its own marker);
+        // keys after the one that closed the menu do nothing.
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit_from_window_close();
+            if (!savestate_menu_open && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)) continue;
+            if (e.type == SDL_KEYUP && e.key.keysym.sym == savestate_menu_open_key) {
+                savestate_menu_open_key = 0;
+            } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym != savestate_menu_open_key) {
+                const SDL_Keycode key = e.key.keysym.sym;
+                const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                if (key >= SDLK_1 && key <= SDLK_9) savestate_menu_select(key - SDLK_1);
+                else if (key == SDLK_0) savestate_menu_select(9);
+                else if (key == SDLK_MINUS) savestate_menu_select(10);
+                else if (key == SDLK_EQUALS) savestate_menu_select(11);
+                else if (key == SDLK_LEFT || key == SDLK_UP) savestate_menu_select(savestate_menu_slot - 1);
+                else if (key == SDLK_RIGHT || key == SDLK_DOWN) savestate_menu_select(savestate_menu_slot + 1);
+                else if (key == SDLK_RETURN || key == SDLK_SPACE) savestate_menu_submit(shift ? 1 : 0);
+                else if (key == SDLK_l) savestate_menu_submit(0);
+                else if (key == SDLK_s) savestate_menu_submit(1);
+                else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE ||
+                         host_keymap_match_event(HOST_KEY_SAVE_STATE_MENU, key, e.key.keysym.scancode,
+                                                 e.key.keysym.mod))
+                    savestate_menu_close();
+            } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+                close_players_gamepads();
+                refresh_player_devices();
+            } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
+                refresh_player_devices();
+            }
+        }
+        if (!savestate_menu_open) break;
+        // Player 1's gamepad: direction, load (South), save (West), cancel (East).
+        SDL_GameController* pad = g_players[0].pad;
+        int32_t dir = 0, load = 0, save = 0, cancel = 0;
+        if (pad) {
+            SDL_GameControllerUpdate();
+            const Sint16 x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+            if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) ||
+                SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || x < -16000)
+                dir = -1;
+            if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ||
+                SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || x > 16000)
+                dir = 1;
+            load = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
+            save = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X);
+            cancel = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B);
+        }
+        const uint32_t now = g_host_events_ticks();
+        if (load && !prev_load) savestate_menu_submit(0);
+        if (save && !prev_save) savestate_menu_submit(1);
+        if (cancel && !prev_cancel) savestate_menu_close();
+        prev_load = load;
+        prev_save = save;
+        prev_cancel = cancel;
+        if (savestate_menu_open && dir != 0) {
+            if (dir != held_dir || now - last_step_ms >= 160) {
+                savestate_menu_select(savestate_menu_slot + dir);
+                held_dir = dir;
+                last_step_ms = now;
+            }
+        } else if (dir == 0) {
+            held_dir = 0;
+        }
+        if (savestate_menu_open) g_host_events_delay(8);
+    }
+    psx_local_mouse_reset();
+    arm_input_guard();
+}
+
+
+uint32_t hotkey_claim_mask() {
+    const int32_t hotkeys[4] = {g_hotkey_pad_rewind, g_hotkey_pad_save_state_menu, g_hotkey_pad_fast_forward,
+                                g_hotkey_pad_fast_forward_toggle};
+    uint32_t claim = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!(g_direct_shortcut_allowed & (1u << i)) || hotkeys[i] < 1000) continue;
+        if (i == 0 && (!g_rewind_enabled || psx_rewind_title_blocked())) continue;
+        const uint32_t mask = (uint32_t)(hotkeys[i] - 1000);
+        // Only single buttons are claimed, never combinations.
+        if (mask != 0 && (mask & (mask - 1)) == 0) claim |= mask;
+    }
+    return claim;
+}
+
+void hotkey_claims_apply(uint32_t claim, uint32_t held) {
+    g_p1_claim_latched = (g_p1_claim_latched | claim) & held;
+    g_p1_claimed_buttons = g_p1_claim_latched | claim;
+}
+
+void host_frame_hotkey_claims() {
+    uint32_t held = 0;
+    if (SDL_GameController* pad = g_players[0].pad)
+        for (int n = 0; n < SDL_CONTROLLER_BUTTON_MAX && n < 26; ++n)
+            if (SDL_GameControllerGetButton(pad, (SDL_GameControllerButton)n)) held |= 1u << n;
+    hotkey_claims_apply(hotkey_claim_mask(), held);
+}

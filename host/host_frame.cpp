@@ -1,0 +1,304 @@
+// The host frame (see host_frame.h).
+#include "host/host_frame.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "devices/sio.h"
+#include "gpu/gpu_display.h"
+#include "host/audio_output.h"
+#include "host/frame_counter.h"
+#include "host/host_keys.h"
+#include "host/host_services.h"
+#include "host/load_acceleration.h"
+#include "host/png_writer.h"
+#include "host/present_smoothing.h"
+#include "host/startup.h"
+#include "host/video_settings.h"
+#include "host/window_cadence.h"
+#include "platform/clock.h"
+#include "platform/executable.h"
+#include "platform/sdl3/sdl3_render.h"
+
+using namespace sdl3;
+
+FramePacer s_frame_pacer;
+int32_t s_presentation_fast_forward = 0;
+int32_t g_manual_turbo_latched = 0;
+bool s_force_present_after_load = false;
+int g_low_latency_input = 1;
+int g_present_vsync_disabled = 0;
+HostFrameOutcome g_last_host_frame_outcome = {0, 0, -1};
+bool s_present_shot_ok = false;
+std::atomic<uint32_t> s_present_shot_seq{0};
+
+namespace {
+
+int s_ff_multiplier = -2;  // -2 not read, -1 uncapped, else 2..16
+uint32_t turbo_skip = 0;
+int32_t s_turbo_present_skip = 0;
+bool turbo_was_down = false;
+bool s_disabled_frame_presented = false;
+int32_t s_sw_scale_nearest = -1;
+uint32_t g_present_slow_count = 0;
+
+// A requested screenshot: the renderer's whole output as PNG, written only
+// into the screenshots folder beside the executable under the bare file name
+// of the request; the result is published for the requester.
+void take_requested_screenshot() {
+    char name[512];
+    if (!present_shot_take(name, sizeof name)) return;
+    bool ok = false;
+    if (SDL_Surface* argb = SDL_RenderReadPixels(sdl_renderer, nullptr)) {
+        if (SDL_Surface* rgb = SDL_ConvertSurface(argb, SDL_PIXELFORMAT_RGB24)) {
+            int w = 0, h = 0, pitch = 0;
+            const void* px = nullptr;
+            if (SDL_GetSurfaceLayout(rgb, &w, &h, &pitch, &px) && px && w > 0 && h > 0) {
+                std::vector<uint8_t> packed((std::size_t)w * h * 3);
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(&packed[(std::size_t)y * w * 3], static_cast<const uint8_t*>(px) + (std::size_t)y * pitch,
+                                (std::size_t)w * 3);
+                ok = screenshot_write_png(platform_executable_dir(nullptr), name, packed.data(), w, h);
+            }
+            SDL_DestroySurface(rgb);
+        }
+        SDL_DestroySurface(argb);
+    }
+    s_present_shot_ok = ok;
+    s_present_shot_seq.fetch_add(1);
+}
+
+void present_blank() {
+    if (!sdl_renderer) return;
+    SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_renderer);
+    SDL_RenderPresent(sdl_renderer);
+}
+
+// Composes the display area of VRAM into the pixel buffer and shows it in the
+// window's letterbox through the SDL renderer.
+void present_cpu(const GpuDisplayInfo& d, int rows) {
+    if (!sdl_renderer) return;
+    const int w = (int)d.width;
+    const int h = rows;
+    uint32_t* buf = sdl_pixel_buf;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) buf[(std::size_t)r * w + c] = gpu_display_pixel_argb(&d, c, r);
+    smooth_60_present(buf, (uint32_t)w, (uint32_t)h, !d.depth24);
+    if (frame_blend_configured() && !d.depth24 && !g_smooth_60fps)
+        frame_blend_apply(buf, (uint32_t)((uint64_t)w * h), true);
+    SDL_Texture* const before = sdl_texture;
+    if (ensure_sdl_present_texture(std::max(w, 1), std::max(h, 1)) != 0 || !sdl_texture) return;
+    if (sdl_texture != before) s_sw_scale_nearest = -1;  // a new texture starts from its own mode
+    const SDL_Rect up = {0, 0, w, h};
+    SDL_UpdateTexture(sdl_texture, &up, buf, w * 4);
+    // One black row below the picture, so filtering at the bottom edge never
+    // samples older texture content (the texture only grows).
+    if (h < sdl_texture_height && w > 0) {
+        static std::vector<uint32_t> black_pad;
+        black_pad.assign((std::size_t)w, 0xFF000000u);
+        const SDL_Rect pad = {0, h, w, 1};
+        SDL_UpdateTexture(sdl_texture, &pad, black_pad.data(), w * 4);
+    }
+    const bool at_43 = true;  // no widescreen projection without the OpenGL renderer
+    int ow = 0, oh = 0;
+    SDL_FRect dst;
+    if (SDL_GetCurrentRenderOutputSize(sdl_renderer, &ow, &oh) && ow > 0 && oh > 0) {
+        SDL_SetRenderLogicalPresentation(sdl_renderer, 0, 0, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        int num = at_43 ? 4 : g_video_aspect_num, den = at_43 ? 3 : g_video_aspect_den;
+        const char* oa = std::getenv("PS1_ZENDREL_OUTPUT_ASPECT");
+        if (oa && std::strcmp(oa, "16:9") == 0) num = 16, den = 9;
+        else if (oa && std::strcmp(oa, "21:9") == 0) num = 21, den = 9;
+        const char* fill = std::getenv("PS1_ZENDREL_FILL_SCREEN");
+        const PresentRect p = sw_present_fit(ow, oh, num, den, fill && fill[0] == '1', at_43, rows);
+        dst = {(float)p.x, (float)p.y, (float)p.w, (float)p.h};
+    } else {
+        const int L = g_video_scale;
+        float dh = (float)(L * 480), dw = (float)(at_43 ? L * 640 : g_logical_w);
+        float dy = 0;
+        if (at_43 && rows >= 1 && rows <= 239) {
+            const float sh = std::max(1.0f, (float)(L * 480 * rows / 240));
+            dy = (dh - sh) / 2;
+            dh = sh;
+        }
+        dst = {((float)g_logical_w - dw) / 2, dy, dw, dh};
+    }
+    const int nearest = (d.depth24 || !g_video_aa) ? 1 : 0;
+    if (nearest != s_sw_scale_nearest) {
+        SDL_SetTextureScaleMode(sdl_texture, nearest ? SDL_SCALEMODE_NEAREST : SDL_SCALEMODE_LINEAR);
+        s_sw_scale_nearest = nearest;
+    }
+    SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_renderer);
+    const SDL_FRect src = {0, 0, (float)w, (float)h};
+    SDL_RenderTexture(sdl_renderer, sdl_texture, &src, &dst);
+    take_requested_screenshot();
+    const uint64_t t0 = platform_perf_counter();
+    SDL_RenderPresent(sdl_renderer);
+    // Presents that stall (251 ms or more) three times switch VSync off once.
+    const uint64_t spent = platform_perf_counter() - t0;
+    if (!g_present_vsync_disabled && spent * 1000 >= 251 * platform_perf_frequency()) {
+        if (++g_present_slow_count >= 3 && SDL_SetRenderVSync(sdl_renderer, 0)) g_present_vsync_disabled = 1;
+    }
+}
+
+void present_frame() {
+    GpuDisplayInfo d;
+    gpu_get_display_info(&d);
+    if (d.width == 0 || d.height == 0 || d.disabled) {
+        smooth_60_reset();
+        if (!s_disabled_frame_presented || s_force_present_after_load) present_blank();
+        s_disabled_frame_presented = true;
+        s_force_present_after_load = false;
+        return;
+    }
+    s_disabled_frame_presented = false;
+    s_force_present_after_load = false;
+    const int rows = (d.depth24 && d.frame_height) ? (int)d.frame_height : (int)d.height;
+    const std::size_t need = (std::size_t)std::max<uint32_t>((uint32_t)rows, d.height) * d.width;
+    if (!ensure_sdl_pixel_buf_capacity(need)) return;
+    present_cpu(d, (int)std::min<uint32_t>((uint32_t)rows, d.height));
+}
+
+}  // namespace
+
+PresentRect sw_present_fit(int ow, int oh, int num, int den, bool fill, bool at_43, int rows) {
+    PresentRect r = {0, 0, ow, oh};
+    if (fill || num <= 0 || den <= 0) return r;
+    int w = ow, h = (int)((int64_t)ow * den / num);
+    if (h > oh) {
+        w = (int)((int64_t)oh * num / den);
+        h = oh;
+    }
+    r = {(ow - w) / 2, (oh - h) / 2, w, h};
+    if (at_43 && rows >= 1 && rows <= 191) {
+        const int sh = std::max(1, rows * h / 240);
+        r.y += (h - sh) / 2;
+        r.h = sh;
+    }
+    return r;
+}
+
+int manual_fast_forward_multiplier() {
+    if (s_ff_multiplier != -2) return s_ff_multiplier;
+    const char* v = std::getenv("PSX_FAST_FORWARD_SPEED");
+    int m = 4;
+    if (v && *v) {
+        if (std::strcmp(v, "max") == 0 || std::strcmp(v, "MAX") == 0 || std::strcmp(v, "0") == 0) {
+            m = -1;
+        } else {
+            const int n = std::atoi(v);
+            if (n >= 2 && n <= 16) m = n;
+        }
+    }
+    s_ff_multiplier = m;
+    return m;
+}
+
+void manual_fast_forward_multiplier_reset() { s_ff_multiplier = -2; }
+
+void fast_forward_toggle_flip() {
+    g_manual_turbo_latched = !g_manual_turbo_latched;
+    if (!g_manual_turbo_latched) {
+        host_osd_push("Fast forward: off", 900);
+        return;
+    }
+    const int m = manual_fast_forward_multiplier();
+    char text[64];
+    if (m < 0) std::snprintf(text, sizeof text, "Fast forward: max (locked)");
+    else std::snprintf(text, sizeof text, "Fast forward: %dx (locked)", m);
+    host_osd_push(text, 900);
+}
+
+bool present_should_wall_pace() { return g_frame_period_ms > 0; }
+
+void host_frame_session_reset() {
+    s_frame_pacer = FramePacer{};
+    turbo_skip = 0;
+    turbo_was_down = false;
+    s_disabled_frame_presented = false;
+    s_presentation_fast_forward = 0;
+}
+
+void sdl_vblank_present_body(HostFrameOutcome* outcome) {
+    *outcome = {0, 0, -1};
+    ++s_frame_count;
+    host_frame_hotkey_claims();
+    if (!g_headless) {
+        drain_host_events();
+        if (savestate_menu_open) savestate_menu_host_pause_loop();
+    }
+    outcome->netplay = 0;
+    outcome->admit_arg = -1;
+    // Controllers into the serial port: headless runs release both pads (the
+    // state word is active-low).
+    if (g_headless) {
+        sio_set_pad_state_slot(0, 0xFFFF);
+        sio_set_pad_state_slot(1, 0xFFFF);
+    } else {
+        host_frame_sample_pads();
+    }
+    if (g_headless) host_frame_pad_hold();
+    const bool accelerated = load_acceleration_frame((uint32_t)s_frame_count, (uint32_t)SDL_GetTicks());
+    sdl_audio_pump(false);
+    s_presentation_fast_forward = accelerated ? 1 : 0;
+    if (g_headless) {
+        outcome->present_skipped = 1;
+        return;
+    }
+    refresh_host_display_cadence(0, 0);
+
+    const bool held = host_turbo_key_held() || g_manual_turbo_latched;
+    if (held) {
+        const int m = manual_fast_forward_multiplier();
+        const uint32_t mask = (m < 0 || m > 4) ? 3u : 1u;
+        s_presentation_fast_forward = 1;
+        if (!turbo_was_down && !g_manual_turbo_latched) {
+            char text[48];
+            if (m < 0) std::snprintf(text, sizeof text, "Fast forward: max");
+            else std::snprintf(text, sizeof text, "Fast forward: %dx", m);
+            host_osd_push(text, 900);
+        }
+        turbo_was_down = true;
+        if (m >= 2 && g_frame_period_ms > 0) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / m);
+        turbo_skip = (turbo_skip + 1) & mask;
+        if (turbo_skip != 0) {
+            outcome->present_skipped = 1;
+            return;
+        }
+    } else {
+        turbo_skip = 0;
+        turbo_was_down = false;
+    }
+    // Load acceleration: paced at a multiple (or not at all), one frame in 30 shown.
+    bool load_waited = false;
+    if (accelerated) {
+        ++g_turbo_loads_frames;
+        if (g_turbo_load_wall_multiplier >= 2 && g_frame_period_ms > 0) {
+            frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / g_turbo_load_wall_multiplier);
+            load_waited = true;
+        }
+        s_turbo_present_skip = (s_turbo_present_skip + 1) % 30;
+        if (s_turbo_present_skip != 0) {
+            outcome->present_skipped = 1;
+            return;
+        }
+    }
+    if (!held && !load_waited && present_should_wall_pace()) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
+    if (g_low_latency_input) {
+        host_events_pump();
+        host_frame_sample_pads();
+    }
+    present_frame();
+}
+
+void sdl_vblank_present() {
+    sync_guest_cadence_to_video_standard();
+    HostFrameOutcome outcome;
+    sdl_vblank_present_body(&outcome);
+    g_last_host_frame_outcome = outcome;
+}

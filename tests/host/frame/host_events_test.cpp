@@ -1,0 +1,213 @@
+// Host events pushed into SDL's queue and drained by the host frame's drain:
+// Alt+Return toggles fullscreen, keypad +/- move the volume by 5, a virtual
+// gamepad plugged in and out re-binds player 1, and a window close runs the
+// shutdown and ends the process with exit code 0.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "host/host_frame.h"
+#include "host/host_keys.h"
+#include "host/host_services.h"
+#include "host/input_config.h"
+#include "host/pad_sampling.h"
+#include "host/window_cadence.h"
+
+namespace {
+
+class HostEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/test.sh)";
+        // Gamepad input counts whether or not the test window has the focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        window = SDL_CreateWindow("zendrel events test", 0, 0, 640, 480, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        sdl_window = window;
+        host_keymap_load(nullptr);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        if (s_window_fullscreen.mode != 0 && window) psx_window_fullscreen_set(window, &s_window_fullscreen, 0);
+        close_controller();
+        sdl_window = nullptr;
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    static void push_key(SDL_Keycode key, SDL_Scancode sc, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void release_f7() {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = SDLK_F7;
+        e.key.keysym.scancode = SDL_SCANCODE_F7;
+        SDL_PushEvent(&e);
+    }
+    SDL_Window* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HostEvents, AltReturnTogglesFullscreen) {
+    ASSERT_EQ(s_window_fullscreen.mode, 0);
+    push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    drain_host_events();
+    EXPECT_NE(s_window_fullscreen.mode, 0);
+    push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    drain_host_events();
+    EXPECT_EQ(s_window_fullscreen.mode, 0);
+    // Return without Alt is no action.
+    push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, 0);
+    drain_host_events();
+    EXPECT_EQ(s_window_fullscreen.mode, 0);
+}
+
+TEST_F(HostEvents, KeypadPlusAndMinusMoveTheVolumeByFive) {
+    host_volume_set(50);
+    push_key(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0);
+    push_key(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0);
+    drain_host_events();
+    EXPECT_EQ(host_volume_get(), 60);
+    push_key(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 0);
+    drain_host_events();
+    EXPECT_EQ(host_volume_get(), 55);
+}
+
+TEST_F(HostEvents, VirtualGamepadPluggedInAndOutRebinds) {
+    for (PlayerInput& p : g_players) p = PlayerInput{};
+    g_players[0].kind = 2;  // any gamepad
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    if (!SDL_IsGameController(index)) {
+        SDL_JoystickDetachVirtual(index);
+        GTEST_SKIP() << "SDL gives the virtual joystick no gamepad mapping here";
+    }
+    drain_host_events();
+    EXPECT_NE(g_players[0].pad, nullptr);
+    EXPECT_GE(g_players[0].instance_id, 0);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    drain_host_events();
+    EXPECT_EQ(g_players[0].pad, nullptr);
+    EXPECT_EQ(g_players[0].instance_id, -1);
+}
+
+TEST_F(HostEvents, WindowCloseRunsTheShutdownAndExitsZero) {
+    // The child runs the test afresh with its own X connection.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            drain_host_events();
+            std::exit(3);  // not reached: the drain ends the process
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The savestate menu's image: every state handed to it, in order.
+namespace {
+std::vector<std::pair<int, int>> g_menu_states;
+int g_clock_calls = 0;
+uint32_t g_clock_ms = 0;
+}  // namespace
+void psx_savestate_menu_set_state(int open, int slot) { g_menu_states.emplace_back(open, slot); }
+
+TEST_F(HostEvents, SaveStateMenuKeysWrapTheSlotAndTheOpeningKeyIsIgnoredUntilReleased) {
+    struct Case {
+        int start_slot;
+        std::vector<SDL_Keycode> keys;  // pressed inside the menu, after F7 opened it; 0 = F7 released
+        int slot;
+        bool closed;
+    };
+    const Case cases[] = {
+        {0, {SDLK_LEFT, SDLK_ESCAPE}, 11, true},
+        {11, {SDLK_DOWN, SDLK_BACKSPACE}, 0, true},
+        {4, {SDLK_0, SDLK_MINUS, SDLK_3, SDLK_ESCAPE}, 2, true},
+        {5, {SDLK_F7, SDLK_RIGHT, SDLK_ESCAPE}, 6, true},       // the held F7 neither repeats nor closes
+        {5, {SDLK_RIGHT, 0, SDLK_F7}, 6, true},                 // F7 closes after its release
+    };
+    for (const Case& c : cases) {
+        savestate_menu_slot = c.start_slot;
+        g_menu_states.clear();
+        release_f7();  // the previous case's press ends
+        push_key(SDLK_F7, SDL_SCANCODE_F7, 0);
+        drain_host_events();
+        ASSERT_TRUE(savestate_menu_open) << c.start_slot;
+        EXPECT_EQ(savestate_menu_open_key, SDLK_F7);
+        for (SDL_Keycode k : c.keys) {
+            if (k == 0) {
+                release_f7();
+            } else {
+                push_key(k, SDL_GetScancodeFromKey(k), 0);
+            }
+        }
+        savestate_menu_host_pause_loop();
+        EXPECT_FALSE(savestate_menu_open);
+        EXPECT_EQ(savestate_menu_slot, c.slot) << c.start_slot;
+        ASSERT_FALSE(g_menu_states.empty());
+        EXPECT_EQ(g_menu_states.front(), std::make_pair(1, c.start_slot));
+        EXPECT_EQ(g_menu_states.back(), std::make_pair(0, c.slot));
+        // Leaving arms the input guard: at least 90 ms, at most 700 ms.
+        EXPECT_EQ(g_savestate_input_guard_max_until - g_savestate_input_guard_min_until, 610u);
+    }
+}
+
+TEST_F(HostEvents, HeldDpadRightStepsAtOnceThenEvery160Ms) {
+    for (PlayerInput& p : g_players) p = PlayerInput{};
+    g_players[0].kind = 2;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    if (!SDL_IsGameController(index)) {
+        SDL_JoystickDetachVirtual(index);
+        GTEST_SKIP() << "SDL gives the virtual joystick no gamepad mapping here";
+    }
+    drain_host_events();
+    ASSERT_NE(g_players[0].pad, nullptr);
+    SDL_Joystick* joy = SDL_GameControllerGetJoystick(g_players[0].pad);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1), 0) << SDL_GetError();
+
+    // Each poll of the menu reads the clock once, 40 ms later than the last;
+    // at the tenth poll Escape arrives.
+    uint32_t (*ticks)() = g_host_events_ticks;
+    void (*delay)(uint32_t) = g_host_events_delay;
+    g_clock_calls = 0;
+    g_clock_ms = 0;
+    g_host_events_ticks = [] {
+        if (++g_clock_calls == 10) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            SDL_PushEvent(&e);
+        }
+        return g_clock_ms += 40;
+    };
+    g_host_events_delay = [](uint32_t) {};
+    savestate_menu_slot = 0;
+    g_menu_states.clear();
+    savestate_menu_open = true;
+    savestate_menu_open_key = 0;
+    savestate_menu_host_pause_loop();
+    g_host_events_ticks = ticks;
+    g_host_events_delay = delay;
+    // Steps at 40 ms (at once), 200 ms and 360 ms.
+    EXPECT_EQ(savestate_menu_slot, 3);
+    const std::vector<std::pair<int, int>> want = {{1, 1}, {1, 2}, {1, 3}, {0, 3}};
+    EXPECT_EQ(g_menu_states, want);
+    EXPECT_FALSE(savestate_menu_open);
+    SDL_JoystickDetachVirtual(index);
+}

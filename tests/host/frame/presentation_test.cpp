@@ -1,0 +1,193 @@
+// Software presentation with a real window on the X server the test command
+// starts: a picture drawn through GP0 shows, nearest-scaled, in the 4:3
+// letterbox, read back from the renderer; a blank display presents black once.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <cstring>
+#include <vector>
+
+#include "gpu/gpu_display.h"
+#include "gpu/gpu_state.h"
+#include "host/host_frame.h"
+#include "host/host_services.h"
+#include "host/startup.h"
+#include "host/video_settings.h"
+#include "host/window_cadence.h"
+#include "platform/executable.h"
+#include "platform/sdl3/sdl3_render.h"
+
+// The frontend's screenshot request: one pending name at a time.
+namespace {
+const char* g_shot_request = nullptr;
+}  // namespace
+bool present_shot_take(char* name, std::size_t size) {
+    if (!g_shot_request) return false;
+    std::snprintf(name, size, "%s", g_shot_request);
+    g_shot_request = nullptr;
+    return true;
+}
+
+namespace {
+
+class FramePresentation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/test.sh)";
+        ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
+        window = SDL_CreateWindow("zendrel frame test", 1000, 480, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        sdl_window = window;
+        sdl_renderer = SDL_CreateRenderer(window, "software");
+        ASSERT_NE(sdl_renderer, nullptr) << SDL_GetError();
+        g_headless = false;
+        g_video_aa = 0;
+        g_video_scale = 1;
+        period = g_frame_period_ms;
+        g_frame_period_ms = 0;
+        host_frame_session_reset();
+        gpu_init();
+    }
+    void TearDown() override {
+        g_frame_period_ms = period;
+        SDL_DestroyTexture(sdl_texture);
+        sdl_texture = nullptr;
+        sdl_texture_width = sdl_texture_height = 0;
+        SDL_DestroyRenderer(sdl_renderer);
+        sdl_renderer = nullptr;
+        sdl_window = nullptr;
+        std::free(sdl_pixel_buf);
+        sdl_pixel_buf = nullptr;
+        sdl_pixel_buf_capacity = 0;
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    // The renderer's whole output as 0xRRGGBB values.
+    std::vector<uint32_t> read_back(int* w, int* h) {
+        SDL_Surface* s = sdl3::SDL_RenderReadPixels(sdl_renderer, nullptr);
+        EXPECT_NE(s, nullptr) << SDL_GetError();
+        int pitch = 0;
+        const void* px = nullptr;
+        std::vector<uint32_t> out;
+        if (!s || !sdl3::SDL_GetSurfaceLayout(s, w, h, &pitch, &px)) return out;
+        out.resize((std::size_t)*w * *h);
+        for (int y = 0; y < *h; ++y)
+            for (int x = 0; x < *w; ++x)
+                out[(std::size_t)y * *w + x] =
+                    static_cast<const uint32_t*>(static_cast<const void*>(static_cast<const char*>(px) + y * pitch))[x] &
+                    0xFFFFFF;
+        SDL_DestroySurface(s);
+        return out;
+    }
+    SDL_Window* window = nullptr;
+    double period = 0;
+};
+
+void draw_known_picture() {
+    gpu_write_gp1(0x00000000);   // reset
+    gpu_write_gp1(0x08000001);   // 320x240, 15-bit, NTSC
+    gpu_write_gp1(0x05000000);   // display area at 0,0
+    gpu_write_gp1(0x06C60260);   // horizontal range
+    gpu_write_gp1(0x07040010);   // vertical range: 240 lines
+    gpu_write_gp1(0x03000000);   // display on
+    gpu_write_gp0(0xE1000400);   // drawing to the display area allowed
+    gpu_write_gp0(0xE3000000);
+    gpu_write_gp0(0xE4000000 | (239u << 10) | 319u);
+    gpu_write_gp0(0xE5000000);
+    gpu_write_gp0(0x02402010);   // fill 0,0 320x240 with a dark blue-green
+    gpu_write_gp0(0x00000000);
+    gpu_write_gp0(0x00F00140);
+    gpu_write_gp0(0x600000FF);   // red rectangle at 10,20 size 50x30
+    gpu_write_gp0(0x0014000A);
+    gpu_write_gp0(0x001E0032);
+    gpu_write_gp0(0x6000FF00);   // green rectangle at 200,100 size 7x9
+    gpu_write_gp0(0x006400C8);
+    gpu_write_gp0(0x00090007);
+    // A 15-bit upload at 300,200: 4x2 pixels of distinct colours.
+    gpu_write_gp0(0xA0000000);
+    gpu_write_gp0(0x00C8012C);
+    gpu_write_gp0(0x00020004);
+    const uint16_t px[8] = {0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x0421, 0x1CE7, 0x5294, 0x294A};
+    for (int i = 0; i < 8; i += 2) gpu_write_gp0((uint32_t)px[i] | (uint32_t)px[i + 1] << 16);
+}
+
+}  // namespace
+
+TEST_F(FramePresentation, DisplayAreaShowsNearestScaledInTheLetterbox) {
+    draw_known_picture();
+    GpuDisplayInfo d;
+    gpu_get_display_info(&d);
+    ASSERT_EQ(d.width, 320u);
+    ASSERT_EQ(d.height, 240u);
+    ASSERT_EQ(d.disabled, 0u);
+    // The picture as drawn: the red rectangle and the upload differ from the fill.
+    ASSERT_NE(gpu_display_pixel_argb(&d, 10, 20), gpu_display_pixel_argb(&d, 0, 0));
+    ASSERT_NE(gpu_display_pixel_argb(&d, 300, 200), gpu_display_pixel_argb(&d, 301, 200));
+
+    sdl_vblank_present();
+    EXPECT_EQ(g_last_host_frame_outcome.present_skipped, 0u);
+    int w = 0, h = 0;
+    const auto out = read_back(&w, &h);
+    ASSERT_EQ(w, 1000);
+    ASSERT_EQ(h, 480);
+    // 1000x480 output: the 4:3 picture is 640x480 at x 180, scaled 2x nearest; black bars beside it.
+    int mismatches = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t want = 0;
+            if (x >= 180 && x < 820) want = gpu_display_pixel_argb(&d, (x - 180) / 2, y / 2) & 0xFFFFFF;
+            if (out[(std::size_t)y * w + x] != want && ++mismatches <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << out[(std::size_t)y * w + x]
+                              << " want " << want;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(FramePresentation, BlankDisplayIsPresentedBlackOnce) {
+    draw_known_picture();
+    sdl_vblank_present();
+    int w = 0, h = 0;
+    auto out = read_back(&w, &h);
+    ASSERT_FALSE(out.empty());
+    ASSERT_NE(out[(std::size_t)(20 * 2) * w + 180 + 10 * 2], 0u);
+    gpu_write_gp1(0x03000001);  // display off
+    sdl_vblank_present();
+    out = read_back(&w, &h);
+    for (uint32_t p : out) ASSERT_EQ(p, 0u);
+    // Later blank frames present nothing: what is drawn on the renderer now stays.
+    sdl3::SDL_SetRenderDrawColor(sdl_renderer, 255, 255, 255, 255);
+    sdl3::SDL_RenderClear(sdl_renderer);
+    sdl_vblank_present();
+    out = read_back(&w, &h);
+    EXPECT_EQ(out[0], 0xFFFFFFu);
+}
+
+TEST_F(FramePresentation, ScreenshotRequestWritesThePresentedPictureBesideTheProgram) {
+    draw_known_picture();
+    const std::filesystem::path shot =
+        std::filesystem::path(platform_executable_dir(nullptr)) / "screenshots" / "frame_test.png";
+    std::filesystem::remove(shot);
+    const uint32_t seq = s_present_shot_seq.load();
+    g_shot_request = "frame_test.png";
+    sdl_vblank_present();
+    EXPECT_EQ(s_present_shot_seq.load(), seq + 1);
+    EXPECT_TRUE(s_present_shot_ok);
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(b.size(), 33u);
+    auto be32 = [&](std::size_t i) { return (uint32_t)b[i] << 24 | (uint32_t)b[i + 1] << 16 | (uint32_t)b[i + 2] << 8 | b[i + 3]; };
+    EXPECT_EQ(be32(16), 1000u);
+    EXPECT_EQ(be32(20), 480u);
+    // A request naming another folder is refused and reported as failed.
+    g_shot_request = "../outside.png";
+    sdl_vblank_present();
+    EXPECT_EQ(s_present_shot_seq.load(), seq + 2);
+    EXPECT_FALSE(s_present_shot_ok);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(platform_executable_dir(nullptr)) / "outside.png"));
+    std::filesystem::remove(shot);
+}
