@@ -117,9 +117,9 @@ PSX_LABEL(BFC200A8):
     move(ctx, A3, T1);
     move(ctx, T2, V0);
     {
-        const bool t = bne(ctx, T2, A0);         // an exact fit ends the walk
+        const bool t = beq(ctx, T2, A0);         // an exact fit ends the walk
         nop(ctx);
-        KBRANCH(t, BFC200B8, BFC200C0);
+        KBRANCH(t, BFC200C0, BFC200B8);
     }
 PSX_LABEL(BFC200B8):
     KBLOCK(BFC200B8, 3);
@@ -733,7 +733,8 @@ PSX_LABEL(BFC20470):
     move(ctx, T4, V0);                           // the new payload
     move(ctx, V1, V0);                           // destination
     addiu(ctx, T0, T3, 8);                       // source
-    addiu(ctx, T2, T1, -8);                      // the old payload's bytes
+    lw(ctx, T2, T3, 4);                          // the old payload's bytes (t1 is gone)
+    addiu(ctx, T2, T2, -8);
     {
         const bool t = beq(ctx, V0, ZERO);       // nothing to be had: 0, old kept
         nop(ctx);
@@ -781,9 +782,9 @@ PSX_LABEL(BFC20500):
     KBLOCK(BFC20500, 5);
     lw(ctx, T2, T0, 4);
     subu(ctx, V0, T4, T1);                       // the extra bytes
-    sltu(ctx, A1, T2, V0);
+    sltu(ctx, A0, T2, V0);                       // (a1, the length, is the move's)
     {
-        const bool t = bne(ctx, A1, ZERO);       // too small: move
+        const bool t = bne(ctx, A0, ZERO);       // too small: move
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x2490u, ram_of(0xBFC20514u));
     }
