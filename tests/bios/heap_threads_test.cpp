@@ -331,35 +331,59 @@ TEST_F(HeapThreads, SetUpWithOneOrNoThreadAndAFailedAllocation) {
     EXPECT_EQ(ram32(0x108), old_process);
 }
 
-// A program changes to an opened thread, which records a mark and changes
-// back; the first thread goes on after its change with v0 = 192 x 1.
-TEST_F(HeapThreads, AProgramChangesToAnOpenedThreadAndBack) {
-    print_double();
-    kernel_call(0xC0, 0x08, 0x00030000u, 0x2000);
-    ctx.gpr[4] = 1;
-    ctx.gpr[5] = 2;
-    call(0xBFC06728u);
-    const u32 table = ram32(0x110);
-    const u32 second[] = {0x3C0A801Cu, 0x240B1234u, 0xAD4B0100u, 0x3C04FF00u, 0x24090010u,
-                          0x0C00002Cu, 0,           0x08070007u, 0};
-    for (u32 i = 0; i < 9; ++i) poke32(0x801C0000u + 4 * i, second[i]);
-    const u32 first_after[] = {0x3C0A801Cu, 0xAD420104u, 0x00000008u, 0};
-    for (u32 i = 0; i < 4; ++i) poke32(0x801C0040u + 4 * i, first_after[i]);
-    ASSERT_EQ(thread_call(0xB0, 0x0E, 0x801C0000u, 0x801E0000u, 0), 0xFF000001u);
-    // Thread 0 changes to thread 1 and continues at 0x801C0040 when it is back.
-    const u32 tcb = table;
-    for (u32 r = 1; r < 32; ++r) poke32(tcb + 8 + 4 * r, 0);
-    poke32(tcb + 8 + 4 * 4, 0xFF000001u);
-    poke32(tcb + 8 + 4 * 9, 0x10);
-    poke32(tcb + 8 + 4 * 29, 0x801FFF00u);
-    poke32(tcb + 8 + 4 * 31, 0x801C0040u);
-    poke32(tcb + 0x88, 0xB0);
-    poke32(tcb + 0x94, 0);
-    call(0xB0);
-    EXPECT_EQ(ram32(0x801C0100u), 0x1234u) << "the second thread ran";
-    EXPECT_EQ(ram32(0x801C0104u), 192u) << "the first went on with v0 = 192 x the target's index";
-    EXPECT_EQ(ram32(ram32(0x108)), table) << "the first thread runs again";
-    EXPECT_EQ(ram32(table + 192 + 0x88), 0x801C001Cu) << "the second stopped after its change";
+// Left at each block end and re-entered at the continuation (through the
+// resume points, and after a call of allocate, release or A(2Bh)), every
+// routine ends with the same registers and heap memory as a whole run.
+TEST_F(HeapThreads, EveryBlockEndIsAResumePointWithTheSameResult) {
+    struct Scenario {
+        const char* name;
+        u32 entry, a0, a1, a2;
+        bool threads;
+    };
+    const Scenario list[] = {
+        {"allocate, best fit", 0x2580, 0x10, 0, 0, false},
+        {"release between two free blocks", 0x2588, 0x00020108u, 0, 0, false},
+        {"reallocate, moving", 0x2590, 0x00020108u, 0x40, 0, false},
+        {"reallocate, growing into the next block", 0x2590, 0x00020108u, 0x30, 0, false},
+        {"reallocate, shrinking", 0x2590, 0x00020108u, 0x8, 0, false},
+        {"zero-filling allocation", 0x275C, 3, 5, 0, false},
+        {"thread set-up", 0xBFC06728u, 1, 3, 0, true},
+    };
+    auto run = [&](const Scenario& s, u32 leave_at, std::vector<u32>* ends) {
+        reset();
+        print_double();
+        // free 0x20000 (0x40), taken 0x20100 (0x20), free 0x20120 (0x18), free 0x20200 (0x100)
+        poke32(kRoot1, 0x00020000u);
+        block(0x00020000u, 0x00020120u, 0x40);
+        block(0x00020100u, 0x11111111u, 0x20);
+        block(0x00020120u, 0x00020200u, 0x18);
+        block(0x00020200u, kMarker, 0x100);
+        for (u32 i = 0; i < 0x18; i += 4) poke32(0x00020108u + i, 0x70000000u + i);
+        if (s.threads) kernel_call(0xC0, 0x08, 0x00030000u, 0x800);
+        for (u32 r = 8; r < 26; ++r) ctx.gpr[r] = 0x1000u * r + 0x77;
+        ctx.gpr[4] = s.a0;
+        ctx.gpr[5] = s.a1;
+        ctx.gpr[6] = s.a2;
+        g_block_ends = BlockEnds{};
+        g_block_ends.leave_at = leave_at;
+        call(s.entry);
+        if (ends) *ends = g_block_ends.continuations;
+        return snapshot(0x00020000u, 0x00030400u);
+    };
+    for (const Scenario& s : list) {
+        SCOPED_TRACE(s.name);
+        std::vector<u32> ends;
+        const Snapshot whole = run(s, 0, &ends);
+        ASSERT_GT(ends.size(), 1u);
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            if (ends[k - 1] == 0) continue;
+            SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
+            const Snapshot part = run(s, k, nullptr);
+            ASSERT_EQ(g_block_ends.left_at, ends[k - 1]);
+            for (u32 r = 1; r < 32; ++r) EXPECT_EQ(whole.gpr[r], part.gpr[r]) << "register " << r;
+            EXPECT_TRUE(whole.ram == part.ram);
+        }
+    }
 }
 
 TEST_F(HeapThreads, SystemInformation) {
