@@ -339,6 +339,8 @@ TEST_F(HeapThreads, EveryBlockEndIsAResumePointWithTheSameResult) {
         const char* name;
         u32 entry, a0, a1, a2;
         bool threads;
+        const char* text = nullptr;  // at 0x20300, the set at 0x20310
+        const char* set = nullptr;
     };
     const Scenario list[] = {
         {"allocate, best fit", 0x2580, 0x10, 0, 0, false},
@@ -348,6 +350,11 @@ TEST_F(HeapThreads, EveryBlockEndIsAResumePointWithTheSameResult) {
         {"reallocate, shrinking", 0x2590, 0x00020108u, 0x8, 0, false},
         {"zero-filling allocation", 0x275C, 3, 5, 0, false},
         {"thread set-up", 0xBFC06728u, 1, 3, 0, true},
+        {"digit value", 0xBFC05E74u, 'D', 0, 0, false},
+        {"first of a set", 0xBFC05F08u, 0x00020300u, 0x00020310u, 0, false, "hello", "lo"},
+        {"longest run inside", 0xBFC05F48u, 0x00020300u, 0x00020310u, 0, false, "aaxaaa", "a"},
+        {"longest run outside", 0xBFC05FA8u, 0x00020300u, 0x00020310u, 0, false, "ab,cde", ","},
+        {"tokeniser", 0xBFC06008u, 0x00020300u, 0x00020310u, 0, false, "a,,b", ","},
     };
     auto run = [&](const Scenario& s, u32 leave_at, std::vector<u32>* ends) {
         reset();
@@ -360,6 +367,8 @@ TEST_F(HeapThreads, EveryBlockEndIsAResumePointWithTheSameResult) {
         block(0x00020200u, kMarker, 0x100);
         for (u32 i = 0; i < 0x18; i += 4) poke32(0x00020108u + i, 0x70000000u + i);
         if (s.threads) kernel_call(0xC0, 0x08, 0x00030000u, 0x800);
+        if (s.text) poke_text(0x00020300u, s.text);
+        if (s.set) poke_text(0x00020310u, s.set);
         for (u32 r = 8; r < 26; ++r) ctx.gpr[r] = 0x1000u * r + 0x77;
         ctx.gpr[4] = s.a0;
         ctx.gpr[5] = s.a1;
@@ -384,6 +393,75 @@ TEST_F(HeapThreads, EveryBlockEndIsAResumePointWithTheSameResult) {
             EXPECT_TRUE(whole.ram == part.ram);
         }
     }
+}
+
+TEST_F(HeapThreads, CharacterValuesSpansAndTheTokeniser) {
+    constexpr u32 S = 0x801A0000u, C = 0x801A0100u;
+    struct Row {
+        const char* what;
+        u32 number;
+        const char* text;
+        const char* set;
+        u32 a0;  // used when text is null
+        u32 v0;  // an offset from S for the set search (0 = none)
+    };
+    const Row rows[] = {
+        {"digit 0", 0x0A, nullptr, nullptr, 0x30, 0},
+        {"digit 9", 0x0A, nullptr, nullptr, 0x39, 9},
+        {"digit a", 0x0A, nullptr, nullptr, 0x61, 10},
+        {"digit F", 0x0A, nullptr, nullptr, 0x46, 15},
+        {"digit g", 0x0A, nullptr, nullptr, 0x67, 0x0098967F},
+        {"digit G", 0x0A, nullptr, nullptr, 0x47, 0x0098967F},
+        {"digit /", 0x0A, nullptr, nullptr, 0x2F, 0x0098967F},
+        {"digit :", 0x0A, nullptr, nullptr, 0x3A, 0x0098967F},
+        {"digit -80", 0x0A, nullptr, nullptr, 0xFFFFFFB0u, 0x0098967F},
+        {"abs 5", 0x0E, nullptr, nullptr, 5, 5},
+        {"abs -5", 0x0E, nullptr, nullptr, (u32)-5, 5},
+        {"abs 0", 0x0E, nullptr, nullptr, 0, 0},
+        {"abs min", 0x0E, nullptr, nullptr, 0x80000000u, 0x80000000u},
+        {"run xxab/ab", 0x21, "xxab", "ab", 0, 2},
+        {"run aaxaaa/a", 0x21, "aaxaaa", "a", 0, 3},
+        {"run empty text", 0x21, "", "a", 0, 0},
+        {"run empty set", 0x21, "abc", "", 0, 0},
+        {"outside ab,cde", 0x22, "ab,cde", ",", 0, 3},
+        {"outside abc/abc", 0x22, "abc", "abc", 0, 0},
+        {"outside abc/empty", 0x22, "abc", "", 0, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.text) {
+            poke_text(S, r.text);
+            poke_text(C, r.set);
+            EXPECT_EQ(kernel_call(0xA0, r.number, S, C), r.v0);
+        } else {
+            EXPECT_EQ(kernel_call(0xA0, r.number, r.a0), r.v0);
+        }
+    }
+    EXPECT_EQ(kernel_call(0xA0, 0x0A, 0x46), 15u);
+    EXPECT_EQ(ctx.gpr[4], 0x66u);  // upper case letters leave a0 lowered
+    poke_text(S, "hello");
+    poke_text(C, "lo");
+    EXPECT_EQ(kernel_call(0xA0, 0x20, S, C), S + 2);
+    poke_text(C, "");
+    EXPECT_EQ(kernel_call(0xA0, 0x20, S, C), 0u);
+    poke_text(C, "z");
+    EXPECT_EQ(kernel_call(0xA0, 0x20, S, C), 0u);
+
+    // The tokeniser: right after start-up a continuing call answers 0.
+    poke_text(C, ",");
+    EXPECT_EQ(kernel_call(0xA0, 0x23, 0, C), 0u);
+    poke_text(S, "a,,b");
+    EXPECT_EQ(kernel_call(0xA0, 0x23, S, C), S);
+    EXPECT_EQ(ram8(S + 1), 0u);
+    EXPECT_EQ(kernel_call(0xA0, 0x23, 0, C), S + 2);  // the empty token
+    EXPECT_EQ(ram8(S + 2), 0u);
+    EXPECT_EQ(kernel_call(0xA0, 0x23, 0, C), S + 3);
+    EXPECT_EQ(ram32(0x854C), 0u);
+    EXPECT_EQ(kernel_call(0xA0, 0x23, 0, C), 0u);
+    EXPECT_EQ(kernel_call(0xA0, 0x23, 0, C), 0u);
+    poke_text(S, "");
+    EXPECT_EQ(kernel_call(0xA0, 0x23, S, C), S);
+    EXPECT_EQ(kernel_call(0xA0, 0x23, 0, C), 0u);
 }
 
 TEST_F(HeapThreads, SystemInformation) {
