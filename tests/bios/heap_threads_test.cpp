@@ -355,6 +355,7 @@ TEST_F(HeapThreads, EveryBlockEndIsAResumePointWithTheSameResult) {
         {"longest run inside", 0xBFC05F48u, 0x00020300u, 0x00020310u, 0, false, "aaxaaa", "a"},
         {"longest run outside", 0xBFC05FA8u, 0x00020300u, 0x00020310u, 0, false, "ab,cde", ","},
         {"tokeniser", 0xBFC06008u, 0x00020300u, 0x00020310u, 0, false, "a,,b", ","},
+        {"sort with its callbacks", 0xBFC08478u, 0x00020300u, 7, 4, false},
     };
     auto run = [&](const Scenario& s, u32 leave_at, std::vector<u32>* ends) {
         reset();
@@ -369,10 +370,15 @@ TEST_F(HeapThreads, EveryBlockEndIsAResumePointWithTheSameResult) {
         if (s.threads) kernel_call(0xC0, 0x08, 0x00030000u, 0x800);
         if (s.text) poke_text(0x00020300u, s.text);
         if (s.set) poke_text(0x00020310u, s.set);
+        if (s.entry == 0xBFC08478u) {  // seven one-character texts in descending order, strcmp the callback
+            for (u32 i = 0; i < 7; ++i) poke32(0x00020300u + 4 * i, '0' + 7 - i);
+            ctx.gpr[7] = 0xBFC05A44u;
+        }
         for (u32 r = 8; r < 26; ++r) ctx.gpr[r] = 0x1000u * r + 0x77;
         ctx.gpr[4] = s.a0;
         ctx.gpr[5] = s.a1;
         ctx.gpr[6] = s.a2;
+        if (s.entry != 0xBFC08478u) ctx.gpr[7] = 0x7077;
         g_block_ends = BlockEnds{};
         g_block_ends.leave_at = leave_at;
         call(s.entry);
@@ -462,6 +468,98 @@ TEST_F(HeapThreads, CharacterValuesSpansAndTheTokeniser) {
     poke_text(S, "");
     EXPECT_EQ(kernel_call(0xA0, 0x23, S, C), S);
     EXPECT_EQ(kernel_call(0xA0, 0x23, 0, C), 0u);
+}
+
+// Guest callbacks that record the first argument of every call (count at
+// 0x801C0200, addresses from 0x801C0204) and answer *a1 - *a0 (search) or
+// *a0 - *a1 (sort).
+class SearchSort : public HeapThreads {
+protected:
+    void callback(bool sort) {
+        const u32 code[] = {0x3C08801Cu, 0x8D090200u, 0x00095080u, 0x01485021u,
+                            0xAD440204u, 0x25290001u, 0xAD090200u, sort ? 0x8C820000u : 0x8CA20000u,
+                            sort ? 0x8CAB0000u : 0x8C8B0000u, 0x03E00008u, 0x004B1023u};
+        for (u32 i = 0; i < 11; ++i) poke32(kCallback + 4 * i, code[i]);
+        poke32(0x801C0200u, 0);
+    }
+    std::vector<u32> calls() const {
+        std::vector<u32> out;
+        for (u32 i = 0; i < ram32(0x801C0200u); ++i) out.push_back(ram32(0x801C0204u + 4 * i));
+        return out;
+    }
+    u32 search(u32 number, u32 key, u32 base, u32 count) {
+        poke32(kKey, key);
+        poke32(0x801FFF10u, kCallback);  // the fifth argument
+        ctx.gpr[29] = 0x801FFF00u;
+        return kernel_call(0xA0, number, kKey, base, count, 4);
+    }
+    static constexpr u32 kCallback = 0x801C0000u, kKey = 0x801C1000u, kBase = 0x801C2000u;
+};
+
+TEST_F(SearchSort, BinarySearchProbesTheMiddleAndLinearSearchEveryElementInOrder) {
+    callback(false);
+    const u32 words[] = {10, 20, 30, 40, 50};
+    for (u32 i = 0; i < 5; ++i) poke32(kBase + 4 * i, words[i]);
+    auto idx = [](std::vector<u32> v) {
+        for (u32& a : v) a = (a - kBase) / 4;
+        return v;
+    };
+    EXPECT_EQ(search(0x36, 20, kBase, 5), kBase + 4);
+    EXPECT_EQ(idx(calls()), (std::vector<u32>{2, 1}));
+    callback(false);
+    EXPECT_EQ(search(0x36, 10, kBase, 5), kBase);
+    EXPECT_EQ(idx(calls()), (std::vector<u32>{2, 1, 0}));
+    callback(false);
+    EXPECT_EQ(search(0x36, 55, kBase, 5), 0u);
+    EXPECT_EQ(idx(calls()), (std::vector<u32>{2, 4}));
+    callback(false);
+    EXPECT_EQ(search(0x36, 20, kBase, 0), 0u);
+    EXPECT_TRUE(calls().empty());
+
+    // Linear search: callback(key, element) = element - key here, 0 a match.
+    callback(false);
+    EXPECT_EQ(search(0x35, 20, kBase, 3), kBase + 4);
+    EXPECT_EQ(ram32(0x801C0200u), 2u);
+    EXPECT_EQ(ram32(0x801C0204u), kKey);  // the key first
+    callback(false);
+    EXPECT_EQ(search(0x35, 99, kBase, 3), 0u);
+    EXPECT_EQ(ram32(0x801C0200u), 3u);
+    callback(false);
+    EXPECT_EQ(search(0x35, 10, kBase, 0), 0u);
+    EXPECT_EQ(search(0x35, 10, kBase, 0xFFFFFFFFu), 0u);
+    EXPECT_EQ(ram32(0x801C0200u), 0u);
+}
+
+TEST_F(SearchSort, ShellSortCallsAndSwaps) {
+    callback(true);
+    const u32 five[] = {5, 4, 3, 2, 1};
+    for (u32 i = 0; i < 5; ++i) poke32(kBase + 4 * i, five[i]);
+    ctx.gpr[29] = 0x801FFF00u;
+    kernel_call(0xA0, 0x31, kBase, 5, 4, kCallback);
+    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(ram32(kBase + 4 * i), i + 1);
+    EXPECT_EQ(ram32(0x801C0200u), 10u) << "ten calls, each a swap at gap 1";
+
+    callback(true);
+    const u32 seven[] = {7, 6, 5, 4, 3, 2, 1};
+    for (u32 i = 0; i < 7; ++i) poke32(kBase + 4 * i, seven[i]);
+    kernel_call(0xA0, 0x31, kBase, 7, 4, kCallback);
+    for (u32 i = 0; i < 7; ++i) EXPECT_EQ(ram32(kBase + 4 * i), i + 1);
+    const std::vector<u32> c = calls();
+    ASSERT_GE(c.size(), 3u);
+    for (u32 i = 0; i < 3; ++i) EXPECT_EQ(c[i], kBase + 4 * i) << "a pass at gap 4 first";
+
+    // Count 0, 1 or size 0: no call, nothing changes.
+    callback(true);
+    kernel_call(0xA0, 0x31, kBase, 1, 4, kCallback);
+    kernel_call(0xA0, 0x31, kBase, 0, 4, kCallback);
+    kernel_call(0xA0, 0x31, kBase, 5, 0, kCallback);
+    EXPECT_EQ(ram32(0x801C0200u), 0u);
+    // Count 2: one call, a swap only for a positive answer.
+    poke32(kBase, 1);
+    poke32(kBase + 4, 2);
+    kernel_call(0xA0, 0x31, kBase, 2, 4, kCallback);
+    EXPECT_EQ(ram32(0x801C0200u), 1u);
+    EXPECT_EQ(ram32(kBase), 1u);
 }
 
 TEST_F(HeapThreads, SystemInformation) {
