@@ -356,6 +356,9 @@ TEST_F(HeapThreads, EveryBlockEndIsAResumePointWithTheSameResult) {
         {"longest run outside", 0xBFC05FA8u, 0x00020300u, 0x00020310u, 0, false, "ab,cde", ","},
         {"tokeniser", 0xBFC06008u, 0x00020300u, 0x00020310u, 0, false, "a,,b", ","},
         {"sort with its callbacks", 0xBFC08478u, 0x00020300u, 7, 4, false},
+        {"string to integer, automatic base", 0xBFC086E8u, 0x00020300u, 0x00020310u, 0, false, " -0x1fZ", ""},
+        {"string to integer, out of range", 0xBFC086E8u, 0x00020300u, 0x00020310u, 10, false, "99999999999", ""},
+        {"decimal front end", 0xBFC05ED4u, 0x00020300u, 0x00020310u, 0, false, "+123 ", ""},
     };
     auto run = [&](const Scenario& s, u32 leave_at, std::vector<u32>* ends) {
         reset();
@@ -560,6 +563,57 @@ TEST_F(SearchSort, ShellSortCallsAndSwaps) {
     kernel_call(0xA0, 0x31, kBase, 2, 4, kCallback);
     EXPECT_EQ(ram32(0x801C0200u), 1u);
     EXPECT_EQ(ram32(kBase), 1u);
+}
+
+TEST_F(HeapThreads, StringToInteger) {
+    constexpr u32 S = 0x801A0000u, E = 0x801A0100u;
+    struct Row {
+        const char* text;
+        u32 base, v0;
+        s32 end;      // end position - text; -1: not written
+        u32 error;    // the error words afterwards (0: untouched)
+    };
+    const Row rows[] = {
+        {"12", 1, 0, -1, 22},
+        {"12", 37, 0, -1, 22},
+        {"12", 0xFFFFFFFFu, 0, -1, 22},
+        {" \t-42", 10, (u32)-42, 6, 0},
+        {"12 34", 10, 12, 3, 0},
+        {"+-1", 10, 0, 2, 0},
+        {"  -12abc", 10, (u32)-12, 6, 0},
+        {"0x1f", 0, 31, 5, 0},
+        {"017", 0, 15, 4, 0},
+        {"17", 0, 17, 3, 0},
+        {"0X1f", 0, 0, 2, 0},
+        {"08", 0, 0, 2, 0},
+        {"0x", 0, 0, 3, 0},
+        {"1f", 16, 31, 3, 0},
+        {"1F", 16, 31, 3, 0},
+        {"0x1f", 16, 0, 2, 0},
+        {"z", 36, 35, 2, 0},
+        {"2147483647", 10, 0x7FFFFFFFu, 11, 0},
+        {"2147483648", 10, 0x7FFFFFFFu, 10, 34},
+        {"-2147483648", 10, 0x80000000u, 12, 0},
+        {"-2147483649", 10, 0x80000000u, 11, 34},
+        {"5000000000", 10, 0x7FFFFFFFu, 10, 34},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.text << " base " << r.base);
+        poke32(0x4C74, 0);
+        poke32(ram32(0x4B88), 0);
+        poke_text(S, r.text);
+        poke32(E, 0xEEEEEEEEu);
+        EXPECT_EQ(kernel_call(0xA0, 0x0C, S, E, r.base), r.v0);
+        EXPECT_EQ(ram32(E), r.end < 0 ? 0xEEEEEEEEu : S + (u32)r.end);
+        EXPECT_EQ(ram32(0x4C74), r.error);
+        EXPECT_EQ(ram32(ram32(0x4B88)), r.error);
+        // Without an end-position word nothing is written through a1.
+        EXPECT_EQ(kernel_call(0xA0, 0x0C, S, 0, r.base), r.v0);
+    }
+    // The decimal front end: the value through a1, the end position as result.
+    poke_text(S, "123xyz");
+    EXPECT_EQ(kernel_call(0xA0, 0x12, S, E), S + 4);
+    EXPECT_EQ(ram32(E), 123u);
 }
 
 TEST_F(HeapThreads, SystemInformation) {
