@@ -124,10 +124,10 @@ TEST_F(CallVectors, TheExceptionStubAndTheUnservedCallHandOver) {
 TEST_F(CallVectors, AnUnboundNumberEndsInTheUnservedCallReport) {
     g_block_ends.stop_at = 20000;
     poke32(0x80180000u, 1);
-    const u32 rec[5] = {kcall(0xB0, 0x00), 0, 0, 0, 0};
+    const u32 rec[5] = {kcall(0xB0, 0x11), 0, 0, 0, 0};
     for (u32 k = 0; k < 5; ++k) poke32(0x80180004u + 4 * k, rec[k]);
     run_program(GUEST_PROGRAM_BIOS_KCALL_DRIVER_EXE);
-    EXPECT_NE(console_text().find("kernel call b0(0) has no routine"), std::string::npos) << console_text();
+    EXPECT_NE(console_text().find("kernel call b0(11) has no routine"), std::string::npos) << console_text();
     ASSERT_FALSE(g_block_ends.continuations.empty());
     EXPECT_EQ(g_block_ends.continuations.back(), 0xBFC05E08u);
 }

@@ -121,7 +121,8 @@ TEST(BiosImage, EveryCallTableWordNamesARoutineWithADispatchRow) {
     // The slots that the A0 adjustment copies from B0 0x32-0x3F stay the file
     // and console calls' own: nothing of this set claims them.
     for (u32 n : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 0x3Bu, 0x3Cu, 0x3Du, 0x3Eu}) EXPECT_EQ(a0(n), 0x2AFCu) << n;
-    EXPECT_EQ(word_at(img, kernel(0x49CCu)), 0x2AFCu);  // B(00h) is not served yet
+    EXPECT_EQ(word_at(img, kernel(0x49CCu)), 0x25C8u);  // B(00h): the second heap's allocate
+    EXPECT_EQ(word_at(img, kernel(0x494Cu + 4 * 8)), 0x25E0u);  // C(08h): its initialiser
 }
 
 TEST(BiosImage, TheDebugPrintfTextsAndDigitTable) {

@@ -1,0 +1,964 @@
+// Kernel heaps: two free lists of blocks in ascending address order, rooted at
+// 0x6544 (first heap) and 0x6540 (second heap) and ended by the marker 0x6538.
+// Every block starts with an 8-byte header (next, size); callers hold header +
+// 8. Allocation is best fit (the lowest of equal sizes, an exact fit ends the
+// walk) and splits; release links the block back in order and merges it with
+// touching neighbours; reallocation shrinks or grows in place and otherwise
+// moves. Kernel-image code at 0x2088-0x25E7 and 0x275C.
+//
+// Requests whose rounding wraps (above 0xFFFFFFF0 bytes) and zero-filled
+// requests whose element product does not fit in 32 bits get 0; a root of 0
+// (a heap never initialised) counts as an empty heap.
+#include "runtime/cpu/translated_kit.h"
+
+using namespace psx_kit;
+
+PSX_CPS_UNIT_BIOS
+
+namespace {
+
+constexpr u32 kMarker = 0x6538;
+
+// RAM address of a kernel-image resume alias.
+constexpr u32 ram_of(u32 alias) { return alias - 0xBFC1E4D4u + 0x500u; }
+
+// v1 = the root word of heap selector `sel` (0x6544 for 0, else 0x6540),
+// without a branch; t0 is scratch.
+inline void root_of(CPUState* ctx, u32 sel) {
+    sltu(ctx, T0, ZERO, sel);
+    sll(ctx, T0, T0, 2);
+    li(ctx, V1, 0x6544);
+    subu(ctx, V1, V1, T0);
+}
+
+}  // namespace
+
+#define KBLOCK(hex, n) PSX_KERNEL_BLOCK(ram_of(0x##hex##u), (n))
+#define KBRANCH(t, hex, next_hex) PSX_BRANCH_AT((t), hex, ram_of(0x##hex##u), ram_of(0x##next_hex##u))
+#define KGOTO(hex) PSX_GOTO_AT(hex, ram_of(0x##hex##u))
+#define KAT(hex, k) (ram_of(0x##hex##u) + 4u * (k))
+
+// Allocate: a0 = bytes, a1 = heap selector; v0 = payload or 0. Registers:
+// v1 root word, t0 current block, t1 the word that links to it, a2 best, a3 the
+// word that links to the best, t2 the best's size.
+PSX_BIOS_ROUTINE(00002088, 0x128) {
+    PSX_BIOS_ENTRY(00002088) {
+        PSX_RESUME_AT(BFC20064);
+        PSX_RESUME_AT(BFC20070);
+        PSX_RESUME_AT(BFC20090);
+        PSX_RESUME_AT(BFC20098);
+        PSX_RESUME_AT(BFC200A0);
+        PSX_RESUME_AT(BFC200A8);
+        PSX_RESUME_AT(BFC200B8);
+        PSX_RESUME_AT(BFC200C0);
+        PSX_RESUME_AT(BFC200C8);
+        PSX_RESUME_AT(BFC200CC);
+        PSX_RESUME_AT(BFC200D4);
+        PSX_RESUME_AT(BFC200DC);
+        PSX_RESUME_AT(BFC200E8);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_KERNEL_BLOCK(0x2088u, 10);
+    li(ctx, V0, -16);                            // 2088 0xFFFFFFF0
+    sltu(ctx, V0, V0, A0);                       // a request that wraps
+    root_of(ctx, A1);
+    addiu(ctx, A0, A0, 15);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        li(ctx, V0, -8);
+        and_(ctx, A0, A0, V0);                   // need = (n + 15) & ~7
+        KBRANCH(t, BFC200C8, BFC20064);
+    }
+PSX_LABEL(BFC20064):
+    KBLOCK(BFC20064, 3);
+    move(ctx, T1, V1);                           // the root links to the first block
+    lw(ctx, T0, V1, 0);
+    move(ctx, A2, ZERO);                         // no best yet
+    {
+        const bool t = beq(ctx, T0, ZERO);       // a heap never initialised
+        move(ctx, T2, ZERO);
+        KBRANCH(t, BFC200C0, BFC20070);
+    }
+PSX_LABEL(BFC20070):
+    KBLOCK(BFC20070, 3);
+    li(ctx, V0, (s32)kMarker);                   // walk head
+    {
+        const bool t = beq(ctx, T0, V0);
+        nop(ctx);
+        KBRANCH(t, BFC200C0, BFC20090);
+    }
+PSX_LABEL(BFC20090):
+    KBLOCK(BFC20090, 4);
+    lw(ctx, V0, T0, 4);                          // size
+    sltu(ctx, V1, V0, A0);
+    {
+        const bool t = bne(ctx, V1, ZERO);       // too small
+        nop(ctx);
+        KBRANCH(t, BFC200B8, BFC20098);
+    }
+PSX_LABEL(BFC20098):
+    KBLOCK(BFC20098, 2);
+    {
+        const bool t = beq(ctx, A2, ZERO);       // first fit so far
+        nop(ctx);
+        KBRANCH(t, BFC200A8, BFC200A0);
+    }
+PSX_LABEL(BFC200A0):
+    KBLOCK(BFC200A0, 3);
+    sltu(ctx, V1, V0, T2);
+    {
+        const bool t = beq(ctx, V1, ZERO);       // not strictly smaller: keep the best
+        nop(ctx);
+        KBRANCH(t, BFC200B8, BFC200A8);
+    }
+PSX_LABEL(BFC200A8):
+    KBLOCK(BFC200A8, 5);
+    move(ctx, A2, T0);                           // new best
+    move(ctx, A3, T1);
+    move(ctx, T2, V0);
+    {
+        const bool t = beq(ctx, T2, A0);         // an exact fit ends the walk
+        nop(ctx);
+        KBRANCH(t, BFC200C0, BFC200B8);
+    }
+PSX_LABEL(BFC200B8):
+    KBLOCK(BFC200B8, 3);
+    move(ctx, T1, T0);                           // on to the next block
+    j(ctx);
+    lw(ctx, T0, T0, 0);
+    KGOTO(BFC20070);
+PSX_LABEL(BFC200C0):
+    KBLOCK(BFC200C0, 2);
+    {
+        const bool t = bne(ctx, A2, ZERO);
+        nop(ctx);
+        KBRANCH(t, BFC200CC, BFC200C8);
+    }
+PSX_LABEL(BFC200C8):
+    KBLOCK(BFC200C8, 2);
+    {
+        const u32 t = jr(ctx, RA);               // nothing fits
+        move(ctx, V0, ZERO);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC200CC):
+    KBLOCK(BFC200CC, 3);
+    lw(ctx, V0, A2, 0);                          // the best's next
+    {
+        const bool t = bne(ctx, T2, A0);
+        nop(ctx);
+        KBRANCH(t, BFC200DC, BFC200D4);
+    }
+PSX_LABEL(BFC200D4):
+    KBLOCK(BFC200D4, 2);
+    j(ctx);
+    sw(ctx, KAT(BFC200D4, 1), V0, A3, 0);        // exact: unlinked whole
+    KGOTO(BFC200E8);
+PSX_LABEL(BFC200DC):
+    KBLOCK(BFC200DC, 6);
+    addu(ctx, V1, A2, A0);                       // the remainder
+    sw(ctx, KAT(BFC200DC, 1), V0, V1, 0);
+    subu(ctx, V0, T2, A0);
+    sw(ctx, KAT(BFC200DC, 3), V0, V1, 4);
+    sw(ctx, KAT(BFC200DC, 4), V1, A3, 0);        // takes the best's place
+    move(ctx, A1, ZERO);
+PSX_LABEL(BFC200E8):
+    KBLOCK(BFC200E8, 3);
+    sw(ctx, KAT(BFC200E8, 0), A0, A2, 4);
+    {
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, V0, A2, 8);
+        PSX_JUMP_TO(t);
+    }
+}
+
+// Release: a0 = pointer or 0, a1 = heap selector. Registers: v1 root word,
+// a0 the block, a2 the free block before it, a3 the one after it, t0 sizes.
+PSX_BIOS_ROUTINE(000021B0, 0x158) {
+    PSX_BIOS_ENTRY(000021B0) {
+        PSX_RESUME_AT(BFC2018C);
+        PSX_RESUME_AT(BFC20198);
+        PSX_RESUME_AT(BFC201AC);
+        PSX_RESUME_AT(BFC201B0);
+        PSX_RESUME_AT(BFC201B8);
+        PSX_RESUME_AT(BFC201CC);
+        PSX_RESUME_AT(BFC201D4);
+        PSX_RESUME_AT(BFC201DC);
+        PSX_RESUME_AT(BFC201E8);
+        PSX_RESUME_AT(BFC201F4);
+        PSX_RESUME_AT(BFC20208);
+        PSX_RESUME_AT(BFC20210);
+        PSX_RESUME_AT(BFC20228);
+        PSX_RESUME_AT(BFC20230);
+        PSX_RESUME_AT(BFC20244);
+        PSX_RESUME_AT(BFC20254);
+        PSX_RESUME_AT(BFC20270);
+        PSX_RESUME_AT(BFC2027C);
+        PSX_RESUME_AT(BFC20298);
+        PSX_RESUME_AT(BFC2029C);
+        PSX_RESUME_AT(BFC202A4);
+        PSX_RESUME_AT(BFC202B8);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_KERNEL_BLOCK(0x21B0u, 2);
+    {
+        const bool t = beq(ctx, A0, ZERO);       // 21B0 pointer 0
+        addiu(ctx, A0, A0, -8);                  // the header
+        KBRANCH(t, BFC202B8, BFC2018C);
+    }
+PSX_LABEL(BFC2018C):
+    KBLOCK(BFC2018C, 8);
+    root_of(ctx, A1);
+    lw(ctx, A2, V1, 0);
+    li(ctx, V0, (s32)kMarker);
+    {
+        const bool t = beq(ctx, A2, V0);         // empty list
+        nop(ctx);
+        KBRANCH(t, BFC201DC, BFC20198);
+    }
+PSX_LABEL(BFC20198):
+    KBLOCK(BFC20198, 2);
+    {
+        const bool t = beq(ctx, A2, ZERO);       // a heap never initialised
+        nop(ctx);
+        KBRANCH(t, BFC202B8, BFC201AC);
+    }
+PSX_LABEL(BFC201AC):
+    KBLOCK(BFC201AC, 3);
+    sltu(ctx, V0, A0, A2);
+    {
+        const bool t = bne(ctx, V0, ZERO);       // below the first free block
+        nop(ctx);
+        KBRANCH(t, BFC201E8, BFC201B0);
+    }
+PSX_LABEL(BFC201B0):
+    KBLOCK(BFC201B0, 2);
+    lw(ctx, A3, A2, 0);
+    nop(ctx);
+PSX_LABEL(BFC201B8):
+    KBLOCK(BFC201B8, 3);
+    li(ctx, V0, (s32)kMarker);                   // walk head
+    {
+        const bool t = beq(ctx, A3, V0);
+        nop(ctx);
+        KBRANCH(t, BFC20228, BFC201CC);
+    }
+PSX_LABEL(BFC201CC):
+    KBLOCK(BFC201CC, 3);
+    sltu(ctx, V0, A0, A3);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        KBRANCH(t, BFC20254, BFC201D4);
+    }
+PSX_LABEL(BFC201D4):
+    KBLOCK(BFC201D4, 3);
+    move(ctx, A2, A3);
+    j(ctx);
+    lw(ctx, A3, A3, 0);
+    KGOTO(BFC201B8);
+PSX_LABEL(BFC201DC):
+    KBLOCK(BFC201DC, 3);
+    sw(ctx, KAT(BFC201DC, 0), A0, V1, 0);        // the only free block
+    {
+        const u32 t = jr(ctx, RA);
+        sw(ctx, KAT(BFC201DC, 2), V0, A0, 0);    // next = the marker
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC201E8):
+    KBLOCK(BFC201E8, 4);
+    lw(ctx, T0, A0, 4);
+    addu(ctx, V0, A0, T0);
+    {
+        const bool t = bne(ctx, V0, A2);
+        nop(ctx);
+        KBRANCH(t, BFC20208, BFC201F4);
+    }
+PSX_LABEL(BFC201F4):
+    KBLOCK(BFC201F4, 6);
+    lw(ctx, V0, A2, 4);                          // absorbs the old first block
+    addu(ctx, T0, T0, V0);
+    sw(ctx, KAT(BFC201F4, 2), T0, A0, 4);
+    lw(ctx, V0, A2, 0);
+    j(ctx);
+    sw(ctx, KAT(BFC201F4, 5), V0, A0, 0);
+    KGOTO(BFC20210);
+PSX_LABEL(BFC20208):
+    KBLOCK(BFC20208, 1);
+    sw(ctx, KAT(BFC20208, 0), A2, A0, 0);
+PSX_LABEL(BFC20210):
+    KBLOCK(BFC20210, 3);
+    sw(ctx, KAT(BFC20210, 0), A0, V1, 0);        // the new root
+    {
+        const u32 t = jr(ctx, RA);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC20228):
+    KBLOCK(BFC20228, 4);
+    lw(ctx, T0, A2, 4);                          // after the last free block
+    addu(ctx, V0, A2, T0);
+    {
+        const bool t = bne(ctx, V0, A0);
+        nop(ctx);
+        KBRANCH(t, BFC20244, BFC20230);
+    }
+PSX_LABEL(BFC20230):
+    KBLOCK(BFC20230, 5);
+    lw(ctx, V0, A0, 4);
+    addu(ctx, T0, T0, V0);
+    {
+        const u32 t = jr(ctx, RA);
+        sw(ctx, KAT(BFC20230, 3), T0, A2, 4);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC20244):
+    KBLOCK(BFC20244, 4);
+    li(ctx, V0, (s32)kMarker);
+    sw(ctx, KAT(BFC20244, 1), V0, A0, 0);
+    {
+        const u32 t = jr(ctx, RA);
+        sw(ctx, KAT(BFC20244, 3), A0, A2, 0);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC20254):
+    KBLOCK(BFC20254, 4);
+    lw(ctx, T0, A2, 4);                          // between two free blocks
+    addu(ctx, V0, A2, T0);
+    {
+        const bool t = bne(ctx, V0, A0);
+        nop(ctx);
+        KBRANCH(t, BFC2027C, BFC20270);
+    }
+PSX_LABEL(BFC20270):
+    KBLOCK(BFC20270, 6);
+    lw(ctx, V0, A0, 4);                          // the one before absorbs it
+    addu(ctx, T0, T0, V0);
+    sw(ctx, KAT(BFC20270, 2), T0, A2, 4);
+    addu(ctx, V0, A2, T0);
+    {
+        const bool t = bne(ctx, V0, A3);
+        nop(ctx);
+        KBRANCH(t, BFC202B8, BFC2029C);
+    }
+PSX_LABEL(BFC2029C):
+    KBLOCK(BFC2029C, 6);
+    lw(ctx, V0, A3, 4);                          // ... and the one after
+    addu(ctx, T0, T0, V0);
+    sw(ctx, KAT(BFC2029C, 2), T0, A2, 4);
+    lw(ctx, V0, A3, 0);
+    {
+        const u32 t = jr(ctx, RA);
+        sw(ctx, KAT(BFC2029C, 5), V0, A2, 0);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC2027C):
+    KBLOCK(BFC2027C, 4);
+    lw(ctx, T0, A0, 4);
+    addu(ctx, V0, A0, T0);
+    {
+        const bool t = bne(ctx, V0, A3);
+        nop(ctx);
+        KBRANCH(t, BFC202A4, BFC20298);
+    }
+PSX_LABEL(BFC20298):
+    KBLOCK(BFC20298, 6);
+    lw(ctx, V0, A3, 0);                          // absorbs the one after
+    sw(ctx, KAT(BFC20298, 1), V0, A0, 0);
+    lw(ctx, V0, A3, 4);
+    addu(ctx, T0, T0, V0);
+    sw(ctx, KAT(BFC20298, 4), T0, A0, 4);
+    sw(ctx, KAT(BFC20298, 5), A0, A2, 0);
+    {
+        const u32 t = jr(ctx, RA);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC202A4):
+    KBLOCK(BFC202A4, 4);
+    sw(ctx, KAT(BFC202A4, 0), A3, A0, 0);        // linked between them
+    sw(ctx, KAT(BFC202A4, 1), A0, A2, 0);
+PSX_LABEL(BFC202B8):
+    KBLOCK(BFC202B8, 2);
+    {
+        const u32 t = jr(ctx, RA);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
+}
+
+// Reallocate: a0 = pointer or 0, a1 = new length, a2 = heap selector; v0 = the
+// payload (same or moved) or 0. Registers: t3 the block, t1 its size, t4 the
+// size needed, v1 the root word, a3 the free block (or root word) before the
+// block, t0 the one after it; t3 and t4 survive the calls of allocate and
+// release, a2 is kept at sp+16 across allocate.
+PSX_BIOS_ROUTINE(00002308, 0x218) {
+    PSX_BIOS_ENTRY(00002308) {
+        PSX_RESUME_AT(BFC202E8);
+        PSX_RESUME_AT(BFC202F0);
+        PSX_RESUME_AT(BFC202FC);
+        PSX_RESUME_AT(BFC20304);
+        PSX_RESUME_AT(BFC20308);
+        PSX_RESUME_AT(BFC20318);
+        PSX_RESUME_AT(BFC20330);
+        PSX_RESUME_AT(BFC20338);
+        PSX_RESUME_AT(BFC20344);
+        PSX_RESUME_AT(BFC20350);
+        PSX_RESUME_AT(BFC2035C);
+        PSX_RESUME_AT(BFC20364);
+        PSX_RESUME_AT(BFC2036C);
+        PSX_RESUME_AT(BFC20378);
+        PSX_RESUME_AT(BFC20388);
+        PSX_RESUME_AT(BFC20394);
+        PSX_RESUME_AT(BFC203A0);
+        PSX_RESUME_AT(BFC203AC);
+        PSX_RESUME_AT(BFC203B8);
+        PSX_RESUME_AT(BFC203C4);
+        PSX_RESUME_AT(BFC203CC);
+        PSX_RESUME_AT(BFC203D4);
+        PSX_RESUME_AT(BFC203E8);
+        PSX_RESUME_AT(BFC203F4);
+        PSX_RESUME_AT(BFC203FC);
+        PSX_RESUME_AT(BFC20400);
+        PSX_RESUME_AT(BFC20404);
+        PSX_RESUME_AT(BFC2040C);
+        PSX_RESUME_AT(BFC20418);
+        PSX_RESUME_AT(BFC20428);
+        PSX_RESUME_AT(BFC20434);
+        PSX_RESUME_AT(BFC2043C);
+        PSX_RESUME_AT(BFC20444);
+        PSX_RESUME_AT(BFC20448);
+        PSX_RESUME_AT(BFC20458);
+        PSX_RESUME_AT(BFC20464);
+        PSX_RESUME_AT(BFC20470);
+        PSX_RESUME_AT(BFC20484);
+        PSX_RESUME_AT(BFC2048C);
+        PSX_RESUME_AT(BFC20494);
+        PSX_RESUME_AT(BFC2049C);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_KERNEL_BLOCK(0x2308u, 2);
+    {
+        const bool t = beq(ctx, A0, ZERO);       // 2308 pointer 0: allocate
+        nop(ctx);
+        if (t) {
+            move(ctx, A0, A1);
+            move(ctx, A1, A2);
+            PSX_JUMP_TO(0x2088u);
+        }
+        ::psx_kit::block_end(ctx, ram_of(0xBFC202E8u));
+    }
+PSX_LABEL(BFC202E8):
+    KBLOCK(BFC202E8, 4);
+    addiu(ctx, SP, SP, -32);
+    sw(ctx, KAT(BFC202E8, 1), RA, SP, 28);
+    {
+        const bool t = bne(ctx, A1, ZERO);
+        nop(ctx);
+        KBRANCH(t, BFC202FC, BFC202F0);
+    }
+PSX_LABEL(BFC202F0):
+    KBLOCK(BFC202F0, 5);
+    move(ctx, A1, A2);                           // length 0: release, result 0
+    jal(ctx, 0x2328u);
+    nop(ctx);
+    PSX_CALL(0x21B0u);
+PSX_LABEL(BFC20304):
+    KBLOCK(BFC20304, 1);
+    move(ctx, V0, ZERO);
+PSX_LABEL(BFC20308):
+    KBLOCK(BFC20308, 3);
+    lw(ctx, RA, SP, 28);                         // 2334 common exit
+    {
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 32);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC202FC):
+    KBLOCK(BFC202FC, 9);
+    li(ctx, T2, -16);
+    sltu(ctx, T2, T2, A1);                       // a length that wraps: 0
+    addiu(ctx, T3, A0, -8);
+    lw(ctx, T1, T3, 4);                          // old
+    addiu(ctx, T4, A1, 15);
+    li(ctx, V0, -8);
+    and_(ctx, T4, T4, V0);                       // need
+    {
+        const bool t = bne(ctx, T2, ZERO);
+        nop(ctx);
+        KBRANCH(t, BFC20304, BFC20318);
+    }
+PSX_LABEL(BFC20318):
+    KBLOCK(BFC20318, 2);
+    {
+        const bool t = beq(ctx, T4, T1);         // same size: unchanged
+        nop(ctx);
+        KBRANCH(t, BFC203C4, BFC20330);
+    }
+PSX_LABEL(BFC20330):
+    KBLOCK(BFC20330, 8);
+    root_of(ctx, A2);
+    lw(ctx, A3, V1, 0);                          // head
+    li(ctx, T2, (s32)kMarker);
+    {
+        const bool t = beq(ctx, A3, T2);
+        nop(ctx);
+        KBRANCH(t, BFC203CC, BFC20338);
+    }
+PSX_LABEL(BFC20338):
+    KBLOCK(BFC20338, 2);
+    {
+        const bool t = beq(ctx, A3, ZERO);       // a heap never initialised: empty
+        nop(ctx);
+        KBRANCH(t, BFC203CC, BFC20344);
+    }
+PSX_LABEL(BFC20344):
+    KBLOCK(BFC20344, 3);
+    sltu(ctx, T2, T3, A3);
+    {
+        const bool t = beq(ctx, T2, ZERO);       // not below the head: walk
+        nop(ctx);
+        KBRANCH(t, BFC203E8, BFC20350);
+    }
+PSX_LABEL(BFC20350):
+    KBLOCK(BFC20350, 3);
+    sltu(ctx, T2, T4, T1);
+    {
+        const bool t = beq(ctx, T2, ZERO);       // growing
+        nop(ctx);
+        KBRANCH(t, BFC20388, BFC2035C);
+    }
+PSX_LABEL(BFC2035C):
+    KBLOCK(BFC2035C, 4);
+    addu(ctx, T0, T3, T4);                       // the tail
+    addu(ctx, T2, T3, T1);
+    {
+        const bool t = bne(ctx, T2, A3);
+        nop(ctx);
+        KBRANCH(t, BFC2036C, BFC20364);
+    }
+PSX_LABEL(BFC20364):
+    KBLOCK(BFC20364, 8);
+    lw(ctx, T2, A3, 0);                          // the tail absorbs the head
+    sw(ctx, KAT(BFC20364, 1), T2, T0, 0);
+    lw(ctx, T2, A3, 4);
+    subu(ctx, V0, T1, T4);
+    addu(ctx, T2, T2, V0);
+    j(ctx);
+    sw(ctx, KAT(BFC20364, 6), T2, T0, 4);
+    KGOTO(BFC20378);
+PSX_LABEL(BFC2036C):
+    KBLOCK(BFC2036C, 3);
+    sw(ctx, KAT(BFC2036C, 0), A3, T0, 0);
+    subu(ctx, V0, T1, T4);
+    sw(ctx, KAT(BFC2036C, 2), V0, T0, 4);
+PSX_LABEL(BFC20378):
+    KBLOCK(BFC20378, 2);
+    j(ctx);
+    sw(ctx, KAT(BFC20378, 1), T0, V1, 0);        // the tail is the root
+    KGOTO(BFC20400);
+PSX_LABEL(BFC20388):
+    KBLOCK(BFC20388, 3);
+    addu(ctx, T2, T3, T1);
+    {
+        const bool t = bne(ctx, T2, A3);         // the head does not follow
+        nop(ctx);
+        KBRANCH(t, BFC20464, BFC20394);
+    }
+PSX_LABEL(BFC20394):
+    KBLOCK(BFC20394, 5);
+    lw(ctx, T0, A3, 4);
+    subu(ctx, V0, T4, T1);                       // the extra bytes
+    sltu(ctx, T2, T0, V0);
+    {
+        const bool t = bne(ctx, T2, ZERO);
+        nop(ctx);
+        KBRANCH(t, BFC20464, BFC203A0);
+    }
+PSX_LABEL(BFC203A0):
+    KBLOCK(BFC203A0, 2);
+    {
+        const bool t = bne(ctx, T0, V0);
+        nop(ctx);
+        KBRANCH(t, BFC203B8, BFC203AC);
+    }
+PSX_LABEL(BFC203AC):
+    KBLOCK(BFC203AC, 3);
+    lw(ctx, T2, A3, 0);                          // the head taken whole
+    j(ctx);
+    sw(ctx, KAT(BFC203AC, 2), T2, V1, 0);
+    KGOTO(BFC20400);
+PSX_LABEL(BFC203B8):
+    KBLOCK(BFC203B8, 7);
+    addu(ctx, T2, T3, T4);                       // what is left moves up
+    lw(ctx, A1, A3, 0);
+    subu(ctx, T0, T0, V0);
+    sw(ctx, KAT(BFC203B8, 3), A1, T2, 0);
+    sw(ctx, KAT(BFC203B8, 4), T0, T2, 4);
+    j(ctx);
+    sw(ctx, KAT(BFC203B8, 6), T2, V1, 0);
+    KGOTO(BFC20400);
+PSX_LABEL(BFC203C4):
+    KBLOCK(BFC203C4, 2);
+    j(ctx);
+    move(ctx, V0, A0);
+    KGOTO(BFC20308);
+PSX_LABEL(BFC203CC):
+    KBLOCK(BFC203CC, 3);
+    sltu(ctx, T2, T1, T4);
+    {
+        const bool t = bne(ctx, T2, ZERO);       // growing on an empty list: 0
+        nop(ctx);
+        KBRANCH(t, BFC20304, BFC203D4);
+    }
+PSX_LABEL(BFC203D4):
+    KBLOCK(BFC203D4, 7);
+    addu(ctx, T0, T3, T4);                       // the tail is the only free block
+    li(ctx, T2, (s32)kMarker);
+    sw(ctx, KAT(BFC203D4, 2), T2, T0, 0);
+    subu(ctx, T2, T1, T4);
+    sw(ctx, KAT(BFC203D4, 4), T2, T0, 4);
+    j(ctx);
+    sw(ctx, KAT(BFC203D4, 6), T0, V1, 0);
+    KGOTO(BFC20400);
+PSX_LABEL(BFC203E8):
+    KBLOCK(BFC203E8, 2);
+    lw(ctx, T0, A3, 0);
+    nop(ctx);
+PSX_LABEL(BFC203F4):
+    KBLOCK(BFC203F4, 2);
+    {
+        const bool t = beq(ctx, T0, ZERO);       // walk head
+        nop(ctx);
+        KBRANCH(t, BFC2040C, BFC203FC);
+    }
+PSX_LABEL(BFC203FC):
+    KBLOCK(BFC203FC, 3);
+    sltu(ctx, T2, T3, T0);
+    {
+        const bool t = bne(ctx, T2, ZERO);
+        nop(ctx);
+        KBRANCH(t, BFC2040C, BFC2049C);
+    }
+PSX_LABEL(BFC2049C):
+    KBLOCK(BFC2049C, 3);
+    li(ctx, T2, (s32)kMarker);
+    {
+        const bool t = beq(ctx, T0, T2);
+        nop(ctx);
+        KBRANCH(t, BFC2040C, BFC20404);
+    }
+PSX_LABEL(BFC20404):
+    KBLOCK(BFC20404, 3);
+    move(ctx, A3, T0);
+    j(ctx);
+    lw(ctx, T0, T0, 0);
+    KGOTO(BFC203F4);
+PSX_LABEL(BFC20400):
+    KBLOCK(BFC20400, 3);
+    sw(ctx, KAT(BFC20400, 0), T4, T3, 4);        // 242C the block's new size
+    j(ctx);
+    addiu(ctx, V0, T3, 8);
+    KGOTO(BFC20308);
+PSX_LABEL(BFC2040C):
+    KBLOCK(BFC2040C, 3);
+    sltu(ctx, T2, T4, T1);
+    {
+        const bool t = beq(ctx, T2, ZERO);
+        addu(ctx, V0, T3, T4);                   // the tail
+        KBRANCH(t, BFC20448, BFC20418);
+    }
+PSX_LABEL(BFC20418):
+    KBLOCK(BFC20418, 3);
+    li(ctx, T2, (s32)kMarker);
+    {
+        const bool t = beq(ctx, T0, T2);
+        nop(ctx);
+        KBRANCH(t, BFC2043C, BFC20428);
+    }
+PSX_LABEL(BFC20428):
+    KBLOCK(BFC20428, 3);
+    addu(ctx, T2, T3, T1);
+    {
+        const bool t = bne(ctx, T2, T0);
+        nop(ctx);
+        KBRANCH(t, BFC2043C, BFC20434);
+    }
+PSX_LABEL(BFC20434):
+    KBLOCK(BFC20434, 8);
+    lw(ctx, T2, T0, 0);                          // the tail absorbs the next block
+    sw(ctx, KAT(BFC20434, 1), T2, V0, 0);
+    lw(ctx, T2, T0, 4);
+    addu(ctx, T2, T2, T1);
+    subu(ctx, T2, T2, T4);
+    j(ctx);
+    sw(ctx, KAT(BFC20434, 6), T2, V0, 4);
+    KGOTO(BFC20444);
+PSX_LABEL(BFC2043C):
+    KBLOCK(BFC2043C, 3);
+    sw(ctx, KAT(BFC2043C, 0), T0, V0, 0);
+    subu(ctx, T2, T1, T4);
+    sw(ctx, KAT(BFC2043C, 2), T2, V0, 4);
+PSX_LABEL(BFC20444):
+    KBLOCK(BFC20444, 2);
+    j(ctx);
+    sw(ctx, KAT(BFC20444, 1), V0, A3, 0);
+    KGOTO(BFC20400);
+PSX_LABEL(BFC20448):
+    KBLOCK(BFC20448, 2);
+    {
+        const bool t = beq(ctx, T0, ZERO);       // growing at the end of the walk
+        nop(ctx);
+        KBRANCH(t, BFC20464, BFC20458);
+    }
+PSX_LABEL(BFC20458):
+    KBLOCK(BFC20458, 3);
+    li(ctx, T2, (s32)kMarker);
+    {
+        const bool t = beq(ctx, T0, T2);
+        nop(ctx);
+        PSX_BRANCH_AT(t, BFC20464, 0x2490u, 0x2520u);
+    }
+    PSX_FALLTHROUGH_BIOS(0x2520u);               // into the next block, if it follows
+PSX_LABEL(BFC20464):
+    KBLOCK(BFC20464, 4);
+    sw(ctx, 0x2490u, A2, SP, 16);                // 2490 move: a new block
+    move(ctx, A0, A1);
+    move(ctx, A1, A2);
+    jal(ctx, 0x2494u);
+    PSX_CALL(0x2088u);
+PSX_LABEL(BFC20470):
+    KBLOCK(BFC20470, 8);
+    lw(ctx, A2, SP, 16);                         // 249C
+    move(ctx, T4, V0);                           // the new payload
+    move(ctx, V1, V0);                           // destination
+    addiu(ctx, T0, T3, 8);                       // source
+    lw(ctx, T2, T3, 4);                          // the old payload's bytes (t1 is gone)
+    addiu(ctx, T2, T2, -8);
+    {
+        const bool t = beq(ctx, V0, ZERO);       // nothing to be had: 0, old kept
+        nop(ctx);
+        KBRANCH(t, BFC20308, BFC20484);
+    }
+PSX_LABEL(BFC20484):
+    KBLOCK(BFC20484, 2);
+    {
+        const bool t = bne(ctx, T2, ZERO);       // 24B0 a word left to copy
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x256Cu, ram_of(0xBFC2048Cu));
+    }
+PSX_LABEL(BFC2048C):
+    KBLOCK(BFC2048C, 3);
+    addiu(ctx, A0, T3, 8);
+    move(ctx, A1, A2);
+    jal(ctx, 0x24B8u);                           // release the old block
+    PSX_CALL(0x21B0u);
+PSX_LABEL(BFC20494):
+    KBLOCK(BFC20494, 2);
+    j(ctx);
+    move(ctx, V0, T4);
+    KGOTO(BFC20308);
+}
+
+// The rest of reallocation: growing into the free block t0 that follows a
+// walk's prev (a3), and the body of the moving copy.
+PSX_BIOS_ROUTINE(00002520, 0x60) {
+    PSX_BIOS_ENTRY(00002520) {
+        PSX_RESUME_AT(BFC20500);
+        PSX_RESUME_AT(BFC20514);
+        PSX_RESUME_AT(BFC20520);
+        PSX_RESUME_AT(BFC20538);
+        PSX_RESUME_AT(BFC20540);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_KERNEL_BLOCK(0x2520u, 3);
+    addu(ctx, T2, T3, T1);
+    {
+        const bool t = bne(ctx, T2, T0);         // the next block does not follow
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x2490u, ram_of(0xBFC20500u));
+    }
+PSX_LABEL(BFC20500):
+    KBLOCK(BFC20500, 5);
+    lw(ctx, T2, T0, 4);
+    subu(ctx, V0, T4, T1);                       // the extra bytes
+    sltu(ctx, A0, T2, V0);                       // (a1, the length, is the move's)
+    {
+        const bool t = bne(ctx, A0, ZERO);       // too small: move
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x2490u, ram_of(0xBFC20514u));
+    }
+PSX_LABEL(BFC20514):
+    KBLOCK(BFC20514, 2);
+    {
+        const bool t = beq(ctx, T2, V0);
+        nop(ctx);
+        KBRANCH(t, BFC20538, BFC20520);
+    }
+PSX_LABEL(BFC20520):
+    KBLOCK(BFC20520, 7);
+    addu(ctx, V1, T3, T4);                       // what is left moves up
+    lw(ctx, A1, T0, 0);
+    subu(ctx, T2, T2, V0);
+    sw(ctx, KAT(BFC20520, 3), A1, V1, 0);
+    sw(ctx, KAT(BFC20520, 4), T2, V1, 4);
+    j(ctx);
+    sw(ctx, KAT(BFC20520, 6), V1, A3, 0);
+    PSX_JUMP_TO(0x242Cu);
+PSX_LABEL(BFC20538):
+    KBLOCK(BFC20538, 3);
+    lw(ctx, A1, T0, 0);                          // taken whole
+    j(ctx);
+    sw(ctx, KAT(BFC20538, 2), A1, A3, 0);
+    PSX_JUMP_TO(0x242Cu);
+PSX_LABEL(BFC20540):
+    KBLOCK(BFC20540, 5);
+    lw(ctx, A1, T0, 0);                          // 256C one word of the copy
+    addiu(ctx, T0, T0, 4);
+    sw(ctx, 0x2574u, A1, V1, 0);
+    addiu(ctx, V1, V1, 4);
+    j(ctx);
+    addiu(ctx, T2, T2, -4);
+    PSX_JUMP_TO(0x24B0u);
+}
+
+// Initialisers: the region [a0, a0 + a1) becomes one free block, its header
+// aligned up to 8 and its end inside the region. A region that leaves fewer
+// than 16 bytes gives an empty heap. v0 = 0x6538, v1 = 0xFFFFFFF8 after.
+static void heap_initialise(CPUState* ctx, u32 root_word) {
+    addiu(ctx, V0, A0, 7);
+    li(ctx, V1, -8);
+    and_(ctx, V0, V0, V1);                       // start
+    const u32 start = ctx->gpr[V0];
+    const u32 skipped = start - ctx->gpr[A0];
+    const u32 length = ctx->gpr[A1];
+    const u32 usable = length > skipped ? length - skipped : 0;
+    const u32 size = usable == 0 ? 0 : (usable - 1) & ~7u;
+    if (size >= 16) {
+        ctx->write32(root_word, start);
+        ctx->write32(start, kMarker);
+        ctx->write32(start + 4, size);
+    } else {
+        ctx->write32(root_word, kMarker);
+    }
+    psx_cyc_step(ctx, 0);
+    psx_cyc_step(ctx, 0);
+    psx_cyc_step(ctx, 0);
+    li(ctx, V0, (s32)kMarker);
+}
+
+PSX_BIOS_ROUTINE(00002598, 0x30) {
+    PSX_BIOS_ENTRY(00002598) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_KERNEL_BLOCK(0x2598u, 12);
+    heap_initialise(ctx, 0x6544u);
+    const u32 t = jr(ctx, RA);
+    nop(ctx);
+    PSX_JUMP_TO(t);
+}
+PSX_BIOS_SLOT(A, 0x39);
+
+PSX_BIOS_ROUTINE(000025E0, 0x30) {
+    PSX_BIOS_ENTRY(000025E0) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_KERNEL_BLOCK(0x25E0u, 12);
+    heap_initialise(ctx, 0x6540u);
+    const u32 t = jr(ctx, RA);
+    nop(ctx);
+    PSX_JUMP_TO(t);
+}
+PSX_BIOS_SLOT(C, 0x08);
+
+// Entries: the selector in the jump's delay slot; ra untouched.
+PSX_BIOS_ROUTINE(00002580, 8) {
+    PSX_BIOS_ENTRY(00002580) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_KERNEL_BLOCK(0x00002580u, 2);
+    j(ctx);
+    li(ctx, A1, 0);
+    PSX_JUMP_TO(0x2088u);
+}
+PSX_BIOS_SLOT(A, 0x33);
+
+PSX_BIOS_ROUTINE(00002588, 8) {
+    PSX_BIOS_ENTRY(00002588) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_KERNEL_BLOCK(0x00002588u, 2);
+    j(ctx);
+    li(ctx, A1, 0);
+    PSX_JUMP_TO(0x21B0u);
+}
+PSX_BIOS_SLOT(A, 0x34);
+
+PSX_BIOS_ROUTINE(00002590, 8) {
+    PSX_BIOS_ENTRY(00002590) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_KERNEL_BLOCK(0x00002590u, 2);
+    j(ctx);
+    li(ctx, A2, 0);
+    PSX_JUMP_TO(0x2308u);
+}
+PSX_BIOS_SLOT(A, 0x38);
+
+PSX_BIOS_ROUTINE(000025C8, 8) {
+    PSX_BIOS_ENTRY(000025C8) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_KERNEL_BLOCK(0x000025C8u, 2);
+    j(ctx);
+    li(ctx, A1, 1);
+    PSX_JUMP_TO(0x2088u);
+}
+PSX_BIOS_SLOT(B, 0x00);
+
+PSX_BIOS_ROUTINE(000025D0, 8) {
+    PSX_BIOS_ENTRY(000025D0) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_KERNEL_BLOCK(0x000025D0u, 2);
+    j(ctx);
+    li(ctx, A1, 1);
+    PSX_JUMP_TO(0x21B0u);
+}
+PSX_BIOS_SLOT(B, 0x01);
+
+PSX_BIOS_ROUTINE(000025D8, 8) {
+    PSX_BIOS_ENTRY(000025D8) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_KERNEL_BLOCK(0x000025D8u, 2);
+    j(ctx);
+    li(ctx, A2, 1);
+    PSX_JUMP_TO(0x2308u);
+}
+
+// Zero-filling allocation on the first heap: a0 elements of a1 bytes; the
+// block is cleared by A(2Bh) as a tail call. v0 = the block or 0.
+PSX_BIOS_ROUTINE(0000275C, 0x44) {
+    PSX_BIOS_ENTRY(0000275C) {
+        PSX_RESUME_AT(BFC2074C);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_KERNEL_BLOCK(0x275Cu, 7);
+    addiu(ctx, SP, SP, -24);                     // 275C
+    sw(ctx, 0x2760u, S0, SP, 16);
+    sw(ctx, 0x2764u, RA, SP, 20);
+    {
+        // A product beyond 32 bits can be met by no heap: nothing is taken.
+        const u64 product = (u64)ctx->gpr[A0] * (u64)ctx->gpr[A1];
+        mult(ctx, A0, A1);
+        mflo(ctx, S0);
+        if (product > 0xFFFFFFFFull) li(ctx, A0, -1);  // a request that wraps: allocate answers 0
+        else move(ctx, A0, S0);
+    }
+    jal(ctx, 0x2770u);
+    nop(ctx);
+    PSX_CALL(0x2580u);
+PSX_LABEL(BFC2074C):
+    PSX_KERNEL_BLOCK(0x2778u, 10);
+    move(ctx, A0, V0);                           // 2778
+    move(ctx, A1, ZERO);
+    move(ctx, A2, S0);
+    lw(ctx, RA, SP, 20);
+    lw(ctx, S0, SP, 16);
+    addiu(ctx, SP, SP, 24);
+    {
+        const bool t = beq(ctx, A0, ZERO);       // nothing taken: no fill
+        li(ctx, T1, 0x2B);
+        if (t) {
+            const u32 r = jr(ctx, RA);
+            PSX_JUMP_TO(r);
+        }
+    }
+    PSX_JUMP_TO(0xA0u);                          // A(2Bh) returns to the caller
+}
+PSX_BIOS_SLOT(A, 0x37);

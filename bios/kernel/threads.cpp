@@ -1,0 +1,322 @@
+// Threads: the process block (words 0x108/0x10C of the table of tables) and the
+// thread table (0x110/0x114) of 192-byte ThreadControlBlocks, status 0x1000
+// free and 0x4000 in use. Set-up, find free, open, close and change (SYSCALL
+// 3, which the core performs). ROM code 0xBFC06728-0xBFC0694F.
+//
+// A set-up count of 0 makes one block (block 0 must exist to run); close of an
+// index past the thread count writes nothing.
+#include "runtime/cpu/translated_kit.h"
+
+using namespace psx_kit;
+
+PSX_CPS_UNIT_BIOS
+
+// Set-up: a0 = process count, a1 = thread count. Prints the count through
+// A(3Fh), takes both tables from B(00h), frees every block, runs block 0.
+// v0 = 4 x processes + 192 x threads, or 0 when an allocation fails.
+PSX_BIOS_ROUTINE(1FC06728, 0x10C) {
+    PSX_BIOS_ENTRY(1FC06728) {
+        PSX_RESUME_AT(BFC06768);
+        PSX_RESUME_AT(BFC0677C);
+        PSX_RESUME_AT(BFC06784);
+        PSX_RESUME_AT(BFC06788);
+        PSX_RESUME_AT(BFC067AC);
+        PSX_RESUME_AT(BFC067C8);
+        PSX_RESUME_AT(BFC067D0);
+        PSX_RESUME_AT(BFC067D4);
+        PSX_RESUME_AT(BFC067E0);
+        PSX_RESUME_AT(BFC067E8);
+        PSX_RESUME_AT(BFC067F4);
+        PSX_RESUME_AT(BFC06810);
+        PSX_RESUME_AT(BFC06824);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC06728, 16);
+    addiu(ctx, SP, SP, -0x38);                   // BFC06728
+    sw(ctx, 0xBFC0672Cu, S3, SP, 0x28);
+    sw(ctx, 0xBFC06730u, S2, SP, 0x24);
+    sw(ctx, 0xBFC06734u, S0, SP, 0x1C);
+    sw(ctx, 0xBFC06738u, S1, SP, 0x20);
+    sw(ctx, 0xBFC0673Cu, S4, SP, 0x2C);
+    sw(ctx, 0xBFC06740u, S5, SP, 0x30);
+    sw(ctx, 0xBFC06744u, RA, SP, 0x34);
+    move(ctx, S3, A0);
+    move(ctx, S2, A1);
+    sltiu(ctx, T0, S2, 1);                       // a count of 0 makes one block
+    addu(ctx, S2, S2, T0);
+    sll(ctx, S0, S3, 2);
+    li(ctx, S1, 0x100);
+    lui(ctx, A0, 0xBFC1);
+    addiu(ctx, A0, A0, (s32)0x9A78 - 0x10000);   // 0xBFC09A78, the set-up text
+    move(ctx, A1, S2);
+    li(ctx, T1, 0x3F);                           // print
+    jal(ctx, 0xBFC06760u);
+    nop(ctx);
+    PSX_CALL(0xA0u);
+PSX_LABEL(BFC06768):
+    PSX_BIOS_BLOCK(BFC06768, 5);
+    sw(ctx, 0xBFC06768u, S0, S1, 0x0C);          // process block size
+    li(ctx, S5, 0xB0);
+    move(ctx, A0, S0);
+    {
+        const u32 t = jalr(ctx, 0xBFC06774u, RA, S5);  // B(00h)
+        li(ctx, T1, 0);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC0677C):
+    PSX_BIOS_BLOCK(BFC0677C, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        move(ctx, S4, V0);                       // the process block
+        PSX_BRANCH(t, BFC06824, 0xBFC06784u);
+    }
+PSX_LABEL(BFC06784):
+    PSX_BIOS_BLOCK(BFC06784, 1);
+    sll(ctx, A0, S2, 1);                         // ((n x 2) + n) << 6
+PSX_LABEL(BFC06788):
+    PSX_BIOS_BLOCK(BFC06788, 9);
+    addu(ctx, A0, A0, S2);
+    sll(ctx, A0, A0, 6);
+    sw(ctx, 0xBFC06790u, A0, S1, 0x14);          // thread table size
+    sw(ctx, 0xBFC06794u, A0, SP, 0x10);
+PSX_LABEL(BFC067AC):
+    PSX_BIOS_BLOCK(BFC067AC, 7);
+    {
+        const u32 t = jalr(ctx, 0xBFC067C0u, RA, S5);  // B(00h)
+        li(ctx, T1, 0);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC067C8):
+    PSX_BIOS_BLOCK(BFC067C8, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC06824, 0xBFC067D0u);
+    }
+PSX_LABEL(BFC067D0):
+    PSX_BIOS_BLOCK(BFC067D0, 1);
+    move(ctx, A1, V0);                           // the thread table
+    move(ctx, V1, ZERO);
+PSX_LABEL(BFC067D4):
+    PSX_BIOS_BLOCK(BFC067D4, 3);
+    slt(ctx, T0, V1, S3);
+    {
+        const bool t = beq(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC067E8, 0xBFC067E0u);
+    }
+PSX_LABEL(BFC067E0):
+    PSX_BIOS_BLOCK(BFC067E0, 4);
+    sll(ctx, T0, V1, 2);                         // process word i = 0
+    addu(ctx, T0, T0, S4);
+    sw(ctx, 0xBFC067E8u, ZERO, T0, 0);
+    j(ctx);
+    addiu(ctx, V1, V1, 1);
+    PSX_GOTO(BFC067D4);
+PSX_LABEL(BFC067E8):
+    PSX_BIOS_BLOCK(BFC067E8, 4);
+    move(ctx, V1, ZERO);
+    move(ctx, A0, A1);
+    li(ctx, T2, 0x1000);
+    slt(ctx, T0, V1, S2);
+    {
+        const bool t = beq(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC06810, 0xBFC067F4u);
+    }
+PSX_LABEL(BFC067F4):
+    PSX_BIOS_BLOCK(BFC067F4, 7);
+    sw(ctx, 0xBFC067F4u, T2, A0, 0);             // free
+    addiu(ctx, V1, V1, 1);
+    addiu(ctx, A0, A0, 192);
+    slt(ctx, T0, V1, S2);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC067F4, 0xBFC06810u);
+    }
+PSX_LABEL(BFC06810):
+    PSX_BIOS_BLOCK(BFC06810, 8);
+    li(ctx, T0, 0x4000);
+    sw(ctx, 0xBFC06814u, T0, A1, 0);             // block 0 in use ...
+    sw(ctx, 0xBFC06818u, A1, S4, 0);             // ... and running
+    sw(ctx, 0xBFC0681Cu, A1, S1, 0x10);
+    sw(ctx, 0xBFC06820u, S4, S1, 0x08);
+    lw(ctx, V0, SP, 0x10);
+    addu(ctx, V0, V0, S0);
+PSX_LABEL(BFC06824):
+    PSX_BIOS_BLOCK(BFC06824, 9);
+    lw(ctx, RA, SP, 0x34);
+    lw(ctx, S5, SP, 0x30);
+    lw(ctx, S4, SP, 0x2C);
+    lw(ctx, S3, SP, 0x28);
+    lw(ctx, S2, SP, 0x24);
+    lw(ctx, S1, SP, 0x20);
+    lw(ctx, S0, SP, 0x1C);
+    {
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 0x38);
+        PSX_JUMP_TO(t);
+    }
+}
+
+// Find free: the lowest index with status 0x1000, or -1. Changes v0, v1, a0,
+// a1, hi and lo only.
+PSX_BIOS_ROUTINE(1FC06834, 0x58) {
+    PSX_BIOS_ENTRY(1FC06834) {
+        PSX_RESUME_AT(BFC0684C);
+        PSX_RESUME_AT(BFC06850);
+        PSX_RESUME_AT(BFC0685C);
+        PSX_RESUME_AT(BFC06868);
+        PSX_RESUME_AT(BFC0686C);
+        PSX_RESUME_AT(BFC06874);
+        PSX_RESUME_AT(BFC06884);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC06834, 6);
+    lw(ctx, V0, ZERO, 0x114);                    // BFC06834
+    li(ctx, V1, 192);
+    divu(ctx, V0, V1);
+    lw(ctx, A1, ZERO, 0x110);
+    move(ctx, V0, ZERO);
+    nop(ctx);
+PSX_LABEL(BFC0684C):
+    PSX_BIOS_BLOCK(BFC0684C, 1);
+    mflo(ctx, A0);                               // the count, every pass
+PSX_LABEL(BFC06850):
+    PSX_BIOS_BLOCK(BFC06850, 3);
+    {
+        const bool t = beq(ctx, V0, A0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC0686C, 0xBFC0685Cu);
+    }
+PSX_LABEL(BFC0685C):
+    PSX_BIOS_BLOCK(BFC0685C, 3);
+    lw(ctx, V1, A1, 0);
+    {
+        li(ctx, A0, 0x1000);
+        const bool t = beq(ctx, V1, A0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC06884, 0xBFC06868u);
+    }
+PSX_LABEL(BFC06868):
+    PSX_BIOS_BLOCK(BFC06868, 2);
+    addiu(ctx, A1, A1, 192);
+    j(ctx);
+    addiu(ctx, V0, V0, 1);
+    PSX_GOTO(BFC0684C);
+PSX_LABEL(BFC0686C):
+    PSX_BIOS_BLOCK(BFC0686C, 2);
+    li(ctx, V0, -1);                             // none free
+PSX_LABEL(BFC06874):
+    PSX_BIOS_BLOCK(BFC06874, 2);
+    {
+        const u32 t = jr(ctx, RA);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC06884):
+    PSX_BIOS_BLOCK(BFC06884, 2);
+    {
+        const u32 t = jr(ctx, RA);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
+}
+
+// Open: a0 entry, a1 stack pointer, a2 global pointer; 0xFF000000 | index, or
+// -1 when no block is free.
+PSX_BIOS_ROUTINE(1FC0688C, 0x6C) {
+    PSX_BIOS_ENTRY(1FC0688C) {
+        PSX_RESUME_AT(BFC068A0);
+        PSX_RESUME_AT(BFC068AC);
+        PSX_RESUME_AT(BFC068E8);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC0688C, 5);
+    addiu(ctx, SP, SP, -0x18);                   // BFC0688C
+    sw(ctx, 0xBFC06890u, RA, SP, 0x14);
+    move(ctx, T1, A0);
+    jal(ctx, 0xBFC06898u);                       // find free
+    move(ctx, T0, A1);
+    PSX_CALL(0xBFC06834u);
+PSX_LABEL(BFC068A0):
+    PSX_BIOS_BLOCK(BFC068A0, 3);
+    li(ctx, V1, -1);
+    {
+        const bool t = beq(ctx, V0, V1);         // none free: -1
+        nop(ctx);
+        PSX_BRANCH(t, BFC068E8, 0xBFC068ACu);
+    }
+PSX_LABEL(BFC068AC):
+    PSX_BIOS_BLOCK(BFC068AC, 15);
+    sll(ctx, V1, V0, 1);                         // ((i x 2) + i) << 6
+    addu(ctx, V1, V1, V0);
+    sll(ctx, V1, V1, 6);
+    lw(ctx, A0, ZERO, 0x110);
+    addu(ctx, V1, V1, A0);
+    li(ctx, A0, 0x4000);
+    sw(ctx, 0xBFC068C4u, A0, V1, 0x00);          // status
+    li(ctx, A0, 0x1000);
+    sw(ctx, 0xBFC068CCu, A0, V1, 0x04);          // auxStatus
+    sw(ctx, 0xBFC068D0u, T0, V1, 0x7C);          // sp
+    sw(ctx, 0xBFC068D4u, T0, V1, 0x80);          // fp
+    sw(ctx, 0xBFC068D8u, T1, V1, 0x88);          // EPC = entry
+    sw(ctx, 0xBFC068DCu, A2, V1, 0x78);          // gp
+    lui(ctx, V1, 0xFF00);
+    or_(ctx, V0, V0, V1);
+PSX_LABEL(BFC068E8):
+    PSX_BIOS_BLOCK(BFC068E8, 4);
+    lw(ctx, RA, SP, 0x14);
+    nop(ctx);
+    {
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 0x18);
+        PSX_JUMP_TO(t);
+    }
+}
+PSX_BIOS_SLOT(B, 0x0E);
+
+// Close: a0 handle (low 16 bits the index); the block is freed; v0 = 1.
+PSX_BIOS_ROUTINE(1FC068F8, 0x2C) {
+    PSX_BIOS_ENTRY(1FC068F8) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_BIOS_BLOCK(BFC068F8, 11);
+    andi(ctx, A0, A0, 0xFFFF);                   // BFC068F8
+    sll(ctx, V1, A0, 1);
+    addu(ctx, V1, V1, A0);
+    sll(ctx, V1, V1, 6);
+    lw(ctx, V0, ZERO, 0x110);
+    addu(ctx, V1, V1, V0);
+    lw(ctx, V0, ZERO, 0x114);
+    li(ctx, A1, 0x1000);
+    // An index past the thread count names no block: nothing is written.
+    if (ctx->gpr[A0] < ctx->gpr[V0] / 192u) sw(ctx, 0xBFC06918u, A1, V1, 0);
+    else psx_cyc_step(ctx, 0);
+    {
+        const u32 t = jr(ctx, RA);
+        li(ctx, V0, 1);
+        PSX_JUMP_TO(t);
+    }
+}
+PSX_BIOS_SLOT(B, 0x0F);
+
+// Change thread: a0 handle; SYSCALL 3 with a1 = the target block. v0 as the
+// SYSCALL leaves it (192 x index when nothing changes hands).
+PSX_BIOS_ROUTINE(1FC06924, 0x2C) {
+    PSX_BIOS_ENTRY(1FC06924) { PSX_BIOS_RESUME_DEFAULT(); }
+    PSX_BIOS_BLOCK(BFC06924, 11);
+    andi(ctx, A0, A0, 0xFFFF);                   // BFC06924
+    lw(ctx, A1, ZERO, 0x110);
+    sll(ctx, V0, A0, 1);
+    addu(ctx, V0, V0, A0);
+    sll(ctx, V0, V0, 6);
+    addu(ctx, A1, A1, V0);
+    li(ctx, A0, 3);
+    PSX_BIOS_SYSCALL(0xBFC06940u);
+    {
+        const u32 t = jr(ctx, RA);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
+}
+PSX_BIOS_SLOT(B, 0x10);
