@@ -118,7 +118,7 @@ TEST_F(MusicSequencer, RequestsAreHonouredAtTheNextRow) {
         {0, 0, 1, 0x70, 0, 0},  // a row of 70: row 0
     };
     for (const auto& c : cases) {
-        set_words(kPosition, {0});
+        set_words(kPattern, {3, 0});  // pattern 3 at position 0
         set_words(kJumpTarget, {c.target, c.jump, c.param, c.brk});
         set_words(kTick, {5});
         tick();
