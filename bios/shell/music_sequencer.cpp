@@ -19,29 +19,56 @@ PSX_CPS_UNIT_BIOS
 // copy of music_pattern_delay.
 PSX_BIOS_ROUTINE(1FC0D8C4, 0x43C) {
     PSX_BIOS_ENTRY(1FC0D8C4) {
+        PSX_RESUME_AT(BFC0D914);
         PSX_RESUME_AT(BFC0D91C);
+        PSX_RESUME_AT(BFC0D928);
         PSX_RESUME_AT(BFC0D930);
+        PSX_RESUME_AT(BFC0D940);
+        PSX_RESUME_AT(BFC0D954);
         PSX_RESUME_AT(BFC0D958);
         PSX_RESUME_AT(BFC0D96C);
+        PSX_RESUME_AT(BFC0D978);
+        PSX_RESUME_AT(BFC0D9A0);
         PSX_RESUME_AT(BFC0D9A4);
+        PSX_RESUME_AT(BFC0D9B4);
+        PSX_RESUME_AT(BFC0D9CC);
         PSX_RESUME_AT(BFC0D9D0);
         PSX_RESUME_AT(BFC0D9E4);
         PSX_RESUME_AT(BFC0DA5C);
+        PSX_RESUME_AT(BFC0DA64);
+        PSX_RESUME_AT(BFC0DA70);
+        PSX_RESUME_AT(BFC0DAB4);
         PSX_RESUME_AT(BFC0DAB8);
+        PSX_RESUME_AT(BFC0DAC0);
+        PSX_RESUME_AT(BFC0DACC);
+        PSX_RESUME_AT(BFC0DAEC);
         PSX_RESUME_AT(BFC0DAF0);
+        PSX_RESUME_AT(BFC0DB00);
         PSX_RESUME_AT(BFC0DB0C);
         PSX_RESUME_AT(BFC0DB20);
+        PSX_RESUME_AT(BFC0DB28);
         PSX_RESUME_AT(BFC0DB34);
+        PSX_RESUME_AT(BFC0DB40);
         PSX_RESUME_AT(BFC0DB4C);
+        PSX_RESUME_AT(BFC0DB78);
         PSX_RESUME_AT(BFC0DB7C);
+        PSX_RESUME_AT(BFC0DB88);
         PSX_RESUME_AT(BFC0DB8C);
+        PSX_RESUME_AT(BFC0DBA0);
         PSX_RESUME_AT(BFC0DBA4);
+        PSX_RESUME_AT(BFC0DBB0);
         PSX_RESUME_AT(BFC0DBB4);
+        PSX_RESUME_AT(BFC0DBC8);
+        PSX_RESUME_AT(BFC0DBD0);
         PSX_RESUME_AT(BFC0DBD8);
         PSX_RESUME_AT(BFC0DC0C);
+        PSX_RESUME_AT(BFC0DC18);
         PSX_RESUME_AT(BFC0DC40);
         PSX_RESUME_AT(BFC0DC54);
+        PSX_RESUME_AT(BFC0DC70);
+        PSX_RESUME_AT(BFC0DC78);
         PSX_RESUME_AT(BFC0DC80);
+        PSX_RESUME_AT(BFC0DC98);
         PSX_RESUME_AT(BFC0DC9C);
         PSX_RESUME_AT(BFC0DCB4);
         PSX_BIOS_RESUME_DEFAULT();
@@ -70,6 +97,7 @@ PSX_BIOS_ROUTINE(1FC0D8C4, 0x43C) {
         nop(ctx);                       // 80033410
         SHELL_BRANCH(t, BFC0D91C, BFC0D914);
     }
+PSX_LABEL(BFC0D914):
     SHELL_BLOCK(BFC0D914, 2);
     j(ctx);                              // 80033414
     nop(ctx);                       // 80033418
@@ -82,6 +110,7 @@ PSX_LABEL(BFC0D91C):
         nop(ctx);                       // 80033424
         SHELL_BRANCH(t, BFC0D930, BFC0D928);
     }
+PSX_LABEL(BFC0D928):
     SHELL_BLOCK(BFC0D928, 2);
     j(ctx);                              // 80033428
     addiu(ctx, FP, FP, -1);         // 8003342C
@@ -95,6 +124,7 @@ PSX_LABEL(BFC0D930):
         nop(ctx);                       // 8003343C
         SHELL_BRANCH(t, BFC0D96C, BFC0D940);
     }
+PSX_LABEL(BFC0D940):
     SHELL_BLOCK(BFC0D940, 5);
     bios_lw(ctx, 0x80033440u, V1, S0, 0x3D84); // 80033440
     bios_sw(ctx, 0x80033444u, ZERO, S0, 0x3D78); // 80033444
@@ -104,6 +134,7 @@ PSX_LABEL(BFC0D930):
         nop(ctx);                       // 80033450
         SHELL_BRANCH(t, BFC0D958, BFC0D954);
     }
+PSX_LABEL(BFC0D954):
     SHELL_BLOCK(BFC0D954, 1);
     move(ctx, T0, ZERO);                // 80033454
     SHELL_GOTO(BFC0D958);
@@ -123,6 +154,7 @@ PSX_LABEL(BFC0D96C):
         nop(ctx);                       // 80033474
         SHELL_BRANCH(t, BFC0D9E4, BFC0D978);
     }
+PSX_LABEL(BFC0D978):
     SHELL_BLOCK(BFC0D978, 10);
     bios_lw(ctx, 0x80033478u, V0, S0, 0x3D60); // 80033478
     srl(ctx, V1, V0, 4);                // 8003347C
@@ -137,6 +169,7 @@ PSX_LABEL(BFC0D96C):
         nop(ctx);                       // 8003349C
         SHELL_BRANCH(t, BFC0D9A4, BFC0D9A0);
     }
+PSX_LABEL(BFC0D9A0):
     SHELL_BLOCK(BFC0D9A0, 1);
     move(ctx, V0, ZERO);                // 800334A0
     SHELL_GOTO(BFC0D9A4);
@@ -149,6 +182,7 @@ PSX_LABEL(BFC0D9A4):
         nop(ctx);                       // 800334B0
         SHELL_BRANCH(t, BFC0D9E4, BFC0D9B4);
     }
+PSX_LABEL(BFC0D9B4):
     SHELL_BLOCK(BFC0D9B4, 6);
     bios_lw(ctx, 0x800334B4u, V0, S0, 0x3D80); // 800334B4
     bios_lw(ctx, 0x800334B8u, V1, S0, 0x3D84); // 800334B8
@@ -159,6 +193,7 @@ PSX_LABEL(BFC0D9A4):
         nop(ctx);                       // 800334C8
         SHELL_BRANCH(t, BFC0D9D0, BFC0D9CC);
     }
+PSX_LABEL(BFC0D9CC):
     SHELL_BLOCK(BFC0D9CC, 1);
     move(ctx, V0, ZERO);                // 800334CC
     SHELL_GOTO(BFC0D9D0);
@@ -210,6 +245,7 @@ PSX_LABEL(BFC0DA5C):
         nop(ctx);                       // 80033560
         SHELL_BRANCH(t, BFC0DC54, BFC0DA64);
     }
+PSX_LABEL(BFC0DA64):
     SHELL_BLOCK(BFC0DA64, 3);
     sltiu(ctx, V0, T1, 24);             // 80033564
     {
@@ -217,6 +253,7 @@ PSX_LABEL(BFC0DA5C):
         nop(ctx);                       // 8003356C
         SHELL_BRANCH(t, BFC0DC54, BFC0DA70);
     }
+PSX_LABEL(BFC0DA70):
     SHELL_BLOCK(BFC0DA70, 17);
     lbu(ctx, V0, T5, 0);                // 80033570
     lbu(ctx, V1, T5, 1);                // 80033574
@@ -238,6 +275,7 @@ PSX_LABEL(BFC0DA5C):
         nop(ctx);                       // 800335B0
         SHELL_BRANCH(t, BFC0DAB8, BFC0DAB4);
     }
+PSX_LABEL(BFC0DAB4):
     SHELL_BLOCK(BFC0DAB4, 1);
     sh(ctx, 0x800335B4u, ZERO, A3, 14); // 800335B4
     SHELL_GOTO(BFC0DAB8);
@@ -248,6 +286,7 @@ PSX_LABEL(BFC0DAB8):
         nop(ctx);                       // 800335BC
         SHELL_BRANCH(t, BFC0DB20, BFC0DAC0);
     }
+PSX_LABEL(BFC0DAC0):
     SHELL_BLOCK(BFC0DAC0, 3);
     sltiu(ctx, V0, A1, 32);             // 800335C0
     {
@@ -255,6 +294,7 @@ PSX_LABEL(BFC0DAB8):
         nop(ctx);                       // 800335C8
         SHELL_BRANCH(t, BFC0DB20, BFC0DACC);
     }
+PSX_LABEL(BFC0DACC):
     SHELL_BLOCK(BFC0DACC, 8);
     addiu(ctx, T8, A1, -1);             // 800335CC
     sb(ctx, 0x800335D0u, T8, A3, 8);    // 800335D0
@@ -267,6 +307,7 @@ PSX_LABEL(BFC0DAB8):
         nop(ctx);                       // 800335E8
         SHELL_BRANCH(t, BFC0DAF0, BFC0DAEC);
     }
+PSX_LABEL(BFC0DAEC):
     SHELL_BLOCK(BFC0DAEC, 1);
     ori(ctx, A1, ZERO, 63);             // 800335EC
     SHELL_GOTO(BFC0DAF0);
@@ -279,6 +320,7 @@ PSX_LABEL(BFC0DAF0):
         sll(ctx, A1, A1, 8);            // 800335FC
         SHELL_BRANCH(t, BFC0DB0C, BFC0DB00);
     }
+PSX_LABEL(BFC0DB00):
     SHELL_BLOCK(BFC0DB00, 3);
     move(ctx, A2, A1);                  // 80033600
     jal(ctx, 0x80033604u);                  // 80033604
@@ -299,6 +341,7 @@ PSX_LABEL(BFC0DB20):
         nop(ctx);                       // 80033624
         SHELL_BRANCH(t, BFC0DC40, BFC0DB28);
     }
+PSX_LABEL(BFC0DB28):
     SHELL_BLOCK(BFC0DB28, 3);
     lui(ctx, V0, 0x8004);               // 80033628
     ori(ctx, V0, V0, 0x381A);           // 8003362C
@@ -312,6 +355,7 @@ PSX_LABEL(BFC0DB34):
         nop(ctx);                       // 8003363C
         SHELL_BRANCH(t, BFC0DB4C, BFC0DB40);
     }
+PSX_LABEL(BFC0DB40):
     SHELL_BLOCK(BFC0DB40, 3);
     addiu(ctx, V1, V1, -1);             // 80033640
     {
@@ -335,6 +379,7 @@ PSX_LABEL(BFC0DB4C):
         nop(ctx);                       // 80033674
         SHELL_BRANCH(t, BFC0DB7C, BFC0DB78);
     }
+PSX_LABEL(BFC0DB78):
     SHELL_BLOCK(BFC0DB78, 1);
     move(ctx, V0, ZERO);                // 80033678
     SHELL_GOTO(BFC0DB7C);
@@ -346,6 +391,7 @@ PSX_LABEL(BFC0DB7C):
         nop(ctx);                       // 80033684
         SHELL_BRANCH(t, BFC0DB8C, BFC0DB88);
     }
+PSX_LABEL(BFC0DB88):
     SHELL_BLOCK(BFC0DB88, 1);
     ori(ctx, V0, ZERO, 575);            // 80033688
     SHELL_GOTO(BFC0DB8C);
@@ -359,6 +405,7 @@ PSX_LABEL(BFC0DB8C):
         nop(ctx);                       // 8003369C
         SHELL_BRANCH(t, BFC0DBA4, BFC0DBA0);
     }
+PSX_LABEL(BFC0DBA0):
     SHELL_BLOCK(BFC0DBA0, 1);
     sb(ctx, 0x800336A0u, ZERO, A3, 9);  // 800336A0
     SHELL_GOTO(BFC0DBA4);
@@ -370,6 +417,7 @@ PSX_LABEL(BFC0DBA4):
         nop(ctx);                       // 800336AC
         SHELL_BRANCH(t, BFC0DBB4, BFC0DBB0);
     }
+PSX_LABEL(BFC0DBB0):
     SHELL_BLOCK(BFC0DBB0, 1);
     sb(ctx, 0x800336B0u, ZERO, A3, 10); // 800336B0
     SHELL_GOTO(BFC0DBB4);
@@ -383,12 +431,14 @@ PSX_LABEL(BFC0DBB4):
         ori(ctx, V1, ZERO, 5);          // 800336C4
         SHELL_BRANCH(t, BFC0DC0C, BFC0DBC8);
     }
+PSX_LABEL(BFC0DBC8):
     SHELL_BLOCK(BFC0DBC8, 2);
     {
         const bool t = beq(ctx, A2, V1);               // 800336C8
         nop(ctx);                       // 800336CC
         SHELL_BRANCH(t, BFC0DC0C, BFC0DBD0);
     }
+PSX_LABEL(BFC0DBD0):
     SHELL_BLOCK(BFC0DBD0, 2);
     jal(ctx, 0x800336D0u);                  // 800336D0
     nop(ctx);                       // 800336D4
@@ -417,6 +467,7 @@ PSX_LABEL(BFC0DC0C):
         nop(ctx);                       // 80033714
         SHELL_BRANCH(t, BFC0DC40, BFC0DC18);
     }
+PSX_LABEL(BFC0DC18):
     SHELL_BLOCK(BFC0DC18, 10);
     sll(ctx, V0, V0, 1);                // 80033718
     lui(ctx, V1, 0x006C);               // 8003371C
@@ -449,12 +500,14 @@ PSX_LABEL(BFC0DC54):
         nop(ctx);                       // 8003376C
         SHELL_BRANCH(t, BFC0DC80, BFC0DC70);
     }
+PSX_LABEL(BFC0DC70):
     SHELL_BLOCK(BFC0DC70, 2);
     {
         const bool t = bne(ctx, V1, ZERO);             // 80033770
         nop(ctx);                       // 80033774
         SHELL_BRANCH(t, BFC0DC80, BFC0DC78);
     }
+PSX_LABEL(BFC0DC78):
     SHELL_BLOCK(BFC0DC78, 2);
     j(ctx);                              // 80033778
     bios_sw(ctx, 0x8003377Cu, V0, S0, 0x3D78); // 8003377C
@@ -470,6 +523,7 @@ PSX_LABEL(BFC0DC80):
         nop(ctx);                       // 80033794
         SHELL_BRANCH(t, BFC0DC9C, BFC0DC98);
     }
+PSX_LABEL(BFC0DC98):
     SHELL_BLOCK(BFC0DC98, 1);
     move(ctx, V0, ZERO);                // 80033798
     SHELL_GOTO(BFC0DC9C);
