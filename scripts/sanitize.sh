@@ -16,21 +16,7 @@ if [[ ! -f "$build/build.ninja" ]]; then
 fi
 cmake --build "$build" -j "$(nproc)"
 
-# Tests that open a window or a GL context get a private X server.
-xvfb_pid=
-cleanup() { [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-if command -v Xvfb >/dev/null; then
-  for n in $(seq 131 170); do
-    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      break
-    fi
-  done
-fi
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+source "$root/scripts/test_display.sh" 131 170
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0}
