@@ -22,3 +22,9 @@ uint64_t gpu_pass_state_hash();
 
 uint16_t* gpu_get_vram_ptr();
 int gpu_get_vram_bytes();
+
+// For the render-pass checkpoint: the stream into a buffer of the given size
+// (0 when it does not fit) and a stream applied without any message or
+// backend call (0 when refused).
+int gpu_snapshot_write_sized(uint8_t* buf, size_t size);
+int gpu_snapshot_apply_quiet(const uint8_t* buf, size_t size);
