@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gpu/gpu_state.h"
+#include "gpu/neighbour_services.h"
 #include "gpu/widescreen.h"
 #include "gpu/ws_prims.h"
 
@@ -99,4 +100,71 @@ int gpu_ws_census_dump(uint32_t first_frame, uint32_t last_frame, const char* pa
     }
     std::fclose(f);
     return rows;
+}
+
+void gpu_ws_get_debug(WsDebugRecord* r) {
+    if (!r) return;
+    *r = WsDebugRecord{};
+    const uint32_t frame = static_cast<uint32_t>(s_frame_count);
+    r->squash_active = ws_xnum != ws_xden;
+    r->present_43 = gpu_ws_present_native_43();
+    r->widened_now = r->squash_active && !r->present_43;
+    r->game_mode = ws_game_mode();
+    r->margin = psx_ws_x_margin();
+    r->activation_margin = psx_ws_activation_margin();
+    r->xnum = ws_xnum;
+    r->xden = ws_xden;
+    r->mode = ws_mode;
+    r->native_wide_extra = ws_nw_extra();
+    const int width = ws_disp_w() ? ws_disp_w() : 320;
+    r->view_tracking = ws_view_configured() && ws_native_wide_active() && width <= 384;
+    WsView view{};
+    ws_view_current(&view);
+    r->view_left = view.left_reveal;
+    r->view_right = view.right_reveal;
+    r->view_shift = view.shift;
+    r->view_pad_left = view.pad_left;
+    r->view_pad_right = view.pad_right;
+    r->frame = s_frame_count;
+    r->bg_host_generation = static_cast<int>(g_bg2d_host_generation);
+    r->last_tag_stamp = static_cast<int>(ws_last_tag_stamp);
+    r->last_3d_stamp = static_cast<int>(ws_last_3d_stamp);
+    r->gte_prev_verts = static_cast<int>(ws_gte_prev_verts);
+    r->sust_world3d_stamp = static_cast<int>(ws_sust_world3d_stamp);
+    r->ovh_prev = static_cast<int>(ws_ovh_prev);
+    r->sust_ovh_stamp = static_cast<int>(ws_sust_ovh_stamp);
+    r->auto_ui_squash = ws_auto_ui_squash;
+    r->auto_ui_in_place = ws_auto_ui_in_place;
+    r->auto_ui_dense = ws_auto_ui_dense;
+    r->prepass_rank = ws_ui_prepass_rank == 0xFFFF ? -1 : static_cast<int>(ws_ui_prepass_rank);
+    r->auto_ui_candidates = ws_auto_ui_candidate_count;
+    r->auto_ui_transforms = ws_auto_ui_transform_count;
+    r->cone_calls = ws_aspect_cone_calls;
+    r->cone_unchanged = ws_aspect_cone_43_identity;
+    r->cone_vanilla_keep = ws_aspect_cone_vanilla_keep;
+    r->cone_visible_keep = ws_aspect_cone_visible_keep;
+    r->cone_guard_keep = ws_aspect_cone_guard_keep;
+    r->cone_hysteresis_keep = ws_aspect_cone_hysteresis_keep;
+    r->cone_outside_reject = ws_aspect_cone_outside_reject;
+    r->cone_queue_reject = ws_aspect_cone_queue_reject;
+    for (int i = 0; i < 3; ++i) r->queue_highwater[i] = ws_aspect_cone_queue_highwater[i];
+    r->angle_calls = ws_angle_calls;
+    r->angle_unchanged = ws_angle_43_identity;
+    r->angle_max = ws_angle_max_vanilla;
+    r->angle_max_widened = ws_angle_max_widened;
+    const WsBdxStats& g = ws_bdx_stats;
+    r->backdrop_hold = g.sustained && g.last_incomplete_frame == g.sustained_frame && frame - g.sustained_frame <= 6;
+    r->grid_frame = static_cast<int>(g.frame);
+    r->grid_rects = static_cast<int>(g.rect_count);
+    r->last_incomplete_frame = static_cast<int>(g.last_incomplete_frame);
+    r->centre_covered = g.centre_covered;
+    r->incomplete = g.incomplete;
+    r->min_x = g.rect_count ? g.min_x : 0;
+    r->max_x = g.rect_count ? g.max_x : 0;
+    r->offset = g.offset;
+    r->centre_pct = g.centre_pct;
+    r->left_pct = g.left_pct;
+    r->right_pct = g.right_pct;
+    r->evaluations = g.evaluations;
+    r->incomplete_evaluations = g.incomplete_evaluations;
 }

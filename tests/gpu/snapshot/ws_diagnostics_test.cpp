@@ -206,3 +206,60 @@ TEST_F(Census, PastTheRingSizeTheOldestSurvivorComesFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+using WsDebug = RecordingGpu;
+
+TEST_F(WsDebug, RecordOfAScriptedState) {
+    gpu_ws_get_debug(nullptr);  // nothing happens
+    const int xnum = ws_xnum, xden = ws_xden;
+    s_frame_count = 0x100000010ull;
+    ws_ui_prepass_rank = 0xFFFF;
+    ws_aspect_cone_queue_reject = 11;
+    ws_aspect_cone_queue_highwater[2] = 5;
+    ws_angle_max_widened = 77;
+    ws_bdx_stats = WsBdxStats{};
+    ws_bdx_stats.min_x = -8;
+    ws_bdx_stats.max_x = 300;
+    ws_bdx_stats.evaluations = 4;
+    WsDebugRecord r;
+    gpu_ws_get_debug(&r);
+    EXPECT_EQ(r.squash_active, xnum != xden);
+    EXPECT_EQ(r.frame, 0x100000010ull);
+    EXPECT_EQ(r.prepass_rank, -1);
+    EXPECT_EQ(r.cone_queue_reject, 11u);
+    EXPECT_EQ(r.queue_highwater[2], 5u);
+    EXPECT_EQ(r.angle_max_widened, 77u);
+    EXPECT_EQ(r.min_x, 0) << "no rectangle counted";
+    EXPECT_EQ(r.max_x, 0);
+    EXPECT_EQ(r.evaluations, 4u);
+    ws_bdx_stats.rect_count = 2;
+    ws_ui_prepass_rank = 6;
+    gpu_ws_get_debug(&r);
+    EXPECT_EQ(r.min_x, -8);
+    EXPECT_EQ(r.max_x, 300);
+    EXPECT_EQ(r.grid_rects, 2);
+    EXPECT_EQ(r.prepass_rank, 6);
+
+    // The 2D backdrop hold: sustained, its last incomplete frame is the
+    // sustained one, and the current frame 0..6 frames after it.
+    struct Case {
+        int sustained;
+        uint32_t last_incomplete, sustained_frame;
+        uint64_t now;
+        int hold;
+    } cases[] = {{1, 100, 100, 100, 1}, {1, 100, 100, 106, 1}, {1, 100, 100, 107, 0},
+                 {0, 100, 100, 101, 0}, {1, 99, 100, 101, 0},  {1, 100, 100, 99, 0}};
+    for (const Case& c : cases) {
+        ws_bdx_stats.sustained = c.sustained;
+        ws_bdx_stats.last_incomplete_frame = c.last_incomplete;
+        ws_bdx_stats.sustained_frame = c.sustained_frame;
+        s_frame_count = c.now;
+        gpu_ws_get_debug(&r);
+        EXPECT_EQ(r.backdrop_hold, c.hold) << c.sustained << " " << c.last_incomplete << " " << c.now;
+    }
+    ws_bdx_stats = WsBdxStats{};
+}
+
+}  // namespace
