@@ -19,23 +19,14 @@ uint32_t ws_last_3d_stamp = 0, ws_last_ovh_stamp = 0, ws_sust_ovh_stamp = 0;
 int32_t ws_ovh_frame = -1;
 uint32_t ws_ovh_count = 0, ws_ovh_prev = 0;
 
+WsCensusEntry* ws_census = nullptr;
+uint64_t ws_census_seq = 0;
+
 namespace {
+constexpr size_t k_census_entries = WS_CENSUS_ENTRIES;
 uint32_t s_clear_frame[512];
 uint32_t s_clear_generation[512];
 
-struct WsCensusEntry {
-    uint32_t frame;
-    uint32_t src_addr;
-    uint16_t cam_x, cam_y;
-    int16_t x, y;
-    int16_t xmin, xmax;
-    uint16_t base_x;
-    uint8_t opcode;
-    uint8_t tagged;
-};
-constexpr size_t k_census_entries = 2097152;
-WsCensusEntry* ws_census = nullptr;
-uint64_t ws_census_seq = 0;
 
 int32_t sign_extend(uint32_t value, int bits) {
     const uint32_t m = 1u << (bits - 1);

@@ -20,6 +20,21 @@ extern uint32_t ws_view_camera_addr, ws_view_min_addr, ws_view_max_addr, ws_view
 extern int s_native_wide_projection_correction;
 extern uint64_t s_native_wide_projection_vertices;
 extern int ws_census_on;
+// Primitive census: one entry per executed command while ws_census_on is
+// set, entry i at i modulo WS_CENSUS_ENTRIES (allocated on first use).
+struct WsCensusEntry {
+    uint32_t frame;
+    uint32_t src_addr;
+    uint16_t cam_x, cam_y;
+    int16_t x, y;
+    int16_t xmin, xmax;
+    uint16_t base_x;
+    uint8_t opcode;
+    uint8_t tagged;
+};
+constexpr uint64_t WS_CENSUS_ENTRIES = 2097152;
+extern WsCensusEntry* ws_census;
+extern uint64_t ws_census_seq;
 
 // Per-frame stamps and counters reset by gpu_reset_state.
 extern uint32_t ws_last_3d_stamp, ws_last_ovh_stamp, ws_sust_ovh_stamp;

@@ -1,16 +1,10 @@
-// STAND-IN for the GPU core's netplay local-viewport switches (not built):
-// widescreen runs in mode 0 with no local viewport; and the GPU query of its
-// texture correction flag (not declared by the GPU yet).
-#include "gpu/gpu_internal.h"
+// STAND-IN for the game configuration's 2D-background call. The configuration
+// hands over eight site addresses of the game's streaming code, while the
+// GPU's `gpu_ws_bg2d_configure` (gpu/ws_prims.h) takes the streaming layout
+// (layer and ring bases, map and stride addresses, ring width, counts, packet
+// cap); until the configuration's values are mapped onto that layout, this
+// call configures nothing. Weak, so that a real mapping takes its place.
 #include "host/host_services.h"
 
-#define PSX_STANDIN __attribute__((weak))
-
-PSX_STANDIN void gpu_ws_set_netplay_local_viewport(int, int) {}
-PSX_STANDIN void gpu_ws_set_local_view_only(int) {}
-PSX_STANDIN void gpu_ws_set_auto_ui_proportional(int) {}
-PSX_STANDIN void gpu_ws_set_native_scene_predicate(int (*)(void)) {}
-PSX_STANDIN void gpu_ws_bg2d_configure(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
-
-// The GPU's perspective texture correction flag, read from its state.
-PSX_STANDIN int gpu_texture_correction_enabled() { return s_texture_correction_enabled; }
+__attribute__((weak)) void gpu_ws_bg2d_configure(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                                 uint32_t) {}

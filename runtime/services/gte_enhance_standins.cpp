@@ -8,10 +8,6 @@
 
 #define PSX_STANDIN __attribute__((weak))
 
-// Perspective-correct texturing forces tracking on.
-PSX_STANDIN void gpu_texture_correction_set(int on) {
-    if (on) pgxp_set_enabled(1);
-}
 PSX_STANDIN int psx_overlay_shadow_diff_active() { return 0; }
 extern "C" {
 }
