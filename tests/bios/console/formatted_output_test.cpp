@@ -236,5 +236,23 @@ TEST_F(Printf, ThroughTheVectorToTheDuart) {
     EXPECT_EQ(ram32(0x64F8), 0u) << "column back at 0";
 }
 
+// The file layer's messages go through the real print: opening an unknown
+// device prints its name and the list of known devices on the console.
+TEST_F(Printf, FileLayerMessagesReachTheConsole) {
+    const u32 P = 0x80150000u;
+    poke_text(P, "nope:x");
+    const auto r = run_driver({
+        {kcall(0xC0, 0x12), 0, 0, 0, 0},
+        {kcall(0xB0, 0x32), P, 1, 0, 0},
+    });
+    EXPECT_EQ(r[1].v0, 0xFFFFFFFFu);
+    const std::vector<u8> got = sent();
+    const std::string text(got.begin(), got.end());
+    EXPECT_EQ(text.rfind("no device nope", 0), 0u) << text;
+    EXPECT_NE(text.find("\rknown devices:\r"), std::string::npos) << text;
+    EXPECT_NE(text.find("tty serial console\r"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "LF goes out as CR";
+}
+
 }  // namespace
 }  // namespace bios_test
