@@ -199,6 +199,43 @@ TEST_F(FormattedOutput, ResumedAtEveryBlockEnd) {
     EXPECT_GT(resumed, 50u);
 }
 
+// printf called directly and left at each of its own block ends (and the
+// engine's): the same count, the same saved registers.
+TEST_F(FormattedOutput, PrintfResumedAtItsBlockEnds) {
+    auto run = [&](u32 k) {
+        SetUp();
+        poke_text(kFormat, "%d-%s%c");
+        ctx.gpr[4] = kFormat;
+        ctx.gpr[5] = (u32)-12;
+        ctx.gpr[6] = str(0, "xyz");
+        ctx.gpr[7] = 'q';
+        for (u32 r = 16; r < 24; ++r) ctx.gpr[r] = 0x1000u * r;
+        ctx.gpr[30] = 0x5A5A5A5Au;
+        ctx.gpr[29] = 0x801FFF00u;
+        g_block_ends = BlockEnds{};
+        g_block_ends.leave_at = k;
+        call(0xBFC04F64u);
+        EXPECT_EQ(ctx.pc, 0u);
+        return ctx;
+    };
+    const CPUState whole = run(0);
+    EXPECT_EQ(whole.gpr[2], 8u) << "-12-xyzq";
+    EXPECT_EQ(ram32(0x801FFF04u), (u32)-12) << "a1 in its home slot";
+    const std::vector<u32> ends = g_block_ends.continuations;
+    u32 resumed = 0;
+    for (u32 k = 1; k <= ends.size(); ++k) {
+        const u32 e = ends[k - 1];
+        if ((e < 0xBFC04F64u || e >= 0xBFC04FA4u) && (e < 0xBFC08800u || e >= 0xBFC09200u)) continue;
+        SCOPED_TRACE(testing::Message() << "block end " << k << std::hex << " 0x" << e);
+        const CPUState part = run(k);
+        ASSERT_NE(g_block_ends.left_at, 0u);
+        ++resumed;
+        for (u32 r : {2u, 16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u})
+            EXPECT_EQ(part.gpr[r], whole.gpr[r]) << "register " << r;
+    }
+    EXPECT_GT(resumed, 20u);
+}
+
 // printf from a MIPS program through A(3Fh): the character writer B(3Dh)
 // sends it to the DUART with TAB expanded and LF as a lone CR.
 class Printf : public BiosMachine {
