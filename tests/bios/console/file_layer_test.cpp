@@ -3,7 +3,9 @@
 // vector, on test devices whose operations are small MIPS routines placed in
 // RAM by the test. Each operation logs its call (id, a0, a1, a2) and returns
 // the word the test set for it; the formatted print A(3Fh) and A(B2h) are
-// replaced in the RAM call table by logging routines of the same kind.
+// replaced in the RAM call table by logging routines of the same kind, so
+// that each message's format and arguments are checked exactly (the real print
+// is exercised in formatted_output_test.cpp).
 #include <gtest/gtest.h>
 
 #include <functional>

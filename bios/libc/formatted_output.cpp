@@ -1,0 +1,1114 @@
+// Formatted output engine: walks a format text, converts argument words by
+// the conversion rows of the image and hands every piece of text to a sink
+// routine (a0 = text, a1 = length, a2 = the caller's context word). The
+// directive state lives in registers (s1 format, v1 its byte, s3 arguments,
+// s4 sink, fp count, s7 width, a0 precision, s6 left, s5 centre, t3 '#',
+// t4 '0', t5 ' ', t6 '+', t8 step, a2/a1/t2 the row) and in one 0xB8-byte
+// frame that every step runs in. The printf front end and its slot A(3Fh)
+// close the file.
+#include "runtime/cpu/translated_kit.h"
+
+using namespace psx_kit;
+
+PSX_CPS_UNIT_BIOS
+
+namespace {
+
+constexpr u32 kEngine = 0xBFC088F0u;
+constexpr u32 kWalk = 0xBFC08958u;
+constexpr u32 kUnknown = 0xBFC08C58u;
+constexpr u32 kWriter = 0xBFC08E3Cu;       // full field writer
+constexpr u32 kWriterRight = 0xBFC08E44u;  // left known clear
+constexpr u32 kWriterLeft = 0xBFC08E90u;   // left set, text not empty
+constexpr u32 kWriterBuf = 0xBFC090B0u;    // as kWriterRight, text at sp+0x10
+constexpr u32 kPercentTail = 0xBFC08F6Cu;
+constexpr u32 kRowCount = 22;
+constexpr u32 kFillChunk = 52;
+
+inline void load_address(CPUState* ctx, u32 reg, u32 value) {
+    lui(ctx, reg, (value + 0x8000u) >> 16);
+    addiu(ctx, reg, reg, (s32)(s16)(value & 0xFFFFu));
+}
+
+// v1 = the byte at s1 after s1 + 1.
+inline void move_on(CPUState* ctx) {
+    addiu(ctx, S1, S1, 1);
+    lb(ctx, V1, S1, 0);
+}
+
+// Sets up one fill piece from the count at sp+0x84: a0 = the fill text,
+// a1 = min(count, 52), the count less a1 back at sp+0x84, a2 = the context.
+// Returns false (nothing set up) when no fill is left.
+inline bool fill_piece(CPUState* ctx, u32 at) {
+    bios_lw(ctx, at, T0, SP, 0x84);
+    if (!bgtz(ctx, T0)) return false;
+    sltiu(ctx, T1, T0, kFillChunk);
+    move(ctx, A1, T0);
+    if (ctx->gpr[T1] == 0) addiu(ctx, A1, ZERO, kFillChunk);
+    subu(ctx, T0, T0, A1);
+    bios_sw(ctx, at + 0x18, T0, SP, 0x84);
+    bios_lw(ctx, at + 0x1C, A0, SP, 0x78);
+    bios_lw(ctx, at + 0x20, A2, SP, 0xBC);
+    return true;
+}
+
+}  // namespace
+
+// Engine entry: frame, the format walk, the directive parser, the table search.
+PSX_BIOS_ROUTINE(1FC088F0, 0x368) {
+    PSX_BIOS_ENTRY(1FC088F0) {
+        PSX_RESUME_AT(BFC08958);
+        PSX_RESUME_AT(BFC08968);
+        PSX_RESUME_AT(BFC08974);
+        PSX_RESUME_AT(BFC08978);
+        PSX_RESUME_AT(BFC0898C);
+        PSX_RESUME_AT(BFC08994);
+        PSX_RESUME_AT(BFC08998);
+        PSX_RESUME_AT(BFC089A8);
+        PSX_RESUME_AT(BFC089B0);
+        PSX_RESUME_AT(BFC089B8);
+        PSX_RESUME_AT(BFC089C8);
+        PSX_RESUME_AT(BFC089DC);
+        PSX_RESUME_AT(BFC089E0);
+        PSX_RESUME_AT(BFC08A14);
+        PSX_RESUME_AT(BFC08A44);
+        PSX_RESUME_AT(BFC08A4C);
+        PSX_RESUME_AT(BFC08A54);
+        PSX_RESUME_AT(BFC08A5C);
+        PSX_RESUME_AT(BFC08A64);
+        PSX_RESUME_AT(BFC08A6C);
+        PSX_RESUME_AT(BFC08A70);
+        PSX_RESUME_AT(BFC08A80);
+        PSX_RESUME_AT(BFC08A90);
+        PSX_RESUME_AT(BFC08A98);
+        PSX_RESUME_AT(BFC08AA8);
+        PSX_RESUME_AT(BFC08AB0);
+        PSX_RESUME_AT(BFC08AB4);
+        PSX_RESUME_AT(BFC08AC0);
+        PSX_RESUME_AT(BFC08AD0);
+        PSX_RESUME_AT(BFC08AD8);
+        PSX_RESUME_AT(BFC08AE4);
+        PSX_RESUME_AT(BFC08B04);
+        PSX_RESUME_AT(BFC08B0C);
+        PSX_RESUME_AT(BFC08B14);
+        PSX_RESUME_AT(BFC08B18);
+        PSX_RESUME_AT(BFC08B28);
+        PSX_RESUME_AT(BFC08B30);
+        PSX_RESUME_AT(BFC08B38);
+        PSX_RESUME_AT(BFC08B40);
+        PSX_RESUME_AT(BFC08B48);
+        PSX_RESUME_AT(BFC08B50);
+        PSX_RESUME_AT(BFC08B58);
+        PSX_RESUME_AT(BFC08B78);
+        PSX_RESUME_AT(BFC08B88);
+        PSX_RESUME_AT(BFC08B90);
+        PSX_RESUME_AT(BFC08B98);
+        PSX_RESUME_AT(BFC08BB4);
+        PSX_RESUME_AT(BFC08BC0);
+        PSX_RESUME_AT(BFC08BC4);
+        PSX_RESUME_AT(BFC08BD0);
+        PSX_RESUME_AT(BFC08BD8);
+        PSX_RESUME_AT(BFC08BEC);
+        PSX_RESUME_AT(BFC08BFC);
+        PSX_RESUME_AT(BFC08C20);
+        PSX_RESUME_AT(BFC08C28);
+        PSX_RESUME_AT(BFC08C34);
+        PSX_RESUME_AT(BFC08C50);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    // Frame, saved registers, the context word and the three table bases.
+    PSX_BIOS_BLOCK(BFC088F0, 26);
+    addiu(ctx, SP, SP, -0xB8);
+    bios_sw(ctx, 0xBFC088F4u, S0, SP, 0x90);
+    bios_sw(ctx, 0xBFC088F8u, S1, SP, 0x94);
+    bios_sw(ctx, 0xBFC088FCu, S2, SP, 0x98);
+    bios_sw(ctx, 0xBFC08900u, S3, SP, 0x9C);
+    bios_sw(ctx, 0xBFC08904u, S4, SP, 0xA0);
+    bios_sw(ctx, 0xBFC08908u, S5, SP, 0xA4);
+    bios_sw(ctx, 0xBFC0890Cu, S6, SP, 0xA8);
+    bios_sw(ctx, 0xBFC08910u, S7, SP, 0xAC);
+    bios_sw(ctx, 0xBFC08914u, FP, SP, 0xB0);
+    bios_sw(ctx, 0xBFC08918u, RA, SP, 0xB4);
+    bios_sw(ctx, 0xBFC0891Cu, A1, SP, 0xBC);
+    load_address(ctx, T0, 0xBFC1E278u);
+    bios_sw(ctx, 0xBFC08928u, T0, SP, 0x78);
+    lui(ctx, T0, 0xBFC2);
+    bios_sw(ctx, 0xBFC08930u, T0, SP, 0x7C);
+    load_address(ctx, T0, 0xBFC1E244u);
+    bios_sw(ctx, 0xBFC0893Cu, T0, SP, 0x80);
+    move(ctx, S4, A0);
+    move(ctx, S1, A2);
+    move(ctx, S3, A3);
+    move(ctx, FP, ZERO);
+    move(ctx, S0, ZERO);
+    move(ctx, S2, ZERO);
+    // Format walk: the end, a literal run or a '%'.
+PSX_LABEL(BFC08958):
+PSX_LABEL(BFC08978):
+PSX_LABEL(BFC0898C):
+PSX_LABEL(BFC08994):
+PSX_LABEL(BFC08998):
+PSX_LABEL(BFC089A8):
+PSX_LABEL(BFC089B0):
+PSX_LABEL(BFC089B8):
+PSX_LABEL(BFC089C8):
+PSX_LABEL(BFC089DC):
+PSX_LABEL(BFC089E0):
+    PSX_BIOS_BLOCK(BFC08958, 5);
+    lb(ctx, V1, S1, 0);
+    if (beq(ctx, V1, ZERO)) PSX_GOTO(BFC08C20);
+    addiu(ctx, T0, ZERO, '%');
+    {
+        const bool t = beq(ctx, V1, T0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08A14, 0xBFC08968u);
+    }
+    // A literal run up to the next '%' or the end, in one sink call.
+PSX_LABEL(BFC08968):
+    PSX_BIOS_BLOCK(BFC08968, 6);
+    move(ctx, A1, ZERO);
+    for (;;) {
+        addu(ctx, T1, S1, A1);
+        lb(ctx, V1, T1, 0);
+        if (ctx->gpr[V1] == 0 || ctx->gpr[V1] == '%') break;
+        addiu(ctx, A1, A1, 1);
+    }
+    move(ctx, A0, S1);
+    addu(ctx, FP, FP, A1);
+    addu(ctx, S1, S1, A1);
+    bios_lw(ctx, 0xBFC08968u, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC0896Cu, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08974):
+    PSX_BIOS_BLOCK(BFC08974, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC08958);
+    // '%': a lone one at the end writes the byte at 0xBFC09F00 and gives -1.
+PSX_LABEL(BFC08A14):
+    PSX_BIOS_BLOCK(BFC08A14, 8);
+    lb(ctx, T0, S1, 1);
+    if (bne(ctx, T0, ZERO)) PSX_GOTO(BFC08A54);
+    load_address(ctx, A0, 0xBFC09F00u);
+    addiu(ctx, A1, ZERO, 1);
+    bios_lw(ctx, 0xBFC08A30u, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC08A3Cu, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08A44):
+PSX_LABEL(BFC08A4C):
+    PSX_BIOS_BLOCK(BFC08A44, 2);
+    j(ctx);
+    addiu(ctx, V0, ZERO, -1);
+    PSX_GOTO(BFC08C28);
+    // Flags, in any order and repeated.
+PSX_LABEL(BFC08A54):
+    PSX_BIOS_BLOCK(BFC08A54, 8);
+    move_on(ctx);
+    move(ctx, S6, ZERO);
+    move(ctx, S5, ZERO);
+    move(ctx, T3, ZERO);
+    move(ctx, T4, ZERO);
+    move(ctx, T5, ZERO);
+    move(ctx, T6, ZERO);
+PSX_LABEL(BFC08A5C):
+PSX_LABEL(BFC08A64):
+PSX_LABEL(BFC08A6C):
+PSX_LABEL(BFC08A70):
+PSX_LABEL(BFC08A80):
+PSX_LABEL(BFC08A90):
+PSX_LABEL(BFC08A98):
+PSX_LABEL(BFC08AA8):
+    PSX_BIOS_BLOCK(BFC08A5C, 6);
+    {
+        u32 flag = 0;
+        switch (ctx->gpr[V1]) {
+        case '-': flag = S6; break;
+        case '#': flag = T3; break;
+        case '+': flag = T6; break;
+        case ' ': flag = T5; break;
+        case '0': flag = T4; break;
+        case '=': flag = S5; break;
+        default: break;
+        }
+        if (flag == 0) PSX_GOTO(BFC08AB0);
+        addiu(ctx, flag, ZERO, 1);
+        move_on(ctx);
+        const bool t = bne(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08A5C, 0xBFC08AB0u);
+    }
+    // left = left and not centre; the width from '*' or digits.
+PSX_LABEL(BFC08AB0):
+PSX_LABEL(BFC08AB4):
+    PSX_BIOS_BLOCK(BFC08AB0, 5);
+    xori(ctx, T0, S5, 1);
+    and_(ctx, S6, S6, T0);
+    addiu(ctx, T0, ZERO, '*');
+    {
+        const bool t = beq(ctx, V1, T0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08AC0, 0xBFC08AD0u);
+    }
+PSX_LABEL(BFC08AD0):
+    PSX_BIOS_BLOCK(BFC08AD0, 1);
+    move(ctx, S7, ZERO);
+PSX_LABEL(BFC08AD8):
+    PSX_BIOS_BLOCK(BFC08AD8, 8);
+    {
+        addiu(ctx, T0, V1, -'0');
+        sltiu(ctx, T1, T0, 10);
+        const bool t = bne(ctx, T1, ZERO);
+        if (t) {
+            sll(ctx, T1, S7, 2);                // s7 = s7 * 10 + digit
+            addu(ctx, T1, T1, S7);
+            sll(ctx, T1, T1, 1);
+            addu(ctx, S7, T1, T0);
+            move_on(ctx);
+        }
+        PSX_BRANCH(t, BFC08AD8, 0xBFC08AE4u);
+    }
+PSX_LABEL(BFC08AE4):
+    PSX_BIOS_BLOCK(BFC08AE4, 3);
+    slti(ctx, T0, S7, 91);
+    if (ctx->gpr[T0] == 0) addiu(ctx, S7, ZERO, 90);
+    PSX_GOTO(BFC08B04);
+PSX_LABEL(BFC08AC0):
+    PSX_BIOS_BLOCK(BFC08AC0, 6);
+    bios_lw(ctx, 0xBFC08AC0u, S7, S3, 0);
+    addiu(ctx, S3, S3, 4);
+    if (bltz(ctx, S7)) {
+        subu(ctx, S7, ZERO, S7);
+        addiu(ctx, S6, ZERO, 1);
+    }
+    move_on(ctx);
+    PSX_GOTO(BFC08AE4);
+    // Precision: '.' with '*' or digits, else -1; at most 60.
+PSX_LABEL(BFC08B04):
+    PSX_BIOS_BLOCK(BFC08B04, 3);
+    addiu(ctx, T0, ZERO, '.');
+    addiu(ctx, A0, ZERO, -1);
+    {
+        const bool t = bne(ctx, V1, T0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08B58, 0xBFC08B0Cu);
+    }
+PSX_LABEL(BFC08B0C):
+    PSX_BIOS_BLOCK(BFC08B0C, 3);
+    lb(ctx, T0, S1, 1);
+    addiu(ctx, T1, ZERO, '*');
+    {
+        const bool t = beq(ctx, T0, T1);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08B14, 0xBFC08B28u);
+    }
+PSX_LABEL(BFC08B28):
+    PSX_BIOS_BLOCK(BFC08B28, 2);
+    move_on(ctx);
+    move(ctx, A0, ZERO);
+PSX_LABEL(BFC08B30):
+PSX_LABEL(BFC08B38):
+PSX_LABEL(BFC08B40):
+PSX_LABEL(BFC08B48):
+    PSX_BIOS_BLOCK(BFC08B30, 8);
+    {
+        addiu(ctx, T0, V1, -'0');
+        sltiu(ctx, T1, T0, 10);
+        const bool t = bne(ctx, T1, ZERO);
+        if (t) {
+            sll(ctx, T1, A0, 2);                // a0 = a0 * 10 + digit
+            addu(ctx, T1, T1, A0);
+            sll(ctx, T1, T1, 1);
+            addu(ctx, A0, T1, T0);
+            move_on(ctx);
+        }
+        PSX_BRANCH(t, BFC08B30, 0xBFC08B50u);
+        goto L_BFC08B50;
+    }
+PSX_LABEL(BFC08B14):
+PSX_LABEL(BFC08B18):
+    PSX_BIOS_BLOCK(BFC08B14, 6);
+    bios_lw(ctx, 0xBFC08B14u, A0, S3, 0);
+    addiu(ctx, S3, S3, 4);
+    if (bltz(ctx, A0)) subu(ctx, A0, ZERO, A0);  // the most negative stays
+    addiu(ctx, S1, S1, 1);
+    move_on(ctx);
+PSX_LABEL(BFC08B50):
+    PSX_BIOS_BLOCK(BFC08B50, 2);
+    slti(ctx, T0, A0, 61);
+    if (ctx->gpr[T0] == 0) addiu(ctx, A0, ZERO, 60);
+    // One 'l' is passed over.
+PSX_LABEL(BFC08B58):
+    PSX_BIOS_BLOCK(BFC08B58, 3);
+    addiu(ctx, T0, ZERO, 'l');
+    if (beq(ctx, V1, T0)) move_on(ctx);
+    // Table search, row 0 first.
+PSX_LABEL(BFC08B78):
+    PSX_BIOS_BLOCK(BFC08B78, 3);
+    bios_lw(ctx, 0xBFC08B78u, T2, SP, 0x7C);
+    addiu(ctx, T2, T2, -0x1D50);
+    move(ctx, A2, ZERO);
+PSX_LABEL(BFC08B88):
+PSX_LABEL(BFC08B90):
+PSX_LABEL(BFC08B98):
+    PSX_BIOS_BLOCK(BFC08B88, 9);
+    {
+        sltiu(ctx, T0, A2, kRowCount);
+        if (beq(ctx, T0, ZERO)) PSX_JUMP_TO(kUnknown);
+        sll(ctx, A1, A2, 1);
+        addu(ctx, T0, A1, A2);
+        sll(ctx, T0, T0, 3);
+        addu(ctx, T0, T2, T0);
+        bios_lw(ctx, 0xBFC08BA4u, T0, T0, 0);
+        if (beq(ctx, T0, V1)) PSX_GOTO(BFC08BB4);
+        addiu(ctx, A2, A2, 1);
+        PSX_GOTO(BFC08B88);
+    }
+    // 'p': '#' and width 8; then the step of the row.
+PSX_LABEL(BFC08BB4):
+PSX_LABEL(BFC08BC0):
+    PSX_BIOS_BLOCK(BFC08BB4, 3);
+    addiu(ctx, T0, ZERO, 'p');
+    if (beq(ctx, V1, T0)) {
+        addiu(ctx, T3, ZERO, 1);
+        addiu(ctx, S7, ZERO, 8);
+    }
+PSX_LABEL(BFC08BC4):
+    PSX_BIOS_BLOCK(BFC08BC4, 6);
+    addu(ctx, T0, A1, A2);
+    sll(ctx, T0, T0, 3);
+    addu(ctx, T0, T2, T0);
+    bios_lw(ctx, 0xBFC08BD0u, T8, T0, 20);
+    sltiu(ctx, T0, T8, 13);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08BD8, 0xBFC08BD0u);
+    }
+PSX_LABEL(BFC08BD0):
+    PSX_BIOS_BLOCK(BFC08BD0, 2);
+    move(ctx, S2, ZERO);
+    PSX_JUMP_TO(kWriter);
+PSX_LABEL(BFC08BD8):
+PSX_LABEL(BFC08BEC):
+PSX_LABEL(BFC08BFC):
+    PSX_BIOS_BLOCK(BFC08BD8, 5);
+    {
+        bios_lw(ctx, 0xBFC08BD8u, T0, SP, 0x80);
+        sll(ctx, T1, T8, 2);
+        addu(ctx, T0, T0, T1);
+        bios_lw(ctx, 0xBFC08BE4u, T0, T0, 0);
+        const u32 t = jr(ctx, T0);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
+    // Return: v0 = the count (or -1 set before 0xBFC08C28).
+PSX_LABEL(BFC08C20):
+    PSX_BIOS_BLOCK(BFC08C20, 1);
+    move(ctx, V0, FP);
+PSX_LABEL(BFC08C28):
+PSX_LABEL(BFC08C34):
+PSX_LABEL(BFC08C50):
+    PSX_BIOS_BLOCK(BFC08C28, 13);
+    {
+        bios_lw(ctx, 0xBFC08C28u, S0, SP, 0x90);
+        bios_lw(ctx, 0xBFC08C2Cu, S1, SP, 0x94);
+        bios_lw(ctx, 0xBFC08C30u, S2, SP, 0x98);
+        bios_lw(ctx, 0xBFC08C34u, S3, SP, 0x9C);
+        bios_lw(ctx, 0xBFC08C38u, S4, SP, 0xA0);
+        bios_lw(ctx, 0xBFC08C3Cu, S5, SP, 0xA4);
+        bios_lw(ctx, 0xBFC08C40u, S6, SP, 0xA8);
+        bios_lw(ctx, 0xBFC08C44u, S7, SP, 0xAC);
+        bios_lw(ctx, 0xBFC08C48u, FP, SP, 0xB0);
+        bios_lw(ctx, 0xBFC08C4Cu, RA, SP, 0xB4);
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 0xB8);
+        PSX_JUMP_TO(t);
+    }
+}
+
+// Unrecognised conversion: '%' and the byte (just '%' at the format's end),
+// then the field writer with an empty text.
+PSX_BIOS_ROUTINE(1FC08C58, 0x44) {
+    PSX_BIOS_ENTRY(1FC08C58) {
+        PSX_RESUME_AT(BFC08C84);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC08C58, 10);
+    addiu(ctx, T0, ZERO, '%');
+    sb(ctx, 0xBFC08C5Cu, T0, SP, 0x10);
+    sb(ctx, 0xBFC08C60u, V1, SP, 0x11);
+    sltu(ctx, A1, ZERO, V1);
+    addiu(ctx, A1, A1, 1);
+    bios_sw(ctx, 0xBFC08C6Cu, A1, SP, 0x84);
+    bios_sw(ctx, 0xBFC08C70u, V1, SP, 0x88);
+    addiu(ctx, A0, SP, 0x10);
+    bios_lw(ctx, 0xBFC08C78u, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC08C7Cu, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08C84):
+    PSX_BIOS_BLOCK(BFC08C84, 6);
+    bios_lw(ctx, 0xBFC08C84u, A1, SP, 0x84);
+    bios_lw(ctx, 0xBFC08C88u, V1, SP, 0x88);
+    addu(ctx, FP, FP, A1);
+    if (beq(ctx, V1, ZERO)) addiu(ctx, S1, S1, -1);
+    move(ctx, S2, ZERO);
+    PSX_JUMP_TO(kWriter);
+}
+
+// Integer step: the digits of the next argument word in the row's base, built
+// downward to sp+0x74 (an ordinal suffix last for step 12), precision zeros,
+// the sign and the '#' prefix; then the field writer, which this routine
+// holds from 0xBFC08E3C.
+PSX_BIOS_ROUTINE(1FC08C9C, 0x29C) {
+    PSX_BIOS_ENTRY(1FC08C9C) {
+        PSX_RESUME_AT(BFC08CBC);
+        PSX_RESUME_AT(BFC08CC8);
+        PSX_RESUME_AT(BFC08CE4);
+        PSX_RESUME_AT(BFC08CEC);
+        PSX_RESUME_AT(BFC08CF4);
+        PSX_RESUME_AT(BFC08CFC);
+        PSX_RESUME_AT(BFC08D0C);
+        PSX_RESUME_AT(BFC08D10);
+        PSX_RESUME_AT(BFC08D1C);
+        PSX_RESUME_AT(BFC08D28);
+        PSX_RESUME_AT(BFC08D2C);
+        PSX_RESUME_AT(BFC08D40);
+        PSX_RESUME_AT(BFC08D48);
+        PSX_RESUME_AT(BFC08D4C);
+        PSX_RESUME_AT(BFC08D60);
+        PSX_RESUME_AT(BFC08D64);
+        PSX_RESUME_AT(BFC08D6C);
+        PSX_RESUME_AT(BFC08D7C);
+        PSX_RESUME_AT(BFC08D84);
+        PSX_RESUME_AT(BFC08D88);
+        PSX_RESUME_AT(BFC08DB0);
+        PSX_RESUME_AT(BFC08DC8);
+        PSX_RESUME_AT(BFC08DD4);
+        PSX_RESUME_AT(BFC08DE8);
+        PSX_RESUME_AT(BFC08DF0);
+        PSX_RESUME_AT(BFC08DF8);
+        PSX_RESUME_AT(BFC08E10);
+        PSX_RESUME_AT(BFC08E24);
+        PSX_RESUME_AT(BFC08E34);
+        PSX_RESUME_AT(BFC08E3C);
+        PSX_RESUME_AT(BFC08E44);
+        PSX_RESUME_AT(BFC08E50);
+        PSX_RESUME_AT(BFC08E58);
+        PSX_RESUME_AT(BFC08E60);
+        PSX_RESUME_AT(BFC08E64);
+        PSX_RESUME_AT(BFC08E70);
+        PSX_RESUME_AT(BFC08E78);
+        PSX_RESUME_AT(BFC08E88);
+        PSX_RESUME_AT(BFC08E90);
+        PSX_RESUME_AT(BFC08EA0);
+        PSX_RESUME_AT(BFC08EA8);
+        PSX_RESUME_AT(BFC08EB0);
+        PSX_RESUME_AT(BFC08EB8);
+        PSX_RESUME_AT(BFC08EBC);
+        PSX_RESUME_AT(BFC08EC8);
+        PSX_RESUME_AT(BFC08ED0);
+        PSX_RESUME_AT(BFC08EE0);
+        PSX_RESUME_AT(BFC08EE8);
+        PSX_RESUME_AT(BFC08EF0);
+        PSX_RESUME_AT(BFC08EF8);
+        PSX_RESUME_AT(BFC08F00);
+        PSX_RESUME_AT(BFC08F0C);
+        PSX_RESUME_AT(BFC08F14);
+        PSX_RESUME_AT(BFC08F1C);
+        PSX_RESUME_AT(BFC08F28);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    // Value, base, signedness: magnitude in v0, sign character in t7, the
+    // row in t1, the digits' base in t0.
+    PSX_BIOS_BLOCK(BFC08C9C, 8);
+    addu(ctx, T1, A1, A2);
+    sll(ctx, T1, T1, 3);
+    addu(ctx, T1, T2, T1);
+    bios_lw(ctx, 0xBFC08CA8u, V0, S3, 0);
+    bios_lw(ctx, 0xBFC08CACu, T0, T1, 4);
+    move(ctx, T7, ZERO);
+    addiu(ctx, T9, ZERO, 8);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08CC8, 0xBFC08CBCu);
+    }
+PSX_LABEL(BFC08CBC):
+    PSX_BIOS_BLOCK(BFC08CBC, 2);
+    if (beq(ctx, T0, T9)) move(ctx, T3, ZERO);   // octal 0: no prefix
+PSX_LABEL(BFC08CC8):
+PSX_LABEL(BFC08CE4):
+    PSX_BIOS_BLOCK(BFC08CC8, 3);
+    bios_lw(ctx, 0xBFC08CC8u, T9, T1, 12);
+    {
+        const bool t = beq(ctx, T9, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08D10, 0xBFC08CECu);
+    }
+PSX_LABEL(BFC08CEC):
+PSX_LABEL(BFC08CF4):
+    PSX_BIOS_BLOCK(BFC08CEC, 2);
+    {
+        const bool t = bgez(ctx, V0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08CFC, 0xBFC08D0Cu);
+    }
+PSX_LABEL(BFC08D0C):
+    PSX_BIOS_BLOCK(BFC08D0C, 3);
+    subu(ctx, V0, ZERO, V0);
+    addiu(ctx, T7, ZERO, '-');
+    PSX_GOTO(BFC08D10);
+PSX_LABEL(BFC08CFC):
+    PSX_BIOS_BLOCK(BFC08CFC, 4);
+    if (bne(ctx, T6, ZERO)) addiu(ctx, T7, ZERO, '+');
+    else if (bne(ctx, T5, ZERO)) addiu(ctx, T7, ZERO, ' ');
+    // The '0' flag raises the precision to the width less the sign.
+PSX_LABEL(BFC08D10):
+PSX_LABEL(BFC08D1C):
+PSX_LABEL(BFC08D28):
+PSX_LABEL(BFC08D2C):
+    PSX_BIOS_BLOCK(BFC08D10, 6);
+    if (bne(ctx, T4, ZERO)) {
+        sltu(ctx, T9, ZERO, T7);
+        subu(ctx, T9, S7, T9);
+        slt(ctx, T9, A0, T9);
+        if (ctx->gpr[T9] != 0) {
+            sltu(ctx, T9, ZERO, T7);
+            subu(ctx, A0, S7, T9);
+        }
+    }
+    addiu(ctx, T9, SP, 0x74);                   // the text's end
+    addiu(ctx, A3, ZERO, 12);
+    {
+        const bool t = bne(ctx, T8, A3);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08D7C, 0xBFC08D40u);
+    }
+    // Ordinal suffix: st, nd, rd for 1, 2, 3 (not 11-13), else th.
+PSX_LABEL(BFC08D40):
+PSX_LABEL(BFC08D48):
+    PSX_BIOS_BLOCK(BFC08D40, 3);
+    addiu(ctx, A3, ZERO, 10);
+    divu(ctx, V0, A3);
+    {
+        const bool t = bne(ctx, A3, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08D4C, 0xBFC08D48u);
+        break_bios(ctx, 0xBFC08D48u, 0x1C00u);  // never reached with 10
+    }
+PSX_LABEL(BFC08D4C):
+    PSX_BIOS_BLOCK(BFC08D4C, 4);
+    mfhi(ctx, T9);                              // magnitude mod 10
+    addiu(ctx, A3, ZERO, 100);
+    divu(ctx, V0, A3);
+    {
+        const bool t = bne(ctx, A3, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08D64, 0xBFC08D60u);
+    }
+PSX_LABEL(BFC08D60):
+    PSX_BIOS_BLOCK(BFC08D60, 1);
+    break_bios(ctx, 0xBFC08D60u, 0x1C00u);
+PSX_LABEL(BFC08D64):
+PSX_LABEL(BFC08D6C):
+    PSX_BIOS_BLOCK(BFC08D64, 8);
+    {
+        mfhi(ctx, A3);                          // magnitude mod 100
+        u32 suffix = 0x6874;                    // "th"
+        const u32 r = ctx->gpr[T9], r100 = ctx->gpr[A3];
+        if (r >= 1 && r <= 3 && !(r100 >= 11 && r100 <= 13))
+            suffix = r == 1 ? 0x7473u : r == 2 ? 0x646Eu : 0x6472u;
+        addiu(ctx, A3, ZERO, 0);
+        ori(ctx, A3, A3, suffix);
+        sh(ctx, 0xBFC08D70u, A3, SP, 0x72);
+        addiu(ctx, T9, SP, 0x72);
+    }
+    // Digits, least significant first.
+PSX_LABEL(BFC08D7C):
+    PSX_BIOS_BLOCK(BFC08D7C, 3);
+    addiu(ctx, T9, T9, -1);
+    divu(ctx, V0, T0);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08D88, 0xBFC08D84u);
+    }
+PSX_LABEL(BFC08D84):
+    PSX_BIOS_BLOCK(BFC08D84, 1);
+    break_bios(ctx, 0xBFC08D84u, 0x1C00u);
+PSX_LABEL(BFC08D88):
+    PSX_BIOS_BLOCK(BFC08D88, 9);
+    {
+        bios_lw(ctx, 0xBFC08D88u, A3, T1, 8);   // the alphabet
+        mfhi(ctx, AT);
+        addu(ctx, A3, A3, AT);
+        lbu(ctx, A3, A3, 0);
+        sb(ctx, 0xBFC08D98u, A3, T9, 0);
+        sltu(ctx, AT, V0, T0);
+        mflo(ctx, V0);
+        const bool t = beq(ctx, AT, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08D7C, 0xBFC08DB0u);
+    }
+    // Zeros up to the precision.
+PSX_LABEL(BFC08DB0):
+PSX_LABEL(BFC08DC8):
+PSX_LABEL(BFC08DD4):
+    PSX_BIOS_BLOCK(BFC08DB0, 6);
+    addiu(ctx, A3, SP, 0x74);
+    subu(ctx, A3, A3, T9);
+    subu(ctx, A3, A0, A3);
+    addiu(ctx, AT, ZERO, '0');
+    while (bgtz(ctx, A3)) {
+        addiu(ctx, T9, T9, -1);
+        sb(ctx, 0xBFC08DC8u, AT, T9, 0);
+        addiu(ctx, A3, A3, -1);
+    }
+    // The sign.
+PSX_LABEL(BFC08DE8):
+    PSX_BIOS_BLOCK(BFC08DE8, 3);
+    if (bne(ctx, T7, ZERO)) {
+        addiu(ctx, T9, T9, -1);
+        sb(ctx, 0xBFC08DECu, T7, T9, 0);
+    }
+    // The '#' prefix, stored last character first, unless the text already
+    // begins with its first character.
+PSX_LABEL(BFC08DF0):
+    PSX_BIOS_BLOCK(BFC08DF0, 2);
+    if (beq(ctx, T3, ZERO)) PSX_GOTO(BFC08E34);
+PSX_LABEL(BFC08DF8):
+    PSX_BIOS_BLOCK(BFC08DF8, 6);
+    bios_lw(ctx, 0xBFC08DF8u, A3, T1, 16);
+    if (beq(ctx, A3, ZERO)) PSX_GOTO(BFC08E34);
+    lb(ctx, AT, A3, 0);
+    lb(ctx, T7, T9, 0);
+    if (beq(ctx, AT, T7)) PSX_GOTO(BFC08E34);
+PSX_LABEL(BFC08E10):
+PSX_LABEL(BFC08E24):
+    PSX_BIOS_BLOCK(BFC08E10, 5);
+    {
+        lb(ctx, AT, A3, 0);
+        const bool t = bne(ctx, AT, ZERO);
+        if (t) {
+            addiu(ctx, T9, T9, -1);
+            sb(ctx, 0xBFC08E1Cu, AT, T9, 0);
+            addiu(ctx, A3, A3, 1);
+        }
+        PSX_BRANCH(t, BFC08E10, 0xBFC08E34u);
+    }
+PSX_LABEL(BFC08E34):
+    PSX_BIOS_BLOCK(BFC08E34, 4);
+    move(ctx, S0, T9);
+    addiu(ctx, S2, SP, 0x74);
+    subu(ctx, S2, S2, T9);
+    addiu(ctx, S3, S3, 4);
+    // Field writer: text s0/s2 in a field of width s7, left s6, centre s5.
+PSX_LABEL(BFC08E3C):
+    PSX_BIOS_BLOCK(BFC08E3C, 2);
+    if (bne(ctx, S6, ZERO)) PSX_GOTO(BFC08E70);
+PSX_LABEL(BFC08E44):
+PSX_LABEL(BFC08E50):
+    PSX_BIOS_BLOCK(BFC08E44, 3);
+    subu(ctx, T0, S7, S2);
+    {
+        const bool t = blez(ctx, T0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08E58, 0xBFC08E60u);
+    }
+PSX_LABEL(BFC08E60):
+    // Fill before the text: all of it, or half (rounded down) when centring.
+    PSX_BIOS_BLOCK(BFC08E60, 5);
+    if (bne(ctx, S5, ZERO)) sra(ctx, T0, T0, 1);
+    addu(ctx, FP, FP, T0);
+    bios_sw(ctx, 0xBFC08E6Cu, T0, SP, 0x84);
+PSX_LABEL(BFC08E78):
+    PSX_BIOS_BLOCK(BFC08E78, 10);
+    if (!fill_piece(ctx, 0xBFC08E78u)) PSX_GOTO(BFC08EA8);
+    {
+        const u32 t = jalr(ctx, 0xBFC08E80u, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08E88):
+    PSX_BIOS_BLOCK(BFC08E88, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC08E78);
+    // The text after the fill, then the rest of a centred fill.
+PSX_LABEL(BFC08EA8):
+PSX_LABEL(BFC08EB0):
+    PSX_BIOS_BLOCK(BFC08EA8, 5);
+    if (blez(ctx, S2)) PSX_GOTO(BFC08EB8);
+    move(ctx, A0, S0);
+    move(ctx, A1, S2);
+    addu(ctx, FP, FP, S2);
+    bios_lw(ctx, 0xBFC08EA8u, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC08EB0u, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08EB8):
+PSX_LABEL(BFC08EBC):
+    PSX_BIOS_BLOCK(BFC08EB8, 7);
+    if (beq(ctx, S5, ZERO)) PSX_GOTO(BFC08F28);
+    subu(ctx, T0, S7, S2);
+    sra(ctx, T1, T0, 1);
+    subu(ctx, T0, T0, T1);
+    if (blez(ctx, T0)) PSX_GOTO(BFC08F28);
+    addu(ctx, FP, FP, T0);
+    bios_sw(ctx, 0xBFC08EC4u, T0, SP, 0x84);
+PSX_LABEL(BFC08EC8):
+    PSX_BIOS_BLOCK(BFC08EC8, 10);
+    if (!fill_piece(ctx, 0xBFC08EC8u)) PSX_GOTO(BFC08F28);
+    {
+        const u32 t = jalr(ctx, 0xBFC08EC8u, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08ED0):
+    PSX_BIOS_BLOCK(BFC08ED0, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC08EC8);
+    // No room for fill: the text alone.
+PSX_LABEL(BFC08E58):
+    PSX_BIOS_BLOCK(BFC08E58, 5);
+    if (blez(ctx, S2)) PSX_GOTO(BFC08F28);
+    move(ctx, A0, S0);
+    move(ctx, A1, S2);
+    addu(ctx, FP, FP, S2);
+    bios_lw(ctx, 0xBFC08E58u, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC08E5Cu, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08E64):
+    PSX_BIOS_BLOCK(BFC08E64, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC08F28);
+    // Left-justified: the text, then the fill.
+PSX_LABEL(BFC08E70):
+    PSX_BIOS_BLOCK(BFC08E70, 2);
+    if (blez(ctx, S2)) PSX_GOTO(BFC08EE0);
+PSX_LABEL(BFC08E90):
+    PSX_BIOS_BLOCK(BFC08E90, 5);
+    move(ctx, A0, S0);
+    move(ctx, A1, S2);
+    addu(ctx, FP, FP, S2);
+    bios_lw(ctx, 0xBFC08E9Cu, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC08E98u, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08EA0):
+PSX_LABEL(BFC08EE0):
+    PSX_BIOS_BLOCK(BFC08EE0, 5);
+    subu(ctx, T0, S7, S2);
+    if (blez(ctx, T0)) PSX_GOTO(BFC08F28);
+    addu(ctx, FP, FP, T0);
+    bios_sw(ctx, 0xBFC08EE4u, T0, SP, 0x84);
+PSX_LABEL(BFC08EE8):
+PSX_LABEL(BFC08EF8):
+PSX_LABEL(BFC08F00):
+PSX_LABEL(BFC08F0C):
+PSX_LABEL(BFC08F14):
+PSX_LABEL(BFC08F1C):
+    PSX_BIOS_BLOCK(BFC08EE8, 10);
+    if (!fill_piece(ctx, 0xBFC08EE8u)) PSX_GOTO(BFC08F28);
+    {
+        const u32 t = jalr(ctx, 0xBFC08EE8u, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08EF0):
+    PSX_BIOS_BLOCK(BFC08EF0, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC08EE8);
+    // Past the conversion character; back to the walk.
+PSX_LABEL(BFC08F28):
+    PSX_BIOS_BLOCK(BFC08F28, 2);
+    j(ctx);
+    addiu(ctx, S1, S1, 1);
+    PSX_JUMP_TO(kWalk);
+}
+
+// 64-bit argument: the pointer to the next 8-byte boundary and past it.
+PSX_BIOS_ROUTINE(1FC08F38, 0x14) {
+    enter_bios(ctx, 0x1FC08F38u);
+    PSX_BIOS_BLOCK(BFC08F38, 5);
+    addiu(ctx, S3, S3, 7);
+    addiu(ctx, T0, ZERO, -8);
+    and_(ctx, S3, S3, T0);
+    addiu(ctx, S3, S3, 8);
+    move(ctx, S2, ZERO);
+    PSX_JUMP_TO(kWriter);
+}
+
+// Count store: fp to the address in the next argument word; nothing written.
+PSX_BIOS_ROUTINE(1FC08F4C, 0x18) {
+    enter_bios(ctx, 0x1FC08F4Cu);
+    PSX_BIOS_BLOCK(BFC08F4C, 6);
+    bios_lw(ctx, 0xBFC08F4Cu, T0, S3, 0);
+    addiu(ctx, S3, S3, 4);
+    bios_sw(ctx, 0xBFC08F54u, FP, T0, 0);
+    move(ctx, S7, ZERO);
+    move(ctx, S2, ZERO);
+    PSX_JUMP_TO(kWriter);
+}
+
+// '%' as a one-character text; the tail also ends the character step.
+PSX_BIOS_ROUTINE(1FC08F64, 0x1C) {
+    PSX_BIOS_ENTRY(1FC08F64) {
+        PSX_RESUME_AT(BFC08F6C);
+        PSX_RESUME_AT(BFC08F74);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC08F64, 3);
+    addiu(ctx, T0, ZERO, '%');
+    sb(ctx, 0xBFC08F68u, T0, SP, 0x10);
+    addiu(ctx, S2, ZERO, 1);
+PSX_LABEL(BFC08F6C):
+PSX_LABEL(BFC08F74):
+    PSX_BIOS_BLOCK(BFC08F6C, 3);
+    addiu(ctx, S0, SP, 0x10);
+    if (bne(ctx, S6, ZERO)) PSX_JUMP_TO(kWriterLeft);
+    PSX_JUMP_TO(kWriterBuf);
+}
+
+// Character: from the argument word (step 7) or the next format byte; a
+// precision repeats it that many times.
+PSX_BIOS_ROUTINE(1FC08F80, 0x54) {
+    PSX_BIOS_ENTRY(1FC08F80) {
+        PSX_RESUME_AT(BFC08F8C);
+        PSX_RESUME_AT(BFC08F94);
+        PSX_RESUME_AT(BFC08F9C);
+        PSX_RESUME_AT(BFC08FA8);
+        PSX_RESUME_AT(BFC08FB4);
+        PSX_RESUME_AT(BFC08FC0);
+        PSX_RESUME_AT(BFC08FCC);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC08F80, 3);
+    addiu(ctx, T0, ZERO, 7);
+    {
+        const bool t = beq(ctx, T8, T0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08F94, 0xBFC08F8Cu);
+    }
+PSX_LABEL(BFC08F8C):
+    // From the format: the byte after the conversion character. At the
+    // format's end the pointer stays, so the walk stops on the 0.
+    PSX_BIOS_BLOCK(BFC08F8C, 3);
+    lb(ctx, V0, S1, 1);
+    if (bne(ctx, V0, ZERO)) addiu(ctx, S1, S1, 1);
+    PSX_GOTO(BFC08F9C);
+PSX_LABEL(BFC08F94):
+    PSX_BIOS_BLOCK(BFC08F94, 2);
+    bios_lw(ctx, 0xBFC08F94u, V0, S3, 0);
+    addiu(ctx, S3, S3, 4);
+PSX_LABEL(BFC08F9C):
+    PSX_BIOS_BLOCK(BFC08F9C, 3);
+    sb(ctx, 0xBFC08F9Cu, V0, SP, 0x10);
+    addiu(ctx, S2, ZERO, 1);
+    if (bltz(ctx, A0)) PSX_JUMP_TO(kPercentTail);
+PSX_LABEL(BFC08FA8):
+    PSX_BIOS_BLOCK(BFC08FA8, 1);
+    move(ctx, T0, ZERO);
+PSX_LABEL(BFC08FB4):
+    PSX_BIOS_BLOCK(BFC08FB4, 5);
+    {
+        slt(ctx, T1, T0, A0);
+        const bool t = bne(ctx, T1, ZERO);
+        if (t) {
+            addu(ctx, T1, SP, T0);
+            sb(ctx, 0xBFC08FB8u, V0, T1, 0x10);
+            addiu(ctx, T0, T0, 1);
+        }
+        PSX_BRANCH(t, BFC08FB4, 0xBFC08FC0u);
+    }
+PSX_LABEL(BFC08FC0):
+PSX_LABEL(BFC08FCC):
+    PSX_BIOS_BLOCK(BFC08FC0, 3);
+    move(ctx, S2, A0);
+    addiu(ctx, S0, SP, 0x10);
+    PSX_JUMP_TO(kWriter);
+}
+
+// String: the argument's text in place (the placeholder for 0), cut to the
+// precision.
+PSX_BIOS_ROUTINE(1FC08FD4, 0x54) {
+    PSX_BIOS_ENTRY(1FC08FD4) {
+        PSX_RESUME_AT(BFC08FE4);
+        PSX_RESUME_AT(BFC08FEC);
+        PSX_RESUME_AT(BFC08FF0);
+        PSX_RESUME_AT(BFC09004);
+        PSX_RESUME_AT(BFC0900C);
+        PSX_RESUME_AT(BFC09018);
+        PSX_RESUME_AT(BFC09020);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC08FD4, 4);
+    bios_lw(ctx, 0xBFC08FD4u, S0, S3, 0);
+    addiu(ctx, S3, S3, 4);
+    {
+        const bool t = bne(ctx, S0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08FEC, 0xBFC08FE4u);
+    }
+PSX_LABEL(BFC08FE4):
+    PSX_BIOS_BLOCK(BFC08FE4, 2);
+    load_address(ctx, S0, 0xBFC09EF8u);
+PSX_LABEL(BFC08FEC):
+    PSX_BIOS_BLOCK(BFC08FEC, 1);
+    move(ctx, S2, ZERO);
+PSX_LABEL(BFC08FF0):
+    PSX_BIOS_BLOCK(BFC08FF0, 5);
+    {
+        addu(ctx, T0, S0, S2);
+        lb(ctx, T0, T0, 0);
+        const bool t = bne(ctx, T0, ZERO);
+        if (t) addiu(ctx, S2, S2, 1);
+        PSX_BRANCH(t, BFC08FF0, 0xBFC09004u);
+    }
+PSX_LABEL(BFC09004):
+PSX_LABEL(BFC0900C):
+PSX_LABEL(BFC09018):
+PSX_LABEL(BFC09020):
+    PSX_BIOS_BLOCK(BFC09004, 4);
+    if (bgez(ctx, A0)) {
+        slt(ctx, T0, A0, S2);
+        if (ctx->gpr[T0] != 0) move(ctx, S2, A0);
+    }
+    PSX_JUMP_TO(kWriter);
+}
+
+// Caret string: printable bytes as they are, others as '^' and a letter;
+// at most 100 characters, cut to the precision. Also the field writer's
+// entry for a text at sp+0x10.
+PSX_BIOS_ROUTINE(1FC09028, 0x110) {
+    PSX_BIOS_ENTRY(1FC09028) {
+        PSX_RESUME_AT(BFC0903C);
+        PSX_RESUME_AT(BFC0904C);
+        PSX_RESUME_AT(BFC09058);
+        PSX_RESUME_AT(BFC09074);
+        PSX_RESUME_AT(BFC09084);
+        PSX_RESUME_AT(BFC0908C);
+        PSX_RESUME_AT(BFC09094);
+        PSX_RESUME_AT(BFC09098);
+        PSX_RESUME_AT(BFC090A0);
+        PSX_RESUME_AT(BFC090B0);
+        PSX_RESUME_AT(BFC090B8);
+        PSX_RESUME_AT(BFC090C8);
+        PSX_RESUME_AT(BFC090D0);
+        PSX_RESUME_AT(BFC090E0);
+        PSX_RESUME_AT(BFC090E8);
+        PSX_RESUME_AT(BFC090F0);
+        PSX_RESUME_AT(BFC090F8);
+        PSX_RESUME_AT(BFC09100);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC09028, 4);
+    bios_lw(ctx, 0xBFC09028u, T0, S3, 0);
+    addiu(ctx, S3, S3, 4);
+    move(ctx, S2, ZERO);
+    addiu(ctx, T1, SP, 0x10);
+PSX_LABEL(BFC0903C):
+PSX_LABEL(BFC0904C):
+PSX_LABEL(BFC09058):
+PSX_LABEL(BFC09074):
+    PSX_BIOS_BLOCK(BFC0903C, 12);
+    {
+        lbu(ctx, V0, T0, 0);
+        if (beq(ctx, V0, ZERO)) PSX_GOTO(BFC09084);
+        addiu(ctx, AT, V0, -0x20);
+        sltiu(ctx, AT, AT, 0x5F);
+        if (bne(ctx, AT, ZERO)) {
+            sb(ctx, 0xBFC09050u, V0, T1, 0);
+            addiu(ctx, T1, T1, 1);
+            addiu(ctx, S2, S2, 1);
+        } else {
+            addiu(ctx, AT, ZERO, '^');
+            sb(ctx, 0xBFC0905Cu, AT, T1, 0);
+            andi(ctx, V0, V0, 0x1F);
+            addiu(ctx, V0, V0, 0x40);
+            sb(ctx, 0xBFC09068u, V0, T1, 1);
+            addiu(ctx, T1, T1, 2);
+            addiu(ctx, S2, S2, 2);
+        }
+        addiu(ctx, T0, T0, 1);
+        slti(ctx, AT, S2, 99);
+        const bool t = bne(ctx, AT, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC0903C, 0xBFC09084u);
+    }
+PSX_LABEL(BFC09084):
+PSX_LABEL(BFC0908C):
+PSX_LABEL(BFC09094):
+PSX_LABEL(BFC09098):
+PSX_LABEL(BFC090A0):
+    PSX_BIOS_BLOCK(BFC09084, 5);
+    if (bgez(ctx, A0)) {
+        slt(ctx, AT, A0, S2);
+        if (ctx->gpr[AT] != 0) move(ctx, S2, A0);
+    }
+    addiu(ctx, S0, SP, 0x10);
+    PSX_JUMP_TO(kWriter);
+PSX_LABEL(BFC090B0):
+PSX_LABEL(BFC090B8):
+PSX_LABEL(BFC090C8):
+PSX_LABEL(BFC090D0):
+PSX_LABEL(BFC090E0):
+PSX_LABEL(BFC090E8):
+PSX_LABEL(BFC090F0):
+PSX_LABEL(BFC090F8):
+PSX_LABEL(BFC09100):
+    PSX_BIOS_BLOCK(BFC090B0, 2);
+    j(ctx);
+    addiu(ctx, S0, SP, 0x10);
+    PSX_JUMP_TO(kWriterRight);
+}
+
+// printf: a1-a3 to the caller's home slots so that the arguments form one
+// array, then the engine with the B(3Dh) sink and context 0.
+PSX_BIOS_ROUTINE(1FC04F64, 0x40) {
+    PSX_BIOS_ENTRY(1FC04F64) {
+        PSX_RESUME_AT(BFC04F94);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC04F64, 11);
+    addiu(ctx, SP, SP, -32);
+    bios_sw(ctx, 0xBFC04F68u, RA, SP, 24);
+    bios_sw(ctx, 0xBFC04F6Cu, A1, SP, 36);
+    bios_sw(ctx, 0xBFC04F70u, A2, SP, 40);
+    bios_sw(ctx, 0xBFC04F74u, A3, SP, 44);
+    move(ctx, A2, A0);
+    addiu(ctx, A3, SP, 36);
+    move(ctx, A1, ZERO);
+    load_address(ctx, A0, 0xBFC04668u);
+    jal(ctx, 0xBFC04F8Cu);
+    nop(ctx);
+    PSX_CALL(kEngine);
+PSX_LABEL(BFC04F94):
+    PSX_BIOS_BLOCK(BFC04F94, 3);
+    {
+        bios_lw(ctx, 0xBFC04F94u, RA, SP, 24);
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 32);
+        PSX_JUMP_TO(t);
+    }
+}
+PSX_BIOS_SLOT(A, 0x3F);
