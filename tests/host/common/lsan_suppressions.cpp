@@ -1,4 +1,5 @@
-// Leak-checker settings of these tests (they matter only in sanitizer builds).
+// Leak-checker settings of the host tests that open windows (they matter only in
+// sanitizer builds).
 // Two system libraries keep one-time allocations to the end of the process:
 // the D-Bus library (once SDL has used it) and the Mesa driver that the X
 // server's GL loads, which is unloaded again before the process ends, so the
