@@ -6,10 +6,6 @@
 #define PSX_STANDIN __attribute__((weak))
 
 PSX_STANDIN double g_fov_scale = 1.0;
-PSX_STANDIN int g_video_vsync = 1;
-PSX_STANDIN int g_video_win_w = 0;
-PSX_STANDIN float g_video_bloom = 0.0f;
-PSX_STANDIN std::string g_video_post_shader;
 PSX_STANDIN int g_video_fmv_filter = 0;
 PSX_STANDIN int g_video_depth24_trailing_margin = 8;
 PSX_STANDIN int32_t g_frame_interpolation = 0;
@@ -26,7 +22,6 @@ PSX_STANDIN int32_t g_hotkey_pad_fast_forward = 1528;
 PSX_STANDIN int32_t g_hotkey_pad_fast_forward_toggle = 0;
 PSX_STANDIN int32_t g_turbo_audio_sink_config_enabled = 0;
 PSX_STANDIN int32_t g_turbo_audio_sink_enabled = 0;
-PSX_STANDIN int32_t g_audio_freq = 44100;
 PSX_STANDIN int g_rewind_depth = 50;
 PSX_STANDIN int g_rewind_interval = 15;
 
