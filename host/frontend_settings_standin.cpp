@@ -8,8 +8,6 @@
 PSX_STANDIN double g_fov_scale = 1.0;
 PSX_STANDIN int g_video_fmv_filter = 0;
 PSX_STANDIN int g_video_depth24_trailing_margin = 8;
-PSX_STANDIN int32_t g_frame_interpolation = 0;
-PSX_STANDIN int32_t g_frame_interpolation_fps = 0;
 PSX_STANDIN int32_t g_auto_skip_fmv = 0;
 PSX_STANDIN uint32_t g_fmv_skip_total_table = 0;
 PSX_STANDIN uint32_t g_fmv_skip_movie_id = 0;
