@@ -191,3 +191,46 @@ TEST_F(FramePresentation, ScreenshotRequestWritesThePresentedPictureBesideThePro
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(platform_executable_dir(nullptr)) / "outside.png"));
     std::filesystem::remove(shot);
 }
+
+TEST(AdaptiveAspect, WindowShapeTable) {
+    struct Case {
+        int w, h, max_num, max_den, num, den;
+    };
+    const Case cases[] = {
+        {1920, 1080, 16, 9, 16, 9}, {1000, 1000, 16, 9, 4, 3}, {2560, 1080, 16, 9, 16, 9},
+        {2560, 1080, 0, 0, 64, 27}, {1400, 1000, 16, 9, 7, 5}, {640, 480, 16, 9, 4, 3},
+        {641, 480, 16, 9, 4, 3},     // one pixel wider than 4:3 still counts as 4:3
+        {643, 480, 16, 9, 643, 480},
+    };
+    for (const Case& c : cases) {
+        int num = 0, den = 0;
+        adaptive_aspect_for(c.w, c.h, c.max_num, c.max_den, &num, &den);
+        EXPECT_EQ(num, c.num) << c.w << "x" << c.h;
+        EXPECT_EQ(den, c.den) << c.w << "x" << c.h;
+    }
+}
+
+// The window's shape becomes the display aspect at the next frame, and the
+// software renderer's logical width follows it.
+TEST_F(FramePresentation, AdaptiveAspectFollowsTheWindow) {
+    g_ws_adaptive_view = 1;
+    const int num0 = g_video_aspect_num, den0 = g_video_aspect_den, logical0 = g_logical_w;
+    struct Case {
+        int w, h, num, den, logical_w;
+    };
+    for (const Case c : {Case{1920, 1080, 16, 9, 853}, Case{1000, 1000, 4, 3, 640}}) {
+        SDL_SetWindowSize(window, c.w, c.h);
+        SDL_SyncWindow(window);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w != c.w || h != c.h) GTEST_SKIP() << "the window manager kept the window at " << w << "x" << h;
+        sdl_vblank_present();
+        EXPECT_EQ(g_video_aspect_num, c.num) << c.w << "x" << c.h;
+        EXPECT_EQ(g_video_aspect_den, c.den) << c.w << "x" << c.h;
+        EXPECT_EQ(g_logical_w, c.logical_w) << c.w << "x" << c.h;
+    }
+    g_ws_adaptive_view = 0;
+    g_video_aspect_num = num0;
+    g_video_aspect_den = den0;
+    g_logical_w = logical0;
+}
