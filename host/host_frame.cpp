@@ -91,8 +91,7 @@ void present_cpu(const GpuDisplayInfo& d, int rows) {
     const int w = (int)d.width;
     const int h = rows;
     uint32_t* buf = sdl_pixel_buf;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) buf[(std::size_t)r * w + c] = gpu_display_pixel_argb(&d, c, r);
+    for (int r = 0; r < h; ++r) gpu_display_row_argb(&d, r, buf + (std::size_t)r * w, w);
     smooth_60_present(buf, (uint32_t)w, (uint32_t)h, !d.depth24);
     if (frame_blend_configured() && !d.depth24 && !g_smooth_60fps)
         frame_blend_apply(buf, (uint32_t)((uint64_t)w * h), true);

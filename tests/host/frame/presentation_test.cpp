@@ -234,3 +234,38 @@ TEST_F(FramePresentation, AdaptiveAspectFollowsTheWindow) {
     g_video_aspect_den = den0;
     g_logical_w = logical0;
 }
+
+// Composing a row at a time gives exactly the per-pixel colours: through each
+// screen LUT, with the display wrapping at VRAM's right edge, and 24-bit.
+TEST(DisplayRows, RowsEqualThePixelByPixelColours) {
+    gpu_init();
+    uint32_t seed = 12345;
+    for (uint16_t& p : vram) {
+        seed = seed * 1103515245u + 12345u;
+        p = static_cast<uint16_t>(seed >> 16);
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+        gpu_set_screen_kind(kind);
+        struct Case {
+            uint32_t x, y, width;
+            bool depth24;
+        };
+        for (const Case c : {Case{0, 0, 640, false}, Case{900, 500, 320, false}, Case{1023, 7, 368, false},
+                             Case{700, 3, 320, true}}) {
+            GpuDisplayInfo d{};
+            d.display_x = c.x;
+            d.display_y = c.y;
+            d.width = c.width;
+            d.height = 16;
+            d.depth24 = c.depth24;
+            std::vector<uint32_t> row(c.width);
+            for (int y = 0; y < 16; ++y) {
+                gpu_display_row_argb(&d, y, row.data(), (int)c.width);
+                for (int x = 0; x < (int)c.width; ++x)
+                    ASSERT_EQ(row[x], gpu_display_pixel_argb(&d, x, y))
+                        << "kind " << kind << " at " << c.x << "," << c.y << " pixel " << x << "," << y;
+            }
+        }
+    }
+    gpu_set_screen_kind(0);
+}
