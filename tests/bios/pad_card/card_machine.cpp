@@ -1,0 +1,75 @@
+#include "card_machine.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "devices/memcard.h"
+#include "devices/sio.h"
+#include "runtime/memory/memory.h"
+
+namespace card_test {
+
+u8 card_byte(u32 sector, u32 index) { return (u8)(sector * 31u + index * 7u + (sector >> 8)); }
+
+void CardMachine::SetUp() {
+    BiosMachine::SetUp();
+    char tmpl[] = "/tmp/card_driver_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::vector<u8> image(MEMCARD_SIZE);
+    for (u32 i = 0; i < MEMCARD_SIZE; ++i) image[i] = card_byte(i / 128, i % 128);
+    for (const char* name : {"/card1.mcd", "/card2.mcd"}) {
+        std::ofstream f(dir_ + name, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(image.data()), (std::streamsize)image.size());
+    }
+    bind_cards(true);
+    EXPECT_EQ(kernel_call(0xB0, 0x4A, 0), 0u);
+}
+
+void CardMachine::TearDown() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void CardMachine::bind_cards(bool second_card) {
+    const std::string p1 = dir_ + "/card1.mcd", p2 = dir_ + "/card2.mcd";
+    const MemcardSlotConfig cfg{p1.c_str(), 1, p2.c_str(), second_card ? 1 : 0};
+    memcard_init_slots(dir_.c_str(), &cfg);
+    sio_init();
+}
+
+Outcome CardMachine::run(const Request& r) {
+    const u32 p[11] = {r.port,    r.routine,   r.device,    r.sector, r.buffer,         r.status,
+                       r.pardon,  r.variant,   r.busy_wait, r.limit,  r.use_status_wait};
+    for (u32 i = 0; i < 11; ++i) poke32(0x80180000u + 4 * i, p[i]);
+    // The program opens its four counting events afresh: no block of an
+    // earlier run may count a delivery too.
+    for (u32 i = 0; i < kEventCount * 28; i += 4) poke32(kEvents + i, 0);
+    EXPECT_EQ(run_program(GUEST_PROGRAM_BIOS_CARD_DRIVER_EXE), 0x600Du);
+    u32 w[20];
+    for (u32 i = 0; i < 20; ++i) w[i] = ram32(0x80190000u + 4 * i);
+    Outcome o{w[0],  w[1],  w[2],  w[3],  w[4],  w[5],  w[6],  w[7],  w[8],  w[9],
+              w[10], w[11], w[12], w[13], w[14], w[15], w[16], w[17], w[18], w[19], {}};
+    for (u32 n = 0; n < 32; ++n) o.regs.push_back(ram32(0x80197E00u + 4 * n));
+    return o;
+}
+
+std::vector<u8> CardMachine::buffer(u32 address) const {
+    std::vector<u8> b(128);
+    for (u32 i = 0; i < 128; ++i) b[i] = ram8(address + i);
+    return b;
+}
+
+std::vector<u8> CardMachine::card_file_frame(int slot, u32 sector) const {
+    std::ifstream f(dir_ + (slot == 0 ? "/card1.mcd" : "/card2.mcd"), std::ios::binary);
+    std::vector<u8> b(128);
+    f.seekg((std::streamoff)sector * 128);
+    f.read(reinterpret_cast<char*>(b.data()), 128);
+    return b;
+}
+
+}  // namespace card_test
