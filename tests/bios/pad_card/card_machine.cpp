@@ -1,51 +1,18 @@
 #include "card_machine.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
-#include "devices/memcard.h"
-#include "devices/sio.h"
-#include "runtime/memory/memory.h"
-
 namespace card_test {
 
 u8 card_byte(u32 sector, u32 index) { return (u8)(sector * 31u + index * 7u + (sector >> 8)); }
 
-void CardMachine::SetUp() {
+void CardDriverMachine::SetUp() {
     BiosMachine::SetUp();
-    char tmpl[] = "/tmp/card_driver_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::vector<u8> image(MEMCARD_SIZE);
-    for (u32 i = 0; i < MEMCARD_SIZE; ++i) image[i] = card_byte(i / 128, i % 128);
-    for (const char* name : {"/card1.mcd", "/card2.mcd"}) {
-        std::ofstream f(dir_ + name, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(image.data()), (std::streamsize)image.size());
-    }
-    bind_cards(true);
     EXPECT_EQ(kernel_call(0xB0, 0x4A, 0), 0u);
 }
 
-void CardMachine::TearDown() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-}
-
-void CardMachine::bind_cards(bool second_card) {
-    const std::string p1 = dir_ + "/card1.mcd", p2 = dir_ + "/card2.mcd";
-    const MemcardSlotConfig cfg{p1.c_str(), 1, p2.c_str(), second_card ? 1 : 0};
-    memcard_init_slots(dir_.c_str(), &cfg);
-    sio_init();
-}
-
-Outcome CardMachine::run(const Request& r) {
-    const u32 p[11] = {r.port,    r.routine,   r.device,    r.sector, r.buffer,         r.status,
-                       r.pardon,  r.variant,   r.busy_wait, r.limit,  r.use_status_wait};
-    for (u32 i = 0; i < 11; ++i) poke32(0x80180000u + 4 * i, p[i]);
+Outcome CardDriverMachine::run(const Request& r) {
+    const u32 p[12] = {r.port,   r.routine, r.device,    r.sector, r.buffer,          r.status,
+                       r.pardon, r.variant, r.busy_wait, r.limit,  r.use_status_wait, r.preset_reported};
+    for (u32 i = 0; i < 12; ++i) poke32(0x80180000u + 4 * i, p[i]);
     // The program opens its four counting events afresh: no block of an
     // earlier run may count a delivery too.
     for (u32 i = 0; i < kEventCount * 28; i += 4) poke32(kEvents + i, 0);
@@ -58,17 +25,9 @@ Outcome CardMachine::run(const Request& r) {
     return o;
 }
 
-std::vector<u8> CardMachine::buffer(u32 address) const {
+std::vector<u8> CardDriverMachine::buffer(u32 address) const {
     std::vector<u8> b(128);
     for (u32 i = 0; i < 128; ++i) b[i] = ram8(address + i);
-    return b;
-}
-
-std::vector<u8> CardMachine::card_file_frame(int slot, u32 sector) const {
-    std::ifstream f(dir_ + (slot == 0 ? "/card1.mcd" : "/card2.mcd"), std::ios::binary);
-    std::vector<u8> b(128);
-    f.seekg((std::streamoff)sector * 128);
-    f.read(reinterpret_cast<char*>(b.data()), 128);
     return b;
 }
 

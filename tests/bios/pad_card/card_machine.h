@@ -26,6 +26,7 @@ struct Request {
     u32 busy_wait = 0;
     u32 limit = 400000;
     u32 use_status_wait = 0;
+    u32 preset_reported = 0;
 };
 
 struct Outcome {
@@ -37,14 +38,21 @@ struct Outcome {
 // The frame a fresh card file holds at a sector: a pattern unique per sector.
 u8 card_byte(u32 sector, u32 index);
 
-class CardMachine : public bios_test::BiosMachine {
+// The driver initialised; run() plants, starts and awaits one request.
+class CardDriverMachine : public bios_test::BiosMachine {
+protected:
+    void SetUp() override;
+    Outcome run(const Request& r);
+    std::vector<u8> buffer(u32 address = kBuffer) const;
+};
+
+// With card files bound to the real serial port's slots.
+class CardMachine : public CardDriverMachine {
 protected:
     void SetUp() override;
     void TearDown() override;
     // Binds the slots: slot 0 always holds a card file; slot 1 only when asked.
     void bind_cards(bool second_card);
-    Outcome run(const Request& r);
-    std::vector<u8> buffer(u32 address = kBuffer) const;
     std::vector<u8> card_file_frame(int slot, u32 sector) const;
     std::string dir_;
 };

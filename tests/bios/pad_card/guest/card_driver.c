@@ -10,7 +10,8 @@
    Parameters at 0x80180000 (words): 0 port, 1 step routine, 2 device code,
    3 sector, 4 buffer, 5 status to plant, 6 pardon (0x4C44), 7 variant
    (0x4BFC), 8 busy-wait count (0x4C04), 9 wait limit (passes), 10 wait with
-   the kernel's status wait B(5Dh) instead of the bounded loop.
+   the kernel's status wait B(5Dh) instead of the bounded loop, 11 set the
+   step driver's reported flag 0x4C50 once the first step has run.
    Results at 0x80190000 (words): see RESULT_* below; the wait loop's
    registers at 0x80197E00 + 4 * n. */
 #include "guest.h"
@@ -87,6 +88,7 @@ int main(void) {
     KW(0x4C48) = 0;
     KW(0x4C50) = 0;
     ((void (*)(u32))0x3834)(1);
+    if (P[11]) KW(0x4C50) = 1;
     critical(2);
 
     if (P[10]) {
