@@ -6,6 +6,7 @@ namespace scripted_sio0 {
 
 std::vector<std::uint8_t> g_sent;
 std::vector<std::uint16_t> g_control;
+bool g_end_byte_at_once = false;
 
 namespace {
 
@@ -92,6 +93,10 @@ void sio_write(std::uint32_t address, std::uint32_t value) {
     s_rx_pending = false;
     s_ack = i + 1 < s_script.answers.size();
     s_countdown = kByteCycles;
+    if (!s_ack && g_end_byte_at_once) {
+        s_rx_pending = true;
+        s_countdown = -1;
+    }
 }
 
 void sio_advance(std::uint32_t cycles) {

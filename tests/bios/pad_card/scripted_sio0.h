@@ -17,6 +17,9 @@ struct Script {
 void load(const Script& s);
 extern std::vector<std::uint8_t> g_sent;      // bytes sent, in order
 extern std::vector<std::uint16_t> g_control;  // values written to the control register
+// When set, the last answer (the polled end byte) is there at once, so that a
+// poll for it ends at its first read whatever the timing.
+extern bool g_end_byte_at_once;
 
 // The scripts of a well-behaved card (the tests then spoil single bytes).
 std::uint8_t frame_checksum(std::uint32_t sector, const std::vector<std::uint8_t>& data);
