@@ -176,23 +176,104 @@ TEST_F(ScriptedCard, AReportedFlagAlreadySetSilencesTheStepDriver) {
     }
 }
 
-TEST_F(ScriptedCard, SecondPortAndSlotThreeSelectAndAddress) {
+TEST_F(ScriptedCard, PortSelectBitsAndAddressByte) {
     const std::vector<u8> data = frame(1);
-    ss::load(ss::read_script(1, data, 0x00));
+    struct Case {
+        u32 routine, status, port, device;
+        u16 control;
+        u8 address;
+    } cases[] = {{kRead, 2, 1, 0x13, 0x3003, 0x84},
+                 {kInfo, 0, 1, 0x1F, 0x3003, 0x90},
+                 {kWrite, 4, 0, 0x00, 0x1003, 0x81},
+                 {kRead, 2, 0, 0x0F, 0x1003, 0x90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "port " << c.port << " device " << std::hex << c.device);
+        ss::load(c.routine == kRead ? ss::read_script(1, data, 0) : c.routine == kWrite ? ss::write_script(0)
+                                                                                        : ss::info_script(0));
+        poke_bytes(kBuffer, data);
+        Request r;
+        r.routine = c.routine;
+        r.status = c.status;
+        r.port = c.port;
+        r.device = c.device;
+        r.sector = 1;
+        expect_outcome(run(r), kSuccess);
+        ASSERT_GE(ss::g_sent.size(), 2u);
+        EXPECT_EQ(ss::g_sent[0], c.address);
+        EXPECT_EQ(ss::g_sent[1], c.routine == kWrite ? 0x57 : 0x52);
+        ASSERT_FALSE(ss::g_control.empty());
+        EXPECT_NE(std::find(ss::g_control.begin(), ss::g_control.end(), c.control), ss::g_control.end());
+        EXPECT_EQ(ss::g_control.back(), 0) << "the end of the transfer deselects";
+        EXPECT_EQ(ram32(0x4C60u), c.port ? 0x2000u : 0u);
+        EXPECT_EQ(ram32(0x4C54u), c.port);
+        if (c.routine == kRead) {
+            EXPECT_EQ(buffer(), data);
+        }
+    }
+}
+
+TEST_F(ScriptedCard, AnyStepResultButZeroAndOneIsAFailure) {
+    ss::load(ss::read_script(0, frame(0), 0));
     Request r;
-    r.port = 1;
-    r.device = 0x13;
-    r.sector = 1;
-    expect_outcome(run(r), kSuccess);
-    ASSERT_FALSE(ss::g_sent.empty());
-    EXPECT_EQ(ss::g_sent[0], 0x84);
-    EXPECT_EQ(ss::g_sent[1], 0x52);
-    ASSERT_FALSE(ss::g_control.empty());
-    EXPECT_NE(std::find(ss::g_control.begin(), ss::g_control.end(), 0x3003), ss::g_control.end());
-    EXPECT_EQ(ss::g_control.back(), 0) << "the end of the transfer deselects";
-    EXPECT_EQ(ram32(0x4C60u), 0x2000u);
-    EXPECT_EQ(ram32(0x4C54u), 1u);
-    EXPECT_EQ(buffer(), data);
+    r.routine = 1;  // the program's own step routine: result 2
+    const Outcome o = run(r);
+    expect_outcome(o, kFailed);
+    EXPECT_TRUE(ss::g_sent.empty());
+}
+
+// Direct calls of the small routines: the verifier, the port status query
+// and wait, and the fast data path where it declines.
+TEST_F(ScriptedCard, VerifierStatusRoutinesAndDecliningFastPath) {
+    struct Verify {
+        u32 imask, istat7, fast_switch, v0;
+    } verifies[] = {{0x80, 1, 0, 1}, {0x00, 1, 0, 0}, {0x80, 0, 0, 0}, {0x80, 1, 1, 0}};
+    for (const Verify& v : verifies) {
+        SCOPED_TRACE(testing::Message() << "I_MASK " << v.imask << " I_STAT bit " << v.istat7 << " switch "
+                                        << v.fast_switch);
+        reset();
+        psx_write_word(0x1F801074u, v.imask);
+        if (v.istat7) psx_irq_raise(7, 0);
+        poke32(0x4C40u, v.fast_switch);
+        call(0x36D8);
+        EXPECT_EQ(ctx.gpr[2], v.v0);
+    }
+    struct Decline {
+        u32 fast_switch, imask, istat7;
+    } declines[] = {{0, 0x80, 1}, {1, 0x00, 1}, {1, 0x80, 0}};
+    for (const Decline& d : declines) {
+        SCOPED_TRACE(testing::Message() << "fast path: switch " << d.fast_switch << " I_MASK " << d.imask
+                                        << " I_STAT bit " << d.istat7);
+        reset();
+        psx_write_word(0x1F801074u, d.imask);
+        if (d.istat7) psx_irq_raise(7, 0);
+        poke32(0x4C40u, d.fast_switch);
+        poke32(0x4C3Cu, 0x4C4Cu);
+        poke_bytes(0x4C4Cu, {0x02});
+        poke32(0x4C30u, 9);
+        poke32(0x4C38u, kBuffer);
+        ctx.gpr[2] = 0x77;
+        call(0x3554);
+        EXPECT_EQ(ctx.gpr[2], 0u);
+        EXPECT_EQ(ram32(0x4C30u), 9u) << "no byte moved";
+        EXPECT_EQ(ram32(0x4C38u), kBuffer);
+    }
+    reset();
+    for (u8 status : {0x01, 0x21, 0x11}) {
+        poke_bytes(0x4C4Du, {status});
+        ctx.gpr[4] = 1;
+        call(0x350C);
+        EXPECT_EQ(ctx.gpr[2], status);
+        ctx.gpr[4] = 1;
+        call(0x3524);
+        EXPECT_EQ(ctx.gpr[2], status) << "returns at once for an idle port";
+    }
+    poke_bytes(0x4C4Cu, {0x02});
+    ctx.gpr[4] = 0;
+    call(0x350C);
+    EXPECT_EQ(ctx.gpr[2], 2u);
+    EXPECT_EQ(kernel_call(0xB0, 0x5C, 0), 2u) << "B(5Ch) is the query";
+    poke_bytes(0x4C4Cu, {0x01});
+    EXPECT_EQ(kernel_call(0xB0, 0x5D, 0), 1u) << "B(5Dh) is the wait";
 }
 
 TEST_F(ScriptedCard, KnownChecksumsAreAcceptedAndSent) {

@@ -7,7 +7,8 @@
    class 0xF0000011 (specs 0x0004, 0x8000, 0x2000, 0x8001) count their
    deliveries through their handlers.
 
-   Parameters at 0x80180000 (words): 0 port, 1 step routine, 2 device code,
+   Parameters at 0x80180000 (words): 0 port, 1 step routine (1: the program's
+   own step routine, which sends nothing and returns 2), 2 device code,
    3 sector, 4 buffer, 5 status to plant, 6 pardon (0x4C44), 7 variant
    (0x4BFC), 8 busy-wait count (0x4C04), 9 wait limit (passes), 10 wait with
    the kernel's status wait B(5Dh) instead of the bounded loop, 11 set the
@@ -42,6 +43,10 @@ static void event_8000(void) { R[RESULT_EV_8000]++; }
 static void event_2000(void) { R[RESULT_EV_2000]++; }
 static void event_8001(void) { R[RESULT_EV_8001]++; }
 
+/* A step routine outside the driver's own: a result the driver treats as a
+   failure. */
+static u32 step_returns_two(void) { return 2; }
+
 static void critical(u32 which) {
     register u32 a0 __asm__("a0") = which;
     __asm__ volatile("syscall" : "+r"(a0) : : "v0", "memory");
@@ -68,7 +73,7 @@ int main(void) {
     KW(0x4C48) = 0;
     KW(0x4C10 + 4 * port) = P[2];
     KW(0x4C28 + 4 * port) = P[4];
-    KW(0x4C18 + 4 * port) = P[1];
+    KW(0x4C18 + 4 * port) = P[1] == 1 ? (u32)step_returns_two : P[1];
     KW(0x4C08 + 4 * port) = P[3];
     KB(0x4C4C + port) = (u8)P[5];
     KW(0x4C44) = P[6];
