@@ -70,3 +70,32 @@ TEST_F(DriverInit, PadPollingSwitchTakesTheArgument) {
 }
 
 }  // namespace
+
+namespace {
+
+u32 image_word(u32 offset) {
+    const std::vector<u8>& img = bios_test::builtin_image();
+    return (u32)img[offset] | (u32)img[offset + 1] << 8 | (u32)img[offset + 2] << 16 | (u32)img[offset + 3] << 24;
+}
+u32 kernel_word(u32 ram) { return image_word(0x1E4D4u + ram - 0x500u); }
+
+// What the image holds for the driver: the four words the initialisation
+// copies, the step tables in step order, the fast path's mask test as the
+// routine compares it, and the B0 slots of the initialisation and the port
+// status routines.
+TEST(DriverImage, CopiedWordsStepTablesMaskTestAndCallSlots) {
+    const u32 window[4] = {0x3C020000u, 0x24423554u, 0x0040F809u, 0x00000000u};
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(image_word(0x76F4u + 4 * i), window[i]) << i;
+    const u32 read_steps[13] = {0x2BAC, 0x2C18, 0x2C4C, 0x2CF8, 0x2D2C, 0x2D60, 0x2D74,
+                                0x2D88, 0x2DB8, 0x2DCC, 0x2E28, 0x2E74, 0x2ED0};
+    for (u32 k = 0; k < 13; ++k) EXPECT_EQ(image_word(0xA324u + 4 * k), read_steps[k]) << "read step " << k + 1;
+    const u32 write_steps[10] = {0x2F9C, 0x3014, 0x3048, 0x30EC, 0x3120, 0x3168, 0x31BC, 0x31E4, 0x31F8, 0x3228};
+    for (u32 k = 0; k < 10; ++k) EXPECT_EQ(image_word(0xA358u + 4 * k), write_steps[k]) << "write step " << k + 1;
+    const u32 mask_test[4] = {0x8C621074u, 0x00000000u, 0x30420080u, 0x10400044u};
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(kernel_word(0x357Cu + 4 * i), mask_test[i]) << i;
+    EXPECT_EQ(kernel_word(0x49CCu + 4 * 0x4A), 0x4278u);
+    EXPECT_EQ(kernel_word(0x49CCu + 4 * 0x5C), 0x350Cu);
+    EXPECT_EQ(kernel_word(0x49CCu + 4 * 0x5D), 0x3524u);
+}
+
+}  // namespace
