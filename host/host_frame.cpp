@@ -288,7 +288,11 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     host_frame_hotkey_claims();
     if (!g_headless) {
         drain_host_events();
+        host_pad_hotkey_toggles();
+        psx_rewind_note_frame();
+        psx_rewind_present_tick((uint32_t)SDL_GetTicks());
         if (savestate_menu_open) savestate_menu_host_pause_loop();
+        if (psx_rewind_is_open()) rewind_host_pause_loop();
     }
     outcome->netplay = 0;
     outcome->admit_arg = -1;
