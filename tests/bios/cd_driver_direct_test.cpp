@@ -508,14 +508,29 @@ TEST_F(CdDriverDirect, HandlerRecordsAndFlags) {
     EXPECT_EQ(ram32(0x5EC0), 0x978u);
     EXPECT_EQ(ram32(0x5ECC), 0xA14u);
     EXPECT_EQ(ram32(0x5ED0), 0xA8Cu);
+    // A second install while the records are linked changes nothing.
+    poke32(0x5EC4, 0xCAFE);
+    EXPECT_EQ(kernel_call(0xA0, 0xA2), 0u);
+    EXPECT_EQ(ram32(heads), 0x5EB8u);
+    EXPECT_EQ(ram32(0x5EB8), 0x5EC8u);
+    EXPECT_EQ(ram32(0x5EC8), 0x9800u);
+    EXPECT_EQ(ram32(0x5EC4), 0xCAFEu) << "the fourth word is never written";
     kernel_call(0xA0, 0xA3);
     EXPECT_EQ(ram32(heads), 0x9800u);
+    EXPECT_EQ(ram32(0x5EC4), 0xCAFEu);
     // Flag setter.
     EXPECT_EQ(kernel_call(0xA0, 0x82, 1, 5), 0u);
     EXPECT_EQ(ram32(0x5EDC), 5u);
     EXPECT_EQ(kernel_call(0xA0, 0x82, 1, 0), 5u);
     EXPECT_EQ(kernel_call(0xA0, 0x82, 0, 7), 0u);
     EXPECT_EQ(ram32(0x5ED8), 7u);
+    // An index past the two flags writes nothing and answers 0.
+    poke32(0x5EE0, 0x11223344u);
+    for (u32 index : {2u, 3u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(kernel_call(0xA0, 0x82, index, 9), 0u);
+        EXPECT_EQ(ram32(0x5EE0), 0x11223344u);
+        EXPECT_EQ(ram32(0x5ED8), 7u);
+    }
 }
 
 TEST_F(CdDriverDirect, InterruptHandlersFollowTheirFlags) {
@@ -531,6 +546,21 @@ TEST_F(CdDriverDirect, InterruptHandlersFollowTheirFlags) {
     call(0xA50);
     EXPECT_EQ(ctx.gpr[2], 0xBF800000u);
     EXPECT_EQ(psx_read_word(0x1F801070u) & 0xCu, 0xCu);
+    // A set flag (any non-zero value) acknowledges the handler's own bit and
+    // ends the exception through B(17h).
+    for (u32 flag : {1u, 0x80000000u}) {
+        for (u32 dma : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << std::hex << flag << (dma ? " DMA" : " CD"));
+            SetUp();
+            poke32(dma ? 0x5EDC : 0x5ED8, flag);
+            psx_write_word(0x1F801074u, 0x0Cu);
+            psx_irq_raise(2, 0);
+            psx_irq_raise(3, 0);
+            call(dma ? 0xA50 : 0xA14);
+            EXPECT_EQ(psx_read_word(0x1F801070u) & 0xCu, dma ? 0x4u : 0x8u);
+            EXPECT_NE(ctx.gpr[2], 0xBF800000u) << "no return to the walk: B(17h) took over";
+        }
+    }
 }
 
 
