@@ -6,7 +6,12 @@
 // records, and an initialisation the controller never answers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -563,6 +568,28 @@ TEST_F(CdDriverDirect, InterruptHandlersFollowTheirFlags) {
     }
 }
 
+
+// The states no routine sets keep the guest's ending: a BREAK that the core
+// reports as fatal.
+TEST_F(CdDriverDirect, StatesWithoutAContinuationEndInTheBreakReport) {
+    struct Case {
+        u32 state, flags;
+    };
+    for (const Case& c : {Case{0x10, 0x03}, Case{0x11, 0x03}, Case{0x1A, 0x02}, Case{0x1A, 0x05}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.state << "/" << c.flags);
+        char dir[] = "/tmp/bios_cd_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        EXPECT_EXIT(
+            {
+                if (chdir(dir) != 0) std::abort();
+                state(c.state);
+                interrupt(c.flags, {0x02, 1, 2, 3, 4, 5});
+            },
+            ::testing::ExitedWithCode(1), "BREAK @ PC=0x0000");
+        std::remove((std::string(dir) + "/psx_crash.txt").c_str());
+        rmdir(dir);
+    }
+}
 
 // Every driver routine left at each of its block ends (as when an interrupt
 // or a thread switch is taken there) and re-entered at the continuation
