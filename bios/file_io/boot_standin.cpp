@@ -7,11 +7,11 @@ using namespace psx_kit;
 
 PSX_CPS_UNIT_BIOS
 
-PSX_BIOS_ROUTINE(1FC03EC0, 0x8) {
-    enter_bios(ctx, 0x1FC03EC0u);
-    PSX_BIOS_BLOCK(BFC03EC0, 2);
-    const u32 t = jr(ctx, RA);   // BFC03EC0
-    move(ctx, V0, ZERO);         // BFC03EC4
+PSX_BIOS_ROUTINE(1FC033D0, 0x8) {
+    enter_bios(ctx, 0x1FC033D0u);
+    PSX_BIOS_BLOCK(BFC033D0, 2);
+    const u32 t = jr(ctx, RA);   // BFC033D0
+    move(ctx, V0, ZERO);         // BFC033D4
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(A, 0xA1);

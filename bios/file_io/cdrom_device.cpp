@@ -366,40 +366,40 @@ PSX_BIOS_SLOT(A, 0x96);
 // -1 (codes 0x0B seek refused, 0x0C seek failed, read refused or tenth
 // failure, 0x16 a failed attempt, 0x17 the 0x80 event). Frame 48: s0 count,
 // s2 destination, s3 attempts, s4 the refusal count.
-PSX_BIOS_ROUTINE(1FC03A78, 0x1D8) {
+PSX_BIOS_ROUTINE(1FC03A78, 0x1C8) {
     PSX_BIOS_ENTRY(1FC03A78) {
-        PSX_RESUME_AT(BFC03B20);
-        PSX_RESUME_AT(BFC03B28);
-        PSX_RESUME_AT(BFC03B34);
-        PSX_RESUME_AT(BFC03B3C);
-        PSX_RESUME_AT(BFC03B48);
-        PSX_RESUME_AT(BFC03B50);
-        PSX_RESUME_AT(BFC03B5C);
-        PSX_RESUME_AT(BFC03B64);
+        PSX_RESUME_AT(BFC03B10);
+        PSX_RESUME_AT(BFC03B18);
+        PSX_RESUME_AT(BFC03B24);
+        PSX_RESUME_AT(BFC03B2C);
+        PSX_RESUME_AT(BFC03B38);
+        PSX_RESUME_AT(BFC03B40);
+        PSX_RESUME_AT(BFC03B4C);
+        PSX_RESUME_AT(BFC03B54);
+        PSX_RESUME_AT(BFC03B60);
+        PSX_RESUME_AT(BFC03B68);
         PSX_RESUME_AT(BFC03B70);
         PSX_RESUME_AT(BFC03B78);
-        PSX_RESUME_AT(BFC03B80);
-        PSX_RESUME_AT(BFC03B88);
-        PSX_RESUME_AT(BFC03B9C);
-        PSX_RESUME_AT(BFC03BA4);
-        PSX_RESUME_AT(BFC03BB0);
-        PSX_RESUME_AT(BFC03BB8);
+        PSX_RESUME_AT(BFC03B8C);
+        PSX_RESUME_AT(BFC03B94);
+        PSX_RESUME_AT(BFC03BA0);
+        PSX_RESUME_AT(BFC03BA8);
+        PSX_RESUME_AT(BFC03BB4);
+        PSX_RESUME_AT(BFC03BBC);
         PSX_RESUME_AT(BFC03BC4);
-        PSX_RESUME_AT(BFC03BCC);
-        PSX_RESUME_AT(BFC03BD4);
-        PSX_RESUME_AT(BFC03BE0);
+        PSX_RESUME_AT(BFC03BD0);
+        PSX_RESUME_AT(BFC03BD8);
         PSX_RESUME_AT(BFC03BE8);
-        PSX_RESUME_AT(BFC03BF8);
-        PSX_RESUME_AT(BFC03C04);
-        PSX_RESUME_AT(BFC03C0C);
-        PSX_RESUME_AT(BFC03C18);
+        PSX_RESUME_AT(BFC03BF4);
+        PSX_RESUME_AT(BFC03BFC);
+        PSX_RESUME_AT(BFC03C08);
+        PSX_RESUME_AT(BFC03C10);
+        PSX_RESUME_AT(BFC03C14);
         PSX_RESUME_AT(BFC03C20);
         PSX_RESUME_AT(BFC03C24);
-        PSX_RESUME_AT(BFC03C30);
-        PSX_RESUME_AT(BFC03C34);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC03A78, 42);
+    PSX_BIOS_BLOCK(BFC03A78, 38);
     addiu(ctx, SP, SP, -0x30);  // BFC03A78
     bios_sw(ctx, 0xBFC03A7Cu, RA, SP, 0x2C);  // BFC03A7C
     bios_sw(ctx, 0xBFC03A80u, S0, SP, 0x28);  // BFC03A80
@@ -420,207 +420,203 @@ PSX_BIOS_ROUTINE(1FC03A78, 0x1D8) {
     sll(ctx, T4, T4, 4);  // BFC03ABC
     addu(ctx, T4, T4, T5);  // BFC03AC0
     sb(ctx, 0xBFC03AC4u, T4, SP, 0x10);  // BFC03AC4 minute, BCD
-    addiu(ctx, T1, ZERO, 0x2EE);  // BFC03AC8
+    addiu(ctx, T1, ZERO, 0x4B);  // BFC03AC8
     div(ctx, T3, T1);  // BFC03ACC
-    mflo(ctx, T4);  // BFC03AD0 second tens
-    addiu(ctx, T1, ZERO, 0x4B);  // BFC03AD4
-    div(ctx, T3, T1);  // BFC03AD8
-    mflo(ctx, T2);  // BFC03ADC second
-    mfhi(ctx, T6);  // BFC03AE0 frame
-    sll(ctx, T5, T4, 3);  // BFC03AE4
-    subu(ctx, T2, T2, T5);  // BFC03AE8
-    sll(ctx, T5, T4, 1);  // BFC03AEC
-    subu(ctx, T2, T2, T5);  // BFC03AF0 second units
-    sll(ctx, T4, T4, 4);  // BFC03AF4
-    addu(ctx, T4, T4, T2);  // BFC03AF8
-    sb(ctx, 0xBFC03AFCu, T4, SP, 0x11);  // BFC03AFC second, BCD
-    addiu(ctx, T1, ZERO, 0xA);  // BFC03B00
-    div(ctx, T6, T1);  // BFC03B04
-    mflo(ctx, T4);  // BFC03B08
-    mfhi(ctx, T5);  // BFC03B0C
-    sll(ctx, T4, T4, 4);  // BFC03B10
-    addu(ctx, T4, T4, T5);  // BFC03B14
-    sb(ctx, 0xBFC03B18u, T4, SP, 0x12);  // BFC03B18 frame, BCD
-    addiu(ctx, S3, ZERO, 0xA);  // BFC03B1C attempts
-PSX_LABEL(BFC03B20):
-    PSX_BIOS_BLOCK(BFC03B20, 2);
-    lui(ctx, S4, 0x0001);  // BFC03B20
-    ori(ctx, S4, S4, 0x869F);  // BFC03B24 99,999 calls
-PSX_LABEL(BFC03B28):
-    PSX_BIOS_BLOCK(BFC03B28, 3);
-    addiu(ctx, A0, SP, 0x10);  // BFC03B28
-    jal(ctx, 0xBFC03B2Cu);  // BFC03B2C A(78h) seek
-    addiu(ctx, T1, ZERO, 0x78);  // BFC03B30
+    mflo(ctx, T2);  // BFC03AD0 second
+    mfhi(ctx, T6);  // BFC03AD4 frame
+    addiu(ctx, T1, ZERO, 0xA);  // BFC03AD8
+    div(ctx, T2, T1);  // BFC03ADC
+    mflo(ctx, T4);  // BFC03AE0
+    mfhi(ctx, T5);  // BFC03AE4
+    sll(ctx, T4, T4, 4);  // BFC03AE8
+    addu(ctx, T4, T4, T5);  // BFC03AEC
+    sb(ctx, 0xBFC03AF0u, T4, SP, 0x11);  // BFC03AF0 second, BCD
+    div(ctx, T6, T1);  // BFC03AF4
+    mflo(ctx, T4);  // BFC03AF8
+    mfhi(ctx, T5);  // BFC03AFC
+    sll(ctx, T4, T4, 4);  // BFC03B00
+    addu(ctx, T4, T4, T5);  // BFC03B04
+    sb(ctx, 0xBFC03B08u, T4, SP, 0x12);  // BFC03B08 frame, BCD
+    addiu(ctx, S3, ZERO, 0xA);  // BFC03B0C attempts
+PSX_LABEL(BFC03B10):
+    PSX_BIOS_BLOCK(BFC03B10, 2);
+    lui(ctx, S4, 0x0001);  // BFC03B10
+    ori(ctx, S4, S4, 0x869F);  // BFC03B14 99,999 calls
+PSX_LABEL(BFC03B18):
+    PSX_BIOS_BLOCK(BFC03B18, 3);
+    addiu(ctx, A0, SP, 0x10);  // BFC03B18
+    jal(ctx, 0xBFC03B1Cu);  // BFC03B1C A(78h) seek
+    addiu(ctx, T1, ZERO, 0x78);  // BFC03B20
     PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03B34):
-    PSX_BIOS_BLOCK(BFC03B34, 2);
+PSX_LABEL(BFC03B24):
+    PSX_BIOS_BLOCK(BFC03B24, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03B34
-        nop(ctx);  // BFC03B38
-        PSX_BRANCH(t, BFC03B50, 0xBFC03B3Cu);
+        const bool t = bne(ctx, V0, ZERO);  // BFC03B24
+        nop(ctx);  // BFC03B28
+        PSX_BRANCH(t, BFC03B40, 0xBFC03B2Cu);
     }
-PSX_LABEL(BFC03B3C):
-    PSX_BIOS_BLOCK(BFC03B3C, 3);
-    addiu(ctx, S4, S4, -1);  // BFC03B3C
+PSX_LABEL(BFC03B2C):
+    PSX_BIOS_BLOCK(BFC03B2C, 3);
+    addiu(ctx, S4, S4, -1);  // BFC03B2C
     {
-        const bool t = bne(ctx, S4, ZERO);  // BFC03B40
-        nop(ctx);  // BFC03B44
-        PSX_BRANCH(t, BFC03B28, 0xBFC03B48u);
+        const bool t = bne(ctx, S4, ZERO);  // BFC03B30
+        nop(ctx);  // BFC03B34
+        PSX_BRANCH(t, BFC03B18, 0xBFC03B38u);
     }
-PSX_LABEL(BFC03B48):
-    PSX_BIOS_BLOCK(BFC03B48, 2);
-    j(ctx);  // BFC03B48
-    addiu(ctx, A1, ZERO, 0xB);  // BFC03B4C seek refused
-    PSX_GOTO(BFC03C24);
-PSX_LABEL(BFC03B50):
-    PSX_BIOS_BLOCK(BFC03B50, 3);
-    bios_lw(ctx, 0xBFC03B50u, A0, ZERO, 0x4BE0);  // BFC03B50
-    jal(ctx, 0xBFC03B54u);  // BFC03B54 B(0Bh) test, done
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03B58
+PSX_LABEL(BFC03B38):
+    PSX_BIOS_BLOCK(BFC03B38, 2);
+    j(ctx);  // BFC03B38
+    addiu(ctx, A1, ZERO, 0xB);  // BFC03B3C seek refused
+    PSX_GOTO(BFC03C14);
+PSX_LABEL(BFC03B40):
+    PSX_BIOS_BLOCK(BFC03B40, 3);
+    bios_lw(ctx, 0xBFC03B40u, A0, ZERO, 0x4BE0);  // BFC03B40
+    jal(ctx, 0xBFC03B44u);  // BFC03B44 B(0Bh) test, done
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03B48
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03B5C):
-    PSX_BIOS_BLOCK(BFC03B5C, 2);
+PSX_LABEL(BFC03B4C):
+    PSX_BIOS_BLOCK(BFC03B4C, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03B5C
-        nop(ctx);  // BFC03B60
-        PSX_BRANCH(t, BFC03B80, 0xBFC03B64u);
+        const bool t = bne(ctx, V0, ZERO);  // BFC03B4C
+        nop(ctx);  // BFC03B50
+        PSX_BRANCH(t, BFC03B70, 0xBFC03B54u);
     }
-PSX_LABEL(BFC03B64):
-    PSX_BIOS_BLOCK(BFC03B64, 3);
-    bios_lw(ctx, 0xBFC03B64u, A0, ZERO, 0x4BD4);  // BFC03B64
-    jal(ctx, 0xBFC03B68u);  // BFC03B68 B(0Bh) test, failed
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03B6C
+PSX_LABEL(BFC03B54):
+    PSX_BIOS_BLOCK(BFC03B54, 3);
+    bios_lw(ctx, 0xBFC03B54u, A0, ZERO, 0x4BD4);  // BFC03B54
+    jal(ctx, 0xBFC03B58u);  // BFC03B58 B(0Bh) test, failed
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03B5C
     PSX_CALL(0x000000B0u);
+PSX_LABEL(BFC03B60):
+    PSX_BIOS_BLOCK(BFC03B60, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);  // BFC03B60
+        nop(ctx);  // BFC03B64
+        PSX_BRANCH(t, BFC03B40, 0xBFC03B68u);
+    }
+PSX_LABEL(BFC03B68):
+    PSX_BIOS_BLOCK(BFC03B68, 2);
+    j(ctx);  // BFC03B68
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03B6C the seek failed
+    PSX_GOTO(BFC03C14);
 PSX_LABEL(BFC03B70):
     PSX_BIOS_BLOCK(BFC03B70, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03B70
-        nop(ctx);  // BFC03B74
-        PSX_BRANCH(t, BFC03B50, 0xBFC03B78u);
-    }
+    lui(ctx, S4, 0x0001);  // BFC03B70
+    ori(ctx, S4, S4, 0x869F);  // BFC03B74
 PSX_LABEL(BFC03B78):
-    PSX_BIOS_BLOCK(BFC03B78, 2);
-    j(ctx);  // BFC03B78
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03B7C the seek failed
-    PSX_GOTO(BFC03C24);
-PSX_LABEL(BFC03B80):
-    PSX_BIOS_BLOCK(BFC03B80, 2);
-    lui(ctx, S4, 0x0001);  // BFC03B80
-    ori(ctx, S4, S4, 0x869F);  // BFC03B84
-PSX_LABEL(BFC03B88):
-    PSX_BIOS_BLOCK(BFC03B88, 5);
-    move(ctx, A0, S0);  // BFC03B88
-    move(ctx, A1, S2);  // BFC03B8C
-    addiu(ctx, A2, ZERO, 0x80);  // BFC03B90 2,048 data bytes a sector
-    jal(ctx, 0xBFC03B94u);  // BFC03B94 A(7Eh) read
-    addiu(ctx, T1, ZERO, 0x7E);  // BFC03B98
+    PSX_BIOS_BLOCK(BFC03B78, 5);
+    move(ctx, A0, S0);  // BFC03B78
+    move(ctx, A1, S2);  // BFC03B7C
+    addiu(ctx, A2, ZERO, 0x80);  // BFC03B80 2,048 data bytes a sector
+    jal(ctx, 0xBFC03B84u);  // BFC03B84 A(7Eh) read
+    addiu(ctx, T1, ZERO, 0x7E);  // BFC03B88
     PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03B9C):
-    PSX_BIOS_BLOCK(BFC03B9C, 2);
+PSX_LABEL(BFC03B8C):
+    PSX_BIOS_BLOCK(BFC03B8C, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03B9C
-        nop(ctx);  // BFC03BA0
-        PSX_BRANCH(t, BFC03BB8, 0xBFC03BA4u);
+        const bool t = bne(ctx, V0, ZERO);  // BFC03B8C
+        nop(ctx);  // BFC03B90
+        PSX_BRANCH(t, BFC03BA8, 0xBFC03B94u);
     }
-PSX_LABEL(BFC03BA4):
-    PSX_BIOS_BLOCK(BFC03BA4, 3);
-    addiu(ctx, S4, S4, -1);  // BFC03BA4
+PSX_LABEL(BFC03B94):
+    PSX_BIOS_BLOCK(BFC03B94, 3);
+    addiu(ctx, S4, S4, -1);  // BFC03B94
     {
-        const bool t = bne(ctx, S4, ZERO);  // BFC03BA8
-        nop(ctx);  // BFC03BAC
-        PSX_BRANCH(t, BFC03B88, 0xBFC03BB0u);
+        const bool t = bne(ctx, S4, ZERO);  // BFC03B98
+        nop(ctx);  // BFC03B9C
+        PSX_BRANCH(t, BFC03B78, 0xBFC03BA0u);
     }
-PSX_LABEL(BFC03BB0):
-    PSX_BIOS_BLOCK(BFC03BB0, 2);
-    j(ctx);  // BFC03BB0
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03BB4 read refused
-    PSX_GOTO(BFC03C24);
-PSX_LABEL(BFC03BB8):
-    PSX_BIOS_BLOCK(BFC03BB8, 3);
-    bios_lw(ctx, 0xBFC03BB8u, A0, ZERO, 0x4BE0);  // BFC03BB8
-    jal(ctx, 0xBFC03BBCu);  // BFC03BBC B(0Bh) test, done
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03BC0
+PSX_LABEL(BFC03BA0):
+    PSX_BIOS_BLOCK(BFC03BA0, 2);
+    j(ctx);  // BFC03BA0
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03BA4 read refused
+    PSX_GOTO(BFC03C14);
+PSX_LABEL(BFC03BA8):
+    PSX_BIOS_BLOCK(BFC03BA8, 3);
+    bios_lw(ctx, 0xBFC03BA8u, A0, ZERO, 0x4BE0);  // BFC03BA8
+    jal(ctx, 0xBFC03BACu);  // BFC03BAC B(0Bh) test, done
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03BB0
     PSX_CALL(0x000000B0u);
+PSX_LABEL(BFC03BB4):
+    PSX_BIOS_BLOCK(BFC03BB4, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);  // BFC03BB4
+        nop(ctx);  // BFC03BB8
+        PSX_BRANCH(t, BFC03BC4, 0xBFC03BBCu);
+    }
+PSX_LABEL(BFC03BBC):
+    PSX_BIOS_BLOCK(BFC03BBC, 2);
+    j(ctx);  // BFC03BBC
+    move(ctx, V0, S0);  // BFC03BC0
+    PSX_GOTO(BFC03C24);
 PSX_LABEL(BFC03BC4):
-    PSX_BIOS_BLOCK(BFC03BC4, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03BC4
-        nop(ctx);  // BFC03BC8
-        PSX_BRANCH(t, BFC03BD4, 0xBFC03BCCu);
-    }
-PSX_LABEL(BFC03BCC):
-    PSX_BIOS_BLOCK(BFC03BCC, 2);
-    j(ctx);  // BFC03BCC
-    move(ctx, V0, S0);  // BFC03BD0
-    PSX_GOTO(BFC03C34);
-PSX_LABEL(BFC03BD4):
-    PSX_BIOS_BLOCK(BFC03BD4, 3);
-    bios_lw(ctx, 0xBFC03BD4u, A0, ZERO, 0x4BD4);  // BFC03BD4
-    jal(ctx, 0xBFC03BD8u);  // BFC03BD8 B(0Bh) test, failed
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03BDC
+    PSX_BIOS_BLOCK(BFC03BC4, 3);
+    bios_lw(ctx, 0xBFC03BC4u, A0, ZERO, 0x4BD4);  // BFC03BC4
+    jal(ctx, 0xBFC03BC8u);  // BFC03BC8 B(0Bh) test, failed
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03BCC
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03BE0):
-    PSX_BIOS_BLOCK(BFC03BE0, 2);
+PSX_LABEL(BFC03BD0):
+    PSX_BIOS_BLOCK(BFC03BD0, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03BE0
-        nop(ctx);  // BFC03BE4
-        PSX_BRANCH(t, BFC03C0C, 0xBFC03BE8u);
+        const bool t = beq(ctx, V0, ZERO);  // BFC03BD0
+        nop(ctx);  // BFC03BD4
+        PSX_BRANCH(t, BFC03BFC, 0xBFC03BD8u);
     }
-PSX_LABEL(BFC03BE8):
-    PSX_BIOS_BLOCK(BFC03BE8, 4);
-    addiu(ctx, A0, ZERO, 0x44);  // BFC03BE8
-    addiu(ctx, A1, ZERO, 0x16);  // BFC03BEC this attempt failed
-    jal(ctx, 0xBFC03BF0u);  // BFC03BF0 A(A1h)
-    addiu(ctx, T1, ZERO, 0xA1);  // BFC03BF4
+PSX_LABEL(BFC03BD8):
+    PSX_BIOS_BLOCK(BFC03BD8, 4);
+    addiu(ctx, A0, ZERO, 0x44);  // BFC03BD8
+    addiu(ctx, A1, ZERO, 0x16);  // BFC03BDC this attempt failed
+    jal(ctx, 0xBFC03BE0u);  // BFC03BE0 A(A1h)
+    addiu(ctx, T1, ZERO, 0xA1);  // BFC03BE4
     PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03BF8):
-    PSX_BIOS_BLOCK(BFC03BF8, 3);
-    addiu(ctx, S3, S3, -1);  // BFC03BF8
+PSX_LABEL(BFC03BE8):
+    PSX_BIOS_BLOCK(BFC03BE8, 3);
+    addiu(ctx, S3, S3, -1);  // BFC03BE8
     {
-        const bool t = bne(ctx, S3, ZERO);  // BFC03BFC
-        nop(ctx);  // BFC03C00
-        PSX_BRANCH(t, BFC03B20, 0xBFC03C04u);
+        const bool t = bne(ctx, S3, ZERO);  // BFC03BEC
+        nop(ctx);  // BFC03BF0
+        PSX_BRANCH(t, BFC03B10, 0xBFC03BF4u);
     }
-PSX_LABEL(BFC03C04):
-    PSX_BIOS_BLOCK(BFC03C04, 2);
-    j(ctx);  // BFC03C04
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03C08 the tenth attempt failed
-    PSX_GOTO(BFC03C24);
-PSX_LABEL(BFC03C0C):
-    PSX_BIOS_BLOCK(BFC03C0C, 3);
-    bios_lw(ctx, 0xBFC03C0Cu, A0, ZERO, 0x4BD8);  // BFC03C0C
-    jal(ctx, 0xBFC03C10u);  // BFC03C10 B(0Bh) test, spec 0x80
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03C14
+PSX_LABEL(BFC03BF4):
+    PSX_BIOS_BLOCK(BFC03BF4, 2);
+    j(ctx);  // BFC03BF4
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03BF8 the tenth attempt failed
+    PSX_GOTO(BFC03C14);
+PSX_LABEL(BFC03BFC):
+    PSX_BIOS_BLOCK(BFC03BFC, 3);
+    bios_lw(ctx, 0xBFC03BFCu, A0, ZERO, 0x4BD8);  // BFC03BFC
+    jal(ctx, 0xBFC03C00u);  // BFC03C00 B(0Bh) test, spec 0x80
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03C04
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03C18):
-    PSX_BIOS_BLOCK(BFC03C18, 2);
+PSX_LABEL(BFC03C08):
+    PSX_BIOS_BLOCK(BFC03C08, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03C18
-        nop(ctx);  // BFC03C1C
-        PSX_BRANCH(t, BFC03BB8, 0xBFC03C20u);
+        const bool t = beq(ctx, V0, ZERO);  // BFC03C08
+        nop(ctx);  // BFC03C0C
+        PSX_BRANCH(t, BFC03BA8, 0xBFC03C10u);
     }
+PSX_LABEL(BFC03C10):
+    PSX_BIOS_BLOCK(BFC03C10, 1);
+    addiu(ctx, A1, ZERO, 0x17);  // BFC03C10
+PSX_LABEL(BFC03C14):
+    PSX_BIOS_BLOCK(BFC03C14, 3);
+    addiu(ctx, A0, ZERO, 0x44);  // BFC03C14
+    jal(ctx, 0xBFC03C18u);  // BFC03C18 A(A1h)
+    addiu(ctx, T1, ZERO, 0xA1);  // BFC03C1C
+    PSX_CALL(0x000000A0u);
 PSX_LABEL(BFC03C20):
     PSX_BIOS_BLOCK(BFC03C20, 1);
-    addiu(ctx, A1, ZERO, 0x17);  // BFC03C20
+    addiu(ctx, V0, ZERO, -1);  // BFC03C20
 PSX_LABEL(BFC03C24):
-    PSX_BIOS_BLOCK(BFC03C24, 3);
-    addiu(ctx, A0, ZERO, 0x44);  // BFC03C24
-    jal(ctx, 0xBFC03C28u);  // BFC03C28 A(A1h)
-    addiu(ctx, T1, ZERO, 0xA1);  // BFC03C2C
-    PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03C30):
-    PSX_BIOS_BLOCK(BFC03C30, 1);
-    addiu(ctx, V0, ZERO, -1);  // BFC03C30
-PSX_LABEL(BFC03C34):
-    PSX_BIOS_BLOCK(BFC03C34, 7);
-    bios_lw(ctx, 0xBFC03C34u, RA, SP, 0x2C);  // BFC03C34
-    bios_lw(ctx, 0xBFC03C38u, S0, SP, 0x28);  // BFC03C38
-    bios_lw(ctx, 0xBFC03C3Cu, S2, SP, 0x20);  // BFC03C3C
-    bios_lw(ctx, 0xBFC03C40u, S3, SP, 0x1C);  // BFC03C40
-    bios_lw(ctx, 0xBFC03C44u, S4, SP, 0x18);  // BFC03C44
+    PSX_BIOS_BLOCK(BFC03C24, 7);
+    bios_lw(ctx, 0xBFC03C24u, RA, SP, 0x2C);  // BFC03C24
+    bios_lw(ctx, 0xBFC03C28u, S0, SP, 0x28);  // BFC03C28
+    bios_lw(ctx, 0xBFC03C2Cu, S2, SP, 0x20);  // BFC03C2C
+    bios_lw(ctx, 0xBFC03C30u, S3, SP, 0x1C);  // BFC03C30
+    bios_lw(ctx, 0xBFC03C34u, S4, SP, 0x18);  // BFC03C34
     {
-        const u32 t = jr(ctx, RA);  // BFC03C48
-        addiu(ctx, SP, SP, 0x30);  // BFC03C4C
+        const u32 t = jr(ctx, RA);  // BFC03C38
+        addiu(ctx, SP, SP, 0x30);  // BFC03C3C
         PSX_JUMP_TO(t);
     }
 }
@@ -628,14 +624,14 @@ PSX_LABEL(BFC03C34):
 // The CD-ROM record's operation for what a read-only disc cannot do (write,
 // ioctl, the per-file, per-unit and rename operations): error 22 in the
 // descriptor, -1.
-PSX_BIOS_ROUTINE(1FC03EB0, 0x10) {
-    enter_bios(ctx, 0x1FC03EB0u);
-    PSX_BIOS_BLOCK(BFC03EB0, 4);
-    addiu(ctx, T0, ZERO, 0x16);  // BFC03EB0
-    bios_sw(ctx, 0xBFC03EB4u, T0, A0, 0x18);  // BFC03EB4
+PSX_BIOS_ROUTINE(1FC033C0, 0x10) {
+    enter_bios(ctx, 0x1FC033C0u);
+    PSX_BIOS_BLOCK(BFC033C0, 4);
+    addiu(ctx, T0, ZERO, 0x16);  // BFC033C0
+    bios_sw(ctx, 0xBFC033C4u, T0, A0, 0x18);  // BFC033C4
     {
-        const u32 t = jr(ctx, RA);  // BFC03EB8
-        addiu(ctx, V0, ZERO, -1);  // BFC03EBC
+        const u32 t = jr(ctx, RA);  // BFC033C8
+        addiu(ctx, V0, ZERO, -1);  // BFC033CC
         PSX_JUMP_TO(t);
     }
 }

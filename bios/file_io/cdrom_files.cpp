@@ -693,7 +693,7 @@ PSX_LABEL(BFC03A50):
     PSX_BIOS_BLOCK(BFC03A50, 2);
     j(ctx);  // BFC03A50 the copy
     nop(ctx);  // BFC03A54
-    PSX_JUMP_TO(0xBFC03E00u);
+    PSX_JUMP_TO(0xBFC03390u);
 PSX_LABEL(BFC03A58):
     PSX_BIOS_BLOCK(BFC03A58, 2);
     {
@@ -706,31 +706,31 @@ PSX_LABEL(BFC03A58):
 // Set current directory, its copy: the path upper-cased into 0x5E38 with
 // its terminator, then the volume reader (tail call), whose result is the
 // result.
-PSX_BIOS_ROUTINE(1FC03E00, 0x30) {
-    PSX_BIOS_ENTRY(1FC03E00) {
-        PSX_RESUME_AT(BFC03E04);
-        PSX_RESUME_AT(BFC03E28);
+PSX_BIOS_ROUTINE(1FC03390, 0x30) {
+    PSX_BIOS_ENTRY(1FC03390) {
+        PSX_RESUME_AT(BFC03394);
+        PSX_RESUME_AT(BFC033B8);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC03E00, 1);
-    addiu(ctx, T0, ZERO, 0x5E38);  // BFC03E00
-PSX_LABEL(BFC03E04):
-    PSX_BIOS_BLOCK(BFC03E04, 9);
-    lbu(ctx, T2, A1, 0);  // BFC03E04
-    addiu(ctx, A1, A1, 1);  // BFC03E08
-    addiu(ctx, T3, T2, -0x61);  // BFC03E0C
-    sltiu(ctx, T3, T3, 0x1A);  // BFC03E10
-    sll(ctx, T3, T3, 5);  // BFC03E14
-    subu(ctx, T2, T2, T3);  // BFC03E18 a-z upper-cased
-    sb(ctx, 0xBFC03E1Cu, T2, T0, 0);  // BFC03E1C
+    PSX_BIOS_BLOCK(BFC03390, 1);
+    addiu(ctx, T0, ZERO, 0x5E38);  // BFC03390
+PSX_LABEL(BFC03394):
+    PSX_BIOS_BLOCK(BFC03394, 9);
+    lbu(ctx, T2, A1, 0);  // BFC03394
+    addiu(ctx, A1, A1, 1);  // BFC03398
+    addiu(ctx, T3, T2, -0x61);  // BFC0339C
+    sltiu(ctx, T3, T3, 0x1A);  // BFC033A0
+    sll(ctx, T3, T3, 5);  // BFC033A4
+    subu(ctx, T2, T2, T3);  // BFC033A8 a-z upper-cased
+    sb(ctx, 0xBFC033ACu, T2, T0, 0);  // BFC033AC
     {
-        const bool t = bne(ctx, T2, ZERO);  // BFC03E20
-        addiu(ctx, T0, T0, 1);  // BFC03E24
-        PSX_BRANCH(t, BFC03E04, 0xBFC03E28u);
+        const bool t = bne(ctx, T2, ZERO);  // BFC033B0
+        addiu(ctx, T0, T0, 1);  // BFC033B4
+        PSX_BRANCH(t, BFC03394, 0xBFC033B8u);
     }
-PSX_LABEL(BFC03E28):
-    PSX_BIOS_BLOCK(BFC03E28, 2);
-    j(ctx);  // BFC03E28 volume reader
-    nop(ctx);  // BFC03E2C
+PSX_LABEL(BFC033B8):
+    PSX_BIOS_BLOCK(BFC033B8, 2);
+    j(ctx);  // BFC033B8 volume reader
+    nop(ctx);  // BFC033BC
     PSX_JUMP_TO(0xBFC03404u);
 }

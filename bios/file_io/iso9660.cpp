@@ -349,7 +349,7 @@ PSX_LABEL(BFC032B8):
     PSX_BIOS_BLOCK(BFC032B8, 2);
     jal(ctx, 0xBFC032B8u);  // BFC032B8 directory-record cache fill
     nop(ctx);  // BFC032BC
-    PSX_CALL(0xBFC03C60u);
+    PSX_CALL(0xBFC03C44u);
 PSX_LABEL(BFC032C0):
     PSX_BIOS_BLOCK(BFC032C0, 1);
     bios_sw(ctx, 0xBFC032C0u, S3, ZERO, 0x5670);  // BFC032C0
@@ -688,200 +688,154 @@ PSX_LABEL(BFC03580):
 
 // Directory-record cache fill, the lookup's continuation: the records of the
 // directory sector in the sector buffer cached from entry 0 (at most 40, none
-// past the sector or its record), their count stored. Frame 40: the 40th
-// record at sp+16, s0 record, s1 count, s2 entry, s4 record length, ra.
-PSX_BIOS_ROUTINE(1FC03C60, 0x16C) {
-    PSX_BIOS_ENTRY(1FC03C60) {
-        PSX_RESUME_AT(BFC03C84);
-        PSX_RESUME_AT(BFC03C94);
-        PSX_RESUME_AT(BFC03CA4);
-        PSX_RESUME_AT(BFC03CAC);
-        PSX_RESUME_AT(BFC03CC4);
-        PSX_RESUME_AT(BFC03CDC);
+// past the sector or its record, a name up to its first zero byte), the count
+// stored before each name. The 40th entry's name of 12 to 15 bytes runs on
+// into the count word; when a byte of the word is left after its terminator
+// it gets the count 40, so that the word reads above 40.
+PSX_BIOS_ROUTINE(1FC03C44, 0xE0) {
+    PSX_BIOS_ENTRY(1FC03C44) {
+        PSX_RESUME_AT(BFC03C54);
+        PSX_RESUME_AT(BFC03C64);
+        PSX_RESUME_AT(BFC03C70);
+        PSX_RESUME_AT(BFC03C78);
+        PSX_RESUME_AT(BFC03C88);
+        PSX_RESUME_AT(BFC03CB0);
+        PSX_RESUME_AT(BFC03CBC);
+        PSX_RESUME_AT(BFC03CC0);
+        PSX_RESUME_AT(BFC03CC8);
+        PSX_RESUME_AT(BFC03CD0);
+        PSX_RESUME_AT(BFC03CE0);
         PSX_RESUME_AT(BFC03CF0);
-        PSX_RESUME_AT(BFC03D04);
-        PSX_RESUME_AT(BFC03D10);
-        PSX_RESUME_AT(BFC03D20);
-        PSX_RESUME_AT(BFC03D30);
-        PSX_RESUME_AT(BFC03D4C);
-        PSX_RESUME_AT(BFC03D54);
-        PSX_RESUME_AT(BFC03D64);
-        PSX_RESUME_AT(BFC03D80);
-        PSX_RESUME_AT(BFC03D88);
-        PSX_RESUME_AT(BFC03D98);
-        PSX_RESUME_AT(BFC03DAC);
-        PSX_RESUME_AT(BFC03DB0);
+        PSX_RESUME_AT(BFC03CF8);
+        PSX_RESUME_AT(BFC03CFC);
+        PSX_RESUME_AT(BFC03D14);
+        PSX_RESUME_AT(BFC03D1C);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC03C60, 9);
-    addiu(ctx, SP, SP, -0x28);  // BFC03C60
-    bios_sw(ctx, 0xBFC03C64u, RA, SP, 0x24);  // BFC03C64
-    bios_sw(ctx, 0xBFC03C68u, S0, SP, 0x14);  // BFC03C68
-    bios_sw(ctx, 0xBFC03C6Cu, S1, SP, 0x18);  // BFC03C6C
-    bios_sw(ctx, 0xBFC03C70u, S2, SP, 0x1C);  // BFC03C70
-    bios_sw(ctx, 0xBFC03C74u, S4, SP, 0x20);  // BFC03C74
-    ori(ctx, S0, ZERO, 0x8598);  // BFC03C78
-    move(ctx, S1, ZERO);  // BFC03C7C
-    addiu(ctx, S2, ZERO, 0x52AC);  // BFC03C80
-PSX_LABEL(BFC03C84):
-    PSX_BIOS_BLOCK(BFC03C84, 4);
-    lbu(ctx, S4, S0, 0);  // BFC03C84 record length
-    nop(ctx);  // BFC03C88
+    PSX_BIOS_BLOCK(BFC03C44, 4);
+    ori(ctx, T0, ZERO, 0x8598);  // BFC03C44 record
+    move(ctx, V0, ZERO);  // BFC03C48 count
+    addiu(ctx, T1, ZERO, 0x52AC);  // BFC03C4C entry
+    bios_sw(ctx, 0xBFC03C50u, ZERO, ZERO, 0x566C);  // BFC03C50
+PSX_LABEL(BFC03C54):
+    PSX_BIOS_BLOCK(BFC03C54, 4);
+    lbu(ctx, T2, T0, 0);  // BFC03C54 record length
+    ori(ctx, T3, ZERO, 0x8D98);  // BFC03C58
     {
-        const bool t = beq(ctx, S4, ZERO);  // BFC03C8C
-        addu(ctx, T0, S0, S4);  // BFC03C90
-        PSX_BRANCH(t, BFC03D54, 0xBFC03C94u);
+        const bool t = beq(ctx, T2, ZERO);  // BFC03C5C
+        addu(ctx, T4, T0, T2);  // BFC03C60
+        PSX_BRANCH(t, BFC03D1C, 0xBFC03C64u);
     }
-PSX_LABEL(BFC03C94):
-    PSX_BIOS_BLOCK(BFC03C94, 4);
-    ori(ctx, T1, ZERO, 0x8D98);  // BFC03C94
-    sltu(ctx, T2, T1, T0);  // BFC03C98
+PSX_LABEL(BFC03C64):
+    PSX_BIOS_BLOCK(BFC03C64, 3);
+    sltu(ctx, T4, T3, T4);  // BFC03C64
     {
-        const bool t = bne(ctx, T2, ZERO);  // BFC03C9C runs past the sector
-        sltiu(ctx, T2, S4, 0x22);  // BFC03CA0
-        PSX_BRANCH(t, BFC03D54, 0xBFC03CA4u);
+        const bool t = bne(ctx, T4, ZERO);  // BFC03C68 runs past the sector
+        sltiu(ctx, T4, T2, 0x22);  // BFC03C6C
+        PSX_BRANCH(t, BFC03D1C, 0xBFC03C70u);
     }
-PSX_LABEL(BFC03CA4):
-    PSX_BIOS_BLOCK(BFC03CA4, 2);
+PSX_LABEL(BFC03C70):
+    PSX_BIOS_BLOCK(BFC03C70, 2);
     {
-        const bool t = bne(ctx, T2, ZERO);  // BFC03CA4 too short for a record
-        nop(ctx);  // BFC03CA8
-        PSX_BRANCH(t, BFC03D54, 0xBFC03CACu);
+        const bool t = bne(ctx, T4, ZERO);  // BFC03C70 too short for a record
+        lbu(ctx, T5, T0, 0x20);  // BFC03C74 identifier length
+        PSX_BRANCH(t, BFC03D1C, 0xBFC03C78u);
     }
-PSX_LABEL(BFC03CAC):
-    PSX_BIOS_BLOCK(BFC03CAC, 6);
-    lbu(ctx, T3, S0, 0x20);  // BFC03CAC
-    nop(ctx);  // BFC03CB0
-    addiu(ctx, T0, T3, 0x21);  // BFC03CB4
-    slt(ctx, T2, S4, T0);  // BFC03CB8
+PSX_LABEL(BFC03C78):
+    PSX_BIOS_BLOCK(BFC03C78, 4);
+    addiu(ctx, T4, T5, 0x21);  // BFC03C78
+    slt(ctx, T4, T2, T4);  // BFC03C7C
     {
-        const bool t = bne(ctx, T2, ZERO);  // BFC03CBC the name runs past its record
-        nop(ctx);  // BFC03CC0
-        PSX_BRANCH(t, BFC03D54, 0xBFC03CC4u);
+        const bool t = bne(ctx, T4, ZERO);  // BFC03C80 the name runs past its record
+        addiu(ctx, T4, V0, 1);  // BFC03C84
+        PSX_BRANCH(t, BFC03D1C, 0xBFC03C88u);
     }
-PSX_LABEL(BFC03CC4):
-    PSX_BIOS_BLOCK(BFC03CC4, 6);
-    bios_sw(ctx, 0xBFC03CC4u, S0, SP, 0x10);  // BFC03CC4
-    addiu(ctx, A0, S2, 4);  // BFC03CC8
-    addiu(ctx, A1, S0, 2);  // BFC03CCC
-    addiu(ctx, A2, ZERO, 4);  // BFC03CD0
-    jal(ctx, 0xBFC03CD4u);  // BFC03CD4 A(2Ah) copy: extent
-    addiu(ctx, T1, ZERO, 0x2A);  // BFC03CD8
-    PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03CDC):
-    PSX_BIOS_BLOCK(BFC03CDC, 5);
-    addiu(ctx, A0, S2, 8);  // BFC03CDC
-    addiu(ctx, A1, S0, 0xA);  // BFC03CE0
-    addiu(ctx, A2, ZERO, 4);  // BFC03CE4
-    jal(ctx, 0xBFC03CE8u);  // BFC03CE8 A(2Ah) copy: data length
-    addiu(ctx, T1, ZERO, 0x2A);  // BFC03CEC
-    PSX_CALL(0x000000A0u);
+PSX_LABEL(BFC03C88):
+    PSX_BIOS_BLOCK(BFC03C88, 10);
+    bios_sw(ctx, 0xBFC03C88u, T4, ZERO, 0x566C);  // BFC03C88 the count so far
+    lwr(ctx, T4, T0, 2);  // BFC03C8C
+    lwl(ctx, T4, T0, 5);  // BFC03C90
+    bios_sw(ctx, 0xBFC03C94u, T4, T1, 4);  // BFC03C94 extent
+    lwr(ctx, T4, T0, 0xA);  // BFC03C98
+    lwl(ctx, T4, T0, 0xD);  // BFC03C9C
+    bios_sw(ctx, 0xBFC03CA0u, T4, T1, 8);  // BFC03CA0 data length
+    sltiu(ctx, T4, T5, 0x10);  // BFC03CA4
+    {
+        const bool t = bne(ctx, T4, ZERO);  // BFC03CA8
+        addiu(ctx, T6, T0, 0x21);  // BFC03CAC
+        PSX_BRANCH(t, BFC03CBC, 0xBFC03CB0u);
+    }
+PSX_LABEL(BFC03CB0):
+    PSX_BIOS_BLOCK(BFC03CB0, 3);
+    lui(ctx, T6, 0xBFC0);  // BFC03CB0
+    ori(ctx, T6, T6, 0x96F4);  // BFC03CB4 too long: the single byte 0x5C, which nothing matches
+    addiu(ctx, T5, ZERO, 1);  // BFC03CB8
+PSX_LABEL(BFC03CBC):
+    PSX_BIOS_BLOCK(BFC03CBC, 1);
+    addiu(ctx, T7, T1, 0xC);  // BFC03CBC
+PSX_LABEL(BFC03CC0):
+    PSX_BIOS_BLOCK(BFC03CC0, 2);
+    {
+        const bool t = beq(ctx, T5, ZERO);  // BFC03CC0
+        lbu(ctx, T4, T6, 0);  // BFC03CC4
+        PSX_BRANCH(t, BFC03CE0, 0xBFC03CC8u);
+    }
+PSX_LABEL(BFC03CC8):
+    PSX_BIOS_BLOCK(BFC03CC8, 2);
+    {
+        const bool t = beq(ctx, T4, ZERO);  // BFC03CC8
+        addiu(ctx, T6, T6, 1);  // BFC03CCC
+        PSX_BRANCH(t, BFC03CE0, 0xBFC03CD0u);
+    }
+PSX_LABEL(BFC03CD0):
+    PSX_BIOS_BLOCK(BFC03CD0, 4);
+    sb(ctx, 0xBFC03CD0u, T4, T7, 0);  // BFC03CD0
+    addiu(ctx, T5, T5, -1);  // BFC03CD4
+    j(ctx);  // BFC03CD8
+    addiu(ctx, T7, T7, 1);  // BFC03CDC
+    PSX_GOTO(BFC03CC0);
+PSX_LABEL(BFC03CE0):
+    PSX_BIOS_BLOCK(BFC03CE0, 4);
+    sb(ctx, 0xBFC03CE0u, ZERO, T7, 0);  // BFC03CE0
+    sltiu(ctx, T4, T7, 0x566C);  // BFC03CE4
+    {
+        const bool t = bne(ctx, T4, ZERO);  // BFC03CE8
+        sltiu(ctx, T4, T7, 0x566F);  // BFC03CEC
+        PSX_BRANCH(t, BFC03CFC, 0xBFC03CF0u);
+    }
 PSX_LABEL(BFC03CF0):
-    PSX_BIOS_BLOCK(BFC03CF0, 5);
-    lbu(ctx, A2, S0, 0x20);  // BFC03CF0
-    nop(ctx);  // BFC03CF4
-    sltiu(ctx, T0, A2, 0x10);  // BFC03CF8
+    PSX_BIOS_BLOCK(BFC03CF0, 2);
     {
-        const bool t = bne(ctx, T0, ZERO);  // BFC03CFC
-        addiu(ctx, T0, ZERO, 0x5C);  // BFC03D00
-        PSX_BRANCH(t, BFC03D10, 0xBFC03D04u);
+        const bool t = beq(ctx, T4, ZERO);  // BFC03CF0
+        addiu(ctx, T4, ZERO, 0x28);  // BFC03CF4
+        PSX_BRANCH(t, BFC03CFC, 0xBFC03CF8u);
     }
-PSX_LABEL(BFC03D04):
-    PSX_BIOS_BLOCK(BFC03D04, 3);
-    sb(ctx, 0xBFC03D04u, T0, S2, 0xC);  // BFC03D04 too long: a name nothing matches
-    j(ctx);  // BFC03D08
-    sb(ctx, 0xBFC03D0Cu, ZERO, S2, 0xD);  // BFC03D0C
-    PSX_GOTO(BFC03D30);
-PSX_LABEL(BFC03D10):
-    PSX_BIOS_BLOCK(BFC03D10, 4);
-    addiu(ctx, A0, S2, 0xC);  // BFC03D10
-    addiu(ctx, A1, S0, 0x21);  // BFC03D14
-    jal(ctx, 0xBFC03D18u);  // BFC03D18 A(2Ah) copy: the name
-    addiu(ctx, T1, ZERO, 0x2A);  // BFC03D1C
-    PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03D20):
-    PSX_BIOS_BLOCK(BFC03D20, 4);
-    lbu(ctx, T0, S0, 0x20);  // BFC03D20
-    nop(ctx);  // BFC03D24
-    addu(ctx, T0, T0, S2);  // BFC03D28
-    sb(ctx, 0xBFC03D2Cu, ZERO, T0, 0xC);  // BFC03D2C
-PSX_LABEL(BFC03D30):
-    PSX_BIOS_BLOCK(BFC03D30, 7);
-    addu(ctx, S0, S0, S4);  // BFC03D30
-    addiu(ctx, S1, S1, 1);  // BFC03D34
-    addiu(ctx, S2, S2, 0x18);  // BFC03D38
-    ori(ctx, T1, ZERO, 0x8D98);  // BFC03D3C
-    sltu(ctx, T2, S0, T1);  // BFC03D40
+PSX_LABEL(BFC03CF8):
+    PSX_BIOS_BLOCK(BFC03CF8, 1);
+    sb(ctx, 0xBFC03CF8u, T4, T7, 1);  // BFC03CF8 the count after the 40th name's terminator
+PSX_LABEL(BFC03CFC):
+    PSX_BIOS_BLOCK(BFC03CFC, 6);
+    addu(ctx, T0, T0, T2);  // BFC03CFC
+    addiu(ctx, V0, V0, 1);  // BFC03D00
+    addiu(ctx, T1, T1, 0x18);  // BFC03D04
+    sltu(ctx, T4, T0, T3);  // BFC03D08
     {
-        const bool t = beq(ctx, T2, ZERO);  // BFC03D44
-        addiu(ctx, T0, ZERO, 0x28);  // BFC03D48
-        PSX_BRANCH(t, BFC03D54, 0xBFC03D4Cu);
+        const bool t = beq(ctx, T4, ZERO);  // BFC03D0C
+        addiu(ctx, T4, ZERO, 0x28);  // BFC03D10
+        PSX_BRANCH(t, BFC03D1C, 0xBFC03D14u);
     }
-PSX_LABEL(BFC03D4C):
-    PSX_BIOS_BLOCK(BFC03D4C, 2);
+PSX_LABEL(BFC03D14):
+    PSX_BIOS_BLOCK(BFC03D14, 2);
     {
-        const bool t = bne(ctx, S1, T0);  // BFC03D4C
-        nop(ctx);  // BFC03D50
-        PSX_BRANCH(t, BFC03C84, 0xBFC03D54u);
+        const bool t = bne(ctx, V0, T4);  // BFC03D14
+        nop(ctx);  // BFC03D18
+        PSX_BRANCH(t, BFC03C54, 0xBFC03D1Cu);
     }
-PSX_LABEL(BFC03D54):
-    PSX_BIOS_BLOCK(BFC03D54, 4);
-    bios_sw(ctx, 0xBFC03D54u, S1, ZERO, 0x566C);  // BFC03D54
-    addiu(ctx, T0, ZERO, 0x28);  // BFC03D58
+PSX_LABEL(BFC03D1C):
+    PSX_BIOS_BLOCK(BFC03D1C, 2);
     {
-        const bool t = bne(ctx, S1, T0);  // BFC03D5C
-        nop(ctx);  // BFC03D60
-        PSX_BRANCH(t, BFC03DB0, 0xBFC03D64u);
-    }
-PSX_LABEL(BFC03D64):
-    PSX_BIOS_BLOCK(BFC03D64, 7);
-    bios_lw(ctx, 0xBFC03D64u, S0, SP, 0x10);  // BFC03D64 the 40th record
-    nop(ctx);  // BFC03D68
-    lbu(ctx, S4, S0, 0x20);  // BFC03D6C
-    nop(ctx);  // BFC03D70
-    sltiu(ctx, T0, S4, 0xC);  // BFC03D74
-    {
-        const bool t = bne(ctx, T0, ZERO);  // BFC03D78
-        sltiu(ctx, T0, S4, 0x10);  // BFC03D7C
-        PSX_BRANCH(t, BFC03DB0, 0xBFC03D80u);
-    }
-PSX_LABEL(BFC03D80):
-    PSX_BIOS_BLOCK(BFC03D80, 2);
-    {
-        const bool t = beq(ctx, T0, ZERO);  // BFC03D80
-        addiu(ctx, A0, ZERO, 0x566C);  // BFC03D84
-        PSX_BRANCH(t, BFC03DB0, 0xBFC03D88u);
-    }
-PSX_LABEL(BFC03D88):
-    PSX_BIOS_BLOCK(BFC03D88, 4);
-    addiu(ctx, A1, S0, 0x2D);  // BFC03D88
-    addiu(ctx, A2, S4, -0xC);  // BFC03D8C
-    jal(ctx, 0xBFC03D90u);  // BFC03D90 A(2Ah) copy: the name's tail over the count
-    addiu(ctx, T1, ZERO, 0x2A);  // BFC03D94
-    PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03D98):
-    PSX_BIOS_BLOCK(BFC03D98, 5);
-    addiu(ctx, T0, S4, 0x5660);  // BFC03D98
-    sb(ctx, 0xBFC03D9Cu, ZERO, T0, 0);  // BFC03D9C
-    sltiu(ctx, T2, S4, 0xF);  // BFC03DA0
-    {
-        const bool t = beq(ctx, T2, ZERO);  // BFC03DA4
-        addiu(ctx, T1, ZERO, 0x28);  // BFC03DA8
-        PSX_BRANCH(t, BFC03DB0, 0xBFC03DACu);
-    }
-PSX_LABEL(BFC03DAC):
-    PSX_BIOS_BLOCK(BFC03DAC, 1);
-    sb(ctx, 0xBFC03DACu, T1, T0, 1);  // BFC03DAC the count after the terminator
-PSX_LABEL(BFC03DB0):
-    PSX_BIOS_BLOCK(BFC03DB0, 7);
-    bios_lw(ctx, 0xBFC03DB0u, RA, SP, 0x24);  // BFC03DB0
-    bios_lw(ctx, 0xBFC03DB4u, S0, SP, 0x14);  // BFC03DB4
-    bios_lw(ctx, 0xBFC03DB8u, S1, SP, 0x18);  // BFC03DB8
-    bios_lw(ctx, 0xBFC03DBCu, S2, SP, 0x1C);  // BFC03DBC
-    bios_lw(ctx, 0xBFC03DC0u, S4, SP, 0x20);  // BFC03DC0
-    {
-        const u32 t = jr(ctx, RA);  // BFC03DC4
-        addiu(ctx, SP, SP, 0x28);  // BFC03DC8
+        const u32 t = jr(ctx, RA);  // BFC03D1C
+        nop(ctx);  // BFC03D20
         PSX_JUMP_TO(t);
     }
 }
