@@ -280,5 +280,49 @@ TEST_F(Files, BadRecordsFindNothingAndAnUnreadableDirectoryFindsNothing) {
     EXPECT_EQ(codes, want);
 }
 
+// A path table written over the disc's: an identifier of 31 bytes is taken,
+// one of 32 finds nothing (never cut to fit), and a record that starts in the
+// sector but runs past it ends the parse.
+TEST_F(Files, PathTableIdentifiersOver31BytesFindNothing) {
+    start();
+    const u32 root = ram32(0x5674 + 8), many = ram32(0x5674 + 44 * 3 + 8);
+    const u32 pt = kDisc + 2048 * ram32(kDisc + 16 * 2048 + 140);
+    std::vector<u8> table(2048 + 256, 0);
+    size_t at_ = 0;
+    auto record = [&](const std::string& id, u32 extent) {
+        table[at_] = (u8)id.size();
+        for (int b = 0; b < 4; ++b) table[at_ + 2 + b] = (u8)(extent >> (8 * b));
+        table[at_ + 6] = 1;
+        std::copy(id.begin(), id.end(), table.begin() + (long)at_ + 8);
+        at_ += 8 + id.size() + (id.size() & 1);
+    };
+    const std::string fits = "MANY" + std::string(27, 'X'), over = "MANY" + std::string(28, 'Y');
+    record(std::string(1, '\0'), root);
+    record(fits, many);
+    record(over, many);
+    at_ = 2000;
+    record(std::string(200, 'Z'), many);  // runs past the sector
+    table.resize(2048);
+    poke_bytes(pt, table);
+    const std::vector<u8> fourth(g_psx_ram + 0x5674 + 44 * 3, g_psx_ram + 0x5674 + 44 * 4);
+    // The names reach the lookup through the current directory (the open's
+    // own buffer holds 36 bytes).
+    const u32 chdir = 0xBFC03A30u;
+    const std::vector<Out> out = run({at(0xBFC03404u), at(chdir, 0, text(3, "\\" + fits)),
+                                      B(0x32, text(0, "cdrom:F00.TXT"), 1), at(chdir, 0, text(4, "\\" + over)),
+                                      B(0x32, text(1, "cdrom:F00.TXT"), 1),
+                                      at(chdir, 0, text(5, "\\" + over.substr(0, 31))),
+                                      B(0x32, text(2, "cdrom:F00.TXT"), 1)});
+    EXPECT_EQ(out[0].v0, 1u);
+    EXPECT_EQ(ram32(0x5E30), 3u) << "the record past the sector was not taken";
+    EXPECT_EQ(out[2].v0, 0u);
+    EXPECT_EQ(out[4].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(out[4].errno_word, 2u);
+    EXPECT_EQ(out[6].errno_word, 2u) << "not cut to 31 either";
+    EXPECT_TRUE(std::equal(fourth.begin(), fourth.end(), g_psx_ram + 0x5674 + 44 * 3))
+        << "nothing written into the fourth entry";
+    EXPECT_EQ(g_psx_ram[0x5674 + 44 * 2 + 12], 0x5Cu) << "the long identifier is the byte nothing equals";
+}
+
 }  // namespace
 }  // namespace bios_test
