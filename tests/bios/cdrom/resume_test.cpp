@@ -24,11 +24,20 @@ protected:
         std::vector<Out> out;
         std::vector<u8> kernel, buffers, ctl;
     };
-    // Left at the first block end that continues at leave_at (0: whole).
-    Outcome run_once(u32 leave_at) {
+    // Left at the first block end that continues at leave_at (0: whole), or
+    // with VBlank raised there (raise: the kernel's VBlank handler, which
+    // acknowledges it and makes an event ready, is in place).
+    Outcome run_once(u32 leave_at, bool raise = false) {
         reset();
-        g_block_ends.leave_at_continuation = leave_at;
+        if (!raise) g_block_ends.leave_at_continuation = leave_at;
         start();
+        after_start_ = g_block_ends.continuations.size();
+        if (raise) {
+            i_mask = 1;
+            kernel_call(0xB0, 0x0C, kernel_call(0xB0, 0x08, 0xF2000003u, 2, 0x2000, 0));
+            ctx.cop0[PSX_COP0_SR] |= 0x401;
+            g_block_ends.raise_at_continuation = leave_at;
+        }
         set_ctl(0x24, 3);  // the first reads of the run fail three times
         Outcome o;
         o.out = run({B(0x32, text(0, "cdrom:\\system.cnf"), 1), B(0x34, 0, kBuffer, 2048),
@@ -43,6 +52,7 @@ protected:
         o.ctl.assign(g_psx_ram + (kCtl & 0x1FFFFF), g_psx_ram + (kCtl & 0x1FFFFF) + 0x600);
         return o;
     }
+    size_t after_start_ = 0;  // block ends of the initialisation
 };
 
 TEST_F(Resume, EveryBlockEndOfTheDeviceIsAResumePointWithTheSameResult) {
@@ -62,6 +72,31 @@ TEST_F(Resume, EveryBlockEndOfTheDeviceIsAResumePointWithTheSameResult) {
             EXPECT_EQ(part.out[i].reports, whole.out[i].reports) << i;
         }
         EXPECT_TRUE(part.kernel == whole.kernel) << "kernel state";
+        EXPECT_TRUE(part.buffers == whole.buffers) << "buffers";
+        EXPECT_TRUE(part.ctl == whole.ctl) << "drive doubles";
+    }
+}
+
+// An interrupt raised at each of those block ends is taken there through the
+// kernel's exception path, and the device goes on as if nothing had happened
+// (the initialisation, which runs before, is covered by the test above).
+TEST_F(Resume, AnInterruptAtEveryBlockEndOfTheDeviceChangesNothing) {
+    const Outcome whole = run_once(0, true);
+    const u32 event = kEvents + 28 * 5;  // the VBlank event, after the five CD events
+    ASSERT_EQ(ram32(event), 0xF2000003u);
+    std::set<u32> addresses;
+    for (size_t i = after_start_; i < g_block_ends.continuations.size(); ++i)
+        if (in_device_code(g_block_ends.continuations[i])) addresses.insert(g_block_ends.continuations[i]);
+    ASSERT_GT(addresses.size(), 100u);
+    for (u32 address : addresses) {
+        SCOPED_TRACE(testing::Message() << std::hex << "interrupt at the first block end continuing at 0x" << address);
+        const Outcome part = run_once(address, true);
+        ASSERT_EQ(g_block_ends.raise_at_continuation, 0u) << "raised there";
+        EXPECT_EQ(ram32(event + 4), 0x4000u) << "the kernel's handler ran";
+        for (size_t i = 0; i < whole.out.size(); ++i) {
+            EXPECT_EQ(part.out[i].v0, whole.out[i].v0) << i;
+            EXPECT_EQ(part.out[i].errno_word, whole.out[i].errno_word) << i;
+        }
         EXPECT_TRUE(part.buffers == whole.buffers) << "buffers";
         EXPECT_TRUE(part.ctl == whole.ctl) << "drive doubles";
     }
