@@ -324,5 +324,49 @@ TEST_F(Files, PathTableIdentifiersOver31BytesFindNothing) {
     EXPECT_EQ(g_psx_ram[0x5674 + 44 * 2 + 12], 0x5Cu) << "the long identifier is the byte nothing equals";
 }
 
+// The path lookup called directly (a0 first index, a1 path): the index of the
+// first matching cache entry, '?' matching any byte and, once the name has
+// ended, the rest of the pattern; a directory read once while it stays cached.
+TEST_F(Files, PathLookupMatchesByteForByteWithQuestionMarks) {
+    start();
+    constexpr u32 kLookup = 0xBFC0310Cu;
+    struct Row {
+        u32 start;
+        const char* path;
+        u32 result;
+    } rows[] = {
+        {0, "\\MANY\\", 0},                       // the own record's empty name
+        {1, "\\MANY\\", 0xFFFFFFFFu},
+        {0, "\\MANY\\??", 0},                     // '?' matches the empty name at once
+        {1, "\\MANY\\??", 1},                     // the parent's 0x01
+        {0, "\\MANY\\F00.TXT;1", 2},
+        {0, "\\MANY\\F00.TXT;1?X", 2},            // past the name's end '?' matches at once
+        {0, "\\MANY\\F00.TXT;", 0xFFFFFFFFu},     // the pattern ends before the name
+        {0, "\\MANY\\F0?.TXT;1", 2},
+        {3, "\\MANY\\F0?.TXT;1", 3},
+        {0, "\\MANY\\f00.txt;1", 0xFFFFFFFFu},    // case-sensitive here
+        {0, "MANY\\F01.TXT;1", 3},                // relative to the empty current directory
+        {0, "\\MANY\\\\F01.TXT;1", 0xFFFFFFFFu},  // an empty directory component names no directory
+        {0, "\\MANY\\F37.TXT;1", 39},
+        {0, "\\MANY\\F38.TXT;1", 0xFFFFFFFFu},
+        {0xFFFFFFFFu, "\\MANY\\", 0},             // a negative start is the first entry
+    };
+    std::vector<Call> calls;
+    for (size_t i = 0; i < std::size(rows); ++i) calls.push_back(at(kLookup, rows[i].start, text((u32)i, rows[i].path)));
+    const u32 reads = ctl(0x38);
+    const std::vector<Out> out = run(calls);
+    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(out[i].v0, rows[i].result) << rows[i].path;
+    EXPECT_EQ(ctl(0x38), reads + 1) << "MANY's sector read once";
+    EXPECT_EQ(ram32(0x52A8), 0u) << "the last match";
+    // A volume reader run in between forces a new read.
+    run({at(kLookup, 0, text(0, "\\MANY\\F00.TXT;1")), at(0xBFC03404u), at(kLookup, 0, text(0, "\\MANY\\F00.TXT;1"))});
+    EXPECT_EQ(ctl(0x38), reads + 1 + 2 + 1);
+    // A current directory without its leading backslash loses its first byte.
+    poke_text(0x5E38, "MANY");
+    EXPECT_EQ(run({at(kLookup, 0, text(0, "F00.TXT;1"))})[0].v0, 0xFFFFFFFFu);
+    poke_text(0x5E38, "\\MANY");
+    EXPECT_EQ(run({at(kLookup, 0, text(0, "F00.TXT;1"))})[0].v0, 2u);
+}
+
 }  // namespace
 }  // namespace bios_test
