@@ -206,14 +206,26 @@ TEST_F(Files, NamesThatDoNotFitTheirBuffersFindNothing) {
     } rows[] = {
         {"cdrom:\\" + std::string(34, 'A'), "34 bytes, the suffix and the terminator pass 36"},
         {"cdrom:\\" + std::string(35, 'A') + ";", "with ';' and 37 bytes"},
-        {"cdrom:\\" + std::string(44, 'M') + "\\F00.TXT", "a component of 44 bytes"},
-        {"cdrom:\\" + std::string(43, 'M') + "\\F00.TXT;1", "a component of 43 that does not exist"},
     };
     for (const Row& r : rows) {
         const std::vector<Out> out = run({B(0x32, text(0, r.path), 1)});
         EXPECT_EQ(out[0].v0, 0xFFFFFFFFu) << r.why;
         EXPECT_EQ(out[0].errno_word, 2u) << r.why;
     }
+    // Components longer than the lookup's 44-byte buffer, directory or last,
+    // find nothing (the lookup, called directly, returns to the driver with
+    // its frame intact); so does a path of more than 127 bytes.
+    const std::string many = "\\MANY\\";
+    const std::vector<Out> out = run({at(0xBFC0310Cu, 0, text(0, "\\" + std::string(44, 'M') + "\\F00.TXT;1")),
+                                      at(0xBFC0310Cu, 0, text(1, many + std::string(100, '?'))),
+                                      at(0xBFC0310Cu, 0, text(2, many + std::string(43, '?'))),
+                                      at(0xBFC0310Cu, 0, text(3, many + std::string(128 - many.size(), '?'))),
+                                      at(0xBFC0310Cu, 0, text(4, many + std::string(127 - many.size(), '?')))});
+    EXPECT_EQ(out[0].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(out[1].v0, 0xFFFFFFFFu) << "a last component of 100 bytes";
+    EXPECT_EQ(out[2].v0, 0u) << "43 bytes of '?' match the own record";
+    EXPECT_EQ(out[3].v0, 0xFFFFFFFFu) << "128 bytes";
+    EXPECT_EQ(out[4].v0, 0xFFFFFFFFu) << "127 bytes, a last component of 121";
     // Nothing around the structures was written: the word past the current
     // directory and the frame words survive (the driver returned).
     EXPECT_EQ(ram32(0x5EB8), 0u);
