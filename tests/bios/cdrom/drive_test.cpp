@@ -152,5 +152,37 @@ TEST_F(Drive, OpenerReopensTheEventsAfterANewEventTable) {
     EXPECT_EQ(ram8(0x5E38), 0u);
 }
 
+// A drive that never answers keeps the routines in their loops, which have no
+// bound of their own: the runs here end at a count of block ends.
+TEST_F(Drive, ADriveThatNeverAnswersKeepsTheLoopsGoing) {
+    struct Row {
+        const char* name;
+        u32 ctl_off, value, fn, counter, calls_at_least, calls_at_most;
+    } rows[] = {
+        {"A(95h) answers 0 for ever", 0x2C, 0xFFFFFFFFu, 0xBFC02FB8u, 0x3C, 1000, 0xFFFFFFFFu},
+        {"a seek ends with an event nobody waits for", 0x1C, 0x40, kReader, 0x30, 1, 1},
+        {"a status command likewise", 0x20, 0x40, kStatus, 0x34, 1, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        reset();
+        start();
+        set_ctl(r.ctl_off, r.value);
+        set_ctl(r.counter, 0);
+        poke32(0x80180000u, 1);
+        const u32 w[5] = {r.fn, 1, 16, kBuffer, 0};
+        for (u32 k = 0; k < 5; ++k) poke32(0x80180004u + 4 * k, w[k]);
+        poke32(0x80190000u, 0xDEADu);
+        g_block_ends = BlockEnds{};
+        g_block_ends.stop_at = 30000;
+        run_program(GUEST_PROGRAM_BIOS_CDROM_DRIVER_EXE);
+        EXPECT_EQ(g_block_ends.count, 30000u) << "ended by the bound";
+        EXPECT_EQ(ram32(0x80190000u), 0xDEADu) << "the call did not return";
+        EXPECT_GE(ctl(r.counter), r.calls_at_least);
+        EXPECT_LE(ctl(r.counter), r.calls_at_most);
+        EXPECT_TRUE(reports().empty());
+    }
+}
+
 }  // namespace
 }  // namespace bios_test
