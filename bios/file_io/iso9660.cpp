@@ -349,7 +349,7 @@ PSX_LABEL(BFC032B8):
     PSX_BIOS_BLOCK(BFC032B8, 2);
     jal(ctx, 0xBFC032B8u);  // BFC032B8 directory-record cache fill
     nop(ctx);  // BFC032BC
-    PSX_CALL(0xBFC03C44u);
+    PSX_CALL(0xBFC03DE0u);
 PSX_LABEL(BFC032C0):
     PSX_BIOS_BLOCK(BFC032C0, 1);
     bios_sw(ctx, 0xBFC032C0u, S3, ZERO, 0x5670);  // BFC032C0
@@ -692,150 +692,150 @@ PSX_LABEL(BFC03580):
 // stored before each name. The 40th entry's name of 12 to 15 bytes runs on
 // into the count word; when a byte of the word is left after its terminator
 // it gets the count 40, so that the word reads above 40.
-PSX_BIOS_ROUTINE(1FC03C44, 0xE0) {
-    PSX_BIOS_ENTRY(1FC03C44) {
-        PSX_RESUME_AT(BFC03C54);
-        PSX_RESUME_AT(BFC03C64);
-        PSX_RESUME_AT(BFC03C70);
-        PSX_RESUME_AT(BFC03C78);
-        PSX_RESUME_AT(BFC03C88);
-        PSX_RESUME_AT(BFC03CB0);
-        PSX_RESUME_AT(BFC03CBC);
-        PSX_RESUME_AT(BFC03CC0);
-        PSX_RESUME_AT(BFC03CC8);
-        PSX_RESUME_AT(BFC03CD0);
-        PSX_RESUME_AT(BFC03CE0);
-        PSX_RESUME_AT(BFC03CF0);
-        PSX_RESUME_AT(BFC03CF8);
-        PSX_RESUME_AT(BFC03CFC);
-        PSX_RESUME_AT(BFC03D14);
-        PSX_RESUME_AT(BFC03D1C);
+PSX_BIOS_ROUTINE(1FC03DE0, 0xE0) {
+    PSX_BIOS_ENTRY(1FC03DE0) {
+        PSX_RESUME_AT(BFC03DF0);
+        PSX_RESUME_AT(BFC03E00);
+        PSX_RESUME_AT(BFC03E0C);
+        PSX_RESUME_AT(BFC03E14);
+        PSX_RESUME_AT(BFC03E24);
+        PSX_RESUME_AT(BFC03E4C);
+        PSX_RESUME_AT(BFC03E58);
+        PSX_RESUME_AT(BFC03E5C);
+        PSX_RESUME_AT(BFC03E64);
+        PSX_RESUME_AT(BFC03E6C);
+        PSX_RESUME_AT(BFC03E7C);
+        PSX_RESUME_AT(BFC03E8C);
+        PSX_RESUME_AT(BFC03E94);
+        PSX_RESUME_AT(BFC03E98);
+        PSX_RESUME_AT(BFC03EB0);
+        PSX_RESUME_AT(BFC03EB8);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC03C44, 4);
-    ori(ctx, T0, ZERO, 0x8598);  // BFC03C44 record
-    move(ctx, V0, ZERO);  // BFC03C48 count
-    addiu(ctx, T1, ZERO, 0x52AC);  // BFC03C4C entry
-    bios_sw(ctx, 0xBFC03C50u, ZERO, ZERO, 0x566C);  // BFC03C50
-PSX_LABEL(BFC03C54):
-    PSX_BIOS_BLOCK(BFC03C54, 4);
-    lbu(ctx, T2, T0, 0);  // BFC03C54 record length
-    ori(ctx, T3, ZERO, 0x8D98);  // BFC03C58
+    PSX_BIOS_BLOCK(BFC03DE0, 4);
+    ori(ctx, T0, ZERO, 0x8598);  // BFC03DE0 record
+    move(ctx, V0, ZERO);  // BFC03DE4 count
+    addiu(ctx, T1, ZERO, 0x52AC);  // BFC03DE8 entry
+    bios_sw(ctx, 0xBFC03DECu, ZERO, ZERO, 0x566C);  // BFC03DEC
+PSX_LABEL(BFC03DF0):
+    PSX_BIOS_BLOCK(BFC03DF0, 4);
+    lbu(ctx, T2, T0, 0);  // BFC03DF0 record length
+    ori(ctx, T3, ZERO, 0x8D98);  // BFC03DF4
     {
-        const bool t = beq(ctx, T2, ZERO);  // BFC03C5C
-        addu(ctx, T4, T0, T2);  // BFC03C60
-        PSX_BRANCH(t, BFC03D1C, 0xBFC03C64u);
+        const bool t = beq(ctx, T2, ZERO);  // BFC03DF8
+        addu(ctx, T4, T0, T2);  // BFC03DFC
+        PSX_BRANCH(t, BFC03EB8, 0xBFC03E00u);
     }
-PSX_LABEL(BFC03C64):
-    PSX_BIOS_BLOCK(BFC03C64, 3);
-    sltu(ctx, T4, T3, T4);  // BFC03C64
+PSX_LABEL(BFC03E00):
+    PSX_BIOS_BLOCK(BFC03E00, 3);
+    sltu(ctx, T4, T3, T4);  // BFC03E00
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03C68 runs past the sector
-        sltiu(ctx, T4, T2, 0x22);  // BFC03C6C
-        PSX_BRANCH(t, BFC03D1C, 0xBFC03C70u);
+        const bool t = bne(ctx, T4, ZERO);  // BFC03E04 runs past the sector
+        sltiu(ctx, T4, T2, 0x22);  // BFC03E08
+        PSX_BRANCH(t, BFC03EB8, 0xBFC03E0Cu);
     }
-PSX_LABEL(BFC03C70):
-    PSX_BIOS_BLOCK(BFC03C70, 2);
+PSX_LABEL(BFC03E0C):
+    PSX_BIOS_BLOCK(BFC03E0C, 2);
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03C70 too short for a record
-        lbu(ctx, T5, T0, 0x20);  // BFC03C74 identifier length
-        PSX_BRANCH(t, BFC03D1C, 0xBFC03C78u);
+        const bool t = bne(ctx, T4, ZERO);  // BFC03E0C too short for a record
+        lbu(ctx, T5, T0, 0x20);  // BFC03E10 identifier length
+        PSX_BRANCH(t, BFC03EB8, 0xBFC03E14u);
     }
-PSX_LABEL(BFC03C78):
-    PSX_BIOS_BLOCK(BFC03C78, 4);
-    addiu(ctx, T4, T5, 0x21);  // BFC03C78
-    slt(ctx, T4, T2, T4);  // BFC03C7C
+PSX_LABEL(BFC03E14):
+    PSX_BIOS_BLOCK(BFC03E14, 4);
+    addiu(ctx, T4, T5, 0x21);  // BFC03E14
+    slt(ctx, T4, T2, T4);  // BFC03E18
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03C80 the name runs past its record
-        addiu(ctx, T4, V0, 1);  // BFC03C84
-        PSX_BRANCH(t, BFC03D1C, 0xBFC03C88u);
+        const bool t = bne(ctx, T4, ZERO);  // BFC03E1C the name runs past its record
+        addiu(ctx, T4, V0, 1);  // BFC03E20
+        PSX_BRANCH(t, BFC03EB8, 0xBFC03E24u);
     }
-PSX_LABEL(BFC03C88):
-    PSX_BIOS_BLOCK(BFC03C88, 10);
-    bios_sw(ctx, 0xBFC03C88u, T4, ZERO, 0x566C);  // BFC03C88 the count so far
-    lwr(ctx, T4, T0, 2);  // BFC03C8C
-    lwl(ctx, T4, T0, 5);  // BFC03C90
-    bios_sw(ctx, 0xBFC03C94u, T4, T1, 4);  // BFC03C94 extent
-    lwr(ctx, T4, T0, 0xA);  // BFC03C98
-    lwl(ctx, T4, T0, 0xD);  // BFC03C9C
-    bios_sw(ctx, 0xBFC03CA0u, T4, T1, 8);  // BFC03CA0 data length
-    sltiu(ctx, T4, T5, 0x10);  // BFC03CA4
+PSX_LABEL(BFC03E24):
+    PSX_BIOS_BLOCK(BFC03E24, 10);
+    bios_sw(ctx, 0xBFC03E24u, T4, ZERO, 0x566C);  // BFC03E24 the count so far
+    lwr(ctx, T4, T0, 2);  // BFC03E28
+    lwl(ctx, T4, T0, 5);  // BFC03E2C
+    bios_sw(ctx, 0xBFC03E30u, T4, T1, 4);  // BFC03E30 extent
+    lwr(ctx, T4, T0, 0xA);  // BFC03E34
+    lwl(ctx, T4, T0, 0xD);  // BFC03E38
+    bios_sw(ctx, 0xBFC03E3Cu, T4, T1, 8);  // BFC03E3C data length
+    sltiu(ctx, T4, T5, 0x10);  // BFC03E40
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03CA8
-        addiu(ctx, T6, T0, 0x21);  // BFC03CAC
-        PSX_BRANCH(t, BFC03CBC, 0xBFC03CB0u);
+        const bool t = bne(ctx, T4, ZERO);  // BFC03E44
+        addiu(ctx, T6, T0, 0x21);  // BFC03E48
+        PSX_BRANCH(t, BFC03E58, 0xBFC03E4Cu);
     }
-PSX_LABEL(BFC03CB0):
-    PSX_BIOS_BLOCK(BFC03CB0, 3);
-    lui(ctx, T6, 0xBFC0);  // BFC03CB0
-    ori(ctx, T6, T6, 0x96F4);  // BFC03CB4 too long: the single byte 0x5C, which nothing matches
-    addiu(ctx, T5, ZERO, 1);  // BFC03CB8
-PSX_LABEL(BFC03CBC):
-    PSX_BIOS_BLOCK(BFC03CBC, 1);
-    addiu(ctx, T7, T1, 0xC);  // BFC03CBC
-PSX_LABEL(BFC03CC0):
-    PSX_BIOS_BLOCK(BFC03CC0, 2);
+PSX_LABEL(BFC03E4C):
+    PSX_BIOS_BLOCK(BFC03E4C, 3);
+    lui(ctx, T6, 0xBFC0);  // BFC03E4C
+    ori(ctx, T6, T6, 0x96F4);  // BFC03E50 too long: the single byte 0x5C, which nothing matches
+    addiu(ctx, T5, ZERO, 1);  // BFC03E54
+PSX_LABEL(BFC03E58):
+    PSX_BIOS_BLOCK(BFC03E58, 1);
+    addiu(ctx, T7, T1, 0xC);  // BFC03E58
+PSX_LABEL(BFC03E5C):
+    PSX_BIOS_BLOCK(BFC03E5C, 2);
     {
-        const bool t = beq(ctx, T5, ZERO);  // BFC03CC0
-        lbu(ctx, T4, T6, 0);  // BFC03CC4
-        PSX_BRANCH(t, BFC03CE0, 0xBFC03CC8u);
+        const bool t = beq(ctx, T5, ZERO);  // BFC03E5C
+        lbu(ctx, T4, T6, 0);  // BFC03E60
+        PSX_BRANCH(t, BFC03E7C, 0xBFC03E64u);
     }
-PSX_LABEL(BFC03CC8):
-    PSX_BIOS_BLOCK(BFC03CC8, 2);
+PSX_LABEL(BFC03E64):
+    PSX_BIOS_BLOCK(BFC03E64, 2);
     {
-        const bool t = beq(ctx, T4, ZERO);  // BFC03CC8
-        addiu(ctx, T6, T6, 1);  // BFC03CCC
-        PSX_BRANCH(t, BFC03CE0, 0xBFC03CD0u);
+        const bool t = beq(ctx, T4, ZERO);  // BFC03E64
+        addiu(ctx, T6, T6, 1);  // BFC03E68
+        PSX_BRANCH(t, BFC03E7C, 0xBFC03E6Cu);
     }
-PSX_LABEL(BFC03CD0):
-    PSX_BIOS_BLOCK(BFC03CD0, 4);
-    sb(ctx, 0xBFC03CD0u, T4, T7, 0);  // BFC03CD0
-    addiu(ctx, T5, T5, -1);  // BFC03CD4
-    j(ctx);  // BFC03CD8
-    addiu(ctx, T7, T7, 1);  // BFC03CDC
-    PSX_GOTO(BFC03CC0);
-PSX_LABEL(BFC03CE0):
-    PSX_BIOS_BLOCK(BFC03CE0, 4);
-    sb(ctx, 0xBFC03CE0u, ZERO, T7, 0);  // BFC03CE0
-    sltiu(ctx, T4, T7, 0x566C);  // BFC03CE4
+PSX_LABEL(BFC03E6C):
+    PSX_BIOS_BLOCK(BFC03E6C, 4);
+    sb(ctx, 0xBFC03E6Cu, T4, T7, 0);  // BFC03E6C
+    addiu(ctx, T5, T5, -1);  // BFC03E70
+    j(ctx);  // BFC03E74
+    addiu(ctx, T7, T7, 1);  // BFC03E78
+    PSX_GOTO(BFC03E5C);
+PSX_LABEL(BFC03E7C):
+    PSX_BIOS_BLOCK(BFC03E7C, 4);
+    sb(ctx, 0xBFC03E7Cu, ZERO, T7, 0);  // BFC03E7C
+    sltiu(ctx, T4, T7, 0x566C);  // BFC03E80
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03CE8
-        sltiu(ctx, T4, T7, 0x566F);  // BFC03CEC
-        PSX_BRANCH(t, BFC03CFC, 0xBFC03CF0u);
+        const bool t = bne(ctx, T4, ZERO);  // BFC03E84
+        sltiu(ctx, T4, T7, 0x566F);  // BFC03E88
+        PSX_BRANCH(t, BFC03E98, 0xBFC03E8Cu);
     }
-PSX_LABEL(BFC03CF0):
-    PSX_BIOS_BLOCK(BFC03CF0, 2);
+PSX_LABEL(BFC03E8C):
+    PSX_BIOS_BLOCK(BFC03E8C, 2);
     {
-        const bool t = beq(ctx, T4, ZERO);  // BFC03CF0
-        addiu(ctx, T4, ZERO, 0x28);  // BFC03CF4
-        PSX_BRANCH(t, BFC03CFC, 0xBFC03CF8u);
+        const bool t = beq(ctx, T4, ZERO);  // BFC03E8C
+        addiu(ctx, T4, ZERO, 0x28);  // BFC03E90
+        PSX_BRANCH(t, BFC03E98, 0xBFC03E94u);
     }
-PSX_LABEL(BFC03CF8):
-    PSX_BIOS_BLOCK(BFC03CF8, 1);
-    sb(ctx, 0xBFC03CF8u, T4, T7, 1);  // BFC03CF8 the count after the 40th name's terminator
-PSX_LABEL(BFC03CFC):
-    PSX_BIOS_BLOCK(BFC03CFC, 6);
-    addu(ctx, T0, T0, T2);  // BFC03CFC
-    addiu(ctx, V0, V0, 1);  // BFC03D00
-    addiu(ctx, T1, T1, 0x18);  // BFC03D04
-    sltu(ctx, T4, T0, T3);  // BFC03D08
+PSX_LABEL(BFC03E94):
+    PSX_BIOS_BLOCK(BFC03E94, 1);
+    sb(ctx, 0xBFC03E94u, T4, T7, 1);  // BFC03E94 the count after the 40th name's terminator
+PSX_LABEL(BFC03E98):
+    PSX_BIOS_BLOCK(BFC03E98, 6);
+    addu(ctx, T0, T0, T2);  // BFC03E98
+    addiu(ctx, V0, V0, 1);  // BFC03E9C
+    addiu(ctx, T1, T1, 0x18);  // BFC03EA0
+    sltu(ctx, T4, T0, T3);  // BFC03EA4
     {
-        const bool t = beq(ctx, T4, ZERO);  // BFC03D0C
-        addiu(ctx, T4, ZERO, 0x28);  // BFC03D10
-        PSX_BRANCH(t, BFC03D1C, 0xBFC03D14u);
+        const bool t = beq(ctx, T4, ZERO);  // BFC03EA8
+        addiu(ctx, T4, ZERO, 0x28);  // BFC03EAC
+        PSX_BRANCH(t, BFC03EB8, 0xBFC03EB0u);
     }
-PSX_LABEL(BFC03D14):
-    PSX_BIOS_BLOCK(BFC03D14, 2);
+PSX_LABEL(BFC03EB0):
+    PSX_BIOS_BLOCK(BFC03EB0, 2);
     {
-        const bool t = bne(ctx, V0, T4);  // BFC03D14
-        nop(ctx);  // BFC03D18
-        PSX_BRANCH(t, BFC03C54, 0xBFC03D1Cu);
+        const bool t = bne(ctx, V0, T4);  // BFC03EB0
+        nop(ctx);  // BFC03EB4
+        PSX_BRANCH(t, BFC03DF0, 0xBFC03EB8u);
     }
-PSX_LABEL(BFC03D1C):
-    PSX_BIOS_BLOCK(BFC03D1C, 2);
+PSX_LABEL(BFC03EB8):
+    PSX_BIOS_BLOCK(BFC03EB8, 2);
     {
-        const u32 t = jr(ctx, RA);  // BFC03D1C
-        nop(ctx);  // BFC03D20
+        const u32 t = jr(ctx, RA);  // BFC03EB8
+        nop(ctx);  // BFC03EBC
         PSX_JUMP_TO(t);
     }
 }

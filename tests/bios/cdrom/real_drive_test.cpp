@@ -48,6 +48,7 @@ protected:
         path_ = disc_path(GetParam());
         const char* roster[2] = {path_.c_str(), disc_iso_path().c_str()};
         cdrom_disc_roster_set(roster, 2, 0);
+        cdrom_init(nullptr);
         cdrom_init(path_.c_str());
         ASSERT_EQ(cdrom_has_disc(), 1) << path_;
         set_ctl(0x00, 2);  // only the report is logged
@@ -56,6 +57,10 @@ protected:
         ASSERT_EQ(out[0].v0, 1u) << "registered";
         ASSERT_EQ(out[1].v0, 1u) << "initialised: the volume was read from the drive";
     }
+    void TearDown() override {
+        cdrom_disc_roster_set(nullptr, 0, 0);
+        cdrom_init("/nonexistent/none.bin");
+    }
     std::string path_;
 };
 
@@ -63,29 +68,31 @@ TEST_P(RealDrive, OpensReadsAndListsThroughTheKernelDriver) {
     const std::string cnf = file_data("SYSTEM.CNF"), hundred = file_data("HUNDRED.BIN");
     const std::vector<Out> out = run({
         B(0x32, text(0, "cdrom:\\SYSTEM.CNF"), 1), B(0x34, 0, kBuffer, 2048),     // 0, 1
-        B(0x32, text(1, "cdrom:\\system.cnf"), 1), B(0x34, 1, 0x8598, 2048),       // 2, 3
+        B(0x32, text(1, "cdrom:\\system.cnf"), 1),                                 // 2
         B(0x32, text(2, "cdrom:\\HUNDRED.BIN"), 1), B(0x34, 2, kBuffer + 0x1000, 4096), B(0x34, 2, kBuffer, 2048),
-        B(0x32, text(3, "cdrom:\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\SEVEN.TXT"), 1),     // 7
-        B(0x32, text(4, "cdrom:\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\D8\\EIGHT.TXT"), 1),  // 8
-        B(0x32, text(5, "cdrom:\\MANY\\F38.TXT"), 1),                              // 9
-        B(0x42, text(6, "cdrom:\\MANY\\*"), kEntry), B(0x43, kEntry + 0x40),      // 10, 11
-        B(0x42, text(7, "cdrom:"), kEntry + 0x80),                                 // 12
+        B(0x32, text(3, "cdrom:\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\SEVEN.TXT"), 1),     // 6
+        B(0x32, text(4, "cdrom:\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\D8\\EIGHT.TXT"), 1),  // 7
+        B(0x32, text(5, "cdrom:\\MANY\\F38.TXT"), 1),                              // 8
+        B(0x42, text(6, "cdrom:\\MANY\\*"), kEntry), B(0x43, kEntry + 0x40),      // 9, 10
+        B(0x42, text(7, "cdrom:"), kEntry + 0x80),                                 // 11
+        B(0x34, 1, 0x8598, 2048),                                                  // 12: into the sector buffer
     });
     EXPECT_EQ(out[0].v0, 0u);
     EXPECT_EQ(out[1].v0, cnf.size());
     EXPECT_EQ(guest_bytes(kBuffer, (u32)cnf.size()), cnf);
-    EXPECT_EQ(out[3].v0, cnf.size());
-    EXPECT_EQ(guest_bytes(0x8598, (u32)cnf.size()), cnf) << "a read into the sector buffer";
-    EXPECT_EQ(out[5].v0, 100u);
+    EXPECT_EQ(out[2].v0, 1u);
+    EXPECT_EQ(out[4].v0, 100u);
     EXPECT_EQ(guest_bytes(kBuffer + 0x1000, 100), hundred);
-    EXPECT_EQ(out[6].v0, 0xFFFFFFFFu);
-    EXPECT_EQ(out[6].errno_word, 22u);
-    EXPECT_EQ(out[7].v0, 3u);
-    EXPECT_EQ(out[8].errno_word, 2u) << "an eighth level";
-    EXPECT_EQ(out[9].errno_word, 2u) << "the 41st record";
+    EXPECT_EQ(out[5].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(out[5].errno_word, 22u);
+    EXPECT_EQ(out[6].v0, 3u);
+    EXPECT_EQ(out[7].errno_word, 2u) << "an eighth level";
+    EXPECT_EQ(out[8].errno_word, 2u) << "the 41st record";
     EXPECT_EQ(guest_text(kEntry), "\x01");
     EXPECT_EQ(guest_text(kEntry + 0x40), "F00.TXT;1");
     EXPECT_EQ(guest_text(kEntry + 0x80), "\x01");
+    EXPECT_EQ(out[12].v0, cnf.size());
+    EXPECT_EQ(guest_bytes(0x8598, (u32)cnf.size()), cnf) << "a read into the sector buffer";
     EXPECT_EQ(out[12].reports, 0u) << "no drive error on a good disc";
 }
 
