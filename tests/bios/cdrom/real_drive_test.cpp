@@ -76,6 +76,7 @@ TEST_P(RealDrive, OpensReadsAndListsThroughTheKernelDriver) {
         B(0x42, text(6, "cdrom:\\MANY\\*"), kEntry), B(0x43, kEntry + 0x40),      // 9, 10
         B(0x42, text(7, "cdrom:"), kEntry + 0x80),                                 // 11
         B(0x34, 1, 0x8598, 2048),                                                  // 12: into the sector buffer
+        B(0x33, 2, 100, 0), B(0x34, 2, kBuffer, 0),                                // 13, 14: at the size
     });
     EXPECT_EQ(out[0].v0, 0u);
     EXPECT_EQ(out[1].v0, cnf.size());
@@ -93,7 +94,9 @@ TEST_P(RealDrive, OpensReadsAndListsThroughTheKernelDriver) {
     EXPECT_EQ(guest_text(kEntry + 0x80), "\x01");
     EXPECT_EQ(out[12].v0, cnf.size());
     EXPECT_EQ(guest_bytes(0x8598, (u32)cnf.size()), cnf) << "a read into the sector buffer";
-    EXPECT_EQ(out[12].reports, 0u) << "no drive error on a good disc";
+    EXPECT_EQ(out[14].v0, 0xFFFFFFFFu);
+    EXPECT_EQ(out[14].errno_word, 22u) << "a position equal to the size";
+    EXPECT_EQ(out[14].reports, 0u) << "no drive error on a good disc";
 }
 
 TEST_P(RealDrive, ADiscSwapThroughTheRosterFailsTheNextReadWith16) {
