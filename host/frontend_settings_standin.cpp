@@ -25,3 +25,10 @@ PSX_STANDIN int g_rewind_interval = 15;
 
 // The screenshot request of the frontend: none is ever pending.
 PSX_STANDIN bool present_shot_take(char*, std::size_t) { return false; }
+
+// The frontend's savestate notices: nothing is shown on screen yet.
+#include "host/savestate_neighbours.h"
+PSX_STANDIN void psx_frontend_on_savestate_notify(int, int, int) {}
+PSX_STANDIN void psx_frontend_on_savestate_refused(int, int, const char*) {}
+PSX_STANDIN void psx_frontend_on_savestate_loaded() {}
+PSX_STANDIN void psx_frontend_on_rb_snap_loaded() {}

@@ -17,6 +17,7 @@
 #include "host/load_acceleration.h"
 #include "host/png_writer.h"
 #include "host/present_smoothing.h"
+#include "host/savestate.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
@@ -236,13 +237,17 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     outcome->admit_arg = -1;
     // Controllers into the serial port: headless runs release both pads (the
     // state word is active-low).
+    // While the self-check replays its recording the pads come from the
+    // recording, not from the host (headless pads follow fixed rules, the
+    // same in both runs).
     if (g_headless) {
         sio_set_pad_state_slot(0, 0xFFFF);
         sio_set_pad_state_slot(1, 0xFFFF);
-    } else {
+    } else if (!psx_selfcheck_replay_input()) {
         host_frame_sample_pads();
     }
     if (g_headless) host_frame_pad_hold();
+    psx_selfcheck_finish_frame(0);
     const bool accelerated = load_acceleration_frame((uint32_t)s_frame_count, (uint32_t)SDL_GetTicks());
     sdl_audio_pump(false);
     s_presentation_fast_forward = accelerated ? 1 : 0;
@@ -289,7 +294,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
         }
     }
     if (!held && !load_waited && present_should_wall_pace()) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
-    if (g_low_latency_input) {
+    if (g_low_latency_input && !psx_selfcheck_replay_input()) {
         host_events_pump();
         host_frame_sample_pads();
     }
@@ -301,4 +306,5 @@ void sdl_vblank_present() {
     HostFrameOutcome outcome;
     sdl_vblank_present_body(&outcome);
     g_last_host_frame_outcome = outcome;
+    psx_selfcheck_flush_load();
 }
