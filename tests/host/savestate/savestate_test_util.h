@@ -189,6 +189,7 @@ inline void scribble_machine(CPUState& cpu, u32 seed) {
     psx_write_half(0x1F801C00u + 0x1A6, 0x200 + seed);  // SPU transfer address
     i_mask = seed & 0x7Fu;
     psx_cycle_count += 1000 * seed;
+    psx_devices_service_to_now();  // the devices keep up with guest time
     // The GTE registers as a load leaves them (LZCR follows LZCS).
     gte_canonicalize_cpu_state(&cpu);
     const u32 lzcs = cpu.gte_data[30], v = (lzcs & 0x80000000u) ? ~lzcs : lzcs;
