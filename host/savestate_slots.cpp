@@ -5,6 +5,7 @@
 // its folder and renamed over the old one, so a failed save keeps the slot's
 // previous state.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -388,11 +389,8 @@ void savestate_configure(const std::string& root, uint32_t bios_checksum, uint32
     copy_text(s_bios_token, sizeof s_bios_token, bios_token);
     s_openbios_wordsum = builtin_checksum;
     migrate_legacy_states();
-    if (std::strlen(s_root) + 1 + std::strlen(s_bios_token) > 511) {
-        copy_text(s_dir, sizeof s_dir, s_root);
-    } else {
-        std::snprintf(s_dir, sizeof s_dir, "%s/%s", s_root, s_bios_token);
-    }
+    const std::string dir = std::string(s_root) + "/" + s_bios_token;
+    copy_text(s_dir, sizeof s_dir, dir.size() > 511 ? s_root : dir.c_str());
     ensure_dir(s_dir);
     if (s_disc_token[0]) {
         int older = 0;
@@ -527,8 +525,26 @@ int savestate_write_slot(int slot, const u8* data, size_t size) {
         return 0;
     }
     ensure_dir(s_dir);
-    if (!write_file_replacing(path, data, size)) {
+    // Into a temporary file beside the slot, flushed and synced, then renamed
+    // over it: a failed write keeps the slot's previous state.
+    const std::string tmp = platform_atomic_target(path) + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "savestate: write_slot fopen('%s') failed: %s\n", tmp.c_str(), std::strerror(errno));
+        return 0;
+    }
+    const size_t written = std::fwrite(data, 1, size, f);
+    bool ok = written == size;
+    if (!ok) std::fprintf(stderr, "savestate: write_slot fwrite('%s') %zu/%zu failed: %s\n", path, written, size,
+                          std::strerror(errno));
+    const bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (ok && !(flushed && closed)) {
         std::fprintf(stderr, "savestate: write_slot flush/close('%s') failed: %s\n", path, std::strerror(errno));
+        ok = false;
+    }
+    if (!ok || !platform_atomic_commit(tmp, path)) {
+        std::remove(tmp.c_str());
         return 0;
     }
     return 1;

@@ -230,6 +230,31 @@ TEST_F(Slots, LoadsThatCannotResumeAreUndoneAndDamagedSlotsChangeNothing) {
     expect_same_machine(before2, capture_machine(cpu));
 }
 
+TEST_F(Slots, AFailedSlotWriteKeepsThePreviousState) {
+    configure();
+    const Bytes first = {'A', 'A', 'A', 'A'};
+    ASSERT_EQ(savestate_write_slot(8, first.data(), first.size()), 1);
+    const std::string path = slot_path(8);
+    fs::create_directory(path + ".tmp");  // the temporary file cannot be made
+    const Bytes second = {'B', 'B'};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(savestate_write_slot(8, second.data(), second.size()), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("savestate: write_slot fopen('" + path + ".tmp') failed: "),
+              std::string::npos);
+    EXPECT_TRUE(read_file(path) == first);
+    fs::remove(path + ".tmp");
+    ASSERT_EQ(savestate_write_slot(8, second.data(), second.size()), 1);
+    EXPECT_TRUE(read_file(path) == second);
+    u8* data = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(savestate_read_slot(8, &data, &size), 1);
+    EXPECT_EQ(size, 2u);
+    std::free(data);
+    int64_t mtime = 0;
+    EXPECT_EQ(savestate_slot_mtime(8, &mtime), 1);
+    EXPECT_GT(mtime, 0);
+}
+
 TEST_F(Slots, TitleBlockRefusesAndCancelsPendingRequests) {
     configure();
     ASSERT_EQ(savestate_request_save(1), 1);
