@@ -469,9 +469,10 @@ void psx_selfcheck_init(CPUState* cpu, u32 bios_checksum, u32 entry_pc) {
     s_mash_hold_left = 0;
     s_mash_latched_boundary = -1;
     s_mash_edges = 0;
+    const bool idle_skip = psx_idle_skip_is_enabled() != 0;  // asked before the check counts as on
     s_phase = 1;
     s_next_window = 900;
-    if (psx_idle_skip_is_enabled()) {
+    if (idle_skip) {
         g_idle_skip_enabled = 0;
         std::fprintf(stderr, "quillomar: selfcheck \u2014 idle_skip forced off\n");
     }

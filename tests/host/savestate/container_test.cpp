@@ -299,6 +299,27 @@ TEST_F(Container, RawSnapshotsCopyOnlyDirtyVramRows) {
     gpu_vram_dirty_set_tracking(0);
 }
 
+// Run in its own process (as every test here under ctest): the switch is read
+// once, at the first verification.
+TEST_F(Container, VerificationRepairsARowTheDirtyMaskMissed) {
+    setenv("PSX_NET_VRAM_DIRTY_VERIFY", "1", 1);
+    gpu_vram_dirty_set_tracking(1);
+    save_raw(cpu);
+    testing::internal::CaptureStderr();
+    save_raw(cpu);  // nothing missed: no line
+    gpu_get_vram()[1024 * 300 + 5] ^= 0x7FFF;  // a write that marks no row
+    const Bytes b = save_raw(cpu);
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("PSX_NET_VRAM_DIRTY_VERIFY");
+    if (!gpu_vram_dirty_verify_enabled()) GTEST_SKIP() << "the switch was read before this test";
+    EXPECT_EQ(err, "quillomar: VRAM dirty VERIFY FAIL dirty_rows=0 incr=1 \u2014 forcing full mirror\n");
+    EXPECT_EQ(boot_state_last_vram_incremental(), 0);
+    EXPECT_EQ(boot_state_last_vram_dirty_rows(), 512u);
+    const SectionView v = find_section(b, 8);
+    EXPECT_EQ(std::memcmp(b.data() + v.offset, gpu_get_vram(), 1024 * 512 * 2), 0);
+    gpu_vram_dirty_set_tracking(0);
+}
+
 TEST_F(Container, BootCaptureFiresOnceAndLeavesNothingOnFailure) {
     const fs::path dir = fresh_folder("capture");
     boot_state_set_capture((dir / "missing" / "boot.pst").c_str(), kBios, kEntry);

@@ -13,6 +13,7 @@
 #include "devices/checksum.h"
 #include "host/savestate.h"
 #include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts.h"
 #include "savestate_test_util.h"
 
@@ -387,6 +388,21 @@ TEST_F(SelfCheck, SettingsAreClamped) {
     setenv("PSX_RB_SELFCHECK", "0", 1);
     psx_selfcheck_init(&cpu, kBios, kEntry);
     EXPECT_EQ(psx_selfcheck_enabled(), 0);
+}
+
+TEST_F(SelfCheck, IdleSkipIsSwitchedOff) {
+    psx_selfcheck_test_reset();
+    setenv("PSX_RB_SELFCHECK", "yes", 1);
+    g_idle_skip_enabled = 1;
+    testing::internal::CaptureStderr();
+    psx_selfcheck_init(&cpu, kBios, kEntry);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("quillomar: selfcheck \u2014 idle_skip forced off\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("quillomar: selfcheck enabled interval=600 span=32 fault=0 prime=1 mash=0 rate=75 seed=12648430\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(g_idle_skip_enabled, 0);
+    EXPECT_EQ(psx_selfcheck_enabled(), 1);
 }
 
 TEST_F(SelfCheck, AUserSaveDuringRecordingAbortsTheWindow) {
