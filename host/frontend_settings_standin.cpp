@@ -44,3 +44,10 @@ PSX_STANDIN int psx_video_set_scanlines(int on, float strength) {
     gl_renderer_set_scanlines(g_video_scanlines, g_video_scanline_strength);
     return 1;
 }
+
+// The frontend's savestate notices: nothing is shown on screen yet.
+#include "host/savestate_neighbours.h"
+PSX_STANDIN void psx_frontend_on_savestate_notify(int, int, int) {}
+PSX_STANDIN void psx_frontend_on_savestate_refused(int, int, const char*) {}
+PSX_STANDIN void psx_frontend_on_savestate_loaded() {}
+PSX_STANDIN void psx_frontend_on_rb_snap_loaded() {}

@@ -20,6 +20,7 @@
 #include "host/pad_input_neighbours.h"
 #include "host/png_writer.h"
 #include "host/present_smoothing.h"
+#include "host/savestate.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
@@ -368,4 +369,5 @@ void sdl_vblank_present() {
     HostFrameOutcome outcome;
     sdl_vblank_present_body(&outcome);
     g_last_host_frame_outcome = outcome;
+    psx_selfcheck_flush_load();
 }
