@@ -8,12 +8,14 @@ namespace bios_test {
 
 std::vector<GpuWord> g_gpu_words;
 u32 g_vblanks = 0, g_stop_vblanks = 0, g_stop_at = 0;
+bool g_record_block_ends = false;
 
 void intro_gpu_reset() {
     g_gpu_words.clear();
     g_vblanks = 0;
     g_stop_vblanks = 0;
     g_stop_at = 0;
+    g_record_block_ends = false;
 }
 
 std::vector<ShellFrame> shell_frames() {
@@ -71,8 +73,16 @@ void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
     for (u32 i = 0; i < size / 8; ++i) bios_test::g_expansion2.push_back({addr + i, (u8)(value >> (8 * i))});
 }
 
-// The core's poll, with the run's bounds.
+// The core's poll, with the run's bounds; block ends are counted, and
+// recorded and left as the BIOS machine's poll does when a test asks.
 void psx_check_interrupts_at(CPUState* ctx, u32 resume) {
+    bios_test::BlockEnds& b = bios_test::g_block_ends;
+    ++b.count;
+    if (bios_test::g_record_block_ends) b.continuations.push_back(resume);
+    if (b.count == b.leave_at && resume != 0) {
+        b.left_at = resume;
+        psx_scheduler_escape(PSX_ESC_RESUME, 0, resume);
+    }
     if ((bios_test::g_stop_vblanks != 0 && g_vblanks >= bios_test::g_stop_vblanks) ||
         (bios_test::g_stop_at != 0 && resume == bios_test::g_stop_at))
         psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);

@@ -20,6 +20,7 @@ extern std::vector<GpuWord> g_gpu_words;
 extern u32 g_vblanks;       // VBlanks since the last reset of the model
 extern u32 g_stop_vblanks;  // 0: never; else the run ends at this VBlank count
 extern u32 g_stop_at;       // 0: never; else the run ends at a block end continuing there
+extern bool g_record_block_ends;  // continuations go to g_block_ends (bounded runs only)
 void intro_gpu_reset();
 
 // One frame of the shell's drawing: the words from one fill to the next.
