@@ -102,5 +102,53 @@ TEST_F(IntroResume, EveryBlockEndIsAResumePointWithTheSameResult) {
     }
 }
 
+// The main over its last frames: planted so that a few frames run (opening
+// or settled variant, an outline being drawn) before the closing sequence
+// ends it; left once at the first two block ends of every continuation.
+TEST_F(IntroResume, TheMainResumesAtEachOfItsBlockEnds) {
+    constexpr u32 R = 60;
+    const std::vector<Scenario> list = {
+        {"settled frames with an outline", 0x80030064u,
+         [](IntroResume& m) {
+             m.set_words(0x80044DB0u, {1});              // closing_requested
+             m.set_words(0x80044DDCu, {1});              // intro_settled
+             m.set_words(0x80044DACu, {4 * R - 2});      // closing_frame_counter
+             m.set_words(0x80044DE0u, {2 * R});          // intro_frame_counter
+             m.set_words(0x80044DE4u, {3, 6});           // outline_frame_counter, outline_vertex_count
+             m.set_words(0x80044E44u, {0x01000000, 0x00800000, 0xFF000000, 0x00800000, 0xFF000000, 0xFF800000,
+                                       0x01000000, 0xFF800000, 0, 0x01000000, 0, 0xFF000000});
+         }},
+        {"the last opening frame", 0x80030064u,
+         [](IntroResume& m) {
+             m.set_words(0x80044DB0u, {1});
+             m.set_words(0x80044DACu, {4 * R - 1});
+             m.set_words(0x80044DE0u, {R - 1});
+         }},
+    };
+    for (const Scenario& s : list) {
+        SCOPED_TRACE(s.name);
+        g_stop_vblanks = 0;
+        const Outcome whole = go(s, 0);
+        const std::vector<u32> ends = g_block_ends.continuations;
+        ASSERT_EQ(whole.shell.gpr[2], 0u);
+        u32 left = 0;
+        std::vector<u32> seen;
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            if (ends[k - 1] == 0) continue;
+            if (std::count(seen.begin(), seen.end(), ends[k - 1]) >= 1) continue;
+            seen.push_back(ends[k - 1]);
+            if (ends[k - 1] - 0x80030064u >= 0xBFCu) continue;  // the main's own points only
+            SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
+            const Outcome part = go(s, k);
+            ASSERT_EQ(g_block_ends.left_at, ends[k - 1]);
+            for (u32 r = 1; r < 32; ++r) ASSERT_EQ(whole.shell.gpr[r], part.shell.gpr[r]) << "register " << r;
+            ASSERT_TRUE(whole.shell.ram == part.shell.ram) << "shell data";
+            ASSERT_EQ(whole.gpu, part.gpu) << "GPU words";
+            ++left;
+        }
+        EXPECT_GT(left, 100u);
+    }
+}
+
 }  // namespace
 }  // namespace bios_test
