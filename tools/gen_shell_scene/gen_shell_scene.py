@@ -15,7 +15,7 @@ import sys
 ONE = 1 << 24          # 8.24
 PIXEL = 1 << 17        # 15.17
 DEPTH_LIMIT = 1664     # pixels: the division is by 0x0D000000 - z
-SCALE_TWEEN = (0x00C00000, 0x01000000)  # record 6's from and to (shell_scene.data)
+SCALE_TWEEN = (0x01000000, 0x00000000)  # record 6's from and to (shell_scene.data)
 
 # Faces by corner index (bit 0: +x, bit 1: +y, bit 2: +z), listed around the
 # face, with their outward normals: front (+z, toward the viewer) first.

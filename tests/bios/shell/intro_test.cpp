@@ -258,6 +258,7 @@ TEST_P(ShellClosing, EndsTheShellAfterFourSeconds) {
     EXPECT_EQ(ram32(kAccel + 8), 2503u);
     EXPECT_EQ(ram32(0x80043D3Cu), 0u);  // request C at closing frame R cleared music_sync_flag
     EXPECT_EQ(rgb(ram32(kBackground)), 0u);  // scheme 4: towards black
+    EXPECT_EQ(ram32(0x80043D1Cu), 0u);       // scheme 3 shrank cube_scale to 0
     EXPECT_EQ(ctx.cop0[PSX_COP0_SR] & 1u, interrupts_on ? 0u : 1u);
 }
 
