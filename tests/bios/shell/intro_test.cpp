@@ -137,6 +137,15 @@ TEST_F(ShellIntro, EachFrameClearsThenDrawsTheCubeBackToFront) {
             EXPECT_EQ(f.quads.size(), 1u);
         }
     }
+    // Every fill is one 640x480 rectangle at (0,0).
+    u32 fills = 0;
+    for (size_t i = 0; i + 2 < g_gpu_words.size(); ++i)
+        if (g_gpu_words[i].port == 0 && g_gpu_words[i].value >> 24 == 0x02) {
+            EXPECT_EQ(g_gpu_words[i + 1].value, 0u);
+            EXPECT_EQ(g_gpu_words[i + 2].value, 0x01E00280u);
+            ++fills;
+        }
+    EXPECT_EQ(fills, frames.size());
     // The fill is the background colour: black at first, then the opening's
     // fade to its dark blue (0x00, 0x10, 0x38) done in a quarter second.
     EXPECT_EQ(frames[0].fill_colour, 0u);
@@ -229,6 +238,32 @@ TEST_F(ShellIntro, WithoutADiscTheCheckGivesUpAndTheIntroRunsOn) {
     const std::vector<ShellFrame> frames = shell_frames();
     ASSERT_GE(frames.size(), 3590u);
     EXPECT_FALSE(frames.back().quads.empty());
+}
+
+// The main entered with its state planted (as a running check leaves it).
+TEST_F(ShellIntro, TheGivenUpPresentationEndsWhenTheQueryTurnsFalse) {
+    // The presentation is on, the drive's check is fresh (not given up).
+    poke32(kGivenUpShown, 1);
+    set_words(0x80043D3Cu, {0});  // music_sync_flag as request D leaves it
+    run_frames(3, kMain);
+    EXPECT_EQ(ram32(kGivenUpShown), 0u);
+    EXPECT_EQ(ram32(0x80043D3Cu), 1u);  // position request B
+    EXPECT_EQ(ram32(0x80043D58u), 2u);  // its jump target
+    EXPECT_EQ(rgb(ram32(0x80043C78u)), 0x5B4000u);  // scheme 0 again: the shade heads to (0x00, 0x40, 0x5B)
+}
+
+TEST_F(ShellIntro, AClosingRequestedInTheOpeningWaitsForTheSettledFrame) {
+    poke32(kClosingRequested, 1);
+    run_frames(70, kMain);
+    const u32 n = ram32(kFrameCounter), c = ram32(kClosingCounter);
+    ASSERT_GT(n, 62u);
+    EXPECT_EQ(ram32(kSettled), 1u);
+    // The closing began in the first frame after the one that set
+    // intro_settled (old counter 60): the two counters differ by 61, give or
+    // take the frame the run stopped in.
+    EXPECT_GE(n - c, 60u);
+    EXPECT_LE(n - c, 62u);
+    EXPECT_EQ(ram32(kAccel), 2503u);
 }
 
 // The closing sequence and the return, with its state planted as a finished
