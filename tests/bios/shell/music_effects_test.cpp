@@ -677,6 +677,38 @@ TEST_F(TickEffects, ZeroDivisorCasesPlayOn) {
     EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
 }
 
+// Thirty channels of per-tick effects: the pass stops at 24 records and
+// voices; no voice above 23 is keyed and no RAM outside the records changes.
+TEST_F(TickEffects, AnOversizedModuleStopsAtTwentyFourChannels) {
+    Module m;
+    m.signature = "HM30";
+    m.channels = 30;
+    m.lengths[0] = 0x40;
+    const Note effects[] = {{1, 428, 0xE, 0x91}, {1, 428, 0xA, 0x01}, {1, 428, 7, 0x44}, {1, 428, 4, 0x44},
+                            {1, 428, 0, 0x37}, {1, 428, 3, 0x10}};
+    for (u32 c = 0; c < 30; ++c) m.at(0, 0, c) = effects[c % 6];
+    load(m);
+    tick();
+    keyed();
+    const Snapshot before = snapshot(0x80030000u, 0x80045088u);
+    for (u32 t = 1; t < 6; ++t) {
+        tick();
+        const std::set<u32> k = keyed();
+        ASSERT_FALSE(k.empty());
+        EXPECT_LE(*k.rbegin(), 23u);
+        EXPECT_EQ(k.count(18), 1u);  // channel 18 retriggers (E91)
+    }
+    const Snapshot after = snapshot(0x80030000u, 0x80045088u);
+    for (u32 a = 0; a < before.ram.size(); ++a) {
+        const u32 addr = 0x80030000u + a;
+        const bool state = addr >= 0x80043D4Cu && addr < 0x80043D8Cu;
+        const bool records = addr >= kChannels && addr < kChannels + 24 * 16;
+        if (!state && !records) {
+            EXPECT_EQ(before.ram[a], after.ram[a]) << std::hex << addr;
+        }
+    }
+}
+
 TEST_F(TickEffects, AnArpeggioPastThePeriodTableReadsItsLastEntry) {
     Module m;
     m.lengths[0] = 0x40;
