@@ -23,8 +23,8 @@ constexpr u32 rec(u32 c, u32 off) { return kChannels + 16 * c + off; }
 enum : u32 { kNote = 0, kPeriod = 2, kTarget = 4, kPortaSpeed = 6, kVolume = 7, kSample = 8, kVibPos = 9,
              kTremPos = 10, kVibCtl = 11, kTremCtl = 12, kWaveCtl = 13, kOffset = 14 };
 
-// A voice volume register for a level under the built-in master volume (2.0).
-constexpr u32 vol_reg(u32 level) { return (0x00020000u * level) >> 16; }
+// A voice volume register for a level under the built-in master volume (127/64).
+constexpr u32 vol_reg(u32 level) { return (0x0001FC00u * level) >> 16; }
 
 class MusicEffects : public MusicMachine {
 protected:
@@ -118,6 +118,11 @@ TEST_F(RowHandlers, EachHandlerDoesItsRowWork) {
              EXPECT_EQ(m.voice_reg(0, 0), 16384u);
              EXPECT_EQ(m.voice_reg(0, 2), 16384u);
          }},
+        {"C40 under the built-in master volume: no sweep bit", {0, 0, 0xC, 0x40}, [](RowHandlers&) {},
+         [](RowHandlers& m) {
+             EXPECT_EQ(m.voice_reg(0, 0), 0x7F00u);
+             EXPECT_EQ(m.voice_reg(0, 2), 0x7F00u);
+         }},
         {"C41", {0, 0, 0xC, 0x41}, [](RowHandlers&) {},
          [](RowHandlers& m) {
              EXPECT_EQ(m.ram8(rec(0, kVolume)), 63u);
@@ -193,7 +198,7 @@ TEST_F(RowHandlers, EachHandlerDoesItsRowWork) {
         m.volume[0] = 40;
         m.at(0, 0, 0) = c.note;
         load(m);
-        set_words(kMasterVolume, {0x00020000u});
+        set_words(kMasterVolume, {0x0001FC00u});
         c.preset(*this);
         tick();
         EXPECT_EQ(ram32(kRow), 1u);
