@@ -54,6 +54,26 @@ void rebuild_screen_lut() {
     }
     s_screen_lut_init = 1;
 }
+
+// Every 15-bit colour as 0xFFRRGGBB through the screen LUT (or the plain
+// expansion), built at first use and again after the LUT changed.
+uint32_t s_argb555[32768];
+bool s_argb555_valid = false;
+
+void rebuild_argb555() {
+    for (uint32_t c = 0; c < 32768u; ++c) {
+        uint8_t r, g, b;
+        if (s_screen_lut) {
+            color_lut_map555(s_screen_lut, static_cast<uint16_t>(c), &r, &g, &b);
+        } else {
+            r = static_cast<uint8_t>((c << 3) & 0xF8);
+            g = static_cast<uint8_t>((c >> 2) & 0xF8);
+            b = static_cast<uint8_t>((c >> 7) & 0xF8);
+        }
+        s_argb555[c] = 0xFF000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+    }
+    s_argb555_valid = true;
+}
 }  // namespace
 
 void gpu_display_reset_state() {
@@ -233,6 +253,26 @@ uint32_t gpu_display_pixel_argb(const GpuDisplayInfo* info, int x, int y) {
     return 0xFF000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
 }
 
+void gpu_display_row_argb(const GpuDisplayInfo* info, int y, uint32_t* out, int count) {
+    if (info->depth24) {
+        for (int x = 0; x < count; ++x) out[x] = gpu_display_pixel_argb(info, x, y);
+        return;
+    }
+    if (!s_screen_lut_init) rebuild_screen_lut();
+    if (!s_argb555_valid) rebuild_argb555();
+    const uint16_t* line = vram + ((y + static_cast<int>(info->display_y)) & 0x1FF) * VRAM_WIDTH;
+    int column = static_cast<int>(info->display_x) & 0x3FF;
+    int x = 0;
+    while (x < count) {
+        // Up to the right edge of VRAM, then on from column 0.
+        const int run = std::min(count - x, VRAM_WIDTH - column);
+        const uint16_t* src = line + column;
+        for (int i = 0; i < run; ++i) out[x + i] = s_argb555[src[i] & 0x7FFFu];
+        x += run;
+        column = 0;
+    }
+}
+
 void gpu_depth24_present_row(const GpuDisplayInfo* info, int row, uint32_t* out, int count) {
     const int s = (2 * static_cast<int>(info->display_x)) & 0x7FE;
     const uint8_t* bytes =
@@ -275,6 +315,7 @@ void gpu_set_screen_kind(int kind) {
     if (kind != s_screen_kind_cfg) {
         s_screen_kind_cfg = kind;
         s_screen_lut_init = 0;
+        s_argb555_valid = false;
     }
 }
 

@@ -30,6 +30,9 @@ void gpu_display_pixel_rgb_in(const uint16_t* vram_image, const GpuDisplayInfo* 
                               uint8_t* g, uint8_t* b);
 void gpu_display_pixel_rgb(const GpuDisplayInfo* info, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b);
 uint32_t gpu_display_pixel_argb(const GpuDisplayInfo* info, int x, int y);
+// Row y of the display as 0xFFRRGGBB, count pixels from the display's left
+// edge (the same values as gpu_display_pixel_argb, a row at a time).
+void gpu_display_row_argb(const GpuDisplayInfo* info, int y, uint32_t* out, int count);
 void gpu_depth24_present_row(const GpuDisplayInfo* info, int row, uint32_t* out, int count);
 int gpu_depth24_rgb_limit(int x, int count);
 void gpu_depth24_upload_span_reset();

@@ -30,5 +30,6 @@ PSX_STANDIN void card_data_writes_arm(std::uint32_t, std::uint32_t, std::uint32_
 // The audio trace's set-up and the latency report's labels.
 PSX_STANDIN void audio_trace_init() {}
 PSX_STANDIN void audio_trace_set_tap_rate(int, int) {}
+PSX_STANDIN void audio_trace_note_frame(uint64_t) {}
 PSX_STANDIN void latency_ring_set_backend(const char*) {}
 PSX_STANDIN void latency_ring_set_present_mode(int) {}

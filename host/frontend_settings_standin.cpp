@@ -25,3 +25,8 @@ PSX_STANDIN int g_rewind_interval = 15;
 
 // The screenshot request of the frontend: none is ever pending.
 PSX_STANDIN bool present_shot_take(char*, std::size_t) { return false; }
+
+// The widescreen projection refresh of the frontend settings: nothing to
+// reconfigure without the OpenGL renderer.
+#include "host/host_services.h"
+PSX_STANDIN void refresh_widescreen_projection() {}

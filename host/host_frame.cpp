@@ -10,11 +10,14 @@
 
 #include "devices/sio.h"
 #include "gpu/gpu_display.h"
+#include "gpu/widescreen.h"
 #include "host/audio_output.h"
 #include "host/frame_counter.h"
+#include "host/frame_devices.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
 #include "host/load_acceleration.h"
+#include "host/pad_input_neighbours.h"
 #include "host/png_writer.h"
 #include "host/present_smoothing.h"
 #include "host/startup.h"
@@ -23,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/executable.h"
 #include "platform/sdl3/sdl3_render.h"
+#include "runtime/diagnostics/fntrace.h"
 
 using namespace sdl3;
 
@@ -41,6 +45,7 @@ namespace {
 int s_ff_multiplier = -2;  // -2 not read, -1 uncapped, else 2..16
 uint32_t turbo_skip = 0;
 int32_t s_turbo_present_skip = 0;
+int32_t s_fmv_skip_present_skip = 0;
 bool turbo_was_down = false;
 bool s_disabled_frame_presented = false;
 int32_t s_sw_scale_nearest = -1;
@@ -86,8 +91,7 @@ void present_cpu(const GpuDisplayInfo& d, int rows) {
     const int w = (int)d.width;
     const int h = rows;
     uint32_t* buf = sdl_pixel_buf;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) buf[(std::size_t)r * w + c] = gpu_display_pixel_argb(&d, c, r);
+    for (int r = 0; r < h; ++r) gpu_display_row_argb(&d, r, buf + (std::size_t)r * w, w);
     smooth_60_present(buf, (uint32_t)w, (uint32_t)h, !d.depth24);
     if (frame_blend_configured() && !d.depth24 && !g_smooth_60fps)
         frame_blend_apply(buf, (uint32_t)((uint64_t)w * h), true);
@@ -164,7 +168,59 @@ void present_frame() {
     present_cpu(d, (int)std::min<uint32_t>((uint32_t)rows, d.height));
 }
 
+// The window's aspect as the display aspect: its own shape (or the
+// configured maximum) when wider than 4:3, else 4:3.
+void adaptive_display_aspect() {
+    int w = 0, h = 0;
+    if (!SDL_GetWindowSize(sdl_window, &w, &h) || w <= 0 || h <= 0) return;
+    int num = 4, den = 3;
+    adaptive_aspect_for(w, h, g_ws_adaptive_max_num, g_ws_adaptive_max_den, &num, &den);
+    if (g_ws_native_wide && 4 * den < 3 * num) gl_renderer_fit_wide_aspect(gpu_ws_display_width(), &num, &den);
+    if (num == g_video_aspect_num && den == g_video_aspect_den) return;
+    g_video_aspect_num = num;
+    g_video_aspect_den = den;
+    gl_renderer_set_display_aspect(num, den);
+    if (sdl_renderer) {
+        g_logical_w = num * g_video_scale * 480 / den;
+        SDL_SetRenderLogicalPresentation(sdl_renderer, g_logical_w, g_video_scale * 480,
+                                         SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    }
+    refresh_widescreen_projection();
+}
+
+// Widescreen waits for the game to start while engaged; from then on the
+// projection is refreshed every frame.
+void widescreen_engagement() {
+    if (g_ws_engaged) {
+        if (!fntrace_is_game_started()) return;
+        g_ws_engaged = false;
+        g_ws_projection_mode = -1;
+    }
+    refresh_widescreen_projection();
+}
+
 }  // namespace
+
+void adaptive_aspect_for(int w, int h, int max_num, int max_den, int* num, int* den) {
+    if (4LL * h < 3LL * (w - 1)) {
+        if (max_num >= 1 && max_den >= 1 && (int64_t)max_den * w >= (int64_t)h * max_num) {
+            *num = max_num;
+            *den = max_den;
+        } else {
+            int a = w, b = h;
+            while (b != 0) {
+                const int t = a % b;
+                a = b;
+                b = t;
+            }
+            *num = w / a;
+            *den = h / a;
+        }
+    } else {
+        *num = 4;
+        *den = 3;
+    }
+}
 
 PresentRect sw_present_fit(int ow, int oh, int num, int den, bool fill, bool at_43, int rows) {
     PresentRect r = {0, 0, ow, oh};
@@ -222,6 +278,8 @@ void host_frame_session_reset() {
     turbo_was_down = false;
     s_disabled_frame_presented = false;
     s_presentation_fast_forward = 0;
+    s_fmv_skip_present_skip = 0;
+    frame_devices_reset();
 }
 
 void sdl_vblank_present_body(HostFrameOutcome* outcome) {
@@ -234,18 +292,15 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     }
     outcome->netplay = 0;
     outcome->admit_arg = -1;
-    // Controllers into the serial port: headless runs release both pads (the
-    // state word is active-low).
-    if (g_headless) {
-        sio_set_pad_state_slot(0, 0xFFFF);
-        sio_set_pad_state_slot(1, 0xFFFF);
-    } else {
-        host_frame_sample_pads();
-    }
-    if (g_headless) host_frame_pad_hold();
+    frame_controllers_into_sio(g_headless);
+    if (!g_headless || rumble_trace_enabled()) update_controller_rumble();
+    const bool resim = psx_selfcheck_resim_active();
     const bool accelerated = load_acceleration_frame((uint32_t)s_frame_count, (uint32_t)SDL_GetTicks());
-    sdl_audio_pump(false);
-    s_presentation_fast_forward = accelerated ? 1 : 0;
+    const bool fmv_skip = !resim && fmv_skip_frame();
+    if (!resim) sdl_audio_update(s_frame_count, fmv_skip, accelerated);
+    s_presentation_fast_forward = (accelerated || fmv_skip) ? 1 : 0;
+    if (g_ws_adaptive_view && sdl_window) adaptive_display_aspect();
+    widescreen_engagement();
     if (g_headless) {
         outcome->present_skipped = 1;
         return;
@@ -288,11 +343,19 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
             return;
         }
     }
+    if (fmv_skip) {
+        s_fmv_skip_present_skip = (s_fmv_skip_present_skip + 1) % 30;
+        if (s_fmv_skip_present_skip != 0) {
+            outcome->present_skipped = 1;
+            return;
+        }
+    }
     if (!held && !load_waited && present_should_wall_pace()) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
-    if (g_low_latency_input) {
+    if (g_low_latency_input && !psx_selfcheck_input_locked()) {
         host_events_pump();
         host_frame_sample_pads();
     }
+    if (gpu_depth24_present_hold_tick()) return;
     present_frame();
 }
 

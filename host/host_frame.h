@@ -46,6 +46,10 @@ struct PresentRect {
     int x, y, w, h;
 };
 PresentRect sw_present_fit(int ow, int oh, int num, int den, bool fill, bool at_43, int rows);
+// The adaptive display aspect of a w x h window: wider than 4:3 gives the
+// maximum num:den when that is valid and the window is at least as wide, else
+// the window's own ratio reduced; otherwise 4:3.
+void adaptive_aspect_for(int w, int h, int max_num, int max_den, int* num, int* den);
 
 // ---- host events (host_events.cpp) -------------------------------------------
 // Polls the SDL event queue until it is empty; a quit request runs the

@@ -84,6 +84,11 @@ void gl_renderer_set_pgxp_depth_threshold(double threshold);
 void gl_renderer_set_texture_window_batching(int on);
 void gl_renderer_set_scanlines(int on, float strength);
 void gl_renderer_set_display_aspect(int num, int den);
+// Lets the renderer narrow a wide aspect to what the native-wide surface of
+// `display_width` pixels can show.
+void gl_renderer_fit_wide_aspect(int display_width, int* num, int* den);
+// Reconfigures the widescreen projection when the aspect or mode changed.
+void refresh_widescreen_projection();
 void vk_renderer_set_display_aspect(int num, int den);
 void render_pass_reset_session();
 void gl_renderer_set_wide_fast(int on);
@@ -113,6 +118,8 @@ void gpu_hd_textures_get_diag(GpuHdTexturesDiag* diag);
 int gpu_texture_correction_enabled();
 void audio_trace_init();
 void audio_trace_set_tap_rate(int tap, int rate);
+// Stamps the audio trace with the host frame number.
+void audio_trace_note_frame(uint64_t frame);
 void latency_ring_set_backend(const char* name);
 void latency_ring_set_present_mode(int mode);
 int psx_mod_netplay_requires_texture_banks();

@@ -34,6 +34,11 @@ void psx_pad_apply_to_sio(int port, const PsxNetPad* pad);
 bool psx_selfcheck_input_locked();
 bool psx_selfcheck_resim_active();
 int psx_selfcheck_mash_override(std::uint16_t* word);
+// True while the self-check replays recorded input (the host does not sample).
+bool psx_selfcheck_replay_input();
+// The self-check's end-of-frame step; `multitap_wanted` while a requested
+// multitap is not on yet.
+void psx_selfcheck_finish_frame(bool multitap_wanted);
 
 // Frontend settings that plug-ins change: per port a forced pad mode (-1 for
 // none), and the host actions whose single-button pad hotkey works without Back.

@@ -20,6 +20,7 @@ PSX_STANDIN void gl_renderer_set_pgxp_depth_threshold(double) {}
 PSX_STANDIN void gl_renderer_set_texture_window_batching(int) {}
 PSX_STANDIN void gl_renderer_set_scanlines(int, float) {}
 PSX_STANDIN void gl_renderer_set_display_aspect(int, int) {}
+PSX_STANDIN void gl_renderer_fit_wide_aspect(int, int*, int*) {}
 PSX_STANDIN void vk_renderer_set_display_aspect(int, int) {}
 PSX_STANDIN void render_pass_reset_session() {}
 

@@ -9,3 +9,5 @@ __attribute__((weak)) void psx_selfcheck_note_pad(int, std::uint16_t, std::uint8
 __attribute__((weak)) bool psx_selfcheck_input_locked() { return false; }
 __attribute__((weak)) bool psx_selfcheck_resim_active() { return false; }
 __attribute__((weak)) int psx_selfcheck_mash_override(std::uint16_t*) { return 0; }
+__attribute__((weak)) bool psx_selfcheck_replay_input() { return false; }
+__attribute__((weak)) void psx_selfcheck_finish_frame(bool) {}

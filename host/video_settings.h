@@ -61,6 +61,9 @@ extern int g_ws_auto_ui_proportional_cfg;
 extern int g_ws_adaptive_view;
 extern int g_ws_adaptive_max_num;
 extern int g_ws_adaptive_max_den;
+// Projection last configured (0 none, 1 projected wide, 2 native wide); -1
+// forces the next refresh.
+extern int g_ws_projection_mode;
 extern int g_audio_spu_hq;
 extern int g_video_vsync;  // 1 on, 0 off, -1 adaptive, 2 variable refresh
 extern int g_video_win_w;  // requested window width; below 1: from the display

@@ -40,8 +40,7 @@ void BM_compose_640x480_15bit(benchmark::State& state) {
     g_smooth_60fps = true;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (uint32_t r = 0; r < d.height; ++r)
-            for (uint32_t c = 0; c < d.width; ++c) buf[(std::size_t)r * d.width + c] = gpu_display_pixel_argb(&d, (int)c, (int)r);
+        for (uint32_t r = 0; r < d.height; ++r) gpu_display_row_argb(&d, (int)r, buf.data() + (std::size_t)r * d.width, (int)d.width);
         smooth_60_present(buf.data(), d.width, d.height, true);
         benchmark::DoNotOptimize(buf.data());
     }

@@ -119,7 +119,7 @@ u32 BiosMachine::kernel_call(u32 vector, u32 number, u32 a0, u32 a1, u32 a2, u32
     return ctx.gpr[2];
 }
 
-u32 BiosMachine::run_program(const std::string& exe_path) {
+u32 BiosMachine::load_program(const std::string& exe_path) {
     std::ifstream f(exe_path, std::ios::binary);
     const std::vector<u8> exe((std::istreambuf_iterator<char>(f)), {});
     if (exe.size() < 0x800 || std::memcmp(exe.data(), "PS-X EXE", 8) != 0) {
@@ -132,6 +132,12 @@ u32 BiosMachine::run_program(const std::string& exe_path) {
         return 0;
     }
     std::memcpy(g_psx_ram + (text & 0x1FFFFFu), exe.data() + 0x800, size);
+    return pc;
+}
+
+u32 BiosMachine::run_program(const std::string& exe_path) {
+    const u32 pc = load_program(exe_path);
+    if (pc == 0) return 0;
     ctx.gpr[29] = 0x801FFF00u;
     call(pc);
     return ctx.gpr[2];

@@ -61,6 +61,9 @@ protected:
     // a caller would make it; returns v0.
     u32 kernel_call(u32 vector, u32 number, u32 a0 = 0, u32 a1 = 0, u32 a2 = 0, u32 a3 = 0);
 
+    // Copies the PS-X EXE's text into RAM; returns its entry address (0 when
+    // the file is not one that fits).
+    u32 load_program(const std::string& exe_path);
     // Runs the PS-X EXE until its main returns; returns main's v0.
     u32 run_program(const std::string& exe_path);
     // Runs the routine at target with the registers set as given (ra = 0, so

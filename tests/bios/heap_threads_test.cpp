@@ -32,17 +32,20 @@ protected:
     }
     // Once a thread table exists the run loop resumes the running thread's
     // saved image: a call from the host is made by writing it there.
-    u32 thread_call(u32 vector, u32 number, u32 a0 = 0, u32 a1 = 0, u32 a2 = 0) {
+    void enter_running_thread(u32 pc, u32 a0 = 0, u32 a1 = 0, u32 a2 = 0, u32 t1 = 0) {
         const u32 tcb = ram32(ram32(0x108));
         for (u32 r = 1; r < 32; ++r) poke32(tcb + 8 + 4 * r, 0);
         poke32(tcb + 8 + 4 * 4, a0);
         poke32(tcb + 8 + 4 * 5, a1);
         poke32(tcb + 8 + 4 * 6, a2);
-        poke32(tcb + 8 + 4 * 9, number);
+        poke32(tcb + 8 + 4 * 9, t1);
         poke32(tcb + 8 + 4 * 29, 0x801FFF00u);
-        poke32(tcb + 0x88, vector);
+        poke32(tcb + 0x88, pc);
         poke32(tcb + 0x94, 0);
-        call(vector);
+        call(pc);
+    }
+    u32 thread_call(u32 vector, u32 number, u32 a0 = 0, u32 a1 = 0, u32 a2 = 0) {
+        enter_running_thread(vector, a0, a1, a2, number);
         return ctx.gpr[2];
     }
     // The print routine's double behind A(3Fh): records a0 and a1 at
@@ -302,6 +305,32 @@ TEST_F(HeapThreads, SetUpAllocatesBothTablesAndRunsBlockZero) {
     poke32(table + 192 * 9, 0x4000);
     EXPECT_EQ(thread_call(0xB0, 0x0F, 0xFF000009u), 1u);
     EXPECT_EQ(ram32(table + 192 * 9), 0x4000u);
+}
+
+// A program changes to a thread it opened and back, twice, through B(10h) and
+// the core's thread change. When the worker's code ends, the run loop goes
+// back to the thread that changed to it, and main runs to its end.
+TEST_F(HeapThreads, ProgramChangesToAnOpenedThreadAndBack) {
+    print_double();
+    kernel_call(0xC0, 0x08, 0x00030000u, 0x2000);
+    ctx.gpr[4] = 1;
+    ctx.gpr[5] = 4;
+    call(0xBFC06728u);
+    const u32 table = ram32(0x110);
+    const u32 pc = load_program(GUEST_PROGRAM_BIOS_THREAD_SWITCH_EXE);
+    ASSERT_NE(pc, 0u);
+    enter_running_thread(pc);
+
+    const std::vector<u32> expected = {0x01, 0xFF000001u, 0x11, 0x12, 0x13, 0x14};
+    std::vector<u32> log;
+    for (u32 i = 0; i < ram32(0x801A0000u) && i < 16; ++i) log.push_back(ram32(0x801A0004u + 4 * i));
+    EXPECT_EQ(log, expected);
+    // Block 0 is running again and both blocks stay open.
+    EXPECT_EQ(ram32(ram32(0x108)), table);
+    EXPECT_EQ(ram32(table), 0x4000u);
+    EXPECT_EQ(ram32(table + 192), 0x4000u);
+    // Main's result came back in its own block's registers.
+    EXPECT_EQ(ctx.gpr[2], 0x600Du);
 }
 
 TEST_F(HeapThreads, SetUpWithOneOrNoThreadAndAFailedAllocation) {

@@ -191,3 +191,81 @@ TEST_F(FramePresentation, ScreenshotRequestWritesThePresentedPictureBesideThePro
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(platform_executable_dir(nullptr)) / "outside.png"));
     std::filesystem::remove(shot);
 }
+
+TEST(AdaptiveAspect, WindowShapeTable) {
+    struct Case {
+        int w, h, max_num, max_den, num, den;
+    };
+    const Case cases[] = {
+        {1920, 1080, 16, 9, 16, 9}, {1000, 1000, 16, 9, 4, 3}, {2560, 1080, 16, 9, 16, 9},
+        {2560, 1080, 0, 0, 64, 27}, {1400, 1000, 16, 9, 7, 5}, {640, 480, 16, 9, 4, 3},
+        {641, 480, 16, 9, 4, 3},     // one pixel wider than 4:3 still counts as 4:3
+        {643, 480, 16, 9, 643, 480},
+    };
+    for (const Case& c : cases) {
+        int num = 0, den = 0;
+        adaptive_aspect_for(c.w, c.h, c.max_num, c.max_den, &num, &den);
+        EXPECT_EQ(num, c.num) << c.w << "x" << c.h;
+        EXPECT_EQ(den, c.den) << c.w << "x" << c.h;
+    }
+}
+
+// The window's shape becomes the display aspect at the next frame, and the
+// software renderer's logical width follows it.
+TEST_F(FramePresentation, AdaptiveAspectFollowsTheWindow) {
+    g_ws_adaptive_view = 1;
+    const int num0 = g_video_aspect_num, den0 = g_video_aspect_den, logical0 = g_logical_w;
+    struct Case {
+        int w, h, num, den, logical_w;
+    };
+    for (const Case c : {Case{1920, 1080, 16, 9, 853}, Case{1000, 1000, 4, 3, 640}}) {
+        SDL_SetWindowSize(window, c.w, c.h);
+        SDL_SyncWindow(window);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w != c.w || h != c.h) GTEST_SKIP() << "the window manager kept the window at " << w << "x" << h;
+        sdl_vblank_present();
+        EXPECT_EQ(g_video_aspect_num, c.num) << c.w << "x" << c.h;
+        EXPECT_EQ(g_video_aspect_den, c.den) << c.w << "x" << c.h;
+        EXPECT_EQ(g_logical_w, c.logical_w) << c.w << "x" << c.h;
+    }
+    g_ws_adaptive_view = 0;
+    g_video_aspect_num = num0;
+    g_video_aspect_den = den0;
+    g_logical_w = logical0;
+}
+
+// Composing a row at a time gives exactly the per-pixel colours: through each
+// screen LUT, with the display wrapping at VRAM's right edge, and 24-bit.
+TEST(DisplayRows, RowsEqualThePixelByPixelColours) {
+    gpu_init();
+    uint32_t seed = 12345;
+    for (uint16_t& p : vram) {
+        seed = seed * 1103515245u + 12345u;
+        p = static_cast<uint16_t>(seed >> 16);
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+        gpu_set_screen_kind(kind);
+        struct Case {
+            uint32_t x, y, width;
+            bool depth24;
+        };
+        for (const Case c : {Case{0, 0, 640, false}, Case{900, 500, 320, false}, Case{1023, 7, 368, false},
+                             Case{700, 3, 320, true}}) {
+            GpuDisplayInfo d{};
+            d.display_x = c.x;
+            d.display_y = c.y;
+            d.width = c.width;
+            d.height = 16;
+            d.depth24 = c.depth24;
+            std::vector<uint32_t> row(c.width);
+            for (int y = 0; y < 16; ++y) {
+                gpu_display_row_argb(&d, y, row.data(), (int)c.width);
+                for (int x = 0; x < (int)c.width; ++x)
+                    ASSERT_EQ(row[x], gpu_display_pixel_argb(&d, x, y))
+                        << "kind " << kind << " at " << c.x << "," << c.y << " pixel " << x << "," << y;
+            }
+        }
+    }
+    gpu_set_screen_kind(0);
+}

@@ -52,7 +52,9 @@ void reset_input_state() {
 
 namespace {
 int record_rumble(void* user, Uint16 low, Uint16 high) {
-    static_cast<VirtualPad*>(user)->rumble.push_back({low, high});
+    auto* pad = static_cast<VirtualPad*>(user);
+    if (pad->refuse_rumble) return SDL_SetError("rumble refused by the test pad");
+    pad->rumble.push_back({low, high});
     return 0;
 }
 }  // namespace

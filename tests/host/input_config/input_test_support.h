@@ -40,6 +40,7 @@ struct VirtualPad {
     SDL_JoystickID id = -1;
     SDL_Joystick* handle = nullptr;  // opened to drive its inputs
     std::vector<RumbleCall> rumble;
+    bool refuse_rumble = false;  // answer every rumble request with a failure
 };
 
 // Runs each case inside an SDL session (dummy video driver, gamepads).

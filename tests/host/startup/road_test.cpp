@@ -1,9 +1,9 @@
 // The whole start-up road in this process: the same start-up routine the
-// program's main calls, with a test BIOS backend and its own 512 KiB ROM. The
-// backend starts a cross-compiled guest program kept in the ROM; the program
-// reads the disc's volume descriptor through the CD-ROM registers and writes a
-// memory-card sector. Each run happens in a child process with its own
-// working folder, so every run starts from a fresh machine.
+// program's main calls, with a test BIOS backend and its own 512 KiB ROM
+// (rom_program.h). The guest program reads the disc's volume descriptor
+// through the CD-ROM registers and writes a memory-card sector. Each run
+// happens in a child process with its own working folder, so every run starts
+// from a fresh machine.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,87 +12,22 @@
 #include <fstream>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "devices/checksum.h"
-#include "host/startup.h"
-#include "runtime/dispatch/bios_registry.h"
-#include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
+#include "rom_program.h"
 #include "startup_test_util.h"
 
 using namespace startup_test;
 
 namespace {
 
-constexpr u32 kExeOffset = 0x10000;  // where the ROM keeps the guest program
-constexpr u32 kResult = 0x000F0000;  // the program's result block (physical)
 constexpr u32 kMagic = 0x5EC70AD5u;
-
-PsxBiosImage g_road_image = {0, 0, 0, 0, 0, 0x80000, 0, 0, "", "TESTROAD", 0};
 
 u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
 
-// The backend's reset: load the program the ROM carries and run it with a
-// return address of 0, so that its return ends the guest loop.
-void road_dispatch(CPUState* ctx, u32 target);
-void start_rom_program(CPUState* ctx) {
-    const u8* rom = memory_get_bios_rom_ptr();
-    const u8* exe = rom + kExeOffset;
-    const u32 entry = le32(exe + 0x10), text = le32(exe + 0x18), size = le32(exe + 0x1C);
-    if (std::memcmp(exe, "PS-X EXE", 8) != 0 || size > 0x80000 - kExeOffset - 0x800) {
-        ctx->pc = 0;
-        return;
-    }
-    std::memcpy(g_psx_ram + (text & 0x1FFFFFu), exe + 0x800, size);
-    ctx->gpr[29] = 0x801FFF00u;
-    ctx->gpr[31] = 0;
-    ctx->pc = entry;
-}
-
-void road_dispatch(CPUState* ctx, u32 target) {
-    if ((target & 0x1FFFFFFFu) == 0x1FC00000u) {
-        start_rom_program(ctx);
-        if (ctx->pc == 0) return;
-        target = ctx->pc;
-    }
-    psx_dispatch_impl(ctx, target, 0);
-}
-void road_dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispatch_impl(ctx, target, ret); }
-const PsxBiosBackend g_road_backend = {&g_road_image, road_dispatch, road_dispatch_call, nullptr, 0, nullptr, 0};
-
-// The ROM: zeros with the guest program at kExeOffset.
 fs::path write_rom(const fs::path& folder) {
-    std::vector<unsigned char> rom(0x80000, 0);
-    const std::vector<unsigned char> exe = read_bytes(GUEST_PROGRAM_STARTUP_ROAD_GUEST_EXE);
-    EXPECT_GT(exe.size(), 0x800u);
-    EXPECT_LE(exe.size(), rom.size() - kExeOffset);
-    std::copy(exe.begin(), exe.end(), rom.begin() + kExeOffset);
-    const fs::path p = folder / "rom.bin";
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(rom.data()), (std::streamsize)rom.size());
-    g_road_image.crc32 = crc32_compute(rom.data(), rom.size());
-    return p;
-}
-
-// Runs the start-up in the child: standard streams into files, the result
-// block saved after the run; the child's exit code is the routine's.
-[[noreturn]] void run_startup(const fs::path& folder, std::vector<std::string> args,
-                              const std::vector<std::pair<const char*, const char*>>& env = {}) {
-    if (chdir(folder.c_str()) != 0) std::_Exit(90);
-    for (const auto& [name, value] : env) setenv(name, value, 1);
-    std::freopen("stdout.txt", "w", stdout);
-    std::freopen("stderr.txt", "w", stderr);
-    psx_bios_register(&g_road_backend);
-    args.insert(args.begin(), "zendrel");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = SDL_main((int)args.size(), argv.data());
-    std::ofstream("result.bin", std::ios::binary)
-        .write(reinterpret_cast<const char*>(g_psx_ram + kResult), 256);
-    std::fflush(stdout);
-    std::exit(rc);
+    return write_rom_with_program(folder, GUEST_PROGRAM_STARTUP_ROAD_GUEST_EXE);
 }
 
 u32 result_word(const std::vector<unsigned char>& r, int i) { return le32(r.data() + 4 * i); }
