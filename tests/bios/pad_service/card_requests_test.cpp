@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bios/pad_service/pad_machine.h"
+#include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 
 namespace bios_test {
@@ -108,6 +109,110 @@ TEST_F(CardRequests, LastResultQuery) {
         << "a later request on port 0 does not change the answer";
     poke32(0x4C54, 0);
     EXPECT_EQ(run_pad_driver({{kcall(0xB0, 0x58)}})[0], 0x02u);
+}
+
+// End to end: after the driver initialisation, card start and an event on
+// (0xF0000011, 0x0004), a read on port 0 and a write on port 1 are started
+// by the vertical-blank service and ended by the step driver, port 1 first,
+// one a vertical blank. Both cards are newly inserted: the pardon lets the
+// first transfer (the write) through, the read reports the new card; a read
+// with a pardon of its own then brings the sector.
+TEST_F(CardRequests, RequestsCompleteThroughTheServiceAndStepDriver) {
+    card_files(true);
+    for (u32 n = 0xA7; n <= 0xAA; ++n) count_a0_slot(n);
+    const u32 done = open_event(0xF0000011u, 0x0004), fresh = open_event(0xF0000011u, 0x2000);
+    std::vector<u8> out(128);
+    for (u32 i = 0; i < 128; ++i) out[i] = (u8)(0xC0 ^ i);
+    poke_bytes(kBuf1, out);
+    struct Frame {
+        u8 status0, status1;
+        u32 done, fresh, a7, aa, port;
+    };
+    std::vector<Frame> frames;
+    g_vblank_hook = [&](u32) {
+        frames.push_back({ram8(0x4C4C), ram8(0x4C4D), ram32(done), ram32(fresh), count(0xA7), count(0xAA),
+                          ram32(0x4C58)});
+    };
+    const auto r = run_pad_driver({{kcall(0xB0, 0x4A), 0},
+                                   {kcall(0xB0, 0x4B)},
+                                   {kcall(0xB0, 0x50)},
+                                   {kcall(0xB0, 0x4F), 0x00, 7, kBuf0},
+                                   {kcall(0xB0, 0x4E), 0x10, 9, kBuf1}},
+                                  4);
+    EXPECT_EQ(r, (std::vector<u32>{0, 1, 1, 1, 1}));
+    // The hook sees the state between service runs (a vertical blank held
+    // back while a card exchange moves may come right after the next one).
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_EQ(frames[0].status0, 2u) << "both wait before the first run";
+    EXPECT_EQ(frames[0].status1, 4u);
+    size_t w = 0;
+    while (w < frames.size() && frames[w].status1 != 1) ++w;
+    ASSERT_LT(w, frames.size()) << "the write ended";
+    EXPECT_EQ(frames[w].port, 1u) << "port 1 first";
+    EXPECT_EQ(frames[w].status0, 2u) << "one transfer a vertical blank";
+    EXPECT_EQ(frames[w].a7, 1u);
+    EXPECT_EQ(frames[w].done, 0x4000u) << "ready until the next service run";
+    EXPECT_EQ(card_frame(1, 9), out);
+    size_t rd = w;
+    while (rd < frames.size() && frames[rd].status0 != 2) ++rd;
+    while (rd < frames.size() && frames[rd].status0 == 2) ++rd;
+    ASSERT_LT(rd, frames.size()) << "the read ended";
+    // The read on port 0 reports the new card and brings no data.
+    EXPECT_EQ(frames[rd].port, 0u);
+    EXPECT_EQ(frames[rd].status0, 1u);
+    EXPECT_EQ(frames[rd].aa, 1u);
+    EXPECT_EQ(frames[rd].fresh, 0x4000u);
+    EXPECT_EQ(frames[rd].done, 0x2000u) << "reset by the run";
+    EXPECT_EQ(frames[rd].a7, 1u);
+    EXPECT_EQ(ram8(kBuf0), 0u);
+
+    frames.clear();
+    const auto again = run_pad_driver({{kcall(0xB0, 0x50)}, {kcall(0xB0, 0x4F), 0x00, 7, kBuf0}}, 3);
+    EXPECT_EQ(again[1], 1u);
+    std::vector<u8> want(128);
+    for (u32 i = 0; i < 128; ++i) want[i] = card_byte(7, i);
+    EXPECT_EQ(std::vector<u8>(g_psx_ram + (kBuf0 & 0x1FFFFF), g_psx_ram + (kBuf0 & 0x1FFFFF) + 128), want);
+    EXPECT_EQ(count(0xA7), 2u);
+    EXPECT_EQ(count(0xA8), 0u);
+    EXPECT_EQ(ram8(0x4C4C), 1u);
+    EXPECT_EQ(ram32(0x4C5C), 0u);
+    EXPECT_EQ(ram32(0x4C54), 0u) << "port 0 reported last";
+    EXPECT_EQ(run_pad_driver({{kcall(0xB0, 0x58)}})[0], 0x00u);
+}
+
+// A request on an empty slot gets no acknowledge after its first byte: the
+// next vertical blank times it out (status 0x11, A(A9h) with 0x11, spec
+// 0x0100 ready for one frame, the SIO0 interrupt masked, the port reset).
+TEST_F(CardRequests, EmptySlotTimesOutAtTheNextVerticalBlank) {
+    card_files(false);
+    for (u32 n = 0xA7; n <= 0xAA; ++n) count_a0_slot(n);
+    const u32 timeout = open_event(0xF0000011u, 0x0100);
+    struct Frame {
+        u8 status1;
+        u32 event, a9, running, imask7;
+        u32 ctrl, baud, mode;
+    };
+    std::vector<Frame> frames;
+    g_vblank_hook = [&](u32) {
+        frames.push_back({ram8(0x4C4D), ram32(timeout), count(0xA9), ram32(0x4C5C), i_mask & 0x80u,
+                          psx_read_half(0x1F80104Au), psx_read_half(0x1F80104Eu), psx_read_half(0x1F801048u)});
+    };
+    const auto r = run_pad_driver({{kcall(0xB0, 0x4A), 0}, {kcall(0xB0, 0x4B)}, {kcall(0xB0, 0x4D), 0x10}}, 4);
+    EXPECT_EQ(r[2], 1u);
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_EQ(frames[1].running, 1u) << "started at the first run, still waiting";
+    EXPECT_EQ(frames[1].status1, 0u);
+    EXPECT_EQ(frames[2].status1, 0x11u);
+    EXPECT_EQ(frames[2].running, 0u);
+    EXPECT_EQ(frames[2].a9, 1u);
+    EXPECT_EQ(last_a0(0xA9), 0x11u);
+    EXPECT_EQ(frames[2].event, 0x4000u);
+    EXPECT_EQ(frames[2].imask7, 0u);
+    EXPECT_EQ(frames[2].ctrl, 0u);
+    EXPECT_EQ(frames[2].baud, 0x88u);
+    EXPECT_EQ(frames[2].mode, 0x0Du);
+    EXPECT_EQ(frames[3].event, 0x2000u) << "kept one frame";
+    EXPECT_EQ(count(0xA7) + count(0xA8) + count(0xAA), 0u);
 }
 
 }  // namespace

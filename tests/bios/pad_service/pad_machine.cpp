@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "devices/memcard.h"
 #include "devices/sio.h"
@@ -28,20 +29,6 @@ namespace {
 constexpr u32 kCounters = 0x80187E00u;  // count, last a0 per counted slot
 constexpr u32 kCounterCode = 0x80187C00u;
 
-// Stand-in for the kernel's SIO0 delay loop (0x2B20) while the BIOS set has
-// no routine there: the same loop as guest code in kernel RAM, run by the
-// interpreter. Stores a0 at 0(sp), then loads, decrements and stores it until
-// the loaded value was 0.
-void plant_delay_loop_standin() {
-    const u8* rom = memory_get_bios_rom_ptr();
-    const u32 off = 0x1E4D4u + 0x2B20u - 0x500u;
-    const u32 word = (u32)rom[off] | (u32)rom[off + 1] << 8 | (u32)rom[off + 2] << 16 | (u32)rom[off + 3] << 24;
-    if (word == (0x0000000Du | (0x7FFFu << 6))) return;  // translated in the set
-    const u32 code[] = {0xAFA40000u, 0x8FA20000u, 0x00000000u, 0x8FA30000u, 0x00000000u,
-                        0x2463FFFFu, 0x1440FFFAu, 0xAFA30000u, 0x03E00008u, 0x00000000u};
-    std::memcpy(g_psx_ram + 0x2B20u, code, sizeof code);
-}
-
 }  // namespace
 
 void PadMachine::SetUp() {
@@ -55,7 +42,6 @@ void PadMachine::SetUp() {
     memcard_init_slots(card_dir.c_str(), nullptr);
     sio_set_pad_connected(0, 0);
     sio_set_pad_connected(1, 0);
-    plant_delay_loop_standin();
 }
 
 void PadMachine::TearDown() {
@@ -64,18 +50,27 @@ void PadMachine::TearDown() {
     std::filesystem::remove_all(card_dir, ec);
 }
 
-void PadMachine::driver_initialised() {
-    // As the driver initialisation writes them.
-    const u32 vblank_record[4] = {0, 0x3E6C, 0x371C, 0};
-    const u32 sio_record[4] = {0, 0x3834, 0x36D8, 0};
-    for (u32 i = 0; i < 4; ++i) {
-        poke32(0xAECC + 4 * i, vblank_record[i]);
-        poke32(0xAEB0 + 4 * i, sio_record[i]);
+void PadMachine::driver_initialised() { EXPECT_EQ(kernel_call(0xB0, 0x4A, 0), 0u); }
+
+u8 PadMachine::card_byte(u32 sector, u32 index) { return (u8)(sector * 29u + index * 5u + 3u); }
+
+void PadMachine::card_files(bool second) {
+    std::vector<u8> image(MEMCARD_SIZE);
+    for (u32 i = 0; i < MEMCARD_SIZE; ++i) image[i] = card_byte(i / 128, i % 128);
+    const std::string p1 = card_dir + "/card1.mcd", p2 = card_dir + "/card2.mcd";
+    for (const std::string& p : {p1, p2}) {
+        std::ofstream f(p, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(image.data()), (std::streamsize)image.size());
     }
-    poke32(0x4C5C, 0);
-    poke32(0x4C58, 0);
-    poke_bytes(0x4C4C, {1, 1});
-    poke32(0xAEAC, 1);
+    const MemcardSlotConfig cfg{p1.c_str(), 1, p2.c_str(), second ? 1 : 0};
+    memcard_init_slots(card_dir.c_str(), &cfg);
+    sio_init();
+}
+
+std::vector<u8> PadMachine::card_frame(int slot, u32 sector) const {
+    std::vector<u8> image(MEMCARD_SIZE);
+    if (memcard_export_raw(slot, image.data()) != 0) return {};
+    return std::vector<u8>(image.begin() + 128 * sector, image.begin() + 128 * (sector + 1));
 }
 
 std::vector<u32> PadMachine::run_pad_driver(const std::vector<Call>& calls, u32 frames) {

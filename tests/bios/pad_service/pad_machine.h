@@ -21,9 +21,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The driver state as the driver initialisation leaves it (both port
-    // status bytes idle, the two service records, current port 0).
+    // The driver initialisation B(4Ah) with pad polling off.
     void driver_initialised();
+
+    // Card files in the private folder bound to the serial port's slots (slot
+    // 1 only when asked); every sector holds its own pattern, card_byte.
+    void card_files(bool second);
+    static u8 card_byte(u32 sector, u32 index);
+    std::vector<u8> card_frame(int slot, u32 sector) const;  // the card's frame as the port holds it
 
     // The pad driver program: call records, then optionally interrupts on and
     // `frames` vertical blanks; results are the calls' v0.
