@@ -9,6 +9,7 @@
 
 #include "bios/pad_service/pad_machine.h"
 #include "devices/sio.h"
+#include "devices/sio_diag.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 
@@ -86,6 +87,50 @@ TEST_F(PadService, EmptyPort) {
     want[0] = 0xFF;
     EXPECT_EQ(bytes(kRx1, 34), want) << "no pad on port 1";
     EXPECT_EQ(psx_read_half(0x1F80104Au), 0u);
+}
+
+// The bytes that reach the pad in the data phase, by the raw send bytes
+// switch and the send buffer's enable byte (the port's byte trace).
+TEST_F(PadService, DataBytesByTheRawSendSwitch) {
+    struct Case {
+        u32 raw;
+        std::vector<u8> send;  // empty: no send buffer
+        u32 port;
+        u8 first, second;
+    };
+    const std::vector<Case> cases = {
+        {0, {1, 0x40, 0x00}, 0, 0x01, 0x00}, {1, {1, 0x40, 0x00}, 0, 0x40, 0x00},
+        {1, {0, 0x40, 0x07}, 0, 0x00, 0x00}, {0, {}, 0, 0x00, 0x00},
+        {1, {1, 0x00, 0x99}, 1, 0x00, 0x99},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        PadMachine::SetUp();
+        sio_set_pad_connected(c.port, 1);
+        poke32(0xAEDC + 4 * c.port, kRx0);
+        poke32(0xAEEC, c.raw);
+        if (!c.send.empty()) {
+            poke_bytes(kRx1, c.send);
+            poke32(0xAEC0 + 4 * c.port, kRx1);
+        }
+        const SioTraceRecord* trace = nullptr;
+        u32 at = 0;
+        sio_get_trace(&trace, &at);
+        const u32 start = at;
+        ctx.gpr[4] = c.port;
+        ctx.gpr[29] = 0x801FFF00u;
+        call(0x3A4C);
+        sio_get_trace(&trace, &at);
+        ASSERT_EQ((at - start) & (SIO_TRACE_SIZE - 1), 5u);
+        std::vector<u8> sent;
+        for (u32 i = start; i != at; i = (i + 1) & (SIO_TRACE_SIZE - 1)) {
+            sent.push_back(trace[i].sent);
+            EXPECT_EQ(trace[i].ctrl & 0x2000u, c.port << 13);
+        }
+        EXPECT_EQ(sent, (std::vector<u8>{0x01, 0x42, 0x00, c.first, c.second})) << c.raw << " " << c.port;
+        EXPECT_EQ(bytes(kRx0, 2), (std::vector<u8>{0x00, 0x41}));
+        EXPECT_EQ(ram32(0x4C60), c.port << 13);
+    }
 }
 
 // The older interface: the button word holds port 0's buttons in its low
