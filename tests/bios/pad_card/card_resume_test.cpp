@@ -51,7 +51,8 @@ protected:
 
     // A transfer driven as the interrupts drive it: the step driver once per
     // acknowledge, the fast data path once per data byte while it is on.
-    void drive(const ss::Script& script, const Request& r, std::vector<u32>& v0) {
+    void drive(const ss::Script& script, const Request& r, std::vector<u32>& v0,
+               const std::function<void()>& at_fast_path = {}) {
         ss::load(script);
         ss::g_end_byte_at_once = true;
         const u32 p = r.port;
@@ -73,6 +74,7 @@ protected:
             call(0x3834);
             v0.push_back(ctx.gpr[2]);
             if (ram32(0x4C5C) == 0 && ram32(0x4C48) == 0) return;  // the transfer ended
+            if (ram32(0x4C40) != 0 && at_fast_path) at_fast_path();
             for (u32 k = 0; k < 200 && ram32(0x4C40) != 0; ++k) {
                 poke32(tcb + 0x88, 0);  // the fast path's return from the exception ends the call
                 psx_irq_raise(7, 0);
@@ -161,6 +163,23 @@ TEST_F(CardResume, RoutinesLeftAtEveryBlockEndEndAlike) {
             expect_same(whole, left);
         }
     }
+}
+
+// Step 12 stores the last data byte through the request's buffer address,
+// not through the fast data path's cursor.
+TEST_F(CardResume, LastDataByteGoesToTheRequestsBufferWhereverTheCursorIs) {
+    std::vector<u8> data(128);
+    for (u32 i = 0; i < 128; ++i) data[i] = (u8)(0x90 ^ i);
+    Request read;
+    read.sector = 0x0044;
+    std::vector<u32> v0;
+    run_left_at([&](std::vector<u32>& v) {
+        drive(ss::read_script(0x0044, data, 0), read, v, [this] { poke32(0x4C38, kBuffer + 0x400); });
+    }, 0);
+    EXPECT_EQ(ram8(kBuffer + 0x7F), data[127]);
+    for (u32 i = 0; i < 127; ++i) EXPECT_EQ(ram8(kBuffer + 0x400 + i), data[i]) << i;
+    EXPECT_EQ(ram8(kBuffer), 1) << "the buffer's first bytes keep their old values";
+    EXPECT_EQ(ram8(0x4C4Cu), 1) << "the checksum still matches: success";
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ TEST_F(ScriptedCard, ReadFailsOnEachWrongAnswerAndStoresNothingOutsideTheBuffer)
         }
         if (c.at >= ss::kReadChecksum) {
             EXPECT_EQ(buffer(), data) << "the frame itself arrived";
+            // 13 steps and 127 fast-path bytes; the end byte only after a good checksum.
+            EXPECT_EQ(ss::g_data_reads, c.at == ss::kReadEnd ? 141u : 140u);
         }
     }
 }
@@ -283,7 +285,8 @@ TEST_F(ScriptedCard, KnownChecksumsAreAcceptedAndSent) {
         u8 checksum;
     } cases[] = {{0x0123, std::vector<u8>(128, 0x00), 0x22},
                  {0x0001, [] { std::vector<u8> d(128, 0); d[0] = 0x5A; return d; }(), 0x5B},
-                 {0x03FF, std::vector<u8>(128, 0xFF), 0xFC}};
+                 {0x03FF, std::vector<u8>(128, 0xFF), 0xFC},
+                 {0x0010, std::vector<u8>(128, 0x01), 0x10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sector " << c.sector);
         ASSERT_EQ(ss::frame_checksum(c.sector, c.data), c.checksum);
@@ -303,7 +306,11 @@ TEST_F(ScriptedCard, KnownChecksumsAreAcceptedAndSent) {
         w.sector = c.sector;
         expect_outcome(run(w), kSuccess);
         ASSERT_EQ(ss::g_sent.size(), 138u);
+        EXPECT_EQ(ss::g_sent[4], (u8)(c.sector >> 8));
+        EXPECT_EQ(ss::g_sent[5], (u8)c.sector);
         EXPECT_EQ(ss::g_sent[ss::kWriteChecksumSent], c.checksum);
+        // 10 steps, step 7 twice, 128 fast-path bytes and the end byte.
+        EXPECT_EQ(ss::g_data_reads, 140u);
         EXPECT_EQ(std::vector<u8>(ss::g_sent.begin() + 6, ss::g_sent.begin() + 134), c.data);
     }
 }

@@ -6,6 +6,7 @@ namespace scripted_sio0 {
 
 std::vector<std::uint8_t> g_sent;
 std::vector<std::uint16_t> g_control;
+std::uint32_t g_data_reads = 0;
 bool g_end_byte_at_once = false;
 
 namespace {
@@ -25,6 +26,7 @@ void load(const Script& s) {
     s_script = s;
     g_sent.clear();
     g_control.clear();
+    g_data_reads = 0;
     s_rx = 0xFF;
     s_rx_pending = false;
     s_countdown = -1;
@@ -70,6 +72,7 @@ using namespace scripted_sio0;
 std::uint32_t sio_read(std::uint32_t address) {
     switch (address & 0xFu) {
     case 0x0:
+        ++g_data_reads;
         s_rx_pending = false;
         return s_rx;
     case 0x4: return 0x0005u | (s_rx_pending ? 0x0002u : 0u);

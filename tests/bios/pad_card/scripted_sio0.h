@@ -17,6 +17,7 @@ struct Script {
 void load(const Script& s);
 extern std::vector<std::uint8_t> g_sent;      // bytes sent, in order
 extern std::vector<std::uint16_t> g_control;  // values written to the control register
+extern std::uint32_t g_data_reads;             // reads of the data register
 // When set, the last answer (the polled end byte) is there at once, so that a
 // poll for it ends at its first read whatever the timing.
 extern bool g_end_byte_at_once;
