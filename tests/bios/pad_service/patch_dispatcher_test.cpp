@@ -303,6 +303,16 @@ TEST_F(PatchDispatcher, MissWithContinuePolicyReturns) {
     }
 }
 
+// Through the table queries: with no matching entry and the continue policy
+// the queries still answer with their table addresses.
+TEST_F(PatchDispatcher, TableQueriesAnswerAfterAMissWithContinuePolicy) {
+    plant(0, {}, {0, 0, 0, 0});
+    plant(1, {}, {0, 0, 0, 0});
+    poke32(0x4C70, 1);
+    EXPECT_EQ(run_pad_driver({{kcall(0xB0, 0x56)}, {kcall(0xB0, 0x57)}}), (std::vector<u32>{0x494Cu, 0x49CCu}));
+    EXPECT_EQ(occurrences(duart(), "missing, going on\r"), 2u);
+}
+
 // Policy 0: the halt message, interrupts off, the expansion-2 byte register
 // written, one line on standard error, then the spin (a bounded run shows
 // the guest there with interrupts off).
