@@ -32,7 +32,7 @@ struct Scenario {
 
 struct Outcome {
     u32 gpr[32];
-    std::vector<u8> kernel, data, stack;
+    std::vector<u8> kernel, data, stack, slots;
     std::string duart;
     u16 sio_ctrl, sio_mode, sio_baud;
     u32 i_stat, i_mask;
@@ -82,6 +82,7 @@ public:
         std::memcpy(o.gpr, ctx.gpr, sizeof o.gpr);
         o.kernel.assign(g_psx_ram + 0x4B00, g_psx_ram + 0xB200);
         o.data.assign(g_psx_ram + (T & 0x1FFFFF), g_psx_ram + (T & 0x1FFFFF) + 0x400);
+        o.slots.assign(g_psx_ram + 0x8FF00, g_psx_ram + 0x97100);
         o.stack.assign(g_psx_ram + 0x1FFE00, g_psx_ram + 0x1FFF80);
         for (const ConsoleByte& b : g_expansion2)
             if (b.address == 0x1F802002u) o.duart.push_back((char)b.value);
@@ -102,6 +103,7 @@ void expect_same(const Outcome& a, const Outcome& b) {
     EXPECT_TRUE(a.kernel == b.kernel) << "driver words";
     EXPECT_TRUE(a.data == b.data) << "buffers";
     EXPECT_TRUE(a.stack == b.stack) << "stack";
+    EXPECT_TRUE(a.slots == b.slots) << "function-pointer slots";
     EXPECT_EQ(a.duart, b.duart);
     EXPECT_EQ(a.sio_ctrl, b.sio_ctrl);
     EXPECT_EQ(a.sio_mode, b.sio_mode);
@@ -204,6 +206,38 @@ const std::vector<Scenario>& scenarios() {
              m.count_a0_slot(0xA9);
              i_mask = 0x81;
              psx_irq_raise(0, 0);
+         }},
+        {"vertical-blank service: a transfer start", 0x3E6C,
+         [](PadResume& m) {
+             m.ready();
+             m.word(0xAEE4, 1);
+             m.put(0x4C4D, {0x02});
+             m.word(0x4C2C, T + 0x100);
+             m.word(0x4C1C, 0x2B5C);
+             m.word(0x4C14, 0x11);
+         }},
+        {"patch routine 0xBFC0817C", 0xBFC0817Cu,
+         [](PadResume& m) {
+             m.word(T + 4, 0x3C018009u);
+             m.word(T + 12, 0x24213000u);
+             m.word(T + 16, 0x3C018009u);
+             m.word(T + 28, 0x24217000u);
+             m.regs(T);
+         }},
+        {"patch routine 0xBFC081EC", 0xBFC081ECu, [](PadResume& m) { m.regs(T); }},
+        {"patch routine 0xBFC08220", 0xBFC08220u, [](PadResume& m) { m.regs(T); }},
+        {"patch routine 0xBFC08254", 0xBFC08254u, [](PadResume& m) { m.regs(T); }},
+        {"patch routine 0xBFC08288", 0xBFC08288u,
+         [](PadResume& m) {
+             m.word(T + 28, 0x3C018009u);
+             m.word(T + 32, 0x2421FFF0u);
+             m.regs(T);
+         }},
+        {"patch routine 0xBFC082DC", 0xBFC082DCu,
+         [](PadResume& m) {
+             m.word(T + 12, 0x3C018009u);
+             m.word(T + 28, 0x24217000u);
+             m.regs(T);
          }},
         {"vertical-blank service: the next port", 0x3E6C,
          [](PadResume& m) {
