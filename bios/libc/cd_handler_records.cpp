@@ -9,6 +9,22 @@ using namespace psx_kit;
 
 PSX_CPS_UNIT_BIOS
 
+namespace {
+
+// Whether a record is linked in any of the kernel's four chains (a bounded
+// walk, so a damaged chain cannot hold the install).
+bool record_linked(CPUState* ctx, u32 record) {
+    const u32 array = ctx->read32(0x100u);
+    for (u32 slot = 0; slot < 4; ++slot) {
+        u32 r = ctx->read32(array + 8 * slot);
+        for (u32 n = 0; r != 0 && n < 4096; ++n, r = ctx->read32(r))
+            if (r == record) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // Error-byte reader: a0 = where the status byte goes, a1 = where the code byte goes.
 PSX_BIOS_ROUTINE(1FC03CEC, 0x20) {
     enter_bios(ctx, 0x1FC03CECu);
@@ -30,6 +46,14 @@ PSX_BIOS_SLOT(A, 0x83);
 // Flag setter: a0 = 0 (CD) or 1 (DMA), a1 = the new value; the old value back.
 PSX_BIOS_ROUTINE(1FC03D0C, 0x1C) {
     enter_bios(ctx, 0x1FC03D0Cu);
+    // Only the two flags lie in the table: another index writes nothing and
+    // answers 0.
+    if (ctx->gpr[A0] > 1u) {
+        move(ctx, V0, ZERO);
+        const u32 t = jr(ctx, RA);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
     PSX_BIOS_BLOCK(BFC03D0C, 7);
     sll(ctx, A0, A0, 2);                             // BFC03D0C
     lui(ctx, V0, 0x0);                               // BFC03D10
@@ -49,6 +73,14 @@ PSX_BIOS_ROUTINE(1FC03D28, 0x78) {
     PSX_BIOS_ENTRY(1FC03D28) {
         PSX_RESUME_AT(BFC03D64);
         PSX_BIOS_RESUME_DEFAULT();
+    }
+    // A record already on a chain: clearing its next word would cut the chain
+    // behind it, so nothing is written and the result is 0.
+    if (record_linked(ctx, 0x5EC8u) || record_linked(ctx, 0x5EB8u)) {
+        move(ctx, V0, ZERO);
+        const u32 t = jr(ctx, RA);
+        nop(ctx);
+        PSX_JUMP_TO(t);
     }
     PSX_BIOS_BLOCK(BFC03D28, 15);
     addiu(ctx, SP, SP, -24);                         // BFC03D28

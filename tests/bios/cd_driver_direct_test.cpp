@@ -6,8 +6,14 @@
 // records, and an initialisation the controller never answers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "bios/bios_machine.h"
@@ -507,14 +513,29 @@ TEST_F(CdDriverDirect, HandlerRecordsAndFlags) {
     EXPECT_EQ(ram32(0x5EC0), 0x978u);
     EXPECT_EQ(ram32(0x5ECC), 0xA14u);
     EXPECT_EQ(ram32(0x5ED0), 0xA8Cu);
+    // A second install while the records are linked changes nothing.
+    poke32(0x5EC4, 0xCAFE);
+    EXPECT_EQ(kernel_call(0xA0, 0xA2), 0u);
+    EXPECT_EQ(ram32(heads), 0x5EB8u);
+    EXPECT_EQ(ram32(0x5EB8), 0x5EC8u);
+    EXPECT_EQ(ram32(0x5EC8), 0x9800u);
+    EXPECT_EQ(ram32(0x5EC4), 0xCAFEu) << "the fourth word is never written";
     kernel_call(0xA0, 0xA3);
     EXPECT_EQ(ram32(heads), 0x9800u);
+    EXPECT_EQ(ram32(0x5EC4), 0xCAFEu);
     // Flag setter.
     EXPECT_EQ(kernel_call(0xA0, 0x82, 1, 5), 0u);
     EXPECT_EQ(ram32(0x5EDC), 5u);
     EXPECT_EQ(kernel_call(0xA0, 0x82, 1, 0), 5u);
     EXPECT_EQ(kernel_call(0xA0, 0x82, 0, 7), 0u);
     EXPECT_EQ(ram32(0x5ED8), 7u);
+    // An index past the two flags writes nothing and answers 0.
+    poke32(0x5EE0, 0x11223344u);
+    for (u32 index : {2u, 3u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(kernel_call(0xA0, 0x82, index, 9), 0u);
+        EXPECT_EQ(ram32(0x5EE0), 0x11223344u);
+        EXPECT_EQ(ram32(0x5ED8), 7u);
+    }
 }
 
 TEST_F(CdDriverDirect, InterruptHandlersFollowTheirFlags) {
@@ -530,6 +551,192 @@ TEST_F(CdDriverDirect, InterruptHandlersFollowTheirFlags) {
     call(0xA50);
     EXPECT_EQ(ctx.gpr[2], 0xBF800000u);
     EXPECT_EQ(psx_read_word(0x1F801070u) & 0xCu, 0xCu);
+    // A set flag (any non-zero value) acknowledges the handler's own bit and
+    // ends the exception through B(17h).
+    for (u32 flag : {1u, 0x80000000u}) {
+        for (u32 dma : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << std::hex << flag << (dma ? " DMA" : " CD"));
+            SetUp();
+            poke32(dma ? 0x5EDC : 0x5ED8, flag);
+            psx_write_word(0x1F801074u, 0x0Cu);
+            psx_irq_raise(2, 0);
+            psx_irq_raise(3, 0);
+            call(dma ? 0xA50 : 0xA14);
+            EXPECT_EQ(psx_read_word(0x1F801070u) & 0xCu, dma ? 0x4u : 0x8u);
+            EXPECT_NE(ctx.gpr[2], 0xBF800000u) << "no return to the walk: B(17h) took over";
+        }
+    }
+}
+
+
+// The states no routine sets keep the guest's ending: a BREAK that the core
+// reports as fatal.
+TEST_F(CdDriverDirect, StatesWithoutAContinuationEndInTheBreakReport) {
+    struct Case {
+        u32 state, flags;
+    };
+    for (const Case& c : {Case{0x10, 0x03}, Case{0x11, 0x03}, Case{0x1A, 0x02}, Case{0x1A, 0x05}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.state << "/" << c.flags);
+        char dir[] = "/tmp/bios_cd_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        EXPECT_EXIT(
+            {
+                if (chdir(dir) != 0) std::abort();
+                state(c.state);
+                interrupt(c.flags, {0x02, 1, 2, 3, 4, 5});
+            },
+            ::testing::ExitedWithCode(1), "BREAK @ PC=0x0000");
+        std::remove((std::string(dir) + "/psx_crash.txt").c_str());
+        rmdir(dir);
+    }
+}
+
+// Every driver routine left at each of its block ends (as when an interrupt
+// or a thread switch is taken there) and re-entered at the continuation
+// address ends with the same registers, driver words, low RAM, stack, events
+// and controller accesses as an uninterrupted run.
+struct CdScenario {
+    const char* name;
+    u32 entry;
+    std::function<void(class CdResume&)> setup;
+    u32 every = 1;  // leave at every block end (1) or at a sample
+};
+
+struct CdOutcome {
+    Snapshot words, low, stack, report;
+    std::vector<u32> events;
+    std::vector<CdAccess> cd;
+};
+
+class CdResume : public BiosMachine {
+public:
+    static constexpr u32 kEventBlocks = kEvents;
+    void word(u32 a, u32 v) { poke32(a, v); }
+    u32 peek(u32 a) const { return ram32(a); }
+    void bytes(u32 a, std::vector<u8> v) { poke_bytes(a, v); }
+    void regs(u32 a0, u32 a1 = 0, u32 a2 = 0) {
+        ctx.gpr[4] = a0;
+        ctx.gpr[5] = a1;
+        ctx.gpr[6] = a2;
+    }
+    void cd_interrupt(u32 flags, std::vector<u8> answer) {
+        g_flags = flags;
+        g_answer.assign(answer.begin(), answer.end());
+        psx_write_word(0x1F801074u, 0x0Cu);
+        psx_irq_raise(2, 0);
+    }
+    CdOutcome run(const CdScenario& s, u32 leave_at) {
+        reset();
+        for (u32 i = 0; i < 7; ++i) kernel_call(0xB0, 0x0C, kernel_call(0xB0, 0x08, 0xF0000003u, kSpecs[i], 0x2000, 0));
+        g_index = 0;
+        g_flags = 0;
+        g_status = 0x18;
+        g_answer.clear();
+        poke32(kState, 0xFFFF);
+        poke32(kSaved, 0xFFFF);
+        ctx.gpr[29] = 0x801FFF00u;
+        for (u32 r = 8; r < 26; ++r) ctx.gpr[r] = 0x1000u * r + 0x77;
+        s.setup(*this);
+        g_cd.clear();
+        g_block_ends = BlockEnds{};
+        g_block_ends.leave_at = leave_at;
+        call(s.entry);
+        CdOutcome o{snapshot(0x5EB8, 0x5F14), snapshot(0, 0x200), snapshot(0x801FFE00u, 0x801FFF80u),
+                    snapshot(0x4BE8, 0x4BF0), {}, g_cd};
+        for (u32 i = 0; i < 7; ++i) o.events.push_back(ram32(kEvents + 28 * i + 4));
+        return o;
+    }
+};
+
+void expect_same(const CdOutcome& a, const CdOutcome& b) {
+    for (u32 r = 1; r < 32; ++r) EXPECT_EQ(a.words.gpr[r], b.words.gpr[r]) << "register " << r;
+    EXPECT_TRUE(a.words.ram == b.words.ram) << "driver words";
+    EXPECT_TRUE(a.low.ram == b.low.ram) << "low RAM";
+    EXPECT_TRUE(a.stack.ram == b.stack.ram) << "stack";
+    EXPECT_TRUE(a.report.ram == b.report.ram) << "report";
+    EXPECT_EQ(a.events, b.events);
+    ASSERT_EQ(a.cd.size(), b.cd.size()) << "controller accesses";
+    for (size_t i = 0; i < a.cd.size(); ++i) {
+        EXPECT_EQ(a.cd[i].write, b.cd[i].write);
+        EXPECT_EQ(a.cd[i].reg, b.cd[i].reg);
+        EXPECT_EQ(a.cd[i].value, b.cd[i].value);
+    }
+}
+
+const std::vector<CdScenario>& cd_scenarios() {
+    static const std::vector<CdScenario> list = {
+        {"data ready, sector transfer", 0xA8C,
+         [](CdResume& m) {
+             m.word(kState, 0xF6);
+             m.word(kLeft, 1);
+             m.word(kWords, 0x200);
+             m.word(kBuffer, 0x80000);
+             m.cd_interrupt(0x01, {0x22});
+         }},
+        {"data ready, report", 0xA8C, [](CdResume& m) { m.word(kState, 4); m.cd_interrupt(0x19, {1, 2, 3, 4, 5, 6, 7, 8}); }},
+        {"data ready, put-aside read", 0xA8C, [](CdResume& m) { m.word(kState, 0x15); m.word(kSaved, 0xEB); m.cd_interrupt(0x01, {0x22}); }},
+        {"complete, recovery", 0xA8C, [](CdResume& m) { m.word(kState, 0x0DDD); m.word(kRetry, 1); m.cd_interrupt(0x02, {0x02}); }},
+        {"complete, seek", 0xA8C, [](CdResume& m) { m.word(kState, 0x15); m.word(kSaved, 4); m.cd_interrupt(0x02, {0x02}); }},
+        {"complete, state 0x12", 0xA8C, [](CdResume& m) { m.word(kState, 0x12); m.cd_interrupt(0x02, {0x02}); }},
+        {"acknowledge, position", 0xA8C, [](CdResume& m) { m.word(kState, 0xF2); m.cd_interrupt(0x03, {0x02}); }},
+        {"acknowledge, read start", 0xA8C,
+         [](CdResume& m) { m.word(kState, 0xFE); m.word(kMode, 0x1A0); m.cd_interrupt(0x03, {0x02}); }},
+        {"acknowledge, 0xE2", 0xA8C, [](CdResume& m) { m.word(kState, 0xE2); m.cd_interrupt(0x03, {0x02}); }},
+        {"acknowledge, status query", 0xA8C,
+         [](CdResume& m) { m.word(kState, 1); m.word(kAnswerPtr, 0x100); m.cd_interrupt(0x03, {0x12}); }},
+        {"acknowledge, mode", 0xA8C, [](CdResume& m) { m.word(kState, 0x0E); m.word(kSaved, 0xE6); m.cd_interrupt(0x03, {0x02}); }},
+        {"acknowledge, track numbers", 0xA8C, [](CdResume& m) { m.word(kState, 0x13); m.cd_interrupt(0x03, {0x02, 0x01, 0x12}); }},
+        {"acknowledge, track start", 0xA8C,
+         [](CdResume& m) { m.word(kState, 0x14); m.bytes(0x5EE2, {12, 11}); m.cd_interrupt(0x03, {0x02, 0x33, 0x44}); }},
+        {"data end, read", 0xA8C, [](CdResume& m) { m.word(kState, 0xF6); m.word(kCountdown, 3); m.cd_interrupt(0x04, {0x02}); }},
+        {"data end, put-aside read", 0xA8C,
+         [](CdResume& m) { m.word(kState, 0x15); m.word(kSaved, 0xFB); m.word(kCountdown, 3); m.cd_interrupt(0x04, {0x02}); }},
+        {"data end, state 5", 0xA8C, [](CdResume& m) { m.word(kState, 5); m.word(kSaved, 0xEB); m.cd_interrupt(0x04, {0x02}); }},
+        {"error, first", 0xA8C, [](CdResume& m) { m.word(kState, 0xF6); m.cd_interrupt(0x05, {0x11, 0x80}); }},
+        {"error, second", 0xA8C, [](CdResume& m) { m.word(kState, 0x0DDD); m.word(kRetry, 1); m.cd_interrupt(0x05, {0x11, 0x80}); }},
+        {"error, initialisation", 0xA8C, [](CdResume& m) { m.word(kState, 0x0CCC); m.cd_interrupt(0x05, {0x11, 0x80}); }},
+        {"short event clearing", 0x6F8, [](CdResume& m) { for (u32 i = 0; i < 7; ++i) m.word(CdResume::kEventBlocks + 28 * i + 4, 0x4000); }},
+        {"full event clearing", 0x774, [](CdResume& m) { for (u32 i = 0; i < 7; ++i) m.word(CdResume::kEventBlocks + 28 * i + 4, 0x4000); }},
+        {"sector transfer, last", 0x810, [](CdResume& m) { m.word(kLeft, 1); m.word(kWords, 0x246); m.word(kBuffer, 0x80000); }},
+        {"DMA completion", 0x978,
+         [](CdResume& m) {
+             m.word(kCountdown, 1);
+             psx_write_word(0x1F801074u, 0x08u);
+             psx_irq_raise(3, 0);
+         }},
+        {"CD handler, flag 0", 0xA14, [](CdResume& m) { m.word(0x5ED8, 0); }},
+        {"position", 0x12BC, [](CdResume& m) { m.bytes(0x180, {0, 2, 0x16}); m.regs(0x180); }},
+        {"position during a read", 0x12BC,
+         [](CdResume& m) { m.word(kState, 0xEB); m.word(kRepos, 1); m.bytes(0x180, {0, 2, 0x16}); m.regs(0x180); }},
+        {"status query", 0x1398, [](CdResume& m) { m.regs(0x180); }},
+        {"read start", 0x13F4, [](CdResume& m) { m.regs(3, 0x80000, 0x130); }},
+        {"read start, FIFO full", 0x13F4, [](CdResume& m) { g_status = 0x08; m.regs(3, 0x80000, 0x10); }},
+        {"mode", 0x14C8, [](CdResume& m) { m.regs(0x80); }},
+        {"initialisation, no answer", 0x1594, [](CdResume&) {}, 4999},
+        {"install", 0xBFC03D28u, [](CdResume&) {}},
+        {"remove", 0xBFC03DA0u, [](CdResume& m) { m.word(m.peek(0x100), 0x5EB8); m.word(0x5EB8, 0x5EC8); m.word(0x5EC8, 0); }},
+    };
+    return list;
+}
+
+TEST_F(CdResume, EveryBlockEndIsAResumePointWithTheSameResult) {
+    for (const CdScenario& s : cd_scenarios()) {
+        SCOPED_TRACE(s.name);
+        const CdOutcome whole = run(s, 0);
+        const std::vector<u32> ends = g_block_ends.continuations;
+        ASSERT_FALSE(ends.empty());
+        u32 left = 0;
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            if (ends[k - 1] == 0) continue;  // the return to the caller
+            if (s.every > 1 && k > 12 && k % s.every != 0 && k + 12 < ends.size()) continue;
+            SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
+            const CdOutcome part = run(s, k);
+            ASSERT_EQ(g_block_ends.left_at, ends[k - 1]);
+            expect_same(whole, part);
+            ++left;
+        }
+        EXPECT_GT(left, 0u);
+    }
 }
 
 }  // namespace
