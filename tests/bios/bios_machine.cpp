@@ -20,6 +20,7 @@
 namespace bios_test {
 
 std::vector<ConsoleByte> g_expansion2;
+std::vector<MmioWrite> g_mmio_writes;
 BlockEnds g_block_ends;
 
 std::string console_text() {
@@ -76,6 +77,7 @@ void BiosMachine::reset() {
     psx_cycles_reset_for_boot();
     interrupts_init();
     g_expansion2.clear();
+    g_mmio_writes.clear();
     g_block_ends = BlockEnds{};
 }
 

@@ -24,6 +24,13 @@ struct ConsoleByte {
 extern std::vector<ConsoleByte> g_expansion2;
 std::string console_text();  // the bytes stored at 0x1F802080, in order
 
+// Stores to the memory-control registers (0x1F801000-0x1F801063), the SPU's
+// main and reverb volumes (0x1F801D80-0x1F801D87) and GP1, in order.
+struct MmioWrite {
+    u32 address, value, bits;
+};
+extern std::vector<MmioWrite> g_mmio_writes;
+
 // Block-end control (the translated code's interrupt poll): counts block ends
 // and, when leave_at is reached, leaves the running routine there through the
 // run loop, which re-enters it at the continuation address.
