@@ -314,6 +314,20 @@ TEST_F(Startup, ShellLaunchCopiesTheImageInThreePiecesFlushesAndReturnsThroughTh
     EXPECT_EQ(ctx.gpr[29], 0x801FFE00u);
 }
 
+TEST_F(Startup, SystemErrorWritesItsPostCodeAndCallsA1WithClassAndCode) {
+    // A(A1h) replaced in the RAM table by a routine that logs a0 and a1 and
+    // ends the run (a jump to 0).
+    place_words(0x80150000u, {lui(T0, 0x8015), sw(A0, 0x100, T0), sw(A1, 0x104, T0), sw(RA, 0x108, T0), jr(ZR), NOP});
+    poke32(0x200 + 4 * 0xA1, 0x80150000u);
+    g_expansion2.clear();
+    ctx.gpr[4] = 0x389;
+    call(0xBFC06A10u);
+    EXPECT_EQ(post_codes(), (std::vector<u8>{0x0F}));
+    EXPECT_EQ(ram32(0x80150100u), 0x42u);
+    EXPECT_EQ(ram32(0x80150104u), 0x389u);
+    EXPECT_EQ(ram32(0x80150108u), 0xBFC06A38u) << "the next routine's entry";
+}
+
 TEST_F(Startup, SystemErrorEndsTheRunWithTheStageNamed) {
     EXPECT_EXIT(
         {
