@@ -10,6 +10,7 @@
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 
 namespace bios_test {
@@ -165,6 +166,24 @@ TEST_F(ExitRoutine, RunsTheHandlersInOrderThenStopsByStatus) {
         for (size_t k = ends.size() - 10; k < ends.size(); ++k) EXPECT_EQ(ends[k], c.spin) << k;
         EXPECT_EQ(visited_in_order({0xBFC08388u}), c.status == 0) << "the empty routine only for status 0";
     }
+}
+
+TEST_F(ExitRoutine, AnInterruptWhileSpinningIsServedAndTheSpinGoesOn) {
+    // The kernel's VBlank counter handler makes this event ready.
+    const u32 ev = kernel_call(0xB0, 0x08, 0xF2000003u, 2, 0x2000, 0);
+    kernel_call(0xB0, 0x0C, ev);
+    const u32 status = ram32(kEvents + 28 * (ev & 0xFFFF) + 4);
+    g_block_ends = BlockEnds{};
+    i_mask = 1;
+    ctx.cop0[PSX_COP0_SR] = 0x401;
+    g_block_ends.raise_at = 50;
+    bounded(0xBFC09108u, 300, 0);
+    EXPECT_EQ(status, 0x2000u);
+    EXPECT_EQ(ram32(kEvents + 28 * (ev & 0xFFFF) + 4), 0x4000u) << "the handler ran";
+    const std::vector<u32>& ends = g_block_ends.continuations;
+    ASSERT_GT(ends.size(), 100u);
+    EXPECT_EQ(ends.back(), 0xBFC09124u);
+    EXPECT_EQ(ends[ends.size() - 50], 0xBFC09124u);
 }
 
 TEST_F(Startup, WalkerCallsTheSecondTableWordUnlessZeroAndKeepsSavedRegisters) {
