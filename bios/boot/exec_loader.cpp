@@ -534,7 +534,7 @@ PSX_BIOS_ROUTINE(1FC06634, 0x7C) {
         PSX_RESUME_AT(BFC06658);
         PSX_RESUME_AT(BFC0665C);
         PSX_RESUME_AT(BFC0666C);
-        PSX_RESUME_AT(BFC0667C);
+        PSX_RESUME_AT(BFC06674);
         PSX_RESUME_AT(BFC06684);
         PSX_RESUME_AT(BFC06694);
         PSX_BIOS_RESUME_DEFAULT();
@@ -549,7 +549,7 @@ PSX_BIOS_ROUTINE(1FC06634, 0x7C) {
     move(ctx, S0, A0);
     {
         const bool t = beq(ctx, T0, ZERO);       // BFC06650
-        nop(ctx);
+        bios_lw(ctx, 0xBFC06654u, T2, A0, 0x20); // stackAddress
         PSX_BRANCH(t, BFC0666C, 0xBFC06658u);
     }
 PSX_LABEL(BFC06658):
@@ -565,17 +565,17 @@ PSX_LABEL(BFC0665C):
         PSX_BRANCH(t, BFC0665C, 0xBFC0666Cu);
     }
 PSX_LABEL(BFC0666C):
-    PSX_BIOS_BLOCK(BFC0666C, 4);
-    bios_lw(ctx, 0xBFC0666Cu, T2, S0, 0x20);     // BFC0666C stackAddress
-    bios_lw(ctx, 0xBFC06670u, T3, S0, 0x24);     // stackSize
+    PSX_BIOS_BLOCK(BFC0666C, 2);
     {
-        const bool t = beq(ctx, T2, ZERO);       // BFC06674 0: the caller's stack
-        bios_lw(ctx, 0xBFC06678u, GP, S0, 4);    // initialGp
-        PSX_BRANCH(t, BFC06684, 0xBFC0667Cu);
+        const bool t = beq(ctx, T2, ZERO);       // BFC0666C 0: the caller's stack
+        bios_lw(ctx, 0xBFC06670u, GP, S0, 4);    // initialGp
+        PSX_BRANCH(t, BFC06684, 0xBFC06674u);
     }
-PSX_LABEL(BFC0667C):
-    PSX_BIOS_BLOCK(BFC0667C, 2);
-    add(ctx, 0xBFC0667Cu, SP, T2, T3);           // BFC0667C
+PSX_LABEL(BFC06674):
+    PSX_BIOS_BLOCK(BFC06674, 4);
+    bios_lw(ctx, 0xBFC06674u, T3, S0, 0x24);     // BFC06674 stackSize
+    nop(ctx);
+    add(ctx, 0xBFC0667Cu, SP, T2, T3);
     move(ctx, FP, SP);
 PSX_LABEL(BFC06684):
     PSX_BIOS_BLOCK(BFC06684, 4);
