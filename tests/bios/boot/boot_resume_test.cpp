@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "boot_machine.h"
+#include "runtime/cpu/guest_hooks.h"
 #include "runtime/memory/memory.h"
 
 namespace bios_test {
@@ -15,6 +17,10 @@ struct Scenario {
     const char* name;
     u32 entry;
     std::function<void(class BootResume&)> setup;
+    // For a routine that never returns or runs long: the run ends after this
+    // many block ends, and it is left only at its own block ends (inside
+    // [entry, entry + bytes)).
+    u32 stop_after = 0, bytes = 0;
 };
 
 struct Outcome {
@@ -50,6 +56,7 @@ public:
         s.setup(*this);
         g_block_ends = BlockEnds{};  // a set-up may run routines itself
         g_block_ends.leave_at = leave_at;
+        g_block_ends.stop_at = s.stop_after;
         call(s.entry);
         return {snapshot(0x80100000u, 0x80190000u), snapshot(0x801FFE00u, 0x801FFF80u), snapshot(0x100, 0xB200),
                 console_text()};
@@ -107,6 +114,27 @@ const std::vector<Scenario>& scenarios() {
         {"event table", 0xBFC05578u, [](BootResume& m) { m.regs(5); }},
         {"chain array", 0xBFC06A38u, [](BootResume&) {}},
         {"initialiser table walker", 0xBFC083B8u, [](BootResume&) {}},
+        {"load and execute", 0xBFC0648Cu,
+         [](BootResume& m) {
+             m.file(BootResume::program());
+             m.text(0x80160000u, "cdrom:\\game.exe");
+             m.regs(0x80160000u, 0x801F0000u, 0x40);
+         },
+         6000, 0x170},
+        {"load and execute, long path", 0xBFC0648Cu,
+         [](BootResume& m) {
+             m.file(BootResume::program());
+             m.word(0x80170000u, 0xFFFFFFFFu);
+             m.text(0x80160000u, "cdrom:\\abcdefghijklmnopqrstuvwxyz0123");
+             m.regs(0x80160000u, 0x801F0000u, 0x40);
+         },
+         6000, 0x170},
+        {"shell launch", 0xBFC074DCu,
+         [](BootResume& m) {
+             psx_bios_hle_configure(0, 1);
+             m.regs(7);
+         },
+         0, 0xA4},
     };
     return list;
 }
@@ -120,13 +148,20 @@ void expect_same(const Outcome& a, const Outcome& b) {
 }
 
 TEST_F(BootResume, EveryBlockEndIsAResumePointWithTheSameResult) {
+    struct SkipOff {
+        ~SkipOff() { psx_bios_hle_configure(0, 0); }
+    } skip_off;
     for (const Scenario& s : scenarios()) {
         SCOPED_TRACE(s.name);
         const Outcome whole = run(s, 0);
         const std::vector<u32> ends = g_block_ends.continuations;
         ASSERT_GT(ends.size(), 2u);
+        std::set<u32> seen;
         for (u32 k = 1; k <= ends.size(); ++k) {
             if (ends[k - 1] == 0) continue;
+            if (s.stop_after != 0 && k >= s.stop_after) break;
+            // A long run: each of the routine's own resume points once.
+            if (s.bytes != 0 && (ends[k - 1] - s.entry >= s.bytes || !seen.insert(ends[k - 1]).second)) continue;
             SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
             const Outcome part = run(s, k);
             // The file service is RAM code that the interpreter runs; its
