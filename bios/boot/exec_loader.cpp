@@ -311,216 +311,219 @@ PSX_BIOS_SLOT(A, 0x42);
 // added when it has no ';'), loaded into the kernel's record at 0x8558 and
 // run with the given stack; then the record's last program again with its
 // own stack, and finally a spin. A path that does not fit the buffer counts
-// as a failed load. Frame 0x48: the buffer at sp+0x10-0x33, s0 (path) 0x38,
-// s1 (stack) 0x3C, s2 (stack size) 0x40, ra 0x44.
-PSX_BIOS_ROUTINE(1FC0648C, 0x170) {
+// as a failed load. Frame 0x48: the buffer at sp+0x10-0x33, s1 (stack) 0x3C,
+// s2 (stack size) 0x40, ra 0x44; the path is walked in a0.
+PSX_BIOS_ROUTINE(1FC0648C, 0x1A8) {
     PSX_BIOS_ENTRY(1FC0648C) {
-        PSX_RESUME_AT(BFC064B8);
-        PSX_RESUME_AT(BFC064C4);
+        PSX_RESUME_AT(BFC064B0);
+        PSX_RESUME_AT(BFC064BC);
+        PSX_RESUME_AT(BFC064C8);
         PSX_RESUME_AT(BFC064D0);
-        PSX_RESUME_AT(BFC064D8);
-        PSX_RESUME_AT(BFC064E4);
-        PSX_RESUME_AT(BFC064F4);
-        PSX_RESUME_AT(BFC064F8);
-        PSX_RESUME_AT(BFC06504);
-        PSX_RESUME_AT(BFC06508);
+        PSX_RESUME_AT(BFC064DC);
+        PSX_RESUME_AT(BFC064EC);
+        PSX_RESUME_AT(BFC064F0);
+        PSX_RESUME_AT(BFC064FC);
+        PSX_RESUME_AT(BFC06500);
+        PSX_RESUME_AT(BFC06510);
         PSX_RESUME_AT(BFC06518);
-        PSX_RESUME_AT(BFC06520);
-        PSX_RESUME_AT(BFC06530);
-        PSX_RESUME_AT(BFC06540);
-        PSX_RESUME_AT(BFC0656C);
-        PSX_RESUME_AT(BFC06574);
-        PSX_RESUME_AT(BFC06588);
-        PSX_RESUME_AT(BFC06590);
-        PSX_RESUME_AT(BFC0659C);
-        PSX_RESUME_AT(BFC065AC);
-        PSX_RESUME_AT(BFC065C0);
+        PSX_RESUME_AT(BFC06528);
+        PSX_RESUME_AT(BFC06538);
+        PSX_RESUME_AT(BFC06560);
+        PSX_RESUME_AT(BFC06568);
+        PSX_RESUME_AT(BFC0657C);
+        PSX_RESUME_AT(BFC06580);
+        PSX_RESUME_AT(BFC0658C);
+        PSX_RESUME_AT(BFC065A0);
+        PSX_RESUME_AT(BFC065A8);
         PSX_RESUME_AT(BFC065C8);
-        PSX_RESUME_AT(BFC065E8);
-        PSX_RESUME_AT(BFC065F4);
+        PSX_RESUME_AT(BFC065CC);
+        PSX_RESUME_AT(BFC065D4);
+        PSX_RESUME_AT(BFC06620);
+        PSX_RESUME_AT(BFC0662C);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC0648C, 11);
+    PSX_BIOS_BLOCK(BFC0648C, 9);
     addiu(ctx, SP, SP, -0x48);                   // BFC0648C
     bios_sw(ctx, 0xBFC06490u, RA, SP, 0x44);
     bios_sw(ctx, 0xBFC06494u, S2, SP, 0x40);
     bios_sw(ctx, 0xBFC06498u, S1, SP, 0x3C);
-    bios_sw(ctx, 0xBFC0649Cu, S0, SP, 0x38);
     move(ctx, S1, A1);
     move(ctx, S2, A2);
-    move(ctx, S0, A0);
     addiu(ctx, V1, SP, 0x10);                    // w
     addiu(ctx, T0, ZERO, 0x3A);                  // ':'
     addiu(ctx, T4, SP, 0x34);                    // one past the buffer
-PSX_LABEL(BFC064B8):
-    PSX_BIOS_BLOCK(BFC064B8, 3);
-    lb(ctx, V0, S0, 0);                          // BFC064B8 copied as it is
+PSX_LABEL(BFC064B0):
+    PSX_BIOS_BLOCK(BFC064B0, 3);
+    lb(ctx, V0, A0, 0);                          // BFC064B0 copied as it is
     {
         const bool t = beq(ctx, V1, T4);         // no room left
-        addiu(ctx, S0, S0, 1);
-        PSX_BRANCH(t, BFC06590, 0xBFC064C4u);
+        addiu(ctx, A0, A0, 1);
+        PSX_BRANCH(t, BFC06620, 0xBFC064BCu);
     }
-PSX_LABEL(BFC064C4):
-    PSX_BIOS_BLOCK(BFC064C4, 3);
-    sb(ctx, 0xBFC064C4u, V0, V1, 0);             // BFC064C4
+PSX_LABEL(BFC064BC):
+    PSX_BIOS_BLOCK(BFC064BC, 3);
+    sb(ctx, 0xBFC064BCu, V0, V1, 0);             // BFC064BC
     {
         const bool t = beq(ctx, V0, ZERO);       // no colon: no conversion
         addiu(ctx, V1, V1, 1);
-        PSX_BRANCH(t, BFC06504, 0xBFC064D0u);
+        PSX_BRANCH(t, BFC064FC, 0xBFC064C8u);
+    }
+PSX_LABEL(BFC064C8):
+    PSX_BIOS_BLOCK(BFC064C8, 2);
+    {
+        const bool t = bne(ctx, V0, T0);         // BFC064C8
+        nop(ctx);
+        PSX_BRANCH(t, BFC064B0, 0xBFC064D0u);
     }
 PSX_LABEL(BFC064D0):
-    PSX_BIOS_BLOCK(BFC064D0, 2);
-    {
-        const bool t = bne(ctx, V0, T0);         // BFC064D0
-        nop(ctx);
-        PSX_BRANCH(t, BFC064B8, 0xBFC064D8u);
-    }
-PSX_LABEL(BFC064D8):
-    PSX_BIOS_BLOCK(BFC064D8, 3);
-    lb(ctx, V0, S0, 0);                          // BFC064D8 after the colon: upper case
+    PSX_BIOS_BLOCK(BFC064D0, 3);
+    lb(ctx, V0, A0, 0);                          // BFC064D0 after the colon: upper case
     {
         const bool t = beq(ctx, V1, T4);
-        addiu(ctx, S0, S0, 1);
-        PSX_BRANCH(t, BFC06590, 0xBFC064E4u);
+        addiu(ctx, A0, A0, 1);
+        PSX_BRANCH(t, BFC06620, 0xBFC064DCu);
     }
-PSX_LABEL(BFC064E4):
-    PSX_BIOS_BLOCK(BFC064E4, 4);
-    addiu(ctx, T1, V0, -0x61);                   // BFC064E4 c - 'a'
+PSX_LABEL(BFC064DC):
+    PSX_BIOS_BLOCK(BFC064DC, 4);
+    addiu(ctx, T1, V0, -0x61);                   // BFC064DC c - 'a'
     sltiu(ctx, T1, T1, 26);
     {
         const bool t = beq(ctx, T1, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC064F8, 0xBFC064F4u);
+        PSX_BRANCH(t, BFC064F0, 0xBFC064ECu);
     }
-PSX_LABEL(BFC064F4):
-    PSX_BIOS_BLOCK(BFC064F4, 1);
-    addiu(ctx, V0, V0, -0x20);                   // BFC064F4 bit 5 cleared
-PSX_LABEL(BFC064F8):
-    PSX_BIOS_BLOCK(BFC064F8, 3);
-    sb(ctx, 0xBFC064F8u, V0, V1, 0);             // BFC064F8
+PSX_LABEL(BFC064EC):
+    PSX_BIOS_BLOCK(BFC064EC, 1);
+    addiu(ctx, V0, V0, -0x20);                   // BFC064EC bit 5 cleared
+PSX_LABEL(BFC064F0):
+    PSX_BIOS_BLOCK(BFC064F0, 3);
+    sb(ctx, 0xBFC064F0u, V0, V1, 0);             // BFC064F0
     {
         const bool t = bne(ctx, V0, ZERO);
         addiu(ctx, V1, V1, 1);
-        PSX_BRANCH(t, BFC064D8, 0xBFC06504u);
+        PSX_BRANCH(t, BFC064D0, 0xBFC064FCu);
     }
-PSX_LABEL(BFC06504):
-    PSX_BIOS_BLOCK(BFC06504, 1);
-    addiu(ctx, T1, SP, 0x10);                    // BFC06504 look for ';'
-PSX_LABEL(BFC06508):
-    PSX_BIOS_BLOCK(BFC06508, 4);
-    lb(ctx, V0, T1, 0);                          // BFC06508
+PSX_LABEL(BFC064FC):
+    PSX_BIOS_BLOCK(BFC064FC, 1);
+    addiu(ctx, T1, SP, 0x10);                    // BFC064FC look for ';'
+PSX_LABEL(BFC06500):
+    PSX_BIOS_BLOCK(BFC06500, 4);
+    lb(ctx, V0, T1, 0);                          // BFC06500
     addiu(ctx, T2, ZERO, 0x3B);
     {
         const bool t = beq(ctx, V0, T2);
         addiu(ctx, T1, T1, 1);
-        PSX_BRANCH(t, BFC06540, 0xBFC06518u);
+        PSX_BRANCH(t, BFC06538, 0xBFC06510u);
+    }
+PSX_LABEL(BFC06510):
+    PSX_BIOS_BLOCK(BFC06510, 2);
+    {
+        const bool t = bne(ctx, V0, ZERO);       // BFC06510
+        nop(ctx);
+        PSX_BRANCH(t, BFC06500, 0xBFC06518u);
     }
 PSX_LABEL(BFC06518):
-    PSX_BIOS_BLOCK(BFC06518, 2);
-    {
-        const bool t = bne(ctx, V0, ZERO);       // BFC06518
-        nop(ctx);
-        PSX_BRANCH(t, BFC06508, 0xBFC06520u);
-    }
-PSX_LABEL(BFC06520):
-    PSX_BIOS_BLOCK(BFC06520, 4);
-    addiu(ctx, T3, SP, 0x33);                    // BFC06520 room for ";1" and the end?
+    PSX_BIOS_BLOCK(BFC06518, 4);
+    addiu(ctx, T3, SP, 0x33);                    // BFC06518 room for ";1" and the end?
     sltu(ctx, T3, T1, T3);
     {
         const bool t = beq(ctx, T3, ZERO);
         addiu(ctx, T2, ZERO, 0x3B);
-        PSX_BRANCH(t, BFC06590, 0xBFC06530u);
+        PSX_BRANCH(t, BFC06620, 0xBFC06528u);
     }
-PSX_LABEL(BFC06530):
-    PSX_BIOS_BLOCK(BFC06530, 4);
-    sb(ctx, 0xBFC06530u, T2, T1, -1);            // BFC06530 over the terminator
+PSX_LABEL(BFC06528):
+    PSX_BIOS_BLOCK(BFC06528, 4);
+    sb(ctx, 0xBFC06528u, T2, T1, -1);            // BFC06528 over the terminator
     addiu(ctx, T2, ZERO, 0x31);
-    sb(ctx, 0xBFC06538u, T2, T1, 0);
-    sb(ctx, 0xBFC0653Cu, ZERO, T1, 1);
-PSX_LABEL(BFC06540):
-    PSX_BIOS_BLOCK(BFC06540, 11);
-    ori(ctx, T0, ZERO, 0x8550);                  // BFC06540
+    sb(ctx, 0xBFC06530u, T2, T1, 0);
+    sb(ctx, 0xBFC06534u, ZERO, T1, 1);
+PSX_LABEL(BFC06538):
+    PSX_BIOS_BLOCK(BFC06538, 10);
+    ori(ctx, T0, ZERO, 0x8550);                  // BFC06538
     lw(ctx, T1, T0, 0x28);                       // record's stackAddress
     lw(ctx, T2, T0, 0x2C);                       // and stackSize
-    sw(ctx, 0xBFC0654Cu, T1, T0, 4);             // kept at 0x8554
-    sw(ctx, 0xBFC06550u, T2, T0, 0);             // and 0x8550
+    sw(ctx, 0xBFC06544u, T1, T0, 4);             // kept at 0x8554
+    sw(ctx, 0xBFC06548u, T2, T0, 0);             // and 0x8550
     addiu(ctx, A0, ZERO, 2);
-    PSX_BIOS_SYSCALL(0xBFC06558u);               // leave the critical section
+    PSX_BIOS_SYSCALL(0xBFC06550u);               // leave the critical section
     addiu(ctx, A0, SP, 0x10);
+    jal(ctx, 0xBFC06558u);
     ori(ctx, A1, ZERO, 0x8558);
-    jal(ctx, 0xBFC06564u);
-    nop(ctx);
     PSX_CALL(kLoader);
-PSX_LABEL(BFC0656C):
-    PSX_BIOS_BLOCK(BFC0656C, 2);
+PSX_LABEL(BFC06560):
+    PSX_BIOS_BLOCK(BFC06560, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);       // BFC0656C not loaded
+        const bool t = beq(ctx, V0, ZERO);       // BFC06560 not loaded
         ori(ctx, A0, ZERO, 0x8558);
-        PSX_BRANCH(t, BFC06590, 0xBFC06574u);
+        PSX_BRANCH(t, BFC06620, 0xBFC06568u);
     }
-PSX_LABEL(BFC06574):
-    PSX_BIOS_BLOCK(BFC06574, 5);
-    sw(ctx, 0xBFC06574u, S1, A0, 0x20);          // BFC06574 the given stack
-    sw(ctx, 0xBFC06578u, S2, A0, 0x24);
+PSX_LABEL(BFC06568):
+    PSX_BIOS_BLOCK(BFC06568, 5);
+    sw(ctx, 0xBFC06568u, S1, A0, 0x20);          // BFC06568 the given stack
+    sw(ctx, 0xBFC0656Cu, S2, A0, 0x24);
     addiu(ctx, A1, ZERO, 1);
-    jal(ctx, 0xBFC06580u);
+    jal(ctx, 0xBFC06574u);
     move(ctx, A2, ZERO);
     PSX_CALL(kExec);
-PSX_LABEL(BFC06588):
-    PSX_BIOS_BLOCK(BFC06588, 2);
-    j(ctx);                                      // BFC06588
-    nop(ctx);
-    PSX_GOTO(BFC0659C);
-PSX_LABEL(BFC06590):
-    PSX_BIOS_BLOCK(BFC06590, 3);
-    lui(ctx, A0, 0xBFC1);                        // BFC06590 load failed
-    jal(ctx, 0xBFC06594u);
-    addiu(ctx, A0, A0, -0x65C4);                 // 0xBFC09A3C
+PSX_LABEL(BFC0657C):
+    PSX_BIOS_BLOCK(BFC0657C, 1);
+    move(ctx, A1, ZERO);                         // BFC0657C
+PSX_LABEL(BFC06580):
+    PSX_BIOS_BLOCK(BFC06580, 3);
+    lui(ctx, A0, 0xBFC1);                        // BFC06580
+    jal(ctx, 0xBFC06584u);
+    addiu(ctx, A0, A0, -0x65B4);                 // 0xBFC09A4C, a1 = 0
     PSX_CALL(kPrintf);
-PSX_LABEL(BFC0659C):
-    PSX_BIOS_BLOCK(BFC0659C, 4);
-    lui(ctx, A0, 0xBFC1);                        // BFC0659C
-    addiu(ctx, A0, A0, -0x65B4);                 // 0xBFC09A4C
-    jal(ctx, 0xBFC065A4u);
-    move(ctx, A1, ZERO);
-    PSX_CALL(kPrintf);
-PSX_LABEL(BFC065AC):
-    PSX_BIOS_BLOCK(BFC065AC, 5);
-    addiu(ctx, A0, ZERO, 2);                     // BFC065AC
-    PSX_BIOS_SYSCALL(0xBFC065B0u);
+PSX_LABEL(BFC0658C):
+    PSX_BIOS_BLOCK(BFC0658C, 5);
+    addiu(ctx, A0, ZERO, 2);                     // BFC0658C
+    PSX_BIOS_SYSCALL(0xBFC06590u);
     move(ctx, A0, ZERO);                         // path pointer 0
-    jal(ctx, 0xBFC065B8u);
+    jal(ctx, 0xBFC06598u);
     ori(ctx, A1, ZERO, 0x8558);
     PSX_CALL(kLoader);
-PSX_LABEL(BFC065C0):
-    PSX_BIOS_BLOCK(BFC065C0, 2);
+PSX_LABEL(BFC065A0):
+    PSX_BIOS_BLOCK(BFC065A0, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);       // BFC065C0
-        ori(ctx, T0, ZERO, 0x8550);
-        PSX_BRANCH(t, BFC065E8, 0xBFC065C8u);
+        const bool t = beq(ctx, V0, ZERO);       // BFC065A0
+        lui(ctx, A0, 0xBFC1);
+        PSX_BRANCH(t, BFC065CC, 0xBFC065A8u);
     }
-PSX_LABEL(BFC065C8):
-    PSX_BIOS_BLOCK(BFC065C8, 8);
-    lw(ctx, T1, T0, 4);                          // BFC065C8 the kept stack
-    lw(ctx, T2, T0, 0);
-    sw(ctx, 0xBFC065D0u, T1, T0, 0x28);
-    sw(ctx, 0xBFC065D4u, T2, T0, 0x2C);
-    ori(ctx, A0, ZERO, 0x8558);
+PSX_LABEL(BFC065A8):
+    PSX_BIOS_BLOCK(BFC065A8, 8);
+    ori(ctx, A0, ZERO, 0x8558);                  // BFC065A8 the kept stack
+    lw(ctx, T1, A0, -4);
+    lw(ctx, T2, A0, -8);
+    sw(ctx, 0xBFC065B4u, T1, A0, 0x20);
+    sw(ctx, 0xBFC065B8u, T2, A0, 0x24);
     addiu(ctx, A1, ZERO, 1);
-    jal(ctx, 0xBFC065E0u);
+    jal(ctx, 0xBFC065C0u);
     move(ctx, A2, ZERO);
     PSX_CALL(kExec);
-PSX_LABEL(BFC065E8):
-    PSX_BIOS_BLOCK(BFC065E8, 3);
-    lui(ctx, A0, 0xBFC1);                        // BFC065E8
-    jal(ctx, 0xBFC065ECu);
+PSX_LABEL(BFC065C8):
+    PSX_BIOS_BLOCK(BFC065C8, 1);
+    lui(ctx, A0, 0xBFC1);                        // BFC065C8
+PSX_LABEL(BFC065CC):
+    PSX_BIOS_BLOCK(BFC065CC, 2);
+    jal(ctx, 0xBFC065CCu);                       // BFC065CC
     addiu(ctx, A0, A0, -0x6598);                 // 0xBFC09A68
     PSX_CALL(kPrintf);
-PSX_LABEL(BFC065F4):
-    PSX_BIOS_BLOCK(BFC065F4, 2);
-    j(ctx);                                      // BFC065F4 for ever
+PSX_LABEL(BFC065D4):
+    PSX_BIOS_BLOCK(BFC065D4, 2);
+    j(ctx);                                      // BFC065D4 for ever
     nop(ctx);
-    PSX_GOTO(BFC065F4);
+    PSX_GOTO(BFC065D4);
+PSX_LABEL(BFC06620):
+    PSX_BIOS_BLOCK(BFC06620, 3);
+    lui(ctx, A0, 0xBFC1);                        // BFC06620 load failed
+    jal(ctx, 0xBFC06624u);
+    addiu(ctx, A0, A0, -0x65C4);                 // 0xBFC09A3C
+    PSX_CALL(kPrintf);
+PSX_LABEL(BFC0662C):
+    PSX_BIOS_BLOCK(BFC0662C, 2);
+    j(ctx);                                      // BFC0662C
+    move(ctx, A1, ZERO);
+    PSX_GOTO(BFC06580);
 }
 PSX_BIOS_SLOT(A, 0x51);
 

@@ -120,7 +120,7 @@ const std::vector<Scenario>& scenarios() {
              m.text(0x80160000u, "cdrom:\\game.exe");
              m.regs(0x80160000u, 0x801F0000u, 0x40);
          },
-         6000, 0x170},
+         6000, 0x1A8},
         {"load and execute, long path", 0xBFC0648Cu,
          [](BootResume& m) {
              m.file(BootResume::program());
@@ -128,7 +128,7 @@ const std::vector<Scenario>& scenarios() {
              m.text(0x80160000u, "cdrom:\\abcdefghijklmnopqrstuvwxyz0123");
              m.regs(0x80160000u, 0x801F0000u, 0x40);
          },
-         6000, 0x170},
+         6000, 0x1A8},
         {"shell launch", 0xBFC074DCu,
          [](BootResume& m) {
              psx_bios_hle_configure(0, 1);

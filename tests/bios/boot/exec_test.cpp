@@ -165,7 +165,7 @@ TEST_F(Exec, LoadAndExecuteNormalisesThePathAndRunsTwice) {
             ASSERT_EQ(opens(), 1u) << "the long path is not opened";
         }
         EXPECT_EQ(opened_pointer(opens() - 1), 0u) << "the second load's path pointer";
-        EXPECT_EQ(g_block_ends.continuations.back(), 0xBFC065F4u) << "spinning at the end";
+        EXPECT_EQ(g_block_ends.continuations.back(), 0xBFC065D4u) << "spinning at the end";
         // The 36-byte buffer (sp+0x10 of a 0x48-byte frame) is all that was written.
         EXPECT_EQ(ram32(0x801FFF00u - 0x48 + 0x34), 0xABABABABu);
     }
@@ -185,7 +185,7 @@ TEST_F(Exec, LoadAndExecuteNormalisesThePathAndRunsTwice) {
     EXPECT_EQ(ram32(0x8554), 0u) << "the record's stack address before the first load";
     EXPECT_EQ(ram32(0x8550), 0u);
     EXPECT_EQ(run_log(1).s0, 0x8558u);
-    EXPECT_EQ(g_block_ends.continuations.back(), 0xBFC065F4u);
+    EXPECT_EQ(g_block_ends.continuations.back(), 0xBFC065D4u);
 }
 
 TEST_F(Exec, RamSizeSetter) {
