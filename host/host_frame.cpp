@@ -10,7 +10,9 @@
 
 #include "devices/sio.h"
 #include "gpu/gpu_display.h"
+#include "gpu/gr_backend.h"
 #include "gpu/widescreen.h"
+#include "gpu/ws_prims.h"
 #include "host/audio_output.h"
 #include "host/frame_counter.h"
 #include "host/frame_devices.h"
@@ -20,6 +22,7 @@
 #include "host/pad_input_neighbours.h"
 #include "host/png_writer.h"
 #include "host/present_smoothing.h"
+#include "host/sw_present.h"
 #include "host/savestate.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
@@ -85,31 +88,62 @@ void present_blank() {
     SDL_RenderPresent(sdl_renderer);
 }
 
-// Composes the display area of VRAM into the pixel buffer and shows it in the
-// window's letterbox through the SDL renderer.
-void present_cpu(const GpuDisplayInfo& d, int rows) {
+// Composes the display into the pixel buffer on the CPU (the wide surface,
+// the scaled surface, the 24-bit staging or the 15-bit display, row by row)
+// and shows it through the SDL renderer: the letterbox at the configured
+// aspect, 4:3 when `at_43`, shrunk for short displays.
+void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide, bool at_43_flag,
+                 bool projection, PresentRingRecord* record) {
     if (!sdl_renderer) return;
-    const int w = (int)d.width;
-    const int h = rows;
+    int S = (d.depth24 || g_video_scale < 2) ? 1 : g_video_scale;
     uint32_t* buf = sdl_pixel_buf;
-    for (int r = 0; r < h; ++r) gpu_display_row_argb(&d, r, buf + (std::size_t)r * w, w);
-    smooth_60_present(buf, (uint32_t)w, (uint32_t)h, !d.depth24);
-    if (frame_blend_configured() && !d.depth24 && !g_smooth_60fps)
+    bool rendered_wide = false;
+    int W = (int)d.width;
+    if (wide) {
+        const int g = std::max(1, gr_scale());
+        const std::size_t need = (std::size_t)g * present_width * g * d.height;
+        if (need <= sdl_pixel_buf_capacity &&
+            gr_render_wide_display(buf, g * present_width * 4, (int)d.display_x, (int)d.display_y, (int)d.height) > 0) {
+            rendered_wide = true;
+            S = g;
+            W = present_width;
+        } else {
+            record->kind = PRESENT_CANONICAL;
+            record->wide_fallback = 1;
+            record->present_width = (uint16_t)d.width;
+        }
+    }
+    if (!rendered_wide) {
+        if (S >= 2) {
+            gr_render_display_hires(buf, (int)d.width * S * 4, (int)d.display_x, (int)d.display_y, (int)d.width,
+                                    (int)d.height);
+        } else if (d.depth24) {
+            depth24_stage_scanout(&d, buf, (int)d.width);
+        } else {
+            for (int r = 0; r < (int)d.height; ++r) gpu_display_row_argb(&d, r, buf + (std::size_t)r * d.width, (int)d.width);
+        }
+    }
+    const int w = W * S;
+    const int h = rows * S;
+    const bool at_43 = at_43_flag || (projection && !rendered_wide);
+    smooth_60_present(buf, (uint32_t)w, (uint32_t)h, !at_43_flag && !d.depth24 && !g_gl_active && !g_vk_active);
+    if (frame_blend_configured() && !rendered_wide && !g_gl_active && !g_vk_active && !d.depth24 && S == 1 &&
+        !g_smooth_60fps)
         frame_blend_apply(buf, (uint32_t)((uint64_t)w * h), true);
     SDL_Texture* const before = sdl_texture;
     if (ensure_sdl_present_texture(std::max(w, 1), std::max(h, 1)) != 0 || !sdl_texture) return;
     if (sdl_texture != before) s_sw_scale_nearest = -1;  // a new texture starts from its own mode
     const SDL_Rect up = {0, 0, w, h};
     SDL_UpdateTexture(sdl_texture, &up, buf, w * 4);
+    const int L = g_video_scale;
     // One black row below the picture, so filtering at the bottom edge never
     // samples older texture content (the texture only grows).
-    if (h < sdl_texture_height && w > 0) {
+    if (w > 0 && h > 0 && h < L * 576 && h < sdl_texture_height) {
         static std::vector<uint32_t> black_pad;
         black_pad.assign((std::size_t)w, 0xFF000000u);
         const SDL_Rect pad = {0, h, w, 1};
         SDL_UpdateTexture(sdl_texture, &pad, black_pad.data(), w * 4);
     }
-    const bool at_43 = true;  // no widescreen projection without the OpenGL renderer
     int ow = 0, oh = 0;
     SDL_FRect dst;
     if (SDL_GetCurrentRenderOutputSize(sdl_renderer, &ow, &oh) && ow > 0 && oh > 0) {
@@ -122,15 +156,8 @@ void present_cpu(const GpuDisplayInfo& d, int rows) {
         const PresentRect p = sw_present_fit(ow, oh, num, den, fill && fill[0] == '1', at_43, rows);
         dst = {(float)p.x, (float)p.y, (float)p.w, (float)p.h};
     } else {
-        const int L = g_video_scale;
-        float dh = (float)(L * 480), dw = (float)(at_43 ? L * 640 : g_logical_w);
-        float dy = 0;
-        if (at_43 && rows >= 1 && rows <= 239) {
-            const float sh = std::max(1.0f, (float)(L * 480 * rows / 240));
-            dy = (dh - sh) / 2;
-            dh = sh;
-        }
-        dst = {((float)g_logical_w - dw) / 2, dy, dw, dh};
+        const PresentRect p = sw_present_logical(L, g_logical_w, at_43, rows);
+        dst = {(float)p.x, (float)p.y, (float)p.w, (float)p.h};
     }
     const int nearest = (d.depth24 || !g_video_aa) ? 1 : 0;
     if (nearest != s_sw_scale_nearest) {
@@ -154,8 +181,10 @@ void present_cpu(const GpuDisplayInfo& d, int rows) {
 void present_frame() {
     GpuDisplayInfo d;
     gpu_get_display_info(&d);
+    depth24_cutover_tick(d.depth24 != 0);
     if (d.width == 0 || d.height == 0 || d.disabled) {
         smooth_60_reset();
+        present_ring_commit(PRESENT_BLANK, (int)d.width, (int)d.height, 0);
         if (!s_disabled_frame_presented || s_force_present_after_load) present_blank();
         s_disabled_frame_presented = true;
         s_force_present_after_load = false;
@@ -164,9 +193,20 @@ void present_frame() {
     s_disabled_frame_presented = false;
     s_force_present_after_load = false;
     const int rows = (d.depth24 && d.frame_height) ? (int)d.frame_height : (int)d.height;
-    const std::size_t need = (std::size_t)std::max<uint32_t>((uint32_t)rows, d.height) * d.width;
+    const bool native43 = d.depth24 || g_ws_engaged || gpu_ws_present_native_43();
+    int present_width = (int)d.width;
+    bool wide = false;
+    if (!d.depth24 && !native43 && !g_ws_engaged && ws_native_wide_active() && gr_wide_supported()) {
+        present_width = (int)d.width + ws_nw_extra();
+        wide = true;
+    }
+    const int s = std::clamp(std::max(gr_scale(), g_video_scale), 1, 4);
+    const std::size_t need = (std::size_t)std::max<uint32_t>((uint32_t)rows, d.height) * present_width * s * s;
     if (!ensure_sdl_pixel_buf_capacity(need)) return;
-    present_cpu(d, (int)std::min<uint32_t>((uint32_t)rows, d.height));
+    const bool projection = g_ws_engaged ? false : g_ws_native_wide != 0;
+    PresentRingRecord* record = present_ring_commit(native43 ? PRESENT_NATIVE43 : wide ? PRESENT_WIDE : PRESENT_CANONICAL,
+                                                    (int)d.width, rows, present_width);
+    present_cpu(d, rows, present_width, wide, native43, projection, record);
 }
 
 // The window's aspect as the display aspect: its own shape (or the
@@ -221,6 +261,19 @@ void adaptive_aspect_for(int w, int h, int max_num, int max_den, int* num, int* 
         *num = 4;
         *den = 3;
     }
+}
+
+PresentRect sw_present_logical(int scale, int logical_w, bool at_43, int rows) {
+    const int L = scale;
+    int dh = L * 480;
+    const int dw = at_43 ? L * 640 : logical_w;
+    int dy = 0;
+    if (at_43 && rows >= 1 && rows <= 239) {
+        const int sh = std::max(1, L * 480 * rows / 240);
+        dy = (dh - sh) / 2;
+        dh = sh;
+    }
+    return {(logical_w - dw) / 2, dy, dw, dh};
 }
 
 PresentRect sw_present_fit(int ow, int oh, int num, int den, bool fill, bool at_43, int rows) {

@@ -46,6 +46,10 @@ struct PresentRect {
     int x, y, w, h;
 };
 PresentRect sw_present_fit(int ow, int oh, int num, int den, bool fill, bool at_43, int rows);
+// The destination in the renderer's logical coordinates (scale x 480 high):
+// 4:3 (scale x 640 wide) when `at_43`, else `logical_w` wide, centred; with
+// `at_43` and 1 <= rows <= 239 the height shrinks to rows/240, centred.
+PresentRect sw_present_logical(int scale, int logical_w, bool at_43, int rows);
 // The adaptive display aspect of a w x h window: wider than 4:3 gives the
 // maximum num:den when that is valid and the window is at least as wide, else
 // the window's own ratio reduced; otherwise 4:3.

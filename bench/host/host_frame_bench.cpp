@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gpu/gpu_display.h"
+#include "gpu/gr_backend.h"
 #include "gpu/gpu_state.h"
 #include "host/host_frame.h"
 #include "host/present_smoothing.h"
@@ -51,5 +52,37 @@ void BM_compose_640x480_15bit(benchmark::State& state) {
     state.counters["frame_share"] = seconds / (double)state.iterations() / kFrameSeconds;
 }
 BENCHMARK(BM_compose_640x480_15bit)->Unit(benchmark::kMillisecond);
+
+// A 320x240 display composed at scale 2 on the CPU (the software renderer's
+// scaled surface) with 60 FPS smoothing, as the CPU present path does it.
+void BM_compose_320x240_scale2(benchmark::State& state) {
+    gpu_init();
+    gr_set_scale(2);
+    gpu_write_gp1(0x00000000);
+    gpu_write_gp1(0x08000001);  // 320x240, 15-bit
+    gpu_write_gp1(0x05000000);
+    gpu_write_gp1(0x06C60260);
+    gpu_write_gp1(0x07040010);
+    gpu_write_gp1(0x03000000);
+    GpuDisplayInfo d;
+    gpu_get_display_info(&d);
+    const int S = 2;
+    std::vector<uint32_t> buf((std::size_t)d.width * S * d.height * S);
+    g_smooth_60fps = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        gr_render_display_hires(buf.data(), (int)d.width * S * 4, (int)d.display_x, (int)d.display_y, (int)d.width,
+                                (int)d.height);
+        smooth_60_present(buf.data(), d.width * S, d.height * S, true);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    g_smooth_60fps = false;
+    gr_set_scale(1);
+    state.counters["width"] = d.width * S;
+    state.counters["height"] = d.height * S;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["frame_share"] = seconds / (double)state.iterations() / kFrameSeconds;
+}
+BENCHMARK(BM_compose_320x240_scale2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "gpu/gpu_state.h"
 #include "host/host_frame.h"
 #include "host/host_services.h"
+#include "host/startup_settings.h"
+#include "host/sw_present.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
@@ -268,4 +270,86 @@ TEST(DisplayRows, RowsEqualThePixelByPixelColours) {
         }
     }
     gpu_set_screen_kind(0);
+}
+
+TEST(SoftwarePresentation, LogicalDestinationTable) {
+    struct Case {
+        int scale, logical_w;
+        bool at_43;
+        int rows;
+        PresentRect want;
+    };
+    const Case cases[] = {
+        {2, 1280, true, 240, {0, 0, 1280, 960}},   // 320x240 at scale 2, presented at 4:3
+        {2, 1706, false, 240, {0, 0, 1706, 960}},  // the configured logical width when not at 4:3
+        {1, 640, true, 224, {0, 16, 640, 448}},    // a 224-line display shrinks, centred in 480
+        {1, 853, true, 240, {106, 0, 640, 480}},   // 4:3 centred in a wide logical surface
+        {1, 640, false, 224, {0, 0, 640, 480}},    // no shrink unless at 4:3
+    };
+    for (const Case& c : cases) {
+        const PresentRect r = sw_present_logical(c.scale, c.logical_w, c.at_43, c.rows);
+        EXPECT_EQ(r.x, c.want.x) << c.scale << " " << c.logical_w << " " << c.rows;
+        EXPECT_EQ(r.y, c.want.y) << c.scale << " " << c.logical_w << " " << c.rows;
+        EXPECT_EQ(r.w, c.want.w) << c.scale << " " << c.logical_w << " " << c.rows;
+        EXPECT_EQ(r.h, c.want.h) << c.scale << " " << c.logical_w << " " << c.rows;
+    }
+}
+
+// Every presented or blank frame leaves a present-ring record of its kind.
+TEST_F(FramePresentation, PresentRingRecordsEachKind) {
+    present_ring_reset();
+    draw_known_picture();
+    sdl_vblank_present();
+    gpu_write_gp1(0x03000001);  // display off
+    sdl_vblank_present();
+    sdl_vblank_present();  // a second blank frame is not presented but still recorded
+    gpu_write_gp1(0x03000000);
+    gpu_write_gp1(0x08000011);  // 320x240, 24-bit
+    sdl_vblank_present();
+    ASSERT_EQ(present_ring_total(), 4u);
+    PresentRingRecord r[4];
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(present_ring_get((uint64_t)i, &r[i]));
+    EXPECT_EQ(r[0].kind, PRESENT_CANONICAL);
+    EXPECT_EQ(r[0].width, 320);
+    EXPECT_EQ(r[0].height, 240);
+    EXPECT_EQ(r[0].present_width, 320);
+    EXPECT_EQ(r[1].kind, PRESENT_BLANK);
+    EXPECT_EQ(r[1].present_width, 0);
+    EXPECT_EQ(r[2].kind, PRESENT_BLANK);
+    EXPECT_EQ(r[3].kind, PRESENT_NATIVE43);
+    EXPECT_EQ(r[3].frame, r[0].frame + 3);
+    EXPECT_FALSE(present_ring_get(4, nullptr));
+}
+
+// The 24-bit staging: black above and below the visible rows, the rows
+// converted from VRAM's bytes, and the trailing margin's columns black.
+TEST(Depth24Staging, RowsAndTrailingMargin) {
+    gpu_init();
+    depth24_cutover_reset();
+    for (int i = 0; i < 1024 * 512; ++i) vram[i] = static_cast<uint16_t>(0x1234 + i * 7);
+    GpuDisplayInfo d{};
+    d.display_x = 0;
+    d.display_y = 0;
+    d.width = 16;
+    d.height = 4;
+    d.frame_height = 6;
+    d.frame_top = 1;
+    d.lines_above = 2;
+    d.depth24 = 1;
+    std::vector<uint32_t> px(16 * 6, 0x12345678u);
+    const int margin = g_video_depth24_trailing_margin;
+    g_video_depth24_trailing_margin = 4;
+    depth24_stage_scanout(&d, px.data(), 16);
+    std::vector<uint32_t> row(16);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint32_t want = 0xFF000000u;
+            if (y >= 1 && y < 5 && x < 12) {
+                gpu_depth24_present_row(&d, 2 + (y - 1), row.data(), 16);
+                want = row[x];
+            }
+            ASSERT_EQ(px[y * 16 + x], want) << x << "," << y;
+        }
+    EXPECT_NE(px[16 + 0], 0xFF000000u);  // the converted bytes are not all black
+    g_video_depth24_trailing_margin = margin;
 }
