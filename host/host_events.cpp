@@ -241,6 +241,8 @@ void host_frame_sample_pads() {
 
 void host_frame_pad_hold() { env_pad_hold_apply(); }
 
+void host_frame_local_mouse_begin() { psx_local_mouse_begin(sdl_window, local_mouse_live()); }
+
 void host_pad_hotkey_toggles() {
     if (pad_hotkey_pressed(1, g_hotkey_pad_save_state_menu, &s_savestate_toggle_was_down) && !psx_rewind_is_open()) {
         psx_local_mouse_reset();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "devices/cdrom.h"
 #include "devices/sio.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gr_backend.h"
@@ -22,6 +23,7 @@
 #include "host/pad_input_neighbours.h"
 #include "host/png_writer.h"
 #include "host/present_smoothing.h"
+#include "host/runtime_perf_frame.h"
 #include "host/sw_present.h"
 #include "host/savestate.h"
 #include "host/startup.h"
@@ -31,6 +33,7 @@
 #include "platform/executable.h"
 #include "platform/sdl3/sdl3_render.h"
 #include "runtime/diagnostics/fntrace.h"
+#include "runtime/dispatch/dispatch.h"
 
 using namespace sdl3;
 
@@ -337,10 +340,15 @@ void host_frame_session_reset() {
 }
 
 void sdl_vblank_present_body(HostFrameOutcome* outcome) {
+    // Stamps the frame's end for the runtime performance report on every exit.
+    const RuntimePerfFrameScope perf_scope;
     *outcome = {0, 0, -1};
+    psx_scheduler_top_level_resume_clear();
     ++s_frame_count;
+    host_frame_local_mouse_begin();
     host_frame_hotkey_claims();
     if (!g_headless) {
+        host_frame_local_mouse_begin();
         drain_host_events();
         host_pad_hotkey_toggles();
         psx_rewind_note_frame();
@@ -353,6 +361,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     frame_controllers_into_sio(g_headless);
     if (!g_headless || rumble_trace_enabled()) update_controller_rumble();
     const bool resim = psx_selfcheck_resim_active();
+    if (!resim) cdrom_savestate_boost_vblank();
     const bool accelerated = load_acceleration_frame((uint32_t)s_frame_count, (uint32_t)SDL_GetTicks());
     const bool fmv_skip = !resim && fmv_skip_frame();
     if (!resim) sdl_audio_update(s_frame_count, fmv_skip, accelerated);

@@ -92,3 +92,5 @@ void host_frame_hotkey_claims();
 void host_frame_sample_pads();
 // The environment's pad hold alone (headless runs, after releasing the pads).
 void host_frame_pad_hold();
+// Begins the local mouse's frame with the live-input gate of this moment.
+void host_frame_local_mouse_begin();
