@@ -37,6 +37,8 @@ int cdrom_xa_stream_active();
 unsigned cdrom_snapshot_bytes();
 void cdrom_snapshot_write(uint8_t* buffer);
 int cdrom_snapshot_read(const uint8_t* buffer, size_t size);
+// The read's checks alone: 1 when the read would accept the section.
+int cdrom_snapshot_validate(const uint8_t* buffer, size_t size);
 void cdrom_accelerate_after_savestate();
 void cdrom_savestate_boost_vblank();
 int cdrom_savestate_cd_wait_active();

@@ -396,17 +396,30 @@ void cdrom_snapshot_write(uint8_t* buffer) {
     walk(w, s);
 }
 
-int cdrom_snapshot_read(const uint8_t* buffer, size_t size) {
-    if (!buffer || size != kSectionBytes) return 0;
-    Section s{};
+namespace {
+// The section into a staging copy, checked; false when refused.
+bool parse_checked(const uint8_t* buffer, size_t size, Section& s) {
+    if (!buffer || size != kSectionBytes) return false;
     Walker w;
     w.in = buffer;
     walk(w, s);
-    if (w.pos != size) return 0;
+    if (w.pos != size) return false;
     if (const char* what = check(s)) {
         std::fprintf(stderr, "cdrom: snapshot section refused: bad %s\n", what);
-        return 0;
+        return false;
     }
+    return true;
+}
+}  // namespace
+
+int cdrom_snapshot_validate(const uint8_t* buffer, size_t size) {
+    Section s{};
+    return parse_checked(buffer, size, s) ? 1 : 0;
+}
+
+int cdrom_snapshot_read(const uint8_t* buffer, size_t size) {
+    Section s{};
+    if (!parse_checked(buffer, size, s)) return 0;
     commit(s);
     return 1;
 }

@@ -61,6 +61,8 @@ void spu_cd_audio_reset();
 uint32_t spu_cd_snapshot_bytes();
 void spu_cd_snapshot_write(uint8_t* destination);
 int spu_cd_snapshot_read(const uint8_t* source, size_t size);
+// 1 when the CD-audio read would accept the payload (count and size agree).
+int spu_cd_snapshot_validate(const uint8_t* source, size_t size);
 
 // ---- Snapshot section ----
 struct SpuPartDigests {
@@ -72,6 +74,8 @@ uint32_t spu_snapshot_bytes();
 int spu_snapshot_len_ok(size_t length);
 uint32_t spu_snapshot_write(uint8_t* destination);
 int spu_snapshot_read(const uint8_t* source, size_t length);
+// The read's checks alone (into a scratch record): 1 when the read would accept it.
+int spu_snapshot_validate(const uint8_t* source, size_t length);
 void spu_snapshot_part_digests(SpuPartDigests* out);
 
 // ---- Sample banks and private voices ----

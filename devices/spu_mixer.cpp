@@ -503,11 +503,17 @@ void spu_cd_snapshot_write(uint8_t* destination) {
     }
 }
 
-int spu_cd_snapshot_read(const uint8_t* source, size_t size) {
+int spu_cd_snapshot_validate(const uint8_t* source, size_t size) {
     if (!source || size < 4) return 0;
     const uint32_t count = (uint32_t)source[0] | ((uint32_t)source[1] << 8) |
                            ((uint32_t)source[2] << 16) | ((uint32_t)source[3] << 24);
-    if (count > kCdRingFrames || size != 4 + 4 * (size_t)count) return 0;
+    return count <= kCdRingFrames && size == 4 + 4 * (size_t)count ? 1 : 0;
+}
+
+int spu_cd_snapshot_read(const uint8_t* source, size_t size) {
+    if (!spu_cd_snapshot_validate(source, size)) return 0;
+    const uint32_t count = (uint32_t)source[0] | ((uint32_t)source[1] << 8) |
+                           ((uint32_t)source[2] << 16) | ((uint32_t)source[3] << 24);
     const uint8_t* p = source + 4;
     for (uint32_t i = 0; i < count; ++i) {
         cd_ring[i * 2] = (int16_t)(uint16_t)(p[0] | (p[1] << 8));

@@ -219,17 +219,18 @@ uint32_t spu_snapshot_write(uint8_t* destination) {
     return trailer;
 }
 
-int spu_snapshot_read(const uint8_t* source, size_t length) {
-    if (!source || !spu_snapshot_len_ok(length)) return 0;
+namespace {
+// The section into a staging record, checked; false when refused.
+bool parse_checked(const uint8_t* source, size_t length, Parsed& p) {
+    if (!source || !spu_snapshot_len_ok(length)) return false;
     const bool with_private = length >= kPrivLen;
     const bool with_trailer = length == kBaseLen + 4 || length == kPrivLen + 4;
 
-    Parsed& p = s_parsed;
     std::memset(&p, 0, sizeof p);
     Reader r(source, length);
     for (int i = 0; i < 256; ++i) p.regs[i] = r.u16();
     for (int n = 0; n < kConsoleVoices; ++n)
-        if (!read_voice(r, p.voices[n], p.sweeps[n])) return 0;
+        if (!read_voice(r, p.voices[n], p.sweeps[n])) return false;
     p.transfer_addr = r.u32();
     p.key_on_count = r.u32();
     p.endx_latch = r.u32();
@@ -249,25 +250,37 @@ int spu_snapshot_read(const uint8_t* source, size_t length) {
     p.main[0].counter = r.s32();
     p.main[1].level = r.s16();
     p.main[1].counter = r.s32();
-    if (!r.ok()) return 0;
+    if (!r.ok()) return false;
     if (p.transfer_addr > 0x7FFFF || p.irq_flag > 1 || p.rev_cur > 0x7FFFE || p.rev_phase > 1 ||
         p.capture_pos > 0x3FE || (p.capture_pos & 1))
-        return 0;
+        return false;
     // The noise timer lies between 0 and its longest period; the main sweeps'
     // counters like the voices'.
     if (p.noise_timer < 0 || p.noise_timer > 0x20000 || !counter_in_range(p.main[0].counter) ||
         !counter_in_range(p.main[1].counter))
-        return 0;
+        return false;
     if (with_private) {
         for (int s = 0; s < kConsoleVoices; ++s) {
             for (int i = 0; i < 8; ++i) p.private_regs[s][i] = r.u16();
             p.private_modes[s] = r.u8();
-            if (p.private_modes[s] > 3) return 0;
-            if (!read_voice(r, p.voices[kConsoleVoices + s], p.sweeps[kConsoleVoices + s])) return 0;
+            if (p.private_modes[s] > 3) return false;
+            if (!read_voice(r, p.voices[kConsoleVoices + s], p.sweeps[kConsoleVoices + s])) return false;
         }
     }
     p.trailer = with_trailer ? r.u32() : 0;
-    if (!r.ok()) return 0;
+    return r.ok();
+}
+Parsed s_validate_parsed;
+}  // namespace
+
+int spu_snapshot_validate(const uint8_t* source, size_t length) {
+    return parse_checked(source, length, s_validate_parsed) ? 1 : 0;
+}
+
+int spu_snapshot_read(const uint8_t* source, size_t length) {
+    Parsed& p = s_parsed;
+    if (!parse_checked(source, length, p)) return 0;
+    const bool with_private = length >= kPrivLen;
 
     // Parsed whole and in range: commit.
     std::memcpy(spu_regs, p.regs, sizeof spu_regs);

@@ -241,10 +241,9 @@ int write_stream(uint8_t* buf, size_t size) {
     return c.ok ? static_cast<int>(c.n) : 0;
 }
 
-// The stream into the GPU state; false (state untouched) when refused.
-bool parse_and_apply(const uint8_t* buf, size_t size, bool report) {
+// The stream into a staging copy, checked; false when refused.
+bool parse_checked(const uint8_t* buf, size_t size, SnapshotFields& staged, bool report) {
     if (!buf || size != static_cast<size_t>(gpu_snapshot_bytes())) return false;
-    SnapshotFields staged{};
     Reader r{buf, buf + size};
     visit_fields(staged, r);
     if (!r.ok) return false;
@@ -252,6 +251,13 @@ bool parse_and_apply(const uint8_t* buf, size_t size, bool report) {
         if (report) std::fprintf(stderr, "quillomar: GPU snapshot section refused: bad %s\n", bad);
         return false;
     }
+    return true;
+}
+
+// The stream into the GPU state; false (state untouched) when refused.
+bool parse_and_apply(const uint8_t* buf, size_t size, bool report) {
+    SnapshotFields staged{};
+    if (!parse_checked(buf, size, staged, report)) return false;
     apply(staged);
     return true;
 }
@@ -292,6 +298,11 @@ int gpu_snapshot_bytes() { return write_stream(nullptr, 0); }
 int gpu_snapshot_write(uint8_t* buf) {
     if (!buf) return 0;
     return write_stream(buf, static_cast<size_t>(gpu_snapshot_bytes()));
+}
+
+int gpu_snapshot_validate(const uint8_t* buf, size_t size) {
+    SnapshotFields staged{};
+    return parse_checked(buf, size, staged, true) ? 1 : 0;
 }
 
 int gpu_snapshot_read(const uint8_t* buf, size_t size) {

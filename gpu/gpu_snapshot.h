@@ -11,6 +11,9 @@ int gpu_snapshot_write(uint8_t* buf);
 // 1 when the stream was applied; 0 when its size is not 288 or any field is
 // out of the range the commands produce (the state is then left unchanged).
 int gpu_snapshot_read(const uint8_t* buf, size_t size);
+// The same checks as the read without changing anything: 1 when the read
+// would accept the stream.
+int gpu_snapshot_validate(const uint8_t* buf, size_t size);
 
 int gpu_cosim_snapshot_bytes();
 int gpu_cosim_snapshot_write(uint8_t* buf);

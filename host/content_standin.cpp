@@ -24,3 +24,13 @@ PSX_STANDIN int gpu_hd_textures_configure(const char*, int, int, char* error, st
     return 0;
 }
 PSX_STANDIN void gpu_hd_textures_get_diag(GpuHdTexturesDiag* diag) { *diag = GpuHdTexturesDiag{}; }
+
+// No texture pack tracks uploads: there is no residency block to save, and a
+// block is never restored.
+#include "host/savestate_neighbours.h"
+PSX_STANDIN int gpu_hd_textures_residency_save(uint8_t** out_block, size_t* out_size) {
+    if (out_block) *out_block = nullptr;
+    if (out_size) *out_size = 0;
+    return 0;
+}
+PSX_STANDIN int gpu_hd_textures_residency_load(const uint8_t*, size_t) { return 0; }

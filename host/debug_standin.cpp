@@ -9,6 +9,8 @@
 
 PSX_STANDIN void psx_crash_trace_install_handlers() {}
 PSX_STANDIN void freeze_heartbeat_start(const char*) {}
+PSX_STANDIN void freeze_heartbeat_set_paused(int) {}
+PSX_STANDIN void starvation_watchdog_heartbeat() {}
 PSX_STANDIN void starvation_ring_reset() {}
 PSX_STANDIN void debug_server_set_cpu(CPUState*) {}
 PSX_STANDIN void debug_server_shutdown() {}

@@ -30,3 +30,24 @@ PSX_STANDIN bool present_shot_take(char*, std::size_t) { return false; }
 // reconfigure without the OpenGL renderer.
 #include "host/host_services.h"
 PSX_STANDIN void refresh_widescreen_projection() {}
+
+// The dialogs and the scanline setter: no dialog is shown (no button chosen);
+// the scanline flag is stored and handed to the renderer.
+#include "host/video_settings.h"
+PSX_STANDIN int zendrel_dialog(const char*, const char*, const char* const*, int) { return -1; }
+PSX_STANDIN void zendrel_notice(const char*) {}
+PSX_STANDIN void zendrel_display_menu() {}
+PSX_STANDIN void zendrel_controller_menu() {}
+PSX_STANDIN int psx_video_set_scanlines(int on, float strength) {
+    g_video_scanlines = on != 0;
+    if (strength >= 0.0f && strength <= 1.0f) g_video_scanline_strength = strength;
+    gl_renderer_set_scanlines(g_video_scanlines, g_video_scanline_strength);
+    return 1;
+}
+
+// The frontend's savestate notices: nothing is shown on screen yet.
+#include "host/savestate_neighbours.h"
+PSX_STANDIN void psx_frontend_on_savestate_notify(int, int, int) {}
+PSX_STANDIN void psx_frontend_on_savestate_refused(int, int, const char*) {}
+PSX_STANDIN void psx_frontend_on_savestate_loaded() {}
+PSX_STANDIN void psx_frontend_on_rb_snap_loaded() {}

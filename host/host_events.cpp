@@ -9,8 +9,10 @@
 #include "host/host_frame.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
+#include "devices/cdrom.h"
 #include "host/input_config.h"
 #include "host/local_mouse.h"
+#include "host/netplay.h"
 #include "host/pad_sampling.h"
 #include "host/pad_input_neighbours.h"
 #include "host/startup_settings.h"
@@ -80,26 +82,115 @@ void close_players_gamepads() {
     }
 }
 
+// F1, F2, F5, F8 and F9 without modifiers: the settings dialogs and notices,
+// with the freeze heartbeat paused while they wait for the user.
+void fixed_key_menu(int32_t key) {
+    if (psx_netplay_active()) {
+        zendrel_notice("Settings cannot be changed during netplay.");
+        return;
+    }
+    freeze_heartbeat_set_paused(1);
+    const char* ini = zendrel_port.file_path().c_str();
+    char text[1024];
+    if (key == SDLK_F1) {
+        const char* buttons[] = {"Display", "Controllers", "Diagnostics", "Close"};
+        const int r = zendrel_dialog("Game settings",
+                                     "F1: Interface / settings\nF2: Display\nF8: Controllers and button mapping\n"
+                                     "F9: Diagnostics\nF5: Cheat status\nChanges are saved separately for this game.",
+                                     buttons, 4);
+        if (r == 0) {
+            zendrel_display_menu();
+        } else if (r == 1) {
+            zendrel_controller_menu();
+        } else if (r == 2) {
+            std::snprintf(text, sizeof text, "Settings file:\n%s", ini);
+            zendrel_notice(text);
+        }
+    } else if (key == SDLK_F2) {
+        zendrel_display_menu();
+    } else if (key == SDLK_F8) {
+        zendrel_controller_menu();
+    } else if (key == SDLK_F5) {
+        zendrel_notice("Cheats are not implemented in this build.\nThis menu does not apply cheat codes.");
+    } else {
+        int w = 0, h = 0;
+        if (sdl_window) SDL_GetWindowSize(sdl_window, &w, &h);
+        std::snprintf(text, sizeof text,
+                      "Native port diagnostics\nWindow: %d x %d\nRenderer: %s\nInternal scale: %dx\nSettings: %s\nSDL: %s",
+                      w, h, g_gl_active ? "OpenGL" : "Software fallback", g_video_scale, ini, SDL_GetError());
+        zendrel_notice(text);
+    }
+    freeze_heartbeat_set_paused(0);
+    psx_local_mouse_reset();
+    arm_input_guard();
+}
+
+bool is_fixed_menu_key(int32_t key) {
+    return key == SDLK_F1 || key == SDLK_F2 || key == SDLK_F5 || key == SDLK_F8 || key == SDLK_F9;
+}
+
 void on_key_down(const SDL_KeyboardEvent& k) {
     const int32_t key = k.keysym.sym;
     const int32_t sc = k.keysym.scancode;
     const uint32_t mods = k.keysym.mod;
     const bool repeat = k.repeat != 0;
-    if (!repeat) {
-        if (host_keymap_match_event(HOST_KEY_REWIND, key, sc, mods)) {
+    const bool modified = (mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+    const bool ctrl_c = key == SDLK_c && (mods & KMOD_CTRL) != 0;
+    if (key == SDLK_ESCAPE && psx_netplay_active()) netplay_soft_exit("netplay_escape");
+    if (!modified && !repeat && is_fixed_menu_key(key)) {
+        fixed_key_menu(key);
+        return;
+    }
+    // The actions (a repeat reaches only the CD reinsert), first match wins.
+    if (!repeat || ctrl_c) {
+        if (!repeat && host_keymap_match_event(HOST_KEY_REWIND, key, sc, mods)) {
             psx_local_mouse_reset();
             psx_rewind_toggle();
-        } else if (host_keymap_match_event(HOST_KEY_SAVE_STATE_MENU, key, sc, mods)) {
+        } else if (!repeat && host_keymap_match_event(HOST_KEY_SAVE_STATE_MENU, key, sc, mods)) {
             savestate_menu_action(key);
+        } else if (ctrl_c) {
+            std::printf("[DEBUG] Forzando reinserci\u00f3n de CD...\n");
+            std::fflush(stdout);
+            debug_force_cd_reinsert();
+            host_osd_push("CD reinsert", 1500);
         } else if (host_keymap_match_event(HOST_KEY_TURBO_TOGGLE, key, sc, mods)) {
             fast_forward_toggle_flip();
         } else if (host_keymap_match_event(HOST_KEY_CAPTURE_MARK, key, sc, mods)) {
             host_osd_push("Capture mark needs a debug-tools build", 2000);
+        } else if (host_keymap_match_event(HOST_KEY_DISPLAY_PERF, key, sc, mods)) {
+            fps_telemetry_toggle();
+        } else if (host_keymap_match_event(HOST_KEY_SCANLINES, key, sc, mods)) {
+            psx_video_set_scanlines(!g_video_scanlines, g_video_scanline_strength);
+            host_osd_push(g_video_scanlines ? "Scanlines on" : "Scanlines off", 1200);
         }
     }
     if (host_keymap_match_event(HOST_KEY_VOLUME_UP, key, sc, mods)) host_volume_adjust(5);
     if (host_keymap_match_event(HOST_KEY_VOLUME_DOWN, key, sc, mods)) host_volume_adjust(-5);
     if (!repeat && host_keymap_match_event(HOST_KEY_FULLSCREEN, key, sc, mods)) toggle_fullscreen();
+}
+
+// Rising edge of a pad hotkey (one edge memory per hotkey).
+bool pad_hotkey_pressed(int index, int32_t hotkey, int32_t* was_down) {
+    const int32_t down = hotkey_shortcut_down(index, hotkey) ? 1 : 0;
+    const bool edge = down && !*was_down;
+    *was_down = down;
+    return edge;
+}
+
+int32_t s_savestate_toggle_was_down = 0;
+int32_t s_rewind_toggle_was_down = 0;
+int32_t s_fast_forward_toggle_was_down = 0;
+
+// Enter and leave of both pause loops.
+void pause_loop_enter() {
+    psx_local_mouse_begin(sdl_window, false);
+    psx_local_mouse_reset();
+    freeze_heartbeat_set_paused(1);
+}
+void pause_loop_leave() {
+    freeze_heartbeat_set_paused(0);
+    psx_local_mouse_reset();
+    arm_input_guard();
 }
 
 }  // namespace
@@ -150,12 +241,61 @@ void host_frame_sample_pads() {
 
 void host_frame_pad_hold() { env_pad_hold_apply(); }
 
+void host_pad_hotkey_toggles() {
+    if (pad_hotkey_pressed(1, g_hotkey_pad_save_state_menu, &s_savestate_toggle_was_down) && !psx_rewind_is_open()) {
+        psx_local_mouse_reset();
+        if (savestate_menu_open) {
+            savestate_menu_close();
+        } else {
+            savestate_menu_open = true;
+            savestate_menu_ignore_toggle_release = true;
+            savestate_menu_open_key = 0;
+            psx_savestate_menu_set_state(1, savestate_menu_slot);
+        }
+    }
+    if (pad_hotkey_pressed(0, g_hotkey_pad_rewind, &s_rewind_toggle_was_down) && !psx_rewind_is_open()) {
+        psx_local_mouse_reset();
+        psx_rewind_toggle();
+    }
+    if (pad_hotkey_pressed(3, g_hotkey_pad_fast_forward_toggle, &s_fast_forward_toggle_was_down))
+        fast_forward_toggle_flip();
+}
+
+void rewind_host_pause_loop() {
+    pause_loop_enter();
+    while (psx_rewind_is_open()) {
+        if (g_headless) {
+            rewind_poll_nav(g_host_events_ticks());
+            starvation_watchdog_heartbeat();
+            g_host_events_delay(1);
+            continue;
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit_from_window_close();
+            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                host_keymap_match_event(HOST_KEY_REWIND, e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod)) {
+                psx_rewind_toggle();
+            } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+                close_players_gamepads();
+                refresh_player_devices();
+            } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
+                refresh_player_devices();
+            }
+        }
+        rewind_poll_nav(g_host_events_ticks());
+        rewind_pause_present();
+        starvation_watchdog_heartbeat();
+        g_host_events_delay(8);
+    }
+    pause_loop_leave();
+}
+
 void savestate_menu_host_pause_loop() {
-    psx_local_mouse_begin(sdl_window, false);
-    psx_local_mouse_reset();
+    pause_loop_enter();
     int32_t held_dir = 0;
     uint32_t last_step_ms = 0;
-    int32_t prev_load = 0, prev_save = 0, prev_cancel = 0;
+    int32_t prev_load = 0, prev_save = 0, prev_cancel = 0, prev_toggle = 0;
     while (savestate_menu_open) {
         SDL_Event e;
         // The queue is drained whole (SDL ends a poll round at its own marker);
@@ -205,13 +345,19 @@ void savestate_menu_host_pause_loop() {
             save = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X);
             cancel = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B);
         }
+        // The menu's pad hotkey cancels too, once the press that opened it is released.
+        const int32_t toggle = hotkey_shortcut_down(1, g_hotkey_pad_save_state_menu) ? 1 : 0;
+        if (!toggle) savestate_menu_ignore_toggle_release = false;
         const uint32_t now = g_host_events_ticks();
         if (load && !prev_load) savestate_menu_submit(0);
         if (save && !prev_save) savestate_menu_submit(1);
         if (cancel && !prev_cancel) savestate_menu_close();
+        else if (toggle && !prev_toggle && !savestate_menu_ignore_toggle_release && savestate_menu_open)
+            savestate_menu_close();
         prev_load = load;
         prev_save = save;
         prev_cancel = cancel;
+        prev_toggle = toggle;
         if (savestate_menu_open && dir != 0) {
             if (dir != held_dir || now - last_step_ms >= 160) {
                 savestate_menu_select(savestate_menu_slot + dir);
@@ -221,10 +367,12 @@ void savestate_menu_host_pause_loop() {
         } else if (dir == 0) {
             held_dir = 0;
         }
-        if (savestate_menu_open) g_host_events_delay(8);
+        if (!savestate_menu_open) break;
+        rewind_pause_present();
+        starvation_watchdog_heartbeat();
+        g_host_events_delay(8);
     }
-    psx_local_mouse_reset();
-    arm_input_guard();
+    pause_loop_leave();
 }
 
 

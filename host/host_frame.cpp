@@ -20,6 +20,7 @@
 #include "host/pad_input_neighbours.h"
 #include "host/png_writer.h"
 #include "host/present_smoothing.h"
+#include "host/savestate.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
@@ -288,7 +289,11 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     host_frame_hotkey_claims();
     if (!g_headless) {
         drain_host_events();
+        host_pad_hotkey_toggles();
+        psx_rewind_note_frame();
+        psx_rewind_present_tick((uint32_t)SDL_GetTicks());
         if (savestate_menu_open) savestate_menu_host_pause_loop();
+        if (psx_rewind_is_open()) rewind_host_pause_loop();
     }
     outcome->netplay = 0;
     outcome->admit_arg = -1;
@@ -364,4 +369,5 @@ void sdl_vblank_present() {
     HostFrameOutcome outcome;
     sdl_vblank_present_body(&outcome);
     g_last_host_frame_outcome = outcome;
+    psx_selfcheck_flush_load();
 }

@@ -66,6 +66,11 @@ extern int32_t savestate_menu_slot;
 extern int32_t savestate_menu_open_key;
 extern bool savestate_menu_ignore_toggle_release;
 void savestate_menu_host_pause_loop();
+// The rewind menu's pause loop (runs while the rewind menu is open).
+void rewind_host_pause_loop();
+// The pad hotkeys' toggles of the savestate menu, rewind and fast-forward, on
+// their rising edges (right after the event drain).
+void host_pad_hotkey_toggles();
 // The menu's clock (SDL milliseconds) and wait; tests inject their own.
 extern uint32_t (*g_host_events_ticks)();
 extern void (*g_host_events_delay)(uint32_t ms);

@@ -147,6 +147,24 @@ void overlay_capture_write_json();
 // ---- diagnostics -------------------------------------------------------------------
 void psx_crash_trace_install_handlers();
 void freeze_heartbeat_start(const char* name);
+// Pauses the freeze heartbeat's stall detection while the host waits on
+// purpose (menus, dialogs); the starvation watchdog's heartbeat.
+void freeze_heartbeat_set_paused(int paused);
+void starvation_watchdog_heartbeat();
+// The dialogs: a message box with buttons (the clicked index, -1 when none),
+// a notice with one OK button, and the display and controller menus.
+int zendrel_dialog(const char* title, const char* text, const char* const* buttons, int count);
+void zendrel_notice(const char* text);
+void zendrel_display_menu();
+void zendrel_controller_menu();
+// The rewind menu's navigation and its re-present of the last picture while
+// a pause loop waits.
+void rewind_poll_nav(uint32_t now_ms);
+void rewind_pause_present();
+// The scanline effect (stores the flag, hands both to the renderer).
+int psx_video_set_scanlines(int on, float strength);
+// Host key action DisplayPerf: the FPS readout on or off.
+void fps_telemetry_toggle();
 void starvation_ring_reset();
 void debug_server_set_cpu(CPUState* ctx);
 void debug_server_shutdown();

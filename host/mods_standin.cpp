@@ -49,3 +49,11 @@ PSX_STANDIN void psx_mod_set_native_wide_projection_correction(int) {}
 PSX_STANDIN void psx_mod_set_adaptive_backdrop_preload(int) {}
 PSX_STANDIN int g_mod_native_vblank_rate = 0;
 PSX_STANDIN int psx_mod_netplay_requires_texture_banks() { return 0; }
+
+// Savestates and digests: no mod hook runs, no netplay profile forbids
+// savestates or supplies a state digest.
+#include "host/savestate_neighbours.h"
+PSX_STANDIN int psx_mod_function_entry_active() { return 0; }
+PSX_STANDIN int psx_mod_netplay_savestates_supported() { return 1; }
+PSX_STANDIN int psx_mod_netplay_has_state_digest() { return 0; }
+PSX_STANDIN uint32_t psx_mod_netplay_state_digest() { return 0; }

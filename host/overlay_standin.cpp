@@ -9,3 +9,14 @@ PSX_STANDIN void autocompile_shutdown() {}
 PSX_STANDIN void overlay_autocapture_shutdown() {}
 PSX_STANDIN void overlay_capture_wait_pending() {}
 PSX_STANDIN void overlay_capture_write_json() {}
+
+// No overlay module is loaded, so freezing the loader and clearing its miss
+// cache change nothing; the freeze is still reported back.
+#include "host/savestate_neighbours.h"
+namespace {
+int s_overlay_load_frozen = 0;
+}
+PSX_STANDIN void overlay_loader_set_load_freeze(int frozen) { s_overlay_load_frozen = frozen ? 1 : 0; }
+PSX_STANDIN void overlay_loader_clear_lazy_miss() {}
+PSX_STANDIN int overlay_loader_registered_count() { return 0; }
+PSX_STANDIN int overlay_loader_load_frozen() { return s_overlay_load_frozen; }

@@ -36,9 +36,9 @@ bool psx_selfcheck_resim_active();
 int psx_selfcheck_mash_override(std::uint16_t* word);
 // True while the self-check replays recorded input (the host does not sample).
 bool psx_selfcheck_replay_input();
-// The self-check's end-of-frame step; `multitap_wanted` while a requested
+// The self-check's end-of-frame step; `start_blocked` while a requested
 // multitap is not on yet.
-void psx_selfcheck_finish_frame(bool multitap_wanted);
+void psx_selfcheck_finish_frame(int start_blocked);
 
 // Frontend settings that plug-ins change: per port a forced pad mode (-1 for
 // none), and the host actions whose single-button pad hotkey works without Back.

@@ -7,3 +7,8 @@ extern "C" __attribute__((weak)) int psx_savestate_menu_needs_present(void) { re
 // The menu's image and its load and save: nothing to show and nothing done.
 __attribute__((weak)) void psx_savestate_menu_set_state(int, int) {}
 __attribute__((weak)) void savestate_menu_submit(int) {}
+
+// The rewind menu never opens: nothing to navigate or re-present.
+#include "host/host_services.h"
+__attribute__((weak)) void rewind_poll_nav(uint32_t) {}
+__attribute__((weak)) void rewind_pause_present() {}

@@ -39,6 +39,7 @@ max_len() {
   case "$1" in
     iso9660|bin_img|chd) echo 400000 ;;
     memcard) echo 140000 ;;
+    savestate) echo 131072 ;;
     snapshot_*) echo 8192 ;;
     *) echo 16384 ;;
   esac

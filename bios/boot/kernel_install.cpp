@@ -99,9 +99,8 @@ PSX_BIOS_ROUTINE(1FC05B9C, 8) {
     move(ctx, V0, ZERO);                         // BFC05BA0
     PSX_JUMP_TO(t);
 }
-// A(96h) and A(97h) until the CD-ROM and memory-card devices bind them; the
-// others for good (their callers need only a return).
-PSX_BIOS_SLOT(A, 0x96);
+// A(97h) until the memory-card device binds it; the others for good (their
+// callers need only a return).
 PSX_BIOS_SLOT(A, 0x97);
 PSX_BIOS_SLOT(A, 0x3A);
 PSX_BIOS_SLOT(A, 0xB2);

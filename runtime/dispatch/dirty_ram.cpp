@@ -39,6 +39,7 @@ u32 text_diverged_bitmap[64];
 u32 overlay_page_gen[2048];
 
 u8* text_ref_image = nullptr;
+u32 s_text_state_gen = 0;  // raised by every change of text_modified_bitmap and the reference
 bool s_text_refused = false;  // a reference was offered that the translation set was not made from
 
 inline bool bit_get(const u32* bm, u32 page) { return (bm[page >> 5] >> (page & 31)) & 1u; }
@@ -97,6 +98,7 @@ bool text_ref_differs(u32 start, u32 len, u32* at) {
 }
 
 void clear_text_state() {
+    ++s_text_state_gen;
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
@@ -127,6 +129,50 @@ inline __attribute__((always_inline)) int is_dirty(u32 addr) {
     if (p >= g_overlay_region_floor) return 1;
     if (p >= 0x10000u && p < g_text_image_lo) return 1;
     return bit_get(dirty_ram_bitmap, p >> 12);
+}
+
+// Memo of the range test for one range (every row of a game set has one): a
+// positive answer for a range all of whose pages were clean (neither modified
+// text nor dirty), so that it depended on nothing but the page status. It is
+// keyed by the range itself and stands while that status is unchanged: the
+// code generation (every change of the dirty pages), the text-guard state and
+// the values the dirty test reads.
+struct RangeMemoInputs {
+    u32 code_gen, text_gen, floor, image_lo, ram_size, ram_mask;
+    int force, shellwin;
+    bool operator==(const RangeMemoInputs&) const = default;
+};
+struct RangeMemo {
+    u32 start, len, epoch;
+};
+RangeMemo s_range_memo[256];
+RangeMemoInputs s_range_memo_inputs;
+u32 s_range_memo_epoch = 0;  // 0: no memo stands
+
+inline RangeMemoInputs range_memo_inputs() {
+    return {g_dirty_ram_code_gen, s_text_state_gen, g_overlay_region_floor, g_text_image_lo,
+            g_psx_ram_size,       g_psx_ram_mask,   s_force_interp,         s_shellwin_interp};
+}
+inline RangeMemo& range_memo_slot(u32 start) { return s_range_memo[((start >> 2) ^ (start >> 10)) & 255u]; }
+
+// Whether a positive answer for the range stands (a changed status drops
+// every answer at once by a new epoch).
+inline bool range_memo_hit(u32 start, u32 len) {
+    if (s_range_memo_epoch == 0 || !(range_memo_inputs() == s_range_memo_inputs)) return false;
+    const RangeMemo& m = range_memo_slot(start);
+    return m.epoch == s_range_memo_epoch && m.start == start && m.len == len;
+}
+
+void range_memo_store(u32 start, u32 len) {
+    const RangeMemoInputs now = range_memo_inputs();
+    if (s_range_memo_epoch == 0 || !(now == s_range_memo_inputs)) {
+        s_range_memo_inputs = now;
+        if (++s_range_memo_epoch == 0) {  // after 2^32 changes: forget every answer
+            for (RangeMemo& m : s_range_memo) m.epoch = 0;
+            s_range_memo_epoch = 1;
+        }
+    }
+    range_memo_slot(start) = {start, len, s_range_memo_epoch};
 }
 
 void clear_exec_page(u32 page) {
@@ -201,6 +247,7 @@ void dirty_ram_set_bitmap_words(const u32* src, u32 n) {
 void dirty_ram_reset_for_boot(void) {
     std::memset(dirty_ram_bitmap, 0, sizeof dirty_ram_bitmap);
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
+    ++s_text_state_gen;
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
     std::memset(overlay_watch_bitmap, 0, sizeof overlay_watch_bitmap);
@@ -252,7 +299,10 @@ void text_guard_note_write(u32 addr, u32 value, u32 len) {
     if (!text_ref_image || addr < text_ref_lo || len > 4 || addr + len > text_ref_hi || addr + len < addr) return;
     for (u32 i = 0; i < len; ++i) {
         if ((u8)(value >> (8 * i)) != text_ref_image[addr + i - text_ref_lo]) {
-            bit_set(text_modified_bitmap, addr >> 12);
+            if (!bit_get(text_modified_bitmap, addr >> 12)) {
+                bit_set(text_modified_bitmap, addr >> 12);
+                ++s_text_state_gen;
+            }
             return;
         }
     }
@@ -279,6 +329,8 @@ int dirty_ram_text_native_ok(u32 addr) {
 
 int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count) {
     if (count == 0 || !ranges || !text_ref_image || force_interp()) return 0;
+    if (count == 1 && range_memo_hit(ranges[0], ranges[1])) return 1;
+    bool all_clean = true;
     for (u32 i = 0; i < count; ++i) {
         u32 start = ranges[2 * i] & 0x1FFFFFFFu, len = ranges[2 * i + 1];
         if (len == 0 || start < text_ref_lo || start >= text_ref_hi || len > text_ref_hi - start) {
@@ -288,6 +340,7 @@ int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count) {
         u32 first = start >> 12, last = (start + len - 1) >> 12;
         for (u32 pg = first; pg <= last; ++pg) {
             if (!bit_get(text_modified_bitmap, pg) && !is_dirty(pg << 12)) continue;
+            all_clean = false;
             u32 at = 0;
             if (!text_ref_differs(start, len, &at)) break;  // the whole range is intact
             ++g_text_exact_mismatches;
@@ -300,6 +353,7 @@ int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count) {
             return 0;
         }
     }
+    if (all_clean && count == 1) range_memo_store(ranges[0], ranges[1]);
     return 1;
 }
 
@@ -327,6 +381,7 @@ void dirty_ram_text_bless(u32 addr, const u8* src, u32 len) {
 }
 
 void dirty_ram_text_guard_resync_after_restore(void) {
+    ++s_text_state_gen;
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;

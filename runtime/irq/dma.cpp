@@ -941,24 +941,34 @@ int dma_snapshot_write(u8* buf) {
     return p - buf == 253 ? 1 : 0;
 }
 
-int dma_snapshot_read(const u8* buf, u32 size) {
-    if (!buf || size != 253) return 0;
-    // Everything is read into copies and checked against what each channel can
-    // hold before anything changes, so a damaged section is refused whole and
-    // no stepping after a load can run longer than a real transfer would.
+// Everything a snapshot restores, parsed and checked before any of it is committed.
+struct DmaStaged {
     Channel ch[7];
+    u32 dpcr, dicr;
     MdecAsync md[2];
     CdromAsync cd;
     DmaGpuLinkedList w;
     DelayedComplete dc[7];
+};
+
+static bool dma_parse_checked(const u8* buf, u32 size, DmaStaged& st) {
+    if (!buf || size != 253) return false;
+    // Everything is read into copies and checked against what each channel can
+    // hold before anything changes, so a damaged section is refused whole and
+    // no stepping after a load can run longer than a real transfer would.
+    Channel(&ch)[7] = st.ch;
+    MdecAsync(&md)[2] = st.md;
+    CdromAsync& cd = st.cd;
+    DmaGpuLinkedList& w = st.w;
+    DelayedComplete(&dc)[7] = st.dc;
     const u8* p = buf;
     for (Channel& c : ch) {
         c.madr = get32(p);
         c.bcr = get32(p);
         c.chcr = get32(p);
     }
-    const u32 new_dpcr = get32(p);
-    const u32 new_dicr = get32(p);
+    st.dpcr = get32(p);
+    st.dicr = get32(p);
     for (MdecAsync& m : md) {
         m.active = *p++;
         m.started = *p++;
@@ -998,48 +1008,64 @@ int dma_snapshot_read(const u8* buf, u32 size) {
     // words can use (it only ever limits how many move).
     for (int n = 0; n < 2; ++n) {
         MdecAsync& m = md[n];
-        if (m.active > 1 || m.started > 1) return 0;
+        if (m.active > 1 || m.started > 1) return false;
         if (!m.active) {
             m = MdecAsync{};
             continue;
         }
-        if (m.total > kMaxBlockWords || m.remaining > m.total) return 0;
+        if (m.total > kMaxBlockWords || m.remaining > m.total) return false;
         const u64 usable = (u64)m.remaining * (n == 0 ? 1u : 14u);
         if (m.credit > usable) m.credit = (u32)usable;
     }
-    if (cd.active > 1) return 0;
+    if (cd.active > 1) return false;
     if (!cd.active) {
         cd = CdromAsync{};
     } else {
-        if (cd.total > kMaxBlockWords || cd.remaining > cd.total) return 0;
+        if (cd.total > kMaxBlockWords || cd.remaining > cd.total) return false;
         if (cd.credit > cd.remaining) cd.credit = cd.remaining;
         cd.start = fold(cd.start);
     }
     // The walk: a running walk is at a real step, within the node limit every
     // walk starts with, on a node of at most 255 words, and one cycle or less
     // from its next step.
-    if (w.active > 1 || w.node_enabled > 1 || w.stopped_by_limit > 1) return 0;
-    if (w.index > w.words || w.step >= 4) return 0;
+    if (w.active > 1 || w.node_enabled > 1 || w.stopped_by_limit > 1) return false;
+    if (w.index > w.words || w.step >= 4) return false;
     if (w.active) {
         if (w.step == 0 || w.words > 0xFFu || w.node_limit == 0 || w.node_limit > kNodeLimit ||
             w.nodes > w.node_limit || w.countdown > 1 || (w.step == 3 && w.index >= w.words))
-            return 0;
+            return false;
     }
     // Delayed completions wait at most what the longest block transfer costs
     // (48 cycles per SPU word).
     for (DelayedComplete& d : dc) {
-        if (d.pending > 1) return 0;
+        if (d.pending > 1) return false;
         if (!d.pending) {
             d = DelayedComplete{};
             continue;
         }
-        if (d.words > kMaxBlockWords || d.cycles > 48u * kMaxBlockWords) return 0;
+        if (d.words > kMaxBlockWords || d.cycles > 48u * kMaxBlockWords) return false;
     }
 
+    return true;
+}
+
+int dma_snapshot_validate(const u8* buf, u32 size) {
+    DmaStaged st;
+    return dma_parse_checked(buf, size, st) ? 1 : 0;
+}
+
+int dma_snapshot_read(const u8* buf, u32 size) {
+    DmaStaged st;
+    if (!dma_parse_checked(buf, size, st)) return 0;
+    const Channel(&ch)[7] = st.ch;
+    const MdecAsync(&md)[2] = st.md;
+    const CdromAsync& cd = st.cd;
+    const DmaGpuLinkedList& w = st.w;
+    const DelayedComplete(&dc)[7] = st.dc;
     const bool was_walking = gpu_linked_list.active;
     std::memcpy(channels, ch, sizeof channels);
-    dpcr = new_dpcr;
-    dicr = new_dicr;
+    dpcr = st.dpcr;
+    dicr = st.dicr;
     mdec_async[0] = md[0];
     mdec_async[1] = md[1];
     cdrom_async = cd;

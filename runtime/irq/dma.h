@@ -31,6 +31,8 @@ int dma_host_cdrom_write(u32 addr, const u32* words, u32 len, int lba);
 u32 dma_snapshot_bytes(void);
 int dma_snapshot_write(u8* buf);
 int dma_snapshot_read(const u8* buf, u32 size);
+// The read's checks alone: 1 when the read would accept the snapshot.
+int dma_snapshot_validate(const u8* buf, u32 size);
 
 // The GPU linked-list walk and the operations it calls.
 struct DmaGpuLinkedList {

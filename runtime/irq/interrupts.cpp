@@ -103,6 +103,12 @@ u32 interrupts_cycles_to_vblank(void) {
 u32 interrupts_get_cycles_since_vblank(void) { return cycles_since_vblank; }
 void interrupts_set_cycles_since_vblank(u32 n) { cycles_since_vblank = n; }
 
+int interrupts_snapshot_validate(u32 stat, u32 mask, u32 since_vblank) {
+    // Eleven interrupt lines; the VBlank counter stays within a few frames of
+    // the longest (PAL) frame, so a restore never replays a flood of VBlanks.
+    return ((stat | mask) & ~0x7FFu) == 0 && since_vblank <= 4u * 677376u ? 1 : 0;
+}
+
 void psx_set_midframe_audio_pump(PsxAudioPumpFn fn) { s_midframe_audio_pump = fn; }
 
 u32 psx_spu_sample_event_cycles_to_next(void) {

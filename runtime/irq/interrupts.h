@@ -25,6 +25,9 @@ void interrupts_service_scheduled_events(void);
 u32 interrupts_cycles_to_vblank(void);
 u32 interrupts_get_cycles_since_vblank(void);
 void interrupts_set_cycles_since_vblank(u32 n);
+// 1 when I_STAT, I_MASK and the cycles since VBlank of a snapshot are values
+// the controller can hold.
+int interrupts_snapshot_validate(u32 stat, u32 mask, u32 since_vblank);
 
 typedef void (*PsxAudioPumpFn)(void);
 void psx_set_midframe_audio_pump(PsxAudioPumpFn fn);

@@ -190,6 +190,17 @@ void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggle
     }
 }
 
+int timers_snapshot_validate(const u32 modes[3], const u32 toggles[3], const u32 remainders[3]) {
+    // What a running counter can hold: 13 mode bits, a one-bit toggle and a
+    // remainder below the largest divider of its clock sources (the dot clock's
+    // 5, a scan line, the system clock's 8).
+    static const u32 kMaxDivider[3] = {5u, 4096u, 8u};
+    if (!modes || !toggles || !remainders) return 0;
+    for (int n = 0; n < 3; ++n)
+        if ((modes[n] & ~0x1FFFu) || toggles[n] > 1 || remainders[n] >= kMaxDivider[n]) return 0;
+    return 1;
+}
+
 void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targets[3], const u32 toggles[3],
                          const u32 remainders[3]) {
     // Every field is bounded by what the counter can hold: the mode by its 13

@@ -16,6 +16,9 @@ void timers_advance(u32 cycles);
 // (bit 4 + n) is set in mask; 0xFFFFFFFF for none. May be early, never late.
 u32 timers_cycles_to_irq(u32 mask);
 void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggles[3], u32 remainders[3]);
+// 1 when a snapshot's modes, toggles and remainders are values the counters
+// can hold (what the savestate reader checks before it applies anything).
+int timers_snapshot_validate(const u32 modes[3], const u32 toggles[3], const u32 remainders[3]);
 void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targets[3], const u32 toggles[3],
                          const u32 remainders[3]);
 void timers_get_debug(int n, u32* value, u32* target, u32* mode, u64* fired);

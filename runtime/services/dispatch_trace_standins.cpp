@@ -11,9 +11,7 @@
 
 extern "C" {
 
-// Least stand-ins: no boot-state capture is ever requested, no text
-// translation, mod plan or parity trace is active.
-PSX_STANDIN void boot_state_trigger_capture(CPUState*) {}
+// Least stand-ins: no text translation, mod plan or parity trace is active.
 PSX_STANDIN void text_xlate_on_dispatch(CPUState*, u32) {
     g_dispatch_hook_standins |= PSX_STANDIN_TEXT_XLATE_ON_DISPATCH;
 }

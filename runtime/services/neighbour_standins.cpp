@@ -72,21 +72,12 @@ PSX_STANDIN void debug_server_trace_mmio_read(u32, u32, u32) {}
 PSX_STANDIN void debug_server_trace_mmio_write(u32, u32, u32) {}
 PSX_STANDIN CPUState* debug_cpu_ptr = nullptr;
 
-// Least stand-in: no savestate has restored CPU timing.
-PSX_STANDIN int g_boot_state_cpu_timing_restored = 0;
-
 // Least stand-ins for the diagnostics: no trace is armed, no event ring is
 // kept and no debug server runs.
 PSX_STANDIN void device_trace_note(u32, u32) {}
 PSX_STANDIN void event_ring_record_aux(u32, u32, u32) {}
 PSX_STANDIN void event_ring_record(u32, u32) {}
 PSX_STANDIN void debug_server_poll(void) {}
-
-// Least stand-ins for the host shell: no savestate request is ever pending and
-// the determinism self-check never runs.
-PSX_STANDIN void savestate_poll(CPUState*, u32) {}
-PSX_STANDIN int psx_selfcheck_poll(CPUState*, u32) { return 0; }
-PSX_STANDIN int psx_selfcheck_enabled(void) { return 0; }
 
 // Least stand-ins for the mod runtime: an empty function-entry context and no
 // host-output scope.

@@ -33,6 +33,8 @@ struct BlockEnds {
     u32 raise_at = 0;  // 0: never; else the VBlank line is raised before that block end's poll
     u32 stop_at = 0;   // 0: never; else the run ends at that block end (a bounded run)
     u32 left_at = 0;   // continuation address where the routine was left
+    u32 leave_at_continuation = 0;  // 0: never; else leave at the first block end continuing there
+    u32 raise_at_continuation = 0;  // 0: never; else raise VBlank at the first block end continuing there
     std::vector<u32> continuations;  // every polled continuation address, in order
     std::vector<u32> sr;             // the status register at each of them
 };

@@ -68,13 +68,14 @@ TEST_F(FastFill, RegistersAtTheEndOfEachPath) {
 
 TEST_F(FastFill, AHeadTableWordThatIsNoHeadLeavesThroughTheDispatcher) {
     poke32(0x5AC, 0x80123450u);  // word 1 (d AND 3 = 1)
+    const u8 before = ram8(0x1001);
     ctx.gpr[4] = 0x1001;
     ctx.gpr[5] = 0x11;
     ctx.gpr[6] = 64;
     ctx.pc = 0;
     OpenBIOS_func_00000540(&ctx);
     EXPECT_EQ(ctx.pc, 0x80123450u);
-    EXPECT_EQ(ram8(0x1001), 0u);  // no byte was stored before the jump
+    EXPECT_EQ(ram8(0x1001), before);  // no byte was stored before the jump
 }
 
 TEST_F(FastFill, AHeadTableThatBreaksAlignmentEndsInTheMisalignedAccessReport) {

@@ -24,8 +24,14 @@ void psx_check_interrupts_at(CPUState* ctx, u32 resume) {
     b.sr.push_back(ctx->cop0[PSX_COP0_SR]);
     ++b.count;
     if (b.count == b.raise_at && resume != 0) psx_irq_raise(0, 0);
+    if (b.raise_at_continuation != 0 && resume == b.raise_at_continuation) {
+        b.raise_at_continuation = 0;
+        psx_irq_raise(0, 0);
+    }
     if (b.count == b.stop_at) psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
-    if (b.count == b.leave_at && resume != 0) {
+    if ((b.count == b.leave_at || (b.leave_at_continuation != 0 && resume == b.leave_at_continuation &&
+                                   b.left_at == 0)) &&
+        resume != 0) {
         b.left_at = resume;
         psx_scheduler_escape(PSX_ESC_RESUME, 0, resume);
     }

@@ -59,3 +59,14 @@ bool gl_renderer_projective_supported() { return false; }
 void gl_renderer_note_wide_triangle_recovery(bool) {}
 void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3], const int32_t[3]) {}
 void gl_renderer_draw_projected_triangle(const double[3][8], int, int, int, int, int, int) {}
+
+// Savestates and the self-check (host shell): nothing is ever pending, the
+// check is off, no state restored CPU timing and no boot capture is armed.
+#include "runtime/cpu/cpu_state.h"
+extern "C" {
+void savestate_poll(CPUState*, u32) {}
+int psx_selfcheck_poll(CPUState*, u32) { return 0; }
+int psx_selfcheck_enabled(void) { return 0; }
+int g_boot_state_cpu_timing_restored = 0;
+void boot_state_trigger_capture(CPUState*) {}
+}

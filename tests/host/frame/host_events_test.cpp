@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,11 @@
 #include "host/host_keys.h"
 #include "host/host_services.h"
 #include "host/input_config.h"
+#include "host/pad_input_neighbours.h"
 #include "host/pad_sampling.h"
+#include "host/startup_settings.h"
+#include "host/startup.h"
+#include "host/video_settings.h"
 #include "host/window_cadence.h"
 
 namespace {
@@ -209,5 +214,160 @@ TEST_F(HostEvents, HeldDpadRightStepsAtOnceThenEvery160Ms) {
     const std::vector<std::pair<int, int>> want = {{1, 1}, {1, 2}, {1, 3}, {0, 3}};
     EXPECT_EQ(g_menu_states, want);
     EXPECT_FALSE(savestate_menu_open);
+    SDL_JoystickDetachVirtual(index);
+}
+
+// The dialogs and the FPS readout's toggle, recorded: the dialog answers the
+// scripted button.
+namespace {
+int g_dialog_answer = -1;
+std::vector<std::string> g_dialog_log;  // "dialog <title>", "notice <text>", "display", "controller"
+int g_fps_toggles = 0;
+}  // namespace
+int zendrel_dialog(const char* title, const char*, const char* const* buttons, int count) {
+    g_dialog_log.push_back(std::string("dialog ") + title + " " + std::to_string(count) + " " + buttons[0]);
+    return g_dialog_answer;
+}
+void zendrel_notice(const char* text) { g_dialog_log.push_back(std::string("notice ") + text); }
+void zendrel_display_menu() { g_dialog_log.push_back("display"); }
+void zendrel_controller_menu() { g_dialog_log.push_back("controller"); }
+void fps_telemetry_toggle() { ++g_fps_toggles; }
+
+TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
+    struct Case {
+        SDL_Keycode key;
+        SDL_Scancode sc;
+        Uint16 mod;
+        int answer;
+        std::vector<std::string> log;
+    };
+    const std::string settings = "notice Settings file:\n" + zendrel_port.file_path().string();
+    const Case cases[] = {
+        {SDLK_F1, SDL_SCANCODE_F1, 0, 0, {"dialog Game settings 4 Display", "display"}},
+        {SDLK_F1, SDL_SCANCODE_F1, 0, 1, {"dialog Game settings 4 Display", "controller"}},
+        {SDLK_F1, SDL_SCANCODE_F1, 0, 2, {"dialog Game settings 4 Display", settings}},
+        {SDLK_F1, SDL_SCANCODE_F1, 0, 3, {"dialog Game settings 4 Display"}},
+        {SDLK_F2, SDL_SCANCODE_F2, 0, -1, {"display"}},
+        {SDLK_F8, SDL_SCANCODE_F8, 0, -1, {"controller"}},
+        {SDLK_F5, SDL_SCANCODE_F5, 0, -1,
+         {"notice Cheats are not implemented in this build.\nThis menu does not apply cheat codes."}},
+        {SDLK_F1, SDL_SCANCODE_F1, KMOD_LCTRL, 0, {}},
+        {SDLK_F2, SDL_SCANCODE_F2, KMOD_LALT, 0, {}},
+    };
+    for (const Case& c : cases) {
+        g_dialog_log.clear();
+        g_dialog_answer = c.answer;
+        push_key(c.key, c.sc, c.mod);
+        drain_host_events();
+        EXPECT_EQ(g_dialog_log, c.log) << SDL_GetKeyName(c.key) << " mod " << c.mod << " answer " << c.answer;
+    }
+    // F9: the diagnostics notice with the window's size and the renderer.
+    g_dialog_log.clear();
+    push_key(SDLK_F9, SDL_SCANCODE_F9, 0);
+    drain_host_events();
+    ASSERT_EQ(g_dialog_log.size(), 1u);
+    EXPECT_EQ(g_dialog_log[0].rfind("notice Native port diagnostics\nWindow: 640 x 480\nRenderer: Software "
+                                    "fallback\nInternal scale: 1x\nSettings: ",
+                                    0),
+              0u)
+        << g_dialog_log[0];
+    EXPECT_NE(g_dialog_log[0].find("\nSDL: "), std::string::npos);
+}
+
+TEST_F(HostEvents, DisplayPerfScanlinesAndCdReinsertKeys) {
+    g_fps_toggles = 0;
+    push_key(SDLK_f, SDL_SCANCODE_F, 0);  // DisplayPerf
+    drain_host_events();
+    EXPECT_EQ(g_fps_toggles, 1);
+    const int scanlines = g_video_scanlines;
+    push_key(SDLK_F6, SDL_SCANCODE_F6, 0);  // Scanlines
+    drain_host_events();
+    EXPECT_EQ(g_video_scanlines, !scanlines);
+    push_key(SDLK_F6, SDL_SCANCODE_F6, 0);
+    drain_host_events();
+    EXPECT_EQ(g_video_scanlines, scanlines);
+    // Ctrl+C reinserts the disc, also on a key repeat.
+    testing::internal::CaptureStdout();
+    push_key(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.repeat = 1;
+    e.key.keysym.sym = SDLK_c;
+    e.key.keysym.scancode = SDL_SCANCODE_C;
+    e.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&e);
+    drain_host_events();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string line = "[DEBUG] Forzando reinserci\u00f3n de CD...\n";
+    EXPECT_EQ(out, line + line);
+}
+
+// A single-button pad hotkey allowed to act directly opens the savestate menu
+// on its rising edge; the press that opened it does not close it; after a
+// release the next press does.
+TEST_F(HostEvents, PadHotkeyOpensTheSaveStateMenuAndTheNextPressClosesIt) {
+    for (PlayerInput& p : g_players) p = PlayerInput{};
+    g_players[0].kind = 2;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    if (!SDL_IsGameController(index)) {
+        SDL_JoystickDetachVirtual(index);
+        GTEST_SKIP() << "SDL gives the virtual joystick no gamepad mapping here";
+    }
+    drain_host_events();
+    ASSERT_NE(g_players[0].pad, nullptr);
+    static SDL_Joystick* joy = nullptr;
+    joy = SDL_GameControllerGetJoystick(g_players[0].pad);
+    const int32_t hotkey = g_hotkey_pad_save_state_menu;
+    const uint32_t allowed = g_direct_shortcut_allowed;
+    g_hotkey_pad_save_state_menu = 1000 + (1 << SDL_CONTROLLER_BUTTON_Y);
+    g_direct_shortcut_allowed = 1u << 1;
+    auto set_y = [](int down) {
+        SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_Y, down);
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+    };
+    savestate_menu_open = false;
+    host_pad_hotkey_toggles();  // not pressed: nothing
+    EXPECT_FALSE(savestate_menu_open);
+    set_y(1);
+    host_pad_hotkey_toggles();
+    EXPECT_TRUE(savestate_menu_open);
+    EXPECT_TRUE(savestate_menu_ignore_toggle_release);
+    EXPECT_EQ(savestate_menu_open_key, 0);
+
+    // In the menu: Y still held for three polls, released at the fourth, and
+    // pressed again at the sixth, which closes the menu.
+    uint32_t (*ticks)() = g_host_events_ticks;
+    void (*delay)(uint32_t) = g_host_events_delay;
+    static void (*s_set_y)(int) = nullptr;
+    s_set_y = set_y;
+    g_clock_calls = 0;
+    g_clock_ms = 0;
+    g_host_events_ticks = [] {
+        ++g_clock_calls;
+        if (g_clock_calls == 3) s_set_y(0);
+        if (g_clock_calls == 5) s_set_y(1);
+        if (g_clock_calls == 20) {  // a bound, should the hotkey never close the menu
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            SDL_PushEvent(&e);
+        }
+        return g_clock_ms += 40;
+    };
+    g_host_events_delay = [](uint32_t) {};
+    savestate_menu_host_pause_loop();
+    g_host_events_ticks = ticks;
+    g_host_events_delay = delay;
+    // Closed after the second press (SDL shows a button change at the next
+    // update or the one after) and long before the bound.
+    EXPECT_FALSE(savestate_menu_open);
+    EXPECT_GT(g_clock_calls, 5);
+    EXPECT_LT(g_clock_calls, 9);
+    set_y(0);
+    g_hotkey_pad_save_state_menu = hotkey;
+    g_direct_shortcut_allowed = allowed;
     SDL_JoystickDetachVirtual(index);
 }

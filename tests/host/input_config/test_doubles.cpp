@@ -27,3 +27,10 @@ std::filesystem::path exe_dir_from_argv(const char* argv0) {
 }
 ZendrelPortConfig zendrel_port;
 int psx_netplay_active() { return 0; }
+
+// The determinism self-check is off: input is never locked or replayed.
+__attribute__((weak)) bool psx_selfcheck_input_locked() { return false; }
+__attribute__((weak)) bool psx_selfcheck_resim_active() { return false; }
+__attribute__((weak)) void psx_selfcheck_note_pad(int, std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                                                  std::uint8_t, int) {}
+__attribute__((weak)) int psx_selfcheck_mash_override(std::uint16_t*) { return 0; }

@@ -103,6 +103,47 @@ TEST_F(DirtyRamTest, ModifiedTextRunsInterpretedInsteadOfTheTranslation) {
     EXPECT_EQ(ctx.gpr[V0], 7u);  // the RAM code ran
 }
 
+TEST_F(DirtyRamTest, IntactAnswersFollowEveryChangeOfThePageStatus) {
+    // On a clean page the range check trusts the page status and does not
+    // compare the bytes, so a write that the text guard never saw is not
+    // found. Each change below makes the page dirty or modified: the next
+    // check compares and finds the difference, and undoing the change makes
+    // the page clean again.
+    register_reference_text();
+    poke32(0x80010004, subu(V0, A0, A1));
+    struct Case {
+        const char* what;
+        void (*make)();
+        void (*undo)();
+    };
+    const Case cases[] = {
+        {"code loaded on the page", [] { dirty_ram_mark_executable_range(0x10000, 4); },
+         [] { dirty_ram_clear_image_baseline(); }},
+        {"overlay floor lowered", [] { g_overlay_region_floor = 0x10000; }, [] { g_overlay_region_floor = 0x98000; }},
+        {"text image start raised", [] { g_text_image_lo = 0x11000; }, [] { g_text_image_lo = 0x10000; }},
+        {"text guard saw a write", [] { write32(0x80010004, subu(V0, A0, A1)); },
+         [] {
+             static u8 image[16];
+             std::memcpy(image, k_text_words, sizeof image);
+             dirty_ram_register_text_image(0x10000, image, sizeof image);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(psx_game_text_native_ok(0x80010000), 1);
+        ASSERT_EQ(psx_game_text_native_ok(0x80010000), 1);
+        c.make();
+        EXPECT_EQ(psx_game_text_native_ok(0x80010000), 0);
+        c.undo();
+        EXPECT_EQ(psx_game_text_native_ok(0x80010000), 1);
+    }
+    // The answer belongs to the range, not to where the caller keeps it.
+    u32 range[2] = {0x80010000, 8};
+    EXPECT_EQ(dirty_ram_text_native_ok_ranges_from(range, 1), 1);
+    range[1] = 0x20;  // past the end of the reference text
+    EXPECT_EQ(dirty_ram_text_native_ok_ranges_from(range, 1), 0);
+}
+
 TEST_F(DirtyRamTest, RangeChecksRefuseEmptyOrOutsideRanges) {
     register_reference_text();
     const u32 zero_len[2] = {0x80010000, 0};

@@ -17,6 +17,7 @@
 #include "runtime/memory/memory.h"
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/gte/gte.h"
+#include "runtime/irq/dma.h"
 
 namespace interp_test {
 namespace {
@@ -205,6 +206,61 @@ TEST_F(FastPathTest, CodeRewrittenBetweenRunsRunsAsItNowStands) {
     ctx.gpr[T2] = code + 8;
     Machine m = run(false, code, 0, 0, 1000);
     EXPECT_EQ(m.gpr[V0], 1u + 3u * 100u);
+}
+
+TEST_F(FastPathTest, StoresOverTheRunningCodeTakeEffectAtOnceOnBothPaths) {
+    // Each pass stores over the very next instruction of the straight line and
+    // over the delay slot of the loop's branch: the rewritten words run at once,
+    // and the stores clear the page's executed-word bits mid-run.
+    const u32 code = 0x80100000u;
+    const std::vector<u32> words = {
+        addiu(V0, ZERO, 0),   // 00
+        addiu(T0, ZERO, 3),   // 04
+        sw(T1, T2, 0x0C),     // 08 loop: over the next word
+        addiu(V0, V0, 1),     // 0C runs as addiu v0, v0, 100
+        sw(T3, T2, 0x1C),     // 10 over the delay slot
+        addiu(T0, T0, -1),    // 14
+        bne(T0, ZERO, -5),    // 18 -> 08
+        addiu(V0, V0, 7),     // 1C delay slot, runs as addiu v0, v0, 1000
+        jr(RA),               // 20
+        nop(),                // 24
+    };
+    for (u64 deadline : {0ull, 5ull, 1000ull}) {
+        Machine m[2];
+        for (int general = 0; general < 2; ++general) {
+            reset_machine();
+            store_code(code, words);
+            ctx.gpr[T1] = addiu(V0, V0, 100);
+            ctx.gpr[T3] = addiu(V0, V0, 1000);
+            ctx.gpr[T2] = code;
+            m[general] = run(general, code, 0, 0, deadline);
+        }
+        SCOPED_TRACE(deadline);
+        EXPECT_EQ(m[0].gpr[V0], 3u * 1100u);
+        EXPECT_EQ(peek32(code + 0x0C), addiu(V0, V0, 100));
+        expect_same(m[0], m[1]);
+    }
+}
+
+TEST_F(FastPathTest, CodeWrittenByDmaBetweenRunsRunsAsItNowStandsOnBothPaths) {
+    // A loop run once, then new code written over it by a CD-ROM DMA transfer
+    // (the DMA store path and the executable-range mark), then run again.
+    const u32 code = 0x80100000u;
+    const std::vector<u32> before = {addiu(V0, ZERO, 0), addiu(T0, ZERO, 8), addiu(V0, V0, 1), addiu(T0, T0, -1),
+                                     bne(T0, ZERO, -3), nop(), jr(RA), nop()};
+    const std::vector<u32> after = {addiu(V0, ZERO, 0), addiu(T0, ZERO, 5), addiu(V0, V0, 9), addiu(T0, T0, -1),
+                                    bne(T0, ZERO, -3), addiu(V0, V0, 2), jr(RA), nop()};
+    Machine m[2];
+    for (int general = 0; general < 2; ++general) {
+        reset_machine();
+        store_code(code, before);
+        run(general, code, 0, 0, 300);
+        ASSERT_EQ(ctx.gpr[V0], 8u);
+        ASSERT_EQ(dma_host_cdrom_write(code, after.data(), (u32)(after.size() * 4), -1), 1);
+        m[general] = run(general, code, 0, 0, 300);
+    }
+    EXPECT_EQ(m[0].gpr[V0], 5u * 11u);
+    expect_same(m[0], m[1]);
 }
 
 }  // namespace

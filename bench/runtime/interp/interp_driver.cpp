@@ -1,0 +1,42 @@
+// Fixed-count driver for instruction counting under callgrind:
+//   interp_driver checksum|mixed <count>
+// Runs the guest program count times after one warm-up run. Run it with count
+// 0 and count N; the difference of the Ir totals divided by the guest
+// instructions printed for the N runs is the host cost of one interpreted
+// instruction.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "interp_guest.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s checksum|mixed <count>\n", argv[0]);
+        return 2;
+    }
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(argv[2], &end, 10);
+    if (!end || *end || n > 100000ul) {
+        std::fprintf(stderr, "%s: bad count %s\n", argv[0], argv[2]);
+        return 2;
+    }
+    const char* path = std::strcmp(argv[1], "checksum") == 0 ? GUEST_PROGRAM_INTERP_BENCH_CHECKSUM_EXE
+                       : std::strcmp(argv[1], "mixed") == 0  ? GUEST_PROGRAM_INTERP_BENCH_MIXED_EXE
+                                                             : nullptr;
+    if (!path) {
+        std::fprintf(stderr, "%s: unknown program %s\n", argv[0], argv[1]);
+        return 2;
+    }
+    const u32 entry = interp_guest::load(path);
+    if (entry == 0) {
+        std::fprintf(stderr, "%s: guest program %s missing\n", argv[0], path);
+        return 1;
+    }
+    u32 result = 0;
+    interp_guest::run_once(entry, &result);  // warm-up: decoded code, cache tags
+    unsigned long long insns = 0;
+    for (unsigned long i = 0; i < n; ++i) insns += interp_guest::run_once(entry, &result);
+    std::printf("%s %lu guest_insns=%llu result=%08X\n", argv[1], n, insns, result);
+    return 0;
+}

@@ -1,0 +1,232 @@
+// Savestates and the self-check on the whole road: the start-up routine main
+// calls, a test BIOS backend whose ROM carries a cross-compiled guest program
+// (it reads the disc, keys an SPU voice, then counts and draws frames), an ISO
+// made with xorriso. A VBlank hook of this test (the mod runtime's VBlank
+// entry) configures the slots and asks for a save and a later load; both are
+// served at the interrupt check's safe point. Each run happens in a child
+// process with its own folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "../startup/startup_test_util.h"
+#include "devices/checksum.h"
+#include "host/savestate.h"
+#include "host/startup.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/gte/gte.h"
+#include "runtime/memory/memory.h"
+
+using namespace startup_test;
+
+extern "C" int fntrace_restore_game_started(int flag);
+
+namespace {
+
+constexpr u32 kExeOffset = 0x10000;
+constexpr u32 kResult = 0x000F0000;
+constexpr u32 kMagic = 0x5A7E5A7Eu;
+
+PsxBiosImage g_image = {0, 0, 0, 0, 0, 0x80000, 0, 0, "", "TESTSAVE", 0};
+
+u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
+
+void start_rom_program(CPUState* ctx) {
+    const u8* exe = memory_get_bios_rom_ptr() + kExeOffset;
+    const u32 entry = le32(exe + 0x10), text = le32(exe + 0x18), size = le32(exe + 0x1C);
+    if (std::memcmp(exe, "PS-X EXE", 8) != 0 || size > 0x80000 - kExeOffset - 0x800) {
+        ctx->pc = 0;
+        return;
+    }
+    std::memcpy(g_psx_ram + (text & 0x1FFFFFu), exe + 0x800, size);
+    ctx->gpr[29] = 0x801FFF00u;
+    ctx->gpr[31] = 0;
+    ctx->pc = entry;
+    // The GTE registers in the form a state load leaves them (LZCR of LZCS 0
+    // is 32), as a BIOS that sets up the GTE would.
+    gte_canonicalize_cpu_state(ctx);
+    ctx->gte_data[31] = 32;
+}
+void test_dispatch(CPUState* ctx, u32 target) {
+    if ((target & 0x1FFFFFFFu) == 0x1FC00000u) {
+        start_rom_program(ctx);
+        if (ctx->pc == 0) return;
+        target = ctx->pc;
+    }
+    psx_dispatch_impl(ctx, target, 0);
+}
+void test_dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispatch_impl(ctx, target, ret); }
+const PsxBiosBackend g_backend = {&g_image, test_dispatch, test_dispatch_call, nullptr, 0, nullptr, 0};
+
+// What the VBlank hook does in the child.
+enum class Plan { None, SaveThenLoad, SelfCheck };
+struct HookState {
+    Plan plan = Plan::None;
+    u32 limit = 60;
+    std::string dir;
+    int vblanks = 0;
+    bool save_asked = false, load_asked = false, after_seen = false;
+    u32 save_frame = 0, saved_pc = 0, after_frame = 0;
+} g_hook;
+
+u32* result_block() { return reinterpret_cast<u32*>(g_psx_ram + kResult); }
+
+}  // namespace
+
+// The mod runtime's VBlank entry, taken by this test to drive the run.
+void mod_runtime_on_vblank() {
+    if (g_hook.plan == Plan::None) return;
+    u32* r = result_block();
+    if (++g_hook.vblanks == 1) {
+        r[5] = g_hook.limit;
+        fntrace_restore_game_started(1);  // the test program counts as the game
+        savestate_set_disc_scope(2);
+        savestate_configure(g_hook.dir, memory_get_bios_checksum(), 0x80010000u, "openbios", 0);
+    }
+    if (g_hook.plan != Plan::SaveThenLoad) return;
+    const u32 frame = r[1];
+    if (!g_hook.save_asked && frame >= 10) {
+        g_hook.save_asked = savestate_request_save(3) != 0;
+    } else if (g_hook.save_asked && !g_hook.saved_pc && savestate_last_save_pc()) {
+        g_hook.saved_pc = savestate_last_save_pc();
+        g_hook.save_frame = frame;
+    } else if (g_hook.saved_pc && !g_hook.load_asked && frame >= 30) {
+        g_hook.load_asked = savestate_request_load(3) != 0;
+    } else if (g_hook.load_asked && !g_hook.after_seen) {
+        g_hook.after_seen = true;
+        g_hook.after_frame = frame;
+    }
+}
+
+namespace {
+
+fs::path write_rom(const fs::path& folder) {
+    std::vector<unsigned char> rom(0x80000, 0);
+    const std::vector<unsigned char> exe = read_bytes(GUEST_PROGRAM_SAVESTATE_FRAMES_GUEST_EXE);
+    EXPECT_GT(exe.size(), 0x800u);
+    std::copy(exe.begin(), exe.end(), rom.begin() + kExeOffset);
+    const fs::path p = folder / "rom.bin";
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(rom.data()), (std::streamsize)rom.size());
+    g_image.crc32 = crc32_compute(rom.data(), rom.size());
+    return p;
+}
+
+[[noreturn]] void run_child(const fs::path& folder, const fs::path& rom, const fs::path& iso, Plan plan, u32 limit,
+                            const std::vector<std::pair<const char*, const char*>>& env = {}) {
+    if (chdir(folder.c_str()) != 0) std::_Exit(90);
+    for (const auto& [name, value] : env) setenv(name, value, 1);
+    std::freopen("stdout.txt", "w", stdout);
+    std::freopen("stderr.txt", "w", stderr);
+    g_hook = HookState{};
+    g_hook.plan = plan;
+    g_hook.limit = limit;
+    g_hook.dir = (folder / "states").string();
+    psx_bios_register(&g_backend);
+    std::vector<std::string> args = {"zendrel", "--headless", "--bios", rom.string(), "--disc", iso.string(),
+                                     "--memcard-dir", (folder / "cards").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = SDL_main((int)args.size(), argv.data());
+    std::ofstream("result.bin", std::ios::binary).write(reinterpret_cast<const char*>(result_block()), 64);
+    std::ofstream("hook.txt") << g_hook.save_frame << " " << g_hook.saved_pc << " " << g_hook.after_frame << " "
+                              << (g_hook.after_seen ? 1 : 0) << "\n";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(rc);
+}
+
+class SavestateRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "fast");
+        folder = work_folder(std::string("savestate_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        rom = write_rom(folder);
+        iso = make_iso(folder, "ZENDREL_SAVE");
+    }
+    std::vector<u32> result() const {
+        const std::vector<unsigned char> r = read_bytes(folder / "result.bin");
+        std::vector<u32> words;
+        for (size_t i = 0; i + 4 <= r.size(); i += 4) words.push_back(le32(r.data() + i));
+        return words;
+    }
+    fs::path folder, rom, iso;
+};
+
+TEST_F(SavestateRoad, SlotThreeSavedAtASafePointAndLoadedLaterResumesWithItsCounterBack) {
+    EXPECT_EXIT(run_child(folder, rom, iso, Plan::SaveThenLoad, 60), ::testing::ExitedWithCode(0), "");
+    const std::string err = read_text(folder / "stderr.txt");
+    const std::vector<u32> r = result();
+    ASSERT_GE(r.size(), 6u);
+    EXPECT_EQ(r[0], kMagic) << err;
+    EXPECT_EQ(r[1], 60u);
+    EXPECT_EQ(r[3], 0x30304443u);  // "CD00" from the volume descriptor
+
+    u32 save_frame = 0, saved_pc = 0, after_frame = 0, after_seen = 0;
+    std::ifstream(folder / "hook.txt") >> save_frame >> saved_pc >> after_frame >> after_seen;
+    ASSERT_NE(saved_pc, 0u) << err;
+    EXPECT_GE(save_frame, 10u);
+    EXPECT_LT(save_frame, 30u);
+    EXPECT_EQ(after_seen, 1u) << err;
+    EXPECT_EQ(after_frame, save_frame) << "the counter went back to the saved frame";
+
+    const fs::path state = folder / "states" / "openbios" / "state_80010000_disc2_slot03.pst";
+    char pc[16];
+    std::snprintf(pc, sizeof pc, "0x%08X", saved_pc);
+    EXPECT_NE(err.find("savestate: SAVED slot 3 @ pc=" + std::string(pc) + " -> " + state.string() + "\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("savestate: LOADED slot 3 -> resuming pc=" + std::string(pc) + " ("), std::string::npos) << err;
+    EXPECT_TRUE(fs::exists(state));
+    const std::vector<unsigned char> thumb = read_bytes(fs::path(state).replace_extension(".thumb"));
+    ASSERT_EQ(thumb.size(), 49164u);
+    EXPECT_EQ(std::string(thumb.begin(), thumb.begin() + 4), "PSTH");
+    EXPECT_EQ(le32(thumb.data() + 4), 128u);
+    EXPECT_EQ(le32(thumb.data() + 8), 96u);
+    EXPECT_FALSE(fs::exists(fs::path(state).replace_extension(".hdres")));  // no texture pack
+    EXPECT_TRUE(fs::exists(folder / "states" / ".pst_bios_isolated"));
+}
+
+TEST_F(SavestateRoad, SelfCheckPassesOnADeterministicGuestAndFindsAnInjectedFault) {
+    struct Case {
+        const char* name;
+        const char* fault;
+        bool cold;
+    };
+    for (const Case& c : {Case{"clean", "0", false}, Case{"fault injected", "1", true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(run_child(folder, rom, iso, Plan::SelfCheck, 1000,
+                              {{"PSX_RB_SELFCHECK", "1"},
+                               {"PSX_RB_SELFCHECK_SPAN", "8"},
+                               {"PSX_RB_SELFCHECK_INTERVAL", "50"},
+                               {"PSX_RB_SELFCHECK_FAULT", c.fault}}),
+                    ::testing::ExitedWithCode(0), "");
+        const std::string err = read_text(folder / "stderr.txt");
+        EXPECT_NE(err.find("quillomar: selfcheck enabled interval=120 span=8 fault=" + std::string(c.fault) +
+                           " prime=1 mash=0 rate=75 seed=12648430\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("quillomar: selfcheck win#1 snap boundary="), std::string::npos) << err;
+        EXPECT_NE(err.find("quillomar: selfcheck win#1 PASS warm-resim(#2vs#3) 8/8; cold(#1vs#2) mismatched=" +
+                           std::string(c.cold ? "1" : "0") + "/8; restore-drift 0/8"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("DIVERGE"), std::string::npos) << err;
+        if (c.cold) {
+            EXPECT_NE(err.find("quillomar: selfcheck win#1 fault injected idx=4\n"), std::string::npos) << err;
+            EXPECT_NE(err.find("quillomar: selfcheck win#1 COLD idx=4 parts=ram raw_pc="), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err.find("COLD"), std::string::npos) << err;
+        }
+        EXPECT_EQ(result()[0], kMagic) << err;
+    }
+}
+
+}  // namespace
