@@ -1,11 +1,14 @@
 // The memory-card file system's routines on the BIOS test machine. The card
 // requests B(4Dh)-B(4Fh), B(50h), B(58h) and the event calls B(07h), B(20h)
-// are a guest double planted in the B0 table: it records every call (number,
-// a0, a1, a2) and answers with a result set per call number (0 for a refused
-// frame). The test plays the driver: for each accepted frame request it moves
-// the frame between a card image (card_image.h) and guest RAM, then makes the
-// good-end report A(A7h) with B(58h) answering the request's port.
+// are the guest double of guest/card_fs_driver.c planted in the B0 table: it
+// records every call (number, a0, a1, a2) and answers with a result set per
+// call number (0 for a refused frame). Either the test plays the driver (for
+// each accepted request it moves the frame between a card image and guest RAM
+// and makes the good-end report A(A7h) with B(58h) answering the request's
+// port), or the double does so at once from card images in guest RAM.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "bios/bios_machine.h"
 #include "card_image.h"
@@ -13,40 +16,59 @@
 namespace {
 
 constexpr u32 kBase = 0x80100000u;  // results +4n, refused frame +0x400+4n, count +0x1FC, log +0x1000
-constexpr u32 kCode = 0x8010F000u;
-constexpr u32 kFcb = 0x80150000u, kBuf = 0x80160000u, kFrame = 0x80170000u;
+constexpr u32 kFcb = 0x801A0000u, kBuf = 0x801A1000u, kFrame = 0x801A2000u;
 constexpr u32 kOk = 0x4C00, kFlags = 0xAE9C, kState = 0x4BA4, kPhase = 0x4C80, kIndex = 0x4C78;
 
 struct Call {
     u32 fn, a0, a1, a2;
 };
 
-u32 i_lui(u32 rt, u32 imm) { return 0x3C000000u | rt << 16 | (imm & 0xFFFF); }
-u32 i_mem(u32 op, u32 rt, u32 rs, u32 off) { return op << 26 | rs << 21 | rt << 16 | (off & 0xFFFF); }
-u32 i_r(u32 rd, u32 rs, u32 rt, u32 fn) { return rs << 21 | rt << 16 | rd << 11 | fn; }
-u32 i_sll(u32 rd, u32 rt, u32 sa) { return rt << 16 | rd << 11 | sa << 6; }
-
 class CardFs : public bios_test::BiosMachine {
 protected:
     void SetUp() override {
         BiosMachine::SetUp();
-        enum { V0 = 2, A0 = 4, A1 = 5, A2 = 6, T1 = 9, T3 = 11, T4 = 12, T5 = 13, T6 = 14, RA = 31 };
-        const u32 code[] = {
-            i_lui(T5, 0x8010), i_mem(0x23, T3, T5, 0x1FC), i_sll(T4, T3, 4), i_mem(0x09, T3, T3, 1),
-            i_mem(0x2B, T3, T5, 0x1FC), i_r(T4, T4, T5, 0x21), i_mem(0x2B, T1, T4, 0x1000),
-            i_mem(0x2B, A0, T4, 0x1004), i_mem(0x2B, A1, T4, 0x1008), i_mem(0x2B, A2, T4, 0x100C),
-            i_sll(T4, T1, 2), i_r(T4, T4, T5, 0x21), i_mem(0x23, T6, T4, 0x400), i_mem(0x23, V0, T4, 0),
-            0x14000000u | T6 << 21 | A1 << 16 | 2, 0, i_r(V0, 0, 0, 0x21), (u32)RA << 21 | 8, 0};
-        for (u32 i = 0; i < sizeof code / 4; ++i) poke32(kCode + 4 * i, code[i]);
         for (u32 n = 0; n < 0x60; ++n) {
             poke32(kBase + 4 * n, 1);
             poke32(kBase + 0x400 + 4 * n, 0x7FFFFFFFu);
+            poke32(kBase + 0x800 + 4 * n, 0x7FFFFFFFu);
         }
-        poke32(kBase + 0x1FC, 0);
-        for (u32 n : {0x07u, 0x20u, 0x4Du, 0x4Eu, 0x4Fu, 0x50u, 0x58u}) poke32(0x800049CCu + 4 * n, kCode);
+        kernel_events_[0] = ram32(0x800049CCu + 4 * 0x07);
+        kernel_events_[1] = ram32(0x800049CCu + 4 * 0x20);
         poke32(kBase + 4 * 0x58, 0);
+        EXPECT_EQ(run_program(GUEST_PROGRAM_BIOS_CARD_FS_DRIVER_EXE), 0x600Du);
+        poke32(kBase + 0x1FC, 0);
     }
     void result(u32 fn, u32 v) { poke32(kBase + 4 * fn, v); }
+    // The double moves frames of the card images in guest RAM and reports at
+    // once; present: bit per port index.
+    void inline_cards(u32 present) {
+        poke32(kBase + 0x1F8, 1);
+        poke32(kBase + 0x1EC, present);
+    }
+    void fail_once(u32 fn, u32 key, u32 report) {
+        poke32(kBase + 0x800 + 4 * fn, key);
+        poke32(kBase + 0xA00 + 4 * fn, report);
+    }
+    void card_to_ram(u32 p, const card_image::Image& img) { poke_bytes(0x80120000u + 0x20000u * p, img); }
+    std::vector<u8> card_frame(u32 p, u32 frame) const {
+        std::vector<u8> b(128);
+        for (u32 i = 0; i < 128; ++i) b[i] = ram8(0x80120000u + 0x20000u * p + 128 * frame + i);
+        return b;
+    }
+    std::vector<u8> bytes(u32 a, u32 n) const {
+        std::vector<u8> b(n);
+        for (u32 i = 0; i < n; ++i) b[i] = ram8(a + i);
+        return b;
+    }
+    // Frame requests (call number, frame) of a port, in order.
+    std::vector<std::pair<u32, u32>> requests(u32 port) const {
+        std::vector<std::pair<u32, u32>> out;
+        for (const Call& c : log())
+            if ((c.fn == 0x4E || c.fn == 0x4F || c.fn == 0x4D || c.fn == 0x50) && (c.fn == 0x50 || c.a0 == port))
+                out.push_back({c.fn, c.fn == 0x4E || c.fn == 0x4F ? c.a1 : 0});
+        return out;
+    }
+    u32 kernel_events_[2] = {0, 0};
     void refuse(u32 fn, u32 frame) { poke32(kBase + 0x400 + 4 * fn, frame); }
     std::vector<Call> log(u32 fn = 0) const {
         std::vector<Call> out;
@@ -464,3 +486,438 @@ TEST_F(CardFs, TransferContinuation) {
 }
 
 }  // namespace
+
+namespace more {
+
+using card_image::Image;
+using Req = std::pair<u32, u32>;
+
+Image sample_card() {
+    Image img = card_image::formatted();
+    card_image::entry(img, 0, 0x51, 16384, 1, "SAVE1");
+    card_image::entry(img, 1, 0x53, 0, -1, "");
+    card_image::entry(img, 5, 0x52, 0, -1, "STRAY");
+    card_image::entry(img, 9, 0x51, 16384, 99, "CRAFTED");   // link out of range
+    card_image::entry(img, 11, 0x51, 24576, 12, "LOOP");
+    card_image::entry(img, 12, 0x52, 0, 11, "");               // links back
+    card_image::entry(img, 13, 0x51, -8192, 14, "NEGATIVE");
+    card_image::entry(img, 14, 0x52, 0, -1, "");
+    card_image::broken(img, 3, 500);
+    return img;
+}
+
+std::vector<Req> load_requests(u32 last_dir, u32 last_list) {
+    std::vector<Req> r = {{0x50, 0}, {0x4F, 0}, {0x50, 0}, {0x4E, 63}};
+    for (u32 n = 1; n <= last_dir; ++n) r.push_back({0x4F, n});
+    for (u32 n = 16; n <= last_list; ++n) r.push_back({0x4F, n});
+    return r;
+}
+
+}  // namespace more
+
+TEST_F(CardFs, StartUpWithOneCard) {
+    using more::Req;
+    const card_image::Image img = more::sample_card();
+    card_to_ram(0, img);
+    inline_cards(1);
+    poke32(0x80004BA0u, 7);
+    for (u32 e = 0; e < 15; ++e) set_entry(1, e, 0x51, 0x1234, 3);
+    EXPECT_EQ(run(0xBFC00C48u), 0u);
+    EXPECT_EQ(ram32(0x4BA0), 0u);
+    EXPECT_EQ(ram32(kState), 0u);
+    EXPECT_EQ(ram32(kState + 4), 0u);
+    // Port 0x00: the repaired directory.
+    struct Kept {
+        u32 e, state;
+        s32 link;
+    };
+    for (const Kept& k : {Kept{0, 0x51, 1}, Kept{1, 0x53, -1}, Kept{5, 0xA0, -1}, Kept{9, 0x51, 99},
+                          Kept{11, 0x51, 12}, Kept{12, 0x52, 11}, Kept{13, 0x51, 14}, Kept{14, 0xA0, -1},
+                          Kept{2, 0xA0, -1}}) {
+        EXPECT_EQ(entry_word(0, k.e, 0), k.state) << k.e;
+        EXPECT_EQ(link_of(0, k.e), k.link) << k.e;
+    }
+    EXPECT_EQ(ram8(0x80004E28u + 5 * 32 + 10), 'S');
+    EXPECT_EQ(ram32(0x4C88 + 12), 500u);
+    EXPECT_EQ(ram32(0x4C88 + 16), 0xFFFFFFFFu);
+    EXPECT_EQ(card_frame(0, 63), card_frame(0, 0));
+    std::vector<Req> expect = more::load_requests(15, 35);
+    expect.push_back({0x50, 0});
+    EXPECT_EQ(requests(0x00), expect);
+    // Port 0x10: no card (time-out report): zeroed cache, list -1, one read.
+    std::vector<Req> second;
+    for (const Call& c : log())
+        if (c.a0 == 0x10 && (c.fn == 0x4F || c.fn == 0x4E)) second.push_back({c.fn, c.a1});
+    EXPECT_EQ(second, (std::vector<Req>{{0x4F, 0}}));
+    for (u32 i = 0; i < 480; i += 4) EXPECT_EQ(ram32(0x5008 + i), 0u) << i;
+    for (u32 j = 0; j < 20; ++j) EXPECT_EQ(ram32(0x4CD8 + 4 * j), 0xFFFFFFFFu);
+}
+
+TEST_F(CardFs, DirectoryLoadResults) {
+    using more::Req;
+    struct Case {
+        const char* what;
+        int damage;  // 1 frame 7 checksum, 2 list frame 20 checksum, 3 no "MC", 4 no "MC" with the
+                     // automatic format, 5 frame 63 refused, 6 frame 3 ends in an error, 7 port 0x20
+        u32 result;
+        std::vector<Req> reqs;
+    };
+    std::vector<Req> formatted_after = {{0x50, 0}, {0x4F, 0}, {0x50, 0}};
+    for (u32 n = 0; n < 36; ++n) formatted_after.push_back({0x4E, n});
+    const std::vector<Case> cases = {
+        {"frame 7 bad", 1, 0, more::load_requests(7, 15)},
+        {"list frame 20 bad", 2, 0, more::load_requests(15, 20)},
+        {"no MC", 3, 0, {{0x50, 0}, {0x4F, 0}}},
+        {"no MC, automatic format", 4, 1, formatted_after},
+        {"frame 63 refused", 5, 1, more::load_requests(15, 35)},
+        {"frame 3 error", 6, 0, more::load_requests(3, 15)},
+        {"port 0x20", 7, 0, {}},
+    };
+    for (const Case& c : cases) {
+        reset();
+        SetUp();
+        card_image::Image img = more::sample_card();
+        if (c.damage == 1) img[7 * 128 + 40] ^= 4;
+        if (c.damage == 2) img[20 * 128 + 1] ^= 4;
+        if (c.damage == 3 || c.damage == 4) img[1] = 0x44;
+        if (c.damage == 4) poke32(0x80004BA0u, 1);
+        if (c.damage == 5) refuse(0x4E, 63);
+        if (c.damage == 6) fail_once(0x4F, 3, 0xA8);
+        card_to_ram(0, img);
+        inline_cards(1);
+        for (u32 e = 0; e < 15; ++e) set_entry(0, e, 0x51, 0x1234, 3);
+        for (u32 j = 0; j < 20; ++j) poke32(0x80004C88u + 4 * j, 5);
+        EXPECT_EQ(run(0xBFC00894u, c.damage == 7 ? 0x20 : 0), c.result) << c.what;
+        std::vector<Req> got = requests(c.damage == 7 ? 0x20 : 0);
+        EXPECT_EQ(got, c.reqs) << c.what;
+        if (c.damage == 7) {
+            EXPECT_TRUE(log().empty());
+            EXPECT_EQ(entry_word(0, 0, 4), 0x1234u);
+            continue;
+        }
+        if (c.result == 0) {
+            for (u32 i = 0; i < 480; i += 4) EXPECT_EQ(ram32(0x4E28 + i), 0u) << c.what << " " << i;
+            for (u32 j = 0; j < 20; ++j) EXPECT_EQ(ram32(0x4C88 + 4 * j), 0xFFFFFFFFu) << c.what;
+        } else if (c.damage == 4) {
+            EXPECT_EQ(card_frame(0, 0)[0], 0x4Du);
+            EXPECT_EQ(card_frame(0, 0)[127], 0x0Eu);
+            EXPECT_EQ(entry_word(0, 0, 0), 0xA0u);
+        } else {
+            EXPECT_EQ(entry_word(0, 0, 0), 0x51u) << c.what;
+            EXPECT_EQ(ram32(0x4C88 + 12), 500u) << c.what;
+        }
+    }
+}
+
+TEST_F(CardFs, FormatAndDeviceFormat) {
+    using more::Req;
+    card_image::Image img(131072, 0x55);
+    card_to_ram(1, img);
+    inline_cards(2);
+    EXPECT_EQ(run(0xBFC006C8u, 0x10), 1u);
+    std::vector<Req> expect = {{0x50, 0}};
+    for (u32 n = 0; n < 36; ++n) expect.push_back({0x4E, n});
+    EXPECT_EQ(requests(0x10), expect);
+    for (const Call& c : log(0x4E)) EXPECT_EQ(c.a2, 0x4DA8u);
+    std::vector<u8> header(128, 0), dir(128, 0), list(128, 0);
+    header[0] = 0x4D, header[1] = 0x43, header[127] = 0x0E;
+    dir[0] = 0xA0, dir[8] = dir[9] = 0xFF, dir[127] = 0xA0;
+    for (int i : {0, 1, 2, 3, 8, 9}) list[i] = 0xFF;
+    EXPECT_EQ(card_frame(1, 0), header);
+    for (u32 n = 1; n <= 15; ++n) EXPECT_EQ(card_frame(1, n), dir) << n;
+    for (u32 n = 16; n < 36; ++n) EXPECT_EQ(card_frame(1, n), list) << n;
+    EXPECT_EQ(card_frame(1, 36), std::vector<u8>(128, 0x55));
+    for (u32 e = 0; e < 15; ++e) {
+        EXPECT_EQ(entry_word(1, e, 0), 0xA0u);
+        EXPECT_EQ(entry_word(1, e, 4), 0u);
+        EXPECT_EQ(entry_word(1, e, 8), 0xFFFFu);
+    }
+    for (u32 j = 0; j < 20; ++j) EXPECT_EQ(ram32(0x4CD8 + 4 * j), 0xFFFFFFFFu);
+    EXPECT_EQ(bytes(0x80004DA8u, 128), list);
+
+    // Frame 5 refused: 0; entries 0-4 reset, the rest and the list as before.
+    reset();
+    SetUp();
+    card_to_ram(1, img);
+    inline_cards(2);
+    refuse(0x4E, 5);
+    for (u32 e = 0; e < 15; ++e) set_entry(1, e, 0x51, 0x1234, 3);
+    for (u32 j = 0; j < 20; ++j) poke32(0x80004CD8u + 4 * j, 5);
+    EXPECT_EQ(run(0xBFC006C8u, 0x10), 0u);
+    EXPECT_EQ(log(0x4E).size(), 6u);
+    for (u32 e = 0; e < 15; ++e) EXPECT_EQ(entry_word(1, e, 0), e < 5 ? 0xA0u : 0x51u) << e;
+    for (u32 j = 0; j < 20; ++j) EXPECT_EQ(ram32(0x4CD8 + 4 * j), 5u);
+
+    // The device operation: a busy port gives 16 and 1 without a request.
+    poke32(kFcb + 4, 0x10);
+    poke32(kFcb + 0x18, 99);
+    poke32(0x80000000u + kState + 4, 2);
+    poke32(kBase + 0x1FC, 0);
+    EXPECT_EQ(run(0xBFC019B4u, kFcb), 1u);
+    EXPECT_EQ(ram32(kFcb + 0x18), 16u);
+    EXPECT_TRUE(log().empty());
+    poke32(0x80000000u + kState + 4, 0);
+    refuse(0x4E, 0x7FFFFFFFu);
+    EXPECT_EQ(run(0xBFC019B4u, kFcb), 0u);
+    EXPECT_EQ(ram32(kFcb + 0x18), 0u);
+    ASSERT_GE(log().size(), 5u);
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(log()[i].fn, 0x20u);  // the request reset first
+    EXPECT_EQ(log()[4].fn, 0x50u);
+    EXPECT_EQ(log(0x4E).size(), 36u);
+    poke32(kFcb + 4, 0x30);
+    EXPECT_EQ(run(0xBFC019B4u, kFcb), 1u);
+    EXPECT_EQ(ram32(kFcb + 0x18), 16u);
+}
+
+TEST_F(CardFs, DirectoryCommit) {
+    using more::Req;
+    card_to_ram(0, card_image::formatted());
+    inline_cards(1);
+    for (u32 e = 0; e < 15; ++e) set_entry(0, e, 0xA0, 0, -1, 0);
+    set_entry(0, 3, 0x51, 24576, 7, 'A');
+    set_entry(0, 7, 0x52, 0, 9, 'B');
+    set_entry(0, 9, 0x53, 0, -1, 'C');
+    for (u32 i = 0; i < 15; ++i) poke32(kFrame + 4 * i, i == 3 ? 0x51u : (i == 7 || i == 9) ? 0x52u : 0x53u);
+    for (u32 i = 32; i < 127; ++i) poke_bytes(0x80004D28u + i, {(u8)i});  // what the buffer held
+    EXPECT_EQ(run(0xBFC0175Cu, 0, kFrame), 0u);
+    EXPECT_EQ(requests(0), (std::vector<Req>{{0x4E, 8}, {0x4E, 10}, {0x4D, 0}, {0x4E, 4}, {0x4D, 0}}));
+    const std::vector<u8> f8 = card_frame(0, 8);
+    EXPECT_EQ(f8[0], 0x52u);
+    EXPECT_EQ(f8[10], 'B');
+    EXPECT_EQ(f8[40], 40u);
+    u8 x = 0;
+    for (int i = 0; i < 127; ++i) x ^= f8[i];
+    EXPECT_EQ(f8[127], x);
+    EXPECT_EQ(card_frame(0, 4)[0], 0x51u);
+
+    struct Case {
+        const char* what;
+        u32 fn, key, report;
+        std::vector<Req> reqs;
+    };
+    for (const Case& c : {Case{"frame 8 ends in an error", 0x4E, 8, 0xA8, {{0x4E, 8}}},
+                          Case{"first information request fails", 0x4D, 0, 0xA9, {{0x4E, 8}, {0x4E, 10}, {0x4D, 0}}},
+                          Case{"second information request fails", 0x4D, 1, 0xA8,
+                               {{0x4E, 8}, {0x4E, 10}, {0x4D, 0}, {0x4E, 4}, {0x4D, 0}}}}) {
+        poke32(kBase + 0x1FC, 0);
+        poke32(kBase + 0x1C8, 0);
+        fail_once(c.fn, c.key, c.report);
+        poke32(0x801FFE00u, 0);
+        EXPECT_EQ(run(0xBFC0175Cu, 0, kFrame), 1u) << c.what;
+        EXPECT_EQ(requests(0), c.reqs) << c.what;
+        EXPECT_EQ(ctx.gpr[29], 0x801FFF00u) << c.what;  // the stack as before the call
+    }
+    // All marks 0: no frame, two information requests.
+    for (u32 i = 0; i < 15; ++i) poke32(kFrame + 4 * i, 0);
+    poke32(kBase + 0x1FC, 0);
+    EXPECT_EQ(run(0xBFC0175Cu, 0, kFrame), 0u);
+    EXPECT_EQ(requests(0), (std::vector<Req>{{0x4D, 0}, {0x4D, 0}}));
+}
+
+TEST_F(CardFs, BadFrameReplacement) {
+    using more::Req;
+    card_to_ram(0, card_image::formatted());
+    inline_cards(1);
+    for (u32 i = 0; i < 128; ++i) poke_bytes(kBuf + i, {(u8)(i * 3)});
+    for (u32 j = 0; j < 20; ++j) poke32(0x80004C88u + 4 * j, 0xFFFFFFFFu);
+    EXPECT_EQ(run(0xBFC0052Cu, 0, 300, kBuf), 1u);
+    EXPECT_EQ(requests(0), (std::vector<Req>{{0x4E, 36}, {0x4E, 16}}));
+    EXPECT_EQ(card_frame(0, 36), bytes(kBuf, 128));
+    EXPECT_EQ(ram32(0x4C88), 300u);
+    std::vector<u8> f16(128, 0);
+    f16[0] = 0x2C, f16[1] = 0x01, f16[127] = 0x2D;
+    EXPECT_EQ(card_frame(0, 16), f16);
+
+    // The write to frame 37 ends badly: slot 1 is spent, slot 2 takes F.
+    poke32(kBase + 0x1FC, 0);
+    fail_once(0x4E, 37, 0xA8);
+    EXPECT_EQ(run(0xBFC0052Cu, 0, 301, kBuf), 1u);
+    EXPECT_EQ(requests(0), (std::vector<Req>{{0x4E, 37}, {0x4E, 38}, {0x4E, 18}}));
+    EXPECT_EQ(ram32(0x4C88 + 4), 0xFFFFFFFEu);
+    EXPECT_EQ(ram32(0x4C88 + 8), 301u);
+
+    // The list frame's write refused: 0, the slot keeps F.
+    poke32(kBase + 0x1FC, 0);
+    refuse(0x4E, 19);
+    EXPECT_EQ(run(0xBFC0052Cu, 0, 302, kBuf), 0u);
+    EXPECT_EQ(ram32(0x4C88 + 12), 302u);
+
+    // No free slot: 0 and no request.
+    for (u32 j = 0; j < 20; ++j) poke32(0x80004C88u + 4 * j, j % 2 ? 0xFFFFFFFEu : 7u);
+    poke32(kBase + 0x1FC, 0);
+    EXPECT_EQ(run(0xBFC0052Cu, 0, 303, kBuf), 0u);
+    EXPECT_TRUE(log().empty());
+    EXPECT_EQ(run(0xBFC0052Cu, 0x40, 303, kBuf), 0u);
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(CardFs, HeaderCheck) {
+    struct Case {
+        const char* what;
+        int how;  // 0 "MC", 1 refused, 2 error report, 3 new card, 4 no "MC", 5 no "MC" + automatic format
+        u32 result;
+        int cache;  // 0 unchanged, 1 zeroed, 2 loaded, 3 formatted
+    };
+    for (const Case& c : {Case{"MC", 0, 1, 0}, Case{"refused", 1, 0, 1}, Case{"error", 2, 0, 0},
+                          Case{"new card", 3, 1, 2}, Case{"no MC", 4, 0, 0}, Case{"no MC, format", 5, 1, 3}}) {
+        reset();
+        SetUp();
+        card_image::Image img = more::sample_card();
+        if (c.how >= 4) img[0] = 0;
+        if (c.how == 5) poke32(0x80004BA0u, 1);
+        if (c.how == 1) refuse(0x4F, 0);
+        if (c.how == 2) fail_once(0x4F, 0, 0xA8);
+        if (c.how == 3) fail_once(0x4F, 0, 0xAA);
+        card_to_ram(0, img);
+        inline_cards(1);
+        for (u32 e = 0; e < 15; ++e) set_entry(0, e, 0x53, 0x1234, 3);
+        EXPECT_EQ(run(0xBFC01830u, 0), c.result) << c.what;
+        const u32 state = entry_word(0, 0, 0), size = entry_word(0, 0, 4);
+        const bool expected[4] = {state == 0x53 && size == 0x1234,
+                                  state == 0 && size == 0 && ram32(0x4C88) == 0xFFFFFFFFu,
+                                  state == 0x51 && size == 16384, state == 0xA0 && size == 0};
+        EXPECT_TRUE(expected[c.cache]) << c.what << ": state " << state << " size " << size;
+    }
+}
+
+TEST_F(CardFs, LoadStartFromAGuestProgram) {
+    struct Case {
+        const char* what;
+        int damage;  // 1 directory frame 5, 2 no "MC", 3 frame 16 refused
+        u32 reads, ev4, ev8000, ev2000;
+    };
+    for (const Case& c : {Case{"good", 0, 36, 1, 0, 0}, Case{"bad frame 5", 1, 36, 1, 0, 0},
+                          Case{"no MC", 2, 1, 0, 0, 1}, Case{"frame 16 refused", 3, 16, 0, 1, 0}}) {
+        reset();
+        SetUp();
+        poke32(0x800049CCu + 4 * 0x07, kernel_events_[0]);
+        poke32(0x800049CCu + 4 * 0x20, kernel_events_[1]);
+        for (u32 i = 0; i < kEventCount * 28; i += 4) poke32(0x80000000u + kEvents + i, 0);
+        card_image::Image img = more::sample_card();
+        card_image::entry(img, 4, 0x51, 8192, -1, "FOUR");
+        if (c.damage == 1) img[5 * 128 + 100] ^= 1;
+        if (c.damage == 2) img[0] = 0;
+        if (c.damage == 3) refuse(0x4F, 16);
+        card_to_ram(0, img);
+        poke32(kBase + 0x1EC, 1);
+        poke32(kBase + 0x1E0, 1);
+        poke32(kBase + 0x1E4, 1);
+        poke32(kBase + 0x1E8, 0x00);
+        EXPECT_EQ(run_program(GUEST_PROGRAM_BIOS_CARD_FS_DRIVER_EXE), 0x600Du) << c.what;
+        EXPECT_EQ(ram32(0x801B0000u), 1u) << c.what;
+        EXPECT_EQ(ram32(0x801B0004u), c.reads) << c.what;
+        EXPECT_EQ(ram32(0x801B0008u), c.ev4) << c.what;
+        EXPECT_EQ(ram32(0x801B000Cu), c.ev8000) << c.what;
+        EXPECT_EQ(ram32(0x801B0010u), c.ev2000) << c.what;
+        EXPECT_EQ(ram32(0x801B0014u), 0u) << c.what;
+        EXPECT_EQ(ram32(kState), 0u) << c.what;
+        if (c.damage == 0) {
+            EXPECT_EQ(entry_word(0, 4, 0), 0x51u);
+        }
+        if (c.damage == 1) {
+            EXPECT_EQ(entry_word(0, 4, 0), 0xA0u);
+            EXPECT_EQ(entry_word(0, 0, 0), 0x51u);
+        }
+    }
+}
+
+// Every routine with loops or calls, left at block ends (as when an interrupt
+// is taken there) and re-entered at its resume points, ends as a whole run.
+TEST_F(CardFs, ResumeAtBlockEnds) {
+    struct Scenario {
+        const char* name;
+        std::function<u32()> go;
+    };
+    auto prepare_cards = [this] {
+        card_to_ram(0, more::sample_card());
+        card_to_ram(1, card_image::formatted());
+        inline_cards(3);
+    };
+    const std::vector<Scenario> scenarios = {
+        {"start-up", [&] { prepare_cards(); return run(0xBFC00C48u); }},
+        {"header check, new card", [&] {
+             prepare_cards();
+             fail_once(0x4F, 0, 0xAA);
+             return run(0xBFC01830u, 0);
+         }},
+        {"format", [&] { prepare_cards(); return run(0xBFC006C8u, 0x10); }},
+        {"commit", [&] {
+             prepare_cards();
+             set_entry(0, 3, 0x51, 16384, 7);
+             set_entry(0, 7, 0x53, 0, -1);
+             poke32(kFrame + 12, 0x51);
+             poke32(kFrame + 28, 0x52);
+             return run(0xBFC0175Cu, 0, kFrame);
+         }},
+        {"commit failing", [&] {
+             prepare_cards();
+             poke32(kFrame + 28, 0x52);
+             fail_once(0x4E, 8, 0xA8);
+             return run(0xBFC0175Cu, 0, kFrame);
+         }},
+        {"bad-frame replacement", [&] {
+             prepare_cards();
+             for (u32 j = 0; j < 20; ++j) poke32(0x80004C88u + 4 * j, j < 3 ? 9u : 0xFFFFFFFFu);
+             fail_once(0x4E, 39, 0xA8);
+             return run(0xBFC0052Cu, 0, 300, kFrame);
+         }},
+        {"chain check", [&] {
+             set_entry(0, 0, 0x51, 32768, 1);
+             set_entry(0, 1, 0x52, 0, 2);
+             set_entry(0, 2, 0x52, 0, 3);
+             set_entry(0, 3, 0xA0, 0, -1);
+             return run(0xBFC003F8u, 0, 0);
+         }},
+        {"block mapping", [&] {
+             set_entry(0, 0, 0x51, 32768, 4);
+             set_entry(0, 4, 0x52, 0, 6);
+             set_entry(0, 6, 0x53, 0, -1);
+             return run(0xBFC02594u, 0, 0, 150);
+         }},
+        {"checksum", [&] {
+             for (u32 i = 0; i < 128; ++i) poke_bytes(kFrame + i, {(u8)(i * 5)});
+             run(0xBFC0039Cu, kFrame);
+             return run(0xBFC003C4u, kFrame);
+         }},
+        {"wait", [&] {
+             poke32(0x80000000u + kFlags + 8, 1);
+             return run(0xBFC0767Cu);
+         }},
+        {"asynchronous load", [&] {
+             prepare_cards();
+             poke32(kBase + 0x1F8, 0);
+             card_image::Image card = more::sample_card();
+             card_image::Image* cards[2] = {&card, &card};
+             const u32 r = kernel_call(0xA0, 0xAC, 0);
+             pump(cards);
+             return r;
+         }},
+    };
+    for (const Scenario& s : scenarios) {
+        auto outcome = [&](u32 leave_at) {
+            reset();
+            SetUp();
+            bios_test::g_block_ends = bios_test::BlockEnds{};
+            bios_test::g_block_ends.leave_at = leave_at;
+            std::vector<u8> out;
+            const u32 v = s.go();
+            for (int i = 0; i < 4; ++i) out.push_back((u8)(v >> (8 * i)));
+            for (u8 b : bytes(0x80004B00u, 0x710)) out.push_back(b);
+            for (u8 b : bytes(0x8000AE9Cu, 16)) out.push_back(b);
+            for (u8 b : bytes(0x80120000u, 64 * 128)) out.push_back(b);
+            for (u8 b : bytes(0x80140000u, 64 * 128)) out.push_back(b);
+            for (u8 b : bytes(kBase + 0x1000, 16 * ram32(kBase + 0x1FC))) out.push_back(b);
+            return out;
+        };
+        const std::vector<u8> whole = outcome(0);
+        const u32 ends = bios_test::g_block_ends.count;
+        ASSERT_GT(ends, 3u) << s.name;
+        // The last block end is the return to the caller (ra = 0): nothing to resume.
+        const u32 step = ends > 60 ? ends / 60 : 1;
+        for (u32 k = 1; k < ends; k += step) {
+            const std::vector<u8> left = outcome(k);
+            EXPECT_NE(bios_test::g_block_ends.left_at, 0u) << s.name << " " << k;
+            EXPECT_TRUE(left == whole) << s.name << ": left at block end " << k;
+        }
+    }
+}
