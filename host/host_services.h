@@ -30,6 +30,11 @@ std::string normalize_disc_path_for_launch(const std::filesystem::path& path);
 bool launcher_choose_bios(StartupValues& v);
 bool validate_bios_for_launch(const char* bios_path);
 void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path);
+// Without a game description there is no game text to guard: an empty
+// reference is offered and refused, so that no part of the text window counts
+// as translated game code, and the boot shell, which runs from RAM inside that
+// window before any game, is dispatched to the BIOS set's own routines.
+void refuse_game_text_image();
 
 // ---- host shell: window, presentation, display cadence, resolution ----------
 bool startup_presentation(StartupValues& v, char** argv);

@@ -293,7 +293,10 @@ bool phase10_devices(StartupValues& v) {
     }
     gpu_set_power_on_video_mode(0);
     sync_guest_cadence_to_video_standard();
-    if (g_active_config_path) arm_text_image_guard(v.exe_path, v.load_address, session);
+    if (g_active_config_path)
+        arm_text_image_guard(v.exe_path, v.load_address, session);
+    else
+        refuse_game_text_image();
     mod_runtime_enable_disc_patches();
 
     int divisor = 1;

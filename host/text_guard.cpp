@@ -119,3 +119,8 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
                 "text dispatch will be conservative\n");
     std::fflush(stdout);
 }
+
+void refuse_game_text_image() {
+    static const u8 none[16] = {};
+    dirty_ram_register_text_image(0x10000u, none, sizeof none);
+}

@@ -4,10 +4,9 @@
 // moves through the song's positions. A period of 0 or below leaves the pitch
 // register unwritten (no division by it); channels and voices stop at 24
 // while rows keep the module's width; sample numbers above 31 count as none;
-// period_table indexes are held to 0..575.
-//
-// Not yet here: the row effects and the per-tick pass; every effect goes on
-// with the next channel, and ticks between rows only count.
+// period_table indexes are held to 0..575. Each channel's effect goes on to
+// its row handler through row_effect_table (music_row_effects.cpp); a tick
+// that reads no row runs the per-tick pass (music_tick_effects.cpp).
 #include "bios/shell/shell_kit.h"
 
 using namespace psx_kit;
@@ -64,13 +63,12 @@ PSX_BIOS_ROUTINE(1FC0D8C4, 0x43C) {
         PSX_RESUME_AT(BFC0DC0C);
         PSX_RESUME_AT(BFC0DC18);
         PSX_RESUME_AT(BFC0DC40);
-        PSX_RESUME_AT(BFC0DC54);
-        PSX_RESUME_AT(BFC0DC70);
-        PSX_RESUME_AT(BFC0DC78);
-        PSX_RESUME_AT(BFC0DC80);
+        PSX_RESUME_AT(BFC0DC60);
+        PSX_RESUME_AT(BFC0DC74);
+        PSX_RESUME_AT(BFC0DC90);
         PSX_RESUME_AT(BFC0DC98);
-        PSX_RESUME_AT(BFC0DC9C);
-        PSX_RESUME_AT(BFC0DCB4);
+        PSX_RESUME_AT(BFC0DCA0);
+        PSX_RESUME_AT(BFC0DCA8);
         PSX_BIOS_RESUME_DEFAULT();
     }
     SHELL_BLOCK(BFC0D8C4, 20);
@@ -101,7 +99,7 @@ PSX_LABEL(BFC0D914):
     SHELL_BLOCK(BFC0D914, 2);
     j(ctx);                              // 80033414
     nop(ctx);                       // 80033418
-    SHELL_GOTO(BFC0DCB4);
+    SHELL_GOTO(BFC0DCA0);
 PSX_LABEL(BFC0D91C):
     SHELL_BLOCK(BFC0D91C, 3);
     bios_sw(ctx, 0x8003341Cu, ZERO, S0, 0x3D70); // 8003341C
@@ -112,9 +110,9 @@ PSX_LABEL(BFC0D91C):
     }
 PSX_LABEL(BFC0D928):
     SHELL_BLOCK(BFC0D928, 2);
-    j(ctx);                              // 80033428
-    addiu(ctx, FP, FP, -1);         // 8003342C
-    SHELL_GOTO(BFC0DCB4);
+    j(ctx);                              // 80033428 the pattern-delay step
+    nop(ctx);                       // 8003342C
+    PSX_JUMP_TO(0x80033B48u);
 PSX_LABEL(BFC0D930):
     SHELL_BLOCK(BFC0D930, 4);
     bios_lw(ctx, 0x80033430u, V0, S0, 0x3D5C); // 80033430
@@ -243,7 +241,7 @@ PSX_LABEL(BFC0DA5C):
     {
         const bool t = beq(ctx, T1, S6);               // 8003355C
         nop(ctx);                       // 80033560
-        SHELL_BRANCH(t, BFC0DC54, BFC0DA64);
+        SHELL_BRANCH(t, BFC0DC74, BFC0DA64);
     }
 PSX_LABEL(BFC0DA64):
     SHELL_BLOCK(BFC0DA64, 3);
@@ -251,7 +249,7 @@ PSX_LABEL(BFC0DA64):
     {
         const bool t = beq(ctx, V0, ZERO);             // 80033568
         nop(ctx);                       // 8003356C
-        SHELL_BRANCH(t, BFC0DC54, BFC0DA70);
+        SHELL_BRANCH(t, BFC0DC74, BFC0DA70);
     }
 PSX_LABEL(BFC0DA70):
     SHELL_BLOCK(BFC0DA70, 17);
@@ -481,78 +479,94 @@ PSX_LABEL(BFC0DC18):
     sh(ctx, 0x8003373Cu, V0, T6, 4);    // 8003373C
     SHELL_GOTO(BFC0DC40);
 PSX_LABEL(BFC0DC40):
-    SHELL_BLOCK(BFC0DC40, 5);
-    addiu(ctx, T5, T5, 4);              // 80033740
-    addiu(ctx, T1, T1, 1);              // 80033744
-    addiu(ctx, A3, A3, 16);             // 80033748
-    j(ctx);                              // 8003374C
-    addiu(ctx, T6, T6, 16);         // 80033750
-    SHELL_GOTO(BFC0DA5C);
-PSX_LABEL(BFC0DC54):
-    SHELL_BLOCK(BFC0DC54, 7);
-    bios_lw(ctx, 0x80033754u, V0, S0, 0x3D78); // 80033754
-    lbu(ctx, FP, S0, 0x3D54);           // 80033758
-    addiu(ctx, V0, V0, 1);              // 8003375C
-    bios_lw(ctx, 0x80033760u, V1, S0, 0x3D64); // 80033760
-    sltiu(ctx, A0, V0, 64);             // 80033764
+    SHELL_BLOCK(BFC0DC40, 8);           // dispatch through row_effect_table
+    lbu(ctx, V0, T5, 2);                // 80033740
+    bios_lw(ctx, 0x80033744u, V1, SP, 16); // 80033744 row_effect_table
+    andi(ctx, V0, V0, 0xF);             // 80033748
+    addiu(ctx, V0, V0, -3);             // 8003374C
+    andi(ctx, V0, V0, 0xFF);            // 80033750
+    sltiu(ctx, A0, V0, 13);             // 80033754
     {
-        const bool t = beq(ctx, A0, ZERO);             // 80033768
-        nop(ctx);                       // 8003376C
-        SHELL_BRANCH(t, BFC0DC80, BFC0DC70);
+        const bool t = beq(ctx, A0, ZERO);             // 80033758 effects 0-2: no row work
+        sll(ctx, V0, V0, 2);            // 8003375C
+        SHELL_BRANCH_OUT(t, 0x80033834u, BFC0DC60);
     }
-PSX_LABEL(BFC0DC70):
-    SHELL_BLOCK(BFC0DC70, 2);
+PSX_LABEL(BFC0DC60):
+    SHELL_BLOCK(BFC0DC60, 5);
+    addu(ctx, V0, V0, V1);              // 80033760
+    bios_lw(ctx, 0x80033764u, V0, V0, 0); // 80033764
+    nop(ctx);                           // 80033768
     {
-        const bool t = bne(ctx, V1, ZERO);             // 80033770
-        nop(ctx);                       // 80033774
-        SHELL_BRANCH(t, BFC0DC80, BFC0DC78);
+        const u32 t = jr(ctx, V0);      // 8003376C the row handler
+        nop(ctx);                       // 80033770
+        PSX_JUMP_TO(t);
     }
-PSX_LABEL(BFC0DC78):
-    SHELL_BLOCK(BFC0DC78, 2);
-    j(ctx);                              // 80033778
-    bios_sw(ctx, 0x8003377Cu, V0, S0, 0x3D78); // 8003377C
-    SHELL_GOTO(BFC0DCB4);
-PSX_LABEL(BFC0DC80):
-    SHELL_BLOCK(BFC0DC80, 6);
-    bios_lw(ctx, 0x80033780u, V0, S0, 0x3D80); // 80033780
-    bios_lw(ctx, 0x80033784u, V1, S0, 0x3D84); // 80033784
-    addiu(ctx, V0, V0, 1);              // 80033788
-    sltu(ctx, V1, V0, V1);              // 8003378C
+PSX_LABEL(BFC0DC74):
+    SHELL_BLOCK(BFC0DC74, 7);           // end of the row
+    bios_lw(ctx, 0x80033774u, V0, S0, 0x3D78); // 80033774
+    lbu(ctx, FP, S0, 0x3D54);           // 80033778
+    addiu(ctx, V0, V0, 1);              // 8003377C
+    bios_lw(ctx, 0x80033780u, V1, S0, 0x3D64); // 80033780
+    sltiu(ctx, A0, V0, 64);             // 80033784
+    {
+        const bool t = beq(ctx, A0, ZERO);             // 80033788
+        nop(ctx);                       // 8003378C
+        SHELL_BRANCH_OUT(t, 0x80033B04u, BFC0DC90);
+    }
+PSX_LABEL(BFC0DC90):
+    SHELL_BLOCK(BFC0DC90, 2);
     {
         const bool t = bne(ctx, V1, ZERO);             // 80033790
         nop(ctx);                       // 80033794
-        SHELL_BRANCH(t, BFC0DC9C, BFC0DC98);
+        SHELL_BRANCH_OUT(t, 0x80033B04u, BFC0DC98);
     }
 PSX_LABEL(BFC0DC98):
-    SHELL_BLOCK(BFC0DC98, 1);
-    move(ctx, V0, ZERO);                // 80033798
-    SHELL_GOTO(BFC0DC9C);
-PSX_LABEL(BFC0DC9C):
-    SHELL_BLOCK(BFC0DC9C, 6);
-    bios_sw(ctx, 0x8003379Cu, V0, S0, 0x3D80); // 8003379C
-    bios_sw(ctx, 0x800337A0u, ZERO, S0, 0x3D78); // 800337A0
-    bios_lw(ctx, 0x800337A4u, V1, S0, 0x5008); // 800337A4
-    addu(ctx, V1, V1, V0);              // 800337A8
-    lbu(ctx, V1, V1, 0);                // 800337AC
-    bios_sw(ctx, 0x800337B0u, V1, S0, 0x3D7C); // 800337B0
-    SHELL_GOTO(BFC0DCB4);
-PSX_LABEL(BFC0DCB4):
-    SHELL_BLOCK(BFC0DCB4, 13);
-    sb(ctx, 0x800337B4u, FP, S0, 0x3D54); // 800337B4
-    bios_lw(ctx, 0x800337B8u, S0, SP, 24); // 800337B8
-    bios_lw(ctx, 0x800337BCu, S1, SP, 28); // 800337BC
-    bios_lw(ctx, 0x800337C0u, S2, SP, 32); // 800337C0
-    bios_lw(ctx, 0x800337C4u, S3, SP, 36); // 800337C4
-    bios_lw(ctx, 0x800337C8u, S4, SP, 40); // 800337C8
-    bios_lw(ctx, 0x800337CCu, S5, SP, 44); // 800337CC
-    bios_lw(ctx, 0x800337D0u, S6, SP, 48); // 800337D0
-    bios_lw(ctx, 0x800337D4u, S7, SP, 52); // 800337D4
-    bios_lw(ctx, 0x800337D8u, FP, SP, 56); // 800337D8
-    bios_lw(ctx, 0x800337DCu, RA, SP, 60); // 800337DC
+    SHELL_BLOCK(BFC0DC98, 2);
+    j(ctx);                              // 80033798
+    bios_sw(ctx, 0x8003379Cu, V0, S0, 0x3D78); // 8003379C
+    SHELL_GOTO(BFC0DCA8);
+PSX_LABEL(BFC0DCA0):
+    SHELL_BLOCK(BFC0DCA0, 2);           // a tick without a row: the per-tick pass
+    jal(ctx, 0x800337A0u);                  // 800337A0
+    nop(ctx);                       // 800337A4
+    PSX_CALL(0x80032B24u);
+PSX_LABEL(BFC0DCA8):
+    SHELL_BLOCK(BFC0DCA8, 13);
+    sb(ctx, 0x800337A8u, FP, S0, 0x3D54); // 800337A8
+    bios_lw(ctx, 0x800337ACu, S0, SP, 24); // 800337AC
+    bios_lw(ctx, 0x800337B0u, S1, SP, 28); // 800337B0
+    bios_lw(ctx, 0x800337B4u, S2, SP, 32); // 800337B4
+    bios_lw(ctx, 0x800337B8u, S3, SP, 36); // 800337B8
+    bios_lw(ctx, 0x800337BCu, S4, SP, 40); // 800337BC
+    bios_lw(ctx, 0x800337C0u, S5, SP, 44); // 800337C0
+    bios_lw(ctx, 0x800337C4u, S6, SP, 48); // 800337C4
+    bios_lw(ctx, 0x800337C8u, S7, SP, 52); // 800337C8
+    bios_lw(ctx, 0x800337CCu, FP, SP, 56); // 800337CC
+    bios_lw(ctx, 0x800337D0u, RA, SP, 60); // 800337D0
     {
-        const u32 t = jr(ctx, RA);          // 800337E0
-        addiu(ctx, SP, SP, 64);         // 800337E4
+        const u32 t = jr(ctx, RA);          // 800337D4
+        addiu(ctx, SP, SP, 64);         // 800337D8
         PSX_JUMP_TO(t);
     }
 }
 
+// Next-channel step: note address, channel, record and voice base move on one
+// channel, then the loop test of the row pass. Every effect without row work
+// ends here; a handler that has moved the note address itself enters at
+// 0x80033838.
+PSX_BIOS_ROUTINE(1FC0DD34, 0x14) {
+    PSX_BIOS_ENTRY(1FC0DD34) {
+        PSX_RESUME_AT(BFC0DD38);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    SHELL_BLOCK(BFC0DD34, 1);
+    addiu(ctx, T5, T5, 4);              // 80033834
+    SHELL_GOTO(BFC0DD38);
+PSX_LABEL(BFC0DD38):
+    SHELL_BLOCK(BFC0DD38, 4);
+    addiu(ctx, T1, T1, 1);              // 80033838
+    addiu(ctx, A3, A3, 16);             // 8003383C
+    j(ctx);                              // 80033840
+    addiu(ctx, T6, T6, 16);         // 80033844
+    PSX_JUMP_TO(0x8003355Cu);
+}

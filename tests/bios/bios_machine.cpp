@@ -20,6 +20,7 @@
 namespace bios_test {
 
 std::vector<ConsoleByte> g_expansion2;
+std::vector<MmioWrite> g_mmio_writes;
 BlockEnds g_block_ends;
 
 std::string console_text() {
@@ -76,20 +77,28 @@ void BiosMachine::reset() {
     psx_cycles_reset_for_boot();
     interrupts_init();
     g_expansion2.clear();
+    g_mmio_writes.clear();
     g_block_ends = BlockEnds{};
 }
 
 // As the boot installs the kernel: the image copy and data clear, the A0
 // table, the call-vector stubs, then through the vectors the exception stub
-// (C(07h)) and the default exit (B(18h)); the tables that the boot's kernel
-// bring-up allocates are laid out here (chain array, process block, thread
-// blocks, event table), then the boot's C(01h)(0), C(0Ch)(3) and C(00h)(1).
+// (C(07h)) and the default exit (B(18h)); the boot's kernel bring-up with the
+// second heap (C(08h)), the exception-chain array (0xBFC06A38) and the event
+// table (0xBFC05578) from it; the process and thread blocks are laid out
+// here; then the boot's C(01h)(0), C(0Ch)(3) and C(00h)(1).
 void BiosMachine::install_kernel() {
     call(0xBFC05E10u);
     call(0xBFC05E54u);
     call(0xBFC05B24u);
-    poke32(0x100, kChainArray);
-    poke32(0x104, 0x20);
+    kernel_call(0xC0, 0x08, 0x8DD8, 0x2000);
+    call(0xBFC06A38u);
+    ctx.gpr[4] = kEventCount;
+    call(0xBFC05578u);
+    kChainArray = ram32(0x100);
+    kEvents = ram32(0x120);
+    ASSERT_NE(kChainArray, 0u) << "exception-chain array";
+    ASSERT_EQ(ram32(0x124), kEventCount * 28) << "event table";
     poke32(0x108, kProcess);
     poke32(0x10C, 4);
     poke32(0x110, kThreads);
@@ -97,8 +106,6 @@ void BiosMachine::install_kernel() {
     // resume the current thread's saved image instead of the routine a test
     // calls. The kernel's routines here read only the address word.
     poke32(0x114, 0);
-    poke32(0x120, kEvents);
-    poke32(0x124, kEventCount * 28);
     poke32(kProcess, kThreads);
     poke32(kThreads, 0x4000);  // thread 0 in use
     kernel_call(0xC0, 0x07);

@@ -24,6 +24,13 @@ struct ConsoleByte {
 extern std::vector<ConsoleByte> g_expansion2;
 std::string console_text();  // the bytes stored at 0x1F802080, in order
 
+// Stores to the memory-control registers (0x1F801000-0x1F801063), the SPU's
+// main and reverb volumes (0x1F801D80-0x1F801D87) and GP1, in order.
+struct MmioWrite {
+    u32 address, value, bits;
+};
+extern std::vector<MmioWrite> g_mmio_writes;
+
 // Block-end control (the translated code's interrupt poll): counts block ends
 // and, when leave_at is reached, leaves the running routine there through the
 // run loop, which re-enters it at the continuation address.
@@ -56,9 +63,11 @@ protected:
     // Fresh machine: RAM cleared, image in the ROM, kernel installed.
     void reset();
     void install_kernel();
-    // Where the fixture lays out the kernel's tables, and their sizes.
-    static constexpr u32 kChainArray = 0x9000, kProcess = 0x9020, kThreads = 0x9100, kThreadCount = 4,
-                         kEvents = 0x9400, kEventCount = 16;
+    // Where the fixture lays out the process and thread blocks, and the
+    // sizes; the chain array and the event table are allocated as the boot
+    // allocates them, and their addresses are read back after installation.
+    static constexpr u32 kProcess = 0x9020, kThreads = 0x9100, kThreadCount = 4, kEventCount = 16;
+    u32 kChainArray = 0, kEvents = 0;
     // A kernel call through the vector at 0xA0, 0xB0 or 0xC0 from the host, as
     // a caller would make it; returns v0.
     u32 kernel_call(u32 vector, u32 number, u32 a0 = 0, u32 a1 = 0, u32 a2 = 0, u32 a3 = 0);

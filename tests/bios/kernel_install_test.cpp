@@ -3,10 +3,6 @@
 // call without a routine.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -113,21 +109,6 @@ TEST_F(KernelInstall, AnUnboundCallPrintsItsReportAndSpins) {
     ASSERT_GE(g_block_ends.continuations.size(), 10u);
     for (size_t i = g_block_ends.continuations.size() - 10; i < g_block_ends.continuations.size(); ++i)
         EXPECT_EQ(g_block_ends.continuations[i], 0xBFC05E08u);
-}
-
-// The game-library patch dispatcher is not built: a table-address call ends in
-// the unresolved-target report naming it.
-TEST_F(KernelInstall, ATableAddressCallEndsInAReportNamingThePatchDispatcher) {
-    char dir[] = "/tmp/bios_patch_dispatcher_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    EXPECT_EXIT(
-        {
-            if (chdir(dir) != 0) std::abort();
-            kernel_call(0xB0, 0x57);
-        },
-        ::testing::ExitedWithCode(1), "0xBFC07E84");
-    std::remove((std::string(dir) + "/psx_crash.txt").c_str());
-    rmdir(dir);
 }
 
 }  // namespace

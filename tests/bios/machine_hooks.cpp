@@ -10,6 +10,8 @@
 extern "C" {
 
 void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
+    if (addr - 0x1F801000u < 0x64u || addr - 0x1F801D80u < 8u || addr == 0x1F801814u)
+        bios_test::g_mmio_writes.push_back({addr, value, size});
     if (addr - 0x1F802000u >= 0x1000u) return;
     for (u32 i = 0; i < size / 8; ++i)
         bios_test::g_expansion2.push_back({addr + i, (u8)(value >> (8 * i))});

@@ -153,12 +153,6 @@ def scan_sources(paths):
                 start = current["start"]
                 slots[(table, n)] = (start if start < KERNEL_RAM_END else start | 0xA0000000, where)
         close(current)
-    # A routine of a stand-in file (*_standin.cpp) gives way to the routine of
-    # the same key that its real owner adds to the set.
-    def standin(it):
-        return it["where"].rsplit(":", 1)[0].endswith("_standin.cpp")
-    real = {it["start"] for it in items if not standin(it)}
-    items = [it for it in items if not (standin(it) and it["start"] in real)]
     return items, slots
 
 

@@ -17,6 +17,7 @@ class MusicResume : public MusicMachine {
 public:
     using BiosMachine::call;
     using BiosMachine::poke_text;
+    using BiosMachine::poke_bytes;
     using ShellMachine::set_words;
     struct Scenario {
         const char* name;
@@ -40,6 +41,32 @@ public:
         ctx.gpr[4] = kModule;
         call(kLoadEntry);
         ctx.gpr[29] = 0x801FFF00u;
+    }
+    // Eight channels, each with an effect whose handler loops, branches or
+    // calls: row handlers (first row) or per-tick effects (row read first).
+    void loaded_with_effects(bool per_tick) {
+        Module m;
+        m.signature = "HM08";
+        m.channels = 8;
+        m.song_length = 3;
+        m.patterns = 3;
+        m.lengths[0] = 0x40;
+        m.volume[0] = 30;
+        const Note row[2][8] = {
+            {{1, 428, 3, 0x10}, {0, 0, 0xC, 0x30}, {0, 0, 0xE, 0xA2}, {0, 0, 0xF, 0x96},
+             {0, 0, 0xE, 0x62}, {1, 0, 0xE, 0x12}, {0, 0, 0xD, 0x05}, {0, 0, 0xB, 0x02}},
+            {{1, 428, 5, 0x10}, {1, 428, 6, 0x01}, {1, 428, 7, 0x44}, {1, 428, 0xA, 0x01},
+             {1, 428, 0, 0x37}, {1, 428, 0xE, 0x91}, {1, 428, 0xE, 0xC1}, {1, 428, 4, 0x44}},
+        };
+        for (u32 c = 0; c < 8; ++c) m.at(0, 0, c) = row[per_tick][c];
+        poke_bytes(kModule, m.bytes());
+        ctx.gpr[4] = kModule;
+        call(kLoadEntry);
+        ctx.gpr[29] = 0x801FFF00u;
+        if (per_tick) {
+            call(0x800333C4u);  // the row
+            ctx.gpr[29] = 0x801FFF00u;
+        }
     }
     void regs(u32 a0, u32 a1 = 0) {
         ctx.gpr[4] = a0;
@@ -82,6 +109,14 @@ const std::vector<MusicResume::Scenario>& scenarios() {
              m.set_words(kJumpTarget, {0, 1, 0x12, 1});
          }},
         {"tick between rows", 0x800333C4u, [](MusicResume& m) { m.loaded(); m.set_words(kTick, {1}); }},
+        {"row handlers", 0x800333C4u, [](MusicResume& m) { m.loaded_with_effects(false); }},
+        {"per-tick effects", 0x800333C4u, [](MusicResume& m) { m.loaded_with_effects(true); }},
+        {"held row with per-tick effects", 0x800333C4u,
+         [](MusicResume& m) {
+             m.loaded_with_effects(true);
+             m.set_words(kTick, {5});
+             m.poke_bytes(kPatternDelay, {1});
+         }},
         {"pacing with a tick due", 0x80032798u,
          [](MusicResume& m) {
              m.loaded();

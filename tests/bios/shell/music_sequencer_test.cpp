@@ -42,8 +42,8 @@ TEST_F(MusicSequencer, ANoteStartsItsVoice) {
     load(m);
     tick();  // the first tick reads row 0
     EXPECT_EQ(ram32(kRow), 1u);
-    EXPECT_EQ(voice_reg(2, 0), (0x00020000u * 10240u) >> 16);  // level 10240 under the master volume
-    EXPECT_EQ(voice_reg(2, 2), (0x00020000u * 10240u) >> 16);
+    EXPECT_EQ(voice_reg(2, 0), (0x0001FC00u * 10240u) >> 16);  // level 10240 under the master volume
+    EXPECT_EQ(voice_reg(2, 2), (0x0001FC00u * 10240u) >> 16);
     EXPECT_EQ(voice_reg(2, 6), 0x0202u);
     EXPECT_EQ(voice_reg(2, 4), 769u);
     EXPECT_EQ(keyed(), std::set<u32>{2});

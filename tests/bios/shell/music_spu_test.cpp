@@ -77,7 +77,7 @@ TEST_F(MusicSpu, VoiceVolumeScalesByTheMasterVolume) {
 }
 
 TEST_F(MusicSpu, TheShellDataHoldsTheMusicWords) {
-    EXPECT_EQ(ram32(kMasterVolume), 0x00020000u);
+    EXPECT_EQ(ram32(kMasterVolume), 0x0001FC00u);
     EXPECT_EQ(ram32(kSyncFlag), 1u);
     EXPECT_NE(memory_get_bios_rom_ptr()[0x7FF52], 'E');
 }

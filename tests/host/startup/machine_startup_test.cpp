@@ -6,6 +6,8 @@
 
 #include "host/guest_entry.h"
 #include "host/machine_startup.h"
+#include "host/host_services.h"
+#include "runtime/dispatch/dirty_ram.h"
 #include "host/netplay.h"
 #include "host/video_settings.h"
 
@@ -145,3 +147,13 @@ TEST(NetplayConfigCompletion, InputPlayerAndCycleScale) {
 }
 
 }  // namespace
+
+// A start without a game description refuses the game text, so the boot
+// shell's RAM inside the text window is not taken for native game code.
+TEST(TextGuard, WithoutAGameTheTextIsRefused) {
+    refuse_game_text_image();
+    EXPECT_EQ(dirty_ram_text_image_refused(), 1);
+    EXPECT_EQ(dirty_ram_text_image_registered(), 0);
+    EXPECT_EQ(dirty_ram_text_native_ok(0x80030000u), 0);
+    EXPECT_EQ(dirty_ram_text_native_ok(0x80033B50u), 0);
+}

@@ -55,10 +55,10 @@ TEST(BuiltinSetsTest, DispatchIntoEmptyTablesIsAnUnresolvedTarget) {
     EXPECT_EXIT(
         {
             if (chdir(dir) != 0) std::abort();  // the crash file goes there
-            psx_dispatch(&ctx, 0xBFC00000);
+            psx_dispatch(&ctx, 0xBFC7FFF0u);  // no routine there
         },
         ::testing::ExitedWithCode(1),
-                "FAIL-FAST unknown dispatch: addr=0xBFC00000 phys=0x1FC00000");
+                "FAIL-FAST unknown dispatch: addr=0xBFC7FFF0 phys=0x1FC7FFF0");
     std::remove((std::string(dir) + "/psx_crash.txt").c_str());
     rmdir(dir);
 }
