@@ -85,8 +85,9 @@ void BiosMachine::reset() {
 // table, the call-vector stubs, then through the vectors the exception stub
 // (C(07h)) and the default exit (B(18h)); the boot's kernel bring-up with the
 // second heap (C(08h)), the exception-chain array (0xBFC06A38) and the event
-// table (0xBFC05578) from it; the process and thread blocks are laid out
-// here; then the boot's C(01h)(0), C(0Ch)(3) and C(00h)(1).
+// table (0xBFC05578) from it, and the process and thread blocks from the
+// same heap (thread 0 running); then the boot's C(01h)(0), C(0Ch)(3) and
+// C(00h)(1).
 void BiosMachine::install_kernel() {
     call(0xBFC05E10u);
     call(0xBFC05E54u);
@@ -99,6 +100,12 @@ void BiosMachine::install_kernel() {
     kEvents = ram32(0x120);
     ASSERT_NE(kChainArray, 0u) << "exception-chain array";
     ASSERT_EQ(ram32(0x124), kEventCount * 28) << "event table";
+    // The process and thread blocks come from the same heap through B(00h),
+    // as the thread set-up takes them.
+    kProcess = kernel_call(0xB0, 0x00, 4);
+    kThreads = kernel_call(0xB0, 0x00, 192 * kThreadCount);
+    ASSERT_NE(kProcess, 0u) << "process block";
+    ASSERT_NE(kThreads, 0u) << "thread blocks";
     poke32(0x108, kProcess);
     poke32(0x10C, 4);
     poke32(0x110, kThreads);

@@ -66,8 +66,8 @@ protected:
     // Where the fixture lays out the process and thread blocks, and the
     // sizes; the chain array and the event table are allocated as the boot
     // allocates them, and their addresses are read back after installation.
-    static constexpr u32 kProcess = 0x9020, kThreads = 0x9100, kThreadCount = 4, kEventCount = 16;
-    u32 kChainArray = 0, kEvents = 0;
+    static constexpr u32 kThreadCount = 4, kEventCount = 16;
+    u32 kChainArray = 0, kEvents = 0, kProcess = 0, kThreads = 0;
     // A kernel call through the vector at 0xA0, 0xB0 or 0xC0 from the host, as
     // a caller would make it; returns v0.
     u32 kernel_call(u32 vector, u32 number, u32 a0 = 0, u32 a1 = 0, u32 a2 = 0, u32 a3 = 0);

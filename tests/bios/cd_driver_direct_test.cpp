@@ -610,8 +610,8 @@ struct CdOutcome {
 
 class CdResume : public BiosMachine {
 public:
-    static constexpr u32 kEventBlocks = kEvents;
     void word(u32 a, u32 v) { poke32(a, v); }
+    u32 event_blocks() const { return kEvents; }
     u32 peek(u32 a) const { return ram32(a); }
     void bytes(u32 a, std::vector<u8> v) { poke_bytes(a, v); }
     void regs(u32 a0, u32 a1 = 0, u32 a2 = 0) {
@@ -695,8 +695,8 @@ const std::vector<CdScenario>& cd_scenarios() {
         {"error, first", 0xA8C, [](CdResume& m) { m.word(kState, 0xF6); m.cd_interrupt(0x05, {0x11, 0x80}); }},
         {"error, second", 0xA8C, [](CdResume& m) { m.word(kState, 0x0DDD); m.word(kRetry, 1); m.cd_interrupt(0x05, {0x11, 0x80}); }},
         {"error, initialisation", 0xA8C, [](CdResume& m) { m.word(kState, 0x0CCC); m.cd_interrupt(0x05, {0x11, 0x80}); }},
-        {"short event clearing", 0x6F8, [](CdResume& m) { for (u32 i = 0; i < 7; ++i) m.word(CdResume::kEventBlocks + 28 * i + 4, 0x4000); }},
-        {"full event clearing", 0x774, [](CdResume& m) { for (u32 i = 0; i < 7; ++i) m.word(CdResume::kEventBlocks + 28 * i + 4, 0x4000); }},
+        {"short event clearing", 0x6F8, [](CdResume& m) { for (u32 i = 0; i < 7; ++i) m.word(m.event_blocks() + 28 * i + 4, 0x4000); }},
+        {"full event clearing", 0x774, [](CdResume& m) { for (u32 i = 0; i < 7; ++i) m.word(m.event_blocks() + 28 * i + 4, 0x4000); }},
         {"sector transfer, last", 0x810, [](CdResume& m) { m.word(kLeft, 1); m.word(kWords, 0x246); m.word(kBuffer, 0x80000); }},
         {"DMA completion", 0x978,
          [](CdResume& m) {
