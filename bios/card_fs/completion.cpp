@@ -1,0 +1,608 @@
+// The completion routine (A(A7h): a card request ended well) and its code
+// blocks, entered through the ROM jump table at 0xBFC09FAC by port state:
+//   0 return, 1 card-information request ended, 2 file read, 3 file write,
+//   4 directory load, 7 closing card-information request of a write.
+// The head saves ra, fp, s7-s0 in a 0x78-byte frame (15 counter words of the
+// directory repair at +0x10) and enters every block with s0 = p, s1 = 4 p,
+// s2 = card_xfer_fcb[p], s3 = 0x4BA4, s4 = the reported port, s5 = 0,
+// s6 = 0x4BAC, s7 = the port's frame buffer. Shared exits: common return
+// 0xBFC01124, finish exit 0xBFC0127C (a1 = spec), error exit 0xBFC01300
+// (0xBFC01308 with v1 = 1), frame start 0xBFC010A4 / 0xBFC010A8 (t1 = the
+// kernel call, a1 = frame, a2 = buffer).
+//
+// Transfer words (+ 4 p): card_xfer_fcb 0x4BAC, card_xfer_buf 0x4BB4,
+// card_xfer_sector 0x4BBC, card_xfer_left 0x4BC4, card_xfer_frame 0x4BCC.
+// A frame of -1 (past the file's chain) takes the error exit. A reported port
+// outside 0x00-0x1F only raises card_done_ok.
+#include "bios/card_fs/card_fs_kit.h"
+
+using namespace psx_kit;
+
+PSX_CPS_UNIT_BIOS
+
+namespace {
+
+void restore_frame(CPUState* ctx) {
+    lw(ctx, RA, SP, 0x74);
+    lw(ctx, FP, SP, 0x70);
+    lw(ctx, S7, SP, 0x6C);
+    lw(ctx, S6, SP, 0x68);
+    lw(ctx, S5, SP, 0x64);
+    lw(ctx, S4, SP, 0x60);
+    lw(ctx, S3, SP, 0x5C);
+    lw(ctx, S2, SP, 0x58);
+    lw(ctx, S1, SP, 0x54);
+    lw(ctx, S0, SP, 0x50);
+    addiu(ctx, SP, SP, 0x78);
+}
+
+// word (+ 4 p) += n
+void bump(CPUState* ctx, u32 at, s32 word, s32 n) {
+    lw(ctx, T0, S1, word);
+    addiu(ctx, T0, T0, n);
+    sw(ctx, at, T0, S1, word);
+}
+
+}  // namespace
+
+PSX_BIOS_ROUTINE(1FC00EE0, 0xAC) {
+    PSX_BIOS_ENTRY(1FC00EE0) {
+        PSX_RESUME_AT(BFC00F1C);
+        PSX_RESUME_AT(BFC00F2C);
+        PSX_RESUME_AT(BFC00F5C);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC00EE0, 15);
+    addiu(ctx, SP, SP, -0x78);
+    sw(ctx, 0xBFC00EE4u, RA, SP, 0x74);
+    sw(ctx, 0xBFC00EE8u, FP, SP, 0x70);
+    sw(ctx, 0xBFC00EECu, S7, SP, 0x6C);
+    sw(ctx, 0xBFC00EF0u, S6, SP, 0x68);
+    sw(ctx, 0xBFC00EF4u, S5, SP, 0x64);
+    sw(ctx, 0xBFC00EF8u, S4, SP, 0x60);
+    sw(ctx, 0xBFC00EFCu, S3, SP, 0x5C);
+    sw(ctx, 0xBFC00F00u, S2, SP, 0x58);
+    sw(ctx, 0xBFC00F04u, S1, SP, 0x54);
+    sw(ctx, 0xBFC00F08u, S0, SP, 0x50);
+    addiu(ctx, T0, ZERO, 1);
+    sw(ctx, 0xBFC00F10u, T0, ZERO, 0x4C00);     // card_done_ok
+    CARD_KCALL(0xBFC00F14u, 0xB0, 0x58);
+PSX_LABEL(BFC00F1C):
+    PSX_BIOS_BLOCK(BFC00F1C, 4);
+    move(ctx, S4, V0);
+    card_port_index(ctx, S0, T0, V0);
+    {
+        const bool t = beq(ctx, T0, ZERO);      // no port of the two slots
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0xBFC01124u, 0xBFC00F2Cu);
+    }
+PSX_LABEL(BFC00F2C):
+    PSX_BIOS_BLOCK(BFC00F2C, 13);
+    sll(ctx, S1, S0, 2);
+    addiu(ctx, S3, ZERO, 0x4BA4);
+    move(ctx, S5, ZERO);
+    addiu(ctx, S6, ZERO, 0x4BAC);
+    addu(ctx, T1, S6, S1);
+    lw(ctx, S2, T1, 0);
+    sll(ctx, S7, S0, 7);
+    addiu(ctx, S7, S7, 0x4D28);
+    addu(ctx, T1, S3, S1);
+    lw(ctx, T2, T1, 0);                         // the port's state
+    sltiu(ctx, T0, T2, 9);
+    {
+        const bool t = beq(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0xBFC01300u, 0xBFC00F5Cu);
+    }
+PSX_LABEL(BFC00F5C):
+    PSX_BIOS_BLOCK(BFC00F5C, 6);
+    sll(ctx, T0, T2, 2);
+    lui(ctx, T1, 0xBFC1);
+    addu(ctx, T1, T1, T0);
+    lw(ctx, T3, T1, 0x9FAC - 0x10000);          // jump table 0xBFC09FAC
+    {
+        const u32 t = jr(ctx, T3);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
+}
+PSX_BIOS_SLOT(A, 0xA7);
+
+// State 7: the closing information request of a write ended: descriptor
+// event, position + 128, then on into the good finish.
+PSX_BIOS_ROUTINE(1FC00F8C, 0x24) {
+    PSX_BIOS_ENTRY(1FC00F8C) {
+        PSX_RESUME_AT(BFC00FA0);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC00F8C, 5);
+    lw(ctx, A0, S2, 0x28);                      // descriptor number
+    ori(ctx, A1, ZERO, 0x0004);
+    CARD_KCALL(0xBFC00F98u, 0xB0, 0x07);
+PSX_LABEL(BFC00FA0):
+    PSX_BIOS_BLOCK(BFC00FA0, 3);
+    lw(ctx, T0, S2, 0x10);
+    addiu(ctx, T0, T0, 128);
+    sw(ctx, 0xBFC00FA8u, T0, S2, 0x10);
+    PSX_FALLTHROUGH_BIOS(0xBFC00FB0u);
+}
+
+// State 1: the operation ended well.
+PSX_BIOS_ROUTINE(1FC00FB0, 0x8) {
+    enter_bios(ctx, 0x1FC00FB0u);
+    PSX_BIOS_BLOCK(BFC00FB0, 2);
+    j(ctx);
+    ori(ctx, A1, ZERO, 0x0004);
+    PSX_JUMP_TO(0xBFC0127Cu);
+}
+
+// State 2: read continuation, and the frame start shared by the blocks.
+PSX_BIOS_ROUTINE(1FC00FB8, 0x10C) {
+    PSX_BIOS_ENTRY(1FC00FB8) {
+        PSX_RESUME_AT(BFC00FC8);
+        PSX_RESUME_AT(BFC00FE8);
+        PSX_RESUME_AT(BFC00FFC);
+        PSX_RESUME_AT(BFC01038);
+        PSX_RESUME_AT(BFC01044);
+        PSX_RESUME_AT(BFC01058);
+        PSX_RESUME_AT(BFC01068);
+        PSX_RESUME_AT(BFC010A4);
+        PSX_RESUME_AT(BFC010A8);
+        PSX_RESUME_AT(BFC010B8);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC00FB8, 5);
+    lw(ctx, T1, S1, 0x4BC4);
+    addiu(ctx, T1, T1, -1);
+    sw(ctx, 0xBFC00FC0u, T1, S1, 0x4BC4);       // card_xfer_left
+    {
+        const bool t = bne(ctx, T1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC00FFC, 0xBFC00FC8u);
+    }
+PSX_LABEL(BFC00FC8):
+    // Last frame: position, finish (memory-card event), descriptor event.
+    PSX_BIOS_BLOCK(BFC00FC8, 8);
+    lw(ctx, T0, S2, 0x10);
+    addiu(ctx, T0, T0, 128);
+    sw(ctx, 0xBFC00FD0u, T0, S2, 0x10);
+    move(ctx, A0, S0);
+    ori(ctx, A1, ZERO, 0x0004);
+    CARD_JAL(0xBFC00FE0u, 0xBFC00E98u);
+PSX_LABEL(BFC00FE8):
+    PSX_BIOS_BLOCK(BFC00FE8, 16);
+    addu(ctx, T0, S6, S1);
+    lw(ctx, T0, T0, 0);
+    lw(ctx, A0, T0, 0x28);
+    ori(ctx, A1, ZERO, 0x0004);
+    restore_frame(ctx);
+    CARD_KJUMP(0xB0, 0x07);
+PSX_LABEL(BFC00FFC):
+    // Next frame: buffer, position and frame index on, frame found afresh.
+    PSX_BIOS_BLOCK(BFC00FFC, 14);
+    bump(ctx, 0xBFC01004u, 0x4BB4, 128);
+    lw(ctx, T0, S2, 0x10);
+    addiu(ctx, T0, T0, 128);
+    sw(ctx, 0xBFC01010u, T0, S2, 0x10);
+    bump(ctx, 0xBFC0101Cu, 0x4BCC, 1);
+    move(ctx, A0, S0);
+    lw(ctx, A1, S2, 0x24);
+    lw(ctx, A2, S1, 0x4BCC);
+    CARD_JAL(0xBFC01030u, 0xBFC02594u);
+PSX_LABEL(BFC01038):
+    PSX_BIOS_BLOCK(BFC01038, 6);
+    addiu(ctx, T0, ZERO, -1);
+    {
+        const bool t = beq(ctx, V0, T0);        // past the chain: error exit
+        move(ctx, S7, V0);
+        PSX_BRANCH_OUT(t, 0xBFC01300u, 0xBFC01044u);
+    }
+PSX_LABEL(BFC01044):
+    move(ctx, A0, S0);
+    move(ctx, A1, V0);
+    CARD_JAL(0xBFC01050u, 0xBFC025ECu);
+PSX_LABEL(BFC01058):
+    PSX_BIOS_BLOCK(BFC01058, 3);
+    addiu(ctx, T0, ZERO, -1);
+    if (ctx->gpr[V0] != ctx->gpr[T0]) move(ctx, S7, V0);  // its replacement frame
+    nop(ctx);
+PSX_LABEL(BFC01068):
+    PSX_BIOS_BLOCK(BFC01068, 5);
+    move(ctx, A1, S7);
+    addu(ctx, T0, S1, ZERO);
+    lw(ctx, A2, T0, 0x4BB4);
+    j(ctx);
+    addiu(ctx, T1, ZERO, 0x4F);
+    PSX_GOTO(BFC010A8);
+PSX_LABEL(BFC010A4):
+    PSX_BIOS_BLOCK(BFC010A4, 1);
+    lw(ctx, A1, S1, 0x4BBC);                    // the recorded frame
+PSX_LABEL(BFC010A8):
+    PSX_BIOS_BLOCK(BFC010A8, 4);
+    move(ctx, A0, S4);
+    addiu(ctx, T2, ZERO, 0xB0);
+    {
+        const u32 t = jalr(ctx, 0xBFC010B0u, RA, T2);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC010B8):
+    PSX_BIOS_BLOCK(BFC010B8, 3);
+    addiu(ctx, V1, ZERO, 1);
+    {
+        const bool t = beq(ctx, V0, ZERO);      // refused: error exit
+        nop(ctx);
+        if (t) PSX_JUMP_TO(0xBFC01308u);
+    }
+    PSX_JUMP_TO(0xBFC01124u);
+}
+
+// State 3 (stored again), then on into the write continuation.
+PSX_BIOS_ROUTINE(1FC010C4, 0xC) {
+    enter_bios(ctx, 0x1FC010C4u);
+    PSX_BIOS_BLOCK(BFC010C4, 3);
+    addiu(ctx, T0, ZERO, 3);
+    addu(ctx, T1, S3, S1);
+    sw(ctx, 0xBFC010CCu, T0, T1, 0);
+    PSX_FALLTHROUGH_BIOS(0xBFC010D0u);
+}
+
+// Write continuation: the next frame, or after the last one the closing
+// card-information request (state 7 when taken; refused: error 0x8000).
+PSX_BIOS_ROUTINE(1FC010D0, 0x54) {
+    PSX_BIOS_ENTRY(1FC010D0) {
+        PSX_RESUME_AT(BFC010E4);
+        PSX_RESUME_AT(BFC010F4);
+        PSX_RESUME_AT(BFC010FC);
+        PSX_RESUME_AT(BFC01114);
+        PSX_RESUME_AT(BFC01118);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC010D0, 5);
+    lw(ctx, T1, S1, 0x4BC4);
+    addiu(ctx, T1, T1, -1);
+    sw(ctx, 0xBFC010D8u, T1, S1, 0x4BC4);
+    {
+        const bool t = bne(ctx, T1, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0xBFC01154u, 0xBFC010E4u);
+    }
+PSX_LABEL(BFC010E4):
+    PSX_BIOS_BLOCK(BFC010E4, 4);
+    sw(ctx, 0xBFC010E4u, ZERO, S5, 0x4C00);
+    move(ctx, A0, S4);
+    CARD_JAL(0xBFC010ECu, 0xBFC00CFCu);
+PSX_LABEL(BFC010F4):
+    PSX_BIOS_BLOCK(BFC010F4, 2);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC01118, 0xBFC010FCu);
+    }
+PSX_LABEL(BFC010FC):
+    PSX_BIOS_BLOCK(BFC010FC, 6);
+    addiu(ctx, T0, ZERO, 1);
+    lui(ctx, T1, 0);
+    sw(ctx, 0xBFC01104u, T0, T1, (s32)0xAE9C);
+    move(ctx, A0, S0);
+    ori(ctx, A1, ZERO, 0x8000);
+    CARD_JAL(0xBFC0110Cu, 0xBFC00E98u);
+PSX_LABEL(BFC01114):
+    PSX_BIOS_BLOCK(BFC01114, 1);
+    PSX_JUMP_TO(0xBFC01124u);
+PSX_LABEL(BFC01118):
+    PSX_BIOS_BLOCK(BFC01118, 3);
+    addiu(ctx, T0, ZERO, 7);
+    j(ctx);
+    sw(ctx, 0xBFC01120u, T0, S1, 0x4BA4);
+    PSX_JUMP_TO(0xBFC01124u);
+}
+
+// Common return: the saved registers and the frame back, return to the driver.
+PSX_BIOS_ROUTINE(1FC01124, 0x30) {
+    enter_bios(ctx, 0x1FC01124u);
+    PSX_BIOS_BLOCK(BFC01124, 12);
+    restore_frame(ctx);
+    const u32 t = jr(ctx, RA);
+    nop(ctx);
+    PSX_JUMP_TO(t);
+}
+
+// Next frame of a write: buffer, position and frame index on, the frame found
+// afresh and recorded, then the frame start with B(4Eh).
+PSX_BIOS_ROUTINE(1FC01154, 0x8C) {
+    PSX_BIOS_ENTRY(1FC01154) {
+        PSX_RESUME_AT(BFC01190);
+        PSX_RESUME_AT(BFC0119C);
+        PSX_RESUME_AT(BFC011AC);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC01154, 14);
+    bump(ctx, 0xBFC0115Cu, 0x4BB4, 128);
+    lw(ctx, T0, S2, 0x10);
+    addiu(ctx, T0, T0, 128);
+    sw(ctx, 0xBFC01168u, T0, S2, 0x10);
+    bump(ctx, 0xBFC01174u, 0x4BCC, 1);
+    move(ctx, A0, S0);
+    lw(ctx, A1, S2, 0x24);
+    lw(ctx, A2, S1, 0x4BCC);
+    CARD_JAL(0xBFC01188u, 0xBFC02594u);
+PSX_LABEL(BFC01190):
+    PSX_BIOS_BLOCK(BFC01190, 6);
+    addiu(ctx, T0, ZERO, -1);
+    {
+        const bool t = beq(ctx, V0, T0);        // past the chain: error exit
+        move(ctx, S7, V0);
+        PSX_BRANCH_OUT(t, 0xBFC01300u, 0xBFC0119Cu);
+    }
+PSX_LABEL(BFC0119C):
+    move(ctx, A0, S0);
+    move(ctx, A1, V0);
+    CARD_JAL(0xBFC011A4u, 0xBFC025ECu);
+PSX_LABEL(BFC011AC):
+    PSX_BIOS_BLOCK(BFC011AC, 6);
+    addiu(ctx, T0, ZERO, -1);
+    if (ctx->gpr[V0] != ctx->gpr[T0]) move(ctx, S7, V0);
+    sw(ctx, 0xBFC011BCu, S7, S1, 0x4BBC);       // card_xfer_sector
+    lw(ctx, A2, S1, 0x4BB4);
+    j(ctx);
+    addiu(ctx, T1, ZERO, 0x4E);
+    PSX_JUMP_TO(0xBFC010A4u);
+}
+
+// State 4: the asynchronous directory load, one frame per report.
+//   phase 1: frame 0 must carry "MC"; the cache is cleared, frame 1 read
+//   phase 2: directory frame 1 + i into entry i when its checksum is good;
+//            after frame 15 the repair pass, the list set to -1, frame 16 read
+//   phase 3: list frame 16 + j into word j when its checksum is good; after
+//            frame 35 the good finish
+// The finish exit and the error exit lie in this block.
+PSX_BIOS_ROUTINE(1FC011E0, 0x390) {
+    PSX_BIOS_ENTRY(1FC011E0) {
+        PSX_RESUME_AT(BFC011F0);
+        PSX_RESUME_AT(BFC011FC);
+        PSX_RESUME_AT(BFC01208);
+        PSX_RESUME_AT(BFC01218);
+        PSX_RESUME_AT(BFC01224);
+        PSX_RESUME_AT(BFC01230);
+        PSX_RESUME_AT(BFC0123C);
+        PSX_RESUME_AT(BFC01258);
+        PSX_RESUME_AT(BFC0127C);
+        PSX_RESUME_AT(BFC012A8);
+        PSX_RESUME_AT(BFC01300);
+        PSX_RESUME_AT(BFC01308);
+        PSX_RESUME_AT(BFC01320);
+        PSX_RESUME_AT(BFC01330);
+        PSX_RESUME_AT(BFC01338);
+        PSX_RESUME_AT(BFC01358);
+        PSX_RESUME_AT(BFC01368);
+        PSX_RESUME_AT(BFC01390);
+        PSX_RESUME_AT(BFC01394);
+        PSX_RESUME_AT(BFC013A0);
+        PSX_RESUME_AT(BFC013B0);
+        PSX_RESUME_AT(BFC01440);
+        PSX_RESUME_AT(BFC01450);
+        PSX_RESUME_AT(BFC01458);
+        PSX_RESUME_AT(BFC01478);
+        PSX_RESUME_AT(BFC0148C);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC011E0, 4);
+    lw(ctx, T0, S1, 0x4C80);                    // card_load_phase
+    addiu(ctx, T1, ZERO, 2);
+    {
+        const bool t = beq(ctx, T0, T1);
+        nop(ctx);
+        PSX_BRANCH(t, BFC01320, 0xBFC011F0u);
+    }
+PSX_LABEL(BFC011F0):
+    PSX_BIOS_BLOCK(BFC011F0, 3);
+    addiu(ctx, T1, ZERO, 3);
+    {
+        const bool t = beq(ctx, T0, T1);
+        nop(ctx);
+        PSX_BRANCH(t, BFC01440, 0xBFC011FCu);
+    }
+PSX_LABEL(BFC011FC):
+    PSX_BIOS_BLOCK(BFC011FC, 3);
+    addiu(ctx, T1, ZERO, 1);
+    {
+        const bool t = bne(ctx, T0, T1);        // no load phase: nothing to do
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0xBFC01124u, 0xBFC01208u);
+    }
+PSX_LABEL(BFC01208):
+    PSX_BIOS_BLOCK(BFC01208, 4);
+    lbu(ctx, T0, S7, 0);
+    addiu(ctx, T1, ZERO, 0x4D);
+    {
+        const bool t = bne(ctx, T0, T1);
+        nop(ctx);
+        PSX_BRANCH(t, BFC012A8, 0xBFC01218u);
+    }
+PSX_LABEL(BFC01218):
+    PSX_BIOS_BLOCK(BFC01218, 3);
+    lbu(ctx, T0, S7, 1);
+    addiu(ctx, T1, ZERO, 0x43);
+    {
+        const bool t = bne(ctx, T0, T1);
+        nop(ctx);
+        PSX_BRANCH(t, BFC012A8, 0xBFC01224u);
+    }
+PSX_LABEL(BFC01224):
+    PSX_BIOS_BLOCK(BFC01224, 5);
+    card_cache_offset(ctx, FP, S0, T0);
+    addiu(ctx, FP, FP, 0x4E28);                 // fp walks the port's cache
+PSX_LABEL(BFC01230):
+    PSX_BIOS_BLOCK(BFC01230, 3);
+    move(ctx, A0, FP);
+    addiu(ctx, A1, ZERO, 32);
+    CARD_JAL(0xBFC01234u, 0xBFC06084u);         // bzero
+PSX_LABEL(BFC0123C):
+    PSX_BIOS_BLOCK(BFC0123C, 12);
+    sw(ctx, 0xBFC0123Cu, ZERO, FP, 4);
+    addiu(ctx, T0, ZERO, -1);
+    sh(ctx, 0xBFC01244u, T0, FP, 8);
+    addiu(ctx, T0, ZERO, 0xA0);
+    sw(ctx, 0xBFC0124Cu, T0, FP, 0);
+    addiu(ctx, FP, FP, 32);
+    card_cache_offset(ctx, T1, S0, T2);
+    addiu(ctx, T1, T1, 0x4E28 + 480);
+    {
+        const bool t = bne(ctx, FP, T1);
+        nop(ctx);
+        PSX_BRANCH(t, BFC01230, 0xBFC01258u);
+    }
+PSX_LABEL(BFC01258):
+    // Phase 2 from frame 1 (a refused read finishes the port, phase 0).
+    PSX_BIOS_BLOCK(BFC01258, 8);
+    sw(ctx, 0xBFC01258u, ZERO, S1, 0x4C78);
+    addiu(ctx, T0, ZERO, 2);
+    sw(ctx, 0xBFC01260u, T0, S1, 0x4C80);
+    addiu(ctx, A1, ZERO, 1);
+    move(ctx, A2, S7);
+    j(ctx);
+    addiu(ctx, T1, ZERO, 0x4F);
+    PSX_JUMP_TO(0xBFC010A8u);
+PSX_LABEL(BFC0127C):
+    // Finish exit: a0 = p, the frame back, on to the finish routine.
+    PSX_BIOS_BLOCK(BFC0127C, 14);
+    move(ctx, A0, S0);
+    restore_frame(ctx);
+    j(ctx);
+    nop(ctx);
+    PSX_JUMP_TO(0xBFC00E98u);
+PSX_LABEL(BFC012A8):
+    // No "MC": the new-card flag and 0x2000; cache and list as they were.
+    PSX_BIOS_BLOCK(BFC012A8, 6);
+    sw(ctx, 0xBFC012A8u, ZERO, S5, 0x4C00);
+    addiu(ctx, T0, ZERO, 1);
+    lui(ctx, T1, 0);
+    sw(ctx, 0xBFC012B4u, T0, T1, (s32)0xAEA4);
+    ori(ctx, A1, ZERO, 0x2000);
+    PSX_GOTO(BFC0127C);
+PSX_LABEL(BFC01300):
+    PSX_BIOS_BLOCK(BFC01300, 2);
+    lui(ctx, V0, 1);
+    addiu(ctx, V1, ZERO, 1);
+PSX_LABEL(BFC01308):
+    // Error exit: card_done_ok 0, card_done_flags[0] 1, spec 0x8000.
+    PSX_BIOS_BLOCK(BFC01308, 5);
+    sw(ctx, 0xBFC01308u, ZERO, S5, 0x4C00);
+    lui(ctx, T1, 0);
+    sw(ctx, 0xBFC01310u, V1, T1, (s32)0xAE9C);
+    ori(ctx, A1, ZERO, 0x8000);
+    PSX_GOTO(BFC0127C);
+PSX_LABEL(BFC01320):
+    // Phase 2: directory frame 1 + i.
+    PSX_BIOS_BLOCK(BFC01320, 2);
+    move(ctx, A0, S7);
+    CARD_JAL(0xBFC01328u, 0xBFC003C4u);
+PSX_LABEL(BFC01330):
+    PSX_BIOS_BLOCK(BFC01330, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);      // bad checksum: entry stays free
+        nop(ctx);
+        PSX_BRANCH(t, BFC01358, 0xBFC01338u);
+    }
+PSX_LABEL(BFC01338):
+    PSX_BIOS_BLOCK(BFC01338, 10);
+    lw(ctx, T0, S1, 0x4C78);
+    card_cache_offset(ctx, A0, S0, T1);
+    addiu(ctx, A0, A0, 0x4E28);
+    sll(ctx, T0, T0, 5);
+    addu(ctx, A0, A0, T0);
+    move(ctx, A1, S7);
+    addiu(ctx, A2, ZERO, 32);
+    CARD_JAL(0xBFC01350u, 0xBFC085D8u);         // memcpy
+PSX_LABEL(BFC01358):
+    PSX_BIOS_BLOCK(BFC01358, 5);
+    bump(ctx, 0xBFC0135Cu, 0x4C78, 1);
+    slti(ctx, T1, T0, 15);
+    {
+        const bool t = beq(ctx, T1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC01390, 0xBFC01368u);
+    }
+PSX_LABEL(BFC01368):
+    PSX_BIOS_BLOCK(BFC01368, 4);
+    addiu(ctx, A1, T0, 1);
+    move(ctx, A2, S7);
+    j(ctx);
+    addiu(ctx, T1, ZERO, 0x4F);
+    PSX_JUMP_TO(0xBFC010A8u);
+PSX_LABEL(BFC01390):
+    // Repair pass: the chain checks, then the counts.
+    PSX_BIOS_BLOCK(BFC01390, 1);
+    move(ctx, FP, ZERO);
+PSX_LABEL(BFC01394):
+    PSX_BIOS_BLOCK(BFC01394, 3);
+    move(ctx, A0, S0);
+    move(ctx, A1, FP);
+    CARD_JAL(0xBFC01398u, 0xBFC003F8u);
+PSX_LABEL(BFC013A0):
+    PSX_BIOS_BLOCK(BFC013A0, 4);
+    addiu(ctx, FP, FP, 1);
+    slti(ctx, T0, FP, 15);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC01394, 0xBFC013B0u);
+    }
+PSX_LABEL(BFC013B0):
+    PSX_BIOS_BLOCK(BFC013B0, 36);
+    card_cache_offset(ctx, T5, S0, T0);
+    addiu(ctx, T5, T5, 0x4E28);
+    card_repair_counts(ctx, T5, 0x10, 0xBFC013C0u);
+    // Phase 3: the list to -1, then frame 16.
+    card_list_offset(ctx, T5, S0, T0);
+    addiu(ctx, T5, T5, 0x4C88);
+    addiu(ctx, T0, ZERO, -1);
+    for (s32 j = 0; j < 20; ++j) sw(ctx, 0xBFC01400u, T0, T5, 4 * j);
+    sw(ctx, 0xBFC01420u, ZERO, S1, 0x4C78);
+    addiu(ctx, T0, ZERO, 3);
+    sw(ctx, 0xBFC01428u, T0, S1, 0x4C80);
+    addiu(ctx, A1, ZERO, 16);
+    move(ctx, A2, S7);
+    j(ctx);
+    addiu(ctx, T1, ZERO, 0x4F);
+    PSX_JUMP_TO(0xBFC010A8u);
+PSX_LABEL(BFC01440):
+    // Phase 3: list frame 16 + j.
+    PSX_BIOS_BLOCK(BFC01440, 2);
+    move(ctx, A0, S7);
+    CARD_JAL(0xBFC01448u, 0xBFC003C4u);
+PSX_LABEL(BFC01450):
+    PSX_BIOS_BLOCK(BFC01450, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);      // bad checksum: word stays -1
+        nop(ctx);
+        PSX_BRANCH(t, BFC01478, 0xBFC01458u);
+    }
+PSX_LABEL(BFC01458):
+    PSX_BIOS_BLOCK(BFC01458, 10);
+    lw(ctx, T0, S1, 0x4C78);
+    card_list_offset(ctx, A0, S0, T1);
+    addiu(ctx, A0, A0, 0x4C88);
+    sll(ctx, T0, T0, 2);
+    addu(ctx, A0, A0, T0);
+    move(ctx, A1, S7);
+    addiu(ctx, A2, ZERO, 4);
+    CARD_JAL(0xBFC01470u, 0xBFC085D8u);
+PSX_LABEL(BFC01478):
+    PSX_BIOS_BLOCK(BFC01478, 5);
+    bump(ctx, 0xBFC0147Cu, 0x4C78, 1);
+    slti(ctx, T1, T0, 20);
+    {
+        const bool t = beq(ctx, T1, ZERO);      // all 20: the good finish
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0xBFC00FB0u, 0xBFC0148Cu);
+    }
+PSX_LABEL(BFC0148C):
+    PSX_BIOS_BLOCK(BFC0148C, 4);
+    addiu(ctx, A1, T0, 16);
+    move(ctx, A2, S7);
+    j(ctx);
+    addiu(ctx, T1, ZERO, 0x4F);
+    PSX_JUMP_TO(0xBFC010A8u);
+}
