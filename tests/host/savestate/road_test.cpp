@@ -12,16 +12,12 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "../startup/rom_program.h"
 #include "../startup/startup_test_util.h"
-#include "devices/checksum.h"
 #include "host/savestate.h"
 #include "host/startup.h"
-#include "runtime/dispatch/bios_registry.h"
-#include "runtime/dispatch/dispatch.h"
-#include "runtime/gte/gte.h"
 #include "runtime/memory/memory.h"
 
 using namespace startup_test;
@@ -30,40 +26,9 @@ extern "C" int fntrace_restore_game_started(int flag);
 
 namespace {
 
-constexpr u32 kExeOffset = 0x10000;
-constexpr u32 kResult = 0x000F0000;
 constexpr u32 kMagic = 0x5A7E5A7Eu;
 
-PsxBiosImage g_image = {0, 0, 0, 0, 0, 0x80000, 0, 0, "", "TESTSAVE", 0};
-
 u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
-
-void start_rom_program(CPUState* ctx) {
-    const u8* exe = memory_get_bios_rom_ptr() + kExeOffset;
-    const u32 entry = le32(exe + 0x10), text = le32(exe + 0x18), size = le32(exe + 0x1C);
-    if (std::memcmp(exe, "PS-X EXE", 8) != 0 || size > 0x80000 - kExeOffset - 0x800) {
-        ctx->pc = 0;
-        return;
-    }
-    std::memcpy(g_psx_ram + (text & 0x1FFFFFu), exe + 0x800, size);
-    ctx->gpr[29] = 0x801FFF00u;
-    ctx->gpr[31] = 0;
-    ctx->pc = entry;
-    // The GTE registers in the form a state load leaves them (LZCR of LZCS 0
-    // is 32), as a BIOS that sets up the GTE would.
-    gte_canonicalize_cpu_state(ctx);
-    ctx->gte_data[31] = 32;
-}
-void test_dispatch(CPUState* ctx, u32 target) {
-    if ((target & 0x1FFFFFFFu) == 0x1FC00000u) {
-        start_rom_program(ctx);
-        if (ctx->pc == 0) return;
-        target = ctx->pc;
-    }
-    psx_dispatch_impl(ctx, target, 0);
-}
-void test_dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispatch_impl(ctx, target, ret); }
-const PsxBiosBackend g_backend = {&g_image, test_dispatch, test_dispatch_call, nullptr, 0, nullptr, 0};
 
 // What the VBlank hook does in the child.
 enum class Plan { None, SaveThenLoad, SelfCheck };
@@ -76,7 +41,7 @@ struct HookState {
     u32 save_frame = 0, saved_pc = 0, after_frame = 0;
 } g_hook;
 
-u32* result_block() { return reinterpret_cast<u32*>(g_psx_ram + kResult); }
+u32* result_block() { return reinterpret_cast<u32*>(g_psx_ram + kResultBlock); }
 
 }  // namespace
 
@@ -108,39 +73,26 @@ void mod_runtime_on_vblank() {
 namespace {
 
 fs::path write_rom(const fs::path& folder) {
-    std::vector<unsigned char> rom(0x80000, 0);
-    const std::vector<unsigned char> exe = read_bytes(GUEST_PROGRAM_SAVESTATE_FRAMES_GUEST_EXE);
-    EXPECT_GT(exe.size(), 0x800u);
-    std::copy(exe.begin(), exe.end(), rom.begin() + kExeOffset);
-    const fs::path p = folder / "rom.bin";
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(rom.data()), (std::streamsize)rom.size());
-    g_image.crc32 = crc32_compute(rom.data(), rom.size());
-    return p;
+    return write_rom_with_program(folder, GUEST_PROGRAM_SAVESTATE_FRAMES_GUEST_EXE);
 }
 
+void save_hook_state() {
+    std::ofstream("hook.txt") << g_hook.save_frame << " " << g_hook.saved_pc << " " << g_hook.after_frame << " "
+                              << (g_hook.after_seen ? 1 : 0) << "\n";
+}
+
+// The start-up in the child (rom_program.h) with the hook's plan; the result
+// block lands in result.bin and the hook's findings in hook.txt.
 [[noreturn]] void run_child(const fs::path& folder, const fs::path& rom, const fs::path& iso, Plan plan, u32 limit,
                             const std::vector<std::pair<const char*, const char*>>& env = {}) {
-    if (chdir(folder.c_str()) != 0) std::_Exit(90);
-    for (const auto& [name, value] : env) setenv(name, value, 1);
-    std::freopen("stdout.txt", "w", stdout);
-    std::freopen("stderr.txt", "w", stderr);
     g_hook = HookState{};
     g_hook.plan = plan;
     g_hook.limit = limit;
     g_hook.dir = (folder / "states").string();
-    psx_bios_register(&g_backend);
-    std::vector<std::string> args = {"zendrel", "--headless", "--bios", rom.string(), "--disc", iso.string(),
-                                     "--memcard-dir", (folder / "cards").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = SDL_main((int)args.size(), argv.data());
-    std::ofstream("result.bin", std::ios::binary).write(reinterpret_cast<const char*>(result_block()), 64);
-    std::ofstream("hook.txt") << g_hook.save_frame << " " << g_hook.saved_pc << " " << g_hook.after_frame << " "
-                              << (g_hook.after_seen ? 1 : 0) << "\n";
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::exit(rc);
+    run_startup(folder,
+                {"--headless", "--bios", rom.string(), "--disc", iso.string(), "--memcard-dir",
+                 (folder / "cards").string()},
+                env, save_hook_state);
 }
 
 class SavestateRoad : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "host/startup.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/gte/gte.h"
 #include "runtime/memory/memory.h"
 #include "startup_test_util.h"
 
@@ -39,6 +40,10 @@ void start_rom_program(CPUState* ctx) {
     ctx->gpr[29] = 0x801FFF00u;
     ctx->gpr[31] = 0;
     ctx->pc = entry;
+    // The GTE registers in the form a state load leaves them (LZCR of LZCS 0
+    // is 32), as a BIOS that sets up the GTE would.
+    gte_canonicalize_cpu_state(ctx);
+    ctx->gte_data[31] = 32;
 }
 
 void road_dispatch(CPUState* ctx, u32 target) {
