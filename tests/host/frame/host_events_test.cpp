@@ -61,6 +61,21 @@ protected:
         e.key.keysym.scancode = SDL_SCANCODE_F7;
         SDL_PushEvent(&e);
     }
+    // A virtual gamepad bound to player 1 through the drain; its device
+    // index, or -1 when SDL gives it no gamepad mapping.
+    static int attach_player_one_pad() {
+        for (PlayerInput& p : g_players) p = PlayerInput{};
+        g_players[0].kind = 2;
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        if (index < 0) return -1;
+        if (!SDL_IsGameController(index)) {
+            SDL_JoystickDetachVirtual(index);
+            return -1;
+        }
+        drain_host_events();
+        return index;
+    }
     SDL_Window* window = nullptr;
 };
 
@@ -172,15 +187,8 @@ TEST_F(HostEvents, SaveStateMenuKeysWrapTheSlotAndTheOpeningKeyIsIgnoredUntilRel
 }
 
 TEST_F(HostEvents, HeldDpadRightStepsAtOnceThenEvery160Ms) {
-    for (PlayerInput& p : g_players) p = PlayerInput{};
-    g_players[0].kind = 2;
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    if (!SDL_IsGameController(index)) {
-        SDL_JoystickDetachVirtual(index);
-        GTEST_SKIP() << "SDL gives the virtual joystick no gamepad mapping here";
-    }
-    drain_host_events();
+    const int index = attach_player_one_pad();
+    if (index < 0) GTEST_SKIP() << "SDL gives the virtual joystick no gamepad mapping here";
     ASSERT_NE(g_players[0].pad, nullptr);
     SDL_Joystick* joy = SDL_GameControllerGetJoystick(g_players[0].pad);
     ASSERT_EQ(SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1), 0) << SDL_GetError();
@@ -306,15 +314,8 @@ TEST_F(HostEvents, DisplayPerfScanlinesAndCdReinsertKeys) {
 // on its rising edge; the press that opened it does not close it; after a
 // release the next press does.
 TEST_F(HostEvents, PadHotkeyOpensTheSaveStateMenuAndTheNextPressClosesIt) {
-    for (PlayerInput& p : g_players) p = PlayerInput{};
-    g_players[0].kind = 2;
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    if (!SDL_IsGameController(index)) {
-        SDL_JoystickDetachVirtual(index);
-        GTEST_SKIP() << "SDL gives the virtual joystick no gamepad mapping here";
-    }
-    drain_host_events();
+    const int index = attach_player_one_pad();
+    if (index < 0) GTEST_SKIP() << "SDL gives the virtual joystick no gamepad mapping here";
     ASSERT_NE(g_players[0].pad, nullptr);
     static SDL_Joystick* joy = nullptr;
     joy = SDL_GameControllerGetJoystick(g_players[0].pad);
