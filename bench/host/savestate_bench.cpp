@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../../tests/host/savestate/device_set.h"
 #include "devices/cdrom.h"
 #include "devices/sio.h"
 #include "devices/spu.h"
@@ -42,18 +43,7 @@ void build_machine() {
     }
     memory_init(rom.c_str());
     std::filesystem::remove(rom);
-    psx_cycles_reset_for_boot();
-    gpu_init();
-    dma_init();
-    mdec_init();
-    timers_init();
-    interrupts_init();
-    sio_init();
-    spu_init();
-    cdrom_init(nullptr);
-    s_cpu.read32 = psx_read_word;
-    s_cpu.load_prev = s_cpu.load_pending = 32;
-    psx_irq_set_cause_ptr(&s_cpu.cop0[13]);
+    savestate_devices_init(s_cpu);
     // Content that is not all zeros.
     u8* ram = memory_get_ram_ptr();
     for (u32 i = 0; i < memory_get_ram_bytes(); ++i) ram[i] = (u8)(i * 2654435761u >> 24);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../host/savestate/device_set.h"
 #include "devices/cdrom.h"
 #include "devices/sio.h"
 #include "devices/spu.h"
@@ -34,18 +35,7 @@ void build_machine() {
     built = true;
     const std::vector<uint8_t> zeros(0x80000, 0);
     memory_init(put_file("rom.bin", zeros.data(), zeros.size()).c_str());
-    psx_cycles_reset_for_boot();
-    gpu_init();
-    dma_init();
-    mdec_init();
-    timers_init();
-    interrupts_init();
-    sio_init();
-    spu_init();
-    cdrom_init(nullptr);
-    s_cpu.read32 = psx_read_word;
-    s_cpu.load_prev = s_cpu.load_pending = 32;
-    psx_irq_set_cause_ptr(&s_cpu.cop0[13]);
+    savestate_devices_init(s_cpu);
 }
 
 std::vector<uint8_t> take(int raw) {

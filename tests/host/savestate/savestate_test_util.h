@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "device_set.h"
 #include "devices/cdrom.h"
 #include "devices/sio.h"
 #include "devices/spu.h"
@@ -235,22 +236,8 @@ protected:
     void SetUp() override {
         psx_mod_set_main_ram_8mb(0);
         memory_init(rom_path().c_str());
-        psx_cycles_reset_for_boot();
-            const std::filesystem::path p = std::filesystem::path(ZENDREL_TEST_BINARY_DIR) / "zero_rom.bin";
-            std::vector<char> zeros(0x80000, 0);
-            std::ofstream(p, std::ios::binary).write(zeros.data(), (std::streamsize)zeros.size());
-        gpu_init();
-        dma_init();
-        mdec_init();
-        timers_init();
-        interrupts_init();
-        sio_init();
-        spu_init();
-        cdrom_init(nullptr);
         cpu = CPUState{};
-        cpu.read32 = psx_read_word;
-        cpu.load_prev = cpu.load_pending = 32;
-        psx_irq_set_cause_ptr(&cpu.cop0[13]);
+        savestate_devices_init(cpu);
         memory_set_sr_ptr(&cpu.cop0[12]);
     }
     CPUState cpu{};
