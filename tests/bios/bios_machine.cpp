@@ -73,8 +73,13 @@ void BiosMachine::reset() {
     ASSERT_EQ(psx_bios_activate(psx_bios_bundled()), 1);
     install_kernel();
     // The tests start from a fresh clock: no line raised by the installation's
-    // running time.
+    // running time. The CPU's interlock times restart with it: left on the old
+    // clock, the installation's last divide (the event-table report's number)
+    // would make the first read of hi or lo in a test (the first exception
+    // entry's register save) wait for the whole installation time.
     psx_cycles_reset_for_boot();
+    ctx.muldiv_ready = 0;
+    ctx.gte_ready = 0;
     interrupts_init();
     g_expansion2.clear();
     g_mmio_writes.clear();

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "bios/bios_machine.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/cpu/traps.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
 
@@ -109,6 +111,21 @@ TEST_F(KernelInstall, AnUnboundCallPrintsItsReportAndSpins) {
     ASSERT_GE(g_block_ends.continuations.size(), 10u);
     for (size_t i = g_block_ends.continuations.size() - 10; i < g_block_ends.continuations.size(); ++i)
         EXPECT_EQ(g_block_ends.continuations[i], 0xBFC05E08u);
+}
+
+// The machine hands the tests a fresh clock with the CPU's interlocks on it:
+// the installation divides (the event-table report's number), and an
+// exception entry right after the set-up, which saves hi and lo before any
+// multiply or divide of its own, costs only its own running time instead of
+// waiting for that divide on the old clock.
+TEST_F(KernelInstall, TestsStartOnAFreshClockWithTheInterlocksOnIt) {
+    EXPECT_EQ(psx_cycle_count, 0u);
+    ctx.gpr[4] = 0;
+    ctx.gpr[29] = 0x801FFF00u;
+    ctx.pc = 0xBFC05000u;
+    EXPECT_EQ(psx_syscall(&ctx, 0), 1);
+    EXPECT_EQ(ctx.pc, 0xBFC05004u);
+    EXPECT_LT(psx_cycle_count, 100000u) << "over a million when the interlock stays on the old clock";
 }
 
 }  // namespace
