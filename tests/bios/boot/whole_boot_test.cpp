@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +30,7 @@ struct AtEntry {
     u32 sr = 0, sp = 0, a0 = 0, first_word = 0, last_word = 0, marker = 0;
 };
 AtEntry g_entry;
+bool g_catch_system_error = true;
 PsxBiosHleHook g_previous = nullptr;
 
 int entry_hook(CPUState* ctx, u32 physical) {
@@ -40,7 +43,7 @@ int entry_hook(CPUState* ctx, u32 physical) {
         g_entry.marker = ctx->read32(0x80050000u);
         psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
     }
-    if (physical == 0x1FC06A10u) {  // the system error: its stage code, then the run ends
+    if (physical == 0x1FC06A10u && g_catch_system_error) {  // the system error: its stage code, then the run ends
         g_entry.error = true;
         g_entry.code = ctx->gpr[4];
         psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
@@ -130,6 +133,19 @@ TEST_F(WholeBoot, ABootLineAloneBoots) {
     ASSERT_TRUE(g_entry.reached) << std::hex << "system error 0x" << g_entry.code << ", boot path "
                                   << guest_text(0xADD8) << ", console:\n" << console_text();
     EXPECT_EQ(g_entry.sp, 0x801FFDA8u) << "stack 0: the boot main's own stack";
+}
+
+// Uncaught, the system error ends the run with its report and a failing exit.
+TEST_F(WholeBoot, AMissingBootFileEndsAChildRunWithTheReportAndAFailingExit) {
+    const std::string iso = make_iso("boot-missing-child", "BOOT = cdrom:\\NONE.EXE;1\n");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            g_catch_system_error = false;
+            boot_disc(iso);
+            std::exit(0);
+        },
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "stage 0x38A");
 }
 
 }  // namespace
