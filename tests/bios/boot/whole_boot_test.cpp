@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <filesystem>
@@ -31,10 +33,11 @@ struct AtEntry {
 };
 AtEntry g_entry;
 bool g_catch_system_error = true;
+bool g_stop_at_entry = true;
 PsxBiosHleHook g_previous = nullptr;
 
 int entry_hook(CPUState* ctx, u32 physical) {
-    if (physical == 0x00100000u) {
+    if (physical == 0x00100000u && g_stop_at_entry) {
         g_entry.reached = true;
         g_entry.sr = ctx->cop0[12];
         g_entry.sp = ctx->gpr[29];
@@ -53,14 +56,20 @@ int entry_hook(CPUState* ctx, u32 physical) {
 
 class WholeBoot : public BootMachine {
 protected:
-    static std::string make_iso(const std::string& name, const std::string& cnf) {
+    static std::vector<u8> entry_exe() {
         ExeFields f;
         std::vector<u32> body = {lui(T0, 0x8010), sw(ZR, 0x100, T0), jr(RA), NOP};
         body.resize(0x200, 0x11111111u);  // a whole sector of text, as the CD-ROM device reads
-        const std::vector<u8> exe_bytes = exe(f, body);
+        return exe(f, body);
+    }
+    static std::string make_iso(const std::string& name, const std::string& cnf,
+                                const std::vector<u8>& exe_bytes = entry_exe()) {
         const std::string root = disc_test::work_dir() + "/" + name + "-root";
         fs::create_directories(root);
         std::ofstream(root + "/SYSTEM.CNF", std::ios::binary) << cnf;
+        std::string data(8192, '\0');
+        for (size_t i = 0; i < data.size(); ++i) data[i] = (char)(u8)(i * 7 + 3);
+        std::ofstream(root + "/DATA.BIN", std::ios::binary) << data;
         std::ofstream(root + "/TEST.EXE", std::ios::binary)
             .write(reinterpret_cast<const char*>(exe_bytes.data()), (std::streamsize)exe_bytes.size());
         const std::string iso = disc_test::work_dir() + "/" + name + ".iso";
@@ -85,7 +94,7 @@ protected:
         g_entry = AtEntry{};
         poke32(0x80050000u, 0x5A5A5A5Au);  // in user RAM: cleared by the boot
         g_block_ends = BlockEnds{};
-        g_block_ends.stop_at = 4000000;
+        g_block_ends.stop_at = 20000000;
         std::memset(ctx.gpr, 0, sizeof ctx.gpr);
         call(0xBFC00000u);
         g_block_ends.stop_at = 0;
@@ -133,6 +142,31 @@ TEST_F(WholeBoot, ABootLineAloneBoots) {
     ASSERT_TRUE(g_entry.reached) << std::hex << "system error 0x" << g_entry.code << ", boot path "
                                   << guest_text(0xADD8) << ", console:\n" << console_text();
     EXPECT_EQ(g_entry.sp, 0x801FFDA8u) << "stack 0: the boot main's own stack";
+}
+
+// TEST.EXE, cross-compiled, checks file I/O, the heap, a thread switch and events
+// through the BIOS calls and returns; the boot then reports 0x38C.
+TEST_F(WholeBoot, TestExeChecksTheBiosThroughItsCalls) {
+    g_stop_at_entry = false;
+    struct Restore {
+        ~Restore() { g_stop_at_entry = true; }
+    } restore;
+    boot_disc(make_iso("test-exe", "BOOT = cdrom:\\TEST.EXE;1\r\nSTACK = 801FFF00\r\n",
+                       disc_test::read_all(GUEST_PROGRAM_BIOS_BOOT_TEST_EXE_EXE)));
+    std::string saw;
+    for (u32 i = 0; i < 10; ++i) saw += " " + std::to_string((s32)ram32(0x801A0008u + 4 * i));
+    std::map<u32, u32> tail;
+    for (size_t i = g_block_ends.continuations.size() > 2000 ? g_block_ends.continuations.size() - 2000 : 0;
+         i < g_block_ends.continuations.size(); ++i)
+        ++tail[g_block_ends.continuations[i]];
+    std::ostringstream hist;
+    for (auto [a, n] : tail) hist << std::hex << " " << a << ":" << std::dec << n;
+    ASSERT_TRUE(g_entry.error) << hist.str() << std::hex << "block ends " << g_block_ends.count << ", last continuation 0x"
+                               << (g_block_ends.continuations.empty() ? 0 : g_block_ends.continuations.back())
+                               << ", checks 0x" << ram32(0x801A0004u) << ", seen:" << saw;
+    EXPECT_EQ(g_entry.code, 0x38Cu) << "the program returned";
+    EXPECT_EQ(ram32(0x801A0000u), 0x600Du) << "ran to its end";
+    EXPECT_EQ(ram32(0x801A0004u), 0x1FFu) << "checks that held; seen:" << saw;
 }
 
 // Uncaught, the system error ends the run with its report and a failing exit.
