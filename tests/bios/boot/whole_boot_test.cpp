@@ -144,7 +144,8 @@ TEST_F(WholeBoot, ABootLineAloneBoots) {
     EXPECT_EQ(g_entry.sp, 0x801FFDA8u) << "stack 0: the boot main's own stack";
 }
 
-// TEST.EXE, cross-compiled, checks file I/O, the heap, a thread switch and events
+// TEST.EXE, cross-compiled, checks file I/O, the heap, a thread switch, events
+// and the formatted output engine
 // through the BIOS calls and returns; the boot then reports 0x38C.
 TEST_F(WholeBoot, TestExeChecksTheBiosThroughItsCalls) {
     g_stop_at_entry = false;
@@ -154,7 +155,7 @@ TEST_F(WholeBoot, TestExeChecksTheBiosThroughItsCalls) {
     boot_disc(make_iso("test-exe", "BOOT = cdrom:\\TEST.EXE;1\r\nSTACK = 801FFF00\r\n",
                        disc_test::read_all(GUEST_PROGRAM_BIOS_BOOT_TEST_EXE_EXE)));
     std::string saw;
-    for (u32 i = 0; i < 10; ++i) saw += " " + std::to_string((s32)ram32(0x801A0008u + 4 * i));
+    for (u32 i = 0; i < 11; ++i) saw += " " + std::to_string((s32)ram32(0x801A0008u + 4 * i));
     std::map<u32, u32> tail;
     for (size_t i = g_block_ends.continuations.size() > 2000 ? g_block_ends.continuations.size() - 2000 : 0;
          i < g_block_ends.continuations.size(); ++i)
@@ -166,7 +167,8 @@ TEST_F(WholeBoot, TestExeChecksTheBiosThroughItsCalls) {
                                << ", checks 0x" << ram32(0x801A0004u) << ", seen:" << saw;
     EXPECT_EQ(g_entry.code, 0x38Cu) << "the program returned";
     EXPECT_EQ(ram32(0x801A0000u), 0x600Du) << "ran to its end";
-    EXPECT_EQ(ram32(0x801A0004u), 0x1FFu) << "checks that held; seen:" << saw;
+    EXPECT_EQ(ram32(0x801A0004u), 0x3FFu) << "checks that held; seen:" << saw << ", printed \""
+                                        << guest_text(0x801A0040u) << "\"";
 }
 
 // Uncaught, the system error ends the run with its report and a failing exit.

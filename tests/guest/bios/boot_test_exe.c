@@ -24,6 +24,14 @@ static int pattern_ok(u32 first) {
     return 1;
 }
 
+/* The formatted output engine in ROM, with this program's sink. */
+typedef u32 (*engine_fn)(void (*sink)(const char*, u32, u32), u32 context, const char* format, const u32* args);
+static char* printed;
+static void sink(const char* text, u32 length, u32 context) {
+    (void)context;
+    while (length--) *printed++ = *text++;
+}
+
 static void worker(void) {
     worker_ran = 1;
     b_call(0x10, 0xFF000000u, 0, 0); /* back to the main thread */
@@ -38,7 +46,8 @@ static void leave_critical_section(void) {
 int main(void) {
     GUEST_WORD(RESULT + 4) = 0;
     leave_critical_section();
-    /* File I/O: open, read, seek, read, close; a missing file does not open. */
+    /* File I/O: open, read, seek, read, close; a missing file does not open
+       and leaves error 2. */
     const u32 fd = b_call(0x32, (u32) "cdrom:\\DATA.BIN;1", 1, 0);
     seen(0, fd);
     if ((s32)fd >= 0) {
@@ -55,7 +64,8 @@ int main(void) {
     }
     const u32 missing = b_call(0x32, (u32) "cdrom:\\MISSING.BIN;1", 1, 0);
     seen(4, missing);
-    if ((s32)missing < 0) pass(4);
+    /* The file layer's error word in the kernel (no call returns it here): 2. */
+    if ((s32)missing < 0 && GUEST_WORD(0x4BF0u) == 2) pass(4);
     /* The heap: initialise, allocate, reallocate keeping the contents, release. */
     a_call(0x39, 0x80160000u, 0x10000u, 0);
     u8* p = (u8*)a_call(0x33, 100, 0, 0);
@@ -93,6 +103,14 @@ int main(void) {
     seen(9, waited);
     if (waited < 2000000u) pass(8);
     b_call(0x09, vb, 0, 0);
+    /* printf through the engine into the program's own buffer. */
+    char* out = (char*)(RESULT + 0x40);
+    printed = out;
+    const u32 args[4] = {42, 0xBEEFu, (u32) "ok", 7};
+    const u32 count = ((engine_fn)0xBFC088F0u)(sink, 0, "%d-%x-%s|%5d", args);
+    *printed = 0;
+    seen(10, count);
+    if (count == 16 && memcmp(out, "42-beef-ok|    7", 17) == 0) pass(9);
     GUEST_WORD(RESULT) = 0x600D;
     return 0;
 }
