@@ -156,5 +156,33 @@ TEST_F(SoftwareGpu, TheLinkedListIsWalkedIntoVram) {
     EXPECT_EQ(px(288, 256), 0u);
 }
 
+// A MIPS program finds the glyphs of "PASS" through B(51h) and uploads them
+// through A(46h), its fifth argument on its stack; VRAM holds the glyphs'
+// bits as white on red.
+TEST_F(SoftwareGpu, AProgramDrawsGlyphsThroughTheVectors) {
+    ASSERT_EQ(run_program(GUEST_PROGRAM_BIOS_GPU_FONT_DRIVER_EXE), 0x600Du);
+    const u8* rom = memory_get_bios_rom_ptr();
+    const u32 codes[4] = {0x826F, 0x8260, 0x8272, 0x8272};
+    for (u32 i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const u32 glyph = ram32(0x80190000u + 4 * i);
+        ASSERT_EQ(glyph, kernel_call(0xB0, 0x51, codes[i]));
+        ASSERT_GE(glyph, 0xBFC66000u);
+        ASSERT_LT(glyph, 0xBFC69D68u);
+        u32 lit = 0;
+        for (u32 y = 0; y < 15; ++y) {
+            const u32 row = (u32)rom[(glyph & 0x7FFFF) + 2 * y] << 8 | rom[(glyph & 0x7FFFF) + 2 * y + 1];
+            for (u32 x = 0; x < 16; ++x) {
+                const bool on = (row >> (15 - x)) & 1u;
+                lit += on;
+                EXPECT_EQ(px(100 + 16 * i + x, 200 + y), on ? 0x7FFFu : 0x001Fu) << x << "," << y;
+            }
+        }
+        EXPECT_GT(lit, 20u) << "a drawn glyph";
+    }
+    EXPECT_EQ(ram32(0x80190010u), 0u) << "the wait";
+    EXPECT_EQ(px(100 + 64, 200), 0u) << "nothing right of the fourth glyph";
+}
+
 }  // namespace
 }  // namespace bios_test
