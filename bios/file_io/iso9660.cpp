@@ -349,7 +349,7 @@ PSX_LABEL(BFC032B8):
     PSX_BIOS_BLOCK(BFC032B8, 2);
     jal(ctx, 0xBFC032B8u);  // BFC032B8 directory-record cache fill
     nop(ctx);  // BFC032BC
-    PSX_CALL(0xBFC03DE0u);
+    PSX_CALL(0xBFC23000u);
 PSX_LABEL(BFC032C0):
     PSX_BIOS_BLOCK(BFC032C0, 1);
     bios_sw(ctx, 0xBFC032C0u, S3, ZERO, 0x5670);  // BFC032C0
@@ -692,150 +692,150 @@ PSX_LABEL(BFC03580):
 // stored before each name. The 40th entry's name of 12 to 15 bytes runs on
 // into the count word; when a byte of the word is left after its terminator
 // it gets the count 40, so that the word reads above 40.
-PSX_BIOS_ROUTINE(1FC03DE0, 0xE0) {
-    PSX_BIOS_ENTRY(1FC03DE0) {
-        PSX_RESUME_AT(BFC03DF0);
-        PSX_RESUME_AT(BFC03E00);
-        PSX_RESUME_AT(BFC03E0C);
-        PSX_RESUME_AT(BFC03E14);
-        PSX_RESUME_AT(BFC03E24);
-        PSX_RESUME_AT(BFC03E4C);
-        PSX_RESUME_AT(BFC03E58);
-        PSX_RESUME_AT(BFC03E5C);
-        PSX_RESUME_AT(BFC03E64);
-        PSX_RESUME_AT(BFC03E6C);
-        PSX_RESUME_AT(BFC03E7C);
-        PSX_RESUME_AT(BFC03E8C);
-        PSX_RESUME_AT(BFC03E94);
-        PSX_RESUME_AT(BFC03E98);
-        PSX_RESUME_AT(BFC03EB0);
-        PSX_RESUME_AT(BFC03EB8);
+PSX_BIOS_ROUTINE(1FC23000, 0xE0) {
+    PSX_BIOS_ENTRY(1FC23000) {
+        PSX_RESUME_AT(BFC23010);
+        PSX_RESUME_AT(BFC23020);
+        PSX_RESUME_AT(BFC2302C);
+        PSX_RESUME_AT(BFC23034);
+        PSX_RESUME_AT(BFC23044);
+        PSX_RESUME_AT(BFC2306C);
+        PSX_RESUME_AT(BFC23078);
+        PSX_RESUME_AT(BFC2307C);
+        PSX_RESUME_AT(BFC23084);
+        PSX_RESUME_AT(BFC2308C);
+        PSX_RESUME_AT(BFC2309C);
+        PSX_RESUME_AT(BFC230AC);
+        PSX_RESUME_AT(BFC230B4);
+        PSX_RESUME_AT(BFC230B8);
+        PSX_RESUME_AT(BFC230D0);
+        PSX_RESUME_AT(BFC230D8);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC03DE0, 4);
-    ori(ctx, T0, ZERO, 0x8598);  // BFC03DE0 record
-    move(ctx, V0, ZERO);  // BFC03DE4 count
-    addiu(ctx, T1, ZERO, 0x52AC);  // BFC03DE8 entry
-    bios_sw(ctx, 0xBFC03DECu, ZERO, ZERO, 0x566C);  // BFC03DEC
-PSX_LABEL(BFC03DF0):
-    PSX_BIOS_BLOCK(BFC03DF0, 4);
-    lbu(ctx, T2, T0, 0);  // BFC03DF0 record length
-    ori(ctx, T3, ZERO, 0x8D98);  // BFC03DF4
+    PSX_BIOS_BLOCK(BFC23000, 4);
+    ori(ctx, T0, ZERO, 0x8598);  // BFC23000 record
+    move(ctx, V0, ZERO);  // BFC23004 count
+    addiu(ctx, T1, ZERO, 0x52AC);  // BFC23008 entry
+    bios_sw(ctx, 0xBFC2300Cu, ZERO, ZERO, 0x566C);  // BFC2300C
+PSX_LABEL(BFC23010):
+    PSX_BIOS_BLOCK(BFC23010, 4);
+    lbu(ctx, T2, T0, 0);  // BFC23010 record length
+    ori(ctx, T3, ZERO, 0x8D98);  // BFC23014
     {
-        const bool t = beq(ctx, T2, ZERO);  // BFC03DF8
-        addu(ctx, T4, T0, T2);  // BFC03DFC
-        PSX_BRANCH(t, BFC03EB8, 0xBFC03E00u);
+        const bool t = beq(ctx, T2, ZERO);  // BFC23018
+        addu(ctx, T4, T0, T2);  // BFC2301C
+        PSX_BRANCH(t, BFC230D8, 0xBFC23020u);
     }
-PSX_LABEL(BFC03E00):
-    PSX_BIOS_BLOCK(BFC03E00, 3);
-    sltu(ctx, T4, T3, T4);  // BFC03E00
+PSX_LABEL(BFC23020):
+    PSX_BIOS_BLOCK(BFC23020, 3);
+    sltu(ctx, T4, T3, T4);  // BFC23020
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03E04 runs past the sector
-        sltiu(ctx, T4, T2, 0x22);  // BFC03E08
-        PSX_BRANCH(t, BFC03EB8, 0xBFC03E0Cu);
+        const bool t = bne(ctx, T4, ZERO);  // BFC23024 runs past the sector
+        sltiu(ctx, T4, T2, 0x22);  // BFC23028
+        PSX_BRANCH(t, BFC230D8, 0xBFC2302Cu);
     }
-PSX_LABEL(BFC03E0C):
-    PSX_BIOS_BLOCK(BFC03E0C, 2);
+PSX_LABEL(BFC2302C):
+    PSX_BIOS_BLOCK(BFC2302C, 2);
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03E0C too short for a record
-        lbu(ctx, T5, T0, 0x20);  // BFC03E10 identifier length
-        PSX_BRANCH(t, BFC03EB8, 0xBFC03E14u);
+        const bool t = bne(ctx, T4, ZERO);  // BFC2302C too short for a record
+        lbu(ctx, T5, T0, 0x20);  // BFC23030 identifier length
+        PSX_BRANCH(t, BFC230D8, 0xBFC23034u);
     }
-PSX_LABEL(BFC03E14):
-    PSX_BIOS_BLOCK(BFC03E14, 4);
-    addiu(ctx, T4, T5, 0x21);  // BFC03E14
-    slt(ctx, T4, T2, T4);  // BFC03E18
+PSX_LABEL(BFC23034):
+    PSX_BIOS_BLOCK(BFC23034, 4);
+    addiu(ctx, T4, T5, 0x21);  // BFC23034
+    slt(ctx, T4, T2, T4);  // BFC23038
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03E1C the name runs past its record
-        addiu(ctx, T4, V0, 1);  // BFC03E20
-        PSX_BRANCH(t, BFC03EB8, 0xBFC03E24u);
+        const bool t = bne(ctx, T4, ZERO);  // BFC2303C the name runs past its record
+        addiu(ctx, T4, V0, 1);  // BFC23040
+        PSX_BRANCH(t, BFC230D8, 0xBFC23044u);
     }
-PSX_LABEL(BFC03E24):
-    PSX_BIOS_BLOCK(BFC03E24, 10);
-    bios_sw(ctx, 0xBFC03E24u, T4, ZERO, 0x566C);  // BFC03E24 the count so far
-    lwr(ctx, T4, T0, 2);  // BFC03E28
-    lwl(ctx, T4, T0, 5);  // BFC03E2C
-    bios_sw(ctx, 0xBFC03E30u, T4, T1, 4);  // BFC03E30 extent
-    lwr(ctx, T4, T0, 0xA);  // BFC03E34
-    lwl(ctx, T4, T0, 0xD);  // BFC03E38
-    bios_sw(ctx, 0xBFC03E3Cu, T4, T1, 8);  // BFC03E3C data length
-    sltiu(ctx, T4, T5, 0x10);  // BFC03E40
+PSX_LABEL(BFC23044):
+    PSX_BIOS_BLOCK(BFC23044, 10);
+    bios_sw(ctx, 0xBFC23044u, T4, ZERO, 0x566C);  // BFC23044 the count so far
+    lwr(ctx, T4, T0, 2);  // BFC23048
+    lwl(ctx, T4, T0, 5);  // BFC2304C
+    bios_sw(ctx, 0xBFC23050u, T4, T1, 4);  // BFC23050 extent
+    lwr(ctx, T4, T0, 0xA);  // BFC23054
+    lwl(ctx, T4, T0, 0xD);  // BFC23058
+    bios_sw(ctx, 0xBFC2305Cu, T4, T1, 8);  // BFC2305C data length
+    sltiu(ctx, T4, T5, 0x10);  // BFC23060
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03E44
-        addiu(ctx, T6, T0, 0x21);  // BFC03E48
-        PSX_BRANCH(t, BFC03E58, 0xBFC03E4Cu);
+        const bool t = bne(ctx, T4, ZERO);  // BFC23064
+        addiu(ctx, T6, T0, 0x21);  // BFC23068
+        PSX_BRANCH(t, BFC23078, 0xBFC2306Cu);
     }
-PSX_LABEL(BFC03E4C):
-    PSX_BIOS_BLOCK(BFC03E4C, 3);
-    lui(ctx, T6, 0xBFC0);  // BFC03E4C
-    ori(ctx, T6, T6, 0x96F4);  // BFC03E50 too long: the single byte 0x5C, which nothing matches
-    addiu(ctx, T5, ZERO, 1);  // BFC03E54
-PSX_LABEL(BFC03E58):
-    PSX_BIOS_BLOCK(BFC03E58, 1);
-    addiu(ctx, T7, T1, 0xC);  // BFC03E58
-PSX_LABEL(BFC03E5C):
-    PSX_BIOS_BLOCK(BFC03E5C, 2);
+PSX_LABEL(BFC2306C):
+    PSX_BIOS_BLOCK(BFC2306C, 3);
+    lui(ctx, T6, 0xBFC0);  // BFC2306C
+    ori(ctx, T6, T6, 0x96F4);  // BFC23070 too long: the single byte 0x5C, which nothing matches
+    addiu(ctx, T5, ZERO, 1);  // BFC23074
+PSX_LABEL(BFC23078):
+    PSX_BIOS_BLOCK(BFC23078, 1);
+    addiu(ctx, T7, T1, 0xC);  // BFC23078
+PSX_LABEL(BFC2307C):
+    PSX_BIOS_BLOCK(BFC2307C, 2);
     {
-        const bool t = beq(ctx, T5, ZERO);  // BFC03E5C
-        lbu(ctx, T4, T6, 0);  // BFC03E60
-        PSX_BRANCH(t, BFC03E7C, 0xBFC03E64u);
+        const bool t = beq(ctx, T5, ZERO);  // BFC2307C
+        lbu(ctx, T4, T6, 0);  // BFC23080
+        PSX_BRANCH(t, BFC2309C, 0xBFC23084u);
     }
-PSX_LABEL(BFC03E64):
-    PSX_BIOS_BLOCK(BFC03E64, 2);
+PSX_LABEL(BFC23084):
+    PSX_BIOS_BLOCK(BFC23084, 2);
     {
-        const bool t = beq(ctx, T4, ZERO);  // BFC03E64
-        addiu(ctx, T6, T6, 1);  // BFC03E68
-        PSX_BRANCH(t, BFC03E7C, 0xBFC03E6Cu);
+        const bool t = beq(ctx, T4, ZERO);  // BFC23084
+        addiu(ctx, T6, T6, 1);  // BFC23088
+        PSX_BRANCH(t, BFC2309C, 0xBFC2308Cu);
     }
-PSX_LABEL(BFC03E6C):
-    PSX_BIOS_BLOCK(BFC03E6C, 4);
-    sb(ctx, 0xBFC03E6Cu, T4, T7, 0);  // BFC03E6C
-    addiu(ctx, T5, T5, -1);  // BFC03E70
-    j(ctx);  // BFC03E74
-    addiu(ctx, T7, T7, 1);  // BFC03E78
-    PSX_GOTO(BFC03E5C);
-PSX_LABEL(BFC03E7C):
-    PSX_BIOS_BLOCK(BFC03E7C, 4);
-    sb(ctx, 0xBFC03E7Cu, ZERO, T7, 0);  // BFC03E7C
-    sltiu(ctx, T4, T7, 0x566C);  // BFC03E80
+PSX_LABEL(BFC2308C):
+    PSX_BIOS_BLOCK(BFC2308C, 4);
+    sb(ctx, 0xBFC2308Cu, T4, T7, 0);  // BFC2308C
+    addiu(ctx, T5, T5, -1);  // BFC23090
+    j(ctx);  // BFC23094
+    addiu(ctx, T7, T7, 1);  // BFC23098
+    PSX_GOTO(BFC2307C);
+PSX_LABEL(BFC2309C):
+    PSX_BIOS_BLOCK(BFC2309C, 4);
+    sb(ctx, 0xBFC2309Cu, ZERO, T7, 0);  // BFC2309C
+    sltiu(ctx, T4, T7, 0x566C);  // BFC230A0
     {
-        const bool t = bne(ctx, T4, ZERO);  // BFC03E84
-        sltiu(ctx, T4, T7, 0x566F);  // BFC03E88
-        PSX_BRANCH(t, BFC03E98, 0xBFC03E8Cu);
+        const bool t = bne(ctx, T4, ZERO);  // BFC230A4
+        sltiu(ctx, T4, T7, 0x566F);  // BFC230A8
+        PSX_BRANCH(t, BFC230B8, 0xBFC230ACu);
     }
-PSX_LABEL(BFC03E8C):
-    PSX_BIOS_BLOCK(BFC03E8C, 2);
+PSX_LABEL(BFC230AC):
+    PSX_BIOS_BLOCK(BFC230AC, 2);
     {
-        const bool t = beq(ctx, T4, ZERO);  // BFC03E8C
-        addiu(ctx, T4, ZERO, 0x28);  // BFC03E90
-        PSX_BRANCH(t, BFC03E98, 0xBFC03E94u);
+        const bool t = beq(ctx, T4, ZERO);  // BFC230AC
+        addiu(ctx, T4, ZERO, 0x28);  // BFC230B0
+        PSX_BRANCH(t, BFC230B8, 0xBFC230B4u);
     }
-PSX_LABEL(BFC03E94):
-    PSX_BIOS_BLOCK(BFC03E94, 1);
-    sb(ctx, 0xBFC03E94u, T4, T7, 1);  // BFC03E94 the count after the 40th name's terminator
-PSX_LABEL(BFC03E98):
-    PSX_BIOS_BLOCK(BFC03E98, 6);
-    addu(ctx, T0, T0, T2);  // BFC03E98
-    addiu(ctx, V0, V0, 1);  // BFC03E9C
-    addiu(ctx, T1, T1, 0x18);  // BFC03EA0
-    sltu(ctx, T4, T0, T3);  // BFC03EA4
+PSX_LABEL(BFC230B4):
+    PSX_BIOS_BLOCK(BFC230B4, 1);
+    sb(ctx, 0xBFC230B4u, T4, T7, 1);  // BFC230B4 the count after the 40th name's terminator
+PSX_LABEL(BFC230B8):
+    PSX_BIOS_BLOCK(BFC230B8, 6);
+    addu(ctx, T0, T0, T2);  // BFC230B8
+    addiu(ctx, V0, V0, 1);  // BFC230BC
+    addiu(ctx, T1, T1, 0x18);  // BFC230C0
+    sltu(ctx, T4, T0, T3);  // BFC230C4
     {
-        const bool t = beq(ctx, T4, ZERO);  // BFC03EA8
-        addiu(ctx, T4, ZERO, 0x28);  // BFC03EAC
-        PSX_BRANCH(t, BFC03EB8, 0xBFC03EB0u);
+        const bool t = beq(ctx, T4, ZERO);  // BFC230C8
+        addiu(ctx, T4, ZERO, 0x28);  // BFC230CC
+        PSX_BRANCH(t, BFC230D8, 0xBFC230D0u);
     }
-PSX_LABEL(BFC03EB0):
-    PSX_BIOS_BLOCK(BFC03EB0, 2);
+PSX_LABEL(BFC230D0):
+    PSX_BIOS_BLOCK(BFC230D0, 2);
     {
-        const bool t = bne(ctx, V0, T4);  // BFC03EB0
-        nop(ctx);  // BFC03EB4
-        PSX_BRANCH(t, BFC03DF0, 0xBFC03EB8u);
+        const bool t = bne(ctx, V0, T4);  // BFC230D0
+        nop(ctx);  // BFC230D4
+        PSX_BRANCH(t, BFC23010, 0xBFC230D8u);
     }
-PSX_LABEL(BFC03EB8):
-    PSX_BIOS_BLOCK(BFC03EB8, 2);
+PSX_LABEL(BFC230D8):
+    PSX_BIOS_BLOCK(BFC230D8, 2);
     {
-        const u32 t = jr(ctx, RA);  // BFC03EB8
-        nop(ctx);  // BFC03EBC
+        const u32 t = jr(ctx, RA);  // BFC230D8
+        nop(ctx);  // BFC230DC
         PSX_JUMP_TO(t);
     }
 }

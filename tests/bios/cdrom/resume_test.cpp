@@ -14,7 +14,7 @@ namespace bios_test {
 namespace {
 
 bool in_device_code(u32 a) {
-    return (a >= 0xBFC02DECu && a < 0xBFC03C40u) || (a >= 0xBFC03DE0u && a < 0xBFC03EC0u) ||
+    return (a >= 0xBFC02DECu && a < 0xBFC03C40u) || (a >= 0xBFC23000u && a < 0xBFC230E0u) ||
            (a >= 0xBFC03F00u && a < 0xBFC04080u) || (a >= 0xBFC04FA4u && a < 0xBFC0518Cu);
 }
 
