@@ -37,7 +37,7 @@ u32 kcall(u32 vector, u32 number, u32 a0, u32 a1) {
     return g_ctx.gpr[2];
 }
 
-void install_kernel() {
+void fresh_machine() {
     std::ifstream f(ZENDREL_OPENBIOS_IMAGE, std::ios::binary);
     const std::vector<u8> image((std::istreambuf_iterator<char>(f)), {});
     if (image.size() != PSX_BIOS_ROM_SIZE) {
@@ -58,6 +58,10 @@ void install_kernel() {
     dirty_ram_reset_for_boot();
     psx_kernel_bless_reset_for_boot();
     if (psx_bios_activate(psx_bios_bundled()) != 1) std::exit(1);
+}
+
+void install_kernel() {
+    fresh_machine();
     run(0xBFC05E10u);
     run(0xBFC05E54u);
     run(0xBFC05B24u);

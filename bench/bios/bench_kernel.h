@@ -14,9 +14,13 @@ void put32(u32 address, u32 value);
 void run(u32 target);
 // A kernel call through the vector at 0xA0, 0xB0 or 0xC0; returns v0.
 u32 kcall(u32 vector, u32 number, u32 a0 = 0, u32 a1 = 0);
-// Image, machine and kernel: the installation, the bring-up's tables, thread
-// 0 running, then the boot's C(07h), B(18h), C(01h)(0), C(0Ch)(3), C(00h)(1).
-// Ends the process when the image is missing.
+// The built-in image in the ROM, RAM cleared and a fresh guest context and
+// clock, the built-in backend active. Ends the process when the image is
+// missing.
+void fresh_machine();
+// fresh_machine, then the kernel: the installation, the bring-up's tables,
+// thread 0 running, then the boot's C(07h), B(18h), C(01h)(0), C(0Ch)(3),
+// C(00h)(1).
 void install_kernel();
 
 }  // namespace bench_kernel
