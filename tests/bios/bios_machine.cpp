@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "guest_context.h"
+#include "runtime/irq/interrupts_internal.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
@@ -43,6 +44,29 @@ namespace {
 u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
 
 }  // namespace
+
+void block_end_poll(CPUState* ctx, u32 resume) {
+    bios_test::BlockEnds& b = bios_test::g_block_ends;
+    b.continuations.push_back(resume);
+    b.sr.push_back(ctx->cop0[PSX_COP0_SR]);
+    ++b.count;
+    if (b.count == b.raise_at && resume != 0) psx_irq_raise(0, 0);
+    if (b.raise_at_continuation != 0 && resume == b.raise_at_continuation) {
+        b.raise_at_continuation = 0;
+        psx_irq_raise(0, 0);
+    }
+    if (b.count == b.stop_at) psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
+    if ((b.count == b.leave_at || (b.leave_at_continuation != 0 && resume == b.leave_at_continuation &&
+                                   b.left_at == 0)) &&
+        resume != 0) {
+        b.left_at = resume;
+        psx_scheduler_escape(PSX_ESC_RESUME, 0, resume);
+    }
+    u32 old = s_compiled_interrupt_resume_pc;
+    s_compiled_interrupt_resume_pc = resume;
+    psx_check_interrupts(ctx);
+    s_compiled_interrupt_resume_pc = old;
+}
 
 void BiosMachine::reset() {
     std::memset(g_psx_ram, 0, sizeof g_psx_ram);

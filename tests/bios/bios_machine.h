@@ -46,6 +46,9 @@ struct BlockEnds {
     std::vector<u32> sr;             // the status register at each of them
 };
 extern BlockEnds g_block_ends;
+// The block-end poll with the control above: records the continuation,
+// raises, stops or leaves as asked, then runs the core's interrupt check.
+void block_end_poll(CPUState* ctx, u32 resume);
 
 // The image file the build placed for the program, read whole.
 const std::vector<u8>& builtin_image();

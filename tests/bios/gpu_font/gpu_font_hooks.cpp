@@ -30,23 +30,6 @@ void debug_server_trace_mmio_read(u32 addr, u32, u32 size) {
     if (size == 32 && addr == bios_test::kGp1) ++bios_test::g_gpustat_reads;
 }
 
-void psx_check_interrupts_at(CPUState* ctx, u32 resume) {
-    bios_test::BlockEnds& b = bios_test::g_block_ends;
-    b.continuations.push_back(resume);
-    b.sr.push_back(ctx->cop0[PSX_COP0_SR]);
-    ++b.count;
-    if (b.count == b.raise_at && resume != 0) psx_irq_raise(0, 0);
-    if (b.count == b.stop_at) psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
-    if ((b.count == b.leave_at || (b.leave_at_continuation != 0 && resume == b.leave_at_continuation &&
-                                   b.left_at == 0)) &&
-        resume != 0) {
-        b.left_at = resume;
-        psx_scheduler_escape(PSX_ESC_RESUME, 0, resume);
-    }
-    u32 old = s_compiled_interrupt_resume_pc;
-    s_compiled_interrupt_resume_pc = resume;
-    psx_check_interrupts(ctx);
-    s_compiled_interrupt_resume_pc = old;
-}
+void psx_check_interrupts_at(CPUState* ctx, u32 resume) { bios_test::block_end_poll(ctx, resume); }
 
 }  // extern "C"
