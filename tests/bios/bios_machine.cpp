@@ -225,7 +225,7 @@ u32 BiosMachine::ram32(u32 a) const { return le32(g_psx_ram + (a & 0x1FFFFCu)); 
 u8 BiosMachine::ram8(u32 a) const { return g_psx_ram[a & 0x1FFFFFu]; }
 void BiosMachine::poke32(u32 a, u32 v) { std::memcpy(g_psx_ram + (a & 0x1FFFFCu), &v, 4); }
 void BiosMachine::poke_bytes(u32 a, const std::vector<u8>& bytes) {
-    std::memcpy(g_psx_ram + (a & 0x1FFFFFu), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(g_psx_ram + (a & 0x1FFFFFu), bytes.data(), bytes.size());
 }
 void BiosMachine::poke_text(u32 a, const std::string& s) {
     std::memcpy(g_psx_ram + (a & 0x1FFFFFu), s.c_str(), s.size() + 1);
