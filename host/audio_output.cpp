@@ -134,14 +134,20 @@ void sdl_audio_pump(bool sink) {
         for (uint32_t i = 0; i < count * 2; ++i) sdl_audio_buf[i] = (int16_t)(sdl_audio_buf[i] * volume / 100);
     }
 
-    if (!legacy) {
+    audio_output_push(sdl_audio_buf, count);
+    if (legacy) had_audio = true;
+}
+
+void audio_output_push(const int16_t* frames, uint32_t n) {
+    if (sdl_audio_device == 0 || n == 0) return;
+    if (!audio_legacy_mode()) {
+        if (!s_drc_ready) return;
         psx_sdl_audio_lock(sdl_audio_device);
-        rab_push(&s_drc, sdl_audio_buf, count);
+        rab_push(&s_drc, frames, n);
         psx_sdl_audio_unlock(sdl_audio_device);
     } else {
-        audio_trace_pcm(2, sdl_audio_buf, (int)count);
-        psx_sdl_audio_queue(sdl_audio_device, sdl_audio_buf, (int32_t)(count * 4));
-        had_audio = true;
+        audio_trace_pcm(2, frames, (int)n);
+        psx_sdl_audio_queue(sdl_audio_device, frames, (int32_t)(n * 4));
     }
 }
 

@@ -23,6 +23,10 @@ extern int32_t g_audio_buffer_ms;  // the ring's target fill ([audio] buffer_ms)
 
 void sdl_audio_pump(bool sink);
 void sdl_audio_pump_midframe();
+// Hands n stereo frames to the device: into the resampler ring under the
+// device lock, or the device queue in the legacy mode; nothing without a
+// device (or before the ring is ready).
+void audio_output_push(const int16_t* frames, uint32_t n);
 int spu_output_suppressed();
 extern "C" void sdl_drc_callback(void* user, uint8_t* buffer, int32_t bytes);
 bool audio_legacy_mode();

@@ -7,7 +7,6 @@
 #include "devices/sio.h"
 #include "devices/spu.h"
 #include "devices/spu_runtime_services.h"
-#include "host/audio_glue.h"
 #include "host/audio_output.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
@@ -41,16 +40,7 @@ void fade_out_pending_audio() {
     const uint32_t n = spu_output_pop(sdl_audio_buf, (uint32_t)kFadeFrames);
     audio_fade_out_ramp(sdl_audio_buf, n, volume, fadein);
     audio_trace_event(5, n, 0);
-    if (sdl_audio_device == 0 || n == 0) return;
-    if (!audio_legacy_mode()) {
-        if (!s_drc_ready) return;
-        psx_sdl_audio_lock(sdl_audio_device);
-        rab_push(&s_drc, sdl_audio_buf, n);
-        psx_sdl_audio_unlock(sdl_audio_device);
-    } else {
-        audio_trace_pcm(2, sdl_audio_buf, (int)n);
-        psx_sdl_audio_queue(sdl_audio_device, sdl_audio_buf, (int32_t)(n * 4));
-    }
+    audio_output_push(sdl_audio_buf, n);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@
 
 // Set by a load that carried the CPU timing section; the cycle resync after
 // the load keeps the restored timing while it is set, then clears it.
-extern "C" int g_boot_state_cpu_timing_restored = 0;
+int g_boot_state_cpu_timing_restored = 0;
 
 namespace {
 
