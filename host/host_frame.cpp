@@ -46,6 +46,9 @@ int g_present_vsync_disabled = 0;
 HostFrameOutcome g_last_host_frame_outcome = {0, 0, -1};
 bool s_present_shot_ok = false;
 std::atomic<uint32_t> s_present_shot_seq{0};
+PresentRect s_sw_hold_src = {0, 0, 0, 0};
+PresentRect s_sw_hold_dst = {0, 0, 0, 0};
+bool s_sw_hold_valid = false;
 
 namespace {
 
@@ -80,14 +83,14 @@ void take_requested_screenshot() {
         }
         SDL_DestroySurface(argb);
     }
-    s_present_shot_ok = ok;
-    s_present_shot_seq.fetch_add(1);
+    present_shot_done(ok ? 1 : 0);
 }
 
 void present_blank() {
     if (!sdl_renderer) return;
     SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl_renderer);
+    host_osd_draw_sdl(sdl_renderer);
     SDL_RenderPresent(sdl_renderer);
 }
 
@@ -171,7 +174,11 @@ void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide
     SDL_RenderClear(sdl_renderer);
     const SDL_FRect src = {0, 0, (float)w, (float)h};
     SDL_RenderTexture(sdl_renderer, sdl_texture, &src, &dst);
+    host_osd_draw_sdl(sdl_renderer);
     take_requested_screenshot();
+    s_sw_hold_src = {0, 0, w, h};
+    s_sw_hold_dst = {(int)dst.x, (int)dst.y, (int)dst.w, (int)dst.h};
+    s_sw_hold_valid = true;
     const uint64_t t0 = platform_perf_counter();
     SDL_RenderPresent(sdl_renderer);
     // Presents that stall (251 ms or more) three times switch VSync off once.
@@ -314,6 +321,11 @@ int manual_fast_forward_multiplier() {
 
 void manual_fast_forward_multiplier_reset() { s_ff_multiplier = -2; }
 
+void present_after_load() {
+    s_disabled_frame_presented = false;
+    s_force_present_after_load = true;
+}
+
 void fast_forward_toggle_flip() {
     g_manual_turbo_latched = !g_manual_turbo_latched;
     if (!g_manual_turbo_latched) {
@@ -334,6 +346,7 @@ void host_frame_session_reset() {
     turbo_skip = 0;
     turbo_was_down = false;
     s_disabled_frame_presented = false;
+    s_sw_hold_valid = false;
     s_presentation_fast_forward = 0;
     s_fmv_skip_present_skip = 0;
     frame_devices_reset();
@@ -366,6 +379,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     const bool fmv_skip = !resim && fmv_skip_frame();
     if (!resim) sdl_audio_update(s_frame_count, fmv_skip, accelerated);
     s_presentation_fast_forward = (accelerated || fmv_skip) ? 1 : 0;
+    mod_run_frame_hooks();
     if (g_ws_adaptive_view && sdl_window) adaptive_display_aspect();
     widescreen_engagement();
     if (g_headless) {

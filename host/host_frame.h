@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "host/frame_pacer.h"
+#include "host/frontend_settings.h"
 
 struct HostFrameOutcome {
     uint32_t netplay;          // 1 when netplay is active this frame
@@ -33,8 +34,6 @@ extern int g_low_latency_input;
 // The outcome of the last frame (for diagnostics and tests).
 extern HostFrameOutcome g_last_host_frame_outcome;
 
-// The frontend's screenshot request: true with the file name when one is pending.
-bool present_shot_take(char* name, std::size_t size);
 // The result of the last screenshot and a count of finished ones.
 extern bool s_present_shot_ok;
 extern std::atomic<uint32_t> s_present_shot_seq;
@@ -45,6 +44,13 @@ extern std::atomic<uint32_t> s_present_shot_seq;
 struct PresentRect {
     int x, y, w, h;
 };
+// The last software present's source and destination (output pixels), kept
+// to present the held picture again while a host menu pauses the emulation.
+extern PresentRect s_sw_hold_src;
+extern PresentRect s_sw_hold_dst;
+extern bool s_sw_hold_valid;
+// After a savestate load: the next frame is presented, even a blank one.
+void present_after_load();
 PresentRect sw_present_fit(int ow, int oh, int num, int den, bool fill, bool at_43, int rows);
 // The destination in the renderer's logical coordinates (scale x 480 high):
 // 4:3 (scale x 640 wide) when `at_43`, else `logical_w` wide, centred; with
@@ -78,9 +84,6 @@ void host_pad_hotkey_toggles();
 // The menu's clock (SDL milliseconds) and wait; tests inject their own.
 extern uint32_t (*g_host_events_ticks)();
 extern void (*g_host_events_delay)(uint32_t ms);
-// The savestate menu's image and actions (savestate menu neighbour).
-void psx_savestate_menu_set_state(int open, int slot);
-void savestate_menu_submit(int save);
 // Pad hotkey claims: player 1's buttons the host owns this frame, hidden from
 // the game until released.
 extern uint32_t g_p1_claim_latched;

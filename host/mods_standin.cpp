@@ -57,3 +57,6 @@ PSX_STANDIN int psx_mod_function_entry_active() { return 0; }
 PSX_STANDIN int psx_mod_netplay_savestates_supported() { return 1; }
 PSX_STANDIN int psx_mod_netplay_has_state_digest() { return 0; }
 PSX_STANDIN uint32_t psx_mod_netplay_state_digest() { return 0; }
+
+// After a savestate load: no mod runtime has load hooks to reset.
+PSX_STANDIN void mod_runtime_on_savestate_loaded() {}

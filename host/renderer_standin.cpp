@@ -52,3 +52,16 @@ PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
 PSX_STANDIN int vk_renderer_init_context(SDL_Window*) { return 0; }
 PSX_STANDIN void vk_renderer_set_present_mode(int) {}
+
+// What the frontend settings, the savestate notices and the held-frame present
+// ask of the renderers: nothing to blend, re-stage, hold or suspend.
+PSX_STANDIN void gl_renderer_set_interpolation_blend(int) {}
+PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
+PSX_STANDIN int gl_renderer_present_hold_last() { return 0; }
+PSX_STANDIN void gl_renderer_restage_vram_after_savestate() {}
+PSX_STANDIN void gl_renderer_invalidate_present() {}
+PSX_STANDIN void gl_renderer_sync_cpu() {}
+PSX_STANDIN int gl_renderer_cpu_auth_dual() { return 0; }
+PSX_STANDIN void vk_renderer_restage_vram_after_savestate() {}
+PSX_STANDIN void vk_renderer_present_blank() {}
+PSX_STANDIN void psx_projection_reset_session() {}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "devices/memcard.h"
+#include "host/frontend_settings.h"
 #include "host/host_services.h"
 #include "host/netplay.h"
 #include "host/startup.h"
@@ -74,6 +75,7 @@ namespace {
 void release_presentation() {
     SDL_DestroyTexture(sdl_texture);
     sdl_texture = nullptr;
+    host_osd_sdl_release();
     SDL_DestroyRenderer(sdl_renderer);
     sdl_renderer = nullptr;
     SDL_DestroyWindow(sdl_window);

@@ -101,4 +101,17 @@ void depth24_cutover_reset() {
     s_d24_prev_mdec = 0;
 }
 
+void depth24_cutover_after_load(bool depth24) {
+    s_d24_cutover_blank = 0;
+    s_d24_saw_gap = !depth24;
+    s_d24_prev_mdec = depth24 ? 1 : 0;
+}
+
+void depth24_cutover_clear_blank() { s_d24_cutover_blank = 0; }
+
+void depth24_cutover_continue_movie(bool mdec_recent) {
+    s_d24_saw_gap = false;
+    s_d24_prev_mdec = mdec_recent ? 1 : 0;
+}
+
 int32_t depth24_cutover_blank_left() { return s_d24_cutover_blank; }

@@ -45,4 +45,11 @@ void depth24_cutover_tick(bool depth24);
 // movie black again, and the trailing margin's garbage columns black.
 void depth24_stage_scanout(const GpuDisplayInfo* d, uint32_t* pixels, int stride);
 void depth24_cutover_reset();
+// After a savestate load: no frames left to blank, and a display already in
+// 24-bit counts as a movie that continues (no gap, MDEC seen).
+void depth24_cutover_after_load(bool depth24);
+// After a rewind snapshot: no frames left to blank; and, while a movie plays,
+// no gap seen, with `mdec_recent` as the last MDEC mark.
+void depth24_cutover_clear_blank();
+void depth24_cutover_continue_movie(bool mdec_recent);
 int32_t depth24_cutover_blank_left();

@@ -5,6 +5,9 @@
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace sdl3 {
 
 int SDL_RunApp(int argc, char** argv, SDL_main_func main_function, void* /*reserved*/) {
@@ -29,6 +32,25 @@ SDL_InitFlags SDL_WasInit(SDL_InitFlags flags) { return from_sdl2_init(::SDL_Was
 void SDL_Quit() { ::SDL_Quit(); }
 const char* SDL_GetError() { return ::SDL_GetError(); }
 bool SDL_SetHint(const char* name, const char* value) { return ::SDL_SetHint(name, value) == SDL_TRUE; }
+
+bool SDL_ShowMessageBox(const SDL_MessageBoxData* data, int* buttonid) {
+    if (!data || data->numbuttons < 0 || (data->numbuttons > 0 && !data->buttons)) return false;
+    std::vector<::SDL_MessageBoxButtonData> buttons((std::size_t)data->numbuttons);
+    for (int i = 0; i < data->numbuttons; ++i)
+        buttons[(std::size_t)i] = {data->buttons[i].flags & 0x3u, data->buttons[i].buttonID, data->buttons[i].text};
+    ::SDL_MessageBoxData d{};
+    d.flags = (data->flags & 0x70u) | ::SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    d.window = data->window;
+    d.title = data->title;
+    d.message = data->message;
+    d.numbuttons = data->numbuttons;
+    d.buttons = buttons.data();
+    d.colorScheme = nullptr;
+    int id = -1;
+    if (::SDL_ShowMessageBox(&d, &id) != 0) return false;
+    if (buttonid) *buttonid = id;
+    return true;
+}
 
 bool SDL_ShowSimpleMessageBox(SDL_MessageBoxFlags flags, const char* title, const char* message,
                               SDL_Window* window) {

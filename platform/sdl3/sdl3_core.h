@@ -38,6 +38,27 @@ bool SDL_SetHint(const char* name, const char* value);
 bool SDL_ShowSimpleMessageBox(SDL_MessageBoxFlags flags, const char* title, const char* message,
                               SDL_Window* window);
 
+// A message box with buttons (SDL3's layout; buttons are shown left to right
+// in array order). `buttonid` receives the chosen button's id, or -1 when the
+// box was closed without a button.
+using SDL_MessageBoxButtonFlags = uint32_t;
+struct SDL_MessageBoxButtonData {
+    SDL_MessageBoxButtonFlags flags;
+    int buttonID;
+    const char* text;
+};
+struct SDL_MessageBoxColorScheme;
+struct SDL_MessageBoxData {
+    SDL_MessageBoxFlags flags;
+    SDL_Window* window;
+    const char* title;
+    const char* message;
+    int numbuttons;
+    const SDL_MessageBoxButtonData* buttons;
+    const SDL_MessageBoxColorScheme* colorScheme;  // null: the system's colours
+};
+bool SDL_ShowMessageBox(const SDL_MessageBoxData* messageboxdata, int* buttonid);
+
 // Null handles are ignored.
 void SDL_DestroyTexture(SDL_Texture* texture);
 void SDL_DestroyRenderer(SDL_Renderer* renderer);

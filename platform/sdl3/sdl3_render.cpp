@@ -32,6 +32,36 @@ bool SDL_RenderTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_F
     return ::SDL_RenderCopyF(renderer, texture, src ? &s : nullptr, dst ? &d : nullptr) == 0;
 }
 
+bool SDL_GetRenderLogicalPresentation(SDL_Renderer* renderer, int* w, int* h, SDL_RendererLogicalPresentation* mode) {
+    int lw = 0, lh = 0;
+    if (renderer) ::SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+    const bool on = lw > 0 && lh > 0;
+    if (w) *w = on ? lw : 0;
+    if (h) *h = on ? lh : 0;
+    if (mode)
+        *mode = !on ? SDL_LOGICAL_PRESENTATION_DISABLED
+                    : (::SDL_RenderGetIntegerScale(renderer) ? SDL_LOGICAL_PRESENTATION_INTEGER_SCALE
+                                                             : SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    return renderer != nullptr;
+}
+
+bool SDL_SetTextureBlendMode(SDL_Texture* texture, SDL_BlendMode mode) {
+    if (!texture) return false;
+    return ::SDL_SetTextureBlendMode(texture, mode == SDL_BLENDMODE_BLEND ? ::SDL_BLENDMODE_BLEND : ::SDL_BLENDMODE_NONE) ==
+           0;
+}
+
+bool SDL_LockTexture(SDL_Texture* texture, const SDL_Rect* rect, void** pixels, int* pitch) {
+    if (!texture || !pixels || !pitch) return false;
+    ::SDL_Rect r;
+    if (rect) r = {rect->x, rect->y, rect->w, rect->h};
+    return ::SDL_LockTexture(texture, rect ? &r : nullptr, pixels, pitch) == 0;
+}
+
+void SDL_UnlockTexture(SDL_Texture* texture) {
+    if (texture) ::SDL_UnlockTexture(texture);
+}
+
 bool SDL_RenderPresent(SDL_Renderer* renderer) {
     if (!renderer) return false;
     ::SDL_RenderPresent(renderer);

@@ -24,6 +24,15 @@ bool SDL_GetCurrentRenderOutputSize(SDL_Renderer* renderer, int* w, int* h);
 // The pixels of `rect` (null: the whole output) as a new ARGB8888 surface, or null.
 SDL_Surface* SDL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect);
 SDL_Surface* SDL_ConvertSurface(SDL_Surface* surface, uint32_t format);
+// The logical presentation size and mode (0 x 0 and DISABLED when none).
+bool SDL_GetRenderLogicalPresentation(SDL_Renderer* renderer, int* w, int* h, SDL_RendererLogicalPresentation* mode);
+
+enum SDL_BlendMode : uint32_t { SDL_BLENDMODE_NONE = 0x0u, SDL_BLENDMODE_BLEND = 0x1u };
+bool SDL_SetTextureBlendMode(SDL_Texture* texture, SDL_BlendMode mode);
+// Locks a streaming texture (null rect: all of it) for writing.
+bool SDL_LockTexture(SDL_Texture* texture, const SDL_Rect* rect, void** pixels, int* pitch);
+void SDL_UnlockTexture(SDL_Texture* texture);
+
 // The surface's size, row pitch in bytes and pixels (SDL3 exposes them as members).
 bool SDL_GetSurfaceLayout(SDL_Surface* surface, int* w, int* h, int* pitch, const void** pixels);
 

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The scripted dialog service (below).
+int scripted_dialog(const char* title, const char* text, const char* const* buttons, int count);
+
 class HostEvents : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,12 +38,14 @@ protected:
         ASSERT_NE(window, nullptr) << SDL_GetError();
         sdl_window = window;
         host_keymap_load(nullptr);
+        g_zendrel_dialog_service = scripted_dialog;
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
         if (s_window_fullscreen.mode != 0 && window) psx_window_fullscreen_set(window, &s_window_fullscreen, 0);
         close_controller();
+        g_zendrel_dialog_service = zendrel_dialog_sdl;
         sdl_window = nullptr;
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -138,13 +143,11 @@ TEST_F(HostEvents, WindowCloseRunsTheShutdownAndExitsZero) {
         ::testing::ExitedWithCode(0), "");
 }
 
-// The savestate menu's image: every state handed to it, in order.
+// The menu pause loops' injected clock.
 namespace {
-std::vector<std::pair<int, int>> g_menu_states;
 int g_clock_calls = 0;
 uint32_t g_clock_ms = 0;
 }  // namespace
-void psx_savestate_menu_set_state(int open, int slot) { g_menu_states.emplace_back(open, slot); }
 
 TEST_F(HostEvents, SaveStateMenuKeysWrapTheSlotAndTheOpeningKeyIsIgnoredUntilReleased) {
     struct Case {
@@ -162,12 +165,12 @@ TEST_F(HostEvents, SaveStateMenuKeysWrapTheSlotAndTheOpeningKeyIsIgnoredUntilRel
     };
     for (const Case& c : cases) {
         savestate_menu_slot = c.start_slot;
-        g_menu_states.clear();
         release_f7();  // the previous case's press ends
         push_key(SDLK_F7, SDL_SCANCODE_F7, 0);
         drain_host_events();
         ASSERT_TRUE(savestate_menu_open) << c.start_slot;
         EXPECT_EQ(savestate_menu_open_key, SDLK_F7);
+        EXPECT_EQ(psx_savestate_menu_needs_present(), 1);  // the menu image is open
         for (SDL_Keycode k : c.keys) {
             if (k == 0) {
                 release_f7();
@@ -178,9 +181,9 @@ TEST_F(HostEvents, SaveStateMenuKeysWrapTheSlotAndTheOpeningKeyIsIgnoredUntilRel
         savestate_menu_host_pause_loop();
         EXPECT_FALSE(savestate_menu_open);
         EXPECT_EQ(savestate_menu_slot, c.slot) << c.start_slot;
-        ASSERT_FALSE(g_menu_states.empty());
-        EXPECT_EQ(g_menu_states.front(), std::make_pair(1, c.start_slot));
-        EXPECT_EQ(g_menu_states.back(), std::make_pair(0, c.slot));
+        EXPECT_EQ(psx_savestate_menu_needs_present(), 0);  // and closed with it
+        // The image shows the slot the menu left: setting it again is no change.
+        EXPECT_EQ(psx_savestate_menu_set_state(0, c.slot), c.slot);
         // Leaving arms the input guard: at least 90 ms, at most 700 ms.
         EXPECT_EQ(g_savestate_input_guard_max_until - g_savestate_input_guard_min_until, 610u);
     }
@@ -211,34 +214,33 @@ TEST_F(HostEvents, HeldDpadRightStepsAtOnceThenEvery160Ms) {
     };
     g_host_events_delay = [](uint32_t) {};
     savestate_menu_slot = 0;
-    g_menu_states.clear();
     savestate_menu_open = true;
     savestate_menu_open_key = 0;
     savestate_menu_host_pause_loop();
     g_host_events_ticks = ticks;
     g_host_events_delay = delay;
-    // Steps at 40 ms (at once), 200 ms and 360 ms.
+    // Steps at 40 ms (at once), 200 ms and 360 ms; the tenth poll (400 ms) closes.
     EXPECT_EQ(savestate_menu_slot, 3);
-    const std::vector<std::pair<int, int>> want = {{1, 1}, {1, 2}, {1, 3}, {0, 3}};
-    EXPECT_EQ(g_menu_states, want);
     EXPECT_FALSE(savestate_menu_open);
+    EXPECT_EQ(psx_savestate_menu_needs_present(), 0);
     SDL_JoystickDetachVirtual(index);
 }
 
-// The dialogs and the FPS readout's toggle, recorded: the dialog answers the
-// scripted button.
+// The dialogs and the FPS readout's toggle, recorded: the dialog service
+// answers the scripted buttons in turn (then none, which leaves every menu).
 namespace {
-int g_dialog_answer = -1;
-std::vector<std::string> g_dialog_log;  // "dialog <title>", "notice <text>", "display", "controller"
+std::vector<int> g_dialog_answers;
+std::size_t g_dialog_next = 0;
+std::vector<std::string> g_dialog_log;  // "dialog <title> <count> <first button>", "notice <text>"
 int g_fps_toggles = 0;
-}  // namespace
-int zendrel_dialog(const char* title, const char*, const char* const* buttons, int count) {
-    g_dialog_log.push_back(std::string("dialog ") + title + " " + std::to_string(count) + " " + buttons[0]);
-    return g_dialog_answer;
+int scripted_dialog(const char* title, const char* text, const char* const* buttons, int count) {
+    if (std::string(title) == "Veltrane")
+        g_dialog_log.push_back(std::string("notice ") + text);
+    else
+        g_dialog_log.push_back(std::string("dialog ") + title + " " + std::to_string(count) + " " + buttons[0]);
+    return g_dialog_next < g_dialog_answers.size() ? g_dialog_answers[g_dialog_next++] : -1;
 }
-void zendrel_notice(const char* text) { g_dialog_log.push_back(std::string("notice ") + text); }
-void zendrel_display_menu() { g_dialog_log.push_back("display"); }
-void zendrel_controller_menu() { g_dialog_log.push_back("controller"); }
+}  // namespace
 void fps_telemetry_toggle() { ++g_fps_toggles; }
 
 TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
@@ -246,29 +248,34 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
         SDL_Keycode key;
         SDL_Scancode sc;
         Uint16 mod;
-        int answer;
+        std::vector<int> answers;
         std::vector<std::string> log;
     };
     const std::string settings = "notice Settings file:\n" + zendrel_port.file_path().string();
+    const std::string display = "dialog Display settings 6 Resolution preset";
+    const std::string controllers = "dialog Controllers 3 Player 1";
     const Case cases[] = {
-        {SDLK_F1, SDL_SCANCODE_F1, 0, 0, {"dialog Game settings 4 Display", "display"}},
-        {SDLK_F1, SDL_SCANCODE_F1, 0, 1, {"dialog Game settings 4 Display", "controller"}},
-        {SDLK_F1, SDL_SCANCODE_F1, 0, 2, {"dialog Game settings 4 Display", settings}},
-        {SDLK_F1, SDL_SCANCODE_F1, 0, 3, {"dialog Game settings 4 Display"}},
-        {SDLK_F2, SDL_SCANCODE_F2, 0, -1, {"display"}},
-        {SDLK_F8, SDL_SCANCODE_F8, 0, -1, {"controller"}},
-        {SDLK_F5, SDL_SCANCODE_F5, 0, -1,
+        {SDLK_F1, SDL_SCANCODE_F1, 0, {0}, {"dialog Game settings 4 Display", display}},
+        {SDLK_F1, SDL_SCANCODE_F1, 0, {1}, {"dialog Game settings 4 Display", controllers}},
+        {SDLK_F1, SDL_SCANCODE_F1, 0, {2}, {"dialog Game settings 4 Display", settings}},
+        {SDLK_F1, SDL_SCANCODE_F1, 0, {3}, {"dialog Game settings 4 Display"}},
+        {SDLK_F2, SDL_SCANCODE_F2, 0, {}, {display}},
+        {SDLK_F8, SDL_SCANCODE_F8, 0, {}, {controllers}},
+        {SDLK_F5, SDL_SCANCODE_F5, 0, {},
          {"notice Cheats are not implemented in this build.\nThis menu does not apply cheat codes."}},
-        {SDLK_F1, SDL_SCANCODE_F1, KMOD_LCTRL, 0, {}},
-        {SDLK_F2, SDL_SCANCODE_F2, KMOD_LALT, 0, {}},
+        {SDLK_F1, SDL_SCANCODE_F1, KMOD_LCTRL, {0}, {}},
+        {SDLK_F2, SDL_SCANCODE_F2, KMOD_LALT, {0}, {}},
     };
     for (const Case& c : cases) {
         g_dialog_log.clear();
-        g_dialog_answer = c.answer;
+        g_dialog_answers = c.answers;
+        g_dialog_next = 0;
         push_key(c.key, c.sc, c.mod);
         drain_host_events();
-        EXPECT_EQ(g_dialog_log, c.log) << SDL_GetKeyName(c.key) << " mod " << c.mod << " answer " << c.answer;
+        EXPECT_EQ(g_dialog_log, c.log) << SDL_GetKeyName(c.key) << " mod " << c.mod;
     }
+    g_dialog_answers.clear();
+    g_dialog_next = 0;
     // F9: the diagnostics notice with the window's size and the renderer.
     g_dialog_log.clear();
     push_key(SDLK_F9, SDL_SCANCODE_F9, 0);

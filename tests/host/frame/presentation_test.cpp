@@ -22,17 +22,7 @@
 #include "host/window_cadence.h"
 #include "platform/executable.h"
 #include "platform/sdl3/sdl3_render.h"
-
-// The frontend's screenshot request: one pending name at a time.
-namespace {
-const char* g_shot_request = nullptr;
-}  // namespace
-bool present_shot_take(char* name, std::size_t size) {
-    if (!g_shot_request) return false;
-    std::snprintf(name, size, "%s", g_shot_request);
-    g_shot_request = nullptr;
-    return true;
-}
+#include "runtime/diagnostics/dispatch_trace.h"
 
 namespace {
 
@@ -53,8 +43,12 @@ protected:
         g_frame_period_ms = 0;
         host_frame_session_reset();
         gpu_init();
+        // The game runs: the widescreen projection is not held at 4:3.
+        fntrace_restore_game_started(1);
     }
     void TearDown() override {
+        fntrace_restore_game_started(0);
+        host_osd_sdl_release();
         g_frame_period_ms = period;
         SDL_DestroyTexture(sdl_texture);
         sdl_texture = nullptr;
@@ -175,7 +169,7 @@ TEST_F(FramePresentation, ScreenshotRequestWritesThePresentedPictureBesideThePro
         std::filesystem::path(platform_executable_dir(nullptr)) / "screenshots" / "frame_test.png";
     std::filesystem::remove(shot);
     const uint32_t seq = s_present_shot_seq.load();
-    g_shot_request = "frame_test.png";
+    ASSERT_EQ(present_shot_request("frame_test.png"), 1);
     sdl_vblank_present();
     EXPECT_EQ(s_present_shot_seq.load(), seq + 1);
     EXPECT_TRUE(s_present_shot_ok);
@@ -185,11 +179,10 @@ TEST_F(FramePresentation, ScreenshotRequestWritesThePresentedPictureBesideThePro
     auto be32 = [&](std::size_t i) { return (uint32_t)b[i] << 24 | (uint32_t)b[i + 1] << 16 | (uint32_t)b[i + 2] << 8 | b[i + 3]; };
     EXPECT_EQ(be32(16), 1000u);
     EXPECT_EQ(be32(20), 480u);
-    // A request naming another folder is refused and reported as failed.
-    g_shot_request = "../outside.png";
+    // A request naming another folder is refused at once; nothing is taken.
+    EXPECT_EQ(present_shot_request("../outside.png"), 0);
     sdl_vblank_present();
-    EXPECT_EQ(s_present_shot_seq.load(), seq + 2);
-    EXPECT_FALSE(s_present_shot_ok);
+    EXPECT_EQ(s_present_shot_seq.load(), seq + 1);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(platform_executable_dir(nullptr)) / "outside.png"));
     std::filesystem::remove(shot);
 }

@@ -34,3 +34,8 @@ __attribute__((weak)) bool psx_selfcheck_resim_active() { return false; }
 __attribute__((weak)) void psx_selfcheck_note_pad(int, std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t,
                                                   std::uint8_t, int) {}
 __attribute__((weak)) int psx_selfcheck_mash_override(std::uint16_t*) { return 0; }
+
+// The savestate slots, which the savestate menu image (reached through the key
+// map's on-screen entry points) reads: no slot holds a state or a thumbnail.
+int savestate_read_thumb(int, std::uint32_t*, int, int) { return 0; }
+int savestate_slot_mtime(int, std::int64_t*) { return 0; }
