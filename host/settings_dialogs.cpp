@@ -14,6 +14,7 @@
 #include "host/savestate.h"
 #include "host/savestate_neighbours.h"
 #include "host/startup.h"
+#include "host/sw_present.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
 #include "platform/sdl3/sdl3_render.h"
@@ -203,13 +204,7 @@ void rewind_pause_present() {
     if (!sdl_renderer) return;
     SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl_renderer);
-    if (s_sw_hold_valid && sdl_texture) {
-        const SDL_FRect src = {(float)s_sw_hold_src.x, (float)s_sw_hold_src.y, (float)s_sw_hold_src.w,
-                               (float)s_sw_hold_src.h};
-        const SDL_FRect dst = {(float)s_sw_hold_dst.x, (float)s_sw_hold_dst.y, (float)s_sw_hold_dst.w,
-                               (float)s_sw_hold_dst.h};
-        SDL_RenderTexture(sdl_renderer, sdl_texture, &src, &dst);
-    }
+    if (s_sw_hold_valid && sdl_texture) psx_sdl_render_copy(sdl_renderer, sdl_texture, &s_sw_hold_src, &s_sw_hold_dst);
     host_osd_draw_sdl(sdl_renderer);
     SDL_RenderPresent(sdl_renderer);
 }

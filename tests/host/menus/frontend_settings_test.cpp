@@ -15,7 +15,6 @@
 #include "host/host_frame.h"
 #include "host/input_neighbours.h"
 #include "host/mods_services.h"
-#include "host/pad_sampling.h"
 #include "host/pad_input_neighbours.h"
 #include "host/startup.h"
 #include "host/startup_settings.h"
@@ -25,6 +24,10 @@
 #include "gpu/widescreen.h"
 #include "menu_test_support.h"
 #include "runtime/diagnostics/dispatch_trace.h"
+
+// The pad sampling's input guard (its header brings in SDL's own).
+extern std::uint32_t g_savestate_input_guard_min_until;
+extern std::uint32_t g_savestate_input_guard_max_until;
 
 namespace {
 
