@@ -485,10 +485,7 @@ int refresh_widescreen_projection_mode() { return refresh_projection(); }
 
 int present_shot_request(const char* path) {
     if (!path || !*path || g_headless || g_vk_active) return 0;
-    if (!shot_name_safe(path)) {
-        std::fprintf(stderr, "quillomar: screenshot refused: only a bare .png file name is accepted\n");
-        return 0;
-    }
+    if (!shot_name_safe(path)) return 0;
     std::lock_guard<std::mutex> lock(s_shot_mutex);
     std::snprintf(s_shot_path, sizeof s_shot_path, "%s", path);
     s_shot_pending = true;
@@ -580,8 +577,7 @@ int ensure_sw_sdl_present() {
     if (!sdl_window) return -1;
     const bool native = s_netplay_sim_native_scale || g_gl_active || s_netplay_sw_gpu_locked;
     if (!sdl_renderer) {
-        SDL_SetHint("SDL_RENDER_DRIVER", "opengl");
-        sdl_renderer = SDL_CreateRenderer(sdl_window, nullptr);
+        sdl_renderer = SDL_CreateRenderer(sdl_window, "opengl");
         if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(sdl_window, nullptr);
         if (!sdl_renderer) {
             std::fprintf(stderr, "quillomar: netplay SW present: SDL_CreateRenderer failed: %s\n", SDL_GetError());

@@ -261,9 +261,7 @@ TEST(ScreenshotHandOff, RequestsAreReplacedTakenOnceAndOnlyBareNames) {
         {(longest.substr(1) + "aa").c_str(), 0}, {"ok-shot_1.png", 1},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
         EXPECT_EQ(present_shot_request(c.path), c.result) << (c.path ? c.path : "(null)");
-        testing::internal::GetCapturedStderr();
         if (c.result) EXPECT_TRUE(present_shot_take(name, sizeof name));
         else EXPECT_FALSE(present_shot_take(name, sizeof name));
     }
@@ -365,4 +363,40 @@ TEST(SavestateNotices, MessagesInputGuardAndLoadResets) {
     EXPECT_EQ(s_frame_pacer.deadline, 0u);
     EXPECT_EQ(err, "savestate: post_load_probe armed (300 vblanks; PSX_POST_LOAD_PROBE=1; live_pc/ci/adv diag on)\n");
     unsetenv("PSX_POST_LOAD_PROBE");
+}
+
+TEST(FrontendQueries, StackProfileJsonAndFixedAnswers) {
+    // Frames 0..1000, each using frame / 10 kilobytes: every 128th is sampled.
+    for (uint32_t f = 0; f <= 1000; ++f) stack_profile_record(f, f / 10);
+    char buf[512];
+    const std::size_t n = stack_profile_json(buf, sizeof buf);
+    const std::string want =
+        "{\"now\":{\"f\":1000,\"kb\":100},\"max_kb\":100,\"stride\":128,\"count\":8,\"samples\":["
+        "{\"f\":0,\"kb\":0},{\"f\":128,\"kb\":12},{\"f\":256,\"kb\":25},{\"f\":384,\"kb\":38},"
+        "{\"f\":512,\"kb\":51},{\"f\":640,\"kb\":64},{\"f\":768,\"kb\":76},{\"f\":896,\"kb\":89}]}";
+    EXPECT_EQ(std::string(buf), want);
+    EXPECT_EQ(n, want.size());
+    // A small buffer: samples stop once fewer than 48 bytes remain; the text
+    // stays terminated inside the buffer.
+    char small[140];
+    const std::size_t m = stack_profile_json(small, sizeof small);
+    EXPECT_LT(m, sizeof small);
+    EXPECT_EQ(std::string(small).rfind("{\"now\":{\"f\":1000,\"kb\":100},\"max_kb\":100,\"stride\":128,\"count\":8,"
+                                       "\"samples\":[{\"f\":0,\"kb\":0}",
+                                       0),
+              0u);
+    EXPECT_EQ(std::string(small).substr(m - 2), "]}");
+    EXPECT_EQ(std::string(small).find("\"f\":896"), std::string::npos);
+    EXPECT_EQ(stack_profile_json(small, 0), 0u);
+
+    char text[64];
+    EXPECT_EQ(psx_debug_toggle_key("anything", text, sizeof text), 0);
+    EXPECT_STREQ(text, "unavailable (debug tools not built)");
+    int enabled = -1;
+    const char* path = nullptr;
+    g_auto_skip_fmv = 1;
+    debug_get_fmv_config(&enabled, nullptr, nullptr, nullptr, &path);
+    EXPECT_EQ(enabled, 1);
+    EXPECT_STREQ(path, "(null)");
+    g_auto_skip_fmv = 0;
 }
