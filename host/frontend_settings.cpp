@@ -62,6 +62,7 @@ extern bool s_netplay_gl_present;
 extern bool s_netplay_sim_native_scale;
 
 double g_fov_scale = 1.0;
+int g_mod_native_vblank_rate = 0;
 int32_t g_auto_skip_fmv = 0;
 int g_ws_projection_num = 4;
 int g_ws_projection_den = 3;

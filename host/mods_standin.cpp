@@ -47,7 +47,6 @@ PSX_STANDIN void psx_mod_set_world_scene_predicate(PsxModScenePredicate) {}
 PSX_STANDIN void psx_mod_set_retained_scene_predicate(PsxModScenePredicate) {}
 PSX_STANDIN void psx_mod_set_native_wide_projection_correction(int) {}
 PSX_STANDIN void psx_mod_set_adaptive_backdrop_preload(int) {}
-PSX_STANDIN int g_mod_native_vblank_rate = 0;
 PSX_STANDIN int psx_mod_netplay_requires_texture_banks() { return 0; }
 
 // Savestates and digests: no mod hook runs, no netplay profile forbids
