@@ -443,7 +443,6 @@ void psx_frontend_on_savestate_loaded() {
     dynres_request_post_load_hold(2.0);
     present_after_load();
     smooth_60_reset();
-    frame_blend_reset();
     s_frame_pacer = FramePacer{};
     fps_telemetry_reset_baseline();
     g_audio_cycle_resync = 1;
