@@ -251,14 +251,15 @@ TEST(ScreenshotHandOff, RequestsAreReplacedTakenOnceAndOnlyBareNames) {
     name[0] = 'x';
     ASSERT_TRUE(present_shot_take(name, 1));
     EXPECT_STREQ(name, "");
-    const std::string longest = std::string(124, 'a') + ".png";
+    const std::string longest = std::string(124, 'a') + ".png";      // 128 characters
+    const std::string too_long = std::string(125, 'a') + ".png";     // 129
     const struct {
         const char* path;
         int result;
     } cases[] = {
         {nullptr, 0}, {"", 0}, {"../x.png", 0}, {"a/b.png", 0}, {"a\\b.png", 0}, {"..png", 0}, {"x.PNG", 0},
         {"x.png.txt", 0}, {".png", 0}, {"c:x.png", 0}, {"tab\t.png", 0}, {longest.c_str(), 1},
-        {(longest.substr(1) + "aa").c_str(), 0}, {"ok-shot_1.png", 1},
+        {too_long.c_str(), 0}, {"ok-shot_1.png", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(present_shot_request(c.path), c.result) << (c.path ? c.path : "(null)");
