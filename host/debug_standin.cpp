@@ -35,3 +35,7 @@ PSX_STANDIN void audio_trace_set_tap_rate(int, int) {}
 PSX_STANDIN void audio_trace_note_frame(uint64_t) {}
 PSX_STANDIN void latency_ring_set_backend(const char*) {}
 PSX_STANDIN void latency_ring_set_present_mode(int) {}
+
+// The audio trace keeps no statistics.
+#include "host/frame_diag_neighbours.h"
+PSX_STANDIN void audio_trace_get_stats(AudioTraceStats* stats) { *stats = AudioTraceStats{}; }

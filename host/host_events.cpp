@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/frame_diagnostics.h"
 #include "host/host_frame.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"

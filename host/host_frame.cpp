@@ -16,12 +16,16 @@
 #include "gpu/ws_prims.h"
 #include "host/audio_output.h"
 #include "host/frame_counter.h"
+#include "host/dynres.h"
 #include "host/frame_devices.h"
+#include "host/frame_diag_neighbours.h"
+#include "host/frame_diagnostics.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
 #include "host/load_acceleration.h"
 #include "host/pad_input_neighbours.h"
 #include "host/png_writer.h"
+#include "host/post_load_probe.h"
 #include "host/present_smoothing.h"
 #include "host/runtime_perf_frame.h"
 #include "host/sw_present.h"
@@ -31,6 +35,7 @@
 #include "host/window_cadence.h"
 #include "platform/clock.h"
 #include "platform/executable.h"
+#include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_render.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/dispatch/dispatch.h"
@@ -82,6 +87,39 @@ void take_requested_screenshot() {
     }
     s_present_shot_ok = ok;
     s_present_shot_seq.fetch_add(1);
+}
+
+// Pacer waits are measured on the platform counter; the diagnostics count in
+// SDL performance-counter ticks.
+uint64_t pacer_ticks_to_perf(uint64_t ticks) {
+    const uint64_t pf = platform_perf_frequency(), sf = SDL_GetPerformanceFrequency();
+    if (pf == sf) return ticks;
+    return (uint64_t)((long double)ticks * sf / pf);
+}
+
+// A pacing wait, counted into the runtime performance totals when those are on.
+void paced_wait(double interval_ms, uint64_t* spent = nullptr) {
+    const uint64_t ticks = pacer_ticks_to_perf(frame_pacer_wait(&s_frame_pacer, interval_ms));
+    if (g_runtime_perf.enabled) g_runtime_perf.pacer_ticks += ticks;
+    if (spent) *spent = ticks;
+}
+
+// Step 4: the overlay capture tick and the code provider's poll, timed into
+// the runtime performance totals when those are on.
+void overlay_frame_work() {
+    const bool timed = g_runtime_perf.enabled;
+    uint64_t t0 = timed ? SDL_GetPerformanceCounter() : 0;
+    overlay_autocapture_tick();
+    if (timed) {
+        const uint64_t t1 = SDL_GetPerformanceCounter();
+        g_runtime_perf.autocapture_ticks += t1 - t0;
+        t0 = t1;
+    }
+    const CodeProviderOps* provider = code_provider_active();
+    if (provider && provider->poll) {
+        provider->poll();
+        if (timed) g_runtime_perf.provider_poll_ticks += SDL_GetPerformanceCounter() - t0;
+    }
 }
 
 void present_blank() {
@@ -340,12 +378,16 @@ void host_frame_session_reset() {
 }
 
 void sdl_vblank_present_body(HostFrameOutcome* outcome) {
-    // Stamps the frame's end for the runtime performance report on every exit.
+    // On every exit: the frame's end is stamped for the runtime performance
+    // report, then the post-load probe runs (destroyed in reverse order).
+    PostLoadProbeScope probe;
     const RuntimePerfFrameScope perf_scope;
     *outcome = {0, 0, -1};
     psx_scheduler_top_level_resume_clear();
     ++s_frame_count;
     host_frame_local_mouse_begin();
+    host_frame_diagnostics_step();
+    overlay_frame_work();
     host_frame_hotkey_claims();
     if (!g_headless) {
         host_frame_local_mouse_begin();
@@ -363,6 +405,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     const bool resim = psx_selfcheck_resim_active();
     if (!resim) cdrom_savestate_boost_vblank();
     const bool accelerated = load_acceleration_frame((uint32_t)s_frame_count, (uint32_t)SDL_GetTicks());
+    probe.turbo = accelerated;
     const bool fmv_skip = !resim && fmv_skip_frame();
     if (!resim) sdl_audio_update(s_frame_count, fmv_skip, accelerated);
     s_presentation_fast_forward = (accelerated || fmv_skip) ? 1 : 0;
@@ -386,7 +429,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
             host_osd_push(text, 900);
         }
         turbo_was_down = true;
-        if (m >= 2 && g_frame_period_ms > 0) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / m);
+        if (m >= 2 && g_frame_period_ms > 0) paced_wait(g_frame_period_ms / m);
         turbo_skip = (turbo_skip + 1) & mask;
         if (turbo_skip != 0) {
             outcome->present_skipped = 1;
@@ -401,7 +444,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     if (accelerated) {
         ++g_turbo_loads_frames;
         if (g_turbo_load_wall_multiplier >= 2 && g_frame_period_ms > 0) {
-            frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / g_turbo_load_wall_multiplier);
+            paced_wait(g_frame_period_ms / g_turbo_load_wall_multiplier);
             load_waited = true;
         }
         s_turbo_present_skip = (s_turbo_present_skip + 1) % 30;
@@ -417,12 +460,18 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
             return;
         }
     }
-    if (!held && !load_waited && present_should_wall_pace()) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
+    if (!held && !load_waited && present_should_wall_pace()) {
+        uint64_t spent = 0;
+        paced_wait(g_frame_period_ms, &spent);
+        if (g_dynres.enabled) dynres_add_pacer_ticks(spent);
+        g_frame_report_wait_ticks += spent;
+    }
     if (g_low_latency_input && !psx_selfcheck_input_locked()) {
         host_events_pump();
         host_frame_sample_pads();
     }
     if (gpu_depth24_present_hold_tick()) return;
+    probe.reached = true;
     present_frame();
 }
 
@@ -432,4 +481,5 @@ void sdl_vblank_present() {
     sdl_vblank_present_body(&outcome);
     g_last_host_frame_outcome = outcome;
     psx_selfcheck_flush_load();
+    if (g_dynres.enabled && g_gl_active) dynres_frame_step();
 }
