@@ -102,16 +102,16 @@ RuntimePerfSnapshot take_snapshot() {
 
 double ms_of(uint64_t ticks) { return (double)ticks * 1000.0 / (double)g_runtime_perf.freq; }
 
-// "start:end": two whole decimal numbers, start >= 1, end > start.
+// "start:end": two decimal numbers, start >= 1, end > start, nothing after end.
 bool parse_bench_window(const char* text, uint64_t* start, uint64_t* end) {
-    if (!text || !(*text >= '0' && *text <= '9')) return false;
+    if (!text) return false;
     errno = 0;
     char* p = nullptr;
     const unsigned long long a = std::strtoull(text, &p, 10);
-    if (errno || *p != ':' || !(p[1] >= '0' && p[1] <= '9')) return false;
+    if (errno || p == text || *p != ':') return false;
     char* q = nullptr;
     const unsigned long long b = std::strtoull(p + 1, &q, 10);
-    if (errno || *q != '\0' || a < 1 || b <= a) return false;
+    if (errno || q == p + 1 || *q != '\0' || a < 1 || b <= a) return false;
     *start = a;
     *end = b;
     return true;
