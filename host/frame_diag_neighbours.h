@@ -16,13 +16,6 @@ void overlay_loader_get_shadow_summary(uint64_t* comparisons, uint64_t* divergen
 void overlay_autocapture_get_status(int* enabled, uint32_t* triggers, uint64_t* last_delta);
 int overlay_capture_count();
 void overlay_loader_get_load_timing(uint64_t* total_us, uint64_t* max_us, uint64_t* last_us);
-void overlay_autocapture_tick();
-// The active code provider's operations; `poll` may be null.
-struct CodeProviderOps {
-    const char* name;
-    void (*poll)();
-};
-const CodeProviderOps* code_provider_active();
 
 // OpenGL renderer: the upload counters.
 struct GlRuntimeDiag {

@@ -13,6 +13,7 @@
 #include "host/frame_diag_neighbours.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
+#include "host/netplay_present.h"
 #include "host/startup.h"
 #include "host/window_cadence.h"
 #include "platform/sdl3/sdl3_core.h"
@@ -31,8 +32,6 @@ uint64_t s_fps_last_frame = 0;
 char s_fps_base_title[256] = {};
 int32_t s_np_timing_enabled = -1;
 uint64_t s_np_guest_ticks = 0, s_np_admit_ticks = 0, s_np_timing_frames = 0;
-uint32_t s_present_gaps_ms[256] = {};
-uint32_t s_present_gaps_n = 0;
 
 uint32_t g_stack_frame_now = 0;
 uint32_t g_stack_used_now_kb = 0;
@@ -390,10 +389,10 @@ void fps_telemetry_tick() {
         const double tf = (double)freq;
         const uint64_t replay = (uint64_t)psx_netplay_rb_take_replay_ticks();
         const double replay_pct = (double)replay / (double)(now - s_fps_last_time) * 100.0;
-        const uint32_t n = std::min<uint32_t>(s_present_gaps_n, 256);
+        const uint32_t n = (uint32_t)std::clamp(s_present_gaps_n, 0, kPresentGapCapacity);
         uint32_t p95 = 0, mx = 0;
         if (n > 0) {
-            uint32_t sorted[256];
+            uint32_t sorted[kPresentGapCapacity];
             std::copy(s_present_gaps_ms, s_present_gaps_ms + n, sorted);
             std::sort(sorted, sorted + n);
             p95 = sorted[(n - 1) * 95 / 100];

@@ -35,15 +35,14 @@ extern RuntimePerfState g_runtime_perf;
 // Pacing waits of the host frame, in performance-counter ticks.
 extern uint64_t g_frame_report_wait_ticks;
 
-// The FPS readout's state (-1 = not read yet) and the netplay timing samples.
+// The FPS readout's state (-1 = not read yet) and the netplay timing sums
+// (the present-gap samples are netplay_present.h's).
 extern int32_t s_fps_telemetry_enabled;
 extern uint64_t s_fps_last_time;
 extern uint64_t s_fps_last_frame;
 extern char s_fps_base_title[256];
 extern int32_t s_np_timing_enabled;
 extern uint64_t s_np_guest_ticks, s_np_admit_ticks, s_np_timing_frames;
-extern uint32_t s_present_gaps_ms[256];
-extern uint32_t s_present_gaps_n;
 
 // The stack probe.
 struct StackProfRecord {

@@ -9,6 +9,9 @@ PSX_STANDIN void autocompile_shutdown() {}
 PSX_STANDIN void overlay_autocapture_shutdown() {}
 PSX_STANDIN void overlay_capture_wait_pending() {}
 PSX_STANDIN void overlay_capture_write_json() {}
+// Nothing to capture per frame, and no code provider is active.
+PSX_STANDIN void overlay_autocapture_tick() {}
+PSX_STANDIN const CodeProvider* code_provider_active() { return nullptr; }
 
 // No overlay module is loaded, so freezing the loader and clearing its miss
 // cache change nothing; the freeze is still reported back.
@@ -55,8 +58,6 @@ PSX_STANDIN int overlay_capture_count() { return 0; }
 PSX_STANDIN void overlay_loader_get_load_timing(uint64_t* total_us, uint64_t* max_us, uint64_t* last_us) {
     zero(total_us), zero(max_us), zero(last_us);
 }
-PSX_STANDIN void overlay_autocapture_tick() {}
-PSX_STANDIN const CodeProviderOps* code_provider_active() { return nullptr; }
 // No overlay unit runs, so no compiled-interrupt skips either.
 PSX_STANDIN void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
                                                  uint64_t* delivered, uint64_t* entered) {
