@@ -1,9 +1,10 @@
 // The post-load probe on the whole road: the start-up routine main calls, a
 // test BIOS backend whose ROM carries the savestate tests' guest program (it
 // draws a rectangle every frame), an ISO made with xorriso. A VBlank hook of
-// this test saves slot 2 and loads it later; the load notice (defined here as
-// the frontend's notice calls it) arms the probe and requests the
-// dynamic-resolution hold. Each run is a child process with its own folder.
+// this test saves slot 2 and loads it later; at the first VBlank after the
+// load (the guest's frame counter went back) it makes the two calls the
+// frontend's load notice makes: the dynamic-resolution hold request and the
+// probe's arming. Each run is a child process with its own folder.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -25,21 +26,21 @@ namespace {
 
 struct Hook {
     int vblanks = 0;
-    bool save_asked = false, saved = false, load_asked = false;
+    bool save_asked = false, saved = false, load_asked = false, load_seen = false;
+    u32 last_frame = 0;
     std::string dir;
     double hold_requested = -1;
 } g_hook;
 
 u32* result_block() { return reinterpret_cast<u32*>(g_psx_ram + kResultBlock); }
 
-}  // namespace
-
-// The frontend's savestate-load notice, as far as the probe and the hold go.
-void psx_frontend_on_savestate_loaded() {
+// What the frontend's savestate-load notice does for the probe and the hold.
+void load_notice_calls() {
     dynres_request_post_load_hold(2.0);
     g_hook.hold_requested = g_dynres.post_load_hold_s;
     post_load_probe_arm();
 }
+}  // namespace
 
 // The mod runtime's VBlank entry, taken by this test to drive the run.
 void mod_runtime_on_vblank() {
@@ -51,6 +52,11 @@ void mod_runtime_on_vblank() {
         savestate_configure(g_hook.dir, memory_get_bios_checksum(), 0x80010000u, "openbios", 0);
     }
     const u32 frame = r[1];
+    if (g_hook.load_asked && !g_hook.load_seen && frame < g_hook.last_frame) {
+        g_hook.load_seen = true;
+        load_notice_calls();
+    }
+    g_hook.last_frame = frame;
     if (!g_hook.save_asked && frame >= 10) g_hook.save_asked = savestate_request_save(2) != 0;
     else if (g_hook.save_asked && !g_hook.saved && savestate_last_save_pc()) g_hook.saved = true;
     else if (g_hook.saved && !g_hook.load_asked && frame >= 30) g_hook.load_asked = savestate_request_load(2) != 0;
