@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "bios/shell/intro_machine.h"
@@ -24,33 +25,81 @@
 namespace bios_test {
 namespace {
 
-constexpr u32 kClearEntry = 0x0003144Cu;  // the shell's clear, physical
+// Shell routines, physical: the entry, the clear, the music stop.
+constexpr u32 kShellEntry = 0x00030000u, kClearEntry = 0x0003144Cu, kMusicStop = 0x00032874u;
 constexpr u32 kFrameRate = 0x80044DD8u, kFrameCounter = 0x80044DE0u, kGivenUpShown = 0x80044DA8u,
-              kOutcomeSeen = 0x80044DA4u, kClosingRequested = 0x80044DB0u, kShade = 0x80044DC8u,
-              kLit = 0x80044DCCu, kBackground = 0x80044DD0u, kErrorCount = 0x80044590u,
-              kMusicPosition = 0x80043D80u, kParity = 0x80044D98u, kTweenRecords = 0x80043C74u;
+              kOutcomeSeen = 0x80044DA4u, kClosingRequested = 0x80044DB0u, kShade = 0x80044DC8u, kLit = 0x80044DCCu,
+              kBackground = 0x80044DD0u, kErrorCount = 0x80044590u, kMusicPosition = 0x80043D80u, kParity = 0x80044D98u,
+              kClosingCounter = 0x80044DACu, kSpinZ = 0x80043D24u, kAccel = 0x80044DBCu;
 
 // What a frame's clear finds on entry.
 struct Probe {
     u32 vblank, gpustat, fill_word;
     u32 frame_counter, shade, lit, background, error_count, given_up_shown, music_position, parity;
+    u32 closing_counter, spin[3];  // cube_spin_z, _y, _x
 };
 std::vector<Probe> g_probes;
 
+// The shell's entry and its return to the boot main, and the music stop.
+struct ShellCall {
+    bool entered = false, returned = false, music_stopped = false;
+    u32 return_to = 0, sp = 0;         // at the entry: $ra (physical) and $sp
+    u32 v0 = 0, s0 = 0, sp_after = 0;  // at the return
+    // At the music stop (the boot clears the shell's RAM before it loads the
+    // disc's program, so the test reads the shell's state here).
+    u32 stop_closing_counter = 0, stop_probes = 0, rate = 0, outcome_seen = 0, closing_requested = 0, accel[3] = {};
+};
+ShellCall g_shell;
+
 int probe_hook(CPUState* ctx, u32 physical) {
+    auto w = [](u32 a) { return psx_read_word(a); };
     if (physical == kClearEntry) {
-        auto w = [](u32 a) { return psx_read_word(a); };
-        g_probes.push_back({g_vblanks, g_last_gpustat, ctx->gpr[5], w(kFrameCounter), w(kShade) & 0xFFFFFFu,
-                            w(kLit) & 0xFFFFFFu, w(kBackground) & 0xFFFFFFu, w(kErrorCount), w(kGivenUpShown),
-                            w(kMusicPosition), w(kParity)});
+        g_probes.push_back({g_vblanks,
+                            g_last_gpustat,
+                            ctx->gpr[5],
+                            w(kFrameCounter),
+                            w(kShade) & 0xFFFFFFu,
+                            w(kLit) & 0xFFFFFFu,
+                            w(kBackground) & 0xFFFFFFu,
+                            w(kErrorCount),
+                            w(kGivenUpShown),
+                            w(kMusicPosition),
+                            w(kParity),
+                            w(kClosingCounter),
+                            {w(kSpinZ), w(kSpinZ + 4), w(kSpinZ + 8)}});
+    } else if (physical == kShellEntry && !g_shell.entered) {
+        g_shell.entered = true;
+        g_shell.return_to = ctx->gpr[31] & 0x1FFFFFFFu;
+        g_shell.sp = ctx->gpr[29];
+    } else if (physical == kMusicStop) {
+        g_shell.music_stopped = true;
+        g_shell.stop_closing_counter = w(kClosingCounter);
+        g_shell.stop_probes = (u32)g_probes.size();
+        g_shell.rate = w(kFrameRate);
+        g_shell.outcome_seen = w(kOutcomeSeen);
+        g_shell.closing_requested = w(kClosingRequested);
+        for (u32 i = 0; i < 3; ++i) g_shell.accel[i] = w(kAccel + 4 * i);
+    } else if (g_shell.entered && !g_shell.returned && physical == g_shell.return_to) {
+        g_shell.returned = true;
+        g_shell.v0 = ctx->gpr[2];
+        g_shell.s0 = ctx->gpr[16];
+        g_shell.sp_after = ctx->gpr[29];
     }
     return 0;
 }
 
-void count_vblank() { ++g_vblanks; }
+// TEST.EXE's result block: +0 0x600D when its checks ran to their end, +0x60
+// the verdict it shows (1 PASS, 2 FAIL).
+constexpr u32 kTestResult = 0x801A0000u;
+bool g_stop_at_verdict = false;
+
+void count_vblank() {
+    ++g_vblanks;
+    if (g_stop_at_verdict && psx_read_word(kTestResult + 0x60) != 0) psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
+}
 
 class IntroFromReset : public ShellMachine {
-protected:
+  protected:
     void SetUp() override {
         intro_gpu_reset();
         ShellMachine::SetUp();
@@ -65,6 +114,8 @@ protected:
         psx_bios_hle_configure(0, 0);  // no boot skip: the boot main launches the shell
         g_psx_bios_hle_hook = probe_hook;
         g_probes.clear();
+        g_shell = ShellCall{};
+        g_stop_at_verdict = false;
         g_trace_gpu_ports = true;
     }
     void TearDown() override {
@@ -72,6 +123,8 @@ protected:
         gpu_set_vblank_callback(nullptr);
         intro_gpu_reset();
         g_probes.clear();
+        g_stop_at_verdict = false;
+        cdrom_init(nullptr);
     }
     // From the reset vector until the given number of VBlanks has passed.
     void boot(u32 vblanks) {
@@ -334,6 +387,109 @@ TEST_F(IntroFromReset, WithoutADiscTenErrorsBringTheGivenUpPresentationAndTheInt
     EXPECT_EQ(ram32(kClosingRequested), 0u);
     EXPECT_GE(ram32(kFrameCounter), 3600u);
 }
+
+// With the demo disc in the drive: the check finds its volume and SYSTEM.CNF,
+// the shell prints its second text, plays the closing (scheme 1, then towards
+// white, then black, the spins accelerating), stops the music after 4R + 1
+// closing frames and returns to the boot main, which boots TEST.EXE from the
+// disc; TEST.EXE checks the BIOS and reports PASS.
+enum class Disc { Iso, BinCue, Chd };
+
+class IntroWithDemoDisc : public IntroFromReset, public ::testing::WithParamInterface<Disc> {
+  protected:
+    // False when the build made no disc of this kind (no chdman for a CHD).
+    bool insert() {
+        const std::string stem = std::string(ZENDREL_DEMO_DIR) + "/zendrel-demo";
+        const std::string disc = stem + (GetParam() == Disc::Iso      ? ".iso"
+                                         : GetParam() == Disc::BinCue ? ".cue"
+                                                                      : ".chd");
+        if (!std::ifstream(disc).good()) {
+            if (GetParam() != Disc::Chd) ADD_FAILURE() << "the build did not make " << disc;
+            return false;
+        }
+        cdrom_init(nullptr);
+        cdrom_init(disc.c_str());
+        return cdrom_has_disc() == 1;
+    }
+};
+
+TEST_P(IntroWithDemoDisc, TheCheckFinishesTheClosingPlaysAndTheShellReturnsToBootTheDisc) {
+    if (!insert()) GTEST_SKIP() << "no CHD: chdman was not found (scripts/setup.sh installs it)";
+    g_stop_at_verdict = true;
+    boot(3000);
+    ASSERT_TRUE(g_shell.entered);
+    ASSERT_TRUE(g_shell.music_stopped) << "TTY: " << duart_text();
+    ASSERT_TRUE(g_shell.returned);
+    const u32 R = g_shell.rate;
+    ASSERT_EQ(R, 60u);
+
+    // The check finished: the second text follows the first on the TTY.
+    const std::string tty = duart_text();
+    const size_t started = tty.find("Boot shell: intro started\r"),
+                 finished = tty.find("Boot shell: disc check finished\r");
+    ASSERT_NE(finished, std::string::npos) << tty;
+    EXPECT_LT(started, finished);
+    EXPECT_EQ(g_shell.outcome_seen, 1u);
+    EXPECT_EQ(g_shell.closing_requested, 1u);
+
+    // The closing frames: probe k of the closing is closing frame c = k.
+    std::vector<Probe> closing;
+    for (const Probe& p : g_probes)
+        if (p.closing_counter != 0) closing.push_back(p);
+    ASSERT_EQ(closing.size(), 4 * R) << "closing frames 0 to 4R - 1 draw; 4R stops and returns";
+    for (u32 c = 0; c < 4 * R; ++c) ASSERT_EQ(closing[c].closing_counter, c + 1) << c;
+    EXPECT_GT(closing[0].frame_counter, R) << "the closing begins after the opening second";
+    // Scheme 1 in its first second: the face colours reach (0x24, 0x5B, 0x00)
+    // and (0x98, 0xE0, 0x9B).
+    EXPECT_EQ(closing[R - 1].shade, 0x005B24u);
+    EXPECT_EQ(closing[R - 1].lit, 0x9BE098u);
+    // Scheme 3 in the second: every colour climbs towards white; scheme 4 in
+    // the third and fourth: down to black.
+    for (u32 c = R; c < 4 * R; ++c) {
+        SCOPED_TRACE(c);
+        for (u32 sh = 0; sh < 24; sh += 8)
+            for (u32 Probe::*colour : {&Probe::shade, &Probe::lit, &Probe::background}) {
+                const u32 now = channel(closing[c].*colour, sh), before = channel(closing[c - 1].*colour, sh);
+                if (c < 2 * R) {
+                    EXPECT_GE(now, before);
+                } else {
+                    EXPECT_LE(now, before);
+                }
+            }
+    }
+    for (u32 Probe::*colour : {&Probe::shade, &Probe::lit, &Probe::background}) {
+        for (u32 sh = 0; sh < 24; sh += 8) EXPECT_GE(channel(closing[2 * R - 1].*colour, sh), 0xF0u);
+        EXPECT_EQ(closing[4 * R - 1].*colour, 0u);
+    }
+    // The spins speed up by 2503 a frame on every axis, except while a
+    // restart's spin tweens run: scheme 1's from closing frame 0, and scheme
+    // 4's from frame 2R (it gives the spin records their step again, towards
+    // the targets scheme 1 left), each done within a quarter second.
+    for (u32 c = R / 2; c < 4 * R; ++c)
+        for (u32 axis = 0; axis < 3; ++axis)
+            if (c <= 2 * R || c >= 2 * R + R / 2) {
+                ASSERT_EQ(closing[c].spin[axis] - closing[c - 1].spin[axis], 2503u)
+                    << "frame " << c << " axis " << axis;
+            }
+    for (u32 axis = 0; axis < 3; ++axis) EXPECT_EQ(g_shell.accel[axis], 2503u);
+
+    // The music stops in closing frame 4R, after the last drawn frame, and
+    // the shell returns: v0 = 0, the boot main's s0 and stack intact.
+    EXPECT_EQ(g_shell.stop_closing_counter, 4 * R + 1);
+    EXPECT_EQ(g_shell.stop_probes, (u32)g_probes.size()) << "no frame drawn after the stop";
+    EXPECT_EQ(g_shell.v0, 0u);
+    EXPECT_EQ(g_shell.s0, 0xBF800000u);
+    EXPECT_EQ(g_shell.sp_after, g_shell.sp);
+
+    // The boot goes on to TEST.EXE, which checks the BIOS and shows PASS.
+    EXPECT_EQ(ram32(kTestResult), 0x600Du) << "TEST.EXE ran to its end";
+    EXPECT_EQ(ram32(kTestResult + 0x60), 1u) << "PASS";
+}
+
+INSTANTIATE_TEST_SUITE_P(Discs, IntroWithDemoDisc, ::testing::Values(Disc::Iso, Disc::BinCue, Disc::Chd),
+                         [](const ::testing::TestParamInfo<Disc>& i) {
+                             return i.param == Disc::Iso ? "Iso" : i.param == Disc::BinCue ? "BinCue" : "Chd";
+                         });
 
 }  // namespace
 }  // namespace bios_test

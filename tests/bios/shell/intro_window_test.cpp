@@ -4,6 +4,7 @@
 // window three seconds in has the dark blue background at its corners and a
 // face of the cube at its centre, and the sound file is not silent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,7 +15,6 @@
 #include <iterator>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "host/common/child_program.h"
@@ -63,7 +63,7 @@ bool between(int v, int a, int b, int tolerance = 8) {
 }
 
 class IntroWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/test.sh)";
         work = fs::path(ZENDREL_TEST_BINARY_DIR) / ("intro-window-" + std::to_string(getpid()));
@@ -96,14 +96,14 @@ TEST_F(IntroWindow, StartedWithoutADiscTheProgramPlaysTheIntro) {
 
     // The window appears, then three seconds of the intro.
     std::string out;
-    ASSERT_EQ(host_test::run_child(ZENDREL_XCAPTURE, {"--name", title, "--timeout", "60", (work / "first.ppm").string()},
-                                   work, &out),
+    ASSERT_EQ(host_test::run_child(ZENDREL_XCAPTURE,
+                                   {"--name", title, "--timeout", "60", (work / "first.ppm").string()}, work, &out),
               0)
         << out;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     out.clear();
-    ASSERT_EQ(host_test::run_child(ZENDREL_XCAPTURE, {"--name", title, "--timeout", "10", (work / "intro.ppm").string()},
-                                   work, &out),
+    ASSERT_EQ(host_test::run_child(ZENDREL_XCAPTURE,
+                                   {"--name", title, "--timeout", "10", (work / "intro.ppm").string()}, work, &out),
               0)
         << out;
     int code = 0;
