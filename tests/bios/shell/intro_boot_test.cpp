@@ -54,18 +54,9 @@ ShellCall g_shell;
 int probe_hook(CPUState* ctx, u32 physical) {
     auto w = [](u32 a) { return psx_read_word(a); };
     if (physical == kClearEntry) {
-        g_probes.push_back({g_vblanks,
-                            g_last_gpustat,
-                            ctx->gpr[5],
-                            w(kFrameCounter),
-                            w(kShade) & 0xFFFFFFu,
-                            w(kLit) & 0xFFFFFFu,
-                            w(kBackground) & 0xFFFFFFu,
-                            w(kErrorCount),
-                            w(kGivenUpShown),
-                            w(kMusicPosition),
-                            w(kParity),
-                            w(kClosingCounter),
+        g_probes.push_back({g_vblanks, g_last_gpustat, ctx->gpr[5], w(kFrameCounter), w(kShade) & 0xFFFFFFu,
+                            w(kLit) & 0xFFFFFFu, w(kBackground) & 0xFFFFFFu, w(kErrorCount), w(kGivenUpShown),
+                            w(kMusicPosition), w(kParity), w(kClosingCounter),
                             {w(kSpinZ), w(kSpinZ + 4), w(kSpinZ + 8)}});
     } else if (physical == kShellEntry && !g_shell.entered) {
         g_shell.entered = true;
@@ -99,7 +90,7 @@ void count_vblank() {
 }
 
 class IntroFromReset : public ShellMachine {
-  protected:
+protected:
     void SetUp() override {
         intro_gpu_reset();
         ShellMachine::SetUp();
@@ -396,7 +387,7 @@ TEST_F(IntroFromReset, WithoutADiscTenErrorsBringTheGivenUpPresentationAndTheInt
 enum class Disc { Iso, BinCue, Chd };
 
 class IntroWithDemoDisc : public IntroFromReset, public ::testing::WithParamInterface<Disc> {
-  protected:
+protected:
     // False when the build made no disc of this kind (no chdman for a CHD).
     bool insert() {
         const std::string stem = std::string(ZENDREL_DEMO_DIR) + "/zendrel-demo";
@@ -409,12 +400,14 @@ class IntroWithDemoDisc : public IntroFromReset, public ::testing::WithParamInte
         }
         cdrom_init(nullptr);
         cdrom_init(disc.c_str());
-        return cdrom_has_disc() == 1;
+        EXPECT_EQ(cdrom_has_disc(), 1) << disc;
+        return true;
     }
 };
 
 TEST_P(IntroWithDemoDisc, TheCheckFinishesTheClosingPlaysAndTheShellReturnsToBootTheDisc) {
     if (!insert()) GTEST_SKIP() << "no CHD: chdman was not found (scripts/setup.sh installs it)";
+    if (HasFailure()) return;
     g_stop_at_verdict = true;
     boot(3000);
     ASSERT_TRUE(g_shell.entered);

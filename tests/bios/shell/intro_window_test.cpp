@@ -63,7 +63,7 @@ bool between(int v, int a, int b, int tolerance = 8) {
 }
 
 class IntroWindow : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/test.sh)";
         work = fs::path(ZENDREL_TEST_BINARY_DIR) / ("intro-window-" + std::to_string(getpid()));
