@@ -1,5 +1,5 @@
 // The program as a user starts it with no disc: zendrel in an empty folder
-// under the test X server, its sound through SDL's disk driver into a file.
+// under a private X server, its sound through SDL's disk driver into a file.
 // The built-in BIOS boots and its shell plays the intro: a capture of the
 // window three seconds in has the dark blue background at its corners and a
 // face of the cube at its centre, and the sound file is not silent.
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,56 +63,96 @@ bool between(int v, int a, int b, int tolerance = 8) {
     return v >= std::min(a, b) - tolerance && v <= std::max(a, b) + tolerance;
 }
 
+// A child process ended (killed with its group) when the record goes.
+struct Child {
+    PlatformProcess* p = nullptr;
+    ~Child() { platform_process_close(p); }
+    bool start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
+               const std::vector<std::pair<std::string, std::string>>& env, std::string* error) {
+        PlatformProcessOptions o;
+        o.program = program;
+        o.arguments = args;
+        o.working_folder = folder.string();
+        o.environment = env;
+        p = platform_process_start(o, error);
+        return p != nullptr;
+    }
+    bool running() {
+        int code = 0;
+        return p && platform_process_wait_for(p, 0, &code) == PlatformWaitResult::timed_out;
+    }
+};
+
 class IntroWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/test.sh)";
+        if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
         work = fs::path(ZENDREL_TEST_BINARY_DIR) / ("intro-window-" + std::to_string(getpid()));
         fs::remove_all(work);
         fs::create_directories(work / "empty");
+        // A private X server: no window of another test can be taken for the
+        // program's, or vanish under the capture's search.
+        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
+            int n = 140;
+            while (n < 200 && (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+                               fs::exists("/tmp/.X11-unix/X" + std::to_string(n))))
+                ++n;
+            ASSERT_LT(n, 200) << "no free display number";
+            std::string error;
+            xvfb = std::make_unique<Child>();
+            ASSERT_TRUE(xvfb->start(ZENDREL_XVFB, {":" + std::to_string(n), "-screen", "0", "800x600x24", "-nolisten",
+                                                   "tcp"},
+                                    work, {}, &error))
+                << error;
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int i = 0; i < 100 && xvfb->running() && !fs::exists(socket); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (xvfb->running() && fs::exists(socket)) display = ":" + std::to_string(n);
+        }
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     }
     void TearDown() override {
+        xvfb.reset();
         if (!work.empty()) fs::remove_all(work);
     }
+    // The program's window into `out`, trying again while the capture fails
+    // (no window yet, or an X error of a window going away) until `seconds`
+    // have passed.
+    bool capture(const fs::path& out, int seconds, std::string* report) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        do {
+            std::string output;
+            const int code = host_test::run_child(
+                ZENDREL_XCAPTURE, {"--name", "zendrel", "--timeout", "5", out.string()}, work, &output,
+                {{"DISPLAY", display}});
+            if (code == 0) return true;
+            *report = "xcapture exit " + std::to_string(code) + ": " + output;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (std::chrono::steady_clock::now() < until);
+        return false;
+    }
     fs::path work;
+    std::string display;
+    std::unique_ptr<Child> xvfb;
 };
 
 TEST_F(IntroWindow, StartedWithoutADiscTheProgramPlaysTheIntro) {
-    // A title of its own, so that the capture finds this window and not one
-    // of another test sharing the X server.
-    const std::string title = "zendrel intro " + std::to_string(getpid());
     const fs::path sound = work / "sound.raw";
-    PlatformProcessOptions o;
-    o.program = ZENDREL_PROGRAM;
-    o.arguments = {"--window-title", title};
-    o.working_folder = (work / "empty").string();
-    o.environment = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound.string()}};
+    Child program;
     std::string error;
-    PlatformProcess* program = platform_process_start(o, &error);
-    ASSERT_NE(program, nullptr) << error;
-    struct Close {
-        PlatformProcess* p;
-        ~Close() { platform_process_close(p); }
-    } close{program};
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"DISPLAY", display}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound.string()}};
+    ASSERT_TRUE(program.start(ZENDREL_PROGRAM, {}, work / "empty", env, &error)) << error;
 
     // The window appears, then three seconds of the intro.
-    std::string out;
-    ASSERT_EQ(host_test::run_child(ZENDREL_XCAPTURE,
-                                   {"--name", title, "--timeout", "60", (work / "first.ppm").string()}, work, &out),
-              0)
-        << out;
+    std::string report;
+    ASSERT_TRUE(capture(work / "first.ppm", 60, &report)) << report;
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    out.clear();
-    ASSERT_EQ(host_test::run_child(ZENDREL_XCAPTURE,
-                                   {"--name", title, "--timeout", "10", (work / "intro.ppm").string()}, work, &out),
-              0)
-        << out;
+    ASSERT_TRUE(capture(work / "intro.ppm", 10, &report)) << report;
+    EXPECT_TRUE(program.running()) << "the program ended while the intro should run on";
+    platform_process_kill(program.p);
     int code = 0;
-    EXPECT_EQ(platform_process_wait_for(program, 0, &code), PlatformWaitResult::timed_out)
-        << "the program ended (code " << code << ") while the intro should run on";
-    platform_process_kill(program);
-    platform_process_wait(program, &code);
-
+    platform_process_wait(program.p, &code);
     const Picture p = read_ppm(work / "intro.ppm");
     ASSERT_GE(p.width, 64) << "no picture read";
     ASSERT_GE(p.height, 64);
