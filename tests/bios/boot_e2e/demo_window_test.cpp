@@ -117,7 +117,7 @@ bool shows_pass(const Seen& s, long area) {
 // A free display number for a private X server: no lock file, or one left by
 // a server that is gone (the server replaces such a lock).
 int free_display() {
-    for (int n = 140; n < 200; ++n) {
+    for (int n = 200; n < 260; ++n) {
         std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
         if (!lock) {
             if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return n;
