@@ -1,10 +1,13 @@
 // The host frame's reports driven through the host frame itself: the runtime
 // performance report's environment, the benchmark window, the frame report's
 // lines, the stack probe's ring, and the FPS readout in a real window's title
-// on the X server the test command starts.
+// on the X server the test command starts (read back in-process and found by
+// title with the window-capture tool).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/common/child_program.h"
 #include "host/frame_counter.h"
 #include "host/frame_diagnostics.h"
 #include "host/host_frame.h"
@@ -221,6 +225,24 @@ protected:
         g_headless = true;
         FrameDiagnostics::TearDown();
     }
+    // The window-capture tool's exit code when it looks for a window whose
+    // title contains `name` (0 found and captured, 2 none).
+    int capture_by_title(const std::string& name, const char* timeout) {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zendrel_fps_capture";
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path shot = dir / "shot.ppm";
+        std::filesystem::remove(shot);
+        std::string out;
+        const int rc = host_test::run_child(ZENDREL_XCAPTURE, {"--name", name, "--timeout", timeout, shot.string()},
+                                            dir, &out);
+        if (rc == 0) {
+            std::ifstream in(shot, std::ios::binary);
+            char magic[2] = {};
+            in.read(magic, 2);
+            EXPECT_EQ(std::string(magic, 2), "P6") << "a binary PPM";
+        }
+        return rc;
+    }
     // Frames for a little more than `ms` milliseconds.
     void run_for(int ms) {
         const auto start = std::chrono::steady_clock::now();
@@ -248,9 +270,18 @@ TEST_F(FpsReadout, TitleCarriesTheRateAndTheToggleRestoresTheBaseTitle) {
     EXPECT_TRUE(std::regex_search(err, std::regex(R"(\[FPS\] game: \d+\.\d fps \(\d+\.\d\dx\) \| frames: \d+\n)")))
         << err;
 
+    const bool tool = std::string(ZENDREL_XCAPTURE).size() > 0;
+    if (tool) {
+        EXPECT_EQ(capture_by_title(title, "5"), 0) << "the X server shows the title " << title;
+    }
+
     fps_telemetry_toggle();  // off
     EXPECT_EQ(s_fps_telemetry_enabled, 0);
     EXPECT_STREQ(sdl3::SDL_GetWindowTitle(window), "zendrel fps readout");
+    if (tool) {
+        EXPECT_EQ(capture_by_title("zendrel fps readout  [Game", "1"), 2) << "no window carries the readout";
+        EXPECT_EQ(capture_by_title("zendrel fps readout", "5"), 0);
+    }
     run_for(1100);
     EXPECT_STREQ(sdl3::SDL_GetWindowTitle(window), "zendrel fps readout") << "off: the title stays";
 
