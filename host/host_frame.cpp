@@ -95,20 +95,6 @@ void take_requested_screenshot() {
     s_present_shot_seq.fetch_add(1);
 }
 
-// Pacer waits are measured on the platform counter; the diagnostics count in
-// SDL performance-counter ticks.
-uint64_t pacer_ticks_to_perf(uint64_t ticks) {
-    const uint64_t pf = platform_perf_frequency(), sf = SDL_GetPerformanceFrequency();
-    if (pf == sf) return ticks;
-    return (uint64_t)((long double)ticks * sf / pf);
-}
-
-// A pacing wait, counted into the runtime performance totals when those are on.
-void paced_wait(double interval_ms, uint64_t* spent = nullptr) {
-    const uint64_t ticks = pacer_ticks_to_perf(frame_pacer_wait(&s_frame_pacer, interval_ms));
-    if (g_runtime_perf.enabled) g_runtime_perf.pacer_ticks += ticks;
-    if (spent) *spent = ticks;
-}
 
 // Step 4: the overlay capture tick and the code provider's poll, timed into
 // the runtime performance totals when those are on.
@@ -377,6 +363,21 @@ void widescreen_engagement() {
 }
 
 }  // namespace
+
+// Pacer waits are measured on the platform counter; the diagnostics count in
+// SDL performance-counter ticks.
+static uint64_t pacer_ticks_to_perf(uint64_t ticks) {
+    const uint64_t pf = platform_perf_frequency(), sf = SDL_GetPerformanceFrequency();
+    if (pf == sf) return ticks;
+    return (uint64_t)((long double)ticks * sf / pf);
+}
+
+// A pacing wait, counted into the runtime performance totals when those are on.
+void paced_wait(double interval_ms, uint64_t* spent) {
+    const uint64_t ticks = pacer_ticks_to_perf(frame_pacer_wait(&s_frame_pacer, interval_ms));
+    if (g_runtime_perf.enabled) g_runtime_perf.pacer_ticks += ticks;
+    if (spent) *spent = ticks;
+}
 
 void adaptive_aspect_for(int w, int h, int max_num, int max_den, int* num, int* den) {
     if (4LL * h < 3LL * (w - 1)) {
