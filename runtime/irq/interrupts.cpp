@@ -8,6 +8,7 @@
 #include "runtime/services/guest_services.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts_internal.h"
+#include "runtime/irq/timers.h"
 #include "runtime/services/neighbour_services.h"
 
 extern "C" {
@@ -126,6 +127,7 @@ void psx_spu_sample_event_service(void) {
 int psx_video_timing_set_pal(int pal) {
     const u32 p = pal != 0;
     if (p == s_pal) return 0;
+    timers_sync();  // deferred counter steps belong to the old scan-line length
     s_pal = p;
     if (p) {
         g_psx_vblank_cycles = 677376;
