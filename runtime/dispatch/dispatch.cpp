@@ -163,11 +163,12 @@ inline bool row_memo_hit(u32 row) {
     s_row_memo[row & 4095u] = {row + 1, s_row_memo_epoch};
 }
 
-// The range test of a row that the memo does not answer.
-[[gnu::noinline]] bool row_ranges_intact(u32 r, const PsxGameDispatchRow* row) {
+// The range test of a row that the memo does not answer: the row, or null
+// when its code may not run.
+[[gnu::noinline]] const PsxGameDispatchRow* row_ranges_intact(u32 r, const PsxGameDispatchRow* row) {
     const int ok = dirty_ram_text_ranges_check(&k_psx_game_code_ranges[row->range_index].start, row->range_count);
     if (ok == 2) row_memo_store(r);
-    return ok != 0;
+    return ok != 0 ? row : nullptr;
 }
 
 // Game lookup with the range test: the row for exactly a whose code may run.
@@ -179,9 +180,12 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
     const u32 r = n - 1;
     const PsxGameDispatchRow* row = &k_psx_game_dispatch[r];
     if (row->address != a || row->range_count == 0) return nullptr;
-    if (!row_memo_hit(r) && !row_ranges_intact(r, row)) return nullptr;
-    return row;
+    if (row_memo_hit(r)) return row;
+    return row_ranges_intact(r, row);
 }
+
+// The dirty test of a game-text target, out of the dispatcher's loop.
+[[gnu::noinline]] bool text_target_dirty(u32 e) { return dirty_ram_is_dirty_inline(e) != 0; }
 
 [[noreturn]] void fatal_line(const char* fmt, u32 a, u32 b) {
     char msg[128];
@@ -238,7 +242,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
             const bool in_text = psx_game_address_in_text(a);
             const bool in_shell = e - 0x30000u < 0x13D44u;
             if (((in_shell && (fntrace_is_game_started() || (in_text && dirty_ram_text_native_ok(e)))) ||
-                 (in_text && dirty_ram_is_dirty_inline(e))) &&
+                 (in_text && text_target_dirty(e))) &&
                 dirty_ram_dispatch(ctx, a, ret))
                 handled = true;
         }
