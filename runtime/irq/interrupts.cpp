@@ -74,7 +74,8 @@ void interrupts_service_scheduled_events(void) {
         last_sio_seq_seen = seq;
         last_sio_progress_cycle = now;
     }
-    if (psx_get_in_exception()) return;  // the VBlank waits for the handler to end
+    if (cycles_since_vblank < g_psx_vblank_cycles) return;  // no VBlank due (the usual case)
+    if (psx_get_in_exception()) return;                     // the VBlank waits for the handler to end
     while (cycles_since_vblank >= g_psx_vblank_cycles) {
         // A memory-card exchange that is still moving holds the VBlank back.
         if (sio_card_protocol_active() && now - last_sio_progress_cycle < 10ull * g_psx_vblank_cycles) break;
