@@ -8,6 +8,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/diagnostics/fntrace.h"
+#include "runtime/diagnostics/vsync_accel.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
@@ -217,7 +218,7 @@ int psx_dispatch_game_compiled(CPUState* ctx, u32 a) {
 void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
     psx_check_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume;
-    if (psx_vsync_query_hle_try(ctx, a)) return;
+    if (g_vsync_query_func != 0 && a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
     row->fn(ctx);
 }
 
@@ -248,7 +249,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         }
         if (!handled) dispatch_from_tables(ctx, a, e, ret);
 
-        psx_rfe_escape_check(ctx);
+        if (g_rfe_escape_pending) psx_rfe_escape_check(ctx);
 
         if (g_psx_call_bail) {
             if (ret != 0 && ctx->pc == ret && ctx->gpr[29] == sp0) {
