@@ -32,15 +32,22 @@ PSX_STANDIN void gl_renderer_frame_gen_hold(int, double) {}
 
 namespace {
 int clamp_level(int level, int floor, int ceiling) { return level < floor ? floor : (level > ceiling ? ceiling : level); }
-}  // namespace
 
-PSX_STANDIN void dynres_default_params(DynresParams* params) { params->stall_factor = 3.0; }
-PSX_STANDIN void dynres_init(DynresState* state, const DynresParams* params, int floor, int ceiling, int start_level) {
+// Both controllers start the same way: cleared, with their parameters, range
+// and the start level within it.
+template <class State, class Params>
+void init_controller(State* state, const Params* params, int floor, int ceiling, int start_level) {
     std::memset(state, 0, sizeof *state);
     state->params = *params;
     state->floor = floor;
     state->ceiling = ceiling;
     state->level = clamp_level(start_level, floor, ceiling);
+}
+}  // namespace
+
+PSX_STANDIN void dynres_default_params(DynresParams* params) { params->stall_factor = 3.0; }
+PSX_STANDIN void dynres_init(DynresState* state, const DynresParams* params, int floor, int ceiling, int start_level) {
+    init_controller(state, params, floor, ceiling, start_level);
 }
 PSX_STANDIN int dynres_force(DynresState* state, int level) {
     state->forced = clamp_level(level, state->floor, state->ceiling);
@@ -54,11 +61,7 @@ PSX_STANDIN double dynres_up_blocked_s(const DynresState*, int, double) { return
 
 PSX_STANDIN void dynrt_default_params(DynrtParams* params) { params->stall_factor = 3.0; }
 PSX_STANDIN void dynrt_init(DynrtState* state, const DynrtParams* params, int floor, int ceiling, int start_level) {
-    std::memset(state, 0, sizeof *state);
-    state->params = *params;
-    state->floor = floor;
-    state->ceiling = ceiling;
-    state->level = clamp_level(start_level, floor, ceiling);
+    init_controller(state, params, floor, ceiling, start_level);
 }
 PSX_STANDIN void dynrt_arm_descent(DynrtState* state) { state->descent_armed = 1; }
 PSX_STANDIN void dynrt_hold(DynrtState* state, double now, double seconds) { state->hold_until = now + seconds; }

@@ -61,16 +61,22 @@ int answer(S* s) {
     }
     return s->level;
 }
-}  // namespace
 
-void dynres_default_params(DynresParams* params) { params->stall_factor = 2.5; }
-void dynres_init(DynresState* s, const DynresParams* params, int floor, int ceiling, int start_level) {
+// Both controllers' doubles start alike and record the call.
+template <class State, class Params>
+void init_controller(const char* name, State* s, const Params* params, int floor, int ceiling, int start_level) {
     std::memset(s, 0, sizeof *s);
     s->params = *params;
     s->floor = floor;
     s->ceiling = ceiling;
     s->level = start_level;
-    g.calls.push_back({"dynres_init", (double)floor, (double)ceiling, (double)start_level});
+    g.calls.push_back({name, (double)floor, (double)ceiling, (double)start_level});
+}
+}  // namespace
+
+void dynres_default_params(DynresParams* params) { params->stall_factor = 2.5; }
+void dynres_init(DynresState* s, const DynresParams* params, int floor, int ceiling, int start_level) {
+    init_controller("dynres_init", s, params, floor, ceiling, start_level);
 }
 int dynres_force(DynresState* s, int level) {
     g.calls.push_back({"dynres_force", (double)level});
@@ -91,12 +97,7 @@ double dynres_up_blocked_s(const DynresState* s, int level, double) { return lev
 
 void dynrt_default_params(DynrtParams* params) { params->stall_factor = 2.5; }
 void dynrt_init(DynrtState* s, const DynrtParams* params, int floor, int ceiling, int start_level) {
-    std::memset(s, 0, sizeof *s);
-    s->params = *params;
-    s->floor = floor;
-    s->ceiling = ceiling;
-    s->level = start_level;
-    g.calls.push_back({"dynrt_init", (double)floor, (double)ceiling, (double)start_level});
+    init_controller("dynrt_init", s, params, floor, ceiling, start_level);
 }
 void dynrt_arm_descent(DynrtState* s) {
     s->descent_armed = 1;
