@@ -11,43 +11,6 @@
 
 namespace host_test {
 
-bool Child::start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
-                  const Environment& env, std::string* error) {
-    PlatformProcessOptions o;
-    o.program = program;
-    o.arguments = args;
-    o.working_folder = folder.string();
-    o.environment = env;
-    o.capture_output = true;
-    o.capture_errors_too = true;
-    p = platform_process_start(o, error);
-    if (!p) return false;
-    reader = std::thread([this] {
-        char buffer[4096];
-        long n;
-        while ((n = platform_process_read(p, buffer, sizeof buffer)) > 0) output.append(buffer, (std::size_t)n);
-    });
-    return true;
-}
-
-bool Child::running() {
-    int code = 0;
-    return p && platform_process_wait_for(p, 0, &code) == PlatformWaitResult::timed_out;
-}
-
-void Child::stop(uint32_t grace) {
-    if (!p) return;
-    int code = 0;
-    if (grace == 0 || ::kill(platform_process_id(p), SIGTERM) != 0 ||
-        platform_process_wait_for(p, grace, &code) != PlatformWaitResult::exited) {
-        platform_process_kill(p);
-        platform_process_wait(p, &code);
-    }
-    if (reader.joinable()) reader.join();
-    platform_process_close(p);
-    p = nullptr;
-}
-
 namespace {
 
 // No lock file and no socket, or a lock of a server that is gone (the server
