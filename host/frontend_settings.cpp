@@ -18,11 +18,14 @@
 #include "gpu/sw_raster.h"
 #include "gpu/widescreen.h"
 #include "host/audio_output.h"
+#include "host/dynres.h"
 #include "host/frame_devices.h"
+#include "host/frame_diagnostics.h"
 #include "host/host_frame.h"
 #include "host/host_services.h"
 #include "host/input_neighbours.h"
 #include "host/mods_services.h"
+#include "host/post_load_probe.h"
 #include "host/present_smoothing.h"
 #include "host/startup.h"
 #include "host/startup_settings.h"
@@ -98,15 +101,6 @@ bool shot_name_safe(const char* name) {
         if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F) return false;
     }
     return true;
-}
-
-int read_post_load_probe_switch() {
-    static int on = -1;
-    if (on < 0) {
-        const char* v = std::getenv("PSX_POST_LOAD_PROBE");
-        on = (v && v[0] == '1') ? 1 : 0;
-    }
-    return on;
 }
 
 // The widescreen projection: 4:3 while held, else the display aspect
@@ -444,7 +438,7 @@ void psx_frontend_on_savestate_loaded() {
     present_after_load();
     smooth_60_reset();
     s_frame_pacer = FramePacer{};
-    fps_telemetry_reset_baseline();
+    s_fps_last_time = 0;  // the frames-per-second readout starts a new baseline
     g_audio_cycle_resync = 1;
     gpu_depth24_on_savestate_loaded();
     GpuDisplayInfo d;
@@ -453,11 +447,7 @@ void psx_frontend_on_savestate_loaded() {
     gl_renderer_restage_vram_after_savestate();
     vk_renderer_restage_vram_after_savestate();
     gl_renderer_invalidate_present();
-    if (read_post_load_probe_switch()) {
-        post_load_probe_arm();
-        std::fprintf(stderr,
-                     "savestate: post_load_probe armed (300 vblanks; PSX_POST_LOAD_PROBE=1; live_pc/ci/adv diag on)\n");
-    }
+    post_load_probe_arm();  // with PSX_POST_LOAD_PROBE=1 only
 }
 
 void psx_frontend_on_rb_snap_loaded() {
@@ -525,32 +515,18 @@ void debug_get_fmv_config(int* enabled, uint32_t* table_size, uint32_t* movie_id
     if (config_path) *config_path = g_active_config_path ? g_active_config_path : "(null)";
 }
 
-namespace {
-StackProfileSample s_stack_ring[kStackProfileRing];
-uint64_t s_stack_total = 0;
-uint32_t s_stack_now_frame = 0, s_stack_now_kb = 0, s_stack_max_kb = 0;
-}  // namespace
-
-void stack_profile_record(uint32_t frame, uint32_t kb) {
-    s_stack_now_frame = frame;
-    s_stack_now_kb = kb;
-    s_stack_max_kb = std::max(s_stack_max_kb, kb);
-    if (frame % kStackProfileStride != 0) return;
-    s_stack_ring[s_stack_total % kStackProfileRing] = {frame, kb};
-    ++s_stack_total;
-}
-
 std::size_t stack_profile_json(char* buffer, std::size_t size) {
     if (!buffer || size == 0) return 0;
-    const uint32_t count = (uint32_t)std::min<uint64_t>(s_stack_total, kStackProfileRing);
+    constexpr uint32_t kRing = 512, kStride = 128;
+    const uint32_t count = std::min(g_stack_prof_seq, kRing);
     int n = std::snprintf(buffer, size, "{\"now\":{\"f\":%u,\"kb\":%u},\"max_kb\":%u,\"stride\":%u,\"count\":%u,\"samples\":[",
-                          s_stack_now_frame, s_stack_now_kb, s_stack_max_kb, kStackProfileStride, count);
+                          g_stack_frame_now, g_stack_used_now_kb, g_stack_used_max_kb, kStride, count);
     std::size_t len = n < 0 ? 0 : std::min<std::size_t>((std::size_t)n, size - 1);
-    const uint64_t first = s_stack_total - count;
+    const uint32_t first = g_stack_prof_seq - count;
     for (uint32_t i = 0; i < count; ++i) {
         if (size - len < 48) break;
-        const StackProfileSample& s = s_stack_ring[(first + i) % kStackProfileRing];
-        n = std::snprintf(buffer + len, size - len, "%s{\"f\":%u,\"kb\":%u}", i ? "," : "", s.frame, s.kb);
+        const StackProfRecord& s = g_stack_prof[(first + i) % kRing];
+        n = std::snprintf(buffer + len, size - len, "%s{\"f\":%u,\"kb\":%u}", i ? "," : "", s.frame, s.kib);
         if (n > 0) len = std::min(len + (std::size_t)n, size - 1);
     }
     n = std::snprintf(buffer + len, size - len, "]}");

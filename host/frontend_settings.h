@@ -85,31 +85,14 @@ int present_shot_ok();
 int psx_presentation_fast_forward();
 void debug_get_fmv_config(int* enabled, uint32_t* table_size, uint32_t* movie_id, int32_t* no_xa_hold,
                           const char** config_path);
+// The main-thread stack ring of the frame diagnostics as JSON; the length written.
 std::size_t stack_profile_json(char* buffer, std::size_t size);
-// The main-thread stack ring read by stack_profile_json (written by the frame
-// diagnostics): one sample of the frame and the kilobytes used.
-struct StackProfileSample {
-    uint32_t frame;
-    uint32_t kb;
-};
-constexpr uint32_t kStackProfileRing = 512;
-constexpr uint32_t kStackProfileStride = 128;
-void stack_profile_record(uint32_t frame, uint32_t kb);
 int psx_debug_toggle_key(const char* key, char* buffer, std::size_t size);
 
 // ---- netplay presentation switch ---------------------------------------------------
 void psx_frontend_netplay_force_sw_gpu();
 bool netplay_gl_dual_quality();
 int ensure_sw_sdl_present();
-
-// ---- what the load notice asks of the frame diagnostics and dynamic resolution ----
-// Arms the post-load probe for 300 VBlanks, taking the baselines of its
-// counters (prints nothing; the notice prints the armed line).
-void post_load_probe_arm();
-// Requests a dynamic-resolution hold of `seconds` after a savestate load.
-void dynres_request_post_load_hold(double seconds);
-// Forgets the frames-per-second readout's baseline (the next frame starts anew).
-void fps_telemetry_reset_baseline();
 
 // ---- in-game dialogs -----------------------------------------------------------------
 // The message-box service behind zendrel_dialog: the product's shows an SDL

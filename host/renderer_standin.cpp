@@ -73,6 +73,18 @@ PSX_STANDIN void gl_renderer_set_frame_generation(int) {}
 PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
 PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
 
+// No uploads without OpenGL.
+#include "host/frame_diag_neighbours.h"
+PSX_STANDIN void gl_renderer_runtime_diag(GlRuntimeDiag* record) { *record = GlRuntimeDiag{}; }
+// No OpenGL presents: nothing to count, no rectangle dirty in a renderer.
+PSX_STANDIN void gl_renderer_present_probe_take(uint64_t* skips, uint64_t* swaps, uint64_t* dirty_marks, int* forced) {
+    if (skips) *skips = 0;
+    if (swaps) *swaps = 0;
+    if (dirty_marks) *dirty_marks = 0;
+    if (forced) *forced = 0;
+}
+PSX_STANDIN bool gl_renderer_present_rect_dirty(int, int, int, int) { return false; }
+
 // What the frontend settings, the savestate notices and the held-frame present
 // ask of the renderers: nothing to blend, re-stage, hold or suspend.
 PSX_STANDIN void gl_renderer_set_interpolation_blend(int) {}

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/frame_diagnostics.h"
 #include "host/host_frame.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
@@ -226,13 +227,12 @@ TEST_F(HostEvents, HeldDpadRightStepsAtOnceThenEvery160Ms) {
     SDL_JoystickDetachVirtual(index);
 }
 
-// The dialogs and the FPS readout's toggle, recorded: the dialog service
+// The dialogs, recorded: the dialog service
 // answers the scripted buttons in turn (then none, which leaves every menu).
 namespace {
 std::vector<int> g_dialog_answers;
 std::size_t g_dialog_next = 0;
 std::vector<std::string> g_dialog_log;  // "dialog <title> <count> <first button>", "notice <text>"
-int g_fps_toggles = 0;
 int scripted_dialog(const char* title, const char* text, const char* const* buttons, int count) {
     if (std::string(title) == "Veltrane")
         g_dialog_log.push_back(std::string("notice ") + text);
@@ -241,7 +241,6 @@ int scripted_dialog(const char* title, const char* text, const char* const* butt
     return g_dialog_next < g_dialog_answers.size() ? g_dialog_answers[g_dialog_next++] : -1;
 }
 }  // namespace
-void fps_telemetry_toggle() { ++g_fps_toggles; }
 
 TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
     struct Case {
@@ -290,10 +289,14 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
 }
 
 TEST_F(HostEvents, DisplayPerfScanlinesAndCdReinsertKeys) {
-    g_fps_toggles = 0;
-    push_key(SDLK_f, SDL_SCANCODE_F, 0);  // DisplayPerf
+    // DisplayPerf flips the FPS readout.
+    s_fps_telemetry_enabled = 0;
+    push_key(SDLK_f, SDL_SCANCODE_F, 0);
     drain_host_events();
-    EXPECT_EQ(g_fps_toggles, 1);
+    EXPECT_EQ(s_fps_telemetry_enabled, 1);
+    push_key(SDLK_f, SDL_SCANCODE_F, 0);
+    drain_host_events();
+    EXPECT_EQ(s_fps_telemetry_enabled, 0);
     const int scanlines = g_video_scanlines;
     push_key(SDLK_F6, SDL_SCANCODE_F6, 0);  // Scanlines
     drain_host_events();

@@ -11,6 +11,8 @@
 
 #include "host/audio_output.h"
 #include "host/frame_devices.h"
+#include "host/frame_diagnostics.h"
+#include "host/post_load_probe.h"
 #include "host/frontend_settings.h"
 #include "host/host_frame.h"
 #include "host/input_neighbours.h"
@@ -353,6 +355,7 @@ TEST(SavestateNotices, MessagesInputGuardAndLoadResets) {
     // The load notice: audio resync, the next frame presented, the pacer
     // reset, and with PSX_POST_LOAD_PROBE=1 the probe's armed line.
     setenv("PSX_POST_LOAD_PROBE", "1", 1);
+    post_load_probe_reset();
     g_audio_cycle_resync = 0;
     s_force_present_after_load = false;
     s_frame_pacer.deadline = 123;
@@ -363,12 +366,19 @@ TEST(SavestateNotices, MessagesInputGuardAndLoadResets) {
     EXPECT_TRUE(s_force_present_after_load);
     EXPECT_EQ(s_frame_pacer.deadline, 0u);
     EXPECT_EQ(err, "savestate: post_load_probe armed (300 vblanks; PSX_POST_LOAD_PROBE=1; live_pc/ci/adv diag on)\n");
+    EXPECT_EQ(s_post_load_probe_left, 300);
     unsetenv("PSX_POST_LOAD_PROBE");
+    post_load_probe_reset();
 }
 
 TEST(FrontendQueries, StackProfileJsonAndFixedAnswers) {
-    // Frames 0..1000, each using frame / 10 kilobytes: every 128th is sampled.
-    for (uint32_t f = 0; f <= 1000; ++f) stack_profile_record(f, f / 10);
+    // The stack probe's ring as it stands after frames 0..1000, each using
+    // frame / 10 kilobytes, with every 128th frame sampled.
+    g_stack_prof_seq = 0;
+    for (uint32_t f = 0; f <= 1000; f += 128) g_stack_prof[g_stack_prof_seq++] = {f, f / 10};
+    g_stack_frame_now = 1000;
+    g_stack_used_now_kb = 100;
+    g_stack_used_max_kb = 100;
     char buf[512];
     const std::size_t n = stack_profile_json(buf, sizeof buf);
     const std::string want =
@@ -389,6 +399,15 @@ TEST(FrontendQueries, StackProfileJsonAndFixedAnswers) {
     EXPECT_EQ(std::string(small).substr(m - 2), "]}");
     EXPECT_EQ(std::string(small).find("\"f\":896"), std::string::npos);
     EXPECT_EQ(stack_profile_json(small, 0), 0u);
+    // A full ring: the last 512 samples, oldest first.
+    g_stack_prof_seq = 0;
+    for (uint32_t i = 0; i < 600; ++i) g_stack_prof[g_stack_prof_seq++ % 512] = {i * 128, i};
+    std::vector<char> big(40000);
+    stack_profile_json(big.data(), big.size());
+    const std::string all(big.data());
+    EXPECT_NE(all.find("\"count\":512,\"samples\":[{\"f\":11264,\"kb\":88},"), std::string::npos);
+    EXPECT_NE(all.find(",{\"f\":76672,\"kb\":599}]}"), std::string::npos);
+    g_stack_prof_seq = 0;
 
     char text[64];
     EXPECT_EQ(psx_debug_toggle_key("anything", text, sizeof text), 0);

@@ -1,0 +1,108 @@
+// The program as a user starts it with no disc: zendrel in an empty folder
+// under a private X server, its sound through SDL's disk driver into a file.
+// The built-in BIOS boots and its shell plays the intro: a capture of the
+// window three seconds in has the dark blue background at its corners and a
+// face of the cube at its centre, and the sound file is not silent.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/common/x_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host_test::capture_window;
+using host_test::Child;
+using host_test::Picture;
+using host_test::PrivateXServer;
+using host_test::read_ppm;
+
+bool near(Picture::Rgb c, int r, int g, int b, int tolerance = 8) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+bool between(int v, int a, int b, int tolerance = 8) {
+    return v >= std::min(a, b) - tolerance && v <= std::max(a, b) + tolerance;
+}
+
+class IntroWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+        work = fs::path(ZENDREL_TEST_BINARY_DIR) / ("intro-window-" + std::to_string(getpid()));
+        fs::remove_all(work);
+        fs::create_directories(work / "empty");
+        std::string error;
+        ASSERT_TRUE(x.start(ZENDREL_XVFB, work, 140, 199, &error)) << error;
+        display = x.display();
+    }
+    void TearDown() override {
+        if (!work.empty()) fs::remove_all(work);
+    }
+    bool capture(const fs::path& out, int seconds, std::string* report) {
+        return capture_window(ZENDREL_XCAPTURE, display, "zendrel", out, seconds, report);
+    }
+    fs::path work;
+    std::string display;
+    PrivateXServer x;
+};
+
+TEST_F(IntroWindow, StartedWithoutADiscTheProgramPlaysTheIntro) {
+    const fs::path sound = work / "sound.raw";
+    Child program;
+    std::string error;
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"DISPLAY", display}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound.string()}};
+    ASSERT_TRUE(program.start(ZENDREL_PROGRAM, {}, work / "empty", env, &error)) << error;
+
+    // The window appears, then three seconds of the intro.
+    std::string report;
+    ASSERT_TRUE(capture(work / "first.ppm", 60, &report)) << report;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(capture(work / "intro.ppm", 10, &report)) << report;
+    EXPECT_TRUE(program.running()) << "the program ended while the intro should run on";
+    program.stop();
+    Picture p;
+    ASSERT_TRUE(read_ppm(work / "intro.ppm", &p)) << "no picture read";
+    ASSERT_GE(p.width, 64);
+    ASSERT_GE(p.height, 64);
+    // The background: the dark blue (0x00, 0x10, 0x38) the opening fades to.
+    for (const auto& [x, y] : {std::pair{4, 4}, {p.width - 5, 4}, {4, p.height - 5}, {p.width - 5, p.height - 5}}) {
+        const Picture::Rgb c = p.at(x, y);
+        EXPECT_TRUE(near(c, 0x00, 0x10, 0x38)) << x << "," << y << ": " << c.r << " " << c.g << " " << c.b;
+    }
+    // The centre lies on a face: a colour between face_shade_colour (0x00,
+    // 0x40, 0x5B) and face_lit_colour (0x9C, 0xDC, 0xDA) of the intro's
+    // colour scheme, away from the background.
+    const Picture::Rgb c = p.at(p.width / 2, p.height / 2);
+    EXPECT_FALSE(near(c, 0x00, 0x10, 0x38)) << c.r << " " << c.g << " " << c.b;
+    EXPECT_TRUE(between(c.r, 0x00, 0x9C) && between(c.g, 0x40, 0xDC) && between(c.b, 0x5B, 0xDA))
+        << c.r << " " << c.g << " " << c.b;
+
+    // The sound: 16-bit samples, the intro's music well above silence.
+    std::ifstream f(sound, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GE(bytes.size(), 48000u) << "less than a quarter second of sound";
+    double sum = 0;
+    size_t n = bytes.size() / 2, loud = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int16_t s = (int16_t)((uint8_t)bytes[2 * i] | (uint8_t)bytes[2 * i + 1] << 8);
+        sum += (double)s * s;
+        loud += std::abs(s) > 1000;
+    }
+    EXPECT_GT(std::sqrt(sum / (double)n), 1000.0);
+    EXPECT_GT(loud, n / 10);
+}
+
+}  // namespace
