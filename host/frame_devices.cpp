@@ -19,6 +19,20 @@
 
 int32_t g_turbo_audio_sink_active = 0;
 
+// The automatic FMV skip's movie table (0: none), the total written to it and
+// the hold without an XA stream.
+uint32_t g_fmv_skip_total_table = 0;
+uint32_t g_fmv_skip_movie_id = 0;
+uint16_t g_fmv_skip_end_total = 3;
+int32_t g_fmv_skip_no_xa = 0;
+int32_t g_fmv_skip_no_xa_hold = 4;
+
+// The pad hotkeys of rewind, the savestate menu and fast-forward (held and toggle).
+int32_t g_hotkey_pad_rewind = 1272;
+int32_t g_hotkey_pad_save_state_menu = 2040;
+int32_t g_hotkey_pad_fast_forward = 1528;
+int32_t g_hotkey_pad_fast_forward_toggle = 0;
+
 namespace {
 
 constexpr int32_t kFadeFrames = 1764;  // 40 ms at 44.1 kHz

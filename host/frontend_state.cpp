@@ -8,6 +8,7 @@
 #include "host/frontend_settings.h"
 #include "host/input_neighbours.h"
 #include "host/pad_input_neighbours.h"
+#include "host/startup_settings.h"
 
 PsxModControllerPolicy g_mod_controller_policy[2] = {{nullptr, 1, 0}, {nullptr, 1, 0}};
 std::int32_t g_mod_controller_mode_override[2] = {-1, -1};
@@ -17,6 +18,8 @@ std::int32_t g_frame_interpolation_fps = 0;
 std::int32_t g_frame_interpolation_blend = 0;
 std::int32_t g_frame_interpolation_source = 0;
 std::int32_t g_mod_load_wall_multiplier = -1;
+std::int32_t g_turbo_audio_sink_config_enabled = 0;
+std::int32_t g_turbo_audio_sink_enabled = 0;
 std::int32_t g_mod_load_release_frames = -1;
 std::int32_t g_mod_disc_speed_divisor = -1;
 std::int32_t g_mod_disc_instant_rate = -1;

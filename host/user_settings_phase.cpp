@@ -25,8 +25,11 @@
 
 namespace fs = std::filesystem;
 
-// Rewind on or off (the rewind entry points do nothing in this system).
+// Rewind on or off, its depth and interval (the rewind entry points do
+// nothing in this system).
 bool g_rewind_enabled = false;
+int g_rewind_depth = 50;
+int g_rewind_interval = 15;
 
 namespace {
 
