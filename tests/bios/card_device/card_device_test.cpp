@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ protected:
         g_vblank_hook = [&](u32 n) {
             if (first == 0) first = n;
             if (n - first + 1 > frames) poke32(kDone, 1);
+            if (on_vblank_) on_vblank_();
         };
         EXPECT_EQ(run_program(GUEST_PROGRAM_BIOS_CARD_DEVICE_DRIVER_EXE), 0x600Du);
         g_vblank_hook = nullptr;
@@ -166,6 +168,7 @@ protected:
 
     bool started_ = false;
     u32 texts_ = 0;
+    std::function<void()> on_vblank_;  // also run at every vertical blank of run()
 };
 
 // ---------------------------------------------------------------------------
@@ -569,6 +572,72 @@ TEST_F(CardDevice, Rename) {
     EXPECT_EQ(f3[31], 0);
     EXPECT_EQ(entry_word(0, 3, 0), 0xA0u);
     EXPECT_EQ(entry_word(0, 3, 8) & 0xFFFF, 0xFFFFu);
+}
+
+// ---------------------------------------------------------------------------
+// A directory commit that fails: the card is pulled from its slot once the
+// operation has changed the cache, so the commit's frame writes time out.
+
+TEST_F(CardDevice, OperationsWhoseCommitFails) {
+    struct Case {
+        const char* name;
+        std::function<bool()> changed;  // the operation has changed the cache
+        std::function<Call()> call;
+        u32 failed;  // the call's failure result
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"create", [this] { return entry_word(0, 1, 0) == 0x51u; },
+         [this] { return open(text("bu00:NEW"), create(2) | 0x8000); }, 0xFFFFFFFFu,
+         [this] {
+             for (u32 e : {1u, 2u}) {
+                 EXPECT_EQ(entry_word(0, e, 0), 0xA0u) << e;
+                 EXPECT_EQ(entry_word(0, e, 4), 0u) << e;
+                 EXPECT_EQ(entry_word(0, e, 8) & 0xFFFF, 0xFFFFu) << e;
+             }
+         }},
+        {"delete", [this] { return entry_word(0, 3, 0) == 0xA1u; },
+         [this] { return Call{kcall(0xB0, 0x45), text("bu00:THREE")}; }, 0,
+         [this] {
+             for (u32 e : {3u, 7u, 4u}) {
+                 EXPECT_EQ(entry_word(0, e, 0), 0xA0u) << e;
+                 EXPECT_EQ(entry_word(0, e, 4), 0u) << e;
+                 EXPECT_EQ(entry_word(0, e, 8) & 0xFFFF, 0xFFFFu) << e;
+             }
+             EXPECT_EQ(ram8(kCache + 32 * 3 + 10), 'T') << "the name stays";
+         }},
+        {"rename", [this] { return ram8(kCache + 32 * 3 + 10) == 'X'; },
+         [this] { return Call{kcall(0xB0, 0x44), text("bu00:THREE"), text("bu00:XY")}; }, 0,
+         [this] {
+             EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes(kCache + 32 * 3 + 10, 20).data())), "THREE")
+                 << "the old name back";
+             EXPECT_EQ(entry_word(0, 3, 0), 0x51u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_machine();
+        card_image::Image a = data_card();
+        card_image::entry(a, 0, 0x51, 8192, -1, "KEEP");
+        card_image::entry(a, 3, 0x51, 3 * 8192, 7, "THREE");
+        card_image::entry(a, 7, 0x52, 0, 4, "");
+        card_image::entry(a, 4, 0x53, 0, -1, "");
+        insert(a, nullptr);
+        boot();
+        bool pulled = false;
+        on_vblank_ = [&] {
+            if (!pulled && c.changed()) {
+                pulled = true;
+                memcard_rebind_path(0, nullptr);
+            }
+        };
+        const Out o = run({c.call()});
+        on_vblank_ = nullptr;
+        ASSERT_TRUE(pulled);
+        EXPECT_EQ(o.v0[0], c.failed);
+        EXPECT_EQ(o.err[0], 16u);
+        c.check();
+    }
 }
 
 // ---------------------------------------------------------------------------
