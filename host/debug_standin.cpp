@@ -35,3 +35,6 @@ PSX_STANDIN void audio_trace_set_tap_rate(int, int) {}
 PSX_STANDIN void audio_trace_note_frame(uint64_t) {}
 PSX_STANDIN void latency_ring_set_backend(const char*) {}
 PSX_STANDIN void latency_ring_set_present_mode(int) {}
+PSX_STANDIN void latency_ring_frame_begin() {}
+PSX_STANDIN void latency_ring_mark(int) {}
+PSX_STANDIN void latency_ring_restamp_input() {}

@@ -1,6 +1,7 @@
 // STAND-IN for the frontend settings, frame device services, pad sampling and
 // audio output state the start-up writes (not built yet): the variables alone,
 // with their documented defaults.
+#include "host/host_services.h"
 #include "host/startup_settings.h"
 
 #define PSX_STANDIN __attribute__((weak))
@@ -22,6 +23,13 @@ PSX_STANDIN int32_t g_turbo_audio_sink_config_enabled = 0;
 PSX_STANDIN int32_t g_turbo_audio_sink_enabled = 0;
 PSX_STANDIN int g_rewind_depth = 50;
 PSX_STANDIN int g_rewind_interval = 15;
+
+// Dual-raster presentation is never in force without netplay and OpenGL.
+PSX_STANDIN bool netplay_gl_dual_quality() { return false; }
+
+// The software presenter's renderer comes up with the window; without one
+// there is nothing to create it on.
+PSX_STANDIN int ensure_sw_sdl_present() { return sdl_renderer ? 0 : -1; }
 
 // The screenshot request of the frontend: none is ever pending.
 PSX_STANDIN bool present_shot_take(char*, std::size_t) { return false; }

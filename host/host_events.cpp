@@ -3,14 +3,17 @@
 // fast-forward.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/host_frame.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
 #include "devices/cdrom.h"
 #include "host/input_config.h"
+#include "host/keybinds.h"
 #include "host/local_mouse.h"
 #include "host/netplay.h"
 #include "host/pad_sampling.h"
@@ -224,14 +227,34 @@ void drain_host_events() {
 
 bool host_turbo_key_held() {
     const bool focus = !sdl_window || (SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    if (!focus) return false;
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    return keys && host_keymap_down(HOST_KEY_TURBO, keys, (uint32_t)SDL_GetModState()) != 0;
+    if (focus) {
+        int count = 0;
+        const Uint8* keys = SDL_GetKeyboardState(&count);
+        if (keys) {
+            // The host keys are the keyboard without the keys player 1 holds for the game.
+            uint8_t state[512] = {};
+            std::memcpy(state, keys, (std::size_t)std::clamp(count, 0, 512));
+            uint8_t host_keys[512];
+            psx_keybinds_host_keys(state, host_keys);
+            if (host_keymap_down(HOST_KEY_TURBO, host_keys, (uint32_t)SDL_GetModState()) != 0) return true;
+        }
+    }
+    return hotkey_shortcut_down(2, g_hotkey_pad_fast_forward);
 }
 
-void host_events_pump() {
+void host_low_latency_input() {
     SDL_GameControllerUpdate();
-    SDL_PumpEvents();
+    if (psx_local_mouse_installed()) {
+        host_frame_local_mouse_begin();
+        drain_host_events();
+        if (savestate_menu_open) savestate_menu_host_pause_loop();
+        if (psx_rewind_is_open()) rewind_host_pause_loop();
+        host_frame_local_mouse_begin();
+    } else {
+        SDL_PumpEvents();
+    }
+    host_frame_sample_pads();
+    latency_ring_restamp_input();
 }
 
 void host_frame_sample_pads() {

@@ -20,6 +20,8 @@
 #include "host/host_keys.h"
 #include "host/host_services.h"
 #include "host/load_acceleration.h"
+#include "host/netplay.h"
+#include "host/netplay_present.h"
 #include "host/pad_input_neighbours.h"
 #include "host/png_writer.h"
 #include "host/present_smoothing.h"
@@ -27,6 +29,8 @@
 #include "host/sw_present.h"
 #include "host/savestate.h"
 #include "host/startup.h"
+#include "host/startup_settings.h"
+#include "gpu/neighbour_services.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
 #include "platform/clock.h"
@@ -34,6 +38,7 @@
 #include "platform/sdl3/sdl3_render.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/gte/mdec.h"
 
 using namespace sdl3;
 
@@ -55,6 +60,7 @@ int32_t s_turbo_present_skip = 0;
 int32_t s_fmv_skip_present_skip = 0;
 bool turbo_was_down = false;
 bool s_disabled_frame_presented = false;
+bool s_render_thread_tried = false;
 int32_t s_sw_scale_nearest = -1;
 uint32_t g_present_slow_count = 0;
 
@@ -84,11 +90,21 @@ void take_requested_screenshot() {
     s_present_shot_seq.fetch_add(1);
 }
 
+// A black frame: through OpenGL, or the SDL renderer (created on demand)
+// with the on-screen display over it.
 void present_blank() {
+    if (g_gl_active) {
+        gl_renderer_present_blank();
+        netplay_note_present();
+        return;
+    }
+    if ((!sdl_renderer || !sdl_texture) && ensure_sw_sdl_present() != 0) return;
     if (!sdl_renderer) return;
     SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl_renderer);
+    host_osd_draw_sdl(sdl_renderer);
     SDL_RenderPresent(sdl_renderer);
+    netplay_note_present();
 }
 
 // Composes the display into the pixel buffer on the CPU (the wide surface,
@@ -96,9 +112,10 @@ void present_blank() {
 // and shows it through the SDL renderer: the letterbox at the configured
 // aspect, 4:3 when `at_43`, shrunk for short displays.
 void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide, bool at_43_flag,
-                 bool projection, PresentRingRecord* record) {
-    if (!sdl_renderer) return;
-    int S = (d.depth24 || g_video_scale < 2) ? 1 : g_video_scale;
+                 bool projection, PresentRingRecord* record, bool local_view, int lx, int ly, int lw, int lh,
+                 int slot) {
+    const bool native_scale = netplay_forces_native_scale();
+    int S = (g_gl_active || d.depth24 || g_video_scale < 2 || native_scale) ? 1 : g_video_scale;
     uint32_t* buf = sdl_pixel_buf;
     bool rendered_wide = false;
     int W = (int)d.width;
@@ -126,19 +143,44 @@ void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide
             for (int r = 0; r < (int)d.height; ++r) gpu_display_row_argb(&d, r, buf + (std::size_t)r * d.width, (int)d.width);
         }
     }
-    const int w = W * S;
-    const int h = rows * S;
-    const bool at_43 = at_43_flag || (projection && !rendered_wide);
+    int w = W * S;
+    int h = rows * S;
+    // Netplay crops: the local view cut out of the scaled picture, else the
+    // local half of a split screen.
+    bool cropped = false;
+    if (local_view && lw > 0 && lh > 0 && lx >= 0 && ly >= 0 && (lx + lw) * S <= w && (ly + lh) * S <= h) {
+        for (int r = 0; r < lh * S; ++r)
+            std::memmove(buf + (std::size_t)r * lw * S, buf + (std::size_t)(ly * S + r) * w + (std::size_t)lx * S,
+                         (std::size_t)lw * S * sizeof(uint32_t));
+        w = lw * S;
+        h = lh * S;
+        cropped = true;
+    } else if (slot >= 0 && crop_present_to_netplay_local_viewport(buf, &w, h)) {
+        cropped = true;
+    }
+    const bool at_43 = !cropped && (at_43_flag || (projection && !rendered_wide));
     smooth_60_present(buf, (uint32_t)w, (uint32_t)h, !at_43_flag && !d.depth24 && !g_gl_active && !g_vk_active);
     if (frame_blend_configured() && !rendered_wide && !g_gl_active && !g_vk_active && !d.depth24 && S == 1 &&
         !g_smooth_60fps)
         frame_blend_apply(buf, (uint32_t)((uint64_t)w * h), true);
+    if (g_gl_active) {
+        gl_renderer_set_fmv_filter(g_video_fmv_filter);
+        gl_renderer_note_present_depth24(d.depth24 ? 1 : 0);
+        gl_renderer_present(buf, w, h, g_video_aa, at_43 ? 1 : 0, 0);
+        netplay_note_present();
+        return;
+    }
+    if ((!sdl_renderer || !sdl_texture) && ensure_sw_sdl_present() != 0) return;
+    if (!sdl_renderer) return;
     SDL_Texture* const before = sdl_texture;
     if (ensure_sdl_present_texture(std::max(w, 1), std::max(h, 1)) != 0 || !sdl_texture) return;
     if (sdl_texture != before) s_sw_scale_nearest = -1;  // a new texture starts from its own mode
     const SDL_Rect up = {0, 0, w, h};
     SDL_UpdateTexture(sdl_texture, &up, buf, w * 4);
-    const int L = g_video_scale;
+    GpuDisplayInfo now;
+    gpu_get_display_info(&now);
+    gpu_timeline_note(6, 3, (int32_t)((now.display_y << 16) | now.display_x));
+    const int L = native_scale ? 1 : g_video_scale;
     // One black row below the picture, so filtering at the bottom edge never
     // samples older texture content (the texture only grows).
     if (w > 0 && h > 0 && h < L * 576 && h < sdl_texture_height) {
@@ -148,7 +190,7 @@ void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide
         SDL_UpdateTexture(sdl_texture, &pad, black_pad.data(), w * 4);
     }
     int ow = 0, oh = 0;
-    SDL_FRect dst;
+    PresentRect p;
     if (SDL_GetCurrentRenderOutputSize(sdl_renderer, &ow, &oh) && ow > 0 && oh > 0) {
         SDL_SetRenderLogicalPresentation(sdl_renderer, 0, 0, SDL_LOGICAL_PRESENTATION_LETTERBOX);
         int num = at_43 ? 4 : g_video_aspect_num, den = at_43 ? 3 : g_video_aspect_den;
@@ -156,11 +198,9 @@ void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide
         if (oa && std::strcmp(oa, "16:9") == 0) num = 16, den = 9;
         else if (oa && std::strcmp(oa, "21:9") == 0) num = 21, den = 9;
         const char* fill = std::getenv("PS1_ZENDREL_FILL_SCREEN");
-        const PresentRect p = sw_present_fit(ow, oh, num, den, fill && fill[0] == '1', at_43, rows);
-        dst = {(float)p.x, (float)p.y, (float)p.w, (float)p.h};
+        p = sw_present_fit(ow, oh, num, den, fill && fill[0] == '1', at_43, rows);
     } else {
-        const PresentRect p = sw_present_logical(L, g_logical_w, at_43, rows);
-        dst = {(float)p.x, (float)p.y, (float)p.w, (float)p.h};
+        p = sw_present_logical(L, g_logical_w, at_43, rows);
     }
     const int nearest = (d.depth24 || !g_video_aa) ? 1 : 0;
     if (nearest != s_sw_scale_nearest) {
@@ -169,13 +209,21 @@ void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide
     }
     SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl_renderer);
-    const SDL_FRect src = {0, 0, (float)w, (float)h};
-    SDL_RenderTexture(sdl_renderer, sdl_texture, &src, &dst);
+    const SDL_Rect src = {0, 0, w, h};
+    const SDL_Rect dst = {p.x, p.y, p.w, p.h};
+    psx_sdl_render_copy(sdl_renderer, sdl_texture, &src, &dst);
+    host_osd_draw_sdl(sdl_renderer);
     take_requested_screenshot();
+    s_sw_hold_src = src;
+    s_sw_hold_dst = dst;
+    s_sw_hold_valid = true;
+    latency_ring_mark(2);
     const uint64_t t0 = platform_perf_counter();
     SDL_RenderPresent(sdl_renderer);
-    // Presents that stall (251 ms or more) three times switch VSync off once.
     const uint64_t spent = platform_perf_counter() - t0;
+    latency_ring_mark(3);
+    netplay_note_present();
+    // Presents that stall (251 ms or more) three times switch VSync off once.
     if (!g_present_vsync_disabled && spent * 1000 >= 251 * platform_perf_frequency()) {
         if (++g_present_slow_count >= 3 && SDL_SetRenderVSync(sdl_renderer, 0)) g_present_vsync_disabled = 1;
     }
@@ -184,6 +232,7 @@ void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide
 void present_frame() {
     GpuDisplayInfo d;
     gpu_get_display_info(&d);
+    if (s_force_present_after_load && g_gl_active) gl_renderer_flush_cpu_uploads();
     depth24_cutover_tick(d.depth24 != 0);
     if (d.width == 0 || d.height == 0 || d.disabled) {
         smooth_60_reset();
@@ -197,19 +246,65 @@ void present_frame() {
     s_force_present_after_load = false;
     const int rows = (d.depth24 && d.frame_height) ? (int)d.frame_height : (int)d.height;
     const bool native43 = d.depth24 || g_ws_engaged || gpu_ws_present_native_43();
+    if (g_gl_active) gl_renderer_set_interpolation_suspended((native43 || mdec_recently_active(2)) ? 1 : 0);
+    int lx = 0, ly = 0, lw = 0, lh = 0;
+    const bool local_view = netplay_game_local_view(d, &lx, &ly, &lw, &lh);
+    const int slot = netplay_local_viewport_slot();
     int present_width = (int)d.width;
     bool wide = false;
-    if (!d.depth24 && !native43 && !g_ws_engaged && ws_native_wide_active() && gr_wide_supported()) {
-        present_width = (int)d.width + ws_nw_extra();
+    if (!d.depth24 && !native43 && !g_ws_engaged && ws_native_wide_active() && gr_wide_supported() && !local_view) {
+        const int viewport_width = slot >= 0 ? gpu_ws_netplay_local_viewport_width() : 0;
+        present_width = viewport_width > 0 ? viewport_width : (int)d.width + ws_nw_extra();
         wide = true;
     }
     const int s = std::clamp(std::max(gr_scale(), g_video_scale), 1, 4);
     const std::size_t need = (std::size_t)std::max<uint32_t>((uint32_t)rows, d.height) * present_width * s * s;
     if (!ensure_sdl_pixel_buf_capacity(need)) return;
-    const bool projection = g_ws_engaged ? false : g_ws_native_wide != 0;
+    bool projection;
+    if (g_ws_engaged) {
+        projection = false;
+    } else if (g_netplay_local_viewport == 1 && g_netplay_local_viewport_projection == 0) {
+        g_ws_projection_mode = 2;
+        projection = true;
+    } else {
+        projection = g_ws_native_wide != 0;
+    }
     PresentRingRecord* record = present_ring_commit(native43 ? PRESENT_NATIVE43 : wide ? PRESENT_WIDE : PRESENT_CANONICAL,
                                                     (int)d.width, rows, present_width);
-    present_cpu(d, rows, present_width, wide, native43, projection, record);
+    if (g_gl_active && !g_gl_fbo_present) {
+        // Netplay: the local view, or the local half of a split screen (from
+        // the wide source when native widescreen gives the viewport a width).
+        if (local_view) {
+            gl_renderer_present_vram((int)d.display_x + lx, (int)d.display_y + ly, lw, lh, g_video_aa, 1);
+            netplay_note_present();
+            return;
+        }
+        if (slot >= 0 && !d.depth24) {
+            if (wide) {
+                gl_renderer_present_vram(gpu_ws_netplay_local_viewport_base_x(), (int)d.display_y, present_width,
+                                         (int)d.height, g_video_aa, 0);
+            } else {
+                const int half = (int)d.width / 2;
+                gl_renderer_present_vram((int)d.display_x + (slot == 1 ? (int)d.width - half : 0), (int)d.display_y,
+                                         half, (int)d.height, g_video_aa, 0);
+            }
+            netplay_note_present();
+            return;
+        }
+        if (!d.depth24 && wide) {
+            if (gl_renderer_present_wide_fbo((int)d.display_x, (int)d.display_y, (int)d.height, g_video_aa) != 0) {
+                netplay_note_present();
+                return;
+            }
+        } else if (!d.depth24) {
+            gl_renderer_present_vram((int)d.display_x, (int)d.display_y, present_width, (int)d.height, g_video_aa,
+                                     (native43 || projection) ? 1 : 0);
+            netplay_note_present();
+            return;
+        }
+    }
+    if (g_gl_active && !d.depth24) gl_renderer_sync_cpu();
+    present_cpu(d, rows, present_width, wide, native43, projection, record, local_view, lx, ly, lw, lh, slot);
 }
 
 // The window's aspect as the display aspect: its own shape (or the
@@ -327,7 +422,10 @@ void fast_forward_toggle_flip() {
     host_osd_push(text, 900);
 }
 
-bool present_should_wall_pace() { return g_frame_period_ms > 0; }
+bool present_should_wall_pace() {
+    if (g_frame_interpolation && g_gl_active && gl_renderer_interpolation_owns_cadence()) return false;
+    return g_frame_period_ms > 0;
+}
 
 void host_frame_session_reset() {
     s_frame_pacer = FramePacer{};
@@ -346,6 +444,8 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     psx_scheduler_top_level_resume_clear();
     ++s_frame_count;
     host_frame_local_mouse_begin();
+    overlay_autocapture_tick();
+    if (const CodeProvider* provider = code_provider_active(); provider && provider->poll) provider->poll();
     host_frame_hotkey_claims();
     if (!g_headless) {
         host_frame_local_mouse_begin();
@@ -356,11 +456,14 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
         if (savestate_menu_open) savestate_menu_host_pause_loop();
         if (psx_rewind_is_open()) rewind_host_pause_loop();
     }
-    outcome->netplay = 0;
+    const bool netplay = psx_netplay_active() != 0;
+    outcome->netplay = netplay ? 1 : 0;
     outcome->admit_arg = -1;
-    frame_controllers_into_sio(g_headless);
+    if (netplay) psx_netplay_finish_frame();
+    else frame_controllers_into_sio(g_headless);
     if (!g_headless || rumble_trace_enabled()) update_controller_rumble();
-    const bool resim = psx_selfcheck_resim_active();
+    latency_ring_frame_begin();
+    const bool resim = psx_netplay_is_resimulating() || psx_selfcheck_resim_active();
     if (!resim) cdrom_savestate_boost_vblank();
     const bool accelerated = load_acceleration_frame((uint32_t)s_frame_count, (uint32_t)SDL_GetTicks());
     const bool fmv_skip = !resim && fmv_skip_frame();
@@ -386,7 +489,10 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
             host_osd_push(text, 900);
         }
         turbo_was_down = true;
-        if (m >= 2 && g_frame_period_ms > 0) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / m);
+        if (m >= 2 && g_frame_period_ms > 0) {
+            frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / m);
+            latency_ring_mark(1);
+        }
         turbo_skip = (turbo_skip + 1) & mask;
         if (turbo_skip != 0) {
             outcome->present_skipped = 1;
@@ -402,6 +508,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
         ++g_turbo_loads_frames;
         if (g_turbo_load_wall_multiplier >= 2 && g_frame_period_ms > 0) {
             frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / g_turbo_load_wall_multiplier);
+            latency_ring_mark(1);
             load_waited = true;
         }
         s_turbo_present_skip = (s_turbo_present_skip + 1) % 30;
@@ -417,13 +524,52 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
             return;
         }
     }
-    if (!held && !load_waited && present_should_wall_pace()) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
-    if (g_low_latency_input && !psx_selfcheck_input_locked()) {
-        host_events_pump();
-        host_frame_sample_pads();
+    if (netplay) {
+        GpuDisplayInfo d;
+        gpu_get_display_info(&d);
+        if (netplay_fmv_present_divider_skip(d)) return;
+    }
+    if (!netplay && !psx_selfcheck_resim_active()) {
+        if (!held && !load_waited && present_should_wall_pace()) {
+            frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
+            latency_ring_mark(1);
+        }
+        if (g_low_latency_input && !psx_selfcheck_input_locked()) host_low_latency_input();
     }
     if (gpu_depth24_present_hold_tick()) return;
+    if (netplay && netplay_resim_present_hold()) return;
     present_frame();
+}
+
+// The OpenGL render thread: tried once when requested; every frame it is fed
+// frame generation's rates and the frame boundary.
+static void render_thread_frame() {
+    if (!g_render_thread) return;
+    if (!s_render_thread_tried) {
+        s_render_thread_tried = true;
+        gl_renderer_set_present_thread(g_present_thread, g_present_thread_slots);
+        if (g_gl_active && gr_backend() == 1 && gl_renderer_render_thread_start(g_render_thread_frames)) {
+            std::printf("quillomar: render thread on (OpenGL, %d frame(s) in flight)\n", g_render_thread_frames);
+            if (g_frame_generation) {
+                gl_renderer_set_frame_generation_method(g_frame_generation_method);
+                gl_renderer_set_frame_generation(1);
+                std::printf("quillomar: Smooth motion (frame generation) on (render thread, from surplus only)\n");
+            }
+        } else {
+            std::printf("quillomar: render thread requested but not started (needs the OpenGL backend without "
+                        "netplay, frame interpolation or a 24-bit display)\n");
+            if (g_frame_generation)
+                std::printf("quillomar: Smooth motion (frame generation) needs the render thread; off\n");
+        }
+        std::fflush(stdout);
+    }
+    if (g_frame_generation) {
+        const double host_hz = (g_video_vsync == 2 && g_host_refresh_max_hz > 0) ? g_host_refresh_max_hz
+                                                                                 : g_host_refresh_hz;
+        const double guest_hz = g_guest_frame_period_ms > 0 ? 1000.0 / g_guest_frame_period_ms : 0.0;
+        gl_renderer_frame_gen_configure(host_hz, guest_hz);
+    }
+    gl_renderer_render_thread_frame_boundary();
 }
 
 void sdl_vblank_present() {
@@ -431,5 +577,7 @@ void sdl_vblank_present() {
     HostFrameOutcome outcome;
     sdl_vblank_present_body(&outcome);
     g_last_host_frame_outcome = outcome;
+    render_thread_frame();
     psx_selfcheck_flush_load();
+    if (outcome.netplay) netplay_vblank_tail(outcome.admit_arg, outcome.present_skipped != 0);
 }

@@ -59,10 +59,13 @@ void adaptive_aspect_for(int w, int h, int max_num, int max_den, int* num, int* 
 // Polls the SDL event queue until it is empty; a quit request runs the
 // shutdown and ends the process with exit code 0.
 void drain_host_events();
-// Host key action 1 (fast-forward) is held on the keyboard while the window has focus.
+// Fast-forward is held: host key action 1 on the keyboard while the window has
+// focus (keys player 1 holds for the game excluded), or the pad hotkey.
 bool host_turbo_key_held();
-// Pumps SDL's queue and updates the gamepads (low-latency input after pacing).
-void host_events_pump();
+// Low-latency input after the pacing wait: the gamepads and events read again
+// (with the local mouse, a full drain and the pause loops) and the pads sampled
+// again, so the guest gets input read after the sleep.
+void host_low_latency_input();
 // The savestate menu: open flag, slot (0..11), the key that opened it (ignored
 // until released), and its pause loop, which runs while the menu is open.
 extern bool savestate_menu_open;

@@ -97,6 +97,25 @@ void refresh_widescreen_projection();
 void vk_renderer_set_display_aspect(int num, int den);
 void render_pass_reset_session();
 void gl_renderer_set_wide_fast(int on);
+// Presentation, render thread, frame generation and interpolation of the
+// OpenGL renderer, as the host frame drives them.
+int gl_renderer_present(const uint32_t* pixels, int width, int height, int bilinear, int native43, int flags);
+int gl_renderer_present_vram(int x, int y, int width, int height, int bilinear, int native43);
+int gl_renderer_present_wide_fbo(int x, int y, int height, int bilinear);
+void gl_renderer_present_blank();
+int gl_renderer_present_hold_last();  // 1 when presented
+void gl_renderer_note_present_depth24(int flag);
+void gl_renderer_set_fmv_filter(int mode);
+void gl_renderer_flush_cpu_uploads();
+void gl_renderer_sync_cpu();
+void gl_renderer_set_interpolation_suspended(int flag);
+bool gl_renderer_interpolation_owns_cadence();
+void gl_renderer_set_present_thread(int on, int slots);
+bool gl_renderer_render_thread_start(int frames);
+void gl_renderer_render_thread_frame_boundary();
+void gl_renderer_set_frame_generation(int on);
+void gl_renderer_set_frame_generation_method(int method);
+void gl_renderer_frame_gen_configure(double display_hz, double guest_hz);
 
 // ---- renderer, content, diagnostics and mods: what the window phase calls -------
 struct GlRendererScaleInfo {
@@ -127,6 +146,11 @@ void audio_trace_set_tap_rate(int tap, int rate);
 void audio_trace_note_frame(uint64_t frame);
 void latency_ring_set_backend(const char* name);
 void latency_ring_set_present_mode(int mode);
+// The frame latency ring: a frame begins, marks 1 (paced), 2 (before the
+// present) and 3 (after it), and the input stamp renewed after a late sample.
+void latency_ring_frame_begin();
+void latency_ring_mark(int mark);
+void latency_ring_restamp_input();
 int psx_mod_netplay_requires_texture_banks();
 extern std::string g_bezel_path;  // set only by a mod
 void dynres_setup();
@@ -148,6 +172,25 @@ void autocompile_shutdown();
 void overlay_autocapture_shutdown();
 void overlay_capture_wait_pending();
 void overlay_capture_write_json();
+// Once per frame: the overlay autocapture's step.
+void overlay_autocapture_tick();
+
+// ---- code providers ------------------------------------------------------------
+// The active code provider (null when none) and its optional per-frame poll.
+struct CodeProvider {
+    const char* name;
+    void (*poll)();
+};
+const CodeProvider* code_provider_active();
+
+// ---- frontend settings -----------------------------------------------------------
+// Dual-raster presentation under netplay allows the normal scale.
+bool netplay_gl_dual_quality();
+// Creates the SDL renderer of the software presentation when missing: 0, or -1
+// without a window or when creation fails.
+int ensure_sw_sdl_present();
+// The on-screen display (menus, messages) drawn into the renderer before a present.
+void host_osd_draw_sdl(SDL_Renderer* renderer);
 
 // ---- diagnostics -------------------------------------------------------------------
 void psx_crash_trace_install_handlers();

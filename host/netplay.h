@@ -70,6 +70,20 @@ const char* psx_netplay_transport_name();
 int psx_netplay_live_pad_buttons(uint16_t* out);
 int psx_netplay_running_liveness_timeout_ms();
 int psx_netplay_poll_admit();
+// What the host frame's presentation asks of a session (all inert here).
+int psx_netplay_local_view(int* x, int* y, int* w, int* h);
+int psx_netplay_rb_confirmed_remaining();
+int psx_netplay_rb_fmv_media_active();
+int psx_netplay_rb_episode_target();
+int psx_netplay_rb_tip_holding();
+void psx_netplay_rb_flush_resume();
+int psx_netplay_catchup_budget();
+void psx_netplay_catchup_consume_frame();
+void psx_netplay_finish_frame();
+extern "C" {
+int psx_netplay_is_resimulating(void);
+unsigned psx_netplay_sim_tick(void);
+}
 int psx_netplay_input_delay();
 int psx_netplay_diag_snapshot(char* text, size_t size, uint32_t* out_a, uint32_t* out_b);
 void psx_netplay_link_diag(char* text, size_t size);

@@ -401,7 +401,7 @@ PSX_NP_ZERO(psx_netplay_content_note)
 PSX_NP_ZERO(psx_netplay_seat_count)
 PSX_NP_ZERO(psx_netplay_sim_pad)
 PSX_NP_ZERO(psx_netplay_local_view_shed)
-PSX_NP_ZERO(psx_netplay_local_view)
+int psx_netplay_local_view(int*, int*, int*, int*) { return 0; }
 PSX_NP_ZERO(psx_netplay_ice_stash_from_lobby)
 PSX_NP_ZERO(psx_netplay_ice_stash_held)
 // psx_netplay_cd_bisect_active: declared with C linkage for the devices, below.

@@ -9,6 +9,9 @@ PSX_STANDIN void autocompile_shutdown() {}
 PSX_STANDIN void overlay_autocapture_shutdown() {}
 PSX_STANDIN void overlay_capture_wait_pending() {}
 PSX_STANDIN void overlay_capture_write_json() {}
+// Nothing to capture per frame, and no code provider is active.
+PSX_STANDIN void overlay_autocapture_tick() {}
+PSX_STANDIN const CodeProvider* code_provider_active() { return nullptr; }
 
 // No overlay module is loaded, so freezing the loader and clearing its miss
 // cache change nothing; the freeze is still reported back.

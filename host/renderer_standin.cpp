@@ -52,3 +52,23 @@ PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
 PSX_STANDIN int vk_renderer_init_context(SDL_Window*) { return 0; }
 PSX_STANDIN void vk_renderer_set_present_mode(int) {}
+
+// What the host frame asks of the OpenGL renderer: it is never active, so
+// nothing is presented through it and no render thread starts.
+PSX_STANDIN int gl_renderer_present(const uint32_t*, int, int, int, int, int) { return 0; }
+PSX_STANDIN int gl_renderer_present_vram(int, int, int, int, int, int) { return 0; }
+PSX_STANDIN int gl_renderer_present_wide_fbo(int, int, int, int) { return 0; }
+PSX_STANDIN void gl_renderer_present_blank() {}
+PSX_STANDIN int gl_renderer_present_hold_last() { return 0; }
+PSX_STANDIN void gl_renderer_note_present_depth24(int) {}
+PSX_STANDIN void gl_renderer_set_fmv_filter(int) {}
+PSX_STANDIN void gl_renderer_flush_cpu_uploads() {}
+PSX_STANDIN void gl_renderer_sync_cpu() {}
+PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
+PSX_STANDIN bool gl_renderer_interpolation_owns_cadence() { return false; }
+PSX_STANDIN void gl_renderer_set_present_thread(int, int) {}
+PSX_STANDIN bool gl_renderer_render_thread_start(int) { return false; }
+PSX_STANDIN void gl_renderer_render_thread_frame_boundary() {}
+PSX_STANDIN void gl_renderer_set_frame_generation(int) {}
+PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
+PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}

@@ -12,3 +12,6 @@ __attribute__((weak)) void savestate_menu_submit(int) {}
 #include "host/host_services.h"
 __attribute__((weak)) void rewind_poll_nav(uint32_t) {}
 __attribute__((weak)) void rewind_pause_present() {}
+
+// Without the menu image there is nothing to draw over the picture.
+__attribute__((weak)) void host_osd_draw_sdl(SDL_Renderer*) {}

@@ -22,6 +22,18 @@ uint16_t cap16(int64_t v) { return (uint16_t)std::clamp<int64_t>(v, 0, 65535); }
 
 }  // namespace
 
+sdl3::SDL_Rect s_sw_hold_src = {0, 0, 0, 0};
+sdl3::SDL_Rect s_sw_hold_dst = {0, 0, 0, 0};
+bool s_sw_hold_valid = false;
+
+bool psx_sdl_render_copy(SDL_Renderer* renderer, SDL_Texture* texture, const sdl3::SDL_Rect* src,
+                         const sdl3::SDL_Rect* dst) {
+    sdl3::SDL_FRect fsrc, fdst;
+    if (src) fsrc = {(float)src->x, (float)src->y, (float)src->w, (float)src->h};
+    if (dst) fdst = {(float)dst->x, (float)dst->y, (float)dst->w, (float)dst->h};
+    return sdl3::SDL_RenderTexture(renderer, texture, src ? &fsrc : nullptr, dst ? &fdst : nullptr);
+}
+
 PresentRingRecord* present_ring_commit(int kind, int width, int height, int present_width) {
     WsDebugRecord ws{};
     gpu_ws_get_debug(&ws);

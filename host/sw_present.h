@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gpu/gpu_display.h"
+#include "platform/sdl3/sdl3_render.h"
 
 enum PresentKind : uint8_t { PRESENT_BLANK = 0, PRESENT_NATIVE43 = 1, PRESENT_WIDE = 2, PRESENT_CANONICAL = 3 };
 
@@ -46,3 +47,13 @@ void depth24_cutover_tick(bool depth24);
 void depth24_stage_scanout(const GpuDisplayInfo* d, uint32_t* pixels, int stride);
 void depth24_cutover_reset();
 int32_t depth24_cutover_blank_left();
+
+// The source and destination of the last SDL present, kept for re-presenting
+// it (the netplay hold and the pause present).
+extern sdl3::SDL_Rect s_sw_hold_src;
+extern sdl3::SDL_Rect s_sw_hold_dst;
+extern bool s_sw_hold_valid;
+// Copies `texture` into the renderer: the integer rectangles become float
+// ones; a missing rectangle stays missing (the whole texture or target).
+bool psx_sdl_render_copy(SDL_Renderer* renderer, SDL_Texture* texture, const sdl3::SDL_Rect* src,
+                         const sdl3::SDL_Rect* dst);

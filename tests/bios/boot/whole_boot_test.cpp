@@ -20,6 +20,10 @@
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/dispatch/dispatch.h"
 
+// The GPU double reads ready for a command word and a DMA block: TEST.EXE
+// shows its verdict through the BIOS's GPU routines, which wait for both.
+uint32_t gpu_read_gpustat() { return 0x14000000u; }
+
 namespace bios_test {
 namespace {
 
@@ -29,7 +33,7 @@ namespace fs = std::filesystem;
 struct AtEntry {
     bool reached = false, error = false;
     u32 code = 0;
-    u32 sr = 0, sp = 0, a0 = 0, first_word = 0, last_word = 0, marker = 0;
+    u32 sr = 0, sp = 0, a0 = 0, first_word = 0, last_word = 0, marker = 0, verdict = 0;
 };
 AtEntry g_entry;
 bool g_catch_system_error = true;
@@ -44,6 +48,10 @@ int entry_hook(CPUState* ctx, u32 physical) {
         g_entry.first_word = ctx->read32(0x80100000u);
         g_entry.last_word = ctx->read32(0x801007FCu);
         g_entry.marker = ctx->read32(0x80050000u);
+        psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
+    }
+    if (!g_stop_at_entry && ctx->read32(0x801A0060u) != 0) {  // TEST.EXE showed its verdict
+        g_entry.verdict = ctx->read32(0x801A0060u);
         psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
     }
     if (physical == 0x1FC06A10u && g_catch_system_error) {  // the system error: its stage code, then the run ends
@@ -145,15 +153,15 @@ TEST_F(WholeBoot, ABootLineAloneBoots) {
 }
 
 // TEST.EXE, cross-compiled, checks file I/O, the heap, a thread switch, events
-// and the formatted output engine
-// through the BIOS calls and returns; the boot then reports 0x38C.
+// and the formatted output engine through the BIOS calls, shows its verdict
+// and waits for vertical blanks; the run ends once the verdict is written.
 TEST_F(WholeBoot, TestExeChecksTheBiosThroughItsCalls) {
     g_stop_at_entry = false;
     struct Restore {
         ~Restore() { g_stop_at_entry = true; }
     } restore;
     boot_disc(make_iso("test-exe", "BOOT = cdrom:\\TEST.EXE;1\r\nSTACK = 801FFF00\r\n",
-                       disc_test::read_all(GUEST_PROGRAM_BIOS_BOOT_TEST_EXE_EXE)));
+                       disc_test::read_all(GUEST_PROGRAM_DEMO_TEST_EXE_EXE)));
     std::string saw;
     for (u32 i = 0; i < 11; ++i) saw += " " + std::to_string((s32)ram32(0x801A0008u + 4 * i));
     std::map<u32, u32> tail;
@@ -162,10 +170,10 @@ TEST_F(WholeBoot, TestExeChecksTheBiosThroughItsCalls) {
         ++tail[g_block_ends.continuations[i]];
     std::ostringstream hist;
     for (auto [a, n] : tail) hist << std::hex << " " << a << ":" << std::dec << n;
-    ASSERT_TRUE(g_entry.error) << hist.str() << std::hex << "block ends " << g_block_ends.count << ", last continuation 0x"
+    ASSERT_EQ(g_entry.verdict, 1u) << "system error 0x" << std::hex << g_entry.code << hist.str() << std::hex << "block ends " << g_block_ends.count << ", last continuation 0x"
                                << (g_block_ends.continuations.empty() ? 0 : g_block_ends.continuations.back())
                                << ", checks 0x" << ram32(0x801A0004u) << ", seen:" << saw;
-    EXPECT_EQ(g_entry.code, 0x38Cu) << "the program returned";
+    EXPECT_FALSE(g_entry.error) << std::hex << "system error 0x" << g_entry.code;
     EXPECT_EQ(ram32(0x801A0000u), 0x600Du) << "ran to its end";
     EXPECT_EQ(ram32(0x801A0004u), 0x3FFu) << "checks that held; seen:" << saw << ", printed \""
                                         << guest_text(0x801A0040u) << "\"";

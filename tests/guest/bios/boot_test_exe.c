@@ -1,11 +1,30 @@
-/* TEST.EXE of the whole-BIOS boot: started by the boot from the disc, it
-   checks the BIOS through its calls and writes its verdict to the result block
-   at 0x801A0000: +0 0x600D when it ran to the end, +4 a bit per check that
-   held, +8.. what it saw. Then it returns to the boot. */
+/* TEST.EXE of the whole-BIOS boot and of the demo disc: started by the boot
+   from the disc, it checks the BIOS through its calls, writes its verdict to
+   the result block at 0x801A0000 and shows it on screen through the BIOS's GPU
+   routines: a green field for PASS or a red one for FAIL, with the verdict and
+   the first failing check's name in the ROM font. Then it waits for vertical
+   blanks for ever.
+
+   Result block: +0 0x600D when the checks ran to their end, +4 a bit per check
+   that held, +8.. what it saw, +0x40 the text printed through the formatted
+   output engine, +0x60 the verdict shown (1 PASS, 2 FAIL; written once the
+   screen is drawn), +0x64 the first failing check (0xFFFFFFFF for none),
+   +0x68 the glyphs uploaded, +0x6C the glyph address of the verdict's first
+   letter, +0x70 the two lines shown (NUL-terminated, 24 bytes each).
+
+   DEMO_BROKEN makes the formatted-output check expect another text, so that
+   it fails: the broken demo. */
 #include "guest.h"
 
 #define RESULT 0x801A0000u
 #define WORKER_STACK 0x801E0000u
+
+#define CHECK_COUNT 10
+#ifdef DEMO_BROKEN
+#define PRINTF_EXPECTED "42-BEEF-ok|    7"
+#else
+#define PRINTF_EXPECTED "42-beef-ok|    7"
+#endif
 
 u32 kernel_call(u32 a0, u32 a1, u32 a2, u32 a3, u32 vector_number);
 
@@ -43,9 +62,12 @@ static void leave_critical_section(void) {
     __asm__ volatile("li $a0, 2\n\tsyscall\n\tnop" ::: "a0", "v0", "memory");
 }
 
-int main(void) {
-    GUEST_WORD(RESULT + 4) = 0;
-    leave_critical_section();
+static const char* const check_names[CHECK_COUNT] = {
+    "FILE OPEN", "FILE READ", "FILE SEEK", "FILE CLOSE", "MISSING FILE",
+    "HEAP",      "THREAD",    "EVENTS",    "VBLANK",     "PRINTF",
+};
+
+static void run_checks(void) {
     /* File I/O: open, read, seek, read, close; a missing file does not open
        and leaves error 2. */
     const u32 fd = b_call(0x32, (u32) "cdrom:\\DATA.BIN;1", 1, 0);
@@ -110,7 +132,106 @@ int main(void) {
     const u32 count = ((engine_fn)0xBFC088F0u)(sink, 0, "%d-%x-%s|%5d", args);
     *printed = 0;
     seen(10, count);
-    if (count == 16 && memcmp(out, "42-beef-ok|    7", 17) == 0) pass(9);
+    if (count == 16 && memcmp(out, PRINTF_EXPECTED, 17) == 0) pass(9);
     GUEST_WORD(RESULT) = 0x600D;
+}
+
+/* The BIOS's GPU routines and font lookup, entered by address. */
+#define gp1_write ((void (*)(u32))0xBFC05190u)
+#define gp0_send_list ((void (*)(const u32*, u32))0xBFC054A0u)
+#define cpu_upload ((u32(*)(u32, u32, u32, u32, const void*))0xBFC051F8u)
+#define glyph_address ((u32(*)(u32))0xBFC03E70u)
+
+#define SCREEN_W 320
+#define SCREEN_H 240
+#define INK 0x7FFFu
+
+/* The Shift-JIS code of a character's full-width form (space for others). */
+static u32 sjis_of(char c) {
+    if (c >= 'A' && c <= 'Z') return 0x8260u + (u32)(c - 'A');
+    if (c >= '0' && c <= '9') return 0x824Fu + (u32)(c - '0');
+    switch (c) {
+    case '-': return 0x817Cu;
+    case '.': return 0x8144u;
+    case ':': return 0x8146u;
+    case '/': return 0x815Eu;
+    default: return 0x8140u;
+    }
+}
+
+static u16 pixels[32 * 30];
+
+/* Draws `text` at (x, y), each 16x15 glyph scaled by `scale` (1 or 2): ink
+   where the glyph's bit is set, the field's colour elsewhere. */
+static void draw_text(const char* text, u32 x, u32 y, u32 scale, u16 field) {
+    for (; *text; ++text, x += 16 * scale) {
+        const u32 glyph = glyph_address(sjis_of(*text));
+        if (glyph == 0xFFFFFFFFu) continue;
+        if (GUEST_WORD(RESULT + 0x68)++ == 0) GUEST_WORD(RESULT + 0x6C) = glyph;
+        const volatile u8* bits = (const volatile u8*)glyph;
+        const u32 w = 16 * scale;
+        for (u32 gy = 0; gy < 15; ++gy) {
+            const u32 row = (u32)bits[2 * gy] << 8 | bits[2 * gy + 1];
+            for (u32 gx = 0; gx < 16; ++gx) {
+                const u16 colour = (row >> (15 - gx)) & 1u ? INK : field;
+                for (u32 sy = 0; sy < scale; ++sy)
+                    for (u32 sx = 0; sx < scale; ++sx) pixels[(gy * scale + sy) * w + gx * scale + sx] = colour;
+            }
+        }
+        cpu_upload(x, y, w, 15 * scale, pixels);
+    }
+}
+
+static u32 length_of(const char* s) {
+    u32 n = 0;
+    while (s[n]) ++n;
+    return n;
+}
+
+static void copy_line(u32 at, const char* s) {
+    char* d = (char*)at;
+    u32 i = 0;
+    for (; s[i] && i < 23; ++i) d[i] = s[i];
+    d[i] = 0;
+}
+
+static void show_verdict(void) {
+    const u32 held = GUEST_WORD(RESULT + 4);
+    u32 failing = 0xFFFFFFFFu;
+    for (u32 i = 0; i < CHECK_COUNT && failing == 0xFFFFFFFFu; ++i)
+        if (!(held >> i & 1u)) failing = i;
+    const int ok = GUEST_WORD(RESULT) == 0x600D && failing == 0xFFFFFFFFu;
+    const char* verdict = ok ? "PASS" : "FAIL";
+    const char* name = failing == 0xFFFFFFFFu ? "" : check_names[failing];
+    GUEST_WORD(RESULT + 0x64) = failing;
+    GUEST_WORD(RESULT + 0x68) = 0;
+    copy_line(RESULT + 0x70, verdict);
+    copy_line(RESULT + 0x88, name);
+
+    /* The display: 320x240, 15-bit, NTSC ranges, from VRAM (0, 0). */
+    gp1_write(0x00000000u);                           /* reset */
+    gp1_write(0x08000001u);                           /* mode 320x240 */
+    gp1_write(0x05000000u);                           /* display start (0, 0) */
+    gp1_write(0x06000000u | 0x260u | 0xC60u << 12);   /* horizontal range */
+    gp1_write(0x07000000u | 0x010u | 0x100u << 10);   /* vertical range */
+    /* The field: one fill of the whole screen. */
+    const u32 fill[3] = {ok ? 0x0200C000u : 0x020000C0u, 0, (u32)SCREEN_H << 16 | SCREEN_W};
+    gp0_send_list(fill, 3);
+    const u16 field = ok ? (u16)(0xC0u >> 3 << 5) : (u16)(0xC0u >> 3);
+    draw_text(verdict, (SCREEN_W - 32 * length_of(verdict)) / 2, 80, 2, field);
+    draw_text(name, (SCREEN_W - 16 * length_of(name)) / 2, 140, 1, field);
+    gp1_write(0x03000000u); /* display on */
+    GUEST_WORD(RESULT + 0x60) = ok ? 1 : 2;
+}
+
+int main(void) {
+    for (u32 i = 0; i < 0x100; i += 4) GUEST_WORD(RESULT + i) = 0;
+    leave_critical_section();
+    run_checks();
+    show_verdict();
+    /* The picture stays: wait for vertical blanks for ever. */
+    const u32 vb = b_call(0x08, 0xF2000003u, 0x0002, 0x2000);
+    b_call(0x0C, vb, 0, 0);
+    for (;;) b_call(0x0B, vb, 0, 0);
     return 0;
 }

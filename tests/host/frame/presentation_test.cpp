@@ -15,12 +15,14 @@
 #include "gpu/gpu_state.h"
 #include "host/host_frame.h"
 #include "host/host_services.h"
+#include "host/netplay_present.h"
 #include "host/startup_settings.h"
 #include "host/sw_present.h"
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
 #include "platform/executable.h"
+#include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_render.h"
 
 // The frontend's screenshot request: one pending name at a time.
@@ -192,6 +194,33 @@ TEST_F(FramePresentation, ScreenshotRequestWritesThePresentedPictureBesideThePro
     EXPECT_FALSE(s_present_shot_ok);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(platform_executable_dir(nullptr)) / "outside.png"));
     std::filesystem::remove(shot);
+}
+
+TEST_F(FramePresentation, HeldPictureIsPresentedAgainAtMostOncePerInterval) {
+    draw_known_picture();
+    sdl_vblank_present();
+    ASSERT_TRUE(s_sw_hold_valid);
+    int w = 0, h = 0;
+    const auto shown = read_back(&w, &h);
+    ASSERT_FALSE(shown.empty());
+    auto cover_white = [] {
+        sdl3::SDL_SetRenderDrawColor(sdl_renderer, 255, 255, 255, 255);
+        sdl3::SDL_RenderClear(sdl_renderer);
+    };
+    g_frame_period_ms = 50;  // interval 33 ms
+    s_hold_last_ms = 0;
+    cover_white();
+    netplay_hold_last_present_tick();
+    EXPECT_EQ(read_back(&w, &h), shown);
+    EXPECT_NE(s_hold_last_ms, 0u);
+    // Held just now: nothing is presented again within the interval.
+    s_hold_last_ms = sdl3::SDL_GetTicks();
+    const uint64_t stamp = s_hold_last_ms;
+    cover_white();
+    netplay_hold_last_present_tick();
+    EXPECT_EQ(s_hold_last_ms, stamp);
+    EXPECT_EQ(read_back(&w, &h)[0], 0xFFFFFFu);
+    g_frame_period_ms = 0;
 }
 
 TEST(AdaptiveAspect, WindowShapeTable) {
