@@ -20,6 +20,7 @@
 #include "devices/sio.h"
 #include "devices/sio_diag.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/interrupts.h"
 
 namespace bios_test {
 namespace {
@@ -686,6 +687,32 @@ TEST_F(CardDevice, HaltingRoutinesReachTheirLoops) {
         EXPECT_EQ(lines, 1u) << err;
         EXPECT_NE(err.find(c.announced), std::string::npos) << err;
     }
+}
+
+// Interrupts that the guest enabled are still taken in the loop, and come
+// back to it.
+TEST_F(CardDevice, AnInterruptTakenInTheHaltingLoopReturnsToIt) {
+    g_block_ends = BlockEnds{};
+    g_block_ends.stop_at = 3000;
+    g_block_ends.raise_at = 1000;
+    ctx.cop0[12] = 0x401;
+    i_mask |= 1;
+    i_stat = 0;
+    ctx.gpr[31] = 0x80123450u;
+    ctx.gpr[29] = 0x801FFF00u;
+    ctx.pc = 0xBFC01A44u;
+    testing::internal::CaptureStderr();
+    psx_scheduler_run(&ctx);
+    testing::internal::GetCapturedStderr();
+    const std::vector<u32>& c = g_block_ends.continuations;
+    ASSERT_EQ(c.size(), 3000u);
+    EXPECT_EQ(c[998], 0xBFC01A7Cu);
+    u32 elsewhere = 0;
+    for (size_t i = 1000; i < c.size(); ++i) elsewhere += c[i] != 0xBFC01A7Cu;
+    EXPECT_GT(elsewhere, 0u) << "the interrupt's handlers ran";
+    for (size_t i = c.size() - 50; i < c.size(); ++i) EXPECT_EQ(c[i], 0xBFC01A7Cu);
+    EXPECT_EQ(i_stat & 1u, 0u) << "the kernel acknowledged it";
+    EXPECT_EQ(ctx.gpr[29], 0x801FFF00u - 24);
 }
 
 TEST_F(CardDevice, RemovingTheDeviceHaltsInItsRemovalSlot) {
