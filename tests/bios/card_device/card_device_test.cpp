@@ -485,6 +485,19 @@ TEST_F(CardDevice, Listing) {
     EXPECT_EQ(o.v0[1], rec);
     EXPECT_EQ(ram32(rec + 0x14), 0xA0u);
     EXPECT_EQ(ram32(rec + 0x20), 384u);
+    // A busy port: 0 with the listing block's error word 16; cursor and
+    // pattern stay, so the listing goes on where it was once the port is free.
+    o = run({{kcall(0xB0, 0x42), star, rec}});
+    ASSERT_EQ(o.v0[0], rec);
+    poke32(0x80000000u + kState, 3);
+    o = run({{kcall(0xB0, 0x42), text("bu00:Z*"), rec}, {kcall(0xB0, 0x43), rec}});
+    poke32(0x80000000u + kState, 0);
+    EXPECT_EQ(o.v0, (std::vector<u32>{0, 0}));
+    EXPECT_EQ(ram32(ram32(0x4BF4) + 0x18), 16u);
+    EXPECT_EQ(ram32(0x51F0), 2u);
+    o = run({{kcall(0xB0, 0x43), rec}});
+    EXPECT_EQ(o.v0[0], rec);
+    EXPECT_EQ(ram32(rec + 0x20), 640u);
     // Patterns: the empty one (19 wildcards) misses the 20-character name.
     struct Pat {
         std::string pattern;
@@ -546,6 +559,21 @@ TEST_F(CardDevice, DeleteMarksTheChainAndWritesItFirstBlockLast) {
     EXPECT_EQ(card_frame(0, 4)[10], 'T') << "the name stays";
     EXPECT_EQ(o.v0[1], 0u) << "a deleted file is not found again";
     EXPECT_EQ(o.err[1], 2u);
+}
+
+// A link outside 0-14 (a directory written by other software) ends the walk:
+// only the first entry is deleted and nothing outside the port's entries read.
+TEST_F(CardDevice, DeleteEndsAtALinkOutsideTheDirectory) {
+    card_image::Image a = data_card();
+    card_image::entry(a, 9, 0x51, 2 * 8192, 99, "CRAFTED");
+    insert(a, nullptr);
+    boot();
+    ASSERT_EQ(entry_word(0, 9, 8) & 0xFFFF, 99u) << "the load kept the link";
+    const u32 mark = txn_mark();
+    const Out o = run({{kcall(0xB0, 0x45), text("bu00:CRAFTED")}});
+    EXPECT_EQ(o.v0[0], 1u);
+    EXPECT_EQ(sectors(txns_since(mark, 'W')), (std::vector<int>{10}));
+    EXPECT_EQ(card_frame(0, 10)[0], 0xA1);
 }
 
 TEST_F(CardDevice, Rename) {
