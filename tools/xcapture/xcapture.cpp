@@ -18,6 +18,15 @@
 
 namespace {
 
+// Windows can vanish while they are searched or read (other programs on the
+// same display); such errors make that window a non-match instead of ending
+// the program.
+int g_x_errors = 0;
+int ignore_x_error(Display*, XErrorEvent*) {
+    ++g_x_errors;
+    return 0;
+}
+
 bool title_contains(Display* display, Window window, const char* needle) {
   char* name = nullptr;
   if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
@@ -96,6 +105,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xcapture: cannot open the display\n");
     return 2;
   }
+  XSetErrorHandler(ignore_x_error);
   const Window root = DefaultRootWindow(display);
   Window target = name == nullptr ? root : 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
@@ -116,6 +126,7 @@ int main(int argc, char** argv) {
     image = XGetImage(display, target, 0, 0, static_cast<unsigned>(attributes.width),
                       static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   }
+  XSync(display, False);
   if (image == nullptr) {
     std::fprintf(stderr, "xcapture: the window's pixels could not be read\n");
     XCloseDisplay(display);

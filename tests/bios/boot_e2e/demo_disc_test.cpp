@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ enum class Format { Iso, BinCue, Chd };
 struct Shown {
     std::string out, err;
     std::vector<uint8_t> result, vram, card;  // card: the first slot's card file after the run
-    unsigned frames = 0;
+    unsigned frames = 0, shell_skipped = 0;
     uint16_t pixel(uint32_t x, uint32_t y) const {
         const size_t o = 2 * ((size_t)y * 1024 + x);
         return o + 2 <= vram.size() ? (uint16_t)(vram[o] | vram[o + 1] << 8) : 0xFFFFu;
@@ -61,7 +62,7 @@ Shown boot(const std::string& name, const fs::path& game, const fs::path& disc) 
     s.result = read_bytes(folder / "result.bin");
     s.vram = read_bytes(folder / "vram.bin");
     s.card = read_bytes(folder / "cards" / "card1.mcd");
-    s.frames = (unsigned)std::atoi(read_text(folder / "frames.txt").c_str());
+    std::istringstream(read_text(folder / "frames.txt")) >> s.frames >> s.shell_skipped;
     return s;
 }
 
@@ -126,6 +127,7 @@ void expect_booted_as_configured(const Shown& s, const fs::path& game) {
         << s.out;
     EXPECT_NE(s.out.find("bios_boot=HLE (shell skipped)  image=OPENBIOS"), std::string::npos) << s.out;
     EXPECT_NE(s.out.find("quillomar runtime: executing from PC=0xBFC00000"), std::string::npos) << s.out;
+    EXPECT_EQ(s.shell_skipped, 1u) << "the boot's call of the shell, passed once";
 }
 
 std::string format_name(const ::testing::TestParamInfo<Format>& i) {

@@ -10,6 +10,7 @@
 
 #include "gpu/gpu_display.h"
 #include "host/startup.h"
+#include "runtime/diagnostics/bios_hle.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
 
@@ -18,12 +19,17 @@ namespace {
 
 unsigned g_frame_limit = 0, g_frames = 0;
 bool g_saved = false;
+int g_shell_skipped = 0;
 uint8_t g_result[256];
 std::vector<uint16_t> g_vram(1024 * 512);
 
 void save_machine() {
     std::memcpy(g_result, g_psx_ram + kResult, sizeof g_result);
     std::memcpy(g_vram.data(), gpu_get_vram(), g_vram.size() * sizeof(uint16_t));
+    // The boot skip's record of the shell call it passed, in the ring of kernel calls.
+    const uint64_t seq = psx_hle_ring_seq();
+    for (uint64_t n = seq > 16384 ? seq - 16384 : 0; n < seq; ++n)
+        if (const PsxHleCall* c = psx_hle_ring_entry(n); c && c->handled == 2 && c->vector == 0x30000) ++g_shell_skipped;
     g_saved = true;
 }
 
@@ -91,7 +97,7 @@ void run_demo(const fs::path& folder, std::vector<std::string> args, unsigned fr
     std::ofstream("result.bin", std::ios::binary).write(reinterpret_cast<const char*>(g_result), sizeof g_result);
     std::ofstream("vram.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(g_vram.data()), (std::streamsize)(g_vram.size() * sizeof(uint16_t)));
-    std::ofstream("frames.txt") << g_frames << "\n";
+    std::ofstream("frames.txt") << g_frames << " " << g_shell_skipped << "\n";
     std::fflush(stdout);
     std::exit(rc);
 }

@@ -22,8 +22,9 @@ constexpr uint32_t kPrintfCheck = 9;
 // name, run in `folder` (standard streams into stdout.txt and stderr.txt). The
 // run ends at the first vertical blank after the verdict is written, or after
 // `frame_limit` vertical blanks; then result.bin (256 bytes of the result
-// block), vram.bin (1024x512 pixels) and frames.txt (the vertical blanks seen)
-// are written, as they stood when the run ended. Exits with the routine's code.
+// block), vram.bin (1024x512 pixels) and frames.txt (the vertical blanks seen,
+// then the count of shell calls the boot skip passed) are written, as they
+// stood when the run ended. Exits with the routine's code.
 [[noreturn]] void run_demo(const fs::path& folder, std::vector<std::string> args, unsigned frame_limit);
 
 std::vector<uint8_t> read_bytes(const fs::path& p);

@@ -2,7 +2,10 @@
 // (`zendrel --game demo/game.toml`, the built-in BIOS image beside it); a
 // capture of its window shows the green field with the white glyphs of PASS.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdio>
@@ -23,7 +26,8 @@ struct Child {
     PlatformProcess* p = nullptr;
     std::string output;
     std::thread reader;
-    ~Child() { stop(); }
+    uint32_t grace_ms = 0;  // how long an end request is given before the child is ended at once
+    ~Child() { stop(grace_ms); }
     bool start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
                const std::vector<std::pair<std::string, std::string>>& env, std::string* error) {
         PlatformProcessOptions o;
@@ -46,11 +50,16 @@ struct Child {
         int code = 0;
         return p && platform_process_wait_for(p, 0, &code) == PlatformWaitResult::timed_out;
     }
-    void stop() {
+    // Asks the child to end (an X server then removes its lock and socket),
+    // and ends it at once after `grace` milliseconds, or without a grace.
+    void stop(uint32_t grace = 0) {
         if (!p) return;
-        platform_process_kill(p);
         int code = 0;
-        platform_process_wait(p, &code);
+        if (grace == 0 || ::kill(platform_process_id(p), SIGTERM) != 0 ||
+            platform_process_wait_for(p, grace, &code) != PlatformWaitResult::exited) {
+            platform_process_kill(p);
+            platform_process_wait(p, &code);
+        }
         if (reader.joinable()) reader.join();
         platform_process_close(p);
         p = nullptr;
@@ -105,12 +114,18 @@ bool shows_pass(const Seen& s, long area) {
     return s.green.count > area / 4 && s.ink.count > 100 && s.red == 0;
 }
 
-// A free display number for a private X server.
+// A free display number for a private X server: no lock file, or one left by
+// a server that is gone (the server replaces such a lock).
 int free_display() {
-    for (int n = 140; n < 200; ++n)
-        if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-            !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-            return n;
+    for (int n = 200; n < 260; ++n) {
+        std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+        if (!lock) {
+            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return n;
+            continue;
+        }
+        long pid = 0;
+        if (lock >> pid && pid > 0 && ::kill((pid_t)pid, 0) != 0 && errno == ESRCH) return n;
+    }
     return -1;
 }
 
@@ -123,6 +138,7 @@ TEST(DemoWindow, TheProgramUnderXvfbShowsTheGreenFieldAndTheGlyphs) {
 
     // A private X server.
     Child xvfb;
+    xvfb.grace_ms = 5000;
     int display = -1;
     for (int attempt = 0; attempt < 5 && display < 0; ++attempt) {
         const int n = free_display();
@@ -137,7 +153,7 @@ TEST(DemoWindow, TheProgramUnderXvfbShowsTheGreenFieldAndTheGlyphs) {
         if (xvfb.running() && fs::exists(socket))
             display = n;
         else
-            xvfb.stop();
+            xvfb.stop(xvfb.grace_ms);
     }
     ASSERT_GE(display, 0) << "Xvfb did not start:\n" << xvfb.output;
     const std::string display_name = ":" + std::to_string(display);
@@ -176,7 +192,7 @@ TEST(DemoWindow, TheProgramUnderXvfbShowsTheGreenFieldAndTheGlyphs) {
     }
     const bool still_running = program.running();
     program.stop();
-    xvfb.stop();
+    xvfb.stop(xvfb.grace_ms);
     if (!pic.rgb.empty()) {  // for a person to look at
         if (std::FILE* f = std::fopen((folder / "window.png").c_str(), "wb")) {
             png_write_rgb(f, pic.rgb.data(), pic.w, pic.h);

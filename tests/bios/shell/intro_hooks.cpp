@@ -1,6 +1,7 @@
 // The poll of the shell runs: bounded by a count of VBlanks or a
 // continuation address; block ends counted, and recorded and left as the BIOS
-// machine's poll does when a test asks. The expansion-2 window is recorded.
+// machine's poll does when a test asks. The expansion-2 window is recorded;
+// with the GPU core, the GP0 and GP1 stores and the last GPUSTAT read too.
 #include "bios/shell/intro_machine.h"
 
 #include "runtime/dispatch/dispatch.h"
@@ -11,7 +12,13 @@ using bios_test::g_vblanks;
 
 extern "C" {
 
+void debug_server_trace_mmio_read(u32 addr, u32 value, u32 size) {
+    if (addr == 0x1F801814u && size == 32) bios_test::g_last_gpustat = value;
+}
+
 void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
+    if (bios_test::g_trace_gpu_ports && size == 32 && (addr == 0x1F801810u || addr == 0x1F801814u))
+        bios_test::g_gpu_words.push_back({addr == 0x1F801814u ? 1u : 0u, value, g_vblanks});
     if (addr - 0x1F802000u >= 0x1000u) return;
     for (u32 i = 0; i < size / 8; ++i) bios_test::g_expansion2.push_back({addr + i, (u8)(value >> (8 * i))});
 }

@@ -9,6 +9,8 @@ namespace bios_test {
 std::vector<GpuWord> g_gpu_words;
 u32 g_vblanks = 0, g_stop_vblanks = 0, g_stop_at = 0;
 bool g_record_block_ends = false;
+bool g_trace_gpu_ports = false;
+u32 g_last_gpustat = 0;
 
 void intro_gpu_reset() {
     g_gpu_words.clear();
@@ -16,6 +18,8 @@ void intro_gpu_reset() {
     g_stop_vblanks = 0;
     g_stop_at = 0;
     g_record_block_ends = false;
+    g_trace_gpu_ports = false;
+    g_last_gpustat = 0;
 }
 
 std::vector<ShellFrame> shell_frames() {

@@ -21,6 +21,11 @@ extern u32 g_vblanks;       // VBlanks since the last reset of the model
 extern u32 g_stop_vblanks;  // 0: never; else the run ends at this VBlank count
 extern u32 g_stop_at;       // 0: never; else the run ends at a block end continuing there
 extern bool g_record_block_ends;  // continuations go to g_block_ends (bounded runs only)
+// With the GPU core in place of the model: the CPU's stores to GP0 and GP1
+// are recorded from the MMIO trace into g_gpu_words, and the last GPUSTAT
+// the guest read is kept.
+extern bool g_trace_gpu_ports;
+extern u32 g_last_gpustat;
 void intro_gpu_reset();
 
 // One frame of the shell's drawing: the words from one fill to the next.
