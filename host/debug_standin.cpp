@@ -4,6 +4,7 @@
 #include "devices/spu_runtime_services.h"
 #include "gpu/neighbour_services.h"
 #include "host/host_services.h"
+#include "runtime/services/memory_services.h"
 
 #define PSX_STANDIN __attribute__((weak))
 
@@ -12,7 +13,8 @@ PSX_STANDIN void freeze_heartbeat_start(const char*) {}
 PSX_STANDIN void freeze_heartbeat_set_paused(int) {}
 PSX_STANDIN void starvation_watchdog_heartbeat() {}
 PSX_STANDIN void starvation_ring_reset() {}
-PSX_STANDIN void debug_server_set_cpu(CPUState*) {}
+// The diagnostics read the guest context through debug_cpu_ptr.
+PSX_STANDIN void debug_server_set_cpu(CPUState* ctx) { debug_cpu_ptr = ctx; }
 PSX_STANDIN void debug_server_shutdown() {}
 PSX_STANDIN void parity_trace_config(uint32_t, uint32_t, uint32_t, uint32_t, const uint32_t*, int) {}
 PSX_STANDIN void parity_trace_arm(int) {}
@@ -38,3 +40,7 @@ PSX_STANDIN void latency_ring_set_present_mode(int) {}
 PSX_STANDIN void latency_ring_frame_begin() {}
 PSX_STANDIN void latency_ring_mark(int) {}
 PSX_STANDIN void latency_ring_restamp_input() {}
+
+// The audio trace keeps no statistics.
+#include "host/frame_diag_neighbours.h"
+PSX_STANDIN void audio_trace_get_stats(AudioTraceStats* stats) { *stats = AudioTraceStats{}; }

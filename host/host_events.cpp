@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/frame_diagnostics.h"
 #include "host/host_frame.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"

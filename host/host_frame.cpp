@@ -16,7 +16,10 @@
 #include "gpu/ws_prims.h"
 #include "host/audio_output.h"
 #include "host/frame_counter.h"
+#include "host/dynres.h"
 #include "host/frame_devices.h"
+#include "host/frame_diag_neighbours.h"
+#include "host/frame_diagnostics.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
 #include "host/load_acceleration.h"
@@ -24,6 +27,7 @@
 #include "host/netplay_present.h"
 #include "host/pad_input_neighbours.h"
 #include "host/png_writer.h"
+#include "host/post_load_probe.h"
 #include "host/present_smoothing.h"
 #include "host/runtime_perf_frame.h"
 #include "host/sw_present.h"
@@ -35,6 +39,7 @@
 #include "host/window_cadence.h"
 #include "platform/clock.h"
 #include "platform/executable.h"
+#include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_render.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/dispatch/dispatch.h"
@@ -88,6 +93,25 @@ void take_requested_screenshot() {
     }
     s_present_shot_ok = ok;
     s_present_shot_seq.fetch_add(1);
+}
+
+
+// Step 4: the overlay capture tick and the code provider's poll, timed into
+// the runtime performance totals when those are on.
+void overlay_frame_work() {
+    const bool timed = g_runtime_perf.enabled;
+    uint64_t t0 = timed ? SDL_GetPerformanceCounter() : 0;
+    overlay_autocapture_tick();
+    if (timed) {
+        const uint64_t t1 = SDL_GetPerformanceCounter();
+        g_runtime_perf.autocapture_ticks += t1 - t0;
+        t0 = t1;
+    }
+    const CodeProvider* provider = code_provider_active();
+    if (provider && provider->poll) {
+        provider->poll();
+        if (timed) g_runtime_perf.provider_poll_ticks += SDL_GetPerformanceCounter() - t0;
+    }
 }
 
 // A black frame: through OpenGL, or the SDL renderer (created on demand)
@@ -340,6 +364,21 @@ void widescreen_engagement() {
 
 }  // namespace
 
+// Pacer waits are measured on the platform counter; the diagnostics count in
+// SDL performance-counter ticks.
+static uint64_t pacer_ticks_to_perf(uint64_t ticks) {
+    const uint64_t pf = platform_perf_frequency(), sf = SDL_GetPerformanceFrequency();
+    if (pf == sf) return ticks;
+    return (uint64_t)((long double)ticks * sf / pf);
+}
+
+// A pacing wait, counted into the runtime performance totals when those are on.
+void paced_wait(double interval_ms, uint64_t* spent) {
+    const uint64_t ticks = pacer_ticks_to_perf(frame_pacer_wait(&s_frame_pacer, interval_ms));
+    if (g_runtime_perf.enabled) g_runtime_perf.pacer_ticks += ticks;
+    if (spent) *spent = ticks;
+}
+
 void adaptive_aspect_for(int w, int h, int max_num, int max_den, int* num, int* den) {
     if (4LL * h < 3LL * (w - 1)) {
         if (max_num >= 1 && max_den >= 1 && (int64_t)max_den * w >= (int64_t)h * max_num) {
@@ -438,14 +477,16 @@ void host_frame_session_reset() {
 }
 
 void sdl_vblank_present_body(HostFrameOutcome* outcome) {
-    // Stamps the frame's end for the runtime performance report on every exit.
+    // On every exit: the frame's end is stamped for the runtime performance
+    // report, then the post-load probe runs (destroyed in reverse order).
+    PostLoadProbeScope probe;
     const RuntimePerfFrameScope perf_scope;
     *outcome = {0, 0, -1};
     psx_scheduler_top_level_resume_clear();
     ++s_frame_count;
     host_frame_local_mouse_begin();
-    overlay_autocapture_tick();
-    if (const CodeProvider* provider = code_provider_active(); provider && provider->poll) provider->poll();
+    host_frame_diagnostics_step();
+    overlay_frame_work();
     host_frame_hotkey_claims();
     if (!g_headless) {
         host_frame_local_mouse_begin();
@@ -466,6 +507,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     const bool resim = psx_netplay_is_resimulating() || psx_selfcheck_resim_active();
     if (!resim) cdrom_savestate_boost_vblank();
     const bool accelerated = load_acceleration_frame((uint32_t)s_frame_count, (uint32_t)SDL_GetTicks());
+    probe.turbo = accelerated;
     const bool fmv_skip = !resim && fmv_skip_frame();
     if (!resim) sdl_audio_update(s_frame_count, fmv_skip, accelerated);
     s_presentation_fast_forward = (accelerated || fmv_skip) ? 1 : 0;
@@ -490,7 +532,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
         }
         turbo_was_down = true;
         if (m >= 2 && g_frame_period_ms > 0) {
-            frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / m);
+            paced_wait(g_frame_period_ms / m);
             latency_ring_mark(1);
         }
         turbo_skip = (turbo_skip + 1) & mask;
@@ -507,7 +549,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     if (accelerated) {
         ++g_turbo_loads_frames;
         if (g_turbo_load_wall_multiplier >= 2 && g_frame_period_ms > 0) {
-            frame_pacer_wait(&s_frame_pacer, g_frame_period_ms / g_turbo_load_wall_multiplier);
+            paced_wait(g_frame_period_ms / g_turbo_load_wall_multiplier);
             latency_ring_mark(1);
             load_waited = true;
         }
@@ -531,13 +573,17 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     }
     if (!netplay && !psx_selfcheck_resim_active()) {
         if (!held && !load_waited && present_should_wall_pace()) {
-            frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
+            uint64_t spent = 0;
+            paced_wait(g_frame_period_ms, &spent);
+            if (g_dynres.enabled) dynres_add_pacer_ticks(spent);
+            g_frame_report_wait_ticks += spent;
             latency_ring_mark(1);
         }
         if (g_low_latency_input && !psx_selfcheck_input_locked()) host_low_latency_input();
     }
     if (gpu_depth24_present_hold_tick()) return;
     if (netplay && netplay_resim_present_hold()) return;
+    probe.reached = true;
     present_frame();
 }
 
@@ -579,5 +625,6 @@ void sdl_vblank_present() {
     g_last_host_frame_outcome = outcome;
     render_thread_frame();
     psx_selfcheck_flush_load();
+    if (g_dynres.enabled && g_gl_active) dynres_frame_step();
     if (outcome.netplay) netplay_vblank_tail(outcome.admit_arg, outcome.present_skipped != 0);
 }

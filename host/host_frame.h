@@ -19,6 +19,9 @@ struct HostFrameOutcome {
 void sdl_vblank_present();
 void sdl_vblank_present_body(HostFrameOutcome* outcome);
 bool present_should_wall_pace();
+// A wait on the frame pacer, counted into the runtime performance totals when
+// those are on; `spent` (optional) receives the ticks waited.
+void paced_wait(double interval_ms, uint64_t* spent = nullptr);
 void fast_forward_toggle_flip();
 int manual_fast_forward_multiplier();
 // Re-reads PSX_FAST_FORWARD_SPEED at the next use (a new run).

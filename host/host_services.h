@@ -211,8 +211,6 @@ void rewind_poll_nav(uint32_t now_ms);
 void rewind_pause_present();
 // The scanline effect (stores the flag, hands both to the renderer).
 int psx_video_set_scanlines(int on, float strength);
-// Host key action DisplayPerf: the FPS readout on or off.
-void fps_telemetry_toggle();
 void starvation_ring_reset();
 void debug_server_set_cpu(CPUState* ctx);
 void debug_server_shutdown();

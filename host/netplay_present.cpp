@@ -180,7 +180,7 @@ void netplay_vblank_tail(int32_t admit_arg, bool present_skipped) {
         psx_netplay_catchup_consume_frame();
         return;
     }
-    if (present_should_wall_pace()) frame_pacer_wait(&s_frame_pacer, g_frame_period_ms);
+    if (present_should_wall_pace()) paced_wait(g_frame_period_ms);
     latency_ring_mark(1);
 }
 

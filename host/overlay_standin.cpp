@@ -23,3 +23,44 @@ PSX_STANDIN void overlay_loader_set_load_freeze(int frozen) { s_overlay_load_fro
 PSX_STANDIN void overlay_loader_clear_lazy_miss() {}
 PSX_STANDIN int overlay_loader_registered_count() { return 0; }
 PSX_STANDIN int overlay_loader_load_frozen() { return s_overlay_load_frozen; }
+
+// No background compiler runs.
+PSX_STANDIN bool autocompile_busy() { return false; }
+
+// The counters the frame diagnostics read: nothing loaded, captured or timed.
+#include "host/frame_diag_neighbours.h"
+namespace {
+template <typename T>
+void zero(T* p) {
+    if (p) *p = 0;
+}
+}  // namespace
+PSX_STANDIN void overlay_loader_get_counters(uint32_t* loads, uint32_t* invalidations, uint32_t* no_manifest,
+                                             uint64_t* native_dispatches, uint64_t* interp_dispatches,
+                                             uint64_t* stale_blocked, uint32_t* last_write_pc,
+                                             uint32_t* last_write_addr, uint32_t* last_write_size,
+                                             uint32_t* loads_again, uint32_t* revalidations) {
+    zero(loads), zero(invalidations), zero(no_manifest), zero(native_dispatches), zero(interp_dispatches);
+    zero(stale_blocked), zero(last_write_pc), zero(last_write_addr), zero(last_write_size), zero(loads_again);
+    zero(revalidations);
+}
+PSX_STANDIN int overlay_loader_take_hot_native(uint32_t* address, uint64_t* count) {
+    zero(address), zero(count);
+    return 0;
+}
+PSX_STANDIN void overlay_loader_get_shadow_summary(uint64_t* comparisons, uint64_t* divergences, uint32_t* entry) {
+    zero(comparisons), zero(divergences), zero(entry);
+}
+PSX_STANDIN void overlay_autocapture_get_status(int* enabled, uint32_t* triggers, uint64_t* last_delta) {
+    zero(enabled), zero(triggers), zero(last_delta);
+}
+PSX_STANDIN int overlay_capture_count() { return 0; }
+PSX_STANDIN void overlay_loader_get_load_timing(uint64_t* total_us, uint64_t* max_us, uint64_t* last_us) {
+    zero(total_us), zero(max_us), zero(last_us);
+}
+// No overlay unit runs, so no compiled-interrupt skips either.
+PSX_STANDIN void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
+                                                 uint64_t* delivered, uint64_t* entered) {
+    zero(unit), zero(suppressed), zero(none), zero(sr), zero(delivered), zero(entered);
+}
+PSX_STANDIN int overlay_loader_call_unit_depth() { return 0; }

@@ -72,3 +72,15 @@ PSX_STANDIN void gl_renderer_render_thread_frame_boundary() {}
 PSX_STANDIN void gl_renderer_set_frame_generation(int) {}
 PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
 PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
+
+// No uploads without OpenGL.
+#include "host/frame_diag_neighbours.h"
+PSX_STANDIN void gl_renderer_runtime_diag(GlRuntimeDiag* record) { *record = GlRuntimeDiag{}; }
+// No OpenGL presents: nothing to count, no rectangle dirty in a renderer.
+PSX_STANDIN void gl_renderer_present_probe_take(uint64_t* skips, uint64_t* swaps, uint64_t* dirty_marks, int* forced) {
+    if (skips) *skips = 0;
+    if (swaps) *swaps = 0;
+    if (dirty_marks) *dirty_marks = 0;
+    if (forced) *forced = 0;
+}
+PSX_STANDIN bool gl_renderer_present_rect_dirty(int, int, int, int) { return false; }

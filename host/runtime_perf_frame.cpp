@@ -1,7 +1,10 @@
 #include "host/runtime_perf_frame.h"
 
-#include "host/host_frame_standin.h"
+#include "host/frame_diagnostics.h"
+#include "platform/sdl3/sdl3_core.h"
+
+RuntimePerfState g_runtime_perf = {};
 
 RuntimePerfFrameScope::~RuntimePerfFrameScope() {
-    if (g_runtime_perf.enabled == 1) g_runtime_perf.frame_end_counter = host_performance_counter();
+    if (g_runtime_perf.enabled) g_runtime_perf.frame_end_counter = sdl3::SDL_GetPerformanceCounter();
 }

@@ -45,6 +45,9 @@ void SDL_DestroyWindow(SDL_Window* window);
 
 // Milliseconds since SDL's initialisation.
 uint64_t SDL_GetTicks();
+// The high-resolution counter and its ticks per second (at least 1).
+uint64_t SDL_GetPerformanceCounter();
+uint64_t SDL_GetPerformanceFrequency();
 
 }  // namespace sdl3
 

@@ -82,6 +82,14 @@ bool SDL_GetWindowSizeInPixels(SDL_Window* window, int* w, int* h) {
     return true;
 }
 
+bool SDL_SetWindowTitle(SDL_Window* window, const char* title) {
+    if (!window || !title) return false;
+    ::SDL_SetWindowTitle(window, title);
+    return true;
+}
+
+const char* SDL_GetWindowTitle(SDL_Window* window) { return window ? ::SDL_GetWindowTitle(window) : ""; }
+
 bool SDL_GetWindowPosition(SDL_Window* window, int* x, int* y) {
     if (!window) return false;
     ::SDL_GetWindowPosition(window, x, y);

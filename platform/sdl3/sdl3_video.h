@@ -59,6 +59,9 @@ SDL_Window* SDL_CreateWindow(const char* title, int w, int h, SDL_WindowFlags fl
 SDL_WindowFlags SDL_GetWindowFlags(SDL_Window* window);
 bool SDL_GetWindowSize(SDL_Window* window, int* w, int* h);
 bool SDL_GetWindowSizeInPixels(SDL_Window* window, int* w, int* h);
+// The window's title (UTF-8); "" for a null window.
+bool SDL_SetWindowTitle(SDL_Window* window, const char* title);
+const char* SDL_GetWindowTitle(SDL_Window* window);
 bool SDL_GetWindowPosition(SDL_Window* window, int* x, int* y);
 bool SDL_SetWindowPosition(SDL_Window* window, int x, int y);
 bool SDL_SetWindowSize(SDL_Window* window, int w, int h);

@@ -8,13 +8,17 @@
 #include "runtime/services/dispatch_trace_services.h"
 #include "runtime/irq/interrupts.h"
 
+extern "C" {
+u32 g_vsync_query_func = 0;
+}
+
 namespace {
 
 constexpr u32 kGpuStat = 0x1F801814u;
 constexpr u32 kTimer1Count = 0x1F801110u;
 constexpr u32 kMaxSites = 48;
 
-u32 s_cfg_func = 0, s_cfg_counter = 0, s_cfg_gpustat_ptr = 0, s_cfg_timer1_ptr = 0, s_cfg_timer1_cache = 0;
+u32 s_cfg_counter = 0, s_cfg_gpustat_ptr = 0, s_cfg_timer1_ptr = 0, s_cfg_timer1_cache = 0;
 int s_enabled = 1, s_horizon_enabled = 1, s_extra_horizon_enabled = 1, s_horizon_any = 0;
 u32 s_horizon_sites[kMaxSites], s_extra_horizon_sites[kMaxSites];
 u32 s_horizon_site_count = 0, s_extra_horizon_site_count = 0;
@@ -70,7 +74,7 @@ void event_horizon(CPUState* ctx) {
 extern "C" {
 
 void psx_vsync_query_hle_configure(u32 func, u32 counter, u32 gpustat_ptr, u32 timer1_ptr, u32 timer1_cache) {
-    s_cfg_func = func;
+    g_vsync_query_func = func;
     s_cfg_counter = counter;
     s_cfg_gpustat_ptr = gpustat_ptr;
     s_cfg_timer1_ptr = timer1_ptr;
@@ -78,7 +82,7 @@ void psx_vsync_query_hle_configure(u32 func, u32 counter, u32 gpustat_ptr, u32 t
 }
 
 int psx_vsync_query_hle_try(CPUState* ctx, u32 address) {
-    if (s_cfg_func == 0 || address != s_cfg_func) return 0;
+    if (g_vsync_query_func == 0 || address != g_vsync_query_func) return 0;
     return psx_vsync_query_hle_enter(ctx, address, s_cfg_counter, s_cfg_gpustat_ptr, s_cfg_timer1_ptr,
                                      s_cfg_timer1_cache);
 }

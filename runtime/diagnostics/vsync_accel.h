@@ -11,6 +11,10 @@
 
 extern "C" {
 
+// Guest address of the accelerated routine (0: none configured); read by the
+// dispatcher, which asks psx_vsync_query_hle_try only for that address.
+extern u32 g_vsync_query_func;
+
 void psx_vsync_query_hle_configure(u32 func, u32 counter, u32 gpustat_ptr, u32 timer1_ptr, u32 timer1_cache);
 int psx_vsync_query_hle_enter(CPUState* ctx, u32 entry, u32 counter, u32 gpustat_ptr, u32 timer1_ptr,
                               u32 timer1_cache);

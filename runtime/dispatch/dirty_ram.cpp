@@ -28,48 +28,48 @@ u32 g_text_exact_last_range_lo[5];
 
 u32 text_ref_lo = 0, text_ref_hi = 0;
 u32 overlay_watch_bitmap[64];
+u32 dirty_ram_bitmap[64];
+
+int g_dirty_force_interp = -1;
+int g_dirty_shellwin_interp = -1;
+u32 g_dirty_text_gen = 1;
 
 }  // extern "C"
 
 namespace {
-
-u32 dirty_ram_bitmap[64];
-u32 text_modified_bitmap[64];
-u32 text_diverged_bitmap[64];
-u32 overlay_page_gen[2048];
-
-u8* text_ref_image = nullptr;
-u32 s_text_state_gen = 0;  // raised by every change of text_modified_bitmap and the reference
-bool s_text_refused = false;  // a reference was offered that the translation set was not made from
-
-inline bool bit_get(const u32* bm, u32 page) { return (bm[page >> 5] >> (page & 31)) & 1u; }
-inline void bit_set(u32* bm, u32 page) { bm[page >> 5] |= 1u << (page & 31); }
-inline void bit_clear(u32* bm, u32 page) { bm[page >> 5] &= ~(1u << (page & 31)); }
 
 bool env_switch(const char* name) {
     const char* v = std::getenv(name);
     return v && v[0] != '\0' && v[0] != '0';
 }
 
-// PSX_FORCE_INTERP and PSX_SHELLWIN_INTERP, each read once at its first use:
-// -1 until read, then 0 or 1. A plain int, so the hot paths test it inline.
-int s_force_interp = -1;
-int s_shellwin_interp = -1;
+}  // namespace
 
-[[gnu::noinline]] bool read_switch(int* slot, const char* name) {
+extern "C" int dirty_ram_read_switch(int* slot, const char* name) {
     *slot = env_switch(name) ? 1 : 0;
-    return *slot != 0;
+    ++g_dirty_text_gen;  // the dirty test's answers may change
+    return *slot;
 }
 
-inline bool force_interp() {
-    const int v = s_force_interp;
-    return v < 0 ? read_switch(&s_force_interp, "PSX_FORCE_INTERP") : v != 0;
-}
+extern "C" {
 
-inline bool shellwin_interp() {
-    const int v = s_shellwin_interp;
-    return v < 0 ? read_switch(&s_shellwin_interp, "PSX_SHELLWIN_INTERP") : v != 0;
-}
+}  // extern "C"
+
+namespace {
+
+u32 text_modified_bitmap[64];
+u32 text_diverged_bitmap[64];
+u32 overlay_page_gen[2048];
+
+u8* text_ref_image = nullptr;
+bool s_text_refused = false;  // a reference was offered that the translation set was not made from
+
+inline bool bit_get(const u32* bm, u32 page) { return (bm[page >> 5] >> (page & 31)) & 1u; }
+inline void bit_set(u32* bm, u32 page) { bm[page >> 5] |= 1u << (page & 31); }
+inline void bit_clear(u32* bm, u32 page) { bm[page >> 5] &= ~(1u << (page & 31)); }
+
+inline bool force_interp() { return dirty_ram_force_interp() != 0; }
+inline bool shellwin_interp() { return dirty_ram_shellwin_interp() != 0; }
 
 inline u32 fold(u32 addr) {
     u32 p = addr & 0x1FFFFFFFu;
@@ -98,7 +98,7 @@ bool text_ref_differs(u32 start, u32 len, u32* at) {
 }
 
 void clear_text_state() {
-    ++s_text_state_gen;
+    ++g_dirty_text_gen;
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
@@ -120,59 +120,36 @@ const char* text_digest_mismatch(u32 lo, const u8* data, u32 size) {
     return "";
 }
 
-// dirty_ram_is_dirty, inline for the range test of the dispatcher.
-inline __attribute__((always_inline)) int is_dirty(u32 addr) {
-    u32 p = fold(addr);
-    if (p >= g_psx_ram_size) return 0;
-    if (p > 0xFFFFu && force_interp()) return 1;
-    if (p - 0x30000u < 0x2B000u && shellwin_interp()) return 1;
-    if (p >= g_overlay_region_floor) return 1;
-    if (p >= 0x10000u && p < g_text_image_lo) return 1;
-    return bit_get(dirty_ram_bitmap, p >> 12);
-}
+inline __attribute__((always_inline)) int is_dirty(u32 addr) { return dirty_ram_is_dirty_inline(addr); }
 
-// Memo of the range test for one range (every row of a game set has one): a
-// positive answer for a range all of whose pages were clean (neither modified
-// text nor dirty), so that it depended on nothing but the page status. It is
-// keyed by the range itself and stands while that status is unchanged: the
-// code generation (every change of the dirty pages), the text-guard state and
-// the values the dirty test reads.
-struct RangeMemoInputs {
-    u32 code_gen, text_gen, floor, image_lo, ram_size, ram_mask;
-    int force, shellwin;
-    bool operator==(const RangeMemoInputs&) const = default;
-};
-struct RangeMemo {
-    u32 start, len, epoch;
-};
-RangeMemo s_range_memo[256];
-RangeMemoInputs s_range_memo_inputs;
-u32 s_range_memo_epoch = 0;  // 0: no memo stands
-
-inline RangeMemoInputs range_memo_inputs() {
-    return {g_dirty_ram_code_gen, s_text_state_gen, g_overlay_region_floor, g_text_image_lo,
-            g_psx_ram_size,       g_psx_ram_mask,   s_force_interp,         s_shellwin_interp};
-}
-inline RangeMemo& range_memo_slot(u32 start) { return s_range_memo[((start >> 2) ^ (start >> 10)) & 255u]; }
-
-// Whether a positive answer for the range stands (a changed status drops
-// every answer at once by a new epoch).
-inline bool range_memo_hit(u32 start, u32 len) {
-    if (s_range_memo_epoch == 0 || !(range_memo_inputs() == s_range_memo_inputs)) return false;
-    const RangeMemo& m = range_memo_slot(start);
-    return m.epoch == s_range_memo_epoch && m.start == start && m.len == len;
-}
-
-void range_memo_store(u32 start, u32 len) {
-    const RangeMemoInputs now = range_memo_inputs();
-    if (s_range_memo_epoch == 0 || !(now == s_range_memo_inputs)) {
-        s_range_memo_inputs = now;
-        if (++s_range_memo_epoch == 0) {  // after 2^32 changes: forget every answer
-            for (RangeMemo& m : s_range_memo) m.epoch = 0;
-            s_range_memo_epoch = 1;
+// The range test in full, for any number of pairs: 0 refused, 1 intact after
+// comparing bytes, 2 intact with every page clean (no byte compared).
+[[gnu::noinline]] int text_native_ok_ranges_full(const u32* ranges, u32 count) {
+    if (count == 0 || !ranges || !text_ref_image || force_interp()) return 0;
+    int result = 2;
+    for (u32 i = 0; i < count; ++i) {
+        u32 start = ranges[2 * i] & 0x1FFFFFFFu, len = ranges[2 * i + 1];
+        if (len == 0 || start < text_ref_lo || start >= text_ref_hi || len > text_ref_hi - start) {
+            ++g_text_native_blocked;
+            return 0;
+        }
+        u32 first = start >> 12, last = (start + len - 1) >> 12;
+        for (u32 pg = first; pg <= last; ++pg) {
+            if (!bit_get(text_modified_bitmap, pg) && !is_dirty(pg << 12)) continue;
+            u32 at = 0;
+            result = 1;
+            if (!text_ref_differs(start, len, &at)) break;  // the whole range is intact
+            ++g_text_exact_mismatches;
+            g_text_exact_last_range_lo[0] = start;
+            g_text_exact_last_range_lo[1] = len;
+            g_text_exact_last_range_lo[2] = at;
+            g_text_exact_last_range_lo[3] = g_psx_ram[at & g_psx_ram_mask];
+            g_text_exact_last_range_lo[4] = text_ref_image[at - text_ref_lo];
+            ++g_text_native_blocked;
+            return 0;
         }
     }
-    range_memo_slot(start) = {start, len, s_range_memo_epoch};
+    return result;
 }
 
 void clear_exec_page(u32 page) {
@@ -247,7 +224,7 @@ void dirty_ram_set_bitmap_words(const u32* src, u32 n) {
 void dirty_ram_reset_for_boot(void) {
     std::memset(dirty_ram_bitmap, 0, sizeof dirty_ram_bitmap);
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
-    ++s_text_state_gen;
+    ++g_dirty_text_gen;
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
     std::memset(overlay_watch_bitmap, 0, sizeof overlay_watch_bitmap);
@@ -301,7 +278,7 @@ void text_guard_note_write(u32 addr, u32 value, u32 len) {
         if ((u8)(value >> (8 * i)) != text_ref_image[addr + i - text_ref_lo]) {
             if (!bit_get(text_modified_bitmap, addr >> 12)) {
                 bit_set(text_modified_bitmap, addr >> 12);
-                ++s_text_state_gen;
+                ++g_dirty_text_gen;
             }
             return;
         }
@@ -327,34 +304,30 @@ int dirty_ram_text_native_ok(u32 addr) {
     return 0;
 }
 
-int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count) {
-    if (count == 0 || !ranges || !text_ref_image || force_interp()) return 0;
-    if (count == 1 && range_memo_hit(ranges[0], ranges[1])) return 1;
-    bool all_clean = true;
-    for (u32 i = 0; i < count; ++i) {
-        u32 start = ranges[2 * i] & 0x1FFFFFFFu, len = ranges[2 * i + 1];
-        if (len == 0 || start < text_ref_lo || start >= text_ref_hi || len > text_ref_hi - start) {
-            ++g_text_native_blocked;
-            return 0;
-        }
-        u32 first = start >> 12, last = (start + len - 1) >> 12;
-        for (u32 pg = first; pg <= last; ++pg) {
-            if (!bit_get(text_modified_bitmap, pg) && !is_dirty(pg << 12)) continue;
-            all_clean = false;
-            u32 at = 0;
-            if (!text_ref_differs(start, len, &at)) break;  // the whole range is intact
-            ++g_text_exact_mismatches;
-            g_text_exact_last_range_lo[0] = start;
-            g_text_exact_last_range_lo[1] = len;
-            g_text_exact_last_range_lo[2] = at;
-            g_text_exact_last_range_lo[3] = g_psx_ram[at & g_psx_ram_mask];
-            g_text_exact_last_range_lo[4] = text_ref_image[at - text_ref_lo];
-            ++g_text_native_blocked;
-            return 0;
+// The usual case answered from the page bitmaps in a few operations: one
+// pair inside the reference whose pages all lie in one bitmap word, none of
+// them modified or dirty (the dirty test's bounds compared for the pages'
+// span at once), so that the full test would pass every page without
+// comparing bytes. Everything else takes the full test.
+int dirty_ram_text_ranges_check(const u32* ranges, u32 count) {
+    if (count == 1 && ranges && text_ref_image && g_dirty_force_interp == 0) {
+        const u32 start = ranges[0] & 0x1FFFFFFFu, len = ranges[1];
+        if (len != 0 && start - text_ref_lo < text_ref_hi - text_ref_lo && len <= text_ref_hi - start) {
+            const u32 lo = start & ~0xFFFu, hi = (start + len - 1) & ~0xFFFu;
+            const u32 w = lo >> 17;
+            if (w == hi >> 17 && hi < g_psx_ram_size && (hi & ~g_psx_ram_mask) == 0 &&
+                hi < g_overlay_region_floor && (lo >= g_text_image_lo || hi < 0x10000u) &&
+                (lo >= 0x5B000u || hi < 0x30000u || !shellwin_interp())) {
+                const u32 m = (~0u << ((lo >> 12) & 31)) & (~0u >> (31 - ((hi >> 12) & 31)));
+                if (((dirty_ram_bitmap[w] | text_modified_bitmap[w]) & m) == 0) return 2;
+            }
         }
     }
-    if (all_clean && count == 1) range_memo_store(ranges[0], ranges[1]);
-    return 1;
+    return text_native_ok_ranges_full(ranges, count);
+}
+
+int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count) {
+    return dirty_ram_text_ranges_check(ranges, count) != 0 ? 1 : 0;
 }
 
 int dirty_ram_text_native_ok_ranges(const u32* ranges, u32 count) {
@@ -372,6 +345,7 @@ void dirty_ram_text_bless(u32 addr, const u8* src, u32 len) {
     u8* ref = text_ref_image + (lo - text_ref_lo);
     if (std::memcmp(ref, s, hi - lo) == 0) return;
     std::memmove(ref, s, hi - lo);
+    ++g_dirty_text_gen;
     for (u32 pg = lo >> 12; pg <= (hi - 1) >> 12; ++pg) {
         if (bit_get(text_diverged_bitmap, pg)) {
             bit_clear(text_diverged_bitmap, pg);
@@ -381,7 +355,7 @@ void dirty_ram_text_bless(u32 addr, const u8* src, u32 len) {
 }
 
 void dirty_ram_text_guard_resync_after_restore(void) {
-    ++s_text_state_gen;
+    ++g_dirty_text_gen;
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;

@@ -31,6 +31,14 @@ extern u32 g_dirty_ram_dispatch_pc_bitmap[65536];
 extern u32 g_dirty_ram_dispatch_seg_bitmap[3][65536];
 
 int dirty_ram_is_dirty(u32 addr);
+// The page bitmap and the two switches that dirty_ram_is_dirty reads (the
+// switches are -1 until read from the environment at their first use).
+extern u32 dirty_ram_bitmap[64];
+extern int g_dirty_force_interp;     // PSX_FORCE_INTERP
+extern int g_dirty_shellwin_interp;  // PSX_SHELLWIN_INTERP
+extern u32 g_psx_ram_mask;           // the memory map's (memory.h)
+extern u32 g_psx_ram_size;
+int dirty_ram_read_switch(int* slot, const char* name);
 void dirty_ram_mark_executable_range(u32 addr, u32 len);
 void dirty_ram_clear_image_baseline(void);
 void dirty_ram_mark_kernel_write(u32 addr);
@@ -55,6 +63,11 @@ void text_guard_note_write(u32 addr, u32 value, u32 len);
 int dirty_ram_text_native_ok(u32 addr);
 int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count);
 int dirty_ram_text_native_ok_ranges(const u32* ranges, u32 count);
+// The range test with how it passed: 0 refused, 1 intact after comparing
+// bytes, 2 intact with every page clean. A 2 stands, with no test repeated,
+// while the code-status stamp below is unchanged.
+int dirty_ram_text_ranges_check(const u32* ranges, u32 count);
+extern u32 g_dirty_text_gen;  // raised by every change of the text guard's state and the dirty test's switches
 void dirty_ram_text_bless(u32 addr, const u8* src, u32 len);
 void dirty_ram_text_guard_resync_after_restore(void);
 u64 dirty_ram_text_native_blocked(void);
@@ -92,4 +105,40 @@ inline bool text_guard_covers(u32 p) { return p >= text_ref_lo && p < text_ref_h
 inline bool overlay_watch_page_watched(u32 p) {
     const u32 pg = p >> 12;
     return ((g_dirty_ram_exec_page_bitmap[pg >> 5] | overlay_watch_bitmap[pg >> 5]) >> (pg & 31)) & 1u;
+}
+
+// The environment switches of the dirty test, read once at their first use.
+inline int dirty_ram_force_interp() {
+    const int v = g_dirty_force_interp;
+    return v < 0 ? dirty_ram_read_switch(&g_dirty_force_interp, "PSX_FORCE_INTERP") : v;
+}
+inline int dirty_ram_shellwin_interp() {
+    const int v = g_dirty_shellwin_interp;
+    return v < 0 ? dirty_ram_read_switch(&g_dirty_shellwin_interp, "PSX_SHELLWIN_INTERP") : v;
+}
+
+// dirty_ram_is_dirty, inline for the dispatcher's hot paths.
+inline __attribute__((always_inline)) int dirty_ram_is_dirty_inline(u32 addr) {
+    u32 p = addr & 0x1FFFFFFFu;
+    if (p < 0x800000u) p &= g_psx_ram_mask;
+    if (p >= g_psx_ram_size) return 0;
+    if (p > 0xFFFFu && dirty_ram_force_interp()) return 1;
+    if (p - 0x30000u < 0x2B000u && dirty_ram_shellwin_interp()) return 1;
+    if (p >= g_overlay_region_floor) return 1;
+    if (p >= 0x10000u && p < g_text_image_lo) return 1;
+    return (dirty_ram_bitmap[p >> 17] >> ((p >> 12) & 31)) & 1u;
+}
+
+// What the page-status answers read besides the page bitmaps: equal stamps
+// mean equal answers for every range whose pages were all clean.
+struct DirtyRamStatusStamp {
+    u32 code_gen, text_gen, floor, image_lo, ram_size, ram_mask;
+};
+inline DirtyRamStatusStamp dirty_ram_status_stamp() {
+    return {g_dirty_ram_code_gen, g_dirty_text_gen, g_overlay_region_floor, g_text_image_lo, g_psx_ram_size,
+            g_psx_ram_mask};
+}
+inline bool dirty_ram_status_stamp_equal(const DirtyRamStatusStamp& a, const DirtyRamStatusStamp& b) {
+    return ((a.code_gen ^ b.code_gen) | (a.text_gen ^ b.text_gen) | (a.floor ^ b.floor) | (a.image_lo ^ b.image_lo) |
+            (a.ram_size ^ b.ram_size) | (a.ram_mask ^ b.ram_mask)) == 0;
 }

@@ -8,6 +8,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/diagnostics/fntrace.h"
+#include "runtime/diagnostics/vsync_accel.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
@@ -134,16 +135,58 @@ void dispatch_from_tables(CPUState* ctx, u32 a, u32 e, u32 ret) {
     if (!dirty_ram_dispatch(ctx, a, ret)) psx_unknown_dispatch(ctx, a, k);
 }
 
-bool game_lookup_ranges(u32 a, const PsxGameDispatchRow** out, bool full) {
-    const PsxGameDispatchRow* row = psx_game_lookup(a);
-    if (!row || row->range_count == 0) return false;
-    const u32* ranges = &k_psx_game_code_ranges[row->range_index].start;
-    int ok = full ? dirty_ram_text_native_ok_ranges(ranges, row->range_count)
-                  : dirty_ram_text_native_ok_ranges_from(ranges, row->range_count);
-    if (!ok) return false;
-    *out = row;
-    return true;
+// Rows whose code ranges passed the range test with every page clean, under
+// the code-status stamp of that moment: while the stamp is unchanged the test
+// would pass them the same way, so it is not repeated (a changed stamp drops
+// every entry at once by a new epoch). Direct-mapped by row number.
+struct RowMemo {
+    u32 row_plus_1, epoch;
+};
+RowMemo s_row_memo[4096];
+DirtyRamStatusStamp s_row_memo_stamp;
+u32 s_row_memo_epoch = 0;  // 0: no entry stands
+
+inline bool row_memo_hit(u32 row) {
+    const RowMemo& m = s_row_memo[row & 4095u];
+    return m.row_plus_1 == row + 1 && m.epoch == s_row_memo_epoch &&
+           dirty_ram_status_stamp_equal(s_row_memo_stamp, dirty_ram_status_stamp());
 }
+
+[[gnu::noinline]] void row_memo_store(u32 row) {
+    const DirtyRamStatusStamp now = dirty_ram_status_stamp();
+    if (s_row_memo_epoch == 0 || !dirty_ram_status_stamp_equal(s_row_memo_stamp, now)) {
+        s_row_memo_stamp = now;
+        if (++s_row_memo_epoch == 0) {  // after 2^32 changes: forget every entry
+            for (RowMemo& m : s_row_memo) m = {};
+            s_row_memo_epoch = 1;
+        }
+    }
+    s_row_memo[row & 4095u] = {row + 1, s_row_memo_epoch};
+}
+
+// The range test of a row that the memo does not answer: the row, or null
+// when its code may not run.
+[[gnu::noinline]] const PsxGameDispatchRow* row_ranges_intact(u32 r, const PsxGameDispatchRow* row) {
+    const int ok = dirty_ram_text_ranges_check(&k_psx_game_code_ranges[row->range_index].start, row->range_count);
+    if (ok == 2) row_memo_store(r);
+    return ok != 0 ? row : nullptr;
+}
+
+// Game lookup with the range test: the row for exactly a whose code may run.
+inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
+    const u32 b = (a & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE;
+    if ((a & 3u) != 0 || b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
+    const u32 n = k_psx_game_dispatch_index[b >> 2];
+    if (n == 0) return nullptr;
+    const u32 r = n - 1;
+    const PsxGameDispatchRow* row = &k_psx_game_dispatch[r];
+    if (row->address != a || row->range_count == 0) return nullptr;
+    if (row_memo_hit(r)) return row;
+    return row_ranges_intact(r, row);
+}
+
+// The dirty test of a game-text target, out of the dispatcher's loop.
+[[gnu::noinline]] bool text_target_dirty(u32 e) { return dirty_ram_is_dirty_inline(e) != 0; }
 
 [[noreturn]] void fatal_line(const char* fmt, u32 a, u32 b) {
     char msg[128];
@@ -159,24 +202,15 @@ int psx_game_address_in_text(u32 a) { return ((a & 0x1FFFF000u) - 0x10000u) < 0x
 
 int psx_game_is_function_entry(u32 a) { return psx_game_lookup(a) != nullptr; }
 
-int psx_game_text_native_ok(u32 a) {
-    const PsxGameDispatchRow* row;
-    return game_lookup_ranges(a, &row, false) ? 1 : 0;
-}
+int psx_game_text_native_ok(u32 a) { return game_lookup_ranges(a) ? 1 : 0; }
 
-const PsxGameDispatchRow* psx_game_text_native_row(u32 a) {
-    const PsxGameDispatchRow* row;
-    return game_lookup_ranges(a, &row, false) ? row : nullptr;
-}
+const PsxGameDispatchRow* psx_game_text_native_row(u32 a) { return game_lookup_ranges(a); }
 
-int psx_game_text_native_ok_full(u32 a) {
-    const PsxGameDispatchRow* row;
-    return game_lookup_ranges(a, &row, true) ? 1 : 0;
-}
+int psx_game_text_native_ok_full(u32 a) { return game_lookup_ranges(a) ? 1 : 0; }
 
 int psx_dispatch_game_compiled(CPUState* ctx, u32 a) {
-    const PsxGameDispatchRow* row;
-    if (!game_lookup_ranges(a, &row, false)) return 0;
+    const PsxGameDispatchRow* row = game_lookup_ranges(a);
+    if (!row) return 0;
     psx_dispatch_game_compiled_row(ctx, a, row);
     return 1;
 }
@@ -184,7 +218,7 @@ int psx_dispatch_game_compiled(CPUState* ctx, u32 a) {
 void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
     psx_check_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume;
-    if (psx_vsync_query_hle_try(ctx, a)) return;
+    if (g_vsync_query_func != 0 && a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
     row->fn(ctx);
 }
 
@@ -209,13 +243,13 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
             const bool in_text = psx_game_address_in_text(a);
             const bool in_shell = e - 0x30000u < 0x13D44u;
             if (((in_shell && (fntrace_is_game_started() || (in_text && dirty_ram_text_native_ok(e)))) ||
-                 (in_text && dirty_ram_is_dirty(e))) &&
+                 (in_text && text_target_dirty(e))) &&
                 dirty_ram_dispatch(ctx, a, ret))
                 handled = true;
         }
         if (!handled) dispatch_from_tables(ctx, a, e, ret);
 
-        psx_rfe_escape_check(ctx);
+        if (g_rfe_escape_pending) psx_rfe_escape_check(ctx);
 
         if (g_psx_call_bail) {
             if (ret != 0 && ctx->pc == ret && ctx->gpr[29] == sp0) {

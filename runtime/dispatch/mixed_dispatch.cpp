@@ -95,6 +95,56 @@ void span_fail(u32 reason, u32 pc, u32 start, u32 end, u32 ra, u32 unexpected, u
     s_span_failure = {reason, pc, start, end, ra, unexpected, insns};
 }
 
+// Steps 6 (the word test of code loaded at run time) to 10 of the mixed
+// dispatch for an admitted target; 0 when the target is refused (nothing was
+// executed), 1 when it was run or handled. Out of line: the dispatch of a
+// translated game function does not pay this path's frame.
+[[gnu::noinline]] int interpret(CPUState* ctx, u32 target, u32 stop, u32 p, u32 m, bool outside, bool known_code) {
+    if (!known_code) {
+        if (!dirty_ram_word_looks_decodable(fetch_word(ctx, target))) return 0;
+        dirty_ram_mark_executable_range(m, 4);
+    }
+    // 7. Entry bookkeeping.
+    g_unsupported_seen = 0;
+    DirtyPcRecord* rec = nullptr;
+    if (outside) {
+        if (p < 0x10000u || p >= g_overlay_region_floor || dirty_ram_is_dirty(target)) ++g_dirty_window_dispatches;
+        if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, target)) return 1;
+        rec = entry_record(target, p);
+        mark_dispatch_bits(target, p);
+        if (rec && target != g_dirty_interp_chain_target) {
+            ++rec->fresh_entries;
+            rec->overlay_crc = psx_overlay_resident_crc_at(p, &rec->overlay_flag);
+            rec->ra = ctx->gpr[31];
+        }
+    }
+    // 8. Chain target.
+    g_dirty_interp_chain_target = 0;
+
+    // 9. Entry poll.
+    if (entry_poll_on() && (interrupt_pending_enabled(ctx) || ((++s_interp_entry_poll) & 63u) == 0)) {
+        ctx->pc = target;
+        s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
+        psx_check_interrupts_at(ctx, target);
+        if (ctx->pc != 0 && ((ctx->pc ^ target) & 0x1FFFFFFFu) != 0) {
+            ++g_dirty_ram_blocks_run;
+            g_dirty_interp_chain_target = ctx->pc;
+            dirty_ram_ld_delay_flush(ctx);
+            return 1;
+        }
+    }
+    ctx->pc = 0;
+
+    // 10. The interpretive run.
+    u32 flags = 0;
+    if (outside && psx_game_address_in_text(target)) flags |= INTERP_RUN_HANDOVER;
+    if (outside && m >= 0x10000u) flags |= INTERP_RUN_FOLLOW;
+    u64 n = 0;
+    if (interp_run_block(ctx, target, stop, flags, &n) == INTERP_RUN_REFUSED) return 0;
+    if (rec) rec->insns += n;
+    return 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -126,8 +176,6 @@ int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
         return 0;
     };
 
-    u64 n = 0;
-    DirtyPcRecord* rec = nullptr;
     if (target == PSX_EXCEPTION_RETURN_SENTINEL) {
         // 4. The exception-return sentinel is never run as code.
         ++g_sentinel_reach_dirty;
@@ -161,50 +209,14 @@ int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
         if (overlay_loader_dispatch(ctx, target)) goto exit;
     }
     {
-        // 6. Admission to the interpreter.
+        // 6. Admission to the interpreter (the refusal of a target outside
+        // RAM's code areas here, the rest with the run).
         const bool in_text = !outside || psx_game_address_in_text(target);
-        if (!dirty_ram_is_dirty(target) && !in_text) {
-            if (!(m < g_psx_ram_size && (m >= g_overlay_region_floor || (m >= 0x10000u && m < g_text_image_lo))))
-                return refuse();
-            if (!dirty_ram_word_looks_decodable(fetch_word(ctx, target))) return refuse();
-            dirty_ram_mark_executable_range(m, 4);
-        }
-        // 7. Entry bookkeeping.
-        g_unsupported_seen = 0;
-        if (outside) {
-            if (p < 0x10000u || p >= g_overlay_region_floor || dirty_ram_is_dirty(target)) ++g_dirty_window_dispatches;
-            if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, target)) goto exit;
-            rec = entry_record(target, p);
-            mark_dispatch_bits(target, p);
-            if (rec && target != g_dirty_interp_chain_target) {
-                ++rec->fresh_entries;
-                rec->overlay_crc = psx_overlay_resident_crc_at(p, &rec->overlay_flag);
-                rec->ra = ctx->gpr[31];
-            }
-        }
-        // 8. Chain target.
-        g_dirty_interp_chain_target = 0;
-
-        // 9. Entry poll.
-        if (entry_poll_on() && (interrupt_pending_enabled(ctx) || ((++s_interp_entry_poll) & 63u) == 0)) {
-            ctx->pc = target;
-            s_last_dirty_irq_pump_insns = g_dirty_ram_insns_run;
-            psx_check_interrupts_at(ctx, target);
-            if (ctx->pc != 0 && ((ctx->pc ^ target) & 0x1FFFFFFFu) != 0) {
-                ++g_dirty_ram_blocks_run;
-                g_dirty_interp_chain_target = ctx->pc;
-                dirty_ram_ld_delay_flush(ctx);
-                goto exit;
-            }
-        }
-        ctx->pc = 0;
-
-        // 10. The interpretive run.
-        u32 flags = 0;
-        if (outside && psx_game_address_in_text(target)) flags |= INTERP_RUN_HANDOVER;
-        if (outside && m >= 0x10000u) flags |= INTERP_RUN_FOLLOW;
-        if (interp_run_block(ctx, target, stop, flags, &n) == INTERP_RUN_REFUSED) return refuse();
-        if (rec) rec->insns += n;
+        const bool dirty = dirty_ram_is_dirty(target) != 0;
+        if (!dirty && !in_text &&
+            !(m < g_psx_ram_size && (m >= g_overlay_region_floor || (m >= 0x10000u && m < g_text_image_lo))))
+            return refuse();
+        if (interpret(ctx, target, stop, p, m, outside, dirty || in_text) == 0) return refuse();
     }
 
 exit:

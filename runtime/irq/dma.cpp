@@ -60,6 +60,7 @@ MdecAsync mdec_async[2];
 CdromAsync cdrom_async;
 DmaGpuLinkedList gpu_linked_list;
 DelayedComplete delayed_complete[7];
+u32 s_delayed_mask = 0;  // bit n: delayed_complete[n].pending (kept with every change)
 u32 s_dma_ch_initiator_pc[7];
 
 constexpr u32 kNodeLimit = 0x40000;
@@ -160,6 +161,7 @@ void complete_transfer(int n) {
 
 void delay_completion(int n, u32 words, u32 cycles) {
     delayed_complete[n] = {1, words, cycles};
+    s_delayed_mask |= 1u << n;
 }
 
 void cd_log_append(s32 lba, u32 start, u32 length) {
@@ -307,6 +309,7 @@ void cancel(int n) {
         dma_gpu_ll_cancel(&gpu_linked_list);
     }
     delayed_complete[n] = DelayedComplete{};
+    s_delayed_mask &= ~(1u << n);
 }
 
 // Holds the CPU while the walk runs: guest time moves to each next step of the
@@ -592,10 +595,8 @@ u32 due(u32 remaining, u32 credit) { return remaining > credit ? remaining - cre
 // and no delayed completion. A device step then changes nothing and no
 // internal event lies ahead (the common case at a device deadline).
 inline bool timed_work_idle() {
-    static_assert(sizeof delayed_complete / sizeof delayed_complete[0] == 7, "seven channels");
-    const DelayedComplete* d = delayed_complete;
     return (mdec_async[0].active | mdec_async[1].active | cdrom_async.active | gpu_linked_list.active |
-            d[0].pending | d[1].pending | d[2].pending | d[3].pending | d[4].pending | d[5].pending | d[6].pending) == 0;
+            s_delayed_mask) == 0;
 }
 
 // Cycles to the next event of the channels selected by want(n).
@@ -636,6 +637,7 @@ void dma_init(void) {
     cdrom_async = CdromAsync{};
     gpu_linked_list = DmaGpuLinkedList{};
     std::memset(delayed_complete, 0, sizeof delayed_complete);
+    s_delayed_mask = 0;
     std::memset(s_dma_ch_initiator_pc, 0, sizeof s_dma_ch_initiator_pc);
     g_dma_exec_depth = 0;
     g_dma_initiator_pc = 0;
@@ -742,6 +744,7 @@ void dma_advance(u32 cycles) {
             d.cycles -= cycles;
         } else {
             d = DelayedComplete{};
+            s_delayed_mask &= ~(1u << n);
             complete_transfer(n);
         }
     }
@@ -1071,7 +1074,11 @@ int dma_snapshot_read(const u8* buf, u32 size) {
     cdrom_async = cd;
     cd_history_open = nullptr;  // a loaded transfer has no history record
     gpu_linked_list = w;
-    for (int n = 0; n < 7; ++n) delayed_complete[n] = dc[n];
+    s_delayed_mask = 0;
+    for (int n = 0; n < 7; ++n) {
+        delayed_complete[n] = dc[n];
+        if (dc[n].pending) s_delayed_mask |= 1u << n;
+    }
     if (was_walking) gpu_ws_end_linked_list();
     if (w.active) {
         gpu_ws_begin_linked_list();

@@ -26,6 +26,7 @@
 extern "C" {
 u32 s_compiled_interrupt_resume_pc = 0;
 u64 g_exc_setjmp_epoch = 0;
+int g_rfe_escape_pending = 0;
 }
 
 namespace {
@@ -41,7 +42,6 @@ u32 dispatch_count = 0;
 jmp_buf exception_jmpbuf;
 PlatformFiber* g_exception_owner_fiber = nullptr;
 int g_pending_exception_longjmp = 0;
-int g_rfe_escape_pending = 0;
 int g_exc_escape_reason = 0;
 u32 g_exception_real_epc = 0;
 u8 s_defer_switch_pending = 0;

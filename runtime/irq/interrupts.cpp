@@ -8,6 +8,7 @@
 #include "runtime/services/guest_services.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts_internal.h"
+#include "runtime/irq/timers.h"
 #include "runtime/services/neighbour_services.h"
 
 extern "C" {
@@ -73,7 +74,8 @@ void interrupts_service_scheduled_events(void) {
         last_sio_seq_seen = seq;
         last_sio_progress_cycle = now;
     }
-    if (psx_get_in_exception()) return;  // the VBlank waits for the handler to end
+    if (cycles_since_vblank < g_psx_vblank_cycles) return;  // no VBlank due (the usual case)
+    if (psx_get_in_exception()) return;                     // the VBlank waits for the handler to end
     while (cycles_since_vblank >= g_psx_vblank_cycles) {
         // A memory-card exchange that is still moving holds the VBlank back.
         if (sio_card_protocol_active() && now - last_sio_progress_cycle < 10ull * g_psx_vblank_cycles) break;
@@ -126,6 +128,7 @@ void psx_spu_sample_event_service(void) {
 int psx_video_timing_set_pal(int pal) {
     const u32 p = pal != 0;
     if (p == s_pal) return 0;
+    timers_sync();  // deferred counter steps belong to the old scan-line length
     s_pal = p;
     if (p) {
         g_psx_vblank_cycles = 677376;

@@ -63,6 +63,9 @@ void psx_rfe_mark_escape(void);
 // exception or a restored context ends it, with pc where the guest goes on.
 void psx_exception_raise(CPUState* ctx, u32 excode, u32 epc);
 void psx_rfe_escape_check(CPUState* ctx);
+// The handler executed its return from exception (psx_rfe_escape_check does
+// nothing while it is 0; the dispatcher tests it inline).
+extern int g_rfe_escape_pending;
 [[noreturn]] void psx_exception_longjmp(void);
 // ChangeThread inside the handler: reason 2, RFE flag cleared, leave the handler.
 [[noreturn]] void psx_exception_leave_by_thread_switch(void);

@@ -21,6 +21,23 @@ Timer timers[3];
 u32 timer_frac[3];
 const u32 timer_irq[3] = {4, 5, 6};
 
+// Stepping is deferred per counter while nothing can happen to it. s_clock
+// counts every cycle stepped; counter n's state is current at s_applied[n],
+// reaches its target or wraps at s_reach[n] and has its next interrupt event
+// at s_event[n] (~0: none; counted as timers_cycles_to_irq counts it), all on
+// that clock. Until the clock arrives at s_reach[n] the counter reaches
+// nothing, so applying the elapsed cycles at once later gives the same value,
+// remainder, flags and events as stepping them as they came (the stepping of
+// one counter is additive until it reaches something). Every reader and
+// writer applies them first. s_valid = false: the reach and event times must
+// be taken again (the counters or what their stepping reads were changed).
+u64 s_clock = 0;
+u64 s_applied[3];
+u64 s_reach[3];
+u64 s_event[3];
+u64 s_reach_min = 0, s_event_min = ~0ull;
+bool s_valid = false;
+
 enum : u32 {
     kResetOnTarget = 1u << 3,
     kIrqOnTarget = 1u << 4,
@@ -109,11 +126,99 @@ inline __attribute__((always_inline)) void advance_one(int n, u32 cycles) {
     }
 }
 
+// Counter n's reach and event times from its applied state.
+template <int n>
+void refresh() {
+    const Timer& t = timers[n];
+    const u32 div = divider(n);
+    u32 d = (u16)(t.target - t.value);
+    if (d == 0) d = 0x10000u;
+    const u32 w = 0x10000u - t.value;
+    const u64 frac = timer_frac[n];
+    s_reach[n] = s_applied[n] + ((u64)(d < w ? d : w) * div - frac);  // at least 1 ahead: frac < div
+    s_event[n] = ~0ull;
+    if (t.mode & (kIrqOnTarget | kIrqOnWrap)) {
+        u32 ticks = (t.mode & kIrqOnTarget) ? d : 0xFFFFFFFFu;
+        if ((t.mode & kIrqOnWrap) && w < ticks) ticks = w;
+        const s64 c = (s64)ticks * div - (s64)frac;
+        const u32 cycles = c <= 0 ? 0u : (c >= 0xFFFFFFFFll ? 0xFFFFFFFFu : (u32)c);
+        if (cycles != 0xFFFFFFFFu) s_event[n] = s_applied[n] + cycles;
+    }
+}
+
+void refresh_minimums() {
+    u64 r = s_reach[0], e = s_event[0];
+    for (int n = 1; n < 3; ++n) {
+        if (s_reach[n] < r) r = s_reach[n];
+        if (s_event[n] < e) e = s_event[n];
+    }
+    s_reach_min = r;
+    s_event_min = e;
+}
+
+void refresh_all() {
+    refresh<0>();
+    refresh<1>();
+    refresh<2>();
+    refresh_minimums();
+    s_valid = true;
+}
+
+// Brings counter n to the clock. The span is split only when it does not fit
+// one step: its first part stops short of the reach (it reaches nothing).
+template <int n>
+void apply() {
+    u64 p = s_clock - s_applied[n];
+    s_applied[n] = s_clock;
+    if (p == 0) return;
+    if (p > 0xFFFFFFFFull) {
+        const u64 first = s_reach[n] - (s_clock - p) - 1;  // below the quiet span
+        advance_one(n, (u32)first);
+        p -= first;
+    }
+    advance_one(n, (u32)p);
+}
+
+// Applies the deferred cycles of every counter; their times are taken again
+// at the next use.
+void sync() {
+    apply<0>();
+    apply<1>();
+    apply<2>();
+    s_valid = false;
+    s_reach_min = 0;
+}
+
+// A step that reached some counter's reach time (or found the times stale).
+[[gnu::noinline]] void step_reaching() {
+    if (!s_valid) refresh_all();
+    // A counter whose reach time is still ahead reaches nothing: it stays deferred.
+    if (s_clock >= s_reach[0]) {
+        apply<0>();
+        refresh<0>();
+    }
+    if (s_clock >= s_reach[1]) {
+        apply<1>();
+        refresh<1>();
+    }
+    if (s_clock >= s_reach[2]) {
+        apply<2>();
+        refresh<2>();
+    }
+    refresh_minimums();
+}
+
 }  // namespace
 
 extern "C" {
 
+void timers_sync(void) { sync(); }
+
 void timers_init(void) {
+    s_clock = 0;
+    for (int n = 0; n < 3; ++n) s_applied[n] = 0;
+    s_valid = false;
+    s_reach_min = 0;
     for (int n = 0; n < 3; ++n) {
         timers[n] = Timer{};
         timer_frac[n] = 0;
@@ -122,6 +227,7 @@ void timers_init(void) {
 
 u32 timers_read(u32 addr) {
     if (addr < 0x1F801100u || addr > 0x1F80112Fu) return 0;
+    timers_sync();
     const int n = (int)((addr - 0x1F801100u) >> 4);
     Timer& t = timers[n];
     switch (addr & 0xFu) {
@@ -138,6 +244,7 @@ u32 timers_read(u32 addr) {
 
 void timers_write(u32 addr, u32 value) {
     if (addr < 0x1F801100u || addr > 0x1F80112Fu) return;
+    timers_sync();
     const int n = (int)((addr - 0x1F801100u) >> 4);
     Timer& t = timers[n];
     switch (addr & 0xFu) {
@@ -156,31 +263,26 @@ void timers_write(u32 addr, u32 value) {
 
 void timers_advance(u32 cycles) {
     if (cycles == 0) return;
-    for (int n = 0; n < 3; ++n) advance_one(n, cycles);
+    s_clock += cycles;
+    if (__builtin_expect(s_clock < s_reach_min, 1)) return;  // no counter reaches anything: deferred
+    step_reaching();
 }
 
 u32 timers_cycles_to_irq(u32 mask) {
+    // Every event lies beyond the clock (it is at or past a reach time).
+    if (!s_valid) refresh_all();
+    if ((mask & 0x70u) == 0x70u) return s_event_min == ~0ull ? 0xFFFFFFFFu : (u32)(s_event_min - s_clock);
     u32 best = 0xFFFFFFFFu;
     for (int n = 0; n < 3; ++n) {
-        const Timer& t = timers[n];
-        if (!(mask & (1u << (4 + n))) || !(t.mode & (kIrqOnTarget | kIrqOnWrap))) continue;
-        u32 ticks = 0xFFFFFFFFu;
-        if (t.mode & kIrqOnTarget) {
-            u32 d = (u16)(t.target - t.value);
-            ticks = d ? d : 0x10000u;
-        }
-        if (t.mode & kIrqOnWrap) {
-            u32 w = 0x10000u - t.value;
-            if (w < ticks) ticks = w;
-        }
-        const s64 c = (s64)ticks * divider(n) - (s64)timer_frac[n];
-        const u32 cycles = c <= 0 ? 0u : (c >= 0xFFFFFFFFll ? 0xFFFFFFFFu : (u32)c);
-        if (cycles < best) best = cycles;
+        if (!(mask & (1u << (4 + n))) || s_event[n] == ~0ull) continue;
+        const u32 c = (u32)(s_event[n] - s_clock);
+        if (c < best) best = c;
     }
     return best;
 }
 
 void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggles[3], u32 remainders[3]) {
+    timers_sync();
     for (int n = 0; n < 3; ++n) {
         if (values) values[n] = timers[n].value;
         if (modes) modes[n] = timers[n].mode;
@@ -206,6 +308,7 @@ void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targ
     // Every field is bounded by what the counter can hold: the mode by its 13
     // bits, the toggle by one bit and the remainder by one tick of the counter's
     // clock, so a device step after a load costs what the elapsed cycles cost.
+    timers_sync();
     for (int n = 0; n < 3; ++n) {
         if (values) timers[n].value = values[n];
         if (modes) timers[n].mode = modes[n] & 0x1FFFu;
@@ -219,6 +322,7 @@ void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targ
 
 void timers_get_debug(int n, u32* value, u32* target, u32* mode, u64* fired) {
     if (n < 0 || n > 2) return;
+    timers_sync();
     if (value) *value = timers[n].value;
     if (target) *target = timers[n].target;
     if (mode) *mode = timers[n].mode;
@@ -227,6 +331,7 @@ void timers_get_debug(int n, u32* value, u32* target, u32* mode, u64* fired) {
 
 void timers_tick(u32 cycles) {
     if (cycles == 0) return;
+    timers_sync();
     advance_one(0, cycles);
     if (timers[1].mode & 0x100u) {
         // Whole scan lines of the elapsed cycles, one step each.

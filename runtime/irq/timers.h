@@ -12,6 +12,9 @@ void timers_init(void);
 u32 timers_read(u32 addr);
 void timers_write(u32 addr, u32 value);
 void timers_advance(u32 cycles);
+// Applies the cycles whose stepping was deferred (nothing happens on the way);
+// called before anything the stepping reads changes outside this file.
+void timers_sync(void);
 // Cycles until the next counter interrupt event among the counters whose line
 // (bit 4 + n) is set in mask; 0xFFFFFFFF for none. May be early, never late.
 u32 timers_cycles_to_irq(u32 mask);

@@ -1,6 +1,7 @@
 // Guest memory and time hot paths: RAM loads and stores (word and byte) through
 // the CPUState accessors, the timed RAM load, scratchpad access, an MMIO read of a device
-// stand-in, and the cycle charge with and without crossing the deadline.
+// stand-in, and the cycle charge with and without crossing the deadline (with
+// no device due, and with one counter interrupt due at every deadline).
 #include <benchmark/benchmark.h>
 
 #include "runtime/cpu/cpu_step.h"
@@ -122,5 +123,19 @@ void BM_CycleCommitCrossingTheDeadline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CycleCommitCrossingTheDeadline);
+
+void BM_CycleCommitCrossingTheDeadlineWithATimerDue(benchmark::State& state) {
+    make_ctx();
+    // Counter 0 counts the system clock with a repeating target interrupt at
+    // 0x3000: every deadline falls on its event (as core_memory_driver cross).
+    psx_write_word(0x1F801108u, 0x3000u);
+    psx_write_word(0x1F801104u, 0x0058u);
+    psx_advance_cycles(1);
+    for (auto _ : state) {
+        psx_advance_cycles((u32)(psx_next_service_cycle - psx_cycle_count));
+        benchmark::DoNotOptimize(psx_cycle_count);
+    }
+}
+BENCHMARK(BM_CycleCommitCrossingTheDeadlineWithATimerDue);
 
 }  // namespace

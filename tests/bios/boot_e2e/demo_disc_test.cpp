@@ -34,14 +34,6 @@ struct Shown {
     }
 };
 
-fs::path work_folder(const std::string& name) {
-    const fs::path p = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / name;
-    std::error_code ec;
-    fs::remove_all(p, ec);
-    fs::create_directories(p);
-    return p;
-}
-
 fs::path disc_of(const fs::path& dir, const std::string& stem, Format f) {
     return dir / (stem + (f == Format::Iso ? ".iso" : f == Format::BinCue ? ".cue" : ".chd"));
 }

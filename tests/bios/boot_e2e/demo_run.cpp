@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "gpu/gpu_display.h"
 #include "host/startup.h"
@@ -34,16 +33,6 @@ void save_machine() {
 }
 
 }  // namespace
-
-std::vector<uint8_t> read_bytes(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-std::string read_text(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 uint32_t word_at(const std::vector<uint8_t>& b, uint32_t o) {
     if (o + 4 > b.size()) return 0xDEADBEEFu;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/startup/startup_test_util.h"
+
 namespace demo_test {
 
 namespace fs = std::filesystem;
@@ -27,8 +29,9 @@ constexpr uint32_t kPrintfCheck = 9;
 // stood when the run ended. Exits with the routine's code.
 [[noreturn]] void run_demo(const fs::path& folder, std::vector<std::string> args, unsigned frame_limit);
 
-std::vector<uint8_t> read_bytes(const fs::path& p);
-std::string read_text(const fs::path& p);
+using startup_test::read_bytes;
+using startup_test::read_text;
+using startup_test::work_folder;
 
 // 32-bit little-endian word at `offset` of a byte block.
 uint32_t word_at(const std::vector<uint8_t>& bytes, uint32_t offset);

@@ -13,47 +13,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "host/common/child_program.h"
-#include "platform/process.h"
+#include "host/common/x_window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    struct Rgb {
-        int r, g, b;
-    };
-    Rgb at(int x, int y) const {
-        const size_t i = 3 * ((size_t)y * (size_t)width + (size_t)x);
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-// A binary PPM (P6, maximum 255) as xcapture writes it; width 0 when the
-// file is not one.
-Picture read_ppm(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::string magic;
-    int w = 0, h = 0, max = 0;
-    f >> magic >> w >> h >> max;
-    f.get();
-    Picture p;
-    if (!f || magic != "P6" || w <= 0 || h <= 0 || w > 8192 || h > 8192 || max != 255) return p;
-    p.rgb.resize((size_t)w * (size_t)h * 3);
-    f.read(reinterpret_cast<char*>(p.rgb.data()), (std::streamsize)p.rgb.size());
-    if (f.gcount() != (std::streamsize)p.rgb.size()) return p;
-    p.width = w;
-    p.height = h;
-    return p;
-}
+using host_test::capture_window;
+using host_test::Child;
+using host_test::Picture;
+using host_test::PrivateXServer;
+using host_test::read_ppm;
 
 bool near(Picture::Rgb c, int r, int g, int b, int tolerance = 8) {
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
@@ -63,26 +36,6 @@ bool between(int v, int a, int b, int tolerance = 8) {
     return v >= std::min(a, b) - tolerance && v <= std::max(a, b) + tolerance;
 }
 
-// A child process ended (killed with its group) when the record goes.
-struct Child {
-    PlatformProcess* p = nullptr;
-    ~Child() { platform_process_close(p); }
-    bool start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
-               const std::vector<std::pair<std::string, std::string>>& env, std::string* error) {
-        PlatformProcessOptions o;
-        o.program = program;
-        o.arguments = args;
-        o.working_folder = folder.string();
-        o.environment = env;
-        p = platform_process_start(o, error);
-        return p != nullptr;
-    }
-    bool running() {
-        int code = 0;
-        return p && platform_process_wait_for(p, 0, &code) == PlatformWaitResult::timed_out;
-    }
-};
-
 class IntroWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,50 +43,19 @@ protected:
         work = fs::path(ZENDREL_TEST_BINARY_DIR) / ("intro-window-" + std::to_string(getpid()));
         fs::remove_all(work);
         fs::create_directories(work / "empty");
-        // A private X server: no window of another test can be taken for the
-        // program's, or vanish under the capture's search.
-        for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
-            int n = 140;
-            while (n < 200 && (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-                               fs::exists("/tmp/.X11-unix/X" + std::to_string(n))))
-                ++n;
-            ASSERT_LT(n, 200) << "no free display number";
-            std::string error;
-            xvfb = std::make_unique<Child>();
-            ASSERT_TRUE(xvfb->start(ZENDREL_XVFB, {":" + std::to_string(n), "-screen", "0", "800x600x24", "-nolisten",
-                                                   "tcp"},
-                                    work, {}, &error))
-                << error;
-            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100 && xvfb->running() && !fs::exists(socket); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (xvfb->running() && fs::exists(socket)) display = ":" + std::to_string(n);
-        }
-        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+        std::string error;
+        ASSERT_TRUE(x.start(ZENDREL_XVFB, work, 140, 199, &error)) << error;
+        display = x.display();
     }
     void TearDown() override {
-        xvfb.reset();
         if (!work.empty()) fs::remove_all(work);
     }
-    // The program's window into `out`, trying again while the capture fails
-    // (no window yet, or an X error of a window going away) until `seconds`
-    // have passed.
     bool capture(const fs::path& out, int seconds, std::string* report) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        do {
-            std::string output;
-            const int code = host_test::run_child(
-                ZENDREL_XCAPTURE, {"--name", "zendrel", "--timeout", "5", out.string()}, work, &output,
-                {{"DISPLAY", display}});
-            if (code == 0) return true;
-            *report = "xcapture exit " + std::to_string(code) + ": " + output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        } while (std::chrono::steady_clock::now() < until);
-        return false;
+        return capture_window(ZENDREL_XCAPTURE, display, "zendrel", out, seconds, report);
     }
     fs::path work;
     std::string display;
-    std::unique_ptr<Child> xvfb;
+    PrivateXServer x;
 };
 
 TEST_F(IntroWindow, StartedWithoutADiscTheProgramPlaysTheIntro) {
@@ -150,11 +72,10 @@ TEST_F(IntroWindow, StartedWithoutADiscTheProgramPlaysTheIntro) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_TRUE(capture(work / "intro.ppm", 10, &report)) << report;
     EXPECT_TRUE(program.running()) << "the program ended while the intro should run on";
-    platform_process_kill(program.p);
-    int code = 0;
-    platform_process_wait(program.p, &code);
-    const Picture p = read_ppm(work / "intro.ppm");
-    ASSERT_GE(p.width, 64) << "no picture read";
+    program.stop();
+    Picture p;
+    ASSERT_TRUE(read_ppm(work / "intro.ppm", &p)) << "no picture read";
+    ASSERT_GE(p.width, 64);
     ASSERT_GE(p.height, 64);
     // The background: the dark blue (0x00, 0x10, 0x38) the opening fades to.
     for (const auto& [x, y] : {std::pair{4, 4}, {p.width - 5, 4}, {4, p.height - 5}, {p.width - 5, p.height - 5}}) {

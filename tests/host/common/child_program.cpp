@@ -1,13 +1,15 @@
 #include "host/common/child_program.h"
 
+#include <signal.h>
+
 #include <stdexcept>
 
 #include "platform/process.h"
 
 namespace host_test {
 
-int run_child(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& folder,
-              std::string* output, const std::vector<std::pair<std::string, std::string>>& env) {
+bool Child::start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
+                  const Environment& env, std::string* error) {
     PlatformProcessOptions o;
     o.program = program;
     o.arguments = args;
@@ -15,15 +17,51 @@ int run_child(const std::string& program, const std::vector<std::string>& args, 
     o.environment = env;
     o.capture_output = true;
     o.capture_errors_too = true;
-    std::string error;
-    PlatformProcess* p = platform_process_start(o, &error);
-    if (!p) throw std::runtime_error("cannot start " + program + ": " + error);
-    char buffer[4096];
-    long n;
-    while ((n = platform_process_read(p, buffer, sizeof buffer)) > 0) output->append(buffer, (size_t)n);
-    int code = -1;
-    platform_process_wait(p, &code);
+    p = platform_process_start(o, error);
+    if (!p) return false;
+    reader = std::thread([this] {
+        char buffer[4096];
+        long n;
+        while ((n = platform_process_read(p, buffer, sizeof buffer)) > 0) output.append(buffer, (std::size_t)n);
+    });
+    return true;
+}
+
+bool Child::running() {
+    int code = 0;
+    return p && platform_process_wait_for(p, 0, &code) == PlatformWaitResult::timed_out;
+}
+
+void Child::stop(uint32_t grace) {
+    if (!p) return;
+    int code = 0;
+    if (grace == 0 || ::kill(platform_process_id(p), SIGTERM) != 0 ||
+        platform_process_wait_for(p, grace, &code) != PlatformWaitResult::exited) {
+        platform_process_kill(p);
+        platform_process_wait(p, &code);
+    }
+    if (reader.joinable()) reader.join();
     platform_process_close(p);
+    p = nullptr;
+}
+
+int Child::wait() {
+    int code = -1;
+    if (!p) return code;
+    if (!platform_process_wait(p, &code)) code = -1;
+    if (reader.joinable()) reader.join();
+    platform_process_close(p);
+    p = nullptr;
+    return code;
+}
+
+int run_child(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& folder,
+              std::string* output, const std::vector<std::pair<std::string, std::string>>& env) {
+    Child child;
+    std::string error;
+    if (!child.start(program, args, folder, env, &error)) throw std::runtime_error("cannot start " + program + ": " + error);
+    const int code = child.wait();
+    output->append(child.output);
     return code;
 }
 

@@ -3,12 +3,43 @@
 // error are collected together.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+struct PlatformProcess;
+
 namespace host_test {
+
+namespace fs = std::filesystem;
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// A child process with its standard output and error collected in the
+// background; ended (after `grace_ms` of an end request) when the record goes.
+struct Child {
+    PlatformProcess* p = nullptr;
+    std::string output;
+    std::thread reader;
+    uint32_t grace_ms = 0;
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { stop(grace_ms); }
+    bool start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
+               const Environment& env, std::string* error);
+    bool running();
+    // Asks the child to end and ends it at once after `grace` milliseconds
+    // (or without a grace); collects the rest of its output.
+    void stop(uint32_t grace = 0);
+    // Waits for the child to end and collects its output: the exit code (-1
+    // when it could not be read).
+    int wait();
+};
+
+
 
 // Returns the exit code (-1 when it could not be read); throws when the program
 // cannot be started.

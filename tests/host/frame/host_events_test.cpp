@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/frame_diagnostics.h"
 #include "host/host_frame.h"
 #include "host/host_keys.h"
 #include "host/host_services.h"
@@ -225,12 +226,10 @@ TEST_F(HostEvents, HeldDpadRightStepsAtOnceThenEvery160Ms) {
     SDL_JoystickDetachVirtual(index);
 }
 
-// The dialogs and the FPS readout's toggle, recorded: the dialog answers the
-// scripted button.
+// The dialogs, recorded: the dialog answers the scripted button.
 namespace {
 int g_dialog_answer = -1;
 std::vector<std::string> g_dialog_log;  // "dialog <title>", "notice <text>", "display", "controller"
-int g_fps_toggles = 0;
 }  // namespace
 int zendrel_dialog(const char* title, const char*, const char* const* buttons, int count) {
     g_dialog_log.push_back(std::string("dialog ") + title + " " + std::to_string(count) + " " + buttons[0]);
@@ -239,7 +238,6 @@ int zendrel_dialog(const char* title, const char*, const char* const* buttons, i
 void zendrel_notice(const char* text) { g_dialog_log.push_back(std::string("notice ") + text); }
 void zendrel_display_menu() { g_dialog_log.push_back("display"); }
 void zendrel_controller_menu() { g_dialog_log.push_back("controller"); }
-void fps_telemetry_toggle() { ++g_fps_toggles; }
 
 TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
     struct Case {
@@ -283,10 +281,14 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
 }
 
 TEST_F(HostEvents, DisplayPerfScanlinesAndCdReinsertKeys) {
-    g_fps_toggles = 0;
-    push_key(SDLK_f, SDL_SCANCODE_F, 0);  // DisplayPerf
+    // DisplayPerf flips the FPS readout.
+    s_fps_telemetry_enabled = 0;
+    push_key(SDLK_f, SDL_SCANCODE_F, 0);
     drain_host_events();
-    EXPECT_EQ(g_fps_toggles, 1);
+    EXPECT_EQ(s_fps_telemetry_enabled, 1);
+    push_key(SDLK_f, SDL_SCANCODE_F, 0);
+    drain_host_events();
+    EXPECT_EQ(s_fps_telemetry_enabled, 0);
     const int scanlines = g_video_scanlines;
     push_key(SDLK_F6, SDL_SCANCODE_F6, 0);  // Scanlines
     drain_host_events();

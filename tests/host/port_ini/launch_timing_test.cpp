@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/host_frame_standin.h"
+#include "host/frame_diagnostics.h"
 #include "host/launch_timing.h"
 #include "host/runtime_perf_frame.h"
 
@@ -104,12 +104,12 @@ TEST(LaunchTiming, StageNames) {
 }
 
 TEST(RuntimePerfFrame, StampsOnlyWhenEnabled) {
-    g_runtime_perf.enabled = 0;
+    g_runtime_perf.enabled = false;
     g_runtime_perf.frame_end_counter = 0;
     { RuntimePerfFrameScope s; }
     EXPECT_EQ(g_runtime_perf.frame_end_counter, 0u);
-    g_runtime_perf.enabled = 1;
+    g_runtime_perf.enabled = true;
     { RuntimePerfFrameScope s; }
     EXPECT_NE(g_runtime_perf.frame_end_counter, 0u);
-    g_runtime_perf.enabled = 0;
+    g_runtime_perf.enabled = false;
 }

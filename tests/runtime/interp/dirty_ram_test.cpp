@@ -144,6 +144,37 @@ TEST_F(DirtyRamTest, IntactAnswersFollowEveryChangeOfThePageStatus) {
     EXPECT_EQ(dirty_ram_text_native_ok_ranges_from(range, 1), 0);
 }
 
+TEST_F(DirtyRamTest, IntactAnswersThatComparedBytesAreNotKept) {
+    // A dirty page whose bytes still equal the reference passes by comparing
+    // them; a later write the text guard never saw (poke) must then be found
+    // by the next check, however often the page passed before.
+    register_reference_text();
+    dirty_ram_mark_executable_range(0x10000, 4);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(psx_game_text_native_ok(0x80010000), 1);
+    poke32(0x80010004, subu(V0, A0, A1));
+    EXPECT_EQ(psx_game_text_native_ok(0x80010000), 0);
+    EXPECT_EQ(psx_dispatch_game_compiled(&ctx, 0x80010000), 0);
+}
+
+TEST_F(DirtyRamTest, CleanAnswersFollowTheRamSize) {
+    // On clean pages the answer is kept; a smaller RAM window that no longer
+    // holds the text's page drops it (the mirrored page is the one tested).
+    register_reference_text();
+    ASSERT_EQ(psx_game_text_native_ok(0x80010000), 1);
+    ASSERT_EQ(psx_game_text_native_ok(0x80010000), 1);
+    const u32 size = g_psx_ram_size, mask = g_psx_ram_mask;
+    dirty_ram_mark_executable_range(0x0000, 4);  // page 0: the mirror of 0x10000 in a 64 KB window
+    ASSERT_EQ(psx_game_text_native_ok(0x80010000), 1);
+    poke32(0x80010004, subu(V0, A0, A1));  // unseen by the guard: only a compare finds it
+    EXPECT_EQ(psx_game_text_native_ok(0x80010000), 1);  // the kept clean answer
+    g_psx_ram_size = 0x10000;
+    g_psx_ram_mask = 0xFFFF;
+    EXPECT_EQ(psx_game_text_native_ok(0x80010000), 0);
+    g_psx_ram_size = size;
+    g_psx_ram_mask = mask;
+    EXPECT_EQ(psx_game_text_native_ok(0x80010000), 1);
+}
+
 TEST_F(DirtyRamTest, RangeChecksRefuseEmptyOrOutsideRanges) {
     register_reference_text();
     const u32 zero_len[2] = {0x80010000, 0};

@@ -4,9 +4,11 @@
 // instruction guard, calls into native code and the call contract.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "interp_env.h"
 #include "mips_asm.h"
@@ -21,6 +23,8 @@
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/irq/threads.h"
 #include "runtime/irq/timers.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/cpu/icache.h"
 #include "runtime/cpu/traps.h"
 
 namespace interp_test {
@@ -89,6 +93,45 @@ TEST_F(InterpCasesTest, OddSpecialFunctionDoesNothing) {
     EXPECT_EQ(next, 0x80100004u);
     EXPECT_EQ(ctx.gpr[T0], 7u);
     EXPECT_EQ(g_unsupported_seen, 0);
+}
+
+TEST_F(InterpCasesTest, CycleStepEndsTheShadowsOfTheNamedRegistersAndR0sSinkSlot) {
+    // Every register an instruction names loses its shadow; r0 (and a field
+    // the instruction does not have) names the sink slot 32, never slot 0,
+    // which belongs to the running shadow.
+    struct Case {
+        const char* what;
+        u32 word;
+        std::vector<u32> cleared;  // slots that end at 0
+    };
+    const Case cases[] = {
+        {"addu t0, zero, t1", addu(T0, ZERO, T1), {T0, T1, 32}},
+        {"addu t0, t1, t2", addu(T0, T1, T2), {T0, T1, T2}},
+        {"addu zero, t1, t2", addu(ZERO, T1, T2), {T1, T2, 32}},
+        {"addu zero, zero, zero", addu(ZERO, ZERO, ZERO), {32}},
+        {"addiu t0, zero, 1", addiu(T0, ZERO, 1), {T0, 32}},
+        {"addiu t0, t1, 1", addiu(T0, T1, 1), {T0, T1, 32}},
+        {"mult t1, t2", mult(T1, T2), {T1, T2, 32}},
+        {"sll zero, zero, 0 (nop)", nop(), {32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_machine();
+        for (u32 i = 1; i <= 32; ++i) ctx.stall[i] = (u8)(40 + i);
+        ctx.stall[0] = 3;  // the running shadow (stall_cur 0) pays the issue cycle
+        ctx.stall_cur = 0;
+        ctx.load_prev = ctx.load_pending = 32;
+        g_psx_icache_tv[0] = 0x80100000u;  // the word is cached: its fetch costs nothing
+        const u64 cycles = psx_cycle_count;
+        u32 next = 0;
+        ASSERT_EQ(exec_one_fetched(&ctx, 0x80100000, c.word, &next), 0);
+        EXPECT_EQ(psx_cycle_count, cycles) << "the issue cycle came from the shadow";
+        EXPECT_EQ(ctx.stall[0], 2) << "slot 0 only pays the issue cycle";
+        for (u32 i = 1; i <= 32; ++i) {
+            const bool cleared = std::find(c.cleared.begin(), c.cleared.end(), i) != c.cleared.end();
+            EXPECT_EQ(ctx.stall[i], cleared ? 0 : 40 + i) << "slot " << i;
+        }
+    }
 }
 
 TEST_F(InterpCasesTest, BranchInADelaySlotIsReported) {

@@ -1,5 +1,7 @@
 // Root counters: clock sources, targets, wrap, one-shot, toggle and their
 // interrupts on lines 4-6.
+#include <vector>
+
 #include "irq_test_env.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/timers.h"
@@ -173,6 +175,98 @@ TEST_F(Timers, CraftedSnapshotKeepsTheNextStepBounded) {
     EXPECT_EQ(fired(0), 10u);      // target 1, reset, repeat: one event per tick
     EXPECT_EQ(timers_read(reg(1, 0)), 10u);
     EXPECT_LE(timers_read(reg(2, 0)), 4u);
+}
+
+// Device steps of assorted sizes against the same counters stepped one cycle
+// at a time with a read after every cycle (a read brings the counters up to
+// date, so nothing is ever held back): at every step boundary the events so
+// far, the interrupt lines and the cycles to the next event agree, and so do
+// the counters' whole state at the end.
+TEST_F(Timers, StepsOfAnySizeMatchSteppingCycleByCycle) {
+    struct Setup {
+        u32 target, mode;
+    };
+    const Setup setups[3] = {
+        {0x0123, 0x0158},  // dot clock / 5, target, reset, repeat
+        {0x0003, 0x01D8},  // scan lines, target 3, reset, repeat, toggle
+        {0x0000, 0x0260},  // clock / 8, wrap interrupt, repeat
+    };
+    auto arm = [&] {
+        timers_init();
+        i_stat = 0;
+        for (int n = 0; n < 3; ++n) {
+            timers_write(reg(n, 8), setups[n].target);
+            timers_write(reg(n, 4), setups[n].mode);
+        }
+        for (u64& f : g_timer_irq_fired) f = 0;
+    };
+    struct Boundary {
+        u64 fired[3];
+        u32 stat, to_irq, to_irq_counter1;
+    };
+    auto boundary = [&] {
+        Boundary b{};
+        for (int n = 0; n < 3; ++n) b.fired[n] = g_timer_irq_fired[n];
+        b.stat = i_stat;
+        b.to_irq = timers_cycles_to_irq(0x70);
+        b.to_irq_counter1 = timers_cycles_to_irq(0x20);
+        return b;
+    };
+    std::vector<u32> steps;
+    u32 x = 12345;
+    for (int i = 0; i < 400; ++i) {
+        x = x * 1103515245u + 12345u;
+        const u32 kind = (x >> 16) % 4;
+        steps.push_back(kind == 0 ? 1u : kind == 1 ? (x >> 8) % 64 + 1 : kind == 2 ? (x >> 8) % 3000 + 1 : 0x4000u);
+    }
+
+    arm();
+    std::vector<Boundary> big;
+    for (u32 k : steps) {
+        timers_advance(k);
+        big.push_back(boundary());
+    }
+    u16 v1[3], t1[3];
+    u32 m1[3], tg1[3], r1[3];
+    timers_get_snapshot(v1, m1, t1, tg1, r1);
+
+    arm();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        for (u32 c = 0; c < steps[i]; ++c) {
+            timers_advance(1);
+            (void)timers_read(reg(0, 0));  // brings every counter up to date
+        }
+        const Boundary b = boundary();
+        SCOPED_TRACE(i);
+        for (int n = 0; n < 3; ++n) ASSERT_EQ(b.fired[n], big[i].fired[n]);
+        ASSERT_EQ(b.stat, big[i].stat);
+        ASSERT_EQ(b.to_irq, big[i].to_irq);
+        ASSERT_EQ(b.to_irq_counter1, big[i].to_irq_counter1);
+    }
+    u16 v2[3], t2[3];
+    u32 m2[3], tg2[3], r2[3];
+    timers_get_snapshot(v2, m2, t2, tg2, r2);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(v1[n], v2[n]);
+        EXPECT_EQ(m1[n], m2[n]);
+        EXPECT_EQ(tg1[n], tg2[n]);
+        EXPECT_EQ(r1[n], r2[n]);
+    }
+    EXPECT_GT(g_timer_irq_fired[0] * g_timer_irq_fired[1] * g_timer_irq_fired[2], 0u);  // every counter fired
+}
+
+// Cycles stepped before a change of the video standard count scan lines of
+// the old length, those after it lines of the new one.
+TEST_F(Timers, ScanLinesBeforeAVideoStandardChangeKeepTheirLength) {
+    timers_write(reg(1, 4), 0x0100);  // counter 1 counts scan lines
+    const u32 ntsc = g_psx_hblank_cycles;
+    timers_advance(ntsc * 3 + 10);  // 3 lines and 10 cycles of the fourth
+    psx_video_timing_set_pal(1);
+    const u32 pal = g_psx_hblank_cycles;
+    ASSERT_NE(pal, ntsc);
+    timers_advance(pal * 2 - 10);
+    EXPECT_EQ(timers_read(reg(1, 0)), 5u);
+    psx_video_timing_set_pal(0);
 }
 
 }  // namespace

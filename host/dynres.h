@@ -1,0 +1,159 @@
+// Dynamic resolution: set-up, level application and status queries, and the
+// per-VBlank driver that feeds the controllers. The two controllers (the
+// GPU-time controller `dynres_*` and the render-thread controller `dynrt_*`)
+// and the renderer's scale switching belong to the OpenGL renderer; their
+// records and calls are declared here as the host uses them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// ---- the renderer's side ------------------------------------------------------
+struct GlDynresStats {
+    int level;    // current internal scale level
+    int ceiling;  // highest level the renderer allocated
+    double last_prep_ms, last_seed_ms, last_rects_ms, last_wide_ms;  // timing of the last step
+    uint64_t hr_reallocs, wide_reallocs;
+};
+// Six counters in performance-counter ticks or counts.
+struct GlHostLedger {
+    uint64_t interp_present_ticks, render_pass_ticks, pair_ticks, swap_ticks, pair_count, swap_count;
+};
+// The render thread's cost totals.
+struct GlRenderThreadCosts {
+    uint64_t cpu_ns, gpu_ns, frames, gpu_frames, backpressure_wait_ns, ring_full_wait_ns;
+};
+// The render thread's statistics.
+struct RtStats {
+    uint64_t frames_completed, frames_dropped, busy_ns;
+};
+
+int gl_renderer_dynamic_resolution_ceiling();  // allocated scale or 0
+int gl_renderer_step_internal_scale_now(int level);  // non-zero when the scale changed
+void gl_renderer_dynres_stats(GlDynresStats* stats);
+void gl_renderer_host_ledger(GlHostLedger* ledger);
+bool gl_renderer_render_thread_active();
+void gl_renderer_render_thread_measure(int on);
+void gl_renderer_render_thread_costs(GlRenderThreadCosts* costs);
+void rt_get_stats(RtStats* stats);
+void gl_renderer_frame_gen_costs(uint64_t* generated, uint64_t* measured, uint64_t* cost_ns);
+void gl_renderer_frame_gen_counts(uint64_t* generated, uint64_t* real);
+void gl_renderer_frame_gen_hold(int mode, double seconds);
+
+// ---- the controllers ------------------------------------------------------------
+struct DynresParams {
+    double stall_factor;  // an interval above this many budgets without render work is a stall
+};
+struct DynresSample {
+    double budget_s, interval_s, net_s;
+    int event;
+};
+// Present-paced (GPU-time) controller state and statistics.
+struct DynresState {
+    DynresParams params;
+    int floor, ceiling, level, forced;
+    double load, vblank_hz, scaled_share, guest_hz;
+    int late, window_samples;
+    double hold_until, down_blocked_until;  // controller seconds
+    char last_reason[32];
+    uint64_t downs, ups, undos, relapses, windows, held_windows, steps, deferred;
+    double step_cost_s;
+    uint64_t decision_seq;  // advances with every decision
+    char decision[48];      // text of the last decision
+};
+void dynres_default_params(DynresParams* params);
+void dynres_init(DynresState* state, const DynresParams* params, int floor, int ceiling, int start_level);
+int dynres_force(DynresState* state, int level);
+void dynres_hold(DynresState* state, double now, double seconds);
+int dynres_sample(DynresState* state, double now, const DynresSample* sample);
+void dynres_note_step_cost(DynresState* state, double seconds);
+double dynres_up_blocked_s(const DynresState* state, int level, double now);  // 0 when not blocked
+
+struct DynrtParams {
+    double stall_factor;
+};
+struct DynrtSample {
+    double budget_s, interval_s;
+    uint64_t frames;  // render-thread frames completed since the last sample
+    double cost_s;    // render-thread cost plus the frame-generation share
+    double wait_s;    // back-pressure plus ring-full waits
+    int event;
+    double gen_share_s;
+};
+// Render-thread controller state and statistics.
+struct DynrtState {
+    DynrtParams params;
+    int floor, ceiling, level, forced;
+    double load, budget, bp_share, guest_hz, cpu_ms, gpu_ms, scaled_share;
+    int guest_bound, over, descent_armed, headroom;
+    double hold_until, down_blocked_until;
+    char last_reason[32];
+    uint64_t downs, ups, undos, relapses, windows, held_windows, guest_bound_windows, thin_windows, steps, fast_downs;
+    uint64_t decision_seq;
+    char decision[48];
+};
+void dynrt_default_params(DynrtParams* params);
+void dynrt_init(DynrtState* state, const DynrtParams* params, int floor, int ceiling, int start_level);
+void dynrt_arm_descent(DynrtState* state);
+void dynrt_hold(DynrtState* state, double now, double seconds);
+int dynrt_force(DynrtState* state, int level);
+int dynrt_sample(DynrtState* state, double now, const DynrtSample* sample);
+double dynrt_up_blocked_s(const DynrtState* state, int level, double now);
+
+// ---- the record ---------------------------------------------------------------------
+struct DynresRecord {
+    bool enabled;
+    DynresState pc;
+    uint64_t step_ticks;      // performance-counter ticks spent in applied steps
+    char hold_name[32];       // current hold, empty when none
+    double post_load_hold_s;  // hold requested by a savestate load, consumed by the driver
+    int32_t last_from, last_to;
+    double last_step_ms, last_interval_ms;
+    bool step_pending;
+    std::FILE* trace;
+    double t0;
+    bool render_thread_mode;
+    DynrtState rt;
+
+    // Set-up values kept for re-initialising a controller.
+    int floor, ceiling, forced_level;
+    DynresParams pc_params;
+    DynrtParams rt_params;
+
+    // The driver's baselines and accumulators.
+    uint64_t last_stamp;  // 0: no baseline yet
+    GlHostLedger last_ledger;
+    uint64_t pacer_ticks, last_pacer_ticks;
+    uint64_t extra_ticks;
+    int last_win_w, last_win_h;
+    bool last_game_started;
+    double hold_name_until;
+    GlRenderThreadCosts last_rt_costs;
+    RtStats last_rt_stats;
+    double log_cpu_ms, log_gpu_ms;
+    uint64_t log_frames, log_gpu_frames;
+    uint64_t fg_last_generated, fg_last_measured, fg_last_cost_ns;
+    double fg_cost_per_frame_s, fg_pending_s;
+    uint64_t traced_seq_pc, traced_seq_rt;
+    bool rt_trace_header;
+};
+extern DynresRecord g_dynres;
+
+// Set-up after the OpenGL context (start-up).
+void dynres_setup();
+// Switches the renderer to `level` when it differs from the current one, timing the step.
+void dynres_apply_level(int level);
+// Forces a level through the controller in charge; the level applied, or -1 when off.
+int psx_dynres_force(int level);
+// Each output optional.
+void psx_dynres_summary(int* enabled, int* level, int* floor, int* ceiling);
+// Writes the body of a JSON object (no braces); the length written (snprintf rules).
+int psx_dynres_status_json(char* buffer, std::size_t size);
+// The savestate-load notification's request: hold the controller `seconds` (2.0).
+void dynres_request_post_load_hold(double seconds);
+
+// The per-VBlank driver (runs when enabled and the OpenGL backend is active).
+void dynres_frame_step();
+// The host frame adds its pacing waits (ticks) here when enabled.
+void dynres_add_pacer_ticks(uint64_t ticks);

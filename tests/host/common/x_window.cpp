@@ -1,0 +1,81 @@
+#include "host/common/x_window.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+
+#include "host/common/child_program.h"
+#include "platform/process.h"
+
+namespace host_test {
+
+namespace {
+
+// No lock file and no socket, or a lock of a server that is gone (the server
+// replaces such a lock).
+bool display_free(int n) {
+    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+    if (!lock) return !fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
+    long pid = 0;
+    return lock >> pid && pid > 0 && ::kill((pid_t)pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+bool PrivateXServer::start(const std::string& xvfb, const fs::path& folder, int first, int last, std::string* error) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int n = first;
+        while (n <= last && !display_free(n)) ++n;
+        if (n > last) {
+            *error = "no free display number";
+            return false;
+        }
+        if (!server_.start(xvfb, {":" + std::to_string(n), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, folder,
+                           {}, error))
+            return false;
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        for (int i = 0; i < 100 && server_.running() && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (server_.running() && fs::exists(socket)) {
+            display_ = ":" + std::to_string(n);
+            return true;
+        }
+        server_.stop(5000);  // another server took the number first: try the next free one
+    }
+    *error = "Xvfb did not start:\n" + server_.output;
+    return false;
+}
+
+bool read_ppm(const fs::path& path, Picture* picture) {
+    std::ifstream f(path, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    f >> magic >> w >> h >> max;
+    f.get();
+    if (!f || magic != "P6" || w <= 0 || h <= 0 || w > 8192 || h > 8192 || max != 255) return false;
+    picture->rgb.resize((std::size_t)w * (std::size_t)h * 3);
+    f.read(reinterpret_cast<char*>(picture->rgb.data()), (std::streamsize)picture->rgb.size());
+    if (f.gcount() != (std::streamsize)picture->rgb.size()) return false;
+    picture->width = w;
+    picture->height = h;
+    return true;
+}
+
+bool capture_window(const std::string& xcapture, const std::string& display, const std::string& name,
+                    const fs::path& out, int seconds, std::string* report) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    do {
+        std::string output;
+        const int code =
+            run_child(xcapture, {"--name", name, "--timeout", "5", out.string()}, out.parent_path(), &output,
+                      {{"DISPLAY", display}});
+        if (code == 0) return true;
+        *report = "xcapture exit " + std::to_string(code) + ": " + output;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+}  // namespace host_test

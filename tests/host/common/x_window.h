@@ -1,0 +1,53 @@
+// What the on-screen tests share: a program run in the background, a private
+// X server for it, and captures of its window (tools/xcapture) read back as
+// pictures.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/common/child_program.h"
+
+namespace host_test {
+
+namespace fs = std::filesystem;
+
+// An X server of the test's own (Xvfb), so that no window of another test can
+// be taken for the program's. Display numbers are tried from `first` to
+// `last`; a lock left by a server that is gone counts as free.
+class PrivateXServer {
+public:
+    bool start(const std::string& xvfb, const fs::path& folder, int first, int last, std::string* error);
+    const std::string& display() const { return display_; }
+    ~PrivateXServer() { server_.stop(5000); }
+
+private:
+    Child server_;
+    std::string display_;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb at(int x, int y) const {
+        const std::size_t i = 3 * ((std::size_t)y * (std::size_t)width + (std::size_t)x);
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+// A binary PPM (P6, maximum 255) as xcapture writes it; false when the file is not one.
+bool read_ppm(const fs::path& path, Picture* picture);
+
+// Captures the window titled with `name` on `display` into `out` (PPM),
+// trying again while the capture fails (no window yet) until `seconds` have
+// passed. On failure `report` says what xcapture said last.
+bool capture_window(const std::string& xcapture, const std::string& display, const std::string& name,
+                    const fs::path& out, int seconds, std::string* report);
+
+}  // namespace host_test
