@@ -99,9 +99,7 @@ PSX_BIOS_ROUTINE(1FC05B9C, 8) {
     move(ctx, V0, ZERO);                         // BFC05BA0
     PSX_JUMP_TO(t);
 }
-// A(97h) until the memory-card device binds it; the others for good (their
-// callers need only a return).
-PSX_BIOS_SLOT(A, 0x97);
+// Slots whose callers need only a return.
 PSX_BIOS_SLOT(A, 0x3A);
 PSX_BIOS_SLOT(A, 0xB2);
 PSX_BIOS_SLOT(C, 0x15);

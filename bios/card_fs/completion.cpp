@@ -357,7 +357,7 @@ PSX_LABEL(BFC011AC):
 //   phase 3: list frame 16 + j into word j when its checksum is good; after
 //            frame 35 the good finish
 // The finish exit and the error exit lie in this block.
-PSX_BIOS_ROUTINE(1FC011E0, 0x390) {
+PSX_BIOS_ROUTINE(1FC011E0, 0x35C) {
     PSX_BIOS_ENTRY(1FC011E0) {
         PSX_RESUME_AT(BFC011F0);
         PSX_RESUME_AT(BFC011FC);

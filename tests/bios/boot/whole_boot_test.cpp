@@ -15,6 +15,8 @@
 
 #include "boot_machine.h"
 #include "devices/cdrom.h"
+#include "devices/memcard.h"
+#include "devices/sio.h"
 #include "devices/disc/disc_fixtures.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/diagnostics/bios_hle.h"
@@ -160,6 +162,11 @@ TEST_F(WholeBoot, TestExeChecksTheBiosThroughItsCalls) {
     struct Restore {
         ~Restore() { g_stop_at_entry = true; }
     } restore;
+    // A fresh (formatted) card in the first slot for its memory-card step.
+    const std::string cards = disc_test::work_dir() + "/test-exe-cards";
+    fs::remove_all(cards);
+    memcard_init_slots(cards.c_str(), nullptr);
+    sio_init();
     boot_disc(make_iso("test-exe", "BOOT = cdrom:\\TEST.EXE;1\r\nSTACK = 801FFF00\r\n",
                        disc_test::read_all(GUEST_PROGRAM_DEMO_TEST_EXE_EXE)));
     std::string saw;
@@ -175,8 +182,15 @@ TEST_F(WholeBoot, TestExeChecksTheBiosThroughItsCalls) {
                                << ", checks 0x" << ram32(0x801A0004u) << ", seen:" << saw;
     EXPECT_FALSE(g_entry.error) << std::hex << "system error 0x" << g_entry.code;
     EXPECT_EQ(ram32(0x801A0000u), 0x600Du) << "ran to its end";
-    EXPECT_EQ(ram32(0x801A0004u), 0x3FFu) << "checks that held; seen:" << saw << ", printed \""
+    EXPECT_EQ(ram32(0x801A0004u), 0x7FFu) << "checks that held; seen:" << saw << ", printed \""
                                         << guest_text(0x801A0040u) << "\"";
+    // The card holds the file the step wrote and deleted: entry 0 deleted, its
+    // block's first 256 bytes the step's.
+    std::vector<u8> card(MEMCARD_SIZE);
+    ASSERT_EQ(memcard_export_raw(0, card.data()), 0);
+    EXPECT_EQ(card[128], 0xA1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&card[128 + 10])), "ZENDREL");
+    for (u32 i = 0; i < 256; ++i) EXPECT_EQ(card[64 * 128 + i], (u8)(i * 13u + 7u)) << i;
 }
 
 // Uncaught, the system error ends the run with its report and a failing exit.

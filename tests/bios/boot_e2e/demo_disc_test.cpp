@@ -21,7 +21,7 @@ enum class Format { Iso, BinCue, Chd };
 
 struct Shown {
     std::string out, err;
-    std::vector<uint8_t> result, vram;
+    std::vector<uint8_t> result, vram, card;  // card: the first slot's card file after the run
     unsigned frames = 0, shell_skipped = 0;
     uint16_t pixel(uint32_t x, uint32_t y) const {
         const size_t o = 2 * ((size_t)y * 1024 + x);
@@ -53,6 +53,7 @@ Shown boot(const std::string& name, const fs::path& game, const fs::path& disc) 
     s.err = read_text(folder / "stderr.txt");
     s.result = read_bytes(folder / "result.bin");
     s.vram = read_bytes(folder / "vram.bin");
+    s.card = read_bytes(folder / "cards" / "card1.mcd");
     std::istringstream(read_text(folder / "frames.txt")) >> s.frames >> s.shell_skipped;
     return s;
 }
@@ -167,6 +168,13 @@ TEST_P(DemoDisc, BootsToAGreenScreenWithPassInTheRomFont) {
     expect_field(s, kGreen);
     // "PASS" at twice the glyphs' size, centred, from row 80.
     EXPECT_GT(expect_text(s, rom, "PASS", (320 - 4 * 32) / 2, 80, 2, kGreen), 4u * 40u);
+    // The memory-card step's file on the card the program made: created in
+    // the first directory entry, written, then deleted (state 0xA1), its
+    // block holding the 256 bytes written.
+    ASSERT_EQ(s.card.size(), 131072u);
+    EXPECT_EQ(s.card[128], 0xA1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&s.card[128 + 10])), "ZENDREL");
+    for (uint32_t i = 0; i < 256; ++i) EXPECT_EQ(s.card[64 * 128 + i], (uint8_t)(i * 13u + 7u)) << i;
 }
 
 // The broken demo's formatted-output check expects another text.

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // TEST.EXE's result block (physical RAM address) and its words.
 constexpr uint32_t kResult = 0x001A0000u;
 constexpr uint32_t kRan = 0x00, kHeld = 0x04, kVerdict = 0x60, kFailing = 0x64, kGlyphs = 0x68, kLines = 0x70;
-constexpr uint32_t kAllChecks = 0x3FFu;
+constexpr uint32_t kAllChecks = 0x7FFu;
 constexpr uint32_t kPrintfCheck = 9;
 
 // In the child: the start-up routine main calls, with `args` after the program

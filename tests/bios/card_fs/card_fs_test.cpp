@@ -125,6 +125,14 @@ protected:
     }
     u32 entry_word(u32 p, u32 e, u32 off) const { return ram32(0x80004E28u + 0x1E0 * p + 32 * e + off); }
     s32 link_of(u32 p, u32 e) const { return (s16)(entry_word(p, e, 8) & 0xFFFF); }
+    // A file control block of the memory-card device for port 0x00: the
+    // file's first entry, length and position.
+    void device_fcb(u32 first_entry, u32 length, u32 position) {
+        for (u32 i = 0; i < 44; i += 4) poke32(kFcb + i, 0);
+        poke32(kFcb + 0x10, position);
+        poke32(kFcb + 0x20, length);
+        poke32(kFcb + 0x24, first_entry);
+    }
 };
 
 TEST_F(CardFs, ChecksumsAndSelectors) {
@@ -882,6 +890,51 @@ TEST_F(CardFs, ResumeAtBlockEnds) {
         {"wait", [&] {
              poke32(0x80000000u + kFlags + 8, 1);
              return run(0xBFC0767Cu);
+         }},
+        // The memory-card device's operations, from a loaded directory.
+        {"open and create", [&] {
+             prepare_cards();
+             run(0xBFC00C48u);
+             device_fcb(0, 0, 0);
+             poke_text(kFrame + 0x200, "NEW");
+             return run(0xBFC01BC4u, kFcb, kFrame + 0x200, 2u << 16 | 0x200);
+         }},
+        {"delete", [&] {
+             prepare_cards();
+             run(0xBFC00C48u);
+             device_fcb(0, 0, 0);
+             poke_text(kFrame + 0x200, "SAVE1");
+             return run(0xBFC01EECu, kFcb, kFrame + 0x200);
+         }},
+        {"rename", [&] {
+             prepare_cards();
+             run(0xBFC00C48u);
+             device_fcb(0, 0, 0);
+             poke_text(kFrame + 0x200, "SAVE?");
+             poke_text(kFrame + 0x240, "RENAMED");
+             ctx.gpr[7] = kFrame + 0x240;
+             return run(0xBFC023C8u, kFcb, kFrame + 0x200, 0);
+         }},
+        {"listing", [&] {
+             prepare_cards();
+             run(0xBFC00C48u);
+             device_fcb(0, 0, 0);
+             poke_text(kFrame + 0x200, "*");
+             const u32 first = run(0xBFC02258u, kFcb, kFrame + 0x200, kFrame + 0x300);
+             return first + run(0xBFC02144u, kFcb, kFrame + 0x300);
+         }},
+        {"read across blocks", [&] {
+             prepare_cards();
+             run(0xBFC00C48u);
+             device_fcb(0, 16384, 60 * 128);
+             return run(0xBFC02640u, kFcb, kBuf, 1024);
+         }},
+        {"write", [&] {
+             prepare_cards();
+             run(0xBFC00C48u);
+             device_fcb(0, 16384, 62 * 128);
+             for (u32 i = 0; i < 512; i += 4) poke32(kBuf + i, i * 0x01010101u);
+             return run(0xBFC029A4u, kFcb, kBuf, 512);
          }},
         {"asynchronous load", [&] {
              prepare_cards();

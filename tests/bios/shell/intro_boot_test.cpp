@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "bios/shell/intro_machine.h"
 #include "devices/cdrom.h"
+#include "devices/memcard.h"
+#include "devices/sio.h"
 #include "devices/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
@@ -401,8 +406,19 @@ protected:
         cdrom_init(nullptr);
         cdrom_init(disc.c_str());
         EXPECT_EQ(cdrom_has_disc(), 1) << disc;
+        // The serial port with a fresh card in the first slot, as the program
+        // has them, for TEST.EXE's memory-card step.
+        cards_ = (std::filesystem::temp_directory_path() / ("zendrel-intro-cards-" + std::to_string(getpid()))).string();
+        std::filesystem::remove_all(cards_);
+        memcard_init_slots(cards_.c_str(), nullptr);
+        sio_init();
         return true;
     }
+    void TearDown() override {
+        IntroFromReset::TearDown();
+        if (!cards_.empty()) std::filesystem::remove_all(cards_);
+    }
+    std::string cards_;
 };
 
 TEST_P(IntroWithDemoDisc, TheCheckFinishesTheClosingPlaysAndTheShellReturnsToBootTheDisc) {

@@ -36,7 +36,8 @@ void color_lut_map555(const ColorLut* table, uint16_t, uint8_t* r, uint8_t* g, u
 
 // ---- Debug ----
 void gpu_timeline_note(int kind, int32_t a, int32_t b) { note("timeline %d %d %d", kind, a, b); }
-bool sio_hold_present_for_card() { return false; }
+// Weak: a test that links the real serial port takes its answer.
+__attribute__((weak)) bool sio_hold_present_for_card() { return false; }
 
 // ---- Mods ----
 void mod_runtime_on_vblank() { note("mod_vblank"); }

@@ -3,7 +3,8 @@
    the result block at 0x801A0000 and shows it on screen through the BIOS's GPU
    routines: a green field for PASS or a red one for FAIL, with the verdict and
    the first failing check's name in the ROM font. Then it waits for vertical
-   blanks for ever.
+   blanks for ever. Its memory-card step leaves the deleted file "ZENDREL" on
+   the first card, its first 256 bytes those the step wrote.
 
    Result block: +0 0x600D when the checks ran to their end, +4 a bit per check
    that held, +8.. what it saw, +0x40 the text printed through the formatted
@@ -19,7 +20,7 @@
 #define RESULT 0x801A0000u
 #define WORKER_STACK 0x801E0000u
 
-#define CHECK_COUNT 10
+#define CHECK_COUNT 11
 #ifdef DEMO_BROKEN
 #define PRINTF_EXPECTED "42-BEEF-ok|    7"
 #else
@@ -65,7 +66,54 @@ static void leave_critical_section(void) {
 static const char* const check_names[CHECK_COUNT] = {
     "FILE OPEN", "FILE READ", "FILE SEEK", "FILE CLOSE", "MISSING FILE",
     "HEAP",      "THREAD",    "EVENTS",    "VBLANK",     "PRINTF",
+    "MEMORY CARD",
 };
+
+/* The memory card: the card driver started with the pads (their
+   vertical-blank service moves the card's frames), then on the first card a
+   file of one block created, written, read back, listed and deleted. Bits of
+   the steps that held go to seen(11). */
+static u8 pad_buffers[2][34];
+static u8 card_out[256], card_in[256];
+struct card_entry {
+    char name[20];
+    u32 attributes, size, next, first_frame;
+    u8 reserved[4];
+};
+
+static int same_text(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+static void card_step(void) {
+    kernel_call(0, 0, 0, 0, 0xB04Au); /* the card driver */
+    kernel_call((u32)pad_buffers[0], 34, (u32)pad_buffers[1], 34, 0xB012u);
+    b_call(0x13, 0, 0, 0); /* pads on */
+    b_call(0x4B, 0, 0, 0); /* cards on */
+    for (u32 i = 0; i < sizeof card_out; ++i) card_out[i] = (u8)(i * 13u + 7u);
+    u32 steps = 0;
+    const u32 fd = b_call(0x32, (u32) "bu00:ZENDREL", 1u << 16 | 0x200 | 3, 0);
+    if ((s32)fd >= 0) {
+        if (b_call(0x35, fd, (u32)card_out, sizeof card_out) == sizeof card_out) steps |= 1;
+        b_call(0x36, fd, 0, 0);
+    }
+    const u32 again = b_call(0x32, (u32) "bu00:ZENDREL", 1, 0);
+    if ((s32)again >= 0) {
+        if (b_call(0x34, again, (u32)card_in, sizeof card_in) == sizeof card_in &&
+            memcmp(card_in, card_out, sizeof card_out) == 0)
+            steps |= 2;
+        b_call(0x36, again, 0, 0);
+    }
+    struct card_entry entry;
+    if (b_call(0x42, (u32) "bu00:ZEN*", (u32)&entry, 0) == (u32)&entry && same_text(entry.name, "ZENDREL") &&
+        entry.size == 8192 && entry.attributes == 0x50)
+        steps |= 4;
+    if (b_call(0x45, (u32) "bu00:ZENDREL", 0, 0) == 1) steps |= 8;
+    if (b_call(0x42, (u32) "bu00:ZEN*", (u32)&entry, 0) == 0) steps |= 16;
+    seen(11, steps);
+    if (steps == 31) pass(10);
+}
 
 static void run_checks(void) {
     /* File I/O: open, read, seek, read, close; a missing file does not open
@@ -133,6 +181,7 @@ static void run_checks(void) {
     *printed = 0;
     seen(10, count);
     if (count == 16 && memcmp(out, PRINTF_EXPECTED, 17) == 0) pass(9);
+    card_step();
     GUEST_WORD(RESULT) = 0x600D;
 }
 
