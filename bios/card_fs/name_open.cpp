@@ -422,14 +422,15 @@ PSX_LABEL(BFC01EC0):
 
 // The directory search mode (C(1Ah) sets it, C(1Dh) reads it): 0 makes the
 // name search take live files, any other value deleted ones. Kernel word
-// 0xB150, zero after the start-up's data clear; the two routines lie in spare
-// ROM words behind the CD-ROM event closer.
+// 0xB158, behind the exit-handler list (handlers 0xB0D4-0xB153, count byte
+// 0xB154) and zero after the start-up's data clear; the two routines lie in
+// spare ROM words behind the CD-ROM event closer.
 PSX_BIOS_ROUTINE(1FC02E48, 0xC) {
     enter_bios(ctx, 0x1FC02E48u);
     PSX_BIOS_BLOCK(BFC02E48, 3);
     lui(ctx, T0, 1);                            // BFC02E48
     const u32 t = jr(ctx, RA);                  // BFC02E4C
-    sw(ctx, 0xBFC02E50u, A0, T0, -0x4EB0);      // BFC02E50 0xB150
+    sw(ctx, 0xBFC02E50u, A0, T0, -0x4EA8);      // BFC02E50 0xB158
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(C, 0x1A);
@@ -438,7 +439,7 @@ PSX_BIOS_ROUTINE(1FC02E54, 0x10) {
     enter_bios(ctx, 0x1FC02E54u);
     PSX_BIOS_BLOCK(BFC02E54, 4);
     lui(ctx, T0, 1);                            // BFC02E54
-    lw(ctx, V0, T0, -0x4EB0);                   // BFC02E58 0xB150
+    lw(ctx, V0, T0, -0x4EA8);                   // BFC02E58 0xB158
     const u32 t = jr(ctx, RA);                  // BFC02E5C
     nop(ctx);                                   // BFC02E60
     PSX_JUMP_TO(t);

@@ -539,6 +539,26 @@ TEST_F(CardDevice, ListingKeepsToItsBuffers) {
     EXPECT_EQ(ram32(kRecord + 0x1C), 0xCCCCCCCCu);
 }
 
+// The search mode has a kernel word of its own: a full exit-handler list
+// (32 handlers at 0xB0D4-0xB153, count byte 0xB154) neither steers the
+// listing nor loses its last handler to the search mode that open sets.
+TEST_F(CardDevice, SearchModeKeepsClearOfTheExitHandlerList) {
+    card_image::Image a = data_card();
+    card_image::entry(a, 3, 0x51, 8192, -1, "LIVE");
+    insert(a, nullptr);
+    boot();
+    for (u32 i = 0; i < 32; ++i) poke32(0x80000000u + 0xB0D4 + 4 * i, 0x80120000u + 16 * i);
+    poke_bytes(0x8000B154u, {32});
+    const Out o = run({{kcall(0xB0, 0x42), text("bu00:*"), kRecord}, open(text("bu00:LIVE"), 1), close(kFd),
+                       {kcall(0xB0, 0x42), text("bu00:*"), kRecord}});
+    EXPECT_EQ(o.v0[0], kRecord) << "the listing looks at live files";
+    EXPECT_EQ(ram32(kRecord + 0x20), 256u);
+    EXPECT_EQ(o.v0[1], kFd);
+    EXPECT_EQ(o.v0[3], kRecord);
+    for (u32 i = 0; i < 32; ++i) EXPECT_EQ(ram32(0xB0D4 + 4 * i), 0x80120000u + 16 * i) << i;
+    EXPECT_EQ(ram8(0xB154), 32u);
+}
+
 // ---------------------------------------------------------------------------
 // Delete and rename.
 
