@@ -452,6 +452,32 @@ TEST_F(CardDevice, AsynchronousTransfersEndWithTheirEvents) {
     }
 }
 
+// An asynchronous start whose first frame lies past the file's chain (a size
+// that claims a second block, link -1) ends as a refused frame does: -1 with
+// error 16, the port idle, no frame moved, no event.
+TEST_F(CardDevice, AsynchronousStartPastTheChainIsRefused) {
+    card_image::Image a = data_card();
+    card_image::entry(a, 6, 0x51, 16384, -1, "SHORT");
+    for (const bool write_it : {false, true}) {
+        SCOPED_TRACE(write_it ? "write" : "read");
+        fresh_machine();
+        insert(a, nullptr);
+        boot();
+        const u32 mark = txn_mark();
+        const Out o = run({open(text("bu00:SHORT"), 0x8003), seek(kFd, 8192),
+                           write_it ? write(kFd, kOut, 128) : read(kFd, kIn, 128), close(kFd)},
+                          {{0xF4000001u, 0x0004}, {kFd, 0x0004}}, 1, 30);
+        EXPECT_EQ(o.v0[0], kFd);
+        EXPECT_EQ(o.v0[2], 0xFFFFFFFFu);
+        EXPECT_EQ(o.err[2], 16u);
+        EXPECT_EQ(ram32(kState), 0u) << "the port is free again";
+        EXPECT_EQ(ram32(kFcb + 0x10), 8192u);
+        EXPECT_TRUE(txns_since(mark, 'R').empty());
+        EXPECT_TRUE(txns_since(mark, 'W').empty());
+        EXPECT_EQ(ram32(kLog), 0u) << "no event";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The directory listing.
 
