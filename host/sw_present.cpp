@@ -93,8 +93,9 @@ void depth24_stage_scanout(const GpuDisplayInfo* d, uint32_t* pixels, int stride
         for (int j = 0; j < rows; ++j)
             gpu_depth24_present_row(d, d->lines_above + j, pixels + (size_t)(top + j) * stride, stride);
     }
-    if (stride < 8 || rows <= 0) return;
-    uint32_t* staged = pixels + (size_t)top * stride;
+    if (stride < 8) return;
+    // A frame without visible rows still uses up one of the blank frames.
+    uint32_t* staged = rows > 0 ? pixels + (size_t)top * stride : pixels;
     if (s_d24_cutover_blank > 0) {
         --s_d24_cutover_blank;
         std::fill(staged, staged + (size_t)rows * stride, 0xFF000000u);

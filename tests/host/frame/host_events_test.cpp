@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -286,6 +287,37 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
               0u)
         << g_dialog_log[0];
     EXPECT_NE(g_dialog_log[0].find("\nSDL: "), std::string::npos);
+}
+
+// Ctrl+F1 is no settings key: it goes to the host key map, where a KeyMap
+// line of config.ini can bind it (here to VolumeUp).
+TEST_F(HostEvents, CtrlF1ReachesTheKeyMapNotAMenu) {
+    const std::string ini = ::testing::TempDir() + "host_events_ctrl_f1_config.ini";
+    {
+        std::FILE* f = std::fopen(ini.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("[KeyMap]\nVolumeUp=Ctrl+F1\n", f);
+        std::fclose(f);
+    }
+    host_keymap_load(ini.c_str());
+    std::remove(ini.c_str());
+    host_volume_set(50);
+    g_dialog_log.clear();
+    g_dialog_answers = {0};
+    g_dialog_next = 0;
+    push_key(SDLK_F1, SDL_SCANCODE_F1, KMOD_LCTRL);
+    drain_host_events();
+    EXPECT_EQ(host_volume_get(), 55);
+    EXPECT_TRUE(g_dialog_log.empty());
+    // Without Ctrl the same key is the settings dialog and no volume step.
+    push_key(SDLK_F1, SDL_SCANCODE_F1, 0);
+    drain_host_events();
+    EXPECT_EQ(host_volume_get(), 55);
+    ASSERT_EQ(g_dialog_log.size(), 2u);
+    EXPECT_EQ(g_dialog_log[0], "dialog Game settings 4 Display");
+    g_dialog_answers.clear();
+    g_dialog_next = 0;
+    host_keymap_load(nullptr);
 }
 
 TEST_F(HostEvents, DisplayPerfScanlinesAndCdReinsertKeys) {

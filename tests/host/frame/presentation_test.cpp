@@ -25,6 +25,8 @@
 #include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_render.h"
 #include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/gte/mdec.h"
+#include "runtime/memory/memory.h"
 
 namespace {
 
@@ -373,5 +375,56 @@ TEST(Depth24Staging, RowsAndTrailingMargin) {
             ASSERT_EQ(px[y * 16 + x], want) << x << "," << y;
         }
     EXPECT_NE(px[16 + 0], 0xFF000000u);  // the converted bytes are not all black
+    g_video_depth24_trailing_margin = margin;
+}
+
+// A new 24-bit movie (a colour decode on the MDEC after a stretch without
+// one): the first two staged frames are black, then the picture shows. A
+// frame with no visible rows still uses up one of the two.
+TEST(Depth24Staging, NewMovieStartsWithTwoBlackFrames) {
+    gpu_init();
+    depth24_cutover_reset();
+    for (int i = 0; i < 1024 * 512; ++i) vram[i] = static_cast<uint16_t>(0x1234 + i * 7);
+    // A 15-bit colour decode through the MDEC's registers: reset, the decode
+    // command and two words of end-of-block codes.
+    psx_write_word(0x1F801824u, 0x80000000u);
+    psx_write_word(0x1F801820u, 0x30000002u);
+    psx_write_word(0x1F801820u, 0xFE00FE00u);
+    psx_write_word(0x1F801820u, 0xFE00FE00u);
+    ASSERT_TRUE(mdec_recently_active(3));
+    GpuDisplayInfo d{};
+    d.width = 16;
+    d.height = 4;
+    d.frame_height = 6;
+    d.frame_top = 1;
+    d.lines_above = 2;
+    d.depth24 = 1;
+    GpuDisplayInfo off = d;
+    off.frame_top = 6;  // below the frame: no visible rows
+    const int margin = g_video_depth24_trailing_margin;
+    g_video_depth24_trailing_margin = 0;
+    std::vector<uint32_t> px(16 * 6);
+    auto all_black = [&] {
+        for (uint32_t p : px)
+            if (p != 0xFF000000u) return false;
+        return true;
+    };
+    struct Step {
+        const GpuDisplayInfo* display;
+        bool black;
+    };
+    const std::vector<std::vector<Step>> movies = {
+        {{&d, true}, {&d, true}, {&d, false}, {&d, false}},
+        {{&off, true}, {&d, true}, {&d, false}},
+    };
+    for (std::size_t m = 0; m < movies.size(); ++m) {
+        depth24_cutover_tick(false);  // a 15-bit stretch between the movies
+        for (std::size_t f = 0; f < movies[m].size(); ++f) {
+            depth24_cutover_tick(true);
+            std::fill(px.begin(), px.end(), 0x12345678u);
+            depth24_stage_scanout(movies[m][f].display, px.data(), 16);
+            EXPECT_EQ(all_black(), movies[m][f].black) << "movie " << m << " frame " << f;
+        }
+    }
     g_video_depth24_trailing_margin = margin;
 }
