@@ -215,6 +215,8 @@ void drain_host_events() {
                 }
                 break;
             case SDL_QUIT:
+                // Under netplay the session ends softly; the pause loops always shut down.
+                if (psx_netplay_active()) netplay_soft_exit("sdl_window_close");
                 quit_from_window_close();
                 break;
             case SDL_KEYDOWN:

@@ -513,7 +513,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     if (!resim) cdrom_savestate_boost_vblank();
     const bool accelerated = load_acceleration_frame((uint32_t)s_frame_count, (uint32_t)SDL_GetTicks());
     probe.turbo = accelerated;
-    const bool fmv_skip = !resim && fmv_skip_frame();
+    const bool fmv_skip = !netplay && !psx_selfcheck_resim_active() && fmv_skip_frame();
     if (!resim) sdl_audio_update(s_frame_count, fmv_skip, accelerated);
     s_presentation_fast_forward = (accelerated || fmv_skip) ? 1 : 0;
     mod_run_frame_hooks();

@@ -2,6 +2,8 @@
 #include "host/load_acceleration.h"
 
 #include "devices/cdrom.h"
+#include "host/netplay.h"
+#include "host/savestate.h"
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/diagnostics/fntrace.h"
 
@@ -43,7 +45,8 @@ bool load_acceleration_step(bool loading, bool blocked) {
 bool load_acceleration_frame(uint32_t frame, uint32_t now_ms) {
     bool loading = false;
     if (fntrace_is_game_started()) loading = cdrom_load_in_progress() || cdrom_savestate_cd_wait_active();
-    bool a = load_acceleration_step(loading, false);
+    // Off while netplay runs or the self-check resimulates.
+    bool a = load_acceleration_step(loading, psx_netplay_active() || psx_selfcheck_resim_active());
     if (psx_bios_hle_boot_turbo_active()) a = true;
     const int read = cdrom_data_read_active() ? 1 : 0;
     if (read != prev_read || (int)loading != prev_load || (int)a != prev_turbo) {
