@@ -560,11 +560,13 @@ int ensure_sw_sdl_present() {
             return -1;
         }
         if (present_effective_swap_interval() != 0) SDL_SetRenderVSync(sdl_renderer, 1);
-        const int h = native ? 480 : 480 * g_video_scale;
-        int w = g_video_aspect_den > 0 ? g_video_aspect_num * h / g_video_aspect_den : 0;
-        if (w <= 0) w = 640;
-        SDL_SetRenderLogicalPresentation(sdl_renderer, w, h, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     }
+    // An existing renderer takes the netplay presentation size too (it may
+    // still carry the size of an earlier scale).
+    const int h = native ? 480 : 480 * g_video_scale;
+    int w = g_video_aspect_den > 0 ? g_video_aspect_num * h / g_video_aspect_den : 0;
+    if (w <= 0) w = 640;
+    SDL_SetRenderLogicalPresentation(sdl_renderer, w, h, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     const int s = native ? 1 : std::max(1, g_video_scale);
     if (!sdl_texture && ensure_sdl_present_texture(640 * s, 576 * s) != 0) {
         std::fprintf(stderr, "quillomar: netplay SW present: SDL_CreateTexture failed: %s\n", SDL_GetError());

@@ -15,6 +15,7 @@
 #include "host/post_load_probe.h"
 #include "host/frontend_settings.h"
 #include "host/host_frame.h"
+#include "host/host_services.h"
 #include "host/input_neighbours.h"
 #include "host/mods_services.h"
 #include "host/pad_input_neighbours.h"
@@ -25,6 +26,7 @@
 #include "host/window_cadence.h"
 #include "gpu/widescreen.h"
 #include "menu_test_support.h"
+#include "platform/sdl3/sdl3_render.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 
 // The pad sampling's input guard (its header brings in SDL's own).
@@ -419,4 +421,50 @@ TEST(FrontendQueries, StackProfileJsonAndFixedAnswers) {
     EXPECT_EQ(enabled, 1);
     EXPECT_STREQ(path, "(null)");
     g_auto_skip_fmv = 0;
+}
+
+// The netplay software present on a renderer that already exists (SDL's dummy
+// video driver): its logical presentation takes the netplay size, 480 lines
+// times the scale, or 480 at native simulation scale.
+TEST(NetplayPresent, AnExistingRendererTakesTheLogicalPresentation) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(sdl3::SDL_Init(sdl3::SDL_INIT_VIDEO)) << sdl3::SDL_GetError();
+    SDL_Window* window = sdl3::SDL_CreateWindow("netplay present", 640, 480, 0);
+    ASSERT_NE(window, nullptr) << sdl3::SDL_GetError();
+    SDL_Renderer* renderer = sdl3::SDL_CreateRenderer(window, "software");
+    ASSERT_NE(renderer, nullptr) << sdl3::SDL_GetError();
+    sdl_window = window;
+    sdl_renderer = renderer;
+    const int scale = g_video_scale;
+    g_video_scale = 2;
+    g_video_aspect_num = 4;
+    g_video_aspect_den = 3;
+    g_gl_active = false;
+    s_netplay_sw_gpu_locked = false;
+    s_netplay_sim_native_scale = false;
+    int w = 0, h = 0;
+    ASSERT_EQ(ensure_sw_sdl_present(), 0);
+    EXPECT_EQ(sdl_renderer, renderer);  // kept, not replaced
+    sdl3::SDL_GetRenderLogicalPresentation(renderer, &w, &h, nullptr);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 960);
+    s_netplay_sim_native_scale = true;
+    g_video_aspect_num = 16;
+    g_video_aspect_den = 9;
+    ASSERT_EQ(ensure_sw_sdl_present(), 0);
+    sdl3::SDL_GetRenderLogicalPresentation(renderer, &w, &h, nullptr);
+    EXPECT_EQ(w, 853);
+    EXPECT_EQ(h, 480);
+    s_netplay_sim_native_scale = false;
+    g_video_scale = scale;
+    g_video_aspect_num = 4;
+    g_video_aspect_den = 3;
+    sdl3::SDL_DestroyTexture(sdl_texture);
+    sdl_texture = nullptr;
+    sdl_texture_width = sdl_texture_height = 0;
+    sdl_renderer = nullptr;
+    sdl_window = nullptr;
+    sdl3::SDL_DestroyRenderer(renderer);
+    sdl3::SDL_DestroyWindow(window);
+    sdl3::SDL_Quit();
 }
