@@ -237,9 +237,11 @@ void dynres_frame_step() {
                            r.trace);
                 r.rt_trace_header = true;
             }
-            const double rows = r.log_frames ? (double)r.log_frames : 1.0;
+            // CPU time per completed frame, GPU time per frame the GPU timing measured.
+            const double cpu_frames = r.log_frames ? (double)r.log_frames : 1.0;
+            const double gpu_frames = r.log_gpu_frames ? (double)r.log_gpu_frames : 1.0;
             std::fprintf(r.trace, "%.3f,%d,%.3f,%.3f,%.2f,%.2f,%.2f,%d,%s\n", now_s - r.t0, level, s.load, s.bp_share,
-                         s.guest_hz, r.log_cpu_ms / rows, r.log_gpu_ms / rows, s.guest_bound,
+                         s.guest_hz, r.log_cpu_ms / cpu_frames, r.log_gpu_ms / gpu_frames, s.guest_bound,
                          s.decision_seq != seq_before ? s.decision : "");
             std::fflush(r.trace);
             r.traced_seq_rt = s.decision_seq;

@@ -2,6 +2,7 @@
 #include "host/frame_diagnostics.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -102,12 +103,13 @@ RuntimePerfSnapshot take_snapshot() {
 double ms_of(uint64_t ticks) { return (double)ticks * 1000.0 / (double)g_runtime_perf.freq; }
 
 // "start:end": two decimal numbers, start >= 1, end > start, nothing after end.
+// Each number begins with a digit: strtoull would take "-5" as a huge value.
 bool parse_bench_window(const char* text, uint64_t* start, uint64_t* end) {
-    if (!text) return false;
+    if (!text || !std::isdigit((unsigned char)text[0])) return false;
     errno = 0;
     char* p = nullptr;
     const unsigned long long a = std::strtoull(text, &p, 10);
-    if (errno || p == text || *p != ':') return false;
+    if (errno || p == text || *p != ':' || !std::isdigit((unsigned char)p[1])) return false;
     char* q = nullptr;
     const unsigned long long b = std::strtoull(p + 1, &q, 10);
     if (errno || q == p + 1 || *q != '\0' || a < 1 || b <= a) return false;

@@ -267,6 +267,8 @@ TEST_F(Dynres, TraceFileHeaderStepRowsAndDecisionRows) {
     dd::g.render_thread = true;  // stays in render-thread mode (no switch)
     dd::g.rt.frames_completed = 2;
     dd::g.costs.cpu_ns = 8000000;
+    dd::g.costs.gpu_ns = 9000000;
+    dd::g.costs.gpu_frames = 3;  // the GPU timing measured three frames
     dd::g.decision = "up";
     dd::g.next_level = 4;
     frame();
@@ -298,6 +300,7 @@ TEST_F(Dynres, TraceFileHeaderStepRowsAndDecisionRows) {
     ASSERT_EQ(rt.size(), 9u) << l[4];
     EXPECT_EQ(rt[1], "4");
     EXPECT_EQ(rt[5], "4.00") << "8 ms of CPU over two frames";
+    EXPECT_EQ(rt[6], "3.00") << "9 ms of GPU over the three frames it measured";
     EXPECT_EQ(rt[8], "up");
     EXPECT_EQ(fields(l[5])[5].rfind("step 3->4 ", 0), 0u) << l[5];
     EXPECT_EQ(fields(l[6]).back(), "hold");

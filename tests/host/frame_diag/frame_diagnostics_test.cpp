@@ -91,7 +91,7 @@ TEST_F(FrameDiagnostics, RuntimePerfIntervalFromTheEnvironment) {
 }
 
 TEST_F(FrameDiagnostics, BenchWindowRefusedValuesAndOneLineAtItsEnd) {
-    for (const char* bad : {"0:10", "10:10", "10:", "12:5", "10", ":10", "10:20x", "a:b", "-1:5"}) {
+    for (const char* bad : {"0:10", "10:10", "10:", "12:5", "10", ":10", "10:20x", "a:b", "-1:5", "1:-5", "1: 5"}) {
         frame_diagnostics_reset();
         setenv("PSX_RUNTIME_PERF_DIAG", "1", 1);
         setenv("PSX_BENCH_WINDOW", bad, 1);

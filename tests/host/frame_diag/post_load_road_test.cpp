@@ -1,10 +1,10 @@
 // The post-load probe on the whole road: the start-up routine main calls, a
 // test BIOS backend whose ROM carries the savestate tests' guest program (it
 // draws a rectangle every frame), an ISO made with xorriso. A VBlank hook of
-// this test saves slot 2 and loads it later; at the first VBlank after the
-// load (the guest's frame counter went back) it makes the two calls the
-// frontend's load notice makes: the dynamic-resolution hold request and the
-// probe's arming. Each run is a child process with its own folder.
+// this test saves slot 2 and loads it later; the load's own notice arms the
+// probe and requests the dynamic-resolution hold, which the hook reads at the
+// first VBlank after the load (the guest's frame counter went back). Each run
+// is a child process with its own folder.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -33,13 +33,6 @@ struct Hook {
 } g_hook;
 
 u32* result_block() { return reinterpret_cast<u32*>(g_psx_ram + kResultBlock); }
-
-// What the frontend's savestate-load notice does for the probe and the hold.
-void load_notice_calls() {
-    dynres_request_post_load_hold(2.0);
-    g_hook.hold_requested = g_dynres.post_load_hold_s;
-    post_load_probe_arm();
-}
 }  // namespace
 
 // The mod runtime's VBlank entry, taken by this test to drive the run.
@@ -54,7 +47,7 @@ void mod_runtime_on_vblank() {
     const u32 frame = r[1];
     if (g_hook.load_asked && !g_hook.load_seen && frame < g_hook.last_frame) {
         g_hook.load_seen = true;
-        load_notice_calls();
+        g_hook.hold_requested = g_dynres.post_load_hold_s;  // headless: no driver consumes it
     }
     g_hook.last_frame = frame;
     if (!g_hook.save_asked && frame >= 10) g_hook.save_asked = savestate_request_save(2) != 0;
@@ -106,6 +99,7 @@ TEST_F(PostLoadRoad, ALoadWithTheVariableProbesThreeHundredFramesOfSteadyDrawing
     const size_t armed =
         err.find("savestate: post_load_probe armed (300 vblanks; PSX_POST_LOAD_PROBE=1; live_pc/ci/adv diag on)\n");
     ASSERT_NE(armed, std::string::npos) << err;
+    EXPECT_EQ(err.find("savestate: post_load_probe armed", armed + 1), std::string::npos) << "armed once, by the load's notice";
     std::set<int> want;
     for (int n = 1; n <= 32; ++n) want.insert(n);
     for (int n = 45; n <= 300; n += 15) want.insert(n);
