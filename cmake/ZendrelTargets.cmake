@@ -21,9 +21,20 @@ function(zendrel_add_test name)
   if(T_SERIAL)
     set(serial_property RUN_SERIAL TRUE)
   endif()
+  # The discovery script flattens a list of labels: it is given the first, and
+  # with several the whole list is set on the discovered tests after their
+  # script (which names them in ${name}_TESTS) has run.
+  list(GET T_LABELS 0 first_label)
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" ${serial_property}
+    PROPERTIES LABELS "${first_label}" ${serial_property}
     DISCOVERY_TIMEOUT 60)
+  list(LENGTH T_LABELS label_count)
+  if(label_count GREATER 1)
+    set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labels_script}
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
+  endif()
 endfunction()
 
 # zendrel_add_bench(<name> SOURCES <file>... [LIBS <target>...])

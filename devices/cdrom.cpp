@@ -177,6 +177,11 @@ void cmd_seek(uint8_t cmd) {
 
 void cmd_getloc_l() {
     uint8_t pos[3];
+    if (s_seek_reached_lba >= 0) {
+        encode_abs(s_seek_reached_lba, pos);
+        respond(3, {pos[0], pos[1], pos[2], 2, 0, 0, 0, 0});
+        return;
+    }
     encode_abs(last_sector_lba >= 0 ? last_sector_lba : read_position_lba(), pos);
     const bool raw = s_last_sector.raw != 0;
     respond(3, {pos[0], pos[1], pos[2], raw ? s_last_sector.raw_mode : (uint8_t)2,
@@ -508,9 +513,12 @@ void process_pending() {
         break;
     case 0x15:
     case 0x16:
-        stat_reg = (uint8_t)((stat_reg & 0x9F) | 0x20);
+        // The head rests at the target: neither reading nor seeking until a
+        // read or play starts, and GetlocL reports the target.
+        stat_reg &= 0x9F;
         setloc_seek_far = 0;
         setloc_pending = false;
+        s_seek_reached_lba = read_position_lba();
         respond(2, {stat_reg});
         break;
     case 0x1A:
@@ -529,7 +537,11 @@ void process_pending() {
 void exec_command(uint8_t command) {
     trace_cdrom('C', 0, command, 1);
     event_ring_record_aux(9, 17, command);
-    if (pending.active) {
+    // A status query (Getstat, GetlocL, GetlocP) answers and leaves an armed
+    // completion in place, delivered once the answer has been acknowledged;
+    // every other command cancels it.
+    const bool query = command == 0x01 || command == 0x10 || command == 0x11;
+    if (pending.active && !query) {
         trace_cdrom('X', 0, pending.cmd, 0);
         pending = PendingResponse{};
     }

@@ -96,6 +96,9 @@ extern uint32_t s_accel_block_accum;
 extern uint8_t last_sector_buffer[kSlotBytes];
 extern int32_t last_sector_lba;
 extern LastSectorDescription s_last_sector;
+// The position a completed seek reached: GetlocL reports it (its header, mode 2)
+// until the next sector is read; -1 when there is none.
+extern int32_t s_seek_reached_lba;
 extern uint64_t s_int1_pended, s_int1_lost, s_ring_starved, s_ring_dropped;
 extern uint64_t s_accel_consumer_waits, s_accel_consumer_wait_cycles, s_dataready_fires;
 

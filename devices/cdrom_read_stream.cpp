@@ -26,6 +26,7 @@ uint32_t s_accel_block_accum;
 uint8_t last_sector_buffer[kSlotBytes];
 int32_t last_sector_lba = -1;
 LastSectorDescription s_last_sector;
+int32_t s_seek_reached_lba = -1;
 uint64_t s_int1_pended, s_int1_lost, s_ring_starved, s_ring_dropped;
 uint64_t s_accel_consumer_waits, s_accel_consumer_wait_cycles, s_dataready_fires;
 
@@ -70,6 +71,7 @@ void ring_reset() {
 void read_stream_reset() {
     last_sector_lba = -1;
     s_last_sector = LastSectorDescription{};
+    s_seek_reached_lba = -1;
 }
 
 void advance_read_position() {
@@ -212,6 +214,7 @@ bool read_sector_at(int32_t min, int32_t sec, int32_t sect) {
         std::memcpy(last_sector_buffer, data, 2048);
     }
     last_sector_lba = lba;
+    s_seek_reached_lba = -1;
 
     s_last_sector.size = size;
     s_last_sector.frame = s_frame_count;

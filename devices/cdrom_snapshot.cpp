@@ -308,6 +308,7 @@ void commit(const Section& s) {
 
     std::memcpy(last_sector_buffer, s.last_buffer, kSlotBytes);
     last_sector_lba = s.last_lba;
+    s_seek_reached_lba = -1;  // not part of the record: the restored drive reports the last sector
     s_last_sector.size = s.last_size;
     s_last_sector.frame = s.last_frame;
     s_last_sector.mode = s.last_mode;

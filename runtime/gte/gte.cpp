@@ -428,14 +428,18 @@ bool gte_execute_impl(CPUState* cpu, u32 command) {
     return true;
 }
 
-// A COP2 word whose function number is no GTE command cannot be executed; the
-// guest cannot go on meaningfully, so it stops through the crash path with the
-// guest PC and the word rather than ending the process without a trace.
-[[noreturn]] void gte_unknown_command(u32 command, u32 instruction_pc) {
-    char text[128];
-    std::snprintf(text, sizeof(text), "GTE: unknown command 0x%08X (function 0x%02X) @ PC=0x%08X",
-                  command, command & 0x3Fu, instruction_pc);
-    trap_crash(text);
+// A COP2 word whose function number is no GTE command does nothing: every GTE
+// register keeps its value and the guest goes on. Each such function number is
+// reported once on standard error, with the word and the instruction's address,
+// so that a developer still sees it.
+u64 s_unknown_reported = 0;  // bit f: function number f reported
+
+void gte_unknown_command(u32 command, u32 instruction_pc) {
+    const u64 bit = u64{1} << (command & 0x3Fu);
+    if (s_unknown_reported & bit) return;
+    s_unknown_reported |= bit;
+    std::fprintf(stderr, "GTE: unknown command 0x%08X (function 0x%02X) @ PC=0x%08X\n", command, command & 0x3Fu,
+                 instruction_pc);
 }
 
 }  // namespace
@@ -443,12 +447,18 @@ bool gte_execute_impl(CPUState* cpu, u32 command) {
 extern "C" {
 
 void gte_execute(CPUState* cpu, u32 command) {
-    if (!gte_execute_impl(cpu, command)) gte_unknown_command(command, cpu->pc);
+    if (!gte_execute_impl(cpu, command)) {
+        gte_unknown_command(command, cpu->pc);
+        return;
+    }
     psx_gte_set(cpu, psx_gte_cmd_latency(command));
 }
 
 void gte_execute_at(CPUState* cpu, u32 command, u32 instruction_pc) {
-    if (!gte_execute_impl(cpu, command)) gte_unknown_command(command, instruction_pc);
+    if (!gte_execute_impl(cpu, command)) {
+        gte_unknown_command(command, instruction_pc);
+        return;
+    }
     psx_gte_set(cpu, psx_gte_cmd_latency(command));
 }
 

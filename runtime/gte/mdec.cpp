@@ -388,11 +388,31 @@ void decode_command() {
                 status = 4;
                 break;
             }
-            if (!grow_out(mdec.out_len + 64)) break;
+            const u32 bytes = mdec.depth == 0 ? 32u : 64u;
+            if (!grow_out(mdec.out_len + bytes)) break;
             u8* o = mdec.out + mdec.out_len;
             const u8 flip = mdec.is_signed ? 0x00 : 0x80;
-            for (int i = 0; i < 64; ++i) o[i] = static_cast<u8>(blk[0][i]) ^ flip;
-            mdec.out_len += 64;
+            if (mdec.depth == 1) {
+                for (int i = 0; i < 64; ++i) o[i] = static_cast<u8>(blk[0][i]) ^ flip;
+            } else {
+                // 4-bit samples, two per byte, low nibble first. Unsigned: the
+                // 8-bit sample u = s + 128 rounded to its top four bits,
+                // min(15, (u + 8) >> 4). Signed: the same rounding of the signed
+                // sample, min(7, (s + 8) >> 4) as a 4-bit two's complement value,
+                // which is the unsigned nibble with its top bit flipped (as the
+                // 8-bit forms differ by 0x80).
+                const u8 nibble_flip = mdec.is_signed ? 0x8 : 0x0;
+                for (int i = 0; i < 32; ++i) {
+                    u8 n[2];
+                    for (int k = 0; k < 2; ++k) {
+                        const u32 u = static_cast<u8>(static_cast<u8>(blk[0][2 * i + k]) ^ 0x80u);
+                        const u32 r = (u + 8u) >> 4;
+                        n[k] = static_cast<u8>((r > 15u ? 15u : r) ^ nibble_flip);
+                    }
+                    o[i] = static_cast<u8>(n[0] | (n[1] << 4));
+                }
+            }
+            mdec.out_len += bytes;
             mdec.stats[STAT_UNITS]++;
         }
         mdec.stats[STAT_DECODE_STATUS] = status;

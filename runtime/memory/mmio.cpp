@@ -56,6 +56,18 @@ u32 gp0_source() {
     return 0x1F801810u;
 }
 
+// The mode, control and baud registers of both serial ports are halfwords (port
+// offsets 0x8-0xF): a byte access reaches the halfword that holds that byte.
+inline bool sio_halfword_reg(u32 addr) { return in(addr, 0x1F801040u, 0x1F80105Fu) && (addr & 8u); }
+
+// The SPU registers are halfwords: a 32-bit access is two halfword accesses,
+// the low halfword at the address and the high one at address + 2.
+inline u32 spu_read32(u32 addr) { return (spu_read(addr) & 0xFFFFu) | (spu_read(addr + 2) & 0xFFFFu) << 16; }
+inline void spu_write32(u32 addr, u32 value) {
+    spu_write(addr, value & 0xFFFFu);
+    spu_write(addr + 2, value >> 16);
+}
+
 inline u32 lane16(u32 word, u32 addr) { return (addr & 2u) ? word >> 16 : word & 0xFFFFu; }
 inline u32 lane8(u32 word, u32 addr) { return (word >> (8 * (addr & 3u))) & 0xFFu; }
 
@@ -78,7 +90,7 @@ u32 mmio_read32(u32 addr) {
     else if (addr == 0x1F801814u) v = gpu_read_gpustat();
     else if (addr == 0x1F801810u) v = gpu_read_gpuread();
     else if (addr == 0x1F801820u || addr == 0x1F801824u) v = mdec_read(addr);
-    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) v = spu_read(addr);
+    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) v = spu_read32(addr);
     else if (in(addr, 0x1F802000u, 0x1F802FFFu)) v = 0;
     else { v = 0; ++g_io_openbus_reads; }
     debug_server_trace_mmio_read(addr, v, 32);
@@ -112,6 +124,7 @@ u32 mmio_read8(u32 addr) {
     else if (in(addr, 0x1F801060u, 0x1F801063u)) v = lane8(ram_size_reg, addr);
     else if (in(addr, 0x1F801070u, 0x1F801073u)) { tick_sio_for_istat(); v = lane8(i_stat, addr); }
     else if (in(addr, 0x1F801074u, 0x1F801077u)) v = lane8(i_mask, addr);
+    else if (sio_halfword_reg(addr)) v = (sio_read(addr & ~1u) >> (8 * (addr & 1u))) & 0xFFu;
     else if (in(addr, 0x1F801040u, 0x1F80104Fu)) v = sio_read(addr & ~3u) & 0xFFu;
     else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = lane8(dma_read(addr & 0x1F8010FCu), addr);
     else if (in(addr, 0x1F801820u, 0x1F801827u)) v = lane8(mdec_read(addr & 0x1F801824u), addr);
@@ -136,7 +149,7 @@ void mmio_write32(u32 addr, u32 value) {
     else if (addr == 0x1F801814u) gpu_write_gp1(value);
     else if (addr == 0x1F801810u) { gpu_set_gp0_source(gp0_source()); gpu_write_gp0(value); }
     else if (addr == 0x1F801820u || addr == 0x1F801824u) mdec_write(addr, value);
-    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) spu_write(addr, value);
+    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) spu_write32(addr, value);
     else if (in(addr, 0x1F802000u, 0x1F802FFFu)) {}
     else ++g_io_openbus_writes;
 }
@@ -170,6 +183,10 @@ void mmio_write8(u32 addr, u32 value) {
     else if (in(addr, 0x1F801074u, 0x1F801077u)) interrupt_write_mask_masked(value << sh, m, 8);
     else if (in(addr, 0x1F801070u, 0x1F801073u)) istat_ack(value << sh, m);
     else if (in(addr, 0x1F801060u, 0x1F801063u)) ram_size_reg = (ram_size_reg & ~m) | (value << sh);
+    else if (sio_halfword_reg(addr)) {
+        const u32 a = addr & ~1u, lane = 8 * (addr & 1u);
+        sio_write(a, (sio_read(a) & ~(0xFFu << lane) & 0xFFFFu) | (value << lane));
+    }
     else if (in(addr, 0x1F801040u, 0x1F80105Fu)) sio_write(addr & ~3u, value);
     else if (in(addr, 0x1F801080u, 0x1F8010FFu)) dma_write_masked(addr & 0x1F8010FCu, value << sh, m);
     else if (in(addr, 0x1F801100u, 0x1F80112Fu)) {

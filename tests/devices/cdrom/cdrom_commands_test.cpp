@@ -132,8 +132,8 @@ TEST(CdromCommands, SecondResponsesAfterTheirDelays) {
         {"MotorOn after Stop", true, {{0x08, {}}}, 0x07, {0x00}, 30000, 2, {0x02}},
         {"Pause idle", true, {}, 0x09, {0x02}, 5000, 2, {0x02}},
         {"Init", true, {}, 0x0A, {0x02}, 131072, 2, {0x02}},
-        {"SeekL near", true, {{0x02, {0x00, 0x02, 0x05}}}, 0x15, {0x42}, 2048, 2, {0x22}},
-        {"SeekP far", true, {{0x02, {0x00, 0x04, 0x00}}}, 0x16, {0x42}, 1806336, 2, {0x22}},
+        {"SeekL near", true, {{0x02, {0x00, 0x02, 0x05}}}, 0x15, {0x42}, 2048, 2, {0x02}},
+        {"SeekP far", true, {{0x02, {0x00, 0x04, 0x00}}}, 0x16, {0x42}, 1806336, 2, {0x02}},
         {"GetID", true, {}, 0x1A, {0x02}, 33868, 2, {0x02, 0x00, 0x20, 0x00, 'Z', 'N', 'D', 'R'}},
         {"GetID no disc", false, {}, 0x1A, {0x10}, 33868, 5, {0x18, 0x80}},
     };
@@ -234,14 +234,29 @@ TEST(CdromInterrupts, SecondResponseWaitsForTheAcknowledge) {
     EXPECT_EQ(take_response(), Bytes{0x02});
 }
 
-TEST(CdromInterrupts, AnyCommandCancelsTheArmedSecondResponse) {
-    fresh(image().c_str());
-    command(0x0A);
-    ack();
-    command(0x01);
-    ack();
-    run_for(300000);
-    EXPECT_EQ(flag(), 0);
+TEST(CdromInterrupts, StatusQueriesKeepTheArmedSecondResponseOtherCommandsCancelIt) {
+    const struct {
+        const char* name;
+        uint8_t cmd;
+        std::initializer_list<uint8_t> params;
+        bool kept;
+    } cases[] = {
+        {"Getstat", 0x01, {}, true},
+        {"GetlocL", 0x10, {}, true},
+        {"GetlocP", 0x11, {}, true},
+        {"Setloc", 0x02, {0x00, 0x02, 0x10}, false},
+        {"Setmode", 0x0E, {0x80}, false},
+    };
+    for (const auto& c : cases) {
+        fresh(image().c_str());
+        command(0x0A);  // Init: its completion armed
+        ack();
+        command(c.cmd, c.params);
+        EXPECT_EQ(flag(), 3) << c.name;
+        ack();
+        run_for(300000);
+        EXPECT_EQ(flag(), c.kept ? 2 : 0) << c.name;
+    }
 }
 
 TEST(CdromInterrupts, PartialAcknowledgeClearsOnlyTheWrittenBits) {

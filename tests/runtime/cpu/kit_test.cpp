@@ -204,11 +204,16 @@ TEST_F(KitTest, BiosGteWordTransfersCheckAlignment) {
 
 // A translated COP2 command that is no GTE command names its own guest address
 // and the whole word in the crash report.
-TEST_F(KitTest, UnknownGteCommandReportsTheInstructionAddress) {
+TEST_F(KitTest, UnknownGteCommandReportsTheInstructionAddressAndGoesOn) {
     ctx.pc = 0;  // as while translated code runs
-    EXPECT_EXIT(cop2(&ctx, 0x80010040, 0x4A00003Cu), ::testing::ExitedWithCode(1),
-                "GTE: unknown command 0x4A00003C \\(function 0x3C\\) @ PC=0x80010040");
-    EXPECT_EQ(read_crash_file().rfind("GTE: unknown command 0x4A00003C (function 0x3C) @ PC=0x80010040", 0), 0u);
+    ctx.gte_data[9] = 0x1234;
+    const CPUState before = ctx;
+    ::testing::internal::CaptureStderr();
+    cop2(&ctx, 0x80010040, 0x4A00003Cu);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "GTE: unknown command 0x4A00003C (function 0x3C) @ PC=0x80010040\n");
+    EXPECT_EQ(std::memcmp(before.gte_data, ctx.gte_data, sizeof ctx.gte_data), 0);
+    EXPECT_EQ(std::memcmp(before.gte_ctrl, ctx.gte_ctrl, sizeof ctx.gte_ctrl), 0);
 }
 
 TEST_F(KitTest, BiosAddOverflowIsFatal) {

@@ -1,5 +1,5 @@
-// Command execution on CPUState: packing, timing hand-off, the crash path for
-// unknown function numbers, the side-effect switch and the hook call points.
+// Command execution on CPUState: packing, timing hand-off, unknown function
+// numbers, the side-effect switch and the hook call points.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -85,25 +85,23 @@ TEST_F(GteExecute, HUsedUnsignedAndFlagSummaryWrittenBack) {
     EXPECT_EQ(gte_read_ctrl(&cpu, 31), GTE_FLAG_ERROR | GTE_FLAG_DIVIDE | GTE_FLAG_IR0_SAT);
 }
 
-TEST_F(GteExecute, UnknownFunctionNumbersGoToTheCrashPath) {
+TEST_F(GteExecute, UnknownFunctionNumbersChangeNothingAndAreReportedOnce) {
     load_scene();
     cpu.pc = 0x80012344u;
     for (u32 f : {0x00u, 0x02u, 0x3Cu, 0x1Au}) {
         const CPUState before = cpu;
         const u32 word = 0x4A000000u | f;
-        std::string text;
-        try {
-            gte_execute(&cpu, word);
-        } catch (const gte_test::CrashReport& r) {
-            text = r.text;
-        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(gte_execute(&cpu, word));
+        EXPECT_NO_THROW(gte_execute_at(&cpu, word | SF, 0x80012348u));  // the same number again
+        EXPECT_NO_THROW(psx_hle_gte_execute(&cpu, word));
+        const std::string text = ::testing::internal::GetCapturedStderr();
         char expected[128];
         std::snprintf(expected, sizeof(expected),
-                      "GTE: unknown command 0x%08X (function 0x%02X) @ PC=0x80012344", word, f);
+                      "GTE: unknown command 0x%08X (function 0x%02X) @ PC=0x80012344\n", word, f);
         EXPECT_EQ(text, expected);
         EXPECT_EQ(std::memcmp(&before, &cpu, sizeof(cpu)), 0) << "registers changed";
         EXPECT_EQ(gte_test::g_gte_set_calls, 0);
-        EXPECT_THROW(psx_hle_gte_execute(&cpu, word), gte_test::CrashReport);
     }
 }
 

@@ -185,15 +185,17 @@ TEST_F(InterpCasesTest, BreakEndsTheProgram) {
 
 // A COP2 word that is no GTE command stops the program with the whole word and
 // the guest address of the instruction (the context's pc is 0 while code runs).
-TEST_F(InterpCasesTest, UnknownGteCommandReportsTheWordAndItsAddress) {
-    store_code(0x80100000, {addiu(T0, ZERO, 1), 0x4BF8001Au, nop()});
-    EXPECT_EXIT(
-        {
-            char dir[] = "/tmp/core_interp_XXXXXX";
-            if (!mkdtemp(dir) || chdir(dir) != 0) std::exit(2);
-            dirty_ram_dispatch(&ctx, 0x80100000, 0);
-        },
-        ::testing::ExitedWithCode(1), "GTE: unknown command 0x4BF8001A \\(function 0x1A\\) @ PC=0x80100004");
+TEST_F(InterpCasesTest, UnknownGteCommandReportsTheWordAndItsAddressAndGoesOn) {
+    store_code(0x80100000, {addiu(T0, ZERO, 1), 0x4BF8001Au, addiu(T1, ZERO, 2), jr(ZERO), nop()});
+    ctx.gte_data[9] = 0x1234;
+    const CPUState before = ctx;
+    ::testing::internal::CaptureStderr();
+    dirty_ram_dispatch(&ctx, 0x80100000, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "GTE: unknown command 0x4BF8001A (function 0x1A) @ PC=0x80100004\n");
+    EXPECT_EQ(ctx.gpr[T1], 2u) << "execution went on after the word";
+    EXPECT_EQ(std::memcmp(before.gte_data, ctx.gte_data, sizeof ctx.gte_data), 0);
+    EXPECT_EQ(std::memcmp(before.gte_ctrl, ctx.gte_ctrl, sizeof ctx.gte_ctrl), 0);
 }
 
 // A routine that calls itself without end nests the dispatcher one level per

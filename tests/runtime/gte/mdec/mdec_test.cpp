@@ -205,17 +205,22 @@ TEST_F(Mdec, MonochromeDcBlockByHand) {
     upload_tables(2, 2, 1);
     // DC v = 10, Q[0] = 2: X = 10*2*16 - 8 = 312; T = (2896*312 + 0x4000) >> 15 = 28;
     // P = ((28*2896) * 256 + 0x400000) >> 23 = 2 everywhere.
-    for (u32 depth : {0u, 1u}) {
-        send(0x20000000u | (depth << 27) | 2u);
+    // Depth 1 gives the 8-bit samples; depth 0 two 4-bit samples a byte,
+    // (130 + 8) >> 4 = 8 unsigned, (2 + 8) >> 4 = 0 signed.
+    struct Case {
+        u32 depth, is_signed;
+        size_t bytes;
+        u8 value;
+    };
+    const Case cases[] = {{1, 0, 128, 0x82}, {0, 0, 64, 0x88}, {1, 1, 128, 0x02}, {0, 1, 64, 0x00}};
+    for (const Case& c : cases) {
+        send(0x20000000u | (c.is_signed << 26) | (c.depth << 27) | 2u);
         send(0x0400 | 10 | (0xFE00u << 16));
         send(0x0400 | 10 | (0xFE00u << 16));  // a second block
         const std::vector<u8> out = read_all();
-        ASSERT_EQ(out.size(), 128u) << "depth " << depth;
-        for (u8 b : out) EXPECT_EQ(b, 0x82);  // 2 + 128
+        ASSERT_EQ(out.size(), c.bytes) << "depth " << c.depth << " signed " << c.is_signed;
+        for (u8 b : out) EXPECT_EQ(b, c.value) << "depth " << c.depth << " signed " << c.is_signed;
     }
-    send(0x24000000u | (1u << 27) | 1u);  // signed output
-    send(0x0400 | 10 | (0xFE00u << 16));
-    for (u8 b : read_all()) EXPECT_EQ(b, 0x02);
 }
 
 TEST_F(Mdec, ZeroDcBlockAndRunPastTheEnd) {
