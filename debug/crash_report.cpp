@@ -397,6 +397,10 @@ bool after_call(uintptr_t value) {
 
 void native_stack_part(Out& o, const PlatformCrashInfo* info) {
     const PlatformModule* main = platform_main_module();
+    if (!main && !info) {  // no handlers installed (a library user): capture the table now
+        platform_modules_capture();
+        main = platform_main_module();
+    }
     uintptr_t start, lo = 0, hi = 0;
     bool bounds;
     if (info) {
@@ -493,7 +497,7 @@ void tails_part(Out& o) {
     }
     close_object(o);
 
-    const uint64_t unknown_total = crash_trace_unknown_seq_get();
+    const uint64_t unknown_total = crash_trace_unknown_seq_get ? crash_trace_unknown_seq_get() : 0;
     const uint64_t unknown_count = unknown_total < 50 ? unknown_total : 50;
     open_object(o, "unknown_dispatch_tail");
     member_dec(o, "total", unknown_total, 4);

@@ -17,19 +17,11 @@ int g_ram_read_watch_active = 0;
 
 namespace {
 
-struct UniqueSlot {
-    uint32_t key;
-    uint64_t count;
-};
 struct BiosUniqueSlot {
     uint32_t table, index;
     uint64_t count;
 };
 
-UnknownDispatchRecord s_unknown_ring[kUnknownRingSize];
-uint64_t s_unknown_seq = 0;
-UniqueSlot s_unknown_unique[kUnknownUniqueSlots];
-uint32_t s_unknown_unique_count = 0;
 
 BioscallRecord s_bioscall_ring[kBioscallRingSize];
 uint64_t s_bioscall_seq = 0;
@@ -49,34 +41,6 @@ CPUState* s_cpu = nullptr;
 }  // namespace
 
 extern "C" {
-
-void psx_unknown_dispatch_record(u32 target, u32 phys, u32 ra, u32 a0, u32 a1) {
-    const uint64_t seq = s_unknown_seq++;
-    UnknownDispatchRecord& r = s_unknown_ring[seq % kUnknownRingSize];
-    r = UnknownDispatchRecord{seq, target, phys, ra, a0, a1, static_cast<uint32_t>(debug_frame_count())};
-    // Count the key: slot pairs from (phys / 4), at most 512 pairs.
-    uint32_t slot = (phys / 4) % kUnknownUniqueSlots;
-    for (uint32_t pair = 0; pair < kUnknownUniqueSlots / 2; ++pair, slot = (slot + 2) % kUnknownUniqueSlots) {
-        for (uint32_t k = 0; k < 2; ++k) {
-            UniqueSlot& u = s_unknown_unique[(slot + k) % kUnknownUniqueSlots];
-            if (u.key == phys && u.count != 0) {
-                ++u.count;
-                return;
-            }
-            if (u.key == 0 && u.count == 0) {
-                u.key = phys;
-                u.count = 1;
-                ++s_unknown_unique_count;
-                return;
-            }
-        }
-    }
-}
-
-void crash_trace_unknown_get(UnknownDispatchRecord* out, uint64_t index) {
-    if (out) *out = s_unknown_ring[index % kUnknownRingSize];
-}
-uint64_t crash_trace_unknown_seq_get(void) { return s_unknown_seq; }
 
 // There is no crash-trace dispatch ring in this system.
 u64 crash_trace_dispatch_seq_get(void) { return 0; }
@@ -114,18 +78,7 @@ void debug_server_trace_ram_read_watch(u32 address, u32 value) {
     }
 }
 
-// The MMIO trace hooks record nothing in this system.
-void debug_server_trace_mmio_read(u32, u32, u32) {}
-void debug_server_trace_mmio_write(u32, u32, u32) {}
-
 }  // extern "C"
-
-uint64_t unknown_dispatch_hits(uint32_t phys) {
-    for (const UniqueSlot& u : s_unknown_unique)
-        if (u.count != 0 && u.key == phys) return u.count;
-    return 0;
-}
-uint32_t unknown_dispatch_unique_count() { return s_unknown_unique_count; }
 
 void bioscall_get(BioscallRecord* out, uint64_t index) {
     if (out) *out = s_bioscall_ring[index % kBioscallRingSize];
