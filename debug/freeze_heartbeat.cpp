@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -56,11 +57,19 @@ char s_cpu_text_tick[6144];
 char s_cpu_text_dump[6144];
 
 HeartbeatSources s_sources{};
-std::mutex s_thread_lock;
-std::condition_variable s_wake;
-bool s_stop = false;
-std::thread s_thread;
-bool s_started = false;
+// The thread's control, made once and never destroyed: the process may end
+// (exit) while the thread waits on it.
+struct ThreadControl {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool stop = false;
+    bool started = false;
+    std::thread* thread = nullptr;
+};
+ThreadControl& control() {
+    static ThreadControl* c = new ThreadControl;
+    return *c;
+}
 
 int64_t real_clock() {
     timespec now{};
@@ -435,12 +444,13 @@ int write_dump(const FreezeValues& v) {
 
 void thread_main() {
     platform_crash_prepare_thread();
-    std::unique_lock<std::mutex> lock(s_thread_lock);
-    while (!s_stop) {
+    ThreadControl& c = control();
+    std::unique_lock<std::mutex> lock(c.lock);
+    while (!c.stop) {
         lock.unlock();
         freeze_heartbeat_tick();
         lock.lock();
-        s_wake.wait_for(lock, std::chrono::milliseconds(100), [] { return s_stop; });
+        c.wake.wait_for(lock, std::chrono::milliseconds(100), [&c] { return c.stop; });
     }
 }
 
@@ -548,31 +558,42 @@ void freeze_heartbeat_reset() {
 const FreezeDumpPolicy& freeze_heartbeat_policy() { return s_policy; }
 
 void freeze_heartbeat_start(const char* name) {
-    std::lock_guard<std::mutex> lock(s_thread_lock);
-    if (s_started) return;
+    ThreadControl& c = control();
+    std::lock_guard<std::mutex> lock(c.lock);
+    if (c.started) return;
     if (name && name[0]) {
         std::strncpy(s_backend, name, sizeof s_backend - 1);
         s_backend[sizeof s_backend - 1] = '\0';
     }
-    s_stop = false;
+    c.stop = false;
     try {
-        s_thread = std::thread(thread_main);
-        s_started = true;
+        c.thread = new std::thread(thread_main);
+        c.started = true;
     } catch (...) {
-        s_started = false;  // a later call may try again
+        c.started = false;  // a later call may try again
+        return;
     }
+    // Every exit joins the thread, also one that skips the orderly shutdown.
+    static bool at_exit = false;
+    if (!at_exit) at_exit = std::atexit([] { freeze_heartbeat_stop(); }) == 0;
 }
 
 void freeze_heartbeat_stop() {
+    ThreadControl& c = control();
+    std::thread* thread;
     {
-        std::lock_guard<std::mutex> lock(s_thread_lock);
-        if (!s_started) return;
-        s_stop = true;
+        std::lock_guard<std::mutex> lock(c.lock);
+        if (!c.started) return;
+        c.stop = true;
+        thread = c.thread;
     }
-    s_wake.notify_all();
-    if (s_thread.joinable()) s_thread.join();
-    std::lock_guard<std::mutex> lock(s_thread_lock);
-    s_started = false;
+    c.wake.notify_all();
+    if (thread->get_id() == std::this_thread::get_id()) return;  // never joins itself
+    thread->join();
+    std::lock_guard<std::mutex> lock(c.lock);
+    delete c.thread;
+    c.thread = nullptr;
+    c.started = false;
 }
 
 void freeze_heartbeat_set_paused(int paused) { s_paused.store(paused ? 1 : 0); }
