@@ -197,6 +197,12 @@ void ram_peeks(Out& o, const CPUState* cpu, bool scratchpad) {
 
 // ---- the report's parts -----------------------------------------------------------
 
+// One 8-byte slot of this thread's stack. The walks read slots of frames that have
+// ended on purpose: no address-sanitizer check here.
+__attribute__((no_sanitize_address)) uint64_t read_stack_slot(uintptr_t at) {
+    return *reinterpret_cast<const volatile uint64_t*>(at);
+}
+
 void seh_part(Out& o, const PlatformCrashInfo& info) {
     PlatformCrashRegisters r;
     platform_crash_registers(info, &r);
@@ -268,8 +274,7 @@ void seh_part(Out& o, const PlatformCrashInfo& info) {
     for (int slot = 0; own && slot < 512 && entries < 24; ++slot) {
         const uintptr_t at = start + 8u * static_cast<uintptr_t>(slot);
         if (at < lo || at + 8 > hi) break;
-        uint64_t value;
-        std::memcpy(&value, reinterpret_cast<const void*>(at), 8);
+        const uint64_t value = read_stack_slot(at);
         if (value < 0x10000 || !platform_address_in_code(value)) continue;
         const PlatformModule* owner = platform_module_at(value);
         if (!owner) continue;
@@ -444,8 +449,7 @@ void native_stack_part(Out& o, const PlatformCrashInfo* info) {
     // Only slots inside this thread's own stack are read.
     if (main && main->text_hi > main->text_lo && bounds && start >= lo && start < hi) {
         for (uintptr_t at = start; at + 8 <= hi && total < 300000; at += 8) {
-            uint64_t value;
-            std::memcpy(&value, reinterpret_cast<const void*>(at), 8);
+            const uint64_t value = read_stack_slot(at);
             if (value < main->text_lo + 7 || value >= main->text_hi || !after_call(value)) continue;
             const uint32_t rva = static_cast<uint32_t>(value - base);
             ++total;

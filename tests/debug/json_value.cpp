@@ -93,7 +93,8 @@ struct Parser {
                 ++i;
                 Json member;
                 if (!value(member, depth + 1)) return false;
-                v.members.emplace_back(key, std::move(member));
+                v.keys.push_back(key);
+                v.values.push_back(std::move(member));
                 ws();
                 if (i < s.size() && s[i] == ',') {
                     ++i;
@@ -144,19 +145,23 @@ struct Parser {
 }  // namespace
 
 const Json& Json::operator[](const std::string& key) const {
-    for (const auto& m : members)
-        if (m.first == key) return m.second;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return values[i];
     return kMissing;
 }
 
+const Json& Json::operator[](size_t i) const { return items.at(i); }
+
+size_t Json::size() const { return kind == Array ? items.size() : keys.size(); }
+
 bool Json::has(const std::string& key) const {
-    for (const auto& m : members)
-        if (m.first == key) return true;
+    for (const auto& k : keys)
+        if (k == key) return true;
     return false;
 }
 
 bool parse_json(const std::string& text, Json* out, std::string* error) {
-    Parser p{text};
+    Parser p{text, 0, {}};
     Json v;
     bool ok = p.value(v, 0);
     if (ok) {

@@ -16,12 +16,13 @@ struct Json {
     double number = 0;
     std::string text;
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<std::string> keys;  // an object's member names and values, in order
+    std::vector<Json> values;
 
     const Json& operator[](const std::string& key) const;
-    const Json& operator[](size_t i) const { return items.at(i); }
+    const Json& operator[](size_t i) const;
     bool has(const std::string& key) const;
-    size_t size() const { return kind == Array ? items.size() : members.size(); }
+    size_t size() const;
 };
 
 // Parses text; false with the reason in *error when it is not one whole JSON value.

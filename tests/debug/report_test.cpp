@@ -86,9 +86,9 @@ TEST_F(RamFixture, MembersInOrderWithoutCpu) {
     const char* order[] = {"reason", "exit_origin", "autocompile_degraded", "autocompile_degraded_reason", "build",
                            "timestamp", "frame", "dispatch_depth", "last_func_addr", "last_store_pc",
                            "interp_unsupported", "cpu", "ram_peeks", "overlay_loader", "recursion_func", "recent_fn"};
-    for (size_t i = 0; i < sizeof order / sizeof order[0]; ++i) EXPECT_EQ(j.members.at(i).first, order[i]);
+    for (size_t i = 0; i < sizeof order / sizeof order[0]; ++i) EXPECT_EQ(j.keys.at(i), order[i]);
     const char* tail[] = {"native_stack", "dispatch_tail", "unknown_dispatch_tail", "segment_misses", "dirty_block_tail"};
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(j.members.at(j.members.size() - 5 + i).first, tail[i]);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(j.keys.at(j.keys.size() - 5 + i), tail[i]);
     EXPECT_TRUE(j.has("ce_profile"));
     EXPECT_FALSE(j.has("seh"));
     EXPECT_EQ(j["exit_origin"].text, "unknown");
