@@ -1,5 +1,5 @@
-// STAND-IN for the debug server and diagnostics (not built): no crash
-// handlers, heartbeat, traces or rings; the debug server never starts.
+// STAND-IN for the debug server and the diagnostic traces and rings not built
+// yet: nothing is recorded and the debug server never starts.
 #include "devices/sio_runtime_services.h"
 #include "devices/spu_runtime_services.h"
 #include "gpu/neighbour_services.h"
@@ -8,18 +8,12 @@
 
 #define PSX_STANDIN __attribute__((weak))
 
-PSX_STANDIN void psx_crash_trace_install_handlers() {}
-PSX_STANDIN void freeze_heartbeat_start(const char*) {}
-PSX_STANDIN void freeze_heartbeat_set_paused(int) {}
 PSX_STANDIN void starvation_watchdog_heartbeat() {}
 PSX_STANDIN void starvation_ring_reset() {}
-// The diagnostics read the guest context through debug_cpu_ptr.
-PSX_STANDIN void debug_server_set_cpu(CPUState* ctx) { debug_cpu_ptr = ctx; }
 PSX_STANDIN void debug_server_shutdown() {}
 PSX_STANDIN void parity_trace_config(uint32_t, uint32_t, uint32_t, uint32_t, const uint32_t*, int) {}
 PSX_STANDIN void parity_trace_arm(int) {}
 PSX_STANDIN void device_trace_arm(int) {}
-PSX_STANDIN void crash_trace_set_exit_origin(const char*) {}
 
 // What the GPU, the SPU and the serial port note in the diagnostic rings.
 PSX_STANDIN void gpu_timeline_note(int, int32_t, int32_t) {}

@@ -23,6 +23,7 @@
 #include "host/startup.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
+#include "debug/crash_report.h"
 
 uint32_t (*g_host_events_ticks)() = [] { return (uint32_t)SDL_GetTicks(); };
 void (*g_host_events_delay)(uint32_t ms) = [](uint32_t ms) { SDL_Delay(ms); };
@@ -36,6 +37,21 @@ void quit_from_window_close() {
     std::fflush(stderr);
     std::exit(0);
 }
+
+}  // namespace
+
+// The end requests (interrupt, termination, console close) and a fatal halt posted
+// by another thread are taken here, on the emulation thread: an end request leaves
+// through the orderly shutdown with exit code 0 (the exit origin is already set).
+void host_poll_end_requests() {
+    if (!crash_trace_poll()) return;
+    shutdown_runtime();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(0);
+}
+
+namespace {
 
 void toggle_fullscreen() {
     const int target = s_window_fullscreen.mode != 0 ? 0 : (g_fullscreen != 0 ? g_fullscreen : 1);

@@ -194,6 +194,8 @@ void host_osd_draw_sdl(SDL_Renderer* renderer);
 
 // ---- diagnostics -------------------------------------------------------------------
 void psx_crash_trace_install_handlers();
+// Takes a pending end request or posted fatal halt at a frame (never returns then).
+void host_poll_end_requests();
 void freeze_heartbeat_start(const char* name);
 // Pauses the freeze heartbeat's stall detection while the host waits on
 // purpose (menus, dialogs); the starvation watchdog's heartbeat.

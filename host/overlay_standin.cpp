@@ -64,3 +64,16 @@ PSX_STANDIN void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppr
     zero(unit), zero(suppressed), zero(none), zero(sr), zero(delivered), zero(entered);
 }
 PSX_STANDIN int overlay_loader_call_unit_depth() { return 0; }
+
+// What the crash report reads of the loader: never active, nothing registered or
+// checked, no native overlay call in progress, and compilation never degraded.
+PSX_STANDIN uint32_t overlay_loader_get_inprogress() { return 0; }
+PSX_STANDIN void overlay_loader_get_status(int* active, int* registered, int* regions_checked, char* cache_dir,
+                                           int cache_dir_size, char* game_id, int game_id_size, uint32_t* checked_crcs,
+                                           int max_crcs, int* crc_count, uint32_t* last_crc, int* file_found) {
+    zero(active), zero(registered), zero(regions_checked), zero(crc_count), zero(last_crc), zero(file_found);
+    if (cache_dir && cache_dir_size > 0) cache_dir[0] = '\0';
+    if (game_id && game_id_size > 0) game_id[0] = '\0';
+    for (int i = 0; checked_crcs && i < max_crcs; ++i) checked_crcs[i] = 0;
+}
+PSX_STANDIN const char* autocompile_degraded_reason() { return nullptr; }

@@ -8,6 +8,7 @@
 #include "host/frontend_settings.h"
 #include "host/host_services.h"
 #include "host/netplay.h"
+#include "debug/freeze_heartbeat.h"
 #include "host/startup.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cpu_state.h"
@@ -62,6 +63,7 @@ void shutdown_runtime() {
     audio_release_resampler();
     close_controller();
     debug_server_shutdown();
+    freeze_heartbeat_stop();
     // The window-close road exits right after this while render threads may
     // still run: the active OpenGL renderer is shut down here as well.
     if (g_gl_active) {

@@ -1,0 +1,60 @@
+// The unknown-dispatch ring and its hit table. A unit of its own: the report reads it
+// through weak references, so a program with its own recorder keeps it.
+#include <cstring>
+
+#include "debug/neighbours.h"
+#include "debug/trace_hooks.h"
+
+namespace {
+
+struct UniqueSlot {
+    uint32_t key;
+    uint64_t count;
+};
+
+UnknownDispatchRecord s_unknown_ring[kUnknownRingSize];
+uint64_t s_unknown_seq = 0;
+UniqueSlot s_unknown_unique[kUnknownUniqueSlots];
+uint32_t s_unknown_unique_count = 0;
+
+}  // namespace
+
+extern "C" {
+
+void psx_unknown_dispatch_record(u32 target, u32 phys, u32 ra, u32 a0, u32 a1) {
+    const uint64_t seq = s_unknown_seq++;
+    UnknownDispatchRecord& r = s_unknown_ring[seq % kUnknownRingSize];
+    r = UnknownDispatchRecord{seq, target, phys, ra, a0, a1, static_cast<uint32_t>(debug_frame_count())};
+    // Count the key: slot pairs from (phys / 4), at most 512 pairs.
+    uint32_t slot = (phys / 4) % kUnknownUniqueSlots;
+    for (uint32_t pair = 0; pair < kUnknownUniqueSlots / 2; ++pair, slot = (slot + 2) % kUnknownUniqueSlots) {
+        for (uint32_t k = 0; k < 2; ++k) {
+            UniqueSlot& u = s_unknown_unique[(slot + k) % kUnknownUniqueSlots];
+            if (u.key == phys && u.count != 0) {
+                ++u.count;
+                return;
+            }
+            if (u.key == 0 && u.count == 0) {
+                u.key = phys;
+                u.count = 1;
+                ++s_unknown_unique_count;
+                return;
+            }
+        }
+    }
+}
+
+void crash_trace_unknown_get(UnknownDispatchRecord* out, uint64_t index) {
+    if (out) *out = s_unknown_ring[index % kUnknownRingSize];
+}
+uint64_t crash_trace_unknown_seq_get(void) { return s_unknown_seq; }
+
+}  // extern "C"
+
+uint64_t unknown_dispatch_hits(uint32_t phys) {
+    for (const UniqueSlot& u : s_unknown_unique)
+        if (u.count != 0 && u.key == phys) return u.count;
+    return 0;
+}
+uint32_t unknown_dispatch_unique_count() { return s_unknown_unique_count; }
+

@@ -1,0 +1,78 @@
+// A small program the crash tests run as a child process: it installs the handlers,
+// uses the folder given as its second argument for the diagnostics, and ends the way
+// its first argument names.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "debug/crash_report.h"
+#include "debug/freeze_heartbeat.h"
+#include "debug/trace_hooks.h"
+
+namespace {
+
+std::string g_folder;
+CPUState g_cpu{};
+
+void shutdown_marker() {
+    if (FILE* f = std::fopen((g_folder + "/shutdown_ran").c_str(), "w")) std::fclose(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 64;
+    const std::string mode = argv[1];
+    g_folder = argv[2];
+    psx_crash_trace_install_handlers();
+    if (!diagnostics_set_folder(g_folder.c_str())) return 65;
+    crash_trace_set_shutdown(shutdown_marker);
+    if (mode != "no_cpu") {
+        for (int i = 0; i < 32; ++i) g_cpu.gpr[i] = 0x11110000u + (uint32_t)i;
+        g_cpu.gpr[0] = 0;
+        g_cpu.pc = 0x80012340u;
+        debug_server_set_cpu(&g_cpu);
+    }
+    if (mode == "fatal") psx_fatal_halt("GPU GP0 unknown command 0xE7 (word 0xE7000000)");
+    if (mode == "fatal_thread") {
+        std::thread([] { psx_fatal_halt("DMA ch2 insane transfer length 0x90000 words (from a thread)"); }).detach();
+        for (int i = 0; i < 5000; ++i) {
+            crash_trace_poll();
+            usleep(1000);
+        }
+        return 66;  // the halt never arrived
+    }
+    if (mode == "segv") {
+        volatile uintptr_t address = 0x10;
+        *reinterpret_cast<volatile int*>(address) = 1;
+    }
+    if (mode == "abort") std::abort();
+    if (mode == "exit" || mode == "no_cpu") std::exit(0);
+    if (mode == "origin") {
+        crash_trace_set_exit_origin("sdl_window_close");
+        std::exit(0);
+    }
+    if (mode == "end_request") {
+        // Waits for SIGTERM at its polling point, then ends as the host does.
+        for (int i = 0; i < 5000; ++i) {
+            if (crash_trace_poll()) {
+                shutdown_marker();
+                std::exit(0);
+            }
+            usleep(1000);
+        }
+        return 67;
+    }
+    if (mode == "heartbeat") {
+        freeze_heartbeat_start("psx-runtime");
+        usleep(300000);
+        const bool present = access((g_folder + "/psx_freeze_heartbeat.json").c_str(), F_OK) == 0;
+        freeze_heartbeat_stop();
+        std::_Exit(present ? 0 : 2);
+    }
+    return 70;
+}

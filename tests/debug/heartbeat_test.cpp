@@ -1,0 +1,218 @@
+// The freeze heartbeat's classification and dump policy with injected samples and
+// clock (no sleeping), and the files it writes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "debug/crash_report.h"
+#include "debug/freeze_heartbeat.h"
+#include "json_value.h"
+
+using debug_test::Json;
+using debug_test::parse_json;
+namespace fs = std::filesystem;
+
+namespace {
+
+HeartbeatSample g_next{};
+int g_mdec = 0;
+int64_t g_clock = 1000;
+
+void sample(HeartbeatSample* out) { *out = g_next; }
+int64_t clock_now() { return g_clock; }
+int mdec(unsigned) { return g_mdec; }
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Heartbeat : ::testing::Test {
+    fs::path folder;
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("hb_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                  std::to_string(::getpid()));
+        fs::remove_all(folder);
+        ASSERT_TRUE(diagnostics_set_folder(folder.c_str()));
+        g_next = HeartbeatSample{};
+        g_mdec = 0;
+        static const HeartbeatSources sources{sample, clock_now, mdec};
+        freeze_heartbeat_set_sources(&sources);
+        freeze_heartbeat_reset();
+    }
+    void TearDown() override {
+        freeze_heartbeat_set_sources(nullptr);
+        fs::remove_all(folder);
+    }
+    // Ticks with frames advancing by `frame_step` and the PC changing when `moving`.
+    uint32_t ticks(int n, uint64_t frame_step, bool moving) {
+        uint32_t kind = 0;
+        for (int i = 0; i < n; ++i) {
+            g_next.frame += frame_step;
+            if (moving) g_next.func += 4, g_next.interp_insns += 100;
+            kind = freeze_heartbeat_tick();
+        }
+        return kind;
+    }
+    int dumps() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0) ++n;
+        return n;
+    }
+};
+
+TEST_F(Heartbeat, Classification) {
+    struct Case {
+        const char* name;
+        int warm;               // ticks of normal progress first
+        uint64_t frame_step;    // then 19 ticks like this
+        bool moving;
+        int mdec_active;
+        uint32_t kind;
+    } cases[] = {
+        {"fewer than 20 samples", 0, 0, false, 0, 0},
+        {"still frame counter", 1, 0, true, 0, 1},
+        {"spin: frames advance, nothing else", 1, 1, false, 0, 5},
+        {"spin while MDEC decodes", 1, 1, false, 1, 0},
+        {"slow frames", 1, 0, true, 0, 3},
+        {"healthy", 1, 1, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        freeze_heartbeat_reset();
+        g_next = HeartbeatSample{};
+        g_mdec = c.mdec_active;
+        ticks(c.warm, 1, true);
+        uint32_t kind = 0;
+        if (std::string(c.name) == "slow frames") {
+            // Frames advance, but fewer than 10 in 19 ticks.
+            for (int i = 0; i < 19; ++i) {
+                if (i % 3 == 0) ++g_next.frame;
+                g_next.func += 4;
+                kind = freeze_heartbeat_tick();
+            }
+        } else {
+            kind = ticks(c.warm ? 19 : 19, c.frame_step, c.moving);
+        }
+        EXPECT_EQ(kind, c.kind) << c.name;
+    }
+    // With fewer than 20 samples nothing is classified, whatever they hold.
+    freeze_heartbeat_reset();
+    EXPECT_EQ(ticks(19, 0, false), 0u);
+    EXPECT_EQ(ticks(1, 0, false), 1u);
+    // A pause forgets the samples: 19 more are needed.
+    freeze_heartbeat_set_paused(1);
+    EXPECT_EQ(ticks(1, 0, false), 0u);
+    freeze_heartbeat_set_paused(0);
+    EXPECT_EQ(ticks(19, 0, false), 0u);
+    EXPECT_EQ(ticks(1, 0, false), 1u);
+}
+
+TEST_F(Heartbeat, ReentryStorm) {
+    ticks(1, 1, true);
+    uint32_t kind = 0;
+    for (int i = 0; i < 19; ++i) {
+        g_next.frame += 1;
+        g_next.reentry_blocks += 30000;  // over 20000 re-entries per frame
+        kind = freeze_heartbeat_tick();
+    }
+    EXPECT_EQ(kind, 2u);
+}
+
+TEST_F(Heartbeat, PolicyOneDumpPerClassAndSuppressedRepeats) {
+    ticks(1, 1, true);
+    EXPECT_EQ(ticks(19, 0, true), 1u);  // hard freeze: dump
+    EXPECT_EQ(ticks(5, 0, true), 1u);   // same episode: neither dumped nor counted
+    EXPECT_EQ(freeze_heartbeat_policy().dumps_written, 1u);
+    EXPECT_EQ(freeze_heartbeat_policy().events_suppressed, 0u);
+    ticks(20, 10, true);  // 20 quiet samples end the episode
+    ticks(19, 0, true);  // a second hard freeze
+    EXPECT_EQ(freeze_heartbeat_policy().dumps_written, 1u);
+    EXPECT_EQ(freeze_heartbeat_policy().events_suppressed, 1u);
+    EXPECT_EQ(dumps(), 1);
+    ticks(20, 10, true);
+    // A later spin freeze gets its own dump.
+    ticks(19, 1, false);
+    EXPECT_EQ(freeze_heartbeat_policy().dumps_written, 2u);
+    EXPECT_EQ(dumps(), 2);
+
+    // The dump parses and names its kind; the heartbeat file too.
+    for (const auto& e : fs::directory_iterator(folder)) {
+        Json j;
+        std::string error;
+        ASSERT_TRUE(parse_json(read(e.path()), &j, &error)) << e.path() << ": " << error;
+        if (e.path().filename() == "psx_freeze_heartbeat.json") {
+            EXPECT_EQ(j["fatal"].kind, Json::Null);
+            EXPECT_EQ(j["ring"].size(), 64u);
+            EXPECT_EQ(j["automatic_freeze_dumps"].number, 2);
+            EXPECT_EQ(j["cpu"]["pc"].text, "0x00000000");
+            EXPECT_EQ(j["ram_peeks"]["jal_target"]["len"].number, 0);
+        } else {
+            const std::string kind = j["wedge_kind_name"].text;
+            EXPECT_TRUE(kind == "hard_freeze" || kind == "spin_freeze") << kind;
+            EXPECT_EQ(j["main_stack"].size(), 0u);
+            EXPECT_EQ(j["caps"]["frames"].number, 3600);
+        }
+    }
+}
+
+TEST_F(Heartbeat, FailedCreationsExhaustTheClassAfterThree) {
+    fs::remove_all(folder);  // nothing can be created any more
+    ticks(1, 1, true);
+    // Every still tick after the 20th is a hard freeze; a failed dump ends the
+    // episode, so the next one asks again, until the third failure.
+    ticks(19 + 5, 0, true);
+    const FreezeDumpPolicy& p = freeze_heartbeat_policy();
+    EXPECT_EQ(p.dumps_failed, 3u);
+    EXPECT_EQ(p.hard_failures, 3u);
+    EXPECT_EQ(p.hard_exhausted, 1u);
+    EXPECT_EQ(p.dumps_written, 0u);
+    EXPECT_EQ(p.events_suppressed, 1u);
+}
+
+TEST(DumpPolicy, Table) {
+    FreezeDumpPolicy p{};
+    EXPECT_EQ(freeze_dump_policy_observe(nullptr, 1, 0), 0);
+    EXPECT_EQ(freeze_dump_policy_observe(&p, 1, 1), 0);  // fatal set: no automatic dump
+    EXPECT_EQ(freeze_dump_policy_observe(&p, 4, 0), 0);
+    EXPECT_EQ(freeze_dump_policy_observe(&p, 9, 0), 0);
+    EXPECT_EQ(freeze_dump_policy_observe(&p, 3, 0), 1);   // slow frames: granted
+    freeze_dump_policy_record_result(&p, 1);
+    EXPECT_EQ(freeze_dump_policy_observe(&p, 1, 0), 1);   // escalates to a hard freeze
+    freeze_dump_policy_record_result(&p, 1);
+    EXPECT_EQ(p.dumps_written, 2u);
+    EXPECT_EQ(freeze_dump_policy_observe(&p, 1, 0), 0);   // same episode, already hard
+    EXPECT_EQ(p.events_suppressed, 0u);
+}
+
+TEST_F(Heartbeat, FatalDumpOnceAndPathFormat) {
+    freeze_heartbeat_fatal_dump("x");
+    freeze_heartbeat_fatal_dump("x");
+    EXPECT_EQ(dumps(), 1);
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().filename().string().rfind("psx_freeze_dump_psx-runtime_1000_0", 0) != 0) continue;
+        Json j;
+        std::string error;
+        ASSERT_TRUE(parse_json(read(e.path()), &j, &error)) << error;
+        EXPECT_EQ(j["wedge_kind_name"].text, "fatal");
+        EXPECT_EQ(j["wedge_kind"].number, 4);
+    }
+    char name[128];
+    EXPECT_EQ(freeze_dump_format_path(name, sizeof name, "psx-runtime", -5, 7), 1);
+    EXPECT_STREQ(name, "psx_freeze_dump_psx-runtime_-5_7.json");
+    char tiny[16];
+    EXPECT_EQ(freeze_dump_format_path(tiny, sizeof tiny, "psx-runtime", 1, 0), 0);
+    char small[32];
+    EXPECT_EQ(hb_format_cpu_scratchpad(small, sizeof small), 0u);
+    EXPECT_STREQ(small, "");
+}
+
+}  // namespace
