@@ -196,6 +196,14 @@ TEST(BuiltInBios, TheBuiltInImageIsFoundByItsRecord) {
     s_bundled_bios_rel = image.string();
     StartupValues v;
     v.exe_dir = folder;
+    // The box is recorded, not shown: a desktop dialog would wait for a click.
+    static std::string boxes;
+    boxes.clear();
+    launcher_set_services({[](uint32_t, const char* title, const char*) {
+                               boxes += std::string(title) + "\n";
+                               return true;
+                           },
+                           nullptr});
     testing::internal::CaptureStderr();
     EXPECT_TRUE(launcher_choose_bios(v));
     EXPECT_EQ(std::string(v.bios_path), image.string());
@@ -210,6 +218,8 @@ TEST(BuiltInBios, TheBuiltInImageIsFoundByItsRecord) {
                        "\n\nReinstall or rebuild.\n"),
               std::string::npos)
         << err;
+    EXPECT_EQ(boxes, "Bundled BIOS Missing\n");
+    launcher_reset_services();
     s_bundled_bios_rel = saved;
 }
 
