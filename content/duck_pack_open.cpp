@@ -105,11 +105,17 @@ void add_alias(DuckTexturePack& pack, const YAML::Node& name_node, const YAML::N
     add_entry(pack, key, utf8(target));
 }
 
-void nested_notes(DuckTexturePack& pack, const YAML::Node& map) {
+// Nodes visited below top-level keys (aliases and keys of unsupported
+// mappings). YAML aliases can repeat one mapping any number of times, so the
+// walk is bounded; a file of plain lines never reaches the bound.
+constexpr uint64_t kMaxNestedVisits = 65536;
+
+void nested_notes(DuckTexturePack& pack, const YAML::Node& map, uint64_t& visits) {
     for (const auto& child : map) {
+        if (++visits > kMaxNestedVisits) return;
         const std::string key = child.first.IsScalar() ? child.first.Scalar() : std::string();
         note(pack, "unsupported nested config.yaml option: " + key);
-        if (child.second.IsMap()) nested_notes(pack, child.second);
+        if (child.second.IsMap()) nested_notes(pack, child.second, visits);
     }
 }
 
@@ -319,6 +325,7 @@ void parse_config(DuckTexturePack& pack, const std::string& raw) {
         {"MaxReplacementCacheVRAMUsage", Kind::cache, nullptr},
     };
 
+    uint64_t nested_visits = 0;
     try {
         for (const auto& item : root) {
             if (!item.first.IsScalar()) {
@@ -329,7 +336,10 @@ void parse_config(DuckTexturePack& pack, const std::string& raw) {
             const YAML::Node& value = item.second;
             if (key == "Aliases") {
                 if (value.IsMap()) {
-                    for (const auto& alias : value) add_alias(pack, alias.first, alias.second);
+                    for (const auto& alias : value) {
+                        if (++nested_visits > kMaxNestedVisits) break;
+                        add_alias(pack, alias.first, alias.second);
+                    }
                 } else if (!value.IsNull()) {
                     note(pack, "unsupported alias block");
                 }
@@ -340,7 +350,7 @@ void parse_config(DuckTexturePack& pack, const std::string& raw) {
                 if (key == s.key) setting = &s;
             if (setting) apply_setting(pack, *setting, value);
             else note(pack, "unsupported config.yaml option: " + key);
-            if (value.IsMap()) nested_notes(pack, value);
+            if (value.IsMap()) nested_notes(pack, value, nested_visits);
         }
     } catch (const YAML::Exception&) {
         note(pack, "unsupported config.yaml syntax");

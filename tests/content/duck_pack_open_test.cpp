@@ -297,3 +297,22 @@ TEST_F(DuckPackOpen, NotesKeepCountingPastTheTextLimit) {
     EXPECT_LE(length, 2047u + last) << "the text stops once it passed 2047 characters";
     duck_texture_pack_destroy(pack);
 }
+
+TEST_F(DuckPackOpen, RepeatedYamlAliasesAreWalkedWithinABound) {
+    // One mapping of 1000 keys, repeated 200 times by YAML aliases: 200,000 nodes
+    // from a file of a few kilobytes.
+    std::string text = "Base: &m\n";
+    for (int i = 0; i < 1000; ++i) text += "  k" + std::to_string(i) + ": 1\n";
+    for (int i = 0; i < 200; ++i) text += "Copy" + std::to_string(i) + ": *m\n";
+    text += "Aliases: &a\n";
+    for (int i = 0; i < 1000; ++i) text += "  bad" + std::to_string(i) + ": x.png\n";
+    for (int i = 0; i < 200; ++i) text += "Aliases: *a\n";
+    config(text);
+    DuckTexturePack* pack = open_pack(dir);
+    ASSERT_TRUE(pack);
+    DuckTexturePackInfo i{};
+    duck_texture_pack_get_info(pack, &i);
+    EXPECT_GE(i.ignored, 65536u);
+    EXPECT_LE(i.ignored, 201u + 65536u);
+    duck_texture_pack_destroy(pack);
+}
