@@ -25,6 +25,47 @@ bool fail(std::string& error, const char* message) {
     return false;
 }
 
+// The packaged JPEG decoder writes past its Huffman tables when one table
+// declares more than 256 codes. Walk the marker segments the way the decoder
+// meets them and refuse such a table before the decoder sees the file.
+bool jpeg_huffman_counts_fit(const uint8_t* d, uint64_t n) {
+    const auto at = [&](uint64_t i) -> unsigned { return i < n ? d[i] : 0u; };
+    uint64_t i = 2;
+    while (i < n) {
+        if (d[i] != 0xFF) {  // entropy-coded data between markers
+            ++i;
+            continue;
+        }
+        const unsigned marker = at(i + 1);
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length follows
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD9) return true;
+        const uint64_t length = at(i + 2) << 8 | at(i + 3);
+        if (marker == 0xC4) {
+            int64_t left = static_cast<int64_t>(length) - 2;
+            uint64_t p = i + 4;
+            while (left > 0) {
+                const unsigned q = at(p);
+                if ((q >> 4) > 1 || (q & 15) > 3) return true;  // the decoder refuses the header itself
+                unsigned codes = 0;
+                for (unsigned k = 1; k <= 16; ++k) codes += at(p + k);
+                if (codes > 256) return false;
+                p += 17 + codes;
+                left -= 17 + static_cast<int64_t>(codes);
+            }
+            if (left != 0) return true;  // the decoder refuses the segment and stops
+        }
+        i += 2 + length;
+    }
+    return true;
+}
+
 bool probe_header(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, TextureImageProbe& probe,
                   std::string& error) {
     if (!data || size == 0) return fail(error, "texture image is empty");
@@ -37,7 +78,8 @@ bool probe_header(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, T
             return fail(error, "malformed PNG texture image header");
     } else if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
         kind = 1;
-        if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &components))
+        if (!jpeg_huffman_counts_fit(data, size) ||
+            !stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &components))
             return fail(error, "malformed JPEG texture image header");
     } else if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0) {
         kind = 2;

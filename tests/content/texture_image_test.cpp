@@ -133,3 +133,36 @@ TEST(TextureImage, BrokenPayloadsFailAfterAGoodHeader) {
         EXPECT_TRUE(image.pixels.empty());
     }
 }
+
+TEST(TextureImage, JpegHuffmanTableOfMoreThan256CodesIsRefused) {
+    // A valid JPEG with one more Huffman table segment right after the start
+    // marker: 300 codes in one table, a length that matches its contents.
+    const std::string good = encode_jpeg(8, 8, rgba_pattern(8, 8));
+    for (unsigned codes : {256u, 300u}) {
+        std::string dht("\xFF\xC4", 2);
+        const unsigned length = 2 + 17 + codes;
+        dht += static_cast<char>(length >> 8);
+        dht += static_cast<char>(length & 0xFF);
+        dht += '\0';  // DC table 0
+        unsigned counts[16] = {};
+        counts[15] = 255;
+        counts[14] = codes - 255;
+        for (unsigned c : counts) dht += static_cast<char>(c);
+        dht += std::string(codes, '\x01');
+        const std::string bad = good.substr(0, 2) + dht + good.substr(2);
+        TextureImageProbe probe{};
+        std::string error;
+        const bool ok = texture_image_probe(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), 1 << 20, probe,
+                                            error);
+        if (codes > 256) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, "malformed JPEG texture image header");
+            DecodedTextureImage image;
+            EXPECT_FALSE(texture_image_decode(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), 1 << 20,
+                                              image, error));
+            EXPECT_EQ(error, "malformed JPEG texture image header");
+        } else {
+            EXPECT_TRUE(ok) << "256 codes fit: " << error;
+        }
+    }
+}
