@@ -2,6 +2,7 @@
 #include "tests/content/content_test_util.h"
 
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -82,12 +83,20 @@ std::string encode_webp(int w, int h, const std::vector<uint8_t>& rgba) {
 
 std::string png_header_only(uint32_t w, uint32_t h) {
     std::string s("\x89PNG\r\n\x1a\n", 8);
-    be32(s, 13);
-    s += "IHDR";
-    be32(s, w);
-    be32(s, h);
-    s += std::string("\x08\x06\x00\x00\x00", 5);
-    be32(s, 0);  // the CRC is not checked by a header probe
+    const auto chunk = [&s](const char* type, const std::string& data) {
+        be32(s, static_cast<uint32_t>(data.size()));
+        const std::string body = type + data;
+        s += body;
+        be32(s, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                            static_cast<uInt>(body.size()))));
+    };
+    std::string ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk("IHDR", ihdr);
+    chunk("IDAT", "");
+    chunk("IEND", "");
     return s;
 }
 

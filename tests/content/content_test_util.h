@@ -31,7 +31,7 @@ std::vector<uint8_t> rgba_pattern(int w, int h);
 std::string encode_png(int w, int h, const std::vector<uint8_t>& rgba);
 std::string encode_jpeg(int w, int h, const std::vector<uint8_t>& rgba);
 std::string encode_webp(int w, int h, const std::vector<uint8_t>& rgba);
-// PNG signature and IHDR only (colour type 6): enough for the header probe.
+// A PNG of colour type 6 with an empty IDAT: enough for the header probe.
 std::string png_header_only(uint32_t w, uint32_t h);
 // A lossless WebP header only (VP8L), and an animated WebP header (VP8X).
 std::string webp_header_only(uint32_t w, uint32_t h);

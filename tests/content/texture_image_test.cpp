@@ -35,8 +35,8 @@ TEST(TextureImage, ProbeRefusalsAndLimits) {
          "texture image exceeds decoded RGBA budget (maximum 64 MiB)", 0, 0, 0},
         {"8193 x 1 per side", webp_header_only(8193, 1), big, "texture image dimensions exceed 8192 pixels per side", 0,
          0, 0},
-        {"PNG wider than 8192 is refused by its header reader", png_header_only(8193, 1), big,
-         "malformed PNG texture image header", 0, 0, 0},
+        {"PNG 1 x 8193", png_header_only(1, 8193), big, "texture image dimensions exceed 8192 pixels per side", 0, 0,
+         0},
         {"small caller budget", png_header_only(16, 16), 16 * 16 * 4 - 1,
          "texture image exceeds decoded RGBA budget (maximum 64 MiB)", 0, 0, 0},
         {"exact caller budget", png_header_only(16, 16), 16 * 16 * 4, nullptr, 16, 16, 0},
@@ -117,11 +117,18 @@ TEST(TextureImage, DecodesPngJpegAndStillWebpToRgba) {
 
 TEST(TextureImage, BrokenPayloadsFailAfterAGoodHeader) {
     const std::vector<uint8_t> rgba = rgba_pattern(8, 8);
+    const std::string png = encode_png(8, 8, rgba);
+    // A JPEG cut right after its start-of-scan header: the header reads, no scan data follows.
+    const std::string jpeg = encode_jpeg(8, 8, rgba);
+    const size_t sos = jpeg.find("\xFF\xDA");
+    const std::string jpeg_header_only = jpeg.substr(0, sos + 2 + (static_cast<uint8_t>(jpeg[sos + 2]) << 8 |
+                                                                   static_cast<uint8_t>(jpeg[sos + 3])));
     struct Case {
         std::string data;
         const char* error;
     } cases[] = {
-        {encode_png(8, 8, rgba).substr(0, 40), "malformed PNG/JPEG texture image payload"},
+        {png.substr(0, png.size() - 20), "malformed PNG/JPEG texture image payload"},
+        {jpeg_header_only, "malformed PNG/JPEG texture image payload"},
         {encode_webp(8, 8, rgba).substr(0, 30), "malformed WebP texture image payload"},
     };
     for (const Case& c : cases) {
