@@ -146,7 +146,7 @@ void duck_texture_pack_invalidate(DuckTexturePack* pack, unsigned x, unsigned y,
     height &= 0xFFFF;
     if (width == 0 || height == 0) return;
     if (width > 1024 || height > 512) {
-        reset_tracking(*pack);
+        duck_texture_pack_reset_tracking(pack);
         return;
     }
     x %= 1024;
@@ -159,11 +159,15 @@ void duck_texture_pack_invalidate(DuckTexturePack* pack, unsigned x, unsigned y,
     try {
         for (const Rect& piece : pieces)
             if (piece.width && piece.height) invalidate_piece(*pack, piece);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         pack->match_cache.clear();
         return;
     }
-    retire_unused(*pack);
+    try {
+        retire_unused(*pack);
+    } catch (...) {
+        // A snapshot that could not be dumped stays until the next retirement.
+    }
 }
 
 int duck_texture_pack_track_upload(DuckTexturePack* pack, unsigned x, unsigned y, unsigned width, unsigned height,
