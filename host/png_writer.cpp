@@ -155,3 +155,64 @@ bool screenshot_write_png(const std::string& folder, const char* name, const uin
     if (ec) return false;
     return platform_write_file_atomically((dir / name).string(), bytes.data(), bytes.size());
 }
+
+bool png_write_channels(std::FILE* file, const uint8_t* pixels, int width, int height, int channels) {
+    if (!file || !pixels || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return false;
+    const std::size_t row = (std::size_t)width * (std::size_t)channels;
+    const std::size_t raw_size = (row + 1) * (std::size_t)height;
+    const std::size_t blocks = raw_size / 65535 + 1;
+    const std::size_t stream_size = 2 + raw_size + blocks * 5 + 4;
+    if (stream_size > 0x7FFFFFFFu) return false;
+    std::vector<uint8_t> zs;
+    try {
+        zs.reserve(stream_size);
+    } catch (...) {
+        return false;
+    }
+    // zlib header, stored blocks over the scanlines (filter byte 0 + row), Adler-32.
+    zs.push_back(0x78);
+    zs.push_back(0x01);
+    uint32_t a = 1, b = 0, pending = 0;
+    auto feed = [&](uint8_t byte) {
+        zs.push_back(byte);
+        a += byte;
+        b += a;
+        if (++pending == 5552) {
+            a %= 65521;
+            b %= 65521;
+            pending = 0;
+        }
+    };
+    std::size_t pos = 0;
+    do {
+        const std::size_t len = std::min<std::size_t>(65535, raw_size - pos);
+        zs.push_back(pos + len == raw_size ? 1 : 0);
+        zs.push_back((uint8_t)len);
+        zs.push_back((uint8_t)(len >> 8));
+        zs.push_back((uint8_t)~len);
+        zs.push_back((uint8_t)(~len >> 8));
+        for (std::size_t i = pos; i < pos + len; ++i) {
+            const std::size_t y = i / (row + 1), x = i % (row + 1);
+            feed(x == 0 ? 0 : pixels[y * row + x - 1]);
+        }
+        pos += len;
+    } while (pos < raw_size);
+    a %= 65521;
+    b %= 65521;
+    uint8_t adler[4];
+    put_be32(adler, (b << 16) | a);
+    zs.insert(zs.end(), adler, adler + 4);
+
+    static const uint8_t signature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    uint8_t ihdr[13];
+    put_be32(ihdr, (uint32_t)width);
+    put_be32(ihdr + 4, (uint32_t)height);
+    ihdr[8] = 8;
+    ihdr[9] = channels == 4 ? 6 : 2;
+    ihdr[10] = ihdr[11] = ihdr[12] = 0;
+    bool ok = std::fwrite(signature, 1, 8, file) == 8;
+    ok = ok && png_chunk(file, "IHDR", ihdr, 13);
+    ok = ok && png_chunk(file, "IDAT", zs.data(), (uint32_t)zs.size());
+    ok = ok && png_chunk(file, "IEND", nullptr, 0);
+    return ok && !std::ferror(file);
+}

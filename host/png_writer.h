@@ -14,6 +14,11 @@ bool png_chunk(std::FILE* file, const char* type, const void* data, uint32_t len
 // True when no stream error occurred.
 bool png_write_rgb(std::FILE* file, const uint8_t* rgb, int width, int height);
 
+// Writes a whole PNG of `width` x `height` tightly packed 8-bit pixels with
+// `channels` bytes each (3 RGB, 4 RGBA), as one IDAT chunk of stored deflate
+// blocks. True when no stream error occurred.
+bool png_write_channels(std::FILE* file, const uint8_t* pixels, int width, int height, int channels);
+
 // CRC-32 of the PNG standard over `length` bytes, continuing from `crc` (0 to start).
 uint32_t png_crc32(uint32_t crc, const uint8_t* data, std::size_t length);
 

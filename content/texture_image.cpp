@@ -1,0 +1,209 @@
+// Texture image probe and decode over libpng (PNG), libjpeg-turbo (JPEG) and
+// libwebp. The packaged stb_image reads and writes outside its buffers on
+// malformed files (JPEG Huffman tables among others), so outside images go to
+// these libraries instead.
+#include "content/texture_image.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <png.h>
+#include <jpeglib.h>
+#include <jerror.h>
+#include <webp/decode.h>
+
+namespace {
+
+constexpr uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+// libjpeg reports errors through a callback that must not return: it jumps
+// back to the caller's set-up point instead.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpeg_error_exit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+}
+void jpeg_silent(j_common_ptr) {}
+// Warnings about damaged data are dropped, except a file that ends before its
+// image does: that is refused like any other broken payload.
+void jpeg_warning(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpeg_error_exit(cinfo);
+}
+
+// A progressive file may hold any number of scans; past this many it is refused.
+constexpr long kMaxJpegScans = 500;
+void jpeg_scan_limit(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        jpeg_error_exit(cinfo);
+}
+
+void jpeg_setup(jpeg_decompress_struct& cinfo, JpegErrors& errors, jpeg_progress_mgr& progress) {
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpeg_error_exit;
+    errors.manager.output_message = jpeg_silent;
+    errors.manager.emit_message = jpeg_warning;
+    progress.progress_monitor = jpeg_scan_limit;
+}
+
+bool jpeg_header(const uint8_t* data, uint64_t size, int& width, int& height) {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    jpeg_progress_mgr progress{};
+    jpeg_setup(cinfo, errors, progress);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+    width = static_cast<int>(cinfo.image_width);
+    height = static_cast<int>(cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return ok;
+}
+
+// Decodes into `out`, which holds width x height x 4 bytes.
+bool jpeg_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t height, uint8_t* out) {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    jpeg_progress_mgr progress{};
+    jpeg_setup(cinfo, errors, progress);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width != width ||
+        cinfo.image_height != height) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out + static_cast<size_t>(cinfo.output_scanline) * width * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+bool fail(std::string& error, const char* message) {
+    try {
+        error = message;
+    } catch (...) {
+    }
+    return false;
+}
+
+bool probe_header(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, TextureImageProbe& probe,
+                  std::string& error) {
+    if (!data || size == 0) return fail(error, "texture image is empty");
+    if (size > kTextureImageMaxEncodedBytes) return fail(error, "texture image exceeds 64 MiB encoded limit");
+    int width = 0, height = 0;
+    uint32_t kind;
+    if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) {
+        kind = 0;
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        const bool ok = png_image_begin_read_from_memory(&png, data, static_cast<size_t>(size)) != 0;
+        width = static_cast<int>(png.width);
+        height = static_cast<int>(png.height);
+        png_image_free(&png);
+        if (!ok || png.width > 0x7FFFFFFF || png.height > 0x7FFFFFFF)
+            return fail(error, "malformed PNG texture image header");
+    } else if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
+        kind = 1;
+        if (!jpeg_header(data, size, width, height)) return fail(error, "malformed JPEG texture image header");
+    } else if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0) {
+        kind = 2;
+        WebPBitstreamFeatures features;
+        if (WebPGetFeaturesInternal(data, static_cast<size_t>(size), &features, WEBP_DECODER_ABI_VERSION) !=
+            VP8_STATUS_OK)
+            return fail(error, "malformed WebP texture image header");
+        if (features.has_animation) return fail(error, "animated WebP texture images are unsupported");
+        width = features.width;
+        height = features.height;
+    } else {
+        return fail(error, "texture image must be PNG, JPEG, or WebP");
+    }
+    if (width < 1 || height < 1 || width > static_cast<int>(kTextureImageMaxSide) ||
+        height > static_cast<int>(kTextureImageMaxSide))
+        return fail(error, "texture image dimensions exceed 8192 pixels per side");
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (pixels > kTextureImageMaxPixels || pixels * 4 > max_rgba_bytes)
+        return fail(error, "texture image exceeds decoded RGBA budget (maximum 64 MiB)");
+    probe.width = static_cast<uint32_t>(width);
+    probe.height = static_cast<uint32_t>(height);
+    probe.kind = kind;
+    return true;
+}
+
+}  // namespace
+
+bool texture_image_probe(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, TextureImageProbe& probe,
+                         std::string& error) {
+    probe = TextureImageProbe{};
+    error.clear();
+    TextureImageProbe found{};
+    if (!probe_header(data, size, max_rgba_bytes, found, error)) return false;
+    probe = found;
+    return true;
+}
+
+bool texture_image_decode(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, DecodedTextureImage& image,
+                          std::string& error) {
+    image.width = image.height = 0;
+    std::vector<uint8_t>().swap(image.pixels);
+    error.clear();
+    TextureImageProbe probe{};
+    if (!probe_header(data, size, max_rgba_bytes, probe, error)) return false;
+    const size_t bytes = static_cast<size_t>(probe.width) * probe.height * 4;
+    try {
+        std::vector<uint8_t> pixels;
+        if (probe.kind == 2) {
+            pixels.assign(bytes, 0);
+            if (!WebPDecodeRGBAInto(data, static_cast<size_t>(size), pixels.data(), bytes,
+                                    static_cast<int>(probe.width * 4)))
+                return fail(error, "malformed WebP texture image payload");
+        } else if (probe.kind == 1) {
+            pixels.assign(bytes, 0);
+            if (!jpeg_decode(data, size, probe.width, probe.height, pixels.data()))
+                return fail(error, "malformed PNG/JPEG texture image payload");
+        } else {
+            pixels.assign(bytes, 0);
+            png_image png{};
+            png.version = PNG_IMAGE_VERSION;
+            if (!png_image_begin_read_from_memory(&png, data, static_cast<size_t>(size)))
+                return fail(error, "malformed PNG/JPEG texture image payload");
+            if (png.width != probe.width || png.height != probe.height) {
+                png_image_free(&png);
+                return fail(error, "texture dimensions changed during decode");
+            }
+            png.format = PNG_FORMAT_RGBA;
+            if (!png_image_finish_read(&png, nullptr, pixels.data(), static_cast<png_int_32>(probe.width * 4),
+                                       nullptr)) {
+                png_image_free(&png);
+                return fail(error, "malformed PNG/JPEG texture image payload");
+            }
+            png_image_free(&png);
+        }
+        image.pixels = std::move(pixels);
+        image.width = probe.width;
+        image.height = probe.height;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return fail(error, "texture image allocation failed");
+    }
+}

@@ -1,0 +1,183 @@
+// Helpers of the content tests (see content_test_util.h).
+#include "tests/content/content_test_util.h"
+
+#include <webp/encode.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <sstream>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace content_test {
+
+void ScratchDir::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(ZENDREL_TEST_BINARY_DIR) / "scratch" / (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+}
+
+void ScratchDir::TearDown() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<uint8_t> rgba_pattern(int w, int h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int i = 0; i < w * h; ++i) {
+        rgba[i * 4 + 0] = static_cast<uint8_t>(i * 7);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(i * 13 + 1);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(255 - i);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(i % 3 == 0 ? 255 : 128);
+    }
+    return rgba;
+}
+
+namespace {
+void append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+void be32(std::string& s, uint32_t v) {
+    for (int i = 3; i >= 0; --i) s += static_cast<char>(v >> (8 * i));
+}
+void le32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
+}
+}  // namespace
+
+std::string encode_png(int w, int h, const std::vector<uint8_t>& rgba) {
+    std::string out;
+    stbi_write_png_to_func(append, &out, w, h, 4, rgba.data(), w * 4);
+    return out;
+}
+
+std::string encode_jpeg(int w, int h, const std::vector<uint8_t>& rgba) {
+    std::string out;
+    stbi_write_jpg_to_func(append, &out, w, h, 4, rgba.data(), 100);
+    return out;
+}
+
+std::string encode_webp(int w, int h, const std::vector<uint8_t>& rgba) {
+    uint8_t* data = nullptr;
+    const size_t size = WebPEncodeLosslessRGBA(rgba.data(), w, h, w * 4, &data);
+    std::string out(reinterpret_cast<const char*>(data), size);
+    WebPFree(data);
+    return out;
+}
+
+std::string png_header_only(uint32_t w, uint32_t h) {
+    std::string s("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&s](const char* type, const std::string& data) {
+        be32(s, static_cast<uint32_t>(data.size()));
+        const std::string body = type + data;
+        s += body;
+        be32(s, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                            static_cast<uInt>(body.size()))));
+    };
+    std::string ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk("IHDR", ihdr);
+    chunk("IDAT", "");
+    chunk("IEND", "");
+    return s;
+}
+
+std::string webp_header_only(uint32_t w, uint32_t h) {
+    std::string chunk;
+    chunk += static_cast<char>(0x2F);
+    const uint32_t bits = (w - 1) | (h - 1) << 14 | 1u << 28;  // alpha used, version 0
+    le32(chunk, bits);
+    std::string s = "RIFF";
+    le32(s, static_cast<uint32_t>(4 + 8 + chunk.size() + 1));
+    s += "WEBPVP8L";
+    le32(s, static_cast<uint32_t>(chunk.size()));
+    s += chunk;
+    s += '\0';
+    return s;
+}
+
+std::string webp_animated_header(uint32_t w, uint32_t h) {
+    std::string vp8x;
+    vp8x += static_cast<char>(0x02 | 0x10);  // animation and alpha
+    vp8x += std::string(3, '\0');
+    for (uint32_t v : {w - 1, h - 1})
+        for (int i = 0; i < 3; ++i) vp8x += static_cast<char>(v >> (8 * i));
+    std::string anim = "ANIM";
+    le32(anim, 6);
+    anim += std::string(6, '\0');
+    std::string s = "RIFF";
+    le32(s, static_cast<uint32_t>(4 + 8 + vp8x.size() + anim.size()));
+    s += "WEBPVP8X";
+    le32(s, static_cast<uint32_t>(vp8x.size()));
+    s += vp8x + anim;
+    return s;
+}
+
+DuckTextureKey make_key(uint8_t kind, uint8_t format, uint64_t hash, uint64_t palette_hash, unsigned sw, unsigned sh,
+                        unsigned ox, unsigned oy, unsigned w, unsigned h, unsigned pmin, unsigned pmax, bool semi) {
+    DuckTextureKey k{};
+    k.hash = hash;
+    k.palette_hash = palette_hash;
+    k.source_width = static_cast<uint16_t>(sw);
+    k.source_height = static_cast<uint16_t>(sh);
+    k.offset_x = static_cast<uint16_t>(ox);
+    k.offset_y = static_cast<uint16_t>(oy);
+    k.width = static_cast<uint16_t>(w);
+    k.height = static_cast<uint16_t>(h);
+    k.kind = kind;
+    k.format = format;
+    k.semi_transparent = semi ? 1 : 0;
+    k.palette_min = static_cast<uint8_t>(pmin);
+    k.palette_max = static_cast<uint8_t>(pmax);
+    return k;
+}
+
+std::string key_stem(const DuckTextureKey& key) {
+    const std::string s = stem(key);
+    EXPECT_FALSE(s.empty()) << "invalid key in a fixture";
+    return s;
+}
+
+DuckTexturePack* open_pack(const fs::path& root) {
+    DuckTexturePack* pack = nullptr;
+    char error[256] = "";
+    EXPECT_EQ(duck_texture_pack_create(root.string().c_str(), &pack, error, sizeof error), 1) << error;
+    return pack;
+}
+
+HdTextureDrawQuery make_query(const Vram& vram, unsigned page_x, unsigned page_y, unsigned depth, unsigned u0,
+                              unsigned u1, unsigned v0, unsigned v1, unsigned clut_x, unsigned clut_y) {
+    HdTextureDrawQuery q{};
+    q.page_x = static_cast<uint16_t>(page_x);
+    q.page_y = static_cast<uint16_t>(page_y);
+    q.depth = static_cast<uint8_t>(depth);
+    q.u_min = static_cast<uint8_t>(u0);
+    q.u_max = static_cast<uint8_t>(u1);
+    q.v_min = static_cast<uint8_t>(v0);
+    q.v_max = static_cast<uint8_t>(v1);
+    q.clut_x = static_cast<uint16_t>(clut_x);
+    q.clut_y = static_cast<uint16_t>(clut_y);
+    q.vram = vram.data();
+    q.vram_words = vram.size();
+    return q;
+}
+
+}  // namespace content_test

@@ -1,0 +1,175 @@
+// Texture image probe and decode: the refusals in their order, the limits at
+// their edges, and decodes of PNG, JPEG and still WebP.
+#include <gtest/gtest.h>
+
+#include "content/texture_image.h"
+#include "tests/content/content_test_util.h"
+
+using namespace content_test;
+
+namespace {
+
+struct ProbeCase {
+    const char* name;
+    std::string data;
+    uint64_t budget;
+    const char* error;  // nullptr: accepted
+    uint32_t width, height, kind;
+};
+
+}  // namespace
+
+TEST(TextureImage, ProbeRefusalsAndLimits) {
+    const uint64_t big = 1ull << 40;
+    const std::string png_start("\x89PNG\r\n\x1a", 7);
+    std::string exact(67108864, 'x');
+    std::string over(67108865, 'x');
+    const ProbeCase cases[] = {
+        {"empty", std::string(), big, "texture image is empty", 0, 0, 0},
+        {"one byte", "\x89", big, "texture image must be PNG, JPEG, or WebP", 0, 0, 0},
+        {"seven PNG signature bytes", png_start, big, "texture image must be PNG, JPEG, or WebP", 0, 0, 0},
+        {"64 MiB passes the size test", exact, big, "texture image must be PNG, JPEG, or WebP", 0, 0, 0},
+        {"64 MiB + 1", over, big, "texture image exceeds 64 MiB encoded limit", 0, 0, 0},
+        {"8192 x 2048", png_header_only(8192, 2048), big, nullptr, 8192, 2048, 0},
+        {"8192 x 2049 over the pixel budget", png_header_only(8192, 2049), big,
+         "texture image exceeds decoded RGBA budget (maximum 64 MiB)", 0, 0, 0},
+        {"8193 x 1 per side", webp_header_only(8193, 1), big, "texture image dimensions exceed 8192 pixels per side", 0,
+         0, 0},
+        {"PNG 1 x 8193", png_header_only(1, 8193), big, "texture image dimensions exceed 8192 pixels per side", 0, 0,
+         0},
+        {"small caller budget", png_header_only(16, 16), 16 * 16 * 4 - 1,
+         "texture image exceeds decoded RGBA budget (maximum 64 MiB)", 0, 0, 0},
+        {"exact caller budget", png_header_only(16, 16), 16 * 16 * 4, nullptr, 16, 16, 0},
+        {"animated WebP", webp_animated_header(32, 32), big, "animated WebP texture images are unsupported", 0, 0, 0},
+        {"malformed PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\0", 12), big, "malformed PNG texture image header", 0,
+         0, 0},
+        {"malformed JPEG", std::string("\xFF\xD8\xFF\x00", 4), big, "malformed JPEG texture image header", 0, 0, 0},
+        {"malformed WebP", std::string("RIFF\x04\0\0\0WEBPVP8 ", 16), big, "malformed WebP texture image header", 0,
+         0, 0},
+        {"WebP header of 8192 x 1", webp_header_only(8192, 1), big, nullptr, 8192, 1, 2},
+    };
+    for (const ProbeCase& c : cases) {
+        TextureImageProbe probe{7, 7, 7};
+        std::string error = "stale";
+        const bool ok = texture_image_probe(reinterpret_cast<const uint8_t*>(c.data.data()), c.data.size(), c.budget,
+                                            probe, error);
+        if (c.error) {
+            EXPECT_FALSE(ok) << c.name;
+            EXPECT_EQ(error, c.error) << c.name;
+            EXPECT_EQ(probe.width + probe.height + probe.kind, 0u) << c.name << ": probe stays zeroed";
+        } else {
+            EXPECT_TRUE(ok) << c.name << ": " << error;
+            EXPECT_TRUE(error.empty()) << c.name;
+            EXPECT_EQ(probe.width, c.width) << c.name;
+            EXPECT_EQ(probe.height, c.height) << c.name;
+            EXPECT_EQ(probe.kind, c.kind) << c.name;
+        }
+    }
+    TextureImageProbe probe{};
+    std::string error;
+    EXPECT_FALSE(texture_image_probe(nullptr, 10, big, probe, error));
+    EXPECT_EQ(error, "texture image is empty");
+}
+
+TEST(TextureImage, DecodesPngJpegAndStillWebpToRgba) {
+    const int w = 13, h = 7;
+    const std::vector<uint8_t> rgba = rgba_pattern(w, h);
+    struct Case {
+        const char* name;
+        std::string data;
+        uint32_t kind;
+        bool exact;
+    } cases[] = {
+        {"PNG", encode_png(w, h, rgba), 0, true},
+        {"JPEG", encode_jpeg(w, h, rgba), 1, false},
+        {"WebP", encode_webp(w, h, rgba), 2, true},
+    };
+    for (const Case& c : cases) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.data.data());
+        TextureImageProbe probe{};
+        std::string error;
+        ASSERT_TRUE(texture_image_probe(bytes, c.data.size(), 1 << 20, probe, error)) << c.name << ": " << error;
+        EXPECT_EQ(probe.kind, c.kind) << c.name;
+        DecodedTextureImage image;
+        ASSERT_TRUE(texture_image_decode(bytes, c.data.size(), 1 << 20, image, error)) << c.name << ": " << error;
+        EXPECT_EQ(image.width, static_cast<uint32_t>(w)) << c.name;
+        EXPECT_EQ(image.height, static_cast<uint32_t>(h)) << c.name;
+        ASSERT_EQ(image.pixels.size(), rgba.size()) << c.name;
+        if (c.exact) {
+            EXPECT_EQ(image.pixels, rgba) << c.name;
+        } else {
+            // JPEG is lossy and has no alpha: colours close, alpha opaque.
+            int worst = 0;
+            for (size_t i = 0; i < rgba.size(); ++i)
+                if (i % 4 == 3) {
+                    EXPECT_EQ(image.pixels[i], 255) << c.name;
+                }
+            for (size_t i = 0; i < rgba.size(); i += 4) worst = std::max(worst, std::abs(image.pixels[i + 1] - rgba[i + 1]));
+            EXPECT_LT(worst, 80) << c.name;
+        }
+        // A budget one byte short refuses the decode and leaves the image empty.
+        EXPECT_FALSE(texture_image_decode(bytes, c.data.size(), rgba.size() - 1, image, error)) << c.name;
+        EXPECT_EQ(error, "texture image exceeds decoded RGBA budget (maximum 64 MiB)");
+        EXPECT_EQ(image.width, 0u);
+        EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
+TEST(TextureImage, BrokenPayloadsFailAfterAGoodHeader) {
+    const std::vector<uint8_t> rgba = rgba_pattern(8, 8);
+    const std::string png = encode_png(8, 8, rgba);
+    // A JPEG cut right after its start-of-scan header: the header reads, no scan data follows.
+    const std::string jpeg = encode_jpeg(8, 8, rgba);
+    const size_t sos = jpeg.find("\xFF\xDA");
+    const std::string jpeg_header_only = jpeg.substr(0, sos + 2 + (static_cast<uint8_t>(jpeg[sos + 2]) << 8 |
+                                                                   static_cast<uint8_t>(jpeg[sos + 3])));
+    struct Case {
+        std::string data;
+        const char* error;
+    } cases[] = {
+        {png.substr(0, png.size() - 20), "malformed PNG/JPEG texture image payload"},
+        {jpeg_header_only, "malformed PNG/JPEG texture image payload"},
+        {encode_webp(8, 8, rgba).substr(0, 30), "malformed WebP texture image payload"},
+    };
+    for (const Case& c : cases) {
+        DecodedTextureImage image;
+        std::string error;
+        EXPECT_FALSE(texture_image_decode(reinterpret_cast<const uint8_t*>(c.data.data()), c.data.size(), 1 << 20,
+                                          image, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
+TEST(TextureImage, JpegHuffmanTableOfMoreThan256CodesIsRefused) {
+    // A valid JPEG with one more Huffman table segment right after the start
+    // marker: 300 codes in one table, a length that matches its contents.
+    const std::string good = encode_jpeg(8, 8, rgba_pattern(8, 8));
+    for (unsigned codes : {256u, 300u}) {
+        std::string dht("\xFF\xC4", 2);
+        const unsigned length = 2 + 17 + codes;
+        dht += static_cast<char>(length >> 8);
+        dht += static_cast<char>(length & 0xFF);
+        dht += '\0';  // DC table 0
+        unsigned counts[16] = {};
+        counts[15] = 255;
+        counts[14] = codes - 255;
+        for (unsigned c : counts) dht += static_cast<char>(c);
+        dht += std::string(codes, '\x01');
+        const std::string bad = good.substr(0, 2) + dht + good.substr(2);
+        TextureImageProbe probe{};
+        std::string error;
+        const bool ok = texture_image_probe(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), 1 << 20, probe,
+                                            error);
+        if (codes > 256) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, "malformed JPEG texture image header");
+            DecodedTextureImage image;
+            EXPECT_FALSE(texture_image_decode(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), 1 << 20,
+                                              image, error));
+            EXPECT_EQ(error, "malformed JPEG texture image header");
+        } else {
+            EXPECT_TRUE(ok) << "256 codes fit: " << error;
+        }
+    }
+}
