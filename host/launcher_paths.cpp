@@ -122,6 +122,17 @@ int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& 
     const PlatformFileChoice r = (g_headless || g_hidden_window || !s_services.choose_file)
                                      ? PlatformFileChoice::unavailable
                                      : s_services.choose_file(title, filters, &chosen);
+    if (r == PlatformFileChoice::unavailable && !g_headless && !g_hidden_window) {
+        // A windowed run without the desktop file chooser: the user is told in
+        // a box what is missing and how to name the file instead.
+        const bool bios = std::string(option) == "--bios";
+        const std::string text =
+            std::string("No desktop file chooser (zenity) was found, so the file cannot be picked here:\n") + title +
+            "\n\nInstall zenity, or start the program with  " + option + " <path>,  or write the path into " +
+            (bios ? "bios.cfg" : "disc.cfg") + " beside the program.";
+        launcher_warning("File Chooser Not Available", text.c_str());
+        return 0;
+    }
     if (r == PlatformFileChoice::unavailable) {
         std::fprintf(stderr,
                      "quillomar: headless \xE2\x80\x94 cannot prompt for '%s'.\n  Supply it on the command line:  %s "
