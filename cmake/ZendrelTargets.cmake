@@ -24,6 +24,16 @@ function(zendrel_add_test name)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${T_LABELS}" ${serial_property}
     DISCOVERY_TIMEOUT 60)
+  # The discovery passes properties on as words, so a second label would be
+  # lost: with several labels, a script run after the discovered list sets
+  # them all on every test of the executable.
+  list(LENGTH T_LABELS label_count)
+  if(label_count GREATER 1)
+    set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${label_script}"
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
+  endif()
 endfunction()
 
 # zendrel_add_bench(<name> SOURCES <file>... [LIBS <target>...])
