@@ -308,7 +308,11 @@ int gpu_snapshot_validate(const uint8_t* buf, size_t size) {
 int gpu_snapshot_read(const uint8_t* buf, size_t size) {
     if (!parse_and_apply(buf, size, true)) return 0;
     psx_video_timing_set_pal(video_mode);
+    // The widescreen detection state is reset in full, as a GPU reset does: the
+    // last-3D and overhang stamps, frame and counts of the frames before the
+    // load would otherwise steer the wide/4:3 choice for several frames.
     ws_gpu_reset();
+    gpu_front_reset_state();
     // The backend keeps its own copy of the texture window, drawing offset and
     // mask bits too; a loaded state re-tells them, or the next draws would use
     // the backend's values from before the load.

@@ -4,6 +4,7 @@
 // and the start-up's working values.
 #include <cerrno>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "config/game_config.h"
 #include "gpu/widescreen.h"
+#include "gpu/ws_prims.h"
 #include "host/gamepad_mapping.h"
 #include "host/host_paths.h"
 #include "host/host_services.h"
@@ -146,14 +148,40 @@ void push_cycle_scale(const QuillomarV4::RuntimeConfig& r) {
                      r.guest_cycle_scale_gate.empty() ? "" : ", RAM gate", scale);
 }
 
+// The 2D background streaming layout: the four addresses and four counts, in
+// the GPU's argument order. The counts are 32-bit values of the file; one that
+// does not fit the GPU's int is reported and the defaults are handed over.
+void push_bg2d(const QuillomarV4::GameConfig& c) {
+    struct Count {
+        const char* key;
+        uint32_t value;
+    };
+    const Count counts[] = {{"ring_cols", c.bg2d_ring_cols},
+                            {"layer_count", c.bg2d_layer_count},
+                            {"layer_struct_stride", c.bg2d_layer_struct_stride},
+                            {"packet_cap", c.bg2d_packet_cap}};
+    const QuillomarV4::GameConfig* use = &c;
+    static const QuillomarV4::GameConfig defaults{};
+    for (const Count& n : counts) {
+        if (n.value > (uint32_t)INT32_MAX) {
+            std::fprintf(stderr, "quillomar: game.toml [widescreen.bg2d] %s %u out of range (1..%d); the default layout is used\n",
+                         n.key, n.value, INT32_MAX);
+            use = &defaults;
+            break;
+        }
+    }
+    gpu_ws_bg2d_configure(use->bg2d_layer_base, use->bg2d_ring_base, use->bg2d_map_size_addr,
+                          use->bg2d_layer_stride_addr, (int)use->bg2d_ring_cols, (int)use->bg2d_layer_count,
+                          (int)use->bg2d_layer_struct_stride, (int)use->bg2d_packet_cap);
+}
+
 void push_widescreen(const QuillomarV4::GameConfig& c) {
     gpu_ws_set_auto_ui_squash(c.auto_ui_squash);
     gpu_ws_set_auto_ui_in_place(c.auto_ui_in_place);
     gpu_ws_set_auto_ui_proportional(c.auto_ui_proportional);
     g_ws_auto_ui_proportional_cfg = c.auto_ui_proportional;
     gpu_ws_set_full_2d(c.full_2d);
-    gpu_ws_bg2d_configure(c.bg2d_count_site, c.bg2d_startcol_site, c.bg2d_startx_site, c.bg2d_stream_left_site,
-                          c.bg2d_stream_right_site, c.bg2d_bufbase_site, c.bg2d_cap_site, c.bg2d_init_func);
+    push_bg2d(c);
     gpu_ws_set_gte_game_mode(c.gte_game_mode);
     gpu_ws_set_precise_nclip(c.precise_nclip);
     gpu_ws_set_gameplay_state_gate(c.gameplay_state_addr, c.gameplay_state_values.data(),
@@ -343,7 +371,7 @@ void push_config(const QuillomarV4::GameConfig& c, StartupValues& v) {
     if (r.has_p2_device) v.player_device[1] = r.p2_device;
     if (r.has_deadzone) {
         v.controller_deadzone = (int)r.deadzone;
-        v.player_deadzone = (int)r.deadzone;
+        v.player_deadzone[0] = v.player_deadzone[1] = (int)r.deadzone;
         controller_deadzone = (int32_t)r.deadzone;
     }
     if (r.has_anti_deadzone) controller_anti_deadzone = (int32_t)r.anti_deadzone;

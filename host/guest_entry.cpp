@@ -11,6 +11,7 @@
 #include "devices/cdrom_runtime_services.h"
 #include "devices/disc_identity.h"
 #include "host/guest_entry.h"
+#include "runtime/gte/gte.h"
 #include "host/host_services.h"
 #include "host/machine_startup.h"
 #include "host/netplay.h"
@@ -128,6 +129,10 @@ bool startup_guest_entry(StartupValues& v, CPUState* ctx) {
     // Phase 13.1: a zeroed context with the six accessors.
     std::memset(ctx, 0, sizeof *ctx);
     ctx->load_pending = 32;
+    // The GTE registers in their canonical form (the leading-count register of
+    // a zero LZCS reads 32), as a restored context holds them; what the guest
+    // reads is the same either way.
+    gte_cpu_canonicalize_backing(ctx);
     psx_icache_reset();
     ctx->read32 = psx_read_word;
     ctx->write32 = psx_write_word;

@@ -9,6 +9,8 @@
 #include <strings.h>
 
 #include "host/input_neighbours.h"
+#include "host/port_ini.h"
+#include "host/user_file.h"
 #include "platform/sdl3/sdl3_keyboard.h"
 
 namespace {
@@ -137,7 +139,7 @@ extern "C" {
 
 void host_keymap_load(const char* path) {
     std::memset(s_actions, 0, sizeof s_actions);
-    std::FILE* f = (path && *path) ? std::fopen(path, "r") : nullptr;
+    std::FILE* f = (path && *path) ? user_file_open(path, kPortIniSizeLimit, nullptr, "r") : nullptr;
     if (!f) {
         apply_defaults();
         return;

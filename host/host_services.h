@@ -163,8 +163,6 @@ void gpu_ws_set_netplay_local_viewport(int on, int port);
 void gpu_ws_set_local_view_only(int on);
 void gpu_ws_set_auto_ui_proportional(int on);
 void gpu_ws_set_native_scene_predicate(int (*predicate)(void));
-void gpu_ws_bg2d_configure(uint32_t count_site, uint32_t startcol_site, uint32_t startx_site, uint32_t stream_left_site,
-                           uint32_t stream_right_site, uint32_t bufbase_site, uint32_t cap_site, uint32_t init_func);
 
 // ---- overlay runtime -------------------------------------------------------------
 bool overlay_startup_work(std::string* error);

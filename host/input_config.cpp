@@ -14,6 +14,8 @@
 #include "host/input_neighbours.h"
 #include "host/keybinds.h"
 #include "host/local_mouse.h"
+#include "host/port_ini.h"
+#include "host/user_file.h"
 #include "platform/atomic_file.h"
 
 PlayerInput g_players[2];
@@ -242,7 +244,7 @@ void load_input_config_in(const std::filesystem::path& folder) {
         psx_keybinds_init(keybinds_dir.c_str());
         return;
     }
-    std::FILE* f = std::fopen(path.string().c_str(), "r");
+    std::FILE* f = user_file_open(path, kPortIniSizeLimit, nullptr, "r");
     if (!f) {
         psx_keybinds_init(keybinds_dir.c_str());
         return;

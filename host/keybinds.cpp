@@ -1,5 +1,7 @@
 // Keyboard keybinds and keybinds.ini.
 #include "host/keybinds.h"
+#include "host/port_ini.h"
+#include "host/user_file.h"
 
 #include <cctype>
 #include <cstdio>
@@ -231,9 +233,12 @@ void psx_keybinds_init(const char* path) {
             dir = arg.substr(0, sep + 1);
         s_ini_path = dir + "keybinds.ini";
     }
-    std::FILE* f = std::fopen(s_ini_path.c_str(), "r");
+    UserFileStatus status = UserFileStatus::missing;
+    std::FILE* f = user_file_open(s_ini_path, kPortIniSizeLimit, &status, "r");
     if (!f) {
-        write_ini();
+        // Only a missing file is replaced by the defaults; anything else in its
+        // place (a FIFO, a device, an oversized file) is left alone.
+        if (status == UserFileStatus::missing) write_ini();
         return;
     }
     load_ini(f);

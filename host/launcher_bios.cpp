@@ -14,6 +14,7 @@
 #include "host/host_services.h"
 #include "host/launcher.h"
 #include "host/startup.h"
+#include "host/user_file.h"
 #include "runtime/dispatch/bios_module.h"
 #include "runtime/dispatch/bios_registry.h"
 
@@ -71,11 +72,17 @@ fs::path resolve_bios_path(const std::string& text, const char* argv0) {
 }
 
 const PsxBiosBackend* bios_backend_for_file(const fs::path& path, uint32_t* crc_out, uint64_t* size_out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return nullptr;
+    // Only a regular file is read (a FIFO would block the start-up); its size
+    // is reported whatever it is.
+    std::FILE* f = user_file_open(path, UINTMAX_MAX);
+    if (!f) return nullptr;
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{f};
+    if (fseeko(f, 0, SEEK_END) != 0) return nullptr;
+    const std::streamoff size = (std::streamoff)ftello(f);
+    if (size < 0 || fseeko(f, 0, SEEK_SET) != 0) return nullptr;
     if (size_out) *size_out = (uint64_t)size;
     if (size == 0) return nullptr;
     // A file larger than every image that could match (a disc image picked by
@@ -86,14 +93,13 @@ const PsxBiosBackend* bios_backend_for_file(const fs::path& path, uint32_t* crc_
         if (psx_bios_registry[i] && psx_bios_registry[i]->image && psx_bios_registry[i]->image->size > largest)
             largest = psx_bios_registry[i]->image->size;
     if ((uint64_t)size > largest) return nullptr;
-    in.seekg(0);
     // Read in pieces: a disc image picked by mistake is never held whole.
     uint32_t crc = 0xFFFFFFFFu;
     std::vector<char> buffer(1u << 16);
     std::streamoff left = size;
     while (left > 0) {
         const std::streamsize n = (std::streamsize)std::min<std::streamoff>(left, (std::streamoff)buffer.size());
-        if (!in.read(buffer.data(), n)) return nullptr;
+        if (std::fread(buffer.data(), 1, (size_t)n, f) != (size_t)n) return nullptr;
         crc = crc32_update(crc, buffer.data(), (size_t)n);
         left -= n;
     }

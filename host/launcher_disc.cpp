@@ -68,6 +68,15 @@ QuillomarV4::NetplayDiscExpect netplay_expect_for_disc(const fs::path& disc) {
 }
 
 int validate_disc_for_launch(const fs::path& disc, const std::string& configured_serial) {
+    std::error_code ec;
+    if (fs::is_directory(disc, ec)) {
+        // A folder is no disc image: one message, and the disc is not taken.
+        const std::string text = "The selected path is a folder, not a disc image. Choose the .cue, .bin, .img, "
+                                 ".iso, .car or .chd file inside it.\n\nSelected path:\n" +
+                                 disc.string();
+        launcher_warning("Disc Image Not Found", text.c_str());
+        return 0;
+    }
     const std::string expected = expected_serial_for_disc(disc, configured_serial);
     const QuillomarV4::DiscIdentity id = QuillomarV4::identify_disc(disc.string(), expected, 0, false, false, nullptr);
     const bool mounted = id.opened;

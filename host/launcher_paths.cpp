@@ -11,6 +11,8 @@
 #include "host/host_services.h"
 #include "host/launcher.h"
 #include "host/startup.h"
+#include "host/port_ini.h"
+#include "host/user_file.h"
 #include "platform/atomic_file.h"
 #include "platform/sdl3/sdl3_core.h"
 
@@ -89,12 +91,12 @@ fs::path anchor_on_exe_dir(const char* argv0, const fs::path& path) {
 fs::path sidecar_cfg_path(const char* argv0, const char* name) { return exe_dir(argv0) / name; }
 
 fs::path read_cached_path(const char* argv0, const char* name) {
-    std::ifstream in(sidecar_cfg_path(argv0, name), std::ios::binary);
-    if (!in) return {};
+    std::string text;
+    if (user_file_read(sidecar_cfg_path(argv0, name), kPortIniSizeLimit, text) != UserFileStatus::ok) return {};
     std::string line;
     // A remembered path is one line; anything longer than a path can be is not one.
-    char c;
-    while (in.get(c) && c != '\n') {
+    for (char c : text) {
+        if (c == '\n') break;
         line.push_back(c);
         if (line.size() > 8192) return {};
     }
@@ -120,6 +122,17 @@ int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& 
     const PlatformFileChoice r = (g_headless || g_hidden_window || !s_services.choose_file)
                                      ? PlatformFileChoice::unavailable
                                      : s_services.choose_file(title, filters, &chosen);
+    if (r == PlatformFileChoice::unavailable && !g_headless && !g_hidden_window) {
+        // A windowed run without the desktop file chooser: the user is told in
+        // a box what is missing and how to name the file instead.
+        const bool bios = std::string(option) == "--bios";
+        const std::string text =
+            std::string("No desktop file chooser (zenity) was found, so the file cannot be picked here:\n") + title +
+            "\n\nInstall zenity, or start the program with  " + option + " <path>,  or write the path into " +
+            (bios ? "bios.cfg" : "disc.cfg") + " beside the program.";
+        launcher_warning("File Chooser Not Available", text.c_str());
+        return 0;
+    }
     if (r == PlatformFileChoice::unavailable) {
         std::fprintf(stderr,
                      "quillomar: headless \xE2\x80\x94 cannot prompt for '%s'.\n  Supply it on the command line:  %s "

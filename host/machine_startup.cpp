@@ -241,10 +241,7 @@ bool phase10_devices(StartupValues& v) {
     sio_init();
     psx_event_step_conservative_env_init();
 
-    for (int p = 0; p < 2; ++p) {
-        const PlayerDeviceChoice choice = parse_player_device(v.player_device[p]);
-        startup_set_player(p, choice, v.controller_mode[p], v.player_deadzone);
-    }
+    startup_set_players(v);
     const bool netplay = v.netplay_config.enabled != 0;
     if (netplay) {
         sio_netplay_canonicalize_session_pads();
@@ -329,6 +326,13 @@ bool phase10_devices(StartupValues& v) {
 }  // namespace
 
 int machine_scale_limit(int renderer) { return renderer == 1 ? 32 : 4; }
+
+void startup_set_players(const StartupValues& v) {
+    for (int p = 0; p < 2; ++p) {
+        const PlayerDeviceChoice choice = parse_player_device(v.player_device[p]);
+        startup_set_player(p, choice, v.controller_mode[p], v.player_deadzone[p]);
+    }
+}
 
 // Stores one player's start-up choice in its input slot: no gamepad is open yet.
 void startup_set_player(int player, const PlayerDeviceChoice& device, int controller_mode, int deadzone) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+struct StartupValues;
+
 // A player's device text: 0 none, 1 keyboard, 2 gamepad (with the wanted
 // gamepad's name when the text names one).
 struct PlayerDeviceChoice {
@@ -22,4 +24,6 @@ std::string disc_mount_failure_text(const std::string& session_disc);
 
 // Input services the machine phase hands the players to (input configuration).
 void startup_set_player(int player, const PlayerDeviceChoice& device, int controller_mode, int deadzone);
+// Both players' input slots from the start-up values, each with its own dead zone.
+void startup_set_players(const StartupValues& v);
 bool dev_any_input_enabled();

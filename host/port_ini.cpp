@@ -1,4 +1,5 @@
 #include "host/port_ini.h"
+#include "host/user_file.h"
 
 #include "platform/atomic_file.h"
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -15,20 +17,19 @@ void ZendrelPortConfig::load(const std::filesystem::path& file) {
     values.clear();
     // Only a regular file of sane size is read: a FIFO or a device would block the
     // start-up, and the INI holds a few dozen short lines.
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    std::string text;
+    switch (user_file_read(file, kPortIniSizeLimit, text)) {
+    case UserFileStatus::ok: break;
+    case UserFileStatus::not_regular:
         std::fprintf(stderr, "quillomar: %s is not a regular file; ignored\n", file.string().c_str());
         return;
-    }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kPortIniSizeLimit) {
+    case UserFileStatus::too_large:
         std::fprintf(stderr, "quillomar: %s is larger than %ju bytes; ignored\n", file.string().c_str(),
                      static_cast<std::uintmax_t>(kPortIniSizeLimit));
         return;
+    default: return;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

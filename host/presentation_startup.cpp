@@ -21,6 +21,7 @@
 #include "host/internal_resolution.h"
 #include "host/presentation_startup.h"
 #include "host/startup.h"
+#include "host/user_file.h"
 #include "host/video_settings.h"
 #include "host/window_cadence.h"
 #include "host/window_icon.h"
@@ -65,12 +66,9 @@ void presentation_load_bezel(const std::filesystem::path& exe_dir) {
     if (!path.is_absolute()) path = exe_dir / path;
     const std::string shown = path.string();
     auto not_loaded = [&] { std::printf("quillomar: bezel artwork not loaded: %s\n", shown.c_str()); };
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0 || (long long)size > k_bezel_max_bytes) return not_loaded();
-    std::vector<unsigned char> bytes((size_t)size);
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), (std::streamsize)bytes.size())) return not_loaded();
+    std::vector<unsigned char> bytes;
+    if (user_file_read(path, (std::uintmax_t)k_bezel_max_bytes, bytes) != UserFileStatus::ok || bytes.empty())
+        return not_loaded();
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), (int)bytes.size(), &w, &h, &n) || w <= 0 || h <= 0 ||
         w > k_bezel_max_side || h > k_bezel_max_side)

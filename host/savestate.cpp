@@ -20,6 +20,7 @@
 #include "devices/spu.h"
 #include "gpu/gpu_snapshot.h"
 #include "gpu/vram_dirty.h"
+#include "host/user_file.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "runtime/cpu/cycles.h"
@@ -189,9 +190,16 @@ void pack_cpu_timing(const CPUState* cpu, u8 out[kCpuTimingBytes]) {
 }
 
 bool cpu_timing_ok(const u8* p) {
-    // Register numbers index the stall counters (32 is the sink).
-    return p[40] <= 32 && p[41] <= 32 && p[42] <= 32;
+    // Register numbers index the stall counters (32 is the sink). The shadow
+    // that pays the next issue cycle is always a register (0..31): the step ORs
+    // register numbers into it, so 32 would reach counters past the array.
+    return p[40] <= 31 && p[41] <= 32 && p[42] <= 32;
 }
+
+// Guest time keeps this much headroom: deadlines are the count plus a delta,
+// and a count near the top of the 64-bit range would wrap them so that no
+// device event (VBlank included) ever comes.
+constexpr u64 kCycleCountLimit = 1ull << 62;
 
 void apply_cpu_timing(CPUState* cpu, const u8* p) {
     cpu->gte_ready = psx_cycle_count + get32(p);
@@ -236,7 +244,7 @@ bool section_payload_ok(u32 tag, const u8* p, u64 len) {
         const TimersRecord t = unpack_timers(p);
         return timers_snapshot_validate(t.modes, t.toggles, t.fractions) != 0;
     }
-    case 6: return len == 8;
+    case 6: return len == 8 && get64(p) < kCycleCountLimit;
     case 7: return len == (u64)gpu_snapshot_bytes() && gpu_snapshot_validate(p, (size_t)len) != 0;
     case 8: return len == kVramBytes;
     case 9: return spu_snapshot_len_ok((size_t)len) && spu_snapshot_validate(p, (size_t)len) != 0;
@@ -253,6 +261,35 @@ bool section_payload_ok(u32 tag, const u8* p, u64 len) {
     case 20: return len == kCpuTimingBytes && cpu_timing_ok(p);
     case 21: return len >= 4 && len % 4 == 0 && spu_cd_snapshot_validate(p, (size_t)len) != 0;
     default: return true;  // unknown tags are skipped
+    }
+}
+
+// The most bytes section `tag` (1..21) can hold on this machine: its exact size,
+// or for sections of variable length the largest the device's check accepts.
+u64 section_max_bytes(u32 tag) {
+    switch (tag) {
+    case 1: return kCpuBytes;
+    case 2: return memory_get_ram_bytes();
+    case 3: return 1024;
+    case 4: return 12;
+    case 5: return kTimersBytes;
+    case 6: return 8;
+    case 7: return gpu_snapshot_bytes();
+    case 8: return kVramBytes;
+    case 9: return 6456 + 4;  // the longest SPU layout, with its trailer
+    case 10: return spu_get_ram_bytes();
+    case 11: return cdrom_snapshot_bytes();
+    case 12: return dma_snapshot_bytes();
+    case 13: return sio_snapshot_bytes();
+    case 14: return 4ull * dirty_ram_get_bitmap_word_count();
+    case 15: return 340 + 2ull * 0x400000u + 0x800000u;  // header, input halfwords, output bytes
+    case 16: return sizeof g_psx_icache_tv;
+    case 17: return psx_mod_memory_snapshot_bytes();
+    case 18: return 4;
+    case 19: return sizeof(PsxGuestCycleScaleRecord);
+    case 20: return kCpuTimingBytes;
+    case 21: return 4 + 4ull * 352800u;  // count word and the full CD audio ring
+    default: return 0;
     }
 }
 
@@ -347,12 +384,21 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
     const u32 count = get32(data + 28);
     if (count < 1 || count > 256) return 0;
 
-    // Pass 1: framing, inflation and every payload's checks.
+    // Pass 1: framing, inflation and every payload's checks. Unknown tags are
+    // skipped without inflating them; a known tag seen again replaces the earlier
+    // copy (the later one wins), so at most one buffer per known tag is held and
+    // each is allocated only after its stored size passed the tag's maximum.
+    constexpr u32 kKnownTags = 22;  // 1..21
+    int slot_of_tag[kKnownTags];
+    u8* owned[kKnownTags] = {};
+    for (int& v : slot_of_tag) v = -1;
     std::vector<Section> sections;
-    std::vector<u8*> inflated;
     sections.reserve(count);
     auto release = [&] {
-        for (u8* b : inflated) std::free(b);
+        for (u8*& b : owned) {
+            std::free(b);
+            b = nullptr;
+        }
     };
     double inflate_ms = 0;
     u32 seen = 0;
@@ -368,52 +414,62 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
         const u32 enc = get32(data + at + 4);
         const u64 len = get64(data + at + 8);
         at += kSectionHeaderBytes;
-        if (len > kBootStateMaxBytes || len > size - at) {
+        if (len > kBootStateMaxBytes || len > size - at || enc > 1) {
             ok = false;
             break;
         }
+        const bool known = tag >= 1 && tag < kKnownTags;
+        if (tag < 32) seen |= 1u << tag;
+        if (!known) {  // skipped unread
+            at += (size_t)len;
+            continue;
+        }
         const u8* payload = data + at;
         u64 plen = len;
+        const u64 max = section_max_bytes(tag);
+        u8* out = nullptr;
         if (enc == 1) {
             if (len < 4) {
                 ok = false;
                 break;
             }
             const u32 want = get32(payload);
-            if (want < 1 || want > kBootStateMaxBytes) {
+            if (want < 1 || want > max) {
                 ok = false;
                 break;
             }
-            u8* out = static_cast<u8*>(std::malloc(want));
+            out = static_cast<u8*>(std::malloc(want));
             if (!out) {
                 ok = false;
                 break;
             }
-            inflated.push_back(out);
             const double z0 = now_ms();
             uLongf got = want;
             const int zr = uncompress(out, &got, payload + 4, (uLong)(len - 4));
             inflate_ms += now_ms() - z0;
             if (zr != Z_OK || got != want) {
+                std::free(out);
                 ok = false;
                 break;
             }
             payload = out;
             plen = want;
-        } else if (enc != 0) {
+        } else if (len > max) {
             ok = false;
             break;
         }
         at += (size_t)len;
-        if (tag >= 1 && tag <= 21 && !section_payload_ok(tag, payload, plen)) {
+        if (!section_payload_ok(tag, payload, plen) || (tag == 18 && ++tag18 > 1)) {
+            std::free(out);
             ok = false;
             break;
         }
-        if (tag == 18 && ++tag18 > 1) {
-            ok = false;
-            break;
-        }
-        if (tag < 32) seen |= 1u << tag;
+        std::free(owned[tag]);
+        owned[tag] = out;
+        // Applied at the later copy's place in the file; the earlier entry is
+        // dropped (its buffer is gone).
+        if (slot_of_tag[tag] >= 0) sections[(size_t)slot_of_tag[tag]].tag = 0;
+        slot_of_tag[tag] = (int)sections.size();
         sections.push_back({tag, payload, plen});
     }
     if (ok) {
@@ -471,7 +527,20 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
 bool read_whole_file(const char* path, std::vector<u8>& out, bool& reported) {
     reported = false;
     (void)now_ms();
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    // Only a regular file is read: a FIFO or a device in a slot's place would
+    // block the load for ever.
+    UserFileStatus status = UserFileStatus::missing;
+    FILE* f = path ? user_file_open(path, kBootStateMaxBytes, &status, "rb") : nullptr;
+    if (!f && status == UserFileStatus::not_regular) {
+        std::fprintf(stderr, "boot_state: reject \u2014 %s is not a regular file\n", path);
+        reported = true;
+        return false;
+    }
+    if (!f && status == UserFileStatus::too_large) {
+        std::fprintf(stderr, "boot_state: reject \u2014 bad size for %s\n", path);
+        reported = true;
+        return false;
+    }
     if (!f) {
         std::fprintf(stderr, "boot_state: reject \u2014 missing %s\n", path ? path : "(null)");
         reported = true;

@@ -22,6 +22,7 @@
 #include "host/netplay.h"
 #include "host/savestate.h"
 #include "host/savestate_neighbours.h"
+#include "host/user_file.h"
 #include "platform/atomic_file.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
@@ -124,7 +125,7 @@ void migrate_legacy_states() {
         const std::string name = it->path().filename().string();
         if (it->is_directory(ec) || !name_is_legacy_state(name)) continue;
         const char* token = "scph1001";
-        if (FILE* f = std::fopen(it->path().c_str(), "rb")) {
+        if (FILE* f = user_file_open(it->path(), kBootStateMaxBytes)) {
             u8 head[12];
             if (std::fread(head, 1, 12, f) == 12) {
                 auto w = [&](int o) { return (u32)head[o] | (u32)head[o + 1] << 8 | (u32)head[o + 2] << 16 | (u32)head[o + 3] << 24; };
@@ -472,7 +473,7 @@ int savestate_read_thumb(int slot, u32* pixels, int width, int height) {
     if (!pixels || width != 128 || height != 96) return 0;
     char path[600];
     if (!slot_file(slot, ".thumb", path, sizeof path)) return 0;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = user_file_open(path, 12 + 128 * 96 * 4);
     if (!f) return 0;
     u8 head[12];
     bool ok = std::fread(head, 1, 12, f) == 12;
@@ -495,7 +496,7 @@ int savestate_read_slot(int slot, u8** out_data, size_t* out_size) {
     if (!out_data || !out_size) return 0;
     char path[600];
     if (!slot_file(slot, ".pst", path, sizeof path)) return 0;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = user_file_open(path, 0x1000000u);
     if (!f) return 0;
     long n = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) n = std::ftell(f);
@@ -652,7 +653,7 @@ int savestate_status_json(char* buffer, size_t size) {
 int savestate_read_hd_residency(int slot) {
     char path[600];
     if (!slot_file(slot, ".hdres", path, sizeof path)) return 0;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = user_file_open(path, kBootStateMaxBytes);
     if (!f) return 0;
     long n = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) n = std::ftell(f);

@@ -49,7 +49,7 @@ struct StartupValues {
     std::string exe_path;
     std::string player_device[2] = {"keyboard", "none"};
     int controller_mode[2] = {1, 1};
-    int player_deadzone = 3277;
+    int player_deadzone[2] = {3277, 3277};  // per player
     bool bios_hle = false, bios_keep_intro = false, bios_fast_boot = false;
     bool overlays_enabled = false;
     std::string cd_speed;

@@ -9,6 +9,7 @@
 #include "devices/iso_reader.h"
 #include "host/host_services.h"
 #include "host/launcher.h"
+#include "host/user_file.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/memory/memory.h"
 
@@ -31,15 +32,20 @@ bool register_reference(uint32_t load_address, u8* bytes, uint64_t length) {
 // missing, not longer than the header, longer than RAM can hold or unreadable.
 u8* read_local(const std::string& path, uint64_t* length) {
     if (path.empty()) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= (std::streamoff)kHeader || size > (std::streamoff)kTextImageMaxFile) return nullptr;
-    in.seekg((std::streamoff)kHeader);
+    std::FILE* f = user_file_open(path, (std::uintmax_t)kTextImageMaxFile);
+    if (!f) return nullptr;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size <= (long)kHeader || (uint64_t)size > (uint64_t)kTextImageMaxFile ||
+        std::fseek(f, (long)kHeader, SEEK_SET) != 0) {
+        std::fclose(f);
+        return nullptr;
+    }
     const uint64_t n = (uint64_t)size - kHeader;
     u8* bytes = new u8[n];
-    if (!in.read(reinterpret_cast<char*>(bytes), (std::streamsize)n)) {
+    const bool got = std::fread(bytes, 1, (size_t)n, f) == (size_t)n;
+    std::fclose(f);
+    if (!got) {
         delete[] bytes;
         return nullptr;
     }

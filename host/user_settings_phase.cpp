@@ -163,7 +163,7 @@ void apply_settings(const QuillomarV4::UserSettings& s, StartupValues& v, const 
     for (int p = 0; p < 2; ++p) {
         if (s.has_pad_device[p]) v.player_device[p] = s.pad_device[p];
         if (s.has_pad_mode[p]) v.controller_mode[p] = s.pad_mode[p];
-        if (s.has_pad_deadzone[p] && p == 0) v.player_deadzone = s.pad_deadzone[p];
+        if (s.has_pad_deadzone[p]) v.player_deadzone[p] = s.pad_deadzone[p];
     }
     if (s.has_deadzone) {
         v.controller_deadzone = s.deadzone;

@@ -1,6 +1,7 @@
 // The window icon (see window_icon.h). This file also holds the PNG decoder
 // that the start-up uses for bezel artwork.
 #include "host/window_icon.h"
+#include "host/user_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,22 +75,9 @@ void psx_apply_window_icon(SDL_Window* window, const char* argv0) {
     if (!window) return;
     const std::string& path = psx_window_icon_path(argv0);
     if (path.empty()) return;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
-    if (std::fseek(f, 0, SEEK_END) != 0) {
-        std::fclose(f);
-        return;
-    }
-    const long size = std::ftell(f);
     // The decoder takes an int length; a larger file is no icon of ours.
-    if (size <= 0 || size > 0x7FFFFFFFL || std::fseek(f, 0, SEEK_SET) != 0) {
-        std::fclose(f);
-        return;
-    }
-    std::vector<unsigned char> bytes((size_t)size);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    if (got != bytes.size()) return;
+    std::vector<unsigned char> bytes;
+    if (user_file_read(path, 0x7FFFFFFFu, bytes) != UserFileStatus::ok || bytes.empty()) return;
 
     int w = 0, h = 0, n = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), (int)bytes.size(), &w, &h, &n, 4);

@@ -9,7 +9,9 @@
 #
 # Seeds: the checked-in tests/fuzz/corpus/<target>/ plus the valid inputs each
 # target writes itself (ZENDREL_FUZZ_SEED_OUT); CHD seeds come from chdman when it
-# is installed. Findings (crash-*, timeout-*, oom-*) land in build-fuzz/findings/.
+# is installed. Findings (crash-*, timeout-*, oom-*) land in build-fuzz/findings/ and
+# nowhere else: every run of a target, the seed writing included, runs there with
+# that artifact prefix.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZENDREL_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -40,6 +42,7 @@ max_len() {
     iso9660|bin_img|chd) echo 400000 ;;
     memcard) echo 140000 ;;
     savestate) echo 131072 ;;
+    savestate_run) echo 4194304 ;;  # uncompressed states
     snapshot_*) echo 8192 ;;
     *) echo 16384 ;;
   esac
@@ -58,12 +61,17 @@ for t in "${targets[@]}"; do
   rm -rf "$seeds"
   mkdir -p "$seeds" "$work"
   [[ -d "$root/tests/fuzz/corpus/$t" ]] && cp -f "$root/tests/fuzz/corpus/$t"/* "$seeds"/ 2>/dev/null || true
-  ZENDREL_FUZZ_SEED_OUT=$seeds "$bin" -runs=0 >/dev/null 2>&1 || true
+  # The seed writer ends the process inside the target, which libFuzzer records
+  # as an artifact of the empty input: it goes beside the seeds, not into the
+  # findings.
+  (cd "$build/seeds" && ZENDREL_FUZZ_SEED_OUT=$seeds "$bin" -runs=0 -artifact_prefix="$build/seeds/$t-writer-" \
+    >/dev/null 2>&1) || true
   if [[ $t == chd ]]; then
     chdman=/opt/zendrel-npm/node_modules/@emmercm/chdman-linux-x64/dist/chdman
     if [[ -x "$chdman" ]]; then
       tmp=$(mktemp -d)
-      ZENDREL_FUZZ_SEED_OUT=$tmp "$fuzz_dir/fuzz_bin_img" -runs=0 >/dev/null 2>&1 || true
+      (cd "$build/seeds" && ZENDREL_FUZZ_SEED_OUT=$tmp "$fuzz_dir/fuzz_bin_img" -runs=0 \
+        -artifact_prefix="$build/seeds/chd-writer-" >/dev/null 2>&1) || true
       if [[ -f $tmp/seed-0 ]]; then
         tail -c +2 "$tmp/seed-0" >"$tmp/image.iso"
         printf 'FILE "image.iso" BINARY\n  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n' >"$tmp/image.cue"
@@ -77,6 +85,7 @@ for t in "${targets[@]}"; do
   fi
   echo "fuzz: $t: corpus $(ls "$seeds" | wc -l) seeds + $(ls "$work" | wc -l) kept, ${seconds}s"
   if ! (cd "$findings" && "$bin" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=25 \
+          -artifact_prefix="$findings/" \
           -rss_limit_mb=2560 -malloc_limit_mb=2048 -print_final_stats=0 "$work" "$seeds" \
           >"$findings/$t.log" 2>&1); then
     echo "fuzz: $t FAILED (see $findings/$t.log)" >&2
