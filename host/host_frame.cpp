@@ -26,7 +26,7 @@
 #include "host/netplay.h"
 #include "host/netplay_present.h"
 #include "host/pad_input_neighbours.h"
-#include "host/png_writer.h"
+#include "renderer/effects/png_writer.h"
 #include "host/post_load_probe.h"
 #include "host/present_smoothing.h"
 #include "host/runtime_perf_frame.h"

@@ -86,7 +86,7 @@ void gl_renderer_set_dithering(int mode);
 void gl_renderer_set_pgxp_color_perspective(int on);
 void gl_renderer_set_pgxp_seam(int seam);
 void gl_renderer_set_pgxp_depth_threshold(double threshold);
-void gl_renderer_set_texture_window_batching(int on);
+int gl_renderer_set_texture_window_batching(int on);
 void gl_renderer_set_scanlines(int on, float strength);
 void gl_renderer_set_display_aspect(int num, int den);
 // Lets the renderer narrow a wide aspect to what the native-wide surface of

@@ -9,7 +9,6 @@
 #include "devices/cdrom_debug.h"
 #include "gpu/gpu_diagnostics.h"
 #include "gpu/gpu_display.h"
-#include "host/png_writer.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
@@ -256,4 +255,25 @@ void post_load_probe_step(bool turbo, bool reached) {
                      (unsigned long long)s_gp0_tot);
     }
     std::fflush(stderr);
+}
+
+// The program-counter tables and their dumps.
+uint32_t s_stall_pc[8], s_stall_pc_n[8];
+int s_stall_pc_used = 0;
+uint32_t s_live_pc[8], s_live_pc_n[8];
+int s_live_pc_used = 0;
+
+static void pc_dump(const char* what, const char* tag, const uint32_t* pc, const uint32_t* n, int used) {
+    if (used <= 0) return;
+    if (used > 8) used = 8;
+    std::fprintf(stderr, "post_load_probe %s (%s):", what, tag ? tag : "");
+    for (int i = 0; i < used; ++i) std::fprintf(stderr, " 0x%08X\xC3\x97%u", pc[i], n[i]);
+    std::fputc('\n', stderr);
+}
+
+void post_load_probe_stall_pc_dump(const char* tag) {
+    pc_dump("stall_pcs", tag, s_stall_pc, s_stall_pc_n, s_stall_pc_used);
+}
+void post_load_probe_live_pc_dump(const char* tag) {
+    pc_dump("live_pcs", tag, s_live_pc, s_live_pc_n, s_live_pc_used);
 }

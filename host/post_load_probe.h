@@ -33,3 +33,11 @@ public:
     bool turbo = false;
     bool reached = false;
 };
+
+// The program-counter tables: eight entries each, dumped on stderr.
+extern uint32_t s_stall_pc[8], s_stall_pc_n[8];
+extern int s_stall_pc_used;
+extern uint32_t s_live_pc[8], s_live_pc_n[8];
+extern int s_live_pc_used;
+void post_load_probe_stall_pc_dump(const char* tag);
+void post_load_probe_live_pc_dump(const char* tag);

@@ -1,12 +1,12 @@
-// STAND-IN for the OpenGL renderer and its presentation effects (not built):
-// the software rasteriser draws, no renderer setting has a receiver and there
-// is nothing to shut down.
+// STAND-IN for the parts of the OpenGL renderer and its presentation effects
+// not built yet (the context, surfaces, programs, backend table and batching
+// are built in renderer/): no presentation, drawing option or render thread
+// has a receiver.
 #include "gpu/neighbour_services.h"
 #include "host/host_services.h"
 
 #define PSX_STANDIN __attribute__((weak))
 
-PSX_STANDIN void gl_renderer_shutdown() {}
 PSX_STANDIN void vk_renderer_shutdown() {}
 PSX_STANDIN void gl_renderer_set_cpu_auth_dual(int) {}
 PSX_STANDIN void gl_renderer_set_pgxp_depth(int) {}
@@ -17,7 +17,6 @@ PSX_STANDIN void gl_renderer_set_dithering(int) {}
 PSX_STANDIN void gl_renderer_set_pgxp_color_perspective(int) {}
 PSX_STANDIN void gl_renderer_set_pgxp_seam(int) {}
 PSX_STANDIN void gl_renderer_set_pgxp_depth_threshold(double) {}
-PSX_STANDIN void gl_renderer_set_texture_window_batching(int) {}
 PSX_STANDIN void gl_renderer_set_scanlines(int, float) {}
 PSX_STANDIN void gl_renderer_set_display_aspect(int, int) {}
 PSX_STANDIN void gl_renderer_fit_wide_aspect(int, int*, int*) {}
@@ -25,7 +24,6 @@ PSX_STANDIN void vk_renderer_set_display_aspect(int, int) {}
 PSX_STANDIN void render_pass_reset_session() {}
 
 // What the GPU core asks of the OpenGL renderer.
-PSX_STANDIN const GrBackend* gl_backend_get() { return nullptr; }
 PSX_STANDIN const GrBackend* vk_backend_get() { return nullptr; }
 PSX_STANDIN bool gl_renderer_texture_banks_supported() { return false; }
 PSX_STANDIN bool gl_renderer_frame_generation() { return false; }
@@ -37,11 +35,8 @@ PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], co
 PSX_STANDIN void gl_renderer_draw_projected_triangle(const double[3][8], int, int, int, int, int, int) {}
 PSX_STANDIN void gl_renderer_set_wide_fast(int) {}
 
-// What the window phase and the display cadence hand the renderers: no
-// OpenGL context ever comes up, so windowed runs present through the SDL
-// renderer and the hidden-OpenGL mode refuses to run.
-PSX_STANDIN int gl_renderer_init_context(SDL_Window*) { return 0; }
-PSX_STANDIN void gl_renderer_set_swap_interval(int) {}
+// What the window phase and the display cadence hand the renderers beyond
+// the context: nothing presents through OpenGL yet.
 PSX_STANDIN void gl_renderer_set_post_aa(int) {}
 PSX_STANDIN void gl_renderer_set_bloom(float) {}
 PSX_STANDIN void gl_renderer_set_post_shader(const char*) {}

@@ -9,6 +9,7 @@ packages=(
   liblzma-dev libflac-dev libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu xorriso tcc xdelta3 python3 zenity
   clang libclang-rt-14-dev
+  libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
 )
 
 missing=()

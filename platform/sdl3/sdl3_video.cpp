@@ -57,8 +57,49 @@ bool SDL_GL_SetAttribute(SDL_GLAttr attr, int value) {
             a = ::SDL_GL_CONTEXT_PROFILE_MASK;
             if (value == SDL_GL_CONTEXT_PROFILE_CORE) value = ::SDL_GL_CONTEXT_PROFILE_CORE;
             break;
+        case SDL_GL_SHARE_WITH_CURRENT_CONTEXT: a = ::SDL_GL_SHARE_WITH_CURRENT_CONTEXT; break;
     }
     return ::SDL_GL_SetAttribute(a, value) == 0;
+}
+
+SDL_GLContext SDL_GL_CreateContext(SDL_Window* window) {
+    return static_cast<SDL_GLContext>(::SDL_GL_CreateContext(window));
+}
+
+bool SDL_GL_MakeCurrent(SDL_Window* window, SDL_GLContext context) {
+    return ::SDL_GL_MakeCurrent(window, static_cast<::SDL_GLContext>(context)) == 0;
+}
+
+bool SDL_GL_DestroyContext(SDL_GLContext context) {
+    if (!context) {
+        ::SDL_SetError("no OpenGL context");
+        return false;
+    }
+    ::SDL_GL_DeleteContext(static_cast<::SDL_GLContext>(context));
+    return true;
+}
+
+SDL_FunctionPointer SDL_GL_GetProcAddress(const char* name) {
+    return reinterpret_cast<SDL_FunctionPointer>(::SDL_GL_GetProcAddress(name));
+}
+
+bool SDL_GL_SetSwapInterval(int interval) { return ::SDL_GL_SetSwapInterval(interval) == 0; }
+
+bool SDL_GL_GetSwapInterval(int* interval) {
+    // SDL2 answers 0 both for "no synchronisation" and for "unknown"; without
+    // a current context the interval cannot be read.
+    if (!::SDL_GL_GetCurrentContext()) {
+        if (interval) *interval = 0;
+        ::SDL_SetError("no current OpenGL context");
+        return false;
+    }
+    if (interval) *interval = ::SDL_GL_GetSwapInterval();
+    return true;
+}
+
+bool SDL_GL_SwapWindow(SDL_Window* window) {
+    ::SDL_GL_SwapWindow(window);
+    return true;
 }
 
 SDL_Window* SDL_CreateWindow(const char* title, int w, int h, SDL_WindowFlags flags) {

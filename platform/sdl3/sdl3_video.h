@@ -1,5 +1,5 @@
 // The SDL3 calls the host shell uses for its window, displays and display
-// modes, fullscreen, the OpenGL context attributes, the 2D renderer with
+// modes, fullscreen, the OpenGL context attributes and contexts, the 2D renderer with
 // streaming textures and logical presentation, surfaces and the window icon,
 // under their SDL3 names and signatures, implemented on SDL2. Handles are
 // opaque; code outside this folder never sees an SDL2 header.
@@ -50,9 +50,23 @@ enum SDL_GLAttr {
     SDL_GL_CONTEXT_MAJOR_VERSION,
     SDL_GL_CONTEXT_MINOR_VERSION,
     SDL_GL_CONTEXT_PROFILE_MASK,
+    SDL_GL_SHARE_WITH_CURRENT_CONTEXT,
 };
 constexpr int SDL_GL_CONTEXT_PROFILE_CORE = 0x1;
 bool SDL_GL_SetAttribute(SDL_GLAttr attr, int value);
+
+// ---- OpenGL contexts ----
+using SDL_GLContext = struct SDL_GLContextState*;  // null: none
+using SDL_FunctionPointer = void (*)();
+SDL_GLContext SDL_GL_CreateContext(SDL_Window* window);
+bool SDL_GL_MakeCurrent(SDL_Window* window, SDL_GLContext context);
+bool SDL_GL_DestroyContext(SDL_GLContext context);
+// The named entry point of the current driver, or null.
+SDL_FunctionPointer SDL_GL_GetProcAddress(const char* name);
+bool SDL_GL_SetSwapInterval(int interval);
+// False when the interval cannot be read; *interval then holds 0.
+bool SDL_GL_GetSwapInterval(int* interval);
+bool SDL_GL_SwapWindow(SDL_Window* window);
 
 // ---- Windows ----
 SDL_Window* SDL_CreateWindow(const char* title, int w, int h, SDL_WindowFlags flags);

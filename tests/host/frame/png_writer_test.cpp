@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "../common/child_program.h"
-#include "host/png_writer.h"
+#include "renderer/effects/png_writer.h"
+#include "host/post_load_probe.h"
 
 namespace fs = std::filesystem;
 

@@ -19,7 +19,7 @@
 
 #include "host/frontend_settings.h"
 #include "host/host_keys.h"
-#include "host/png_writer.h"
+#include "renderer/effects/png_writer.h"
 #include "host/savestate.h"
 #include "platform/sdl3/sdl3_render.h"
 

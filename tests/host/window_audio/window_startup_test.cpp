@@ -189,8 +189,11 @@ TEST_F(WindowStartup, HiddenWindowStaysWindowedWithFullscreenConfigured) {
     EXPECT_EQ(w.w, 640);
 }
 
+// A driver that offers no OpenGL 3.3 core context: the hidden mode refuses to
+// fall back to software.
 TEST_F(WindowStartup, HiddenOpenGlModeRefusesTheSoftwareFallback) {
-    EXPECT_EXIT(run_startup(folder, args({"--headless-opengl"})), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(run_startup(folder, args({"--headless-opengl"}), {{"MESA_GL_VERSION_OVERRIDE", "3.0"}}),
+                ::testing::ExitedWithCode(1), "");
     const std::string err = read_text(folder / "stderr.txt");
     const std::string out = read_text(folder / "stdout.txt");
     EXPECT_NE(err.find("quillomar: hidden OpenGL validation unavailable; refusing fallback\n"), std::string::npos)

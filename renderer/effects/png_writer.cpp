@@ -1,5 +1,5 @@
-// Uncompressed PNG writing and the post-load probe dumps (see png_writer.h).
-#include "host/png_writer.h"
+// Uncompressed PNG writing (see png_writer.h).
+#include "renderer/effects/png_writer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +32,12 @@ uint32_t png_crc32(uint32_t crc, const uint8_t* data, std::size_t length) {
         s_png_crc_init = true;
     }
     uint32_t c = crc ^ 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < length; ++i) c = s_png_crc_tbl[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    std::size_t i = 0;
+    for (; i + 2 <= length; i += 2) {
+        c = s_png_crc_tbl[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+        c = s_png_crc_tbl[(c ^ data[i + 1]) & 0xFF] ^ (c >> 8);
+    }
+    if (i < length) c = s_png_crc_tbl[(c ^ data[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -82,9 +87,21 @@ bool png_write_rgb(std::FILE* file, const uint8_t* rgb, int width, int height) {
         zs.insert(zs.end(), raw.begin() + (std::ptrdiff_t)pos, raw.begin() + (std::ptrdiff_t)(pos + len));
         pos += len;
     } while (pos < raw_size);
+    // Adler-32, four bytes per step, reduced every 5552 bytes (the most
+    // that cannot overflow 32 bits).
     uint32_t a = 1, b = 0;
     for (std::size_t i = 0; i < raw_size;) {
         const std::size_t end = std::min(raw_size, i + 5552);
+        for (; i + 4 <= end; i += 4) {
+            a += raw[i];
+            b += a;
+            a += raw[i + 1];
+            b += a;
+            a += raw[i + 2];
+            b += a;
+            a += raw[i + 3];
+            b += a;
+        }
         for (; i < end; ++i) {
             a += raw[i];
             b += a;
@@ -108,26 +125,6 @@ bool png_write_rgb(std::FILE* file, const uint8_t* rgb, int width, int height) {
     ok = ok && png_chunk(file, "IDAT", zs.data(), (uint32_t)zs.size());
     ok = ok && png_chunk(file, "IEND", nullptr, 0);
     return ok && !std::ferror(file);
-}
-
-uint32_t s_stall_pc[8], s_stall_pc_n[8];
-int s_stall_pc_used = 0;
-uint32_t s_live_pc[8], s_live_pc_n[8];
-int s_live_pc_used = 0;
-
-static void pc_dump(const char* what, const char* tag, const uint32_t* pc, const uint32_t* n, int used) {
-    if (used <= 0) return;
-    if (used > 8) used = 8;
-    std::fprintf(stderr, "post_load_probe %s (%s):", what, tag ? tag : "");
-    for (int i = 0; i < used; ++i) std::fprintf(stderr, " 0x%08X\xC3\x97%u", pc[i], n[i]);
-    std::fputc('\n', stderr);
-}
-
-void post_load_probe_stall_pc_dump(const char* tag) {
-    pc_dump("stall_pcs", tag, s_stall_pc, s_stall_pc_n, s_stall_pc_used);
-}
-void post_load_probe_live_pc_dump(const char* tag) {
-    pc_dump("live_pcs", tag, s_live_pc, s_live_pc_n, s_live_pc_used);
 }
 
 bool screenshot_write_png(const std::string& folder, const char* name, const uint8_t* rgb, int width, int height) {

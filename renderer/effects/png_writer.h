@@ -1,5 +1,5 @@
-// Uncompressed PNG writing (truecolour RGB, stored deflate blocks) for
-// screenshots, and the post-load probe's program-counter table dumps.
+// Uncompressed PNG writing (8-bit RGB, stored deflate blocks, CRC-32 and
+// Adler-32 computed here) for screenshots and image dumps.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +21,6 @@ bool png_write_channels(std::FILE* file, const uint8_t* pixels, int width, int h
 
 // CRC-32 of the PNG standard over `length` bytes, continuing from `crc` (0 to start).
 uint32_t png_crc32(uint32_t crc, const uint8_t* data, std::size_t length);
-
-// The post-load probe's program-counter tables: eight entries each.
-extern uint32_t s_stall_pc[8], s_stall_pc_n[8];
-extern int s_stall_pc_used;
-extern uint32_t s_live_pc[8], s_live_pc_n[8];
-extern int s_live_pc_used;
-void post_load_probe_stall_pc_dump(const char* tag);
-void post_load_probe_live_pc_dump(const char* tag);
 
 // Writes a screenshot as PNG into "<folder>/screenshots/<name>" through a
 // temporary file and a rename. `name` must be a bare file name (no folder

@@ -1,0 +1,98 @@
+// Full flat and textured batches (8190 vertices) appended and flushed on the
+// VRAM surface at scale 1; the rate is vertices per second, the flush waiting
+// for the driver (glFinish) so that the drawing is counted.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "gpu/gr_backend.h"
+#include "platform/sdl3/sdl3_video.h"
+#include "renderer/draw/batch.h"
+#include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_programs.h"
+#include "renderer/gl/gl_state.h"
+
+int gl_renderer_init_context(SDL_Window* window);
+
+namespace {
+
+std::vector<uint16_t> g_vram(1024 * 512);
+
+bool ready() {
+    static int state = -1;
+    if (state >= 0) return state == 1;
+    state = 0;
+    if (!sdl3::SDL_Init(sdl3::SDL_INIT_VIDEO)) return false;
+    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_PROFILE_MASK, sdl3::SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_Window* w = sdl3::SDL_CreateWindow("bench", 64, 64, sdl3::SDL_WINDOW_OPENGL | sdl3::SDL_WINDOW_HIDDEN);
+    if (!w) return false;
+    GL_BACKEND.init(g_vram.data());
+    GL_BACKEND.set_scale(1);
+    if (!gl_renderer_init_context(w)) return false;
+    state = 1;
+    return true;
+}
+
+// Small triangles spread over the 320x240 area, 8190 vertices in all.
+void BM_FlatBatch(benchmark::State& st) {
+    if (!ready()) return st.SkipWithError("no OpenGL context");
+    for (auto _ : st) {
+        for (int t = 0; t < 2730; ++t) {
+            float* v = flat_batch_append_triangle(t % 2 ? 1 : -1, 0, 0, 0, 0);
+            const float x = (float)(t % 40) * 8.0f, y = (float)(t / 40 % 30) * 8.0f;
+            const float pos[3][2] = {{x, y}, {x + 8, y}, {x, y + 8}};
+            for (int i = 0; i < 3; ++i) {
+                float* p = v + i * GEOV;
+                p[0] = pos[i][0];
+                p[1] = pos[i][1];
+                p[2] = 0.5f;
+                p[3] = 0.25f;
+                p[4] = 0.75f;
+                p[5] = 0.0f;
+            }
+        }
+        flush_flat_batch_impl();
+        g_gl.Finish();
+    }
+    st.SetItemsProcessed(st.iterations() * 8190);
+}
+BENCHMARK(BM_FlatBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TexturedBatch(benchmark::State& st) {
+    if (!ready()) return st.SkipWithError("no OpenGL context");
+    GlTexKey key{};
+    const uint64_t cls = gl_batch_classify(1, 0, 1);
+    for (auto _ : st) {
+        for (int t = 0; t < 2730; ++t) {
+            float* v = tex_batch_append_triangle(key, cls);
+            const float x = (float)(t % 40) * 8.0f, y = (float)(t / 40 % 30) * 8.0f;
+            const float pos[3][2] = {{x, y}, {x + 8, y}, {x, y + 8}};
+            for (int i = 0; i < 3; ++i) {
+                float* p = v + i * TEXV;
+                for (int k = 0; k < TEXV; ++k) p[k] = 0.0f;
+                p[0] = pos[i][0];
+                p[1] = pos[i][1];
+                p[2] = pos[i][0] - x;
+                p[3] = pos[i][1] - y;
+                p[4] = p[5] = p[6] = 0.5f;
+                p[7] = 1.0f;
+                p[8] = 512.0f;
+                p[10] = 0.0f;
+                p[11] = 480.0f;
+                p[12] = (float)(t % 3);
+                p[16] = 255.0f;
+                p[17] = 255.0f;
+                p[18] = 2.0f;
+            }
+            tex_batch_end_triangle(cls);
+        }
+        flush_tex_batch_impl();
+        g_gl.Finish();
+    }
+    st.SetItemsProcessed(st.iterations() * 8190);
+}
+BENCHMARK(BM_TexturedBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,446 @@
+// Primitive batching and batch flush (see batch.h).
+#include "renderer/draw/batch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_programs.h"
+#include "renderer/gl/gl_state.h"
+
+float s_fb[(GL_BATCH_CAPACITY + 2 * GL_BATCH_LINE_LIST) * GEOV];
+int s_fb_n = 0;
+uint8_t s_fb_mode = 0;
+int s_fb_semi = -1, s_fb_mask = 0, s_fb_gate = 0, s_fb_depth = 0, s_fb_b3d = 0;
+float s_fbl[GL_BATCH_LINE_LIST * 2 * GEOV];
+int s_fbl_at[GL_BATCH_LINE_LIST];
+int s_fbl_n = 0;
+
+float s_tb[GL_BATCH_CAPACITY * TEXV];
+int s_tb_n = 0;
+GlTexKey s_tb_key{};
+
+GlBatchSite s_batch_sites[2][GL_BATCH_SITE_SLOTS];
+uint64_t s_batch_reason[8];
+uint64_t s_batch_total = 0;
+
+bool s_twin_batching = false;
+int s_wide_queue = -1;
+int s_bcls_on = 0;
+int s_fg_drawing = 0;
+
+GlDirtyRect s_pack_dirty{}, s_cpu_dirty{}, s_upload_pending{};
+bool s_hd_native_authority = false, s_cpu_auth_dual = false, s_depth24_skip_up = false;
+
+namespace {
+
+// Flush-site identifiers of the appenders' ordering rule.
+constexpr uint32_t k_site_tex_before_flat = 4701;
+constexpr uint32_t k_site_flat_before_tex = 4866;
+
+void hr_begin() {
+    const int s = s_hr_scale;
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+    g_gl.Viewport(0, 0, 1024 * s, 512 * s);
+    g_gl.Enable(GL_SCISSOR_TEST);
+    const int x1 = std::clamp(s_area_x1, 0, 1023), y1 = std::clamp(s_area_y1, 0, 511);
+    const int x2 = std::clamp(s_area_x2, 0, 1023), y2 = std::clamp(s_area_y2, 0, 511);
+    g_gl.Scissor(x1 * s, y1 * s, std::max(0, x2 - x1 + 1) * s, std::max(0, y2 - y1 + 1) * s);
+}
+
+// Blend state of a semi mode (-1 opaque, 0..3 the console's modes, 4 the
+// per-vertex factor of the textured program). Alpha always takes the source.
+void apply_blend(int semi) {
+    if (semi < 0) {
+        g_gl.Disable(GL_BLEND);
+        return;
+    }
+    g_gl.Enable(GL_BLEND);
+    const bool accurate = s_accurate_blend != 0;
+    switch (semi) {
+        case 0: {
+            const float a = accurate ? 128.0f / 255.0f : 0.5f;
+            g_gl.BlendColor(a, a, a, a);
+            g_gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            g_gl.BlendFuncSeparate(GL_CONSTANT_ALPHA, GL_CONSTANT_ALPHA, GL_ONE, GL_ZERO);
+            break;
+        }
+        case 1:
+            g_gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            g_gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ZERO);
+            break;
+        case 2:
+            g_gl.BlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+            g_gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ZERO);
+            break;
+        case 3: {
+            const float a = accurate ? 64.0f / 255.0f : 0.25f;
+            g_gl.BlendColor(a, a, a, a);
+            g_gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            g_gl.BlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE, GL_ONE, GL_ZERO);
+            break;
+        }
+        default:
+            g_gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            g_gl.BlendFuncSeparate(GL_ONE, GL_SRC1_ALPHA, GL_ONE, GL_ZERO);
+            break;
+    }
+}
+
+// Stencil bit 0 mirrors the mask bit: with checking, masked pixels are kept
+// and a written pixel takes the set-mask bit.
+void apply_mask_stencil(int set_mask, bool check) {
+    g_gl.Enable(GL_STENCIL_TEST);
+    g_gl.StencilMask(1);
+    if (!check) {
+        g_gl.StencilFunc(GL_ALWAYS, set_mask ? 1 : 0, 1);
+        g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    } else {
+        g_gl.StencilFunc(GL_EQUAL, 0, 1);
+        g_gl.StencilOp(GL_KEEP, GL_KEEP, set_mask ? GL_INVERT : GL_KEEP);
+    }
+}
+
+void depth_apply_ex(int depth) {
+    if (depth != 1) return;
+    g_gl.Enable(GL_DEPTH_TEST);
+    g_gl.DepthFunc(GL_LEQUAL);
+}
+
+void depth_restore_ex(int depth) {
+    if (depth == 1) g_gl.Disable(GL_DEPTH_TEST);
+}
+
+void reset_gl_state() {
+    g_gl.Disable(GL_BLEND);
+    g_gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    g_gl.Disable(GL_STENCIL_TEST);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.BindVertexArray(0);
+    g_gl.UseProgram(0);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Draws n flat vertices, or with listed lines through the line walk.
+void draw_flat(GLenum prim, int n, int lines) {
+    if (lines > 0)
+        flat_batch_draw_hr_lines(n, lines);
+    else
+        g_gl.DrawArrays(prim, 0, n);
+}
+
+// Bloom-source marking of a flat batch: stencil bit 1 cleared under opaque
+// 2D batches, set under 3D or additive ones (the program keeps which).
+void bloom_mark_flat(GLenum prim, int n, int lines, int semi, int b3d, int set_mask) {
+    const bool opaque = semi < 0;
+    const bool clear_pass = opaque && b3d != 1;
+    const bool mark_pass = !(opaque && b3d == 0);
+    if (!clear_pass && !mark_pass) return;
+    g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    g_gl.Disable(GL_BLEND);
+    g_gl.Enable(GL_STENCIL_TEST);
+    g_gl.StencilMask(2);
+    g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    g_gl.Uniform1i(s_geo_u.badd, (semi == 1 || semi == 3) ? 1 : 0);
+    if (clear_pass) {
+        g_gl.StencilFunc(GL_ALWAYS, 0, 2);
+        g_gl.Uniform1i(s_geo_u.bcls, 2);
+        draw_flat(prim, n, lines);
+    }
+    if (mark_pass) {
+        g_gl.StencilFunc(GL_ALWAYS, 2, 2);
+        g_gl.Uniform1i(s_geo_u.bcls, 1);
+        draw_flat(prim, n, lines);
+    }
+    // Back to the drawing state.
+    g_gl.Uniform1i(s_geo_u.bcls, 0);
+    g_gl.Uniform1i(s_geo_u.badd, 0);
+    g_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    apply_blend(semi);
+    apply_mask_stencil(set_mask, s_mask_check);
+}
+
+// Textured passes: texels without STP drawn opaque, then texels with STP
+// (blended for a semi-transparent class), each writing its own mask bit.
+void tex_draw_passes(int n, int cls, int set_mask, bool check) {
+    g_gl.Uniform1i(s_tex_u.semimode, cls);
+    g_gl.Uniform1i(s_tex_u.semipass, 1);
+    apply_blend(-1);
+    apply_mask_stencil(set_mask, check);
+    g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+    g_gl.Uniform1i(s_tex_u.semipass, 2);
+    apply_blend(cls);
+    apply_mask_stencil(1, check);
+    g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+    g_gl.Uniform1i(s_tex_u.semipass, 0);
+}
+
+float* flat_reserve(int count) {
+    float* at = &s_fb[(size_t)s_fb_n * GEOV];
+    s_fb_n += count;
+    return at;
+}
+
+void flush_tex_first() {
+    if (s_tb_n == 0) return;
+    batch_site_note(0, k_site_tex_before_flat);
+    flush_tex_batch_impl();
+}
+
+}  // namespace
+
+void dirty_grow(GlDirtyRect& rect, int x1, int y1, int x2, int y2) {
+    if (!rect.valid) {
+        rect = GlDirtyRect{x1, y1, x2, y2, true};
+        return;
+    }
+    rect.x1 = std::min(rect.x1, x1);
+    rect.y1 = std::min(rect.y1, y1);
+    rect.x2 = std::max(rect.x2, x2);
+    rect.y2 = std::max(rect.y2, y2);
+}
+
+void batch_reset_tracking() {
+    s_pack_dirty = GlDirtyRect{};
+    s_cpu_dirty = GlDirtyRect{};
+    s_upload_pending = GlDirtyRect{0, 0, 1023, 511, true};
+}
+
+void batch_site_note(int table, uint32_t site) {
+    if (table < 0 || table > 1) return;
+    if ((table == 0 ? s_tb_n : s_fb_n) == 0) return;
+    GlBatchSite* slots = s_batch_sites[table];
+    for (int probe = 0; probe < GL_BATCH_SITE_SLOTS; ++probe) {
+        GlBatchSite& slot = slots[(site + (uint32_t)probe) % GL_BATCH_SITE_SLOTS];
+        if (slot.site == site) {
+            ++slot.count;
+            return;
+        }
+        if (slot.site == 0) {
+            slot.site = site;
+            slot.count = 1;
+            return;
+        }
+    }
+}
+
+void flat_batch_draw_hr_lines(int n, int line_count) {
+    g_gl.LineWidth((float)s_hr_scale);
+    int start = 0;
+    int i = 0;
+    while (i < line_count) {
+        int last = i;
+        while (last + 1 < line_count && s_fbl_at[last + 1] == s_fbl_at[last] + 6) ++last;
+        const int first_quad = s_fbl_at[i];
+        if (first_quad > start) g_gl.DrawArrays(GL_TRIANGLES, start, first_quad - start);
+        g_gl.DrawArrays(GL_LINES, n + 2 * i, 2 * (last - i + 1));
+        start = s_fbl_at[last] + 6;
+        i = last + 1;
+    }
+    if (n > start) g_gl.DrawArrays(GL_TRIANGLES, start, n - start);
+}
+
+void flush_flat_batch_impl() {
+    if (s_fb_n == 0) return;
+    const int n = s_fb_n;
+    const int lines = s_fbl_n;
+    const bool line_batch = s_fb_mode == 1;
+    const int semi = s_fb_semi, set_mask = s_fb_mask, depth = s_fb_depth;
+    const int b3d = lines > 0 ? -1 : s_fb_b3d;
+    s_fb_n = 0;
+    s_fbl_n = 0;
+    if (!s_raster_ok) return;
+
+    hr_begin();
+    apply_blend(semi);
+    apply_mask_stencil(set_mask, s_mask_check);
+    if (line_batch) g_gl.LineWidth((float)s_hr_scale);
+    const GLenum prim = line_batch ? GL_LINES : GL_TRIANGLES;
+    g_gl.UseProgram(s_geo_prog);
+    g_gl.BindVertexArray(s_geo_vao);
+    g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
+    int upload = n;
+    if (lines > 0) {
+        std::memcpy(&s_fb[(size_t)n * GEOV], s_fbl, sizeof(float) * (size_t)lines * 2 * GEOV);
+        upload = n + 2 * lines;
+    }
+    g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)upload * GEOV), s_fb, GL_STREAM_DRAW);
+    depth_apply_ex(depth);
+    draw_flat(prim, n, lines);
+    if (depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
+    depth_restore_ex(depth);
+    reset_gl_state();
+}
+
+void flush_tex_batch_impl() {
+    if (s_tb_n == 0) return;
+    const int n = s_tb_n;
+    const GlTexKey key = s_tb_key;
+    s_tb_n = 0;
+    ++s_batch_total;
+    if (!s_raster_ok) return;
+
+    hr_begin();
+    g_gl.UseProgram(s_tex_prog);
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    g_gl.BindTexture(GL_TEXTURE_2D, key.bank_tex ? key.bank_tex : s_raw_tex);
+    g_gl.ActiveTexture(GL_TEXTURE1);
+    g_gl.BindTexture(GL_TEXTURE_2D, (key.bank_tex && !key.bank_live_clut) ? key.bank_tex : s_raw_tex);
+    g_gl.ActiveTexture(GL_TEXTURE2);
+    g_gl.BindTexture(GL_TEXTURE_2D, key.hd_tex ? key.hd_tex : s_up_tex);
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    g_gl.Uniform1i(s_tex_u.maskset, key.mask);
+    g_gl.BindVertexArray(s_tex_vao);
+    g_gl.BindBuffer(GL_ARRAY_BUFFER, s_tex_vbo);
+    g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), s_tb, GL_STREAM_DRAW);
+    depth_apply_ex(key.depth);
+    tex_draw_passes(n, key.semi, key.mask, s_mask_check);
+    depth_restore_ex(key.depth);
+    reset_gl_state();
+}
+
+void flush_line_batch() {
+    if (s_fb_n == 0 || s_fb_mode != 1) return;
+    batch_site_note(1, 4753);
+    flush_flat_batch_impl();
+}
+
+float* flat_batch_append_triangle(int semi, int mask, int gate, int depth, int b3d) {
+    flush_tex_first();
+    if (!s_bcls_on) b3d = 0;
+    if (s_fb_n > 0 && (s_fb_mode != 0 || s_fb_semi != semi || s_fb_mask != mask || s_fb_gate != gate ||
+                       s_fb_depth != depth || s_fb_b3d != b3d)) {
+        batch_site_note(1, 4703);
+        flush_flat_batch_impl();
+    }
+    if (s_fb_n > GL_BATCH_CAPACITY - 3) {
+        batch_site_note(1, 4705);
+        flush_flat_batch_impl();
+    }
+    s_fb_mode = 0;
+    s_fb_semi = semi;
+    s_fb_mask = mask;
+    s_fb_b3d = b3d;
+    s_fb_depth = depth;
+    s_fb_gate = gate;
+    return flat_reserve(3);
+}
+
+float* flat_batch_append_line(int semi, int mask) {
+    flush_tex_first();
+    if (s_fb_n > 0 && (s_fb_mode != 1 || s_fb_semi != semi || s_fb_mask != mask || s_fb_gate != 0 ||
+                       s_fb_depth != 0)) {
+        batch_site_note(1, 4560);
+        flush_flat_batch_impl();
+    }
+    if (s_fb_n > GL_BATCH_CAPACITY - 2) {
+        batch_site_note(1, 4562);
+        flush_flat_batch_impl();
+    }
+    s_fb_mode = 1;
+    s_fb_gate = 0;
+    s_fb_depth = 0;
+    s_fb_semi = semi;
+    s_fb_mask = mask;
+    return flat_reserve(2);
+}
+
+float* flat_batch_append_quad_line(int semi, int mask, const float* line_ends) {
+    flush_tex_first();
+    if (s_fb_n > 0 && (s_fb_mode != 0 || s_fb_semi != semi || s_fb_mask != mask || s_fb_depth != 0)) {
+        batch_site_note(1, 4607);
+        flush_flat_batch_impl();
+    }
+    if (s_fb_n > GL_BATCH_CAPACITY - 6) {
+        batch_site_note(1, 4609);
+        flush_flat_batch_impl();
+    }
+    s_fb_mode = 0;
+    s_fb_semi = semi;
+    s_fb_mask = mask;
+    s_fb_depth = 0;
+    if (s_hiw && line_ends && s_fbl_n < GL_BATCH_LINE_LIST) {
+        std::memcpy(&s_fbl[(size_t)s_fbl_n * 2 * GEOV], line_ends, sizeof(float) * 2 * GEOV);
+        s_fbl_at[s_fbl_n++] = s_fb_n;
+    }
+    return flat_reserve(6);
+}
+
+float* tex_batch_append_triangle(const GlTexKey& key, uint64_t class_word) {
+    if (s_fb_n > 0) {
+        batch_site_note(1, k_site_flat_before_tex);
+        flush_flat_batch_impl();
+    }
+    const int cls = (int)(uint32_t)class_word;
+    const bool must_flush = (class_word & GL_BATCH_MUST_FLUSH) != 0;
+    if (s_tb_n > 0) {
+        int reason = -1;
+        const GlTexKey& b = s_tb_key;
+        if (key.bank_tex != b.bank_tex || key.bank_live_clut != b.bank_live_clut || key.hd_tex != b.hd_tex ||
+            must_flush)
+            reason = 0;
+        else if (cls != b.semi)
+            reason = 1;
+        else if (key.mask != b.mask)
+            reason = 2;
+        else if (s_mask_check && key.filter != b.filter)
+            reason = 3;
+        else if (key.gate != b.gate)
+            reason = 4;
+        else if ((s_mask_check || !s_twin_batching) && std::memcmp(key.twin, b.twin, sizeof key.twin) != 0)
+            reason = 5;
+        else if (key.depth != b.depth || (s_bcls_on && key.b3d != b.b3d))
+            reason = 7;
+        if (reason >= 0) {
+            ++s_batch_reason[reason];
+            batch_site_note(0, 4868);
+            flush_tex_batch_impl();
+        }
+    }
+    if (s_tb_n > GL_BATCH_CAPACITY - 3) {
+        ++s_batch_reason[6];
+        batch_site_note(0, 4870);
+        flush_tex_batch_impl();
+    }
+    if (s_tb_n == 0) {
+        s_tb_key = key;
+        s_tb_key.semi = cls;
+    }
+    float* at = &s_tb[(size_t)s_tb_n * TEXV];
+    s_tb_n += 3;
+    return at;
+}
+
+void tex_batch_end_triangle(uint64_t class_word) {
+    if (!(class_word & GL_BATCH_MUST_FLUSH)) return;
+    batch_site_note(0, 4929);
+    flush_tex_batch_impl();
+}
+
+void fill_segment(int x, int y, int w, int h, float r, float g, float b) {
+    if (w <= 0 || h <= 0) return;
+    if (s_raster_ok) {
+        const int s = s_hr_scale;
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+        g_gl.Enable(GL_SCISSOR_TEST);
+        g_gl.Scissor(x * s, y * s, w * s, h * s);
+        g_gl.ClearColor(r, g, b, 0.0f);
+        g_gl.ClearStencil(0);
+        g_gl.StencilMask(0xFF);
+        g_gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        g_gl.Disable(GL_SCISSOR_TEST);
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const int x2 = std::min(x + w - 1, 1023);
+    const int y2 = std::min(y + h - 1, 511);
+    if (x2 < x || y2 < y) return;
+    dirty_grow(s_pack_dirty, x, y, x2, y2);
+    if (!s_hd_native_authority && !s_cpu_auth_dual && !s_depth24_skip_up) dirty_grow(s_cpu_dirty, x, y, x2, y2);
+}
+
+int gl_renderer_set_texture_window_batching(int on) {
+    s_twin_batching = on != 0;
+    return s_twin_batching ? 1 : 0;
+}
+
+int gl_renderer_get_texture_window_batching() { return s_twin_batching ? 1 : 0; }

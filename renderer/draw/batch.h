@@ -1,0 +1,91 @@
+// The flat and textured primitive batches: their vertex buffers, keys,
+// capacity, flushes with the blend, mask-stencil and bloom-marking state,
+// the flush-site statistics, the per-segment clear of VRAM fills and the
+// texture-window batching switch.
+#pragma once
+
+#include <cstdint>
+
+constexpr int GL_BATCH_CAPACITY = 8190;       // vertices per batch
+constexpr int GL_BATCH_LINE_LIST = 1365;      // high-resolution lines (8190 / 6)
+constexpr int GL_BATCH_SITE_SLOTS = 128;
+
+// Dirty rectangle in native VRAM pixels, inclusive.
+struct GlDirtyRect {
+    int x1, y1, x2, y2;
+    bool valid;
+};
+void dirty_grow(GlDirtyRect& rect, int x1, int y1, int x2, int y2);
+extern GlDirtyRect s_pack_dirty, s_cpu_dirty;
+// VRAM still to be uploaded from the CPU copy (the whole VRAM after start).
+extern GlDirtyRect s_upload_pending;
+// Authority and upload-skip switches that fill_segment honours.
+extern bool s_hd_native_authority, s_cpu_auth_dual, s_depth24_skip_up;
+
+// Flat batch.
+extern float s_fb[];
+extern int s_fb_n;
+extern uint8_t s_fb_mode;
+extern int s_fb_semi, s_fb_mask, s_fb_gate, s_fb_depth, s_fb_b3d;
+extern float s_fbl[];
+extern int s_fbl_at[GL_BATCH_LINE_LIST];
+extern int s_fbl_n;
+
+// Textured batch and its key.
+extern float s_tb[];
+extern int s_tb_n;
+struct GlTexKey {
+    int semi;             // batch class: -1 opaque, 0..3 fixed mode, 4 per vertex
+    int mask;             // set-mask bit
+    int filter;           // filter word
+    int b3d;              // 3D flag
+    unsigned bank_tex;    // texture-bank texture, 0 none
+    int bank_live_clut;   // the bank takes CLUTs from live VRAM
+    int twin[4];          // window mask x, mask y, offset x, offset y
+    unsigned hd_tex;      // replacement texture, 0 none
+    int depth;            // depth-tested
+    int gate;             // backdrop class
+};
+extern GlTexKey s_tb_key;
+
+// Statistics.
+struct GlBatchSite {
+    uint32_t site;
+    uint64_t count;
+};
+extern GlBatchSite s_batch_sites[2][GL_BATCH_SITE_SLOTS];
+extern uint64_t s_batch_reason[8];
+extern uint64_t s_batch_total;
+
+// Switches.
+extern bool s_twin_batching;
+extern int s_wide_queue;
+extern int s_bcls_on;    // bloom source on
+extern int s_fg_drawing; // a generated frame is being drawn
+
+void flush_flat_batch_impl();
+void flush_tex_batch_impl();
+void flush_line_batch();
+void batch_site_note(int table, uint32_t site);
+void flat_batch_draw_hr_lines(int n, int line_count);
+void fill_segment(int x, int y, int w, int h, float r, float g, float b);
+int gl_renderer_set_texture_window_batching(int on);
+int gl_renderer_get_texture_window_batching();
+
+// Appending (the key rules of each primitive kind). Each returns where the
+// caller writes its vertices, after flushing when the key differs or the
+// batch is full; the batch count already includes them.
+// A triangle of three flat vertices.
+float* flat_batch_append_triangle(int semi, int mask, int gate, int depth, int b3d);
+// A line of two flat vertices drawn as a GL line at scale 1.
+float* flat_batch_append_line(int semi, int mask);
+// A line drawn as a six-vertex quad; in high-resolution-window mode the line
+// itself (two vertices at line_ends, integer coordinates) is listed too.
+float* flat_batch_append_quad_line(int semi, int mask, const float* line_ends);
+// A textured triangle of three vertices with its key and batch class word;
+// tex_batch_end_triangle then draws a must-flush primitive alone.
+float* tex_batch_append_triangle(const GlTexKey& key, uint64_t class_word);
+void tex_batch_end_triangle(uint64_t class_word);
+
+// Empties the dirty and upload records (renderer start).
+void batch_reset_tracking();

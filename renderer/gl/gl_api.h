@@ -1,0 +1,131 @@
+// The OpenGL entry points the renderer calls, held in one table and loaded by
+// name through SDL once a context is current. Types come from the GL core
+// profile header; no GL library is linked.
+#pragma once
+
+#include <GL/glcorearb.h>
+
+// The required entry points beyond OpenGL 1.1, in loading order.
+#define GL_REQUIRED_ENTRIES(X)                                                                                         \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                             \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                             \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                           \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                               \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                                     \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                             \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                           \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                             \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                               \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                             \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                                   \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                                 \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                                 \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                                   \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                                                                                   \
+    X(PFNGLUNIFORM2IPROC, Uniform2i)                                                                                   \
+    X(PFNGLUNIFORM4IPROC, Uniform4i)                                                                                   \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                                   \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                                   \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                                   \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                                                 \
+    X(PFNGLBLENDCOLORPROC, BlendColor)                                                                                 \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                                   \
+    X(PFNGLBLENDEQUATIONSEPARATEPROC, BlendEquationSeparate)                                                           \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                                       \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                                       \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                           \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                                 \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                           \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                                 \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                                 \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                                 \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                               \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                                       \
+    X(PFNGLBINDFRAGDATALOCATIONINDEXEDPROC, BindFragDataLocationIndexed)                                               \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                                       \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                                       \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                                 \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                             \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                                         \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                                       \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                                     \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                               \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                                     \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                               \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)
+
+// The optional ones: their users test them before use.
+#define GL_OPTIONAL_ENTRIES(X)                                                                                         \
+    X(PFNGLGENQUERIESPROC, GenQueries)                                                                                 \
+    X(PFNGLDELETEQUERIESPROC, DeleteQueries)                                                                           \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                                                                                 \
+    X(PFNGLENDQUERYPROC, EndQuery)                                                                                     \
+    X(PFNGLGETQUERYOBJECTUI64VPROC, GetQueryObjectui64v)                                                               \
+    X(PFNGLGETQUERYOBJECTIVPROC, GetQueryObjectiv)                                                                     \
+    X(PFNGLQUERYCOUNTERPROC, QueryCounter)                                                                             \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                           \
+    X(PFNGLMAPBUFFERPROC, MapBuffer)                                                                                   \
+    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                                                               \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                                                                   \
+    X(PFNGLWAITSYNCPROC, WaitSync)                                                                                     \
+    X(PFNGLDELETESYNCPROC, DeleteSync)
+
+// The OpenGL 1.1 functions, taken from the same driver through SDL.
+#define GL_BASE_ENTRIES(X)                                                                                             \
+    X(PFNGLGETSTRINGPROC, GetString)                                                                                   \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                                               \
+    X(PFNGLGETERRORPROC, GetError)                                                                                     \
+    X(PFNGLENABLEPROC, Enable)                                                                                         \
+    X(PFNGLDISABLEPROC, Disable)                                                                                       \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                                                     \
+    X(PFNGLSCISSORPROC, Scissor)                                                                                       \
+    X(PFNGLCLEARPROC, Clear)                                                                                           \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                                 \
+    X(PFNGLCLEARSTENCILPROC, ClearStencil)                                                                             \
+    X(PFNGLSTENCILMASKPROC, StencilMask)                                                                               \
+    X(PFNGLSTENCILFUNCPROC, StencilFunc)                                                                               \
+    X(PFNGLSTENCILOPPROC, StencilOp)                                                                                   \
+    X(PFNGLCOLORMASKPROC, ColorMask)                                                                                   \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                               \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                                         \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                               \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                                 \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                           \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                           \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                                 \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                                                                 \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                               \
+    X(PFNGLFINISHPROC, Finish)                                                                                         \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                                   \
+    X(PFNGLLINEWIDTHPROC, LineWidth)
+
+struct GlEntryPoints {
+#define GL_ENTRY_FIELD(type, name) type name;
+    GL_BASE_ENTRIES(GL_ENTRY_FIELD)
+    GL_REQUIRED_ENTRIES(GL_ENTRY_FIELD)
+    GL_OPTIONAL_ENTRIES(GL_ENTRY_FIELD)
+#undef GL_ENTRY_FIELD
+    // The driver's framebuffer bind; BindFramebuffer above is the redirect.
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer_raw;
+};
+
+// The one table of loaded entry points (all null while no context exists).
+extern GlEntryPoints g_gl;
+
+using GlProc = void (*)();
+using GlProcLoader = GlProc (*)(const char* name);
+
+// Where entry points are looked up: SDL_GL_GetProcAddress unless replaced
+// (null restores it). Lets a test stand in a driver that lacks a function.
+void gl_set_proc_loader(GlProcLoader loader);
+
+// Loads every entry point of the current context. Returns the number of
+// required (base or beyond 1.1) entry points that are missing; the name of
+// the first missing one goes to *first_missing when given.
+int gl_load_entry_points(const char** first_missing);
+void gl_clear_entry_points();
+
+// Framebuffer bind that sends a bind of framebuffer 0 to the present target
+// while one is set (gl_set_present_target), else to the driver.
+void APIENTRY gl_bind_fb_redirect(GLenum target, GLuint framebuffer);
+void gl_set_present_target(GLuint framebuffer);

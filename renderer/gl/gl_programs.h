@@ -1,0 +1,34 @@
+// The built-in GLSL 330 programs: their sources, their building, uniform
+// lookup and the vertex arrays of their vertex formats.
+#pragma once
+
+#include "renderer/gl/gl_api.h"
+
+// Floats per vertex of the geometry and textured formats.
+constexpr int GEOV = 6;
+constexpr int TEXV = 27;
+
+// Vertex-stage and fragment-stage sources.
+extern const char* const k_present_vs;
+extern const char* const k_present_fs;
+extern const char* const k_interp_fs;
+extern const char* const k_geo_vs;
+extern const char* const k_geo_fs;
+extern const char* const k_tex_vs;
+extern const char* const k_tex_fs;
+extern const char* const k_blit_vs;
+extern const char* const k_blit_hi_vs;
+extern const char* const k_blit_fs;
+extern const char* const k_fullscreen_vs;
+extern const char* const k_pack_fs;
+extern const char* const k_stencil_fs;
+
+// Builds the two present programs; false when either fails.
+bool gl_programs_build_present();
+// Builds the six drawing programs; false when any fails.
+bool gl_programs_build_draw();
+void gl_programs_lookup_present_uniforms();
+// Looks up the drawing programs' uniforms and sets their start values.
+void gl_programs_lookup_draw_uniforms();
+// Creates the geometry, textured, blit and empty vertex arrays.
+void gl_programs_create_vertex_arrays();
