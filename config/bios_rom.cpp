@@ -1,4 +1,4 @@
-#include "host/bios_rom.h"
+#include "config/bios_rom.h"
 
 #include <cctype>
 #include <optional>

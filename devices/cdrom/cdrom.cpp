@@ -3,10 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "devices/cdrom_debug.h"
-#include "devices/cdrom_internal.h"
-#include "devices/spu.h"
-#include "devices/xa_adpcm.h"
+#include "devices/cdrom/cdrom_debug.h"
+#include "devices/cdrom/cdrom_internal.h"
+#include "devices/spu/spu.h"
+#include "devices/spu/xa_adpcm.h"
 
 // CD audio volume matrix in effect (XA and CD-DA) and the Mute state.
 uint8_t cd_decode_vol[4] = {0x80, 0, 0, 0x80};

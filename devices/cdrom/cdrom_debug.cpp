@@ -1,12 +1,12 @@
 // CD-ROM flight recorder: trace, command and sector rings, the state record and
 // the command log line.
-#include "devices/cdrom_debug.h"
+#include "devices/cdrom/cdrom_debug.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "devices/cdrom_internal.h"
-#include "devices/xa_adpcm.h"
+#include "devices/cdrom/cdrom_internal.h"
+#include "devices/spu/xa_adpcm.h"
 
 namespace {
 

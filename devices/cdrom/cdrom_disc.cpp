@@ -2,9 +2,9 @@
 // as the lid opening (INT5) and closing two seconds of guest time later.
 #include <cstring>
 
-#include "devices/cdrom_internal.h"
-#include "devices/spu.h"
-#include "devices/xa_adpcm.h"
+#include "devices/cdrom/cdrom_internal.h"
+#include "devices/spu/spu.h"
+#include "devices/spu/xa_adpcm.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "devices/cdrom.h"
-#include "devices/cdrom_runtime_services.h"
-#include "devices/iso_interface.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
+#include "devices/disc/iso_interface.h"
 
 // Read acceleration: divisor in effect (1 normal, N >= 2 faster, 0 instant), the
 // divisor to take at game start, and the instant budget in sectors per frame.

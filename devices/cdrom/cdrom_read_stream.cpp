@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/cdrom_debug.h"
-#include "devices/cdrom_internal.h"
-#include "devices/spu.h"
-#include "devices/xa_adpcm.h"
+#include "devices/cdrom/cdrom_debug.h"
+#include "devices/cdrom/cdrom_internal.h"
+#include "devices/spu/spu.h"
+#include "devices/spu/xa_adpcm.h"
 
 int32_t g_disc_speed_divisor = 1;
 int32_t g_game_divisor = 1;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/cdrom_internal.h"
-#include "devices/xa_adpcm.h"
+#include "devices/cdrom/cdrom_internal.h"
+#include "devices/spu/xa_adpcm.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "devices/cdrom_internal.h"
-#include "devices/xa_adpcm.h"
+#include "devices/cdrom/cdrom_internal.h"
+#include "devices/spu/xa_adpcm.h"
 #include "platform/clock.h"
 
 namespace {

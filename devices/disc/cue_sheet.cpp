@@ -1,13 +1,13 @@
 // Lenient CUE sheet parser: unknown or malformed lines are ignored and the consumers
 // judge the records.
-#include "devices/cue_sheet.h"
+#include "devices/disc/cue_sheet.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <system_error>
 
-#include "devices/host_services.h"
+#include "devices/disc/host_services.h"
 
 namespace fs = std::filesystem;
 

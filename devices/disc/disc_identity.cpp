@@ -1,5 +1,5 @@
 // Disc identity for the launcher and start-up.
-#include "devices/disc_identity.h"
+#include "devices/disc/disc_identity.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "devices/checksum.h"
-#include "devices/cue_sheet.h"
-#include "devices/disc_path.h"
-#include "devices/iso_reader.h"
+#include "devices/disc/checksum.h"
+#include "devices/disc/cue_sheet.h"
+#include "devices/disc/disc_path.h"
+#include "devices/disc/iso_reader.h"
 
 namespace QuillomarV4 {
 

@@ -1,11 +1,11 @@
 // Disc path resolution: looks at files only and never opens an image.
-#include "devices/disc_path.h"
+#include "devices/disc/disc_path.h"
 
 #include <system_error>
 #include <vector>
 
-#include "devices/cue_sheet.h"
-#include "devices/host_services.h"
+#include "devices/disc/cue_sheet.h"
+#include "devices/disc/host_services.h"
 
 namespace fs = std::filesystem;
 

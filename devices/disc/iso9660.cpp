@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "devices/iso_reader.h"
+#include "devices/disc/iso_reader.h"
 
 namespace PS1 {
 

@@ -1,8 +1,8 @@
 // Forwarding from the C interface to the reader, with the mod plan's disc changes.
-#include "devices/iso_interface.h"
+#include "devices/disc/iso_interface.h"
 
-#include "devices/iso_reader.h"
-#include "devices/mod_runtime_services.h"
+#include "devices/disc/iso_reader.h"
+#include "devices/disc/mod_runtime_services.h"
 
 namespace {
 

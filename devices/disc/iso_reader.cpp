@@ -1,5 +1,5 @@
 // Opening disc images and reading their sectors.
-#include "devices/iso_reader.h"
+#include "devices/disc/iso_reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "devices/chd/cd_ecc.h"
-#include "devices/chd/chd.h"
-#include "devices/cue_sheet.h"
+#include "devices/disc/chd/cd_ecc.h"
+#include "devices/disc/chd/chd.h"
+#include "devices/disc/cue_sheet.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // Stand-in for the mod runtime until it exists: no plan is committed, so no extents,
 // patches or audio tracks are ever supplied. Weak, so that the mod runtime
 // replaces it without a clash.
-#include "devices/mod_runtime_services.h"
+#include "devices/disc/mod_runtime_services.h"
 
 extern "C" {
 __attribute__((weak)) int mod_runtime_read_disc_extent(uint32_t, int, uint8_t*, uint32_t) { return 0; }

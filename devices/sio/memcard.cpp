@@ -1,6 +1,6 @@
 // Memory-card image files: slot binding at start-up, sector access for the
 // card protocol, safe write-back, formatting, summaries and maintenance.
-#include "devices/memcard.h"
+#include "devices/sio/memcard.h"
 
 #include "platform/atomic_file.h"
 

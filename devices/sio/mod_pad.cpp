@@ -2,7 +2,7 @@
 // per-frame sample cache, the release handshake, and the per-port pad
 // resolution of the host frame. Invalid plug-in results never reach the
 // console: they become neutral input and are reported once per 600.
-#include "devices/mod_pad.h"
+#include "devices/sio/mod_pad.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "devices/mod_input_records.h"
+#include "devices/sio/mod_input_records.h"
 
 extern "C" {
 

@@ -2,8 +2,8 @@
 // pad, JogCon, NeGcon) and the pad state interface the host fills each frame.
 #include <cstring>
 
-#include "devices/sio.h"
-#include "devices/sio_state.h"
+#include "devices/sio/sio.h"
+#include "devices/sio/sio_state.h"
 
 uint32_t pad_state;
 uint8_t pad_current_cmd;

@@ -1,14 +1,14 @@
 // Serial port 0 register file, byte routing, deferred interrupt and the
 // cycle-driven transfer pacing (shift time, one-byte transmit buffer,
 // acknowledge pulses on interrupt line 7).
-#include "devices/sio.h"
+#include "devices/sio/sio.h"
 
 #include <cstdlib>
 
-#include "devices/memcard.h"
-#include "devices/sio_diag.h"
-#include "devices/sio_runtime_services.h"
-#include "devices/sio_state.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio_diag.h"
+#include "devices/sio/sio_runtime_services.h"
+#include "devices/sio/sio_state.h"
 
 // ---- state -----------------------------------------------------------------
 uint8_t sio_tx_data;

@@ -4,11 +4,11 @@
 // while the controller on the same port is polled.
 #include <cstring>
 
-#include "devices/memcard.h"
-#include "devices/sio.h"
-#include "devices/sio_runtime_services.h"
-#include "devices/sio_diag.h"
-#include "devices/sio_state.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio.h"
+#include "devices/sio/sio_runtime_services.h"
+#include "devices/sio/sio_diag.h"
+#include "devices/sio/sio_state.h"
 
 int32_t mc_state;
 uint32_t mc_slot;

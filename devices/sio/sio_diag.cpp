@@ -1,12 +1,12 @@
 // Serial port diagnostics: fixed-size static rings and counters written on
 // the emulation thread; readers on other threads tolerate torn records.
-#include "devices/sio_diag.h"
+#include "devices/sio/sio_diag.h"
 
 #include <cstring>
 
-#include "devices/sio.h"
-#include "devices/sio_runtime_services.h"
-#include "devices/sio_state.h"
+#include "devices/sio/sio.h"
+#include "devices/sio/sio_runtime_services.h"
+#include "devices/sio/sio_state.h"
 
 static SioTraceRecord sio_trace_buf[SIO_TRACE_SIZE];
 static uint32_t sio_trace_idx;

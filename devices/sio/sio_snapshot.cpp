@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "devices/sio.h"
-#include "devices/sio_state.h"
+#include "devices/sio/sio.h"
+#include "devices/sio/sio_state.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // SPU register file, sound RAM, data-port and DMA transfers, key on and off,
 // the interrupt on a sound-RAM address and the reset.
-#include "devices/spu.h"
+#include "devices/spu/spu.h"
 
 #include <cstring>
 
-#include "devices/spu_internal.h"
-#include "devices/spu_runtime_services.h"
+#include "devices/spu/spu_internal.h"
+#include "devices/spu/spu_runtime_services.h"
 
 namespace spu_internal {
 

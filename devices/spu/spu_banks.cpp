@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/spu_internal.h"
+#include "devices/spu/spu_internal.h"
 
 namespace spu_internal {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "devices/spu_internal.h"
-#include "devices/spu_runtime_services.h"
+#include "devices/spu/spu_internal.h"
+#include "devices/spu/spu_runtime_services.h"
 
 namespace {
 

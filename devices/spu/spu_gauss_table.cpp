@@ -1,6 +1,6 @@
 // The console SPU gaussian interpolation table (512 weights, non-decreasing;
 // any four weights used together sum to 32,639-32,641).
-#include "devices/spu_internal.h"
+#include "devices/spu/spu_internal.h"
 
 namespace spu_internal {
 

@@ -1,7 +1,7 @@
 // State and helpers shared by the SPU's source files. Not for other components.
 #pragma once
 
-#include "devices/spu.h"
+#include "devices/spu/spu.h"
 
 #include <cstdint>
 

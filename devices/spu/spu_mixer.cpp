@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "devices/spu_internal.h"
-#include "devices/spu_runtime_services.h"
+#include "devices/spu/spu_internal.h"
+#include "devices/spu/spu_runtime_services.h"
 
 namespace spu_internal {
 

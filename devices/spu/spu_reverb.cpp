@@ -1,6 +1,6 @@
 // SPU reverb: one 22,050 Hz step of the reflection, comb and all-pass network
 // whose delay lines live in the work area at the top of sound RAM.
-#include "devices/spu_internal.h"
+#include "devices/spu/spu_internal.h"
 
 namespace spu_internal {
 

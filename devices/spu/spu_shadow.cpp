@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/spu_internal.h"
+#include "devices/spu/spu_internal.h"
 
 using namespace spu_internal;
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "devices/spu_internal.h"
+#include "devices/spu/spu_internal.h"
 
 namespace spu_internal {
 

@@ -1,8 +1,8 @@
 // XA-ADPCM decoding and CD-DA playback into the SPU's CD-audio input.
-#include "devices/xa_adpcm.h"
+#include "devices/spu/xa_adpcm.h"
 
-#include "devices/spu.h"
-#include "devices/spu_runtime_services.h"
+#include "devices/spu/spu.h"
+#include "devices/spu/spu_runtime_services.h"
 
 int32_t xa_stream_active;
 uint8_t xa_stream_file = 255;

@@ -4,7 +4,7 @@
 // these functions; the state below is part of its audio state.
 #pragma once
 
-#include "devices/iso_interface.h"
+#include "devices/disc/iso_interface.h"
 
 #include <cstdint>
 

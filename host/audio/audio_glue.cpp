@@ -1,5 +1,5 @@
 // The audio output glue over the platform's audio stream (see audio_glue.h).
-#include "host/audio_glue.h"
+#include "host/audio/audio_glue.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // Audio output of the host shell (see audio_output.h).
-#include "host/audio_output.h"
+#include "host/audio/audio_output.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "devices/cdrom_runtime_services.h"
-#include "devices/spu.h"
-#include "devices/spu_runtime_services.h"
-#include "host/audio_glue.h"
-#include "host/host_keys.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
+#include "devices/spu/spu.h"
+#include "devices/spu/spu_runtime_services.h"
+#include "host/audio/audio_glue.h"
+#include "host/input/host_keys.h"
 #include "runtime/irq/interrupts.h"
 
 // Diagnostics of the audio path (the debug services own them).

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/audio_resampler.h"
+#include "host/audio/audio_resampler.h"
 
 extern RabState s_drc;
 extern bool s_drc_ready;

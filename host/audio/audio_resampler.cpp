@@ -1,5 +1,5 @@
 // The adaptive resampler ring (see audio_resampler.h).
-#include "host/audio_resampler.h"
+#include "host/audio/audio_resampler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The host frame's reports (see frame_diagnostics.h).
-#include "host/frame_diagnostics.h"
+#include "host/diagnostics/frame_diagnostics.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/audio_output.h"
-#include "host/dynres.h"
-#include "host/frame_counter.h"
-#include "host/frame_diag_neighbours.h"
-#include "host/host_keys.h"
-#include "host/host_services.h"
-#include "host/netplay_present.h"
-#include "host/startup.h"
-#include "host/window_cadence.h"
+#include "host/audio/audio_output.h"
+#include "host/present/dynres.h"
+#include "host/frame/frame_counter.h"
+#include "host/services/frame_diag_neighbours.h"
+#include "host/input/host_keys.h"
+#include "host/services/host_services.h"
+#include "host/netplay/netplay_present.h"
+#include "host/startup/startup.h"
+#include "host/present/window_cadence.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "platform/thread_stack.h"

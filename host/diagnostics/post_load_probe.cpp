@@ -1,15 +1,15 @@
 // The post-load probe (see post_load_probe.h).
-#include "host/post_load_probe.h"
+#include "host/diagnostics/post_load_probe.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/cdrom.h"
-#include "devices/cdrom_debug.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/cdrom/cdrom_debug.h"
 #include "gpu/gpu_diagnostics.h"
 #include "gpu/gpu_display.h"
-#include "host/png_writer.h"
+#include "host/present/png_writer.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"

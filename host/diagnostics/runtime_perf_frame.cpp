@@ -1,6 +1,6 @@
-#include "host/runtime_perf_frame.h"
+#include "host/diagnostics/runtime_perf_frame.h"
 
-#include "host/frame_diagnostics.h"
+#include "host/diagnostics/frame_diagnostics.h"
 #include "platform/sdl3/sdl3_core.h"
 
 RuntimePerfState g_runtime_perf = {};

@@ -1,6 +1,6 @@
 // The host frame counter: incremented at the start of every host frame; its
 // low 32 bits stamp the diagnostic records of every subsystem.
-#include "host/frame_counter.h"
+#include "host/frame/frame_counter.h"
 
 #include "runtime/services/neighbour_services.h"
 

@@ -1,5 +1,5 @@
 // Wall-clock frame pacer (see frame_pacer.h).
-#include "host/frame_pacer.h"
+#include "host/frame/frame_pacer.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "devices/sio.h"
-#include "host/frame_devices.h"
-#include "host/input_config.h"
+#include "devices/sio/sio.h"
+#include "host/frame/frame_devices.h"
+#include "host/input/input_config.h"
 
 ModRumbleOverride g_mod_rumble[2] = {};
 int32_t g_rumble_vblank = 0;

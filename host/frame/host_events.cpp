@@ -8,21 +8,21 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/frame_diagnostics.h"
-#include "host/host_frame.h"
-#include "host/host_keys.h"
-#include "host/host_services.h"
-#include "devices/cdrom.h"
-#include "host/input_config.h"
-#include "host/keybinds.h"
-#include "host/local_mouse.h"
-#include "host/netplay.h"
-#include "host/pad_sampling.h"
-#include "host/pad_input_neighbours.h"
-#include "host/startup_settings.h"
-#include "host/startup.h"
-#include "host/video_settings.h"
-#include "host/window_cadence.h"
+#include "host/diagnostics/frame_diagnostics.h"
+#include "host/frame/host_frame.h"
+#include "host/input/host_keys.h"
+#include "host/services/host_services.h"
+#include "devices/cdrom/cdrom.h"
+#include "host/input/input_config.h"
+#include "host/input/keybinds.h"
+#include "host/input/local_mouse.h"
+#include "host/netplay/netplay.h"
+#include "host/input/pad_sampling.h"
+#include "host/services/pad_input_neighbours.h"
+#include "host/startup/startup_settings.h"
+#include "host/startup/startup.h"
+#include "host/startup/video_settings.h"
+#include "host/present/window_cadence.h"
 
 uint32_t (*g_host_events_ticks)() = [] { return (uint32_t)SDL_GetTicks(); };
 void (*g_host_events_delay)(uint32_t ms) = [](uint32_t ms) { SDL_Delay(ms); };

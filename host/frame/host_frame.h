@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/frame_pacer.h"
-#include "host/frontend_settings.h"
+#include "host/frame/frame_pacer.h"
+#include "host/menus/frontend_settings.h"
 
 struct HostFrameOutcome {
     uint32_t netplay;          // 1 when netplay is active this frame

@@ -1,9 +1,9 @@
 // Load acceleration and the load-transition ring (see load_acceleration.h).
-#include "host/load_acceleration.h"
+#include "host/frame/load_acceleration.h"
 
-#include "devices/cdrom.h"
-#include "host/netplay.h"
-#include "host/savestate.h"
+#include "devices/cdrom/cdrom.h"
+#include "host/netplay/netplay.h"
+#include "host/savestate/savestate.h"
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/diagnostics/fntrace.h"
 

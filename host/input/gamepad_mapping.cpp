@@ -1,5 +1,5 @@
 // Gamepad mapping and stick conversion.
-#include "host/gamepad_mapping.h"
+#include "host/input/gamepad_mapping.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "devices/sio.h"
-#include "host/input_config.h"
-#include "host/input_neighbours.h"
-#include "host/pad_sampling.h"
+#include "devices/sio/sio.h"
+#include "host/input/input_config.h"
+#include "host/services/input_neighbours.h"
+#include "host/input/pad_sampling.h"
 
 PsxControllerMap controller_map = {{
     {0x0010, "up", {}, 0},

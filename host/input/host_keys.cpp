@@ -1,5 +1,5 @@
 // Host key map, host volume, and the on-screen display and rewind entry points.
-#include "host/host_keys.h"
+#include "host/input/host_keys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <string>
 #include <strings.h>
 
-#include "host/input_neighbours.h"
+#include "host/services/input_neighbours.h"
 #include "platform/sdl3/sdl3_keyboard.h"
 
 namespace {

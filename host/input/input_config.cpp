@@ -1,6 +1,6 @@
 // Input configuration: input.ini, the port INI's player and map keys, and the
 // binding of SDL gamepads to the two player slots.
-#include "host/input_config.h"
+#include "host/input/input_config.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,11 +9,11 @@
 #include <cstring>
 #include <system_error>
 
-#include "devices/mod_pad.h"
-#include "devices/sio.h"
-#include "host/input_neighbours.h"
-#include "host/keybinds.h"
-#include "host/local_mouse.h"
+#include "devices/sio/mod_pad.h"
+#include "devices/sio/sio.h"
+#include "host/services/input_neighbours.h"
+#include "host/input/keybinds.h"
+#include "host/input/local_mouse.h"
 #include "platform/atomic_file.h"
 
 PlayerInput g_players[2];

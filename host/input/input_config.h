@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/gamepad_mapping.h"
+#include "host/input/gamepad_mapping.h"
 
 struct PlayerInput {
     std::int32_t kind = 0;                  // 0 none, 1 keyboard binds, 2 SDL gamepad

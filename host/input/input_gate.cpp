@@ -1,10 +1,10 @@
 // The live-input gate: whether live host input, including the local mouse, may
 // drive the pads now. Kept apart from the pad sampling because it reads the
 // guest core's render-pass flag.
-#include "devices/mod_pad.h"
-#include "host/host_keys.h"
-#include "host/pad_input_neighbours.h"
-#include "host/pad_sampling.h"
+#include "devices/sio/mod_pad.h"
+#include "host/input/host_keys.h"
+#include "host/services/pad_input_neighbours.h"
+#include "host/input/pad_sampling.h"
 
 bool local_mouse_live() {
     const std::uint32_t gate[10] = {

@@ -1,5 +1,5 @@
 // Keyboard keybinds and keybinds.ini.
-#include "host/keybinds.h"
+#include "host/input/keybinds.h"
 
 #include <cctype>
 #include <cstdio>

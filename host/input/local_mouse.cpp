@@ -1,12 +1,12 @@
 // Local mouse policy: the state machine and its host side.
-#include "host/local_mouse.h"
+#include "host/input/local_mouse.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "host/host_keys.h"
-#include "host/keybinds.h"
+#include "host/input/host_keys.h"
+#include "host/input/keybinds.h"
 #include "platform/sdl3/sdl3_keyboard.h"
 #include "platform/sdl3/sdl3_mouse.h"
 

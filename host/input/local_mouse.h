@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "devices/mod_input_records.h"
+#include "devices/sio/mod_input_records.h"
 
 namespace psx {
 

@@ -1,15 +1,15 @@
 // Pad capture, controller policy and the pad-extension hooks.
-#include "host/pad_capture.h"
+#include "host/input/pad_capture.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "devices/sio.h"
-#include "host/keybinds.h"
-#include "host/local_mouse.h"
-#include "host/pad_input_neighbours.h"
-#include "host/pad_sampling.h"
+#include "devices/sio/sio.h"
+#include "host/input/keybinds.h"
+#include "host/input/local_mouse.h"
+#include "host/services/pad_input_neighbours.h"
+#include "host/input/pad_sampling.h"
 #include "platform/sdl3/sdl3_mouse.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "devices/mod_pad.h"
-#include "host/input_config.h"
+#include "devices/sio/mod_pad.h"
+#include "host/input/input_config.h"
 
 // What feeds a port's pad.
 struct PadSources {

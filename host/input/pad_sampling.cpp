@@ -1,5 +1,5 @@
 // Pad sampling and the host input queries around it.
-#include "host/pad_sampling.h"
+#include "host/input/pad_sampling.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,13 +9,13 @@
 #include <cstring>
 #include <string>
 
-#include "devices/mod_pad.h"
-#include "devices/sio.h"
-#include "host/host_keys.h"
-#include "host/keybinds.h"
-#include "host/local_mouse.h"
-#include "host/pad_capture.h"
-#include "host/pad_input_neighbours.h"
+#include "devices/sio/mod_pad.h"
+#include "devices/sio/sio.h"
+#include "host/input/host_keys.h"
+#include "host/input/keybinds.h"
+#include "host/input/local_mouse.h"
+#include "host/input/pad_capture.h"
+#include "host/services/pad_input_neighbours.h"
 #include "platform/sdl3/sdl3_mouse.h"
 
 std::uint32_t g_savestate_input_guard_min_until = 0;

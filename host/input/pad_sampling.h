@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "host/input_config.h"
+#include "host/input/input_config.h"
 
 // Post-load input guard: SDL millisecond ticks, compared by signed
 // difference; 0 means no guard.

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "devices/disc_identity.h"
+#include "devices/disc/disc_identity.h"
 #include "platform/file_chooser.h"
 
 struct PsxBiosBackend;

@@ -8,12 +8,12 @@
 #include <system_error>
 #include <vector>
 
-#include "devices/checksum.h"
-#include "host/bios_rom.h"
-#include "host/host_paths.h"
-#include "host/host_services.h"
-#include "host/launcher.h"
-#include "host/startup.h"
+#include "devices/disc/checksum.h"
+#include "config/bios_rom.h"
+#include "platform/host_paths.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/startup.h"
 #include "runtime/dispatch/bios_module.h"
 #include "runtime/dispatch/bios_registry.h"
 

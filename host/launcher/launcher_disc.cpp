@@ -8,12 +8,12 @@
 #include <string>
 #include <system_error>
 
-#include "devices/disc_path.h"
-#include "host/host_paths.h"
-#include "host/host_services.h"
-#include "host/launcher.h"
-#include "host/mods_services.h"
-#include "host/startup.h"
+#include "devices/disc/disc_path.h"
+#include "platform/host_paths.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
+#include "host/services/mods_services.h"
+#include "host/startup/startup.h"
 
 namespace fs = std::filesystem;
 

@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "config/user_settings.h"
-#include "host/host_paths.h"
-#include "host/host_services.h"
-#include "host/launcher.h"
-#include "host/startup.h"
+#include "platform/host_paths.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/startup.h"
 #include "platform/atomic_file.h"
 #include "platform/sdl3/sdl3_core.h"
 

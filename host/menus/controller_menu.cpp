@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "host/frontend_settings.h"
-#include "host/host_frame.h"
-#include "host/host_keys.h"
-#include "host/host_services.h"
-#include "host/input_config.h"
-#include "host/keybinds.h"
-#include "host/startup.h"
+#include "host/menus/frontend_settings.h"
+#include "host/frame/host_frame.h"
+#include "host/input/host_keys.h"
+#include "host/services/host_services.h"
+#include "host/input/input_config.h"
+#include "host/input/keybinds.h"
+#include "host/startup/startup.h"
 
 namespace {
 

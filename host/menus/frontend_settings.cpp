@@ -2,7 +2,7 @@
 // setters validate, log on stdout what they took and on stderr what they
 // refused, and store into the file-level state that the host frame, the
 // start-up and the presentation read.
-#include "host/frontend_settings.h"
+#include "host/menus/frontend_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,26 +12,26 @@
 #include <mutex>
 #include <vector>
 
-#include "devices/cdrom.h"
+#include "devices/cdrom/cdrom.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gr_backend.h"
 #include "gpu/sw_raster.h"
 #include "gpu/widescreen.h"
-#include "host/audio_output.h"
-#include "host/dynres.h"
-#include "host/frame_devices.h"
-#include "host/frame_diagnostics.h"
-#include "host/host_frame.h"
-#include "host/host_services.h"
-#include "host/input_neighbours.h"
-#include "host/mods_services.h"
-#include "host/post_load_probe.h"
-#include "host/present_smoothing.h"
-#include "host/startup.h"
-#include "host/startup_settings.h"
-#include "host/sw_present.h"
-#include "host/video_settings.h"
-#include "host/window_cadence.h"
+#include "host/audio/audio_output.h"
+#include "host/present/dynres.h"
+#include "host/frame/frame_devices.h"
+#include "host/diagnostics/frame_diagnostics.h"
+#include "host/frame/host_frame.h"
+#include "host/services/host_services.h"
+#include "host/services/input_neighbours.h"
+#include "host/services/mods_services.h"
+#include "host/diagnostics/post_load_probe.h"
+#include "host/present/present_smoothing.h"
+#include "host/startup/startup.h"
+#include "host/startup/startup_settings.h"
+#include "host/present/sw_present.h"
+#include "host/startup/video_settings.h"
+#include "host/present/window_cadence.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/gte/gte_enhance.h"

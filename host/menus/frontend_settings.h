@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/mod_input_records.h"
+#include "devices/sio/mod_input_records.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "host/frontend_settings.h"
-#include "host/input_neighbours.h"
-#include "host/pad_input_neighbours.h"
-#include "host/startup_settings.h"
+#include "host/menus/frontend_settings.h"
+#include "host/services/input_neighbours.h"
+#include "host/services/pad_input_neighbours.h"
+#include "host/startup/startup_settings.h"
 
 PsxModControllerPolicy g_mod_controller_policy[2] = {{nullptr, 1, 0}, {nullptr, 1, 0}};
 std::int32_t g_mod_controller_mode_override[2] = {-1, -1};

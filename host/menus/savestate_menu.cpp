@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "host/frontend_settings.h"
-#include "host/host_keys.h"
-#include "host/savestate.h"
+#include "host/menus/frontend_settings.h"
+#include "host/input/host_keys.h"
+#include "host/savestate/savestate.h"
 #include "platform/sdl3/sdl3_render.h"
 
 using namespace sdl3;

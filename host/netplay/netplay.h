@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "devices/mod_pad.h"
+#include "devices/sio/mod_pad.h"
 
 struct CPUState;
 
@@ -34,7 +34,7 @@ struct PsxNetplayConfig {
 };
 
 // One pad sample (`PsxNetPad`: active-low buttons, four axis bytes, type,
-// valid flag) is the devices' record, devices/mod_pad.h.
+// valid flag) is the devices' record, devices/sio/mod_pad.h.
 
 // The lobby's match capabilities (empty in this build).
 struct PsxLobbyMatchCaps {

@@ -2,16 +2,16 @@
 // and its environment overrides, the pad hand-over to the serial port, and the
 // session, rollback, scheduler and lobby operations, which all report that no
 // netplay session runs.
-#include "host/netplay.h"
+#include "host/netplay/netplay.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/cdrom_runtime_services.h"
-#include "devices/sio.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
+#include "devices/sio/sio.h"
 #include "gpu/neighbour_services.h"
-#include "host/mods_services.h"
+#include "host/services/mods_services.h"
 #include "platform/clock.h"
 #include "runtime/cpu/cpu_state.h"
 

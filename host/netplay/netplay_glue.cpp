@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/host_services.h"
-#include "host/netplay.h"
-#include "host/startup.h"
-#include "host/video_settings.h"
+#include "host/services/host_services.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/startup.h"
+#include "host/startup/video_settings.h"
 
 int g_netplay_local_viewport = 0;
 int g_netplay_local_viewport_aspect = 0;

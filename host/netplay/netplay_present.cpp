@@ -1,5 +1,5 @@
 // Netplay presentation (see netplay_present.h).
-#include "host/netplay_present.h"
+#include "host/netplay/netplay_present.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +9,14 @@
 
 #include "gpu/gpu_display.h"
 #include "gpu/widescreen.h"
-#include "host/frame_pacer.h"
-#include "host/host_frame.h"
-#include "host/host_services.h"
-#include "host/netplay.h"
-#include "host/startup.h"
-#include "host/startup_settings.h"
-#include "host/sw_present.h"
-#include "host/window_cadence.h"
+#include "host/frame/frame_pacer.h"
+#include "host/frame/host_frame.h"
+#include "host/services/host_services.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/startup.h"
+#include "host/startup/startup_settings.h"
+#include "host/present/sw_present.h"
+#include "host/present/window_cadence.h"
 #include "platform/sdl3/sdl3_render.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/gte/mdec.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/netplay.h"
+#include "host/netplay/netplay.h"
 
 NetplayBiosSettlement* netplay_bios_settle(NetplayBiosSettlement* result, const NetplayBiosMember* members,
                                            int count) {

@@ -1,6 +1,6 @@
 // Dynamic resolution: set-up at start-up, level application and the status
 // queries (see dynres.h).
-#include "host/dynres.h"
+#include "host/present/dynres.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/host_services.h"
-#include "host/internal_resolution.h"
-#include "host/startup.h"
-#include "host/video_settings.h"
+#include "host/services/host_services.h"
+#include "host/present/internal_resolution.h"
+#include "host/startup/startup.h"
+#include "host/startup/video_settings.h"
 #include "platform/sdl3/sdl3_core.h"
 
 DynresRecord g_dynres = {};

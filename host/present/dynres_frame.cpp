@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "devices/cdrom_runtime_services.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
 #include "gpu/gpu_display.h"
-#include "host/dynres.h"
-#include "host/host_frame.h"
-#include "host/host_services.h"
-#include "host/window_cadence.h"
+#include "host/present/dynres.h"
+#include "host/frame/host_frame.h"
+#include "host/services/host_services.h"
+#include "host/present/window_cadence.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/diagnostics/fntrace.h"

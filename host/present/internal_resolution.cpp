@@ -1,14 +1,14 @@
 // The internal resolution setting (see internal_resolution.h). The presets and
 // the request parser live with the configuration values.
-#include "host/internal_resolution.h"
+#include "host/present/internal_resolution.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "config/runtime_config.h"
-#include "host/host_services.h"
-#include "host/mods_services.h"
-#include "host/video_settings.h"
+#include "host/services/host_services.h"
+#include "host/services/mods_services.h"
+#include "host/startup/video_settings.h"
 #include "platform/sdl3/sdl3_video.h"
 
 bool g_video_hidpi_window = false;

@@ -1,5 +1,5 @@
 // Uncompressed PNG writing and the post-load probe dumps (see png_writer.h).
-#include "host/png_writer.h"
+#include "host/present/png_writer.h"
 
 #include <algorithm>
 #include <cstring>

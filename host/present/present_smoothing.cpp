@@ -1,5 +1,5 @@
 // 60 FPS smoothing and frame blend (see present_smoothing.h).
-#include "host/present_smoothing.h"
+#include "host/present/present_smoothing.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "host/sw_present.h"
+#include "host/present/sw_present.h"
 
 #include <algorithm>
 
 #include "gpu/widescreen.h"
 #include "gpu/ws_prims.h"
 #include "gpu/ws_diagnostics.h"
-#include "host/frame_counter.h"
-#include "host/startup_settings.h"
+#include "host/frame/frame_counter.h"
+#include "host/startup/startup_settings.h"
 #include "runtime/gte/mdec.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The host window and display cadence (see window_cadence.h).
-#include "host/window_cadence.h"
+#include "host/present/window_cadence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "gpu/gpu_display.h"
-#include "host/audio_output.h"
-#include "host/host_services.h"
-#include "host/netplay.h"
-#include "host/startup.h"
-#include "host/video_settings.h"
+#include "host/audio/audio_output.h"
+#include "host/services/host_services.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/startup.h"
+#include "host/startup/video_settings.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/irq/interrupts.h"
 

@@ -1,6 +1,6 @@
 // The window icon (see window_icon.h). This file also holds the PNG decoder
 // that the start-up uses for bezel artwork.
-#include "host/window_icon.h"
+#include "host/present/window_icon.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // checked (framing, lengths, inflated sizes and each device's own payload
 // checks) before anything is applied, and a commit that still fails puts the
 // machine back from a rescue snapshot.
-#include "host/savestate.h"
+#include "host/savestate/savestate.h"
 
 #include <zlib.h>
 
@@ -15,9 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "devices/cdrom.h"
-#include "devices/sio.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/sio.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_snapshot.h"
 #include "gpu/vram_dirty.h"
 #include "platform/atomic_file.h"

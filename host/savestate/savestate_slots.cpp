@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "devices/cdrom.h"
-#include "devices/cdrom_runtime_services.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
 #include "gpu/gpu_display.h"
 #include "gpu/neighbour_services.h"
-#include "host/netplay.h"
-#include "host/savestate.h"
-#include "host/savestate_neighbours.h"
+#include "host/netplay/netplay.h"
+#include "host/savestate/savestate.h"
+#include "host/services/savestate_neighbours.h"
 #include "platform/atomic_file.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"

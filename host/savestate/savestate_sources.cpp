@@ -8,7 +8,7 @@
 #include "gpu/gpu_display.h"
 #include "gpu/gr_backend.h"
 #include "gpu/vram_dirty.h"
-#include "host/savestate.h"
+#include "host/savestate/savestate.h"
 #include "runtime/services/dispatch_trace_services.h"
 
 namespace {

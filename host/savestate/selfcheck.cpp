@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/mod_pad.h"
-#include "devices/spu.h"
+#include "devices/sio/mod_pad.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
-#include "host/frame_counter.h"
-#include "host/netplay.h"
-#include "host/savestate.h"
-#include "host/savestate_neighbours.h"
+#include "host/frame/frame_counter.h"
+#include "host/netplay/netplay.h"
+#include "host/savestate/savestate.h"
+#include "host/services/savestate_neighbours.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/dispatch/dirty_ram.h"

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "devices/cdrom.h"
-#include "devices/checksum.h"
-#include "devices/sio.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/disc/checksum.h"
+#include "devices/sio/sio.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_snapshot.h"
-#include "host/savestate.h"
-#include "host/savestate_neighbours.h"
+#include "host/savestate/savestate.h"
+#include "host/services/savestate_neighbours.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/icache.h"
 #include "runtime/dispatch/dirty_ram.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "gpu/neighbour_services.h"
-#include "host/host_services.h"
+#include "host/services/host_services.h"
 
 #define PSX_STANDIN __attribute__((weak))
 
@@ -27,7 +27,7 @@ PSX_STANDIN void gpu_hd_textures_get_diag(GpuHdTexturesDiag* diag) { *diag = Gpu
 
 // No texture pack tracks uploads: there is no residency block to save, and a
 // block is never restored.
-#include "host/savestate_neighbours.h"
+#include "host/services/savestate_neighbours.h"
 PSX_STANDIN int gpu_hd_textures_residency_save(uint8_t** out_block, size_t* out_size) {
     if (out_block) *out_block = nullptr;
     if (out_size) *out_size = 0;

@@ -1,9 +1,9 @@
 // STAND-IN for the debug server and diagnostics (not built): no crash
 // handlers, heartbeat, traces or rings; the debug server never starts.
-#include "devices/sio_runtime_services.h"
-#include "devices/spu_runtime_services.h"
+#include "devices/sio/sio_runtime_services.h"
+#include "devices/spu/spu_runtime_services.h"
 #include "gpu/neighbour_services.h"
-#include "host/host_services.h"
+#include "host/services/host_services.h"
 #include "runtime/services/memory_services.h"
 
 #define PSX_STANDIN __attribute__((weak))
@@ -42,5 +42,5 @@ PSX_STANDIN void latency_ring_mark(int) {}
 PSX_STANDIN void latency_ring_restamp_input() {}
 
 // The audio trace keeps no statistics.
-#include "host/frame_diag_neighbours.h"
+#include "host/services/frame_diag_neighbours.h"
 PSX_STANDIN void audio_trace_get_stats(AudioTraceStats* stats) { *stats = AudioTraceStats{}; }

@@ -4,7 +4,7 @@
 // nothing. The two controllers hold the level they were given.
 #include <cstring>
 
-#include "host/dynres.h"
+#include "host/present/dynres.h"
 
 #define PSX_STANDIN __attribute__((weak))
 

@@ -4,7 +4,7 @@
 // (layer and ring bases, map and stride addresses, ring width, counts, packet
 // cap); until the configuration's values are mapped onto that layout, this
 // call configures nothing. Weak, so that a real mapping takes its place.
-#include "host/host_services.h"
+#include "host/services/host_services.h"
 
 __attribute__((weak)) void gpu_ws_bg2d_configure(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
                                                  uint32_t) {}

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/host_keys.h"
+#include "host/input/host_keys.h"
 
 struct StartupValues;
 struct CPUState;
@@ -62,7 +62,7 @@ void audio_release_resampler();
 
 // ---- host shell: input, key map, local mouse, rewind ------------------------
 // The key map with the rewind entry points declares its own calls
-// (host/host_keys.h); the controllers' release is the one of host/input_config.h.
+// (host/input/host_keys.h); the controllers' release is the one of host/input/input_config.h.
 void close_controller();
 extern int g_mod_controller_mode_override[2];  // per port; -1: no override
 void psx_local_mouse_clear();

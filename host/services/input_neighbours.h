@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "devices/mod_input_records.h"
-#include "host/port_ini.h"
+#include "devices/sio/mod_input_records.h"
+#include "host/startup/port_ini.h"
 
 // Start-up: the folder of the running program (never empty), and the port INI
 // loaded from it ("zendrel-port.ini").

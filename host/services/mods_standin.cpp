@@ -2,7 +2,7 @@
 // installed, so the audit knows no plug-in, the commit has nothing to apply
 // and no mod owns any state.
 #include "gpu/neighbour_services.h"
-#include "host/mods_services.h"
+#include "host/services/mods_services.h"
 
 #define PSX_STANDIN __attribute__((weak))
 
@@ -51,7 +51,7 @@ PSX_STANDIN int psx_mod_netplay_requires_texture_banks() { return 0; }
 
 // Savestates and digests: no mod hook runs, no netplay profile forbids
 // savestates or supplies a state digest.
-#include "host/savestate_neighbours.h"
+#include "host/services/savestate_neighbours.h"
 PSX_STANDIN int psx_mod_function_entry_active() { return 0; }
 PSX_STANDIN int psx_mod_netplay_savestates_supported() { return 1; }
 PSX_STANDIN int psx_mod_netplay_has_state_digest() { return 0; }

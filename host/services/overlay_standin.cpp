@@ -1,6 +1,6 @@
 // STAND-IN for the overlay runtime (not built): no overlay cache to prepare,
 // no background compiler and no captures to write.
-#include "host/host_services.h"
+#include "host/services/host_services.h"
 
 #define PSX_STANDIN __attribute__((weak))
 
@@ -15,7 +15,7 @@ PSX_STANDIN const CodeProvider* code_provider_active() { return nullptr; }
 
 // No overlay module is loaded, so freezing the loader and clearing its miss
 // cache change nothing; the freeze is still reported back.
-#include "host/savestate_neighbours.h"
+#include "host/services/savestate_neighbours.h"
 namespace {
 int s_overlay_load_frozen = 0;
 }
@@ -28,7 +28,7 @@ PSX_STANDIN int overlay_loader_load_frozen() { return s_overlay_load_frozen; }
 PSX_STANDIN bool autocompile_busy() { return false; }
 
 // The counters the frame diagnostics read: nothing loaded, captured or timed.
-#include "host/frame_diag_neighbours.h"
+#include "host/services/frame_diag_neighbours.h"
 namespace {
 template <typename T>
 void zero(T* p) {

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "devices/mod_pad.h"
-#include "host/input_neighbours.h"
-#include "host/netplay.h"
+#include "devices/sio/mod_pad.h"
+#include "host/services/input_neighbours.h"
+#include "host/netplay/netplay.h"
 
 // Start-up: pads sampled without netplay (clamped to 1..2 at use), the
 // headless run, and whether rewind is enabled.
@@ -19,7 +19,7 @@ extern std::int32_t g_offline_pad_count;
 extern bool g_headless;
 extern bool g_rewind_enabled;
 
-// Netplay and its start-press diagnostics (inert in this system; host/netplay.h
+// Netplay and its start-press diagnostics (inert in this system; host/netplay/netplay.h
 // declares the rest). The two session queries the devices also call have C
 // linkage.
 extern "C" {

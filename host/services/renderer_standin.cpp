@@ -2,7 +2,7 @@
 // the software rasteriser draws, no renderer setting has a receiver and there
 // is nothing to shut down.
 #include "gpu/neighbour_services.h"
-#include "host/host_services.h"
+#include "host/services/host_services.h"
 
 #define PSX_STANDIN __attribute__((weak))
 
@@ -74,7 +74,7 @@ PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
 PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
 
 // No uploads without OpenGL.
-#include "host/frame_diag_neighbours.h"
+#include "host/services/frame_diag_neighbours.h"
 PSX_STANDIN void gl_renderer_runtime_diag(GlRuntimeDiag* record) { *record = GlRuntimeDiag{}; }
 // No OpenGL presents: nothing to count, no rectangle dirty in a renderer.
 PSX_STANDIN void gl_renderer_present_probe_take(uint64_t* skips, uint64_t* swaps, uint64_t* dirty_marks, int* forced) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/startup.h"
+#include "host/startup/startup.h"
 
 namespace {
 

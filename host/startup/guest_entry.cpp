@@ -8,13 +8,13 @@
 #include <string>
 #include <system_error>
 
-#include "devices/cdrom_runtime_services.h"
-#include "devices/disc_identity.h"
-#include "host/guest_entry.h"
-#include "host/host_services.h"
-#include "host/machine_startup.h"
-#include "host/netplay.h"
-#include "host/startup.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
+#include "devices/disc/disc_identity.h"
+#include "host/startup/guest_entry.h"
+#include "host/services/host_services.h"
+#include "host/startup/machine_startup.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/startup.h"
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/cpu_state.h"

@@ -8,12 +8,12 @@
 #include <system_error>
 #include <thread>
 
-#include "host/host_services.h"
-#include "host/launch_timing.h"
-#include "host/mods_services.h"
-#include "host/netplay.h"
-#include "host/startup.h"
-#include "host/video_settings.h"
+#include "host/services/host_services.h"
+#include "host/startup/launch_timing.h"
+#include "host/services/mods_services.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/startup.h"
+#include "host/startup/video_settings.h"
 #include "runtime/dispatch/code_sites.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"

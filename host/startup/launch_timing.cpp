@@ -1,4 +1,4 @@
-#include "host/launch_timing.h"
+#include "host/startup/launch_timing.h"
 
 #include <algorithm>
 #include <chrono>

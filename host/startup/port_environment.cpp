@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "host/host_paths.h"
-#include "host/startup.h"
+#include "platform/host_paths.h"
+#include "host/startup/startup.h"
 #include "platform/environment.h"
 #include "platform/executable.h"
 

@@ -1,4 +1,4 @@
-#include "host/port_ini.h"
+#include "host/startup/port_ini.h"
 
 #include "platform/atomic_file.h"
 

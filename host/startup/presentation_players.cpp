@@ -2,7 +2,7 @@
 // the players' dead zones are settled before the gamepads are bound.
 #include <algorithm>
 
-#include "host/input_config.h"
+#include "host/input/input_config.h"
 
 void startup_apply_player_deadzones(const char* argv0) {
     load_input_config(argv0);

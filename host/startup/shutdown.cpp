@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "devices/memcard.h"
-#include "host/frontend_settings.h"
-#include "host/host_services.h"
-#include "host/netplay.h"
-#include "host/startup.h"
+#include "devices/sio/memcard.h"
+#include "host/menus/frontend_settings.h"
+#include "host/services/host_services.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/startup.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cpu_state.h"
 #include "gpu/sw_raster.h"

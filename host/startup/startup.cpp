@@ -2,15 +2,15 @@
 // environment export, banner, plug-in audit, crash handlers, netplay
 // defaults), the command line, and the later phases in their fixed order; the
 // guest entry; the shutdown when the guest loop returns.
-#include "host/startup.h"
+#include "host/startup/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/build_hash.h"
-#include "host/host_services.h"
-#include "host/mods_services.h"
+#include "host/services/host_services.h"
+#include "host/services/mods_services.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/dispatch/dispatch.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/netplay.h"
-#include "host/port_ini.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/port_ini.h"
 
 struct CPUState;
 

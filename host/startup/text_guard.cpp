@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "devices/iso_reader.h"
-#include "host/host_services.h"
-#include "host/launcher.h"
+#include "devices/disc/iso_reader.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/memory/memory.h"
 

@@ -14,14 +14,14 @@
 #include "config/game_config.h"
 #include "config/game_options.h"
 #include "config/user_settings.h"
-#include "devices/sio.h"
-#include "host/gamepad_mapping.h"
-#include "host/host_paths.h"
-#include "host/host_services.h"
-#include "host/launcher.h"
-#include "host/startup.h"
-#include "host/startup_settings.h"
-#include "host/video_settings.h"
+#include "devices/sio/sio.h"
+#include "host/input/gamepad_mapping.h"
+#include "platform/host_paths.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/startup.h"
+#include "host/startup/startup_settings.h"
+#include "host/startup/video_settings.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // Built-in defaults of the host shell's video and presentation settings.
-#include "host/video_settings.h"
+#include "host/startup/video_settings.h"
 
 int g_video_renderer = 0;
 int g_video_scale = 1;

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "devices/checksum.h"
+#include "devices/disc/checksum.h"
 #include "platform/atomic_file.h"
 #include "platform/library.h"
 #include "platform/process.h"

@@ -3,10 +3,10 @@
 // CD-ROM drive) and in the GPU core. The devices declare their own calls.
 #pragma once
 
-#include "devices/cdrom.h"
-#include "devices/sio.h"
-#include "devices/sio_diag.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/sio.h"
+#include "devices/sio/sio_diag.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/ws_prims.h"

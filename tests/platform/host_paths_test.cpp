@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/host_paths.h"
+#include "platform/host_paths.h"
 
 using QuillomarV4::host_path_is_absolute;
 using QuillomarV4::host_resolve;

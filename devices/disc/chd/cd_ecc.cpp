@@ -1,4 +1,4 @@
-#include "devices/chd/cd_ecc.h"
+#include "devices/disc/chd/cd_ecc.h"
 
 #include <array>
 

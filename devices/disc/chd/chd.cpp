@@ -1,6 +1,6 @@
 // CHD version 5 container: header, hunk map (raw or Huffman-coded), metadata chain and
 // hunk reads with CRC checks.
-#include "devices/chd/chd.h"
+#include "devices/disc/chd/chd.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "devices/chd/chd_codecs.h"
+#include "devices/disc/chd/chd_codecs.h"
 
 using chd_internal::Codec;
 

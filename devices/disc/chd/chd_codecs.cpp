@@ -1,6 +1,6 @@
 // zlib (raw deflate), LZMA, FLAC and zstd hunk codecs, and their CD variants which
 // compress sector data and subcode separately and drop regenerable Mode 1 ECC.
-#include "devices/chd/chd_codecs.h"
+#include "devices/disc/chd/chd_codecs.h"
 
 #include <FLAC/stream_decoder.h>
 #include <lzma.h>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "devices/chd/cd_ecc.h"
-#include "devices/chd/chd.h"
+#include "devices/disc/chd/cd_ecc.h"
+#include "devices/disc/chd/chd.h"
 
 namespace chd_internal {
 

@@ -12,7 +12,7 @@
 
 #include "demo_run.h"
 #include "host/common/x_window.h"
-#include "host/png_writer.h"
+#include "host/present/png_writer.h"
 
 using namespace demo_test;
 using host_test::capture_window;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fake_audio_stream.h"
-#include "host/audio_glue.h"
+#include "host/audio/audio_glue.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "devices/spu.h"
-#include "host/audio_glue.h"
-#include "host/audio_output.h"
+#include "devices/spu/spu.h"
+#include "host/audio/audio_glue.h"
+#include "host/audio/audio_output.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cycles.h"
 #include "../startup/startup_test_util.h"

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "devices/spu.h"
-#include "host/audio_glue.h"
-#include "host/audio_output.h"
-#include "host/host_keys.h"
+#include "devices/spu/spu.h"
+#include "host/audio/audio_glue.h"
+#include "host/audio/audio_output.h"
+#include "host/input/host_keys.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/interrupts.h"

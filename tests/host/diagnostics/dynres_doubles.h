@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dynres.h"
+#include "host/present/dynres.h"
 
 namespace dynres_double {
 

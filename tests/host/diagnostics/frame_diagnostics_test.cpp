@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "host/common/child_program.h"
-#include "host/frame_counter.h"
-#include "host/frame_diagnostics.h"
-#include "host/host_frame.h"
-#include "host/host_services.h"
-#include "host/startup.h"
-#include "host/window_cadence.h"
+#include "host/frame/frame_counter.h"
+#include "host/diagnostics/frame_diagnostics.h"
+#include "host/frame/host_frame.h"
+#include "host/services/host_services.h"
+#include "host/startup/startup.h"
+#include "host/present/window_cadence.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_render.h"
 #include "platform/sdl3/sdl3_video.h"

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "gpu/gpu_state.h"
-#include "host/frame_counter.h"
-#include "host/post_load_probe.h"
-#include "host/host_frame.h"
-#include "host/startup.h"
+#include "host/frame/frame_counter.h"
+#include "host/diagnostics/post_load_probe.h"
+#include "host/frame/host_frame.h"
+#include "host/startup/startup.h"
 
 namespace {
 

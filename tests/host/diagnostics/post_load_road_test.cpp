@@ -14,9 +14,9 @@
 
 #include "../startup/rom_program.h"
 #include "../startup/startup_test_util.h"
-#include "host/dynres.h"
-#include "host/post_load_probe.h"
-#include "host/savestate.h"
+#include "host/present/dynres.h"
+#include "host/diagnostics/post_load_probe.h"
+#include "host/savestate/savestate.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/memory/memory.h"
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "devices/sio.h"
-#include "host/gamepad_mapping.h"
-#include "host/input_config.h"
-#include "host/input_neighbours.h"
+#include "devices/sio/sio.h"
+#include "host/input/gamepad_mapping.h"
+#include "host/input/input_config.h"
+#include "host/services/input_neighbours.h"
 #include "input_test_support.h"
 
 TEST(StickToDualShock, Table) {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "host/host_keys.h"
+#include "host/input/host_keys.h"
 #include "input_test_support.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // input.ini, the source list grammar and the port INI's player and map keys.
 #include <gtest/gtest.h>
 
-#include "devices/sio.h"
-#include "host/input_config.h"
-#include "host/input_neighbours.h"
-#include "host/keybinds.h"
+#include "devices/sio/sio.h"
+#include "host/input/input_config.h"
+#include "host/services/input_neighbours.h"
+#include "host/input/keybinds.h"
 #include "input_test_support.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_F(InputIniTest, MissingFileIsWrittenWithTheDefaultTextAndTheDefaultsHold) {
     load_input_config_in(dir.path());
     const std::string text = read_text(dir.path() / "input.ini");
     EXPECT_EQ(text.size(), 872u);
-    EXPECT_EQ(text, read_text(std::filesystem::path(ZENDREL_SOURCE_DIR) / "tests/host/input_config/default_input.ini"));
+    EXPECT_EQ(text, read_text(std::filesystem::path(ZENDREL_SOURCE_DIR) / "tests/host/input/default_input.ini"));
     // Line 5 carries U+2212 after the plus sign and the slash.
     size_t line_start = 0;
     for (int i = 0; i < 4; ++i) line_start = text.find('\n', line_start) + 1;

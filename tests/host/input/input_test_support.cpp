@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "host/keybinds.h"
+#include "host/input/keybinds.h"
 
 TempFolder::TempFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/input_config.h"
+#include "host/input/input_config.h"
 
 class TempFolder {
 public:

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/keybinds.h"
+#include "host/input/keybinds.h"
 #include "input_test_support.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST_F(KeybindsTest, MissingFileIsWrittenWithHeaderAndTables) {
 TEST_F(KeybindsTest, DefaultFileMatchesTheGolden) {
     psx_keybinds_init((dir.str() + "/").c_str());
     const std::string golden =
-        read_text(std::filesystem::path(ZENDREL_SOURCE_DIR) / "tests/host/input_config/default_keybinds.ini");
+        read_text(std::filesystem::path(ZENDREL_SOURCE_DIR) / "tests/host/input/default_keybinds.ini");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(read_text(dir.path() / "keybinds.ini"), golden);
 }

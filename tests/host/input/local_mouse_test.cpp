@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/keybinds.h"
-#include "host/local_mouse.h"
+#include "host/input/keybinds.h"
+#include "host/input/local_mouse.h"
 #include "pad_input_support.h"
 
 namespace {

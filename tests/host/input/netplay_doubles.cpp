@@ -2,8 +2,8 @@
 // the hand-over of a resolved pad sample to the serial port, for the tests that
 // link the controller code without the start-up. Weak, so that a test that
 // records the start-press diagnostics defines its own.
-#include "devices/sio.h"
-#include "host/pad_input_neighbours.h"
+#include "devices/sio/sio.h"
+#include "host/services/pad_input_neighbours.h"
 
 #define TEST_WEAK __attribute__((weak))
 

@@ -2,11 +2,11 @@
 // hooks and the host extras.
 #include <cstring>
 
-#include "devices/mod_pad.h"
-#include "devices/sio.h"
-#include "host/pad_capture.h"
-#include "host/pad_input_neighbours.h"
-#include "host/pad_sampling.h"
+#include "devices/sio/mod_pad.h"
+#include "devices/sio/sio.h"
+#include "host/input/pad_capture.h"
+#include "host/services/pad_input_neighbours.h"
+#include "host/input/pad_sampling.h"
 #include "pad_input_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "pad_input_doubles.h"
 
-#include "host/pad_input_neighbours.h"
+#include "host/services/pad_input_neighbours.h"
 
 extern "C" {
 int g_psx_render_pass_active = 0;

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "devices/mod_pad.h"
-#include "devices/sio.h"
-#include "host/keybinds.h"
-#include "host/local_mouse.h"
-#include "host/pad_input_neighbours.h"
-#include "host/pad_sampling.h"
+#include "devices/sio/mod_pad.h"
+#include "devices/sio/sio.h"
+#include "host/input/keybinds.h"
+#include "host/input/local_mouse.h"
+#include "host/services/pad_input_neighbours.h"
+#include "host/input/pad_sampling.h"
 #include "pad_input_doubles.h"
 
 void PadInputTest::SetUp() {

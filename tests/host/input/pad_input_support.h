@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "../input_config/input_test_support.h"
+#include "../input/input_test_support.h"
 
 class PadInputTest : public SdlInputTest {
 protected:

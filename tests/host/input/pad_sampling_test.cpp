@@ -2,10 +2,10 @@
 // the pad-hold override, pad hotkeys, the post-load guard and the live gate.
 #include <cstdlib>
 
-#include "devices/sio.h"
-#include "host/pad_capture.h"
-#include "host/pad_input_neighbours.h"
-#include "host/pad_sampling.h"
+#include "devices/sio/sio.h"
+#include "host/input/pad_capture.h"
+#include "host/services/pad_input_neighbours.h"
+#include "host/input/pad_sampling.h"
 #include "pad_input_doubles.h"
 #include "pad_input_support.h"
 

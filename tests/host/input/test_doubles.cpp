@@ -1,8 +1,8 @@
 // Doubles for what the input code reaches beyond the host shell in these
 // tests: the start-up's port INI instance, and the guest-core and diagnostics
 // services the serial port's pad emulation calls.
-#include "devices/sio_runtime_services.h"
-#include "host/input_neighbours.h"
+#include "devices/sio/sio_runtime_services.h"
+#include "host/services/input_neighbours.h"
 #include "platform/executable.h"
 
 std::uint32_t i_stat;

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "host/frontend_settings.h"
-#include "host/host_keys.h"
-#include "host/png_writer.h"
-#include "host/savestate.h"
+#include "host/menus/frontend_settings.h"
+#include "host/input/host_keys.h"
+#include "host/present/png_writer.h"
+#include "host/savestate/savestate.h"
 #include "platform/sdl3/sdl3_render.h"
 
 namespace {

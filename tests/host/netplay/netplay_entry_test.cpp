@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/sio.h"
-#include "host/netplay.h"
+#include "devices/sio/sio.h"
+#include "host/netplay/netplay.h"
 #include "runtime/cpu/cpu_state.h"
 
 // Test double for the mods' netplay profile: whether it allows rollback.

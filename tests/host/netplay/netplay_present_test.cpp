@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "gpu/gpu_display.h"
-#include "host/host_frame.h"
-#include "host/netplay_present.h"
-#include "host/startup.h"
-#include "host/startup_settings.h"
-#include "host/video_settings.h"
-#include "host/window_cadence.h"
+#include "host/frame/host_frame.h"
+#include "host/netplay/netplay_present.h"
+#include "host/startup/startup.h"
+#include "host/startup/startup_settings.h"
+#include "host/startup/video_settings.h"
+#include "host/present/window_cadence.h"
 
 TEST(NetplayPresent, InactiveEveryEntryReturnsAtItsFirstTest) {
     g_netplay_local_viewport = 1;  // split screen configured, but no session

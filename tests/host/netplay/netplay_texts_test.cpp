@@ -1,7 +1,7 @@
 // Texts and decisions around the netplay entry points.
 #include <gtest/gtest.h>
 
-#include "host/netplay.h"
+#include "host/netplay/netplay.h"
 
 namespace {
 

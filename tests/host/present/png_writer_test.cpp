@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../common/child_program.h"
-#include "host/png_writer.h"
+#include "host/present/png_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/present_smoothing.h"
+#include "host/present/present_smoothing.h"
 
 namespace {
 

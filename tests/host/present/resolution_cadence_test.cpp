@@ -5,9 +5,9 @@
 #include <string>
 
 #include "config/runtime_config.h"
-#include "host/internal_resolution.h"
-#include "host/video_settings.h"
-#include "host/window_cadence.h"
+#include "host/present/internal_resolution.h"
+#include "host/startup/video_settings.h"
+#include "host/present/window_cadence.h"
 #include "runtime/irq/interrupts.h"
 
 TEST(InternalResolution, TextsParseToLinesOrFail) {

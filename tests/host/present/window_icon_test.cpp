@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "host/window_icon.h"
+#include "host/present/window_icon.h"
 #include "platform/executable.h"
 #include "platform/process.h"
 #include "platform/sdl3/sdl3_video.h"

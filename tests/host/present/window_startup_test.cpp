@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "../startup/startup_test_util.h"
-#include "devices/checksum.h"
-#include "host/host_services.h"
-#include "host/startup.h"
-#include "host/video_settings.h"
-#include "host/window_cadence.h"
+#include "devices/disc/checksum.h"
+#include "host/services/host_services.h"
+#include "host/startup/startup.h"
+#include "host/startup/video_settings.h"
+#include "host/present/window_cadence.h"
 #include "platform/process.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/dispatch/bios_registry.h"

@@ -16,9 +16,9 @@
 #pragma GCC diagnostic pop
 
 #include "../startup/startup_test_util.h"
-#include "host/host_services.h"
-#include "host/presentation_startup.h"
-#include "host/window_cadence.h"
+#include "host/services/host_services.h"
+#include "host/startup/presentation_startup.h"
+#include "host/present/window_cadence.h"
 #include "platform/sdl3/sdl3_video.h"
 
 namespace fs = std::filesystem;

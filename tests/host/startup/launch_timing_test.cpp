@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/frame_diagnostics.h"
-#include "host/launch_timing.h"
-#include "host/runtime_perf_frame.h"
+#include "host/diagnostics/frame_diagnostics.h"
+#include "host/startup/launch_timing.h"
+#include "host/diagnostics/runtime_perf_frame.h"
 
 using QuillomarV4::HostLaunchTimingEntry;
 using QuillomarV4::HostLaunchTimingScope;
