@@ -1,5 +1,4 @@
-// What the disc code uses of the host's path rules (kept below every product
-// library, in platform/).
+// What the disc code uses of the host shell: its path rules.
 #pragma once
 
 #include "platform/host_paths.h"
