@@ -72,3 +72,23 @@ function(zendrel_folder_library name)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
   endif()
 endfunction()
+
+# zendrel_room_sources(<out>): every .cpp in the calling folder's rooms (its
+# direct subfolders), as absolute paths ordered by file name whatever room they
+# sit in, so that an archive's member order (and which member a link pulls in)
+# does not depend on the rooms.
+function(zendrel_room_sources out)
+  file(GLOB found RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  set(keyed)
+  foreach(src IN LISTS found)
+    get_filename_component(name ${src} NAME)
+    list(APPEND keyed "${name}|${src}")
+  endforeach()
+  list(SORT keyed)
+  set(sorted)
+  foreach(entry IN LISTS keyed)
+    string(REGEX REPLACE "^[^|]*\\|" "" src "${entry}")
+    list(APPEND sorted ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+  endforeach()
+  set(${out} ${sorted} PARENT_SCOPE)
+endfunction()

@@ -10,8 +10,8 @@
 #include "config/toml_file.h"
 #include "config/project_root.h"
 #include "config/toml_access.h"
-#include "host/bios_rom.h"
-#include "host/host_paths.h"
+#include "config/bios_rom.h"
+#include "platform/host_paths.h"
 
 namespace QuillomarV4 {
 

@@ -11,7 +11,7 @@
 #include "config/project_root.h"
 #include "config/psx_exe.h"
 #include "config/toml_access.h"
-#include "host/host_paths.h"
+#include "platform/host_paths.h"
 
 namespace QuillomarV4 {
 

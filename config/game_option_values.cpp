@@ -9,7 +9,7 @@
 
 #include "config/atomic_file.h"
 #include "config/game_options.h"
-#include "config/guest_memory.h"
+#include "config/guest_memory_services.h"
 
 namespace {
 

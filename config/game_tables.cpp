@@ -9,7 +9,7 @@
 #include "config/game_config.h"
 #include "config/project_root.h"
 #include "config/toml_access.h"
-#include "host/host_paths.h"
+#include "platform/host_paths.h"
 
 namespace QuillomarV4 {
 

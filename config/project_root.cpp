@@ -3,7 +3,7 @@
 #include <cctype>
 #include <system_error>
 
-#include "host/host_paths.h"
+#include "platform/host_paths.h"
 
 namespace QuillomarV4 {
 

@@ -6,7 +6,7 @@
 #include "config/config_values.h"
 #include "config/runtime_config.h"
 #include "config/toml_access.h"
-#include "host/host_paths.h"
+#include "platform/host_paths.h"
 
 namespace QuillomarV4 {
 

@@ -9,7 +9,7 @@
 #include "config/runtime_config.h"
 #include "config/toml_file.h"
 #include "config/user_settings.h"
-#include "host/host_paths.h"
+#include "platform/host_paths.h"
 
 namespace QuillomarV4 {
 

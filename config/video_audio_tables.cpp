@@ -8,7 +8,7 @@
 #include "config/config_values.h"
 #include "config/runtime_config.h"
 #include "config/toml_access.h"
-#include "host/host_paths.h"
+#include "platform/host_paths.h"
 
 const PsxIrPreset k_psx_ir_presets[8] = {
     {"native", "Native", 1},     {"720p", "720p", 720}, {"1080p", "1080p", 1080}, {"1440p", "1440p", 1440},

@@ -10,7 +10,7 @@
 struct GrBackend;
 
 // Host shell.
-#include "host/frame_counter.h"  // s_frame_count
+#include "host/frame/frame_counter.h"  // s_frame_count
 int psx_netplay_active();
 uint32_t psx_netplay_rb_sticky_bb_pc();
 int screen_kind_from_name(const char* name, int* kind);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_kernel.h"
-#include "devices/cdrom.h"
+#include "devices/cdrom/cdrom.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/dispatch/dispatch.h"

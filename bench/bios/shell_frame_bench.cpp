@@ -14,8 +14,8 @@
 #include <iterator>
 #include <vector>
 
-#include "devices/cdrom.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"

@@ -10,9 +10,9 @@
 #include "gpu/gpu_display.h"
 #include "gpu/gr_backend.h"
 #include "gpu/gpu_state.h"
-#include "host/host_frame.h"
-#include "host/present_smoothing.h"
-#include "host/startup.h"
+#include "host/frame/host_frame.h"
+#include "host/present/present_smoothing.h"
+#include "host/startup/startup.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/audio_resampler.h"
+#include "host/audio/audio_resampler.h"
 
 namespace {
 

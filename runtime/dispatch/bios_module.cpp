@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "devices/checksum.h"
 #include "platform/atomic_file.h"
 #include "platform/library.h"
 #include "platform/process.h"
+#include "runtime/services/device_services.h"
 
 // The checksums come from the device library, which every program that
 // builds modules links (the launcher's BIOS check uses them too). Weak

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "devices/cdrom_debug.h"
 #include "platform/clock.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/services/device_services.h"

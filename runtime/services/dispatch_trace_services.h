@@ -6,7 +6,7 @@
 
 #include "runtime/cpu/cpu_state.h"
 
-#include "devices/cdrom.h"
+#include "devices/cdrom/cdrom.h"
 #include "runtime/memory/memory.h"  // i_stat, i_mask
 
 extern "C" {

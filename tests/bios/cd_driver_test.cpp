@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bios/bios_machine.h"
-#include "devices/cdrom.h"
+#include "devices/cdrom/cdrom.h"
 #include "devices/disc/disc_fixtures.h"
 
 namespace bios_test {

@@ -10,7 +10,7 @@
 #include "debug/crash_report.h"
 #include "debug/event_ring.h"
 #include "debug/trace_hooks.h"
-#include "host/launch_timing.h"
+#include "host/startup/launch_timing.h"
 #include "json_value.h"
 
 using debug_test::Json;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/chd/chd.h"
+#include "devices/disc/chd/chd.h"
 #include "fuzz_common.h"
 #include "fuzz_disc_util.h"
 

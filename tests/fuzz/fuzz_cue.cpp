@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/cue_sheet.h"
+#include "devices/disc/cue_sheet.h"
 #include "fuzz_common.h"
 #include "fuzz_disc_util.h"
 

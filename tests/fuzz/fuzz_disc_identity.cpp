@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "devices/disc_identity.h"
+#include "devices/disc/disc_identity.h"
 #include "fuzz_common.h"
-#include "host/launcher.h"
-#include "host/startup.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/startup.h"
 
 using namespace zendrel_fuzz;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/iso_reader.h"
+#include "devices/disc/iso_reader.h"
 
 namespace zendrel_fuzz {
 

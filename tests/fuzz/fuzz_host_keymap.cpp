@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz_common.h"
-#include "host/host_keys.h"
+#include "host/input/host_keys.h"
 
 using namespace zendrel_fuzz;
 

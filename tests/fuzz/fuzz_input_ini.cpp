@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fuzz_common.h"
-#include "host/input_config.h"
-#include "host/input_neighbours.h"
-#include "host/keybinds.h"
-#include "host/port_ini.h"
+#include "host/input/input_config.h"
+#include "host/services/input_neighbours.h"
+#include "host/input/keybinds.h"
+#include "host/startup/port_ini.h"
 
 using namespace zendrel_fuzz;
 

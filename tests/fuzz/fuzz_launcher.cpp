@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "devices/checksum.h"
+#include "devices/disc/checksum.h"
 #include "fuzz_common.h"
-#include "host/launcher.h"
+#include "host/launcher/launcher.h"
 #include "runtime/dispatch/bios_module.h"
 
 using namespace zendrel_fuzz;

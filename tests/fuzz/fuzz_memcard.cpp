@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/memcard.h"
+#include "devices/sio/memcard.h"
 #include "fuzz_common.h"
 
 using namespace zendrel_fuzz;

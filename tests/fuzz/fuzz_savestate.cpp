@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "../host/savestate/device_set.h"
-#include "devices/cdrom.h"
-#include "devices/sio.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/sio.h"
+#include "devices/spu/spu.h"
 #include "fuzz_common.h"
 #include "gpu/gpu_state.h"
-#include "host/savestate.h"
+#include "host/savestate/savestate.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/gte/mdec.h"
 #include "runtime/irq/dma.h"

@@ -10,7 +10,7 @@
 
 #include "../host/savestate/device_set.h"
 #include "fuzz_common.h"
-#include "host/savestate.h"
+#include "host/savestate/savestate.h"
 #include "runtime/cpu/cpu_step.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/idle_skip.h"

@@ -9,14 +9,14 @@
 #include "fuzz_common.h"
 
 #if ZENDREL_FUZZ_SECTION == 0
-#include "devices/sio.h"
+#include "devices/sio/sio.h"
 #include "devices/sio/runtime_doubles.h"
 #elif ZENDREL_FUZZ_SECTION == 1
-#include "devices/cdrom.h"
+#include "devices/cdrom/cdrom.h"
 #include "devices/cdrom/cdrom_session.h"
 #include "devices/cdrom/cdrom_test_services.h"
 #else
-#include "devices/spu.h"
+#include "devices/spu/spu.h"
 #include "devices/spu/spu_test_services.h"
 #endif
 

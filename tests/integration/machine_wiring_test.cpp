@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "devices/cdrom.h"
-#include "devices/sio.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/sio.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_state.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/dma.h"

@@ -2,9 +2,9 @@
 // content replacement, mod runtime, OpenGL renderer), written against the
 // declarations their callers use: no frame has been presented, nothing is
 // traced, no texture pack, mod or OpenGL backend is active.
-#include "devices/cdrom_runtime_services.h"
-#include "devices/sio_runtime_services.h"
-#include "devices/spu_runtime_services.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
+#include "devices/sio/sio_runtime_services.h"
+#include "devices/spu/spu_runtime_services.h"
 #include "gpu/neighbour_services.h"
 
 // Host shell.

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/chd/cd_ecc.h"
+#include "devices/disc/chd/cd_ecc.h"
 
 namespace fs = std::filesystem;
 

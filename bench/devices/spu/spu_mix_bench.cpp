@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "devices/spu.h"
+#include "devices/spu/spu.h"
 #include "devices/spu/spu_test_services.h"
 
 namespace {

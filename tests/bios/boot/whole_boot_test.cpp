@@ -14,9 +14,9 @@
 #include <fstream>
 
 #include "boot_machine.h"
-#include "devices/cdrom.h"
-#include "devices/memcard.h"
-#include "devices/sio.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio.h"
 #include "devices/disc/disc_fixtures.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/diagnostics/bios_hle.h"

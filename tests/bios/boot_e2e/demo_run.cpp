@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "gpu/gpu_display.h"
-#include "host/startup.h"
+#include "host/startup/startup.h"
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"

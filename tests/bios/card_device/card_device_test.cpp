@@ -16,9 +16,9 @@
 
 #include "bios/card_fs/card_image.h"
 #include "bios/pad_service/pad_machine.h"
-#include "devices/memcard.h"
-#include "devices/sio.h"
-#include "devices/sio_diag.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio.h"
+#include "devices/sio/sio_diag.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/interrupts.h"
 

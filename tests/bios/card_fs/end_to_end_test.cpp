@@ -11,8 +11,8 @@
 
 #include "bios/pad_service/pad_machine.h"
 #include "card_image.h"
-#include "devices/memcard.h"
-#include "devices/sio.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio.h"
 
 namespace bios_test {
 namespace {

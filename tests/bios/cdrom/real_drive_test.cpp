@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "bios/cdrom/cdrom_machine.h"
-#include "devices/cdrom.h"
+#include "devices/cdrom/cdrom.h"
 #include "devices/disc/disc_fixtures.h"
 
 namespace bios_test {

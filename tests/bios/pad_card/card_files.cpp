@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "card_machine.h"
-#include "devices/memcard.h"
-#include "devices/sio.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio.h"
 
 namespace card_test {
 

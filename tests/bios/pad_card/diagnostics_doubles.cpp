@@ -1,6 +1,6 @@
 // The serial port's card diagnostics belong to the debug subsystem, which
 // this test executable does not link: they record nothing here.
-#include "devices/sio_runtime_services.h"
+#include "devices/sio/sio_runtime_services.h"
 
 extern "C" {
 void card_read_summary_record(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,

@@ -2,7 +2,7 @@
 // into this test: nothing is traced.
 #include <cstdint>
 
-#include "devices/sio_runtime_services.h"
+#include "devices/sio/sio_runtime_services.h"
 
 extern "C" {
 void card_read_summary_record(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "devices/memcard.h"
-#include "devices/sio.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio.h"
 #include "gpu/gpu_display.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"

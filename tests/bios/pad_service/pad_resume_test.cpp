@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bios/pad_service/pad_machine.h"
-#include "devices/memcard.h"
-#include "devices/sio.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bios/pad_service/pad_machine.h"
-#include "devices/sio.h"
-#include "devices/sio_diag.h"
+#include "devices/sio/sio.h"
+#include "devices/sio/sio_diag.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 

@@ -3,8 +3,8 @@
 // savestate scope, nothing traced.
 #include <cstdint>
 
-#include "devices/cdrom_runtime_services.h"
-#include "devices/spu_runtime_services.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
+#include "devices/spu/spu_runtime_services.h"
 
 extern "C" {
 int psx_netplay_cd_bisect_active(void) { return 0; }

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "bios/shell/shell_machine.h"
-#include "devices/cdrom.h"
+#include "devices/cdrom/cdrom.h"
 #include "devices/disc/disc_fixtures.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/memory/memory.h"

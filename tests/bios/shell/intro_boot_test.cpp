@@ -15,10 +15,10 @@
 #include <unistd.h>
 
 #include "bios/shell/intro_machine.h"
-#include "devices/cdrom.h"
-#include "devices/memcard.h"
-#include "devices/sio.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "bios/shell/intro_machine.h"
-#include "devices/cdrom.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"

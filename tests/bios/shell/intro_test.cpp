@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "bios/shell/intro_machine.h"
-#include "devices/cdrom.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/spu/spu.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
 #include "runtime/cpu/cpu_state.h"

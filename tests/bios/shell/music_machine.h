@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bios/shell/shell_machine.h"
-#include "devices/spu.h"
+#include "devices/spu/spu.h"
 #include "runtime/memory/memory.h"
 
 namespace bios_test {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bios/shell/shell_machine.h"
-#include "devices/cdrom.h"
+#include "devices/cdrom/cdrom.h"
 
 namespace bios_test {
 namespace {

@@ -2,9 +2,9 @@
 // delays, interrupt presentation on line 2, the command queue.
 #include <gtest/gtest.h>
 
-#include "devices/cdrom.h"
-#include "devices/cdrom_debug.h"
-#include "devices/xa_adpcm.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/cdrom/cdrom_debug.h"
+#include "devices/spu/xa_adpcm.h"
 #include "tests/devices/cdrom/cdrom_session.h"
 #include "tests/devices/cdrom/cdrom_test_services.h"
 

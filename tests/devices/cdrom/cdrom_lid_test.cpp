@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "devices/cdrom.h"
+#include "devices/cdrom/cdrom.h"
 #include "tests/devices/cdrom/cdrom_session.h"
 #include "tests/devices/cdrom/cdrom_test_services.h"
 

@@ -2,8 +2,8 @@
 // through the data register and CD DMA, held-back data-ready interrupts, XA audio.
 #include <gtest/gtest.h>
 
-#include "devices/cdrom.h"
-#include "devices/cdrom_debug.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/cdrom/cdrom_debug.h"
 #include "tests/devices/cdrom/cdrom_session.h"
 #include "tests/devices/cdrom/cdrom_test_services.h"
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "devices/cdrom.h"
-#include "devices/cdrom_runtime_services.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
 #include "tests/devices/cdrom/cdrom_test_services.h"
 
 namespace cdrom_test {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "devices/cdrom.h"
-#include "devices/cdrom_runtime_services.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
 #include "tests/devices/cdrom/cdrom_session.h"
 #include "tests/devices/cdrom/cdrom_test_services.h"
 

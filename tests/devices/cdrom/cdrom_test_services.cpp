@@ -1,7 +1,7 @@
 #include "tests/devices/cdrom/cdrom_test_services.h"
 
-#include "devices/cdrom_runtime_services.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom_runtime_services.h"
+#include "devices/spu/spu.h"
 
 namespace cdrom_test {
 std::vector<IrqRaise> irqs;

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "devices/checksum.h"
-#include "devices/chd/chd.h"
+#include "devices/disc/checksum.h"
+#include "devices/disc/chd/chd.h"
 #include "devices/disc/alloc_watch.h"
 #include "devices/disc/disc_fixtures.h"
-#include "devices/disc_identity.h"
-#include "devices/iso_reader.h"
+#include "devices/disc/disc_identity.h"
+#include "devices/disc/iso_reader.h"
 
 using namespace disc_test;
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/checksum.h"
+#include "devices/disc/checksum.h"
 #include "devices/disc/disc_fixtures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "devices/cue_sheet.h"
+#include "devices/disc/cue_sheet.h"
 #include "devices/disc/disc_fixtures.h"
 
 using namespace QuillomarV4;

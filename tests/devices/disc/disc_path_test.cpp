@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "devices/disc/disc_fixtures.h"
-#include "devices/disc_path.h"
+#include "devices/disc/disc_path.h"
 
 using namespace QuillomarV4;
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "devices/chd/cd_ecc.h"
+#include "devices/disc/chd/cd_ecc.h"
 #include "devices/disc/disc_fixtures.h"
-#include "devices/iso_interface.h"
-#include "devices/iso_reader.h"
+#include "devices/disc/iso_interface.h"
+#include "devices/disc/iso_reader.h"
 
 using namespace disc_test;
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 
 #include "devices/disc/alloc_watch.h"
 #include "devices/disc/disc_fixtures.h"
-#include "devices/iso_reader.h"
+#include "devices/disc/iso_reader.h"
 
 using namespace disc_test;
 

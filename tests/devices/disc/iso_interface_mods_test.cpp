@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "devices/disc/disc_fixtures.h"
-#include "devices/iso_interface.h"
-#include "devices/iso_reader.h"
-#include "devices/mod_runtime_services.h"
+#include "devices/disc/iso_interface.h"
+#include "devices/disc/iso_reader.h"
+#include "devices/disc/mod_runtime_services.h"
 
 namespace {
 

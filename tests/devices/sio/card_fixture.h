@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/memcard.h"
+#include "devices/sio/memcard.h"
 #include "sio_harness.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "devices/mod_pad.h"
+#include "devices/sio/mod_pad.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "runtime_doubles.h"
 
-#include "devices/sio_runtime_services.h"
+#include "devices/sio/sio_runtime_services.h"
 
 std::uint32_t i_stat;
 std::uint32_t i_mask;

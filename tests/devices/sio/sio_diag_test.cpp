@@ -1,7 +1,7 @@
 // Serial port diagnostics: the card transaction ring, the interrupt ring, the
 // card hand-off ring and the counters the freeze check reads.
 #include "card_fixture.h"
-#include "devices/sio_diag.h"
+#include "devices/sio/sio_diag.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/sio.h"
+#include "devices/sio/sio.h"
 #include "runtime_doubles.h"
 
 constexpr std::uint32_t SIO_DATA = 0x1F801040, SIO_STAT = 0x1F801044, SIO_MODE = 0x1F801048,

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "devices/memcard.h"
-#include "devices/sio_state.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio_state.h"
 #include "sio_harness.h"
 
 namespace {

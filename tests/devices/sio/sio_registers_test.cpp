@@ -2,8 +2,8 @@
 // cycle-driven transfer pacing with its acknowledge interrupts.
 #include <gtest/gtest.h>
 
-#include "devices/memcard.h"
-#include "devices/sio_diag.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio_diag.h"
 #include "sio_harness.h"
 
 namespace {

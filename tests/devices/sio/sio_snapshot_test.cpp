@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "card_fixture.h"
-#include "devices/sio_diag.h"
-#include "devices/sio_state.h"
+#include "devices/sio/sio_diag.h"
+#include "devices/sio/sio_state.h"
 
 namespace {
 

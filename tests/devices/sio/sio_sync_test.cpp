@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "devices/memcard.h"
-#include "devices/sio_diag.h"
+#include "devices/sio/memcard.h"
+#include "devices/sio/sio_diag.h"
 #include "sio_harness.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Sample banks, private voices, the event log and the state records.
 #include <gtest/gtest.h>
 
-#include "devices/spu_runtime_services.h"
+#include "devices/spu/spu_runtime_services.h"
 #include "spu_test_util.h"
 
 using namespace spu_test;

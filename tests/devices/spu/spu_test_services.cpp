@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "devices/spu.h"
-#include "devices/spu_runtime_services.h"
+#include "devices/spu/spu.h"
+#include "devices/spu/spu_runtime_services.h"
 
 namespace spu_test {
 uint64_t cycles;

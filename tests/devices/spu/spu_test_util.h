@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "devices/spu.h"
-#include "devices/spu_internal.h"
+#include "devices/spu/spu.h"
+#include "devices/spu/spu_internal.h"
 #include "spu_test_services.h"
 
 namespace spu_test {

@@ -1,8 +1,8 @@
 // XA-ADPCM sector decoding, resampling, the volume matrix and CD-DA play.
 #include <gtest/gtest.h>
 
-#include "devices/spu_runtime_services.h"
-#include "devices/xa_adpcm.h"
+#include "devices/spu/spu_runtime_services.h"
+#include "devices/spu/xa_adpcm.h"
 #include "spu_test_util.h"
 
 using namespace spu_test;

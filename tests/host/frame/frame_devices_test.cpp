@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "devices/sio.h"
-#include "host/audio_output.h"
-#include "host/frame_devices.h"
-#include "host/host_frame.h"
-#include "host/startup.h"
-#include "host/startup_settings.h"
-#include "host/window_cadence.h"
+#include "devices/sio/sio.h"
+#include "host/audio/audio_output.h"
+#include "host/frame/frame_devices.h"
+#include "host/frame/host_frame.h"
+#include "host/startup/startup.h"
+#include "host/startup/startup_settings.h"
+#include "host/present/window_cadence.h"
 #include "runtime/gte/mdec.h"
 #include "runtime/memory/memory.h"
 

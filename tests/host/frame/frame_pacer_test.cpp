@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/frame_pacer.h"
+#include "host/frame/frame_pacer.h"
 
 namespace {
 

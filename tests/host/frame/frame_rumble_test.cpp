@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "../input_config/input_test_support.h"
-#include "devices/sio_state.h"
-#include "host/frame_devices.h"
-#include "host/input_config.h"
+#include "../input/input_test_support.h"
+#include "devices/sio/sio_state.h"
+#include "host/frame/frame_devices.h"
+#include "host/input/input_config.h"
 
 namespace {
 

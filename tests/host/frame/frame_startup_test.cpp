@@ -10,9 +10,9 @@
 
 #include "../startup/rom_program.h"
 #include "../startup/startup_test_util.h"
-#include "devices/sio.h"
-#include "host/frame_counter.h"
-#include "host/host_frame.h"
+#include "devices/sio/sio.h"
+#include "host/frame/frame_counter.h"
+#include "host/frame/host_frame.h"
 
 using namespace startup_test;
 

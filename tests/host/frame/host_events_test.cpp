@@ -12,17 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "host/frame_diagnostics.h"
-#include "host/host_frame.h"
-#include "host/host_keys.h"
-#include "host/host_services.h"
-#include "host/input_config.h"
-#include "host/pad_input_neighbours.h"
-#include "host/pad_sampling.h"
-#include "host/startup_settings.h"
-#include "host/startup.h"
-#include "host/video_settings.h"
-#include "host/window_cadence.h"
+#include "host/diagnostics/frame_diagnostics.h"
+#include "host/frame/host_frame.h"
+#include "host/input/host_keys.h"
+#include "host/services/host_services.h"
+#include "host/input/input_config.h"
+#include "host/services/pad_input_neighbours.h"
+#include "host/input/pad_sampling.h"
+#include "host/startup/startup_settings.h"
+#include "host/startup/startup.h"
+#include "host/startup/video_settings.h"
+#include "host/present/window_cadence.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "devices/sio.h"
-#include "host/frame_counter.h"
-#include "host/host_frame.h"
-#include "host/startup.h"
-#include "host/window_cadence.h"
+#include "devices/sio/sio.h"
+#include "host/frame/frame_counter.h"
+#include "host/frame/host_frame.h"
+#include "host/startup/startup.h"
+#include "host/present/window_cadence.h"
 
 TEST(HostFrame, HeadlessCountsEveryFrameSkipsPresentsAndReleasesThePads) {
     g_headless = true;

@@ -2,9 +2,9 @@
 // are claimed, and a claimed button stays hidden from the game until released.
 #include <gtest/gtest.h>
 
-#include "host/host_frame.h"
-#include "host/pad_input_neighbours.h"
-#include "host/startup_settings.h"
+#include "host/frame/host_frame.h"
+#include "host/services/pad_input_neighbours.h"
+#include "host/startup/startup_settings.h"
 
 TEST(HotkeyClaims, SingleButtonsWithTheirBitAreClaimedCombinationsNever) {
     const int32_t saved[4] = {g_hotkey_pad_rewind, g_hotkey_pad_save_state_menu, g_hotkey_pad_fast_forward,

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/load_acceleration.h"
+#include "host/frame/load_acceleration.h"
 
 namespace {
 

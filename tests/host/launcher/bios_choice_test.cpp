@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "devices/checksum.h"
-#include "host/host_services.h"
-#include "host/launcher.h"
-#include "host/startup.h"
+#include "devices/disc/checksum.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/startup.h"
 #include "runtime/dispatch/bios_module.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "launcher_test_util.h"

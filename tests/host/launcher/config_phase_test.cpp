@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "config/game_options.h"
-#include "host/host_services.h"
-#include "host/launcher.h"
-#include "host/startup.h"
-#include "host/startup_settings.h"
-#include "host/video_settings.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/startup.h"
+#include "host/startup/startup_settings.h"
+#include "host/startup/video_settings.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/memory/memory.h"

@@ -3,8 +3,8 @@
 // the roster rules. Start-up runs use the probe program with a test BIOS.
 #include <gtest/gtest.h>
 
-#include "host/host_services.h"
-#include "host/launcher.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
 #include "launcher_test_util.h"
 
 using namespace launcher_test;

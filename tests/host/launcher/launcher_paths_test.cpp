@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "host/host_services.h"
-#include "host/launcher.h"
-#include "host/port_ini.h"
-#include "host/startup.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/port_ini.h"
+#include "host/startup/startup.h"
 #include "launcher_test_util.h"
 
 using namespace launcher_test;

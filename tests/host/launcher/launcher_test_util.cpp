@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "devices/checksum.h"
+#include "devices/disc/checksum.h"
 #include "host/common/child_program.h"
 
 namespace launcher_test {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "devices/checksum.h"
-#include "host/launcher.h"
-#include "host/startup.h"
+#include "devices/disc/checksum.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/startup.h"
 #include "runtime/dispatch/bios_module.h"
 #include "runtime/dispatch/bios_registry.h"
 

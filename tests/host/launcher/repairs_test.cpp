@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "gpu/ws_prims.h"
-#include "host/host_services.h"
-#include "host/input_config.h"
-#include "host/launcher.h"
-#include "host/machine_startup.h"
-#include "host/startup.h"
-#include "host/startup_settings.h"
+#include "host/services/host_services.h"
+#include "host/input/input_config.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/machine_startup.h"
+#include "host/startup/startup.h"
+#include "host/startup/startup_settings.h"
 #include "platform/file_chooser.h"
 #include "runtime/gte/gte.h"
 #include "tests/host/common/child_program.h"

@@ -3,7 +3,7 @@
 // accepts it as the text the translation set was made from.
 #include <gtest/gtest.h>
 
-#include "host/host_services.h"
+#include "host/services/host_services.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "launcher_test_util.h"
 

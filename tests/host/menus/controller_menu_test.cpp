@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../input_config/input_test_support.h"
-#include "host/frontend_settings.h"
-#include "host/host_frame.h"
-#include "host/host_services.h"
-#include "host/input_config.h"
-#include "host/startup.h"
+#include "../input/input_test_support.h"
+#include "host/menus/frontend_settings.h"
+#include "host/frame/host_frame.h"
+#include "host/services/host_services.h"
+#include "host/input/input_config.h"
+#include "host/startup/startup.h"
 #include "menu_test_support.h"
 
 namespace {

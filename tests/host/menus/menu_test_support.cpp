@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "host/frontend_settings.h"
-#include "host/host_keys.h"
-#include "host/startup.h"
+#include "host/menus/frontend_settings.h"
+#include "host/input/host_keys.h"
+#include "host/startup/startup.h"
 
 namespace {
 std::vector<ShownBox> s_shown;

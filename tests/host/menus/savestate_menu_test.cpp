@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "host/frontend_settings.h"
-#include "host/host_keys.h"
+#include "host/menus/frontend_settings.h"
+#include "host/input/host_keys.h"
 #include "renderer/effects/png_writer.h"
-#include "host/savestate.h"
+#include "host/savestate/savestate.h"
+#include "renderer/effects/png_writer.h"
 #include "platform/sdl3/sdl3_render.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "host/frontend_settings.h"
-#include "host/host_frame.h"
-#include "host/host_services.h"
-#include "host/savestate.h"
-#include "host/savestate_neighbours.h"
-#include "host/startup.h"
-#include "host/video_settings.h"
-#include "host/window_cadence.h"
+#include "host/menus/frontend_settings.h"
+#include "host/frame/host_frame.h"
+#include "host/services/host_services.h"
+#include "host/savestate/savestate.h"
+#include "host/services/savestate_neighbours.h"
+#include "host/startup/startup.h"
+#include "host/startup/video_settings.h"
+#include "host/present/window_cadence.h"
 #include "menu_test_support.h"
 
 // The pad sampling's input guard (its header brings in SDL's own).

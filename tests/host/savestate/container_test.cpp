@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "devices/cdrom.h"
-#include "devices/sio.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/sio.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_snapshot.h"
 #include "gpu/gpu_state.h"
-#include "host/savestate.h"
+#include "host/savestate/savestate.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/icache.h"
 #include "runtime/gte/mdec.h"

@@ -16,8 +16,8 @@
 
 #include "../startup/rom_program.h"
 #include "../startup/startup_test_util.h"
-#include "host/savestate.h"
-#include "host/startup.h"
+#include "host/savestate/savestate.h"
+#include "host/startup/startup.h"
 #include "runtime/memory/memory.h"
 
 using namespace startup_test;

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "device_set.h"
-#include "devices/cdrom.h"
-#include "devices/sio.h"
-#include "devices/spu.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/sio.h"
+#include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_snapshot.h"
 #include "gpu/gpu_state.h"
 #include "gpu/vram_dirty.h"
-#include "host/savestate.h"
+#include "host/savestate/savestate.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/gte/gte.h"
 #include "runtime/gte/mdec.h"

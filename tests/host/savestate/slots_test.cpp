@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "devices/checksum.h"
-#include "host/savestate.h"
+#include "devices/disc/checksum.h"
+#include "host/savestate/savestate.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/startup.h"
+#include "host/startup/startup.h"
 #include "startup_test_util.h"
 
 using namespace startup_test;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/guest_entry.h"
-#include "host/machine_startup.h"
-#include "host/host_services.h"
+#include "host/startup/guest_entry.h"
+#include "host/startup/machine_startup.h"
+#include "host/services/host_services.h"
 #include "runtime/dispatch/dirty_ram.h"
-#include "host/netplay.h"
-#include "host/video_settings.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/video_settings.h"
 
 namespace {
 

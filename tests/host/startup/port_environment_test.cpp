@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "host/startup.h"
+#include "host/startup/startup.h"
 #include "platform/executable.h"
 #include "startup_test_util.h"
 

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "host/startup.h"
+#include "host/startup/startup.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "startup_test_util.h"

@@ -1,6 +1,6 @@
 #include "device_doubles.h"
 
-#include "devices/cdrom_debug.h"
+#include "devices/cdrom/cdrom_debug.h"
 #include "runtime/services/device_services.h"
 #include "runtime/irq/interrupts.h"
 

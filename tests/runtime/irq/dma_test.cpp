@@ -3,7 +3,7 @@
 // lists and the snapshot.
 #include <vector>
 
-#include "devices/cdrom_debug.h"
+#include "devices/cdrom/cdrom_debug.h"
 #include "irq_test_env.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/dma.h"

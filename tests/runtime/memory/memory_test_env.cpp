@@ -3,7 +3,7 @@
 #include "runtime/irq/timers.h"
 #include "guest_context.h"
 
-#include "devices/sio.h"
+#include "devices/sio/sio.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/irq/interrupts.h"
 

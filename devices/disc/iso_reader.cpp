@@ -1,0 +1,531 @@
+// Opening disc images and reading their sectors.
+#include "devices/disc/iso_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "devices/disc/chd/cd_ecc.h"
+#include "devices/disc/chd/chd.h"
+#include "devices/disc/cue_sheet.h"
+
+namespace fs = std::filesystem;
+
+namespace PS1 {
+
+namespace {
+
+constexpr uint8_t k_sync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+constexpr uint32_t k_frame_bytes = 2448;  // one CHD frame: 2352 sector bytes and 96 subcode bytes
+// Pregaps and frame counts of CHD track metadata beyond this are refused.
+constexpr int k_max_track_frames = 10000000;
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    return buf;
+}
+
+// Decides whether one stored file holds raw 2352-byte sectors. `declared` is the size
+// its CUE tracks state (0 unknown, -1 mixed).
+bool stored_file_is_raw(std::ifstream& stream, uint64_t size, int64_t declared, bool* raw) {
+    if (declared == 2336 || declared == -1) return false;
+    if (declared == 0) {
+        stream.clear();
+        stream.seekg(0);
+        char head[12];
+        stream.read(head, 12);
+        bool got = stream.gcount() == 12;
+        stream.clear();
+        *raw = got ? std::memcmp(head, k_sync, 12) == 0 : (size % 2352 == 0);
+        return true;
+    }
+    *raw = (declared == 2352);
+    return true;
+}
+
+int64_t declared_sector_size(const QuillomarV4::CueSheet& sheet, uint64_t file_index) {
+    int64_t common = 0;
+    for (const auto& t : sheet.tracks) {
+        if (t.file_index != file_index || t.sector_size == 0) continue;
+        if (common == 0) common = t.sector_size;
+        else if (common != t.sector_size) return -1;
+    }
+    return common;
+}
+
+bool chd_mode_from_text(const char* s, CHDTrackMode* mode) {
+    static const char* const k_names[] = {"MODE1",       "MODE1_RAW",   "MODE2",    "MODE2_FORM1",
+                                          "MODE2_FORM2", "MODE2_FORM_MIX", "MODE2_RAW", "AUDIO"};
+    for (int i = 0; i < 8; ++i)
+        if (std::strcmp(s, k_names[i]) == 0) {
+            *mode = static_cast<CHDTrackMode>(i);
+            return true;
+        }
+    return false;
+}
+
+// The stored size of a file as an unsigned count, or false when it cannot be told.
+bool stream_size(std::ifstream& s, uint64_t* size) {
+    s.seekg(0, std::ios::end);
+    std::streamoff end = s.tellg();
+    s.clear();
+    if (end < 0) return false;
+    *size = static_cast<uint64_t>(end);
+    return true;
+}
+
+uint8_t bcd(uint32_t v) { return static_cast<uint8_t>(((v / 10) << 4) | (v % 10)); }
+
+void put_le32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Cooked CHD tracks store only part of each sector at the start of its frame: Mode 1
+// and Mode 2 Form 1 the 2,048 user bytes, Form 2 its 2,324, Mode 2 and mixed forms
+// the 2,336 bytes after the header. The raw sector is rebuilt around them (sync,
+// header, subheader, EDC and parity), so that the rule "user data from byte 16 or 24
+// of the raw sector" holds for every track type.
+void rebuild_raw_sector(uint8_t* out, const uint8_t* stored, uint32_t lba, CHDTrackMode mode) {
+    std::memset(out, 0, 2352);
+    std::memcpy(out, k_sync, 12);
+    const uint32_t a = lba + 150;
+    out[12] = bcd(a / 4500);
+    out[13] = bcd((a / 75) % 60);
+    out[14] = bcd(a % 75);
+    if (mode == CHDTrackMode::Mode1) {
+        out[15] = 1;
+        std::memcpy(out + 16, stored, 2048);
+        put_le32(out + 2064, cd_edc_compute(out, 2064));
+        cd_ecc_generate(out);
+        return;
+    }
+    out[15] = 2;
+    if (mode == CHDTrackMode::Mode2 || mode == CHDTrackMode::Mode2FormMix) {
+        std::memcpy(out + 16, stored, 2336);
+        return;
+    }
+    const bool form2 = mode == CHDTrackMode::Mode2Form2;
+    const uint8_t sub[4] = {0, 0, static_cast<uint8_t>(form2 ? 0x20 : 0x08), 0};
+    std::memcpy(out + 16, sub, 4);
+    std::memcpy(out + 20, sub, 4);
+    if (form2) {
+        std::memcpy(out + 24, stored, 2324);
+        put_le32(out + 2348, cd_edc_compute(out + 16, 2332));
+        return;
+    }
+    std::memcpy(out + 24, stored, 2048);
+    put_le32(out + 2072, cd_edc_compute(out + 16, 2056));
+    // Form 1 parity is computed with the header taken as zero.
+    uint8_t header[4];
+    std::memcpy(header, out + 12, 4);
+    std::memset(out + 12, 0, 4);
+    cd_ecc_generate(out);
+    std::memcpy(out + 12, header, 4);
+}
+
+// On failure `why` tells the reason.
+bool read_chd_raw(CHDState& st, uint32_t lba, uint8_t* out, CHDTrackMode* mode, std::string* why) {
+    const CHDSpan* span = nullptr;
+    for (const CHDSpan& s : st.spans)
+        if (lba >= s.lba && uint64_t(lba) < uint64_t(s.lba) + s.count) {
+            span = &s;
+            break;
+        }
+    if (!span) {
+        *why = "it is outside the image";
+        return false;
+    }
+    *mode = span->mode;
+    if (!span->backed) {
+        std::memset(out, 0, 2352);
+        return true;
+    }
+    uint64_t frame = span->chd_frame + (lba - span->lba);
+    uint64_t hunk = frame / st.frames_per_hunk;
+    uint64_t offset = (frame % st.frames_per_hunk) * k_frame_bytes;
+    if (hunk > 0x7FFFFFFFu || st.hunk.size() < offset + 2352) {
+        *why = "its frame lies outside the hunks";
+        return false;
+    }
+    if (static_cast<int32_t>(hunk) != st.cached_hunk) {
+        const chd_error err = chd_read(st.file, static_cast<uint32_t>(hunk), st.hunk.data());
+        if (err != CHDERR_NONE) {
+            st.cached_hunk = -1;
+            *why = format("hunk %u: %s", static_cast<uint32_t>(hunk), chd_error_string(err));
+            return false;
+        }
+        st.cached_hunk = static_cast<int32_t>(hunk);
+    }
+    const uint8_t* stored = st.hunk.data() + offset;
+    switch (span->mode) {
+    case CHDTrackMode::Mode1Raw:
+    case CHDTrackMode::Mode2Raw:
+        std::memcpy(out, stored, 2352);
+        break;
+    case CHDTrackMode::Audio:
+        for (size_t i = 0; i < 2352; i += 2) {
+            out[i] = stored[i + 1];
+            out[i + 1] = stored[i];
+        }
+        break;
+    default:
+        rebuild_raw_sector(out, stored, lba, span->mode);
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+CHDState::~CHDState() {
+    if (file) chd_close(file);
+}
+
+ISOReader::ISOReader() = default;
+ISOReader::~ISOReader() { Close(); }
+
+bool ISOReader::Fail(std::string message) {
+    Close();
+    last_error = std::move(message);
+    return false;
+}
+
+void ISOReader::Close() {
+    chd.reset();
+    for (BinSegment& s : segments)
+        if (s.stream.is_open()) s.stream.close();
+    segments.clear();
+    spans.clear();
+    tracks.clear();
+    sector_count = 0;
+    root_lba = 0;
+    root_size = 0;
+    bin_path.clear();
+    volume_id.clear();
+    is_open = false;
+}
+
+bool ISOReader::Open(const std::string& path) {
+    Close();
+    last_error.clear();
+    std::error_code ec;
+    if (!fs::exists(fs::path(path), ec)) return Fail(format("disc image not found: %s", path.c_str()));
+    if (QuillomarV4::path_has_extension_ci(path, ".chd")) return OpenCHD(path);
+    return OpenFiles(path);
+}
+
+bool ISOReader::OpenCHD(const std::string& path) {
+    auto st = std::make_unique<CHDState>();
+    chd_error err = chd_open(path.c_str(), CHD_OPEN_READ, nullptr, &st->file);
+    if (err != CHDERR_NONE)
+        return Fail(format("cannot open CHD image %s: %s", path.c_str(), chd_error_string(err)));
+    const chd_header* h = chd_get_header(st->file);
+    if (!h) return Fail("CHD image has no header");
+    if (h->hunkbytes == 0 || h->hunkbytes % k_frame_bytes != 0)
+        return Fail(format("CHD hunk size %u is not a whole number of 2448-byte CD frames", h->hunkbytes));
+    st->hunk_bytes = h->hunkbytes;
+    st->frames_per_hunk = h->hunkbytes / k_frame_bytes;
+    st->hunk.assign(st->hunk_bytes, 0);
+
+    uint64_t t = 0, v = 0;
+    for (uint32_t i = 0;; ++i) {
+        char meta[256] = {};
+        int track = 0, frames = 0, pregap = 0, postgap = 0;
+        char type[64] = {}, subtype[64] = {}, pgtype[64] = {}, pgsub[64] = {};
+        uint32_t len = 0;
+        err = chd_get_metadata(st->file, CDROM_TRACK_METADATA2_TAG, i, meta, 255, &len, nullptr, nullptr);
+        if (err == CHDERR_NONE) {
+            if (std::sscanf(meta, "TRACK:%d TYPE:%63s SUBTYPE:%63s FRAMES:%d PREGAP:%d PGTYPE:%63s PGSUB:%63s POSTGAP:%d",
+                            &track, type, subtype, &frames, &pregap, pgtype, pgsub, &postgap) != 8)
+                return Fail(format("CHD track metadata %u is malformed", i + 1));
+        } else if (err != CHDERR_METADATA_NOT_FOUND) {
+            return Fail(format("CHD track metadata %u cannot be read: %s", i + 1, chd_error_string(err)));
+        } else {
+            err = chd_get_metadata(st->file, CDROM_TRACK_METADATA_TAG, i, meta, 255, &len, nullptr, nullptr);
+            if (err == CHDERR_NONE) {
+                if (std::sscanf(meta, "TRACK:%d TYPE:%63s SUBTYPE:%63s FRAMES:%d", &track, type, subtype, &frames) != 4)
+                    return Fail(format("CHD track metadata %u is malformed", i + 1));
+            } else if (err == CHDERR_METADATA_NOT_FOUND) {
+                break;
+            } else {
+                return Fail(format("CHD track metadata %u cannot be read: %s", i + 1, chd_error_string(err)));
+            }
+        }
+        CHDTrackMode mode;
+        if (track != static_cast<int>(i) + 1)
+            return Fail(format("CHD track metadata out of order: track %d where %u was expected", track, i + 1));
+        if (frames <= 0 || frames > k_max_track_frames)
+            return Fail(format("CHD track %d has an invalid frame count %d", track, frames));
+        if (pregap > k_max_track_frames)
+            return Fail(format("CHD track %d has an invalid pregap %d", track, pregap));
+        if (!chd_mode_from_text(type, &mode)) return Fail(format("CHD track %d has unknown type %s", track, type));
+
+        uint64_t data_start = t, start_lba = t;
+        if (pregap >= 1) {
+            if (std::toupper(static_cast<unsigned char>(pgtype[0])) == 'V') {
+                start_lba = t + std::min(frames, pregap);
+            } else {
+                st->spans.push_back({static_cast<uint32_t>(t), static_cast<uint32_t>(pregap), 0, mode, false});
+                data_start = start_lba = t + pregap;
+            }
+        }
+        if (data_start + frames > 0xFFFFFFFFull) return Fail("CHD image is too large");
+        st->spans.push_back({static_cast<uint32_t>(data_start), static_cast<uint32_t>(frames), v, mode, true});
+        tracks.push_back({static_cast<uint32_t>(track), mode == CHDTrackMode::Audio,
+                          static_cast<uint32_t>(start_lba), static_cast<uint32_t>(t)});
+        t = data_start + frames;
+        v = (v + frames + 3) & ~uint64_t(3);
+        if (track == 99) break;
+    }
+    if (tracks.empty()) return Fail("CHD image has no CD track metadata");
+    st->total_frames = static_cast<uint32_t>(t);
+    bin_path = path;
+    chd = std::move(st);
+    is_open = true;
+    ParseVolumeDescriptor();
+    return true;
+}
+
+bool ISOReader::OpenFiles(const std::string& path) {
+    QuillomarV4::CueSheet sheet;
+    std::vector<std::string> files;
+    const bool is_cue = QuillomarV4::path_has_extension_ci(path, ".cue");
+    if (is_cue) {
+        sheet = QuillomarV4::parse_cue_sheet(path);
+        if (!sheet.ok) return Fail(format("cue sheet could not be read: %s", path.c_str()));
+        if (sheet.files.empty()) return Fail(format("cue sheet names no FILE: %s", path.c_str()));
+        for (const auto& f : sheet.files) {
+            if (!f.binary)
+                return Fail(format("cue sheet names a file that is not BINARY: \"%s\"", f.name.c_str()));
+            if (f.path.empty())
+                return Fail(format("cue sheet names a network path, which is not opened: \"%s\"", f.name.c_str()));
+            files.push_back(f.path.string());
+        }
+    } else {
+        files.push_back(path);
+    }
+
+    for (size_t f = 0; f < files.size(); ++f) {
+        BinSegment seg;
+        seg.path = files[f];
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::path(seg.path), ec))
+            return Fail(format("track file not found: %s", seg.path.c_str()));
+        seg.stream.open(seg.path, std::ios::binary);
+        if (!seg.stream) return Fail(format("track file cannot be opened: %s", seg.path.c_str()));
+        uint64_t size = 0;
+        if (!stream_size(seg.stream, &size)) return Fail(format("track file size unknown: %s", seg.path.c_str()));
+        if (size < 1) return Fail(format("track file is empty: %s", seg.path.c_str()));
+        int64_t declared = is_cue ? declared_sector_size(sheet, f) : 0;
+        bool raw = false;
+        if (!stored_file_is_raw(seg.stream, size, declared, &raw))
+            return Fail(format("track file %s has %s sectors, which are not supported", seg.path.c_str(),
+                               declared == -1 ? "mixed-size" : "2336-byte"));
+        uint64_t count = size / (raw ? 2352 : 2048);
+        if (count > 0xFFFFFFFFull) return Fail(format("track file is too large: %s", seg.path.c_str()));
+        seg.sector_count = static_cast<uint32_t>(count);
+        seg.raw = raw;
+        segments.push_back(std::move(seg));
+    }
+
+    uint64_t r = 0;
+    auto add_span = [&](uint64_t count, int32_t segment, uint64_t file_sector) {
+        if (count == 0) return;
+        spans.push_back({static_cast<uint32_t>(r), static_cast<uint32_t>(count), segment,
+                         static_cast<uint32_t>(file_sector)});
+        r += count;
+    };
+    for (size_t f = 0; f < segments.size(); ++f) {
+        segments[f].start_lba = static_cast<uint32_t>(r);
+        const uint64_t N = segments[f].sector_count;
+        uint64_t t = 0;
+        std::vector<size_t> recs;
+        for (size_t k = 0; k < sheet.tracks.size(); ++k)
+            if (sheet.tracks[k].file_index == f) recs.push_back(k);
+        for (size_t ri = 0; ri < recs.size(); ++ri) {
+            const auto& rec = sheet.tracks[recs[ri]];
+            const uint64_t first = rec.has_index00 ? rec.index00 : rec.index01;
+            const uint64_t J = std::max(first, t);
+            const uint64_t m = std::min(N, J);
+            if (t < m) add_span(m - t, static_cast<int32_t>(f), t);
+            const uint64_t pregap_lba = r;
+            if (rec.pregap > 0) add_span(static_cast<uint64_t>(rec.pregap), -1, 0);
+            const uint64_t start = rec.index01 >= m ? r + (rec.index01 - m) : r;
+            if (start > 0xFFFFFFFFull) return Fail("disc image is too large");
+            tracks.push_back({rec.number, rec.audio, static_cast<uint32_t>(start), static_cast<uint32_t>(pregap_lba)});
+            if (rec.postgap != 0) {
+                uint64_t b = N;
+                if (ri + 1 < recs.size()) {
+                    const auto& next = sheet.tracks[recs[ri + 1]];
+                    uint64_t nfirst = next.has_index00 ? next.index00 : next.index01;
+                    b = std::min(N, std::max(m, nfirst));
+                }
+                if (J < b) add_span(b - m, static_cast<int32_t>(f), m);
+                if (rec.postgap > 0) add_span(static_cast<uint64_t>(rec.postgap), -1, 0);
+                t = b;
+            } else {
+                t = m;
+            }
+            if (r > 0xFFFFFFFFull) return Fail("disc image is too large");
+        }
+        if (t < N) add_span(N - t, static_cast<int32_t>(f), t);
+        if (r > 0xFFFFFFFFull) return Fail("disc image is too large");
+    }
+    sector_count = static_cast<uint32_t>(r);
+    if (tracks.empty()) tracks.push_back({1, false, 0, 0});
+    bin_path = segments.front().path;
+    is_open = true;
+    ParseVolumeDescriptor();
+    return true;
+}
+
+uint32_t ISOReader::GetSectorCount() const {
+    if (!is_open) return 0;
+    return chd ? chd->total_frames : sector_count;
+}
+
+uint32_t ISOReader::TrackStartLBA(int track) const {
+    for (const CDTrack& t : tracks)
+        if (static_cast<int64_t>(t.number) == track) return t.start_lba;
+    return 0;
+}
+
+uint32_t ISOReader::TrackPregapLBA(int track) const {
+    for (const CDTrack& t : tracks)
+        if (static_cast<int64_t>(t.number) == track) return t.pregap_lba;
+    return 0;
+}
+
+bool ISOReader::TrackIsAudio(int track) const {
+    for (const CDTrack& t : tracks)
+        if (static_cast<int64_t>(t.number) == track) return t.audio;
+    return false;
+}
+
+const BinSpan* ISOReader::SpanForLBA(uint32_t lba) const {
+    for (const BinSpan& s : spans)
+        if (lba >= s.lba && uint64_t(lba) < uint64_t(s.lba) + s.count) return &s;
+    return nullptr;
+}
+
+bool ISOReader::ReadChdRaw(uint32_t lba, uint8_t* raw, CHDTrackMode* mode) {
+    std::string why;
+    if (!read_chd_raw(*chd, lba, raw, mode, &why)) {
+        last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
+        return false;
+    }
+    return true;
+}
+
+int ISOReader::LocateStored(uint32_t lba, uint8_t* out, size_t gap_bytes, BinSegment** seg, uint64_t* sector) {
+    const BinSpan* span = SpanForLBA(lba);
+    if (!span) {
+        last_error = format("sector %u is outside the image", lba);
+        return -1;
+    }
+    if (span->segment < 0) {  // a gap the sheet declares but no file stores
+        std::memset(out, 0, gap_bytes);
+        return 0;
+    }
+    *seg = &segments[static_cast<size_t>(span->segment)];
+    *sector = uint64_t(lba - span->lba) + span->file_sector;
+    return 1;
+}
+
+bool ISOReader::ReadStored(BinSegment& seg, uint64_t offset, size_t n, uint8_t* out, uint32_t lba) {
+    seg.stream.clear();
+    seg.stream.seekg(static_cast<std::streamoff>(offset));
+    if (!seg.stream) {
+        seg.stream.clear();
+        return false;
+    }
+    seg.stream.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+    const bool whole = seg.stream.gcount() == static_cast<std::streamsize>(n);
+    seg.stream.clear();
+    if (!whole) last_error = format("short read of sector %u (truncated image?)", lba);
+    return whole;
+}
+
+bool ISOReader::ReadSector(uint32_t lba, uint8_t* out) {
+    if (!out || !is_open) return false;
+    if (chd) {
+        uint8_t raw[2352];
+        CHDTrackMode mode;
+        if (!ReadChdRaw(lba, raw, &mode)) return false;
+        const size_t off = (mode == CHDTrackMode::Mode1 || mode == CHDTrackMode::Mode1Raw) ? 16 : 24;
+        std::memcpy(out, raw + off, 2048);
+        return true;
+    }
+    BinSegment* seg = nullptr;
+    uint64_t s = 0;
+    const int found = LocateStored(lba, out, 2048, &seg, &s);
+    if (found <= 0) return found == 0;
+    if (seg->raw) {
+        // The user data of a Mode 1 sector starts after its 16-byte header, that of a
+        // Mode 2 (XA) sector after the 8-byte subheader that follows.
+        uint8_t raw[2352];
+        if (!ReadStored(*seg, s * 2352, 2352, raw, lba)) return false;
+        const bool mode1 = std::memcmp(raw, k_sync, 12) == 0 && raw[15] == 1;
+        std::memcpy(out, raw + (mode1 ? 16 : 24), 2048);
+        return true;
+    }
+    return ReadStored(*seg, s * 2048, 2048, out, lba);
+}
+
+bool ISOReader::ReadRawSector(uint32_t lba, uint8_t* out) {
+    if (!out || !is_open) return false;
+    if (chd) {
+        CHDTrackMode mode;
+        return ReadChdRaw(lba, out, &mode);
+    }
+    BinSegment* seg = nullptr;
+    uint64_t s = 0;
+    const int found = LocateStored(lba, out, 2352, &seg, &s);
+    if (found <= 0) return found == 0;
+    if (!seg->raw) return false;
+    return ReadStored(*seg, s * 2352, 2352, out, lba);
+}
+
+bool ISOReader::FirstFileIsRaw(const std::string& path, bool* raw) {
+    if (!raw) return false;
+    std::string file = path;
+    int64_t declared = 0;
+    if (QuillomarV4::path_has_extension_ci(path, ".cue")) {
+        QuillomarV4::CueSheet sheet = QuillomarV4::parse_cue_sheet(path);
+        if (!sheet.ok || sheet.files.empty() || sheet.files[0].path.empty()) return false;
+        file = sheet.files[0].path.string();
+        declared = declared_sector_size(sheet, 0);
+    }
+    std::ifstream s(file, std::ios::binary);
+    uint64_t size = 0;
+    if (!s || !stream_size(s, &size) || size == 0) return false;
+    return stored_file_is_raw(s, size, declared, raw);
+}
+
+bool ISOReader::ParseVolumeDescriptor() {
+    uint8_t sec[2048];
+    const std::string saved = last_error;
+    if (!ReadSector(16, sec)) {
+        last_error = saved;
+        return false;
+    }
+    if (sec[0] != 1 || std::memcmp(sec + 1, "CD001", 5) != 0) return false;
+    volume_id.clear();
+    for (int i = 40; i < 72; ++i)
+        if (sec[i] != 0 && sec[i] != ' ') volume_id.push_back(static_cast<char>(sec[i]));
+    root_lba = Read733(sec + 158);
+    root_size = Read733(sec + 166);
+    return true;
+}
+
+}  // namespace PS1

@@ -1,4 +1,0 @@
-// What the disc code uses of the host shell: its path rules.
-#pragma once
-
-#include "host/host_paths.h"

@@ -1,0 +1,333 @@
+// Memory-card image files: slot binding at start-up, sector access for the
+// card protocol, safe write-back, formatting, summaries and maintenance.
+#include "devices/sio/memcard.h"
+
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct MemcardSlot {
+    std::uint8_t image[MEMCARD_SIZE];
+    char path[MEMCARD_PATH_MAX];
+    std::int32_t present;
+    std::int32_t dirty;
+};
+
+MemcardSlot cards[2];
+
+bool valid_slot(int slot) { return slot == 0 || slot == 1; }
+bool is_sep(char c) { return c == '/' || c == '\\'; }
+
+// A path must fit the slot's path field whole; a longer one is refused, never cut.
+bool path_fits(const std::string& path, const char* what) {
+    if (path.size() < MEMCARD_PATH_MAX) return true;
+    std::fprintf(stderr, "quillomar: memory card %s path is too long (%zu characters, at most %u); not used\n", what,
+                 path.size(), MEMCARD_PATH_MAX - 1);
+    return false;
+}
+
+void set_path(int slot, const std::string& path) {
+    std::memcpy(cards[slot].path, path.c_str(), path.size() + 1);
+}
+
+bool default_path(const char* dir, int slot, std::string* out) {
+    if (!dir || !*dir) return false;
+    *out = std::string(dir) + "/card" + std::to_string(slot + 1) + ".mcd";
+    return true;
+}
+
+enum class LoadResult { Loaded, Missing, Short, TooLarge, Unreadable };
+
+// Reads a card file into the slot's image. A file longer than a card is not
+// taken (its first 131072 bytes are not a whole card, and writing back would
+// cut its tail).
+LoadResult load_image(int slot, const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
+    const std::size_t got = std::fread(cards[slot].image, 1, MEMCARD_SIZE, f);
+    const bool extra = got == MEMCARD_SIZE && std::fgetc(f) != EOF;
+    std::fclose(f);
+    if (extra) return LoadResult::TooLarge;
+    return got == MEMCARD_SIZE ? LoadResult::Loaded : LoadResult::Short;
+}
+
+void report_refused(int slot, const char* path, LoadResult r) {
+    if (r == LoadResult::TooLarge)
+        std::fprintf(stderr,
+                     "quillomar: memory card %d file %s is larger than %u bytes; slot left empty, file not touched\n",
+                     slot + 1, path, MEMCARD_SIZE);
+    else if (r == LoadResult::Unreadable)
+        std::fprintf(stderr, "quillomar: memory card %d file %s cannot be read (%s); slot left empty\n", slot + 1, path,
+                     std::strerror(errno));
+}
+
+bool mkdir_one(const std::string& p) { return mkdir(p.c_str(), 0777) == 0; }
+
+}  // namespace
+
+// ---- safe file writes ------------------------------------------------------------
+
+int memcard_stage_file(const char* path, const std::uint8_t* data, std::uint32_t size, std::string* tmp_out) {
+    if (!path || !*path || !data) return -1;
+    // A read-only card stays as it is; so does anything that is not a file.
+    return platform_atomic_stage(path, data, size, /*refuse_read_only=*/true, tmp_out) ? 0 : -1;
+}
+
+int memcard_commit_file(const std::string& tmp, const char* path) {
+    if (!path || !*path) return -1;
+    return platform_atomic_commit(tmp, path) ? 0 : -1;
+}
+
+int memcard_write_file(const char* path, const std::uint8_t* data, std::uint32_t size) {
+    std::string tmp;
+    if (memcard_stage_file(path, data, size, &tmp) != 0) return -1;
+    return memcard_commit_file(tmp, path);
+}
+
+// ---- binding and sector access -----------------------------------------------------
+
+void memcard_init_slots(const char* dir, const MemcardSlotConfig* config) {
+    std::memset(cards, 0, sizeof cards);
+    memcard_ensure_dir(dir);
+    for (int slot = 0; slot < 2; ++slot) {
+        MemcardSlot& c = cards[slot];
+        if (config && !(slot == 0 ? config->enabled1 : config->enabled2)) continue;
+        const char* configured = config ? (slot == 0 ? config->path1 : config->path2) : nullptr;
+        std::string path;
+        if (configured && *configured) path = configured;
+        else if (!default_path(dir, slot, &path)) continue;
+        if (!path_fits(path, "file")) continue;
+        set_path(slot, path);
+        const LoadResult r = load_image(slot, c.path);
+        if (r == LoadResult::Loaded) {
+            c.present = 1;
+        } else if (r == LoadResult::Missing) {
+            memcard_format(c.image);
+            c.present = memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0 ? 1 : 0;
+        } else {
+            report_refused(slot, c.path, r);
+            c.present = 0;
+        }
+        c.dirty = 0;
+    }
+}
+
+void memcard_init(const char* dir) { memcard_init_slots(dir, nullptr); }
+
+int memcard_is_present(int slot) { return valid_slot(slot) ? cards[slot].present : 0; }
+
+int memcard_read_sector(int slot, std::uint32_t sector, std::uint8_t* out128) {
+    if (!valid_slot(slot) || sector >= MEMCARD_FRAMES || !cards[slot].present || !out128) return -1;
+    std::memcpy(out128, cards[slot].image + sector * 128u, 128);
+    return 0;
+}
+
+int memcard_write_sector(int slot, std::uint32_t sector, const std::uint8_t* in128) {
+    if (!valid_slot(slot) || sector >= MEMCARD_FRAMES || !cards[slot].present || !in128) return -1;
+    std::memcpy(cards[slot].image + sector * 128u, in128, 128);
+    cards[slot].dirty = 1;
+    return 0;
+}
+
+void memcard_flush(int slot) {
+    if (!valid_slot(slot)) return;
+    MemcardSlot& c = cards[slot];
+    if (!c.dirty || !c.path[0]) return;
+    if (memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0) c.dirty = 0;
+}
+
+void memcard_flush_all() {
+    memcard_flush(0);
+    memcard_flush(1);
+}
+
+// ---- format and summary ------------------------------------------------------------
+
+void memcard_format(std::uint8_t* image) {
+    if (!image) return;
+    std::memset(image + 128, 0xFF, MEMCARD_SIZE - 128);
+    std::memset(image, 0, 64 * 128);
+    image[0] = 'M';
+    image[1] = 'C';
+    for (int f = 1; f <= 15; ++f) {
+        std::uint8_t* e = image + f * 128;
+        e[0] = 0xA0;
+        e[8] = 0xFF;
+        e[9] = 0xFF;
+    }
+    for (int f = 16; f <= 35; ++f) {
+        std::uint8_t* e = image + f * 128;
+        std::memset(e, 0xFF, 4);
+        e[8] = 0xFF;
+        e[9] = 0xFF;
+    }
+    for (int f = 0; f < 63; ++f) {
+        std::uint8_t* e = image + f * 128;
+        std::uint8_t x = 0;
+        for (int i = 0; i < 127; ++i) x ^= e[i];
+        e[127] = x;
+    }
+    std::memcpy(image + 63 * 128, image, 128);
+}
+
+int memcard_format_file(const char* path) {
+    if (!path || !*path) return -1;
+    std::unique_ptr<std::uint8_t[]> buf(new (std::nothrow) std::uint8_t[MEMCARD_SIZE]);
+    if (!buf) return -1;
+    memcard_format(buf.get());
+    return memcard_write_file(path, buf.get(), MEMCARD_SIZE);
+}
+
+int memcard_summary_path(const char* path, MemcardSummary* summary) {
+    if (!summary) return -1;
+    std::memset(summary, 0, sizeof *summary);
+    summary->total_blocks = 15;
+    if (!path || !*path) return 0;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return 0;
+    summary->exists = 1;
+    std::unique_ptr<std::uint8_t[]> buf(new (std::nothrow) std::uint8_t[MEMCARD_SIZE]);
+    if (!buf) {
+        std::fclose(f);
+        return 0;
+    }
+    const std::size_t got = std::fread(buf.get(), 1, MEMCARD_SIZE, f);
+    std::fclose(f);
+    summary->bytes_read = got;
+    if (got == MEMCARD_SIZE && buf[0] == 'M' && buf[1] == 'C') {
+        summary->valid = 1;
+        for (int i = 0; i < 15; ++i) {
+            if ((buf[(i + 1) * 128] & 0xF0) == 0x50) {
+                summary->used[i] = 1;
+                ++summary->used_blocks;
+            }
+        }
+    }
+    struct stat st;
+    if (stat(path, &st) == 0) summary->mtime = static_cast<std::int64_t>(st.st_mtime);
+    return 0;
+}
+
+// ---- maintenance -------------------------------------------------------------------
+
+int memcard_rebind_dir(const char* dir) {
+    if (!dir || !*dir) return -1;
+    memcard_ensure_dir(dir);
+    for (int slot = 0; slot < 2; ++slot) {
+        MemcardSlot& c = cards[slot];
+        if (!c.present && !c.path[0]) continue;
+        std::string path;
+        default_path(dir, slot, &path);
+        if (!path_fits(path, "file")) continue;
+        set_path(slot, path);
+        c.dirty = 1;
+        if (memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0) c.dirty = 0;
+    }
+    return 0;
+}
+
+int memcard_rebind_paths(const char* path1, const char* path2) {
+    const char* paths[2] = {path1, path2};
+    for (int slot = 0; slot < 2; ++slot) {
+        if (!paths[slot] || !*paths[slot]) continue;
+        const std::string p = paths[slot];
+        if (path_fits(p, "file")) set_path(slot, p);
+    }
+    return 0;
+}
+
+int memcard_rebind_path(int slot, const char* path) {
+    if (!valid_slot(slot)) return -1;
+    MemcardSlot& c = cards[slot];
+    if (!path || !*path) {
+        c.path[0] = 0;
+        c.present = 0;
+        c.dirty = 0;
+        return 0;
+    }
+    const std::string p = path;
+    if (!path_fits(p, "file")) return -1;
+    set_path(slot, p);
+    std::size_t last = std::string::npos;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        if (is_sep(p[i])) last = i;
+    if (last != std::string::npos) memcard_ensure_dir(p.substr(0, last).c_str());
+    return 0;
+}
+
+int memcard_reload_bound() {
+    for (int slot = 0; slot < 2; ++slot) {
+        MemcardSlot& c = cards[slot];
+        c.present = 0;
+        c.dirty = 0;
+        if (!c.path[0]) continue;
+        const LoadResult r = load_image(slot, c.path);
+        report_refused(slot, c.path, r);
+        c.present = r == LoadResult::Loaded ? 1 : 0;
+    }
+    return 0;
+}
+
+int memcard_import_raw(int slot, const std::uint8_t* src) {
+    if (!valid_slot(slot) || !src || !cards[slot].path[0]) return -1;
+    MemcardSlot& c = cards[slot];
+    std::memcpy(c.image, src, MEMCARD_SIZE);
+    c.present = 1;
+    c.dirty = 1;
+    memcard_flush(slot);
+    return 0;
+}
+
+int memcard_export_raw(int slot, std::uint8_t* dst) {
+    if (!valid_slot(slot) || !dst || !cards[slot].present) return -1;
+    std::memcpy(dst, cards[slot].image, MEMCARD_SIZE);
+    return 0;
+}
+
+int memcard_debug_info(int slot, char* path_out, std::uint8_t* first2_out, int* present_out, int* dirty_out) {
+    if (!valid_slot(slot)) return -1;
+    const MemcardSlot& c = cards[slot];
+    if (path_out) std::memcpy(path_out, c.path, MEMCARD_PATH_MAX);
+    if (first2_out) {
+        first2_out[0] = c.image[0];
+        first2_out[1] = c.image[1];
+    }
+    if (present_out) *present_out = c.present;
+    if (dirty_out) *dirty_out = c.dirty;
+    return 0;
+}
+
+std::uint32_t memcard_debug_read_buffer(int slot, std::uint32_t offset, std::uint32_t len, std::uint8_t* dst) {
+    if (!valid_slot(slot) || !cards[slot].present || offset >= MEMCARD_SIZE || len == 0 || !dst) return 0;
+    const std::uint32_t n = len < MEMCARD_SIZE - offset ? len : MEMCARD_SIZE - offset;
+    std::memcpy(dst, cards[slot].image + offset, n);
+    return n;
+}
+
+void memcard_ensure_dir(const char* path) {
+    if (!path || !*path) return;
+    std::string p = path;
+    if (!path_fits(p, "folder")) return;
+    while (p.size() > 1 && is_sep(p.back())) p.pop_back();
+    if (p.size() < 2) {
+        mkdir_one(p);
+        return;
+    }
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        if (!is_sep(p[i])) continue;
+        if (i == 2 && p[1] == ':') continue;  // drive letter: never create "C:"
+        mkdir_one(p.substr(0, i));
+        p[i] = '/';
+    }
+    mkdir_one(p);
+}

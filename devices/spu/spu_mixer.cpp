@@ -1,0 +1,527 @@
+// SPU clock and mixer: renders the frames due up to the current CPU cycle,
+// mixing voices, CD audio and reverb, writing the capture buffers, and hands the
+// frames to the shadow mixer and the host output FIFO. Also the output FIFO and
+// the CD-audio input ring.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "devices/spu/spu_internal.h"
+#include "devices/spu/spu_runtime_services.h"
+
+namespace spu_internal {
+
+uint64_t s_clock;
+uint8_t s_clock_valid;
+
+int16_t cd_ring[kCdRingFrames * 2];
+uint32_t cd_read_pos, cd_write_pos, cd_frame_count;
+uint64_t cd_push_frames, cd_overflow_frames, cd_underflow_frames;
+
+uint8_t s_shadow_tap_on;
+uint32_t s_shadow_tap_frames;
+SpuShadowFrameTap s_shadow_tap[kChunkFrames];
+
+namespace {
+
+uint8_t s_catching_up;
+SpuOutputGate s_output_suppressed;
+
+int16_t s_block[kChunkFrames * 2];
+int16_t s_dry_tap[kChunkFrames * 2];
+
+int16_t s_out[kOutFrames * 2];
+uint32_t s_out_head;
+uint32_t s_out_count;
+uint64_t s_out_drops;
+
+inline void capture_write(uint32_t addr, int16_t value) {
+    irq_check(addr, addr + 1);
+    spu_ram[addr] = (uint8_t)value;
+    spu_ram[addr + 1] = (uint8_t)((uint16_t)value >> 8);
+}
+
+// Per-frame voice sums of a chunk rendered one voice at a time.
+int32_t s_sum_dry[2][kChunkFrames], s_sum_wet[2][kChunkFrames];
+int16_t s_sum_cap[2][kChunkFrames];
+int16_t s_voice_out[kChunkFrames];
+uint16_t s_noise_values[kChunkFrames];
+uint32_t s_deferred_next;
+
+// Voices may be rendered one voice at a time (all frames of a voice, then the
+// next voice) instead of frame by frame when nothing a voice does during the
+// chunk depends on another voice or on the rest of the frame: no voice's block
+// fetch can raise the sound-RAM interrupt, no shadow taps are recorded, and no
+// voice reads sound RAM that the chunk writes (the capture buffers, and the
+// reverb work area when reverb writes are on). The block addresses a voice can
+// reach in `count` frames are followed through their loop flags to check the
+// first and last conditions. The capture and reverb accesses keep their frame
+// order, and so does an interrupt they raise.
+bool voices_independent(int count, int nvoices, bool reverb_writes) {
+    const uint16_t ctrl = spu_regs[R_CTRL];
+    const bool armed = (ctrl & 0x40) && !irq_flag;
+    const uint32_t target = spu_regs[R_IRQ_ADDR];
+    const uint32_t work_base = reverb_writes ? (uint32_t)spu_regs[R_REVERB_MBASE] * 8 : kRamBytes;
+    const int max_fetches = count / 7 + 2;
+    for (int n = 0; n < nvoices; ++n) {
+        const SpuVoice& v = voices[n];
+        if (!v.active || v.bank != 0) continue;
+        uint32_t cur = v.cur_addr, rep = v.repeat_addr;
+        uint8_t flags = v.flags;
+        for (int i = 0; i < max_fetches; ++i) {
+            uint32_t addr = (flags & 3) == 3 ? rep & 0x7FFFF : cur & 0x7FFFF;
+            if (addr > 0x7FFF0) addr = 0;
+            if (addr < 0x1000 || addr + 16 > work_base) return false;
+            if (armed) {
+                for (uint32_t blk = addr >> 3; blk <= ((addr + 15) >> 3); ++blk)
+                    if ((blk & 0xFFFF) == target) return false;
+            }
+            flags = spu_ram[addr + 1];
+            if (flags & 4) rep = addr;
+            cur = (addr + 16) & 0x7FFFF;
+        }
+    }
+    return true;
+}
+
+// sum[f] += (volume * sample[f]) >> 15 for f < count, eight frames at a time:
+// the 16 x 16-bit products are formed exactly from their low and high halves.
+void add_scaled(int32_t* sum, const int16_t* sample, int32_t volume, int count) {
+    const __m128i vol = _mm_set1_epi16((short)volume);
+    int f = 0;
+    for (; f + 8 <= count; f += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sample + f));
+        const __m128i lo = _mm_mullo_epi16(x, vol), hi = _mm_mulhi_epi16(x, vol);
+        const __m128i p0 = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15);
+        const __m128i p1 = _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 15);
+        __m128i* out = reinterpret_cast<__m128i*>(sum + f);
+        _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), p0));
+        _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1), p1));
+    }
+    for (; f < count; ++f) sum[f] += (volume * sample[f]) >> 15;
+}
+
+// Renders the voices of a chunk one voice at a time into the per-frame sums.
+void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_t reverb_mask) {
+    for (int c = 0; c < 2; ++c) {
+        std::memset(s_sum_dry[c], 0, sizeof(int32_t) * (size_t)count);
+        std::memset(s_sum_wet[c], 0, sizeof(int32_t) * (size_t)count);
+        std::memset(s_sum_cap[c], 0, sizeof(int16_t) * (size_t)count);
+    }
+    bool noise_values = false;
+    deferring_events = true;
+    deferred_count = 0;
+    for (int n = 0; n < nvoices; ++n) {
+        const uint16_t* r = voice_regs(n);
+        const bool active = voices[n].active != 0;
+        const bool noise = active && ((noise_mask >> n) & 1);
+        if (noise && !noise_values) {
+            // The noise value each frame will see; the generator itself is
+            // stepped by the frame loop as usual.
+            const uint16_t lfsr = noise_lfsr;
+            const int32_t timer = noise_timer;
+            for (int f = 0; f < count; ++f) {
+                s_noise_values[f] = noise_lfsr;
+                noise_tick();
+            }
+            noise_lfsr = lfsr;
+            noise_timer = timer;
+            noise_values = true;
+        }
+        if (active) render_voice_run(n, noise ? s_noise_values : nullptr, count, s_voice_out);
+        const bool sweep_l = (r[V_VOL_L] & 0x8000) != 0, sweep_r = (r[V_VOL_R] & 0x8000) != 0;
+        if (!active) {
+            for (int f = 0; f < count; ++f) {
+                if (sweep_l) sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
+                if (sweep_r) sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
+            }
+            continue;
+        }
+        const bool wet = (reverb_mask >> n) & 1;
+        int16_t* cap = n == 1 ? s_sum_cap[0] : (n == 3 ? s_sum_cap[1] : nullptr);
+        if (cap) std::memcpy(cap, s_voice_out, sizeof(int16_t) * (size_t)count);
+        int32_t vol_l = current_volume(r[V_VOL_L], sweep_voice_env[n][0]);
+        int32_t vol_r = current_volume(r[V_VOL_R], sweep_voice_env[n][1]);
+        if (!sweep_l && !sweep_r) {
+            add_scaled(s_sum_dry[0], s_voice_out, vol_l, count);
+            add_scaled(s_sum_dry[1], s_voice_out, vol_r, count);
+            if (wet) {
+                add_scaled(s_sum_wet[0], s_voice_out, vol_l, count);
+                add_scaled(s_sum_wet[1], s_voice_out, vol_r, count);
+            }
+            continue;
+        }
+        for (int f = 0; f < count; ++f) {
+            if (sweep_l) {
+                sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
+                vol_l = sweep_voice_env[n][0].level;
+            }
+            if (sweep_r) {
+                sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
+                vol_r = sweep_voice_env[n][1].level;
+            }
+            const int32_t v = s_voice_out[f];
+            const int32_t l = (vol_l * v) >> 15;
+            const int32_t rr = (vol_r * v) >> 15;
+            s_sum_dry[0][f] += l;
+            s_sum_dry[1][f] += rr;
+            if (wet) {
+                s_sum_wet[0][f] += l;
+                s_sum_wet[1][f] += rr;
+            }
+        }
+    }
+    deferring_events = false;
+    // Block-end events in the order frame-by-frame rendering logs them: by
+    // frame, then by voice (voices were rendered in ascending order); each
+    // frame's are logged where its voices are mixed (log_deferred_events).
+    std::stable_sort(deferred_events, deferred_events + deferred_count,
+                     [](const DeferredEvent& a, const DeferredEvent& b) { return a.frame < b.frame; });
+    s_deferred_next = 0;
+}
+
+// Logs the held block-end events of frames up to and including `frame`.
+void log_deferred_events(uint32_t frame) {
+    while (s_deferred_next < deferred_count && deferred_events[s_deferred_next].frame <= frame) {
+        const DeferredEvent& e = deferred_events[s_deferred_next++];
+        event_append(e.kind, e.voice, e.addr);
+    }
+}
+
+// Renders `count` frames into `out` (interleaved stereo). Returns the chunk peak.
+int32_t render_chunk(int16_t* out, int count) {
+    const uint16_t ctrl = spu_regs[R_CTRL];
+    const bool enabled = (ctrl & 0x8000) != 0;
+    const int nvoices = private_enabled ? kAllVoices : kConsoleVoices;
+
+    uint64_t reverb_mask = (uint64_t)spu_regs[R_EON_LO] | ((uint64_t)spu_regs[R_EON_HI] << 16);
+    uint64_t noise_mask = (uint64_t)spu_regs[R_NON_LO] | ((uint64_t)spu_regs[R_NON_HI] << 16);
+    reverb_mask &= 0xFFFFFF;
+    noise_mask &= 0xFFFFFF;
+    for (int s = 0; s < kConsoleVoices; ++s) {
+        if (private_modes[s] & 1) noise_mask |= 1ull << (kConsoleVoices + s);
+        if (private_modes[s] & 2) reverb_mask |= 1ull << (kConsoleVoices + s);
+    }
+
+    bool voices_present = false;
+    if (enabled) {
+        for (int n = 0; n < nvoices; ++n) {
+            if (voices[n].active) {
+                voices_present = true;
+                break;
+            }
+        }
+    }
+    const int32_t cd_vol_l = (int16_t)spu_regs[R_CD_L];
+    const int32_t cd_vol_r = (int16_t)spu_regs[R_CD_R];
+    const bool cd_enabled = (ctrl & 1) != 0;
+    const bool cd_to_reverb = (ctrl & 4) != 0;
+    const bool reverb_enabled = (ctrl & 0x80) != 0;
+
+    s_shadow_tap_on = (uint8_t)(spu_shadow_enabled() ? 1 : 0);
+    s_shadow_tap_frames = 0;
+    if (s_shadow_tap_on) std::memset(s_shadow_tap, 0, sizeof(SpuShadowFrameTap) * (size_t)count);
+
+    const bool by_voice = enabled && voices_present && !s_shadow_tap_on &&
+                          voices_independent(count, nvoices, reverb_enabled);
+    if (by_voice) render_voices_by_voice(count, nvoices, noise_mask, reverb_mask);
+
+    int32_t chunk_peak = 0;
+    for (int f = 0; f < count; ++f) {
+        int16_t* frame = &out[f * 2];
+        int16_t* dry_tap = &s_dry_tap[f * 2];
+        SpuShadowFrameTap* ftap = s_shadow_tap_on ? &s_shadow_tap[f] : nullptr;
+        if (ftap) s_shadow_tap_frames = (uint32_t)(f + 1);
+        if (!enabled) {
+            frame[0] = frame[1] = 0;
+            dry_tap[0] = dry_tap[1] = 0;
+            continue;
+        }
+
+        const int32_t main_l = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
+        const int32_t main_r = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
+        if (spu_regs[R_MAIN_L] & 0x8000) sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
+        if (spu_regs[R_MAIN_R] & 0x8000) sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
+
+        int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
+        int16_t cap_v1 = 0, cap_v3 = 0;
+        if (by_voice) {
+            log_deferred_events((uint32_t)f);
+            dry_l = s_sum_dry[0][f];
+            dry_r = s_sum_dry[1][f];
+            wet_l = s_sum_wet[0][f];
+            wet_r = s_sum_wet[1][f];
+            cap_v1 = s_sum_cap[0][f];
+            cap_v3 = s_sum_cap[1][f];
+        } else if (voices_present) {
+            // A voice's sweeps step before its volumes are read; each voice's
+            // volumes depend on its own sweeps only.
+            for (int n = 0; n < nvoices; ++n) {
+                const uint16_t* r = voice_regs(n);
+                if (r[V_VOL_L] & 0x8000) sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
+                if (r[V_VOL_R] & 0x8000) sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
+                const int32_t vol_l = current_volume(r[V_VOL_L], sweep_voice_env[n][0]);
+                const int32_t vol_r = current_volume(r[V_VOL_R], sweep_voice_env[n][1]);
+                SpuShadowVoiceTap* vtap = nullptr;
+                if (ftap) {
+                    vtap = &ftap->voice[n];
+                    vtap->vol_l_half = (int16_t)(vol_l >> 1);
+                    vtap->vol_r_half = (int16_t)(vol_r >> 1);
+                }
+                if (!voices[n].active) continue;
+                const int32_t v = render_voice(n, (noise_mask >> n) & 1, vtap);
+                if (n == 1) cap_v1 = (int16_t)v;
+                if (n == 3) cap_v3 = (int16_t)v;
+                if (v == 0) continue;
+                const int32_t l = (vol_l * v) >> 15;
+                const int32_t rr = (vol_r * v) >> 15;
+                dry_l += l;
+                dry_r += rr;
+                if ((reverb_mask >> n) & 1) {
+                    wet_l += l;
+                    wet_r += rr;
+                }
+            }
+        }
+        dry_tap[0] = clamp16(dry_l);
+        dry_tap[1] = clamp16(dry_r);
+
+        int16_t cdl = 0, cdr = 0;
+        if (cd_frame_count > 0) {
+            cdl = cd_ring[cd_read_pos * 2];
+            cdr = cd_ring[cd_read_pos * 2 + 1];
+            cd_read_pos = cd_read_pos + 1 == kCdRingFrames ? 0 : cd_read_pos + 1;
+            cd_frame_count -= 1;
+        } else if (cd_enabled && cd_push_frames != 0) {
+            cd_underflow_frames += 1;
+        }
+        if (cd_enabled) {
+            const int32_t l = (cdl * cd_vol_l) >> 15;
+            const int32_t r = (cdr * cd_vol_r) >> 15;
+            dry_l += l;
+            dry_r += r;
+            if (cd_to_reverb) {
+                wet_l += l;
+                wet_r += r;
+            }
+        }
+
+        capture_write(capture_pos, cdl);
+        capture_write(0x400 + capture_pos, cdr);
+        capture_write(0x800 + capture_pos, cap_v1);
+        capture_write(0xC00 + capture_pos, cap_v3);
+        capture_pos = (capture_pos + 2) & 0x3FF;
+
+        noise_tick();
+
+        int32_t rv_l, rv_r;
+        if (rev_phase == 0) {
+            rev_in_hold_l = wet_l;
+            rev_in_hold_r = wet_r;
+            rev_phase = 1;
+            rv_l = rev_out_l;
+            rv_r = rev_out_r;
+        } else {
+            const int32_t in_l = clamp16((wet_l + rev_in_hold_l) >> 1);
+            const int32_t in_r = clamp16((wet_r + rev_in_hold_r) >> 1);
+            const int32_t old_l = rev_out_l, old_r = rev_out_r;
+            reverb_step(in_l, in_r, reverb_enabled);
+            rev_phase = 0;
+            rv_l = (old_l + rev_out_l) >> 1;
+            rv_r = (old_r + rev_out_r) >> 1;
+        }
+
+        int32_t out_l = (clamp16(dry_l + rv_l) * main_l) >> 15;
+        int32_t out_r = (clamp16(dry_r + rv_r) * main_r) >> 15;
+        if (out_l > 0x7FFF) out_l = 0x7FFF;
+        if (out_r > 0x7FFF) out_r = 0x7FFF;
+        frame[0] = (int16_t)out_l;
+        frame[1] = (int16_t)out_r;
+
+        const int32_t al = out_l < 0 ? -out_l : out_l;
+        const int32_t ar = out_r < 0 ? -out_r : out_r;
+        const int32_t m = al > ar ? al : ar;
+        if (m != 0) nonzero_frames += 1;
+        if (m > chunk_peak) chunk_peak = m;
+        if (ftap) {
+            ftap->main_l_half = (int16_t)(main_l >> 1);
+            ftap->main_r_half = (int16_t)(main_r >> 1);
+            ftap->enabled = 1;
+        }
+    }
+    if (by_voice) {
+        log_deferred_events(UINT32_MAX);
+        deferred_count = 0;
+    }
+    audio_trace_pcm(3, s_dry_tap, count);
+    return chunk_peak;
+}
+
+}  // namespace
+
+void output_push(int16_t left, int16_t right) {
+    if (s_out_count == kOutFrames) {
+        s_out_head = (s_out_head + 1) & (kOutFrames - 1);
+        s_out_drops += 1;
+        s_out_count = kOutFrames - 1;
+    }
+    const uint32_t at = (s_out_head + s_out_count) & (kOutFrames - 1);
+    s_out[at * 2] = left;
+    s_out[at * 2 + 1] = right;
+    s_out_count += 1;
+}
+
+}  // namespace spu_internal
+
+using namespace spu_internal;
+
+int spu_catch_up() {
+    const uint64_t now = psx_get_cycle_count();
+    if (!s_clock_valid) {
+        s_clock = now;
+        s_clock_valid = 1;
+    } else if (now < s_clock) {
+        s_clock = now;
+        return 0;
+    }
+    const uint64_t delta = now - s_clock;
+    if (delta < kCyclesPerFrame || s_catching_up) return 0;
+    s_catching_up = 1;
+    uint64_t frames = delta / kCyclesPerFrame;
+    s_clock += frames * kCyclesPerFrame;
+    const bool queue = !(s_output_suppressed && s_output_suppressed() != 0);
+    while (frames > 0) {
+        const int n = (int)std::min<uint64_t>(frames, kChunkFrames);
+        last_peak = render_chunk(s_block, n);
+        render_frames += (uint64_t)n;
+        if (last_peak > peak) peak = last_peak;
+        spu_shadow_process(s_block, n);
+        audio_trace_pcm(0, s_block, n);
+        if (queue) {
+            for (int i = 0; i < n; ++i) output_push(s_block[i * 2], s_block[i * 2 + 1]);
+        }
+        frames -= (uint64_t)n;
+    }
+    s_catching_up = 0;
+    return 1;
+}
+
+uint32_t spu_output_available() {
+    return s_out_count;
+}
+
+uint32_t spu_output_pop(int16_t* destination, uint32_t count) {
+    if (!destination || count == 0 || s_out_count == 0) return 0;
+    const uint32_t n = std::min(count, s_out_count);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t at = (s_out_head + i) & (kOutFrames - 1);
+        destination[i * 2] = s_out[at * 2];
+        destination[i * 2 + 1] = s_out[at * 2 + 1];
+    }
+    s_out_head = (s_out_head + n) & (kOutFrames - 1);
+    s_out_count -= n;
+    return n;
+}
+
+void spu_output_drop(uint32_t count) {
+    const uint32_t n = std::min(count, s_out_count);
+    s_out_head = (s_out_head + n) & (kOutFrames - 1);
+    s_out_count -= n;
+}
+
+void spu_output_flush() {
+    s_out_head = 0;
+    s_out_count = 0;
+}
+
+uint64_t spu_output_overflow_drops() {
+    return s_out_drops;
+}
+
+void spu_set_output_gate(SpuOutputGate callback) {
+    s_output_suppressed = callback;
+}
+
+void spu_cd_audio_push(const int16_t* frames, int count) {
+    spu_catch_up();
+    if (!frames || count <= 0) return;
+    uint32_t n = (uint32_t)count;
+    const int16_t* src = frames;
+    if (n > kCdRingFrames) {
+        const uint32_t skip = n - kCdRingFrames;
+        src += (size_t)skip * 2;
+        cd_overflow_frames += skip;
+        n = kCdRingFrames;
+    }
+    if (cd_frame_count + n > kCdRingFrames) {
+        const uint32_t e = cd_frame_count + n - kCdRingFrames;
+        cd_read_pos = (cd_read_pos + e) % kCdRingFrames;
+        cd_frame_count -= e;
+        cd_overflow_frames += e;
+    }
+    uint32_t done = 0;
+    while (done < n) {
+        const uint32_t room = std::min(n - done, kCdRingFrames - cd_write_pos);
+        std::memcpy(&cd_ring[cd_write_pos * 2], src + (size_t)done * 2, (size_t)room * 4);
+        cd_write_pos = (cd_write_pos + room) % kCdRingFrames;
+        done += room;
+    }
+    cd_frame_count += n;
+    cd_push_frames += n;
+    audio_trace_pcm(1, src, (int)n);
+    audio_trace_event(7, (uint32_t)psx_get_cycle_count(), cd_frame_count);
+}
+
+void spu_cd_audio_reset() {
+    cd_read_pos = cd_write_pos = cd_frame_count = 0;
+    cd_push_frames = cd_overflow_frames = cd_underflow_frames = 0;
+}
+
+uint32_t spu_cd_snapshot_bytes() {
+    return 4 + 4 * cd_frame_count;
+}
+
+void spu_cd_snapshot_write(uint8_t* destination) {
+    if (!destination) return;
+    const uint32_t count = cd_frame_count;
+    destination[0] = (uint8_t)count;
+    destination[1] = (uint8_t)(count >> 8);
+    destination[2] = (uint8_t)(count >> 16);
+    destination[3] = (uint8_t)(count >> 24);
+    uint8_t* p = destination + 4;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = (cd_read_pos + i) % kCdRingFrames;
+        const uint16_t l = (uint16_t)cd_ring[at * 2];
+        const uint16_t r = (uint16_t)cd_ring[at * 2 + 1];
+        p[0] = (uint8_t)l;
+        p[1] = (uint8_t)(l >> 8);
+        p[2] = (uint8_t)r;
+        p[3] = (uint8_t)(r >> 8);
+        p += 4;
+    }
+}
+
+int spu_cd_snapshot_validate(const uint8_t* source, size_t size) {
+    if (!source || size < 4) return 0;
+    const uint32_t count = (uint32_t)source[0] | ((uint32_t)source[1] << 8) |
+                           ((uint32_t)source[2] << 16) | ((uint32_t)source[3] << 24);
+    return count <= kCdRingFrames && size == 4 + 4 * (size_t)count ? 1 : 0;
+}
+
+int spu_cd_snapshot_read(const uint8_t* source, size_t size) {
+    if (!spu_cd_snapshot_validate(source, size)) return 0;
+    const uint32_t count = (uint32_t)source[0] | ((uint32_t)source[1] << 8) |
+                           ((uint32_t)source[2] << 16) | ((uint32_t)source[3] << 24);
+    const uint8_t* p = source + 4;
+    for (uint32_t i = 0; i < count; ++i) {
+        cd_ring[i * 2] = (int16_t)(uint16_t)(p[0] | (p[1] << 8));
+        cd_ring[i * 2 + 1] = (int16_t)(uint16_t)(p[2] | (p[3] << 8));
+        p += 4;
+    }
+    cd_read_pos = 0;
+    cd_frame_count = count;
+    cd_write_pos = count == kCdRingFrames ? 0 : count;
+    return 1;
+}

@@ -1,0 +1,24 @@
+// Services of the guest machine core, the host shell and the diagnostics that the
+// SPU and the CD-audio decoder call. They are defined by those subsystems, not here.
+#pragma once
+
+#include <cstdint>
+
+// Current guest CPU cycle (33,868,800 per second), batched cycles included.
+extern "C" uint64_t psx_get_cycle_count(void);
+
+// psx_irq_raise(line, detail): sets interrupt line `line` in the interrupt
+// controller; `detail` goes to the device trace.
+#include "runtime/irq/interrupts.h"
+
+// Audio event ring: type 1 register write, 7 CD push, 9 silent XA run.
+void audio_trace_event(int type, uint32_t value, uint32_t argument);
+
+// Audio tap statistics: `count` interleaved stereo frames for tap 0..3.
+void audio_trace_pcm(int tap, const int16_t* frames, int count);
+
+// Host frame counter, incremented once per VBlank.
+#include "host/frame/frame_counter.h"  // s_frame_count
+
+// CD-audio view of the mounted disc image.
+#include "devices/disc/iso_interface.h"

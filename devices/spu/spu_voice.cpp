@@ -1,0 +1,502 @@
+// SPU voice playback: ADPCM block fetch and decoding with the end and loop flags,
+// the pitch counter, gaussian interpolation, the ADSR envelope, the volume sweeps
+// and the noise generator.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "devices/spu/spu_internal.h"
+
+namespace spu_internal {
+
+DeferredEvent deferred_events[kDeferredEvents];
+uint32_t deferred_count;
+bool deferring_events;
+uint16_t deferred_frame;
+
+namespace {
+
+// A block-end event: logged at once, or held while voices are rendered one
+// voice at a time so that the mixer can log them in frame order.
+inline void voice_event(uint8_t kind, int n, uint32_t addr) {
+    if (deferring_events && deferred_count < kDeferredEvents) {
+        deferred_events[deferred_count++] = DeferredEvent{deferred_frame, kind, (uint8_t)n, addr};
+        return;
+    }
+    event_append(kind, n, addr);
+}
+
+const int32_t kFilterPos[5] = {0, 60, 115, 98, 122};
+const int32_t kFilterNeg[5] = {0, 0, -52, -55, -60};
+
+// Stands in for any block a sample bank cannot supply: loop end, no repeat.
+const uint8_t kSilentEndBlock[16] = {0x00, 0x01};
+
+// Step value and counter increment of an envelope or sweep rate.
+struct RateStep {
+    int32_t step;
+    int32_t inc;
+};
+
+inline RateStep rate_step(int rate, int32_t base, bool exp_increase, bool exp_decrease,
+                          int32_t level, int never_rate) {
+    const int s = rate >> 2;
+    RateStep r;
+    r.step = rate < 44 ? base * (1 << (11 - s)) : base;
+    r.inc = rate < 48 ? 0x8000 : (0x8000 >> (s - 11));
+    if (exp_increase && level >= 0x6000) {
+        if (rate < 40) {
+            r.step /= 4;
+        } else if (rate < 44) {
+            r.step /= 2;
+            r.inc = 0x4000;
+        } else {
+            r.inc /= 4;
+        }
+    }
+    if (exp_decrease) r.step = (r.step * level) >> 15;
+    if (r.inc == 0 && rate != never_rate) r.inc = 1;
+    return r;
+}
+
+// The counter increment alone of rate_step (the same value as its `inc`):
+// most samples only advance the counter, so the step is computed only when
+// it falls due.
+inline int32_t rate_inc(int rate, bool exp_increase, int32_t level, int never_rate) {
+    const int s = rate >> 2;
+    int32_t inc = rate < 48 ? 0x8000 : (0x8000 >> (s - 11));
+    if (exp_increase && level >= 0x6000 && rate >= 40) inc = rate < 44 ? 0x4000 : inc / 4;
+    if (inc == 0 && rate != never_rate) inc = 1;
+    return inc;
+}
+
+// Advances the counter; returns true when the step is due this sample.
+inline bool counter_tick(int32_t& counter, int32_t inc) {
+    counter += inc;
+    if (counter & 0x8000) {
+        counter = 0;
+        return true;
+    }
+    return false;
+}
+
+// Counter increments of the four envelope phases for one pair of ADSR
+// registers, for levels below and at or above 0x6000 (the only way the level
+// enters an increment), so that a run of samples does not recompute them.
+struct EnvIncs {
+    int32_t inc[4][2];
+};
+
+EnvIncs env_incs(const uint16_t* r) {
+    const uint16_t lo = r[V_ADSR_LO];
+    const uint16_t hi = r[V_ADSR_HI];
+    EnvIncs e;
+    for (int high = 0; high < 2; ++high) {
+        const int32_t level = high ? 0x6000 : 0;
+        e.inc[0][high] = rate_inc((lo >> 8) & 0x7F, (lo & 0x8000) != 0, level, 127);
+        e.inc[1][high] = rate_inc(((lo >> 4) & 0xF) * 4, false, level, 127);
+        e.inc[2][high] = rate_inc((hi >> 6) & 0x7F, (hi & 0x8000) && !(hi & 0x4000), level, 127);
+        e.inc[3][high] = rate_inc((hi & 0x1F) * 4, false, level, 124);
+    }
+    return e;
+}
+
+// One envelope step; increments from `incs` when given, else computed.
+[[gnu::always_inline]] inline void envelope_step(SpuVoice& v, const uint16_t* r, const EnvIncs* incs) {
+    const uint16_t lo = r[V_ADSR_LO];
+    const uint16_t hi = r[V_ADSR_HI];
+    int32_t env = v.env;
+    switch (v.env_phase) {
+    case 0: {
+        if (env != 0x7FFF) {
+            const int rate = (lo >> 8) & 0x7F;
+            const bool exp = (lo & 0x8000) != 0;
+            if (counter_tick(v.env_counter, incs ? incs->inc[0][env >= 0x6000] : rate_inc(rate, exp, env, 127))) {
+                env += rate_step(rate, 7 - ((lo >> 8) & 3), exp, false, env, 127).step;
+                if (env > 0x7FFF) env = 0x7FFF;
+                v.env = (int16_t)env;
+            }
+            return;
+        }
+        v.env_phase = 1;
+        [[fallthrough]];
+    }
+    case 1: {
+        const int rate = ((lo >> 4) & 0xF) * 4;
+        // The sustain threshold is checked after a step only: a slow decay stays
+        // in decay until its first step, even with sustain level 0xF.
+        if (counter_tick(v.env_counter, incs ? incs->inc[1][env >= 0x6000] : rate_inc(rate, false, env, 127))) {
+            env += rate_step(rate, -8, false, true, env, 127).step;
+            if (env < 0) env = 0;
+            v.env = (int16_t)env;
+            if (v.env < (int32_t)(((lo & 0xF) + 1) * 0x800)) v.env_phase = 2;
+        }
+        return;
+    }
+    case 2: {
+        const int rate = (hi >> 6) & 0x7F;
+        const int c = (hi >> 6) & 3;
+        const bool decreasing = (hi & 0x4000) != 0;
+        const bool exponential = (hi & 0x8000) != 0;
+        if (counter_tick(v.env_counter,
+                         incs ? incs->inc[2][env >= 0x6000] : rate_inc(rate, exponential && !decreasing, env, 127))) {
+            const RateStep rs = rate_step(rate, decreasing ? -8 + c : 7 - c, exponential && !decreasing,
+                                          exponential && decreasing, env, 127);
+            const int16_t next = (int16_t)(env + rs.step);
+            v.env = next < 0 ? (decreasing ? 0 : 0x7FFF) : next;
+        }
+        return;
+    }
+    default: {
+        const int rate = (hi & 0x1F) * 4;
+        if (counter_tick(v.env_counter, incs ? incs->inc[3][env >= 0x6000] : rate_inc(rate, false, env, 124))) {
+            env += rate_step(rate, -8, false, (hi & 0x20) != 0, env, 124).step;
+            if (env < 0) env = 0;
+            v.env = (int16_t)env;
+        }
+        if (v.env == 0) v.active = 0;
+        return;
+    }
+    }
+}
+
+void fetch_block(int n, SpuVoice& v, uint16_t* r) {
+    uint32_t addr;
+    if (v.flags & 1) {
+        if (v.flags & 2) {
+            addr = v.repeat_addr & 0x7FFFF;
+            voice_event(SPU_EV_END_LOOP, n, v.repeat_addr);
+        } else {
+            addr = v.cur_addr & 0x7FFFF;
+            voice_event(SPU_EV_END_STOP, n, addr);
+            v.env_phase = 3;
+            v.env_counter = 0;
+            v.env = 0;
+        }
+    } else {
+        addr = v.cur_addr & 0x7FFFF;
+    }
+    if (addr > 0x7FFF0) addr = 0;
+
+    const uint8_t* block;
+    if (v.bank == 0) {
+        irq_check(addr, addr + 15);
+        block = &spu_ram[addr];
+    } else if (v.bank < (uint32_t)kBankSlots && sample_banks[v.bank].data &&
+               sample_banks[v.bank].length >= 16 && sample_banks[v.bank].length - 16 >= addr) {
+        block = sample_banks[v.bank].data + addr;
+    } else {
+        block = kSilentEndBlock;
+    }
+
+    decode_block(v, block);
+    const uint8_t flags = block[1];
+    if (flags & 4) {
+        v.repeat_addr = addr;
+        if (n < kConsoleVoices) r[V_LOOP] = (uint16_t)(addr / 8);
+    }
+    v.flags = flags;
+    v.sample_idx = 0;
+    v.cur_addr = (addr + 16) & 0x7FFFF;
+    if ((flags & 1) && n < kConsoleVoices) endx_latch |= 1u << n;
+}
+
+inline int16_t sample_at(const SpuVoice& v, int k) {
+    const int idx = v.sample_idx + k;
+    return idx >= 0 ? v.samples[idx] : v.hist[3 + idx];
+}
+
+}  // namespace
+
+void decode_block(SpuVoice& v, const uint8_t* block) {
+    const uint8_t header = block[0];
+    int shift = header & 0x0F;
+    if (shift > 12) shift = 12;
+    const int filter = header > 0x4F ? 0 : (header >> 4);
+    const int32_t k0 = kFilterPos[filter];
+    const int32_t k1 = kFilterNeg[filter];
+    v.hist[0] = v.samples[25];
+    v.hist[1] = v.samples[26];
+    v.hist[2] = v.samples[27];
+    int32_t h1 = v.adpcm_h1;
+    int32_t h2 = v.adpcm_h2;
+    if (filter == 0) {
+        // No prediction: each sample is its nibble shifted, always in range.
+        for (int i = 0; i < 28; i += 2) {
+            const uint8_t byte = block[2 + (i >> 1)];
+            v.samples[i] = (int16_t)((int32_t)(int16_t)(uint16_t)((byte & 0x0F) << 12) >> shift);
+            v.samples[i + 1] = (int16_t)((int32_t)(int16_t)(uint16_t)((byte >> 4) << 12) >> shift);
+        }
+        v.adpcm_h1 = v.samples[27];
+        v.adpcm_h2 = v.samples[26];
+        return;
+    }
+    for (int i = 0; i < 28; i += 2) {
+        const uint8_t byte = block[2 + (i >> 1)];
+        // Low nibble first, then high nibble, each sign-extended from bit 15.
+        const int32_t e0 = (int32_t)(int16_t)(uint16_t)((byte & 0x0F) << 12);
+        const int32_t e1 = (int32_t)(int16_t)(uint16_t)((byte >> 4) << 12);
+        const int32_t s0 = clamp16((e0 >> shift) + ((k0 * h1 + k1 * h2 + 32) >> 6));
+        const int32_t s1 = clamp16((e1 >> shift) + ((k0 * s0 + k1 * h1 + 32) >> 6));
+        h2 = s0;
+        h1 = s1;
+        v.samples[i] = (int16_t)s0;
+        v.samples[i + 1] = (int16_t)s1;
+    }
+    v.adpcm_h1 = (int16_t)h1;
+    v.adpcm_h2 = (int16_t)h2;
+}
+
+namespace {
+[[gnu::always_inline]] inline int16_t render_voice_impl(int n, bool noise, SpuShadowVoiceTap* tap,
+                                                        const EnvIncs* incs) {
+    SpuVoice& v = voices[n];
+    uint16_t* r = voice_regs(n);
+    if (v.sample_idx >= 28) fetch_block(n, v, r);
+
+    int16_t raw;
+    if (noise) {
+        raw = (int16_t)noise_lfsr;
+    } else {
+        const int i = (int)((v.phase >> 4) & 0xFF);
+        int32_t s0, s1, s2, s3;
+        if (v.sample_idx >= 3) {
+            const int16_t* p = &v.samples[v.sample_idx - 3];
+            s0 = p[0];
+            s1 = p[1];
+            s2 = p[2];
+            s3 = p[3];
+        } else {
+            s0 = sample_at(v, -3);
+            s1 = sample_at(v, -2);
+            s2 = sample_at(v, -1);
+            s3 = sample_at(v, 0);
+        }
+        const int32_t sum = spu_gauss_table[255 - i] * s0 + spu_gauss_table[511 - i] * s1 +
+                            spu_gauss_table[256 + i] * s2 + spu_gauss_table[i] * s3;
+        raw = (int16_t)(sum >> 15);
+    }
+    const int16_t scaled = clamp16((raw * (int32_t)v.env) >> 15);
+
+    if (tap) {
+        const int idx = v.sample_idx;
+        for (int k = 0; k < 4; ++k) {
+            int j = idx - 1 + k;
+            j = j < 0 ? 0 : (j > 27 ? 27 : j);
+            tap->p[k] = v.samples[j];
+        }
+        tap->frac = (float)v.phase / 4096.0f;
+        tap->env = (uint16_t)v.env;
+        tap->active = 1;
+    }
+
+    envelope_step(v, r, incs);
+
+    // Whole samples passed, as far as the end of the decoded block.
+    v.phase += r[V_PITCH] & 0x3FFF;
+    const int32_t room = v.sample_idx < 28 ? 28 - v.sample_idx : 0;
+    const int32_t steps = (int32_t)std::min<uint32_t>(v.phase >> 12, (uint32_t)room);
+    v.phase -= (uint32_t)steps * 4096;
+    v.sample_idx += steps;
+    return scaled;
+}
+}  // namespace
+
+int16_t render_voice(int n, bool noise, SpuShadowVoiceTap* tap) {
+    return render_voice_impl(n, noise, tap, nullptr);
+}
+
+namespace {
+// The four interpolation weights of each phase step side by side:
+// {g[255 - i], g[511 - i], g[256 + i], g[i]}.
+struct GaussRow {
+    int16_t w[4];
+};
+struct GaussRows {
+    GaussRow row[256];
+    GaussRows() {
+        for (int i = 0; i < 256; ++i)
+            row[i] = GaussRow{{spu_gauss_table[255 - i], spu_gauss_table[511 - i], spu_gauss_table[256 + i],
+                               spu_gauss_table[i]}};
+    }
+};
+const GaussRows kGaussRows;
+}  // namespace
+
+// The same per-sample steps as render_voice (without taps), with the voice's
+// running state held in locals and the register-derived values computed once.
+namespace {
+template <bool Noise>
+void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
+    SpuVoice& v = voices[n];
+    uint16_t* r = voice_regs(n);
+    const EnvIncs incs = env_incs(r);
+    const uint16_t lo = r[V_ADSR_LO];
+    const uint16_t hi = r[V_ADSR_HI];
+    const uint32_t pitch = r[V_PITCH] & 0x3FFF;
+    const int attack_rate = (lo >> 8) & 0x7F;
+    const bool attack_exp = (lo & 0x8000) != 0;
+    const int decay_rate = ((lo >> 4) & 0xF) * 4;
+    const int32_t sustain_level = (int32_t)(((lo & 0xF) + 1) * 0x800);
+    const int sustain_rate = (hi >> 6) & 0x7F;
+    const int sustain_c = (hi >> 6) & 3;
+    const bool sustain_dec = (hi & 0x4000) != 0;
+    const bool sustain_exp = (hi & 0x8000) != 0;
+    const int release_rate = (hi & 0x1F) * 4;
+    const bool release_exp = (hi & 0x20) != 0;
+    const bool sustain_held = incs.inc[2][0] == 0 && incs.inc[2][1] == 0;
+    const auto inc_for = [&incs](int env_phase_now, int32_t level) {
+        const int row = env_phase_now > 3 ? 3 : env_phase_now;
+        return level >= 0x6000 ? incs.inc[row][1] : incs.inc[row][0];
+    };
+
+    uint32_t phase = v.phase;
+    int32_t idx = v.sample_idx;
+    int32_t env = v.env;
+    int32_t counter = v.env_counter;
+    int env_phase = v.env_phase;
+    bool active = v.active != 0;
+    int f = 0;
+    for (; f < count && active; ++f) {
+        if (idx >= 28) {
+            v.phase = phase;
+            v.env = (int16_t)env;
+            v.env_counter = counter;
+            v.env_phase = (uint8_t)env_phase;
+            deferred_frame = (uint16_t)f;
+            fetch_block(n, v, r);
+            idx = v.sample_idx;
+            env = v.env;
+            counter = v.env_counter;
+            env_phase = v.env_phase;
+        }
+        int32_t raw;
+        if (Noise) {
+            raw = (int16_t)noise[f];
+        } else {
+            const int i = (int)((phase >> 4) & 0xFF);
+            int32_t s0, s1, s2, s3;
+            const int16_t* g = kGaussRows.row[i].w;
+            int32_t sum;
+            if (idx >= 3) {
+                // The four products in pairs (exact: the sum stays within 31 bits).
+                const __m128i m = _mm_madd_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.samples[idx - 3])),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g)));
+                sum = _mm_cvtsi128_si32(_mm_add_epi32(m, _mm_shuffle_epi32(m, 1)));
+            } else {
+                v.sample_idx = idx;
+                s0 = sample_at(v, -3);
+                s1 = sample_at(v, -2);
+                s2 = sample_at(v, -1);
+                s3 = sample_at(v, 0);
+                sum = g[0] * s0 + g[1] * s1 + g[2] * s2 + g[3] * s3;
+            }
+            raw = (int16_t)(sum >> 15);
+        }
+        out[f] = clamp16((raw * env) >> 15);
+
+        // Envelope: the steps of envelope_step. A sustain whose counter never
+        // advances (both increments 0) leaves everything as it is.
+        if (env_phase == 2 && sustain_held) {
+        } else switch (env_phase) {
+        case 0:
+            if (env != 0x7FFF) {
+                if (counter_tick(counter, inc_for(env_phase, env))) {
+                    env += rate_step(attack_rate, 7 - ((lo >> 8) & 3), attack_exp, false, env, 127).step;
+                    if (env > 0x7FFF) env = 0x7FFF;
+                    env = (int16_t)env;
+                }
+                break;
+            }
+            env_phase = 1;
+            if (counter_tick(counter, incs.inc[1][env >= 0x6000])) {
+                env += rate_step(decay_rate, -8, false, true, env, 127).step;
+                if (env < 0) env = 0;
+                env = (int16_t)env;
+                if (env < sustain_level) env_phase = 2;
+            }
+            break;
+        case 1:
+            if (counter_tick(counter, inc_for(env_phase, env))) {
+                env += rate_step(decay_rate, -8, false, true, env, 127).step;
+                if (env < 0) env = 0;
+                env = (int16_t)env;
+                if (env < sustain_level) env_phase = 2;
+            }
+            break;
+        case 2:
+            if (counter_tick(counter, inc_for(env_phase, env))) {
+                const RateStep rs =
+                    rate_step(sustain_rate, sustain_dec ? -8 + sustain_c : 7 - sustain_c,
+                              sustain_exp && !sustain_dec, sustain_exp && sustain_dec, env, 127);
+                const int16_t next = (int16_t)(env + rs.step);
+                env = next < 0 ? (sustain_dec ? 0 : 0x7FFF) : next;
+            }
+            break;
+        default:
+            if (counter_tick(counter, inc_for(env_phase, env))) {
+                env += rate_step(release_rate, -8, false, release_exp, env, 124).step;
+                if (env < 0) env = 0;
+                env = (int16_t)env;
+            }
+            if (env == 0) active = false;
+            break;
+        }
+
+        // idx is below 28 here: a finished block was replaced above.
+        phase += pitch;
+        const int32_t steps = (int32_t)std::min<uint32_t>(phase >> 12, (uint32_t)(28 - idx));
+        phase -= (uint32_t)steps * 4096;
+        idx += steps;
+    }
+    v.phase = phase;
+    v.sample_idx = idx;
+    v.env = (int16_t)env;
+    v.env_counter = counter;
+    v.env_phase = (uint8_t)env_phase;
+    if (!active) v.active = 0;
+    for (; f < count; ++f) out[f] = 0;
+}
+}  // namespace
+
+void render_voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
+    if (noise)
+        voice_run<true>(n, noise, count, out);
+    else
+        voice_run<false>(n, noise, count, out);
+}
+
+void sweep_env_step(SpuSweep& state, uint16_t reg) {
+    if (!(reg & 0x8000)) return;
+    const int rate = reg & 0x7F;
+    const int c = reg & 3;
+    const bool decreasing = (reg & 0x2000) != 0;
+    const bool exponential = (reg & 0x4000) != 0;
+    const bool negative = (reg & 0x1000) != 0;
+    int32_t mag = negative ? -(int32_t)state.level : (int32_t)state.level;
+    mag = mag < 0 ? 0 : (mag > 0x7FFF ? 0x7FFF : mag);
+    const RateStep rs = rate_step(rate, decreasing ? -8 + c : 7 - c, exponential && !decreasing,
+                                  exponential && decreasing, mag, 127);
+    if (counter_tick(state.counter, rs.inc)) {
+        mag += rs.step;
+        mag = mag < 0 ? 0 : (mag > 0x7FFF ? 0x7FFF : mag);
+        state.level = (int16_t)(negative ? -mag : mag);
+    }
+}
+
+void noise_tick() {
+    const uint16_t ctrl = spu_regs[R_CTRL];
+    noise_timer -= ((ctrl >> 8) & 3) + 4;
+    if (noise_timer < 0) {
+        const uint16_t o = noise_lfsr;
+        const uint16_t bit =
+            (uint16_t)(((o >> 15) ^ (o >> 12) ^ (o >> 11) ^ (o >> 10) ^ 1) & 1);
+        noise_lfsr = (uint16_t)((o << 1) | bit);
+        const int32_t add = 0x20000 >> ((ctrl >> 10) & 0xF);
+        noise_timer += add;
+        if (noise_timer < 0) noise_timer += add;
+    }
+}
+
+}  // namespace spu_internal

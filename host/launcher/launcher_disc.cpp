@@ -1,0 +1,176 @@
+// The launcher's disc choice: the image comes from --disc, the configuration,
+// the remembered disc.cfg or a file dialog, in that order; a bare track file
+// is opened through its cue sheet; the disc is identified and a wrong or
+// unreadable one is reported; multi-disc games keep the chosen disc and the
+// roster in step.
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include "devices/disc/disc_path.h"
+#include "platform/host_paths.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
+#include "host/services/mods_services.h"
+#include "host/startup/startup.h"
+
+namespace fs = std::filesystem;
+
+std::unordered_map<std::string, std::string> g_disc_serials;
+std::unordered_map<std::string, std::string> g_disc_netplay_fps;
+QuillomarV4::NetplayDiscExpect g_netplay_disc_expect;
+std::string s_picker_game_name;
+std::string s_configured_disc_serial;
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool exists_quiet(const fs::path& p) {
+    std::error_code ec;
+    return !p.empty() && fs::exists(p, ec) && !ec;
+}
+
+// The file name without folder and extension; '\' counts as a separator too.
+std::string stem_of(const fs::path& p) {
+    std::string s = p.string();
+    const size_t slash = s.find_last_of("/\\");
+    if (slash != std::string::npos) s = s.substr(slash + 1);
+    const size_t dot = s.rfind('.');
+    if (dot != std::string::npos && dot > 0) s = s.substr(0, dot);
+    return s;
+}
+
+}  // namespace
+
+std::string normalize_disc_path_for_launch(const fs::path& path) {
+    if (path.empty()) return {};
+    return QuillomarV4::resolve_disc_path(path).mount_path.string();
+}
+
+std::string disc_stem_upper(const fs::path& disc) { return upper(stem_of(disc)); }
+
+std::string expected_serial_for_disc(const fs::path& disc, const std::string& configured) {
+    if (g_disc_serials.empty()) return configured;
+    const auto it = g_disc_serials.find(disc_stem_upper(disc));
+    return it == g_disc_serials.end() ? std::string() : it->second;
+}
+
+QuillomarV4::NetplayDiscExpect netplay_expect_for_disc(const fs::path& disc) {
+    QuillomarV4::NetplayDiscExpect e = g_netplay_disc_expect;
+    const auto it = g_disc_netplay_fps.find(disc_stem_upper(disc));
+    if (it != g_disc_netplay_fps.end()) e.toc_fingerprint = it->second;
+    return e;
+}
+
+int validate_disc_for_launch(const fs::path& disc, const std::string& configured_serial) {
+    std::error_code ec;
+    if (fs::is_directory(disc, ec)) {
+        // A folder is no disc image: one message, and the disc is not taken.
+        const std::string text = "The selected path is a folder, not a disc image. Choose the .cue, .bin, .img, "
+                                 ".iso, .car or .chd file inside it.\n\nSelected path:\n" +
+                                 disc.string();
+        launcher_warning("Disc Image Not Found", text.c_str());
+        return 0;
+    }
+    const std::string expected = expected_serial_for_disc(disc, configured_serial);
+    const QuillomarV4::DiscIdentity id = QuillomarV4::identify_disc(disc.string(), expected, 0, false, false, nullptr);
+    const bool mounted = id.opened;
+    const bool readable = id.has_iso9660;
+    const bool matched = expected.empty() || id.expected_id_found;
+    std::string message = id.message;
+    if (mounted && readable && !matched && message.empty())
+        message = "The disc header is readable, but it does not contain the expected game ID " + upper(expected) +
+                  " in the early disc metadata.";
+    if (!mounted) {
+        const std::string text = message + "\n\nSelected path:\n" + disc.string();
+        launcher_warning("Disc Image Not Found", text.c_str());
+        return 0;
+    }
+    if (!readable || !matched) {
+        const std::string text =
+            message + "\n\nThis may be the wrong game or a corrupt image. The runtime will try to run it anyway.";
+        launcher_warning("Disc Image Warning", text.c_str());
+    }
+    return 1;
+}
+
+fs::path resolve_selected_disc(const std::vector<fs::path>& roster, int index, const fs::path& current) {
+    if (roster.size() < 2 || index < 1 || index > (int)roster.size()) return current;
+    const fs::path& want = roster[(size_t)index - 1];
+    if (!current.empty() && disc_stem_upper(current) == disc_stem_upper(want)) return current;
+    return want;
+}
+
+int roster_index_for_disc(const std::vector<fs::path>& roster, const fs::path& disc) {
+    if (disc.empty()) return -1;
+    const std::string stem = disc_stem_upper(disc);
+    for (size_t i = 0; i < roster.size(); ++i)
+        if (disc_stem_upper(roster[i]) == stem) return (int)i;
+    return -1;
+}
+
+fs::path session_disc_path(const fs::path& disc) {
+    const std::string effective = QuillomarV4::mod_runtime_effective_disc_path();
+    if (!effective.empty()) {
+        std::printf("quillomar: stock disc remains %s; mounting private mod cache %s\n", disc.string().c_str(),
+                    effective.c_str());
+        return effective;
+    }
+    return disc;
+}
+
+bool launcher_select_disc(StartupValues& v) {
+    const std::string& serial = s_configured_disc_serial;
+    if (v.disc_arg && v.disc_arg[0]) {
+        const fs::path candidate = normalize_disc_path_for_launch(v.disc_arg);
+        v.disc_path = validate_disc_for_launch(candidate, serial) ? candidate : fs::path();
+        return !v.disc_path.empty();
+    }
+    if (!g_active_config_path && v.disc_path.empty()) return false;
+
+    // The configured disc.
+    if (!v.disc_path.empty()) {
+        const fs::path configured = v.disc_path;
+        fs::path found = QuillomarV4::host_path_is_absolute(configured)
+                             ? configured
+                             : resolve_existing_runtime_path(configured.string(), v.argv0);
+        v.disc_path.clear();
+        if (exists_quiet(found)) {
+            found = normalize_disc_path_for_launch(found);
+            if (validate_disc_for_launch(found, serial)) {
+                v.disc_path = found;
+                return true;
+            }
+        }
+    }
+    // The remembered choice; a vanished file is skipped silently.
+    const fs::path cached = read_cached_path(v.argv0, "disc.cfg");
+    if (exists_quiet(cached)) {
+        const fs::path candidate = normalize_disc_path_for_launch(cached);
+        if (validate_disc_for_launch(candidate, serial)) {
+            v.disc_path = candidate;
+            return true;
+        }
+    }
+    // The dialog, until a pick validates or the user cancels.
+    const std::string title =
+        "Select " + s_picker_game_name + " disc image (.cue / .bin / .img / .iso / .car / .chd)";
+    const std::vector<PlatformFileFilter> filters = {
+        {"PS1 Disc Images (*.cue;*.bin;*.img;*.iso;*.car;*.chd)", {"*.cue", "*.bin", "*.img", "*.iso", "*.car", "*.chd"}},
+        {"All Files (*.*)", {"*"}}};
+    for (;;) {
+        fs::path picked;
+        if (!pick_runtime_file(title.c_str(), filters, picked, "--disc")) return false;
+        const fs::path candidate = normalize_disc_path_for_launch(picked);
+        if (validate_disc_for_launch(candidate, serial)) {
+            write_cached_path(v.argv0, "disc.cfg", candidate);
+            v.disc_path = candidate;
+            return true;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+// STAND-IN for the mod packages and the mod runtime (not built): no mod is
+// installed, so the audit knows no plug-in, the commit has nothing to apply
+// and no mod owns any state.
+#include "gpu/neighbour_services.h"
+#include "host/services/mods_services.h"
+
+#define PSX_STANDIN __attribute__((weak))
+
+PSX_STANDIN int psx_mod_netplay_rollback_supported() { return 1; }
+PSX_STANDIN const PsxModNetplayProfile* psx_mod_netplay_profile() { return nullptr; }
+
+namespace QuillomarV4 {
+
+// Without the manifest reader a named manifest cannot be read.
+PSX_STANDIN ModPluginAudit mod_audit_registered_plugins(const std::vector<std::string>& manifest_paths) {
+    ModPluginAudit audit;
+    audit.manifest_count = manifest_paths.size();
+    for (const std::string& p : manifest_paths)
+        audit.manifest_errors.push_back(p + ": mod manifests cannot be read by this build");
+    return audit;
+}
+PSX_STANDIN std::vector<std::string> mod_registered_plugin_ids() { return {}; }
+PSX_STANDIN bool mod_runtime_init(const std::string&, const std::string&, uint32_t, const std::string&,
+                                  std::string*) {
+    return true;
+}
+PSX_STANDIN bool mod_runtime_commit(const std::string&, std::string*, bool) { return true; }
+PSX_STANDIN bool mod_runtime_commit_netplay_view(const std::string&, std::string*) { return true; }
+PSX_STANDIN bool mod_runtime_netplay_view_active() { return false; }
+PSX_STANDIN void mod_runtime_set_netplay_content_negotiation(bool) {}
+PSX_STANDIN const std::filesystem::path& mod_runtime_effective_disc_path() {
+    static const std::filesystem::path none;
+    return none;
+}
+
+}  // namespace QuillomarV4
+
+PSX_STANDIN void mod_runtime_activate_plugins() {}
+PSX_STANDIN void mod_runtime_enable_disc_patches() {}
+PSX_STANDIN void mod_controller_source_reset() {}
+PSX_STANDIN void mod_pad_transform_reset() {}
+PSX_STANDIN void psx_mod_internal_resolution_reset() {}
+PSX_STANDIN int psx_mod_internal_resolution_request() { return 0; }
+PSX_STANDIN void mod_runtime_on_vblank() {}
+PSX_STANDIN int psx_mod_netplay_renderer_allowed(int) { return 1; }
+PSX_STANDIN void psx_mod_set_world_scene_predicate(PsxModScenePredicate) {}
+PSX_STANDIN void psx_mod_set_retained_scene_predicate(PsxModScenePredicate) {}
+PSX_STANDIN void psx_mod_set_native_wide_projection_correction(int) {}
+PSX_STANDIN void psx_mod_set_adaptive_backdrop_preload(int) {}
+PSX_STANDIN int psx_mod_netplay_requires_texture_banks() { return 0; }
+
+// Savestates and digests: no mod hook runs, no netplay profile forbids
+// savestates or supplies a state digest.
+#include "host/services/savestate_neighbours.h"
+PSX_STANDIN int psx_mod_function_entry_active() { return 0; }
+PSX_STANDIN int psx_mod_netplay_savestates_supported() { return 1; }
+PSX_STANDIN int psx_mod_netplay_has_state_digest() { return 0; }
+PSX_STANDIN uint32_t psx_mod_netplay_state_digest() { return 0; }
+
+// After a savestate load: no mod runtime has load hooks to reset.
+PSX_STANDIN void mod_runtime_on_savestate_loaded() {}

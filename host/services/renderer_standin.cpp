@@ -1,0 +1,91 @@
+// STAND-IN for the parts of the OpenGL renderer and its presentation effects
+// not built yet (the context, surfaces, programs, backend table and batching
+// are built in renderer/): no presentation, drawing option or render thread
+// has a receiver.
+#include "gpu/neighbour_services.h"
+#include "host/services/host_services.h"
+
+#define PSX_STANDIN __attribute__((weak))
+
+PSX_STANDIN void vk_renderer_shutdown() {}
+PSX_STANDIN void gl_renderer_set_cpu_auth_dual(int) {}
+PSX_STANDIN void gl_renderer_set_pgxp_depth(int) {}
+PSX_STANDIN void gl_renderer_set_fmv_chroma_smoothing(int) {}
+PSX_STANDIN void gl_renderer_set_texture_lod(int, int) {}
+PSX_STANDIN void gl_renderer_set_accurate_blending(int) {}
+PSX_STANDIN void gl_renderer_set_dithering(int) {}
+PSX_STANDIN void gl_renderer_set_pgxp_color_perspective(int) {}
+PSX_STANDIN void gl_renderer_set_pgxp_seam(int) {}
+PSX_STANDIN void gl_renderer_set_pgxp_depth_threshold(double) {}
+PSX_STANDIN void gl_renderer_set_scanlines(int, float) {}
+PSX_STANDIN void gl_renderer_set_display_aspect(int, int) {}
+PSX_STANDIN void gl_renderer_fit_wide_aspect(int, int*, int*) {}
+PSX_STANDIN void vk_renderer_set_display_aspect(int, int) {}
+PSX_STANDIN void render_pass_reset_session() {}
+
+// What the GPU core asks of the OpenGL renderer.
+PSX_STANDIN const GrBackend* vk_backend_get() { return nullptr; }
+PSX_STANDIN bool gl_renderer_texture_banks_supported() { return false; }
+PSX_STANDIN bool gl_renderer_frame_generation() { return false; }
+PSX_STANDIN bool gl_renderer_pgxp_render_wanted() { return false; }
+PSX_STANDIN bool gl_renderer_projective_supported() { return false; }
+PSX_STANDIN void gl_renderer_note_wide_triangle_recovery(bool) {}
+PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3],
+                                       const int32_t[3]) {}
+PSX_STANDIN void gl_renderer_draw_projected_triangle(const double[3][8], int, int, int, int, int, int) {}
+PSX_STANDIN void gl_renderer_set_wide_fast(int) {}
+
+// What the window phase and the display cadence hand the renderers beyond
+// the context: nothing presents through OpenGL yet.
+PSX_STANDIN void gl_renderer_set_post_aa(int) {}
+PSX_STANDIN void gl_renderer_set_bloom(float) {}
+PSX_STANDIN void gl_renderer_set_post_shader(const char*) {}
+PSX_STANDIN void gl_renderer_set_dynamic_resolution(int) {}
+PSX_STANDIN void gl_renderer_set_bezel(const unsigned char*, int, int) {}
+PSX_STANDIN void gl_renderer_scale_info(GlRendererScaleInfo* info) { *info = GlRendererScaleInfo{}; }
+PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
+PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
+PSX_STANDIN int vk_renderer_init_context(SDL_Window*) { return 0; }
+PSX_STANDIN void vk_renderer_set_present_mode(int) {}
+
+// What the host frame asks of the OpenGL renderer: it is never active, so
+// nothing is presented through it and no render thread starts.
+PSX_STANDIN int gl_renderer_present(const uint32_t*, int, int, int, int, int) { return 0; }
+PSX_STANDIN int gl_renderer_present_vram(int, int, int, int, int, int) { return 0; }
+PSX_STANDIN int gl_renderer_present_wide_fbo(int, int, int, int) { return 0; }
+PSX_STANDIN void gl_renderer_present_blank() {}
+PSX_STANDIN int gl_renderer_present_hold_last() { return 0; }
+PSX_STANDIN void gl_renderer_note_present_depth24(int) {}
+PSX_STANDIN void gl_renderer_set_fmv_filter(int) {}
+PSX_STANDIN void gl_renderer_flush_cpu_uploads() {}
+PSX_STANDIN void gl_renderer_sync_cpu() {}
+PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
+PSX_STANDIN bool gl_renderer_interpolation_owns_cadence() { return false; }
+PSX_STANDIN void gl_renderer_set_present_thread(int, int) {}
+PSX_STANDIN bool gl_renderer_render_thread_start(int) { return false; }
+PSX_STANDIN void gl_renderer_render_thread_frame_boundary() {}
+PSX_STANDIN void gl_renderer_set_frame_generation(int) {}
+PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
+PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
+
+// No uploads without OpenGL.
+#include "host/services/frame_diag_neighbours.h"
+PSX_STANDIN void gl_renderer_runtime_diag(GlRuntimeDiag* record) { *record = GlRuntimeDiag{}; }
+// No OpenGL presents: nothing to count, no rectangle dirty in a renderer.
+PSX_STANDIN void gl_renderer_present_probe_take(uint64_t* skips, uint64_t* swaps, uint64_t* dirty_marks, int* forced) {
+    if (skips) *skips = 0;
+    if (swaps) *swaps = 0;
+    if (dirty_marks) *dirty_marks = 0;
+    if (forced) *forced = 0;
+}
+PSX_STANDIN bool gl_renderer_present_rect_dirty(int, int, int, int) { return false; }
+
+// What the frontend settings, the savestate notices and the held-frame present
+// ask of the renderers: nothing to blend, re-stage, hold or suspend.
+PSX_STANDIN void gl_renderer_set_interpolation_blend(int) {}
+PSX_STANDIN void gl_renderer_restage_vram_after_savestate() {}
+PSX_STANDIN void gl_renderer_invalidate_present() {}
+PSX_STANDIN int gl_renderer_cpu_auth_dual() { return 0; }
+PSX_STANDIN void vk_renderer_restage_vram_after_savestate() {}
+PSX_STANDIN void vk_renderer_present_blank() {}
+PSX_STANDIN void psx_projection_reset_session() {}

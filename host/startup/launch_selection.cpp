@@ -1,0 +1,157 @@
+// Phases 5 to 7 of the start-up: the mod runtime and the overlay cache, the
+// session's disc and the mod commit with the reset of mod-owned state, and the
+// BIOS chosen, validated and activated.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "host/services/host_services.h"
+#include "host/startup/launch_timing.h"
+#include "host/services/mods_services.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/startup.h"
+#include "host/startup/video_settings.h"
+#include "runtime/dispatch/code_sites.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/services/neighbour_services.h"
+#include "runtime/gte/pgxp.h"
+#include "gpu/gr_backend.h"
+
+extern uint64_t s_frame_count;
+
+namespace {
+
+bool phase5_mods_and_overlays(StartupValues& v) {
+    std::string error;
+    if (!QuillomarV4::mod_runtime_init(v.exe_dir.string(), v.game_id, v.entry_pc, v.exe_path, &error))
+        std::fprintf(stderr, "quillomar: mods unavailable: %s\n", error.c_str());
+    if (!v.overlays_enabled) return true;
+    std::exception_ptr thrown;
+    {
+        QuillomarV4::HostLaunchTimingScope timing(12);
+        std::thread worker([&thrown] {
+            try {
+                std::string overlay_error;
+                overlay_startup_work(&overlay_error);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        });
+        worker.join();
+    }
+    if (thrown) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "quillomar: overlay cache init failed: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "quillomar: overlay cache init failed: %s\n", "unknown error");
+        }
+        v.exit_code = 1;
+        return false;
+    }
+    return true;
+}
+
+// The state mods own goes back to its defaults before the plug-ins run.
+void reset_mod_owned_state(const StartupValues& v) {
+    mod_controller_source_reset();
+    mod_pad_transform_reset();
+    psx_rewind_set_title_blocked(0);
+    savestate_set_title_blocked(0);
+    psx_mod_internal_resolution_reset();
+    psx_local_mouse_clear();
+    g_mod_native_vblank_rate = 0;
+    g_mod_texfilter = -1;
+    gr_set_texture_filter(g_video_texfilter);
+    gpu_ws_set_auto_ui_proportional(g_ws_auto_ui_proportional_cfg);
+    psx_mod_set_world_scene_predicate(nullptr);
+    gpu_ws_set_native_scene_predicate(nullptr);
+    psx_mod_set_native_wide_projection_correction(0);
+    psx_mod_set_retained_scene_predicate(nullptr);
+    psx_mod_set_adaptive_backdrop_preload(0);
+    psx_mod_set_draw_distance_clamp(0);
+    psx_mod_set_guest_cycle_scale_gate(0);
+    psx_pgxp_session_reset();
+    render_pass_reset_session();
+    gpu_ws_set_local_view_only(v.netplay_config.enabled && QuillomarV4::mod_runtime_netplay_view_active() ? 1 : 0);
+}
+
+bool phase6_disc_and_mods(StartupValues& v) {
+    const bool wanted = g_active_config_path != nullptr || v.disc_arg != nullptr || !v.disc_path.empty();
+    if (wanted) launcher_select_disc(v);
+    if (g_active_config_path && v.disc_path.empty()) {
+        std::fprintf(stderr, "quillomar: no disc image selected; exiting.\n");
+        v.exit_code = 1;
+        return false;
+    }
+    {
+        QuillomarV4::HostLaunchTimingScope timing(1);
+        std::string error;
+        if (!v.netplay_config.enabled) {
+            if (!QuillomarV4::mod_runtime_commit(v.disc_path.string(), &error, true)) {
+                std::fprintf(stderr, "quillomar: cannot launch with selected mods: %s\n", error.c_str());
+                v.exit_code = 1;
+                return false;
+            }
+        } else if (!QuillomarV4::mod_runtime_commit_netplay_view(v.disc_path.string(), &error)) {
+            // Without the mods' netplay profile and content negotiation, the
+            // netplay session runs without mods.
+            std::fprintf(stderr, "quillomar: cannot clear mods for netplay: %s\n", error.c_str());
+            v.exit_code = 1;
+            return false;
+        }
+    }
+    reset_mod_owned_state(v);
+    mod_runtime_activate_plugins();
+    apply_netplay_local_viewport_aspect(v.netplay_config.enabled != 0);
+    for (int port = 0; port < 2; ++port)
+        if (g_mod_controller_mode_override[port] >= 0) v.controller_mode[port] = g_mod_controller_mode_override[port];
+    text_xlate_set_language(v.language);
+    if (v.renderer_arg >= 0) g_video_renderer = v.renderer_arg;
+    if (v.window_title_arg) v.window_title = v.window_title_arg;
+    if (v.memcard_dir_arg) {
+        std::filesystem::path dir(v.memcard_dir_arg);
+        if (!dir.is_absolute()) dir = v.exe_dir / dir;
+        v.writable_dir = dir.lexically_normal();
+        v.memcard_path[0].clear();
+        v.memcard_path[1].clear();
+    }
+    return true;
+}
+
+bool phase7_bios(StartupValues& v) {
+    if (!launcher_choose_bios(v)) {
+        std::fprintf(stderr, "quillomar: no BIOS selected; exiting.\n");
+        v.exit_code = 1;
+        return false;
+    }
+    v.session_disc_path = v.disc_path.empty() ? std::filesystem::path() : session_disc_path(v.disc_path);
+    std::printf("quillomar runtime: loading BIOS from %s%s\n", v.bios_path, "");
+    psx_cycles_reset_for_boot();
+    starvation_ring_reset();
+    present_session_reset();
+    psx_netplay_cold_reset();
+    s_frame_count = 0;
+    g_debug_current_func_addr = 0;
+    g_debug_last_store_pc = 0;
+    g_call_unit_depth = 0;
+    g_psx_dispatch_depth = 0;
+    if (!validate_bios_for_launch(v.bios_path)) {
+        std::fprintf(stderr, "quillomar: BIOS activate failed for %s%s\n", v.bios_path, "");
+        v.exit_code = 1;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool startup_launch_selection(StartupValues& v, char** /*argv*/) {
+    return phase5_mods_and_overlays(v) && phase6_disc_and_mods(v) && phase7_bios(v);
+}

@@ -1,0 +1,146 @@
+// How the process ends once the guest ran: the exit trace, the orderly
+// shutdown shared with the window-close and netplay-exit roads, and the
+// session teardown a netplay session would use to return to its lobby.
+#include <cstdio>
+#include <cstdlib>
+
+#include "devices/sio/memcard.h"
+#include "host/menus/frontend_settings.h"
+#include "host/services/host_services.h"
+#include "host/netplay/netplay.h"
+#include "host/startup/startup.h"
+#include "debug/freeze_heartbeat.h"
+#include "platform/sdl3/sdl3_core.h"
+#include "runtime/cpu/cpu_state.h"
+#include "gpu/sw_raster.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/services/neighbour_services.h"
+#include "runtime/dispatch/precise_slice.h"
+
+void write_exit_trace(const CPUState* ctx, const char* path) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return;
+    std::fprintf(f,
+                 "{\n  \"final_pc\": \"0x%08X\",\n  \"final_ra\": \"0x%08X\",\n  \"final_sp\": \"0x%08X\",\n"
+                 "  \"fntrace_seq\": %llu,\n  \"tail\": [\n",
+                 ctx->pc, ctx->gpr[31], ctx->gpr[29], (unsigned long long)g_fntrace_seq);
+    const uint64_t n = g_fntrace_seq < 128 ? g_fntrace_seq : 128;
+    for (uint64_t i = 0; i < n; ++i) {
+        const uint64_t seq = g_fntrace_seq - n + i;
+        const PsxFntraceRecord& r = g_fntrace_ring[seq % PSX_FNTRACE_SIZE];
+        std::fprintf(f,
+                     "    {\"seq\":%llu,\"frame\":%u,\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"sp\":\"0x%08X\","
+                     "\"a0\":\"0x%08X\",\"a1\":\"0x%08X\"}%s\n",
+                     (unsigned long long)seq, r.frame, r.target, r.r31, r.r29, r.r4, r.r5, i + 1 < n ? "," : "");
+    }
+    std::fprintf(f, "  ],\n  \"stack\": [\n");
+    const uint32_t sp = ctx->gpr[29] & ~3u;
+    for (int k = 0; k < 40; ++k) {
+        const uint32_t addr = sp + (uint32_t)(-64 + 4 * k);
+        const uint32_t val = ctx->read32 ? ctx->read32(addr) : 0;
+        std::fprintf(f, "    {\"addr\":\"0x%08X\",\"val\":\"0x%08X\"}%s\n", addr, val, k < 39 ? "," : "");
+    }
+    std::fprintf(f, "  ]\n}\n");
+    std::fclose(f);
+}
+
+void shutdown_runtime() {
+    psx_local_mouse_clear();
+    psx_netplay_shutdown();
+    psx_rewind_shutdown();
+    memcard_flush_all();
+    autocompile_shutdown();
+    overlay_autocapture_shutdown();
+    overlay_capture_wait_pending();
+    overlay_capture_write_json();
+    if (sdl_audio_device != 0) {
+        psx_sdl_audio_clear();
+        psx_sdl_audio_close();
+        sdl_audio_device = 0;
+    }
+    audio_release_resampler();
+    close_controller();
+    debug_server_shutdown();
+    freeze_heartbeat_stop();
+    // The window-close road exits right after this while render threads may
+    // still run: the active OpenGL renderer is shut down here as well.
+    if (g_gl_active) {
+        gl_renderer_shutdown();
+        g_gl_active = false;
+    }
+}
+
+namespace {
+
+void release_presentation() {
+    SDL_DestroyTexture(sdl_texture);
+    sdl_texture = nullptr;
+    host_osd_sdl_release();
+    SDL_DestroyRenderer(sdl_renderer);
+    sdl_renderer = nullptr;
+    SDL_DestroyWindow(sdl_window);
+    sdl_window = nullptr;
+    SDL_DestroyWindow(s_headless_gl_window);
+    s_headless_gl_window = nullptr;
+}
+
+}  // namespace
+
+void shutdown_after_guest(CPUState* ctx) {
+    write_exit_trace(ctx, "psx_cps_exit_trace.json");
+    if (startup_env_flag("PSX_EXIT_HALT"))
+        psx_fatal_halt("top-level dispatch returned PC=0 (abnormal boot exit \u2014 inspect live)");
+    std::printf("quillomar runtime: execution completed, PC=0x%08X\n", ctx->pc);
+    std::printf("quillomar runtime: [slice diag] slice_fired=%llu slice_irq_taken=%llu dirty_insns=%llu "
+                "exit_pc=0x%08X reason=%u iter=%u dispatchable=%u dirty=%u in_text=%u want=%u\n",
+                (unsigned long long)g_slice_fired, (unsigned long long)g_slice_irq_taken,
+                (unsigned long long)g_dirty_ram_insns_run, g_slice_diag.exit_pc, g_slice_diag.exit_reason,
+                g_slice_diag.exit_iteration, g_slice_diag.exit_dispatchable, g_slice_diag.exit_dirty,
+                g_slice_diag.exit_in_text, g_slice_diag.exit_wanted);
+    std::fflush(stdout);
+    shutdown_runtime();  // also shuts an active OpenGL renderer down
+    if (g_vk_active) {
+        vk_renderer_shutdown();
+        g_vk_active = false;
+    }
+    release_presentation();
+    SDL_Quit();
+}
+
+void teardown_game_session_keep_lobby() {
+    if (g_netplay_vsync_forced_off) {
+        g_netplay_vsync_forced_off = 0;
+        apply_present_cadence();
+    }
+    psx_netplay_shutdown();
+    psx_rewind_shutdown();
+    memcard_flush_all();
+    if (sdl_audio_device != 0) {
+        psx_sdl_audio_clear();
+        psx_sdl_audio_close();
+        sdl_audio_device = 0;
+    }
+    audio_release_resampler();
+    close_controller();
+    if (g_vk_active) {
+        vk_renderer_shutdown();
+        g_vk_active = false;
+    }
+    if (g_gl_active) {
+        gl_renderer_shutdown();
+        g_gl_active = false;
+    }
+    release_presentation();
+    sdl_texture_width = sdl_texture_height = 0;
+    std::free(sdl_pixel_buf);
+    sdl_pixel_buf = nullptr;
+    sdl_pixel_buf_capacity = 0;
+    s_netplay_sw_gpu_locked = s_netplay_gl_present = s_netplay_sim_native_scale = false;
+    gl_renderer_set_cpu_auth_dual(0);
+    sw_set_faithful_authority(0);
+    psx_lobby_set_ready(nullptr);
+    psx_lobby_clear_launch_pending();
+    psx_clear_return_to_lobby();
+}

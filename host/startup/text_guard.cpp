@@ -1,0 +1,132 @@
+// The text guard's reference copy of the game's code: the executable's bytes
+// after its 2048-byte header, read from a local executable when one is
+// configured, else from the boot executable on the disc.
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "devices/disc/iso_reader.h"
+#include "host/services/host_services.h"
+#include "host/launcher/launcher.h"
+#include "host/startup/user_file.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "runtime/memory/memory.h"
+
+namespace {
+
+constexpr uint64_t kHeader = 2048;
+
+// Registers the bytes; true when the guard accepted them as the game's text.
+bool register_reference(uint32_t load_address, u8* bytes, uint64_t length) {
+    const u32 lo = load_address & 0x1FFFFFFFu;
+    if (lo < g_psx_ram_size) {
+        dirty_ram_register_text_image(lo, bytes, (u32)length);
+        if (dirty_ram_text_image_registered() && !dirty_ram_text_image_refused()) return true;
+    }
+    delete[] bytes;  // refused: the guard keeps no reference
+    return false;
+}
+
+// The bytes after the header of a local executable; null when the file is
+// missing, not longer than the header, longer than RAM can hold or unreadable.
+u8* read_local(const std::string& path, uint64_t* length) {
+    if (path.empty()) return nullptr;
+    std::FILE* f = user_file_open(path, (std::uintmax_t)kTextImageMaxFile);
+    if (!f) return nullptr;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size <= (long)kHeader || (uint64_t)size > (uint64_t)kTextImageMaxFile ||
+        std::fseek(f, (long)kHeader, SEEK_SET) != 0) {
+        std::fclose(f);
+        return nullptr;
+    }
+    const uint64_t n = (uint64_t)size - kHeader;
+    u8* bytes = new u8[n];
+    const bool got = std::fread(bytes, 1, (size_t)n, f) == (size_t)n;
+    std::fclose(f);
+    if (!got) {
+        delete[] bytes;
+        return nullptr;
+    }
+    *length = n;
+    return bytes;
+}
+
+std::string last_component(const std::string& s) {
+    const size_t slash = s.find_last_of("/\\");
+    return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+// The boot file named by SYSTEM.CNF after "cdrom:", its last component only.
+std::string boot_name_from_system_cnf(PS1::ISOReader& iso) {
+    char cnf[2048] = {};
+    const uint64_t n = iso.ReadFile("SYSTEM.CNF", reinterpret_cast<uint8_t*>(cnf), sizeof cnf - 1);
+    if (n == 0) return {};
+    std::string text(cnf, (size_t)n);
+    std::string lower = text;
+    for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+    size_t at = lower.find("cdrom:");
+    if (at == std::string::npos) return {};
+    at += 6;
+    while (at < text.size() && (text[at] == '\\' || text[at] == '/')) ++at;
+    std::string name;
+    while (at < text.size() && name.size() < 65) {
+        const char c = text[at++];
+        if (c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ';') break;
+        name.push_back(c);
+    }
+    return last_component(name);
+}
+
+}  // namespace
+
+void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path) {
+    uint64_t length = 0;
+    if (u8* bytes = read_local(exe_path, &length)) {
+        // The guard keeps the bytes for the rest of the run.
+        if (register_reference(load_address, bytes, length)) {
+            std::printf("quillomar: text image guard armed (0x%08X..0x%08X, local EXE)\n", load_address,
+                        (uint32_t)(load_address + length));
+            std::fflush(stdout);
+        }
+        return;
+    }
+    if (!disc_path.empty()) {
+        PS1::ISOReader iso;
+        if (iso.Open(disc_path)) {
+            std::string name = exe_path.empty() ? std::string() : last_component(exe_path);
+            PS1::ISOFileEntry entry;
+            if (name.empty() || !iso.FindFile(name, entry)) {
+                const std::string boot = boot_name_from_system_cnf(iso);
+                name = (!boot.empty() && iso.FindFile(boot, entry)) ? boot : std::string();
+            }
+            if (!name.empty() && iso.FindFile(name, entry) && entry.size > kHeader &&
+                entry.size <= kTextImageMaxFile) {
+                u8* whole = new u8[entry.size];
+                const uint64_t got = iso.ReadFile(name, whole, entry.size);
+                if (got > kHeader) {
+                    const uint64_t n = got - kHeader;
+                    u8* bytes = new u8[n];
+                    std::copy(whole + kHeader, whole + got, bytes);
+                    delete[] whole;
+                    if (register_reference(load_address, bytes, n)) {
+                        std::printf("quillomar: text image guard armed (0x%08X..0x%08X, disc %s)\n", load_address,
+                                    (uint32_t)(load_address + n), name.c_str());
+                        std::fflush(stdout);
+                    }
+                    return;
+                }
+                delete[] whole;
+            }
+        }
+    }
+    std::printf("quillomar: WARNING: text image guard NOT armed (no local EXE, no disc boot EXE) \xE2\x80\x94 native "
+                "text dispatch will be conservative\n");
+    std::fflush(stdout);
+}
+
+void refuse_game_text_image() {
+    static const u8 none[16] = {};
+    dirty_ram_register_text_image(0x10000u, none, sizeof none);
+}
