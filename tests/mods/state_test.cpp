@@ -1,6 +1,7 @@
 // The selections file state.toml: reading, writing, quoting and the
 // publication of a new copy by one rename.
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -216,4 +217,40 @@ TEST_F(State, UnwritableRoot) {
     std::string error;
     EXPECT_FALSE(m.save_state(&error));
     EXPECT_EQ(error.rfind("cannot create mods directory: ", 0), 0u) << error;
+}
+
+// When the old catalog cannot be renamed (another file system), it is copied:
+// links are copied as links, and a copy that fails half-way is removed so
+// that the next scan does not take it for a finished move and delete the old
+// copy.
+TEST_F(State, MigrationByCopy) {
+    const fs::path old = root / "packages" / "foo" / "1.0.0";
+    write_text(old / "manifest.toml",
+               "format_version = 1\nid = \"foo\"\nversion = \"1.0.0\"\nname = \"N\"\n[[target]]\ngame_id = \"G\"\n");
+    write_text(root / "elsewhere" / "data.bin", "outside");
+    fs::create_directory_symlink(root / "elsewhere", old / "link");
+    std::string error;
+    g_fail_rename = true;
+    const bool scanned = m.scan(&error);
+    g_fail_rename = false;
+    ASSERT_TRUE(scanned) << error;
+    EXPECT_TRUE(m.ignored_manifests.empty());
+    EXPECT_FALSE(fs::exists(root / "packages"));
+    EXPECT_TRUE(fs::is_symlink(m.installed_root() / "foo" / "1.0.0" / "link"));
+    EXPECT_EQ(m.packages.count("foo"), 1u);
+
+    // A FIFO cannot be copied: the copy fails after it has begun.
+    const fs::path bar = root / "packages" / "bar" / "1.0.0";
+    write_text(bar / "a.bin", "a");
+    write_text(bar / "manifest.toml", "x");
+    ASSERT_EQ(mkfifo((bar / "pipe").c_str(), 0600), 0);
+    for (int round = 0; round < 2; ++round) {
+        g_fail_rename = true;
+        m.scan(&error);
+        g_fail_rename = false;
+        EXPECT_FALSE(fs::exists(m.installed_root() / "bar" / "1.0.0")) << round;
+        EXPECT_TRUE(fs::exists(bar / "a.bin")) << round;
+        ASSERT_EQ(m.ignored_manifests.size(), 1u) << round;
+        EXPECT_NE(m.ignored_manifests[0].find(": could not migrate 1 package version(s) to "), std::string::npos);
+    }
 }
