@@ -91,12 +91,19 @@ std::optional<ModSemver> parse_semver(const std::string& text) {
     return v;
 }
 
+namespace {
+
+bool drive_prefix(const std::string& text) {
+    return text.size() >= 2 && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z')) &&
+           text[1] == ':';
+}
+
+}  // namespace
+
 bool safe_archive_name(const std::string& text, std::string* normalised) {
     if (text.empty() || text.size() > 512) return false;
     if (text[0] == '/' || text[0] == '\\') return false;
-    if (text.size() >= 2 && ((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z')) &&
-        text[1] == ':')
-        return false;
+    if (drive_prefix(text)) return false;
     // The operating system ends a name at a NUL byte, which could turn "..\0x"
     // into "..": such names are never package-relative.
     if (text.find('\0') != std::string::npos) return false;
@@ -135,6 +142,8 @@ bool safe_archive_name(const std::string& text, std::string* normalised) {
         if (!joined.empty()) joined += '/';
         joined += p;
     }
+    // "x/../C:y" must not turn into a drive-letter name once normalised.
+    if (drive_prefix(joined)) return false;
     if (normalised) *normalised = joined;
     return true;
 }

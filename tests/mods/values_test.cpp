@@ -87,6 +87,7 @@ TEST(ModValues, PackageRelativeNames) {
         {"/x", false, ""},
         {"\\x", false, ""},
         {"C:x", false, ""},
+        {"x/../C:y", false, ""},
         {"../x", false, ""},
         {"a\\..\\..\\x", false, ""},
         {"a/", false, ""},
