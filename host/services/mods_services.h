@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "mods/plugin_audit.h"
+#include "mods/plugin_registry.h"
+
 // Plug-in interface: the mods' netplay profile.
 int psx_mod_netplay_rollback_supported();
 // The mods' netplay profile (null when no mod has one); the start-up reads
@@ -19,16 +22,6 @@ struct PsxModNetplayProfile {
 const PsxModNetplayProfile* psx_mod_netplay_profile();
 
 namespace QuillomarV4 {
-
-struct ModPluginAudit {
-    std::vector<std::string> undeclared;
-    std::vector<std::string> declared;
-    std::vector<std::string> manifest_errors;
-    std::size_t manifest_count = 0;
-};
-
-ModPluginAudit mod_audit_registered_plugins(const std::vector<std::string>& manifest_paths);
-std::vector<std::string> mod_registered_plugin_ids();
 
 bool mod_runtime_init(const std::string& exe_dir, const std::string& game_id, uint32_t entry_pc,
                       const std::string& exe_path, std::string* error);

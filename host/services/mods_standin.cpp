@@ -1,5 +1,4 @@
-// STAND-IN for the mod packages and the mod runtime (not built): no mod is
-// installed, so the audit knows no plug-in, the commit has nothing to apply
+// STAND-IN for the mod runtime (not built): the commit has nothing to apply
 // and no mod owns any state.
 #include "gpu/neighbour_services.h"
 #include "host/services/mods_services.h"
@@ -11,15 +10,6 @@ PSX_STANDIN const PsxModNetplayProfile* psx_mod_netplay_profile() { return nullp
 
 namespace QuillomarV4 {
 
-// Without the manifest reader a named manifest cannot be read.
-PSX_STANDIN ModPluginAudit mod_audit_registered_plugins(const std::vector<std::string>& manifest_paths) {
-    ModPluginAudit audit;
-    audit.manifest_count = manifest_paths.size();
-    for (const std::string& p : manifest_paths)
-        audit.manifest_errors.push_back(p + ": mod manifests cannot be read by this build");
-    return audit;
-}
-PSX_STANDIN std::vector<std::string> mod_registered_plugin_ids() { return {}; }
 PSX_STANDIN bool mod_runtime_init(const std::string&, const std::string&, uint32_t, const std::string&,
                                   std::string*) {
     return true;

@@ -39,17 +39,17 @@ bool has_argument(int argc, char** argv, const char* option) {
 // The plug-in audit: the manifest paths follow the switch up to the next
 // argument beginning with "--".
 int run_plugin_audit(int argc, char** argv) {
-    std::vector<std::string> paths;
+    std::vector<std::filesystem::path> paths;
     int i = 1;
     while (i < argc && std::strcmp(argv[i], "--audit-mod-plugins") != 0) ++i;
     for (++i; i < argc && std::strncmp(argv[i], "--", 2) != 0; ++i) paths.emplace_back(argv[i]);
     const QuillomarV4::ModPluginAudit audit = QuillomarV4::mod_audit_registered_plugins(paths);
     const std::vector<std::string> registered = QuillomarV4::mod_registered_plugin_ids();
     std::printf("mod plugin audit: %zu manifest(s), %zu declared id(s), %zu registered id(s)\n",
-                audit.manifest_count, audit.declared.size(), registered.size());
-    for (const std::string& e : audit.manifest_errors) std::printf("  manifest error: %s\n", e.c_str());
-    for (const std::string& u : audit.undeclared) std::printf("  UNDECLARED (can never run): %s\n", u.c_str());
-    const bool pass = !paths.empty() && audit.manifest_errors.empty() && audit.undeclared.empty();
+                static_cast<size_t>(audit.manifest_count), audit.declared_ids.size(), registered.size());
+    for (const std::string& e : audit.errors) std::printf("  manifest error: %s\n", e.c_str());
+    for (const std::string& u : audit.undeclared_ids) std::printf("  UNDECLARED (can never run): %s\n", u.c_str());
+    const bool pass = !paths.empty() && audit.errors.empty() && audit.undeclared_ids.empty();
     std::printf("mod plugin audit: %s\n", pass ? "PASS" : "FAIL");
     std::fflush(stdout);
     return pass ? 0 : 1;
