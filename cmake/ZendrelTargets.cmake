@@ -24,6 +24,15 @@ function(zendrel_add_test name)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${T_LABELS}" ${serial_property}
     DISCOVERY_TIMEOUT 60)
+  # The discovery script cannot carry a list in one property: with more than
+  # one label, a script read after it gives every discovered case all of them.
+  list(LENGTH T_LABELS label_count)
+  if(label_count GREATER 1)
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labels_file}"
+      "foreach(t IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\")\nendforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+  endif()
 endfunction()
 
 # zendrel_add_bench(<name> SOURCES <file>... [LIBS <target>...])
