@@ -91,10 +91,14 @@ TEST_F(MemcardSaveFailure, ReportedOnceRetriedAndRescuedAtExit) {
         for (const std::string& n : g_notices)
             if (n.find(card(1).string()) != std::string::npos) {
                 ++notices;
-                if (c.reason) EXPECT_NE(n.find(c.reason), std::string::npos) << n;
+                if (c.reason) {
+                    EXPECT_NE(n.find(c.reason), std::string::npos) << n;
+                }
             }
         EXPECT_EQ(notices, c.reason ? 1u : 0u);
-        if (c.reason && *c.reason) EXPECT_NE(err.find(std::string(c.reason) + ")"), std::string::npos) << err;
+        if (c.reason && *c.reason) {
+            EXPECT_NE(err.find(std::string(c.reason) + ")"), std::string::npos) << err;
+        }
         int dirty = 0;
         memcard_debug_info(0, nullptr, nullptr, nullptr, &dirty);
         EXPECT_EQ(dirty, c.reason ? 1 : 0) << "kept for the next flush";
