@@ -259,7 +259,6 @@ PSX_LABEL(BFC04CE0):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x3A);
-PSX_BIOS_SLOT(A, 0x08);
 
 // Descriptor byte writer: the low byte of a0 to descriptor a1.
 PSX_BIOS_ROUTINE(1FC04CF0, 0x28) {
@@ -284,7 +283,6 @@ PSX_LABEL(BFC04D0C):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x3B);
-PSX_BIOS_SLOT(A, 0x09);
 
 // Character writer: TAB writes spaces up to the next multiple of 8 (at least
 // one) and gives 0; LF writes a CR (through itself) and sets the column to 0;
@@ -366,7 +364,6 @@ PSX_LABEL(BFC04D8C):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x3D);
-PSX_BIOS_SLOT(A, 0x3C);
 
 // Character reader: one byte from descriptor 0, bit 7 cleared.
 PSX_BIOS_ROUTINE(1FC04DA0, 0x2C) {
@@ -392,7 +389,6 @@ PSX_LABEL(BFC04DB8):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x3C);
-PSX_BIOS_SLOT(A, 0x3B);
 
 // String writer: every byte up to the 0 through the character writer; a null
 // pointer writes the ROM text instead.
@@ -445,7 +441,6 @@ PSX_LABEL(BFC04F54):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x3F);
-PSX_BIOS_SLOT(A, 0x3E);
 
 // Line reader: characters from the character reader into a0 (at most 125 and
 // a 0), echoed through the character writer. BS and DEL erase the last one
@@ -674,4 +669,3 @@ PSX_LABEL(BFC04EF4):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x3E);
-PSX_BIOS_SLOT(A, 0x3D);

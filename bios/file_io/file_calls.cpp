@@ -118,7 +118,6 @@ PSX_LABEL(BFC04770):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x32);
-PSX_BIOS_SLOT(A, 0x00);
 
 // lseek(fd, offset, whence): whence 0 sets, 1 adds, 2 leaves the position;
 // another whence prints its ROM text and gives errno 22 (and error word 22).
@@ -235,7 +234,6 @@ PSX_LABEL(BFC04830):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x33);
-PSX_BIOS_SLOT(A, 0x01);
 
 // read(fd, buffer, count): the character-device poll, then the device's own
 // read (flag 0x10 in the descriptor's copy: its result as it stands) or the
@@ -418,7 +416,6 @@ PSX_LABEL(BFC04950):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x34);
-PSX_BIOS_SLOT(A, 0x02);
 
 // write(fd, buffer, count): read's routine with the device's own write and
 // direction 2.
@@ -596,7 +593,6 @@ PSX_LABEL(BFC04A84):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x35);
-PSX_BIOS_SLOT(A, 0x03);
 
 // close(fd): the device's close, then the descriptor is free whatever it
 // returned; the number given, or -1 with errno = the device's error word.
@@ -682,7 +678,6 @@ PSX_LABEL(BFC04B14):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x36);
-PSX_BIOS_SLOT(A, 0x04);
 
 // ioctl(fd, command, argument): 0x6601 sets (argument not 0) or clears the
 // non-blocking bit 0x4 of the status word itself and gives 1; any other
@@ -796,4 +791,3 @@ PSX_LABEL(BFC04CAC):
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x37);
-PSX_BIOS_SLOT(A, 0x05);

@@ -13,7 +13,7 @@
 namespace bios_test {
 namespace {
 
-constexpr u32 kA0 = 0x200, kB0 = 0x49CC;
+constexpr u32 kA0 = 0x200;
 
 class ConsoleReports : public BiosMachine {
 protected:
@@ -71,9 +71,6 @@ TEST_F(ConsoleReports, StandardNumbersShareTheirPartnersRoutines) {
     struct Pair {
         u32 table, number, partner_table, partner;
     } pairs[] = {
-        {kA0, 0x00, kB0, 0x32}, {kA0, 0x01, kB0, 0x33}, {kA0, 0x02, kB0, 0x34}, {kA0, 0x03, kB0, 0x35},
-        {kA0, 0x04, kB0, 0x36}, {kA0, 0x05, kB0, 0x37}, {kA0, 0x08, kB0, 0x3A}, {kA0, 0x09, kB0, 0x3B},
-        {kA0, 0x3B, kB0, 0x3C}, {kA0, 0x3C, kB0, 0x3D}, {kA0, 0x3D, kB0, 0x3E}, {kA0, 0x3E, kB0, 0x3F},
         {kA0, 0x0F, kA0, 0x0E}, {kA0, 0x1C, kA0, 0x1E}, {kA0, 0x1D, kA0, 0x1F}, {kA0, 0x56, kA0, 0x72},
     };
     for (const Pair& p : pairs) {
@@ -89,12 +86,16 @@ TEST_F(ConsoleReports, StandardNumbersShareTheirPartnersRoutines) {
     EXPECT_EQ(kernel_call(0xA0, 0x1C, 0x801A0000u, 'l'), 0x801A0002u);  // first occurrence
     EXPECT_EQ(kernel_call(0xA0, 0x1D, 0x801A0000u, 'l'), 0x801A0003u);  // last occurrence
     EXPECT_EQ(kernel_call(0xA0, 0x1C, 0x801A0000u, 'z'), 0u);
+    // The TTY device's transfer through A(5Dh): descriptor 1 (the console),
+    // direction 2 (write), as the file layer hands it over.
+    const u32 desc1 = 0x6238 + 44;
+    poke_text(0x801A0010u, "through A(5Dh)\r");
+    poke32(desc1 + 0x08, 0x801A0010u);
+    poke32(desc1 + 0x0C, 15);
     testing::internal::CaptureStderr();
-    poke_text(0x801A0010u, "through A(3Eh)");
-    kernel_call(0xA0, 0x3E, 0x801A0010u);  // string writer
-    kernel_call(0xA0, 0x3C, '\n');         // character writer
+    EXPECT_EQ(kernel_call(0xA0, 0x5D, desc1, 2), 15u);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("tty: through A(3Eh)\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("tty: through A(5Dh)\n"), std::string::npos) << err;
 }
 
 }  // namespace
