@@ -66,6 +66,7 @@ PSX_LABEL(BFC02E38):
     PSX_JUMP_TO(0x000000A0u);
 }
 PSX_BIOS_SLOT(A, 0x72);
+PSX_BIOS_SLOT(A, 0x56);
 
 // CD event opener: A(A2h), the five events opened (mode 0x2000, no handler)
 // and enabled, the critical section left, the current directory emptied; 0.

@@ -6,22 +6,22 @@
 // device, 24 no free descriptor, else the descriptor's error word).
 //
 // First file keeps its descriptor in 0x4BF4 for next file; next file before
-// any first file finds nothing (0).
+// any first file finds nothing (0). The search has a record of its own: the
+// last descriptor (number 15, 0x64CC), which the descriptor allocation never
+// hands out, so a listing cannot take over an open file's unit and device.
 #include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 
 PSX_CPS_UNIT_BIOS
 
-// First file (a0 path, a1 directory entry): the kept descriptor (taken once),
-// the path split, unit and device stored in it, then the device's first-file
-// operation; its result, or 0. Frame 40: the device word at sp+16, the unit
-// at sp+20, s0, ra; path and entry in the home slots sp+40 and sp+44.
+// First file (a0 path, a1 directory entry): the search's own descriptor
+// (number 15) kept in 0x4BF4, the path split, unit and device stored in it,
+// then the device's first-file operation; its result, or 0. Frame 40: the
+// device word at sp+16, the unit at sp+20, s0, ra; path and entry in the home
+// slots sp+40 and sp+44.
 PSX_BIOS_ROUTINE(1FC03F00, 0xAC) {
     PSX_BIOS_ENTRY(1FC03F00) {
-        PSX_RESUME_AT(BFC03F24);
-        PSX_RESUME_AT(BFC03F2C);
-        PSX_RESUME_AT(BFC03F38);
         PSX_RESUME_AT(BFC03F40);
         PSX_RESUME_AT(BFC03F50);
         PSX_RESUME_AT(BFC03F5C);
@@ -37,31 +37,11 @@ PSX_BIOS_ROUTINE(1FC03F00, 0xAC) {
     bios_sw(ctx, 0xBFC03F08u, S0, SP, 0x18);  // BFC03F08
     bios_sw(ctx, 0xBFC03F0Cu, A0, SP, 0x28);  // BFC03F0C
     bios_sw(ctx, 0xBFC03F10u, A1, SP, 0x2C);  // BFC03F10
-    bios_lw(ctx, 0xBFC03F14u, S0, ZERO, 0x4BF4);  // BFC03F14
+    addiu(ctx, S0, ZERO, 0x64CC);  // BFC03F14 the search's descriptor
     nop(ctx);  // BFC03F18
-    {
-        const bool t = bne(ctx, S0, ZERO);  // BFC03F1C
-        nop(ctx);  // BFC03F20
-        PSX_BRANCH(t, BFC03F40, 0xBFC03F24u);
-    }
-PSX_LABEL(BFC03F24):
-    PSX_BIOS_BLOCK(BFC03F24, 2);
-    jal(ctx, 0xBFC03F24u);  // BFC03F24 descriptor allocation
-    nop(ctx);  // BFC03F28
-    PSX_CALL(0xBFC04374u);
-PSX_LABEL(BFC03F2C):
-    PSX_BIOS_BLOCK(BFC03F2C, 3);
-    bios_sw(ctx, 0xBFC03F2Cu, V0, ZERO, 0x4BF4);  // BFC03F2C
-    {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03F30
-        move(ctx, S0, V0);  // BFC03F34
-        PSX_BRANCH(t, BFC03F40, 0xBFC03F38u);
-    }
-PSX_LABEL(BFC03F38):
-    PSX_BIOS_BLOCK(BFC03F38, 2);
-    j(ctx);  // BFC03F38
-    addiu(ctx, T0, ZERO, 0x18);  // BFC03F3C none free
-    PSX_GOTO(BFC03F94);
+    j(ctx);  // BFC03F1C
+    bios_sw(ctx, 0xBFC03F20u, S0, ZERO, 0x4BF4);  // BFC03F20 kept for next file
+    PSX_GOTO(BFC03F40);
 PSX_LABEL(BFC03F40):
     PSX_BIOS_BLOCK(BFC03F40, 4);
     bios_lw(ctx, 0xBFC03F40u, A0, SP, 0x28);  // BFC03F40

@@ -76,8 +76,9 @@ PSX_LABEL(BFC0435C):
     PSX_JUMP_TO(t);
 }
 
-// Descriptor allocation: the first descriptor whose status word is 0 (left
-// unmarked); none free: the fatal report, and 0 if it returns.
+// Descriptor allocation: the first of descriptors 0-14 whose status word is 0
+// (left unmarked); descriptor 15 belongs to the directory search (first and
+// next file). None free: the fatal report, and 0 if it returns.
 PSX_BIOS_ROUTINE(1FC04374, 0x5C) {
     PSX_BIOS_ENTRY(1FC04374) {
         PSX_RESUME_AT(BFC04384);
@@ -91,7 +92,7 @@ PSX_BIOS_ROUTINE(1FC04374, 0x5C) {
     addiu(ctx, SP, SP, -24);                    // BFC04374
     bios_sw(ctx, 0xBFC04378u, RA, SP, 20);      // BFC04378
     addiu(ctx, V0, ZERO, 0x6238);               // BFC0437C
-    addiu(ctx, V1, ZERO, 0x64F8);               // BFC04380 the end
+    addiu(ctx, V1, ZERO, 0x64CC);               // BFC04380 the end: descriptor 15 is the search's
 PSX_LABEL(BFC04384):
     PSX_BIOS_BLOCK(BFC04384, 4);
     bios_lw(ctx, 0xBFC04384u, T0, V0, 0);       // BFC04384 status

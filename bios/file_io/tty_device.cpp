@@ -1,10 +1,11 @@
 // TTY device driver for a DUART in expansion region 2 (status 0x1F802000,
 // data 0x1F802002, control 0x1F802030/0x1F802032), its input ring at 0xAF40
 // (flags, two positions, 256 bytes from 0xAF4C) and the two registrations.
-// The guest machine has no DUART: its reads give 0, so no character is ever
-// received and the transmitter never reports ready. A write therefore waits at
-// most 64 polls of the status per byte, then stores the byte all the same and
-// counts it as sent; reads wait without bound, as the device asks.
+// The guest machine's port reports its transmitter ready and never receives:
+// a write stores each byte at once (the machine hands it to the TTY capture);
+// a transmitter that is not ready is waited for at most 64 polls of the status
+// per byte, then the byte is stored all the same and counted as sent; reads
+// wait without bound, as the device asks.
 #include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
@@ -49,6 +50,7 @@ PSX_BIOS_ROUTINE(1FC07968, 0x58) {
     bios_sw(ctx, 0xBFC079BCu, ZERO, T1, 0x44);  // BFC079BC
     PSX_JUMP_TO(t);
 }
+PSX_BIOS_SLOT(A, 0x5B);
 
 // TTY open: POST 0x0C; unit 2 or more: error 6 and -1; otherwise the
 // character-device bit and an empty ring, 0.
@@ -91,6 +93,7 @@ PSX_LABEL(BFC079F4):
     move(ctx, V0, ZERO);                        // BFC07A14
     PSX_JUMP_TO(t);
 }
+PSX_BIOS_SLOT(A, 0x5C);
 
 // Receive poll: 0 when no character waits, else 0x100 + the character after
 // the receiver is acknowledged.
@@ -381,6 +384,7 @@ PSX_LABEL(BFC07C44):
     addiu(ctx, SP, SP, 40);                     // BFC07C64
     PSX_JUMP_TO(t);
 }
+PSX_BIOS_SLOT(A, 0x5D);
 
 // ioctl: 0x6602 moves the waiting DUART input into the ring (a received 0
 // ends the scan); 0x7401 sets or clears ring flag bit 0; 0x7402 empties the
@@ -518,6 +522,7 @@ PSX_LABEL(BFC07D68):
     addiu(ctx, SP, SP, 24);                     // BFC07D70
     PSX_JUMP_TO(t);
 }
+PSX_BIOS_SLOT(A, 0x5E);
 
 // The two registrations: B(47h) with one of the TTY records, as tail calls.
 PSX_BIOS_ROUTINE(1FC07D94, 0x14) {

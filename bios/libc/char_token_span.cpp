@@ -82,6 +82,7 @@ PSX_BIOS_ROUTINE(1FC05EC4, 0x10) {
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(A, 0x0E);
+PSX_BIOS_SLOT(A, 0x0F);
 
 // First character of the set a1 in the string a0, or 0.
 PSX_BIOS_ROUTINE(1FC05F08, 0x40) {

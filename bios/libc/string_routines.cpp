@@ -282,6 +282,7 @@ PSX_LABEL(BFC05994):
     PSX_GOTO(BFC05970);
 }
 PSX_BIOS_SLOT(A, 0x1E);
+PSX_BIOS_SLOT(A, 0x1C);
 
 // strrchr: the last match; the character 0 is never found.
 PSX_BIOS_ROUTINE(1FC0599C, 0x30) {
@@ -328,6 +329,7 @@ PSX_LABEL(BFC059C4):
     PSX_GOTO(BFC059A0);
 }
 PSX_BIOS_SLOT(A, 0x1F);
+PSX_BIOS_SLOT(A, 0x1D);
 
 // strlen: changes v0 and v1 only (the substring search relies on it).
 PSX_BIOS_ROUTINE(1FC059CC, 0x28) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -21,9 +23,11 @@ struct MemcardSlot {
     char path[MEMCARD_PATH_MAX];
     std::int32_t present;
     std::int32_t dirty;
+    std::int32_t failure_reported;  // a failed write was reported; cleared by the next good one
 };
 
 MemcardSlot cards[2];
+void (*s_notice)(const char* text) = nullptr;
 
 bool valid_slot(int slot) { return slot == 0 || slot == 1; }
 bool is_sep(char c) { return c == '/' || c == '\\'; }
@@ -38,6 +42,7 @@ bool path_fits(const std::string& path, const char* what) {
 
 void set_path(int slot, const std::string& path) {
     std::memcpy(cards[slot].path, path.c_str(), path.size() + 1);
+    cards[slot].failure_reported = 0;
 }
 
 bool default_path(const char* dir, int slot, std::string* out) {
@@ -72,6 +77,69 @@ void report_refused(int slot, const char* path, LoadResult r) {
 }
 
 bool mkdir_one(const std::string& p) { return mkdir(p.c_str(), 0777) == 0; }
+
+// Why a card file cannot be written: its mode when it exists read-only or is
+// not a file, else the error of the failed step.
+std::string write_failure_reason(const char* path, int err) {
+    struct stat st;
+    if (stat(platform_atomic_target(path).c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+        if (!(st.st_mode & 0222)) return "the file is read-only";
+    }
+    return err ? std::strerror(err) : "unknown error";
+}
+
+// Writes the slot's image to its file; a failure is reported once (standard
+// error and the on-screen notice) until a write succeeds again.
+bool write_slot(int slot) {
+    MemcardSlot& c = cards[slot];
+    errno = 0;
+    if (memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0) {
+        c.failure_reported = 0;
+        return true;
+    }
+    const int err = errno;
+    if (!c.failure_reported) {
+        c.failure_reported = 1;
+        const std::string why = write_failure_reason(c.path, err);
+        std::fprintf(stderr,
+                     "quillomar: memory card %d file %s could not be written (%s); the save is kept in memory and "
+                     "written again at the next save\n",
+                     slot + 1, c.path, why.c_str());
+        if (s_notice) {
+            const std::string text =
+                "Memory card " + std::to_string(slot + 1) + " could not be saved to " + c.path + ": " + why;
+            s_notice(text.c_str());
+        }
+    }
+    return false;
+}
+
+// A card file that exists but that a write would refuse: read-only, or in a
+// folder where the temporary file beside it cannot be made.
+void warn_if_unwritable(int slot) {
+    const MemcardSlot& c = cards[slot];
+    const std::string target = platform_atomic_target(c.path);
+    struct stat st;
+    std::string why;
+    if (stat(target.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !(st.st_mode & 0222))) {
+        why = write_failure_reason(c.path, 0);
+    } else {
+        const std::string probe = target + ".tmp";
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            close(fd);
+            unlink(probe.c_str());
+            return;
+        }
+        const int err = errno;
+        struct stat t;
+        if (err == EEXIST && lstat(probe.c_str(), &t) == 0 && S_ISREG(t.st_mode)) return;  // stale: replaced
+        why = err == EEXIST ? "something else stands where its temporary file goes" : std::strerror(err);
+    }
+    std::fprintf(stderr, "quillomar: memory card %d file %s cannot be written (%s); saves to it will fail\n",
+                 slot + 1, c.path, why.c_str());
+}
 
 }  // namespace
 
@@ -111,6 +179,7 @@ void memcard_init_slots(const char* dir, const MemcardSlotConfig* config) {
         const LoadResult r = load_image(slot, c.path);
         if (r == LoadResult::Loaded) {
             c.present = 1;
+            warn_if_unwritable(slot);
         } else if (r == LoadResult::Missing) {
             memcard_format(c.image);
             c.present = memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0 ? 1 : 0;
@@ -143,12 +212,50 @@ void memcard_flush(int slot) {
     if (!valid_slot(slot)) return;
     MemcardSlot& c = cards[slot];
     if (!c.dirty || !c.path[0]) return;
-    if (memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0) c.dirty = 0;
+    if (write_slot(slot)) c.dirty = 0;
 }
 
 void memcard_flush_all() {
     memcard_flush(0);
     memcard_flush(1);
+}
+
+void memcard_set_notice(void (*notice)(const char* text)) { s_notice = notice; }
+
+int memcard_rescue_unsaved() {
+    int rescued = 0;
+    for (int slot = 0; slot < 2; ++slot) {
+        MemcardSlot& c = cards[slot];
+        if (!c.dirty || !c.path[0] || !c.present) continue;
+        char stamp[32];
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        const std::string beside = std::string(c.path) + ".unsaved-" + stamp + ".mcd";
+        std::string rescue = beside;
+        bool ok = memcard_write_file(rescue.c_str(), c.image, MEMCARD_SIZE) == 0;
+        if (!ok) {  // the card's folder takes no file: the temporary folder instead
+            std::error_code ec;
+            const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+            if (!ec) {
+                rescue = (tmp / std::filesystem::path(beside).filename()).string();
+                ok = memcard_write_file(rescue.c_str(), c.image, MEMCARD_SIZE) == 0;
+            }
+        }
+        if (ok) {
+            ++rescued;
+            c.dirty = 0;  // its bytes are safe: a second exit road does not rescue it again
+            std::fprintf(stderr, "quillomar: memory card %d could not be saved to %s; its contents were written to %s\n",
+                         slot + 1, c.path, rescue.c_str());
+        } else {
+            std::fprintf(stderr,
+                         "quillomar: memory card %d could not be saved to %s, nor to a rescue file; its unsaved "
+                         "changes are lost\n",
+                         slot + 1, c.path);
+        }
+    }
+    return rescued;
 }
 
 // ---- format and summary ------------------------------------------------------------
@@ -231,7 +338,8 @@ int memcard_rebind_dir(const char* dir) {
         if (!path_fits(path, "file")) continue;
         set_path(slot, path);
         c.dirty = 1;
-        if (memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0) c.dirty = 0;
+        c.failure_reported = 0;
+        if (write_slot(slot)) c.dirty = 0;
     }
     return 0;
 }

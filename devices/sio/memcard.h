@@ -35,8 +35,17 @@ void memcard_init(const char* dir);
 int memcard_is_present(int slot);
 int memcard_read_sector(int slot, std::uint32_t sector, std::uint8_t* out128);
 int memcard_write_sector(int slot, std::uint32_t sector, const std::uint8_t* in128);
+// A failed write keeps the slot modified (retried at the next flush) and is
+// reported once on standard error and through the notice set below, until a
+// write of that slot succeeds again.
 void memcard_flush(int slot);
 void memcard_flush_all();
+// The on-screen notice for failed card writes (null: none).
+void memcard_set_notice(void (*notice)(const char* text));
+// At exit, after the last flush: each card still unsaved is written to
+// "<card>.unsaved-<time>.mcd" beside it (or in the temporary folder when its
+// folder takes no file) and the path is printed. Returns the cards rescued.
+int memcard_rescue_unsaved();
 void memcard_format(std::uint8_t* image);
 int memcard_format_file(const char* path);
 int memcard_summary_path(const char* path, MemcardSummary* summary);

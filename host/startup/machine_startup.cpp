@@ -55,7 +55,11 @@ const char* renderer_name(int r) { return r == 1 ? "opengl" : (r == 2 ? "vulkan"
 
 bool s_exit_hooks_registered = false;
 
-void flush_cards_at_exit() { memcard_flush_all(); }
+void flush_cards_at_exit() {
+    memcard_flush_all();
+    memcard_rescue_unsaved();
+}
+void card_notice(const char* text) { host_osd_push(text, 4000); }
 void save_options_at_exit() { game_options_save_now(); }
 
 bool phase9_renderer(StartupValues& v) {
@@ -311,6 +315,7 @@ bool phase10_devices(StartupValues& v) {
                                   v.memcard_enabled[0] ? 1 : 0,
                                   v.memcard_path[1].empty() ? nullptr : v.memcard_path[1].c_str(),
                                   v.memcard_enabled[1] ? 1 : 0};
+    memcard_set_notice(card_notice);
     memcard_init_slots(dir.c_str(), &cards);
 
     if (!s_exit_hooks_registered) {

@@ -51,6 +51,7 @@ void shutdown_runtime() {
     psx_netplay_shutdown();
     psx_rewind_shutdown();
     memcard_flush_all();
+    memcard_rescue_unsaved();  // a card that still could not be written goes to a rescue file
     autocompile_shutdown();
     overlay_autocapture_shutdown();
     overlay_capture_wait_pending();

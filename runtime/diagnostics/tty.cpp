@@ -12,6 +12,7 @@ char s_guest_tty_ring[kRing];
 u64 s_guest_tty_total = 0;
 char s_guest_tty_line[kLineMax + 1];
 u32 s_guest_tty_line_len = 0;
+bool s_port_after_cr = false;
 
 }  // namespace
 
@@ -31,6 +32,14 @@ void psx_guest_tty_putchar(int ch) {
     if (c != '\r') s_guest_tty_line[s_guest_tty_line_len++] = c;
 }
 
+void psx_guest_tty_port_byte(int ch) {
+    const char c = (char)ch;
+    const bool after_cr = s_port_after_cr;
+    s_port_after_cr = c == '\r';
+    if (c == '\n' && after_cr) return;
+    psx_guest_tty_putchar(c == '\r' ? '\n' : ch);
+}
+
 size_t psx_guest_tty_snapshot(char* buf, size_t len, u64* total) {
     if (total) *total = s_guest_tty_total;
     u64 n = len;
@@ -45,6 +54,7 @@ size_t psx_guest_tty_snapshot(char* buf, size_t len, u64* total) {
 void psx_guest_tty_reset(void) {
     s_guest_tty_total = 0;
     s_guest_tty_line_len = 0;
+    s_port_after_cr = false;
 }
 
 }  // extern "C"

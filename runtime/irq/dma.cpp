@@ -1029,13 +1029,15 @@ static bool dma_parse_checked(const u8* buf, u32 size, DmaStaged& st) {
     }
     // The walk: a running walk is at a real step, within the node limit every
     // walk starts with, on a node of at most 255 words, and one cycle or less
-    // from its next step.
+    // from its next step. Its empty-node count starts at -1 and grows by at
+    // most one per node walked, so it stays below the node count.
     if (w.active > 1 || w.node_enabled > 1 || w.stopped_by_limit > 1) return false;
     if (w.index > w.words || w.step >= 4) return false;
     if (w.active) {
         if (w.step == 0 || w.words > 0xFFu || w.node_limit == 0 || w.node_limit > kNodeLimit ||
             w.nodes > w.node_limit || w.countdown > 1 || (w.step == 3 && w.index >= w.words))
             return false;
+        if (w.empty_nodes < -1 || (s64)w.empty_nodes >= (s64)w.nodes) return false;
     }
     // Delayed completions wait at most what the longest block transfer costs
     // (48 cycles per SPU word).

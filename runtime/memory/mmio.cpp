@@ -4,6 +4,7 @@
 
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/diagnostics/tty.h"
 #include "runtime/memory/devices.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/interrupts.h"
@@ -35,6 +36,18 @@ inline bool read_refused(u32 addr, u32 size) { return g_psx_render_pass_active &
 
 inline void tick_sio_for_istat() {
     if (!g_psx_render_pass_active) sio_tick(0);
+}
+
+// Expansion region 2: the serial console the BIOS's TTY device drives (status
+// byte 0x1F802000, data byte 0x1F802002) and the debug console byte 0x1F802080.
+// Bytes written to either go to the guest TTY capture (not during a render
+// pass, which replays guest code); the status reads transmitter ready (bit 3)
+// with nothing received (bit 4 clear).
+inline u32 exp2_read8(u32 addr) { return addr == 0x1F802000u ? 0x08u : 0u; }
+inline void exp2_write8(u32 addr, u32 value) {
+    if (g_psx_render_pass_active) return;
+    if (addr == 0x1F802002u) psx_guest_tty_port_byte((int)value);
+    else if (addr == 0x1F802080u) psx_guest_tty_putchar((int)value);
 }
 
 u32& mem_ctrl_word(u32 addr) { return mem_ctrl[((addr - 0x1F801000u) >> 2) & 15u]; }
@@ -129,7 +142,7 @@ u32 mmio_read8(u32 addr) {
     else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = lane8(dma_read(addr & 0x1F8010FCu), addr);
     else if (in(addr, 0x1F801820u, 0x1F801827u)) v = lane8(mdec_read(addr & 0x1F801824u), addr);
     else if (in(addr, 0x1F801800u, 0x1F801803u)) v = cdrom_read(addr) & 0xFFu;
-    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) v = 0;
+    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) v = exp2_read8(addr);
     else { v = 0; ++g_io_openbus_reads; }
     debug_server_trace_mmio_read(addr, v, 8);
     return v;
@@ -198,7 +211,7 @@ void mmio_write8(u32 addr, u32 value) {
         mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
     }
     else if (in(addr, 0x1F801800u, 0x1F801803u)) cdrom_write(addr, value);
-    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) {}
+    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) exp2_write8(addr, value);
     else ++g_io_openbus_writes;
 }
 

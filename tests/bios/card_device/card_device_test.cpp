@@ -8,6 +8,8 @@
 // and in which order.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -505,7 +507,7 @@ TEST_F(CardDevice, Listing) {
     EXPECT_EQ(ram32(rec + 0x14), 0u) << "the name's end lands on the attributes";
     EXPECT_EQ(ram32(rec + 0x18), 16384u);
     EXPECT_EQ(ram32(rec + 0x20), 640u);
-    EXPECT_EQ(ram32(kFcb + 0x18), 2u);
+    EXPECT_EQ(ram32(ram32(0x4BF4) + 0x18), 2u);  // the search's own descriptor
     // Deleted files in a non-zero search mode.
     o = run({{kcall(0xC0, 0x1A), 1}, {kcall(0xB0, 0x42), text("bu00:G*"), rec}, {kcall(0xC0, 0x1A), 0}});
     EXPECT_EQ(o.v0[1], rec);
@@ -756,9 +758,18 @@ TEST_F(CardDevice, HaltingRoutinesReachTheirLoops) {
         ASSERT_GE(g_block_ends.continuations.size(), 100u);
         for (size_t i = g_block_ends.continuations.size() - 50; i < g_block_ends.continuations.size(); ++i)
             EXPECT_EQ(g_block_ends.continuations[i], c.loop);
-        size_t lines = 0;
-        for (char ch : err) lines += ch == '\n';
+        // One line of the host; the console's lines come as the TTY echo.
+        size_t lines = 0, echoed = 0;
+        for (size_t at = 0; at < err.size(); at = err.find('\n', at) + 1) {
+            if (err.compare(at, 5, "tty: ") == 0) ++echoed;
+            else ++lines;
+            if (err.find('\n', at) == std::string::npos) break;
+        }
         EXPECT_EQ(lines, 1u) << err;
+        EXPECT_EQ(echoed, 2u) << err;
+        const std::string first(c.console, std::strchr(c.console, '\n') + 1);
+        EXPECT_NE(err.find("tty: " + first), std::string::npos) << err;
+        EXPECT_NE(err.find("tty: system halted\n"), std::string::npos) << err;
         EXPECT_NE(err.find(c.announced), std::string::npos) << err;
     }
 }

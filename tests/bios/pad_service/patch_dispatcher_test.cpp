@@ -324,7 +324,10 @@ TEST_F(PatchDispatcher, MissWithHaltPolicyReachesTheSpin) {
     ::testing::internal::CaptureStderr();
     dispatch(1);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(occurrences(err, "\n"), 1u) << err;
+    // One line of the host; the console's report comes as the TTY echo.
+    EXPECT_EQ(occurrences(err, "\n") - occurrences(err, "tty: "), 1u) << err;
+    EXPECT_NE(err.find("tty: "), std::string::npos) << err;
+    EXPECT_NE(err.find("missing, halting\n"), std::string::npos) << err;
     EXPECT_NE(err.find("0xBFC08030"), std::string::npos) << err;
     const std::string text = duart();
     EXPECT_NE(text.find("missing, halting\r"), std::string::npos) << text;

@@ -256,6 +256,8 @@ static void show_verdict(void) {
     GUEST_WORD(RESULT + 0x68) = 0;
     copy_line(RESULT + 0x70, verdict);
     copy_line(RESULT + 0x88, name);
+    /* The verdict on the console as well (printf, A(3Fh)). */
+    a_call(0x3F, (u32) "TEST.EXE verdict: %s%s\n", (u32)verdict, (u32)(ok ? "" : " (see the screen)"));
 
     /* The display: 320x240, 15-bit, NTSC ranges, from VRAM (0, 0). */
     gp1_write(0x00000000u);                           /* reset */
