@@ -10,8 +10,18 @@
 
 namespace {
 
-uint32_t s_png_crc_tbl[256];
-bool s_png_crc_init = false;
+// The CRC-32 table, built once on first use (thread-safe: texture dumps are
+// written from worker threads while a screenshot may be written on the main one).
+struct CrcTable {
+    uint32_t v[256];
+    CrcTable() {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            v[n] = c;
+        }
+    }
+};
 
 void put_be32(uint8_t* out, uint32_t v) {
     out[0] = (uint8_t)(v >> 24);
@@ -23,14 +33,8 @@ void put_be32(uint8_t* out, uint32_t v) {
 }  // namespace
 
 uint32_t png_crc32(uint32_t crc, const uint8_t* data, std::size_t length) {
-    if (!s_png_crc_init) {
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            s_png_crc_tbl[n] = c;
-        }
-        s_png_crc_init = true;
-    }
+    static const CrcTable table;
+    const uint32_t* s_png_crc_tbl = table.v;
     uint32_t c = crc ^ 0xFFFFFFFFu;
     std::size_t i = 0;
     for (; i + 2 <= length; i += 2) {
@@ -55,9 +59,13 @@ bool png_chunk(std::FILE* file, const char* type, const void* data, uint32_t len
     return ok;
 }
 
-bool png_write_rgb(std::FILE* file, const uint8_t* rgb, int width, int height) {
-    if (!file || !rgb || width <= 0 || height <= 0) return false;
-    const std::size_t row = (std::size_t)width * 3;
+namespace {
+
+// One PNG of 8-bit RGB (3 channels) or RGBA (4) pixels: filter byte 0 before
+// each row, stored deflate blocks of at most 65535 bytes, Adler-32.
+bool write_png(std::FILE* file, const uint8_t* rgb, int width, int height, int channels) {
+    if (!file || !rgb || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return false;
+    const std::size_t row = (std::size_t)width * (std::size_t)channels;
     const std::size_t raw_size = (row + 1) * (std::size_t)height;
     if (raw_size > 0x7FFFFFFFu) return false;
     std::vector<uint8_t> raw, zs;
@@ -118,13 +126,23 @@ bool png_write_rgb(std::FILE* file, const uint8_t* rgb, int width, int height) {
     put_be32(ihdr, (uint32_t)width);
     put_be32(ihdr + 4, (uint32_t)height);
     ihdr[8] = 8;
-    ihdr[9] = 2;
+    ihdr[9] = channels == 4 ? 6 : 2;
     ihdr[10] = ihdr[11] = ihdr[12] = 0;
     bool ok = std::fwrite(signature, 1, 8, file) == 8;
     ok = ok && png_chunk(file, "IHDR", ihdr, 13);
     ok = ok && png_chunk(file, "IDAT", zs.data(), (uint32_t)zs.size());
     ok = ok && png_chunk(file, "IEND", nullptr, 0);
     return ok && !std::ferror(file);
+}
+
+}  // namespace
+
+bool png_write_rgb(std::FILE* file, const uint8_t* rgb, int width, int height) {
+    return write_png(file, rgb, width, height, 3);
+}
+
+bool png_write_channels(std::FILE* file, const uint8_t* pixels, int width, int height, int channels) {
+    return write_png(file, pixels, width, height, channels);
 }
 
 bool screenshot_write_png(const std::string& folder, const char* name, const uint8_t* rgb, int width, int height) {
@@ -153,63 +171,3 @@ bool screenshot_write_png(const std::string& folder, const char* name, const uin
     return platform_write_file_atomically((dir / name).string(), bytes.data(), bytes.size());
 }
 
-bool png_write_channels(std::FILE* file, const uint8_t* pixels, int width, int height, int channels) {
-    if (!file || !pixels || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return false;
-    const std::size_t row = (std::size_t)width * (std::size_t)channels;
-    const std::size_t raw_size = (row + 1) * (std::size_t)height;
-    const std::size_t blocks = raw_size / 65535 + 1;
-    const std::size_t stream_size = 2 + raw_size + blocks * 5 + 4;
-    if (stream_size > 0x7FFFFFFFu) return false;
-    std::vector<uint8_t> zs;
-    try {
-        zs.reserve(stream_size);
-    } catch (...) {
-        return false;
-    }
-    // zlib header, stored blocks over the scanlines (filter byte 0 + row), Adler-32.
-    zs.push_back(0x78);
-    zs.push_back(0x01);
-    uint32_t a = 1, b = 0, pending = 0;
-    auto feed = [&](uint8_t byte) {
-        zs.push_back(byte);
-        a += byte;
-        b += a;
-        if (++pending == 5552) {
-            a %= 65521;
-            b %= 65521;
-            pending = 0;
-        }
-    };
-    std::size_t pos = 0;
-    do {
-        const std::size_t len = std::min<std::size_t>(65535, raw_size - pos);
-        zs.push_back(pos + len == raw_size ? 1 : 0);
-        zs.push_back((uint8_t)len);
-        zs.push_back((uint8_t)(len >> 8));
-        zs.push_back((uint8_t)~len);
-        zs.push_back((uint8_t)(~len >> 8));
-        for (std::size_t i = pos; i < pos + len; ++i) {
-            const std::size_t y = i / (row + 1), x = i % (row + 1);
-            feed(x == 0 ? 0 : pixels[y * row + x - 1]);
-        }
-        pos += len;
-    } while (pos < raw_size);
-    a %= 65521;
-    b %= 65521;
-    uint8_t adler[4];
-    put_be32(adler, (b << 16) | a);
-    zs.insert(zs.end(), adler, adler + 4);
-
-    static const uint8_t signature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-    uint8_t ihdr[13];
-    put_be32(ihdr, (uint32_t)width);
-    put_be32(ihdr + 4, (uint32_t)height);
-    ihdr[8] = 8;
-    ihdr[9] = channels == 4 ? 6 : 2;
-    ihdr[10] = ihdr[11] = ihdr[12] = 0;
-    bool ok = std::fwrite(signature, 1, 8, file) == 8;
-    ok = ok && png_chunk(file, "IHDR", ihdr, 13);
-    ok = ok && png_chunk(file, "IDAT", zs.data(), (uint32_t)zs.size());
-    ok = ok && png_chunk(file, "IEND", nullptr, 0);
-    return ok && !std::ferror(file);
-}
