@@ -734,6 +734,38 @@ inline void syscall_game(CPUState* c, u32 code) {
     } while (0)
 
 // ---------------------------------------------------------------------------
+// Game translation set: the macros that the set's generator reads
+// (tools/gen_dispatch/gen_dispatch.py --sources, over game/<room>/*.cpp).
+//
+//   PSX_GAME_ROUTINE(80027530, 0x174)  a routine: host function func_80027530,
+//                                      its dispatch row and the bytes of guest
+//                                      code it stands for (its code range)
+//   PSX_GAME_ALIAS_BODY(800279BC, 80027A0C, 0x644)
+//                                      a shared multi-entry body
+//                                      psx_alias_body_800279BC over the code
+//                                      from 0x80027A0C; its entries follow:
+//   PSX_GAME_ALIAS_ENTRY(80027A68)     an entry of the body above: the generator
+//                                      writes func_80027A68, which records its
+//                                      address and runs the body with it; the
+//                                      first entry declared also serves the
+//                                      body's resume points
+//   PSX_RESUME_AT(80027694)            a resume point of the item above (inside
+//                                      its entry switch)
+//   PSX_LABEL(80027694)                its label; every label is a resume point
+//                                      or an entry of its item
+//
+// A stray label, overlapping code of two items or a second routine at one
+// address fails the build. The generated header (game_dispatch.h) declares
+// every host function of the set.
+#define PSX_GAME_ROUTINE(hex, bytes)                                                  \
+    static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
+    extern "C" void func_##hex(CPUState* ctx)
+#define PSX_GAME_ALIAS_BODY(name_hex, start_hex, bytes)                               \
+    static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
+    extern "C" void psx_alias_body_##name_hex(CPUState* ctx, u32 entry)
+#define PSX_GAME_ALIAS_ENTRY(hex) static_assert((0x##hex##u & 3u) == 0, "entry alignment")
+
+// ---------------------------------------------------------------------------
 // BIOS translation set: the macros that the set's generator reads.
 //
 //   PSX_BIOS_ROUTINE(1FC05A44, 0x24)   a routine: host function, dispatch key
