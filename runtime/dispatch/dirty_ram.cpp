@@ -271,6 +271,13 @@ void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size) {
     clear_text_state();
 }
 
+void dirty_ram_refuse_text_image(void) {
+    text_ref_image = nullptr;
+    text_ref_lo = text_ref_hi = 0;
+    s_text_refused = true;
+    clear_text_state();
+}
+
 int dirty_ram_text_image_registered(void) { return text_ref_image != nullptr; }
 int dirty_ram_text_image_refused(void) { return s_text_refused; }
 
