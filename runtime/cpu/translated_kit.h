@@ -144,9 +144,11 @@ inline u32 enter_bios(CPUState* ctx, u32 name_addr) {
     return label;
 }
 
-// Entry of a multi-entry body: the resume test only (the entry stub recorded
-// its address, and the body leaves the nesting depth alone).
+// Entry of a multi-entry body: nesting depth + 1 (every way out of the body
+// leaves through leave()), then the resume test (the entry stub recorded its
+// address).
 inline u32 enter_body(CPUState* ctx) {
+    ++g_psx_cyc_bb_defer;
     u32 label = ctx->pc;
     ctx->pc = 0;
     return label;
@@ -641,7 +643,7 @@ inline void syscall_game(CPUState* c, u32 code) {
 #define PSX_BODY_ENTRIES() switch (entry)
 #define PSX_BODY_NO_ENTRY() \
     default:                \
-        return
+        return ::psx_kit::leave()
 
 #define PSX_LABEL(hex) L_##hex
 
