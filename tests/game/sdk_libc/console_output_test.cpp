@@ -122,6 +122,48 @@ TEST_F(ConsoleOutput, FlushAndOutputWithFlush) {
     }
 }
 
+// The same edges with the BIOS file write running in the built-in BIOS (its
+// file start-up opened descriptor 1 on the TTY): the TTY's data port receives
+// exactly the bytes of each write.
+TEST_F(ConsoleOutput, WritesReachTheBiosTty) {
+    struct Case {
+        const char* what;
+        u32 count, column;
+        std::string waiting;
+        std::vector<std::pair<u32, u32>> steps;  // routine, character
+        std::vector<u32> write_sizes;
+        std::string tty;
+    };
+    const std::string full(32, 'x'), thirty_one(31, 'y'), thirty(30, 'z');
+    const Case cases[] = {
+        {"the 33rd byte writes exactly 32", 32, 0, full, {{kPut, '!'}}, {32}, full},
+        {"newline at count 31", 31, 4, thirty_one, {{kPut, '\n'}, {kFlush, 0}}, {32, 1}, thirty_one + "\r\n"},
+        {"tab at count 30, column 6", 30, 6, thirty, {{kPut, '\t'}}, {}, ""},
+        {"tab at count 30, then a flush", 30, 6, thirty, {{kPut, '\t'}, {kFlush, 0}}, {32}, thirty + "  "},
+        {"0x10A is a newline", 0, 5, "", {{kPut, 0x10A}, {kFlush, 0}}, {2}, "\r\n"},
+        {"an empty flush makes no BIOS call", 0, 0, "", {{kFlush, 0}}, {}, ""},
+        {"output and flush", 1, 1, "a", {{kPutFlush, 'b'}}, {2}, "ab"},
+    };
+    for (const Case& c : cases) {
+        reset_game();
+        kernel_call(0xC0, 0x12);
+        bios_test::g_expansion2.clear();
+        calls.clear();
+        let_run(kWrite);
+        poke32(kCount, c.count);
+        poke32(kColumn, c.column);
+        poke_bytes(kBuffer, std::vector<u8>(c.waiting.begin(), c.waiting.end()));
+        for (const auto& [fn, ch] : c.steps) run(fn, {ch});
+        std::vector<u32> sizes;
+        for (const GuestCall& call : calls) sizes.push_back(call.a[2]);
+        EXPECT_EQ(sizes, c.write_sizes) << c.what;
+        std::string tty;
+        for (const bios_test::ConsoleByte& b : bios_test::g_expansion2)
+            if (b.address == 0x1F802002u) tty.push_back((char)b.value);
+        EXPECT_EQ(tty, c.tty) << c.what;
+    }
+}
+
 TEST_F(ConsoleOutput, SavedRegistersAndStackAreKept) {
     start(0, 0);
     for (u32 r = 16; r <= 23; ++r) ctx.gpr[r] = 0x5000 + r;
