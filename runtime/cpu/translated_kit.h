@@ -48,29 +48,29 @@ extern "C" int g_psx_cps_mode;  // 1: linked code uses the resume-switch scheme
 extern "C" int g_pgxp_active;   // precise-geometry tracking on
 
 // ---------------------------------------------------------------------------
-// Per-unit glue: the unaligned word accesses (static copies, like the cycle
-// helpers of cpu_step.h and cycles.h).
+// The unaligned word accesses (inline, one definition, like the cycle helpers
+// of cpu_step.h and cycles.h).
 
 // LWL: the aligned word through the timed load, merged into the old value.
-static inline u32 psx_lwl(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
+inline u32 psx_lwl(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
     u32 mem = psx_cyc_load_word(ctx, addr & ~3u, rt, mask);
     u32 sh = (addr & 3u) * 8;
     return (old & (0x00FFFFFFu >> sh)) | (mem << (24 - sh));
 }
 
-static inline u32 psx_lwr(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
+inline u32 psx_lwr(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
     u32 mem = psx_cyc_load_word(ctx, addr & ~3u, rt, mask);
     u32 sh = (addr & 3u) * 8;
     return (old & (u32)((u64)0xFFFFFF00u << (24 - sh))) | (mem >> sh);
 }
 
-static inline void psx_swl(CPUState* ctx, u32 addr, u32 value) {
+inline void psx_swl(CPUState* ctx, u32 addr, u32 value) {
     u32 a = addr & ~3u, sh = (addr & 3u) * 8;
     u32 mem = ctx->read32(a);
     ctx->write32(a, (mem & (u32)((u64)0xFFFFFF00u << sh)) | (value >> (24 - sh)));
 }
 
-static inline void psx_swr(CPUState* ctx, u32 addr, u32 value) {
+inline void psx_swr(CPUState* ctx, u32 addr, u32 value) {
     u32 a = addr & ~3u, sh = (addr & 3u) * 8;
     u32 mem = ctx->read32(a);
     ctx->write32(a, (mem & (0x00FFFFFFu >> (24 - sh))) | (value << sh));

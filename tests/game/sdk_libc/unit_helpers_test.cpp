@@ -1,5 +1,6 @@
-// The cycle and load helpers as a game unit has them (one definition, included
-// by every unit; all state in the core's globals and the CPUState): the
+// The cycle and load helpers as a game unit has them (one definition for all
+// units, checked on the linked program by one_definition_test.py; all state
+// in the core's globals and the CPUState): the
 // charge, batch, scale and load-delay edge cases, and a translated routine's
 // charges landing in the batch that its exit commits.
 #include <cstdlib>
@@ -62,6 +63,24 @@ TEST_F(UnitHelpers, BatchLimitOutsideTranslatedCode) {
         psx_cyc_charge(1);
         EXPECT_EQ(g_psx_cyc_batch, 0u) << c.what;
         EXPECT_GE(psx_cycle_count, 5000u + c.held + 1) << c.what;
+    }
+    // A charge at or above the limit of a new batch commits at once; the
+    // batch stays 0 and the limit keeps its new value.
+    struct Immediate {
+        const char* what;
+        u64 ahead;
+        u32 n, limit;
+    };
+    const Immediate immediate[] = {{"deadline passed", 0, 1, 1}, {"deadline 10 ahead, a charge of 20", 10, 20, 10},
+                                   {"deadline 100 ahead, a charge of 64", 100, 64, 64}};
+    for (const Immediate& c : immediate) {
+        psx_cycles_reset_for_boot();
+        psx_cycle_count = 5000;
+        psx_next_service_cycle = c.ahead ? 5000 + c.ahead : 4000;
+        psx_cyc_charge(c.n);
+        EXPECT_EQ(g_psx_cyc_batch, 0u) << c.what;
+        EXPECT_GE(psx_cycle_count, 5000u + c.n) << c.what;
+        EXPECT_EQ(g_psx_cyc_batch_limit, c.limit) << c.what;
     }
 }
 
