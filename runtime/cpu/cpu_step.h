@@ -1,6 +1,6 @@
 // The per-instruction cycle step and the RAM fast paths of the timed loads,
-// working on the load-shadow scoreboard of CPUState. Static inline: every
-// translation unit carries its own copy (see cycles.h).
+// working on the load-shadow scoreboard of CPUState. Inline with external
+// linkage: one definition for the program (see cycles.h).
 #pragma once
 
 #include <cstring>
@@ -26,14 +26,14 @@ u32 psx_cyc_lwc2_read(CPUState* ctx, u32 addr);
 
 }  // extern "C"
 
-static inline int psx_load_delay_enabled() {
+inline int psx_load_delay_enabled() {
     int v = g_psx_load_delay;
     return v >= 0 ? v : psx_load_delay_enabled_init();
 }
 
 // Issue cycle paid from the current shadow or the clock; registers in mask lose
 // their shadow (bit 0 ignored).
-__attribute__((always_inline)) static inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
+__attribute__((always_inline)) inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
     u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
@@ -47,7 +47,7 @@ __attribute__((always_inline)) static inline void psx_cyc_issue(CPUState* ctx, u
 }
 
 // One instruction's cycle step; mask = registers read or written.
-__attribute__((always_inline)) static inline void psx_cyc_step(CPUState* ctx, u32 mask) {
+__attribute__((always_inline)) inline void psx_cyc_step(CPUState* ctx, u32 mask) {
     psx_cyc_issue(ctx, mask);
     u8 p = ctx->load_pending;
     ctx->stall[p] = (u8)ctx->load_latency;
@@ -57,7 +57,7 @@ __attribute__((always_inline)) static inline void psx_cyc_step(CPUState* ctx, u3
 }
 
 // Timing of a RAM word/halfword load issued by the fast path.
-static inline void psx_cyc_ram_load_timing(CPUState* ctx, u32 rt, u32 mask) {
+inline void psx_cyc_ram_load_timing(CPUState* ctx, u32 rt, u32 mask) {
     psx_cyc_issue(ctx, mask);
     u8 p = ctx->load_pending;
     u8 d = (rt == p) ? 0 : p;
@@ -73,7 +73,7 @@ static inline void psx_cyc_ram_load_timing(CPUState* ctx, u32 rt, u32 mask) {
 }
 
 // Timed word load of guest addr into register rt (the caller stores the value).
-static inline u32 psx_cyc_load_word(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
+inline u32 psx_cyc_load_word(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
     u32 phys = addr & 0x1FFFFFFFu;
     if (g_ls_mode || g_ds_recording || phys >= 0x800000u) return psx_cyc_load_word_slow(ctx, addr, rt, mask);
     if (psx_load_delay_enabled()) psx_cyc_ram_load_timing(ctx, rt, mask);
@@ -83,7 +83,7 @@ static inline u32 psx_cyc_load_word(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
 }
 
 // Timed halfword load, zero-extended.
-static inline u32 psx_cyc_load_half(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
+inline u32 psx_cyc_load_half(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
     u32 phys = addr & 0x1FFFFFFFu;
     if (g_ls_mode || g_ds_recording || phys >= 0x800000u) return psx_cyc_load_half_slow(ctx, addr, rt, mask);
     if (psx_load_delay_enabled()) psx_cyc_ram_load_timing(ctx, rt, mask);

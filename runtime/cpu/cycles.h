@@ -1,10 +1,11 @@
 // Guest time: the cycle counter, batched charges, the device deadline and the
 // multiply/divide and GTE interlocks.
 //
-// The charge helpers are static inline on purpose: every translation unit
-// (translated code, interpreter, runtime) carries its own copy so that the
-// compiler can inline and specialise them; all copies share the program-wide
-// state below and behave identically.
+// The charge helpers are inline functions with external linkage: one
+// definition for the whole program (the linker keeps a single out-of-line
+// copy where one is needed), inlined into the per-instruction code of every
+// unit that includes them. They keep no state of their own: all of it is the
+// program-wide state below.
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"
@@ -73,14 +74,14 @@ void psx_gte_read(CPUState* ctx, u32 rt);
 }  // extern "C"
 
 // Deadline test after the counter moved: service the devices when due.
-static inline void psx_cyc_deadline_test() {
+inline void psx_cyc_deadline_test() {
     if (!psx_in_device_service &&
         (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle))
         psx_devices_service_to_now();
 }
 
 // Commit m cycles to the counter (last step of every charge path).
-static inline void psx_cyc_commit(u32 m) {
+inline void psx_cyc_commit(u32 m) {
     if (g_ls_replay_active || g_event_step_conservative) {
         psx_advance_cycles_slow(m);
         return;
@@ -90,7 +91,7 @@ static inline void psx_cyc_commit(u32 m) {
 }
 
 // Immediate charge: folds in the pending batch first.
-static inline void psx_advance_cycles(u32 n) {
+inline void psx_advance_cycles(u32 n) {
     u32 b = g_psx_cyc_batch;
     if (b != 0) {
         g_psx_cyc_batch = 0;
@@ -103,12 +104,11 @@ static inline void psx_advance_cycles(u32 n) {
             n = s;
         }
     }
-    if (n == 0) return;
     psx_cyc_commit(n);
 }
 
 // Charge through the guest cycle scale (16.16 multiplier, fraction carried).
-static inline void psx_cpu_charge(u32 n) {
+inline void psx_cpu_charge(u32 n) {
     if (g_psx_gcs_recip_q16 != 0x10000u) {
         u64 t = (u64)n * g_psx_gcs_recip_q16 + g_psx_gcs_frac;
         g_psx_gcs_frac = (u32)(t & 0xFFFFu);
@@ -118,9 +118,8 @@ static inline void psx_cpu_charge(u32 n) {
     psx_advance_cycles(n);
 }
 
-// The ordinary batched charge, in full.
-static void psx_cyc_charge_full(u32 n) __attribute__((noinline, unused));
-static void psx_cyc_charge_full(u32 n) {
+// The ordinary batched charge, in full (out of line: the rare path).
+__attribute__((noinline)) inline void psx_cyc_charge_full(u32 n) {
     if (g_psx_gcs_recip_q16 != 0x10000u) {
         psx_cpu_charge(n);
         return;
@@ -157,24 +156,25 @@ static void psx_cyc_charge_full(u32 n) {
         }
         return;
     }
+    // A new batch: its limit is set whether or not this charge is held back
+    // (an immediate commit leaves the batch 0 and the limit as set).
     u32 limit = 1;
     if (psx_next_service_cycle > psx_cycle_count) {
         u64 ahead = psx_next_service_cycle - psx_cycle_count;
         limit = ahead < 64 ? (u32)ahead : 64u;
     }
-    if (n < limit) {
+    g_psx_cyc_batch_limit = limit;
+    if (n < limit)
         g_psx_cyc_batch = n;
-        g_psx_cyc_batch_limit = limit;
-    } else {
+    else
         psx_cyc_commit(n);
-    }
 }
 
 // The ordinary batched charge. Inside translated code, with no cycle scale,
 // replay, conservative stepping or device service in progress, it is one
 // addition to the batch (the same outcome as the full path); everything else
 // takes the full path.
-__attribute__((always_inline)) static inline void psx_cyc_charge(u32 n) {
+__attribute__((always_inline)) inline void psx_cyc_charge(u32 n) {
     if (__builtin_expect(g_psx_cyc_bb_defer > 0 && g_psx_gcs_recip_q16 == 0x10000u &&
                              (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0,
                          1)) {
@@ -188,7 +188,7 @@ __attribute__((always_inline)) static inline void psx_cyc_charge(u32 n) {
 }
 
 // Commit the pending batch.
-static inline void psx_cyc_batch_flush() {
+inline void psx_cyc_batch_flush() {
     u32 b = g_psx_cyc_batch;
     if (b == 0) return;
     g_psx_cyc_batch = 0;

@@ -1,0 +1,139 @@
+// The stand-in disc through the program's start-up routine, in a child
+// process: the BIOS boots MAIN.EXE and the run stops with the crash report
+// naming the untranslated entry 0x80028C70. There the test takes over the
+// booted machine and calls the game's string length and console print through
+// the dispatcher: they run natively (the text guard accepts their code in RAM),
+// give the right results, and the print's text reaches the BIOS TTY (the
+// DUART's data port). Then one word of the string length is changed in RAM and
+// the same call ends in a crash report naming the routine's address.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/startup.h"
+#include "host/startup/startup_test_util.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/cpu/traps.h"
+#include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/services/memory_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using startup_test::read_text;
+
+constexpr u32 kLength = 0x8002793Cu, kPrint = 0x8002797Cu, kText = 0x80100000u, kFormat = 0x80100100u;
+
+std::string g_tty;     // bytes the BIOS sent to the TTY
+int g_halts = 0;
+std::ostringstream g_log;  // the child's findings, one "key value" per line
+
+void write_log() {
+    std::ofstream("road.txt") << g_log.str() << "tty " << g_tty << "\n";
+}
+
+void poke_text(CPUState* ctx, u32 a, const std::string& s) {
+    for (size_t i = 0; i <= s.size(); ++i) ctx->write8(a + (u32)i, i < s.size() ? (u8)s[i] : 0);
+}
+
+// A guest call from the host through the dispatcher: ra = 0 ends it. (The
+// run loop would resume the booted guest thread instead.)
+u32 guest_call(CPUState* ctx, u32 target, std::vector<u32> args) {
+    psx_abnormal_stop_clear();
+    g_psx_dispatch_depth = 0;
+    g_psx_call_bail = 0;
+    g_psx_cyc_bb_defer = 0;
+    for (size_t i = 0; i < args.size() && i < 4; ++i) ctx->gpr[4 + i] = args[i];
+    ctx->gpr[29] = 0x801FE000u;
+    ctx->gpr[31] = 0;
+    ctx->pc = target;
+    psx_dispatch(ctx, target);
+    return ctx->gpr[2];
+}
+
+// Stopped at the entry: the calls through the dispatcher, then the changed
+// word (whose call halts again).
+void road(CPUState* ctx) {
+    std::rename("psx_crash.txt", "crash1.txt");
+    g_log << "boot_tty " << g_tty.size() << "\n";
+    g_tty.clear();  // from here: what the calls below send
+    g_log << "native " << psx_game_text_native_ok(kLength) << psx_game_text_native_ok(kPrint) << "\n";
+    poke_text(ctx, kText, "stand-in road");
+    g_log << "length " << guest_call(ctx, kLength, {kText}) << "\n";
+    poke_text(ctx, kFormat, "abc%d|%s|%5.2x\n");
+    g_log << "print " << guest_call(ctx, kPrint, {kFormat, 7, kText, 0xAB}) << "\n";
+    ctx->write32(0x80027950u, 0);  // one word of the string length's loop
+    g_log << "native_after " << psx_game_text_native_ok(kLength) << "\n";
+    write_log();
+    guest_call(ctx, kLength, {kText});
+    g_log << "returned\n";
+    write_log();
+    std::_Exit(3);
+}
+
+[[noreturn]] void run_road(const fs::path& folder, const fs::path& dir) {
+    if (chdir(folder.c_str()) != 0) std::_Exit(90);
+    std::freopen("stdout.txt", "w", stdout);
+    std::freopen("stderr.txt", "w", stderr);
+    std::vector<std::string> args = {"zendrel",   "--headless", "--bios",         ZENDREL_OPENBIOS_IMAGE,
+                                     "--game",    (dir / "game.toml").string(), "--disc",
+                                     (dir / "zendrel-standin.iso").string(), "--memcard-dir",
+                                     (folder / "cards").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = SDL_main((int)args.size(), argv.data());
+    g_log << "startup_returned " << rc << "\n";
+    write_log();
+    std::_Exit(4);
+}
+
+}  // namespace
+
+// The TTY: the DUART's data port in expansion region 2.
+extern "C" void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
+    if (addr == 0x1F802002u && size == 8) g_tty.push_back((char)value);
+}
+
+// The crash report's halt: the first (the untranslated entry) hands the
+// booted machine to the road steps; the second ends the child.
+extern "C" void psx_fatal_halt(const char* message) {
+    ++g_halts;
+    g_log << "halt" << g_halts << " " << (message ? message : "") << "\n";
+    std::fflush(stdout);
+    if (g_halts == 1) road(debug_cpu_ptr);
+    write_log();
+    std::_Exit(0);
+}
+
+namespace {
+
+TEST(StandinRoad, StopsAtTheEntryThenRunsTheLibraryNativelyUntilItsCodeChanges) {
+    const fs::path folder = startup_test::work_folder("standin_road");
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(run_road(folder, ZENDREL_STANDIN_DIR), ::testing::ExitedWithCode(0), "");
+    const std::string log = read_text(folder / "road.txt");
+    const std::string out = read_text(folder / "stdout.txt") + read_text(folder / "stderr.txt");
+    EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos) << out;
+    EXPECT_NE(log.find("halt1 BREAK @ PC=0x80028C70"), std::string::npos) << log;
+    EXPECT_NE(read_text(folder / "crash1.txt").find("0x80028C70"), std::string::npos);
+    EXPECT_NE(log.find("native 11\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("length 13\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("print 19\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("boot_tty 0\n"), std::string::npos) << "the BIOS's boot messages reach the TTY too";
+    EXPECT_NE(log.find("tty abc7|stand-in road|   ab\r\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("native_after 0\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("halt2 BREAK @ PC=0x8002793C"), std::string::npos) << log;
+    EXPECT_EQ(log.find("returned"), std::string::npos) << log;
+    EXPECT_NE(read_text(folder / "psx_crash.txt").find("0x8002793C"), std::string::npos);
+}
+
+}  // namespace
