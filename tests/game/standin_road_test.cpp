@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "host/startup.h"
+#include "host/startup/startup.h"
 #include "host/startup/startup_test_util.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/traps.h"
