@@ -103,9 +103,10 @@ extern "C" void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
     if (addr == 0x1F802002u && size == 8) g_tty.push_back((char)value);
 }
 
-// The crash report's halt: the first (the untranslated entry) hands the
-// booted machine to the road steps; the second ends the child.
-extern "C" void psx_fatal_halt(const char* message) {
+// The crash report's halt, reached through the linker's wrap of
+// psx_fatal_halt: the first (the untranslated entry) hands the booted machine
+// to the road steps; the second ends the child.
+extern "C" void __wrap_psx_fatal_halt(const char* message) {
     ++g_halts;
     g_log << "halt" << g_halts << " " << (message ? message : "") << "\n";
     std::fflush(stdout);
