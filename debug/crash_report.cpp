@@ -2,6 +2,7 @@
 // signal handler reaches here is async-signal-safe: the report is formatted by the
 // allocation-free builder into a static buffer and written with open/write/rename.
 #include "debug/crash_report.h"
+#include "debug/debug_server.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -39,7 +40,6 @@ size_t dirty_ram_re954_json(char* buf, size_t size);
 }
 
 // The debug server, when it is built: its status and its poll.
-void debug_server_get_status(int* listening, int* port, int* last_error) DEBUG_WEAK;
 
 extern "C" {
 const char* volatile g_psx_fatal_reason = nullptr;
@@ -743,7 +743,7 @@ void on_exit() {
 
 [[noreturn]] void end_after_halt() {
     int listening = 0, port = 0;
-    if (debug_server_get_status) debug_server_get_status(&listening, &port, nullptr);
+    debug_server_get_status(&listening, &port, nullptr);
     if (listening) {
         std::fprintf(stderr,
                      "FATAL: %s \xE2\x80\x94 emulation halted; TCP debug server stays live on port %d for post-mortem "
@@ -865,15 +865,18 @@ extern "C" void psx_fatal_halt(const char* reason) {
     end_after_halt();
 }
 
-void psx_crash_trace_install_handlers() {
+bool diagnostics_choose_default_folder() {
     const std::string beside = platform_executable_dir(nullptr) + "/diagnostics";
-    if (!diagnostics_set_folder(beside.c_str())) {
-        std::string state;
-        if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') state = xdg;
-        else if (const char* home = std::getenv("HOME"); home && home[0]) state = std::string(home) + "/.local/state";
-        if (state.empty() || !diagnostics_set_folder((state + "/zendrel/diagnostics").c_str()))
-            put_stderr("quillomar: no writable diagnostics folder; crash reports are not written\n");
-    }
+    if (diagnostics_set_folder(beside.c_str())) return true;
+    std::string state;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') state = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0]) state = std::string(home) + "/.local/state";
+    return !state.empty() && diagnostics_set_folder((state + "/zendrel/diagnostics").c_str());
+}
+
+void psx_crash_trace_install_handlers() {
+    if (!diagnostics_choose_default_folder())
+        put_stderr("quillomar: no writable diagnostics folder; crash reports are not written\n");
     s_emulation_thread = platform_thread_id();
     platform_modules_capture();
     platform_crash_install(on_crash);
@@ -888,6 +891,20 @@ void crash_trace_set_exit_origin(const char* origin) { psx_crash_trace_set_exit_
 const char* crash_trace_exit_origin() { return s_exit_origin.load(); }
 
 void crash_trace_set_shutdown(void (*routine)()) { s_shutdown = routine; }
+
+void crash_trace_orderly_exit(int code) {
+    if (!s_in_shutdown.exchange(true)) {
+        if (s_shutdown) s_shutdown();
+        debug_server_shutdown();
+        freeze_heartbeat_stop();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::exit(code);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    platform_exit_now(code);
+}
 
 bool crash_trace_poll() {
     if (const char* posted = s_posted_halt.load()) psx_fatal_halt(posted);

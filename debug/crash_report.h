@@ -31,6 +31,9 @@ const char* crash_trace_exit_origin();
 // The orderly shutdown (cards flushed, threads joined) run by the fatal halt before it
 // ends the process; the host registers it.
 void crash_trace_set_shutdown(void (*routine)());
+// Leaves the process with `code` through that shutdown (once; a second call, or one
+// from inside it, ends at once), the debug server and the heartbeat stopped.
+[[noreturn]] void crash_trace_orderly_exit(int code);
 
 // The emulation thread's polling point: runs a fatal halt posted by another thread
 // (never returns then) and tells whether an end request (signal) is pending.
@@ -42,6 +45,9 @@ bool crash_trace_quit_requested();
 // its absolute path ("" until set), and the path of a file in it (false when it does
 // not fit or no folder is set).
 bool diagnostics_set_folder(const char* path);
+// Sets the default folder: "diagnostics" beside the executable, else
+// $XDG_STATE_HOME (or ~/.local/state) /zendrel/diagnostics. False when neither works.
+bool diagnostics_choose_default_folder();
 const char* diagnostics_folder();
 bool diagnostics_path(const char* name, char* out, size_t size);
 

@@ -103,6 +103,11 @@ uint32_t debug_frame_records(const FrameRecord** out, uint32_t* overflow) {
     return s_rec_count;
 }
 void debug_frame_records_clear() { s_rec_count = s_rec_overflow = 0; }
+void debug_read_watch_window_get(uint32_t* lo, uint32_t* hi) {
+    *lo = s_rwatch_lo;
+    *hi = s_rwatch_hi;
+}
+int64_t debug_recorded_frame() { return s_rec_frame; }
 
 void debug_server_log_call_entry_fn(uint32_t address) { g_psx_last_fn_entry = address; }
 
@@ -145,4 +150,3 @@ void debug_server_cyc_observe(uint64_t) {}
 void debug_server_trace_dispatch(CPUState*, u32) {}
 void debug_server_log_call_entry_cpu(CPUState*) {}
 void debug_server_trace_write_check(uint32_t, uint32_t, uint32_t) {}
-uint64_t s_tcp_send_stall_ms = 0;

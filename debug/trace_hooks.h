@@ -60,6 +60,8 @@ uint32_t bioscall_unique_count();
 void debug_read_watch_configure(uint32_t lo, uint32_t hi, int64_t record_frame);
 uint32_t debug_frame_records(const FrameRecord** out, uint32_t* overflow);
 void debug_frame_records_clear();
+void debug_read_watch_window_get(uint32_t* lo, uint32_t* hi);
+int64_t debug_recorded_frame();
 
 void debug_server_log_call_entry_fn(uint32_t address);
 int debug_server_set_fmv_quiet(int request);

@@ -1,5 +1,4 @@
-// STAND-IN for the debug server and the diagnostic traces and rings not built
-// yet: nothing is recorded and the debug server never starts.
+// STAND-IN for the diagnostic traces and rings not built yet: nothing is recorded.
 #include "devices/sio/sio_runtime_services.h"
 #include "devices/spu/spu_runtime_services.h"
 #include "gpu/neighbour_services.h"
@@ -10,7 +9,6 @@
 
 PSX_STANDIN void starvation_watchdog_heartbeat() {}
 PSX_STANDIN void starvation_ring_reset() {}
-PSX_STANDIN void debug_server_shutdown() {}
 PSX_STANDIN void parity_trace_config(uint32_t, uint32_t, uint32_t, uint32_t, const uint32_t*, int) {}
 PSX_STANDIN void parity_trace_arm(int) {}
 PSX_STANDIN void device_trace_arm(int) {}

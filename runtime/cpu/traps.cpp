@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "debug/crash_report.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/interrupts.h"
@@ -128,12 +129,13 @@ bool resolve_jump_stub(CPUState* ctx, u32 target) {
 
 }  // namespace
 
+// "psx_crash.txt" in the diagnostics folder (chosen here when the start-up has not
+// chosen it yet), written through a temporary file and a rename.
 void psx_write_crash_file(const char* text) {
-    if (FILE* f = std::fopen("psx_crash.txt", "w")) {
-        std::fputs(text, f);
-        std::fputc('\n', f);
-        std::fclose(f);
-    }
+    if (!diagnostics_folder()[0] && !diagnostics_choose_default_folder()) return;
+    std::string body = text ? text : "";
+    body += '\n';
+    diagnostics_write_file("psx_crash.txt", body.data(), body.size());
 }
 
 extern "C" {

@@ -29,5 +29,5 @@ void psx_abnormal_stop_clear(void);
 
 }  // extern "C"
 
-// Writes "psx_crash.txt" in the working directory anew with text and a newline.
+// Writes "psx_crash.txt" in the diagnostics folder anew with text and a newline.
 void psx_write_crash_file(const char* text);

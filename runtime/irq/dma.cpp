@@ -95,7 +95,9 @@ struct AbortedWalk {
 };
 AbortedWalk s_aborted_walks[8];
 u64 s_aborted_walk_seq = 0;
-constexpr u32 kEventStart = 0x30, kEventComplete = 0x31, kEventIrq = 0x32;
+// Device event ring kinds: a start (DMA_KICK), a scheduled completion (DMA_SCHED),
+// a completion (DMA_DONE with MADR, then DEQ with DICR).
+constexpr u32 kEventStart = 5, kEventScheduled = 8, kEventComplete = 6, kEventDicr = 10;
 
 inline u32 fold(u32 a) { return a & g_psx_ram_mask & 0x7FFFFCu; }
 inline u32 step_addr(u32 a, u32 chcr) { return fold((chcr & 2u) ? a - 4 : a + 4); }
@@ -155,12 +157,13 @@ void complete_transfer(int n) {
     }
     trace('C', n, 0, 0, 0, 0, before, istat_before);
     event_ring_record_aux(kEventComplete, (u32)n, channels[n].madr);
-    event_ring_record_aux(kEventIrq, (u32)n, dicr_read_form(dicr));
+    event_ring_record_aux(kEventDicr, (u32)n, dicr_read_form(dicr));
 }
 
 void delay_completion(int n, u32 words, u32 cycles) {
     delayed_complete[n] = {1, words, cycles};
     s_delayed_mask |= 1u << n;
+    event_ring_record_aux(kEventScheduled, (u32)n, cycles);
 }
 
 void cd_log_append(s32 lba, u32 start, u32 length) {

@@ -49,8 +49,9 @@ enum : u32 {
     kReachedWrap = 1u << 12,
 };
 
-// Device event ring kinds.
-constexpr u32 kEventModeWrite = 0x20, kEventTimerIrq = 0x21;
+// Device event ring: a mode write is an ENQ, a counter interrupt event a DEQ; the
+// detail is 0x18 plus the counter.
+constexpr u32 kEventModeWrite = 9, kEventTimerIrq = 10, kEventDetail = 0x18;
 
 inline __attribute__((always_inline)) u32 divider(int n) {
     const u32 m = timers[n].mode;
@@ -78,7 +79,7 @@ void irq_event(int n, u32 m) {
         }
     }
     if (!(m & kRepeat)) t.mode &= ~(kIrqOnTarget | kIrqOnWrap | kRepeat);
-    event_ring_record_aux(kEventTimerIrq, (u32)n, t.mode);
+    event_ring_record_aux(kEventTimerIrq, kEventDetail + (u32)n, t.mode);
 }
 
 inline __attribute__((always_inline)) void advance_one(int n, u32 cycles) {
@@ -254,7 +255,7 @@ void timers_write(u32 addr, u32 value) {
         t.value = 0;
         t.toggle = 0;
         timer_frac[n] = 0;
-        event_ring_record_aux(kEventModeWrite, (u32)n, t.mode);
+        event_ring_record_aux(kEventModeWrite, kEventDetail + (u32)n, t.mode);
         break;
     case 0x8: t.target = (u16)value; break;
     default: break;

@@ -35,9 +35,6 @@ PSX_STANDIN void psx_mod_instruction(CPUState* /*ctx*/, u32 /*pc*/, u32 /*word*/
 
 // Function trace: the game start is not detected here.
 
-// Debug server: never running.
-PSX_STANDIN void debug_server_poll(void) {}
-PSX_STANDIN void debug_server_wait_if_paused(void) {}
 
 }  // extern "C"
 

@@ -47,10 +47,8 @@ PSX_STANDIN void parity_trace_note_write(u32, u32, u32) {}
 PSX_STANDIN int g_card_data_writes_armed = 0;
 PSX_STANDIN int card_data_writes_check(u32, u32, u32) { return 0; }
 
-// Least stand-ins for the diagnostics: the device trace is never armed and no
-// debug server runs.
+// Least stand-ins for the diagnostics: the device trace is never armed.
 PSX_STANDIN void device_trace_note(u32, u32) {}
-PSX_STANDIN void debug_server_poll(void) {}
 
 // Least stand-ins for the mod runtime: an empty function-entry context and no
 // host-output scope.

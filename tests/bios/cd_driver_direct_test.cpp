@@ -20,6 +20,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
+#include "debug/crash_report.h"
 
 namespace {
 
@@ -581,7 +582,7 @@ TEST_F(CdDriverDirect, StatesWithoutAContinuationEndInTheBreakReport) {
         ASSERT_NE(mkdtemp(dir), nullptr);
         EXPECT_EXIT(
             {
-                if (chdir(dir) != 0) std::abort();
+                if (chdir(dir) != 0 || !diagnostics_set_folder(dir)) std::abort();
                 state(c.state);
                 interrupt(c.flags, {0x02, 1, 2, 3, 4, 5});
             },

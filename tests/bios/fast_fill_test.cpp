@@ -11,6 +11,7 @@
 #include "bios/bios_machine.h"
 #include "runtime/memory/memory.h"
 #include "openbios_dispatch.h"
+#include "debug/crash_report.h"
 
 namespace bios_test {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(FastFill, AHeadTableThatBreaksAlignmentEndsInTheMisalignedAccessReport) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     EXPECT_EXIT(
         {
-            if (chdir(dir) != 0) std::abort();
+            if (chdir(dir) != 0 || !diagnostics_set_folder(dir)) std::abort();
             ctx.gpr[4] = 0x1001;
             ctx.gpr[6] = 0x200;  // one block of words after the (missing) head
             ctx.pc = 0;

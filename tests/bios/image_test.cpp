@@ -16,6 +16,7 @@
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
+#include "debug/crash_report.h"
 
 namespace bios_test {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(BiosImageDeath, TranslatedCodeRunByTheInterpreterEndsInAReportNamingItsAd
     ASSERT_NE(mkdtemp(dir), nullptr);
     EXPECT_EXIT(
         {
-            if (chdir(dir) != 0) std::abort();
+            if (chdir(dir) != 0 || !diagnostics_set_folder(dir)) std::abort();
             call(0x540);
         },
         ::testing::ExitedWithCode(1), "BREAK @ PC=0x00000540");

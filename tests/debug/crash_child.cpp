@@ -12,6 +12,7 @@
 #include "debug/crash_report.h"
 #include "debug/freeze_heartbeat.h"
 #include "debug/trace_hooks.h"
+#include "runtime/cpu/traps.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     if (argc < 3) return 64;
     const std::string mode = argv[1];
     g_folder = argv[2];
+    if (mode == "trap_unset") {
+        // No start-up ran: the guest core's fatal path picks the folder itself.
+        trap_crash("GPU GP0 unknown command 0xE7 (word 0xE7000000)");
+    }
     psx_crash_trace_install_handlers();
     if (!diagnostics_set_folder(g_folder.c_str())) return 65;
     crash_trace_set_shutdown(shutdown_marker);
@@ -51,6 +56,7 @@ int main(int argc, char** argv) {
         *reinterpret_cast<volatile int*>(address) = 1;
     }
     if (mode == "abort") std::abort();
+    if (mode == "trap") trap_crash("DMA ch2 insane transfer length 0x90000 words (MADR=0x00000000)");
     if (mode == "exit" || mode == "no_cpu") std::exit(0);
     if (mode == "origin") {
         crash_trace_set_exit_origin("sdl_window_close");

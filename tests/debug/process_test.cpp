@@ -119,6 +119,26 @@ TEST(FatalHalt, FromAnotherThreadTakenAtThePollingPoint) {
     fs::remove_all(folder);
 }
 
+// The guest core's crash text goes to the diagnostics folder, never to the working
+// folder: the folder the start-up chose, else the default one beside the program.
+TEST(CrashText, InTheDiagnosticsFolder) {
+    const fs::path folder = fresh_folder("trap");
+    fs::create_directories(folder / "work");
+    const ChildRun r = run(DEBUG_CRASH_CHILD, {"trap", folder.string()}, folder / "work");
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_EQ(read(folder / "psx_crash.txt"), "DMA ch2 insane transfer length 0x90000 words (MADR=0x00000000)\n");
+    EXPECT_FALSE(fs::exists(folder / "work" / "psx_crash.txt"));
+
+    // Before any start-up: "diagnostics" beside the executable.
+    const fs::path copy = folder / "child";
+    fs::copy_file(DEBUG_CRASH_CHILD, copy);
+    const ChildRun u = run(copy.string(), {"trap_unset", folder.string()}, folder / "work");
+    EXPECT_EQ(u.exit_code, 1) << u.output;
+    EXPECT_EQ(read(folder / "diagnostics" / "psx_crash.txt"), "GPU GP0 unknown command 0xE7 (word 0xE7000000)\n");
+    EXPECT_FALSE(fs::exists(folder / "work" / "psx_crash.txt"));
+    fs::remove_all(folder);
+}
+
 TEST(Handlers, EndsAndTheirReports) {
     struct Case {
         const char* mode;

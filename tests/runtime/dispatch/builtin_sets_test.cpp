@@ -14,6 +14,7 @@
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
+#include "debug/crash_report.h"
 
 extern "C" int g_psx_cps_mode;
 
@@ -55,7 +56,7 @@ TEST(BuiltinSetsTest, DispatchToAnAddressNoTableNamesIsAnUnresolvedTarget) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     EXPECT_EXIT(
         {
-            if (chdir(dir) != 0) std::abort();  // the crash file goes there
+            if (chdir(dir) != 0 || !diagnostics_set_folder(dir)) std::abort();  // the crash file goes there
             psx_dispatch(&ctx, 0xBFC7FFF0u);  // no routine there
         },
         ::testing::ExitedWithCode(1),

@@ -14,6 +14,7 @@
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
 #include "runtime/cpu/traps.h"
+#include "debug/crash_report.h"
 
 namespace guest_test {
 
@@ -80,6 +81,7 @@ void GuestTest::SetUp() {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(diagnostics_set_folder(dir_.c_str()));
     reset_machine();
 }
 

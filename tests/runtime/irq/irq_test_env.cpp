@@ -20,6 +20,7 @@
 #include "runtime/irq/threads.h"
 #include "runtime/irq/timers.h"
 #include "runtime/cpu/traps.h"
+#include "debug/crash_report.h"
 
 namespace irq_test {
 
@@ -93,6 +94,7 @@ void IrqTest::SetUp() {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(diagnostics_set_folder(dir_.c_str()));  // the crash file goes there
     reset_machine();
 }
 

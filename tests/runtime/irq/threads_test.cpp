@@ -16,6 +16,7 @@
 #include "runtime/irq/threads.h"
 #include "runtime/irq/timers.h"
 #include "runtime/cpu/translated_kit.h"
+#include "debug/crash_report.h"
 
 using namespace irq_test;
 using S = std::vector<std::string>;
@@ -200,7 +201,7 @@ TEST_F(Threads, EscapeOutsideTheRunLoopIsAFatalErrorWithACrashReport) {
     ctx.gpr[psx_kit::A1] = kTcbB;
     EXPECT_EXIT(
         {
-            if (chdir(dir) != 0) std::exit(2);
+            if (chdir(dir) != 0 || !diagnostics_set_folder(dir)) std::exit(2);
             psx_change_thread(&ctx);
         },
         ::testing::ExitedWithCode(1), "scheduler: escape outside the run loop \\(code 1, TCB 0x800020C0");
@@ -211,7 +212,7 @@ TEST_F(Threads, EscapeOutsideTheRunLoopIsAFatalErrorWithACrashReport) {
     std::remove(report.c_str());
     EXPECT_EXIT(
         {
-            if (chdir(dir) != 0) std::exit(2);
+            if (chdir(dir) != 0 || !diagnostics_set_folder(dir)) std::exit(2);
             psx_scheduler_resume_at(0x80020000u);
         },
         ::testing::ExitedWithCode(1), "resume PC 0x80020000");

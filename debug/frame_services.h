@@ -1,0 +1,91 @@
+#pragma once
+// The debug server's per-frame and per-input services: the frame-history ring and the
+// frame tick, the frame fingerprint ring, the cycle watch and the dirty break, the
+// input overrides, and the 1 ms phase sampler with its hot-address tables.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/cpu/cpu_state.h"
+
+constexpr uint32_t kFrameHistorySize = 36000;
+constexpr uint32_t kFingerprintRingSize = 32768;
+constexpr uint32_t kCycleWatchRingSize = 1024;
+constexpr uint32_t kHotSlots = 4096;
+
+struct FrameHistoryRecord {
+    uint32_t frame;
+    int32_t verify_pass, diff_count;
+    uint32_t gpr[32];
+    uint32_t hi, lo, sr, cause, epc, i_stat, i_mask;
+    uint16_t disp_x, disp_y, disp_w, disp_h;
+    uint8_t disp_disabled;
+    uint16_t pad_buttons, sio_stat, sio_ctrl;
+    uint32_t dispatch_count;
+    uint64_t total_dispatches;
+    char last_func[32];
+    uint32_t snap_addr[4];
+    uint8_t snap[4][128];
+};
+
+struct FingerprintRecord {
+    uint32_t frame;
+    uint64_t lanes[9];
+    uint64_t cycle;
+};
+
+struct CycleWatchHit {
+    uint32_t index, pc;
+    uint64_t cycle;
+};
+
+struct DirtyBreak {
+    int active;
+    uint32_t lo, hi;
+    uint64_t hits;
+    uint32_t target, ra, a0, a1, a2, a3, sp, frame;
+};
+
+// Frame history and the frame tick.
+bool frame_history_allocate();
+const FrameHistoryRecord* frame_history();  // null until allocated
+uint64_t frame_history_count();
+void debug_server_record_frame();
+void snapshot_addresses_clear();
+uint32_t* snapshot_addresses();  // four addresses; a slot is active when its address is not 0
+
+// Fingerprints.
+const FingerprintRecord* fingerprint_ring(uint64_t* total, uint32_t* head);
+void fingerprint_reset_on_load_arm();
+void debug_server_note_savestate_loaded();
+
+// The frame recording (the trace hooks keep the records) and the read watch.
+void debug_record_frame_set(long long frame);
+void debug_read_watch_window(uint32_t lo, uint32_t hi);
+
+// Cycle watch and dirty break.
+void cycle_watch_arm(uint32_t anchor, uint32_t end, uint32_t limit);
+bool cycle_watch_armed();
+uint32_t cycle_watch_hits(const CycleWatchHit** ring);
+int debug_server_dirty_break_maybe_pause(uint32_t pc, const CPUState* cpu);
+DirtyBreak& dirty_break();
+
+// Input overrides.
+void input_set_cold_boot_pad(int pad_type);
+void input_override_set(int port, int buttons, uint32_t frames);
+struct InputRouteEntry {
+    uint32_t frames;
+    uint16_t buttons;
+};
+void input_route_set(const InputRouteEntry* entries, uint32_t count, uint64_t start_frame);
+int debug_server_get_input_override();
+int debug_server_get_input_override_port2();
+int debug_server_get_axis_override(int* axes);
+int debug_server_get_pad_type_override();
+int debug_server_turbo_enabled();
+void debug_server_set_turbo(int on);
+
+// The phase sampler.
+void phase_sampler_start();
+void phase_sampler_stop();
+void phot_add_to(uint32_t* addresses, uint64_t* counts, uint64_t* drops, uint32_t address);
