@@ -30,9 +30,15 @@ TEST(StandinDisc, BootsThroughTheBiosAndStopsAtTheUntranslatedEntry) {
         const fs::path folder = fs::path(::testing::TempDir()) / (std::string("standin_") + disc);
         fs::remove_all(folder);
         fs::create_directories(folder);
+        // The program (with its built-in BIOS image beside it) runs from a copy in
+        // the test's folder, so that its diagnostics folder is the test's own.
+        const fs::path program = folder / "zendrel";
+        fs::copy_file(ZENDREL_PROGRAM, program);
+        fs::create_directories(folder / "bios");
+        fs::copy_file(ZENDREL_OPENBIOS_IMAGE, folder / "bios" / "openbios.bin");
         host_test::Child child;
         std::string error;
-        ASSERT_TRUE(child.start(ZENDREL_PROGRAM,
+        ASSERT_TRUE(child.start(program.string(),
                                 {"--headless", "--bios", ZENDREL_OPENBIOS_IMAGE, "--game",
                                  (dir / "game.toml").string(), "--disc", (dir / disc).string(), "--memcard-dir",
                                  (folder / "cards").string()},
@@ -49,7 +55,7 @@ TEST(StandinDisc, BootsThroughTheBiosAndStopsAtTheUntranslatedEntry) {
             << child.output;
         EXPECT_EQ(child.output.find("refused"), std::string::npos) << child.output;
         EXPECT_NE(child.output.find("BREAK @ PC=0x80028C70"), std::string::npos) << child.output;
-        EXPECT_NE(read_text(folder / "psx_crash.txt").find("0x80028C70"), std::string::npos);
+        EXPECT_NE(read_text(folder / "diagnostics" / "psx_crash.txt").find("0x80028C70"), std::string::npos);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "debug/crash_report.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_test_util.h"
 #include "runtime/cpu/cycles.h"
@@ -101,6 +102,16 @@ void road(CPUState* ctx) {
 // The TTY: the DUART's data port in expansion region 2.
 extern "C" void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
     if (addr == 0x1F802002u && size == 8) g_tty.push_back((char)value);
+}
+
+// The crash handlers, reached through the linker's wrap of the C++ symbol
+// psx_crash_trace_install_handlers(): installed as the program does, then the
+// diagnostics go to the child's working folder (the test's own), not to the
+// folder beside the test program that other tests share.
+extern "C" void __real__Z32psx_crash_trace_install_handlersv();
+extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
+    __real__Z32psx_crash_trace_install_handlersv();
+    if (!diagnostics_set_folder(fs::current_path().c_str())) std::_Exit(91);
 }
 
 // The crash report's halt, reached through the linker's wrap of
