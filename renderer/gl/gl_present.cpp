@@ -20,12 +20,7 @@
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
 
-// Host shell services of presentation: overlay images, screenshot
-// requests, the cadence and latency marks.
-#include "host/input/host_keys.h"
-#include "host/menus/frontend_settings.h"
-#include "host/present/window_cadence.h"
-void latency_ring_mark(int mark);
+#include "renderer/gl/present_services.h"
 
 int s_last_present_path = -1;
 uint64_t s_swaps_total = 0;
