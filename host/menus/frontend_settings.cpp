@@ -49,7 +49,7 @@ void psx_local_mouse_reset();
 int psx_netplay_input_player();
 extern "C" int psx_netplay_is_resimulating(void);
 void gl_renderer_set_interpolation_blend(int mode);
-void gl_renderer_restage_vram_after_savestate();
+int gl_renderer_restage_vram_after_savestate();
 void gl_renderer_invalidate_present();
 void gl_renderer_sync_cpu();
 int gl_renderer_cpu_auth_dual();

@@ -34,3 +34,17 @@ PSX_STANDIN int gpu_hd_textures_residency_save(uint8_t** out_block, size_t* out_
     return 0;
 }
 PSX_STANDIN int gpu_hd_textures_residency_load(const uint8_t*, size_t) { return 0; }
+
+// No texture pack replaces what an OpenGL draw samples.
+#include "renderer/draw/neighbours.h"
+PSX_STANDIN int gpu_hd_textures_acquire_gl_draw(int, int, int, const int[4], uint32_t, int, GpuHdTextureImage* image) {
+    if (image) *image = GpuHdTextureImage{};
+    return 0;
+}
+PSX_STANDIN void gpu_hd_textures_release_image(GpuHdTextureImage* image) {
+    if (image) *image = GpuHdTextureImage{};
+}
+PSX_STANDIN void gpu_hd_textures_note_applied() {}
+PSX_STANDIN void gpu_hd_textures_note_gl_cache(int) {}
+PSX_STANDIN void gpu_hd_textures_bind_vram(uint16_t*) {}
+PSX_STANDIN void gpu_hd_textures_restage() {}

@@ -77,7 +77,7 @@ void psx_selfcheck_init(CPUState* ctx, uint32_t bios_checksum, uint32_t entry_pc
 // ---- renderer ------------------------------------------------------------------
 void gl_renderer_shutdown();
 void vk_renderer_shutdown();
-void gl_renderer_set_cpu_auth_dual(int on);
+int gl_renderer_set_cpu_auth_dual(int on);
 void gl_renderer_set_pgxp_depth(int on);
 void gl_renderer_set_fmv_chroma_smoothing(int on);
 void gl_renderer_set_texture_lod(int lod, int aniso);
@@ -87,11 +87,11 @@ void gl_renderer_set_pgxp_color_perspective(int on);
 void gl_renderer_set_pgxp_seam(int seam);
 void gl_renderer_set_pgxp_depth_threshold(double threshold);
 int gl_renderer_set_texture_window_batching(int on);
-void gl_renderer_set_scanlines(int on, float strength);
-void gl_renderer_set_display_aspect(int num, int den);
+int gl_renderer_set_scanlines(int on, float strength);
+int gl_renderer_set_display_aspect(int num, int den);
 // Lets the renderer narrow a wide aspect to what the native-wide surface of
 // `display_width` pixels can show.
-void gl_renderer_fit_wide_aspect(int display_width, int* num, int* den);
+int gl_renderer_fit_wide_aspect(int display_width, int* num, int* den);
 // Reconfigures the widescreen projection when the aspect or mode changed.
 void refresh_widescreen_projection();
 void vk_renderer_set_display_aspect(int num, int den);
@@ -131,7 +131,7 @@ void gl_renderer_set_post_aa(int mode);
 void gl_renderer_set_bloom(float strength);
 void gl_renderer_set_post_shader(const char* path);
 void gl_renderer_set_dynamic_resolution(int on);
-void gl_renderer_set_bezel(const unsigned char* rgba, int width, int height);
+int gl_renderer_set_bezel(const unsigned char* rgba, int width, int height);
 void gl_renderer_scale_info(GlRendererScaleInfo* info);
 void gl_renderer_set_interpolation(int mode, double host_hz, int fps, double guest_hz, int blend);
 void gl_renderer_set_interpolation_source(int source);

@@ -49,3 +49,13 @@ PSX_STANDIN uint32_t psx_mod_netplay_state_digest() { return 0; }
 
 // After a savestate load: no mod runtime has load hooks to reset.
 PSX_STANDIN void mod_runtime_on_savestate_loaded() {}
+
+// No mod defines texture banks, so none batches across semi modes.
+#include "renderer/draw/neighbours.h"
+PSX_STANDIN const uint16_t* mod_texture_bank_pixels(int, int* width, int* height) {
+    if (width) *width = 0;
+    if (height) *height = 0;
+    return nullptr;
+}
+PSX_STANDIN int mod_texture_bank_batchable(int, int, int) { return 0; }
+PSX_STANDIN int psx_mod_netplay_is_active() { return 0; }

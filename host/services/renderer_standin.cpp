@@ -8,24 +8,16 @@
 #define PSX_STANDIN __attribute__((weak))
 
 PSX_STANDIN void vk_renderer_shutdown() {}
-PSX_STANDIN void gl_renderer_set_cpu_auth_dual(int) {}
 PSX_STANDIN void gl_renderer_set_pgxp_depth(int) {}
 PSX_STANDIN void gl_renderer_set_fmv_chroma_smoothing(int) {}
-PSX_STANDIN void gl_renderer_set_texture_lod(int, int) {}
-PSX_STANDIN void gl_renderer_set_accurate_blending(int) {}
-PSX_STANDIN void gl_renderer_set_dithering(int) {}
 PSX_STANDIN void gl_renderer_set_pgxp_color_perspective(int) {}
 PSX_STANDIN void gl_renderer_set_pgxp_seam(int) {}
 PSX_STANDIN void gl_renderer_set_pgxp_depth_threshold(double) {}
-PSX_STANDIN void gl_renderer_set_scanlines(int, float) {}
-PSX_STANDIN void gl_renderer_set_display_aspect(int, int) {}
-PSX_STANDIN void gl_renderer_fit_wide_aspect(int, int*, int*) {}
 PSX_STANDIN void vk_renderer_set_display_aspect(int, int) {}
 PSX_STANDIN void render_pass_reset_session() {}
 
 // What the GPU core asks of the OpenGL renderer.
 PSX_STANDIN const GrBackend* vk_backend_get() { return nullptr; }
-PSX_STANDIN bool gl_renderer_texture_banks_supported() { return false; }
 PSX_STANDIN bool gl_renderer_frame_generation() { return false; }
 PSX_STANDIN bool gl_renderer_pgxp_render_wanted() { return false; }
 PSX_STANDIN bool gl_renderer_projective_supported() { return false; }
@@ -41,7 +33,6 @@ PSX_STANDIN void gl_renderer_set_post_aa(int) {}
 PSX_STANDIN void gl_renderer_set_bloom(float) {}
 PSX_STANDIN void gl_renderer_set_post_shader(const char*) {}
 PSX_STANDIN void gl_renderer_set_dynamic_resolution(int) {}
-PSX_STANDIN void gl_renderer_set_bezel(const unsigned char*, int, int) {}
 PSX_STANDIN void gl_renderer_scale_info(GlRendererScaleInfo* info) { *info = GlRendererScaleInfo{}; }
 PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
@@ -50,15 +41,7 @@ PSX_STANDIN void vk_renderer_set_present_mode(int) {}
 
 // What the host frame asks of the OpenGL renderer: it is never active, so
 // nothing is presented through it and no render thread starts.
-PSX_STANDIN int gl_renderer_present(const uint32_t*, int, int, int, int, int) { return 0; }
-PSX_STANDIN int gl_renderer_present_vram(int, int, int, int, int, int) { return 0; }
-PSX_STANDIN int gl_renderer_present_wide_fbo(int, int, int, int) { return 0; }
-PSX_STANDIN void gl_renderer_present_blank() {}
-PSX_STANDIN int gl_renderer_present_hold_last() { return 0; }
 PSX_STANDIN void gl_renderer_note_present_depth24(int) {}
-PSX_STANDIN void gl_renderer_set_fmv_filter(int) {}
-PSX_STANDIN void gl_renderer_flush_cpu_uploads() {}
-PSX_STANDIN void gl_renderer_sync_cpu() {}
 PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
 PSX_STANDIN bool gl_renderer_interpolation_owns_cadence() { return false; }
 PSX_STANDIN void gl_renderer_set_present_thread(int, int) {}
@@ -71,21 +54,10 @@ PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
 // No uploads without OpenGL.
 #include "host/services/frame_diag_neighbours.h"
 PSX_STANDIN void gl_renderer_runtime_diag(GlRuntimeDiag* record) { *record = GlRuntimeDiag{}; }
-// No OpenGL presents: nothing to count, no rectangle dirty in a renderer.
-PSX_STANDIN void gl_renderer_present_probe_take(uint64_t* skips, uint64_t* swaps, uint64_t* dirty_marks, int* forced) {
-    if (skips) *skips = 0;
-    if (swaps) *swaps = 0;
-    if (dirty_marks) *dirty_marks = 0;
-    if (forced) *forced = 0;
-}
-PSX_STANDIN bool gl_renderer_present_rect_dirty(int, int, int, int) { return false; }
 
 // What the frontend settings, the savestate notices and the held-frame present
 // ask of the renderers: nothing to blend, re-stage, hold or suspend.
 PSX_STANDIN void gl_renderer_set_interpolation_blend(int) {}
-PSX_STANDIN void gl_renderer_restage_vram_after_savestate() {}
-PSX_STANDIN void gl_renderer_invalidate_present() {}
-PSX_STANDIN int gl_renderer_cpu_auth_dual() { return 0; }
 PSX_STANDIN void vk_renderer_restage_vram_after_savestate() {}
 PSX_STANDIN void vk_renderer_present_blank() {}
 PSX_STANDIN void psx_projection_reset_session() {}

@@ -209,9 +209,7 @@ bool windowed_presentation(StartupValues& v, char** argv) {
         gl_renderer_set_post_aa(g_video_post_aa);
         gl_renderer_set_bloom(g_video_bloom);
         gl_renderer_set_post_shader(g_video_post_shader.c_str());
-        // OpenGL presentation is not built yet: a context would leave the window black.
-        std::printf("quillomar: OpenGL presentation is not built yet; presenting through the SDL renderer\n");
-        g_gl_active = false;
+        g_gl_active = gl_renderer_init_context(sdl_window) != 0;
         dynres_setup();
         if (!g_bezel_path.empty() && g_gl_active) presentation_load_bezel(v.exe_dir);
         if (g_gl_active) {

@@ -7,6 +7,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/vram_track.h"
 
 float s_fb[(GL_BATCH_CAPACITY + 2 * GL_BATCH_LINE_LIST) * GEOV];
 int s_fb_n = 0;
@@ -29,7 +30,7 @@ int s_wide_queue = -1;
 int s_bcls_on = 0;
 int s_fg_drawing = 0;
 
-GlDirtyRect s_pack_dirty{}, s_cpu_dirty{}, s_upload_pending{};
+GlDirtyRect s_pack_dirty{}, s_cpu_dirty{};
 bool s_hd_native_authority = false, s_cpu_auth_dual = false, s_depth24_skip_up = false;
 
 namespace {
@@ -37,6 +38,8 @@ namespace {
 // Flush-site identifiers of the appenders' ordering rule.
 constexpr uint32_t k_site_tex_before_flat = 4701;
 constexpr uint32_t k_site_flat_before_tex = 4866;
+
+}  // namespace
 
 void hr_begin() {
     const int s = s_hr_scale;
@@ -121,6 +124,8 @@ void reset_gl_state() {
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+namespace {
+
 // Draws n flat vertices, or with listed lines through the line walk.
 void draw_flat(GLenum prim, int n, int lines) {
     if (lines > 0)
@@ -160,21 +165,6 @@ void bloom_mark_flat(GLenum prim, int n, int lines, int semi, int b3d, int set_m
     apply_mask_stencil(set_mask, s_mask_check);
 }
 
-// Textured passes: texels without STP drawn opaque, then texels with STP
-// (blended for a semi-transparent class), each writing its own mask bit.
-void tex_draw_passes(int n, int cls, int set_mask, bool check) {
-    g_gl.Uniform1i(s_tex_u.semimode, cls);
-    g_gl.Uniform1i(s_tex_u.semipass, 1);
-    apply_blend(-1);
-    apply_mask_stencil(set_mask, check);
-    g_gl.DrawArrays(GL_TRIANGLES, 0, n);
-    g_gl.Uniform1i(s_tex_u.semipass, 2);
-    apply_blend(cls);
-    apply_mask_stencil(1, check);
-    g_gl.DrawArrays(GL_TRIANGLES, 0, n);
-    g_gl.Uniform1i(s_tex_u.semipass, 0);
-}
-
 float* flat_reserve(int count) {
     float* at = &s_fb[(size_t)s_fb_n * GEOV];
     s_fb_n += count;
@@ -200,11 +190,7 @@ void dirty_grow(GlDirtyRect& rect, int x1, int y1, int x2, int y2) {
     rect.y2 = std::max(rect.y2, y2);
 }
 
-void batch_reset_tracking() {
-    s_pack_dirty = GlDirtyRect{};
-    s_cpu_dirty = GlDirtyRect{};
-    s_upload_pending = GlDirtyRect{0, 0, 1023, 511, true};
-}
+void batch_reset_tracking() { vram_reset_tracking(); }
 
 void batch_site_note(int table, uint32_t site) {
     if (table < 0 || table > 1) return;
@@ -294,7 +280,7 @@ void flush_tex_batch_impl() {
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_tex_vbo);
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), s_tb, GL_STREAM_DRAW);
     depth_apply_ex(key.depth);
-    tex_draw_passes(n, key.semi, key.mask, s_mask_check);
+    tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d);
     depth_restore_ex(key.depth);
     reset_gl_state();
 }

@@ -17,8 +17,6 @@ struct GlDirtyRect {
 };
 void dirty_grow(GlDirtyRect& rect, int x1, int y1, int x2, int y2);
 extern GlDirtyRect s_pack_dirty, s_cpu_dirty;
-// VRAM still to be uploaded from the CPU copy (the whole VRAM after start).
-extern GlDirtyRect s_upload_pending;
 // Authority and upload-skip switches that fill_segment honours.
 extern bool s_hd_native_authority, s_cpu_auth_dual, s_depth24_skip_up;
 
@@ -89,3 +87,14 @@ void tex_batch_end_triangle(uint64_t class_word);
 
 // Empties the dirty and upload records (renderer start).
 void batch_reset_tracking();
+
+// GL state shared by the drawing paths: the VRAM surface bound with the
+// drawing area as scissor; the blend state of a semi class (-1 opaque, 0..3,
+// 4 per-vertex factor); the mask-bit stencil; everything back to defaults.
+void hr_begin();
+void apply_blend(int semi);
+void apply_mask_stencil(int set_mask, bool check);
+void reset_gl_state();
+// Draws n bound textured vertices in the passes the class, the set-mask and
+// check-mask bits need (on_vram_surface 0: a high-resolution window).
+void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d);

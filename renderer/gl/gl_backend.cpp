@@ -9,6 +9,8 @@
 #include "gpu/gr_backend.h"
 #include "gpu/sw_raster.h"
 #include "renderer/draw/batch.h"
+#include "renderer/draw/geometry.h"
+#include "renderer/vram/vram_track.h"
 #include "renderer/gl/gl_state.h"
 
 uint16_t* s_vram = nullptr;
@@ -170,21 +172,38 @@ void glb_set_draw_offset(int x, int y) {
     sw_set_draw_offset(x, y);
 }
 
-// ---- Reads through the CPU copy ----
-// Drawing reaches the CPU copy directly until the GPU draw operations exist,
-// so it is always current here.
+// ---- Reads through the CPU copy, brought up to date with GPU drawing ----
 
 int glb_render_display(uint32_t* out, int pitch, int x, int y, int w, int h) {
+    depth24_upload_policy();
+    ensure_cpu();
     return sw_render_display(out, pitch, x, y, w, h);
 }
 
 int glb_render_display_hires(uint32_t* out, int pitch, int x, int y, int w, int h) {
+    depth24_upload_policy();
+    ensure_cpu();
     return sw_render_display_hires(out, pitch, x, y, w, h);
 }
 
-uint16_t glb_vram_read(int x, int y) { return sw_vram_read(x, y); }
+uint16_t glb_vram_read(int x, int y) {
+    depth24_upload_policy();
+    ensure_cpu();
+    return sw_vram_read(x, y);
+}
 
-void glb_vram_transfer_out(int x, int y, int w, int h, uint16_t* pixels) { sw_vram_transfer_out(x, y, w, h, pixels); }
+void glb_vram_transfer_out(int x, int y, int w, int h, uint16_t* pixels) {
+    depth24_upload_policy();
+    ensure_cpu();
+    sw_vram_transfer_out(x, y, w, h, pixels);
+}
+
+// The VRAM-writing slots of the table return nothing; their results only
+// matter to a render pass, which the table's callers do not run.
+void glb_fill_slot(int x, int y, int w, int h, uint16_t colour) { glb_fill_rect(x, y, w, h, colour); }
+void glb_copy_slot(int sx, int sy, int dx, int dy, int w, int h) { glb_copy_rect(sx, sy, dx, dy, w, h); }
+void glb_write_slot(int x, int y, uint16_t word) { glb_vram_write(x, y, word); }
+void glb_transfer_slot(int x, int y, int w, int h, const uint16_t* words) { glb_vram_transfer_in(x, y, w, h, words); }
 
 // ---- Native-wide readbacks ----
 
@@ -229,9 +248,7 @@ int glb_wide_dump_full(uint32_t* out, int max_pixels, int* out_w, int* out_h, in
 
 }  // namespace
 
-// The drawing, fill, copy and upload slots draw into the CPU copy through the
-// software rasteriser until their GPU operations exist (the GPU core calls
-// these slots unconditionally); the native-wide target slots stay empty.
+// The native-wide target slots stay empty until the wide surfaces exist.
 extern const GrBackend GL_BACKEND = {
     "opengl",
     glb_init,
@@ -246,22 +263,22 @@ extern const GrBackend GL_BACKEND = {
     glb_set_precise_triangle,
     glb_set_perspective_triangle,
     glb_set_dither,
-    sw_fill_rect,
-    sw_copy_rect,
-    sw_draw_flat_triangle,
-    sw_draw_gouraud_triangle,
-    sw_draw_textured_triangle,
-    sw_draw_shaded_textured_triangle,
-    sw_draw_flat_rect,
-    sw_draw_textured_rect,
-    sw_draw_textured_rect_scaled,
-    sw_draw_line,
-    sw_draw_shaded_line,
+    glb_fill_slot,
+    glb_copy_slot,
+    glb_draw_flat_triangle,
+    glb_draw_gouraud_triangle,
+    glb_draw_textured_triangle,
+    glb_draw_shaded_textured_triangle,
+    glb_draw_flat_rect,
+    glb_draw_textured_rect,
+    glb_draw_textured_rect_scaled,
+    glb_draw_line,
+    glb_draw_shaded_line,
     glb_render_display,
     glb_render_display_hires,
-    sw_vram_write,
+    glb_write_slot,
     glb_vram_read,
-    sw_vram_transfer_in,
+    glb_transfer_slot,
     glb_vram_transfer_out,
     glb_set_draw_area,
     glb_get_draw_area,

@@ -6,6 +6,8 @@
 
 #include "gpu/gr_backend.h"
 #include "renderer/draw/batch.h"
+#include "renderer/draw/geometry.h"
+#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_scale.h"
@@ -42,8 +44,8 @@ GLuint s_interp_tex[3] = {0, 0, 0};
 GLenum s_last_fbo_status = 0;
 
 int s_tex_aniso = 1;
-int s_accurate_blend = 0;
-int s_dither_mode = 0;
+int s_accurate_blend = 1;
+int s_dither_mode = 1;
 
 GLuint s_present_prog = 0, s_interp_prog = 0, s_geo_prog = 0, s_tex_prog = 0, s_blit_prog = 0, s_blit_hi_prog = 0,
        s_pack_prog = 0, s_stencil_prog = 0;
@@ -400,6 +402,8 @@ void gl_renderer_render_thread_stop() {}
 
 void gl_renderer_shutdown() {
     gl_renderer_render_thread_stop();
+    textured_shutdown();
+    present_shutdown();
     destroy_context();
     reset_renderer_state();
     batch_reset_tracking();

@@ -28,11 +28,12 @@ namespace {
 int g_bezel_calls = 0, g_bezel_w = 0, g_bezel_h = 0;
 unsigned char g_bezel_first[4] = {};
 }  // namespace
-void gl_renderer_set_bezel(const unsigned char* rgba, int width, int height) {
+int gl_renderer_set_bezel(const unsigned char* rgba, int width, int height) {
     ++g_bezel_calls;
     g_bezel_w = width;
     g_bezel_h = height;
     std::copy(rgba, rgba + 4, g_bezel_first);
+    return 1;
 }
 
 namespace {

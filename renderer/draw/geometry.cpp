@@ -1,0 +1,308 @@
+// The drawing operations of the GL backend table: untextured primitives
+// through the shared geometry path (flat batch, quad lines, immediate lines
+// and full-width backdrop fills), the dirty bookkeeping of every primitive
+// and the backdrop class of the native-wide stretch.
+#include "renderer/draw/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gpu/sw_raster.h"
+#include "gpu/widescreen.h"
+#include "gpu/ws_prims.h"
+#include "renderer/draw/batch.h"
+#include "renderer/draw/neighbours.h"
+#include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_programs.h"
+#include "renderer/gl/gl_state.h"
+#include "renderer/vram/vram_track.h"
+
+uint8_t s_prim_shaded = 0, s_prim_rect = 0;
+int s_wide_suppress = 0;
+bool s_projected_uv_valid = false;
+float s_projected_u[3], s_projected_v[3];
+
+namespace {
+
+// Render-thread snapshots of the widescreen answers (the render thread does
+// not exist yet: the live answers are used).
+bool on_render_thread() { return false; }
+
+bool software_draw_due() {
+    return !s_raster_ok || s_depth24_skip_up ||
+           ((s_hd_native_authority || s_cpu_auth_dual) && !s_pass_active && !s_fg_drawing);
+}
+
+template <typename F>
+void software_draw(F&& call) {
+    const int saved = sw_faithful_authority();
+    if (s_hd_native_authority) sw_set_faithful_authority(1);
+    call();
+    sw_set_faithful_authority(saved);
+}
+
+int semi_value() { return s_semi_en ? s_semi_mode : -1; }
+
+void clear_one_shot() {
+    s_pc_valid = false;
+    s_pz_valid = false;
+    s_pq_valid = false;
+    s_projected_uv_valid = false;
+}
+
+bool dither_eligible() { return s_prim_shaded && s_dither_bit && s_dither_mode != 0; }
+
+void write_geo_vertex(float* p, float x, float y, uint16_t c, float code) {
+    p[0] = x;
+    p[1] = y;
+    p[2] = (float)((c & 31) * 8) / 255.0f;
+    p[3] = (float)(((c >> 5) & 31) * 8) / 255.0f;
+    p[4] = (float)(((c >> 10) & 31) * 8) / 255.0f;
+    p[5] = code;
+}
+
+// The six vertices of a line drawn as a one-pixel-wide quad (pixel centres,
+// extended by half a pixel at both ends).
+void line_quad(const float* a, const float* b, float* out) {
+    const float sx = a[0] + 0.5f, sy = a[1] + 0.5f, tx = b[0] + 0.5f, ty = b[1] + 0.5f;
+    const float dx = tx - sx, dy = ty - sy;
+    float ex, ey, px, py;
+    if (std::fabs(dy) <= std::fabs(dx)) {
+        ex = dx < 0 ? -0.5f : 0.5f;
+        ey = dx == 0 ? 0.0f : dy * ex / dx;
+        px = 0.0f;
+        py = 0.5f;
+    } else {
+        ey = dy < 0 ? -0.5f : 0.5f;
+        ex = dx * ey / dy;
+        px = 0.5f;
+        py = 0.0f;
+    }
+    const float s0 = sx - ex, s1 = sy - ey, e0 = tx + ex, e1 = ty + ey;
+    const float corners[6][2] = {{s0 - px, s1 - py}, {e0 - px, e1 - py}, {s0 + px, s1 + py},
+                                 {s0 + px, s1 + py}, {e0 - px, e1 - py}, {e0 + px, e1 + py}};
+    const float* colour_of[6] = {a, b, a, a, b, b};
+    for (int i = 0; i < 6; ++i) {
+        float* p = out + i * GEOV;
+        p[0] = corners[i][0];
+        p[1] = corners[i][1];
+        for (int k = 2; k < GEOV; ++k) p[k] = colour_of[i][k];
+    }
+}
+
+void immediate_draw(GLenum prim, const float* verts, int n, const float* quad, int semi) {
+    if (s_fb_n > 0) {
+        batch_site_note(1, 4626);
+        flush_flat_batch_impl();
+    }
+    const bool as_quad = prim == GL_LINES && quad && s_hr_scale > 1;
+    const float* drawn = as_quad ? quad : verts;
+    const int count = as_quad ? 6 : n;
+    const GLenum mode = as_quad ? GL_TRIANGLES : prim;
+    hr_begin();
+    apply_blend(semi);
+    apply_mask_stencil(s_mask_set ? 1 : 0, s_mask_check);
+    if (mode == GL_LINES) g_gl.LineWidth((float)s_hr_scale);
+    g_gl.UseProgram(s_geo_prog);
+    g_gl.BindVertexArray(s_geo_vao);
+    g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
+    g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)count * GEOV), drawn, GL_STREAM_DRAW);
+    g_gl.DrawArrays(mode, 0, count);
+    if (s_bcls_on && !s_fg_drawing) {
+        g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        g_gl.Disable(GL_BLEND);
+        g_gl.StencilMask(2);
+        g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        g_gl.Uniform1i(s_geo_u.badd, (semi == 1 || semi == 3) ? 1 : 0);
+        if (semi < 0) {
+            g_gl.StencilFunc(GL_ALWAYS, 0, 2);
+            g_gl.Uniform1i(s_geo_u.bcls, 2);
+            g_gl.DrawArrays(mode, 0, count);
+        }
+        g_gl.StencilFunc(GL_ALWAYS, 2, 2);
+        g_gl.Uniform1i(s_geo_u.bcls, 1);
+        g_gl.DrawArrays(mode, 0, count);
+        bcls_end_geo(semi, s_mask_set ? 1 : 0, s_mask_check ? 1 : 0);
+    }
+    reset_gl_state();
+}
+
+}  // namespace
+
+void bcls_end_geo(int semi, int set_mask, int mask_check) {
+    g_gl.Uniform1i(s_geo_u.bcls, 0);
+    g_gl.Uniform1i(s_geo_u.badd, 0);
+    g_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    apply_blend(semi);
+    apply_mask_stencil(set_mask, mask_check != 0);
+}
+
+int bd_prim_gate(const int* xs, int n, int textured) {
+    if (g_wide_w <= 0 || !g_ws_bd_stretch_on) return 0;
+    if (!textured && gpu_ws_nw_flat_backdrop_enabled()) return 1;
+    if (g_ws_bd_phase_mode) return on_render_thread() ? 0 : psx_ws_prim_in_backdrop();
+    const int W = g_wide_w - 2 * g_wide_off;
+    if (W <= 0) return 0;
+    if (psx_ws_prim_is_tagged()) return 0;
+    const int lo = *std::min_element(xs, xs + n), hi = *std::max_element(xs, xs + n);
+    return (lo >= g_wide_cur_base - g_ws_bd_phase_thresh && hi <= g_wide_cur_base + W + g_ws_bd_phase_thresh) ? 1 : 0;
+}
+
+void mark_prim_dirty(const int* xs, const int* ys, int n) {
+    ++s_scene_prims;
+    ++s_bdg_prims;
+    int bx1 = xs[0], by1 = ys[0], bx2 = xs[0], by2 = ys[0];
+    for (int i = 1; i < n; ++i) {
+        bx1 = std::min(bx1, xs[i]);
+        by1 = std::min(by1, ys[i]);
+        bx2 = std::max(bx2, xs[i]);
+        by2 = std::max(by2, ys[i]);
+    }
+    if (s_pc_valid) {
+        ++bx2;
+        ++by2;
+    }
+    const int ax1 = std::max(bx1, s_area_x1), ay1 = std::max(by1, s_area_y1);
+    const int ax2 = std::min(bx2, s_area_x2), ay2 = std::min(by2, s_area_y2);
+    const int x1 = std::max(ax1, 0), y1 = std::max(ay1, 0), x2 = std::min(ax2, 1023), y2 = std::min(ay2, 511);
+    const bool empty = x2 < x1 || y2 < y1;
+    if (!empty) {
+        dirty_grow(s_pack_dirty, x1, y1, x2, y2);
+        if (s_out_scale > 1) dirty_grow(s_stencil_stale, x1, y1, x2, y2);
+    }
+    if (!s_cpu_auth_dual && !s_hd_native_authority && !s_depth24_skip_up) {
+        if (!empty) dirty_grow(s_cpu_dirty, x1, y1, x2, y2);
+        s_gpu_dirty = true;
+    }
+    coh_note(5, ax1, ay1, ax2, ay2);
+    if (!empty) present_dirty_rect(x1, y1, x2, y2, 1);
+}
+
+void gpu_geometry(unsigned prim, const int* xs, const int* ys, const uint16_t* colours, int n, int semi) {
+    if (s_tb_n > 0) {
+        batch_site_note(0, 4536);
+        flush_tex_batch_impl();
+    }
+    flush_cpu_upload();
+    mark_prim_dirty(xs, ys, n);
+
+    const float code = (s_mask_set ? 1.0f : 0.0f) + (dither_eligible() ? 262144.0f : 0.0f);
+    float verts[3 * GEOV];
+    for (int i = 0; i < n; ++i) {
+        const bool precise = n == 3 && s_pc_valid;
+        write_geo_vertex(&verts[i * GEOV], precise ? s_pc_x[i] : (float)xs[i], precise ? s_pc_y[i] : (float)ys[i],
+                         colours[i], code);
+    }
+    const int mask = s_mask_set ? 1 : 0;
+
+    if (n == 2 && s_hr_scale == 1 && !s_hiw && g_wide_cur != 0 && bd_prim_gate(xs, 2, 0) == 0) {
+        float* at = flat_batch_append_line(semi, mask);
+        std::copy(verts, verts + 2 * GEOV, at);
+        return;
+    }
+    if (n == 3) {
+        const int gate = bd_prim_gate(xs, 3, 0);
+        // Depth-tested triangles need PGXP depth, which is not part of this
+        // renderer yet: every triangle is drawn without the depth test.
+        const int depth = 0;
+        const int b3d = (s_bcls_on && s_pz_valid && s_pc_valid) ? 1 : 0;
+        float* at = flat_batch_append_triangle(semi, mask, gate, depth, b3d);
+        std::copy(verts, verts + 3 * GEOV, at);
+        if (s_pc_valid && s_pz_valid)
+            for (int i = 0; i < 3; ++i)
+                if (s_pz[i] > 0.0f) at[i * GEOV + 5] += 2.0f * s_pz[i];
+        return;
+    }
+    float quad[6 * GEOV];
+    if (n == 2 && s_out_scale >= 2 && bd_prim_gate(xs, 2, 0) == 0) {
+        float ends[2 * GEOV];
+        std::copy(verts, verts + 2 * GEOV, ends);
+        float* at = flat_batch_append_quad_line(semi, mask, ends);
+        line_quad(&verts[0], &verts[GEOV], quad);
+        std::copy(quad, quad + 6 * GEOV, at);
+        return;
+    }
+    if (n == 2 && s_out_scale > 1) line_quad(&verts[0], &verts[GEOV], quad);
+    immediate_draw((GLenum)prim, verts, n, (n == 2 && s_out_scale > 1) ? quad : nullptr, semi);
+}
+
+// ---- Backend drawing operations ----
+
+void glb_draw_flat_triangle(int x0, int y0, int x1, int y1, int x2, int y2, uint16_t colour) {
+    depth24_upload_policy();
+    if (software_draw_due()) software_draw([&] { sw_draw_flat_triangle(x0, y0, x1, y1, x2, y2, colour); });
+    if (!s_raster_ok) return;
+    const int xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+    const uint16_t cs[3] = {colour, colour, colour};
+    gpu_geometry(GL_TRIANGLES, xs, ys, cs, 3, semi_value());
+    clear_one_shot();
+}
+
+void glb_draw_gouraud_triangle(int x0, int y0, uint16_t c0, int x1, int y1, uint16_t c1, int x2, int y2,
+                               uint16_t c2) {
+    depth24_upload_policy();
+    if (software_draw_due()) software_draw([&] { sw_draw_gouraud_triangle(x0, y0, c0, x1, y1, c1, x2, y2, c2); });
+    if (!s_raster_ok) return;
+    const int xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+    const uint16_t cs[3] = {c0, c1, c2};
+    s_prim_shaded = 1;
+    gpu_geometry(GL_TRIANGLES, xs, ys, cs, 3, semi_value());
+    s_prim_shaded = 0;
+    clear_one_shot();
+}
+
+void glb_draw_flat_rect(int x, int y, int w, int h, uint16_t colour) {
+    depth24_upload_policy();
+    if (software_draw_due()) software_draw([&] { sw_draw_flat_rect(x, y, w, h, colour); });
+    if (!s_raster_ok || w < 1 || h < 1) return;
+    const int semi = semi_value();
+    const uint16_t cs[3] = {colour, colour, colour};
+    const int xa[3] = {x, x + w, x}, ya[3] = {y, y, y + h};
+    const int xb[3] = {x + w, x, x + w}, yb[3] = {y, y + h, y + h};
+    const int W = g_wide_w - 2 * g_wide_off;
+    const bool full_width = g_wide_cur != 0 && W > 0 && x <= g_wide_cur_base && x + w - g_wide_cur_base >= W;
+    if (!full_width) {
+        gpu_geometry(GL_TRIANGLES, xa, ya, cs, 3, semi);
+        gpu_geometry(GL_TRIANGLES, xb, yb, cs, 3, semi);
+        return;
+    }
+    // A backdrop fill across the canonical window: drawn into VRAM here; its
+    // repetition across the native-wide target belongs to the wide surfaces,
+    // which register no target yet (g_wide_cur stays 0 until they do).
+    flush_line_batch();
+    batch_site_note(1, 4996);
+    flush_flat_batch_impl();
+    batch_site_note(0, 4997);
+    flush_tex_batch_impl();
+    s_wide_suppress = 1;
+    gpu_geometry(GL_TRIANGLES, xa, ya, cs, 3, semi);
+    gpu_geometry(GL_TRIANGLES, xb, yb, cs, 3, semi);
+    batch_site_note(1, 5005);
+    flush_flat_batch_impl();
+    s_wide_suppress = 0;
+}
+
+void glb_draw_line(int x0, int y0, int x1, int y1, uint16_t colour) {
+    depth24_upload_policy();
+    if (software_draw_due()) software_draw([&] { sw_draw_line(x0, y0, x1, y1, colour); });
+    if (!s_raster_ok) return;
+    const int xs[2] = {x0, x1}, ys[2] = {y0, y1};
+    const uint16_t cs[2] = {colour, colour};
+    gpu_geometry(GL_LINES, xs, ys, cs, 2, semi_value());
+}
+
+void glb_draw_shaded_line(int x0, int y0, uint16_t c0, int x1, int y1, uint16_t c1) {
+    depth24_upload_policy();
+    if (software_draw_due()) software_draw([&] { sw_draw_shaded_line(x0, y0, c0, x1, y1, c1); });
+    if (!s_raster_ok) return;
+    const int xs[2] = {x0, x1}, ys[2] = {y0, y1};
+    const uint16_t cs[2] = {c0, c1};
+    s_prim_shaded = 1;
+    gpu_geometry(GL_LINES, xs, ys, cs, 2, semi_value());
+    s_prim_shaded = 0;
+}
+
+// The backdrop test's phase switch and tolerance belong to the widescreen
+// layer, which does not define them yet: geometric test, no tolerance.
+__attribute__((weak)) int g_ws_bd_phase_mode = 0;
+__attribute__((weak)) int g_ws_bd_phase_thresh = 0;

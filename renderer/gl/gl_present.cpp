@@ -1,0 +1,720 @@
+// Presentation of the console's display in the window (see gl_present.h).
+#include "renderer/gl/gl_present.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "gpu/gpu_display.h"
+#include "gpu/neighbour_services.h"
+#include "gpu/ws_prims.h"
+#include "platform/executable.h"
+#include "renderer/draw/batch.h"
+#include "renderer/effects/png_writer.h"
+#include "renderer/gl/gl_programs.h"
+#include "renderer/gl/gl_state.h"
+#include "renderer/vram/vram_track.h"
+
+#include "renderer/gl/present_services.h"
+
+int s_last_present_path = -1;
+uint64_t s_swaps_total = 0;
+uint64_t s_tag_lines = 0;
+GLuint s_bezel_tex = 0;
+
+namespace {
+
+int s_aspect_num = 4, s_aspect_den = 3;
+int s_fmv_filter_cfg = 0;
+bool s_scanline_on = false;
+float s_scanline_strength = 0.5f;
+float s_present_gamma = 1.0f;
+int s_last_dx = 0, s_last_dy = 0, s_last_dw = 0, s_last_dh = 0;
+int s_present_crop_dx = 0, s_present_crop_dy = 0, s_present_crop_w = 0, s_present_crop_h = 0;
+
+GLuint s_hold_tex = 0;
+int s_hold_tw = 0, s_hold_th = 0, s_hold_kind = 0;
+GLuint s_osd_tex = 0;
+int s_osd_tw = 0, s_osd_th = 0;
+
+// Present records.
+struct PresRecord {
+    uint32_t frame, ms;
+    uint8_t path, r, g, b;
+    uint16_t gl_error;
+    uint16_t src_x, src_y, src_w, src_h, x, y, w, h;
+    uint8_t vr, vg, vb, vram_sampled;
+};
+PresRecord s_pres_ring[4096];
+uint64_t s_pres_seq = 0;
+int s_tag_path = -1, s_tag_rect[4] = {0, 0, 0, 0}, s_tag_drawable[2] = {0, 0};
+int s_probe_on = -1;
+
+// Screenshots.
+int s_shot_generated = -1, s_shot_burst = -1;
+struct Burst {
+    int count = 0, next = 0, w = 0, h = 0;
+    std::string prefix;
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<char> kinds;
+    bool failed = false;
+} s_burst;
+
+void window_size(int* w, int* h) {
+    *w = *h = 0;
+    if (s_win) sdl3::SDL_GetWindowSizeInPixels(s_win, w, h);
+}
+
+int count_down_forced() { return s_force_present_remaining > 0 ? --s_force_present_remaining : 0; }
+
+void clear_window_black(int win_w, int win_h) {
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.Viewport(0, 0, win_w, win_h);
+    g_gl.ClearColor(0, 0, 0, 1);
+    g_gl.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+// Aspect of a present (force_4_3: 4:3, which the output aspect may replace).
+void aspect_for(bool force_4_3, int* num, int* den) {
+    *num = force_4_3 ? 4 : s_aspect_num;
+    *den = force_4_3 ? 3 : s_aspect_den;
+}
+
+bool fill_screen() {
+    const char* f = std::getenv("PS1_ZENDREL_FILL_SCREEN");
+    return f && f[0] == '1';
+}
+
+void present_target_quad(GLuint tex, float tex_w, float tex_h, int src_x, int src_y, int src_w, int src_h,
+                         bool smooth, int vp_x, int vp_y, int vp_w, int vp_h, bool vram_rows, bool use_gamma,
+                         int scale) {
+    const bool area = present_area_resampling(scale, src_w, src_h, vp_w, vp_h);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_gl.Viewport(vp_x, vp_y, vp_w, vp_h);
+    g_gl.Disable(GL_BLEND);
+    g_gl.Disable(GL_STENCIL_TEST);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    g_gl.BindTexture(GL_TEXTURE_2D, tex);
+    const GLint filter = (smooth || area) ? GL_LINEAR : GL_NEAREST;
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    g_gl.UseProgram(s_present_prog);
+    g_gl.Uniform1i(s_present_u.tex, 0);
+    g_gl.Uniform1f(s_present_u.gamma, use_gamma ? s_present_gamma : 1.0f);
+    if (area) {
+        g_gl.Uniform1i(s_present_u.sharp, 3);
+        g_gl.Uniform2f(s_present_u.tex_size, tex_w * (float)scale, tex_h * (float)scale);
+        g_gl.Uniform2f(s_present_u.sharp_scale, (float)vp_w / (float)(scale * src_w),
+                       (float)vp_h / (float)(scale * src_h));
+    } else {
+        g_gl.Uniform1i(s_present_u.sharp, 0);
+    }
+    const bool lines = vram_rows && s_scanline_on && vp_h > 0 && tex_h > 0 && src_h > 0;
+    g_gl.Uniform1i(s_present_u.scanline, lines ? 1 : 0);
+    if (lines) {
+        g_gl.Uniform1f(s_present_u.scanline_strength, s_scanline_strength);
+        g_gl.Uniform1f(s_present_u.scanline_lines, tex_h);
+        g_gl.Uniform1f(s_present_u.scanline_scale, (float)vp_h / (float)src_h);
+    }
+    const float e = scale >= 2 ? 0.5f / (float)scale : 0.5f;
+    const float u0 = ((float)src_x + e) / tex_w, u1 = ((float)(src_x + src_w) - e) / tex_w;
+    const float top = ((float)src_y + e) / tex_h, bottom = ((float)(src_y + src_h) - e) / tex_h;
+    if (vram_rows)
+        g_gl.Uniform4f(s_present_u.uv_rect, u0, top, u1, bottom);
+    else
+        g_gl.Uniform4f(s_present_u.uv_rect, u0, bottom, u1, top);
+    g_gl.BindVertexArray(s_present_vao);
+    g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    g_gl.BindVertexArray(0);
+    g_gl.UseProgram(0);
+}
+
+void present_bezel(int win_w, int win_h, int x, int y, int w, int h) {
+    if (win_w <= 0 || win_h <= 0 || !s_bezel_tex) return;
+    if (x <= 0 && y <= 0 && w >= win_w && h >= win_h) return;
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.Disable(GL_BLEND);
+    g_gl.Viewport(0, 0, win_w, win_h);
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    g_gl.BindTexture(GL_TEXTURE_2D, s_bezel_tex);
+    g_gl.UseProgram(s_present_prog);
+    g_gl.Uniform1i(s_present_u.tex, 0);
+    g_gl.Uniform1f(s_present_u.gamma, 1.0f);
+    g_gl.Uniform1i(s_present_u.sharp, 0);
+    g_gl.Uniform4f(s_present_u.uv_rect, 0, 0, 1, 1);
+    g_gl.Uniform1i(s_present_u.scanline, 0);
+    g_gl.BindVertexArray(s_present_vao);
+    g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    g_gl.BindVertexArray(0);
+    g_gl.UseProgram(0);
+}
+
+void hold_capture_drawable() {
+    int w = 0, h = 0;
+    window_size(&w, &h);
+    if (!s_ctx || w <= 0 || h <= 0) return;
+    if (!s_hold_tex || s_hold_tw != w || s_hold_th != h) {
+        if (s_hold_tex) g_gl.DeleteTextures(1, &s_hold_tex);
+        s_hold_tex = make_tex(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
+        s_hold_tw = w;
+        s_hold_th = h;
+    }
+    if (!s_hold_tex) return;
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    g_gl.BindTexture(GL_TEXTURE_2D, s_hold_tex);
+    // The copy goes through a framebuffer blit (no copy-texture entry point).
+    GLuint fbo = 0;
+    if (make_fbo(&fbo, s_hold_tex, 0)) {
+        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        g_gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (fbo) g_gl.DeleteFramebuffers(1, &fbo);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_gl.BindTexture(GL_TEXTURE_2D, 0);
+    s_hold_kind = 1;
+}
+
+void pres_record(int path, int sx, int sy, int sw, int sh, int x, int y, int w, int h) {
+    int win_w = 0, win_h = 0;
+    window_size(&win_w, &win_h);
+    if (path != s_tag_path || x != s_tag_rect[0] || y != s_tag_rect[1] || w != s_tag_rect[2] || h != s_tag_rect[3] ||
+        win_w != s_tag_drawable[0] || win_h != s_tag_drawable[1]) {
+        std::printf("ZENDREL_PRESENT path=%d source=%dx%d drawable=%dx%d image_rect=%d,%d,%d,%d\n", path, sw, sh, win_w,
+                    win_h, x, y, w, h);
+        std::fflush(stdout);
+        ++s_tag_lines;
+        s_tag_path = path;
+        s_tag_rect[0] = x;
+        s_tag_rect[1] = y;
+        s_tag_rect[2] = w;
+        s_tag_rect[3] = h;
+        s_tag_drawable[0] = win_w;
+        s_tag_drawable[1] = win_h;
+    }
+    if (s_probe_on < 0) {
+        const char* p = std::getenv("PSX_GL_PRESENT_PROBE");
+        s_probe_on = (p && p[0] == '1') ? 1 : 0;
+    }
+    PresRecord& r = s_pres_ring[s_pres_seq % 4096];
+    r = PresRecord{};
+    r.frame = (uint32_t)s_frame_count;
+    r.ms = (uint32_t)sdl3::SDL_GetTicks();
+    r.path = (uint8_t)path;
+    r.src_x = (uint16_t)sx;
+    r.src_y = (uint16_t)sy;
+    r.src_w = (uint16_t)sw;
+    r.src_h = (uint16_t)sh;
+    r.x = (uint16_t)x;
+    r.y = (uint16_t)y;
+    r.w = (uint16_t)w;
+    r.h = (uint16_t)h;
+    if (s_probe_on == 1) {
+        r.gl_error = (uint16_t)g_gl.GetError();
+        uint8_t px[4] = {0, 0, 0, 0};
+        if (w > 0 && h > 0) {
+            g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            g_gl.ReadPixels(x + w / 2, y + h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            r.r = px[0];
+            r.g = px[1];
+            r.b = px[2];
+        }
+        if (path == 0 && sw > 0 && sh > 0 && s_hr_fbo) {
+            g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
+            g_gl.ReadPixels((sx + sw / 2) * s_hr_scale, (sy + sh / 2) * s_hr_scale, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            px);
+            g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            r.vr = px[0];
+            r.vg = px[1];
+            r.vb = px[2];
+            r.vram_sampled = 1;
+        }
+    }
+    ++s_pres_seq;
+}
+
+void gl_draw_osd_image(const uint32_t* pixels, int w, int h, int draw_w, int draw_h, int x, int y, int win_w,
+                       int win_h) {
+    if (win_w <= 0 || win_h <= 0 || w <= 0 || h <= 0 || draw_w <= 0 || draw_h <= 0 || !pixels || !s_present_prog)
+        return;
+    if (!s_osd_tex) {
+        g_gl.GenTextures(1, &s_osd_tex);
+        s_osd_tw = s_osd_th = 0;
+    }
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    g_gl.BindTexture(GL_TEXTURE_2D, s_osd_tex);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (w == s_osd_tw && h == s_osd_th) {
+        g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        g_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        s_osd_tw = w;
+        s_osd_th = h;
+    }
+    const int vis_w = x + draw_w > win_w ? win_w - x : draw_w;
+    const int vis_h = y + draw_h > win_h ? win_h - y : draw_h;
+    if (vis_w <= 0 || vis_h <= 0) return;
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.Disable(GL_STENCIL_TEST);
+    g_gl.Disable(GL_DEPTH_TEST);
+    g_gl.Disable(GL_BLEND);
+    g_gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    g_gl.Viewport(x, win_h - (y + vis_h), vis_w, vis_h);
+    g_gl.UseProgram(s_present_prog);
+    g_gl.Uniform1i(s_present_u.tex, 0);
+    g_gl.Uniform1f(s_present_u.gamma, 1.0f);
+    g_gl.Uniform1i(s_present_u.sharp, 0);
+    g_gl.Uniform1i(s_present_u.scanline, 0);
+    g_gl.Uniform4f(s_present_u.uv_rect, 0, 0, 1, 1);
+    g_gl.BindVertexArray(s_present_vao);
+    g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    g_gl.BindVertexArray(0);
+    g_gl.UseProgram(0);
+}
+
+// Reads the window as RGB rows, top row first; empty on failure.
+std::vector<uint8_t> read_window_rgb(int w, int h) {
+    std::vector<uint8_t> rows;
+    if (w <= 0 || h <= 0) return rows;
+    std::vector<uint8_t> raw;
+    try {
+        raw.resize((size_t)w * (size_t)h * 3);
+        rows.resize(raw.size());
+    } catch (...) {
+        rows.clear();
+        return rows;
+    }
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    g_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    g_gl.ReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    g_gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    const size_t row = (size_t)w * 3;
+    for (int y = 0; y < h; ++y) std::memcpy(&rows[(size_t)y * row], &raw[(size_t)(h - 1 - y) * row], row);
+    return rows;
+}
+
+bool write_shot(const char* name, const std::vector<uint8_t>& rgb, int w, int h) {
+    return !rgb.empty() && screenshot_write_png(platform_executable_dir(nullptr), name, rgb.data(), w, h);
+}
+
+void burst_finish() {
+    bool ok = !s_burst.failed && (int)s_burst.frames.size() == s_burst.count;
+    for (size_t i = 0; i < s_burst.frames.size(); ++i) {
+        char name[600];
+        std::snprintf(name, sizeof name, "%s_%02d_%c_f%llu.png", s_burst.prefix.c_str(), (int)i, s_burst.kinds[i],
+                      0ull);
+        ok = write_shot(name, s_burst.frames[i], s_burst.w, s_burst.h) && ok;
+    }
+    s_burst = Burst{};
+    present_shot_done(ok ? 1 : 0);
+}
+
+void take_screenshots(int win_w, int win_h) {
+    if (s_shot_generated < 0) {
+        const char* g = std::getenv("PSX_PRESENT_SHOT_GENERATED");
+        s_shot_generated = (g && g[0] && g[0] != '0') ? 1 : 0;
+        const char* b = std::getenv("PSX_PRESENT_SHOT_BURST");
+        s_shot_burst = b ? std::clamp(std::atoi(b), 0, 240) : 0;
+    }
+    if (s_burst.count > 0) {
+        if (win_w != s_burst.w || win_h != s_burst.h) {
+            s_burst.failed = true;
+            burst_finish();
+            return;
+        }
+        std::vector<uint8_t> frame = read_window_rgb(win_w, win_h);
+        if (frame.empty()) {
+            s_burst.failed = true;
+            burst_finish();
+            return;
+        }
+        s_burst.frames.push_back(std::move(frame));
+        s_burst.kinds.push_back('r');
+        if ((int)s_burst.frames.size() >= s_burst.count) burst_finish();
+        return;
+    }
+    // A generated-only request waits for a generated frame; frame generation
+    // is not part of this renderer, so such a request stays pending.
+    if (s_shot_generated == 1) return;
+    char name[512];
+    if (!present_shot_take(name, sizeof name)) return;
+    if (s_shot_burst > 0) {
+        s_burst.count = s_shot_burst;
+        s_burst.w = win_w;
+        s_burst.h = win_h;
+        s_burst.prefix = name;
+        std::vector<uint8_t> frame = read_window_rgb(win_w, win_h);
+        if (frame.empty()) {
+            s_burst.failed = true;
+            burst_finish();
+            return;
+        }
+        s_burst.frames.push_back(std::move(frame));
+        s_burst.kinds.push_back('r');
+        if (s_burst.count == 1) burst_finish();
+        return;
+    }
+    const std::vector<uint8_t> rgb = read_window_rgb(win_w, win_h);
+    present_shot_done(write_shot(name, rgb, win_w, win_h) ? 1 : 0);
+}
+
+void gl_swap_now() {
+    ++s_swaps_total;
+    if (s_win) sdl3::SDL_GL_SwapWindow(s_win);
+}
+
+void gl_swap_with_osd() {
+    int win_w = 0, win_h = 0;
+    window_size(&win_w, &win_h);
+    if (s_present_prog && s_ctx && win_w > 0 && win_h > 0) {
+        const int s = osd_scale_for(win_h), m = 8 * s;
+        const uint32_t* px = nullptr;
+        int w = 0, h = 0;
+        if (host_osd_image(&px, &w, &h) && px) gl_draw_osd_image(px, w, h, w * s, h * s, m, m, win_w, win_h);
+        px = nullptr;
+        if (host_osd_volume_image(&px, &w, &h) && px) {
+            const int x = win_w - w * s - m > 0 ? win_w - w * s - m : m;
+            const int y = win_h > h * s ? (win_h - h * s) / 2 : m;
+            gl_draw_osd_image(px, w, h, w * s, h * s, x, y, win_w, win_h);
+        }
+        px = nullptr;
+        if (psx_rewind_overlay_image(&px, &w, &h) && px) {
+            const int d = h * win_h >= 3840 ? h * win_h / 480 : h;
+            const int y = win_h - (int)std::trunc(psx_rewind_slide() * (float)d + 0.5f);
+            gl_draw_osd_image(px, w, h, win_w, d, 0, y, win_w, win_h);
+        }
+        px = nullptr;
+        // The savestate menu's panel is 640 x 480; another size is no overlay.
+        if (psx_savestate_menu_overlay_image(&px, &w, &h) && px && w == 640 && h == 480)
+            gl_draw_osd_image(px, w, h, win_w, win_h, 0, 0, win_w, win_h);
+    }
+    host_osd_present_done();
+    take_screenshots(win_w, win_h);
+    gl_swap_now();
+}
+
+// The finished image: record, hold copy, overlays and the swap.
+void finish_present(int path, int sx, int sy, int sw, int sh, int x, int y, int w, int h) {
+    pres_record(path, sx, sy, sw, sh, x, y, w, h);
+    hold_capture_drawable();
+    latency_ring_mark(2);
+    gl_swap_with_osd();
+    latency_ring_mark(3);
+    ++s_probe_swap;
+}
+
+void perf_present_enter() {
+    s_bdg_prims = 0;
+    psx_ws_dbg_gate_frame_snapshot();
+}
+
+}  // namespace
+
+int osd_scale_for(int win_h) { return std::clamp(win_h / 480, 1, 8); }
+
+void present_shot_reset_switches() {
+    s_shot_generated = s_shot_burst = -1;
+    s_burst = Burst{};
+}
+
+void letterbox_rect_aspect(int win_w, int win_h, int num, int den, int* x, int* y, int* w, int* h) {
+    if (const char* a = std::getenv("PS1_ZENDREL_OUTPUT_ASPECT")) {
+        if (std::strcmp(a, "16:9") == 0) {
+            num = 16;
+            den = 9;
+        } else if (std::strcmp(a, "21:9") == 0) {
+            num = 21;
+            den = 9;
+        }
+    }
+    if (num < 1 || den < 1 || fill_screen()) {
+        *x = *y = 0;
+        *w = win_w;
+        *h = win_h;
+        return;
+    }
+    int hh = (int)((int64_t)den * win_w / num), ww = win_w;
+    if (hh > win_h) {
+        hh = win_h;
+        ww = (int)((int64_t)num * win_h / den);
+    }
+    *x = (win_w - ww) / 2;
+    *y = (win_h - hh) / 2;
+    *w = ww;
+    *h = hh;
+}
+
+bool present_area_resampling(int scale, int src_w, int src_h, int vp_w, int vp_h) {
+    if (scale < 2 || src_w <= 0 || src_h <= 0 || vp_w <= 0 || vp_h <= 0) return false;
+    return (double)scale * src_w / vp_w > 1.25 || (double)scale * src_h / vp_h > 1.25;
+}
+
+int gl_renderer_set_display_aspect(int num, int den) {
+    if (num > 0 && den > 0) {
+        s_aspect_num = num;
+        s_aspect_den = den;
+    } else {
+        s_aspect_num = 4;
+        s_aspect_den = 3;
+    }
+    return s_aspect_num;
+}
+
+int gl_renderer_display_aspect(int* den) {
+    if (den) *den = s_aspect_den;
+    return s_aspect_num;
+}
+
+void gl_renderer_set_fmv_filter(int mode) {
+    if ((unsigned)mode <= 3) s_fmv_filter_cfg = mode;
+}
+
+int gl_renderer_set_scanlines(int on, float strength) {
+    s_scanline_on = on != 0;
+    s_scanline_strength = std::isfinite(strength) ? std::clamp(strength, 0.0f, 1.0f) : 0.5f;
+    return s_scanline_on ? 1 : 0;
+}
+
+int gl_renderer_get_scanlines(float* strength) {
+    if (strength) *strength = s_scanline_strength;
+    return s_scanline_on ? 1 : 0;
+}
+
+void gl_renderer_set_post_gamma(float g) {
+    if (!std::isfinite(g)) g = 1.0f;
+    g = std::clamp(g, 0.5f, 3.0f);
+    if (std::fabs(g - 1.0f) <= 0.005f) g = 1.0f;
+    if (g == s_present_gamma) return;
+    s_present_gamma = g;
+    for (uint64_t& band : s_present_dirty) band = ~0ull;
+    s_last_present_path = -1;
+    s_force_present_remaining = 2;
+    s_hold_kind = 0;
+}
+
+float gl_renderer_get_post_gamma() { return s_present_gamma; }
+
+int gl_renderer_fit_wide_aspect(int width, int* num, int* den) {
+    if (!s_raster_ok || s_gl_max_dim <= 0 || !num || !den || *den <= 0 || width <= 0) return 0;
+    const int s = std::max({s_out_scale, s_alloc_scale, 1});
+    const int widest = 512 * s > s_gl_max_dim ? 1 : std::max(s_gl_max_dim / s, 1);
+    const int n = *num, d = *den;
+    const int need = 4 * d < 3 * n ? width + 2 * ((width * (3 * n - 4 * d) + 4 * d) / (8 * d)) : width;
+    if (need <= widest) return 0;
+    if (widest - 1 <= width) {
+        *num = 4;
+        *den = 3;
+    } else {
+        const int a = (widest - 1) * 4, b = width * 3;
+        const int g = std::gcd(a, b);
+        *num = a / g;
+        *den = b / g;
+    }
+    return 1;
+}
+
+int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3) {
+    GpuDisplayInfo info{};
+    gpu_get_display_info(&info);
+    s_present_crop_dx = x - (int)info.display_x;
+    s_present_crop_dy = y - (int)info.display_y;
+    s_present_crop_w = w;
+    s_present_crop_h = h;
+    if (!s_ctx || !s_raster_ok) return 0;
+    batch_site_note(1, 10049);
+    flush_flat_batch_impl();
+    batch_site_note(0, 10050);
+    flush_tex_batch_impl();
+    flush_cpu_upload();
+    const bool dirty = [&] {
+        const int x1 = std::min(x + w - 1, 1023), y1 = std::min(y + h - 1, 511);
+        for (int band = std::max(y, 0) / 16; band <= std::max(y1, 0) / 16; ++band) {
+            const int c0 = std::max(x, 0) / 16, c1 = std::max(x1, 0) / 16;
+            const uint64_t bits = (c1 - c0 + 1 >= 64) ? ~0ull : (((1ull << (c1 - c0 + 1)) - 1) << c0);
+            if (s_present_dirty[band] & bits) return true;
+        }
+        return false;
+    }();
+    if (s_force_present_remaining == 0 && s_last_present_path == 0 && x == s_last_dx && y == s_last_dy &&
+        w == s_last_dw && h == s_last_dh && !dirty && !host_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
+        ++s_probe_skip;
+        gpu_timeline_note(7, 2, x | y << 16);
+        perf_present_enter();
+        return 1;
+    }
+    perf_present_enter();
+    int win_w = 0, win_h = 0;
+    window_size(&win_w, &win_h);
+    int num, den, ix, iy, iw, ih;
+    aspect_for(force_4_3 != 0, &num, &den);
+    letterbox_rect_aspect(win_w, win_h, num, den, &ix, &iy, &iw, &ih);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.Viewport(0, 0, win_w, win_h);
+    if (ix > 0 || iy > 0 || iw < win_w || ih < win_h) clear_window_black(win_w, win_h);
+    present_bezel(win_w, win_h, ix, iy, iw, ih);
+    float ext_w = 1024.0f, ext_h = 512.0f;
+    if (s_hr_alloc > s_hr_scale && s_hr_scale > 0) {
+        ext_w *= (float)s_hr_alloc / (float)s_hr_scale;
+        ext_h *= (float)s_hr_alloc / (float)s_hr_scale;
+    }
+    // Window rows count from the bottom: the image rectangle's top edge is
+    // at win_h - (iy + ih).
+    present_target_quad(s_hr_tex, ext_w, ext_h, x, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
+                        s_out_scale);
+    finish_present(0, x, y, w, h, ix, iy, iw, ih);
+    gpu_timeline_note(6, 2, x | y << 16);
+    present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
+    count_down_forced();
+    s_last_present_path = 0;
+    s_last_dx = x;
+    s_last_dy = y;
+    s_last_dw = w;
+    s_last_dh = h;
+    coh_note(8, x, y, x + w - 1, y + h - 1);
+    return 1;
+}
+
+// No native-wide surface is registered by this renderer yet: refused, and
+// the host presents the display another way.
+int gl_renderer_present_wide_fbo(int, int, int, int) { return 0; }
+
+int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int force_4_3, int crop_w) {
+    if (!s_ctx) return 0;
+    int win_w = 0, win_h = 0;
+    window_size(&win_w, &win_h);
+    clear_window_black(win_w, win_h);
+    int num, den, ix, iy, iw, ih;
+    aspect_for(force_4_3 != 0, &num, &den);
+    letterbox_rect_aspect(win_w, win_h, num, den, &ix, &iy, &iw, &ih);
+    if (h >= 1 && h <= 191 && !fill_screen()) {
+        const int nh = std::max(h * ih / 240, 1);
+        iy += (ih - nh) / 2;
+        ih = nh;
+    }
+    float u_end = 1.0f;
+    if (crop_w > 0 && crop_w < w) {
+        iw = std::max(crop_w * iw / w, 1);
+        u_end = (float)crop_w / (float)w;
+    }
+    const bool empty = !pixels || w <= 0 || h <= 0;
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    g_gl.BindTexture(GL_TEXTURE_2D, s_present_tex);
+    const GLint filter = (smooth && s_fmv_filter_cfg >= 1) ? GL_LINEAR : GL_NEAREST;
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!empty) {
+        g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        g_gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        if (w != s_present_w || h != s_present_h) {
+            g_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+            s_present_w = w;
+            s_present_h = h;
+        } else {
+            g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        }
+    }
+    g_gl.UseProgram(s_present_prog);
+    g_gl.Uniform1i(s_present_u.tex, 0);
+    g_gl.Uniform1f(s_present_u.gamma, s_present_gamma);
+    const int sharp = (smooth && !empty && s_fmv_filter_cfg - 1 >= 1) ? s_fmv_filter_cfg - 1 : 0;
+    g_gl.Uniform1i(s_present_u.sharp, sharp);
+    if (sharp) {
+        g_gl.Uniform2f(s_present_u.tex_size, (float)w, (float)h);
+        g_gl.Uniform2f(s_present_u.sharp_scale, (float)iw / (float)w, (float)ih / (float)h);
+    }
+    const bool lines = ih > 0 && h >= 1 && s_scanline_on;
+    g_gl.Uniform1i(s_present_u.scanline, lines ? 1 : 0);
+    if (lines) {
+        g_gl.Uniform1f(s_present_u.scanline_strength, s_scanline_strength);
+        g_gl.Uniform1f(s_present_u.scanline_lines, (float)h);
+        g_gl.Uniform1f(s_present_u.scanline_scale, (float)ih / (float)h);
+    }
+    if (empty)
+        g_gl.Uniform4f(s_present_u.uv_rect, 0, 0, 1, 1);
+    else
+        g_gl.Uniform4f(s_present_u.uv_rect, 0.5f / (float)w, 0.5f / (float)h, u_end - 0.5f / (float)w,
+                       1.0f - 0.5f / (float)h);
+    g_gl.Uniform1i(s_present_u.chroma, 0);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_gl.Viewport(ix, win_h - (iy + ih), iw, ih);
+    g_gl.BindVertexArray(s_present_vao);
+    if (!empty) g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    g_gl.BindVertexArray(0);
+    g_gl.UseProgram(0);
+    finish_present(2, 0, 0, w, h, ix, iy, iw, ih);
+    count_down_forced();
+    s_last_present_path = 2;
+    return 1;
+}
+
+void gl_renderer_present_blank() {
+    if (!s_ctx) return;
+    int win_w = 0, win_h = 0;
+    window_size(&win_w, &win_h);
+    clear_window_black(win_w, win_h);
+    finish_present(3, 0, 0, 0, 0, 0, 0, win_w, win_h);
+    count_down_forced();
+    s_last_present_path = 3;
+}
+
+int gl_renderer_present_hold_last() {
+    int win_w = 0, win_h = 0;
+    window_size(&win_w, &win_h);
+    if (!s_ctx || !s_win || !s_hold_kind || !s_hold_tex || win_w <= 0 || win_h <= 0) return 0;
+    clear_window_black(win_w, win_h);
+    // The held window copy keeps its own proportions.
+    int w = win_w, h = win_h;
+    if ((int64_t)s_hold_tw * win_h != (int64_t)s_hold_th * win_w) {
+        if ((int64_t)s_hold_tw * win_h > (int64_t)s_hold_th * win_w)
+            h = std::max((int)((int64_t)win_w * s_hold_th / s_hold_tw), 1);
+        else
+            w = std::max((int)((int64_t)win_h * s_hold_tw / s_hold_th), 1);
+    }
+    const int x = (win_w - w) / 2, y = (win_h - h) / 2;
+    present_target_quad(s_hold_tex, (float)s_hold_tw, (float)s_hold_th, 0, 0, s_hold_tw, s_hold_th, false, x,
+                        win_h - (y + h), w, h, false, false, 1);
+    gpu_timeline_note(6, 4, 0);
+    latency_ring_mark(2);
+    gl_swap_with_osd();
+    latency_ring_mark(3);
+    ++s_probe_swap;
+    return 1;
+}
+
+void gl_renderer_invalidate_present() {
+    for (uint64_t& band : s_present_dirty) band = ~0ull;
+    s_last_present_path = -1;
+    s_force_present_remaining = 8;
+    s_hold_kind = 0;
+}
+
+
+void present_shutdown() {
+    if (s_ctx) {
+        if (s_hold_tex) g_gl.DeleteTextures(1, &s_hold_tex);
+        if (s_bezel_tex) g_gl.DeleteTextures(1, &s_bezel_tex);
+        if (s_osd_tex) g_gl.DeleteTextures(1, &s_osd_tex);
+    }
+    s_hold_tex = s_bezel_tex = s_osd_tex = 0;
+    s_hold_tw = s_hold_th = s_hold_kind = 0;
+    s_osd_tw = s_osd_th = 0;
+    s_last_present_path = -1;
+    s_tag_path = -1;
+    if (s_burst.count > 0) burst_finish();
+}

@@ -1,0 +1,44 @@
+// Presentation: the letterbox rule, the quad draw of every present, the VRAM,
+// CPU-frame, blank and hold-last presents, the display settings, the bezel,
+// the on-screen overlays, screenshots and the buffer swap.
+#pragma once
+
+#include <cstdint>
+
+// Image rectangle of a num:den picture in a win_w x win_h window.
+void letterbox_rect_aspect(int win_w, int win_h, int num, int den, int* x, int* y, int* w, int* h);
+// True when present_target_quad would resample by area (exposed for tests).
+bool present_area_resampling(int scale, int src_w, int src_h, int vp_w, int vp_h);
+// Overlay scale and margin for a window height.
+int osd_scale_for(int win_h);
+
+int gl_renderer_set_display_aspect(int num, int den);
+int gl_renderer_display_aspect(int* den);
+void gl_renderer_set_fmv_filter(int mode);
+int gl_renderer_set_scanlines(int on, float strength);
+int gl_renderer_get_scanlines(float* strength);
+void gl_renderer_set_post_gamma(float g);
+float gl_renderer_get_post_gamma();
+int gl_renderer_fit_wide_aspect(int width, int* num, int* den);
+
+int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3);
+int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth);
+int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int force_4_3, int crop_w);
+void gl_renderer_present_blank();
+int gl_renderer_present_hold_last();
+void gl_renderer_invalidate_present();
+int gl_renderer_set_bezel(const unsigned char* rgba, int width, int height);
+int gl_renderer_has_bezel();
+
+// Last present and counters (read by diagnostics and tests).
+extern int s_last_present_path;
+extern uint64_t s_swaps_total;
+// Tag lines printed (the geometry of the last one is remembered).
+extern uint64_t s_tag_lines;
+// The bezel texture (0: none).
+extern unsigned s_bezel_tex;
+// Screenshot switches, read before the first shot; tests may reset them.
+void present_shot_reset_switches();
+
+// Releases the presentation objects (renderer shutdown).
+void present_shutdown();

@@ -1,0 +1,85 @@
+// Where VRAM changed and which copy is current: the upload queue, the pack
+// of GPU drawing into the 1x copy, the CPU mirror and its authority flags,
+// the present-dirty tiles, the coherence ring and the probe counters.
+#pragma once
+
+#include <cstdint>
+
+#include "renderer/draw/batch.h"
+
+// Present-dirty tiles: one word per band of 16 rows, one bit per 16 columns.
+extern uint64_t s_present_dirty[32];
+extern uint64_t s_probe_dirty_marks, s_probe_skip, s_probe_swap;
+extern int s_force_present_remaining;
+// Sets (set = 1) or clears the tiles of an inclusive rectangle.
+void present_dirty_rect(int x0, int y0, int x1, int y1, int set);
+
+// Coherence ring: what changed VRAM, when and where.
+struct GlCohRecord {
+    uint32_t frame;
+    uint8_t kind;  // 1 upload, 2 fill, 3/4 copy source/destination, 5 draw, 6 pack, 7 readback, 8 present,
+                   // 9 transfer in, 10 peek, 11 comparison
+    int16_t x1, y1, x2, y2;
+};
+constexpr int GL_COH_RING = 65536;
+extern GlCohRecord s_coh_ring[GL_COH_RING];
+extern uint64_t s_coh_seq;
+// Writes one record at the next sequence number; publish = false leaves the
+// sequence for a following record (a copy writes two records at once).
+void coh_note(int kind, int x1, int y1, int x2, int y2, bool publish = true);
+
+// GPU drawing not yet read back into the CPU copy; native-wide stencil stale.
+extern bool s_gpu_dirty;
+extern GlDirtyRect s_stencil_stale;
+extern bool s_stencil_valid;
+// Primitive counters.
+extern uint64_t s_scene_prims, s_scene_prims_tex;
+extern uint32_t s_bdg_prims;
+// A render pass or a generated frame is being drawn (neither exists yet).
+extern int s_pass_active;
+
+// Union into a dirty record after clipping to VRAM (empty: ignored).
+void rect_add(GlDirtyRect& rect, int x0, int y0, int x1, int y1);
+// True while the GPU surface is authoritative for drawn pixels.
+inline bool gpu_authoritative() { return !s_hd_native_authority && !s_cpu_auth_dual && !s_depth24_skip_up; }
+
+// Upload queue of CPU-side changes (inclusive rectangles, at most 16).
+struct GlUpRect {
+    int x0, y0, x1, y1, used;
+};
+constexpr int GL_UP_RECTS = 16;
+extern GlUpRect s_up_rects[GL_UP_RECTS];
+extern int s_up_nrects;
+void up_add(int x0, int y0, int x1, int y1);
+void up_add_transfer(int x, int y, int w, int h);
+void flush_cpu_upload();
+void pack_flush();
+void flush_pack_if_sampling(int tpage_x, int tpage_y, int depth, int clut_x, int clut_y);
+void hd_note_exec(int type, int a, int b, int w, int h, int c, int d);
+// Grows a scratch texture and its framebuffer to at least w x h; 0 when the
+// GPU limit refuses (logged once per label).
+int stage_tex_grow(unsigned* tex, unsigned* fbo, int* cur_w, int* cur_h, int w, int h, const char* label,
+                   bool* refused_logged);
+
+// Backend operations that write VRAM outside drawing.
+int glb_fill_rect(int x, int y, int w, int h, uint16_t colour);
+int glb_copy_rect(int src_x, int src_y, int dst_x, int dst_y, int w, int h);
+int glb_vram_write(int x, int y, uint16_t word);
+int glb_vram_transfer_in(int x, int y, int w, int h, const uint16_t* words);
+
+// CPU mirror and the 24-bit display policy.
+void ensure_cpu();
+void depth24_upload_policy();
+void depth24_mark_scanout_band();
+struct GlSkipBand {
+    int x0, y0, x1, y1;
+    bool valid;
+};
+extern GlSkipBand s_d24_skip_fb;
+extern uint8_t s_hd_authority_pending;
+extern int s_rth_a0_open;
+int gl_read_display_argb(int x, int y, int w, int h, uint32_t* dst, int pitch_bytes, int capacity_texels,
+                         int* out_w, int* out_h);
+
+// Empties every record (renderer start and shutdown).
+void vram_reset_tracking();

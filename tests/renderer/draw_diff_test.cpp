@@ -1,0 +1,212 @@
+// The GL backend's drawing, fills, copies and uploads against the software
+// rasteriser: each case runs through the backend table on the same synthetic
+// VRAM (CLUTs, 4-, 8- and 15-bit pages, mask bits) once per backend; the CPU
+// copy after the GL side's readback must equal the software result word for
+// word. Both pictures are kept as PNG beside the test binary.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gl_fixture.h"
+#include "gpu/gr_backend.h"
+#include "renderer/draw/batch.h"
+#include "renderer/draw/geometry.h"
+#include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_state.h"
+#include "renderer/vram/vram_track.h"
+
+void gl_renderer_shutdown();
+void gl_renderer_sync_cpu();
+int gl_renderer_restage_vram_after_savestate();
+int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, uint16_t* sample_words);
+bool gl_renderer_present_rect_dirty(int x, int y, int w, int h);
+
+namespace {
+
+// Synthetic VRAM: a patterned background (left part with the mask bit), a
+// 15-bit page at (512, 0), a 4-bit page at (640, 0) with its CLUT at (0, 480)
+// and an 8-bit page at (768, 0) with its CLUT at (0, 481).
+std::vector<uint16_t> make_vram() {
+    std::vector<uint16_t> v(1024 * 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            uint16_t c = (uint16_t)(((x * 3) & 31) | (((y * 5) & 31) << 5) | (((x + y) & 31) << 10));
+            if (x < 48 && (y & 4)) c |= 0x8000;
+            v[(size_t)y * 1024 + x] = c;
+        }
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint16_t t15 = (uint16_t)((x & 31) | ((y & 31) << 5) | (((x ^ y) & 31) << 10));
+            if ((x * y) % 11 == 5) t15 = 0;  // transparent texels
+            v[(size_t)y * 1024 + 512 + x] = t15;
+        }
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 64; ++x) {
+            v[(size_t)y * 1024 + 640 + x] = (uint16_t)(((x + y) * 0x1234u) ^ (y * 7u));
+            v[(size_t)y * 1024 + 768 + x] = (uint16_t)(((x * 5 + y * 3) * 0x0F1Du) ^ (x * 13u));
+            v[(size_t)y * 1024 + 832 + x] = (uint16_t)((x * 0x0101u) ^ (y * 0x2323u));
+        }
+    for (int i = 0; i < 256; ++i) {
+        uint16_t c = (uint16_t)(((i * 7) & 31) | (((i * 3) & 31) << 5) | (((31 - i) & 31) << 10));
+        if (i % 9 == 0) c = 0;
+        v[480 * 1024 + i] = i < 16 ? c : (uint16_t)(c ^ 0x0421);
+        v[481 * 1024 + i] = c;
+    }
+    return v;
+}
+
+using Ops = std::function<void(const GrBackend&)>;
+
+// Drawing environment every case starts from.
+void base_state(const GrBackend& b) {
+    b.set_draw_area(0, 0, 1023, 511);
+    b.set_draw_offset(0, 0);
+    b.set_mask_bits(0, 0);
+    b.set_semi_transparency(0, 0);
+    b.set_texture_window(0);
+    b.set_color_modulation(128, 128, 128, 0);
+    b.set_texture_filter(0);
+    if (b.set_dither) b.set_dither(0);
+}
+
+constexpr int k_tp15 = 8, k_tp4 = 10 | (0 << 7), k_tp8 = 12 | (1 << 7);  // page words
+constexpr int k_tp15w = 8 | (2 << 7);
+
+struct Case {
+    const char* name;
+    Ops ops;
+};
+
+const Case k_cases[] = {
+    {"flat", [](const GrBackend& b) {
+         b.draw_flat_triangle(15, 13, 35, 60, 13, 70, 0x7C1F);
+         b.draw_flat_triangle(45, 15, 70, 15, 60, 70, 0x03E0);
+         b.draw_flat_rect(100, 10, 40, 30, 0x03FF);
+     }},
+    {"textured 15 raw and modulated", [](const GrBackend& b) {
+         b.set_color_modulation(128, 128, 128, 1);
+         b.draw_textured_rect(10, 10, 64, 32, 0, 0, 0, 0, k_tp15w);
+         b.set_color_modulation(128, 128, 128, 0);  // neutral modulation
+         b.draw_textured_rect(10, 60, 64, 32, 16, 8, 0, 0, k_tp15w);
+     }},
+    {"textured 4 and 8", [](const GrBackend& b) {
+         b.draw_textured_rect(10, 10, 64, 40, 0, 0, 0, 480, k_tp4);
+         b.draw_textured_rect(90, 10, 64, 40, 0, 0, 0, 481, k_tp8);
+         b.draw_textured_rect_scaled(10, 60, 16, 16, 16, 0, 0, 16, 0, 480, k_tp4);  // mirrored
+     }},
+    {"texture window", [](const GrBackend& b) {
+         b.set_texture_window(1 | (1 << 5) | (2 << 10) | (1 << 15));
+         b.draw_textured_rect(10, 10, 64, 64, 0, 0, 0, 480, k_tp4);
+     }},
+    {"mask set and check", [](const GrBackend& b) {
+         b.set_mask_bits(1, 0);
+         b.draw_flat_rect(60, 10, 30, 30, 0x1234);
+         b.set_mask_bits(0, 1);
+         b.draw_flat_rect(0, 20, 120, 40, 0x7FFF);
+         b.draw_textured_rect(0, 70, 120, 40, 0, 0, 0, 0, k_tp15w);
+     }},
+    {"fill wraps", [](const GrBackend& b) { b.fill_rect(1000, 500, 100, 50, 0x5555); }},
+    {"copy overlapping and clipped", [](const GrBackend& b) {
+         b.copy_rect(0, 0, 1, 0, 16, 1);
+         b.copy_rect(512, 0, 200, 200, 64, 64);
+     }},
+    {"upload wraps", [](const GrBackend& b) {
+         std::vector<uint16_t> words(100 * 10);
+         for (size_t i = 0; i < words.size(); ++i) words[i] = (uint16_t)(i * 37u);
+         b.vram_transfer_in(1000, 508, 100, 10, words.data());
+         b.vram_write(5, 5, 0x8001);
+         b.draw_textured_rect(300, 300, 32, 8, 0, 0, 0, 0, 31 | (1 << 4) | (2 << 7));  // samples the upload
+     }},
+};
+
+void save_png(const std::string& tag, const std::vector<uint16_t>& v) {
+    std::vector<uint16_t> view(512 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 512; ++x) view[(size_t)y * 512 + x] = v[(size_t)y * 1024 + x];
+    gl_test::write_words_png(std::string(ZENDREL_TEST_BINARY_DIR) + "/draw_" + tag + ".png", view, 512, 256);
+}
+
+std::string file_tag(const char* name, int scale) {
+    std::string t = name;
+    for (char& c : t)
+        if (c == ' ') c = '_';
+    return t + "_s" + std::to_string(scale);
+}
+
+class GlDraw : public testing::TestWithParam<int> {
+public:
+protected:
+    void SetUp() override { ASSERT_NE(gl_test::hidden_window(), nullptr); }
+};
+
+TEST_P(GlDraw, EqualsSoftwareWordForWord) {
+    const int scale = GetParam();
+    const std::vector<uint16_t> start = make_vram();
+    for (const Case& c : k_cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> sw = start, gl = start;
+        SW_BACKEND.init(sw.data());
+        base_state(SW_BACKEND);
+        c.ops(SW_BACKEND);
+
+        GL_BACKEND.init(gl.data());
+        // The software rasteriser never dithers: the comparison runs with the
+        // GL side's dithering off (the dither bit then changes nothing).
+        gl_renderer_set_dithering(0);
+        std::string out;
+        ASSERT_EQ(gl_test::init_at(scale, &out), 1) << out;
+        ASSERT_EQ(s_hr_scale, scale);
+        gl_renderer_restage_vram_after_savestate();
+        base_state(GL_BACKEND);
+        c.ops(GL_BACKEND);
+        // The GL side drew on the GPU (the CPU copy lags until the readback),
+        // and the readback brought everything back.
+        EXPECT_TRUE(s_gpu_dirty);
+        gl_renderer_sync_cpu();
+        EXPECT_FALSE(s_gpu_dirty);
+        gl_renderer_shutdown();
+
+        save_png(file_tag(c.name, scale) + "_gl", gl);
+        save_png(file_tag(c.name, scale) + "_sw", sw);
+        int wrong = 0;
+        for (size_t i = 0; i < sw.size(); ++i)
+            if (gl[i] != sw[i]) {
+                if (wrong == 0)
+                    ADD_FAILURE() << "first difference at (" << i % 1024 << ", " << i / 1024 << "): gl " << std::hex
+                                  << gl[i] << " sw " << sw[i] << std::dec;
+                ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "differing words";
+        EXPECT_NE(sw, start) << "the case changed nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GlDraw, testing::Values(1, 2));
+
+}  // namespace
+
+namespace {
+
+// The GPU side clips a copy at the VRAM edge instead of wrapping it: of
+// (1020, 0)->(0, 100) 16 x 16 only four columns arrive.
+TEST_F(GlDraw, CopyAtTheEdgeIsClippedNotWrapped) {
+    std::vector<uint16_t> vram = make_vram();
+    const std::vector<uint16_t> start = vram;
+    GL_BACKEND.init(vram.data());
+    ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+    gl_renderer_restage_vram_after_savestate();
+    base_state(GL_BACKEND);
+    GL_BACKEND.copy_rect(1020, 0, 0, 100, 16, 16);
+    gl_renderer_sync_cpu();
+    gl_renderer_shutdown();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint16_t expect = x < 4 ? start[(size_t)y * 1024 + 1020 + x] : start[(size_t)(100 + y) * 1024 + x];
+            ASSERT_EQ(vram[(size_t)(100 + y) * 1024 + x], expect) << x << "," << y;
+        }
+}
+
+}  // namespace
