@@ -161,55 +161,19 @@ bool read_entry(zip_t* za, const Entry& e, std::vector<uint8_t>& out, std::strin
     return true;
 }
 
-// A failed install removes its staging folder.
-struct StagingGuard {
-    fs::path path;
-    bool armed = false;
-    ~StagingGuard() {
-        if (!armed) return;
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-}  // namespace
-
-bool ModPackageManager::install_archive(const fs::path& archive, std::string* id_out, std::string* version_out,
-                                        std::string* error) {
-    std::vector<uint8_t> bytes;
-    std::string text;
-    if (!read_file(archive, bytes, &text)) return fail(error, text);
-    if (bytes.size() < 22) return fail(error, "not a ZIP archive");
-
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
-    if (!source) {
-        zip_error_fini(&zerr);
-        return fail(error, "ZIP central directory is invalid");
-    }
-    ZipArchive zip;
-    zip.za = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
-    if (!zip.za) {
-        const int code = zip_error_code_zip(&zerr);
-        zip_source_free(source);
-        zip_error_fini(&zerr);
-        return fail(error, code == ZIP_ER_NOZIP ? "ZIP end record is missing" : "ZIP central directory is invalid");
-    }
-    zip_error_fini(&zerr);
-
-    const zip_int64_t count = zip_get_num_entries(zip.za, 0);
+// Checks every entry of the central directory before anything is written.
+bool walk_entries(zip_t* za, std::vector<Entry>& entries, std::string* error) {
+    const zip_int64_t count = zip_get_num_entries(za, 0);
     if (count < 0 || static_cast<uint64_t>(count) > kMaxEntries) return fail(error, "ZIP central directory is invalid");
 
-    std::vector<Entry> entries;
     std::set<std::string> names;
     uint64_t total = 0;
     bool has_manifest = false;
     for (uint64_t i = 0; i < static_cast<uint64_t>(count); ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip.za, i, ZIP_FL_ENC_RAW, &st) != 0) return fail(error, "ZIP entry record is invalid");
-        const char* raw_name = zip_get_name(zip.za, i, ZIP_FL_ENC_RAW);
+        if (zip_stat_index(za, i, ZIP_FL_ENC_RAW, &st) != 0) return fail(error, "ZIP entry record is invalid");
+        const char* raw_name = zip_get_name(za, i, ZIP_FL_ENC_RAW);
         if (!raw_name) return fail(error, "ZIP entry record is invalid");
         const uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
         if ((st.valid & needed) != needed) return fail(error, "ZIP entry record is invalid");
@@ -231,7 +195,7 @@ bool ModPackageManager::install_archive(const fs::path& archive, std::string* id
         // A Unix mode, when the entry carries one, must be a file or a folder.
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(zip.za, i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
+        if (zip_file_get_external_attributes(za, i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
             const uint32_t type = (attributes >> 16) & S_IFMT;
             if (type != 0 && type != S_IFREG && type != S_IFDIR)
                 return fail(error, "ZIP entry is not a regular file: " + e.name);
@@ -248,7 +212,66 @@ bool ModPackageManager::install_archive(const fs::path& archive, std::string* id
         entries.push_back(std::move(e));
     }
     if (!has_manifest) return fail(error, "archive root does not contain manifest.toml");
+    return true;
 
+}
+
+// Opens the archive from memory, read-only.
+bool open_zip(const std::vector<uint8_t>& bytes, int flags, ZipArchive& out, int& code) {
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
+    if (!source) {
+        code = zip_error_code_zip(&zerr);
+        zip_error_fini(&zerr);
+        return false;
+    }
+    out.za = zip_open_from_source(source, ZIP_RDONLY | flags, &zerr);
+    code = zip_error_code_zip(&zerr);
+    zip_error_fini(&zerr);
+    if (!out.za) {
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+// A failed install removes its staging folder.
+struct StagingGuard {
+    fs::path path;
+    bool armed = false;
+    ~StagingGuard() {
+        if (!armed) return;
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+bool ModPackageManager::install_archive(const fs::path& archive, std::string* id_out, std::string* version_out,
+                                        std::string* error) {
+    std::vector<uint8_t> bytes;
+    std::string text;
+    if (!read_file(archive, bytes, &text)) return fail(error, text);
+    if (bytes.size() < 22) return fail(error, "not a ZIP archive");
+
+    ZipArchive zip;
+    int open_code = 0;
+    if (!open_zip(bytes, ZIP_CHECKCONS, zip, open_code)) {
+        if (open_code == ZIP_ER_NOZIP) return fail(error, "ZIP end record is missing");
+        // libzip's consistency check also refuses two entries of one name; a
+        // second, unchecked read of the directory finds which entry is at
+        // fault. Nothing is ever extracted from the unchecked read.
+        ZipArchive unchecked;
+        std::vector<Entry> ignored;
+        if ((open_code == ZIP_ER_INCONS || open_code == ZIP_ER_EXISTS) && open_zip(bytes, 0, unchecked, open_code) &&
+            !walk_entries(unchecked.za, ignored, error))
+            return false;
+        return fail(error, "ZIP central directory is invalid");
+    }
+    std::vector<Entry> entries;
+    if (!walk_entries(zip.za, entries, error)) return false;
     Fd staging_root;
     if (!open_staging_root(root, staging_root, error)) return false;
     const std::string staging_name = "install-" + std::to_string(crc32_compute(bytes.data(), bytes.size()));
@@ -288,8 +311,7 @@ bool ModPackageManager::install_archive(const fs::path& archive, std::string* id
         return fail(error, "package version is not a single folder name: " + v);
     const fs::path destination = installed_root() / package.id / v;
     struct stat dest_st {};
-    if (::lstat(destination.c_str(), &dest_st) == 0 || errno != ENOENT)
-        return fail(error, "package version is already installed");
+    if (::lstat(destination.c_str(), &dest_st) == 0) return fail(error, "package version is already installed");
     std::error_code ec;
     fs::create_directories(destination.parent_path(), ec);
     if (ec) return fail(error, "cannot create package directory: " + ec.message());
