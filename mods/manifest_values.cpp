@@ -192,7 +192,9 @@ namespace {
 
 std::string digest_hex(const void* data, std::size_t size) {
     uint8_t digest[32];
-    psx_sha256_compute(data, size, digest);
+    // An empty vector has no data pointer; the hash routine copies from it.
+    static const uint8_t none = 0;
+    psx_sha256_compute(size ? data : &none, size, digest);
     static const char* hex = "0123456789abcdef";
     std::string out;
     out.reserve(64);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mods/mod_package.h"
-#include "mods/package_manager.h"
+#include "mods/mod_selection.h"
 
 namespace QuillomarV4 {
 

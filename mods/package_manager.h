@@ -9,29 +9,10 @@
 #include <vector>
 
 #include "mods/mod_package.h"
+#include "mods/mod_resolution.h"
+#include "mods/mod_selection.h"
 
 namespace QuillomarV4 {
-
-// The user's choice for one feature.
-struct ModFeatureSelection {
-    bool enabled = false;
-    // True when `enabled` is the user's own choice; false: the feature's default applies.
-    bool explicit_enabled = false;
-    std::map<std::string, std::string> values;
-    std::map<std::string, std::string> resources;
-};
-
-// The user's choice for one package id.
-struct ModSelection {
-    bool enabled = false;
-    // Empty: the highest installed version.
-    std::string version;
-    std::map<std::string, std::string> values;
-    std::map<std::string, ModFeatureSelection> features;
-};
-
-// Package id -> version -> package.
-using ModPackageTable = std::map<std::string, std::map<std::string, ModPackage>>;
 
 class ModPackageManager {
 public:
@@ -60,6 +41,54 @@ public:
     // Reads one manifest.toml. On failure the error text is the path, ": " and
     // the reason, and `package` holds a partly filled record to discard.
     static bool read_manifest(const std::filesystem::path& manifest, ModPackage& package, std::string* error);
+
+    // Effective state of the selections (the package's own defaults where the
+    // user chose nothing).
+    const ModPackage* selected_package(const std::string& id) const;
+    const ModFeature* selected_feature(const std::string& id, const std::string& feature) const;
+    bool feature_enabled(const std::string& id, const std::string& feature) const;
+    std::string feature_option_value(const std::string& id, const std::string& feature,
+                                     const std::string& option) const;
+    // The value under the selections a plan was built from.
+    std::string feature_option_value(const ModResolution& resolution, const std::string& id,
+                                     const std::string& feature, const std::string& option) const;
+    std::filesystem::path feature_resource_path(const std::string& id, const std::string& feature,
+                                                const std::string& resource) const;
+    // Selected package ids with no installed version, ascending.
+    std::vector<std::string> dormant_selections() const;
+
+    // The selections plus the features other packages' requirements switch on.
+    // Each list, when given, gets entries appended.
+    std::map<std::string, ModSelection> effective_selections(
+        std::vector<ModResolution::ImplicitFeature>* implicit, std::vector<ModResolution::Diagnostic>* diagnostics,
+        std::vector<std::string>* errors) const;
+    bool feature_implicitly_enabled(const std::string& id, const std::string& feature) const;
+
+    // Selection setters: false with the reason; the selections change only on
+    // success (the two feature setters may leave an empty entry behind).
+    bool set_enabled(const std::string& id, bool enabled, std::string* error);
+    bool select_version(const std::string& id, const std::string& version, std::string* error);
+    bool set_option(const std::string& id, const std::string& option, const std::string& value, std::string* error);
+    bool set_feature_enabled(const std::string& id, const std::string& feature, bool enabled, std::string* error);
+    bool set_feature_option(const std::string& id, const std::string& feature, const std::string& option,
+                            const std::string& value, std::string* error);
+    bool set_feature_resource_path(const std::string& id, const std::string& feature, const std::string& resource,
+                                   const std::filesystem::path& path, std::string* error);
+
+    // Runs the media preparers of the enabled features of packages that target
+    // the game and records their outputs as chosen resource paths.
+    bool prepare_resources(const std::string& game_id, const std::filesystem::path& disc_image,
+                           const std::filesystem::path& imports_dir, std::string* error, bool secondary);
+
+    // The checked plan of the effective selections for one game image.
+    ModResolution resolve(const std::string& game_id, const std::string& exe_sha256, const std::string& disc_sha256,
+                          bool skip_prepared_resources) const;
+
+    // Installs one package version from a ZIP archive into the installed root.
+    bool install_archive(const std::filesystem::path& archive, std::string* id, std::string* version,
+                         std::string* error);
+    // Deletes an installed version nothing uses.
+    bool remove_version(const std::string& id, const std::string& version, std::string* error);
 };
 
 // The installed version a selection stands for: the named version, or the

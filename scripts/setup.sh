@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libtoml11-dev libfmt-dev zlib1g-dev libwebp-dev libstb-dev libxxhash-dev libyaml-cpp-dev libjpeg62-turbo-dev libpng-dev
+  libsdl2-dev libtoml11-dev libfmt-dev zlib1g-dev libwebp-dev libstb-dev libxxhash-dev libyaml-cpp-dev libjpeg62-turbo-dev libpng-dev libzip-dev
   liblzma-dev libflac-dev libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth gcc-mipsel-linux-gnu binutils-mipsel-linux-gnu xorriso tcc xdelta3 python3 zenity
   clang libclang-rt-14-dev
