@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -580,6 +581,16 @@ void capture(const uint8_t* ram, uint32_t p, uint32_t arg, const ScannedString& 
     g_inv.emplace(hash, c);
 }
 
+// Appends formatted text to a JSON buffer, never past its end.
+__attribute__((format(printf, 4, 5))) void appendf(char* buf, size_t size, size_t& len, const char* fmt, ...) {
+    if (len + 1 >= size) return;
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(buf + len, size - len, fmt, args);
+    va_end(args);
+    if (n > 0) len = std::min(size - 1, len + size_t(n));
+}
+
 }  // namespace
 
 // ---- Interfaces ----
@@ -679,11 +690,6 @@ int text_xlate_debug_json(const char* sub_arg, char* buf, size_t size) {
     const std::string sub = sub_arg && *sub_arg ? sub_arg : "stats";
     std::lock_guard<std::mutex> lock(g_mtx);
     size_t len = 0;
-    auto add = [&](const char* fmt, auto... args) {
-        if (len >= size) return;
-        const int n = std::snprintf(buf + len, size - len, fmt, args...);
-        if (n > 0) len = std::min(size - 1, len + size_t(n));
-    };
     buf[0] = '\0';
     if (sub == "stats") {
         size_t glyph_patched = 0, inplace_patched = 0;
@@ -691,7 +697,7 @@ int text_xlate_debug_json(const char* sub_arg, char* buf, size_t size) {
         for (const auto& g : g_glyph_labels) glyph_patched += g.patched;
         for (const auto& m : g_msg_inplace) inplace_patched += m.applied;
         for (const auto& v : g_vram_patches) vram_applied += v.applied;
-        add("{\"lang\":\"%s\",\"apply\":%s,\"capture\":%s,\"table_entries\":%zu,\"distinct_captured\":%zu,"
+        appendf(buf, size, len, "{\"lang\":\"%s\",\"apply\":%s,\"capture\":%s,\"table_entries\":%zu,\"distinct_captured\":%zu,"
             "\"calls\":%llu,\"hits\":%llu,\"glyph_labels\":%zu,\"glyph_patched\":%zu,\"glyph_pending\":%d,"
             "\"vram_patches\":%zu,\"vram_applied\":%llu,\"msg_inplace\":%zu,\"msg_inplace_patched\":%zu,"
             "\"msg_inplace_pending\":%d}",
@@ -700,46 +706,46 @@ int text_xlate_debug_json(const char* sub_arg, char* buf, size_t size) {
             g_glyph_labels.size(), glyph_patched, g_glyph_pending.load(), g_vram_patches.size(), vram_applied,
             g_msg_inplace.size(), inplace_patched, g_msg_inplace_pending.load());
     } else if (sub == "glyph") {
-        add("[");
+        appendf(buf, size, len, "[");
         bool first = true;
         for (const auto& g : g_glyph_labels) {
             if (size - len < 256) break;
-            add("%s{\"addr\":\"%08x\",\"width\":%u,\"patched\":%s,\"en\":\"%s\"}", first ? "" : ",", g.addr, g.width,
+            appendf(buf, size, len, "%s{\"addr\":\"%08x\",\"width\":%u,\"patched\":%s,\"en\":\"%s\"}", first ? "" : ",", g.addr, g.width,
                 g.patched ? "true" : "false", g.text.c_str());
             first = false;
         }
-        add("]");
+        appendf(buf, size, len, "]");
     } else if (sub == "reload") {
         load_tables_guarded();
-        add("{\"reloaded\":true,\"entries\":%zu}", g_table.size());
+        appendf(buf, size, len, "{\"reloaded\":true,\"entries\":%zu}", g_table.size());
     } else if (sub == "vpatch") {
         int now = 0;
         if (g_apply_armed) now = vram_patches_apply_locked(0, 0, 1024, 512, true);
-        add("{\"applied_now\":%d,\"patches\":[", now);
+        appendf(buf, size, len, "{\"applied_now\":%d,\"patches\":[", now);
         bool first = true;
         for (const auto& v : g_vram_patches) {
             if (size - len < 160) break;
-            add("%s{\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"applied\":%llu}", first ? "" : ",", v.x, v.y, v.w, v.h,
+            appendf(buf, size, len, "%s{\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"applied\":%llu}", first ? "" : ",", v.x, v.y, v.w, v.h,
                 (unsigned long long)v.applied);
             first = false;
         }
-        add("]}");
+        appendf(buf, size, len, "]}");
     } else {
         const bool todo = sub == "todo";
-        add("[");
+        appendf(buf, size, len, "[");
         bool first = true;
         for (const auto& [hash, c] : g_inv) {
             if (todo && c.translated) continue;
             if (size - len < 512) break;
-            add("%s{\"hash\":\"%016llx\",\"addr\":\"%08x\",\"pc\":\"%08x\",\"ra\":\"%08x\",\"len\":%u,\"count\":%llu,"
+            appendf(buf, size, len, "%s{\"hash\":\"%016llx\",\"addr\":\"%08x\",\"pc\":\"%08x\",\"ra\":\"%08x\",\"len\":%u,\"count\":%llu,"
                 "\"term\":\"%s\",\"xl\":%s,\"hex\":\"",
                 first ? "" : ",", (unsigned long long)hash, c.addr, c.pc, c.ra, unsigned(c.len),
                 (unsigned long long)c.count, c.term == 2 ? "ffff" : "nul", c.translated ? "true" : "false");
-            for (uint16_t i = 0; i < c.stored && size - len > 4; ++i) add("%02x", c.bytes[i]);
-            add("\"}");
+            for (uint16_t i = 0; i < c.stored && size - len > 4; ++i) appendf(buf, size, len, "%02x", c.bytes[i]);
+            appendf(buf, size, len, "\"}");
             first = false;
         }
-        add("]");
+        appendf(buf, size, len, "]");
     }
     return int(len);
 }
