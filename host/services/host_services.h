@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "content/gpu_hd_textures.h"  // GpuHdTexturesDiag
 #include "host/input/host_keys.h"
 
 struct StartupValues;
@@ -120,10 +121,6 @@ void gl_renderer_frame_gen_configure(double display_hz, double guest_hz);
 // ---- renderer, content, diagnostics and mods: what the window phase calls -------
 struct GlRendererScaleInfo {
     int requested_scale, effective_scale, drawable_w, drawable_h, max_scale, clamp_reason;
-};
-struct GpuHdTexturesDiag {
-    int active, replacements, dump;
-    std::size_t replacement_count;
 };
 int gl_renderer_init_context(SDL_Window* window);  // 0 on failure
 void gl_renderer_set_swap_interval(int interval);

@@ -89,7 +89,7 @@ GLuint hd_lookup(int tpage, int clut_x, int clut_y, const int limits[4], uint32_
         }
     }
     const uint64_t bytes = (uint64_t)image->stride * image->height;
-    if (!image->pixels || !image->width || !image->height || !image->extent_w || !image->extent_h ||
+    if (!image->pixels || !image->width || !image->height || !image->span_u || !image->span_v ||
         image->stride != image->width * 4 || (s_gl_max_dim > 0 && ((int64_t)image->width > s_gl_max_dim ||
                                                                    (int64_t)image->height > s_gl_max_dim)) ||
         bytes > k_hd_cache_limit)
@@ -295,11 +295,11 @@ void gpu_textured_triangle(const int xs[3], const int ys[3], const int us_in[3],
         p[18] = semi_code;
         p[19] = s_pq_valid ? s_pq[i] : 0.0f;
         p[20] = (float)twin;
-        p[21] = hd_tex ? (float)image.origin_x : 0.0f;
-        p[22] = hd_tex ? (float)image.origin_y : 0.0f;
-        p[23] = hd_tex ? (float)image.extent_w : 0.0f;
-        p[24] = hd_tex ? (float)image.extent_h : 0.0f;
-        p[25] = hd_tex ? (float)image.mode : 0.0f;
+        p[21] = hd_tex ? (float)image.origin_u : 0.0f;
+        p[22] = hd_tex ? (float)image.origin_v : 0.0f;
+        p[23] = hd_tex ? (float)image.span_u : 0.0f;
+        p[24] = hd_tex ? (float)image.span_v : 0.0f;
+        p[25] = hd_tex ? (float)image.kind : 0.0f;
         p[26] = (float)filter;
         if (s_pc_valid && s_pz_valid && s_pz[i] > 0.0f) p[7] = -s_pz[i];
     }
