@@ -1,10 +1,12 @@
 // The loader's start-up, cache scans, environment switches and the
 // publication of modules the background compiler announces; and the service
 // table every module receives.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "overlay/include/psx_overlay_module.h"
 #include "overlay/overlay_internal.h"
 #include "platform/clock.h"
 #include "runtime/cpu/cycles.h"
@@ -34,6 +36,32 @@ s32 psx_ws_cull_scale(s32 v, s32 half) __attribute__((weak));
 void psx_icache_fetch_fn(CPUState* ctx, u32 address) __attribute__((weak));
 int psx_ws_masked_reject(u32 value, u32 mask) __attribute__((weak));
 }
+
+// Modules see the guest context through the plain-C mirror: same layout.
+#define PSX_SAME_FIELD(f) static_assert(offsetof(PsxOverlayCpu, f) == offsetof(CPUState, f), #f)
+PSX_SAME_FIELD(gpr);
+PSX_SAME_FIELD(pc);
+PSX_SAME_FIELD(hi);
+PSX_SAME_FIELD(lo);
+PSX_SAME_FIELD(cop0);
+PSX_SAME_FIELD(gte_data);
+PSX_SAME_FIELD(gte_ctrl);
+PSX_SAME_FIELD(read32);
+PSX_SAME_FIELD(write32);
+PSX_SAME_FIELD(read16);
+PSX_SAME_FIELD(write16);
+PSX_SAME_FIELD(read8);
+PSX_SAME_FIELD(write8);
+PSX_SAME_FIELD(muldiv_ready);
+PSX_SAME_FIELD(gte_ready);
+PSX_SAME_FIELD(stall);
+PSX_SAME_FIELD(stall_cur);
+PSX_SAME_FIELD(load_prev);
+PSX_SAME_FIELD(load_pending);
+PSX_SAME_FIELD(load_latency);
+#undef PSX_SAME_FIELD
+static_assert(sizeof(PsxOverlayCpu) == sizeof(CPUState), "context size");
+static_assert(PSX_OVERLAY_MODULE_TAG == ovl::kTag, "module tag");
 
 struct OverlayPreparedModule {
     ovl::Prepared p;
@@ -187,7 +215,15 @@ bool netplay_resimulating() { return psx_netplay_is_resimulating && psx_netplay_
 
 void scan_cache_dir() {
     reset_canonical_root();
-    const bool trusted = root_trusted();
+    if (!root_trusted()) {
+        // Nothing is indexed or loaded from a cache that others may write;
+        // the refusal stays the last message.
+        exact_bitmap_clear();
+        lazy_clear();
+        exact_bitmap_set_candidates();
+        return;
+    }
+    const bool trusted = true;
     ledger_reload();
     scan_tier_cache_dirs("gcc", 2);
     scan_tier_cache_dirs("tcc", 1);

@@ -41,10 +41,9 @@ void link_candidate(int c, u32 start, u32 len) {
     u32 last = start + len - 1;
     if (last > 0x7FFFFFu) last = 0x7FFFFFu;
     for (u32 pg = start >> 12; pg <= (last >> 12) && pg < 2048; ++pg) {
-        bool present = false;
-        for (int l = s_page_head[pg]; l >= 0; l = s_links[l].next)
-            if (s_links[l].cand == c) present = true;
-        if (present) continue;
+        // A candidate's ranges are linked in one go, so a page it already
+        // holds ends with it.
+        if (s_page_tail[pg] >= 0 && s_links[s_page_tail[pg]].cand == c) continue;
         if (s_link_count >= kRangeLinkCap) {
             s_link_overflow = true;
             return;
