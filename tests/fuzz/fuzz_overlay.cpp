@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #elif ZENDREL_FUZZ_READER == 1
     const std::string name(reinterpret_cast<const char*>(data), size);
     u32 region = 0, crc = 0;
-    if (psx_overlay_cache_name_parse(name.c_str(), &region, &crc) == 1 && name.size() != 20 && name.size() != 29)
-        std::abort();
+    const size_t len = std::strlen(name.c_str());  // the parser reads up to the first NUL
+    if (psx_overlay_cache_name_parse(name.c_str(), &region, &crc) == 1 && len != 20 && len != 29) std::abort();
 #elif ZENDREL_FUZZ_READER == 2
     std::vector<std::string> names;
     ovl::elf_export_names(data, size, &names);
