@@ -13,16 +13,6 @@ PSX_STANDIN void overlay_capture_write_json() {}
 PSX_STANDIN void overlay_autocapture_tick() {}
 PSX_STANDIN const CodeProvider* code_provider_active() { return nullptr; }
 
-// No overlay module is loaded, so freezing the loader and clearing its miss
-// cache change nothing; the freeze is still reported back.
-#include "host/services/savestate_neighbours.h"
-namespace {
-int s_overlay_load_frozen = 0;
-}
-PSX_STANDIN void overlay_loader_set_load_freeze(int frozen) { s_overlay_load_frozen = frozen ? 1 : 0; }
-PSX_STANDIN void overlay_loader_clear_lazy_miss() {}
-PSX_STANDIN int overlay_loader_registered_count() { return 0; }
-PSX_STANDIN int overlay_loader_load_frozen() { return s_overlay_load_frozen; }
 
 // No background compiler runs.
 PSX_STANDIN bool autocompile_busy() { return false; }
@@ -44,10 +34,6 @@ PSX_STANDIN void overlay_loader_get_counters(uint32_t* loads, uint32_t* invalida
     zero(stale_blocked), zero(last_write_pc), zero(last_write_addr), zero(last_write_size), zero(loads_again);
     zero(revalidations);
 }
-PSX_STANDIN int overlay_loader_take_hot_native(uint32_t* address, uint64_t* count) {
-    zero(address), zero(count);
-    return 0;
-}
 PSX_STANDIN void overlay_loader_get_shadow_summary(uint64_t* comparisons, uint64_t* divergences, uint32_t* entry) {
     zero(comparisons), zero(divergences), zero(entry);
 }
@@ -58,16 +44,9 @@ PSX_STANDIN int overlay_capture_count() { return 0; }
 PSX_STANDIN void overlay_loader_get_load_timing(uint64_t* total_us, uint64_t* max_us, uint64_t* last_us) {
     zero(total_us), zero(max_us), zero(last_us);
 }
-// No overlay unit runs, so no compiled-interrupt skips either.
-PSX_STANDIN void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
-                                                 uint64_t* delivered, uint64_t* entered) {
-    zero(unit), zero(suppressed), zero(none), zero(sr), zero(delivered), zero(entered);
-}
-PSX_STANDIN int overlay_loader_call_unit_depth() { return 0; }
 
-// What the crash report reads of the loader: never active, nothing registered or
-// checked, no native overlay call in progress, and compilation never degraded.
-PSX_STANDIN uint32_t overlay_loader_get_inprogress() { return 0; }
+// What the crash report reads of the loader status (its diagnostics are not
+// built yet): never active, nothing checked, and compilation never degraded.
 PSX_STANDIN void overlay_loader_get_status(int* active, int* registered, int* regions_checked, char* cache_dir,
                                            int cache_dir_size, char* game_id, int game_id_size, uint32_t* checked_crcs,
                                            int max_crcs, int* crc_count, uint32_t* last_crc, int* file_found) {

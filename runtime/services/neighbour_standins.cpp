@@ -25,7 +25,6 @@ PSX_STANDIN void mod_runtime_function_entry_context_restore(const PsxModFunction
 
 // Least stand-ins: no overlay module is ever loaded, so there is no shadow
 // state to repair and no native overlay code to refuse a thread switch.
-PSX_STANDIN int g_call_unit_depth = 0;
 PSX_STANDIN void overlay_loader_shadow_scheduler_escape_fixup(void) {}
 PSX_STANDIN void overlay_loader_shadow_escape_fixup(u64 /*epoch*/) {}
 PSX_STANDIN int overlay_loader_shadow_native_thread_switch_bail(void) { return 0; }
@@ -35,9 +34,7 @@ PSX_STANDIN int overlay_loader_shadow_native_thread_switch_bail(void) { return 0
 PSX_STANDIN int render_pass_store_to(const PsxRenderPassStoreTarget*, u32, u32, u32) { return 5; }
 PSX_STANDIN int render_pass_may_read(u32, u32) { return 0; }
 
-// Least stand-ins: no native overlay function runs, so nothing is pending to
-// flush and no shadow run watches MMIO.
-PSX_STANDIN void (*g_overlay_flush_pending_cycles)(void) = nullptr;
+// Least stand-ins: no shadow run watches MMIO.
 PSX_STANDIN u64 g_shadow_mmio_watch = 0;
 PSX_STANDIN u64 g_shadow_mmio_hits = 0;
 

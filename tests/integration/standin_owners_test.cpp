@@ -1,6 +1,6 @@
 // The guest core's stand-ins for later owners are weak: a program that links the
-// owner's definitions (here: a plug-in registry of guest functions and the
-// overlay runtime's call depth) uses them, without a clash, in place of the
+// owner's definitions (here: a plug-in registry of guest functions; the
+// overlay runtime's call depth is its own now) uses them, without a clash, in place of the
 // stand-ins, and the dispatcher consults the owner.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ u32 s_owner_last = 0;
 extern "C" {
 // The owners' strong definitions.
 int g_psx_mod_guest_functions = 1;
-int g_call_unit_depth = 0;
 int psx_mod_dispatch_guest_function(CPUState* ctx, u32 address) {
     ++s_owner_calls;
     s_owner_last = address;

@@ -1,0 +1,23 @@
+/* Copies a small routine into RAM above the overlay floor and calls it 100
+   times, then rewrites its first instruction and calls it 10 times more.
+   Results go to the block at 0x801F0000 (one word per call). */
+#include "guest.h"
+
+#define ROUTINE 0x800A0000u
+#define RESULTS 0x801F0000u
+
+typedef u32 (*Routine)(u32 a, u32 b);
+
+/* v0 = a0 * 3 + a1:  sll v0,a0,1 / addu v0,v0,a0 / jr ra / addu v0,v0,a1 */
+static const u32 k_routine[4] = {0x00041040u, 0x00441021u, 0x03E00008u, 0x00451021u};
+
+int main(void) {
+    volatile u32* code = (volatile u32*)ROUTINE;
+    for (int i = 0; i < 4; ++i) code[i] = k_routine[i];
+    Routine f = (Routine)ROUTINE;
+    for (u32 i = 0; i < 100; ++i) GUEST_WORD(RESULTS + 4 * i) = f(i, 7);
+    /* v0 = a0 * 5 + a1: sll v0,a0,2 in place of sll v0,a0,1 */
+    code[0] = 0x00041080u;
+    for (u32 i = 0; i < 10; ++i) GUEST_WORD(RESULTS + 400 + 4 * i) = f(i, 7);
+    return 0;
+}
