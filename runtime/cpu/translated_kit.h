@@ -477,10 +477,13 @@ inline void rfe(CPUState* c) {
 }
 
 // COP2 command at guest address `at` (named by a crash report when the word is
-// no GTE command); word is the whole instruction word.
+// no GTE command); word is the whole instruction word. A block-end check that
+// stood before this command held its interrupt for it (see
+// g_psx_irq_after_gte): the interrupt is taken after the command, here.
 inline void cop2(CPUState* c, u32 at, u32 word) {
     psx_cyc_step(c, 0);
     gte_execute_at(c, word, at);
+    if (__builtin_expect(g_psx_irq_after_gte != 0, 0)) psx_irq_poll_after_gte(c, at + 4);
 }
 inline void mfc2(CPUState* c, u32 rt, u32 rd) {
     psx_cyc_step(c, bit(rt));

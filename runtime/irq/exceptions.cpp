@@ -12,7 +12,9 @@
 
 #include "platform/fiber.h"
 #include "runtime/dispatch/bios_registry.h"
+#include "runtime/cpu/cpu_step.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/guest_hooks.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/dma.h"
 #include "runtime/services/guest_services.h"
@@ -27,6 +29,7 @@ extern "C" {
 u32 s_compiled_interrupt_resume_pc = 0;
 u64 g_exc_setjmp_epoch = 0;
 int g_rfe_escape_pending = 0;
+u8 g_psx_irq_after_gte = 0;
 }
 
 namespace {
@@ -47,6 +50,7 @@ u32 g_exception_real_epc = 0;
 u8 s_defer_switch_pending = 0;
 u32 s_defer_switch_from = 0, s_defer_switch_target = 0;
 u32 s_snapshot_host_call_depth = 0;
+u8 s_poll_after_gte = 0;  // the running check is the one right after a GTE command
 PsxIrqStats s_stats = {};
 PsxIrqContextRecord s_irqctx[PSX_IRQ_CONTEXT_RING];
 u64 s_irqctx_seq = 0;
@@ -187,8 +191,12 @@ struct SavedRegisters {
 // here when the handler's return from exception or restored context ends them.
 u32 s_raised_epc = 0;  // where a raised exception (code != 0) was taken
 
-void deliver(CPUState* ctx, u32 code = 0) {
+// ran_gte: the GTE command at the interrupt's resume point ran before the
+// delivery, so the handler's return comes back past it (the kernel steps
+// the return address over a GTE command).
+void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
     volatile const u32 excode = code;  // read again after the escape point
+    const bool after_gte = s_poll_after_gte != 0;
     const u32 resume = code != 0 ? s_raised_epc : check_address();
     const u64 ctx_seq = s_irqctx_seq++;
     {
@@ -316,7 +324,8 @@ void deliver(CPUState* ctx, u32 code = 0) {
     if (r == 2) ++s_stats.forced_exits;
     const u32 current_tcb = psx_sched_current_tcb(ctx);
     const bool same = noted_tcb != 0 && noted_tcb == current_tcb;
-    const bool pcok = epc != 0 && ((epc ^ ctx->pc) & 0x1FFFFFFFu) == 0;
+    const bool pcok = epc != 0 && (((epc ^ ctx->pc) & 0x1FFFFFFFu) == 0 ||
+                                   (ran_gte && (((epc + 4) ^ ctx->pc) & 0x1FFFFFFFu) == 0));
     bool restore = false;
     switch (same_thread_restore_mode()) {
     case 3: restore = (r == 1 || r == 2) && same; break;
@@ -376,8 +385,11 @@ void deliver(CPUState* ctx, u32 code = 0) {
     if (noted_tcb != 0 && current_tcb != 0 && noted_tcb != current_tcb && psx_hle_scheduler_enabled() &&
         psx_tcb_state(ctx, current_tcb) == 0x4000u) {
         if (overlay_loader_shadow_native_thread_switch_bail()) return;
-        if (defer_switch_enabled() && (g_call_unit_depth != 0 || g_psx_dispatch_depth != 0) &&
-            psx_is_dispatchable(epc) && (epc & 3u) == 0 && (epc & 0x1FFF0000u) != 0) {
+        // After a GTE command the interrupted code goes on mid-block, at no
+        // resume label: the switch always waits for the next block end.
+        if ((after_gte && (epc & 3u) == 0 && (epc & 0x1FFF0000u) != 0) ||
+            (defer_switch_enabled() && (g_call_unit_depth != 0 || g_psx_dispatch_depth != 0) &&
+             psx_is_dispatchable(epc) && (epc & 3u) == 0 && (epc & 0x1FFF0000u) != 0)) {
             std::memcpy(ctx->gpr, saved.gpr, sizeof saved.gpr);
             ctx->hi = saved.hi;
             ctx->lo = saved.lo;
@@ -396,6 +408,33 @@ void deliver(CPUState* ctx, u32 code = 0) {
         psx_sched_escape_ring_record(PSX_ESC_SWITCH, noted_tcb, current_tcb, ctx);
         psx_scheduler_escape(PSX_ESC_SWITCH, current_tcb, 0);
     }
+}
+
+// An interrupt is taken. With a GTE command as the next instruction, that
+// command executes first, as on the console. Interpreted code's pumps
+// (g_dirty_safe_resume_pc set) follow the handler's return address, which the
+// kernel steps past the command: the command runs here. Every other check
+// belongs to code that goes on at its own position, the command itself (a
+// translated block end continues at its label; no label sits after the
+// command): the interrupt is held for the poll that the command's execution
+// makes after it (g_psx_irq_after_gte).
+void deliver_interrupt(CPUState* ctx) {
+    const u32 at = check_address();
+    bool ran_gte = false;
+    if (resumable(at)) {
+        const u32 word = ctx->read32(at);
+        if (psx_is_gte_command(word)) {
+            if (g_dirty_safe_resume_pc == 0) {
+                g_psx_irq_after_gte = 1;
+                return;
+            }
+            psx_cyc_step(ctx, 0);
+            gte_execute_at(ctx, word, at);
+            ran_gte = true;
+        }
+    }
+    g_psx_irq_after_gte = 0;
+    deliver(ctx, 0, ran_gte);
 }
 
 // Step 6 onwards: decide, then deliver.
@@ -417,7 +456,7 @@ void decide_and_deliver(CPUState* ctx, u32 sw) {
     }
     if ((sr & kSrIec) == 0) return;
     if (!((hw != 0 && (sr & kSrIm2) != 0) || sw != 0)) return;
-    deliver(ctx);
+    deliver_interrupt(ctx);
 }
 
 // Step 5: full evaluation.
@@ -485,6 +524,15 @@ void evaluate_general_body(CPUState* ctx) {
 extern "C" {
 
 void psx_interrupts_escape_landed(void) { pay_eval_frames(0); }
+
+void psx_irq_poll_after_gte(CPUState* ctx, u32 next) {
+    g_psx_irq_after_gte = 0;
+    psx_cyc_batch_flush();
+    const u8 outer = s_poll_after_gte;
+    s_poll_after_gte = 1;
+    psx_check_interrupts_at(ctx, next);
+    s_poll_after_gte = outer;
+}
 
 void psx_exception_raise(CPUState* ctx, u32 excode, u32 epc) {
     s_raised_epc = epc;
@@ -656,6 +704,8 @@ void psx_exceptions_reset(int full) {
     g_exc_escape_reason = 0;
     g_rfe_escape_pending = 0;
     g_pending_exception_longjmp = 0;
+    g_psx_irq_after_gte = 0;
+    s_poll_after_gte = 0;
     s_fast_maintenance = 0;
     g_dirty_safe_resume_pc = 0;
     if (full) {

@@ -55,6 +55,26 @@ u64 psx_interrupt_total_checks(void);
 u32 psx_interrupt_fast_maintenance(void);
 u64 psx_exception_setjmp_epoch(void);
 
+// --- Interrupts at a GTE command -----------------------------------------------
+// On the console an interrupt taken with a GTE command (COP2 with bit 25 set) as
+// the next instruction lets that command execute first; the kernel's exception
+// entry therefore steps the return address past it. Checks whose code follows
+// the handler's return address (interpreted code's pumps) run the command before
+// the delivery. Checks whose code goes on at its own position (a translated
+// block end continues at its label, which is the command itself) do not deliver
+// there: they set this flag, and the command's execution (the kit's cop2) polls
+// right after it with the next instruction as the resume point. An interrupt
+// taken there has an EPC past the command, so no step-over is involved and the
+// command runs exactly once, before the handler.
+extern u8 g_psx_irq_after_gte;
+// Whether a word is a GTE command (the kernel's test: top byte 0x4A or 0x4B).
+static inline int psx_is_gte_command(u32 word) { return (word >> 25) == 0x25u; }
+// The poll after a GTE command that a block-end check held an interrupt for:
+// flag cleared, cycles committed, checked with `next` (the instruction after
+// the command) as the resume point. A thread switch made by that handler is
+// completed at the next block end, whose address is a resume label.
+void psx_irq_poll_after_gte(CPUState* ctx, u32 next);
+
 // --- Leaving a running handler -----------------------------------------------
 int psx_get_in_exception(void);
 void psx_rfe_mark_escape(void);
