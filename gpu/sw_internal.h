@@ -114,7 +114,8 @@ inline void put_textured_unchecked(const SwTarget& t, int x, int y, uint16_t tex
         colour = static_cast<uint16_t>(modulate(texel & 31, r) | modulate((texel >> 5) & 31, g) << 5 |
                                        modulate((texel >> 10) & 31, b) << 10);
     if (g_semi_trans_enabled && (texel & 0x8000)) colour = blend_pixels(*p, colour, g_semi_trans_mode);
-    *p = g_mask_set_bit ? static_cast<uint16_t>(colour | 0x8000) : colour;
+    // The texel's own mask bit is written with the pixel, as the console does.
+    *p = static_cast<uint16_t>(colour | (texel & 0x8000) | (g_mask_set_bit ? 0x8000 : 0));
     mark_if_vram(t, y);
 }
 
@@ -213,7 +214,7 @@ inline bool ctx_put_textured(const PixelCtx& c, uint16_t* p, uint16_t texel, int
         colour = static_cast<uint16_t>(modulate(texel & 31, r) | modulate((texel >> 5) & 31, g) << 5 |
                                        modulate((texel >> 10) & 31, b) << 10);
     if (c.semi && (texel & 0x8000)) colour = blend_pixels(*p, colour, c.semi_mode);
-    *p = colour | c.mask_or;
+    *p = static_cast<uint16_t>(colour | (texel & 0x8000) | c.mask_or);  // the texel's mask bit is kept
     return true;
 }
 

@@ -89,7 +89,9 @@ inline bool write8(uint16_t* dst, __m128i tex, __m128i colour, const TexWrite& w
     __m128i keep = _mm_cmpeq_epi16(tex, _mm_setzero_si128());  // lanes left as they are
     if (w.mask_check) keep = _mm_or_si128(keep, _mm_srai_epi16(back, 15));
     if (w.semi) colour = select8(_mm_srai_epi16(tex, 15), blend8(back, colour, w.semi_mode), colour);
-    colour = _mm_or_si128(colour, _mm_set1_epi16(static_cast<short>(w.mask_or)));
+    // The texel's mask bit is written with the pixel, plus the mask-set bit.
+    colour = _mm_or_si128(colour, _mm_or_si128(_mm_and_si128(tex, _mm_set1_epi16(static_cast<short>(0x8000))),
+                                               _mm_set1_epi16(static_cast<short>(w.mask_or))));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), select8(keep, back, colour));
     return _mm_movemask_epi8(keep) != 0xFFFF;
 }
@@ -111,7 +113,7 @@ inline bool put_one(const TexWrite& w, uint16_t* p, uint16_t texel, int r, int g
         colour = static_cast<uint16_t>(modulate(texel & 31, r) | modulate((texel >> 5) & 31, g) << 5 |
                                        modulate((texel >> 10) & 31, b) << 10);
     if (w.semi && (texel & 0x8000)) colour = blend_pixels(*p, colour, w.semi_mode);
-    *p = colour | w.mask_or;
+    *p = static_cast<uint16_t>(colour | (texel & 0x8000) | w.mask_or);
     return true;
 }
 }  // namespace span_detail

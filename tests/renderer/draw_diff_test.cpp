@@ -28,7 +28,8 @@ namespace {
 
 // Synthetic VRAM: a patterned background (left part with the mask bit), a
 // 15-bit page at (512, 0), a 4-bit page at (640, 0) with its CLUT at (0, 480)
-// and an 8-bit page at (768, 0) with its CLUT at (0, 481).
+// and an 8-bit page at (768, 0) with its CLUT at (0, 481); some texels and
+// CLUT entries carry bit 15 (semi-transparent), some are 0 (transparent).
 std::vector<uint16_t> make_vram() {
     std::vector<uint16_t> v(1024 * 512);
     for (int y = 0; y < 512; ++y)
@@ -40,7 +41,8 @@ std::vector<uint16_t> make_vram() {
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             uint16_t t15 = (uint16_t)((x & 31) | ((y & 31) << 5) | (((x ^ y) & 31) << 10));
-            if ((x * y) % 11 == 5) t15 = 0;  // transparent texels
+            if ((x + 2 * y) % 5 == 0) t15 |= 0x8000;  // semi-transparent texels
+            if ((x * y) % 11 == 5) t15 = 0;           // transparent texels
             v[(size_t)y * 1024 + 512 + x] = t15;
         }
     for (int y = 0; y < 256; ++y)
@@ -51,6 +53,7 @@ std::vector<uint16_t> make_vram() {
         }
     for (int i = 0; i < 256; ++i) {
         uint16_t c = (uint16_t)(((i * 7) & 31) | (((i * 3) & 31) << 5) | (((31 - i) & 31) << 10));
+        if (i % 3 == 1) c |= 0x8000;  // semi-transparent entries
         if (i % 9 == 0) c = 0;
         v[480 * 1024 + i] = i < 16 ? c : (uint16_t)(c ^ 0x0421);
         v[481 * 1024 + i] = c;
@@ -107,6 +110,25 @@ const Case k_cases[] = {
          b.set_mask_bits(0, 1);
          b.draw_flat_rect(0, 20, 120, 40, 0x7FFF);
          b.draw_textured_rect(0, 70, 120, 40, 0, 0, 0, 0, k_tp15w);
+     }},
+    {"textured semi-transparency, the four modes", [](const GrBackend& b) {
+         // Texels with bit 15 blend, the others are opaque; every mode for a
+         // 4-bit and an 8-bit sprite, raw.
+         b.set_color_modulation(128, 128, 128, 1);
+         for (int mode = 0; mode < 4; ++mode) {
+             b.set_semi_transparency(1, mode);
+             b.draw_textured_rect(10 + 70 * mode, 10, 60, 40, 0, 0, 0, 480, k_tp4);
+             b.draw_textured_rect(10 + 70 * mode, 60, 60, 60, 0, 0, 0, 481, k_tp8);
+         }
+     }},
+    {"textured semi-transparency with mask set and check", [](const GrBackend& b) {
+         b.set_color_modulation(128, 128, 128, 1);
+         b.set_semi_transparency(1, 1);
+         b.set_mask_bits(1, 0);
+         b.draw_textured_rect(0, 10, 60, 30, 0, 0, 0, 480, k_tp4);
+         b.set_mask_bits(0, 1);
+         b.draw_textured_rect(20, 0, 60, 60, 0, 0, 0, 481, k_tp8);
+         b.draw_textured_rect(0, 50, 60, 60, 0, 0, 0, 0, k_tp15w);
      }},
     {"fill wraps", [](const GrBackend& b) { b.fill_rect(1000, 500, 100, 50, 0x5555); }},
     {"copy overlapping and clipped", [](const GrBackend& b) {

@@ -69,7 +69,7 @@ void ref_put(const Surface& t, const State& s, int x, int y, uint16_t texel, int
                      : static_cast<uint16_t>(mod5(texel & 31, r) | mod5((texel >> 5) & 31, g) << 5 |
                                              mod5((texel >> 10) & 31, b) << 10);
     if (s.semi && (texel & 0x8000)) c = ref_blend(p, c, s.mode);
-    p = static_cast<uint16_t>(c | (s.mask_set ? 0x8000 : 0));
+    p = static_cast<uint16_t>(c | (texel & 0x8000) | (s.mask_set ? 0x8000 : 0));
 }
 
 // Column of an edge on row y: 32.32 fixed point as the rasteriser walks it.

@@ -44,8 +44,8 @@ TEST_F(Texels, ModulationTransparencyAndSemiTransparentTexels) {
     sw_draw_textured_rect(0, 5, 4, 1, 0, 0, 0, 0, page_of(2));
     EXPECT_EQ(vram_at(0, 5), 10 | 10 << 5 | 10 << 10) << "opaque texel, modulation 16 leaves it";
     EXPECT_EQ(vram_at(1, 5), 6) << "texel 0 is never drawn";
-    EXPECT_EQ(vram_at(2, 5), 3) << "0x8000 is black and blended: (6 + 0) >> 1";
-    EXPECT_EQ(vram_at(3, 5), 13) << "(6 + 20) >> 1";
+    EXPECT_EQ(vram_at(2, 5), 0x8000 | 3) << "0x8000 is black and blended: (6 + 0) >> 1, its mask bit kept";
+    EXPECT_EQ(vram_at(3, 5), 0x8000 | 13) << "(6 + 20) >> 1";
 
     sw_set_semi_transparency(0, 0);
     sw_set_color_modulation(31 << 3, 0, 16 << 3, 0);
@@ -53,7 +53,7 @@ TEST_F(Texels, ModulationTransparencyAndSemiTransparentTexels) {
     EXPECT_EQ(vram_at(0, 6), 19 | 0 << 5 | 10 << 10) << "(10 * 31) >> 4 = 19, 0 gives 0";
     sw_set_color_modulation(255, 255, 255, 1);
     sw_draw_textured_rect(0, 7, 4, 1, 0, 0, 0, 0, page_of(2));
-    EXPECT_EQ(vram_at(3, 7), 20) << "raw texture: no modulation, bit 15 not written";
+    EXPECT_EQ(vram_at(3, 7), 0x8000 | 20) << "raw texture: no modulation, the texel's bit 15 written";
 }
 
 TEST_F(Texels, BlendModes) {
