@@ -11,6 +11,7 @@ that boots it.
 Data files (one per room, <room>.data; '#' starts a comment):
 
     word  <addr> <value>...   32-bit words from addr on
+    half  <addr> <value>...   16-bit halfwords from addr on (-32768..65535)
     code  <addr> <value>...   words that are code addresses: each must have a
                               dispatch row of the translated set
     instr <addr> <value>...   guest instruction words the interpreter runs
@@ -93,7 +94,7 @@ def build_text(items, data_paths):
                 if not parts:
                     continue
                 kind = parts[0]
-                if kind not in ("word", "code", "instr", "bytes") or len(parts) < 3:
+                if kind not in ("word", "code", "instr", "bytes", "half") or len(parts) < 3:
                     raise StandinError(f"{where}: unknown or incomplete line {kind!r}")
                 addr = num(parts[1], where)
                 values = [num(v, where) for v in parts[2:]]
@@ -101,6 +102,13 @@ def build_text(items, data_paths):
                     if any(not 0 <= v <= 0xFF for v in values):
                         raise StandinError(f"{where}: a byte is 0-255")
                     put(addr, bytes(values), where)
+                    continue
+                if kind == "half":
+                    if any(not -0x8000 <= v <= 0xFFFF for v in values):
+                        raise StandinError(f"{where}: a halfword is -32768..65535")
+                    if addr & 1:
+                        raise StandinError(f"{where}: halfword address 0x{addr:08X} is not aligned")
+                    put(addr, b"".join((v & 0xFFFF).to_bytes(2, "little") for v in values), where)
                     continue
                 if addr & 3:
                     raise StandinError(f"{where}: word address 0x{addr:08X} is not word-aligned")
