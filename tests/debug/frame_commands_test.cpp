@@ -112,6 +112,8 @@ TEST(FrameCommands, PathsMustBeBareNames) {
                 ask(std::string("{\"cmd\":\"") + c + "\",\"id\":9,\"frame\":0,\"path\":\"" + path + "\"}");
             EXPECT_EQ(r, err(9, "path must be a bare file name")) << c << " " << path;
         }
+    // An unquoted path may hold a quote, which would break the reply line that echoes it.
+    EXPECT_EQ(ask(R"J({"cmd":"screenshot_file","id":9,"path":a"b.png})J"), err(9, "path must be a bare file name"));
     EXPECT_EQ(listing(), before);
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_FALSE(fs::exists(fs::path(folder()).parent_path() / "x.png"));
