@@ -419,7 +419,7 @@ bool debug_bare_name_ok(const char* name) {
     size_t n = 0;
     for (const char* p = name; *p; ++p, ++n) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c >= 0x7F || c == '/' || c == '\\' || c == ':') return false;
+        if (c < 0x20 || c >= 0x7F || c == '/' || c == '\\' || c == ':' || c == '"') return false;
     }
     return n <= 128;
 }

@@ -62,7 +62,8 @@ const DebugCommand* debug_server_commands();
 const char* debug_server_run_line(const char* line, size_t* length);
 
 // Client-named output files: a bare name (no separator, not "." or "..", no leading
-// dot, 1-128 printable characters) in the diagnostics folder. False for anything else.
+// dot, no quote, 1-128 printable characters) in the diagnostics folder. False for
+// anything else.
 bool debug_bare_name_ok(const char* name);
 // Opens the temporary file of a bare name in the diagnostics folder (O_NOFOLLOW,
 // O_EXCL); the caller writes, then commits (rename) or abandons. Null when refused.

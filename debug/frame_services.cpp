@@ -159,6 +159,14 @@ void debug_server_record_frame() {
         if (s_snapshot_addrs[i])
             for (uint32_t b = 0; b < 128; ++b) r.snap[i][b] = static_cast<uint8_t>(psx_read_byte(s_snapshot_addrs[i] + b));
     }
+    GpuDisplayInfo d{};
+    if (gpu_get_display_info) gpu_get_display_info(&d);
+    r.disp_x = static_cast<uint16_t>(d.display_x);
+    r.disp_y = static_cast<uint16_t>(d.display_y);
+    r.disp_w = static_cast<uint16_t>(d.width);
+    r.disp_h = static_cast<uint16_t>(d.height);
+    r.disp_disabled = d.disabled ? 1 : 0;
+    display_ring_capture(frame);
     s_history_count = ++*counter;
     FingerprintRecord& f = s_fp_ring[s_fp_head];
     f.frame = static_cast<uint32_t>(s_history_count);

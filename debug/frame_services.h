@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gpu/gpu_display.h"
 #include "runtime/cpu/cpu_state.h"
 
 constexpr uint32_t kFrameHistorySize = 36000;
@@ -53,6 +54,33 @@ uint64_t frame_history_count();
 void debug_server_record_frame();
 void snapshot_addresses_clear();
 uint32_t* snapshot_addresses();  // four addresses; a slot is active when its address is not 0
+
+// The display ring: a copy of VRAM and the display description per frame, 64 frames,
+// filled by the frame tick while enabled and not frozen by the capture mark.
+constexpr uint32_t kDisplayRingSize = 64;
+constexpr size_t kDisplayRingSlotWords = 1024 * 512;
+struct DisplayRingEntry {
+    uint32_t frame;
+    uint8_t valid;
+    GpuDisplayInfo info;
+    uint16_t* pixels;  // 1 MiB of VRAM words, null until the pool exists
+};
+bool display_ring_enabled();             // reads PSX_DISPLAY_RING once
+void display_ring_capture(uint64_t frame);  // the frame tick's display step
+const DisplayRingEntry* display_ring();  // null until the pool is allocated
+
+// The capture mark: freezes the capture rings once and writes the wide screenshot
+// "capture_mark_<frame>_wide.png" in the diagnostics folder.
+void debug_server_capture_mark();
+bool capture_frozen();
+uint64_t capture_mark_frame();
+uint64_t capture_mark_count();
+const char* capture_wide_path();
+int capture_wide_ok();
+
+// Renders the widescreen composite of the displayed frame and writes it as PNG under
+// the bare file name in the diagnostics folder; null on success, else the error text.
+const char* write_wide_png(const char* name, int* width, int* height);
 
 // Fingerprints.
 const FingerprintRecord* fingerprint_ring(uint64_t* total, uint32_t* head);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "runtime/cpu/cpu_state.h"
 
@@ -17,6 +18,43 @@ extern int g_present_vsync_disabled DEBUG_WEAK;
 extern uint32_t g_present_slow_count DEBUG_WEAK;
 extern "C" int psx_netplay_is_resimulating(void) DEBUG_WEAK;
 std::size_t stack_profile_json(char* buffer, std::size_t size) DEBUG_WEAK;
+
+// GPU core and the software rasteriser (display, VRAM, the wide surface).
+struct GpuDisplayInfo;
+void gpu_get_display_info(GpuDisplayInfo* info) DEBUG_WEAK;
+void gpu_display_pixel_rgb(const GpuDisplayInfo* info, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b) DEBUG_WEAK;
+void gpu_display_pixel_rgb_in(const uint16_t* vram_image, const GpuDisplayInfo* info, int x, int y, uint8_t* r,
+                              uint8_t* g, uint8_t* b) DEBUG_WEAK;
+uint16_t* gpu_get_vram() DEBUG_WEAK;
+int gr_backend() DEBUG_WEAK;
+int gr_scale() DEBUG_WEAK;
+int gr_render_display(uint32_t* out, int pitch, int x, int y, int w, int h) DEBUG_WEAK;
+int gr_render_display_hires(uint32_t* out, int pitch, int x, int y, int w, int h) DEBUG_WEAK;
+int gr_render_wide_display(uint32_t* out, int pitch, int base, int row, int rows) DEBUG_WEAK;
+int gr_wide_dump_full(uint32_t* out, int capacity, int* out_w, int* out_h, int base) DEBUG_WEAK;
+int gr_wide_supported() DEBUG_WEAK;
+int ws_nw_extra() DEBUG_WEAK;
+int ws_nw_present_width() DEBUG_WEAK;
+int gpu_ws_netplay_local_viewport_width() DEBUG_WEAK;
+int gpu_ws_netplay_local_viewport_base_x() DEBUG_WEAK;
+void gpu_gp0_ring_set_frozen(int frozen) DEBUG_WEAK;
+void gpu_timeline_note(int kind, int32_t a, int32_t b) DEBUG_WEAK;
+void gpu_timeline_set_frozen(int frozen) DEBUG_WEAK;
+
+// OpenGL renderer: the CPU copy of VRAM, read-backs and the render thread.
+void gl_renderer_sync_cpu() DEBUG_WEAK;
+int gl_renderer_fbo_peek_deferred(int x, int y, int w, int h, uint16_t* words) DEBUG_WEAK;
+int gl_renderer_read_display_hires(int x, int y, int w, int h, uint32_t* dst, int capacity_texels, int* out_w,
+                                   int* out_h) DEBUG_WEAK;
+void gl_renderer_render_thread_sync(const char* label) DEBUG_WEAK;
+// The one PNG writer (8-bit RGB, stored deflate blocks); true when the stream took it all.
+bool png_write_rgb(std::FILE* file, const uint8_t* rgb, int width, int height) DEBUG_WEAK;
+
+// Host shell: the staged screenshot of the next present and the on-screen text image.
+int present_shot_request(const char* path) DEBUG_WEAK;
+uint32_t present_shot_seq() DEBUG_WEAK;
+int present_shot_ok() DEBUG_WEAK;
+int host_osd_image(const std::uint32_t** pixels, int* width, int* height) DEBUG_WEAK;
 
 // Console devices.
 void sio_get_freeze_diag(int* pending_out, int* countdown_out, std::uint16_t* stat_out, std::uint16_t* ctrl_out,

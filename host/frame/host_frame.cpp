@@ -35,6 +35,7 @@
 #include "host/startup/startup.h"
 #include "host/startup/startup_settings.h"
 #include "renderer/effects/png_writer.h"
+#include "debug/present_image_ring.h"
 #include "gpu/neighbour_services.h"
 #include "host/startup/video_settings.h"
 #include "host/present/window_cadence.h"
@@ -184,6 +185,7 @@ void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide
     }
     const bool at_43 = !cropped && (at_43_flag || (projection && !rendered_wide));
     smooth_60_present(buf, (uint32_t)w, (uint32_t)h, !at_43_flag && !d.depth24 && !g_gl_active && !g_vk_active);
+    present_image_ring_feed_argb((int32_t)s_frame_count, buf, w, h, w);  // thumbnails for the debug server
     if (frame_blend_configured() && !rendered_wide && !g_gl_active && !g_vk_active && !d.depth24 && S == 1 &&
         !g_smooth_60fps)
         frame_blend_apply(buf, (uint32_t)((uint64_t)w * h), true);

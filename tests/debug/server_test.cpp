@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "debug/debug_server.h"
+#include "server_client.h"
 #include "debug/frame_services.h"
 #include "debug/neighbours.h"
 #include "debug/server_switches.h"
@@ -16,49 +17,7 @@
 #include "platform/socket.h"
 #include "runtime/memory/memory.h"
 
-namespace {
-
-int port() {
-    static const int p = [] {
-        EXPECT_TRUE(debug_server_init(0));
-        int listening = 0, port = 0;
-        debug_server_get_status(&listening, &port, nullptr);
-        EXPECT_EQ(listening, 1);
-        return port;
-    }();
-    return p;
-}
-
-// Sends raw bytes, reads the reply until the server closes.
-std::string exchange_raw(const std::string& bytes, bool poll = true, bool close_early = false) {
-    std::atomic<bool> done{false};
-    std::string reply;
-    std::thread client([&] {
-        const PlatformSocket s = platform_socket_connect_loopback(port());
-        if (s == kPlatformSocketInvalid) {
-            done = true;
-            return;
-        }
-        platform_socket_send_all(s, bytes.data(), bytes.size(), 2000, nullptr);
-        if (!close_early) {
-            char buf[4096];
-            long n;
-            while ((n = platform_socket_receive(s, buf, sizeof buf)) > 0) reply.append(buf, (size_t)n);
-        }
-        platform_socket_close(s);
-        done = true;
-    });
-    while (!done) {
-        if (poll) debug_server_poll();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    client.join();
-    return reply;
-}
-
-std::string ask(const std::string& line) { return exchange_raw(line + "\n"); }
-
-}  // namespace
+using namespace debug_client;
 
 TEST(DebugServer, PortsRefusedOutsideTheRange) {
     EXPECT_FALSE(debug_server_init(80));
