@@ -254,6 +254,20 @@ int native_blocked(u32 address) {
     return 0;
 }
 
+int dump_native_ring(char* buf, size_t size) {
+    JsonOut o(buf, size);
+    o.add("{\"native_exec\":%d,\"calls_total\":%llu,\"would_run\":%llu,\"in_progress\":\"0x%08X\",\"recent\":[",
+          s_native_exec, (unsigned long long)s_native_calls, (unsigned long long)s_would_native, s_inprogress);
+    for (u64 k = 0; k < 16384 && k < s_ring_pos; ++k) {
+        const CallRecord& r = s_ring[(s_ring_pos - 1 - k) & 0x3FFFu];
+        if (r.seq == 0 || o.used() + 140 >= size) break;
+        o.add("%s{\"addr\":\"0x%08X\",\"crc\":\"0x%08X\",\"frame\":%u,\"seq\":%llu,\"returned\":%d}", k ? "," : "",
+              r.address, r.crc, r.frame, (unsigned long long)r.seq, r.returned);
+    }
+    o.close("]}");
+    return (int)o.used();
+}
+
 void read_dispatch_counters(OverlayDispatchCounters* out) {
     out->native = s_native;
     out->interpreted = s_interp;
@@ -285,18 +299,14 @@ extern "C" int overlay_loader_call_native(CPUState* ctx, u32 address) {
     for (int c = exact_first(p); c >= 0 && !known; c = s_cands[c].next)
         if (s_cands[c].segment == s) known = true;
     if (!known && !lazy_exact_known(address)) return 0;
-    const bool log = overlay_fp_log_enabled() != 0;
-    u32 in[34] = {};
-    if (log) {
-        std::memcpy(in, ctx->gpr, sizeof ctx->gpr);
-        in[32] = ctx->hi;
-        in[33] = ctx->lo;
-    }
+    const bool log = overlay_fp_enabled() != 0;
+    OverlayRegSnapshot in;
+    if (log) overlay_regs_snap(&in, ctx);
     const int defer = unit_defer_on();
     if (defer) ++g_call_unit_depth;
     const int result = overlay_loader_dispatch(ctx, address);
     if (defer) --g_call_unit_depth;
-    if (log && result == 1) overlay_fp_log_append(address, 1, in, ctx);
+    if (log && result == 1) overlay_fp_log(address, &in, ctx, 1);
     return result;
 }
 

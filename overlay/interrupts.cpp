@@ -162,6 +162,17 @@ void overlay_ci_at_wrapper(CPUState* ctx, u32 next_pc) {
 
 void overlay_cpu_charge(u32 cycles) { psx_cpu_charge(cycles); }
 
+namespace ovl {
+void gate_counters_get(u32* calls, u64* suppressed) {
+    *calls = s_calls;
+    *suppressed = s_suppressed_total;
+}
+void gate_counters_set(u32 calls, u64 suppressed) {
+    s_calls = calls;
+    s_suppressed_total = suppressed;
+}
+}  // namespace ovl
+
 int overlay_loader_set_irq_suppress(int flag, u32 rate) {
     s_suppress = flag ? 1 : 0;
     s_rate = rate;

@@ -240,6 +240,47 @@ void lazy_gen_advance() {
 
 void checked_regions_clear() { s_checked_count = 0; }
 
+int lazy_entry_count() { return s_lazy_count; }
+bool lazy_index_overflowed() { return s_overflow; }
+int lazy_file_found() { return s_file_found; }
+int lazy_checked_regions(u32* out, int capacity) {
+    for (int i = 0; out && i < capacity && i < s_checked_count; ++i) out[i] = s_checked_regions[i];
+    return s_checked_count;
+}
+
+int dump_lazy_at(u32 address, char* buf, size_t size) {
+    const u32 phys = address & 0x1FFFFFFFu;
+    JsonOut o(buf, size);
+    o.add("{\"recovered_region\":\"0x%08X\",\"entries\":[", recover_region(phys));
+    bool first = true;
+    for (int i = s_hash_head[(phys * 31153u) & 0xFFFFu]; i >= 0; i = s_lazy[i].next_hash) {
+        const LazyEntry& l = s_lazy[i];
+        if ((l.m.entry & 0x1FFFFFFFu) != phys) continue;
+        if (o.used() + 320 >= size) break;
+        const CacheEntry& e = s_cache[l.cache_index];
+        const char* slash = std::strrchr(e.path, '/');
+        const char* file = slash ? slash + 1 : e.path;
+        u32 live = 0;
+        const bool ok = live_crc(l.m.range_start, l.m.range_len, l.m.range_count, &live);
+        if (!ok) live = 0;
+        bool contains = (l.m.entry & 0x1FFFFFFFu) == phys;
+        for (int r = 0; r < l.m.range_count; ++r) {
+            const u32 s = l.m.range_start[r] & 0x1FFFFFFFu;
+            if (phys >= s && phys - s < l.m.range_len[r]) contains = true;
+        }
+        o.add("%s{\"li\":%d,\"ci\":%d,\"region\":\"0x%08X\",\"entry\":\"0x%08X\",\"file\":\"", first ? "" : ",", i,
+              l.cache_index, e.region, l.m.entry);
+        o.escaped(file);
+        o.add("\",\"funcs\":%d,\"indexed\":%d,\"loaded\":%d,\"crc\":\"0x%08X\",\"live\":\"0x%08X\",\"match\":%d,"
+              "\"contains\":%d}",
+              e.function_count, e.indexed_count, path_loaded(e.path) ? 1 : 0, l.m.crc, live,
+              ok && live == l.m.crc ? 1 : 0, contains ? 1 : 0);
+        first = false;
+    }
+    o.close("]}");
+    return (int)o.used();
+}
+
 int lazy_exact_known(u32 address) {
     for (int i = s_hash_head[(address * 31153u) & 0xFFFFu]; i >= 0; i = s_lazy[i].next_hash)
         if (s_lazy[i].m.entry == address) return 1;

@@ -245,3 +245,41 @@ extern int s_shadow_native_cand;  // candidate whose native half a shadow compar
 void read_dispatch_counters(OverlayDispatchCounters* out);
 void read_irq_counters(OverlayDispatchCounters* out);
 }  // namespace ovl
+
+namespace ovl {
+// Compact JSON into a caller's buffer: text is appended while it fits (always
+// terminated); `used` is the length written so far.
+class JsonOut {
+public:
+    JsonOut(char* buffer, size_t size) : b_(buffer), n_(buffer ? size : 0) {
+        if (n_) b_[0] = '\0';
+    }
+    void add(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // A JSON string body: quote and backslash escaped, control bytes as \u00XX.
+    void escaped(const char* text);
+    void close(const char* tail) { add("%s", tail); }
+    size_t used() const { return u_; }
+
+private:
+    char* b_;
+    size_t n_;
+    size_t u_ = 0;
+};
+
+// Diagnostics read from the files that own the state.
+int lazy_entry_count();
+bool lazy_index_overflowed();
+int lazy_file_found();
+int lazy_checked_regions(u32* out, int capacity);
+int dump_lazy_at(u32 address, char* buf, size_t size);
+int range_link_count();
+bool range_link_overflowed();
+int dump_native_ring(char* buf, size_t size);
+}  // namespace ovl
+
+namespace ovl {
+// The interrupt gate's call counter and suppressed counter (saved around a shadow comparison).
+void gate_counters_get(u32* calls, u64* suppressed);
+void gate_counters_set(u32 calls, u64 suppressed);
+void shadow_escape_cleanup();
+}  // namespace ovl

@@ -95,5 +95,60 @@ void overlay_loader_read_counters(OverlayDispatchCounters* out);
 
 // The shadow comparison and the fingerprint log the dispatcher calls into.
 int overlay_shadow_compare(CPUState* ctx, u32 address, int candidate);
-int overlay_fp_log_enabled(void);
-void overlay_fp_log_append(u32 address, int native, const u32* in_regs, const CPUState* out);
+
+// The function-call fingerprint log (PSX_OVERLAY_FP_LOG).
+struct OverlayRegSnapshot {
+    u32 r[32];
+    u32 hi, lo;
+};
+int overlay_fp_enabled(void);
+void overlay_regs_snap(OverlayRegSnapshot* snapshot, const CPUState* ctx);
+u32 overlay_regs_crc(const CPUState* ctx);
+// Appends a record (input snapshot, the context's registers as output); the output CRC.
+u32 overlay_fp_log(u32 address, const OverlayRegSnapshot* in, const CPUState* ctx, int native);
+// The log as JSON, oldest first; the number of records, -1 when the file cannot be written.
+int overlay_loader_write_fp_file(const char* path);
+
+// Diagnostics: getters (every out-pointer may be null) and compact JSON dumps
+// that return the length written.
+void overlay_loader_get_status(int* active, int* valid, int* checked, char* cache_dir, int cache_dir_cap,
+                               char* game_id, int game_id_cap, uint32_t* checked_list, int checked_cap,
+                               int* checked_count, uint32_t* last_crc, int* file_found);
+void overlay_loader_get_counters(uint32_t* loads, uint32_t* invalidations, uint32_t* no_manifest,
+                                 uint64_t* native_dispatches, uint64_t* interp_dispatches, uint64_t* stale_blocked,
+                                 uint32_t* last_write_pc, uint32_t* last_write_addr, uint32_t* last_write_size,
+                                 uint32_t* loads_again, uint32_t* revalidations);
+void overlay_loader_get_load_timing(uint64_t* total_us, uint64_t* max_us, uint64_t* last_us);
+void overlay_loader_get_reload_debug(int* valid, uint64_t* selfmod_blacklists, int* candidates, uint32_t* loads,
+                                     uint32_t* last_crc, uint64_t* rehashes, uint64_t* rehash_misses,
+                                     uint32_t* last_crc_again);
+uint64_t overlay_loader_gen_fastpath();
+int overlay_loader_range_link_count();
+int overlay_loader_range_index_overflow();
+int overlay_loader_lazy_manifest_count();
+int overlay_loader_lazy_manifest_overflow();
+uint64_t overlay_loader_candidate_overflow();
+uint64_t overlay_loader_pair_aliases();
+uint64_t overlay_loader_segment_alias_interp();
+uint64_t overlay_loader_segment_native();
+int overlay_loader_dump_candidates(char* buf, size_t size);
+int overlay_loader_dump_candidates_at(u32 address, char* buf, size_t size);
+int overlay_loader_dump_lazy_at(u32 address, char* buf, size_t size);
+int overlay_loader_dump_native_ring(char* buf, size_t size);
+
+// Backend choice: 1 gcc, 3 tcc.
+int overlay_backend_resolve(const char* preference, int gcc_available);
+const char* overlay_backend_name(int code);
+int overlay_backend_active();
+
+// Shadow comparison.
+int overlay_loader_set_diff_mode(int on);
+int psx_overlay_shadow_diff_active();
+void overlay_loader_get_shadow_summary(uint64_t* comparisons, uint64_t* divergences, uint32_t* entry);
+int overlay_loader_dump_shadow(char* buf, size_t size);
+int overlay_loader_dump_shadow_detail(char* buf, size_t size);
+extern "C" {
+int overlay_loader_shadow_native_thread_switch_bail(void);
+void overlay_loader_shadow_escape_fixup(u64 epoch);
+void overlay_loader_shadow_scheduler_escape_fixup(void);
+}

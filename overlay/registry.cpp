@@ -258,3 +258,8 @@ extern "C" u32 psx_overlay_resident_crc_at(u32, u8* flag) {
 }
 
 int overlay_loader_registered_count() { return s_valid_count; }
+
+namespace ovl {
+int range_link_count() { return s_link_count; }
+bool range_link_overflowed() { return s_link_overflow; }
+}  // namespace ovl

@@ -25,15 +25,6 @@ void zero(T* p) {
     if (p) *p = 0;
 }
 }  // namespace
-PSX_STANDIN void overlay_loader_get_counters(uint32_t* loads, uint32_t* invalidations, uint32_t* no_manifest,
-                                             uint64_t* native_dispatches, uint64_t* interp_dispatches,
-                                             uint64_t* stale_blocked, uint32_t* last_write_pc,
-                                             uint32_t* last_write_addr, uint32_t* last_write_size,
-                                             uint32_t* loads_again, uint32_t* revalidations) {
-    zero(loads), zero(invalidations), zero(no_manifest), zero(native_dispatches), zero(interp_dispatches);
-    zero(stale_blocked), zero(last_write_pc), zero(last_write_addr), zero(last_write_size), zero(loads_again);
-    zero(revalidations);
-}
 PSX_STANDIN void overlay_loader_get_shadow_summary(uint64_t* comparisons, uint64_t* divergences, uint32_t* entry) {
     zero(comparisons), zero(divergences), zero(entry);
 }
@@ -41,18 +32,5 @@ PSX_STANDIN void overlay_autocapture_get_status(int* enabled, uint32_t* triggers
     zero(enabled), zero(triggers), zero(last_delta);
 }
 PSX_STANDIN int overlay_capture_count() { return 0; }
-PSX_STANDIN void overlay_loader_get_load_timing(uint64_t* total_us, uint64_t* max_us, uint64_t* last_us) {
-    zero(total_us), zero(max_us), zero(last_us);
-}
-
-// What the crash report reads of the loader status (its diagnostics are not
-// built yet): never active, nothing checked, and compilation never degraded.
-PSX_STANDIN void overlay_loader_get_status(int* active, int* registered, int* regions_checked, char* cache_dir,
-                                           int cache_dir_size, char* game_id, int game_id_size, uint32_t* checked_crcs,
-                                           int max_crcs, int* crc_count, uint32_t* last_crc, int* file_found) {
-    zero(active), zero(registered), zero(regions_checked), zero(crc_count), zero(last_crc), zero(file_found);
-    if (cache_dir && cache_dir_size > 0) cache_dir[0] = '\0';
-    if (game_id && game_id_size > 0) game_id[0] = '\0';
-    for (int i = 0; checked_crcs && i < max_crcs; ++i) checked_crcs[i] = 0;
-}
+// Compilation is never degraded while no background compiler exists.
 PSX_STANDIN const char* autocompile_degraded_reason() { return nullptr; }

@@ -49,7 +49,8 @@ std::string module_source(const ModuleSpec& s) {
         } else {
             c += "  ((PsxOverlayChargeFn)cb[PSX_OVL_CPU_CHARGE])(4u);\n";
             if (s.self_write) c += "  ctx->write32(0x" + hex8(e) + "u, ctx->read32(0x" + hex8(e) + "u));\n";
-            c += "  ctx->gpr[2] = ctx->gpr[4] * 3u + ctx->gpr[5];\n  ctx->pc = ctx->gpr[31];\n";
+            c += s.body.empty() ? "  ctx->gpr[2] = ctx->gpr[4] * 3u + ctx->gpr[5];\n" : "  " + s.body + "\n";
+            c += "  ctx->pc = ctx->gpr[31];\n";
         }
         c += "}\n";
     }

@@ -29,6 +29,7 @@ struct ModuleSpec {
     std::string marker;       // the module's constructor creates this file
     bool bad_entry = false;   // the function reports a bad entry instead of running
     bool self_write = false;  // the function stores into its own first word
+    std::string body;         // replaces the computation of v0 (C statements on ctx)
 };
 
 std::string module_source(const ModuleSpec& spec);
