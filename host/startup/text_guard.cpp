@@ -126,7 +126,4 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
     std::fflush(stdout);
 }
 
-void refuse_game_text_image() {
-    static const u8 none[16] = {};
-    dirty_ram_register_text_image(0x10000u, none, sizeof none);
-}
+void refuse_game_text_image() { dirty_ram_refuse_text_image(); }

@@ -144,9 +144,11 @@ inline u32 enter_bios(CPUState* ctx, u32 name_addr) {
     return label;
 }
 
-// Entry of a multi-entry body: the resume test only (the entry stub recorded
-// its address, and the body leaves the nesting depth alone).
+// Entry of a multi-entry body: nesting depth + 1 (every way out of the body
+// leaves through leave()), then the resume test (the entry stub recorded its
+// address).
 inline u32 enter_body(CPUState* ctx) {
+    ++g_psx_cyc_bb_defer;
     u32 label = ctx->pc;
     ctx->pc = 0;
     return label;
@@ -641,7 +643,7 @@ inline void syscall_game(CPUState* c, u32 code) {
 #define PSX_BODY_ENTRIES() switch (entry)
 #define PSX_BODY_NO_ENTRY() \
     default:                \
-        return
+        return ::psx_kit::leave()
 
 #define PSX_LABEL(hex) L_##hex
 
@@ -732,6 +734,38 @@ inline void syscall_game(CPUState* c, u32 code) {
         ctx->pc = (at);                                           \
         if (psx_syscall(ctx, ctx->gpr[2]) != 0) PSX_LEAVE();      \
     } while (0)
+
+// ---------------------------------------------------------------------------
+// Game translation set: the macros that the set's generator reads
+// (tools/gen_dispatch/gen_dispatch.py --sources, over game/<room>/*.cpp).
+//
+//   PSX_GAME_ROUTINE(80027530, 0x174)  a routine: host function func_80027530,
+//                                      its dispatch row and the bytes of guest
+//                                      code it stands for (its code range)
+//   PSX_GAME_ALIAS_BODY(800279BC, 80027A0C, 0x644)
+//                                      a shared multi-entry body
+//                                      psx_alias_body_800279BC over the code
+//                                      from 0x80027A0C; its entries follow:
+//   PSX_GAME_ALIAS_ENTRY(80027A68)     an entry of the body above: the generator
+//                                      writes func_80027A68, which records its
+//                                      address and runs the body with it; the
+//                                      first entry declared also serves the
+//                                      body's resume points
+//   PSX_RESUME_AT(80027694)            a resume point of the item above (inside
+//                                      its entry switch)
+//   PSX_LABEL(80027694)                its label; every label is a resume point
+//                                      or an entry of its item
+//
+// A stray label, overlapping code of two items or a second routine at one
+// address fails the build. The generated header (game_dispatch.h) declares
+// every host function of the set.
+#define PSX_GAME_ROUTINE(hex, bytes)                                                  \
+    static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
+    extern "C" void func_##hex(CPUState* ctx)
+#define PSX_GAME_ALIAS_BODY(name_hex, start_hex, bytes)                               \
+    static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
+    extern "C" void psx_alias_body_##name_hex(CPUState* ctx, u32 entry)
+#define PSX_GAME_ALIAS_ENTRY(hex) static_assert((0x##hex##u & 3u) == 0, "entry alignment")
 
 // ---------------------------------------------------------------------------
 // BIOS translation set: the macros that the set's generator reads.

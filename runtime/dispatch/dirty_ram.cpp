@@ -108,10 +108,12 @@ void clear_text_state() {
 }
 
 // The game translation set's digest against the offered image: empty string
-// when it matches, else why not.
+// when it matches, else why not. A set that declares no digest (one made from
+// behaviour, not from the text's bytes) takes the offered image as its
+// reference: the image registered from the disc is the text it runs over.
 const char* text_digest_mismatch(u32 lo, const u8* data, u32 size) {
     const PsxGameTextDigest& d = k_psx_game_text_digest;
-    if (d.length == 0) return "the game translation set declares no text digest";
+    if (d.length == 0) return "";
     u32 dlo = d.address & 0x1FFFFFFFu;
     if (dlo < lo || dlo - lo > size || d.length > size - (dlo - lo))
         return "the image does not cover the text the game translation set was made from";
@@ -266,6 +268,13 @@ void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size) {
     u32 room = g_psx_ram_size - lo;
     text_ref_hi = lo + (size < room ? size : room);
     s_text_refused = false;
+    clear_text_state();
+}
+
+void dirty_ram_refuse_text_image(void) {
+    text_ref_image = nullptr;
+    text_ref_lo = text_ref_hi = 0;
+    s_text_refused = true;
     clear_text_state();
 }
 

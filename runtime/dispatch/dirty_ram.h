@@ -57,6 +57,9 @@ extern u64 g_text_native_blocked;
 extern u64 g_text_exact_mismatches;
 extern u32 g_text_exact_last_range_lo[5];  // start, length, first differing address, live byte, reference byte
 void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size);
+// No game text (a start-up without a game): translated game code is off and
+// the text window is not taken for game code, as after a refused reference.
+void dirty_ram_refuse_text_image(void);
 int dirty_ram_text_image_registered(void);
 int dirty_ram_text_image_refused(void);
 void text_guard_note_write(u32 addr, u32 value, u32 len);

@@ -31,9 +31,29 @@ each kernel-image function in RAM, one row for its entry and one for each resume
 label, sorted by the first column) with <prefix>kernel_body_count.
 
 Writes <out>.cpp with the tables and <out>.h declaring every host function.
+
+Instead of a manifest, a game set may be read from its translated source files
+(--sources a.cpp b.cpp ...: the program's set, game/<room>/*.cpp), for the
+kit's macros (runtime/cpu/translated_kit.h):
+
+    PSX_GAME_ROUTINE(<entry>, <bytes>)          a routine: func_<ENTRY> over the
+                                                given bytes of guest code
+    PSX_GAME_ALIAS_BODY(<name>, <start>, <bytes>)  a shared multi-entry body
+                                                psx_alias_body_<NAME> over the
+                                                code from <start>
+    PSX_GAME_ALIAS_ENTRY(<entry>)               an entry of the body above (the
+                                                first one declared serves its
+                                                resume points)
+    PSX_RESUME_AT(<label>)                      a resume point of the item above
+    PSX_LABEL(<label>)                          a label; each must be a resume
+                                                point of its item or its entry
+
+A stray label, two items over the same bytes and a second routine at one
+address fail the build. A source set declares no text digest.
 """
 import argparse
 import os
+import re
 import sys
 
 GAME_INDEX_BASE = 0x10000
@@ -141,6 +161,95 @@ def parse_manifest(path):
     return kind, items, text
 
 
+GAME_MACRO = re.compile(r"\b(PSX_GAME_ROUTINE|PSX_GAME_ALIAS_BODY|PSX_GAME_ALIAS_ENTRY|PSX_RESUME_AT|PSX_LABEL)"
+                        r"\s*\(([^)]*)\)")
+
+
+def strip_comments(src):
+    # Comments may mention macros; they must not count. Line breaks are kept.
+    src = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), src, flags=re.S)
+    return re.sub(r"//[^\n]*", "", src)
+
+
+def parse_length(text, where):
+    try:
+        n = int(text, 0)
+    except ValueError:
+        raise ManifestError(f"{where}: not a length: {text!r}") from None
+    if n <= 0 or n % 4:
+        raise ManifestError(f"{where}: length must be a positive multiple of 4")
+    return n
+
+
+def scan_game_sources(paths):
+    """The manifest items of a game set read from its translated files."""
+    items = []
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            src = strip_comments(f.read())
+        current = None
+        pending = {}  # labels of the current item -> where
+
+        def close(cur):
+            for lab, where in pending.items():
+                entries = cur["entries"] if cur and cur["kind"] == "body" else ([cur["start"]] if cur else [])
+                if cur is None or (lab not in cur["labels"] and lab not in entries):
+                    raise ManifestError(f"{where}: stray label {lab:08X}: not a resume point of its routine")
+            pending.clear()
+
+        for m in GAME_MACRO.finditer(src):
+            where = f"{path}:{src.count(chr(10), 0, m.start()) + 1}"
+            name, args = m.group(1), [a.strip() for a in m.group(2).split(",")]
+            if name == "PSX_GAME_ROUTINE":
+                if len(args) != 2:
+                    raise ManifestError(f"{where}: PSX_GAME_ROUTINE takes an entry and a length")
+                close(current)
+                current = {"kind": "function", "where": where, "start": parse_addr(args[0], where),
+                           "length": parse_length(args[1], where), "entries": [], "labels": []}
+                items.append(current)
+            elif name == "PSX_GAME_ALIAS_BODY":
+                if len(args) != 3:
+                    raise ManifestError(f"{where}: PSX_GAME_ALIAS_BODY takes a name, a start and a length")
+                close(current)
+                current = {"kind": "body", "where": where, "name": parse_addr(args[0], where),
+                           "start": parse_addr(args[1], where), "length": parse_length(args[2], where),
+                           "entries": [], "labels": []}
+                items.append(current)
+            elif name == "PSX_GAME_ALIAS_ENTRY":
+                if len(args) != 1:
+                    raise ManifestError(f"{where}: PSX_GAME_ALIAS_ENTRY takes one address")
+                e = parse_addr(args[0], where)
+                if current is None or current["kind"] != "body":
+                    raise ManifestError(f"{where}: entry {e:08X} has no shared body above it")
+                if e in current["entries"]:
+                    raise ManifestError(f"{where}: 0x{e:08X} is listed twice")
+                current["entries"].append(e)
+            else:
+                if len(args) != 1:
+                    raise ManifestError(f"{where}: {name} takes one address")
+                lab = parse_addr(args[0], where)
+                if current is None:
+                    raise ManifestError(f"{where}: stray label {lab:08X}: no translated routine above it")
+                if name == "PSX_RESUME_AT":
+                    if lab in current["labels"]:
+                        raise ManifestError(f"{where}: resume point {lab:08X} is listed twice")
+                    current["labels"].append(lab)
+                else:
+                    pending.setdefault(lab, where)
+        close(current)
+    for it in items:
+        if it["kind"] == "body" and not it["entries"]:
+            raise ManifestError(f"{it['where']}: a shared body needs its entries")
+        # A resume point that is also an entry needs no row of its own.
+        entries = it["entries"] if it["kind"] == "body" else [it["start"]]
+        it["labels"] = [lab for lab in it["labels"] if lab not in entries]
+    spans = sorted((it["start"], it["start"] + it["length"], it["where"]) for it in items)
+    for (a0, a1, w0), (b0, b1, w1) in zip(spans, spans[1:]):
+        if b0 < a1:
+            raise ManifestError(f"{w1}: code 0x{b0:08X}-0x{b1 - 1:08X} overlaps the code of {w0}")
+    return items
+
+
 def check_aligned(addr, where, what):
     if addr & 3:
         raise ManifestError(f"{where}: {what} 0x{addr:08X} is not word-aligned")
@@ -176,7 +285,7 @@ def build_game(items):
             ranges.append((start, length))
             decls.add(fn)
             if it["kind"] == "body":
-                body = f"psx_alias_body_{h8(start)}"
+                body = f"psx_alias_body_{h8(it.get('name', start))}"
                 decls.add(body)
                 defs.append(f"void {fn}(CPUState* ctx) {{\n"
                             f"    g_psx_last_fn_entry = 0x{e:08X}u;\n"
@@ -330,13 +439,22 @@ def emit(kind, items, text, out, prefix, manifest):
 
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("manifest")
+    ap.add_argument("manifest", nargs="?", help="the set's manifest (not with --sources)")
     ap.add_argument("out", help="output path without extension (.cpp and .h are written)")
+    ap.add_argument("--sources", nargs="+", help="translated files of a game set, read instead of a manifest")
     ap.add_argument("--bios-prefix", default="OpenBIOS_", help="name prefix of BIOS host functions")
     args = ap.parse_args(argv)
     try:
-        kind, items, text = parse_manifest(args.manifest)
-        emit(kind, items, text, args.out, args.bios_prefix, args.manifest)
+        if args.sources:
+            if args.manifest:
+                raise ManifestError("give a manifest or --sources, not both")
+            items = scan_game_sources(args.sources)
+            emit("game", items, None, args.out, args.bios_prefix, "the translated game sources")
+        else:
+            if not args.manifest:
+                raise ManifestError("no manifest and no --sources given")
+            kind, items, text = parse_manifest(args.manifest)
+            emit(kind, items, text, args.out, args.bios_prefix, args.manifest)
     except (ManifestError, OSError) as e:
         print(f"gen_dispatch: {e}", file=sys.stderr)
         return 1

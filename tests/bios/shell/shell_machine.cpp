@@ -10,11 +10,10 @@ namespace bios_test {
 void ShellMachine::load_shell() {
     // Before the game starts, the shell range goes to the shell's rows only
     // while the game text there is not taken for native game code: with no
-    // game text the translation set was made from, the start-up's offer of a
-    // text image is refused, and the text window is not game code.
+    // game, the start-up refuses the game text, and the text window is not
+    // game code.
     static const bool refused = [] {
-        static const u8 none[16] = {};
-        dirty_ram_register_text_image(0x10000u, none, sizeof none);
+        dirty_ram_refuse_text_image();
         return dirty_ram_text_image_refused() != 0;
     }();
     ASSERT_TRUE(refused);

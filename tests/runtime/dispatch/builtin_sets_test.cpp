@@ -1,6 +1,7 @@
-// The program's own translation sets (empty so far) link and run: the built-in
-// OpenBIOS backend is registered and bundled, and a dispatch into the empty
-// tables ends the way an unresolved target does.
+// The program's own translation sets link and run: the built-in OpenBIOS
+// backend is registered and bundled, the game set has the rows generated from
+// its translated files, and a dispatch to an address no table names ends the
+// way an unresolved target does.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -41,11 +42,11 @@ TEST(BuiltinSetsTest, OpenBiosIsTheBundledBackend) {
     EXPECT_EQ(psx_bios_kernel_patch_ranges[1][0], 0x281Cu);
     EXPECT_EQ(psx_bios_kernel_patch_ranges[1][1], 0x282Cu);
     EXPECT_EQ(g_psx_cps_mode, 1);
-    EXPECT_EQ(k_psx_game_dispatch_count, 0u);
+    EXPECT_GT(k_psx_game_dispatch_count, 0u);  // generated from game/<room>/*.cpp
     EXPECT_GT(dispatch_table_count, 0u);  // the built-in BIOS set
 }
 
-TEST(BuiltinSetsTest, DispatchIntoEmptyTablesIsAnUnresolvedTarget) {
+TEST(BuiltinSetsTest, DispatchToAnAddressNoTableNamesIsAnUnresolvedTarget) {
     ASSERT_EQ(psx_bios_activate(psx_bios_bundled()), 1);
     CPUState ctx{};
     ctx.load_pending = 32;

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""The game set's dispatch rows as the build generated them from the translated
+files, and the generator's refusals of bad sources."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+GEN, BUILT = sys.argv[1], sys.argv[2]
+failures = []
+
+rows = {}
+for m in re.finditer(r"\{0x([0-9A-F]{8})u, 0x([0-9A-F]{8})u, (\d+)u, 1u, (\w+)\}", open(BUILT).read()):
+    rows[int(m.group(1), 16)] = (int(m.group(2), 16), m.group(4))
+
+# The decompressor: its entry and four block starts in func_80027530, the
+# twelve loop heads and exits of func_800276A4 with its six further cases, and
+# no row at the dispatch loop.
+expected = {0x80027530: (0, "func_80027530"), 0x800276A4: (0, "func_800276A4")}
+for a in (0x80027674, 0x8002767C, 0x80027694, 0x8002769C):
+    expected[a] = (a, "func_80027530")
+for a in (0x800276B8, 0x800276CC, 0x80027700, 0x8002771C, 0x80027730, 0x80027740, 0x80027758, 0x8002776C,
+          0x800277C0, 0x800277D8, 0x800277FC, 0x80027814,
+          0x800276D4, 0x80027724, 0x80027748, 0x80027774, 0x800277A0, 0x800277E0):
+    expected[a] = (a, "func_800276A4")
+got = {a: r for a, r in rows.items() if 0x80027530 <= a < 0x8002781C}
+if got != expected:
+    failures.append("decompressor rows differ: missing %s, extra %s" % (
+        sorted(hex(a) for a in set(expected) - set(got)), sorted(hex(a) for a in set(got) - set(expected))))
+if 0x80027654 in rows:
+    failures.append("the dispatch loop 0x80027654 has a row")
+
+
+def run(sources):
+    d = tempfile.mkdtemp()
+    paths = []
+    for i, text in enumerate(sources):
+        p = os.path.join(d, f"unit{i}.cpp")
+        with open(p, "w") as f:
+            f.write(text)
+        paths.append(p)
+    r = subprocess.run([sys.executable, GEN, os.path.join(d, "out"), "--sources"] + paths,
+                       capture_output=True, text=True)
+    return r, (open(os.path.join(d, "out.cpp")).read() if r.returncode == 0 else "")
+
+
+cases = [
+    ("stray label", ["PSX_GAME_ROUTINE(80010000, 0x20) {\nPSX_LABEL(80010010):\n}\n"], "stray label 80010010"),
+    ("label with no routine", ["PSX_LABEL(80010010):\n"], "no translated routine above it"),
+    ("overlapping code", ["PSX_GAME_ROUTINE(80010000, 0x20) {}\n", "PSX_GAME_ROUTINE(80010010, 0x20) {}\n"],
+     "overlaps the code of"),
+    ("second routine at one address", ["PSX_GAME_ROUTINE(80010000, 0x20) {}\nPSX_GAME_ROUTINE(80010000, 0x8) {}\n"],
+     "overlaps the code of"),
+    ("entry without body", ["PSX_GAME_ALIAS_ENTRY(80010000);\n"], "has no shared body above it"),
+    ("body without entries", ["PSX_GAME_ALIAS_BODY(80010000, 80010010, 0x20) {}\n"], "needs its entries"),
+    ("resume point outside", ["PSX_GAME_ROUTINE(80010000, 0x20) { PSX_RESUME_AT(80010020); }\n"],
+     "outside the code it belongs to"),
+    ("bad length", ["PSX_GAME_ROUTINE(80010000, 0x22) {}\n"], "positive multiple of 4"),
+]
+for what, sources, fragment in cases:
+    r, _ = run(sources)
+    if r.returncode == 0 or fragment not in r.stderr or "unit" not in r.stderr:
+        failures.append(f"{what}: not refused with {fragment!r}: {r.returncode} {r.stderr!r}")
+
+# A body: its entries get generated functions over the body's code range; its
+# resume points lead to the first entry; a comment does not count.
+r, src = run(["// PSX_LABEL(80010099)\nPSX_GAME_ALIAS_BODY(80010000, 80010010, 0x20) {\n"
+              "PSX_RESUME_AT(80010018);\nPSX_LABEL(80010018):\n}\nPSX_GAME_ALIAS_ENTRY(80010014);\n"
+              "PSX_GAME_ALIAS_ENTRY(80010010);\n"])
+if r.returncode != 0:
+    failures.append(f"body refused: {r.stderr}")
+else:
+    for line in ("{0x80010010u, 0x00000000u, 1u, 1u, func_80010010}",
+                 "{0x80010014u, 0x00000000u, 0u, 1u, func_80010014}",
+                 "{0x80010018u, 0x80010018u, 0u, 1u, func_80010014}",
+                 "psx_alias_body_80010000(ctx, 0x80010010u);", "{0x80010010u, 0x20u},",
+                 "k_psx_game_text_digest = {0x00000000u, 0x0u, 0x0000000000000000ull};"):
+        if line not in src:
+            failures.append(f"body output lacks {line!r}")
+
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)

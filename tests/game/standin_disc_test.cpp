@@ -1,0 +1,56 @@
+// The stand-in game disc as a user boots it: the program started as a process
+// on each disc format the build makes. The BIOS boots MAIN.EXE, the text guard
+// arms with the disc's boot executable as its reference (the set declares no
+// digest), and the run stops with a crash report naming the entry, whose
+// routine is not translated yet.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "host/common/child_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(StandinDisc, BootsThroughTheBiosAndStopsAtTheUntranslatedEntry) {
+    const fs::path dir = ZENDREL_STANDIN_DIR;
+    for (const char* disc : {"zendrel-standin.iso", "zendrel-standin.cue", "zendrel-standin.chd"}) {
+        SCOPED_TRACE(disc);
+        const fs::path folder = fs::path(::testing::TempDir()) / (std::string("standin_") + disc);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        host_test::Child child;
+        std::string error;
+        ASSERT_TRUE(child.start(ZENDREL_PROGRAM,
+                                {"--headless", "--bios", ZENDREL_OPENBIOS_IMAGE, "--game",
+                                 (dir / "game.toml").string(), "--disc", (dir / disc).string(), "--memcard-dir",
+                                 (folder / "cards").string()},
+                                folder, {}, &error))
+            << error;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (child.running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_FALSE(child.running()) << "still running after 120 s";
+        const int code = child.wait();
+        EXPECT_NE(code, 0);
+        EXPECT_NE(child.output.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"),
+                  std::string::npos)
+            << child.output;
+        EXPECT_EQ(child.output.find("refused"), std::string::npos) << child.output;
+        EXPECT_NE(child.output.find("BREAK @ PC=0x80028C70"), std::string::npos) << child.output;
+        EXPECT_NE(read_text(folder / "psx_crash.txt").find("0x80028C70"), std::string::npos);
+    }
+}
+
+}  // namespace
