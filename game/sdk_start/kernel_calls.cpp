@@ -178,8 +178,7 @@ PSX_GAME_ROUTINE(80029298, 0x10) {
 PSX_LABEL(800292A4):
     PSX_BLOCK(800292A4, 1);
     nop(ctx);                                       // 800292A4 never reached in the ordinary flow
-    ctx->pc = 0x800292A8u;
-    PSX_LEAVE();
+    PSX_FALLTHROUGH_GAME(800292A8);
 }
 
 // A(72h).
