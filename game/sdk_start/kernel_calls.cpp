@@ -256,6 +256,5 @@ PSX_GAME_ROUTINE(80029A28, 0x10) {
 PSX_LABEL(80029A34):
     PSX_BLOCK(80029A34, 1);
     nop(ctx);                                       // 80029A34 never reached in the ordinary flow
-    ctx->pc = 0x80029A38u;
-    PSX_LEAVE();
+    PSX_FALLTHROUGH_GAME(80029A38);
 }
