@@ -257,9 +257,18 @@ TEST_F(SdkServices, VerticalBlankSetUpHandlerAndSlots) {
 }
 
 TEST_F(SdkServices, DmaSetUpAndChannelSetter) {
-    fresh();
-    for (u32 i = 0; i < 8; ++i) poke32(kDmaSlots + 4 * i, 0x80100000u + i);
-    ctx.write32(kDicr, 0x00FF8000u);
+    auto setup = [&] {
+        fresh();
+        for (u32 i = 0; i < 8; ++i) poke32(kDmaSlots + 4 * i, 0x80100000u + i);
+        ctx.write32(kDicr, 0x00FF8000u);
+    };
+    auto go = [&] { run(kDmaSetUp); };
+    every_block_end("DMA set-up", setup, go, [&] {
+        std::ostringstream s;
+        for (u32 i = 0; i < 8; ++i) s << ram32(kDmaSlots + 4 * i) << ",";
+        return s.str() + text() + std::to_string(ctx.read32(kDicr));
+    });
+    setup();
     EXPECT_EQ(run(kDmaSetUp), kChannelSet);
     for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ram32(kDmaSlots + 4 * i), 0u);
     EXPECT_EQ(ctx.read32(kDicr), 0u);
@@ -334,10 +343,14 @@ TEST_F(SdkServices, DmaHandler) {
     });
 
     // The force bit: one line with the register, then seven channel lines.
-    fresh();
-    ctx.write32(kDicr, 0x00008000u);
-    for (u32 i = 0; i < 7; ++i) poke32(0x80101000u + 16 * i, 0x100 + i);
-    poke32(0x800736A4u, 0x80101000u);
+    auto dsetup = [&] {
+        fresh();
+        ctx.write32(kDicr, 0x00008000u);
+        for (u32 i = 0; i < 7; ++i) poke32(0x80101000u + 16 * i, 0x100 + i);
+        poke32(0x800736A4u, 0x80101000u);
+    };
+    every_block_end("diagnostic", dsetup, go, [&] { return text(); });
+    dsetup();
     run(kDmaHandler);
     ASSERT_EQ(calls.size(), 8u);
     EXPECT_EQ(calls[0].a[0], 0x8007AF58u);
