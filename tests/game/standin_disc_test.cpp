@@ -1,8 +1,8 @@
 // The stand-in game disc as a user boots it: the program started as a process
 // on each disc format the build makes. The BIOS boots MAIN.EXE, the text guard
 // arms with the disc's boot executable as its reference (the set declares no
-// digest), and the run stops with a crash report naming the entry, whose
-// routine is not translated yet.
+// digest), the translated entry runs (BSS, stack, gp, heap) and the run stops
+// with a crash report naming main, whose routine is not translated yet.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,7 +23,7 @@ std::string read_text(const fs::path& p) {
     return s.str();
 }
 
-TEST(StandinDisc, BootsThroughTheBiosAndStopsAtTheUntranslatedEntry) {
+TEST(StandinDisc, BootsThroughTheBiosAndStopsAtTheUntranslatedMain) {
     const fs::path dir = ZENDREL_STANDIN_DIR;
     for (const char* disc : {"zendrel-standin.iso", "zendrel-standin.cue", "zendrel-standin.chd"}) {
         SCOPED_TRACE(disc);
@@ -54,8 +54,8 @@ TEST(StandinDisc, BootsThroughTheBiosAndStopsAtTheUntranslatedEntry) {
                   std::string::npos)
             << child.output;
         EXPECT_EQ(child.output.find("refused"), std::string::npos) << child.output;
-        EXPECT_NE(child.output.find("BREAK @ PC=0x80028C70"), std::string::npos) << child.output;
-        EXPECT_NE(read_text(folder / "diagnostics" / "psx_crash.txt").find("0x80028C70"), std::string::npos);
+        EXPECT_NE(child.output.find("BREAK @ PC=0x80010000"), std::string::npos) << child.output;
+        EXPECT_NE(read_text(folder / "diagnostics" / "psx_crash.txt").find("0x80010000"), std::string::npos);
     }
 }
 

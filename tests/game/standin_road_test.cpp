@@ -1,6 +1,7 @@
 // The stand-in disc through the program's start-up routine, in a child
-// process: the BIOS boots MAIN.EXE and the run stops with the crash report
-// naming the untranslated entry 0x80028C70. There the test takes over the
+// process: the BIOS boots MAIN.EXE, the translated entry runs and the run
+// stops with the crash report naming the untranslated main 0x80010000. There
+// the test takes over the
 // booted machine and calls the game's string length and console print through
 // the dispatcher: they run natively (the text guard accepts their code in RAM),
 // give the right results, and the print's text reaches the BIOS TTY (the
@@ -60,7 +61,7 @@ u32 guest_call(CPUState* ctx, u32 target, std::vector<u32> args) {
     return ctx->gpr[2];
 }
 
-// Stopped at the entry: the calls through the dispatcher, then the changed
+// Stopped at main: the calls through the dispatcher, then the changed
 // word (whose call halts again).
 void road(CPUState* ctx) {
     std::rename("psx_crash.txt", "crash1.txt");
@@ -115,7 +116,7 @@ extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
 }
 
 // The crash report's halt, reached through the linker's wrap of
-// psx_fatal_halt: the first (the untranslated entry) hands the booted machine
+// psx_fatal_halt: the first (the untranslated main) hands the booted machine
 // to the road steps; the second ends the child.
 extern "C" void __wrap_psx_fatal_halt(const char* message) {
     ++g_halts;
@@ -128,15 +129,15 @@ extern "C" void __wrap_psx_fatal_halt(const char* message) {
 
 namespace {
 
-TEST(StandinRoad, StopsAtTheEntryThenRunsTheLibraryNativelyUntilItsCodeChanges) {
+TEST(StandinRoad, StopsAtMainThenRunsTheLibraryNativelyUntilItsCodeChanges) {
     const fs::path folder = startup_test::work_folder("standin_road");
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(run_road(folder, ZENDREL_STANDIN_DIR), ::testing::ExitedWithCode(0), "");
     const std::string log = read_text(folder / "road.txt");
     const std::string out = read_text(folder / "stdout.txt") + read_text(folder / "stderr.txt");
     EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos) << out;
-    EXPECT_NE(log.find("halt1 BREAK @ PC=0x80028C70"), std::string::npos) << log;
-    EXPECT_NE(read_text(folder / "crash1.txt").find("0x80028C70"), std::string::npos);
+    EXPECT_NE(log.find("halt1 BREAK @ PC=0x80010000"), std::string::npos) << log;
+    EXPECT_NE(read_text(folder / "crash1.txt").find("0x80010000"), std::string::npos);
     EXPECT_NE(log.find("native 11\n"), std::string::npos) << log;
     EXPECT_NE(log.find("length 13\n"), std::string::npos) << log;
     EXPECT_NE(log.find("print 19\n"), std::string::npos) << log;
