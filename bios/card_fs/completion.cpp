@@ -352,8 +352,9 @@ PSX_LABEL(BFC011AC):
 
 // State 4: the asynchronous directory load, one frame per report.
 //   phase 1: frame 0 must carry "MC"; the cache is cleared, frame 1 read
-//   phase 2: directory frame 1 + i into entry i when its checksum is good;
-//            after frame 15 the repair pass, the list set to -1, frame 16 read
+//   phase 2: directory frame 1 + i into entry i when its checksum is good,
+//            else entry i held unusable (state 0xFF); after frame 15 the
+//            repair pass, the list set to -1, frame 16 read
 //   phase 3: list frame 16 + j into word j when its checksum is good; after
 //            frame 35 the good finish
 // The finish exit and the error exit lie in this block.
@@ -499,9 +500,21 @@ PSX_LABEL(BFC01320):
     move(ctx, A0, S7);
     CARD_JAL(0xBFC01328u, 0xBFC003C4u);
 PSX_LABEL(BFC01330):
-    PSX_BIOS_BLOCK(BFC01330, 2);
+    // A bad checksum: entry i is held unusable (kCardDirUnusable, size 0,
+    // link -1, name empty), so that neither the repair frees it nor a create
+    // takes the blocks of the file it belonged to.
+    PSX_BIOS_BLOCK(BFC01330, 9);
+    if (ctx->gpr[V0] == 0) {
+        lw(ctx, T0, S1, 0x4C78);
+        card_cache_offset(ctx, T1, S0, T2);
+        addiu(ctx, T1, T1, 0x4E28);
+        sll(ctx, T0, T0, 5);
+        addu(ctx, T1, T1, T0);
+        addiu(ctx, T0, ZERO, (s32)kCardDirUnusable);
+        sw(ctx, 0xBFC01330u, T0, T1, 0);
+    }
     {
-        const bool t = beq(ctx, V0, ZERO);      // bad checksum: entry stays free
+        const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, BFC01358, 0xBFC01338u);
     }
@@ -532,8 +545,11 @@ PSX_LABEL(BFC01368):
     addiu(ctx, T1, ZERO, 0x4F);
     PSX_JUMP_TO(0xBFC010A8u);
 PSX_LABEL(BFC01390):
-    // Repair pass: the chain checks, then the counts.
-    PSX_BIOS_BLOCK(BFC01390, 1);
+    // Repair pass: the link pass, the chain checks, then the counts.
+    PSX_BIOS_BLOCK(BFC01390, 34);
+    card_cache_offset(ctx, T5, S0, T0);
+    addiu(ctx, T5, T5, 0x4E28);
+    card_repair_links(ctx, T5, 0x10, 0xBFC01390u);
     move(ctx, FP, ZERO);
 PSX_LABEL(BFC01394):
     PSX_BIOS_BLOCK(BFC01394, 3);

@@ -245,8 +245,9 @@ PSX_LABEL(BFC00A10):
         PSX_BRANCH(t, BFC009A8, 0xBFC00A20u);
     }
 PSX_LABEL(BFC00A20):
-    // Repair: the chain check of every entry, then the counts.
-    PSX_BIOS_BLOCK(BFC00A20, 1);
+    // Repair: the link pass, the chain check of every entry, then the counts.
+    PSX_BIOS_BLOCK(BFC00A20, 32);
+    card_repair_links(ctx, S3, 0x10, 0xBFC00A20u);
     move(ctx, S4, ZERO);
 PSX_LABEL(BFC00A80):
     PSX_BIOS_BLOCK(BFC00A80, 3);

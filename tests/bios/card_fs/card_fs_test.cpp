@@ -394,13 +394,15 @@ TEST_F(CardFs, AsynchronousDirectoryLoad) {
         EXPECT_EQ(entry_word(0, 0, 0), 0x51u) << c.what;
         EXPECT_EQ(link_of(0, 0), 3);
         EXPECT_EQ(entry_word(0, 3, 0), 0x53u);
-        EXPECT_EQ(entry_word(0, 6, 0), 0xA0u);
+        // A middle entry no chain reaches is kept while the port holds an
+        // unusable entry (a chain may run through it), else freed.
+        EXPECT_EQ(entry_word(0, 6, 0), c.damage == 1 ? 0x52u : 0xA0u) << c.what;
         EXPECT_EQ(ram8(0x80004E28u + 6 * 32 + 10), 'S');  // name kept
         EXPECT_EQ(entry_word(0, 8, 0), 0x51u);
         EXPECT_EQ(entry_word(0, 9, 0), 0x52u);
         EXPECT_EQ(entry_word(0, 10, 0), 0xA0u);
-        if (c.damage == 1) {
-            EXPECT_EQ(entry_word(0, 4, 0), 0xA0u);
+        if (c.damage == 1) {  // its frame failed the checksum: held unusable
+            EXPECT_EQ(entry_word(0, 4, 0), 0xFFu);
             EXPECT_EQ(entry_word(0, 4, 4), 0u);
             EXPECT_EQ(link_of(0, 4), -1);
             EXPECT_EQ(ram8(0x80004E28u + 4 * 32 + 10), 0u);
@@ -507,7 +509,7 @@ Image sample_card() {
     card_image::entry(img, 5, 0x52, 0, -1, "STRAY");
     card_image::entry(img, 9, 0x51, 16384, 99, "CRAFTED");   // link out of range
     card_image::entry(img, 11, 0x51, 24576, 12, "LOOP");
-    card_image::entry(img, 12, 0x52, 0, 11, "");               // links back
+    card_image::entry(img, 12, 0x52, 0, 11, "");               // links back: the link is cut
     card_image::entry(img, 13, 0x51, -8192, 14, "NEGATIVE");
     card_image::entry(img, 14, 0x52, 0, -1, "");
     card_image::broken(img, 3, 500);
@@ -540,7 +542,7 @@ TEST_F(CardFs, StartUpWithOneCard) {
         s32 link;
     };
     for (const Kept& k : {Kept{0, 0x51, 1}, Kept{1, 0x53, -1}, Kept{5, 0xA0, -1}, Kept{9, 0x51, 99},
-                          Kept{11, 0x51, 12}, Kept{12, 0x52, 11}, Kept{13, 0x51, 14}, Kept{14, 0xA0, -1},
+                          Kept{11, 0x51, 12}, Kept{12, 0x52, -1}, Kept{13, 0x51, 14}, Kept{14, 0xA0, -1},
                           Kept{2, 0xA0, -1}}) {
         EXPECT_EQ(entry_word(0, k.e, 0), k.state) << k.e;
         EXPECT_EQ(link_of(0, k.e), k.link) << k.e;
@@ -822,8 +824,8 @@ TEST_F(CardFs, LoadStartFromAGuestProgram) {
         if (c.damage == 0) {
             EXPECT_EQ(entry_word(0, 4, 0), 0x51u);
         }
-        if (c.damage == 1) {
-            EXPECT_EQ(entry_word(0, 4, 0), 0xA0u);
+        if (c.damage == 1) {  // held unusable
+            EXPECT_EQ(entry_word(0, 4, 0), 0xFFu);
             EXPECT_EQ(entry_word(0, 0, 0), 0x51u);
         }
     }

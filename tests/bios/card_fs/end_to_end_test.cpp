@@ -129,8 +129,8 @@ TEST_F(CardFsEndToEnd, LoadStartDrivenByTheDriversReports) {
     EXPECT_EQ(ram32(0x4BA4), 0u);
     EXPECT_EQ(ram32(0x4C80), 0u);
     EXPECT_EQ(entry_word(0, 0, 0), 0x51u);
-    EXPECT_EQ(entry_word(0, 4, 0), 0xA0u) << "its entry stays free";
-    EXPECT_EQ(entry_word(0, 5, 0), 0xA0u);
+    EXPECT_EQ(entry_word(0, 4, 0), 0xFFu) << "its entry is held unusable";
+    EXPECT_EQ(entry_word(0, 5, 0), 0x52u) << "a middle entry is kept beside an unusable one";
     EXPECT_EQ(ram32(0x4C88 + 12), 500u);
 }
 
