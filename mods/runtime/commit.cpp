@@ -8,7 +8,7 @@
 #include "devices/disc/checksum.h"
 #include "devices/disc/disc_path.h"
 #include "devices/disc/iso_reader.h"
-#include "host/startup/launch_timing.h"
+#include "mods/host_services.h"
 #include "mods/resource_prepare.h"
 #include "mods/runtime/runtime_state.h"
 

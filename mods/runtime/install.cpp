@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <system_error>
 
 #include "devices/disc/checksum.h"
 #include "devices/disc/iso_reader.h"
-#include "host/startup/launch_timing.h"
+#include "mods/host_services.h"
 #include "mods/runtime/runtime_state.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +196,10 @@ bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::st
             return fail();
     if (persist) {
         HostLaunchTimingScope timing(kStageSaveState);
+        // A program without a mods folder beside it gets one for its
+        // selections; state.toml cannot be published into a missing folder.
+        std::error_code ec;
+        fs::create_directories(s.manager.root, ec);
         if (!s.manager.save_state(&s.last_error)) return fail();
         timing.record.ok = 1;
     }

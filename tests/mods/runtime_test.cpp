@@ -188,6 +188,14 @@ TEST(ModRuntimeCommit, DiscHashedOnceAndUnopenableDiscCommits) {
     EXPECT_EQ(s_disc_hash_count, 2);
 }
 
+TEST(ModRuntimeCommit, MissingModsFolderStillCommits) {
+    const fs::path dir = work_folder();
+    std::string error;
+    ASSERT_TRUE(mod_runtime_initialize(dir / "mods", "GAME", 0, "", &error)) << error;
+    EXPECT_TRUE(mod_runtime_commit("", &error, true)) << error;
+    EXPECT_TRUE(fs::exists(dir / "mods" / "state.toml"));
+}
+
 TEST(ModRuntimeCommit, CueHashedThroughItsDataFile) {
     const fs::path dir = work_folder();
     const std::vector<uint8_t> data(2352 * 2, 9);
