@@ -196,11 +196,13 @@ bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::st
             return fail();
     if (persist) {
         HostLaunchTimingScope timing(kStageSaveState);
-        // A program without a mods folder beside it gets one for its
-        // selections; state.toml cannot be published into a missing folder.
+        // With no package, selection or source binding there is nothing to
+        // keep, and a program without a mods folder must still launch.
+        const bool nothing = s.manager.packages.empty() && s.manager.selections.empty() &&
+                             s.manager.sources.empty();
         std::error_code ec;
-        fs::create_directories(s.manager.root, ec);
-        if (!s.manager.save_state(&s.last_error)) return fail();
+        if (!nothing) fs::create_directories(s.manager.root, ec);
+        if (!nothing && !s.manager.save_state(&s.last_error)) return fail();
         timing.record.ok = 1;
     }
     clear_function_entry_hooks();

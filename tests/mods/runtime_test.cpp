@@ -193,7 +193,7 @@ TEST(ModRuntimeCommit, MissingModsFolderStillCommits) {
     std::string error;
     ASSERT_TRUE(mod_runtime_initialize(dir / "mods", "GAME", 0, "", &error)) << error;
     EXPECT_TRUE(mod_runtime_commit("", &error, true)) << error;
-    EXPECT_TRUE(fs::exists(dir / "mods" / "state.toml"));
+    EXPECT_FALSE(fs::exists(dir / "mods" / "state.toml"));
 }
 
 TEST(ModRuntimeCommit, CueHashedThroughItsDataFile) {
