@@ -55,7 +55,7 @@ void gl_renderer_sync_cpu();
 int gl_renderer_cpu_auth_dual();
 void vk_renderer_restage_vram_after_savestate();
 void psx_projection_reset_session();
-void mod_runtime_on_savestate_loaded();
+extern "C" void mod_runtime_on_savestate_loaded(void);
 void psx_netplay_on_rb_snap_loaded();
 // Software presentation: the next frame is presented even when the display
 // stays blank (the host frame's after-load flags).

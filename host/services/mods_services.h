@@ -11,6 +11,7 @@
 
 #include "mods/plugin_audit.h"
 #include "mods/plugin_registry.h"
+#include "mods/runtime/mod_runtime.h"
 
 // Plug-in interface: the mods' netplay profile.
 int psx_mod_netplay_rollback_supported();
@@ -23,20 +24,14 @@ const PsxModNetplayProfile* psx_mod_netplay_profile();
 
 namespace QuillomarV4 {
 
-bool mod_runtime_init(const std::string& exe_dir, const std::string& game_id, uint32_t entry_pc,
-                      const std::string& exe_path, std::string* error);
-bool mod_runtime_commit(const std::string& disc_path, std::string* error, bool apply);
 bool mod_runtime_commit_netplay_view(const std::string& disc_path, std::string* error);
 bool mod_runtime_netplay_view_active();
 void mod_runtime_set_netplay_content_negotiation(bool on);
-// Empty unless the committed mod plan mounts a derived disc.
-const std::filesystem::path& mod_runtime_effective_disc_path();
 
 }  // namespace QuillomarV4
 
 // Mod runtime: plug-in activation, per-session resets, disc patches.
 void mod_runtime_activate_plugins();
-void mod_runtime_enable_disc_patches();
 void mod_controller_source_reset();
 void mod_pad_transform_reset();
 void psx_mod_internal_resolution_reset();

@@ -10,23 +10,13 @@ PSX_STANDIN const PsxModNetplayProfile* psx_mod_netplay_profile() { return nullp
 
 namespace QuillomarV4 {
 
-PSX_STANDIN bool mod_runtime_init(const std::string&, const std::string&, uint32_t, const std::string&,
-                                  std::string*) {
-    return true;
-}
-PSX_STANDIN bool mod_runtime_commit(const std::string&, std::string*, bool) { return true; }
 PSX_STANDIN bool mod_runtime_commit_netplay_view(const std::string&, std::string*) { return true; }
 PSX_STANDIN bool mod_runtime_netplay_view_active() { return false; }
 PSX_STANDIN void mod_runtime_set_netplay_content_negotiation(bool) {}
-PSX_STANDIN const std::filesystem::path& mod_runtime_effective_disc_path() {
-    static const std::filesystem::path none;
-    return none;
-}
 
 }  // namespace QuillomarV4
 
 PSX_STANDIN void mod_runtime_activate_plugins() {}
-PSX_STANDIN void mod_runtime_enable_disc_patches() {}
 PSX_STANDIN void mod_controller_source_reset() {}
 PSX_STANDIN void mod_pad_transform_reset() {}
 PSX_STANDIN void psx_mod_internal_resolution_reset() {}
@@ -46,9 +36,6 @@ PSX_STANDIN int psx_mod_function_entry_active() { return 0; }
 PSX_STANDIN int psx_mod_netplay_savestates_supported() { return 1; }
 PSX_STANDIN int psx_mod_netplay_has_state_digest() { return 0; }
 PSX_STANDIN uint32_t psx_mod_netplay_state_digest() { return 0; }
-
-// After a savestate load: no mod runtime has load hooks to reset.
-PSX_STANDIN void mod_runtime_on_savestate_loaded() {}
 
 // No mod defines texture banks, so none batches across semi modes.
 #include "renderer/draw/neighbours.h"

@@ -28,7 +28,7 @@ namespace {
 
 bool phase5_mods_and_overlays(StartupValues& v) {
     std::string error;
-    if (!QuillomarV4::mod_runtime_init(v.exe_dir.string(), v.game_id, v.entry_pc, v.exe_path, &error))
+    if (!QuillomarV4::mod_runtime_initialize(v.exe_dir / "mods", v.game_id, v.entry_pc, v.exe_path, &error))
         std::fprintf(stderr, "quillomar: mods unavailable: %s\n", error.c_str());
     if (!v.overlays_enabled) return true;
     std::exception_ptr thrown;
@@ -94,7 +94,7 @@ bool phase6_disc_and_mods(StartupValues& v) {
         QuillomarV4::HostLaunchTimingScope timing(1);
         std::string error;
         if (!v.netplay_config.enabled) {
-            if (!QuillomarV4::mod_runtime_commit(v.disc_path.string(), &error, true)) {
+            if (!QuillomarV4::mod_runtime_commit(v.disc_path, &error, true)) {
                 std::fprintf(stderr, "quillomar: cannot launch with selected mods: %s\n", error.c_str());
                 v.exit_code = 1;
                 return false;

@@ -11,11 +11,10 @@
 
 extern "C" {
 
-// Least stand-ins: no text translation, mod plan or parity trace is active.
+// Least stand-ins: no text translation or parity trace is active.
 PSX_STANDIN void text_xlate_on_dispatch(CPUState*, u32) {
     g_dispatch_hook_standins |= PSX_STANDIN_TEXT_XLATE_ON_DISPATCH;
 }
-PSX_STANDIN void mod_runtime_on_dispatch(u32) { g_dispatch_hook_standins |= PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH; }
 PSX_STANDIN void parity_trace_record(u32, u32, u32, u32, u32, PsxParityReadFn, CPUState*) {}
 
 }  // extern "C"

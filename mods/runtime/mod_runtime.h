@@ -1,0 +1,47 @@
+// The mod runtime's entry points: start-up, commit, the accessors other
+// subsystems read, the session plan fingerprint, the features list a netplay
+// session carries, and the hooks the guest core, the savestate loader and the
+// disc layer call.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace QuillomarV4 {
+
+class ModPackageManager;
+
+bool mod_runtime_initialize(const std::filesystem::path& mods_root, const std::string& game_id, uint32_t exe_entry,
+                            const std::filesystem::path& exe_path, std::string* error);
+std::filesystem::path mod_runtime_root();
+const std::string& mod_runtime_fingerprint();
+const std::filesystem::path& mod_runtime_effective_disc_path();
+void mod_runtime_set_session_plan_fp(const std::string& fp);
+const std::string& mod_runtime_session_plan_fp();
+std::string mod_runtime_plan_fingerprint_portable();
+bool mod_runtime_verify_session_plan_fp(std::string* error);
+
+void feat_token_split(const std::string& token, std::string& key, std::string& value);
+bool feat_csv_wants(const char* csv, const std::string& key);
+bool feat_csv_apply_options(ModPackageManager& manager, const std::string& package_id, const std::string& feature_id,
+                            const char* csv, std::string* error);
+
+bool mod_runtime_commit(const std::filesystem::path& disc_path, std::string* error, bool persist);
+bool mod_runtime_prepare_resources(const std::filesystem::path& disc_path, std::string* error);
+bool mod_runtime_prepare_for_launcher(const std::filesystem::path& disc_path, std::string* error);
+bool mod_runtime_try_prepare_cached(const std::filesystem::path& disc_path);
+
+// SHA-256 of a file or disc image (a CUE sheet through its data file, a CHD
+// through its decoded raw sectors) as 64 lowercase hex digits; an empty path
+// hashes to the empty text.
+bool sha256_file(const std::filesystem::path& path, std::string& hash, std::string* error);
+
+}  // namespace QuillomarV4
+
+extern "C" {
+void mod_runtime_on_dispatch(uint32_t pc);
+void mod_runtime_on_savestate_loaded(void);
+void mod_runtime_enable_disc_patches(void);
+int mod_runtime_patch_disc_sector(uint32_t lba, int raw, uint8_t* buffer, uint32_t length);
+}

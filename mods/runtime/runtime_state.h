@@ -1,0 +1,97 @@
+// The mod runtime's one state record and the steps its parts share.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mods/package_manager.h"
+#include "mods/runtime/mod_runtime.h"
+
+struct CPUState;
+
+namespace QuillomarV4 {
+
+struct RuntimeMods {
+    // Data extents and CD audio tracks that plug-ins append behind the disc.
+    struct DiscExtent {
+        uint32_t lba = 0;
+        uint32_t sectors = 0;
+    };
+    struct AudioTrack {
+        uint32_t start_lba = 0;
+        uint32_t sectors = 0;
+    };
+    using SectorIndex = std::map<uint32_t, std::vector<uint64_t>>;
+
+    std::vector<DiscExtent> disc_extents;
+    std::vector<AudioTrack> audio_tracks;
+    uint32_t extent_base_lba = 0;
+    bool activating = false;
+    ModPackageManager manager;
+    ModResolution committed_plan;
+    SectorIndex raw_write_index, user_write_index, raw_overlay_index, user_overlay_index;
+    std::string game_id;
+    std::string last_error;
+    std::string exe_sha256;
+    std::string disc_sha256;
+    std::filesystem::path source_disc_path;
+    std::filesystem::path effective_disc_path;
+    uint32_t exe_entry = 0;
+    bool initialized = false;
+    bool main_writes_done = false;
+    // The entry point refused the plan's writes (a guard byte differed).
+    bool main_writes_rejected = false;
+    bool disc_patches_enabled = false;
+    bool disc_overlay_disabled = false;
+    bool own_view_plan = false;
+    const ModResolution::Plugin* current_plugin = nullptr;
+    CPUState* current_cpu = nullptr;
+    bool finish_requested = false;
+};
+
+RuntimeMods& state();
+std::optional<ModPackageManager>& offline_manager_before_netplay();
+std::string& session_plan_fp();
+
+// Installs a resolved plan (checks, derived disc, selections saved, indices).
+bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::string* error);
+
+// The derived-disc step: verifies or builds the plan's derived disc and gives
+// its path; false with the text in last_error.
+bool prepare_derived_disc(const ModResolution::DerivedDisc& disc, const std::string& fingerprint,
+                          std::filesystem::path& effective);
+// The file a patch or an overlay check reads for a stock image: the first data
+// file of a CUE sheet, else the image itself; empty with the error text.
+std::filesystem::path raw_image_path(const std::filesystem::path& stock, std::string* error);
+// Parses a CUE sheet's text for its first FILE name (empty when none).
+std::string cue_first_file_name(const std::string& text);
+bool valid_cached_disc(const std::filesystem::path& path, const ModResolution::DerivedDisc& disc);
+bool run_xdelta_decode(const std::filesystem::path& decoder, const std::filesystem::path& source,
+                       const std::filesystem::path& patch, const std::filesystem::path& output, uint64_t output_size,
+                       std::string* error);
+// The decoder's time limit in milliseconds (30 minutes unless changed).
+void mod_runtime_set_decoder_time_limit_ms(uint32_t ms);
+
+// Reads `length` stock bytes of a disc view (raw or user data) starting at
+// `position` and feeds them to `sink`; false with the error text.
+bool read_stock_range(const std::filesystem::path& stock, ModPatchTarget target, uint64_t position, uint64_t length,
+                      const std::function<void(const uint8_t*, size_t)>& sink, std::string* error);
+
+// The inner sector patch step, which ignores the enable switch.
+int patch_committed_disc_sector(uint32_t lba, int raw, uint8_t* buffer, uint32_t length);
+
+}  // namespace QuillomarV4
+
+// Services of later parts of the mod runtime (hook tables, counters, the
+// netplay profile interface).
+void clear_function_entry_hooks();
+extern "C" {
+void psx_mod_counter_add(const char* name, uint32_t amount);
+void psx_mod_netplay_set_active(int active);
+void psx_mod_netplay_set_options_identity(const char* identity);
+}
