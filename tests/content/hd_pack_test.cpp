@@ -8,7 +8,12 @@
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "content/hd_texture_pack.h"
+#include "content/hd_texture_pack_internal.h"
 #include "tests/content/content_test_util.h"
 
 using namespace content_test;
@@ -463,4 +468,50 @@ TEST_F(HdPack, DecodeBudgetEvictsLeastRecentlyUsed) {
     EXPECT_EQ(std::vector<uint8_t>(held.rgba, held.rgba + one), rgba_pattern(64, 64));
     hd_texture_pixels_release(&held);
     EXPECT_EQ(hd_texture_pack_request_decode(pack, 1, 0), -1) << "a budget of 0";
+}
+
+namespace {
+// The state of a key's decode item (-1 none) and the queue length, read
+// under the cache's lock.
+std::pair<int, size_t> decode_item(HdTexturePack* pack, uint32_t th, uint32_t ch) {
+    hd_pack::DecodeCache& c = pack->decode_cache;
+    std::lock_guard<std::mutex> lock(c.mutex);
+    auto it = c.items.find(uint64_t(th) << 32 | ch);
+    return {it == c.items.end() ? -1 : it->second.state, c.queue.size()};
+}
+}  // namespace
+
+TEST_F(HdPack, ThirtyThirdRequestWaitsForTheQueueToDrain) {
+    // Key 1's file becomes a pipe after the pack opened: the worker stays in
+    // its read until the test opens the other end, with 32 keys queued behind.
+    write_file(dir / "1-0.png", png_of(4, 4));
+    for (uint32_t k = 2; k <= 34; ++k) write_file(dir / (hex(k) + "-0.png"), png_of(4, 4));
+    ASSERT_EQ(open(dir), 1);
+    const fs::path pipe = dir / "1-0.png";
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Releases the worker however the test ends (the pack's end joins it).
+    struct Release {
+        fs::path path;
+        void operator()() const {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+        ~Release() { (*this)(); }
+    } release{pipe};
+
+    EXPECT_EQ(hd_texture_pack_request_decode(pack, 1, 0), 0);
+    for (int i = 0; i < 500 && decode_item(pack, 1, 0).first != 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(decode_item(pack, 1, 0).first, 1) << "the worker holds key 1";
+    for (uint32_t k = 2; k <= 33; ++k) EXPECT_EQ(hd_texture_pack_request_decode(pack, k, 0), 0) << k;
+    EXPECT_EQ(decode_item(pack, 33, 0), std::make_pair(0, size_t(32)));
+    EXPECT_EQ(hd_texture_pack_request_decode(pack, 34, 0), 0) << "the 33rd waits";
+    EXPECT_EQ(decode_item(pack, 34, 0), std::make_pair(-1, size_t(32))) << "and is not queued";
+
+    release();
+    EXPECT_EQ(wait_decode(pack, 1, 0), -1) << "a pipe is no image";
+    for (uint32_t k = 2; k <= 33; ++k) ASSERT_EQ(wait_decode(pack, k, 0), 1) << k;
+    EXPECT_EQ(decode_item(pack, 34, 0).first, -1) << "never queued while the queue was full";
+    EXPECT_EQ(wait_decode(pack, 34, 0), 1) << "asked again after the queue drained";
 }

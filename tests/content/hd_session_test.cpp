@@ -2,6 +2,7 @@
 // the VRAM hooks, the residency block, draw acquisition and composition.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -329,4 +330,45 @@ TEST_F(Session, CompositionOfTwoHalves) {
     ASSERT_EQ(gpu_hd_textures_acquire_draw(1, 0, 480, bounds, 0, 0, &image), 1);
     EXPECT_EQ(diag().composition_builds, builds);
     EXPECT_GE(diag().composition_hits, 1u);
+}
+
+TEST_F(Session, LinearFilterLeavesOutASemiTransparentPartsBorder) {
+    // The left half's part carries the semi-transparency mark; its 2x image
+    // has a transparent black first column and is opaque red elsewhere. The
+    // right half's 4x image sets the composition's scale, so the left image is
+    // magnified and filtered between neighbours.
+    const uint64_t palette = duck_texture_hash_words_le(&vram.at(0, 480), 16);
+    fs::create_directories(dir / "replacements");
+    write_file(dir / "config.yaml", "ReplacementScaleLinearFilter: true\n");
+    const uint64_t left = duck_texture_hash_rect(vram.data(), vram.size(), 64, 0, 8, 16);
+    const uint64_t right = duck_texture_hash_rect(vram.data(), vram.size(), 72, 0, 8, 16);
+    const DuckTextureKey lk = make_key(0, 0, left, palette, 8, 16, 0, 0, 32, 16, 0, 15, true);
+    const DuckTextureKey rk = make_key(0, 0, right, palette, 8, 16, 0, 0, 32, 16, 0, 15);
+    std::vector<uint8_t> bordered = solid(64, 32, 200, 40, 40);
+    for (int y = 0; y < 32; ++y) std::memset(&bordered[size_t(y) * 64 * 4], 0, 4);
+    write_file(dir / "replacements" / (key_stem(lk) + ".png"), encode_png(64, 32, bordered));
+    write_file(dir / "replacements" / (key_stem(rk) + ".png"), encode_png(128, 64, solid(128, 64, 0, 0, 255)));
+    ASSERT_EQ(configure(dir), 1) << error;
+    gpu_hd_textures_track_upload(64, 0, 8, 16);
+    gpu_hd_textures_track_upload(72, 0, 8, 16);
+    const int bounds[4] = {0, 0, 63, 15};
+    // Acquired until both parts are painted in (the right half turns blue).
+    bool whole = false;
+    for (int i = 0; i < 50 && !whole; ++i) {
+        ASSERT_EQ(acquire(1, bounds, 0, 0, 480), 1);
+        whole = image.width == 256 && image.pixels[size_t(200) * 4] == 0 && image.pixels[size_t(200) * 4 + 2] == 255;
+        if (!whole) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(whole);
+    struct Case {
+        int x;
+        std::array<uint8_t, 4> rgba;
+    };
+    // Pixel 1 samples the border; pixel 2 lies a quarter into it but keeps
+    // the red (a filter that counted the border would give 150, 30, 30).
+    const Case cases[] = {{1, {0, 0, 0, 0}}, {2, {200, 40, 40, 255}}, {3, {200, 40, 40, 255}}, {60, {200, 40, 40, 255}}};
+    for (const Case& c : cases) {
+        const uint8_t* p = image.pixels + size_t(20) * image.stride + size_t(c.x) * 4;
+        EXPECT_EQ((std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]}), c.rgba) << c.x;
+    }
 }

@@ -31,7 +31,9 @@ protected:
     }
     void TearDown() override {
         unsetenv("PSX_LANG");
+        setenv("PSX_XLATE_CAPTURE", "0", 1);  // capture stays as set until a 0 clears it
         text_xlate_init("", "off");
+        unsetenv("PSX_XLATE_CAPTURE");
         text_xlate_set_language("off");
         ScratchDir::TearDown();
     }
@@ -225,4 +227,69 @@ TEST_F(Xlate, PsxLangOverridesTheConfiguredLanguage) {
     init("en");
     EXPECT_NE(stats().find("\"lang\":\"fr\""), std::string::npos) << stats();
     EXPECT_NE(stats().find("\"apply\":true"), std::string::npos) << "en is the fallback text";
+}
+
+namespace {
+uint64_t source_hash(const std::vector<uint8_t>& text) {
+    uint64_t h = 0x14650FB0739D0383ull;
+    for (uint8_t b : text) h = (h ^ b) * 0x100000001B3ull;
+    return h;
+}
+std::string hash_member(const std::vector<uint8_t>& text) {
+    char b[48];
+    std::snprintf(b, sizeof b, "\"hash\":\"%016llx\"", (unsigned long long)source_hash(text));
+    return b;
+}
+}  // namespace
+
+TEST_F(Xlate, CaptureRecordsJapaneseStringsAfterAnEnding) {
+    const std::vector<uint8_t> hiragana = bytes({0x82, 0xA0, 0x82, 0xA2, 0x82, 0xA4});  // translated below
+    const std::vector<uint8_t> katakana = bytes({0x83, 0x41, 0x83, 0x43, 0x83, 0x45});
+    const std::vector<uint8_t> mid_string = bytes({0x82, 0xA6, 0x82, 0xA8, 0x82, 0xAA});
+    const std::vector<uint8_t> kanji = bytes({0x8A, 0xBF, 0x8E, 0x9A, 0x8A, 0xBF, 0x8E, 0x9A});
+    const std::vector<uint8_t> ascii = bytes({'a', 'b', 'c', 'd'});
+    tables("a.toml", "[[entry]]\nsrc_hex = \"82a082a282a4\"\nen = \"Yo\"\n");
+    setenv("PSX_XLATE_CAPTURE", "1", 1);
+    init();
+    auto with_nul = [](std::vector<uint8_t> v) {
+        v.push_back(0);
+        return v;
+    };
+    put(0x100001, with_nul(hiragana));
+    put(0x100101, with_nul(katakana));
+    put(0x100200, with_nul(bytes({'A', 0x82, 0xA6, 0x82, 0xA8, 0x82, 0xAA})));  // starts after 'A', no ending
+    put(0x100301, with_nul(kanji));
+    put(0x100401, with_nul(ascii));
+    call(0x80100001u, 0x80100101u, 0x80100201u, 0x80100301u);
+    call(0x80100001u, 0x80100401u);
+    EXPECT_NE(stats().find("\"capture\":true,\"table_entries\":1,\"distinct_captured\":2,"), std::string::npos)
+        << stats();
+    std::vector<char> buf(8192);
+    text_xlate_debug_json("all", buf.data(), buf.size());
+    const std::string all = buf.data();
+    const struct {
+        const char* what;
+        const std::vector<uint8_t>& text;
+        const char* expect;  // the members after the hash, or null when not captured
+    } cases[] = {
+        {"hiragana after a NUL, seen twice", hiragana, ",\"addr\":\"80100001\",\"pc\":\"80020000\",\"ra\":\"80012345\",\"len\":6,\"count\":2,\"term\":\"nul\",\"xl\":true,\"hex\":\"82a082a282a4\"}"},
+        {"katakana in a1", katakana, ",\"addr\":\"80100101\",\"pc\":\"80020000\",\"ra\":\"80012345\",\"len\":6,\"count\":1,\"term\":\"nul\",\"xl\":false,"},
+        {"kana in the middle of a string", mid_string, nullptr},
+        {"kanji without kana", kanji, nullptr},
+        {"ASCII", ascii, nullptr},
+    };
+    for (const auto& c : cases) {
+        const size_t at_hash = all.find(hash_member(c.text));
+        if (!c.expect) {
+            EXPECT_EQ(at_hash, std::string::npos) << c.what << ": " << all;
+            continue;
+        }
+        ASSERT_NE(at_hash, std::string::npos) << c.what << ": " << all;
+        EXPECT_EQ(all.compare(at_hash + hash_member(c.text).size(), std::strlen(c.expect), c.expect), 0)
+            << c.what << ": " << all;
+    }
+    text_xlate_debug_json("todo", buf.data(), buf.size());
+    const std::string todo = buf.data();
+    EXPECT_EQ(todo.find(hash_member(hiragana)), std::string::npos) << "translated strings are left out";
+    EXPECT_NE(todo.find(hash_member(katakana)), std::string::npos);
 }
