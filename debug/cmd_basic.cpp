@@ -1,8 +1,11 @@
 // Debug commands: liveness, frame, registers, guest memory, frame recording and
 // fingerprints, the game options' and kernel check's views.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "debug/commands.h"
 #include "debug/frame_services.h"
@@ -13,6 +16,7 @@
 extern "C" u64 psx_segment_miss_total(void) DEBUG_WEAK;
 extern "C" void psx_kernel_bless_stats(u64* record) DEBUG_WEAK;
 int game_options_debug_json(char* buffer, int size) DEBUG_WEAK;
+int text_xlate_debug_json(const char* sub, char* buffer, size_t size) DEBUG_WEAK;
 // The unknown-dispatch ring is read weakly: machines without it read zero.
 uint32_t unknown_dispatch_unique_count() DEBUG_WEAK;
 
@@ -215,6 +219,25 @@ void cmd_game_options(int id, const char*) {
     char view[3072] = "{}";
     if (game_options_debug_json) game_options_debug_json(view, sizeof view);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"go\":%s}", id, view);
+}
+
+// The text translation's debug view `sub` ("stats" when absent, at most 31
+// characters), embedded as it stands; a view longer than the 1 MiB buffer is cut
+// at its end. Without the text translation in the program the view is {}.
+void cmd_xlate(int id, const char* line) {
+    char sub[32];
+    if (!json_get_str(line, "sub", sub, sizeof sub)) std::snprintf(sub, sizeof sub, "stats");
+    static std::vector<char> view(1u << 20);
+    int n = text_xlate_debug_json ? text_xlate_debug_json(sub, view.data(), view.size()) : 0;
+    if (n <= 0) {
+        std::snprintf(view.data(), view.size(), "{}");
+        n = 2;
+    }
+    n = std::min<int>(n, static_cast<int>(view.size()) - 1);
+    std::string reply = "{\"id\":" + std::to_string(id) + ",\"ok\":true,\"xlate\":";
+    reply.append(view.data(), static_cast<size_t>(n));
+    reply += "}";
+    debug_server_send_line(reply.c_str());
 }
 
 void cmd_kernel_bless(int id, const char*) {

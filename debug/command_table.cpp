@@ -16,7 +16,7 @@ const DebugCommand k_commands[] = {
     {"lockstep", nullptr},
     {"lockstep_func", nullptr},
     {"ping", cmd_ping},
-    {"xlate", nullptr},
+    {"xlate", cmd_xlate},
     {"parity_dump", nullptr},
     {"parity_ctl", nullptr},
     {"devtrace_dump", nullptr},

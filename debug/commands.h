@@ -17,6 +17,7 @@ void cmd_frame_fingerprint(int id, const char* line);
 void cmd_frame_range(int id, const char* line);
 void cmd_frame_timeseries(int id, const char* line);
 void cmd_game_options(int id, const char* line);
+void cmd_xlate(int id, const char* line);
 void cmd_get_frame(int id, const char* line);
 void cmd_get_registers(int id, const char* line);
 void cmd_get_snapshots(int id, const char* line);

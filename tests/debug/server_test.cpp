@@ -191,3 +191,28 @@ TEST(StartupSwitches, ParsersAndProbes) {
     }
     unsetenv("PSX_FN_FILTER");
 }
+
+// The text translation's view, played by the test: records the view asked for.
+namespace {
+std::string g_xlate_sub;
+}  // namespace
+int text_xlate_debug_json(const char* sub, char* buffer, size_t size) {
+    g_xlate_sub = sub ? sub : "(null)";
+    if (g_xlate_sub == "huge") {
+        std::memset(buffer, 'x', size);  // fills the whole buffer: the reply is cut at its end
+        return static_cast<int>(size);
+    }
+    return std::snprintf(buffer, size, "{\"view\":\"%s\"}", g_xlate_sub.c_str());
+}
+
+TEST(DebugServer, XlateEmbedsTheTextTranslationsView) {
+    EXPECT_EQ(ask("{\"cmd\":\"xlate\",\"id\":3}"), "{\"id\":3,\"ok\":true,\"xlate\":{\"view\":\"stats\"}}\n");
+    EXPECT_EQ(g_xlate_sub, "stats");
+    EXPECT_EQ(ask("{\"cmd\":\"xlate\",\"id\":4,\"sub\":\"todo\"}"),
+              "{\"id\":4,\"ok\":true,\"xlate\":{\"view\":\"todo\"}}\n");
+    // The view name is cut at 31 characters.
+    ask("{\"cmd\":\"xlate\",\"sub\":\"" + std::string(40, 'g') + "\"}");
+    EXPECT_EQ(g_xlate_sub, std::string(31, 'g'));
+    const std::string huge = ask("{\"cmd\":\"xlate\",\"sub\":\"huge\"}");
+    EXPECT_EQ(huge.size(), std::string("{\"id\":0,\"ok\":true,\"xlate\":").size() + (1u << 20) - 1 + 2);
+}
