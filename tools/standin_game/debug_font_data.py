@@ -5,7 +5,8 @@ and a 4-bit 128 x 32 font image of our own 8 x 8 cells for the characters
 0x20-0x5F (cell n at pixel (8 (n mod 16), 8 (n div 16))). Cell 0, the space, is
 empty; every other cell shows the six bits of n as a 2 x 3 grid of 2 x 2
 blocks in colour 1 over a frame of colour 2 on its top row and left column,
-so each glyph is distinct and recognisable in VRAM.
+so each glyph is distinct and recognisable in VRAM. Also the debug text
+print's digit string and its case table ('X' to 'x').
 
     debug_font_data.py > tools/standin_game/debug_font.data
 """
@@ -61,6 +62,14 @@ def main():
     out.append("word 0x80074248 0")
     out.append("# gpu_trace_hook: the console print's front until a stream is selected.")
     out.append("code 0x8007429C 0x8002797C")
+    out.append("# text_hex_digits: the address of the digit string that follows it.")
+    out.append("word 0x8007424C 0x80074250")
+    out.append("bytes 0x80074250 " + " ".join(str(b) for b in b"0123456789ABCDEF\0"))
+    out.append("# text_print_case_table: 'X' + i; d, x, X, c and s routed, the rest to the common step.")
+    routes = {"X": 0x8002A70C, "x": 0x8002A70C, "d": 0x8002A68C, "c": 0x8002A784, "s": 0x8002A7A4}
+    table = [routes.get(chr(0x58 + i), 0x8002A7C4) for i in range(33)]
+    for i in range(0, 33, 8):
+        out.append(f"code 0x{0x8007AFA0 + 4 * i:08X} " + " ".join(f"0x{w:08X}" for w in table[i:i + 8]))
     sys.stdout.write("\n".join(out) + "\n")
 
 
