@@ -71,45 +71,31 @@ const char kBuild[] = "unknown (" __DATE__ " " __TIME__ ")";
 
 // ---- members ----------------------------------------------------------------------
 
-void member_x8(Out& o, const char* key, uint32_t v, int indent, bool comma = true) {
+// One member line: indent, key, the value `write` puts, and the separator; the
+// line stands only when it fitted whole (mark and commit).
+template <typename Write>
+void member(Out& o, const char* key, int indent, bool comma, Write write) {
     const size_t m = o.mark();
     for (int i = 0; i < indent; ++i) o.put(' ');
     o.key(key);
-    o.x8(v);
+    write();
     o.str(comma ? ",\n" : "\n");
     o.commit(m);
+}
+void member_x8(Out& o, const char* key, uint32_t v, int indent, bool comma = true) {
+    member(o, key, indent, comma, [&] { o.x8(v); });
 }
 void member_dec(Out& o, const char* key, uint64_t v, int indent, bool comma = true) {
-    const size_t m = o.mark();
-    for (int i = 0; i < indent; ++i) o.put(' ');
-    o.key(key);
-    o.dec(v);
-    o.str(comma ? ",\n" : "\n");
-    o.commit(m);
+    member(o, key, indent, comma, [&] { o.dec(v); });
 }
 void member_sdec(Out& o, const char* key, int64_t v, int indent, bool comma = true) {
-    const size_t m = o.mark();
-    for (int i = 0; i < indent; ++i) o.put(' ');
-    o.key(key);
-    o.sdec(v);
-    o.str(comma ? ",\n" : "\n");
-    o.commit(m);
+    member(o, key, indent, comma, [&] { o.sdec(v); });
 }
 void member_xll(Out& o, const char* key, uint64_t v, int indent, bool comma = true) {
-    const size_t m = o.mark();
-    for (int i = 0; i < indent; ++i) o.put(' ');
-    o.key(key);
-    o.xll(v);
-    o.str(comma ? ",\n" : "\n");
-    o.commit(m);
+    member(o, key, indent, comma, [&] { o.xll(v); });
 }
 void member_str(Out& o, const char* key, const char* escaped, int indent, bool comma = true) {
-    const size_t m = o.mark();
-    for (int i = 0; i < indent; ++i) o.put(' ');
-    o.key(key);
-    o.qstr(escaped);
-    o.str(comma ? ",\n" : "\n");
-    o.commit(m);
+    member(o, key, indent, comma, [&] { o.qstr(escaped); });
 }
 void open_object(Out& o, const char* key) {
     const size_t m = o.mark();
