@@ -169,6 +169,7 @@ TEST_F(Session, TextureWindowAndBoundsChecks) {
     const uint32_t window = 1u | (1u << 10);
     ASSERT_EQ(acquire(0x100, bounds, window), 1);  // 16-bit page 0
     EXPECT_EQ(image.origin_u, 8);
+    gpu_hd_textures_release_image(&image);
     EXPECT_EQ(gpu_hd_textures_acquire_draw(0x100, 0, 0, bounds, 0, 0, &image), 0) << "without the window";
     const uint64_t before = diag().draw_queries;
     const int bad[][4] = {{5, 0, 4, 3}, {0, 0, 3, 256}, {-1, 0, 3, 3}};

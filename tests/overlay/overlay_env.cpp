@@ -87,6 +87,7 @@ void OverlayCache::TearDown() {
         if (PlatformProcess* p = platform_process_start(o, nullptr)) {
             int code = 0;
             platform_process_wait(p, &code);
+            platform_process_close(p);
         }
     }
 }
@@ -115,7 +116,9 @@ void OverlayCache::build(const std::string& so, const ModuleSpec& spec, const st
     PlatformProcess* p = platform_process_start(o, &error);
     ASSERT_NE(p, nullptr) << error;
     int code = -1;
-    ASSERT_TRUE(platform_process_wait(p, &code));
+    const bool waited = platform_process_wait(p, &code);
+    platform_process_close(p);
+    ASSERT_TRUE(waited);
     ASSERT_EQ(code, 0) << o.program << " failed on " << src;
     unlink(src.c_str());
     write_file(ovl::manifest_path_of(so), manifest);
