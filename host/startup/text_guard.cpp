@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "devices/disc/iso_reader.h"
@@ -18,13 +19,22 @@ namespace {
 constexpr uint64_t kHeader = 2048;
 
 // Registers the bytes; true when the guard accepted them as the game's text.
+// The reference bytes the guard keeps: one buffer, replaced (and the old one
+// freed) by the next registration that the core takes.
+std::unique_ptr<u8[]> s_reference;
+
 bool register_reference(uint32_t load_address, u8* bytes, uint64_t length) {
+    std::unique_ptr<u8[]> owned(bytes);
     const u32 lo = load_address & 0x1FFFFFFFu;
     if (lo < g_psx_ram_size) {
-        dirty_ram_register_text_image(lo, bytes, (u32)length);
-        if (dirty_ram_text_image_registered() && !dirty_ram_text_image_refused()) return true;
+        dirty_ram_register_text_image(lo, owned.get(), (u32)length);
+        if (dirty_ram_text_image_registered() && !dirty_ram_text_image_refused()) {
+            s_reference = std::move(owned);
+            return true;
+        }
     }
-    delete[] bytes;  // refused: the guard keeps no reference
+    // Refused: the new bytes go; the old ones too once the core holds no image.
+    if (!dirty_ram_text_image_registered()) s_reference.reset();
     return false;
 }
 
