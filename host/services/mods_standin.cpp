@@ -17,15 +17,10 @@ PSX_STANDIN void mod_runtime_set_netplay_content_negotiation(bool) {}
 }  // namespace QuillomarV4
 
 PSX_STANDIN void mod_runtime_activate_plugins() {}
-PSX_STANDIN void mod_controller_source_reset() {}
-PSX_STANDIN void mod_pad_transform_reset() {}
 PSX_STANDIN void psx_mod_internal_resolution_reset() {}
 PSX_STANDIN int psx_mod_internal_resolution_request() { return 0; }
 PSX_STANDIN void mod_runtime_on_vblank() {}
 PSX_STANDIN int psx_mod_netplay_renderer_allowed(int) { return 1; }
-PSX_STANDIN void psx_mod_set_world_scene_predicate(PsxModScenePredicate) {}
-PSX_STANDIN void psx_mod_set_retained_scene_predicate(PsxModScenePredicate) {}
-PSX_STANDIN void psx_mod_set_native_wide_projection_correction(int) {}
 PSX_STANDIN void psx_mod_set_adaptive_backdrop_preload(int) {}
 PSX_STANDIN int psx_mod_netplay_requires_texture_banks() { return 0; }
 

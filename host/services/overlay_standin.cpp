@@ -25,9 +25,6 @@ void zero(T* p) {
     if (p) *p = 0;
 }
 }  // namespace
-PSX_STANDIN void overlay_loader_get_shadow_summary(uint64_t* comparisons, uint64_t* divergences, uint32_t* entry) {
-    zero(comparisons), zero(divergences), zero(entry);
-}
 PSX_STANDIN void overlay_autocapture_get_status(int* enabled, uint32_t* triggers, uint64_t* last_delta) {
     zero(enabled), zero(triggers), zero(last_delta);
 }

@@ -62,13 +62,7 @@ PSX_STANDIN void vk_renderer_restage_vram_after_savestate() {}
 PSX_STANDIN void vk_renderer_present_blank() {}
 PSX_STANDIN void psx_projection_reset_session() {}
 
-// What the texture-pack session asks of the OpenGL renderer: no render thread
-// to wait for, no cache of uploaded replacement images; the mode is only kept.
+// What the texture-pack session asks of the OpenGL renderer's render thread:
+// none runs yet, so there is nothing to wait for.
 #include "content/content_services.h"
-namespace {
-int s_hd_texture_mode = 0;
-}
 PSX_STANDIN void gl_renderer_render_thread_sync(const char*) {}
-PSX_STANDIN void gl_renderer_set_hd_texture_mode(int mode) { s_hd_texture_mode = mode; }
-PSX_STANDIN void gl_renderer_clear_hd_texture_cache() {}
-PSX_STANDIN int gl_renderer_hd_texture_cached(uint64_t, uint64_t, uint32_t*, uint32_t*) { return 0; }

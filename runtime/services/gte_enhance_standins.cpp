@@ -8,6 +8,5 @@
 
 #define PSX_STANDIN __attribute__((weak))
 
-PSX_STANDIN int psx_overlay_shadow_diff_active() { return 0; }
 extern "C" {
 }

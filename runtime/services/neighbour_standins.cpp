@@ -23,11 +23,6 @@ PSX_STANDIN int psx_mod_dispatch_guest_function(CPUState* /*ctx*/, u32 /*address
 // Least stand-in: there is no plug-in function-entry context to put back.
 PSX_STANDIN void mod_runtime_function_entry_context_restore(const PsxModFunctionEntryContext* /*record*/) {}
 
-// Least stand-ins: no overlay module is ever loaded, so there is no shadow
-// state to repair and no native overlay code to refuse a thread switch.
-PSX_STANDIN void overlay_loader_shadow_scheduler_escape_fixup(void) {}
-PSX_STANDIN void overlay_loader_shadow_escape_fixup(u64 /*epoch*/) {}
-PSX_STANDIN int overlay_loader_shadow_native_thread_switch_bail(void) { return 0; }
 
 // Least stand-ins: no render pass ever runs (the render-pass engine refuses
 // every store it would be handed, code 5, and every read).

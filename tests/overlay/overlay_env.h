@@ -52,7 +52,7 @@ protected:
 
     // The tier folder (created), e.g. tier "gcc", sub "" or "/seg-kuseg".
     std::string tier_dir(const char* tier = "gcc", const std::string& sub = "") const;
-    // Builds `so` from the spec with gcc or tcc; the manifest beside it.
+    // Builds `so` from the module description with gcc or tcc; the manifest beside it.
     void build(const std::string& so, const ModuleSpec& spec, const std::string& manifest, bool tcc = false);
     void write_file(const std::string& path, const std::string& text) const;
     // Initialises the loader on this cache.
