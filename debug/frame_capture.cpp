@@ -8,6 +8,7 @@
 #include "debug/debug_server.h"
 #include "debug/frame_services.h"
 #include "debug/neighbours.h"
+#include "debug/rings.h"
 #include "debug/present_image_ring.h"
 
 namespace {
@@ -48,7 +49,7 @@ void display_ring_capture(uint64_t frame) {
     if (d.disabled || d.width == 0 || d.height == 0) return;
     const uint16_t* vram = gpu_get_vram();
     if (!vram) return;
-    if (gpu_timeline_note) gpu_timeline_note(8, 0, static_cast<int32_t>((d.display_y << 16) | d.display_x));
+    gpu_timeline_note(8, 0, static_cast<int32_t>((d.display_y << 16) | d.display_x));
     e.info = d;
     if (d.depth24 || !gl_renderer_fbo_peek_deferred || gl_renderer_fbo_peek_deferred(0, 0, 1024, 512, e.pixels) == 0)
         std::memcpy(e.pixels, vram, kDisplayRingSlotWords * 2);
@@ -68,7 +69,7 @@ void debug_server_capture_mark() {
     if (gpu_gp0_ring_set_frozen) gpu_gp0_ring_set_frozen(1);
     if (gl_renderer_render_thread_sync) gl_renderer_render_thread_sync("capture_mark");
     present_image_ring_set_frozen(1);
-    if (gpu_timeline_set_frozen) gpu_timeline_set_frozen(1);
+    gpu_timeline_set_frozen(1);
 }
 
 bool capture_frozen() { return s_capture_frozen; }

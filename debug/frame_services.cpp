@@ -43,13 +43,14 @@ const bool s_fp_init = (fp_reset(), true);
 
 struct CycleWatch {
     int armed;
-    uint32_t anchor, end;
+    uint32_t anchor, end;  // physical
+    uint32_t anchor_raw, end_raw;
     int in_region;
     uint64_t region_start;
     uint32_t limit, hits;
     uint32_t last_pc;
     uint64_t last_cycle;
-} s_cw = {0, 0, 0, 0, 0, 16, 0, 0xFFFFFFFFu, ~0ull};
+} s_cw = {0, 0, 0, 0, 0, 0, 0, 16, 0, 0xFFFFFFFFu, ~0ull};
 CycleWatchHit s_cw_ring[kCycleWatchRingSize];
 
 DirtyBreak s_dirty = {};
@@ -76,8 +77,10 @@ uint32_t s_phot_addr[kHotSlots], s_phots_addr[kHotSlots];
 uint64_t s_phot_cnt[kHotSlots], s_phots_cnt[kHotSlots];
 uint64_t s_phot_drops = 0, s_phots_drops = 0;
 
+std::chrono::steady_clock::time_point s_sampler_epoch = std::chrono::steady_clock::now();
+
 void sampler_main() {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = s_sampler_epoch;
     while (s_sampler_run.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const uint64_t ms = static_cast<uint64_t>(
@@ -205,6 +208,8 @@ void cycle_watch_arm(uint32_t anchor, uint32_t end, uint32_t limit) {
     s_cw.armed = 0;
     s_cw.anchor = anchor & 0x1FFFFFFFu;
     s_cw.end = end & 0x1FFFFFFFu;
+    s_cw.anchor_raw = anchor;
+    s_cw.end_raw = end;
     s_cw.in_region = 0;
     s_cw.region_start = 0;
     s_cw.hits = 0;
@@ -331,6 +336,7 @@ void debug_server_set_turbo(int on) { s_turbo_enabled = on != 0 ? 1 : 0; }
 
 void phase_sampler_start() {
     if (s_sampler_run.exchange(true)) return;
+    s_sampler_epoch = std::chrono::steady_clock::now();
     try {
         s_sampler = std::thread(sampler_main);
     } catch (...) {
@@ -341,6 +347,35 @@ void phase_sampler_start() {
 void phase_sampler_stop() {
     s_sampler_run.store(false);
     if (s_sampler.joinable()) s_sampler.join();
+}
+
+PhaseSamplerView phase_sampler_view() {
+    PhaseSamplerView v{};
+    v.sec = s_phase_sec;
+    v.total = s_phase_total;
+    v.interp = s_phase_interp;
+    v.native = s_phase_native;
+    v.stat = s_phase_static;
+    v.gpu = s_phase_gpu;
+    v.exc = s_phase_exc;
+    v.samples_all = s_phase_samples_all;
+    v.interp_all = s_phase_interp_all;
+    v.hot[0] = {s_phot_addr, s_phot_cnt, s_phot_drops, s_phot_native_total};
+    v.hot[1] = {s_phots_addr, s_phots_cnt, s_phots_drops, s_phot_static_total};
+    v.now_sec = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - s_sampler_epoch).count() /
+        1000);
+    return v;
+}
+
+CycleWatchState cycle_watch_state() {
+    return CycleWatchState{s_cw.armed, s_cw.anchor_raw, s_cw.anchor, s_cw.end_raw, s_cw.end, s_cw.in_region,
+                           s_cw.region_start, s_cw.limit, s_cw.hits};
+}
+
+void cycle_watch_clear() {
+    s_cw = CycleWatch{};
+    std::memset(s_cw_ring, 0, sizeof s_cw_ring);
 }
 
 void phot_add_to(uint32_t* addresses, uint64_t* counts, uint64_t* drops, uint32_t address) {

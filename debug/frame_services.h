@@ -94,6 +94,16 @@ void debug_read_watch_window(uint32_t lo, uint32_t hi);
 // Cycle watch and dirty break.
 void cycle_watch_arm(uint32_t anchor, uint32_t end, uint32_t limit);
 bool cycle_watch_armed();
+struct CycleWatchState {
+    int armed;
+    uint32_t anchor_raw, anchor_phys, end_raw, end_phys;
+    int in_region;
+    uint64_t region_start;
+    uint32_t max_hits, hits;
+};
+CycleWatchState cycle_watch_state();
+// Disarms and zeroes the whole cycle-watch state and its hit ring.
+void cycle_watch_clear();
 uint32_t cycle_watch_hits(const CycleWatchHit** ring);
 int debug_server_dirty_break_maybe_pause(uint32_t pc, const CPUState* cpu);
 DirtyBreak& dirty_break();
@@ -116,4 +126,20 @@ void debug_server_set_turbo(int on);
 // The phase sampler.
 void phase_sampler_start();
 void phase_sampler_stop();
+// What the phase sampler has counted: 64 one-second buckets (indexed by second & 63,
+// each stamped with its second), running totals, and the hot-address tables of the
+// native overlay (0) and static translated (1) phases; now_sec is the current second.
+struct PhaseHotTable {
+    const uint32_t* addr;
+    const uint64_t* count;
+    uint64_t drops, total;
+};
+struct PhaseSamplerView {
+    const uint64_t* sec;
+    const uint32_t *total, *interp, *native, *stat, *gpu, *exc;
+    uint64_t samples_all, interp_all;
+    PhaseHotTable hot[2];
+    uint64_t now_sec;
+};
+PhaseSamplerView phase_sampler_view();
 void phot_add_to(uint32_t* addresses, uint64_t* counts, uint64_t* drops, uint32_t address);

@@ -38,8 +38,6 @@ int ws_nw_present_width() DEBUG_WEAK;
 int gpu_ws_netplay_local_viewport_width() DEBUG_WEAK;
 int gpu_ws_netplay_local_viewport_base_x() DEBUG_WEAK;
 void gpu_gp0_ring_set_frozen(int frozen) DEBUG_WEAK;
-void gpu_timeline_note(int kind, int32_t a, int32_t b) DEBUG_WEAK;
-void gpu_timeline_set_frozen(int frozen) DEBUG_WEAK;
 
 // OpenGL renderer: the CPU copy of VRAM, read-backs and the render thread.
 void gl_renderer_sync_cpu() DEBUG_WEAK;
@@ -101,9 +99,6 @@ extern "C" {
 void crash_trace_unknown_get(struct UnknownDispatchRecord* out, uint64_t index) DEBUG_WEAK;
 uint64_t crash_trace_unknown_seq_get(void) DEBUG_WEAK;
 }
-
-// The guest cycle profile (installed on the registered CPU when it exists).
-void guest_cycle_profile_install(CPUState* cpu) DEBUG_WEAK;
 
 // The debug server's send-stall time (it keeps it; 0 while it does not run).
 extern uint64_t s_tcp_send_stall_ms;

@@ -10,6 +10,7 @@
 #include "debug/frame_services.h"
 #include "debug/neighbours.h"
 #include "debug/trace_hooks.h"
+#include "debug/trace_rings.h"
 
 // The function trace and the precise-geometry trace, read weakly (absent in the core's
 // own test machines).
@@ -49,7 +50,7 @@ void probe_add(uint32_t pc) {
     for (int i = 0; i < s_state.pc_probe_n; ++i)
         if (s_state.pc_probe[i].pc == pc) return;
     if (s_state.pc_probe_n >= kPcProbeMax) return;
-    s_state.pc_probe[s_state.pc_probe_n++] = PcProbe{pc, 0, 0, 0};
+    s_state.pc_probe[s_state.pc_probe_n++] = PcProbe{pc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
 void probe_add_all(const uint32_t* pcs, int n) {
@@ -329,5 +330,6 @@ void debug_server_after_listen() {
     s_state.rtrace_ranges[1][0] = 0x1F801070u;
     s_state.rtrace_ranges[1][1] = 0x1F801078u;
     s_state.rtrace_range_count = 2;
+    debug_trace_rings_after_listen();
     snapshot_addresses_clear();
 }

@@ -11,8 +11,9 @@ constexpr int kWtraceBootMax = 8;
 
 struct PcProbe {
     uint32_t pc;  // physical
-    uint32_t hits;
-    uint64_t first_cycle, last_cycle;
+    uint64_t count;
+    uint32_t last_t0, last_fp, last_v0, last_mode, last_depth, last_ot_base, last_ot_index, last_frame;
+    uint32_t t0_zero, t0_nonzero;
 };
 
 struct ServerSwitchState {

@@ -6,6 +6,7 @@
 
 #include "debug/json_out.h"
 #include "debug/neighbours.h"
+#include "debug/rings.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/interrupts.h"
@@ -124,7 +125,7 @@ int debug_server_fmv_quiet() { return s_fmv_quiet; }
 void debug_server_set_cpu(CPUState* cpu) {
     s_cpu = cpu;
     debug_cpu_ptr = cpu;
-    if (guest_cycle_profile_install) guest_cycle_profile_install(cpu);
+    guest_cycle_profile_install(cpu);
 }
 uint32_t debug_guest_ra() { return s_cpu ? s_cpu->gpr[31] : 0; }
 uint32_t debug_guest_sp() { return s_cpu ? s_cpu->gpr[29] : 0; }

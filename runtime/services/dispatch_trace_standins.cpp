@@ -11,10 +11,9 @@
 
 extern "C" {
 
-// Least stand-ins: no text translation or parity trace is active.
+// Least stand-in: no text translation is active.
 PSX_STANDIN void text_xlate_on_dispatch(CPUState*, u32) {
     g_dispatch_hook_standins |= PSX_STANDIN_TEXT_XLATE_ON_DISPATCH;
 }
-PSX_STANDIN void parity_trace_record(u32, u32, u32, u32, u32, PsxParityReadFn, CPUState*) {}
 
 }  // extern "C"

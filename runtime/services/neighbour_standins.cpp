@@ -12,10 +12,6 @@
 
 extern "C" {
 
-// Least stand-in: the parity trace is never armed.
-PSX_STANDIN int parity_trace_is_armed(void) { return 0; }
-PSX_STANDIN void parity_trace_record(u32, u32, u32, u32, u32, PsxParityReader, CPUState*) {}
-
 // Least stand-in: no plug-in registers guest functions.
 PSX_STANDIN int g_psx_mod_guest_functions = 0;
 PSX_STANDIN int psx_mod_dispatch_guest_function(CPUState* /*ctx*/, u32 /*address*/) { return 0; }
@@ -32,15 +28,6 @@ PSX_STANDIN int render_pass_may_read(u32, u32) { return 0; }
 // Least stand-ins: no shadow run watches MMIO.
 PSX_STANDIN u64 g_shadow_mmio_watch = 0;
 PSX_STANDIN u64 g_shadow_mmio_hits = 0;
-
-// Least stand-ins: the parity trace and the card data-write watch are never armed.
-PSX_STANDIN int g_parity_trace_armed = 0;
-PSX_STANDIN void parity_trace_note_write(u32, u32, u32) {}
-PSX_STANDIN int g_card_data_writes_armed = 0;
-PSX_STANDIN int card_data_writes_check(u32, u32, u32) { return 0; }
-
-// Least stand-ins for the diagnostics: the device trace is never armed.
-PSX_STANDIN void device_trace_note(u32, u32) {}
 
 // Least stand-ins for the mod runtime: an empty function-entry context and no
 // host-output scope.
