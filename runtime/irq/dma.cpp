@@ -87,6 +87,7 @@ constexpr u32 kHoldSize = 4096;
 DmaGpuHoldRecord gpu_hold[kHoldSize];
 u64 gpu_hold_seq = 0;
 u64 s_walk_start_cycle = 0;
+u32 s_walk_words = 0;  // GP0 words the running linked-list walk has sent
 u64 s_walk_polls = 0;
 // Walks cancelled by a 0 written to the start bit.
 struct AbortedWalk {
@@ -183,6 +184,7 @@ int ll_begin(u32 addr, u32 words) {
     return 1;
 }
 void ll_emit(u32 addr, u32 word) {
+    ++s_walk_words;
     gpu_set_gp0_source(addr);
     gpu_write_gp0(word);
 }
@@ -199,6 +201,7 @@ void ll_complete(void*, int stopped_by_limit) {
     if (cycles > gpu_ot_stats.max_cycles) gpu_ot_stats.max_cycles = cycles;
     channels[2].madr = stopped_by_limit ? w.current : 0x00FFFFFFu;
     gpu_ws_end_linked_list();
+    gpu_timeline_note(5, static_cast<int32_t>(w.nodes), static_cast<int32_t>(s_walk_words));
     complete_transfer(2);
 }
 
@@ -356,6 +359,8 @@ void execute_gpu() {
             gpu_ws_begin_linked_list();
             gpu_ws_prepass_linked_list(start);
             dma_gpu_ll_start(&gpu_linked_list, start, kNodeLimit);
+            s_walk_words = 0;
+            gpu_timeline_note(4, static_cast<int32_t>(start), 0);
             ++gpu_ot_stats.walks;
             s_walk_start_cycle = psx_get_cycle_count();
             s_walk_polls = 0;
@@ -457,6 +462,7 @@ void try_execute(int n) {
     }
     case 4: {
         u32 a = fold(c.madr);
+        const u32 first = a;
         for (u32 i = 0; i < w; ++i) {
             if (from_ram(c.chcr))
                 spu_dma_write(psx_read_word(a));
@@ -465,6 +471,7 @@ void try_execute(int n) {
             a = step_addr(a, c.chcr);
         }
         c.madr = a;
+        audio_trace_event(from_ram(c.chcr) ? 8 : 11, w, first & g_psx_ram_mask & ~3u);
         if (g_psx_render_pass_active)
             complete_transfer(4);
         else

@@ -57,3 +57,7 @@ void mod_runtime_function_entry_context_save(PsxModFunctionEntryContext* record)
 int psx_mod_host_output_scope(void);
 
 }  // extern "C"
+
+// Diagnostics: the GPU timeline (linked-list walks) and the audio trace (SPU DMA blocks).
+void gpu_timeline_note(int kind, int32_t a, int32_t b);
+void audio_trace_event(int kind, uint32_t a, uint32_t b);
