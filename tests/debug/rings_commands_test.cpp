@@ -25,7 +25,9 @@
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/diagnostics/lockstep.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/dma.h"
 #include "runtime/irq/interrupts.h"
+#include "gpu/gpu_state.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
 
@@ -679,4 +681,53 @@ TEST(CoreRings, WatchedWordAndBounds) {
     EXPECT_EQ(j["entries"][31]["store_pc"].text, "0x80030027");
     EXPECT_LE(ask_json(R"({"cmd":"sp_ring","id":3,"count":10000})")["entries"].size(), 512u);
     EXPECT_LE(ask_json(R"({"cmd":"disp_ring","id":4,"count":10000})")["entries"].size(), 128u);
+}
+
+// A GPU linked-list DMA walk and an SPU DMA block, started by guest stores to the DMA
+// registers, note the GPU timeline and the audio trace.
+TEST(GpuTimeline, LinkedListWalkAndSpuBlockNotes) {
+    start();
+    dma_init();
+    gpu_init();
+    audio_trace_init();
+    // Two nodes: one GP0 word, then two, the last ending the list.
+    put_word(0x1000, 0x01001100u);
+    put_word(0x1004, 0xE1000000u);
+    put_word(0x1100, 0x02FFFFFFu);
+    put_word(0x1104, 0xE3000000u);
+    put_word(0x1108, 0xE4000000u);
+    psx_write_word(0x1F8010F0u, 0x00080800u);  // DPCR: channels 2 and 4 on
+    psx_write_word(0x1F8010A0u, 0x00001000u);
+    psx_write_word(0x1F8010A4u, 0);
+    psx_write_word(0x1F8010A8u, 0x01000401u);  // linked list, from RAM, start
+    for (int i = 0; i < 200 && dma_gpu_linked_list_active(); ++i) {
+        psx_cycle_count += 1000;
+        psx_devices_service_to_now();
+    }
+    ASSERT_FALSE(dma_gpu_linked_list_active());
+    const Json tl = ask_json(R"({"cmd":"gpu_timeline","id":1})");
+    std::vector<const Json*> walk;
+    for (size_t i = 0; i < tl["events"].size(); ++i) {
+        const std::string k = tl["events"][i][3].text;
+        if (k == "ll_start" || k == "ll_end") walk.push_back(&tl["events"][i]);
+    }
+    ASSERT_EQ(walk.size(), 2u);
+    EXPECT_EQ((*walk[0])[3].text, "ll_start");
+    EXPECT_EQ((*walk[0])[4].number, 0x1000);
+    EXPECT_EQ((*walk[1])[3].text, "ll_end");
+    EXPECT_EQ((*walk[1])[4].number, 2) << "nodes";
+    EXPECT_EQ((*walk[1])[5].number, 3) << "GP0 words";
+
+    psx_write_word(0x1F8010C0u, 0x80002000u);
+    psx_write_word(0x1F8010C4u, 0x00010010u);  // one block of 16 words
+    psx_write_word(0x1F8010C8u, 0x01000201u);  // from RAM, blocks, start
+    const Json ev = ask_json(R"({"cmd":"audio_events","id":2,"count":8})");
+    bool found = false;
+    for (size_t i = 0; i < ev["events"].size(); ++i)
+        if (ev["events"][i]["kind"].text == "DMA") {
+            found = true;
+            EXPECT_EQ(ev["events"][i]["a"].text, "0x10");
+            EXPECT_EQ(ev["events"][i]["b"].text, "0x2000");
+        }
+    EXPECT_TRUE(found) << ev["events"].size();
 }
