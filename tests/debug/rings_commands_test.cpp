@@ -230,8 +230,10 @@ TEST(ParityTrace, DispatchStoresWatchedThreadAndTrigger) {
     put_word(0x1000, 0x80002000u);
     put_word(0x2088, 0x80045678u);  // the watched TCB's saved pc
     put_word(0x2000, 0x4000u);      // and its state word
-    const uint32_t watches[] = {0x80030000u, 0x80030002u};
-    parity_trace_config(0x80002000u, 0x80040000u, 0x88, 0, watches, 2);
+    // The third watch names a device register: only RAM and the scratchpad are read.
+    const uint32_t watches[] = {0x80030000u, 0x80030002u, 0x1F801070u};
+    parity_trace_config(0x80002000u, 0x80040000u, 0x88, 0, watches, 3);
+    i_stat = 0x5;
     ask_json(R"({"cmd":"parity_ctl","id":1,"reset":1,"arm":1})");
 
     g_cpu.gpr[31] = 0x80010010u;
@@ -266,6 +268,7 @@ TEST(ParityTrace, DispatchStoresWatchedThreadAndTrigger) {
     EXPECT_EQ(second["w"][0].text, "0x11223344");
     EXPECT_EQ(second["wwpc"][0].text, "0x80020040");
     EXPECT_EQ(second["wwpc"][1].text, "0x80020040") << "one store overlapping two watches updates both";
+    EXPECT_EQ(second["w"][2].text, "0x00000000") << "a device register is not read";
     const Json& third = j["entries"][2];
     EXPECT_EQ(third["kind"].text, "trigger");
     EXPECT_EQ(third["wwpc"][0].text, "0x80020040") << "the byte at +5 does not reach the first watch";

@@ -39,6 +39,22 @@ std::vector<std::vector<uint8_t>> seeds() {
     return out;
 }
 
+// Commands whose reply is sent as several lines that together form one object.
+bool several_lines(const char* request) {
+    static const char* const names[] = {"rtrace_ranges", "cyc_watch_dump", "pc_probe_dump",    "card_handoff",
+                                        "card_txn_dump", "xprobe",         "cdrom_timing_dump"};
+    char name[64] = "";
+    if (!json_get_str(request, "cmd", name, sizeof name)) {
+        size_t n = 0;
+        while (request[n] && request[n] != ' ' && request[n] != '\r' && n + 1 < sizeof name) ++n;
+        std::memcpy(name, request, n);
+        name[n] = '\0';
+    }
+    for (const char* c : names)
+        if (std::strcmp(c, name) == 0) return true;
+    return false;
+}
+
 void check_reply(const char* request, const char* reply, size_t length) {
     if (std::strlen(reply) != length) std::abort();
     if (!request[0]) {
@@ -46,6 +62,11 @@ void check_reply(const char* request, const char* reply, size_t length) {
         return;
     }
     if (length == 0 || reply[length - 1] != '\n') std::abort();
+    if (several_lines(request)) {
+        // Every line ends with exactly one line feed: no empty line.
+        if (reply[0] == '\n' || std::strstr(reply, "\n\n")) std::abort();
+        return;
+    }
     if (std::memchr(reply, '\n', length - 1)) std::abort();
 }
 
