@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "debug/commands.h"
+#include "debug/json_out.h"
 #include "debug/neighbours.h"
 #include "debug/rings.h"
 #include "debug/trace_hooks.h"
@@ -347,8 +348,10 @@ void cmd_gcp_ring(int id, const char* line) {
         }
         if (!placed) drops += r.weight;
     }
+    char key_json[64];
+    debug_json::escape_text(key, key_json, sizeof key_json, sizeof key_json - 1, false, false);
     int n = std::snprintf(reply, 1024, "%s,\"key\":\"%s\",\"rows\":%llu,\"weight\":%llu,\"drops\":%llu,\"top\":[",
-                          head, key, static_cast<unsigned long long>(rows), static_cast<unsigned long long>(weight),
+                          head, key_json, static_cast<unsigned long long>(rows), static_cast<unsigned long long>(weight),
                           static_cast<unsigned long long>(drops));
     if (n < 0 || n >= 1024) n = 0;
     for (long long t = 0; t < top; ++t) {

@@ -93,6 +93,7 @@ TEST(RingCommands, EveryCommandAnswers) {
         {R"({"cmd":"devtrace_dump","id":1})", "\"armed\":0,\"count\":0,\"events\":[],\"emitted\":0}"},
         {R"({"cmd":"devtrace_ctl","id":1})", "{\"id\":1,\"ok\":true,\"armed\":0,\"total\":0}"},
         {R"({"cmd":"gcp_ring","id":1})", "\"capacity\":524288,"},
+        {R"({"cmd":"gcp_ring","id":1,"key":"r\"})", "\"key\":\"r\\\\\",\"rows\":0,"},
         {R"({"cmd":"latency","id":1})", "\"summary\":{\"backend\":"},
         {R"({"cmd":"starv_ring","id":1,"count":5000})", "\"total\":0,\"returned\":0,\"entries\":[]}"},
         {R"({"cmd":"phase_profile","id":1,"window":100})", "\"window_s\":62,"},
