@@ -1,7 +1,7 @@
-// Stand-ins for the subsystems that do not exist yet (host shell, diagnostics,
-// content replacement, mod runtime, OpenGL renderer), written against the
-// declarations their callers use: no frame has been presented, nothing is
-// traced, no texture pack, mod or OpenGL backend is active.
+// Stand-ins for the subsystems that do not exist yet (host shell, content
+// replacement, mod runtime, OpenGL renderer), written against the declarations
+// their callers use: no frame has been presented, no texture pack, mod or
+// OpenGL backend is active.
 #include "devices/cdrom/cdrom_runtime_services.h"
 #include "devices/sio/sio_runtime_services.h"
 #include "devices/spu/spu_runtime_services.h"
@@ -24,16 +24,6 @@ int psx_netplay_cd_bisect_active(void) { return 0; }
 int psx_netplay_is_resimulating(void) { return 0; }
 unsigned psx_netplay_sim_tick(void) { return 0; }
 void savestate_set_disc_scope(int) {}
-}
-
-// Diagnostics.
-void gpu_timeline_note(int, int32_t, int32_t) {}
-void audio_trace_event(int, uint32_t, uint32_t) {}
-void audio_trace_pcm(int, const int16_t*, int) {}
-extern "C" {
-void card_read_summary_record(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                              const std::uint8_t*) {}
-void card_data_writes_arm(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
 }
 
 // Mod runtime and content replacement.
