@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "debug/audio_services.h"
 #include "debug/commands.h"
 #include "debug/neighbours.h"
 #include "debug/ring_state.h"
 #include "debug/rings.h"
-#include "host/services/frame_diag_neighbours.h"
 
 // Host audio output and the SPU's output FIFO are neighbours: read weakly.
 int psx_audio_out_stats(double* fill_ms, double* target_ms, uint64_t* underruns, uint64_t* overflows, double* adjust,
