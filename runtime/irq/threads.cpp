@@ -22,7 +22,7 @@ namespace {
 constexpr u32 kTcbSize = 192;
 constexpr u32 kTcbRegs = 0x08, kTcbResume = 0x88, kTcbHi = 0x8C, kTcbLo = 0x90, kTcbSr = 0x94, kTcbCause = 0x98;
 int s_hle_sched_default = 1;
-constexpr u32 kParityThreadSwitch = 1;  // parity record kind of a thread switch
+constexpr u32 kParityThreadSwitch = 3;  // parity record kind of a switch handed to the scheduler ("yield")
 
 // Context ring (diagnostic): one record per save and restore.
 struct ContextRecord {
@@ -181,7 +181,7 @@ int psx_change_thread(CPUState* ctx) {
     g_sched_return_tcb = cur;
     psx_sched_escape_ring_record(PSX_ESC_SWITCH, cur, target, ctx);
     if (parity_trace_is_armed())
-        parity_trace_record(kParityThreadSwitch, target, cur, ctx->gpr[31], ctx->gpr[29], traps_parity_rw, ctx);
+        parity_trace_record(kParityThreadSwitch, ctx->pc, ctx->gpr[31], ctx->gpr[29], target, traps_parity_rw, ctx);
     psx_scheduler_escape(PSX_ESC_SWITCH, target, 0);
 }
 
