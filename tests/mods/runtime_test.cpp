@@ -1,6 +1,9 @@
 // The mod runtime: start-up, commit, installation, derived discs, guest
 // writes at the executable entry and after savestate loads, and the committed
 // disc sector patches.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,6 +197,41 @@ TEST(ModRuntimeCommit, MissingModsFolderStillCommits) {
     ASSERT_TRUE(mod_runtime_initialize(dir / "mods", "GAME", 0, "", &error)) << error;
     EXPECT_TRUE(mod_runtime_commit("", &error, true)) << error;
     EXPECT_FALSE(fs::exists(dir / "mods" / "state.toml"));
+}
+
+// Two launches committing with persistence at the same moment: each stages
+// state.toml under a name of its own, so neither loses its publication.
+TEST(ModRuntimeCommit, ParallelLaunchesSaveStateWithoutCollision) {
+    const fs::path dir = work_folder();
+    const fs::path root = demo_root(dir);
+    const fs::path disc = dir / "disc.iso";
+    write_bytes(disc, std::vector<uint8_t>(4096, 3));
+    std::vector<pid_t> children;
+    for (int child = 0; child < 2; ++child) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            std::string error;
+            if (!mod_runtime_initialize(root, "GAME", 0x80010000, "", &error)) _exit(100);
+            for (int i = 0; i < 150; ++i)
+                if (!mod_runtime_commit(disc, &error, true)) ++failures;
+            _exit(failures > 99 ? 99 : failures);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed commits in one launch";
+    }
+    for (const auto& e : fs::directory_iterator(root))
+        EXPECT_NE(e.path().extension(), ".tmp") << "left behind: " << e.path();
+    ModPackageManager m(root);
+    std::string error;
+    ASSERT_TRUE(m.scan(&error)) << error;
+    EXPECT_TRUE(m.load_state(&error)) << error;
 }
 
 TEST(ModRuntimeCommit, CueHashedThroughItsDataFile) {
@@ -441,3 +479,4 @@ TEST(ModRuntimeSectorPatch, ViewsOrderAndEnable) {
     mod_runtime_patch_disc_sector(1, 1, again.data(), 2352);
     EXPECT_EQ(again, sectors[1]);
 }
+
