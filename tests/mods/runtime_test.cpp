@@ -12,6 +12,7 @@
 
 #include "devices/disc/checksum.h"
 #include "mod_test_util.h"
+#include "mods/psx_mod.h"
 #include "mods/runtime/runtime_state.h"
 #include "platform/environment.h"
 #include "runtime/cpu/cpu_state.h"
@@ -21,9 +22,14 @@
 using namespace QuillomarV4;
 using namespace mod_test;
 
-static int s_disc_hash_count = 0;
-extern "C" void psx_mod_counter_add(const char* name, uint32_t amount) {
-    if (std::string(name) == "startup.disc_hash") s_disc_hash_count += (int)amount;
+// The value of the plug-in counter "startup.disc_hash" (0 before its first use).
+static int disc_hash_count() {
+    const char* names[128];
+    uint64_t values[128];
+    const int n = psx_mod_counters_snapshot(names, values, nullptr, 128, nullptr);
+    for (int i = 0; i < n && i < 128; ++i)
+        if (std::string(names[i]) == "startup.disc_hash") return (int)values[i];
+    return 0;
 }
 
 namespace {
@@ -180,15 +186,15 @@ TEST(ModRuntimeCommit, DiscHashedOnceAndUnopenableDiscCommits) {
     EXPECT_EQ(state().exe_sha256.size(), 64u);
     const fs::path disc = dir / "disc.iso";
     write_bytes(disc, std::vector<uint8_t>(4096, 7));
-    s_disc_hash_count = 0;
+    const int hashed_before = disc_hash_count();
     ASSERT_TRUE(mod_runtime_commit(disc, &error, true)) << error;
     ASSERT_TRUE(mod_runtime_commit(disc, &error, true)) << error;
-    EXPECT_EQ(s_disc_hash_count, 1);
+    EXPECT_EQ(disc_hash_count() - hashed_before, 1);
     EXPECT_EQ(state().disc_sha256, hex(std::vector<uint8_t>(4096, 7)));
     EXPECT_TRUE(state().committed_plan.ok);
     ASSERT_TRUE(mod_runtime_commit(dir / "missing.bin", &error, true)) << error;
     EXPECT_EQ(state().disc_sha256, "");
-    EXPECT_EQ(s_disc_hash_count, 2);
+    EXPECT_EQ(disc_hash_count() - hashed_before, 2);
 }
 
 TEST(ModRuntimeCommit, MissingModsFolderStillCommits) {
