@@ -57,6 +57,20 @@ void mod_runtime_activate_plugins() {
     timing.record.ok = 1;
 }
 
+namespace QuillomarV4 {
+
+void run_vblank_plugins() {
+    ++g_mod_vblanks;
+    RuntimeMods& s = state();
+    if (!plan_committed() || s.own_view_plan || s.committed_plan.plugins.empty()) return;
+    for (const ModResolution::Plugin& p : s.committed_plan.plugins) {
+        PluginContextScope context(&p, nullptr);
+        mod_invoke_vblank_plugin(p.id);
+    }
+}
+
+}  // namespace QuillomarV4
+
 extern "C" {
 
 int psx_mod_game_started(void) { return fntrace_is_game_started() ? 1 : 0; }

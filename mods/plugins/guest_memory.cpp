@@ -43,16 +43,24 @@ uint32_t psx_mod_read_word(uint32_t address) {
     return psx_read_word(address);
 }
 
+// Writes go through the host store path and mark the bytes as host-written
+// code, so translated code over them is checked again before it runs.
 void psx_mod_write_byte(uint32_t address, uint32_t value) {
-    if (!write_blocked()) psx_host_write_byte(address, value & 0xFFu);
+    if (write_blocked()) return;
+    psx_host_write_byte(address, value & 0xFFu);
+    dirty_ram_mark_executable_range(address & 0x1FFFFFFFu, 1);
 }
 
 void psx_mod_write_half(uint32_t address, uint32_t value) {
-    if (!write_blocked()) psx_host_write_half(address, value & 0xFFFFu);
+    if (write_blocked()) return;
+    psx_host_write_half(address, value & 0xFFFFu);
+    dirty_ram_mark_executable_range(address & 0x1FFFFFFFu, 2);
 }
 
 void psx_mod_write_word(uint32_t address, uint32_t value) {
-    if (!write_blocked()) psx_host_write_word(address, value);
+    if (write_blocked()) return;
+    psx_host_write_word(address, value);
+    dirty_ram_mark_executable_range(address & 0x1FFFFFFFu, 4);
 }
 
 void psx_mod_write_code_word(uint32_t address, uint32_t word) {

@@ -42,6 +42,10 @@ inline bool plan_committed() {
     return s.initialized && s.committed_plan.ok;
 }
 
+// The work of each VBlank: counts it and runs the planned plug-ins' VBlank
+// callbacks (none under an own-view plan).
+void run_vblank_plugins();
+
 // Builds the three hook tables from the committed plan's plug-ins.
 void build_function_entry_hooks();
 

@@ -434,3 +434,72 @@ TEST(ModPluginBuiltins, InternalResolution) {
         EXPECT_EQ(psx_mod_internal_resolution_request(), c.request) << c.lines;
     }
 }
+
+namespace {
+
+// A plan of one built-in plug-in: a package with the feature naming it and
+// choice options holding the given texts.
+void commit_builtin(const fs::path& dir, const std::string& package, const std::string& feature,
+                    const std::string& plugin, const std::vector<std::pair<std::string, std::string>>& options,
+                    const std::string& extra = "") {
+    std::string manifest = "format_version = 9\nid = \"" + package + "\"\nversion = \"1.0.0\"\nname = \"B\"\n\n" +
+                           "[[target]]\ngame_id = \"*\"\n\n[[feature]]\nid = \"" + feature +
+                           "\"\nname = \"F\"\ndefault_enabled = true\n\n[[plugin]]\nfeature = \"" + feature +
+                           "\"\nid = \"" + plugin + "\"\n" + extra;
+    for (const auto& [id, value] : options)
+        manifest += "\n[[option]]\nfeature = \"" + feature + "\"\nid = \"" + id +
+                    "\"\nlabel = \"O\"\ntype = \"choice\"\ndefault = \"" + value + "\"\nchoice = [{ value = \"" +
+                    value + "\", label = \"V\" }]\n";
+    const fs::path root = dir / "mods";
+    fs::remove_all(root);
+    write_text(root / "installed" / package / "1.0.0" / "manifest.toml", manifest);
+    std::string error;
+    ASSERT_TRUE(mod_runtime_initialize(root, "GAME", 0, "", &error)) << error;
+    ASSERT_TRUE(state().manager.ignored_manifests.empty()) << state().manager.ignored_manifests[0];
+    write_text(dir / "disc.iso", std::string(2048, 'd'));
+    ASSERT_TRUE(mod_runtime_commit(dir / "disc.iso", &error, true)) << error;
+    ASSERT_EQ(state().committed_plan.plugins.size(), 1u);
+}
+
+}  // namespace
+
+TEST(ModPluginBuiltins, LoadAccelerationAndDiscSpeedOptions) {
+    const fs::path dir = work_folder();
+    struct Case {
+        const char* uncapped;
+        const char* multiplier;
+        int32_t expected;
+    } cases[] = {{"false", "8x", 4}, {"false", "-2", 4}, {"false", "12", 12}, {"false", "", 4}, {"true", "12", 0}};
+    for (const Case& c : cases) {
+        commit_builtin(dir, "psx.enhancement.fast-loading", "fast-loading", "psx.fast-loading",
+                       {{"uncapped", c.uncapped}, {"multiplier", c.multiplier}});
+        g_mod_load_wall_multiplier = -1;
+        mod_runtime_activate_plugins();
+        EXPECT_EQ(g_mod_load_wall_multiplier, c.expected) << c.uncapped << " " << c.multiplier;
+    }
+    // An instant budget of 300 reaches the setter, which refuses it.
+    commit_builtin(dir, "psx.enhancement.cd-speed", "cd-speed", "psx.cd-speed",
+                   {{"instant", "true"}, {"instant_budget", "300"}});
+    testing::internal::CaptureStderr();
+    mod_runtime_activate_plugins();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "quillomar: mod rejected disc speed (divisor 0, instant budget 300)\n"),
+              std::string::npos);
+}
+
+TEST(ModPluginBuiltins, HdTexturesDefaultToReplacementsWithoutDumping) {
+    const fs::path dir = work_folder();
+    commit_builtin(dir, "hd", "tex", "psx.hd-textures", {},
+                   "\n[[resource]]\nfeature = \"tex\"\nid = \"pack\"\nlabel = \"Pack\"\nformat = \"folder\"\n");
+    const fs::path pack = fs::absolute(dir / "mods" / "texture-packs" / "GAME");
+    testing::internal::CaptureStdout();
+    mod_runtime_activate_plugins();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("quillomar: HD textures: " + pack.string() +
+                                                          " (replacements on, dumping off)\n"),
+              std::string::npos);
+    GpuHdTexturesDiag diag{};
+    gpu_hd_textures_get_diag(&diag);
+    ASSERT_NE(diag.root, nullptr);
+    EXPECT_EQ(fs::path(diag.root), pack);
+    gpu_hd_textures_shutdown();
+}
