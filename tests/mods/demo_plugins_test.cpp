@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "demo_run.h"
 #include "mods/psx_mod.h"
 #include "platform/executable.h"
+#include "host/savestate/savestate.h"
+#include "mods/plugins/plugin_context.h"
 #include "runtime/memory/memory.h"
 
 using namespace demo_test;
@@ -26,8 +29,11 @@ namespace {
 void probe_entry(CPUState*, uint32_t address) {
     std::printf("probe: entry 0x%08X ram 0x%X\n", address, g_psx_ram_size);
 }
+void probe_savestate() { std::printf("probe: savestate loaded\n"); }
 void probe_vblank() {
     psx_mod_counter_add("probe.frames", 1);
+    // Asked to, the probe saves slot 1 at its fifth VBlank.
+    if (std::getenv("PROBE_SAVE_SLOT") && g_mod_vblanks == 5) savestate_request_save(1);
     const char* names[128];
     uint64_t values[128];
     const int n = psx_mod_counters_snapshot(names, values, nullptr, 128, nullptr);
@@ -37,6 +43,7 @@ void probe_vblank() {
 const bool g_probe_registered = [] {
     psx_mod_register_function_entry_plugin("test.demo-probe", 0x80010000u, probe_entry);
     psx_mod_register_vblank_plugin("test.demo-probe", probe_vblank);
+    psx_mod_register_savestate_plugin("test.demo-probe", probe_savestate);
     return true;
 }();
 
@@ -47,14 +54,17 @@ struct Boot {
     std::string log() const { return "stdout:\n" + out + "\nstderr:\n" + err; }
 };
 
-Boot boot(const std::string& name) {
+// `cards`: the writable folder (memory cards and savestate slots), by default
+// one inside the run's folder.
+Boot boot(const std::string& name, fs::path cards = {}) {
     const fs::path folder = work_folder("DemoPlugins." + name);
+    if (cards.empty()) cards = folder / "cards";
     const fs::path dir = ZENDREL_DEMO_DIR;
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(run_demo(folder,
                          {"--headless", "--bios", ZENDREL_OPENBIOS_IMAGE, "--game", (dir / "game.toml").string(),
                           "--disc", (dir / "zendrel-demo.cue").string(), "--memcard-dir",
-                          (folder / "cards").string()},
+                          cards.string()},
                          1800),
                 ::testing::ExitedWithCode(0), "");
     Boot b;
@@ -121,5 +131,20 @@ TEST(DemoPlugins, DiscSpeedRefusalEightMegabytesAndAProbe) {
         ++frames;
     }
     EXPECT_GT(frames, 10u) << b.log();
+    EXPECT_EQ(b.out.find("probe: savestate loaded"), std::string::npos) << b.log();
+
+    // A state saved by the probe, loaded at the next start: the savestate
+    // callback runs after the load and the demo passes.
+    const fs::path cards = work_folder("DemoPlugins.Cards");
+    setenv("PROBE_SAVE_SLOT", "1", 1);
+    b = boot("ProbeSaves", cards);
+    unsetenv("PROBE_SAVE_SLOT");
+    ASSERT_EQ(b.verdict(), 1u) << b.log();
+    setenv("PSX_LOAD_SLOT", "1", 1);
+    b = boot("ProbeLoads", cards);
+    unsetenv("PSX_LOAD_SLOT");
+    EXPECT_NE(b.out.find("quillomar: PSX_LOAD_SLOT=1 staged"), std::string::npos) << b.log();
+    EXPECT_EQ(count_lines(b.out, "probe: savestate loaded"), 1u) << b.log();
+    EXPECT_EQ(b.verdict(), 1u) << b.log();
     fs::remove_all(fs::path(platform_executable_path()).parent_path() / "mods");
 }
