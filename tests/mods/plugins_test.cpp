@@ -11,6 +11,8 @@
 #include "content/gpu_hd_textures.h"
 #include "devices/spu/spu.h"
 #include "gpu/gpu_state.h"
+#include "devices/sio/mod_pad.h"
+#include "host/input/local_mouse.h"
 #include "host/menus/frontend_settings.h"
 #include "mod_test_util.h"
 #include "mods/plugin_registry.h"
@@ -502,4 +504,82 @@ TEST(ModPluginBuiltins, HdTexturesDefaultToReplacementsWithoutDumping) {
     ASSERT_NE(diag.root, nullptr);
     EXPECT_EQ(fs::path(diag.root), pack);
     gpu_hd_textures_shutdown();
+}
+
+namespace {
+
+PSXModControllerState g_source_state;
+int record_source(PSXModControllerState* state) {
+    *state = g_source_state;
+    return 1;
+}
+int retype_transform(const PSXModPadFrame*, PSXModPadOutput* out, const PSXModPadOutput*) {
+    out->type = 2;  // not in allowed_types
+    return 1;
+}
+int keep_transform(const PSXModPadFrame*, PSXModPadOutput*, const PSXModPadOutput*) { return 0; }
+int mouse_allowed(uint32_t) { return 1; }
+void mouse_event(const PSXModMouseEvent*) {}
+int mouse_sample(uint64_t, PSXModMouseSample*) { return 1; }
+
+}  // namespace
+
+TEST(ModPluginRecords, ReturnedRecordsAreCheckedAndSizesRefused) {
+    // A controller state with analog 0 is delivered with centred sticks.
+    mod_controller_source_reset();
+    ASSERT_EQ(psx_mod_set_controller_source(0, record_source), 1);
+    g_source_state = {28, 0xFFFE, 10, 10, 10, 10, 0};
+    mod_controller_source_begin_frame();
+    PSXModControllerState got{};
+    int released = 0;
+    ASSERT_EQ(mod_controller_source_sample(0, &got, &released), 1);
+    EXPECT_EQ(got.buttons, 0xFFFEu);
+    EXPECT_EQ(got.lx, 128u);
+    EXPECT_EQ(got.ry, 128u);
+    mod_controller_source_reset();
+
+    // A pad output of a type outside allowed_types becomes the neutral output.
+    mod_pad_transform_reset();
+    PSXModPadTransform transform{24, 0x3, 1, retype_transform};
+    ASSERT_EQ(psx_mod_set_pad_transform(0, &transform), 1);
+    PSXModPadFrame frame{44, 0, 0x1234, 1, 2, 3, 4, 1, 0, 0, 0};
+    PSXModPadOutput seed{40, 0x1234, 1, 1, 2, 3, 4, 0, 0, 0}, out{};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    mod_pad_transform_run(0, &frame, &seed, &out);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.buttons, 0xFFFFu);
+    EXPECT_EQ(out.type, 1u);
+    EXPECT_EQ(out.axis0, 128u);
+    mod_pad_transform_reset();
+
+    // Records handed in by pointer carry exactly their size.
+    struct Size {
+        const char* record;
+        uint32_t size;
+        int accepted;
+    } sizes[] = {{"pad transform", 23, 0}, {"pad transform", 24, 1}, {"pad transform", 25, 0},
+                 {"mouse policy", 31, 0},  {"mouse policy", 33, 0},  {"mouse policy", 32, 1}};
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    for (const Size& c : sizes) {
+        int r;
+        if (std::string(c.record) == "pad transform") {
+            PSXModPadTransform t{c.size, 0x3, 1, keep_transform};
+            r = psx_mod_set_pad_transform(1, &t);
+            mod_pad_transform_reset();
+        } else {
+            PSXModMousePolicy p{};
+            p.struct_size = c.size;
+            p.hold_mode = 0;
+            p.allowed = mouse_allowed;
+            p.on_event = mouse_event;
+            p.sample = mouse_sample;
+            r = psx_mod_set_local_mouse_policy(&p);
+        }
+        EXPECT_EQ(r, c.accepted) << c.record << " " << c.size;
+    }
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
 }
