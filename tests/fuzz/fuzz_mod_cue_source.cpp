@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::filesystem::path sheet = put_file("disc/game.cue", data, size);
+    const std::filesystem::path sheet = put_file("game.cue", data, size);
     const std::string name = QuillomarV4::cue_first_file_name(std::string(reinterpret_cast<const char*>(data), size));
     if (name.find('\n') != std::string::npos) fault("name runs past its line", name);
     std::string error;

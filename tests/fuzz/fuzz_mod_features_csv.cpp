@@ -35,6 +35,7 @@ ModPackageManager& fixture_manager() {
     static ModPackageManager manager = [] {
         const std::filesystem::path root = scratch_dir() + "/mods";
         const std::vector<uint8_t> manifest = fixture_bytes("manifests/features.toml");
+        std::filesystem::create_directories(root / "installed" / "feature-pack" / "2.1.0");
         put_file("mods/installed/feature-pack/2.1.0/manifest.toml", manifest.data(), manifest.size());
         ModPackageManager m(root);
         std::string error;
