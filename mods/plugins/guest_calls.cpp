@@ -53,7 +53,7 @@ extern "C" {
 
 uint32_t psx_mod_call_guest(CPUState* cpu, uint32_t entry, uint32_t return_address, uint32_t a0, uint32_t a1,
                             uint32_t a2, uint32_t a3) {
-    if (in_host_output_scope() || !cpu) return 0;
+    if (host_output_blocked() || !cpu) return 0;
     return run_guest_call(cpu, entry, return_address, a0, a1, a2, a3);
 }
 
@@ -62,7 +62,7 @@ uint32_t psx_mod_call_guest_uncharged_counted(CPUState* cpu, uint32_t entry, uin
                                               int32_t* charged, uint64_t* cycles) {
     if (charged) *charged = 0;
     if (cycles) *cycles = 0;
-    if (in_host_output_scope() || !cpu) return 0;
+    if (host_output_blocked() || !cpu) return 0;
     const u64 muldiv = cpu->muldiv_ready, gte = cpu->gte_ready;
     u8 stall[33];
     std::memcpy(stall, cpu->stall, sizeof stall);
@@ -92,18 +92,18 @@ uint32_t psx_mod_call_guest_uncharged_counted(CPUState* cpu, uint32_t entry, uin
 uint32_t psx_mod_call_guest_uncharged(CPUState* cpu, uint32_t entry, uint32_t return_address, uint32_t a0,
                                       uint32_t a1, uint32_t a2, uint32_t a3, uint32_t budget, int32_t* charged) {
     if (charged) *charged = 0;
-    if (in_host_output_scope()) return 0;
+    if (host_output_blocked()) return 0;
     return psx_mod_call_guest_uncharged_counted(cpu, entry, return_address, a0, a1, a2, a3, budget, charged,
                                                 nullptr);
 }
 
 int psx_mod_dma_write_ram(uint32_t address, const void* data, uint32_t length, int tag) {
-    if (in_host_output_scope()) return 0;
+    if (host_output_blocked()) return 0;
     return dma_host_cdrom_write(address, static_cast<const u32*>(data), length, tag) ? 1 : 0;
 }
 
 int psx_mod_host_write_ram(uint32_t address, const void* data, uint32_t length) {
-    if (in_host_output_scope() || (!data && length != 0) || !inside_ram(address, length)) return 0;
+    if (host_output_blocked() || (!data && length != 0) || !inside_ram(address, length)) return 0;
     const auto* bytes = static_cast<const uint8_t*>(data);
     uint32_t i = 0;
     for (; i < length && ((address + i) & 3u); ++i) psx_host_write_byte(address + i, bytes[i]);
@@ -117,30 +117,30 @@ int psx_mod_host_write_ram(uint32_t address, const void* data, uint32_t length) 
 }
 
 int psx_mod_spu_sample_bank(uint32_t bank, const void* data, uint32_t length) {
-    return in_host_output_scope() ? 0 : spu_register_sample_bank(bank, data, length);
+    return host_output_blocked() ? 0 : spu_register_sample_bank(bank, data, length);
 }
 
 int psx_mod_spu_bind_voice_bank(uint32_t voice, uint32_t bank) {
-    return in_host_output_scope() ? 0 : spu_bind_next_voice_bank(voice, bank);
+    return host_output_blocked() ? 0 : spu_bind_next_voice_bank(voice, bank);
 }
 
 int psx_mod_spu_private_voice_play(uint32_t voice, uint32_t bank, const uint16_t registers[8], uint32_t mode) {
-    return in_host_output_scope() ? 0 : spu_private_voice_play(voice, bank, registers, mode);
+    return host_output_blocked() ? 0 : spu_private_voice_play(voice, bank, registers, mode);
 }
 
 int psx_mod_spu_private_voice_stop(uint32_t mask) {
-    if (in_host_output_scope()) return psx_mod_host_output_scope();
+    if (host_output_blocked()) return psx_mod_host_output_scope();
     return spu_private_voice_stop(mask);
 }
 
 int psx_mod_spu_private_voice_volume(uint32_t voice, int16_t left, int16_t right) {
-    return in_host_output_scope() ? 0 : spu_private_voice_volume(voice, (uint16_t)left, (uint16_t)right);
+    return host_output_blocked() ? 0 : spu_private_voice_volume(voice, (uint16_t)left, (uint16_t)right);
 }
 
 uint32_t psx_mod_spu_private_voice_active(void) { return spu_private_voice_active(); }
 
 int psx_mod_spu_upload(uint32_t spu_address, uint32_t guest_address, uint32_t count, int finish) {
-    if (in_host_output_scope() || (guest_address & 3u) || (spu_address & 7u) || spu_address > 0x7FFFFu ||
+    if (host_output_blocked() || (guest_address & 3u) || (spu_address & 7u) || spu_address > 0x7FFFFu ||
         count > 0x80000u || (count & 3u) || !inside_ram(guest_address, count))
         return 0;
     spu_write(0x1F801DA6u, spu_address / 8);
@@ -152,7 +152,7 @@ int psx_mod_spu_upload(uint32_t spu_address, uint32_t guest_address, uint32_t co
 }
 
 int psx_mod_psyq_load_image(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t address) {
-    if (in_host_output_scope() || (address & 3u) || address > 0xBFFFFFFFu || x > 1023 || width < 1 ||
+    if (host_output_blocked() || (address & 3u) || address > 0xBFFFFFFFu || x > 1023 || width < 1 ||
         width > 1024 || y > 511 || height < 1 || height > 512)
         return 0;
     const uint32_t words = (width * height + 1) / 2;

@@ -14,12 +14,7 @@ uint32_t peek(uint32_t address) {
     return psx_peek_word(address & ~3u, &word) ? word : 0;
 }
 
-// A plug-in of the host-output role never writes under an own-view plan.
-bool write_blocked() {
-    if (in_host_output_scope()) return true;
-    const RuntimeMods& s = state();
-    return s.own_view_plan && s.current_plugin && s.current_plugin->netplay_host_output;
-}
+bool write_blocked() { return host_output_blocked(); }
 
 }  // namespace
 }  // namespace QuillomarV4
@@ -70,11 +65,11 @@ void psx_mod_write_code_word(uint32_t address, uint32_t word) {
 }
 
 uint32_t psx_mod_alloc_guest_memory(uint32_t length, uint32_t alignment) {
-    return in_host_output_scope() ? 0 : psx_mod_memory_alloc(length, alignment);
+    return host_output_blocked() ? 0 : psx_mod_memory_alloc(length, alignment);
 }
 
 uint32_t psx_mod_alloc_gpu_dma_memory(uint32_t length, uint32_t alignment) {
-    return in_host_output_scope() ? 0 : psx_mod_gpu_dma_memory_alloc(length, alignment);
+    return host_output_blocked() ? 0 : psx_mod_gpu_dma_memory_alloc(length, alignment);
 }
 
 }  // extern "C"

@@ -30,6 +30,11 @@ int32_t& host_output_depth() { return s_host_output_depth; }
 
 bool in_host_output_scope() { return s_host_output_depth > 0 && state().own_view_plan; }
 
+bool host_output_blocked() {
+    const RuntimeMods& s = state();
+    return in_host_output_scope() || (s.own_view_plan && s.current_plugin && s.current_plugin->netplay_host_output);
+}
+
 void publish_counts() {
     g_psx_mod_function_entry_hooks = (int)(s_entry_hooks.size() + s_netplay_hooks.size());
     g_psx_mod_guest_functions = (int)s_guest_functions.size();

@@ -54,6 +54,10 @@ int32_t& host_output_depth();
 // The host-output scope is open: a host-output callback runs under an
 // own-view plan.
 bool in_host_output_scope();
+// Guest and device state may not be changed: inside the host-output scope,
+// or by a plug-in of the host-output role under an own-view plan whichever
+// callback it is in.
+bool host_output_blocked();
 
 }  // namespace QuillomarV4
 

@@ -59,6 +59,8 @@ void psx_mod_set_texture_bank_batching(int on) { s_batching = on != 0; }
 void psx_mod_set_texture_bank_resolver(PsxModTextureBankResolver resolver) { s_resolver = resolver; }
 
 int psx_mod_define_texture_bank(uint32_t bank, const uint16_t* pixels, uint32_t width, uint32_t height) {
+    // A host-output callback never changes what the game draws.
+    if (QuillomarV4::host_output_blocked()) return 0;
     const uint32_t id = bank & 0xFFFFu;
     if (height == 0 || height > 512 || width == 0 || width > 1024 || id == 0 || !pixels) return 0;
     const uint64_t bytes = (uint64_t)width * height * 2;
@@ -77,7 +79,7 @@ int psx_mod_define_texture_bank(uint32_t bank, const uint16_t* pixels, uint32_t 
 }
 
 uint32_t psx_mod_alloc_texture_packet_memory(uint32_t length, uint32_t alignment) {
-    if (QuillomarV4::in_host_output_scope() || length < 40 || s_arena_count == 16) return 0;
+    if (QuillomarV4::host_output_blocked() || length < 40 || s_arena_count == 16) return 0;
     const uint32_t address = psx_mod_gpu_dma_memory_alloc(length, alignment);
     if (address == 0) return 0;
     s_arenas[s_arena_count++] = {address & 0x1FFFFFFFu, length};

@@ -357,11 +357,18 @@ TEST(ModPluginMemory, HostOutputPeeksCountersAndAllocation) {
     EXPECT_EQ(psx_mod_read_word(0x1F801070u), 0u) << "MMIO reads as 0";
     psx_mod_write_word(0x80000000u, 1);
     EXPECT_EQ(psx_mod_alloc_guest_memory(16, 4), 0u);
+    const uint16_t texel = 0x7FFF;
+    EXPECT_EQ(psx_mod_define_texture_bank(9, &texel, 1, 1), 0);
+    EXPECT_EQ(psx_mod_spu_upload(0x1000, 0x80000000u, 4, 1), 0);
+    EXPECT_EQ(psx_mod_psyq_load_image(0, 0, 1, 1, 0x80000000u), 0);
+    CPUState cpu{};
+    EXPECT_EQ(psx_mod_call_guest(&cpu, 0x80001000u, 0x80001004u, 0, 0, 0, 0), 0u);
     --host_output_depth();
     state().own_view_plan = false;
     EXPECT_EQ(psx_read_word(0x80000000u), 0xAABBCCDDu);
     EXPECT_EQ(psx_mod_alloc_guest_memory(16, 3), 0u);
     EXPECT_NE(psx_mod_alloc_guest_memory(16, 4), 0u);
+    EXPECT_EQ(psx_mod_define_texture_bank(9, &texel, 1, 1), 1);
 
     // Counters: equal texts are one; the 129th name overflows.
     const char* names[128];
@@ -582,4 +589,36 @@ TEST(ModPluginRecords, ReturnedRecordsAreCheckedAndSizesRefused) {
     }
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
+}
+
+namespace {
+void host_output_activate() {
+    psx_mod_write_word(0x80000100u, 0x11111111u);
+    const uint32_t word = 0x22222222u;
+    psx_mod_host_write_ram(0x80000104u, &word, 4);
+}
+void local_view_activate() { psx_mod_write_word(0x80000108u, 0x33333333u); }
+const bool g_roles_registered = [] {
+    psx_mod_register_activation_plugin("test.host-out", host_output_activate);
+    psx_mod_register_activation_plugin("test.local", local_view_activate);
+    return true;
+}();
+}  // namespace
+
+// Under an own-view plan a plug-in of the host-output role cannot change
+// guest memory from its activation callback; a local-view one can.
+TEST(ModPluginMemory, HostOutputRoleCannotWriteUnderAnOwnViewPlan) {
+    for (uint32_t a = 0x80000100u; a < 0x8000010Cu; a += 4) psx_write_word(a, 0);
+    RuntimeMods& s = state();
+    s.initialized = true;
+    s.committed_plan = ModResolution();
+    s.committed_plan.ok = true;
+    s.committed_plan.plugins.push_back({"test.host-out", "pk", "out", false, false, true});
+    s.committed_plan.plugins.push_back({"test.local", "pk", "local", true, false, false});
+    s.own_view_plan = true;
+    mod_runtime_activate_plugins();
+    s.own_view_plan = false;
+    EXPECT_EQ(psx_read_word(0x80000100u), 0u);
+    EXPECT_EQ(psx_read_word(0x80000104u), 0u);
+    EXPECT_EQ(psx_read_word(0x80000108u), 0x33333333u);
 }
