@@ -10,6 +10,7 @@
 
 #include "content/gpu_hd_textures.h"
 #include "devices/spu/spu.h"
+#include "debug/crash_report.h"
 #include "gpu/gpu_state.h"
 #include "devices/sio/mod_pad.h"
 #include "host/input/local_mouse.h"
@@ -621,4 +622,29 @@ TEST(ModPluginMemory, HostOutputRoleCannotWriteUnderAnOwnViewPlan) {
     EXPECT_EQ(psx_read_word(0x80000100u), 0u);
     EXPECT_EQ(psx_read_word(0x80000104u), 0u);
     EXPECT_EQ(psx_read_word(0x80000108u), 0x33333333u);
+}
+
+namespace {
+void moves_the_pc(CPUState* cpu, uint32_t) { cpu->pc = 0x80001000u; }
+const bool g_bad_registered = [] {
+    psx_mod_register_instruction_plugin("test.bad-insn", 0x80070010u, 0x00000000u, moves_the_pc);
+    return true;
+}();
+}  // namespace
+
+// An instruction hook that changes the program counter ends the process
+// through the fatal halt, naming the plug-in and the address.
+TEST(ModPluginHooks, InstructionHookChangingThePcHalts) {
+    const fs::path dir = work_folder();
+    activate_plan({"test.bad-insn"});
+    psx_write_word(0x80070010u, 0);
+    CPUState cpu{};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            diagnostics_set_folder(dir.c_str());
+            psx_mod_instruction(&cpu, 0x80070010u, 0);
+        },
+        ::testing::ExitedWithCode(1),
+        "FATAL: mod instruction hook of test.bad-insn changed the program counter at 0x80070010");
 }
