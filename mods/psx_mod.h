@@ -68,6 +68,7 @@ int psx_mod_anchor_hud_primitive(uint32_t packet, int anchor);
 int psx_mod_tag_screen_mask_quad(uint32_t packet);
 int psx_mod_tag_radial_screen_mask_quad(uint32_t packet, float radius_scale);
 int psx_mod_tag_world_primitive(uint32_t packet, int flag);
+void psx_mod_set_adaptive_backdrop_preload(int on);
 uint32_t psx_mod_display_width(void);
 uint32_t psx_mod_display_height(void);
 
@@ -105,7 +106,6 @@ int psx_mod_set_internal_resolution(uint32_t lines);
 int psx_mod_internal_resolution_request();
 void psx_mod_internal_resolution_reset();
 int psx_mod_function_entry_active();
-void psx_mod_set_adaptive_backdrop_preload(int on);
 void mod_runtime_activate_plugins();
 void mod_runtime_on_vblank();
 #endif

@@ -29,6 +29,6 @@ uint32_t psx_mod_display_height(void) {
     return info.height;
 }
 
-}  // extern "C"
-
 void psx_mod_set_adaptive_backdrop_preload(int on) { gpu_ws_set_adaptive_backdrop_preload(on); }
+
+}  // extern "C"
