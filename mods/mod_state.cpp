@@ -1,5 +1,8 @@
 // The selections file "state.toml" in the mods root: reading it, and writing
 // it through a temporary twin that replaces the old file in one rename.
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -158,13 +161,18 @@ bool ModPackageManager::save_state(std::string* error) const {
         }
     }
 
-    // "state.toml.tmp" is written and synced, then renamed over "state.toml" and
-    // the folder synced. The old file is never deleted first: a failed rename
-    // leaves it exactly as it was.
+    // A temporary twin is written and synced, then renamed over "state.toml"
+    // and the folder synced. The old file is never deleted first: a failed
+    // rename leaves it exactly as it was. Each writer stages under a name of
+    // its own (process id and a per-process sequence), so two launches saving
+    // at once never write into, or rename away, each other's twin.
     const std::string path = (root / "state.toml").string();
+    static std::atomic<uint32_t> sequence{0};
+    const std::string twin = platform_atomic_target(path) + "." + std::to_string((long)::getpid()) + "." +
+                             std::to_string(sequence.fetch_add(1) + 1);
     std::string tmp;
-    if (!platform_atomic_stage(path, text.data(), text.size(), false, &tmp))
-        return fail("cannot write " + platform_atomic_target(path) + ".tmp");
+    if (!platform_atomic_stage(twin, text.data(), text.size(), false, &tmp))
+        return fail("cannot write " + twin + ".tmp");
     if (!platform_atomic_commit(tmp, path)) {
         const int err = errno;
         return fail("cannot publish state: " + std::generic_category().message(err));

@@ -94,7 +94,5 @@ void mod_clear_builtin_resolvers_for_tests();
 
 }  // namespace QuillomarV4
 
-// Plug-in interface: 1 when registered, 0 otherwise (also for a null id).
-int psx_mod_register_vblank_plugin(const char* id, void (*fn)(void));
-int psx_mod_register_activation_plugin(const char* id, void (*fn)(void));
-int psx_mod_register_savestate_plugin(const char* id, void (*fn)(void));
+// Plug-in interface: the psx_mod_register_* entry points.
+#include "mods/psx_mod.h"

@@ -42,5 +42,5 @@ typedef int (*PsxModScenePredicate)(void);
 void psx_mod_set_world_scene_predicate(PsxModScenePredicate predicate);
 void psx_mod_set_retained_scene_predicate(PsxModScenePredicate predicate);
 void psx_mod_set_native_wide_projection_correction(int on);
-void psx_mod_set_adaptive_backdrop_preload(int on);
+extern "C" void psx_mod_set_adaptive_backdrop_preload(int on);
 extern int g_mod_native_vblank_rate;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "mods/plugin_registry.h"
+#include "mods/plugins/plugin_context.h"
 #include "mods/runtime/runtime_state.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/memory/memory.h"
@@ -26,6 +27,14 @@ void apply_main_write(const ModResolution::Write& w) {
         const uint32_t start = address + (uint32_t)f.offset;
         for (size_t j = 0; j < f.replace.size(); ++j) psx_host_write_byte(start + (uint32_t)j, f.replace[j]);
         dirty_ram_mark_executable_range(start & 0x1FFFFFFFu, (uint32_t)f.replace.size());
+    }
+}
+
+// The plan's savestate callbacks, each in its plug-in's context.
+void run_savestate_plugins(const ModResolution& plan) {
+    for (const ModResolution::Plugin& p : plan.plugins) {
+        PluginContextScope context(&p, nullptr);
+        mod_invoke_savestate_plugin(p.id);
     }
 }
 
@@ -74,11 +83,7 @@ extern "C" void mod_runtime_on_savestate_loaded(void) {
     // A plan refused at the entry point stays unwritten: the executable in
     // memory is not the one it was made for.
     if (s.main_writes_done && s.main_writes_rejected) {
-        for (const ModResolution::Plugin& p : plan.plugins) {
-            s.current_plugin = &p;
-            mod_invoke_savestate_plugin(p.id);
-            s.current_plugin = nullptr;
-        }
+        run_savestate_plugins(plan);
         return;
     }
     if (!s.main_writes_done) {
@@ -117,11 +122,7 @@ extern "C" void mod_runtime_on_savestate_loaded(void) {
             applied = true;
         }
     s.main_writes_done = true;
-    for (const ModResolution::Plugin& p : plan.plugins) {
-        s.current_plugin = &p;
-        mod_invoke_savestate_plugin(p.id);
-        s.current_plugin = nullptr;
-    }
+    run_savestate_plugins(plan);
     if (applied) {
         std::printf("quillomar: reapplied mod plan %s after savestate restore\n", plan.fingerprint.c_str());
         std::fflush(stdout);

@@ -1,6 +1,6 @@
 // Least stand-ins for what the interpreter, the mixed dispatch and the precise
 // slices use of components that are built elsewhere (interrupt controller and
-// device schedule, instruction cache, mod runtime, function
+// device schedule, instruction cache, function
 // trace, debug server). Each is weak so that the real
 // implementation, or a test double, takes its place without further edits.
 #include "runtime/services/interp_services.h"
@@ -14,12 +14,6 @@ extern "C" {
 // Device schedule: no device schedules an interrupt.
 
 // Instruction cache: the model is off until the cache exists.
-
-// Mod runtime: no plug-in registers hooks.
-PSX_STANDIN int g_psx_mod_function_entry_hooks = 0;
-PSX_STANDIN int g_psx_mod_instruction_hooks = 0;
-PSX_STANDIN int psx_mod_function_entry(CPUState* /*ctx*/, u32 /*target*/) { return 0; }
-PSX_STANDIN void psx_mod_instruction(CPUState* /*ctx*/, u32 /*pc*/, u32 /*word*/) {}
 
 // Function trace: the game start is not detected here.
 

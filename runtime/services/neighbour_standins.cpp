@@ -1,5 +1,5 @@
 // Least stand-ins for the neighbouring subsystems the guest core calls (host
-// shell, overlay runtime, mod runtime, diagnostics), each replaced by its own
+// shell, overlay runtime, diagnostics), each replaced by its own
 // subsystem. Defined weak so that the real implementation takes precedence.
 #include <cstdio>
 #include <cstdlib>
@@ -12,13 +12,6 @@
 
 extern "C" {
 
-// Least stand-in: no plug-in registers guest functions.
-PSX_STANDIN int g_psx_mod_guest_functions = 0;
-PSX_STANDIN int psx_mod_dispatch_guest_function(CPUState* /*ctx*/, u32 /*address*/) { return 0; }
-
-// Least stand-in: there is no plug-in function-entry context to put back.
-PSX_STANDIN void mod_runtime_function_entry_context_restore(const PsxModFunctionEntryContext* /*record*/) {}
-
 
 // Least stand-ins: no render pass ever runs (the render-pass engine refuses
 // every store it would be handed, code 5, and every read).
@@ -28,12 +21,5 @@ PSX_STANDIN int render_pass_may_read(u32, u32) { return 0; }
 // Least stand-ins: no shadow run watches MMIO.
 PSX_STANDIN u64 g_shadow_mmio_watch = 0;
 PSX_STANDIN u64 g_shadow_mmio_hits = 0;
-
-// Least stand-ins for the mod runtime: an empty function-entry context and no
-// host-output scope.
-PSX_STANDIN void mod_runtime_function_entry_context_save(PsxModFunctionEntryContext* record) {
-    if (record) *record = PsxModFunctionEntryContext{};
-}
-PSX_STANDIN int psx_mod_host_output_scope(void) { return 0; }
 
 }  // extern "C"

@@ -1,7 +1,7 @@
-// The guest core's stand-ins for later owners are weak: a program that links the
-// owner's definitions (here: a plug-in registry of guest functions; the
-// overlay runtime's call depth is its own now) uses them, without a clash, in place of the
-// stand-ins, and the dispatcher consults the owner.
+// The guest core's services owned by other subsystems: the mod runtime's
+// guest functions (a plug-in's host function at a guest address, named by the
+// committed plan) are consulted by the dispatcher; the overlay runtime's call
+// depth is its own.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,23 +13,19 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/neighbour_services.h"
+#include "mods/plugins/plugin_context.h"
+#include "mods/psx_mod.h"
 
 namespace {
 int s_owner_calls = 0;
 u32 s_owner_last = 0;
-}  // namespace
 
-extern "C" {
-// The owners' strong definitions.
-int g_psx_mod_guest_functions = 1;
-int psx_mod_dispatch_guest_function(CPUState* ctx, u32 address) {
+void guest_function(CPUState* ctx, u32 address) {
     ++s_owner_calls;
     s_owner_last = address;
     ctx->gpr[2] = 0x600D;
-    ctx->pc = 0;
-    return 1;
 }
-}
+}  // namespace
 
 namespace {
 
@@ -39,9 +35,18 @@ TEST(StandinOwners, OwnerDefinitionsReplaceTheStandIns) {
     CPUState ctx{};
     psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
     interrupts_init();
-    psx_dispatch_impl(&ctx, 0x80012340u, 0);
+    ASSERT_EQ(psx_mod_register_guest_function_plugin("test.owner", 0x8F000040u, guest_function), 1);
+    QuillomarV4::RuntimeMods& s = QuillomarV4::state();
+    s.initialized = true;
+    s.committed_plan = QuillomarV4::ModResolution();
+    s.committed_plan.ok = true;
+    s.committed_plan.plugins.push_back({"test.owner", "pkg", "feature", false, false, false});
+    clear_function_entry_hooks();
+    QuillomarV4::build_function_entry_hooks();
+    ASSERT_EQ(g_psx_mod_guest_functions, 1);
+    psx_dispatch_impl(&ctx, 0x8F000040u, 0);
     EXPECT_EQ(s_owner_calls, 1);
-    EXPECT_EQ(s_owner_last, 0x80012340u);
+    EXPECT_EQ(s_owner_last, 0x8F000040u);
     EXPECT_EQ(ctx.gpr[2], 0x600Du);
     EXPECT_EQ(g_call_unit_depth, 0);
 }

@@ -28,10 +28,19 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
+// The fixture folder declares psx.bezel; a second folder declares the other
+// built-in plug-ins of the program, so none is left undeclared.
 TEST(AuditProgram, FixtureFolderPasses) {
-    const AuditRun r = run_audit({fixture("audit/pass").string()});
+    const fs::path others = work_folder().string() + "-builtins";
+    fs::remove_all(others);
+    std::string manifest = "format_version = 5\nid = \"others\"\nversion = \"1.0.0\"\nname = \"Others\"\n\n"
+                           "[[target]]\ngame_id = \"GAME\"\n\n[[feature]]\nid = \"all\"\nname = \"All\"\n";
+    for (const char* id : {"psx.fast-loading", "psx.cd-speed", "psx.pgxp", "psx.8mb-ram", "psx.hd-textures"})
+        manifest += std::string("\n[[plugin]]\nfeature = \"all\"\nid = \"") + id + "\"\n";
+    write_text(others / "manifest.toml", manifest);
+    const AuditRun r = run_audit({fixture("audit/pass").string(), others.string()});
     EXPECT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_NE(r.output.find("mod plugin audit: 2 manifest(s), 1 declared id(s), 0 registered id(s)\n"),
+    EXPECT_NE(r.output.find("mod plugin audit: 3 manifest(s), 6 declared id(s), 6 registered id(s)\n"),
               std::string::npos)
         << r.output;
     EXPECT_TRUE(ends_with(r.output, "mod plugin audit: PASS\n")) << r.output;

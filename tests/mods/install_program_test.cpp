@@ -21,9 +21,12 @@ TEST(ModInstallProgram, InstalledPackageIsReadByTheProgram) {
     ASSERT_TRUE(child.start(ZENDREL_PROGRAM, {"--audit-mod-plugins", (root / "installed").string()},
                             root.parent_path(), {}, &error))
         << error;
+    // The package declares none of the program's six built-in plug-ins, so
+    // the audit fails on those alone.
     const int code = child.wait();
-    EXPECT_EQ(code, 0) << child.output;
-    EXPECT_NE(child.output.find("mod plugin audit: 1 manifest(s), 0 declared id(s)"), std::string::npos)
+    EXPECT_EQ(code, 1) << child.output;
+    EXPECT_NE(child.output.find("mod plugin audit: 1 manifest(s), 0 declared id(s), 6 registered id(s)"),
+              std::string::npos)
         << child.output;
     EXPECT_EQ(child.output.find("manifest error"), std::string::npos) << child.output;
 

@@ -1,6 +1,9 @@
 // The mod runtime: start-up, commit, installation, derived discs, guest
 // writes at the executable entry and after savestate loads, and the committed
 // disc sector patches.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 
 #include "devices/disc/checksum.h"
 #include "mod_test_util.h"
+#include "mods/psx_mod.h"
 #include "mods/runtime/runtime_state.h"
 #include "platform/environment.h"
 #include "runtime/cpu/cpu_state.h"
@@ -18,9 +22,14 @@
 using namespace QuillomarV4;
 using namespace mod_test;
 
-static int s_disc_hash_count = 0;
-extern "C" void psx_mod_counter_add(const char* name, uint32_t amount) {
-    if (std::string(name) == "startup.disc_hash") s_disc_hash_count += (int)amount;
+// The value of the plug-in counter "startup.disc_hash" (0 before its first use).
+static int disc_hash_count() {
+    const char* names[128];
+    uint64_t values[128];
+    const int n = psx_mod_counters_snapshot(names, values, nullptr, 128, nullptr);
+    for (int i = 0; i < n && i < 128; ++i)
+        if (std::string(names[i]) == "startup.disc_hash") return (int)values[i];
+    return 0;
 }
 
 namespace {
@@ -177,15 +186,15 @@ TEST(ModRuntimeCommit, DiscHashedOnceAndUnopenableDiscCommits) {
     EXPECT_EQ(state().exe_sha256.size(), 64u);
     const fs::path disc = dir / "disc.iso";
     write_bytes(disc, std::vector<uint8_t>(4096, 7));
-    s_disc_hash_count = 0;
+    const int hashed_before = disc_hash_count();
     ASSERT_TRUE(mod_runtime_commit(disc, &error, true)) << error;
     ASSERT_TRUE(mod_runtime_commit(disc, &error, true)) << error;
-    EXPECT_EQ(s_disc_hash_count, 1);
+    EXPECT_EQ(disc_hash_count() - hashed_before, 1);
     EXPECT_EQ(state().disc_sha256, hex(std::vector<uint8_t>(4096, 7)));
     EXPECT_TRUE(state().committed_plan.ok);
     ASSERT_TRUE(mod_runtime_commit(dir / "missing.bin", &error, true)) << error;
     EXPECT_EQ(state().disc_sha256, "");
-    EXPECT_EQ(s_disc_hash_count, 2);
+    EXPECT_EQ(disc_hash_count() - hashed_before, 2);
 }
 
 TEST(ModRuntimeCommit, MissingModsFolderStillCommits) {
@@ -194,6 +203,41 @@ TEST(ModRuntimeCommit, MissingModsFolderStillCommits) {
     ASSERT_TRUE(mod_runtime_initialize(dir / "mods", "GAME", 0, "", &error)) << error;
     EXPECT_TRUE(mod_runtime_commit("", &error, true)) << error;
     EXPECT_FALSE(fs::exists(dir / "mods" / "state.toml"));
+}
+
+// Two launches committing with persistence at the same moment: each stages
+// state.toml under a name of its own, so neither loses its publication.
+TEST(ModRuntimeCommit, ParallelLaunchesSaveStateWithoutCollision) {
+    const fs::path dir = work_folder();
+    const fs::path root = demo_root(dir);
+    const fs::path disc = dir / "disc.iso";
+    write_bytes(disc, std::vector<uint8_t>(4096, 3));
+    std::vector<pid_t> children;
+    for (int child = 0; child < 2; ++child) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            std::string error;
+            if (!mod_runtime_initialize(root, "GAME", 0x80010000, "", &error)) _exit(100);
+            for (int i = 0; i < 150; ++i)
+                if (!mod_runtime_commit(disc, &error, true)) ++failures;
+            _exit(failures > 99 ? 99 : failures);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed commits in one launch";
+    }
+    for (const auto& e : fs::directory_iterator(root))
+        EXPECT_NE(e.path().extension(), ".tmp") << "left behind: " << e.path();
+    ModPackageManager m(root);
+    std::string error;
+    ASSERT_TRUE(m.scan(&error)) << error;
+    EXPECT_TRUE(m.load_state(&error)) << error;
 }
 
 TEST(ModRuntimeCommit, CueHashedThroughItsDataFile) {
@@ -440,4 +484,127 @@ TEST(ModRuntimeSectorPatch, ViewsOrderAndEnable) {
     std::vector<uint8_t> again = sectors[1];
     mod_runtime_patch_disc_sector(1, 1, again.data(), 2352);
     EXPECT_EQ(again, sectors[1]);
+}
+
+// The shared texture-pack folder of a game: named after the game id with
+// every byte outside [A-Za-z0-9_-] made an underscore ("game" for an empty
+// id), given to each HD-texture plug-in without a folder of the user's own.
+TEST(ModRuntimeStartup, TexturePackFolderNamesAndTheUsersOwnFolder) {
+    const char* manifest = R"(format_version = 9
+id = "hd"
+version = "1.0.0"
+name = "HD"
+
+[[target]]
+game_id = "*"
+
+[[feature]]
+id = "tex"
+name = "Textures"
+default_enabled = true
+
+[[resource]]
+feature = "tex"
+id = "pack"
+label = "Pack"
+format = "folder"
+
+[[plugin]]
+feature = "tex"
+id = "psx.hd-textures"
+)";
+    struct Case {
+        const char* game_id;
+        const char* folder;
+    } cases[] = {{"", "game"}, {"a b/\xC3\xA9", "a_b___"}, {"SLUS-012_34", "SLUS-012_34"}};
+    for (const Case& c : cases) {
+        const fs::path dir = work_folder();
+        const fs::path root = dir / "mods";
+        write_text(root / "installed" / "hd" / "1.0.0" / "manifest.toml", manifest);
+        std::string error;
+        ASSERT_TRUE(mod_runtime_initialize(root, c.game_id, 0, "", &error)) << error;
+        const fs::path expected = fs::absolute(root / "texture-packs" / c.folder);
+        EXPECT_EQ(state().manager.feature_resource_path("hd", "tex", "pack"), expected) << c.game_id;
+        EXPECT_TRUE(fs::is_directory(expected / "replacements")) << c.game_id;
+        EXPECT_TRUE(fs::is_directory(expected / "dumps")) << c.game_id;
+    }
+    // A folder the user chose is kept.
+    const fs::path dir = work_folder();
+    const fs::path root = dir / "mods";
+    write_text(root / "installed" / "hd" / "1.0.0" / "manifest.toml", manifest);
+    const fs::path own = dir / "my-pack";
+    fs::create_directories(own);
+    write_text(root / "state.toml", "format_version = 2\n\n[[feature]]\npackage_id = \"hd\"\nid = \"tex\"\n"
+                                    "enabled = true\n[feature.resources]\n\"pack\" = \"" + own.string() + "\"\n");
+    std::string error;
+    ASSERT_TRUE(mod_runtime_initialize(root, "GAME", 0, "", &error)) << error;
+    EXPECT_EQ(state().manager.feature_resource_path("hd", "tex", "pack"), own);
+    EXPECT_FALSE(fs::exists(root / "texture-packs"));
+}
+
+// A commit whose state.toml cannot be published fails and keeps the plan
+// installed before it.
+TEST(ModRuntimeInstall, FailedSaveKeepsThePreviousPlan) {
+    const fs::path dir = work_folder();
+    const fs::path root = demo_root(dir);
+    std::string error;
+    ASSERT_TRUE(mod_runtime_initialize(root, "GAME", 0x80010000, "", &error)) << error;
+    const fs::path disc = dir / "disc.iso";
+    write_bytes(disc, std::vector<uint8_t>(4096, 2));
+    ASSERT_TRUE(mod_runtime_commit(disc, &error, true)) << error;
+    const std::string before = mod_runtime_fingerprint();
+    ASSERT_FALSE(before.empty());
+    // A folder where state.toml belongs: the rename over it fails.
+    fs::remove(root / "state.toml");
+    fs::create_directories(root / "state.toml" / "inside");
+    ASSERT_TRUE(state().manager.set_feature_enabled("demo", "fix", false, &error)) << error;
+    EXPECT_FALSE(mod_runtime_commit(disc, &error, true));
+    EXPECT_NE(error.find("cannot publish state"), std::string::npos) << error;
+    EXPECT_EQ(mod_runtime_fingerprint(), before);
+    EXPECT_EQ(state().committed_plan.writes.size(), 1u);
+}
+
+// At the entry point: a plan with only disc writes still reports itself
+// applied; a plan without any write prints nothing.
+TEST(ModRuntimeGuestWrites, DiscOnlyAndEmptyPlansAtTheEntry) {
+    const fs::path dir = work_folder();
+    std::string error;
+    ASSERT_TRUE(mod_runtime_initialize(dir / "mods", "GAME", 0x80030000, "", &error)) << error;
+    std::vector<uint8_t> iso(2048, 0x44);
+    write_bytes(dir / "g.iso", iso);
+    state().source_disc_path = dir / "g.iso";
+    struct Case {
+        bool disc_write;
+        const char* printed;
+    } cases[] = {{true, "quillomar: applied mod plan disc-only\n"}, {false, ""}};
+    for (const Case& c : cases) {
+        ModResolution plan;
+        plan.ok = true;
+        plan.fingerprint = c.disc_write ? "disc-only" : "empty";
+        if (c.disc_write) {
+            ModResolution::Write w;
+            w.target = ModPatchTarget::disc_user;
+            w.address = 16;
+            w.expected = {0x44};
+            w.replace = {0x45};
+            plan.writes.push_back(w);
+        }
+        ASSERT_TRUE(install_plan(std::move(plan), false, false, &error)) << error;
+        testing::internal::CaptureStdout();
+        dispatch(0x80030000);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_TRUE(state().main_writes_done);
+    }
+}
+
+// A CHD image is hashed through its decoded raw sectors: the demo's CHD and
+// its BIN hold the same sectors and give the same hash.
+TEST(ModRuntimeCommit, ChdHashedThroughItsRawSectors) {
+    const fs::path demo = ZENDREL_DEMO_DIR;
+    if (!fs::exists(demo / "zendrel-demo.chd")) GTEST_SKIP() << "the build made no CHD (chdman was not found)";
+    std::string chd, bin, error;
+    ASSERT_TRUE(sha256_file(demo / "zendrel-demo.chd", chd, &error)) << error;
+    ASSERT_TRUE(sha256_file(demo / "zendrel-demo.bin", bin, &error)) << error;
+    EXPECT_EQ(chd, bin);
+    EXPECT_EQ(chd.size(), 64u);
 }

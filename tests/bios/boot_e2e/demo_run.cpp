@@ -9,6 +9,7 @@
 
 #include "gpu/gpu_display.h"
 #include "host/startup/startup.h"
+#include "mods/plugins/plugin_context.h"
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
@@ -94,9 +95,11 @@ void run_demo(const fs::path& folder, std::vector<std::string> args, unsigned fr
 }  // namespace demo_test
 
 // The mod runtime's vertical-blank entry, taken by these tests to end the run:
-// at the first vertical blank after the verdict, or at the frame limit.
+// at the first vertical blank after the verdict, or at the frame limit. The
+// mod runtime's own work of the vertical blank runs first.
 void mod_runtime_on_vblank() {
     using namespace demo_test;
+    QuillomarV4::run_vblank_plugins();
     if (g_frame_limit == 0) return;
     ++g_frames;
     const bool verdict = std::memcmp(g_psx_ram + kResult + kVerdict, "\0\0\0\0", 4) != 0;

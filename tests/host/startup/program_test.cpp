@@ -73,7 +73,14 @@ TEST_F(Program, SettingsInfoPrintsTheIniSortedAndTheEffectiveFill) {
 TEST_F(Program, PluginAuditWithoutManifestsFails) {
     const RunResult r = run({"--audit-mod-plugins"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.output.find("mod plugin audit: 0 manifest(s), 0 declared id(s), 0 registered id(s)\n"),
+    // The six built-in plug-ins, in id order, are declared by no manifest.
+    EXPECT_NE(r.output.find("mod plugin audit: 0 manifest(s), 0 declared id(s), 6 registered id(s)\n"
+                            "  UNDECLARED (can never run): psx.8mb-ram\n"
+                            "  UNDECLARED (can never run): psx.bezel\n"
+                            "  UNDECLARED (can never run): psx.cd-speed\n"
+                            "  UNDECLARED (can never run): psx.fast-loading\n"
+                            "  UNDECLARED (can never run): psx.hd-textures\n"
+                            "  UNDECLARED (can never run): psx.pgxp\n"),
               std::string::npos)
         << r.output;
     const std::string tail = "mod plugin audit: FAIL\n";

@@ -1,0 +1,154 @@
+// Plug-in activation, the VBlank callbacks, and the option, resource and
+// HD-texture queries a running plug-in makes.
+#include <cstdio>
+#include <cstring>
+
+#include "content/gpu_hd_textures.h"
+#include "gpu/widescreen.h"
+#include "mods/host_services.h"
+#include "mods/plugin_registry.h"
+#include "mods/plugins/plugin_context.h"
+#include "mods/psx_mod.h"
+#include "runtime/diagnostics/fntrace.h"
+#include "runtime/memory/memory.h"
+
+void psx_projection_reset_session();
+
+namespace QuillomarV4 {
+namespace {
+
+enum : uint32_t { kStagePluginActivation = 13, kStagePluginCallback = 14 };
+
+// Copies `text` with its NUL when it fits in `size` bytes; 0 (and the buffer
+// left empty) otherwise.
+int copy_out(const std::string& text, char* out, size_t size) {
+    if (text.empty() || text.size() + 1 > size) return 0;
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return 1;
+}
+
+}  // namespace
+}  // namespace QuillomarV4
+
+using namespace QuillomarV4;
+
+void mod_runtime_activate_plugins() {
+    HostLaunchTimingScope timing(kStagePluginActivation);
+    psx_projection_reset_session();
+    gpu_ws_set_native_scene_predicate(nullptr);
+    psx_ram_reset_size_request();
+    gpu_hd_textures_shutdown();
+    RuntimeMods& s = state();
+    if (plan_committed()) {
+        s.disc_extents.clear();
+        s.audio_tracks.clear();
+        s.extent_base_lba = 0;
+        s.activating = true;
+        for (const ModResolution::Plugin& p : s.committed_plan.plugins) {
+            HostLaunchTimingScope record(kStagePluginCallback, p.package.c_str(), p.feature.c_str());
+            PluginContextScope context(&p, nullptr);
+            mod_invoke_activation_plugin(p.id);
+            record.record.ok = 1;
+        }
+        s.activating = false;
+    }
+    clear_function_entry_hooks();
+    if (plan_committed()) build_function_entry_hooks();
+    timing.record.ok = 1;
+}
+
+namespace QuillomarV4 {
+
+void run_vblank_plugins() {
+    ++g_mod_vblanks;
+    RuntimeMods& s = state();
+    if (!plan_committed() || s.own_view_plan || s.committed_plan.plugins.empty()) return;
+    for (const ModResolution::Plugin& p : s.committed_plan.plugins) {
+        PluginContextScope context(&p, nullptr);
+        mod_invoke_vblank_plugin(p.id);
+    }
+}
+
+}  // namespace QuillomarV4
+
+extern "C" {
+
+int psx_mod_game_started(void) { return fntrace_is_game_started() ? 1 : 0; }
+
+int psx_mod_option_value(const char* package_id, const char* feature_id, const char* option, char* out,
+                         uint32_t size) {
+    if (out && size) out[0] = 0;
+    if (!package_id || !feature_id || !option || !out || size == 0 || !plan_committed()) return 0;
+    RuntimeMods& s = state();
+    const std::string value = s.manager.feature_option_value(s.committed_plan, package_id, feature_id, option);
+    return copy_out(value, out, size);
+}
+
+int psx_mod_current_option_value(const char* option, char* out, int32_t size) {
+    if (out && size > 0) out[0] = 0;
+    const ModResolution::Plugin* p = state().current_plugin;
+    if (!p || size <= 0) return 0;
+    return psx_mod_option_value(p->package.c_str(), p->feature.c_str(), option, out, (uint32_t)size);
+}
+
+int psx_mod_current_resource_path(const char* name, char* out, uint32_t size) {
+    if (out && size) out[0] = 0;
+    RuntimeMods& s = state();
+    if (!name || !*name || !out || size == 0 || !s.current_plugin || !plan_committed()) return 0;
+    for (const ModResolution::Resource& r : s.committed_plan.resources) {
+        if (r.package != s.current_plugin->package || r.feature != s.current_plugin->feature || r.id != name)
+            continue;
+        const std::u8string utf8 = r.path.u8string();
+        return copy_out(std::string(utf8.begin(), utf8.end()), out, size);
+    }
+    return 0;
+}
+
+int psx_mod_current_resource_bytes(const char* name, uint64_t* data, uint64_t* size) {
+    if (data) *data = 0;
+    if (size) *size = 0;
+    RuntimeMods& s = state();
+    if (!name || !*name || !data || !size || !s.current_plugin || !plan_committed()) return 0;
+    for (const ModResolution::Resource& r : s.committed_plan.resources) {
+        if (r.package != s.current_plugin->package || r.feature != s.current_plugin->feature || r.id != name ||
+            !r.data)
+            continue;
+        *data = (uint64_t)(uintptr_t)r.data->data();
+        *size = r.data->size();
+        return 1;
+    }
+    return 0;
+}
+
+int psx_mod_set_hd_texture_pack(const char* resource, int replacements, int dumping) {
+    char folder[4096];
+    if (!psx_mod_current_resource_path(resource, folder, sizeof folder)) {
+        std::fprintf(stderr, "quillomar: HD textures require a selected pack folder\n");
+        return 0;
+    }
+    char error[512] = {0};
+    if (!gpu_hd_textures_configure(folder, replacements, dumping, error, sizeof error)) {
+        std::fprintf(stderr, "quillomar: HD textures: %s\n", error);
+        return 0;
+    }
+    std::printf("quillomar: HD textures: %s (replacements %s, dumping %s)\n", folder, replacements ? "on" : "off",
+                dumping ? "on" : "off");
+    return 1;
+}
+
+int psx_mod_set_hd_texture_dump(int on) {
+    GpuHdTexturesDiag diag{};
+    gpu_hd_textures_get_diag(&diag);
+    if (!diag.root || !diag.root[0]) return 0;
+    gpu_hd_textures_set_dump_enabled(on);
+    return 1;
+}
+
+int psx_mod_reload_hd_texture_pack(void) {
+    char error[512] = {0};
+    const int r = gpu_hd_textures_reload(error, sizeof error);
+    if (r == 0) std::fprintf(stderr, "quillomar: HD textures: %s\n", error);
+    return r;
+}
+
+}  // extern "C"

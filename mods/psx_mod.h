@@ -1,0 +1,113 @@
+/* The plug-in interface: plain functions with unmangled names through which
+   plug-ins compiled into the program reach the mod runtime and the machine.
+   Results are 1 for success and 0 for refusal unless a function returns a
+   value; output buffers are cleared first; text is NUL-terminated UTF-8;
+   guest addresses are 32-bit as the guest uses them. Everything runs on the
+   emulation thread. */
+#ifndef ZENDREL_MODS_PSX_MOD_H
+#define ZENDREL_MODS_PSX_MOD_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct CPUState;
+typedef void (*PsxModCallback)(void);
+typedef void (*PsxModHookFn)(struct CPUState* cpu, uint32_t address);
+typedef int (*PsxModFilterFn)(struct CPUState* cpu, uint32_t address);
+
+/* Registration under a plug-in id (1 to 96 bytes of a-z, 0-9, '-', '.', '_';
+   not beginning or ending with '.'). */
+int psx_mod_register_activation_plugin(const char* id, PsxModCallback fn);
+int psx_mod_register_vblank_plugin(const char* id, PsxModCallback fn);
+int psx_mod_register_savestate_plugin(const char* id, PsxModCallback fn);
+int psx_mod_register_function_entry_plugin(const char* id, uint32_t address, PsxModHookFn fn);
+int psx_mod_register_function_filter_plugin(const char* id, uint32_t address, PsxModFilterFn fn);
+int psx_mod_register_guest_function_plugin(const char* id, uint32_t address, PsxModHookFn fn);
+int psx_mod_register_instruction_plugin(const char* id, uint32_t address, uint32_t expected_word, PsxModHookFn fn);
+int psx_game_register_netplay_function_entry(uint32_t address, PsxModHookFn fn);
+int psx_game_register_netplay_function_filter(uint32_t address, PsxModFilterFn fn);
+
+/* Activation, options, resources, HD textures. */
+int psx_mod_game_started(void);
+int psx_mod_option_value(const char* package_id, const char* feature_id, const char* option, char* out,
+                         uint32_t size);
+int psx_mod_current_option_value(const char* option, char* out, int32_t size);
+int psx_mod_current_resource_path(const char* name, char* out, uint32_t size);
+int psx_mod_current_resource_bytes(const char* name, uint64_t* data, uint64_t* size);
+int psx_mod_set_hd_texture_pack(const char* resource, int replacements, int dumping);
+int psx_mod_set_hd_texture_dump(int on);
+int psx_mod_reload_hd_texture_pack(void);
+
+/* Hooks. */
+int psx_mod_function_entry(struct CPUState* cpu, uint32_t address);
+int psx_mod_dispatch_guest_function(struct CPUState* cpu, uint32_t address);
+void psx_mod_instruction(struct CPUState* cpu, uint32_t address, uint32_t word);
+int psx_mod_finish_function(struct CPUState* cpu);
+
+/* Guest memory, host output, counters, widescreen tags, display. */
+uint32_t psx_mod_read_byte(uint32_t address);
+uint32_t psx_mod_read_half(uint32_t address);
+uint32_t psx_mod_read_word(uint32_t address);
+void psx_mod_write_byte(uint32_t address, uint32_t value);
+void psx_mod_write_half(uint32_t address, uint32_t value);
+void psx_mod_write_word(uint32_t address, uint32_t value);
+void psx_mod_write_code_word(uint32_t address, uint32_t word);
+int psx_mod_host_output_scope(void);
+uint32_t psx_mod_alloc_guest_memory(uint32_t length, uint32_t alignment);
+uint32_t psx_mod_alloc_gpu_dma_memory(uint32_t length, uint32_t alignment);
+void psx_mod_counter_add(const char* name, uint32_t amount);
+int psx_mod_counters_snapshot(const char** names, uint64_t* values, uint64_t* stamps, int capacity,
+                              uint64_t* overflow);
+int psx_mod_widescreen_x_margin(void);
+int psx_mod_widescreen_view_x_margin(void);
+int psx_mod_tag_hud_primitive(uint32_t packet, int side);
+int psx_mod_anchor_hud_primitive(uint32_t packet, int anchor);
+int psx_mod_tag_screen_mask_quad(uint32_t packet);
+int psx_mod_tag_radial_screen_mask_quad(uint32_t packet, float radius_scale);
+int psx_mod_tag_world_primitive(uint32_t packet, int flag);
+void psx_mod_set_adaptive_backdrop_preload(int on);
+uint32_t psx_mod_display_width(void);
+uint32_t psx_mod_display_height(void);
+
+/* Guest calls, DMA, SPU voices, texture banks. */
+uint32_t psx_mod_call_guest(struct CPUState* cpu, uint32_t entry, uint32_t return_address, uint32_t a0, uint32_t a1,
+                            uint32_t a2, uint32_t a3);
+uint32_t psx_mod_call_guest_uncharged_counted(struct CPUState* cpu, uint32_t entry, uint32_t return_address,
+                                              uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t budget,
+                                              int32_t* charged, uint64_t* cycles);
+uint32_t psx_mod_call_guest_uncharged(struct CPUState* cpu, uint32_t entry, uint32_t return_address, uint32_t a0,
+                                      uint32_t a1, uint32_t a2, uint32_t a3, uint32_t budget, int32_t* charged);
+int psx_mod_dma_write_ram(uint32_t address, const void* data, uint32_t length, int tag);
+int psx_mod_host_write_ram(uint32_t address, const void* data, uint32_t length);
+int psx_mod_spu_sample_bank(uint32_t bank, const void* data, uint32_t length);
+int psx_mod_spu_bind_voice_bank(uint32_t voice, uint32_t bank);
+int psx_mod_spu_private_voice_play(uint32_t voice, uint32_t bank, const uint16_t registers[8], uint32_t mode);
+int psx_mod_spu_private_voice_stop(uint32_t mask);
+int psx_mod_spu_private_voice_volume(uint32_t voice, int16_t left, int16_t right);
+uint32_t psx_mod_spu_private_voice_active(void);
+int psx_mod_spu_upload(uint32_t spu_address, uint32_t guest_address, uint32_t count, int finish);
+int psx_mod_psyq_load_image(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t address);
+void psx_mod_set_texture_bank_batching(int on);
+typedef void (*PsxModTextureBankResolver)(uint64_t bank, int32_t* width, int32_t* height);
+void psx_mod_set_texture_bank_resolver(PsxModTextureBankResolver resolver);
+int psx_mod_define_texture_bank(uint32_t bank, const uint16_t* pixels, uint32_t width, uint32_t height);
+uint32_t psx_mod_alloc_texture_packet_memory(uint32_t length, uint32_t alignment);
+
+/* Built-in settings. */
+int psx_mod_set_internal_resolution(uint32_t lines);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+
+/* Declared with the host shell's services, which share them. */
+int psx_mod_internal_resolution_request();
+void psx_mod_internal_resolution_reset();
+int psx_mod_function_entry_active();
+void mod_runtime_activate_plugins();
+void mod_runtime_on_vblank();
+#endif
+
+#endif
