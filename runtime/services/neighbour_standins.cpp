@@ -12,7 +12,6 @@
 
 extern "C" {
 
-
 // Least stand-ins: no render pass ever runs (the render-pass engine refuses
 // every store it would be handed, code 5, and every read).
 PSX_STANDIN int render_pass_store_to(const PsxRenderPassStoreTarget*, u32, u32, u32) { return 5; }
