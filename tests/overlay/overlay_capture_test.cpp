@@ -247,6 +247,15 @@ TEST_F(CaptureTriggers, DmaOverNeverExecutedPagesWritesNothingAndSameBytesKeepOn
     EXPECT_TRUE(executed_at(0xA0000u));
 }
 
+TEST_F(CaptureTriggers, TheRegionTableHoldsAtMost4096Starts) {
+    fntrace_restore_game_started(1);
+    for (u32 i = 0; i < 4097; ++i) ASSERT_EQ(host_write(0x80100000u + 8 * i, {i + 1}), 1);
+    EXPECT_EQ(overlay_capture_count(), 4096);
+    // The 4097th start was ignored: its bytes are in no region.
+    u32 c = crc32_update(0xFFFFFFFFu, std::vector<u8>(8, 0).data(), 8);
+    EXPECT_EQ(overlay_capture_get_region_crc(0x100000u + 8 * 4096, 8), ~c);
+}
+
 TEST_F(CaptureTriggers, OutgoingCodeIsPreservedBeforeTheDmaOverwritesIt) {
     run_routine();
     fntrace_restore_game_started(1);
@@ -315,6 +324,45 @@ TEST_F(CaptureTriggers, ThreeFutileRequestsRaiseTheBackOffToEight) {
     overlay_autocapture_tick();
     autocompile_shutdown();
     overlay_autocapture_shutdown();
+}
+
+TEST_F(CaptureTriggers, ASnapshotWrittenWhileTheCompilerIsBusyIsRequestedLater) {
+    autocompile_configure("/usr/bin/python3 -c \"import time; time.sleep(0.5); "
+                          "print('PSX_SHARD_RESULT ok=0 failed=0 skipped=0')\"",
+                          nullptr);
+    run_routine();
+    fntrace_restore_game_started(1);
+    ASSERT_EQ(host_write(0x80100000u, {9}), 1);
+    overlay_autocapture_set_enabled(1);
+    s_frame_count += 1000;
+    g_dirty_window_dispatches += 1000;
+    overlay_autocapture_tick();  // the writer starts
+    int state = 0, pending = 0;
+    for (int i = 0; i < 500 && state != 2; ++i) {
+        overlay_autocapture_get_gates(nullptr, &state, nullptr, nullptr, nullptr, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(state, 2);
+    ASSERT_EQ(autocompile_request(), 1);  // a run of its own keeps the compiler busy
+    overlay_autocapture_tick();           // joins the writer; the request must wait
+    uint32_t triggers = 9;
+    overlay_autocapture_get_gates(nullptr, &state, nullptr, nullptr, &pending, nullptr);
+    overlay_autocapture_get_status(nullptr, &triggers, nullptr);
+    EXPECT_EQ(pending, 1);
+    EXPECT_EQ(triggers, 0u);
+    for (int i = 0; i < 500 && autocompile_busy(); ++i) {
+        autocompile_poll_main();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(autocompile_busy());
+    s_frame_count += 1;
+    overlay_autocapture_tick();
+    EXPECT_STREQ(overlay_autocapture_gate_name(), "provider-pending");
+    overlay_autocapture_get_gates(nullptr, &state, nullptr, nullptr, &pending, nullptr);
+    overlay_autocapture_get_status(nullptr, &triggers, nullptr);
+    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(triggers, 1u);
+    autocompile_shutdown();
 }
 
 }  // namespace
