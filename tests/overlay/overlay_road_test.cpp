@@ -203,6 +203,8 @@ TEST_F(OverlayRoad, CapturedRoutineIsCompiledCommittedRunNativelyAndLoadedAgainA
     EXPECT_NE(hook().find("\"runs\":0,"), std::string::npos) << hook();
     EXPECT_EQ(first_results(), interpreted);
     fs::remove_all(cache / kGameId);
+    fs::remove(store);
+    fs::remove_all(store.string() + ".d");
 }
 
 }  // namespace
