@@ -17,6 +17,7 @@ struct PlatformProcessOptions {
   bool capture_output = false;                                    // standard output into a pipe read by the parent
   bool capture_errors_too = false;                                // with capture_output: standard error into the same pipe
   bool lower_priority = false;                                    // run below the parent's priority
+  bool null_input = false;                                        // standard input reads /dev/null
 };
 
 enum class PlatformWaitResult { exited, timed_out, failed };

@@ -113,6 +113,7 @@ PlatformProcess* platform_process_start(const PlatformProcessOptions& options, s
     posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
     if (options.capture_errors_too) posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
   }
+  if (options.null_input) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (!options.working_folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str());
 
   // A group of its own lets the child be ended together with its children;

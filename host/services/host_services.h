@@ -162,21 +162,9 @@ void gpu_ws_set_auto_ui_proportional(int on);
 void gpu_ws_set_native_scene_predicate(int (*predicate)(void));
 
 // ---- overlay runtime -------------------------------------------------------------
-bool overlay_startup_work(std::string* error);
-void autocompile_shutdown();
-void overlay_autocapture_shutdown();
-void overlay_capture_wait_pending();
-void overlay_capture_write_json();
-// Once per frame: the overlay autocapture's step.
-void overlay_autocapture_tick();
-
-// ---- code providers ------------------------------------------------------------
-// The active code provider (null when none) and its optional per-frame poll.
-struct CodeProvider {
-    const char* name;
-    void (*poll)();
-};
-const CodeProvider* code_provider_active();
+// The start-up task, the shutdown order, the per-frame capture step and the code
+// provider whose poll the host frame runs.
+#include "overlay/overlay_capture.h"
 
 // ---- frontend settings -----------------------------------------------------------
 // Dual-raster presentation under netplay allows the normal scale.

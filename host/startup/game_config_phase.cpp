@@ -387,6 +387,15 @@ void push_config(const QuillomarV4::GameConfig& c, StartupValues& v) {
     psx_hle_scheduler_set_default(r.hle_scheduler);
     push_overlay_region(c);
     v.codegen_hash = QuillomarV4::overlay_codegen_config_hash(c);
+    v.project_root = c.project_root;
+    v.overlay_capture_history = r.overlay_capture_history;
+    v.overlay_capture_persist_dir = r.overlay_capture_persist_dir;
+    v.overlay_native_block = r.overlay_native_block;
+    v.overlay_backend = r.overlay_backend;
+    v.has_overlay_autocompile_cmd = r.has_overlay_autocompile_cmd;
+    v.overlay_autocompile_cmd = r.overlay_autocompile_cmd;
+    v.has_overlay_autocompile_cmd_tcc = r.has_overlay_autocompile_cmd_tcc;
+    v.overlay_autocompile_cmd_tcc = r.overlay_autocompile_cmd_tcc;
     std::printf("quillomar: loaded game config %s (%s, %s)\n", s_active_config_path.c_str(), c.name.c_str(),
                 c.id.c_str());
     if (!c.name.empty()) s_picker_game_name = c.name;

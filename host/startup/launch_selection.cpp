@@ -31,19 +31,33 @@ bool phase5_mods_and_overlays(StartupValues& v) {
     if (!QuillomarV4::mod_runtime_initialize(v.exe_dir / "mods", v.game_id, v.entry_pc, v.exe_path, &error))
         std::fprintf(stderr, "quillomar: mods unavailable: %s\n", error.c_str());
     if (!v.overlays_enabled) return true;
+    OverlayStartupInputs in;
+    in.exe_dir = v.exe_dir;
+    in.project_root = v.project_root;
+    in.game_id = v.game_id;
+    in.capture_history = v.overlay_capture_history;
+    in.persist_dir = v.overlay_capture_persist_dir;
+    in.codegen_hash = v.codegen_hash;
+    in.native_block = v.overlay_native_block;
+    in.backend_preference = v.overlay_backend;
+    in.game_toml_path = g_active_config_path;
+    in.has_gcc_cmd = v.has_overlay_autocompile_cmd;
+    in.gcc_cmd = v.overlay_autocompile_cmd;
+    in.has_tcc_cmd = v.has_overlay_autocompile_cmd_tcc;
+    in.tcc_cmd = v.overlay_autocompile_cmd_tcc;
     std::exception_ptr thrown;
     {
         QuillomarV4::HostLaunchTimingScope timing(12);
-        std::thread worker([&thrown] {
+        std::thread worker([&thrown, &in] {
             try {
-                std::string overlay_error;
-                overlay_startup_work(&overlay_error);
+                overlay_startup_task(in);
             } catch (...) {
                 thrown = std::current_exception();
             }
         });
         worker.join();
     }
+    // A failed overlay start-up is reported and the start-up goes on without it.
     if (thrown) {
         try {
             std::rethrow_exception(thrown);
@@ -52,8 +66,6 @@ bool phase5_mods_and_overlays(StartupValues& v) {
         } catch (...) {
             std::fprintf(stderr, "quillomar: overlay cache init failed: %s\n", "unknown error");
         }
-        v.exit_code = 1;
-        return false;
     }
     return true;
 }

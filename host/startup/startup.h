@@ -66,6 +66,14 @@ struct StartupValues {
     int controller_deadzone = -1;  // -1: not configured
     std::vector<std::pair<std::string, std::string>> language_options;  // code, label
     uint32_t codegen_hash = 0;
+    // The game configuration's overlay values the start-up overlay task reads.
+    std::filesystem::path project_root;
+    bool overlay_capture_history = false;
+    std::string overlay_capture_persist_dir;
+    std::vector<uint32_t> overlay_native_block;
+    std::string overlay_backend;
+    bool has_overlay_autocompile_cmd = false, has_overlay_autocompile_cmd_tcc = false;
+    std::string overlay_autocompile_cmd, overlay_autocompile_cmd_tcc;
     const char* argv0 = nullptr;
     // What the settings step needs of the game's configuration.
     bool game_offers_vulkan = false;

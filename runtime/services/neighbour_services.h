@@ -33,6 +33,10 @@ extern int g_call_unit_depth;
 void overlay_loader_shadow_scheduler_escape_fixup(void);
 void overlay_loader_shadow_escape_fixup(u64 epoch);
 int overlay_loader_shadow_native_thread_switch_bail(void);
+// Overlay capture around CD-ROM data written into RAM: the executed code about
+// to be overwritten is preserved first, the loaded bytes are recorded after.
+void overlay_capture_before_dma(u32 addr, u32 len);
+void overlay_capture_on_dma(u32 addr, u32 len, const void* bytes);
 
 // Host shell: the host frame counter that stamps diagnostic records.
 u32 psx_host_frame_number(void);

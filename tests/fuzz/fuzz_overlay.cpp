@@ -1,6 +1,7 @@
 // The overlay runtime's readers of outside files: range manifests, cache file
 // names, the ELF export reader and the publication ledger.
-// ZENDREL_FUZZ_READER: 0 manifest, 1 cache name, 2 ELF exports, 3 ledger.
+// ZENDREL_FUZZ_READER: 0 manifest, 1 cache name, 2 ELF exports, 3 ledger,
+// 4 the start-up's environment file (".env", ".quillomar.env").
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "fuzz_common.h"
+#include "overlay/overlay_capture.h"
 #include "overlay/overlay_internal.h"
 
 using namespace zendrel_fuzz;
@@ -28,6 +30,8 @@ std::vector<std::vector<uint8_t>> seeds() {
     std::ifstream f("/proc/self/exe", std::ios::binary);
     std::vector<uint8_t> exe((std::istreambuf_iterator<char>(f)), {});
     return {exe};
+#elif ZENDREL_FUZZ_READER == 4
+    return {bytes("# store\n  PSX_OVERLAY_CAPTURES = 'a b/x.json'  \nPSX_OVERLAY_CAPTURE_ROOT=\"r\"\r\nX=1\n=\n")};
 #else
     return {bytes(std::string(64, 'a') + " " + std::string(64, '0') + " 0002001e /tmp/c/g/gcc/x/000A0000_00000000.so\n")};
 #endif
@@ -52,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #elif ZENDREL_FUZZ_READER == 2
     std::vector<std::string> names;
     ovl::elf_export_names(data, size, &names);
+#elif ZENDREL_FUZZ_READER == 4
+    OverlayEnvValues v;
+    overlay_env_parse(reinterpret_cast<const char*>(data), size, &v);
+    // A value is one line: never a line break, and nothing without its key.
+    for (const std::string* value : {&v.captures, &v.capture_root})
+        if (value->find('\n') != std::string::npos) std::abort();
+    if ((!v.has_captures && !v.captures.empty()) || (!v.has_capture_root && !v.capture_root.empty())) std::abort();
 #else
     std::vector<ovl::LedgerRecord> records;
     if (ovl::ledger_parse(data, size, &records)) {

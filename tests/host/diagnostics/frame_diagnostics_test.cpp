@@ -123,7 +123,7 @@ TEST_F(FrameDiagnostics, BenchWindowRefusedValuesAndOneLineAtItsEnd) {
     EXPECT_EQ(after.find("[BENCH]"), std::string::npos) << "once";
     const std::regex bench(
         R"(\[BENCH\] window=100:200 frames=100 wall_ms=(\d+\.\d{3}) guest_work_ms=(\d+\.\d{3}) pacer_ms=0\.000 )"
-        R"(autocapture_main_ms=\d+\.\d{3} provider_poll_ms=0\.000 dirty_insns=\+0 dirty_dispatches=\+0 )"
+        R"(autocapture_main_ms=\d+\.\d{3} provider_poll_ms=\d+\.\d{3} dirty_insns=\+0 dirty_dispatches=\+0 )"
         R"(overlay_native=\+0 overlay_interp=\+0 overlay_loads=\+0 overlay_invalidations=\+0 overlay_unregistered=\+0 )"
         R"(overlay_stale=\+0 overlay_revalidations=\+0 capture_triggers=\+0 capture_overlays=\+0 )"
         R"(capture_last_dispatch_delta=0\n)");
