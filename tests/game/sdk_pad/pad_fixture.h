@@ -72,7 +72,7 @@ protected:
         std::ostringstream s;
         s << std::hex;
         for (const IoWrite& w : g_mmio.writes)
-            if (w.address >= lo && w.address < hi) s << (w.address & 0xFF) << ":" << w.value << "/" << w.bits << " ";
+            if (w.address >= lo && w.address < hi) s << (w.address & 0xFF) << ":" << w.value << "/" << std::dec << w.bits << std::hex << " ";
         return s.str();
     }
     std::string bytes_text(u32 a, u32 n) const {
