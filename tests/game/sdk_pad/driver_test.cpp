@@ -13,7 +13,6 @@ using namespace pad;
 
 class PadDriver : public PadMachine {
 protected:
-    void sio_answers(u32 reg, std::deque<u32> v) { g_mmio.answers[reg] = std::move(v); }
     std::string state_text() {
         std::ostringstream s;
         s << std::hex << "v0=" << v0() << " io=" << io_text() << " calls=" << calls_text()

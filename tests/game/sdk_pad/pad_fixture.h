@@ -82,6 +82,9 @@ protected:
         return s.str();
     }
     std::string calls_text() const { return distinct_calls_text(calls); }
+    void sio_answers(u32 reg, std::deque<u32> v) { g_mmio.answers[reg] = std::move(v); }
+    u32 step_result = 0;      // what a played command step returns
+    std::string seen_hooks;   // hooks a case saw, in order
 };
 
 }  // namespace game_test
