@@ -527,3 +527,89 @@ TEST_F(PadFrames, OpeningSteps) {
 
 }  // namespace
 }  // namespace game_test
+
+#include "sdk_pad/fake_multitap.h"
+
+namespace game_test {
+namespace {
+
+using namespace pad;
+
+class PadMultitap : public PadMachine {
+protected:
+    void TearDown() override {
+        g_fake_multitap = FakeMultitap{};
+        PadMachine::TearDown();
+    }
+    struct Seen {
+        u32 data_bytes_left = 0, multitap_active = 0;
+        std::string reply;
+        std::vector<u32> codes;
+    } seen;
+    // A VBlank run of connector 0 only, with a multitap answering; the data
+    // phase and the connector step are played (they end the exchange).
+    void frame(bool never_receive) {
+        fresh();
+        seen = Seen{};
+        g_fake_multitap = FakeMultitap{};
+        g_fake_multitap.on = true;
+        g_fake_multitap.never_receive = never_receive;
+        poke32(kFirst, 0);
+        poke32(kLast, 0);
+        put8(rec(0) + kType, 8);
+        put8(rec(0) + kState, 0xFF);
+        for (u32 s = 0; s < 4; ++s) put8(slot(0, s) + kState, 0xFF);
+        auto end_exchange = [this] {
+            poke32(kCurrent, ram32(kCurrent) + 1);
+            poke32(kByteStepWord, 0);
+        };
+        play(kEntry4, [this, end_exchange](GameMachine&) {
+            seen.data_bytes_left = ram32(kDataBytesLeft);
+            seen.multitap_active = ram32(kMultitapActive);
+            seen.reply = bytes_text(kReplyArea0, 2);
+            end_exchange();
+            ctx.gpr[2] = 0;
+        });
+        play(kConnectorStep, [this, end_exchange](GameMachine&) {
+            seen.codes.push_back(ctx.gpr[4]);
+            end_exchange();
+        });
+        let_run(kTimeoutStart);
+        let_run(kCommandStep);
+        g_mmio.writes.clear();
+        run(kHandler, {1});
+    }
+};
+
+TEST_F(PadMultitap, AdaptorFrameOpensInMultitapLayout) {
+    frame(false);
+    EXPECT_EQ(seen.codes, std::vector<u32>{}) << "the exchange reached the data phase";
+    EXPECT_EQ(seen.reply, "80 5a ");
+    EXPECT_EQ(seen.data_bytes_left, 32u);
+    EXPECT_EQ(seen.multitap_active, 1u);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].callee, kTimeoutStart);
+    EXPECT_EQ(calls[0].a[0], 0x50u) << "the adaptor's shorter first time-out";
+    std::vector<u32> stepped;
+    for (const GuestCall& c : calls)
+        if (c.callee == kCommandStep) stepped.push_back(c.a[0]);
+    EXPECT_EQ(stepped, (std::vector<u32>{rec(0), slot(0, 0), slot(0, 1), slot(0, 2), slot(0, 3)}))
+        << "no slot requests: all four slot steps run";
+    const std::string io = io_text();
+    EXPECT_NE(io.find("4a:1003/16 40:1/8 "), std::string::npos) << io;
+    EXPECT_NE(io.find("4e:88/16 40:42/8 "), std::string::npos) << io;
+    // The ID arrives with the third byte's exchange: baud 0x22 at once, and
+    // the third byte acknowledged right after it is written.
+    EXPECT_NE(io.find("4e:22/16 40:1/8 70:ffffff7f/32 4a:1013/16 "), std::string::npos) << io;
+    EXPECT_NE(io.rfind("4e:88/16"), std::string::npos);
+}
+
+TEST_F(PadMultitap, AdaptorThatNeverDeliversEndsWithTheTimeOutCode) {
+    frame(true);
+    EXPECT_EQ(seen.codes, std::vector<u32>{(u32)-2}) << "the paced exchange's code";
+    EXPECT_TRUE(seen.reply.empty()) << "no data phase";
+    EXPECT_NE(io_text().find("4e:88/16"), std::string::npos) << "the handler returned after its baud reload";
+}
+
+}  // namespace
+}  // namespace game_test
