@@ -399,6 +399,9 @@ TEST_F(PadDriver, ByteStep) {
             });
             play(kConnectorStep, [&](GameMachine&) {
                 codes.push_back(ctx.gpr[4]);
+                if (ctx.gpr[4] == (u32)-3) {
+                    EXPECT_EQ(ram32(kTimeoutLimitWord), 0x3Cu) << "the acknowledge waited 60 units";
+                }
                 poke32(kByteStepWord, 0);
             });
             g_mmio.writes.clear();
