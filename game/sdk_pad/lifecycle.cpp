@@ -240,20 +240,31 @@ PSX_LABEL(800377C8):
 }
 
 // Init: one connector record (parent, buffer head FF 00, status 0, actuator
-// slots 0xFF), then the slot loop's registers.
+// slots 0xFF), then the slot loop's registers. A receive buffer of 0 is no
+// buffer: nothing is written through it (it would reach the kernel's vectors).
 PSX_GAME_ROUTINE(800377F0, 0x44) {
     PSX_GAME_ENTRY(800377F0) {
+        PSX_RESUME_AT(80037800);
+        PSX_RESUME_AT(80037808);
         PSX_RESUME_AT(80037810);
         PSX_RESUME_AT(80037820);
         PSX_RESUME_DEFAULT(800377F0);
     }
-    PSX_BLOCK(800377F0, 8);
+    PSX_BLOCK(800377F0, 5);
     sw(ctx, 0x800377F0u, T1, T1, 0x10);
     lw(ctx, V0, T1, 0x30);
     addiu(ctx, V1, ZERO, 0xFF);
-    sb(ctx, 0x800377FCu, V1, V0, 0);
-    sb(ctx, 0x80037800u, ZERO, V0, 1);
-    sw(ctx, 0x80037804u, ZERO, T2, 0);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        sw(ctx, 0x800377FCu, ZERO, T2, 0);
+        PSX_BRANCH(t, 80037808, 0x80037800u);
+    }
+PSX_LABEL(80037800):
+    PSX_BLOCK(80037800, 2);
+    sb(ctx, 0x80037800u, V1, V0, 0);
+    sb(ctx, 0x80037804u, ZERO, V0, 1);
+PSX_LABEL(80037808):
+    PSX_BLOCK(80037808, 2);
     addiu(ctx, A0, ZERO, 5);
     addiu(ctx, A1, ZERO, 0xFF);
 PSX_LABEL(80037810):
@@ -275,23 +286,35 @@ PSX_LABEL(80037820):
     PSX_FALLTHROUGH_GAME(80037834);
 }
 
-// Init: one slot record, first part (parent, receive window, last command 0xFF,
-// lengths 0, window head FF 00, reply window).
+// Init: one slot record, first part (parent, last command 0xFF, lengths 0,
+// receive window with its head FF 00, reply window); no window without the
+// connector's buffer.
 PSX_GAME_ROUTINE(80037834, 0x3C) {
     PSX_GAME_ENTRY(80037834) {
+        PSX_RESUME_AT(80037850);
+        PSX_RESUME_AT(80037860);
         PSX_RESUME_DEFAULT(80037834);
     }
-    PSX_BLOCK(80037834, 15);
+    PSX_BLOCK(80037834, 7);
     sw(ctx, 0x80037834u, T1, T3, 0x10);
+    addiu(ctx, V1, ZERO, 0xFF);
+    sb(ctx, 0x8003783Cu, V1, T3, 0x38);
+    sb(ctx, 0x80037840u, ZERO, T3, 0x36);
+    sb(ctx, 0x80037844u, ZERO, T3, 0x34);
+    {
+        const bool t = beq(ctx, T5, ZERO);
+        move(ctx, V0, ZERO);
+        PSX_BRANCH(t, 80037860, 0x80037850u);
+    }
+PSX_LABEL(80037850):
+    PSX_BLOCK(80037850, 4);
     addiu(ctx, V0, T5, 2);
     addu(ctx, V0, V0, T4);
-    sw(ctx, 0x80037840u, V0, T3, 0x30);
-    addiu(ctx, V1, ZERO, 0xFF);
-    sb(ctx, 0x80037848u, V1, T3, 0x38);
-    sb(ctx, 0x8003784Cu, ZERO, T3, 0x36);
-    sb(ctx, 0x80037850u, ZERO, T3, 0x34);
-    sb(ctx, 0x80037854u, V1, V0, 0);
-    sb(ctx, 0x80037858u, ZERO, V0, 1);
+    sb(ctx, 0x80037858u, V1, V0, 0);
+    sb(ctx, 0x8003785Cu, ZERO, V0, 1);
+PSX_LABEL(80037860):
+    PSX_BLOCK(80037860, 6);
+    sw(ctx, 0x80037860u, V0, T3, 0x30);
     addiu(ctx, V0, T6, 2);
     addu(ctx, V0, V0, T4);
     sw(ctx, 0x80037864u, V0, T3, 0x3C);

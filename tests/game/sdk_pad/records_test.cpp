@@ -315,3 +315,25 @@ TEST_F(PadRecords, CommandStoreBuildersAndDefaultQueryStep) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+using namespace pad;
+
+// A receive buffer of 0 is no buffer: init leaves low memory (the kernel's
+// vectors) alone and gives that connector's slots no window.
+TEST_F(PadMachine, InitWithoutASecondBufferLeavesAddressZeroAlone) {
+    fresh(false);
+    const std::vector<u8> low = bytes_at(0x80000000u, 0x40);
+    run(kInit, {0x80100000u, 0});
+    EXPECT_EQ(bytes_at(0x80000000u, 0x40), low);
+    EXPECT_EQ(ram32(rec(1) + kReceiveBuffer), 0u);
+    for (u32 s = 0; s < 4; ++s) EXPECT_EQ(ram32(slot(1, s) + kReceiveBuffer), 0u) << "slot " << s;
+    EXPECT_EQ(byte(0x80100000u), 0xFFu) << "the first buffer is laid out";
+    EXPECT_EQ(ram32(slot(0, 3) + kReceiveBuffer), 0x80100000u + 26);
+    EXPECT_EQ(byte(slot(1, 2) + kLastCommand), 0xFFu) << "the slot records are set up all the same";
+}
+
+}  // namespace
+}  // namespace game_test
