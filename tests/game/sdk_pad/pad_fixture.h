@@ -21,7 +21,7 @@ constexpr u32 kInit = 0x80037798u, kStart = 0x80037668u, kStop = 0x80037734u, kR
               kBuild4C = 0x80039EC0u, kBuild46 = 0x80039EE0u, kBuild47 = 0x80039F00u, kBuild4B = 0x80039F20u,
               kTimeoutStart = 0x80039F34u, kTimeoutCheck = 0x80039F54u, kEntry0 = 0x80039FF4u,
               kEntry1 = 0x8003A03Cu, kEntry2 = 0x8003A114u, kEntry3 = 0x8003A1C0u, kEntry4 = 0x8003A2DCu;
-// Routines of the library not in the set yet (the harness plays them).
+// The connector step, reply handler and command shift (played by the frame tests).
 constexpr u32 kConnectorStep = 0x80037A84u, kReplyHandler = 0x8003824Cu, kCommandShift = 0x80037B9Cu;
 constexpr u32 kEnterCritical = 0x80028FC8u, kLeaveCritical = 0x80028FD8u, kC0A = 0x80029298u;
 // Words.
