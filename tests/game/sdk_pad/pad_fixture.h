@@ -63,6 +63,7 @@ protected:
             calls.clear();
         }
     }
+public:
     u8 byte(u32 a) const { return ram8(a); }
     void put8(u32 a, u8 v) { poke_bytes(a, {v}); }
     void put16(u32 a, u16 v) { poke_bytes(a, {(u8)v, (u8)(v >> 8)}); }
@@ -82,6 +83,8 @@ protected:
         return s.str();
     }
     std::string calls_text() const { return distinct_calls_text(calls); }
+
+protected:
     void sio_answers(u32 reg, std::deque<u32> v) { g_mmio.answers[reg] = std::move(v); }
     u32 step_result = 0;      // what a played command step returns
     std::string seen_hooks;   // hooks a case saw, in order
