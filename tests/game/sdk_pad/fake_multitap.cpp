@@ -4,8 +4,9 @@
 // time-out) are driven by this double. It answers the frame's bytes at once
 // through the scripted register reads: the answer to byte n of a frame is
 // frame[n], with the acknowledge (interrupt 7) for every byte but the last,
-// raised once the library has acknowledged the byte before (control bit 4),
-// as a real acknowledge comes after the transfer.
+// raised when the library sets control bit 4 after the byte (and again at
+// every such write until the next byte), as a real acknowledge arrives after
+// the transfer, past the library's own writes that follow the byte.
 // Off, it takes no part (the writes only reach the log).
 #include "sdk_pad/fake_multitap.h"
 
@@ -36,12 +37,10 @@ void sio_write(std::uint32_t addr, std::uint32_t value) {
             f.position = 0;
             f.ack_pending = false;
         }
-        // The acknowledge of the byte just answered is delivered when the
-        // library clears the previous one (control bit 4).
-        if ((value & 0x10) && f.ack_pending) {
-            f.ack_pending = false;
-            psx_irq_raise(7, 0);
-        }
+        // The acknowledge of the latest byte is (re)delivered whenever the
+        // library acknowledges through control bit 4, so that it stands once
+        // the library's writes right after the byte are done.
+        if ((value & 0x10) && f.ack_pending) psx_irq_raise(7, 0);
         if ((value & 2) && f.position == 0) io.answers[0x1F801044u] = {5};  // selected, transmitter ready
         return;
     }
