@@ -1,0 +1,632 @@
+// Failed-exchange handler (a0 = record; a1 is not read): a multitap adaptor
+// recognised and its slots failed with it, the failure charged to the record
+// that owns the exchange's command, retries counted (11, or 21 for a request
+// start on a surveyed controller), then the request ended without
+// configuration (phase 2) or the port marked empty. A record whose receive
+// buffer is 0 gets no bytes written through it.
+#include "game_dispatch.h"
+#include "game/sdk_pad/pad_lib.h"
+
+using namespace psx_kit;
+using namespace pad_lib;
+
+PSX_CPS_UNIT_GAME
+
+// s0 = record, s1 = the reply's type (ID >> 4).
+PSX_GAME_ROUTINE(80038634, 0x54) {
+    PSX_GAME_ENTRY(80038634) {
+        PSX_RESUME_AT(8003866C);
+        PSX_RESUME_AT(80038674);
+        PSX_RESUME_AT(8003867C);
+        PSX_RESUME_DEFAULT(80038634);
+    }
+    PSX_BLOCK(80038634, 14);
+    addiu(ctx, SP, SP, -0x28);
+    sw(ctx, 0x80038638u, S0, SP, 0x10);
+    sw(ctx, 0x8003863Cu, S1, SP, 0x14);
+    sw(ctx, 0x80038640u, S2, SP, 0x18);
+    sw(ctx, 0x80038644u, S3, SP, 0x1C);
+    sw(ctx, 0x80038648u, RA, SP, 0x20);
+    move(ctx, S0, A0);
+    lw(ctx, V0, S0, 0x3C);
+    lbu(ctx, V0, V0, 0);
+    srl(ctx, S1, V0, 4);
+    lbu(ctx, V0, S0, 0xE8);
+    addiu(ctx, V1, ZERO, 8);
+    {
+        const bool t = beq(ctx, V0, V1);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800386ACu, 0x8003866Cu);
+    }
+PSX_LABEL(8003866C):
+    PSX_BLOCK(8003866C, 2);
+    {
+        const bool t = bne(ctx, S1, V1);
+        lw(ctx, V0, S0, 0x10);
+        PSX_BRANCH_OUT(t, 0x800386ACu, 0x80038674u);
+    }
+PSX_LABEL(80038674):
+    PSX_BLOCK(80038674, 2);
+    {
+        const bool t = bne(ctx, V0, S0);
+        addiu(ctx, V0, ZERO, 0xFF);
+        PSX_BRANCH_OUT(t, 0x800386ACu, 0x8003867Cu);
+    }
+PSX_LABEL(8003867C):
+    PSX_BLOCK(8003867C, 0);
+    PSX_FALLTHROUGH_GAME(8003868C);
+}
+
+PSX_GAME_ROUTINE(80038688, 0x4) {
+    PSX_GAME_ENTRY(80038688) {
+        PSX_RESUME_DEFAULT(80038688);
+    }
+    PSX_BLOCK(80038688, 1);
+    addiu(ctx, V0, ZERO, 0xFF);
+    PSX_FALLTHROUGH_GAME(8003868C);
+}
+
+// A connector answering as a multitap adaptor: type 8, receive bytes FF 80.
+PSX_GAME_ROUTINE(8003868C, 0x20) {
+    PSX_GAME_ENTRY(8003868C) {
+        PSX_RESUME_AT(800386A0);
+        PSX_RESUME_AT(800386A8);
+        PSX_RESUME_DEFAULT(8003868C);
+    }
+    PSX_BLOCK(8003868C, 5);
+    addiu(ctx, V1, ZERO, 8);
+    sb(ctx, 0x80038690u, V1, S0, 0xE8);
+    lw(ctx, V1, S0, 0x30);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        addiu(ctx, A0, ZERO, 0x80);
+        PSX_BRANCH(t, 800386A8, 0x800386A0u);
+    }
+PSX_LABEL(800386A0):
+    PSX_BLOCK(800386A0, 2);
+    sb(ctx, 0x800386A0u, V0, V1, 0);
+    sb(ctx, 0x800386A4u, A0, V1, 1);
+PSX_LABEL(800386A8):
+    PSX_BLOCK(800386A8, 2);
+    addiu(ctx, V0, ZERO, 2);
+    sb(ctx, 0x800386ACu, V0, S0, 0x35);
+    PSX_FALLTHROUGH_GAME(800386AC);
+}
+
+PSX_GAME_ROUTINE(800386AC, 0x10) {
+    PSX_GAME_ENTRY(800386AC) {
+        PSX_RESUME_DEFAULT(800386AC);
+    }
+    PSX_BLOCK(800386AC, 4);
+    lbu(ctx, V0, S0, 0xE8);
+    addiu(ctx, V1, ZERO, 8);
+    {
+        const bool t = bne(ctx, V0, V1);
+        lw(ctx, S2, S0, 0x0C);
+        PSX_BRANCH_OUT(t, 0x800386ECu, 0x800386BCu);
+    }
+    PSX_FALLTHROUGH_GAME(800386BC);
+}
+
+// The four slot records fail with the adaptor (a1 = -1).
+PSX_GAME_ROUTINE(800386BC, 0x30) {
+    PSX_GAME_ENTRY(800386BC) {
+        PSX_RESUME_AT(800386C4);
+        PSX_RESUME_AT(800386D0);
+        PSX_RESUME_AT(800386DC);
+        PSX_RESUME_DEFAULT(800386BC);
+    }
+    PSX_BLOCK(800386BC, 2);
+    {
+        const bool t = beq(ctx, S2, ZERO);
+        addiu(ctx, S3, S2, 0x3C0);
+        PSX_BRANCH_OUT(t, 0x800386ECu, 0x800386C4u);
+    }
+PSX_LABEL(800386C4):
+    PSX_BLOCK(800386C4, 3);
+    move(ctx, A0, S2);
+    jal(ctx, 0x800386C8u);
+    addiu(ctx, A1, ZERO, -1);
+    PSX_CALL(0x80038634u);
+PSX_LABEL(800386D0):
+    PSX_BLOCK(800386D0, 3);
+    addiu(ctx, S2, S2, 0xF0);
+    {
+        const bool t = bne(ctx, S2, S3);
+        nop(ctx);
+        PSX_BRANCH(t, 800386C4, 0x800386DCu);
+    }
+PSX_LABEL(800386DC):
+    PSX_BLOCK(800386DC, 0);
+    PSX_FALLTHROUGH_GAME(800386EC);
+}
+
+// Ownership: a connector owns the failure when it sent a command or no slot
+// awaits a reply; a slot when it awaits its own reply.
+PSX_GAME_ROUTINE(800386EC, 0x8c) {
+    PSX_GAME_ENTRY(800386EC) {
+        PSX_RESUME_AT(800386F8);
+        PSX_RESUME_AT(80038704);
+        PSX_RESUME_AT(80038710);
+        PSX_RESUME_AT(8003871C);
+        PSX_RESUME_AT(80038728);
+        PSX_RESUME_AT(80038734);
+        PSX_RESUME_AT(8003873C);
+        PSX_RESUME_AT(80038748);
+        PSX_RESUME_DEFAULT(800386EC);
+    }
+    PSX_BLOCK(800386EC, 3);
+    lw(ctx, V0, S0, 0x10);
+    {
+        const bool t = bne(ctx, V0, S0);
+        nop(ctx);
+        PSX_BRANCH(t, 8003873C, 0x800386F8u);
+    }
+PSX_LABEL(800386F8):
+    PSX_BLOCK(800386F8, 3);
+    lbu(ctx, V0, S0, 0x37);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        lw(ctx, V1, S0, 0x0C);
+        PSX_BRANCH_OUT(t, 0x800387E4u, 0x80038704u);
+    }
+PSX_LABEL(80038704):
+    PSX_BLOCK(80038704, 3);
+    lbu(ctx, V0, V1, 0x38);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038710u);
+    }
+PSX_LABEL(80038710):
+    PSX_BLOCK(80038710, 3);
+    lbu(ctx, V0, V1, 0x128);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x8003871Cu);
+    }
+PSX_LABEL(8003871C):
+    PSX_BLOCK(8003871C, 3);
+    lbu(ctx, V0, V1, 0x218);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038728u);
+    }
+PSX_LABEL(80038728):
+    PSX_BLOCK(80038728, 3);
+    lbu(ctx, V0, V1, 0x308);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038734u);
+    }
+PSX_LABEL(80038734):
+    PSX_BLOCK(80038734, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387E4u, 0x8003873Cu);
+    }
+PSX_LABEL(8003873C):
+    PSX_BLOCK(8003873C, 3);
+    lbu(ctx, V0, S0, 0x38);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387E4u, 0x80038748u);
+    }
+PSX_LABEL(80038748):
+    PSX_BLOCK(80038748, 0);
+    PSX_FALLTHROUGH_GAME(80038778);
+}
+
+// A slot: the exchange belonged to the connector's command or another slot's.
+PSX_GAME_ROUTINE(80038778, 0x28) {
+    PSX_GAME_ENTRY(80038778) {
+        PSX_RESUME_AT(80038788);
+        PSX_RESUME_AT(80038794);
+        PSX_RESUME_DEFAULT(80038778);
+    }
+    PSX_BLOCK(80038778, 4);
+    lw(ctx, V1, S0, 0x10);
+    lbu(ctx, V0, V1, 0x37);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        lw(ctx, V1, V1, 0x0C);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038788u);
+    }
+PSX_LABEL(80038788):
+    PSX_BLOCK(80038788, 3);
+    lbu(ctx, V0, V1, 0x38);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038794u);
+    }
+PSX_LABEL(80038794):
+    PSX_BLOCK(80038794, 0);
+    PSX_FALLTHROUGH_GAME(800387A0);
+}
+
+PSX_GAME_ROUTINE(800387A0, 0x2c) {
+    PSX_GAME_ENTRY(800387A0) {
+        PSX_RESUME_AT(800387AC);
+        PSX_RESUME_AT(800387B8);
+        PSX_RESUME_AT(800387C4);
+        PSX_RESUME_DEFAULT(800387A0);
+    }
+    PSX_BLOCK(800387A0, 3);
+    lbu(ctx, V0, V1, 0x128);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x800387ACu);
+    }
+PSX_LABEL(800387AC):
+    PSX_BLOCK(800387AC, 3);
+    lbu(ctx, V0, V1, 0x218);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x800387B8u);
+    }
+PSX_LABEL(800387B8):
+    PSX_BLOCK(800387B8, 3);
+    lbu(ctx, V0, V1, 0x308);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387E4u, 0x800387C4u);
+    }
+PSX_LABEL(800387C4):
+    PSX_BLOCK(800387C4, 0);
+    PSX_FALLTHROUGH_GAME(800387CC);
+}
+
+// Busy elsewhere: retry_count at least 1.
+PSX_GAME_ROUTINE(800387CC, 0x18) {
+    PSX_GAME_ENTRY(800387CC) {
+        PSX_RESUME_AT(800387D8);
+        PSX_RESUME_DEFAULT(800387CC);
+    }
+    PSX_BLOCK(800387CC, 3);
+    lbu(ctx, V0, S0, 0x4A);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        addiu(ctx, V0, ZERO, 1);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x800387D8u);
+    }
+PSX_LABEL(800387D8):
+    PSX_BLOCK(800387D8, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        sb(ctx, 0x800387DCu, V0, S0, 0x4A);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x800387E0u);
+    }
+}
+
+// The command bytes consumed, the error counted; by the state read first.
+PSX_GAME_ROUTINE(800387E4, 0x40) {
+    PSX_GAME_ENTRY(800387E4) {
+        PSX_RESUME_AT(80038810);
+        PSX_RESUME_AT(80038818);
+        PSX_RESUME_DEFAULT(800387E4);
+    }
+    PSX_BLOCK(800387E4, 11);
+    lbu(ctx, S2, S0, 0x46);
+    lbu(ctx, V0, S0, 0x38);
+    lbu(ctx, V1, S0, 0x37);
+    sb(ctx, 0x800387F0u, V0, S0, 0x39);
+    sb(ctx, 0x800387F4u, V1, S0, 0x38);
+    sb(ctx, 0x800387F8u, ZERO, S0, 0x37);
+    lw(ctx, V0, S0, 0x4C);
+    addiu(ctx, V0, V0, 1);
+    sw(ctx, 0x80038804u, V0, S0, 0x4C);
+    {
+        const bool t = beq(ctx, S2, ZERO);
+        addiu(ctx, V1, ZERO, 1);
+        PSX_BRANCH_OUT(t, 0x800388D8u, 0x80038810u);
+    }
+PSX_LABEL(80038810):
+    PSX_BLOCK(80038810, 2);
+    {
+        const bool t = bne(ctx, S2, V1);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800388BCu, 0x80038818u);
+    }
+PSX_LABEL(80038818):
+    PSX_BLOCK(80038818, 0);
+    PSX_FALLTHROUGH_GAME(80038824);
+}
+
+// State 1: 11 retries (none for a multitap), 21 with a current mode, then the
+// request ends in phase 2.
+PSX_GAME_ROUTINE(80038824, 0x58) {
+    PSX_GAME_ENTRY(80038824) {
+        PSX_RESUME_AT(80038834);
+        PSX_RESUME_AT(80038840);
+        PSX_RESUME_AT(8003884C);
+        PSX_RESUME_AT(80038854);
+        PSX_RESUME_AT(80038864);
+        PSX_RESUME_DEFAULT(80038824);
+    }
+    PSX_BLOCK(80038824, 4);
+    lbu(ctx, V0, S0, 0x4A);
+    sltiu(ctx, V1, V0, 11);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        lbu(ctx, V1, S0, 0xE8);
+        PSX_BRANCH(t, 80038840, 0x80038834u);
+    }
+PSX_LABEL(80038834):
+    PSX_BLOCK(80038834, 3);
+    addiu(ctx, A0, ZERO, 8);
+    {
+        const bool t = bne(ctx, V1, A0);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800388D0u, 0x80038840u);
+    }
+PSX_LABEL(80038840):
+    PSX_BLOCK(80038840, 3);
+    lhu(ctx, V1, S0, 0xE6);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        sltiu(ctx, V1, V0, 21);
+        PSX_BRANCH_OUT(t, 0x8003887Cu, 0x8003884Cu);
+    }
+PSX_LABEL(8003884C):
+    PSX_BLOCK(8003884C, 2);
+    {
+        const bool t = bne(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800388D0u, 0x80038854u);
+    }
+PSX_LABEL(80038854):
+    PSX_BLOCK(80038854, 4);
+    load_word(ctx, V0, kHookRecordReset);
+    {
+        const u32 t = jalr(ctx, 0x8003885Cu, RA, V0);
+        move(ctx, A0, S0);
+        PSX_CALL(t);
+    }
+PSX_LABEL(80038864):
+    PSX_BLOCK(80038864, 0);
+    PSX_FALLTHROUGH_GAME(8003887C);
+}
+
+PSX_GAME_ROUTINE(8003887C, 0xc) {
+    PSX_GAME_ENTRY(8003887C) {
+        PSX_RESUME_DEFAULT(8003887C);
+    }
+    PSX_BLOCK(8003887C, 2);
+    addiu(ctx, V0, ZERO, 2);
+    sb(ctx, 0x80038880u, V0, S0, 0x49);
+    PSX_FALLTHROUGH_GAME(80038888);
+}
+
+// A multitap waits in 0xFE; others go idle (a connector's commands cleared).
+PSX_GAME_ROUTINE(80038888, 0x34) {
+    PSX_GAME_ENTRY(80038888) {
+        PSX_RESUME_AT(80038898);
+        PSX_RESUME_AT(800388A0);
+        PSX_RESUME_AT(800388AC);
+        PSX_RESUME_AT(800388B4);
+        PSX_RESUME_DEFAULT(80038888);
+    }
+    PSX_BLOCK(80038888, 4);
+    lbu(ctx, V0, S0, 0xE8);
+    addiu(ctx, V1, ZERO, 8);
+    {
+        const bool t = bne(ctx, V0, V1);
+        addiu(ctx, V1, ZERO, 0xFE);
+        PSX_BRANCH(t, 800388A0, 0x80038898u);
+    }
+PSX_LABEL(80038898):
+    PSX_BLOCK(80038898, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        sb(ctx, 0x8003889Cu, V1, S0, 0x46);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x800388A0u);
+    }
+PSX_LABEL(800388A0):
+    PSX_BLOCK(800388A0, 3);
+    lw(ctx, V0, S0, 0x10);
+    {
+        const bool t = bne(ctx, V0, S0);
+        addiu(ctx, V1, ZERO, 0xFF);
+        PSX_BRANCH(t, 800388B4, 0x800388ACu);
+    }
+PSX_LABEL(800388AC):
+    PSX_BLOCK(800388AC, 2);
+    sb(ctx, 0x800388ACu, ZERO, S0, 0x38);
+    sb(ctx, 0x800388B0u, ZERO, S0, 0x37);
+PSX_LABEL(800388B4):
+    PSX_BLOCK(800388B4, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        sb(ctx, 0x800388B8u, V1, S0, 0x46);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x800388BCu);
+    }
+}
+
+// States 2-0xFF: 11 retries.
+PSX_GAME_ROUTINE(800388BC, 0x14) {
+    PSX_GAME_ENTRY(800388BC) {
+        PSX_RESUME_AT(800388CC);
+        PSX_RESUME_DEFAULT(800388BC);
+    }
+    PSX_BLOCK(800388BC, 4);
+    lbu(ctx, V0, S0, 0x4A);
+    sltiu(ctx, V1, V0, 11);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800388D8u, 0x800388CCu);
+    }
+PSX_LABEL(800388CC):
+    PSX_BLOCK(800388CC, 0);
+    PSX_FALLTHROUGH_GAME(800388D0);
+}
+
+PSX_GAME_ROUTINE(800388D0, 0x8) {
+    PSX_GAME_ENTRY(800388D0) {
+        PSX_RESUME_DEFAULT(800388D0);
+    }
+    PSX_BLOCK(800388D0, 5);
+    lbu(ctx, V0, S0, 0x4A);
+    addiu(ctx, V0, V0, 1);
+    sb(ctx, 0x800388D8u, V0, S0, 0x4A);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x800388E4u);
+    }
+}
+
+// Give up: a record with information is marked empty.
+PSX_GAME_ROUTINE(800388D8, 0xc) {
+    PSX_GAME_ENTRY(800388D8) {
+        PSX_RESUME_DEFAULT(800388D8);
+    }
+    PSX_BLOCK(800388D8, 3);
+    lbu(ctx, V0, S0, 0x49);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        addiu(ctx, V0, ZERO, 0xFF);
+        PSX_BRANCH_OUT(t, 0x8003891Cu, 0x800388E8u);
+    }
+    PSX_FALLTHROUGH_GAME(800388E8);
+}
+
+PSX_GAME_ROUTINE(800388E4, 0x4) {
+    PSX_GAME_ENTRY(800388E4) {
+        PSX_RESUME_DEFAULT(800388E4);
+    }
+    PSX_BLOCK(800388E4, 1);
+    addiu(ctx, V0, ZERO, 0xFF);
+    PSX_FALLTHROUGH_GAME(800388E8);
+}
+
+PSX_GAME_ROUTINE(800388E8, 0x34) {
+    PSX_GAME_ENTRY(800388E8) {
+        PSX_RESUME_AT(800388F4);
+        PSX_RESUME_AT(800388FC);
+        PSX_RESUME_AT(80038914);
+        PSX_RESUME_DEFAULT(800388E8);
+    }
+    PSX_BLOCK(800388E8, 3);
+    lw(ctx, V1, S0, 0x30);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 800388FC, 0x800388F4u);
+    }
+PSX_LABEL(800388F4):
+    PSX_BLOCK(800388F4, 2);
+    sb(ctx, 0x800388F4u, V0, V1, 0);
+    sb(ctx, 0x800388F8u, ZERO, V1, 1);
+PSX_LABEL(800388FC):
+    PSX_BLOCK(800388FC, 6);
+    sb(ctx, 0x800388FCu, ZERO, S0, 0xE8);
+    sb(ctx, 0x80038900u, ZERO, S0, 0x35);
+    load_word(ctx, V0, kHookRecordReset);
+    {
+        const u32 t = jalr(ctx, 0x8003890Cu, RA, V0);
+        move(ctx, A0, S0);
+        PSX_CALL(t);
+    }
+PSX_LABEL(80038914):
+    PSX_BLOCK(80038914, 0);
+    PSX_FALLTHROUGH_GAME(8003891C);
+}
+
+// The multitap fix-up after a give-up.
+PSX_GAME_ROUTINE(8003891C, 0x48) {
+    PSX_GAME_ENTRY(8003891C) {
+        PSX_RESUME_AT(80038928);
+        PSX_RESUME_AT(80038930);
+        PSX_RESUME_AT(80038940);
+        PSX_RESUME_AT(80038948);
+        PSX_RESUME_AT(80038954);
+        PSX_RESUME_AT(80038960);
+        PSX_RESUME_DEFAULT(8003891C);
+    }
+    PSX_BLOCK(8003891C, 3);
+    addiu(ctx, V1, ZERO, 8);
+    {
+        const bool t = bne(ctx, S1, V1);
+        lw(ctx, V0, S0, 0x10);
+        PSX_BRANCH(t, 80038948, 0x80038928u);
+    }
+PSX_LABEL(80038928):
+    PSX_BLOCK(80038928, 2);
+    {
+        const bool t = bne(ctx, V0, S0);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038930u);
+    }
+PSX_LABEL(80038930):
+    PSX_BLOCK(80038930, 4);
+    sb(ctx, 0x80038930u, V1, S0, 0xE8);
+    lw(ctx, V0, S0, 0x30);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        addiu(ctx, V1, ZERO, 0x80);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038940u);
+    }
+PSX_LABEL(80038940):
+    PSX_BLOCK(80038940, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        sb(ctx, 0x80038944u, V1, V0, 1);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038948u);
+    }
+PSX_LABEL(80038948):
+    PSX_BLOCK(80038948, 3);
+    lbu(ctx, V0, S0, 0xE8);
+    {
+        const bool t = bne(ctx, V0, V1);
+        lw(ctx, V1, S0, 0x30);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038954u);
+    }
+PSX_LABEL(80038954):
+    PSX_BLOCK(80038954, 3);
+    sb(ctx, 0x80038954u, ZERO, S0, 0xE8);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038960u);
+    }
+PSX_LABEL(80038960):
+    PSX_BLOCK(80038960, 1);
+    sb(ctx, 0x80038960u, ZERO, V1, 1);
+    PSX_FALLTHROUGH_GAME(80038964);
+}
+
+PSX_GAME_ROUTINE(80038964, 0x18) {
+    PSX_GAME_ENTRY(80038964) {
+        PSX_RESUME_DEFAULT(80038964);
+    }
+    PSX_BLOCK(80038964, 6);
+    lw(ctx, RA, SP, 0x20);
+    lw(ctx, S3, SP, 0x1C);
+    lw(ctx, S2, SP, 0x18);
+    lw(ctx, S1, SP, 0x14);
+    lw(ctx, S0, SP, 0x10);
+    {
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 0x28);  // the delay slot, an entry of its own (0x8003897C)
+        PSX_JUMP_TO(t);
+    }
+}
+
+PSX_GAME_ROUTINE(8003897C, 0x4) {
+    PSX_GAME_ENTRY(8003897C) {
+        PSX_RESUME_DEFAULT(8003897C);
+    }
+    PSX_BLOCK(8003897C, 1);
+    addiu(ctx, SP, SP, 0x28);
+    PSX_FALLTHROUGH_GAME(80038980);
+}

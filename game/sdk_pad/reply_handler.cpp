@@ -1,0 +1,748 @@
+// Reply handler (a0 = record): screens the reply, publishes it into the game's
+// receive buffer (status, ID, data; a record whose buffer is 0 gets no copy),
+// resets a record whose type changed or whose reply came back empty, and
+// advances the record's state and phase (done_fn, or the survey routine,
+// adding its result in states 2-0xFD).
+#include "game_dispatch.h"
+#include "game/sdk_pad/pad_lib.h"
+
+using namespace psx_kit;
+using namespace pad_lib;
+
+PSX_CPS_UNIT_GAME
+
+// s0 = record; v0 = its reply bytes P, a1 = its receive buffer B, a2 = the
+// new type, t0 = the old type.
+PSX_GAME_ROUTINE(8003824C, 0x130) {
+    PSX_GAME_ENTRY(8003824C) {
+        PSX_RESUME_AT(80038270);
+        PSX_RESUME_AT(80038278);
+        PSX_RESUME_AT(80038280);
+        PSX_RESUME_AT(8003828C);
+        PSX_RESUME_AT(80038298);
+        PSX_RESUME_AT(800382A4);
+        PSX_RESUME_AT(800382AC);
+        PSX_RESUME_AT(800382B8);
+        PSX_RESUME_AT(800382C4);
+        PSX_RESUME_AT(800382CC);
+        PSX_RESUME_AT(800382E0);
+        PSX_RESUME_AT(800382E8);
+        PSX_RESUME_AT(800382F0);
+        PSX_RESUME_AT(800382F8);
+        PSX_RESUME_AT(80038304);
+        PSX_RESUME_AT(80038310);
+        PSX_RESUME_AT(80038318);
+        PSX_RESUME_AT(80038324);
+        PSX_RESUME_AT(80038330);
+        PSX_RESUME_AT(80038350);
+        PSX_RESUME_DEFAULT(8003824C);
+    }
+    PSX_BLOCK(8003824C, 9);
+    addiu(ctx, SP, SP, -0x18);
+    sw(ctx, 0x80038250u, S0, SP, 0x10);
+    sw(ctx, 0x80038254u, RA, SP, 0x14);
+    move(ctx, S0, A0);
+    lw(ctx, V0, S0, 0x3C);
+    lbu(ctx, V1, V0, 0);
+    andi(ctx, A0, V1, 0xF0);
+    {
+        const bool t = bne(ctx, A0, ZERO);
+        lw(ctx, A1, S0, 0x30);
+        PSX_BRANCH(t, 8003828C, 0x80038270u);
+    }
+PSX_LABEL(80038270):
+    PSX_BLOCK(80038270, 2);
+    // No device: FF 00, type 0, length 0, record reset.
+    {
+        const bool t = beq(ctx, A1, ZERO);
+        addiu(ctx, A0, ZERO, 0xFF);
+        PSX_BRANCH(t, 80038280, 0x80038278u);
+    }
+PSX_LABEL(80038278):
+    PSX_BLOCK(80038278, 2);
+    sb(ctx, 0x80038278u, A0, A1, 0);
+    sb(ctx, 0x8003827Cu, ZERO, A1, 1);
+PSX_LABEL(80038280):
+    PSX_BLOCK(80038280, 3);
+    sb(ctx, 0x80038280u, ZERO, S0, 0xE8);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        sb(ctx, 0x80038288u, ZERO, S0, 0x35);
+        PSX_BRANCH_OUT(t, 0x800384A8u, 0x8003828Cu);
+    }
+PSX_LABEL(8003828C):
+    PSX_BLOCK(8003828C, 3);
+    lw(ctx, A0, S0, 0x10);
+    {
+        const bool t = beq(ctx, A0, S0);
+        srl(ctx, A2, V1, 4);
+        PSX_BRANCH(t, 800382CC, 0x80038298u);
+    }
+PSX_LABEL(80038298):
+    PSX_BLOCK(80038298, 3);
+    // A slot: second byte 00h or 5Ah, and no multitap type.
+    lbu(ctx, A3, V0, 1);
+    {
+        const bool t = beq(ctx, A3, ZERO);
+        addiu(ctx, T1, ZERO, 0x5A);
+        PSX_BRANCH(t, 800382AC, 0x800382A4u);
+    }
+PSX_LABEL(800382A4):
+    PSX_BLOCK(800382A4, 2);
+    {
+        const bool t = bne(ctx, A3, T1);
+        nop(ctx);
+        PSX_BRANCH(t, 800382B8, 0x800382ACu);
+    }
+PSX_LABEL(800382AC):
+    PSX_BLOCK(800382AC, 3);
+    addiu(ctx, T1, ZERO, 8);
+    {
+        const bool t = bne(ctx, A2, T1);
+        nop(ctx);
+        PSX_BRANCH(t, 800382CC, 0x800382B8u);
+    }
+PSX_LABEL(800382B8):
+    PSX_BLOCK(800382B8, 3);
+    move(ctx, A0, S0);
+    jal(ctx, 0x800382BCu);
+    addiu(ctx, A1, ZERO, 0xFF);
+    PSX_CALL(0x80038634u);
+PSX_LABEL(800382C4):
+    PSX_BLOCK(800382C4, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x800382CCu);
+    }
+PSX_LABEL(800382CC):
+    PSX_BLOCK(800382CC, 5);
+    lbu(ctx, T0, S0, 0xE8);
+    lbu(ctx, A3, V0, 1);
+    addiu(ctx, T1, ZERO, 0x5A);
+    {
+        const bool t = bne(ctx, A3, T1);
+        addiu(ctx, T1, ZERO, 8);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800382E0u);
+    }
+PSX_LABEL(800382E0):
+    PSX_BLOCK(800382E0, 2);
+    {
+        const bool t = bne(ctx, T0, T1);
+        nop(ctx);
+        PSX_BRANCH(t, 800382F8, 0x800382E8u);
+    }
+PSX_LABEL(800382E8):
+    PSX_BLOCK(800382E8, 2);
+    // A known multitap adaptor: the status byte only.
+    {
+        const bool t = beq(ctx, A1, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800382F0u);
+    }
+PSX_LABEL(800382F0):
+    PSX_BLOCK(800382F0, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        sb(ctx, 0x800382F4u, ZERO, A1, 0);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800382F8u);
+    }
+PSX_LABEL(800382F8):
+    PSX_BLOCK(800382F8, 3);
+    addiu(ctx, T1, ZERO, 0xF);
+    {
+        const bool t = beq(ctx, A2, T1);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x80038304u);
+    }
+PSX_LABEL(80038304):
+    PSX_BLOCK(80038304, 3);
+    sb(ctx, 0x80038304u, A2, S0, 0xE8);
+    {
+        const bool t = beq(ctx, A1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 80038318, 0x80038310u);
+    }
+PSX_LABEL(80038310):
+    PSX_BLOCK(80038310, 2);
+    sb(ctx, 0x80038310u, ZERO, A1, 0);
+    sb(ctx, 0x80038314u, V1, A1, 1);
+PSX_LABEL(80038318):
+    PSX_BLOCK(80038318, 3);
+    lw(ctx, A0, S0, 0x10);
+    {
+        const bool t = beq(ctx, A0, S0);
+        addiu(ctx, A0, ZERO, 8);
+        PSX_BRANCH_OUT(t, 0x80038388u, 0x80038324u);
+    }
+PSX_LABEL(80038324):
+    PSX_BLOCK(80038324, 3);
+    // A slot: six data bytes, length 8.
+    sb(ctx, 0x80038324u, A0, S0, 0x35);
+    {
+        const bool t = beq(ctx, A1, ZERO);
+        addiu(ctx, A3, ZERO, 2);
+        PSX_BRANCH_OUT(t, 0x80038380u, 0x80038330u);
+    }
+PSX_LABEL(80038330):
+    PSX_BLOCK(80038330, 8);
+    addu(ctx, A0, V0, A3);
+    lbu(ctx, A0, A0, 0);
+    addu(ctx, T1, A1, A3);
+    sb(ctx, 0x8003833Cu, A0, T1, 0);
+    addiu(ctx, A3, A3, 1);
+    slti(ctx, T1, A3, 8);
+    {
+        const bool t = bne(ctx, T1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 80038330, 0x80038350u);
+    }
+PSX_LABEL(80038350):
+    PSX_BLOCK(80038350, 0);
+    PSX_FALLTHROUGH_GAME(80038380);
+}
+
+// The delay slot of the slot copy's branch, entered by itself.
+PSX_GAME_ROUTINE(8003837C, 0x4) {
+    PSX_GAME_ENTRY(8003837C) {
+        PSX_RESUME_DEFAULT(8003837C);
+    }
+    PSX_BLOCK(8003837C, 1);
+    nop(ctx);
+    PSX_FALLTHROUGH_GAME(80038380);
+}
+
+PSX_GAME_ROUTINE(80038380, 0x8) {
+    PSX_GAME_ENTRY(80038380) {
+        PSX_RESUME_DEFAULT(80038380);
+    }
+    PSX_BLOCK(80038380, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x80038388u);
+    }
+}
+
+// A connector: length 2 for a multitap adaptor, else reply_index; the data
+// bytes 2 .. length - 1 (the bound read again on every pass).
+PSX_GAME_ROUTINE(80038388, 0x34) {
+    PSX_GAME_ENTRY(80038388) {
+        PSX_RESUME_AT(80038394);
+        PSX_RESUME_AT(80038398);
+        PSX_RESUME_AT(800383A4);
+        PSX_RESUME_AT(800383B4);
+        PSX_RESUME_DEFAULT(80038388);
+    }
+    PSX_BLOCK(80038388, 3);
+    addiu(ctx, A3, ZERO, 8);
+    {
+        const bool t = bne(ctx, A2, A3);
+        lbu(ctx, A0, S0, 0x44);
+        PSX_BRANCH(t, 80038398, 0x80038394u);
+    }
+PSX_LABEL(80038394):
+    PSX_BLOCK(80038394, 1);
+    addiu(ctx, A0, ZERO, 2);
+PSX_LABEL(80038398):
+    PSX_BLOCK(80038398, 3);
+    sb(ctx, 0x80038398u, A0, S0, 0x35);
+    {
+        const bool t = beq(ctx, A1, ZERO);
+        addiu(ctx, A3, ZERO, 2);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800383A4u);
+    }
+PSX_LABEL(800383A4):
+    PSX_BLOCK(800383A4, 4);
+    lbu(ctx, T1, S0, 0x35);
+    slt(ctx, T1, A3, T1);
+    {
+        const bool t = beq(ctx, T1, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800383B4u);
+    }
+PSX_LABEL(800383B4):
+    PSX_BLOCK(800383B4, 0);
+    PSX_FALLTHROUGH_GAME(800383BC);
+}
+
+PSX_GAME_ROUTINE(800383BC, 0x4) {
+    PSX_GAME_ENTRY(800383BC) {
+        PSX_RESUME_DEFAULT(800383BC);
+    }
+    PSX_BLOCK(800383BC, 1);
+    addu(ctx, A0, V0, A3);
+    PSX_FALLTHROUGH_GAME(800383C0);
+}
+
+PSX_GAME_ROUTINE(800383C0, 0x20) {
+    PSX_GAME_ENTRY(800383C0) {
+        PSX_RESUME_DEFAULT(800383C0);
+    }
+    PSX_BLOCK(800383C0, 8);
+    lbu(ctx, A0, A0, 0);
+    addu(ctx, T1, A1, A3);
+    sb(ctx, 0x800383C8u, A0, T1, 0);
+    addiu(ctx, A3, A3, 1);
+    lbu(ctx, T1, S0, 0x35);
+    slt(ctx, T1, A3, T1);
+    {
+        const bool t = bne(ctx, T1, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800383BCu, 0x800383E0u);
+    }
+    PSX_FALLTHROUGH_GAME(800383E0);
+}
+
+// At most one reset (an empty reply outside a request just starting and not
+// held, or a changed type); the retry count cleared; 0xFF returns; a reply
+// other than F3h in states 2-0xFD resets.
+PSX_GAME_ROUTINE(800383E0, 0xa8) {
+    PSX_GAME_ENTRY(800383E0) {
+        PSX_RESUME_AT(800383F0);
+        PSX_RESUME_AT(800383FC);
+        PSX_RESUME_AT(80038404);
+        PSX_RESUME_AT(80038410);
+        PSX_RESUME_AT(8003841C);
+        PSX_RESUME_AT(8003842C);
+        PSX_RESUME_AT(80038438);
+        PSX_RESUME_AT(80038440);
+        PSX_RESUME_AT(80038444);
+        PSX_RESUME_AT(80038454);
+        PSX_RESUME_AT(80038464);
+        PSX_RESUME_DEFAULT(800383E0);
+    }
+    PSX_BLOCK(800383E0, 4);
+    lw(ctx, V0, S0, 0x3C);
+    lbu(ctx, V1, V0, 1);
+    {
+        const bool t = bne(ctx, V1, ZERO);
+        lbu(ctx, V1, S0, 0x46);
+        PSX_BRANCH(t, 80038410, 0x800383F0u);
+    }
+PSX_LABEL(800383F0):
+    PSX_BLOCK(800383F0, 3);
+    addiu(ctx, A0, ZERO, 1);
+    {
+        const bool t = bne(ctx, V1, A0);
+        lw(ctx, V1, S0, 0x14);
+        PSX_BRANCH(t, 80038404, 0x800383FCu);
+    }
+PSX_LABEL(800383FC):
+    PSX_BLOCK(800383FC, 2);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 80038410, 0x80038404u);
+    }
+PSX_LABEL(80038404):
+    PSX_BLOCK(80038404, 3);
+    lbu(ctx, V1, S0, 0x50);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 8003841C, 0x80038410u);
+    }
+PSX_LABEL(80038410):
+    PSX_BLOCK(80038410, 3);
+    lbu(ctx, V1, S0, 0xE8);
+    {
+        const bool t = beq(ctx, V1, T0);
+        nop(ctx);
+        PSX_BRANCH(t, 8003842C, 0x8003841Cu);
+    }
+PSX_LABEL(8003841C):
+    PSX_BLOCK(8003841C, 4);
+    load_word(ctx, V0, kHookRecordReset);
+    {
+        const u32 t = jalr(ctx, 0x80038424u, RA, V0);
+        move(ctx, A0, S0);
+        PSX_CALL(t);
+    }
+PSX_LABEL(8003842C):
+    PSX_BLOCK(8003842C, 3);
+    lw(ctx, V0, S0, 0x0C);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        lbu(ctx, V0, S0, 0x37);
+        PSX_BRANCH(t, 80038440, 0x80038438u);
+    }
+PSX_LABEL(80038438):
+    PSX_BLOCK(80038438, 2);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 80038444, 0x80038440u);
+    }
+PSX_LABEL(80038440):
+    PSX_BLOCK(80038440, 1);
+    sb(ctx, 0x80038440u, ZERO, S0, 0x4A);
+PSX_LABEL(80038444):
+    PSX_BLOCK(80038444, 4);
+    lbu(ctx, V0, S0, 0x46);
+    addiu(ctx, V1, ZERO, 0xFF);
+    {
+        const bool t = beq(ctx, V0, V1);
+        addiu(ctx, V1, V0, -2);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038454u);
+    }
+PSX_LABEL(80038454):
+    PSX_BLOCK(80038454, 4);
+    andi(ctx, V1, V1, 0xFF);
+    sltiu(ctx, V1, V1, 0xFC);
+    {
+        const bool t = bne(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038488u, 0x80038464u);
+    }
+PSX_LABEL(80038464):
+    PSX_BLOCK(80038464, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800384C4u, 0x8003846Cu);
+    }
+}
+
+PSX_GAME_ROUTINE(80038488, 0x20) {
+    PSX_GAME_ENTRY(80038488) {
+        PSX_RESUME_AT(8003849C);
+        PSX_RESUME_DEFAULT(80038488);
+    }
+    PSX_BLOCK(80038488, 5);
+    lw(ctx, V0, S0, 0x3C);
+    lbu(ctx, V0, V0, 0);
+    addiu(ctx, V1, ZERO, 0xF3);
+    {
+        const bool t = beq(ctx, V0, V1);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800384C4u, 0x8003849Cu);
+    }
+PSX_LABEL(8003849C):
+    PSX_BLOCK(8003849C, 0);
+    PSX_FALLTHROUGH_GAME(800384A8);
+}
+
+PSX_GAME_ROUTINE(800384A8, 0x1c) {
+    PSX_GAME_ENTRY(800384A8) {
+        PSX_RESUME_AT(800384B8);
+        PSX_RESUME_DEFAULT(800384A8);
+    }
+    PSX_BLOCK(800384A8, 4);
+    load_word(ctx, V0, kHookRecordReset);
+    {
+        const u32 t = jalr(ctx, 0x800384B0u, RA, V0);
+        move(ctx, A0, S0);
+        PSX_CALL(t);
+    }
+PSX_LABEL(800384B8):
+    PSX_BLOCK(800384B8, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x800384C0u);
+    }
+}
+
+// A multitap adaptor outside state 0 simply advances.
+PSX_GAME_ROUTINE(800384C4, 0x2c) {
+    PSX_GAME_ENTRY(800384C4) {
+        PSX_RESUME_AT(800384D4);
+        PSX_RESUME_AT(800384DC);
+        PSX_RESUME_DEFAULT(800384C4);
+    }
+    PSX_BLOCK(800384C4, 4);
+    lbu(ctx, V0, S0, 0xE8);
+    addiu(ctx, V1, ZERO, 8);
+    {
+        const bool t = bne(ctx, V0, V1);
+        lbu(ctx, A0, S0, 0x46);
+        PSX_BRANCH_OUT(t, 0x800384F0u, 0x800384D4u);
+    }
+PSX_LABEL(800384D4):
+    PSX_BLOCK(800384D4, 2);
+    {
+        const bool t = beq(ctx, A0, ZERO);
+        addiu(ctx, A0, A0, 1);
+        PSX_BRANCH_OUT(t, 0x80038528u, 0x800384DCu);
+    }
+PSX_LABEL(800384DC):
+    PSX_BLOCK(800384DC, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038620u, 0x800384E4u);
+    }
+}
+
+// Others outside state 0: a reply to a plain read advances nothing.
+PSX_GAME_ROUTINE(800384F0, 0x38) {
+    PSX_GAME_ENTRY(800384F0) {
+        PSX_RESUME_AT(800384FC);
+        PSX_RESUME_AT(80038504);
+        PSX_RESUME_AT(80038508);
+        PSX_RESUME_AT(80038510);
+        PSX_RESUME_DEFAULT(800384F0);
+    }
+    PSX_BLOCK(800384F0, 3);
+    lbu(ctx, A0, S0, 0x46);
+    {
+        const bool t = beq(ctx, A0, ZERO);
+        lw(ctx, V0, S0, 0x10);
+        PSX_BRANCH_OUT(t, 0x80038528u, 0x800384FCu);
+    }
+PSX_LABEL(800384FC):
+    PSX_BLOCK(800384FC, 2);
+    {
+        const bool t = bne(ctx, V0, S0);
+        lbu(ctx, V1, S0, 0x38);
+        PSX_BRANCH(t, 80038508, 0x80038504u);
+    }
+PSX_LABEL(80038504):
+    PSX_BLOCK(80038504, 1);
+    lbu(ctx, V1, S0, 0x37);
+PSX_LABEL(80038508):
+    PSX_BLOCK(80038508, 2);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038510u);
+    }
+PSX_LABEL(80038510):
+    PSX_BLOCK(80038510, 0);
+    PSX_FALLTHROUGH_GAME(80038528);
+}
+
+// Dispatch on state; state 0 (identification).
+PSX_GAME_ROUTINE(80038528, 0x7c) {
+    PSX_GAME_ENTRY(80038528) {
+        PSX_RESUME_AT(80038534);
+        PSX_RESUME_AT(8003853C);
+        PSX_RESUME_AT(80038544);
+        PSX_RESUME_AT(8003854C);
+        PSX_RESUME_AT(80038558);
+        PSX_RESUME_AT(80038564);
+        PSX_RESUME_AT(8003856C);
+        PSX_RESUME_AT(8003857C);
+        PSX_RESUME_AT(80038584);
+        PSX_RESUME_DEFAULT(80038528);
+    }
+    PSX_BLOCK(80038528, 3);
+    lbu(ctx, V0, S0, 0x46);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        addiu(ctx, V1, ZERO, 1);
+        PSX_BRANCH(t, 8003854C, 0x80038534u);
+    }
+PSX_LABEL(80038534):
+    PSX_BLOCK(80038534, 2);
+    {
+        const bool t = beq(ctx, V0, V1);
+        addiu(ctx, V1, ZERO, 0xFE);
+        PSX_BRANCH_OUT(t, 0x800385D0u, 0x8003853Cu);
+    }
+PSX_LABEL(8003853C):
+    PSX_BLOCK(8003853C, 2);
+    {
+        const bool t = beq(ctx, V0, V1);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800385E4u, 0x80038544u);
+    }
+PSX_LABEL(80038544):
+    PSX_BLOCK(80038544, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800385ECu, 0x8003854Cu);
+    }
+PSX_LABEL(8003854C):
+    PSX_BLOCK(8003854C, 3);
+    lw(ctx, V0, S0, 0x10);
+    {
+        const bool t = beq(ctx, V0, S0);
+        nop(ctx);
+        PSX_BRANCH(t, 8003856C, 0x80038558u);
+    }
+PSX_LABEL(80038558):
+    PSX_BLOCK(80038558, 3);
+    lbu(ctx, V0, S0, 0x37);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038564u);
+    }
+PSX_LABEL(80038564):
+    PSX_BLOCK(80038564, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800385C0u, 0x8003856Cu);
+    }
+PSX_LABEL(8003856C):
+    PSX_BLOCK(8003856C, 4);
+    lbu(ctx, V0, S0, 0xE8);
+    addiu(ctx, V1, ZERO, 8);
+    {
+        const bool t = bne(ctx, V0, V1);
+        lw(ctx, V0, S0, 0x0C);
+        PSX_BRANCH_OUT(t, 0x800385C0u, 0x8003857Cu);
+    }
+PSX_LABEL(8003857C):
+    PSX_BLOCK(8003857C, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800385C0u, 0x80038584u);
+    }
+PSX_LABEL(80038584):
+    PSX_BLOCK(80038584, 0);
+    PSX_FALLTHROUGH_GAME(800385A4);
+}
+
+// A multitap whose first slot answered nothing: phase 2, idle.
+PSX_GAME_ROUTINE(800385A4, 0x1c) {
+    PSX_GAME_ENTRY(800385A4) {
+        PSX_RESUME_AT(800385B8);
+        PSX_RESUME_DEFAULT(800385A4);
+    }
+    PSX_BLOCK(800385A4, 5);
+    lw(ctx, V1, V0, 0x3C);
+    lbu(ctx, V1, V1, 0);
+    addiu(ctx, A0, ZERO, 0xFF);
+    {
+        const bool t = bne(ctx, V1, A0);
+        addiu(ctx, V1, ZERO, 2);
+        PSX_BRANCH_OUT(t, 0x800385C0u, 0x800385B8u);
+    }
+PSX_LABEL(800385B8):
+    PSX_BLOCK(800385B8, 3);
+    sb(ctx, 0x800385B8u, V1, S0, 0x49);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038620u, 0x800385C4u);
+    }
+}
+
+PSX_GAME_ROUTINE(800385C0, 0x10) {
+    PSX_GAME_ENTRY(800385C0) {
+        PSX_RESUME_DEFAULT(800385C0);
+    }
+    PSX_BLOCK(800385C0, 3);
+    addiu(ctx, V0, ZERO, 1);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        sb(ctx, 0x800385C8u, V0, S0, 0x49);
+        PSX_BRANCH_OUT(t, 0x800385D8u, 0x800385CCu);
+    }
+}
+
+PSX_GAME_ROUTINE(800385D0, 0x8) {
+    PSX_GAME_ENTRY(800385D0) {
+        PSX_RESUME_DEFAULT(800385D0);
+    }
+    PSX_BLOCK(800385D0, 2);
+    sb(ctx, 0x800385D0u, ZERO, S0, 0x47);
+    nop(ctx);
+    PSX_FALLTHROUGH_GAME(800385D8);
+}
+
+PSX_GAME_ROUTINE(800385D8, 0xc) {
+    PSX_GAME_ENTRY(800385D8) {
+        PSX_RESUME_DEFAULT(800385D8);
+    }
+    PSX_BLOCK(800385D8, 3);
+    lbu(ctx, A0, S0, 0x46);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        addiu(ctx, A0, A0, 1);
+        PSX_BRANCH_OUT(t, 0x80038620u, 0x800385E4u);
+    }
+}
+
+PSX_GAME_ROUTINE(800385E4, 0x8) {
+    PSX_GAME_ENTRY(800385E4) {
+        PSX_RESUME_DEFAULT(800385E4);
+    }
+    PSX_BLOCK(800385E4, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        addiu(ctx, A0, ZERO, 0xFF);
+        PSX_BRANCH_OUT(t, 0x80038620u, 0x800385ECu);
+    }
+}
+
+PSX_GAME_ROUTINE(800385EC, 0x4) {
+    PSX_GAME_ENTRY(800385EC) {
+        PSX_RESUME_DEFAULT(800385EC);
+    }
+    PSX_BLOCK(800385EC, 1);
+    lw(ctx, V0, S0, 0x18);
+    PSX_FALLTHROUGH_GAME(800385F0);
+}
+
+// States 2-0xFD: done_fn, or the survey routine; its result added to the
+// state as the continuation left it.
+PSX_GAME_ROUTINE(800385F0, 0x30) {
+    PSX_GAME_ENTRY(800385F0) {
+        PSX_RESUME_AT(800385F8);
+        PSX_RESUME_AT(80038600);
+        PSX_RESUME_AT(80038608);
+        PSX_RESUME_AT(80038610);
+        PSX_RESUME_DEFAULT(800385F0);
+    }
+    PSX_BLOCK(800385F0, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 80038608, 0x800385F8u);
+    }
+PSX_LABEL(800385F8):
+    PSX_BLOCK(800385F8, 2);
+    {
+        const u32 t = jalr(ctx, 0x800385F8u, RA, V0);
+        move(ctx, A0, S0);
+        PSX_CALL(t);
+    }
+PSX_LABEL(80038600):
+    PSX_BLOCK(80038600, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 80038610, 0x80038608u);
+    }
+PSX_LABEL(80038608):
+    PSX_BLOCK(80038608, 2);
+    jal(ctx, 0x80038608u);
+    move(ctx, A0, S0);
+    PSX_CALL(0x80039670u);
+PSX_LABEL(80038610):
+    PSX_BLOCK(80038610, 3);
+    lbu(ctx, A0, S0, 0x46);
+    addu(ctx, A0, A0, V0);
+    andi(ctx, A0, A0, 0xFF);
+    PSX_FALLTHROUGH_GAME(80038620);
+}
+
+PSX_GAME_ROUTINE(80038620, 0x4) {
+    PSX_GAME_ENTRY(80038620) {
+        PSX_RESUME_DEFAULT(80038620);
+    }
+    PSX_BLOCK(80038620, 1);
+    sb(ctx, 0x80038620u, A0, S0, 0x46);
+    PSX_FALLTHROUGH_GAME(80038624);
+}
+
+PSX_GAME_ROUTINE(80038624, 0x10) {
+    PSX_GAME_ENTRY(80038624) {
+        PSX_RESUME_DEFAULT(80038624);
+    }
+    PSX_BLOCK(80038624, 4);
+    lw(ctx, RA, SP, 0x14);
+    lw(ctx, S0, SP, 0x10);
+    {
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 0x18);
+        PSX_JUMP_TO(t);
+    }
+}
