@@ -157,7 +157,8 @@ void mark_prim_dirty(const int* xs, const int* ys, int n) {
     if (!empty) present_dirty_rect(x1, y1, x2, y2, 1);
 }
 
-void gpu_geometry(unsigned prim, const int* xs, const int* ys, const uint16_t* colours, int n, int semi) {
+// The primitive kind follows from n (3: triangle, 2: line).
+void gpu_geometry(unsigned, const int* xs, const int* ys, const uint16_t* colours, int n, int semi) {
     if (s_tb_n > 0) {
         batch_site_note(0, 4536);
         flush_tex_batch_impl();
@@ -198,7 +199,6 @@ void gpu_geometry(unsigned prim, const int* xs, const int* ys, const uint16_t* c
         std::copy(line, line + 3 * GEOV, at);
         return;
     }
-    (void)prim;
     immediate_draw(line, 3, semi);
 }
 
