@@ -178,6 +178,22 @@ const Case k_cases[] = {
          b.draw_shaded_line(210, 90, 0x0010, 180, 20, 0x7FFF);
          b.draw_line(20, 10, 120, 40, 0x0421);
      }},
+    {"triangles with semi-transparency and mask bits", [](const GrBackend& b) {
+         // Textured triangles in the four modes (raw and modulated), then
+         // Gouraud and textured triangles under mask set and mask check.
+         for (int mode = 0; mode < 4; ++mode) {
+             b.set_semi_transparency(1, mode);
+             b.set_color_modulation(128, 128, 128, mode & 1);
+             b.draw_textured_triangle(10 + 70 * mode, 10, 0, 0, 70 + 70 * mode, 20, 60, 5, 20 + 70 * mode, 80, 5, 63, 0,
+                                      481, k_tp8);
+         }
+         b.set_semi_transparency(0, 0);
+         b.set_mask_bits(1, 0);
+         b.draw_gouraud_triangle(0, 90, 0x7C00, 120, 100, 0x001F, 40, 170, 0x03E0);
+         b.set_mask_bits(0, 1);
+         b.draw_gouraud_triangle(20, 80, 0x7FFF, 140, 120, 0x4210, 10, 200, 0x0000);
+         b.draw_textured_triangle(100, 80, 0, 0, 200, 130, 63, 20, 60, 200, 10, 63, 0, 0, k_tp15w);
+     }},
     {"fill wraps", [](const GrBackend& b) { b.fill_rect(1000, 500, 100, 50, 0x5555); }},
     {"copy overlapping and clipped", [](const GrBackend& b) {
          b.copy_rect(0, 0, 1, 0, 16, 1);
