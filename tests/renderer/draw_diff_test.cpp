@@ -270,7 +270,7 @@ TEST_P(GlDraw, EqualsSoftwareWordForWord) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GlDraw, testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, GlDraw, testing::Values(1, 2, 3));
 
 }  // namespace
 
