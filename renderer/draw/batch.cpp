@@ -9,11 +9,11 @@
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
 
-float s_fb[(GL_BATCH_CAPACITY + 2 * GL_BATCH_LINE_LIST) * GEOV];
+float s_fb[(GL_BATCH_CAPACITY + 3 * GL_BATCH_LINE_LIST) * GEOV];
 int s_fb_n = 0;
 uint8_t s_fb_mode = 0;
 int s_fb_semi = -1, s_fb_mask = 0, s_fb_gate = 0, s_fb_depth = 0, s_fb_b3d = 0;
-float s_fbl[GL_BATCH_LINE_LIST * 2 * GEOV];
+float s_fbl[GL_BATCH_LINE_LIST * 3 * GEOV];
 int s_fbl_at[GL_BATCH_LINE_LIST];
 int s_fbl_n = 0;
 
@@ -211,16 +211,15 @@ void batch_site_note(int table, uint32_t site) {
 }
 
 void flat_batch_draw_hr_lines(int n, int line_count) {
-    g_gl.LineWidth((float)s_hr_scale);
     int start = 0;
     int i = 0;
     while (i < line_count) {
         int last = i;
-        while (last + 1 < line_count && s_fbl_at[last + 1] == s_fbl_at[last] + 6) ++last;
-        const int first_quad = s_fbl_at[i];
-        if (first_quad > start) g_gl.DrawArrays(GL_TRIANGLES, start, first_quad - start);
-        g_gl.DrawArrays(GL_LINES, n + 2 * i, 2 * (last - i + 1));
-        start = s_fbl_at[last] + 6;
+        while (last + 1 < line_count && s_fbl_at[last + 1] == s_fbl_at[last] + 3) ++last;
+        const int first_line = s_fbl_at[i];
+        if (first_line > start) g_gl.DrawArrays(GL_TRIANGLES, start, first_line - start);
+        g_gl.DrawArrays(GL_TRIANGLES, n + 3 * i, 3 * (last - i + 1));
+        start = s_fbl_at[last] + 3;
         i = last + 1;
     }
     if (n > start) g_gl.DrawArrays(GL_TRIANGLES, start, n - start);
@@ -240,15 +239,16 @@ void flush_flat_batch_impl() {
     hr_begin();
     apply_blend(semi);
     apply_mask_stencil(set_mask, s_mask_check);
-    if (line_batch) g_gl.LineWidth((float)s_hr_scale);
-    const GLenum prim = line_batch ? GL_LINES : GL_TRIANGLES;
+    // Lines travel as flagged triangles (see the geometry path).
+    (void)line_batch;
+    const GLenum prim = GL_TRIANGLES;
     g_gl.UseProgram(s_geo_prog);
     g_gl.BindVertexArray(s_geo_vao);
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
     int upload = n;
     if (lines > 0) {
-        std::memcpy(&s_fb[(size_t)n * GEOV], s_fbl, sizeof(float) * (size_t)lines * 2 * GEOV);
-        upload = n + 2 * lines;
+        std::memcpy(&s_fb[(size_t)n * GEOV], s_fbl, sizeof(float) * (size_t)lines * 3 * GEOV);
+        upload = n + 3 * lines;
     }
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)upload * GEOV), s_fb, GL_STREAM_DRAW);
     depth_apply_ex(depth);
@@ -319,7 +319,7 @@ float* flat_batch_append_line(int semi, int mask) {
         batch_site_note(1, 4560);
         flush_flat_batch_impl();
     }
-    if (s_fb_n > GL_BATCH_CAPACITY - 2) {
+    if (s_fb_n > GL_BATCH_CAPACITY - 3) {
         batch_site_note(1, 4562);
         flush_flat_batch_impl();
     }
@@ -328,7 +328,7 @@ float* flat_batch_append_line(int semi, int mask) {
     s_fb_depth = 0;
     s_fb_semi = semi;
     s_fb_mask = mask;
-    return flat_reserve(2);
+    return flat_reserve(3);
 }
 
 float* flat_batch_append_quad_line(int semi, int mask, const float* line_ends) {
@@ -337,7 +337,7 @@ float* flat_batch_append_quad_line(int semi, int mask, const float* line_ends) {
         batch_site_note(1, 4607);
         flush_flat_batch_impl();
     }
-    if (s_fb_n > GL_BATCH_CAPACITY - 6) {
+    if (s_fb_n > GL_BATCH_CAPACITY - 3) {
         batch_site_note(1, 4609);
         flush_flat_batch_impl();
     }
@@ -346,10 +346,10 @@ float* flat_batch_append_quad_line(int semi, int mask, const float* line_ends) {
     s_fb_mask = mask;
     s_fb_depth = 0;
     if (s_hiw && line_ends && s_fbl_n < GL_BATCH_LINE_LIST) {
-        std::memcpy(&s_fbl[(size_t)s_fbl_n * 2 * GEOV], line_ends, sizeof(float) * 2 * GEOV);
+        std::memcpy(&s_fbl[(size_t)s_fbl_n * 3 * GEOV], line_ends, sizeof(float) * 3 * GEOV);
         s_fbl_at[s_fbl_n++] = s_fb_n;
     }
-    return flat_reserve(6);
+    return flat_reserve(3);
 }
 
 float* tex_batch_append_triangle(const GlTexKey& key, uint64_t class_word) {

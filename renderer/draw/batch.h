@@ -7,7 +7,7 @@
 #include <cstdint>
 
 constexpr int GL_BATCH_CAPACITY = 8190;       // vertices per batch
-constexpr int GL_BATCH_LINE_LIST = 1365;      // high-resolution lines (8190 / 6)
+constexpr int GL_BATCH_LINE_LIST = 1365;      // high-resolution lines listed per batch
 constexpr int GL_BATCH_SITE_SLOTS = 128;
 
 // Dirty rectangle in native VRAM pixels, inclusive.
@@ -75,10 +75,12 @@ int gl_renderer_get_texture_window_batching();
 // batch is full; the batch count already includes them.
 // A triangle of three flat vertices.
 float* flat_batch_append_triangle(int semi, int mask, int gate, int depth, int b3d);
-// A line of two flat vertices drawn as a GL line at scale 1.
+// A line in a batch of lines at scale 1: three vertices, the line as a
+// flagged triangle (see the geometry path).
 float* flat_batch_append_line(int semi, int mask);
-// A line drawn as a six-vertex quad; in high-resolution-window mode the line
-// itself (two vertices at line_ends, integer coordinates) is listed too.
+// A line among triangles (scale 2 and above): three vertices as above; in
+// high-resolution-window mode the line (three vertices at line_ends) is
+// listed too.
 float* flat_batch_append_quad_line(int semi, int mask, const float* line_ends);
 // A textured triangle of three vertices with its key and batch class word;
 // tex_batch_end_triangle then draws a must-flush primitive alone.

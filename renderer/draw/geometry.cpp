@@ -61,48 +61,27 @@ void write_geo_vertex(float* p, float x, float y, uint16_t c, float code) {
     p[5] = code;
 }
 
-// The six vertices of a line drawn as a one-pixel-wide quad (pixel centres,
-// extended by half a pixel at both ends).
-void line_quad(const float* a, const float* b, float* out) {
-    const float sx = a[0] + 0.5f, sy = a[1] + 0.5f, tx = b[0] + 0.5f, ty = b[1] + 0.5f;
-    const float dx = tx - sx, dy = ty - sy;
-    float ex, ey, px, py;
-    if (std::fabs(dy) <= std::fabs(dx)) {
-        ex = dx < 0 ? -0.5f : 0.5f;
-        ey = dx == 0 ? 0.0f : dy * ex / dx;
-        px = 0.0f;
-        py = 0.5f;
-    } else {
-        ey = dy < 0 ? -0.5f : 0.5f;
-        ex = dx * ey / dy;
-        px = 0.5f;
-        py = 0.0f;
-    }
-    const float s0 = sx - ex, s1 = sy - ey, e0 = tx + ex, e1 = ty + ey;
-    const float corners[6][2] = {{s0 - px, s1 - py}, {e0 - px, e1 - py}, {s0 + px, s1 + py},
-                                 {s0 + px, s1 + py}, {e0 - px, e1 - py}, {e0 + px, e1 + py}};
-    const float* colour_of[6] = {a, b, a, a, b, b};
-    for (int i = 0; i < 6; ++i) {
-        float* p = out + i * GEOV;
-        p[0] = corners[i][0];
-        p[1] = corners[i][1];
-        for (int k = 2; k < GEOV; ++k) p[k] = colour_of[i][k];
-    }
+// A line travels as a triangle whose last two vertices repeat its end point,
+// flagged in the code; the geometry program draws the console's line from
+// it on the VRAM surface, or the one-pixel-wide quad between the pixel
+// centres elsewhere.
+constexpr float k_line_code = 524288.0f;
+
+void line_triangle(const float* ends, float* out) {
+    std::copy(ends, ends + 2 * GEOV, out);
+    std::copy(ends + GEOV, ends + 2 * GEOV, out + 2 * GEOV);
+    for (int i = 0; i < 3; ++i) out[i * GEOV + 5] += k_line_code;
 }
 
-void immediate_draw(GLenum prim, const float* verts, int n, const float* quad, int semi) {
+void immediate_draw(const float* drawn, int count, int semi) {
     if (s_fb_n > 0) {
         batch_site_note(1, 4626);
         flush_flat_batch_impl();
     }
-    const bool as_quad = prim == GL_LINES && quad && s_hr_scale > 1;
-    const float* drawn = as_quad ? quad : verts;
-    const int count = as_quad ? 6 : n;
-    const GLenum mode = as_quad ? GL_TRIANGLES : prim;
+    const GLenum mode = GL_TRIANGLES;
     hr_begin();
     apply_blend(semi);
     apply_mask_stencil(s_mask_set ? 1 : 0, s_mask_check);
-    if (mode == GL_LINES) g_gl.LineWidth((float)s_hr_scale);
     g_gl.UseProgram(s_geo_prog);
     g_gl.BindVertexArray(s_geo_vao);
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
@@ -178,7 +157,8 @@ void mark_prim_dirty(const int* xs, const int* ys, int n) {
     if (!empty) present_dirty_rect(x1, y1, x2, y2, 1);
 }
 
-void gpu_geometry(unsigned prim, const int* xs, const int* ys, const uint16_t* colours, int n, int semi) {
+// The primitive kind follows from n (3: triangle, 2: line).
+void gpu_geometry(unsigned, const int* xs, const int* ys, const uint16_t* colours, int n, int semi) {
     if (s_tb_n > 0) {
         batch_site_note(0, 4536);
         flush_tex_batch_impl();
@@ -196,8 +176,7 @@ void gpu_geometry(unsigned prim, const int* xs, const int* ys, const uint16_t* c
     const int mask = s_mask_set ? 1 : 0;
 
     if (n == 2 && s_hr_scale == 1 && !s_hiw && g_wide_cur != 0 && bd_prim_gate(xs, 2, 0) == 0) {
-        float* at = flat_batch_append_line(semi, mask);
-        std::copy(verts, verts + 2 * GEOV, at);
+        line_triangle(verts, flat_batch_append_line(semi, mask));
         return;
     }
     if (n == 3) {
@@ -213,17 +192,14 @@ void gpu_geometry(unsigned prim, const int* xs, const int* ys, const uint16_t* c
                 if (s_pz[i] > 0.0f) at[i * GEOV + 5] += 2.0f * s_pz[i];
         return;
     }
-    float quad[6 * GEOV];
+    float line[3 * GEOV];
+    line_triangle(verts, line);
     if (n == 2 && s_out_scale >= 2 && bd_prim_gate(xs, 2, 0) == 0) {
-        float ends[2 * GEOV];
-        std::copy(verts, verts + 2 * GEOV, ends);
-        float* at = flat_batch_append_quad_line(semi, mask, ends);
-        line_quad(&verts[0], &verts[GEOV], quad);
-        std::copy(quad, quad + 6 * GEOV, at);
+        float* at = flat_batch_append_quad_line(semi, mask, line);
+        std::copy(line, line + 3 * GEOV, at);
         return;
     }
-    if (n == 2 && s_out_scale > 1) line_quad(&verts[0], &verts[GEOV], quad);
-    immediate_draw((GLenum)prim, verts, n, (n == 2 && s_out_scale > 1) ? quad : nullptr, semi);
+    immediate_draw(line, 3, semi);
 }
 
 // ---- Backend drawing operations ----

@@ -221,7 +221,7 @@ void gpu_textured_triangle(const int xs[3], const int ys[3], const int us_in[3],
                            const float colours[9], int tpage, int clut_x, int clut_y, int raw, int semi,
                            const int* limits) {
     const bool is_2d = (limits && !s_projected_uv_valid) || (!s_pc_valid && !s_pq_valid);
-    const int filter = tex_filter_word(!is_2d);
+    int filter = tex_filter_word(!is_2d);
     int us[3] = {us_in[0], us_in[1], us_in[2]}, vs[3] = {vs_in[0], vs_in[1], vs_in[2]};
     int lim[4];
     if (limits) {
@@ -230,6 +230,12 @@ void gpu_textured_triangle(const int xs[3], const int ys[3], const int us_in[3],
         tex_axis_limits(xs, ys, us, s_pq_valid, &lim[0], &lim[2]);
         tex_axis_limits(xs, ys, vs, s_pq_valid, &lim[1], &lim[3]);
     }
+    // A plain triangle (integer vertices, no perspective, not a sprite half)
+    // is drawn by the console's span rule at native resolution (filter bit
+    // 32); bits 64 and 128 tell that the u or v coordinates were raised by
+    // one above.
+    if (!limits && !s_pc_valid && !s_pq_valid && !s_projected_uv_valid)
+        filter |= 32 | (us[0] != us_in[0] ? 64 : 0) | (vs[0] != vs_in[0] ? 128 : 0);
     const int page_x = (tpage & 15) * 64, page_y = (tpage & 16) * 16;
     int format = (tpage >> 7) & 3;
     if (format == 3) format = 2;

@@ -221,15 +221,23 @@ GLuint compile_stage(GLenum kind, const char* source) {
 }  // namespace
 
 GLuint build_program_ex(const char* vertex_source, const char* fragment_source, int dual_source) {
+    return build_program_gs(vertex_source, nullptr, fragment_source, dual_source);
+}
+
+GLuint build_program_gs(const char* vertex_source, const char* geometry_source, const char* fragment_source,
+                        int dual_source) {
     GLuint vs = compile_stage(GL_VERTEX_SHADER, vertex_source);
+    GLuint gs = geometry_source ? compile_stage(GL_GEOMETRY_SHADER, geometry_source) : 0;
     GLuint fs = compile_stage(GL_FRAGMENT_SHADER, fragment_source);
-    if (!vs || !fs) {
+    if (!vs || !fs || (geometry_source && !gs)) {
         if (vs) g_gl.DeleteShader(vs);
+        if (gs) g_gl.DeleteShader(gs);
         if (fs) g_gl.DeleteShader(fs);
         return 0;
     }
     GLuint prog = g_gl.CreateProgram();
     g_gl.AttachShader(prog, vs);
+    if (gs) g_gl.AttachShader(prog, gs);
     g_gl.AttachShader(prog, fs);
     if (dual_source) {
         g_gl.BindFragDataLocationIndexed(prog, 0, 0, "frag");
@@ -237,6 +245,7 @@ GLuint build_program_ex(const char* vertex_source, const char* fragment_source, 
     }
     g_gl.LinkProgram(prog);
     g_gl.DeleteShader(vs);
+    if (gs) g_gl.DeleteShader(gs);
     g_gl.DeleteShader(fs);
     GLint ok = GL_FALSE;
     g_gl.GetProgramiv(prog, GL_LINK_STATUS, &ok);

@@ -13,8 +13,8 @@ bool gl_programs_build_present() {
 }
 
 bool gl_programs_build_draw() {
-    s_geo_prog = build_program_ex(k_geo_vs, k_geo_fs, 0);
-    s_tex_prog = build_program_ex(k_tex_vs, k_tex_fs, 1);
+    s_geo_prog = build_program_gs(k_geo_vs, k_geo_gs, k_geo_fs, 0);
+    s_tex_prog = build_program_gs(k_tex_vs, k_tex_gs, k_tex_fs, 1);
     s_blit_prog = build_program_ex(k_blit_vs, k_blit_fs, 0);
     s_blit_hi_prog = build_program_ex(k_blit_hi_vs, k_blit_fs, 0);
     s_pack_prog = build_program_ex(k_fullscreen_vs, k_pack_fs, 0);

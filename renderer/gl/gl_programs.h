@@ -15,6 +15,8 @@ extern const char* const k_interp_fs;
 extern const char* const k_geo_vs;
 extern const char* const k_geo_fs;
 extern const char* const k_tex_vs;
+extern const char* const k_tex_gs;
+extern const char* const k_geo_gs;
 extern const char* const k_tex_fs;
 extern const char* const k_blit_vs;
 extern const char* const k_blit_hi_vs;

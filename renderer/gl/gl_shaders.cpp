@@ -28,6 +28,95 @@ namespace {
     "  return 1.0 - 512.0 / (d + 256.0);\n"                                                                            \
     "}\n"
 
+// The console's triangle rule at scale 1, evaluated per fragment from the
+// whole triangle (its vertices in row order top, middle, bottom, handed over
+// flat by the geometry stage): the fixed-point edge walk decides coverage
+// (rows top..bottom-1, columns left..right-1) and attributes are taken at the
+// exact edge points of the row and spread over the integer span, in the same
+// single-precision steps as the software rasteriser.
+#define SPAN_RULE                                                                                                      \
+    "struct SwSpan { bool inside; bool upper; bool short_left; int left; int right; float fl; float fs; float t; };\n" \
+    "int sw_edge_x(int xa, int ya, int xb, int yb, int y) {\n"                                                         \
+    "  int dx = xb - xa; if (dx == 0) return xa;\n"                                                                    \
+    "  uint d = uint(yb - ya); uint a = uint(abs(dx)); uint k = uint(y - ya);\n"                                       \
+    "  uint qa = a / d; uint ra = a % d;\n"                                                                            \
+    "  uint n1 = ra << 16u; uint h = n1 / d; uint n2 = (n1 % d) << 16u; uint l = n2 / d;\n"                            \
+    "  uint c = (h << 16u) + l + ((n2 % d) != 0u ? 1u : 0u);\n"                                                        \
+    "  uint kh = k * (c >> 16u); uint kl = k * (c & 0xFFFFu);\n"                                                       \
+    "  uint lo0 = (kh & 0xFFFFu) << 16u; uint lo = lo0 + kl;\n"                                                        \
+    "  uint hi = k * qa + (kh >> 16u) + (lo < lo0 ? 1u : 0u);\n"                                                       \
+    "  if (dx > 0) return xa + int(hi) + (lo >= 2048u ? 1 : 0);\n"                                                     \
+    "  return xa - int(hi) - (lo > 0xFFFFF800u ? 1 : 0);\n"                                                            \
+    "}\n"                                                                                                              \
+    "SwSpan sw_span(ivec3 tx, ivec3 ty, ivec2 p) {\n"                                                                  \
+    "  SwSpan s; s.inside = false; s.upper = false; s.short_left = false; s.left = 0; s.right = 0;\n"                  \
+    "  s.fl = 0.0; s.fs = 0.0; s.t = 0.0;\n"                                                                           \
+    "  int y = p.y; if (y < ty.x || y >= ty.z) return s;\n"                                                            \
+    "  int xl = sw_edge_x(tx.x, ty.x, tx.z, ty.z, y);\n"                                                               \
+    "  s.upper = y < ty.y;\n"                                                                                          \
+    "  int xs = s.upper ? sw_edge_x(tx.x, ty.x, tx.y, ty.y, y) : sw_edge_x(tx.y, ty.y, tx.z, ty.z, y);\n"              \
+    "  s.left = min(xl, xs); s.right = max(xl, xs); s.short_left = xs < xl;\n"                                         \
+    "  if (p.x < s.left || p.x >= s.right) return s;\n"                                                                \
+    "  s.inside = true;\n"                                                                                             \
+    "  s.fl = float(y - ty.x) / float(ty.z - ty.x);\n"                                                                 \
+    "  s.fs = s.upper ? float(y - ty.x) / float(max(ty.y - ty.x, 1)) : float(y - ty.y) / float(max(ty.z - ty.y, 1));\n" \
+    "  s.t = float(p.x - s.left) / float(s.right - s.left);\n"                                                         \
+    "  return s;\n"                                                                                                    \
+    "}\n"                                                                                                              \
+    "float sw_attr(SwSpan s, vec3 a) {\n"                                                                              \
+    "  float lng = a.x + s.fl * (a.z - a.x);\n"                                                                        \
+    "  float sh = s.upper ? a.x + s.fs * (a.y - a.x) : a.y + s.fs * (a.z - a.y);\n"                                    \
+    "  float l = s.short_left ? sh : lng; float r = s.short_left ? lng : sh;\n"                                        \
+    "  return l + s.t * (r - l);\n"                                                                                    \
+    "}\n"                                                                                                              \
+    "int sw_attr_c(SwSpan s, ivec3 a) { return clamp(int(sw_attr(s, vec3(a))), 0, 31); }\n"                           \
+    "int sw_attr_i(SwSpan s, ivec3 a) {\n"                                                                             \
+    "  int lng = a.x + int(s.fl * float(a.z - a.x));\n"                                                                \
+    "  int sh = s.upper ? a.x + int(s.fs * float(a.y - a.x)) : a.y + int(s.fs * float(a.z - a.y));\n"                  \
+    "  int l = s.short_left ? sh : lng; int r = s.short_left ? lng : sh;\n"                                            \
+    "  return clamp(l + int(s.t * float(r - l)), 0, 31);\n"                                                            \
+    "}\n"
+
+// The textured fragment stage reads the geometry stage's outputs under the
+// vertex stage's names.
+#define TEX_FS_INPUTS                                                                                                  \
+    "#define v_uv_np f_uv_np\n"                                                                                        \
+    "#define v_uv_p f_uv_p\n"                                                                                          \
+    "#define v_col f_col\n"                                                                                            \
+    "#define v_pcol f_pcol\n"                                                                                          \
+    "#define v_native f_native\n"                                                                                      \
+    "#define v_tpage f_tpage\n"                                                                                        \
+    "#define v_clut f_clut\n"                                                                                          \
+    "#define v_depth f_depth\n"                                                                                        \
+    "#define v_raw f_raw\n"                                                                                            \
+    "#define v_semi f_semi\n"                                                                                          \
+    "#define v_dither f_dither\n"                                                                                      \
+    "#define v_twin f_twin\n"                                                                                          \
+    "#define v_filter f_filter\n"                                                                                      \
+    "#define v_persp f_persp\n"                                                                                        \
+    "#define v_cp f_cp\n"                                                                                              \
+    "#define v_3d f_3d\n"                                                                                              \
+    "#define v_limits f_limits\n"                                                                                      \
+    "#define v_hd_source f_hd_source\n"                                                                                \
+    "#define v_hd_mode f_hd_mode\n"                                                                                    
+
+// Geometry-stage helpers: the software row order of a triangle's vertices
+// and the barycentric weights of a point, used to widen a triangle to its
+// bounding box (the fragment stage then keeps the console's pixels only).
+#define TRI_ORDER                                                                                                      \
+    "ivec3 sw_order(vec3 ys) {\n"                                                                                      \
+    "  int a = ys.y < ys.x ? 1 : 0; int bp = 1 - a;\n"                                                                 \
+    "  int t = ys[a] <= ys.z ? a : 2; int c = t == a ? 2 : a;\n"                                                       \
+    "  int m = ys[c] < ys[bp] ? c : bp; int b = m == c ? bp : c;\n"                                                    \
+    "  return ivec3(t, m, b);\n"                                                                                       \
+    "}\n"                                                                                                              \
+    "vec3 bary(vec2 n0, vec2 n1, vec2 n2, vec2 p) {\n"                                                                 \
+    "  vec2 e1 = n1 - n0, e2 = n2 - n0, q = p - n0;\n"                                                                 \
+    "  float det = e1.x * e2.y - e1.y * e2.x;\n"                                                                       \
+    "  float l1 = (q.x * e2.y - q.y * e2.x) / det, l2 = (e1.x * q.y - e1.y * q.x) / det;\n"                            \
+    "  return vec3(1.0 - l1 - l2, l1, l2);\n"                                                                          \
+    "}\n"
+
 // Ordered dither of both geometry fragment stages.
 #define DITHER                                                                                                         \
     "uniform int u_dither; uniform int u_accurate;\n"                                                                  \
@@ -198,21 +287,25 @@ flat out int v_cp;
 flat out int v_3d;
 noperspective out vec2 v_native;
 flat out int v_dither;
+flat out int v_line;
+flat out int v_plain;
 void main() {
     float a = a_col.a;
     float zn = 0.0, w = 1.0, mask = 0.0;
-    int cp = 0, dith = 0, src3d = 0;
+    int cp = 0, dith = 0, src3d = 0, line = 0, plain = 0;
     if (a < 0.0) {
         zn = 0.9999;
     } else {
         float code = floor(a / 2.0);
         mask = a - 2.0 * code;
+        if (code >= 262144.0) { line = 1; code -= 262144.0; }
         if (code >= 131072.0) { dith = 1; code -= 131072.0; }
         if (code >= 65536.0) { cp = 1; code -= 65536.0; }
         float sz = code;
         src3d = sz > 0.5 ? 1 : 0;
         zn = depth_of(sz);
         if (cp == 1 && sz > 0.5) w = sz / 1024.0;
+        plain = (cp == 0 && src3d == 0) ? 1 : 0;
     }
     vec2 c = vram_to_clip(a_pos);
     gl_Position = vec4(c * w, (zn * 2.0 - 1.0) * w, w);
@@ -222,28 +315,233 @@ void main() {
     v_3d = src3d;
     v_native = a_pos;
     v_dither = dith;
+    v_line = line;
+    v_plain = plain;
 }
 )";
 
-const char* const k_geo_fs = "#version 330 core\n" DITHER R"(
+// Untextured geometry stage. Triangles only: a line arrives as a triangle
+// whose last two vertices repeat the end point, flagged in its code. On the
+// canonical VRAM mapping a plain triangle (integer 2D vertices) or a line
+// becomes its bounding box with the whole primitive attached, and the
+// fragment stage keeps the console's pixels; elsewhere a line becomes the
+// one-pixel-wide quad between its end points and a triangle passes through.
+const char* const k_geo_gs = "#version 330 core\n" VRAM_MAPPING TRI_ORDER R"(
+layout(triangles) in;
+layout(triangle_strip, max_vertices = 4) out;
+noperspective in vec4 v_col[];
+smooth in vec3 v_pcol[];
+flat in int v_cp[];
+flat in int v_3d[];
+noperspective in vec2 v_native[];
+flat in int v_dither[];
+flat in int v_line[];
+flat in int v_plain[];
+noperspective out vec4 f_col;
+smooth out vec3 f_pcol;
+flat out int f_cp;
+flat out int f_3d;
+noperspective out vec2 f_native;
+flat out int f_dither;
+flat out int f_emul;
+flat out ivec3 f_tx;
+flat out ivec3 f_ty;
+flat out ivec3 f_tr;
+flat out ivec3 f_tg;
+flat out ivec3 f_tb;
+int s_emul;
+ivec3 s_tx, s_ty, s_tr, s_tg, s_tb;
+void put_flat(int i) {
+    f_cp = v_cp[i]; f_3d = v_3d[i]; f_dither = v_dither[i];
+    f_emul = s_emul; f_tx = s_tx; f_ty = s_ty; f_tr = s_tr; f_tg = s_tg; f_tb = s_tb;
+}
+void put_vertex(int i) {
+    gl_Position = gl_in[i].gl_Position;
+    f_col = v_col[i]; f_pcol = v_pcol[i]; f_native = v_native[i];
+    put_flat(i);
+    EmitVertex();
+}
+// A point of the plane of vertices 0-2 (w is 1 for every vertex handled).
+void put_corner(vec2 p) {
+    vec3 l = bary(v_native[0], v_native[1], v_native[2], p);
+    gl_Position = l.x * gl_in[0].gl_Position + l.y * gl_in[1].gl_Position + l.z * gl_in[2].gl_Position;
+    f_col = l.x * v_col[0] + l.y * v_col[1] + l.z * v_col[2];
+    f_pcol = f_col.rgb;
+    f_native = p;
+    put_flat(2);
+    EmitVertex();
+}
+// A point along a line: the colour of the nearer end point's side by the
+// fraction t, mapped like a vertex.
+void put_line_point(vec2 p, float t) {
+    gl_Position = vec4(vram_to_clip(p), -1.0, 1.0);
+    f_col = mix(v_col[0], v_col[1], t);
+    f_pcol = f_col.rgb;
+    f_native = p;
+    put_flat(0);
+    EmitVertex();
+}
+ivec3 five(vec3 c) { return ivec3(round(c * 255.0)) >> 3; }
+void main() {
+    s_emul = 0;
+    s_tx = ivec3(0); s_ty = ivec3(0); s_tr = ivec3(0); s_tg = ivec3(0); s_tb = ivec3(0);
+    bool canonical = u_xscale == 1.0 && u_xoff == 0.0 && u_xhalf == 512.0;
+    ivec2 p[3];
+    bool whole = true;
+    for (int i = 0; i < 3; ++i) {
+        p[i] = ivec2(round(v_native[i]));
+        whole = whole && vec2(p[i]) == v_native[i];
+    }
+    if (v_line[0] == 1) {
+        if (canonical && whole) {
+            s_emul = 2;
+            s_tx = ivec3(p[0].x, p[1].x, 0);
+            s_ty = ivec3(p[0].y, p[1].y, 0);
+            ivec3 c0 = five(v_col[0].rgb), c1 = five(v_col[1].rgb);
+            s_tr = ivec3(c0.r, c1.r, 0);
+            s_tg = ivec3(c0.g, c1.g, 0);
+            s_tb = ivec3(c0.b, c1.b, 0);
+            vec2 lo = vec2(min(p[0], p[1])), hi = vec2(max(p[0], p[1]) + 1);
+            put_line_point(lo, 0.0);
+            put_line_point(vec2(hi.x, lo.y), 0.0);
+            put_line_point(vec2(lo.x, hi.y), 0.0);
+            put_line_point(hi, 0.0);
+            EndPrimitive();
+            return;
+        }
+        // The one-pixel-wide quad through the pixel centres, half a pixel
+        // longer at both ends.
+        vec2 s = v_native[0] + 0.5, e = v_native[1] + 0.5, d = e - s, x, q;
+        if (abs(d.y) <= abs(d.x)) {
+            x.x = d.x < 0.0 ? -0.5 : 0.5;
+            x.y = d.x == 0.0 ? 0.0 : d.y * x.x / d.x;
+            q = vec2(0.0, 0.5);
+        } else {
+            x.y = d.y < 0.0 ? -0.5 : 0.5;
+            x.x = d.x * x.y / d.y;
+            q = vec2(0.5, 0.0);
+        }
+        put_line_point(s - x - q, 0.0);
+        put_line_point(e + x - q, 1.0);
+        put_line_point(s - x + q, 0.0);
+        put_line_point(e + x + q, 1.0);
+        EndPrimitive();
+        return;
+    }
+    bool rule = canonical && whole && v_plain[0] == 1 && v_plain[1] == 1 && v_plain[2] == 1;
+    if (!rule) {
+        for (int i = 0; i < 3; ++i) put_vertex(i);
+        EndPrimitive();
+        return;
+    }
+    if ((p[1].x - p[0].x) * (p[2].y - p[0].y) == (p[2].x - p[0].x) * (p[1].y - p[0].y)) {
+        // No area: the console walks it all the same and draws what its
+        // edges give, which is nothing on any row.
+        return;
+    }
+    ivec3 o = sw_order(vec3(p[0].y, p[1].y, p[2].y));
+    s_emul = 1;
+    for (int j = 0; j < 3; ++j) {
+        int i = o[j];
+        s_tx[j] = p[i].x;
+        s_ty[j] = p[i].y;
+        ivec3 c = five(v_col[i].rgb);
+        s_tr[j] = c.r;
+        s_tg[j] = c.g;
+        s_tb[j] = c.b;
+    }
+    vec2 lo = vec2(min(p[0], min(p[1], p[2]))), hi = vec2(max(p[0], max(p[1], p[2])));
+    put_corner(lo);
+    put_corner(vec2(hi.x, lo.y));
+    put_corner(vec2(lo.x, hi.y));
+    put_corner(hi);
+    EndPrimitive();
+}
+)";
+
+const char* const k_geo_fs = "#version 330 core\n" DITHER SPAN_RULE TRI_ORDER R"(
 uniform int u_bcls;
 uniform int u_badd;
-noperspective in vec4 v_col;
-smooth in vec3 v_pcol;
-flat in int v_cp;
-flat in int v_3d;
-noperspective in vec2 v_native;
-flat in int v_dither;
+uniform float u_shift;
+noperspective in vec4 f_col;
+smooth in vec3 f_pcol;
+flat in int f_cp;
+flat in int f_3d;
+noperspective in vec2 f_native;
+flat in int f_dither;
+flat in int f_emul;
+flat in ivec3 f_tx;
+flat in ivec3 f_ty;
+flat in ivec3 f_tr;
+flat in ivec3 f_tg;
+flat in ivec3 f_tb;
 out vec4 frag;
+// The console's line: the point k steps from the start along the longer
+// axis lies floor((2 k d_short + d_long) / (2 d_long)) steps along the
+// shorter one; the colour of each channel is c0 + k (c1 - c0) / n,
+// truncated toward zero.
+bool line_pixel(ivec2 q, out ivec3 c) {
+    ivec2 a = ivec2(f_tx.x, f_ty.x), b = ivec2(f_tx.y, f_ty.y);
+    ivec2 d = abs(b - a), sg = ivec2(b.x >= a.x ? 1 : -1, b.y >= a.y ? 1 : -1);
+    bool xmaj = d.x >= d.y;
+    int n = max(d.x, d.y);
+    int lng = xmaj ? d.x : d.y, sht = xmaj ? d.y : d.x;
+    int k = xmaj ? (q.x - a.x) * sg.x : (q.y - a.y) * sg.y;
+    c = ivec3(0);
+    if (k < 0 || k > n) return false;
+    int m = lng == 0 ? 0 : (2 * k * sht + lng) / (2 * lng);
+    ivec2 on = xmaj ? ivec2(a.x + k * sg.x, a.y + m * sg.y) : ivec2(a.x + m * sg.x, a.y + k * sg.y);
+    if (on != q) return false;
+    ivec3 c0 = ivec3(f_tr.x, f_tg.x, f_tb.x), c1 = ivec3(f_tr.y, f_tg.y, f_tb.y);
+    ivec3 dc = c1 - c0;
+    int nn = max(n, 1);
+    c = c0 + sign(dc) * ((abs(dc) * k) / nn);
+    return true;
+}
 void main() {
+    vec4 col = f_col;
+    bool keep = true;
+    if (f_emul != 0) {
+        // The top-left sample of each native pixel follows the console's
+        // rule; the other samples of a scaled surface keep the primitive's
+        // own coverage and smooth colours.
+        int sc = int(round(0.5 / (u_shift + 0.015625)));
+        bool corner = ivec2(floor(fract(f_native) * float(sc))) == ivec2(0);
+        if (f_emul == 1 && corner) {
+            SwSpan span = sw_span(f_tx, f_ty, ivec2(floor(f_native)));
+            keep = span.inside;
+            col.rgb = vec3(sw_attr_i(span, f_tr), sw_attr_i(span, f_tg), sw_attr_i(span, f_tb)) * 8.0 / 255.0;
+        } else if (f_emul == 1) {
+            vec3 l = bary(vec2(f_tx.x, f_ty.x), vec2(f_tx.y, f_ty.y), vec2(f_tx.z, f_ty.z), f_native);
+            keep = all(greaterThanEqual(l, vec3(0.0)));
+        } else if (corner) {
+            ivec3 c;
+            keep = line_pixel(ivec2(floor(f_native)), c);
+            col.rgb = vec3(c) * 8.0 / 255.0;
+        } else {
+            // Inside the one-pixel-wide quad of the line through the pixel
+            // centres (sample positions are VRAM pixel corners here).
+            vec2 s = vec2(f_tx.x, f_ty.x) + 0.5, e = vec2(f_tx.y, f_ty.y) + 0.5, d = e - s;
+            vec2 q = f_native;
+            bool xmaj = abs(d.y) <= abs(d.x);
+            float along = xmaj ? q.x : q.y, s0 = xmaj ? s.x : s.y, e0 = xmaj ? e.x : e.y;
+            float dl = xmaj ? d.x : d.y, ds = xmaj ? d.y : d.x;
+            float t = dl == 0.0 ? 0.0 : (along - s0) / dl;
+            float across = (xmaj ? q.y : q.x) - ((xmaj ? s.y : s.x) + t * ds);
+            keep = along >= min(s0, e0) - 0.5 && along <= max(s0, e0) + 0.5 && abs(across) <= 0.5;
+            ivec3 c0 = ivec3(f_tr.x, f_tg.x, f_tb.x), c1 = ivec3(f_tr.y, f_tg.y, f_tb.y);
+            col.rgb = mix(vec3(c0), vec3(c1), clamp(t, 0.0, 1.0)) * 8.0 / 255.0;
+        }
+    }
+    if (!keep) discard;
     if (u_bcls != 0) {
-        if (u_bcls == 1 && v_3d == 0 && u_badd == 0) discard;
+        if (u_bcls == 1 && f_3d == 0 && u_badd == 0) discard;
         frag = vec4(0.0);
         return;
     }
-    vec3 c = v_cp == 1 ? v_pcol : v_col.rgb;
-    if (u_dither != 0 && v_dither == 1) c = dither_apply(c, v_native);
-    frag = vec4(c, v_col.a);
+    vec3 c = f_cp == 1 ? f_pcol : col.rgb;
+    if (u_dither != 0 && f_dither == 1) c = dither_apply(c, f_native);
+    frag = vec4(c, col.a);
 }
 )";
 
@@ -315,7 +613,125 @@ void main() {
 }
 )";
 
-const char* const k_tex_fs = "#version 330 core\n" DITHER R"(
+// Textured geometry stage: passes triangles through, except those marked for
+// the console's rule (filter bit 32) on the canonical VRAM mapping, which
+// become their bounding box with the whole triangle attached.
+const char* const k_tex_gs = "#version 330 core\n" TRI_ORDER R"(
+layout(triangles) in;
+layout(triangle_strip, max_vertices = 4) out;
+uniform float u_xoff;
+uniform float u_xhalf;
+uniform float u_xscale;
+noperspective in vec2 v_uv_np[];
+smooth in vec2 v_uv_p[];
+noperspective in vec3 v_col[];
+smooth in vec3 v_pcol[];
+noperspective in vec2 v_native[];
+flat in ivec2 v_tpage[];
+flat in ivec2 v_clut[];
+flat in int v_depth[];
+flat in int v_raw[];
+flat in int v_semi[];
+flat in int v_dither[];
+flat in int v_twin[];
+flat in int v_filter[];
+flat in int v_persp[];
+flat in int v_cp[];
+flat in int v_3d[];
+flat in ivec4 v_limits[];
+flat in vec4 v_hd_source[];
+flat in int v_hd_mode[];
+noperspective out vec2 f_uv_np;
+smooth out vec2 f_uv_p;
+noperspective out vec3 f_col;
+smooth out vec3 f_pcol;
+noperspective out vec2 f_native;
+flat out ivec2 f_tpage;
+flat out ivec2 f_clut;
+flat out int f_depth;
+flat out int f_raw;
+flat out int f_semi;
+flat out int f_dither;
+flat out int f_twin;
+flat out int f_filter;
+flat out int f_persp;
+flat out int f_cp;
+flat out int f_3d;
+flat out ivec4 f_limits;
+flat out vec4 f_hd_source;
+flat out int f_hd_mode;
+flat out int f_emul;
+flat out ivec3 f_tx;
+flat out ivec3 f_ty;
+flat out vec3 f_tu;
+flat out vec3 f_tv;
+flat out ivec3 f_tr;
+flat out ivec3 f_tg;
+flat out ivec3 f_tb;
+ivec3 s_tx, s_ty, s_tr, s_tg, s_tb;
+vec3 s_tu, s_tv;
+int s_emul;
+void put_flat(int i) {
+    f_tpage = v_tpage[i]; f_clut = v_clut[i]; f_depth = v_depth[i]; f_raw = v_raw[i]; f_semi = v_semi[i];
+    f_dither = v_dither[i]; f_twin = v_twin[i]; f_filter = v_filter[i]; f_persp = v_persp[i]; f_cp = v_cp[i];
+    f_3d = v_3d[i]; f_limits = v_limits[i]; f_hd_source = v_hd_source[i]; f_hd_mode = v_hd_mode[i];
+    f_emul = s_emul; f_tx = s_tx; f_ty = s_ty; f_tu = s_tu; f_tv = s_tv; f_tr = s_tr; f_tg = s_tg; f_tb = s_tb;
+}
+void put_vertex(int i) {
+    gl_Position = gl_in[i].gl_Position;
+    f_uv_np = v_uv_np[i]; f_uv_p = v_uv_p[i]; f_col = v_col[i]; f_pcol = v_pcol[i]; f_native = v_native[i];
+    put_flat(i);
+    EmitVertex();
+}
+void put_corner(vec2 p) {
+    vec3 l = bary(v_native[0], v_native[1], v_native[2], p);
+    gl_Position = l.x * gl_in[0].gl_Position + l.y * gl_in[1].gl_Position + l.z * gl_in[2].gl_Position;
+    f_uv_np = l.x * v_uv_np[0] + l.y * v_uv_np[1] + l.z * v_uv_np[2];
+    f_uv_p = l.x * v_uv_p[0] + l.y * v_uv_p[1] + l.z * v_uv_p[2];
+    f_col = l.x * v_col[0] + l.y * v_col[1] + l.z * v_col[2];
+    f_pcol = l.x * v_pcol[0] + l.y * v_pcol[1] + l.z * v_pcol[2];
+    f_native = p;
+    put_flat(2);
+    EmitVertex();
+}
+void main() {
+    s_emul = 0;
+    s_tx = ivec3(0); s_ty = ivec3(0); s_tr = ivec3(0); s_tg = ivec3(0); s_tb = ivec3(0);
+    s_tu = vec3(0.0); s_tv = vec3(0.0);
+    bool rule = (v_filter[0] & 32) != 0 && u_xscale == 1.0 && u_xoff == 0.0 && u_xhalf == 512.0;
+    if (!rule) {
+        for (int i = 0; i < 3; ++i) put_vertex(i);
+        EndPrimitive();
+        return;
+    }
+    ivec2 p[3];
+    for (int i = 0; i < 3; ++i) p[i] = ivec2(round(v_native[i]));
+    if ((p[1].x - p[0].x) * (p[2].y - p[0].y) == (p[2].x - p[0].x) * (p[1].y - p[0].y)) return;
+    ivec3 o = sw_order(vec3(p[0].y, p[1].y, p[2].y));
+    s_emul = 1;
+    for (int j = 0; j < 3; ++j) {
+        int i = o[j];
+        s_tx[j] = p[i].x;
+        s_ty[j] = p[i].y;
+        // Coordinates as the console has them (the sampling limits' +1 of a
+        // decreasing axis undone, bits 64 and 128).
+        s_tu[j] = round(v_uv_np[i].x) - float((v_filter[i] >> 6) & 1);
+        s_tv[j] = round(v_uv_np[i].y) - float((v_filter[i] >> 7) & 1);
+        ivec3 c8 = ivec3(round(v_col[i] * 255.0));
+        s_tr[j] = c8.r >> 3;
+        s_tg[j] = c8.g >> 3;
+        s_tb[j] = c8.b >> 3;
+    }
+    vec2 lo = vec2(min(p[0], min(p[1], p[2]))), hi = vec2(max(p[0], max(p[1], p[2])));
+    put_corner(lo);
+    put_corner(vec2(hi.x, lo.y));
+    put_corner(vec2(lo.x, hi.y));
+    put_corner(hi);
+    EndPrimitive();
+}
+)";
+
+const char* const k_tex_fs = "#version 330 core\n" TEX_FS_INPUTS DITHER SPAN_RULE TRI_ORDER R"(
 uniform usampler2D u_vram;
 uniform usampler2D u_palette;
 uniform sampler2D u_hd_texture;
@@ -344,6 +760,14 @@ flat in int v_3d;
 flat in ivec4 v_limits;
 flat in vec4 v_hd_source;
 flat in int v_hd_mode;
+flat in int f_emul;
+flat in ivec3 f_tx;
+flat in ivec3 f_ty;
+flat in vec3 f_tu;
+flat in vec3 f_tv;
+flat in ivec3 f_tr;
+flat in ivec3 f_tg;
+flat in ivec3 f_tb;
 out vec4 frag;
 out vec4 blend_factor;
 
@@ -359,6 +783,8 @@ ivec2 window_texel(ivec2 t) {
     ivec2 mask = ivec2(v_twin & 31, (v_twin >> 5) & 31);
     ivec2 off = ivec2((v_twin >> 10) & 31, (v_twin >> 15) & 31);
     if (mask.x != 0 || mask.y != 0) return (t & ~(mask * 8)) | ((off & mask) * 8);
+    // The console's nearest sampling reads any texel the span reaches.
+    if (f_emul == 1 && (v_filter & 15) == 0) return t;
     return clamp(t, v_limits.xy, v_limits.zw);
 }
 uint texel_word(ivec2 t) {
@@ -407,7 +833,26 @@ float tex_distance(uint a, uint b) {
 
 void main() {
     vec2 uv = v_persp == 1 ? v_uv_p : v_uv_np;
+    ivec3 m5 = ivec3(floor(v_col * 255.0 + 0.5)) >> 3;
+    bool keep = true;
+    if (f_emul == 1) {
+        // The top-left sample of each native pixel follows the console's
+        // rule, so the packed 1x copy is the console's picture; the other
+        // samples of a scaled surface keep the triangle's own coverage and
+        // its smooth coordinates.
+        int sc = int(round(0.5 / (u_shift + 0.015625)));
+        if (ivec2(floor(fract(v_native) * float(sc))) == ivec2(0)) {
+            SwSpan span = sw_span(f_tx, f_ty, ivec2(floor(v_native)));
+            keep = span.inside;
+            uv = vec2(sw_attr(span, f_tu), sw_attr(span, f_tv));
+            if (v_cp == 0) m5 = ivec3(sw_attr_c(span, f_tr), sw_attr_c(span, f_tg), sw_attr_c(span, f_tb));
+        } else {
+            vec3 l = bary(vec2(f_tx.x, f_ty.x), vec2(f_tx.y, f_ty.y), vec2(f_tx.z, f_ty.z), v_native);
+            keep = all(greaterThanEqual(l, vec3(0.0)));
+        }
+    }
     vec2 dx = dFdx(uv), dy = dFdy(uv);
+    if (!keep) discard;
     int mode = v_filter & 15;
     bool lod = (v_filter & 16) != 0;
     vec3 colour;
@@ -553,7 +998,18 @@ void main() {
     }
     if (u_semipass == 1 && stp) discard;
     if (u_semipass == 2 && !stp) discard;
-    if (v_raw == 0) colour = clamp(colour * (v_cp == 1 ? v_pcol : v_col) * 2.0, 0.0, 1.0);
+    if (v_raw == 0) {
+        // The console's modulation: each 5-bit channel times the 5-bit
+        // colour, shifted right by 4 and limited to 31.
+        if (v_cp == 1) m5 = ivec3(floor(v_pcol * 255.0 + 0.5)) >> 3;
+        if (mode == 0 && v_hd_mode == 0) {
+            uvec3 k = uvec3(centre_word & 31u, (centre_word >> 5) & 31u, (centre_word >> 10) & 31u);
+            colour = basis(vec3(min((ivec3(k) * m5) >> 4, ivec3(31))));
+        } else {
+            vec3 k = colour * (u_accurate != 0 ? 255.0 / 8.0 : 31.0);
+            colour = basis(min(floor(k * vec3(m5) / 16.0), vec3(31.0)));
+        }
+    }
     if (u_dither != 0 && v_dither == 1) colour = dither_apply(colour, v_native);
     float factor = 0.0;
     if (u_semimode == 4 && v_semi != 0 && stp) {

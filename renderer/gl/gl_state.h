@@ -87,6 +87,9 @@ extern GLuint s_present_vao, s_geo_vao, s_geo_vbo, s_tex_vao, s_tex_vbo, s_blit_
 // Helpers of the context code.
 GLuint make_tex(GLenum internal_format, int width, int height, GLenum format, GLenum type);
 GLuint build_program_ex(const char* vertex_source, const char* fragment_source, int dual_source);
+// The same with a geometry stage between the two (null: none).
+GLuint build_program_gs(const char* vertex_source, const char* geometry_source, const char* fragment_source,
+                        int dual_source);
 int make_fbo(GLuint* fbo, GLuint texture, GLuint depth_stencil_renderbuffer);
 
 // The render-thread stop (the render thread does not exist yet: nothing runs).

@@ -43,6 +43,8 @@ void text_xlate_vram_upload(int, int, int, int) {}
 const GrBackend* gl_backend_get() { return nullptr; }
 const GrBackend* vk_backend_get() { return nullptr; }
 bool gl_renderer_texture_banks_supported() { return false; }
+bool gl_renderer_select_texture_bank(int) { return false; }
+bool gl_renderer_select_texture_bank_live_clut(int) { return false; }
 bool gl_renderer_frame_generation() { return false; }
 bool gl_renderer_pgxp_render_wanted() { return false; }
 bool gl_renderer_projective_supported() { return false; }

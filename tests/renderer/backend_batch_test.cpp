@@ -182,16 +182,17 @@ TEST_F(GlBatch, Capacity) {
     s_fb_n = 8188;
     append_flat(0, 0, 1, 0, 0, 1, 1);
     EXPECT_EQ(s_fb_n, 3);
-    // A scale-1 line batch at 8188 takes one more line, then flushes.
+    // A scale-1 line batch (three vertices a line) at 8187 takes one more
+    // line, then flushes.
     flat_batch_append_line(-1, 0);
-    s_fb_n = 8188;
+    s_fb_n = 8187;
     flat_batch_append_line(-1, 0);
     EXPECT_EQ(s_fb_n, 8190);
     flat_batch_append_line(-1, 0);
-    EXPECT_EQ(s_fb_n, 2);
+    EXPECT_EQ(s_fb_n, 3);
     // A key change flushes too.
     flat_batch_append_line(1, 0);
-    EXPECT_EQ(s_fb_n, 2);
+    EXPECT_EQ(s_fb_n, 3);
     EXPECT_EQ(s_fb_semi, 1);
     flush_line_batch();
     EXPECT_EQ(s_fb_n, 0);

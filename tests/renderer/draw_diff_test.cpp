@@ -130,6 +130,70 @@ const Case k_cases[] = {
          b.draw_textured_rect(20, 0, 60, 60, 0, 0, 0, 481, k_tp8);
          b.draw_textured_rect(0, 50, 60, 60, 0, 0, 0, 0, k_tp15w);
      }},
+    {"textured triangles", [](const GrBackend& b) {
+         // Sloped edges, both windings, growing and shrinking coordinates,
+         // a stretched and a rotated mapping over 4-, 8- and 15-bit pages.
+         b.draw_textured_triangle(10, 10, 0, 0, 70, 14, 60, 4, 18, 80, 8, 63, 0, 480, k_tp4);
+         b.draw_textured_triangle(150, 12, 63, 0, 90, 20, 0, 10, 140, 90, 50, 63, 0, 481, k_tp8);
+         b.draw_textured_triangle(20, 100, 0, 0, 21, 180, 40, 100, 97, 130, 100, 20, 0, 0, k_tp15w);
+         b.draw_textured_triangle(200, 10, 30, 30, 260, 70, 90, 30, 200, 70, 30, 90, 0, 480, k_tp4);
+         b.draw_textured_triangle(300, 40, 120, 10, 250, 130, 10, 90, 330, 150, 200, 200, 0, 0, k_tp15w);
+     }},
+    {"modulated textures", [](const GrBackend& b) {
+         // Colours below, at and above the neutral 128 (8 leaves a channel of
+         // 15 at 0: (15 * 1) >> 4), flat on sprites and triangles and
+         // shaded per vertex.
+         b.set_color_modulation(8, 200, 255, 0);
+         b.draw_textured_rect(10, 10, 64, 32, 0, 0, 0, 0, k_tp15w);
+         b.set_color_modulation(100, 135, 60, 0);
+         b.draw_textured_rect(80, 10, 64, 40, 0, 0, 0, 481, k_tp8);
+         b.draw_textured_triangle(150, 10, 0, 0, 220, 30, 60, 10, 160, 90, 10, 60, 0, 480, k_tp4);
+         b.draw_shaded_textured_triangle(10, 60, 0, 0, 0x0008FF, 120, 70, 100, 20, 0xFF8010, 30, 160, 20, 90,
+                                         0x40C0F8, 0, 0, k_tp15w, 0);
+         b.draw_shaded_textured_triangle(200, 100, 60, 0, 0x808080, 140, 110, 0, 0, 0x102030, 190, 200, 30, 63,
+                                         0xFFFFFF, 0, 481, k_tp8, 0);
+         b.draw_shaded_textured_triangle(250, 10, 0, 0, 0x0000FF, 320, 10, 60, 0, 0x00FF00, 250, 70, 0, 60, 0xFF0000,
+                                         0, 480, k_tp4, 1);  // raw: the colours change nothing
+     }},
+    {"Gouraud triangles", [](const GrBackend& b) {
+         b.draw_gouraud_triangle(10, 10, 0x001F, 90, 20, 0x03E0, 30, 100, 0x7C00);
+         b.draw_gouraud_triangle(200, 5, 0x7FFF, 120, 60, 0x0000, 180, 120, 0x4210);
+         b.set_semi_transparency(1, 0);
+         b.draw_gouraud_triangle(60, 40, 0x7C1F, 160, 50, 0x03FF, 100, 140, 0x1CE7);
+         if (b.set_dither) b.set_dither(1);  // the dither bit: the console's picture is not dithered here
+         b.set_semi_transparency(0, 0);
+         b.draw_gouraud_triangle(230, 20, 0x0010, 300, 30, 0x7FFF, 240, 90, 0x03E0);
+     }},
+    {"lines", [](const GrBackend& b) {
+         b.draw_line(10, 10, 13, 11, 0x7FFF);
+         b.draw_line(20, 10, 120, 40, 0x001F);
+         b.draw_line(120, 50, 20, 60, 0x03E0);
+         b.draw_line(30, 70, 40, 150, 0x7C00);
+         b.draw_line(60, 150, 50, 70, 0x7C1F);
+         b.draw_line(70, 70, 130, 130, 0x03FF);
+         b.draw_line(140, 80, 140, 80, 0x7FFF);
+         b.draw_shaded_line(150, 10, 0x0000, 181, 10, 0x001F);
+         b.draw_shaded_line(160, 20, 0x7C00, 200, 90, 0x03E0);
+         b.set_semi_transparency(1, 1);
+         b.draw_shaded_line(210, 90, 0x0010, 180, 20, 0x7FFF);
+         b.draw_line(20, 10, 120, 40, 0x0421);
+     }},
+    {"triangles with semi-transparency and mask bits", [](const GrBackend& b) {
+         // Textured triangles in the four modes (raw and modulated), then
+         // Gouraud and textured triangles under mask set and mask check.
+         for (int mode = 0; mode < 4; ++mode) {
+             b.set_semi_transparency(1, mode);
+             b.set_color_modulation(128, 128, 128, mode & 1);
+             b.draw_textured_triangle(10 + 70 * mode, 10, 0, 0, 70 + 70 * mode, 20, 60, 5, 20 + 70 * mode, 80, 5, 63, 0,
+                                      481, k_tp8);
+         }
+         b.set_semi_transparency(0, 0);
+         b.set_mask_bits(1, 0);
+         b.draw_gouraud_triangle(0, 90, 0x7C00, 120, 100, 0x001F, 40, 170, 0x03E0);
+         b.set_mask_bits(0, 1);
+         b.draw_gouraud_triangle(20, 80, 0x7FFF, 140, 120, 0x4210, 10, 200, 0x0000);
+         b.draw_textured_triangle(100, 80, 0, 0, 200, 130, 63, 20, 60, 200, 10, 63, 0, 0, k_tp15w);
+     }},
     {"fill wraps", [](const GrBackend& b) { b.fill_rect(1000, 500, 100, 50, 0x5555); }},
     {"copy overlapping and clipped", [](const GrBackend& b) {
          b.copy_rect(0, 0, 1, 0, 16, 1);
@@ -206,7 +270,7 @@ TEST_P(GlDraw, EqualsSoftwareWordForWord) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GlDraw, testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, GlDraw, testing::Values(1, 2, 3));
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The program as a user runs it with `renderer = "opengl"` in settings.toml:
 // a process under its own X server (Xvfb, llvmpipe), the demo disc in a
-// 640 x 480 window. A capture of the window shows the demo's PASS screen, and
-// away from colour edges equals the capture of the same run with the software
+// 640 x 480 window with antialiasing off. A capture of the window shows the
+// demo's PASS screen and equals the capture of the same run with the software
 // renderer pixel for pixel. Both captures are kept as PNG.
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ WindowRun run_windowed(const std::string& display, const fs::path& folder, const
     fs::copy_file(ZENDREL_PROGRAM, program);
     {
         std::ofstream s(folder / "settings.toml");
-        s << "[video]\nrenderer = \"" << renderer << "\"\nfmv_filter = \"nearest\"\n";
+        s << "[video]\nrenderer = \"" << renderer << "\"\nfmv_filter = \"nearest\"\nantialiasing = false\n";
     }
     const fs::path demo(ZENDREL_DEMO_DIR);
     Child child;
@@ -139,29 +139,22 @@ TEST(GlWindow, DemoShowsPassWithOpenGlFromSettingsAndMatchesSoftware) {
     ASSERT_TRUE(sw.shown) << "capture: " << sw.capture << "\nprogram output:\n" << sw.output;
     EXPECT_EQ(sw.output.find("quillomar: GL GPU pipeline ready"), std::string::npos);
 
-    // Both presents filter the display linearly but map it differently (the
-    // OpenGL present insets its source by half a texel), so pixels at colour
-    // edges blend in other proportions. Every pixel whose 3 x 3 neighbourhood
-    // is one colour in the software capture must be the same in both.
+    // Both present the 320 x 240 display doubled with nearest sampling
+    // (antialiasing off): the captures are the same pixel for pixel.
     ASSERT_EQ(gl.picture.width, sw.picture.width);
     ASSERT_EQ(gl.picture.height, sw.picture.height);
     auto same = [](const Picture::Rgb& a, const Picture::Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
     long compared = 0, differ = 0;
     std::string first;
-    for (int y = 1; y + 1 < gl.picture.height; ++y)
-        for (int x0 = 1; x0 + 1 < gl.picture.width; ++x0) {
-            const Picture::Rgb b = sw.picture.at(x0, y);
-            bool flat = true;
-            for (int k = 0; k < 9 && flat; ++k) flat = same(sw.picture.at(x0 - 1 + k % 3, y - 1 + k / 3), b);
-            if (!flat) continue;
+    for (int y = 0; y < gl.picture.height; ++y)
+        for (int x0 = 0; x0 < gl.picture.width; ++x0) {
             ++compared;
-            const Picture::Rgb a = gl.picture.at(x0, y);
+            const Picture::Rgb a = gl.picture.at(x0, y), b = sw.picture.at(x0, y);
             if (!same(a, b) && differ++ == 0)
                 first = "(" + std::to_string(x0) + ", " + std::to_string(y) + "): gl " + std::to_string(a.r) + "," +
                         std::to_string(a.g) + "," + std::to_string(a.b) + " software " + std::to_string(b.r) + "," +
                         std::to_string(b.g) + "," + std::to_string(b.b);
         }
-    EXPECT_GT(compared, (long)gl.picture.width * gl.picture.height * 9 / 10);
     EXPECT_EQ(differ, 0) << "differing pixels of " << compared << ", first at " << first;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "gpu/gpu_display.h"
+#include "gpu/gr_backend.h"
 #include "host/startup/startup.h"
 #include "mods/plugins/plugin_context.h"
 #include "runtime/diagnostics/bios_hle.h"
@@ -25,7 +26,9 @@ std::vector<uint16_t> g_vram(1024 * 512);
 
 void save_machine() {
     std::memcpy(g_result, g_psx_ram + kResult, sizeof g_result);
-    std::memcpy(g_vram.data(), gpu_get_vram(), g_vram.size() * sizeof(uint16_t));
+    // Through the renderer backend's read, so that a GPU renderer brings its
+    // drawing into the CPU copy first.
+    gr_vram_transfer_out(0, 0, 1024, 512, g_vram.data());
     // The boot skip's record of the shell call it passed, in the ring of kernel calls.
     const uint64_t seq = psx_hle_ring_seq();
     for (uint64_t n = seq > 16384 ? seq - 16384 : 0; n < seq; ++n)
