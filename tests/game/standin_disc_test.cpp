@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "host/common/child_program.h"
+#include "host/startup/startup_test_util.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ TEST(StandinDisc, BootsThroughTheBiosAndStopsAtTheUntranslatedMain) {
     const fs::path dir = ZENDREL_STANDIN_DIR;
     for (const char* disc : {"zendrel-standin.iso", "zendrel-standin.cue", "zendrel-standin.chd"}) {
         SCOPED_TRACE(disc);
-        const fs::path folder = fs::path(::testing::TempDir()) / (std::string("standin_") + disc);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        // A folder in this build tree, so that test runs of other trees never share it.
+        const fs::path folder = startup_test::work_folder(std::string("standin_") + disc);
         // The program (with its built-in BIOS image beside it) runs from a copy in
         // the test's folder, so that its diagnostics folder is the test's own.
         const fs::path program = folder / "zendrel";
