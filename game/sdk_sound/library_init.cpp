@@ -43,9 +43,9 @@ PSX_GAME_ROUTINE(80033988, 0x28) {
     PSX_BLOCK(80033988, 5);
     addiu(ctx, SP, SP, -0x18);                      // 80033988
     sw(ctx, 0x8003398Cu, S0, SP, 0x10);             // 8003398C
-    move(ctx, S0, A0);                              // 80033990 mode
-    jal(ctx, 0x80033994u);                          // 80033994
-    sw(ctx, 0x80033998u, RA, SP, 0x14);             // 80033998
+    sw(ctx, 0x80033990u, RA, SP, 0x14);             // 80033990
+    jal(ctx, 0x80033994u);                          // 80033994 a0 still the mode
+    move(ctx, S0, A0);                              // 80033998
     PSX_CALL(kIntrStart);
 PSX_LABEL(8003399C):
     PSX_BLOCK(8003399C, 2);
