@@ -4,6 +4,7 @@
 // writes read back from the I/O write log.
 #pragma once
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,15 +25,16 @@ constexpr u32 kPrintfFn = 0x8002797Cu, kIntrStartFn = 0x800292A8u, kDelayFn = 0x
 
 class SoundMachine : public GameMachine {
 protected:
-    // A fresh machine: every neighbouring routine played as a no-op (v0 0),
-    // the library's address shift 3 as after the SPU initialisation.
-    void fresh() {
+    // A fresh machine: every neighbouring routine played as a no-op (v0 0)
+    // but those named, the library's address shift 3 as after the SPU
+    // initialisation.
+    void fresh(std::vector<u32> not_played = {}) {
         reset_game();
         ctx.cop0[PSX_COP0_SR] &= ~1u;
         for (u32 f : {kPrintfFn, kIntrStartFn, kDelayFn, kBusWriteFn, kBusReadFn, kSetDmaRoutineFn, kAllocInitFn,
                       kReverbSwitchFn, kReverbAttrFn, kReverbClearFn, kTransferWaitFn, kVoiceAttrFn, kKeyFn,
                       kEnvelopeFn, kNoiseModeFn, kNoiseGetFn, kReverbModeFn, kReverbGetFn, kDeliverEventFn})
-            play(f, [this](GameMachine&) { ctx.gpr[2] = 0; });
+            if (std::find(not_played.begin(), not_played.end(), f) == not_played.end()) play(f, [this](GameMachine&) { ctx.gpr[2] = 0; });
         poke32(0x80079CF8u, 3);
     }
 
