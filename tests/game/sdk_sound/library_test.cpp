@@ -128,6 +128,14 @@ TEST_F(SoundLibrary, LibraryInitialisationRunsTwiceWithOneEvent) {
     EXPECT_EQ(opens, 1u) << "no second event";
     EXPECT_EQ(ram32(kHandle), 0xF1000001u);
     EXPECT_EQ(calls_to(kSpuInit).size(), 2u);
+    // The mode-0 entry resumed at its block ends.
+    auto setup = [&] { fresh(); play(kLibInitMode, [](GameMachine&) {}); };
+    auto go = [&] { run(kLibInit); };
+    setup();
+    go();
+    ASSERT_EQ(calls_to(kLibInitMode).size(), 1u);
+    EXPECT_EQ(calls_to(kLibInitMode)[0].a[0], 0u);
+    every_block_end("mode-0 entry", setup, go, [&] { return state_text(0, 0); });
 }
 
 TEST_F(SoundLibrary, TransferEventSetUp) {
@@ -244,13 +252,18 @@ TEST_F(SoundLibrary, TypeAndOffRequests) {
         EXPECT_EQ(got, want);
         every_block_end("type", setup, go, [&] { return state_text(kRecord, kRecord + 20); });
     }
-    fresh();
-    play(kReverbSwitchFn, [this](GameMachine&) { ctx.gpr[2] = 0; });
-    run(kOff);
+    auto setup = [&] {
+        fresh();
+        play(kReverbSwitchFn, [this](GameMachine&) { ctx.gpr[2] = 0; });
+    };
+    auto go = [&] { run(kOff); };
+    setup();
+    go();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].callee, kReverbSwitchFn);
     EXPECT_EQ(calls[0].a[0], 0u);
     EXPECT_EQ(v0(), 0u);
+    every_block_end("off", setup, go, [&] { return state_text(0, 0); });
 }
 
 TEST_F(SoundLibrary, VoiceTableCounts) {
