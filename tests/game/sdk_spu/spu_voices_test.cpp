@@ -1,0 +1,94 @@
+// The SPU library's address conversion and envelope level read on the
+// harness, with the address-unit words as the sound start-up leaves them.
+#include "sdk_sound/sound_machine.h"
+
+namespace game_test {
+namespace {
+
+constexpr u32 kConvert = 0x80034458u, kReadBack = 0x800344FCu, kLevel = 0x80036CB8u;
+
+class SpuVoices : public SoundMachine {
+protected:
+    void units(u32 rounding, u32 shift, u32 unit, u32 mask) {
+        poke32(0x80079CF4u, rounding);
+        poke32(0x80079CF8u, shift);
+        poke32(0x80079CFCu, unit);
+        poke32(0x80079D00u, mask);
+    }
+};
+
+TEST_F(SpuVoices, AddressConversion) {
+    struct Case {
+        u32 rounding, unit, selector, value, v0;
+        std::vector<std::pair<u32, u32>> spu;
+    };
+    const Case cases[] = {
+        {2, 8, (u32)-1, 0x1010, 0x202, {}},
+        {2, 8, (u32)-1, 0x1011, 0x203, {}},
+        {2, 8, (u32)-2, 0x1011, 0x1018, {}},
+        {2, 8, (u32)-2, 0x1018, 0x1018, {}},
+        {2, 8, (u32)-1, 0x7FFF8, 0xFFFF, {}},
+        {2, 8, (u32)-1, 0x80000, 0, {}},
+        {2, 8, (u32)-2, 0x80000, 0x80000, {}},
+        {2, 8, 19, 0x2001, 0x2008, {{0x26, 0x401}}},
+        {2, 8, 0xD1, 0x7FF80, 0x7FF80, {{0x1A2, 0xFFF0}}},
+        {0, 8, (u32)-2, 0x1011, 0x1011, {}},
+        {0, 8, (u32)-1, 0x1011, 0x202, {}},
+        {2, 8, (u32)-1, 0xFFFFFFF9u, 0, {}},
+        {2, 0, (u32)-2, 0x1011, 0x1010, {}},  // a zero unit: the dividend is the remainder
+        {2, 0, (u32)-2, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        auto setup = [&] {
+            fresh();
+            units(c.rounding, 3, c.unit, 7);
+        };
+        auto go = [&] { run(kConvert, {c.selector, c.value}); };
+        setup();
+        go();
+        EXPECT_EQ(v0(), c.v0) << std::hex << (s32)c.selector << " " << c.value << " unit " << c.unit;
+        EXPECT_EQ(spu_writes(), c.spu) << std::hex << c.value;
+        every_block_end("conversion", setup, go, [&] { return state_text(0, 0); });
+    }
+}
+
+TEST_F(SpuVoices, RegisterReadBack) {
+    struct Case {
+        u32 index, how, v0;
+    };
+    const Case cases[] = {{19, (u32)-1, 0x401}, {19, 0, 0x2008}, {19, 1, 0x2008}, {0xD1, (u32)-1, 0xFFF0}};
+    for (const Case& c : cases) {
+        auto setup = [&] {
+            fresh();
+            units(2, 3, 8, 7);
+            answer(kSpu + 0x26, 0x401);
+            answer(kSpu + 0x1A2, 0xFFF0);
+        };
+        auto go = [&] { run(kReadBack, {c.index, c.how}); };
+        setup();
+        go();
+        EXPECT_EQ(v0(), c.v0) << c.index << " " << c.how;
+        EXPECT_TRUE(spu_writes().empty());
+        every_block_end("read back", setup, go, [&] { return state_text(0, 0); });
+    }
+}
+
+TEST_F(SpuVoices, EnvelopeLevelRead) {
+    struct Case {
+        u32 voice, level;
+    };
+    const Case cases[] = {{0, 0x1234}, {23, 0x7FFF}, {5, 0}};
+    const u32 dest = 0x80100010u;
+    for (const Case& c : cases) {
+        fresh({kEnvelopeFn});
+        poke32(dest, 0xFFFFFFFFu);
+        answer(kSpu + 16 * c.voice + 0xC, c.level);
+        run(kLevel, {c.voice, dest});
+        EXPECT_EQ(v0(), c.level) << c.voice;
+        EXPECT_EQ(ram32(dest), 0xFFFF0000u | c.level) << "the halfword stored, nothing more";
+        EXPECT_TRUE(spu_writes().empty());
+    }
+}
+
+}  // namespace
+}  // namespace game_test
