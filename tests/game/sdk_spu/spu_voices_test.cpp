@@ -5,7 +5,7 @@
 namespace game_test {
 namespace {
 
-constexpr u32 kConvert = 0x80034458u, kReadBack = 0x800344FCu, kLevel = 0x80036CB8u;
+constexpr u32 kConvert = 0x80034458u, kReadBack = 0x800344FCu, kLevel = 0x80036CB8u, kNoteToPitch = 0x80036AB8u;
 
 class SpuVoices : public SoundMachine {
 protected:
@@ -87,6 +87,36 @@ TEST_F(SpuVoices, EnvelopeLevelRead) {
         EXPECT_EQ(v0(), c.level) << c.voice;
         EXPECT_EQ(ram32(dest), 0xFFFF0000u | c.level) << "the halfword stored, nothing more";
         EXPECT_TRUE(spu_writes().empty());
+    }
+}
+
+TEST_F(SpuVoices, NoteToPitch) {
+    // With the stand-in's tables (factor 0x8000 x 2^(k/12) and 2^(j/1536)):
+    // a note equal to its reference is 0x1000, each octave halves or doubles.
+    struct Case {
+        const char* what;
+        u32 ref, ref_fine, note, fine, pitch;
+    };
+    const Case cases[] = {
+        {"equal notes", 0xC0, 0, 0xC0, 0, 0x1000},
+        {"an octave up", 0x3C, 0, 0x48, 0, 0x2000},
+        {"two octaves up", 0x3C, 0, 0x54, 0, 0x3FFF},
+        {"three octaves up", 0x3C, 0, 0x60, 0, 0x3FFF},
+        {"a semitone down: (p + 4) >> 3", 0x3C, 0, 0x3B, 0, 0xF1A},
+        {"an octave down", 0x3C, 0, 0x30, 0, 0x800},
+        {"13 down: (p + 8) >> 4", 0x3C, 0, 0x2F, 0, 0x78D},
+        {"fine 0x40 + 0x50 carries one semitone", 0x3C, 0x40, 0x3C, 0x50, 0x1113},
+        {"fine 0xFF + 0xFF carries three", 0x3C, 0xFF, 0x3C, 0xFF, 0x1424},
+        {"0xC0 against 0x3C: 11 octaves down", 0xC0, 0, 0x3C, 0, 0x2},
+        {"fine 0x7F + 1 carries one semitone", 0x3C, 0x7F, 0x3C, 1, 0x10F4},
+    };
+    for (const Case& c : cases) {
+        auto setup = [&] { fresh(); };
+        auto go = [&] { run(kNoteToPitch, {c.ref, c.ref_fine, c.note, c.fine}); };
+        setup();
+        go();
+        EXPECT_EQ(v0(), c.pitch) << c.what;
+        every_block_end(c.what, setup, go, [&] { return state_text(0, 0); });
     }
 }
 
