@@ -1,11 +1,14 @@
 // The SPU library's address conversion and envelope level read on the
 // harness, with the address-unit words as the sound start-up leaves them.
+#include <cstdlib>
+
 #include "sdk_sound/sound_machine.h"
 
 namespace game_test {
 namespace {
 
-constexpr u32 kConvert = 0x80034458u, kReadBack = 0x800344FCu, kLevel = 0x80036CB8u, kNoteToPitch = 0x80036AB8u;
+constexpr u32 kConvert = 0x80034458u, kReadBack = 0x800344FCu, kLevel = 0x80036CB8u, kNoteToPitch = 0x80036AB8u,
+              kPitchToNote = 0x80036B88u;
 
 class SpuVoices : public SoundMachine {
 protected:
@@ -117,6 +120,54 @@ TEST_F(SpuVoices, NoteToPitch) {
         go();
         EXPECT_EQ(v0(), c.pitch) << c.what;
         every_block_end(c.what, setup, go, [&] { return state_text(0, 0); });
+    }
+}
+
+TEST_F(SpuVoices, PitchToNote) {
+    struct Case {
+        const char* what;
+        u32 ref, ref_fine, pitch, t1, t2, result;
+    };
+    const Case cases[] = {
+        {"0x1000: octave term 0", 0x3C, 0, 0x1000, 0, 0, 0x3C00},
+        {"0x2000: an octave up", 0x3C, 0, 0x2000, 0, 0, 0x4800},
+        {"0x800: an octave down", 0x3C, 0, 0x800, 0, 0, 0x3000},
+        {"pitch 1: octave term -144", 0xC0, 0, 1, 0, 0, 0x3000},
+        {"reference fine 0x7F carries a semitone", 0x3C, 0x7F, 0x1000, 0, 0, 0x3D00},
+        {"pitch 0 keeps t2 and t1", 0x3C, 0, 0, 5, 3, ((0x3C - 144 + 3) & 0xFFFFu) << 8 | 6},
+    };
+    for (const Case& c : cases) {
+        auto setup = [&] {
+            fresh();
+            ctx.gpr[9] = c.t1;
+            ctx.gpr[10] = c.t2;
+        };
+        auto go = [&] { run(kPitchToNote, {c.ref, c.ref_fine, c.pitch}); };
+        setup();
+        go();
+        EXPECT_EQ(v0(), c.result) << c.what << std::hex << " got " << v0();
+        every_block_end(c.what, setup, go, [&] { return state_text(0, 0); });
+    }
+    // Pitches of 0x4000 and more, and only the low 16 bits, count as 0x3FFF.
+    fresh();
+    const u32 top = run(kPitchToNote, {0x3C, 0, 0x3FFF});
+    for (u32 p : {0x4000u, 0x8000u, 0xFFFFu, 0x12345678u}) {
+        fresh();
+        EXPECT_EQ(run(kPitchToNote, {0x3C, 0, p}), top) << std::hex << p;
+    }
+}
+
+TEST_F(SpuVoices, NoteToPitchAndBack) {
+    // Whole notes from two octaves below the reference up to one below the
+    // top come back within one fine step.
+    const u32 ref = 0x3C;
+    for (u32 note = ref - 24; note < ref + 24; ++note) {
+        fresh();
+        const u32 pitch = run(kNoteToPitch, {ref, 0, note, 0});
+        fresh();
+        const u32 back = run(kPitchToNote, {ref, 0, pitch});
+        const s32 want = (s32)(note << 8), got = (s32)back;
+        EXPECT_LE(std::abs(got - want), 2) << std::hex << "note " << note << " pitch " << pitch << " back " << back;
     }
 }
 
