@@ -171,5 +171,55 @@ TEST_F(SpuVoices, NoteToPitchAndBack) {
     }
 }
 
+TEST_F(SpuVoices, KeyOnAndOff) {
+    constexpr u32 kKeyedOn = 0x80079C5Cu, kPendingOn = 0x80079C84u, kFlags = 0x80079C88u, kMode = 0x80079CBCu,
+                  kPending = 0x8009E138u;
+    struct Case {
+        const char* what;
+        u32 deferred, mode, mask, keyed_on, pending[4], pending_on, flags;
+        std::vector<std::pair<u32, u32>> spu;
+        u32 keyed_on_after, pending_after[4], pending_on_after, flags_after;
+    };
+    const Case cases[] = {
+        {"on, all 24", 0, 1, 0x00FFFFFFu, 0x01000000u, {}, 0, 0,
+         {{0x188, 0xFFFF}, {0x18A, 0x00FF}}, 0x01FFFFFFu, {}, 0, 0},
+        {"on, bits 24-31 only", 0, 1, 0xFF000000u, 0x5u, {}, 0, 0, {{0x188, 0}, {0x18A, 0}}, 0x5u, {}, 0, 0},
+        {"off, voice 20", 0, 0, 1u << 20, 0x00F00001u, {}, 0, 0, {{0x18C, 0}, {0x18E, 0x0010}}, 0x00E00001u, {}, 0, 0},
+        {"mode 2", 0, 2, 0xFFFF, 0x3, {1, 2, 3, 4}, 5, 6, {}, 0x3, {1, 2, 3, 4}, 5, 6},
+        {"mode -1", 1, (u32)-1, 0xFFFF, 0x3, {1, 2, 3, 4}, 5, 6, {}, 0x3, {1, 2, 3, 4}, 5, 6},
+        {"deferred on, voice 5 after 3", 1, 1, 1u << 5, 0x7, {1u << 3, 0, 0, 0}, 1u << 3, 0x8, {}, 0x7,
+         {0x0020, 0, 0, 0}, (1u << 3) | (1u << 5), 0x9},
+        {"deferred on, voice 2 pending off", 1, 1, 1u << 2, 0, {0, 0, 0x0084, 0}, 0, 0, {}, 0, {0x0004, 0, 0x0080, 0},
+         1u << 2, 1},
+        {"deferred on, voice 4, nothing shared", 1, 1, 1u << 4, 0, {0, 0, 0x0084, 0x0001}, 0, 0, {}, 0,
+         {0x0010, 0, 0x0084, 0x0001}, 1u << 4, 1},
+        {"deferred off, voice 18", 1, 0, 1u << 18, 0, {0x0001, 0x0004, 0, 0}, 0x00040001u, 0, {}, 0,
+         {0x0001, 0, 0, 0x0004}, 0x00000001u, 1},
+        {"deferred on, voice 17 pending off high", 1, 1, 1u << 17, 0, {0, 0, 0, 0x0003}, 0, 0, {}, 0,
+         {0, 0x0002, 0, 0x0001}, 1u << 17, 1},
+    };
+    for (const Case& c : cases) {
+        auto setup = [&] {
+            fresh({kKeyFn});
+            poke32(kMode, c.deferred);
+            poke32(kKeyedOn, c.keyed_on);
+            poke32(kPendingOn, c.pending_on);
+            poke32(kFlags, c.flags);
+            poke32(kPending, c.pending[0] | c.pending[1] << 16);
+            poke32(kPending + 4, c.pending[2] | c.pending[3] << 16);
+        };
+        auto go = [&] { run(kKeyFn, {c.mode, c.mask}); };
+        setup();
+        go();
+        EXPECT_EQ(spu_writes(), c.spu) << c.what;
+        EXPECT_EQ(ram32(kKeyedOn), c.keyed_on_after) << c.what;
+        EXPECT_EQ(ram32(kPendingOn), c.pending_on_after) << c.what;
+        EXPECT_EQ(ram32(kFlags), c.flags_after) << c.what;
+        EXPECT_EQ(ram32(kPending), c.pending_after[0] | c.pending_after[1] << 16) << c.what;
+        EXPECT_EQ(ram32(kPending + 4), c.pending_after[2] | c.pending_after[3] << 16) << c.what;
+        every_block_end(c.what, setup, go, [&] { return state_text(0x80079C5Cu, 0x80079C8Cu) + state_text(kPending, kPending + 8); });
+    }
+}
+
 }  // namespace
 }  // namespace game_test
