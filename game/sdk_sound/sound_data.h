@@ -28,6 +28,7 @@ constexpr u32 kDmaMadrPtr = 0x80079CD4u;
 constexpr u32 kDmaBcrPtr = 0x80079CD8u;
 constexpr u32 kDmaChcrPtr = 0x80079CDCu;
 constexpr u32 kDpcrPtr = 0x80079CE0u;
+constexpr u32 kBusConfigPtr = 0x80079CE4u;
 constexpr u32 kTransferAddr = 0x80079CE8u;    // u16, 8-byte units
 constexpr u32 kTransferMethod = 0x80079CECu;
 constexpr u32 kUnusedCF0 = 0x80079CF0u;

@@ -1,5 +1,6 @@
 // The sound library on the real SPU, DMA channel 4, the DMA interrupt and the
-// kernel's events, with the SPU voice routines played: the initialisation
+// kernel's events, with the SPU library's DMA set-up and delay routines
+// translated and its voice routines played: the initialisation
 // leaves the initial sample block in SPU RAM, a DMA write lands its bytes and
 // ends in the completion routine and a ready transfer event, a manual write
 // lands the same bytes.
@@ -11,25 +12,17 @@
 namespace game_test {
 namespace {
 
-constexpr u32 kManagerStart = 0x8002943Cu, kWait = 0x80029018u, kDmaSlots = 0x80073684u, kDicr = 0x1F8010F4u;
+constexpr u32 kManagerStart = 0x8002943Cu, kWait = 0x80029018u, kDmaSlots = 0x80073684u;
 constexpr u32 kLibInitMode = 0x80033988u, kWrite = 0x8003432Cu, kDone = 0x80033F48u, kHandle = 0x80079C58u;
 
 class RealSpu : public SoundMachine {
 protected:
     void start() {
-        fresh({kDeliverEventFn});
+        fresh({kDeliverEventFn, kSetDmaRoutineFn, kDelayFn, kBusWriteFn, kBusReadFn});
         spu_init();
         let_run(0x80029228u);
         ASSERT_EQ(run(kManagerStart), 0x800725A8u);
         calls.clear();
-        // Channel 4's routine installed as the DMA channel setter does: slot,
-        // master enable and channel enable, no flag acknowledged.
-        play(kSetDmaRoutineFn, [this](GameMachine&) {
-            poke32(kDmaSlots + 16, ctx.gpr[4]);
-            const u32 d = ctx.read32(kDicr);
-            ctx.write32(kDicr, (d & 0x007F0000u) | 0x00800000u | 0x00100000u);
-            ctx.gpr[2] = 0;
-        });
         // The event delivery wrapper B0h:07h, as guest words the interpreter runs.
         poke32(kDeliverEventFn, 0x240A00B0u);      // addiu t2, zero, 0xB0
         poke32(kDeliverEventFn + 4, 0x01400008u);  // jr t2
@@ -65,6 +58,8 @@ TEST_F(RealSpu, InitialisationThenDmaAndManualWrites) {
     EXPECT_EQ(kernel_call(0xB0, 0x0B, handle), 1u) << "the transfer event is ready";
     EXPECT_EQ(kernel_call(0xB0, 0x0B, handle), 0u) << "and taken back by the test";
     EXPECT_EQ(ctrl() & 0x30u, 0u) << "transfer mode stopped";
+    EXPECT_EQ(ctx.read32(0x1F801014u) & 0x2F000000u, 0x20000000u) << "bus configured for a write";
+    EXPECT_EQ(ctx.read32(0x1F8010F0u) & 0x000F0000u, 0x000B0000u) << "channel 4 enabled, priority 3";
 
     // The manual path lands the same bytes.
     std::memset(spu_get_ram() + 0x1010, 0, 0x100);
