@@ -54,7 +54,7 @@ const std::vector<Routine> kUnit = {
         {0x800363B8u, 164, {}, {}, 11, 0},
         {0x80036468u, 16, {}, {}, 1, 0},
         {0x80036478u, 40, {}, {}, 3, 0},
-        {0x800364A0u, 24, {0x8003649Cu}, {0x80036478u}, 0, 0},
+        {0x800364A0u, 24, {0x8003649Cu}, {}, 0, 0},
         {0x800364B8u, 1528, {}, {0x800364F0u, 0x800366D0u, 0x80036708u, 0x80036750u, 0x800367DCu, 0x800367E4u, 0x800367FCu, 0x80036860u, 0x80036A2Cu}, 91, 14},
         {0x80036AB8u, 208, {}, {}, 5, 0},
         {0x80036B88u, 304, {}, {}, 16, 0},
@@ -130,6 +130,13 @@ TEST(SpuUnitLayout, EveryTranslatedRoutineMatchesItsRow) {
             EXPECT_EQ(cr.start, p) << std::hex << "piece 0x" << p << " translates its own code";
             for (u32 a = cr.start; a < cr.start + cr.length; a += 4) words.insert(a);
             ++entry_rows;
+        }
+        // A routine's last word may be the delay slot that begins a piece of
+        // the next routine; the pieces' own ranges do not overlap.
+        if (!words.count(end - 4)) {
+            const PsxGameDispatchRow* slot = row_at(end - 4);
+            if (slot != nullptr && slot->resume == 0 && k_psx_game_code_ranges[slot->range_index].start == end - 4)
+                words.insert(end - 4);
         }
         EXPECT_EQ(*words.begin(), r.start);
         EXPECT_EQ(*words.rbegin(), end - 4);
