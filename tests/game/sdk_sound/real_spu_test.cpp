@@ -18,7 +18,7 @@ constexpr u32 kLibInitMode = 0x80033988u, kWrite = 0x8003432Cu, kDone = 0x80033F
 class RealSpu : public SoundMachine {
 protected:
     void start() {
-        fresh({kDeliverEventFn, kSetDmaRoutineFn, kDelayFn, kBusWriteFn, kBusReadFn});
+        fresh({kDeliverEventFn, kSetDmaRoutineFn, kDelayFn, kBusWriteFn, kBusReadFn, kReverbClearFn});
         spu_init();
         let_run(0x80029228u);
         ASSERT_EQ(run(kManagerStart), 0x800725A8u);
@@ -61,8 +61,20 @@ TEST_F(RealSpu, InitialisationThenDmaAndManualWrites) {
     EXPECT_EQ(ctx.read32(0x1F801014u) & 0x2F000000u, 0x20000000u) << "bus configured for a write";
     EXPECT_EQ(ctx.read32(0x1F8010F0u) & 0x000F0000u, 0x000B0000u) << "channel 4 enabled, priority 3";
 
+    // The reverb work-area clear of type 0: one 0x80-byte chunk at 0x7FF80 by
+    // DMA, its wait on the transfer event returning.
+    std::memset(spu_get_ram() + 0x7FF00, 0xEE, 0x100);
+    poke32(0x80079CF8u, 3);
+    calls.clear();
+    EXPECT_EQ(run(0x80035F58u, {0}), 0u);
+    EXPECT_EQ(spu_ram(0x7FF80, 0x80), std::vector<u8>(0x80, 0)) << "the area cleared";
+    EXPECT_EQ(spu_ram(0x7FF00, 0x80), std::vector<u8>(0x80, 0xEE)) << "nothing below it";
+    EXPECT_EQ(calls_to(kDone).size(), 1u) << "one completion";
+    EXPECT_EQ(kernel_call(0xB0, 0x0B, handle), 0u) << "the wait took the event back";
+
     // The manual path lands the same bytes.
     std::memset(spu_get_ram() + 0x1010, 0, 0x100);
+    poke32(0x80079CE8u, 0x202);  // the clear moved the start address
     poke32(0x80079CECu, 1);
     calls.clear();
     EXPECT_EQ(run(kWrite, {0x80100000u, 0x100}), 0x100u);
