@@ -294,7 +294,8 @@ TEST_F(CdSmall, LibraryStartByAnswers) {
         EXPECT_EQ(ram32(kSyncCb) | ram32(kReadyCb) | ram32(kSecond), 0u) << c.what;
         EXPECT_EQ(bytes_text(kLastMode, 2), "0000") << c.what;
         for (const GuestCall& g : calls) {
-            if (g.callee == kHub) EXPECT_EQ(g.a[1] | g.a[2] | g.a[3], 0u) << c.what;
+            if (g.callee != kHub) continue;
+            EXPECT_EQ(g.a[1] | g.a[2] | g.a[3], 0u) << c.what;
         }
     }
 }
