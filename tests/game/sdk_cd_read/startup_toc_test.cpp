@@ -2,6 +2,8 @@
 // real controller with the stand-in BIN/CUE (data track and two CD-audio
 // tracks), and with the drive's answers played for the failures.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "sdk_cd/real_fixture.h"
 
@@ -45,6 +47,58 @@ TEST_F(RealController, InitialisationAndTableOfContents) {
     calls.clear();
     EXPECT_EQ(run(kToc, {kTable}), 3u);
     for (const GuestCall& c : calls) EXPECT_NE(c.callee, kPrintf) << std::hex << c.a[0];
+}
+
+// Sectors 16 and 17 read with mode 0xA0 (whole sectors from the header on):
+// the header's 3 words, then the 512 data words, once by the transfer that
+// waits and once by the transfer that is only started (its end waited for by
+// the transfer wait).
+TEST_F(RealController, SectorTransfers) {
+    constexpr u32 kIssue = 0x80031E08u, kIssueNoWait = 0x80031F44u, kReadyWait = 0x80031DA8u;
+    constexpr u32 kMode = 0x80100000u, kPos = 0x80100004u, kRes = 0x80100008u, kHead = 0x80100010u;
+    constexpr u32 kData = 0x80101000u;
+    std::ifstream f(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.iso", std::ios::binary);
+    std::vector<u8> iso((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GE(iso.size(), 18u * 2048);
+    ASSERT_EQ(run(kStart), 0u);
+    ctx.write32(0x1F8010F0u, 0x07654321u);  // DPCR: channel 3 off, the others set
+    poke_bytes(kMode, {0xA0});
+    poke_bytes(kPos, {0x00, 0x02, 0x16, 0x00});
+    ASSERT_EQ(run(kIssue, {0x0E, kMode, 0}), 1u);
+    ASSERT_EQ(run(kIssueNoWait, {0x06, kPos}), 1u);
+    for (u32 n = 0; n < 2; ++n) {
+        ASSERT_EQ(run(kReadyWait, {0, kRes}), 1u) << "data ready " << n;
+        g_mmio.writes.clear();
+        poke_bytes(kData, std::vector<u8>(2048, 0xEE));
+        if (n == 0) {
+            EXPECT_EQ(run(0x800321E8u, {kHead, 3}), 1u);
+            EXPECT_EQ(run(0x800321E8u, {kData, 0x200}), 1u);
+        } else {
+            EXPECT_EQ(run(0x80032D28u, {kHead, 3}), 1u);
+            EXPECT_EQ(run(0x80032E38u, {0}), 0u);
+            EXPECT_EQ(run(0x80032D28u, {kData, 0x200}), 1u);
+            EXPECT_EQ(run(0x80032E38u, {0}), 0u);
+        }
+        EXPECT_EQ(bytes_at(kHead, 4), (std::vector<u8>{0x00, 0x02, (u8)(0x16 + n), 0x02})) << n;
+        EXPECT_EQ(bytes_at(kData, 2048),
+                  std::vector<u8>(iso.begin() + (16 + n) * 2048, iso.begin() + (17 + n) * 2048)) << n;
+        std::vector<u32> bcr;
+        for (const IoWrite& w : g_mmio.writes)
+            if (w.address == 0x1F8010B4u) bcr.push_back(w.value);
+        EXPECT_EQ(bcr, (std::vector<u32>{0x00010003u, 0x00010200u})) << n;
+        EXPECT_EQ(ctx.read32(0x1F8010F0u), 0x0765C321u) << "channel 3 on, the rest kept";
+        EXPECT_EQ(ctx.read8(kReg0) & 3u, 0u) << "index 0";
+    }
+    // A whole sector after its sync field: 0x249 words, header first.
+    ASSERT_EQ(run(kReadyWait, {0, kRes}), 1u);
+    g_mmio.writes.clear();
+    EXPECT_EQ(run(0x800321E8u, {kData, 0x249}), 1u);
+    EXPECT_EQ(bytes_at(kData, 4), (std::vector<u8>{0x00, 0x02, 0x18, 0x02}));
+    EXPECT_EQ(bytes_at(kData + 12, 2048), std::vector<u8>(iso.begin() + 18 * 2048, iso.begin() + 19 * 2048));
+    std::vector<u32> bcr;
+    for (const IoWrite& w : g_mmio.writes)
+        if (w.address == 0x1F8010B4u) bcr.push_back(w.value);
+    EXPECT_EQ(bcr, (std::vector<u32>{0x00010249u}));
 }
 
 class StartupToc : public CdLib {};
