@@ -255,3 +255,28 @@ TEST_F(Issue, EveryBlockEnd) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// The transfer that is only started, left at every block end: the
+// data-waiting bit shows after two reads of the index/status register.
+TEST_F(Interface, StartedTransferEveryBlockEnd) {
+    for (u32 entry : {0x80032D28u}) {
+        every_block_end(
+            "transfer",
+            [&] {
+                setup_cd();
+                g_mmio.answers[kReg0] = {0, 0, 0x40};
+            },
+            [&] { run(entry, {0x80100000u, 4}); },
+            [&] {
+                std::string s = std::to_string(v0());
+                for (const IoWrite& w : g_mmio.writes) s += " " + std::to_string(w.address) + "=" + std::to_string(w.value);
+                return s;
+            });
+    }
+}
+
+}  // namespace
+}  // namespace game_test

@@ -101,6 +101,33 @@ TEST_F(RealController, SectorTransfers) {
     EXPECT_EQ(bcr, (std::vector<u32>{0x00010249u}));
 }
 
+// The transfer that waits, left at every block end on the real drive.
+TEST_F(RealController, WaitedTransferEveryBlockEnd) {
+    constexpr u32 kData = 0x80101000u;
+    every_block_end(
+        "waited transfer",
+        [&] {
+            reset_game();
+            cdrom_init(nullptr);
+            cdrom_init(cue_.c_str());
+            play(kPrintf, [](GameMachine&) {});
+            play(kPuts, [](GameMachine&) {});
+            ASSERT_EQ(run(0x8002943Cu), 0x800725A8u);
+            ASSERT_EQ(run(kStart), 0u);
+            poke_bytes(0x80100000u, {0x80, 0, 0, 0, 0x00, 0x02, 0x16, 0x00});
+            ASSERT_EQ(run(0x80031E08u, {0x0E, 0x80100000u, 0}), 1u);
+            ASSERT_EQ(run(0x80031F44u, {0x06, 0x80100004u}), 1u);
+            ASSERT_EQ(run(0x80031DA8u, {0, 0}), 1u);
+            poke_bytes(kData, std::vector<u8>(2048, 0xEE));
+        },
+        [&] { run(0x800321E8u, {kData, 0x200}); },
+        [&] {
+            std::string out = std::to_string(v0());
+            for (u8 b : bytes_at(kData, 2048)) out += std::to_string(b) + ",";
+            return out;
+        });
+}
+
 class StartupToc : public CdLib {};
 
 // The drive's answers to 13h and 14h played through the command issue.
