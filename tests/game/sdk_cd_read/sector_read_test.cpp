@@ -42,6 +42,23 @@ TEST_F(SectorRead, TwoSectorsOfData) {
     EXPECT_EQ(ram32(kReadyCb), 0x8002ED9Cu);
 }
 
+// A header naming another sector: the ready callback prints, and restarts
+// the read from inside the interrupt (the hub serving the drive itself).
+TEST_F(SectorRead, WrongHeaderRestartsFromTheCallback) {
+    ASSERT_EQ(run(kInit), 1u);
+    g_mmio.writes.clear();
+    position(16);
+    EXPECT_EQ(run(kReadStart, {2, kBuf, 0x80}), 1u);
+    poke32(kRec + 0x20, 999);  // the sector the first header is compared with
+    EXPECT_EQ(run(kReadWait, {0, 0}), 0u);
+    EXPECT_EQ(bytes_at(kBuf, 4096), iso_sectors(16, 2));
+    EXPECT_EQ(commands(), "02 0e 06 09 02 0e 06 09 ");
+    bool printed = false;
+    for (const GuestCall& c : calls) printed |= c.callee == kPuts && c.a[0] == 0x8007B748u;
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(ram32(kSyncCb), 0x8002ED74u);
+}
+
 TEST_F(SectorRead, WholeSectorsWithoutHeaderCheck) {
     ASSERT_EQ(run(kInit), 1u);
     position(20);
