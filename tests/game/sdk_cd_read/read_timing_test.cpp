@@ -255,3 +255,70 @@ TEST_F(ReadRoutines, EveryBlockEnd) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// The read start with the command issue routines played: what it sends.
+TEST_F(ReadRoutines, ReadStartCommands) {
+    struct Case {
+        const char* what;
+        u32 restart, last_mode, fail;
+        const char* sent;
+        s32 v0;
+    };
+    const Case cases[] = {
+        {"first attempt, mode already set", 0, 0xA0, 0, "6 ", 4},
+        {"first attempt, another mode", 0, 0x00, 0, "e 6 ", 4},
+        {"restart", 1, 0xA0, 0, "9 2 e 6 ", 4},
+        {"restart, 02h fails", 1, 0xA0, 2, "9 2 ", -1},
+    };
+    for (const Case& c : cases) {
+        setup_cd();
+        for (u32 i = 0; i < 14; ++i) poke32(kRec + 4 * i, 0);
+        poke32(kRec + 0x00, 4);
+        poke32(kRec + 0x04, 0x80110000u);
+        poke32(kRec + 0x08, 0x80118000u);
+        poke32(kRec + 0x0C, 0xA0);
+        poke_bytes(kLastMode, {(u8)c.last_mode});
+        poke_bytes(kLastPos, {0x00, 0x02, 0x00, 0x00});
+        poke32(kStatus, 0x02);
+        std::string sent;
+        for (u32 fn : {0x80031E08u, kIssueNoWait}) {
+            play(fn, [&, fn](GameMachine&) {
+                char b[8];
+                std::snprintf(b, sizeof b, "%x ", ctx.gpr[4]);
+                sent += b;
+                if (ctx.gpr[4] == 2) {
+                    EXPECT_EQ(ctx.gpr[5], kLastPos) << c.what;
+                }
+                ctx.gpr[2] = ctx.gpr[4] == c.fail ? 0u : 1u;
+            });
+        }
+        play(kClear, [](GameMachine&) {});
+        EXPECT_EQ((s32)run(kReadStartFn, {c.restart}), c.v0) << c.what;
+        EXPECT_EQ(sent, c.sent) << c.what;
+        if (c.v0 > 0) {
+            EXPECT_EQ(rec(0x08), 0x80110000u) << c.what << ": destination back at the buffer";
+            EXPECT_EQ(rec(0x20), 0u) << c.what << ": expected sector from 00:02:00";
+            EXPECT_EQ(ram32(kReadyCb), kReadyCbFn) << c.what;
+        }
+        bool text = false;
+        for (const GuestCall& g : calls) text |= g.callee == kPuts && g.a[0] == 0x8007B778u;
+        EXPECT_EQ(text, c.restart != 0) << c.what;
+    }
+    every_block_end(
+        "read start, restart",
+        [&] {
+            setup_cd();
+            poke32(kRec + 0x00, 4);
+            poke32(kStatus, 0x02);
+            play(0x80031E08u, [&](GameMachine&) { ctx.gpr[2] = 1; });
+            play(kIssueNoWait, [&](GameMachine&) { ctx.gpr[2] = 1; });
+            play(kClear, [](GameMachine&) {});
+        },
+        [&] { run(kReadStartFn, {1}); }, [&] { return std::to_string(v0()) + " " + bytes_text(kRec, 56) + callees(); });
+}
+
+}  // namespace
+}  // namespace game_test
