@@ -26,6 +26,13 @@ PSX_GAME_ALIAS_BODY(80030BEC, 80030BEC, 0x280) {
     PSX_GAME_ALIAS_ENTRY(80030E00);
     PSX_GAME_ALIAS_ENTRY(80030E34);
     PSX_GAME_ALIAS_ENTRY(80030E3C);
+    PSX_GAME_ALIAS_ENTRY(80030C20);
+    PSX_GAME_ALIAS_ENTRY(80030C30);
+    PSX_GAME_ALIAS_ENTRY(80030CF0);
+    PSX_GAME_ALIAS_ENTRY(80030D60);
+    PSX_GAME_ALIAS_ENTRY(80030DE0);
+    PSX_GAME_ALIAS_ENTRY(80030E60);
+    PSX_GAME_ALIAS_ENTRY(80030C70);
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80030C28);
         PSX_RESUME_AT(80030C8C);
@@ -62,6 +69,13 @@ PSX_GAME_ALIAS_BODY(80030BEC, 80030BEC, 0x280) {
         PSX_BODY_ENTRY_AT(80030E00);
         PSX_BODY_ENTRY_AT(80030E34);
         PSX_BODY_ENTRY_AT(80030E3C);
+        PSX_BODY_ENTRY_AT(80030C20);
+        PSX_BODY_ENTRY_AT(80030C30);
+        PSX_BODY_ENTRY_AT(80030CF0);
+        PSX_BODY_ENTRY_AT(80030D60);
+        PSX_BODY_ENTRY_AT(80030DE0);
+        PSX_BODY_ENTRY_AT(80030E60);
+        PSX_BODY_ENTRY_AT(80030C70);
         PSX_BODY_NO_ENTRY();
     }
 PSX_LABEL(80030BEC):
@@ -78,6 +92,8 @@ PSX_LABEL(80030BEC):
     sw(ctx, 0x80030C10u, S1, SP, 0x1C);
     move(ctx, S6, A0);
     move(ctx, S7, A1);
+    PSX_LABEL(80030C20):
+    PSX_BLOCK(80030C20, 4);
     addiu(ctx, A0, ZERO, -1);
     jal(ctx, 0x80030C20u);
     sw(ctx, 0x80030C24u, S0, SP, 0x18);
@@ -85,6 +101,8 @@ PSX_LABEL(80030BEC):
 PSX_LABEL(80030C28):
     PSX_BLOCK(80030C28, 18);
     li32(ctx, FP, kCdNames);
+    PSX_LABEL(80030C30):
+    PSX_BLOCK(80030C30, 14);
     li32(ctx, S4, kCdStateNames);
     li32(ctx, S2, kCdSyncState);
     li32(ctx, S5, kCdReadyState);
@@ -120,6 +138,8 @@ PSX_LABEL(80030CB8):
 PSX_LABEL(80030CC4):
     PSX_BLOCK(80030CC4, 19);
     timeout_details_args(ctx, 0x80030CF8u);
+    PSX_LABEL(80030CF0):
+    PSX_BLOCK(80030CF0, 2);
     jal(ctx, 0x80030D08u);
     nop(ctx);
     PSX_CALL(0x8002797Cu);
@@ -167,6 +187,8 @@ PSX_LABEL(80030D54):
 PSX_LABEL(80030D5C):
     PSX_BLOCK(80030D5C, 3);
     move(ctx, S0, V0);
+    PSX_LABEL(80030D60):
+    PSX_BLOCK(80030D60, 2);
     {
         const bool t = beq(ctx, S0, ZERO);
         nop(ctx);
@@ -236,6 +258,8 @@ PSX_LABEL(80030DCC):
 PSX_LABEL(80030DDC):
     PSX_BLOCK(80030DDC, 1);
     lbu(ctx, V0, S2, 0);
+    PSX_LABEL(80030DE0):
+    PSX_BLOCK(80030DE0, 2);
     {
         const bool t = beq(ctx, V0, S3);            // complete
         nop(ctx);
@@ -284,9 +308,16 @@ PSX_LABEL(80030E3C):
     lw(ctx, S2, SP, 0x20);
     lw(ctx, S1, SP, 0x1C);
     lw(ctx, S0, SP, 0x18);
+    PSX_LABEL(80030E60):
+    PSX_BLOCK(80030E60, 2);
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, SP, SP, 0x40);
         PSX_JUMP_TO(t);
     }
+// Entered only through its row: one word, then on at 0x80030C74.
+PSX_LABEL(80030C70):
+    PSX_BLOCK(80030C70, 1);
+    addiu(ctx, A0, ZERO, -1);
+    goto L_80030C74;
 }

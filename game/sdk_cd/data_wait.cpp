@@ -18,6 +18,9 @@ PSX_GAME_ALIAS_BODY(80030E6C, 80030E6C, 0x2C8) {
     PSX_GAME_ALIAS_ENTRY(80030EEC);
     PSX_GAME_ALIAS_ENTRY(80030FA0);
     PSX_GAME_ALIAS_ENTRY(80030FA4);
+    PSX_GAME_ALIAS_ENTRY(80030E80);
+    PSX_GAME_ALIAS_ENTRY(80030EB0);
+    PSX_GAME_ALIAS_ENTRY(80030F9C);
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80030EA8);
         PSX_RESUME_AT(80030EF4);
@@ -57,6 +60,9 @@ PSX_GAME_ALIAS_BODY(80030E6C, 80030E6C, 0x2C8) {
         PSX_BODY_ENTRY_AT(80030EEC);
         PSX_BODY_ENTRY_AT(80030FA0);
         PSX_BODY_ENTRY_AT(80030FA4);
+        PSX_BODY_ENTRY_AT(80030E80);
+        PSX_BODY_ENTRY_AT(80030EB0);
+        PSX_BODY_ENTRY_AT(80030F9C);
         PSX_BODY_NO_ENTRY();
     }
 PSX_LABEL(80030E6C):
@@ -66,6 +72,8 @@ PSX_LABEL(80030E6C):
     sw(ctx, 0x80030E74u, S3, SP, 0x24);
     move(ctx, S7, A0);
     move(ctx, S3, A1);
+    PSX_LABEL(80030E80):
+    PSX_BLOCK(80030E80, 12);
     addiu(ctx, A0, ZERO, -1);
     sw(ctx, 0x80030E84u, RA, SP, 0x3C);
     sw(ctx, 0x80030E88u, FP, SP, 0x38);
@@ -80,6 +88,8 @@ PSX_LABEL(80030E6C):
 PSX_LABEL(80030EA8):
     PSX_BLOCK(80030EA8, 18);
     li32(ctx, FP, kCdNames);
+    PSX_LABEL(80030EB0):
+    PSX_BLOCK(80030EB0, 14);
     li32(ctx, S5, kCdStateNames);
     li32(ctx, S2, kCdSyncState);
     li32(ctx, S6, kCdReadyState);
@@ -300,4 +310,9 @@ PSX_LABEL(80031104):
         addiu(ctx, SP, SP, 0x40);
         PSX_JUMP_TO(t);
     }
+// Entered only through its row: one word, then on at 0x80030FA0.
+PSX_LABEL(80030F9C):
+    PSX_BLOCK(80030F9C, 1);
+    addiu(ctx, V0, ZERO, -1);
+    goto L_80030FA0;
 }

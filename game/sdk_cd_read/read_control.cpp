@@ -27,6 +27,12 @@ PSX_GAME_ALIAS_BODY(80032898, 80032898, 0x1A0) {
     PSX_GAME_ALIAS_ENTRY(800329AC);
     PSX_GAME_ALIAS_ENTRY(800329B0);
     PSX_GAME_ALIAS_ENTRY(800329C4);
+    PSX_GAME_ALIAS_ENTRY(800329D0);
+    PSX_GAME_ALIAS_ENTRY(800329D8);
+    PSX_GAME_ALIAS_ENTRY(800329FC);
+    PSX_GAME_ALIAS_ENTRY(80032A04);
+    PSX_GAME_ALIAS_ENTRY(80032A24);
+    PSX_GAME_ALIAS_ENTRY(80032A00);
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(800328AC);
         PSX_RESUME_AT(800328B8);
@@ -38,12 +44,8 @@ PSX_GAME_ALIAS_BODY(80032898, 80032898, 0x1A0) {
         PSX_RESUME_AT(8003295C);
         PSX_RESUME_AT(80032974);
         PSX_RESUME_AT(800329B8);
-        PSX_RESUME_AT(800329D8);
         PSX_RESUME_AT(800329E4);
-        PSX_RESUME_AT(800329F4);
-        PSX_RESUME_AT(80032A00);
-        PSX_RESUME_AT(80032A10);
-        PSX_RESUME_AT(80032A20);
+        PSX_RESUME_AT(80032A14);
         PSX_BODY_RESUME_DEFAULT();
     }
     PSX_BODY_ENTRIES() {
@@ -60,6 +62,12 @@ PSX_GAME_ALIAS_BODY(80032898, 80032898, 0x1A0) {
         PSX_BODY_ENTRY_AT(800329AC);
         PSX_BODY_ENTRY_AT(800329B0);
         PSX_BODY_ENTRY_AT(800329C4);
+        PSX_BODY_ENTRY_AT(800329D0);
+        PSX_BODY_ENTRY_AT(800329D8);
+        PSX_BODY_ENTRY_AT(800329FC);
+        PSX_BODY_ENTRY_AT(80032A04);
+        PSX_BODY_ENTRY_AT(80032A24);
+        PSX_BODY_ENTRY_AT(80032A00);
         PSX_BODY_NO_ENTRY();
     }
 PSX_LABEL(80032898):
@@ -123,7 +131,7 @@ PSX_LABEL(80032914):
     sw(ctx, 0x80032914u, ZERO, S0, kRdPause);
     j(ctx);
     nop(ctx);
-    PSX_GOTO(80032A20);
+    PSX_GOTO(80032A24);
 PSX_LABEL(80032924):
     PSX_BLOCK(80032924, 3);
     addiu(ctx, A0, ZERO, -1);
@@ -170,7 +178,7 @@ PSX_LABEL(8003296C):
     {
         const bool t = beq(ctx, S2, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80032A20, 0x80032974u);
+        PSX_BRANCH(t, 80032A24, 0x80032974u);
     }
 PSX_LABEL(80032974):
     PSX_BLOCK(80032974, 3);
@@ -212,11 +220,13 @@ PSX_LABEL(800329C4):
     PSX_BLOCK(800329C4, 5);
     addiu(ctx, V0, ZERO, 1);
     sw(ctx, 0x800329C4u, V0, S0, kRdPause);
+    PSX_LABEL(800329D0):
+    PSX_BLOCK(800329D0, 3);
     lw(ctx, V0, S0, kRdPause);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80032A20, 0x800329D8u);
+        PSX_BRANCH(t, 80032A24, 0x800329D8u);
     }
 PSX_LABEL(800329D8):
     PSX_BLOCK(800329D8, 3);
@@ -231,33 +241,33 @@ PSX_LABEL(800329E4):
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80032A20, 0x800329F4u);
+        PSX_BRANCH(t, 80032A24, 0x800329FCu);
     }
-PSX_LABEL(800329F4):
-    PSX_BLOCK(800329F4, 3);
+PSX_LABEL(800329FC):
+    PSX_BLOCK(800329FC, 3);
     addiu(ctx, A0, ZERO, -1);
-    jal(ctx, 0x800329F8u);
+    jal(ctx, 0x800329FCu);
     nop(ctx);
     PSX_CALL(kFnVsync);
-PSX_LABEL(80032A00):
-    PSX_BLOCK(80032A00, 4);
+PSX_LABEL(80032A04):
+    PSX_BLOCK(80032A04, 4);
     subu(ctx, V0, V0, S1);
     sltiu(ctx, V0, V0, 121);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80032904, 0x80032A10u);
+        PSX_BRANCH(t, 80032904, 0x80032A14u);
     }
-PSX_LABEL(80032A10):
-    PSX_BLOCK(80032A10, 3);
+PSX_LABEL(80032A14):
+    PSX_BLOCK(80032A14, 3);
     lw(ctx, V0, S0, kRdPause);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 800329F4, 0x80032A20u);
+        PSX_BRANCH(t, 800329FC, 0x80032A24u);
     }
-PSX_LABEL(80032A20):
-    PSX_BLOCK(80032A20, 8);
+PSX_LABEL(80032A24):
+    PSX_BLOCK(80032A24, 8);
     move(ctx, V0, ZERO);
     lw(ctx, S0, SP, 0x10);
     lw(ctx, S1, SP, 0x14);
@@ -269,6 +279,11 @@ PSX_LABEL(80032A20):
         nop(ctx);
         PSX_JUMP_TO(t);
     }
+// Entered only through its row: one word, then on at 0x80032A04.
+PSX_LABEL(80032A00):
+    PSX_BLOCK(80032A00, 1);
+    addiu(ctx, A0, ZERO, -1);
+    goto L_80032A04;
 }
 
 // Read start: a0 = count, a1 = buffer, a2 = mode byte. Waits at most 120
@@ -278,7 +293,7 @@ PSX_LABEL(80032A20):
 // the callbacks, stamps the start, pauses a busy drive (09h, waited for) and
 // starts the read: 1 when it returned more than 0, else 0.
 // Frame 0x28: s0-s4 at sp+0x10..0x20, ra sp+0x24.
-PSX_GAME_ALIAS_BODY(80032A38, 80032A38, 0x19C) {
+PSX_GAME_ALIAS_BODY(80032A38, 80032A38, 0x198) {
     PSX_GAME_ALIAS_ENTRY(80032A38);
     PSX_GAME_ALIAS_ENTRY(80032A60);
     PSX_GAME_ALIAS_ENTRY(80032A74);
@@ -295,6 +310,9 @@ PSX_GAME_ALIAS_BODY(80032A38, 80032A38, 0x19C) {
     PSX_GAME_ALIAS_ENTRY(80032B28);
     PSX_GAME_ALIAS_ENTRY(80032B90);
     PSX_GAME_ALIAS_ENTRY(80032BC0);
+    PSX_GAME_ALIAS_ENTRY(80032A70);
+    PSX_GAME_ALIAS_ENTRY(80032A90);
+    PSX_GAME_ALIAS_ENTRY(80032AD0);
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80032AA4);
         PSX_RESUME_AT(80032ADC);
@@ -328,6 +346,9 @@ PSX_GAME_ALIAS_BODY(80032A38, 80032A38, 0x19C) {
         PSX_BODY_ENTRY_AT(80032B28);
         PSX_BODY_ENTRY_AT(80032B90);
         PSX_BODY_ENTRY_AT(80032BC0);
+        PSX_BODY_ENTRY_AT(80032A70);
+        PSX_BODY_ENTRY_AT(80032A90);
+        PSX_BODY_ENTRY_AT(80032AD0);
         PSX_BODY_NO_ENTRY();
     }
 PSX_LABEL(80032A38):
@@ -531,6 +552,32 @@ PSX_LABEL(80032BC0):
         nop(ctx);
         PSX_JUMP_TO(t);
     }
+// Entered only through its row: one word, then on at 0x80032A74.
+PSX_LABEL(80032A70):
+    PSX_BLOCK(80032A70, 1);
+    move(ctx, S3, A2);
+    goto L_80032A74;
+// Entered only through its row: one word, then on at 0x80032A94.
+PSX_LABEL(80032A90):
+    PSX_BLOCK(80032A90, 1);
+    addiu(ctx, A0, ZERO, -1);
+    goto L_80032A94;
+// Entered only through its row: one word, then on at 0x80032AD4.
+PSX_LABEL(80032AD0):
+    PSX_BLOCK(80032AD0, 1);
+    nop(ctx);
+    goto L_80032AD4;
+}
+
+// The frame pop of the read start's return as a word of its own; it falls
+// through into the read wait's entry. No routine enters it.
+PSX_GAME_ROUTINE(80032BD0, 0x4) {
+    PSX_GAME_ENTRY(80032BD0) {
+        PSX_RESUME_DEFAULT(80032BD0);
+    }
+    PSX_BLOCK(80032BD0, 1);
+    addiu(ctx, SP, SP, 0x28);
+    PSX_FALLTHROUGH_GAME(80032BD4);
 }
 
 // Read wait: a0 = mode (0 waits), a1 = result buffer. Each pass: -1 after
@@ -545,6 +592,8 @@ PSX_GAME_ALIAS_BODY(80032BD4, 80032BD4, 0x104) {
     PSX_GAME_ALIAS_ENTRY(80032C84);
     PSX_GAME_ALIAS_ENTRY(80032C8C);
     PSX_GAME_ALIAS_ENTRY(80032C94);
+    PSX_GAME_ALIAS_ENTRY(80032C80);
+    PSX_GAME_ALIAS_ENTRY(80032C90);
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80032C10);
         PSX_RESUME_AT(80032C20);
@@ -569,6 +618,8 @@ PSX_GAME_ALIAS_BODY(80032BD4, 80032BD4, 0x104) {
         PSX_BODY_ENTRY_AT(80032C84);
         PSX_BODY_ENTRY_AT(80032C8C);
         PSX_BODY_ENTRY_AT(80032C94);
+        PSX_BODY_ENTRY_AT(80032C80);
+        PSX_BODY_ENTRY_AT(80032C90);
         PSX_BODY_NO_ENTRY();
     }
 PSX_LABEL(80032BD4):
@@ -718,4 +769,14 @@ PSX_LABEL(80032CB8):
         nop(ctx);
         PSX_JUMP_TO(t);
     }
+// Entered only through its row: one word, then on at 0x80032C84.
+PSX_LABEL(80032C80):
+    PSX_BLOCK(80032C80, 1);
+    nop(ctx);
+    goto L_80032C84;
+// Entered only through its row: one word, then on at 0x80032C94.
+PSX_LABEL(80032C90):
+    PSX_BLOCK(80032C90, 1);
+    addiu(ctx, A0, ZERO, 1);
+    goto L_80032C94;
 }
