@@ -33,6 +33,7 @@ PSX_GAME_ALIAS_BODY(80032898, 80032898, 0x1A0) {
     PSX_GAME_ALIAS_ENTRY(80032A04);
     PSX_GAME_ALIAS_ENTRY(80032A24);
     PSX_GAME_ALIAS_ENTRY(80032A00);
+    PSX_GAME_ALIAS_ENTRY(800329C0);
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(800328AC);
         PSX_RESUME_AT(800328B8);
@@ -68,6 +69,7 @@ PSX_GAME_ALIAS_BODY(80032898, 80032898, 0x1A0) {
         PSX_BODY_ENTRY_AT(80032A04);
         PSX_BODY_ENTRY_AT(80032A24);
         PSX_BODY_ENTRY_AT(80032A00);
+        PSX_BODY_ENTRY_AT(800329C0);
         PSX_BODY_NO_ENTRY();
     }
 PSX_LABEL(80032898):
@@ -284,6 +286,11 @@ PSX_LABEL(80032A00):
     PSX_BLOCK(80032A00, 1);
     addiu(ctx, A0, ZERO, -1);
     goto L_80032A04;
+// Entered only through its row: one word, then on at 0x800329C4.
+PSX_LABEL(800329C0):
+    PSX_BLOCK(800329C0, 1);
+    move(ctx, A1, ZERO);
+    goto L_800329C4;
 }
 
 // Read start: a0 = count, a1 = buffer, a2 = mode byte. Waits at most 120
