@@ -9,7 +9,7 @@ namespace game_test {
 namespace {
 
 constexpr u32 kInit = 0x8002ECA8u, kToBcd = 0x80031C08u, kIssue = 0x80031E08u, kReadStart = 0x80032A38u,
-              kReadWait = 0x80032BD4u, kRec = 0x80079BC0u, kPos = 0x80100000u, kBuf = 0x80110000u;
+              kReadWait = 0x80032BD4u, kRec = 0x80079BC0u, kPos = 0x801A0000u, kBuf = 0x801B0000u;
 
 class SectorRead : public RealController {
 protected:
@@ -24,13 +24,19 @@ protected:
     }
 };
 
+// A guest program (the kernel-call driver, cross-compiled) makes the calls.
 TEST_F(SectorRead, TwoSectorsOfData) {
     ASSERT_EQ(run(kInit), 1u);
     g_mmio.writes.clear();
-    position(16);
     poke_bytes(kBuf, std::vector<u8>(3 * 2048, 0xEE));
-    EXPECT_EQ(run(kReadStart, {2, kBuf, 0x80}), 1u);
-    EXPECT_EQ(run(kReadWait, {0, 0}), 0u);
+    const auto out = run_driver({{kToBcd, 16, kPos, 0, 0},
+                                 {kIssue, 0x02, kPos, 0, 0},
+                                 {kReadStart, 2, kBuf, 0x80, 0},
+                                 {kReadWait, 0, 0, 0, 0}});
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[1].v0, 1u);
+    EXPECT_EQ(out[2].v0, 1u);
+    EXPECT_EQ(out[3].v0, 0u);
     EXPECT_EQ(bytes_at(kBuf, 4096), iso_sectors(16, 2));
     EXPECT_EQ(bytes_at(kBuf + 4096, 4), (std::vector<u8>{0xEE, 0xEE, 0xEE, 0xEE})) << "nothing past two sectors";
     EXPECT_EQ(commands(), "02 0e 06 09 ");
