@@ -41,6 +41,8 @@ PSX_GAME_ALIAS_BODY(80030688, 80030688, 0x564) {
     PSX_GAME_ALIAS_ENTRY(80030BD4);
     PSX_GAME_ALIAS_ENTRY(80030BD8);
     PSX_GAME_ALIAS_ENTRY(80030BE0);
+    PSX_GAME_ALIAS_ENTRY(800308B0);
+    PSX_GAME_ALIAS_ENTRY(800308F0);
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(800306D4);
         PSX_RESUME_AT(800306EC);
@@ -87,6 +89,8 @@ PSX_GAME_ALIAS_BODY(80030688, 80030688, 0x564) {
         PSX_BODY_ENTRY_AT(80030BD4);
         PSX_BODY_ENTRY_AT(80030BD8);
         PSX_BODY_ENTRY_AT(80030BE0);
+        PSX_BODY_ENTRY_AT(800308B0);
+        PSX_BODY_ENTRY_AT(800308F0);
         PSX_BODY_NO_ENTRY();
     }
 PSX_LABEL(80030688):
@@ -261,6 +265,8 @@ PSX_LABEL(80030888):
     table_word(ctx, A1, kCdNames, V0);
     lw_abs(ctx, A2, kCdStatus);
     lw_abs(ctx, A3, kCdSecond);
+    PSX_LABEL(800308B0):
+    PSX_BLOCK(800308B0, 3);
     li32(ctx, A0, 0x8007B65Cu);
     jal(ctx, 0x800308B4u);
     nop(ctx);
@@ -433,4 +439,9 @@ PSX_LABEL(80030BD8):
         addiu(ctx, SP, SP, 0x30);
         PSX_JUMP_TO(t);
     }
+// Entered only through its row: one word, then on at 0x800308F4.
+PSX_LABEL(800308F0):
+    PSX_BLOCK(800308F0, 1);
+    nop(ctx);
+    goto L_800308F4;
 }
