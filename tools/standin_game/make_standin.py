@@ -5,8 +5,8 @@ code reads from the executable (the room data files) and BREAK words at every
 other word, so that code run there by the interpreter (a function not yet
 translated, or translated code changed in RAM) ends in a crash report naming
 its address. The disc also carries SYSTEM.CNF; it is written as ISO9660
-(xorriso), raw BIN/CUE (mkdisc) and CHD (chdman, when given), with a game.toml
-that boots it.
+(xorriso), raw BIN/CUE with two CD-audio tracks after the data (mkdisc) and
+CHD (chdman, when given), with a game.toml that boots it.
 
 Data files (one per room, <room>.data; '#' starts a comment):
 
@@ -41,6 +41,7 @@ BSS = 0x8007B8D8          # text ends where the zero-initialised data begins
 TEXT_SIZE = (BSS - LOAD + 2047) // 2048 * 2048
 STACK = 0x801FFF00
 BREAK_WORD = 0x0000000D | (0x7FFF << 6)
+AUDIO_FRAMES = 300        # each CD-audio track: 2 s of pregap and 2 s of sound
 SYSTEM_CNF = "BOOT = cdrom:\\MAIN.EXE;1\r\nTCB = 4\r\nEVENT = 10\r\nSTACK = 801FFF00\r\n"
 
 
@@ -159,7 +160,9 @@ def make_disc(exe, a):
     run([a.xorriso, "-report_about", "SORRY", "-rockridge", "off", "-joliet", "off",
          "-outdev", "stdio:" + iso, "-volid", "ZENDREL_STANDIN", "-map", root, "/", "-commit"])
     cue = os.path.join(out, a.stem + ".cue")
-    run([a.mkdisc, cue, "mode2:" + iso])
+    # The data track and two short CD-audio tracks, so that the table of
+    # contents holds tracks 1-3.
+    run([a.mkdisc, cue, "mode2:" + iso, "audio:" + str(AUDIO_FRAMES), "audio:" + str(AUDIO_FRAMES)])
     if a.chdman:
         run([a.chdman, "createcd", "-i", cue, "-o", os.path.join(out, a.stem + ".chd"), "-f"])
     # The executable is named as the disc holds it, with no local copy beside

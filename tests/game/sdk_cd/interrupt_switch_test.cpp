@@ -1,0 +1,150 @@
+// The interrupt switch on scripted controller registers: its edge cases as
+// one table, then re-entry at every block end.
+#include "sdk_cd/cd_fixture.h"
+
+namespace game_test {
+namespace {
+
+class Switch : public CdLib {};
+
+struct SwitchCase {
+    const char* what;
+    u32 cmd, debug, last_status;
+    u32 type;
+    std::vector<u8> response;
+    u32 v0, sync, ready, end, shell;  // 0xFF: unchanged (preset 0xEE)
+    u32 status;                       // last status word afterwards
+    u32 printf_calls, puts_calls;
+    bool sync_res, ready_res, end_res;  // results that hold the response
+};
+
+TEST_F(Switch, EdgeCases) {
+    const SwitchCase cases[] = {
+        {"ack 0x11 for a status command: shell +1, error", 0x01, 0, 0, 3, {0x11, 0x22}, 2, 5, 0xEE, 0xEE, 1, 0x11, 0, 0,
+         true, false, false},
+        {"ack without status record keeps the status", 0x19, 0, 0x02, 3, {0x01, 0x05}, 2, 2, 0xEE, 0xEE, 0, 0x02, 0, 0,
+         true, false, false},
+        {"ack of a command with a completion: state 3", 0x0A, 0, 0, 3, {0x02}, 1, 3, 0xEE, 0xEE, 0, 0x02, 0, 0, true,
+         false, false},
+        {"lid status while the last had it: no count", 0x01, 0, 0x10, 2, {0x10}, 2, 5, 0xEE, 0xEE, 0, 0x10, 0, 0, true,
+         false, false},
+        {"complete, no error", 0x09, 0, 0, 2, {0x02, 0x00, 0x33}, 2, 2, 0xEE, 0xEE, 0, 0x02, 0, 0, true, false, false},
+        {"data ready, one byte with the error bit", 0x06, 0, 0, 1, {0x01}, 4, 0xEE, 1, 0xEE, 0, 0x01, 0, 0, false, true,
+         false},
+        {"data ready, two bytes with the error bit", 0x06, 0, 0, 1, {0x01, 0x80}, 4, 0xEE, 5, 0xEE, 0, 0x01, 0, 0,
+         false, true, false},
+        {"data end: both bytes 4", 0x06, 0, 0, 4, {0x22, 0x00}, 4, 0xEE, 4, 4, 0, 0x22, 0, 0, false, true, true},
+        {"error at debug 2: silent", 0x06, 2, 0, 5, {0x03, 0x40}, 6, 5, 5, 0xEE, 0, 0x03, 0, 0, true, true, false},
+        {"error at debug 3: two lines", 0x06, 3, 0, 5, {0x03, 0x40}, 6, 5, 5, 0xEE, 0, 0x03, 2, 0, true, true, false},
+        {"type 6: reported, nothing filed", 0x06, 0, 0, 6, {0x02}, 0, 0xEE, 0xEE, 0xEE, 0, 0x02, 1, 1, false, false,
+         false},
+    };
+    for (const SwitchCase& c : cases) {
+        setup_cd();
+        poke32(kDebug, c.debug);
+        poke32(kStatus, c.last_status);
+        poke_bytes(kLastCmd, {(u8)c.cmd});
+        poke_bytes(kSync, {0xEE, 0xEE, 0xEE});
+        for (u32 a : {kSyncRes, kReadyRes, kEndRes}) poke_bytes(a, std::vector<u8>(8, 0xAA));
+        script_interrupt(c.type, c.response);
+        const u32 v = run(kSwitch);
+        EXPECT_EQ(v, c.v0) << c.what;
+        EXPECT_EQ(ram8(kSync), c.sync) << c.what;
+        EXPECT_EQ(ram8(kReady), c.ready) << c.what;
+        EXPECT_EQ(ram8(kEnd), c.end) << c.what;
+        EXPECT_EQ(ram32(kShell), c.shell) << c.what;
+        EXPECT_EQ(ram32(kStatus), c.status) << c.what;
+        std::vector<u8> padded = c.response;
+        padded.resize(8, 0);
+        EXPECT_EQ(bytes_at(kSyncRes, 8) == padded, c.sync_res) << c.what;
+        EXPECT_EQ(bytes_at(kReadyRes, 8) == padded, c.ready_res) << c.what;
+        EXPECT_EQ(bytes_at(kEndRes, 8) == padded, c.end_res) << c.what;
+        EXPECT_EQ(calls_to(kPrintf).size(), c.printf_calls) << c.what;
+        EXPECT_EQ(calls_to(kPuts).size(), c.puts_calls) << c.what;
+        // Acknowledged: index 1, 7 to register 3, 7 to register 2.
+        const std::string w = writes_text(cd_writes());
+        EXPECT_NE(w.find("0=1 3=7 2=7"), std::string::npos) << c.what << ": " << w;
+        if (c.type == 1) {
+            EXPECT_EQ(w.substr(w.size() - 8), "0=0 3=0 ") << c.what << ": data ready leaves index 0";
+        }
+        if (c.type == 6) {
+            EXPECT_EQ(calls_to(kPuts)[0].a[0], 0x8007B678u);
+            EXPECT_EQ(calls_to(kPrintf)[0].a[0], 0x8007B68Cu);
+            EXPECT_EQ(calls_to(kPrintf)[0].a[1], 6u);
+        }
+    }
+}
+
+TEST_F(Switch, NothingPendingWritesTheIndexOnly) {
+    setup_cd();
+    poke_bytes(kSync, {0xEE, 0xEE, 0xEE});
+    EXPECT_EQ(run(kSwitch), 0u);
+    EXPECT_EQ(writes_text(cd_writes()), "0=1 ");
+    EXPECT_EQ(bytes_at(kSync, 3), (std::vector<u8>{0xEE, 0xEE, 0xEE}));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Switch, TwoLidStatusesCountOnce) {
+    setup_cd();
+    poke_bytes(kLastCmd, {0x01});
+    script_interrupt(2, {0x10});
+    run(kSwitch);
+    script_interrupt(2, {0x12});
+    run(kSwitch);
+    EXPECT_EQ(ram32(kShell), 1u);
+}
+
+TEST_F(Switch, TenByteResponseReadsEight) {
+    setup_cd();
+    poke_bytes(kLastCmd, {0x1A});
+    g_mmio.answers[kReg3] = {2, 2, 0};
+    g_mmio.answers[kReg0] = {0x20};
+    for (u8 b = 1; b <= 10; ++b) g_mmio.answers[kReg1].push_back(b);
+    EXPECT_EQ(run(kSwitch), 2u);
+    EXPECT_EQ(bytes_at(kSyncRes, 8), (std::vector<u8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(g_mmio.answers[kReg1].size(), 2u) << "bytes 9 and 10 stay in the FIFO";
+}
+
+TEST_F(Switch, TypeReadUntilTwoReadsAgree) {
+    setup_cd();
+    poke_bytes(kLastCmd, {0x09});
+    g_mmio.answers[kReg3] = {3, 2, 2, 2};
+    g_mmio.answers[kReg0] = {0x20, 0};
+    g_mmio.answers[kReg1] = {0x02};
+    EXPECT_EQ(run(kSwitch), 2u) << "filed as a completion";
+    EXPECT_EQ(ram8(kSync), 2u);
+}
+
+TEST_F(Switch, EveryBlockEnd) {
+    u32 n = every_block_end(
+        "error with prints",
+        [&] {
+            setup_cd();
+            poke32(kDebug, 3);
+            poke_bytes(kLastCmd, {0x06});
+            script_interrupt(5, {0x11, 0x40, 0x7});
+        },
+        [&] { run(kSwitch); },
+        [&] {
+            return std::to_string(v0()) + " " + bytes_text(kSync, 3) + " " + bytes_text(kSyncRes, 24) + " " +
+                   std::to_string(ram32(kShell)) + " " + distinct_calls_text(calls);
+        });
+    EXPECT_GT(n, 10u);
+    for (u32 type : {1u, 3u, 4u, 6u}) {
+        every_block_end(
+            "type " + std::to_string(type),
+            [&] {
+                setup_cd();
+                poke_bytes(kLastCmd, {0x0A});
+                script_interrupt(type, {0x02, 0x00});
+            },
+            [&] { run(kSwitch); },
+            [&] {
+                return std::to_string(v0()) + " " + bytes_text(kSync, 3) + " " + bytes_text(kSyncRes, 24) + " " +
+                       writes_text(cd_writes()) + distinct_calls_text(calls);
+            });
+    }
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,62 @@
+// The game machine with the real CD-ROM controller and the stand-in disc's
+// BIN/CUE inserted (data track and two CD-audio tracks), the interrupt
+// manager started by the start-up library so that the drive's interrupts
+// reach the CD library's handler.
+#pragma once
+
+#include <string>
+
+#include "devices/cdrom/cdrom.h"
+#include "sdk_cd/cd_fixture.h"
+
+namespace game_test {
+
+constexpr u32 kManagerStart = 0x8002943Cu, kSetHandler = 0x800292D8u, kVWait = 0x80029018u;
+
+class RealController : public GameMachine {
+protected:
+    void SetUp() override {
+        GameMachine::SetUp();
+        cue_ = std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.cue";
+        const char* roster[2] = {cue_.c_str(), cue_.c_str()};
+        cdrom_disc_roster_set(roster, 2, 1);
+        cdrom_init(nullptr);
+        cdrom_init(cue_.c_str());
+        ASSERT_EQ(cdrom_has_disc(), 1) << cue_;
+        play(kPrintf, [](GameMachine&) {});
+        play(kPuts, [](GameMachine&) {});
+        ASSERT_EQ(run(kManagerStart), 0x800725A8u);
+        let_run(kSetHandler);
+        calls.clear();
+        g_mmio.writes.clear();
+    }
+    void TearDown() override {
+        cdrom_disc_roster_set(nullptr, 0, 0);
+        cdrom_init("/nonexistent/none.bin");
+        GameMachine::TearDown();
+    }
+    // The command bytes the drive received (register 1 written at index 0).
+    std::string commands() const {
+        std::string s;
+        u32 index = 0;
+        char b[8];
+        for (const IoWrite& w : g_mmio.writes) {
+            if (w.address == kReg0) index = w.value & 3;
+            if (w.address == kReg1 && index == 0) {
+                std::snprintf(b, sizeof b, "%02x ", w.value);
+                s += b;
+            }
+        }
+        return s;
+    }
+    bool acknowledged_before_first_command() const {
+        for (const IoWrite& w : g_mmio.writes) {
+            if (w.address == kReg1) return false;
+            if (w.address == kReg3 && w.value == 7) return true;
+        }
+        return false;
+    }
+    std::string cue_;
+};
+
+}  // namespace game_test
