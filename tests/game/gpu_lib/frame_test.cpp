@@ -145,7 +145,7 @@ const std::vector<Function>& functions() {
 // The functions translated so far; the others are untranslated entries.
 const std::set<u32> kTranslated = {0x8002A8A8u, 0x8002AA1Cu, 0x8002AB1Cu, 0x8002CEB0u,
                                    0x8002D29Cu, 0x8002D2A0u, 0x8002D780u, 0x8002D7A8u,
-                                   0x8002D128u, 0x8002D15Cu, 0x8002C0C4u, 0x8002C0DCu, 0x8002C14Cu,
+                                   0x8002D128u, 0x8002D15Cu, 0x8002C0C4u, 0x8002C0DCu, 0x8002C14Cu, 0x8002C3ECu, 0x8002C628u,
                                    0x8002C1BCu, 0x8002C244u, 0x8002C248u, 0x8002C250u, 0x8002C254u,
                                    0x8002C8A8u, 0x8002C8BCu, 0x8002C8C4u, 0x8002C904u, 0x8002C94Cu,
                                    0x8002AA78u, 0x8002AB2Cu, 0x8002AB8Cu, 0x8002AC24u};

@@ -11,7 +11,8 @@ namespace {
 
 constexpr u32 kStatus = 0x8002C0C4u, kClear = 0x8002C0DCu, kFill = 0x8002C1BCu, kFillDelaySlot = 0x8002C244u;
 constexpr u32 kWriteGp1 = 0x8002C8A8u, kEmpty = 0x8002C8BCu, kWriteWords = 0x8002C8C4u, kSendList = 0x8002C904u;
-constexpr u32 kInfo = 0x8002C94Cu, kVsync = 0x80029018u;
+constexpr u32 kInfo = 0x8002C94Cu, kVsync = 0x80029018u, kLoad = 0x8002C3ECu, kStore = 0x8002C628u;
+constexpr u32 kCheck = 0x8002D15Cu;
 constexpr u32 kGp0 = 0x1F801810u, kGp1 = 0x1F801814u;
 constexpr u32 kMadr2 = 0x1F8010A0u, kBcr2 = 0x1F8010A4u, kChcr2 = 0x1F8010A8u;
 constexpr u32 kMadr6 = 0x1F8010E0u, kBcr6 = 0x1F8010E4u, kChcr6 = 0x1F8010E8u, kDpcr = 0x1F8010F0u;
@@ -215,6 +216,115 @@ TEST_F(PortDriver, OrderingTableClear) {
         EXPECT_EQ(ctx.gpr[29], 0x801FFF00u) << c.what;
         every_block_end(c.what, setup, go, [&] { return state(kTable, 6); });
     }
+}
+
+
+TEST_F(PortDriver, ImageLoads) {
+    struct Case {
+        const char* what;
+        s32 w, h;
+        u32 stored_w, stored_h;
+        s32 result;
+        u32 port_words;  // data words by GP0
+        u32 blocks;      // 16-word blocks by DMA
+    };
+    const Case cases[] = {
+        {"3 x 1 by port only", 3, 1, 3, 1, 0, 2, 0},
+        {"32 x 1: one block from the source", 32, 1, 32, 1, 0, 0, 1},
+        {"33 x 1: one word, then a block", 33, 1, 33, 1, 0, 1, 1},
+        {"width -5: 0 and -1", -5, 4, 0, 4, -1, 0, 0},
+        {"width 1024 kept", 1024, 1, 1024, 1, 0, 0, 32},
+        {"width 2000 to the limit, height 600 to 512", 2000, 600, 1024, 512, 0, 0, 16384},
+        {"height 0", 8, 0, 8, 0, -1, 0, 0},
+    };
+    constexpr u32 kSrc = 0x80130000u;
+    for (const Case& c : cases) {
+        auto setup = [&] {
+            start();
+            poke32(0x800742A4u, 1024u | 512u << 16);
+            rect(100, 200, c.w, c.h);
+            for (u32 i = 0; i < 40; ++i) poke32(kSrc + 4 * i, 0x10001000u + i);
+            g_mmio.answers[kGp1] = {0x1C000000u};
+            g_mmio.writes.clear();
+        };
+        auto go = [&] { run(kLoad, {kRect, kSrc}); };
+        setup();
+        go();
+        EXPECT_EQ(v0(), (u32)c.result) << c.what;
+        EXPECT_EQ((std::vector<u32>{ram16(kRect + 4), ram16(kRect + 6)}), (std::vector<u32>{c.stored_w, c.stored_h}))
+            << c.what;
+        std::vector<IoWrite> want;
+        if (c.result == 0) {
+            want = {{kGp1, 0x04000000u, 32}, {kGp0, 0x01000000u, 32}, {kGp0, 0xA0000000u, 32},
+                    {kGp0, 100u | 200u << 16, 32}, {kGp0, c.stored_w | c.stored_h << 16, 32}};
+            for (u32 i = 0; i < c.port_words; ++i) want.push_back({kGp0, 0x10001000u + i, 32});
+            if (c.blocks) {
+                want.push_back({kGp1, 0x04000002u, 32});
+                want.push_back({kMadr2, kSrc + 4 * c.port_words, 32});
+                want.push_back({kBcr2, c.blocks << 16 | 0x10, 32});
+                want.push_back({kChcr2, 0x01000201u, 32});
+            }
+        }
+        EXPECT_EQ(io({kGp0, kGp1, kMadr2, kBcr2, kChcr2}), want) << c.what;
+        EXPECT_EQ(ctx.gpr[29], 0x801FFF00u) << c.what;
+        if (c.blocks <= 1) every_block_end(c.what, setup, go, [&] { return state(kRect, 2); });
+    }
+}
+
+TEST_F(PortDriver, ImageStores) {
+    struct Case {
+        const char* what;
+        s32 w, h;
+        u32 gpu_reads;  // words read from GPUREAD
+        u32 blocks;
+    };
+    const Case cases[] = {{"3 x 1", 3, 1, 2, 0}, {"33 x 1", 33, 1, 1, 1}, {"32 x 2", 32, 2, 0, 2}};
+    constexpr u32 kDst = 0x80140000u;
+    for (const Case& c : cases) {
+        auto setup = [&] {
+            start();
+            poke32(0x800742A4u, 1024u | 512u << 16);
+            rect(8, 9, c.w, c.h);
+            for (u32 i = 0; i < 8; ++i) poke32(kDst + 4 * i, 0);
+            // Bit 26 at the first look, bit 27 after one check.
+            g_mmio.answers[kGp1] = {0x14000000u, 0x14000000u, 0x1C000000u};
+            g_mmio.answers[kGp0] = {0xAAAA0001u, 0xAAAA0002u};
+            g_mmio.writes.clear();
+        };
+        auto go = [&] { run(kStore, {kRect, kDst}); };
+        setup();
+        go();
+        EXPECT_EQ(v0(), 0u) << c.what;
+        std::vector<IoWrite> want = {{kGp1, 0x04000000u, 32}, {kGp0, 0x01000000u, 32}, {kGp0, 0xC0000000u, 32},
+                                     {kGp0, 8u | 9u << 16, 32}, {kGp0, (u32)c.w | (u32)c.h << 16, 32}};
+        if (c.blocks) {
+            want.push_back({kGp1, 0x04000003u, 32});
+            want.push_back({kMadr2, kDst + 4 * c.gpu_reads, 32});
+            want.push_back({kBcr2, c.blocks << 16 | 0x10, 32});
+            want.push_back({kChcr2, 0x01000200u, 32});
+        }
+        EXPECT_EQ(io({kGp0, kGp1, kMadr2, kBcr2, kChcr2}), want) << c.what;
+        for (u32 i = 0; i < c.gpu_reads; ++i) EXPECT_EQ(ram32(kDst + 4 * i), 0xAAAA0001u + i) << c.what;
+        every_block_end(c.what, setup, go, [&] { return state(kDst, 4); });
+    }
+}
+
+TEST_F(PortDriver, StoreWhoseBit27NeverComesTimesOut) {
+    start();
+    u32 now = 1000;
+    play(kVsync, [&](GameMachine&) { ctx.gpr[2] = now, now += 100; });
+    let_run(kCheck);
+    play(0x8002797Cu, [](GameMachine&) {});
+    poke32(0x800742A4u, 1024u | 512u << 16);
+    rect(0, 0, 4, 4);
+    g_mmio.answers[kGp1] = {0x14000000u};
+    EXPECT_EQ(run(kStore, {kRect, 0x80140000u}), 0xFFFFFFFFu);
+    u32 checks = 0, reports = 0;
+    for (const GuestCall& k : calls) checks += k.callee == kCheck, reports += k.callee == 0x8002797Cu;
+    EXPECT_GE(checks, 2u);
+    EXPECT_EQ(reports, 1u);
+    // The copy command went out before the wait for bit 27.
+    EXPECT_EQ(io({kGp0})[1], (IoWrite{kGp0, 0xC0000000u, 32}));
 }
 
 }  // namespace
