@@ -5,6 +5,7 @@
 // a pc naming no resume point taken as a plain entry, and a constant next pc
 // of every block-end poll with a row.
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "game_dispatch.h"
@@ -148,7 +149,10 @@ const std::set<u32> kTranslated = {0x8002A8A8u, 0x8002AA1Cu, 0x8002AB1Cu, 0x8002
                                    0x8002D128u, 0x8002D15Cu, 0x8002C0C4u, 0x8002C0DCu, 0x8002C14Cu, 0x8002C3ECu, 0x8002C628u,
                                    0x8002C1BCu, 0x8002C244u, 0x8002C248u, 0x8002C250u, 0x8002C254u,
                                    0x8002C8A8u, 0x8002C8BCu, 0x8002C8C4u, 0x8002C904u, 0x8002C94Cu,
-                                   0x8002AA78u, 0x8002AB2Cu, 0x8002AB8Cu, 0x8002AC24u};
+                                   0x8002AA78u, 0x8002AB2Cu, 0x8002AB8Cu, 0x8002AC24u, 0x8002C97Cu, 0x8002C9A0u,
+                                   0x8002CAECu, 0x8002CB2Cu, 0x8002CB3Cu, 0x8002CB80u, 0x8002CBA4u, 0x8002CC34u,
+                                   0x8002CC50u, 0x8002CCC8u, 0x8002CD24u, 0x8002CD28u, 0x8002CD38u, 0x8002CE00u,
+                                   0x8002CE9Cu, 0x8002CFECu};
 
 std::map<u32, const PsxGameDispatchRow*> rows_in(u32 lo, u32 hi) {
     std::map<u32, const PsxGameDispatchRow*> m;
@@ -243,6 +247,28 @@ TEST_F(GpuLibFrameRun, EveryConstantNextPcHasARow) {
     run(0x8002AB1Cu);
     g_mmio.answers[0x1F801810u] = {7};
     run(0x8002D29Cu, {0});
+    // The driver, the time-out and the public routines of this set.
+    play(0x80029018u, [this](GameMachine&) { ctx.gpr[2] = 0; });
+    g_mmio.answers[0x1F801814u] = {0x1C000000u};
+    poke32(0x800742A4u, 1024u | 512u << 16);
+    const u32 rect = 0x80100000u;
+    for (const auto& [x, w, h] : std::vector<std::array<s32, 3>>{{64, 64, 8}, {16, 8, -1}, {0, 64, 900}}) {
+        poke32(rect, (u32)x);
+        poke32(rect + 4, (u32)(w & 0xFFFF) | (u32)h << 16);
+        run(0x8002C1BCu, {rect, 0x80FFFFFFu});
+    }
+    poke32(rect + 4, 40u | 2u << 16);
+    run(0x8002C3ECu, {rect, 0x80110000u});
+    run(0x8002C628u, {rect, 0x80110000u});
+    run(0x8002C0DCu, {0x80120000u, 3});
+    run(0x8002C0DCu, {0x80120000u, 0});
+    run(0x8002C8C4u, {0x80110000u, 2});
+    poke32(0x800743DCu, 0);
+    run(0x8002D15Cu);
+    for (u32 a : {0u, 2u}) run(0x8002AB8Cu, {a});
+    poke_bytes(0x800742A2u, {2});
+    run(0x8002AA78u, {0});
+    run(0x8002AB2Cu, {0});
     const std::vector<u32>& seen = bios_test::g_block_ends.continuations;
     EXPECT_GT(seen.size(), 100u);
     std::set<u32> missing;
