@@ -758,6 +758,11 @@ inline void syscall_game(CPUState* c, u32 code) {
 //                                      its entry switch)
 //   PSX_LABEL(80027694)                its label; every label is a resume point
 //                                      or an entry of its item
+//   PSX_GAME_UNTRANSLATED(8002AC8C, 0x11C)
+//                                      an entry whose routine is not translated
+//                                      yet: its row and code range; the generator
+//                                      writes func_8002AC8C, which ends in the
+//                                      unresolved-target report
 //
 // A stray label, overlapping code of two items or a second routine at one
 // address fails the build. The generated header (game_dispatch.h) declares
@@ -769,6 +774,8 @@ inline void syscall_game(CPUState* c, u32 code) {
     static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
     extern "C" void psx_alias_body_##name_hex(CPUState* ctx, u32 entry)
 #define PSX_GAME_ALIAS_ENTRY(hex) static_assert((0x##hex##u & 3u) == 0, "entry alignment")
+#define PSX_GAME_UNTRANSLATED(hex, bytes)                                             \
+    static_assert((0x##hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "entry and code length")
 
 // ---------------------------------------------------------------------------
 // BIOS translation set: the macros that the set's generator reads.

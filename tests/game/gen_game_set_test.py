@@ -57,6 +57,15 @@ cases = [
     ("resume point outside", ["PSX_GAME_ROUTINE(80010000, 0x20) { PSX_RESUME_AT(80010020); }\n"],
      "outside the code it belongs to"),
     ("bad length", ["PSX_GAME_ROUTINE(80010000, 0x22) {}\n"], "positive multiple of 4"),
+    ("untranslated entry with a resume point",
+     ["PSX_GAME_UNTRANSLATED(80010000, 0x20);\nPSX_RESUME_AT(80010008);\n"], "has no resume points"),
+    ("untranslated entry over translated code",
+     ["PSX_GAME_ROUTINE(80010000, 0x20) {}\n", "PSX_GAME_UNTRANSLATED(80010010, 0x8);\n"], "overlaps the code of"),
+    ("a longer entry over a routine's last word",
+     ["PSX_GAME_ROUTINE(80010000, 0x20) {}\nPSX_GAME_UNTRANSLATED(8001001C, 0x8);\n"], "overlaps the code of"),
+    ("a one-word entry inside a routine",
+     ["PSX_GAME_ROUTINE(80010000, 0x20) {}\nPSX_GAME_UNTRANSLATED(80010018, 0x4);\n"], "overlaps the code of"),
+    ("untranslated entry without a length", ["PSX_GAME_UNTRANSLATED(80010000);\n"], "takes an entry and a length"),
 ]
 for what, sources, fragment in cases:
     r, _ = run(sources)
@@ -78,6 +87,25 @@ else:
                  "k_psx_game_text_digest = {0x00000000u, 0x0u, 0x0000000000000000ull};"):
         if line not in src:
             failures.append(f"body output lacks {line!r}")
+
+# A one-word entry on the delay slot of the routine before it: both rows and
+# both ranges.
+r, src = run(["PSX_GAME_ROUTINE(80010000, 0x20) {}\nPSX_GAME_UNTRANSLATED(8001001C, 0x4);\n"])
+if r.returncode != 0:
+    failures.append(f"delay-slot entry refused: {r.stderr}")
+elif "{0x8001001Cu, 0x00000000u, 1u, 1u, func_8001001C}" not in src or "{0x8001001Cu, 0x4u}," not in src:
+    failures.append("delay-slot entry: its row or range is missing")
+
+# An untranslated entry: its row, its code range and a generated function that
+# ends in the unresolved-target report.
+r, src = run(["PSX_GAME_ROUTINE(80010000, 0x10) {}\nPSX_GAME_UNTRANSLATED(80010010, 0x18);\n"])
+if r.returncode != 0:
+    failures.append(f"untranslated entry refused: {r.stderr}")
+else:
+    for line in ("{0x80010010u, 0x00000000u, 1u, 1u, func_80010010}", "{0x80010010u, 0x18u},",
+                 "void func_80010010(CPUState* ctx) { psx_unknown_dispatch(ctx, 0x80010010u, 0x00010010u); }"):
+        if line not in src:
+            failures.append(f"untranslated output lacks {line!r}")
 
 for f in failures:
     print("FAIL:", f)

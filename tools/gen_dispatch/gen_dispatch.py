@@ -44,12 +44,17 @@ kit's macros (runtime/cpu/translated_kit.h):
     PSX_GAME_ALIAS_ENTRY(<entry>)               an entry of the body above (the
                                                 first one declared serves its
                                                 resume points)
+    PSX_GAME_UNTRANSLATED(<entry>, <bytes>)     an entry whose routine is not
+                                                translated: its row and code
+                                                range; func_<ENTRY> ends in the
+                                                unresolved-target report
     PSX_RESUME_AT(<label>)                      a resume point of the item above
     PSX_LABEL(<label>)                          a label; each must be a resume
                                                 point of its item or its entry
 
 A stray label, two items over the same bytes and a second routine at one
-address fail the build. A source set declares no text digest.
+address fail the build; the one overlap allowed is a one-word entry on the last
+word (a delay slot) of the routine before it. A source set declares no text digest.
 """
 import argparse
 import os
@@ -161,7 +166,7 @@ def parse_manifest(path):
     return kind, items, text
 
 
-GAME_MACRO = re.compile(r"\b(PSX_GAME_ROUTINE|PSX_GAME_ALIAS_BODY|PSX_GAME_ALIAS_ENTRY|PSX_RESUME_AT|PSX_LABEL)"
+GAME_MACRO = re.compile(r"\b(PSX_GAME_ROUTINE|PSX_GAME_UNTRANSLATED|PSX_GAME_ALIAS_BODY|PSX_GAME_ALIAS_ENTRY|PSX_RESUME_AT|PSX_LABEL)"
                         r"\s*\(([^)]*)\)")
 
 
@@ -207,6 +212,13 @@ def scan_game_sources(paths):
                 current = {"kind": "function", "where": where, "start": parse_addr(args[0], where),
                            "length": parse_length(args[1], where), "entries": [], "labels": []}
                 items.append(current)
+            elif name == "PSX_GAME_UNTRANSLATED":
+                if len(args) != 2:
+                    raise ManifestError(f"{where}: PSX_GAME_UNTRANSLATED takes an entry and a length")
+                close(current)
+                current = {"kind": "untranslated", "where": where, "start": parse_addr(args[0], where),
+                           "length": parse_length(args[1], where), "entries": [], "labels": []}
+                items.append(current)
             elif name == "PSX_GAME_ALIAS_BODY":
                 if len(args) != 3:
                     raise ManifestError(f"{where}: PSX_GAME_ALIAS_BODY takes a name, a start and a length")
@@ -230,6 +242,8 @@ def scan_game_sources(paths):
                 lab = parse_addr(args[0], where)
                 if current is None:
                     raise ManifestError(f"{where}: stray label {lab:08X}: no translated routine above it")
+                if current["kind"] == "untranslated":
+                    raise ManifestError(f"{where}: {lab:08X}: an untranslated entry has no resume points or labels")
                 if name == "PSX_RESUME_AT":
                     if lab in current["labels"]:
                         raise ManifestError(f"{where}: resume point {lab:08X} is listed twice")
@@ -245,6 +259,10 @@ def scan_game_sources(paths):
         it["labels"] = [lab for lab in it["labels"] if lab not in entries]
     spans = sorted((it["start"], it["start"] + it["length"], it["where"]) for it in items)
     for (a0, a1, w0), (b0, b1, w1) in zip(spans, spans[1:]):
+        # A one-word entry at the delay slot of the routine before it (that
+        # routine's last word) is the one overlap allowed.
+        if b0 == a1 - 4 and b1 == a1 and a0 < b0:
+            continue
         if b0 < a1:
             raise ManifestError(f"{w1}: code 0x{b0:08X}-0x{b1 - 1:08X} overlaps the code of {w0}")
     return items

@@ -1,0 +1,18 @@
+// Graphics library: primitive helpers: texture-page and CLUT ids, links, end marks and header set-ups.
+// Not translated yet: each entry keeps its row and code range and ends in
+// the unresolved-target report when reached.
+#include "runtime/cpu/translated_kit.h"
+
+PSX_GAME_UNTRANSLATED(8002DA88, 0x3C);
+PSX_GAME_UNTRANSLATED(8002DAC8, 0x18);
+PSX_GAME_UNTRANSLATED(8002DAE8, 0x3C);
+PSX_GAME_UNTRANSLATED(8002DB28, 0x18);
+PSX_GAME_UNTRANSLATED(8002DB48, 0x28);
+PSX_GAME_UNTRANSLATED(8002DB78, 0x28);
+PSX_GAME_UNTRANSLATED(8002DBA8, 0x14);
+PSX_GAME_UNTRANSLATED(8002DBC8, 0x14);
+PSX_GAME_UNTRANSLATED(8002DBE8, 0x14);
+PSX_GAME_UNTRANSLATED(8002DC08, 0x14);
+PSX_GAME_UNTRANSLATED(8002DC28, 0x14);
+PSX_GAME_UNTRANSLATED(8002DC48, 0x2C);
+PSX_GAME_UNTRANSLATED(8002DC78, 0x94);
