@@ -1,6 +1,7 @@
 // The loader's diagnostics, the function-call fingerprint log and the choice
 // of compiler backend.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +70,7 @@ TEST(OverlayFpLog, RingKeepsTheNewest65536OldestFirst) {
         ctx.gpr[2] = i * 3;
         overlay_fp_log(0x800A0000u, &in, &ctx, 1);
     }
-    const std::string path = ::testing::TempDir() + "/fp.json";
+    const std::string path = ::testing::TempDir() + "/fp-" + std::to_string(getpid()) + ".json";
     ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 65536);
     const std::string text = slurp(path);
     ASSERT_EQ(text.rfind("[{\"seq\":4464,", 0), 0u) << text.substr(0, 80);
@@ -100,7 +101,7 @@ TEST(OverlayFpLog, RegisterZeroIsLeftOutOfTheCrc) {
 }
 
 TEST(OverlayFpLog, EmptyLogIsAnEmptyArray) {
-    const std::string path = ::testing::TempDir() + "/fp-empty.json";
+    const std::string path = ::testing::TempDir() + "/fp-empty-" + std::to_string(getpid()) + ".json";
     ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 0);
     EXPECT_EQ(slurp(path), "[]\n");
 }
