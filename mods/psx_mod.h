@@ -96,6 +96,24 @@ void psx_mod_set_texture_bank_resolver(PsxModTextureBankResolver resolver);
 int psx_mod_define_texture_bank(uint32_t bank, const uint16_t* pixels, uint32_t width, uint32_t height);
 uint32_t psx_mod_alloc_texture_packet_memory(uint32_t length, uint32_t alignment);
 
+/* Disc extents and CD audio tracks, appended from activation callbacks. One
+   track takes its audio either from resource bytes (resource, offset,
+   sectors; disc_track 0) or from an audio track of the disc image
+   (disc_track; no resource, offset and sectors 0). */
+typedef struct PSXModCddaTrackSpec {
+    const char* resource;
+    uint64_t offset;
+    uint32_t sectors;
+    uint32_t disc_track;
+} PSXModCddaTrackSpec;
+int psx_mod_append_disc_extent(const char* resource, uint64_t offset, uint32_t sectors, uint32_t* start_lba);
+int psx_mod_append_cdda_tracks(const PSXModCddaTrackSpec* tracks, uint32_t count, uint32_t* start_lbas,
+                               uint32_t* lengths);
+
+/* Files of the effective disc, with the committed sector patches. */
+int psx_mod_read_disc_file(const char* path, void* buffer, uint32_t buffer_size, uint32_t* out_size);
+int psx_mod_disc_file_extent(const char* path, uint32_t* out_lba, uint32_t* out_size);
+
 /* Built-in settings. */
 int psx_mod_set_internal_resolution(uint32_t lines);
 

@@ -18,13 +18,18 @@ namespace QuillomarV4 {
 
 struct RuntimeMods {
     // Data extents and CD audio tracks that plug-ins append behind the disc.
+    // Sector bodies are 2336-byte Mode 2 sectors without sync and header;
+    // they and the audio samples point into the plan's resource bytes.
     struct DiscExtent {
-        uint32_t lba = 0;
-        uint32_t sectors = 0;
+        uint32_t start_lba = 0;
+        uint32_t sector_count = 0;
+        const uint8_t* bodies = nullptr;
     };
     struct AudioTrack {
         uint32_t start_lba = 0;
-        uint32_t sectors = 0;
+        uint32_t length = 0;
+        uint32_t source_lba = 0;
+        const uint8_t* samples = nullptr;
     };
     using SectorIndex = std::map<uint32_t, std::vector<uint64_t>>;
 
