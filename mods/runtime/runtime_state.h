@@ -92,6 +92,20 @@ int patch_committed_disc_sector(uint32_t lba, int raw, uint8_t* buffer, uint32_t
 
 }  // namespace QuillomarV4
 
+namespace PS1 {
+class ISOReader;
+}
+
+namespace QuillomarV4 {
+
+// The disc file reader's inner steps: one patched user-data sector, and the
+// ISO 9660 walk of a '/' or '\\' separated path.
+bool read_effective_user_sector(PS1::ISOReader& reader, uint32_t lba, uint8_t* out);
+bool find_effective_file(PS1::ISOReader& reader, const std::string& path, uint32_t& lba, uint32_t& size,
+                         bool& is_directory);
+
+}  // namespace QuillomarV4
+
 // Services of later parts of the mod runtime (hook tables, counters, the
 // netplay profile interface).
 void clear_function_entry_hooks();
