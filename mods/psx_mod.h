@@ -114,6 +114,40 @@ int psx_mod_append_cdda_tracks(const PSXModCddaTrackSpec* tracks, uint32_t count
 int psx_mod_read_disc_file(const char* path, void* buffer, uint32_t buffer_size, uint32_t* out_size);
 int psx_mod_disc_file_extent(const char* path, uint32_t* out_lba, uint32_t* out_size);
 
+/* The game's netplay profile: one static record registered once, kept by
+   pointer for the whole run. Aspect modes: bit 0 4:3, bit 1 16:9, bit 2 21:9. */
+typedef struct PSXModNetplayProfile {
+    const char* simulation_plugin_id;
+    const char* version;
+    int32_t rollback_supported;
+    int32_t savestates_supported;
+    int32_t third_switch; /* only hashed into the content identity */
+    int32_t aspect_modes;
+    const char* renderer_plugin_id;
+    uint64_t (*state_digest)(void);
+    int32_t requires_texture_banks;
+    const char* settings_package_id;
+    const char* settings_feature_id;
+    const char* renderer_switch_option;
+    const char* renderer_switch_value;
+} PSXModNetplayProfile;
+int psx_mod_register_netplay_profile(const PSXModNetplayProfile* profile);
+const PSXModNetplayProfile* psx_mod_netplay_profile(void);
+const char* psx_mod_netplay_version(const char* fallback);
+int psx_mod_netplay_rollback_supported(void);
+int psx_mod_netplay_savestates_supported(void);
+void psx_mod_netplay_set_active(int on);
+int psx_mod_netplay_is_active(void);
+uint32_t psx_mod_netplay_session_id(uint32_t seed);
+int psx_mod_netplay_set_options_identity(const char* identity);
+int psx_mod_netplay_content_identity(const char* options_identity, char out[65]);
+int psx_mod_netplay_set_aspect(uint32_t aspect);
+uint32_t psx_mod_netplay_aspect(void);
+int psx_mod_netplay_has_state_digest(void);
+uint64_t psx_mod_netplay_state_digest(void);
+int psx_mod_netplay_requires_texture_banks(void);
+int psx_mod_netplay_renderer_allowed(int renderer);
+
 /* Built-in settings. */
 int psx_mod_set_internal_resolution(uint32_t lines);
 

@@ -106,11 +106,8 @@ bool find_effective_file(PS1::ISOReader& reader, const std::string& path, uint32
 
 }  // namespace QuillomarV4
 
-// Services of later parts of the mod runtime (hook tables, counters, the
-// netplay profile interface).
+// Services of the plug-in interface (hook tables, counters).
 void clear_function_entry_hooks();
 extern "C" {
 void psx_mod_counter_add(const char* name, uint32_t amount);
-void psx_mod_netplay_set_active(int active);
-void psx_mod_netplay_set_options_identity(const char* identity);
 }
