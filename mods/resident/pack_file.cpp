@@ -45,6 +45,9 @@ bool check_header(const uint8_t* h, uint64_t size, const Key& key, uint32_t file
 }  // namespace
 
 uint32_t add_blob(PSXResidentSink& sink, const uint8_t* bytes, uint32_t size) {
+    // A blob larger than the whole area can never fit, nor be a duplicate of
+    // one that did: refused before its bytes are hashed.
+    if (size > kMaxPackBytes) throw std::runtime_error("pack size limit");
     const Key hash = sha(bytes, size);
     const auto found = sink.blob_by_hash.find(hash);
     if (found != sink.blob_by_hash.end()) return found->second;

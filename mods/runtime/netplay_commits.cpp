@@ -7,7 +7,7 @@
 #include <set>
 
 #include "devices/disc/checksum.h"
-#include "host/netplay/netplay.h"
+#include "mods/host_services.h"
 #include "mods/plugin_registry.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/netplay_internal.h"

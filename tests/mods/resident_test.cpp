@@ -1,5 +1,6 @@
 // Resident packs: the pack file, preparation with its cache and prune, and
 // the queries and reports, on discs made by xorriso.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -141,6 +142,22 @@ TEST(ModResidentFile, BlobsSharingAndEveryCheckedByte) {
     EXPECT_TRUE(scratch.blobs.empty());
     EXPECT_EQ(psx_resident_emit(&sink, 1, 1, nullptr, bytes, 4), 1);
     EXPECT_EQ(scratch.derived.size(), 1u);
+
+    // A blob past 2 GiB: "pack size limit", as an exception from the blob
+    // writer and as a refused emit with the text in the sink.
+    const size_t huge = (size_t(1) << 31) + 1;
+    void* zeros = mmap(nullptr, huge, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(zeros, MAP_FAILED);
+    try {
+        resident::add_blob(sink, static_cast<const uint8_t*>(zeros), (uint32_t)huge);
+        ADD_FAILURE() << "no size limit";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "pack size limit");
+    }
+    EXPECT_EQ(psx_resident_emit(&sink, 0, 1, nullptr, zeros, (uint32_t)huge), 0);
+    EXPECT_EQ(sink.error, "pack size limit");
+    EXPECT_EQ(scratch.derived.size(), 1u);
+    munmap(zeros, huge);
 }
 
 TEST(ModResidentFile, StoredBytesAgainstSize) {
