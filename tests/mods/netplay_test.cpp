@@ -153,6 +153,45 @@ TEST(ModNetplayNoProfile, DirectOfferedAndLanFailure) {
     EXPECT_EQ(mod_runtime_session_plan_fp(), "before");
 }
 
+TEST(ModNetplayNoProfile, AnOfferedPlanIsCommittedAndTheSessionEndPutsTheSelectionsBack) {
+    const fs::path dir = work_folder();
+    mods_root(dir);
+    // The host's plan: "vw" with only "look"; its fingerprint as the host
+    // computes it.
+    ASSERT_TRUE(state().manager.set_feature_enabled("vw", "core", false, nullptr));
+    const std::string fingerprint = mod_runtime_plan_fingerprint_portable();
+    ASSERT_EQ(fingerprint.size(), 64u);
+    ASSERT_TRUE(state().manager.set_feature_enabled("vw", "core", true, nullptr));
+
+    NetplayOffer offer;
+    offer.valid = true;
+    offer.plan_fingerprint = fingerprint;
+    offer.packages.push_back({"vw", "1.0.0", "look"});
+    std::string error;
+    ASSERT_TRUE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error)) << error;
+    ASSERT_EQ(state().committed_plan.plugins.size(), 1u);
+    EXPECT_EQ(state().committed_plan.plugins[0].id, "test.view");
+    EXPECT_EQ(mod_runtime_session_plan_fp(), fingerprint);
+    EXPECT_FALSE(state().manager.feature_enabled("vw", "core"));
+    mod_runtime_end_netplay();
+    EXPECT_TRUE(state().manager.feature_enabled("vw", "core")) << "the offline selections are back";
+    EXPECT_EQ(mod_runtime_session_plan_fp(), "");
+
+    // Another fingerprint: the installation's check refuses the plan, and the
+    // manager and the session fingerprint are put back.
+    offer.plan_fingerprint = std::string(64, 'b');
+    mod_runtime_set_session_plan_fp("before");
+    EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(mod_runtime_session_plan_fp(), "before");
+    EXPECT_TRUE(state().manager.feature_enabled("vw", "core"));
+    EXPECT_FALSE(offline_manager_before_netplay().has_value());
+    // A version that is not installed.
+    offer.packages[0].version = "9.9.9";
+    EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
+    EXPECT_TRUE(state().manager.feature_enabled("vw", "core"));
+}
+
 TEST(ModNetplayNoProfile, ViewFeaturesAndTheOwnViewCommit) {
     // Verdicts: an input plug-in whose feature writes memory is no view
     // feature; a package with a derived disc gives none.
