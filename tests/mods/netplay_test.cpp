@@ -235,7 +235,7 @@ namespace {
 uint64_t digest() { return 0x1122334455667788ull; }
 
 PSXModNetplayProfile make_profile() {
-    return {"test.sim", "v2", 0, 0, 1, 6, nullptr, digest, 1, nullptr, nullptr, nullptr, nullptr};
+    return {"test.sim", "v2", 0, 0, 1, 6, nullptr, digest, 1, "vw", "look", nullptr, nullptr};
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ TEST(ModNetplayProfile, RegistrationAspectIdentityAndCommit) {
     static const std::string long_version(64, 'v');
     bad[2].version = long_version.c_str();
     bad[3].aspect_modes = 8;
-    bad[4].settings_package_id = "pkg";
+    bad[4].settings_feature_id = nullptr;
     bad[5].renderer_plugin_id = "";
     bad[6].renderer_switch_option = "opt";
     bad[6].renderer_switch_value = "on";
@@ -280,42 +280,102 @@ TEST(ModNetplayProfile, RegistrationAspectIdentityAndCommit) {
     h = (h ^ 2u) * 16777619u;
     EXPECT_EQ(psx_mod_netplay_session_id(0xABCD), 0xABCDu ^ h);
 
-    // Content identity over the domain text, the input, ids and switches.
-    char out[65];
-    ASSERT_EQ(psx_mod_netplay_content_identity("", out), 1);
-    std::string text;
-    auto add = [&](const std::string& t) { text.append(t.c_str(), t.size() + 1); };
+    // Content identity over the domain text, the input, ids, switches and
+    // the settings texts with the stored options identity.
+    const std::string options(64, 'c'), upper_options(64, 'C');
+    EXPECT_EQ(psx_mod_netplay_set_options_identity(std::string(63, 'c').c_str()), 0);
+    ASSERT_EQ(psx_mod_netplay_set_options_identity(upper_options.c_str()), 1);
+    auto expected_identity = [&](const std::string& input) {
+        std::string text;
+        auto add = [&](const std::string& t) { text.append(t.c_str(), t.size() + 1); };
+        add(kContentIdentityDomain);
+        add(input);
+        add("test.sim");
+        add("v2");
+        text += std::string("\x06\x02\x00\x00\x01\x01", 6);
+        for (const char* t : {"", "vw", "look"}) add(t);
+        add(options);
+        for (int i = 0; i < 3; ++i) add("");
+        uint8_t d[32];
+        psx_sha256_compute(text.data(), text.size(), d);
+        char expect[65];
+        for (int i = 0; i < 32; ++i) std::snprintf(expect + 2 * i, 3, "%02x", d[i]);
+        return std::string(expect);
+    };
     EXPECT_EQ(std::strlen(kContentIdentityDomain), 30u);
-    add(kContentIdentityDomain);
-    add("");
-    add("test.sim");
-    add("v2");
-    text += std::string("\x06\x02\x00\x00\x01\x01", 6);
-    add("");
-    uint8_t d[32];
-    psx_sha256_compute(text.data(), text.size(), d);
-    char expect[65];
-    for (int i = 0; i < 32; ++i) std::snprintf(expect + 2 * i, 3, "%02x", d[i]);
-    EXPECT_STREQ(out, expect);
+    char out[65];
+    ASSERT_EQ(psx_mod_netplay_content_identity(std::string(64, 'D').c_str(), out), 1);
+    EXPECT_EQ(std::string(out), expected_identity(std::string(64, 'd')));
 
-    // The profile commit: only the simulation plug-in (no renderer id); the
-    // session switches savestates off and gives the digest.
+    // The profile commit: only the simulation plug-in (no renderer id), with
+    // the settings package; the session switches savestates off and gives
+    // the digest. The settings fingerprint covers the package, its version
+    // and the feature (which has no options).
     const fs::path dir = work_folder();
     mods_root(dir);
     std::string error;
     ASSERT_TRUE(mod_runtime_commit_netplay_with(NetplayOffer(), (dir / "disc.iso").string(), &error)) << error;
     ASSERT_EQ(state().committed_plan.plugins.size(), 1u);
     EXPECT_EQ(state().committed_plan.plugins[0].id, "test.sim");
-    EXPECT_EQ(state().committed_plan.fingerprint, "v2");
+    EXPECT_EQ(state().committed_plan.plugins[0].package, "vw");
+    const std::string settings_text = "zendrel netplay cfg v01\nvw\n1.0.0\nlook\n";
+    uint8_t sd[32];
+    psx_sha256_compute(settings_text.data(), settings_text.size(), sd);
+    char settings[65];
+    for (int i = 0; i < 32; ++i) std::snprintf(settings + 2 * i, 3, "%02x", sd[i]);
+    NetplayOffer offer;
+    offer.valid = true;
+    offer.plan_fingerprint = settings;
+    offer.packages.push_back({"vw", "1.0.0", "look"});
+    std::string computed;
+    ASSERT_TRUE(mod_runtime_netplay_settings_fingerprint(offer, computed, &error)) << error;
+    EXPECT_EQ(computed, settings);
+    EXPECT_EQ(state().committed_plan.fingerprint, [&] {
+        std::string text;
+        auto add = [&](const std::string& t) { text.append(t.c_str(), t.size() + 1); };
+        add(kContentIdentityDomain);
+        add("");
+        add("test.sim");
+        add("v2");
+        text += std::string("\x06\x02\x00\x00\x01\x01", 6);
+        for (const char* t : {"", "vw", "look"}) add(t);
+        add(settings);
+        for (int i = 0; i < 3; ++i) add("");
+        uint8_t d[32];
+        psx_sha256_compute(text.data(), text.size(), d);
+        char hex[65];
+        for (int i = 0; i < 32; ++i) std::snprintf(hex + 2 * i, 3, "%02x", d[i]);
+        return std::string(hex);
+    }());
     EXPECT_EQ(psx_mod_netplay_is_active(), 1);
     EXPECT_EQ(psx_mod_netplay_savestates_supported(), 0);
     EXPECT_EQ(psx_mod_netplay_has_state_digest(), 1);
     EXPECT_EQ(psx_mod_netplay_state_digest(), 0x1122334455667788ull);
-    NetplayOffer offer;
-    offer.valid = true;
-    offer.packages.push_back({"vw", "1.0.0", "look"});
-    EXPECT_FALSE(mod_runtime_commit_netplay_with(offer, (dir / "disc.iso").string(), &error));
-    EXPECT_EQ(error, "Title netplay profile does not accept package mod plans");
+    ASSERT_TRUE(mod_runtime_commit_netplay_with(offer, (dir / "disc.iso").string(), &error)) << error;
+    struct Case {
+        NetplayOffer::Package package;
+        std::string fingerprint;
+        const char* error;
+    } cases[] = {{{"vw", "1.0.0", "look"}, std::string(64, 'e'),
+                  "Title netplay settings fingerprint does not match the host offer"},
+                 {{"vw", "1.0.0", "look,core"}, settings, "Title netplay profile accepts only its declared settings feature"},
+                 {{"vw", "1.0.0", "core"}, settings, "Title netplay profile accepts only its declared settings feature"},
+                 {{"vw", "2.0.0", "look"}, settings, "Title netplay profile accepts only its declared settings package"},
+                 {{"other", "1.0.0", "look"}, settings, "Title netplay profile accepts only its declared settings package"}};
+    for (const Case& c : cases) {
+        NetplayOffer bad_offer;
+        bad_offer.valid = true;
+        bad_offer.plan_fingerprint = c.fingerprint;
+        bad_offer.packages.push_back(c.package);
+        EXPECT_FALSE(mod_runtime_commit_netplay_with(bad_offer, (dir / "disc.iso").string(), &error)) << c.error;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(psx_mod_netplay_is_active(), 0) << c.error;
+    }
+    offer.valid = false;
+    EXPECT_FALSE(mod_runtime_netplay_settings_fingerprint(offer, computed, &error));
+    EXPECT_EQ(error, "Title netplay settings offer is missing");
+    EXPECT_EQ(computed, "");
+    ASSERT_TRUE(mod_runtime_commit_netplay_with(NetplayOffer(), (dir / "disc.iso").string(), &error)) << error;
     mod_runtime_end_netplay();
     EXPECT_EQ(psx_mod_netplay_is_active(), 0);
     EXPECT_EQ(psx_mod_netplay_savestates_supported(), 1);
