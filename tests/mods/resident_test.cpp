@@ -400,7 +400,7 @@ TEST(ModResidentQueries, LookupsRangesEventsAndReports) {
     EXPECT_EQ(psx_resident_guest_ranges_match(split, 3, all.c_str()), 1) << "an empty range adds nothing";
     EXPECT_EQ(psx_resident_guest_ranges_match(split, 3, upper.c_str()), 0);
     EXPECT_EQ(psx_resident_guest_ranges_match(split, 2, all.c_str()), 0);
-    EXPECT_EQ(psx_resident_guest_ranges_match(backwards, 1, sha_hex(nullptr, 0).c_str()), 0);
+    EXPECT_EQ(psx_resident_guest_ranges_match(backwards, 1, sha_hex(guest.data(), 0).c_str()), 0);
     EXPECT_EQ(psx_resident_guest_ranges_match(split, 0, all.c_str()), 0);
 
     // The event ring: 8193 events push out seq 0; a limit of 2 lists the two
