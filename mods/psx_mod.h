@@ -96,6 +96,58 @@ void psx_mod_set_texture_bank_resolver(PsxModTextureBankResolver resolver);
 int psx_mod_define_texture_bank(uint32_t bank, const uint16_t* pixels, uint32_t width, uint32_t height);
 uint32_t psx_mod_alloc_texture_packet_memory(uint32_t length, uint32_t alignment);
 
+/* Disc extents and CD audio tracks, appended from activation callbacks. One
+   track takes its audio either from resource bytes (resource, offset,
+   sectors; disc_track 0) or from an audio track of the disc image
+   (disc_track; no resource, offset and sectors 0). */
+typedef struct PSXModCddaTrackSpec {
+    const char* resource;
+    uint64_t offset;
+    uint32_t sectors;
+    uint32_t disc_track;
+} PSXModCddaTrackSpec;
+int psx_mod_append_disc_extent(const char* resource, uint64_t offset, uint32_t sectors, uint32_t* start_lba);
+int psx_mod_append_cdda_tracks(const PSXModCddaTrackSpec* tracks, uint32_t count, uint32_t* start_lbas,
+                               uint32_t* lengths);
+
+/* Files of the effective disc, with the committed sector patches. */
+int psx_mod_read_disc_file(const char* path, void* buffer, uint32_t buffer_size, uint32_t* out_size);
+int psx_mod_disc_file_extent(const char* path, uint32_t* out_lba, uint32_t* out_size);
+
+/* The game's netplay profile: one static record registered once, kept by
+   pointer for the whole run. Aspect modes: bit 0 4:3, bit 1 16:9, bit 2 21:9. */
+typedef struct PSXModNetplayProfile {
+    const char* simulation_plugin_id;
+    const char* version;
+    int32_t rollback_supported;
+    int32_t savestates_supported;
+    int32_t third_switch; /* only hashed into the content identity */
+    int32_t aspect_modes;
+    const char* renderer_plugin_id;
+    uint64_t (*state_digest)(void);
+    int32_t requires_texture_banks;
+    const char* settings_package_id;
+    const char* settings_feature_id;
+    const char* renderer_switch_option;
+    const char* renderer_switch_value;
+} PSXModNetplayProfile;
+int psx_mod_register_netplay_profile(const PSXModNetplayProfile* profile);
+const PSXModNetplayProfile* psx_mod_netplay_profile(void);
+const char* psx_mod_netplay_version(const char* fallback);
+int psx_mod_netplay_rollback_supported(void);
+int psx_mod_netplay_savestates_supported(void);
+void psx_mod_netplay_set_active(int on);
+int psx_mod_netplay_is_active(void);
+uint32_t psx_mod_netplay_session_id(uint32_t seed);
+int psx_mod_netplay_set_options_identity(const char* identity);
+int psx_mod_netplay_content_identity(const char* options_identity, char out[65]);
+int psx_mod_netplay_set_aspect(uint32_t aspect);
+uint32_t psx_mod_netplay_aspect(void);
+int psx_mod_netplay_has_state_digest(void);
+uint64_t psx_mod_netplay_state_digest(void);
+int psx_mod_netplay_requires_texture_banks(void);
+int psx_mod_netplay_renderer_allowed(int renderer);
+
 /* Built-in settings. */
 int psx_mod_set_internal_resolution(uint32_t lines);
 

@@ -148,7 +148,7 @@ void latency_ring_set_present_mode(int mode);
 void latency_ring_frame_begin();
 void latency_ring_mark(int mark);
 void latency_ring_restamp_input();
-int psx_mod_netplay_requires_texture_banks();
+extern "C" int psx_mod_netplay_requires_texture_banks(void);
 extern std::string g_bezel_path;  // set only by a mod
 void dynres_setup();
 // The host frame, called at every guest VBlank, and its per-session reset.

@@ -1,6 +1,5 @@
 // What the host shell's start-up and netplay glue use of the mod packages and
-// the mod runtime. The mod subsystems define these; until they exist the
-// least stand-ins in mods_standin.cpp answer for a run without mods.
+// the mod runtime, which the mod subsystems define.
 #pragma once
 
 #include <filesystem>
@@ -13,22 +12,9 @@
 #include "mods/plugin_registry.h"
 #include "mods/runtime/mod_runtime.h"
 
-// Plug-in interface: the mods' netplay profile.
-int psx_mod_netplay_rollback_supported();
-// The mods' netplay profile (null when no mod has one); the start-up reads
-// whether it asks for netplay content negotiation.
-struct PsxModNetplayProfile {
-    int content_negotiation;
-};
-const PsxModNetplayProfile* psx_mod_netplay_profile();
-
-namespace QuillomarV4 {
-
-bool mod_runtime_commit_netplay_view(const std::string& disc_path, std::string* error);
-bool mod_runtime_netplay_view_active();
-void mod_runtime_set_netplay_content_negotiation(bool on);
-
-}  // namespace QuillomarV4
+// Plug-in interface: the game's netplay profile and the netplay commits
+// (declared with the mod runtime).
+#include "mods/psx_mod.h"
 
 // Mod runtime: plug-in activation, per-session resets, disc patches.
 void mod_runtime_activate_plugins();
@@ -36,7 +22,6 @@ void mod_controller_source_reset();
 void mod_pad_transform_reset();
 void psx_mod_internal_resolution_reset();
 int psx_mod_internal_resolution_request();
-int psx_mod_netplay_renderer_allowed(int renderer);
 // Scene predicates of the plug-in interface (none: null).
 typedef int (*PsxModScenePredicate)(void);
 void psx_mod_set_world_scene_predicate(PsxModScenePredicate predicate);

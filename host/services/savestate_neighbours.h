@@ -8,9 +8,9 @@
 
 // Mod runtime.
 int psx_mod_function_entry_active();
-int psx_mod_netplay_savestates_supported();
-int psx_mod_netplay_has_state_digest();
-uint32_t psx_mod_netplay_state_digest();
+extern "C" int psx_mod_netplay_savestates_supported(void);
+extern "C" int psx_mod_netplay_has_state_digest(void);
+extern "C" uint64_t psx_mod_netplay_state_digest(void);
 
 // Frontend notices (operation 0 save, 1 load).
 void psx_frontend_on_savestate_notify(int operation, int slot, int success);

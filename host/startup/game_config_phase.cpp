@@ -71,8 +71,9 @@ void push_netplay(const QuillomarV4::GameConfig& c) {
     gpu_ws_set_local_viewport_native_wide(g_netplay_local_viewport && !g_netplay_local_viewport_projection);
     gpu_ws_set_local_viewport_state_gate(c.local_viewport_state_addr, c.local_viewport_state_values.data(),
                                          (int)c.local_viewport_state_values.size());
-    const PsxModNetplayProfile* profile = psx_mod_netplay_profile();
-    g_netplay_content_negotiation = profile ? (profile->content_negotiation != 0) : c.content_negotiation;
+    // A profile asks for negotiated content when it names a settings package.
+    const PSXModNetplayProfile* profile = psx_mod_netplay_profile();
+    g_netplay_content_negotiation = profile ? (profile->settings_package_id != nullptr) : c.content_negotiation;
     QuillomarV4::mod_runtime_set_netplay_content_negotiation(g_netplay_content_negotiation != 0);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace QuillomarV4 {
 
@@ -31,6 +32,26 @@ bool mod_runtime_commit(const std::filesystem::path& disc_path, std::string* err
 bool mod_runtime_prepare_resources(const std::filesystem::path& disc_path, std::string* error);
 bool mod_runtime_prepare_for_launcher(const std::filesystem::path& disc_path, std::string* error);
 bool mod_runtime_try_prepare_cached(const std::filesystem::path& disc_path);
+
+// The whole 2048-byte sectors of a disc file of the effective disc, with the
+// committed sector patches; false with `out` empty and "<path>: <message>".
+bool mod_runtime_read_disc_file_sectors(const std::string& path, uint32_t max_bytes, std::vector<uint8_t>& out,
+                                        uint32_t& lba, uint32_t& size, std::string* error);
+
+// Netplay: the commits a session start chooses among, the end of a session
+// and the queries of the host shell.
+struct ModResolution;
+void mod_runtime_set_netplay_content_negotiation(bool on);
+bool mod_runtime_netplay_content_negotiation();
+bool mod_runtime_clear_for_netplay(std::string* error);
+bool mod_runtime_commit_netplay(const std::string& disc_path, std::string* error);
+bool mod_runtime_commit_for_netplay(const std::string& disc_path, std::string* error);
+bool mod_runtime_commit_for_direct_netplay(const std::string& disc_path, std::string* error);
+bool mod_runtime_commit_netplay_view(const std::string& disc_path, std::string* error);
+void mod_runtime_end_netplay();
+std::vector<std::string> mod_runtime_netplay_view_features(const ModResolution& resolution);
+bool mod_runtime_netplay_input_active();
+bool mod_runtime_netplay_view_active();
 
 // SHA-256 of a file or disc image (a CUE sheet through its data file, a CHD
 // through its decoded raw sectors) as 64 lowercase hex digits; an empty path

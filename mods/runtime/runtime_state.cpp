@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "mods/psx_mod.h"
 #include "mods/runtime/runtime_state.h"
 
 namespace fs = std::filesystem;

@@ -18,13 +18,18 @@ namespace QuillomarV4 {
 
 struct RuntimeMods {
     // Data extents and CD audio tracks that plug-ins append behind the disc.
+    // Sector bodies are 2336-byte Mode 2 sectors without sync and header;
+    // they and the audio samples point into the plan's resource bytes.
     struct DiscExtent {
-        uint32_t lba = 0;
-        uint32_t sectors = 0;
+        uint32_t start_lba = 0;
+        uint32_t sector_count = 0;
+        const uint8_t* bodies = nullptr;
     };
     struct AudioTrack {
         uint32_t start_lba = 0;
-        uint32_t sectors = 0;
+        uint32_t length = 0;
+        uint32_t source_lba = 0;
+        const uint8_t* samples = nullptr;
     };
     using SectorIndex = std::map<uint32_t, std::vector<uint64_t>>;
 
@@ -87,11 +92,22 @@ int patch_committed_disc_sector(uint32_t lba, int raw, uint8_t* buffer, uint32_t
 
 }  // namespace QuillomarV4
 
-// Services of later parts of the mod runtime (hook tables, counters, the
-// netplay profile interface).
+namespace PS1 {
+class ISOReader;
+}
+
+namespace QuillomarV4 {
+
+// The disc file reader's inner steps: one patched user-data sector, and the
+// ISO 9660 walk of a '/' or '\\' separated path.
+bool read_effective_user_sector(PS1::ISOReader& reader, uint32_t lba, uint8_t* out);
+bool find_effective_file(PS1::ISOReader& reader, const std::string& path, uint32_t& lba, uint32_t& size,
+                         bool& is_directory);
+
+}  // namespace QuillomarV4
+
+// Services of the plug-in interface (hook tables, counters).
 void clear_function_entry_hooks();
 extern "C" {
 void psx_mod_counter_add(const char* name, uint32_t amount);
-void psx_mod_netplay_set_active(int active);
-void psx_mod_netplay_set_options_identity(const char* identity);
 }

@@ -10,8 +10,8 @@
 // Mod runtime: texture banks and the netplay profile's demand for them.
 const uint16_t* mod_texture_bank_pixels(int index, int* width, int* height);
 int mod_texture_bank_batchable(int bank_selected, int mask_check, int semi);
-int psx_mod_netplay_is_active();
-int psx_mod_netplay_requires_texture_banks();
+extern "C" int psx_mod_netplay_is_active(void);
+extern "C" int psx_mod_netplay_requires_texture_banks(void);
 
 // Widescreen settings of the backdrop test (phase rules or geometry, and the
 // geometric tolerance in pixels).

@@ -6,11 +6,12 @@
 
 #include "devices/sio/sio.h"
 #include "host/netplay/netplay.h"
+#include "mods/psx_mod.h"
 #include "runtime/cpu/cpu_state.h"
 
-// Test double for the mods' netplay profile: whether it allows rollback.
-int g_rollback_allowed = 1;
-int psx_mod_netplay_rollback_supported() { return g_rollback_allowed; }
+// A game's netplay profile; the runtime reads it by pointer, so its rollback
+// switch can change between cases.
+PSXModNetplayProfile g_profile = {"test.sim", "1", 1, 1, 0, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
@@ -78,9 +79,10 @@ TEST_F(NetplayConfig, EnvironmentOverrides) {
 }
 
 TEST_F(NetplayConfig, ProfileWithoutRollbackForcesDelayMode) {
-    g_rollback_allowed = 0;
+    ASSERT_EQ(psx_mod_register_netplay_profile(&g_profile), 1);
+    g_profile.rollback_supported = 0;
     EXPECT_EQ(with_env({{"PSX_NET_MODE", "rb"}}).mode, 0);
-    g_rollback_allowed = 1;
+    g_profile.rollback_supported = 1;
     EXPECT_EQ(with_env({{"PSX_NET_MODE", "rollback"}}).mode, 1);
 }
 

@@ -12,6 +12,7 @@
 
 #include "devices/disc/checksum.h"
 #include "host/savestate/savestate.h"
+#include "mods/psx_mod.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts.h"
@@ -24,12 +25,12 @@ namespace {
 double s_now_ms = 0;
 double test_clock() { return s_now_ms; }
 
-// The mod runtime's netplay profile, steered by the digest tests.
-bool s_mod_digest = false;
+// A game's netplay profile with a state digest; the digest tests switch its
+// session on and off.
+uint64_t profile_digest() { return 0xC0DE1234u; }
+const PSXModNetplayProfile s_profile = {"test.sim", "1", 1, 1, 0, 0, nullptr, profile_digest, 0, nullptr, nullptr,
+                                        nullptr, nullptr};
 }  // namespace
-
-int psx_mod_netplay_has_state_digest() { return s_mod_digest ? 1 : 0; }
-uint32_t psx_mod_netplay_state_digest() { return s_mod_digest ? 0xC0DE1234u : 0; }
 
 namespace {
 
@@ -301,9 +302,10 @@ TEST_F(Digests, CpuDigestCoversStatusCauseAndEpcOnly) {
 TEST_F(Digests, ModProfileDigestJoinsTheCombinedValue) {
     NetplayCoreDigest plain, with_mod;
     netplay_core_digest_parts(&cpu, &plain);
-    s_mod_digest = true;
+    ASSERT_EQ(psx_mod_register_netplay_profile(&s_profile), 1);
+    psx_mod_netplay_set_active(1);
     netplay_core_digest_parts(&cpu, &with_mod);
-    s_mod_digest = false;
+    psx_mod_netplay_set_active(0);
     EXPECT_EQ(plain.mod, 0u);
     EXPECT_EQ(with_mod.mod, 0xC0DE1234u);
     EXPECT_EQ(with_mod.cpu, plain.cpu);
