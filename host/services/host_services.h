@@ -79,14 +79,14 @@ void psx_selfcheck_init(CPUState* ctx, uint32_t bios_checksum, uint32_t entry_pc
 void gl_renderer_shutdown();
 void vk_renderer_shutdown();
 int gl_renderer_set_cpu_auth_dual(int on);
-void gl_renderer_set_pgxp_depth(int on);
+int gl_renderer_set_pgxp_depth(int on);
 void gl_renderer_set_fmv_chroma_smoothing(int on);
 void gl_renderer_set_texture_lod(int lod, int aniso);
 void gl_renderer_set_accurate_blending(int on);
 void gl_renderer_set_dithering(int mode);
-void gl_renderer_set_pgxp_color_perspective(int on);
-void gl_renderer_set_pgxp_seam(int seam);
-void gl_renderer_set_pgxp_depth_threshold(double threshold);
+int gl_renderer_set_pgxp_color_perspective(int on);
+int gl_renderer_set_pgxp_seam(int seam);
+void gl_renderer_set_pgxp_depth_threshold(float threshold);
 int gl_renderer_set_texture_window_batching(int on);
 int gl_renderer_set_scanlines(int on, float strength);
 int gl_renderer_set_display_aspect(int num, int den);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "renderer/draw/pgxp.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
@@ -102,16 +103,6 @@ void apply_mask_stencil(int set_mask, bool check) {
         g_gl.StencilFunc(GL_EQUAL, 0, 1);
         g_gl.StencilOp(GL_KEEP, GL_KEEP, set_mask ? GL_INVERT : GL_KEEP);
     }
-}
-
-void depth_apply_ex(int depth) {
-    if (depth != 1) return;
-    g_gl.Enable(GL_DEPTH_TEST);
-    g_gl.DepthFunc(GL_LEQUAL);
-}
-
-void depth_restore_ex(int depth) {
-    if (depth == 1) g_gl.Disable(GL_DEPTH_TEST);
 }
 
 void reset_gl_state() {
@@ -251,10 +242,10 @@ void flush_flat_batch_impl() {
         upload = n + 3 * lines;
     }
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)upload * GEOV), s_fb, GL_STREAM_DRAW);
-    depth_apply_ex(depth);
+    depth_apply_ex(depth, 0);
     draw_flat(prim, n, lines);
     if (depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
-    depth_restore_ex(depth);
+    depth_restore_ex(depth, 0, n);
     reset_gl_state();
 }
 
@@ -279,9 +270,9 @@ void flush_tex_batch_impl() {
     g_gl.BindVertexArray(s_tex_vao);
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_tex_vbo);
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), s_tb, GL_STREAM_DRAW);
-    depth_apply_ex(key.depth);
+    depth_apply_ex(key.depth, 1);
     tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d);
-    depth_restore_ex(key.depth);
+    depth_restore_ex(key.depth, 1, n);
     reset_gl_state();
 }
 

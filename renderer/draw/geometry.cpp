@@ -12,6 +12,7 @@
 #include "gpu/ws_prims.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/neighbours.h"
+#include "renderer/draw/pgxp.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
@@ -181,15 +182,35 @@ void gpu_geometry(unsigned, const int* xs, const int* ys, const uint16_t* colour
     }
     if (n == 3) {
         const int gate = bd_prim_gate(xs, 3, 0);
-        // Depth-tested triangles need PGXP depth, which is not part of this
-        // renderer yet: every triangle is drawn without the depth test.
-        const int depth = 0;
+        const int depth = depth_triangle_flag(semi);
+        if (depth) depth_before_tri();
         const int b3d = (s_bcls_on && s_pz_valid && s_pc_valid) ? 1 : 0;
         float* at = flat_batch_append_triangle(semi, mask, gate, depth, b3d);
         std::copy(verts, verts + 3 * GEOV, at);
-        if (s_pc_valid && s_pz_valid)
+        if (s_pc_valid && s_pz_valid) {
+            float sz[3] = {s_pz[0], s_pz[1], s_pz[2]};
+            if (depth && s_pgxp_seam) {
+                float px[3], py[3], weights[9];
+                for (int i = 0; i < 3; ++i) {
+                    px[i] = at[i * GEOV];
+                    py[i] = at[i * GEOV + 1];
+                }
+                if (seam_expand(px, py, pgxp_seam_width(), weights)) {
+                    float inv[3];
+                    for (int i = 0; i < 3; ++i) inv[i] = sz[i] > 0.0f ? 1.0f / sz[i] : 0.0f;
+                    seam_attr(weights, at + 2, GEOV, 3, s_pgxp_cpersp ? inv : nullptr);
+                    seam_depths(weights, sz);
+                    for (int i = 0; i < 3; ++i) {
+                        at[i * GEOV] = px[i];
+                        at[i * GEOV + 1] = py[i];
+                    }
+                }
+            }
+            const float cp = s_pgxp_cpersp ? 65536.0f : 0.0f;
             for (int i = 0; i < 3; ++i)
-                if (s_pz[i] > 0.0f) at[i * GEOV + 5] += 2.0f * s_pz[i];
+                if (sz[i] > 0.0f) at[i * GEOV + 5] += 2.0f * (sz[i] + cp);
+        }
+        pgxp_tri_log_tri('G', depth, semi, at, GEOV);
         return;
     }
     float line[3 * GEOV];

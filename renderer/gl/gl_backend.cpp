@@ -10,6 +10,7 @@
 #include "gpu/sw_raster.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
+#include "renderer/draw/pgxp.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/gl/gl_state.h"
 
@@ -156,6 +157,7 @@ void glb_set_depth_triangle(int valid, float z0, float z1, float z2) {
 
 void glb_set_draw_area(int x1, int y1, int x2, int y2) {
     flush_both(5295);
+    if (x1 != s_area_x1 || y1 != s_area_y1 || x2 != s_area_x2 || y2 != s_area_y2) depth_note_stale(1);
     s_area_x1 = x1;
     s_area_y1 = y1;
     s_area_x2 = x2;

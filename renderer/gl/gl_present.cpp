@@ -15,6 +15,7 @@
 #include "gpu/ws_prims.h"
 #include "platform/executable.h"
 #include "renderer/draw/batch.h"
+#include "renderer/draw/pgxp.h"
 #include "renderer/effects/png_writer.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
@@ -538,6 +539,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     flush_flat_batch_impl();
     batch_site_note(0, 10050);
     flush_tex_batch_impl();
+    depth_note_stale(4);
     flush_cpu_upload();
     const bool dirty = [&] {
         const int x1 = std::min(x + w - 1, 1023), y1 = std::min(y + h - 1, 511);
@@ -594,6 +596,7 @@ int gl_renderer_present_wide_fbo(int, int, int, int) { return 0; }
 
 int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int force_4_3, int crop_w) {
     if (!s_ctx) return 0;
+    depth_note_stale(4);
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
     clear_window_black(win_w, win_h);
