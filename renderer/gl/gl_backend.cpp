@@ -104,9 +104,11 @@ void glb_set_mask_bits(int set_mask, int check_mask) {
         batch_site_note(0, 5248);
         flush_tex_batch_impl();
     }
+    const bool switched_on = check && !s_mask_check;
     s_mask_set = set_mask != 0;
     s_mask_check = check;
     sw_set_mask_bits(set_mask, check_mask);
+    if (switched_on) rebuild_mask_stencils();
 }
 
 void glb_set_texture_window(uint32_t word) {

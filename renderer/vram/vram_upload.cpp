@@ -30,10 +30,11 @@ int s_pass_active = 0;
 GlUpRect s_up_rects[GL_UP_RECTS];
 int s_up_nrects = 0;
 
+bool s_scratch_refused_logged = false;
+
 namespace {
 
 GLuint s_raw_pbo = 0;
-bool s_scratch_refused_logged = false;
 
 int env_switch(const char* name) {
     const char* v = std::getenv(name);
