@@ -97,7 +97,7 @@ int gl_renderer_fit_wide_aspect(int display_width, int* num, int* den);
 void refresh_widescreen_projection();
 void vk_renderer_set_display_aspect(int num, int den);
 void render_pass_reset_session();
-void gl_renderer_set_wide_fast(int on);
+int gl_renderer_set_wide_fast(int on);
 // Presentation, render thread, frame generation and interpolation of the
 // OpenGL renderer, as the host frame drives them.
 int gl_renderer_present(const uint32_t* pixels, int width, int height, int bilinear, int native43, int flags);

@@ -15,10 +15,8 @@ PSX_STANDIN void render_pass_reset_session() {}
 // What the GPU core asks of the OpenGL renderer.
 PSX_STANDIN const GrBackend* vk_backend_get() { return nullptr; }
 PSX_STANDIN bool gl_renderer_frame_generation() { return false; }
-PSX_STANDIN void gl_renderer_note_wide_triangle_recovery(bool) {}
 PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3],
                                        const int32_t[3]) {}
-PSX_STANDIN void gl_renderer_set_wide_fast(int) {}
 
 // What the window phase and the display cadence hand the renderers beyond
 // the context: nothing presents through OpenGL yet.

@@ -9,6 +9,7 @@
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
+#include "renderer/vram/wide.h"
 
 float s_fb[(GL_BATCH_CAPACITY + 3 * GL_BATCH_LINE_LIST) * GEOV];
 int s_fb_n = 0;
@@ -216,12 +217,34 @@ void flat_batch_draw_hr_lines(int n, int line_count) {
     if (n > start) g_gl.DrawArrays(GL_TRIANGLES, start, n - start);
 }
 
+namespace {
+struct FlatRedraw {
+    GLenum prim;
+    int n, lines, semi, b3d, set_mask;
+};
+void redraw_flat(void* ctx) {
+    const FlatRedraw& r = *static_cast<FlatRedraw*>(ctx);
+    draw_flat(r.prim, r.n, r.lines);
+    if (!s_fg_drawing) bloom_mark_flat(r.prim, r.n, r.lines, r.semi, r.b3d, r.set_mask);
+}
+struct TexRedraw {
+    int n;
+    GlTexKey key;
+};
+void redraw_tex(void* ctx) {
+    const TexRedraw& r = *static_cast<TexRedraw*>(ctx);
+    tex_draw_passes_ex(r.n, r.key.semi, r.key.mask, s_mask_check ? 1 : 0, 0, r.key.b3d);
+}
+}  // namespace
+
 void flush_flat_batch_impl() {
     if (s_fb_n == 0) return;
+    wide_stencil_ready();
     const int n = s_fb_n;
     const int lines = s_fbl_n;
     const bool line_batch = s_fb_mode == 1;
     const int semi = s_fb_semi, set_mask = s_fb_mask, depth = s_fb_depth;
+    const int gate = s_fb_gate;
     const int b3d = lines > 0 ? -1 : s_fb_b3d;
     s_fb_n = 0;
     s_fbl_n = 0;
@@ -246,11 +269,16 @@ void flush_flat_batch_impl() {
     draw_flat(prim, n, lines);
     if (depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
     depth_restore_ex(depth, 0, n);
+    if (depth != 2) {
+        FlatRedraw r{prim, n, lines, semi, b3d, set_mask};
+        wide_redraw(s_fb, n, GEOV, 0, gate, depth, s_mask_check ? 1 : 0, redraw_flat, &r);
+    }
     reset_gl_state();
 }
 
 void flush_tex_batch_impl() {
     if (s_tb_n == 0) return;
+    wide_stencil_ready();
     const int n = s_tb_n;
     const GlTexKey key = s_tb_key;
     s_tb_n = 0;
@@ -273,6 +301,8 @@ void flush_tex_batch_impl() {
     depth_apply_ex(key.depth, 1);
     tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d);
     depth_restore_ex(key.depth, 1, n);
+    TexRedraw r{n, key};
+    wide_redraw(s_tb, n, TEXV, 1, key.gate, key.depth, s_mask_check ? 1 : 0, redraw_tex, &r);
     reset_gl_state();
 }
 

@@ -12,6 +12,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/wide.h"
 
 bool s_pgxp_depth = false, s_pgxp_cpersp = false;
 int s_pgxp_seam = 0;
@@ -23,8 +24,6 @@ int s_depth_need_reason = 0;
 uint8_t s_depth_used = 0;
 float s_depth_last_avg = 0.0f;
 uint64_t s_depth_tris = 0, s_depth_clears = 0, s_depth_clear_reason[5] = {}, s_seam_tris = 0;
-
-int s_view_shift = 0;
 
 namespace {
 

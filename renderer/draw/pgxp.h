@@ -21,9 +21,6 @@ extern uint8_t s_depth_used;
 extern float s_depth_last_avg;
 extern uint64_t s_depth_tris, s_depth_clears, s_depth_clear_reason[5], s_seam_tris;
 
-// Native x shift of the widescreen view (set with the wide view).
-extern int s_view_shift;
-
 int gl_renderer_set_pgxp_depth(int on);
 int gl_renderer_set_pgxp_color_perspective(int on);
 int gl_renderer_set_pgxp_seam(int level);

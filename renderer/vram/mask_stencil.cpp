@@ -8,6 +8,7 @@
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
+#include "renderer/vram/wide.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void rebuild_mask_stencils() {
     } else {
         rebuild_target_stencil(s_hr_fbo, 1024 * s, 512 * s);
     }
+    wide_rebuild_slot_stencils(k);
     s_stencil_stale = GlDirtyRect{};
     s_stencil_valid = true;
 }
