@@ -5,6 +5,7 @@
 // scale 1 and above.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "gl_fixture.h"
@@ -50,6 +51,39 @@ TEST(MaskStencil, CheckedDrawKeepsPixelsWhoseMaskBitCameFromATexture) {
         EXPECT_TRUE(s_stencil_valid);
         gl_renderer_shutdown();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScratchGrowth, TexturesOnlyGrowAndTheLimitRefusesOnce) {
+    ASSERT_NE(gl_test::hidden_window(), nullptr);
+    std::vector<uint16_t> vram(1024 * 512, 0);
+    GL_BACKEND.init(vram.data());
+    ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+    unsigned tex = 0, fbo = 0;
+    int w = 0, h = 0;
+    bool logged = false;
+    ASSERT_EQ(stage_tex_grow(&tex, &fbo, &w, &h, 64, 64, "test scratch", &logged), 1);
+    struct Case {
+        int need_w, need_h, want_w, want_h;
+    };
+    for (const Case c : {Case{100, 50, 100, 64}, Case{10, 10, 100, 64}, Case{90, 200, 100, 200}}) {
+        ASSERT_EQ(stage_tex_grow(&tex, &fbo, &w, &h, c.need_w, c.need_h, "test scratch", &logged), 1);
+        EXPECT_EQ(w, c.want_w) << c.need_w << "x" << c.need_h;
+        EXPECT_EQ(h, c.want_h) << c.need_w << "x" << c.need_h;
+    }
+    const int saved = s_gl_max_dim;
+    s_gl_max_dim = 256;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(stage_tex_grow(&tex, &fbo, &w, &h, 300, 10, "test scratch", &logged), 0);
+    EXPECT_EQ(stage_tex_grow(&tex, &fbo, &w, &h, 300, 10, "test scratch", &logged), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    s_gl_max_dim = saved;
+    EXPECT_EQ(out, "quillomar: GL test scratch 300x200 refused (GPU limit 256); kept at 100x200\n");
+    EXPECT_EQ(w, 100);
+    gl_renderer_shutdown();
 }
 
 }  // namespace

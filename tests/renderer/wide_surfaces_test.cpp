@@ -236,3 +236,45 @@ TEST_F(GlWide, SettingsAndTheRecoveryCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// At display scale 2 the margins' stencil is rebuilt from the alpha when
+// mask checking is switched on: a checked draw keeps margin pixels whose
+// mask bit came from an opaque texture.
+TEST(GlWideStencil, CheckedDrawKeepsMaskedMarginPixelsAtScaleTwo) {
+    ASSERT_NE(gl_test::hidden_window(), nullptr);
+    gpu_write_gp1(0x08000001);
+    std::vector<uint16_t> vram(1024 * 512, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) vram[(size_t)y * 1024 + 512 + x] = x < 8 ? 0x801F : 0x03E0;
+    GL_BACKEND.init(vram.data());
+    ASSERT_EQ(gl_test::init_at(2, nullptr), 1);
+    gl_renderer_restage_vram_after_savestate();
+    const int stretch = g_ws_bd_stretch_on;
+    g_ws_bd_stretch_on = 0;
+    GL_BACKEND.set_draw_area(0, 0, 1023, 511);
+    GL_BACKEND.set_draw_offset(0, 0);
+    GL_BACKEND.set_semi_transparency(0, 0);
+    GL_BACKEND.set_texture_window(0);
+    GL_BACKEND.set_color_modulation(128, 128, 128, 1);
+    GL_BACKEND.set_mask_bits(0, 0);
+    GL_BACKEND.wide_configure(kW, kM);
+    GL_BACKEND.wide_set_target(0);
+    GL_BACKEND.wide_clear(0, 0, 240, 0x0000);
+    // 16 texels left of the 4:3 picture: columns 22..37 of the wide surface.
+    GL_BACKEND.draw_textured_rect(-30, 0, 16, 16, 0, 0, 0, 0, 8 | (2 << 7));
+    GL_BACKEND.set_mask_bits(0, 1);
+    GL_BACKEND.draw_flat_triangle(-50, 0, 40, 0, -50, 60, 0x7C00);
+    std::vector<uint32_t> rows((size_t)2 * kW * 2 * 8);
+    ASSERT_EQ(GL_BACKEND.render_wide_display(rows.data(), 2 * kW * 4, 0, 0, 8), 2 * kW * 2 * 8);
+    const auto at = [&](int col, int line) { return to15(rows[(size_t)(2 * line) * 2 * kW + 2 * col]); };
+    EXPECT_EQ(at(22, 4), 0x001F);  // masked texel kept
+    EXPECT_EQ(at(29, 4), 0x001F);
+    EXPECT_EQ(at(31, 4), 0x7C00);  // unmasked texel drawn over
+    EXPECT_EQ(at(10, 4), 0x7C00);  // outside the texture
+    g_ws_bd_stretch_on = stretch;
+    gl_renderer_shutdown();
+}
+
+}  // namespace
