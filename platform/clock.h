@@ -20,3 +20,8 @@ void platform_sleep_micros(uint32_t micros);
 
 // platform_sleep_micros(min(ms, 1000000) * 1000); nothing for 0.
 void platform_sleep_ms(uint32_t ms);
+
+// Sleeps until platform_perf_counter() reaches `deadline`: one absolute sleep
+// on the monotonic clock (interruptions resume it), no spinning; returns at
+// once for a deadline already passed.
+void platform_sleep_until(uint64_t deadline);

@@ -53,3 +53,12 @@ void platform_sleep_ms(uint32_t ms) {
   if (ms > 1000000u) ms = 1000000u;
   platform_sleep_micros(ms * 1000u);
 }
+
+void platform_sleep_until(uint64_t deadline) {
+  if (deadline <= monotonic_nanos()) return;
+  timespec until{};
+  until.tv_sec = static_cast<time_t>(deadline / kNanosPerSecond);
+  until.tv_nsec = static_cast<long>(deadline % kNanosPerSecond);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/frame/frame_pacer.h"
+#include "renderer/effects/frame_pacer.h"
 #include "host/menus/frontend_settings.h"
 
 struct HostFrameOutcome {

@@ -9,7 +9,7 @@
 
 #include "gpu/gpu_display.h"
 #include "gpu/widescreen.h"
-#include "host/frame/frame_pacer.h"
+#include "renderer/effects/frame_pacer.h"
 #include "host/frame/host_frame.h"
 #include "host/services/host_services.h"
 #include "host/netplay/netplay.h"

@@ -79,14 +79,14 @@ void psx_selfcheck_init(CPUState* ctx, uint32_t bios_checksum, uint32_t entry_pc
 void gl_renderer_shutdown();
 void vk_renderer_shutdown();
 int gl_renderer_set_cpu_auth_dual(int on);
-void gl_renderer_set_pgxp_depth(int on);
+int gl_renderer_set_pgxp_depth(int on);
 void gl_renderer_set_fmv_chroma_smoothing(int on);
 void gl_renderer_set_texture_lod(int lod, int aniso);
 void gl_renderer_set_accurate_blending(int on);
 void gl_renderer_set_dithering(int mode);
-void gl_renderer_set_pgxp_color_perspective(int on);
-void gl_renderer_set_pgxp_seam(int seam);
-void gl_renderer_set_pgxp_depth_threshold(double threshold);
+int gl_renderer_set_pgxp_color_perspective(int on);
+int gl_renderer_set_pgxp_seam(int seam);
+void gl_renderer_set_pgxp_depth_threshold(float threshold);
 int gl_renderer_set_texture_window_batching(int on);
 int gl_renderer_set_scanlines(int on, float strength);
 int gl_renderer_set_display_aspect(int num, int den);
@@ -97,7 +97,7 @@ int gl_renderer_fit_wide_aspect(int display_width, int* num, int* den);
 void refresh_widescreen_projection();
 void vk_renderer_set_display_aspect(int num, int den);
 void render_pass_reset_session();
-void gl_renderer_set_wide_fast(int on);
+int gl_renderer_set_wide_fast(int on);
 // Presentation, render thread, frame generation and interpolation of the
 // OpenGL renderer, as the host frame drives them.
 int gl_renderer_present(const uint32_t* pixels, int width, int height, int bilinear, int native43, int flags);

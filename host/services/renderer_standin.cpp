@@ -8,24 +8,15 @@
 #define PSX_STANDIN __attribute__((weak))
 
 PSX_STANDIN void vk_renderer_shutdown() {}
-PSX_STANDIN void gl_renderer_set_pgxp_depth(int) {}
 PSX_STANDIN void gl_renderer_set_fmv_chroma_smoothing(int) {}
-PSX_STANDIN void gl_renderer_set_pgxp_color_perspective(int) {}
-PSX_STANDIN void gl_renderer_set_pgxp_seam(int) {}
-PSX_STANDIN void gl_renderer_set_pgxp_depth_threshold(double) {}
 PSX_STANDIN void vk_renderer_set_display_aspect(int, int) {}
 PSX_STANDIN void render_pass_reset_session() {}
 
 // What the GPU core asks of the OpenGL renderer.
 PSX_STANDIN const GrBackend* vk_backend_get() { return nullptr; }
 PSX_STANDIN bool gl_renderer_frame_generation() { return false; }
-PSX_STANDIN bool gl_renderer_pgxp_render_wanted() { return false; }
-PSX_STANDIN bool gl_renderer_projective_supported() { return false; }
-PSX_STANDIN void gl_renderer_note_wide_triangle_recovery(bool) {}
 PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3],
                                        const int32_t[3]) {}
-PSX_STANDIN void gl_renderer_draw_projected_triangle(const double[3][8], int, int, int, int, int, int) {}
-PSX_STANDIN void gl_renderer_set_wide_fast(int) {}
 
 // What the window phase and the display cadence hand the renderers beyond
 // the context: nothing presents through OpenGL yet.

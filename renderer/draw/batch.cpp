@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "renderer/draw/pgxp.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
+#include "renderer/vram/wide.h"
 
 float s_fb[(GL_BATCH_CAPACITY + 3 * GL_BATCH_LINE_LIST) * GEOV];
 int s_fb_n = 0;
@@ -102,16 +104,6 @@ void apply_mask_stencil(int set_mask, bool check) {
         g_gl.StencilFunc(GL_EQUAL, 0, 1);
         g_gl.StencilOp(GL_KEEP, GL_KEEP, set_mask ? GL_INVERT : GL_KEEP);
     }
-}
-
-void depth_apply_ex(int depth) {
-    if (depth != 1) return;
-    g_gl.Enable(GL_DEPTH_TEST);
-    g_gl.DepthFunc(GL_LEQUAL);
-}
-
-void depth_restore_ex(int depth) {
-    if (depth == 1) g_gl.Disable(GL_DEPTH_TEST);
 }
 
 void reset_gl_state() {
@@ -225,12 +217,34 @@ void flat_batch_draw_hr_lines(int n, int line_count) {
     if (n > start) g_gl.DrawArrays(GL_TRIANGLES, start, n - start);
 }
 
+namespace {
+struct FlatRedraw {
+    GLenum prim;
+    int n, lines, semi, b3d, set_mask;
+};
+void redraw_flat(void* ctx) {
+    const FlatRedraw& r = *static_cast<FlatRedraw*>(ctx);
+    draw_flat(r.prim, r.n, r.lines);
+    if (!s_fg_drawing) bloom_mark_flat(r.prim, r.n, r.lines, r.semi, r.b3d, r.set_mask);
+}
+struct TexRedraw {
+    int n;
+    GlTexKey key;
+};
+void redraw_tex(void* ctx) {
+    const TexRedraw& r = *static_cast<TexRedraw*>(ctx);
+    tex_draw_passes_ex(r.n, r.key.semi, r.key.mask, s_mask_check ? 1 : 0, 0, r.key.b3d);
+}
+}  // namespace
+
 void flush_flat_batch_impl() {
     if (s_fb_n == 0) return;
+    wide_stencil_ready();
     const int n = s_fb_n;
     const int lines = s_fbl_n;
     const bool line_batch = s_fb_mode == 1;
     const int semi = s_fb_semi, set_mask = s_fb_mask, depth = s_fb_depth;
+    const int gate = s_fb_gate;
     const int b3d = lines > 0 ? -1 : s_fb_b3d;
     s_fb_n = 0;
     s_fbl_n = 0;
@@ -251,15 +265,20 @@ void flush_flat_batch_impl() {
         upload = n + 3 * lines;
     }
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)upload * GEOV), s_fb, GL_STREAM_DRAW);
-    depth_apply_ex(depth);
+    depth_apply_ex(depth, 0);
     draw_flat(prim, n, lines);
     if (depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
-    depth_restore_ex(depth);
+    depth_restore_ex(depth, 0, n);
+    if (depth != 2) {
+        FlatRedraw r{prim, n, lines, semi, b3d, set_mask};
+        wide_redraw(s_fb, n, GEOV, 0, gate, depth, s_mask_check ? 1 : 0, redraw_flat, &r);
+    }
     reset_gl_state();
 }
 
 void flush_tex_batch_impl() {
     if (s_tb_n == 0) return;
+    wide_stencil_ready();
     const int n = s_tb_n;
     const GlTexKey key = s_tb_key;
     s_tb_n = 0;
@@ -279,9 +298,11 @@ void flush_tex_batch_impl() {
     g_gl.BindVertexArray(s_tex_vao);
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_tex_vbo);
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), s_tb, GL_STREAM_DRAW);
-    depth_apply_ex(key.depth);
+    depth_apply_ex(key.depth, 1);
     tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d);
-    depth_restore_ex(key.depth);
+    depth_restore_ex(key.depth, 1, n);
+    TexRedraw r{n, key};
+    wide_redraw(s_tb, n, TEXV, 1, key.gate, key.depth, s_mask_check ? 1 : 0, redraw_tex, &r);
     reset_gl_state();
 }
 

@@ -12,10 +12,12 @@
 #include "gpu/ws_prims.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/neighbours.h"
+#include "renderer/draw/pgxp.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
+#include "renderer/vram/wide.h"
 
 uint8_t s_prim_shaded = 0, s_prim_rect = 0;
 int s_wide_suppress = 0;
@@ -73,11 +75,36 @@ void line_triangle(const float* ends, float* out) {
     for (int i = 0; i < 3; ++i) out[i * GEOV + 5] += k_line_code;
 }
 
-void immediate_draw(const float* drawn, int count, int semi) {
+struct ImmediateRedraw {
+    int count, semi;
+};
+void redraw_immediate(void* ctx) {
+    const ImmediateRedraw& r = *static_cast<ImmediateRedraw*>(ctx);
+    g_gl.DrawArrays(GL_TRIANGLES, 0, r.count);
+    if (s_bcls_on && !s_fg_drawing) {
+        g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        g_gl.Disable(GL_BLEND);
+        g_gl.StencilMask(2);
+        g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        g_gl.Uniform1i(s_geo_u.badd, (r.semi == 1 || r.semi == 3) ? 1 : 0);
+        if (r.semi < 0) {
+            g_gl.StencilFunc(GL_ALWAYS, 0, 2);
+            g_gl.Uniform1i(s_geo_u.bcls, 2);
+            g_gl.DrawArrays(GL_TRIANGLES, 0, r.count);
+        }
+        g_gl.StencilFunc(GL_ALWAYS, 2, 2);
+        g_gl.Uniform1i(s_geo_u.bcls, 1);
+        g_gl.DrawArrays(GL_TRIANGLES, 0, r.count);
+        bcls_end_geo(r.semi, s_mask_set ? 1 : 0, s_mask_check ? 1 : 0);
+    }
+}
+
+void immediate_draw(const float* drawn, int count, int semi, int gate) {
     if (s_fb_n > 0) {
         batch_site_note(1, 4626);
         flush_flat_batch_impl();
     }
+    wide_stencil_ready();
     const GLenum mode = GL_TRIANGLES;
     hr_begin();
     apply_blend(semi);
@@ -103,6 +130,8 @@ void immediate_draw(const float* drawn, int count, int semi) {
         g_gl.DrawArrays(mode, 0, count);
         bcls_end_geo(semi, s_mask_set ? 1 : 0, s_mask_check ? 1 : 0);
     }
+    ImmediateRedraw r{count, semi};
+    wide_redraw(drawn, count, GEOV, 0, gate, 0, s_mask_check ? 1 : 0, redraw_immediate, &r);
     reset_gl_state();
 }
 
@@ -181,15 +210,35 @@ void gpu_geometry(unsigned, const int* xs, const int* ys, const uint16_t* colour
     }
     if (n == 3) {
         const int gate = bd_prim_gate(xs, 3, 0);
-        // Depth-tested triangles need PGXP depth, which is not part of this
-        // renderer yet: every triangle is drawn without the depth test.
-        const int depth = 0;
+        const int depth = depth_triangle_flag(semi);
+        if (depth) depth_before_tri();
         const int b3d = (s_bcls_on && s_pz_valid && s_pc_valid) ? 1 : 0;
         float* at = flat_batch_append_triangle(semi, mask, gate, depth, b3d);
         std::copy(verts, verts + 3 * GEOV, at);
-        if (s_pc_valid && s_pz_valid)
+        if (s_pc_valid && s_pz_valid) {
+            float sz[3] = {s_pz[0], s_pz[1], s_pz[2]};
+            if (depth && s_pgxp_seam) {
+                float px[3], py[3], weights[9];
+                for (int i = 0; i < 3; ++i) {
+                    px[i] = at[i * GEOV];
+                    py[i] = at[i * GEOV + 1];
+                }
+                if (seam_expand(px, py, pgxp_seam_width(), weights)) {
+                    float inv[3];
+                    for (int i = 0; i < 3; ++i) inv[i] = sz[i] > 0.0f ? 1.0f / sz[i] : 0.0f;
+                    seam_attr(weights, at + 2, GEOV, 3, s_pgxp_cpersp ? inv : nullptr);
+                    seam_depths(weights, sz);
+                    for (int i = 0; i < 3; ++i) {
+                        at[i * GEOV] = px[i];
+                        at[i * GEOV + 1] = py[i];
+                    }
+                }
+            }
+            const float cp = s_pgxp_cpersp ? 65536.0f : 0.0f;
             for (int i = 0; i < 3; ++i)
-                if (s_pz[i] > 0.0f) at[i * GEOV + 5] += 2.0f * s_pz[i];
+                if (sz[i] > 0.0f) at[i * GEOV + 5] += 2.0f * (sz[i] + cp);
+        }
+        pgxp_tri_log_tri('G', depth, semi, at, GEOV);
         return;
     }
     float line[3 * GEOV];
@@ -199,7 +248,7 @@ void gpu_geometry(unsigned, const int* xs, const int* ys, const uint16_t* colour
         std::copy(line, line + 3 * GEOV, at);
         return;
     }
-    immediate_draw(line, 3, semi);
+    immediate_draw(line, 3, semi, bd_prim_gate(xs, n, 0));
 }
 
 // ---- Backend drawing operations ----
@@ -242,9 +291,8 @@ void glb_draw_flat_rect(int x, int y, int w, int h, uint16_t colour) {
         gpu_geometry(GL_TRIANGLES, xb, yb, cs, 3, semi);
         return;
     }
-    // A backdrop fill across the canonical window: drawn into VRAM here; its
-    // repetition across the native-wide target belongs to the wide surfaces,
-    // which register no target yet (g_wide_cur stays 0 until they do).
+    // A backdrop fill across the canonical window: drawn into VRAM, then
+    // across the whole width of the native-wide target.
     flush_line_batch();
     batch_site_note(1, 4996);
     flush_flat_batch_impl();
@@ -256,6 +304,50 @@ void glb_draw_flat_rect(int x, int y, int w, int h, uint16_t colour) {
     batch_site_note(1, 5005);
     flush_flat_batch_impl();
     s_wide_suppress = 0;
+    if (s_ws_ablate == 1) return;
+    wide_stencil_ready();
+    if (!s_mask_check) wst_add(wide_slot_of((GLuint)g_wide_cur), 0, y, g_wide_w, y + h);
+    const int S = s_hr_scale, O = s_out_scale;
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+    g_gl.Viewport(0, 0, 1024 * S, 512 * S);
+    if (g_wide_w > 0) {
+        const float code = s_mask_set ? 1.0f : 0.0f;
+        const float fx0 = 0.0f, fx1 = (float)g_wide_w, fy0 = (float)y, fy1 = (float)(y + h);
+        const float corners[6][2] = {{fx0, fy0}, {fx1, fy0}, {fx0, fy1}, {fx1, fy0}, {fx0, fy1}, {fx1, fy1}};
+        float quad[6 * GEOV];
+        for (int i = 0; i < 6; ++i) write_geo_vertex(&quad[i * GEOV], corners[i][0], corners[i][1], colour, code);
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, (GLuint)g_wide_cur);
+        g_gl.Viewport(0, 0, g_wide_w * O, 512 * O);
+        g_gl.Enable(GL_SCISSOR_TEST);
+        const int r0 = std::clamp(s_area_y1, 0, 511), r1 = std::clamp(s_area_y2, 0, 511) + 1;
+        g_gl.Scissor(0, r0 * O, g_wide_w * O, std::max(0, r1 - r0) * O);
+        apply_blend(semi);
+        apply_mask_stencil(s_mask_set ? 1 : 0, s_mask_check);
+        g_gl.UseProgram(s_geo_prog);
+        if (s_hiw) g_gl.Uniform1f(s_geo_u.shift, s_shift_hi);
+        g_gl.Uniform1f(s_geo_u.xoff, 0.0f);
+        g_gl.Uniform1f(s_geo_u.xhalf, (float)g_wide_w * 0.5f);
+        g_gl.BindVertexArray(s_geo_vao);
+        g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
+        g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)sizeof quad, quad, GL_STREAM_DRAW);
+        g_gl.DrawArrays(GL_TRIANGLES, 0, 6);
+        if (s_bcls_on && !s_fg_drawing) {
+            g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            g_gl.Disable(GL_BLEND);
+            g_gl.StencilMask(2);
+            g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            g_gl.Uniform1i(s_geo_u.badd, (semi == 1 || semi == 3) ? 1 : 0);
+            g_gl.StencilFunc(GL_ALWAYS, semi >= 0 ? 2 : 0, 2);
+            g_gl.Uniform1i(s_geo_u.bcls, semi >= 0 ? 1 : 2);
+            g_gl.DrawArrays(GL_TRIANGLES, 0, 6);
+            bcls_end_geo(semi, s_mask_set ? 1 : 0, s_mask_check ? 1 : 0);
+        }
+        if (s_hiw) g_gl.Uniform1f(s_geo_u.shift, s_shift_hr);
+        g_gl.Uniform1f(s_geo_u.xoff, 0.0f);
+        g_gl.Uniform1f(s_geo_u.xhalf, 512.0f);
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+    }
+    reset_gl_state();
 }
 
 void glb_draw_line(int x0, int y0, int x1, int y1, uint16_t colour) {

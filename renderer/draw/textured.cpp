@@ -8,6 +8,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
 #include "renderer/draw/neighbours.h"
+#include "renderer/draw/pgxp.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
@@ -260,8 +261,8 @@ void gpu_textured_triangle(const int xs[3], const int ys[3], const int us_in[3],
     const int gate = bd_prim_gate(xs, 3, 1);
     const uint64_t cls = gl_batch_classify(semi, s_mask_check ? 1 : 0,
                                            mod_texture_bank_batchable(s_selected_bank_tex ? 1 : 0, s_mask_check, semi));
-    // Depth-tested triangles need PGXP depth, not part of this renderer yet.
-    const int depth = 0;
+    const int depth = depth_triangle_flag(semi);
+    if (depth) depth_before_tri();
     GlTexKey key{};
     key.mask = s_mask_set ? 1 : 0;
     key.filter = filter;
@@ -307,8 +308,40 @@ void gpu_textured_triangle(const int xs[3], const int ys[3], const int us_in[3],
         p[24] = hd_tex ? (float)image.span_v : 0.0f;
         p[25] = hd_tex ? (float)image.kind : 0.0f;
         p[26] = (float)filter;
-        if (s_pc_valid && s_pz_valid && s_pz[i] > 0.0f) p[7] = -s_pz[i];
     }
+    if (s_pc_valid && s_pz_valid) {
+        float sz[3] = {s_pz[0], s_pz[1], s_pz[2]};
+        if (depth && s_pgxp_seam) {
+            float px[3], py[3], weights[9];
+            for (int i = 0; i < 3; ++i) {
+                px[i] = at[i * TEXV];
+                py[i] = at[i * TEXV + 1];
+            }
+            if (seam_expand(px, py, pgxp_seam_width(), weights)) {
+                float q[3], inv[3];
+                for (int i = 0; i < 3; ++i) {
+                    q[i] = at[i * TEXV + 19];
+                    inv[i] = sz[i] > 0.0f ? 1.0f / sz[i] : 0.0f;
+                }
+                seam_attr(weights, at + 2, TEXV, 2, s_pq_valid ? q : nullptr);
+                seam_attr(weights, at + 4, TEXV, 3, s_pgxp_cpersp ? (s_pq_valid ? q : inv) : nullptr);
+                if (s_pq_valid)
+                    for (int i = 0; i < 3; ++i) {
+                        const float nq = weights[3 * i] * q[0] + weights[3 * i + 1] * q[1] + weights[3 * i + 2] * q[2];
+                        if (nq > 1e-9f) at[i * TEXV + 19] = nq;
+                    }
+                seam_depths(weights, sz);
+                for (int i = 0; i < 3; ++i) {
+                    at[i * TEXV] = px[i];
+                    at[i * TEXV + 1] = py[i];
+                }
+            }
+        }
+        const float cp = s_pgxp_cpersp ? 65536.0f : 0.0f;
+        for (int i = 0; i < 3; ++i)
+            if (sz[i] > 0.0f && sz[i] + cp > 0.0f) at[i * TEXV + 7] = -(sz[i] + cp);
+    }
+    pgxp_tri_log_tri('T', depth, semi, at, TEXV);
     tex_batch_end_triangle(cls);
     gpu_hd_textures_release_image(&image);
 }

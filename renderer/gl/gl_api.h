@@ -97,6 +97,8 @@
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                               \
     X(PFNGLFINISHPROC, Finish)                                                                                         \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                                   \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
+    X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \
     X(PFNGLLINEWIDTHPROC, LineWidth)
 
 struct GlEntryPoints {

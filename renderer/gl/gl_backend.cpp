@@ -10,7 +10,9 @@
 #include "gpu/sw_raster.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
+#include "renderer/draw/pgxp.h"
 #include "renderer/vram/vram_track.h"
+#include "renderer/vram/wide.h"
 #include "renderer/gl/gl_state.h"
 
 uint16_t* s_vram = nullptr;
@@ -29,10 +31,12 @@ int s_area_x1 = 0, s_area_y1 = 0, s_area_x2 = 1023, s_area_y2 = 511;
 int s_off_x = 0, s_off_y = 0;
 int s_tex_filter = 0;
 
-// Native-wide geometry and the registered wide surfaces (none until the
-// native-wide surfaces register theirs).
+// Native-wide geometry and the wide surfaces' slots.
 int g_wide_w = 0, g_wide_off = 0, g_wide_cur = 0, g_wide_cur_base = 0;
-GlWideSlot s_wide_slots[4] = {};
+GlWideSlot s_wide_slots[4] = {{-1, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 0},
+                              {-1, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 0},
+                              {-1, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 0},
+                              {-1, 0, 0, 0, 0, {0, 0, 0, 0}, 0, 0}};
 
 namespace {
 
@@ -103,9 +107,11 @@ void glb_set_mask_bits(int set_mask, int check_mask) {
         batch_site_note(0, 5248);
         flush_tex_batch_impl();
     }
+    const bool switched_on = check && !s_mask_check;
     s_mask_set = set_mask != 0;
     s_mask_check = check;
     sw_set_mask_bits(set_mask, check_mask);
+    if (switched_on) rebuild_mask_stencils();
 }
 
 void glb_set_texture_window(uint32_t word) {
@@ -156,6 +162,7 @@ void glb_set_depth_triangle(int valid, float z0, float z1, float z2) {
 
 void glb_set_draw_area(int x1, int y1, int x2, int y2) {
     flush_both(5295);
+    if (x1 != s_area_x1 || y1 != s_area_y1 || x2 != s_area_x2 || y2 != s_area_y2) depth_note_stale(1);
     s_area_x1 = x1;
     s_area_y1 = y1;
     s_area_x2 = x2;
@@ -215,6 +222,7 @@ int glb_render_wide_display(uint32_t* out, int pitch, int base, int y, int heigh
     flush_flat_batch_impl();
     batch_site_note(0, 7185);
     flush_tex_batch_impl();
+    wide_blit_center(slot->fbo, base);
     g_gl.Finish();
     const int s = s_out_scale;
     const int first = y * s > 0 ? y * s : 0;
@@ -232,6 +240,7 @@ int glb_wide_dump_full(uint32_t* out, int max_pixels, int* out_w, int* out_h, in
     if (!slot) return 0;
     batch_site_note(0, 7236);
     flush_tex_batch_impl();
+    wide_blit_center(slot->fbo, base);
     g_gl.Finish();
     const int s = s_out_scale;
     const int width = g_wide_w * s;
@@ -248,7 +257,6 @@ int glb_wide_dump_full(uint32_t* out, int max_pixels, int* out_w, int* out_h, in
 
 }  // namespace
 
-// The native-wide target slots stay empty until the wide surfaces exist.
 extern const GrBackend GL_BACKEND = {
     "opengl",
     glb_init,
@@ -283,12 +291,12 @@ extern const GrBackend GL_BACKEND = {
     glb_set_draw_area,
     glb_get_draw_area,
     glb_set_draw_offset,
-    nullptr,  // wide_configure
-    nullptr,  // wide_set_view
-    nullptr,  // wide_set_target
-    nullptr,  // wide_disable_target
-    nullptr,  // wide_clear
-    nullptr,  // wide_clear_margins
+    glb_wide_configure,
+    glb_wide_set_view,
+    glb_wide_set_target,
+    glb_wide_disable_target,
+    glb_wide_clear,
+    glb_wide_clear_margins,
     glb_render_wide_display,
     glb_wide_dump_full,
     glb_set_depth_triangle,

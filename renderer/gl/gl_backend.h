@@ -41,7 +41,11 @@ constexpr uint64_t GL_BATCH_MUST_FLUSH = 1ull << 32;
 // target and its base) and the four wide surfaces registered by base.
 extern int g_wide_w, g_wide_off, g_wide_cur, g_wide_cur_base;
 struct GlWideSlot {
-    int base;
-    unsigned fbo;  // 0: slot unused
+    int base;              // VRAM column of the mirrored display buffer; -1 free
+    unsigned fbo;          // 0: slot unused
+    unsigned tex, rb;      // colour texture, depth-stencil renderbuffer
+    int alloc_scale;       // scale the slot was allocated at
+    int wst[4];            // stale-stencil rectangle x0, y0, x1, y1 (half-open)
+    int dyn_y0, dyn_y1;    // line range kept by presentation
 };
 extern GlWideSlot s_wide_slots[4];

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gpu/gr_backend.h"
+#include "renderer/vram/wide.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
 #include "renderer/gl/gl_present.h"
@@ -413,6 +414,8 @@ void gl_renderer_shutdown() {
     gl_renderer_render_thread_stop();
     textured_shutdown();
     present_shutdown();
+    wide_free_all();
+    g_wide_w = g_wide_off = 0;
     destroy_context();
     reset_renderer_state();
     batch_reset_tracking();

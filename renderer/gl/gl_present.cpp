@@ -15,10 +15,13 @@
 #include "gpu/ws_prims.h"
 #include "platform/executable.h"
 #include "renderer/draw/batch.h"
+#include "renderer/draw/pgxp.h"
 #include "renderer/effects/png_writer.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
+#include "renderer/gl/gl_backend.h"
+#include "renderer/vram/wide.h"
 
 #include "renderer/gl/present_services.h"
 
@@ -538,6 +541,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     flush_flat_batch_impl();
     batch_site_note(0, 10050);
     flush_tex_batch_impl();
+    depth_note_stale(4);
     flush_cpu_upload();
     const bool dirty = [&] {
         const int x1 = std::min(x + w - 1, 1023), y1 = std::min(y + h - 1, 511);
@@ -588,12 +592,70 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     return 1;
 }
 
-// No native-wide surface is registered by this renderer yet: refused, and
-// the host presents the display another way.
-int gl_renderer_present_wide_fbo(int, int, int, int) { return 0; }
+// The native-wide surface of base, rows y..y+h-1, its centre composed from
+// the 4:3 picture on the fast path; false when there is none.
+int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
+    if (!s_ctx || !s_raster_ok || g_wide_w <= 0) return 0;
+    const GlWideSlot* slot = nullptr;
+    for (const GlWideSlot& s : s_wide_slots)
+        if (s.fbo != 0 && s.base == base) slot = &s;
+    if (!slot) return 0;
+    batch_site_note(1, 10253);
+    flush_flat_batch_impl();
+    batch_site_note(0, 10254);
+    flush_tex_batch_impl();
+    depth_note_stale(4);
+    flush_cpu_upload();
+    const int w = g_wide_w;
+    const bool dirty = [&] {
+        const int y1 = std::min(y + h - 1, 511);
+        for (int band = std::max(y, 0) / 16; band <= std::max(y1, 0) / 16; ++band)
+            if (s_present_dirty[band]) return true;
+        return false;
+    }();
+    if (s_force_present_remaining == 0 && s_last_present_path == 1 && base == s_last_dx && y == s_last_dy &&
+        w == s_last_dw && h == s_last_dh && !dirty && !host_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
+        ++s_probe_skip;
+        gpu_timeline_note(7, 1, base | y << 16);
+        perf_present_enter();
+        return 1;
+    }
+    perf_present_enter();
+    int win_w = 0, win_h = 0;
+    window_size(&win_w, &win_h);
+    int num, den, ix, iy, iw, ih;
+    aspect_for(false, &num, &den);
+    letterbox_rect_aspect(win_w, win_h, num, den, &ix, &iy, &iw, &ih);
+    wide_blit_center(slot->fbo, base);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.Viewport(0, 0, win_w, win_h);
+    if (ix > 0 || iy > 0 || iw < win_w || ih < win_h) clear_window_black(win_w, win_h);
+    present_bezel(win_w, win_h, ix, iy, iw, ih);
+    float ext_w = (float)w, ext_h = 512.0f;
+    if (slot->alloc_scale > s_out_scale && s_out_scale > 0) {
+        ext_w *= (float)slot->alloc_scale / (float)s_out_scale;
+        ext_h *= (float)slot->alloc_scale / (float)s_out_scale;
+    }
+    present_target_quad(slot->tex, ext_w, ext_h, 0, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
+                        s_out_scale);
+    finish_present(1, base, y, w, h, ix, iy, iw, ih);
+    gpu_timeline_note(6, 1, base | y << 16);
+    for (int band = std::max(y, 0) / 16; band <= std::min(y + h - 1, 511) / 16 && band < 32; ++band)
+        s_present_dirty[band] = 0;
+    count_down_forced();
+    s_last_present_path = 1;
+    s_last_dx = base;
+    s_last_dy = y;
+    s_last_dw = w;
+    s_last_dh = h;
+    coh_note(8, 0, y, w - 1, y + h - 1);
+    return 1;
+}
 
 int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int force_4_3, int crop_w) {
     if (!s_ctx) return 0;
+    depth_note_stale(4);
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
     clear_window_black(win_w, win_h);

@@ -60,6 +60,16 @@ void hd_note_exec(int type, int a, int b, int w, int h, int c, int d);
 // GPU limit refuses (logged once per label).
 int stage_tex_grow(unsigned* tex, unsigned* fbo, int* cur_w, int* cur_h, int w, int h, const char* label,
                    bool* refused_logged);
+// The copy scratch's refusal was logged.
+extern bool s_scratch_refused_logged;
+
+// Mask-bit stencil rebuilds: stencil bit 0 of a surface set exactly where its
+// colour alpha (the mask bit) is at least 0.5. A rectangle in surface pixels
+// (tiled through the copy scratch), a whole surface, and the VRAM surface's
+// stale parts when mask checking is switched on.
+void rebuild_target_stencil_tiled(unsigned fbo, int surface_w, int surface_h, int x, int y, int w, int h);
+void rebuild_target_stencil(unsigned fbo, int w, int h);
+void rebuild_mask_stencils();
 
 // Backend operations that write VRAM outside drawing.
 int glb_fill_rect(int x, int y, int w, int h, uint16_t colour);

@@ -10,6 +10,7 @@
 #include "gpu/neighbour_services.h"
 #include "gpu/sw_raster.h"
 #include "renderer/draw/batch.h"
+#include "renderer/draw/pgxp.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
@@ -29,10 +30,11 @@ int s_pass_active = 0;
 GlUpRect s_up_rects[GL_UP_RECTS];
 int s_up_nrects = 0;
 
+bool s_scratch_refused_logged = false;
+
 namespace {
 
 GLuint s_raw_pbo = 0;
-bool s_scratch_refused_logged = false;
 
 int env_switch(const char* name) {
     const char* v = std::getenv(name);
@@ -438,6 +440,7 @@ int glb_fill_rect(int x, int y, int w, int h, uint16_t colour) {
     if (!s_raster_ok) return 0;
     if (w < 1 || h < 1) return 0;
     flush_batches(4320, 4321);
+    depth_note_stale(2);
     flush_cpu_upload();
     const int r5 = colour & 31, g5 = (colour >> 5) & 31, b5 = (colour >> 10) & 31;
     const auto chan = [](int c) { return s_accurate_blend ? (float)(c * 8) / 255.0f : (float)c / 31.0f; };
