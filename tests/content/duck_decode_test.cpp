@@ -56,8 +56,12 @@ TEST_F(DuckDecode, RequestDecodeAcquire) {
     open();
     for (unsigned n : {0u, 1u}) {
         EXPECT_EQ(duck_texture_pack_request_decode(pack, id(n)), 0) << "first request queues";
+        // Before the worker is done the answer is "not yet"; a fast worker may
+        // already have finished, which hands out the pixels (released again).
         DuckTexturePixels early{};
-        EXPECT_LE(duck_texture_pack_acquire_decoded(pack, id(n), &early), 0);
+        const int early_answer = duck_texture_pack_acquire_decoded(pack, id(n), &early);
+        EXPECT_TRUE(early_answer == 0 || early_answer == 1) << early_answer;
+        if (early_answer == 1) duck_texture_pixels_release(&early);
         ASSERT_EQ(settle(id(n)), 1) << n;
         DuckTexturePixels pixels{};
         ASSERT_EQ(duck_texture_pack_acquire_decoded(pack, id(n), &pixels), 1);
