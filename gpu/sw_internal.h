@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "gpu/sw_raster.h"
 #include "gpu/vram_dirty.h"
@@ -27,6 +28,21 @@ extern int g_perspective_valid;
 extern float g_perspective_q[3];
 extern int g_perspective_triangles;
 extern int g_uv_lim[4];
+
+// A run of n pixels set to one value, written eight bytes at a time (the
+// plain loop stores one pixel per step).
+inline void fill_pixels(uint16_t* p, size_t n, uint16_t value) {
+    const uint64_t quad = value * 0x0001000100010001ull;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        std::memcpy(p + i, &quad, 8);
+        std::memcpy(p + i + 4, &quad, 8);
+        std::memcpy(p + i + 8, &quad, 8);
+        std::memcpy(p + i + 12, &quad, 8);
+    }
+    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &quad, 8);
+    for (; i < n; ++i) p[i] = value;
+}
 
 inline SwTarget vram_target() {
     return SwTarget{g_vram, 1024, 512, 1, g_clip_x1, g_clip_y1, g_clip_x2, g_clip_y2};

@@ -27,7 +27,7 @@ void sw_fill_rect(int x, int y, int w, int h, uint16_t colour) {
             uint16_t* row = vram_row(y + i);
             const int x0 = x & 0x3FF;
             if (x0 + w <= 1024) {
-                std::fill(row + x0, row + x0 + w, colour);
+                fill_pixels(row + x0, static_cast<size_t>(w), colour);
             } else {
                 for (int j = 0; j < w; ++j) row[(x + j) & 0x3FF] = colour;
             }
@@ -38,7 +38,12 @@ void sw_fill_rect(int x, int y, int w, int h, uint16_t colour) {
         const int s = g_scale;
         for (int i = 0; i < h * s; ++i) {
             uint16_t* row = g_hr + static_cast<size_t>(((y & 0x1FF) * s + i) % g_hr_h) * g_hr_w;
-            for (int j = 0; j < w * s; ++j) row[((x & 0x3FF) * s + j) % g_hr_w] = colour;
+            const int hx = (x & 0x3FF) * s;
+            if (hx + w * s <= g_hr_w) {
+                fill_pixels(row + hx, static_cast<size_t>(w) * s, colour);
+            } else {
+                for (int j = 0; j < w * s; ++j) row[(hx + j) % g_hr_w] = colour;
+            }
         }
     }
 }

@@ -45,9 +45,8 @@ void machine() {
     install_kernel();
     psx_cycles_reset_for_boot();
     interrupts_init();
-    // No game text: the shell's RAM is the BIOS set's.
-    static const u8 none[16] = {};
-    dirty_ram_register_text_image(0x10000u, none, sizeof none);
+    // No game text: the start-up refuses it, so the shell's RAM is the BIOS set's.
+    dirty_ram_refuse_text_image();
     spu_init();
     cdrom_init(nullptr);
     gpu_init();

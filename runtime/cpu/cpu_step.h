@@ -56,8 +56,39 @@ __attribute__((always_inline)) inline void psx_cyc_step(CPUState* ctx, u32 mask)
     ctx->load_pending = 32;
 }
 
-// Timing of a RAM word/halfword load issued by the fast path.
+// Timing of a RAM word/halfword load issued by the fast path. Where both of
+// its charges would be plain additions to the batch, they are made as one
+// (the same batch, the same scoreboard); otherwise each takes its own path.
 inline void psx_cyc_ram_load_timing(CPUState* ctx, u32 rt, u32 mask) {
+    const u32 batch = g_psx_cyc_batch;
+    if (__builtin_expect(g_psx_cyc_bb_defer > 0 && g_psx_gcs_recip_q16 == 0x10000u &&
+                             (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0 &&
+                             batch <= 0xFFFFFFFFu - 8u,
+                         1)) {
+        u8& c = ctx->stall[ctx->stall_cur];
+        u32 n = 0;
+        if (c > 0)
+            --c;
+        else
+            n = 1;
+        mask &= ~1u;
+        while (mask) {
+            ctx->stall[__builtin_ctz(mask)] = 0;
+            mask &= mask - 1;
+        }
+        u8 p = ctx->load_pending;
+        u8 d = (rt == p) ? 0 : p;
+        ctx->stall[d] = (u8)ctx->load_latency;
+        ctx->load_prev = d;
+        ctx->stall_cur |= (u8)(d & 31);
+        ctx->load_pending = 32;
+        ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+        ctx->stall_cur = 0;
+        ctx->load_latency = 5;
+        g_psx_cyc_batch = batch + n + (ctx->load_prev == 32 ? 7u : 5u);
+        ctx->load_pending = (u8)rt;
+        return;
+    }
     psx_cyc_issue(ctx, mask);
     u8 p = ctx->load_pending;
     u8 d = (rt == p) ? 0 : p;

@@ -83,13 +83,45 @@ bool decode_call_vector(CPUState* ctx, u32 a, u32 e) {
     return true;
 }
 
-// BIOS table keys are kernel RAM addresses (0x500-0x4B9F) or physical ROM
-// addresses (0x1FC00000 up); the generator refuses anything else. A key between
-// the two, such as every game-text address, is a miss without searching.
-const PsxBiosDispatchRecord* bios_find(u32 k) {
-    u32 count = dispatch_table_count;
-    if (count == 0 || k - 0x4BA0u < 0x1FC00000u - 0x4BA0u) return nullptr;
-    u32 lo = 0, hi = count - 1;
+// Direct index of the BIOS table by word address: record number + 1 for the
+// kernel RAM keys and for the ROM keys, 0 where no record is. Built at the
+// first lookup; it stands only for a table whose keys are ascending words
+// inside the two ranges (it then answers as the search does), otherwise every
+// lookup searches.
+constexpr u32 kKernelKeyLo = 0x500u, kKernelKeyEnd = 0x4BA0u;
+constexpr u32 kRomKeyLo = 0x1FC00000u, kRomKeySize = 0x80000u;
+struct BiosIndex {
+    u16 kernel[(kKernelKeyEnd - kKernelKeyLo) / 4];
+    u16 rom[kRomKeySize / 4];
+};
+BiosIndex s_bios_index;
+int s_bios_index_state = 0;  // 0 not built, 1 usable, -1 the table cannot be indexed
+
+[[gnu::noinline, gnu::cold]] int build_bios_index() {
+    const u32 count = dispatch_table_count;
+    bool ok = count < 0xFFFFu;
+    for (u32 i = 0; ok && i < count; ++i) {
+        const u32 key = dispatch_table[i].key;
+        u16* slot = nullptr;
+        if ((key & 3u) != 0)
+            ok = false;
+        else if (key >= kKernelKeyLo && key < kKernelKeyEnd)
+            slot = &s_bios_index.kernel[(key - kKernelKeyLo) >> 2];
+        else if (key - kRomKeyLo < kRomKeySize)
+            slot = &s_bios_index.rom[(key - kRomKeyLo) >> 2];
+        else
+            ok = false;
+        if (i > 0 && key <= dispatch_table[i - 1].key) ok = false;  // unsorted or repeated: the search decides
+        if (slot && ok) *slot = (u16)(i + 1);
+    }
+    s_bios_index_state = ok ? 1 : -1;
+    return s_bios_index_state;
+}
+
+// The binary search of the BIOS table, for tables the index does not stand for
+// and for keys that are not word addresses.
+[[gnu::noinline]] const PsxBiosDispatchRecord* bios_search(u32 k) {
+    u32 lo = 0, hi = dispatch_table_count - 1;
     while (lo <= hi) {
         u32 mid = (lo + hi) / 2;
         u32 key = dispatch_table[mid].key;
@@ -102,6 +134,24 @@ const PsxBiosDispatchRecord* bios_find(u32 k) {
         }
     }
     return nullptr;
+}
+
+// BIOS table keys are kernel RAM addresses (0x500-0x4B9F) or physical ROM
+// addresses (0x1FC00000 up); the generator refuses anything else. A key between
+// the two, such as every game-text address, is a miss without searching.
+__attribute__((always_inline)) inline const PsxBiosDispatchRecord* bios_find(u32 k) {
+    if (dispatch_table_count == 0 || k - 0x4BA0u < 0x1FC00000u - 0x4BA0u) return nullptr;
+    const int state = s_bios_index_state != 0 ? s_bios_index_state : build_bios_index();
+    if (state > 0 && (k & 3u) == 0) {
+        u32 n = 0;
+        if (k < kKernelKeyEnd) {
+            if (k >= kKernelKeyLo) n = s_bios_index.kernel[(k - kKernelKeyLo) >> 2];
+        } else if (k - kRomKeyLo < kRomKeySize) {
+            n = s_bios_index.rom[(k - kRomKeyLo) >> 2];
+        }
+        return n != 0 ? &dispatch_table[n - 1] : nullptr;
+    }
+    return bios_search(k);
 }
 
 // Table lookup (and the fall-back to the mixed dispatch and the unknown-target
@@ -197,6 +247,8 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
 }  // namespace
 
 extern "C" {
+
+const PsxBiosDispatchRecord* psx_bios_dispatch_find(u32 key) { return bios_find(key); }
 
 int psx_game_address_in_text(u32 a) { return ((a & 0x1FFFF000u) - 0x10000u) < 0x8F000u; }
 

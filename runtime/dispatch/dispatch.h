@@ -45,6 +45,9 @@ struct PsxBiosDispatchRecord {
 };
 extern const PsxBiosDispatchRecord dispatch_table[];
 extern const u32 dispatch_table_count;
+// The record whose key is exactly key (a physical address as the dispatcher
+// forms it), or null.
+const PsxBiosDispatchRecord* psx_bios_dispatch_find(u32 key);
 
 // Dispatcher state.
 extern int g_psx_dispatch_depth;

@@ -1,0 +1,74 @@
+// Fills and flat rectangles write exactly their pixels at every start and
+// width: the wide stores of a run must neither stop short nor spill.
+#include "tests/gpu/raster/raster_util.h"
+
+namespace {
+
+constexpr uint16_t kSentinel = 0x7C1F;
+constexpr uint16_t kColour = 0x1234;  // two different bytes: a byte fill cannot fake it
+
+struct PixelRun {
+    int x, w;
+};
+// Widths around the 4- and 16-pixel steps, at aligned and odd starts.
+constexpr PixelRun kRuns[] = {{0, 1},   {1, 3},   {2, 4},   {3, 5},    {4, 15},   {5, 16},
+                         {7, 17},  {9, 31},  {11, 32}, {13, 33},  {17, 63},  {100, 64},
+                         {101, 65}, {0, 640}, {3, 1021}};
+
+using FillRuns = SoftwareGpu;
+
+void preset_row(int y) {
+    for (int x = 0; x < 1024; ++x) vram[y * 1024 + x] = kSentinel;
+}
+
+void expect_run(int y, const PixelRun& r, const char* what) {
+    for (int x = 0; x < 1024; ++x) {
+        const bool inside = x >= r.x && x < r.x + r.w;
+        ASSERT_EQ(vram_at(x, y), inside ? kColour : kSentinel)
+            << what << ": start " << r.x << ", width " << r.w << ", pixel " << x;
+    }
+}
+
+TEST_F(FillRuns, FillRectWritesExactlyItsPixels) {
+    for (const PixelRun& r : kRuns) {
+        preset_row(40);
+        preset_row(41);
+        preset_row(42);
+        sw_fill_rect(r.x, 41, r.w, 1, kColour);
+        expect_run(41, r, "fill");
+        expect_run(40, {0, 0}, "row above");
+        expect_run(42, {0, 0}, "row below");
+    }
+}
+
+TEST_F(FillRuns, FlatRectangleWritesExactlyItsPixels) {
+    sw_set_draw_area(0, 0, 1023, 511);
+    for (const PixelRun& r : kRuns) {
+        preset_row(60);
+        preset_row(61);
+        sw_draw_flat_rect(r.x, 60, r.w, 1, kColour);
+        expect_run(60, r, "flat rectangle");
+        expect_run(61, {0, 0}, "row below");
+    }
+}
+
+// At scale 2 the hi-res surface gets each pixel as a 2 x 2 block, a run of
+// twice the width on two rows.
+TEST_F(FillRuns, FillRectAtScaleTwoFillsTheHiResBlocks) {
+    sw_renderer_set_scale(2);
+    ASSERT_NE(swr::g_hr, nullptr);
+    for (const PixelRun& r : kRuns) {
+        if (2 * (r.x + r.w) > swr::g_hr_w) continue;
+        for (int y = 20; y < 26; ++y)
+            for (int x = 0; x < swr::g_hr_w; ++x) swr::g_hr[y * swr::g_hr_w + x] = kSentinel;
+        sw_fill_rect(r.x, 11, r.w, 1, kColour);
+        for (int y = 20; y < 26; ++y)
+            for (int x = 0; x < swr::g_hr_w; ++x) {
+                const bool inside = (y == 22 || y == 23) && x >= 2 * r.x && x < 2 * (r.x + r.w);
+                ASSERT_EQ(swr::g_hr[y * swr::g_hr_w + x], inside ? kColour : kSentinel)
+                    << "start " << r.x << ", width " << r.w << ", hi-res pixel " << x << "," << y;
+            }
+    }
+}
+
+}  // namespace
