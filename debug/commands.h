@@ -138,3 +138,12 @@ void cmd_wtrace_trans_stats(int id, const char* line);
 void cmd_xprobe(int id, const char* line);
 void cmd_xprobe_arm(int id, const char* line);
 void cmd_xprobe_watch(int id, const char* line);
+
+// GPU state and precise geometry.
+void cmd_gpu_state(int id, const char* line);
+void cmd_geom_correction(int id, const char* line);
+void cmd_pgxp(int id, const char* line);
+void cmd_pgxp_tri_ring(int id, const char* line);
+void cmd_pgxp_store_ring(int id, const char* line);
+void cmd_pgxp_shadow(int id, const char* line);
+void cmd_pgxp_miss_ring(int id, const char* line);

@@ -1,0 +1,189 @@
+// The device, renderer and widescreen command families through the loopback client on
+// the whole machine: every command's reply form, errors and inactive forms, and the
+// records the GPU core, the precise-geometry code and the devices feed, read back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "debug/crash_report.h"
+#include "debug/debug_server.h"
+#include "debug/trace_hooks.h"
+#include "gpu/gpu_state.h"
+#include "json_value.h"
+#include "runtime/gte/gte_enhance.h"
+#include "runtime/gte/pgxp.h"
+#include "runtime/memory/memory.h"
+#include "server_client.h"
+
+namespace fs = std::filesystem;
+using debug_test::Json;
+
+namespace {
+
+CPUState g_cpu;
+
+const fs::path& folder() {
+    static const fs::path f = [] {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        fs::path p = fs::current_path() / (std::string("devcmd_") + (info ? info->name() : "any"));
+        fs::remove_all(p);
+        fs::create_directories(p);
+        EXPECT_TRUE(diagnostics_set_folder(p.c_str()));
+        return p;
+    }();
+    return f;
+}
+
+void start() {
+    folder();
+    debug_client::port();
+    g_cpu.read32 = psx_read_word;
+    debug_server_set_cpu(&g_cpu);
+}
+
+std::string flat(const std::string& r) {
+    std::string joined;
+    for (char c : r)
+        if (c != '\n') joined += c;
+    return joined;
+}
+
+Json ask_json(const std::string& request, std::string* raw = nullptr) {
+    const std::string r = debug_client::ask(request);
+    if (raw) *raw = flat(r);
+    EXPECT_FALSE(r.empty()) << request;
+    Json j;
+    std::string error;
+    EXPECT_TRUE(debug_test::parse_json(flat(r), &j, &error)) << request << ": " << error << "\n" << r.substr(0, 400);
+    return j;
+}
+
+struct Row {
+    const char* request;
+    const char* contains;  // a piece of the reply
+};
+
+void run_rows(const Row* rows, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        std::string raw;
+        const Json j = ask_json(rows[i].request, &raw);
+        EXPECT_NE(raw.find(rows[i].contains), std::string::npos) << rows[i].request << "\n" << raw.substr(0, 600);
+        EXPECT_TRUE(j.has("id")) << rows[i].request;
+    }
+}
+
+// A flat triangle through the GPU's command port.
+void draw_triangle(int x0, int y0, int x1, int y1, int x2, int y2) {
+    auto v = [](int x, int y) { return (static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF); };
+    gpu_write_gp0(0x20FF8040u);
+    gpu_write_gp0(v(x0, y0));
+    gpu_write_gp0(v(x1, y1));
+    gpu_write_gp0(v(x2, y2));
+}
+
+}  // namespace
+
+// GPU state and precise geometry: reply forms, errors and the records not yet fed.
+TEST(DeviceCommands, GpuAndPreciseGeometryForms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"gpu_state","id":1})", "\"depth\":15,"},
+        {R"({"cmd":"gpu_state","id":1})", "\"vertical_split\":{\"active\":"},
+        {R"({"cmd":"gpu_state","id":1})", "\"backdrop\":{\"veto\":"},
+        {R"({"cmd":"geom_correction","id":1})", "\"word\":{\"lookups\":0,\"hit\":0,\"untracked\":0,"},
+        {R"({"cmd":"pgxp","id":1,"tolerance":"-.5"})", "\"tolerance\":-0.500,"},
+        {R"({"cmd":"pgxp","id":1})", "\"depth_clear_reasons\":{\"config\":0,"},
+        {R"({"cmd":"pgxp_store_ring","id":1,"count":5})",
+         "{\"id\":1,\"ok\":false,\"error\":\"pgxp store ring not allocated (engine never armed)\"}"},
+        {R"({"cmd":"pgxp_tri_ring","id":1})", "\"total\":0,\"count\":0,\"tris\":[]}"},
+        {R"({"cmd":"pgxp_miss_ring","id":1,"count":0})", "\"total\":0,\"entries\":[]}"},
+        {R"({"cmd":"pgxp_shadow","id":1,"addr":"1F900000","count":4})", "\"slots\":[]}"},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// The `pgxp` switches: a negative value changes nothing; geometry alone keeps texture
+// correction as it was.
+TEST(DeviceCommands, PreciseGeometrySwitches) {
+    start();
+    Json j = ask_json(R"({"cmd":"pgxp","id":2,"geometry":1,"cpu_mode":1,"tolerance":"0.25"})");
+    EXPECT_EQ(j["enabled"].number, 1);
+    EXPECT_EQ(j["cpu_mode"].number, 1);
+    EXPECT_EQ(j["tolerance"].number, 0.25);
+    EXPECT_EQ(gte_geometry_correction_enabled(), 1);
+    j = ask_json(R"({"cmd":"pgxp","id":2,"geometry":-1,"cpu_mode":-1,"culling":"x"})");
+    EXPECT_EQ(j["enabled"].number, 1);
+    EXPECT_EQ(j["cpu_mode"].number, 1);
+    j = ask_json(R"({"cmd":"pgxp","id":2,"geometry":0})");
+    EXPECT_EQ(j["enabled"].number, 0);
+    j = ask_json(R"({"cmd":"geom_correction","id":2})");
+    EXPECT_EQ(j["geometry_correction"].number, 0);
+    EXPECT_EQ(j["pgxp"]["cpu_mode"].number, 1);
+}
+
+// Triangles drawn through the GPU's port with geometry correction on land in the
+// triangle ring; the frame, pass and rectangle filters select among them.
+TEST(DeviceCommands, TriangleRingFromTheGpu) {
+    start();
+    gpu_init();
+    gpu_write_gp0(0xE3000000u);                          // drawing area from (0, 0)
+    gpu_write_gp0(0xE4000000u | (511u << 10) | 1023u);   // to (1023, 511)
+    gpu_write_gp0(0xE5000000u | (100u << 11) | 100u);    // drawing offset (100, 100)
+    gte_geometry_correction_set(1);
+    draw_triangle(10, 10, 20, 10, 10, 20);      // seq 0
+    draw_triangle(500, 100, 520, 100, 500, 120);  // seq 1
+    draw_triangle(-30, -40, -20, -40, -30, -30);  // seq 2
+    Json j = ask_json(R"({"cmd":"pgxp_tri_ring","id":3})");
+    ASSERT_EQ(j["total"].number, 3);
+    ASSERT_EQ(j["count"].number, 3);
+    EXPECT_EQ(j["tris"][0]["seq"].number, 0);  // oldest first
+    EXPECT_EQ(j["tris"][0]["op"].text, "0x20");
+    EXPECT_EQ(j["tris"][1]["v"][0][2].number, 500);
+    EXPECT_EQ(j["tris"][2]["v"][0][3].number, -40);
+    const struct {
+        const char* request;
+        int count;
+        int first_seq;
+    } cases[] = {
+        // x0 alone: [x0, 2047] x [-2048, 2047]
+        {R"({"cmd":"pgxp_tri_ring","id":3,"x0":100})", 1, 1},
+        {R"({"cmd":"pgxp_tri_ring","id":3,"x0":-100})", 3, 0},
+        // without x0 the other bounds are ignored
+        {R"({"cmd":"pgxp_tri_ring","id":3,"y0":1000,"x1":-2000})", 3, 0},
+        {R"({"cmd":"pgxp_tri_ring","id":3,"x0":-40,"x1":15,"y0":-50,"y1":15})", 2, 0},
+        {R"({"cmd":"pgxp_tri_ring","id":3,"count":0})", 1, 2},  // count clamped to 1: the newest
+        {R"({"cmd":"pgxp_tri_ring","id":3,"pass":1})", 0, -1},
+        {R"({"cmd":"pgxp_tri_ring","id":3,"frame":7})", 0, -1},
+    };
+    for (const auto& c : cases) {
+        j = ask_json(c.request);
+        EXPECT_EQ(j["count"].number, c.count) << c.request;
+        if (c.first_seq >= 0 && j["tris"].size()) {
+            EXPECT_EQ(j["tris"][0]["seq"].number, c.first_seq) << c.request;
+        }
+    }
+}
+
+// Shadow slots: registers step by one and stop after the last (hi, lo); memory steps by
+// four and has no slot outside the tracked regions.
+TEST(DeviceCommands, ShadowSlots) {
+    start();
+    ASSERT_TRUE(pgxp_set_enabled(1) || pgxp_enabled());
+    Json j = ask_json(R"({"cmd":"pgxp_shadow","id":4,"space":"gpr","index":30,"count":10})");
+    ASSERT_EQ(j["slots"].size(), 4u);
+    EXPECT_EQ(j["slots"][0]["key"].text, "0x0000001E");
+    EXPECT_EQ(j["slots"][3]["key"].text, "0x00000021");
+    j = ask_json(R"({"cmd":"pgxp_shadow","id":4,"space":"gte","index":30,"count":10})");
+    EXPECT_EQ(j["slots"].size(), 2u);
+    j = ask_json(R"({"cmd":"pgxp_shadow","id":4,"addr":"0x1000","count":3})");
+    ASSERT_EQ(j["slots"].size(), 3u);
+    EXPECT_EQ(j["slots"][2]["key"].text, "0x00001008");
+    j = ask_json(R"({"cmd":"pgxp_shadow","id":4,"addr":"0x1F801000","count":3})");
+    EXPECT_EQ(j["slots"].size(), 0u);
+    // The store ring exists once the engine is armed.
+    j = ask_json(R"({"cmd":"pgxp_store_ring","id":4})");
+    EXPECT_TRUE(j["ok"].b);
+    EXPECT_EQ(j["count"].number, 0);
+}
