@@ -147,3 +147,25 @@ void cmd_pgxp_tri_ring(int id, const char* line);
 void cmd_pgxp_store_ring(int id, const char* line);
 void cmd_pgxp_shadow(int id, const char* line);
 void cmd_pgxp_miss_ring(int id, const char* line);
+
+// Widescreen and display.
+void cmd_ws_margin(int id, const char* line);
+void cmd_ws_hud_mode(int id, const char* line);
+void cmd_ws_tag_stats(int id, const char* line);
+void cmd_ws_aspect_cone_site(int id, const char* line);
+void cmd_ws_aspect(int id, const char* line);
+void cmd_display_aspect(int id, const char* line);
+void cmd_window_size(int id, const char* line);
+void cmd_ws_nw(int id, const char* line);
+void cmd_debug_key(int id, const char* line);
+void cmd_scanline(int id, const char* line);
+void cmd_ws_backdrop_ring(int id, const char* line);
+void cmd_ws_ui_groups(int id, const char* line);
+void cmd_ws_backdrop_margin(int id, const char* line);
+void cmd_ws_backdrop_stretch(int id, const char* line);
+void cmd_ws_dbg_stretch(int id, const char* line);
+void cmd_ws_far_threshold(int id, const char* line);
+void cmd_ws_dome(int id, const char* line);
+void cmd_ws_dome_probe(int id, const char* line);
+void cmd_ws_census(int id, const char* line);
+void cmd_qz4v_freshfix(int id, const char* line);

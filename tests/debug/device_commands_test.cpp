@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "debug/crash_report.h"
@@ -186,4 +187,94 @@ TEST(DeviceCommands, ShadowSlots) {
     j = ask_json(R"({"cmd":"pgxp_store_ring","id":4})");
     EXPECT_TRUE(j["ok"].b);
     EXPECT_EQ(j["count"].number, 0);
+}
+
+// Widescreen and display: reply forms, bounds and refusals.
+TEST(DeviceCommands, WidescreenAndDisplayForms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"ws_margin","id":1,"value":-2})", "\"error\":\"missing value (>=0 to force, -1 to clear)\""},
+        {R"({"cmd":"ws_margin","id":1})", "\"error\":\"missing value (>=0 to force, -1 to clear)\""},
+        {R"({"cmd":"ws_margin","id":1,"value":-1})", "{\"id\":1,\"ok\":true,\"override\":-1,\"x_margin\":"},
+        {R"({"cmd":"ws_hud_mode","id":1,"tag_rects":-1})", "\"error\":\"missing tag_rects (0|1)\""},
+        {R"({"cmd":"ws_hud_mode","id":1,"tag_rects":5})", "\"tag_rects\":1}"},
+        {R"({"cmd":"ws_tag_stats","id":1})", "\"hud\":{\"tag_calls\":0,"},
+        {R"({"cmd":"ws_aspect_cone_site","id":1})", "\"error\":\"missing address\""},
+        {R"({"cmd":"ws_aspect_cone_site","id":1,"address":"80010000"})", "\"error\":\"aspect-cone site not configured\""},
+        {R"({"cmd":"ws_aspect","id":1,"num":16})", "\"error\":\"need num>0 den>0 (4 3 = squash off)\""},
+        {R"({"cmd":"ws_aspect","id":1,"num":4,"den":3})", "{\"id\":1,\"ok\":true,\"num\":4,\"den\":3}"},
+        {R"({"cmd":"display_aspect","id":1,"num":16,"den":9})", "\"num\":16,\"den\":9,\"adaptive\":0}"},
+        {R"({"cmd":"display_aspect","id":1,"num":5,"den":4})", "\"error\":\"invalid display aspect (4:3 or wider, terms 1..99)\""},
+        {R"({"cmd":"display_aspect","id":1,"num":100,"den":9})", "\"error\":\"invalid display aspect"},
+        {R"({"cmd":"display_aspect","id":1,"adaptive":1})", "\"error\":\"invalid display aspect"},
+        {R"({"cmd":"window_size","id":1,"w":63,"h":480})", "\"error\":\"need a window and 64<=w,h<=16384\""},
+        {R"({"cmd":"window_size","id":1,"w":640,"h":480})", "\"error\":\"need a window and 64<=w,h<=16384\""},
+        {R"({"cmd":"debug_key","id":1,"key":5})", "{\"id\":1,\"ok\":false,\"state\":\"unavailable (debug tools not built)\"}"},
+        {R"({"cmd":"debug_key","id":1,"key":111})", "\"state\":\"unavailable (debug tools not built)\"}"},
+        {R"({"cmd":"debug_key","id":1,"key":50})", "{\"id\":1,\"ok\":false,\"state\":\"\"}"},
+        {R"({"cmd":"ws_nw","id":1})", "\"native_wide\":0,\"mode\":"},
+        {R"({"cmd":"ws_backdrop_ring","id":1})", "{\"id\":1,\"ok\":true,\"seq\":0,\"n\":0,\"ents\":[]}"},
+        {R"({"cmd":"ws_ui_groups","id":1})", "{\"id\":1,\"ok\":true,\"active\":"},
+        {R"({"cmd":"ws_backdrop_stretch","id":1,"thresh":7})", "\"thresh\":7,"},
+        {R"({"cmd":"ws_backdrop_stretch","id":1})", "\"dbg\":{\"applied\":0,"},
+        {R"({"cmd":"ws_dbg_stretch","id":1,"mode":2,"lo":"80012345","hi":"0xA0012400","clut":"12345"})",
+         "\"mode\":2,\"on\":1,\"pct\":0,\"lo\":\"00012345\",\"hi\":\"00012400\",\"clut\":\"2345\",\"matched\":0"},
+        {R"({"cmd":"ws_far_threshold","id":1,"t":500})", "\"threshold\":500,"},
+        {R"({"cmd":"ws_dome","id":1,"on":0,"num":4,"den":3})", "\"on\":0,\"num\":4,\"den\":3}"},
+        {R"({"cmd":"ws_dome","id":1})", "\"on\":1,\"num\":16,\"den\":9}"},
+        {R"({"cmd":"ws_dome_probe","id":1})", "{\"id\":1,\"ok\":true,\"n\":0,\"funcs\":[]}"},
+        {R"({"cmd":"ws_census","id":1,"start":5})", "\"error\":\"missing start/end (or action on|off)\""},
+        {R"({"cmd":"ws_census","id":1,"action":"on","start":1})", "\"on\":1,\"seq\":"},
+        {R"({"cmd":"ws_census","id":1,"action":"off"})", "\"on\":0,\"seq\":"},
+        {R"({"cmd":"ws_census","id":1,"start":0,"end":9,"out":"../c.csv"})", "\"error\":\"path must be a bare file name\""},
+        {R"({"cmd":"qz4v_freshfix","id":1})", "\"validate_total\":0,\"validate_bad\":-1}"},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// Switches that keep their state between requests: the scanline strength, the
+// backdrop margin and its mode.
+TEST(DeviceCommands, ScanlineAndBackdropMargin) {
+    start();
+    Json j = ask_json(R"({"cmd":"scanline","id":2,"on":1,"pct":40})");
+    EXPECT_EQ(j["scanlines"].number, 1);
+    EXPECT_EQ(j["strength_pct"].number, 40);
+    j = ask_json(R"({"cmd":"scanline","id":2,"pct":150})");
+    EXPECT_EQ(j["strength_pct"].number, 40);
+    j = ask_json(R"({"cmd":"scanline","id":2,"pct":0})");
+    EXPECT_EQ(j["strength_pct"].number, 0);
+    EXPECT_EQ(j["scanlines"].number, 1);
+    const struct {
+        const char* request;
+        int margin;
+        const char* mode;
+    } cases[] = {
+        {R"({"cmd":"ws_backdrop_margin","id":2,"m":-2})", -2, "adaptive"},
+        {R"({"cmd":"ws_backdrop_margin","id":2,"m":-5})", -5, "whole-row"},
+        {R"({"cmd":"ws_backdrop_margin","id":2,"m":0})", 0, "off"},
+        {R"({"cmd":"ws_backdrop_margin","id":2,"m":12})", 12, "widen-cols"},
+        {R"({"cmd":"ws_backdrop_margin","id":2,"m":-123456789})", 12, "widen-cols"},
+        {R"({"cmd":"ws_backdrop_margin","id":2})", 12, "widen-cols"},
+    };
+    for (const auto& c : cases) {
+        j = ask_json(c.request);
+        EXPECT_EQ(j["margin"].number, c.margin) << c.request;
+        EXPECT_EQ(j["mode"].text, c.mode) << c.request;
+    }
+}
+
+// The census dump writes a bare name into the diagnostics folder, header first.
+TEST(DeviceCommands, CensusDumpInDiagnosticsFolder) {
+    start();
+    Json j = ask_json(R"({"cmd":"ws_census","id":3,"start":0,"end":100,"out":"census.csv"})");
+    ASSERT_TRUE(j["ok"].b);
+    EXPECT_EQ(j["rows"].number, 0);
+    EXPECT_EQ(j["path"].text, "census.csv");
+    std::ifstream in(folder() / "census.csv");
+    std::string header;
+    ASSERT_TRUE(std::getline(in, header));
+    EXPECT_EQ(header, "frame,src_addr,cam_x,cam_y,x,y,xmin,xmax,base_x,opcode,tagged");
+    j = ask_json(R"({"cmd":"ws_census","id":3,"start":0,"end":100})");
+    EXPECT_EQ(j["path"].text, "psx_census.csv");
+    EXPECT_TRUE(fs::exists(folder() / "psx_census.csv"));
 }
