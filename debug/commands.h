@@ -169,3 +169,15 @@ void cmd_ws_dome(int id, const char* line);
 void cmd_ws_dome_probe(int id, const char* line);
 void cmd_ws_census(int id, const char* line);
 void cmd_qz4v_freshfix(int id, const char* line);
+
+// Mods, resident packs, netplay, launch timings and presentation state.
+void cmd_mod_counters(int id, const char* line);
+void cmd_host_launch_timings(int id, const char* line);
+void cmd_resident_status(int id, const char* line);
+void cmd_netplay_status(int id, const char* line);
+void cmd_resident_events(int id, const char* line);
+void cmd_capture_mark(int id, const char* line);
+void cmd_present_image_ring_stats(int id, const char* line);
+void cmd_render_thread(int id, const char* line);
+void cmd_frame_gen(int id, const char* line);
+void cmd_present_image_ring_get(int id, const char* line);

@@ -72,6 +72,8 @@ const DisplayRingEntry* display_ring();  // null until the pool is allocated
 // The capture mark: freezes the capture rings once and writes the wide screenshot
 // "capture_mark_<frame>_wide.png" in the diagnostics folder.
 void debug_server_capture_mark();
+// Clears the mark and unfreezes the rings (also when no mark is set).
+void debug_server_capture_release();
 bool capture_frozen();
 uint64_t capture_mark_frame();
 uint64_t capture_mark_count();

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "debug/crash_report.h"
 #include "debug/debug_server.h"
+#include "debug/present_image_ring.h"
 #include "debug/trace_hooks.h"
 #include "gpu/gpu_state.h"
+#include "host/startup/launch_timing.h"
 #include "json_value.h"
 #include "runtime/gte/gte_enhance.h"
 #include "runtime/gte/pgxp.h"
@@ -277,4 +280,82 @@ TEST(DeviceCommands, CensusDumpInDiagnosticsFolder) {
     j = ask_json(R"({"cmd":"ws_census","id":3,"start":0,"end":100})");
     EXPECT_EQ(j["path"].text, "psx_census.csv");
     EXPECT_TRUE(fs::exists(folder() / "psx_census.csv"));
+}
+
+// Mods, resident packs, netplay and presentation state: reply forms and errors.
+TEST(DeviceCommands, PresentationStateForms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"mod_counters","id":1})", "\"counters\":[],\"overflow\":0}"},
+        {R"({"cmd":"resident_status","id":1})", "{\"id\":1,\"ok\":true,\"packs\":[]}"},
+        {R"({"cmd":"resident_events","id":1,"count":0})", "{\"id\":1,\"ok\":false,\"error\":\"count must be positive\"}"},
+        {R"({"cmd":"resident_events","id":1,"count":-3})", "\"error\":\"count must be positive\""},
+        {R"({"cmd":"resident_events","id":1,"count":"abc"})", "{\"id\":1,\"ok\":true,\"total\":0,\"capacity\":8192,\"entries\":[]}"},
+        {R"({"cmd":"netplay_status","id":1})",
+         "{\"id\":1,\"ok\":true,\"active\":0,\"host\":0,\"rollback\":0,\"architecture\":\"off\",\"max_players\":0,"
+         "\"players\":0,\"tick\":0,\"resolved_through\":0,\"stall\":\"off\",\"remote_lead\":0,\"desync\":0,"
+         "\"desync_tick\":0,\"local_hash\":0,\"remote_hash\":0}"},
+        {R"({"cmd":"capture_mark","id":1,"op":"Mark"})", "\"error\":\"op must be status|mark|release\""},
+        {R"({"cmd":"capture_mark","id":1,"op":"release"})", "{\"id\":1,\"ok\":true,\"frozen\":0,"},
+        {R"({"cmd":"capture_mark","id":1})", "\"frozen\":0,\"mark_frame\":0,\"count\":0,"},
+        {R"({"cmd":"present_image_ring_stats","id":1})", "\"count\":0,\"oldest_sequence\":0,\"newest_sequence\":0,\"frozen\":0,\"capacity\":600,\"height\":120}"},
+        {R"({"cmd":"present_image_ring_get","id":1,"frame":3})", "\"error\":\"need frame or sequence and path\""},
+        {R"({"cmd":"present_image_ring_get","id":1,"path":"a.png"})", "\"error\":\"need frame or sequence and path\""},
+        {R"({"cmd":"present_image_ring_get","id":1,"frame":3,"path":"a.png"})", "\"error\":\"image not in presented-image ring\""},
+        {R"({"cmd":"present_image_ring_get","id":1,"frame":3,"path":"../a.png"})", "\"error\":\"path must be a bare file name\""},
+        {R"({"cmd":"render_thread","id":1})", "{\"id\":1,\"ok\":true,\"active\":0}"},
+        {R"({"cmd":"frame_gen","id":1})", "{\"id\":1,\"ok\":true,\"enabled\":0}"},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// Launch timing scopes read back: at most 256, labels escaped.
+TEST(DeviceCommands, LaunchTimings) {
+    start();
+    { QuillomarV4::HostLaunchTimingScope scope(1, "pk\"g\\", "fe\nat"); }
+    for (int i = 0; i < 299; ++i) QuillomarV4::HostLaunchTimingScope scope(2);
+    std::string raw;
+    Json j = ask_json(R"({"cmd":"host_launch_timings","id":5,"count":1000})", &raw);
+    EXPECT_EQ(j["capacity"].number, 256);
+    EXPECT_EQ(j["total"].number, 300);
+    EXPECT_EQ(j["overwritten"].number, 44);
+    EXPECT_EQ(j["entries"].size(), 256u);
+    j = ask_json(R"({"cmd":"host_launch_timings","id":5,"count":0})");
+    EXPECT_EQ(j["entries"].size(), 1u);
+    // The escaped labels of the first scope, once it is among the newest.
+    for (int i = 0; i < 255; ++i) QuillomarV4::HostLaunchTimingScope scope(3);
+    { QuillomarV4::HostLaunchTimingScope scope(1, "pk\"g\\", "fe\nat"); }
+    ask_json(R"({"cmd":"host_launch_timings","id":5,"count":1})", &raw);
+    EXPECT_NE(raw.find("\"package\":\"pk\\\"g\\\\\",\"feature\":\"fe\\u000Aat\""), std::string::npos) << raw;
+}
+
+// The capture mark freezes the presented-image ring until it is released; an image in
+// the ring is written as PNG into the diagnostics folder.
+TEST(DeviceCommands, CaptureMarkAndPresentedImages) {
+    start();
+    std::vector<uint32_t> px(320 * 240, 0xFF204080u);
+    present_image_ring_push_argb(7, px.data(), 320, 240, 320);
+    Json j = ask_json(R"({"cmd":"present_image_ring_stats","id":6})");
+    EXPECT_EQ(j["count"].number, 1);
+    EXPECT_EQ(j["oldest"].number, 7);
+    const std::string sequence = std::to_string(static_cast<long long>(j["oldest_sequence"].number));
+    j = ask_json(R"({"cmd":"present_image_ring_get","id":6,"frame":7,"path":"p7.png"})");
+    ASSERT_TRUE(j["ok"].b);
+    EXPECT_EQ(j["height"].number, 120);
+    EXPECT_EQ(j["sequence"].number, -1);
+    EXPECT_TRUE(fs::exists(folder() / "p7.png"));
+    j = ask_json(R"({"cmd":"present_image_ring_get","id":6,"frame":99,"sequence":)" + sequence + R"(,"path":"s.png"})");
+    ASSERT_TRUE(j["ok"].b);
+    EXPECT_EQ(j["frame"].number, 7);
+    j = ask_json(R"({"cmd":"capture_mark","id":6,"op":"mark"})");
+    EXPECT_EQ(j["frozen"].number, 1);
+    EXPECT_EQ(j["count"].number, 1);
+    EXPECT_EQ(j["wide_path"].text, "capture_mark_0_wide.png");
+    EXPECT_EQ(j["wide_ok"].number, 0);  // no wide surface on this machine
+    j = ask_json(R"({"cmd":"capture_mark","id":6,"op":"mark"})");
+    EXPECT_EQ(j["count"].number, 1);  // a set mark stays
+    EXPECT_EQ(ask_json(R"({"cmd":"present_image_ring_stats","id":6})")["frozen"].number, 1);
+    j = ask_json(R"({"cmd":"capture_mark","id":6,"op":"release"})");
+    EXPECT_EQ(j["frozen"].number, 0);
+    EXPECT_EQ(ask_json(R"({"cmd":"present_image_ring_stats","id":6})")["frozen"].number, 0);
 }
