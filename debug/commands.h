@@ -181,3 +181,26 @@ void cmd_present_image_ring_stats(int id, const char* line);
 void cmd_render_thread(int id, const char* line);
 void cmd_frame_gen(int id, const char* line);
 void cmd_present_image_ring_get(int id, const char* line);
+
+// GPU, GL renderer and presentation.
+void cmd_vram_peek(int id, const char* line);
+void cmd_gl_coh_ring(int id, const char* line);
+void cmd_gl_present_ring(int id, const char* line);
+void cmd_present_ring(int id, const char* line);
+void cmd_nclip_stats(int id, const char* line);
+void cmd_frame_perf(int id, const char* line);
+void cmd_batch_sites(int id, const char* line);
+void cmd_post_aa(int id, const char* line);
+void cmd_fmv_chroma(int id, const char* line);
+void cmd_texture_lod(int id, const char* line);
+void cmd_accurate_blending(int id, const char* line);
+void cmd_texture_filter(int id, const char* line);
+void cmd_bloom(int id, const char* line);
+void cmd_dithering(int id, const char* line);
+void cmd_gl_ws_ablate(int id, const char* line);
+void cmd_gl_interp(int id, const char* line);
+void cmd_gl_wide_fast(int id, const char* line);
+void cmd_gl_texwin_batch(int id, const char* line);
+void cmd_synth_recurse(int id, const char* line);
+void cmd_gl_fbo_peek(int id, const char* line);
+void cmd_gl_vram_diff(int id, const char* line);

@@ -359,3 +359,33 @@ TEST(DeviceCommands, CaptureMarkAndPresentedImages) {
     EXPECT_EQ(j["frozen"].number, 0);
     EXPECT_EQ(ask_json(R"({"cmd":"present_image_ring_stats","id":6})")["frozen"].number, 0);
 }
+
+// VRAM words uploaded through the GPU's port read back; words outside 1024 x 512 read 0.
+TEST(DeviceCommands, VramPeek) {
+    start();
+    gpu_init();
+    gpu_write_gp0(0xA0000000u);                 // CPU to VRAM
+    gpu_write_gp0((7u << 16) | 1020u);          // at (1020, 7)
+    gpu_write_gp0((1u << 16) | 4u);             // 4 x 1
+    gpu_write_gp0(0x22221111u);
+    gpu_write_gp0(0x44443333u);
+    const struct {
+        const char* request;
+        const char* reply;
+    } rows[] = {
+        {R"({"cmd":"vram_peek","id":1,"x":1020,"y":7,"w":8})",
+         "{\"id\":1,\"ok\":true,\"x\":1020,\"y\":7,\"w\":8,\"h\":1,\"hex\":\"11112222333344440000000000000000\"}"},
+        {R"({"cmd":"vram_peek","id":1,"x":1021,"y":7,"w":0})", "\"w\":1,\"h\":1,\"hex\":\"2222\"}"},
+        {R"({"cmd":"vram_peek","id":1,"x":1022,"y":7,"w":-4})", "\"w\":1,\"h\":1,\"hex\":\"3333\"}"},
+        {R"({"cmd":"vram_peek","id":1,"x":-1,"y":7,"w":2,"h":2})", "\"hex\":\"0000000000000000\"}"},
+    };
+    for (const auto& row : rows) {
+        std::string raw;
+        ask_json(row.request, &raw);
+        EXPECT_NE(raw.find(row.reply), std::string::npos) << row.request << "\n" << raw;
+    }
+    Json j = ask_json(R"({"cmd":"vram_peek","id":1,"w":500,"h":500})");
+    EXPECT_EQ(j["w"].number, 128);
+    EXPECT_EQ(j["h"].number, 128);
+    EXPECT_EQ(j["hex"].text.size(), 128u * 128u * 4u);
+}
