@@ -204,3 +204,15 @@ void cmd_gl_texwin_batch(int id, const char* line);
 void cmd_synth_recurse(int id, const char* line);
 void cmd_gl_fbo_peek(int id, const char* line);
 void cmd_gl_vram_diff(int id, const char* line);
+
+// Render passes, stereo and VR.
+void cmd_render_pass_stats(int id, const char* line);
+void cmd_openxr_stats(int id, const char* line);
+void cmd_openxr_views(int id, const char* line);
+void cmd_openxr_control(int id, const char* line);
+void cmd_openxr_input(int id, const char* line);
+void cmd_openxr_hands(int id, const char* line);
+void cmd_stereo_stats(int id, const char* line);
+void cmd_stereo_dump(int id, const char* line);
+void cmd_render_pass_dump(int id, const char* line);
+void cmd_render_pass_refuse(int id, const char* line);

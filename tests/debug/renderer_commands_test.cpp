@@ -3,8 +3,10 @@
 // the rings and read-backs are printed from the double's fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "debug/crash_report.h"
 #include "debug/debug_server.h"
 #include "renderer_double.h"
 #include "runtime/gte/gte_enhance.h"
@@ -128,4 +130,52 @@ TEST(RendererCommands, NclipStatsReset) {
 TEST(RendererCommands, SynthRecurseSendsNothing) {
     debug_client::port();
     EXPECT_EQ(debug_client::exchange_raw("{\"cmd\":\"synth_recurse\",\"id\":7}\n"), "");
+}
+
+// Render passes, stereo and VR: reply forms, the failure record, escaping, and the dump
+// switches that get the resolved diagnostics path.
+TEST(RendererCommands, RenderPassesStereoAndVr) {
+    debug_client::port();
+    renderer_double::reset();
+    const struct {
+        const char* request;
+        const char* reply;
+    } rows[] = {
+        {R"({"cmd":"render_pass_stats","id":8})", "\"last_failure\":null,\"last_abort_detail\":\"\","},
+        {R"({"cmd":"render_pass_stats","id":8})", "\"span_fail\":{\"reason\":0,\"pc\":\"0x00000000\","},
+        {R"({"cmd":"render_pass_dump","id":8,"count":2})", "{\"id\":8,\"ok\":false,\"error\":\"missing path\"}"},
+        {R"({"cmd":"render_pass_dump","id":8,"path":"a/b"})", "\"error\":\"path must be a bare file name\""},
+        {R"({"cmd":"render_pass_dump","id":8,"count":0,"path":"p.png"})", "{\"id\":8,\"ok\":true,\"count\":0}"},
+        {R"({"cmd":"render_pass_refuse","id":8})", "{\"id\":8,\"ok\":true,\"on\":1,\"status\":0}"},
+        {R"({"cmd":"stereo_dump","id":8,"count":0})", "\"error\":\"missing path\""},
+        {R"({"cmd":"stereo_dump","id":8,"count":0,"path":"s"})", "\"error\":\"count must be 1..100\""},
+        {R"({"cmd":"stereo_dump","id":8,"count":101,"path":"s"})", "\"error\":\"count must be 1..100\""},
+        {R"({"cmd":"stereo_dump","id":8,"count":3,"path":"/tmp/s"})", "\"error\":\"path must be a bare file name\""},
+        {R"({"cmd":"stereo_stats","id":8})", "\"eye_hashes\":[\"0000000000000000\",\"0000000000000000\"],"},
+        {R"({"cmd":"stereo_stats","id":8})", "\"captures\":[]}"},
+        {R"({"cmd":"openxr_stats","id":8})", "\"stage\":\"off\",\"runtime\":\"\","},
+        {R"({"cmd":"openxr_control","id":8})", "\"compiled\":0,"},
+        {R"({"cmd":"openxr_control","id":8,"enable":1})", "\"error\":\"OpenXR enable refused (not compiled or rendering)\""},
+        {R"({"cmd":"openxr_input","id":8})", "\"p1_source\":0}"},
+        {R"({"cmd":"openxr_hands","id":8})", "\"age_ms\":4294967295,"},
+        {R"({"cmd":"openxr_views","id":8})", "\"submitted_predicted_time\":0,\"eyes\":["},
+    };
+    for (const auto& row : rows) {
+        const std::string reply = ask(row.request);
+        EXPECT_NE(reply.find(row.reply), std::string::npos) << row.request << "\n" << reply;
+    }
+    EXPECT_EQ(renderer_double::last("pass_dump"), "pass_dump(,0)");
+    EXPECT_EQ(renderer_double::last("pass_refuse"), "pass_refuse(1)");
+    EXPECT_EQ(renderer_double::last("stereo_dump"), "");  // every refused request armed nothing
+    EXPECT_EQ(renderer_double::last("openxr_enable"), "openxr_enable(1)");
+    ASSERT_TRUE(diagnostics_set_folder(ZENDREL_TEST_BINARY_DIR));
+    EXPECT_NE(ask(R"({"cmd":"stereo_dump","id":9,"count":3,"path":"pair"})").find("\"count\":3}"), std::string::npos);
+    EXPECT_EQ(renderer_double::last("stereo_dump"), std::string("stereo_dump(") + diagnostics_folder() + "/pair,3)");
+    // The views reply comes in four lines that form one object.
+    const std::string views = debug_client::ask(R"({"cmd":"openxr_views","id":9})");
+    EXPECT_EQ(std::count(views.begin(), views.end(), '\n'), 4);
+    renderer_double::calls().pass_failure = true;
+    const std::string stats = ask(R"({"cmd":"render_pass_stats","id":9})");
+    EXPECT_NE(stats.find("\"last_failure\":{\"reason\":\"begin refused\",\"attempt\":2,"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("\"last_abort_detail\":\"said \\\"no\\\"\\u000Athen\""), std::string::npos) << stats;
 }

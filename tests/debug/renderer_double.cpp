@@ -160,3 +160,28 @@ bool present_ring_get(uint64_t index, PresentRingRecord* out) {
     out->frames_since_tag = -1;
     return true;
 }
+
+// Render passes, stereo and VR.
+void render_pass_get_stats(RenderPassStats* out) {
+    *out = RenderPassStats{};
+    out->plans = 4;
+    if (!renderer_double::calls().pass_failure) return;
+    out->has_failure = 1;
+    std::snprintf(out->failure_reason, sizeof out->failure_reason, "%s", "begin refused");
+    out->failure_attempt = 2;
+    std::snprintf(out->last_abort_detail, sizeof out->last_abort_detail, "%s", "said \"no\"\nthen");
+}
+void gl_renderer_pass_dump_arm(const char* path, int count) { note("pass_dump(%s,%d)", path, count); }
+void gl_renderer_pass_force_refuse(int on) { note("pass_refuse(%d)", on); }
+void gl_renderer_stereo_dump_arm(const char* path, int count) { note("stereo_dump(%s,%d)", path, count); }
+int psx_openxr_hands(OpenXrHands* out) {
+    if (!out || out->size != 240) return 0;
+    *out = OpenXrHands{};
+    out->size = 240;
+    out->age_ms = -1;
+    return 1;
+}
+extern "C" int psx_mod_openxr_enable(int on) {
+    note("openxr_enable(%d)", on);
+    return 0;
+}

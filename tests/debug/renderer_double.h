@@ -11,6 +11,7 @@ struct Calls {
     std::vector<std::string> log;  // "name(args)" in call order
     bool pipeline_active = false;
     bool surfaces_differ = false;
+    bool pass_failure = false;  // the render-pass statistics hold a failure
 };
 Calls& calls();
 void reset();
