@@ -216,3 +216,15 @@ void cmd_stereo_stats(int id, const char* line);
 void cmd_stereo_dump(int id, const char* line);
 void cmd_render_pass_dump(int id, const char* line);
 void cmd_render_pass_refuse(int id, const char* line);
+
+// Input overrides and input routes.
+void cmd_set_input(int id, const char* line);
+void cmd_press(int id, const char* line);
+void cmd_pad_status(int id, const char* line);
+void cmd_rewind_status(int id, const char* line);
+void cmd_clear_input(int id, const char* line);
+void cmd_input_route_clear(int id, const char* line);
+void cmd_input_route_append(int id, const char* line);
+void cmd_input_route_start(int id, const char* line);
+void cmd_input_route_stop(int id, const char* line);
+void cmd_input_route_status(int id, const char* line);

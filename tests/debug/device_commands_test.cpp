@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "debug/crash_report.h"
+#include "debug/frame_services.h"
 #include "debug/debug_server.h"
 #include "debug/present_image_ring.h"
 #include "debug/trace_hooks.h"
@@ -388,4 +389,80 @@ TEST(DeviceCommands, VramPeek) {
     EXPECT_EQ(j["w"].number, 128);
     EXPECT_EQ(j["h"].number, 128);
     EXPECT_EQ(j["hex"].text.size(), 128u * 128u * 4u);
+}
+
+// Input overrides: each request and the override state pad_status reports after it.
+TEST(DeviceCommands, InputOverrides) {
+    start();
+    const struct {
+        const char* request;
+        const char* reply;   // a piece of the request's reply
+        const char* status;  // a piece of pad_status afterwards ("" to skip)
+    } steps[] = {
+        {R"({"cmd":"pad_status","id":1})", "\"pad\":\"0x", "\"override\":-1,\"override_frames\":0,\"override_pad_type\":-1,"},
+        {R"({"cmd":"set_input","id":1,"pad_type":3})", "\"error\":\"missing buttons\"", ""},
+        {R"({"cmd":"set_input","id":1,"buttons":"fffe","pad_type":3})",
+         "\"error\":\"pad_type must be -1 (automatic), 0, 1, or 2\"", "\"override\":-1,"},
+        {R"({"cmd":"set_input","id":1,"buttons":"fffe","pad_type":1,"lx":300})", "{\"id\":1,\"ok\":true}",
+         "\"override\":65534,\"override_frames\":0,\"override_pad_type\":1,\"override_p2\":-1,\"override_p2_frames\":0,"
+         "\"override_axes\":[255,128,128,128],\"override_axes_valid\":true,"},
+        {R"({"cmd":"set_input","id":1,"buttons":"0x1234","port":2})", "{\"id\":1,\"ok\":true}",
+         "\"override\":65534,\"override_frames\":0,\"override_pad_type\":1,\"override_p2\":4660,"},
+        {R"({"cmd":"set_input","id":1,"buttons":4096,"lx":-5})", "{\"id\":1,\"ok\":true}",
+         "\"override\":4096,\"override_frames\":0,\"override_pad_type\":-1,\"override_p2\":4660,\"override_p2_frames\":0,"
+         "\"override_axes\":[128,128,128,128],\"override_axes_valid\":false,"},
+        {R"({"cmd":"clear_input","id":1,"port":2})", "{\"id\":1,\"ok\":true}", "\"override\":4096,\"override_frames\":0,\"override_pad_type\":-1,\"override_p2\":-1,"},
+        {R"({"cmd":"press","id":1,"buttons":65519})", "{\"id\":1,\"ok\":true}", "\"override\":65519,\"override_frames\":2,"},
+        {R"({"cmd":"press","id":1,"buttons":-1})", "\"error\":\"missing buttons\"", ""},
+        {R"({"cmd":"press","id":1,"buttons":5,"frames":9,"port":2})", "{\"id\":1,\"ok\":true}", "\"override_p2\":5,\"override_p2_frames\":9,"},
+        {R"({"cmd":"clear_input","id":1,"port":1})", "{\"id\":1,\"ok\":true}", "\"override\":-1,\"override_frames\":0,\"override_pad_type\":-1,\"override_p2\":5,"},
+        {R"({"cmd":"set_input","id":1,"layer":"host","buttons":"7fff","ry":400,"lt":-3,"rt":9})", "{\"id\":1,\"ok\":true}",
+         "\"host_layer\":true,\"host_buttons\":\"0x7FFF\",\"host_axes\":[128,128,128,255],\"host_lt\":0,\"host_rt\":9}"},
+        {R"({"cmd":"clear_input","id":1})", "{\"id\":1,\"ok\":true}",
+         "\"override_p2\":-1,\"override_p2_frames\":0,\"override_axes\":[128,128,128,128],\"override_axes_valid\":false,"
+         "\"host_layer\":false,\"host_buttons\":\"0xFFFF\","},
+        {R"({"cmd":"rewind_status","id":1})", "{\"id\":1,\"ok\":true,\"enabled\":false,\"open\":false,\"title_blocked\":false,\"snaps\":0}", ""},
+    };
+    for (const auto& step : steps) {
+        std::string raw;
+        ask_json(step.request, &raw);
+        EXPECT_NE(raw.find(step.reply), std::string::npos) << step.request << "\n" << raw;
+        if (!step.status[0]) continue;
+        ask_json(R"({"cmd":"pad_status","id":2})", &raw);
+        EXPECT_NE(raw.find(step.status), std::string::npos) << step.request << "\n" << raw;
+    }
+}
+
+// The input route: appended steps played back through the port-1 override getter.
+TEST(DeviceCommands, InputRoute) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"input_route_start","id":1})", "\"error\":\"input route is empty\""},
+        {R"({"cmd":"input_route_append","id":1,"frames":2})", "\"error\":\"buttons must be a 16-bit pad word\""},
+        {R"({"cmd":"input_route_append","id":1,"frames":0,"buttons":1})", "\"error\":\"frames must be positive\""},
+        {R"({"cmd":"input_route_append","id":1,"frames":1,"buttons":65536})", "\"error\":\"buttons must be a 16-bit pad word\""},
+        {R"({"cmd":"input_route_append","id":1,"frames":2,"buttons":65534})", "\"steps\":1}"},
+        {R"({"cmd":"input_route_append","id":1,"frames":1,"buttons":65533})", "\"steps\":2}"},
+        {R"({"cmd":"set_input","id":1,"buttons":"ff"})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"input_route_start","id":1,"at_frame":-4})", "\"steps\":2,\"start_frame\":0}"},
+        {R"({"cmd":"input_route_append","id":1,"frames":1,"buttons":1})", "\"error\":\"input route is active\""},
+        {R"({"cmd":"input_route_status","id":1})", "\"active\":true,\"steps\":2,\"index\":0,\"remaining\":2}"},
+        {R"({"cmd":"pad_status","id":1})", "\"override\":-1,"},
+    };
+    run_rows(rows, std::size(rows));
+    EXPECT_EQ(debug_server_get_input_override(), 65534);
+    EXPECT_EQ(debug_server_get_input_override(), 65534);
+    EXPECT_EQ(debug_server_get_input_override(), 65533);
+    EXPECT_EQ(debug_server_get_input_override(), -1);
+    std::string raw;
+    ask_json(R"({"cmd":"input_route_status","id":2})", &raw);
+    EXPECT_NE(raw.find("\"active\":false,\"steps\":2,\"index\":2,"), std::string::npos) << raw;
+    ask_json(R"({"cmd":"input_route_start","id":2})", &raw);
+    ask_json(R"({"cmd":"input_route_stop","id":2})", &raw);
+    ask_json(R"({"cmd":"input_route_append","id":2,"frames":3,"buttons":7})", &raw);
+    EXPECT_NE(raw.find("\"steps\":3}"), std::string::npos) << raw;
+    ask_json(R"({"cmd":"input_route_clear","id":2})", &raw);
+    for (int i = 0; i < 4096; ++i) debug_server_run_line(R"({"cmd":"input_route_append","id":3,"frames":1,"buttons":1})", nullptr);
+    ask_json(R"({"cmd":"input_route_append","id":2,"frames":1,"buttons":1})", &raw);
+    EXPECT_NE(raw.find("\"error\":\"input route is full\""), std::string::npos) << raw;
 }
