@@ -228,3 +228,21 @@ void cmd_input_route_append(int id, const char* line);
 void cmd_input_route_start(int id, const char* line);
 void cmd_input_route_stop(int id, const char* line);
 void cmd_input_route_status(int id, const char* line);
+
+// Interrupts, timers, CD-ROM and DMA.
+void cmd_irq_state(int id, const char* line);
+void cmd_vblank_rate(int id, const char* line);
+void cmd_cycles_to_next_event(int id, const char* line);
+void cmd_timers_state(int id, const char* line);
+void cmd_cdrom_state(int id, const char* line);
+void cmd_cdrom_sector_dump(int id, const char* line);
+void cmd_cdrom_sector_history(int id, const char* line);
+void cmd_cdrom_sector_history_clear(int id, const char* line);
+void cmd_cdrom_command_history(int id, const char* line);
+void cmd_cdrom_command_history_clear(int id, const char* line);
+void cmd_cdrom_trace_dump(int id, const char* line);
+void cmd_cdrom_trace_clear(int id, const char* line);
+void cmd_dma_state(int id, const char* line);
+void cmd_dma_trace_dump(int id, const char* line);
+void cmd_dma_trace_clear(int id, const char* line);
+void cmd_dma_cdrom_history(int id, const char* line);

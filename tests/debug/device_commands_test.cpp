@@ -19,6 +19,8 @@
 #include "json_value.h"
 #include "runtime/gte/gte_enhance.h"
 #include "runtime/gte/pgxp.h"
+#include "runtime/irq/dma.h"
+#include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
 
@@ -465,4 +467,88 @@ TEST(DeviceCommands, InputRoute) {
     for (int i = 0; i < 4096; ++i) debug_server_run_line(R"({"cmd":"input_route_append","id":3,"frames":1,"buttons":1})", nullptr);
     ask_json(R"({"cmd":"input_route_append","id":2,"frames":1,"buttons":1})", &raw);
     EXPECT_NE(raw.find("\"error\":\"input route is full\""), std::string::npos) << raw;
+}
+
+// Interrupts, timers, CD-ROM and DMA: reply forms and the empty rings.
+TEST(DeviceCommands, DeviceStateForms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"vblank_rate","id":1})", "\"video_standard\":\""},
+        {R"({"cmd":"cycles_to_next_event","id":1})", "\"cycles_to_next_event\":"},
+        {R"({"cmd":"timers_state","id":1})", "{\"ch\":2,\"counter\":"},
+        {R"({"cmd":"cdrom_state","id":1})", "\"pending\":{\"cmd\":\"0x"},
+        {R"({"cmd":"cdrom_sector_dump","id":1,"offset":-7,"len":5000})", "\"offset\":0,\"len\":"},
+        {R"({"cmd":"cdrom_sector_history","id":1,"lba":"96"})", "\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"cdrom_sector_history_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"cdrom_command_history","id":1,"frame_lo":100,"frame_hi":50})", "\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"cdrom_command_history_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"cdrom_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"dma_state","id":1})", "\"gpu_ot_chcr\":{\"reads_total\":"},
+        {R"({"cmd":"dma_state","id":1})", "{\"ch\":6,\"madr\":\"0x"},
+        {R"({"cmd":"dma_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"dma_trace_dump","id":1})", "{\"id\":1,\"ok\":true,\"total\":0,\"oldest\":0,\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"dma_cdrom_history","id":1})", "\"total\":0,\"oldest\":0,\"entries\":[],\"emitted\":0}"},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// Interrupt lines raised by the devices and the mask written by the guest.
+TEST(DeviceCommands, IrqState) {
+    start();
+    psx_write_word(0x1F801070u, 0);  // acknowledge everything
+    psx_write_word(0x1F801074u, 1);  // I_MASK: VBlank only
+    psx_irq_raise(0, 0);
+    psx_irq_raise(2, 0);
+    Json j = ask_json(R"({"cmd":"irq_state","id":2})");
+    EXPECT_EQ(j["i_stat"].text, "0x00000005");
+    EXPECT_EQ(j["i_mask"].text, "0x00000001");
+    EXPECT_EQ(j["pending"].text, "0x00000001");
+}
+
+// The CD-ROM trace fed by guest register writes; commands written to the drive land in
+// the command history.
+TEST(DeviceCommands, CdromTraceAndCommands) {
+    start();
+    ask_json(R"({"cmd":"cdrom_trace_clear","id":3})");
+    for (int i = 0; i < 70000; ++i) psx_write_byte(0x1F801800u, 0);
+    Json j = ask_json(R"({"cmd":"cdrom_trace_dump","id":3,"count":10})");
+    EXPECT_EQ(j["total"].number, 70000);
+    EXPECT_EQ(j["oldest"].number, 4464);
+    ASSERT_EQ(j["entries"].size(), 10u);
+    EXPECT_EQ(j["entries"][0]["seq"].number, 69990);
+    EXPECT_EQ(j["entries"][9]["seq"].number, 69999);
+    EXPECT_EQ(j["entries"][9]["kind"].text, "write");
+    EXPECT_EQ(j["entries"][9]["addr"].text, "0x1F801800");
+    ask_json(R"({"cmd":"cdrom_command_history_clear","id":3})");
+    psx_write_byte(0x1F801800u, 0);
+    psx_write_byte(0x1F801801u, 0x01);  // Getstat
+    j = ask_json(R"({"cmd":"cdrom_command_history","id":3})");
+    ASSERT_GE(j["entries"].size(), 1u);
+    EXPECT_EQ(j["entries"][j["entries"].size() - 1]["cmd"].text, "0x01");
+}
+
+// CD-ROM DMA starts by guest register stores open records in the DMA history.
+TEST(DeviceCommands, CdromDmaHistory) {
+    start();
+    dma_init();
+    psx_write_word(0x1F8010F0u, 0x00008000u);  // DPCR: channel 3 on
+    for (int i = 0; i < 20; ++i) {
+        psx_write_word(0x1F8010B0u, 0x00002000u);  // MADR
+        psx_write_word(0x1F8010B4u, 0);            // BCR: the drive's sector size
+        psx_write_word(0x1F8010B8u, 0x11000000u);  // CHCR: start, trigger, to RAM
+        psx_write_word(0x1F8010B8u, 0);            // stopped: the transfer is cancelled
+    }
+    Json j = ask_json(R"({"cmd":"dma_cdrom_history","id":4,"count":5})");
+    ASSERT_EQ(j["total"].number, 20);
+    ASSERT_EQ(j["entries"].size(), 5u);
+    EXPECT_EQ(j["entries"][0]["seq"].number, 0);
+    EXPECT_EQ(j["entries"][4]["seq"].number, 4);
+    EXPECT_EQ(j["entries"][0]["start_addr"].text, "0x00002000");
+    j = ask_json(R"({"cmd":"dma_cdrom_history","id":4,"count":5,"newest":1})");
+    ASSERT_EQ(j["entries"].size(), 5u);
+    EXPECT_EQ(j["entries"][0]["seq"].number, 15);
+    EXPECT_EQ(j["entries"][4]["seq"].number, 19);
+    j = ask_json(R"({"cmd":"dma_trace_dump","id":4,"count":3})");
+    EXPECT_GE(j["total"].number, 20);
+    EXPECT_EQ(j["entries"].size(), 3u);
 }
