@@ -246,3 +246,23 @@ void cmd_dma_state(int id, const char* line);
 void cmd_dma_trace_dump(int id, const char* line);
 void cmd_dma_trace_clear(int id, const char* line);
 void cmd_dma_cdrom_history(int id, const char* line);
+
+// Guest kernel traces.
+// The event-block walk snapshots (4096 slots), allocated when the server listens.
+void evcb_walk_ring_allocate();
+void cmd_restore_trace(int id, const char* line);
+void cmd_restore_trace_window(int id, const char* line);
+void cmd_restore_trace_clear(int id, const char* line);
+void cmd_thread_trace(int id, const char* line);
+void cmd_thread_trace_clear(int id, const char* line);
+void cmd_thread_ctx_ring(int id, const char* line);
+void cmd_sreg_trace_dump(int id, const char* line);
+void cmd_sreg_trace_find(int id, const char* line);
+void cmd_sreg_trace_stats(int id, const char* line);
+void cmd_sreg_trace_clear(int id, const char* line);
+void cmd_probe_trace(int id, const char* line);
+void cmd_probe_clear(int id, const char* line);
+void cmd_evcb_snapshot(int id, const char* line);
+void cmd_evcb_walk_dump(int id, const char* line);
+void cmd_evcb_walk_stats(int id, const char* line);
+void cmd_imask_trace(int id, const char* line);

@@ -21,6 +21,7 @@
 #include "runtime/gte/pgxp.h"
 #include "runtime/irq/dma.h"
 #include "runtime/irq/interrupts.h"
+#include "runtime/irq/threads.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
 
@@ -80,6 +81,8 @@ void run_rows(const Row* rows, size_t n) {
         EXPECT_TRUE(j.has("id")) << rows[i].request;
     }
 }
+
+void put_word(uint32_t address, uint32_t value) { std::memcpy(g_psx_ram + (address & 0x1FFFFFu), &value, 4); }
 
 // A flat triangle through the GPU's command port.
 void draw_triangle(int x0, int y0, int x1, int y1, int x2, int y2) {
@@ -551,4 +554,90 @@ TEST(DeviceCommands, CdromDmaHistory) {
     j = ask_json(R"({"cmd":"dma_trace_dump","id":4,"count":3})");
     EXPECT_GE(j["total"].number, 20);
     EXPECT_EQ(j["entries"].size(), 3u);
+}
+
+// Kernel traces: the fixed forms of the traces not kept, and their errors.
+TEST(DeviceCommands, KernelTraceForms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"restore_trace","id":1,"count":9})", "{\"id\":1,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[]}"},
+        {R"({"cmd":"restore_trace_window","id":1})", "\"error\":\"missing byte_seq\""},
+        {R"({"cmd":"restore_trace_window","id":1,"byte_seq":7})", "\"byte_seq\":7,\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"restore_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"thread_trace","id":1})", "\"entries\":[],\"emitted\":0,\"oldest_seq\":0}"},
+        {R"({"cmd":"thread_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"thread_ctx_ring","id":1})", "\"total\":0,\"available\":0,\"entries\":[]}"},
+        {R"({"cmd":"sreg_trace_dump","id":1})", "\"oldest_seq\":0,\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"sreg_trace_find","id":1})", "{\"id\":1,\"ok\":true,\"found\":false,\"total\":0,\"entries\":[]}"},
+        {R"({"cmd":"sreg_trace_stats","id":1})", "\"capacity\":262144}"},
+        {R"({"cmd":"sreg_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"probe_trace","id":1})", "{\"id\":1,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[]}"},
+        {R"({"cmd":"probe_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"evcb_walk_dump","id":1})", "\"shown\":0,\"snapshots\":[]}"},
+        {R"({"cmd":"evcb_walk_stats","id":1})", "\"ring_cap\":4096,\"max_entries\":32}"},
+        {R"({"cmd":"imask_trace","id":1,"count":0})", "\"total\":0,\"count\":0,\"entries\":[]}"},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// Contexts saved into TCBs by the guest thread code land in the context ring.
+TEST(DeviceCommands, ThreadContextRing) {
+    start();
+    g_cpu.write32 = psx_write_word;
+    for (int i = 0; i < 300; ++i) {
+        g_cpu.gpr[29] = 0x801FFF00u - static_cast<uint32_t>(i);
+        psx_save_context_to_tcb(&g_cpu, 0x80001000u, 0x80010000u + 4u * static_cast<uint32_t>(i));
+    }
+    Json j = ask_json(R"({"cmd":"thread_ctx_ring","id":5,"count":256})");
+    EXPECT_EQ(j["total"].number, 300);
+    EXPECT_EQ(j["available"].number, 256);
+    ASSERT_EQ(j["entries"].size(), 256u);
+    EXPECT_EQ(j["entries"][0]["seq"].number, 44);
+    EXPECT_EQ(j["entries"][255]["seq"].number, 299);
+    EXPECT_EQ(j["entries"][255]["op"].text, "save");
+    EXPECT_EQ(j["entries"][255]["tcb"].text, "0x80001000");
+    EXPECT_EQ(j["entries"][255]["resume_pc"].text, "0x800104AC");
+    EXPECT_EQ(ask_json(R"({"cmd":"thread_ctx_ring","id":5,"count":500})")["entries"].size(), 256u);
+    EXPECT_EQ(ask_json(R"({"cmd":"thread_ctx_ring","id":5,"count":0})")["entries"].size(), 0u);
+}
+
+// The event control blocks read from guest RAM: the size word decides how many.
+TEST(DeviceCommands, EventControlBlocks) {
+    start();
+    put_word(0x120, 0x80003000u);
+    put_word(0x3000 + 28 + 16, 0xBFC0ABCDu);  // entry 1's handler
+    const struct {
+        uint32_t bytes;
+        size_t entries;
+    } cases[] = {{20, 0}, {1000, 32}, {56, 2}};
+    for (const auto& c : cases) {
+        put_word(0x124, c.bytes);
+        const Json j = ask_json(R"({"cmd":"evcb_snapshot","id":6})");
+        EXPECT_EQ(j["snapshot"]["entry_count"].number, static_cast<double>(c.entries)) << c.bytes;
+        EXPECT_EQ(j["snapshot"]["entries"].size(), c.entries) << c.bytes;
+        EXPECT_EQ(j["snapshot"]["evcb_base"].text, "0x80003000");
+        if (c.entries >= 2) {
+            EXPECT_EQ(j["snapshot"]["entries"][1]["fhandler"].text, "0xBFC0ABCD");
+        }
+    }
+    debug_server_set_cpu(nullptr);
+    std::string raw;
+    ask_json(R"({"cmd":"evcb_snapshot","id":6})", &raw);
+    EXPECT_NE(raw.find("\"error\":\"no cpu ptr\""), std::string::npos) << raw;
+}
+
+// I_MASK writes by the guest recorded by the memory map's trace.
+TEST(DeviceCommands, ImaskTrace) {
+    start();
+    for (uint32_t i = 0; i < 10; ++i) psx_write_word(0x1F801074u, 0x80u | i);
+    Json j = ask_json(R"({"cmd":"imask_trace","id":7,"count":0})");
+    ASSERT_EQ(j["entries"].size(), 1u);
+    EXPECT_EQ(j["entries"][0]["new"].text, "0x089");
+    j = ask_json(R"({"cmd":"imask_trace","id":7,"only_b7c":1})");
+    EXPECT_EQ(j["count"].number, 10);
+    EXPECT_EQ(j["entries"].size(), 0u);
+    psx_write_word(0x1F801074u, 0);
+    j = ask_json(R"({"cmd":"imask_trace","id":7,"only_b7c":1})");
+    ASSERT_EQ(j["entries"].size(), 1u);
+    EXPECT_EQ(j["entries"][0]["old"].text, "0x089");
 }
