@@ -266,3 +266,24 @@ void cmd_evcb_snapshot(int id, const char* line);
 void cmd_evcb_walk_dump(int id, const char* line);
 void cmd_evcb_walk_stats(int id, const char* line);
 void cmd_imask_trace(int id, const char* line);
+
+// Serial port and SPU.
+void cmd_sio_state(int id, const char* line);
+void cmd_spu_status(int id, const char* line);
+void cmd_spu_voices(int id, const char* line);
+void cmd_spu_ram(int id, const char* line);
+void cmd_spu_events(int id, const char* line);
+void cmd_spu_events_reset(int id, const char* line);
+void cmd_sio_arm_audit(int id, const char* line);
+void cmd_sio_burst_stats(int id, const char* line);
+void cmd_pace_state(int id, const char* line);
+void cmd_chain_trace(int id, const char* line);
+void cmd_sio_trace(int id, const char* line);
+void cmd_sio_trace_window(int id, const char* line);
+void cmd_sio_pc_trace(int id, const char* line);
+void cmd_sio_pc_window(int id, const char* line);
+void cmd_sio_ctrl_reg_trace(int id, const char* line);
+void cmd_sio_ctrl_reg_window(int id, const char* line);
+void cmd_sio_ctrl_reg_clear(int id, const char* line);
+void cmd_sio_irq_dump(int id, const char* line);
+void cmd_sio_irq_window(int id, const char* line);

@@ -22,6 +22,7 @@
 #include "runtime/irq/dma.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/threads.h"
+#include "devices/sio/sio.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
 
@@ -640,4 +641,62 @@ TEST(DeviceCommands, ImaskTrace) {
     j = ask_json(R"({"cmd":"imask_trace","id":7,"only_b7c":1})");
     ASSERT_EQ(j["entries"].size(), 1u);
     EXPECT_EQ(j["entries"][0]["old"].text, "0x089");
+}
+
+// Serial port and SPU: reply forms, the traces not kept, bounds and errors.
+TEST(DeviceCommands, SerialAndSpuForms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"sio_state","id":1})", "\"sio_stat\":\"0x"},
+        {R"({"cmd":"spu_status","id":1})", "\"capture_pos\":\"0x"},
+        {R"({"cmd":"spu_voices","id":1})", "{\"v\":23,"},
+        {R"({"cmd":"spu_ram","id":1,"len":0})", "\"addr\":\"0x00000\",\"len\":1,\"hex\":\""},
+        {R"({"cmd":"spu_ram","id":1,"len":10000})", "\"len\":4096,"},
+        {R"({"cmd":"spu_ram","id":1,"addr":524286,"len":16})", "\"addr\":\"0x7FFFE\",\"len\":2,"},
+        {R"({"cmd":"spu_ram","id":1,"addr":-4})", "\"len\":0,\"hex\":\"\"}"},
+        {R"({"cmd":"spu_events","id":1})", "\"events\":["},
+        {R"({"cmd":"spu_events_reset","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"sio_arm_audit","id":1})", "\"by_device\":{\"card\":{\"tx_total\":"},
+        {R"({"cmd":"sio_burst_stats","id":1})", "\"calls\":0,\"iters_total\":0,\"iter_max\":0,"},
+        {R"({"cmd":"sio_burst_stats","id":1})", "\"last_break_reason\":\"n/a\"}"},
+        {R"({"cmd":"pace_state","id":1})", "\"sio_model\":\""},
+        {R"({"cmd":"chain_trace","id":1,"count":50})", "{\"id\":1,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[]}"},
+        {R"({"cmd":"sio_trace_window","id":1})", "\"error\":\"missing seq\""},
+        {R"({"cmd":"sio_pc_trace","id":1})", "\"total\":0,\"available\":0,\"entries\":[]}"},
+        {R"({"cmd":"sio_pc_window","id":1})", "\"error\":\"missing byte_seq\""},
+        {R"({"cmd":"sio_pc_window","id":1,"byte_seq":4})", "\"byte_seq\":4,\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"sio_ctrl_reg_trace","id":1})", "\"total\":0,\"available\":0,\"entries\":[]}"},
+        {R"({"cmd":"sio_ctrl_reg_window","id":1,"byte_seq":-1})", "\"error\":\"missing byte_seq\""},
+        {R"({"cmd":"sio_ctrl_reg_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"sio_irq_dump","id":1,"src":1})", "\"src_filter\":1,\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"sio_irq_window","id":1})", "\"error\":\"missing byte_seq\""},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// Bytes sent through the serial port's transmit register land in the byte trace; the
+// window and the newest listing select among them.
+TEST(DeviceCommands, SerialByteTrace) {
+    start();
+    Json j = ask_json(R"({"cmd":"sio_trace","id":2,"count":0})");
+    EXPECT_EQ(j["total"].number, 0);
+    EXPECT_EQ(j["count"].number, 0);
+    psx_write_half(0x1F80104Au, 0x0003);  // TX enable, port 1 selected
+    for (int i = 0; i < 100; ++i) {
+        psx_write_byte(0x1F801040u, i == 0 ? 0x01 : 0x42);
+        sio_tick(4096);  // the byte's shift time passes
+    }
+    j = ask_json(R"({"cmd":"sio_trace","id":2,"count":0})");
+    const double total = j["total"].number;
+    ASSERT_GE(total, 6);
+    EXPECT_EQ(j["entries"].size(), 1u);
+    EXPECT_EQ(j["entries"][0]["seq"].number, total);  // the trace numbers its bytes from 1
+    j = ask_json(R"({"cmd":"sio_trace_window","id":2,"seq":3,"before":10,"after":2})");
+    ASSERT_EQ(j["entries"].size(), 5u);  // bytes 0 to 5: the port numbers its bytes from 1
+    EXPECT_EQ(j["entries"][0]["seq"].number, 1);
+    EXPECT_EQ(j["entries"][4]["seq"].number, 5);
+    EXPECT_EQ(j["entries"][0]["tx"].text, "0x01");
+    const std::string last = std::to_string(static_cast<long long>(total) - 1);
+    j = ask_json(R"({"cmd":"sio_trace_window","id":2,"seq":)" + last + R"(,"before":0,"after":16})");
+    EXPECT_EQ(j["entries"].size(), 2u);
 }
