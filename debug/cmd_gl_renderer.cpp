@@ -14,7 +14,7 @@
 #include "debug/commands.h"
 #include "debug/neighbours.h"
 #include "debug/renderer_records.h"
-#include "host/present/sw_present.h"
+#include "debug/host_diag_services.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/gte/gte_enhance.h"
 

@@ -14,7 +14,7 @@
 #include "debug/neighbours.h"
 #include "debug/present_image_ring.h"
 #include "debug/rings.h"
-#include "host/startup/launch_timing.h"
+#include "debug/host_diag_services.h"
 
 // Mod runtime and resident packs, read weakly (absent: no counters, empty reports).
 extern "C" int psx_mod_counters_snapshot(const char** names, uint64_t* values, uint64_t* stamps, int capacity,

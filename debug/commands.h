@@ -287,3 +287,15 @@ void cmd_sio_ctrl_reg_window(int id, const char* line);
 void cmd_sio_ctrl_reg_clear(int id, const char* line);
 void cmd_sio_irq_dump(int id, const char* line);
 void cmd_sio_irq_window(int id, const char* line);
+
+// Disc, CD-ROM timing and turbo loads.
+void cmd_cd_read_log(int id, const char* line);
+void cmd_disc_select(int id, const char* line);
+void cmd_cd_reinsert(int id, const char* line);
+void cmd_cdrom_instant_rate(int id, const char* line);
+void cmd_cd_overwrite(int id, const char* line);
+void cmd_cdrom_bursts(int id, const char* line);
+void cmd_cdrom_timing(int id, const char* line);
+void cmd_turbo_loads(int id, const char* line);
+void cmd_turbo_audio_sink(int id, const char* line);
+void cmd_load_transitions(int id, const char* line);

@@ -700,3 +700,4 @@ TEST(DeviceCommands, SerialByteTrace) {
     j = ask_json(R"({"cmd":"sio_trace_window","id":2,"seq":)" + last + R"(,"before":0,"after":16})");
     EXPECT_EQ(j["entries"].size(), 2u);
 }
+
