@@ -299,3 +299,23 @@ void cmd_cdrom_timing(int id, const char* line);
 void cmd_turbo_loads(int id, const char* line);
 void cmd_turbo_audio_sink(int id, const char* line);
 void cmd_load_transitions(int id, const char* line);
+
+// Dispatch, function traces and the event ring.
+// Marks the function rings ready (the server's start-up).
+void fn_rings_allocate();
+void cmd_dispatch_stats(int id, const char* line);
+void cmd_segment_misses(int id, const char* line);
+void cmd_dispatch_check(int id, const char* line);
+void cmd_dispatch_tail(int id, const char* line);
+void cmd_card_mgr_trace(int id, const char* line);
+void cmd_card_mgr_clear(int id, const char* line);
+void cmd_fn_filter(int id, const char* line);
+void cmd_fn_disable(int id, const char* line);
+void cmd_fn_clear(int id, const char* line);
+void cmd_fn_stats(int id, const char* line);
+void cmd_fn_entry_dump(int id, const char* line);
+void cmd_fn_entry_tail(int id, const char* line);
+void cmd_fn_exit_dump(int id, const char* line);
+void cmd_event_ring_dump(int id, const char* line);
+void cmd_event_ring_tail(int id, const char* line);
+void cmd_event_ring_clear(int id, const char* line);

@@ -333,5 +333,6 @@ void debug_server_after_listen() {
     s_state.rtrace_range_count = 2;
     debug_trace_rings_after_listen();
     evcb_walk_ring_allocate();
+    fn_rings_allocate();
     snapshot_addresses_clear();
 }

@@ -1,4 +1,4 @@
-// The disc, CD-ROM timing and turbo-load commands through the loopback client on the
+// The disc, CD-ROM timing, turbo-load, dispatch, function-trace and event-ring commands through the loopback client on the
 // whole machine: reply forms and bounds, and a roster of two discs switched through
 // the drive's lid.
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 #include "debug/crash_report.h"
 #include "debug/debug_server.h"
 #include "debug/trace_hooks.h"
+#include "debug/event_ring.h"
 #include "devices/cdrom/cdrom.h"
+#include "runtime/diagnostics/dispatch_trace.h"
 #include "json_value.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
@@ -125,4 +127,63 @@ TEST(DiscCommands, RosterSwitchAndReinsert) {
     EXPECT_FALSE(j["ok"].b);
     j = ask_json(R"({"cmd":"cd_reinsert","id":3})");
     EXPECT_FALSE(j["has_disc"].b);
+}
+
+// Dispatch, function traces and the event ring: reply forms and the empty forms of
+// the logs this system does not keep.
+TEST(DispatchCommands, Forms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"dispatch_stats","id":1})", "\"static_hits\":"},
+        {R"({"cmd":"dispatch_check","id":1,"addr":"0"})", "{\"id\":1,\"ok\":true,\"addr\":\"0x00000000\",\"found\":false,\"total\":0}"},
+        {R"({"cmd":"dispatch_check","id":1,"addr":"0x80010000"})", "\"addr\":\"0x80010000\",\"found\":false,"},
+        {R"({"cmd":"dispatch_tail","id":1,"count":"9"})", "{\"id\":1,\"ok\":true,\"total\":0,\"count\":0,\"addrs\":[]}"},
+        {R"({"cmd":"card_mgr_trace","id":1,"count":5})", "{\"id\":1,\"ok\":true,\"total\":0,\"oldest\":0,\"entries\":[]}"},
+        {R"({"cmd":"card_mgr_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"fn_filter","id":1,"lo":"80010000"})", "\"lo\":\"0x80010000\",\"hi\":\"0xFFFFFFFF\",\"active\":1}"},
+        {R"({"cmd":"fn_filter","id":1,"hi":"8001FFFF"})", "\"lo\":\"0x80010000\",\"hi\":\"0x8001FFFF\",\"active\":1}"},
+        {R"({"cmd":"fn_disable","id":1})", "{\"id\":1,\"ok\":true,\"active\":0}"},
+        {R"({"cmd":"fn_stats","id":1})", "\"entry_capacity\":262144,\"exit_capacity\":262144,\"filter_lo\":\"0x80010000\",\"filter_hi\":\"0x8001FFFF\",\"active\":0,"},
+        {R"({"cmd":"fn_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"fn_entry_dump","id":1,"seq_lo":"0x10"})", "\"total\":0,\"oldest\":0,\"seq_lo\":16,\"seq_hi\":0,\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"fn_exit_dump","id":1})", "\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"fn_entry_tail","id":1})", "{\"id\":1,\"ok\":true,\"total\":0,\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"event_ring_clear","id":1})", "{\"id\":1,\"ok\":true,\"cleared\":true}"},
+        {R"({"cmd":"event_ring_dump","id":1,"path":"../ev.json"})", "\"error\":\"path must be a bare file name\""},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// Segment misses recorded by the dispatch path: the tail lists them oldest first.
+TEST(DispatchCommands, SegmentMisses) {
+    start();
+    for (u32 i = 0; i < 3; ++i) psx_segment_miss_record(0x80010000u + 4 * i, 0x80010000u, 0x80020000u, 0x801FFF00u, i);
+    Json j = ask_json(R"({"cmd":"segment_misses","id":2,"tail":5})");
+    EXPECT_EQ(j["total"].number, 3);
+    ASSERT_EQ(j["entries"].size(), 3u);
+    EXPECT_EQ(j["entries"][0]["pc"].text, "0x80010000");
+    EXPECT_EQ(j["entries"][2]["pc"].text, "0x80010008");
+    j = ask_json(R"({"cmd":"segment_misses","id":2})");
+    EXPECT_EQ(j["summary"].size(), 3u);
+}
+
+// The event ring: the tail's bounds and the dump file in the diagnostics folder.
+TEST(DispatchCommands, EventRing) {
+    start();
+    ask_json(R"({"cmd":"event_ring_clear","id":3})");
+    for (u32 i = 0; i < 5; ++i) event_ring_record(1, i);
+    std::string raw;
+    Json j = ask_json(R"({"cmd":"event_ring_tail","id":3,"n":0})", &raw);
+    EXPECT_EQ(j["ring"]["events"].size(), 1u) << raw;
+    j = ask_json(R"({"cmd":"event_ring_tail","id":3,"n":100000})");
+    EXPECT_EQ(j["ring"]["events"].size(), 5u);
+    j = ask_json(R"({"cmd":"event_ring_dump","id":3,"path":"ev.json"})");
+    EXPECT_EQ(j["file"].text, "ev.json");
+    EXPECT_EQ(j["entries"].number, 5);
+    std::ifstream in(folder() / "ev.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Json file;
+    std::string error;
+    EXPECT_TRUE(debug_test::parse_json(text, &file, &error)) << error;
+    EXPECT_EQ(file.size(), 5u);
 }
