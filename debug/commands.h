@@ -319,3 +319,13 @@ void cmd_fn_exit_dump(int id, const char* line);
 void cmd_event_ring_dump(int id, const char* line);
 void cmd_event_ring_tail(int id, const char* line);
 void cmd_event_ring_clear(int id, const char* line);
+
+// Instruction freeze and register watches.
+void cmd_dirty_insn_gate(int id, const char* line);
+void cmd_insn_freeze(int id, const char* line);
+void cmd_insn_freeze_status(int id, const char* line);
+void cmd_insn_freeze_target(int id, const char* line);
+void cmd_s3_smear_watch(int id, const char* line);
+void cmd_callret_watch(int id, const char* line);
+void cmd_insn_freeze_snapshot(int id, const char* line);
+void cmd_ra_load_watch(int id, const char* line);

@@ -1,4 +1,4 @@
-// The disc, CD-ROM timing, turbo-load, dispatch, function-trace and event-ring commands through the loopback client on the
+// The disc, CD-ROM timing, turbo-load, dispatch, function-trace, event-ring, instruction-freeze and watch commands through the loopback client on the
 // whole machine: reply forms and bounds, and a roster of two discs switched through
 // the drive's lid.
 #include <gtest/gtest.h>
@@ -14,9 +14,14 @@
 #include "debug/event_ring.h"
 #include "devices/cdrom/cdrom.h"
 #include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/diagnostics/fntrace.h"
 #include "json_value.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
+
+// The interpreter's call/return recorder (its header is the mixed dispatch's).
+extern "C" u32 callret_begin(CPUState* ctx, u32 site_pc, u32 target);
+extern "C" void callret_end(u32 slot, CPUState* ctx, u32 code);
 
 namespace fs = std::filesystem;
 using debug_test::Json;
@@ -186,4 +191,61 @@ TEST(DispatchCommands, EventRing) {
     std::string error;
     EXPECT_TRUE(debug_test::parse_json(text, &file, &error)) << error;
     EXPECT_EQ(file.size(), 5u);
+}
+
+// Instruction freeze and register watches: reply forms, masking and the window rules.
+TEST(InsnWatchCommands, Forms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"dirty_insn_gate","id":1,"lo":"80010000"})", "\"gate_lo\":\"0x80010000\",\"gate_hi\":\"0x00000000\"}"},
+        {R"({"cmd":"insn_freeze","id":1,"addr":4096})", "\"freeze_addr\":\"0x00001000\",\"nth\":1}"},
+        {R"({"cmd":"insn_freeze_target","id":1,"target":"80030000"})", "{\"id\":1,\"ok\":true,\"freeze_on_target\":\"0x80030000\"}"},
+        {R"({"cmd":"insn_freeze_snapshot","id":1})", "\"valid\":0,\"pc\":\"0x00000000\",\"insn\":\"0x00000000\",\"tcb\":\"0x00000000\",\"target\":\"0x80030000\",\"regs\":{\"zero\":\"0x00000000\","},
+        {R"({"cmd":"insn_freeze_snapshot","id":1})", "\"ra\":\"0x00000000\"}}"},
+        {R"({"cmd":"s3_smear_watch","id":1,"lo":"80010000"})", "\"armed\":false,\"lo\":\"0x80010000\",\"hi\":\"0x00000000\",\"excl\":\"0x00000000\",\"valid\":0,"},
+        {R"({"cmd":"s3_smear_watch","id":1,"lo":"80010000","hi":"80020000"})", "\"armed\":true,"},
+        {R"({"cmd":"ra_load_watch","id":1,"value":"8001ABCD"})", "\"watch\":\"0x8001ABCD\",\"valid\":0,"},
+        {R"({"cmd":"callret_watch","id":1})", "\"armed\":false,\"lo\":\"0x00000000\",\"hi\":\"0x00000000\",\"total\":0,\"entries\":[]}"},
+        {R"({"cmd":"callret_watch","id":1,"lo":"80010000","hi":"80010000"})",
+         "\"armed\":false,\"note\":\"empty window (hi <= lo) - NOT recording\"}"},
+        {R"({"cmd":"callret_watch","id":1,"lo":"80010000","hi":"80010100"})", "\"armed\":true}"},
+        {R"({"cmd":"callret_watch","id":1,"lo":"80020000"})",
+         "{\"id\":1,\"ok\":false,\"error\":\"lo without hi\",\"armed\":true,\"lo\":\"0x80010000\",\"hi\":\"0x80010100\","},
+        {R"({"cmd":"callret_watch","id":1,"disarm":true})", "{\"id\":1,\"ok\":true,\"armed\":false,\"lo\":\"0x00000000\",\"hi\":\"0x00000000\"}"},
+        {R"({"cmd":"callret_watch","id":1,"lo":"80010000","hi":"80010100"})", "\"armed\":true}"},
+        {R"({"cmd":"callret_watch","id":1,"disarm":1})", "\"armed\":false,"},
+        {R"({"cmd":"callret_watch","id":1,"lo":"0"})", "\"note\":\"disarmed (legacy lo=0 spelling; prefer disarm=true)\"}"},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// The freeze counts the target's dispatches through the dispatch trace and freezes the
+// log at the n-th; calls inside the window are recorded by the interpreter's watch.
+TEST(InsnWatchCommands, FreezeAndCallRing) {
+    start();
+    Json j = ask_json(R"({"cmd":"insn_freeze","id":2,"addr":"80050000","nth":3})");
+    EXPECT_EQ(j["freeze_addr"].text, "0x00050000");
+    EXPECT_EQ(j["nth"].number, 3);
+    g_cpu.gpr[29] = 0x801FFF00u;
+    for (int i = 1; i <= 3; ++i) {
+        fntrace_record(&g_cpu, 0x80050000u);
+        j = ask_json(R"({"cmd":"insn_freeze_status","id":2})");
+        EXPECT_EQ(j["count"].number, i);
+        EXPECT_EQ(j["frozen"].number, i == 3 ? 1 : 0) << i;
+    }
+    j = ask_json(R"({"cmd":"insn_freeze","id":2})");
+    EXPECT_EQ(j["freeze_addr"].text, "0x00050000");
+    j = ask_json(R"({"cmd":"insn_freeze_status","id":2})");
+    EXPECT_EQ(j["count"].number, 0);
+    EXPECT_EQ(j["frozen"].number, 0);
+    ask_json(R"({"cmd":"callret_watch","id":2,"lo":"80010000","hi":"80010100"})");
+    const u32 slot = callret_begin(&g_cpu, 0x80010010u, 0x80020000u);
+    callret_end(slot, &g_cpu, 2);
+    callret_begin(&g_cpu, 0x80030000u, 0x80020000u);  // outside the window
+    j = ask_json(R"({"cmd":"callret_watch","id":2})");
+    EXPECT_EQ(j["total"].number, 1);
+    ASSERT_EQ(j["entries"].size(), 1u);
+    EXPECT_EQ(j["entries"][0]["pc"].text, "0x80010010");
+    EXPECT_EQ(j["entries"][0]["tgt"].text, "0x80020000");
+    EXPECT_EQ(j["entries"][0]["path"].number, 2);
 }
