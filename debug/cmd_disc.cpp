@@ -37,6 +37,7 @@ extern int32_t g_turbo_audio_sink_enabled DEBUG_WEAK;
 extern int32_t g_turbo_audio_sink_active DEBUG_WEAK;
 extern uint64_t g_turbo_audio_sink_frames DEBUG_WEAK;
 uint64_t load_transition_total() DEBUG_WEAK;
+extern "C" int fntrace_is_game_started(void) DEBUG_WEAK;
 bool load_transition_get(uint64_t index, LoadTransitionRecord* out) DEBUG_WEAK;
 
 namespace {
@@ -176,7 +177,7 @@ void cmd_turbo_loads(int id, const char* line) {
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"enabled\":%d,\"load_active\":%d,\"game_started\":%d,\"turbo_frames\":%llu}", id,
         weak_value(&g_turbo_loads_enabled), cdrom_load_in_progress ? cdrom_load_in_progress() : 0,
-        fntrace_is_game_started(), static_cast<unsigned long long>(weak_value(&g_turbo_loads_frames)));
+        fntrace_is_game_started ? fntrace_is_game_started() : 0, static_cast<unsigned long long>(weak_value(&g_turbo_loads_frames)));
 }
 
 void cmd_turbo_audio_sink(int id, const char* line) {

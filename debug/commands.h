@@ -329,3 +329,22 @@ void cmd_s3_smear_watch(int id, const char* line);
 void cmd_callret_watch(int id, const char* line);
 void cmd_insn_freeze_snapshot(int id, const char* line);
 void cmd_ra_load_watch(int id, const char* line);
+
+// Dirty RAM, function trace and BIOS calls.
+void cmd_dirty_ram_stats(int id, const char* line);
+void cmd_dirty_ram_unsupported(int id, const char* line);
+void cmd_dirty_block_log(int id, const char* line);
+void cmd_dirty_flow_log(int id, const char* line);
+void cmd_dirty_insn_log(int id, const char* line);
+void cmd_dirty_insn_dump_file(int id, const char* line);
+void cmd_dirty_block_dump_file(int id, const char* line);
+void cmd_fntrace_arm(int id, const char* line);
+void cmd_fntrace_arm_clear(int id, const char* line);
+void cmd_fntrace_armed(int id, const char* line);
+void cmd_fntrace_clear(int id, const char* line);
+void cmd_fntrace_dump(int id, const char* line);
+void cmd_unknown_dispatch_log(int id, const char* line);
+void cmd_bioscall_dump(int id, const char* line);
+void cmd_guest_tty_dump(int id, const char* line);
+void cmd_bios_info(int id, const char* line);
+void cmd_hle_dump(int id, const char* line);

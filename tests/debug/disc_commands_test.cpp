@@ -15,11 +15,23 @@
 #include "devices/cdrom/cdrom.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/diagnostics/fntrace.h"
+#include "debug/trace_hooks.h"
 #include "json_value.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
 
-// The interpreter's call/return recorder (its header is the mixed dispatch's).
+// The interpreter path's entry table, slot layout as the core keeps it (its header is
+// the mixed dispatch's, which does not combine with the dispatch trace's).
+struct PcTableSlot {
+    u32 address, pad0;
+    u64 entries, insns, fresh_entries;
+    u32 overlay_crc;
+    u8 overlay_flag, pad1[3];
+    u32 ra, pad2;
+};
+static_assert(sizeof(PcTableSlot) == 48, "48-byte slots");
+extern "C" PcTableSlot g_dirty_ram_pc_table[262144];
+// The interpreter's call/return recorder.
 extern "C" u32 callret_begin(CPUState* ctx, u32 site_pc, u32 target);
 extern "C" void callret_end(u32 slot, CPUState* ctx, u32 code);
 
@@ -248,4 +260,93 @@ TEST(InsnWatchCommands, FreezeAndCallRing) {
     EXPECT_EQ(j["entries"][0]["pc"].text, "0x80010010");
     EXPECT_EQ(j["entries"][0]["tgt"].text, "0x80020000");
     EXPECT_EQ(j["entries"][0]["path"].number, 2);
+}
+
+// Dirty RAM, function trace and BIOS calls: reply forms and the empty logs.
+TEST(DirtyRamCommands, Forms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"dirty_ram_unsupported","id":1})", "\"entry\":\"0x"},
+        {R"({"cmd":"dirty_block_log","id":1,"target_lo":"0"})", "\"total\":0,\"available\":0,\"target_lo\":\"0x00000000\",\"target_hi\":\"0xFFFFFFFF\",\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"dirty_flow_log","id":1})", "\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"dirty_insn_log","id":1,"changed_only":1})", "\"changed_only\":1,\"entries\":[],\"emitted\":0}"},
+        {R"({"cmd":"dirty_insn_dump_file","id":1,"path":"/tmp/x"})", "\"error\":\"path must be a bare file name\""},
+        {R"({"cmd":"fntrace_arm","id":1})", "\"error\":\"missing target\""},
+        {R"({"cmd":"fntrace_arm_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"fntrace_armed","id":1})", "{\"id\":1,\"ok\":true,\"count\":0,\"targets\":[]}"},
+        {R"({"cmd":"fntrace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"fntrace_dump","id":1})", "\"total\":0,\"available\":0,\"seq_lo\":0,\"seq_hi\":0,"},
+        {R"({"cmd":"bioscall_dump","id":1})", "\"total\":0,\"unique\":0,\"counts\":[]}"},
+        {R"({"cmd":"bioscall_dump","id":1,"tail":5})", "\"total\":0,\"tail\":0,\"entries\":[]}"},
+        {R"({"cmd":"guest_tty_dump","id":1,"tail":0})", "\"tail\":0,\"hex\":\"\"}"},
+        {R"({"cmd":"bios_info","id":1})", "\"loaded_wordsum\":\""},
+        {R"({"cmd":"hle_dump","id":1})", "\"backend\":\""},
+        {R"({"cmd":"hle_dump","id":1,"tail":5})", "\"entries\":[],\"truncated\":0}"},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// The per-entry table's skip rule and the bitmap word count of 2 MiB of RAM; the
+// instruction log's dump file before any record holds an empty array.
+TEST(DirtyRamCommands, StatsAndDumpFile) {
+    start();
+    for (u32 i = 0; i < 3; ++i) {
+        g_dirty_ram_pc_table[100 + i].address = 0x80010000u + 0x100u * i;
+        g_dirty_ram_pc_table[100 + i].entries = 1 + i;
+    }
+    Json j = ask_json(R"({"cmd":"dirty_ram_stats","id":2,"skip":5})");
+    EXPECT_EQ(j["per_pc_matching"].number, 3);
+    EXPECT_EQ(j["per_pc_skipped"].number, 3);
+    EXPECT_EQ(j["per_pc_emitted"].number, 0);
+    EXPECT_EQ(j["dirty_bitmap_words"].size(), 16u);
+    j = ask_json(R"({"cmd":"dirty_ram_stats","id":2,"skip":1,"lo":"80010100"})");
+    EXPECT_EQ(j["per_pc_matching"].number, 2);
+    ASSERT_EQ(j["per_pc"].size(), 1u);
+    EXPECT_EQ(j["per_pc"][0]["pc"].text, "0x80010200");
+    j = ask_json(R"({"cmd":"dirty_insn_dump_file","id":2})");
+    EXPECT_EQ(j["entries"].number, 0);
+    std::ifstream in(folder() / "dirty_insn_log.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "[]\n");
+}
+
+// The arm list: 0 clears, ffffffff arms every function, a 33rd address is not taken.
+TEST(DirtyRamCommands, FunctionTraceArming) {
+    start();
+    for (u32 i = 0; i < 33; ++i) {
+        const std::string req = R"({"cmd":"fntrace_arm","id":3,"target":"0x)" + std::to_string(80010000 + i * 10) + R"("})";
+        ask_json(req);
+    }
+    Json j = ask_json(R"({"cmd":"fntrace_armed","id":3})");
+    EXPECT_EQ(j["count"].number, 32);
+    j = ask_json(R"({"cmd":"fntrace_arm","id":3,"target":"0"})");
+    EXPECT_FALSE(j.has("armed"));
+    EXPECT_EQ(ask_json(R"({"cmd":"fntrace_armed","id":3})")["count"].number, 0);
+    j = ask_json(R"({"cmd":"fntrace_arm","id":3,"target":"ffffffff"})");
+    EXPECT_EQ(j["armed"].number, 0);  // the all-functions flag, not a list entry
+    g_cpu.gpr[29] = 0x801FFF00u;
+    fntrace_record(&g_cpu, 0x80012340u);
+    j = ask_json(R"({"cmd":"fntrace_dump","id":3})");
+    EXPECT_EQ(j["total"].number, 1);
+    ASSERT_EQ(j["entries"].size(), 1u);
+    EXPECT_EQ(j["entries"][0]["target"].text, "0x80012340");
+}
+
+// The unknown-dispatch summary consumes the counts and rebuilds them from the ring, so
+// a second summary lists the same counts.
+TEST(DirtyRamCommands, UnknownDispatchSummary) {
+    start();
+    psx_unknown_dispatch_record(0x80070000u, 0x00070000u, 0, 0, 0);
+    psx_unknown_dispatch_record(0x80070000u, 0x00070000u, 0, 0, 0);
+    psx_unknown_dispatch_record(0x80080000u, 0x00080000u, 0, 0, 0);
+    for (int round = 0; round < 2; ++round) {
+        const Json j = ask_json(R"({"cmd":"unknown_dispatch_log","id":4})");
+        ASSERT_EQ(j["summary"].size(), 2u) << round;
+        EXPECT_EQ(j["summary"][0]["phys"].text, "0x00070000");
+        EXPECT_EQ(j["summary"][0]["count"].number, 2);
+        EXPECT_EQ(j["summary"][1]["count"].number, 1);
+    }
+    const Json j = ask_json(R"({"cmd":"unknown_dispatch_log","id":4,"tail":2})");
+    ASSERT_EQ(j["entries"].size(), 2u);
+    EXPECT_EQ(j["entries"][1]["phys"].text, "0x00080000");
 }
