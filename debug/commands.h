@@ -348,3 +348,22 @@ void cmd_bioscall_dump(int id, const char* line);
 void cmd_guest_tty_dump(int id, const char* line);
 void cmd_bios_info(int id, const char* line);
 void cmd_hle_dump(int id, const char* line);
+
+// Video, textures, dynamic resolution, GPU and GTE.
+void cmd_video_info(int id, const char* line);
+void cmd_hd_textures(int id, const char* line);
+void cmd_dynres(int id, const char* line);
+void cmd_dynres_force(int id, const char* line);
+void cmd_dynres_check(int id, const char* line);
+void cmd_gpu_opcodes(int id, const char* line);
+void cmd_gpu_ring_stats(int id, const char* line);
+void cmd_gpu_frame_dump(int id, const char* line);
+void cmd_a0_history(int id, const char* line);
+void cmd_c0_history(int id, const char* line);
+void cmd_capture_quads(int id, const char* line);
+void cmd_get_quads(int id, const char* line);
+void cmd_gte_state(int id, const char* line);
+void cmd_gte_ring_dump(int id, const char* line);
+void cmd_gte_intpl_dump(int id, const char* line);
+void cmd_gte_frame_stats(int id, const char* line);
+void cmd_gte_latch_dump(int id, const char* line);

@@ -13,6 +13,7 @@
 #include "debug/trace_hooks.h"
 #include "debug/event_ring.h"
 #include "devices/cdrom/cdrom.h"
+#include "gpu/gpu_state.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "debug/trace_hooks.h"
@@ -349,4 +350,60 @@ TEST(DirtyRamCommands, UnknownDispatchSummary) {
     const Json j = ask_json(R"({"cmd":"unknown_dispatch_log","id":4,"tail":2})");
     ASSERT_EQ(j["entries"].size(), 2u);
     EXPECT_EQ(j["entries"][1]["phys"].text, "0x00080000");
+}
+
+// Video, textures, dynamic resolution, GPU and GTE: reply forms, bounds and errors.
+TEST(VideoCommands, Forms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"video_info","id":1})", "\"backend\":\""},
+        {R"({"cmd":"video_info","id":1})", "\"hires_window_mib\":0}"},
+        {R"({"cmd":"hd_textures","id":1})", "{\"id\":1,\"ok\":true,\"root\":\"\",\"active\":false,"},
+        {R"({"cmd":"hd_textures","id":1,"replacements":2})", "\"error\":\"replacements and dump must be 0 or 1\""},
+        {R"({"cmd":"hd_textures","id":1,"dump":-1})", "{\"id\":1,\"ok\":true,\"root\":\"\","},
+        {R"({"cmd":"hd_textures","id":1,"replacements":1})", "\"error\":\"no texture pack is configured; enable the mod and click Play\""},
+        {R"({"cmd":"hd_textures","id":1,"reload":1})", "\"error\":\"no texture pack is configured; enable the mod and click Play\""},
+        {R"({"cmd":"dynres","id":1})", "{\"id\":1,\"ok\":true"},
+        {R"({"cmd":"dynres_force","id":1,"scale":-3})", "\"error\":\"need scale (0 releases)\""},
+        {R"({"cmd":"dynres_force","id":1})", "\"error\":\"need scale (0 releases)\""},
+        {R"({"cmd":"dynres_check","id":1})", "\"error\":\"need seq\""},
+        {R"({"cmd":"dynres_check","id":1,"seq":"2,4,1"})", "\"error\":\"runtime scale steps are not available\""},
+        {R"({"cmd":"gpu_opcodes","id":1})", "{\"id\":1,\"ok\":true,\"opcodes\":{}}"},
+        {R"({"cmd":"gpu_ring_stats","id":1})", "\"total\":0,\"capacity\":0,\"max_words\":12,\"oldest_frame\":0,\"newest_frame\":0}"},
+        {R"({"cmd":"gpu_frame_dump","id":1})", "\"error\":\"missing frame\""},
+        {R"({"cmd":"gpu_frame_dump","id":1,"frame":3,"count":100000})", "\"frame\":3,\"count\":0,\"max_words\":12,\"entries\":[]}"},
+        {R"({"cmd":"capture_quads","id":1})", "{\"id\":1,\"ok\":true}"},
+        {R"({"cmd":"get_quads","id":1})", "\"count\":0,\"quads\":[]}"},
+        {R"({"cmd":"c0_history","id":1})", "\"reads\":["},
+        {R"({"cmd":"gte_state","id":1})", "\"gte_ctrl\":[\"0x"},
+        {R"({"cmd":"gte_ring_dump","id":1,"render":2,"newest":0})", "\"total\":0,\"emitted\":0,\"entries\":[]}"},
+        {R"({"cmd":"gte_intpl_dump","id":1,"offset":-4})", "\"total\":0,\"emitted\":0,\"offset\":0,\"entries\":[]}"},
+        {R"({"cmd":"gte_frame_stats","id":1})", "\"emitted\":0,\"frames\":[]}"},
+        {R"({"cmd":"gte_latch_dump","id":1})", "\"latch_total\":0,\"emitted\":0,\"entries\":[]}"},
+    };
+    run_rows(rows, std::size(rows));
+    debug_server_set_cpu(nullptr);
+    std::string raw;
+    ask_json(R"({"cmd":"gte_state","id":2})", &raw);
+    EXPECT_NE(raw.find("\"error\":\"no cpu\""), std::string::npos) << raw;
+}
+
+// A CPU-to-VRAM transfer through the GPU's port lands in the upload history and the
+// opcode counts.
+TEST(VideoCommands, UploadHistoryAndOpcodes) {
+    start();
+    gpu_init();
+    gpu_write_gp0(0xA0000000u);
+    gpu_write_gp0((7u << 16) | 16u);  // at (16, 7)
+    gpu_write_gp0((1u << 16) | 2u);   // 2 x 1
+    gpu_write_gp0(0x22221111u);
+    Json j = ask_json(R"({"cmd":"a0_history","id":3})");
+    ASSERT_GE(j["count"].number, 1);
+    const Json& last = j["uploads"][j["uploads"].size() - 1];
+    EXPECT_EQ(last["x"].number, 16);
+    EXPECT_EQ(last["y"].number, 7);
+    EXPECT_EQ(last["w"].number, 2);
+    EXPECT_EQ(last["stk"].size(), 10u);
+    j = ask_json(R"({"cmd":"gpu_opcodes","id":3})");
+    EXPECT_TRUE(j["opcodes"].has("0xA0"));
 }
