@@ -367,3 +367,27 @@ void cmd_gte_ring_dump(int id, const char* line);
 void cmd_gte_intpl_dump(int id, const char* line);
 void cmd_gte_frame_stats(int id, const char* line);
 void cmd_gte_latch_dump(int id, const char* line);
+
+// Overlay loader, native modules and autocompile.
+void cmd_overlay_dump(int id, const char* line);
+void cmd_overlay_loader_status(int id, const char* line);
+void cmd_overlay_candidates(int id, const char* line);
+void cmd_overlay_static_entries(int id, const char* line);
+void cmd_overlay_native_ring(int id, const char* line);
+void cmd_overlay_irq_suppress_on(int id, const char* line);
+void cmd_overlay_irq_suppress_off(int id, const char* line);
+void cmd_overlay_irq_ratelimit(int id, const char* line);
+void cmd_overlay_native_event_granularity(int id, const char* line);
+void cmd_overlay_diff_on(int id, const char* line);
+void cmd_overlay_diff_off(int id, const char* line);
+void cmd_overlay_shadow_dump(int id, const char* line);
+void cmd_overlay_shadow_detail(int id, const char* line);
+void cmd_overlay_fp_dump(int id, const char* line);
+void cmd_overlay_native_on(int id, const char* line);
+void cmd_overlay_native_off(int id, const char* line);
+void cmd_overlay_native_block(int id, const char* line);
+void cmd_overlay_cps_probe(int id, const char* line);
+void cmd_overlay_capture_dump(int id, const char* line);
+void cmd_autocompile_status(int id, const char* line);
+void cmd_autocompile_run(int id, const char* line);
+void cmd_overlay_rescan(int id, const char* line);

@@ -1,4 +1,4 @@
-// The disc, CD-ROM timing, turbo-load, dispatch, function-trace, event-ring, instruction-freeze and watch commands through the loopback client on the
+// The disc, CD-ROM timing, turbo-load, dispatch, function-trace, event-ring, instruction-freeze, watch, dirty-RAM, video and overlay commands through the loopback client on the
 // whole machine: reply forms and bounds, and a roster of two discs switched through
 // the drive's lid.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "debug/crash_report.h"
 #include "debug/debug_server.h"
@@ -14,6 +15,7 @@
 #include "debug/event_ring.h"
 #include "devices/cdrom/cdrom.h"
 #include "gpu/gpu_state.h"
+#include "runtime/dispatch/dirty_ram.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "debug/trace_hooks.h"
@@ -406,4 +408,79 @@ TEST(VideoCommands, UploadHistoryAndOpcodes) {
     EXPECT_EQ(last["stk"].size(), 10u);
     j = ask_json(R"({"cmd":"gpu_opcodes","id":3})");
     EXPECT_TRUE(j["opcodes"].has("0xA0"));
+}
+
+// Overlay loader, native modules and autocompile: reply forms and the loader's switches.
+TEST(OverlayCommands, Forms) {
+    start();
+    const Row rows[] = {
+        {R"({"cmd":"overlay_loader_status","id":1})", "\"image_warm_loaded\":0,\"image_warm_pending\":0}"},
+        {R"({"cmd":"overlay_candidates","id":1})", "{\"id\":1,\"ok\":true,\"candidates\":"},
+        {R"({"cmd":"overlay_candidates","id":1,"pc":"80010000","lazy":1})", "\"candidates\":"},
+        {R"({"cmd":"overlay_static_entries","id":1})", "\"error\":\"no static overlay dispatcher linked (GAME_OVERLAY_STATIC_C unset)\""},
+        {R"({"cmd":"overlay_native_ring","id":1})", "{\"id\":1,\"ok\":true,\"ring\":"},
+        {R"({"cmd":"overlay_irq_suppress_on","id":1})", "{\"id\":1,\"ok\":true,\"irq_suppress\":1}"},
+        {R"({"cmd":"overlay_irq_suppress_off","id":1})", "\"irq_suppress\":0,\"was_suppressed\":"},
+        {R"({"cmd":"overlay_irq_ratelimit","id":1,"n":0})", "\"irq_suppress\":1,\"ratelimit\":1}"},
+        {R"({"cmd":"overlay_native_event_granularity","id":1})", "\"error\":\"missing mode (conservative|normal)\""},
+        {R"({"cmd":"overlay_native_event_granularity","id":1,"mode":"Conservative"})", "\"event_granularity\":\"normal\"}"},
+        {R"({"cmd":"overlay_native_event_granularity","id":1,"mode":"conservative"})", "\"event_granularity\":\"conservative\"}"},
+        {R"({"cmd":"overlay_diff_on","id":1})", "\"diff_mode\":1}"},
+        {R"({"cmd":"overlay_diff_off","id":1})", "\"diff_mode\":0}"},
+        {R"({"cmd":"overlay_shadow_dump","id":1})", "\"shadow\":"},
+        {R"({"cmd":"overlay_shadow_detail","id":1})", "\"detail\":"},
+        {R"({"cmd":"overlay_native_on","id":1})", "\"native_exec\":1}"},
+        {R"({"cmd":"overlay_native_off","id":1})", "\"native_exec\":0}"},
+        {R"({"cmd":"overlay_native_block","id":1,"clear":1,"addr":"0x80010000"})", "\"count\":1,\"hits\":0,\"blocked\":[\"0x00010000\"]}"},
+        {R"({"cmd":"overlay_native_block","id":1,"addr":"0xA0010000"})", "\"count\":1,"},
+        {R"({"cmd":"overlay_cps_probe","id":1,"addr":"80010000"})", "\"probe_pc\":\"0x"},
+        {R"({"cmd":"overlay_capture_dump","id":1})", "\"capture_entries\":"},
+        {R"({"cmd":"autocompile_status","id":1})", "\"autocapture\":{\"wedged\":"},
+        {R"({"cmd":"autocompile_run","id":1})", "\"started\":0,"},
+        {R"({"cmd":"overlay_rescan","id":1})", "{\"id\":1,\"ok\":true}"},
+    };
+    run_rows(rows, std::size(rows));
+}
+
+// Runs of modified pages are saved as CRC-named files in the folder inside the
+// diagnostics folder; KSEG addresses are not offsets and find nothing.
+TEST(OverlayCommands, DumpOfModifiedRuns) {
+    start();
+    Json j = ask_json(R"({"cmd":"overlay_dump","id":2})");
+    EXPECT_EQ(j["regions"].size(), 0u);
+    EXPECT_FALSE(fs::exists(folder() / "overlays"));
+    u32 words[64] = {};
+    words[5] = 0x7u << 4;  // pages 164-166
+    words[6] = 0x1u << 2;  // page 194
+    dirty_ram_set_bitmap_words(words, 64);
+    j = ask_json(R"({"cmd":"overlay_dump","id":2})");
+    ASSERT_EQ(j["regions"].size(), 2u);
+    EXPECT_EQ(j["regions"][0]["addr"].text, "0x000A4000");
+    EXPECT_EQ(j["regions"][0]["size"].number, 12288);
+    EXPECT_EQ(j["regions"][1]["size"].number, 4096);
+    EXPECT_EQ(j["regions"][0]["file"].text, j["regions"][0]["crc32"].text.substr(2) + ".bin");
+    EXPECT_TRUE(fs::exists(folder() / "overlays" / j["regions"][0]["file"].text));
+    EXPECT_EQ(fs::file_size(folder() / "overlays" / j["regions"][1]["file"].text), 4096u);
+    j = ask_json(R"({"cmd":"overlay_dump","id":2,"lo":"0x80098000"})");
+    EXPECT_EQ(j["regions"].size(), 0u);
+}
+
+// Every client-named file or folder that is not a bare name is refused, and nothing is
+// created outside the diagnostics folder.
+TEST(OverlayCommands, PathsAreBareNames) {
+    start();
+    const fs::path outside = folder().parent_path();
+    const char* bad[] = {"../a", "/tmp/zendrel_bare_probe", "a/b", "", ".", "x/../../y"};
+    const char* commands[][2] = {{"overlay_dump", "dir"},         {"overlay_fp_dump", "path"},
+                                 {"event_ring_dump", "path"},     {"dirty_insn_dump_file", "path"},
+                                 {"dirty_block_dump_file", "path"}};
+    for (const auto& c : commands)
+        for (const char* p : bad) {
+            std::string raw;
+            ask_json(std::string("{\"cmd\":\"") + c[0] + "\",\"id\":3,\"" + c[1] + "\":\"" + p + "\"}", &raw);
+            EXPECT_NE(raw.find("\"error\":\"path must be a bare file name\""), std::string::npos) << c[0] << " " << p;
+        }
+    EXPECT_FALSE(fs::exists("/tmp/zendrel_bare_probe"));
+    for (const char* name : {"a", "y"}) EXPECT_FALSE(fs::exists(outside / name)) << name;
+    for (const char* name : {"a", "b", "x", "y"}) EXPECT_FALSE(fs::exists(folder() / name)) << name;
 }
