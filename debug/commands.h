@@ -138,3 +138,256 @@ void cmd_wtrace_trans_stats(int id, const char* line);
 void cmd_xprobe(int id, const char* line);
 void cmd_xprobe_arm(int id, const char* line);
 void cmd_xprobe_watch(int id, const char* line);
+
+// GPU state and precise geometry.
+void cmd_gpu_state(int id, const char* line);
+void cmd_geom_correction(int id, const char* line);
+void cmd_pgxp(int id, const char* line);
+void cmd_pgxp_tri_ring(int id, const char* line);
+void cmd_pgxp_store_ring(int id, const char* line);
+void cmd_pgxp_shadow(int id, const char* line);
+void cmd_pgxp_miss_ring(int id, const char* line);
+
+// Widescreen and display.
+void cmd_ws_margin(int id, const char* line);
+void cmd_ws_hud_mode(int id, const char* line);
+void cmd_ws_tag_stats(int id, const char* line);
+void cmd_ws_aspect_cone_site(int id, const char* line);
+void cmd_ws_aspect(int id, const char* line);
+void cmd_display_aspect(int id, const char* line);
+void cmd_window_size(int id, const char* line);
+void cmd_ws_nw(int id, const char* line);
+void cmd_debug_key(int id, const char* line);
+void cmd_scanline(int id, const char* line);
+void cmd_ws_backdrop_ring(int id, const char* line);
+void cmd_ws_ui_groups(int id, const char* line);
+void cmd_ws_backdrop_margin(int id, const char* line);
+void cmd_ws_backdrop_stretch(int id, const char* line);
+void cmd_ws_dbg_stretch(int id, const char* line);
+void cmd_ws_far_threshold(int id, const char* line);
+void cmd_ws_dome(int id, const char* line);
+void cmd_ws_dome_probe(int id, const char* line);
+void cmd_ws_census(int id, const char* line);
+void cmd_qz4v_freshfix(int id, const char* line);
+
+// Mods, resident packs, netplay, launch timings and presentation state.
+void cmd_mod_counters(int id, const char* line);
+void cmd_host_launch_timings(int id, const char* line);
+void cmd_resident_status(int id, const char* line);
+void cmd_netplay_status(int id, const char* line);
+void cmd_resident_events(int id, const char* line);
+void cmd_capture_mark(int id, const char* line);
+void cmd_present_image_ring_stats(int id, const char* line);
+void cmd_render_thread(int id, const char* line);
+void cmd_frame_gen(int id, const char* line);
+void cmd_present_image_ring_get(int id, const char* line);
+
+// GPU, GL renderer and presentation.
+void cmd_vram_peek(int id, const char* line);
+void cmd_gl_coh_ring(int id, const char* line);
+void cmd_gl_present_ring(int id, const char* line);
+void cmd_present_ring(int id, const char* line);
+void cmd_nclip_stats(int id, const char* line);
+void cmd_frame_perf(int id, const char* line);
+void cmd_batch_sites(int id, const char* line);
+void cmd_post_aa(int id, const char* line);
+void cmd_fmv_chroma(int id, const char* line);
+void cmd_texture_lod(int id, const char* line);
+void cmd_accurate_blending(int id, const char* line);
+void cmd_texture_filter(int id, const char* line);
+void cmd_bloom(int id, const char* line);
+void cmd_dithering(int id, const char* line);
+void cmd_gl_ws_ablate(int id, const char* line);
+void cmd_gl_interp(int id, const char* line);
+void cmd_gl_wide_fast(int id, const char* line);
+void cmd_gl_texwin_batch(int id, const char* line);
+void cmd_synth_recurse(int id, const char* line);
+void cmd_gl_fbo_peek(int id, const char* line);
+void cmd_gl_vram_diff(int id, const char* line);
+
+// Render passes, stereo and VR.
+void cmd_render_pass_stats(int id, const char* line);
+void cmd_openxr_stats(int id, const char* line);
+void cmd_openxr_views(int id, const char* line);
+void cmd_openxr_control(int id, const char* line);
+void cmd_openxr_input(int id, const char* line);
+void cmd_openxr_hands(int id, const char* line);
+void cmd_stereo_stats(int id, const char* line);
+void cmd_stereo_dump(int id, const char* line);
+void cmd_render_pass_dump(int id, const char* line);
+void cmd_render_pass_refuse(int id, const char* line);
+
+// Input overrides and input routes.
+void cmd_set_input(int id, const char* line);
+void cmd_press(int id, const char* line);
+void cmd_pad_status(int id, const char* line);
+void cmd_rewind_status(int id, const char* line);
+void cmd_clear_input(int id, const char* line);
+void cmd_input_route_clear(int id, const char* line);
+void cmd_input_route_append(int id, const char* line);
+void cmd_input_route_start(int id, const char* line);
+void cmd_input_route_stop(int id, const char* line);
+void cmd_input_route_status(int id, const char* line);
+
+// Interrupts, timers, CD-ROM and DMA.
+void cmd_irq_state(int id, const char* line);
+void cmd_vblank_rate(int id, const char* line);
+void cmd_cycles_to_next_event(int id, const char* line);
+void cmd_timers_state(int id, const char* line);
+void cmd_cdrom_state(int id, const char* line);
+void cmd_cdrom_sector_dump(int id, const char* line);
+void cmd_cdrom_sector_history(int id, const char* line);
+void cmd_cdrom_sector_history_clear(int id, const char* line);
+void cmd_cdrom_command_history(int id, const char* line);
+void cmd_cdrom_command_history_clear(int id, const char* line);
+void cmd_cdrom_trace_dump(int id, const char* line);
+void cmd_cdrom_trace_clear(int id, const char* line);
+void cmd_dma_state(int id, const char* line);
+void cmd_dma_trace_dump(int id, const char* line);
+void cmd_dma_trace_clear(int id, const char* line);
+void cmd_dma_cdrom_history(int id, const char* line);
+
+// Guest kernel traces.
+// The event-block walk snapshots (4096 slots), allocated when the server listens.
+void evcb_walk_ring_allocate();
+void cmd_restore_trace(int id, const char* line);
+void cmd_restore_trace_window(int id, const char* line);
+void cmd_restore_trace_clear(int id, const char* line);
+void cmd_thread_trace(int id, const char* line);
+void cmd_thread_trace_clear(int id, const char* line);
+void cmd_thread_ctx_ring(int id, const char* line);
+void cmd_sreg_trace_dump(int id, const char* line);
+void cmd_sreg_trace_find(int id, const char* line);
+void cmd_sreg_trace_stats(int id, const char* line);
+void cmd_sreg_trace_clear(int id, const char* line);
+void cmd_probe_trace(int id, const char* line);
+void cmd_probe_clear(int id, const char* line);
+void cmd_evcb_snapshot(int id, const char* line);
+void cmd_evcb_walk_dump(int id, const char* line);
+void cmd_evcb_walk_stats(int id, const char* line);
+void cmd_imask_trace(int id, const char* line);
+
+// Serial port and SPU.
+void cmd_sio_state(int id, const char* line);
+void cmd_spu_status(int id, const char* line);
+void cmd_spu_voices(int id, const char* line);
+void cmd_spu_ram(int id, const char* line);
+void cmd_spu_events(int id, const char* line);
+void cmd_spu_events_reset(int id, const char* line);
+void cmd_sio_arm_audit(int id, const char* line);
+void cmd_sio_burst_stats(int id, const char* line);
+void cmd_pace_state(int id, const char* line);
+void cmd_chain_trace(int id, const char* line);
+void cmd_sio_trace(int id, const char* line);
+void cmd_sio_trace_window(int id, const char* line);
+void cmd_sio_pc_trace(int id, const char* line);
+void cmd_sio_pc_window(int id, const char* line);
+void cmd_sio_ctrl_reg_trace(int id, const char* line);
+void cmd_sio_ctrl_reg_window(int id, const char* line);
+void cmd_sio_ctrl_reg_clear(int id, const char* line);
+void cmd_sio_irq_dump(int id, const char* line);
+void cmd_sio_irq_window(int id, const char* line);
+
+// Disc, CD-ROM timing and turbo loads.
+void cmd_cd_read_log(int id, const char* line);
+void cmd_disc_select(int id, const char* line);
+void cmd_cd_reinsert(int id, const char* line);
+void cmd_cdrom_instant_rate(int id, const char* line);
+void cmd_cd_overwrite(int id, const char* line);
+void cmd_cdrom_bursts(int id, const char* line);
+void cmd_cdrom_timing(int id, const char* line);
+void cmd_turbo_loads(int id, const char* line);
+void cmd_turbo_audio_sink(int id, const char* line);
+void cmd_load_transitions(int id, const char* line);
+
+// Dispatch, function traces and the event ring.
+// Marks the function rings ready (the server's start-up).
+void fn_rings_allocate();
+void cmd_dispatch_stats(int id, const char* line);
+void cmd_segment_misses(int id, const char* line);
+void cmd_dispatch_check(int id, const char* line);
+void cmd_dispatch_tail(int id, const char* line);
+void cmd_card_mgr_trace(int id, const char* line);
+void cmd_card_mgr_clear(int id, const char* line);
+void cmd_fn_filter(int id, const char* line);
+void cmd_fn_disable(int id, const char* line);
+void cmd_fn_clear(int id, const char* line);
+void cmd_fn_stats(int id, const char* line);
+void cmd_fn_entry_dump(int id, const char* line);
+void cmd_fn_entry_tail(int id, const char* line);
+void cmd_fn_exit_dump(int id, const char* line);
+void cmd_event_ring_dump(int id, const char* line);
+void cmd_event_ring_tail(int id, const char* line);
+void cmd_event_ring_clear(int id, const char* line);
+
+// Instruction freeze and register watches.
+void cmd_dirty_insn_gate(int id, const char* line);
+void cmd_insn_freeze(int id, const char* line);
+void cmd_insn_freeze_status(int id, const char* line);
+void cmd_insn_freeze_target(int id, const char* line);
+void cmd_s3_smear_watch(int id, const char* line);
+void cmd_callret_watch(int id, const char* line);
+void cmd_insn_freeze_snapshot(int id, const char* line);
+void cmd_ra_load_watch(int id, const char* line);
+
+// Dirty RAM, function trace and BIOS calls.
+void cmd_dirty_ram_stats(int id, const char* line);
+void cmd_dirty_ram_unsupported(int id, const char* line);
+void cmd_dirty_block_log(int id, const char* line);
+void cmd_dirty_flow_log(int id, const char* line);
+void cmd_dirty_insn_log(int id, const char* line);
+void cmd_dirty_insn_dump_file(int id, const char* line);
+void cmd_dirty_block_dump_file(int id, const char* line);
+void cmd_fntrace_arm(int id, const char* line);
+void cmd_fntrace_arm_clear(int id, const char* line);
+void cmd_fntrace_armed(int id, const char* line);
+void cmd_fntrace_clear(int id, const char* line);
+void cmd_fntrace_dump(int id, const char* line);
+void cmd_unknown_dispatch_log(int id, const char* line);
+void cmd_bioscall_dump(int id, const char* line);
+void cmd_guest_tty_dump(int id, const char* line);
+void cmd_bios_info(int id, const char* line);
+void cmd_hle_dump(int id, const char* line);
+
+// Video, textures, dynamic resolution, GPU and GTE.
+void cmd_video_info(int id, const char* line);
+void cmd_hd_textures(int id, const char* line);
+void cmd_dynres(int id, const char* line);
+void cmd_dynres_force(int id, const char* line);
+void cmd_dynres_check(int id, const char* line);
+void cmd_gpu_opcodes(int id, const char* line);
+void cmd_gpu_ring_stats(int id, const char* line);
+void cmd_gpu_frame_dump(int id, const char* line);
+void cmd_a0_history(int id, const char* line);
+void cmd_c0_history(int id, const char* line);
+void cmd_capture_quads(int id, const char* line);
+void cmd_get_quads(int id, const char* line);
+void cmd_gte_state(int id, const char* line);
+void cmd_gte_ring_dump(int id, const char* line);
+void cmd_gte_intpl_dump(int id, const char* line);
+void cmd_gte_frame_stats(int id, const char* line);
+void cmd_gte_latch_dump(int id, const char* line);
+
+// Overlay loader, native modules and autocompile.
+void cmd_overlay_dump(int id, const char* line);
+void cmd_overlay_loader_status(int id, const char* line);
+void cmd_overlay_candidates(int id, const char* line);
+void cmd_overlay_static_entries(int id, const char* line);
+void cmd_overlay_native_ring(int id, const char* line);
+void cmd_overlay_irq_suppress_on(int id, const char* line);
+void cmd_overlay_irq_suppress_off(int id, const char* line);
+void cmd_overlay_irq_ratelimit(int id, const char* line);
+void cmd_overlay_native_event_granularity(int id, const char* line);
+void cmd_overlay_diff_on(int id, const char* line);
+void cmd_overlay_diff_off(int id, const char* line);
+void cmd_overlay_shadow_dump(int id, const char* line);
+void cmd_overlay_shadow_detail(int id, const char* line);
+void cmd_overlay_fp_dump(int id, const char* line);
+void cmd_overlay_native_on(int id, const char* line);
+void cmd_overlay_native_off(int id, const char* line);
+void cmd_overlay_native_block(int id, const char* line);
+void cmd_overlay_cps_probe(int id, const char* line);
+void cmd_overlay_capture_dump(int id, const char* line);
+void cmd_autocompile_status(int id, const char* line);
+void cmd_autocompile_run(int id, const char* line);
+void cmd_overlay_rescan(int id, const char* line);

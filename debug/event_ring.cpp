@@ -97,8 +97,7 @@ const char* event_mode_name(uint32_t mode) {
     }
 }
 
-int event_ring_dump_file(const char* path) {
-    FILE* f = std::fopen(path ? path : "event_ring.json", "w");
+int event_ring_dump_stream(FILE* f) {
     if (!f) return -1;
     const uint64_t total = s_seq, n = total < kEventRingSize ? total : kEventRingSize;
     std::fputc('[', f);
@@ -111,6 +110,13 @@ int event_ring_dump_file(const char* path) {
         ++written;
     }
     std::fputs("]\n", f);
+    return std::ferror(f) ? -1 : written;
+}
+
+int event_ring_dump_file(const char* path) {
+    FILE* f = std::fopen(path ? path : "event_ring.json", "w");
+    if (!f) return -1;
+    const int written = event_ring_dump_stream(f);
     if (std::fclose(f) != 0) return -1;
     return written;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "runtime/cpu/cpu_state.h"
 
@@ -29,6 +30,8 @@ uint64_t event_ring_seq();
 bool event_ring_get(uint64_t seq, EventRecord* out);
 // Writes the whole ring to the file (default "event_ring.json"); events written or -1.
 int event_ring_dump_file(const char* path);
+// The same text into an open stream the caller owns; events written or -1.
+int event_ring_dump_stream(FILE* f);
 // The newest `count` events (0 or less: 256) as {"total":..,"events":[..]}; its length.
 int event_ring_dump_json(char* buffer, size_t size, int count);
 

@@ -64,12 +64,20 @@ void debug_server_capture_mark() {
     ++s_capture_mark_count;
     std::snprintf(s_capture_wide_path, sizeof s_capture_wide_path, "capture_mark_%llu_wide.png",
                   static_cast<unsigned long long>(s_capture_mark_frame));
-    if (write_wide_png(s_capture_wide_path, nullptr, nullptr) == nullptr) s_capture_wide_ok = 1;
+    s_capture_wide_ok = write_wide_png(s_capture_wide_path, nullptr, nullptr) == nullptr ? 1 : 0;
     s_capture_frozen = true;
     if (gpu_gp0_ring_set_frozen) gpu_gp0_ring_set_frozen(1);
     if (gl_renderer_render_thread_sync) gl_renderer_render_thread_sync("capture_mark");
     present_image_ring_set_frozen(1);
     gpu_timeline_set_frozen(1);
+}
+
+void debug_server_capture_release() {
+    s_capture_frozen = false;
+    if (gpu_gp0_ring_set_frozen) gpu_gp0_ring_set_frozen(0);
+    if (gl_renderer_render_thread_sync) gl_renderer_render_thread_sync("capture_mark");
+    present_image_ring_set_frozen(0);
+    gpu_timeline_set_frozen(0);
 }
 
 bool capture_frozen() { return s_capture_frozen; }

@@ -55,15 +55,20 @@ CycleWatchHit s_cw_ring[kCycleWatchRingSize];
 
 DirtyBreak s_dirty = {};
 
-int s_input_override = -1, s_input_override_p2 = -1;
-uint32_t s_input_frames = 0, s_input_frames_p2 = 0;
-InputRouteEntry* s_route = nullptr;
-uint32_t s_route_count = 0, s_route_index = 0, s_route_remaining = 0;
-int s_route_active = 0;
-uint64_t s_route_start = 0;
-int s_axis_override = 0;
-uint8_t s_axis_st[4] = {0x80, 0x80, 0x80, 0x80};
-int s_pad_type_override = -1;
+DebugInputState s_in;
+int& s_input_override = s_in.override_p1;
+int& s_input_override_p2 = s_in.override_p2;
+uint32_t& s_input_frames = s_in.frames_p1;
+uint32_t& s_input_frames_p2 = s_in.frames_p2;
+InputRouteEntry*& s_route = s_in.route;
+uint32_t& s_route_count = s_in.route_count;
+uint32_t& s_route_index = s_in.route_index;
+uint32_t& s_route_remaining = s_in.route_remaining;
+int& s_route_active = s_in.route_active;
+uint64_t& s_route_start = s_in.route_start;
+int& s_axis_override = s_in.axis_override;
+uint8_t (&s_axis_st)[4] = s_in.axes;
+int& s_pad_type_override = s_in.pad_type;
 int s_turbo_enabled = 0;
 
 // The phase sampler's counters.
@@ -290,16 +295,31 @@ void input_override_set(int port, int buttons, uint32_t frames) {
 void input_route_set(const InputRouteEntry* entries, uint32_t count, uint64_t start_frame) {
     std::free(s_route);
     s_route = nullptr;
+    s_in.route_room = 0;
     s_route_active = 0;
     s_route_count = s_route_index = s_route_remaining = 0;
     if (!entries || count == 0) return;
     s_route = static_cast<InputRouteEntry*>(std::malloc(sizeof(InputRouteEntry) * count));
     if (!s_route) return;
+    s_in.route_room = count;
     std::memcpy(s_route, entries, sizeof(InputRouteEntry) * count);
     s_route_count = count;
     s_route_remaining = entries[0].frames;
     s_route_start = start_frame;
     s_route_active = 1;
+}
+
+DebugInputState& debug_input() { return s_in; }
+
+bool input_route_reserve() {
+    if (s_in.route_room >= kInputRouteCapacity) return true;
+    auto* room = static_cast<InputRouteEntry*>(std::calloc(kInputRouteCapacity, sizeof(InputRouteEntry)));
+    if (!room) return false;
+    if (s_route && s_route_count) std::memcpy(room, s_route, sizeof(InputRouteEntry) * s_route_count);
+    std::free(s_route);
+    s_route = room;
+    s_in.route_room = kInputRouteCapacity;
+    return true;
 }
 
 namespace {

@@ -72,6 +72,8 @@ const DisplayRingEntry* display_ring();  // null until the pool is allocated
 // The capture mark: freezes the capture rings once and writes the wide screenshot
 // "capture_mark_<frame>_wide.png" in the diagnostics folder.
 void debug_server_capture_mark();
+// Clears the mark and unfreezes the rings (also when no mark is set).
+void debug_server_capture_release();
 bool capture_frozen();
 uint64_t capture_mark_frame();
 uint64_t capture_mark_count();
@@ -116,6 +118,31 @@ struct InputRouteEntry {
     uint16_t buttons;
 };
 void input_route_set(const InputRouteEntry* entries, uint32_t count, uint64_t start_frame);
+// The whole override state, for the input commands.
+constexpr uint32_t kInputRouteCapacity = 4096;
+struct DebugInputState {
+    int override_p1 = -1;  // port-1 button word; negative: none
+    uint32_t frames_p1 = 0;  // 0: held until cleared
+    int override_p2 = -1;
+    uint32_t frames_p2 = 0;
+    int pad_type = -1;  // -1 automatic, 0..2
+    int axis_override = 0;
+    uint8_t axes[4] = {0x80, 0x80, 0x80, 0x80};
+    int trigger_override = 0;
+    int trigger_lt = 0, trigger_rt = 0;
+    uint8_t host_layer = 0;
+    uint16_t host_buttons = 0xFFFF;
+    uint8_t host_axes[4] = {0x80, 0x80, 0x80, 0x80};
+    uint8_t host_lt = 0, host_rt = 0;
+    InputRouteEntry* route = nullptr;  // room for the steps set or appended
+    uint32_t route_room = 0;
+    uint32_t route_count = 0, route_index = 0, route_remaining = 0;
+    int route_active = 0;
+    uint64_t route_start = 0;
+};
+DebugInputState& debug_input();
+// Room for kInputRouteCapacity steps (the steps held are kept); false when it cannot be had.
+bool input_route_reserve();
 int debug_server_get_input_override();
 int debug_server_get_input_override_port2();
 int debug_server_get_axis_override(int* axes);

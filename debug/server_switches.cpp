@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "debug/commands.h"
 #include "debug/frame_services.h"
 #include "debug/neighbours.h"
 #include "debug/trace_hooks.h"
@@ -331,5 +332,7 @@ void debug_server_after_listen() {
     s_state.rtrace_ranges[1][1] = 0x1F801078u;
     s_state.rtrace_range_count = 2;
     debug_trace_rings_after_listen();
+    evcb_walk_ring_allocate();
+    fn_rings_allocate();
     snapshot_addresses_clear();
 }

@@ -91,6 +91,13 @@ uint64_t bioscall_hits(uint32_t table, uint32_t index) {
     return 0;
 }
 uint32_t bioscall_unique_count() { return s_bioscall_unique_count; }
+bool bioscall_slot(uint32_t i, uint32_t* table, uint32_t* index, uint64_t* count) {
+    if (i >= kBioscallUniqueSlots || s_bioscall_unique[i].count == 0) return false;
+    *table = s_bioscall_unique[i].table;
+    *index = s_bioscall_unique[i].index;
+    *count = s_bioscall_unique[i].count;
+    return true;
+}
 
 void debug_read_watch_configure(uint32_t lo, uint32_t hi, int64_t record_frame) {
     s_rwatch_lo = lo;

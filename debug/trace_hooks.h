@@ -50,10 +50,16 @@ void debug_server_trace_mmio_write(u32 address, u32 value, u32 width);
 // The hit tables: count of the key (0 when absent) and the number of distinct keys.
 uint64_t unknown_dispatch_hits(uint32_t phys);
 uint32_t unknown_dispatch_unique_count();
+// Takes the key with the highest count (the first on ties) and sets its count to 0.
+bool unknown_dispatch_take_top(uint32_t* phys, uint64_t* count);
+// Rebuilds the hit table from the records still held in the ring.
+void unknown_dispatch_rebuild();
 void bioscall_get(BioscallRecord* out, uint64_t index);
 uint64_t bioscall_seq_get();
 uint64_t bioscall_hits(uint32_t table, uint32_t index);
 uint32_t bioscall_unique_count();
+// Slot i of the call-count table (false when empty).
+bool bioscall_slot(uint32_t i, uint32_t* table, uint32_t* index, uint64_t* count);
 
 // The read-watch window and the frame chosen for recording (the debug server's
 // start-up switches set them), and what was recorded.

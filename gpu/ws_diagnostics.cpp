@@ -81,12 +81,10 @@ extern "C" int psx_ws_ui_groups_json(char* buf, int size) {
 int gpu_ws_census_set(int flag) { return ws_census_on = flag != 0; }
 uint64_t gpu_ws_census_seq() { return ws_census_seq; }
 
-int gpu_ws_census_dump(uint32_t first_frame, uint32_t last_frame, const char* path) {
-    if (!plain_file_name(path)) return -1;
-    if (!ws_census) return 0;
-    std::FILE* f = std::fopen(path, "w");
+int gpu_ws_census_write(uint32_t first_frame, uint32_t last_frame, std::FILE* f) {
     if (!f) return -1;
     std::fputs("frame,src_addr,cam_x,cam_y,x,y,xmin,xmax,base_x,opcode,tagged\n", f);
+    if (!ws_census) return 0;
     const uint64_t kept = ws_census_seq < WS_CENSUS_ENTRIES ? ws_census_seq : WS_CENSUS_ENTRIES;
     int rows = 0;
     for (uint64_t k = ws_census_seq - kept; k < ws_census_seq; ++k) {
@@ -98,6 +96,15 @@ int gpu_ws_census_dump(uint32_t first_frame, uint32_t last_frame, const char* pa
                      static_cast<unsigned>(e.tagged));
         ++rows;
     }
+    return rows;
+}
+
+int gpu_ws_census_dump(uint32_t first_frame, uint32_t last_frame, const char* path) {
+    if (!plain_file_name(path)) return -1;
+    if (!ws_census) return 0;
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) return -1;
+    const int rows = gpu_ws_census_write(first_frame, last_frame, f);
     std::fclose(f);
     return rows;
 }

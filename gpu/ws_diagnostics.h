@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // The fragment in buf (never more than size bytes, NUL included); the result
 // is the length of the text in the buffer.
@@ -13,6 +14,9 @@ uint64_t gpu_ws_census_seq();
 // Rows written; -1 when path is not a plain file name (written in the
 // working folder) or the file cannot be opened; 0 when no census exists.
 int gpu_ws_census_dump(uint32_t first_frame, uint32_t last_frame, const char* path);
+// The same CSV (header, then the rows of those frames) into an open stream the
+// caller owns; rows written, -1 without a stream.
+int gpu_ws_census_write(uint32_t first_frame, uint32_t last_frame, std::FILE* f);
 
 // The whole widescreen state in one record for the debug commands.
 struct WsDebugRecord {

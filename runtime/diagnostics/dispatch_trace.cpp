@@ -103,6 +103,10 @@ void fntrace_record(CPUState* ctx, u32 target) {
     if (!s_game_started && s_game_entry_phys != 0) fntrace_maybe_mark_game_started(ctx, target);
     const int frozen_before = g_insn_log_frozen;
     if ((target & 0x1FFFFFC0u) == 0) g_insn_log_frozen = 1;
+    // The freeze target: the log freezes at its n-th dispatch (never with n 0).
+    if (g_insn_freeze_addr != 0 && (target & 0x1FFFFFFFu) == g_insn_freeze_addr &&
+        ++g_insn_freeze_count == g_insn_freeze_nth)
+        g_insn_log_frozen = 1;
     if (frozen_before) return;
     if (fntrace_all() || s_arm_record_all || armed(target)) fntrace_ring_record(ctx, target, ra, sp);
 }

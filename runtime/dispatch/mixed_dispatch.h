@@ -4,6 +4,8 @@
 // contract between interpreted and native code.
 #pragma once
 
+#include "runtime/interp/callret.h"
+
 #include "runtime/cpu/cpu_state.h"
 
 extern "C" {
@@ -86,9 +88,7 @@ void dirty_ram_pump_at(CPUState* ctx, u32 resume_pc, u32 site);
 // continues at *next, 1 = the instruction ends and pc holds the way on.
 int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u32* next);
 
-// Call/return watch.
-extern u32 g_callret_lo, g_callret_hi;
-extern u64 g_callret_seq;
+// Call/return watch: the window, count and ring are in runtime/interp/callret.h.
 int callret_armed(void);
 u32 callret_begin(CPUState* ctx, u32 site_pc, u32 target);
 void callret_end(u32 slot, CPUState* ctx, u32 code);

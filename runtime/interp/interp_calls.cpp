@@ -42,16 +42,7 @@ u64 g_callret_seq = 0;
 namespace {
 
 // Call/return watch records (96 bytes).
-struct CallRetRecord {
-    u64 cycle;
-    u32 frame, site_pc, target;
-    u32 sp_before, ra_before, s0_before, s3_before;
-    u32 code;
-    u32 pc_after, ra_after, sp_after, s0_after, s3_after, v0_after;
-    u32 bail, rfe_pending, escape_reason, in_exception;
-    u32 d_static_hits, d_blocks_run, d_freeze;
-    u32 func_addr;
-};
+using CallRetRecord = PsxCallRetRecord;
 static_assert(sizeof(CallRetRecord) == 96, "call/return records are 96 bytes");
 CallRetRecord g_callret_ring[64];
 
@@ -259,6 +250,7 @@ int dirty_ram_word_looks_decodable(u32 w) {
     }
 }
 
+const PsxCallRetRecord* callret_ring(void) { return g_callret_ring; }
 int callret_armed(void) { return g_callret_lo < g_callret_hi; }
 
 u32 callret_begin(CPUState* ctx, u32 site_pc, u32 target) {

@@ -25,11 +25,8 @@ int s_hle_sched_default = 1;
 constexpr u32 kParityThreadSwitch = 3;  // parity record kind of a switch handed to the scheduler ("yield")
 
 // Context ring (diagnostic): one record per save and restore.
-struct ContextRecord {
-    u64 seq;
-    u32 frame, restore, tcb, resume, sp, ra, sr, epc;
-};
-ContextRecord s_ctx_ring[256];
+using ContextRecord = PsxThreadCtxRecord;
+ContextRecord s_ctx_ring[kPsxThreadCtxRingSize];
 u64 s_ctx_seq = 0;
 
 void ring_note(CPUState* ctx, u32 restore, u32 tcb, u32 resume) {
@@ -104,6 +101,11 @@ HostThread* claim_host_thread() {
 int change_thread_fiber(CPUState* ctx);
 
 }  // namespace
+
+u64 psx_thread_ctx_ring(const PsxThreadCtxRecord** ring) {
+    if (ring) *ring = s_ctx_ring;
+    return s_ctx_seq;
+}
 
 extern "C" {
 

@@ -31,6 +31,16 @@ u32 psx_fiber_thread_count(void);
 
 }  // extern "C"
 
+// The context ring (diagnostic): one record per context saved into or restored from a
+// TCB, 256 records, record n in slot n mod 256.
+struct PsxThreadCtxRecord {
+    u64 seq;
+    u32 frame, restore, tcb, resume, sp, ra, sr, epc;
+};
+constexpr u32 kPsxThreadCtxRingSize = 256;
+// The ring; returns the running count of records written.
+u64 psx_thread_ctx_ring(const PsxThreadCtxRecord** ring);
+
 // Host layer: fibers, the monotonic clock and sleeping.
 struct PlatformFiber;
 typedef void (*PsxFiberStart)(void* parameter);

@@ -39,7 +39,7 @@ TEST(DebugServer, ProtocolTable) {
         {"{\"cmd\":\"frame\",\"id\":\"abc\"}", "{\"id\":0,\"ok\":true,\"frame\":"},
         {"{\"cmd\":\"frame\",\"id\":0x10}", "{\"id\":16,\"ok\":true,\"frame\":"},
         {"{\"cmd\":\"nosuch\",\"id\":7}", "{\"id\":7,\"ok\":false,\"error\":\"unknown command\"}\n"},
-        {"{\"cmd\":\"gpu_state\",\"id\":8}", "{\"id\":8,\"ok\":false,\"error\":\"unknown command\"}\n"},
+        {"{\"cmd\":\"overlay_rescan\",\"id\":8}", "{\"id\":8,\"ok\":true}\n"},
         {"", ""},
     };
     for (const Case& c : cases) {
