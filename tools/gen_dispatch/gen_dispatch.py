@@ -53,8 +53,12 @@ kit's macros (runtime/cpu/translated_kit.h):
                                                 point of its item or its entry
 
 A stray label, two items over the same bytes and a second routine at one
-address fail the build; the one overlap allowed is a one-word entry on the last
-word (a delay slot) of the routine before it. A source set declares no text digest.
+address fail the build, with two exceptions: a one-word entry on the last word
+(a delay slot) of the routine before it, and a body named after a routine and
+starting at it, which may cover that routine's pieces (both translate the same
+code): its resume points that a piece also lists keep the piece's rows, the
+others name the body's first entry, and its entries' code range is the body's
+whole range. A source set declares no text digest.
 """
 import argparse
 import os
@@ -257,15 +261,44 @@ def scan_game_sources(paths):
         # A resume point that is also an entry needs no row of its own.
         entries = it["entries"] if it["kind"] == "body" else [it["start"]]
         it["labels"] = [lab for lab in it["labels"] if lab not in entries]
-    spans = sorted((it["start"], it["start"] + it["length"], it["where"]) for it in items)
-    for (a0, a1, w0), (b0, b1, w1) in zip(spans, spans[1:]):
-        # A one-word entry at the delay slot of the routine before it (that
-        # routine's last word) is the one overlap allowed.
-        if b0 == a1 - 4 and b1 == a1 and a0 < b0:
-            continue
-        if b0 < a1:
+    pieces_of = bodies_over_pieces(items)
+    spans = sorted((it["start"], it["start"] + it["length"], it["where"], id(it)) for it in items)
+    for i, (a0, a1, w0, i0) in enumerate(spans):
+        for b0, b1, w1, i1 in spans[i + 1:]:
+            if b0 >= a1:
+                break
+            if i1 in pieces_of.get(i0, ()) or i0 in pieces_of.get(i1, ()):
+                continue
+            # A one-word entry at the delay slot of the routine before it (that
+            # routine's last word) is allowed.
+            if b0 == a1 - 4 and b1 == a1 and a0 < b0:
+                continue
             raise ManifestError(f"{w1}: code 0x{b0:08X}-0x{b1 - 1:08X} overlaps the code of {w0}")
     return items
+
+
+def bodies_over_pieces(items):
+    """Bodies named after a translated routine and starting at it, whose range
+    holds that routine's pieces: the pieces and the body translate the same code. Such a body's
+    resume points that are also a piece's rows stay the piece's; the others get
+    rows naming the body's first entry. Returns id(body) -> ids of its pieces."""
+    starts = {it["start"]: it for it in items if it["kind"] == "function"}
+    out = {}
+    for body in items:
+        if body["kind"] != "body" or body.get("name", body["start"]) != body["start"] or body["start"] not in starts:
+            continue
+        lo, hi = body["start"], body["start"] + body["length"]
+        pieces = [it for it in items if it["kind"] == "function" and lo <= it["start"] < hi]
+        for p in pieces:
+            if p["start"] + p["length"] > hi:
+                raise ManifestError(f"{p['where']}: piece 0x{p['start']:08X} runs past the body over it")
+        held = set()
+        for p in pieces:
+            held.add(p["start"])
+            held.update(p["labels"])
+        body["labels"] = [lab for lab in body["labels"] if lab not in held]
+        out[id(body)] = {id(p) for p in pieces}
+    return out
 
 
 def check_aligned(addr, where, what):
@@ -472,6 +505,7 @@ def main(argv):
             if not args.manifest:
                 raise ManifestError("no manifest and no --sources given")
             kind, items, text = parse_manifest(args.manifest)
+            bodies_over_pieces(items)
             emit(kind, items, text, args.out, args.bios_prefix, args.manifest)
     except (ManifestError, OSError) as e:
         print(f"gen_dispatch: {e}", file=sys.stderr)

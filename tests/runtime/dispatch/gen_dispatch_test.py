@@ -50,6 +50,45 @@ r, src = run("set game\nfunction 80010000 0x20\n")
 if "k_psx_game_text_digest = {0x00000000u, 0x0u, 0x0000000000000000ull};" not in src:
     failures.append("a set without a text line must carry an empty digest")
 
+# A body named after a routine covers that routine's pieces: a resume point a
+# piece lists stays the piece's row, the others name the body's first entry
+# with the whole routine's range.
+OVER = ("set game\nfunction 80010000 0x10\nfunction 80010010 0x20 labels 80010018\n"
+        "body 80010000 0x30 entries 80010024 8001002C labels 80010018 80010028\n")
+r, src = run(OVER)
+rows = [l.strip() for l in src.splitlines() if l.strip().startswith("{0x8001") and "func_" in l]
+if rows != ["{0x80010000u, 0x00000000u, 0u, 1u, func_80010000},",
+            "{0x80010010u, 0x00000000u, 1u, 1u, func_80010010},",
+            "{0x80010018u, 0x80010018u, 1u, 1u, func_80010010},",
+            "{0x80010024u, 0x00000000u, 2u, 1u, func_80010024},",
+            "{0x80010028u, 0x80010028u, 2u, 1u, func_80010024},",
+            "{0x8001002Cu, 0x00000000u, 3u, 1u, func_8001002C},"] or \
+        "{0x80010000u, 0x30u}," not in src or "psx_alias_body_80010000(ctx, 0x8001002Cu);" not in src:
+    failures.append(f"body over its routine's pieces: rows wrong: {rows}")
+
+
+def run_sources(text):
+    d = tempfile.mkdtemp()
+    c = os.path.join(d, "unit.cpp")
+    with open(c, "w") as f:
+        f.write(text)
+    r = subprocess.run([sys.executable, GEN, os.path.join(d, "out"), "--sources", c], capture_output=True, text=True)
+    return r, (open(os.path.join(d, "out.cpp")).read() if r.returncode == 0 else "")
+
+
+PIECES = ("PSX_GAME_ROUTINE(80010000, 0x10) {}\nPSX_GAME_ROUTINE(80010010, 0x20) { PSX_RESUME_AT(80010018); }\n")
+r, src = run_sources(PIECES + "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x30) { PSX_GAME_ALIAS_ENTRY(80010024);\n"
+                     "PSX_RESUME_AT(80010018); PSX_RESUME_AT(80010028); }\n")
+if r.returncode != 0 or "{0x80010018u, 0x80010018u, 1u, 1u, func_80010010}," not in src or \
+        "{0x80010028u, 0x80010028u, 2u, 1u, func_80010024}," not in src:
+    failures.append(f"source set: body over pieces not taken: {r.stderr!r}")
+r, _ = run_sources(PIECES + "PSX_GAME_ALIAS_BODY(80010008, 80010008, 0x10) { PSX_GAME_ALIAS_ENTRY(8001000C); }\n")
+if r.returncode == 0 or "overlaps" not in r.stderr:
+    failures.append("source set: a body over code that is no routine of its own name was taken")
+r, _ = run_sources(PIECES + "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x20) { PSX_GAME_ALIAS_ENTRY(80010014); }\n")
+if r.returncode == 0 or "runs past the body" not in r.stderr:
+    failures.append("source set: a piece running past the body over it was taken")
+
 expect_refused("set game\ntext 80010000 0x20 xyz\n", "not a 64-bit hexadecimal digest")
 expect_refused("set game\ntext 80010000 0 1234\n", "text length")
 expect_refused("set game\ntext 80010000 0x20 1\ntext 80010000 0x20 1\n", "named twice")
