@@ -1,6 +1,8 @@
 // Full flat and textured batches (8190 vertices) appended and flushed on the
 // VRAM surface at scale 1; the rate is vertices per second, the flush waiting
-// for the driver (glFinish) so that the drawing is counted.
+// for the driver (glFinish) so that the drawing is counted. A native-wide
+// frame of many small batches with the deferred draw queue on and off, in
+// frames per second as a ratio to the console's 60.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,6 +13,8 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
+#include "renderer/vram/wide.h"
 
 int gl_renderer_init_context(SDL_Window* window);
 
@@ -94,5 +98,36 @@ void BM_TexturedBatch(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * 8190);
 }
 BENCHMARK(BM_TexturedBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One native-wide frame (424 columns, margins of 52): a clear, then 600
+// triangles, each its own batch (the set-mask bit alternates), spread over
+// the margins and the centre; the wide surface is read back, which drains
+// the queue and waits for the driver.
+void BM_WideFrame(benchmark::State& st) {
+    if (!ready()) return st.SkipWithError("no OpenGL context");
+    constexpr int kW = 424, kM = 52;
+    s_wide_queue = (int)st.range(0);
+    gl_renderer_set_wide_fast(0);
+    std::vector<uint32_t> rows((size_t)kW * 240);
+    GL_BACKEND.set_draw_area(0, 0, 1023, 511);
+    GL_BACKEND.set_draw_offset(0, 0);
+    GL_BACKEND.set_semi_transparency(0, 0);
+    GL_BACKEND.wide_configure(kW, kM);
+    for (auto _ : st) {
+        GL_BACKEND.wide_set_target(0);
+        GL_BACKEND.fill_rect(0, 0, 320, 240, 0x0421);
+        GL_BACKEND.wide_clear(0, 0, 240, 0x0421);
+        for (int t = 0; t < 600; ++t) {
+            GL_BACKEND.set_mask_bits(t & 1, 0);
+            const int x = -kM + (t % 42) * 10, y = (t / 42) * 16;
+            GL_BACKEND.draw_flat_triangle(x, y, x + 12, y, x, y + 12, (uint16_t)(t * 131 & 0x7FFF));
+        }
+        GL_BACKEND.set_mask_bits(0, 0);
+        GL_BACKEND.render_wide_display(rows.data(), kW * 4, 0, 0, 240);
+    }
+    GL_BACKEND.wide_configure(0, 0);
+    st.counters["x_realtime"] = benchmark::Counter((double)st.iterations() / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WideFrame)->ArgName("queue")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 
@@ -217,6 +218,10 @@ void flat_batch_draw_hr_lines(int n, int line_count) {
     if (n > start) g_gl.DrawArrays(GL_TRIANGLES, start, n - start);
 }
 
+void flat_bloom_mark(int n, int semi, int b3d, int set_mask) {
+    bloom_mark_flat(GL_TRIANGLES, n, 0, semi, b3d, set_mask);
+}
+
 namespace {
 struct FlatRedraw {
     GLenum prim;
@@ -235,6 +240,33 @@ void redraw_tex(void* ctx) {
     const TexRedraw& r = *static_cast<TexRedraw*>(ctx);
     tex_draw_passes_ex(r.n, r.key.semi, r.key.mask, s_mask_check ? 1 : 0, 0, r.key.b3d);
 }
+// Defers a batch's native-wide redraw through the draw queue when it needs
+// one, the queue is on and no ablation is set; false when it was not queued
+// (the caller redraws now). A queue that cannot grow is flushed.
+bool queue_wide(uint8_t kind, const float* v, int n, int stride, int gate, int depth, int semi, int set_mask,
+                int b3d, const GlTexKey* key = nullptr) {
+    if (s_hiw || s_ws_ablate != 0 || !wide_queue_on()) return false;
+    if (!wide_redraw_needed(v, n, stride, kind == 1, gate)) return false;
+    s_hq_depth_cur = (uint8_t)depth;
+    HqRecord* r = hiw_enqueue(kind, v, n, stride);
+    s_hq_depth_cur = 0;
+    if (!r) {
+        hiw_flush_queue();
+        return false;
+    }
+    r->semi = semi < 0 ? 0x80 : (uint8_t)semi;
+    r->mask_set = set_mask ? 1 : 0;
+    r->b3d = (uint8_t)b3d;
+    if (key) {
+        r->vram_tex = key->bank_tex ? key->bank_tex : s_raw_tex;
+        r->palette_tex = (key->bank_tex && !key->bank_live_clut) ? key->bank_tex : s_raw_tex;
+        r->hd_tex = key->hd_tex;
+    }
+    hiw_wide_set(r, gate);
+    wst_note_draw(r->wide_fbo, v, n, stride, r->wide_xoff, r->xscale, r->xcenter, r->mask_check);
+    return true;
+}
+
 }  // namespace
 
 void flush_flat_batch_impl() {
@@ -254,7 +286,6 @@ void flush_flat_batch_impl() {
     apply_blend(semi);
     apply_mask_stencil(set_mask, s_mask_check);
     // Lines travel as flagged triangles (see the geometry path).
-    (void)line_batch;
     const GLenum prim = GL_TRIANGLES;
     g_gl.UseProgram(s_geo_prog);
     g_gl.BindVertexArray(s_geo_vao);
@@ -269,7 +300,8 @@ void flush_flat_batch_impl() {
     draw_flat(prim, n, lines);
     if (depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
     depth_restore_ex(depth, 0, n);
-    if (depth != 2) {
+    // Line batches are never deferred.
+    if (depth != 2 && (line_batch || !queue_wide(0, s_fb, n, GEOV, gate, depth, semi, set_mask, b3d))) {
         FlatRedraw r{prim, n, lines, semi, b3d, set_mask};
         wide_redraw(s_fb, n, GEOV, 0, gate, depth, s_mask_check ? 1 : 0, redraw_flat, &r);
     }
@@ -301,8 +333,10 @@ void flush_tex_batch_impl() {
     depth_apply_ex(key.depth, 1);
     tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d);
     depth_restore_ex(key.depth, 1, n);
-    TexRedraw r{n, key};
-    wide_redraw(s_tb, n, TEXV, 1, key.gate, key.depth, s_mask_check ? 1 : 0, redraw_tex, &r);
+    if (!queue_wide(1, s_tb, n, TEXV, key.gate, key.depth, key.semi, key.mask, key.b3d, &key)) {
+        TexRedraw r{n, key};
+        wide_redraw(s_tb, n, TEXV, 1, key.gate, key.depth, s_mask_check ? 1 : 0, redraw_tex, &r);
+    }
     reset_gl_state();
 }
 

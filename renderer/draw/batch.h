@@ -97,6 +97,9 @@ void hr_begin();
 void apply_blend(int semi);
 void apply_mask_stencil(int set_mask, bool check);
 void reset_gl_state();
+// The bloom-source marking passes of n flat triangle vertices in the bound
+// buffer, leaving the drawing state of the batch behind.
+void flat_bloom_mark(int n, int semi, int b3d, int set_mask);
 // Draws n bound textured vertices in the passes the class, the set-mask and
 // check-mask bits need (on_vram_surface 0: a high-resolution window).
 void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d);

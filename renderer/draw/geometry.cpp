@@ -16,6 +16,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 
@@ -306,6 +307,7 @@ void glb_draw_flat_rect(int x, int y, int w, int h, uint16_t colour) {
     s_wide_suppress = 0;
     if (s_ws_ablate == 1) return;
     wide_stencil_ready();
+    hiw_flush_queue();
     if (!s_mask_check) wst_add(wide_slot_of((GLuint)g_wide_cur), 0, y, g_wide_w, y + h);
     const int S = s_hr_scale, O = s_out_scale;
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);

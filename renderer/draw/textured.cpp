@@ -12,6 +12,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 
 int s_tex_lod = 0;
@@ -32,8 +33,6 @@ constexpr int k_hd_cache_entries = 256;
 constexpr uint64_t k_hd_cache_limit = 1ull << 27;
 HdCacheEntry s_hd_gl_cache[k_hd_cache_entries];
 uint64_t s_hd_gl_cache_bytes = 0, s_hd_gl_cache_clock = 0;
-
-void hiw_flush_queue() {}
 
 bool software_draw_due() {
     return !s_raster_ok || s_depth24_skip_up ||

@@ -11,6 +11,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
 #include "renderer/draw/pgxp.h"
+#include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 #include "renderer/gl/gl_state.h"
@@ -222,6 +223,8 @@ int glb_render_wide_display(uint32_t* out, int pitch, int base, int y, int heigh
     flush_flat_batch_impl();
     batch_site_note(0, 7185);
     flush_tex_batch_impl();
+    flush_cpu_upload();
+    hiw_flush_queue();
     wide_blit_center(slot->fbo, base);
     g_gl.Finish();
     const int s = s_out_scale;
@@ -240,6 +243,7 @@ int glb_wide_dump_full(uint32_t* out, int max_pixels, int* out_w, int* out_h, in
     if (!slot) return 0;
     batch_site_note(0, 7236);
     flush_tex_batch_impl();
+    hiw_flush_queue();
     wide_blit_center(slot->fbo, base);
     g_gl.Finish();
     const int s = s_out_scale;

@@ -19,6 +19,7 @@
 #include "renderer/effects/png_writer.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/vram/wide.h"
@@ -606,6 +607,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
     flush_tex_batch_impl();
     depth_note_stale(4);
     flush_cpu_upload();
+    hiw_flush_queue();
     const int w = g_wide_w;
     const bool dirty = [&] {
         const int y1 = std::min(y + h - 1, 511);

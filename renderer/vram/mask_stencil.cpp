@@ -7,6 +7,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 
@@ -85,6 +86,7 @@ void rebuild_target_stencil(unsigned fbo, int w, int h) {
 
 void rebuild_mask_stencils() {
     if (s_stencil_valid || !s_raster_ok) return;
+    hiw_flush_queue();
     const int k = s_out_scale, s = s_hr_scale;
     if (k > 1) {
         if (s_stencil_stale.valid) {

@@ -14,6 +14,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 
 uint64_t s_present_dirty[32];
@@ -82,9 +83,6 @@ void software_write(F&& call) {
 
 // Render passes do not exist yet: no write is refused.
 int pass_refuse_write(const char*, int, int, int, int) { return 0; }
-
-// High-resolution windows do not exist yet: nothing queued, nothing to clear.
-void hiw_flush_queue() {}
 
 // A quad over VRAM pixels (x0, y0)-(x1, y1) for the blit program.
 void blit_quad(float x0, float y0, float x1, float y1) {

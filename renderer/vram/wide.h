@@ -56,5 +56,8 @@ void wide_rebuild_slot_stencils(int k);
 // primitive (stride 6 flat, 27 textured): nothing unless a wide target is
 // current and wide drawing is on; `redraw` draws the vertices again on the
 // bound wide target (depth applied around it by the caller's depth mode).
+// Whether a batch needs its native-wide redraw: a wide target is current,
+// wide drawing is on and the fast path does not skip the batch.
+bool wide_redraw_needed(const float* vertices, int n, int stride, int textured, int gate);
 void wide_redraw(const float* vertices, int n, int stride, int textured, int gate, int depth, int mask_check,
                  void (*redraw)(void* ctx), void* ctx);

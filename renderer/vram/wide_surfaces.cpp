@@ -14,6 +14,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 
 int s_view_enabled = 0, s_view_shift = 0, s_view_pad_left = 0, s_view_pad_right = 0;
@@ -148,6 +149,7 @@ GLuint wide_fbo_for(int base) {
 }
 
 void wide_free_all() {
+    if (s_ctx) hiw_flush_queue();
     for (GlWideSlot& slot : s_wide_slots) {
         if (s_ctx) {
             if (slot.fbo) g_gl.DeleteFramebuffers(1, &slot.fbo);
@@ -169,6 +171,7 @@ void glb_wide_configure(int w, int margin) {
     }
     batch_site_note(0, 7003);
     flush_tex_batch_impl();
+    hiw_flush_queue();
     if (w <= 0) {
         wide_free_all();
         g_wide_w = 0;
@@ -214,6 +217,7 @@ void glb_wide_clear(int base, int y, int h, uint16_t colour) {
     if (!ready() || s_ws_ablate == 1) return;
     batch_site_note(0, 7061);
     flush_tex_batch_impl();
+    hiw_flush_queue();
     const GLuint fbo = wide_fbo_for(base);
     if (!fbo) return;
     const int k = s_out_scale;
@@ -225,6 +229,7 @@ void glb_wide_clear(int base, int y, int h, uint16_t colour) {
 void glb_wide_clear_margins(int base, int y, int h, uint16_t colour, int sides) {
     if (!ready() || s_ws_ablate == 1 || g_wide_off < 1) return;
     flush_both(7071, 7072);
+    hiw_flush_queue();
     const GLuint fbo = wide_fbo_for(base);
     if (!fbo) return;
     const int k = s_out_scale;
@@ -318,6 +323,7 @@ void wst_get(int slot, int out[4]) {
 
 void wst_rebuild(int slot, int margins_only) {
     if (slot < 0 || slot > 3) return;
+    hiw_flush_queue();
     int* r = s_wide_slots[slot].wst;
     if (rect_empty(r)) return;
     const int k = s_out_scale, W = g_wide_w, M = g_wide_off;
@@ -381,9 +387,8 @@ void wide_blit_center(GLuint fbo, int base) {
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void wide_redraw(const float* vertices, int n, int stride, int textured, int gate, int depth, int mask_check,
-                 void (*redraw)(void* ctx), void* ctx) {
-    if (g_wide_cur == 0 || s_wide_suppress || s_ws_ablate == 1 || n < 1) return;
+bool wide_redraw_needed(const float* vertices, int n, int stride, int textured, int gate) {
+    if (g_wide_cur == 0 || s_wide_suppress || s_ws_ablate == 1 || n < 1) return false;
     const int W = g_wide_w - 2 * g_wide_off;
     float mnx = vertices[0], mxx = vertices[0];
     for (int i = 1; i < n; ++i) {
@@ -391,9 +396,14 @@ void wide_redraw(const float* vertices, int n, int stride, int textured, int gat
         mxx = std::max(mxx, vertices[(size_t)i * stride]);
     }
     const bool class_free = textured ? gate == 0 : g_ws_bd_stretch_on == 0;
-    if (s_wide_fast && class_free && wide_fast_active() && W > 0 && (int)std::floor(mnx) >= g_wide_cur_base &&
-        (int)std::ceil(mxx) <= g_wide_cur_base + W)
-        return;
+    return !(s_wide_fast && class_free && wide_fast_active() && W > 0 && (int)std::floor(mnx) >= g_wide_cur_base &&
+             (int)std::ceil(mxx) <= g_wide_cur_base + W);
+}
+
+void wide_redraw(const float* vertices, int n, int stride, int textured, int gate, int depth, int mask_check,
+                 void (*redraw)(void* ctx), void* ctx) {
+    if (!wide_redraw_needed(vertices, n, stride, textured, gate)) return;
+    const int W = g_wide_w - 2 * g_wide_off;
     float sc = 1.0f, c = 0.0f;
     if (gate != 0 && g_ws_bd_stretch_on && g_wide_w > 0 && W > 0) {
         sc = g_ws_bd_stretch_pct > 0 ? (float)g_ws_bd_stretch_pct / 100.0f : (float)g_wide_w / (float)W;

@@ -1,8 +1,8 @@
 // Native-wide surfaces of the OpenGL renderer driven through the backend
 // table: a frame drawn wider than 4:3 equals the software wide surface row
 // for row at scale 1 (PNG kept) and is presented; slot allocation and its
-// refusals, the stale-stencil footprint, the margin clears, the settings and
-// the recovery count.
+// refusals, the deferred draw queue, the stale-stencil footprint, the margin
+// clears, the settings and the recovery count.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
 #include "renderer/vram/wide.h"
 
 void gl_renderer_shutdown();
@@ -122,6 +123,51 @@ TEST_F(GlWide, AFrameDrawnWiderThanFourThreeEqualsTheSoftwareWideSurface) {
         EXPECT_EQ(gl_renderer_present_wide_fbo(1024 - 320, 0, 240, 0), 0);  // no surface for that base
         GL_BACKEND.wide_configure(0, 0);
     }
+    g_ws_bd_stretch_on = stretch;
+}
+
+// The deferred draw queue: wide redraws wait until an operation on the wide
+// surface drains the queue, and give the picture of immediate redraws, also
+// past the queue's first 256 records; a wide clear after a queued draw still
+// covers it.
+TEST_F(GlWide, DeferredWideRedrawsEqualImmediateOnesAndKeepTheirOrder) {
+    const int saved = s_wide_queue;
+    const int stretch = g_ws_bd_stretch_on;
+    g_ws_bd_stretch_on = 0;
+    for (const int fast : {0, 1}) {
+        gl_renderer_set_wide_fast(fast);
+        std::vector<uint32_t> frames[2];
+        for (const int queue : {1, 0}) {
+            s_wide_queue = queue;
+            draw_scene(GL_BACKEND);
+            // A set-mask change ends a batch: 300 batches in the margins.
+            for (int i = 0; i < 300; ++i) {
+                GL_BACKEND.set_mask_bits(i & 1, 0);
+                const int x = -50 + (i % 25) * 2, y = 200 + (i / 25) * 3;
+                GL_BACKEND.draw_flat_triangle(x, y, x + 4, y, x, y + 4, (uint16_t)(i * 97 & 0x7FFF));
+            }
+            GL_BACKEND.set_mask_bits(0, 0);
+            flush_flat_batch_impl();
+            EXPECT_EQ(hiw_queue_count() >= 300, queue == 1) << "fast " << fast;
+            frames[queue] = wide_rows(GL_BACKEND, 0, 240);
+            EXPECT_EQ(hiw_queue_count(), 0);
+            GL_BACKEND.wide_configure(0, 0);
+        }
+        EXPECT_TRUE(frames[0] == frames[1]) << "fast " << fast;
+    }
+    gl_renderer_set_wide_fast(0);
+    s_wide_queue = 1;
+    GL_BACKEND.wide_configure(kW, kM);
+    GL_BACKEND.wide_set_target(0);
+    GL_BACKEND.wide_clear(0, 0, 240, 0x0421);
+    GL_BACKEND.draw_flat_triangle(-40, 10, 100, 10, -40, 100, 0x001F);
+    flush_flat_batch_impl();
+    ASSERT_EQ(hiw_queue_count(), 1);
+    GL_BACKEND.wide_clear(0, 0, 240, 0x7C00);
+    EXPECT_EQ(hiw_queue_count(), 0);
+    EXPECT_EQ(to15(wide_rows(GL_BACKEND, 0, 240)[(size_t)20 * kW + 17]), 0x7C00);
+    GL_BACKEND.wide_configure(0, 0);
+    s_wide_queue = saved;
     g_ws_bd_stretch_on = stretch;
 }
 
