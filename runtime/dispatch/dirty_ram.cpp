@@ -110,10 +110,22 @@ void clear_text_state() {
 // The game translation set's digest against the offered image: empty string
 // when it matches, else why not. A set that declares no digest (one made from
 // behaviour, not from the text's bytes) takes the offered image as its
-// reference: the image registered from the disc is the text it runs over.
+// reference when the image spans its code: the image registered from the disc
+// is the text it runs over.
 const char* text_digest_mismatch(u32 lo, const u8* data, u32 size) {
     const PsxGameTextDigest& d = k_psx_game_text_digest;
-    if (d.length == 0) return "";
+    if (d.length == 0) {
+        // Without a digest the image must at least span every translated
+        // routine: another program's shorter text (a different disc's boot
+        // executable) is not the text the set was made for.
+        for (u32 i = 0; i < k_psx_game_code_range_count; ++i) {
+            const u32 start = k_psx_game_code_ranges[i].start & 0x1FFFFFFFu;
+            const u32 length = k_psx_game_code_ranges[i].length;
+            if (start < lo || start - lo > size || length > size - (start - lo))
+                return "the image does not cover the code of the game translation set";
+        }
+        return "";
+    }
     u32 dlo = d.address & 0x1FFFFFFFu;
     if (dlo < lo || dlo - lo > size || d.length > size - (dlo - lo))
         return "the image does not cover the text the game translation set was made from";
