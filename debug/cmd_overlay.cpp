@@ -263,9 +263,7 @@ void cmd_overlay_candidates(int id, const char* line) {
     if (!at && overlay_loader_dump_candidates) overlay_loader_dump_candidates(s_candidates.data(), s_candidates.size());
     else if (at && !lazy && overlay_loader_dump_candidates_at)
         overlay_loader_dump_candidates_at(pc, s_candidates.data(), s_candidates.size());
-    // The lazy index's chains exist only once the loader has started (its walk does
-    // not end on the empty table before that).
-    else if (at && lazy && overlay_loader_dump_lazy_at && overlay_loader_is_active && overlay_loader_is_active())
+    else if (at && lazy && overlay_loader_dump_lazy_at)
         overlay_loader_dump_lazy_at(pc, s_candidates.data(), s_candidates.size());
     s_candidates.back() = '\0';
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"candidates\":%s}", id, s_candidates[0] ? s_candidates.data() : "[]");

@@ -119,6 +119,16 @@ void lazy_clear() {
     s_overflow = false;
 }
 
+namespace {
+// Every chain starts empty (-1) from the program's start, so the lookups and
+// the diagnostics dump end also before the loader's first clear (zeroed heads
+// named entry 0, whose zeroed link named itself).
+const bool s_lazy_tables_empty = [] {
+    lazy_clear();
+    return true;
+}();
+}  // namespace
+
 bool lazy_index_cache_entry(int ci, const Manifest& m) {
     if (s_overflow) return false;
     for (const ManifestEntry& me : m.entries) {

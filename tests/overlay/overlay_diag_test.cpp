@@ -1,5 +1,6 @@
 // The loader's diagnostics, the function-call fingerprint log and the choice
 // of compiler backend.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,22 @@ std::string slurp(const std::string& path) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// --- Lazy index before the loader starts ----------------------------------------
+
+// In a fresh process (the death-test child runs this test alone), before any
+// loader start-up: the lazy-entry dump of an address ends with no entries.
+TEST(OverlayLazyIndex, DumpBeforeTheLoaderStartsEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(5);  // a walk that never ends is killed, and the test fails
+            char buf[4096];
+            const int n = overlay_loader_dump_lazy_at(0x800A0000u, buf, sizeof buf);
+            std::exit(n > 0 && std::strstr(buf, "\"entries\":[]") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // --- Backend choice -----------------------------------------------------------------
