@@ -20,8 +20,12 @@
 #include "runtime/memory/memory.h"
 
 // Overlay runtime, code provider and CRC, read weakly.
+// The code provider's record as the overlay runtime defines it (same layout).
 struct CodeProvider {
     const char* name;
+    bool (*configured)();
+    int (*request)();
+    bool (*busy)();
     void (*poll)();
 };
 const CodeProvider* code_provider_active() DEBUG_WEAK;
@@ -411,9 +415,11 @@ void cmd_autocompile_status(int id, const char*) {
 }
 
 void cmd_autocompile_run(int id, const char*) {
-    // The provider's record of this system has no request operation: nothing is started.
+    // The active provider's request starts a background compile when one is
+    // configured, none is running and no back-off is pending.
     const CodeProvider* p = code_provider_active ? code_provider_active() : nullptr;
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"started\":0,\"backend\":\"%s\"}", id,
+    const int started = p && p->request ? (p->request() ? 1 : 0) : 0;
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"started\":%d,\"backend\":\"%s\"}", id, started,
                           escape(p && p->name ? p->name : "", 31).c_str());
 }
 
