@@ -7,6 +7,7 @@
 #include <string>
 
 #include "debug/commands.h"
+#include "debug/json_out.h"
 #include "debug/neighbours.h"
 #include "debug/ring_state.h"
 #include "debug/rings.h"
@@ -43,25 +44,8 @@ const char* handoff_kind_name(uint8_t k) {
 
 // The path escaped for JSON into at most 1023 characters.
 void escape_path(const char* in, char* out) {
-    size_t n = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(in); *p; ++p) {
-        char piece[8];
-        int len;
-        if (*p < 0x20) {
-            len = std::snprintf(piece, sizeof piece, "\\u00%02X", *p);
-        } else if (*p == '"' || *p == '\\') {
-            piece[0] = '\\';
-            piece[1] = static_cast<char>(*p);
-            len = 2;
-        } else {
-            piece[0] = static_cast<char>(*p);
-            len = 1;
-        }
-        if (n + static_cast<size_t>(len) > 1023) break;
-        std::memcpy(out + n, piece, static_cast<size_t>(len));
-        n += static_cast<size_t>(len);
-    }
-    out[n] = '\0';
+    const std::string e = debug_json::escape_control_hex(in, 1023);
+    std::memcpy(out, e.c_str(), e.size() + 1);
 }
 
 }  // namespace

@@ -364,30 +364,7 @@ void cmd_fmv_state(int id, const char*) {
     int32_t no_xa_hold = 0;
     const char* path = nullptr;
     if (debug_get_fmv_config) debug_get_fmv_config(&enabled, &table, &movie, &no_xa_hold, &path);
-    char escaped[1024];
-    if (path) {
-        size_t n = 0;
-        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(path); *p; ++p) {
-            char piece[8];
-            int len;
-            if (*p < 0x20) {
-                len = std::snprintf(piece, sizeof piece, "\\u00%02X", *p);
-            } else if (*p == '"' || *p == '\\') {
-                piece[0] = '\\';
-                piece[1] = static_cast<char>(*p);
-                len = 2;
-            } else {
-                piece[0] = static_cast<char>(*p);
-                len = 1;
-            }
-            if (n + static_cast<size_t>(len) > 1023) break;
-            std::memcpy(escaped + n, piece, static_cast<size_t>(len));
-            n += static_cast<size_t>(len);
-        }
-        escaped[n] = '\0';
-    } else {
-        std::strcpy(escaped, "(null)");
-    }
+    const std::string escaped = path ? debug_json::escape_control_hex(path, 1023) : std::string("(null)");
     MdecDebugState s{};
     mdec_debug_get_state(&s);
     debug_server_send_fmt(
@@ -395,7 +372,7 @@ void cmd_fmv_state(int id, const char*) {
         "\"fmv_skip_total_table\":\"0x%08X\",\"fmv_skip_movie_id\":\"0x%08X\",\"mdec_decode_count\":%u,"
         "\"mdec_decode_macroblocks\":%u,\"mdec_dma_out_words\":%u,\"xa_stream_active\":%d,\"cd_dataready_fires\":%llu,"
         "\"cd_irq_delivered\":%llu,\"pad1\":\"0x%04X\"}",
-        id, escaped, enabled, no_xa_hold, table, movie, mdec_get_decode_count(), s.decode_macroblocks, s.dma_out_words,
+        id, escaped.c_str(), enabled, no_xa_hold, table, movie, mdec_get_decode_count(), s.decode_macroblocks, s.dma_out_words,
         cdrom_xa_stream_active ? cdrom_xa_stream_active() : 0,
         static_cast<unsigned long long>(cdrom_get_dataready_fires ? cdrom_get_dataready_fires() : 0),
         static_cast<unsigned long long>(weak_value(&g_cdrom_deliver_count)),

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "debug/commands.h"
+#include "debug/host_diag_services.h"
+#include "debug/json_out.h"
 #include "debug/neighbours.h"
 #include "devices/cdrom/cdrom.h"
-#include "debug/host_diag_services.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/irq/dma.h"
 
@@ -59,19 +60,7 @@ long long field32(const char* line, const char* key, long long fallback) {
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
-std::string escape_path(const char* text) {
-    std::string out;
-    for (const char* p = text; p && *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        char piece[8];
-        if (c == '"' || c == '\\') std::snprintf(piece, sizeof piece, "\\%c", c);
-        else if (c < 0x20) std::snprintf(piece, sizeof piece, "\\u00%02X", c);
-        else std::snprintf(piece, sizeof piece, "%c", c);
-        if (out.size() + std::strlen(piece) > 2047) break;
-        out += piece;
-    }
-    return out;
-}
+std::string escape_path(const char* text) { return debug_json::escape_control_hex(text, 2047); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 #include "debug/commands.h"
 #include "debug/crash_report.h"
+#include "debug/json_out.h"
 #include "debug/neighbours.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/memory/memory.h"
@@ -94,19 +95,7 @@ void addf(std::string& s, const char* format, ...) {
 
 unsigned long long ull(uint64_t v) { return static_cast<unsigned long long>(v); }
 
-std::string escape(const char* text, size_t limit) {
-    std::string out;
-    for (const char* p = text; p && *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        char piece[8];
-        if (c == '"' || c == '\\') std::snprintf(piece, sizeof piece, "\\%c", c);
-        else if (c < 0x20) std::snprintf(piece, sizeof piece, "\\u00%02X", c);
-        else std::snprintf(piece, sizeof piece, "%c", c);
-        if (out.size() + std::strlen(piece) > limit) break;
-        out += piece;
-    }
-    return out;
-}
+std::string escape(const char* text, size_t limit) { return debug_json::escape_control_hex(text, limit); }
 
 // A text the loader writes into a buffer that lives for the run, embedded as it is
 // (an empty text embeds as an empty array).

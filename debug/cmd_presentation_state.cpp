@@ -11,10 +11,11 @@
 
 #include "debug/commands.h"
 #include "debug/frame_services.h"
+#include "debug/host_diag_services.h"
+#include "debug/json_out.h"
 #include "debug/neighbours.h"
 #include "debug/present_image_ring.h"
 #include "debug/rings.h"
-#include "debug/host_diag_services.h"
 
 // Mod runtime and resident packs, read weakly (absent: no counters, empty reports).
 extern "C" int psx_mod_counters_snapshot(const char** names, uint64_t* values, uint64_t* stamps, int capacity,
@@ -55,19 +56,7 @@ std::string head(int id) { return "{\"id\":" + std::to_string(id) + ",\"ok\":tru
 
 // A JSON string body: quote and backslash escaped, control characters as \u00XX, cut
 // at a whole character or escape within `limit` bytes.
-std::string escape(const char* text, size_t limit) {
-    std::string out;
-    for (const char* p = text; p && *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        char piece[8];
-        if (c == '"' || c == '\\') std::snprintf(piece, sizeof piece, "\\%c", c);
-        else if (c < 0x20) std::snprintf(piece, sizeof piece, "\\u00%02X", c);
-        else std::snprintf(piece, sizeof piece, "%c", c);
-        if (out.size() + std::strlen(piece) > limit) break;
-        out += piece;
-    }
-    return out;
-}
+std::string escape(const char* text, size_t limit) { return debug_json::escape_control_hex(text, limit); }
 
 // A mod counter's name: control characters, quotes and backslashes dropped, at most 94
 // characters.

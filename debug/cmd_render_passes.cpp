@@ -9,6 +9,7 @@
 
 #include "debug/commands.h"
 #include "debug/crash_report.h"
+#include "debug/json_out.h"
 #include "debug/neighbours.h"
 #include "debug/renderer_records.h"
 
@@ -55,18 +56,7 @@ std::string text_of(const char* field, size_t size) { return std::string(field, 
 
 // JSON escape: quote and backslash get a backslash, control characters become \u00XX;
 // the text is cut before a character or escape that would pass `limit`.
-std::string escape(const std::string& in, size_t limit) {
-    std::string out;
-    for (unsigned char c : in) {
-        char piece[8];
-        if (c == '"' || c == '\\') std::snprintf(piece, sizeof piece, "\\%c", c);
-        else if (c < 0x20) std::snprintf(piece, sizeof piece, "\\u00%02X", c);
-        else std::snprintf(piece, sizeof piece, "%c", c);
-        if (out.size() + std::strlen(piece) > limit) break;
-        out += piece;
-    }
-    return out;
-}
+std::string escape(const std::string& in, size_t limit) { return debug_json::escape_control_hex(in.c_str(), limit); }
 
 // The string fields the Part copies as they are still must stay JSON: escaped here.
 std::string q(const char* field, size_t size) { return "\"" + escape(text_of(field, size), 4 * size) + "\""; }

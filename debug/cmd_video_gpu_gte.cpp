@@ -12,6 +12,7 @@
 
 #include "debug/commands.h"
 #include "debug/host_diag_services.h"
+#include "debug/json_out.h"
 #include "debug/neighbours.h"
 #include "debug/trace_hooks.h"
 #include "gpu/gpu_display.h"
@@ -76,19 +77,7 @@ const char* backend_name() {
     return b == 1 ? "opengl" : b == 2 ? "vulkan" : "software";
 }
 
-std::string escape(const char* text, size_t limit) {
-    std::string out;
-    for (const char* p = text; p && *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        char piece[8];
-        if (c == '"' || c == '\\') std::snprintf(piece, sizeof piece, "\\%c", c);
-        else if (c < 0x20) std::snprintf(piece, sizeof piece, "\\u00%02X", c);
-        else std::snprintf(piece, sizeof piece, "%c", c);
-        if (out.size() + std::strlen(piece) > limit) break;
-        out += piece;
-    }
-    return out;
-}
+std::string escape(const char* text, size_t limit) { return debug_json::escape_control_hex(text, limit); }
 
 GpuHdTexturesDiag hd_diag() {
     GpuHdTexturesDiag d{};

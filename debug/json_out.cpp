@@ -1,5 +1,8 @@
 #include "debug/json_out.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace debug_json {
 
 size_t utf8_sequence(const unsigned char* s, size_t left) {
@@ -63,6 +66,20 @@ size_t escape_text(const char* in, char* out, size_t size, size_t limit, bool co
     }
     out[w] = '\0';
     return w;
+}
+
+std::string escape_control_hex(const char* text, size_t limit) {
+    std::string out;
+    for (const char* p = text; p && *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        char piece[8];
+        if (c == '"' || c == '\\') std::snprintf(piece, sizeof piece, "\\%c", c);
+        else if (c < 0x20) std::snprintf(piece, sizeof piece, "\\u00%02X", c);
+        else std::snprintf(piece, sizeof piece, "%c", c);
+        if (out.size() + std::strlen(piece) > limit) break;
+        out += piece;
+    }
+    return out;
 }
 
 bool utc_timestamp(int64_t seconds, char* out, size_t size) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace debug_json {
 
@@ -112,6 +113,11 @@ size_t utf8_sequence(const unsigned char* s, size_t left);
 // UTF-8 become '?'. A character is taken whole while the text stays within `limit`
 // bytes, so it is never cut inside a UTF-8 sequence or an escape. Returns the length.
 size_t escape_text(const char* in, char* out, size_t size, size_t limit, bool control_space, bool space_too);
+
+// A JSON string body of `text` (null: empty): quote and backslash get a
+// backslash, control characters become \u00XX, other bytes stay; cut before a
+// character or escape that would pass `limit` bytes.
+std::string escape_control_hex(const char* text, size_t limit);
 
 // Days-from-civil inverse: the UTC time of `seconds` since the epoch as
 // "%Y-%m-%dT%H:%M:%SZ" into out (at least 21 bytes); false when out is too small.
