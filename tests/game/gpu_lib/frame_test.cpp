@@ -155,7 +155,8 @@ const std::set<u32> kTranslated = {0x8002A8A8u, 0x8002AA1Cu, 0x8002AB1Cu, 0x8002
                                    0x8002AA78u, 0x8002AB2Cu, 0x8002AB8Cu, 0x8002AC24u, 0x8002C97Cu, 0x8002C9A0u,
                                    0x8002CAECu, 0x8002CB2Cu, 0x8002CB3Cu, 0x8002CB80u, 0x8002CBA4u, 0x8002CC34u,
                                    0x8002CC50u, 0x8002CCC8u, 0x8002CD24u, 0x8002CD28u, 0x8002CD38u, 0x8002CE00u,
-                                   0x8002CE9Cu, 0x8002CFECu};
+                                   0x8002CE9Cu, 0x8002CFECu, 0x8002BED8u, 0x8002BEF8u, 0x8002BF90u, 0x8002C028u,
+                                   0x8002C044u};
 
 std::map<u32, const PsxGameDispatchRow*> rows_in(u32 lo, u32 hi) {
     std::map<u32, const PsxGameDispatchRow*> m;
