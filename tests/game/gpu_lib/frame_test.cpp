@@ -12,6 +12,9 @@
 #include "harness/game_machine.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/precise_slice.h"
+#include "runtime/memory/memory.h"
+#include "runtime/cpu/guest_hooks.h"
 
 namespace game_test {
 namespace {
@@ -152,7 +155,12 @@ const std::set<u32> kTranslated = {0x8002A8A8u, 0x8002AA1Cu, 0x8002AB1Cu, 0x8002
                                    0x8002AA78u, 0x8002AB2Cu, 0x8002AB8Cu, 0x8002AC24u, 0x8002C97Cu, 0x8002C9A0u,
                                    0x8002CAECu, 0x8002CB2Cu, 0x8002CB3Cu, 0x8002CB80u, 0x8002CBA4u, 0x8002CC34u,
                                    0x8002CC50u, 0x8002CCC8u, 0x8002CD24u, 0x8002CD28u, 0x8002CD38u, 0x8002CE00u,
-                                   0x8002CE9Cu, 0x8002CFECu};
+                                   0x8002CE9Cu, 0x8002CFECu, 0x8002BED8u, 0x8002BEF8u, 0x8002BF90u, 0x8002C028u,
+                                   0x8002C044u, 0x8002DA88u, 0x8002DAC8u, 0x8002DAE8u, 0x8002DB28u, 0x8002DB48u,
+                                   0x8002DB78u, 0x8002DBA8u, 0x8002DBC8u, 0x8002DBE8u, 0x8002DC08u, 0x8002DC28u,
+                                   0x8002DC48u, 0x8002DC78u, 0x8002DD18u, 0x8002DD28u, 0x8002DD8Cu, 0x8002DE10u,
+                                   0x8002DE14u, 0x8002DE8Cu, 0x8002B288u, 0x8002B344u, 0x8002B348u, 0x8002B420u,
+                                   0x8002B044u, 0x8002B048u, 0x8002B110u, 0x8002B1BCu, 0x8002B218u};
 
 std::map<u32, const PsxGameDispatchRow*> rows_in(u32 lo, u32 hi) {
     std::map<u32, const PsxGameDispatchRow*> m;
@@ -229,6 +237,77 @@ TEST_F(GpuLibFrameRun, PcNamingNoResumePointIsAPlainEntry) {
     EXPECT_EQ(ram8(0x800742A2u), 0u) << "the level stored from the entry";
     EXPECT_EQ(ctx.gpr[2], 5u);
     EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
+}
+
+TEST_F(GpuLibFrameRun, APreciseSliceThatTakesTheBlockLeavesAtOnce) {
+    // An interrupt deliverable at the routine's first block: the slice runs
+    // the block in the interpreter, takes the interrupt and hands back; the
+    // routine leaves without running its own code and the nesting depth is
+    // the caller's again.
+    reset_game();
+    poke_bytes(0x800742A2u, {5});
+    ctx.gpr[29] = 0x801FFF00u;
+    ctx.gpr[31] = 0x80001234u;
+    ctx.gpr[4] = 0;
+    ctx.gpr[2] = 0x77u;
+    ctx.pc = 0;
+    ctx.cop0[PSX_COP0_SR] = 0x401u;
+    i_mask = 1;
+    i_stat = 1;
+    g_psx_precise_slice = 1;
+    const int depth = 2;  // called from two translated frames
+    g_psx_cyc_bb_defer = depth;
+    const u64 fired = g_slice_fired;
+    func_8002AA1C(&ctx);
+    EXPECT_EQ(g_slice_fired, fired + 1);
+    EXPECT_EQ(g_psx_cyc_bb_defer, depth);
+    EXPECT_EQ(ram8(0x800742A2u), 5u) << "the level store never ran";
+    EXPECT_NE(ctx.pc, 0x80001234u) << "no return to the caller";
+    g_psx_precise_slice = 0;
+    i_stat = 0;
+    i_mask = 0;
+    g_psx_cyc_bb_defer = 0;
+}
+
+TEST_F(GpuLibFrameRun, FallThroughsCallDirectlyOnlyOverIntactCode) {
+    // The enqueue's size clamp falls into the copy loop head: a direct call
+    // (the head runs and leaves for the finished copy), then with the head's
+    // code changed, pc = the head. The fill's delay-slot piece alone: v1 - 1,
+    // then the height piece.
+    reset_game();
+    ctx.gpr[29] = 0x801FFF00u;
+    ctx.gpr[18] = 16;  // s2: size
+    ctx.gpr[9] = 5;    // t1: word index past size / 4
+    ctx.gpr[11] = 0xAAAAu;
+    g_psx_last_fn_entry = 0;
+    ctx.pc = 0x8002CADCu;
+    func_8002C9A0(&ctx);
+    EXPECT_EQ(ctx.gpr[18], 16u);
+    EXPECT_EQ(ctx.gpr[11], 4u) << "the loop head ran";
+    EXPECT_EQ(g_psx_last_fn_entry, 0x8002CAECu);
+    EXPECT_EQ(ctx.pc, 0x8002CB3Cu);
+    EXPECT_EQ(g_psx_cyc_bb_defer, 0);
+
+    ctx.write32(0x8002CB00u, 0);  // a guest store into the loop head's code
+    ASSERT_EQ(psx_game_text_native_ok(0x8002CAECu), 0);
+    ctx.gpr[18] = 200;
+    ctx.gpr[11] = 0xAAAAu;
+    g_psx_last_fn_entry = 0;
+    ctx.pc = 0x8002CADCu;
+    func_8002C9A0(&ctx);
+    EXPECT_EQ(ctx.gpr[18], 84u);
+    EXPECT_EQ(ctx.gpr[11], 0xAAAAu);
+    EXPECT_EQ(g_psx_last_fn_entry, 0u);
+    EXPECT_EQ(ctx.pc, 0x8002CAECu);
+
+    ctx.write32(0x8002C24Cu, 0);  // the height piece's code changed
+    ctx.gpr[3] = 100;
+    ctx.gpr[4] = 7;
+    ctx.pc = 0;
+    func_8002C244(&ctx);
+    EXPECT_EQ(ctx.gpr[3], 99u);
+    EXPECT_EQ(ctx.pc, 0x8002C248u);
+    EXPECT_EQ(g_psx_cyc_bb_defer, 0);
 }
 
 TEST_F(GpuLibFrameRun, EveryConstantNextPcHasARow) {
