@@ -3,6 +3,8 @@
 // written through the library's transfer routines at the address handed out,
 // a voice pointed at it and keyed on makes the mixed output sound; a release
 // hands the same address out again.
+#include <cstring>
+
 #include "devices/spu/spu.h"
 #include "runtime/cpu/cycles.h"
 #include "sdk_sound/sound_machine.h"
@@ -20,7 +22,7 @@ class MemoryOnTheRealSpu : public SoundMachine {
 protected:
     void start() {
         fresh({kDeliverEventFn, kSetDmaRoutineFn, kDelayFn, kBusWriteFn, kBusReadFn, kReverbClearFn, kVoiceAttrFn,
-               kKeyFn, kEnvelopeFn, kAllocInitFn});
+               kKeyFn, kEnvelopeFn, kAllocInitFn, kReverbAttrFn, kReverbSwitchFn});
         spu_init();
         let_run(0x80029228u);
         ASSERT_EQ(run(kManagerStart), 0x800725A8u);
@@ -81,6 +83,25 @@ TEST_F(MemoryOnTheRealSpu, AllocateUploadAndPlay) {
     run(kRelease, {0x1010});
     EXPECT_EQ(run(kAlloc, {0x100}), 0x1010u);
     EXPECT_EQ(run(kAlloc, {0x10}), 0x1130u) << "behind the sample's block";
+}
+
+// Reverb type 5 with its area cleared, reserved and switched on: the area is
+// zero in SPU RAM, its start in the register, and allocation keeps clear of it.
+TEST_F(MemoryOnTheRealSpu, ReservedReverbAreaIsNotHandedOut) {
+    start();
+    std::memset(spu_get_ram() + 0x70000, 0xEE, 0x10000);
+    EXPECT_EQ(run(kAllocInitFn, {128, kTableAt}), 128u);
+    poke32(kRecord, 0x1);
+    poke32(kRecord + 4, 0x105);
+    EXPECT_EQ(run(kReverbAttrFn, {kRecord}), 0u) << "every clear chunk's wait returned";
+    EXPECT_EQ(ctx.read16(kSpu + 0x1A2), 0xEC00u);
+    EXPECT_EQ(std::vector<u8>(spu_get_ram() + 0x76000, spu_get_ram() + 0x80000), std::vector<u8>(0xA000, 0));
+    EXPECT_EQ(spu_get_ram()[0x75FFF], 0xEE) << "nothing below the area";
+    run(0x80035E28u, {1});
+    EXPECT_EQ(run(kReverbSwitchFn, {1}), 1u);
+    EXPECT_NE(ctx.read16(kSpu + 0x1AA) & 0x80u, 0u);
+    EXPECT_EQ(run(kAlloc, {0x74FF8}), 0xFFFFFFFFu) << "one unit into the reserved area";
+    EXPECT_EQ(run(kAlloc, {0x74FF0}), 0x1010u) << "up to the area's start";
 }
 
 }  // namespace
