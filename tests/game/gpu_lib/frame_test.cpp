@@ -160,7 +160,10 @@ const std::set<u32> kTranslated = {0x8002A8A8u, 0x8002AA1Cu, 0x8002AB1Cu, 0x8002
                                    0x8002DB78u, 0x8002DBA8u, 0x8002DBC8u, 0x8002DBE8u, 0x8002DC08u, 0x8002DC28u,
                                    0x8002DC48u, 0x8002DC78u, 0x8002DD18u, 0x8002DD28u, 0x8002DD8Cu, 0x8002DE10u,
                                    0x8002DE14u, 0x8002DE8Cu, 0x8002B288u, 0x8002B344u, 0x8002B348u, 0x8002B420u,
-                                   0x8002B044u, 0x8002B048u, 0x8002B110u, 0x8002B1BCu, 0x8002B218u};
+                                   0x8002B044u, 0x8002B048u, 0x8002B110u, 0x8002B1BCu, 0x8002B218u,
+                                   0x8002D7B8u, 0x8002D8A8u, 0x8002D918u, 0x8002D988u, 0x8002DA48u,
+                                   0x8002AC8Cu, 0x8002ADA8u, 0x8002AE38u, 0x8002AED0u, 0x8002AF30u, 0x8002AF90u,
+                                   0x8002D340u, 0x8002D42Cu, 0x8002D518u, 0x8002D65Cu, 0x8002D758u};
 
 std::map<u32, const PsxGameDispatchRow*> rows_in(u32 lo, u32 hi) {
     std::map<u32, const PsxGameDispatchRow*> m;
