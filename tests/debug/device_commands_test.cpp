@@ -33,24 +33,9 @@ namespace {
 
 CPUState g_cpu;
 
-const fs::path& folder() {
-    static const fs::path f = [] {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path p = fs::current_path() / (std::string("devcmd_") + (info ? info->name() : "any"));
-        fs::remove_all(p);
-        fs::create_directories(p);
-        EXPECT_TRUE(diagnostics_set_folder(p.c_str()));
-        return p;
-    }();
-    return f;
-}
+const fs::path& folder() { return debug_client::diagnostics_folder("devcmd_"); }
 
-void start() {
-    folder();
-    debug_client::port();
-    g_cpu.read32 = psx_read_word;
-    debug_server_set_cpu(&g_cpu);
-}
+void start() { debug_client::start_with_cpu("devcmd_", &g_cpu); }
 
 std::string flat(const std::string& r) {
     std::string joined;

@@ -45,24 +45,9 @@ namespace {
 
 CPUState g_cpu;
 
-const fs::path& folder() {
-    static const fs::path f = [] {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path p = fs::current_path() / (std::string("disccmd_") + (info ? info->name() : "any"));
-        fs::remove_all(p);
-        fs::create_directories(p);
-        EXPECT_TRUE(diagnostics_set_folder(p.c_str()));
-        return p;
-    }();
-    return f;
-}
+const fs::path& folder() { return debug_client::diagnostics_folder("disccmd_"); }
 
-void start() {
-    folder();
-    debug_client::port();
-    g_cpu.read32 = psx_read_word;
-    debug_server_set_cpu(&g_cpu);
-}
+void start() { debug_client::start_with_cpu("disccmd_", &g_cpu); }
 
 Json ask_json(const std::string& request, std::string* raw = nullptr) {
     std::string r = debug_client::ask(request);

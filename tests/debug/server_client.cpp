@@ -6,8 +6,11 @@
 #include <chrono>
 #include <thread>
 
+#include "debug/crash_report.h"
 #include "debug/debug_server.h"
+#include "debug/trace_hooks.h"
 #include "platform/socket.h"
+#include "runtime/memory/memory.h"
 
 namespace debug_client {
 
@@ -52,5 +55,24 @@ std::string exchange_raw(const std::string& bytes, bool poll, bool close_early) 
 }
 
 std::string ask(const std::string& line) { return exchange_raw(line + "\n"); }
+
+const std::filesystem::path& diagnostics_folder(const char* prefix) {
+    static const std::filesystem::path f = [prefix] {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::filesystem::path p = std::filesystem::current_path() / (std::string(prefix) + (info ? info->name() : "any"));
+        std::filesystem::remove_all(p);
+        std::filesystem::create_directories(p);
+        EXPECT_TRUE(diagnostics_set_folder(p.c_str()));
+        return p;
+    }();
+    return f;
+}
+
+void start_with_cpu(const char* prefix, CPUState* cpu) {
+    diagnostics_folder(prefix);
+    port();
+    cpu->read32 = psx_read_word;
+    debug_server_set_cpu(cpu);
+}
 
 }  // namespace debug_client
