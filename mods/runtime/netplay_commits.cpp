@@ -138,17 +138,7 @@ bool mod_runtime_clear_for_netplay(std::string* error) {
     psx_mod_netplay_set_options_identity("");
     RuntimeMods& s = state();
     if (s.initialized) {
-        clear_function_entry_hooks();
-        s.disc_extents.clear();
-        s.audio_tracks.clear();
-        s.extent_base_lba = 0;
-        s.committed_plan = ModResolution();
-        s.raw_write_index.clear();
-        s.user_write_index.clear();
-        s.raw_overlay_index.clear();
-        s.user_overlay_index.clear();
-        s.last_error.clear();
-        s.effective_disc_path.clear();
+        clear_committed_plan(s);
         s.main_writes_done = false;
         s.disc_patches_enabled = false;
         s.disc_overlay_disabled = false;

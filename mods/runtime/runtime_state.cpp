@@ -78,15 +78,7 @@ void default_texture_pack_folders(RuntimeMods& s) {
 
 }  // namespace
 
-bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_id, uint32_t exe_entry,
-                            const fs::path& exe_path, std::string* error) {
-    RuntimeMods& s = state();
-    psx_mod_netplay_set_active(0);
-    psx_mod_netplay_set_options_identity("");
-    offline_manager_before_netplay().reset();
-    session_plan_fp().clear();
-
-    s.manager = ModPackageManager();
+void clear_committed_plan(RuntimeMods& s) {
     clear_function_entry_hooks();
     s.disc_extents.clear();
     s.audio_tracks.clear();
@@ -96,12 +88,24 @@ bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_i
     s.user_write_index.clear();
     s.raw_overlay_index.clear();
     s.user_overlay_index.clear();
-    s.game_id.clear();
     s.last_error.clear();
+    s.effective_disc_path.clear();
+}
+
+bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_id, uint32_t exe_entry,
+                            const fs::path& exe_path, std::string* error) {
+    RuntimeMods& s = state();
+    psx_mod_netplay_set_active(0);
+    psx_mod_netplay_set_options_identity("");
+    offline_manager_before_netplay().reset();
+    session_plan_fp().clear();
+
+    s.manager = ModPackageManager();
+    clear_committed_plan(s);
+    s.game_id.clear();
     s.exe_sha256.clear();
     s.disc_sha256.clear();
     s.source_disc_path.clear();
-    s.effective_disc_path.clear();
     s.exe_entry = 0;
     s.initialized = s.main_writes_done = s.main_writes_rejected = s.disc_patches_enabled = s.disc_overlay_disabled = false;
 

@@ -60,6 +60,10 @@ struct RuntimeMods {
 };
 
 RuntimeMods& state();
+// Drops the committed plan and what it installed (function-entry hooks, disc
+// extents and audio tracks, write and overlay indices, the effective disc, the
+// last error); the package manager, game and disc identity stay.
+void clear_committed_plan(RuntimeMods& s);
 std::optional<ModPackageManager>& offline_manager_before_netplay();
 std::string& session_plan_fp();
 
