@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "harness/game_machine.h"
+#include "runtime/irq/dma.h"
 
 namespace game_test {
 namespace {
@@ -114,6 +115,75 @@ TEST_F(StreamSmall, FrameNumberSetupAndItsLeadIn) {
     }
 }
 
+TEST_F(StreamSmall, WordCopy) {
+    for (u32 n : {0u, 1u, 504u}) {
+        for (u32 i = 0; i < 506; ++i) {
+            poke32(0x80110000u + 4 * i, 0xC0DE0000u + i);
+            poke32(0x80120000u + 4 * i, 0xEEEEEEEEu);
+        }
+        run(kCopy, {0x80120000u, 0x80110000u, n, 0});
+        for (u32 i = 0; i < 506; ++i)
+            ASSERT_EQ(ram32(0x80120000u + 4 * i), i < n ? 0xC0DE0000u + i : 0xEEEEEEEEu) << n << ' ' << i;
+    }
+}
+
+// The DMA start with the channel idle: DICR's byte +2 alone changes the
+// channel's enable (lowest byte of the sixth argument 1 sets it), DPCR gets
+// the enable bit, MADR and BCR are written before the data-request wait and
+// CHCR only after bit 0x40 was seen.
+TEST_F(StreamSmall, DmaStartProgramsTheChannel) {
+    struct Case {
+        u32 flag;
+        bool enabled;
+    } cases[] = {{1, true}, {0, false}, {2, false}, {0x100, false}, {0x301, true}};
+    for (const Case& c : cases) {
+        dma_write(kDicr, c.enabled ? 0x00770000u : 0x007F0000u);  // the other state first
+        dma_write(kDpcr, 0x00000001u);
+        g_mmio.writes.clear();
+        g_mmio.answers[kStatusReg] = {0x00, 0x18, 0x00, 0x40, 0x40};
+        poke32(0x80140000u, 0x11223344u);
+        run(kDmaStart, {3, 0x80140000u, 0, 0}, {0x11000000u, c.flag, 0});
+        EXPECT_EQ(g_mmio.answers[kStatusReg].size(), 1u) << "data request seen on the fourth read";
+        EXPECT_TRUE(io_writes_to(kDicr, 32).empty()) << c.flag;
+        const auto dicr_b = io_writes_to(kDicr + 2, 8);
+        ASSERT_EQ(dicr_b.size(), 1u) << c.flag;
+        EXPECT_EQ(dicr_b[0], c.enabled ? 0x7Fu : 0x77u) << c.flag;
+        EXPECT_EQ(dma_get_dicr() & 0x00FF0000u, c.enabled ? 0x007F0000u : 0x00770000u) << c.flag;
+        EXPECT_EQ(io_writes_to(kDpcr, 32), std::vector<u32>{0x00008001u});
+        // Order of the channel writes: MADR, BCR, then CHCR.
+        std::vector<u32> order;
+        for (const IoWrite& w : g_mmio.writes)
+            if (w.address >= 0x1F8010B0u && w.address <= 0x1F8010B8u) order.push_back(w.address);
+        EXPECT_EQ(order, (std::vector<u32>{0x1F8010B0u, 0x1F8010B4u, kCh3Chcr})) << c.flag;
+        EXPECT_EQ(io_writes_to(0x1F8010B0u, 32), std::vector<u32>{0x80140000u});
+        EXPECT_EQ(io_writes_to(0x1F8010B4u, 32), std::vector<u32>{0x00000000u});
+        EXPECT_EQ(io_writes_to(kCh3Chcr, 32), std::vector<u32>{0x11000000u});
+        EXPECT_TRUE(calls.empty() || calls[0].callee != kPrintf) << "idle channel: no message";
+    }
+}
+
+// A channel that stays busy: one message with the control word, and the
+// transfer is programmed all the same.
+TEST_F(StreamSmall, DmaStartBusyChannelReportsOnceAndStarts) {
+    dma_write(kDpcr, 0);
+    dma_write(kCh3Chcr, 0x01000000u);  // started but not enabled: stays busy
+    ASSERT_EQ(dma_read(kCh3Chcr) & 0x01000000u, 0x01000000u);
+    g_mmio.writes.clear();
+    g_mmio.answers[kStatusReg] = {0x40};
+    run(kDmaStart, {3, 0x80140000u, 0, 8}, {0x11000000u, 0, 0});
+    u32 prints = 0;
+    for (const GuestCall& k : calls)
+        if (k.callee == kPrintf) {
+            ++prints;
+            EXPECT_EQ(k.a[0], 0x8007B4C8u);
+            EXPECT_EQ(k.a[1] & 0x01000000u, 0x01000000u);
+        }
+    EXPECT_EQ(prints, 1u);
+    EXPECT_EQ(text_at(0x8007B4C8u).empty(), false);
+    EXPECT_EQ(io_writes_to(kCh3Chcr, 32), std::vector<u32>{0x11000000u});
+    EXPECT_EQ(io_writes_to(0x1F8010B4u, 32), std::vector<u32>{8u});
+}
+
 // Re-entry at every block end gives the same result.
 TEST_F(StreamSmall, ResumeCases) {
     std::string state;
@@ -136,6 +206,28 @@ TEST_F(StreamSmall, ResumeCases) {
     every_block_end(
         "stream set-up", [this] { mark_state(); },
         [this] { run(kStreamSetup, {1, 2, 3, 4}, {5}); }, dump);
+    every_block_end(
+        "word copy",
+        [this] {
+            for (u32 i = 0; i < 4; ++i) poke32(0x80110000u + 4 * i, i + 1);
+            for (u32 i = 0; i < 4; ++i) poke32(kBase + 4 * i, 0);
+        },
+        [this] { run(kCopy, {kBase, 0x80110000u, 3}); }, dump);
+    every_block_end(
+        "DMA start",
+        [this] {
+            dma_write(kDpcr, 0);
+            dma_write(kDicr, 0);
+            dma_write(kCh3Chcr, 0);
+            g_mmio.answers[kStatusReg] = {0, 0x40};
+        },
+        [this] { run(kDmaStart, {3, kBase, 0, 8}, {0x11000000u, 1, 0}); },
+        [this] {
+            std::ostringstream o;
+            o << std::hex << dma_get_dpcr() << ' ' << (dma_get_dicr() & 0x00FF0000u) << ' '
+              << dma_read(0x1F8010B0u) << ' ' << dma_read(0x1F8010B4u);
+            return o.str();
+        });
 }
 
 }  // namespace
