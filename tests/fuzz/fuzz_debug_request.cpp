@@ -39,10 +39,8 @@ std::vector<std::vector<uint8_t>> seeds() {
     return out;
 }
 
-// Commands whose reply is sent as several lines that together form one object.
-bool several_lines(const char* request) {
-    static const char* const names[] = {"rtrace_ranges", "cyc_watch_dump", "pc_probe_dump",    "card_handoff",
-                                        "card_txn_dump", "xprobe",         "cdrom_timing_dump"};
+// The request's command name (the "cmd" member, or the bare first word).
+std::string command_name(const char* request) {
     char name[64] = "";
     if (!json_get_str(request, "cmd", name, sizeof name)) {
         size_t n = 0;
@@ -50,14 +48,31 @@ bool several_lines(const char* request) {
         std::memcpy(name, request, n);
         name[n] = '\0';
     }
+    return name;
+}
+
+// Commands whose reply is sent as several lines that together form one object.
+bool several_lines(const char* request) {
+    static const char* const names[] = {
+        "rtrace_ranges",  "cyc_watch_dump",      "pc_probe_dump",   "card_handoff",        "card_txn_dump",
+        "xprobe",         "cdrom_timing_dump",   "sio_arm_audit",   "sio_trace",           "sio_trace_window",
+        "sio_pc_trace",   "sio_pc_window",       "sio_ctrl_reg_trace", "sio_ctrl_reg_window", "sio_irq_dump",
+        "sio_irq_window", "probe_trace",         "evcb_snapshot",   "evcb_walk_dump",      "imask_trace",
+        "openxr_views"};
+    const std::string name = command_name(request);
     for (const char* c : names)
-        if (std::strcmp(c, name) == 0) return true;
+        if (name == c) return true;
     return false;
 }
 
 void check_reply(const char* request, const char* reply, size_t length) {
     if (std::strlen(reply) != length) std::abort();
     if (!request[0]) {
+        if (length != 0) std::abort();
+        return;
+    }
+    // The one command that answers nothing: the connection closes without data.
+    if (command_name(request) == "synth_recurse") {
         if (length != 0) std::abort();
         return;
     }
