@@ -41,9 +41,24 @@ protected:
         gte_on();
     }
     void gte_on() { ctx.cop0[12] |= 0x40000000u; }
-    void poke16(u32 a, u32 v) { poke_bytes(a, {(u8)v, (u8)(v >> 8)}); }
+    // RAM through the machine's own helpers, the scratchpad through the
+    // guest accessors.
+    static bool scratch(u32 a) { return (a & 0xFFFFFC00u) == 0x1F800000u; }
+    void poke32(u32 a, u32 v) {
+        if (scratch(a))
+            ctx.write32(a, v);
+        else
+            GameMachine::poke32(a, v);
+    }
+    u32 ram32(u32 a) const { return scratch(a) ? ctx.read32(a) : GameMachine::ram32(a); }
+    void poke16(u32 a, u32 v) {
+        if (scratch(a))
+            ctx.write16(a, v & 0xFFFF);
+        else
+            poke_bytes(a, {(u8)v, (u8)(v >> 8)});
+    }
     void poke8(u32 a, u32 v) { poke_bytes(a, {(u8)v}); }
-    u32 ram16(u32 a) const { return ram8(a) | ram8(a + 1) << 8; }
+    u32 ram16(u32 a) const { return scratch(a) ? ctx.read16(a) & 0xFFFF : ram8(a) | ram8(a + 1) << 8; }
     s32 s16at(u32 a) const { return (s16)ram16(a); }
     void put_mat(u32 a, const Mat& m) {
         for (int i = 0; i < 9; ++i) poke16(a + 2 * i, (u16)m.m[i]);
