@@ -29,8 +29,8 @@ def cube(s, band, cx=0, cy=0, cz=0):
     v = [vec(cx + x, cy + y, cz + z) for z in (-s, s) for y in (-s, s) for x in (-s, s)]
     quads = ((0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3))
     f = []
-    for a, b, c, d in quads:
-        f += [face(a, b, c, band), face(a, c, d, band)]
+    for a, b, c, d in quads:  # counter-clockwise on the screen seen from outside
+        f += [face(a, c, b, band), face(a, d, c, band)]
     return v, f
 
 
@@ -70,7 +70,7 @@ def scene_mesh():
     1: flag bit 1, a cube on the left; part 2: a tetrahedron on the right
     with one double-sided face seen from behind."""
     back = ([vec(-150, -100, 200), vec(150, -100, 200), vec(150, 100, 200), vec(-150, 100, 200)],
-            [face(0, 1, 2, 4), face(0, 2, 3, 4)])
+            [face(0, 2, 1, 4), face(0, 3, 2, 4)])
     left = cube(40, 1, -90, 0, 0)
     v, f = tetra(45, 2, 90, 0, 0)
     f.append(face(1, 2, 3, 6, flags=2))  # clockwise on the screen, drawn as double-sided
