@@ -124,13 +124,16 @@ TEST_F(Loaders, RefusedLoadsWriteNothing) {
         {kLoadBank, Bytes(0x1000, 0), 1, 0, {NAME, 1, DEST}, "bank: no slot table"},
         {kLoadScene, Bytes(0x100, 0), 1, 0, {NAME}, "scene: shorter than its header"},
         {kLoadScene, Bytes(0x20C, 0), -1, 0, {NAME}, "scene: load failed"},
+        {kLoadScene, Bytes(0x20C, 0), 0, 0, {NAME}, "scene: load gave 0"},
+        {kLoadScene, Bytes(0x20C + 108, 0), 1, 0x20C + 107, {NAME}, "scene: a record past the end"},
         {kLoadJointSlots, slot_table({{3, jointed_file({2}, 1)}}), 1, 0x1100 + 0x518 + 16 + 15, {NAME, DEST},
          "joint slots: faces past the end"},
         {kLoadJointSlots, slot_table({}), -1, 0, {NAME, DEST}, "joint slots: load failed"},
         {kLoadDataSlots, slot_table({{1, Bytes(8, 0)}}), 1, 0x1100 + 7, {NAME, DEST}, "data slots: block past the end"},
         {kLoadDataSlots, slot_table({}), -1, 0, {NAME, DEST}, "data slots: load failed"},
     };
-    for (const Case& c : cases) {
+    for (Case& c : cases) {
+        if (c.entry == kLoadScene && c.image.size() > 0x20C) put32(c.image, 4, 1);
         reset_game();
         gte_on();
         names();
@@ -281,6 +284,40 @@ TEST_F(Loaders, SceneMeshAndSlotTables) {
     EXPECT_EQ(ram32(HEAP + 0x1100), HEAP + 0x1108);
     EXPECT_EQ(ram32(HEAP + 0x1104), 0x01010101u);
     EXPECT_EQ(ram32(HEAP + 0x110C), HEAP + 0x1114);
+}
+
+TEST_F(Loaders, ResumedAtEveryBlockEnd) {
+    const Bytes bank = slot_table({{0, part_file(1, 1)}, {5, part_file(2, 3)}});
+    struct Case {
+        u32 entry;
+        Bytes image;
+        std::vector<u32> args;
+        u32 at, n;
+        const char* what;
+    } cases[] = {
+        {kLoadPlain, Bytes(16, 5), {NAME}, HEAP, 16, "plain"},
+        {kLoadPart, part_file(3, 2), {NAME, 9}, HEAP, 0x6C + 24 + 32, "part record"},
+        {kLoadJointSlots, slot_table({{3, jointed_file({2, 1}, 1)}}), {NAME, DEST}, DEST + 0x1100, 0x518, "joint slots"},
+        {kLoadDataSlots, slot_table({{0, Bytes(12, 1)}, {2, Bytes(8, 2)}}), {NAME, DEST}, DEST + 0x1100, 24, "data slots"},
+        {kSetPartTex, bank, {DEST + 0x1100, 4}, DEST + 0x1100, 0x6C + 24, "part texture setter"},
+        {kBankLookup, bank, {DEST, 5}, DEST, 4, "bank lookup"},
+        {kSlotLookup, bank, {DEST, 1}, DEST, 4, "slot lookup"},
+        {kSlotLookup2, bank, {DEST, 0}, DEST, 4, "second slot lookup"},
+    };
+    for (const Case& c : cases) {
+        auto setup = [&] {
+            reset_game();
+            gte_on();
+            names();
+            file(c.image);
+            if (c.entry == kSetPartTex || c.entry == kBankLookup || c.entry == kSlotLookup || c.entry == kSlotLookup2) {
+                put_bytes(DEST, c.image);
+                poke32(DEST + 0x1100 + 0x44, DEST + 0x1100 + 0x6C + 8);
+            }
+        };
+        every_block_end(c.what, setup, [&] { run(c.entry, c.args); },
+                        [&] { return hex_bytes(c.at, c.n) + " v0 " + std::to_string(v0()); });
+    }
 }
 
 }  // namespace

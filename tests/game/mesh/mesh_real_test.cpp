@@ -137,5 +137,53 @@ TEST_F(MeshOnDevices, SceneMeshLoadedAndDrawn) {
     golden_check("mesh_scene", 320, 240, picture);
 }
 
+TEST_F(MeshOnDevices, StandInModelFilesLoad) {
+    poke32(0x80072500u, 0x8009EB58u);
+    let_run(0x8002785Cu);
+    poke_text(kNameBuf, "\\DATA\\GAME.DAT;1");
+    ASSERT_EQ(run(kDirLoad, {kNameBuf}), 0x8007FEB8u);
+    poke_text(EMPTY, "");
+    poke32(0x8007BB80u, EMPTY);
+    poke32(0x8007BB84u, EMPTY);
+    // The part bank, texture 10: parts 0-7, part 3 with record flag bit 1.
+    poke_text(NAME, "PARTS.BNK");
+    const u32 bank = run(kLoadBank, {NAME, 10, 0x80120000u});
+    ASSERT_EQ(bank, 0x80120000u);
+    for (u32 k = 0; k < 8; ++k) {
+        const u32 r = run(kBankLookup, {bank, k});
+        ASSERT_NE(r, 0u) << k;
+        EXPECT_EQ(ram32(r + 0x4C), r + 0x6C) << k;
+        EXPECT_EQ(ram32(r + 0x40), k % 2 == 0 ? 12u : 4u) << k << ": cube or tetrahedron";
+        EXPECT_EQ(ram8(ram32(r + 0x44) + 8), 10u) << k;
+        EXPECT_EQ(ram32(r + 0x54), k == 3 ? 2u : 0u) << k;
+    }
+    EXPECT_EQ(run(kBankLookup, {bank, 8}), 0u);
+    // The jointed-model table: one model, groups 0 and 2.
+    poke_text(NAME, "JOINTS.TBL");
+    const u32 joints = run(kLoadJointSlots, {NAME, 0});
+    ASSERT_NE(joints, 0u);
+    const u32 m = run(kSlotLookup, {joints, 0});
+    ASSERT_NE(m, 0u);
+    EXPECT_EQ(ram32(m + 0x410), 4u);
+    EXPECT_EQ(ram32(m + 0x410 + 24), 3u);
+    EXPECT_EQ(ram32(m + 0x414 + 24), m + 0x518 + 32);
+    EXPECT_EQ(ram32(m + 0x504), m + 0x518 + 56);
+    // The data blocks and the single part record.
+    poke_text(NAME, "BLOCKS.TBL");
+    const u32 blocks = run(kLoadDataSlots, {NAME, 0});
+    ASSERT_NE(blocks, 0u);
+    const u32 b2 = run(kSlotLookup2, {blocks, 2});
+    ASSERT_NE(b2, 0u);
+    EXPECT_EQ(ram32(b2), b2 + 8);
+    EXPECT_EQ(text_at(b2 + 8), "zendrel block 2");
+    EXPECT_EQ(run(kSlotLookup2, {blocks, 1}), 0u);
+    poke_text(NAME, "PART.REC");
+    const u32 part = run(kLoadPart, {NAME, 3});
+    ASSERT_NE(part, 0u);
+    EXPECT_EQ(ram32(part + 0x44), part + 0x6C + 64);
+    EXPECT_EQ(ram8(part + 0x6C + 64 + 16 * 11 + 8), 3u);
+    for (const GuestCall& c : calls) EXPECT_NE(c.callee, kErrText);
+}
+
 }  // namespace
 }  // namespace game_test
