@@ -85,7 +85,7 @@ inline bool loaded(CPUState* c, u32 f, u64& len) {
     len = ld(c, kLdLastSize);
     return true;
 }
-// A array of n elements of size bytes from offset at (advanced past it).
+// An array of n elements of size bytes from offset at (advanced past it).
 inline bool array(CPUState* c, u64& at, u32 n, u32 size, u64 len) {
     nop(c);
     at += (u64)n * size;

@@ -1,15 +1,13 @@
-// The jointed-model pose, its entry section (0x80022E00): from a base
-// matrix's rotation, the model's root angles and position and each joint's
-// offset and angle bytes, every joint's position and matrix. Straight-line
-// code over a 0x98-byte frame (work matrix M at sp+0x10 in s1, angle matrix T at sp+0x30 in s2,
-// work vector S at sp+0x70 in s3, angle slot at sp+0x78 in s4, the caller's
-// s0-s4 at sp+0x80..0x90 and ra at sp+0x94; s0 = the model) in six host
-// functions: the entry section computes joints 0, 1 and 14 (0x80022E00; its
-// last call's delay slot is the entry 0x80023040 and its return point the
-// entry 0x80023044), then the body 0x800230A8, 0x80023E24 and 0x80023E8C
-// computes joints 15-19, 2, 3, 6-13, 4 and 5 and returns. v1 crosses the
-// seams: the second word of joint 15's offset into 0x800230A8, the second
-// word of joint 4's position into 0x80023E8C (its swr half).
+// The jointed-model pose, its entry section (0x80022E00): from a base matrix's rotation, the
+// model's root angles and position and each joint's offset and angle bytes, every joint's position
+// and matrix. Straight-line code over a 0x98-byte frame (work matrix M at sp+0x10 in s1, angle
+// matrix T at sp+0x30 in s2, work vector S at sp+0x70 in s3, angle slot at sp+0x78 in s4, the
+// caller's s0-s4 at sp+0x80..0x90 and ra at sp+0x94; s0 = the model) in six host functions: the
+// entry section computes joints 0, 1 and 14 (0x80022E00; its last call's delay slot is the entry
+// 0x80023040 and its return point the entry 0x80023044), then the body 0x800230A8, 0x80023E24 and
+// 0x80023E8C computes joints 15-19, 2, 3, 6-13, 4 and 5 and returns. v1 crosses the seams: the
+// second word of joint 15's offset into 0x800230A8, the second word of joint 4's position into
+// 0x80023E8C (its swr half).
 //
 // Joint step for joint k with position parent p and rotation base b: S = the
 // offset, transformed by M(p) with its translation; the position = S; M = the
