@@ -5,6 +5,7 @@
 // refusals: a failed load (0 or -1) and files whose records, arrays or slot
 // blocks reach past the loaded length write nothing and return 0.
 #include <cstring>
+#include <random>
 
 #include "mesh/mesh_fixture.h"
 
@@ -284,6 +285,87 @@ TEST_F(Loaders, SceneMeshAndSlotTables) {
     EXPECT_EQ(ram32(HEAP + 0x1100), HEAP + 0x1108);
     EXPECT_EQ(ram32(HEAP + 0x1104), 0x01010101u);
     EXPECT_EQ(ram32(HEAP + 0x110C), HEAP + 0x1114);
+}
+
+// Files of random counts and lengths, near the exact size and past it: every
+// loader either accepts a file and then writes only inside it, or refuses it;
+// the guard bytes after the loaded length never change.
+TEST_F(Loaders, RandomFilesStayInsideTheirLength) {
+    std::mt19937 rng(73);
+    auto count = [&](u32 typical) -> u32 {
+        const u32 r = rng() % 16;
+        if (r == 0) return 0xFFFFFFFFu - rng() % 4;  // negative
+        if (r == 1) return 0x10000000u + rng() % 0x1000;
+        return rng() % (typical + 1);
+    };
+    constexpr u32 kGuard = 0x400;
+    u32 accepted = 0, refused = 0;
+    for (int round = 0; round < 240; ++round) {
+        const int kind = round % 6;
+        Bytes img;
+        u32 entry = 0;
+        std::vector<u32> args;
+        if (kind == 0) {  // scene mesh
+            const u32 n = count(4);
+            img.assign(0x20C, 0), put32(img, 4, n);
+            u64 arrays = 0;
+            for (u32 k = 0; k < std::min<u32>(n, 8); ++k) {
+                Bytes r(0x6C, 0);
+                const u32 vc = count(6), fc = count(6);
+                put32(r, 0x48, vc), put32(r, 0x40, fc);
+                arrays += 8ull * vc + 16ull * fc;
+                img.insert(img.end(), r.begin(), r.end());
+            }
+            img.resize(img.size() + (size_t)std::min<u64>(arrays, 0x800), 0x5C);
+            entry = kLoadScene, args = {NAME};
+        } else if (kind == 1 || kind == 2) {  // jointed model, jointed-model slots
+            Bytes m(0x518, 0);
+            u64 arrays = 0;
+            for (u32 k = 0; k < 20; ++k) {
+                const u32 c = rng() % 4 == 0 ? count(3) : 0;
+                put32(m, 0x410 + 12 * k, c);
+                arrays += 8ull * c;
+            }
+            const u32 fc = count(4);
+            put32(m, 0x500, fc);
+            m.resize(m.size() + (size_t)std::min<u64>(arrays + 16ull * fc, 0x800), 0x5C);
+            if (kind == 1) {
+                img = m, entry = kLoadJointed, args = {NAME, 3, DEST};
+            } else {
+                img = slot_table({{rng() % 64, m}}), entry = kLoadJointSlots, args = {NAME, DEST};
+                if (rng() % 4 == 0) put32(img, 0x1000 + 4 * (rng() % 64), rng() % 0x3000);
+            }
+        } else if (kind == 3 || kind == 4) {  // part record, part bank
+            Bytes r = part_file(2, 2);
+            put32(r, 0x48, count(5)), put32(r, 0x40, count(5));
+            if (kind == 3) {
+                img = r, entry = kLoadPart, args = {NAME, 3};
+            } else {
+                img = slot_table({{rng() % 64, r}}), entry = kLoadBank, args = {NAME, 3, DEST};
+                if (rng() % 4 == 0) put32(img, 0x1000 + 4 * (rng() % 64), rng() % 0x1400);
+            }
+        } else {  // data blocks
+            img = slot_table({{rng() % 64, Bytes(8 + rng() % 16, 1)}});
+            if (rng() % 2 == 0) put32(img, 0x1000 + 4 * (rng() % 64), rng() % 0x1200);
+            entry = kLoadDataSlots, args = {NAME, DEST};
+        }
+        // The length near the image's own: shorter, exact or longer.
+        const s32 delta = (s32)(rng() % 41) - 20;
+        const u32 len = (u32)std::max<s32>(4, (s32)img.size() + delta);
+        img.resize(len, 0x5C);
+        reset_game();
+        gte_on();
+        names();
+        file(img);
+        const u32 at = args.size() > 1 && args.back() == DEST ? DEST : HEAP;
+        put_bytes(at + len, Bytes(kGuard, 0xA5));
+        const u32 v = run(entry, args);
+        EXPECT_EQ(bytes_at(at + len, kGuard), Bytes(kGuard, 0xA5)) << "round " << round << " kind " << kind;
+        EXPECT_TRUE(v == 0 || v == at) << "round " << round;
+        (v ? accepted : refused)++;
+    }
+    EXPECT_GT(accepted, 40u);
+    EXPECT_GT(refused, 40u);
 }
 
 TEST_F(Loaders, ResumedAtEveryBlockEnd) {
