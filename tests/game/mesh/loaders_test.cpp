@@ -382,6 +382,8 @@ TEST_F(Loaders, ResumedAtEveryBlockEnd) {
         {kLoadJointSlots, slot_table({{3, jointed_file({2, 1}, 1)}}), {NAME, DEST}, DEST + 0x1100, 0x518, "joint slots"},
         {kLoadDataSlots, slot_table({{0, Bytes(12, 1)}, {2, Bytes(8, 2)}}), {NAME, DEST}, DEST + 0x1100, 24, "data slots"},
         {kSetPartTex, bank, {DEST + 0x1100, 4}, DEST + 0x1100, 0x6C + 24, "part texture setter"},
+        {kSetListTex, bank, {DEST + 0x1100 + 0x40, 6}, DEST + 0x1100, 0x6C + 24, "face list texture setter"},
+        {kSetJointTex, bank, {DEST + 0x1100 - 0x4C0, 8}, DEST + 0x1100, 0x6C + 24, "jointed model texture setter"},
         {kBankLookup, bank, {DEST, 5}, DEST, 4, "bank lookup"},
         {kSlotLookup, bank, {DEST, 1}, DEST, 4, "slot lookup"},
         {kSlotLookup2, bank, {DEST, 0}, DEST, 4, "second slot lookup"},
@@ -392,7 +394,7 @@ TEST_F(Loaders, ResumedAtEveryBlockEnd) {
             gte_on();
             names();
             file(c.image);
-            if (c.entry == kSetPartTex || c.entry == kBankLookup || c.entry == kSlotLookup || c.entry == kSlotLookup2) {
+            if (c.entry != kLoadPlain && c.entry != kLoadPart && c.entry != kLoadJointSlots && c.entry != kLoadDataSlots) {
                 put_bytes(DEST, c.image);
                 poke32(DEST + 0x1100 + 0x44, DEST + 0x1100 + 0x6C + 8);
             }
