@@ -8,6 +8,8 @@ NAME_SIZE = 28
 DIR_NAME = "DATA"
 FILE_NAME = "GAME.DAT"
 
+import mesh_models  # noqa: E402
+
 
 def pattern(seed, n):
     """Recognisable bytes: each byte depends on its index and the seed."""
@@ -19,6 +21,8 @@ FILES = [
     ("BIG.BIN", pattern(0x31, 9000)),      # more than three sectors, off a sector boundary
     ("SMALL.BIN", pattern(0x52, 300)),
 ]
+# The 3D renderer's model files, after the entries above.
+FILES += mesh_models.FILES
 
 
 def build(files=FILES):

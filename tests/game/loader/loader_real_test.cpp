@@ -1,6 +1,8 @@
 // The game's file loader on the real controller with the stand-in disc: byte
 // ranges of the prepared file through the CD-path load and its sector
 // callback, the file directory load and a whole-file load from it.
+#include <algorithm>
+
 #include "loader/iso_fixture.h"
 #include "sdk_cd/real_fixture.h"
 
@@ -36,7 +38,7 @@ TEST_F(LoaderReal, ByteRangesOfThePreparedFile) {
                  {0x2990, 0}};
     for (const Case& c : cases) {
         const u32 count = c.count ? c.count : (u32)file.size() - c.offset;
-        poke_bytes(kBuf, std::vector<u8>(0x6000, 0xEE));
+        poke_bytes(kBuf, std::vector<u8>(std::max<u32>(0x6000, count + 16), 0xEE));
         ASSERT_EQ(run(kCdLoad, {kNameBuf, c.offset, c.count, kBuf}), kBuf) << c.offset << "+" << c.count;
         EXPECT_EQ(bytes_at(kBuf, count), std::vector<u8>(file.begin() + c.offset, file.begin() + c.offset + count))
             << c.offset << "+" << c.count;
