@@ -3,6 +3,8 @@
 // scratchpad and halfword access and a small work area of its own.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +45,11 @@ constexpr u32 kPoolSetup = 0x80010EB8u, kPoolSetupBody = 0x80010EC0u, kPoolFail 
 
 class DisplayMachine : public GameMachine {
 protected:
+    // Runs a routine with the game's gp, as every caller in the game has it.
+    u32 run(u32 entry, std::vector<u32> args = {}, std::vector<u32> stack = {}) {
+        ctx.gpr[28] = 0x8007B888u;
+        return GameMachine::run(entry, std::move(args), std::move(stack));
+    }
     u32 sp32(u32 off) const { return psx_read_word(kScratch + off); }
     void sp_put(u32 off, u32 v) { psx_write_word(kScratch + off, v); }
     u16 sp16(u32 off) const { return (u16)(psx_read_word(kScratch + (off & ~3u)) >> (8 * (off & 2))); }
@@ -78,12 +85,25 @@ protected:
         for (u32 off = lo; off < hi; off += 4) o << sp32(off) << ',';
         return o.str();
     }
-    std::string dump_calls() const {
+    // The calls of played callees with the arguments they take (a0, and a1
+    // for the ordering-table clear and the fill). A callee left to run is
+    // recorded again when its run is left at its dispatch and resumed, so
+    // those (the ones named) are not part of a result.
+    std::string dump_calls(const std::vector<u32>& running = {}) const {
         std::ostringstream o;
         o << std::hex;
-        for (const GuestCall& c : calls)
-            o << c.callee << '(' << c.a[0] << ',' << c.a[1] << ',' << c.a[2] << ',' << c.a[3] << ';' << c.stack[0]
-              << ") ";
+        for (const GuestCall& c : calls) {
+            if (std::find(running.begin(), running.end(), c.callee) != running.end()) continue;
+            // Routines without arguments: their a0 is whatever the caller left.
+            static const u32 no_args[] = {0x8002E020u, 0x80011FB4u, 0x80011AC0u, 0x80011880u, 0x80011E68u,
+                                          0x80010EB8u, 0x8001113Cu};
+            o << c.callee << '(';
+            if (std::find(std::begin(no_args), std::end(no_args), c.callee) == std::end(no_args)) o << c.a[0];
+            if (c.callee == 0x8002B048u || c.callee == 0x8002ADA8u)
+                o << ',' << c.a[1] << ',' << (c.callee == 0x8002ADA8u ? c.a[2] : 0) << ','
+                  << (c.callee == 0x8002ADA8u ? c.a[3] : 0);
+            o << ") ";
+        }
         return o.str();
     }
 };
