@@ -165,7 +165,9 @@ const std::set<u32> kTranslated = {0x8002A8A8u, 0x8002AA1Cu, 0x8002AB1Cu, 0x8002
                                    0x8002AC8Cu, 0x8002ADA8u, 0x8002AE38u, 0x8002AED0u, 0x8002AF30u, 0x8002AF90u,
                                    0x8002D340u, 0x8002D42Cu, 0x8002D518u, 0x8002D65Cu, 0x8002D758u,
                                    0x8002B454u, 0x8002B5D4u, 0x8002B5D8u, 0x8002B5E0u, 0x8002B5F4u, 0x8002B638u,
-                                   0x8002B70Cu, 0x8002B710u, 0x8002B720u, 0x8002B91Cu, 0x8002B94Cu, 0x8002B980u};
+                                   0x8002B70Cu, 0x8002B710u, 0x8002B720u, 0x8002B91Cu, 0x8002B94Cu, 0x8002B980u,
+                                   0x8002B9B0u, 0x8002BA30u, 0x8002BA64u, 0x8002BA70u, 0x8002BB44u, 0x8002BC4Cu,
+                                   0x8002BC68u, 0x8002BCECu};
 
 std::map<u32, const PsxGameDispatchRow*> rows_in(u32 lo, u32 hi) {
     std::map<u32, const PsxGameDispatchRow*> m;
