@@ -165,6 +165,10 @@ TEST_F(FrameBuffers, TwoFlipsMakeTheSameBufferCurrent) {
         EXPECT_EQ(ram32(kCurRec), kRec0 + 160 * next);
         EXPECT_EQ(sp32(kEndPtr), table_of(next) + 4 * kOtN);
         EXPECT_EQ(ram32(kSpriteCount), 0u);
+        for (const Pool& p : kPools) {  // the reserve pools' slots too, on every flip
+            EXPECT_EQ(sp32(p.cursor), pool_of(next, p.field)) << "flip " << flip << std::hex << " +" << p.cursor;
+            EXPECT_EQ(sp32(p.cursor + 4), pool_of(next, p.field) + ram32(p.capacity_word) * p.stride);
+        }
         for (u32 b = 0; b < 2; ++b) {
             EXPECT_EQ(ram16(kRec0 + 160 * b + 0x64), 40u) << "offset words 0: display x";
             EXPECT_EQ(ram16(kRec0 + 160 * b + 0x66), 12u);
