@@ -281,6 +281,21 @@ TEST_F(LinkRoutines, TexturePageClutAndColours) {
     EXPECT_EQ(ram32(kPool + 4), 0x28123456u);
 }
 
+TEST_F(LinkRoutines, AZeroPoolAndAWildDepthStayInGuestMemory) {
+    // A pool whose allocation failed leaves its cursor at 0, and a depth
+    // beyond the table wraps the entry address: both writes reach guest
+    // memory through the accessors, at the addresses the guest computes.
+    work_area();
+    sp_put(0xA8, 0);
+    poke32(0, 0x11111111u);
+    poke32(kOt + 4 * kOtEntries, 0x00ABCDEFu);
+    run(0x80012E2Cu, {0x00302010u, 0x28, 0x20000000u});
+    EXPECT_EQ(ram32(4), 0x28302010u) << "the colour at guest address 4";
+    EXPECT_EQ(ram32(0), 0x05ABCDEFu) << "the tag at 0 takes the wrapped entry's word";
+    EXPECT_EQ(ram32(kOt + 4 * kOtEntries), 0u) << "the entry 0x20000000 words below the end, in the RAM mirror";
+    EXPECT_EQ(sp32(0xA8), 24u);
+}
+
 TEST_F(LinkRoutines, ResumedAtEveryBlockEnd) {
     for (const Link& l : links()) {
         for (u32 room : {1u, 0u}) {
