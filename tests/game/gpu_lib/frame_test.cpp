@@ -1,9 +1,8 @@
 // The graphics library's frame in the generated game set: its 114 code
 // ranges with their lengths, no row in the words between ranges, each
-// translated function's rows exactly its block starts and call return
-// addresses (compared by guest address), an untranslated entry's row alone,
-// a pc naming no resume point taken as a plain entry, and a constant next pc
-// of every block-end poll with a row.
+// function's rows exactly its block starts and call return addresses
+// (compared by guest address), a pc naming no resume point taken as a plain
+// entry, and a constant next pc of every block-end poll with a row.
 #include <algorithm>
 #include <array>
 #include <set>
@@ -146,25 +145,6 @@ const std::vector<Function>& functions() {
     return table;
 }
 
-// The functions translated so far; the others are untranslated entries.
-const std::set<u32> kTranslated = {0x8002A8A8u, 0x8002AA1Cu, 0x8002AB1Cu, 0x8002CEB0u,
-                                   0x8002D29Cu, 0x8002D2A0u, 0x8002D780u, 0x8002D7A8u,
-                                   0x8002D128u, 0x8002D15Cu, 0x8002C0C4u, 0x8002C0DCu, 0x8002C14Cu, 0x8002C3ECu, 0x8002C628u,
-                                   0x8002C1BCu, 0x8002C244u, 0x8002C248u, 0x8002C250u, 0x8002C254u,
-                                   0x8002C8A8u, 0x8002C8BCu, 0x8002C8C4u, 0x8002C904u, 0x8002C94Cu,
-                                   0x8002AA78u, 0x8002AB2Cu, 0x8002AB8Cu, 0x8002AC24u, 0x8002C97Cu, 0x8002C9A0u,
-                                   0x8002CAECu, 0x8002CB2Cu, 0x8002CB3Cu, 0x8002CB80u, 0x8002CBA4u, 0x8002CC34u,
-                                   0x8002CC50u, 0x8002CCC8u, 0x8002CD24u, 0x8002CD28u, 0x8002CD38u, 0x8002CE00u,
-                                   0x8002CE9Cu, 0x8002CFECu, 0x8002BED8u, 0x8002BEF8u, 0x8002BF90u, 0x8002C028u,
-                                   0x8002C044u, 0x8002DA88u, 0x8002DAC8u, 0x8002DAE8u, 0x8002DB28u, 0x8002DB48u,
-                                   0x8002DB78u, 0x8002DBA8u, 0x8002DBC8u, 0x8002DBE8u, 0x8002DC08u, 0x8002DC28u,
-                                   0x8002DC48u, 0x8002DC78u, 0x8002DD18u, 0x8002DD28u, 0x8002DD8Cu, 0x8002DE10u,
-                                   0x8002DE14u, 0x8002DE8Cu, 0x8002B288u, 0x8002B344u, 0x8002B348u, 0x8002B420u,
-                                   0x8002B044u, 0x8002B048u, 0x8002B110u, 0x8002B1BCu, 0x8002B218u,
-                                   0x8002D7B8u, 0x8002D8A8u, 0x8002D918u, 0x8002D988u, 0x8002DA48u,
-                                   0x8002AC8Cu, 0x8002ADA8u, 0x8002AE38u, 0x8002AED0u, 0x8002AF30u, 0x8002AF90u,
-                                   0x8002D340u, 0x8002D42Cu, 0x8002D518u, 0x8002D65Cu, 0x8002D758u};
-
 std::map<u32, const PsxGameDispatchRow*> rows_in(u32 lo, u32 hi) {
     std::map<u32, const PsxGameDispatchRow*> m;
     for (u32 i = 0; i < k_psx_game_dispatch_count; ++i)
@@ -212,7 +192,7 @@ TEST(GpuLibFrame, RowsOfEachFunction) {
         for (const auto& [a, r] : rows)
             if (r->range_index == rows.at(f.entry)->range_index) got.insert(a);
         std::set<u32> want{f.entry};
-        if (kTranslated.count(f.entry)) want.insert(f.resume.begin(), f.resume.end());
+        want.insert(f.resume.begin(), f.resume.end());
         EXPECT_EQ(got, want) << std::hex << f.entry;
         EXPECT_EQ(rows.at(f.entry)->resume, 0u);
         for (u32 a : got) {
