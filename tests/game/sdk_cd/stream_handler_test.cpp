@@ -22,7 +22,7 @@ constexpr u32 kLastPos = 0x8009CD58u, kLastWord = 0x8009CD5Cu, kFrameNo = 0x8009
               kFrameIdx = 0x8009CD90u, kMemSource = 0x8009CD98u, kEndFrame = 0x8009CD9Cu, kWaiting = 0x8009CDA0u,
               kPayload = 0x8009CDA4u, kRingBase = 0x8009CDA8u, kRingSlots = 0x8009CDACu, kFrameCbWord = 0x8009CDB0u,
               kEndCbWord = 0x8009CDB4u, kHeader = 0x8009CDB8u, kLayout = 0x8009CDF8u, kOutcome = 0x80079808u;
-constexpr u32 kCh2Chcr = 0x1F8010A8u, kDpcr = 0x1F8010F0u;
+constexpr u32 kCh2Chcr = 0x1F8010A8u, kCh3Chcr = 0x1F8010B8u, kDpcr = 0x1F8010F0u;
 
 struct Sector {
     u16 state = 0x0160;
@@ -70,6 +70,10 @@ protected:
         poke32(kFrameCbWord, kFrameCb);
         poke32(kEndCbWord, kEndCb);
         poke32(kOutcome, 0xEEu);
+        // The DMA controller outlives the machine's reset: channels 2 and 3
+        // idle (the transfer wait polls channel 3 without a limit).
+        dma_write(kCh2Chcr, 0);
+        dma_write(kCh3Chcr, 0);
     }
     // Memory sector k: its header fields, then bytes of its own pattern.
     void put_sector(u32 k, const Sector& s) {
