@@ -28,7 +28,8 @@ protected:
         auto b = [](u32 v) { return (u8)(v / 10 * 16 + v % 10); };
         EXPECT_EQ(bytes_at(kRecAt, 3), (std::vector<u8>{b(s / 4500), b(s / 75 % 60), b(s % 75)}));
         EXPECT_EQ(ram32(kRecAt + 4), le32(iso, r + 10));
-        EXPECT_EQ(ram32(kRecAt + 4), 0x2990u + 9000 + 300) << "the prepared file's size";
+        // The head, BIG.BIN, SMALL.BIN and the second executable (header and two text pages).
+        EXPECT_EQ(ram32(kRecAt + 4), 0x2990u + 9000 + 300 + 3 * 2048) << "the prepared file's size";
     }
     void search_twice_and_after_a_change() {
         const std::vector<u8> iso = disc_test::read_all(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.iso");
