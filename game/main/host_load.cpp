@@ -15,7 +15,11 @@ constexpr u32 kHostInit = 0x80028D88u, kHostOpen = 0x80028BFCu, kHostSeek = 0x80
 
 // Host load: a0 = name, a1 = offset, a2 = count (0: to the end), a3 =
 // destination (0: a heap block). The destination, or 0; a block taken here
-// is released again on a short read.
+// is released again on a short read. A size query that fails (-1) is no
+// size: 0 at once, as for an empty file, instead of a read of 4 GiB that
+// the failed read would then match. v0 is 0 at the first initialisation
+// call, so that the stubs without a host (which return v0 as they find it)
+// end the wait at once.
 // Frame 48: s0-s4 sp+16..32 (name, offset, count, destination, handle), ra
 // sp+36, the size or read result at sp+40, the allocated flag at sp+44.
 PSX_GAME_ROUTINE(80010190, 0x154) {
@@ -31,7 +35,8 @@ PSX_GAME_ROUTINE(80010190, 0x154) {
         PSX_RESUME_AT(80010214);
         PSX_RESUME_AT(80010228);
         PSX_RESUME_AT(80010234);
-        PSX_RESUME_AT(8001023C);
+        PSX_RESUME_AT(80010240);
+        PSX_RESUME_AT(80010248);
         PSX_RESUME_AT(80010250);
         PSX_RESUME_AT(8001025C);
         PSX_RESUME_AT(80010264);
@@ -47,7 +52,7 @@ PSX_GAME_ROUTINE(80010190, 0x154) {
         PSX_RESUME_AT(800102C4);
         PSX_RESUME_DEFAULT(80010190);
     }
-    PSX_BLOCK(80010190, 12);
+    PSX_BLOCK(80010190, 13);
     addiu(ctx, SP, SP, -0x30);
     sw(ctx, 0x80010194u, S0, SP, 0x10);
     sw(ctx, 0x80010198u, S1, SP, 0x14);
@@ -55,7 +60,8 @@ PSX_GAME_ROUTINE(80010190, 0x154) {
     sw(ctx, 0x800101A0u, S3, SP, 0x1C);
     sw(ctx, 0x800101A4u, S4, SP, 0x20);
     sw(ctx, 0x800101A8u, RA, SP, 0x24);
-    sw(ctx, 0x800101ACu, ZERO, SP, 0x2C);
+    move(ctx, V0, ZERO);
+    sw(ctx, 0x800101ACu, V0, SP, 0x2C);             // not allocated here
     move(ctx, S0, A0);
     move(ctx, S1, A1);
     move(ctx, S2, A2);
@@ -131,14 +137,22 @@ PSX_LABEL(80010228):
         PSX_BRANCH(t, 800102C0, 0x80010234u);
     }
 PSX_LABEL(80010234):
-    PSX_BLOCK(80010234, 2);
+    PSX_BLOCK(80010234, 3);
+    addiu(ctx, V1, ZERO, -1);
+    {
+        const bool t = beq(ctx, V0, V1);            // the size query failed: 0
+        nop(ctx);
+        PSX_BRANCH(t, 800102C0, 0x80010240u);
+    }
+PSX_LABEL(80010240):
+    PSX_BLOCK(80010240, 2);
     {
         const bool t = bne(ctx, S2, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80010250, 0x8001023Cu);
+        PSX_BRANCH(t, 80010250, 0x80010248u);
     }
-PSX_LABEL(8001023C):
-    PSX_BLOCK(8001023C, 2);
+PSX_LABEL(80010248):
+    PSX_BLOCK(80010248, 2);
     subu(ctx, S2, V0, S1);
 PSX_LABEL(80010250):
     PSX_BLOCK(80010250, 3);

@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "gen_dispatch"))
 sys.path.insert(0, os.path.join(HERE, "..", "gen_bios"))
 import gen_dispatch as gd  # noqa: E402
 import prepared_file  # noqa: E402
+import stream_file  # noqa: E402
 from gen_bios import parse_text  # noqa: E402
 
 LOAD = 0x80010000
@@ -157,6 +158,7 @@ def make_disc(exe, a):
     write_file(os.path.join(root, "SYSTEM.CNF"), SYSTEM_CNF.encode("ascii"))
     os.makedirs(os.path.join(root, prepared_file.DIR_NAME), exist_ok=True)
     write_file(os.path.join(root, prepared_file.DIR_NAME, prepared_file.FILE_NAME), prepared_file.build())
+    write_file(os.path.join(root, stream_file.STREAM_NAME), stream_file.stream_file())
     iso = os.path.join(out, a.stem + ".iso")
     if os.path.lexists(iso):
         os.remove(iso)  # xorriso does not write over an image

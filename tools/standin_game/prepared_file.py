@@ -9,6 +9,7 @@ DIR_NAME = "DATA"
 FILE_NAME = "GAME.DAT"
 
 import mesh_models  # noqa: E402
+import stream_file  # noqa: E402
 
 
 def pattern(seed, n):
@@ -23,6 +24,8 @@ FILES = [
 ]
 # The 3D renderer's model files, after the entries above.
 FILES += mesh_models.FILES
+# The second executable the launch tests run.
+FILES.append((stream_file.EXE2_NAME, stream_file.exe2()))
 
 
 def build(files=FILES):

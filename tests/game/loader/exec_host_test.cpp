@@ -108,6 +108,14 @@ TEST_F(HostPlayed, Loads) {
     EXPECT_EQ(run(kHostLoad, {kName, 0, 0, kBuf}), 0u);
     EXPECT_EQ(count_of(kClose), 0u);
     size = 1000;
+    // A failed size query: 0, left open, nothing read.
+    size = 0xFFFFFFFFu;
+    calls.clear();
+    EXPECT_EQ(run(kHostLoad, {kName, 0, 0, kBuf}), 0u);
+    EXPECT_EQ(count_of(kSeek), 2u);
+    EXPECT_EQ(count_of(kRead), 0u);
+    EXPECT_EQ(count_of(kClose), 0u);
+    size = 1000;
     // Open failed.
     handle = 0xFFFFFFFFu;
     EXPECT_EQ(run(kHostLoad, {kName, 0, 0, kBuf}), 0u);
@@ -141,14 +149,25 @@ TEST_F(HostPlayed, Write) {
     EXPECT_EQ(calls[3].a[0], 9u);
 }
 
-// The system's own stubs: no development host, nothing opened or created
-// (the load's result comes from the registers the stubs leave).
+// The system's own stubs: no development host, nothing opened or created.
+// They answer from the registers they find: the wait ends at once, the open
+// gives the caller's v1 and the size query -1, which the load takes as a
+// failure, whatever v0 and v1 held at the call.
 TEST_F(ExecHost, InertStubsReachNoHostFile) {
     namespace fs = std::filesystem;
     const fs::path probe = fs::current_path() / "INERT.BIN";
     fs::remove(probe);
     poke_text(kName, "INERT.BIN");
-    run(kHostLoad, {kName, 0, 0, kBuf});
+    for (u32 a = kBuf; a < kBuf + 64; a += 4) poke32(a, 0xA5A5A5A5u);
+    for (const auto& [v0, v1] : std::vector<std::pair<u32, u32>>{{0, 0}, {5, 7}, {1, 0xFFFFFFFFu}, {0, 3}}) {
+        for (u32 dest : {kBuf, 0u}) {
+            calls.clear();
+            ctx.gpr[2] = v0;
+            ctx.gpr[3] = v1;
+            EXPECT_EQ(run(kHostLoad, {kName, 0, 0, dest}), 0u) << v0 << ' ' << v1 << ' ' << dest;
+        }
+    }
+    EXPECT_EQ(ram32(kBuf), 0xA5A5A5A5u) << "nothing read";
     run(kHostWrite, {kName, kBuf, 16});
     EXPECT_FALSE(fs::exists(probe));
 }

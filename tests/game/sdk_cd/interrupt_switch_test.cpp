@@ -1,6 +1,11 @@
 // The interrupt switch on scripted controller registers: its edge cases as
 // one table, then re-entry at every block end.
+#include <algorithm>
+#include <set>
+
 #include "sdk_cd/cd_fixture.h"
+
+#include "runtime/dispatch/dispatch.h"
 
 namespace game_test {
 namespace {
@@ -113,6 +118,97 @@ TEST_F(Switch, TypeReadUntilTwoReadsAgree) {
     g_mmio.answers[kReg1] = {0x02};
     EXPECT_EQ(run(kSwitch), 2u) << "filed as a completion";
     EXPECT_EQ(ram8(kSync), 2u);
+}
+
+// The routine's host functions: each piece an entry row over its own blocks,
+// each of its later blocks a resume row of that piece; the five case entries
+// are rows of the alias body over the whole routine. The pieces cover the
+// routine without a gap (a one-word piece sits on the delay slot before it).
+TEST_F(Switch, PiecesAndCaseEntriesAreRows) {
+    struct Piece {
+        u32 start;
+        std::vector<std::pair<u32, u32>> blocks;  // block start, instructions
+    };
+    const Piece pieces[] = {
+        {0x80030688u, {{0x80030688u, 19}, {0x800306D4u, 2}, {0x800306DCu, 4}, {0x800306ECu, 5}, {0x80030700u, 1}}},
+        {0x80030704u, {{0x80030704u, 8}, {0x80030724u, 7}}},
+        {0x80030740u, {{0x80030740u, 2}}},
+        {0x80030748u, {{0x80030748u, 3}, {0x80030754u, 2}, {0x8003075Cu, 5}, {0x80030770u, 8}}},
+        {0x80030790u, {{0x80030790u, 8}, {0x800307B0u, 4}}},
+        {0x800307C0u, {{0x800307C0u, 4}}},
+        {0x800307D0u, {{0x800307D0u, 2}}},
+        {0x800307D8u, {{0x800307D8u, 6}, {0x800307F0u, 5}, {0x80030804u, 3}}},
+        {0x80030810u, {{0x80030810u, 3}}},
+        {0x8003081Cu, {{0x8003081Cu, 8}}},
+        {0x8003083Cu, {{0x8003083Cu, 4}, {0x8003084Cu, 6}, {0x80030864u, 3}, {0x80030870u, 6}, {0x80030888u, 10}}},
+        {0x800308B0u, {{0x800308B0u, 3}}},
+        {0x800308BCu, {{0x800308BCu, 6}, {0x800308D4u, 6}, {0x800308ECu, 2}}},
+        {0x800308F0u, {{0x800308F0u, 1}}},
+        {0x800308F4u, {{0x800308F4u, 7}, {0x80030910u, 2}, {0x80030918u, 6}, {0x80030930u, 2}}},
+        {0x80030938u, {{0x80030938u, 10}}},
+        {0x80030960u, {{0x80030960u, 7}}},
+        {0x8003097Cu, {{0x8003097Cu, 2}, {0x80030984u, 6}}},
+        {0x8003099Cu, {{0x8003099Cu, 2}}},
+        {0x800309A4u, {{0x800309A4u, 3}}},
+        {0x800309B0u, {{0x800309B0u, 5}}},
+        {0x800309C0u, {{0x800309C0u, 1}}},
+        {0x800309C4u, {{0x800309C4u, 2}, {0x800309CCu, 6}}},
+        {0x800309E0u, {{0x800309E0u, 1}}},
+        {0x800309E4u, {{0x800309E4u, 2}, {0x800309ECu, 2}, {0x800309F4u, 1}, {0x800309F8u, 6}, {0x80030A10u, 2}}},
+        {0x80030A18u, {{0x80030A18u, 2}, {0x80030A20u, 4}}},
+        {0x80030A30u, {{0x80030A30u, 2}, {0x80030A38u, 2}, {0x80030A40u, 2}, {0x80030A48u, 1}, {0x80030A4Cu, 2},
+                       {0x80030A54u, 1}, {0x80030A58u, 7}, {0x80030A74u, 2}}},
+        {0x80030A7Cu, {{0x80030A7Cu, 1}}},
+        {0x80030A80u, {{0x80030A80u, 5}}},
+        {0x80030A94u, {{0x80030A94u, 3}}},
+        {0x80030AA0u, {{0x80030AA0u, 6}, {0x80030AB8u, 11}, {0x80030AE4u, 1}, {0x80030AE8u, 6}, {0x80030B00u, 4},
+                       {0x80030B10u, 2}, {0x80030B18u, 6}, {0x80030B30u, 2}, {0x80030B38u, 11}, {0x80030B64u, 1},
+                       {0x80030B68u, 6}, {0x80030B80u, 4}, {0x80030B90u, 2}, {0x80030B98u, 6}}},
+        {0x80030BB0u, {{0x80030BB0u, 2}}},
+        {0x80030BB8u, {{0x80030BB8u, 3}, {0x80030BC4u, 4}}},
+        {0x80030BD4u, {{0x80030BD4u, 1}}},
+        {0x80030BD8u, {{0x80030BD8u, 2}}},
+        {0x80030BE0u, {{0x80030BE0u, 3}}},
+    };
+    const u32 cases[] = {0x800308ECu, 0x800309ECu, 0x80030A38u, 0x80030AB8u, 0x80030B38u};
+    auto row = [](u32 a) -> const PsxGameDispatchRow* {
+        for (u32 i = 0; i < k_psx_game_dispatch_count; ++i)
+            if (k_psx_game_dispatch[i].address == a) return &k_psx_game_dispatch[i];
+        return nullptr;
+    };
+    auto is_case = [&](u32 a) { return std::find(std::begin(cases), std::end(cases), a) != std::end(cases); };
+    u32 end = 0x80030688u;
+    for (const Piece& p : pieces) {
+        const PsxGameDispatchRow* entry = row(p.start);
+        ASSERT_NE(entry, nullptr) << std::hex << p.start;
+        EXPECT_EQ(entry->resume, 0u) << std::hex << p.start;
+        u32 bytes = 0;
+        for (const auto& b : p.blocks) bytes += 4 * b.second;
+        EXPECT_EQ(k_psx_game_code_ranges[entry->range_index].start, p.start) << std::hex << p.start;
+        EXPECT_EQ(k_psx_game_code_ranges[entry->range_index].length, bytes) << std::hex << p.start;
+        for (size_t i = 1; i < p.blocks.size(); ++i) {
+            const u32 a = p.blocks[i].first;
+            EXPECT_EQ(a, p.blocks[i - 1].first + 4 * p.blocks[i - 1].second) << std::hex << a;
+            if (is_case(a)) continue;
+            const PsxGameDispatchRow* r = row(a);
+            ASSERT_NE(r, nullptr) << std::hex << a;
+            EXPECT_EQ(r->resume, a);
+            EXPECT_EQ(r->fn, entry->fn) << std::hex << a << " belongs to the piece at " << p.start;
+        }
+        EXPECT_TRUE(p.start == end || (p.start == end - 4 && bytes == 4)) << std::hex << p.start;
+        if (p.start == end) end = p.start + bytes;
+    }
+    EXPECT_EQ(end, 0x80030BECu);
+    std::set<PsxTranslatedFn> fns;
+    for (u32 a : cases) {
+        const PsxGameDispatchRow* r = row(a);
+        ASSERT_NE(r, nullptr) << std::hex << a;
+        EXPECT_EQ(r->resume, 0u);
+        EXPECT_EQ(k_psx_game_code_ranges[r->range_index].start, 0x80030688u);
+        EXPECT_EQ(k_psx_game_code_ranges[r->range_index].length, 0x564u);
+        fns.insert(r->fn);
+    }
+    EXPECT_EQ(fns.size(), 5u) << "one entry function per case";
 }
 
 TEST_F(Switch, EveryBlockEnd) {
