@@ -6,7 +6,8 @@
 // the list sent and draw sync 0. VRAM is compared with a golden image
 // (tests/fixtures/gpu/game_gpu_frame.vram, its PNG beside it; remade only by
 // ./build/tests/game/game_gpu_golden_update); a move and a store read the
-// sprite back.
+// sprite back. The field-parity read follows the GPU's flag across
+// vertical blanks.
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
@@ -163,6 +164,23 @@ TEST_F(GpuFrame, LibraryDrawsTheFrame) {
         ASSERT_EQ((u16)(i & 1 ? w >> 16 : w), clut_colour(texel(i % 16, i / 16))) << "stored pixel " << i;
     }
     EXPECT_EQ(ram32(kStored + 512), 0xDEADBEEFu) << "128 words stored, no more";
+}
+
+TEST_F(GpuFrame, FieldParityFlipsAtEachVerticalBlank) {
+    // The parity routine reads the GPU status through the driver's slot; a
+    // vertical-blank wait between two reads flips the answer.
+    reset_game();
+    let_run(kText);
+    ASSERT_EQ(run(kStartUp), 0x800725A8u);
+    play(kPrintf, [](GameMachine&) {});
+    ASSERT_EQ(run(kReset, {0}), 1u);
+    std::vector<u32> parity;
+    for (int i = 0; i < 4; ++i) {
+        parity.push_back(run(0x8002B980u));
+        run(0x80029018u, {0});
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_NE(parity[i], parity[i + 1]) << i;
+    for (u32 p : parity) EXPECT_LE(p, 1u);
 }
 
 }  // namespace
