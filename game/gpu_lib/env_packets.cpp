@@ -256,14 +256,14 @@ PSX_LABEL(8002BB9C):
         nop(ctx);                                   // 8002BBB0
         nop(ctx);                                   // 8002BBB4
         const bool t = beq(ctx, V0, ZERO);          // 8002BBB8
-        nop(ctx);                                   // 8002BBBC
+        addiu(ctx, T1, T1, -1);                     // 8002BBBC the limit - 1
         PSX_BRANCH(t, 8002BBC8, 0x8002BBC0u);
     }
 PSX_LABEL(8002BBC0):
     PSX_BLOCK(8002BBC0, 2);
     j(ctx);                                         // 8002BBC0
-    addiu(ctx, A1, T1, -1);                         // 8002BBC4 the limit - 1
-    PSX_GOTO(8002BBC8);
+    sh(ctx, 0x8002BBC4u, T1, SP, 22);               // 8002BBC4 the height clamped
+    PSX_GOTO(8002BBCC);
 PSX_LABEL(8002BBC8):
     PSX_BLOCK(8002BBC8, 1);
     sh(ctx, 0x8002BBC8u, A1, SP, 22);               // 8002BBC8 the clamped height
@@ -475,14 +475,14 @@ PSX_LABEL(8002BD94):
         nop(ctx);                                   // 8002BDA8
         nop(ctx);                                   // 8002BDAC
         const bool t = beq(ctx, V0, ZERO);          // 8002BDB0
-        nop(ctx);                                   // 8002BDB4
+        addiu(ctx, T1, T1, -1);                     // 8002BDB4 the limit - 1
         PSX_BRANCH(t, 8002BDC0, 0x8002BDB8u);
     }
 PSX_LABEL(8002BDB8):
     PSX_BLOCK(8002BDB8, 2);
     j(ctx);                                         // 8002BDB8
-    addiu(ctx, A1, T1, -1);                         // 8002BDBC the limit - 1
-    PSX_GOTO(8002BDC0);
+    sh(ctx, 0x8002BDBCu, T1, SP, 22);               // 8002BDBC the height clamped
+    PSX_GOTO(8002BDC4);
 PSX_LABEL(8002BDC0):
     PSX_BLOCK(8002BDC0, 1);
     sh(ctx, 0x8002BDC0u, A1, SP, 22);               // 8002BDC0 the clamped height

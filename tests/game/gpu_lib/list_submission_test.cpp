@@ -159,10 +159,16 @@ TEST_F(ListSubmission, FrameReleaseEntryRaisesSpBeforeTheClear) {
     ctx.gpr[5] = 2;
     ctx.gpr[31] = 0;
     ctx.pc = 0;
+    ctx.gpr[16] = 0x5A5A0016u;
+    g_psx_last_fn_entry = 0;
     func_8002B044(&ctx);
     EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
     EXPECT_EQ(ctx.gpr[2], kBase + 4);
     EXPECT_EQ(ram32(kBase + 4), 0x00074360u);
+    // The clear opened its frame 32 bytes below the raised sp: s0 was saved
+    // at 0x801FFF00 - 32 + 16, and it started as a plain entry.
+    EXPECT_EQ(ram32(0x801FFF00u - 32 + 16), 0x5A5A0016u);
+    EXPECT_EQ(g_psx_last_fn_entry, 0x8002B048u);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ void golden_check(const std::string& name, int w, int h, const std::vector<uint1
     const std::string path = golden_path(name);
     std::vector<uint16_t> want;
     ASSERT_TRUE(read_golden(path, w, h, want)) << "missing or malformed " << path
-                                               << " (remake with ./build/tests/gpu/raster/gpu_golden_update)";
+                                               << " (remake with ./build/tests/gpu/raster/gpu_golden_update, or"
+                                               << " ./build/tests/game/game_gpu_golden_update for the game frames)";
     ASSERT_EQ(want.size(), now.size());
     int differing = 0, first = -1;
     for (size_t i = 0; i < want.size(); ++i)
