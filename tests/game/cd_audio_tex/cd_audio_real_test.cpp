@@ -109,16 +109,22 @@ std::pair<s16, s16> track_frame(u32 lba, u32 i) {
 TEST_F(CdAudioReal, TablePlayFadePauseAndStop) {
     ASSERT_EQ(run(kInit), 1u);
     poke_bytes(kScale, {0x00, 0x40});  // the top-level loop's scale for a setting of 100
-    // The table: tracks 1-3 at 00:02:00, 00:09:00 and 00:13:00 with the
-    // lead-out in entry 0; entries 1 and 2 move 74 sectors earlier.
+    // The table: tracks 1-3 at the sheet's minute and second (frame 0) with
+    // the lead-out in entry 0; entries 1 and 2 move 74 sectors earlier.
     ASSERT_EQ(at(kSetup, {1}), 1u);
     EXPECT_EQ(ram32(kCount), 3u);
-    EXPECT_EQ(bytes_at(kTrackTable + 4, 12),
-              (std::vector<u8>{0x00, 0x01, 0x01, 0, 0x00, 0x08, 0x01, 0, 0x00, 0x13, 0x00, 0}));
+    const s32 t2 = (s32)(track_start(2) / 75 * 75) - 150, t3 = (s32)(track_start(3) / 75 * 75) - 150;
+    std::vector<u8> moved = position_of(-74);
+    for (s32 sector : {t2 - 74, t3}) {
+        moved.push_back(0);
+        for (u8 b : position_of(sector)) moved.push_back(b);
+    }
+    moved.push_back(0);
+    EXPECT_EQ(bytes_at(kTrackTable + 4, 12), moved);
     const u32 end = (u32)(std::filesystem::file_size(cue_.substr(0, cue_.size() - 3) + "bin") / 2352) + 150;
     EXPECT_EQ(bytes_at(kTrackTable, 4), (std::vector<u8>{bcd(end / 4500), bcd(end / 75 % 60), 0, 0}))
         << "the lead-out as read";
-    const s32 track2 = 9 * 75 - 150 - 74 + 50;  // entry 2 (00:08:01) + 50
+    const s32 track2 = t2 - 74 + 50;  // entry 2 + 50
 
     // Play request for track 2: mode 05h, the position, play; the report
     // callback installed.
@@ -138,8 +144,8 @@ TEST_F(CdAudioReal, TablePlayFadePauseAndStop) {
 
     // The drive plays through the silent pregap into the tone; the SPU's CD
     // input carries the disc's samples of the last sector played, at unity.
-    for (int i = 0; i < 200 && cdda_lba < 620; ++i) spend(400000);
-    ASSERT_GE(cdda_lba, 600) << "the drive reached the track's sound";
+    for (int i = 0; i < 200 && cdda_lba < (s32)track_start(2) - 150 + 20; ++i) spend(400000);
+    ASSERT_GE(cdda_lba, (s32)track_start(2) - 150 + 20) << "the drive reached the track's sound";
     std::vector<u8> ring(spu_cd_snapshot_bytes());
     spu_cd_snapshot_write(ring.data());
     const u32 frames = ring[0] | ring[1] << 8 | ring[2] << 16 | (u32)ring[3] << 24;
@@ -173,7 +179,7 @@ TEST_F(CdAudioReal, TablePlayFadePauseAndStop) {
     at(kPlay, {3});
     got = sent();
     got.erase(std::remove(got.begin(), got.end(), std::string("01")), got.end());
-    EXPECT_EQ(got, (std::vector<std::string>{"0e(05)", "02(" + bcd3(13 * 75 - 150 + 50) + ")", "03"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"0e(05)", "02(" + bcd3(t3 + 50) + ")", "03"}));
     EXPECT_EQ(ram32(kPaused), 0u);
 
     // Stop: the attenuation at 0 reaches the drive before 08h.

@@ -36,7 +36,7 @@ TEST_F(LoaderReal, ByteRangesOfThePreparedFile) {
                  {0x2990, 0}};
     for (const Case& c : cases) {
         const u32 count = c.count ? c.count : (u32)file.size() - c.offset;
-        poke_bytes(kBuf, std::vector<u8>(0x6000, 0xEE));
+        poke_bytes(kBuf, std::vector<u8>(count + 16, 0xEE));
         ASSERT_EQ(run(kCdLoad, {kNameBuf, c.offset, c.count, kBuf}), kBuf) << c.offset << "+" << c.count;
         EXPECT_EQ(bytes_at(kBuf, count), std::vector<u8>(file.begin() + c.offset, file.begin() + c.offset + count))
             << c.offset << "+" << c.count;

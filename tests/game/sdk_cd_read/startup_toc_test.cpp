@@ -25,12 +25,14 @@ TEST_F(RealController, InitialisationAndTableOfContents) {
     calls.clear();
     for (u32 i = 0; i < 6; ++i) poke32(kTable + 4 * i, 0xEEEEEEEEu);
     EXPECT_EQ(run(kToc, {kTable}), 3u);
-    // The sheet: track 2 at 00:07:73, track 3 at 00:11:73 in the file, two
-    // seconds later on the disc; the lead-out after the last sector.
+    // The tracks where the sheet puts them (minute and second), the lead-out
+    // after the last sector.
     const u32 frames = (u32)(std::filesystem::file_size(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.bin") / 2352);
-    const u32 end = frames + 150;
+    const u32 end = frames + 150, t2 = track_start(2), t3 = track_start(3);
+    ASSERT_EQ(track_start(1), 150u);
     const std::vector<u8> want = {bcd(end / 4500), bcd(end / 75 % 60), 0, 0xEE, 0x00, 0x02, 0, 0xEE,
-                                  0x00, 0x09, 0, 0xEE, 0x00, 0x13, 0, 0xEE, 0xEE, 0xEE};
+                                  bcd(t2 / 4500), bcd(t2 / 75 % 60), 0, 0xEE, bcd(t3 / 4500), bcd(t3 / 75 % 60), 0,
+                                  0xEE, 0xEE, 0xEE};
     EXPECT_EQ(bytes_at(kTable, 18), want);
     EXPECT_EQ(ram32(kSyncCb), 0x8002ED74u) << "the sync callback as before";
     std::vector<std::vector<u32>> lines;
@@ -39,8 +41,8 @@ TEST_F(RealController, InitialisationAndTableOfContents) {
     const std::vector<std::vector<u32>> expected = {{0x8007B278u, 1, 3},
                                                     {0x8007B288u, want[0], want[1]},
                                                     {0x8007B288u, 0x00, 0x02},
-                                                    {0x8007B288u, 0x00, 0x09},
-                                                    {0x8007B288u, 0x00, 0x13}};
+                                                    {0x8007B288u, want[8], want[9]},
+                                                    {0x8007B288u, want[12], want[13]}};
     EXPECT_EQ(lines, expected);
     // Level 1: nothing printed on success.
     poke32(kDebug, 1);
