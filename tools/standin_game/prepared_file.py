@@ -2,6 +2,8 @@
 (28-byte NUL-terminated name, size, offset from the file's start, 32-bit byte
 sum of the stored bytes) followed by the data files it lists."""
 
+import cd_audio_tex_files
+
 HEAD_SIZE = 0x2990
 ENTRY_SIZE = 40
 NAME_SIZE = 28
@@ -18,7 +20,7 @@ def pattern(seed, n):
 FILES = [
     ("BIG.BIN", pattern(0x31, 9000)),      # more than three sectors, off a sector boundary
     ("SMALL.BIN", pattern(0x52, 300)),
-]
+] + cd_audio_tex_files.files()
 
 
 def build(files=FILES):
