@@ -555,5 +555,61 @@ TEST_F(CdAudio, ReportAndStartEveryBlockEnd) {
         });
 }
 
+TEST_F(CdAudio, SmallRoutinesEveryBlockEnd) {
+    every_block_end(
+        "table set-up",
+        [&] {
+            fresh();
+            play(kTocRead, [this](GameMachine&) {
+                for (u32 i = 0; i < 4; ++i) entry_at(i, (s32)(1000 * i + 225));
+                ctx.gpr[2] = 3;
+            });
+            let_run(kToSector);
+        },
+        [&] { call_at(kSetup, {2}); },
+        [&] {
+            std::string s;
+            for (u8 b : bytes_at(kTrackTable, 16)) s += std::to_string(b) + ",";
+            return s + std::to_string(ram32(kBase)) + std::to_string(ram32(kRepeat)) + std::to_string(v0()) + "," +
+                   std::to_string(ctx.gpr[16]) + "," + std::to_string(ctx.gpr[17]) + "," + std::to_string(ctx.gpr[29]);
+        });
+    for (u32 routine : {kPause, kStop}) {
+        every_block_end(
+            routine == kPause ? "pause" : "stop",
+            [&] {
+                fresh();
+                counter = 0;
+                poke32(kPosition, 777);
+                poke32(kPlaying, 1);
+                poke16(kVolumeHalf, 50);
+                play(kIssue, [this](GameMachine&) { ctx.gpr[2] = ++counter >= 3; });
+                play(kSetReady, [this](GameMachine&) { ctx.gpr[2] = 0x55; });
+            },
+            [&] { call_at(routine); },
+            [&] {
+                return std::to_string(counter) + "," + std::to_string(ram32(kPaused)) + "," +
+                       std::to_string(ram32(kResume)) + "," + std::to_string(ram32(kPlaying)) + "," +
+                       std::to_string(volume()) + "," + std::to_string(v0()) + "," + std::to_string(ctx.gpr[16]) + "," +
+                       std::to_string(ctx.gpr[29]);
+            });
+    }
+    every_block_end(
+        "latch and latched end",
+        [&] {
+            fresh();
+            poke32(kRepeat, 0);
+            play(kPause, [this](GameMachine&) { ctx.gpr[2] = 1; });
+        },
+        [&] {
+            call_at(kLatchSet, {3});
+            ctx.gpr[2] = 1;
+            call_at(kLatched);
+        },
+        [&] {
+            return std::to_string(ram32(kLatch)) + "," + std::to_string(calls_to(kPause).size()) + "," +
+                   std::to_string(v0()) + "," + std::to_string(ctx.gpr[29]);
+        });
+}
+
 }  // namespace
 }  // namespace game_test

@@ -103,6 +103,7 @@ TEST_F(FontSheet, GlyphWidths) {
     poke_bytes(kPixels + 14, {0x21});
     poke_bytes(kPixels + 20, {0x01});  // cell 3 at 40: entries 0, 1 -> 2
     marker(4 + 12 * 5 + 3, 10, 5);     // row 1, cell 5 (k = 6 + 5): 4
+    poke_bytes(kPixels + 128 * 10 + 2, {0x21});  // row 1's first byte: entries 2, 1
     // Row 1, cell 4 (k = 10): its marker lies in cell 5's range: 12 + 3 + 1.
     run_font(0, 0x300, 0x100, 12, 10, 6, 2, 4);
     EXPECT_EQ(width(0, 0), 8u);
@@ -114,6 +115,8 @@ TEST_F(FontSheet, GlyphWidths) {
     EXPECT_EQ(position(0, 11), 4u + 60 + 256);
     // Row 0, cell 5 (pixels 64..): nothing to the row's end: width 0.
     EXPECT_EQ(width(0, 5), 0u);
+    // The row buffer holds the last row unpacked: byte 21h as 2 then 1.
+    EXPECT_EQ(bytes_at(kRow, 3), (std::vector<u8>{2, 1, 0}));
     EXPECT_EQ(ram16(kCellH), 9u);
     EXPECT_EQ(ram16(kCellW), 11u);
 }
