@@ -8,6 +8,7 @@ NAME_SIZE = 28
 DIR_NAME = "DATA"
 FILE_NAME = "GAME.DAT"
 
+import cd_audio_tex_files  # noqa: E402
 import mesh_models  # noqa: E402
 import stream_file  # noqa: E402
 
@@ -26,6 +27,8 @@ FILES = [
 FILES += mesh_models.FILES
 # The second executable the launch tests run.
 FILES.append((stream_file.EXE2_NAME, stream_file.exe2()))
+# The images, font sheets and still picture of the texture routines.
+FILES += cd_audio_tex_files.files()
 
 
 def build(files=FILES):

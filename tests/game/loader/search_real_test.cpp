@@ -1,5 +1,7 @@
 // The file search on the real controller with the stand-in disc (BIN/CUE and
 // ISO): the record it fills, the sectors it reads, a disc change.
+#include <algorithm>
+
 #include "loader/iso_fixture.h"
 #include "sdk_cd/real_fixture.h"
 
@@ -28,14 +30,13 @@ protected:
         auto b = [](u32 v) { return (u8)(v / 10 * 16 + v % 10); };
         EXPECT_EQ(bytes_at(kRecAt, 3), (std::vector<u8>{b(s / 4500), b(s / 75 % 60), b(s % 75)}));
         EXPECT_EQ(ram32(kRecAt + 4), le32(iso, r + 10));
-        // The prepared file's size: its head and the files it lists (BIG.BIN and
-        // SMALL.BIN first).
+        // The prepared file's size: up to the end of the last entry its head lists.
         const size_t at = (size_t)le32(iso, r + 2) * 2048;
-        u32 listed = 0x2990;
-        for (u32 e = 0; e < 0x2990; e += 40) listed += le32(iso, at + e + 0x1C);
-        EXPECT_EQ(le32(iso, at + 0x1C), 9000u);
-        EXPECT_EQ(le32(iso, at + 40 + 0x1C), 300u);
-        EXPECT_EQ(ram32(kRecAt + 4), listed) << "the prepared file's size";
+        u32 size = 0x2990u;
+        for (u32 e = 0; e < 0x2990u && iso[at + e] != 0; e += 40)
+            size = std::max(size, le32(iso, at + e + 0x20) + le32(iso, at + e + 0x1C));
+        EXPECT_GE(size, 0x2990u + 9000 + 300);
+        EXPECT_EQ(ram32(kRecAt + 4), size) << "the prepared file's size";
     }
     void search_twice_and_after_a_change() {
         const std::vector<u8> iso = disc_test::read_all(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.iso");

@@ -4,6 +4,9 @@
 // reach the CD library's handler.
 #pragma once
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "devices/cdrom/cdrom.h"
@@ -55,6 +58,22 @@ protected:
             if (w.address == kReg3 && w.value == 7) return true;
         }
         return false;
+    }
+    // Disc frame (00:00:00 = 0) of track n's index 1 as the stand-in's sheet
+    // places it: its position in the file + the 150 frames before sector 0.
+    u32 track_start(u32 n) const {
+        std::ifstream f(cue_);
+        std::stringstream text;
+        text << f.rdbuf();
+        const std::string sheet = text.str();
+        char track[16];
+        std::snprintf(track, sizeof track, "TRACK %02u", n);
+        const size_t t = sheet.find(track);
+        const size_t i = t == std::string::npos ? t : sheet.find("INDEX 01 ", t);
+        if (i == std::string::npos) return 0;
+        unsigned m = 0, sec = 0, fr = 0;
+        std::sscanf(sheet.c_str() + i + 9, "%u:%u:%u", &m, &sec, &fr);
+        return (m * 60 + sec) * 75 + fr + 150;
     }
     std::string cue_;
 };

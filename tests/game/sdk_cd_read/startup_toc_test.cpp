@@ -25,25 +25,14 @@ TEST_F(RealController, InitialisationAndTableOfContents) {
     calls.clear();
     for (u32 i = 0; i < 6; ++i) poke32(kTable + 4 * i, 0xEEEEEEEEu);
     EXPECT_EQ(run(kToc, {kTable}), 3u);
-    // The sheet's INDEX 01 of tracks 2 and 3 (in the file), two seconds later
-    // on the disc; the lead-out after the last sector.
+    // The tracks where the sheet puts them (minute and second), the lead-out
+    // after the last sector.
     const u32 frames = (u32)(std::filesystem::file_size(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.bin") / 2352);
-    const u32 end = frames + 150;
-    std::vector<u32> starts;
-    {
-        std::ifstream cue(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.cue");
-        std::string word, at;
-        while (cue >> word)
-            if (word == "INDEX" && cue >> word >> at && word == "01") {
-                const u32 m = std::stoul(at.substr(0, 2)), sec = std::stoul(at.substr(3, 2)),
-                          f = std::stoul(at.substr(6, 2));
-                starts.push_back((m * 60 + sec) * 75 + f + 150);
-            }
-    }
-    ASSERT_EQ(starts.size(), 3u);
+    const u32 end = frames + 150, t2 = track_start(2), t3 = track_start(3);
+    ASSERT_EQ(track_start(1), 150u);
     const std::vector<u8> want = {bcd(end / 4500), bcd(end / 75 % 60), 0, 0xEE, 0x00, 0x02, 0, 0xEE,
-                                  bcd(starts[1] / 4500), bcd(starts[1] / 75 % 60), 0, 0xEE,
-                                  bcd(starts[2] / 4500), bcd(starts[2] / 75 % 60), 0, 0xEE, 0xEE, 0xEE};
+                                  bcd(t2 / 4500), bcd(t2 / 75 % 60), 0, 0xEE, bcd(t3 / 4500), bcd(t3 / 75 % 60), 0,
+                                  0xEE, 0xEE, 0xEE};
     EXPECT_EQ(bytes_at(kTable, 18), want);
     EXPECT_EQ(ram32(kSyncCb), 0x8002ED74u) << "the sync callback as before";
     std::vector<std::vector<u32>> lines;
