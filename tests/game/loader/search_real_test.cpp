@@ -28,7 +28,9 @@ protected:
         auto b = [](u32 v) { return (u8)(v / 10 * 16 + v % 10); };
         EXPECT_EQ(bytes_at(kRecAt, 3), (std::vector<u8>{b(s / 4500), b(s / 75 % 60), b(s % 75)}));
         EXPECT_EQ(ram32(kRecAt + 4), le32(iso, r + 10));
-        EXPECT_EQ(ram32(kRecAt + 4), 0x2990u + 9000 + 300) << "the prepared file's size";
+        // Head, BIG.BIN, SMALL.BIN and the two-sound bank (count, two entries
+        // of id, size, 48-byte header and 64 sample bytes).
+        EXPECT_EQ(ram32(kRecAt + 4), 0x2990u + 9000 + 300 + 4 + 2 * (8 + 48 + 64)) << "the prepared file's size";
     }
     void search_twice_and_after_a_change() {
         const std::vector<u8> iso = disc_test::read_all(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.iso");
