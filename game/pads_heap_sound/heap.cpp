@@ -101,18 +101,17 @@ PSX_GAME_ROUTINE(80013870, 0x188) {
         PSX_RESUME_AT(80013888);
         PSX_RESUME_AT(80013890);
         PSX_RESUME_AT(800138AC);
-        PSX_RESUME_AT(800138B0);
-        PSX_RESUME_AT(800138C4);
+        PSX_RESUME_AT(800138C0);
+        PSX_RESUME_AT(800138D4);
         PSX_RESUME_AT(800138D8);
-        PSX_RESUME_AT(800138E8);
-        PSX_RESUME_AT(800138F0);
+        PSX_RESUME_AT(800138F4);
         PSX_RESUME_AT(80013908);
-        PSX_RESUME_AT(80013910);
-        PSX_RESUME_AT(80013920);
-        PSX_RESUME_AT(80013930);
-        PSX_RESUME_AT(8001393C);
+        PSX_RESUME_AT(8001390C);
+        PSX_RESUME_AT(80013918);
+        PSX_RESUME_AT(80013928);
         PSX_RESUME_AT(80013994);
-        PSX_RESUME_AT(800139B0);
+        PSX_RESUME_AT(800139AC);
+        PSX_RESUME_AT(800139BC);
         PSX_RESUME_AT(800139CC);
         PSX_RESUME_AT(800139D4);
         PSX_RESUME_AT(800139DC);
@@ -143,85 +142,82 @@ PSX_LABEL(80013890):
     subu(ctx, V1, V1, V0);
     andi(ctx, V1, V1, 3);
     addu(ctx, S1, S1, V1);   // n
-    lui(ctx, A2, 0x8009);
-    addiu(ctx, A2, A2, -0x6C08);
+    lui(ctx, S0, 0x8009);
+    addiu(ctx, S0, S0, -0x6C08);  // record 0
+    // First fit along the chain.
 PSX_LABEL(800138AC):
-    PSX_BLOCK(800138AC, 1);
-    move(ctx, S0, A2);       // record 0
-PSX_LABEL(800138B0):
-    PSX_BLOCK(800138B0, 5);
+    PSX_BLOCK(800138AC, 5);
     lhu(ctx, V0, S0, 8);
     nop(ctx);
     andi(ctx, V0, V0, 1);
     {
     const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 800138D8, 0x800138C4u);
+        addiu(ctx, V1, ZERO, -1);
+        PSX_BRANCH(t, 800138D8, 0x800138C0u);
     }
-PSX_LABEL(800138C4):
-    PSX_BLOCK(800138C4, 5);
+PSX_LABEL(800138C0):
+    PSX_BLOCK(800138C0, 5);
     lw(ctx, V0, S0, 4);
-    nop(ctx);
+    lui(ctx, V1, 0x8009);
     sltu(ctx, V0, V0, S1);
     {
     const bool t = beq(ctx, V0, ZERO);
-        move(ctx, A1, ZERO);
-        PSX_BRANCH(t, 80013908, 0x800138D8u);
+        addiu(ctx, V1, V1, -0x6C08);  // record 0, for the vacant search
+        PSX_BRANCH(t, 80013908, 0x800138D4u);
     }
-PSX_LABEL(800138D8):
-    PSX_BLOCK(800138D8, 4);
-    lh(ctx, V0, S0, 10);
+PSX_LABEL(800138D4):
+    PSX_BLOCK(800138D4, 1);
     addiu(ctx, V1, ZERO, -1);
+PSX_LABEL(800138D8):
+    PSX_BLOCK(800138D8, 7);
+    lh(ctx, V0, S0, 10);
+    lui(ctx, A3, 0x8009);
+    addiu(ctx, A3, A3, -0x6C08);
+    sll(ctx, T0, V0, 4);
+    addu(ctx, T0, T0, A3);
     {
-    const bool t = beq(ctx, V0, V1);
-        sll(ctx, V0, V0, 4);
-        PSX_BRANCH(t, 800139CC, 0x800138E8u);
+    const bool t = bne(ctx, V0, V1);
+        move(ctx, S0, T0);
+        PSX_BRANCH(t, 800138AC, 0x800138F4u);
     }
-PSX_LABEL(800138E8):
-    PSX_BLOCK(800138E8, 2);
-    j(ctx);
-    addu(ctx, S0, V0, A2);
-    PSX_GOTO(800138B0);
-PSX_LABEL(800138F0):
-    PSX_BLOCK(800138F0, 6);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    // The lowest vacant record.
-PSX_LABEL(80013908):
-    PSX_BLOCK(80013908, 2);
+    // The chain ended without a fit.
+PSX_LABEL(800138F4):
+    PSX_BLOCK(800138F4, 5);
+    lui(ctx, A0, 0x8008);
+    addiu(ctx, A0, A0, -0x5968);
     move(ctx, A1, ZERO);
-    move(ctx, V1, A2);
-PSX_LABEL(80013910):
-    PSX_BLOCK(80013910, 4);
-    lhu(ctx, V0, V1, 8);
+    j(ctx);
     nop(ctx);
-    {
-    const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 8001393C, 0x80013920u);
-    }
-PSX_LABEL(80013920):
-    PSX_BLOCK(80013920, 4);
-    addiu(ctx, A1, A1, 1);
+    PSX_GOTO(800139D4);
+    // The lowest vacant record (a1 runs one ahead of v1's record).
+PSX_LABEL(80013908):
+    PSX_BLOCK(80013908, 1);
+    move(ctx, A1, ZERO);
+PSX_LABEL(8001390C):
+    PSX_BLOCK(8001390C, 3);
     slti(ctx, V0, A1, 512);
     {
-    const bool t = bne(ctx, V0, ZERO);
-        addiu(ctx, V1, V1, 16);
-        PSX_BRANCH(t, 80013910, 0x80013930u);
+    const bool t = beq(ctx, V0, ZERO);
+        lhu(ctx, V0, V1, 8);
+        PSX_BRANCH(t, 800139AC, 0x80013918u);
     }
-PSX_LABEL(80013930):
-    PSX_BLOCK(80013930, 3);
-    lui(ctx, A0, 0x8008);
-    j(ctx);
-    addiu(ctx, A0, A0, -0x59A4);
-    PSX_GOTO(800139D4);
+PSX_LABEL(80013918):
+    PSX_BLOCK(80013918, 4);
+    addiu(ctx, A1, A1, 1);
+    addiu(ctx, V1, V1, 16);
+    {
+    const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 8001390C, 0x80013928u);
+    }
     // Split: k = the remainder after n bytes, r = the used block.
-PSX_LABEL(8001393C):
-    PSX_BLOCK(8001393C, 22);
+PSX_LABEL(80013928):
+    PSX_BLOCK(80013928, 27);
+    addiu(ctx, A1, A1, -1);
+    sll(ctx, V1, A1, 4);
+    lui(ctx, T0, 0x8009);
+    addiu(ctx, T0, T0, -0x6C08);
+    addu(ctx, V1, V1, T0);
     lw(ctx, V0, S0, 0);
     nop(ctx);
     addu(ctx, V0, V0, S1);
@@ -239,35 +235,40 @@ PSX_LABEL(8001393C):
     sw(ctx, 0x80013974u, S1, S0, 4);
     addiu(ctx, V0, ZERO, 2);
     sh(ctx, 0x8001397Cu, V0, S0, 8);
-    nop(ctx);
     lw(ctx, A0, S0, 0);
     move(ctx, A1, ZERO);
-    jal(ctx, 0x8001398Cu);
     move(ctx, A2, S1);
+    jal(ctx, 0x8001398Cu);
+    nop(ctx);
     PSX_CALL(0x8002785Cu);
 PSX_LABEL(80013994):
-    PSX_BLOCK(80013994, 7);
+    PSX_BLOCK(80013994, 6);
     lw(ctx, V0, GP, 0x144);
     nop(ctx);
     addu(ctx, V0, V0, S1);
     sw(ctx, 0x800139A0u, V0, GP, 0x144);
+    j(ctx);
     lw(ctx, V0, S0, 0);
+    PSX_GOTO(800139E0);
+    // No vacant record left (a1 = 512).
+PSX_LABEL(800139AC):
+    PSX_BLOCK(800139AC, 4);
+    lui(ctx, A0, 0x8008);
+    addiu(ctx, A0, A0, -0x59A4);
     j(ctx);
     nop(ctx);
-    PSX_GOTO(800139E0);
-PSX_LABEL(800139B0):
-    PSX_BLOCK(800139B0, 7);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
+    PSX_GOTO(800139D4);
+    // Words that no path reaches.
+PSX_LABEL(800139BC):
+    PSX_BLOCK(800139BC, 4);
     nop(ctx);
     nop(ctx);
     nop(ctx);
     nop(ctx);
 PSX_LABEL(800139CC):
     PSX_BLOCK(800139CC, 2);
-    lui(ctx, A0, 0x8008);
-    addiu(ctx, A0, A0, -0x5968);
+    nop(ctx);
+    nop(ctx);
 PSX_LABEL(800139D4):
     PSX_BLOCK(800139D4, 2);
     jal(ctx, 0x800139D4u);
@@ -277,10 +278,11 @@ PSX_LABEL(800139DC):
     PSX_BLOCK(800139DC, 1);
     move(ctx, V0, ZERO);
 PSX_LABEL(800139E0):
-    PSX_BLOCK(800139E0, 5);
+    PSX_BLOCK(800139E0, 6);
     lw(ctx, RA, SP, 0x18);
     lw(ctx, S1, SP, 0x14);
     lw(ctx, S0, SP, 0x10);
+    nop(ctx);
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, SP, SP, 0x20);
@@ -302,11 +304,12 @@ PSX_GAME_ROUTINE(800139FC, 0xA0) {
     PSX_GAME_ENTRY(800139FC) {
         PSX_RESUME_AT(80013A10);
         PSX_RESUME_AT(80013A18);
-        PSX_RESUME_AT(80013A20);
-        PSX_RESUME_AT(80013A34);
-        PSX_RESUME_AT(80013A44);
+        PSX_RESUME_AT(80013A28);
+        PSX_RESUME_AT(80013A3C);
+        PSX_RESUME_AT(80013A4C);
         PSX_RESUME_AT(80013A68);
-        PSX_RESUME_AT(80013A78);
+        PSX_RESUME_AT(80013A70);
+        PSX_RESUME_AT(80013A80);
         PSX_RESUME_AT(80013A88);
         PSX_RESUME_DEFAULT(800139FC);
     }
@@ -327,65 +330,71 @@ PSX_LABEL(80013A10):
     nop(ctx);
     PSX_CALL(0x80013778u);
 PSX_LABEL(80013A18):
-    PSX_BLOCK(80013A18, 2);
-    lui(ctx, V1, 0x8009);
-    addiu(ctx, V1, V1, -0x6C08);
-PSX_LABEL(80013A20):
-    PSX_BLOCK(80013A20, 5);
+    PSX_BLOCK(80013A18, 4);
+    lui(ctx, A2, 0x8009);
+    addiu(ctx, A2, A2, -0x6C08);
+    addiu(ctx, A3, ZERO, -1);
+    move(ctx, V1, A2);  // record 0
+PSX_LABEL(80013A28):
+    PSX_BLOCK(80013A28, 5);
     lhu(ctx, V0, V1, 8);
     nop(ctx);
     andi(ctx, V0, V0, 2);
     {
     const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80013A78, 0x80013A34u);
+        PSX_BRANCH(t, 80013A70, 0x80013A3Cu);
     }
-PSX_LABEL(80013A34):
-    PSX_BLOCK(80013A34, 4);
+PSX_LABEL(80013A3C):
+    PSX_BLOCK(80013A3C, 4);
     lw(ctx, V0, V1, 0);
     nop(ctx);
     {
     const bool t = bne(ctx, V0, S0);
         nop(ctx);
-        PSX_BRANCH(t, 80013A78, 0x80013A44u);
+        PSX_BRANCH(t, 80013A70, 0x80013A4Cu);
     }
-PSX_LABEL(80013A44):
-    PSX_BLOCK(80013A44, 9);
+    // Found: the counter lowered by its size, the block free, the merge pass.
+PSX_LABEL(80013A4C):
+    PSX_BLOCK(80013A4C, 7);
     lw(ctx, V0, GP, 0x144);
     lw(ctx, A0, V1, 4);
-    nop(ctx);
     addiu(ctx, A1, ZERO, 1);
-    nop(ctx);
     sh(ctx, 0x80013A58u, A1, V1, 8);
     subu(ctx, V0, V0, A0);
     jal(ctx, 0x80013A60u);
     sw(ctx, 0x80013A64u, V0, GP, 0x144);
     PSX_CALL(0x80013C3Cu);
 PSX_LABEL(80013A68):
-    PSX_BLOCK(80013A68, 4);
+    PSX_BLOCK(80013A68, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(80013A88);
+    // The next record of the chain, or the end.
+PSX_LABEL(80013A70):
+    PSX_BLOCK(80013A70, 4);
+    lh(ctx, V0, V1, 10);
+    nop(ctx);
+    {
+    const bool t = beq(ctx, V0, A3);
+        sll(ctx, V0, V0, 4);
+        PSX_BRANCH(t, 80013A88, 0x80013A80u);
+    }
+PSX_LABEL(80013A80):
+    PSX_BLOCK(80013A80, 2);
+    j(ctx);
+    addu(ctx, V1, A2, V0);
+    PSX_GOTO(80013A28);
+PSX_LABEL(80013A88):
+    PSX_BLOCK(80013A88, 5);
     lw(ctx, RA, SP, 0x14);
     lw(ctx, S0, SP, 0x10);
+    nop(ctx);
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
-PSX_LABEL(80013A78):
-    PSX_BLOCK(80013A78, 4);
-    lh(ctx, V0, V1, 10);
-    addiu(ctx, A0, ZERO, -1);
-    {
-    const bool t = beq(ctx, V0, A0);
-        sll(ctx, V0, V0, 4);
-        PSX_BRANCH(t, 80013A68, 0x80013A88u);
-    }
-PSX_LABEL(80013A88):
-    PSX_BLOCK(80013A88, 4);
-    lui(ctx, V1, 0x8009);
-    addiu(ctx, V1, V1, -0x6C08);
-    j(ctx);
-    addu(ctx, V1, V1, V0);
-    PSX_GOTO(80013A20);
 }
 
 PSX_GAME_ROUTINE(80013A9C, 0x4) {
@@ -674,24 +683,25 @@ PSX_GAME_ROUTINE(80013C40, 0xB8) {
     PSX_GAME_ENTRY(80013C40) {
         PSX_RESUME_AT(80013C54);
         PSX_RESUME_AT(80013C5C);
-        PSX_RESUME_AT(80013C64);
-        PSX_RESUME_AT(80013C78);
-        PSX_RESUME_AT(80013C84);
+        PSX_RESUME_AT(80013C68);
+        PSX_RESUME_AT(80013C7C);
+        PSX_RESUME_AT(80013C8C);
         PSX_RESUME_AT(80013CA4);
         PSX_RESUME_AT(80013CC8);
         PSX_RESUME_AT(80013CD8);
-        PSX_RESUME_AT(80013CE8);
+        PSX_RESUME_AT(80013CE0);
         PSX_RESUME_DEFAULT(80013C40);
     }
     // Merge pass: walking from record 0, a free block absorbs a free successor
     // (whose record is cleared); the walk then moves past the absorbed one.
+    // s1 holds the table's base, s0 the current record.
     PSX_BLOCK(80013C40, 5);
-    addiu(ctx, SP, SP, -0x18);
+    addiu(ctx, SP, SP, -0x20);
     sw(ctx, 0x80013C44u, S0, SP, 0x10);
-    sw(ctx, 0x80013C48u, RA, SP, 0x14);
+    sw(ctx, 0x80013C48u, RA, SP, 0x18);
     {
     const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
+        sw(ctx, 0x80013C50u, S1, SP, 0x14);
         PSX_BRANCH(t, 80013C5C, 0x80013C54u);
     }
 PSX_LABEL(80013C54):
@@ -700,38 +710,39 @@ PSX_LABEL(80013C54):
     nop(ctx);
     PSX_CALL(0x80013778u);
 PSX_LABEL(80013C5C):
-    PSX_BLOCK(80013C5C, 2);
-    lui(ctx, S0, 0x8009);
-    addiu(ctx, S0, S0, -0x6C08);
-PSX_LABEL(80013C64):
-    PSX_BLOCK(80013C64, 5);
+    PSX_BLOCK(80013C5C, 3);
+    lui(ctx, S1, 0x8009);
+    addiu(ctx, S1, S1, -0x6C08);
+    move(ctx, S0, S1);
+PSX_LABEL(80013C68):
+    PSX_BLOCK(80013C68, 5);
     lhu(ctx, V0, S0, 8);
     nop(ctx);
     andi(ctx, V0, V0, 1);
     {
     const bool t = beq(ctx, V0, ZERO);
         lh(ctx, V1, S0, 10);
-        PSX_BRANCH(t, 80013CC8, 0x80013C78u);
+        PSX_BRANCH(t, 80013CC8, 0x80013C7Cu);
     }
-PSX_LABEL(80013C78):
-    PSX_BLOCK(80013C78, 3);
+PSX_LABEL(80013C7C):
+    PSX_BLOCK(80013C7C, 4);
     addiu(ctx, V0, ZERO, -1);
+    sll(ctx, T0, V1, 4);
     {
     const bool t = beq(ctx, V1, V0);
-        sll(ctx, V1, V1, 4);
-        PSX_BRANCH(t, 80013CC8, 0x80013C84u);
+        lui(ctx, A0, 0x8009);
+        PSX_BRANCH(t, 80013CC8, 0x80013C8Cu);
     }
-PSX_LABEL(80013C84):
-    PSX_BLOCK(80013C84, 8);
-    lui(ctx, A0, 0x8009);
-    addiu(ctx, A0, A0, -0x6C08);
-    addu(ctx, A0, A0, V1);
-    lhu(ctx, V0, A0, 8);
+    // a0 = the following record; its flags read through the table's offset.
+PSX_LABEL(80013C8C):
+    PSX_BLOCK(80013C8C, 6);
+    addu(ctx, A0, A0, T0);
+    lhu(ctx, V0, A0, -0x6C00);
     nop(ctx);
     andi(ctx, V0, V0, 1);
     {
     const bool t = beq(ctx, V0, ZERO);
-        move(ctx, A1, ZERO);
+        addiu(ctx, A0, A0, -0x6C08);
         PSX_BRANCH(t, 80013CC8, 0x80013CA4u);
     }
 PSX_LABEL(80013CA4):
@@ -742,7 +753,7 @@ PSX_LABEL(80013CA4):
     addu(ctx, V0, V0, V1);
     sw(ctx, 0x80013CB4u, V0, S0, 4);
     sh(ctx, 0x80013CB8u, A2, S0, 10);
-    nop(ctx);
+    move(ctx, A1, ZERO);
     jal(ctx, 0x80013CC0u);
     addiu(ctx, A2, ZERO, 16);
     PSX_CALL(0x8002785Cu);
@@ -753,23 +764,22 @@ PSX_LABEL(80013CC8):
     {
     const bool t = beq(ctx, V0, V1);
         sll(ctx, V0, V0, 4);
-        PSX_BRANCH(t, 80013CE8, 0x80013CD8u);
+        PSX_BRANCH(t, 80013CE0, 0x80013CD8u);
     }
 PSX_LABEL(80013CD8):
-    PSX_BLOCK(80013CD8, 4);
-    lui(ctx, S0, 0x8009);
-    addiu(ctx, S0, S0, -0x6C08);
+    PSX_BLOCK(80013CD8, 2);
     j(ctx);
-    addu(ctx, S0, S0, V0);
-    PSX_GOTO(80013C64);
-PSX_LABEL(80013CE8):
-    PSX_BLOCK(80013CE8, 4);
-    lw(ctx, RA, SP, 0x14);
+    addu(ctx, S0, S1, V0);
+    PSX_GOTO(80013C68);
+PSX_LABEL(80013CE0):
+    PSX_BLOCK(80013CE0, 6);
+    lw(ctx, RA, SP, 0x18);
+    lw(ctx, S1, SP, 0x14);
     lw(ctx, S0, SP, 0x10);
+    nop(ctx);
     {
         const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        addiu(ctx, SP, SP, 0x20);
         PSX_JUMP_TO(t);
     }
 }
-

@@ -18,6 +18,37 @@ def pattern(seed, n):
     return bytes(((i * 7 + seed) ^ (i >> 8)) & 0xFF for i in range(n))
 
 
+def adpcm_note(period, blocks):
+    """A looping SPU ADPCM note: a square wave of the given period in samples
+    (shift 0, filter 0, nibbles +7 and -7), loop start on the first block,
+    loop end with repeat on the last."""
+    out = bytearray()
+    k = 0
+    for b in range(blocks):
+        flags = 0x04 if b == 0 else 0
+        if b == blocks - 1:
+            flags |= 0x03
+        out += bytes((0x00, flags))
+        for _ in range(14):
+            lo = 0x7 if (k // (period // 2)) % 2 == 0 else 0x9
+            k += 1
+            hi = 0x7 if (k // (period // 2)) % 2 == 0 else 0x9
+            k += 1
+            out.append(lo | hi << 4)
+    return bytes(out)
+
+
+def sound_bank():
+    """A two-sound bank: count word 2, then ids 10 and 11, each entry its id,
+    its size and a 48-byte header (the id's letter repeated, read by nothing)
+    followed by a short looping note, the second an octave above the first."""
+    out = bytearray((2).to_bytes(4, "little"))
+    for sid, note in ((10, adpcm_note(28, 4)), (11, adpcm_note(14, 4))):
+        data = bytes([0x40 + sid]) * 48 + note
+        out += sid.to_bytes(4, "little") + len(data).to_bytes(4, "little") + data
+    return bytes(out)
+
+
 # Name and contents of each data file, in file order.
 FILES = [
     ("BIG.BIN", pattern(0x31, 9000)),      # more than three sectors, off a sector boundary
@@ -29,6 +60,8 @@ FILES += mesh_models.FILES
 FILES.append((stream_file.EXE2_NAME, stream_file.exe2()))
 # The images, font sheets and still picture of the texture routines.
 FILES += cd_audio_tex_files.files()
+# The sound manager's bank.
+FILES.append(("SOUNDS.BNK", sound_bank()))
 
 
 def build(files=FILES):
