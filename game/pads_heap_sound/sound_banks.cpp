@@ -322,7 +322,7 @@ PSX_LABEL(80014810):
     }
 }
 
-PSX_GAME_ROUTINE(80014838, 0xB0) {
+PSX_GAME_ROUTINE(80014838, 0x90) {
     PSX_GAME_ENTRY(80014838) {
         PSX_RESUME_AT(80014854);
         PSX_RESUME_AT(8001486C);
@@ -392,18 +392,10 @@ PSX_LABEL(80014898):
         PSX_BRANCH(t, 8001486C, 0x800148A8u);
     }
 PSX_LABEL(800148A8):
-    PSX_BLOCK(800148A8, 16);
+    PSX_BLOCK(800148A8, 8);
     lw(ctx, RA, SP, 0x18);
     lw(ctx, S1, SP, 0x14);
     lw(ctx, S0, SP, 0x10);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
     nop(ctx);
     nop(ctx);
     nop(ctx);

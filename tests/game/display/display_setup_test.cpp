@@ -106,7 +106,7 @@ TEST_F(PacketBuffers, AFailedAllocationIsReportedOnceAndTheRestGoOn) {
         const auto prints = calls_to(kPrintf);
         ASSERT_EQ(prints.size(), 1u) << k;
         EXPECT_EQ(prints[0].a[0], kFailText);
-        EXPECT_EQ(text_at(kFailText), "display: no block for a frame buffer\n");
+        EXPECT_EQ(text_at(kFailText), "display: no block\n");
         // The failed one's field stays 0, every other one holds its block.
         u32 i = 0, zeros = 0;
         for (u32 b = 0; b < 2; ++b)
