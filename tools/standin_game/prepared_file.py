@@ -8,6 +8,7 @@ NAME_SIZE = 28
 DIR_NAME = "DATA"
 FILE_NAME = "GAME.DAT"
 
+import loop_files  # noqa: E402
 import mesh_models  # noqa: E402
 
 
@@ -23,6 +24,8 @@ FILES = [
 ]
 # The 3D renderer's model files, after the entries above.
 FILES += mesh_models.FILES
+# The top-level loop's stage, model-set and image files and the sound bank.
+FILES += loop_files.FILES
 
 
 def build(files=FILES):
