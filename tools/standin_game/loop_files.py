@@ -65,32 +65,31 @@ def image_4bit(w, h):
 
 
 def stage_mesh(stage):
-    """Two parts: a cube of textures 1 and 2 (front and back halves of its
-    faces) and a tetrahedron of texture 3; slots in the file are one lower
-    (the placement raises them). Texture coordinates span the digit."""
+    """Two parts sized for the reset view (5000 units away): a cube of
+    textures 1 and 2 (alternate sides) and a tetrahedron of texture 3; slots
+    in the file are one lower (the placement raises them). The tetrahedron is
+    turned a sixteenth of a turn about Y and lifted 200 units by its record.
+    Texture coordinates span the digit."""
     def face(a, b, c, slot):
         return struct.pack("<4HBB6B", a, b, c, 0, slot, 0, 8, 4, 56, 4, 32, 28)
 
-    cube_v = [mesh_models.vec(x - 60 - 10 * stage, y, z) for z in (-40, 40) for y in (-40, 40) for x in (-40, 40)]
+    cx, s = -1200 - 200 * stage, 800
+    cube_v = [mesh_models.vec(cx + x, y, z) for z in (-s, s) for y in (-s, s) for x in (-s, s)]
     quads = ((0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3))
     cube_f = []
     for n, (a, b, c, d) in enumerate(quads):
         slot = 0 if n % 2 == 0 else 1
         cube_f += [face(a, c, b, slot), face(a, d, c, slot)]
-    s = 45
-    cx = 80
-    tet_v = [mesh_models.vec(cx, -s, 0), mesh_models.vec(cx - s, s, -s), mesh_models.vec(cx + s, s, -s),
-             mesh_models.vec(cx, s, s)]
+    t, tx = 900, 1600
+    tet_v = [mesh_models.vec(tx, -t, 0), mesh_models.vec(tx - t, t, -t), mesh_models.vec(tx + t, t, -t),
+             mesh_models.vec(tx, t, t)]
     tet_f = [face(0, 1, 2, 2), face(0, 2, 3, 2), face(0, 3, 1, 2), face(1, 3, 2, 2)]
     parts = ((cube_v, cube_f), (tet_v, tet_f))
     head = bytearray(0x20C)
     struct.pack_into("<Ii", head, 0, 0, len(parts))
-    recs = b"".join(mesh_models.record(v, f) for v, f in parts)
-    # the parts' own rotation bytes and offsets: the tetrahedron turned a
-    # sixteenth of a turn about Y and lifted by 10 units
-    recs = bytearray(recs)
+    recs = bytearray(b"".join(mesh_models.record(v, f) for v, f in parts))
     recs[0x6C + 1] = 8
-    struct.pack_into("<3h", recs, 0x6C + 8, 0, -10, 0)
+    struct.pack_into("<3h", recs, 0x6C + 8, 0, -200, 0)
     arrays = b"".join(b"".join(v) + b"".join(f) for v, f in parts)
     return bytes(head) + bytes(recs) + arrays
 
