@@ -211,6 +211,16 @@ TEST_F(ViewTransforms, ProjectionWritesItsTwoWordsAndSixStackBytes) {
         EXPECT_EQ(hex_bytes(0x801FFF00u - 16, 8), "c3,c3,c3,c3,c3,c3,c3,c3,") << c.what;
         EXPECT_EQ(hex_bytes(0x801FFF00u, 16), "c3,c3,c3,c3,c3,c3,c3,c3,c3,c3,c3,c3,c3,c3,c3,c3,") << c.what;
     }
+    // The body entered at its own row with v0, v1 and a2 as the entry loads them.
+    fresh();
+    gte_write_ctrl(&ctx, 24, 160u << 16), gte_write_ctrl(&ctx, 25, 120u << 16), gte_write_ctrl(&ctx, 26, 256);
+    view(-100, 0, 0, identity());
+    put_vec(kPoint, 0, -50, 1000, 0);
+    ctx.gpr[2] = 0, ctx.gpr[3] = kViewRec, ctx.gpr[6] = (u32)-100;
+    run(0x80024824u, {kPoint, kOut});
+    EXPECT_EQ(ram32(kOut + 4), 1000u);
+    EXPECT_NEAR(s16at(kOut), 160 + 100 * 256 / 1000, 1);
+    EXPECT_NEAR(s16at(kOut + 2), 120 - 50 * 256 / 1000, 1);
     // Left at every block end and resumed (the entry runs on into the body).
     auto setup = [&] {
         fresh();
