@@ -112,7 +112,9 @@ TEST_F(ModelSetLoad, PartsZeroToSixGetTextureTen) {
     const Bytes set = model_set(9);
     auto setup = [&] { doubles(set); };
     setup();
+    mark_saved();
     run(kModelSetLoad);
+    EXPECT_TRUE(kept()) << "s0-s7, fp and sp kept";
     EXPECT_EQ(names, (std::vector<std::string>{"P_FRONT.DAT;1", "P_SET.BNK;1", "P_TEX7.IMG;1"}));
     EXPECT_EQ(ram32(kFront), HEAP);
     EXPECT_EQ(ram32(kSetPtr), kModelSetAt);
@@ -221,7 +223,9 @@ TEST_F(StageLoad, HoldWordCasesAndTheTargetSequence) {
         };
         setup();
         log_writes(kTarget);
+        mark_saved();
         run(kStageEntry);
+        EXPECT_TRUE(kept()) << c.what << ": s0-s7, fp and sp kept";
         stop_log();
         EXPECT_EQ(uploads(), c.uploads) << c.what;
         EXPECT_EQ(WriteLog::values, c.writes) << c.what;
@@ -349,7 +353,9 @@ TEST_F(EntityPass, BoxesDrawsAndBursts) {
         entity(3, {{-20, 30, 500, 0}, {0, 0, 0, 0}, 2, 1, 4, 5});
     };
     setup();
+    mark_saved();
     run(kEntityPass);
+    EXPECT_TRUE(kept()) << "s0-s7, fp and sp kept";
     // The worked box: left 145, top 32, right 273, bottom 184 at depth 1000.
     ASSERT_EQ(ram32(kHitCount), 2u) << "the count starts from 0";
     EXPECT_EQ(box(0), (std::vector<s32>{(s32)(PARTS + 0x100), 0, 145, 32, 273, 184, 1000, (s32)kEntities}));
@@ -453,7 +459,9 @@ protected:
 TEST_F(Panorama, SixQuadsFromTheFarPoint) {
     auto setup = [&] { doubles(0, 0, 0, 100); };
     setup();
+    mark_saved();
     run(kPanorama);
+    EXPECT_TRUE(kept()) << "s0-s7, fp and sp kept";
     EXPECT_EQ(s16at(kScreen), 184);
     EXPECT_EQ(s16at(kScreen + 2), 120);
     ASSERT_EQ(calls.size(), 18u);

@@ -62,7 +62,9 @@ TEST_F(Placement, PartsPlacedAgainstTheParent) {
     };
     setup();
     const std::vector<u8> before = bytes_at(F, end - F);
+    mark_saved();
     run(kPlace, {F, P});
+    EXPECT_TRUE(kept()) << "s0-s7, fp and sp kept";
     EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
     // Calls per record: transform, translation, own rotation, product.
     std::vector<u32> want_calls;

@@ -74,7 +74,9 @@ TEST_F(SoundBank, EntriesUploadedReleasedAndRecorded) {
     auto setup = [&] { doubles(file, false, {0x2000, 0, 0x3000}); };
     setup();
     poke_text(NAME, "SOUND.BNK");
+    mark_saved();
     run(kSoundBank, {NAME, 0});
+    EXPECT_TRUE(kept()) << "s0-s7, fp and sp kept";
     EXPECT_EQ(trace(),
               "8001034C(801A0000,0) 800144B0(80141200,40) 80029018(0) "
               "80034CA8(1234) 800144B0(80141240,30) 80029018(0) "

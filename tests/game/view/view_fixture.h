@@ -46,6 +46,16 @@ protected:
         ctx.gpr[28] = kGp;
         let_run(kAngle), let_run(kRoot), let_run(kRotation);
     }
+    // Markers in s0-s7 and fp before a run; kept() tells they survived it.
+    void mark_saved() {
+        for (u32 r = 16; r <= 23; ++r) ctx.gpr[r] = 0x5A000000u + r;
+        ctx.gpr[30] = 0x5A00001Eu;
+    }
+    bool kept() const {
+        for (u32 r = 16; r <= 23; ++r)
+            if (ctx.gpr[r] != 0x5A000000u + r) return false;
+        return ctx.gpr[30] == 0x5A00001Eu && ctx.gpr[29] == 0x801FFF00u;
+    }
     void poke_fill(u32 a, u32 n, u8 b) { put_bytes(a, std::vector<u8>(n, b)); }
     Mat view_matrix() const {
         Mat m = mat_at(kViewRec + 0x3C);

@@ -40,7 +40,9 @@ TEST_F(ViewSetup, FieldsFromTheEyeAndLookAtPoints) {
             poke32(kViewPtr, kViewRec);
         };
         setup();
+        mark_saved();
         run(kViewSetup, {kViewRec, kScreenM});
+        EXPECT_TRUE(kept()) << c.what << ": s0-s7, fp and sp kept";
         s32 e[3], l[3];
         for (int i = 0; i < 3; ++i) {
             e[i] = (s32)c.eye[i] >> 12, l[i] = (s32)c.look[i] >> 12;
