@@ -418,7 +418,9 @@ TEST_F(EntityPass, EdgeCases) {
         EXPECT_EQ(calls_to(kRand).size(), c.rands) << c.what;
         EXPECT_EQ(calls_to(kEffect).size(), c.bursts) << c.what;
         EXPECT_EQ(calls_to(kBankLookup).size(), c.e.in_use ? 1u : 0u) << c.what;
-        if (c.rands == 0) EXPECT_EQ(ram32(kFx1), 0x11u) << c.what << ": parameters kept";
+        if (c.rands == 0) {
+            EXPECT_EQ(ram32(kFx1), 0x11u) << c.what << ": parameters kept";
+        }
         if (c.bursts) {
             const GuestCall b = calls_to(kEffect)[0];
             EXPECT_EQ((std::vector<u32>{b.a[0], b.a[1], b.a[2], b.a[3], b.stack[0]}), (std::vector<u32>{0, 0, 500, 1, 6}))

@@ -68,9 +68,19 @@ TEST_F(ViewSetup, FieldsFromTheEyeAndLookAtPoints) {
         EXPECT_EQ(seen[3].a[0], kViewRec + 0x30);
         EXPECT_EQ(seen[3].a[1], kViewRec + 0x3C);
         const s32 pitch = s16at(kViewRec + 0x30), yaw = s16at(kViewRec + 0x32);
-        if (dx == 0 && dz == 0) EXPECT_EQ(yaw, 0) << c.what;
-        if (dx == 0 && dy == 0 && dz == 0) EXPECT_EQ(pitch, 0) << c.what;
+        if (dx == 0 && dz == 0) {
+            EXPECT_EQ(yaw, 0) << c.what;
+        }
+        if (dx == 0 && dy == 0 && dz == 0) {
+            EXPECT_EQ(pitch, 0) << c.what;
+        }
         EXPECT_EQ(s16at(kViewRec + 0x34), c.roll) << c.what << ": roll read, not written";
+        // yaw = -angle(dx, dz), pitch = angle(dy, root of dx^2 + dz^2).
+        const u32 h = run(kAngle, {(u32)dx, (u32)dz});
+        const u32 d = run(kRoot, {(u32)(dx * dx + dz * dz)});
+        const u32 v = run(kAngle, {(u32)dy, d});
+        EXPECT_EQ(yaw, (s16)(0 - h)) << c.what;
+        EXPECT_EQ(pitch, (s16)v) << c.what;
         // With M the identity the view matrix is R exactly.
         Mat r = rotation_of(*this, pitch, yaw, c.roll);
         r.pad = 0x5A5A;  // +0x4E is not written
