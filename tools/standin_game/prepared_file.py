@@ -9,6 +9,7 @@ DIR_NAME = "DATA"
 FILE_NAME = "GAME.DAT"
 
 import cd_audio_tex_files  # noqa: E402
+import loop_files  # noqa: E402
 import mesh_models  # noqa: E402
 import stream_file  # noqa: E402
 
@@ -62,6 +63,8 @@ FILES.append((stream_file.EXE2_NAME, stream_file.exe2()))
 FILES += cd_audio_tex_files.files()
 # The sound manager's bank.
 FILES.append(("SOUNDS.BNK", sound_bank()))
+# The top-level loop's stage, model-set and image files and the sound bank.
+FILES += loop_files.FILES
 
 
 def build(files=FILES):
