@@ -2,6 +2,12 @@
 (28-byte NUL-terminated name, size, offset from the file's start, 32-bit byte
 sum of the stored bytes) followed by the data files it lists."""
 
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import title_images  # noqa: E402
+
 HEAD_SIZE = 0x2990
 ENTRY_SIZE = 40
 NAME_SIZE = 28
@@ -18,6 +24,13 @@ def pattern(seed, n):
 FILES = [
     ("BIG.BIN", pattern(0x31, 9000)),      # more than three sectors, off a sector boundary
     ("SMALL.BIN", pattern(0x52, 300)),
+    # Images, sound bank and quad mesh of the initialisation and title screen.
+    ("GAMIMG0801", title_images.texture8()),
+    ("GAMIMG0901", title_images.texture9()),
+    ("GAMSOUND01", title_images.sound_bank()),
+    ("GAMGLYPH01", title_images.glyphs()),
+    ("GAMLEAVE01", title_images.leave_glyphs()),
+    ("QUADMESH", title_images.quad_mesh()),
 ]
 
 

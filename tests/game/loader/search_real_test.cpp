@@ -28,7 +28,11 @@ protected:
         auto b = [](u32 v) { return (u8)(v / 10 * 16 + v % 10); };
         EXPECT_EQ(bytes_at(kRecAt, 3), (std::vector<u8>{b(s / 4500), b(s / 75 % 60), b(s % 75)}));
         EXPECT_EQ(ram32(kRecAt + 4), le32(iso, r + 10));
-        EXPECT_EQ(ram32(kRecAt + 4), 0x2990u + 9000 + 300) << "the prepared file's size";
+        // The prepared file: its head, then the files its entries list.
+        const size_t at = (size_t)le32(iso, r + 2) * 2048;
+        u32 listed = 0x2990u;
+        for (size_t e = at; iso[e] != 0; e += 40) listed += le32(iso, e + 0x1C);
+        EXPECT_EQ(ram32(kRecAt + 4), listed) << "the prepared file's size";
     }
     void search_twice_and_after_a_change() {
         const std::vector<u8> iso = disc_test::read_all(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.iso");
