@@ -182,17 +182,22 @@ TEST_F(PlayState, EveryBlockEndResumes) {
     const struct {
         const char* what;
         u32 entry;
-    } cases[] = {{"latch", kLatch}, {"reset", kReset}, {"stage", kStage}, {"sum", kSum}};
+    } cases[] = {{"latch", kLatch}, {"reset", kReset}, {"stage", kStage}, {"sum", kSum},
+                 {"start-up preset", kStartPreset}, {"play preset", kPlayPreset}, {"new game", kNewGame},
+                 {"link", kLink}};
     for (const auto& c : cases) {
         auto setup = [&] {
             fresh();
             poke32(kGp + 0x1B4, 0x8007F748u);
             poke32(kGp + 0x1D8, 4);
             poke16(kLives, 2);
+            poke32(0x80100000u, 0x00ABCDEFu);
+            poke32(0x80100100u, 0x03000000u);
         };
-        every_block_end(c.what, setup, [&] { go(c.entry, {300, 5}); }, [&] {
+        every_block_end(c.what, setup, [&] { go(c.entry, {0x80100000u, 0x80100100u}); }, [&] {
             std::ostringstream s;
-            s << trace() << words({0x2C4, 0x218, 0x1E8, 0x230, 0x2E4, 0x284, 0x2F4}) << ram32(0x8007F748u + 0x2C)
+            s << trace() << words({0x2C4, 0x218, 0x1E8, 0x230, 0x2E4, 0x284, 0x2F4, 0xD0, 0x98, 0x1DC}) << ram32(0x8007F748u + 0x2C)
+              << " " << ram32(0x80100000u) << " " << ram32(0x80100100u) << " " << ram16(kLives)
               << " v0=" << v0() << " sp=" << ctx.gpr[29];
             return s.str();
         });
