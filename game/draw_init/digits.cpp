@@ -3,7 +3,7 @@
 // digits of a2, and one digit. The two multi-digit routines start with guest
 // words before their entries, which leave the first quotient's product in HI.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

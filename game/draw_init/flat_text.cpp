@@ -1,7 +1,7 @@
 // A text in one colour through the game's text drawer: the second font, flat
 // quads, every line at x, ordering-table depth 5; the drawer's result kept.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -3,7 +3,7 @@
 // call with colour brackets and a line break. Glyphs go through the
 // colour-modulated sprite drawer.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -3,7 +3,7 @@
 // and the pools released again at the end), and the settings-record defaults
 // with the choice of the data-name prefix and suffix and the extra data file.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

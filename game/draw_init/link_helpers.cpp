@@ -1,7 +1,7 @@
 // Two leaf helpers of the drawing code: a sum limited to 255 from above, and
 // the link of one primitive at the head of an ordering-table entry.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -2,7 +2,7 @@
 // colour by the GTE (GPF then GPL), built in the work row, then uploaded to
 // its VRAM line once the GPU is idle. All rows 1-14 but 11, or one row.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -3,7 +3,7 @@
 // attempt, the per-stage parameters with the stage load, and the values of a
 // new game.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -5,7 +5,7 @@
 // mode from the texture number the two flags select. A failed allocation
 // releases the blocks already taken and skips the build.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

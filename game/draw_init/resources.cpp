@@ -2,7 +2,7 @@
 // own image data), the sound bank and the model data, then the default score
 // table (ten names from their formats and the fixed scores).
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -4,7 +4,7 @@
 // drawers differ in the rectangle code and in the colour word (the 8-argument
 // forms store it). The bodies take v1 = slots used and v0 = the limit.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

@@ -5,7 +5,7 @@
 // of a new ranking record. Leaving starts the loading screen while the leave
 // image replaces the glyphs.
 #include "game_dispatch.h"
-#include "game/draw_init/draw_kit.h"
+#include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 

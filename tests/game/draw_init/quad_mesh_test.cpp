@@ -152,7 +152,7 @@ TEST_F(QuadMesh, BuildMakesTwoPrimitiveArraysCornersAndUnitVectors) {
             EXPECT_EQ(ram8(p + 0x31), 0x80u) << what.str() << ": 0x80 stays";
             EXPECT_EQ(ram16(p + 0x26), semi ? 0x3Eu : 0x3Cu) << what.str();
             EXPECT_EQ(ram16(p + 0x32), 0x10u) << what.str() << ": no marker in G";
-            EXPECT_EQ(ram32(p + 0x04) & 0xFFFFFFu, arr == arr1 ? 0u : 0u) << what.str() << ": colours as allocated";
+            EXPECT_EQ(ram32(p + 0x04) & 0xFFFFFFu, 0u) << what.str() << ": colours as allocated";
         }
     }
     // Unit vectors: the first along x, the third along -x.
