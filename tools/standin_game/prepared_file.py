@@ -2,6 +2,11 @@
 (28-byte NUL-terminated name, size, offset from the file's start, 32-bit byte
 sum of the stored bytes) followed by the data files it lists."""
 
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
 HEAD_SIZE = 0x2990
 ENTRY_SIZE = 40
 NAME_SIZE = 28
@@ -12,6 +17,7 @@ import cd_audio_tex_files  # noqa: E402
 import loop_files  # noqa: E402
 import mesh_models  # noqa: E402
 import stream_file  # noqa: E402
+import title_images  # noqa: E402
 
 
 def pattern(seed, n):
@@ -65,6 +71,15 @@ FILES += cd_audio_tex_files.files()
 FILES.append(("SOUNDS.BNK", sound_bank()))
 # The top-level loop's stage, model-set and image files and the sound bank.
 FILES += loop_files.FILES
+# Images, sound bank and quad mesh of the initialisation and title screen.
+FILES += [
+    ("GAMIMG0801", title_images.texture8()),
+    ("GAMIMG0901", title_images.texture9()),
+    ("GAMSOUND01", title_images.sound_bank()),
+    ("GAMGLYPH01", title_images.glyphs()),
+    ("GAMLEAVE01", title_images.leave_glyphs()),
+    ("QUADMESH", title_images.quad_mesh()),
+]
 
 
 def build(files=FILES):
