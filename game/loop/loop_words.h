@@ -18,8 +18,9 @@ constexpr u32 kLpLoadFlag = 0x8007B8BCu, kLpLoadTarget = 0x8007B8C0u, kLpOtLengt
               kLpEffect1 = 0x8007BB8Cu, kLpEffect2 = 0x8007BB94u, kLpEffect3 = 0x8007BB98u;
 constexpr u32 kLpEntities = 0x8008BEC0u, kLpNameBuf = 0x8008B9E8u, kLpStageWords = 0x80072398u,
               kLpFixedMatrix = 0x80090758u, kLpModelSetAt = 0x8003A8D8u;
-// The stage word table: 34 words, up to the next table at 0x80072420.
-constexpr s32 kLpStageCount = 34;
+// The stage word table: 21 words, up to the name entry's alphabet at
+// 0x800723EC.
+constexpr s32 kLpStageCount = 21;
 // Texts of the executable: the stage text, the mesh's base name, the image
 // names of textures 2, 3, 4 and 1, the front-end data file, the model set's
 // base name and the texture-7 image.

@@ -45,12 +45,13 @@ def main():
     out += [text(0x8007A768 + 8 * i, nm, 8) for i, nm in enumerate(names)]
     out += ["# The title screen's image names and the score format.",
             text(0x8007A7B8, "%sGLYPH%s", 20), text(0x8007A7CC, "%sBACK%s", 20),
-            text(0x8007A7E0, "%d", 8), text(0x8007A7E8, "%sLEAVE%s", 20), ""]
-    out += ["# The name entry's letters, the menu item texts and their pointers, the",
-            "# delete and end labels.",
+            text(0x8007A7E0, "%d", 8), text(0x8007A7E8, "%sLEAVE%s", 12), ""]
+    out += ["# The name entry's letters, the menu item texts and their pointers (the",
+            "# texts clear of the flash colours at 0x80072420 and of the stage texts),",
+            "# the delete and end labels.",
             text(0x800723EC, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0x2C),
-            "word 0x80072418 0x80072420 0x80072428",
-            text(0x80072420, "START", 8), text(0x80072428, "RANKING", 8),
+            "word 0x80072418 0x80072440 0x8007A7F4",
+            text(0x80072440, "START", 12), text(0x8007A7F4, "RANKING", 8),
             text(gp + 0x44, "DEL", 4), text(gp + 0x48, "END", 8), "",
             "# loading_screen_on, loading_target, menu_choice, confirm_armed: 0.",
             f"word 0x{gp + 0x34:08X} 0 0 0 0", ""]

@@ -266,12 +266,12 @@ TEST_F(StageLoad, NoMeshNothingToReleaseAndStageNumbers) {
     // Stage n names word n; numbers outside the table take its ends; every
     // stage text of the stand-in fits its 128-byte buffer.
     size_t longest = 0;
-    for (s32 n : {0, 1, 17, 33, 34, 1000, -1, (s32)0x80000000}) {
+    for (s32 n : {0, 1, 17, 20, 21, 33, 1000, -1, (s32)0x80000000}) {
         doubles(0);
         poke32(kStage, (u32)n);
         poke32(kMeshPtr, 0);
         run(kStageBody, {0});
-        const s32 want = n < 0 ? 0 : n > 33 ? 33 : n;
+        const s32 want = n < 0 ? 0 : n > 20 ? 20 : n;
         char text[16];
         std::snprintf(text, sizeof text, "S%02d", want);
         ASSERT_FALSE(names.empty());
