@@ -211,6 +211,18 @@ TEST_F(Loop, GameStartWithAndWithoutCdAudio) {
     }
 }
 
+TEST_F(Loop, TheCdAudioFlagIsReadAnewAtEachTest) {
+    // The front end sets the flag: only the tests after it see it.
+    prepare();
+    play(kFrontEnd, [this](GameMachine&) { poke16(kState + 0x1D4, 1); });
+    stop_callee = kGteDist;
+    stop_count = 1;
+    go(100);
+    EXPECT_EQ(between(kFrontRes, 1, kGteDist),
+              (std::vector<u32>{kFrontEnd, kCdStop, kNewGame, kStageSetup, kCdInit, kCdDebug, kCdCallback, kVsync,
+                                kCdVolume, kCdPlay, kVsync, kPlaySetup, kVsync, kVsync}));
+}
+
 TEST_F(Loop, FramePacing) {
     struct Case {
         u32 tally;
