@@ -120,6 +120,26 @@ TEST_F(Overlays, TheStandInFlashTableHoldsEightDistinctColours) {
     for (u32 c : colours) EXPECT_EQ(c >> 24, 0u);
 }
 
+TEST_F(Overlays, TheStandInTexture6BlockShowsADistinctColourPerTile) {
+    constexpr u32 kBlock = 0x80051D94u;
+    EXPECT_EQ(ram32(kBlock), 256u);
+    EXPECT_EQ(ram32(kBlock + 4), 256u);
+    std::vector<u16> palette;
+    for (u32 k = 0; k < 256; ++k) palette.push_back(ram16(kBlock + 8 + 2 * k));
+    std::vector<u16> sorted = palette;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << "256 distinct colours";
+    // Every 16 x 16 tile is one palette index, 16 r + c, at its corners and centre.
+    for (u32 r = 0; r < 16; ++r)
+        for (u32 c = 0; c < 16; ++c)
+            for (auto [dx, dy] : std::vector<std::pair<u32, u32>>{{0, 0}, {15, 0}, {0, 15}, {15, 15}, {7, 8}})
+                ASSERT_EQ(ram8(kBlock + 0x208 + 256 * (16 * r + dy) + 16 * c + dx), 16 * r + c) << r << ' ' << c;
+    EXPECT_LE(kBlock + 0x208 + 256 * 256, 0x80061FA0u) << "it ends before texture 1's block";
+    // The upload's and the image screen's file-name formats take the two names.
+    EXPECT_EQ(text_at(0x8007A7FCu).find("%s%s"), 0u);
+    EXPECT_EQ(text_at(0x8007A80Cu).find("%s%s"), 0u);
+}
+
 TEST_F(Overlays, PauseBannerCentred) {
     struct Case {
         s16 w, h;
