@@ -45,5 +45,20 @@ TEST(LoopLayout, RowsCodeRangesAndResumePoints) {
     for (u32 i = 0; i < k_psx_game_dispatch_count; ++i) EXPECT_NE(k_psx_game_dispatch[i].address, 0x8001C128u);
 }
 
+TEST(LoopLayout, TheCallbacksEntryWordsAreInTheStandInText) {
+    const std::vector<u8>& exe = standin_exe();
+    ASSERT_GT(exe.size(), 0x800u + 0xF7BCu);
+    auto word = [&](u32 a) {
+        const u32 off = 0x800u + (a - 0x80010000u);
+        return (u32)exe[off] | (u32)exe[off + 1] << 8 | (u32)exe[off + 2] << 16 | (u32)exe[off + 3] << 24;
+    };
+    EXPECT_EQ(word(0x8001F7B4u), 0x8F830100u) << "lw v1, 0x100(gp)";
+    EXPECT_EQ(word(0x8001F7B8u), 0x8F820148u) << "lw v0, 0x148(gp)";
+    for (u32 i = 0; i < k_psx_game_code_range_count; ++i) {
+        const PsxCodeRange& r = k_psx_game_code_ranges[i];
+        EXPECT_FALSE(r.start <= 0x8001F7B8u && 0x8001F7B4u < r.start + r.length) << "the two words lie in no range";
+    }
+}
+
 }  // namespace
 }  // namespace game_test
