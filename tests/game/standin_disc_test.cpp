@@ -1,8 +1,9 @@
 // The stand-in game disc as a user boots it: the program started as a process
 // on each disc format the build makes. The BIOS boots MAIN.EXE, the text guard
 // arms with the disc's boot executable as its reference (the set declares no
-// digest), the translated entry runs (BSS, stack, gp, heap) and the run stops
-// with a crash report naming main, whose routine is not translated yet.
+// digest), the translated entry runs (BSS, stack, gp, heap), main runs
+// translated and the run stops with a crash report naming main's first callee
+// without a row in the game set.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "host/common/child_program.h"
 #include "host/startup/startup_test_util.h"
+#include "main_road.h"
 
 namespace {
 
@@ -24,8 +26,12 @@ std::string read_text(const fs::path& p) {
     return s.str();
 }
 
-TEST(StandinDisc, BootsThroughTheBiosAndStopsAtTheUntranslatedMain) {
+TEST(StandinDisc, BootsThroughTheBiosAndRunsMainUpToItsFirstUntranslatedCallee) {
     const fs::path dir = ZENDREL_STANDIN_DIR;
+    const u32 stop = game_road::first_stop();
+    ASSERT_NE(stop, 0u) << "every callee of main has a row";
+    ASSERT_NE(stop, 0x80010000u) << "main is translated";
+    const std::string at = game_road::hex8(stop);
     for (const char* disc : {"zendrel-standin.iso", "zendrel-standin.cue", "zendrel-standin.chd"}) {
         SCOPED_TRACE(disc);
         // A folder in this build tree, so that test runs of other trees never share it.
@@ -54,8 +60,8 @@ TEST(StandinDisc, BootsThroughTheBiosAndStopsAtTheUntranslatedMain) {
                   std::string::npos)
             << child.output;
         EXPECT_EQ(child.output.find("refused"), std::string::npos) << child.output;
-        EXPECT_NE(child.output.find("BREAK @ PC=0x80010000"), std::string::npos) << child.output;
-        EXPECT_NE(read_text(folder / "diagnostics" / "psx_crash.txt").find("0x80010000"), std::string::npos);
+        EXPECT_NE(child.output.find("BREAK @ PC=" + at), std::string::npos) << at << "\n" << child.output;
+        EXPECT_NE(read_text(folder / "diagnostics" / "psx_crash.txt").find(at), std::string::npos) << at;
     }
 }
 

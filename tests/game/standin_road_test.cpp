@@ -1,7 +1,7 @@
 // The stand-in disc through the program's start-up routine, in a child
 // process: the BIOS boots MAIN.EXE, the translated entry runs and the run
-// stops with the crash report naming the untranslated main 0x80010000. There
-// the test takes over the
+// stops with the crash report naming main's first callee without a row (main
+// runs translated up to it). There the test takes over the
 // booted machine and calls the game's string length and console print through
 // the dispatcher: they run natively (the text guard accepts their code in RAM),
 // give the right results, and the print's text reaches the BIOS TTY (the
@@ -26,6 +26,7 @@
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/services/memory_services.h"
+#include "main_road.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
 }
 
 // The crash report's halt, reached through the linker's wrap of
-// psx_fatal_halt: the first (the untranslated main) hands the booted machine
+// psx_fatal_halt: the first (main's first untranslated callee) hands the booted machine
 // to the road steps; the second ends the child.
 extern "C" void __wrap_psx_fatal_halt(const char* message) {
     ++g_halts;
@@ -129,15 +130,16 @@ extern "C" void __wrap_psx_fatal_halt(const char* message) {
 
 namespace {
 
-TEST(StandinRoad, StopsAtMainThenRunsTheLibraryNativelyUntilItsCodeChanges) {
+TEST(StandinRoad, StopsInMainThenRunsTheLibraryNativelyUntilItsCodeChanges) {
     const fs::path folder = startup_test::work_folder("standin_road");
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(run_road(folder, ZENDREL_STANDIN_DIR), ::testing::ExitedWithCode(0), "");
     const std::string log = read_text(folder / "road.txt");
     const std::string out = read_text(folder / "stdout.txt") + read_text(folder / "stderr.txt");
     EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos) << out;
-    EXPECT_NE(log.find("halt1 BREAK @ PC=0x80010000"), std::string::npos) << log;
-    EXPECT_NE(read_text(folder / "crash1.txt").find("0x80010000"), std::string::npos);
+    const std::string at = game_road::hex8(game_road::first_stop());
+    EXPECT_NE(log.find("halt1 BREAK @ PC=" + at), std::string::npos) << at << "\n" << log;
+    EXPECT_NE(read_text(folder / "crash1.txt").find(at), std::string::npos) << at;
     EXPECT_NE(log.find("native 11\n"), std::string::npos) << log;
     EXPECT_NE(log.find("length 13\n"), std::string::npos) << log;
     EXPECT_NE(log.find("print 19\n"), std::string::npos) << log;
