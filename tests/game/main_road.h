@@ -1,10 +1,12 @@
-// Where the stand-in disc's run stops: main runs translated and calls its
-// callees in order; the first callee without an entry row in the linked game
-// set (its manifest, the generated dispatch rows) meets the BREAK word at its
-// address in the stand-in text and is named by the crash report.
+// Where the stand-in disc's run stops: main runs translated, and the road goes
+// on through the translated routines until it reaches one without an entry row
+// in the linked game set (its manifest, the generated dispatch rows); that
+// routine meets the BREAK word at its address in the stand-in text and is
+// named by the crash report.
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "runtime/dispatch/dispatch.h"
@@ -17,17 +19,21 @@ inline bool has_entry_row(u32 address) {
     return false;
 }
 
-// main itself when it has no row; otherwise its first callee without one.
-inline u32 first_stop() {
-    constexpr u32 kMain = 0x80010000u;
-    static const u32 kMainCallees[] = {0x80028D30u, 0x800292A8u, 0x80029018u, 0x8002AB8Cu, 0x8002A8A8u,
-                                       0x8002AA1Cu, 0x8002ADA8u, 0x80032E58u, 0x80032F38u, 0x80033068u,
-                                       0x80032FC8u, 0x80035F58u, 0x80029008u, 0x80028FE8u, 0x8002785Cu,
-                                       0x800181F0u, 0x80019CA0u};
-    if (!has_entry_row(kMain)) return kMain;
-    for (u32 c : kMainCallees)
-        if (!has_entry_row(c)) return c;
-    return 0;
+// The routine the run stopped at: the PC of the first "BREAK @ PC=" line in a
+// program's output, or 0 when there is none.
+inline u32 break_pc(const std::string& output) {
+    const std::string key = "BREAK @ PC=0x";
+    const size_t at = output.find(key);
+    if (at == std::string::npos) return 0;
+    return (u32)std::strtoul(output.substr(at + key.size(), 8).c_str(), nullptr, 16);
+}
+
+// A stop the road may end at: a word of the game's text that is no entry of
+// the linked game set (the stand-in text holds a BREAK word there), past main,
+// which has its row.
+inline bool is_untranslated_stop(u32 pc) {
+    return has_entry_row(0x80010000u) && pc >= 0x80010000u && pc < 0x8007C000u && (pc & 3u) == 0 &&
+           !has_entry_row(pc);
 }
 
 inline std::string hex8(u32 v) {

@@ -117,7 +117,7 @@ extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
 }
 
 // The crash report's halt, reached through the linker's wrap of
-// psx_fatal_halt: the first (main's first untranslated callee) hands the booted machine
+// psx_fatal_halt: the first (the first untranslated routine the game reaches) hands the booted machine
 // to the road steps; the second ends the child.
 extern "C" void __wrap_psx_fatal_halt(const char* message) {
     ++g_halts;
@@ -137,9 +137,11 @@ TEST(StandinRoad, StopsInMainThenRunsTheLibraryNativelyUntilItsCodeChanges) {
     const std::string log = read_text(folder / "road.txt");
     const std::string out = read_text(folder / "stdout.txt") + read_text(folder / "stderr.txt");
     EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos) << out;
-    const std::string at = game_road::hex8(game_road::first_stop());
-    EXPECT_NE(log.find("halt1 BREAK @ PC=" + at), std::string::npos) << at << "\n" << log;
-    EXPECT_NE(read_text(folder / "crash1.txt").find(at), std::string::npos) << at;
+    const size_t halt1 = log.find("halt1 ");
+    ASSERT_NE(halt1, std::string::npos) << log;
+    const u32 stop = game_road::break_pc(log.substr(halt1));
+    EXPECT_TRUE(game_road::is_untranslated_stop(stop)) << game_road::hex8(stop) << "\n" << log;
+    EXPECT_NE(read_text(folder / "crash1.txt").find(game_road::hex8(stop)), std::string::npos);
     EXPECT_NE(log.find("native 11\n"), std::string::npos) << log;
     EXPECT_NE(log.find("length 13\n"), std::string::npos) << log;
     EXPECT_NE(log.find("print 19\n"), std::string::npos) << log;
