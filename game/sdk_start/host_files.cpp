@@ -126,7 +126,9 @@ PSX_GAME_ROUTINE(80028D88, 0xC) {
 
 // Read: a0 = handle, a1 = buffer, a2 = count, moved in chunks of at most
 // 0x8000 bytes through the single read transfer; the total, or -1 as soon as
-// a transfer reports -1. A short transfer ends the loop.
+// a transfer reports -1. A short transfer ends the loop. The chunk test's
+// result is still in v0 when the transfer runs; the loop computes the next
+// one in the delay slot of its back branch.
 PSX_GAME_ALIAS_BODY(80028DF0, 80028DF0, 0xBC) {
     PSX_GAME_ALIAS_ENTRY(80028DF0);
     PSX_GAME_ALIAS_ENTRY(80028E34);
@@ -135,10 +137,11 @@ PSX_GAME_ALIAS_BODY(80028DF0, 80028DF0, 0xBC) {
     PSX_GAME_ALIAS_ENTRY(80028E84);
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80028E28);
+        PSX_RESUME_AT(80028E3C);
         PSX_RESUME_AT(80028E40);
-        PSX_RESUME_AT(80028E44);
-        PSX_RESUME_AT(80028E58);
-        PSX_RESUME_AT(80028E60);
+        PSX_RESUME_AT(80028E54);
+        PSX_RESUME_AT(80028E5C);
+        PSX_RESUME_AT(80028E64);
         PSX_RESUME_AT(80028E78);
         PSX_BODY_RESUME_DEFAULT();
     }
@@ -173,53 +176,56 @@ PSX_LABEL(80028E28):
     PSX_BLOCK(80028E28, 3);
     ori(ctx, S5, ZERO, 0x8000);                     // 80028E28 chunk limit
     addiu(ctx, S4, ZERO, -1);                       // 80028E2C
-    nop(ctx);                                       // 80028E30
+    sltu(ctx, V0, S5, S1);                          // 80028E30 0x8000 < remaining?
 PSX_LABEL(80028E34):
-    PSX_BLOCK(80028E34, 3);
-    sltu(ctx, V0, S5, S1);                          // 80028E34 0x8000 < remaining?
+    PSX_BLOCK(80028E34, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);          // 80028E38
-        move(ctx, S0, S1);                          // 80028E3C chunk = remaining
-        PSX_BRANCH(t, 80028E44, 0x80028E40u);
+        const bool t = beq(ctx, V0, ZERO);          // 80028E34
+        move(ctx, S0, S1);                          // 80028E38 chunk = remaining
+        PSX_BRANCH(t, 80028E40, 0x80028E3Cu);
     }
+PSX_LABEL(80028E3C):
+    PSX_BLOCK(80028E3C, 1);
+    move(ctx, S0, S5);                              // 80028E3C chunk = 0x8000
 PSX_LABEL(80028E40):
-    PSX_BLOCK(80028E40, 1);
-    move(ctx, S0, S5);                              // 80028E40 chunk = 0x8000
-PSX_LABEL(80028E44):
-    PSX_BLOCK(80028E44, 5);
-    move(ctx, A0, ZERO);                            // 80028E44
-    move(ctx, A1, S6);                              // 80028E48
-    move(ctx, A2, S0);                              // 80028E4C
-    jal(ctx, 0x80028E50u);                          // 80028E50
-    move(ctx, A3, S2);                              // 80028E54
+    PSX_BLOCK(80028E40, 5);
+    move(ctx, A0, ZERO);                            // 80028E40
+    move(ctx, A1, S6);                              // 80028E44
+    move(ctx, A2, S0);                              // 80028E48
+    jal(ctx, 0x80028E4Cu);                          // 80028E4C
+    move(ctx, A3, S2);                              // 80028E50
     PSX_CALL(0x80028EACu);
-PSX_LABEL(80028E58):
-    PSX_BLOCK(80028E58, 2);
+PSX_LABEL(80028E54):
+    PSX_BLOCK(80028E54, 2);
     {
-        const bool t = beq(ctx, V0, S4);            // 80028E58 -1 ends the transfer with -1
-        addu(ctx, S3, S3, V0);                      // 80028E5C
-        PSX_BRANCH(t, 80028E84, 0x80028E60u);
+        const bool t = bne(ctx, V0, S4);            // 80028E54
+        addu(ctx, S3, S3, V0);                      // 80028E58
+        PSX_BRANCH(t, 80028E64, 0x80028E5Cu);
     }
-PSX_LABEL(80028E60):
-    PSX_BLOCK(80028E60, 4);
-    addu(ctx, S2, S2, V0);                          // 80028E60
-    slt(ctx, V1, V0, S0);                           // 80028E64
-    {
-        const bool t = bne(ctx, V1, ZERO);          // 80028E68 a short transfer: the total
-        subu(ctx, S1, S1, V0);                      // 80028E6C
-        PSX_BRANCH(t, 80028E80, 0x80028E70u);
-    }
+PSX_LABEL(80028E5C):
+    PSX_BLOCK(80028E5C, 2);
+    j(ctx);                                         // 80028E5C -1 ends the transfer with -1
+    nop(ctx);                                       // 80028E60
+    PSX_GOTO(80028E84);
+PSX_LABEL(80028E64):
+    PSX_BLOCK(80028E64, 3);
+    addu(ctx, S2, S2, V0);                          // 80028E64
+    subu(ctx, S1, S1, V0);                          // 80028E68
+    slt(ctx, V1, V0, S0);                           // 80028E6C
 PSX_LABEL(80028E70):
     PSX_BLOCK(80028E70, 2);
     {
-        const bool t = bne(ctx, S1, ZERO);          // 80028E70
+        const bool t = bne(ctx, V1, ZERO);          // 80028E70 a short transfer: the total
         nop(ctx);                                   // 80028E74
-        PSX_BRANCH(t, 80028E34, 0x80028E78u);
+        PSX_BRANCH(t, 80028E80, 0x80028E78u);
     }
 PSX_LABEL(80028E78):
     PSX_BLOCK(80028E78, 2);
-    nop(ctx);                                       // 80028E78
-    nop(ctx);                                       // 80028E7C
+    {
+        const bool t = bne(ctx, S1, ZERO);          // 80028E78
+        sltu(ctx, V0, S5, S1);                      // 80028E7C 0x8000 < remaining?
+        PSX_BRANCH(t, 80028E34, 0x80028E80u);
+    }
 PSX_LABEL(80028E80):
     PSX_BLOCK(80028E80, 1);
     move(ctx, V0, S3);                              // 80028E80 the result
@@ -278,18 +284,19 @@ PSX_LABEL(80028EBC):
 
 // Write: a0 = handle, a1 = buffer, a2 = count, moved in chunks of at most
 // 0x8000 bytes through the single write transfer; the total, or -1 as soon as
-// a transfer reports -1. A short transfer ends the loop.
+// a transfer reports -1. A short transfer ends the loop. The same loop as the
+// read's, v0 at the transfer included.
 PSX_GAME_ALIAS_BODY(80028EC4, 80028EC4, 0xBC) {
     PSX_GAME_ALIAS_ENTRY(80028EC4);
     PSX_GAME_ALIAS_ENTRY(80028EE0);
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80028EFC);
         PSX_RESUME_AT(80028F08);
+        PSX_RESUME_AT(80028F10);
         PSX_RESUME_AT(80028F14);
-        PSX_RESUME_AT(80028F18);
-        PSX_RESUME_AT(80028F2C);
-        PSX_RESUME_AT(80028F34);
-        PSX_RESUME_AT(80028F44);
+        PSX_RESUME_AT(80028F28);
+        PSX_RESUME_AT(80028F30);
+        PSX_RESUME_AT(80028F38);
         PSX_RESUME_AT(80028F4C);
         PSX_RESUME_AT(80028F54);
         PSX_RESUME_AT(80028F58);
@@ -325,53 +332,54 @@ PSX_LABEL(80028EFC):
     PSX_BLOCK(80028EFC, 3);
     ori(ctx, S5, ZERO, 0x8000);                     // 80028EFC chunk limit
     addiu(ctx, S4, ZERO, -1);                       // 80028F00
-    nop(ctx);                                       // 80028F04
+    sltu(ctx, V0, S5, S1);                          // 80028F04 0x8000 < remaining?
 PSX_LABEL(80028F08):
-    PSX_BLOCK(80028F08, 3);
-    sltu(ctx, V0, S5, S1);                          // 80028F08 0x8000 < remaining?
+    PSX_BLOCK(80028F08, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);          // 80028F0C
-        move(ctx, S0, S1);                          // 80028F10 chunk = remaining
-        PSX_BRANCH(t, 80028F18, 0x80028F14u);
+        const bool t = beq(ctx, V0, ZERO);          // 80028F08
+        move(ctx, S0, S1);                          // 80028F0C chunk = remaining
+        PSX_BRANCH(t, 80028F14, 0x80028F10u);
     }
+PSX_LABEL(80028F10):
+    PSX_BLOCK(80028F10, 1);
+    move(ctx, S0, S5);                              // 80028F10 chunk = 0x8000
 PSX_LABEL(80028F14):
-    PSX_BLOCK(80028F14, 1);
-    move(ctx, S0, S5);                              // 80028F14 chunk = 0x8000
-PSX_LABEL(80028F18):
-    PSX_BLOCK(80028F18, 5);
-    move(ctx, A0, ZERO);                            // 80028F18
-    move(ctx, A1, S6);                              // 80028F1C
-    move(ctx, A2, S0);                              // 80028F20
-    jal(ctx, 0x80028F24u);                          // 80028F24
-    move(ctx, A3, S2);                              // 80028F28
+    PSX_BLOCK(80028F14, 5);
+    move(ctx, A0, ZERO);                            // 80028F14
+    move(ctx, A1, S6);                              // 80028F18
+    move(ctx, A2, S0);                              // 80028F1C
+    jal(ctx, 0x80028F20u);                          // 80028F20
+    move(ctx, A3, S2);                              // 80028F24
     PSX_CALL(0x80028F80u);
-PSX_LABEL(80028F2C):
-    PSX_BLOCK(80028F2C, 2);
+PSX_LABEL(80028F28):
+    PSX_BLOCK(80028F28, 2);
     {
-        const bool t = beq(ctx, V0, S4);            // 80028F2C -1 ends the transfer with -1
-        addu(ctx, S3, S3, V0);                      // 80028F30
-        PSX_BRANCH(t, 80028F58, 0x80028F34u);
+        const bool t = bne(ctx, V0, S4);            // 80028F28
+        addu(ctx, S3, S3, V0);                      // 80028F2C
+        PSX_BRANCH(t, 80028F38, 0x80028F30u);
     }
-PSX_LABEL(80028F34):
-    PSX_BLOCK(80028F34, 4);
-    addu(ctx, S2, S2, V0);                          // 80028F34
-    slt(ctx, V1, V0, S0);                           // 80028F38
+PSX_LABEL(80028F30):
+    PSX_BLOCK(80028F30, 2);
+    j(ctx);                                         // 80028F30 -1 ends the transfer with -1
+    nop(ctx);                                       // 80028F34
+    PSX_GOTO(80028F58);
+PSX_LABEL(80028F38):
+    PSX_BLOCK(80028F38, 5);
+    addu(ctx, S2, S2, V0);                          // 80028F38
+    subu(ctx, S1, S1, V0);                          // 80028F3C
+    slt(ctx, V1, V0, S0);                           // 80028F40
     {
-        const bool t = bne(ctx, V1, ZERO);          // 80028F3C a short transfer: the total
-        subu(ctx, S1, S1, V0);                      // 80028F40
-        PSX_BRANCH(t, 80028F54, 0x80028F44u);
-    }
-PSX_LABEL(80028F44):
-    PSX_BLOCK(80028F44, 2);
-    {
-        const bool t = bne(ctx, S1, ZERO);          // 80028F44
+        const bool t = bne(ctx, V1, ZERO);          // 80028F44 a short transfer: the total
         nop(ctx);                                   // 80028F48
-        PSX_BRANCH(t, 80028F08, 0x80028F4Cu);
+        PSX_BRANCH(t, 80028F54, 0x80028F4Cu);
     }
 PSX_LABEL(80028F4C):
     PSX_BLOCK(80028F4C, 2);
-    nop(ctx);                                       // 80028F4C
-    nop(ctx);                                       // 80028F50
+    {
+        const bool t = bne(ctx, S1, ZERO);          // 80028F4C
+        sltu(ctx, V0, S5, S1);                      // 80028F50 0x8000 < remaining?
+        PSX_BRANCH(t, 80028F08, 0x80028F54u);
+    }
 PSX_LABEL(80028F54):
     PSX_BLOCK(80028F54, 1);
     move(ctx, V0, S3);                              // 80028F54 the result

@@ -1,6 +1,7 @@
 """The stand-in's prepared data file: a 10640-byte head of 40-byte entries
 (28-byte NUL-terminated name, size, offset from the file's start, 32-bit byte
-sum of the stored bytes) followed by the data files it lists."""
+sum of the stored bytes) followed by the data files it lists, each from a
+word-aligned offset."""
 
 import os
 import sys
@@ -93,6 +94,9 @@ def build(files=FILES):
             raise ValueError(f"name too long: {name}")
         e = i * ENTRY_SIZE
         head[e:e + len(raw)] = raw
+        # Every file starts on a word: the CD-path load sends whole sectors
+        # by DMA to the byte after the head, and DMA takes the word below.
+        body += bytes(-(HEAD_SIZE + len(body)) % 4)
         offset = HEAD_SIZE + len(body)
         for off, v in ((0x1C, len(data)), (0x20, offset), (0x24, sum(data) & 0xFFFFFFFF)):
             head[e + off:e + off + 4] = v.to_bytes(4, "little")

@@ -66,5 +66,30 @@ TEST_F(LoaderReal, DirectoryThenAWholeFile) {
     for (const GuestCall& c : calls) EXPECT_NE(c.callee, kErrText);
 }
 
+// A stretch that starts off a word inside the prepared file: the head leaves
+// the destination pointer off a word, and the whole sectors go by DMA, which
+// takes the word address below it (the console's rule, the routine's own
+// behaviour). They land k bytes low, over the head's last k bytes, and the k
+// bytes before the tail keep what was there. The stand-in's files all start
+// on a word, so that no load of theirs meets this.
+TEST_F(LoaderReal, WholeSectorsAfterAHeadOffAWordLandOnTheWordBelow) {
+    const u32 count = 0x2000;
+    for (u32 offset : {0x1235u, 0x1236u, 0x1237u}) {
+        const u32 head = 2048 - (offset & 0x7FF), whole = (count - head) >> 11, k = (kBuf + head) & 3;
+        ASSERT_NE(k, 0u);
+        poke_bytes(kBuf, std::vector<u8>(count + 16, 0xEE));
+        ASSERT_EQ(run(kCdLoad, {kNameBuf, offset, count, kBuf}), kBuf) << offset;
+        const auto f = file.begin() + offset;
+        std::vector<u8> want(f, f + head - k);
+        want.insert(want.end(), f + head, f + head + whole * 2048);
+        want.insert(want.end(), k, 0xEE);
+        want.insert(want.end(), f + head + whole * 2048, f + count);
+        want.insert(want.end(), 16, 0xEE);
+        EXPECT_EQ(bytes_at(kBuf, count + 16), want) << std::hex << offset;
+    }
+    for (u32 i = 0; i * 40 < 0x2990 && file[i * 40] != 0; ++i)
+        EXPECT_EQ(le32(file, i * 40 + 0x20) % 4, 0u) << "entry " << i;
+}
+
 }  // namespace
 }  // namespace game_test

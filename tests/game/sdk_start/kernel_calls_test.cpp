@@ -2,6 +2,7 @@
 // the inert development-host file routines: what reaches the kernel vector,
 // what comes back, and what must not change.
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "harness/game_machine.h"
@@ -123,6 +124,49 @@ TEST_F(HostFiles, SimpleRoutines) {
     }
 }
 
+// Each host file routine: its entries (the routine and its pieces) with the
+// routine's code range, and as resume rows exactly its block starts.
+TEST(HostFilesLayout, EntriesAndResumeRows) {
+    struct Routine {
+        u32 start, bytes;
+        std::vector<u32> pieces, resumes;
+    };
+    const Routine routines[] = {
+        {0x80028BFCu, 0x20, {}, {0x80028C10u, 0x80028C14u}},
+        {0x80028C1Cu, 0x10, {}, {}},
+        {0x80028C2Cu, 0x24, {}, {0x80028C44u, 0x80028C48u}},
+        {0x80028C50u, 0x20, {}, {0x80028C64u, 0x80028C68u}},
+        {0x80028D88u, 0xC, {}, {}},
+        {0x80028DF0u, 0xBC, {0x80028E34u, 0x80028E70u, 0x80028E80u, 0x80028E84u},
+         {0x80028E28u, 0x80028E3Cu, 0x80028E40u, 0x80028E54u, 0x80028E5Cu, 0x80028E64u, 0x80028E78u}},
+        {0x80028EACu, 0x18, {0x80028EB4u, 0x80028EB8u, 0x80028EBCu}, {}},
+        {0x80028EC4u, 0xBC, {0x80028EE0u},
+         {0x80028EFCu, 0x80028F08u, 0x80028F10u, 0x80028F14u, 0x80028F28u, 0x80028F30u, 0x80028F38u, 0x80028F4Cu,
+          0x80028F54u, 0x80028F58u}},
+        {0x80028F80u, 0x18, {}, {0x80028F8Cu, 0x80028F90u}},
+    };
+    for (const Routine& r : routines) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "routine 0x" << r.start);
+        std::set<u32> entries{r.start}, resumes, others;
+        entries.insert(r.pieces.begin(), r.pieces.end());
+        for (u32 i = 0; i < k_psx_game_dispatch_count; ++i) {
+            const PsxGameDispatchRow& row = k_psx_game_dispatch[i];
+            if (row.address < r.start || row.address >= r.start + r.bytes) continue;
+            ASSERT_EQ(row.range_count, 1u) << std::hex << row.address;
+            EXPECT_EQ(k_psx_game_code_ranges[row.range_index].start, r.start) << std::hex << row.address;
+            EXPECT_EQ(k_psx_game_code_ranges[row.range_index].length, r.bytes) << std::hex << row.address;
+            if (row.resume != 0) {
+                EXPECT_EQ(row.resume, row.address);
+                resumes.insert(row.address);
+            } else {
+                others.insert(row.address);
+            }
+        }
+        EXPECT_EQ(others, entries);
+        EXPECT_EQ(resumes, std::set<u32>(r.resumes.begin(), r.resumes.end()));
+    }
+}
+
 TEST_F(HostFiles, TransferLoops) {
     struct Case {
         const char* what;
@@ -172,6 +216,64 @@ TEST_F(HostFiles, TransferLoops) {
                     s << std::hex << v0() << " " << distinct_calls_text(calls) << " " << ctx.gpr[29] << " " << ctx.gpr[16];
                     return s.str();
                 });
+        }
+    }
+}
+
+// The loop over several chunks, with the single transfer played: each call
+// sees the chunk test in v0 and its chunk in a2 at the advanced buffer; a
+// full chunk goes round again, a short one or -1 ends the loop.
+TEST_F(HostFiles, TransferLoopsOverChunks) {
+    const u32 M = 0xFFFFFFFFu, kBuf = 0x80100000u;
+    struct Case {
+        const char* what;
+        u32 count;
+        std::vector<u32> results;  // what each single transfer returns
+        u32 total;
+        std::vector<u32> chunks, v0_seen;
+    };
+    const Case cases[] = {
+        {"three chunks, all whole", 0x10010, {0x8000, 0x8000, 0x10}, 0x10010, {0x8000, 0x8000, 0x10}, {1, 1, 0}},
+        {"0x8001, two chunks", 0x8001, {0x8000, 1}, 0x8001, {0x8000, 1}, {1, 0}},
+        {"second chunk short", 0x10010, {0x8000, 0x100}, 0x8100, {0x8000, 0x8000}, {1, 1}},
+        {"second chunk -1", 0x10010, {0x8000, M}, M, {0x8000, 0x8000}, {1, 1}},
+    };
+    for (u32 which = 0; which < 2; ++which) {
+        const u32 entry = which ? 0x80028EC4u : 0x80028DF0u, single = which ? 0x80028F80u : 0x80028EACu;
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (which ? " (write)" : " (read)");
+            std::vector<u32> seen;
+            auto setup = [&] {
+                reset_game();
+                seen.clear();
+                play(single, [&](GameMachine&) {
+                    seen.push_back(ctx.gpr[2]);
+                    ctx.gpr[2] = c.results.at(seen.size() - 1);
+                });
+                for (u32 r = 16; r < 24; ++r) ctx.gpr[r] = 0x2000 + r;
+            };
+            auto go = [&] { run(entry, {9, kBuf, c.count}); };
+            setup();
+            go();
+            EXPECT_EQ(v0(), c.total) << what;
+            EXPECT_EQ(seen, c.v0_seen) << what;
+            ASSERT_EQ(calls.size(), c.chunks.size()) << what;
+            u32 at = kBuf;
+            for (size_t i = 0; i < calls.size(); ++i) {
+                EXPECT_EQ(calls[i].a[0], 0u) << what;
+                EXPECT_EQ(calls[i].a[1], 9u) << what;
+                EXPECT_EQ(calls[i].a[2], c.chunks[i]) << what << " call " << i;
+                EXPECT_EQ(calls[i].a[3], at) << what << " call " << i;
+                at += c.results[i];
+            }
+            for (u32 r = 16; r < 24; ++r) EXPECT_EQ(ctx.gpr[r], 0x2000 + r) << what;
+            EXPECT_EQ(ctx.gpr[29], 0x801FFF00u) << what;
+            every_block_end(what, setup, go, [&] {
+                std::ostringstream s;
+                s << std::hex << v0() << " " << distinct_calls_text(calls) << " " << ctx.gpr[29] << " " << ctx.gpr[16];
+                for (u32 v : seen) s << " " << v;
+                return s.str();
+            });
         }
     }
 }
