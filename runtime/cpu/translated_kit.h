@@ -763,6 +763,12 @@ inline void syscall_game(CPUState* c, u32 code) {
 //                                      yet: its row and code range; the generator
 //                                      writes func_8002AC8C, which ends in the
 //                                      unresolved-target report
+//   PSX_GAME_UNTRANSLATED_BODY(8002497C, 8002497C, 0x2820)
+//                                      a shared body not translated yet, with
+//                                      its PSX_GAME_ALIAS_ENTRY lines: each
+//                                      entry's row carries the body's code
+//                                      range and ends in the unresolved-target
+//                                      report; no resume points
 //
 // A stray label, overlapping code of two items or a second routine at one
 // address fails the build. The generated header (game_dispatch.h) declares
@@ -776,6 +782,8 @@ inline void syscall_game(CPUState* c, u32 code) {
 #define PSX_GAME_ALIAS_ENTRY(hex) static_assert((0x##hex##u & 3u) == 0, "entry alignment")
 #define PSX_GAME_UNTRANSLATED(hex, bytes)                                             \
     static_assert((0x##hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "entry and code length")
+#define PSX_GAME_UNTRANSLATED_BODY(name_hex, start_hex, bytes)                        \
+    static_assert((0x##start_hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "start and code length")
 
 // ---------------------------------------------------------------------------
 // BIOS translation set: the macros that the set's generator reads.
