@@ -5,8 +5,8 @@
 // its ten jump targets (the nine kind handlers the kind table at 0x8007A928
 // names, and the next-slot ending 0x80027134) are entries of one shared body
 // over the whole routine, so their rows carry the whole routine's code range.
-// Translated here: the loop step with the free ending (0x80027130) and the
-// epilogue (0x80027168). The other section functions and the shared body are
+// Translated here: the entry part (0x8002497C), the loop step with the free
+// ending (0x80027130) and the epilogue (0x80027168). The other section functions and the shared body are
 // not translated yet: their rows and code ranges stand, and reaching them
 // ends in the unresolved-target report.
 //
@@ -19,8 +19,56 @@ using namespace psx_kit;
 
 PSX_CPS_UNIT_GAME
 
-// Entry part, slot head with the kind dispatch and section A's handlers.
-PSX_GAME_UNTRANSLATED(8002497C, 0x98);
+// Entry part: frame of 0x110 with s0-s7, fp, ra saved; RT := the current
+// view's matrix (view pointer 0x8007BB7C, matrix at +0x3C); slot address
+// 0x80094708, vertex pointer sp + 0x28, the divide-by-360 multiplier, slot
+// index 0; the word at 0x8007B904 := 0x8007F368; fp := slot 0 + 0x16. On into
+// the slot head.
+PSX_GAME_ROUTINE(8002497C, 0x98) {
+    PSX_GAME_ENTRY(8002497C) { PSX_RESUME_DEFAULT(8002497C); }
+    PSX_BLOCK(8002497C, 38);
+    addiu(ctx, SP, SP, -0x110);                     // 8002497C
+    sw(ctx, 0x80024980u, RA, SP, 0x10C);
+    sw(ctx, 0x80024984u, FP, SP, 0x108);
+    sw(ctx, 0x80024988u, S7, SP, 0x104);
+    sw(ctx, 0x8002498Cu, S6, SP, 0x100);
+    sw(ctx, 0x80024990u, S5, SP, 0xFC);
+    sw(ctx, 0x80024994u, S4, SP, 0xF8);
+    sw(ctx, 0x80024998u, S3, SP, 0xF4);
+    sw(ctx, 0x8002499Cu, S2, SP, 0xF0);
+    sw(ctx, 0x800249A0u, S1, SP, 0xEC);
+    sw(ctx, 0x800249A4u, S0, SP, 0xE8);
+    lui(ctx, V0, 0x8008);                           // 800249A8
+    lw(ctx, V0, V0, -0x4484);                       // 800249AC view pointer
+    nop(ctx);
+    lw(ctx, T0, V0, 0x3C);                          // 800249B4 view_matrix
+    lw(ctx, T1, V0, 0x40);
+    lw(ctx, T2, V0, 0x44);
+    lw(ctx, T3, V0, 0x48);
+    lw(ctx, T4, V0, 0x4C);                          // 800249C4
+    ctc2(ctx, T0, 0);                               // 800249C8 RT
+    ctc2(ctx, T1, 1);
+    ctc2(ctx, T2, 2);
+    ctc2(ctx, T3, 3);
+    ctc2(ctx, T4, 4);                               // 800249D8
+    lui(ctx, V0, 0x8009);                           // 800249DC
+    addiu(ctx, V0, V0, 0x4708);
+    sw(ctx, 0x800249E4u, V0, SP, 0x90);             // slot_ptr
+    addiu(ctx, V1, SP, 0x28);                       // 800249E8
+    sw(ctx, 0x800249ECu, V1, SP, 0x98);             // vertex_ptr
+    lui(ctx, V1, 0xB60B);                           // 800249F0
+    ori(ctx, V1, V1, 0x60B7);
+    sw(ctx, 0x800249F8u, V1, SP, 0xB8);             // div360
+    sw(ctx, 0x800249FCu, ZERO, SP, 0x88);           // slot_index
+    lui(ctx, V1, 0x8008);                           // 80024A00
+    addiu(ctx, V1, V1, -0x0C98);                    // 0x8007F368
+    sw(ctx, 0x80024A08u, V1, GP, 0x7C);             // 0x8007B904
+    lui(ctx, FP, 0x8009);                           // 80024A0C
+    addiu(ctx, FP, FP, 0x471E);                     // 80024A10 slot 0 + 0x16
+    PSX_FALLTHROUGH_GAME(80024A14);
+}
+
+// Slot head with the kind dispatch and section A's handlers.
 PSX_GAME_UNTRANSLATED(80024A14, 0x868);
 // Section B: the rotating-quad handlers, the kill ending, their link call.
 PSX_GAME_UNTRANSLATED(8002527C, 0xD4);

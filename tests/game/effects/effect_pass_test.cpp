@@ -12,6 +12,7 @@
 #include "debug/crash_report.h"
 #include "game_dispatch.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/gte/gte.h"
 
 namespace game_test {
 namespace {
@@ -123,6 +124,37 @@ TEST_F(EffectPass, LoopStepAndEpilogue) {
     }
 }
 
+// Entry part: the frame, RT from the view record, the frame words and the
+// globals, then on into the slot head with fp on slot 0's kind.
+TEST_F(EffectPass, EntryPart) {
+    ctx.cop0[12] |= 0x40000000u;  // the GTE usable, as after the start-up
+    constexpr u32 kView = 0x80100000u;
+    poke32(0x8007BB7Cu, kView);
+    const u32 matrix[5] = {0x00011000u, 0x00220033u, 0x0FFF0044u, 0xF0010055u, 0x00000066u};
+    for (u32 i = 0; i < 5; ++i) poke32(kView + 0x3C + 4 * i, matrix[i]);
+    for (u32 r = 16; r < 24; ++r) ctx.gpr[r] = 0x6600u + r;
+    ctx.gpr[30] = 0x66FFu;
+    ctx.gpr[28] = 0x8007B888u;
+    u32 sp = 0, fp = 0;
+    // The slot head is not translated: with a word of its code changed, the
+    // fall-through goes through the dispatcher, where the test plays it.
+    ctx.write32(0x80024A18u, 0);
+    play(0x80024A14u, [&](GameMachine&) { sp = ctx.gpr[29], fp = ctx.gpr[30]; });
+    run(0x8002497Cu);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(sp, 0x801FFF00u - 0x110);
+    EXPECT_EQ(fp, 0x8009471Eu);
+    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(gte_read_ctrl(&ctx, i), matrix[i]) << "RT word " << i;
+    EXPECT_EQ(ram32(sp + 0x90), kTable);
+    EXPECT_EQ(ram32(sp + 0x98), sp + 0x28);
+    EXPECT_EQ(ram32(sp + 0xB8), 0xB60B60B7u);
+    EXPECT_EQ(ram32(sp + 0x88), 0u);
+    EXPECT_EQ(ram32(0x8007B904u), 0x8007F368u);
+    for (u32 i = 0; i < 8; ++i) EXPECT_EQ(ram32(sp + 0xE8 + 4 * i), 0x6610u + i) << "saved s" << i;
+    EXPECT_EQ(ram32(sp + 0x108), 0x66FFu);
+    EXPECT_EQ(ram32(sp + 0x10C), 0u) << "the return address";
+}
+
 TEST_F(EffectPass, TableReset) {
     for (u32 a = kTable - 24; a < kTable + 52 * 24; a += 2) poke16(a, 0x0101);
     call(0x8002719Cu);
@@ -166,10 +198,10 @@ TEST_F(EffectPass, EveryBlockEnd) {
     }
 }
 
-// The section functions and entries not translated yet end in the
+// Section functions and entries not translated yet end in the
 // unresolved-target report naming their address.
 TEST_F(EffectPass, UntranslatedEntriesReportTheirAddress) {
-    for (u32 a : {0x8002497Cu, 0x80024BCCu, 0x80027134u, 0x80026D14u}) {
+    for (u32 a : {0x80024A14u, 0x80024BCCu, 0x80027134u, 0x80026D14u}) {
         char dir[] = "/tmp/effects_unresolved_XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         std::ostringstream want;
