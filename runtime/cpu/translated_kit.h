@@ -623,6 +623,11 @@ inline void syscall_game(CPUState* c, u32 code) {
 #define PSX_RESUME_AT(hex) \
     case 0x##hex##u:       \
         goto L_##hex
+// A resume point of a piece whose row is the shared body's over it (the
+// piece still resumes there when called with it).
+#define PSX_RESUME_IN_BODY(hex) \
+    case 0x##hex##u:            \
+        goto L_##hex
 // A pc that matches no label starts at the entry (and records it).
 #define PSX_RESUME_DEFAULT(entry_hex)              \
     default:                                       \
@@ -756,6 +761,10 @@ inline void syscall_game(CPUState* c, u32 code) {
 //                                      body's resume points
 //   PSX_RESUME_AT(80027694)            a resume point of the item above (inside
 //                                      its entry switch)
+//   PSX_RESUME_IN_BODY(80024CF0)       a resume point of a piece (in its entry
+//                                      switch) whose row is the shared body's
+//                                      over the piece's routine; the body lists
+//                                      it too
 //   PSX_LABEL(80027694)                its label; every label is a resume point
 //                                      or an entry of its item
 //   PSX_GAME_UNTRANSLATED(8002AC8C, 0x11C)

@@ -151,6 +151,38 @@ for what, sources, fragment in [
     if r.returncode == 0 or fragment not in r.stderr:
         failures.append(f"{what}: not refused with {fragment!r}: {r.returncode} {r.stderr!r}")
 
+# A piece's resume point served by the body over its routine: its row names
+# the body's first entry over the whole routine; the piece's other resume
+# points keep their rows.
+SERVED = ("PSX_GAME_ROUTINE(80010000, 0x10) {}\n"
+          "PSX_GAME_ROUTINE(80010010, 0x20) { PSX_RESUME_IN_BODY(80010018); PSX_RESUME_AT(8001001C); }\n")
+r, src = run([SERVED + "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x30) { PSX_GAME_ALIAS_ENTRY(80010024);\n"
+              "PSX_RESUME_AT(80010018); PSX_RESUME_AT(8001001C); }\n"])
+if r.returncode != 0 or "{0x80010018u, 0x80010018u, 2u, 1u, func_80010024}," not in src or \
+        "{0x8001001Cu, 0x8001001Cu, 1u, 1u, func_80010010}," not in src:
+    failures.append(f"resume point served by the body: rows wrong: {r.stderr!r}")
+for what, sources, fragment in [
+        ("served resume point with no body over its routine",
+         ["PSX_GAME_ROUTINE(80010000, 0x20) { PSX_RESUME_IN_BODY(80010008); }\n"], "no shared body over its routine"),
+        ("served resume point the body does not list",
+         [SERVED + "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x30) { PSX_GAME_ALIAS_ENTRY(80010024);\n"
+          "PSX_RESUME_AT(8001001C); }\n"], "does not list it"),
+        ("served resume point outside its piece",
+         ["PSX_GAME_ROUTINE(80010000, 0x10) { PSX_RESUME_IN_BODY(80010018); }\n"
+          "PSX_GAME_ROUTINE(80010010, 0x20) {}\n"
+          "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x30) { PSX_GAME_ALIAS_ENTRY(80010024); PSX_RESUME_AT(80010018); }\n"],
+         "outside the code it belongs to"),
+        ("served resume point under an untranslated body",
+         ["PSX_GAME_ROUTINE(80010000, 0x20) { PSX_RESUME_IN_BODY(80010008); }\n"
+          "PSX_GAME_UNTRANSLATED_BODY(80010000, 80010000, 0x20);\nPSX_GAME_ALIAS_ENTRY(80010010);\n"],
+         "does not list it"),
+        ("served resume point listed twice",
+         ["PSX_GAME_ROUTINE(80010000, 0x20) { PSX_RESUME_AT(80010008); PSX_RESUME_IN_BODY(80010008); }\n"],
+         "listed twice")]:
+    r, _ = run(sources)
+    if r.returncode == 0 or fragment not in r.stderr:
+        failures.append(f"{what}: not refused with {fragment!r}: {r.returncode} {r.stderr!r}")
+
 for f in failures:
     print("FAIL:", f)
 sys.exit(1 if failures else 0)

@@ -55,6 +55,10 @@ kit's macros (runtime/cpu/translated_kit.h):
                                                 and end in the unresolved-target
                                                 report; it has no resume points
     PSX_RESUME_AT(<label>)                      a resume point of the item above
+    PSX_RESUME_IN_BODY(<label>)                 a resume point of the routine
+                                                above whose row is the shared
+                                                body's over it: the body must
+                                                list it too
     PSX_LABEL(<label>)                          a label; each must be a resume
                                                 point of its item or its entry
 
@@ -177,7 +181,7 @@ def parse_manifest(path):
     return kind, items, text
 
 
-GAME_MACRO = re.compile(r"\b(PSX_GAME_ROUTINE|PSX_GAME_UNTRANSLATED_BODY|PSX_GAME_UNTRANSLATED|PSX_GAME_ALIAS_BODY|PSX_GAME_ALIAS_ENTRY|PSX_RESUME_AT|PSX_LABEL)"
+GAME_MACRO = re.compile(r"\b(PSX_GAME_ROUTINE|PSX_GAME_UNTRANSLATED_BODY|PSX_GAME_UNTRANSLATED|PSX_GAME_ALIAS_BODY|PSX_GAME_ALIAS_ENTRY|PSX_RESUME_AT|PSX_RESUME_IN_BODY|PSX_LABEL)"
                         r"\s*\(([^)]*)\)")
 
 
@@ -209,7 +213,8 @@ def scan_game_sources(paths):
         def close(cur):
             for lab, where in pending.items():
                 entries = cur["entries"] if cur and cur["kind"] == "body" else ([cur["start"]] if cur else [])
-                if cur is None or (lab not in cur["labels"] and lab not in entries):
+                if cur is None or (lab not in cur["labels"] and lab not in entries and
+                                   lab not in cur.get("body_labels", [])):
                     raise ManifestError(f"{where}: stray label {lab:08X}: not a resume point of its routine")
             pending.clear()
 
@@ -255,10 +260,17 @@ def scan_game_sources(paths):
                     raise ManifestError(f"{where}: stray label {lab:08X}: no translated routine above it")
                 if current["kind"] == "untranslated" or current.get("untranslated"):
                     raise ManifestError(f"{where}: {lab:08X}: an untranslated entry has no resume points or labels")
-                if name == "PSX_RESUME_AT":
-                    if lab in current["labels"]:
+                if name in ("PSX_RESUME_AT", "PSX_RESUME_IN_BODY"):
+                    if lab in current["labels"] or lab in current.get("body_labels", []):
                         raise ManifestError(f"{where}: resume point {lab:08X} is listed twice")
-                    current["labels"].append(lab)
+                    if name == "PSX_RESUME_AT":
+                        current["labels"].append(lab)
+                    elif current["kind"] != "function":
+                        raise ManifestError(f"{where}: {lab:08X}: only a routine's piece has resume points "
+                                            f"served by a body")
+                    else:
+                        current.setdefault("body_labels", []).append(lab)
+                        current.setdefault("body_where", {})[lab] = where
                 else:
                     pending.setdefault(lab, where)
         close(current)
@@ -269,6 +281,20 @@ def scan_game_sources(paths):
         entries = it["entries"] if it["kind"] == "body" else [it["start"]]
         it["labels"] = [lab for lab in it["labels"] if lab not in entries]
     pieces_of = bodies_over_pieces(items)
+    # A piece's resume points served by the body over it: inside the piece,
+    # and listed by that body, whose rows they get.
+    over = {p: b for b, ps in pieces_of.items() for p in ps}
+    by_id = {id(it): it for it in items}
+    for it in items:
+        for lab in it.get("body_labels", []):
+            where = it["body_where"][lab]
+            if not it["start"] <= lab < it["start"] + it["length"]:
+                raise ManifestError(f"{where}: 0x{lab:08X} lies outside the code it belongs to")
+            body = by_id.get(over.get(id(it)))
+            if body is None:
+                raise ManifestError(f"{where}: {lab:08X}: no shared body over its routine serves it")
+            if body.get("untranslated") or lab not in body["labels"]:
+                raise ManifestError(f"{where}: {lab:08X}: the shared body over its routine does not list it")
     spans = sorted((it["start"], it["start"] + it["length"], it["where"], id(it)) for it in items)
     for i, (a0, a1, w0, i0) in enumerate(spans):
         for b0, b1, w1, i1 in spans[i + 1:]:
