@@ -623,6 +623,11 @@ inline void syscall_game(CPUState* c, u32 code) {
 #define PSX_RESUME_AT(hex) \
     case 0x##hex##u:       \
         goto L_##hex
+// A resume point of a piece whose row is the shared body's over it (the
+// piece still resumes there when called with it).
+#define PSX_RESUME_IN_BODY(hex) \
+    case 0x##hex##u:            \
+        goto L_##hex
 // A pc that matches no label starts at the entry (and records it).
 #define PSX_RESUME_DEFAULT(entry_hex)              \
     default:                                       \
@@ -756,6 +761,10 @@ inline void syscall_game(CPUState* c, u32 code) {
 //                                      body's resume points
 //   PSX_RESUME_AT(80027694)            a resume point of the item above (inside
 //                                      its entry switch)
+//   PSX_RESUME_IN_BODY(80024CF0)       a resume point of a piece (in its entry
+//                                      switch) whose row is the shared body's
+//                                      over the piece's routine; the body lists
+//                                      it too
 //   PSX_LABEL(80027694)                its label; every label is a resume point
 //                                      or an entry of its item
 //   PSX_GAME_UNTRANSLATED(8002AC8C, 0x11C)
@@ -763,6 +772,12 @@ inline void syscall_game(CPUState* c, u32 code) {
 //                                      yet: its row and code range; the generator
 //                                      writes func_8002AC8C, which ends in the
 //                                      unresolved-target report
+//   PSX_GAME_UNTRANSLATED_BODY(8002497C, 8002497C, 0x2820)
+//                                      a shared body not translated yet, with
+//                                      its PSX_GAME_ALIAS_ENTRY lines: each
+//                                      entry's row carries the body's code
+//                                      range and ends in the unresolved-target
+//                                      report; no resume points
 //
 // A stray label, overlapping code of two items or a second routine at one
 // address fails the build. The generated header (game_dispatch.h) declares
@@ -776,6 +791,8 @@ inline void syscall_game(CPUState* c, u32 code) {
 #define PSX_GAME_ALIAS_ENTRY(hex) static_assert((0x##hex##u & 3u) == 0, "entry alignment")
 #define PSX_GAME_UNTRANSLATED(hex, bytes)                                             \
     static_assert((0x##hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "entry and code length")
+#define PSX_GAME_UNTRANSLATED_BODY(name_hex, start_hex, bytes)                        \
+    static_assert((0x##start_hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "start and code length")
 
 // ---------------------------------------------------------------------------
 // BIOS translation set: the macros that the set's generator reads.

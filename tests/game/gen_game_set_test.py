@@ -107,6 +107,82 @@ else:
         if line not in src:
             failures.append(f"untranslated output lacks {line!r}")
 
+# A body not translated yet over a routine's pieces (untranslated ones and a
+# translated one): the pieces keep their rows and ranges, each entry gets a row
+# over the whole routine whose function ends in the unresolved-target report,
+# and no body function is called.
+r, src = run(["PSX_GAME_UNTRANSLATED(80010000, 0x10);\nPSX_GAME_UNTRANSLATED(80010010, 0x10);\n",
+              "PSX_GAME_ROUTINE(80010020, 0x10) { PSX_RESUME_AT(80010028); }\n",
+              "PSX_GAME_UNTRANSLATED_BODY(80010000, 80010000, 0x30);\nPSX_GAME_ALIAS_ENTRY(80010014);\n"
+              "PSX_GAME_ALIAS_ENTRY(80010024);\n"])
+if r.returncode != 0:
+    failures.append(f"untranslated body over pieces refused: {r.stderr}")
+else:
+    got = [l.strip() for l in src.splitlines() if l.strip().startswith("{0x8001") and "func_" in l]
+    if got != ["{0x80010000u, 0x00000000u, 0u, 1u, func_80010000},",
+               "{0x80010010u, 0x00000000u, 1u, 1u, func_80010010},",
+               "{0x80010014u, 0x00000000u, 3u, 1u, func_80010014},",
+               "{0x80010020u, 0x00000000u, 2u, 1u, func_80010020},",
+               "{0x80010024u, 0x00000000u, 4u, 1u, func_80010024},",
+               "{0x80010028u, 0x80010028u, 2u, 1u, func_80010020},"]:
+        failures.append(f"untranslated body over pieces: rows wrong: {got}")
+    for line in ("void func_80010014(CPUState* ctx) { psx_unknown_dispatch(ctx, 0x80010014u, 0x00010014u); }",
+                 "void func_80010024(CPUState* ctx) { psx_unknown_dispatch(ctx, 0x80010024u, 0x00010024u); }",
+                 "{0x80010000u, 0x30u},"):
+        if line not in src:
+            failures.append(f"untranslated body output lacks {line!r}")
+    if "psx_alias_body_80010000" in src:
+        failures.append("an untranslated body is called")
+for what, sources, fragment in [
+        ("untranslated body with a resume point",
+         ["PSX_GAME_UNTRANSLATED(80010000, 0x20);\nPSX_GAME_UNTRANSLATED_BODY(80010000, 80010000, 0x20);\n"
+          "PSX_GAME_ALIAS_ENTRY(80010010);\nPSX_RESUME_AT(80010018);\n"], "has no resume points"),
+        ("untranslated body without entries",
+         ["PSX_GAME_UNTRANSLATED(80010000, 0x20);\nPSX_GAME_UNTRANSLATED_BODY(80010000, 80010000, 0x20);\n"],
+         "needs its entries"),
+        ("untranslated body over code of another name",
+         ["PSX_GAME_UNTRANSLATED(80010000, 0x20);\nPSX_GAME_UNTRANSLATED_BODY(80010008, 80010008, 0x10);\n"
+          "PSX_GAME_ALIAS_ENTRY(8001000C);\n"], "overlaps the code of"),
+        ("untranslated piece running past the body",
+         ["PSX_GAME_UNTRANSLATED(80010000, 0x10);\nPSX_GAME_UNTRANSLATED(80010010, 0x20);\n"
+          "PSX_GAME_UNTRANSLATED_BODY(80010000, 80010000, 0x20);\nPSX_GAME_ALIAS_ENTRY(80010014);\n"],
+         "runs past the body")]:
+    r, _ = run(sources)
+    if r.returncode == 0 or fragment not in r.stderr:
+        failures.append(f"{what}: not refused with {fragment!r}: {r.returncode} {r.stderr!r}")
+
+# A piece's resume point served by the body over its routine: its row names
+# the body's first entry over the whole routine; the piece's other resume
+# points keep their rows.
+SERVED = ("PSX_GAME_ROUTINE(80010000, 0x10) {}\n"
+          "PSX_GAME_ROUTINE(80010010, 0x20) { PSX_RESUME_IN_BODY(80010018); PSX_RESUME_AT(8001001C); }\n")
+r, src = run([SERVED + "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x30) { PSX_GAME_ALIAS_ENTRY(80010024);\n"
+              "PSX_RESUME_AT(80010018); PSX_RESUME_AT(8001001C); }\n"])
+if r.returncode != 0 or "{0x80010018u, 0x80010018u, 2u, 1u, func_80010024}," not in src or \
+        "{0x8001001Cu, 0x8001001Cu, 1u, 1u, func_80010010}," not in src:
+    failures.append(f"resume point served by the body: rows wrong: {r.stderr!r}")
+for what, sources, fragment in [
+        ("served resume point with no body over its routine",
+         ["PSX_GAME_ROUTINE(80010000, 0x20) { PSX_RESUME_IN_BODY(80010008); }\n"], "no shared body over its routine"),
+        ("served resume point the body does not list",
+         [SERVED + "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x30) { PSX_GAME_ALIAS_ENTRY(80010024);\n"
+          "PSX_RESUME_AT(8001001C); }\n"], "does not list it"),
+        ("served resume point outside its piece",
+         ["PSX_GAME_ROUTINE(80010000, 0x10) { PSX_RESUME_IN_BODY(80010018); }\n"
+          "PSX_GAME_ROUTINE(80010010, 0x20) {}\n"
+          "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x30) { PSX_GAME_ALIAS_ENTRY(80010024); PSX_RESUME_AT(80010018); }\n"],
+         "outside the code it belongs to"),
+        ("served resume point under an untranslated body",
+         ["PSX_GAME_ROUTINE(80010000, 0x20) { PSX_RESUME_IN_BODY(80010008); }\n"
+          "PSX_GAME_UNTRANSLATED_BODY(80010000, 80010000, 0x20);\nPSX_GAME_ALIAS_ENTRY(80010010);\n"],
+         "does not list it"),
+        ("served resume point listed twice",
+         ["PSX_GAME_ROUTINE(80010000, 0x20) { PSX_RESUME_AT(80010008); PSX_RESUME_IN_BODY(80010008); }\n"],
+         "listed twice")]:
+    r, _ = run(sources)
+    if r.returncode == 0 or fragment not in r.stderr:
+        failures.append(f"{what}: not refused with {fragment!r}: {r.returncode} {r.stderr!r}")
+
 for f in failures:
     print("FAIL:", f)
 sys.exit(1 if failures else 0)

@@ -48,7 +48,17 @@ kit's macros (runtime/cpu/translated_kit.h):
                                                 translated: its row and code
                                                 range; func_<ENTRY> ends in the
                                                 unresolved-target report
+    PSX_GAME_UNTRANSLATED_BODY(<name>, <start>, <bytes>)
+                                                a shared body not translated yet:
+                                                its entries (PSX_GAME_ALIAS_ENTRY)
+                                                get their rows over its code range
+                                                and end in the unresolved-target
+                                                report; it has no resume points
     PSX_RESUME_AT(<label>)                      a resume point of the item above
+    PSX_RESUME_IN_BODY(<label>)                 a resume point of the routine
+                                                above whose row is the shared
+                                                body's over it: the body must
+                                                list it too
     PSX_LABEL(<label>)                          a label; each must be a resume
                                                 point of its item or its entry
 
@@ -58,7 +68,8 @@ address fail the build, with two exceptions: a one-word entry on the last word
 starting at it, which may cover that routine's pieces (both translate the same
 code): its resume points that a piece also lists keep the piece's rows, the
 others name the body's first entry, and its entries' code range is the body's
-whole range. A source set declares no text digest.
+whole range. Its pieces may be translated routines or untranslated entries.
+A source set declares no text digest.
 """
 import argparse
 import os
@@ -170,7 +181,7 @@ def parse_manifest(path):
     return kind, items, text
 
 
-GAME_MACRO = re.compile(r"\b(PSX_GAME_ROUTINE|PSX_GAME_UNTRANSLATED|PSX_GAME_ALIAS_BODY|PSX_GAME_ALIAS_ENTRY|PSX_RESUME_AT|PSX_LABEL)"
+GAME_MACRO = re.compile(r"\b(PSX_GAME_ROUTINE|PSX_GAME_UNTRANSLATED_BODY|PSX_GAME_UNTRANSLATED|PSX_GAME_ALIAS_BODY|PSX_GAME_ALIAS_ENTRY|PSX_RESUME_AT|PSX_RESUME_IN_BODY|PSX_LABEL)"
                         r"\s*\(([^)]*)\)")
 
 
@@ -202,7 +213,8 @@ def scan_game_sources(paths):
         def close(cur):
             for lab, where in pending.items():
                 entries = cur["entries"] if cur and cur["kind"] == "body" else ([cur["start"]] if cur else [])
-                if cur is None or (lab not in cur["labels"] and lab not in entries):
+                if cur is None or (lab not in cur["labels"] and lab not in entries and
+                                   lab not in cur.get("body_labels", [])):
                     raise ManifestError(f"{where}: stray label {lab:08X}: not a resume point of its routine")
             pending.clear()
 
@@ -223,13 +235,13 @@ def scan_game_sources(paths):
                 current = {"kind": "untranslated", "where": where, "start": parse_addr(args[0], where),
                            "length": parse_length(args[1], where), "entries": [], "labels": []}
                 items.append(current)
-            elif name == "PSX_GAME_ALIAS_BODY":
+            elif name in ("PSX_GAME_ALIAS_BODY", "PSX_GAME_UNTRANSLATED_BODY"):
                 if len(args) != 3:
-                    raise ManifestError(f"{where}: PSX_GAME_ALIAS_BODY takes a name, a start and a length")
+                    raise ManifestError(f"{where}: {name} takes a name, a start and a length")
                 close(current)
                 current = {"kind": "body", "where": where, "name": parse_addr(args[0], where),
                            "start": parse_addr(args[1], where), "length": parse_length(args[2], where),
-                           "entries": [], "labels": []}
+                           "entries": [], "labels": [], "untranslated": name == "PSX_GAME_UNTRANSLATED_BODY"}
                 items.append(current)
             elif name == "PSX_GAME_ALIAS_ENTRY":
                 if len(args) != 1:
@@ -246,12 +258,19 @@ def scan_game_sources(paths):
                 lab = parse_addr(args[0], where)
                 if current is None:
                     raise ManifestError(f"{where}: stray label {lab:08X}: no translated routine above it")
-                if current["kind"] == "untranslated":
+                if current["kind"] == "untranslated" or current.get("untranslated"):
                     raise ManifestError(f"{where}: {lab:08X}: an untranslated entry has no resume points or labels")
-                if name == "PSX_RESUME_AT":
-                    if lab in current["labels"]:
+                if name in ("PSX_RESUME_AT", "PSX_RESUME_IN_BODY"):
+                    if lab in current["labels"] or lab in current.get("body_labels", []):
                         raise ManifestError(f"{where}: resume point {lab:08X} is listed twice")
-                    current["labels"].append(lab)
+                    if name == "PSX_RESUME_AT":
+                        current["labels"].append(lab)
+                    elif current["kind"] != "function":
+                        raise ManifestError(f"{where}: {lab:08X}: only a routine's piece has resume points "
+                                            f"served by a body")
+                    else:
+                        current.setdefault("body_labels", []).append(lab)
+                        current.setdefault("body_where", {})[lab] = where
                 else:
                     pending.setdefault(lab, where)
         close(current)
@@ -262,6 +281,20 @@ def scan_game_sources(paths):
         entries = it["entries"] if it["kind"] == "body" else [it["start"]]
         it["labels"] = [lab for lab in it["labels"] if lab not in entries]
     pieces_of = bodies_over_pieces(items)
+    # A piece's resume points served by the body over it: inside the piece,
+    # and listed by that body, whose rows they get.
+    over = {p: b for b, ps in pieces_of.items() for p in ps}
+    by_id = {id(it): it for it in items}
+    for it in items:
+        for lab in it.get("body_labels", []):
+            where = it["body_where"][lab]
+            if not it["start"] <= lab < it["start"] + it["length"]:
+                raise ManifestError(f"{where}: 0x{lab:08X} lies outside the code it belongs to")
+            body = by_id.get(over.get(id(it)))
+            if body is None:
+                raise ManifestError(f"{where}: {lab:08X}: no shared body over its routine serves it")
+            if body.get("untranslated") or lab not in body["labels"]:
+                raise ManifestError(f"{where}: {lab:08X}: the shared body over its routine does not list it")
     spans = sorted((it["start"], it["start"] + it["length"], it["where"], id(it)) for it in items)
     for i, (a0, a1, w0, i0) in enumerate(spans):
         for b0, b1, w1, i1 in spans[i + 1:]:
@@ -282,13 +315,14 @@ def bodies_over_pieces(items):
     holds that routine's pieces: the pieces and the body translate the same code. Such a body's
     resume points that are also a piece's rows stay the piece's; the others get
     rows naming the body's first entry. Returns id(body) -> ids of its pieces."""
-    starts = {it["start"]: it for it in items if it["kind"] == "function"}
+    piece_kinds = ("function", "untranslated")
+    starts = {it["start"]: it for it in items if it["kind"] in piece_kinds}
     out = {}
     for body in items:
         if body["kind"] != "body" or body.get("name", body["start"]) != body["start"] or body["start"] not in starts:
             continue
         lo, hi = body["start"], body["start"] + body["length"]
-        pieces = [it for it in items if it["kind"] == "function" and lo <= it["start"] < hi]
+        pieces = [it for it in items if it["kind"] in piece_kinds and lo <= it["start"] < hi]
         for p in pieces:
             if p["start"] + p["length"] > hi:
                 raise ManifestError(f"{p['where']}: piece 0x{p['start']:08X} runs past the body over it")
@@ -335,7 +369,10 @@ def build_game(items):
             rows[e] = (0, len(ranges), fn)
             ranges.append((start, length))
             decls.add(fn)
-            if it["kind"] == "body":
+            if it["kind"] == "body" and it.get("untranslated"):
+                defs.append(f"void {fn}(CPUState* ctx) {{ psx_unknown_dispatch(ctx, 0x{e:08X}u, "
+                            f"0x{e & 0x1FFFFFFF:08X}u); }}\n")
+            elif it["kind"] == "body":
                 body = f"psx_alias_body_{h8(it.get('name', start))}"
                 decls.add(body)
                 defs.append(f"void {fn}(CPUState* ctx) {{\n"
