@@ -107,7 +107,7 @@ void immediate_draw(const float* drawn, int count, int semi, int gate) {
     }
     wide_stencil_ready();
     const GLenum mode = GL_TRIANGLES;
-    hr_begin();
+    hr_begin(1);
     apply_blend(semi);
     apply_mask_stencil(s_mask_set ? 1 : 0, s_mask_check);
     g_gl.UseProgram(s_geo_prog);
@@ -131,8 +131,10 @@ void immediate_draw(const float* drawn, int count, int semi, int gate) {
         g_gl.DrawArrays(mode, 0, count);
         bcls_end_geo(semi, s_mask_set ? 1 : 0, s_mask_check ? 1 : 0);
     }
-    ImmediateRedraw r{count, semi};
-    wide_redraw(drawn, count, GEOV, 0, gate, 0, s_mask_check ? 1 : 0, redraw_immediate, &r);
+    if (queue_batch(0, drawn, count, GEOV, gate, 0, semi, s_mask_set ? 1 : 0, 0, nullptr, true) != 2) {
+        ImmediateRedraw r{count, semi};
+        wide_redraw(drawn, count, GEOV, 0, gate, 0, s_mask_check ? 1 : 0, redraw_immediate, &r);
+    }
     reset_gl_state();
 }
 

@@ -82,6 +82,7 @@
     X(PFNGLCLEARPROC, Clear)                                                                                           \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                                                                 \
     X(PFNGLCLEARSTENCILPROC, ClearStencil)                                                                             \
+    X(PFNGLCLEARDEPTHPROC, ClearDepth)                                                                                 \
     X(PFNGLSTENCILMASKPROC, StencilMask)                                                                               \
     X(PFNGLSTENCILFUNCPROC, StencilFunc)                                                                               \
     X(PFNGLSTENCILOPPROC, StencilOp)                                                                                   \

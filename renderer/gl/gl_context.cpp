@@ -5,14 +5,15 @@
 #include <new>
 
 #include "gpu/gr_backend.h"
-#include "renderer/vram/wide.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
-#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_scale.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/hires_windows.h"
+#include "renderer/vram/wide.h"
 
 SDL_Window* s_win = nullptr;
 sdl3::SDL_GLContext s_ctx = nullptr;
@@ -327,7 +328,8 @@ int gl_renderer_init_context(SDL_Window* window) {
     for (GLuint t : s_interp_tex) texture_params(t);
     g_gl.BindTexture(GL_TEXTURE_2D, 0);
 
-    // 8. Scale.
+    // 8. Scale (the window state starts empty).
+    hiw_free_all();
     scale_rule();
     set_shifts();
 
@@ -416,6 +418,7 @@ void gl_renderer_shutdown() {
     present_shutdown();
     wide_free_all();
     g_wide_w = g_wide_off = 0;
+    hiw_free_all();
     destroy_context();
     reset_renderer_state();
     batch_reset_tracking();

@@ -17,11 +17,12 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/effects/png_writer.h"
+#include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/draw_queue.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
-#include "renderer/gl/gl_backend.h"
 #include "renderer/vram/wide.h"
 
 #include "renderer/gl/present_services.h"
@@ -31,9 +32,11 @@ uint64_t s_swaps_total = 0;
 uint64_t s_tag_lines = 0;
 GLuint s_bezel_tex = 0;
 
+// Display aspect (read by the capture size of the windows).
+int s_aspect_num = 4, s_aspect_den = 3;
+
 namespace {
 
-int s_aspect_num = 4, s_aspect_den = 3;
 int s_fmv_filter_cfg = 0;
 bool s_scanline_on = false;
 float s_scanline_strength = 0.5f;
@@ -566,20 +569,33 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     int num, den, ix, iy, iw, ih;
     aspect_for(force_4_3 != 0, &num, &den);
     letterbox_rect_aspect(win_w, win_h, num, den, &ix, &iy, &iw, &ih);
+    GLuint source = s_hr_tex;
+    int src_x = x, src_scale = s_out_scale;
+    float ext_w = 1024.0f, ext_h = 512.0f;
+    if (s_hiw) {
+        s_hiw_last_x0 = x;
+        s_hiw_last_x1 = x + w;
+        if (const HiwWindow* win = hiw_ensure(x, x + w)) {
+            source = win->tex;
+            src_x = x - win->x0;
+            ext_w = (float)(win->x1 - win->x0);
+        } else {
+            src_scale = s_hr_scale;
+        }
+    }
     g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     g_gl.Disable(GL_SCISSOR_TEST);
     g_gl.Viewport(0, 0, win_w, win_h);
     if (ix > 0 || iy > 0 || iw < win_w || ih < win_h) clear_window_black(win_w, win_h);
     present_bezel(win_w, win_h, ix, iy, iw, ih);
-    float ext_w = 1024.0f, ext_h = 512.0f;
-    if (s_hr_alloc > s_hr_scale && s_hr_scale > 0) {
+    if (source == s_hr_tex && s_hr_alloc > s_hr_scale && s_hr_scale > 0) {
         ext_w *= (float)s_hr_alloc / (float)s_hr_scale;
         ext_h *= (float)s_hr_alloc / (float)s_hr_scale;
     }
     // Window rows count from the bottom: the image rectangle's top edge is
     // at win_h - (iy + ih).
-    present_target_quad(s_hr_tex, ext_w, ext_h, x, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
-                        s_out_scale);
+    present_target_quad(source, ext_w, ext_h, src_x, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
+                        src_scale);
     finish_present(0, x, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 2, x | y << 16);
     present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);

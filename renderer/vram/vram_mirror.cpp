@@ -12,6 +12,8 @@
 #include "renderer/draw/neighbours.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/draw_queue.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 
 GlSkipBand s_d24_skip_fb{};
@@ -117,6 +119,7 @@ void depth24_upload_policy() {
         if (s_d24_skip_fb.valid) {
             const GlSkipBand b = s_d24_skip_fb;
             flush_batches(6201, 6202);
+            hiw_flush_queue();
             const int s = s_hr_scale;
             g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
             g_gl.Disable(GL_BLEND);
@@ -130,6 +133,7 @@ void depth24_upload_policy() {
             g_gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             g_gl.Disable(GL_SCISSOR_TEST);
             g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            hiw_clear_rect(b.x0, b.y0, b.x1 - b.x0 + 1, b.y1 - b.y0 + 1, 0.0f, 0.0f, 0.0f);
             // The 1x copy is an integer texture: its band is cleared by an
             // upload of zero words.
             if (s_raw_tex && s_conv) {
@@ -201,14 +205,22 @@ int gl_read_display_argb(int x, int y, int w, int h, uint32_t* dst, int pitch_by
     if ((int64_t)capacity_texels < (int64_t)W * H || pitch_bytes % 4 != 0 || pitch_bytes < 4 * W) return 0;
     flush_batches(6401, 6402);
     flush_cpu_upload();
-    if (!s_hr_fbo) return 0;
+    GLuint source = s_hr_fbo;
+    if (s_hiw) {
+        hiw_flush_queue();
+        const HiwWindow* win = hiw_containing(x, x + w);
+        if (!win) return 0;
+        source = win->fbo;
+        x -= win->x0;
+    }
+    if (!source) return 0;
     GLint read_fb = 0, pack_buf = 0, row_len = 0, align = 0;
     g_gl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_fb);
     g_gl.GetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &pack_buf);
     g_gl.GetIntegerv(GL_PACK_ROW_LENGTH, &row_len);
     g_gl.GetIntegerv(GL_PACK_ALIGNMENT, &align);
     g_gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
     g_gl.PixelStorei(GL_PACK_ROW_LENGTH, pitch_bytes / 4);
     g_gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     g_gl.ReadPixels(k * x, k * y, W, H, GL_BGRA, GL_UNSIGNED_BYTE, dst);

@@ -15,6 +15,7 @@
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/draw_queue.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 
 int s_view_enabled = 0, s_view_shift = 0, s_view_pad_left = 0, s_view_pad_right = 0;
@@ -376,14 +377,31 @@ void wide_blit_center(GLuint fbo, int base) {
     const int slot = wide_slot_of(fbo);
     if (slot >= 0) rect_union(s_wide_slots[slot].wst, std::max(M, 0), 0, std::min(W - M, W), 512);
     const int cw = W - 2 * M;
+    const int s = s_hr_scale;
+    // The stencil goes along when the background marking lives in it.
+    const GLbitfield bits = GL_COLOR_BUFFER_BIT | ((s_hiw && s_bcls_on) ? GL_STENCIL_BUFFER_BIT : 0);
+    const HiwWindow* win = s_hiw ? hiw_ensure(base, base + cw) : nullptr;
     g_gl.Disable(GL_SCISSOR_TEST);
     g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
-    const int s = s_hr_scale;
-    // Without windows the VRAM surface is at the display scale; in window
-    // mode (no windows exist) the 1x surface is scaled up.
-    g_gl.BlitFramebuffer(base * s, 0, (base + cw) * s, 512 * s, M * k, 0, (W - M) * k, 512 * k, GL_COLOR_BUFFER_BIT,
-                         GL_NEAREST);
+    if (win) {
+        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo);
+        g_gl.BlitFramebuffer((base - win->x0) * k, 0, (base + cw - win->x0) * k, 512 * k, M * k, 0, (W - M) * k,
+                             512 * k, bits, GL_NEAREST);
+    } else {
+        // Without windows the VRAM surface is at the display scale; in window
+        // mode the 1x surface is scaled up, then the windows' columns go over it.
+        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
+        g_gl.BlitFramebuffer(base * s, 0, (base + cw) * s, 512 * s, M * k, 0, (W - M) * k, 512 * k,
+                             s_hiw ? GL_COLOR_BUFFER_BIT : bits, GL_NEAREST);
+        for (int i = 0; s_hiw && i < s_hiw_n; ++i) {
+            const HiwWindow& o = s_hiw_t[i];
+            const int a = std::max(o.x0, base), b = std::min(o.x1, base + cw);
+            if (a >= b) continue;
+            g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, o.fbo);
+            g_gl.BlitFramebuffer((a - o.x0) * k, 0, (b - o.x0) * k, 512 * k, (M + a - base) * k, 0,
+                                 (M + b - base) * k, 512 * k, bits, GL_NEAREST);
+        }
+    }
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
