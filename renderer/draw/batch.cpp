@@ -8,6 +8,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
@@ -500,6 +501,7 @@ void fill_segment(int x, int y, int w, int h, float r, float g, float b) {
 }
 
 int gl_renderer_set_texture_window_batching(int on) {
+    gl_renderer_render_thread_sync("set_texture_window_batching");
     s_twin_batching = on != 0;
     return s_twin_batching ? 1 : 0;
 }

@@ -97,6 +97,7 @@
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                                 \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                               \
     X(PFNGLFINISHPROC, Finish)                                                                                         \
+    X(PFNGLFLUSHPROC, Flush)                                                                                           \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                                   \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \

@@ -2,6 +2,7 @@
 // the programs and vertex arrays, and their teardown.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "gpu/gr_backend.h"
@@ -12,6 +13,8 @@
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_scale.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_ring.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/wide.h"
 
@@ -410,7 +413,18 @@ int gl_renderer_init_context(SDL_Window* window) {
     return 1;
 }
 
-void gl_renderer_render_thread_stop() {}
+void gl_renderer_render_thread_stop() {
+    if (!rt_running()) return;
+    const bool held = rt_held() != 0;
+    rt_stop();
+    if (!held && s_hd_native_authority && s_rth_vram_priv && s_rth_vram_pub)
+        std::memcpy(s_rth_vram_pub, s_rth_vram_priv, 1024 * 512 * sizeof(uint16_t));
+    s_rth_on = 0;
+    rth_bind_vram(s_rth_vram_pub);
+    std::free(s_rth_vram_priv);
+    s_rth_vram_priv = nullptr;
+    gr_refresh_backend();
+}
 
 void gl_renderer_shutdown() {
     gl_renderer_render_thread_stop();
@@ -425,6 +439,7 @@ void gl_renderer_shutdown() {
 }
 
 void gl_renderer_set_swap_interval(int interval) {
+    gl_renderer_render_thread_sync("set_swap_interval");
     s_swap_interval = interval;
     if (!s_ctx) return;
     if (!sdl3::SDL_GL_SetSwapInterval(interval) && interval < 0) {

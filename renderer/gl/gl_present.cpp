@@ -20,6 +20,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
@@ -470,6 +471,7 @@ bool present_area_resampling(int scale, int src_w, int src_h, int vp_w, int vp_h
 }
 
 int gl_renderer_set_display_aspect(int num, int den) {
+    gl_renderer_render_thread_sync("set_display_aspect");
     if (num > 0 && den > 0) {
         s_aspect_num = num;
         s_aspect_den = den;
@@ -486,10 +488,12 @@ int gl_renderer_display_aspect(int* den) {
 }
 
 void gl_renderer_set_fmv_filter(int mode) {
+    gl_renderer_render_thread_sync("set_fmv_filter");
     if ((unsigned)mode <= 3) s_fmv_filter_cfg = mode;
 }
 
 int gl_renderer_set_scanlines(int on, float strength) {
+    gl_renderer_render_thread_sync("set_scanlines");
     s_scanline_on = on != 0;
     s_scanline_strength = std::isfinite(strength) ? std::clamp(strength, 0.0f, 1.0f) : 0.5f;
     return s_scanline_on ? 1 : 0;
@@ -501,6 +505,7 @@ int gl_renderer_get_scanlines(float* strength) {
 }
 
 void gl_renderer_set_post_gamma(float g) {
+    gl_renderer_render_thread_sync("set_post_gamma");
     if (!std::isfinite(g)) g = 1.0f;
     g = std::clamp(g, 0.5f, 3.0f);
     if (std::fabs(g - 1.0f) <= 0.005f) g = 1.0f;
@@ -515,6 +520,7 @@ void gl_renderer_set_post_gamma(float g) {
 float gl_renderer_get_post_gamma() { return s_present_gamma; }
 
 int gl_renderer_fit_wide_aspect(int width, int* num, int* den) {
+    gl_renderer_render_thread_sync("fit_wide_aspect");
     if (!s_raster_ok || s_gl_max_dim <= 0 || !num || !den || *den <= 0 || width <= 0) return 0;
     const int s = std::max({s_out_scale, s_alloc_scale, 1});
     const int widest = 512 * s > s_gl_max_dim ? 1 : std::max(s_gl_max_dim / s, 1);
@@ -534,6 +540,7 @@ int gl_renderer_fit_wide_aspect(int width, int* num, int* den) {
 }
 
 int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3) {
+    gl_renderer_render_thread_sync("present_vram");
     GpuDisplayInfo info{};
     gpu_get_display_info(&info);
     s_present_crop_dx = x - (int)info.display_x;
@@ -612,6 +619,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
 // The native-wide surface of base, rows y..y+h-1, its centre composed from
 // the 4:3 picture on the fast path; false when there is none.
 int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
+    gl_renderer_render_thread_sync("present_wide_fbo");
     if (!s_ctx || !s_raster_ok || g_wide_w <= 0) return 0;
     const GlWideSlot* slot = nullptr;
     for (const GlWideSlot& s : s_wide_slots)
@@ -672,6 +680,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
 }
 
 int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int force_4_3, int crop_w) {
+    gl_renderer_render_thread_sync("present");
     if (!s_ctx) return 0;
     depth_note_stale(4);
     int win_w = 0, win_h = 0;
@@ -744,6 +753,7 @@ int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int fo
 }
 
 void gl_renderer_present_blank() {
+    gl_renderer_render_thread_sync("present_blank");
     if (!s_ctx) return;
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
@@ -754,6 +764,7 @@ void gl_renderer_present_blank() {
 }
 
 int gl_renderer_present_hold_last() {
+    gl_renderer_render_thread_sync("present_hold_last");
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
     if (!s_ctx || !s_win || !s_hold_kind || !s_hold_tex || win_w <= 0 || win_h <= 0) return 0;
@@ -778,6 +789,7 @@ int gl_renderer_present_hold_last() {
 }
 
 void gl_renderer_invalidate_present() {
+    gl_renderer_render_thread_sync("invalidate_present");
     for (uint64_t& band : s_present_dirty) band = ~0ull;
     s_last_present_path = -1;
     s_force_present_remaining = 8;

@@ -389,7 +389,7 @@ void rt_tick_at(uint64_t ns) {
 uint64_t rt_render_idle_ns() { return R.render_idle_ns.load(); }
 uint64_t rt_backpressure_events() { return R.backpressure_events.load(); }
 
-void rt_get_stats(RtStats* s) {
+void rt_stats_snapshot(RtStats* s) {
     if (!s) return;
     *s = RtStats{};
     s->records = R.records;

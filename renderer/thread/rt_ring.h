@@ -62,4 +62,7 @@ uint64_t rt_now_ns();
 uint64_t rt_render_idle_ns();
 uint64_t rt_backpressure_events();
 void rt_get_stats(RtStats* stats);
+// What rt_get_stats reports (its own file holds the reports, so that a test
+// double can stand for them).
+void rt_stats_snapshot(RtStats* stats);
 int rt_acquire_events(RtAcquireEvent* out, int max);

@@ -12,6 +12,7 @@
 #include "renderer/draw/neighbours.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
@@ -77,9 +78,13 @@ void ensure_cpu() {
     coh_note(7, r.x1, r.y1, r.x2, r.y2);
 }
 
-void gl_renderer_sync_cpu() { ensure_cpu(); }
+void gl_renderer_sync_cpu() {
+    gl_renderer_render_thread_sync("sync_cpu");
+    ensure_cpu();
+}
 
 int gl_renderer_set_cpu_auth_dual(int on) {
+    gl_renderer_render_thread_sync("set_cpu_auth_dual");
     s_cpu_auth_dual = on != 0;
     if (s_cpu_auth_dual) clear_cpu_dirty();
     return s_cpu_auth_dual ? 1 : 0;
@@ -161,6 +166,7 @@ void depth24_upload_policy() {
 }
 
 int gl_renderer_restage_vram_after_savestate() {
+    gl_renderer_render_thread_sync("restage_vram_after_savestate");
     gpu_hd_textures_restage();
     if (!s_raster_ok || !s_vram) return 0;
     restage_all();
@@ -176,6 +182,7 @@ int gl_renderer_restage_vram_after_savestate() {
 }
 
 void gl_renderer_set_hd_texture_mode(int on) {
+    gl_renderer_render_thread_sync("set_hd_texture_mode");
     s_hd_authority_pending = 0;
     const bool want = on != 0;
     if (want && !s_hd_native_authority && s_raster_ok && s_rth_a0_open) {
@@ -239,10 +246,12 @@ int gl_read_display_argb(int x, int y, int w, int h, uint32_t* dst, int pitch_by
 
 int gl_renderer_read_display_hires(int x, int y, int w, int h, uint32_t* dst, int capacity_texels, int* out_w,
                                    int* out_h) {
+    gl_renderer_render_thread_sync("read_display_hires");
     return gl_read_display_argb(x, y, w, h, dst, w * s_out_scale * 4, capacity_texels, out_w, out_h);
 }
 
 int gl_renderer_capture_display_hires(uint32_t* dst, int pitch_bytes, int x, int y, int w, int h) {
+    gl_renderer_render_thread_sync("capture_display_hires");
     if (h <= 0 || w <= 0 || !dst || pitch_bytes < w * s_out_scale * 4) return 0;
     depth24_upload_policy();
     if (pitch_bytes > 0 && pitch_bytes % 4 == 0 && s_raster_ok && !s_depth24_skip_up) {
@@ -254,6 +263,7 @@ int gl_renderer_capture_display_hires(uint32_t* dst, int pitch_bytes, int x, int
 }
 
 int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words) {
+    gl_renderer_render_thread_sync("fbo_peek");
     if (!s_raster_ok || !s_ctx || !words || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > 1024 || y + h > 512)
         return 0;
     flush_cpu_upload();
@@ -266,10 +276,12 @@ int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words) {
 }
 
 int gl_renderer_fbo_peek_deferred(int x, int y, int w, int h, uint16_t* words) {
+    gl_renderer_render_thread_sync("fbo_peek_deferred");
     return gl_renderer_fbo_peek(x, y, w, h, words);
 }
 
 int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, uint16_t* sample_words) {
+    gl_renderer_render_thread_sync("vram_diff");
     if (!s_raster_ok || !s_ctx || !s_vram) return 0;
     uint16_t* gpu = new (std::nothrow) uint16_t[1024 * 512];
     if (!gpu) return 0;
@@ -309,6 +321,7 @@ int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, u
 }
 
 void gl_renderer_present_probe_reset() {
+    gl_renderer_render_thread_sync("present_probe_reset");
     s_probe_skip = s_probe_swap = s_probe_dirty_marks = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
@@ -455,6 +456,7 @@ void flush_cpu_upload() {
 }
 
 void gl_renderer_flush_cpu_uploads() {
+    gl_renderer_render_thread_sync("flush_cpu_uploads");
     if (!s_raster_ok) return;
     flush_batches(10021, 10022);
     flush_cpu_upload();

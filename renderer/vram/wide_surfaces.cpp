@@ -1,4 +1,5 @@
 // Native-wide surfaces (see wide.h).
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/wide.h"
 
 #include <algorithm>
@@ -245,18 +246,21 @@ void glb_wide_clear_margins(int base, int y, int h, uint16_t colour, int sides) 
 // ---- Entries ----
 
 int gl_renderer_set_wide_fast(int on) {
+    gl_renderer_render_thread_sync("set_wide_fast");
     s_wide_fast = on ? 1 : 0;
     return s_wide_fast;
 }
 int gl_renderer_get_wide_fast() { return s_wide_fast; }
 
 int gl_renderer_set_ws_ablate(int mode) {
+    gl_renderer_render_thread_sync("set_ws_ablate");
     s_ws_ablate = (mode < 0 || mode > 3) ? 0 : mode;
     return s_ws_ablate;
 }
 int gl_renderer_get_ws_ablate() { return s_ws_ablate; }
 
 void gl_renderer_note_wide_triangle_recovery(bool n) {
+    gl_renderer_render_thread_sync("note_wide_triangle_recovery");
     if (n && s_raster_ok && g_wide_cur != 0) ++s_wide_triangle_recovery_count;
 }
 uint64_t gl_renderer_wide_triangle_recovery_count() { return s_wide_triangle_recovery_count; }
