@@ -32,7 +32,7 @@ int gl_renderer_step_internal_scale_now(int level);  // non-zero when the scale 
 void gl_renderer_dynres_stats(GlDynresStats* stats);
 void gl_renderer_host_ledger(GlHostLedger* ledger);
 bool gl_renderer_render_thread_active();
-void gl_renderer_render_thread_measure(int on);
+int gl_renderer_render_thread_measure(int on);  // the previous state
 void gl_renderer_render_thread_costs(GlRenderThreadCosts* costs);
 void gl_renderer_frame_gen_costs(uint64_t* generated, uint64_t* measured, uint64_t* cost_ns);
 void gl_renderer_frame_gen_counts(uint64_t* generated, uint64_t* real);

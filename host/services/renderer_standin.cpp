@@ -36,14 +36,9 @@ PSX_STANDIN void gl_renderer_note_present_depth24(int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
 PSX_STANDIN bool gl_renderer_interpolation_owns_cadence() { return false; }
 PSX_STANDIN void gl_renderer_set_present_thread(int, int) {}
-PSX_STANDIN bool gl_renderer_render_thread_start(int) { return false; }
 PSX_STANDIN void gl_renderer_set_frame_generation(int) {}
 PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
 PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
-
-// No uploads without OpenGL.
-#include "host/services/frame_diag_neighbours.h"
-PSX_STANDIN void gl_renderer_runtime_diag(GlRuntimeDiag* record) { *record = GlRuntimeDiag{}; }
 
 // What the frontend settings, the savestate notices and the held-frame present
 // ask of the renderers: nothing to blend, re-stage, hold or suspend.

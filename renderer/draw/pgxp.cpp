@@ -12,6 +12,8 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_record.h"
+#include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/wide.h"
 
@@ -332,8 +334,21 @@ int clip_plane(const HVert* in, int n, HVert* out, double a, double b, double c,
 
 void gl_renderer_draw_projected_triangle(const double vertices[3][8], int tpage, int clut_x, int clut_y, int raw,
                                          int semi, int perspective) {
-    gl_renderer_render_thread_sync("draw_projected_triangle");
     if (!vertices) return;
+    if (rth_record_mode()) {
+        uint32_t rec[54];
+        std::memcpy(rec, vertices, 192);
+        const uint32_t tail[6] = {(uint16_t)tpage, (uint16_t)clut_x, (uint16_t)clut_y, (uint32_t)raw, (uint32_t)semi,
+                                  (uint32_t)perspective};
+        std::memcpy(&rec[48], tail, sizeof tail);
+        void* at = rt_cmd_begin(RTH_PROJECTED, rth_draw_tag(), sizeof rec);
+        if (at) {
+            std::memcpy(at, rec, sizeof rec);
+            rt_cmd_commit();
+            return;
+        }
+        gl_renderer_render_thread_sync("projected_oversize");
+    }
     const int xoff = s_view_shift + g_wide_off - g_wide_cur_base;
     const double xmin = std::min(s_area_x1, -xoff), xmax = std::max(s_area_x2 + 1, g_wide_w - xoff);
     const double ymin = s_area_y1, ymax = s_area_y2;

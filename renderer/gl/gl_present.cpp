@@ -20,6 +20,9 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_exec.h"
+#include "renderer/thread/rt_record.h"
+#include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/hires_windows.h"
@@ -381,7 +384,10 @@ void take_screenshots(int win_w, int win_h) {
 
 void gl_swap_now() {
     ++s_swaps_total;
-    if (s_win) sdl3::SDL_GL_SwapWindow(s_win);
+    if (!s_win) return;
+    const uint64_t t0 = rt_on_render_thread() ? rt_now_ns() : 0;
+    sdl3::SDL_GL_SwapWindow(s_win);
+    if (t0) s_rthf_swap_ns += rt_now_ns() - t0;  // not part of a frame's cost
 }
 
 void gl_swap_with_osd() {
@@ -391,25 +397,23 @@ void gl_swap_with_osd() {
         const int s = osd_scale_for(win_h), m = 8 * s;
         const uint32_t* px = nullptr;
         int w = 0, h = 0;
-        if (host_osd_image(&px, &w, &h) && px) gl_draw_osd_image(px, w, h, w * s, h * s, m, m, win_w, win_h);
-        px = nullptr;
-        if (host_osd_volume_image(&px, &w, &h) && px) {
+        if (rth_overlay(0, &px, &w, &h)) gl_draw_osd_image(px, w, h, w * s, h * s, m, m, win_w, win_h);
+        if (rth_overlay(1, &px, &w, &h)) {
             const int x = win_w - w * s - m > 0 ? win_w - w * s - m : m;
             const int y = win_h > h * s ? (win_h - h * s) / 2 : m;
             gl_draw_osd_image(px, w, h, w * s, h * s, x, y, win_w, win_h);
         }
-        px = nullptr;
-        if (psx_rewind_overlay_image(&px, &w, &h) && px) {
+        if (rth_overlay(2, &px, &w, &h)) {
             const int d = h * win_h >= 3840 ? h * win_h / 480 : h;
-            const int y = win_h - (int)std::trunc(psx_rewind_slide() * (float)d + 0.5f);
+            const float slide = rt_on_render_thread() ? s_rth_ov.slide : psx_rewind_slide();
+            const int y = win_h - (int)std::trunc(slide * (float)d + 0.5f);
             gl_draw_osd_image(px, w, h, win_w, d, 0, y, win_w, win_h);
         }
-        px = nullptr;
         // The savestate menu's panel is 640 x 480; another size is no overlay.
-        if (psx_savestate_menu_overlay_image(&px, &w, &h) && px && w == 640 && h == 480)
+        if (rth_overlay(3, &px, &w, &h) && w == 640 && h == 480)
             gl_draw_osd_image(px, w, h, win_w, win_h, 0, 0, win_w, win_h);
     }
-    host_osd_present_done();
+    if (!rt_on_render_thread()) host_osd_present_done();  // the recording said so already
     take_screenshots(win_w, win_h);
     gl_swap_now();
 }
@@ -426,7 +430,7 @@ void finish_present(int path, int sx, int sy, int sw, int sh, int x, int y, int 
 
 void perf_present_enter() {
     s_bdg_prims = 0;
-    psx_ws_dbg_gate_frame_snapshot();
+    if (!rt_on_render_thread()) psx_ws_dbg_gate_frame_snapshot();  // taken when the present was recorded
 }
 
 }  // namespace
@@ -540,13 +544,19 @@ int gl_renderer_fit_wide_aspect(int width, int* num, int* den) {
 }
 
 int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3) {
-    gl_renderer_render_thread_sync("present_vram");
-    GpuDisplayInfo info{};
-    gpu_get_display_info(&info);
-    s_present_crop_dx = x - (int)info.display_x;
-    s_present_crop_dy = y - (int)info.display_y;
-    s_present_crop_w = w;
-    s_present_crop_h = h;
+    if (!rt_on_render_thread()) {
+        GpuDisplayInfo info{};
+        gpu_get_display_info(&info);
+        s_present_crop_dx = x - (int)info.display_x;
+        s_present_crop_dy = y - (int)info.display_y;
+        s_present_crop_w = w;
+        s_present_crop_h = h;
+    }
+    if (rth_record_mode()) {
+        const int32_t words[6] = {x, y, w, h, smooth, force_4_3};
+        if (rth_record_present(RTH_PRESENT_VRAM, 6, words)) return 1;
+        gl_renderer_render_thread_sync("present_oversize");
+    }
     if (!s_ctx || !s_raster_ok) return 0;
     batch_site_note(1, 10049);
     flush_flat_batch_impl();
@@ -564,7 +574,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
         return false;
     }();
     if (s_force_present_remaining == 0 && s_last_present_path == 0 && x == s_last_dx && y == s_last_dy &&
-        w == s_last_dw && h == s_last_dh && !dirty && !host_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
+        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
         ++s_probe_skip;
         gpu_timeline_note(7, 2, x | y << 16);
         perf_present_enter();
@@ -619,7 +629,14 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
 // The native-wide surface of base, rows y..y+h-1, its centre composed from
 // the 4:3 picture on the fast path; false when there is none.
 int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
-    gl_renderer_render_thread_sync("present_wide_fbo");
+    if (rth_record_mode()) {
+        bool known = false;
+        for (int b : s_rthm_base) known = known || b == base;
+        if (!s_raster_ok || s_rthm_wide_w <= 0 || !known) return 0;
+        const int32_t words[4] = {base, y, h, smooth};
+        if (rth_record_present(RTH_PRESENT_WIDE, 4, words)) return 1;
+        gl_renderer_render_thread_sync("present_oversize");
+    }
     if (!s_ctx || !s_raster_ok || g_wide_w <= 0) return 0;
     const GlWideSlot* slot = nullptr;
     for (const GlWideSlot& s : s_wide_slots)
@@ -640,7 +657,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
         return false;
     }();
     if (s_force_present_remaining == 0 && s_last_present_path == 1 && base == s_last_dx && y == s_last_dy &&
-        w == s_last_dw && h == s_last_dh && !dirty && !host_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
+        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
         ++s_probe_skip;
         gpu_timeline_note(7, 1, base | y << 16);
         perf_present_enter();

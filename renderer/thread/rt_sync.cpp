@@ -11,6 +11,8 @@
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_exec.h"
+#include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/vram/vram_track.h"
 
@@ -20,7 +22,13 @@ uint8_t s_rth_on = 0;
 
 namespace {
 constexpr size_t k_vram_bytes = 1024 * 512 * sizeof(uint16_t);
+
+// Closes the frame's cost measurement on the render thread.
+void rec_frame_cost() {
+    const uint32_t zero = 0;
+    rth_record_words(RTH_FRAME_COST, 0, &zero, 1);
 }
+}  // namespace
 
 void rth_bind_vram(uint16_t* copy) {
     s_vram = copy;
@@ -52,9 +60,11 @@ void gl_renderer_render_thread_frame_boundary() {
     if (rt_held() && eligible) {
         std::memcpy(s_rth_vram_priv, s_rth_vram_pub, k_vram_bytes);
         rth_bind_vram(s_rth_vram_priv);
+        rth_mirror_from_gl();
         rt_release();
     } else if (!rt_held() && !eligible) {
         gl_renderer_render_thread_sync("ineligible");
     }
+    if (!rt_held() && s_rthf_want.load()) rec_frame_cost();
     rt_frame_end();
 }

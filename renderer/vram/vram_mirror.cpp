@@ -12,6 +12,8 @@
 #include "renderer/draw/neighbours.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_record.h"
+#include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/hires_windows.h"
@@ -33,8 +35,7 @@ void flush_batches(uint32_t flat_site, uint32_t tex_site) {
     flush_tex_batch_impl();
 }
 
-// The render thread does not exist yet: callers are never on it.
-bool on_render_thread() { return false; }
+bool on_render_thread() { return rt_on_render_thread() != 0; }
 
 void clear_cpu_dirty() {
     s_gpu_dirty = false;
@@ -276,7 +277,12 @@ int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words) {
 }
 
 int gl_renderer_fbo_peek_deferred(int x, int y, int w, int h, uint16_t* words) {
-    gl_renderer_render_thread_sync("fbo_peek_deferred");
+    if (rth_record_mode()) {
+        uint32_t rec[6] = {(uint32_t)x, (uint32_t)y, (uint32_t)w, (uint32_t)h, 0, 0};
+        const uint64_t p = reinterpret_cast<uintptr_t>(words);
+        std::memcpy(&rec[4], &p, sizeof p);
+        return rth_record_words(RTH_PEEK, 0, rec, 6) ? 1 : 0;
+    }
     return gl_renderer_fbo_peek(x, y, w, h, words);
 }
 

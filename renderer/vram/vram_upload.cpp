@@ -35,6 +35,8 @@ int s_up_nrects = 0;
 
 bool s_scratch_refused_logged = false;
 
+GlUploadDiag s_rt_up_diag{};
+
 namespace {
 
 GLuint s_raw_pbo = 0;
@@ -49,11 +51,6 @@ bool pbo_upload_enabled() {
     if (cached < 0) cached = env_switch("PSX_GL_PBO_UPLOAD");
     return cached == 1;
 }
-
-// Upload statistics (only with PSX_RUNTIME_PERF_DIAG).
-struct UploadDiag {
-    uint64_t flushes, rects, texels, conv_ticks, upload_ticks, blit_ticks;
-} s_rt_up_diag{};
 
 bool runtime_upload_diag_enabled() {
     static int enabled = -1;

@@ -1,4 +1,5 @@
 // Native-wide surfaces (see wide.h).
+#include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/wide.h"
 
@@ -260,7 +261,11 @@ int gl_renderer_set_ws_ablate(int mode) {
 int gl_renderer_get_ws_ablate() { return s_ws_ablate; }
 
 void gl_renderer_note_wide_triangle_recovery(bool n) {
-    gl_renderer_render_thread_sync("note_wide_triangle_recovery");
+    if (rth_record_mode()) {
+        const uint32_t flag = n ? 1 : 0;
+        rth_record_words(RTH_WIDE_RECOVERY, 0, &flag, 1);
+        return;
+    }
     if (n && s_raster_ok && g_wide_cur != 0) ++s_wide_triangle_recovery_count;
 }
 uint64_t gl_renderer_wide_triangle_recovery_count() { return s_wide_triangle_recovery_count; }
@@ -268,8 +273,8 @@ uint64_t gl_renderer_wide_triangle_recovery_count() { return s_wide_triangle_rec
 // ---- Drawing ----
 
 bool wide_fast_active() {
-    return s_wide_fast && gpu_ws_netplay_local_viewport_width() <= 0 &&
-           gpu_ws_background_requires_full_composite() == 0 && !s_view_enabled;
+    return s_wide_fast && rth_local_viewport_width() <= 0 && rth_background_requires_full_composite() == 0 &&
+           !s_view_enabled;
 }
 
 void wide_target_begin(int xoff, GLint u_xoff, GLint u_xhalf) {
