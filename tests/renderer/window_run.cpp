@@ -103,7 +103,7 @@ WindowRun run_windowed(const std::string& display, const fs::path& folder, const
             r.picture = settled;
         r.shown = shows_pass(r.picture);
     }
-    child.stop(3000);
+    r.ended = child.stop(10000);
     r.output = child.output;
     fs::remove(program);  // the copy is large; the captures are what is kept
     keep_png(folder / png_name, r.picture);

@@ -15,6 +15,7 @@ namespace window_run {
 struct WindowRun {
     host_test::Picture picture;
     bool shown = false;
+    bool ended = false;  // the program ended by itself when asked to
     std::string output, capture;
 };
 
