@@ -35,7 +35,6 @@ PSX_STANDIN void vk_renderer_set_present_mode(int) {}
 PSX_STANDIN void gl_renderer_note_present_depth24(int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
 PSX_STANDIN bool gl_renderer_interpolation_owns_cadence() { return false; }
-PSX_STANDIN void gl_renderer_set_present_thread(int, int) {}
 PSX_STANDIN void gl_renderer_set_frame_generation(int) {}
 PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
 PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}

@@ -10,6 +10,7 @@
 #include "renderer/draw/geometry.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_present.h"
+#include "renderer/gl/gl_present_thread.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_scale.h"
 #include "renderer/gl/gl_state.h"
@@ -417,6 +418,7 @@ void gl_renderer_render_thread_stop() {
     if (!rt_running()) return;
     const bool held = rt_held() != 0;
     rt_stop();
+    pt_end();
     if (!held && s_hd_native_authority && s_rth_vram_priv && s_rth_vram_pub)
         std::memcpy(s_rth_vram_pub, s_rth_vram_priv, 1024 * 512 * sizeof(uint16_t));
     s_rth_on = 0;
@@ -441,6 +443,7 @@ void gl_renderer_shutdown() {
 void gl_renderer_set_swap_interval(int interval) {
     gl_renderer_render_thread_sync("set_swap_interval");
     s_swap_interval = interval;
+    ++s_pt_interval_gen;  // the present thread applies it on its context
     if (!s_ctx) return;
     if (!sdl3::SDL_GL_SetSwapInterval(interval) && interval < 0) {
         sdl3::SDL_GL_SetSwapInterval(1);

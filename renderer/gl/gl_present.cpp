@@ -1,5 +1,6 @@
 // Presentation of the console's display in the window (see gl_present.h).
 #include "renderer/gl/gl_present.h"
+#include "renderer/gl/gl_present_thread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -386,7 +387,10 @@ void gl_swap_now() {
     ++s_swaps_total;
     if (!s_win) return;
     const uint64_t t0 = rt_on_render_thread() ? rt_now_ns() : 0;
-    sdl3::SDL_GL_SwapWindow(s_win);
+    if (s_pt_on)
+        pt_swap();
+    else
+        sdl3::SDL_GL_SwapWindow(s_win);
     if (t0) s_rthf_swap_ns += rt_now_ns() - t0;  // not part of a frame's cost
 }
 

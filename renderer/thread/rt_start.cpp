@@ -14,6 +14,7 @@
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_present_thread.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_exec.h"
 #include "renderer/thread/rt_record.h"
@@ -67,6 +68,7 @@ bool gl_renderer_render_thread_start(int frames) {
     rth_mirror_from_gl();
     rth_bind_vram(priv);
     s_rth_on = 1;
+    pt_start_for_render_thread();
     {
         std::lock_guard<std::mutex> l(s_ctx_lock);
         s_ctx_state = 0;
@@ -85,6 +87,7 @@ bool gl_renderer_render_thread_start(int frames) {
         }
         rt_stop();  // the context comes back to this thread
     }
+    pt_end();
     s_rth_on = 0;
     rth_bind_vram(s_rth_vram_pub);
     std::free(s_rth_vram_priv);
@@ -135,10 +138,14 @@ int gl_renderer_render_thread_json(char* buf, size_t size) {
                    (unsigned long long)ev[i].frame, (double)ev[i].wait_ns / 1e3, ev[i].reason))
             return -1;
     if (!piece("],")) return -1;
-    // No present thread runs in this renderer: it reports itself inactive.
+    PtStats pt{};
+    pt_get_stats(&pt);
     if (!piece("\"present_thread\":{\"active\":%d,\"slots\":%d,\"submits\":%llu,\"presents\":%llu,\"waits\":%llu,"
                "\"wait_ms\":%.3f,\"swap_ms_avg\":%.3f,\"swap_ms_max\":%.3f,\"queued_high\":%d}",
-               0, 0, 0ull, 0ull, 0ull, 0.0, 0.0, 0.0, 0))
+               s_pt_on ? 1 : 0, pt.slots, (unsigned long long)pt.submits, (unsigned long long)pt.presents,
+               (unsigned long long)pt.waits, (double)pt.wait_ns / 1e6,
+               pt.presents ? (double)pt.present_ns_total / (double)pt.presents / 1e6 : 0.0,
+               (double)pt.present_ns_max / 1e6, pt.queued_high))
         return -1;
     return total;
 }

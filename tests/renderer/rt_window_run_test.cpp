@@ -34,6 +34,7 @@ TEST(GlRenderThreadRun, TheDemoWithRenderAndPresentThreadsEqualsTheRunWithout) {
                      {}, "window_threads.png");
     ASSERT_TRUE(threads.shown) << "capture: " << threads.capture << "\nprogram output:\n" << threads.output;
     EXPECT_NE(threads.output.find("quillomar: render thread on (OpenGL, "), std::string::npos) << threads.output;
+    EXPECT_NE(threads.output.find("quillomar: present thread on ("), std::string::npos) << threads.output;
     EXPECT_TRUE(threads.ended) << "the program did not end by itself\n" << threads.output;
 
     const WindowRun plain = run_windowed(x.display(), base / "plain", k_video, {}, "window_plain.png");
