@@ -219,4 +219,19 @@ TEST_F(GlPresentThread, FramesGoThroughTheSlotsBesideTheRenderThread) {
     EXPECT_EQ(fb, 0) << "the window again";
 }
 
+TEST_F(GlPresentThread, WithoutFenceObjectsSwapsStayOnTheRenderThread) {
+    gl_renderer_set_present_thread(1, 2);
+    const auto saved = g_gl.FenceSync;
+    g_gl.FenceSync = nullptr;
+    testing::internal::CaptureStdout();
+    const bool started = gl_renderer_render_thread_start(2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    g_gl.FenceSync = saved;
+    EXPECT_TRUE(started) << "the render thread runs without it";
+    EXPECT_FALSE(s_pt_on);
+    EXPECT_NE(out.find("quillomar: present thread: no sync objects; swaps stay on the render thread\n"),
+              std::string::npos)
+        << out;
+}
+
 }  // namespace
