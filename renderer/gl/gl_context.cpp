@@ -419,7 +419,8 @@ void gl_renderer_render_thread_stop() {
     const bool held = rt_held() != 0;
     rt_stop();
     pt_end();
-    if (!held && s_hd_native_authority && s_rth_vram_priv && s_rth_vram_pub)
+    // Not held: the private copy is the newer one (see the synchronisation).
+    if (!held && s_rth_vram_priv && s_rth_vram_pub)
         std::memcpy(s_rth_vram_pub, s_rth_vram_priv, 1024 * 512 * sizeof(uint16_t));
     s_rth_on = 0;
     rth_bind_vram(s_rth_vram_pub);

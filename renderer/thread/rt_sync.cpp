@@ -47,8 +47,10 @@ bool rth_eligible() {
 void gl_renderer_render_thread_sync(const char* reason) {
     if (s_rth_on != 1 || rt_on_render_thread() || rt_held()) return;
     rt_acquire(reason);
-    if (s_hd_native_authority && s_rth_vram_priv && s_rth_vram_pub)
-        std::memcpy(s_rth_vram_pub, s_rth_vram_priv, k_vram_bytes);
+    // While detached the render thread's software side wrote the bound
+    // (private) copy, uploads included: the public copy takes it over, or
+    // what the guest wrote since the last hand-back would be lost there.
+    if (s_rth_vram_priv && s_rth_vram_pub) std::memcpy(s_rth_vram_pub, s_rth_vram_priv, k_vram_bytes);
     rth_bind_vram(s_rth_vram_pub);
 }
 

@@ -200,6 +200,23 @@ TEST_F(GlRenderThread, TheTableThroughTheRingEqualsDirectDrawing) {
     }
 }
 
+TEST_F(GlRenderThread, AnUploadWhileDetachedIsInTheCpuCopyAfterAnAcquire) {
+    ASSERT_TRUE(gl_renderer_render_thread_start(2));
+    std::vector<uint16_t> block(16 * 4);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = (uint16_t)(0x4000 + i);
+    gr_active_table()->vram_transfer_in(100, 300, 16, 4, block.data());
+    gl_renderer_render_thread_frame_boundary();
+    gl_renderer_sync_cpu();
+    ASSERT_EQ(rt_held(), 1);
+    ASSERT_EQ(s_vram, s_rth_vram_pub);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(s_vram[(size_t)(300 + y) * 1024 + 100 + x], block[(size_t)y * 16 + x]) << x << "," << y;
+    // Handed back, the private copy has it too.
+    gl_renderer_render_thread_frame_boundary();
+    EXPECT_EQ(s_rth_vram_priv[300 * 1024 + 100], 0x4000);
+}
+
 TEST_F(GlRenderThread, RecordingCases) {
     ASSERT_TRUE(gl_renderer_render_thread_start(8));
     const GrBackend& b = GL_RT_BACKEND;
