@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "gpu/gr_backend.h"
-#include "host/services/frame_diag_neighbours.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/draw/batch.h"
@@ -20,6 +19,7 @@
 #include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
+#include "renderer/thread/thread_services.h"
 #include "renderer/vram/vram_track.h"
 
 namespace {

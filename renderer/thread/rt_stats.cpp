@@ -1,9 +1,9 @@
 // The render thread's reports to the host: whether it is on, the ring's
 // statistics, the cost measurement switch and the real-frame cost totals.
-#include "host/present/dynres.h"
 #include "renderer/thread/rt_exec.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
+#include "renderer/thread/thread_services.h"
 
 bool gl_renderer_render_thread_active() { return s_rth_on != 0; }
 
