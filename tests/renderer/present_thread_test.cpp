@@ -35,6 +35,7 @@ struct Fake {
     std::mutex m;
     std::condition_variable cv;
     bool gate_open = true;
+    int entered = 0;  // present calls begun
     std::vector<int> presented;
     std::vector<void*> fences_in, disposed;
 } g_fake;
@@ -43,6 +44,8 @@ int fake_ctx(void*, int) { return 1; }
 int failing_ctx(void*, int acquire) { return acquire ? 0 : 1; }
 void* fake_present(void*, int slot, void* fence) {
     std::unique_lock<std::mutex> l(g_fake.m);
+    ++g_fake.entered;
+    g_fake.cv.notify_all();
     g_fake.cv.wait(l, [] { return g_fake.gate_open; });
     g_fake.presented.push_back(slot);
     g_fake.fences_in.push_back(fence);
@@ -64,6 +67,7 @@ protected:
     void SetUp() override {
         set_gate(true);
         std::lock_guard<std::mutex> l(g_fake.m);
+        g_fake.entered = 0;
         g_fake.presented.clear();
         g_fake.fences_in.clear();
         g_fake.disposed.clear();
@@ -130,6 +134,11 @@ TEST_F(PresentThreadController, StopPresentsWhatIsQueued) {
     ASSERT_EQ(pt_start(&cfg), 1);
     set_gate(false);
     pt_submit(reinterpret_cast<void*>(0x20), nullptr, nullptr);
+    {
+        // The thread is presenting slot 0 when slot 1 is queued.
+        std::unique_lock<std::mutex> l(g_fake.m);
+        g_fake.cv.wait(l, [] { return g_fake.entered == 1; });
+    }
     pt_submit(reinterpret_cast<void*>(0x21), nullptr, nullptr);
     set_gate(true);
     pt_stop();
@@ -140,7 +149,7 @@ TEST_F(PresentThreadController, StopPresentsWhatIsQueued) {
     PtStats st{};
     pt_get_stats(&st);
     EXPECT_EQ(st.presents, 2u);
-    EXPECT_EQ(st.queued_high, 2);
+    EXPECT_EQ(st.queued_high, 1);
     char json[512];
     ASSERT_GT(gl_renderer_present_thread_json(json, sizeof json), 0);
     EXPECT_NE(std::string(json).find("\"slots\":3,\"submits\":2,\"presents\":2,"), std::string::npos) << json;
