@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/sdl3/sdl3_core.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_ring.h"
 
@@ -64,7 +65,10 @@ void present_main() {
         P.start_result = ok;
         P.cv.notify_all();
     }
-    if (!ok) return;
+    if (!ok) {
+        sdl3::SDL_CleanupTLS();
+        return;
+    }
     std::unique_lock<std::mutex> l(P.lock);
     for (;;) {
         while (P.count == 0 && !P.quit) P.cv.wait(l);
@@ -94,6 +98,7 @@ void present_main() {
         }
     l.unlock();
     P.cfg.ctx(P.cfg.user, 0);
+    sdl3::SDL_CleanupTLS();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 
+#include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_video.h"
 
 namespace {
@@ -180,6 +181,7 @@ void render_main() {
     }
     if (own_ctx) R.ctx(R.user, 0);
     t_render_thread = 0;
+    sdl3::SDL_CleanupTLS();
 }
 
 }  // namespace
