@@ -306,7 +306,7 @@ void frame_report_tick() {
         r.first_frame = r.last_frame = s_frame_count;
         r.last_wait_ticks = g_frame_report_wait_ticks;
         r.last_rt_wait_ns = rt_wait_ns;
-        r.last_rt_busy_ns = stats.busy_ns;
+        r.last_rt_busy_ns = stats.render_busy_ns;
         r.last_generated = generated;
         r.last_real = real;
         return;
@@ -321,7 +321,7 @@ void frame_report_tick() {
     const double fps = secs > 0 ? frames / secs : 0.0;
     const double avg = total > 0 ? (double)(s_frame_count - r.first_frame) / total : 0.0;
     const double busy = secs > 0 ? (1.0 - wait_s / secs) * 100.0 : 0.0;
-    const double render_busy = rt && secs > 0 ? (double)(stats.busy_ns - r.last_rt_busy_ns) / 1e9 / secs * 100.0 : 0.0;
+    const double render_busy = rt && secs > 0 ? (double)(stats.render_busy_ns - r.last_rt_busy_ns) / 1e9 / secs * 100.0 : 0.0;
     GlDynresStats ds{};
     gl_renderer_dynres_stats(&ds);
     const double load = g_dynres.render_thread_mode ? g_dynres.rt.load : g_dynres.pc.load;
@@ -336,7 +336,7 @@ void frame_report_tick() {
     r.last_frame = s_frame_count;
     r.last_wait_ticks = g_frame_report_wait_ticks;
     r.last_rt_wait_ns = rt_wait_ns;
-    r.last_rt_busy_ns = stats.busy_ns;
+    r.last_rt_busy_ns = stats.render_busy_ns;
     r.last_generated = generated;
     r.last_real = real;
 }

@@ -194,8 +194,6 @@ int psx_dynres_status_json(char* buffer, std::size_t size) {
         const DynrtState& s = g_dynres.rt;
         GlRenderThreadCosts costs{};
         gl_renderer_render_thread_costs(&costs);
-        RtStats rts{};
-        rt_get_stats(&rts);
         json_string(reason, sizeof reason, s.last_reason);
         up_blocked_items(blocked, s.floor, s.ceiling, [&](int l) { return dynrt_up_blocked_s(&s, l, now); });
         o.add("\"mode\":\"render_thread\",\"enabled\":%d,\"requested\":%d,\"ceiling\":%d,\"floor\":%d,\"level\":%d,"
@@ -214,7 +212,7 @@ int psx_dynres_status_json(char* buffer, std::size_t size) {
               "\"frames_dropped\":%llu,\"down_blocked_s\":%.1f,\"up_blocked\":{%s},\"fast_downs\":%llu,"
               "\"descent_armed\":%d",
               g_dynres.last_from, g_dynres.last_to, g_dynres.last_step_ms, (unsigned long long)costs.frames,
-              (unsigned long long)costs.gpu_frames, (unsigned long long)rts.frames_dropped,
+              (unsigned long long)costs.gpu_frames, (unsigned long long)costs.dropped,
               left(s.down_blocked_until, now), blocked, (unsigned long long)s.fast_downs, s.descent_armed);
     } else {
         const DynresState& s = g_dynres.pc;

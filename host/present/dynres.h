@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "renderer/thread/rt_ring.h"
+
 // ---- the renderer's side ------------------------------------------------------
 struct GlDynresStats {
     int level;    // current internal scale level
@@ -20,13 +22,9 @@ struct GlDynresStats {
 struct GlHostLedger {
     uint64_t interp_present_ticks, render_pass_ticks, pair_ticks, swap_ticks, pair_count, swap_count;
 };
-// The render thread's cost totals.
+// The render thread's cost totals (dropped: frames whose present was skipped).
 struct GlRenderThreadCosts {
-    uint64_t cpu_ns, gpu_ns, frames, gpu_frames, backpressure_wait_ns, ring_full_wait_ns;
-};
-// The render thread's statistics.
-struct RtStats {
-    uint64_t frames_completed, frames_dropped, busy_ns;
+    uint64_t cpu_ns, gpu_ns, frames, gpu_frames, backpressure_wait_ns, ring_full_wait_ns, dropped;
 };
 
 int gl_renderer_dynamic_resolution_ceiling();  // allocated scale or 0
@@ -34,9 +32,8 @@ int gl_renderer_step_internal_scale_now(int level);  // non-zero when the scale 
 void gl_renderer_dynres_stats(GlDynresStats* stats);
 void gl_renderer_host_ledger(GlHostLedger* ledger);
 bool gl_renderer_render_thread_active();
-void gl_renderer_render_thread_measure(int on);
+int gl_renderer_render_thread_measure(int on);  // the previous state
 void gl_renderer_render_thread_costs(GlRenderThreadCosts* costs);
-void rt_get_stats(RtStats* stats);
 void gl_renderer_frame_gen_costs(uint64_t* generated, uint64_t* measured, uint64_t* cost_ns);
 void gl_renderer_frame_gen_counts(uint64_t* generated, uint64_t* real);
 void gl_renderer_frame_gen_hold(int mode, double seconds);

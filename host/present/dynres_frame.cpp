@@ -191,7 +191,7 @@ void dynres_frame_step() {
         gl_renderer_render_thread_costs(&costs);
         RtStats stats{};
         rt_get_stats(&stats);
-        const uint64_t frames = stats.frames_completed - r.last_rt_stats.frames_completed;
+        const uint64_t frames = stats.frames_consumed - r.last_rt_stats.frames_consumed;
         const double cpu_ms = (double)(costs.cpu_ns - r.last_rt_costs.cpu_ns) / 1e6;
         const double gpu_ms = (double)(costs.gpu_ns - r.last_rt_costs.gpu_ns) / 1e6;
         r.log_cpu_ms += cpu_ms;

@@ -15,10 +15,6 @@ PSX_STANDIN void gl_renderer_dynres_stats(GlDynresStats* stats) {
     stats->level = 1;
 }
 PSX_STANDIN void gl_renderer_host_ledger(GlHostLedger* ledger) { *ledger = GlHostLedger{}; }
-PSX_STANDIN bool gl_renderer_render_thread_active() { return false; }
-PSX_STANDIN void gl_renderer_render_thread_measure(int) {}
-PSX_STANDIN void gl_renderer_render_thread_costs(GlRenderThreadCosts* costs) { *costs = GlRenderThreadCosts{}; }
-PSX_STANDIN void rt_get_stats(RtStats* stats) { *stats = RtStats{}; }
 PSX_STANDIN void gl_renderer_frame_gen_costs(uint64_t* generated, uint64_t* measured, uint64_t* cost_ns) {
     if (generated) *generated = 0;
     if (measured) *measured = 0;

@@ -30,21 +30,14 @@ PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
 PSX_STANDIN int vk_renderer_init_context(SDL_Window*) { return 0; }
 PSX_STANDIN void vk_renderer_set_present_mode(int) {}
 
-// What the host frame asks of the OpenGL renderer: it is never active, so
-// nothing is presented through it and no render thread starts.
+// What the host frame asks of the OpenGL renderer beyond presenting: no
+// render thread starts.
 PSX_STANDIN void gl_renderer_note_present_depth24(int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
 PSX_STANDIN bool gl_renderer_interpolation_owns_cadence() { return false; }
-PSX_STANDIN void gl_renderer_set_present_thread(int, int) {}
-PSX_STANDIN bool gl_renderer_render_thread_start(int) { return false; }
-PSX_STANDIN void gl_renderer_render_thread_frame_boundary() {}
 PSX_STANDIN void gl_renderer_set_frame_generation(int) {}
 PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
 PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
-
-// No uploads without OpenGL.
-#include "host/services/frame_diag_neighbours.h"
-PSX_STANDIN void gl_renderer_runtime_diag(GlRuntimeDiag* record) { *record = GlRuntimeDiag{}; }
 
 // What the frontend settings, the savestate notices and the held-frame present
 // ask of the renderers: nothing to blend, re-stage, hold or suspend.
@@ -52,8 +45,3 @@ PSX_STANDIN void gl_renderer_set_interpolation_blend(int) {}
 PSX_STANDIN void vk_renderer_restage_vram_after_savestate() {}
 PSX_STANDIN void vk_renderer_present_blank() {}
 PSX_STANDIN void psx_projection_reset_session() {}
-
-// What the texture-pack session asks of the OpenGL renderer's render thread:
-// none runs yet, so there is nothing to wait for.
-#include "content/content_services.h"
-PSX_STANDIN void gl_renderer_render_thread_sync(const char*) {}

@@ -69,6 +69,7 @@ void SDL_DestroyWindow(SDL_Window* window) {
 
 uint64_t SDL_GetTicks() { return ::SDL_GetTicks64(); }
 uint64_t SDL_GetPerformanceCounter() { return ::SDL_GetPerformanceCounter(); }
+void SDL_CleanupTLS() { ::SDL_TLSCleanup(); }
 uint64_t SDL_GetPerformanceFrequency() {
     const uint64_t f = ::SDL_GetPerformanceFrequency();
     return f ? f : 1;

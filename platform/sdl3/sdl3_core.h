@@ -69,6 +69,9 @@ uint64_t SDL_GetTicks();
 // The high-resolution counter and its ticks per second (at least 1).
 uint64_t SDL_GetPerformanceCounter();
 uint64_t SDL_GetPerformanceFrequency();
+// Frees what SDL keeps for the calling thread (a thread SDL did not create
+// calls it before it ends).
+void SDL_CleanupTLS();
 
 }  // namespace sdl3
 

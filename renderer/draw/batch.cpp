@@ -8,7 +8,9 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 
@@ -44,11 +46,12 @@ constexpr uint32_t k_site_flat_before_tex = 4866;
 
 }  // namespace
 
-void hr_begin() {
+void hr_begin(int use_area) {
     const int s = s_hr_scale;
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
     g_gl.Viewport(0, 0, 1024 * s, 512 * s);
     g_gl.Enable(GL_SCISSOR_TEST);
+    if (!use_area) return;
     const int x1 = std::clamp(s_area_x1, 0, 1023), y1 = std::clamp(s_area_y1, 0, 511);
     const int x2 = std::clamp(s_area_x2, 0, 1023), y2 = std::clamp(s_area_y2, 0, 511);
     g_gl.Scissor(x1 * s, y1 * s, std::max(0, x2 - x1 + 1) * s, std::max(0, y2 - y1 + 1) * s);
@@ -240,19 +243,32 @@ void redraw_tex(void* ctx) {
     const TexRedraw& r = *static_cast<TexRedraw*>(ctx);
     tex_draw_passes_ex(r.n, r.key.semi, r.key.mask, s_mask_check ? 1 : 0, 0, r.key.b3d);
 }
-// Defers a batch's native-wide redraw through the draw queue when it needs
-// one, the queue is on and no ablation is set; false when it was not queued
-// (the caller redraws now). A queue that cannot grow is flushed.
-bool queue_wide(uint8_t kind, const float* v, int n, int stride, int gate, int depth, int semi, int set_mask,
-                int b3d, const GlTexKey* key = nullptr) {
-    if (s_hiw || s_ws_ablate != 0 || !wide_queue_on()) return false;
-    if (!wide_redraw_needed(v, n, stride, kind == 1, gate)) return false;
+// Whether the drawing area has lines and overlaps a window's columns.
+bool area_over_window() {
+    if (s_area_y2 < s_area_y1) return false;
+    for (int i = 0; i < s_hiw_n; ++i)
+        if (s_area_x2 >= s_hiw_t[i].x0 && s_area_x1 < s_hiw_t[i].x1) return true;
+    return false;
+}
+
+}  // namespace
+
+int queue_batch(uint8_t kind, const float* v, int n, int stride, int gate, int depth, int semi, int set_mask,
+                int b3d, const GlTexKey* key, bool line_batch) {
+    bool for_wide = false, for_windows = false;
+    if (s_hiw && s_hiw_n > 0) {
+        for_wide = s_ws_ablate == 0 && wide_redraw_needed(v, n, stride, kind == 1, gate);
+        for_windows = for_wide || area_over_window();
+    } else if (!s_hiw && !line_batch) {
+        for_wide = s_ws_ablate == 0 && wide_queue_on() && wide_redraw_needed(v, n, stride, kind == 1, gate);
+    }
+    if (!for_wide && !for_windows) return 0;
     s_hq_depth_cur = (uint8_t)depth;
     HqRecord* r = hiw_enqueue(kind, v, n, stride);
     s_hq_depth_cur = 0;
     if (!r) {
         hiw_flush_queue();
-        return false;
+        return 0;
     }
     r->semi = semi < 0 ? 0x80 : (uint8_t)semi;
     r->mask_set = set_mask ? 1 : 0;
@@ -262,19 +278,20 @@ bool queue_wide(uint8_t kind, const float* v, int n, int stride, int gate, int d
         r->palette_tex = (key->bank_tex && !key->bank_live_clut) ? key->bank_tex : s_raw_tex;
         r->hd_tex = key->hd_tex;
     }
+    if (!for_wide) return 1;
     hiw_wide_set(r, gate);
     wst_note_draw(r->wide_fbo, v, n, stride, r->wide_xoff, r->xscale, r->xcenter, r->mask_check);
-    return true;
+    return 2;
 }
 
-}  // namespace
 
 void flush_flat_batch_impl() {
     if (s_fb_n == 0) return;
     wide_stencil_ready();
+    const bool line_batch = s_fb_mode == 1;
+    if (line_batch && !(s_hiw && s_hiw_n > 0)) hiw_flush_queue();
     const int n = s_fb_n;
     const int lines = s_fbl_n;
-    const bool line_batch = s_fb_mode == 1;
     const int semi = s_fb_semi, set_mask = s_fb_mask, depth = s_fb_depth;
     const int gate = s_fb_gate;
     const int b3d = lines > 0 ? -1 : s_fb_b3d;
@@ -282,7 +299,7 @@ void flush_flat_batch_impl() {
     s_fbl_n = 0;
     if (!s_raster_ok) return;
 
-    hr_begin();
+    hr_begin(1);
     apply_blend(semi);
     apply_mask_stencil(set_mask, s_mask_check);
     // Lines travel as flagged triangles (see the geometry path).
@@ -301,7 +318,11 @@ void flush_flat_batch_impl() {
     if (depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
     depth_restore_ex(depth, 0, n);
     // Line batches are never deferred.
-    if (depth != 2 && (line_batch || !queue_wide(0, s_fb, n, GEOV, gate, depth, semi, set_mask, b3d))) {
+    // Depth-clear quads reach the windows only; wide surfaces keep their depth.
+    const int queued = (depth != 2 || (s_hiw && s_hiw_n > 0))
+                           ? queue_batch(0, s_fb, n, GEOV, gate, depth, semi, set_mask, b3d, nullptr, line_batch)
+                           : 0;
+    if (queued != 2 && depth != 2) {
         FlatRedraw r{prim, n, lines, semi, b3d, set_mask};
         wide_redraw(s_fb, n, GEOV, 0, gate, depth, s_mask_check ? 1 : 0, redraw_flat, &r);
     }
@@ -317,7 +338,7 @@ void flush_tex_batch_impl() {
     ++s_batch_total;
     if (!s_raster_ok) return;
 
-    hr_begin();
+    hr_begin(1);
     g_gl.UseProgram(s_tex_prog);
     g_gl.ActiveTexture(GL_TEXTURE0);
     g_gl.BindTexture(GL_TEXTURE_2D, key.bank_tex ? key.bank_tex : s_raw_tex);
@@ -333,7 +354,7 @@ void flush_tex_batch_impl() {
     depth_apply_ex(key.depth, 1);
     tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d);
     depth_restore_ex(key.depth, 1, n);
-    if (!queue_wide(1, s_tb, n, TEXV, key.gate, key.depth, key.semi, key.mask, key.b3d, &key)) {
+    if (queue_batch(1, s_tb, n, TEXV, key.gate, key.depth, key.semi, key.mask, key.b3d, &key, false) != 2) {
         TexRedraw r{n, key};
         wide_redraw(s_tb, n, TEXV, 1, key.gate, key.depth, s_mask_check ? 1 : 0, redraw_tex, &r);
     }
@@ -480,6 +501,7 @@ void fill_segment(int x, int y, int w, int h, float r, float g, float b) {
 }
 
 int gl_renderer_set_texture_window_batching(int on) {
+    gl_renderer_render_thread_sync("set_texture_window_batching");
     s_twin_batching = on != 0;
     return s_twin_batching ? 1 : 0;
 }

@@ -86,14 +86,21 @@ float* flat_batch_append_quad_line(int semi, int mask, const float* line_ends);
 // tex_batch_end_triangle then draws a must-flush primitive alone.
 float* tex_batch_append_triangle(const GlTexKey& key, uint64_t class_word);
 void tex_batch_end_triangle(uint64_t class_word);
+// Queues a drawn batch (or immediate primitive) for the high-resolution
+// windows its drawing area overlaps and, when it needs one, for its deferred
+// native-wide redraw: 0 not queued, 1 queued for the windows only, 2 queued
+// for the wide target too (its wide redraw is done). Line batches outside
+// window mode are never deferred.
+int queue_batch(uint8_t kind, const float* v, int n, int stride, int gate, int depth, int semi, int set_mask,
+                int b3d, const GlTexKey* key, bool line_batch);
 
 // Empties the dirty and upload records (renderer start).
 void batch_reset_tracking();
 
-// GL state shared by the drawing paths: the VRAM surface bound with the
-// drawing area as scissor; the blend state of a semi class (-1 opaque, 0..3,
+// GL state shared by the drawing paths: the VRAM surface bound (use_area:
+// with the drawing area as scissor); the blend state of a semi class (-1 opaque, 0..3,
 // 4 per-vertex factor); the mask-bit stencil; everything back to defaults.
-void hr_begin();
+void hr_begin(int use_area);
 void apply_blend(int semi);
 void apply_mask_stencil(int set_mask, bool check);
 void reset_gl_state();

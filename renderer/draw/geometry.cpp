@@ -16,6 +16,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_record.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
@@ -27,9 +28,6 @@ float s_projected_u[3], s_projected_v[3];
 
 namespace {
 
-// Render-thread snapshots of the widescreen answers (the render thread does
-// not exist yet: the live answers are used).
-bool on_render_thread() { return false; }
 
 bool software_draw_due() {
     return !s_raster_ok || s_depth24_skip_up ||
@@ -107,7 +105,7 @@ void immediate_draw(const float* drawn, int count, int semi, int gate) {
     }
     wide_stencil_ready();
     const GLenum mode = GL_TRIANGLES;
-    hr_begin();
+    hr_begin(1);
     apply_blend(semi);
     apply_mask_stencil(s_mask_set ? 1 : 0, s_mask_check);
     g_gl.UseProgram(s_geo_prog);
@@ -131,8 +129,10 @@ void immediate_draw(const float* drawn, int count, int semi, int gate) {
         g_gl.DrawArrays(mode, 0, count);
         bcls_end_geo(semi, s_mask_set ? 1 : 0, s_mask_check ? 1 : 0);
     }
-    ImmediateRedraw r{count, semi};
-    wide_redraw(drawn, count, GEOV, 0, gate, 0, s_mask_check ? 1 : 0, redraw_immediate, &r);
+    if (queue_batch(0, drawn, count, GEOV, gate, 0, semi, s_mask_set ? 1 : 0, 0, nullptr, true) != 2) {
+        ImmediateRedraw r{count, semi};
+        wide_redraw(drawn, count, GEOV, 0, gate, 0, s_mask_check ? 1 : 0, redraw_immediate, &r);
+    }
     reset_gl_state();
 }
 
@@ -148,11 +148,11 @@ void bcls_end_geo(int semi, int set_mask, int mask_check) {
 
 int bd_prim_gate(const int* xs, int n, int textured) {
     if (g_wide_w <= 0 || !g_ws_bd_stretch_on) return 0;
-    if (!textured && gpu_ws_nw_flat_backdrop_enabled()) return 1;
-    if (g_ws_bd_phase_mode) return on_render_thread() ? 0 : psx_ws_prim_in_backdrop();
+    if (!textured && rth_flat_backdrop_enabled()) return 1;
+    if (g_ws_bd_phase_mode) return rth_prim_in_backdrop();
     const int W = g_wide_w - 2 * g_wide_off;
     if (W <= 0) return 0;
-    if (psx_ws_prim_is_tagged()) return 0;
+    if (rth_prim_is_tagged()) return 0;
     const int lo = *std::min_element(xs, xs + n), hi = *std::max_element(xs, xs + n);
     return (lo >= g_wide_cur_base - g_ws_bd_phase_thresh && hi <= g_wide_cur_base + W + g_ws_bd_phase_thresh) ? 1 : 0;
 }

@@ -12,6 +12,9 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_record.h"
+#include "renderer/thread/rt_ring.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/wide.h"
 
 bool s_pgxp_depth = false, s_pgxp_cpersp = false;
@@ -64,6 +67,7 @@ void pgxp_update_render_wanted() {
 }
 
 int gl_renderer_set_pgxp_depth(int on) {
+    gl_renderer_render_thread_sync("set_pgxp_depth");
     s_pgxp_depth = on != 0;
     s_depth_need_clear = 0;
     s_depth_need_reason = 0;
@@ -73,28 +77,35 @@ int gl_renderer_set_pgxp_depth(int on) {
 }
 
 int gl_renderer_set_pgxp_color_perspective(int on) {
+    gl_renderer_render_thread_sync("set_pgxp_color_perspective");
     s_pgxp_cpersp = on != 0;
     pgxp_update_render_wanted();
     return s_pgxp_render_wanted ? 1 : 0;
 }
 
 int gl_renderer_set_pgxp_seam(int level) {
+    gl_renderer_render_thread_sync("set_pgxp_seam");
     s_pgxp_seam = std::clamp(level, 0, 2);
     pgxp_update_render_wanted();
     return s_pgxp_render_wanted ? 1 : 0;
 }
 
-void gl_renderer_set_pgxp_depth_threshold(float threshold) { s_pgxp_depth_threshold = threshold; }
+void gl_renderer_set_pgxp_depth_threshold(float threshold) {
+    gl_renderer_render_thread_sync("set_pgxp_depth_threshold");
+    s_pgxp_depth_threshold = threshold;
+}
 int gl_renderer_get_pgxp_depth() { return s_pgxp_depth ? 1 : 0; }
 int gl_renderer_get_pgxp_color_perspective() { return s_pgxp_cpersp ? 1 : 0; }
 int gl_renderer_get_pgxp_seam() { return s_pgxp_seam; }
 bool gl_renderer_pgxp_render_wanted() { return s_pgxp_render_wanted; }
 
 void gl_renderer_pgxp_depth_clear_reasons(uint64_t out[5]) {
+    gl_renderer_render_thread_sync("pgxp_depth_clear_reasons");
     if (out) std::memcpy(out, s_depth_clear_reason, sizeof s_depth_clear_reason);
 }
 
 void gl_renderer_pgxp_render_stats(uint64_t* out_tris, uint64_t* out_clears, uint64_t* out_seams) {
+    gl_renderer_render_thread_sync("pgxp_render_stats");
     if (out_tris) *out_tris = s_depth_tris;
     if (out_clears) *out_clears = s_depth_clears;
     if (out_seams) *out_seams = s_seam_tris;
@@ -324,6 +335,20 @@ int clip_plane(const HVert* in, int n, HVert* out, double a, double b, double c,
 void gl_renderer_draw_projected_triangle(const double vertices[3][8], int tpage, int clut_x, int clut_y, int raw,
                                          int semi, int perspective) {
     if (!vertices) return;
+    if (rth_record_mode()) {
+        uint32_t rec[54];
+        std::memcpy(rec, vertices, 192);
+        const uint32_t tail[6] = {(uint16_t)tpage, (uint16_t)clut_x, (uint16_t)clut_y, (uint32_t)raw, (uint32_t)semi,
+                                  (uint32_t)perspective};
+        std::memcpy(&rec[48], tail, sizeof tail);
+        void* at = rt_cmd_begin(RTH_PROJECTED, rth_draw_tag(), sizeof rec);
+        if (at) {
+            std::memcpy(at, rec, sizeof rec);
+            rt_cmd_commit();
+            return;
+        }
+        gl_renderer_render_thread_sync("projected_oversize");
+    }
     const int xoff = s_view_shift + g_wide_off - g_wide_cur_base;
     const double xmin = std::min(s_area_x1, -xoff), xmax = std::max(s_area_x2 + 1, g_wide_w - xoff);
     const double ymin = s_area_y1, ymax = s_area_y2;

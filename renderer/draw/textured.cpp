@@ -12,6 +12,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
 
@@ -501,6 +502,7 @@ void glb_draw_textured_rect_scaled(int x, int y, int w, int h, int u0, int v0, i
 bool gl_renderer_texture_banks_supported() { return banks_supported(); }
 
 bool gl_renderer_select_texture_bank(int index) {
+    gl_renderer_render_thread_sync("select_texture_bank");
     s_selected_bank_live_clut = false;
     const int slot = index & 65535;
     if (slot == 0) {
@@ -547,16 +549,21 @@ bool gl_renderer_select_texture_bank(int index) {
 }
 
 bool gl_renderer_select_texture_bank_live_clut(int index) {
+    gl_renderer_render_thread_sync("select_texture_bank_live_clut");
     if (!gl_renderer_select_texture_bank(index)) return false;
     if ((index & 65535) != 0) s_selected_bank_live_clut = true;
     return true;
 }
 
-void gl_renderer_clear_selected_texture_bank() { s_selected_bank_tex = 0; }
+void gl_renderer_clear_selected_texture_bank() {
+    gl_renderer_render_thread_sync("clear_selected_texture_bank");
+    s_selected_bank_tex = 0;
+}
 
 // ---- Replacement cache ----
 
 void gl_renderer_clear_hd_texture_cache() {
+    gl_renderer_render_thread_sync("clear_hd_texture_cache");
     flush_both(3508);
     hiw_flush_queue();
     for (HdCacheEntry& e : s_hd_gl_cache) {
@@ -605,6 +612,7 @@ void set_uniform_keep_program(GLuint prog, GLint loc, int value) {
 }  // namespace
 
 void gl_renderer_set_texture_lod(int on, int aniso) {
+    gl_renderer_render_thread_sync("texture_lod");
     aniso = std::clamp(aniso, 1, 16);
     if (!s_ctx) {
         s_tex_lod = on != 0;
@@ -627,6 +635,7 @@ void accurate_apply_uniforms() {
 }
 
 void gl_renderer_set_accurate_blending(int on) {
+    gl_renderer_render_thread_sync("accurate_blending");
     if (!s_ctx) {
         s_accurate_blend = on != 0;
         return;
@@ -645,6 +654,7 @@ void dither_apply_uniforms() {
 }
 
 void gl_renderer_set_dithering(int mode) {
+    gl_renderer_render_thread_sync("dithering");
     if (mode != 1 && mode != 2) mode = 0;
     if (mode == s_dither_mode) return;
     if (!s_ctx) {

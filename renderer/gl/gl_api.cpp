@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/sdl3/sdl3_video.h"
+#include "renderer/gl/gl_present_thread.h"
 
 GlEntryPoints g_gl{};
 
@@ -12,18 +13,15 @@ namespace {
 GlProc sdl_loader(const char* name) { return sdl3::SDL_GL_GetProcAddress(name); }
 
 GlProcLoader s_loader = sdl_loader;
-GLuint s_present_target = 0;
 
 }  // namespace
 
 void gl_set_proc_loader(GlProcLoader loader) { s_loader = loader ? loader : sdl_loader; }
 
 void APIENTRY gl_bind_fb_redirect(GLenum target, GLuint framebuffer) {
-    if (framebuffer == 0 && s_present_target != 0) framebuffer = s_present_target;
+    if (framebuffer == 0 && s_pt_on) framebuffer = pt_target_fbo();
     g_gl.BindFramebuffer_raw(target, framebuffer);
 }
-
-void gl_set_present_target(GLuint framebuffer) { s_present_target = framebuffer; }
 
 int gl_load_entry_points(const char** first_missing) {
     int missing = 0;
@@ -51,5 +49,4 @@ int gl_load_entry_points(const char** first_missing) {
 
 void gl_clear_entry_points() {
     g_gl = GlEntryPoints{};
-    s_present_target = 0;
 }

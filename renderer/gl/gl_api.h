@@ -82,6 +82,7 @@
     X(PFNGLCLEARPROC, Clear)                                                                                           \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                                                                 \
     X(PFNGLCLEARSTENCILPROC, ClearStencil)                                                                             \
+    X(PFNGLCLEARDEPTHPROC, ClearDepth)                                                                                 \
     X(PFNGLSTENCILMASKPROC, StencilMask)                                                                               \
     X(PFNGLSTENCILFUNCPROC, StencilFunc)                                                                               \
     X(PFNGLSTENCILOPPROC, StencilOp)                                                                                   \
@@ -96,6 +97,7 @@
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                                 \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                               \
     X(PFNGLFINISHPROC, Finish)                                                                                         \
+    X(PFNGLFLUSHPROC, Flush)                                                                                           \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                                   \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \
@@ -127,7 +129,6 @@ void gl_set_proc_loader(GlProcLoader loader);
 int gl_load_entry_points(const char** first_missing);
 void gl_clear_entry_points();
 
-// Framebuffer bind that sends a bind of framebuffer 0 to the present target
-// while one is set (gl_set_present_target), else to the driver.
+// Framebuffer bind that sends a bind of framebuffer 0 to the present
+// thread's current slot while the present thread runs, else to the driver.
 void APIENTRY gl_bind_fb_redirect(GLenum target, GLuint framebuffer);
-void gl_set_present_target(GLuint framebuffer);

@@ -15,6 +15,8 @@
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_record.h"
+#include "renderer/thread/rt_sync.h"
 
 uint16_t* s_vram = nullptr;
 int s_semi_en = 0, s_semi_mode = 0;
@@ -308,8 +310,8 @@ extern const GrBackend GL_BACKEND = {
     nullptr,  // vram_upload_open: likewise
 };
 
-// The recording table does not exist yet: the direct table is always used.
-const GrBackend* gl_backend_get() { return &GL_BACKEND; }
+// While the render thread is on, the GPU core records through its table.
+const GrBackend* gl_backend_get() { return s_rth_on ? &GL_RT_BACKEND : &GL_BACKEND; }
 
 uint64_t gl_batch_policy_lle(int semi_mode, int mask_check, int bank_batchable) {
     if (semi_mode < 0) return 0xFFFFFFFFull;

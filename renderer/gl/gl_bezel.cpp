@@ -3,8 +3,10 @@
 // host's bezel itself does not pull it in).
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_sync.h"
 
 int gl_renderer_set_bezel(const unsigned char* rgba, int width, int height) {
+    gl_renderer_render_thread_sync("set_bezel");
     if (s_bezel_tex && s_ctx) g_gl.DeleteTextures(1, &s_bezel_tex);
     s_bezel_tex = 0;
     if (!rgba || width <= 0 || height <= 0) return 1;

@@ -2,17 +2,22 @@
 // the programs and vertex arrays, and their teardown.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "gpu/gr_backend.h"
-#include "renderer/vram/wide.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
-#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_present.h"
+#include "renderer/gl/gl_present_thread.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_scale.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_ring.h"
+#include "renderer/thread/rt_sync.h"
+#include "renderer/vram/hires_windows.h"
+#include "renderer/vram/wide.h"
 
 SDL_Window* s_win = nullptr;
 sdl3::SDL_GLContext s_ctx = nullptr;
@@ -327,7 +332,8 @@ int gl_renderer_init_context(SDL_Window* window) {
     for (GLuint t : s_interp_tex) texture_params(t);
     g_gl.BindTexture(GL_TEXTURE_2D, 0);
 
-    // 8. Scale.
+    // 8. Scale (the window state starts empty).
+    hiw_free_all();
     scale_rule();
     set_shifts();
 
@@ -408,7 +414,20 @@ int gl_renderer_init_context(SDL_Window* window) {
     return 1;
 }
 
-void gl_renderer_render_thread_stop() {}
+void gl_renderer_render_thread_stop() {
+    if (!rt_running()) return;
+    const bool held = rt_held() != 0;
+    rt_stop();
+    pt_end();
+    // Not held: the private copy is the newer one (see the synchronisation).
+    if (!held && s_rth_vram_priv && s_rth_vram_pub)
+        std::memcpy(s_rth_vram_pub, s_rth_vram_priv, 1024 * 512 * sizeof(uint16_t));
+    s_rth_on = 0;
+    rth_bind_vram(s_rth_vram_pub);
+    std::free(s_rth_vram_priv);
+    s_rth_vram_priv = nullptr;
+    gr_refresh_backend();
+}
 
 void gl_renderer_shutdown() {
     gl_renderer_render_thread_stop();
@@ -416,13 +435,16 @@ void gl_renderer_shutdown() {
     present_shutdown();
     wide_free_all();
     g_wide_w = g_wide_off = 0;
+    hiw_free_all();
     destroy_context();
     reset_renderer_state();
     batch_reset_tracking();
 }
 
 void gl_renderer_set_swap_interval(int interval) {
+    gl_renderer_render_thread_sync("set_swap_interval");
     s_swap_interval = interval;
+    ++s_pt_interval_gen;  // the present thread applies it on its context
     if (!s_ctx) return;
     if (!sdl3::SDL_GL_SetSwapInterval(interval) && interval < 0) {
         sdl3::SDL_GL_SetSwapInterval(1);

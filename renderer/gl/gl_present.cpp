@@ -1,5 +1,6 @@
 // Presentation of the console's display in the window (see gl_present.h).
 #include "renderer/gl/gl_present.h"
+#include "renderer/gl/gl_present_thread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +18,16 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/effects/png_writer.h"
+#include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_exec.h"
+#include "renderer/thread/rt_record.h"
+#include "renderer/thread/rt_ring.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
-#include "renderer/gl/gl_backend.h"
 #include "renderer/vram/wide.h"
 
 #include "renderer/gl/present_services.h"
@@ -31,9 +37,11 @@ uint64_t s_swaps_total = 0;
 uint64_t s_tag_lines = 0;
 GLuint s_bezel_tex = 0;
 
+// Display aspect (read by the capture size of the windows).
+int s_aspect_num = 4, s_aspect_den = 3;
+
 namespace {
 
-int s_aspect_num = 4, s_aspect_den = 3;
 int s_fmv_filter_cfg = 0;
 bool s_scanline_on = false;
 float s_scanline_strength = 0.5f;
@@ -377,7 +385,13 @@ void take_screenshots(int win_w, int win_h) {
 
 void gl_swap_now() {
     ++s_swaps_total;
-    if (s_win) sdl3::SDL_GL_SwapWindow(s_win);
+    if (!s_win) return;
+    const uint64_t t0 = rt_on_render_thread() ? rt_now_ns() : 0;
+    if (s_pt_on)
+        pt_swap();
+    else
+        sdl3::SDL_GL_SwapWindow(s_win);
+    if (t0) s_rthf_swap_ns += rt_now_ns() - t0;  // not part of a frame's cost
 }
 
 void gl_swap_with_osd() {
@@ -387,25 +401,23 @@ void gl_swap_with_osd() {
         const int s = osd_scale_for(win_h), m = 8 * s;
         const uint32_t* px = nullptr;
         int w = 0, h = 0;
-        if (host_osd_image(&px, &w, &h) && px) gl_draw_osd_image(px, w, h, w * s, h * s, m, m, win_w, win_h);
-        px = nullptr;
-        if (host_osd_volume_image(&px, &w, &h) && px) {
+        if (rth_overlay(0, &px, &w, &h)) gl_draw_osd_image(px, w, h, w * s, h * s, m, m, win_w, win_h);
+        if (rth_overlay(1, &px, &w, &h)) {
             const int x = win_w - w * s - m > 0 ? win_w - w * s - m : m;
             const int y = win_h > h * s ? (win_h - h * s) / 2 : m;
             gl_draw_osd_image(px, w, h, w * s, h * s, x, y, win_w, win_h);
         }
-        px = nullptr;
-        if (psx_rewind_overlay_image(&px, &w, &h) && px) {
+        if (rth_overlay(2, &px, &w, &h)) {
             const int d = h * win_h >= 3840 ? h * win_h / 480 : h;
-            const int y = win_h - (int)std::trunc(psx_rewind_slide() * (float)d + 0.5f);
+            const float slide = rt_on_render_thread() ? s_rth_ov.slide : psx_rewind_slide();
+            const int y = win_h - (int)std::trunc(slide * (float)d + 0.5f);
             gl_draw_osd_image(px, w, h, win_w, d, 0, y, win_w, win_h);
         }
-        px = nullptr;
         // The savestate menu's panel is 640 x 480; another size is no overlay.
-        if (psx_savestate_menu_overlay_image(&px, &w, &h) && px && w == 640 && h == 480)
+        if (rth_overlay(3, &px, &w, &h) && w == 640 && h == 480)
             gl_draw_osd_image(px, w, h, win_w, win_h, 0, 0, win_w, win_h);
     }
-    host_osd_present_done();
+    if (!rt_on_render_thread()) host_osd_present_done();  // the recording said so already
     take_screenshots(win_w, win_h);
     gl_swap_now();
 }
@@ -422,7 +434,7 @@ void finish_present(int path, int sx, int sy, int sw, int sh, int x, int y, int 
 
 void perf_present_enter() {
     s_bdg_prims = 0;
-    psx_ws_dbg_gate_frame_snapshot();
+    if (!rt_on_render_thread()) psx_ws_dbg_gate_frame_snapshot();  // taken when the present was recorded
 }
 
 }  // namespace
@@ -467,6 +479,7 @@ bool present_area_resampling(int scale, int src_w, int src_h, int vp_w, int vp_h
 }
 
 int gl_renderer_set_display_aspect(int num, int den) {
+    gl_renderer_render_thread_sync("set_display_aspect");
     if (num > 0 && den > 0) {
         s_aspect_num = num;
         s_aspect_den = den;
@@ -483,10 +496,12 @@ int gl_renderer_display_aspect(int* den) {
 }
 
 void gl_renderer_set_fmv_filter(int mode) {
+    gl_renderer_render_thread_sync("set_fmv_filter");
     if ((unsigned)mode <= 3) s_fmv_filter_cfg = mode;
 }
 
 int gl_renderer_set_scanlines(int on, float strength) {
+    gl_renderer_render_thread_sync("set_scanlines");
     s_scanline_on = on != 0;
     s_scanline_strength = std::isfinite(strength) ? std::clamp(strength, 0.0f, 1.0f) : 0.5f;
     return s_scanline_on ? 1 : 0;
@@ -498,6 +513,7 @@ int gl_renderer_get_scanlines(float* strength) {
 }
 
 void gl_renderer_set_post_gamma(float g) {
+    gl_renderer_render_thread_sync("set_post_gamma");
     if (!std::isfinite(g)) g = 1.0f;
     g = std::clamp(g, 0.5f, 3.0f);
     if (std::fabs(g - 1.0f) <= 0.005f) g = 1.0f;
@@ -512,6 +528,7 @@ void gl_renderer_set_post_gamma(float g) {
 float gl_renderer_get_post_gamma() { return s_present_gamma; }
 
 int gl_renderer_fit_wide_aspect(int width, int* num, int* den) {
+    gl_renderer_render_thread_sync("fit_wide_aspect");
     if (!s_raster_ok || s_gl_max_dim <= 0 || !num || !den || *den <= 0 || width <= 0) return 0;
     const int s = std::max({s_out_scale, s_alloc_scale, 1});
     const int widest = 512 * s > s_gl_max_dim ? 1 : std::max(s_gl_max_dim / s, 1);
@@ -531,12 +548,19 @@ int gl_renderer_fit_wide_aspect(int width, int* num, int* den) {
 }
 
 int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3) {
-    GpuDisplayInfo info{};
-    gpu_get_display_info(&info);
-    s_present_crop_dx = x - (int)info.display_x;
-    s_present_crop_dy = y - (int)info.display_y;
-    s_present_crop_w = w;
-    s_present_crop_h = h;
+    if (!rt_on_render_thread()) {
+        GpuDisplayInfo info{};
+        gpu_get_display_info(&info);
+        s_present_crop_dx = x - (int)info.display_x;
+        s_present_crop_dy = y - (int)info.display_y;
+        s_present_crop_w = w;
+        s_present_crop_h = h;
+    }
+    if (rth_record_mode()) {
+        const int32_t words[6] = {x, y, w, h, smooth, force_4_3};
+        if (rth_record_present(RTH_PRESENT_VRAM, 6, words)) return 1;
+        gl_renderer_render_thread_sync("present_oversize");
+    }
     if (!s_ctx || !s_raster_ok) return 0;
     batch_site_note(1, 10049);
     flush_flat_batch_impl();
@@ -554,7 +578,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
         return false;
     }();
     if (s_force_present_remaining == 0 && s_last_present_path == 0 && x == s_last_dx && y == s_last_dy &&
-        w == s_last_dw && h == s_last_dh && !dirty && !host_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
+        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
         ++s_probe_skip;
         gpu_timeline_note(7, 2, x | y << 16);
         perf_present_enter();
@@ -566,20 +590,33 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     int num, den, ix, iy, iw, ih;
     aspect_for(force_4_3 != 0, &num, &den);
     letterbox_rect_aspect(win_w, win_h, num, den, &ix, &iy, &iw, &ih);
+    GLuint source = s_hr_tex;
+    int src_x = x, src_scale = s_out_scale;
+    float ext_w = 1024.0f, ext_h = 512.0f;
+    if (s_hiw) {
+        s_hiw_last_x0 = x;
+        s_hiw_last_x1 = x + w;
+        if (const HiwWindow* win = hiw_ensure(x, x + w)) {
+            source = win->tex;
+            src_x = x - win->x0;
+            ext_w = (float)(win->x1 - win->x0);
+        } else {
+            src_scale = s_hr_scale;
+        }
+    }
     g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     g_gl.Disable(GL_SCISSOR_TEST);
     g_gl.Viewport(0, 0, win_w, win_h);
     if (ix > 0 || iy > 0 || iw < win_w || ih < win_h) clear_window_black(win_w, win_h);
     present_bezel(win_w, win_h, ix, iy, iw, ih);
-    float ext_w = 1024.0f, ext_h = 512.0f;
-    if (s_hr_alloc > s_hr_scale && s_hr_scale > 0) {
+    if (source == s_hr_tex && s_hr_alloc > s_hr_scale && s_hr_scale > 0) {
         ext_w *= (float)s_hr_alloc / (float)s_hr_scale;
         ext_h *= (float)s_hr_alloc / (float)s_hr_scale;
     }
     // Window rows count from the bottom: the image rectangle's top edge is
     // at win_h - (iy + ih).
-    present_target_quad(s_hr_tex, ext_w, ext_h, x, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
-                        s_out_scale);
+    present_target_quad(source, ext_w, ext_h, src_x, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
+                        src_scale);
     finish_present(0, x, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 2, x | y << 16);
     present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
@@ -596,6 +633,14 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
 // The native-wide surface of base, rows y..y+h-1, its centre composed from
 // the 4:3 picture on the fast path; false when there is none.
 int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
+    if (rth_record_mode()) {
+        bool known = false;
+        for (int b : s_rthm_base) known = known || b == base;
+        if (!s_raster_ok || s_rthm_wide_w <= 0 || !known) return 0;
+        const int32_t words[4] = {base, y, h, smooth};
+        if (rth_record_present(RTH_PRESENT_WIDE, 4, words)) return 1;
+        gl_renderer_render_thread_sync("present_oversize");
+    }
     if (!s_ctx || !s_raster_ok || g_wide_w <= 0) return 0;
     const GlWideSlot* slot = nullptr;
     for (const GlWideSlot& s : s_wide_slots)
@@ -616,7 +661,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
         return false;
     }();
     if (s_force_present_remaining == 0 && s_last_present_path == 1 && base == s_last_dx && y == s_last_dy &&
-        w == s_last_dw && h == s_last_dh && !dirty && !host_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
+        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
         ++s_probe_skip;
         gpu_timeline_note(7, 1, base | y << 16);
         perf_present_enter();
@@ -656,6 +701,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
 }
 
 int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int force_4_3, int crop_w) {
+    gl_renderer_render_thread_sync("present");
     if (!s_ctx) return 0;
     depth_note_stale(4);
     int win_w = 0, win_h = 0;
@@ -728,6 +774,7 @@ int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int fo
 }
 
 void gl_renderer_present_blank() {
+    gl_renderer_render_thread_sync("present_blank");
     if (!s_ctx) return;
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
@@ -738,6 +785,7 @@ void gl_renderer_present_blank() {
 }
 
 int gl_renderer_present_hold_last() {
+    gl_renderer_render_thread_sync("present_hold_last");
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
     if (!s_ctx || !s_win || !s_hold_kind || !s_hold_tex || win_w <= 0 || win_h <= 0) return 0;
@@ -762,6 +810,7 @@ int gl_renderer_present_hold_last() {
 }
 
 void gl_renderer_invalidate_present() {
+    gl_renderer_render_thread_sync("invalidate_present");
     for (uint64_t& band : s_present_dirty) band = ~0ull;
     s_last_present_path = -1;
     s_force_present_remaining = 8;

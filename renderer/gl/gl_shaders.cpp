@@ -385,7 +385,9 @@ ivec3 five(vec3 c) { return ivec3(round(c * 255.0)) >> 3; }
 void main() {
     s_emul = 0;
     s_tx = ivec3(0); s_ty = ivec3(0); s_tr = ivec3(0); s_tg = ivec3(0); s_tb = ivec3(0);
-    bool canonical = u_xscale == 1.0 && u_xoff == 0.0 && u_xhalf == 512.0;
+    // The console's rules hold wherever VRAM columns map to the target by a
+    // whole-column shift: the VRAM surface, a window, a wide surface.
+    bool canonical = u_xscale == 1.0 && u_xoff == floor(u_xoff);
     ivec2 p[3];
     bool whole = true;
     for (int i = 0; i < 3; ++i) {
@@ -698,7 +700,7 @@ void main() {
     s_emul = 0;
     s_tx = ivec3(0); s_ty = ivec3(0); s_tr = ivec3(0); s_tg = ivec3(0); s_tb = ivec3(0);
     s_tu = vec3(0.0); s_tv = vec3(0.0);
-    bool rule = (v_filter[0] & 32) != 0 && u_xscale == 1.0 && u_xoff == 0.0 && u_xhalf == 512.0;
+    bool rule = (v_filter[0] & 32) != 0 && u_xscale == 1.0 && u_xoff == floor(u_xoff);
     if (!rule) {
         for (int i = 0; i < 3; ++i) put_vertex(i);
         EndPrimitive();

@@ -92,5 +92,6 @@ GLuint build_program_gs(const char* vertex_source, const char* geometry_source, 
                         int dual_source);
 int make_fbo(GLuint* fbo, GLuint texture, GLuint depth_stencil_renderbuffer);
 
-// The render-thread stop (the render thread does not exist yet: nothing runs).
+// Stops the render thread (when it runs) and gives VRAM back to the public
+// CPU copy.
 void gl_renderer_render_thread_stop();

@@ -11,6 +11,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/wide.h"
 
 uint8_t s_hq_depth_cur = 0;
@@ -139,6 +140,35 @@ void hiw_wide_set(HqRecord* r, int backdrop_class) {
 
 void hiw_flush_queue() {
     if (s_hq_n == 0) return;
+    if (s_hiw && s_hiw_n > 0) {
+        const int k = std::max(s_out_scale, 1);
+        set_both(s_geo_u.xscale, s_tex_u.xscale, 1.0f);
+        set_both(s_geo_u.xcenter, s_tex_u.xcenter, 0.0f);
+        for (int w = 0; w < s_hiw_n; ++w) {
+            const HiwWindow& win = s_hiw_t[w];
+            const int width = win.x1 - win.x0;
+            bool bound = false;
+            for (size_t i = 0; i < s_hq_n; ++i) {
+                const HqRecord& r = s_hq[i];
+                const int c0 = std::max(win.x0, r.x1), c1 = std::min(r.x2 + 1, win.x1);
+                const int l0 = std::max(r.y1, 0), l1 = std::min(r.y2, 511);
+                if (c0 >= c1 || l0 > l1) continue;
+                if (!bound) {
+                    bound = true;
+                    g_gl.BindFramebuffer(GL_FRAMEBUFFER, win.fbo);
+                    g_gl.Viewport(0, 0, k * width, k * 512);
+                    g_gl.Enable(GL_SCISSOR_TEST);
+                    set_both(s_geo_u.shift, s_tex_u.shift, s_shift_hi);
+                    set_both(s_geo_u.xoff, s_tex_u.xoff, (float)-win.x0);
+                    set_both(s_geo_u.xhalf, s_tex_u.xhalf, (float)width * 0.5f);
+                    g_gl.UseProgram(s_tex_prog);
+                    g_gl.Uniform1i(s_tex_u.vram, 0);
+                }
+                g_gl.Scissor((c0 - win.x0) * k, l0 * k, (c1 - c0) * k, (l1 - l0 + 1) * k);
+                replay_record(r);
+            }
+        }
+    }
     hiw_flush_tail();
 }
 

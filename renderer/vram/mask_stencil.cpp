@@ -8,6 +8,7 @@
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/draw_queue.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 
@@ -93,6 +94,7 @@ void rebuild_mask_stencils() {
             const GlDirtyRect& r = s_stencil_stale;
             rebuild_target_stencil_tiled(s_hr_fbo, 1024 * s, 512 * s, r.x1 * s, r.y1 * s, (r.x2 - r.x1 + 1) * s,
                                          (r.y2 - r.y1 + 1) * s);
+            hiw_rebuild_stencil(r.x1, r.y1, r.x2 + 1, r.y2 + 1);
         }
     } else {
         rebuild_target_stencil(s_hr_fbo, 1024 * s, 512 * s);

@@ -12,6 +12,11 @@
 #include "renderer/draw/neighbours.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_record.h"
+#include "renderer/thread/rt_ring.h"
+#include "renderer/thread/rt_sync.h"
+#include "renderer/vram/draw_queue.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 
 GlSkipBand s_d24_skip_fb{};
@@ -30,8 +35,7 @@ void flush_batches(uint32_t flat_site, uint32_t tex_site) {
     flush_tex_batch_impl();
 }
 
-// The render thread does not exist yet: callers are never on it.
-bool on_render_thread() { return false; }
+bool on_render_thread() { return rt_on_render_thread() != 0; }
 
 void clear_cpu_dirty() {
     s_gpu_dirty = false;
@@ -75,9 +79,13 @@ void ensure_cpu() {
     coh_note(7, r.x1, r.y1, r.x2, r.y2);
 }
 
-void gl_renderer_sync_cpu() { ensure_cpu(); }
+void gl_renderer_sync_cpu() {
+    gl_renderer_render_thread_sync("sync_cpu");
+    ensure_cpu();
+}
 
 int gl_renderer_set_cpu_auth_dual(int on) {
+    gl_renderer_render_thread_sync("set_cpu_auth_dual");
     s_cpu_auth_dual = on != 0;
     if (s_cpu_auth_dual) clear_cpu_dirty();
     return s_cpu_auth_dual ? 1 : 0;
@@ -117,6 +125,7 @@ void depth24_upload_policy() {
         if (s_d24_skip_fb.valid) {
             const GlSkipBand b = s_d24_skip_fb;
             flush_batches(6201, 6202);
+            hiw_flush_queue();
             const int s = s_hr_scale;
             g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
             g_gl.Disable(GL_BLEND);
@@ -130,6 +139,7 @@ void depth24_upload_policy() {
             g_gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             g_gl.Disable(GL_SCISSOR_TEST);
             g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            hiw_clear_rect(b.x0, b.y0, b.x1 - b.x0 + 1, b.y1 - b.y0 + 1, 0.0f, 0.0f, 0.0f);
             // The 1x copy is an integer texture: its band is cleared by an
             // upload of zero words.
             if (s_raw_tex && s_conv) {
@@ -157,6 +167,7 @@ void depth24_upload_policy() {
 }
 
 int gl_renderer_restage_vram_after_savestate() {
+    gl_renderer_render_thread_sync("restage_vram_after_savestate");
     gpu_hd_textures_restage();
     if (!s_raster_ok || !s_vram) return 0;
     restage_all();
@@ -172,6 +183,7 @@ int gl_renderer_restage_vram_after_savestate() {
 }
 
 void gl_renderer_set_hd_texture_mode(int on) {
+    gl_renderer_render_thread_sync("set_hd_texture_mode");
     s_hd_authority_pending = 0;
     const bool want = on != 0;
     if (want && !s_hd_native_authority && s_raster_ok && s_rth_a0_open) {
@@ -201,14 +213,22 @@ int gl_read_display_argb(int x, int y, int w, int h, uint32_t* dst, int pitch_by
     if ((int64_t)capacity_texels < (int64_t)W * H || pitch_bytes % 4 != 0 || pitch_bytes < 4 * W) return 0;
     flush_batches(6401, 6402);
     flush_cpu_upload();
-    if (!s_hr_fbo) return 0;
+    GLuint source = s_hr_fbo;
+    if (s_hiw) {
+        hiw_flush_queue();
+        const HiwWindow* win = hiw_containing(x, x + w);
+        if (!win) return 0;
+        source = win->fbo;
+        x -= win->x0;
+    }
+    if (!source) return 0;
     GLint read_fb = 0, pack_buf = 0, row_len = 0, align = 0;
     g_gl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_fb);
     g_gl.GetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &pack_buf);
     g_gl.GetIntegerv(GL_PACK_ROW_LENGTH, &row_len);
     g_gl.GetIntegerv(GL_PACK_ALIGNMENT, &align);
     g_gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
     g_gl.PixelStorei(GL_PACK_ROW_LENGTH, pitch_bytes / 4);
     g_gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     g_gl.ReadPixels(k * x, k * y, W, H, GL_BGRA, GL_UNSIGNED_BYTE, dst);
@@ -227,10 +247,12 @@ int gl_read_display_argb(int x, int y, int w, int h, uint32_t* dst, int pitch_by
 
 int gl_renderer_read_display_hires(int x, int y, int w, int h, uint32_t* dst, int capacity_texels, int* out_w,
                                    int* out_h) {
+    gl_renderer_render_thread_sync("read_display_hires");
     return gl_read_display_argb(x, y, w, h, dst, w * s_out_scale * 4, capacity_texels, out_w, out_h);
 }
 
 int gl_renderer_capture_display_hires(uint32_t* dst, int pitch_bytes, int x, int y, int w, int h) {
+    gl_renderer_render_thread_sync("capture_display_hires");
     if (h <= 0 || w <= 0 || !dst || pitch_bytes < w * s_out_scale * 4) return 0;
     depth24_upload_policy();
     if (pitch_bytes > 0 && pitch_bytes % 4 == 0 && s_raster_ok && !s_depth24_skip_up) {
@@ -242,6 +264,7 @@ int gl_renderer_capture_display_hires(uint32_t* dst, int pitch_bytes, int x, int
 }
 
 int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words) {
+    gl_renderer_render_thread_sync("fbo_peek");
     if (!s_raster_ok || !s_ctx || !words || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > 1024 || y + h > 512)
         return 0;
     flush_cpu_upload();
@@ -254,10 +277,17 @@ int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words) {
 }
 
 int gl_renderer_fbo_peek_deferred(int x, int y, int w, int h, uint16_t* words) {
+    if (rth_record_mode()) {
+        uint32_t rec[6] = {(uint32_t)x, (uint32_t)y, (uint32_t)w, (uint32_t)h, 0, 0};
+        const uint64_t p = reinterpret_cast<uintptr_t>(words);
+        std::memcpy(&rec[4], &p, sizeof p);
+        return rth_record_words(RTH_PEEK, 0, rec, 6) ? 1 : 0;
+    }
     return gl_renderer_fbo_peek(x, y, w, h, words);
 }
 
 int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, uint16_t* sample_words) {
+    gl_renderer_render_thread_sync("vram_diff");
     if (!s_raster_ok || !s_ctx || !s_vram) return 0;
     uint16_t* gpu = new (std::nothrow) uint16_t[1024 * 512];
     if (!gpu) return 0;
@@ -297,6 +327,7 @@ int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, u
 }
 
 void gl_renderer_present_probe_reset() {
+    gl_renderer_render_thread_sync("present_probe_reset");
     s_probe_skip = s_probe_swap = s_probe_dirty_marks = 0;
 }
 

@@ -91,5 +91,11 @@ extern int s_rth_a0_open;
 int gl_read_display_argb(int x, int y, int w, int h, uint32_t* dst, int pitch_bytes, int capacity_texels,
                          int* out_w, int* out_h);
 
+// Upload statistics (only with PSX_RUNTIME_PERF_DIAG; times in counter ticks).
+struct GlUploadDiag {
+    uint64_t flushes, rects, texels, conv_ticks, upload_ticks, blit_ticks;
+};
+extern GlUploadDiag s_rt_up_diag;
+
 // Empties every record (renderer start and shutdown).
 void vram_reset_tracking();

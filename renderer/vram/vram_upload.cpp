@@ -14,7 +14,9 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 
 uint64_t s_present_dirty[32];
@@ -33,6 +35,8 @@ int s_up_nrects = 0;
 
 bool s_scratch_refused_logged = false;
 
+GlUploadDiag s_rt_up_diag{};
+
 namespace {
 
 GLuint s_raw_pbo = 0;
@@ -47,11 +51,6 @@ bool pbo_upload_enabled() {
     if (cached < 0) cached = env_switch("PSX_GL_PBO_UPLOAD");
     return cached == 1;
 }
-
-// Upload statistics (only with PSX_RUNTIME_PERF_DIAG).
-struct UploadDiag {
-    uint64_t flushes, rects, texels, conv_ticks, upload_ticks, blit_ticks;
-} s_rt_up_diag{};
 
 bool runtime_upload_diag_enabled() {
     static int enabled = -1;
@@ -130,6 +129,143 @@ void upload_raw_rect(int x0, int y0, int x1, int y1) {
 
 bool rects_overlap(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1) {
     return ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
+}
+
+// The blit-hi program set up to draw into a window (VRAM coordinates).
+void window_blit_begin(const HiwWindow& win, int k) {
+    const int width = win.x1 - win.x0;
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, win.fbo);
+    g_gl.Viewport(0, 0, k * width, k * 512);
+    g_gl.Enable(GL_SCISSOR_TEST);
+    g_gl.Disable(GL_BLEND);
+    g_gl.UseProgram(s_blit_hi_prog);
+    g_gl.BindVertexArray(s_blit_vao);
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    g_gl.Uniform1i(s_blit_hi_u.src, 0);
+    g_gl.Uniform1f(s_blit_hi_u.shift, s_shift_hi);
+    g_gl.Uniform1f(s_blit_hi_u.xoff, (float)-win.x0);
+    g_gl.Uniform1f(s_blit_hi_u.xhalf, (float)width * 0.5f);
+}
+
+void window_blit_end() {
+    g_gl.Disable(GL_STENCIL_TEST);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    g_gl.BindTexture(GL_TEXTURE_2D, 0);
+    g_gl.BindVertexArray(0);
+    g_gl.UseProgram(0);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Uploaded rectangles drawn into every window they overlap, from the staging
+// texture, with the mask stencil following bit 15.
+void hiw_upload_rects(const GlUpRect* list, int n) {
+    hiw_flush_queue();
+    const int k = std::max(s_out_scale, 1);
+    for (int w = 0; w < s_hiw_n; ++w) {
+        const HiwWindow& win = s_hiw_t[w];
+        bool begun = false;
+        for (int i = 0; i < n; ++i) {
+            const GlUpRect& r = list[i];
+            const int a = std::max(r.x0, win.x0), e = std::min(r.x1 + 1, win.x1);
+            if (a >= e) continue;
+            if (!begun) {
+                begun = true;
+                window_blit_begin(win, k);
+                g_gl.BindTexture(GL_TEXTURE_2D, s_up_tex);
+                g_gl.Uniform1i(s_blit_hi_u.maskset, 0);
+                g_gl.Uniform1i(s_blit_hi_u.src_div, k);
+                g_gl.Uniform2i(s_blit_hi_u.src_off, win.x0, 0);
+                g_gl.Enable(GL_STENCIL_TEST);
+                g_gl.StencilMask(1);
+                g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            }
+            g_gl.Scissor((a - win.x0) * k, r.y0 * k, (e - a) * k, (r.y1 - r.y0 + 1) * k);
+            g_gl.Uniform1i(s_blit_hi_u.stp_pass, 1);
+            g_gl.StencilFunc(GL_ALWAYS, 0, 1);
+            blit_quad((float)a, (float)r.y0, (float)e, (float)(r.y1 + 1));
+            g_gl.Uniform1i(s_blit_hi_u.stp_pass, 2);
+            g_gl.StencilFunc(GL_ALWAYS, 1, 1);
+            blit_quad((float)a, (float)r.y0, (float)e, (float)(r.y1 + 1));
+        }
+        if (begun) window_blit_end();
+    }
+}
+
+// A VRAM copy repeated in the windows at their scale. The 1x copy scratch
+// already holds the source at 1x; source columns that some window holds at
+// full resolution are taken from it instead, chunk by chunk through the
+// window scratch, in the order that keeps an overlapping move correct.
+void hiw_mirror_copy(int src_x, int src_y, int dst_x, int dst_y, int w, int h) {
+    hiw_flush_queue();
+    const int k = std::max(s_out_scale, 1);
+    int p = 1024, e = 0;
+    for (int i = 0; i < s_hiw_n; ++i) {
+        const int a = std::max(dst_x, s_hiw_t[i].x0), b = std::min(dst_x + w, s_hiw_t[i].x1);
+        if (a < b) p = std::min(p, a), e = std::max(e, b);
+    }
+    if (p >= e) return;
+    const int c = s_gl_max_dim > 0 ? std::max(s_gl_max_dim / k, 1) : e - p;
+    const int chunks = (e - p + c - 1) / c;
+    static uint8_t hi_src[1024];
+    for (int ci = 0; ci < chunks; ++ci) {
+        const int idx = dst_x > src_x ? chunks - 1 - ci : ci;
+        const int a = p + idx * c, b = std::min(a + c, e);
+        std::memset(hi_src + a, 0, (size_t)(b - a));
+        const int sa = a + src_x - dst_x, sb = b + src_x - dst_x;
+        bool scratch_ok = s_hiw_scratch_tex != 0 &&
+                          stage_tex_grow(&s_hiw_scratch_tex, &s_hiw_scratch_fbo, &s_hiw_scratch_w, &s_hiw_scratch_h,
+                                         (b - a) * k, h * k, "high-resolution copy scratch",
+                                         &s_hiw_scratch_refused_logged);
+        if (scratch_ok) {
+            for (int i = 0; i < s_hiw_n; ++i) {
+                const HiwWindow& win = s_hiw_t[i];
+                const int o0 = std::max(sa, win.x0), o1 = std::min(sb, win.x1);
+                if (o0 >= o1) continue;
+                g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, win.fbo);
+                g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s_hiw_scratch_fbo);
+                g_gl.Disable(GL_SCISSOR_TEST);
+                const int d0 = o0 - src_x + dst_x;  // destination column of o0
+                g_gl.BlitFramebuffer((o0 - win.x0) * k, src_y * k, (o1 - win.x0) * k, (src_y + h) * k,
+                                     (d0 - a) * k, 0, (d0 - a + o1 - o0) * k, h * k, GL_COLOR_BUFFER_BIT,
+                                     GL_NEAREST);
+                std::memset(hi_src + d0, 1, (size_t)(o1 - o0));
+            }
+            g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        for (int i = 0; i < s_hiw_n; ++i) {
+            const HiwWindow& win = s_hiw_t[i];
+            const int ra = std::max(a, win.x0), rb = std::min(b, win.x1);
+            if (ra >= rb) continue;
+            window_blit_begin(win, k);
+            g_gl.Uniform1i(s_blit_hi_u.maskset, s_mask_set ? 1 : 0);
+            for (int flag = 0; flag <= 1; ++flag) {
+                if (flag == 0) {
+                    g_gl.BindTexture(GL_TEXTURE_2D, s_scratch_tex);
+                    g_gl.Uniform1i(s_blit_hi_u.src_div, k);
+                    g_gl.Uniform2i(s_blit_hi_u.src_off, win.x0 - dst_x, -dst_y);
+                } else {
+                    g_gl.BindTexture(GL_TEXTURE_2D, s_hiw_scratch_tex);
+                    g_gl.Uniform1i(s_blit_hi_u.src_div, 1);
+                    g_gl.Uniform2i(s_blit_hi_u.src_off, (win.x0 - a) * k, -k * dst_y);
+                }
+                for (int x = ra; x < rb;) {
+                    int end = x;
+                    while (end < rb && hi_src[end] == hi_src[x]) ++end;
+                    if (hi_src[x] == flag) {
+                        g_gl.Scissor((x - win.x0) * k, dst_y * k, (end - x) * k, h * k);
+                        for (int pass = 1; pass <= 2; ++pass) {
+                            g_gl.Uniform1i(s_blit_hi_u.stp_pass, pass);
+                            copy_pass_stencil(pass, s_mask_set, s_mask_check);
+                            blit_quad((float)x, (float)dst_y, (float)end, (float)(dst_y + h));
+                        }
+                    }
+                    x = end;
+                }
+            }
+            window_blit_end();
+        }
+    }
 }
 
 }  // namespace
@@ -312,10 +448,12 @@ void flush_cpu_upload() {
     g_gl.BindVertexArray(0);
     g_gl.UseProgram(0);
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (s_hiw && s_hiw_n > 0) hiw_upload_rects(list, n);
     if (diag) s_rt_up_diag.blit_ticks += sdl3::SDL_GetPerformanceCounter() - t0;
 }
 
 void gl_renderer_flush_cpu_uploads() {
+    gl_renderer_render_thread_sync("flush_cpu_uploads");
     if (!s_raster_ok) return;
     flush_batches(10021, 10022);
     flush_cpu_upload();
@@ -454,6 +592,12 @@ int glb_fill_rect(int x, int y, int w, int h, uint16_t colour) {
     if (right) fill_segment(0, y0, x0 + w2 - 1024, ah, r, g, b);
     if (bottom) fill_segment(x0, 0, aw, y0 + h2 - 512, r, g, b);
     if (right && bottom) fill_segment(0, 0, x0 + w2 - 1024, y0 + h2 - 512, r, g, b);
+    if (s_hiw && s_hiw_n > 0) {
+        hiw_clear_rect(x0, y0, aw, ah, r, g, b);
+        if (right) hiw_clear_rect(0, y0, x0 + w2 - 1024, ah, r, g, b);
+        if (bottom) hiw_clear_rect(x0, 0, aw, y0 + h2 - 512, r, g, b);
+        if (right && bottom) hiw_clear_rect(0, 0, x0 + w2 - 1024, y0 + h2 - 512, r, g, b);
+    }
     g_gl.Disable(GL_SCISSOR_TEST);
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (gpu_authoritative()) s_gpu_dirty = true;
@@ -512,6 +656,7 @@ int glb_copy_rect(int src_x, int src_y, int dst_x, int dst_y, int w, int h) {
     g_gl.BindVertexArray(0);
     g_gl.UseProgram(0);
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (s_hiw && s_hiw_n > 0) hiw_mirror_copy(src_x, src_y, dst_x, dst_y, w, h);
     const int x2 = std::min(dst_x + w - 1, 1023), y2 = std::min(dst_y + h - 1, 511);
     dirty_grow(s_pack_dirty, dst_x, dst_y, x2, y2);
     if (gpu_authoritative()) {

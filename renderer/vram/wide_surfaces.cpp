@@ -1,4 +1,6 @@
 // Native-wide surfaces (see wide.h).
+#include "renderer/thread/rt_record.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/wide.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/draw_queue.h"
+#include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 
 int s_view_enabled = 0, s_view_shift = 0, s_view_pad_left = 0, s_view_pad_right = 0;
@@ -244,18 +247,25 @@ void glb_wide_clear_margins(int base, int y, int h, uint16_t colour, int sides) 
 // ---- Entries ----
 
 int gl_renderer_set_wide_fast(int on) {
+    gl_renderer_render_thread_sync("set_wide_fast");
     s_wide_fast = on ? 1 : 0;
     return s_wide_fast;
 }
 int gl_renderer_get_wide_fast() { return s_wide_fast; }
 
 int gl_renderer_set_ws_ablate(int mode) {
+    gl_renderer_render_thread_sync("set_ws_ablate");
     s_ws_ablate = (mode < 0 || mode > 3) ? 0 : mode;
     return s_ws_ablate;
 }
 int gl_renderer_get_ws_ablate() { return s_ws_ablate; }
 
 void gl_renderer_note_wide_triangle_recovery(bool n) {
+    if (rth_record_mode()) {
+        const uint32_t flag = n ? 1 : 0;
+        rth_record_words(RTH_WIDE_RECOVERY, 0, &flag, 1);
+        return;
+    }
     if (n && s_raster_ok && g_wide_cur != 0) ++s_wide_triangle_recovery_count;
 }
 uint64_t gl_renderer_wide_triangle_recovery_count() { return s_wide_triangle_recovery_count; }
@@ -263,8 +273,8 @@ uint64_t gl_renderer_wide_triangle_recovery_count() { return s_wide_triangle_rec
 // ---- Drawing ----
 
 bool wide_fast_active() {
-    return s_wide_fast && gpu_ws_netplay_local_viewport_width() <= 0 &&
-           gpu_ws_background_requires_full_composite() == 0 && !s_view_enabled;
+    return s_wide_fast && rth_local_viewport_width() <= 0 && rth_background_requires_full_composite() == 0 &&
+           !s_view_enabled;
 }
 
 void wide_target_begin(int xoff, GLint u_xoff, GLint u_xhalf) {
@@ -376,14 +386,31 @@ void wide_blit_center(GLuint fbo, int base) {
     const int slot = wide_slot_of(fbo);
     if (slot >= 0) rect_union(s_wide_slots[slot].wst, std::max(M, 0), 0, std::min(W - M, W), 512);
     const int cw = W - 2 * M;
+    const int s = s_hr_scale;
+    // The stencil goes along when the background marking lives in it.
+    const GLbitfield bits = GL_COLOR_BUFFER_BIT | ((s_hiw && s_bcls_on) ? GL_STENCIL_BUFFER_BIT : 0);
+    const HiwWindow* win = s_hiw ? hiw_ensure(base, base + cw) : nullptr;
     g_gl.Disable(GL_SCISSOR_TEST);
     g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
-    const int s = s_hr_scale;
-    // Without windows the VRAM surface is at the display scale; in window
-    // mode (no windows exist) the 1x surface is scaled up.
-    g_gl.BlitFramebuffer(base * s, 0, (base + cw) * s, 512 * s, M * k, 0, (W - M) * k, 512 * k, GL_COLOR_BUFFER_BIT,
-                         GL_NEAREST);
+    if (win) {
+        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo);
+        g_gl.BlitFramebuffer((base - win->x0) * k, 0, (base + cw - win->x0) * k, 512 * k, M * k, 0, (W - M) * k,
+                             512 * k, bits, GL_NEAREST);
+    } else {
+        // Without windows the VRAM surface is at the display scale; in window
+        // mode the 1x surface is scaled up, then the windows' columns go over it.
+        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
+        g_gl.BlitFramebuffer(base * s, 0, (base + cw) * s, 512 * s, M * k, 0, (W - M) * k, 512 * k,
+                             s_hiw ? GL_COLOR_BUFFER_BIT : bits, GL_NEAREST);
+        for (int i = 0; s_hiw && i < s_hiw_n; ++i) {
+            const HiwWindow& o = s_hiw_t[i];
+            const int a = std::max(o.x0, base), b = std::min(o.x1, base + cw);
+            if (a >= b) continue;
+            g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, o.fbo);
+            g_gl.BlitFramebuffer((a - o.x0) * k, 0, (b - o.x0) * k, 512 * k, (M + a - base) * k, 0,
+                                 (M + b - base) * k, 512 * k, bits, GL_NEAREST);
+        }
+    }
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -32,17 +32,20 @@ bool Child::running() {
     return p && platform_process_wait_for(p, 0, &code) == PlatformWaitResult::timed_out;
 }
 
-void Child::stop(uint32_t grace) {
-    if (!p) return;
+bool Child::stop(uint32_t grace) {
+    if (!p) return false;
     int code = 0;
+    bool ended = true;
     if (grace == 0 || ::kill(platform_process_id(p), SIGTERM) != 0 ||
         platform_process_wait_for(p, grace, &code) != PlatformWaitResult::exited) {
+        ended = false;
         platform_process_kill(p);
         platform_process_wait(p, &code);
     }
     if (reader.joinable()) reader.join();
     platform_process_close(p);
     p = nullptr;
+    return ended;
 }
 
 int Child::wait() {

@@ -32,8 +32,9 @@ struct Child {
                const Environment& env, std::string* error);
     bool running();
     // Asks the child to end and ends it at once after `grace` milliseconds
-    // (or without a grace); collects the rest of its output.
-    void stop(uint32_t grace = 0);
+    // (or without a grace); collects the rest of its output. True when it
+    // ended by itself within the grace.
+    bool stop(uint32_t grace = 0);
     // Waits for the child to end and collects its output: the exit code (-1
     // when it could not be read).
     int wait();

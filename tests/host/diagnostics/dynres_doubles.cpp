@@ -33,7 +33,10 @@ void gl_renderer_dynres_stats(GlDynresStats* stats) {
 }
 void gl_renderer_host_ledger(GlHostLedger* ledger) { *ledger = g.ledger; }
 bool gl_renderer_render_thread_active() { return g.render_thread; }
-void gl_renderer_render_thread_measure(int on) { g.calls.push_back({"measure", (double)on}); }
+int gl_renderer_render_thread_measure(int on) {
+    g.calls.push_back({"measure", (double)on});
+    return 0;
+}
 void gl_renderer_render_thread_costs(GlRenderThreadCosts* costs) { *costs = g.costs; }
 void rt_get_stats(RtStats* stats) { *stats = g.rt; }
 void gl_renderer_frame_gen_costs(uint64_t* generated, uint64_t* measured, uint64_t* cost_ns) {

@@ -265,7 +265,7 @@ TEST_F(Dynres, TraceFileHeaderStepRowsAndDecisionRows) {
     frame();  // nothing new: no row
     g_dynres.render_thread_mode = true;
     dd::g.render_thread = true;  // stays in render-thread mode (no switch)
-    dd::g.rt.frames_completed = 2;
+    dd::g.rt.frames_consumed = 2;
     dd::g.costs.cpu_ns = 8000000;
     dd::g.costs.gpu_ns = 9000000;
     dd::g.costs.gpu_frames = 3;  // the GPU timing measured three frames
@@ -385,7 +385,7 @@ TEST_F(Dynres, FmvAndFastForwardHoldOneSecondWithTheEventAndDropTheGenerationSha
         dd::g.fg_measured += 4;
         dd::g.fg_cost_ns += 8000000;
         dd::g.fg_generated += 3;
-        dd::g.rt.frames_completed += 1;
+        dd::g.rt.frames_consumed += 1;
     };
     generate();
     frame();
@@ -416,7 +416,7 @@ TEST_F(Dynres, FmvAndFastForwardHoldOneSecondWithTheEventAndDropTheGenerationSha
         for (const dd::Call& h : dd::calls("dynrt_hold")) EXPECT_EQ(h.a, 1.0);
         EXPECT_TRUE(dd::calls("dynrt_arm_descent").empty());
         c.off();
-        dd::g.rt.frames_completed += 1;
+        dd::g.rt.frames_consumed += 1;
         frame();  // a frame completes, none generated: the share of the event frames was dropped
         EXPECT_EQ(dd::g.rt_samples.back().event, 0);
         EXPECT_EQ(dd::g.rt_samples.back().gen_share_s, 0.0);
