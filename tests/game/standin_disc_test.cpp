@@ -2,8 +2,9 @@
 // on each disc format the build makes. The BIOS boots MAIN.EXE, the text guard
 // arms with the disc's boot executable as its reference (the set declares no
 // digest), the translated entry runs (BSS, stack, gp, heap), main runs
-// translated and the run stops with a crash report naming the first routine it
-// reaches without a row in the game set.
+// translated through the game's initialisation to the title screen, and the
+// game keeps running its own code there (no routine without a row on this
+// road, so no crash report) until the program is asked to end.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,9 +27,8 @@ std::string read_text(const fs::path& p) {
     return s.str();
 }
 
-TEST(StandinDisc, BootsThroughTheBiosAndRunsMainUpToItsFirstUntranslatedRoutine) {
+TEST(StandinDisc, BootsThroughTheBiosAndRunsTheGameToItsTitleScreen) {
     const fs::path dir = ZENDREL_STANDIN_DIR;
-    u32 first = 0;
     for (const char* disc : {"zendrel-standin.iso", "zendrel-standin.cue", "zendrel-standin.chd"}) {
         SCOPED_TRACE(disc);
         // A folder in this build tree, so that test runs of other trees never share it.
@@ -47,22 +47,33 @@ TEST(StandinDisc, BootsThroughTheBiosAndRunsMainUpToItsFirstUntranslatedRoutine)
                                  (folder / "cards").string()},
                                 folder, {}, &error))
             << error;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (child.running() && std::chrono::steady_clock::now() < deadline)
+        // The game prints its CD library's start-up line once main's initialisation
+        // runs; then it waits at the title screen for a button.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (child.running() && std::chrono::steady_clock::now() < deadline &&
+               child.output.find("tty: lib CD library 1.0") == std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_FALSE(child.running()) << "still running after 120 s";
-        const int code = child.wait();
-        EXPECT_NE(code, 0);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        ASSERT_TRUE(child.running()) << "the program ended on its own\n" << child.output;
+        EXPECT_TRUE(child.stop(10000)) << "the program did not end when asked";
         EXPECT_NE(child.output.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"),
                   std::string::npos)
             << child.output;
         EXPECT_EQ(child.output.find("refused"), std::string::npos) << child.output;
-        const u32 stop = game_road::break_pc(child.output);
-        EXPECT_TRUE(game_road::is_untranslated_stop(stop)) << game_road::hex8(stop) << "\n" << child.output;
-        EXPECT_NE(read_text(folder / "diagnostics" / "psx_crash.txt").find(game_road::hex8(stop)), std::string::npos);
-        // Every disc format takes the same road.
-        if (first == 0) first = stop;
-        EXPECT_EQ(stop, first);
+        EXPECT_NE(child.output.find("tty: lib CD library 1.0"), std::string::npos) << child.output;
+        EXPECT_EQ(child.output.find("BREAK @ PC="), std::string::npos) << child.output;
+        EXPECT_FALSE(fs::exists(folder / "diagnostics" / "psx_crash.txt"));
+        // The exit report: frames went by, and the CPU stood in the game's own code
+        // (its title loop waits in the translated VSync routine).
+        const std::string report = read_text(folder / "diagnostics" / "psx_last_run_report.json");
+        const size_t f = report.find("\"frame\": ");
+        ASSERT_NE(f, std::string::npos) << report;
+        EXPECT_GE(std::stoul(report.substr(f + 9)), 100u) << report;
+        const size_t pc = report.find("\"pc\": \"0x", report.find("\"cpu\""));
+        ASSERT_NE(pc, std::string::npos) << report;
+        const u32 at = (u32)std::stoul(report.substr(pc + 9, 8), nullptr, 16);
+        EXPECT_TRUE(at >= 0x80010000u && at < 0x8007C000u && game_road::has_entry_row_covering(at))
+            << game_road::hex8(at);
     }
 }
 

@@ -1,7 +1,7 @@
 // The stand-in disc through the program's start-up routine, in a child
-// process: the BIOS boots MAIN.EXE, the translated entry runs and the run
-// stops with the crash report naming main's first callee without a row (main
-// runs translated up to it). There the test takes over the
+// process: the BIOS boots MAIN.EXE, the translated entry and main run, and
+// the game reaches its title screen, where it waits for a button. Some frames
+// into the title (at a vertical blank) the test takes over the
 // booted machine and calls the game's string length and console print through
 // the dispatcher: they run natively (the text guard accepts their code in RAM),
 // give the right results, and the print's text reaches the BIOS TTY (the
@@ -62,10 +62,9 @@ u32 guest_call(CPUState* ctx, u32 target, std::vector<u32> args) {
     return ctx->gpr[2];
 }
 
-// Stopped at main: the calls through the dispatcher, then the changed
-// word (whose call halts again).
+// At the title screen: the calls through the dispatcher, then the changed
+// word (whose call halts).
 void road(CPUState* ctx) {
-    std::rename("psx_crash.txt", "crash1.txt");
     g_log << "boot_tty " << g_tty.size() << "\n";
     g_tty.clear();  // from here: what the calls below send
     g_log << "native " << psx_game_text_native_ok(kLength) << psx_game_text_native_ok(kPrint) << "\n";
@@ -117,38 +116,47 @@ extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
 }
 
 // The crash report's halt, reached through the linker's wrap of
-// psx_fatal_halt: the first (the first untranslated routine the game reaches) hands the booted machine
-// to the road steps; the second ends the child.
+// psx_fatal_halt: it ends the child. Its first comes from the changed word of
+// the road; one before the road means the game met a routine without a row.
 extern "C" void __wrap_psx_fatal_halt(const char* message) {
     ++g_halts;
     g_log << "halt" << g_halts << " " << (message ? message : "") << "\n";
     std::fflush(stdout);
-    if (g_halts == 1) road(debug_cpu_ptr);
     write_log();
     std::_Exit(0);
 }
 
+// The host's vertical-blank callback, reached through the linker's wrap: the
+// frame as the program runs it, and the road once the game's title screen has
+// run for a while (its CD library start-up line on the TTY, then 120 frames).
+extern "C" void __real__Z18sdl_vblank_presentv();
+extern "C" void __wrap__Z18sdl_vblank_presentv() {
+    __real__Z18sdl_vblank_presentv();
+    static int frames_at_title = -1;
+    if (frames_at_title < 0 && g_tty.find("lib CD library 1.0") != std::string::npos) frames_at_title = 0;
+    if (frames_at_title >= 0 && ++frames_at_title == 120) {
+        g_log << "title " << game_road::hex8(debug_cpu_ptr->pc) << "\n";
+        road(debug_cpu_ptr);
+    }
+}
+
 namespace {
 
-TEST(StandinRoad, StopsInMainThenRunsTheLibraryNativelyUntilItsCodeChanges) {
+TEST(StandinRoad, AtTheTitleScreenRunsTheLibraryNativelyUntilItsCodeChanges) {
     const fs::path folder = startup_test::work_folder("standin_road");
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(run_road(folder, ZENDREL_STANDIN_DIR), ::testing::ExitedWithCode(0), "");
     const std::string log = read_text(folder / "road.txt");
     const std::string out = read_text(folder / "stdout.txt") + read_text(folder / "stderr.txt");
     EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos) << out;
-    const size_t halt1 = log.find("halt1 ");
-    ASSERT_NE(halt1, std::string::npos) << log;
-    const u32 stop = game_road::break_pc(log.substr(halt1));
-    EXPECT_TRUE(game_road::is_untranslated_stop(stop)) << game_road::hex8(stop) << "\n" << log;
-    EXPECT_NE(read_text(folder / "crash1.txt").find(game_road::hex8(stop)), std::string::npos);
+    EXPECT_NE(log.find("title "), std::string::npos) << "the road never reached the title screen\n" << log;
     EXPECT_NE(log.find("native 11\n"), std::string::npos) << log;
     EXPECT_NE(log.find("length 13\n"), std::string::npos) << log;
     EXPECT_NE(log.find("print 19\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("boot_tty 0\n"), std::string::npos) << "the BIOS's boot messages reach the TTY too";
     EXPECT_NE(log.find("tty abc7|stand-in road|   ab\r\n\n"), std::string::npos) << log;
     EXPECT_NE(log.find("native_after 0\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("halt2 BREAK @ PC=0x8002793C"), std::string::npos) << log;
+    EXPECT_NE(log.find("halt1 BREAK @ PC=0x8002793C"), std::string::npos) << log;
     EXPECT_EQ(log.find("returned"), std::string::npos) << log;
     EXPECT_NE(read_text(folder / "psx_crash.txt").find("0x8002793C"), std::string::npos);
 }
