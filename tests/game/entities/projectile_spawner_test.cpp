@@ -9,6 +9,7 @@
 
 #include "harness/game_machine.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/gte/gte.h"
 
 extern "C" void func_8001EC80(CPUState* ctx);
 extern "C" void psx_alias_body_8001EC80(CPUState* ctx, u32 entry);
@@ -139,6 +140,12 @@ TEST_F(ProjectileSpawner, OrientationVelocityAndLife) {
     spawn({0, 0, 0, 0}, {100, 0, 0, 0}, 0);
     const s32 identity[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
     for (u32 i = 0; i < 9; ++i) EXPECT_EQ(half(rec(0) + 0x18 + 2 * i), identity[i]) << "orient " << i;
+    // The GTE keeps the new record's matrix after the return.
+    prepare();
+    spawn({0, 0, 0, 0}, {0, 0, 100, 0}, 1);
+    for (u32 w = 0; w < 4; ++w) EXPECT_EQ(gte_read_ctrl(&ctx, w), ram32(rec(0) + 0x18 + 4 * w)) << "RT word " << w;
+    EXPECT_EQ((s32)gte_read_ctrl(&ctx, 4), half(rec(0) + 0x28)) << "RT33";
+    EXPECT_NE(ram32(rec(0) + 0x18), 0x1000u) << "turned about y";
 }
 
 TEST_F(ProjectileSpawner, CallsInOrder) {
