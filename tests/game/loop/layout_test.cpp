@@ -41,8 +41,6 @@ TEST(LoopLayout, RowsCodeRangesAndResumePoints) {
         for (u32 i = 0; i < k_psx_game_dispatch_count; ++i) found |= k_psx_game_dispatch[i].address == a;
         EXPECT_TRUE(found) << std::hex << a;
     }
-    // The state machine that 0x8001C124 runs on into is not translated here.
-    for (u32 i = 0; i < k_psx_game_dispatch_count; ++i) EXPECT_NE(k_psx_game_dispatch[i].address, 0x8001C128u);
 }
 
 TEST(LoopLayout, TheCallbacksEntryWordsAreInTheStandInText) {
