@@ -6,6 +6,7 @@
 // answer until then.
 #pragma once
 
+#include "renderer/effects/scale_info.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -119,9 +120,6 @@ void gl_renderer_set_frame_generation_method(int method);
 void gl_renderer_frame_gen_configure(double display_hz, double guest_hz);
 
 // ---- renderer, content, diagnostics and mods: what the window phase calls -------
-struct GlRendererScaleInfo {
-    int requested_scale, effective_scale, drawable_w, drawable_h, max_scale, clamp_reason;
-};
 int gl_renderer_init_context(SDL_Window* window);  // 0 on failure
 void gl_renderer_set_swap_interval(int interval);
 void gl_renderer_set_post_aa(int mode);
@@ -129,7 +127,6 @@ void gl_renderer_set_bloom(float strength);
 void gl_renderer_set_post_shader(const char* path);
 void gl_renderer_set_dynamic_resolution(int on);
 int gl_renderer_set_bezel(const unsigned char* rgba, int width, int height);
-void gl_renderer_scale_info(GlRendererScaleInfo* info);
 void gl_renderer_set_interpolation(int mode, double host_hz, int fps, double guest_hz, int blend);
 void gl_renderer_set_interpolation_source(int source);
 int vk_renderer_init_context(SDL_Window* window);  // 0 on failure

@@ -24,7 +24,6 @@ PSX_STANDIN void gl_renderer_set_post_aa(int) {}
 PSX_STANDIN void gl_renderer_set_bloom(float) {}
 PSX_STANDIN void gl_renderer_set_post_shader(const char*) {}
 PSX_STANDIN void gl_renderer_set_dynamic_resolution(int) {}
-PSX_STANDIN void gl_renderer_scale_info(GlRendererScaleInfo* info) { *info = GlRendererScaleInfo{}; }
 PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
 PSX_STANDIN int vk_renderer_init_context(SDL_Window*) { return 0; }

@@ -17,6 +17,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/effects/png_writer.h"
+#include "renderer/effects/render_diag.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/draw_queue.h"
@@ -47,15 +48,10 @@ GLuint s_osd_tex = 0;
 int s_osd_tw = 0, s_osd_th = 0;
 
 // Present records.
-struct PresRecord {
-    uint32_t frame, ms;
-    uint8_t path, r, g, b;
-    uint16_t gl_error;
-    uint16_t src_x, src_y, src_w, src_h, x, y, w, h;
-    uint8_t vr, vg, vb, vram_sampled;
-};
-PresRecord s_pres_ring[4096];
+}  // namespace
+GlPresRecord s_pres_ring[GL_PRES_RING];
 uint64_t s_pres_seq = 0;
+namespace {
 int s_tag_path = -1, s_tag_rect[4] = {0, 0, 0, 0}, s_tag_drawable[2] = {0, 0};
 int s_probe_on = -1;
 
@@ -208,8 +204,8 @@ void pres_record(int path, int sx, int sy, int sw, int sh, int x, int y, int w, 
         const char* p = std::getenv("PSX_GL_PRESENT_PROBE");
         s_probe_on = (p && p[0] == '1') ? 1 : 0;
     }
-    PresRecord& r = s_pres_ring[s_pres_seq % 4096];
-    r = PresRecord{};
+    GlPresRecord& r = s_pres_ring[s_pres_seq % 4096];
+    r = GlPresRecord{};
     r.frame = (uint32_t)s_frame_count;
     r.ms = (uint32_t)sdl3::SDL_GetTicks();
     r.path = (uint8_t)path;
