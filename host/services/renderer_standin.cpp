@@ -8,7 +8,6 @@
 #define PSX_STANDIN __attribute__((weak))
 
 PSX_STANDIN void vk_renderer_shutdown() {}
-PSX_STANDIN void gl_renderer_set_fmv_chroma_smoothing(int) {}
 PSX_STANDIN void vk_renderer_set_display_aspect(int, int) {}
 PSX_STANDIN void render_pass_reset_session() {}
 
@@ -20,9 +19,6 @@ PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], co
 
 // What the window phase and the display cadence hand the renderers beyond
 // the context: nothing presents through OpenGL yet.
-PSX_STANDIN void gl_renderer_set_post_aa(int) {}
-PSX_STANDIN void gl_renderer_set_bloom(float) {}
-PSX_STANDIN void gl_renderer_set_post_shader(const char*) {}
 PSX_STANDIN void gl_renderer_set_dynamic_resolution(int) {}
 PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
@@ -31,7 +27,6 @@ PSX_STANDIN void vk_renderer_set_present_mode(int) {}
 
 // What the host frame asks of the OpenGL renderer: it is never active, so
 // nothing is presented through it and no render thread starts.
-PSX_STANDIN void gl_renderer_note_present_depth24(int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
 PSX_STANDIN bool gl_renderer_interpolation_owns_cadence() { return false; }
 PSX_STANDIN void gl_renderer_set_present_thread(int, int) {}

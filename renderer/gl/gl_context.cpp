@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gpu/gr_backend.h"
+#include "renderer/effects/postfx.h"
 #include "renderer/vram/wide.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
@@ -414,6 +415,7 @@ void gl_renderer_shutdown() {
     gl_renderer_render_thread_stop();
     textured_shutdown();
     present_shutdown();
+    postfx_release();
     wide_free_all();
     g_wide_w = g_wide_off = 0;
     destroy_context();

@@ -17,6 +17,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/effects/png_writer.h"
+#include "renderer/effects/postfx.h"
 #include "renderer/effects/render_diag.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
@@ -576,6 +577,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     // at win_h - (iy + ih).
     present_target_quad(s_hr_tex, ext_w, ext_h, x, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
                         s_out_scale);
+    if (postfx_wanted()) postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
     finish_present(0, x, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 2, x | y << 16);
     present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
@@ -637,6 +639,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
     }
     present_target_quad(slot->tex, ext_w, ext_h, 0, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
                         s_out_scale);
+    if (postfx_wanted()) postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
     finish_present(1, base, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 1, base | y << 16);
     for (int band = std::max(y, 0) / 16; band <= std::min(y + h - 1, 511) / 16 && band < 32; ++band)
