@@ -2,6 +2,7 @@
 // passes over the output rectangle of the window.
 #include "renderer/effects/postfx.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,121 @@ GLuint s_post_copy_tex = 0, s_post_copy_fbo = 0;
 int s_post_copy_w = 0, s_post_copy_h = 0;
 
 const char* const k_stage_preset[4] = {"bloom", nullptr, "fxaa", "fxaa_hq"};
+
+// The window mask and the programs that make it.
+GLuint s_mask_tex = 0, s_mask_fbo = 0;
+int s_mask_w = 0, s_mask_h = 0, s_mask_ok = 0;
+GLuint s_mask_prog = 0, s_mask_map_prog = 0;
+GLint s_mask_u_v = -1, s_map_u_s = -1, s_map_u_src = -1, s_map_u_dst = -1;
+
+const char* const k_mask_fs = "#version 330 core\nuniform float u_v;\nout vec4 o;\nvoid main() { o = vec4(u_v); }\n";
+// Window fragment (fx, fy) takes the surface-mask texel of its place in the
+// source rectangle; the rectangle's first row lands at the top.
+const char* const k_mask_map_fs =
+    "#version 330 core\nuniform sampler2D u_s;\nuniform vec4 u_src;\nuniform vec4 u_dst;\nout vec4 o;\n"
+    "void main() {\n"
+    "    vec2 f = gl_FragCoord.xy;\n"
+    "    int col = int(u_src.x) + int(floor((f.x - u_dst.x) * (u_src.z - u_src.x) / u_dst.y));\n"
+    "    int row = int(u_src.y) + int(floor((u_dst.z - f.y) * (u_src.w - u_src.y) / u_dst.z));\n"
+    "    o = vec4(texelFetch(u_s, ivec2(col, row), 0).r);\n"
+    "}\n";
+
+// Surface-mask slots: 0 the picture's surface, 1 the native-wide centre.
+struct SurfMask {
+    GLuint rb, tex, fbo;
+    int w, h;
+};
+SurfMask s_smask[2];
+struct MaskNote {
+    int valid;
+    GLuint rb;
+    int tw, th;
+    int x0, y0, x1, y1;
+    float fx0, fx1;
+};
+MaskNote s_mask_src, s_mask_ctr;
+
+void pfx_surf_mask(int slot, GLuint rb, int width, int height, const MaskNote& note) {
+    SurfMask& m = s_smask[slot];
+    if (m.rb != rb || m.w != width || m.h != height || !m.tex) {
+        pfx_tex_alloc(&m.tex, width, height, -1, 1);
+        if (!m.fbo) g_gl.GenFramebuffers(1, &m.fbo);
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+        g_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.tex, 0);
+        g_gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+        m.rb = rb;
+        m.w = width;
+        m.h = height;
+    }
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    g_gl.Viewport(note.x0, note.y0, note.x1 - note.x0, note.y1 - note.y0);
+    g_gl.UseProgram(s_mask_prog);
+    g_gl.BindVertexArray(s_empty_vao);
+    g_gl.Uniform1f(s_mask_u_v, 0.0f);
+    g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    g_gl.Enable(GL_STENCIL_TEST);
+    g_gl.StencilFunc(GL_EQUAL, 2, 2);
+    g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    g_gl.Uniform1f(s_mask_u_v, 1.0f);
+    g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    g_gl.Disable(GL_STENCIL_TEST);
+}
+
+// Makes the window mask for this present; whether a mask is available.
+bool prepare_mask(int mask_source_ok, int w, int h) {
+    if (!s_mask_prog) {
+        s_mask_prog = build_program_ex(k_fullscreen_vs, k_mask_fs, 0);
+        s_mask_map_prog = s_mask_prog ? build_program_ex(k_fullscreen_vs, k_mask_map_fs, 0) : 0;
+        if (!s_mask_prog || !s_mask_map_prog) {
+            if (s_mask_prog) g_gl.DeleteProgram(s_mask_prog);
+            s_mask_prog = s_mask_map_prog = 0;
+            return false;
+        }
+        s_mask_u_v = g_gl.GetUniformLocation(s_mask_prog, "u_v");
+        s_map_u_s = g_gl.GetUniformLocation(s_mask_map_prog, "u_s");
+        s_map_u_src = g_gl.GetUniformLocation(s_mask_map_prog, "u_src");
+        s_map_u_dst = g_gl.GetUniformLocation(s_mask_map_prog, "u_dst");
+    }
+    if (s_mask_w != w || s_mask_h != h || !s_mask_tex) {
+        pfx_tex_alloc(&s_mask_tex, w, h, -1, 1);
+        if (!s_mask_fbo) g_gl.GenFramebuffers(1, &s_mask_fbo);
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_mask_fbo);
+        g_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s_mask_tex, 0);
+        s_mask_w = w;
+        s_mask_h = h;
+        s_mask_ok = 0;
+    }
+    if (mask_source_ok && s_mask_src.valid) {
+        pfx_surf_mask(0, s_mask_src.rb, s_mask_src.tw, s_mask_src.th, s_mask_src);
+        if (s_mask_ctr.valid) pfx_surf_mask(1, s_mask_ctr.rb, s_mask_ctr.tw, s_mask_ctr.th, s_mask_ctr);
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_mask_fbo);
+        g_gl.UseProgram(s_mask_map_prog);
+        g_gl.BindVertexArray(s_empty_vao);
+        g_gl.ActiveTexture(GL_TEXTURE0);
+        g_gl.Uniform1i(s_map_u_s, 0);
+        g_gl.Viewport(0, 0, w, h);
+        g_gl.BindTexture(GL_TEXTURE_2D, s_smask[0].tex);
+        g_gl.Uniform4f(s_map_u_src, (float)s_mask_src.x0, (float)s_mask_src.y0, (float)s_mask_src.x1,
+                       (float)s_mask_src.y1);
+        g_gl.Uniform4f(s_map_u_dst, 0.0f, (float)w, (float)h, 0.0f);
+        g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        if (s_mask_ctr.valid) {
+            const int X0 = (int)std::lround(s_mask_ctr.fx0 * w), X1 = (int)std::lround(s_mask_ctr.fx1 * w);
+            if (X1 > X0) {
+                g_gl.Viewport(X0, 0, X1 - X0, h);
+                g_gl.BindTexture(GL_TEXTURE_2D, s_smask[1].tex);
+                g_gl.Uniform4f(s_map_u_src, (float)s_mask_ctr.x0, (float)s_mask_ctr.y0, (float)s_mask_ctr.x1,
+                               (float)s_mask_ctr.y1);
+                g_gl.Uniform4f(s_map_u_dst, (float)X0, (float)(X1 - X0), (float)h, 0.0f);
+                g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
+            }
+        }
+        g_gl.BindTexture(GL_TEXTURE_2D, 0);
+        s_mask_ok = 1;
+        return true;
+    }
+    return s_mask_ok != 0;
+}
 
 // Deletes a stage's GL objects (only forgets the names without a context).
 void stage_release(int stage) {
@@ -174,6 +290,7 @@ bool run_stage(int stage, int real_frame, int x, int y, int w, int h) {
             const int src = pass.inputs[i].source;
             GLuint texture = 0;
             if (src == PFX_SRC_SOURCE) texture = s_post_copy_tex;
+            else if (src == PFX_SRC_MASK) texture = s_mask_tex;
             else if (src == PFX_SRC_SOURCE_DOWN) texture = st.down[p];
             else if (src >= 0) texture = st.target[src];
             g_gl.ActiveTexture(GL_TEXTURE0 + i);
@@ -234,6 +351,21 @@ void postfx_release() {
     }
     s_post_copy_fbo = s_post_copy_tex = 0;
     s_post_copy_w = s_post_copy_h = 0;
+    if (s_ctx) {
+        if (s_mask_fbo) g_gl.DeleteFramebuffers(1, &s_mask_fbo);
+        if (s_mask_tex) g_gl.DeleteTextures(1, &s_mask_tex);
+        if (s_mask_prog) g_gl.DeleteProgram(s_mask_prog);
+        if (s_mask_map_prog) g_gl.DeleteProgram(s_mask_map_prog);
+        for (SurfMask& m : s_smask) {
+            if (m.fbo) g_gl.DeleteFramebuffers(1, &m.fbo);
+            if (m.tex) g_gl.DeleteTextures(1, &m.tex);
+        }
+    }
+    s_mask_fbo = s_mask_tex = s_mask_prog = s_mask_map_prog = 0;
+    s_mask_w = s_mask_h = s_mask_ok = 0;
+    for (SurfMask& m : s_smask) m = SurfMask{};
+    s_mask_src = MaskNote{};
+    s_mask_ctr = MaskNote{};
 }
 
 int pfx_stage_load(int stage) {
@@ -313,15 +445,39 @@ int gl_renderer_note_present_depth24(int flag) {
 
 bool postfx_wanted() { return s_bloom > 0.0f || s_pfx_user_path[0] || s_post_aa == 1 || s_post_aa == 2; }
 
-void postfx_present(int, int real_frame, int x, int y, int w, int h) {
-    if (!s_ctx) return;
+void postfx_note_source(GLuint fbo, GLuint texture, int src_w, int src_h, int x, int y, int w, int h) {
+    s_mask_src = MaskNote{};
+    s_mask_ctr = MaskNote{};
+    if (src_w <= 0 || src_h <= 0 || !texture || !fbo || !s_bcls_on) return;
+    // The main surface is the one whose depth-stencil buffer is known here.
+    if (fbo != s_hr_fbo || !s_hr_rb || texture != s_hr_tex) return;
+    const int tw = 1024 * s_hr_alloc, th = 512 * s_hr_alloc;
+    MaskNote& n = s_mask_src;
+    n.rb = s_hr_rb;
+    n.tw = tw;
+    n.th = th;
+    n.x0 = (int)std::lround((double)x * tw / src_w);
+    n.y0 = (int)std::lround((double)y * th / src_h);
+    n.x1 = (int)std::lround((double)tw / src_w * (x + w));
+    n.y1 = (int)std::lround((double)(y + h) * th / src_h);
+    n.valid = 1;
+}
+
+void postfx_present(int mask_source_ok, int real_frame, int x, int y, int w, int h) {
+    if (!s_ctx) {
+        s_mask_src.valid = 0;
+        return;
+    }
     int dw = 0, dh = 0;
     if (s_win) sdl3::SDL_GetWindowSizeInPixels(s_win, &dw, &dh);
     if (x < 0) w += x, x = 0;
     if (y < 0) h += y, y = 0;
     if (x + w > dw) w = dw - x;
     if (y + h > dh) h = dh - y;
-    if (w < 8 || h < 8) return;
+    if (w < 8 || h < 8) {
+        s_mask_src.valid = 0;
+        return;
+    }
     const GLboolean blend = g_gl.IsEnabled(GL_BLEND), depth = g_gl.IsEnabled(GL_DEPTH_TEST),
                     scissor = g_gl.IsEnabled(GL_SCISSOR_TEST), stencil = g_gl.IsEnabled(GL_STENCIL_TEST);
     GLint viewport[4];
@@ -330,16 +486,26 @@ void postfx_present(int, int real_frame, int x, int y, int w, int h) {
     g_gl.Disable(GL_DEPTH_TEST);
     g_gl.Disable(GL_SCISSOR_TEST);
     g_gl.Disable(GL_STENCIL_TEST);
+    int mask_state = -1;  // -1 not prepared in this present
     for (int stage = 0; stage < 4; ++stage) {
         if (!stage_wanted(stage)) continue;
         if (!real_frame && stage >= 2) continue;
         if (!pfx_stage_load(stage)) continue;
-        // No window mask is built yet: stages that read it are skipped.
-        if (s_pfx[stage].chain.uses_mask) continue;
+        if (s_pfx[stage].chain.uses_mask) {
+            if (mask_state < 0) mask_state = prepare_mask(mask_source_ok, w, h) ? 1 : 0;
+            if (!mask_state) continue;
+        }
+        if (stage == 0) {
+            const float strength = s_bloom, thr = s_bloom_thr;
+            pfx_chain_set_uniform(&s_pfx[0].chain, "u_strength", 1, &strength);
+            pfx_chain_set_uniform(&s_pfx[0].chain, "u_thr", 1, &thr);
+        }
         if (!run_stage(stage, real_frame, x, y, w, h)) continue;
         if (stage == 0) ++s_bloom_passes;
         if (stage >= 2) ++s_paa_passes;
     }
+    s_mask_src.valid = 0;
+    s_mask_ctr.valid = 0;
     if (blend) g_gl.Enable(GL_BLEND);
     if (depth) g_gl.Enable(GL_DEPTH_TEST);
     if (scissor) g_gl.Enable(GL_SCISSOR_TEST);

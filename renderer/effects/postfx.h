@@ -48,6 +48,9 @@ bool postfx_wanted();
 // Runs the wanted stages over the window rectangle x, y, w, h (window pixels,
 // origin bottom-left).
 void postfx_present(int mask_source_ok, int real_frame, int x, int y, int w, int h);
+// Notes the surface the present drew from (its framebuffer, texture, size in
+// its own units and the rectangle shown), for the window mask of this present.
+void postfx_note_source(GLuint fbo, GLuint texture, int src_w, int src_h, int x, int y, int w, int h);
 // Releases every stage's GL objects and the source copy (context end); the
 // parsed chains stay.
 void postfx_release();

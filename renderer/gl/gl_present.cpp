@@ -577,7 +577,10 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     // at win_h - (iy + ih).
     present_target_quad(s_hr_tex, ext_w, ext_h, x, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
                         s_out_scale);
-    if (postfx_wanted()) postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
+    if (postfx_wanted()) {
+        postfx_note_source(s_hr_fbo, s_hr_tex, 1024, 512, x, y, w, h);
+        postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
+    }
     finish_present(0, x, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 2, x | y << 16);
     present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);

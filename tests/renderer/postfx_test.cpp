@@ -14,6 +14,7 @@
 #include "renderer/effects/postfx.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/draw/batch.h"
 
 void gl_renderer_shutdown();
 
@@ -174,6 +175,56 @@ TEST_F(PostFx, TwoPassFilePresetAndAFailingPass) {
     EXPECT_EQ(log.find("did not compile"), log.rfind("did not compile")) << log;
     EXPECT_EQ(gl_renderer_post_shader_loaded(), 0);
     EXPECT_GT(in_between(read_window()), kW / 2) << "FXAA still ran";
+}
+
+// A grey VRAM picture whose left half is marked as glow source (stencil
+// value 2), shown in the window the way the VRAM present shows it.
+void draw_masked_surface() {
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+    g_gl.Viewport(0, 0, 1024, 512);
+    g_gl.Enable(GL_SCISSOR_TEST);
+    g_gl.Scissor(0, 0, 1024, 512);
+    g_gl.ClearColor(0.8f, 0.8f, 0.8f, 1.0f);
+    g_gl.StencilMask(0xFF);
+    g_gl.ClearStencil(0);
+    g_gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    g_gl.Scissor(0, 0, 32, 512);
+    g_gl.ClearStencil(2);
+    g_gl.Clear(GL_STENCIL_BUFFER_BIT);
+    g_gl.ClearStencil(0);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    g_gl.BlitFramebuffer(0, 0, kW, kH, 0, kH, kW, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+TEST_F(PostFx, BloomGlowsOnlyInsideTheMask) {
+    gl_renderer_set_bloom(1.5f);
+    draw_masked_surface();
+    const std::vector<uint8_t> before = read_window();
+    ASSERT_EQ(before[(10 * kW + 10) * 4], 204);
+    postfx_note_source(s_hr_fbo, s_hr_tex, 1024, 512, 0, 0, kW, kH);
+    postfx_present(1, 1, 0, 0, kW, kH);
+    std::vector<uint8_t> out = read_window();
+    keep_png("postfx_bloom.png", out);
+    for (int y : {5, 32, 60}) {
+        SCOPED_TRACE(y);
+        // Bright part 0.8 x 0.3125 = 0.25, times 1.5, screened over 0.8: about
+        // 0.875 (223), a little less where the blur takes in the unmasked half.
+        EXPECT_GT(out[(y * kW + 10) * 4], 210) << "masked: brightened";
+        EXPECT_LE(out[(y * kW + 10) * 4], 224);
+        EXPECT_EQ(out[(y * kW + 50) * 4], 204) << "unmasked: unchanged";
+    }
+    // A generated frame reuses the seven quarter-size passes and the mask of
+    // the real frame; only the composite runs.
+    const uint64_t reused = s_pfx_reused;
+    draw_masked_surface();
+    postfx_present(0, 0, 0, 0, kW, kH);
+    EXPECT_EQ(s_pfx_reused - reused, 7u);
+    std::vector<uint8_t> gen = read_window();
+    EXPECT_EQ(gen, out);
+    gl_renderer_set_bloom(0);
 }
 
 TEST_F(PostFx, SetterClamps) {
