@@ -423,6 +423,15 @@ void gl_renderer_set_bloom(float strength) {
 
 float gl_renderer_get_bloom() { return s_bloom; }
 
+void gl_renderer_bloom_debug(float strength, float threshold, GlBloomStats* out) {
+    if (strength >= 0.0f && strength <= 2.0f) {
+        s_bloom = strength;
+        update_mask_flag();
+    }
+    if (threshold > 0.0f) s_bloom_thr = threshold;
+    if (out) *out = GlBloomStats{s_bloom, s_bloom_thr, s_bloom_passes, {0, 0, 0, 0}, s_pfx_reused};
+}
+
 int gl_renderer_set_post_aa(int mode) {
     s_post_aa = (mode == 1 || mode == 2) ? mode : 0;
     return 1;

@@ -31,6 +31,17 @@ extern uint64_t s_fmv_chroma_frames;
 int gl_renderer_set_post_shader(const char* path);
 int gl_renderer_post_shader_loaded();
 void gl_renderer_set_bloom(float strength);
+// Bloom statistics: strength, threshold, bloom stage runs, four fields not
+// measured (0) and the passes skipped by reuse.
+struct GlBloomStats {
+    float strength, threshold;
+    uint64_t runs;
+    uint64_t unmeasured[4];
+    uint64_t reused;
+};
+// Applies a strength in 0..2 and a threshold above 0 (others ignored) and
+// fills the statistics when out is given.
+void gl_renderer_bloom_debug(float strength, float threshold, GlBloomStats* out);
 float gl_renderer_get_bloom();
 int gl_renderer_set_post_aa(int mode);
 int gl_renderer_post_aa();

@@ -716,7 +716,10 @@ int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int fo
     else
         g_gl.Uniform4f(s_present_u.uv_rect, 0.5f / (float)w, 0.5f / (float)h, u_end - 0.5f / (float)w,
                        1.0f - 0.5f / (float)h);
-    g_gl.Uniform1i(s_present_u.chroma, 0);
+    // 24-bit frames (movies) with smoothing on get their chroma smoothed.
+    const bool chroma = s_fmv_chroma && s_present_d24 && !empty;
+    g_gl.Uniform1i(s_present_u.chroma, chroma ? 1 : 0);
+    if (chroma) ++s_fmv_chroma_frames;
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     g_gl.Viewport(ix, win_h - (iy + ih), iw, ih);
     g_gl.BindVertexArray(s_present_vao);

@@ -239,6 +239,39 @@ TEST_F(PostFx, SetterClamps) {
     EXPECT_EQ(gl_renderer_set_fmv_chroma_smoothing(7), 1);
     EXPECT_EQ(gl_renderer_note_present_depth24(0), 0);
     EXPECT_EQ(gl_renderer_post_aa_gpu_us(), 0.0);
+    gl_renderer_set_bloom(0.5f);
+    GlBloomStats stats{};
+    gl_renderer_bloom_debug(5, 0, &stats);  // out of range: nothing changes
+    EXPECT_EQ(stats.strength, 0.5f);
+    EXPECT_EQ(stats.threshold, 0.55f);
+    gl_renderer_bloom_debug(1.0f, 0.7f, &stats);
+    EXPECT_EQ(gl_renderer_get_bloom(), 1.0f);
+    EXPECT_EQ(stats.threshold, 0.7f);
+    gl_renderer_bloom_debug(-1, 0.55f, nullptr);
+    setenv("PSX_BLOOM", "9", 1);
+    gl_renderer_set_bloom(0.1f);
+    EXPECT_EQ(gl_renderer_get_bloom(), 2.0f) << "the variable replaces the argument, clamped";
+    unsetenv("PSX_BLOOM");
+    gl_renderer_set_bloom(0);
+}
+
+TEST_F(PostFx, MaskPresetAndTheEnvironmentPath) {
+    const std::string masked = write_preset(
+        "masked.pfx", "pfx 1\npass a\nshader builtin:bloom_composite\ninput u_bloom source\ninput u_mask mask\n"
+                      "uniform u_strength 1\n");
+    const std::string other = write_preset("other.pfx", "pfx 1\npass a\nshader builtin:fxaa\ninput u_tex source\n");
+    EXPECT_EQ(s_bcls_on, 0);
+    testing::internal::CaptureStdout();
+    setenv("PSX_POST_SHADER", masked.c_str(), 1);
+    gl_renderer_set_post_shader(other.c_str());
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log, "quillomar: post shader '" + masked + "' (1 passes, mask)\n");
+    EXPECT_EQ(s_bcls_on, 1) << "the loaded preset reads the mask";
+    unsetenv("PSX_POST_SHADER");
+    gl_renderer_set_post_shader(other.c_str());
+    EXPECT_STREQ(s_pfx_user_path, masked.c_str()) << "the variable fixed the path for the run";
+    // Let later tests set their own paths again.
+    s_pfx_user_env = 0;
 }
 
 }  // namespace
