@@ -73,7 +73,8 @@ struct WindowRun {
 // Runs a copy of the program (settings.toml is read beside the executable)
 // with `renderer` on the demo disc; captures its window until PASS shows and
 // then once more a second later, the picture compared.
-WindowRun run_windowed(const std::string& display, const fs::path& folder, const std::string& renderer) {
+WindowRun run_windowed(const std::string& display, const fs::path& folder, const std::string& renderer,
+                       const std::string& video = "antialiasing = false\n", const char* bloom = nullptr) {
     WindowRun r;
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -81,20 +82,20 @@ WindowRun run_windowed(const std::string& display, const fs::path& folder, const
     fs::copy_file(ZENDREL_PROGRAM, program);
     {
         std::ofstream s(folder / "settings.toml");
-        s << "[video]\nrenderer = \"" << renderer << "\"\nfmv_filter = \"nearest\"\nantialiasing = false\n";
+        s << "[video]\nrenderer = \"" << renderer << "\"\nfmv_filter = \"nearest\"\n" << video;
     }
     const fs::path demo(ZENDREL_DEMO_DIR);
     Child child;
     std::string error;
+    std::vector<std::pair<std::string, std::string>> env = {{"DISPLAY", display},
+                                                            {"SDL_AUDIODRIVER", "dummy"},
+                                                            {"PS1_ZENDREL_WINDOW_WIDTH", "640"},
+                                                            {"PS1_ZENDREL_WINDOW_HEIGHT", "480"}};
+    if (bloom) env.push_back({"PSX_BLOOM", bloom});
     if (!child.start(program.string(),
                      {"--bios", ZENDREL_OPENBIOS_IMAGE, "--game", (demo / "game.toml").string(), "--memcard-dir",
                       (folder / "cards").string()},
-                     folder,
-                     {{"DISPLAY", display},
-                      {"SDL_AUDIODRIVER", "dummy"},
-                      {"PS1_ZENDREL_WINDOW_WIDTH", "640"},
-                      {"PS1_ZENDREL_WINDOW_HEIGHT", "480"}},
-                     &error)) {
+                     folder, env, &error)) {
         r.output = error;
         return r;
     }
@@ -156,6 +157,26 @@ TEST(GlWindow, DemoShowsPassWithOpenGlFromSettingsAndMatchesSoftware) {
                         std::to_string(b.g) + "," + std::to_string(b.b);
         }
     EXPECT_EQ(differ, 0) << "differing pixels of " << compared << ", first at " << first;
+}
+
+// With the post effects and dynamic resolution switched on in settings.toml
+// (bloom through its variable) the demo still reaches its PASS screen.
+TEST(GlWindow, DemoShowsPassWithEffectsOn) {
+    if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
+    const fs::path base = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / "GlWindowEffects";
+    fs::create_directories(base);
+    PrivateXServer x;
+    std::string error;
+    ASSERT_TRUE(x.start(ZENDREL_XVFB, base, 201, 259, &error)) << error;
+    const WindowRun gl = run_windowed(x.display(), base / "opengl", "opengl",
+                                      "antialiasing = true\nframe_interpolation = true\ndynamic_resolution = true\n",
+                                      "1.0");
+    ASSERT_TRUE(gl.shown) << "capture: " << gl.capture << "\nprogram output:\n" << gl.output;
+    EXPECT_NE(gl.output.find("quillomar: GL GPU pipeline ready (internal scale "), std::string::npos) << gl.output;
+    EXPECT_EQ(gl.output.find("did not compile"), std::string::npos) << gl.output;
+    EXPECT_EQ(gl.output.find("not loaded"), std::string::npos) << gl.output;
+    EXPECT_TRUE(fs::exists(base / "opengl" / "window_opengl.png"));
 }
 
 }  // namespace
