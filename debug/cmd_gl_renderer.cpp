@@ -36,11 +36,11 @@ int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words) DEBUG_WEAK
 int gl_renderer_vram_diff(int* mismatches, int bbox[4], int32_t* sample_xy, uint16_t* sample_words) DEBUG_WEAK;
 int gl_renderer_perf_aggregate(int which, void* out) DEBUG_WEAK;
 int gl_renderer_batch_sites(int kind, int32_t* ids, uint64_t* counts, int max) DEBUG_WEAK;
-void gl_renderer_set_post_aa(int mode) DEBUG_WEAK;
+int gl_renderer_set_post_aa(int mode) DEBUG_WEAK;
 int gl_renderer_post_aa() DEBUG_WEAK;
 uint64_t gl_renderer_post_aa_passes() DEBUG_WEAK;
 double gl_renderer_post_aa_gpu_us() DEBUG_WEAK;
-void gl_renderer_set_fmv_chroma_smoothing(int on) DEBUG_WEAK;
+int gl_renderer_set_fmv_chroma_smoothing(int on) DEBUG_WEAK;
 int gl_renderer_fmv_chroma_smoothing() DEBUG_WEAK;
 uint64_t gl_renderer_fmv_chroma_frames() DEBUG_WEAK;
 void gl_renderer_set_texture_lod(int on, int aniso) DEBUG_WEAK;

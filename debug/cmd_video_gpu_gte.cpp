@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "renderer/effects/scale_info.h"
 #include "debug/commands.h"
 #include "debug/host_diag_services.h"
 #include "debug/json_out.h"
@@ -20,9 +21,6 @@
 #include "runtime/gte/gte_enhance.h"
 
 // The renderer's scale report (as the host's services declare it).
-struct GlRendererScaleInfo {
-    int requested_scale, effective_scale, drawable_w, drawable_h, max_scale, clamp_reason;
-};
 
 // GPU core, renderer, host and content, read weakly.
 uint32_t gpu_get_opcode_count(uint32_t op) DEBUG_WEAK;
@@ -51,7 +49,7 @@ int psx_dynres_status_json(char* buffer, std::size_t size) DEBUG_WEAK;
 int psx_dynres_force(int level) DEBUG_WEAK;
 void gl_renderer_dynres_stats(GlDynresStats* stats) DEBUG_WEAK;
 int gl_renderer_step_internal_scale_now(int level) DEBUG_WEAK;
-void gl_renderer_scale_info(GlRendererScaleInfo* info) DEBUG_WEAK;
+int gl_renderer_scale_info(GlRendererScaleInfo* info) DEBUG_WEAK;
 int gl_renderer_get_swap_interval() DEBUG_WEAK;
 void gpu_hd_textures_get_diag(GpuHdTexturesDiag* diag) DEBUG_WEAK;
 int gpu_hd_textures_configure(const char* root, int replacements, int dump, char* error, std::size_t error_size) DEBUG_WEAK;

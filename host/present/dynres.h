@@ -1,8 +1,7 @@
 // Dynamic resolution: set-up, level application and status queries, and the
 // per-VBlank driver that feeds the controllers. The two controllers (the
 // GPU-time controller `dynres_*` and the render-thread controller `dynrt_*`)
-// and the renderer's scale switching belong to the OpenGL renderer; their
-// records and calls are declared here as the host uses them.
+// and the renderer's scale switching belong to the OpenGL renderer.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +9,7 @@
 #include <cstdio>
 
 #include "renderer/thread/rt_ring.h"
+#include "renderer/effects/dynres_control.h"
 
 // ---- the renderer's side ------------------------------------------------------
 struct GlDynresStats {
@@ -38,65 +38,7 @@ void gl_renderer_frame_gen_costs(uint64_t* generated, uint64_t* measured, uint64
 void gl_renderer_frame_gen_counts(uint64_t* generated, uint64_t* real);
 void gl_renderer_frame_gen_hold(int mode, double seconds);
 
-// ---- the controllers ------------------------------------------------------------
-struct DynresParams {
-    double stall_factor;  // an interval above this many budgets without render work is a stall
-};
-struct DynresSample {
-    double budget_s, interval_s, net_s;
-    int event;
-};
-// Present-paced (GPU-time) controller state and statistics.
-struct DynresState {
-    DynresParams params;
-    int floor, ceiling, level, forced;
-    double load, vblank_hz, scaled_share, guest_hz;
-    int late, window_samples;
-    double hold_until, down_blocked_until;  // controller seconds
-    char last_reason[32];
-    uint64_t downs, ups, undos, relapses, windows, held_windows, steps, deferred;
-    double step_cost_s;
-    uint64_t decision_seq;  // advances with every decision
-    char decision[48];      // text of the last decision
-};
-void dynres_default_params(DynresParams* params);
-void dynres_init(DynresState* state, const DynresParams* params, int floor, int ceiling, int start_level);
-int dynres_force(DynresState* state, int level);
-void dynres_hold(DynresState* state, double now, double seconds);
-int dynres_sample(DynresState* state, double now, const DynresSample* sample);
-void dynres_note_step_cost(DynresState* state, double seconds);
-double dynres_up_blocked_s(const DynresState* state, int level, double now);  // 0 when not blocked
-
-struct DynrtParams {
-    double stall_factor;
-};
-struct DynrtSample {
-    double budget_s, interval_s;
-    uint64_t frames;  // render-thread frames completed since the last sample
-    double cost_s;    // render-thread cost plus the frame-generation share
-    double wait_s;    // back-pressure plus ring-full waits
-    int event;
-    double gen_share_s;
-};
-// Render-thread controller state and statistics.
-struct DynrtState {
-    DynrtParams params;
-    int floor, ceiling, level, forced;
-    double load, budget, bp_share, guest_hz, cpu_ms, gpu_ms, scaled_share;
-    int guest_bound, over, descent_armed, headroom;
-    double hold_until, down_blocked_until;
-    char last_reason[32];
-    uint64_t downs, ups, undos, relapses, windows, held_windows, guest_bound_windows, thin_windows, steps, fast_downs;
-    uint64_t decision_seq;
-    char decision[48];
-};
-void dynrt_default_params(DynrtParams* params);
-void dynrt_init(DynrtState* state, const DynrtParams* params, int floor, int ceiling, int start_level);
-void dynrt_arm_descent(DynrtState* state);
-void dynrt_hold(DynrtState* state, double now, double seconds);
-int dynrt_force(DynrtState* state, int level);
-int dynrt_sample(DynrtState* state, double now, const DynrtSample* sample);
-double dynrt_up_blocked_s(const DynrtState* state, int level, double now);
+// ---- the controllers (renderer/effects/dynres_control.h) -------------------------
 
 // ---- the record ---------------------------------------------------------------------
 struct DynresRecord {

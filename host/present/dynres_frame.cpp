@@ -3,6 +3,7 @@
 // known disturbance, feeds the controller in charge one sample, writes the
 // trace and applies the level.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "devices/cdrom/cdrom_runtime_services.h"
@@ -217,7 +218,7 @@ void dynres_frame_step() {
         DynrtSample sample{};
         sample.budget_s = budget;
         sample.interval_s = interval;
-        sample.frames = frames;
+        sample.frames = (int32_t)std::min<uint64_t>(frames, INT32_MAX);
         sample.cost_s = (cpu_ms + gpu_ms) / 1000.0 + share;
         sample.wait_s = (double)((costs.backpressure_wait_ns - r.last_rt_costs.backpressure_wait_ns) +
                                  (costs.ring_full_wait_ns - r.last_rt_costs.ring_full_wait_ns)) /

@@ -6,6 +6,7 @@
 // answer until then.
 #pragma once
 
+#include "renderer/effects/scale_info.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -80,7 +81,7 @@ void gl_renderer_shutdown();
 void vk_renderer_shutdown();
 int gl_renderer_set_cpu_auth_dual(int on);
 int gl_renderer_set_pgxp_depth(int on);
-void gl_renderer_set_fmv_chroma_smoothing(int on);
+int gl_renderer_set_fmv_chroma_smoothing(int on);
 void gl_renderer_set_texture_lod(int lod, int aniso);
 void gl_renderer_set_accurate_blending(int on);
 void gl_renderer_set_dithering(int mode);
@@ -105,7 +106,7 @@ int gl_renderer_present_vram(int x, int y, int width, int height, int bilinear, 
 int gl_renderer_present_wide_fbo(int x, int y, int height, int bilinear);
 void gl_renderer_present_blank();
 int gl_renderer_present_hold_last();  // 1 when presented
-void gl_renderer_note_present_depth24(int flag);
+int gl_renderer_note_present_depth24(int flag);
 void gl_renderer_set_fmv_filter(int mode);
 void gl_renderer_flush_cpu_uploads();
 void gl_renderer_sync_cpu();
@@ -119,17 +120,13 @@ void gl_renderer_set_frame_generation_method(int method);
 void gl_renderer_frame_gen_configure(double display_hz, double guest_hz);
 
 // ---- renderer, content, diagnostics and mods: what the window phase calls -------
-struct GlRendererScaleInfo {
-    int requested_scale, effective_scale, drawable_w, drawable_h, max_scale, clamp_reason;
-};
 int gl_renderer_init_context(SDL_Window* window);  // 0 on failure
 void gl_renderer_set_swap_interval(int interval);
-void gl_renderer_set_post_aa(int mode);
+int gl_renderer_set_post_aa(int mode);
 void gl_renderer_set_bloom(float strength);
-void gl_renderer_set_post_shader(const char* path);
+int gl_renderer_set_post_shader(const char* path);
 void gl_renderer_set_dynamic_resolution(int on);
 int gl_renderer_set_bezel(const unsigned char* rgba, int width, int height);
-void gl_renderer_scale_info(GlRendererScaleInfo* info);
 void gl_renderer_set_interpolation(int mode, double host_hz, int fps, double guest_hz, int blend);
 void gl_renderer_set_interpolation_source(int source);
 int vk_renderer_init_context(SDL_Window* window);  // 0 on failure

@@ -8,7 +8,6 @@
 #define PSX_STANDIN __attribute__((weak))
 
 PSX_STANDIN void vk_renderer_shutdown() {}
-PSX_STANDIN void gl_renderer_set_fmv_chroma_smoothing(int) {}
 PSX_STANDIN void vk_renderer_set_display_aspect(int, int) {}
 PSX_STANDIN void render_pass_reset_session() {}
 
@@ -20,19 +19,13 @@ PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], co
 
 // What the window phase and the display cadence hand the renderers beyond
 // the context: nothing presents through OpenGL yet.
-PSX_STANDIN void gl_renderer_set_post_aa(int) {}
-PSX_STANDIN void gl_renderer_set_bloom(float) {}
-PSX_STANDIN void gl_renderer_set_post_shader(const char*) {}
 PSX_STANDIN void gl_renderer_set_dynamic_resolution(int) {}
-PSX_STANDIN void gl_renderer_scale_info(GlRendererScaleInfo* info) { *info = GlRendererScaleInfo{}; }
 PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
 PSX_STANDIN int vk_renderer_init_context(SDL_Window*) { return 0; }
 PSX_STANDIN void vk_renderer_set_present_mode(int) {}
 
-// What the host frame asks of the OpenGL renderer beyond presenting: no
-// render thread starts.
-PSX_STANDIN void gl_renderer_note_present_depth24(int) {}
+// What the host frame asks of the OpenGL renderer that is not built yet.
 PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
 PSX_STANDIN bool gl_renderer_interpolation_owns_cadence() { return false; }
 PSX_STANDIN void gl_renderer_set_frame_generation(int) {}

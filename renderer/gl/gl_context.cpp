@@ -6,6 +6,8 @@
 #include <new>
 
 #include "gpu/gr_backend.h"
+#include "renderer/effects/postfx.h"
+#include "renderer/vram/wide.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
 #include "renderer/gl/gl_backend.h"
@@ -433,6 +435,7 @@ void gl_renderer_shutdown() {
     gl_renderer_render_thread_stop();
     textured_shutdown();
     present_shutdown();
+    postfx_release();
     wide_free_all();
     g_wide_w = g_wide_off = 0;
     hiw_free_all();

@@ -19,6 +19,8 @@
 #include "renderer/draw/pgxp.h"
 #include "renderer/effects/png_writer.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/effects/postfx.h"
+#include "renderer/effects/render_diag.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_exec.h"
@@ -55,15 +57,10 @@ GLuint s_osd_tex = 0;
 int s_osd_tw = 0, s_osd_th = 0;
 
 // Present records.
-struct PresRecord {
-    uint32_t frame, ms;
-    uint8_t path, r, g, b;
-    uint16_t gl_error;
-    uint16_t src_x, src_y, src_w, src_h, x, y, w, h;
-    uint8_t vr, vg, vb, vram_sampled;
-};
-PresRecord s_pres_ring[4096];
+}  // namespace
+GlPresRecord s_pres_ring[GL_PRES_RING];
 uint64_t s_pres_seq = 0;
+namespace {
 int s_tag_path = -1, s_tag_rect[4] = {0, 0, 0, 0}, s_tag_drawable[2] = {0, 0};
 int s_probe_on = -1;
 
@@ -216,8 +213,8 @@ void pres_record(int path, int sx, int sy, int sw, int sh, int x, int y, int w, 
         const char* p = std::getenv("PSX_GL_PRESENT_PROBE");
         s_probe_on = (p && p[0] == '1') ? 1 : 0;
     }
-    PresRecord& r = s_pres_ring[s_pres_seq % 4096];
-    r = PresRecord{};
+    GlPresRecord& r = s_pres_ring[s_pres_seq % 4096];
+    r = GlPresRecord{};
     r.frame = (uint32_t)s_frame_count;
     r.ms = (uint32_t)sdl3::SDL_GetTicks();
     r.path = (uint8_t)path;
@@ -617,6 +614,12 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     // at win_h - (iy + ih).
     present_target_quad(source, ext_w, ext_h, src_x, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
                         src_scale);
+    if (postfx_wanted()) {
+        // The mask of 3D areas is known for the main surface only; a window
+        // source runs the chain without it.
+        postfx_note_source(s_hr_fbo, source, 1024, 512, x, y, w, h);
+        postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
+    }
     finish_present(0, x, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 2, x | y << 16);
     present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
@@ -686,6 +689,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
     }
     present_target_quad(slot->tex, ext_w, ext_h, 0, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
                         s_out_scale);
+    if (postfx_wanted()) postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
     finish_present(1, base, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 1, base | y << 16);
     for (int band = std::max(y, 0) / 16; band <= std::min(y + h - 1, 511) / 16 && band < 32; ++band)
@@ -760,7 +764,10 @@ int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int fo
     else
         g_gl.Uniform4f(s_present_u.uv_rect, 0.5f / (float)w, 0.5f / (float)h, u_end - 0.5f / (float)w,
                        1.0f - 0.5f / (float)h);
-    g_gl.Uniform1i(s_present_u.chroma, 0);
+    // 24-bit frames (movies) with smoothing on get their chroma smoothed.
+    const bool chroma = s_fmv_chroma && s_present_d24 && !empty;
+    g_gl.Uniform1i(s_present_u.chroma, chroma ? 1 : 0);
+    if (chroma) ++s_fmv_chroma_frames;
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     g_gl.Viewport(ix, win_h - (iy + ih), iw, ih);
     g_gl.BindVertexArray(s_present_vao);

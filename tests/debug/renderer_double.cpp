@@ -46,15 +46,17 @@ float s_bloom_strength = 1.0f, s_bloom_threshold = 0.5f;
 
 }  // namespace
 
-void gl_renderer_set_post_aa(int mode) {
+int gl_renderer_set_post_aa(int mode) {
     note("post_aa(%d)", mode);
     s_post_aa = mode;
+    return 1;
 }
 int gl_renderer_post_aa() { return s_post_aa; }
 uint64_t gl_renderer_post_aa_passes() { return 7; }
-void gl_renderer_set_fmv_chroma_smoothing(int on) {
+int gl_renderer_set_fmv_chroma_smoothing(int on) {
     note("fmv_chroma(%d)", on);
     s_chroma = on;
+    return s_chroma;
 }
 int gl_renderer_fmv_chroma_smoothing() { return s_chroma; }
 void gl_renderer_set_texture_lod(int on, int aniso) {

@@ -2,7 +2,8 @@
 // a process under its own X server (Xvfb, llvmpipe), the demo disc in a
 // 640 x 480 window with antialiasing off. A capture of the window shows the
 // demo's PASS screen and equals the capture of the same run with the software
-// renderer pixel for pixel. Both captures are kept as PNG.
+// renderer pixel for pixel; with the post effects on it still shows PASS. The
+// captures are kept as PNG.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +51,27 @@ TEST(GlWindow, DemoShowsPassWithOpenGlFromSettingsAndMatchesSoftware) {
     std::string first;
     const long differ = window_run::differing_pixels(gl.picture, sw.picture, &first);
     EXPECT_EQ(differ, 0) << "differing pixels, first at " << first;
+}
+
+// With the post effects and dynamic resolution switched on in settings.toml
+// (bloom through its variable) the demo still reaches its PASS screen.
+TEST(GlWindow, DemoShowsPassWithEffectsOn) {
+    if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
+    const fs::path base = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / "GlWindowEffects";
+    fs::create_directories(base);
+    PrivateXServer x;
+    std::string error;
+    ASSERT_TRUE(x.start(ZENDREL_XVFB, base, 201, 259, &error)) << error;
+    const WindowRun gl = run_windowed(x.display(), base / "opengl",
+                                      "renderer = \"opengl\"\nfmv_filter = \"nearest\"\nantialiasing = true\n"
+                                      "frame_interpolation = true\ndynamic_resolution = true\n",
+                                      {{"PSX_BLOOM", "1.0"}}, "window_opengl.png");
+    ASSERT_TRUE(gl.shown) << "capture: " << gl.capture << "\nprogram output:\n" << gl.output;
+    EXPECT_NE(gl.output.find("quillomar: GL GPU pipeline ready (internal scale "), std::string::npos) << gl.output;
+    EXPECT_EQ(gl.output.find("did not compile"), std::string::npos) << gl.output;
+    EXPECT_EQ(gl.output.find("not loaded"), std::string::npos) << gl.output;
+    EXPECT_TRUE(fs::exists(base / "opengl" / "window_opengl.png"));
 }
 
 }  // namespace

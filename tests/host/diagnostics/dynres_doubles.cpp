@@ -73,13 +73,15 @@ void init_controller(const char* name, State* s, const Params* params, int floor
     s->floor = floor;
     s->ceiling = ceiling;
     s->level = start_level;
+    s->last_reason = "start";
     g.calls.push_back({name, (double)floor, (double)ceiling, (double)start_level});
 }
 }  // namespace
 
 void dynres_default_params(DynresParams* params) { params->stall_factor = 2.5; }
-void dynres_init(DynresState* s, const DynresParams* params, int floor, int ceiling, int start_level) {
+const char* dynres_init(DynresState* s, const DynresParams* params, int floor, int ceiling, int start_level) {
     init_controller("dynres_init", s, params, floor, ceiling, start_level);
+    return s->last_reason;
 }
 int dynres_force(DynresState* s, int level) {
     g.calls.push_back({"dynres_force", (double)level});
@@ -99,8 +101,9 @@ void dynres_note_step_cost(DynresState* s, double seconds) { s->step_cost_s = se
 double dynres_up_blocked_s(const DynresState* s, int level, double) { return level > s->floor ? g.blocked_s : 0.0; }
 
 void dynrt_default_params(DynrtParams* params) { params->stall_factor = 2.5; }
-void dynrt_init(DynrtState* s, const DynrtParams* params, int floor, int ceiling, int start_level) {
+const char* dynrt_init(DynrtState* s, const DynrtParams* params, int floor, int ceiling, int start_level) {
     init_controller("dynrt_init", s, params, floor, ceiling, start_level);
+    return s->last_reason;
 }
 void dynrt_arm_descent(DynrtState* s) {
     s->descent_armed = 1;
