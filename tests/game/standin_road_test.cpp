@@ -26,7 +26,6 @@
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/services/memory_services.h"
-#include "main_road.h"
 
 namespace {
 
@@ -135,7 +134,9 @@ extern "C" void __wrap__Z18sdl_vblank_presentv() {
     static int frames_at_title = -1;
     if (frames_at_title < 0 && g_tty.find("lib CD library 1.0") != std::string::npos) frames_at_title = 0;
     if (frames_at_title >= 0 && ++frames_at_title == 120) {
-        g_log << "title " << game_road::hex8(debug_cpu_ptr->pc) << "\n";
+        char pc[16];
+        std::snprintf(pc, sizeof pc, "0x%08X", debug_cpu_ptr->pc);
+        g_log << "title " << pc << "\n";
         road(debug_cpu_ptr);
     }
 }

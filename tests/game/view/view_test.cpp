@@ -61,7 +61,7 @@ TEST_F(ViewSetup, FieldsFromTheEyeAndLookAtPoints) {
         EXPECT_EQ((s32)seen[0].a[0], dx);
         EXPECT_EQ((s32)seen[0].a[1], dz);
         EXPECT_EQ(seen[1].callee, kRoot);
-        EXPECT_EQ(seen[1].a[0], (u32)(dx * dx + dz * dz));
+        EXPECT_EQ(seen[1].a[0], (u32)dx * (u32)dx + (u32)dz * (u32)dz);  // the sum wraps as the guest's does
         EXPECT_EQ(seen[2].callee, kAngle);
         EXPECT_EQ((s32)seen[2].a[0], dy);
         EXPECT_EQ(seen[3].callee, kRotation);
