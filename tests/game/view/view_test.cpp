@@ -77,7 +77,7 @@ TEST_F(ViewSetup, FieldsFromTheEyeAndLookAtPoints) {
         EXPECT_EQ(s16at(kViewRec + 0x34), c.roll) << c.what << ": roll read, not written";
         // yaw = -angle(dx, dz), pitch = angle(dy, root of dx^2 + dz^2).
         const u32 h = run(kAngle, {(u32)dx, (u32)dz});
-        const u32 d = run(kRoot, {(u32)(dx * dx + dz * dz)});
+        const u32 d = run(kRoot, {(u32)dx * (u32)dx + (u32)dz * (u32)dz});
         const u32 v = run(kAngle, {(u32)dy, d});
         EXPECT_EQ(yaw, (s16)(0 - h)) << c.what;
         EXPECT_EQ(pitch, (s16)v) << c.what;
