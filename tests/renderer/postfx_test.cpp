@@ -210,7 +210,7 @@ TEST_F(PostFx, BloomGlowsOnlyInsideTheMask) {
     keep_png("postfx_bloom.png", out);
     for (int y : {5, 32, 60}) {
         SCOPED_TRACE(y);
-        // Bright part 0.8 x 0.3125 = 0.25, times 1.5, screened over 0.8: about
+        // Bright share 0.8 x 0.3125 = 0.25, times 1.5, screened over 0.8: about
         // 0.875 (223), a little less where the blur takes in the unmasked half.
         EXPECT_GT(out[(y * kW + 10) * 4], 210) << "masked: brightened";
         EXPECT_LE(out[(y * kW + 10) * 4], 224);
