@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 
 #include "mod_test_util.h"
@@ -14,15 +15,18 @@ using namespace mod_test;
 
 namespace {
 
-// The archives, made once and kept until the script changes. Each process
-// writes its own folder and then moves it into place, so parallel test
-// processes never read a half-written set.
+// The archives, made once per version of the script. The shared folder is
+// named by a hash of the script, so a set in place is never removed: each
+// process that finds none writes its own folder and renames it into place,
+// and a process that loses that race uses the winner's identical set. (A set
+// removed and replaced while another process read it failed tests before.)
 const fs::path& zips() {
     static const fs::path dir = [] {
-        const fs::path shared = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / "mod_zips";
-        std::error_code ec;
-        const auto made = fs::last_write_time(shared / "noend.zip", ec);
-        if (!ec && made >= fs::last_write_time(ZENDREL_MAKE_MOD_ZIPS)) return shared;
+        std::ifstream script(ZENDREL_MAKE_MOD_ZIPS, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(script)), {});
+        const fs::path shared = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" /
+                                ("mod_zips-" + std::to_string(std::hash<std::string>{}(text)));
+        if (fs::exists(shared / "noend.zip")) return shared;
         const fs::path own = shared.string() + "-" + std::to_string(getpid());
         const pid_t pid = fork();
         if (pid == 0) {
@@ -32,9 +36,13 @@ const fs::path& zips() {
         int status = 0;
         waitpid(pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return own;
-        fs::remove_all(shared, ec);
+        std::error_code ec;
         fs::rename(own, shared, ec);
-        return ec ? own : shared;
+        if (!ec) return shared;
+        // Another process put its set in place first.
+        if (!fs::exists(shared / "noend.zip")) return own;
+        fs::remove_all(own, ec);
+        return shared;
     }();
     return dir;
 }
