@@ -18,7 +18,9 @@
 //
 // Routines of other rooms without a translation yet are played by doubles
 // registered by address (kDoubles); an address leaves the list when its
-// translation lands.
+// translation lands. Without the doubles the same road ends in the loop's
+// first frame at a routine that the game set's tables give no translation,
+// and the crash report names it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -68,6 +70,7 @@ std::ostringstream g_log;  // the child's findings, one "key value" line each
 std::set<u32> g_played;
 Phase g_phase = kBoot;
 bool g_scheduled = false;
+bool g_use_doubles = true;  // off: the road ends at the first routine without a translation
 PsxBiosHleHook g_next_hook = nullptr;
 
 void write_log() { std::ofstream("road.txt") << g_log.str(); }
@@ -91,7 +94,7 @@ std::string guest_text(u32 a) {
 // schedule transitions (kind and countdown together).
 int doubles_hook(CPUState* ctx, u32 phys) {
     const u32 a = 0x80000000u | phys;
-    if (!kDoubles.count(a)) return g_next_hook ? g_next_hook(ctx, phys) : 0;
+    if (!g_use_doubles || !kDoubles.count(a)) return g_next_hook ? g_next_hook(ctx, phys) : 0;
     if (g_played.insert(a).second) {
         char line[32];
         std::snprintf(line, sizeof line, "double 0x%08X\n", a);
@@ -230,7 +233,8 @@ extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
 
 // A fatal halt (a routine without a row or double) ends the child.
 extern "C" void __wrap_psx_fatal_halt(const char* message) {
-    g_log << "halt " << (message ? message : "") << "\n";
+    g_log << "halt " << (message ? message : "") << "\n"
+          << "halt_frame " << psx_read_word(kFrameCounter) << "\n";
     write_log();
     std::_Exit(0);
 }
@@ -399,6 +403,44 @@ TEST(LoopRoad, PlaysFramesPausesAndShowsTheImageScreenOnTheStandinDisc) {
     const std::vector<std::string> again = lines_of(log, "front_end_again");
     ASSERT_EQ(again.size(), 1u) << log;
     EXPECT_LT(std::stol(again[0]), 250) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// The game set's tables as the generator wrote them from the translated
+// files: an address has a translated routine when it has an entry row whose
+// host function is not one of the untranslated entries (which end in the
+// unresolved-target report).
+bool translated_in_game_set(const std::string& tables, u32 a) {
+    char row[40], stub[64];
+    std::snprintf(row, sizeof row, "{0x%08Xu, 0x00000000u,", a);
+    std::snprintf(stub, sizeof stub, "void func_%08X(CPUState* ctx) { psx_unknown_dispatch", a);
+    return tables.find(row) != std::string::npos && tables.find(stub) == std::string::npos;
+}
+
+TEST(LoopRoad, WithoutDoublesTheFirstFrameEndsAtARoutineTheGameSetLacks) {
+    const fs::path folder = startup_test::work_folder("loop_road_first_gap");
+    g_use_doubles = false;
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(run_road(folder, ZENDREL_STANDIN_DIR), ::testing::ExitedWithCode(0), "");
+    g_use_doubles = true;
+    const std::string log = read_text(folder / "road.txt");
+    // The first frame after the game start (the title left the counter past 60).
+    EXPECT_EQ(lines_of(log, "halt_frame"), std::vector<std::string>{"1"}) << log;
+    const std::vector<std::string> halt = lines_of(log, "halt");
+    ASSERT_EQ(halt.size(), 1u) << log;
+    size_t at = halt[0].find("PC=0x");
+    if (at == std::string::npos) at = halt[0].find("addr=0x");
+    ASSERT_NE(at, std::string::npos) << halt[0];
+    const std::string address = halt[0].substr(halt[0].find("0x", at), 10);
+    const u32 a = (u32)std::stoul(address, nullptr, 16);
+    const std::string tables = read_text(ZENDREL_GAME_DISPATCH);
+    ASSERT_NE(tables.find("k_psx_game_dispatch"), std::string::npos) << ZENDREL_GAME_DISPATCH;
+    EXPECT_FALSE(translated_in_game_set(tables, a)) << address;
+    EXPECT_TRUE(translated_in_game_set(tables, 0x80019CA0u)) << "the loop itself";
+    EXPECT_NE(read_text(folder / "psx_crash.txt").find(address), std::string::npos) << address;
 }
 
 }  // namespace
