@@ -4,7 +4,8 @@
 // translated, the title screen is left with a scripted press of its confirm
 // button (Cross), the loop starts a game and plays frames. The pads are
 // driven through the host's pad path: the serial port's pad state, set at
-// every vertical blank after the host's own sampling; guest RAM is only read.
+// every vertical blank after the host's own sampling. The road only reads
+// guest RAM; the one store is the state machine double's (step 3).
 //
 // The road, at the host's vertical blanks:
 //   1. play: the frame counter advances by one per two vertical blanks;
