@@ -81,6 +81,8 @@ FILES += [
     ("GAMLEAVE01", title_images.leave_glyphs()),
     ("QUADMESH", title_images.quad_mesh()),
 ]
+# The top-level loop's image screen picture.
+FILES.append((loop_files.IMAGE_SCREEN_NAME, loop_files.image_screen()))
 
 
 def build(files=FILES):
