@@ -477,16 +477,16 @@ TEST_F(HudPass, EnergyPanelQuotaAndPanelFlash) {
         const char* what;
         s32 level, msg, index, energy, quota_left, quota, flash;
         bool shown;
-        s32 flash_after;
+        s32 flash_after, energy_width, quota_width;
     };
     const Case cases[] = {
-        {"energy 64 fills the backing", 0, 0, 0, 64, 15, 15, 0, true, 0},
-        {"energy 0, quota 14 of 15 gives 119", 0, -5, 2, 0, 14, 15, 0, true, 0},
-        {"panel flash 60 at step 2", 0, 0, 0, 30, 1, 27, 60, true, 56},
-        {"message 6 keeps the panel", 0, 900, 6, 30, 3, 3, 10, true, 6},
-        {"message 5 hides it and freezes the flash", 0, 900, 5, 30, 3, 3, 10, false, 10},
-        {"level banner hides it", 1, 0, 6, 30, 3, 3, 10, false, 10},
-        {"quota 0: the processor's quotient, drawing goes on", 0, 0, 0, 30, 5, 0, 0, true, 0},
+        {"energy 64 fills the backing", 0, 0, 0, 64, 15, 15, 0, true, 0, 128, 128},
+        {"energy 0, quota 14 of 15 gives 119", 0, -5, 2, 0, 14, 15, 0, true, 0, 0, 119},
+        {"panel flash 60 at step 2", 0, 0, 0, 30, 1, 27, 60, true, 56, 60, 4},
+        {"message 6 keeps the panel", 0, 900, 6, 30, 3, 3, 10, true, 6, 60, 128},
+        {"message 5 hides it and freezes the flash", 0, 900, 5, 30, 3, 3, 10, false, 10, 0, 0},
+        {"level banner hides it", 1, 0, 6, 30, 3, 3, 10, false, 10, 0, 0},
+        {"quota 0: the processor's quotient, drawing goes on", 0, 0, 0, 30, 5, 0, 0, true, 0, 60, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,6 +502,16 @@ TEST_F(HudPass, EnergyPanelQuotaAndPanelFlash) {
         pass();
         expect_frame(p);
         EXPECT_EQ((s32)ram32(kPanelFlash), c.flash_after);
+        // The bars: the energy bar 4 rows high at cy + 53, the quota bar at cy - 57.
+        std::vector<s32> widths;
+        for (const Quad& q : quads())
+            if (q.at.size() == 4 && q.at[3] == 4 && (q.at[1] == 173 || q.at[1] == 63)) widths.push_back(q.at[2]);
+        EXPECT_EQ(widths, c.shown ? (std::vector<s32>{c.energy_width, c.quota_width}) : std::vector<s32>{});
+        if (c.flash == 60) {
+            bool seen = false;
+            for (const Quad& q : quads()) seen |= q.at.size() == 4 && q.at[3] == 30 && q.colour == 0x00005Cu;
+            EXPECT_TRUE(seen) << "the panel flash in red 92";
+        }
     }
 }
 
@@ -585,6 +595,18 @@ TEST_F(HudPass, RadarScanLineHeatAndDots) {
         plant(p);
         pass();
         expect_frame(p);
+    }
+    // The scan line on the box's top row at frame counters 4095 and 0, on
+    // its bottom row at 44.
+    for (const auto& [frames, row] : {std::pair<s32, s32>{4095, 195}, {0, 195}, {44, 239}, {45, 195}}) {
+        Scene p;
+        p.frames = frames;
+        plant(p);
+        pass();
+        bool seen = false;
+        for (const Quad& q : quads())
+            if (q.at.size() == 4 && q.at[0] == 190 && q.at[3] == 1) seen = q.at[1] == row;
+        EXPECT_TRUE(seen) << frames;
     }
     // The worked values: heat 0 and 100, the dot of (0, 0) and of x -150.
     Scene p;
