@@ -176,6 +176,7 @@ TEST_F(HudOnGpu, LoadingScreenDrawnByTheCallbacksOwnFlipsAndTheGoldenImage) {
 
 TEST_F(HudOnGpu, OneHudPassOverAPlantedPlayStateAndTheGoldenImage) {
     start();
+    run(kSlotSet, {0});  // no vertical-blank callback: the counters stay as planted
     display(100);
     const s32 W = (s16)ram16(kScreenW), H = (s16)ram16(kScreenH), cx = W / 2;
     // Slot 15: the stand-in's font sheet with its digit row.
