@@ -41,6 +41,36 @@ constexpr u32 kRand = 0x8002788Cu, kSine = 0x8002DEA8u, kCosine = 0x8002DF78u, k
     addiu(ctx, A3, ZERO, (th));                                                \
     PSX_CALL(kQuadTexRect)
 
+// The finishing call's arguments for a fixed colour, from at: the depth
+// index to sp+16, slot, mode and the colour in one word (li or ori) or two
+// (lui, ori). Returns the words used.
+inline u32 link_args(CPUState* ctx, u32 at, s32 depth, s32 slot, s32 mode, u32 colour) {
+    addiu(ctx, V0, ZERO, depth);
+    sw(ctx, at + 4, V0, SP, 16);
+    addiu(ctx, A0, ZERO, slot);
+    addiu(ctx, A1, ZERO, mode);
+    if (colour < 0x8000u) {
+        addiu(ctx, A2, ZERO, (s32)colour);
+        return 5;
+    }
+    if (colour < 0x10000u) {
+        ori(ctx, A2, ZERO, colour);
+        return 5;
+    }
+    lui(ctx, A2, colour >> 16);
+    if ((colour & 0xFFFFu) == 0) return 5;
+    ori(ctx, A2, A2, colour & 0xFFFFu);
+    return 6;
+}
+constexpr u32 link_words(u32 colour) { return (colour >= 0x10000u && (colour & 0xFFFFu) != 0) ? 6 : 5; }
+
+// The finishing call of an element of fixed colour: one block from at.
+#define LINK_QUAD(at, slot, mode, colour, code, depth)                                              \
+    PSX_BLOCK(at, link_words(colour) + 2);                                                          \
+    jal(ctx, 0x##at##u + 4 * link_args(ctx, 0x##at##u, (depth), (slot), (mode), (colour)));       \
+    addiu(ctx, A3, ZERO, (code));                                                                   \
+    PSX_CALL(kQuadLinkColour)
+
 }  // namespace
 
 PSX_GAME_ROUTINE(8002033C, 0x14E0) {
@@ -321,15 +351,7 @@ PSX_LABEL(800203F4):
 PSX_LABEL(8002041C):
     TEXTURE_RECT(8002041C, 144, 160, 47, 0);
 PSX_LABEL(80020430):
-    PSX_BLOCK(80020430, 7);
-    addiu(ctx, V0, ZERO, 1);                    // 80020430
-    sw(ctx, 0x80020434u, V0, SP, 16);           // 80020434 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80020438
-    addiu(ctx, A1, ZERO, 3);                    // 8002043C
-    addiu(ctx, A2, ZERO, 128);                  // 80020440
-    jal(ctx, 0x80020444u);                      // 80020444 band
-    addiu(ctx, A3, ZERO, 46);                   // 80020448
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80020430, 6, 3, 0x000080, 0x2e, 1);  // band
 PSX_LABEL(8002044C):
     PSX_BLOCK(8002044C, 4);
     addiu(ctx, S0, S0, 1);                      // 8002044C
@@ -746,16 +768,7 @@ PSX_LABEL(800208A4):
     addiu(ctx, A3, ZERO, 24);                   // 800208BC
     PSX_CALL(kQuadTexRect);
 PSX_LABEL(800208C0):
-    PSX_BLOCK(800208C0, 8);
-    addiu(ctx, V0, ZERO, 1);                    // 800208C0
-    sw(ctx, 0x800208C4u, V0, SP, 16);           // 800208C4 depth index
-    addiu(ctx, A0, ZERO, 15);                   // 800208C8
-    addiu(ctx, A1, ZERO, 1);                    // 800208CC
-    lui(ctx, A2, 0x0020);                       // 800208D0
-    ori(ctx, A2, A2, 0x8020);                   // 800208D4
-    jal(ctx, 0x800208D8u);                      // 800208D8 reserve digit
-    addiu(ctx, A3, ZERO, 44);                   // 800208DC
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(800208C0, 15, 1, 0x208020, 0x2c, 1);  // reserve digit
 PSX_LABEL(800208E0):
     PSX_BLOCK(800208E0, 4);
     addiu(ctx, S0, S0, 1);                      // 800208E0
@@ -795,16 +808,7 @@ PSX_LABEL(8002090C):
 PSX_LABEL(80020944):
     TEXTURE_RECT(80020944, 168, 136, 0, 47);
 PSX_LABEL(80020958):
-    PSX_BLOCK(80020958, 8);
-    addiu(ctx, V0, ZERO, 3);                    // 80020958
-    sw(ctx, 0x8002095Cu, V0, SP, 16);           // 8002095C depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80020960
-    addiu(ctx, A1, ZERO, 2);                    // 80020964
-    lui(ctx, A2, 0x0030);                       // 80020968
-    ori(ctx, A2, A2, 0x3030);                   // 8002096C
-    jal(ctx, 0x80020970u);                      // 80020970 icon backing
-    addiu(ctx, A3, ZERO, 46);                   // 80020974
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80020958, 6, 2, 0x303030, 0x2e, 3);  // icon backing
 PSX_LABEL(80020978):
     PSX_BLOCK(80020978, 5);
     move(ctx, A0, S6);                          // 80020978
@@ -936,16 +940,7 @@ PSX_LABEL(80020AAC):
 PSX_LABEL(80020AC8):
     TEXTURE_RECT(80020AC8, 168, 136, 0, 47);
 PSX_LABEL(80020ADC):
-    PSX_BLOCK(80020ADC, 8);
-    addiu(ctx, V0, ZERO, 3);                    // 80020ADC
-    sw(ctx, 0x80020AE0u, V0, SP, 16);           // 80020AE0 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80020AE4
-    addiu(ctx, A1, ZERO, 2);                    // 80020AE8
-    lui(ctx, A2, 0x0050);                       // 80020AEC
-    ori(ctx, A2, A2, 0x5050);                   // 80020AF0
-    jal(ctx, 0x80020AF4u);                      // 80020AF4 energy backing
-    addiu(ctx, A3, ZERO, 46);                   // 80020AF8
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80020ADC, 6, 2, 0x505050, 0x2e, 3);  // energy backing
 PSX_LABEL(80020AFC):
     PSX_BLOCK(80020AFC, 4);
     lw(ctx, V0, GP, 0x240);                     // 80020AFC panel flash
@@ -1033,15 +1028,7 @@ PSX_LABEL(80020BAC):
 PSX_LABEL(80020BCC):
     TEXTURE_RECT(80020BCC, 168, 136, 0, 47);
 PSX_LABEL(80020BE0):
-    PSX_BLOCK(80020BE0, 7);
-    addiu(ctx, V0, ZERO, 2);                    // 80020BE0
-    sw(ctx, 0x80020BE4u, V0, SP, 16);           // 80020BE4 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80020BE8
-    addiu(ctx, A1, ZERO, 1);                    // 80020BEC
-    ori(ctx, A2, ZERO, 0xc000);                 // 80020BF0
-    jal(ctx, 0x80020BF4u);                      // 80020BF4 quota bar
-    addiu(ctx, A3, ZERO, 46);                   // 80020BF8
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80020BE0, 6, 1, 0x00C000, 0x2e, 2);  // quota bar
 PSX_LABEL(80020BFC):
     PSX_BLOCK(80020BFC, 7);
     move(ctx, A0, S5);                          // 80020BFC
@@ -1055,16 +1042,7 @@ PSX_LABEL(80020BFC):
 PSX_LABEL(80020C18):
     TEXTURE_RECT(80020C18, 168, 136, 0, 47);
 PSX_LABEL(80020C2C):
-    PSX_BLOCK(80020C2C, 8);
-    addiu(ctx, V0, ZERO, 3);                    // 80020C2C
-    sw(ctx, 0x80020C30u, V0, SP, 16);           // 80020C30 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80020C34
-    addiu(ctx, A1, ZERO, 2);                    // 80020C38
-    lui(ctx, A2, 0x0050);                       // 80020C3C
-    ori(ctx, A2, A2, 0x5050);                   // 80020C40
-    jal(ctx, 0x80020C44u);                      // 80020C44 quota backing
-    addiu(ctx, A3, ZERO, 46);                   // 80020C48
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80020C2C, 6, 2, 0x505050, 0x2e, 3);  // quota backing
 PSX_LABEL(80020C4C):
     PSX_BLOCK(80020C4C, 45);
     for (int k = 0; k < 45; ++k) nop(ctx);      // 80020C4C-80020CFC words this translation leaves unused
@@ -1124,15 +1102,7 @@ PSX_LABEL(80020D4C):
 PSX_LABEL(80020D5C):
     TEXTURE_RECT(80020D5C, 0, 180, 0, 0);
 PSX_LABEL(80020D70):
-    PSX_BLOCK(80020D70, 7);
-    addiu(ctx, V0, ZERO, 2);                    // 80020D70
-    sw(ctx, 0x80020D74u, V0, SP, 16);           // 80020D74 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80020D78
-    addiu(ctx, A1, ZERO, 0);                    // 80020D7C
-    addiu(ctx, A2, ZERO, 0);                    // 80020D80
-    jal(ctx, 0x80020D84u);                      // 80020D84 top bar
-    addiu(ctx, A3, ZERO, 44);                   // 80020D88
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80020D70, 6, 0, 0x000000, 0x2c, 2);  // top bar
 PSX_LABEL(80020D8C):
     PSX_BLOCK(80020D8C, 7);
     lh(ctx, V0, GP, 232);                       // 80020D8C
@@ -1146,15 +1116,7 @@ PSX_LABEL(80020D8C):
 PSX_LABEL(80020DA8):
     TEXTURE_RECT(80020DA8, 0, 180, 0, 0);
 PSX_LABEL(80020DBC):
-    PSX_BLOCK(80020DBC, 7);
-    addiu(ctx, V0, ZERO, 2);                    // 80020DBC
-    sw(ctx, 0x80020DC0u, V0, SP, 16);           // 80020DC0 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80020DC4
-    addiu(ctx, A1, ZERO, 0);                    // 80020DC8
-    addiu(ctx, A2, ZERO, 0);                    // 80020DCC
-    jal(ctx, 0x80020DD0u);                      // 80020DD0 bottom bar
-    addiu(ctx, A3, ZERO, 44);                   // 80020DD4
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80020DBC, 6, 0, 0x000000, 0x2c, 2);  // bottom bar
 PSX_LABEL(80020DD8):
     PSX_BLOCK(80020DD8, 5);
     addiu(ctx, A0, ZERO, 0);                    // 80020DD8
@@ -1232,16 +1194,7 @@ PSX_LABEL(80020E98):
     addiu(ctx, A3, ZERO, 24);                   // 80020EB4
     PSX_CALL(kQuadTexRect);
 PSX_LABEL(80020EB8):
-    PSX_BLOCK(80020EB8, 8);
-    addiu(ctx, V0, ZERO, 1);                    // 80020EB8
-    sw(ctx, 0x80020EBCu, V0, SP, 16);           // 80020EBC depth index
-    addiu(ctx, A0, ZERO, 15);                   // 80020EC0
-    addiu(ctx, A1, ZERO, 1);                    // 80020EC4
-    lui(ctx, A2, 0x0020);                       // 80020EC8
-    ori(ctx, A2, A2, 0x80c0);                   // 80020ECC
-    jal(ctx, 0x80020ED0u);                      // 80020ED0 lives digit
-    addiu(ctx, A3, ZERO, 44);                   // 80020ED4
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80020EB8, 15, 1, 0x2080C0, 0x2c, 1);  // lives digit
 PSX_LABEL(80020ED8):
     PSX_BLOCK(80020ED8, 1);
     for (int k = 0; k < 1; ++k) nop(ctx);       // 80020ED8-80020ED8 words this translation leaves unused
@@ -1360,16 +1313,7 @@ PSX_LABEL(80020FA4):
     addiu(ctx, A3, ZERO, 24);                   // 80020FBC
     PSX_CALL(kQuadTexRect);
 PSX_LABEL(80020FC0):
-    PSX_BLOCK(80020FC0, 8);
-    addiu(ctx, V0, ZERO, 1);                    // 80020FC0
-    sw(ctx, 0x80020FC4u, V0, SP, 16);           // 80020FC4 depth index
-    addiu(ctx, A0, ZERO, 15);                   // 80020FC8
-    addiu(ctx, A1, ZERO, 1);                    // 80020FCC
-    lui(ctx, A2, 0x0020);                       // 80020FD0
-    ori(ctx, A2, A2, 0x8020);                   // 80020FD4
-    jal(ctx, 0x80020FD8u);                      // 80020FD8 score digit
-    addiu(ctx, A3, ZERO, 44);                   // 80020FDC
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80020FC0, 15, 1, 0x208020, 0x2c, 1);  // score digit
 PSX_LABEL(80020FE0):
     PSX_BLOCK(80020FE0, 5);
     addiu(ctx, S0, S0, 1);                      // 80020FE0
@@ -1398,16 +1342,7 @@ PSX_LABEL(80021000):
 PSX_LABEL(80021020):
     TEXTURE_RECT(80021020, 0, 180, 0, 0);
 PSX_LABEL(80021034):
-    PSX_BLOCK(80021034, 8);
-    addiu(ctx, V0, ZERO, 1);                    // 80021034
-    sw(ctx, 0x80021038u, V0, SP, 16);           // 80021038 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 8002103C
-    addiu(ctx, A1, ZERO, 3);                    // 80021040
-    lui(ctx, A2, 0x0040);                       // 80021044
-    ori(ctx, A2, A2, 0xf040);                   // 80021048
-    jal(ctx, 0x8002104Cu);                      // 8002104C radar box
-    addiu(ctx, A3, ZERO, 46);                   // 80021050
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80021034, 6, 3, 0x40F040, 0x2e, 1);  // radar box
 PSX_LABEL(80021054):
     PSX_BLOCK(80021054, 23);
     lw(ctx, V0, GP, 0x298);                     // 80021054 frame counter
@@ -1437,16 +1372,7 @@ PSX_LABEL(80021054):
 PSX_LABEL(800210B0):
     TEXTURE_RECT(800210B0, 0, 180, 0, 0);
 PSX_LABEL(800210C4):
-    PSX_BLOCK(800210C4, 8);
-    addiu(ctx, V0, ZERO, 1);                    // 800210C4
-    sw(ctx, 0x800210C8u, V0, SP, 16);           // 800210C8 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 800210CC
-    addiu(ctx, A1, ZERO, 3);                    // 800210D0
-    lui(ctx, A2, 0x0040);                       // 800210D4
-    ori(ctx, A2, A2, 0xf040);                   // 800210D8
-    jal(ctx, 0x800210DCu);                      // 800210DC scan line
-    addiu(ctx, A3, ZERO, 46);                   // 800210E0
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(800210C4, 6, 3, 0x40F040, 0x2e, 1);  // scan line
 PSX_LABEL(800210E4):
     PSX_BLOCK(800210E4, 3);
     for (int k = 0; k < 3; ++k) nop(ctx);       // 800210E4-800210EC words this translation leaves unused
@@ -1528,16 +1454,7 @@ PSX_LABEL(80021184):
 PSX_LABEL(800211E8):
     TEXTURE_RECT(800211E8, 0, 180, 0, 0);
 PSX_LABEL(800211FC):
-    PSX_BLOCK(800211FC, 8);
-    addiu(ctx, V0, ZERO, 1);                    // 800211FC
-    sw(ctx, 0x80021200u, V0, SP, 16);           // 80021200 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80021204
-    addiu(ctx, A1, ZERO, 3);                    // 80021208
-    lui(ctx, A2, 0x0040);                       // 8002120C
-    ori(ctx, A2, A2, 0xf040);                   // 80021210
-    jal(ctx, 0x80021214u);                      // 80021214 radar dot
-    addiu(ctx, A3, ZERO, 46);                   // 80021218
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(800211FC, 6, 3, 0x40F040, 0x2e, 1);  // radar dot
 PSX_LABEL(8002121C):
     PSX_BLOCK(8002121C, 4);
     addiu(ctx, S0, S0, 1);                      // 8002121C
@@ -1620,16 +1537,7 @@ PSX_LABEL(800212C8):
 PSX_LABEL(800212FC):
     TEXTURE_RECT(800212FC, 0, 144, 95, 95);
 PSX_LABEL(80021310):
-    PSX_BLOCK(80021310, 8);
-    addiu(ctx, V0, ZERO, 2);                    // 80021310
-    sw(ctx, 0x80021314u, V0, SP, 16);           // 80021314 depth index
-    addiu(ctx, A0, ZERO, 7);                    // 80021318
-    addiu(ctx, A1, ZERO, 0);                    // 8002131C
-    lui(ctx, A2, 0x00FF);                       // 80021320
-    ori(ctx, A2, A2, 0xffff);                   // 80021324
-    jal(ctx, 0x80021328u);                      // 80021328 roll dial
-    addiu(ctx, A3, ZERO, 46);                   // 8002132C
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80021310, 7, 0, 0xFFFFFF, 0x2e, 2);  // roll dial
 PSX_LABEL(80021330):
     PSX_BLOCK(80021330, 8);
     for (int k = 0; k < 8; ++k) nop(ctx);       // 80021330-8002134C words this translation leaves unused
@@ -1727,15 +1635,7 @@ PSX_LABEL(80021418):
 PSX_LABEL(8002147C):
     TEXTURE_RECT(8002147C, 0, 180, 0, 0);
 PSX_LABEL(80021490):
-    PSX_BLOCK(80021490, 7);
-    addiu(ctx, V0, ZERO, 2);                    // 80021490
-    sw(ctx, 0x80021494u, V0, SP, 16);           // 80021494 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80021498
-    addiu(ctx, A1, ZERO, 0);                    // 8002149C
-    addiu(ctx, A2, ZERO, 255);                  // 800214A0
-    jal(ctx, 0x800214A4u);                      // 800214A4 horizon line
-    addiu(ctx, A3, ZERO, 46);                   // 800214A8
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80021490, 6, 0, 0x0000FF, 0x2e, 2);  // horizon line
 PSX_LABEL(800214AC):
     PSX_BLOCK(800214AC, 15);
     for (int k = 0; k < 15; ++k) nop(ctx);      // 800214AC-800214E4 words this translation leaves unused
@@ -1835,15 +1735,7 @@ PSX_LABEL(800215B0):
 PSX_LABEL(80021614):
     TEXTURE_RECT(80021614, 0, 180, 0, 0);
 PSX_LABEL(80021628):
-    PSX_BLOCK(80021628, 7);
-    addiu(ctx, V0, ZERO, 2);                    // 80021628
-    sw(ctx, 0x8002162Cu, V0, SP, 16);           // 8002162C depth index
-    addiu(ctx, A0, ZERO, 6);                    // 80021630
-    addiu(ctx, A1, ZERO, 0);                    // 80021634
-    ori(ctx, A2, ZERO, 0xffff);                 // 80021638
-    jal(ctx, 0x8002163Cu);                      // 8002163C right tick
-    addiu(ctx, A3, ZERO, 46);                   // 80021640
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80021628, 6, 0, 0x00FFFF, 0x2e, 2);  // right tick
 PSX_LABEL(80021644):
     PSX_BLOCK(80021644, 2);
     jal(ctx, 0x80021644u);                      // 80021644
@@ -1933,15 +1825,7 @@ PSX_LABEL(80021704):
 PSX_LABEL(80021760):
     TEXTURE_RECT(80021760, 0, 180, 0, 0);
 PSX_LABEL(80021774):
-    PSX_BLOCK(80021774, 7);
-    addiu(ctx, V0, ZERO, 2);                    // 80021774
-    sw(ctx, 0x80021778u, V0, SP, 16);           // 80021778 depth index
-    addiu(ctx, A0, ZERO, 6);                    // 8002177C
-    addiu(ctx, A1, ZERO, 0);                    // 80021780
-    ori(ctx, A2, ZERO, 0xffff);                 // 80021784
-    jal(ctx, 0x80021788u);                      // 80021788 left tick
-    addiu(ctx, A3, ZERO, 46);                   // 8002178C
-    PSX_CALL(kQuadLinkColour);
+    LINK_QUAD(80021774, 6, 0, 0x00FFFF, 0x2e, 2);  // left tick
 PSX_LABEL(80021790):
     PSX_BLOCK(80021790, 4);
     addiu(ctx, S0, S0, 1);                      // 80021790
