@@ -16,8 +16,8 @@
 // Frame (208 bytes): sp+16.. outgoing arguments, sp+32/sp+48 the x and y
 // words of up to four points, sp+64 the divisor table T[0..8], sp+104 and
 // sp+112 the limit points, sp+120 and sp+136 their projections, s0-s7 and ra
-// at sp+168..sp+200. s2 holds 0x80090000 (the player record's page) from the
-// warning on.
+// at sp+168..sp+200. From the warning on s2 holds 0x80090000, the base of
+// the player fields at 0x8008B8A0-0x8008B8DC.
 #include "game/entity_logic/entity_data.h"
 #include "game_dispatch.h"
 
@@ -325,7 +325,7 @@ PSX_LABEL(800203C4):
     PSX_CALL(kRand);
 PSX_LABEL(800203CC):
     PSX_BLOCK(800203CC, 10);
-    andi(ctx, V0, V0, 0x1f);                    // 800203CC
+    andi(ctx, V0, V0, 0x1F);                    // 800203CC
     addiu(ctx, V1, ZERO, -20);                  // 800203D0
     subu(ctx, V0, V1, V0);                      // 800203D4
     sw(ctx, 0x800203D8u, V0, GP, 0x304);        // 800203D8 effect parameter words
@@ -340,7 +340,7 @@ PSX_LABEL(800203F4):
     lw(ctx, V0, GP, 120);                       // 800203F4 VBlank counter
     nop(ctx);                                   // 800203F8
     sll(ctx, V0, V0, 3);                        // 800203FC
-    andi(ctx, V0, V0, 0xff);                    // 80020400
+    andi(ctx, V0, V0, 0xFF);                    // 80020400
     addiu(ctx, V0, V0, -255);                   // 80020404
     addu(ctx, A0, V0, S1);                      // 80020408 x + 255 k
     addiu(ctx, A1, ZERO, 0);                    // 8002040C
@@ -921,7 +921,7 @@ PSX_LABEL(80020A80):
     addiu(ctx, A1, ZERO, 1);                    // 80020A8C
     lh(ctx, V0, S2, -0x4734);                   // 80020A90
     lui(ctx, A2, 0x0010);                       // 80020A94
-    ori(ctx, A2, A2, 0x10c0);                   // 80020A98
+    ori(ctx, A2, A2, 0x10C0);                   // 80020A98
     sll(ctx, V0, V0, 8);                        // 80020A9C
     addu(ctx, A2, A2, V0);                      // 80020AA0
     jal(ctx, 0x80020AA4u);                      // 80020AA4 energy bar
@@ -1051,7 +1051,7 @@ PSX_LABEL(80020D00):
     PSX_BLOCK(80020D00, 5);
     lui(ctx, S3, 0x00A0);                       // 80020D00
     lh(ctx, V0, S2, -0x473a);                   // 80020D04 firing flag
-    ori(ctx, S3, S3, 0xa0a0);                   // 80020D08
+    ori(ctx, S3, S3, 0xA0A0);                   // 80020D08
     {
         const bool t = beq(ctx, V0, ZERO);          // 80020D0C
         lh(ctx, V0, GP, 0x110);                     // 80020D10 frame glow countdown
@@ -1060,7 +1060,7 @@ PSX_LABEL(80020D00):
 PSX_LABEL(80020D14):
     PSX_BLOCK(80020D14, 2);
     lui(ctx, S3, 0x00B0);                       // 80020D14
-    ori(ctx, S3, S3, 0xb0b0);                   // 80020D18
+    ori(ctx, S3, S3, 0xB0B0);                   // 80020D18
 PSX_LABEL(80020D1C):
     PSX_BLOCK(80020D1C, 3);
     lh(ctx, V1, GP, 184);                       // 80020D1C shake counter
@@ -1079,7 +1079,7 @@ PSX_LABEL(80020D28):
 PSX_LABEL(80020D30):
     PSX_BLOCK(80020D30, 2);
     lui(ctx, S3, 0x00C0);                       // 80020D30
-    ori(ctx, S3, S3, 0xe0f0);                   // 80020D34
+    ori(ctx, S3, S3, 0xE0F0);                   // 80020D34
 PSX_LABEL(80020D38):
     PSX_BLOCK(80020D38, 4);
     lh(ctx, V0, S2, -0x4732);                   // 80020D38 player-down flag
@@ -1347,7 +1347,7 @@ PSX_LABEL(80021054):
     PSX_BLOCK(80021054, 23);
     lw(ctx, V0, GP, 0x298);                     // 80021054 frame counter
     lui(ctx, V1, 0xB60B);                       // 80021058
-    ori(ctx, V1, V1, 0x60b7);                   // 8002105C
+    ori(ctx, V1, V1, 0x60B7);                   // 8002105C
     mult(ctx, V0, V1);                          // 80021060
     sra(ctx, A0, V0, 31);                       // 80021064
     mfhi(ctx, V1);                              // 80021068
@@ -1427,7 +1427,7 @@ PSX_LABEL(80021184):
     PSX_BLOCK(80021184, 25);
     lh(ctx, V0, S4, 0);                         // 80021184 x
     lui(ctx, V1, 0x51EB);                       // 80021188
-    ori(ctx, V1, V1, 0x851f);                   // 8002118C
+    ori(ctx, V1, V1, 0x851F);                   // 8002118C
     mult(ctx, V0, V1);                          // 80021190
     sra(ctx, A0, V0, 31);                       // 80021194
     mfhi(ctx, A1);                              // 80021198
