@@ -619,6 +619,13 @@ TEST_F(HudPass, RadarScanLineHeatAndDots) {
     for (const Quad& e : q)
         if (e.v == 168) heat = e.colour == 0x000EE4u && e.at[3] == -100;
     EXPECT_TRUE(heat);
+    p.heat = 0;
+    plant(p);
+    pass();
+    heat = false;
+    for (const Quad& e : quads())
+        if (e.v == 168) heat = e.colour == 0x004080u && e.at[3] == 0;
+    EXPECT_TRUE(heat) << "heat 0: height 0, colour 0x004080";
     EXPECT_EQ(q[q.size() - 24].at, (std::vector<s32>{214, 240 - 26, 2, 2}));
     EXPECT_EQ(q[q.size() - 23].at, (std::vector<s32>{213, 240 - 26, 2, 2}));
 }
