@@ -60,9 +60,9 @@ constexpr u16 kNone = 0xFFFF, kCross = 0xBFFF, kStart = 0xFFF7;
 
 // The effect pass (its slot loop is not translated), the player's and two
 // further behaviour routines, and the entity state machine's body.
-constexpr u32 kEffectPass = 0x8002497Cu, kPlayer = 0x8001D158u, kBehaviour = 0x8001DF24u, kHud = 0x8002033Cu,
+constexpr u32 kEffectPass = 0x8002497Cu, kPlayer = 0x8001D158u, kBehaviour = 0x8001DF24u,
               kStateMachine = 0x8001C128u;
-const std::set<u32> kDoubles = {kEffectPass, kPlayer, kBehaviour, kHud, kStateMachine};
+const std::set<u32> kDoubles = {kEffectPass, kPlayer, kBehaviour, kStateMachine};
 
 enum Phase { kBoot, kTitle, kPlay, kPaused, kResumed, kImage, kShown, kAfter, kDone };
 
@@ -335,8 +335,7 @@ TEST(LoopRoad, PlaysFramesPausesAndShowsTheImageScreenOnTheStandinDisc) {
     // The routines without a translation that the road met, each played.
     std::set<std::string> played;
     for (const std::string& a : lines_of(log, "double")) played.insert(a);
-    EXPECT_EQ(played, (std::set<std::string>{"0x8001C128", "0x8001D158", "0x8001DF24", "0x8002033C",
-                                             "0x8002497C"}))
+    EXPECT_EQ(played, (std::set<std::string>{"0x8001C128", "0x8001D158", "0x8001DF24", "0x8002497C"}))
         << log;
 
     // Frame pacing: at frame step 2 every frame lasts two vertical blanks.
