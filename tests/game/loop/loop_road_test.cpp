@@ -37,6 +37,7 @@
 
 #include "debug/crash_report.h"
 #include "debug/trace_hooks.h"
+#include "game_set_tables.h"
 #include "devices/sio/sio.h"
 #include "gpu/gpu_display.h"
 #include "host/startup/startup.h"
@@ -405,21 +406,6 @@ TEST(LoopRoad, PlaysFramesPausesAndShowsTheImageScreenOnTheStandinDisc) {
     EXPECT_LT(std::stol(again[0]), 250) << log;
 }
 
-}  // namespace
-
-namespace {
-
-// The game set's tables as the generator wrote them from the translated
-// files: an address has a translated routine when it has an entry row whose
-// host function is not one of the untranslated entries (which end in the
-// unresolved-target report).
-bool translated_in_game_set(const std::string& tables, u32 a) {
-    char row[40], stub[64];
-    std::snprintf(row, sizeof row, "{0x%08Xu, 0x00000000u,", a);
-    std::snprintf(stub, sizeof stub, "void func_%08X(CPUState* ctx) { psx_unknown_dispatch", a);
-    return tables.find(row) != std::string::npos && tables.find(stub) == std::string::npos;
-}
-
 TEST(LoopRoad, WithoutDoublesTheFirstFrameEndsAtARoutineTheGameSetLacks) {
     const fs::path folder = startup_test::work_folder("loop_road_first_gap");
     g_use_doubles = false;
@@ -438,8 +424,8 @@ TEST(LoopRoad, WithoutDoublesTheFirstFrameEndsAtARoutineTheGameSetLacks) {
     const u32 a = (u32)std::stoul(address, nullptr, 16);
     const std::string tables = read_text(ZENDREL_GAME_DISPATCH);
     ASSERT_NE(tables.find("k_psx_game_dispatch"), std::string::npos) << ZENDREL_GAME_DISPATCH;
-    EXPECT_FALSE(translated_in_game_set(tables, a)) << address;
-    EXPECT_TRUE(translated_in_game_set(tables, 0x80019CA0u)) << "the loop itself";
+    EXPECT_FALSE(game_test::translated_in_game_set(tables, a)) << address;
+    EXPECT_TRUE(game_test::translated_in_game_set(tables, 0x80019CA0u)) << "the loop itself";
     EXPECT_NE(read_text(folder / "psx_crash.txt").find(address), std::string::npos) << address;
 }
 
