@@ -42,6 +42,7 @@
 #include "gpu/gpu_display.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_test_util.h"
+#include "standin_child.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/memory/memory.h"
 
@@ -67,7 +68,6 @@ const std::set<u32> kDoubles = {kEffectPass, kPlayer, kBehaviour, kStateMachine}
 
 enum Phase { kBoot, kTitle, kPlay, kPaused, kResumed, kImage, kShown, kAfter, kDone };
 
-std::string g_tty;
 std::ostringstream g_log;  // the child's findings, one "key value" line each
 std::set<u32> g_played;
 Phase g_phase = kBoot;
@@ -126,7 +126,7 @@ u16 road_step() {
     const u32 fc = psx_read_word(kFrameCounter);
     switch (g_phase) {
     case kBoot:  // the title's frame loop has run past its fade (43 frames at one blank each)
-        if (g_tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096) next(kTitle);
+        if (standin_child::tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096) next(kTitle);
         return kNone;
     case kTitle: {  // Cross: the menu's first item starts a game; the play set-up clears the counter
         const u16 pad = since <= 4 ? kCross : kNone;
@@ -202,36 +202,13 @@ u16 road_step() {
 }
 
 [[noreturn]] void run_road(const fs::path& folder, const fs::path& dir) {
-    if (chdir(folder.c_str()) != 0) std::_Exit(90);
-    std::freopen("stdout.txt", "w", stdout);
-    std::freopen("stderr.txt", "w", stderr);
-    std::vector<std::string> args = {"zendrel",   "--headless", "--bios",         ZENDREL_OPENBIOS_IMAGE,
-                                     "--game",    (dir / "game.toml").string(), "--disc",
-                                     (dir / "zendrel-standin.iso").string(), "--memcard-dir",
-                                     (folder / "cards").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = SDL_main((int)args.size(), argv.data());
+    const int rc = standin_child::run_startup(folder, dir);
     g_log << "startup_returned " << rc << "\n";
     write_log();
     std::_Exit(4);
 }
 
 }  // namespace
-
-// The TTY: the DUART's data port in expansion region 2.
-extern "C" void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
-    if (addr == 0x1F802002u && size == 8) g_tty.push_back((char)value);
-}
-
-// The crash handlers as the program installs them, with the diagnostics in
-// the child's own folder.
-extern "C" void __real__Z32psx_crash_trace_install_handlersv();
-extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
-    __real__Z32psx_crash_trace_install_handlersv();
-    if (!diagnostics_set_folder(fs::current_path().c_str())) std::_Exit(91);
-}
 
 // A fatal halt (a routine without a row or double) ends the child.
 extern "C" void __wrap_psx_fatal_halt(const char* message) {
