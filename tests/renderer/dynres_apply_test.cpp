@@ -75,6 +75,9 @@ void keep_png(const std::string& name, const std::vector<uint32_t>& px, int w, i
 class DynresApply : public testing::Test {
 protected:
     void SetUp() override {
+        // Read once per process by the presents; frame blending's tests in
+        // this program need it on.
+        setenv("PSX_GL_PRESENT_PROBE", "1", 1);
         SDL_Window* w = gl_test::hidden_window();
         ASSERT_NE(w, nullptr);
         sdl3::SDL_SetWindowSize(w, 64, 64);

@@ -42,7 +42,8 @@ constexpr uint64_t kFreq = 10'000'000;
 class FrameBlend : public testing::Test {
 protected:
     void SetUp() override {
-        // Read once per process: every test of this program sets it first.
+        // Read once per process: the tests of this program that present set it
+        // first.
         setenv("PSX_GL_PRESENT_PROBE", "1", 1);
         SDL_Window* w = gl_test::hidden_window();
         ASSERT_NE(w, nullptr);
