@@ -1,12 +1,13 @@
 // Dynamic-resolution steps on llvmpipe: level requests, a step deferred
 // during a render pass, the kept rectangles, a refused allocation, the
-// timing line, the statistics and the ledger. After every step the kept
+// timing line, the native-wide surfaces, the statistics and the ledger. After every step the kept
 // areas read back equal the picture before it resampled sub-texel by
 // sub-texel, and the rest of VRAM its 1x copy replicated (pictures kept as PNG).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "renderer/vram/dynres_apply.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
+#include "renderer/vram/wide.h"
 
 void gl_renderer_shutdown();
 int gl_renderer_restage_vram_after_savestate();
@@ -36,9 +38,9 @@ struct Area {
 constexpr Area kDisplay{0, 0, 320, 240}, kDrawn{320, 0, 320, 240}, kElsewhere{700, 300, 64, 64};
 
 // The surface rectangle of a native area at scale s, as RGBA words.
-std::vector<uint32_t> read_area(const Area& a, int s) {
+std::vector<uint32_t> read_area(const Area& a, int s, GLuint fbo = 0) {
     std::vector<uint32_t> px((size_t)a.w * s * a.h * s);
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo ? fbo : s_hr_fbo);
     g_gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     g_gl.ReadPixels(a.x * s, a.y * s, a.w * s, a.h * s, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -114,14 +116,14 @@ protected:
         s_dyn_timing = -1;
     }
     // Detail finer than a native texel at the current scale, in every area.
-    void paint() {
+    void paint(GLuint fbo = 0, std::initializer_list<Area> areas = {kDisplay, kDrawn, kElsewhere}) {
         const int s = s_hr_scale;
-        g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, fbo ? fbo : s_hr_fbo);
         g_gl.Enable(GL_SCISSOR_TEST);
         g_gl.Scissor(0, 0, 1024 * s, 512 * s);
         g_gl.ClearColor(0.2f, 0.2f, 0.2f, 0.0f);
         g_gl.Clear(GL_COLOR_BUFFER_BIT);
-        for (const Area& a : {kDisplay, kDrawn, kElsewhere})
+        for (const Area& a : areas)
             for (int k = 0; k < 24; ++k) {
                 g_gl.Scissor(a.x * s + (13 + 37 * k) % (a.w * s - 8), a.y * s + (9 + 23 * k) % (a.h * s - 8),
                              1 + k % 5, 1 + k % 3);
@@ -255,6 +257,53 @@ TEST_F(DynresApply, RefusedAllocations) {
     EXPECT_EQ(stats().refused, refused + 1);
     EXPECT_EQ(s_hr_scale, 2);
     EXPECT_EQ(s_hr_alloc, 2);
+}
+
+TEST_F(DynresApply, NativeWideSurfacesFollowTheStep) {
+    glb_wide_configure(428, 54);
+    glb_wide_set_target(0);
+    const GLuint first = wide_fbo_for(0);
+    ASSERT_NE(first, 0u);
+    ASSERT_EQ((GLuint)g_wide_cur, first);
+    GlWideSlot* slot = nullptr;
+    for (GlWideSlot& sl : s_wide_slots)
+        if (sl.fbo == first) slot = &sl;
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->alloc_scale, 4);
+    slot->dyn_y0 = 0;  // the lines presentation showed
+    slot->dyn_y1 = 240;
+    const Area margin{0, 0, 54, 240}, centre{100, 0, 200, 240}, below{0, 300, 54, 64};
+    struct Case {
+        const char* what;
+        int fast, to;
+        bool centre_kept;
+    } cases[] = {
+        {"fast path: only the margins are carried (the centre comes from VRAM)", 1, 2, false},
+        {"otherwise the whole width", 0, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_wide_fast = c.fast;
+        const int from = s_hr_scale;
+        paint(slot->fbo, {margin, centre, below});
+        const std::vector<uint32_t> m = read_area(margin, from, slot->fbo), ce = read_area(centre, from, slot->fbo);
+        const uint64_t reallocs = stats().wide_reallocs;
+        ASSERT_EQ(gl_renderer_step_internal_scale_now(c.to), 1);
+        EXPECT_EQ(stats().wide_reallocs, reallocs + 1);
+        EXPECT_EQ(slot->alloc_scale, c.to);
+        EXPECT_EQ((GLuint)g_wide_cur, slot->fbo) << "the current target moved to the new surface";
+        EXPECT_EQ(slot->wst[2], 428);
+        EXPECT_EQ(slot->wst[3], 512);
+        EXPECT_TRUE(read_area(margin, c.to, slot->fbo) == expected(m, margin, from, c.to, true));
+        const std::vector<uint32_t> ce_after = read_area(centre, c.to, slot->fbo);
+        if (c.centre_kept)
+            EXPECT_TRUE(ce_after == expected(ce, centre, from, c.to, true));
+        else
+            EXPECT_TRUE(ce_after == std::vector<uint32_t>(ce_after.size(), 0u)) << "a fresh surface's centre";
+        const std::vector<uint32_t> rest = read_area(below, c.to, slot->fbo);
+        EXPECT_TRUE(rest == std::vector<uint32_t>(rest.size(), 0u)) << "lines never presented are not carried";
+    }
+    s_wide_fast = 1;
 }
 
 TEST_F(DynresApply, TimingLineOnlyWithTheVariable) {
