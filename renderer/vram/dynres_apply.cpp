@@ -9,7 +9,6 @@
 
 #include "gpu/gpu_display.h"
 #include "gpu/neighbour_services.h"
-#include "gpu/sw_raster.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/draw/batch.h"
 #include "renderer/effects/blend_passes.h"
@@ -329,8 +328,7 @@ int dyn_apply(int level) {
         int n_cand = 0;
         const bool have_disp = !disabled && disp.w > 0 && disp.h > 0;
         if (have_disp) cand[n_cand++] = disp;
-        int ax1 = 0, ay1 = 0, ax2 = -1, ay2 = -1;
-        sw_get_draw_area(&ax1, &ay1, &ax2, &ay2);
+        const int ax1 = s_area_x1, ay1 = s_area_y1, ax2 = s_area_x2, ay2 = s_area_y2;
         if (ax2 >= ax1 && ay2 >= ay1) {
             const bool inside = have_disp && ax1 >= disp.x && ay1 >= disp.y && ax2 < disp.x + disp.w &&
                                 ay2 < disp.y + disp.h;

@@ -21,6 +21,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/vram_track.h"
 
 void gl_renderer_shutdown();
@@ -143,7 +144,10 @@ TEST_F(FrameBlend, FlipAwarePhasesOfAGameAtHalfTheVblankRate) {
 }
 
 TEST_F(FrameBlend, CapturesRestartOnAPathChangeAndSuspension) {
+    gr_set_backend(1);
+    ASSERT_TRUE(rth_eligible()) << "the render thread could run detached";
     quiet([] { gl_renderer_set_interpolation(1, 120.0, 0, 59.94, 0); });
+    EXPECT_FALSE(rth_eligible()) << "frame blending keeps the GL work on the calling thread";
     for (int i = 0; i < 3; ++i) ASSERT_EQ(interp_capture(s_hr_fbo, 0, 0, 320, 240, 0, 0, 0, 0, 0, 1), 1);
     EXPECT_EQ(s_interp_valid, 2);
     EXPECT_NE(s_interp_cur, s_interp_prev);
