@@ -29,6 +29,7 @@ DynresLedger s_dyn_ledger{};
 int s_dyn_rth_disp_valid = 0;
 int s_dyn_rth_disp[5] = {0, 0, 0, 0, 0};
 int (*s_dyn_alloc_surface)(int, GLuint*, GLuint*, GLuint*) = hr_alloc_surface;
+int (*s_dyn_alloc_wide)(int, GLuint*, GLuint*, GLuint*) = wide_alloc_surface;
 
 namespace {
 
@@ -154,7 +155,7 @@ void rescale_wide(int O, int N, uint64_t* wide_reallocs) {
         int y0 = 0, y1 = 512;
         if (slot.dyn_y1 > slot.dyn_y0) y0 = slot.dyn_y0, y1 = slot.dyn_y1;
         GLuint tex = 0, rb = 0, fbo = 0;
-        if (wide_alloc_surface(N, &tex, &rb, &fbo)) {
+        if (s_dyn_alloc_wide(N, &tex, &rb, &fbo)) {
             for (int i = 0; i < n_ranges; ++i) {
                 const int x0 = ranges[i][0], w = ranges[i][1] - ranges[i][0];
                 dyn_rescale_rect(slot.tex, x0 * O, y0 * O, O, fbo, x0, y0, w, y1 - y0, N);

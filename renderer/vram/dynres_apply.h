@@ -63,5 +63,7 @@ void dyn_stats_snapshot(DynresStepStats* out);
 // Releases the step resources (context end) and resets the state.
 void dyn_release();
 
-// The surface allocation a step uses (tests replace it to refuse sizes).
+// The surface allocations a step uses, VRAM and native-wide (tests replace
+// them to refuse sizes).
 extern int (*s_dyn_alloc_surface)(int scale, GLuint* texture, GLuint* renderbuffer, GLuint* framebuffer);
+extern int (*s_dyn_alloc_wide)(int scale, GLuint* texture, GLuint* renderbuffer, GLuint* framebuffer);

@@ -109,6 +109,7 @@ protected:
     }
     void TearDown() override {
         s_dyn_alloc_surface = hr_alloc_surface;
+        s_dyn_alloc_wide = wide_alloc_surface;
         s_pass_active = 0;
         gl_renderer_shutdown();
         gl_renderer_set_dynamic_resolution(0);
@@ -303,6 +304,44 @@ TEST_F(DynresApply, NativeWideSurfacesFollowTheStep) {
         const std::vector<uint32_t> rest = read_area(below, c.to, slot->fbo);
         EXPECT_TRUE(rest == std::vector<uint32_t>(rest.size(), 0u)) << "lines never presented are not carried";
     }
+    s_wide_fast = 1;
+}
+
+// Without a new wide surface a large enough one is rescaled in place, in
+// bands read before they are overwritten; one too small is released.
+TEST_F(DynresApply, NativeWideInPlaceAndRelease) {
+    glb_wide_configure(428, 54);
+    const GLuint fbo = wide_fbo_for(0);
+    ASSERT_NE(fbo, 0u);
+    GlWideSlot* slot = nullptr;
+    for (GlWideSlot& sl : s_wide_slots)
+        if (sl.fbo == fbo) slot = &sl;
+    ASSERT_NE(slot, nullptr);
+    slot->dyn_y0 = 0;
+    slot->dyn_y1 = 480;  // eight bands of 64 lines but the last
+    s_wide_fast = 0;
+    const Area all{0, 0, 428, 480};
+    s_dyn_alloc_wide = refuse_all;
+    for (int to : {2, 4}) {
+        SCOPED_TRACE(to);
+        const int from = s_hr_scale;
+        paint(fbo, {Area{0, 0, 428, 200}, Area{0, 200, 428, 280}});
+        const std::vector<uint32_t> before = read_area(all, from, fbo);
+        const uint64_t reallocs = stats().wide_reallocs;
+        ASSERT_EQ(gl_renderer_step_internal_scale_now(to), 1);
+        EXPECT_EQ(slot->fbo, fbo);
+        EXPECT_EQ(slot->alloc_scale, 4);
+        EXPECT_EQ(stats().wide_reallocs, reallocs);
+        EXPECT_TRUE(read_area(all, to, fbo) == expected(before, all, from, to, true));
+    }
+    // A 2x surface cannot hold 4x: the slot is released.
+    s_dyn_alloc_wide = wide_alloc_surface;
+    ASSERT_EQ(gl_renderer_step_internal_scale_now(2), 1);
+    ASSERT_EQ(slot->alloc_scale, 2);
+    s_dyn_alloc_wide = refuse_all;
+    ASSERT_EQ(gl_renderer_step_internal_scale_now(4), 1);
+    EXPECT_EQ(slot->fbo, 0u);
+    EXPECT_EQ(slot->base, -1);
     s_wide_fast = 1;
 }
 
