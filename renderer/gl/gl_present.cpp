@@ -486,7 +486,6 @@ uint64_t present_finish_blended(int src_w, int src_h, int x, int y, int w, int h
     const uint64_t t0 = sdl3::SDL_GetPerformanceCounter();
     gl_swap_with_osd();
     ++s_probe_swap;
-    gpu_timeline_note(6, 4, 0);
     return sdl3::SDL_GetPerformanceCounter() - t0;
 }
 
