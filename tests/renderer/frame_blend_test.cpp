@@ -2,7 +2,7 @@
 // on a clock whose sleeps advance it, the rates that switch blending off, the
 // flip-aware phases of a game at 30 frames per second, the reset on a change
 // of the present path, blended pictures (kept as the screenshots of their
-// presents) and the dump writer.
+// presents), hold mode with the cadence line, and the dump writer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -211,6 +211,44 @@ TEST_F(FrameBlend, BlendedPicturesMixThePreviousAndTheNewestCapture) {
         EXPECT_NEAR(r.g, 0, 4);
         EXPECT_NEAR(r.b, c.blue, 4);
     }
+}
+
+TEST_F(FrameBlend, HoldModeShowsTheNewestCaptureAndTheCadenceLine) {
+    setenv("PSX_GL_INTERP_DIAG", "1", 1);
+    const std::string log = quiet([] { gl_renderer_set_interpolation(1, 144.0, 0, 59.94, 2); });
+    unsetenv("PSX_GL_INTERP_DIAG");
+    EXPECT_NE(log.find("(hold, in-between frames from render passes; no motion vectors)"), std::string::npos) << log;
+    ASSERT_EQ(s_interp_hold, 1);
+    GL_BACKEND.fill_rect(0, 0, 320, 240, 0x001F);
+    gl_renderer_present_vram(0, 0, 320, 240, 0, 0);
+    GL_BACKEND.fill_rect(0, 0, 320, 240, 0x7C00);
+    const uint64_t first = s_pres_seq;
+    gl_renderer_present_vram(0, 0, 320, 240, 0, 0);
+    ASSERT_GE(s_pres_seq - first, 2u);
+    for (uint64_t i = first; i < s_pres_seq; ++i) {
+        SCOPED_TRACE(i - first);
+        const GlPresRecord& r = s_pres_ring[i % GL_PRES_RING];
+        EXPECT_EQ(r.path, 4);
+        EXPECT_NEAR(r.r, 0, 4) << "no in-between image: the newest capture is held";
+        EXPECT_NEAR(r.b, 248, 4);
+    }
+    // About 6.7 s of intervals: one cadence line, 5 s after the first interval.
+    const std::string lines = quiet([&] {
+        for (int i = 0; i < 400; ++i) {
+            GL_BACKEND.fill_rect(0, 0, 16, 16, (uint16_t)(i & 0x7FFF));
+            gl_renderer_present_vram(0, 0, 320, 240, 0, 0);
+        }
+    });
+    const std::string head = "quillomar: GL temporal-blend cadence: ";
+    ASSERT_EQ(lines.find(head), lines.rfind(head)) << lines;
+    const size_t at = lines.find(head);
+    ASSERT_NE(at, std::string::npos) << lines;
+    double captures = 0, presents = 0;
+    ASSERT_EQ(std::sscanf(lines.c_str() + at + head.size(), "%lf captures/s, %lf presents/s (single context)",
+                          &captures, &presents),
+              2);
+    EXPECT_NEAR(captures, 59.94, 0.5);
+    EXPECT_NEAR(presents, 144.0, 1.0);
 }
 
 TEST_F(FrameBlend, DumpImagesGoIntoTheFolderUnderGeneratedNames) {
