@@ -20,6 +20,9 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/rt_ring.h"
+#include "renderer/thread/rt_start.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/dynres_apply.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
@@ -343,6 +346,24 @@ TEST_F(DynresApply, NativeWideInPlaceAndRelease) {
     EXPECT_EQ(slot->fbo, 0u);
     EXPECT_EQ(slot->base, -1);
     s_wide_fast = 1;
+}
+
+TEST_F(DynresApply, StepsTravelToTheRenderThread) {
+    gr_set_backend(1);
+    ASSERT_TRUE(gl_renderer_render_thread_start(2));
+    ASSERT_EQ(rt_held(), 0);
+    const uint64_t applied = stats().applied;
+    EXPECT_EQ(gl_renderer_step_internal_scale_now(2), 1) << "recorded for the render thread";
+    EXPECT_EQ(stats().level, 2) << "the level the render thread will have";
+    EXPECT_EQ(stats().pending, 0);
+    EXPECT_EQ(gl_renderer_step_internal_scale_now(2), 1) << "already on its way: nothing more recorded";
+    gl_renderer_render_thread_sync("dynres_test");
+    ASSERT_EQ(rt_held(), 1);
+    EXPECT_EQ(s_hr_scale, 2);
+    EXPECT_EQ(stats().applied, applied + 1);
+    EXPECT_EQ(stats().kept_rects, 1) << "the display handed over with the step";
+    gl_renderer_render_thread_stop();
+    gr_set_backend(0);
 }
 
 TEST_F(DynresApply, TimingLineOnlyWithTheVariable) {
