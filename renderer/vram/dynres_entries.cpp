@@ -4,7 +4,7 @@
 // these entries can still link the renderer.
 #include <algorithm>
 
-#include "host/present/dynres.h"
+#include "renderer/vram/dynres_services.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/draw/batch.h"
 #include "renderer/thread/rt_record.h"
