@@ -20,7 +20,8 @@ constexpr u32 kOutcome = 0x8007BAB0u, kMessageTimer = 0x8007BB34u, kMessageIndex
               kFrameCounter = 0x8007BB20u, kPaused = 0x8007B8F8u, kGameRecord = 0x8007B9A8u,
               kAimSpeed = 0x8007BA8Cu, kBank = 0x8007BB60u, kViewTilt = 0x8007BA80u, kSteerLatch = 0x8007BB78u,
               kModeArmed = 0x8007BB30u, kBombTimer = 0x8007BB18u;
-constexpr u32 kDisplayWidth = 0x8007B980u, kDisplayHeight = 0x8007B970u;  // s16
+constexpr u32 kDisplayWidth = 0x8007B980u, kDisplayHeight = 0x8007B970u, kProjectionDistance = 0x8007B9C8u,
+              kShakeTimer = 0x8007B940u, kFlashTimer = 0x8007B998u;  // s16
 constexpr u32 kScreenPoint = 0x80091FF8u;  // projection output: s16 x, s16 y, s32 depth
 constexpr s32 kSelectClearEnable = 0xDC;   // word of the game record
 
@@ -53,7 +54,11 @@ constexpr u32 kKindParams = 0x800721E8u, kSpawnChance = 0x80072248u, kAttackHand
 // Routines called.
 constexpr u32 kRandom = 0x8002788Cu, kSine = 0x8002DEA8u, kEffect = 0x800271C4u, kButton = 0x800135FCu,
               kSound = 0x800141B0u, kProject = 0x80024818u, kShotHitTest = 0x8001BF88u,
-              kBonusHitTest = 0x8001BC74u;
+              kBonusHitTest = 0x8001BC74u, kDamage = 0x8001D0ECu;
+// The textured quad at the packet pointer: rectangle, four points, texture
+// coordinates, and the link into the ordering table.
+constexpr u32 kQuadRect = 0x80012498u, kQuadPoints = 0x8001255Cu, kQuadTexture = 0x80012624u,
+              kQuadLink = 0x80012794u;
 constexpr u32 kLifeLost = 0x8001F9FCu, kVectorAngle = 0x8002E7E8u, kSquareRoot = 0x8002E0A8u,
               kRotationMatrix = 0x8002E558u;
 
