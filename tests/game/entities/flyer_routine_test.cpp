@@ -10,6 +10,10 @@
 #include <sstream>
 
 #include "harness/game_machine.h"
+#include "runtime/dispatch/dispatch.h"
+
+extern "C" void func_8001C128(CPUState* ctx);
+extern "C" void psx_alias_body_8001C128(CPUState* ctx, u32 entry);
 
 namespace game_test {
 namespace {
@@ -580,6 +584,47 @@ TEST_F(FlyerRoutine, ResumedAtEveryBlockEnd) {
             [this] { frame(); }, [this] { return state(); });
         EXPECT_GE(n, 50u) << c.what;
     }
+}
+
+TEST_F(FlyerRoutine, BothCarriagesRunTheSharedBlocksAlike) {
+    // The attack end and the tail up to its first call are in both carriages: run from each of
+    // their block starts with the same guest state, the routine and the body must leave the same.
+    const u32 labels[] = {0x8001CD98u, 0x8001CE9Cu, 0x8001CEACu, 0x8001CEBCu, 0x8001CECCu, 0x8001CEDCu, 0x8001CEE0u,
+                          0x8001CEE8u, 0x8001CEF8u, 0x8001CF08u, 0x8001CF24u, 0x8001CF38u, 0x8001CF4Cu, 0x8001D0B8u};
+    constexpr u32 kFrame = 0x801FFF00u - 0xF8u;
+    auto from_label = [&](u32 label, bool body) {
+        setup();
+        poke32(kSpawnTimer, 0);
+        for (u32 k = 0; k < 6; ++k) poke32(kSpawnChance + 4 * (6 + k), 256);
+        quiet(0);
+        quiet(2);
+        ctx.gpr[29] = kFrame;
+        poke32(kFrame + 0xF4, 0);  // saved ra: the run ends at the return
+        poke32(kFrame + 0xF0, 0x7030u);
+        for (u32 r = 16; r <= 23; ++r) poke32(kFrame + 0xD0 + 4 * (r - 16), 0x7000u + r);
+        ctx.gpr[2] = 0, ctx.gpr[3] = kFlyers + 0x40, ctx.gpr[4] = kFlyers + 0x200;
+        ctx.gpr[16] = 2, ctx.gpr[17] = kFlyers + 0x36, ctx.gpr[18] = 2, ctx.gpr[19] = kFlyers, ctx.gpr[20] = 0;
+        ctx.gpr[23] = kKindParams + 8, ctx.gpr[30] = 2;
+        ctx.pc = label;
+        if (body)
+            psx_alias_body_8001C128(&ctx, 0x8001CB48u);
+        else
+            func_8001C128(&ctx);
+        if (ctx.pc != 0) {  // a call made: on through the dispatcher
+            const u32 ra = ctx.gpr[31];
+            psx_scheduler_run(&ctx);
+            ctx.gpr[31] = ra;
+        }
+        return state();
+    };
+    for (u32 label : labels) {
+        const std::string routine = from_label(label, false), body = from_label(label, true);
+        EXPECT_EQ(body, routine) << std::hex << label;
+        EXPECT_NE(routine.find("sp=801fff00"), std::string::npos) << std::hex << label << ": " << routine;
+    }
+    // From the tail's start a flyer was spawned (record 1, the first free one).
+    from_label(0x8001CE9Cu, true);
+    EXPECT_EQ(f(1, SLOT), 2);
 }
 
 }  // namespace
