@@ -201,6 +201,10 @@ TEST_F(FlyerRoutine, Glides) {
         {"arriving from below rises unlimited", 1, 10, 1, 0, 0, 0, 0, 0, -2000, 0, 0, 0, -200, 0, 0, 1, 1},
         {"leaving: z arrived, freed after one more y step", 1, 10, 0, 1, 5, -1500, -2990, 0, -4500, -3000, 0, 5,
          -1560, -2991, 0, 0, 0},
+        {"divisor 0 (outside the game's data): q -1 for a gap above 0, no move, no crash", 1, 0, 0, 0, 0, -1500,
+         0, 500, -1000, 500, 7, 0, -1500, 0, 6, 1, 0},
+        {"divisor 0 while arriving: q -1 moves up 1 and arrives", 1, 0, 1, 0, 0, -1540, 0, 0, -1500, 0, 0, 0, -1541,
+         0, 0, 1, 0},
         {"leaving: at least -60 on z and y", 1, 10, 0, 1, 5, -1500, 2000, 0, -4500, -3000, 0, 5, -1560, 1940, 0, 1,
          0},
     };
