@@ -405,7 +405,7 @@ PSX_LABEL(8001C348):
 PSX_LABEL(8001C35C):
     PSX_BLOCK(8001C35C, 1);
     li(ctx, T0, 150);                                   // 8001C35C
-    // side_152
+    // t0 = the side: +150 for an odd count left, else -150
 PSX_LABEL(8001C360):
     PSX_BLOCK(8001C360, 21);
     lhu(ctx, V0, S3, kFlPosX);                          // 8001C360
@@ -475,7 +475,7 @@ PSX_LABEL(8001C3F4):
 PSX_LABEL(8001C408):
     PSX_BLOCK(8001C408, 1);
     li(ctx, T0, 150);                                   // 8001C408
-    // side_197
+    // t0 = the side: +150 for an odd count left, else -150
 PSX_LABEL(8001C40C):
     PSX_BLOCK(8001C40C, 22);
     lhu(ctx, V0, S3, kFlPosX);                          // 8001C40C
@@ -514,7 +514,7 @@ PSX_LABEL(8001C464):
 PSX_LABEL(8001C478):
     PSX_BLOCK(8001C478, 1);
     li(ctx, T0, 150);                                   // 8001C478
-    // side_226
+    // t0 = the side: +150 for an odd count left, else -150
 PSX_LABEL(8001C47C):
     PSX_BLOCK(8001C47C, 19);
     lhu(ctx, V0, S3, kFlPosX);                          // 8001C47C
