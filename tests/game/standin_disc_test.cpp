@@ -109,9 +109,12 @@ TEST(StandinDisc, InAWindowCrossAtTheTitleStartsPlayUntilARoutineWithoutATransla
     ASSERT_FALSE(child.running()) << "the game did not stop after " << presses << " presses; xkey: " << report
                                   << "\n" << child.output;
     child.wait();
-    const size_t at = child.output.find("FATAL: BREAK @ PC=0x");
+    // A BREAK word at an untranslated entry, or a jump into an untranslated
+    // body, which the dispatcher reports by address.
+    size_t at = child.output.find("FATAL: BREAK @ PC=0x");
+    if (at == std::string::npos) at = child.output.find("FATAL: FAIL-FAST unknown dispatch: addr=0x");
     ASSERT_NE(at, std::string::npos) << child.output;
-    const std::string address = child.output.substr(at + 18, 10);
+    const std::string address = child.output.substr(child.output.find("0x", at), 10);
     const uint32_t a = (uint32_t)std::stoul(address, nullptr, 16);
     const std::string tables = read_text(ZENDREL_GAME_DISPATCH);
     ASSERT_NE(tables.find("k_psx_game_dispatch"), std::string::npos) << ZENDREL_GAME_DISPATCH;

@@ -5,15 +5,16 @@
 // button (Cross), the loop starts a game and plays frames. The pads are
 // driven through the host's pad path: the serial port's pad state, set at
 // every vertical blank after the host's own sampling. The road only reads
-// guest RAM; the one store is the state machine double's (step 3).
+// guest RAM; the one store is the image screen's schedule (step 3).
 //
 // The road, at the host's vertical blanks:
 //   1. play: the frame counter advances by one per two vertical blanks;
 //   2. Start: the pause flag goes on and the pause banner's strip stands in
 //      VRAM (its texels of texture 6 as the GPU holds them, tinted by the
 //      banner's colour); Start again: the pause flag goes off;
-//   3. the entity state machine's double schedules an image screen (kind 4):
-//      the loop names GAM01.PIC from the game-state record's name fields,
+//   3. at the entity state machine's entry the road schedules an image
+//      screen (kind 4), as the game's routines schedule transitions, and the
+//      translated state machine runs on; the loop names GAM01.PIC from the game-state record's name fields,
 //      loads it from the disc's prepared data file and shows it in both
 //      display buffers; Cross ends it and the loop goes back to the front end.
 //
@@ -60,11 +61,11 @@ constexpr u32 kFrameCounter = 0x8007BB20u, kPause = 0x8007B8F8u, kStartCountdown
 // Pad words of the serial port (active low): Cross and Start.
 constexpr u16 kNone = 0xFFFF, kCross = 0xBFFF, kStart = 0xFFF7;
 
-// The effect pass (its slot loop is not translated), the player's and two
-// further behaviour routines, and the entity state machine's body.
-constexpr u32 kEffectPass = 0x8002497Cu, kPlayer = 0x8001D158u, kBehaviour = 0x8001DF24u,
+// The effect pass (its slot loop is not translated) and the entity state
+// machine's body, at whose entry the road schedules the image screen.
+constexpr u32 kEffectPass = 0x8002497Cu,
               kStateMachine = 0x8001C128u;
-const std::set<u32> kDoubles = {kEffectPass, kPlayer, kBehaviour, kStateMachine};
+const std::set<u32> kDoubles = {kEffectPass};
 
 enum Phase { kBoot, kTitle, kPlay, kPaused, kResumed, kImage, kShown, kAfter, kDone };
 
@@ -91,21 +92,23 @@ std::string guest_text(u32 a) {
     return s;
 }
 
-// The doubles: v0 = 0 and back to ra. The state machine's double, once the
-// road asks for it, schedules the image screen as the game's routines
-// schedule transitions (kind and countdown together).
+// The doubles: v0 = 0 and back to ra. Once the road asks for it, the entity
+// state machine's entry schedules the image screen as the game's routines
+// schedule transitions (kind and countdown together), then the translated
+// state machine runs.
 int doubles_hook(CPUState* ctx, u32 phys) {
     const u32 a = 0x80000000u | phys;
+    if (g_use_doubles && a == kStateMachine && g_phase == kImage && !g_scheduled) {
+        psx_write_word(kTransitionKind, 4);
+        psx_write_word(kTransitionCountdown, 16);
+        g_scheduled = true;
+        g_log << "image_scheduled\n";
+    }
     if (!g_use_doubles || !kDoubles.count(a)) return g_next_hook ? g_next_hook(ctx, phys) : 0;
     if (g_played.insert(a).second) {
         char line[32];
         std::snprintf(line, sizeof line, "double 0x%08X\n", a);
         g_log << line;
-    }
-    if (a == kStateMachine && g_phase == kImage && !g_scheduled) {
-        psx_write_word(kTransitionKind, 4);
-        psx_write_word(kTransitionCountdown, 16);
-        g_scheduled = true;
     }
     ctx->gpr[2] = 0;
     return 1;
@@ -170,7 +173,7 @@ u16 road_step() {
         }
         return pad;
     }
-    case kImage:  // the state machine's double schedules it; the picture is loaded and copied
+    case kImage:  // scheduled at the state machine's entry; the picture is loaded and copied
         if (guest_text(kNameBuffer) == "GAM01.PIC") {
             if (word(kUploadBusy) == 1) busy_seen = true;
             if (busy_seen && word(kUploadBusy) == 0) {
@@ -313,7 +316,7 @@ TEST(LoopRoad, PlaysFramesPausesAndShowsTheImageScreenOnTheStandinDisc) {
     // The routines without a translation that the road met, each played.
     std::set<std::string> played;
     for (const std::string& a : lines_of(log, "double")) played.insert(a);
-    EXPECT_EQ(played, (std::set<std::string>{"0x8001C128", "0x8001D158", "0x8001DF24", "0x8002497C"}))
+    EXPECT_EQ(played, (std::set<std::string>{"0x8002497C"}))
         << log;
 
     // Frame pacing: at frame step 2 every frame lasts two vertical blanks.
