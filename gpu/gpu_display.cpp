@@ -276,8 +276,8 @@ void gpu_display_row_argb(const GpuDisplayInfo* info, int y, uint32_t* out, int 
             for (int i = 0; i < run; ++i) dst[i] = s_argb555[src[i] & 0x7FFFu];
         } else {
             // Without a screen colour table the table holds the plain widening
-            // of each channel: computed here, a loop the compiler vectorises
-            // instead of a lookup in a 128 KiB table.
+            // of each channel: computed here, eight pixels at a time, instead
+            // of a lookup in a 128 KiB table.
             int i = 0;
 #if defined(__SSE2__)
             const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32((int)0xFF000000u);
