@@ -3,21 +3,1406 @@
 //
 // The pass is cut into section functions where the image starts a function;
 // its ten jump targets (the nine kind handlers the kind table at 0x8007A928
-// names, and the next-slot ending 0x80027134) are entries of one shared body
-// over the whole routine, so their rows carry the whole routine's code range.
-// Translated here: the entry part (0x8002497C), the loop step with the free
-// ending (0x80027130) and the epilogue (0x80027168). The other section functions and the shared body are
-// not translated yet: their rows and code ranges stand, and reaching them
-// ends in the unresolved-target report.
+// names, and the next-slot ending 0x80027134) are entries of the shared body
+// psx_alias_body_8002497C over the whole routine, so their rows carry the
+// whole routine's code range. Both carry one instruction stream, pass_run:
+// a section function runs it within its own range (a branch out of the range
+// returns to the dispatcher, a run past its end falls into the next section
+// function), the body within 0x80024A14-0x8002719B (every branch stays
+// inside). They differ only where a section function starts inside one of
+// the body's blocks, and at 0x80027130, where the body starts a block at the
+// next-slot ending one word in.
 //
-// Frame words: +0x88 slot index, +0x90 slot address; fp = slot + 0x16; saved
-// s0-s7 at +0xE8..+0x104, fp at +0x108, ra at +0x10C.
+// Translated: the entry part, the slot head with the kind dispatch, the
+// second ring kind (0x800263D0, four layers) with the ring link ending, the
+// free ending, loop step and epilogue. Not translated yet: the other eight
+// kind handlers (their body entries end in the unresolved-target report) and
+// the section functions that hold only their code.
+//
+// Frame words: +0x20/+0x22 scr_x/scr_y, +0x24 scr_z, +0x28 vertex, +0x60 rel,
+// +0x78 depth_word, +0x80 grey level, +0x88 slot index, +0x90 slot address,
+// +0x98 vertex pointer, +0xB8 the divide-by-360 multiplier; fp = slot + 0x16;
+// saved s0-s7 at +0xE8..+0x104, fp at +0x108, ra at +0x10C. The handlers keep
+// a layer's angle in s0, its radius in s1 and corners 0-2 in s2-s7.
 #include "game_dispatch.h"
 #include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 
 PSX_CPS_UNIT_GAME
+
+// A resume point hands its address to pass_run, which holds the labels.
+#define EP_ACCEPT(hex)   \
+    case 0x##hex##u:     \
+        at = 0x##hex##u; \
+        break
+#undef PSX_RESUME_AT
+#define PSX_RESUME_AT EP_ACCEPT
+#undef PSX_RESUME_IN_BODY
+#define PSX_RESUME_IN_BODY EP_ACCEPT
+
+namespace {
+
+// Block start: n instructions in this carrier; a precise slice may stop it.
+#define EP_START(hex, n)                                                                          \
+    do {                                                                                          \
+        const u32 ep_n_ = (n);                                                                    \
+        ::psx_kit::block_fetch(ctx, 0x##hex##u, ep_n_);                                           \
+        if (g_psx_precise_slice != 0 && psx_slice_block_impl(ctx, 0x##hex##u, ep_n_, 0)) return;  \
+    } while (0)
+// A block of both carriers (its length in a section function, in the body).
+#define EP_BLOCK(hex, nsec, nbody) EP_START(hex, body ? (nbody) : (nsec))
+// A section function's first block inside one of the body's blocks.
+#define EP_SECTION_BLOCK(hex, n) \
+    do {                         \
+        if (!body) EP_START(hex, n); \
+    } while (0)
+// A block the body starts inside a section function's block.
+#define EP_BODY_BLOCK(hex, n) \
+    do {                      \
+        if (body) EP_START(hex, n); \
+    } while (0)
+// Branch after its delay slot: inside the carrier's range a host jump, else
+// back to the dispatcher with pc = the target.
+#define EP_BR(taken, tgt, next)                                     \
+    do {                                                            \
+        const bool ep_t_ = (taken);                                 \
+        const u32 ep_to_ = ep_t_ ? 0x##tgt##u : (u32)(next);        \
+        ::psx_kit::block_end(ctx, ep_to_);                          \
+        if (ep_t_) {                                                \
+            if (ep_to_ >= lo && ep_to_ < hi) goto L_##tgt;          \
+            ctx->pc = ep_to_;                                       \
+            return;                                                 \
+        }                                                           \
+    } while (0)
+#define EP_GOTO(tgt) EP_BR(true, tgt, 0u)
+// Call, computed jump or return: block end, pc = the target, back.
+#define EP_LEAVE_TO(target)                        \
+    do {                                           \
+        const u32 ep_target_ = (target);           \
+        ::psx_kit::block_end(ctx, ep_target_);     \
+        ctx->pc = ep_target_;                      \
+        return;                                    \
+    } while (0)
+#define EP_CALL(target) EP_LEAVE_TO(target)
+// Where a section function ends, it falls into the next one (directly while
+// that one's code is intact); the body runs on.
+#define EP_CUT(hex)                                                        \
+    do {                                                                   \
+        if (!body) {                                                       \
+            if (psx_game_text_native_ok(0x##hex##u))                       \
+                func_##hex(ctx);                                           \
+            else                                                           \
+                ctx->pc = 0x##hex##u;                                      \
+            return;                                                        \
+        }                                                                  \
+    } while (0)
+
+constexpr u32 kBodyStart = 0x80024A14u, kBodyEnd = 0x8002719Cu;
+
+// The pass's code from 0x80024A14, started at the block `at`, kept within
+// lo..hi (a section function's range, or the body's).
+void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
+    switch (at) {
+        case 0x80024A14u: goto L_80024A14;
+        case 0x80024A24u: goto L_80024A24;
+        case 0x80024A40u: goto L_80024A40;
+        case 0x80024BB4u: goto L_80024BB4;
+        case 0x800263D0u: goto L_800263D0;
+        case 0x800263E0u: goto L_800263E0;
+        case 0x800263F0u: goto L_800263F0;
+        case 0x80026400u: goto L_80026400;
+        case 0x8002641Cu: goto L_8002641C;
+        case 0x80026434u: goto L_80026434;
+        case 0x80026448u: goto L_80026448;
+        case 0x80026460u: goto L_80026460;
+        case 0x80026474u: goto L_80026474;
+        case 0x80026494u: goto L_80026494;
+        case 0x800264ACu: goto L_800264AC;
+        case 0x800264C0u: goto L_800264C0;
+        case 0x80026504u: goto L_80026504;
+        case 0x80026508u: goto L_80026508;
+        case 0x80026514u: goto L_80026514;
+        case 0x8002651Cu: goto L_8002651C;
+        case 0x80026520u: goto L_80026520;
+        case 0x8002652Cu: goto L_8002652C;
+        case 0x80026564u: goto L_80026564;
+        case 0x80026588u: goto L_80026588;
+        case 0x800265A8u: goto L_800265A8;
+        case 0x800265C4u: goto L_800265C4;
+        case 0x800265E0u: goto L_800265E0;
+        case 0x800265FCu: goto L_800265FC;
+        case 0x8002661Cu: goto L_8002661C;
+        case 0x80026638u: goto L_80026638;
+        case 0x80026670u: goto L_80026670;
+        case 0x80026684u: goto L_80026684;
+        case 0x800266A4u: goto L_800266A4;
+        case 0x800266C4u: goto L_800266C4;
+        case 0x800266D8u: goto L_800266D8;
+        case 0x80026708u: goto L_80026708;
+        case 0x80026724u: goto L_80026724;
+        case 0x80026728u: goto L_80026728;
+        case 0x80026734u: goto L_80026734;
+        case 0x8002673Cu: goto L_8002673C;
+        case 0x80026740u: goto L_80026740;
+        case 0x8002674Cu: goto L_8002674C;
+        case 0x80026788u: goto L_80026788;
+        case 0x800267ACu: goto L_800267AC;
+        case 0x800267CCu: goto L_800267CC;
+        case 0x800267E8u: goto L_800267E8;
+        case 0x80026804u: goto L_80026804;
+        case 0x80026820u: goto L_80026820;
+        case 0x80026840u: goto L_80026840;
+        case 0x8002685Cu: goto L_8002685C;
+        case 0x80026894u: goto L_80026894;
+        case 0x800268A8u: goto L_800268A8;
+        case 0x800268C8u: goto L_800268C8;
+        case 0x800268E8u: goto L_800268E8;
+        case 0x800268FCu: goto L_800268FC;
+        case 0x80026950u: goto L_80026950;
+        case 0x80026954u: goto L_80026954;
+        case 0x80026960u: goto L_80026960;
+        case 0x80026968u: goto L_80026968;
+        case 0x8002696Cu: goto L_8002696C;
+        case 0x80026978u: goto L_80026978;
+        case 0x800269B4u: goto L_800269B4;
+        case 0x800269D8u: goto L_800269D8;
+        case 0x800269F8u: goto L_800269F8;
+        case 0x80026A14u: goto L_80026A14;
+        case 0x80026A30u: goto L_80026A30;
+        case 0x80026A4Cu: goto L_80026A4C;
+        case 0x80026A6Cu: goto L_80026A6C;
+        case 0x80026A88u: goto L_80026A88;
+        case 0x80026A90u: goto L_80026A90;
+        case 0x80026AC0u: goto L_80026AC0;
+        case 0x80026AD4u: goto L_80026AD4;
+        case 0x80026AF8u: goto L_80026AF8;
+        case 0x80026B18u: goto L_80026B18;
+        case 0x80026B2Cu: goto L_80026B2C;
+        case 0x80026B6Cu: goto L_80026B6C;
+        case 0x80026B70u: goto L_80026B70;
+        case 0x80026B7Cu: goto L_80026B7C;
+        case 0x80026B84u: goto L_80026B84;
+        case 0x80026B88u: goto L_80026B88;
+        case 0x80026B98u: goto L_80026B98;
+        case 0x80026BB8u: goto L_80026BB8;
+        case 0x80026BD0u: goto L_80026BD0;
+        case 0x80026BF4u: goto L_80026BF4;
+        case 0x80026C14u: goto L_80026C14;
+        case 0x80026C30u: goto L_80026C30;
+        case 0x80026C50u: goto L_80026C50;
+        case 0x80026C6Cu: goto L_80026C6C;
+        case 0x80026C8Cu: goto L_80026C8C;
+        case 0x80026CA8u: goto L_80026CA8;
+        case 0x80026CE0u: goto L_80026CE0;
+        case 0x80026CF4u: goto L_80026CF4;
+        case 0x80026D14u: goto L_80026D14;
+        case 0x80026D1Cu: goto L_80026D1C;
+        case 0x80027130u: goto L_80027130;
+        case 0x80027134u: goto L_80027134;
+        case 0x80027168u: goto L_80027168;
+        default:
+            psx_unknown_dispatch(ctx, at, at & 0x1FFFFFFFu);
+            return;
+    }
+
+L_80024A14:
+    EP_BLOCK(80024A14, 4, 4);
+    lh(ctx, V0, FP, -0x0A);                     // 80024A14 life
+    nop(ctx);                                   // 80024A18
+    {
+        const bool t = blez(ctx, V0);           // 80024A1C spent: free ending, v0 = -1
+        addiu(ctx, V0, ZERO, -1);               // 80024A20
+        EP_BR(t, 80027130, 0x80024A24u);
+    }
+L_80024A24:
+    EP_BLOCK(80024A24, 7, 7);
+    lui(ctx, V0, 0x1F80);                       // 80024A24
+    lw(ctx, V1, V0, 0x60);                      // 80024A28 packet pointer
+    lw(ctx, V0, V0, 0x64);                      // 80024A2C packet limit
+    nop(ctx);                                   // 80024A30
+    sltu(ctx, V0, V1, V0);                      // 80024A34
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80024A38 buffer full: epilogue
+        nop(ctx);                               // 80024A3C
+        EP_BR(t, 80027168, 0x80024A40u);
+    }
+L_80024A40:
+    EP_BLOCK(80024A40, 93, 93);
+    lui(ctx, V0, 0x8008);                       // 80024A40
+    lw(ctx, V0, V0, -0x4484);                   // 80024A44 view pointer
+    lw(ctx, V1, SP, 0x90);                      // 80024A48 slot_ptr
+    lw(ctx, A0, V0, 0x18);                      // 80024A4C eye_ix
+    lw(ctx, A1, V1, 0);                         // 80024A50 pos_x
+    nop(ctx);                                   // 80024A54
+    subu(ctx, A1, A1, A0);                      // 80024A58
+    sh(ctx, 0x80024A5Cu, A1, SP, 0x60);         // 80024A5C
+    lw(ctx, A0, V0, 0x1C);                      // 80024A60 eye_iy
+    lw(ctx, A1, FP, -0x12);                     // 80024A64 pos_y
+    nop(ctx);                                   // 80024A68
+    subu(ctx, A1, A1, A0);                      // 80024A6C
+    sh(ctx, 0x80024A70u, A1, SP, 0x62);         // 80024A70
+    lw(ctx, A0, V0, 0x20);                      // 80024A74 eye_iz
+    lw(ctx, A1, FP, -0x0E);                     // 80024A78 pos_z
+    nop(ctx);                                   // 80024A7C
+    subu(ctx, A1, A1, A0);                      // 80024A80
+    sh(ctx, 0x80024A84u, A1, SP, 0x64);         // 80024A84
+    lw(ctx, T0, V0, 0x3C);                      // 80024A88 view_matrix
+    lw(ctx, T1, V0, 0x40);                      // 80024A8C
+    lw(ctx, T2, V0, 0x44);                      // 80024A90
+    lw(ctx, T3, V0, 0x48);                      // 80024A94
+    lw(ctx, T4, V0, 0x4C);                      // 80024A98
+    ctc2(ctx, T0, 0);                           // 80024A9C RT
+    ctc2(ctx, T1, 1);                           // 80024AA0
+    ctc2(ctx, T2, 2);                           // 80024AA4
+    ctc2(ctx, T3, 3);                           // 80024AA8
+    ctc2(ctx, T4, 4);                           // 80024AAC
+    lwc2(ctx, 0, SP, 0x60);                     // 80024AB0 V0 := rel
+    lwc2(ctx, 1, SP, 0x64);                     // 80024AB4
+    nop(ctx);                                   // 80024AB8
+    nop(ctx);                                   // 80024ABC
+    cop2(ctx, 0x80024AC0u, 0x4A486012u);        // 80024AC0 MVMVA rt x v0
+    mfc2(ctx, V1, 9);                           // 80024AC4 IR1
+    sh(ctx, 0x80024AC8u, V1, SP, 0x60);         // 80024AC8
+    mfc2(ctx, V1, 10);                          // 80024ACC IR2
+    sh(ctx, 0x80024AD0u, V1, SP, 0x62);         // 80024AD0
+    mfc2(ctx, V1, 11);                          // 80024AD4 IR3
+    sh(ctx, 0x80024AD8u, V1, SP, 0x64);         // 80024AD8
+    lui(ctx, V0, 0x8008);                       // 80024ADC
+    lw(ctx, T0, V0, -0x200);                    // 80024AE0 the matrix at 0x8007BE00
+    lw(ctx, T1, V0, -0x1FC);                    // 80024AE4
+    lw(ctx, T2, V0, -0x1F8);                    // 80024AE8
+    lw(ctx, T3, V0, -0x1F4);                    // 80024AEC
+    lw(ctx, T4, V0, -0x1F0);                    // 80024AF0
+    ctc2(ctx, T0, 0);                           // 80024AF4
+    ctc2(ctx, T1, 1);                           // 80024AF8
+    ctc2(ctx, T2, 2);                           // 80024AFC
+    ctc2(ctx, T3, 3);                           // 80024B00
+    ctc2(ctx, T4, 4);                           // 80024B04
+    lh(ctx, V1, SP, 0x60);                      // 80024B08
+    nop(ctx);                                   // 80024B0C
+    sw(ctx, 0x80024B10u, V1, V0, -0x554);       // 80024B10 work matrix translation
+    lh(ctx, V1, SP, 0x62);                      // 80024B14
+    nop(ctx);                                   // 80024B18
+    sw(ctx, 0x80024B1Cu, V1, V0, -0x550);       // 80024B1C
+    lh(ctx, V1, SP, 0x64);                      // 80024B20
+    nop(ctx);                                   // 80024B24
+    sw(ctx, 0x80024B28u, V1, V0, -0x54C);       // 80024B28
+    lw(ctx, T0, V0, -0x554);                    // 80024B2C
+    lw(ctx, T1, V0, -0x550);                    // 80024B30
+    lw(ctx, T2, V0, -0x54C);                    // 80024B34
+    nop(ctx);                                   // 80024B38
+    ctc2(ctx, T0, 5);                           // 80024B3C TR
+    ctc2(ctx, T1, 6);                           // 80024B40
+    ctc2(ctx, T2, 7);                           // 80024B44
+    lw(ctx, V1, SP, 0x98);                      // 80024B48 vertex_ptr
+    nop(ctx);                                   // 80024B4C
+    sh(ctx, 0x80024B50u, ZERO, V1, 0);          // 80024B50
+    sh(ctx, 0x80024B54u, ZERO, V1, 2);          // 80024B54
+    sh(ctx, 0x80024B58u, ZERO, V1, 4);          // 80024B58
+    lwc2(ctx, 0, V1, 0);                        // 80024B5C
+    lwc2(ctx, 1, V1, 4);                        // 80024B60
+    nop(ctx);                                   // 80024B64
+    nop(ctx);                                   // 80024B68
+    cop2(ctx, 0x80024B6Cu, 0x4A180001u);        // 80024B6C RTPS
+    swc2(ctx, 0x80024B70u, 14, SP, 0x20);       // 80024B70 scr_x, scr_y := SXY2
+    swc2(ctx, 0x80024B74u, 19, SP, 0x78);       // 80024B74 depth_word := SZ3
+    lw(ctx, V0, SP, 0x78);                      // 80024B78
+    nop(ctx);                                   // 80024B7C
+    sh(ctx, 0x80024B80u, V0, SP, 0x24);         // 80024B80 scr_z
+    lhu(ctx, V0, FP, 0);                        // 80024B84 kind
+    nop(ctx);                                   // 80024B88
+    andi(ctx, V0, V0, 0x7FFF);                  // 80024B8C
+    addiu(ctx, V1, V0, -1);                     // 80024B90
+    sltiu(ctx, V0, V1, 84);                     // 80024B94
+    nop(ctx);                                   // 80024B98
+    nop(ctx);                                   // 80024B9C
+    nop(ctx);                                   // 80024BA0
+    nop(ctx);                                   // 80024BA4
+    nop(ctx);                                   // 80024BA8
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80024BAC no such kind: next slot
+        sll(ctx, V1, V1, 2);                    // 80024BB0
+        EP_BR(t, 80027134, 0x80024BB4u);
+    }
+L_80024BB4:
+    EP_BLOCK(80024BB4, 6, 6);
+    lui(ctx, AT, 0x8008);                       // 80024BB4
+    addu(ctx, AT, AT, V1);                      // 80024BB8
+    lw(ctx, V0, AT, -0x56D8);                   // 80024BBC kind handler table 0x8007A928
+    nop(ctx);                                   // 80024BC0
+    {
+        const u32 t = jr(ctx, V0);              // 80024BC4 kind dispatch
+        nop(ctx);                               // 80024BC8
+        EP_LEAVE_TO(t);
+    }
+L_800263D0:
+    EP_BLOCK(800263D0, 4, 4);
+    lw(ctx, V0, GP, 0x70);                      // 800263D0 pause flag
+    nop(ctx);                                   // 800263D4
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800263D8
+        nop(ctx);                               // 800263DC
+        EP_BR(t, 800263F0, 0x800263E0u);
+    }
+L_800263E0:
+    EP_BLOCK(800263E0, 4, 4);
+    lhu(ctx, V0, FP, -0x0A);                    // 800263E0 life - 1
+    nop(ctx);                                   // 800263E4
+    addiu(ctx, V0, V0, -1);                     // 800263E8
+    sh(ctx, 0x800263ECu, V0, FP, -0x0A);        // 800263EC
+L_800263F0:
+    EP_BLOCK(800263F0, 4, 4);
+    lh(ctx, V0, FP, -0x0A);                     // 800263F0
+    nop(ctx);                                   // 800263F4
+    {
+        const bool t = bltz(ctx, V0);           // 800263F8
+        lhu(ctx, V0, SP, 0x24);                 // 800263FC
+        EP_BR(t, 80027134, 0x80026400u);
+    }
+L_80026400:
+    EP_BLOCK(80026400, 7, 7);
+    nop(ctx);                                   // 80026400
+    addiu(ctx, V0, V0, -60);                    // 80026404 z' = scr_z - 60
+    lh(ctx, V1, SP, 0x20);                      // 80026408 scr_x
+    sh(ctx, 0x8002640Cu, V0, SP, 0x24);         // 8002640C
+    slti(ctx, V0, V1, -39);                     // 80026410
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80026414
+        nop(ctx);                               // 80026418
+        EP_BR(t, 80027134, 0x8002641Cu);
+    }
+L_8002641C:
+    EP_BLOCK(8002641C, 6, 6);
+    lh(ctx, V0, GP, 0xF8);                      // 8002641C screen width
+    nop(ctx);                                   // 80026420
+    addiu(ctx, V0, V0, 40);                     // 80026424
+    slt(ctx, V0, V1, V0);                       // 80026428
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 8002642C
+        nop(ctx);                               // 80026430
+        EP_BR(t, 80027134, 0x80026434u);
+    }
+L_80026434:
+    EP_BLOCK(80026434, 5, 5);
+    lh(ctx, V1, SP, 0x22);                      // 80026434 scr_y
+    nop(ctx);                                   // 80026438
+    slti(ctx, V0, V1, -39);                     // 8002643C
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80026440
+        nop(ctx);                               // 80026444
+        EP_BR(t, 80027134, 0x80026448u);
+    }
+L_80026448:
+    EP_BLOCK(80026448, 6, 6);
+    lh(ctx, V0, GP, 0xE8);                      // 80026448 screen height
+    nop(ctx);                                   // 8002644C
+    addiu(ctx, V0, V0, 40);                     // 80026450
+    slt(ctx, V0, V1, V0);                       // 80026454
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80026458
+        nop(ctx);                               // 8002645C
+        EP_BR(t, 80027134, 0x80026460u);
+    }
+L_80026460:
+    EP_BLOCK(80026460, 5, 5);
+    lh(ctx, V1, SP, 0x24);                      // 80026460 z'
+    nop(ctx);                                   // 80026464
+    slti(ctx, V0, V1, 11);                      // 80026468
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 8002646C
+        nop(ctx);                               // 80026470
+        EP_BR(t, 80027134, 0x80026474u);
+    }
+L_80026474:
+    EP_BLOCK(80026474, 8, 8);
+    lui(ctx, V0, 0x1F80);                       // 80026474
+    lh(ctx, V0, V0, 0xB4);                      // 80026478 ordering table length
+    nop(ctx);                                   // 8002647C
+    addiu(ctx, V0, V0, -4);                     // 80026480
+    sll(ctx, V0, V0, 2);                        // 80026484
+    slt(ctx, V0, V1, V0);                       // 80026488
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 8002648C
+        lui(ctx, V0, 0x1F80);                   // 80026490
+        EP_BR(t, 80027134, 0x80026494u);
+    }
+L_80026494:
+    EP_BLOCK(80026494, 6, 6);
+    lw(ctx, V1, V0, 0x60);                      // 80026494 packet pointer
+    lw(ctx, V0, V0, 0x64);                      // 80026498 packet limit
+    nop(ctx);                                   // 8002649C
+    sltu(ctx, V0, V1, V0);                      // 800264A0
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 800264A4
+        nop(ctx);                               // 800264A8
+        EP_BR(t, 80027134, 0x800264ACu);
+    }
+L_800264AC:
+    EP_BLOCK(800264AC, 5, 5);
+    lh(ctx, V0, FP, -0x0A);                     // 800264AC L
+    nop(ctx);                                   // 800264B0
+    sll(ctx, V0, V0, 21);                       // 800264B4
+    {
+        jal(ctx, 0x800264B8u);                  // 800264B8 cosine(32 L)
+        sra(ctx, A0, V0, 16);                   // 800264BC
+        EP_CALL(0x8002DF78u);
+    }
+L_800264C0:
+    EP_BLOCK(800264C0, 17, 17);
+    addiu(ctx, V1, ZERO, 200);                  // 800264C0 pulse
+    mult(ctx, V0, V1);                          // 800264C4
+    mflo(ctx, V0);                              // 800264C8
+    sra(ctx, V0, V0, 12);                       // 800264CC
+    lh(ctx, V1, GP, 0x140);                     // 800264D0 projection distance
+    addiu(ctx, V0, V0, 100);                    // 800264D4 m
+    mult(ctx, V0, V1);                          // 800264D8
+    lh(ctx, A1, SP, 0x24);                      // 800264DC z'
+    lh(ctx, V1, FP, -0x0A);                     // 800264E0 L
+    mflo(ctx, V0);                              // 800264E4
+    sll(ctx, V1, V1, 3);                        // 800264E8
+    sw(ctx, 0x800264ECu, V1, SP, 0x80);         // 800264EC grey level
+    nop(ctx);                                   // 800264F0
+    nop(ctx);                                   // 800264F4
+    div(ctx, V0, A1);                           // 800264F8 r = m H / z'
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 800264FC
+        nop(ctx);                               // 80026500
+        EP_BR(t, 80026508, 0x80026504u);
+    }
+L_80026504:
+    EP_BLOCK(80026504, 1, 1);
+    nop(ctx);                                   // 80026504 guard (zero divisor): never taken, runs on
+L_80026508:
+    EP_BLOCK(80026508, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80026508
+    {
+        const bool t = bne(ctx, A1, AT);        // 8002650C
+        lui(ctx, AT, 0x8000);                   // 80026510
+        EP_BR(t, 80026520, 0x80026514u);
+    }
+L_80026514:
+    EP_BLOCK(80026514, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80026514
+        nop(ctx);                               // 80026518
+        EP_BR(t, 80026520, 0x8002651Cu);
+    }
+L_8002651C:
+    EP_BLOCK(8002651C, 1, 1);
+    nop(ctx);                                   // 8002651C guard (overflow): never taken, runs on
+L_80026520:
+    EP_BLOCK(80026520, 3, 3);
+    mflo(ctx, V0);                              // 80026520
+    {
+        const bool t = blez(ctx, V1);           // 80026524 grey level 0 or less: not drawn
+        sll(ctx, V0, V0, 16);                   // 80026528
+        EP_BR(t, 800266A4, 0x8002652Cu);
+    }
+L_8002652C:
+    EP_BLOCK(8002652C, 14, 14);
+    sra(ctx, S1, V0, 16);                       // 8002652C r16
+    lh(ctx, V0, FP, -0x0A);                     // 80026530 L
+    lw(ctx, V1, SP, 0xB8);                      // 80026534 div360
+    sll(ctx, V0, V0, 12);                       // 80026538
+    mult(ctx, V0, V1);                          // 8002653C
+    sra(ctx, A0, V0, 31);                       // 80026540
+    mfhi(ctx, V1);                              // 80026544
+    addu(ctx, V1, V1, V0);                      // 80026548
+    sra(ctx, V1, V1, 8);                        // 8002654C
+    subu(ctx, V1, V1, A0);                      // 80026550
+    sll(ctx, V0, V1, 16);                       // 80026554
+    sra(ctx, S0, V0, 16);                       // 80026558 a
+    {
+        jal(ctx, 0x8002655Cu);                  // 8002655C
+        move(ctx, A0, S0);                      // 80026560
+        EP_CALL(0x8002DF78u);
+    }
+L_80026564:
+    EP_BLOCK(80026564, 9, 9);
+    mult(ctx, V0, S1);                          // 80026564
+    lh(ctx, V1, SP, 0x20);                      // 80026568 scr_x
+    mflo(ctx, V0);                              // 8002656C
+    sra(ctx, V0, V0, 12);                       // 80026570
+    addu(ctx, S2, V1, V0);                      // 80026574 x0
+    nop(ctx);                                   // 80026578
+    nop(ctx);                                   // 8002657C
+    {
+        jal(ctx, 0x80026580u);                  // 80026580
+        move(ctx, A0, S0);                      // 80026584
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026588:
+    EP_BLOCK(80026588, 8, 8);
+    mult(ctx, V0, S1);                          // 80026588
+    lh(ctx, V1, SP, 0x22);                      // 8002658C scr_y
+    mflo(ctx, V0);                              // 80026590
+    sra(ctx, V0, V0, 12);                       // 80026594
+    addu(ctx, S3, V1, V0);                      // 80026598 y0
+    nop(ctx);                                   // 8002659C
+    {
+        jal(ctx, 0x800265A0u);                  // 800265A0
+        addiu(ctx, A0, S0, -1024);              // 800265A4
+        EP_CALL(0x8002DF78u);
+    }
+L_800265A8:
+    EP_BLOCK(800265A8, 7, 7);
+    mult(ctx, V0, S1);                          // 800265A8
+    lh(ctx, V1, SP, 0x20);                      // 800265AC scr_x
+    mflo(ctx, V0);                              // 800265B0
+    sra(ctx, V0, V0, 12);                       // 800265B4
+    addu(ctx, S4, V1, V0);                      // 800265B8 x1
+    {
+        jal(ctx, 0x800265BCu);                  // 800265BC
+        addiu(ctx, A0, S0, -1024);              // 800265C0
+        EP_CALL(0x8002DEA8u);
+    }
+L_800265C4:
+    EP_BLOCK(800265C4, 7, 7);
+    mult(ctx, V0, S1);                          // 800265C4
+    lh(ctx, V1, SP, 0x22);                      // 800265C8 scr_y
+    mflo(ctx, V0);                              // 800265CC
+    sra(ctx, V0, V0, 12);                       // 800265D0
+    addu(ctx, S5, V1, V0);                      // 800265D4 y1
+    {
+        jal(ctx, 0x800265D8u);                  // 800265D8
+        addiu(ctx, A0, S0, 1024);               // 800265DC
+        EP_CALL(0x8002DF78u);
+    }
+L_800265E0:
+    EP_BLOCK(800265E0, 7, 7);
+    mult(ctx, V0, S1);                          // 800265E0
+    lh(ctx, V1, SP, 0x20);                      // 800265E4 scr_x
+    mflo(ctx, V0);                              // 800265E8
+    sra(ctx, V0, V0, 12);                       // 800265EC
+    addu(ctx, S6, V1, V0);                      // 800265F0 x2
+    {
+        jal(ctx, 0x800265F4u);                  // 800265F4
+        addiu(ctx, A0, S0, 1024);               // 800265F8
+        EP_CALL(0x8002DEA8u);
+    }
+L_800265FC:
+    EP_BLOCK(800265FC, 8, 8);
+    mult(ctx, V0, S1);                          // 800265FC
+    lh(ctx, V1, SP, 0x22);                      // 80026600 scr_y
+    mflo(ctx, V0);                              // 80026604
+    sra(ctx, V0, V0, 12);                       // 80026608
+    addu(ctx, S7, V1, V0);                      // 8002660C y2
+    sw(ctx, 0x80026610u, S6, SP, 0x10);         // 80026610 x2
+    {
+        jal(ctx, 0x80026614u);                  // 80026614
+        addiu(ctx, A0, S0, 2048);               // 80026618
+        EP_CALL(0x8002DF78u);
+    }
+L_8002661C:
+    EP_BLOCK(8002661C, 7, 7);
+    mult(ctx, V0, S1);                          // 8002661C
+    lh(ctx, V1, SP, 0x20);                      // 80026620 scr_x
+    mflo(ctx, V0);                              // 80026624
+    sra(ctx, V0, V0, 12);                       // 80026628
+    addu(ctx, S6, V1, V0);                      // 8002662C x3
+    {
+        jal(ctx, 0x80026630u);                  // 80026630
+        addiu(ctx, A0, S0, 2048);               // 80026634
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026638:
+    EP_BLOCK(80026638, 14, 14);
+    mult(ctx, V0, S1);                          // 80026638
+    lh(ctx, V1, SP, 0x22);                      // 8002663C scr_y
+    mflo(ctx, V0);                              // 80026640
+    sra(ctx, V0, V0, 12);                       // 80026644
+    addu(ctx, V0, V1, V0);                      // 80026648 y3
+    nop(ctx);                                   // 8002664C
+    sw(ctx, 0x80026650u, V0, SP, 0x1C);         // 80026650
+    sw(ctx, 0x80026654u, S6, SP, 0x18);         // 80026654 x3
+    sw(ctx, 0x80026658u, S7, SP, 0x14);         // 80026658 y2
+    move(ctx, A0, S2);                          // 8002665C
+    move(ctx, A1, S3);                          // 80026660
+    move(ctx, A2, S4);                          // 80026664
+    {
+        jal(ctx, 0x80026668u);                  // 80026668 four corners
+        move(ctx, A3, S5);                      // 8002666C
+        EP_CALL(0x8001255Cu);
+    }
+L_80026670:
+    EP_BLOCK(80026670, 5, 5);
+    addiu(ctx, A0, ZERO, 0x29);                 // 80026670
+    addiu(ctx, A1, ZERO, 0x51);                 // 80026674
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80026678
+    {
+        jal(ctx, 0x8002667Cu);                  // 8002667C texture square (41, 81) 47 x 47
+        addiu(ctx, A3, ZERO, 0x2F);             // 80026680
+        EP_CALL(0x80012624u);
+    }
+L_80026684:
+    EP_BLOCK(80026684, 8, 8);
+    lh(ctx, V0, SP, 0x24);                      // 80026684 z'
+    lw(ctx, A2, SP, 0x80);                      // 80026688 grey level
+    sra(ctx, V0, V0, 2);                        // 8002668C
+    sw(ctx, 0x80026690u, V0, SP, 0x10);         // 80026690 depth z' >> 2
+    addiu(ctx, A0, ZERO, 6);                    // 80026694
+    addiu(ctx, A1, ZERO, 0);                    // 80026698
+    {
+        jal(ctx, 0x8002669Cu);                  // 8002669C finish and link
+        addiu(ctx, A3, ZERO, 0x2E);             // 800266A0
+        EP_CALL(0x800126D0u);
+    }
+L_800266A4:
+    EP_BLOCK(800266A4, 8, 8);
+    lui(ctx, V0, 0x1F80);                       // 800266A4
+    lw(ctx, V1, V0, 0x60);                      // 800266A8 packet pointer
+    lw(ctx, V0, V0, 0x64);                      // 800266AC packet limit
+    nop(ctx);                                   // 800266B0
+    sltu(ctx, V0, V1, V0);                      // 800266B4
+    nop(ctx);                                   // 800266B8
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 800266BC buffer full: next slot
+        nop(ctx);                               // 800266C0
+        EP_BR(t, 80027134, 0x800266C4u);
+    }
+L_800266C4:
+    EP_BLOCK(800266C4, 5, 5);
+    lh(ctx, V0, FP, -0x0A);                     // 800266C4 L
+    nop(ctx);                                   // 800266C8
+    sll(ctx, V0, V0, 21);                       // 800266CC
+    {
+        jal(ctx, 0x800266D0u);                  // 800266D0 cosine(32 L)
+        sra(ctx, A0, V0, 16);                   // 800266D4
+        EP_CALL(0x8002DF78u);
+    }
+L_800266D8:
+    EP_BLOCK(800266D8, 12, 19);
+    addiu(ctx, V1, ZERO, 300);                  // 800266D8 pulse
+    mult(ctx, V0, V1);                          // 800266DC
+    mflo(ctx, V0);                              // 800266E0
+    sra(ctx, V0, V0, 12);                       // 800266E4
+    lh(ctx, V1, GP, 0x140);                     // 800266E8 projection distance
+    addiu(ctx, V0, V0, 50);                     // 800266EC m
+    mult(ctx, V0, V1);                          // 800266F0
+    lh(ctx, A1, SP, 0x24);                      // 800266F4 z'
+    lh(ctx, V1, FP, -0x0A);                     // 800266F8 L
+    mflo(ctx, V0);                              // 800266FC
+    sll(ctx, V1, V1, 2);                        // 80026700
+    addiu(ctx, V1, V1, -32);                    // 80026704
+    EP_CUT(80026708);
+L_80026708:
+    EP_SECTION_BLOCK(80026708, 7);
+    sw(ctx, 0x80026708u, V1, SP, 0x80);         // 80026708 grey level
+    nop(ctx);                                   // 8002670C
+    nop(ctx);                                   // 80026710
+    nop(ctx);                                   // 80026714
+    div(ctx, V0, A1);                           // 80026718 r = m H / z'
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 8002671C
+        nop(ctx);                               // 80026720
+        EP_BR(t, 80026728, 0x80026724u);
+    }
+L_80026724:
+    EP_BLOCK(80026724, 1, 1);
+    nop(ctx);                                   // 80026724 guard (zero divisor): never taken, runs on
+L_80026728:
+    EP_BLOCK(80026728, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80026728
+    {
+        const bool t = bne(ctx, A1, AT);        // 8002672C
+        lui(ctx, AT, 0x8000);                   // 80026730
+        EP_BR(t, 80026740, 0x80026734u);
+    }
+L_80026734:
+    EP_BLOCK(80026734, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80026734
+        nop(ctx);                               // 80026738
+        EP_BR(t, 80026740, 0x8002673Cu);
+    }
+L_8002673C:
+    EP_BLOCK(8002673C, 1, 1);
+    nop(ctx);                                   // 8002673C guard (overflow): never taken, runs on
+L_80026740:
+    EP_BLOCK(80026740, 3, 3);
+    mflo(ctx, V0);                              // 80026740
+    {
+        const bool t = blez(ctx, V1);           // 80026744 grey level 0 or less: not drawn
+        sll(ctx, V0, V0, 16);                   // 80026748
+        EP_BR(t, 800268C8, 0x8002674Cu);
+    }
+L_8002674C:
+    EP_BLOCK(8002674C, 15, 15);
+    sra(ctx, S1, V0, 16);                       // 8002674C r16
+    lh(ctx, V0, FP, -0x0A);                     // 80026750 L
+    lw(ctx, V1, SP, 0xB8);                      // 80026754 div360
+    sll(ctx, V0, V0, 12);                       // 80026758
+    mult(ctx, V0, V1);                          // 8002675C
+    sra(ctx, A0, V0, 31);                       // 80026760
+    mfhi(ctx, V1);                              // 80026764
+    addu(ctx, V1, V1, V0);                      // 80026768
+    sra(ctx, V1, V1, 8);                        // 8002676C
+    subu(ctx, V1, V1, A0);                      // 80026770
+    addiu(ctx, V0, V1, 0x400);                  // 80026774
+    sll(ctx, V0, V0, 16);                       // 80026778
+    sra(ctx, S0, V0, 16);                       // 8002677C a
+    {
+        jal(ctx, 0x80026780u);                  // 80026780
+        move(ctx, A0, S0);                      // 80026784
+        EP_CALL(0x8002DF78u);
+    }
+L_80026788:
+    EP_BLOCK(80026788, 9, 9);
+    mult(ctx, V0, S1);                          // 80026788
+    lh(ctx, V1, SP, 0x20);                      // 8002678C scr_x
+    mflo(ctx, V0);                              // 80026790
+    sra(ctx, V0, V0, 12);                       // 80026794
+    addu(ctx, S2, V1, V0);                      // 80026798 x0
+    nop(ctx);                                   // 8002679C
+    nop(ctx);                                   // 800267A0
+    {
+        jal(ctx, 0x800267A4u);                  // 800267A4
+        move(ctx, A0, S0);                      // 800267A8
+        EP_CALL(0x8002DEA8u);
+    }
+L_800267AC:
+    EP_BLOCK(800267AC, 8, 8);
+    mult(ctx, V0, S1);                          // 800267AC
+    lh(ctx, V1, SP, 0x22);                      // 800267B0 scr_y
+    mflo(ctx, V0);                              // 800267B4
+    sra(ctx, V0, V0, 12);                       // 800267B8
+    addu(ctx, S3, V1, V0);                      // 800267BC y0
+    nop(ctx);                                   // 800267C0
+    {
+        jal(ctx, 0x800267C4u);                  // 800267C4
+        addiu(ctx, A0, S0, -1024);              // 800267C8
+        EP_CALL(0x8002DF78u);
+    }
+L_800267CC:
+    EP_BLOCK(800267CC, 7, 7);
+    mult(ctx, V0, S1);                          // 800267CC
+    lh(ctx, V1, SP, 0x20);                      // 800267D0 scr_x
+    mflo(ctx, V0);                              // 800267D4
+    sra(ctx, V0, V0, 12);                       // 800267D8
+    addu(ctx, S4, V1, V0);                      // 800267DC x1
+    {
+        jal(ctx, 0x800267E0u);                  // 800267E0
+        addiu(ctx, A0, S0, -1024);              // 800267E4
+        EP_CALL(0x8002DEA8u);
+    }
+L_800267E8:
+    EP_BLOCK(800267E8, 7, 7);
+    mult(ctx, V0, S1);                          // 800267E8
+    lh(ctx, V1, SP, 0x22);                      // 800267EC scr_y
+    mflo(ctx, V0);                              // 800267F0
+    sra(ctx, V0, V0, 12);                       // 800267F4
+    addu(ctx, S5, V1, V0);                      // 800267F8 y1
+    {
+        jal(ctx, 0x800267FCu);                  // 800267FC
+        addiu(ctx, A0, S0, 1024);               // 80026800
+        EP_CALL(0x8002DF78u);
+    }
+L_80026804:
+    EP_BLOCK(80026804, 7, 7);
+    mult(ctx, V0, S1);                          // 80026804
+    lh(ctx, V1, SP, 0x20);                      // 80026808 scr_x
+    mflo(ctx, V0);                              // 8002680C
+    sra(ctx, V0, V0, 12);                       // 80026810
+    addu(ctx, S6, V1, V0);                      // 80026814 x2
+    {
+        jal(ctx, 0x80026818u);                  // 80026818
+        addiu(ctx, A0, S0, 1024);               // 8002681C
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026820:
+    EP_BLOCK(80026820, 8, 8);
+    mult(ctx, V0, S1);                          // 80026820
+    lh(ctx, V1, SP, 0x22);                      // 80026824 scr_y
+    mflo(ctx, V0);                              // 80026828
+    sra(ctx, V0, V0, 12);                       // 8002682C
+    addu(ctx, S7, V1, V0);                      // 80026830 y2
+    sw(ctx, 0x80026834u, S6, SP, 0x10);         // 80026834 x2
+    {
+        jal(ctx, 0x80026838u);                  // 80026838
+        addiu(ctx, A0, S0, 2048);               // 8002683C
+        EP_CALL(0x8002DF78u);
+    }
+L_80026840:
+    EP_BLOCK(80026840, 7, 7);
+    mult(ctx, V0, S1);                          // 80026840
+    lh(ctx, V1, SP, 0x20);                      // 80026844 scr_x
+    mflo(ctx, V0);                              // 80026848
+    sra(ctx, V0, V0, 12);                       // 8002684C
+    addu(ctx, S6, V1, V0);                      // 80026850 x3
+    {
+        jal(ctx, 0x80026854u);                  // 80026854
+        addiu(ctx, A0, S0, 2048);               // 80026858
+        EP_CALL(0x8002DEA8u);
+    }
+L_8002685C:
+    EP_BLOCK(8002685C, 14, 14);
+    mult(ctx, V0, S1);                          // 8002685C
+    lh(ctx, V1, SP, 0x22);                      // 80026860 scr_y
+    mflo(ctx, V0);                              // 80026864
+    sra(ctx, V0, V0, 12);                       // 80026868
+    addu(ctx, V0, V1, V0);                      // 8002686C y3
+    nop(ctx);                                   // 80026870
+    sw(ctx, 0x80026874u, V0, SP, 0x1C);         // 80026874
+    sw(ctx, 0x80026878u, S6, SP, 0x18);         // 80026878 x3
+    sw(ctx, 0x8002687Cu, S7, SP, 0x14);         // 8002687C y2
+    move(ctx, A0, S2);                          // 80026880
+    move(ctx, A1, S3);                          // 80026884
+    move(ctx, A2, S4);                          // 80026888
+    {
+        jal(ctx, 0x8002688Cu);                  // 8002688C four corners
+        move(ctx, A3, S5);                      // 80026890
+        EP_CALL(0x8001255Cu);
+    }
+L_80026894:
+    EP_BLOCK(80026894, 5, 5);
+    addiu(ctx, A0, ZERO, 0x29);                 // 80026894
+    addiu(ctx, A1, ZERO, 0x51);                 // 80026898
+    addiu(ctx, A2, ZERO, 0x2F);                 // 8002689C
+    {
+        jal(ctx, 0x800268A0u);                  // 800268A0 texture square (41, 81) 47 x 47
+        addiu(ctx, A3, ZERO, 0x2F);             // 800268A4
+        EP_CALL(0x80012624u);
+    }
+L_800268A8:
+    EP_BLOCK(800268A8, 8, 8);
+    lh(ctx, V0, SP, 0x24);                      // 800268A8 z'
+    lw(ctx, A2, SP, 0x80);                      // 800268AC grey level
+    sra(ctx, V0, V0, 2);                        // 800268B0
+    sw(ctx, 0x800268B4u, V0, SP, 0x10);         // 800268B4 depth z' >> 2
+    addiu(ctx, A0, ZERO, 6);                    // 800268B8
+    addiu(ctx, A1, ZERO, 0);                    // 800268BC
+    {
+        jal(ctx, 0x800268C0u);                  // 800268C0 finish and link
+        addiu(ctx, A3, ZERO, 0x2E);             // 800268C4
+        EP_CALL(0x800126D0u);
+    }
+L_800268C8:
+    EP_BLOCK(800268C8, 8, 8);
+    lui(ctx, V0, 0x1F80);                       // 800268C8
+    lw(ctx, V1, V0, 0x60);                      // 800268CC packet pointer
+    lw(ctx, V0, V0, 0x64);                      // 800268D0 packet limit
+    nop(ctx);                                   // 800268D4
+    sltu(ctx, V0, V1, V0);                      // 800268D8
+    nop(ctx);                                   // 800268DC
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 800268E0 buffer full: next slot
+        nop(ctx);                               // 800268E4
+        EP_BR(t, 80027134, 0x800268E8u);
+    }
+L_800268E8:
+    EP_BLOCK(800268E8, 5, 5);
+    lh(ctx, V0, FP, -0x0A);                     // 800268E8 L
+    nop(ctx);                                   // 800268EC
+    sll(ctx, V0, V0, 21);                       // 800268F0
+    {
+        jal(ctx, 0x800268F4u);                  // 800268F4 cosine(32 L)
+        sra(ctx, A0, V0, 16);                   // 800268F8
+        EP_CALL(0x8002DF78u);
+    }
+L_800268FC:
+    EP_BLOCK(800268FC, 21, 21);
+    addiu(ctx, V1, ZERO, 350);                  // 800268FC pulse
+    mult(ctx, V0, V1);                          // 80026900
+    mflo(ctx, V0);                              // 80026904
+    sra(ctx, V0, V0, 12);                       // 80026908
+    lh(ctx, V1, GP, 0x140);                     // 8002690C projection distance
+    addiu(ctx, V0, V0, 100);                    // 80026910 m
+    mult(ctx, V0, V1);                          // 80026914
+    lh(ctx, A1, SP, 0x24);                      // 80026918 z'
+    lh(ctx, V1, FP, -0x0A);                     // 8002691C L
+    mflo(ctx, V0);                              // 80026920
+    sll(ctx, V1, V1, 3);                        // 80026924
+    addiu(ctx, V1, V1, -64);                    // 80026928
+    sw(ctx, 0x8002692Cu, V1, SP, 0x80);         // 8002692C grey level
+    nop(ctx);                                   // 80026930
+    nop(ctx);                                   // 80026934
+    nop(ctx);                                   // 80026938
+    nop(ctx);                                   // 8002693C
+    nop(ctx);                                   // 80026940
+    div(ctx, V0, A1);                           // 80026944 r = m H / z'
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80026948
+        nop(ctx);                               // 8002694C
+        EP_BR(t, 80026954, 0x80026950u);
+    }
+L_80026950:
+    EP_BLOCK(80026950, 1, 1);
+    nop(ctx);                                   // 80026950 guard (zero divisor): never taken, runs on
+L_80026954:
+    EP_BLOCK(80026954, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80026954
+    {
+        const bool t = bne(ctx, A1, AT);        // 80026958
+        lui(ctx, AT, 0x8000);                   // 8002695C
+        EP_BR(t, 8002696C, 0x80026960u);
+    }
+L_80026960:
+    EP_BLOCK(80026960, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80026960
+        nop(ctx);                               // 80026964
+        EP_BR(t, 8002696C, 0x80026968u);
+    }
+L_80026968:
+    EP_BLOCK(80026968, 1, 1);
+    nop(ctx);                                   // 80026968 guard (overflow): never taken, runs on
+L_8002696C:
+    EP_BLOCK(8002696C, 3, 3);
+    mflo(ctx, V0);                              // 8002696C
+    {
+        const bool t = blez(ctx, V1);           // 80026970 grey level 0 or less: not drawn
+        sll(ctx, V0, V0, 16);                   // 80026974
+        EP_BR(t, 80026AF8, 0x80026978u);
+    }
+L_80026978:
+    EP_BLOCK(80026978, 15, 15);
+    sra(ctx, S1, V0, 16);                       // 80026978 r16
+    lh(ctx, V0, FP, -0x0A);                     // 8002697C L
+    lw(ctx, V1, SP, 0xB8);                      // 80026980 div360
+    sll(ctx, V0, V0, 12);                       // 80026984
+    mult(ctx, V0, V1);                          // 80026988
+    sra(ctx, A0, V0, 31);                       // 8002698C
+    mfhi(ctx, V1);                              // 80026990
+    addu(ctx, V1, V1, V0);                      // 80026994
+    sra(ctx, V1, V1, 8);                        // 80026998
+    subu(ctx, V1, A0, V1);                      // 8002699C
+    addiu(ctx, V0, V1, 0x800);                  // 800269A0
+    sll(ctx, V0, V0, 16);                       // 800269A4
+    sra(ctx, S0, V0, 16);                       // 800269A8 a
+    {
+        jal(ctx, 0x800269ACu);                  // 800269AC
+        move(ctx, A0, S0);                      // 800269B0
+        EP_CALL(0x8002DF78u);
+    }
+L_800269B4:
+    EP_BLOCK(800269B4, 9, 9);
+    mult(ctx, V0, S1);                          // 800269B4
+    lh(ctx, V1, SP, 0x20);                      // 800269B8 scr_x
+    mflo(ctx, V0);                              // 800269BC
+    sra(ctx, V0, V0, 12);                       // 800269C0
+    addu(ctx, S2, V1, V0);                      // 800269C4 x0
+    nop(ctx);                                   // 800269C8
+    nop(ctx);                                   // 800269CC
+    {
+        jal(ctx, 0x800269D0u);                  // 800269D0
+        move(ctx, A0, S0);                      // 800269D4
+        EP_CALL(0x8002DEA8u);
+    }
+L_800269D8:
+    EP_BLOCK(800269D8, 8, 8);
+    mult(ctx, V0, S1);                          // 800269D8
+    lh(ctx, V1, SP, 0x22);                      // 800269DC scr_y
+    mflo(ctx, V0);                              // 800269E0
+    sra(ctx, V0, V0, 12);                       // 800269E4
+    addu(ctx, S3, V1, V0);                      // 800269E8 y0
+    nop(ctx);                                   // 800269EC
+    {
+        jal(ctx, 0x800269F0u);                  // 800269F0
+        addiu(ctx, A0, S0, -1024);              // 800269F4
+        EP_CALL(0x8002DF78u);
+    }
+L_800269F8:
+    EP_BLOCK(800269F8, 7, 7);
+    mult(ctx, V0, S1);                          // 800269F8
+    lh(ctx, V1, SP, 0x20);                      // 800269FC scr_x
+    mflo(ctx, V0);                              // 80026A00
+    sra(ctx, V0, V0, 12);                       // 80026A04
+    addu(ctx, S4, V1, V0);                      // 80026A08 x1
+    {
+        jal(ctx, 0x80026A0Cu);                  // 80026A0C
+        addiu(ctx, A0, S0, -1024);              // 80026A10
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026A14:
+    EP_BLOCK(80026A14, 7, 7);
+    mult(ctx, V0, S1);                          // 80026A14
+    lh(ctx, V1, SP, 0x22);                      // 80026A18 scr_y
+    mflo(ctx, V0);                              // 80026A1C
+    sra(ctx, V0, V0, 12);                       // 80026A20
+    addu(ctx, S5, V1, V0);                      // 80026A24 y1
+    {
+        jal(ctx, 0x80026A28u);                  // 80026A28
+        addiu(ctx, A0, S0, 1024);               // 80026A2C
+        EP_CALL(0x8002DF78u);
+    }
+L_80026A30:
+    EP_BLOCK(80026A30, 7, 7);
+    mult(ctx, V0, S1);                          // 80026A30
+    lh(ctx, V1, SP, 0x20);                      // 80026A34 scr_x
+    mflo(ctx, V0);                              // 80026A38
+    sra(ctx, V0, V0, 12);                       // 80026A3C
+    addu(ctx, S6, V1, V0);                      // 80026A40 x2
+    {
+        jal(ctx, 0x80026A44u);                  // 80026A44
+        addiu(ctx, A0, S0, 1024);               // 80026A48
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026A4C:
+    EP_BLOCK(80026A4C, 8, 8);
+    mult(ctx, V0, S1);                          // 80026A4C
+    lh(ctx, V1, SP, 0x22);                      // 80026A50 scr_y
+    mflo(ctx, V0);                              // 80026A54
+    sra(ctx, V0, V0, 12);                       // 80026A58
+    addu(ctx, S7, V1, V0);                      // 80026A5C y2
+    sw(ctx, 0x80026A60u, S6, SP, 0x10);         // 80026A60 x2
+    {
+        jal(ctx, 0x80026A64u);                  // 80026A64
+        addiu(ctx, A0, S0, 2048);               // 80026A68
+        EP_CALL(0x8002DF78u);
+    }
+L_80026A6C:
+    EP_BLOCK(80026A6C, 7, 7);
+    mult(ctx, V0, S1);                          // 80026A6C
+    lh(ctx, V1, SP, 0x20);                      // 80026A70 scr_x
+    mflo(ctx, V0);                              // 80026A74
+    sra(ctx, V0, V0, 12);                       // 80026A78
+    addu(ctx, S6, V1, V0);                      // 80026A7C x3
+    {
+        jal(ctx, 0x80026A80u);                  // 80026A80
+        addiu(ctx, A0, S0, 2048);               // 80026A84
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026A88:
+    EP_BLOCK(80026A88, 2, 14);
+    mult(ctx, V0, S1);                          // 80026A88
+    lh(ctx, V1, SP, 0x22);                      // 80026A8C scr_y
+    EP_CUT(80026A90);
+L_80026A90:
+    EP_SECTION_BLOCK(80026A90, 12);
+    mflo(ctx, V0);                              // 80026A90
+    sra(ctx, V0, V0, 12);                       // 80026A94
+    addu(ctx, V0, V1, V0);                      // 80026A98 y3
+    nop(ctx);                                   // 80026A9C
+    sw(ctx, 0x80026AA0u, V0, SP, 0x1C);         // 80026AA0
+    sw(ctx, 0x80026AA4u, S6, SP, 0x18);         // 80026AA4 x3
+    sw(ctx, 0x80026AA8u, S7, SP, 0x14);         // 80026AA8 y2
+    move(ctx, A0, S2);                          // 80026AAC
+    move(ctx, A1, S3);                          // 80026AB0
+    move(ctx, A2, S4);                          // 80026AB4
+    {
+        jal(ctx, 0x80026AB8u);                  // 80026AB8 four corners
+        move(ctx, A3, S5);                      // 80026ABC
+        EP_CALL(0x8001255Cu);
+    }
+L_80026AC0:
+    EP_BLOCK(80026AC0, 5, 5);
+    addiu(ctx, A0, ZERO, 0x29);                 // 80026AC0
+    addiu(ctx, A1, ZERO, 0x51);                 // 80026AC4
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80026AC8
+    {
+        jal(ctx, 0x80026ACCu);                  // 80026ACC texture square (41, 81) 47 x 47
+        addiu(ctx, A3, ZERO, 0x2F);             // 80026AD0
+        EP_CALL(0x80012624u);
+    }
+L_80026AD4:
+    EP_BLOCK(80026AD4, 9, 9);
+    lh(ctx, V0, SP, 0x24);                      // 80026AD4 z'
+    lw(ctx, A2, SP, 0x80);                      // 80026AD8 grey level
+    nop(ctx);                                   // 80026ADC
+    sra(ctx, V0, V0, 2);                        // 80026AE0
+    sw(ctx, 0x80026AE4u, V0, SP, 0x10);         // 80026AE4 depth z' >> 2
+    addiu(ctx, A0, ZERO, 6);                    // 80026AE8
+    addiu(ctx, A1, ZERO, 3);                    // 80026AEC
+    {
+        jal(ctx, 0x80026AF0u);                  // 80026AF0 finish and link
+        addiu(ctx, A3, ZERO, 0x2E);             // 80026AF4
+        EP_CALL(0x800126D0u);
+    }
+    EP_CUT(80026AF8);
+L_80026AF8:
+    EP_BLOCK(80026AF8, 8, 8);
+    lui(ctx, V0, 0x1F80);                       // 80026AF8
+    lw(ctx, V1, V0, 0x60);                      // 80026AFC packet pointer
+    lw(ctx, V0, V0, 0x64);                      // 80026B00 packet limit
+    nop(ctx);                                   // 80026B04
+    sltu(ctx, V0, V1, V0);                      // 80026B08
+    nop(ctx);                                   // 80026B0C
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80026B10 buffer full: next slot
+        nop(ctx);                               // 80026B14
+        EP_BR(t, 80027134, 0x80026B18u);
+    }
+L_80026B18:
+    EP_BLOCK(80026B18, 5, 5);
+    lh(ctx, V0, FP, -0x0A);                     // 80026B18 L
+    nop(ctx);                                   // 80026B1C
+    sll(ctx, V0, V0, 21);                       // 80026B20
+    {
+        jal(ctx, 0x80026B24u);                  // 80026B24 cosine(32 L)
+        sra(ctx, A0, V0, 16);                   // 80026B28
+        EP_CALL(0x8002DF78u);
+    }
+L_80026B2C:
+    EP_BLOCK(80026B2C, 16, 16);
+    addiu(ctx, V1, ZERO, 250);                  // 80026B2C pulse
+    mult(ctx, V0, V1);                          // 80026B30
+    mflo(ctx, V0);                              // 80026B34
+    sra(ctx, V0, V0, 12);                       // 80026B38
+    lh(ctx, V1, GP, 0x140);                     // 80026B3C projection distance
+    addiu(ctx, V0, V0, 40);                     // 80026B40 m
+    mult(ctx, V0, V1);                          // 80026B44
+    lh(ctx, A1, SP, 0x24);                      // 80026B48 z'
+    lh(ctx, V1, FP, -0x0A);                     // 80026B4C L
+    mflo(ctx, V0);                              // 80026B50
+    sll(ctx, V1, V1, 2);                        // 80026B54
+    sw(ctx, 0x80026B58u, V1, SP, 0x80);         // 80026B58 grey level
+    nop(ctx);                                   // 80026B5C
+    div(ctx, V0, A1);                           // 80026B60 r = m H / z'
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80026B64
+        nop(ctx);                               // 80026B68
+        EP_BR(t, 80026B70, 0x80026B6Cu);
+    }
+L_80026B6C:
+    EP_BLOCK(80026B6C, 1, 1);
+    nop(ctx);                                   // 80026B6C guard (zero divisor): never taken, runs on
+L_80026B70:
+    EP_BLOCK(80026B70, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80026B70
+    {
+        const bool t = bne(ctx, A1, AT);        // 80026B74
+        lui(ctx, AT, 0x8000);                   // 80026B78
+        EP_BR(t, 80026B88, 0x80026B7Cu);
+    }
+L_80026B7C:
+    EP_BLOCK(80026B7C, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80026B7C
+        nop(ctx);                               // 80026B80
+        EP_BR(t, 80026B88, 0x80026B84u);
+    }
+L_80026B84:
+    EP_BLOCK(80026B84, 1, 1);
+    nop(ctx);                                   // 80026B84 guard (overflow): never taken, runs on
+L_80026B88:
+    EP_BLOCK(80026B88, 4, 4);
+    mflo(ctx, V0);                              // 80026B88
+    sll(ctx, V0, V0, 16);                       // 80026B8C
+    {
+        const bool t = blez(ctx, V1);           // 80026B90 grey level 0 or less: not drawn
+        sra(ctx, S1, V0, 16);                   // 80026B94
+        EP_BR(t, 80027134, 0x80026B98u);
+    }
+L_80026B98:
+    EP_BLOCK(80026B98, 8, 14);
+    lh(ctx, V0, FP, -0x0A);                     // 80026B98 L
+    lw(ctx, V1, SP, 0xB8);                      // 80026B9C div360
+    sll(ctx, V0, V0, 12);                       // 80026BA0
+    mult(ctx, V0, V1);                          // 80026BA4
+    sra(ctx, A0, V0, 31);                       // 80026BA8
+    mfhi(ctx, V1);                              // 80026BAC
+    addu(ctx, V1, V1, V0);                      // 80026BB0
+    sra(ctx, V1, V1, 8);                        // 80026BB4
+    EP_CUT(80026BB8);
+L_80026BB8:
+    EP_SECTION_BLOCK(80026BB8, 6);
+    subu(ctx, V1, A0, V1);                      // 80026BB8
+    addiu(ctx, V0, V1, 0x800);                  // 80026BBC
+    sll(ctx, V0, V0, 16);                       // 80026BC0
+    sra(ctx, S0, V0, 16);                       // 80026BC4 a
+    {
+        jal(ctx, 0x80026BC8u);                  // 80026BC8
+        move(ctx, A0, S0);                      // 80026BCC
+        EP_CALL(0x8002DF78u);
+    }
+L_80026BD0:
+    EP_BLOCK(80026BD0, 9, 9);
+    mult(ctx, V0, S1);                          // 80026BD0
+    lh(ctx, V1, SP, 0x20);                      // 80026BD4 scr_x
+    mflo(ctx, V0);                              // 80026BD8
+    sra(ctx, V0, V0, 12);                       // 80026BDC
+    addu(ctx, S2, V1, V0);                      // 80026BE0 x0
+    nop(ctx);                                   // 80026BE4
+    nop(ctx);                                   // 80026BE8
+    {
+        jal(ctx, 0x80026BECu);                  // 80026BEC
+        move(ctx, A0, S0);                      // 80026BF0
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026BF4:
+    EP_BLOCK(80026BF4, 8, 8);
+    mult(ctx, V0, S1);                          // 80026BF4
+    lh(ctx, V1, SP, 0x22);                      // 80026BF8 scr_y
+    mflo(ctx, V0);                              // 80026BFC
+    sra(ctx, V0, V0, 12);                       // 80026C00
+    addu(ctx, S3, V1, V0);                      // 80026C04 y0
+    nop(ctx);                                   // 80026C08
+    {
+        jal(ctx, 0x80026C0Cu);                  // 80026C0C
+        addiu(ctx, A0, S0, -1024);              // 80026C10
+        EP_CALL(0x8002DF78u);
+    }
+L_80026C14:
+    EP_BLOCK(80026C14, 7, 7);
+    mult(ctx, V0, S1);                          // 80026C14
+    lh(ctx, V1, SP, 0x20);                      // 80026C18 scr_x
+    mflo(ctx, V0);                              // 80026C1C
+    sra(ctx, V0, V0, 12);                       // 80026C20
+    addu(ctx, S4, V1, V0);                      // 80026C24 x1
+    {
+        jal(ctx, 0x80026C28u);                  // 80026C28
+        addiu(ctx, A0, S0, -1024);              // 80026C2C
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026C30:
+    EP_BLOCK(80026C30, 8, 8);
+    mult(ctx, V0, S1);                          // 80026C30
+    lh(ctx, V1, SP, 0x22);                      // 80026C34 scr_y
+    mflo(ctx, V0);                              // 80026C38
+    sra(ctx, V0, V0, 12);                       // 80026C3C
+    addu(ctx, S5, V1, V0);                      // 80026C40 y1
+    nop(ctx);                                   // 80026C44
+    {
+        jal(ctx, 0x80026C48u);                  // 80026C48
+        addiu(ctx, A0, S0, 1024);               // 80026C4C
+        EP_CALL(0x8002DF78u);
+    }
+L_80026C50:
+    EP_BLOCK(80026C50, 7, 7);
+    mult(ctx, V0, S1);                          // 80026C50
+    lh(ctx, V1, SP, 0x20);                      // 80026C54 scr_x
+    mflo(ctx, V0);                              // 80026C58
+    sra(ctx, V0, V0, 12);                       // 80026C5C
+    addu(ctx, S6, V1, V0);                      // 80026C60 x2
+    {
+        jal(ctx, 0x80026C64u);                  // 80026C64
+        addiu(ctx, A0, S0, 1024);               // 80026C68
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026C6C:
+    EP_BLOCK(80026C6C, 8, 8);
+    mult(ctx, V0, S1);                          // 80026C6C
+    lh(ctx, V1, SP, 0x22);                      // 80026C70 scr_y
+    mflo(ctx, V0);                              // 80026C74
+    sra(ctx, V0, V0, 12);                       // 80026C78
+    addu(ctx, S7, V1, V0);                      // 80026C7C y2
+    sw(ctx, 0x80026C80u, S6, SP, 0x10);         // 80026C80 x2
+    {
+        jal(ctx, 0x80026C84u);                  // 80026C84
+        addiu(ctx, A0, S0, 2048);               // 80026C88
+        EP_CALL(0x8002DF78u);
+    }
+L_80026C8C:
+    EP_BLOCK(80026C8C, 7, 7);
+    mult(ctx, V0, S1);                          // 80026C8C
+    lh(ctx, V1, SP, 0x20);                      // 80026C90 scr_x
+    mflo(ctx, V0);                              // 80026C94
+    sra(ctx, V0, V0, 12);                       // 80026C98
+    addu(ctx, S6, V1, V0);                      // 80026C9C x3
+    {
+        jal(ctx, 0x80026CA0u);                  // 80026CA0
+        addiu(ctx, A0, S0, 2048);               // 80026CA4
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026CA8:
+    EP_BLOCK(80026CA8, 14, 14);
+    mult(ctx, V0, S1);                          // 80026CA8
+    lh(ctx, V1, SP, 0x22);                      // 80026CAC scr_y
+    mflo(ctx, V0);                              // 80026CB0
+    sra(ctx, V0, V0, 12);                       // 80026CB4
+    addu(ctx, V0, V1, V0);                      // 80026CB8 y3
+    nop(ctx);                                   // 80026CBC
+    sw(ctx, 0x80026CC0u, V0, SP, 0x1C);         // 80026CC0
+    sw(ctx, 0x80026CC4u, S6, SP, 0x18);         // 80026CC4 x3
+    sw(ctx, 0x80026CC8u, S7, SP, 0x14);         // 80026CC8 y2
+    move(ctx, A0, S2);                          // 80026CCC
+    move(ctx, A1, S3);                          // 80026CD0
+    move(ctx, A2, S4);                          // 80026CD4
+    {
+        jal(ctx, 0x80026CD8u);                  // 80026CD8 four corners
+        move(ctx, A3, S5);                      // 80026CDC
+        EP_CALL(0x8001255Cu);
+    }
+L_80026CE0:
+    EP_BLOCK(80026CE0, 5, 5);
+    addiu(ctx, A0, ZERO, 0x29);                 // 80026CE0
+    addiu(ctx, A1, ZERO, 0x51);                 // 80026CE4
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80026CE8
+    {
+        jal(ctx, 0x80026CECu);                  // 80026CEC texture square (41, 81) 47 x 47
+        addiu(ctx, A3, ZERO, 0x2F);             // 80026CF0
+        EP_CALL(0x80012624u);
+    }
+L_80026CF4:
+    EP_BLOCK(80026CF4, 8, 8);
+    lh(ctx, V0, SP, 0x24);                      // 80026CF4 z'
+    lw(ctx, A2, SP, 0x80);                      // 80026CF8 grey level
+    addiu(ctx, A0, ZERO, 6);                    // 80026CFC
+    sra(ctx, V0, V0, 2);                        // 80026D00
+    addiu(ctx, A1, ZERO, 2);                    // 80026D04
+    addiu(ctx, A3, ZERO, 0x2E);                 // 80026D08
+    addiu(ctx, V0, V0, 2);                      // 80026D0C depth (z' >> 2) + 2
+    nop(ctx);                                   // 80026D10
+    EP_CUT(80026D14);
+L_80026D14:
+    EP_BLOCK(80026D14, 2, 2);
+    {
+        jal(ctx, 0x80026D14u);                  // 80026D14 ring link ending: finish and link
+        sw(ctx, 0x80026D18u, V0, SP, 0x10);     // 80026D18
+        EP_CALL(0x800126D0u);
+    }
+L_80026D1C:
+    EP_BLOCK(80026D1C, 2, 2);
+    {
+        j(ctx);                                 // 80026D1C
+        nop(ctx);                               // 80026D20
+        EP_GOTO(80027134);
+    }
+    EP_CUT(80027130);
+L_80027130:
+    EP_BLOCK(80027130, 14, 1);
+    sh(ctx, 0x80027130u, V0, FP, 0);            // 80027130 kind := v0 (-1)
+L_80027134:
+    EP_BODY_BLOCK(80027134, 13);
+    lw(ctx, V0, SP, 0x88);                      // 80027134 slot_index
+    nop(ctx);                                   // 80027138
+    addiu(ctx, V0, V0, 1);                      // 8002713C
+    sw(ctx, 0x80027140u, V0, SP, 0x88);         // 80027140
+    lw(ctx, V1, SP, 0x90);                      // 80027144 slot_ptr
+    nop(ctx);                                   // 80027148
+    addiu(ctx, V1, V1, 0x18);                   // 8002714C
+    sw(ctx, 0x80027150u, V1, SP, 0x90);         // 80027150
+    lw(ctx, V0, SP, 0x88);                      // 80027154
+    nop(ctx);                                   // 80027158
+    slti(ctx, V0, V0, 40);                      // 8002715C
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80027160 next slot's head
+        addiu(ctx, FP, FP, 0x18);               // 80027164
+        EP_BR(t, 80024A14, 0x80027168u);
+    }
+    EP_CUT(80027168);
+L_80027168:
+    EP_BLOCK(80027168, 13, 13);
+    lw(ctx, RA, SP, 0x10C);                     // 80027168
+    lw(ctx, FP, SP, 0x108);                     // 8002716C
+    lw(ctx, S7, SP, 0x104);                     // 80027170
+    lw(ctx, S6, SP, 0x100);                     // 80027174
+    lw(ctx, S5, SP, 0xFC);                      // 80027178
+    lw(ctx, S4, SP, 0xF8);                      // 8002717C
+    lw(ctx, S3, SP, 0xF4);                      // 80027180
+    lw(ctx, S2, SP, 0xF0);                      // 80027184
+    lw(ctx, S1, SP, 0xEC);                      // 80027188
+    lw(ctx, S0, SP, 0xE8);                      // 8002718C
+    addiu(ctx, SP, SP, 0x110);                  // 80027190
+    {
+        const u32 t = jr(ctx, RA);              // 80027194 return
+        nop(ctx);                               // 80027198
+        EP_LEAVE_TO(t);
+    }
+}
+
+#undef EP_START
+#undef EP_BLOCK
+#undef EP_SECTION_BLOCK
+#undef EP_BODY_BLOCK
+#undef EP_BR
+#undef EP_GOTO
+#undef EP_LEAVE_TO
+#undef EP_CALL
+#undef EP_CUT
+
+}  // namespace
 
 // Entry part: frame of 0x110 with s0-s7, fp, ra saved; RT := the current
 // view's matrix (view pointer 0x8007BB7C, matrix at +0x3C); slot address
@@ -68,8 +1453,21 @@ PSX_GAME_ROUTINE(8002497C, 0x98) {
     PSX_FALLTHROUGH_GAME(80024A14);
 }
 
-// Slot head with the kind dispatch and section A's handlers.
-PSX_GAME_UNTRANSLATED(80024A14, 0x868);
+// Slot head: spent slots to the free ending, a full buffer to the epilogue,
+// projection of the slot through the view, kind dispatch. Its handlers of
+// section A (from 0x80024BCC) run only in the body.
+PSX_GAME_ROUTINE(80024A14, 0x868) {
+    u32 at = 0x80024A14u;
+    PSX_GAME_ENTRY(80024A14) {
+        PSX_RESUME_IN_BODY(80024A24);
+        PSX_RESUME_IN_BODY(80024A40);
+        PSX_RESUME_IN_BODY(80024BB4);
+        PSX_RESUME_DEFAULT(80024A14);
+    }
+    pass_run(ctx, at, false, 0x80024A14u, 0x8002527Cu);
+    PSX_LEAVE();
+}
+
 // Section B: the rotating-quad handlers, the kill ending, their link call.
 PSX_GAME_UNTRANSLATED(8002527C, 0xD4);
 PSX_GAME_UNTRANSLATED(80025350, 0x460);
@@ -81,76 +1479,319 @@ PSX_GAME_UNTRANSLATED(80025A30, 0xC);
 PSX_GAME_UNTRANSLATED(80025A3C, 0x80C);
 // Section D: the rest of the first ring kind, the second ring kind.
 PSX_GAME_UNTRANSLATED(80026248, 0x28);
-PSX_GAME_UNTRANSLATED(80026270, 0x498);
-PSX_GAME_UNTRANSLATED(80026708, 0x388);
-PSX_GAME_UNTRANSLATED(80026A90, 0x68);
-// Section E: the rest of the second ring kind, the ring link ending, the
-// rotated-corner quad handler.
-PSX_GAME_UNTRANSLATED(80026AF8, 0xC0);
-PSX_GAME_UNTRANSLATED(80026BB8, 0x15C);
-PSX_GAME_UNTRANSLATED(80026D14, 0x41C);
+
+// The end of the first ring kind's layer 4 (not translated yet: a start here
+// ends in the unresolved-target report), then the second ring kind: gates,
+// layer 1 and the start of layer 2.
+PSX_GAME_ROUTINE(80026270, 0x498) {
+    u32 at = 0x80026270u;
+    PSX_GAME_ENTRY(80026270) {
+        PSX_RESUME_AT(800263E0);
+        PSX_RESUME_AT(800263F0);
+        PSX_RESUME_AT(80026400);
+        PSX_RESUME_AT(8002641C);
+        PSX_RESUME_AT(80026434);
+        PSX_RESUME_AT(80026448);
+        PSX_RESUME_AT(80026460);
+        PSX_RESUME_AT(80026474);
+        PSX_RESUME_AT(80026494);
+        PSX_RESUME_AT(800264AC);
+        PSX_RESUME_AT(800264C0);
+        PSX_RESUME_AT(80026504);
+        PSX_RESUME_AT(80026508);
+        PSX_RESUME_AT(80026514);
+        PSX_RESUME_AT(8002651C);
+        PSX_RESUME_AT(80026520);
+        PSX_RESUME_AT(8002652C);
+        PSX_RESUME_AT(80026564);
+        PSX_RESUME_AT(80026588);
+        PSX_RESUME_AT(800265A8);
+        PSX_RESUME_AT(800265C4);
+        PSX_RESUME_AT(800265E0);
+        PSX_RESUME_AT(800265FC);
+        PSX_RESUME_AT(8002661C);
+        PSX_RESUME_AT(80026638);
+        PSX_RESUME_AT(80026670);
+        PSX_RESUME_AT(80026684);
+        PSX_RESUME_AT(800266A4);
+        PSX_RESUME_AT(800266C4);
+        PSX_RESUME_AT(800266D8);
+        PSX_RESUME_DEFAULT(80026270);
+    }
+    pass_run(ctx, at, false, 0x80026270u, 0x80026708u);
+    PSX_LEAVE();
+}
+
+// The second ring kind: the rest of layer 2 and most of layer 3.
+PSX_GAME_ROUTINE(80026708, 0x388) {
+    u32 at = 0x80026708u;
+    PSX_GAME_ENTRY(80026708) {
+        PSX_RESUME_AT(80026724);
+        PSX_RESUME_AT(80026728);
+        PSX_RESUME_AT(80026734);
+        PSX_RESUME_AT(8002673C);
+        PSX_RESUME_AT(80026740);
+        PSX_RESUME_AT(8002674C);
+        PSX_RESUME_AT(80026788);
+        PSX_RESUME_AT(800267AC);
+        PSX_RESUME_AT(800267CC);
+        PSX_RESUME_AT(800267E8);
+        PSX_RESUME_AT(80026804);
+        PSX_RESUME_AT(80026820);
+        PSX_RESUME_AT(80026840);
+        PSX_RESUME_AT(8002685C);
+        PSX_RESUME_AT(80026894);
+        PSX_RESUME_AT(800268A8);
+        PSX_RESUME_AT(800268C8);
+        PSX_RESUME_AT(800268E8);
+        PSX_RESUME_AT(800268FC);
+        PSX_RESUME_AT(80026950);
+        PSX_RESUME_AT(80026954);
+        PSX_RESUME_AT(80026960);
+        PSX_RESUME_AT(80026968);
+        PSX_RESUME_AT(8002696C);
+        PSX_RESUME_AT(80026978);
+        PSX_RESUME_AT(800269B4);
+        PSX_RESUME_AT(800269D8);
+        PSX_RESUME_AT(800269F8);
+        PSX_RESUME_AT(80026A14);
+        PSX_RESUME_AT(80026A30);
+        PSX_RESUME_AT(80026A4C);
+        PSX_RESUME_AT(80026A6C);
+        PSX_RESUME_AT(80026A88);
+        PSX_RESUME_DEFAULT(80026708);
+    }
+    pass_run(ctx, at, false, 0x80026708u, 0x80026A90u);
+    PSX_LEAVE();
+}
+
+// The end of layer 3: corners, texture square, finishing call.
+PSX_GAME_ROUTINE(80026A90, 0x68) {
+    u32 at = 0x80026A90u;
+    PSX_GAME_ENTRY(80026A90) {
+        PSX_RESUME_AT(80026AC0);
+        PSX_RESUME_AT(80026AD4);
+        PSX_RESUME_DEFAULT(80026A90);
+    }
+    pass_run(ctx, at, false, 0x80026A90u, 0x80026AF8u);
+    PSX_LEAVE();
+}
+
+// Layer 4: buffer test, pulse, radius, grey level, the start of the angle.
+PSX_GAME_ROUTINE(80026AF8, 0xC0) {
+    u32 at = 0x80026AF8u;
+    PSX_GAME_ENTRY(80026AF8) {
+        PSX_RESUME_AT(80026B18);
+        PSX_RESUME_AT(80026B2C);
+        PSX_RESUME_AT(80026B6C);
+        PSX_RESUME_AT(80026B70);
+        PSX_RESUME_AT(80026B7C);
+        PSX_RESUME_AT(80026B84);
+        PSX_RESUME_AT(80026B88);
+        PSX_RESUME_AT(80026B98);
+        PSX_RESUME_DEFAULT(80026AF8);
+    }
+    pass_run(ctx, at, false, 0x80026AF8u, 0x80026BB8u);
+    PSX_LEAVE();
+}
+
+// Layer 4: the corners, points and texture square, on into the ring link
+// ending.
+PSX_GAME_ROUTINE(80026BB8, 0x15C) {
+    u32 at = 0x80026BB8u;
+    PSX_GAME_ENTRY(80026BB8) {
+        PSX_RESUME_AT(80026BD0);
+        PSX_RESUME_AT(80026BF4);
+        PSX_RESUME_AT(80026C14);
+        PSX_RESUME_AT(80026C30);
+        PSX_RESUME_AT(80026C50);
+        PSX_RESUME_AT(80026C6C);
+        PSX_RESUME_AT(80026C8C);
+        PSX_RESUME_AT(80026CA8);
+        PSX_RESUME_AT(80026CE0);
+        PSX_RESUME_AT(80026CF4);
+        PSX_RESUME_DEFAULT(80026BB8);
+    }
+    pass_run(ctx, at, false, 0x80026BB8u, 0x80026D14u);
+    PSX_LEAVE();
+}
+
+// The ring link ending (the rotated-corner quad handler after it is not
+// translated yet).
+PSX_GAME_ROUTINE(80026D14, 0x41C) {
+    u32 at = 0x80026D14u;
+    PSX_GAME_ENTRY(80026D14) {
+        PSX_RESUME_AT(80026D1C);
+        PSX_RESUME_DEFAULT(80026D14);
+    }
+    pass_run(ctx, at, false, 0x80026D14u, 0x80027130u);
+    PSX_LEAVE();
+}
 
 // Free ending and loop step: kind = v0 (-1 from the slot head's delay slot);
 // index + 1, address + 24, fp + 24; below 40 back to the slot head, else on
 // into the epilogue. 0x80027134, one word in, is the shared body's entry.
 PSX_GAME_ROUTINE(80027130, 0x38) {
-    PSX_GAME_ENTRY(80027130) { PSX_RESUME_DEFAULT(80027130); }
-    PSX_BLOCK(80027130, 14);
-    sh(ctx, 0x80027130u, V0, FP, 0);                // kind
-    lw(ctx, V0, SP, 0x88);                          // 80027134 slot index
-    nop(ctx);
-    addiu(ctx, V0, V0, 1);                          // 8002713C
-    sw(ctx, 0x80027140u, V0, SP, 0x88);
-    lw(ctx, V1, SP, 0x90);                          // 80027144 slot address
-    nop(ctx);
-    addiu(ctx, V1, V1, 0x18);                       // 8002714C
-    sw(ctx, 0x80027150u, V1, SP, 0x90);
-    lw(ctx, V0, SP, 0x88);                          // 80027154
-    nop(ctx);
-    slti(ctx, V0, V0, 40);                          // 8002715C
-    {
-        const bool t = bne(ctx, V0, ZERO);          // 80027160
-        addiu(ctx, FP, FP, 0x18);                   // 80027164
-        PSX_BRANCH_OUT(t, 0x80024A14u, 0x80027168u);
+    u32 at = 0x80027130u;
+    PSX_GAME_ENTRY(80027130) {
+        PSX_RESUME_DEFAULT(80027130);
     }
-    PSX_FALLTHROUGH_GAME(80027168);
+    pass_run(ctx, at, false, 0x80027130u, 0x80027168u);
+    PSX_LEAVE();
 }
 
 // Epilogue: the saved registers back, the frame released, return.
 PSX_GAME_ROUTINE(80027168, 0x34) {
-    PSX_GAME_ENTRY(80027168) { PSX_RESUME_DEFAULT(80027168); }
-    PSX_BLOCK(80027168, 13);
-    lw(ctx, RA, SP, 0x10C);                         // 80027168
-    lw(ctx, FP, SP, 0x108);
-    lw(ctx, S7, SP, 0x104);
-    lw(ctx, S6, SP, 0x100);
-    lw(ctx, S5, SP, 0xFC);
-    lw(ctx, S4, SP, 0xF8);
-    lw(ctx, S3, SP, 0xF4);
-    lw(ctx, S2, SP, 0xF0);
-    lw(ctx, S1, SP, 0xEC);
-    lw(ctx, S0, SP, 0xE8);                          // 8002718C
-    addiu(ctx, SP, SP, 0x110);                      // 80027190
-    {
-        const u32 t = jr(ctx, RA);                  // 80027194
-        nop(ctx);                                   // 80027198
-        PSX_JUMP_TO(t);
+    u32 at = 0x80027168u;
+    PSX_GAME_ENTRY(80027168) {
+        PSX_RESUME_DEFAULT(80027168);
     }
+    pass_run(ctx, at, false, 0x80027168u, 0x8002719Cu);
+    PSX_LEAVE();
 }
 
 // The shared body over the whole routine, entered at the kind handlers and
-// the next-slot ending.
-PSX_GAME_UNTRANSLATED_BODY(8002497C, 8002497C, 0x2820);
-PSX_GAME_ALIAS_ENTRY(80024BCC);
-PSX_GAME_ALIAS_ENTRY(80024E1C);
-PSX_GAME_ALIAS_ENTRY(80024FC0);
-PSX_GAME_ALIAS_ENTRY(800251C0);
-PSX_GAME_ALIAS_ENTRY(8002548C);
-PSX_GAME_ALIAS_ENTRY(80025758);
-PSX_GAME_ALIAS_ENTRY(80025A80);
-PSX_GAME_ALIAS_ENTRY(800263D0);
-PSX_GAME_ALIAS_ENTRY(80026D24);
-PSX_GAME_ALIAS_ENTRY(80027134);
+// the next-slot ending; it does not count itself in the nesting depth (its
+// stubs record their address).
+PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
+    PSX_GAME_ALIAS_ENTRY(80024BCC);
+    PSX_GAME_ALIAS_ENTRY(80024E1C);
+    PSX_GAME_ALIAS_ENTRY(80024FC0);
+    PSX_GAME_ALIAS_ENTRY(800251C0);
+    PSX_GAME_ALIAS_ENTRY(8002548C);
+    PSX_GAME_ALIAS_ENTRY(80025758);
+    PSX_GAME_ALIAS_ENTRY(80025A80);
+    PSX_GAME_ALIAS_ENTRY(800263D0);
+    PSX_GAME_ALIAS_ENTRY(80026D24);
+    PSX_GAME_ALIAS_ENTRY(80027134);
+    u32 at = 0;
+    const u32 resume = ctx->pc;
+    ctx->pc = 0;
+    switch (resume) {
+        PSX_RESUME_AT(80024A14);
+        PSX_RESUME_AT(80024A24);
+        PSX_RESUME_AT(80024A40);
+        PSX_RESUME_AT(80024BB4);
+        PSX_RESUME_AT(800263E0);
+        PSX_RESUME_AT(800263F0);
+        PSX_RESUME_AT(80026400);
+        PSX_RESUME_AT(8002641C);
+        PSX_RESUME_AT(80026434);
+        PSX_RESUME_AT(80026448);
+        PSX_RESUME_AT(80026460);
+        PSX_RESUME_AT(80026474);
+        PSX_RESUME_AT(80026494);
+        PSX_RESUME_AT(800264AC);
+        PSX_RESUME_AT(800264C0);
+        PSX_RESUME_AT(80026504);
+        PSX_RESUME_AT(80026508);
+        PSX_RESUME_AT(80026514);
+        PSX_RESUME_AT(8002651C);
+        PSX_RESUME_AT(80026520);
+        PSX_RESUME_AT(8002652C);
+        PSX_RESUME_AT(80026564);
+        PSX_RESUME_AT(80026588);
+        PSX_RESUME_AT(800265A8);
+        PSX_RESUME_AT(800265C4);
+        PSX_RESUME_AT(800265E0);
+        PSX_RESUME_AT(800265FC);
+        PSX_RESUME_AT(8002661C);
+        PSX_RESUME_AT(80026638);
+        PSX_RESUME_AT(80026670);
+        PSX_RESUME_AT(80026684);
+        PSX_RESUME_AT(800266A4);
+        PSX_RESUME_AT(800266C4);
+        PSX_RESUME_AT(800266D8);
+        PSX_RESUME_AT(80026724);
+        PSX_RESUME_AT(80026728);
+        PSX_RESUME_AT(80026734);
+        PSX_RESUME_AT(8002673C);
+        PSX_RESUME_AT(80026740);
+        PSX_RESUME_AT(8002674C);
+        PSX_RESUME_AT(80026788);
+        PSX_RESUME_AT(800267AC);
+        PSX_RESUME_AT(800267CC);
+        PSX_RESUME_AT(800267E8);
+        PSX_RESUME_AT(80026804);
+        PSX_RESUME_AT(80026820);
+        PSX_RESUME_AT(80026840);
+        PSX_RESUME_AT(8002685C);
+        PSX_RESUME_AT(80026894);
+        PSX_RESUME_AT(800268A8);
+        PSX_RESUME_AT(800268C8);
+        PSX_RESUME_AT(800268E8);
+        PSX_RESUME_AT(800268FC);
+        PSX_RESUME_AT(80026950);
+        PSX_RESUME_AT(80026954);
+        PSX_RESUME_AT(80026960);
+        PSX_RESUME_AT(80026968);
+        PSX_RESUME_AT(8002696C);
+        PSX_RESUME_AT(80026978);
+        PSX_RESUME_AT(800269B4);
+        PSX_RESUME_AT(800269D8);
+        PSX_RESUME_AT(800269F8);
+        PSX_RESUME_AT(80026A14);
+        PSX_RESUME_AT(80026A30);
+        PSX_RESUME_AT(80026A4C);
+        PSX_RESUME_AT(80026A6C);
+        PSX_RESUME_AT(80026A88);
+        PSX_RESUME_AT(80026AC0);
+        PSX_RESUME_AT(80026AD4);
+        PSX_RESUME_AT(80026AF8);
+        PSX_RESUME_AT(80026B18);
+        PSX_RESUME_AT(80026B2C);
+        PSX_RESUME_AT(80026B6C);
+        PSX_RESUME_AT(80026B70);
+        PSX_RESUME_AT(80026B7C);
+        PSX_RESUME_AT(80026B84);
+        PSX_RESUME_AT(80026B88);
+        PSX_RESUME_AT(80026B98);
+        PSX_RESUME_AT(80026BD0);
+        PSX_RESUME_AT(80026BF4);
+        PSX_RESUME_AT(80026C14);
+        PSX_RESUME_AT(80026C30);
+        PSX_RESUME_AT(80026C50);
+        PSX_RESUME_AT(80026C6C);
+        PSX_RESUME_AT(80026C8C);
+        PSX_RESUME_AT(80026CA8);
+        PSX_RESUME_AT(80026CE0);
+        PSX_RESUME_AT(80026CF4);
+        PSX_RESUME_AT(80026D14);
+        PSX_RESUME_AT(80026D1C);
+        PSX_RESUME_AT(80027130);
+        PSX_RESUME_AT(80027168);
+        default:
+            break;
+    }
+    if (at == 0) {
+        switch (entry) {
+            case 0x800263D0u:
+            case 0x80027134u:
+                at = entry;
+                break;
+            case 0x80024BCCu:
+            case 0x80024E1Cu:
+            case 0x80024FC0u:
+            case 0x800251C0u:
+            case 0x8002548Cu:
+            case 0x80025758u:
+            case 0x80025A80u:
+            case 0x80026D24u:
+                psx_unknown_dispatch(ctx, entry, entry & 0x1FFFFFFFu);  // handler not translated yet
+                return;
+            default:
+                return;
+        }
+    }
+    pass_run(ctx, at, true, 0x80024A14u, 0x8002719Cu);
+}
+
+// The reset is an ordinary routine: its resume points jump to its labels.
+#define EP_RESUME_LABEL(hex) \
+    case 0x##hex##u:         \
+        goto L_##hex
+#undef PSX_RESUME_AT
+#define PSX_RESUME_AT EP_RESUME_LABEL
 
 // Effect table reset: life = -1 in 50 records from 0x80094708 (the 40 the
 // pass and the spawner use and the ten after them); v0 = -1, v1 =

@@ -1,0 +1,438 @@
+// The effect pass's slot head, the shared body's switches, and the second
+// ring kind (0x800263D0) with its fourth layer and the ring link ending, run
+// on the machine core with the sine, cosine and quad routines translated.
+#include <cmath>
+#include <sstream>
+
+#include "harness/game_machine.h"
+
+#include "game_dispatch.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/gte/gte.h"
+
+namespace game_test {
+namespace {
+
+constexpr u32 kTable = 0x80094708u, kFrame = 0x801FFE00u;
+constexpr u32 kCos = 0x8002DF78u, kSin = 0x8002DEA8u, kPoints = 0x8001255Cu, kTexRect = 0x80012624u,
+              kGrey = 0x800126D0u;
+constexpr u32 kPackets = 0x80100000u, kOt = 0x80102000u, kOtLength = 256;
+constexpr u32 kView = 0x80103000u, kSlot39 = kTable + 24 * 39, kReturn = 0x80011234u;
+constexpr s32 kWidth = 368, kHeight = 240;
+
+struct Layer {
+    u32 mode, grey, depth;
+};
+
+class EffectRing : public GameMachine {
+protected:
+    void poke16(u32 a, u32 v) { poke_bytes(a, {(u8)v, (u8)(v >> 8)}); }
+    u32 half(u32 a) const { return ram8(a) | (u32)ram8(a + 1) << 8; }
+    s32 shalf(u32 a) const { return (s16)half(a); }
+
+    // Screen, projection, packet buffer and ordering table, texture slot 6,
+    // the callees of the handlers running their translations.
+    void world(u32 packet_room = 16) {
+        reset_game();
+        ctx.cop0[12] |= 0x40000000u;
+        ctx.gpr[28] = 0x8007B888u;
+        poke16(0x8007B980u, kWidth);
+        poke16(0x8007B970u, kHeight);
+        poke16(0x8007B9C8u, 256);
+        poke32(0x8007B8F8u, 0);
+        ctx.write32(0x1F800060u, kPackets);
+        ctx.write32(0x1F800064u, kPackets + 52 * packet_room);
+        ctx.write32(0x1F8000B0u, kOt + 4 * kOtLength);
+        ctx.write16(0x1F8000B4u, kOtLength);
+        for (u32 i = 0; i < kOtLength; ++i) poke32(kOt + 4 * i, 0x00FFFFFFu);
+        poke16(0x8007BBA8u + 12, 0x0016);
+        poke16(0x80084F90u + 12, 0x7A40);
+        for (u32 c : {kCos, kSin, kPoints, kTexRect, kGrey}) let_run(c);
+    }
+    // The pass's frame at slot 39 (the loop step then runs the epilogue and
+    // returns to kReturn), with the projection words given.
+    void frame(s32 x, s32 y, s32 z, s32 life) {
+        poke16(kFrame + 0x20, (u32)x);
+        poke16(kFrame + 0x22, (u32)y);
+        poke16(kFrame + 0x24, (u32)z);
+        poke32(kFrame + 0x88, 39);
+        poke32(kFrame + 0x90, kSlot39);
+        poke32(kFrame + 0x98, kFrame + 0x28);
+        poke32(kFrame + 0xB8, 0xB60B60B7u);
+        for (u32 i = 0; i < 10; ++i) poke32(kFrame + 0xE8 + 4 * i, 0x7700u + i);
+        poke32(kFrame + 0x10C, 0);
+        poke16(kSlot39 + 0x0C, (u32)life);
+        poke16(kSlot39 + 0x16, 30);
+        ctx.gpr[29] = kFrame;
+        ctx.gpr[30] = kSlot39 + 0x16;
+    }
+    std::vector<Layer> layers() const {
+        std::vector<Layer> out;
+        for (const GuestCall& c : calls)
+            if (c.callee == kGrey) out.push_back({c.a[1], c.a[2], c.stack[0]});
+        return out;
+    }
+    std::vector<GuestCall> of(u32 callee) const {
+        std::vector<GuestCall> out;
+        for (const GuestCall& c : calls)
+            if (c.callee == callee) out.push_back(c);
+        return out;
+    }
+};
+
+// Lives after the decrement: the grey levels, modes and depths of the layers
+// drawn (layers 2 and 3 only from 9 on), one packet each.
+TEST_F(EffectRing, LayersByLife) {
+    struct Case {
+        s32 life_in;
+        bool paused;
+        std::vector<Layer> want;
+    };
+    constexpr u32 d = (400 - 60) >> 2;
+    const Case cases[] = {
+        {10, false, {{0, 72, d}, {0, 4, d}, {3, 8, d}, {2, 36, d + 2}}},
+        {9, false, {{0, 64, d}, {2, 32, d + 2}}},
+        {2, false, {{0, 8, d}, {2, 4, d + 2}}},
+        {1, false, {}},
+        {9, true, {{0, 72, d}, {0, 4, d}, {3, 8, d}, {2, 36, d + 2}}},
+    };
+    for (const Case& c : cases) {
+        world();
+        poke32(0x8007B8F8u, c.paused ? 1 : 0);
+        frame(100, 80, 400, c.life_in);
+        call(0x800263D0u);
+        const s32 life = c.life_in - (c.paused ? 0 : 1);
+        EXPECT_EQ(shalf(kSlot39 + 0x0C), life) << c.life_in;
+        const std::vector<Layer> got = layers();
+        ASSERT_EQ(got.size(), c.want.size()) << c.life_in;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].mode, c.want[i].mode) << c.life_in << " layer " << i;
+            EXPECT_EQ(got[i].grey, c.want[i].grey) << c.life_in << " layer " << i;
+            EXPECT_EQ(got[i].depth, c.want[i].depth) << c.life_in << " layer " << i;
+        }
+        EXPECT_EQ(ctx.read32(0x1F800060u), kPackets + 0x34 * (u32)c.want.size()) << c.life_in;
+        EXPECT_EQ(of(kPoints).size(), c.want.size());
+        for (const GuestCall& t : of(kTexRect)) EXPECT_EQ(std::vector<u32>(t.a, t.a + 4), (std::vector<u32>{0x29, 0x51, 0x2F, 0x2F}));
+        // The loop step ran the epilogue: the saved registers are back.
+        EXPECT_EQ(ctx.gpr[29], kFrame + 0x110);
+        EXPECT_EQ(ctx.gpr[16], 0x7700u);
+        EXPECT_EQ(ctx.gpr[30], 0x7708u);
+        EXPECT_EQ(shalf(kFrame + 0x24), 400 - 60) << "z' stays in scr_z";
+    }
+}
+
+// Each layer's angle: the cosine call after its pulse (layers 1-3 q, q + 0x400,
+// 0x800 - q; layer 4 0x800 - q), with q = 4096 L / 360 truncated.
+TEST_F(EffectRing, LayerAngles) {
+    struct Case {
+        s32 life;  // after the decrement
+        std::vector<u32> want;
+    };
+    const Case cases[] = {
+        {90, {1024, 2048, 1024, 0x400}},
+        {45, {512, 1536, 1536, 0x600}},
+        {1, {11, 0x7F5}},
+        {360, {4096, 5120, (u32)(0x800 - 4096), (u32)(0x800 - 4096)}},
+    };
+    for (const Case& c : cases) {
+        world();
+        frame(100, 80, 400, c.life + 1);
+        call(0x800263D0u);
+        // Per layer: the cosine of the pulse, then, when its grey level is
+        // positive, cosine and sine of a, a - 0x400, a + 0x400, a + 0x800.
+        const s32 L = c.life, grey[4] = {8 * L, 4 * L - 32, 8 * L - 64, 4 * L};
+        std::vector<GuestCall> trig;
+        for (const GuestCall& g : calls)
+            if (g.callee == kCos || g.callee == kSin) trig.push_back(g);
+        std::vector<u32> angles;
+        size_t at = 0;
+        for (u32 l = 0; l < 4; ++l) {
+            ASSERT_LT(at, trig.size()) << c.life << " layer " << l;
+            EXPECT_EQ(trig[at].callee, kCos);
+            EXPECT_EQ(trig[at].a[0], (u32)(s32)(s16)(L * 32)) << c.life << " layer " << l << ": the pulse";
+            ++at;
+            if (grey[l] <= 0) continue;
+            ASSERT_LE(at + 8, trig.size());
+            const s32 a = (s32)trig[at].a[0];
+            angles.push_back((u32)a);
+            const s32 corner[4] = {a, a - 0x400, a + 0x400, a + 0x800};
+            for (u32 k = 0; k < 8; ++k) {
+                EXPECT_EQ(trig[at + k].callee, k % 2 ? kSin : kCos) << c.life << " layer " << l << " call " << k;
+                EXPECT_EQ(trig[at + k].a[0], (u32)corner[k / 2]) << c.life << " layer " << l << " call " << k;
+            }
+            at += 8;
+        }
+        EXPECT_EQ(at, trig.size());
+        EXPECT_EQ(angles, c.want) << c.life;
+    }
+}
+
+// At the full pulse (L = 128, cosine 4096) with z' = 100 and H = 256: layer 1
+// has radius 300 x 256 / 100 = 768, layer 4 290 x 256 / 100 = 742 at depth 27.
+TEST_F(EffectRing, RadiusAndDepth) {
+    world();
+    frame(150, 120, 160, 129);
+    call(0x800263D0u);
+    const std::vector<GuestCall> pts = of(kPoints);
+    ASSERT_EQ(pts.size(), 4u);
+    const std::vector<Layer> got = layers();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[3].depth, 27u);
+    EXPECT_EQ(got[0].depth, 25u);
+    auto diagonal = [](const GuestCall& c) {  // corners 0 and 3 are opposite
+        const double dx = (s32)c.a[0] - (s32)c.stack[2], dy = (s32)c.a[1] - (s32)c.stack[3];
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    EXPECT_NEAR(diagonal(pts[0]), 2 * 768, 3.0);
+    EXPECT_NEAR(diagonal(pts[1]), 2 * ((((300 * 4096) >> 12) + 50) * 256 / 100), 3.0);
+    EXPECT_NEAR(diagonal(pts[2]), 2 * ((((350 * 4096) >> 12) + 100) * 256 / 100), 3.0);
+    EXPECT_NEAR(diagonal(pts[3]), 2 * 742, 3.0);
+    for (const GuestCall& p : pts) {
+        EXPECT_NEAR(((s32)p.a[0] + (s32)p.stack[2]) / 2.0, 150, 1.0) << "centred on scr_x";
+        EXPECT_NEAR(((s32)p.a[1] + (s32)p.stack[3]) / 2.0, 120, 1.0) << "centred on scr_y";
+    }
+    // The fourth layer's packet: slot 6's page with mode 2, its CLUT, grey
+    // 4 x 128 spread by the finishing routine, linked at entry 64 - 27.
+    const u32 p4 = kPackets + 3 * 0x34;
+    EXPECT_EQ(half(p4 + 0x16), 0x0016u | 2u << 5);
+    EXPECT_EQ(half(p4 + 0x0E), 0x7A40u);
+    EXPECT_EQ(ram32(kOt + 4 * (kOtLength - 27)), p4 & 0x00FFFFFFu);
+}
+
+// life 16 after the decrement: layer 4's grey level 64 gives the colour word
+// 0x2E404040.
+TEST_F(EffectRing, FourthLayerColourWord) {
+    world();
+    frame(100, 80, 400, 17);
+    call(0x800263D0u);
+    ASSERT_EQ(layers().size(), 4u);
+    EXPECT_EQ(ram32(kPackets + 3 * 0x34 + 4), 0x2E404040u);
+    EXPECT_EQ(ram32(kPackets + 4), 0x2E808080u) << "layer 1: 8 x 16";
+}
+
+// Gates: the first that holds sends the slot on with nothing drawn; life has
+// fallen already and the slot stays alive.
+TEST_F(EffectRing, Gates) {
+    struct Case {
+        s32 x, y, z;
+        u32 room;
+        bool drawn;
+    };
+    constexpr s32 zmax = (kOtLength - 4) * 4 + 60;  // z' = (length - 4) x 4
+    const Case cases[] = {
+        {-39, 80, 400, 16, true},          {-40, 80, 400, 16, false},         {kWidth + 39, 80, 400, 16, true},
+        {kWidth + 40, 80, 400, 16, false}, {100, -39, 400, 16, true},         {100, -40, 400, 16, false},
+        {100, kHeight + 39, 400, 16, true}, {100, kHeight + 40, 400, 16, false}, {100, 80, 71, 16, true},
+        {100, 80, 70, 16, false},          {100, 80, zmax - 1, 16, true},     {100, 80, zmax, 16, false},
+        {100, 80, 0x8000 + 100, 16, false}, {100, 80, 400, 0, false},
+    };
+    for (const Case& c : cases) {
+        world(c.room);
+        frame(c.x, c.y, c.z, 41);
+        call(0x800263D0u);
+        EXPECT_EQ(!layers().empty(), c.drawn) << c.x << "," << c.y << "," << c.z << " room " << c.room;
+        EXPECT_EQ(shalf(kSlot39 + 0x0C), 40);
+        EXPECT_EQ(half(kSlot39 + 0x16), 30u);
+    }
+}
+
+// A buffer that fills after a layer stops the slot's drawing: room for one
+// packet draws layer 1 only, for three layers 1-3.
+TEST_F(EffectRing, BufferFillsBetweenLayers) {
+    for (u32 room : {1u, 2u, 3u}) {
+        world(room);
+        frame(100, 80, 400, 41);
+        call(0x800263D0u);
+        EXPECT_EQ(layers().size(), room);
+        EXPECT_EQ(ctx.read32(0x1F800060u), kPackets + 0x34 * room);
+    }
+}
+
+// Left at every block end and resumed through the rows of the continuation
+// (section functions and the body), a handler turn ends the same.
+TEST_F(EffectRing, EveryBlockEnd) {
+    auto snapshot = [&] {
+        std::ostringstream o;
+        o << std::hex;
+        for (u32 a = kPackets; a < kPackets + 5 * 0x34; a += 4) o << ram32(a) << ',';
+        for (u32 i = 0; i < kOtLength; ++i) o << ram32(kOt + 4 * i) << ',';
+        o << half(kSlot39 + 0x0C) << ',' << ctx.read32(0x1F800060u);
+        for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u}) o << ',' << ctx.gpr[r];
+        return o.str();
+    };
+    for (s32 life : {41, 9}) {
+        every_block_end(
+            "second ring kind",
+            [&] {
+                world();
+                frame(120, 90, 300, life);
+            },
+            [&] { call(0x800263D0u); }, snapshot);
+    }
+}
+
+// The body started at a resume word runs the same guest code as the section
+// function that owns the address: both end at the same guest call (or, past
+// the last slot, at the pass's return) with the same state.
+TEST_F(EffectRing, BodyAndSectionFunctionsAgree) {
+    auto state = [&] {
+        std::ostringstream o;
+        o << std::hex << ctx.pc;
+        for (u32 r = 1; r < 32; ++r) o << ',' << ctx.gpr[r];
+        o << ',' << ctx.hi << ',' << ctx.lo;
+        for (u32 a = kFrame; a < kFrame + 0x110; a += 4) o << ',' << ram32(a);
+        for (u32 a = kPackets; a < kPackets + 0x34; a += 4) o << ',' << ram32(a);
+        o << ',' << half(kSlot39 + 0x0C);
+        return o.str();
+    };
+    auto prepare = [&] {
+        world();
+        frame(120, 90, 300, 41);
+        poke32(kFrame + 0x10C, kReturn);
+        poke32(kFrame + 0x80, 40);
+        for (u32 r = 1; r < 28; ++r) ctx.gpr[r] = 0x100u + 8 * r;
+        ctx.gpr[2] = 2000;  // a cosine or sine result
+        ctx.gpr[17] = 300;  // radius
+        ctx.gpr[16] = 0x123;
+    };
+    u32 compared = 0;
+    for (u32 i = 0; i < k_psx_game_dispatch_count; ++i) {
+        const PsxGameDispatchRow& r = k_psx_game_dispatch[i];
+        if (r.resume == 0 || r.address < 0x800263D0u || r.address >= 0x80026D24u) continue;
+        prepare();
+        ctx.pc = r.address;
+        psx_alias_body_8002497C(&ctx, 0x80027134u);
+        const std::string body = state();
+        prepare();
+        ctx.pc = r.address;
+        r.fn(&ctx);
+        if (ctx.pc == 0x80027134u) func_80027134(&ctx);
+        EXPECT_EQ(state(), body) << std::hex << r.address;
+        ++compared;
+    }
+    EXPECT_GT(compared, 60u);
+}
+
+// Body switches: an unknown resume word is dropped and the entry starts; an
+// address that is no entry returns at once with pc 0; the next-slot entry at
+// slot 39 runs the epilogue, below 39 runs the next slot's head up to the kind
+// dispatch, leaving with pc = the kind's table word.
+TEST_F(EffectRing, BodySwitches) {
+    world();
+    frame(0, 0, 0, 0);
+    poke32(kFrame + 0x10C, kReturn);
+    ctx.pc = 0x80024A18u;  // inside a block: not a resume word
+    func_80027134(&ctx);
+    EXPECT_EQ(ctx.pc, kReturn);
+    EXPECT_EQ(ctx.gpr[29], kFrame + 0x110);
+    EXPECT_EQ(ram32(kFrame + 0x88), 40u);
+    EXPECT_EQ(g_psx_last_fn_entry, 0x80027134u);
+
+    world();
+    frame(0, 0, 0, 0);
+    for (u32 not_entry : {0x80024A14u, 0x80026AF8u, 0x800264C0u, 0u}) {
+        ctx.pc = 0;
+        psx_alias_body_8002497C(&ctx, not_entry);
+        EXPECT_EQ(ctx.pc, 0u) << std::hex << not_entry;
+        EXPECT_EQ(ctx.gpr[29], kFrame);
+        EXPECT_EQ(ram32(kFrame + 0x88), 39u);
+    }
+
+    // Slot 5 steps to slot 6, whose kind 30 is dispatched.
+    world();
+    frame(0, 0, 0, 0);
+    poke32(0x8007BB7Cu, kView);
+    poke32(kFrame + 0x88, 5);
+    poke32(kFrame + 0x90, kTable + 24 * 5);
+    ctx.gpr[30] = kTable + 24 * 5 + 0x16;
+    poke16(kTable + 24 * 6 + 0x0C, 50);
+    poke16(kTable + 24 * 6 + 0x16, 0x801E);  // kind 30 with the keep flag
+    ctx.pc = 0;
+    func_80027134(&ctx);
+    EXPECT_EQ(ctx.pc, 0x800263D0u);
+    EXPECT_EQ(ram32(kFrame + 0x88), 6u);
+    EXPECT_EQ(ctx.gpr[30], kTable + 24 * 6 + 0x16);
+}
+
+// Slot head over a pass: spent slots get the free marker, kinds 0 and 85
+// keep every field, a full buffer ends the pass at the first live slot, and
+// a live slot is projected through the view (identity matrices: TR = the
+// offset from the viewpoint, screen = offset x H / depth).
+TEST_F(EffectRing, SlotHead) {
+    auto pass = [&] {
+        ctx.gpr[29] = 0x801FFF00u;
+        call(0x8002497Cu);
+    };
+    auto view = [&](s32 ex, s32 ey, s32 ez) {
+        poke32(0x8007BB7Cu, kView);
+        poke32(kView + 0x18, (u32)ex);
+        poke32(kView + 0x1C, (u32)ey);
+        poke32(kView + 0x20, (u32)ez);
+        const u32 identity[5] = {0x1000u, 0, 0x1000u, 0, 0x1000u};
+        for (u32 i = 0; i < 5; ++i) {
+            poke32(kView + 0x3C + 4 * i, identity[i]);
+            poke32(0x8007BE00u + 4 * i, identity[i]);
+        }
+        gte_write_ctrl(&ctx, 24, 0);
+        gte_write_ctrl(&ctx, 25, 0);
+        gte_write_ctrl(&ctx, 26, 256);
+    };
+    auto slot = [&](u32 i, s32 x, s32 y, s32 z, u32 life, u32 kind) {
+        const u32 a = kTable + 24 * i;
+        poke32(a, (u32)x);
+        poke32(a + 4, (u32)y);
+        poke32(a + 8, (u32)z);
+        poke16(a + 0x0C, life);
+        for (u32 off = 0x0E; off < 0x16; off += 2) poke16(a + off, 0x1100 + off);
+        poke16(a + 0x16, kind);
+    };
+    // Spent and unknown kinds.
+    world();
+    view(0, 0, 0);
+    for (u32 i = 0; i < 40; ++i) slot(i, 0, 0, 0, 0xFFFF, 0x1234);
+    slot(3, 10, 20, 300, 0, 0x801E);
+    slot(4, 10, 20, 300, 7, 0x8000);
+    slot(5, 10, 20, 300, 7, 0x8055);
+    const std::vector<u8> keep4 = bytes_at(kTable + 24 * 4, 48);
+    pass();
+    for (u32 i = 0; i < 40; ++i) {
+        if (i == 4 || i == 5) continue;
+        EXPECT_EQ(half(kTable + 24 * i + 0x16), 0xFFFFu) << i;
+    }
+    EXPECT_EQ(bytes_at(kTable + 24 * 4, 48), keep4) << "kinds 0x8000 and 0x8055 keep every field";
+    EXPECT_TRUE(calls.empty());
+
+    // A full buffer: spent slots before the first live one are freed, the
+    // rest of the table waits.
+    world(0);
+    view(0, 0, 0);
+    for (u32 i = 0; i < 40; ++i) slot(i, 0, 0, 0, i == 2 ? 0 : (i == 7 ? 30 : 0), 0x0005);
+    pass();
+    for (u32 i = 0; i < 40; ++i) EXPECT_EQ(half(kTable + 24 * i + 0x16), i < 7 ? 0xFFFFu : 0x0005u) << i;
+    EXPECT_EQ(shalf(kTable + 24 * 7 + 0x0C), 30);
+
+    // Projection: offset (40, 20, 200) from the eye (1000, 2000, -3000);
+    // the slot's kind 30 then draws (frame released, its words remain).
+    world();
+    view(1000, 2000, -3000);
+    for (u32 i = 0; i < 40; ++i) slot(i, 0, 0, 0, 0, 0x1234);
+    slot(39, 1040, 2020, -2800, 20, 30);
+    pass();
+    const u32 fr = 0x801FFF00u - 0x110;
+    EXPECT_EQ(shalf(fr + 0x60), 40);
+    EXPECT_EQ(shalf(fr + 0x62), 20);
+    EXPECT_EQ(shalf(fr + 0x64), 200);
+    EXPECT_EQ(ram32(0x8007FA98u + 0x14), 40u);
+    EXPECT_EQ(ram32(0x8007FA98u + 0x18), 20u);
+    EXPECT_EQ(ram32(0x8007FA98u + 0x1C), 200u);
+    EXPECT_EQ(shalf(fr + 0x20), 40 * 256 / 200);
+    EXPECT_EQ(shalf(fr + 0x22), 20 * 256 / 200);
+    EXPECT_EQ(ram32(fr + 0x78), 200u);
+    EXPECT_EQ(shalf(fr + 0x24), 200 - 60) << "the ring kind's lowered depth";
+    EXPECT_EQ(shalf(kTable + 24 * 39 + 0x0C), 19);
+    EXPECT_EQ(layers().size(), 4u);
+    EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
+}
+
+}  // namespace
+}  // namespace game_test
