@@ -14,10 +14,11 @@
 // next-slot ending one word in.
 //
 // Translated: the entry part, the slot head with the kind dispatch, the
-// second ring kind (0x800263D0, four layers) with the ring link ending, the
-// free ending, loop step and epilogue. Not translated yet: the other eight
-// kind handlers (their body entries end in the unresolved-target report) and
-// the section functions that hold only their code.
+// rotating-quad update step, both ring kinds (0x80025A80 and 0x800263D0, four
+// layers each) with the ring link ending, the free ending, loop step and
+// epilogue. Not translated yet: the other seven kind handlers (their body
+// entries end in the unresolved-target report) and the section functions
+// that hold only their code.
 //
 // Frame words: +0x20/+0x22 scr_x/scr_y, +0x24 scr_z, +0x28 vertex, +0x60 rel,
 // +0x78 depth_word, +0x80 grey level, +0x88 slot index, +0x90 slot address,
@@ -108,6 +109,95 @@ void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
         case 0x80024A24u: goto L_80024A24;
         case 0x80024A40u: goto L_80024A40;
         case 0x80024BB4u: goto L_80024BB4;
+        case 0x80025A3Cu: goto L_80025A3C;
+        case 0x80025A4Cu: goto L_80025A4C;
+        case 0x80025A80u: goto L_80025A80;
+        case 0x80025A90u: goto L_80025A90;
+        case 0x80025AA0u: goto L_80025AA0;
+        case 0x80025AB0u: goto L_80025AB0;
+        case 0x80025ACCu: goto L_80025ACC;
+        case 0x80025AE4u: goto L_80025AE4;
+        case 0x80025AF8u: goto L_80025AF8;
+        case 0x80025B10u: goto L_80025B10;
+        case 0x80025B24u: goto L_80025B24;
+        case 0x80025B44u: goto L_80025B44;
+        case 0x80025B5Cu: goto L_80025B5C;
+        case 0x80025B70u: goto L_80025B70;
+        case 0x80025BACu: goto L_80025BAC;
+        case 0x80025BB0u: goto L_80025BB0;
+        case 0x80025BBCu: goto L_80025BBC;
+        case 0x80025BC4u: goto L_80025BC4;
+        case 0x80025BC8u: goto L_80025BC8;
+        case 0x80025BD4u: goto L_80025BD4;
+        case 0x80025C0Cu: goto L_80025C0C;
+        case 0x80025C28u: goto L_80025C28;
+        case 0x80025C44u: goto L_80025C44;
+        case 0x80025C60u: goto L_80025C60;
+        case 0x80025C7Cu: goto L_80025C7C;
+        case 0x80025C98u: goto L_80025C98;
+        case 0x80025CB8u: goto L_80025CB8;
+        case 0x80025CD4u: goto L_80025CD4;
+        case 0x80025D0Cu: goto L_80025D0C;
+        case 0x80025D20u: goto L_80025D20;
+        case 0x80025D40u: goto L_80025D40;
+        case 0x80025D5Cu: goto L_80025D5C;
+        case 0x80025D70u: goto L_80025D70;
+        case 0x80025DBCu: goto L_80025DBC;
+        case 0x80025DC0u: goto L_80025DC0;
+        case 0x80025DCCu: goto L_80025DCC;
+        case 0x80025DD4u: goto L_80025DD4;
+        case 0x80025DD8u: goto L_80025DD8;
+        case 0x80025DE4u: goto L_80025DE4;
+        case 0x80025E20u: goto L_80025E20;
+        case 0x80025E44u: goto L_80025E44;
+        case 0x80025E64u: goto L_80025E64;
+        case 0x80025E80u: goto L_80025E80;
+        case 0x80025E9Cu: goto L_80025E9C;
+        case 0x80025EB8u: goto L_80025EB8;
+        case 0x80025ED8u: goto L_80025ED8;
+        case 0x80025EF4u: goto L_80025EF4;
+        case 0x80025F2Cu: goto L_80025F2C;
+        case 0x80025F40u: goto L_80025F40;
+        case 0x80025F60u: goto L_80025F60;
+        case 0x80025F80u: goto L_80025F80;
+        case 0x80025F94u: goto L_80025F94;
+        case 0x80025FE8u: goto L_80025FE8;
+        case 0x80025FECu: goto L_80025FEC;
+        case 0x80025FF8u: goto L_80025FF8;
+        case 0x80026000u: goto L_80026000;
+        case 0x80026004u: goto L_80026004;
+        case 0x80026010u: goto L_80026010;
+        case 0x8002604Cu: goto L_8002604C;
+        case 0x80026070u: goto L_80026070;
+        case 0x80026090u: goto L_80026090;
+        case 0x800260ACu: goto L_800260AC;
+        case 0x800260C8u: goto L_800260C8;
+        case 0x800260E4u: goto L_800260E4;
+        case 0x80026104u: goto L_80026104;
+        case 0x80026120u: goto L_80026120;
+        case 0x80026158u: goto L_80026158;
+        case 0x8002616Cu: goto L_8002616C;
+        case 0x80026190u: goto L_80026190;
+        case 0x800261B0u: goto L_800261B0;
+        case 0x800261C4u: goto L_800261C4;
+        case 0x80026228u: goto L_80026228;
+        case 0x8002622Cu: goto L_8002622C;
+        case 0x80026238u: goto L_80026238;
+        case 0x80026240u: goto L_80026240;
+        case 0x80026244u: goto L_80026244;
+        case 0x80026248u: goto L_80026248;
+        case 0x80026250u: goto L_80026250;
+        case 0x80026270u: goto L_80026270;
+        case 0x80026288u: goto L_80026288;
+        case 0x800262A8u: goto L_800262A8;
+        case 0x800262C4u: goto L_800262C4;
+        case 0x800262E0u: goto L_800262E0;
+        case 0x800262FCu: goto L_800262FC;
+        case 0x80026318u: goto L_80026318;
+        case 0x80026338u: goto L_80026338;
+        case 0x80026354u: goto L_80026354;
+        case 0x8002638Cu: goto L_8002638C;
+        case 0x800263A0u: goto L_800263A0;
         case 0x800263D0u: goto L_800263D0;
         case 0x800263E0u: goto L_800263E0;
         case 0x800263F0u: goto L_800263F0;
@@ -335,6 +425,1034 @@ L_80024BB4:
         const u32 t = jr(ctx, V0);              // 80024BC4 kind dispatch
         nop(ctx);                               // 80024BC8
         EP_LEAVE_TO(t);
+    }
+    EP_CUT(80025A3C);
+L_80025A3C:
+    EP_BLOCK(80025A3C, 4, 4);
+    lw(ctx, V0, GP, 0x70);                      // 80025A3C pause flag
+    nop(ctx);                                   // 80025A40
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025A44 paused: next slot
+        nop(ctx);                               // 80025A48
+        EP_BR(t, 80027134, 0x80025A4Cu);
+    }
+L_80025A4C:
+    EP_BLOCK(80025A4C, 13, 13);
+    lh(ctx, V1, FP, -0x06);                     // 80025A4C param_b
+    lw(ctx, V0, FP, -0x12);                     // 80025A50 pos_y
+    nop(ctx);                                   // 80025A54
+    addu(ctx, V0, V0, V1);                      // 80025A58
+    sw(ctx, 0x80025A5Cu, V0, FP, -0x12);        // 80025A5C
+    lw(ctx, V1, GP, 0x174);                     // 80025A60 frame step
+    lh(ctx, V0, FP, -0x08);                     // 80025A64 param_a
+    lhu(ctx, A0, FP, -0x0A);                    // 80025A68 life
+    mult(ctx, V0, V1);                          // 80025A6C
+    mflo(ctx, V0);                              // 80025A70
+    subu(ctx, V0, A0, V0);                      // 80025A74
+    {
+        j(ctx);                                 // 80025A78 life -= param_a x frame step
+        sh(ctx, 0x80025A7Cu, V0, FP, -0x0A);    // 80025A7C
+        EP_GOTO(80027134);
+    }
+L_80025A80:
+    EP_BLOCK(80025A80, 4, 4);
+    lw(ctx, V0, GP, 0x70);                      // 80025A80 pause flag
+    nop(ctx);                                   // 80025A84
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025A88
+        nop(ctx);                               // 80025A8C
+        EP_BR(t, 80025AA0, 0x80025A90u);
+    }
+L_80025A90:
+    EP_BLOCK(80025A90, 4, 4);
+    lhu(ctx, V0, FP, -0x0A);                    // 80025A90 life - 1
+    nop(ctx);                                   // 80025A94
+    addiu(ctx, V0, V0, -1);                     // 80025A98
+    sh(ctx, 0x80025A9Cu, V0, FP, -0x0A);        // 80025A9C
+L_80025AA0:
+    EP_BLOCK(80025AA0, 4, 4);
+    lh(ctx, V0, FP, -0x0A);                     // 80025AA0
+    nop(ctx);                                   // 80025AA4
+    {
+        const bool t = bltz(ctx, V0);           // 80025AA8
+        lhu(ctx, V0, SP, 0x24);                 // 80025AAC
+        EP_BR(t, 80027134, 0x80025AB0u);
+    }
+L_80025AB0:
+    EP_BLOCK(80025AB0, 7, 7);
+    nop(ctx);                                   // 80025AB0
+    addiu(ctx, V0, V0, -60);                    // 80025AB4 z' = scr_z - 60
+    lh(ctx, V1, SP, 0x20);                      // 80025AB8 scr_x
+    sh(ctx, 0x80025ABCu, V0, SP, 0x24);         // 80025ABC
+    slti(ctx, V0, V1, -39);                     // 80025AC0
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025AC4
+        nop(ctx);                               // 80025AC8
+        EP_BR(t, 80027134, 0x80025ACCu);
+    }
+L_80025ACC:
+    EP_BLOCK(80025ACC, 6, 6);
+    lh(ctx, V0, GP, 0xF8);                      // 80025ACC screen width
+    nop(ctx);                                   // 80025AD0
+    addiu(ctx, V0, V0, 40);                     // 80025AD4
+    slt(ctx, V0, V1, V0);                       // 80025AD8
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80025ADC
+        nop(ctx);                               // 80025AE0
+        EP_BR(t, 80027134, 0x80025AE4u);
+    }
+L_80025AE4:
+    EP_BLOCK(80025AE4, 5, 5);
+    lh(ctx, V1, SP, 0x22);                      // 80025AE4 scr_y
+    nop(ctx);                                   // 80025AE8
+    slti(ctx, V0, V1, -39);                     // 80025AEC
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025AF0
+        nop(ctx);                               // 80025AF4
+        EP_BR(t, 80027134, 0x80025AF8u);
+    }
+L_80025AF8:
+    EP_BLOCK(80025AF8, 6, 6);
+    lh(ctx, V0, GP, 0xE8);                      // 80025AF8 screen height
+    nop(ctx);                                   // 80025AFC
+    addiu(ctx, V0, V0, 40);                     // 80025B00
+    slt(ctx, V0, V1, V0);                       // 80025B04
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80025B08
+        nop(ctx);                               // 80025B0C
+        EP_BR(t, 80027134, 0x80025B10u);
+    }
+L_80025B10:
+    EP_BLOCK(80025B10, 5, 5);
+    lh(ctx, V1, SP, 0x24);                      // 80025B10 z'
+    nop(ctx);                                   // 80025B14
+    slti(ctx, V0, V1, 11);                      // 80025B18
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025B1C
+        nop(ctx);                               // 80025B20
+        EP_BR(t, 80027134, 0x80025B24u);
+    }
+L_80025B24:
+    EP_BLOCK(80025B24, 8, 8);
+    lui(ctx, V0, 0x1F80);                       // 80025B24
+    lh(ctx, V0, V0, 0xB4);                      // 80025B28 ordering table length
+    nop(ctx);                                   // 80025B2C
+    addiu(ctx, V0, V0, -4);                     // 80025B30
+    sll(ctx, V0, V0, 3);                        // 80025B34
+    slt(ctx, V0, V1, V0);                       // 80025B38
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80025B3C
+        lui(ctx, V0, 0x1F80);                   // 80025B40
+        EP_BR(t, 80027134, 0x80025B44u);
+    }
+L_80025B44:
+    EP_BLOCK(80025B44, 6, 6);
+    lw(ctx, V1, V0, 0x60);                      // 80025B44 packet pointer
+    lw(ctx, V0, V0, 0x64);                      // 80025B48 packet limit
+    nop(ctx);                                   // 80025B4C
+    sltu(ctx, V0, V1, V0);                      // 80025B50
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80025B54
+        nop(ctx);                               // 80025B58
+        EP_BR(t, 80027134, 0x80025B5Cu);
+    }
+L_80025B5C:
+    EP_BLOCK(80025B5C, 5, 5);
+    lh(ctx, V0, FP, -0x0A);                     // 80025B5C L
+    nop(ctx);                                   // 80025B60
+    sll(ctx, V0, V0, 21);                       // 80025B64
+    {
+        jal(ctx, 0x80025B68u);                  // 80025B68 cosine(32 L)
+        sra(ctx, A0, V0, 16);                   // 80025B6C
+        EP_CALL(0x8002DF78u);
+    }
+L_80025B70:
+    EP_BLOCK(80025B70, 15, 15);
+    addiu(ctx, V1, ZERO, 700);                  // 80025B70 pulse
+    mult(ctx, V0, V1);                          // 80025B74
+    mflo(ctx, V0);                              // 80025B78
+    sra(ctx, V0, V0, 12);                       // 80025B7C
+    lh(ctx, V1, GP, 0x140);                     // 80025B80 projection distance
+    addiu(ctx, V0, V0, 200);                    // 80025B84 m
+    mult(ctx, V0, V1);                          // 80025B88
+    lh(ctx, A1, SP, 0x24);                      // 80025B8C z'
+    lh(ctx, V1, FP, -0x0A);                     // 80025B90 L
+    mflo(ctx, V0);                              // 80025B94
+    sll(ctx, V1, V1, 3);                        // 80025B98
+    sw(ctx, 0x80025B9Cu, V1, SP, 0x80);         // 80025B9C grey level
+    div(ctx, V0, A1);                           // 80025BA0 r = m H / z'
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80025BA4
+        nop(ctx);                               // 80025BA8
+        EP_BR(t, 80025BB0, 0x80025BACu);
+    }
+L_80025BAC:
+    EP_BLOCK(80025BAC, 1, 1);
+    nop(ctx);                                   // 80025BAC guard (zero divisor): never taken, runs on
+L_80025BB0:
+    EP_BLOCK(80025BB0, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80025BB0
+    {
+        const bool t = bne(ctx, A1, AT);        // 80025BB4
+        lui(ctx, AT, 0x8000);                   // 80025BB8
+        EP_BR(t, 80025BC8, 0x80025BBCu);
+    }
+L_80025BBC:
+    EP_BLOCK(80025BBC, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80025BBC
+        nop(ctx);                               // 80025BC0
+        EP_BR(t, 80025BC8, 0x80025BC4u);
+    }
+L_80025BC4:
+    EP_BLOCK(80025BC4, 1, 1);
+    nop(ctx);                                   // 80025BC4 guard (overflow): never taken, runs on
+L_80025BC8:
+    EP_BLOCK(80025BC8, 3, 3);
+    mflo(ctx, V0);                              // 80025BC8
+    {
+        const bool t = blez(ctx, V1);           // 80025BCC grey level 0 or less: not drawn
+        sll(ctx, V0, V0, 16);                   // 80025BD0
+        EP_BR(t, 80025D40, 0x80025BD4u);
+    }
+L_80025BD4:
+    EP_BLOCK(80025BD4, 14, 14);
+    sra(ctx, S1, V0, 16);                       // 80025BD4 r16
+    lh(ctx, V0, FP, -0x0A);                     // 80025BD8 L
+    lw(ctx, V1, SP, 0xB8);                      // 80025BDC div360
+    sll(ctx, V0, V0, 12);                       // 80025BE0
+    mult(ctx, V0, V1);                          // 80025BE4
+    sra(ctx, A0, V0, 31);                       // 80025BE8
+    mfhi(ctx, V1);                              // 80025BEC
+    addu(ctx, V1, V1, V0);                      // 80025BF0
+    sra(ctx, V1, V1, 8);                        // 80025BF4
+    subu(ctx, V1, V1, A0);                      // 80025BF8
+    sll(ctx, V0, V1, 16);                       // 80025BFC
+    sra(ctx, S0, V0, 16);                       // 80025C00 a
+    {
+        jal(ctx, 0x80025C04u);                  // 80025C04
+        move(ctx, A0, S0);                      // 80025C08
+        EP_CALL(0x8002DF78u);
+    }
+L_80025C0C:
+    EP_BLOCK(80025C0C, 7, 7);
+    mult(ctx, V0, S1);                          // 80025C0C
+    lh(ctx, V1, SP, 0x20);                      // 80025C10 scr_x
+    mflo(ctx, V0);                              // 80025C14
+    sra(ctx, V0, V0, 12);                       // 80025C18
+    addu(ctx, S2, V1, V0);                      // 80025C1C x0
+    {
+        jal(ctx, 0x80025C20u);                  // 80025C20
+        move(ctx, A0, S0);                      // 80025C24
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025C28:
+    EP_BLOCK(80025C28, 7, 7);
+    mult(ctx, V0, S1);                          // 80025C28
+    lh(ctx, V1, SP, 0x22);                      // 80025C2C scr_y
+    mflo(ctx, V0);                              // 80025C30
+    sra(ctx, V0, V0, 12);                       // 80025C34
+    addu(ctx, S3, V1, V0);                      // 80025C38 y0
+    {
+        jal(ctx, 0x80025C3Cu);                  // 80025C3C
+        addiu(ctx, A0, S0, -1024);              // 80025C40
+        EP_CALL(0x8002DF78u);
+    }
+L_80025C44:
+    EP_BLOCK(80025C44, 7, 7);
+    mult(ctx, V0, S1);                          // 80025C44
+    lh(ctx, V1, SP, 0x20);                      // 80025C48 scr_x
+    mflo(ctx, V0);                              // 80025C4C
+    sra(ctx, V0, V0, 12);                       // 80025C50
+    addu(ctx, S4, V1, V0);                      // 80025C54 x1
+    {
+        jal(ctx, 0x80025C58u);                  // 80025C58
+        addiu(ctx, A0, S0, -1024);              // 80025C5C
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025C60:
+    EP_BLOCK(80025C60, 7, 7);
+    mult(ctx, V0, S1);                          // 80025C60
+    lh(ctx, V1, SP, 0x22);                      // 80025C64 scr_y
+    mflo(ctx, V0);                              // 80025C68
+    sra(ctx, V0, V0, 12);                       // 80025C6C
+    addu(ctx, S5, V1, V0);                      // 80025C70 y1
+    {
+        jal(ctx, 0x80025C74u);                  // 80025C74
+        addiu(ctx, A0, S0, 1024);               // 80025C78
+        EP_CALL(0x8002DF78u);
+    }
+L_80025C7C:
+    EP_BLOCK(80025C7C, 7, 7);
+    mult(ctx, V0, S1);                          // 80025C7C
+    lh(ctx, V1, SP, 0x20);                      // 80025C80 scr_x
+    mflo(ctx, V0);                              // 80025C84
+    sra(ctx, V0, V0, 12);                       // 80025C88
+    addu(ctx, S6, V1, V0);                      // 80025C8C x2
+    {
+        jal(ctx, 0x80025C90u);                  // 80025C90
+        addiu(ctx, A0, S0, 1024);               // 80025C94
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025C98:
+    EP_BLOCK(80025C98, 8, 8);
+    mult(ctx, V0, S1);                          // 80025C98
+    lh(ctx, V1, SP, 0x22);                      // 80025C9C scr_y
+    mflo(ctx, V0);                              // 80025CA0
+    sra(ctx, V0, V0, 12);                       // 80025CA4
+    addu(ctx, S7, V1, V0);                      // 80025CA8 y2
+    sw(ctx, 0x80025CACu, S6, SP, 0x10);         // 80025CAC x2
+    {
+        jal(ctx, 0x80025CB0u);                  // 80025CB0
+        addiu(ctx, A0, S0, 2048);               // 80025CB4
+        EP_CALL(0x8002DF78u);
+    }
+L_80025CB8:
+    EP_BLOCK(80025CB8, 7, 7);
+    mult(ctx, V0, S1);                          // 80025CB8
+    lh(ctx, V1, SP, 0x20);                      // 80025CBC scr_x
+    mflo(ctx, V0);                              // 80025CC0
+    sra(ctx, V0, V0, 12);                       // 80025CC4
+    addu(ctx, S6, V1, V0);                      // 80025CC8 x3
+    {
+        jal(ctx, 0x80025CCCu);                  // 80025CCC
+        addiu(ctx, A0, S0, 2048);               // 80025CD0
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025CD4:
+    EP_BLOCK(80025CD4, 14, 14);
+    mult(ctx, V0, S1);                          // 80025CD4
+    lh(ctx, V1, SP, 0x22);                      // 80025CD8 scr_y
+    mflo(ctx, V0);                              // 80025CDC
+    sra(ctx, V0, V0, 12);                       // 80025CE0
+    addu(ctx, V0, V1, V0);                      // 80025CE4 y3
+    nop(ctx);                                   // 80025CE8
+    sw(ctx, 0x80025CECu, V0, SP, 0x1C);         // 80025CEC
+    sw(ctx, 0x80025CF0u, S6, SP, 0x18);         // 80025CF0 x3
+    sw(ctx, 0x80025CF4u, S7, SP, 0x14);         // 80025CF4 y2
+    move(ctx, A0, S2);                          // 80025CF8
+    move(ctx, A1, S3);                          // 80025CFC
+    move(ctx, A2, S4);                          // 80025D00
+    {
+        jal(ctx, 0x80025D04u);                  // 80025D04 four corners
+        move(ctx, A3, S5);                      // 80025D08
+        EP_CALL(0x8001255Cu);
+    }
+L_80025D0C:
+    EP_BLOCK(80025D0C, 5, 5);
+    addiu(ctx, A0, ZERO, 0x29);                 // 80025D0C
+    addiu(ctx, A1, ZERO, 0x51);                 // 80025D10
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80025D14
+    {
+        jal(ctx, 0x80025D18u);                  // 80025D18 texture square (41, 81) 47 x 47
+        addiu(ctx, A3, ZERO, 0x2F);             // 80025D1C
+        EP_CALL(0x80012624u);
+    }
+L_80025D20:
+    EP_BLOCK(80025D20, 8, 8);
+    lh(ctx, V0, SP, 0x24);                      // 80025D20 z'
+    lw(ctx, A2, SP, 0x80);                      // 80025D24 grey level
+    sra(ctx, V0, V0, 3);                        // 80025D28
+    sw(ctx, 0x80025D2Cu, V0, SP, 0x10);         // 80025D2C depth z' >> 3
+    addiu(ctx, A0, ZERO, 6);                    // 80025D30
+    addiu(ctx, A1, ZERO, 1);                    // 80025D34
+    {
+        jal(ctx, 0x80025D38u);                  // 80025D38 finish and link
+        addiu(ctx, A3, ZERO, 0x2E);             // 80025D3C
+        EP_CALL(0x800126D0u);
+    }
+L_80025D40:
+    EP_BLOCK(80025D40, 7, 7);
+    lui(ctx, V0, 0x1F80);                       // 80025D40
+    lw(ctx, V1, V0, 0x60);                      // 80025D44 packet pointer
+    lw(ctx, V0, V0, 0x64);                      // 80025D48 packet limit
+    nop(ctx);                                   // 80025D4C
+    sltu(ctx, V0, V1, V0);                      // 80025D50
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80025D54 buffer full: next slot
+        nop(ctx);                               // 80025D58
+        EP_BR(t, 80027134, 0x80025D5Cu);
+    }
+L_80025D5C:
+    EP_BLOCK(80025D5C, 5, 5);
+    lh(ctx, V0, FP, -0x0A);                     // 80025D5C L
+    nop(ctx);                                   // 80025D60
+    sll(ctx, V0, V0, 21);                       // 80025D64
+    {
+        jal(ctx, 0x80025D68u);                  // 80025D68 cosine(32 L)
+        sra(ctx, A0, V0, 16);                   // 80025D6C
+        EP_CALL(0x8002DF78u);
+    }
+L_80025D70:
+    EP_BLOCK(80025D70, 19, 19);
+    addiu(ctx, V1, ZERO, 900);                  // 80025D70 pulse
+    mult(ctx, V0, V1);                          // 80025D74
+    mflo(ctx, V0);                              // 80025D78
+    sra(ctx, V0, V0, 12);                       // 80025D7C
+    lh(ctx, V1, GP, 0x140);                     // 80025D80 projection distance
+    addiu(ctx, V0, V0, 150);                    // 80025D84 m
+    mult(ctx, V0, V1);                          // 80025D88
+    lh(ctx, A1, SP, 0x24);                      // 80025D8C z'
+    lh(ctx, V1, FP, -0x0A);                     // 80025D90 L
+    mflo(ctx, V0);                              // 80025D94
+    sll(ctx, V1, V1, 2);                        // 80025D98
+    addiu(ctx, V1, V1, -32);                    // 80025D9C
+    sw(ctx, 0x80025DA0u, V1, SP, 0x80);         // 80025DA0 grey level
+    nop(ctx);                                   // 80025DA4
+    nop(ctx);                                   // 80025DA8
+    nop(ctx);                                   // 80025DAC
+    div(ctx, V0, A1);                           // 80025DB0 r = m H / z'
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80025DB4
+        nop(ctx);                               // 80025DB8
+        EP_BR(t, 80025DC0, 0x80025DBCu);
+    }
+L_80025DBC:
+    EP_BLOCK(80025DBC, 1, 1);
+    nop(ctx);                                   // 80025DBC guard (zero divisor): never taken, runs on
+L_80025DC0:
+    EP_BLOCK(80025DC0, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80025DC0
+    {
+        const bool t = bne(ctx, A1, AT);        // 80025DC4
+        lui(ctx, AT, 0x8000);                   // 80025DC8
+        EP_BR(t, 80025DD8, 0x80025DCCu);
+    }
+L_80025DCC:
+    EP_BLOCK(80025DCC, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80025DCC
+        nop(ctx);                               // 80025DD0
+        EP_BR(t, 80025DD8, 0x80025DD4u);
+    }
+L_80025DD4:
+    EP_BLOCK(80025DD4, 1, 1);
+    nop(ctx);                                   // 80025DD4 guard (overflow): never taken, runs on
+L_80025DD8:
+    EP_BLOCK(80025DD8, 3, 3);
+    mflo(ctx, V0);                              // 80025DD8
+    {
+        const bool t = blez(ctx, V1);           // 80025DDC grey level 0 or less: not drawn
+        sll(ctx, V0, V0, 16);                   // 80025DE0
+        EP_BR(t, 80025F60, 0x80025DE4u);
+    }
+L_80025DE4:
+    EP_BLOCK(80025DE4, 15, 15);
+    sra(ctx, S1, V0, 16);                       // 80025DE4 r16
+    lh(ctx, V0, FP, -0x0A);                     // 80025DE8 L
+    lw(ctx, V1, SP, 0xB8);                      // 80025DEC div360
+    sll(ctx, V0, V0, 12);                       // 80025DF0
+    mult(ctx, V0, V1);                          // 80025DF4
+    sra(ctx, A0, V0, 31);                       // 80025DF8
+    mfhi(ctx, V1);                              // 80025DFC
+    addu(ctx, V1, V1, V0);                      // 80025E00
+    sra(ctx, V1, V1, 8);                        // 80025E04
+    subu(ctx, V1, V1, A0);                      // 80025E08
+    addiu(ctx, V0, V1, 0x400);                  // 80025E0C
+    sll(ctx, V0, V0, 16);                       // 80025E10
+    sra(ctx, S0, V0, 16);                       // 80025E14 a
+    {
+        jal(ctx, 0x80025E18u);                  // 80025E18
+        move(ctx, A0, S0);                      // 80025E1C
+        EP_CALL(0x8002DF78u);
+    }
+L_80025E20:
+    EP_BLOCK(80025E20, 9, 9);
+    mult(ctx, V0, S1);                          // 80025E20
+    lh(ctx, V1, SP, 0x20);                      // 80025E24 scr_x
+    mflo(ctx, V0);                              // 80025E28
+    sra(ctx, V0, V0, 12);                       // 80025E2C
+    addu(ctx, S2, V1, V0);                      // 80025E30 x0
+    nop(ctx);                                   // 80025E34
+    nop(ctx);                                   // 80025E38
+    {
+        jal(ctx, 0x80025E3Cu);                  // 80025E3C
+        move(ctx, A0, S0);                      // 80025E40
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025E44:
+    EP_BLOCK(80025E44, 8, 8);
+    mult(ctx, V0, S1);                          // 80025E44
+    lh(ctx, V1, SP, 0x22);                      // 80025E48 scr_y
+    mflo(ctx, V0);                              // 80025E4C
+    sra(ctx, V0, V0, 12);                       // 80025E50
+    addu(ctx, S3, V1, V0);                      // 80025E54 y0
+    nop(ctx);                                   // 80025E58
+    {
+        jal(ctx, 0x80025E5Cu);                  // 80025E5C
+        addiu(ctx, A0, S0, -1024);              // 80025E60
+        EP_CALL(0x8002DF78u);
+    }
+L_80025E64:
+    EP_BLOCK(80025E64, 7, 7);
+    mult(ctx, V0, S1);                          // 80025E64
+    lh(ctx, V1, SP, 0x20);                      // 80025E68 scr_x
+    mflo(ctx, V0);                              // 80025E6C
+    sra(ctx, V0, V0, 12);                       // 80025E70
+    addu(ctx, S4, V1, V0);                      // 80025E74 x1
+    {
+        jal(ctx, 0x80025E78u);                  // 80025E78
+        addiu(ctx, A0, S0, -1024);              // 80025E7C
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025E80:
+    EP_BLOCK(80025E80, 7, 7);
+    mult(ctx, V0, S1);                          // 80025E80
+    lh(ctx, V1, SP, 0x22);                      // 80025E84 scr_y
+    mflo(ctx, V0);                              // 80025E88
+    sra(ctx, V0, V0, 12);                       // 80025E8C
+    addu(ctx, S5, V1, V0);                      // 80025E90 y1
+    {
+        jal(ctx, 0x80025E94u);                  // 80025E94
+        addiu(ctx, A0, S0, 1024);               // 80025E98
+        EP_CALL(0x8002DF78u);
+    }
+L_80025E9C:
+    EP_BLOCK(80025E9C, 7, 7);
+    mult(ctx, V0, S1);                          // 80025E9C
+    lh(ctx, V1, SP, 0x20);                      // 80025EA0 scr_x
+    mflo(ctx, V0);                              // 80025EA4
+    sra(ctx, V0, V0, 12);                       // 80025EA8
+    addu(ctx, S6, V1, V0);                      // 80025EAC x2
+    {
+        jal(ctx, 0x80025EB0u);                  // 80025EB0
+        addiu(ctx, A0, S0, 1024);               // 80025EB4
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025EB8:
+    EP_BLOCK(80025EB8, 8, 8);
+    mult(ctx, V0, S1);                          // 80025EB8
+    lh(ctx, V1, SP, 0x22);                      // 80025EBC scr_y
+    mflo(ctx, V0);                              // 80025EC0
+    sra(ctx, V0, V0, 12);                       // 80025EC4
+    addu(ctx, S7, V1, V0);                      // 80025EC8 y2
+    sw(ctx, 0x80025ECCu, S6, SP, 0x10);         // 80025ECC x2
+    {
+        jal(ctx, 0x80025ED0u);                  // 80025ED0
+        addiu(ctx, A0, S0, 2048);               // 80025ED4
+        EP_CALL(0x8002DF78u);
+    }
+L_80025ED8:
+    EP_BLOCK(80025ED8, 7, 7);
+    mult(ctx, V0, S1);                          // 80025ED8
+    lh(ctx, V1, SP, 0x20);                      // 80025EDC scr_x
+    mflo(ctx, V0);                              // 80025EE0
+    sra(ctx, V0, V0, 12);                       // 80025EE4
+    addu(ctx, S6, V1, V0);                      // 80025EE8 x3
+    {
+        jal(ctx, 0x80025EECu);                  // 80025EEC
+        addiu(ctx, A0, S0, 2048);               // 80025EF0
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025EF4:
+    EP_BLOCK(80025EF4, 14, 14);
+    mult(ctx, V0, S1);                          // 80025EF4
+    lh(ctx, V1, SP, 0x22);                      // 80025EF8 scr_y
+    mflo(ctx, V0);                              // 80025EFC
+    sra(ctx, V0, V0, 12);                       // 80025F00
+    addu(ctx, V0, V1, V0);                      // 80025F04 y3
+    nop(ctx);                                   // 80025F08
+    sw(ctx, 0x80025F0Cu, V0, SP, 0x1C);         // 80025F0C
+    sw(ctx, 0x80025F10u, S6, SP, 0x18);         // 80025F10 x3
+    sw(ctx, 0x80025F14u, S7, SP, 0x14);         // 80025F14 y2
+    move(ctx, A0, S2);                          // 80025F18
+    move(ctx, A1, S3);                          // 80025F1C
+    move(ctx, A2, S4);                          // 80025F20
+    {
+        jal(ctx, 0x80025F24u);                  // 80025F24 four corners
+        move(ctx, A3, S5);                      // 80025F28
+        EP_CALL(0x8001255Cu);
+    }
+L_80025F2C:
+    EP_BLOCK(80025F2C, 5, 5);
+    addiu(ctx, A0, ZERO, 0x29);                 // 80025F2C
+    addiu(ctx, A1, ZERO, 0x51);                 // 80025F30
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80025F34
+    {
+        jal(ctx, 0x80025F38u);                  // 80025F38 texture square (41, 81) 47 x 47
+        addiu(ctx, A3, ZERO, 0x2F);             // 80025F3C
+        EP_CALL(0x80012624u);
+    }
+L_80025F40:
+    EP_BLOCK(80025F40, 8, 8);
+    lh(ctx, V0, SP, 0x24);                      // 80025F40 z'
+    lw(ctx, A2, SP, 0x80);                      // 80025F44 grey level
+    sra(ctx, V0, V0, 3);                        // 80025F48
+    sw(ctx, 0x80025F4Cu, V0, SP, 0x10);         // 80025F4C depth z' >> 3
+    addiu(ctx, A0, ZERO, 6);                    // 80025F50
+    addiu(ctx, A1, ZERO, 1);                    // 80025F54
+    {
+        jal(ctx, 0x80025F58u);                  // 80025F58 finish and link
+        addiu(ctx, A3, ZERO, 0x2E);             // 80025F5C
+        EP_CALL(0x800126D0u);
+    }
+L_80025F60:
+    EP_BLOCK(80025F60, 8, 8);
+    lui(ctx, V0, 0x1F80);                       // 80025F60
+    lw(ctx, V1, V0, 0x60);                      // 80025F64 packet pointer
+    lw(ctx, V0, V0, 0x64);                      // 80025F68 packet limit
+    nop(ctx);                                   // 80025F6C
+    sltu(ctx, V0, V1, V0);                      // 80025F70
+    nop(ctx);                                   // 80025F74
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80025F78 buffer full: next slot
+        nop(ctx);                               // 80025F7C
+        EP_BR(t, 80027134, 0x80025F80u);
+    }
+L_80025F80:
+    EP_BLOCK(80025F80, 5, 5);
+    lh(ctx, V0, FP, -0x0A);                     // 80025F80 L
+    nop(ctx);                                   // 80025F84
+    sll(ctx, V0, V0, 21);                       // 80025F88
+    {
+        jal(ctx, 0x80025F8Cu);                  // 80025F8C cosine(32 L)
+        sra(ctx, A0, V0, 16);                   // 80025F90
+        EP_CALL(0x8002DF78u);
+    }
+L_80025F94:
+    EP_BLOCK(80025F94, 21, 21);
+    addiu(ctx, V1, ZERO, 1100);                 // 80025F94 pulse
+    mult(ctx, V0, V1);                          // 80025F98
+    mflo(ctx, V0);                              // 80025F9C
+    sra(ctx, V0, V0, 12);                       // 80025FA0
+    lh(ctx, V1, GP, 0x140);                     // 80025FA4 projection distance
+    addiu(ctx, V0, V0, 300);                    // 80025FA8 m
+    mult(ctx, V0, V1);                          // 80025FAC
+    lh(ctx, A1, SP, 0x24);                      // 80025FB0 z'
+    lh(ctx, V1, FP, -0x0A);                     // 80025FB4 L
+    mflo(ctx, V0);                              // 80025FB8
+    sll(ctx, V1, V1, 3);                        // 80025FBC
+    addiu(ctx, V1, V1, -64);                    // 80025FC0
+    sw(ctx, 0x80025FC4u, V1, SP, 0x80);         // 80025FC4 grey level
+    nop(ctx);                                   // 80025FC8
+    nop(ctx);                                   // 80025FCC
+    nop(ctx);                                   // 80025FD0
+    nop(ctx);                                   // 80025FD4
+    nop(ctx);                                   // 80025FD8
+    div(ctx, V0, A1);                           // 80025FDC r = m H / z'
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80025FE0
+        nop(ctx);                               // 80025FE4
+        EP_BR(t, 80025FEC, 0x80025FE8u);
+    }
+L_80025FE8:
+    EP_BLOCK(80025FE8, 1, 1);
+    nop(ctx);                                   // 80025FE8 guard (zero divisor): never taken, runs on
+L_80025FEC:
+    EP_BLOCK(80025FEC, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80025FEC
+    {
+        const bool t = bne(ctx, A1, AT);        // 80025FF0
+        lui(ctx, AT, 0x8000);                   // 80025FF4
+        EP_BR(t, 80026004, 0x80025FF8u);
+    }
+L_80025FF8:
+    EP_BLOCK(80025FF8, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80025FF8
+        nop(ctx);                               // 80025FFC
+        EP_BR(t, 80026004, 0x80026000u);
+    }
+L_80026000:
+    EP_BLOCK(80026000, 1, 1);
+    nop(ctx);                                   // 80026000 guard (overflow): never taken, runs on
+L_80026004:
+    EP_BLOCK(80026004, 3, 3);
+    mflo(ctx, V0);                              // 80026004
+    {
+        const bool t = blez(ctx, V1);           // 80026008 grey level 0 or less: not drawn
+        sll(ctx, V0, V0, 16);                   // 8002600C
+        EP_BR(t, 80026190, 0x80026010u);
+    }
+L_80026010:
+    EP_BLOCK(80026010, 15, 15);
+    sra(ctx, S1, V0, 16);                       // 80026010 r16
+    lh(ctx, V0, FP, -0x0A);                     // 80026014 L
+    lw(ctx, V1, SP, 0xB8);                      // 80026018 div360
+    sll(ctx, V0, V0, 12);                       // 8002601C
+    mult(ctx, V0, V1);                          // 80026020
+    sra(ctx, A0, V0, 31);                       // 80026024
+    mfhi(ctx, V1);                              // 80026028
+    addu(ctx, V1, V1, V0);                      // 8002602C
+    sra(ctx, V1, V1, 8);                        // 80026030
+    subu(ctx, V1, A0, V1);                      // 80026034
+    addiu(ctx, V0, V1, 0x800);                  // 80026038
+    sll(ctx, V0, V0, 16);                       // 8002603C
+    sra(ctx, S0, V0, 16);                       // 80026040 a
+    {
+        jal(ctx, 0x80026044u);                  // 80026044
+        move(ctx, A0, S0);                      // 80026048
+        EP_CALL(0x8002DF78u);
+    }
+L_8002604C:
+    EP_BLOCK(8002604C, 9, 9);
+    mult(ctx, V0, S1);                          // 8002604C
+    lh(ctx, V1, SP, 0x20);                      // 80026050 scr_x
+    mflo(ctx, V0);                              // 80026054
+    sra(ctx, V0, V0, 12);                       // 80026058
+    addu(ctx, S2, V1, V0);                      // 8002605C x0
+    nop(ctx);                                   // 80026060
+    nop(ctx);                                   // 80026064
+    {
+        jal(ctx, 0x80026068u);                  // 80026068
+        move(ctx, A0, S0);                      // 8002606C
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026070:
+    EP_BLOCK(80026070, 8, 8);
+    mult(ctx, V0, S1);                          // 80026070
+    lh(ctx, V1, SP, 0x22);                      // 80026074 scr_y
+    mflo(ctx, V0);                              // 80026078
+    sra(ctx, V0, V0, 12);                       // 8002607C
+    addu(ctx, S3, V1, V0);                      // 80026080 y0
+    nop(ctx);                                   // 80026084
+    {
+        jal(ctx, 0x80026088u);                  // 80026088
+        addiu(ctx, A0, S0, -1024);              // 8002608C
+        EP_CALL(0x8002DF78u);
+    }
+L_80026090:
+    EP_BLOCK(80026090, 7, 7);
+    mult(ctx, V0, S1);                          // 80026090
+    lh(ctx, V1, SP, 0x20);                      // 80026094 scr_x
+    mflo(ctx, V0);                              // 80026098
+    sra(ctx, V0, V0, 12);                       // 8002609C
+    addu(ctx, S4, V1, V0);                      // 800260A0 x1
+    {
+        jal(ctx, 0x800260A4u);                  // 800260A4
+        addiu(ctx, A0, S0, -1024);              // 800260A8
+        EP_CALL(0x8002DEA8u);
+    }
+L_800260AC:
+    EP_BLOCK(800260AC, 7, 7);
+    mult(ctx, V0, S1);                          // 800260AC
+    lh(ctx, V1, SP, 0x22);                      // 800260B0 scr_y
+    mflo(ctx, V0);                              // 800260B4
+    sra(ctx, V0, V0, 12);                       // 800260B8
+    addu(ctx, S5, V1, V0);                      // 800260BC y1
+    {
+        jal(ctx, 0x800260C0u);                  // 800260C0
+        addiu(ctx, A0, S0, 1024);               // 800260C4
+        EP_CALL(0x8002DF78u);
+    }
+L_800260C8:
+    EP_BLOCK(800260C8, 7, 7);
+    mult(ctx, V0, S1);                          // 800260C8
+    lh(ctx, V1, SP, 0x20);                      // 800260CC scr_x
+    mflo(ctx, V0);                              // 800260D0
+    sra(ctx, V0, V0, 12);                       // 800260D4
+    addu(ctx, S6, V1, V0);                      // 800260D8 x2
+    {
+        jal(ctx, 0x800260DCu);                  // 800260DC
+        addiu(ctx, A0, S0, 1024);               // 800260E0
+        EP_CALL(0x8002DEA8u);
+    }
+L_800260E4:
+    EP_BLOCK(800260E4, 8, 8);
+    mult(ctx, V0, S1);                          // 800260E4
+    lh(ctx, V1, SP, 0x22);                      // 800260E8 scr_y
+    mflo(ctx, V0);                              // 800260EC
+    sra(ctx, V0, V0, 12);                       // 800260F0
+    addu(ctx, S7, V1, V0);                      // 800260F4 y2
+    sw(ctx, 0x800260F8u, S6, SP, 0x10);         // 800260F8 x2
+    {
+        jal(ctx, 0x800260FCu);                  // 800260FC
+        addiu(ctx, A0, S0, 2048);               // 80026100
+        EP_CALL(0x8002DF78u);
+    }
+L_80026104:
+    EP_BLOCK(80026104, 7, 7);
+    mult(ctx, V0, S1);                          // 80026104
+    lh(ctx, V1, SP, 0x20);                      // 80026108 scr_x
+    mflo(ctx, V0);                              // 8002610C
+    sra(ctx, V0, V0, 12);                       // 80026110
+    addu(ctx, S6, V1, V0);                      // 80026114 x3
+    {
+        jal(ctx, 0x80026118u);                  // 80026118
+        addiu(ctx, A0, S0, 2048);               // 8002611C
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026120:
+    EP_BLOCK(80026120, 14, 14);
+    mult(ctx, V0, S1);                          // 80026120
+    lh(ctx, V1, SP, 0x22);                      // 80026124 scr_y
+    mflo(ctx, V0);                              // 80026128
+    sra(ctx, V0, V0, 12);                       // 8002612C
+    addu(ctx, V0, V1, V0);                      // 80026130 y3
+    nop(ctx);                                   // 80026134
+    sw(ctx, 0x80026138u, V0, SP, 0x1C);         // 80026138
+    sw(ctx, 0x8002613Cu, S6, SP, 0x18);         // 8002613C x3
+    sw(ctx, 0x80026140u, S7, SP, 0x14);         // 80026140 y2
+    move(ctx, A0, S2);                          // 80026144
+    move(ctx, A1, S3);                          // 80026148
+    move(ctx, A2, S4);                          // 8002614C
+    {
+        jal(ctx, 0x80026150u);                  // 80026150 four corners
+        move(ctx, A3, S5);                      // 80026154
+        EP_CALL(0x8001255Cu);
+    }
+L_80026158:
+    EP_BLOCK(80026158, 5, 5);
+    addiu(ctx, A0, ZERO, 0x29);                 // 80026158
+    addiu(ctx, A1, ZERO, 0x51);                 // 8002615C
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80026160
+    {
+        jal(ctx, 0x80026164u);                  // 80026164 texture square (41, 81) 47 x 47
+        addiu(ctx, A3, ZERO, 0x2F);             // 80026168
+        EP_CALL(0x80012624u);
+    }
+L_8002616C:
+    EP_BLOCK(8002616C, 9, 9);
+    lh(ctx, V0, SP, 0x24);                      // 8002616C z'
+    lw(ctx, A2, SP, 0x80);                      // 80026170 grey level
+    nop(ctx);                                   // 80026174
+    sra(ctx, V0, V0, 3);                        // 80026178
+    sw(ctx, 0x8002617Cu, V0, SP, 0x10);         // 8002617C depth z' >> 3
+    addiu(ctx, A0, ZERO, 6);                    // 80026180
+    addiu(ctx, A1, ZERO, 1);                    // 80026184
+    {
+        jal(ctx, 0x80026188u);                  // 80026188 finish and link
+        addiu(ctx, A3, ZERO, 0x2E);             // 8002618C
+        EP_CALL(0x800126D0u);
+    }
+L_80026190:
+    EP_BLOCK(80026190, 8, 8);
+    lui(ctx, V0, 0x1F80);                       // 80026190
+    lw(ctx, V1, V0, 0x60);                      // 80026194 packet pointer
+    lw(ctx, V0, V0, 0x64);                      // 80026198 packet limit
+    nop(ctx);                                   // 8002619C
+    sltu(ctx, V0, V1, V0);                      // 800261A0
+    nop(ctx);                                   // 800261A4
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 800261A8 buffer full: next slot
+        nop(ctx);                               // 800261AC
+        EP_BR(t, 80027134, 0x800261B0u);
+    }
+L_800261B0:
+    EP_BLOCK(800261B0, 5, 5);
+    lh(ctx, V0, FP, -0x0A);                     // 800261B0 L
+    nop(ctx);                                   // 800261B4
+    sll(ctx, V0, V0, 21);                       // 800261B8
+    {
+        jal(ctx, 0x800261BCu);                  // 800261BC cosine(32 L)
+        sra(ctx, A0, V0, 16);                   // 800261C0
+        EP_CALL(0x8002DF78u);
+    }
+L_800261C4:
+    EP_BLOCK(800261C4, 25, 25);
+    addiu(ctx, V1, ZERO, 900);                  // 800261C4 pulse
+    mult(ctx, V0, V1);                          // 800261C8
+    mflo(ctx, V0);                              // 800261CC
+    sra(ctx, V0, V0, 12);                       // 800261D0
+    lh(ctx, V1, GP, 0x140);                     // 800261D4 projection distance
+    addiu(ctx, V0, V0, 450);                    // 800261D8 m
+    mult(ctx, V0, V1);                          // 800261DC
+    lh(ctx, A1, SP, 0x24);                      // 800261E0 z'
+    lh(ctx, V1, FP, -0x0A);                     // 800261E4 L
+    mflo(ctx, V0);                              // 800261E8
+    sll(ctx, V1, V1, 2);                        // 800261EC
+    sw(ctx, 0x800261F0u, V1, SP, 0x80);         // 800261F0 grey level
+    nop(ctx);                                   // 800261F4
+    nop(ctx);                                   // 800261F8
+    nop(ctx);                                   // 800261FC
+    nop(ctx);                                   // 80026200
+    nop(ctx);                                   // 80026204
+    nop(ctx);                                   // 80026208
+    nop(ctx);                                   // 8002620C
+    nop(ctx);                                   // 80026210
+    nop(ctx);                                   // 80026214
+    nop(ctx);                                   // 80026218
+    div(ctx, V0, A1);                           // 8002621C r = m H / z'
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80026220
+        nop(ctx);                               // 80026224
+        EP_BR(t, 8002622C, 0x80026228u);
+    }
+L_80026228:
+    EP_BLOCK(80026228, 1, 1);
+    nop(ctx);                                   // 80026228 guard (zero divisor): never taken, runs on
+L_8002622C:
+    EP_BLOCK(8002622C, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 8002622C
+    {
+        const bool t = bne(ctx, A1, AT);        // 80026230
+        lui(ctx, AT, 0x8000);                   // 80026234
+        EP_BR(t, 80026244, 0x80026238u);
+    }
+L_80026238:
+    EP_BLOCK(80026238, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80026238
+        nop(ctx);                               // 8002623C
+        EP_BR(t, 80026244, 0x80026240u);
+    }
+L_80026240:
+    EP_BLOCK(80026240, 1, 1);
+    nop(ctx);                                   // 80026240 guard (overflow): never taken, runs on
+L_80026244:
+    EP_BLOCK(80026244, 1, 3);
+    mflo(ctx, V0);                              // 80026244
+    EP_CUT(80026248);
+L_80026248:
+    EP_SECTION_BLOCK(80026248, 2);
+    {
+        const bool t = blez(ctx, V1);           // 80026248 grey level 0 or less: not drawn
+        sll(ctx, S1, V0, 16);                   // 8002624C
+        EP_BR(t, 80027134, 0x80026250u);
+    }
+L_80026250:
+    EP_BLOCK(80026250, 8, 14);
+    lh(ctx, V0, FP, -0x0A);                     // 80026250 L
+    lw(ctx, V1, SP, 0xB8);                      // 80026254 div360
+    sll(ctx, V0, V0, 12);                       // 80026258
+    mult(ctx, V0, V1);                          // 8002625C
+    sra(ctx, A0, V0, 31);                       // 80026260
+    mfhi(ctx, V1);                              // 80026264
+    addu(ctx, V1, V1, V0);                      // 80026268
+    sra(ctx, V1, V1, 8);                        // 8002626C
+    EP_CUT(80026270);
+L_80026270:
+    EP_SECTION_BLOCK(80026270, 6);
+    subu(ctx, V1, A0, V1);                      // 80026270
+    addiu(ctx, V0, V1, 0x800);                  // 80026274
+    sll(ctx, V0, V0, 16);                       // 80026278
+    sra(ctx, S0, V0, 16);                       // 8002627C a
+    {
+        jal(ctx, 0x80026280u);                  // 80026280
+        move(ctx, A0, S0);                      // 80026284
+        EP_CALL(0x8002DF78u);
+    }
+L_80026288:
+    EP_BLOCK(80026288, 8, 8);
+    sra(ctx, S1, S1, 16);                       // 80026288 r16
+    mult(ctx, V0, S1);                          // 8002628C
+    lh(ctx, V1, SP, 0x20);                      // 80026290 scr_x
+    mflo(ctx, V0);                              // 80026294
+    sra(ctx, V0, V0, 12);                       // 80026298
+    addu(ctx, S2, V1, V0);                      // 8002629C x0
+    {
+        jal(ctx, 0x800262A0u);                  // 800262A0
+        move(ctx, A0, S0);                      // 800262A4
+        EP_CALL(0x8002DEA8u);
+    }
+L_800262A8:
+    EP_BLOCK(800262A8, 7, 7);
+    mult(ctx, V0, S1);                          // 800262A8
+    lh(ctx, V1, SP, 0x22);                      // 800262AC scr_y
+    mflo(ctx, V0);                              // 800262B0
+    sra(ctx, V0, V0, 12);                       // 800262B4
+    addu(ctx, S3, V1, V0);                      // 800262B8 y0
+    {
+        jal(ctx, 0x800262BCu);                  // 800262BC
+        addiu(ctx, A0, S0, -1024);              // 800262C0
+        EP_CALL(0x8002DF78u);
+    }
+L_800262C4:
+    EP_BLOCK(800262C4, 7, 7);
+    mult(ctx, V0, S1);                          // 800262C4
+    lh(ctx, V1, SP, 0x20);                      // 800262C8 scr_x
+    mflo(ctx, V0);                              // 800262CC
+    sra(ctx, V0, V0, 12);                       // 800262D0
+    addu(ctx, S4, V1, V0);                      // 800262D4 x1
+    {
+        jal(ctx, 0x800262D8u);                  // 800262D8
+        addiu(ctx, A0, S0, -1024);              // 800262DC
+        EP_CALL(0x8002DEA8u);
+    }
+L_800262E0:
+    EP_BLOCK(800262E0, 7, 7);
+    mult(ctx, V0, S1);                          // 800262E0
+    lh(ctx, V1, SP, 0x22);                      // 800262E4 scr_y
+    mflo(ctx, V0);                              // 800262E8
+    sra(ctx, V0, V0, 12);                       // 800262EC
+    addu(ctx, S5, V1, V0);                      // 800262F0 y1
+    {
+        jal(ctx, 0x800262F4u);                  // 800262F4
+        addiu(ctx, A0, S0, 1024);               // 800262F8
+        EP_CALL(0x8002DF78u);
+    }
+L_800262FC:
+    EP_BLOCK(800262FC, 7, 7);
+    mult(ctx, V0, S1);                          // 800262FC
+    lh(ctx, V1, SP, 0x20);                      // 80026300 scr_x
+    mflo(ctx, V0);                              // 80026304
+    sra(ctx, V0, V0, 12);                       // 80026308
+    addu(ctx, S6, V1, V0);                      // 8002630C x2
+    {
+        jal(ctx, 0x80026310u);                  // 80026310
+        addiu(ctx, A0, S0, 1024);               // 80026314
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026318:
+    EP_BLOCK(80026318, 8, 8);
+    mult(ctx, V0, S1);                          // 80026318
+    lh(ctx, V1, SP, 0x22);                      // 8002631C scr_y
+    mflo(ctx, V0);                              // 80026320
+    sra(ctx, V0, V0, 12);                       // 80026324
+    addu(ctx, S7, V1, V0);                      // 80026328 y2
+    sw(ctx, 0x8002632Cu, S6, SP, 0x10);         // 8002632C x2
+    {
+        jal(ctx, 0x80026330u);                  // 80026330
+        addiu(ctx, A0, S0, 2048);               // 80026334
+        EP_CALL(0x8002DF78u);
+    }
+L_80026338:
+    EP_BLOCK(80026338, 7, 7);
+    mult(ctx, V0, S1);                          // 80026338
+    lh(ctx, V1, SP, 0x20);                      // 8002633C scr_x
+    mflo(ctx, V0);                              // 80026340
+    sra(ctx, V0, V0, 12);                       // 80026344
+    addu(ctx, S6, V1, V0);                      // 80026348 x3
+    {
+        jal(ctx, 0x8002634Cu);                  // 8002634C
+        addiu(ctx, A0, S0, 2048);               // 80026350
+        EP_CALL(0x8002DEA8u);
+    }
+L_80026354:
+    EP_BLOCK(80026354, 14, 14);
+    mult(ctx, V0, S1);                          // 80026354
+    lh(ctx, V1, SP, 0x22);                      // 80026358 scr_y
+    mflo(ctx, V0);                              // 8002635C
+    sra(ctx, V0, V0, 12);                       // 80026360
+    addu(ctx, V0, V1, V0);                      // 80026364 y3
+    nop(ctx);                                   // 80026368
+    sw(ctx, 0x8002636Cu, V0, SP, 0x1C);         // 8002636C
+    sw(ctx, 0x80026370u, S6, SP, 0x18);         // 80026370 x3
+    sw(ctx, 0x80026374u, S7, SP, 0x14);         // 80026374 y2
+    move(ctx, A0, S2);                          // 80026378
+    move(ctx, A1, S3);                          // 8002637C
+    move(ctx, A2, S4);                          // 80026380
+    {
+        jal(ctx, 0x80026384u);                  // 80026384 four corners
+        move(ctx, A3, S5);                      // 80026388
+        EP_CALL(0x8001255Cu);
+    }
+L_8002638C:
+    EP_BLOCK(8002638C, 5, 5);
+    addiu(ctx, A0, ZERO, 0x29);                 // 8002638C
+    addiu(ctx, A1, ZERO, 0x51);                 // 80026390
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80026394
+    {
+        jal(ctx, 0x80026398u);                  // 80026398 texture square (41, 81) 47 x 47
+        addiu(ctx, A3, ZERO, 0x2F);             // 8002639C
+        EP_CALL(0x80012624u);
+    }
+L_800263A0:
+    EP_BLOCK(800263A0, 12, 12);
+    lh(ctx, V0, SP, 0x24);                      // 800263A0 z'
+    lw(ctx, A2, SP, 0x80);                      // 800263A4 grey level
+    addiu(ctx, A0, ZERO, 6);                    // 800263A8
+    sra(ctx, V0, V0, 3);                        // 800263AC
+    addiu(ctx, A1, ZERO, 2);                    // 800263B0
+    addiu(ctx, A3, ZERO, 0x2E);                 // 800263B4
+    nop(ctx);                                   // 800263B8
+    nop(ctx);                                   // 800263BC
+    nop(ctx);                                   // 800263C0
+    nop(ctx);                                   // 800263C4
+    {
+        j(ctx);                                 // 800263C8 to the ring link ending
+        addiu(ctx, V0, V0, 4);                  // 800263CC
+        EP_GOTO(80026D14);
     }
 L_800263D0:
     EP_BLOCK(800263D0, 4, 4);
@@ -1475,17 +2593,119 @@ PSX_GAME_UNTRANSLATED(800257B0, 0x8);
 PSX_GAME_UNTRANSLATED(800257B8, 0xE0);
 PSX_GAME_UNTRANSLATED(80025898, 0x198);
 PSX_GAME_UNTRANSLATED(80025A30, 0xC);
-// Section C: the rotating-quad update step and the first ring kind.
-PSX_GAME_UNTRANSLATED(80025A3C, 0x80C);
-// Section D: the rest of the first ring kind, the second ring kind.
-PSX_GAME_UNTRANSLATED(80026248, 0x28);
 
-// The end of the first ring kind's layer 4 (not translated yet: a start here
-// ends in the unresolved-target report), then the second ring kind: gates,
-// layer 1 and the start of layer 2.
+// Section C: the update step of the rotating-quad handlers (pos_y +=
+// param_b, life -= param_a x frame step), then the first ring kind: gates,
+// layers 1-3 and the start of layer 4.
+PSX_GAME_ROUTINE(80025A3C, 0x80C) {
+    u32 at = 0x80025A3Cu;
+    PSX_GAME_ENTRY(80025A3C) {
+        PSX_RESUME_AT(80025A4C);
+        PSX_RESUME_AT(80025A90);
+        PSX_RESUME_AT(80025AA0);
+        PSX_RESUME_AT(80025AB0);
+        PSX_RESUME_AT(80025ACC);
+        PSX_RESUME_AT(80025AE4);
+        PSX_RESUME_AT(80025AF8);
+        PSX_RESUME_AT(80025B10);
+        PSX_RESUME_AT(80025B24);
+        PSX_RESUME_AT(80025B44);
+        PSX_RESUME_AT(80025B5C);
+        PSX_RESUME_AT(80025B70);
+        PSX_RESUME_AT(80025BAC);
+        PSX_RESUME_AT(80025BB0);
+        PSX_RESUME_AT(80025BBC);
+        PSX_RESUME_AT(80025BC4);
+        PSX_RESUME_AT(80025BC8);
+        PSX_RESUME_AT(80025BD4);
+        PSX_RESUME_AT(80025C0C);
+        PSX_RESUME_AT(80025C28);
+        PSX_RESUME_AT(80025C44);
+        PSX_RESUME_AT(80025C60);
+        PSX_RESUME_AT(80025C7C);
+        PSX_RESUME_AT(80025C98);
+        PSX_RESUME_AT(80025CB8);
+        PSX_RESUME_AT(80025CD4);
+        PSX_RESUME_AT(80025D0C);
+        PSX_RESUME_AT(80025D20);
+        PSX_RESUME_AT(80025D40);
+        PSX_RESUME_AT(80025D5C);
+        PSX_RESUME_AT(80025D70);
+        PSX_RESUME_AT(80025DBC);
+        PSX_RESUME_AT(80025DC0);
+        PSX_RESUME_AT(80025DCC);
+        PSX_RESUME_AT(80025DD4);
+        PSX_RESUME_AT(80025DD8);
+        PSX_RESUME_AT(80025DE4);
+        PSX_RESUME_AT(80025E20);
+        PSX_RESUME_AT(80025E44);
+        PSX_RESUME_AT(80025E64);
+        PSX_RESUME_AT(80025E80);
+        PSX_RESUME_AT(80025E9C);
+        PSX_RESUME_AT(80025EB8);
+        PSX_RESUME_AT(80025ED8);
+        PSX_RESUME_AT(80025EF4);
+        PSX_RESUME_AT(80025F2C);
+        PSX_RESUME_AT(80025F40);
+        PSX_RESUME_AT(80025F60);
+        PSX_RESUME_AT(80025F80);
+        PSX_RESUME_AT(80025F94);
+        PSX_RESUME_AT(80025FE8);
+        PSX_RESUME_AT(80025FEC);
+        PSX_RESUME_AT(80025FF8);
+        PSX_RESUME_AT(80026000);
+        PSX_RESUME_AT(80026004);
+        PSX_RESUME_AT(80026010);
+        PSX_RESUME_AT(8002604C);
+        PSX_RESUME_AT(80026070);
+        PSX_RESUME_AT(80026090);
+        PSX_RESUME_AT(800260AC);
+        PSX_RESUME_AT(800260C8);
+        PSX_RESUME_AT(800260E4);
+        PSX_RESUME_AT(80026104);
+        PSX_RESUME_AT(80026120);
+        PSX_RESUME_AT(80026158);
+        PSX_RESUME_AT(8002616C);
+        PSX_RESUME_AT(80026190);
+        PSX_RESUME_AT(800261B0);
+        PSX_RESUME_AT(800261C4);
+        PSX_RESUME_AT(80026228);
+        PSX_RESUME_AT(8002622C);
+        PSX_RESUME_AT(80026238);
+        PSX_RESUME_AT(80026240);
+        PSX_RESUME_AT(80026244);
+        PSX_RESUME_DEFAULT(80025A3C);
+    }
+    pass_run(ctx, at, false, 0x80025A3Cu, 0x80026248u);
+    PSX_LEAVE();
+}
+
+// Section D: the first ring kind's layer 4, its grey-level test and angle.
+PSX_GAME_ROUTINE(80026248, 0x28) {
+    u32 at = 0x80026248u;
+    PSX_GAME_ENTRY(80026248) {
+        PSX_RESUME_AT(80026250);
+        PSX_RESUME_DEFAULT(80026248);
+    }
+    pass_run(ctx, at, false, 0x80026248u, 0x80026270u);
+    PSX_LEAVE();
+}
+
+// The rest of the first ring kind's layer 4 up to its jump to the ring link
+// ending, then the second ring kind: gates, layer 1 and the start of layer 2.
 PSX_GAME_ROUTINE(80026270, 0x498) {
     u32 at = 0x80026270u;
     PSX_GAME_ENTRY(80026270) {
+        PSX_RESUME_AT(80026288);
+        PSX_RESUME_AT(800262A8);
+        PSX_RESUME_AT(800262C4);
+        PSX_RESUME_AT(800262E0);
+        PSX_RESUME_AT(800262FC);
+        PSX_RESUME_AT(80026318);
+        PSX_RESUME_AT(80026338);
+        PSX_RESUME_AT(80026354);
+        PSX_RESUME_AT(8002638C);
+        PSX_RESUME_AT(800263A0);
         PSX_RESUME_AT(800263E0);
         PSX_RESUME_AT(800263F0);
         PSX_RESUME_AT(80026400);
@@ -1672,6 +2892,92 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
         PSX_RESUME_AT(80024A24);
         PSX_RESUME_AT(80024A40);
         PSX_RESUME_AT(80024BB4);
+        PSX_RESUME_AT(80025A3C);
+        PSX_RESUME_AT(80025A4C);
+        PSX_RESUME_AT(80025A90);
+        PSX_RESUME_AT(80025AA0);
+        PSX_RESUME_AT(80025AB0);
+        PSX_RESUME_AT(80025ACC);
+        PSX_RESUME_AT(80025AE4);
+        PSX_RESUME_AT(80025AF8);
+        PSX_RESUME_AT(80025B10);
+        PSX_RESUME_AT(80025B24);
+        PSX_RESUME_AT(80025B44);
+        PSX_RESUME_AT(80025B5C);
+        PSX_RESUME_AT(80025B70);
+        PSX_RESUME_AT(80025BAC);
+        PSX_RESUME_AT(80025BB0);
+        PSX_RESUME_AT(80025BBC);
+        PSX_RESUME_AT(80025BC4);
+        PSX_RESUME_AT(80025BC8);
+        PSX_RESUME_AT(80025BD4);
+        PSX_RESUME_AT(80025C0C);
+        PSX_RESUME_AT(80025C28);
+        PSX_RESUME_AT(80025C44);
+        PSX_RESUME_AT(80025C60);
+        PSX_RESUME_AT(80025C7C);
+        PSX_RESUME_AT(80025C98);
+        PSX_RESUME_AT(80025CB8);
+        PSX_RESUME_AT(80025CD4);
+        PSX_RESUME_AT(80025D0C);
+        PSX_RESUME_AT(80025D20);
+        PSX_RESUME_AT(80025D40);
+        PSX_RESUME_AT(80025D5C);
+        PSX_RESUME_AT(80025D70);
+        PSX_RESUME_AT(80025DBC);
+        PSX_RESUME_AT(80025DC0);
+        PSX_RESUME_AT(80025DCC);
+        PSX_RESUME_AT(80025DD4);
+        PSX_RESUME_AT(80025DD8);
+        PSX_RESUME_AT(80025DE4);
+        PSX_RESUME_AT(80025E20);
+        PSX_RESUME_AT(80025E44);
+        PSX_RESUME_AT(80025E64);
+        PSX_RESUME_AT(80025E80);
+        PSX_RESUME_AT(80025E9C);
+        PSX_RESUME_AT(80025EB8);
+        PSX_RESUME_AT(80025ED8);
+        PSX_RESUME_AT(80025EF4);
+        PSX_RESUME_AT(80025F2C);
+        PSX_RESUME_AT(80025F40);
+        PSX_RESUME_AT(80025F60);
+        PSX_RESUME_AT(80025F80);
+        PSX_RESUME_AT(80025F94);
+        PSX_RESUME_AT(80025FE8);
+        PSX_RESUME_AT(80025FEC);
+        PSX_RESUME_AT(80025FF8);
+        PSX_RESUME_AT(80026000);
+        PSX_RESUME_AT(80026004);
+        PSX_RESUME_AT(80026010);
+        PSX_RESUME_AT(8002604C);
+        PSX_RESUME_AT(80026070);
+        PSX_RESUME_AT(80026090);
+        PSX_RESUME_AT(800260AC);
+        PSX_RESUME_AT(800260C8);
+        PSX_RESUME_AT(800260E4);
+        PSX_RESUME_AT(80026104);
+        PSX_RESUME_AT(80026120);
+        PSX_RESUME_AT(80026158);
+        PSX_RESUME_AT(8002616C);
+        PSX_RESUME_AT(80026190);
+        PSX_RESUME_AT(800261B0);
+        PSX_RESUME_AT(800261C4);
+        PSX_RESUME_AT(80026228);
+        PSX_RESUME_AT(8002622C);
+        PSX_RESUME_AT(80026238);
+        PSX_RESUME_AT(80026240);
+        PSX_RESUME_AT(80026244);
+        PSX_RESUME_AT(80026250);
+        PSX_RESUME_AT(80026288);
+        PSX_RESUME_AT(800262A8);
+        PSX_RESUME_AT(800262C4);
+        PSX_RESUME_AT(800262E0);
+        PSX_RESUME_AT(800262FC);
+        PSX_RESUME_AT(80026318);
+        PSX_RESUME_AT(80026338);
+        PSX_RESUME_AT(80026354);
+        PSX_RESUME_AT(8002638C);
+        PSX_RESUME_AT(800263A0);
         PSX_RESUME_AT(800263E0);
         PSX_RESUME_AT(800263F0);
         PSX_RESUME_AT(80026400);
@@ -1765,6 +3071,7 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
     }
     if (at == 0) {
         switch (entry) {
+            case 0x80025A80u:
             case 0x800263D0u:
             case 0x80027134u:
                 at = entry;
@@ -1775,7 +3082,6 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
             case 0x800251C0u:
             case 0x8002548Cu:
             case 0x80025758u:
-            case 0x80025A80u:
             case 0x80026D24u:
                 psx_unknown_dispatch(ctx, entry, entry & 0x1FFFFFFFu);  // handler not translated yet
                 return;

@@ -24,6 +24,35 @@ struct Layer {
     u32 mode, grey, depth;
 };
 
+const PsxGameDispatchRow* row(u32 a) {
+    for (u32 i = 0; i < k_psx_game_dispatch_count; ++i)
+        if (k_psx_game_dispatch[i].address == a) return &k_psx_game_dispatch[i];
+    return nullptr;
+}
+
+// Runs on through the rows of the pass's region as the dispatcher would,
+// until control leaves it (a guest call or the pass's return).
+void run_on_in_region(CPUState& ctx) {
+    while (ctx.pc >= 0x80024A14u && ctx.pc < 0x8002719Cu) {
+        const PsxGameDispatchRow* r = row(ctx.pc);
+        ASSERT_NE(r, nullptr) << std::hex << ctx.pc;
+        ctx.pc = r->resume;
+        r->fn(&ctx);
+    }
+}
+
+// The two ring kinds: entry, blend modes, depth shift and layer 4's extra
+// depth, the depth window's factor, pulse amplitudes and base radii.
+struct Ring {
+    const char* name;
+    u32 entry, mode[4], dshift, dadd, zfactor;
+    s32 K[4], B[4];
+};
+const Ring kRings[] = {
+    {"first", 0x80025A80u, {1, 1, 1, 2}, 3, 4, 8, {700, 900, 1100, 900}, {200, 150, 300, 450}},
+    {"second", 0x800263D0u, {0, 0, 3, 2}, 2, 2, 4, {200, 300, 350, 250}, {100, 50, 100, 40}},
+};
+
 class EffectRing : public GameMachine {
 protected:
     void poke16(u32 a, u32 v) { poke_bytes(a, {(u8)v, (u8)(v >> 8)}); }
@@ -86,39 +115,41 @@ TEST_F(EffectRing, LayersByLife) {
     struct Case {
         s32 life_in;
         bool paused;
-        std::vector<Layer> want;
+        std::vector<u32> greys;  // of the layers drawn, 0 = not drawn
     };
-    constexpr u32 d = (400 - 60) >> 2;
     const Case cases[] = {
-        {10, false, {{0, 72, d}, {0, 4, d}, {3, 8, d}, {2, 36, d + 2}}},
-        {9, false, {{0, 64, d}, {2, 32, d + 2}}},
-        {2, false, {{0, 8, d}, {2, 4, d + 2}}},
-        {1, false, {}},
-        {9, true, {{0, 72, d}, {0, 4, d}, {3, 8, d}, {2, 36, d + 2}}},
+        {10, false, {72, 4, 8, 36}}, {9, false, {64, 0, 0, 32}}, {2, false, {8, 0, 0, 4}},
+        {1, false, {0, 0, 0, 0}},    {9, true, {72, 4, 8, 36}},
     };
-    for (const Case& c : cases) {
-        world();
-        poke32(0x8007B8F8u, c.paused ? 1 : 0);
-        frame(100, 80, 400, c.life_in);
-        call(0x800263D0u);
-        const s32 life = c.life_in - (c.paused ? 0 : 1);
-        EXPECT_EQ(shalf(kSlot39 + 0x0C), life) << c.life_in;
-        const std::vector<Layer> got = layers();
-        ASSERT_EQ(got.size(), c.want.size()) << c.life_in;
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_EQ(got[i].mode, c.want[i].mode) << c.life_in << " layer " << i;
-            EXPECT_EQ(got[i].grey, c.want[i].grey) << c.life_in << " layer " << i;
-            EXPECT_EQ(got[i].depth, c.want[i].depth) << c.life_in << " layer " << i;
+    for (const Ring& k : kRings)
+        for (const Case& c : cases) {
+            world();
+            poke32(0x8007B8F8u, c.paused ? 1 : 0);
+            frame(100, 80, 400, c.life_in);
+            call(k.entry);
+            const s32 life = c.life_in - (c.paused ? 0 : 1);
+            EXPECT_EQ(shalf(kSlot39 + 0x0C), life) << k.name << " " << c.life_in;
+            std::vector<Layer> want;
+            const u32 d = (u32)(400 - 60) >> k.dshift;
+            for (u32 l = 0; l < 4; ++l)
+                if (c.greys[l]) want.push_back({k.mode[l], c.greys[l], l == 3 ? d + k.dadd : d});
+            const std::vector<Layer> got = layers();
+            ASSERT_EQ(got.size(), want.size()) << k.name << " " << c.life_in;
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].mode, want[i].mode) << k.name << " " << c.life_in << " layer " << i;
+                EXPECT_EQ(got[i].grey, want[i].grey) << k.name << " " << c.life_in << " layer " << i;
+                EXPECT_EQ(got[i].depth, want[i].depth) << k.name << " " << c.life_in << " layer " << i;
+            }
+            EXPECT_EQ(ctx.read32(0x1F800060u), kPackets + 0x34 * (u32)want.size()) << c.life_in;
+            EXPECT_EQ(of(kPoints).size(), want.size());
+            for (const GuestCall& t : of(kTexRect))
+                EXPECT_EQ(std::vector<u32>(t.a, t.a + 4), (std::vector<u32>{0x29, 0x51, 0x2F, 0x2F}));
+            // The loop step ran the epilogue: the saved registers are back.
+            EXPECT_EQ(ctx.gpr[29], kFrame + 0x110);
+            EXPECT_EQ(ctx.gpr[16], 0x7700u);
+            EXPECT_EQ(ctx.gpr[30], 0x7708u);
+            EXPECT_EQ(shalf(kFrame + 0x24), 400 - 60) << "z' stays in scr_z";
         }
-        EXPECT_EQ(ctx.read32(0x1F800060u), kPackets + 0x34 * (u32)c.want.size()) << c.life_in;
-        EXPECT_EQ(of(kPoints).size(), c.want.size());
-        for (const GuestCall& t : of(kTexRect)) EXPECT_EQ(std::vector<u32>(t.a, t.a + 4), (std::vector<u32>{0x29, 0x51, 0x2F, 0x2F}));
-        // The loop step ran the epilogue: the saved registers are back.
-        EXPECT_EQ(ctx.gpr[29], kFrame + 0x110);
-        EXPECT_EQ(ctx.gpr[16], 0x7700u);
-        EXPECT_EQ(ctx.gpr[30], 0x7708u);
-        EXPECT_EQ(shalf(kFrame + 0x24), 400 - 60) << "z' stays in scr_z";
-    }
 }
 
 // Each layer's angle: the cosine call after its pulse (layers 1-3 q, q + 0x400,
@@ -134,10 +165,11 @@ TEST_F(EffectRing, LayerAngles) {
         {1, {11, 0x7F5}},
         {360, {4096, 5120, (u32)(0x800 - 4096), (u32)(0x800 - 4096)}},
     };
+    for (const Ring& k : kRings)
     for (const Case& c : cases) {
         world();
         frame(100, 80, 400, c.life + 1);
-        call(0x800263D0u);
+        call(k.entry);
         // Per layer: the cosine of the pulse, then, when its grey level is
         // positive, cosine and sine of a, a - 0x400, a + 0x400, a + 0x800.
         const s32 L = c.life, grey[4] = {8 * L, 4 * L - 32, 8 * L - 64, 4 * L};
@@ -167,36 +199,45 @@ TEST_F(EffectRing, LayerAngles) {
     }
 }
 
-// At the full pulse (L = 128, cosine 4096) with z' = 100 and H = 256: layer 1
-// has radius 300 x 256 / 100 = 768, layer 4 290 x 256 / 100 = 742 at depth 27.
+// At the full pulse (L = 128, cosine 4096) with z' = 100 and H = 256 each
+// layer's radius is (K + B) x 256 / 100 (second ring: layer 1 768, layer 4
+// 742 at depth 27).
 TEST_F(EffectRing, RadiusAndDepth) {
-    world();
-    frame(150, 120, 160, 129);
-    call(0x800263D0u);
-    const std::vector<GuestCall> pts = of(kPoints);
-    ASSERT_EQ(pts.size(), 4u);
-    const std::vector<Layer> got = layers();
-    ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(got[3].depth, 27u);
-    EXPECT_EQ(got[0].depth, 25u);
-    auto diagonal = [](const GuestCall& c) {  // corners 0 and 3 are opposite
-        const double dx = (s32)c.a[0] - (s32)c.stack[2], dy = (s32)c.a[1] - (s32)c.stack[3];
-        return std::sqrt(dx * dx + dy * dy);
-    };
-    EXPECT_NEAR(diagonal(pts[0]), 2 * 768, 3.0);
-    EXPECT_NEAR(diagonal(pts[1]), 2 * ((((300 * 4096) >> 12) + 50) * 256 / 100), 3.0);
-    EXPECT_NEAR(diagonal(pts[2]), 2 * ((((350 * 4096) >> 12) + 100) * 256 / 100), 3.0);
-    EXPECT_NEAR(diagonal(pts[3]), 2 * 742, 3.0);
-    for (const GuestCall& p : pts) {
-        EXPECT_NEAR(((s32)p.a[0] + (s32)p.stack[2]) / 2.0, 150, 1.0) << "centred on scr_x";
-        EXPECT_NEAR(((s32)p.a[1] + (s32)p.stack[3]) / 2.0, 120, 1.0) << "centred on scr_y";
+    for (const Ring& k : kRings) {
+        world();
+        frame(150, 120, 160, 129);
+        call(k.entry);
+        const std::vector<GuestCall> pts = of(kPoints);
+        ASSERT_EQ(pts.size(), 4u);
+        const std::vector<Layer> got = layers();
+        ASSERT_EQ(got.size(), 4u);
+        EXPECT_EQ(got[3].depth, (100u >> k.dshift) + k.dadd);
+        EXPECT_EQ(got[0].depth, 100u >> k.dshift);
+        auto diagonal = [](const GuestCall& c) {  // corners 0 and 3 are opposite
+            const double dx = (s32)c.a[0] - (s32)c.stack[2], dy = (s32)c.a[1] - (s32)c.stack[3];
+            return std::sqrt(dx * dx + dy * dy);
+        };
+        for (u32 l = 0; l < 4; ++l) {
+            const s32 r = (((k.K[l] * 4096) >> 12) + k.B[l]) * 256 / 100;
+            EXPECT_NEAR(diagonal(pts[l]), 2.0 * (s16)r, 3.0) << k.name << " layer " << l;
+        }
+        if (k.entry == 0x800263D0u) {
+            EXPECT_EQ(got[3].depth, 27u);
+            EXPECT_NEAR(diagonal(pts[0]), 2 * 768, 3.0);
+            EXPECT_NEAR(diagonal(pts[3]), 2 * 742, 3.0);
+        }
+        for (const GuestCall& p : pts) {
+            EXPECT_NEAR(((s32)p.a[0] + (s32)p.stack[2]) / 2.0, 150, 1.0) << "centred on scr_x";
+            EXPECT_NEAR(((s32)p.a[1] + (s32)p.stack[3]) / 2.0, 120, 1.0) << "centred on scr_y";
+        }
+        // The fourth layer's packet: slot 6's page with mode 2, its CLUT, linked
+        // at entry length - depth.
+        const u32 p4 = kPackets + 3 * 0x34;
+        EXPECT_EQ(half(p4 + 0x16), 0x0016u | 2u << 5);
+        EXPECT_EQ(half(p4 + 0x0E), 0x7A40u);
+        EXPECT_EQ(ram32(kOt + 4 * (kOtLength - got[3].depth)), p4 & 0x00FFFFFFu);
+        EXPECT_EQ(half(kPackets + 0x16), 0x0016u | k.mode[0] << 5);
     }
-    // The fourth layer's packet: slot 6's page with mode 2, its CLUT, grey
-    // 4 x 128 spread by the finishing routine, linked at entry 64 - 27.
-    const u32 p4 = kPackets + 3 * 0x34;
-    EXPECT_EQ(half(p4 + 0x16), 0x0016u | 2u << 5);
-    EXPECT_EQ(half(p4 + 0x0E), 0x7A40u);
-    EXPECT_EQ(ram32(kOt + 4 * (kOtLength - 27)), p4 & 0x00FFFFFFu);
 }
 
 // life 16 after the decrement: layer 4's grey level 64 gives the colour word
@@ -218,7 +259,8 @@ TEST_F(EffectRing, Gates) {
         u32 room;
         bool drawn;
     };
-    constexpr s32 zmax = (kOtLength - 4) * 4 + 60;  // z' = (length - 4) x 4
+    for (const Ring& k : kRings) {
+    const s32 zmax = (kOtLength - 4) * (s32)k.zfactor + 60;  // z' = (length - 4) x factor
     const Case cases[] = {
         {-39, 80, 400, 16, true},          {-40, 80, 400, 16, false},         {kWidth + 39, 80, 400, 16, true},
         {kWidth + 40, 80, 400, 16, false}, {100, -39, 400, 16, true},         {100, -40, 400, 16, false},
@@ -229,20 +271,22 @@ TEST_F(EffectRing, Gates) {
     for (const Case& c : cases) {
         world(c.room);
         frame(c.x, c.y, c.z, 41);
-        call(0x800263D0u);
-        EXPECT_EQ(!layers().empty(), c.drawn) << c.x << "," << c.y << "," << c.z << " room " << c.room;
+        call(k.entry);
+        EXPECT_EQ(!layers().empty(), c.drawn) << k.name << " " << c.x << "," << c.y << "," << c.z << " room " << c.room;
         EXPECT_EQ(shalf(kSlot39 + 0x0C), 40);
         EXPECT_EQ(half(kSlot39 + 0x16), 30u);
+    }
     }
 }
 
 // A buffer that fills after a layer stops the slot's drawing: room for one
 // packet draws layer 1 only, for three layers 1-3.
 TEST_F(EffectRing, BufferFillsBetweenLayers) {
+    for (const Ring& k : kRings)
     for (u32 room : {1u, 2u, 3u}) {
         world(room);
         frame(100, 80, 400, 41);
-        call(0x800263D0u);
+        call(k.entry);
         EXPECT_EQ(layers().size(), room);
         EXPECT_EQ(ctx.read32(0x1F800060u), kPackets + 0x34 * room);
     }
@@ -260,15 +304,16 @@ TEST_F(EffectRing, EveryBlockEnd) {
         for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u}) o << ',' << ctx.gpr[r];
         return o.str();
     };
-    for (s32 life : {41, 9}) {
-        every_block_end(
-            "second ring kind",
-            [&] {
-                world();
-                frame(120, 90, 300, life);
-            },
-            [&] { call(0x800263D0u); }, snapshot);
-    }
+    for (const Ring& k : kRings)
+        for (s32 life : {41, 9}) {
+            every_block_end(
+                std::string(k.name) + " ring kind",
+                [&] {
+                    world();
+                    frame(120, 90, 300, life);
+                },
+                [&] { call(k.entry); }, snapshot);
+        }
 }
 
 // The body started at a resume word runs the same guest code as the section
@@ -298,19 +343,43 @@ TEST_F(EffectRing, BodyAndSectionFunctionsAgree) {
     u32 compared = 0;
     for (u32 i = 0; i < k_psx_game_dispatch_count; ++i) {
         const PsxGameDispatchRow& r = k_psx_game_dispatch[i];
-        if (r.resume == 0 || r.address < 0x800263D0u || r.address >= 0x80026D24u) continue;
+        if (r.resume == 0 || r.address < 0x80025A3Cu || r.address >= 0x80026D24u) continue;
         prepare();
         ctx.pc = r.address;
         psx_alias_body_8002497C(&ctx, 0x80027134u);
+        run_on_in_region(ctx);
         const std::string body = state();
         prepare();
         ctx.pc = r.address;
         r.fn(&ctx);
-        if (ctx.pc == 0x80027134u) func_80027134(&ctx);
+        run_on_in_region(ctx);
         EXPECT_EQ(state(), body) << std::hex << r.address;
         ++compared;
     }
-    EXPECT_GT(compared, 60u);
+    EXPECT_GT(compared, 150u);
+}
+
+// The rotating-quad update step: pos_y += param_b once per pass, life -=
+// param_a x frame step; nothing while paused.
+TEST_F(EffectRing, UpdateStep) {
+    struct Case {
+        s32 param_a, param_b, step;
+        bool paused;
+    };
+    const Case cases[] = {{3, -7, 1, false}, {3, -7, 2, false}, {-2, 100, 3, false}, {3, -7, 2, true}};
+    for (const Case& c : cases) {
+        world();
+        frame(0, 0, 0, 500);
+        poke32(kSlot39 + 4, (u32)-1000);
+        poke16(kSlot39 + 0x0E, (u32)c.param_a);
+        poke16(kSlot39 + 0x10, (u32)c.param_b);
+        poke32(0x8007B9FCu, (u32)c.step);
+        poke32(0x8007B8F8u, c.paused ? 1 : 0);
+        call(0x80025A3Cu);
+        EXPECT_EQ((s32)ram32(kSlot39 + 4), c.paused ? -1000 : -1000 + c.param_b);
+        EXPECT_EQ(shalf(kSlot39 + 0x0C), c.paused ? 500 : 500 - c.param_a * c.step);
+        EXPECT_EQ(ctx.gpr[29], kFrame + 0x110) << "on to the next slot: past the last, the epilogue";
+    }
 }
 
 // Body switches: an unknown resume word is dropped and the entry starts; an
