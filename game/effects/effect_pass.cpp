@@ -13,10 +13,11 @@
 // the body's blocks, and at 0x80027130, where the body starts a block at the
 // next-slot ending one word in.
 //
-// Translated: the entry part, the slot head with the kind dispatch, the
-// rotating-quad update step, both ring kinds (0x80025A80 and 0x800263D0, four
-// layers each) with the ring link ending, the free ending, loop step and
-// epilogue. Not translated yet: the other seven kind handlers (their body
+// Translated: the entry part, the slot head with the kind dispatch, the three
+// quad handlers of section A, the kill ending, the rotating-quad update step,
+// both ring kinds (0x80025A80 and 0x800263D0, four layers each) with the ring
+// link ending, the free ending, loop step and epilogue. Not translated yet:
+// the three rotating-quad handlers and the rotated-corner quad (their body
 // entries end in the unresolved-target report) and the section functions
 // that hold only their code.
 //
@@ -109,6 +110,77 @@ void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
         case 0x80024A24u: goto L_80024A24;
         case 0x80024A40u: goto L_80024A40;
         case 0x80024BB4u: goto L_80024BB4;
+        case 0x80024BCCu: goto L_80024BCC;
+        case 0x80024BE0u: goto L_80024BE0;
+        case 0x80024BF8u: goto L_80024BF8;
+        case 0x80024C0Cu: goto L_80024C0C;
+        case 0x80024C24u: goto L_80024C24;
+        case 0x80024C4Cu: goto L_80024C4C;
+        case 0x80024C64u: goto L_80024C64;
+        case 0x80024C7Cu: goto L_80024C7C;
+        case 0x80024C80u: goto L_80024C80;
+        case 0x80024C8Cu: goto L_80024C8C;
+        case 0x80024C94u: goto L_80024C94;
+        case 0x80024C98u: goto L_80024C98;
+        case 0x80024CBCu: goto L_80024CBC;
+        case 0x80024CC0u: goto L_80024CC0;
+        case 0x80024CCCu: goto L_80024CCC;
+        case 0x80024CD4u: goto L_80024CD4;
+        case 0x80024CD8u: goto L_80024CD8;
+        case 0x80024CF0u: goto L_80024CF0;
+        case 0x80024D00u: goto L_80024D00;
+        case 0x80024D0Cu: goto L_80024D0C;
+        case 0x80024D10u: goto L_80024D10;
+        case 0x80024D50u: goto L_80024D50;
+        case 0x80024D70u: goto L_80024D70;
+        case 0x80024E1Cu: goto L_80024E1C;
+        case 0x80024E30u: goto L_80024E30;
+        case 0x80024E48u: goto L_80024E48;
+        case 0x80024E5Cu: goto L_80024E5C;
+        case 0x80024E74u: goto L_80024E74;
+        case 0x80024E8Cu: goto L_80024E8C;
+        case 0x80024EA4u: goto L_80024EA4;
+        case 0x80024EBCu: goto L_80024EBC;
+        case 0x80024EC0u: goto L_80024EC0;
+        case 0x80024ECCu: goto L_80024ECC;
+        case 0x80024ED4u: goto L_80024ED4;
+        case 0x80024ED8u: goto L_80024ED8;
+        case 0x80024EFCu: goto L_80024EFC;
+        case 0x80024F00u: goto L_80024F00;
+        case 0x80024F0Cu: goto L_80024F0C;
+        case 0x80024F14u: goto L_80024F14;
+        case 0x80024F18u: goto L_80024F18;
+        case 0x80024F44u: goto L_80024F44;
+        case 0x80024F64u: goto L_80024F64;
+        case 0x80024F84u: goto L_80024F84;
+        case 0x80024F90u: goto L_80024F90;
+        case 0x80024FA0u: goto L_80024FA0;
+        case 0x80024FC0u: goto L_80024FC0;
+        case 0x80024FD4u: goto L_80024FD4;
+        case 0x80024FECu: goto L_80024FEC;
+        case 0x80025000u: goto L_80025000;
+        case 0x80025018u: goto L_80025018;
+        case 0x80025030u: goto L_80025030;
+        case 0x80025048u: goto L_80025048;
+        case 0x80025060u: goto L_80025060;
+        case 0x80025064u: goto L_80025064;
+        case 0x80025070u: goto L_80025070;
+        case 0x80025078u: goto L_80025078;
+        case 0x8002507Cu: goto L_8002507C;
+        case 0x800250A0u: goto L_800250A0;
+        case 0x800250A4u: goto L_800250A4;
+        case 0x800250B0u: goto L_800250B0;
+        case 0x800250B8u: goto L_800250B8;
+        case 0x800250BCu: goto L_800250BC;
+        case 0x800250D8u: goto L_800250D8;
+        case 0x800250DCu: goto L_800250DC;
+        case 0x800250FCu: goto L_800250FC;
+        case 0x80025124u: goto L_80025124;
+        case 0x80025148u: goto L_80025148;
+        case 0x80025158u: goto L_80025158;
+        case 0x800251B0u: goto L_800251B0;
+        case 0x800251B4u: goto L_800251B4;
+        case 0x800257B0u: goto L_800257B0;
         case 0x80025A3Cu: goto L_80025A3C;
         case 0x80025A4Cu: goto L_80025A4C;
         case 0x80025A80u: goto L_80025A80;
@@ -425,6 +497,697 @@ L_80024BB4:
         const u32 t = jr(ctx, V0);              // 80024BC4 kind dispatch
         nop(ctx);                               // 80024BC8
         EP_LEAVE_TO(t);
+    }
+L_80024BCC:
+    EP_BLOCK(80024BCC, 5, 5);
+    lh(ctx, V1, SP, 0x20);                      // 80024BCC scr_x
+    nop(ctx);                                   // 80024BD0
+    slti(ctx, V0, V1, -20);                     // 80024BD4
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024BD8 off the screen: kill ending
+        addiu(ctx, V0, ZERO, -1);               // 80024BDC
+        EP_BR(t, 800257B0, 0x80024BE0u);
+    }
+L_80024BE0:
+    EP_BLOCK(80024BE0, 6, 6);
+    lh(ctx, V0, GP, 0xF8);                      // 80024BE0 screen width
+    nop(ctx);                                   // 80024BE4
+    addiu(ctx, V0, V0, 20);                     // 80024BE8
+    slt(ctx, V0, V0, V1);                       // 80024BEC
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024BF0
+        addiu(ctx, V0, ZERO, -1);               // 80024BF4
+        EP_BR(t, 800257B0, 0x80024BF8u);
+    }
+L_80024BF8:
+    EP_BLOCK(80024BF8, 5, 5);
+    lh(ctx, V1, SP, 0x22);                      // 80024BF8 scr_y
+    nop(ctx);                                   // 80024BFC
+    slti(ctx, V0, V1, -20);                     // 80024C00
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024C04
+        addiu(ctx, V0, ZERO, -1);               // 80024C08
+        EP_BR(t, 800257B0, 0x80024C0Cu);
+    }
+L_80024C0C:
+    EP_BLOCK(80024C0C, 6, 6);
+    lh(ctx, V0, GP, 0xE8);                      // 80024C0C screen height
+    nop(ctx);                                   // 80024C10
+    addiu(ctx, V0, V0, 20);                     // 80024C14
+    slt(ctx, V0, V0, V1);                       // 80024C18
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024C1C
+        addiu(ctx, V0, ZERO, -1);               // 80024C20
+        EP_BR(t, 800257B0, 0x80024C24u);
+    }
+L_80024C24:
+    EP_BLOCK(80024C24, 10, 10);
+    lhu(ctx, V0, SP, 0x24);                     // 80024C24
+    nop(ctx);                                   // 80024C28
+    addiu(ctx, V0, V0, -500);                   // 80024C2C scr_z - 500
+    sh(ctx, 0x80024C30u, V0, SP, 0x24);         // 80024C30
+    lh(ctx, A1, SP, 0x24);                      // 80024C34 d
+    nop(ctx);                                   // 80024C38
+    sw(ctx, 0x80024C3Cu, A1, SP, 0x78);         // 80024C3C depth_word
+    slti(ctx, V0, A1, 101);                     // 80024C40
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024C44 too near: not drawn
+        lui(ctx, V0, 0x1F80);                   // 80024C48
+        EP_BR(t, 80024F90, 0x80024C4Cu);
+    }
+L_80024C4C:
+    EP_BLOCK(80024C4C, 6, 6);
+    lh(ctx, V0, V0, 0xB4);                      // 80024C4C ordering table length
+    nop(ctx);                                   // 80024C50
+    sll(ctx, V0, V0, 2);                        // 80024C54
+    slt(ctx, V0, A1, V0);                       // 80024C58
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80024C5C too far: not drawn
+        lh(ctx, V1, GP, 0x140);                 // 80024C60
+        EP_BR(t, 80024F90, 0x80024C64u);
+    }
+L_80024C64:
+    EP_BLOCK(80024C64, 6, 6);
+    sll(ctx, A0, V1, 8);                        // 80024C64
+    sll(ctx, V0, V1, 10);                       // 80024C68
+    addu(ctx, V0, V0, A0);                      // 80024C6C
+    div(ctx, V0, A1);                           // 80024C70 P x 1280 / d
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80024C74
+        nop(ctx);                               // 80024C78
+        EP_BR(t, 80024C80, 0x80024C7Cu);
+    }
+L_80024C7C:
+    EP_BLOCK(80024C7C, 1, 1);
+    nop(ctx);                                   // 80024C7C guard (zero divisor): never taken, runs on
+L_80024C80:
+    EP_BLOCK(80024C80, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80024C80
+    {
+        const bool t = bne(ctx, A1, AT);        // 80024C84
+        lui(ctx, AT, 0x8000);                   // 80024C88
+        EP_BR(t, 80024C98, 0x80024C8Cu);
+    }
+L_80024C8C:
+    EP_BLOCK(80024C8C, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80024C8C
+        nop(ctx);                               // 80024C90
+        EP_BR(t, 80024C98, 0x80024C94u);
+    }
+L_80024C94:
+    EP_BLOCK(80024C94, 1, 1);
+    nop(ctx);                                   // 80024C94 guard (overflow): never taken, runs on
+L_80024C98:
+    EP_BLOCK(80024C98, 9, 9);
+    mflo(ctx, V0);                              // 80024C98
+    sll(ctx, V0, V0, 16);                       // 80024C9C
+    sra(ctx, S0, V0, 20);                       // 80024CA0 hw = (w >> 3) >> 1
+    sll(ctx, A0, V1, 6);                        // 80024CA4
+    sll(ctx, V0, V1, 10);                       // 80024CA8
+    subu(ctx, V0, V0, A0);                      // 80024CAC
+    div(ctx, V0, A1);                           // 80024CB0 P x 960 / d
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80024CB4
+        nop(ctx);                               // 80024CB8
+        EP_BR(t, 80024CC0, 0x80024CBCu);
+    }
+L_80024CBC:
+    EP_BLOCK(80024CBC, 1, 1);
+    nop(ctx);                                   // 80024CBC guard (zero divisor): never taken, runs on
+L_80024CC0:
+    EP_BLOCK(80024CC0, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80024CC0
+    {
+        const bool t = bne(ctx, A1, AT);        // 80024CC4
+        lui(ctx, AT, 0x8000);                   // 80024CC8
+        EP_BR(t, 80024CD8, 0x80024CCCu);
+    }
+L_80024CCC:
+    EP_BLOCK(80024CCC, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80024CCC
+        nop(ctx);                               // 80024CD0
+        EP_BR(t, 80024CD8, 0x80024CD4u);
+    }
+L_80024CD4:
+    EP_BLOCK(80024CD4, 1, 1);
+    nop(ctx);                                   // 80024CD4 guard (overflow): never taken, runs on
+L_80024CD8:
+    EP_BLOCK(80024CD8, 6, 6);
+    mflo(ctx, V0);                              // 80024CD8
+    sll(ctx, V0, V0, 16);                       // 80024CDC
+    sra(ctx, S1, V0, 19);                       // 80024CE0 hh = (h >> 2) >> 1
+    nop(ctx);                                   // 80024CE4
+    {
+        jal(ctx, 0x80024CE8u);                  // 80024CE8 rand: the lean
+        nop(ctx);                               // 80024CEC
+        EP_CALL(0x8002788Cu);
+    }
+L_80024CF0:
+    EP_BLOCK(80024CF0, 4, 4);
+    andi(ctx, V0, V0, 3);                       // 80024CF0
+    addiu(ctx, V1, ZERO, 2);                    // 80024CF4
+    {
+        const bool t = beq(ctx, V0, V1);        // 80024CF8 2: lean left
+        addiu(ctx, S2, ZERO, -40);              // 80024CFC
+        EP_BR(t, 80024D10, 0x80024D00u);
+    }
+L_80024D00:
+    EP_BLOCK(80024D00, 3, 3);
+    addiu(ctx, V1, ZERO, 3);                    // 80024D00
+    {
+        const bool t = beq(ctx, V0, V1);        // 80024D04 3: lean right
+        addiu(ctx, S2, ZERO, 40);               // 80024D08
+        EP_BR(t, 80024D10, 0x80024D0Cu);
+    }
+L_80024D0C:
+    EP_BLOCK(80024D0C, 1, 1);
+    move(ctx, S2, ZERO);                        // 80024D0C 0, 1: upright
+L_80024D10:
+    EP_BLOCK(80024D10, 16, 16);
+    lh(ctx, V0, FP, -0x08);                     // 80024D10 cx = param_a
+    lh(ctx, V1, FP, -0x06);                     // 80024D14 cy = param_b
+    subu(ctx, A0, V0, S0);                      // 80024D18
+    addu(ctx, A0, A0, S2);                      // 80024D1C P0.x
+    subu(ctx, A1, V1, S1);                      // 80024D20 P0.y
+    addu(ctx, A2, V0, S0);                      // 80024D24
+    addu(ctx, A2, A2, S2);                      // 80024D28 P1.x
+    move(ctx, A3, A1);                          // 80024D2C P1.y
+    addu(ctx, T0, V0, S0);                      // 80024D30
+    sw(ctx, 0x80024D34u, T0, SP, 0x10);         // 80024D34 P2.x
+    addu(ctx, T0, V1, S1);                      // 80024D38
+    sw(ctx, 0x80024D3Cu, T0, SP, 0x14);         // 80024D3C P2.y
+    subu(ctx, T1, V0, S0);                      // 80024D40
+    sw(ctx, 0x80024D44u, T1, SP, 0x18);         // 80024D44 P3.x
+    {
+        jal(ctx, 0x80024D48u);                  // 80024D48 P3.y
+        sw(ctx, 0x80024D4Cu, T0, SP, 0x1C);     // 80024D4C
+        EP_CALL(0x8001255Cu);
+    }
+L_80024D50:
+    EP_BLOCK(80024D50, 8, 8);
+    lh(ctx, V0, FP, -0x04);                     // 80024D50 age
+    nop(ctx);                                   // 80024D54
+    sra(ctx, V0, V0, 2);                        // 80024D58 texture frame
+    sll(ctx, A0, V0, 6);                        // 80024D5C U = frame x 64
+    addiu(ctx, A1, ZERO, 0x20);                 // 80024D60
+    addiu(ctx, A2, ZERO, 0x3F);                 // 80024D64
+    {
+        jal(ctx, 0x80024D68u);                  // 80024D68
+        addiu(ctx, A3, ZERO, 0x2F);             // 80024D6C
+        EP_CALL(0x80012624u);
+    }
+L_80024D70:
+    EP_BLOCK(80024D70, 43, 43);
+    lw(ctx, V0, SP, 0x78);                      // 80024D70 depth_word
+    addiu(ctx, A0, ZERO, 7);                    // 80024D74
+    addiu(ctx, A1, ZERO, 1);                    // 80024D78
+    lui(ctx, A2, 0x00C0);                       // 80024D7C
+    ori(ctx, A2, A2, 0xC0C0);                   // 80024D80 colour 0x00C0C0C0
+    addiu(ctx, A3, ZERO, 0x2C);                 // 80024D84
+    nop(ctx);                                   // 80024D88
+    nop(ctx);                                   // 80024D8C
+    nop(ctx);                                   // 80024D90
+    nop(ctx);                                   // 80024D94
+    nop(ctx);                                   // 80024D98
+    nop(ctx);                                   // 80024D9C
+    nop(ctx);                                   // 80024DA0
+    nop(ctx);                                   // 80024DA4
+    nop(ctx);                                   // 80024DA8
+    nop(ctx);                                   // 80024DAC
+    nop(ctx);                                   // 80024DB0
+    nop(ctx);                                   // 80024DB4
+    nop(ctx);                                   // 80024DB8
+    nop(ctx);                                   // 80024DBC
+    nop(ctx);                                   // 80024DC0
+    nop(ctx);                                   // 80024DC4
+    nop(ctx);                                   // 80024DC8
+    nop(ctx);                                   // 80024DCC
+    nop(ctx);                                   // 80024DD0
+    nop(ctx);                                   // 80024DD4
+    nop(ctx);                                   // 80024DD8
+    nop(ctx);                                   // 80024DDC
+    nop(ctx);                                   // 80024DE0
+    nop(ctx);                                   // 80024DE4
+    nop(ctx);                                   // 80024DE8
+    nop(ctx);                                   // 80024DEC
+    nop(ctx);                                   // 80024DF0
+    nop(ctx);                                   // 80024DF4
+    nop(ctx);                                   // 80024DF8
+    nop(ctx);                                   // 80024DFC
+    nop(ctx);                                   // 80024E00
+    nop(ctx);                                   // 80024E04
+    nop(ctx);                                   // 80024E08
+    nop(ctx);                                   // 80024E0C
+    nop(ctx);                                   // 80024E10
+    {
+        j(ctx);                                 // 80024E14 link step
+        sra(ctx, V0, V0, 3);                    // 80024E18
+        EP_GOTO(80024F84);
+    }
+L_80024E1C:
+    EP_BLOCK(80024E1C, 5, 5);
+    lh(ctx, V1, SP, 0x20);                      // 80024E1C scr_x
+    nop(ctx);                                   // 80024E20
+    slti(ctx, V0, V1, -20);                     // 80024E24
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024E28 off the screen: kill ending
+        addiu(ctx, V0, ZERO, -1);               // 80024E2C
+        EP_BR(t, 800257B0, 0x80024E30u);
+    }
+L_80024E30:
+    EP_BLOCK(80024E30, 6, 6);
+    lh(ctx, V0, GP, 0xF8);                      // 80024E30 screen width
+    nop(ctx);                                   // 80024E34
+    addiu(ctx, V0, V0, 20);                     // 80024E38
+    slt(ctx, V0, V0, V1);                       // 80024E3C
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024E40
+        addiu(ctx, V0, ZERO, -1);               // 80024E44
+        EP_BR(t, 800257B0, 0x80024E48u);
+    }
+L_80024E48:
+    EP_BLOCK(80024E48, 5, 5);
+    lh(ctx, V1, SP, 0x22);                      // 80024E48 scr_y
+    nop(ctx);                                   // 80024E4C
+    slti(ctx, V0, V1, -20);                     // 80024E50
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024E54
+        addiu(ctx, V0, ZERO, -1);               // 80024E58
+        EP_BR(t, 800257B0, 0x80024E5Cu);
+    }
+L_80024E5C:
+    EP_BLOCK(80024E5C, 6, 6);
+    lh(ctx, V0, GP, 0xE8);                      // 80024E5C screen height
+    nop(ctx);                                   // 80024E60
+    addiu(ctx, V0, V0, 20);                     // 80024E64
+    slt(ctx, V0, V0, V1);                       // 80024E68
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024E6C
+        addiu(ctx, V0, ZERO, -1);               // 80024E70
+        EP_BR(t, 800257B0, 0x80024E74u);
+    }
+L_80024E74:
+    EP_BLOCK(80024E74, 6, 6);
+    lh(ctx, A1, SP, 0x24);                      // 80024E74 d
+    nop(ctx);                                   // 80024E78
+    sw(ctx, 0x80024E7Cu, A1, SP, 0x78);         // 80024E7C depth_word
+    slti(ctx, V0, A1, 101);                     // 80024E80
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024E84 too near: not drawn
+        lui(ctx, V0, 0x1F80);                   // 80024E88
+        EP_BR(t, 80024F90, 0x80024E8Cu);
+    }
+L_80024E8C:
+    EP_BLOCK(80024E8C, 6, 6);
+    lh(ctx, V0, V0, 0xB4);                      // 80024E8C ordering table length
+    nop(ctx);                                   // 80024E90
+    sll(ctx, V0, V0, 3);                        // 80024E94
+    slt(ctx, V0, A1, V0);                       // 80024E98
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80024E9C too far: not drawn
+        lh(ctx, V1, GP, 0x140);                 // 80024EA0
+        EP_BR(t, 80024F90, 0x80024EA4u);
+    }
+L_80024EA4:
+    EP_BLOCK(80024EA4, 6, 6);
+    addiu(ctx, A0, ZERO, 600);                  // 80024EA4
+    mult(ctx, V1, A0);                          // 80024EA8
+    mflo(ctx, V0);                              // 80024EAC
+    div(ctx, V0, A1);                           // 80024EB0 P x 600 / d
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80024EB4
+        nop(ctx);                               // 80024EB8
+        EP_BR(t, 80024EC0, 0x80024EBCu);
+    }
+L_80024EBC:
+    EP_BLOCK(80024EBC, 1, 1);
+    nop(ctx);                                   // 80024EBC guard (zero divisor): never taken, runs on
+L_80024EC0:
+    EP_BLOCK(80024EC0, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80024EC0
+    {
+        const bool t = bne(ctx, A1, AT);        // 80024EC4
+        lui(ctx, AT, 0x8000);                   // 80024EC8
+        EP_BR(t, 80024ED8, 0x80024ECCu);
+    }
+L_80024ECC:
+    EP_BLOCK(80024ECC, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80024ECC
+        nop(ctx);                               // 80024ED0
+        EP_BR(t, 80024ED8, 0x80024ED4u);
+    }
+L_80024ED4:
+    EP_BLOCK(80024ED4, 1, 1);
+    nop(ctx);                                   // 80024ED4 guard (overflow): never taken, runs on
+L_80024ED8:
+    EP_BLOCK(80024ED8, 9, 9);
+    mflo(ctx, V0);                              // 80024ED8
+    sll(ctx, V0, V0, 16);                       // 80024EDC
+    sra(ctx, S0, V0, 16);                       // 80024EE0 w
+    addiu(ctx, A0, ZERO, 800);                  // 80024EE4
+    mult(ctx, V1, A0);                          // 80024EE8
+    mflo(ctx, V0);                              // 80024EEC
+    div(ctx, V0, A1);                           // 80024EF0 P x 800 / d
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80024EF4
+        nop(ctx);                               // 80024EF8
+        EP_BR(t, 80024F00, 0x80024EFCu);
+    }
+L_80024EFC:
+    EP_BLOCK(80024EFC, 1, 1);
+    nop(ctx);                                   // 80024EFC guard (zero divisor): never taken, runs on
+L_80024F00:
+    EP_BLOCK(80024F00, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80024F00
+    {
+        const bool t = bne(ctx, A1, AT);        // 80024F04
+        lui(ctx, AT, 0x8000);                   // 80024F08
+        EP_BR(t, 80024F18, 0x80024F0Cu);
+    }
+L_80024F0C:
+    EP_BLOCK(80024F0C, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80024F0C
+        nop(ctx);                               // 80024F10
+        EP_BR(t, 80024F18, 0x80024F14u);
+    }
+L_80024F14:
+    EP_BLOCK(80024F14, 1, 1);
+    nop(ctx);                                   // 80024F14 guard (overflow): never taken, runs on
+L_80024F18:
+    EP_BLOCK(80024F18, 11, 11);
+    mflo(ctx, V0);                              // 80024F18
+    sll(ctx, V0, V0, 16);                       // 80024F1C
+    sra(ctx, S1, V0, 16);                       // 80024F20 h
+    lh(ctx, V0, SP, 0x20);                      // 80024F24 scr_x
+    lh(ctx, V1, SP, 0x22);                      // 80024F28 scr_y
+    sra(ctx, A0, S0, 1);                        // 80024F2C
+    subu(ctx, A0, V0, A0);                      // 80024F30 x = scr_x - w / 2
+    subu(ctx, A1, V1, S1);                      // 80024F34 y = scr_y - h
+    move(ctx, A2, S0);                          // 80024F38
+    {
+        jal(ctx, 0x80024F3Cu);                  // 80024F3C rectangle
+        move(ctx, A3, S1);                      // 80024F40
+        EP_CALL(0x80012498u);
+    }
+L_80024F44:
+    EP_BLOCK(80024F44, 8, 8);
+    lh(ctx, V0, FP, -0x04);                     // 80024F44 age
+    nop(ctx);                                   // 80024F48
+    sra(ctx, V0, V0, 2);                        // 80024F4C
+    sll(ctx, A0, V0, 6);                        // 80024F50 U = frame x 64
+    addiu(ctx, A1, ZERO, 0x20);                 // 80024F54
+    addiu(ctx, A2, ZERO, 0x3F);                 // 80024F58
+    {
+        jal(ctx, 0x80024F5Cu);                  // 80024F5C
+        addiu(ctx, A3, ZERO, 0x2F);             // 80024F60
+        EP_CALL(0x80012624u);
+    }
+L_80024F64:
+    EP_BLOCK(80024F64, 8, 8);
+    lw(ctx, V0, SP, 0x78);                      // 80024F64
+    addiu(ctx, A0, ZERO, 7);                    // 80024F68
+    addiu(ctx, A1, ZERO, 1);                    // 80024F6C
+    lui(ctx, A2, 0x0060);                       // 80024F70
+    ori(ctx, A2, A2, 0x6060);                   // 80024F74 colour 0x00606060
+    addiu(ctx, A3, ZERO, 0x2E);                 // 80024F78
+    sra(ctx, V0, V0, 3);                        // 80024F7C
+    nop(ctx);                                   // 80024F80
+L_80024F84:
+    EP_BLOCK(80024F84, 3, 3);
+    sw(ctx, 0x80024F84u, V0, SP, 0x10);         // 80024F84 link step: depth_word >> 3
+    {
+        jal(ctx, 0x80024F88u);                  // 80024F88 finish and link
+        nop(ctx);                               // 80024F8C
+        EP_CALL(0x80012794u);
+    }
+L_80024F90:
+    EP_BLOCK(80024F90, 4, 4);
+    lw(ctx, V0, GP, 0x70);                      // 80024F90 update step: pause flag
+    nop(ctx);                                   // 80024F94
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024F98
+        nop(ctx);                               // 80024F9C
+        EP_BR(t, 80027134, 0x80024FA0u);
+    }
+L_80024FA0:
+    EP_BLOCK(80024FA0, 8, 8);
+    lw(ctx, V1, GP, 0x174);                     // 80024FA0 frame step
+    lhu(ctx, V0, FP, -0x0A);                    // 80024FA4
+    lhu(ctx, A0, FP, -0x04);                    // 80024FA8
+    subu(ctx, V0, V0, V1);                      // 80024FAC life - step
+    sh(ctx, 0x80024FB0u, V0, FP, -0x0A);        // 80024FB0
+    addu(ctx, A0, A0, V1);                      // 80024FB4 age + step
+    {
+        j(ctx);                                 // 80024FB8
+        sh(ctx, 0x80024FBCu, A0, FP, -0x04);    // 80024FBC
+        EP_GOTO(80027134);
+    }
+L_80024FC0:
+    EP_BLOCK(80024FC0, 5, 5);
+    lh(ctx, V1, SP, 0x20);                      // 80024FC0 scr_x
+    nop(ctx);                                   // 80024FC4
+    slti(ctx, V0, V1, -20);                     // 80024FC8
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024FCC off the screen: kill ending
+        addiu(ctx, V0, ZERO, -1);               // 80024FD0
+        EP_BR(t, 800257B0, 0x80024FD4u);
+    }
+L_80024FD4:
+    EP_BLOCK(80024FD4, 6, 6);
+    lh(ctx, V0, GP, 0xF8);                      // 80024FD4 screen width
+    nop(ctx);                                   // 80024FD8
+    addiu(ctx, V0, V0, 20);                     // 80024FDC
+    slt(ctx, V0, V0, V1);                       // 80024FE0
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024FE4
+        addiu(ctx, V0, ZERO, -1);               // 80024FE8
+        EP_BR(t, 800257B0, 0x80024FECu);
+    }
+L_80024FEC:
+    EP_BLOCK(80024FEC, 5, 5);
+    lh(ctx, V1, SP, 0x22);                      // 80024FEC scr_y
+    nop(ctx);                                   // 80024FF0
+    slti(ctx, V0, V1, -20);                     // 80024FF4
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80024FF8
+        addiu(ctx, V0, ZERO, -1);               // 80024FFC
+        EP_BR(t, 800257B0, 0x80025000u);
+    }
+L_80025000:
+    EP_BLOCK(80025000, 6, 6);
+    lh(ctx, V0, GP, 0xE8);                      // 80025000 screen height
+    nop(ctx);                                   // 80025004
+    addiu(ctx, V0, V0, 20);                     // 80025008
+    slt(ctx, V0, V0, V1);                       // 8002500C
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025010
+        addiu(ctx, V0, ZERO, -1);               // 80025014
+        EP_BR(t, 800257B0, 0x80025018u);
+    }
+L_80025018:
+    EP_BLOCK(80025018, 6, 6);
+    lh(ctx, A1, SP, 0x24);                      // 80025018 d
+    nop(ctx);                                   // 8002501C
+    sw(ctx, 0x80025020u, A1, SP, 0x78);         // 80025020 depth_word
+    slti(ctx, V0, A1, 101);                     // 80025024
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025028 too near: not drawn
+        lui(ctx, V0, 0x1F80);                   // 8002502C
+        EP_BR(t, 80025148, 0x80025030u);
+    }
+L_80025030:
+    EP_BLOCK(80025030, 6, 6);
+    lh(ctx, V0, V0, 0xB4);                      // 80025030 ordering table length
+    nop(ctx);                                   // 80025034
+    sll(ctx, V0, V0, 3);                        // 80025038
+    slt(ctx, V0, A1, V0);                       // 8002503C
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80025040 too far: not drawn
+        lh(ctx, V1, GP, 0x140);                 // 80025044
+        EP_BR(t, 80025148, 0x80025048u);
+    }
+L_80025048:
+    EP_BLOCK(80025048, 6, 6);
+    sll(ctx, A0, V1, 5);                        // 80025048
+    sll(ctx, V0, V1, 9);                        // 8002504C
+    subu(ctx, V0, V0, A0);                      // 80025050
+    div(ctx, V0, A1);                           // 80025054 P x 480 / d
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80025058
+        nop(ctx);                               // 8002505C
+        EP_BR(t, 80025064, 0x80025060u);
+    }
+L_80025060:
+    EP_BLOCK(80025060, 1, 1);
+    nop(ctx);                                   // 80025060 guard (zero divisor): never taken, runs on
+L_80025064:
+    EP_BLOCK(80025064, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80025064
+    {
+        const bool t = bne(ctx, A1, AT);        // 80025068
+        lui(ctx, AT, 0x8000);                   // 8002506C
+        EP_BR(t, 8002507C, 0x80025070u);
+    }
+L_80025070:
+    EP_BLOCK(80025070, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 80025070
+        nop(ctx);                               // 80025074
+        EP_BR(t, 8002507C, 0x80025078u);
+    }
+L_80025078:
+    EP_BLOCK(80025078, 1, 1);
+    nop(ctx);                                   // 80025078 guard (overflow): never taken, runs on
+L_8002507C:
+    EP_BLOCK(8002507C, 9, 9);
+    mflo(ctx, V0);                              // 8002507C
+    sll(ctx, V0, V0, 16);                       // 80025080
+    sra(ctx, S0, V0, 16);                       // 80025084 w
+    sll(ctx, A0, V1, 6);                        // 80025088
+    sll(ctx, V0, V1, 8);                        // 8002508C
+    addu(ctx, V0, V0, A0);                      // 80025090
+    div(ctx, V0, A1);                           // 80025094 P x 320 / d
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80025098
+        nop(ctx);                               // 8002509C
+        EP_BR(t, 800250A4, 0x800250A0u);
+    }
+L_800250A0:
+    EP_BLOCK(800250A0, 1, 1);
+    nop(ctx);                                   // 800250A0 guard (zero divisor): never taken, runs on
+L_800250A4:
+    EP_BLOCK(800250A4, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 800250A4
+    {
+        const bool t = bne(ctx, A1, AT);        // 800250A8
+        lui(ctx, AT, 0x8000);                   // 800250AC
+        EP_BR(t, 800250BC, 0x800250B0u);
+    }
+L_800250B0:
+    EP_BLOCK(800250B0, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 800250B0
+        nop(ctx);                               // 800250B4
+        EP_BR(t, 800250BC, 0x800250B8u);
+    }
+L_800250B8:
+    EP_BLOCK(800250B8, 1, 1);
+    nop(ctx);                                   // 800250B8 guard (overflow): never taken, runs on
+L_800250BC:
+    EP_BLOCK(800250BC, 7, 7);
+    mflo(ctx, V0);                              // 800250BC
+    sll(ctx, V0, V0, 16);                       // 800250C0
+    sra(ctx, S1, V0, 16);                       // 800250C4 h
+    lh(ctx, V0, FP, -0x08);                     // 800250C8 param_a
+    nop(ctx);                                   // 800250CC
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 800250D0
+        nop(ctx);                               // 800250D4
+        EP_BR(t, 800250DC, 0x800250D8u);
+    }
+L_800250D8:
+    EP_BLOCK(800250D8, 1, 1);
+    subu(ctx, S0, ZERO, S0);                    // 800250D8 mirrored: w = -w
+L_800250DC:
+    EP_BLOCK(800250DC, 8, 8);
+    lh(ctx, V0, SP, 0x20);                      // 800250DC scr_x
+    lh(ctx, V1, SP, 0x22);                      // 800250E0 scr_y
+    sra(ctx, A0, S0, 1);                        // 800250E4
+    subu(ctx, A0, V0, A0);                      // 800250E8 x = scr_x - w / 2
+    subu(ctx, A1, V1, S1);                      // 800250EC y = scr_y - h
+    move(ctx, A2, S0);                          // 800250F0
+    {
+        jal(ctx, 0x800250F4u);                  // 800250F4 rectangle
+        move(ctx, A3, S1);                      // 800250F8
+        EP_CALL(0x80012498u);
+    }
+L_800250FC:
+    EP_BLOCK(800250FC, 10, 10);
+    lh(ctx, V0, FP, -0x04);                     // 800250FC age
+    nop(ctx);                                   // 80025100
+    sra(ctx, V0, V0, 2);                        // 80025104
+    sll(ctx, A0, V0, 4);                        // 80025108
+    sll(ctx, V0, V0, 5);                        // 8002510C
+    addu(ctx, A0, A0, V0);                      // 80025110 U = frame x 48
+    move(ctx, A1, ZERO);                        // 80025114
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80025118
+    {
+        jal(ctx, 0x8002511Cu);                  // 8002511C
+        addiu(ctx, A3, ZERO, 0x1F);             // 80025120
+        EP_CALL(0x80012624u);
+    }
+L_80025124:
+    EP_BLOCK(80025124, 9, 9);
+    lw(ctx, V0, SP, 0x78);                      // 80025124
+    addiu(ctx, A0, ZERO, 7);                    // 80025128
+    addiu(ctx, A1, ZERO, 3);                    // 8002512C
+    lui(ctx, A2, 0x00C0);                       // 80025130
+    ori(ctx, A2, A2, 0xC0C0);                   // 80025134 colour 0x00C0C0C0
+    sra(ctx, V0, V0, 3);                        // 80025138
+    sw(ctx, 0x8002513Cu, V0, SP, 0x10);         // 8002513C
+    {
+        jal(ctx, 0x80025140u);                  // 80025140 finish and link
+        addiu(ctx, A3, ZERO, 0x2E);             // 80025144
+        EP_CALL(0x80012794u);
+    }
+L_80025148:
+    EP_BLOCK(80025148, 4, 4);
+    lw(ctx, V0, GP, 0x70);                      // 80025148 update step: pause flag
+    nop(ctx);                                   // 8002514C
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025150
+        nop(ctx);                               // 80025154
+        EP_BR(t, 80027134, 0x80025158u);
+    }
+L_80025158:
+    EP_BLOCK(80025158, 22, 22);
+    lw(ctx, V1, GP, 0x174);                     // 80025158 frame step
+    lhu(ctx, V0, FP, -0x0A);                    // 8002515C
+    lhu(ctx, A0, FP, -0x04);                    // 80025160
+    subu(ctx, V0, V0, V1);                      // 80025164 life - step
+    sh(ctx, 0x80025168u, V0, FP, -0x0A);        // 80025168
+    addu(ctx, A0, A0, V1);                      // 8002516C age + step
+    sh(ctx, 0x80025170u, A0, FP, -0x04);        // 80025170
+    sll(ctx, V0, V1, 2);                        // 80025174
+    addu(ctx, V0, V0, V1);                      // 80025178
+    sll(ctx, V1, V0, 2);                        // 8002517C 20 x step
+    lh(ctx, V0, FP, -0x08);                     // 80025180 param_a
+    lw(ctx, A0, SP, 0x90);                      // 80025184 slot_ptr
+    nop(ctx);                                   // 80025188
+    nop(ctx);                                   // 8002518C
+    nop(ctx);                                   // 80025190
+    nop(ctx);                                   // 80025194
+    nop(ctx);                                   // 80025198
+    nop(ctx);                                   // 8002519C
+    nop(ctx);                                   // 800251A0
+    nop(ctx);                                   // 800251A4
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800251A8 mirrored: towards +X
+        lw(ctx, A1, A0, 0);                     // 800251AC
+        EP_BR(t, 800251B4, 0x800251B0u);
+    }
+L_800251B0:
+    EP_BLOCK(800251B0, 1, 1);
+    subu(ctx, V1, ZERO, V1);                    // 800251B0 else towards -X
+L_800251B4:
+    EP_BLOCK(800251B4, 3, 3);
+    addu(ctx, A1, A1, V1);                      // 800251B4 pos_x +/- 20 x step
+    {
+        j(ctx);                                 // 800251B8
+        sw(ctx, 0x800251BCu, A1, A0, 0);        // 800251BC
+        EP_GOTO(80027134);
+    }
+    EP_CUT(800257B0);
+L_800257B0:
+    EP_BLOCK(800257B0, 2, 2);
+    {
+        j(ctx);                                 // 800257B0 kill ending: life := v0 (-1)
+        sh(ctx, 0x800257B4u, V0, FP, -0x0A);    // 800257B4
+        EP_GOTO(80027134);
     }
     EP_CUT(80025A3C);
 L_80025A3C:
@@ -2572,24 +3335,105 @@ PSX_GAME_ROUTINE(8002497C, 0x98) {
 }
 
 // Slot head: spent slots to the free ending, a full buffer to the epilogue,
-// projection of the slot through the view, kind dispatch. Its handlers of
-// section A (from 0x80024BCC) run only in the body.
+// projection of the slot through the view, kind dispatch; then section A's
+// handlers, which run only in the body: the swaying quad (0x80024BCC), the
+// standing quad (0x80024E1C) with the link and update steps they share, the
+// drifting standing quad (0x80024FC0). The rotating quad from 0x800251C0 is
+// not translated yet.
 PSX_GAME_ROUTINE(80024A14, 0x868) {
     u32 at = 0x80024A14u;
     PSX_GAME_ENTRY(80024A14) {
         PSX_RESUME_IN_BODY(80024A24);
         PSX_RESUME_IN_BODY(80024A40);
         PSX_RESUME_IN_BODY(80024BB4);
+        PSX_RESUME_IN_BODY(80024BE0);
+        PSX_RESUME_IN_BODY(80024BF8);
+        PSX_RESUME_IN_BODY(80024C0C);
+        PSX_RESUME_IN_BODY(80024C24);
+        PSX_RESUME_IN_BODY(80024C4C);
+        PSX_RESUME_IN_BODY(80024C64);
+        PSX_RESUME_IN_BODY(80024C7C);
+        PSX_RESUME_IN_BODY(80024C80);
+        PSX_RESUME_IN_BODY(80024C8C);
+        PSX_RESUME_IN_BODY(80024C94);
+        PSX_RESUME_IN_BODY(80024C98);
+        PSX_RESUME_IN_BODY(80024CBC);
+        PSX_RESUME_IN_BODY(80024CC0);
+        PSX_RESUME_IN_BODY(80024CCC);
+        PSX_RESUME_IN_BODY(80024CD4);
+        PSX_RESUME_IN_BODY(80024CD8);
+        PSX_RESUME_IN_BODY(80024CF0);
+        PSX_RESUME_IN_BODY(80024D00);
+        PSX_RESUME_IN_BODY(80024D0C);
+        PSX_RESUME_IN_BODY(80024D10);
+        PSX_RESUME_IN_BODY(80024D50);
+        PSX_RESUME_IN_BODY(80024D70);
+        PSX_RESUME_IN_BODY(80024E30);
+        PSX_RESUME_IN_BODY(80024E48);
+        PSX_RESUME_IN_BODY(80024E5C);
+        PSX_RESUME_IN_BODY(80024E74);
+        PSX_RESUME_IN_BODY(80024E8C);
+        PSX_RESUME_IN_BODY(80024EA4);
+        PSX_RESUME_IN_BODY(80024EBC);
+        PSX_RESUME_IN_BODY(80024EC0);
+        PSX_RESUME_IN_BODY(80024ECC);
+        PSX_RESUME_IN_BODY(80024ED4);
+        PSX_RESUME_IN_BODY(80024ED8);
+        PSX_RESUME_IN_BODY(80024EFC);
+        PSX_RESUME_IN_BODY(80024F00);
+        PSX_RESUME_IN_BODY(80024F0C);
+        PSX_RESUME_IN_BODY(80024F14);
+        PSX_RESUME_IN_BODY(80024F18);
+        PSX_RESUME_IN_BODY(80024F44);
+        PSX_RESUME_IN_BODY(80024F64);
+        PSX_RESUME_IN_BODY(80024F84);
+        PSX_RESUME_IN_BODY(80024F90);
+        PSX_RESUME_IN_BODY(80024FA0);
+        PSX_RESUME_IN_BODY(80024FD4);
+        PSX_RESUME_IN_BODY(80024FEC);
+        PSX_RESUME_IN_BODY(80025000);
+        PSX_RESUME_IN_BODY(80025018);
+        PSX_RESUME_IN_BODY(80025030);
+        PSX_RESUME_IN_BODY(80025048);
+        PSX_RESUME_IN_BODY(80025060);
+        PSX_RESUME_IN_BODY(80025064);
+        PSX_RESUME_IN_BODY(80025070);
+        PSX_RESUME_IN_BODY(80025078);
+        PSX_RESUME_IN_BODY(8002507C);
+        PSX_RESUME_IN_BODY(800250A0);
+        PSX_RESUME_IN_BODY(800250A4);
+        PSX_RESUME_IN_BODY(800250B0);
+        PSX_RESUME_IN_BODY(800250B8);
+        PSX_RESUME_IN_BODY(800250BC);
+        PSX_RESUME_IN_BODY(800250D8);
+        PSX_RESUME_IN_BODY(800250DC);
+        PSX_RESUME_IN_BODY(800250FC);
+        PSX_RESUME_IN_BODY(80025124);
+        PSX_RESUME_IN_BODY(80025148);
+        PSX_RESUME_IN_BODY(80025158);
+        PSX_RESUME_IN_BODY(800251B0);
+        PSX_RESUME_IN_BODY(800251B4);
         PSX_RESUME_DEFAULT(80024A14);
     }
     pass_run(ctx, at, false, 0x80024A14u, 0x8002527Cu);
     PSX_LEAVE();
 }
 
-// Section B: the rotating-quad handlers, the kill ending, their link call.
+// Section B: the rotating-quad handlers and their link call (not translated
+// yet).
 PSX_GAME_UNTRANSLATED(8002527C, 0xD4);
 PSX_GAME_UNTRANSLATED(80025350, 0x460);
-PSX_GAME_UNTRANSLATED(800257B0, 0x8);
+
+// Kill ending: life := v0 (-1), then the next-slot ending.
+PSX_GAME_ROUTINE(800257B0, 0x8) {
+    u32 at = 0x800257B0u;
+    PSX_GAME_ENTRY(800257B0) {
+        PSX_RESUME_DEFAULT(800257B0);
+    }
+    pass_run(ctx, at, false, 0x800257B0u, 0x800257B8u);
+    PSX_LEAVE();
+}
+
 PSX_GAME_UNTRANSLATED(800257B8, 0xE0);
 PSX_GAME_UNTRANSLATED(80025898, 0x198);
 PSX_GAME_UNTRANSLATED(80025A30, 0xC);
@@ -2892,6 +3736,74 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
         PSX_RESUME_AT(80024A24);
         PSX_RESUME_AT(80024A40);
         PSX_RESUME_AT(80024BB4);
+        PSX_RESUME_AT(80024BE0);
+        PSX_RESUME_AT(80024BF8);
+        PSX_RESUME_AT(80024C0C);
+        PSX_RESUME_AT(80024C24);
+        PSX_RESUME_AT(80024C4C);
+        PSX_RESUME_AT(80024C64);
+        PSX_RESUME_AT(80024C7C);
+        PSX_RESUME_AT(80024C80);
+        PSX_RESUME_AT(80024C8C);
+        PSX_RESUME_AT(80024C94);
+        PSX_RESUME_AT(80024C98);
+        PSX_RESUME_AT(80024CBC);
+        PSX_RESUME_AT(80024CC0);
+        PSX_RESUME_AT(80024CCC);
+        PSX_RESUME_AT(80024CD4);
+        PSX_RESUME_AT(80024CD8);
+        PSX_RESUME_AT(80024CF0);
+        PSX_RESUME_AT(80024D00);
+        PSX_RESUME_AT(80024D0C);
+        PSX_RESUME_AT(80024D10);
+        PSX_RESUME_AT(80024D50);
+        PSX_RESUME_AT(80024D70);
+        PSX_RESUME_AT(80024E30);
+        PSX_RESUME_AT(80024E48);
+        PSX_RESUME_AT(80024E5C);
+        PSX_RESUME_AT(80024E74);
+        PSX_RESUME_AT(80024E8C);
+        PSX_RESUME_AT(80024EA4);
+        PSX_RESUME_AT(80024EBC);
+        PSX_RESUME_AT(80024EC0);
+        PSX_RESUME_AT(80024ECC);
+        PSX_RESUME_AT(80024ED4);
+        PSX_RESUME_AT(80024ED8);
+        PSX_RESUME_AT(80024EFC);
+        PSX_RESUME_AT(80024F00);
+        PSX_RESUME_AT(80024F0C);
+        PSX_RESUME_AT(80024F14);
+        PSX_RESUME_AT(80024F18);
+        PSX_RESUME_AT(80024F44);
+        PSX_RESUME_AT(80024F64);
+        PSX_RESUME_AT(80024F84);
+        PSX_RESUME_AT(80024F90);
+        PSX_RESUME_AT(80024FA0);
+        PSX_RESUME_AT(80024FD4);
+        PSX_RESUME_AT(80024FEC);
+        PSX_RESUME_AT(80025000);
+        PSX_RESUME_AT(80025018);
+        PSX_RESUME_AT(80025030);
+        PSX_RESUME_AT(80025048);
+        PSX_RESUME_AT(80025060);
+        PSX_RESUME_AT(80025064);
+        PSX_RESUME_AT(80025070);
+        PSX_RESUME_AT(80025078);
+        PSX_RESUME_AT(8002507C);
+        PSX_RESUME_AT(800250A0);
+        PSX_RESUME_AT(800250A4);
+        PSX_RESUME_AT(800250B0);
+        PSX_RESUME_AT(800250B8);
+        PSX_RESUME_AT(800250BC);
+        PSX_RESUME_AT(800250D8);
+        PSX_RESUME_AT(800250DC);
+        PSX_RESUME_AT(800250FC);
+        PSX_RESUME_AT(80025124);
+        PSX_RESUME_AT(80025148);
+        PSX_RESUME_AT(80025158);
+        PSX_RESUME_AT(800251B0);
+        PSX_RESUME_AT(800251B4);
+        PSX_RESUME_AT(800257B0);
         PSX_RESUME_AT(80025A3C);
         PSX_RESUME_AT(80025A4C);
         PSX_RESUME_AT(80025A90);
@@ -3071,14 +3983,14 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
     }
     if (at == 0) {
         switch (entry) {
+            case 0x80024BCCu:
+            case 0x80024E1Cu:
+            case 0x80024FC0u:
             case 0x80025A80u:
             case 0x800263D0u:
             case 0x80027134u:
                 at = entry;
                 break;
-            case 0x80024BCCu:
-            case 0x80024E1Cu:
-            case 0x80024FC0u:
             case 0x800251C0u:
             case 0x8002548Cu:
             case 0x80025758u:

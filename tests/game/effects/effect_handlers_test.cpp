@@ -1,6 +1,7 @@
-// The effect pass's slot head, the shared body's switches, and the second
-// ring kind (0x800263D0) with its fourth layer and the ring link ending, run
-// on the machine core with the sine, cosine and quad routines translated.
+// The effect pass's slot head, the shared body's switches, the quad handlers
+// of section A, the rotating-quad update step and the two ring kinds with the
+// ring link ending, run on the machine core with the sine, cosine and quad
+// routines translated.
 #include <cmath>
 #include <sstream>
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr u32 kTable = 0x80094708u, kFrame = 0x801FFE00u;
 constexpr u32 kCos = 0x8002DF78u, kSin = 0x8002DEA8u, kPoints = 0x8001255Cu, kTexRect = 0x80012624u,
-              kGrey = 0x800126D0u;
+              kGrey = 0x800126D0u, kRect = 0x80012498u, kColour = 0x80012794u, kRand = 0x8002788Cu;
 constexpr u32 kPackets = 0x80100000u, kOt = 0x80102000u, kOtLength = 256;
 constexpr u32 kView = 0x80103000u, kSlot39 = kTable + 24 * 39, kReturn = 0x80011234u;
 constexpr s32 kWidth = 368, kHeight = 240;
@@ -76,11 +77,11 @@ protected:
         for (u32 i = 0; i < kOtLength; ++i) poke32(kOt + 4 * i, 0x00FFFFFFu);
         poke16(0x8007BBA8u + 12, 0x0016);
         poke16(0x80084F90u + 12, 0x7A40);
-        for (u32 c : {kCos, kSin, kPoints, kTexRect, kGrey}) let_run(c);
+        for (u32 c : {kCos, kSin, kPoints, kTexRect, kGrey, kRect, kColour}) let_run(c);
     }
     // The pass's frame at slot 39 (the loop step then runs the epilogue and
     // returns to kReturn), with the projection words given.
-    void frame(s32 x, s32 y, s32 z, s32 life) {
+    void frame(s32 x, s32 y, s32 z, s32 life, u32 kind = 30) {
         poke16(kFrame + 0x20, (u32)x);
         poke16(kFrame + 0x22, (u32)y);
         poke16(kFrame + 0x24, (u32)z);
@@ -91,7 +92,7 @@ protected:
         for (u32 i = 0; i < 10; ++i) poke32(kFrame + 0xE8 + 4 * i, 0x7700u + i);
         poke32(kFrame + 0x10C, 0);
         poke16(kSlot39 + 0x0C, (u32)life);
-        poke16(kSlot39 + 0x16, 30);
+        poke16(kSlot39 + 0x16, kind);
         ctx.gpr[29] = kFrame;
         ctx.gpr[30] = kSlot39 + 0x16;
     }
@@ -304,6 +305,17 @@ TEST_F(EffectRing, EveryBlockEnd) {
         for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u}) o << ',' << ctx.gpr[r];
         return o.str();
     };
+    for (u32 entry : {0x80024BCCu, 0x80024E1Cu, 0x80024FC0u})
+        every_block_end(
+            "section A quad",
+            [&] {
+                world();
+                play(kRand, [this](GameMachine&) { ctx.gpr[2] = 3; });
+                frame(120, 90, 900, 30, 1);
+                poke16(kSlot39 + 0x0E, 1);
+                poke32(0x8007B9FCu, 2);
+            },
+            [&] { call(entry); }, [&] { return snapshot() + "," + std::to_string(ram32(kSlot39)); });
     for (const Ring& k : kRings)
         for (s32 life : {41, 9}) {
             every_block_end(
@@ -357,6 +369,131 @@ TEST_F(EffectRing, BodyAndSectionFunctionsAgree) {
         ++compared;
     }
     EXPECT_GT(compared, 150u);
+}
+
+// Section A's quads: the depth window, the size by perspective, the
+// rectangle's placement, texture frame and finishing call.
+TEST_F(EffectRing, StandingQuads) {
+    struct Case {
+        u32 entry;
+        s32 P, z, param_a, age;
+        bool drawn;
+        std::vector<u32> rect, tex, finish;  // a0-a3 (finish: + depth)
+    };
+    const Case cases[] = {
+        // 600 x 800 at P 256, d 256: left edge scr_x - 300, bottom at scr_y.
+        {0x80024E1Cu, 256, 256, 0, 5, true, {(u32)(100 - 300), (u32)(80 - 800), 600, 800}, {64, 0x20, 0x3F, 0x2F},
+         {7, 1, 0x00606060u, 0x2E, 256 >> 3}},
+        {0x80024E1Cu, 256, 100, 0, 0, false, {}, {}, {}},
+        {0x80024E1Cu, 256, 101, 0, 0, true, {(u32)(100 - 760), (u32)(80 - 2027), 1520, 2027}, {0, 0x20, 0x3F, 0x2F},
+         {7, 1, 0x00606060u, 0x2E, 101 >> 3}},
+        {0x80024E1Cu, 256, 8 * 256 - 1, 0, 0, true, {100 - 37, (u32)(80 - 100), 75, 100}, {0, 0x20, 0x3F, 0x2F},
+         {7, 1, 0x00606060u, 0x2E, (8 * 256 - 1) >> 3}},
+        {0x80024E1Cu, 256, 8 * 256, 0, 0, false, {}, {}, {}},
+        // Mirrored: w 5 becomes -5 and x = scr_x + 3.
+        {0x80024FC0u, 2, 192, 1, 21, true, {103, 80 - 3, (u32)-5, 3}, {240, 0, 0x2F, 0x1F},
+         {7, 3, 0x00C0C0C0u, 0x2E, 192 >> 3}},
+        {0x80024FC0u, 2, 192, 0, 4, true, {100 - 2, 80 - 3, 5, 3}, {48, 0, 0x2F, 0x1F}, {7, 3, 0x00C0C0C0u, 0x2E, 24}},
+    };
+    for (const Case& c : cases) {
+        world();
+        poke16(0x8007B9C8u, (u32)c.P);
+        frame(100, 80, c.z, 50, 2);
+        poke16(kSlot39 + 0x0E, (u32)c.param_a);
+        poke16(kSlot39 + 0x12, (u32)c.age);
+        poke32(kSlot39, 5000);
+        poke32(0x8007B9FCu, 2);
+        call(c.entry);
+        const std::vector<GuestCall> rect = of(kRect), tex = of(kTexRect), fin = of(kColour);
+        ASSERT_EQ(rect.size(), c.drawn ? 1u : 0u) << std::hex << c.entry << std::dec << " z " << c.z;
+        if (c.drawn) {
+            EXPECT_EQ(std::vector<u32>(rect[0].a, rect[0].a + 4), c.rect) << std::hex << c.entry << std::dec << " z " << c.z;
+            ASSERT_EQ(tex.size(), 1u);
+            EXPECT_EQ(std::vector<u32>(tex[0].a, tex[0].a + 4), c.tex) << "age " << c.age;
+            ASSERT_EQ(fin.size(), 1u);
+            EXPECT_EQ((std::vector<u32>{fin[0].a[0], fin[0].a[1], fin[0].a[2], fin[0].a[3], fin[0].stack[0]}), c.finish);
+        }
+        EXPECT_EQ(shalf(kSlot39 + 0x0C), 48) << "life - frame step";
+        EXPECT_EQ(shalf(kSlot39 + 0x12), c.age + 2) << "age + frame step";
+        const s32 drift = c.entry == 0x80024FC0u ? (c.param_a ? 40 : -40) : 0;
+        EXPECT_EQ((s32)ram32(kSlot39), 5000 + drift);
+        EXPECT_EQ(ctx.gpr[29], kFrame + 0x110);
+    }
+}
+
+// The swaying quad: about (param_a, param_b) with the depth lowered by 500,
+// 160 x 240 world units seen at d, the top edge leaning by the random draw.
+TEST_F(EffectRing, SwayingQuad) {
+    struct Case {
+        u32 r;
+        s32 dx;
+    };
+    for (const Case& c : {Case{0x7FF0, 0}, Case{0x7FF1, 0}, Case{0x7FF2, -40}, Case{0x7FF3, 40}}) {
+        world();
+        play(kRand, [this, &c](GameMachine&) { ctx.gpr[2] = c.r; });
+        frame(100, 80, 756, 50, 1);  // d = 256
+        poke16(kSlot39 + 0x0E, 200);
+        poke16(kSlot39 + 0x10, 150);
+        poke16(kSlot39 + 0x12, 17);
+        poke32(0x8007B9FCu, 1);
+        call(0x80024BCCu);
+        // w = (256 x 1280 / 256) >> 3 = 160, h = (256 x 960 / 256) >> 2 = 240.
+        const std::vector<GuestCall> pts = of(kPoints);
+        ASSERT_EQ(pts.size(), 1u);
+        const GuestCall& p = pts[0];
+        EXPECT_EQ((std::vector<u32>{p.a[0], p.a[1], p.a[2], p.a[3], p.stack[0], p.stack[1], p.stack[2], p.stack[3]}),
+                  (std::vector<u32>{(u32)(200 - 80 + c.dx), 150 - 120, (u32)(200 + 80 + c.dx), 150 - 120, 280, 270,
+                                    120, 270}))
+            << c.r;
+        EXPECT_EQ(of(kTexRect)[0].a[0], 256u) << "age 17: frame 4, U 256 (kept to 0 by the routine)";
+        const GuestCall f = of(kColour)[0];
+        EXPECT_EQ((std::vector<u32>{f.a[0], f.a[1], f.a[2], f.a[3], f.stack[0]}),
+                  (std::vector<u32>{7, 1, 0x00C0C0C0u, 0x2C, 256 >> 3}));
+        EXPECT_EQ(shalf(kFrame + 0x24), 256) << "scr_z lowered by 500";
+        EXPECT_EQ(shalf(kSlot39 + 0x0C), 49);
+        EXPECT_EQ(shalf(kSlot39 + 0x12), 18);
+    }
+    // d = 100 (scr_z 600): nothing drawn, still aged; d = 4 x length is not
+    // drawn either; paused: drawn, not aged.
+    for (s32 z : {600, 500 + 4 * (s32)kOtLength}) {
+        world();
+        frame(100, 80, z, 50, 1);
+        poke32(0x8007B9FCu, 1);
+        call(0x80024BCCu);
+        EXPECT_TRUE(of(kPoints).empty()) << z;
+        EXPECT_TRUE(of(kRand).empty()) << z;
+        EXPECT_EQ(shalf(kSlot39 + 0x0C), 49);
+    }
+    world();
+    play(kRand, [this](GameMachine&) { ctx.gpr[2] = 0; });
+    frame(100, 80, 756, 50, 1);
+    poke32(0x8007B8F8u, 1);
+    poke32(0x8007B9FCu, 0);
+    call(0x80024BCCu);
+    EXPECT_EQ(of(kPoints).size(), 1u);
+    EXPECT_EQ(shalf(kSlot39 + 0x0C), 50);
+}
+
+// The visibility test of section A: 20 pixels outside the edge passes, one
+// more kills the slot (life -1) with nothing drawn.
+TEST_F(EffectRing, SectionAVisibility) {
+    struct Case {
+        s32 x, y;
+        bool kept;
+    };
+    const Case cases[] = {{-20, 80, true},           {-21, 80, false},          {kWidth + 20, 80, true},
+                          {kWidth + 21, 80, false},  {100, -20, true},          {100, -21, false},
+                          {100, kHeight + 20, true}, {100, kHeight + 21, false}};
+    for (u32 entry : {0x80024BCCu, 0x80024E1Cu, 0x80024FC0u})
+        for (const Case& c : cases) {
+            world();
+            play(kRand, [this](GameMachine&) { ctx.gpr[2] = 0; });
+            frame(c.x, c.y, 900, 50, 1);
+            poke32(0x8007B9FCu, 1);
+            call(entry);
+            EXPECT_EQ(shalf(kSlot39 + 0x0C), c.kept ? 49 : -1) << std::hex << entry << std::dec << " " << c.x << "," << c.y;
+            EXPECT_EQ(calls.empty(), !c.kept);
+        }
 }
 
 // The rotating-quad update step: pos_y += param_b once per pass, life -=
