@@ -14,12 +14,11 @@
 // next-slot ending one word in.
 //
 // Translated: the entry part, the slot head with the kind dispatch, the three
-// quad handlers of section A, the kill ending, the rotating-quad update step,
-// both ring kinds (0x80025A80 and 0x800263D0, four layers each) with the ring
-// link ending, the free ending, loop step and epilogue. Not translated yet:
-// the three rotating-quad handlers and the rotated-corner quad (their body
-// entries end in the unresolved-target report) and the section functions
-// that hold only their code.
+// quad handlers of section A, the three rotating quads with the kill ending,
+// their link call and update step, both ring kinds (0x80025A80 and
+// 0x800263D0, four layers each) with the ring link ending, the free ending,
+// loop step and epilogue. Not translated yet: the rotated-corner quad at
+// 0x80026D24 (its body entry ends in the unresolved-target report).
 //
 // Frame words: +0x20/+0x22 scr_x/scr_y, +0x24 scr_z, +0x28 vertex, +0x60 rel,
 // +0x78 depth_word, +0x80 grey level, +0x88 slot index, +0x90 slot address,
@@ -180,7 +179,83 @@ void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
         case 0x80025158u: goto L_80025158;
         case 0x800251B0u: goto L_800251B0;
         case 0x800251B4u: goto L_800251B4;
+        case 0x800251C0u: goto L_800251C0;
+        case 0x800251D4u: goto L_800251D4;
+        case 0x800251ECu: goto L_800251EC;
+        case 0x80025200u: goto L_80025200;
+        case 0x80025218u: goto L_80025218;
+        case 0x80025238u: goto L_80025238;
+        case 0x80025250u: goto L_80025250;
+        case 0x8002527Cu: goto L_8002527C;
+        case 0x800252B0u: goto L_800252B0;
+        case 0x800252B4u: goto L_800252B4;
+        case 0x800252C0u: goto L_800252C0;
+        case 0x800252C8u: goto L_800252C8;
+        case 0x800252CCu: goto L_800252CC;
+        case 0x800252E0u: goto L_800252E0;
+        case 0x800252E4u: goto L_800252E4;
+        case 0x80025338u: goto L_80025338;
+        case 0x80025350u: goto L_80025350;
+        case 0x8002535Cu: goto L_8002535C;
+        case 0x80025378u: goto L_80025378;
+        case 0x80025394u: goto L_80025394;
+        case 0x800253B0u: goto L_800253B0;
+        case 0x800253CCu: goto L_800253CC;
+        case 0x800253ECu: goto L_800253EC;
+        case 0x80025408u: goto L_80025408;
+        case 0x8002543Cu: goto L_8002543C;
+        case 0x80025450u: goto L_80025450;
+        case 0x8002548Cu: goto L_8002548C;
+        case 0x800254A0u: goto L_800254A0;
+        case 0x800254B8u: goto L_800254B8;
+        case 0x800254CCu: goto L_800254CC;
+        case 0x800254E4u: goto L_800254E4;
+        case 0x800254FCu: goto L_800254FC;
+        case 0x80025514u: goto L_80025514;
+        case 0x8002557Cu: goto L_8002557C;
+        case 0x80025580u: goto L_80025580;
+        case 0x8002558Cu: goto L_8002558C;
+        case 0x80025594u: goto L_80025594;
+        case 0x80025598u: goto L_80025598;
+        case 0x800255ACu: goto L_800255AC;
+        case 0x800255BCu: goto L_800255BC;
+        case 0x800255F8u: goto L_800255F8;
+        case 0x80025614u: goto L_80025614;
+        case 0x80025630u: goto L_80025630;
+        case 0x8002564Cu: goto L_8002564C;
+        case 0x80025668u: goto L_80025668;
+        case 0x80025684u: goto L_80025684;
+        case 0x800256A4u: goto L_800256A4;
+        case 0x800256C0u: goto L_800256C0;
+        case 0x800256F4u: goto L_800256F4;
+        case 0x80025708u: goto L_80025708;
+        case 0x80025758u: goto L_80025758;
+        case 0x8002576Cu: goto L_8002576C;
+        case 0x80025784u: goto L_80025784;
+        case 0x80025798u: goto L_80025798;
         case 0x800257B0u: goto L_800257B0;
+        case 0x800257B8u: goto L_800257B8;
+        case 0x800257D0u: goto L_800257D0;
+        case 0x800257E8u: goto L_800257E8;
+        case 0x8002584Cu: goto L_8002584C;
+        case 0x80025850u: goto L_80025850;
+        case 0x8002585Cu: goto L_8002585C;
+        case 0x80025864u: goto L_80025864;
+        case 0x80025868u: goto L_80025868;
+        case 0x8002587Cu: goto L_8002587C;
+        case 0x80025894u: goto L_80025894;
+        case 0x80025898u: goto L_80025898;
+        case 0x800258D8u: goto L_800258D8;
+        case 0x800258FCu: goto L_800258FC;
+        case 0x80025918u: goto L_80025918;
+        case 0x80025934u: goto L_80025934;
+        case 0x80025950u: goto L_80025950;
+        case 0x8002596Cu: goto L_8002596C;
+        case 0x8002598Cu: goto L_8002598C;
+        case 0x800259A8u: goto L_800259A8;
+        case 0x800259DCu: goto L_800259DC;
+        case 0x800259F0u: goto L_800259F0;
+        case 0x80025A30u: goto L_80025A30;
         case 0x80025A3Cu: goto L_80025A3C;
         case 0x80025A4Cu: goto L_80025A4C;
         case 0x80025A80u: goto L_80025A80;
@@ -1181,6 +1256,634 @@ L_800251B4:
         sw(ctx, 0x800251BCu, A1, A0, 0);        // 800251BC
         EP_GOTO(80027134);
     }
+L_800251C0:
+    EP_BLOCK(800251C0, 5, 5);
+    lh(ctx, V1, SP, 0x20);                      // 800251C0 scr_x
+    nop(ctx);                                   // 800251C4
+    slti(ctx, V0, V1, -20);                     // 800251C8
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800251CC off the screen: kill ending
+        addiu(ctx, V0, ZERO, -1);               // 800251D0
+        EP_BR(t, 800257B0, 0x800251D4u);
+    }
+L_800251D4:
+    EP_BLOCK(800251D4, 6, 6);
+    lh(ctx, V0, GP, 0xF8);                      // 800251D4 screen width
+    nop(ctx);                                   // 800251D8
+    addiu(ctx, V0, V0, 20);                     // 800251DC
+    slt(ctx, V0, V0, V1);                       // 800251E0
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800251E4
+        addiu(ctx, V0, ZERO, -1);               // 800251E8
+        EP_BR(t, 800257B0, 0x800251ECu);
+    }
+L_800251EC:
+    EP_BLOCK(800251EC, 5, 5);
+    lh(ctx, V1, SP, 0x22);                      // 800251EC scr_y
+    nop(ctx);                                   // 800251F0
+    slti(ctx, V0, V1, -20);                     // 800251F4
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800251F8
+        addiu(ctx, V0, ZERO, -1);               // 800251FC
+        EP_BR(t, 800257B0, 0x80025200u);
+    }
+L_80025200:
+    EP_BLOCK(80025200, 6, 6);
+    lh(ctx, V0, GP, 0xE8);                      // 80025200 screen height
+    nop(ctx);                                   // 80025204
+    addiu(ctx, V0, V0, 20);                     // 80025208
+    slt(ctx, V0, V0, V1);                       // 8002520C
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025210
+        addiu(ctx, V0, ZERO, -1);               // 80025214
+        EP_BR(t, 800257B0, 0x80025218u);
+    }
+L_80025218:
+    EP_BLOCK(80025218, 8, 8);
+    nop(ctx);                                   // 80025218
+    nop(ctx);                                   // 8002521C
+    lh(ctx, A1, SP, 0x24);                      // 80025220 d
+    nop(ctx);                                   // 80025224
+    sw(ctx, 0x80025228u, A1, SP, 0x78);         // 80025228 depth_word
+    slti(ctx, V0, A1, 101);                     // 8002522C
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025230 too near: not drawn
+        lui(ctx, V0, 0x1F80);                   // 80025234
+        EP_BR(t, 80025A3C, 0x80025238u);
+    }
+L_80025238:
+    EP_BLOCK(80025238, 6, 6);
+    lh(ctx, V0, V0, 0xB4);                      // 80025238 ordering table length
+    nop(ctx);                                   // 8002523C
+    sll(ctx, V0, V0, 3);                        // 80025240
+    slt(ctx, V0, A1, V0);                       // 80025244
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80025248 too far: not drawn
+        nop(ctx);                               // 8002524C
+        EP_BR(t, 80025A3C, 0x80025250u);
+    }
+L_80025250:
+    EP_BLOCK(80025250, 11, 24);
+    lh(ctx, T2, FP, -0x0A);                     // 80025250 life
+    lh(ctx, V1, FP, -0x02);                     // 80025254 param_c
+    sra(ctx, V0, T2, 1);                        // 80025258
+    addiu(ctx, V0, V0, 40);                     // 8002525C
+    mult(ctx, V0, V1);                          // 80025260
+    mflo(ctx, V0);                              // 80025264
+    lui(ctx, A0, 0x51EB);                       // 80025268
+    ori(ctx, A0, A0, 0x851F);                   // 8002526C
+    mult(ctx, V0, A0);                          // 80025270 / 100
+    sra(ctx, V1, V0, 31);                       // 80025274
+    mfhi(ctx, A0);                              // 80025278
+    EP_CUT(8002527C);
+L_8002527C:
+    EP_SECTION_BLOCK(8002527C, 13);
+    sra(ctx, A0, A0, 5);                        // 8002527C
+    subu(ctx, A0, A0, V1);                      // 80025280
+    lh(ctx, V1, GP, 0x140);                     // 80025284 P
+    lh(ctx, A1, SP, 0x24);                      // 80025288 d
+    mult(ctx, A0, V1);                          // 8002528C
+    mflo(ctx, V0);                              // 80025290
+    nop(ctx);                                   // 80025294
+    nop(ctx);                                   // 80025298
+    nop(ctx);                                   // 8002529C
+    nop(ctx);                                   // 800252A0
+    div(ctx, V0, A1);                           // 800252A4 q = t / d
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 800252A8
+        nop(ctx);                               // 800252AC
+        EP_BR(t, 800252B4, 0x800252B0u);
+    }
+L_800252B0:
+    EP_BLOCK(800252B0, 1, 1);
+    nop(ctx);                                   // 800252B0 guard (zero divisor): never taken, runs on
+L_800252B4:
+    EP_BLOCK(800252B4, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 800252B4
+    {
+        const bool t = bne(ctx, A1, AT);        // 800252B8
+        lui(ctx, AT, 0x8000);                   // 800252BC
+        EP_BR(t, 800252CC, 0x800252C0u);
+    }
+L_800252C0:
+    EP_BLOCK(800252C0, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 800252C0
+        nop(ctx);                               // 800252C4
+        EP_BR(t, 800252CC, 0x800252C8u);
+    }
+L_800252C8:
+    EP_BLOCK(800252C8, 1, 1);
+    nop(ctx);                                   // 800252C8 guard (overflow): never taken, runs on
+L_800252CC:
+    EP_BLOCK(800252CC, 5, 5);
+    mflo(ctx, V0);                              // 800252CC
+    sll(ctx, V0, V0, 16);                       // 800252D0
+    sra(ctx, V0, V0, 16);                       // 800252D4
+    {
+        const bool t = bgez(ctx, V0);           // 800252D8 r: a negative quotient gives 0
+        move(ctx, S1, V0);                      // 800252DC
+        EP_BR(t, 800252E4, 0x800252E0u);
+    }
+L_800252E0:
+    EP_BLOCK(800252E0, 1, 1);
+    move(ctx, S1, ZERO);                        // 800252E0
+L_800252E4:
+    EP_BLOCK(800252E4, 21, 21);
+    sw(ctx, 0x800252E4u, T2, SP, 0x80);         // 800252E4 life
+    sll(ctx, V1, T2, 16);                       // 800252E8
+    sw(ctx, 0x800252ECu, V1, SP, 0xA0);         // 800252EC life << 16
+    sra(ctx, V1, T2, 1);                        // 800252F0
+    sll(ctx, V1, V1, 16);                       // 800252F4
+    sw(ctx, 0x800252F8u, V1, SP, 0xB0);         // 800252F8 (life >> 1) << 16
+    lw(ctx, V0, SP, 0x78);                      // 800252FC depth_word
+    sll(ctx, V1, T2, 12);                       // 80025300 u = life << 12
+    lw(ctx, A0, SP, 0xB8);                      // 80025304 div360
+    mult(ctx, V1, A0);                          // 80025308
+    sra(ctx, A1, V1, 31);                       // 8002530C
+    mfhi(ctx, A0);                              // 80025310
+    addu(ctx, A0, A0, V1);                      // 80025314
+    sra(ctx, A0, A0, 8);                        // 80025318
+    subu(ctx, A0, A0, A1);                      // 8002531C
+    sll(ctx, A0, A0, 16);                       // 80025320
+    sra(ctx, S0, A0, 16);                       // 80025324 a = u / 360, 16 bits
+    sra(ctx, V0, V0, 3);                        // 80025328
+    sw(ctx, 0x8002532Cu, V0, SP, 0x78);         // 8002532C depth_word := d >> 3
+    {
+        jal(ctx, 0x80025330u);                  // 80025330
+        move(ctx, A0, S0);                      // 80025334
+        EP_CALL(0x8002DF78u);
+    }
+L_80025338:
+    EP_BLOCK(80025338, 6, 9);
+    mult(ctx, V0, S1);                          // 80025338
+    lh(ctx, V1, SP, 0x20);                      // 8002533C scr_x
+    mflo(ctx, V0);                              // 80025340
+    sra(ctx, V0, V0, 12);                       // 80025344
+    addu(ctx, S2, V1, V0);                      // 80025348 x0
+    nop(ctx);                                   // 8002534C
+    EP_CUT(80025350);
+L_80025350:
+    EP_SECTION_BLOCK(80025350, 3);
+    nop(ctx);                                   // 80025350
+    {
+        jal(ctx, 0x80025354u);                  // 80025354
+        move(ctx, A0, S0);                      // 80025358
+        EP_CALL(0x8002DEA8u);
+    }
+L_8002535C:
+    EP_BLOCK(8002535C, 7, 7);
+    mult(ctx, V0, S1);                          // 8002535C
+    lh(ctx, V1, SP, 0x22);                      // 80025360 scr_y
+    mflo(ctx, V0);                              // 80025364
+    sra(ctx, V0, V0, 12);                       // 80025368
+    addu(ctx, S3, V1, V0);                      // 8002536C y0
+    {
+        jal(ctx, 0x80025370u);                  // 80025370
+        addiu(ctx, A0, S0, -1024);              // 80025374
+        EP_CALL(0x8002DF78u);
+    }
+L_80025378:
+    EP_BLOCK(80025378, 7, 7);
+    mult(ctx, V0, S1);                          // 80025378
+    lh(ctx, V1, SP, 0x20);                      // 8002537C scr_x
+    mflo(ctx, V0);                              // 80025380
+    sra(ctx, V0, V0, 12);                       // 80025384
+    addu(ctx, S4, V1, V0);                      // 80025388 x1
+    {
+        jal(ctx, 0x8002538Cu);                  // 8002538C
+        addiu(ctx, A0, S0, -1024);              // 80025390
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025394:
+    EP_BLOCK(80025394, 7, 7);
+    mult(ctx, V0, S1);                          // 80025394
+    lh(ctx, V1, SP, 0x22);                      // 80025398 scr_y
+    mflo(ctx, V0);                              // 8002539C
+    sra(ctx, V0, V0, 12);                       // 800253A0
+    addu(ctx, S5, V1, V0);                      // 800253A4 y1
+    {
+        jal(ctx, 0x800253A8u);                  // 800253A8
+        addiu(ctx, A0, S0, 1024);               // 800253AC
+        EP_CALL(0x8002DF78u);
+    }
+L_800253B0:
+    EP_BLOCK(800253B0, 7, 7);
+    mult(ctx, V0, S1);                          // 800253B0
+    lh(ctx, V1, SP, 0x20);                      // 800253B4 scr_x
+    mflo(ctx, V0);                              // 800253B8
+    sra(ctx, V0, V0, 12);                       // 800253BC
+    addu(ctx, S6, V1, V0);                      // 800253C0 x2
+    {
+        jal(ctx, 0x800253C4u);                  // 800253C4
+        addiu(ctx, A0, S0, 1024);               // 800253C8
+        EP_CALL(0x8002DEA8u);
+    }
+L_800253CC:
+    EP_BLOCK(800253CC, 8, 8);
+    mult(ctx, V0, S1);                          // 800253CC
+    lh(ctx, V1, SP, 0x22);                      // 800253D0 scr_y
+    mflo(ctx, V0);                              // 800253D4
+    sra(ctx, V0, V0, 12);                       // 800253D8
+    addu(ctx, S7, V1, V0);                      // 800253DC y2
+    sw(ctx, 0x800253E0u, S6, SP, 0x10);         // 800253E0 x2
+    {
+        jal(ctx, 0x800253E4u);                  // 800253E4
+        addiu(ctx, A0, S0, 2048);               // 800253E8
+        EP_CALL(0x8002DF78u);
+    }
+L_800253EC:
+    EP_BLOCK(800253EC, 7, 7);
+    mult(ctx, V0, S1);                          // 800253EC
+    lh(ctx, V1, SP, 0x20);                      // 800253F0 scr_x
+    mflo(ctx, V0);                              // 800253F4
+    sra(ctx, V0, V0, 12);                       // 800253F8
+    addu(ctx, S6, V1, V0);                      // 800253FC x3
+    {
+        jal(ctx, 0x80025400u);                  // 80025400
+        addiu(ctx, A0, S0, 2048);               // 80025404
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025408:
+    EP_BLOCK(80025408, 13, 13);
+    mult(ctx, V0, S1);                          // 80025408
+    lh(ctx, V1, SP, 0x22);                      // 8002540C scr_y
+    mflo(ctx, V0);                              // 80025410
+    sra(ctx, V0, V0, 12);                       // 80025414
+    addu(ctx, V0, V1, V0);                      // 80025418 y3
+    sw(ctx, 0x8002541Cu, V0, SP, 0x1C);         // 8002541C
+    sw(ctx, 0x80025420u, S6, SP, 0x18);         // 80025420 x3
+    sw(ctx, 0x80025424u, S7, SP, 0x14);         // 80025424 y2
+    move(ctx, A0, S2);                          // 80025428
+    move(ctx, A1, S3);                          // 8002542C
+    move(ctx, A2, S4);                          // 80025430
+    {
+        jal(ctx, 0x80025434u);                  // 80025434 four corners
+        move(ctx, A3, S5);                      // 80025438
+        EP_CALL(0x8001255Cu);
+    }
+L_8002543C:
+    EP_BLOCK(8002543C, 5, 5);
+    addiu(ctx, A0, ZERO, 0x54);                 // 8002543C
+    addiu(ctx, A1, ZERO, 0x2E);                 // 80025440
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80025444
+    {
+        jal(ctx, 0x80025448u);                  // 80025448 texture rectangle (84, 46) 47 x 39
+        addiu(ctx, A3, ZERO, 0x27);             // 8002544C
+        EP_CALL(0x80012624u);
+    }
+L_80025450:
+    EP_BLOCK(80025450, 15, 15);
+    lw(ctx, V0, SP, 0xA0);                      // 80025450 life << 16
+    lw(ctx, V1, SP, 0xB0);                      // 80025454 (life >> 1) << 16
+    sra(ctx, A2, V0, 19);                       // 80025458 R = life >> 3
+    sra(ctx, A0, V0, 18);                       // 8002545C G = life >> 2
+    sll(ctx, A0, A0, 8);                        // 80025460
+    or_(ctx, A2, A2, A0);                       // 80025464
+    sra(ctx, V1, V1, 16);                       // 80025468 B = life >> 1
+    sll(ctx, V1, V1, 16);                       // 8002546C
+    or_(ctx, A2, A2, V1);                       // 80025470
+    addiu(ctx, A0, ZERO, 6);                    // 80025474
+    addiu(ctx, A1, ZERO, 2);                    // 80025478
+    addiu(ctx, A3, ZERO, 0x2E);                 // 8002547C
+    lw(ctx, V0, SP, 0x78);                      // 80025480 d >> 3
+    {
+        j(ctx);                                 // 80025484 link call
+        nop(ctx);                               // 80025488
+        EP_GOTO(80025A30);
+    }
+L_8002548C:
+    EP_BLOCK(8002548C, 5, 5);
+    lh(ctx, V1, SP, 0x20);                      // 8002548C scr_x
+    nop(ctx);                                   // 80025490
+    slti(ctx, V0, V1, -20);                     // 80025494
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025498 off the screen: kill ending
+        addiu(ctx, V0, ZERO, -1);               // 8002549C
+        EP_BR(t, 800257B0, 0x800254A0u);
+    }
+L_800254A0:
+    EP_BLOCK(800254A0, 6, 6);
+    lh(ctx, V0, GP, 0xF8);                      // 800254A0 screen width
+    nop(ctx);                                   // 800254A4
+    addiu(ctx, V0, V0, 20);                     // 800254A8
+    slt(ctx, V0, V0, V1);                       // 800254AC
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800254B0
+        addiu(ctx, V0, ZERO, -1);               // 800254B4
+        EP_BR(t, 800257B0, 0x800254B8u);
+    }
+L_800254B8:
+    EP_BLOCK(800254B8, 5, 5);
+    lh(ctx, V1, SP, 0x22);                      // 800254B8 scr_y
+    nop(ctx);                                   // 800254BC
+    slti(ctx, V0, V1, -20);                     // 800254C0
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800254C4
+        addiu(ctx, V0, ZERO, -1);               // 800254C8
+        EP_BR(t, 800257B0, 0x800254CCu);
+    }
+L_800254CC:
+    EP_BLOCK(800254CC, 6, 6);
+    lh(ctx, V0, GP, 0xE8);                      // 800254CC screen height
+    nop(ctx);                                   // 800254D0
+    addiu(ctx, V0, V0, 20);                     // 800254D4
+    slt(ctx, V0, V0, V1);                       // 800254D8
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800254DC
+        addiu(ctx, V0, ZERO, -1);               // 800254E0
+        EP_BR(t, 800257B0, 0x800254E4u);
+    }
+L_800254E4:
+    EP_BLOCK(800254E4, 6, 6);
+    lh(ctx, A1, SP, 0x24);                      // 800254E4 d
+    nop(ctx);                                   // 800254E8
+    sw(ctx, 0x800254ECu, A1, SP, 0x78);         // 800254EC depth_word
+    slti(ctx, V0, A1, 101);                     // 800254F0
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800254F4 too near: not drawn
+        lui(ctx, V0, 0x1F80);                   // 800254F8
+        EP_BR(t, 80025A3C, 0x800254FCu);
+    }
+L_800254FC:
+    EP_BLOCK(800254FC, 6, 6);
+    lh(ctx, V0, V0, 0xB4);                      // 800254FC ordering table length
+    nop(ctx);                                   // 80025500
+    sll(ctx, V0, V0, 3);                        // 80025504
+    slt(ctx, V0, A1, V0);                       // 80025508
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 8002550C too far: not drawn
+        nop(ctx);                               // 80025510
+        EP_BR(t, 80025A3C, 0x80025514u);
+    }
+L_80025514:
+    EP_BLOCK(80025514, 26, 26);
+    lh(ctx, T2, FP, -0x0A);                     // 80025514 life
+    lh(ctx, V1, FP, -0x02);                     // 80025518 param_c
+    sra(ctx, V0, T2, 1);                        // 8002551C
+    addiu(ctx, V0, V0, 40);                     // 80025520
+    mult(ctx, V0, V1);                          // 80025524
+    mflo(ctx, V0);                              // 80025528
+    lui(ctx, A0, 0x51EB);                       // 8002552C
+    ori(ctx, A0, A0, 0x851F);                   // 80025530
+    mult(ctx, V0, A0);                          // 80025534 / 100
+    sra(ctx, V1, V0, 31);                       // 80025538
+    mfhi(ctx, A0);                              // 8002553C
+    sra(ctx, A0, A0, 5);                        // 80025540
+    subu(ctx, A0, A0, V1);                      // 80025544
+    lh(ctx, V1, GP, 0x140);                     // 80025548 P
+    lh(ctx, A1, SP, 0x24);                      // 8002554C d
+    mult(ctx, A0, V1);                          // 80025550
+    mflo(ctx, V0);                              // 80025554
+    sw(ctx, 0x80025558u, T2, SP, 0x80);         // 80025558 life
+    sll(ctx, V1, T2, 16);                       // 8002555C
+    sw(ctx, 0x80025560u, V1, SP, 0xC0);         // 80025560 life << 16
+    sra(ctx, V1, T2, 1);                        // 80025564
+    sll(ctx, V1, V1, 16);                       // 80025568
+    sw(ctx, 0x8002556Cu, V1, SP, 0xD0);         // 8002556C (life >> 1) << 16
+    div(ctx, V0, A1);                           // 80025570 q = t / d
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80025574
+        nop(ctx);                               // 80025578
+        EP_BR(t, 80025580, 0x8002557Cu);
+    }
+L_8002557C:
+    EP_BLOCK(8002557C, 1, 1);
+    nop(ctx);                                   // 8002557C guard (zero divisor): never taken, runs on
+L_80025580:
+    EP_BLOCK(80025580, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80025580
+    {
+        const bool t = bne(ctx, A1, AT);        // 80025584
+        lui(ctx, AT, 0x8000);                   // 80025588
+        EP_BR(t, 80025598, 0x8002558Cu);
+    }
+L_8002558C:
+    EP_BLOCK(8002558C, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 8002558C
+        nop(ctx);                               // 80025590
+        EP_BR(t, 80025598, 0x80025594u);
+    }
+L_80025594:
+    EP_BLOCK(80025594, 1, 1);
+    nop(ctx);                                   // 80025594 guard (overflow): never taken, runs on
+L_80025598:
+    EP_BLOCK(80025598, 5, 5);
+    mflo(ctx, V0);                              // 80025598
+    sll(ctx, V0, V0, 16);                       // 8002559C
+    sra(ctx, V0, V0, 16);                       // 800255A0
+    {
+        const bool t = bgez(ctx, V0);           // 800255A4 r: a negative quotient gives 0
+        move(ctx, S1, V0);                      // 800255A8
+        EP_BR(t, 800255BC, 0x800255ACu);
+    }
+L_800255AC:
+    EP_BLOCK(800255AC, 4, 4);
+    move(ctx, S1, ZERO);                        // 800255AC
+    nop(ctx);                                   // 800255B0
+    nop(ctx);                                   // 800255B4
+    nop(ctx);                                   // 800255B8
+L_800255BC:
+    EP_BLOCK(800255BC, 15, 15);
+    lw(ctx, V0, SP, 0x78);                      // 800255BC depth_word
+    sll(ctx, V1, T2, 12);                       // 800255C0 u = life << 12
+    lw(ctx, A0, SP, 0xB8);                      // 800255C4 div360
+    mult(ctx, V1, A0);                          // 800255C8
+    sra(ctx, A1, V1, 31);                       // 800255CC
+    mfhi(ctx, A0);                              // 800255D0
+    addu(ctx, A0, A0, V1);                      // 800255D4
+    sra(ctx, A0, A0, 8);                        // 800255D8
+    subu(ctx, A0, A0, A1);                      // 800255DC
+    sll(ctx, A0, A0, 16);                       // 800255E0
+    sra(ctx, S0, A0, 16);                       // 800255E4 a = u / 360, 16 bits
+    sra(ctx, V0, V0, 3);                        // 800255E8
+    sw(ctx, 0x800255ECu, V0, SP, 0x78);         // 800255EC depth_word := d >> 3
+    {
+        jal(ctx, 0x800255F0u);                  // 800255F0
+        move(ctx, A0, S0);                      // 800255F4
+        EP_CALL(0x8002DF78u);
+    }
+L_800255F8:
+    EP_BLOCK(800255F8, 7, 7);
+    mult(ctx, V0, S1);                          // 800255F8
+    lh(ctx, V1, SP, 0x20);                      // 800255FC scr_x
+    mflo(ctx, V0);                              // 80025600
+    sra(ctx, V0, V0, 12);                       // 80025604
+    addu(ctx, S2, V1, V0);                      // 80025608 x0
+    {
+        jal(ctx, 0x8002560Cu);                  // 8002560C
+        move(ctx, A0, S0);                      // 80025610
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025614:
+    EP_BLOCK(80025614, 7, 7);
+    mult(ctx, V0, S1);                          // 80025614
+    lh(ctx, V1, SP, 0x22);                      // 80025618 scr_y
+    mflo(ctx, V0);                              // 8002561C
+    sra(ctx, V0, V0, 12);                       // 80025620
+    addu(ctx, S3, V1, V0);                      // 80025624 y0
+    {
+        jal(ctx, 0x80025628u);                  // 80025628
+        addiu(ctx, A0, S0, -1024);              // 8002562C
+        EP_CALL(0x8002DF78u);
+    }
+L_80025630:
+    EP_BLOCK(80025630, 7, 7);
+    mult(ctx, V0, S1);                          // 80025630
+    lh(ctx, V1, SP, 0x20);                      // 80025634 scr_x
+    mflo(ctx, V0);                              // 80025638
+    sra(ctx, V0, V0, 12);                       // 8002563C
+    addu(ctx, S4, V1, V0);                      // 80025640 x1
+    {
+        jal(ctx, 0x80025644u);                  // 80025644
+        addiu(ctx, A0, S0, -1024);              // 80025648
+        EP_CALL(0x8002DEA8u);
+    }
+L_8002564C:
+    EP_BLOCK(8002564C, 7, 7);
+    mult(ctx, V0, S1);                          // 8002564C
+    lh(ctx, V1, SP, 0x22);                      // 80025650 scr_y
+    mflo(ctx, V0);                              // 80025654
+    sra(ctx, V0, V0, 12);                       // 80025658
+    addu(ctx, S5, V1, V0);                      // 8002565C y1
+    {
+        jal(ctx, 0x80025660u);                  // 80025660
+        addiu(ctx, A0, S0, 1024);               // 80025664
+        EP_CALL(0x8002DF78u);
+    }
+L_80025668:
+    EP_BLOCK(80025668, 7, 7);
+    mult(ctx, V0, S1);                          // 80025668
+    lh(ctx, V1, SP, 0x20);                      // 8002566C scr_x
+    mflo(ctx, V0);                              // 80025670
+    sra(ctx, V0, V0, 12);                       // 80025674
+    addu(ctx, S6, V1, V0);                      // 80025678 x2
+    {
+        jal(ctx, 0x8002567Cu);                  // 8002567C
+        addiu(ctx, A0, S0, 1024);               // 80025680
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025684:
+    EP_BLOCK(80025684, 8, 8);
+    mult(ctx, V0, S1);                          // 80025684
+    lh(ctx, V1, SP, 0x22);                      // 80025688 scr_y
+    mflo(ctx, V0);                              // 8002568C
+    sra(ctx, V0, V0, 12);                       // 80025690
+    addu(ctx, S7, V1, V0);                      // 80025694 y2
+    sw(ctx, 0x80025698u, S6, SP, 0x10);         // 80025698 x2
+    {
+        jal(ctx, 0x8002569Cu);                  // 8002569C
+        addiu(ctx, A0, S0, 2048);               // 800256A0
+        EP_CALL(0x8002DF78u);
+    }
+L_800256A4:
+    EP_BLOCK(800256A4, 7, 7);
+    mult(ctx, V0, S1);                          // 800256A4
+    lh(ctx, V1, SP, 0x20);                      // 800256A8 scr_x
+    mflo(ctx, V0);                              // 800256AC
+    sra(ctx, V0, V0, 12);                       // 800256B0
+    addu(ctx, S6, V1, V0);                      // 800256B4 x3
+    {
+        jal(ctx, 0x800256B8u);                  // 800256B8
+        addiu(ctx, A0, S0, 2048);               // 800256BC
+        EP_CALL(0x8002DEA8u);
+    }
+L_800256C0:
+    EP_BLOCK(800256C0, 13, 13);
+    mult(ctx, V0, S1);                          // 800256C0
+    lh(ctx, V1, SP, 0x22);                      // 800256C4 scr_y
+    mflo(ctx, V0);                              // 800256C8
+    sra(ctx, V0, V0, 12);                       // 800256CC
+    addu(ctx, V0, V1, V0);                      // 800256D0 y3
+    sw(ctx, 0x800256D4u, V0, SP, 0x1C);         // 800256D4
+    sw(ctx, 0x800256D8u, S6, SP, 0x18);         // 800256D8 x3
+    sw(ctx, 0x800256DCu, S7, SP, 0x14);         // 800256DC y2
+    move(ctx, A0, S2);                          // 800256E0
+    move(ctx, A1, S3);                          // 800256E4
+    move(ctx, A2, S4);                          // 800256E8
+    {
+        jal(ctx, 0x800256ECu);                  // 800256EC four corners
+        move(ctx, A3, S5);                      // 800256F0
+        EP_CALL(0x8001255Cu);
+    }
+L_800256F4:
+    EP_BLOCK(800256F4, 5, 5);
+    addiu(ctx, A0, ZERO, 0x54);                 // 800256F4
+    addiu(ctx, A1, ZERO, 0x2E);                 // 800256F8
+    addiu(ctx, A2, ZERO, 0x2F);                 // 800256FC
+    {
+        jal(ctx, 0x80025700u);                  // 80025700 texture rectangle (84, 46) 47 x 39
+        addiu(ctx, A3, ZERO, 0x27);             // 80025704
+        EP_CALL(0x80012624u);
+    }
+L_80025708:
+    EP_BLOCK(80025708, 20, 20);
+    lw(ctx, V0, SP, 0xC0);                      // 80025708 life << 16
+    lw(ctx, V1, SP, 0xD0);                      // 8002570C (life >> 1) << 16
+    sra(ctx, A2, V0, 19);                       // 80025710 R = life >> 3
+    sra(ctx, A0, V0, 18);                       // 80025714 G = life >> 2
+    sll(ctx, A0, A0, 8);                        // 80025718
+    or_(ctx, A2, A2, A0);                       // 8002571C
+    sra(ctx, V1, V1, 16);                       // 80025720 B = life >> 1
+    sll(ctx, V1, V1, 16);                       // 80025724
+    or_(ctx, A2, A2, V1);                       // 80025728
+    addiu(ctx, A0, ZERO, 6);                    // 8002572C
+    addiu(ctx, A1, ZERO, 1);                    // 80025730
+    addiu(ctx, A3, ZERO, 0x2E);                 // 80025734
+    lw(ctx, V0, SP, 0x78);                      // 80025738 d >> 3
+    nop(ctx);                                   // 8002573C
+    nop(ctx);                                   // 80025740
+    nop(ctx);                                   // 80025744
+    nop(ctx);                                   // 80025748
+    nop(ctx);                                   // 8002574C
+    {
+        j(ctx);                                 // 80025750 link call
+        nop(ctx);                               // 80025754
+        EP_GOTO(80025A30);
+    }
+L_80025758:
+    EP_BLOCK(80025758, 5, 5);
+    lh(ctx, V1, SP, 0x20);                      // 80025758 scr_x
+    nop(ctx);                                   // 8002575C
+    slti(ctx, V0, V1, -20);                     // 80025760
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025764 off the screen: kill ending
+        addiu(ctx, V0, ZERO, -1);               // 80025768
+        EP_BR(t, 800257B0, 0x8002576Cu);
+    }
+L_8002576C:
+    EP_BLOCK(8002576C, 6, 6);
+    lh(ctx, V0, GP, 0xF8);                      // 8002576C screen width
+    nop(ctx);                                   // 80025770
+    addiu(ctx, V0, V0, 20);                     // 80025774
+    slt(ctx, V0, V0, V1);                       // 80025778
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 8002577C
+        addiu(ctx, V0, ZERO, -1);               // 80025780
+        EP_BR(t, 800257B0, 0x80025784u);
+    }
+L_80025784:
+    EP_BLOCK(80025784, 5, 5);
+    lh(ctx, V1, SP, 0x22);                      // 80025784 scr_y
+    nop(ctx);                                   // 80025788
+    slti(ctx, V0, V1, -20);                     // 8002578C
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80025790
+        addiu(ctx, V0, ZERO, -1);               // 80025794
+        EP_BR(t, 800257B0, 0x80025798u);
+    }
+L_80025798:
+    EP_BLOCK(80025798, 6, 6);
+    lh(ctx, V0, GP, 0xE8);                      // 80025798 screen height
+    nop(ctx);                                   // 8002579C
+    addiu(ctx, V0, V0, 20);                     // 800257A0
+    slt(ctx, V0, V0, V1);                       // 800257A4
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 800257A8 on screen: over the kill ending
+        addiu(ctx, V0, ZERO, -1);               // 800257AC
+        EP_BR(t, 800257B8, 0x800257B0u);
+    }
     EP_CUT(800257B0);
 L_800257B0:
     EP_BLOCK(800257B0, 2, 2);
@@ -1188,6 +1891,265 @@ L_800257B0:
         j(ctx);                                 // 800257B0 kill ending: life := v0 (-1)
         sh(ctx, 0x800257B4u, V0, FP, -0x0A);    // 800257B4
         EP_GOTO(80027134);
+    }
+    EP_CUT(800257B8);
+L_800257B8:
+    EP_BLOCK(800257B8, 6, 6);
+    lh(ctx, A1, SP, 0x24);                      // 800257B8 d
+    nop(ctx);                                   // 800257BC
+    sw(ctx, 0x800257C0u, A1, SP, 0x78);         // 800257C0 depth_word
+    slti(ctx, V0, A1, 101);                     // 800257C4
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 800257C8 too near: not drawn
+        lui(ctx, V0, 0x1F80);                   // 800257CC
+        EP_BR(t, 80025A3C, 0x800257D0u);
+    }
+L_800257D0:
+    EP_BLOCK(800257D0, 6, 6);
+    lh(ctx, V0, V0, 0xB4);                      // 800257D0 ordering table length
+    nop(ctx);                                   // 800257D4
+    sll(ctx, V0, V0, 3);                        // 800257D8
+    slt(ctx, V0, A1, V0);                       // 800257DC
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 800257E0 too far: not drawn
+        nop(ctx);                               // 800257E4
+        EP_BR(t, 80025A3C, 0x800257E8u);
+    }
+L_800257E8:
+    EP_BLOCK(800257E8, 25, 25);
+    lh(ctx, T2, FP, -0x0A);                     // 800257E8 life
+    lh(ctx, V1, FP, -0x02);                     // 800257EC param_c
+    sra(ctx, V0, T2, 1);                        // 800257F0
+    addiu(ctx, V0, V0, 40);                     // 800257F4
+    mult(ctx, V0, V1);                          // 800257F8
+    mflo(ctx, V0);                              // 800257FC
+    lui(ctx, A0, 0x51EB);                       // 80025800
+    ori(ctx, A0, A0, 0x851F);                   // 80025804
+    mult(ctx, V0, A0);                          // 80025808 / 100
+    sra(ctx, V1, V0, 31);                       // 8002580C
+    mfhi(ctx, A0);                              // 80025810
+    sra(ctx, A0, A0, 5);                        // 80025814
+    subu(ctx, A0, A0, V1);                      // 80025818
+    lh(ctx, V1, GP, 0x140);                     // 8002581C P
+    lh(ctx, A1, SP, 0x24);                      // 80025820 d
+    mult(ctx, A0, V1);                          // 80025824
+    mflo(ctx, V0);                              // 80025828
+    sw(ctx, 0x8002582Cu, T2, SP, 0x80);         // 8002582C life
+    sll(ctx, V1, T2, 16);                       // 80025830
+    sw(ctx, 0x80025834u, V1, SP, 0xD8);         // 80025834 life << 16
+    sra(ctx, V1, T2, 1);                        // 80025838
+    sw(ctx, 0x8002583Cu, V1, SP, 0xE0);         // 8002583C life >> 1
+    div(ctx, V0, A1);                           // 80025840 q = t / d
+    {
+        const bool t = bne(ctx, A1, ZERO);      // 80025844
+        nop(ctx);                               // 80025848
+        EP_BR(t, 80025850, 0x8002584Cu);
+    }
+L_8002584C:
+    EP_BLOCK(8002584C, 1, 1);
+    nop(ctx);                                   // 8002584C guard (zero divisor): never taken, runs on
+L_80025850:
+    EP_BLOCK(80025850, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80025850
+    {
+        const bool t = bne(ctx, A1, AT);        // 80025854
+        lui(ctx, AT, 0x8000);                   // 80025858
+        EP_BR(t, 80025868, 0x8002585Cu);
+    }
+L_8002585C:
+    EP_BLOCK(8002585C, 2, 2);
+    {
+        const bool t = bne(ctx, V0, AT);        // 8002585C
+        nop(ctx);                               // 80025860
+        EP_BR(t, 80025868, 0x80025864u);
+    }
+L_80025864:
+    EP_BLOCK(80025864, 1, 1);
+    nop(ctx);                                   // 80025864 guard (overflow): never taken, runs on
+L_80025868:
+    EP_BLOCK(80025868, 5, 5);
+    mflo(ctx, V0);                              // 80025868
+    sll(ctx, V0, V0, 16);                       // 8002586C
+    sra(ctx, V0, V0, 16);                       // 80025870
+    {
+        const bool t = bgez(ctx, V0);           // 80025874 r: a negative quotient gives 0
+        move(ctx, S1, V0);                      // 80025878
+        EP_BR(t, 80025894, 0x8002587Cu);
+    }
+L_8002587C:
+    EP_BLOCK(8002587C, 6, 6);
+    move(ctx, S1, ZERO);                        // 8002587C
+    nop(ctx);                                   // 80025880
+    nop(ctx);                                   // 80025884
+    nop(ctx);                                   // 80025888
+    nop(ctx);                                   // 8002588C
+    nop(ctx);                                   // 80025890
+L_80025894:
+    EP_BLOCK(80025894, 1, 17);
+    lh(ctx, T2, FP, -0x0A);                     // 80025894 life
+    EP_CUT(80025898);
+L_80025898:
+    EP_SECTION_BLOCK(80025898, 16);
+    nop(ctx);                                   // 80025898
+    sll(ctx, V1, T2, 12);                       // 8002589C u = life << 12
+    lw(ctx, A0, SP, 0xB8);                      // 800258A0 div360
+    mult(ctx, V1, A0);                          // 800258A4
+    sra(ctx, A1, V1, 31);                       // 800258A8
+    mfhi(ctx, A0);                              // 800258AC
+    addu(ctx, A0, A0, V1);                      // 800258B0
+    sra(ctx, A0, A0, 8);                        // 800258B4
+    subu(ctx, A0, A0, A1);                      // 800258B8
+    sll(ctx, A0, A0, 16);                       // 800258BC
+    sra(ctx, S0, A0, 16);                       // 800258C0 a = u / 360, 16 bits
+    lw(ctx, V0, SP, 0x78);                      // 800258C4
+    sra(ctx, V0, V0, 3);                        // 800258C8
+    sw(ctx, 0x800258CCu, V0, SP, 0x78);         // 800258CC depth_word := d >> 3
+    {
+        jal(ctx, 0x800258D0u);                  // 800258D0
+        move(ctx, A0, S0);                      // 800258D4
+        EP_CALL(0x8002DF78u);
+    }
+L_800258D8:
+    EP_BLOCK(800258D8, 9, 9);
+    mult(ctx, V0, S1);                          // 800258D8
+    lh(ctx, V1, SP, 0x20);                      // 800258DC scr_x
+    mflo(ctx, V0);                              // 800258E0
+    sra(ctx, V0, V0, 12);                       // 800258E4
+    addu(ctx, S2, V1, V0);                      // 800258E8 x0
+    nop(ctx);                                   // 800258EC
+    nop(ctx);                                   // 800258F0
+    {
+        jal(ctx, 0x800258F4u);                  // 800258F4
+        move(ctx, A0, S0);                      // 800258F8
+        EP_CALL(0x8002DEA8u);
+    }
+L_800258FC:
+    EP_BLOCK(800258FC, 7, 7);
+    mult(ctx, V0, S1);                          // 800258FC
+    lh(ctx, V1, SP, 0x22);                      // 80025900 scr_y
+    mflo(ctx, V0);                              // 80025904
+    sra(ctx, V0, V0, 12);                       // 80025908
+    addu(ctx, S3, V1, V0);                      // 8002590C y0
+    {
+        jal(ctx, 0x80025910u);                  // 80025910
+        addiu(ctx, A0, S0, -1024);              // 80025914
+        EP_CALL(0x8002DF78u);
+    }
+L_80025918:
+    EP_BLOCK(80025918, 7, 7);
+    mult(ctx, V0, S1);                          // 80025918
+    lh(ctx, V1, SP, 0x20);                      // 8002591C scr_x
+    mflo(ctx, V0);                              // 80025920
+    sra(ctx, V0, V0, 12);                       // 80025924
+    addu(ctx, S4, V1, V0);                      // 80025928 x1
+    {
+        jal(ctx, 0x8002592Cu);                  // 8002592C
+        addiu(ctx, A0, S0, -1024);              // 80025930
+        EP_CALL(0x8002DEA8u);
+    }
+L_80025934:
+    EP_BLOCK(80025934, 7, 7);
+    mult(ctx, V0, S1);                          // 80025934
+    lh(ctx, V1, SP, 0x22);                      // 80025938 scr_y
+    mflo(ctx, V0);                              // 8002593C
+    sra(ctx, V0, V0, 12);                       // 80025940
+    addu(ctx, S5, V1, V0);                      // 80025944 y1
+    {
+        jal(ctx, 0x80025948u);                  // 80025948
+        addiu(ctx, A0, S0, 1024);               // 8002594C
+        EP_CALL(0x8002DF78u);
+    }
+L_80025950:
+    EP_BLOCK(80025950, 7, 7);
+    mult(ctx, V0, S1);                          // 80025950
+    lh(ctx, V1, SP, 0x20);                      // 80025954 scr_x
+    mflo(ctx, V0);                              // 80025958
+    sra(ctx, V0, V0, 12);                       // 8002595C
+    addu(ctx, S6, V1, V0);                      // 80025960 x2
+    {
+        jal(ctx, 0x80025964u);                  // 80025964
+        addiu(ctx, A0, S0, 1024);               // 80025968
+        EP_CALL(0x8002DEA8u);
+    }
+L_8002596C:
+    EP_BLOCK(8002596C, 8, 8);
+    mult(ctx, V0, S1);                          // 8002596C
+    lh(ctx, V1, SP, 0x22);                      // 80025970 scr_y
+    mflo(ctx, V0);                              // 80025974
+    sra(ctx, V0, V0, 12);                       // 80025978
+    addu(ctx, S7, V1, V0);                      // 8002597C y2
+    sw(ctx, 0x80025980u, S6, SP, 0x10);         // 80025980 x2
+    {
+        jal(ctx, 0x80025984u);                  // 80025984
+        addiu(ctx, A0, S0, 2048);               // 80025988
+        EP_CALL(0x8002DF78u);
+    }
+L_8002598C:
+    EP_BLOCK(8002598C, 7, 7);
+    mult(ctx, V0, S1);                          // 8002598C
+    lh(ctx, V1, SP, 0x20);                      // 80025990 scr_x
+    mflo(ctx, V0);                              // 80025994
+    sra(ctx, V0, V0, 12);                       // 80025998
+    addu(ctx, S6, V1, V0);                      // 8002599C x3
+    {
+        jal(ctx, 0x800259A0u);                  // 800259A0
+        addiu(ctx, A0, S0, 2048);               // 800259A4
+        EP_CALL(0x8002DEA8u);
+    }
+L_800259A8:
+    EP_BLOCK(800259A8, 13, 13);
+    mult(ctx, V0, S1);                          // 800259A8
+    lh(ctx, V1, SP, 0x22);                      // 800259AC scr_y
+    mflo(ctx, V0);                              // 800259B0
+    sra(ctx, V0, V0, 12);                       // 800259B4
+    addu(ctx, V0, V1, V0);                      // 800259B8 y3
+    sw(ctx, 0x800259BCu, V0, SP, 0x1C);         // 800259BC
+    sw(ctx, 0x800259C0u, S6, SP, 0x18);         // 800259C0 x3
+    sw(ctx, 0x800259C4u, S7, SP, 0x14);         // 800259C4 y2
+    move(ctx, A0, S2);                          // 800259C8
+    move(ctx, A1, S3);                          // 800259CC
+    move(ctx, A2, S4);                          // 800259D0
+    {
+        jal(ctx, 0x800259D4u);                  // 800259D4 four corners
+        move(ctx, A3, S5);                      // 800259D8
+        EP_CALL(0x8001255Cu);
+    }
+L_800259DC:
+    EP_BLOCK(800259DC, 5, 5);
+    addiu(ctx, A0, ZERO, 0x54);                 // 800259DC
+    addiu(ctx, A1, ZERO, 0x2E);                 // 800259E0
+    addiu(ctx, A2, ZERO, 0x2F);                 // 800259E4
+    {
+        jal(ctx, 0x800259E8u);                  // 800259E8 texture rectangle (84, 46) 47 x 39
+        addiu(ctx, A3, ZERO, 0x27);             // 800259EC
+        EP_CALL(0x80012624u);
+    }
+L_800259F0:
+    EP_BLOCK(800259F0, 16, 16);
+    lw(ctx, V0, SP, 0xD8);                      // 800259F0 life << 16
+    lw(ctx, A2, SP, 0xE0);                      // 800259F4 R = life >> 1
+    sra(ctx, A0, V0, 18);                       // 800259F8 G = life >> 2
+    sll(ctx, A0, A0, 8);                        // 800259FC
+    or_(ctx, A2, A2, A0);                       // 80025A00
+    sra(ctx, V1, V0, 20);                       // 80025A04 B = life >> 4
+    sll(ctx, V1, V1, 16);                       // 80025A08
+    or_(ctx, A2, A2, V1);                       // 80025A0C
+    addiu(ctx, A0, ZERO, 6);                    // 80025A10
+    addiu(ctx, A1, ZERO, 1);                    // 80025A14
+    addiu(ctx, A3, ZERO, 0x2E);                 // 80025A18
+    nop(ctx);                                   // 80025A1C
+    nop(ctx);                                   // 80025A20
+    nop(ctx);                                   // 80025A24
+    nop(ctx);                                   // 80025A28
+    lw(ctx, V0, SP, 0x78);                      // 80025A2C d >> 3; on into the link call
+    EP_CUT(80025A30);
+L_80025A30:
+    EP_BLOCK(80025A30, 3, 3);
+    sra(ctx, V0, V0, 3);                        // 80025A30 link call: ordering-table index d >> 6
+    {
+        jal(ctx, 0x80025A34u);                  // 80025A34 finish and link
+        sw(ctx, 0x80025A38u, V0, SP, 0x10);     // 80025A38
+        EP_CALL(0x80012794u);
     }
     EP_CUT(80025A3C);
 L_80025A3C:
@@ -3338,8 +4300,8 @@ PSX_GAME_ROUTINE(8002497C, 0x98) {
 // projection of the slot through the view, kind dispatch; then section A's
 // handlers, which run only in the body: the swaying quad (0x80024BCC), the
 // standing quad (0x80024E1C) with the link and update steps they share, the
-// drifting standing quad (0x80024FC0). The rotating quad from 0x800251C0 is
-// not translated yet.
+// drifting standing quad (0x80024FC0). The rotating quad at 0x800251C0
+// begins here too: visibility, depth window, the start of the radius.
 PSX_GAME_ROUTINE(80024A14, 0x868) {
     u32 at = 0x80024A14u;
     PSX_GAME_ENTRY(80024A14) {
@@ -3413,16 +4375,82 @@ PSX_GAME_ROUTINE(80024A14, 0x868) {
         PSX_RESUME_IN_BODY(80025158);
         PSX_RESUME_IN_BODY(800251B0);
         PSX_RESUME_IN_BODY(800251B4);
+        PSX_RESUME_IN_BODY(800251D4);
+        PSX_RESUME_IN_BODY(800251EC);
+        PSX_RESUME_IN_BODY(80025200);
+        PSX_RESUME_IN_BODY(80025218);
+        PSX_RESUME_IN_BODY(80025238);
+        PSX_RESUME_IN_BODY(80025250);
         PSX_RESUME_DEFAULT(80024A14);
     }
     pass_run(ctx, at, false, 0x80024A14u, 0x8002527Cu);
     PSX_LEAVE();
 }
 
-// Section B: the rotating-quad handlers and their link call (not translated
-// yet).
-PSX_GAME_UNTRANSLATED(8002527C, 0xD4);
-PSX_GAME_UNTRANSLATED(80025350, 0x460);
+// Section B: the first rotating quad's radius, spin angle, first cosine.
+PSX_GAME_ROUTINE(8002527C, 0xD4) {
+    u32 at = 0x8002527Cu;
+    PSX_GAME_ENTRY(8002527C) {
+        PSX_RESUME_AT(800252B0);
+        PSX_RESUME_AT(800252B4);
+        PSX_RESUME_AT(800252C0);
+        PSX_RESUME_AT(800252C8);
+        PSX_RESUME_AT(800252CC);
+        PSX_RESUME_AT(800252E0);
+        PSX_RESUME_AT(800252E4);
+        PSX_RESUME_AT(80025338);
+        PSX_RESUME_DEFAULT(8002527C);
+    }
+    pass_run(ctx, at, false, 0x8002527Cu, 0x80025350u);
+    PSX_LEAVE();
+}
+
+// The first rotating quad's corners, texture rectangle and colour; the
+// second rotating quad (0x8002548C) whole; the third's (0x80025758)
+// visibility test.
+PSX_GAME_ROUTINE(80025350, 0x460) {
+    u32 at = 0x80025350u;
+    PSX_GAME_ENTRY(80025350) {
+        PSX_RESUME_AT(8002535C);
+        PSX_RESUME_AT(80025378);
+        PSX_RESUME_AT(80025394);
+        PSX_RESUME_AT(800253B0);
+        PSX_RESUME_AT(800253CC);
+        PSX_RESUME_AT(800253EC);
+        PSX_RESUME_AT(80025408);
+        PSX_RESUME_AT(8002543C);
+        PSX_RESUME_AT(80025450);
+        PSX_RESUME_AT(800254A0);
+        PSX_RESUME_AT(800254B8);
+        PSX_RESUME_AT(800254CC);
+        PSX_RESUME_AT(800254E4);
+        PSX_RESUME_AT(800254FC);
+        PSX_RESUME_AT(80025514);
+        PSX_RESUME_AT(8002557C);
+        PSX_RESUME_AT(80025580);
+        PSX_RESUME_AT(8002558C);
+        PSX_RESUME_AT(80025594);
+        PSX_RESUME_AT(80025598);
+        PSX_RESUME_AT(800255AC);
+        PSX_RESUME_AT(800255BC);
+        PSX_RESUME_AT(800255F8);
+        PSX_RESUME_AT(80025614);
+        PSX_RESUME_AT(80025630);
+        PSX_RESUME_AT(8002564C);
+        PSX_RESUME_AT(80025668);
+        PSX_RESUME_AT(80025684);
+        PSX_RESUME_AT(800256A4);
+        PSX_RESUME_AT(800256C0);
+        PSX_RESUME_AT(800256F4);
+        PSX_RESUME_AT(80025708);
+        PSX_RESUME_AT(8002576C);
+        PSX_RESUME_AT(80025784);
+        PSX_RESUME_AT(80025798);
+        PSX_RESUME_DEFAULT(80025350);
+    }
+    pass_run(ctx, at, false, 0x80025350u, 0x800257B0u);
+    PSX_LEAVE();
+}
 
 // Kill ending: life := v0 (-1), then the next-slot ending.
 PSX_GAME_ROUTINE(800257B0, 0x8) {
@@ -3434,9 +4462,56 @@ PSX_GAME_ROUTINE(800257B0, 0x8) {
     PSX_LEAVE();
 }
 
-PSX_GAME_UNTRANSLATED(800257B8, 0xE0);
-PSX_GAME_UNTRANSLATED(80025898, 0x198);
-PSX_GAME_UNTRANSLATED(80025A30, 0xC);
+// The third rotating quad's depth window and radius.
+PSX_GAME_ROUTINE(800257B8, 0xE0) {
+    u32 at = 0x800257B8u;
+    PSX_GAME_ENTRY(800257B8) {
+        PSX_RESUME_AT(800257D0);
+        PSX_RESUME_AT(800257E8);
+        PSX_RESUME_AT(8002584C);
+        PSX_RESUME_AT(80025850);
+        PSX_RESUME_AT(8002585C);
+        PSX_RESUME_AT(80025864);
+        PSX_RESUME_AT(80025868);
+        PSX_RESUME_AT(8002587C);
+        PSX_RESUME_AT(80025894);
+        PSX_RESUME_DEFAULT(800257B8);
+    }
+    pass_run(ctx, at, false, 0x800257B8u, 0x80025898u);
+    PSX_LEAVE();
+}
+
+// The third rotating quad's spin angle, corners, texture rectangle and
+// colour, on into the link call.
+PSX_GAME_ROUTINE(80025898, 0x198) {
+    u32 at = 0x80025898u;
+    PSX_GAME_ENTRY(80025898) {
+        PSX_RESUME_AT(800258D8);
+        PSX_RESUME_AT(800258FC);
+        PSX_RESUME_AT(80025918);
+        PSX_RESUME_AT(80025934);
+        PSX_RESUME_AT(80025950);
+        PSX_RESUME_AT(8002596C);
+        PSX_RESUME_AT(8002598C);
+        PSX_RESUME_AT(800259A8);
+        PSX_RESUME_AT(800259DC);
+        PSX_RESUME_AT(800259F0);
+        PSX_RESUME_DEFAULT(80025898);
+    }
+    pass_run(ctx, at, false, 0x80025898u, 0x80025A30u);
+    PSX_LEAVE();
+}
+
+// Link call of the rotating quads: ordering-table index d >> 6, finish and
+// link; its return is the update step.
+PSX_GAME_ROUTINE(80025A30, 0xC) {
+    u32 at = 0x80025A30u;
+    PSX_GAME_ENTRY(80025A30) {
+        PSX_RESUME_DEFAULT(80025A30);
+    }
+    pass_run(ctx, at, false, 0x80025A30u, 0x80025A3Cu);
+    PSX_LEAVE();
+}
 
 // Section C: the update step of the rotating-quad handlers (pos_y +=
 // param_b, life -= param_a x frame step), then the first ring kind: gates,
@@ -3803,7 +4878,77 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
         PSX_RESUME_AT(80025158);
         PSX_RESUME_AT(800251B0);
         PSX_RESUME_AT(800251B4);
+        PSX_RESUME_AT(800251D4);
+        PSX_RESUME_AT(800251EC);
+        PSX_RESUME_AT(80025200);
+        PSX_RESUME_AT(80025218);
+        PSX_RESUME_AT(80025238);
+        PSX_RESUME_AT(80025250);
+        PSX_RESUME_AT(800252B0);
+        PSX_RESUME_AT(800252B4);
+        PSX_RESUME_AT(800252C0);
+        PSX_RESUME_AT(800252C8);
+        PSX_RESUME_AT(800252CC);
+        PSX_RESUME_AT(800252E0);
+        PSX_RESUME_AT(800252E4);
+        PSX_RESUME_AT(80025338);
+        PSX_RESUME_AT(8002535C);
+        PSX_RESUME_AT(80025378);
+        PSX_RESUME_AT(80025394);
+        PSX_RESUME_AT(800253B0);
+        PSX_RESUME_AT(800253CC);
+        PSX_RESUME_AT(800253EC);
+        PSX_RESUME_AT(80025408);
+        PSX_RESUME_AT(8002543C);
+        PSX_RESUME_AT(80025450);
+        PSX_RESUME_AT(800254A0);
+        PSX_RESUME_AT(800254B8);
+        PSX_RESUME_AT(800254CC);
+        PSX_RESUME_AT(800254E4);
+        PSX_RESUME_AT(800254FC);
+        PSX_RESUME_AT(80025514);
+        PSX_RESUME_AT(8002557C);
+        PSX_RESUME_AT(80025580);
+        PSX_RESUME_AT(8002558C);
+        PSX_RESUME_AT(80025594);
+        PSX_RESUME_AT(80025598);
+        PSX_RESUME_AT(800255AC);
+        PSX_RESUME_AT(800255BC);
+        PSX_RESUME_AT(800255F8);
+        PSX_RESUME_AT(80025614);
+        PSX_RESUME_AT(80025630);
+        PSX_RESUME_AT(8002564C);
+        PSX_RESUME_AT(80025668);
+        PSX_RESUME_AT(80025684);
+        PSX_RESUME_AT(800256A4);
+        PSX_RESUME_AT(800256C0);
+        PSX_RESUME_AT(800256F4);
+        PSX_RESUME_AT(80025708);
+        PSX_RESUME_AT(8002576C);
+        PSX_RESUME_AT(80025784);
+        PSX_RESUME_AT(80025798);
         PSX_RESUME_AT(800257B0);
+        PSX_RESUME_AT(800257B8);
+        PSX_RESUME_AT(800257D0);
+        PSX_RESUME_AT(800257E8);
+        PSX_RESUME_AT(8002584C);
+        PSX_RESUME_AT(80025850);
+        PSX_RESUME_AT(8002585C);
+        PSX_RESUME_AT(80025864);
+        PSX_RESUME_AT(80025868);
+        PSX_RESUME_AT(8002587C);
+        PSX_RESUME_AT(80025894);
+        PSX_RESUME_AT(800258D8);
+        PSX_RESUME_AT(800258FC);
+        PSX_RESUME_AT(80025918);
+        PSX_RESUME_AT(80025934);
+        PSX_RESUME_AT(80025950);
+        PSX_RESUME_AT(8002596C);
+        PSX_RESUME_AT(8002598C);
+        PSX_RESUME_AT(800259A8);
+        PSX_RESUME_AT(800259DC);
+        PSX_RESUME_AT(800259F0);
+        PSX_RESUME_AT(80025A30);
         PSX_RESUME_AT(80025A3C);
         PSX_RESUME_AT(80025A4C);
         PSX_RESUME_AT(80025A90);
@@ -3986,14 +5131,14 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
             case 0x80024BCCu:
             case 0x80024E1Cu:
             case 0x80024FC0u:
+            case 0x800251C0u:
+            case 0x8002548Cu:
+            case 0x80025758u:
             case 0x80025A80u:
             case 0x800263D0u:
             case 0x80027134u:
                 at = entry;
                 break;
-            case 0x800251C0u:
-            case 0x8002548Cu:
-            case 0x80025758u:
             case 0x80026D24u:
                 psx_unknown_dispatch(ctx, entry, entry & 0x1FFFFFFFu);  // handler not translated yet
                 return;

@@ -305,7 +305,7 @@ TEST_F(EffectRing, EveryBlockEnd) {
         for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u}) o << ',' << ctx.gpr[r];
         return o.str();
     };
-    for (u32 entry : {0x80024BCCu, 0x80024E1Cu, 0x80024FC0u})
+    for (u32 entry : {0x80024BCCu, 0x80024E1Cu, 0x80024FC0u, 0x800251C0u, 0x8002548Cu, 0x80025758u})
         every_block_end(
             "section A quad",
             [&] {
@@ -355,7 +355,7 @@ TEST_F(EffectRing, BodyAndSectionFunctionsAgree) {
     u32 compared = 0;
     for (u32 i = 0; i < k_psx_game_dispatch_count; ++i) {
         const PsxGameDispatchRow& r = k_psx_game_dispatch[i];
-        if (r.resume == 0 || r.address < 0x80025A3Cu || r.address >= 0x80026D24u) continue;
+        if (r.resume == 0 || r.address < 0x8002527Cu || r.address >= 0x80026D24u) continue;
         prepare();
         ctx.pc = r.address;
         psx_alias_body_8002497C(&ctx, 0x80027134u);
@@ -368,7 +368,7 @@ TEST_F(EffectRing, BodyAndSectionFunctionsAgree) {
         EXPECT_EQ(state(), body) << std::hex << r.address;
         ++compared;
     }
-    EXPECT_GT(compared, 150u);
+    EXPECT_GT(compared, 220u);
 }
 
 // Section A's quads: the depth window, the size by perspective, the
@@ -474,7 +474,7 @@ TEST_F(EffectRing, SwayingQuad) {
     EXPECT_EQ(shalf(kSlot39 + 0x0C), 50);
 }
 
-// The visibility test of section A: 20 pixels outside the edge passes, one
+// The visibility test of sections A and B: 20 pixels outside the edge passes, one
 // more kills the slot (life -1) with nothing drawn.
 TEST_F(EffectRing, SectionAVisibility) {
     struct Case {
@@ -484,15 +484,112 @@ TEST_F(EffectRing, SectionAVisibility) {
     const Case cases[] = {{-20, 80, true},           {-21, 80, false},          {kWidth + 20, 80, true},
                           {kWidth + 21, 80, false},  {100, -20, true},          {100, -21, false},
                           {100, kHeight + 20, true}, {100, kHeight + 21, false}};
-    for (u32 entry : {0x80024BCCu, 0x80024E1Cu, 0x80024FC0u})
+    for (u32 entry : {0x80024BCCu, 0x80024E1Cu, 0x80024FC0u, 0x800251C0u, 0x8002548Cu, 0x80025758u})
         for (const Case& c : cases) {
             world();
             play(kRand, [this](GameMachine&) { ctx.gpr[2] = 0; });
             frame(c.x, c.y, 900, 50, 1);
+            poke16(kSlot39 + 0x0E, 1);  // the rotating quads' life change per frame step
             poke32(0x8007B9FCu, 1);
             call(entry);
             EXPECT_EQ(shalf(kSlot39 + 0x0C), c.kept ? 49 : -1) << std::hex << entry << std::dec << " " << c.x << "," << c.y;
             EXPECT_EQ(calls.empty(), !c.kept);
+        }
+}
+
+// The rotating quads: spin angle life x 4096 / 360 (16 bits), colour by
+// life, blend mode, ordering-table index d >> 6.
+TEST_F(EffectRing, RotatingQuadColourAndAngle) {
+    struct Member {
+        u32 entry, mode;
+        bool third;
+    };
+    const Member members[] = {{0x800251C0u, 2, false}, {0x8002548Cu, 1, false}, {0x80025758u, 1, true}};
+    struct Case {
+        s32 life;
+        u32 angle, colour12, colour3;
+    };
+    const Case cases[] = {
+        {1, 11, 0, 0},
+        {255, 2901, 31 | 63 << 8 | 127 << 16, 127 | 63 << 8 | 15 << 16},
+        {512, 5825, 64 | 128 << 8 | 256 << 16, 256 | 128 << 8 | 32 << 16},
+        {2880, (u32)-32768, 360 | 720 << 8 | 1440 << 16, 1440 | 720 << 8 | 180 << 16},
+    };
+    for (const Member& m : members)
+        for (const Case& c : cases) {
+            world();
+            frame(100, 80, 1000, c.life, 4);
+            poke16(kSlot39 + 0x14, 100);
+            call(m.entry);
+            const std::vector<GuestCall> cos = of(kCos), fin = of(kColour);
+            ASSERT_EQ(cos.size(), 4u) << std::hex << m.entry;
+            EXPECT_EQ(cos[0].a[0], c.angle) << std::hex << m.entry << std::dec << " life " << c.life;
+            EXPECT_EQ(cos[1].a[0], c.angle - 1024);
+            ASSERT_EQ(fin.size(), 1u);
+            EXPECT_EQ(fin[0].a[0], 6u);
+            EXPECT_EQ(fin[0].a[1], m.mode);
+            EXPECT_EQ(fin[0].a[2], m.third ? c.colour3 : c.colour12) << std::hex << m.entry << std::dec << " life " << c.life;
+            EXPECT_EQ(fin[0].a[3], 0x2Eu);
+            EXPECT_EQ(fin[0].stack[0], 1000u >> 6);
+            const std::vector<GuestCall> tex = of(kTexRect);
+            ASSERT_EQ(tex.size(), 1u);
+            EXPECT_EQ(std::vector<u32>(tex[0].a, tex[0].a + 4), (std::vector<u32>{0x54, 0x2E, 0x2F, 0x27}));
+            EXPECT_EQ(ram32(kFrame + 0x80), (u32)c.life);
+        }
+    // life 512 in the third: red 256 carries into the green byte, 129.
+    world();
+    frame(100, 80, 1000, 512, 5);
+    call(0x80025758u);
+    EXPECT_EQ(ram8(kPackets + 4), 0u);
+    EXPECT_EQ(ram8(kPackets + 5), 129u);
+    EXPECT_EQ(ram8(kPackets + 6), 32u);
+}
+
+// The radius ((life >> 1) + 40) x param_c / 100 x P / d, its low 16 bits, 0
+// when they read negative; the depth window; the update step after it.
+TEST_F(EffectRing, RotatingQuadRadiusAndWindow) {
+    struct Case {
+        s32 life, param_c, P, z;
+        bool drawn;
+        s32 r;  // expected radius (corner 0 to corner 3 is 2r)
+    };
+    const Case cases[] = {
+        {2, 20000, 14515, 1816, true, 5},   // q 0x10005
+        {2, 32767, 8986, 1228, true, 0},    // q 0x18000: the low half is negative
+        {60, 0, 256, 500, true, 0},         // param_c 0
+        {60, -100, 256, 500, true, 0},      // a negative quotient
+        {60, 100, 256, 300, true, (30 + 40) * 100 / 100 * 256 / 300},
+        {60, 100, 256, 100, false, 0},      {60, 100, 256, 101, true, 70 * 256 / 101},
+        {60, 100, 256, 8 * 256, false, 0},  {60, 100, 256, 8 * 256 - 1, true, 70 * 256 / 2047},
+        {60, 100, 256, 0x8000 + 300, false, 0},
+    };
+    for (u32 entry : {0x800251C0u, 0x8002548Cu, 0x80025758u})
+        for (const Case& c : cases) {
+            world();
+            poke16(0x8007B9C8u, (u32)c.P);
+            frame(150, 100, c.z, c.life, 4);
+            poke16(kSlot39 + 0x14, (u32)c.param_c);
+            poke16(kSlot39 + 0x0E, 3);
+            poke16(kSlot39 + 0x10, 7);
+            poke32(kSlot39 + 4, 100);
+            poke32(0x8007B9FCu, 2);
+            call(entry);
+            const std::vector<GuestCall> pts = of(kPoints);
+            ASSERT_EQ(pts.size(), c.drawn ? 1u : 0u) << std::hex << entry << std::dec << " z " << c.z;
+            if (c.drawn) {
+                const GuestCall& p = pts[0];
+                const double dx = (s32)p.a[0] - (s32)p.stack[2], dy = (s32)p.a[1] - (s32)p.stack[3];
+                EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 2.0 * c.r, 2.5) << std::hex << entry << std::dec << " z " << c.z;
+                if (c.r == 0)
+                    for (u32 k = 0; k < 4; ++k) {
+                        EXPECT_EQ((s32)(k < 2 ? p.a[2 * k] : p.stack[2 * k - 4]), 150);
+                        EXPECT_EQ((s32)(k < 2 ? p.a[2 * k + 1] : p.stack[2 * k - 3]), 100);
+                    }
+                EXPECT_EQ(of(kColour).size(), 1u);
+            }
+            // Drawn or not, the update step ran: pos_y + 7, life - 3 x 2.
+            EXPECT_EQ(ram32(kSlot39 + 4), 107u);
+            EXPECT_EQ(shalf(kSlot39 + 0x0C), c.life - 6);
         }
 }
 

@@ -201,7 +201,7 @@ TEST_F(EffectPass, EveryBlockEnd) {
 // Section functions and entries not translated yet end in the
 // unresolved-target report naming their address.
 TEST_F(EffectPass, UntranslatedEntriesReportTheirAddress) {
-    for (u32 a : {0x800251C0u, 0x80026D24u, 0x8002527Cu, 0x800257B8u}) {
+    for (u32 a : {0x80026D24u}) {
         char dir[] = "/tmp/effects_unresolved_XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         std::ostringstream want;
