@@ -16,9 +16,8 @@
 // Translated: the entry part, the slot head with the kind dispatch, the three
 // quad handlers of section A, the three rotating quads with the kill ending,
 // their link call and update step, both ring kinds (0x80025A80 and
-// 0x800263D0, four layers each) with the ring link ending, the free ending,
-// loop step and epilogue. Not translated yet: the rotated-corner quad at
-// 0x80026D24 (its body entry ends in the unresolved-target report).
+// 0x800263D0, four layers each) with the ring link ending, the rotated-corner
+// quad (0x80026D24), the free ending, loop step and epilogue.
 //
 // Frame words: +0x20/+0x22 scr_x/scr_y, +0x24 scr_z, +0x28 vertex, +0x60 rel,
 // +0x78 depth_word, +0x80 grey level, +0x88 slot index, +0x90 slot address,
@@ -435,6 +434,17 @@ void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
         case 0x80026CF4u: goto L_80026CF4;
         case 0x80026D14u: goto L_80026D14;
         case 0x80026D1Cu: goto L_80026D1C;
+        case 0x80026D24u: goto L_80026D24;
+        case 0x80026D94u: goto L_80026D94;
+        case 0x80026EFCu: goto L_80026EFC;
+        case 0x80027014u: goto L_80027014;
+        case 0x80027028u: goto L_80027028;
+        case 0x80027048u: goto L_80027048;
+        case 0x80027058u: goto L_80027058;
+        case 0x8002705Cu: goto L_8002705C;
+        case 0x8002706Cu: goto L_8002706C;
+        case 0x80027084u: goto L_80027084;
+        case 0x800270D0u: goto L_800270D0;
         case 0x80027130u: goto L_80027130;
         case 0x80027134u: goto L_80027134;
         case 0x80027168u: goto L_80027168;
@@ -643,9 +653,9 @@ L_80024C4C:
     }
 L_80024C64:
     EP_BLOCK(80024C64, 6, 6);
-    sll(ctx, A0, V1, 8);                        // 80024C64
-    sll(ctx, V0, V1, 10);                       // 80024C68
-    addu(ctx, V0, V0, A0);                      // 80024C6C
+    addiu(ctx, A0, ZERO, 1280);                 // 80024C64
+    mult(ctx, V1, A0);                          // 80024C68
+    mflo(ctx, V0);                              // 80024C6C
     div(ctx, V0, A1);                           // 80024C70 P x 1280 / d
     {
         const bool t = bne(ctx, A1, ZERO);      // 80024C74
@@ -678,9 +688,9 @@ L_80024C98:
     mflo(ctx, V0);                              // 80024C98
     sll(ctx, V0, V0, 16);                       // 80024C9C
     sra(ctx, S0, V0, 20);                       // 80024CA0 hw = (w >> 3) >> 1
-    sll(ctx, A0, V1, 6);                        // 80024CA4
-    sll(ctx, V0, V1, 10);                       // 80024CA8
-    subu(ctx, V0, V0, A0);                      // 80024CAC
+    addiu(ctx, A0, ZERO, 960);                  // 80024CA4
+    mult(ctx, V1, A0);                          // 80024CA8
+    mflo(ctx, V0);                              // 80024CAC
     div(ctx, V0, A1);                           // 80024CB0 P x 960 / d
     {
         const bool t = bne(ctx, A1, ZERO);      // 80024CB4
@@ -1087,9 +1097,9 @@ L_80025030:
     }
 L_80025048:
     EP_BLOCK(80025048, 6, 6);
-    sll(ctx, A0, V1, 5);                        // 80025048
-    sll(ctx, V0, V1, 9);                        // 8002504C
-    subu(ctx, V0, V0, A0);                      // 80025050
+    addiu(ctx, A0, ZERO, 480);                  // 80025048
+    mult(ctx, V1, A0);                          // 8002504C
+    mflo(ctx, V0);                              // 80025050
     div(ctx, V0, A1);                           // 80025054 P x 480 / d
     {
         const bool t = bne(ctx, A1, ZERO);      // 80025058
@@ -1122,9 +1132,9 @@ L_8002507C:
     mflo(ctx, V0);                              // 8002507C
     sll(ctx, V0, V0, 16);                       // 80025080
     sra(ctx, S0, V0, 16);                       // 80025084 w
-    sll(ctx, A0, V1, 6);                        // 80025088
-    sll(ctx, V0, V1, 8);                        // 8002508C
-    addu(ctx, V0, V0, A0);                      // 80025090
+    addiu(ctx, A0, ZERO, 320);                  // 80025088
+    mult(ctx, V1, A0);                          // 8002508C
+    mflo(ctx, V0);                              // 80025090
     div(ctx, V0, A1);                           // 80025094 P x 320 / d
     {
         const bool t = bne(ctx, A1, ZERO);      // 80025098
@@ -1233,7 +1243,7 @@ L_80025158:
     lh(ctx, V0, FP, -0x08);                     // 80025180 param_a
     lw(ctx, A0, SP, 0x90);                      // 80025184 slot_ptr
     nop(ctx);                                   // 80025188
-    nop(ctx);                                   // 8002518C
+    lw(ctx, A1, A0, 0);                         // 8002518C pos_x
     nop(ctx);                                   // 80025190
     nop(ctx);                                   // 80025194
     nop(ctx);                                   // 80025198
@@ -1242,7 +1252,7 @@ L_80025158:
     nop(ctx);                                   // 800251A4
     {
         const bool t = bne(ctx, V0, ZERO);      // 800251A8 mirrored: towards +X
-        lw(ctx, A1, A0, 0);                     // 800251AC
+        nop(ctx);                               // 800251AC
         EP_BR(t, 800251B4, 0x800251B0u);
     }
 L_800251B0:
@@ -1397,8 +1407,8 @@ L_800252E4:
     sll(ctx, V1, V1, 16);                       // 800252F4
     sw(ctx, 0x800252F8u, V1, SP, 0xB0);         // 800252F8 (life >> 1) << 16
     lw(ctx, V0, SP, 0x78);                      // 800252FC depth_word
-    sll(ctx, V1, T2, 12);                       // 80025300 u = life << 12
-    lw(ctx, A0, SP, 0xB8);                      // 80025304 div360
+    lw(ctx, A0, SP, 0xB8);                      // 80025300 div360
+    sll(ctx, V1, T2, 12);                       // 80025304 u = life << 12
     mult(ctx, V1, A0);                          // 80025308
     sra(ctx, A1, V1, 31);                       // 8002530C
     mfhi(ctx, A0);                              // 80025310
@@ -1687,8 +1697,8 @@ L_800255AC:
 L_800255BC:
     EP_BLOCK(800255BC, 15, 15);
     lw(ctx, V0, SP, 0x78);                      // 800255BC depth_word
-    sll(ctx, V1, T2, 12);                       // 800255C0 u = life << 12
-    lw(ctx, A0, SP, 0xB8);                      // 800255C4 div360
+    lw(ctx, A0, SP, 0xB8);                      // 800255C0 div360
+    sll(ctx, V1, T2, 12);                       // 800255C4 u = life << 12
     mult(ctx, V1, A0);                          // 800255C8
     sra(ctx, A1, V1, 31);                       // 800255CC
     mfhi(ctx, A0);                              // 800255D0
@@ -1990,9 +2000,9 @@ L_80025894:
     EP_CUT(80025898);
 L_80025898:
     EP_SECTION_BLOCK(80025898, 16);
-    nop(ctx);                                   // 80025898
-    sll(ctx, V1, T2, 12);                       // 8002589C u = life << 12
-    lw(ctx, A0, SP, 0xB8);                      // 800258A0 div360
+    lw(ctx, A0, SP, 0xB8);                      // 80025898 div360
+    nop(ctx);                                   // 8002589C
+    sll(ctx, V1, T2, 12);                       // 800258A0 u = life << 12
     mult(ctx, V1, A0);                          // 800258A4
     sra(ctx, A1, V1, 31);                       // 800258A8
     mfhi(ctx, A0);                              // 800258AC
@@ -4192,6 +4202,317 @@ L_80026D1C:
         nop(ctx);                               // 80026D20
         EP_GOTO(80027134);
     }
+L_80026D24:
+    EP_BLOCK(80026D24, 28, 28);
+    lw(ctx, V1, GP, 0x148);                     // 80026D24 g = frame clock
+    lh(ctx, V0, FP, -0x04);                     // 80026D28 s = param2
+    nop(ctx);                                   // 80026D2C
+    sll(ctx, T0, V0, 3);                        // 80026D30 8s
+    sll(ctx, T1, V1, 1);                        // 80026D34
+    addu(ctx, T1, T1, T0);                      // 80026D38 2g + 8s
+    sll(ctx, T2, T1, 4);                        // 80026D3C
+    addu(ctx, T2, T2, T1);                      // 80026D40 ax = 17 (2g + 8s)
+    sh(ctx, 0x80026D44u, T2, SP, 0x28);         // 80026D44
+    sll(ctx, T1, V1, 2);                        // 80026D48
+    addu(ctx, T1, T1, V1);                      // 80026D4C
+    addu(ctx, T1, T1, T0);                      // 80026D50 5g + 8s
+    sll(ctx, T1, T1, 2);                        // 80026D54 ay = 4 (5g + 8s)
+    sh(ctx, 0x80026D58u, T1, SP, 0x2A);         // 80026D58
+    sll(ctx, T1, V1, 1);                        // 80026D5C
+    addu(ctx, T1, T1, V1);                      // 80026D60
+    addu(ctx, T1, T1, T0);                      // 80026D64 3g + 8s
+    sll(ctx, T2, T1, 1);                        // 80026D68
+    addu(ctx, T2, T2, T1);                      // 80026D6C
+    sll(ctx, T2, T2, 2);                        // 80026D70
+    addu(ctx, T2, T2, T1);                      // 80026D74 az = 13 (3g + 8s)
+    sh(ctx, 0x80026D78u, T2, SP, 0x2C);         // 80026D78
+    lw(ctx, A0, SP, 0x98);                      // 80026D7C the three angles
+    lui(ctx, A1, 0x8008);                       // 80026D80
+    nop(ctx);                                   // 80026D84
+    nop(ctx);                                   // 80026D88
+    {
+        jal(ctx, 0x80026D8Cu);                  // 80026D8C rotation into the work matrix
+        addiu(ctx, A1, A1, -0x568);             // 80026D90
+        EP_CALL(0x8002E558u);
+    }
+L_80026D94:
+    EP_BLOCK(80026D94, 90, 90);
+    lui(ctx, V0, 0x8008);                       // 80026D94
+    lw(ctx, V0, V0, -0x4484);                   // 80026D98 camera
+    lw(ctx, V1, SP, 0x90);                      // 80026D9C slot_ptr
+    lw(ctx, A0, V0, 0x18);                      // 80026DA0
+    lw(ctx, A1, V1, 0);                         // 80026DA4 pos_x
+    nop(ctx);                                   // 80026DA8
+    subu(ctx, A1, A1, A0);                      // 80026DAC
+    sh(ctx, 0x80026DB0u, A1, SP, 0x60);         // 80026DB0
+    lw(ctx, A0, V0, 0x20);                      // 80026DB4
+    lw(ctx, A1, FP, -0x0E);                     // 80026DB8 pos_z
+    nop(ctx);                                   // 80026DBC
+    subu(ctx, A1, A1, A0);                      // 80026DC0
+    sh(ctx, 0x80026DC4u, A1, SP, 0x64);         // 80026DC4 frame 0x62 keeps the slot head's value
+    lw(ctx, T0, V0, 0x3C);                      // 80026DC8 camera matrix
+    lw(ctx, T1, V0, 0x40);                      // 80026DCC
+    lw(ctx, T2, V0, 0x44);                      // 80026DD0
+    lw(ctx, T3, V0, 0x48);                      // 80026DD4
+    lw(ctx, T4, V0, 0x4C);                      // 80026DD8
+    ctc2(ctx, T0, 0);                           // 80026DDC
+    ctc2(ctx, T1, 1);                           // 80026DE0
+    ctc2(ctx, T2, 2);                           // 80026DE4
+    ctc2(ctx, T3, 3);                           // 80026DE8
+    ctc2(ctx, T4, 4);                           // 80026DEC
+    lwc2(ctx, 0, SP, 0x60);                     // 80026DF0
+    lwc2(ctx, 1, SP, 0x64);                     // 80026DF4
+    nop(ctx);                                   // 80026DF8
+    nop(ctx);                                   // 80026DFC
+    cop2(ctx, 0x80026E00u, 0x4A486012u);        // 80026E00 MVMVA
+    mfc2(ctx, V1, 9);                           // 80026E04
+    sh(ctx, 0x80026E08u, V1, SP, 0x60);         // 80026E08
+    mfc2(ctx, V1, 10);                          // 80026E0C
+    sh(ctx, 0x80026E10u, V1, SP, 0x62);         // 80026E10
+    mfc2(ctx, V1, 11);                          // 80026E14
+    sh(ctx, 0x80026E18u, V1, SP, 0x64);         // 80026E18
+    lui(ctx, V0, 0x8008);                       // 80026E1C
+    lw(ctx, T0, V0, -0x568);                    // 80026E20 work matrix rotation
+    lw(ctx, T1, V0, -0x564);                    // 80026E24
+    lw(ctx, T2, V0, -0x560);                    // 80026E28
+    lw(ctx, T3, V0, -0x55C);                    // 80026E2C
+    lw(ctx, T4, V0, -0x558);                    // 80026E30
+    ctc2(ctx, T0, 0);                           // 80026E34
+    ctc2(ctx, T1, 1);                           // 80026E38
+    ctc2(ctx, T2, 2);                           // 80026E3C
+    ctc2(ctx, T3, 3);                           // 80026E40
+    ctc2(ctx, T4, 4);                           // 80026E44
+    lh(ctx, V1, SP, 0x60);                      // 80026E48
+    nop(ctx);                                   // 80026E4C
+    sw(ctx, 0x80026E50u, V1, V0, -0x554);       // 80026E50 its translation
+    lh(ctx, V1, SP, 0x62);                      // 80026E54
+    nop(ctx);                                   // 80026E58
+    sw(ctx, 0x80026E5Cu, V1, V0, -0x550);       // 80026E5C
+    lh(ctx, V1, SP, 0x64);                      // 80026E60
+    nop(ctx);                                   // 80026E64
+    sw(ctx, 0x80026E68u, V1, V0, -0x54C);       // 80026E68
+    lw(ctx, T0, V0, -0x554);                    // 80026E6C
+    lw(ctx, T1, V0, -0x550);                    // 80026E70
+    lw(ctx, T2, V0, -0x54C);                    // 80026E74
+    nop(ctx);                                   // 80026E78
+    ctc2(ctx, T0, 5);                           // 80026E7C TR
+    ctc2(ctx, T1, 6);                           // 80026E80
+    ctc2(ctx, T2, 7);                           // 80026E84
+    lhu(ctx, S0, FP, -0x04);                    // 80026E88 s, unsigned
+    lw(ctx, S1, SP, 0x98);                      // 80026E8C vertex
+    sll(ctx, S2, S0, 3);                        // 80026E90 8s
+    sll(ctx, S3, S0, 1);                        // 80026E94 2s
+    subu(ctx, V0, ZERO, S2);                    // 80026E98
+    sh(ctx, 0x80026E9Cu, V0, S1, 0);            // 80026E9C
+    subu(ctx, V0, ZERO, S3);                    // 80026EA0
+    sh(ctx, 0x80026EA4u, V0, S1, 2);            // 80026EA4
+    sh(ctx, 0x80026EA8u, ZERO, S1, 4);          // 80026EA8
+    lwc2(ctx, 0, S1, 0);                        // 80026EAC
+    lwc2(ctx, 1, S1, 4);                        // 80026EB0
+    nop(ctx);                                   // 80026EB4
+    nop(ctx);                                   // 80026EB8
+    cop2(ctx, 0x80026EBCu, 0x4A180001u);        // 80026EBC RTPS
+    lui(ctx, S4, 0x8009);                       // 80026EC0
+    addiu(ctx, S4, S4, 0x3768);                 // 80026EC4 screen points
+    swc2(ctx, 0x80026EC8u, 14, S4, 0);          // 80026EC8 entry 0 := SXY2
+    swc2(ctx, 0x80026ECCu, 19, SP, 0x78);       // 80026ECC
+    lw(ctx, V0, SP, 0x78);                      // 80026ED0
+    nop(ctx);                                   // 80026ED4
+    sra(ctx, V0, V0, 3);                        // 80026ED8
+    addiu(ctx, V0, V0, 2);                      // 80026EDC d = (SZ3 >> 3) + 2
+    sw(ctx, 0x80026EE0u, V0, SP, 0x78);         // 80026EE0
+    lui(ctx, V1, 0x1F80);                       // 80026EE4
+    lh(ctx, V1, V1, 0xB4);                      // 80026EE8 ordering table length
+    nop(ctx);                                   // 80026EEC
+    slt(ctx, V0, V0, V1);                       // 80026EF0
+    {
+        const bool t = beq(ctx, V0, ZERO);      // 80026EF4 too far: not drawn
+        nop(ctx);                               // 80026EF8
+        EP_BR(t, 80027048, 0x80026EFCu);
+    }
+L_80026EFC:
+    EP_BLOCK(80026EFC, 70, 70);
+    subu(ctx, V0, ZERO, S2);                    // 80026EFC
+    sh(ctx, 0x80026F00u, V0, S1, 0);            // 80026F00 vertex 1
+    move(ctx, V0, S3);                          // 80026F04
+    sh(ctx, 0x80026F08u, V0, S1, 2);            // 80026F08
+    lwc2(ctx, 0, S1, 0);                        // 80026F0C
+    lwc2(ctx, 1, S1, 4);                        // 80026F10
+    nop(ctx);                                   // 80026F14
+    nop(ctx);                                   // 80026F18
+    cop2(ctx, 0x80026F1Cu, 0x4A180001u);        // 80026F1C RTPS
+    swc2(ctx, 0x80026F20u, 14, S4, 8);          // 80026F20
+    move(ctx, V0, S2);                          // 80026F24
+    sh(ctx, 0x80026F28u, V0, S1, 0);            // 80026F28 vertex 2
+    subu(ctx, V0, ZERO, S3);                    // 80026F2C
+    sh(ctx, 0x80026F30u, V0, S1, 2);            // 80026F30
+    lwc2(ctx, 0, S1, 0);                        // 80026F34
+    lwc2(ctx, 1, S1, 4);                        // 80026F38
+    nop(ctx);                                   // 80026F3C
+    nop(ctx);                                   // 80026F40
+    cop2(ctx, 0x80026F44u, 0x4A180001u);        // 80026F44 RTPS
+    swc2(ctx, 0x80026F48u, 14, S4, 16);         // 80026F48
+    move(ctx, V0, S2);                          // 80026F4C
+    sh(ctx, 0x80026F50u, V0, S1, 0);            // 80026F50 vertex 3
+    move(ctx, V0, S3);                          // 80026F54
+    sh(ctx, 0x80026F58u, V0, S1, 2);            // 80026F58
+    lwc2(ctx, 0, S1, 0);                        // 80026F5C
+    lwc2(ctx, 1, S1, 4);                        // 80026F60
+    nop(ctx);                                   // 80026F64
+    nop(ctx);                                   // 80026F68
+    cop2(ctx, 0x80026F6Cu, 0x4A180001u);        // 80026F6C RTPS
+    swc2(ctx, 0x80026F70u, 14, S4, 24);         // 80026F70
+    lh(ctx, A0, S4, 0);                         // 80026F74
+    lh(ctx, A1, S4, 2);                         // 80026F78
+    lh(ctx, A2, S4, 8);                         // 80026F7C
+    lh(ctx, A3, S4, 10);                        // 80026F80
+    lh(ctx, V0, S4, 16);                        // 80026F84
+    nop(ctx);                                   // 80026F88
+    sw(ctx, 0x80026F8Cu, V0, SP, 0x10);         // 80026F8C
+    lh(ctx, V0, S4, 18);                        // 80026F90
+    nop(ctx);                                   // 80026F94
+    sw(ctx, 0x80026F98u, V0, SP, 0x14);         // 80026F98
+    lh(ctx, V0, S4, 24);                        // 80026F9C
+    nop(ctx);                                   // 80026FA0
+    sw(ctx, 0x80026FA4u, V0, SP, 0x18);         // 80026FA4
+    lh(ctx, V0, S4, 26);                        // 80026FA8
+    nop(ctx);                                   // 80026FAC
+    sw(ctx, 0x80026FB0u, V0, SP, 0x1C);         // 80026FB0
+    nop(ctx);                                   // 80026FB4
+    nop(ctx);                                   // 80026FB8
+    nop(ctx);                                   // 80026FBC
+    nop(ctx);                                   // 80026FC0
+    nop(ctx);                                   // 80026FC4
+    nop(ctx);                                   // 80026FC8
+    nop(ctx);                                   // 80026FCC
+    nop(ctx);                                   // 80026FD0
+    nop(ctx);                                   // 80026FD4
+    nop(ctx);                                   // 80026FD8
+    nop(ctx);                                   // 80026FDC
+    nop(ctx);                                   // 80026FE0
+    nop(ctx);                                   // 80026FE4
+    nop(ctx);                                   // 80026FE8
+    nop(ctx);                                   // 80026FEC
+    nop(ctx);                                   // 80026FF0
+    nop(ctx);                                   // 80026FF4
+    nop(ctx);                                   // 80026FF8
+    nop(ctx);                                   // 80026FFC
+    nop(ctx);                                   // 80027000
+    nop(ctx);                                   // 80027004
+    nop(ctx);                                   // 80027008
+    {
+        jal(ctx, 0x8002700Cu);                  // 8002700C four points
+        nop(ctx);                               // 80027010
+        EP_CALL(0x8001255Cu);
+    }
+L_80027014:
+    EP_BLOCK(80027014, 5, 5);
+    addiu(ctx, A0, ZERO, 0xC4);                 // 80027014
+    addiu(ctx, A1, ZERO, 0x90);                 // 80027018
+    addiu(ctx, A2, ZERO, 0x1D);                 // 8002701C
+    {
+        jal(ctx, 0x80027020u);                  // 80027020 texture (0xC4, 0x90) 29 x 15
+        addiu(ctx, A3, ZERO, 0x0F);             // 80027024
+        EP_CALL(0x80012624u);
+    }
+L_80027028:
+    EP_BLOCK(80027028, 8, 8);
+    lw(ctx, V0, SP, 0x78);                      // 80027028 d
+    addiu(ctx, A0, ZERO, 6);                    // 8002702C
+    addiu(ctx, A1, ZERO, 1);                    // 80027030
+    lui(ctx, A2, 0x0050);                       // 80027034
+    ori(ctx, A2, A2, 0x5050);                   // 80027038 colour 0x505050
+    sw(ctx, 0x8002703Cu, V0, SP, 0x10);         // 8002703C
+    {
+        jal(ctx, 0x80027040u);                  // 80027040 finish and link
+        addiu(ctx, A3, ZERO, 0x2C);             // 80027044
+        EP_CALL(0x80012794u);
+    }
+L_80027048:
+    EP_BLOCK(80027048, 4, 4);
+    lw(ctx, V0, FP, -0x12);                     // 80027048 pos_y
+    nop(ctx);                                   // 8002704C
+    {
+        const bool t = blez(ctx, V0);           // 80027050 above the ground
+        nop(ctx);                               // 80027054
+        EP_BR(t, 8002705C, 0x80027058u);
+    }
+L_80027058:
+    EP_BLOCK(80027058, 1, 1);
+    sh(ctx, 0x80027058u, ZERO, FP, -0x0A);      // 80027058 below: life := 0
+L_8002705C:
+    EP_BLOCK(8002705C, 4, 4);
+    lw(ctx, V0, GP, 0x70);                      // 8002705C pause flag
+    nop(ctx);                                   // 80027060
+    {
+        const bool t = bne(ctx, V0, ZERO);      // 80027064 paused: neither ages nor moves
+        nop(ctx);                               // 80027068
+        EP_BR(t, 80027134, 0x8002706Cu);
+    }
+L_8002706C:
+    EP_BLOCK(8002706C, 6, 6);
+    lhu(ctx, V0, FP, -0x0A);                    // 8002706C
+    lw(ctx, V1, GP, 0x174);                     // 80027070 frame step
+    lh(ctx, A0, FP, -0x08);                     // 80027074 heading param0
+    subu(ctx, V0, V0, V1);                      // 80027078
+    {
+        jal(ctx, 0x8002707Cu);                  // 8002707C life -= frame step; sine of the heading
+        sh(ctx, 0x80027080u, V0, FP, -0x0A);    // 80027080
+        EP_CALL(0x8002DEA8u);
+    }
+L_80027084:
+    EP_BLOCK(80027084, 19, 19);
+    lh(ctx, V1, FP, -0x04);                     // 80027084 param2
+    nop(ctx);                                   // 80027088
+    mult(ctx, V0, V1);                          // 8002708C
+    lw(ctx, A0, GP, 0x174);                     // 80027090
+    mflo(ctx, V0);                              // 80027094
+    sra(ctx, V0, V0, 12);                       // 80027098
+    sll(ctx, A0, A0, 1);                        // 8002709C 2 x frame step
+    mult(ctx, V0, A0);                          // 800270A0
+    lw(ctx, V1, SP, 0x90);                      // 800270A4
+    mflo(ctx, V0);                              // 800270A8
+    lw(ctx, A1, V1, 0);                         // 800270AC
+    nop(ctx);                                   // 800270B0
+    addu(ctx, A1, A1, V0);                      // 800270B4
+    sw(ctx, 0x800270B8u, A1, V1, 0);            // 800270B8 pos_x
+    lh(ctx, A0, FP, -0x08);                     // 800270BC
+    nop(ctx);                                   // 800270C0
+    nop(ctx);                                   // 800270C4
+    {
+        jal(ctx, 0x800270C8u);                  // 800270C8 cosine of the heading
+        nop(ctx);                               // 800270CC
+        EP_CALL(0x8002DF78u);
+    }
+L_800270D0:
+    EP_BLOCK(800270D0, 24, 24);
+    lh(ctx, V1, FP, -0x04);                     // 800270D0 param2
+    nop(ctx);                                   // 800270D4
+    mult(ctx, V0, V1);                          // 800270D8
+    lw(ctx, A0, GP, 0x174);                     // 800270DC
+    mflo(ctx, V0);                              // 800270E0
+    sra(ctx, V0, V0, 12);                       // 800270E4
+    sll(ctx, A0, A0, 1);                        // 800270E8
+    mult(ctx, V0, A0);                          // 800270EC
+    lw(ctx, A1, FP, -0x0E);                     // 800270F0
+    mflo(ctx, V0);                              // 800270F4
+    addu(ctx, A1, A1, V0);                      // 800270F8
+    sw(ctx, 0x800270FCu, A1, FP, -0x0E);        // 800270FC pos_z
+    lh(ctx, V0, FP, -0x06);                     // 80027100 param1
+    lw(ctx, V1, FP, -0x12);                     // 80027104
+    lhu(ctx, A0, FP, -0x02);                    // 80027108 param3
+    addu(ctx, V1, V1, V0);                      // 8002710C
+    sw(ctx, 0x80027110u, V1, FP, -0x12);        // 80027110 pos_y += param1
+    addu(ctx, V0, V0, A0);                      // 80027114
+    sh(ctx, 0x80027118u, V0, FP, -0x06);        // 80027118 param1 += param3
+    addiu(ctx, A0, A0, 1);                      // 8002711C
+    nop(ctx);                                   // 80027120
+    nop(ctx);                                   // 80027124
+    {
+        j(ctx);                                 // 80027128 param3 + 1
+        sh(ctx, 0x8002712Cu, A0, FP, -0x02);    // 8002712C
+        EP_GOTO(80027134);
+    }
     EP_CUT(80027130);
 L_80027130:
     EP_BLOCK(80027130, 14, 1);
@@ -4755,12 +5076,23 @@ PSX_GAME_ROUTINE(80026BB8, 0x15C) {
     PSX_LEAVE();
 }
 
-// The ring link ending (the rotated-corner quad handler after it is not
-// translated yet).
+// The ring link ending, then the rotated-corner quad from its first call's
+// return (0x80026D94): camera-space position, the spun rectangle's four
+// corners projected, the quad, the ground test and the thrown motion.
 PSX_GAME_ROUTINE(80026D14, 0x41C) {
     u32 at = 0x80026D14u;
     PSX_GAME_ENTRY(80026D14) {
         PSX_RESUME_AT(80026D1C);
+        PSX_RESUME_AT(80026D94);
+        PSX_RESUME_AT(80026EFC);
+        PSX_RESUME_AT(80027014);
+        PSX_RESUME_AT(80027028);
+        PSX_RESUME_AT(80027048);
+        PSX_RESUME_AT(80027058);
+        PSX_RESUME_AT(8002705C);
+        PSX_RESUME_AT(8002706C);
+        PSX_RESUME_AT(80027084);
+        PSX_RESUME_AT(800270D0);
         PSX_RESUME_DEFAULT(80026D14);
     }
     pass_run(ctx, at, false, 0x80026D14u, 0x80027130u);
@@ -5121,6 +5453,16 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
         PSX_RESUME_AT(80026CF4);
         PSX_RESUME_AT(80026D14);
         PSX_RESUME_AT(80026D1C);
+        PSX_RESUME_AT(80026D94);
+        PSX_RESUME_AT(80026EFC);
+        PSX_RESUME_AT(80027014);
+        PSX_RESUME_AT(80027028);
+        PSX_RESUME_AT(80027048);
+        PSX_RESUME_AT(80027058);
+        PSX_RESUME_AT(8002705C);
+        PSX_RESUME_AT(8002706C);
+        PSX_RESUME_AT(80027084);
+        PSX_RESUME_AT(800270D0);
         PSX_RESUME_AT(80027130);
         PSX_RESUME_AT(80027168);
         default:
@@ -5136,12 +5478,10 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
             case 0x80025758u:
             case 0x80025A80u:
             case 0x800263D0u:
+            case 0x80026D24u:
             case 0x80027134u:
                 at = entry;
                 break;
-            case 0x80026D24u:
-                psx_unknown_dispatch(ctx, entry, entry & 0x1FFFFFFFu);  // handler not translated yet
-                return;
             default:
                 return;
         }

@@ -198,25 +198,5 @@ TEST_F(EffectPass, EveryBlockEnd) {
     }
 }
 
-// Section functions and entries not translated yet end in the
-// unresolved-target report naming their address.
-TEST_F(EffectPass, UntranslatedEntriesReportTheirAddress) {
-    for (u32 a : {0x80026D24u}) {
-        char dir[] = "/tmp/effects_unresolved_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        std::ostringstream want;
-        want << "FAIL-FAST unknown dispatch: addr=0x" << std::hex << std::uppercase << a;
-        EXPECT_EXIT(
-            {
-                if (chdir(dir) != 0 || !diagnostics_set_folder(dir)) std::abort();
-                row(a)->fn(&ctx);
-            },
-            ::testing::ExitedWithCode(1), want.str());
-        std::remove((std::string(dir) + "/psx_crash.txt").c_str());
-        std::remove((std::string(dir) + "/psx_last_run_report.json").c_str());
-        rmdir(dir);
-    }
-}
-
 }  // namespace
 }  // namespace game_test
