@@ -305,6 +305,30 @@ TEST_F(EffectRing, EveryBlockEnd) {
         for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u}) o << ',' << ctx.gpr[r];
         return o.str();
     };
+    every_block_end(
+        "rotated-corner quad",
+        [&] {
+            world();
+            frame(0, 0, 0, 60, 8);
+            poke32(0x8007BB7Cu, kView);
+            const u32 identity[5] = {0x1000u, 0, 0x1000u, 0, 0x1000u};
+            for (u32 i = 0; i < 5; ++i) poke32(kView + 0x3C + 4 * i, identity[i]);
+            gte_write_ctrl(&ctx, 26, 256);
+            poke32(kSlot39 + 4, (u32)-200);
+            poke32(kSlot39 + 8, 900);
+            poke16(kSlot39 + 0x0E, 0x123);
+            poke16(kSlot39 + 0x10, (u32)-20);
+            poke16(kSlot39 + 0x12, 6);
+            poke32(0x8007B9FCu, 2);
+            poke32(0x8007B9D0u, 77);
+        },
+        [&] { call(0x80026D24u); },
+        [&] {
+            std::ostringstream o;
+            o << snapshot();
+            for (u32 a = kSlot39; a < kSlot39 + 24; a += 4) o << ',' << ram32(a);
+            return o.str();
+        });
     for (u32 entry : {0x80024BCCu, 0x80024E1Cu, 0x80024FC0u, 0x800251C0u, 0x8002548Cu, 0x80025758u})
         every_block_end(
             "section A quad",
@@ -355,7 +379,7 @@ TEST_F(EffectRing, BodyAndSectionFunctionsAgree) {
     u32 compared = 0;
     for (u32 i = 0; i < k_psx_game_dispatch_count; ++i) {
         const PsxGameDispatchRow& r = k_psx_game_dispatch[i];
-        if (r.resume == 0 || r.address < 0x8002527Cu || r.address >= 0x80026D24u) continue;
+        if (r.resume == 0 || r.address < 0x8002527Cu || r.address >= 0x80027130u) continue;
         prepare();
         ctx.pc = r.address;
         psx_alias_body_8002497C(&ctx, 0x80027134u);
@@ -591,6 +615,137 @@ TEST_F(EffectRing, RotatingQuadRadiusAndWindow) {
             EXPECT_EQ(ram32(kSlot39 + 4), 107u);
             EXPECT_EQ(shalf(kSlot39 + 0x0C), c.life - 6);
         }
+}
+
+// The rotated-corner quad: spin angles from the frame clock and param2, the
+// rectangle projected through the work matrix at the camera-space position,
+// the ground test and the thrown motion.
+class Fragment : public EffectRing {
+protected:
+    std::vector<s32> angles;  // the rotation builder's three angles, per call
+    void setup(s32 x, s32 y, s32 z, s32 life, s32 p0, s32 p1, s32 p2, s32 p3) {
+        world();
+        frame(0, 0, 0, life, 8);
+        poke32(0x8007BB7Cu, kView);
+        const u32 identity[5] = {0x1000u, 0, 0x1000u, 0, 0x1000u};
+        for (u32 i = 0; i < 5; ++i) poke32(kView + 0x3C + 4 * i, identity[i]);
+        for (u32 i = 0; i < 3; ++i) poke32(kView + 0x18 + 4 * i, 0);
+        gte_write_ctrl(&ctx, 24, 0);
+        gte_write_ctrl(&ctx, 25, 0);
+        gte_write_ctrl(&ctx, 26, 256);
+        poke32(kSlot39, (u32)x);
+        poke32(kSlot39 + 4, (u32)y);
+        poke32(kSlot39 + 8, (u32)z);
+        poke16(kSlot39 + 0x0E, (u32)p0);
+        poke16(kSlot39 + 0x10, (u32)p1);
+        poke16(kSlot39 + 0x12, (u32)p2);
+        poke16(kSlot39 + 0x14, (u32)p3);
+        poke16(kFrame + 0x62, (u32)y);  // the slot head's rotated y
+        angles.clear();
+        // The rotation builder played: it records the angles and leaves no turn.
+        play(0x8002E558u, [this](GameMachine&) {
+            for (u32 i = 0; i < 3; ++i) angles.push_back(shalf(ctx.gpr[4] + 2 * i));
+            const u32 id[5] = {0x1000u, 0, 0x1000u, 0, 0x1000u};
+            for (u32 i = 0; i < 5; ++i) poke32(ctx.gpr[5] + 4 * i, id[i]);
+        });
+    }
+};
+
+TEST_F(Fragment, SpinAngles) {
+    setup(0, -50, 800, 100, 0, 0, 1, 0);
+    poke32(0x8007B9D0u, 1);
+    call(0x80026D24u);
+    EXPECT_EQ(angles, (std::vector<s32>{170, 52, 143}));
+    setup(0, -50, 800, 100, 0, 0, 3, 0);
+    poke32(0x8007B9D0u, 10);
+    call(0x80026D24u);
+    EXPECT_EQ(angles, (std::vector<s32>{34 * 10 + 136 * 3, 20 * 10 + 32 * 3, 39 * 10 + 104 * 3}));
+}
+
+TEST_F(Fragment, ProjectionAndDrawing) {
+    // s = 4: the rectangle (-32, -8)..(32, 8) at the camera-space position
+    // (100, -50, 512), H 256: screen (x + px) / 2, (y + py) / 2.
+    setup(100, -50, 512, 100, 0, 0, 4, 0);
+    call(0x80026D24u);
+    const std::vector<GuestCall> pts = of(kPoints);
+    ASSERT_EQ(pts.size(), 1u);
+    const GuestCall& p = pts[0];
+    EXPECT_EQ((std::vector<s32>{(s32)p.a[0], (s32)p.a[1], (s32)p.a[2], (s32)p.a[3], (s32)p.stack[0], (s32)p.stack[1],
+                                (s32)p.stack[2], (s32)p.stack[3]}),
+              (std::vector<s32>{(100 - 32) / 2, (-50 - 8) / 2, (100 - 32) / 2, (-50 + 8) / 2, (100 + 32) / 2,
+                                (-50 - 8) / 2, (100 + 32) / 2, (-50 + 8) / 2}));
+    const std::vector<GuestCall> tex = of(kTexRect), fin = of(kColour);
+    ASSERT_EQ(tex.size(), 1u);
+    EXPECT_EQ(std::vector<u32>(tex[0].a, tex[0].a + 4), (std::vector<u32>{0xC4, 0x90, 0x1D, 0x0F}));
+    ASSERT_EQ(fin.size(), 1u);
+    EXPECT_EQ((std::vector<u32>{fin[0].a[0], fin[0].a[1], fin[0].a[2], fin[0].a[3], fin[0].stack[0]}),
+              (std::vector<u32>{6, 1, 0x505050u, 0x2C, (512u >> 3) + 2}));
+    EXPECT_EQ(ram32(0x8007FA98u + 0x14), 100u);
+    EXPECT_EQ(ram32(0x8007FA98u + 0x1C), 512u);
+    // param2 0: the four points coincide.
+    setup(100, -50, 512, 100, 0, 0, 0, 0);
+    call(0x80026D24u);
+    const GuestCall q = of(kPoints).at(0);
+    for (u32 v : {q.a[2], q.stack[0], q.stack[2]}) EXPECT_EQ(v, q.a[0]);
+    for (u32 v : {q.a[3], q.stack[1], q.stack[3]}) EXPECT_EQ(v, q.a[1]);
+    // The depth window: d = length - 1 is drawn, d = length is not (the
+    // fragment still moves).
+    for (auto [z, drawn] : {std::pair{(s32)(kOtLength - 3) * 8, true}, std::pair{(s32)(kOtLength - 2) * 8, false}}) {
+        setup(0, -50, z, 100, 0, -3, 1, 0);
+        call(0x80026D24u);
+        EXPECT_EQ(of(kPoints).size(), drawn ? 1u : 0u) << z;
+        EXPECT_EQ((s32)ram32(kSlot39 + 4), -53) << z;
+    }
+}
+
+TEST_F(Fragment, ThrownMotion) {
+    // param1 -40, param3 0: y moves by -40, -40, -39, -37, -34.
+    setup(0, -100, 800, 100, 0, -40, 1, 0);
+    poke32(0x8007B9FCu, 1);
+    std::vector<s32> steps;
+    for (int i = 0; i < 5; ++i) {
+        const s32 y = (s32)ram32(kSlot39 + 4);
+        poke32(kFrame + 0x88, 39);
+        poke32(kFrame + 0x90, kSlot39);
+        ctx.gpr[29] = kFrame;
+        ctx.gpr[30] = kSlot39 + 0x16;
+        call(0x80026D24u);
+        steps.push_back((s32)ram32(kSlot39 + 4) - y);
+    }
+    EXPECT_EQ(steps, (std::vector<s32>{-40, -40, -39, -37, -34}));
+    EXPECT_EQ(shalf(kSlot39 + 0x0C), 95);
+    // Frame step 2, heading 0, param2 100: x stays, z grows by 400.
+    setup(1000, -100, 800, 100, 0, 0, 100, 0);
+    poke32(0x8007B9FCu, 2);
+    call(0x80026D24u);
+    EXPECT_EQ((s32)ram32(kSlot39), 1000);
+    EXPECT_EQ((s32)ram32(kSlot39 + 8), 1200);
+    EXPECT_EQ(shalf(kSlot39 + 0x0C), 98);
+    // Heading 0x400 (sine 4096): x grows by 400, z stays.
+    setup(1000, -100, 800, 100, 0x400, 0, 100, 0);
+    poke32(0x8007B9FCu, 2);
+    call(0x80026D24u);
+    EXPECT_EQ((s32)ram32(kSlot39), 1400);
+    EXPECT_EQ((s32)ram32(kSlot39 + 8), 800);
+}
+
+TEST_F(Fragment, GroundAndPause) {
+    struct Case {
+        s32 y;
+        bool paused;
+        s32 life, y_after;
+    };
+    const Case cases[] = {{0, false, 99, 0 + 5}, {1, false, -1, 1 + 5}, {1, true, 0, 1}, {-10, true, 100, -10}};
+    for (const Case& c : cases) {
+        setup(0, c.y, 800, 100, 0, 5, 1, 0);
+        poke32(0x8007B8F8u, c.paused ? 1 : 0);
+        poke32(0x8007B9FCu, c.paused ? 0 : 1);
+        call(0x80026D24u);
+        EXPECT_EQ(of(kPoints).size(), 1u) << "drawn: y " << c.y;
+        EXPECT_EQ(shalf(kSlot39 + 0x0C), c.life) << "y " << c.y << (c.paused ? " paused" : "");
+        EXPECT_EQ((s32)ram32(kSlot39 + 4), c.y_after);
+        EXPECT_EQ(ctx.gpr[29], kFrame + 0x110);
+    }
 }
 
 // The rotating-quad update step: pos_y += param_b once per pass, life -=
