@@ -114,42 +114,46 @@ void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
         case 0x80024C0Cu: goto L_80024C0C;
         case 0x80024C24u: goto L_80024C24;
         case 0x80024C4Cu: goto L_80024C4C;
-        case 0x80024C64u: goto L_80024C64;
+        case 0x80024C60u: goto L_80024C60;
+        case 0x80024C78u: goto L_80024C78;
         case 0x80024C7Cu: goto L_80024C7C;
-        case 0x80024C80u: goto L_80024C80;
-        case 0x80024C8Cu: goto L_80024C8C;
+        case 0x80024C88u: goto L_80024C88;
+        case 0x80024C90u: goto L_80024C90;
         case 0x80024C94u: goto L_80024C94;
-        case 0x80024C98u: goto L_80024C98;
+        case 0x80024CB8u: goto L_80024CB8;
         case 0x80024CBCu: goto L_80024CBC;
-        case 0x80024CC0u: goto L_80024CC0;
-        case 0x80024CCCu: goto L_80024CCC;
+        case 0x80024CC8u: goto L_80024CC8;
+        case 0x80024CD0u: goto L_80024CD0;
         case 0x80024CD4u: goto L_80024CD4;
-        case 0x80024CD8u: goto L_80024CD8;
         case 0x80024CF0u: goto L_80024CF0;
         case 0x80024D00u: goto L_80024D00;
-        case 0x80024D0Cu: goto L_80024D0C;
+        case 0x80024D08u: goto L_80024D08;
         case 0x80024D10u: goto L_80024D10;
-        case 0x80024D50u: goto L_80024D50;
-        case 0x80024D70u: goto L_80024D70;
+        case 0x80024D18u: goto L_80024D18;
+        case 0x80024D1Cu: goto L_80024D1C;
+        case 0x80024D5Cu: goto L_80024D5C;
+        case 0x80024D7Cu: goto L_80024D7C;
+        case 0x80024E14u: goto L_80024E14;
         case 0x80024E1Cu: goto L_80024E1C;
         case 0x80024E30u: goto L_80024E30;
         case 0x80024E48u: goto L_80024E48;
         case 0x80024E5Cu: goto L_80024E5C;
         case 0x80024E74u: goto L_80024E74;
         case 0x80024E8Cu: goto L_80024E8C;
-        case 0x80024EA4u: goto L_80024EA4;
+        case 0x80024EA0u: goto L_80024EA0;
+        case 0x80024EB8u: goto L_80024EB8;
         case 0x80024EBCu: goto L_80024EBC;
-        case 0x80024EC0u: goto L_80024EC0;
-        case 0x80024ECCu: goto L_80024ECC;
+        case 0x80024EC8u: goto L_80024EC8;
+        case 0x80024ED0u: goto L_80024ED0;
         case 0x80024ED4u: goto L_80024ED4;
-        case 0x80024ED8u: goto L_80024ED8;
+        case 0x80024EF8u: goto L_80024EF8;
         case 0x80024EFCu: goto L_80024EFC;
-        case 0x80024F00u: goto L_80024F00;
-        case 0x80024F0Cu: goto L_80024F0C;
+        case 0x80024F08u: goto L_80024F08;
+        case 0x80024F10u: goto L_80024F10;
         case 0x80024F14u: goto L_80024F14;
-        case 0x80024F18u: goto L_80024F18;
-        case 0x80024F44u: goto L_80024F44;
-        case 0x80024F64u: goto L_80024F64;
+        case 0x80024F40u: goto L_80024F40;
+        case 0x80024F5Cu: goto L_80024F5C;
+        case 0x80024F7Cu: goto L_80024F7C;
         case 0x80024F84u: goto L_80024F84;
         case 0x80024F90u: goto L_80024F90;
         case 0x80024FA0u: goto L_80024FA0;
@@ -159,31 +163,33 @@ void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
         case 0x80025000u: goto L_80025000;
         case 0x80025018u: goto L_80025018;
         case 0x80025030u: goto L_80025030;
-        case 0x80025048u: goto L_80025048;
+        case 0x80025044u: goto L_80025044;
+        case 0x8002505Cu: goto L_8002505C;
         case 0x80025060u: goto L_80025060;
-        case 0x80025064u: goto L_80025064;
-        case 0x80025070u: goto L_80025070;
+        case 0x8002506Cu: goto L_8002506C;
+        case 0x80025074u: goto L_80025074;
         case 0x80025078u: goto L_80025078;
-        case 0x8002507Cu: goto L_8002507C;
+        case 0x8002509Cu: goto L_8002509C;
         case 0x800250A0u: goto L_800250A0;
-        case 0x800250A4u: goto L_800250A4;
-        case 0x800250B0u: goto L_800250B0;
+        case 0x800250ACu: goto L_800250AC;
+        case 0x800250B4u: goto L_800250B4;
         case 0x800250B8u: goto L_800250B8;
-        case 0x800250BCu: goto L_800250BC;
+        case 0x800250D4u: goto L_800250D4;
         case 0x800250D8u: goto L_800250D8;
-        case 0x800250DCu: goto L_800250DC;
-        case 0x800250FCu: goto L_800250FC;
-        case 0x80025124u: goto L_80025124;
-        case 0x80025148u: goto L_80025148;
-        case 0x80025158u: goto L_80025158;
+        case 0x800250F8u: goto L_800250F8;
+        case 0x80025120u: goto L_80025120;
+        case 0x80025144u: goto L_80025144;
+        case 0x80025154u: goto L_80025154;
+        case 0x800251A4u: goto L_800251A4;
+        case 0x800251ACu: goto L_800251AC;
         case 0x800251B0u: goto L_800251B0;
-        case 0x800251B4u: goto L_800251B4;
+        case 0x800251B8u: goto L_800251B8;
         case 0x800251C0u: goto L_800251C0;
         case 0x800251D4u: goto L_800251D4;
         case 0x800251ECu: goto L_800251EC;
         case 0x80025200u: goto L_80025200;
         case 0x80025218u: goto L_80025218;
-        case 0x80025238u: goto L_80025238;
+        case 0x8002523Cu: goto L_8002523C;
         case 0x80025250u: goto L_80025250;
         case 0x8002527Cu: goto L_8002527C;
         case 0x800252B0u: goto L_800252B0;
@@ -210,24 +216,25 @@ void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
         case 0x800254CCu: goto L_800254CC;
         case 0x800254E4u: goto L_800254E4;
         case 0x800254FCu: goto L_800254FC;
-        case 0x80025514u: goto L_80025514;
+        case 0x80025510u: goto L_80025510;
+        case 0x80025578u: goto L_80025578;
         case 0x8002557Cu: goto L_8002557C;
-        case 0x80025580u: goto L_80025580;
-        case 0x8002558Cu: goto L_8002558C;
+        case 0x80025588u: goto L_80025588;
+        case 0x80025590u: goto L_80025590;
         case 0x80025594u: goto L_80025594;
-        case 0x80025598u: goto L_80025598;
-        case 0x800255ACu: goto L_800255AC;
-        case 0x800255BCu: goto L_800255BC;
-        case 0x800255F8u: goto L_800255F8;
-        case 0x80025614u: goto L_80025614;
-        case 0x80025630u: goto L_80025630;
-        case 0x8002564Cu: goto L_8002564C;
-        case 0x80025668u: goto L_80025668;
-        case 0x80025684u: goto L_80025684;
-        case 0x800256A4u: goto L_800256A4;
-        case 0x800256C0u: goto L_800256C0;
-        case 0x800256F4u: goto L_800256F4;
-        case 0x80025708u: goto L_80025708;
+        case 0x800255A8u: goto L_800255A8;
+        case 0x800255B0u: goto L_800255B0;
+        case 0x800255B4u: goto L_800255B4;
+        case 0x800255F0u: goto L_800255F0;
+        case 0x8002560Cu: goto L_8002560C;
+        case 0x80025628u: goto L_80025628;
+        case 0x80025644u: goto L_80025644;
+        case 0x80025660u: goto L_80025660;
+        case 0x8002567Cu: goto L_8002567C;
+        case 0x8002569Cu: goto L_8002569C;
+        case 0x800256B8u: goto L_800256B8;
+        case 0x800256ECu: goto L_800256EC;
+        case 0x80025700u: goto L_80025700;
         case 0x80025758u: goto L_80025758;
         case 0x8002576Cu: goto L_8002576C;
         case 0x80025784u: goto L_80025784;
@@ -235,7 +242,7 @@ void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
         case 0x800257B0u: goto L_800257B0;
         case 0x800257B8u: goto L_800257B8;
         case 0x800257D0u: goto L_800257D0;
-        case 0x800257E8u: goto L_800257E8;
+        case 0x800257E4u: goto L_800257E4;
         case 0x8002584Cu: goto L_8002584C;
         case 0x80025850u: goto L_80025850;
         case 0x8002585Cu: goto L_8002585C;
@@ -591,7 +598,7 @@ L_80024BCC:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024BD8 off the screen: kill ending
         addiu(ctx, V0, ZERO, -1);               // 80024BDC
-        EP_BR(t, 800257B0, 0x80024BE0u);
+        EP_BR(t, 80024E14, 0x80024BE0u);
     }
 L_80024BE0:
     EP_BLOCK(80024BE0, 6, 6);
@@ -602,7 +609,7 @@ L_80024BE0:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024BF0
         addiu(ctx, V0, ZERO, -1);               // 80024BF4
-        EP_BR(t, 800257B0, 0x80024BF8u);
+        EP_BR(t, 80024E14, 0x80024BF8u);
     }
 L_80024BF8:
     EP_BLOCK(80024BF8, 5, 5);
@@ -612,7 +619,7 @@ L_80024BF8:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024C04
         addiu(ctx, V0, ZERO, -1);               // 80024C08
-        EP_BR(t, 800257B0, 0x80024C0Cu);
+        EP_BR(t, 80024E14, 0x80024C0Cu);
     }
 L_80024C0C:
     EP_BLOCK(80024C0C, 6, 6);
@@ -623,7 +630,7 @@ L_80024C0C:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024C1C
         addiu(ctx, V0, ZERO, -1);               // 80024C20
-        EP_BR(t, 800257B0, 0x80024C24u);
+        EP_BR(t, 80024E14, 0x80024C24u);
     }
 L_80024C24:
     EP_BLOCK(80024C24, 10, 10);
@@ -632,97 +639,97 @@ L_80024C24:
     addiu(ctx, V0, V0, -500);                   // 80024C2C scr_z - 500
     sh(ctx, 0x80024C30u, V0, SP, 0x24);         // 80024C30
     lh(ctx, A1, SP, 0x24);                      // 80024C34 d
-    nop(ctx);                                   // 80024C38
+    lui(ctx, V0, 0x1F80);                       // 80024C38
     sw(ctx, 0x80024C3Cu, A1, SP, 0x78);         // 80024C3C depth_word
-    slti(ctx, V0, A1, 101);                     // 80024C40
+    slti(ctx, V1, A1, 101);                     // 80024C40
     {
-        const bool t = bne(ctx, V0, ZERO);      // 80024C44 too near: not drawn
-        lui(ctx, V0, 0x1F80);                   // 80024C48
+        const bool t = bne(ctx, V1, ZERO);      // 80024C44 too near: not drawn
+        lh(ctx, V0, V0, 0xB4);                  // 80024C48
         EP_BR(t, 80024F90, 0x80024C4Cu);
     }
 L_80024C4C:
-    EP_BLOCK(80024C4C, 6, 6);
-    lh(ctx, V0, V0, 0xB4);                      // 80024C4C ordering table length
-    nop(ctx);                                   // 80024C50
-    sll(ctx, V0, V0, 2);                        // 80024C54
-    slt(ctx, V0, A1, V0);                       // 80024C58
+    EP_BLOCK(80024C4C, 5, 5);
+    nop(ctx);                                   // 80024C4C
+    sll(ctx, V0, V0, 2);                        // 80024C50 ordering table length x factor
+    slt(ctx, V0, A1, V0);                       // 80024C54
     {
-        const bool t = beq(ctx, V0, ZERO);      // 80024C5C too far: not drawn
-        lh(ctx, V1, GP, 0x140);                 // 80024C60
-        EP_BR(t, 80024F90, 0x80024C64u);
+        const bool t = beq(ctx, V0, ZERO);      // 80024C58 too far: not drawn
+        lh(ctx, V1, GP, 0x140);                 // 80024C5C
+        EP_BR(t, 80024F90, 0x80024C60u);
     }
-L_80024C64:
-    EP_BLOCK(80024C64, 6, 6);
-    addiu(ctx, A0, ZERO, 1280);                 // 80024C64
-    mult(ctx, V1, A0);                          // 80024C68
-    mflo(ctx, V0);                              // 80024C6C
-    div(ctx, V0, A1);                           // 80024C70 P x 1280 / d
+L_80024C60:
+    EP_BLOCK(80024C60, 6, 6);
+    addiu(ctx, A0, ZERO, 1280);                 // 80024C60
+    mult(ctx, V1, A0);                          // 80024C64
+    mflo(ctx, V0);                              // 80024C68
+    div(ctx, V0, A1);                           // 80024C6C P x 1280 / d
     {
-        const bool t = bne(ctx, A1, ZERO);      // 80024C74
-        nop(ctx);                               // 80024C78
-        EP_BR(t, 80024C80, 0x80024C7Cu);
+        const bool t = bne(ctx, A1, ZERO);      // 80024C70
+        nop(ctx);                               // 80024C74
+        EP_BR(t, 80024C7C, 0x80024C78u);
     }
+L_80024C78:
+    EP_BLOCK(80024C78, 1, 1);
+    nop(ctx);                                   // 80024C78 guard (zero divisor): never taken, runs on
 L_80024C7C:
-    EP_BLOCK(80024C7C, 1, 1);
-    nop(ctx);                                   // 80024C7C guard (zero divisor): never taken, runs on
-L_80024C80:
-    EP_BLOCK(80024C80, 3, 3);
-    addiu(ctx, AT, ZERO, -1);                   // 80024C80
+    EP_BLOCK(80024C7C, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80024C7C
     {
-        const bool t = bne(ctx, A1, AT);        // 80024C84
-        lui(ctx, AT, 0x8000);                   // 80024C88
-        EP_BR(t, 80024C98, 0x80024C8Cu);
+        const bool t = bne(ctx, A1, AT);        // 80024C80
+        lui(ctx, AT, 0x8000);                   // 80024C84
+        EP_BR(t, 80024C94, 0x80024C88u);
     }
-L_80024C8C:
-    EP_BLOCK(80024C8C, 2, 2);
+L_80024C88:
+    EP_BLOCK(80024C88, 2, 2);
     {
-        const bool t = bne(ctx, V0, AT);        // 80024C8C
-        nop(ctx);                               // 80024C90
-        EP_BR(t, 80024C98, 0x80024C94u);
+        const bool t = bne(ctx, V0, AT);        // 80024C88
+        nop(ctx);                               // 80024C8C
+        EP_BR(t, 80024C94, 0x80024C90u);
     }
+L_80024C90:
+    EP_BLOCK(80024C90, 1, 1);
+    nop(ctx);                                   // 80024C90 guard (overflow): never taken, runs on
 L_80024C94:
-    EP_BLOCK(80024C94, 1, 1);
-    nop(ctx);                                   // 80024C94 guard (overflow): never taken, runs on
-L_80024C98:
-    EP_BLOCK(80024C98, 9, 9);
-    mflo(ctx, V0);                              // 80024C98
-    sll(ctx, V0, V0, 16);                       // 80024C9C
-    sra(ctx, S0, V0, 20);                       // 80024CA0 hw = (w >> 3) >> 1
-    addiu(ctx, A0, ZERO, 960);                  // 80024CA4
-    mult(ctx, V1, A0);                          // 80024CA8
-    mflo(ctx, V0);                              // 80024CAC
-    div(ctx, V0, A1);                           // 80024CB0 P x 960 / d
+    EP_BLOCK(80024C94, 9, 9);
+    mflo(ctx, V0);                              // 80024C94
+    sll(ctx, V0, V0, 16);                       // 80024C98
+    sra(ctx, S0, V0, 20);                       // 80024C9C hw = (w >> 3) >> 1
+    addiu(ctx, A0, ZERO, 960);                  // 80024CA0
+    mult(ctx, V1, A0);                          // 80024CA4
+    mflo(ctx, V0);                              // 80024CA8
+    div(ctx, V0, A1);                           // 80024CAC P x 960 / d
     {
-        const bool t = bne(ctx, A1, ZERO);      // 80024CB4
-        nop(ctx);                               // 80024CB8
-        EP_BR(t, 80024CC0, 0x80024CBCu);
+        const bool t = bne(ctx, A1, ZERO);      // 80024CB0
+        nop(ctx);                               // 80024CB4
+        EP_BR(t, 80024CBC, 0x80024CB8u);
     }
+L_80024CB8:
+    EP_BLOCK(80024CB8, 1, 1);
+    nop(ctx);                                   // 80024CB8 guard (zero divisor): never taken, runs on
 L_80024CBC:
-    EP_BLOCK(80024CBC, 1, 1);
-    nop(ctx);                                   // 80024CBC guard (zero divisor): never taken, runs on
-L_80024CC0:
-    EP_BLOCK(80024CC0, 3, 3);
-    addiu(ctx, AT, ZERO, -1);                   // 80024CC0
+    EP_BLOCK(80024CBC, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80024CBC
     {
-        const bool t = bne(ctx, A1, AT);        // 80024CC4
-        lui(ctx, AT, 0x8000);                   // 80024CC8
-        EP_BR(t, 80024CD8, 0x80024CCCu);
+        const bool t = bne(ctx, A1, AT);        // 80024CC0
+        lui(ctx, AT, 0x8000);                   // 80024CC4
+        EP_BR(t, 80024CD4, 0x80024CC8u);
     }
-L_80024CCC:
-    EP_BLOCK(80024CCC, 2, 2);
+L_80024CC8:
+    EP_BLOCK(80024CC8, 2, 2);
     {
-        const bool t = bne(ctx, V0, AT);        // 80024CCC
-        nop(ctx);                               // 80024CD0
-        EP_BR(t, 80024CD8, 0x80024CD4u);
+        const bool t = bne(ctx, V0, AT);        // 80024CC8
+        nop(ctx);                               // 80024CCC
+        EP_BR(t, 80024CD4, 0x80024CD0u);
     }
+L_80024CD0:
+    EP_BLOCK(80024CD0, 1, 1);
+    nop(ctx);                                   // 80024CD0 guard (overflow): never taken, runs on
 L_80024CD4:
-    EP_BLOCK(80024CD4, 1, 1);
-    nop(ctx);                                   // 80024CD4 guard (overflow): never taken, runs on
-L_80024CD8:
-    EP_BLOCK(80024CD8, 6, 6);
-    mflo(ctx, V0);                              // 80024CD8
-    sll(ctx, V0, V0, 16);                       // 80024CDC
-    sra(ctx, S1, V0, 19);                       // 80024CE0 hh = (h >> 2) >> 1
+    EP_BLOCK(80024CD4, 7, 7);
+    mflo(ctx, V0);                              // 80024CD4
+    sll(ctx, V0, V0, 16);                       // 80024CD8
+    sra(ctx, S1, V0, 19);                       // 80024CDC hh = (h >> 2) >> 1
+    nop(ctx);                                   // 80024CE0
     nop(ctx);                                   // 80024CE4
     {
         jal(ctx, 0x80024CE8u);                  // 80024CE8 rand: the lean
@@ -735,65 +742,75 @@ L_80024CF0:
     addiu(ctx, V1, ZERO, 2);                    // 80024CF4
     {
         const bool t = beq(ctx, V0, V1);        // 80024CF8 2: lean left
-        addiu(ctx, S2, ZERO, -40);              // 80024CFC
+        addiu(ctx, V1, ZERO, 3);                // 80024CFC
         EP_BR(t, 80024D10, 0x80024D00u);
     }
 L_80024D00:
-    EP_BLOCK(80024D00, 3, 3);
-    addiu(ctx, V1, ZERO, 3);                    // 80024D00
+    EP_BLOCK(80024D00, 2, 2);
     {
-        const bool t = beq(ctx, V0, V1);        // 80024D04 3: lean right
-        addiu(ctx, S2, ZERO, 40);               // 80024D08
-        EP_BR(t, 80024D10, 0x80024D0Cu);
+        const bool t = beq(ctx, V0, V1);        // 80024D00 3: lean right
+        nop(ctx);                               // 80024D04
+        EP_BR(t, 80024D18, 0x80024D08u);
     }
-L_80024D0C:
-    EP_BLOCK(80024D0C, 1, 1);
-    move(ctx, S2, ZERO);                        // 80024D0C 0, 1: upright
-L_80024D10:
-    EP_BLOCK(80024D10, 16, 16);
-    lh(ctx, V0, FP, -0x08);                     // 80024D10 cx = param_a
-    lh(ctx, V1, FP, -0x06);                     // 80024D14 cy = param_b
-    subu(ctx, A0, V0, S0);                      // 80024D18
-    addu(ctx, A0, A0, S2);                      // 80024D1C P0.x
-    subu(ctx, A1, V1, S1);                      // 80024D20 P0.y
-    addu(ctx, A2, V0, S0);                      // 80024D24
-    addu(ctx, A2, A2, S2);                      // 80024D28 P1.x
-    move(ctx, A3, A1);                          // 80024D2C P1.y
-    addu(ctx, T0, V0, S0);                      // 80024D30
-    sw(ctx, 0x80024D34u, T0, SP, 0x10);         // 80024D34 P2.x
-    addu(ctx, T0, V1, S1);                      // 80024D38
-    sw(ctx, 0x80024D3Cu, T0, SP, 0x14);         // 80024D3C P2.y
-    subu(ctx, T1, V0, S0);                      // 80024D40
-    sw(ctx, 0x80024D44u, T1, SP, 0x18);         // 80024D44 P3.x
+L_80024D08:
+    EP_BLOCK(80024D08, 2, 2);
     {
-        jal(ctx, 0x80024D48u);                  // 80024D48 P3.y
-        sw(ctx, 0x80024D4Cu, T0, SP, 0x1C);     // 80024D4C
+        j(ctx);                                 // 80024D08 0, 1: upright
+        move(ctx, S2, ZERO);                    // 80024D0C
+        EP_GOTO(80024D1C);
+    }
+L_80024D10:
+    EP_BLOCK(80024D10, 2, 2);
+    {
+        j(ctx);                                 // 80024D10
+        addiu(ctx, S2, ZERO, -40);              // 80024D14
+        EP_GOTO(80024D1C);
+    }
+L_80024D18:
+    EP_BLOCK(80024D18, 1, 1);
+    addiu(ctx, S2, ZERO, 40);                   // 80024D18
+L_80024D1C:
+    EP_BLOCK(80024D1C, 16, 16);
+    lh(ctx, V0, FP, -0x08);                     // 80024D1C cx = param_a
+    lh(ctx, V1, FP, -0x06);                     // 80024D20 cy = param_b
+    subu(ctx, A0, V0, S0);                      // 80024D24
+    addu(ctx, A0, A0, S2);                      // 80024D28 P0.x
+    subu(ctx, A1, V1, S1);                      // 80024D2C P0.y
+    addu(ctx, A2, V0, S0);                      // 80024D30
+    addu(ctx, A2, A2, S2);                      // 80024D34 P1.x
+    move(ctx, A3, A1);                          // 80024D38 P1.y
+    addu(ctx, T0, V0, S0);                      // 80024D3C
+    sw(ctx, 0x80024D40u, T0, SP, 0x10);         // 80024D40 P2.x
+    addu(ctx, T0, V1, S1);                      // 80024D44
+    sw(ctx, 0x80024D48u, T0, SP, 0x14);         // 80024D48 P2.y
+    subu(ctx, T1, V0, S0);                      // 80024D4C
+    sw(ctx, 0x80024D50u, T1, SP, 0x18);         // 80024D50 P3.x
+    {
+        jal(ctx, 0x80024D54u);                  // 80024D54 P3.y
+        sw(ctx, 0x80024D58u, T0, SP, 0x1C);     // 80024D58
         EP_CALL(0x8001255Cu);
     }
-L_80024D50:
-    EP_BLOCK(80024D50, 8, 8);
-    lh(ctx, V0, FP, -0x04);                     // 80024D50 age
-    nop(ctx);                                   // 80024D54
-    sra(ctx, V0, V0, 2);                        // 80024D58 texture frame
-    sll(ctx, A0, V0, 6);                        // 80024D5C U = frame x 64
-    addiu(ctx, A1, ZERO, 0x20);                 // 80024D60
-    addiu(ctx, A2, ZERO, 0x3F);                 // 80024D64
+L_80024D5C:
+    EP_BLOCK(80024D5C, 8, 8);
+    lh(ctx, V0, FP, -0x04);                     // 80024D5C age
+    nop(ctx);                                   // 80024D60
+    sra(ctx, V0, V0, 2);                        // 80024D64 texture frame
+    sll(ctx, A0, V0, 6);                        // 80024D68 U = frame x 64
+    addiu(ctx, A1, ZERO, 0x20);                 // 80024D6C
+    addiu(ctx, A2, ZERO, 0x3F);                 // 80024D70
     {
-        jal(ctx, 0x80024D68u);                  // 80024D68
-        addiu(ctx, A3, ZERO, 0x2F);             // 80024D6C
+        jal(ctx, 0x80024D74u);                  // 80024D74
+        addiu(ctx, A3, ZERO, 0x2F);             // 80024D78
         EP_CALL(0x80012624u);
     }
-L_80024D70:
-    EP_BLOCK(80024D70, 43, 43);
-    lw(ctx, V0, SP, 0x78);                      // 80024D70 depth_word
-    addiu(ctx, A0, ZERO, 7);                    // 80024D74
-    addiu(ctx, A1, ZERO, 1);                    // 80024D78
-    lui(ctx, A2, 0x00C0);                       // 80024D7C
-    ori(ctx, A2, A2, 0xC0C0);                   // 80024D80 colour 0x00C0C0C0
-    addiu(ctx, A3, ZERO, 0x2C);                 // 80024D84
-    nop(ctx);                                   // 80024D88
-    nop(ctx);                                   // 80024D8C
-    nop(ctx);                                   // 80024D90
+L_80024D7C:
+    EP_BLOCK(80024D7C, 38, 38);
+    lw(ctx, V0, SP, 0x78);                      // 80024D7C depth_word
+    addiu(ctx, A0, ZERO, 7);                    // 80024D80
+    addiu(ctx, A1, ZERO, 1);                    // 80024D84
+    lui(ctx, A2, 0x00C0);                       // 80024D88
+    ori(ctx, A2, A2, 0xC0C0);                   // 80024D8C colour 0x00C0C0C0
+    addiu(ctx, A3, ZERO, 0x2C);                 // 80024D90
     nop(ctx);                                   // 80024D94
     nop(ctx);                                   // 80024D98
     nop(ctx);                                   // 80024D9C
@@ -824,12 +841,17 @@ L_80024D70:
     nop(ctx);                                   // 80024E00
     nop(ctx);                                   // 80024E04
     nop(ctx);                                   // 80024E08
-    nop(ctx);                                   // 80024E0C
-    nop(ctx);                                   // 80024E10
     {
-        j(ctx);                                 // 80024E14 link step
-        sra(ctx, V0, V0, 3);                    // 80024E18
+        j(ctx);                                 // 80024E0C link step
+        sra(ctx, V0, V0, 3);                    // 80024E10
         EP_GOTO(80024F84);
+    }
+L_80024E14:
+    EP_BLOCK(80024E14, 2, 2);
+    {
+        j(ctx);                                 // 80024E14 off the screen: kill ending
+        addiu(ctx, V0, ZERO, -1);               // 80024E18
+        EP_GOTO(800257B0);
     }
 L_80024E1C:
     EP_BLOCK(80024E1C, 5, 5);
@@ -839,7 +861,7 @@ L_80024E1C:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024E28 off the screen: kill ending
         addiu(ctx, V0, ZERO, -1);               // 80024E2C
-        EP_BR(t, 800257B0, 0x80024E30u);
+        EP_BR(t, 80024F7C, 0x80024E30u);
     }
 L_80024E30:
     EP_BLOCK(80024E30, 6, 6);
@@ -850,7 +872,7 @@ L_80024E30:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024E40
         addiu(ctx, V0, ZERO, -1);               // 80024E44
-        EP_BR(t, 800257B0, 0x80024E48u);
+        EP_BR(t, 80024F7C, 0x80024E48u);
     }
 L_80024E48:
     EP_BLOCK(80024E48, 5, 5);
@@ -860,7 +882,7 @@ L_80024E48:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024E54
         addiu(ctx, V0, ZERO, -1);               // 80024E58
-        EP_BR(t, 800257B0, 0x80024E5Cu);
+        EP_BR(t, 80024F7C, 0x80024E5Cu);
     }
 L_80024E5C:
     EP_BLOCK(80024E5C, 6, 6);
@@ -871,136 +893,144 @@ L_80024E5C:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024E6C
         addiu(ctx, V0, ZERO, -1);               // 80024E70
-        EP_BR(t, 800257B0, 0x80024E74u);
+        EP_BR(t, 80024F7C, 0x80024E74u);
     }
 L_80024E74:
     EP_BLOCK(80024E74, 6, 6);
     lh(ctx, A1, SP, 0x24);                      // 80024E74 d
-    nop(ctx);                                   // 80024E78
+    lui(ctx, V0, 0x1F80);                       // 80024E78
     sw(ctx, 0x80024E7Cu, A1, SP, 0x78);         // 80024E7C depth_word
-    slti(ctx, V0, A1, 101);                     // 80024E80
+    slti(ctx, V1, A1, 101);                     // 80024E80
     {
-        const bool t = bne(ctx, V0, ZERO);      // 80024E84 too near: not drawn
-        lui(ctx, V0, 0x1F80);                   // 80024E88
+        const bool t = bne(ctx, V1, ZERO);      // 80024E84 too near: not drawn
+        lh(ctx, V0, V0, 0xB4);                  // 80024E88
         EP_BR(t, 80024F90, 0x80024E8Cu);
     }
 L_80024E8C:
-    EP_BLOCK(80024E8C, 6, 6);
-    lh(ctx, V0, V0, 0xB4);                      // 80024E8C ordering table length
-    nop(ctx);                                   // 80024E90
-    sll(ctx, V0, V0, 3);                        // 80024E94
-    slt(ctx, V0, A1, V0);                       // 80024E98
+    EP_BLOCK(80024E8C, 5, 5);
+    nop(ctx);                                   // 80024E8C
+    sll(ctx, V0, V0, 3);                        // 80024E90 ordering table length x factor
+    slt(ctx, V0, A1, V0);                       // 80024E94
     {
-        const bool t = beq(ctx, V0, ZERO);      // 80024E9C too far: not drawn
-        lh(ctx, V1, GP, 0x140);                 // 80024EA0
-        EP_BR(t, 80024F90, 0x80024EA4u);
+        const bool t = beq(ctx, V0, ZERO);      // 80024E98 too far: not drawn
+        lh(ctx, V1, GP, 0x140);                 // 80024E9C
+        EP_BR(t, 80024F90, 0x80024EA0u);
     }
-L_80024EA4:
-    EP_BLOCK(80024EA4, 6, 6);
-    addiu(ctx, A0, ZERO, 600);                  // 80024EA4
-    mult(ctx, V1, A0);                          // 80024EA8
-    mflo(ctx, V0);                              // 80024EAC
-    div(ctx, V0, A1);                           // 80024EB0 P x 600 / d
+L_80024EA0:
+    EP_BLOCK(80024EA0, 6, 6);
+    addiu(ctx, A0, ZERO, 600);                  // 80024EA0
+    mult(ctx, V1, A0);                          // 80024EA4
+    mflo(ctx, V0);                              // 80024EA8
+    div(ctx, V0, A1);                           // 80024EAC P x 600 / d
     {
-        const bool t = bne(ctx, A1, ZERO);      // 80024EB4
-        nop(ctx);                               // 80024EB8
-        EP_BR(t, 80024EC0, 0x80024EBCu);
+        const bool t = bne(ctx, A1, ZERO);      // 80024EB0
+        nop(ctx);                               // 80024EB4
+        EP_BR(t, 80024EBC, 0x80024EB8u);
     }
+L_80024EB8:
+    EP_BLOCK(80024EB8, 1, 1);
+    nop(ctx);                                   // 80024EB8 guard (zero divisor): never taken, runs on
 L_80024EBC:
-    EP_BLOCK(80024EBC, 1, 1);
-    nop(ctx);                                   // 80024EBC guard (zero divisor): never taken, runs on
-L_80024EC0:
-    EP_BLOCK(80024EC0, 3, 3);
-    addiu(ctx, AT, ZERO, -1);                   // 80024EC0
+    EP_BLOCK(80024EBC, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80024EBC
     {
-        const bool t = bne(ctx, A1, AT);        // 80024EC4
-        lui(ctx, AT, 0x8000);                   // 80024EC8
-        EP_BR(t, 80024ED8, 0x80024ECCu);
+        const bool t = bne(ctx, A1, AT);        // 80024EC0
+        lui(ctx, AT, 0x8000);                   // 80024EC4
+        EP_BR(t, 80024ED4, 0x80024EC8u);
     }
-L_80024ECC:
-    EP_BLOCK(80024ECC, 2, 2);
+L_80024EC8:
+    EP_BLOCK(80024EC8, 2, 2);
     {
-        const bool t = bne(ctx, V0, AT);        // 80024ECC
-        nop(ctx);                               // 80024ED0
-        EP_BR(t, 80024ED8, 0x80024ED4u);
+        const bool t = bne(ctx, V0, AT);        // 80024EC8
+        nop(ctx);                               // 80024ECC
+        EP_BR(t, 80024ED4, 0x80024ED0u);
     }
+L_80024ED0:
+    EP_BLOCK(80024ED0, 1, 1);
+    nop(ctx);                                   // 80024ED0 guard (overflow): never taken, runs on
 L_80024ED4:
-    EP_BLOCK(80024ED4, 1, 1);
-    nop(ctx);                                   // 80024ED4 guard (overflow): never taken, runs on
-L_80024ED8:
-    EP_BLOCK(80024ED8, 9, 9);
-    mflo(ctx, V0);                              // 80024ED8
-    sll(ctx, V0, V0, 16);                       // 80024EDC
-    sra(ctx, S0, V0, 16);                       // 80024EE0 w
-    addiu(ctx, A0, ZERO, 800);                  // 80024EE4
-    mult(ctx, V1, A0);                          // 80024EE8
-    mflo(ctx, V0);                              // 80024EEC
-    div(ctx, V0, A1);                           // 80024EF0 P x 800 / d
+    EP_BLOCK(80024ED4, 9, 9);
+    mflo(ctx, V0);                              // 80024ED4
+    sll(ctx, V0, V0, 16);                       // 80024ED8
+    sra(ctx, S0, V0, 16);                       // 80024EDC w
+    addiu(ctx, A0, ZERO, 800);                  // 80024EE0
+    mult(ctx, V1, A0);                          // 80024EE4
+    mflo(ctx, V0);                              // 80024EE8
+    div(ctx, V0, A1);                           // 80024EEC P x 800 / d
     {
-        const bool t = bne(ctx, A1, ZERO);      // 80024EF4
-        nop(ctx);                               // 80024EF8
-        EP_BR(t, 80024F00, 0x80024EFCu);
+        const bool t = bne(ctx, A1, ZERO);      // 80024EF0
+        nop(ctx);                               // 80024EF4
+        EP_BR(t, 80024EFC, 0x80024EF8u);
     }
+L_80024EF8:
+    EP_BLOCK(80024EF8, 1, 1);
+    nop(ctx);                                   // 80024EF8 guard (zero divisor): never taken, runs on
 L_80024EFC:
-    EP_BLOCK(80024EFC, 1, 1);
-    nop(ctx);                                   // 80024EFC guard (zero divisor): never taken, runs on
-L_80024F00:
-    EP_BLOCK(80024F00, 3, 3);
-    addiu(ctx, AT, ZERO, -1);                   // 80024F00
+    EP_BLOCK(80024EFC, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80024EFC
     {
-        const bool t = bne(ctx, A1, AT);        // 80024F04
-        lui(ctx, AT, 0x8000);                   // 80024F08
-        EP_BR(t, 80024F18, 0x80024F0Cu);
+        const bool t = bne(ctx, A1, AT);        // 80024F00
+        lui(ctx, AT, 0x8000);                   // 80024F04
+        EP_BR(t, 80024F14, 0x80024F08u);
     }
-L_80024F0C:
-    EP_BLOCK(80024F0C, 2, 2);
+L_80024F08:
+    EP_BLOCK(80024F08, 2, 2);
     {
-        const bool t = bne(ctx, V0, AT);        // 80024F0C
-        nop(ctx);                               // 80024F10
-        EP_BR(t, 80024F18, 0x80024F14u);
+        const bool t = bne(ctx, V0, AT);        // 80024F08
+        nop(ctx);                               // 80024F0C
+        EP_BR(t, 80024F14, 0x80024F10u);
     }
+L_80024F10:
+    EP_BLOCK(80024F10, 1, 1);
+    nop(ctx);                                   // 80024F10 guard (overflow): never taken, runs on
 L_80024F14:
-    EP_BLOCK(80024F14, 1, 1);
-    nop(ctx);                                   // 80024F14 guard (overflow): never taken, runs on
-L_80024F18:
-    EP_BLOCK(80024F18, 11, 11);
-    mflo(ctx, V0);                              // 80024F18
-    sll(ctx, V0, V0, 16);                       // 80024F1C
-    sra(ctx, S1, V0, 16);                       // 80024F20 h
-    lh(ctx, V0, SP, 0x20);                      // 80024F24 scr_x
-    lh(ctx, V1, SP, 0x22);                      // 80024F28 scr_y
-    sra(ctx, A0, S0, 1);                        // 80024F2C
-    subu(ctx, A0, V0, A0);                      // 80024F30 x = scr_x - w / 2
-    subu(ctx, A1, V1, S1);                      // 80024F34 y = scr_y - h
-    move(ctx, A2, S0);                          // 80024F38
+    EP_BLOCK(80024F14, 11, 11);
+    mflo(ctx, V0);                              // 80024F14
+    sll(ctx, V0, V0, 16);                       // 80024F18
+    sra(ctx, S1, V0, 16);                       // 80024F1C h
+    lh(ctx, V0, SP, 0x20);                      // 80024F20 scr_x
+    lh(ctx, V1, SP, 0x22);                      // 80024F24 scr_y
+    sra(ctx, A0, S0, 1);                        // 80024F28
+    subu(ctx, A0, V0, A0);                      // 80024F2C x = scr_x - w / 2
+    subu(ctx, A1, V1, S1);                      // 80024F30 y = scr_y - h
+    move(ctx, A2, S0);                          // 80024F34
     {
-        jal(ctx, 0x80024F3Cu);                  // 80024F3C rectangle
-        move(ctx, A3, S1);                      // 80024F40
+        jal(ctx, 0x80024F38u);                  // 80024F38 rectangle
+        move(ctx, A3, S1);                      // 80024F3C
         EP_CALL(0x80012498u);
     }
-L_80024F44:
-    EP_BLOCK(80024F44, 8, 8);
-    lh(ctx, V0, FP, -0x04);                     // 80024F44 age
-    nop(ctx);                                   // 80024F48
-    sra(ctx, V0, V0, 2);                        // 80024F4C
-    sll(ctx, A0, V0, 6);                        // 80024F50 U = frame x 64
-    addiu(ctx, A1, ZERO, 0x20);                 // 80024F54
-    addiu(ctx, A2, ZERO, 0x3F);                 // 80024F58
+L_80024F40:
+    EP_BLOCK(80024F40, 7, 7);
+    lh(ctx, V0, FP, -0x04);                     // 80024F40 age
+    addiu(ctx, A1, ZERO, 0x20);                 // 80024F44
+    sra(ctx, V0, V0, 2);                        // 80024F48
+    sll(ctx, A0, V0, 6);                        // 80024F4C U = frame x 64
+    addiu(ctx, A2, ZERO, 0x3F);                 // 80024F50
     {
-        jal(ctx, 0x80024F5Cu);                  // 80024F5C
-        addiu(ctx, A3, ZERO, 0x2F);             // 80024F60
+        jal(ctx, 0x80024F54u);                  // 80024F54
+        addiu(ctx, A3, ZERO, 0x2F);             // 80024F58
         EP_CALL(0x80012624u);
     }
-L_80024F64:
-    EP_BLOCK(80024F64, 8, 8);
-    lw(ctx, V0, SP, 0x78);                      // 80024F64
-    addiu(ctx, A0, ZERO, 7);                    // 80024F68
-    addiu(ctx, A1, ZERO, 1);                    // 80024F6C
-    lui(ctx, A2, 0x0060);                       // 80024F70
-    ori(ctx, A2, A2, 0x6060);                   // 80024F74 colour 0x00606060
-    addiu(ctx, A3, ZERO, 0x2E);                 // 80024F78
-    sra(ctx, V0, V0, 3);                        // 80024F7C
-    nop(ctx);                                   // 80024F80
+L_80024F5C:
+    EP_BLOCK(80024F5C, 8, 8);
+    lw(ctx, V0, SP, 0x78);                      // 80024F5C
+    addiu(ctx, A0, ZERO, 7);                    // 80024F60
+    addiu(ctx, A1, ZERO, 1);                    // 80024F64
+    lui(ctx, A2, 0x0060);                       // 80024F68
+    ori(ctx, A2, A2, 0x6060);                   // 80024F6C colour 0x00606060
+    addiu(ctx, A3, ZERO, 0x2E);                 // 80024F70
+    {
+        j(ctx);                                 // 80024F74
+        sra(ctx, V0, V0, 3);                    // 80024F78
+        EP_GOTO(80024F84);
+    }
+L_80024F7C:
+    EP_BLOCK(80024F7C, 2, 2);
+    {
+        j(ctx);                                 // 80024F7C off the screen: kill ending
+        addiu(ctx, V0, ZERO, -1);               // 80024F80
+        EP_GOTO(800257B0);
+    }
 L_80024F84:
     EP_BLOCK(80024F84, 3, 3);
     sw(ctx, 0x80024F84u, V0, SP, 0x10);         // 80024F84 link step: depth_word >> 3
@@ -1039,7 +1069,7 @@ L_80024FC0:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024FCC off the screen: kill ending
         addiu(ctx, V0, ZERO, -1);               // 80024FD0
-        EP_BR(t, 800257B0, 0x80024FD4u);
+        EP_BR(t, 800251B8, 0x80024FD4u);
     }
 L_80024FD4:
     EP_BLOCK(80024FD4, 6, 6);
@@ -1050,7 +1080,7 @@ L_80024FD4:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024FE4
         addiu(ctx, V0, ZERO, -1);               // 80024FE8
-        EP_BR(t, 800257B0, 0x80024FECu);
+        EP_BR(t, 800251B8, 0x80024FECu);
     }
 L_80024FEC:
     EP_BLOCK(80024FEC, 5, 5);
@@ -1060,7 +1090,7 @@ L_80024FEC:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80024FF8
         addiu(ctx, V0, ZERO, -1);               // 80024FFC
-        EP_BR(t, 800257B0, 0x80025000u);
+        EP_BR(t, 800251B8, 0x80025000u);
     }
 L_80025000:
     EP_BLOCK(80025000, 6, 6);
@@ -1071,200 +1101,210 @@ L_80025000:
     {
         const bool t = bne(ctx, V0, ZERO);      // 80025010
         addiu(ctx, V0, ZERO, -1);               // 80025014
-        EP_BR(t, 800257B0, 0x80025018u);
+        EP_BR(t, 800251B8, 0x80025018u);
     }
 L_80025018:
     EP_BLOCK(80025018, 6, 6);
     lh(ctx, A1, SP, 0x24);                      // 80025018 d
-    nop(ctx);                                   // 8002501C
+    lui(ctx, V0, 0x1F80);                       // 8002501C
     sw(ctx, 0x80025020u, A1, SP, 0x78);         // 80025020 depth_word
-    slti(ctx, V0, A1, 101);                     // 80025024
+    slti(ctx, V1, A1, 101);                     // 80025024
     {
-        const bool t = bne(ctx, V0, ZERO);      // 80025028 too near: not drawn
-        lui(ctx, V0, 0x1F80);                   // 8002502C
-        EP_BR(t, 80025148, 0x80025030u);
+        const bool t = bne(ctx, V1, ZERO);      // 80025028 too near: not drawn
+        lh(ctx, V0, V0, 0xB4);                  // 8002502C
+        EP_BR(t, 80025144, 0x80025030u);
     }
 L_80025030:
-    EP_BLOCK(80025030, 6, 6);
-    lh(ctx, V0, V0, 0xB4);                      // 80025030 ordering table length
-    nop(ctx);                                   // 80025034
-    sll(ctx, V0, V0, 3);                        // 80025038
-    slt(ctx, V0, A1, V0);                       // 8002503C
+    EP_BLOCK(80025030, 5, 5);
+    nop(ctx);                                   // 80025030
+    sll(ctx, V0, V0, 3);                        // 80025034 ordering table length x factor
+    slt(ctx, V0, A1, V0);                       // 80025038
     {
-        const bool t = beq(ctx, V0, ZERO);      // 80025040 too far: not drawn
-        lh(ctx, V1, GP, 0x140);                 // 80025044
-        EP_BR(t, 80025148, 0x80025048u);
+        const bool t = beq(ctx, V0, ZERO);      // 8002503C too far: not drawn
+        lh(ctx, V1, GP, 0x140);                 // 80025040
+        EP_BR(t, 80025144, 0x80025044u);
     }
-L_80025048:
-    EP_BLOCK(80025048, 6, 6);
-    addiu(ctx, A0, ZERO, 480);                  // 80025048
-    mult(ctx, V1, A0);                          // 8002504C
-    mflo(ctx, V0);                              // 80025050
-    div(ctx, V0, A1);                           // 80025054 P x 480 / d
+L_80025044:
+    EP_BLOCK(80025044, 6, 6);
+    addiu(ctx, A0, ZERO, 480);                  // 80025044
+    mult(ctx, V1, A0);                          // 80025048
+    mflo(ctx, V0);                              // 8002504C
+    div(ctx, V0, A1);                           // 80025050 P x 480 / d
     {
-        const bool t = bne(ctx, A1, ZERO);      // 80025058
-        nop(ctx);                               // 8002505C
-        EP_BR(t, 80025064, 0x80025060u);
+        const bool t = bne(ctx, A1, ZERO);      // 80025054
+        nop(ctx);                               // 80025058
+        EP_BR(t, 80025060, 0x8002505Cu);
     }
+L_8002505C:
+    EP_BLOCK(8002505C, 1, 1);
+    nop(ctx);                                   // 8002505C guard (zero divisor): never taken, runs on
 L_80025060:
-    EP_BLOCK(80025060, 1, 1);
-    nop(ctx);                                   // 80025060 guard (zero divisor): never taken, runs on
-L_80025064:
-    EP_BLOCK(80025064, 3, 3);
-    addiu(ctx, AT, ZERO, -1);                   // 80025064
+    EP_BLOCK(80025060, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 80025060
     {
-        const bool t = bne(ctx, A1, AT);        // 80025068
-        lui(ctx, AT, 0x8000);                   // 8002506C
-        EP_BR(t, 8002507C, 0x80025070u);
+        const bool t = bne(ctx, A1, AT);        // 80025064
+        lui(ctx, AT, 0x8000);                   // 80025068
+        EP_BR(t, 80025078, 0x8002506Cu);
     }
-L_80025070:
-    EP_BLOCK(80025070, 2, 2);
+L_8002506C:
+    EP_BLOCK(8002506C, 2, 2);
     {
-        const bool t = bne(ctx, V0, AT);        // 80025070
-        nop(ctx);                               // 80025074
-        EP_BR(t, 8002507C, 0x80025078u);
+        const bool t = bne(ctx, V0, AT);        // 8002506C
+        nop(ctx);                               // 80025070
+        EP_BR(t, 80025078, 0x80025074u);
     }
+L_80025074:
+    EP_BLOCK(80025074, 1, 1);
+    nop(ctx);                                   // 80025074 guard (overflow): never taken, runs on
 L_80025078:
-    EP_BLOCK(80025078, 1, 1);
-    nop(ctx);                                   // 80025078 guard (overflow): never taken, runs on
-L_8002507C:
-    EP_BLOCK(8002507C, 9, 9);
-    mflo(ctx, V0);                              // 8002507C
-    sll(ctx, V0, V0, 16);                       // 80025080
-    sra(ctx, S0, V0, 16);                       // 80025084 w
-    addiu(ctx, A0, ZERO, 320);                  // 80025088
-    mult(ctx, V1, A0);                          // 8002508C
-    mflo(ctx, V0);                              // 80025090
-    div(ctx, V0, A1);                           // 80025094 P x 320 / d
+    EP_BLOCK(80025078, 9, 9);
+    mflo(ctx, V0);                              // 80025078
+    sll(ctx, V0, V0, 16);                       // 8002507C
+    sra(ctx, S0, V0, 16);                       // 80025080 w
+    addiu(ctx, A0, ZERO, 320);                  // 80025084
+    mult(ctx, V1, A0);                          // 80025088
+    mflo(ctx, V0);                              // 8002508C
+    div(ctx, V0, A1);                           // 80025090 P x 320 / d
     {
-        const bool t = bne(ctx, A1, ZERO);      // 80025098
-        nop(ctx);                               // 8002509C
-        EP_BR(t, 800250A4, 0x800250A0u);
+        const bool t = bne(ctx, A1, ZERO);      // 80025094
+        nop(ctx);                               // 80025098
+        EP_BR(t, 800250A0, 0x8002509Cu);
     }
+L_8002509C:
+    EP_BLOCK(8002509C, 1, 1);
+    nop(ctx);                                   // 8002509C guard (zero divisor): never taken, runs on
 L_800250A0:
-    EP_BLOCK(800250A0, 1, 1);
-    nop(ctx);                                   // 800250A0 guard (zero divisor): never taken, runs on
-L_800250A4:
-    EP_BLOCK(800250A4, 3, 3);
-    addiu(ctx, AT, ZERO, -1);                   // 800250A4
+    EP_BLOCK(800250A0, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 800250A0
     {
-        const bool t = bne(ctx, A1, AT);        // 800250A8
-        lui(ctx, AT, 0x8000);                   // 800250AC
-        EP_BR(t, 800250BC, 0x800250B0u);
+        const bool t = bne(ctx, A1, AT);        // 800250A4
+        lui(ctx, AT, 0x8000);                   // 800250A8
+        EP_BR(t, 800250B8, 0x800250ACu);
     }
-L_800250B0:
-    EP_BLOCK(800250B0, 2, 2);
+L_800250AC:
+    EP_BLOCK(800250AC, 2, 2);
     {
-        const bool t = bne(ctx, V0, AT);        // 800250B0
-        nop(ctx);                               // 800250B4
-        EP_BR(t, 800250BC, 0x800250B8u);
+        const bool t = bne(ctx, V0, AT);        // 800250AC
+        nop(ctx);                               // 800250B0
+        EP_BR(t, 800250B8, 0x800250B4u);
     }
+L_800250B4:
+    EP_BLOCK(800250B4, 1, 1);
+    nop(ctx);                                   // 800250B4 guard (overflow): never taken, runs on
 L_800250B8:
-    EP_BLOCK(800250B8, 1, 1);
-    nop(ctx);                                   // 800250B8 guard (overflow): never taken, runs on
-L_800250BC:
-    EP_BLOCK(800250BC, 7, 7);
-    mflo(ctx, V0);                              // 800250BC
-    sll(ctx, V0, V0, 16);                       // 800250C0
-    sra(ctx, S1, V0, 16);                       // 800250C4 h
-    lh(ctx, V0, FP, -0x08);                     // 800250C8 param_a
-    nop(ctx);                                   // 800250CC
+    EP_BLOCK(800250B8, 7, 7);
+    mflo(ctx, V0);                              // 800250B8
+    sll(ctx, V0, V0, 16);                       // 800250BC
+    sra(ctx, S1, V0, 16);                       // 800250C0 h
+    lh(ctx, V0, FP, -0x08);                     // 800250C4 param_a
+    nop(ctx);                                   // 800250C8
     {
-        const bool t = beq(ctx, V0, ZERO);      // 800250D0
-        nop(ctx);                               // 800250D4
-        EP_BR(t, 800250DC, 0x800250D8u);
+        const bool t = beq(ctx, V0, ZERO);      // 800250CC
+        nop(ctx);                               // 800250D0
+        EP_BR(t, 800250D8, 0x800250D4u);
     }
+L_800250D4:
+    EP_BLOCK(800250D4, 1, 1);
+    subu(ctx, S0, ZERO, S0);                    // 800250D4 mirrored: w = -w
 L_800250D8:
-    EP_BLOCK(800250D8, 1, 1);
-    subu(ctx, S0, ZERO, S0);                    // 800250D8 mirrored: w = -w
-L_800250DC:
-    EP_BLOCK(800250DC, 8, 8);
-    lh(ctx, V0, SP, 0x20);                      // 800250DC scr_x
-    lh(ctx, V1, SP, 0x22);                      // 800250E0 scr_y
-    sra(ctx, A0, S0, 1);                        // 800250E4
-    subu(ctx, A0, V0, A0);                      // 800250E8 x = scr_x - w / 2
-    subu(ctx, A1, V1, S1);                      // 800250EC y = scr_y - h
-    move(ctx, A2, S0);                          // 800250F0
+    EP_BLOCK(800250D8, 8, 8);
+    lh(ctx, V0, SP, 0x20);                      // 800250D8 scr_x
+    lh(ctx, V1, SP, 0x22);                      // 800250DC scr_y
+    sra(ctx, A0, S0, 1);                        // 800250E0
+    subu(ctx, A0, V0, A0);                      // 800250E4 x = scr_x - w / 2
+    subu(ctx, A1, V1, S1);                      // 800250E8 y = scr_y - h
+    move(ctx, A2, S0);                          // 800250EC
     {
-        jal(ctx, 0x800250F4u);                  // 800250F4 rectangle
-        move(ctx, A3, S1);                      // 800250F8
+        jal(ctx, 0x800250F0u);                  // 800250F0 rectangle
+        move(ctx, A3, S1);                      // 800250F4
         EP_CALL(0x80012498u);
     }
-L_800250FC:
-    EP_BLOCK(800250FC, 10, 10);
-    lh(ctx, V0, FP, -0x04);                     // 800250FC age
-    nop(ctx);                                   // 80025100
-    sra(ctx, V0, V0, 2);                        // 80025104
-    sll(ctx, A0, V0, 4);                        // 80025108
-    sll(ctx, V0, V0, 5);                        // 8002510C
-    addu(ctx, A0, A0, V0);                      // 80025110 U = frame x 48
-    move(ctx, A1, ZERO);                        // 80025114
-    addiu(ctx, A2, ZERO, 0x2F);                 // 80025118
+L_800250F8:
+    EP_BLOCK(800250F8, 10, 10);
+    lh(ctx, V0, FP, -0x04);                     // 800250F8 age
+    nop(ctx);                                   // 800250FC
+    sra(ctx, V0, V0, 2);                        // 80025100
+    sll(ctx, A0, V0, 4);                        // 80025104
+    sll(ctx, V0, V0, 5);                        // 80025108
+    addu(ctx, A0, A0, V0);                      // 8002510C U = frame x 48
+    move(ctx, A1, ZERO);                        // 80025110
+    addiu(ctx, A2, ZERO, 0x2F);                 // 80025114
     {
-        jal(ctx, 0x8002511Cu);                  // 8002511C
-        addiu(ctx, A3, ZERO, 0x1F);             // 80025120
+        jal(ctx, 0x80025118u);                  // 80025118
+        addiu(ctx, A3, ZERO, 0x1F);             // 8002511C
         EP_CALL(0x80012624u);
     }
-L_80025124:
-    EP_BLOCK(80025124, 9, 9);
-    lw(ctx, V0, SP, 0x78);                      // 80025124
-    addiu(ctx, A0, ZERO, 7);                    // 80025128
-    addiu(ctx, A1, ZERO, 3);                    // 8002512C
-    lui(ctx, A2, 0x00C0);                       // 80025130
-    ori(ctx, A2, A2, 0xC0C0);                   // 80025134 colour 0x00C0C0C0
-    sra(ctx, V0, V0, 3);                        // 80025138
-    sw(ctx, 0x8002513Cu, V0, SP, 0x10);         // 8002513C
+L_80025120:
+    EP_BLOCK(80025120, 9, 9);
+    lw(ctx, V0, SP, 0x78);                      // 80025120
+    addiu(ctx, A0, ZERO, 7);                    // 80025124
+    addiu(ctx, A1, ZERO, 3);                    // 80025128
+    lui(ctx, A2, 0x00C0);                       // 8002512C
+    ori(ctx, A2, A2, 0xC0C0);                   // 80025130 colour 0x00C0C0C0
+    sra(ctx, V0, V0, 3);                        // 80025134
+    sw(ctx, 0x80025138u, V0, SP, 0x10);         // 80025138
     {
-        jal(ctx, 0x80025140u);                  // 80025140 finish and link
-        addiu(ctx, A3, ZERO, 0x2E);             // 80025144
+        jal(ctx, 0x8002513Cu);                  // 8002513C finish and link
+        addiu(ctx, A3, ZERO, 0x2E);             // 80025140
         EP_CALL(0x80012794u);
     }
-L_80025148:
-    EP_BLOCK(80025148, 4, 4);
-    lw(ctx, V0, GP, 0x70);                      // 80025148 update step: pause flag
-    nop(ctx);                                   // 8002514C
+L_80025144:
+    EP_BLOCK(80025144, 4, 4);
+    lw(ctx, V0, GP, 0x70);                      // 80025144 update step: pause flag
+    nop(ctx);                                   // 80025148
     {
-        const bool t = bne(ctx, V0, ZERO);      // 80025150
-        nop(ctx);                               // 80025154
-        EP_BR(t, 80027134, 0x80025158u);
+        const bool t = bne(ctx, V0, ZERO);      // 8002514C
+        nop(ctx);                               // 80025150
+        EP_BR(t, 80027134, 0x80025154u);
     }
-L_80025158:
-    EP_BLOCK(80025158, 22, 22);
-    lw(ctx, V1, GP, 0x174);                     // 80025158 frame step
-    lhu(ctx, V0, FP, -0x0A);                    // 8002515C
-    lhu(ctx, A0, FP, -0x04);                    // 80025160
-    subu(ctx, V0, V0, V1);                      // 80025164 life - step
-    sh(ctx, 0x80025168u, V0, FP, -0x0A);        // 80025168
-    addu(ctx, A0, A0, V1);                      // 8002516C age + step
-    sh(ctx, 0x80025170u, A0, FP, -0x04);        // 80025170
-    sll(ctx, V0, V1, 2);                        // 80025174
-    addu(ctx, V0, V0, V1);                      // 80025178
-    sll(ctx, V1, V0, 2);                        // 8002517C 20 x step
-    lh(ctx, V0, FP, -0x08);                     // 80025180 param_a
-    lw(ctx, A0, SP, 0x90);                      // 80025184 slot_ptr
-    nop(ctx);                                   // 80025188
-    lw(ctx, A1, A0, 0);                         // 8002518C pos_x
+L_80025154:
+    EP_BLOCK(80025154, 20, 20);
+    lw(ctx, V1, GP, 0x174);                     // 80025154 frame step
+    lhu(ctx, V0, FP, -0x0A);                    // 80025158
+    lhu(ctx, A0, FP, -0x04);                    // 8002515C
+    subu(ctx, V0, V0, V1);                      // 80025160 life - step
+    sh(ctx, 0x80025164u, V0, FP, -0x0A);        // 80025164
+    addu(ctx, A0, A0, V1);                      // 80025168 age + step
+    sh(ctx, 0x8002516Cu, A0, FP, -0x04);        // 8002516C
+    sll(ctx, V0, V1, 2);                        // 80025170
+    addu(ctx, V0, V0, V1);                      // 80025174
+    sll(ctx, V1, V0, 2);                        // 80025178 20 x step
+    lh(ctx, V0, FP, -0x08);                     // 8002517C param_a
+    lw(ctx, A0, SP, 0x90);                      // 80025180 slot_ptr
+    nop(ctx);                                   // 80025184
+    lw(ctx, A1, A0, 0);                         // 80025188 pos_x
+    nop(ctx);                                   // 8002518C
     nop(ctx);                                   // 80025190
     nop(ctx);                                   // 80025194
     nop(ctx);                                   // 80025198
-    nop(ctx);                                   // 8002519C
-    nop(ctx);                                   // 800251A0
-    nop(ctx);                                   // 800251A4
     {
-        const bool t = bne(ctx, V0, ZERO);      // 800251A8 mirrored: towards +X
-        nop(ctx);                               // 800251AC
-        EP_BR(t, 800251B4, 0x800251B0u);
+        const bool t = bne(ctx, V0, ZERO);      // 8002519C mirrored: towards +X
+        nop(ctx);                               // 800251A0
+        EP_BR(t, 800251AC, 0x800251A4u);
     }
-L_800251B0:
-    EP_BLOCK(800251B0, 1, 1);
-    subu(ctx, V1, ZERO, V1);                    // 800251B0 else towards -X
-L_800251B4:
-    EP_BLOCK(800251B4, 3, 3);
-    addu(ctx, A1, A1, V1);                      // 800251B4 pos_x +/- 20 x step
+L_800251A4:
+    EP_BLOCK(800251A4, 2, 2);
     {
-        j(ctx);                                 // 800251B8
-        sw(ctx, 0x800251BCu, A1, A0, 0);        // 800251BC
+        j(ctx);                                 // 800251A4 else towards -X
+        subu(ctx, A1, A1, V1);                  // 800251A8
+        EP_GOTO(800251B0);
+    }
+L_800251AC:
+    EP_BLOCK(800251AC, 1, 1);
+    addu(ctx, A1, A1, V1);                      // 800251AC
+L_800251B0:
+    EP_BLOCK(800251B0, 2, 2);
+    {
+        j(ctx);                                 // 800251B0 pos_x +/- 20 x step
+        sw(ctx, 0x800251B4u, A1, A0, 0);        // 800251B4
         EP_GOTO(80027134);
+    }
+L_800251B8:
+    EP_BLOCK(800251B8, 2, 2);
+    {
+        j(ctx);                                 // 800251B8 off the screen: kill ending
+        addiu(ctx, V0, ZERO, -1);               // 800251BC
+        EP_GOTO(800257B0);
     }
 L_800251C0:
     EP_BLOCK(800251C0, 5, 5);
@@ -1309,23 +1349,23 @@ L_80025200:
         EP_BR(t, 800257B0, 0x80025218u);
     }
 L_80025218:
-    EP_BLOCK(80025218, 8, 8);
+    EP_BLOCK(80025218, 9, 9);
     nop(ctx);                                   // 80025218
     nop(ctx);                                   // 8002521C
-    lh(ctx, A1, SP, 0x24);                      // 80025220 d
-    nop(ctx);                                   // 80025224
-    sw(ctx, 0x80025228u, A1, SP, 0x78);         // 80025228 depth_word
-    slti(ctx, V0, A1, 101);                     // 8002522C
+    nop(ctx);                                   // 80025220
+    lh(ctx, A1, SP, 0x24);                      // 80025224 d
+    lui(ctx, V0, 0x1F80);                       // 80025228
+    sw(ctx, 0x8002522Cu, A1, SP, 0x78);         // 8002522C depth_word
+    slti(ctx, V1, A1, 101);                     // 80025230
     {
-        const bool t = bne(ctx, V0, ZERO);      // 80025230 too near: not drawn
-        lui(ctx, V0, 0x1F80);                   // 80025234
-        EP_BR(t, 80025A3C, 0x80025238u);
+        const bool t = bne(ctx, V1, ZERO);      // 80025234 too near: not drawn
+        lh(ctx, V0, V0, 0xB4);                  // 80025238
+        EP_BR(t, 80025A3C, 0x8002523Cu);
     }
-L_80025238:
-    EP_BLOCK(80025238, 6, 6);
-    lh(ctx, V0, V0, 0xB4);                      // 80025238 ordering table length
+L_8002523C:
+    EP_BLOCK(8002523C, 5, 5);
     nop(ctx);                                   // 8002523C
-    sll(ctx, V0, V0, 3);                        // 80025240
+    sll(ctx, V0, V0, 3);                        // 80025240 ordering table length x factor
     slt(ctx, V0, A1, V0);                       // 80025244
     {
         const bool t = beq(ctx, V0, ZERO);      // 80025248 too far: not drawn
@@ -1607,241 +1647,246 @@ L_800254CC:
 L_800254E4:
     EP_BLOCK(800254E4, 6, 6);
     lh(ctx, A1, SP, 0x24);                      // 800254E4 d
-    nop(ctx);                                   // 800254E8
+    lui(ctx, V0, 0x1F80);                       // 800254E8
     sw(ctx, 0x800254ECu, A1, SP, 0x78);         // 800254EC depth_word
-    slti(ctx, V0, A1, 101);                     // 800254F0
+    slti(ctx, V1, A1, 101);                     // 800254F0
     {
-        const bool t = bne(ctx, V0, ZERO);      // 800254F4 too near: not drawn
-        lui(ctx, V0, 0x1F80);                   // 800254F8
+        const bool t = bne(ctx, V1, ZERO);      // 800254F4 too near: not drawn
+        lh(ctx, V0, V0, 0xB4);                  // 800254F8
         EP_BR(t, 80025A3C, 0x800254FCu);
     }
 L_800254FC:
-    EP_BLOCK(800254FC, 6, 6);
-    lh(ctx, V0, V0, 0xB4);                      // 800254FC ordering table length
-    nop(ctx);                                   // 80025500
-    sll(ctx, V0, V0, 3);                        // 80025504
-    slt(ctx, V0, A1, V0);                       // 80025508
+    EP_BLOCK(800254FC, 5, 5);
+    nop(ctx);                                   // 800254FC
+    sll(ctx, V0, V0, 3);                        // 80025500 ordering table length x factor
+    slt(ctx, V0, A1, V0);                       // 80025504
     {
-        const bool t = beq(ctx, V0, ZERO);      // 8002550C too far: not drawn
-        nop(ctx);                               // 80025510
-        EP_BR(t, 80025A3C, 0x80025514u);
+        const bool t = beq(ctx, V0, ZERO);      // 80025508 too far: not drawn
+        nop(ctx);                               // 8002550C
+        EP_BR(t, 80025A3C, 0x80025510u);
     }
-L_80025514:
-    EP_BLOCK(80025514, 26, 26);
-    lh(ctx, T2, FP, -0x0A);                     // 80025514 life
-    lh(ctx, V1, FP, -0x02);                     // 80025518 param_c
-    sra(ctx, V0, T2, 1);                        // 8002551C
-    addiu(ctx, V0, V0, 40);                     // 80025520
-    mult(ctx, V0, V1);                          // 80025524
-    mflo(ctx, V0);                              // 80025528
-    lui(ctx, A0, 0x51EB);                       // 8002552C
-    ori(ctx, A0, A0, 0x851F);                   // 80025530
-    mult(ctx, V0, A0);                          // 80025534 / 100
-    sra(ctx, V1, V0, 31);                       // 80025538
-    mfhi(ctx, A0);                              // 8002553C
-    sra(ctx, A0, A0, 5);                        // 80025540
-    subu(ctx, A0, A0, V1);                      // 80025544
-    lh(ctx, V1, GP, 0x140);                     // 80025548 P
-    lh(ctx, A1, SP, 0x24);                      // 8002554C d
-    mult(ctx, A0, V1);                          // 80025550
-    mflo(ctx, V0);                              // 80025554
-    sw(ctx, 0x80025558u, T2, SP, 0x80);         // 80025558 life
-    sll(ctx, V1, T2, 16);                       // 8002555C
-    sw(ctx, 0x80025560u, V1, SP, 0xC0);         // 80025560 life << 16
-    sra(ctx, V1, T2, 1);                        // 80025564
-    sll(ctx, V1, V1, 16);                       // 80025568
-    sw(ctx, 0x8002556Cu, V1, SP, 0xD0);         // 8002556C (life >> 1) << 16
-    div(ctx, V0, A1);                           // 80025570 q = t / d
+L_80025510:
+    EP_BLOCK(80025510, 26, 26);
+    lh(ctx, T2, FP, -0x0A);                     // 80025510 life
+    lh(ctx, V1, FP, -0x02);                     // 80025514 param_c
+    sra(ctx, V0, T2, 1);                        // 80025518
+    addiu(ctx, V0, V0, 40);                     // 8002551C
+    mult(ctx, V0, V1);                          // 80025520
+    mflo(ctx, V0);                              // 80025524
+    lui(ctx, A0, 0x51EB);                       // 80025528
+    ori(ctx, A0, A0, 0x851F);                   // 8002552C
+    mult(ctx, V0, A0);                          // 80025530 / 100
+    sra(ctx, V1, V0, 31);                       // 80025534
+    mfhi(ctx, A0);                              // 80025538
+    sra(ctx, A0, A0, 5);                        // 8002553C
+    subu(ctx, A0, A0, V1);                      // 80025540
+    lh(ctx, V1, GP, 0x140);                     // 80025544 P
+    lh(ctx, A1, SP, 0x24);                      // 80025548 d
+    mult(ctx, A0, V1);                          // 8002554C
+    mflo(ctx, V0);                              // 80025550
+    sw(ctx, 0x80025554u, T2, SP, 0x80);         // 80025554 life
+    sll(ctx, V1, T2, 16);                       // 80025558
+    sw(ctx, 0x8002555Cu, V1, SP, 0xC0);         // 8002555C life << 16
+    sra(ctx, V1, T2, 1);                        // 80025560
+    sll(ctx, V1, V1, 16);                       // 80025564
+    sw(ctx, 0x80025568u, V1, SP, 0xD0);         // 80025568 (life >> 1) << 16
+    div(ctx, V0, A1);                           // 8002556C q = t / d
     {
-        const bool t = bne(ctx, A1, ZERO);      // 80025574
-        nop(ctx);                               // 80025578
-        EP_BR(t, 80025580, 0x8002557Cu);
+        const bool t = bne(ctx, A1, ZERO);      // 80025570
+        nop(ctx);                               // 80025574
+        EP_BR(t, 8002557C, 0x80025578u);
     }
+L_80025578:
+    EP_BLOCK(80025578, 1, 1);
+    nop(ctx);                                   // 80025578 guard (zero divisor): never taken, runs on
 L_8002557C:
-    EP_BLOCK(8002557C, 1, 1);
-    nop(ctx);                                   // 8002557C guard (zero divisor): never taken, runs on
-L_80025580:
-    EP_BLOCK(80025580, 3, 3);
-    addiu(ctx, AT, ZERO, -1);                   // 80025580
+    EP_BLOCK(8002557C, 3, 3);
+    addiu(ctx, AT, ZERO, -1);                   // 8002557C
     {
-        const bool t = bne(ctx, A1, AT);        // 80025584
-        lui(ctx, AT, 0x8000);                   // 80025588
-        EP_BR(t, 80025598, 0x8002558Cu);
+        const bool t = bne(ctx, A1, AT);        // 80025580
+        lui(ctx, AT, 0x8000);                   // 80025584
+        EP_BR(t, 80025594, 0x80025588u);
     }
-L_8002558C:
-    EP_BLOCK(8002558C, 2, 2);
+L_80025588:
+    EP_BLOCK(80025588, 2, 2);
     {
-        const bool t = bne(ctx, V0, AT);        // 8002558C
-        nop(ctx);                               // 80025590
-        EP_BR(t, 80025598, 0x80025594u);
+        const bool t = bne(ctx, V0, AT);        // 80025588
+        nop(ctx);                               // 8002558C
+        EP_BR(t, 80025594, 0x80025590u);
     }
+L_80025590:
+    EP_BLOCK(80025590, 1, 1);
+    nop(ctx);                                   // 80025590 guard (overflow): never taken, runs on
 L_80025594:
-    EP_BLOCK(80025594, 1, 1);
-    nop(ctx);                                   // 80025594 guard (overflow): never taken, runs on
-L_80025598:
-    EP_BLOCK(80025598, 5, 5);
-    mflo(ctx, V0);                              // 80025598
-    sll(ctx, V0, V0, 16);                       // 8002559C
-    sra(ctx, V0, V0, 16);                       // 800255A0
+    EP_BLOCK(80025594, 5, 5);
+    mflo(ctx, V0);                              // 80025594
+    sll(ctx, V0, V0, 16);                       // 80025598
+    sra(ctx, V0, V0, 16);                       // 8002559C
     {
-        const bool t = bgez(ctx, V0);           // 800255A4 r: a negative quotient gives 0
-        move(ctx, S1, V0);                      // 800255A8
-        EP_BR(t, 800255BC, 0x800255ACu);
+        const bool t = bltz(ctx, V0);           // 800255A0 r: a negative quotient gives 0
+        nop(ctx);                               // 800255A4
+        EP_BR(t, 800255B0, 0x800255A8u);
     }
-L_800255AC:
-    EP_BLOCK(800255AC, 4, 4);
-    move(ctx, S1, ZERO);                        // 800255AC
-    nop(ctx);                                   // 800255B0
-    nop(ctx);                                   // 800255B4
-    nop(ctx);                                   // 800255B8
-L_800255BC:
-    EP_BLOCK(800255BC, 15, 15);
-    lw(ctx, V0, SP, 0x78);                      // 800255BC depth_word
-    lw(ctx, A0, SP, 0xB8);                      // 800255C0 div360
-    sll(ctx, V1, T2, 12);                       // 800255C4 u = life << 12
-    mult(ctx, V1, A0);                          // 800255C8
-    sra(ctx, A1, V1, 31);                       // 800255CC
-    mfhi(ctx, A0);                              // 800255D0
-    addu(ctx, A0, A0, V1);                      // 800255D4
-    sra(ctx, A0, A0, 8);                        // 800255D8
-    subu(ctx, A0, A0, A1);                      // 800255DC
-    sll(ctx, A0, A0, 16);                       // 800255E0
-    sra(ctx, S0, A0, 16);                       // 800255E4 a = u / 360, 16 bits
-    sra(ctx, V0, V0, 3);                        // 800255E8
-    sw(ctx, 0x800255ECu, V0, SP, 0x78);         // 800255EC depth_word := d >> 3
+L_800255A8:
+    EP_BLOCK(800255A8, 2, 2);
     {
-        jal(ctx, 0x800255F0u);                  // 800255F0
-        move(ctx, A0, S0);                      // 800255F4
+        j(ctx);                                 // 800255A8
+        move(ctx, S1, V0);                      // 800255AC
+        EP_GOTO(800255B4);
+    }
+L_800255B0:
+    EP_BLOCK(800255B0, 1, 1);
+    move(ctx, S1, ZERO);                        // 800255B0
+L_800255B4:
+    EP_BLOCK(800255B4, 15, 15);
+    lw(ctx, V0, SP, 0x78);                      // 800255B4 depth_word
+    lw(ctx, A0, SP, 0xB8);                      // 800255B8 div360
+    sll(ctx, V1, T2, 12);                       // 800255BC u = life << 12
+    mult(ctx, V1, A0);                          // 800255C0
+    sra(ctx, A1, V1, 31);                       // 800255C4
+    mfhi(ctx, A0);                              // 800255C8
+    addu(ctx, A0, A0, V1);                      // 800255CC
+    sra(ctx, A0, A0, 8);                        // 800255D0
+    subu(ctx, A0, A0, A1);                      // 800255D4
+    sll(ctx, A0, A0, 16);                       // 800255D8
+    sra(ctx, S0, A0, 16);                       // 800255DC a = u / 360, 16 bits
+    sra(ctx, V0, V0, 3);                        // 800255E0
+    sw(ctx, 0x800255E4u, V0, SP, 0x78);         // 800255E4 depth_word := d >> 3
+    {
+        jal(ctx, 0x800255E8u);                  // 800255E8
+        move(ctx, A0, S0);                      // 800255EC
         EP_CALL(0x8002DF78u);
     }
-L_800255F8:
-    EP_BLOCK(800255F8, 7, 7);
-    mult(ctx, V0, S1);                          // 800255F8
-    lh(ctx, V1, SP, 0x20);                      // 800255FC scr_x
-    mflo(ctx, V0);                              // 80025600
-    sra(ctx, V0, V0, 12);                       // 80025604
-    addu(ctx, S2, V1, V0);                      // 80025608 x0
+L_800255F0:
+    EP_BLOCK(800255F0, 7, 7);
+    mult(ctx, V0, S1);                          // 800255F0
+    lh(ctx, V1, SP, 0x20);                      // 800255F4 scr_x
+    mflo(ctx, V0);                              // 800255F8
+    sra(ctx, V0, V0, 12);                       // 800255FC
+    addu(ctx, S2, V1, V0);                      // 80025600 x0
     {
-        jal(ctx, 0x8002560Cu);                  // 8002560C
-        move(ctx, A0, S0);                      // 80025610
+        jal(ctx, 0x80025604u);                  // 80025604
+        move(ctx, A0, S0);                      // 80025608
         EP_CALL(0x8002DEA8u);
     }
-L_80025614:
-    EP_BLOCK(80025614, 7, 7);
-    mult(ctx, V0, S1);                          // 80025614
-    lh(ctx, V1, SP, 0x22);                      // 80025618 scr_y
-    mflo(ctx, V0);                              // 8002561C
-    sra(ctx, V0, V0, 12);                       // 80025620
-    addu(ctx, S3, V1, V0);                      // 80025624 y0
+L_8002560C:
+    EP_BLOCK(8002560C, 7, 7);
+    mult(ctx, V0, S1);                          // 8002560C
+    lh(ctx, V1, SP, 0x22);                      // 80025610 scr_y
+    mflo(ctx, V0);                              // 80025614
+    sra(ctx, V0, V0, 12);                       // 80025618
+    addu(ctx, S3, V1, V0);                      // 8002561C y0
     {
-        jal(ctx, 0x80025628u);                  // 80025628
-        addiu(ctx, A0, S0, -1024);              // 8002562C
+        jal(ctx, 0x80025620u);                  // 80025620
+        addiu(ctx, A0, S0, -1024);              // 80025624
         EP_CALL(0x8002DF78u);
     }
-L_80025630:
-    EP_BLOCK(80025630, 7, 7);
-    mult(ctx, V0, S1);                          // 80025630
-    lh(ctx, V1, SP, 0x20);                      // 80025634 scr_x
-    mflo(ctx, V0);                              // 80025638
-    sra(ctx, V0, V0, 12);                       // 8002563C
-    addu(ctx, S4, V1, V0);                      // 80025640 x1
+L_80025628:
+    EP_BLOCK(80025628, 7, 7);
+    mult(ctx, V0, S1);                          // 80025628
+    lh(ctx, V1, SP, 0x20);                      // 8002562C scr_x
+    mflo(ctx, V0);                              // 80025630
+    sra(ctx, V0, V0, 12);                       // 80025634
+    addu(ctx, S4, V1, V0);                      // 80025638 x1
     {
-        jal(ctx, 0x80025644u);                  // 80025644
-        addiu(ctx, A0, S0, -1024);              // 80025648
+        jal(ctx, 0x8002563Cu);                  // 8002563C
+        addiu(ctx, A0, S0, -1024);              // 80025640
         EP_CALL(0x8002DEA8u);
     }
-L_8002564C:
-    EP_BLOCK(8002564C, 7, 7);
-    mult(ctx, V0, S1);                          // 8002564C
-    lh(ctx, V1, SP, 0x22);                      // 80025650 scr_y
-    mflo(ctx, V0);                              // 80025654
-    sra(ctx, V0, V0, 12);                       // 80025658
-    addu(ctx, S5, V1, V0);                      // 8002565C y1
+L_80025644:
+    EP_BLOCK(80025644, 7, 7);
+    mult(ctx, V0, S1);                          // 80025644
+    lh(ctx, V1, SP, 0x22);                      // 80025648 scr_y
+    mflo(ctx, V0);                              // 8002564C
+    sra(ctx, V0, V0, 12);                       // 80025650
+    addu(ctx, S5, V1, V0);                      // 80025654 y1
     {
-        jal(ctx, 0x80025660u);                  // 80025660
-        addiu(ctx, A0, S0, 1024);               // 80025664
+        jal(ctx, 0x80025658u);                  // 80025658
+        addiu(ctx, A0, S0, 1024);               // 8002565C
         EP_CALL(0x8002DF78u);
     }
-L_80025668:
-    EP_BLOCK(80025668, 7, 7);
-    mult(ctx, V0, S1);                          // 80025668
-    lh(ctx, V1, SP, 0x20);                      // 8002566C scr_x
-    mflo(ctx, V0);                              // 80025670
-    sra(ctx, V0, V0, 12);                       // 80025674
-    addu(ctx, S6, V1, V0);                      // 80025678 x2
+L_80025660:
+    EP_BLOCK(80025660, 7, 7);
+    mult(ctx, V0, S1);                          // 80025660
+    lh(ctx, V1, SP, 0x20);                      // 80025664 scr_x
+    mflo(ctx, V0);                              // 80025668
+    sra(ctx, V0, V0, 12);                       // 8002566C
+    addu(ctx, S6, V1, V0);                      // 80025670 x2
     {
-        jal(ctx, 0x8002567Cu);                  // 8002567C
-        addiu(ctx, A0, S0, 1024);               // 80025680
+        jal(ctx, 0x80025674u);                  // 80025674
+        addiu(ctx, A0, S0, 1024);               // 80025678
         EP_CALL(0x8002DEA8u);
     }
-L_80025684:
-    EP_BLOCK(80025684, 8, 8);
-    mult(ctx, V0, S1);                          // 80025684
-    lh(ctx, V1, SP, 0x22);                      // 80025688 scr_y
-    mflo(ctx, V0);                              // 8002568C
-    sra(ctx, V0, V0, 12);                       // 80025690
-    addu(ctx, S7, V1, V0);                      // 80025694 y2
-    sw(ctx, 0x80025698u, S6, SP, 0x10);         // 80025698 x2
+L_8002567C:
+    EP_BLOCK(8002567C, 8, 8);
+    mult(ctx, V0, S1);                          // 8002567C
+    lh(ctx, V1, SP, 0x22);                      // 80025680 scr_y
+    mflo(ctx, V0);                              // 80025684
+    sra(ctx, V0, V0, 12);                       // 80025688
+    addu(ctx, S7, V1, V0);                      // 8002568C y2
+    sw(ctx, 0x80025690u, S6, SP, 0x10);         // 80025690 x2
     {
-        jal(ctx, 0x8002569Cu);                  // 8002569C
-        addiu(ctx, A0, S0, 2048);               // 800256A0
+        jal(ctx, 0x80025694u);                  // 80025694
+        addiu(ctx, A0, S0, 2048);               // 80025698
         EP_CALL(0x8002DF78u);
     }
-L_800256A4:
-    EP_BLOCK(800256A4, 7, 7);
-    mult(ctx, V0, S1);                          // 800256A4
-    lh(ctx, V1, SP, 0x20);                      // 800256A8 scr_x
-    mflo(ctx, V0);                              // 800256AC
-    sra(ctx, V0, V0, 12);                       // 800256B0
-    addu(ctx, S6, V1, V0);                      // 800256B4 x3
+L_8002569C:
+    EP_BLOCK(8002569C, 7, 7);
+    mult(ctx, V0, S1);                          // 8002569C
+    lh(ctx, V1, SP, 0x20);                      // 800256A0 scr_x
+    mflo(ctx, V0);                              // 800256A4
+    sra(ctx, V0, V0, 12);                       // 800256A8
+    addu(ctx, S6, V1, V0);                      // 800256AC x3
     {
-        jal(ctx, 0x800256B8u);                  // 800256B8
-        addiu(ctx, A0, S0, 2048);               // 800256BC
+        jal(ctx, 0x800256B0u);                  // 800256B0
+        addiu(ctx, A0, S0, 2048);               // 800256B4
         EP_CALL(0x8002DEA8u);
     }
-L_800256C0:
-    EP_BLOCK(800256C0, 13, 13);
-    mult(ctx, V0, S1);                          // 800256C0
-    lh(ctx, V1, SP, 0x22);                      // 800256C4 scr_y
-    mflo(ctx, V0);                              // 800256C8
-    sra(ctx, V0, V0, 12);                       // 800256CC
-    addu(ctx, V0, V1, V0);                      // 800256D0 y3
-    sw(ctx, 0x800256D4u, V0, SP, 0x1C);         // 800256D4
-    sw(ctx, 0x800256D8u, S6, SP, 0x18);         // 800256D8 x3
-    sw(ctx, 0x800256DCu, S7, SP, 0x14);         // 800256DC y2
-    move(ctx, A0, S2);                          // 800256E0
-    move(ctx, A1, S3);                          // 800256E4
-    move(ctx, A2, S4);                          // 800256E8
+L_800256B8:
+    EP_BLOCK(800256B8, 13, 13);
+    mult(ctx, V0, S1);                          // 800256B8
+    lh(ctx, V1, SP, 0x22);                      // 800256BC scr_y
+    mflo(ctx, V0);                              // 800256C0
+    sra(ctx, V0, V0, 12);                       // 800256C4
+    addu(ctx, V0, V1, V0);                      // 800256C8 y3
+    sw(ctx, 0x800256CCu, V0, SP, 0x1C);         // 800256CC
+    sw(ctx, 0x800256D0u, S6, SP, 0x18);         // 800256D0 x3
+    sw(ctx, 0x800256D4u, S7, SP, 0x14);         // 800256D4 y2
+    move(ctx, A0, S2);                          // 800256D8
+    move(ctx, A1, S3);                          // 800256DC
+    move(ctx, A2, S4);                          // 800256E0
     {
-        jal(ctx, 0x800256ECu);                  // 800256EC four corners
-        move(ctx, A3, S5);                      // 800256F0
+        jal(ctx, 0x800256E4u);                  // 800256E4 four corners
+        move(ctx, A3, S5);                      // 800256E8
         EP_CALL(0x8001255Cu);
     }
-L_800256F4:
-    EP_BLOCK(800256F4, 5, 5);
-    addiu(ctx, A0, ZERO, 0x54);                 // 800256F4
-    addiu(ctx, A1, ZERO, 0x2E);                 // 800256F8
-    addiu(ctx, A2, ZERO, 0x2F);                 // 800256FC
+L_800256EC:
+    EP_BLOCK(800256EC, 5, 5);
+    addiu(ctx, A0, ZERO, 0x54);                 // 800256EC
+    addiu(ctx, A1, ZERO, 0x2E);                 // 800256F0
+    addiu(ctx, A2, ZERO, 0x2F);                 // 800256F4
     {
-        jal(ctx, 0x80025700u);                  // 80025700 texture rectangle (84, 46) 47 x 39
-        addiu(ctx, A3, ZERO, 0x27);             // 80025704
+        jal(ctx, 0x800256F8u);                  // 800256F8 texture rectangle (84, 46) 47 x 39
+        addiu(ctx, A3, ZERO, 0x27);             // 800256FC
         EP_CALL(0x80012624u);
     }
-L_80025708:
-    EP_BLOCK(80025708, 20, 20);
-    lw(ctx, V0, SP, 0xC0);                      // 80025708 life << 16
-    lw(ctx, V1, SP, 0xD0);                      // 8002570C (life >> 1) << 16
-    sra(ctx, A2, V0, 19);                       // 80025710 R = life >> 3
-    sra(ctx, A0, V0, 18);                       // 80025714 G = life >> 2
-    sll(ctx, A0, A0, 8);                        // 80025718
-    or_(ctx, A2, A2, A0);                       // 8002571C
-    sra(ctx, V1, V1, 16);                       // 80025720 B = life >> 1
-    sll(ctx, V1, V1, 16);                       // 80025724
-    or_(ctx, A2, A2, V1);                       // 80025728
-    addiu(ctx, A0, ZERO, 6);                    // 8002572C
-    addiu(ctx, A1, ZERO, 1);                    // 80025730
-    addiu(ctx, A3, ZERO, 0x2E);                 // 80025734
-    lw(ctx, V0, SP, 0x78);                      // 80025738 d >> 3
+L_80025700:
+    EP_BLOCK(80025700, 22, 22);
+    lw(ctx, V0, SP, 0xC0);                      // 80025700 life << 16
+    lw(ctx, V1, SP, 0xD0);                      // 80025704 (life >> 1) << 16
+    sra(ctx, A2, V0, 19);                       // 80025708 R = life >> 3
+    sra(ctx, A0, V0, 18);                       // 8002570C G = life >> 2
+    sll(ctx, A0, A0, 8);                        // 80025710
+    or_(ctx, A2, A2, A0);                       // 80025714
+    sra(ctx, V1, V1, 16);                       // 80025718 B = life >> 1
+    sll(ctx, V1, V1, 16);                       // 8002571C
+    or_(ctx, A2, A2, V1);                       // 80025720
+    addiu(ctx, A0, ZERO, 6);                    // 80025724
+    addiu(ctx, A1, ZERO, 1);                    // 80025728
+    addiu(ctx, A3, ZERO, 0x2E);                 // 8002572C
+    lw(ctx, V0, SP, 0x78);                      // 80025730 d >> 3
+    nop(ctx);                                   // 80025734
+    nop(ctx);                                   // 80025738
     nop(ctx);                                   // 8002573C
     nop(ctx);                                   // 80025740
     nop(ctx);                                   // 80025744
@@ -1906,49 +1951,49 @@ L_800257B0:
 L_800257B8:
     EP_BLOCK(800257B8, 6, 6);
     lh(ctx, A1, SP, 0x24);                      // 800257B8 d
-    nop(ctx);                                   // 800257BC
+    lui(ctx, V0, 0x1F80);                       // 800257BC
     sw(ctx, 0x800257C0u, A1, SP, 0x78);         // 800257C0 depth_word
-    slti(ctx, V0, A1, 101);                     // 800257C4
+    slti(ctx, V1, A1, 101);                     // 800257C4
     {
-        const bool t = bne(ctx, V0, ZERO);      // 800257C8 too near: not drawn
-        lui(ctx, V0, 0x1F80);                   // 800257CC
+        const bool t = bne(ctx, V1, ZERO);      // 800257C8 too near: not drawn
+        lh(ctx, V0, V0, 0xB4);                  // 800257CC
         EP_BR(t, 80025A3C, 0x800257D0u);
     }
 L_800257D0:
-    EP_BLOCK(800257D0, 6, 6);
-    lh(ctx, V0, V0, 0xB4);                      // 800257D0 ordering table length
-    nop(ctx);                                   // 800257D4
-    sll(ctx, V0, V0, 3);                        // 800257D8
-    slt(ctx, V0, A1, V0);                       // 800257DC
+    EP_BLOCK(800257D0, 5, 5);
+    nop(ctx);                                   // 800257D0
+    sll(ctx, V0, V0, 3);                        // 800257D4 ordering table length x factor
+    slt(ctx, V0, A1, V0);                       // 800257D8
     {
-        const bool t = beq(ctx, V0, ZERO);      // 800257E0 too far: not drawn
-        nop(ctx);                               // 800257E4
-        EP_BR(t, 80025A3C, 0x800257E8u);
+        const bool t = beq(ctx, V0, ZERO);      // 800257DC too far: not drawn
+        nop(ctx);                               // 800257E0
+        EP_BR(t, 80025A3C, 0x800257E4u);
     }
-L_800257E8:
-    EP_BLOCK(800257E8, 25, 25);
-    lh(ctx, T2, FP, -0x0A);                     // 800257E8 life
-    lh(ctx, V1, FP, -0x02);                     // 800257EC param_c
-    sra(ctx, V0, T2, 1);                        // 800257F0
-    addiu(ctx, V0, V0, 40);                     // 800257F4
-    mult(ctx, V0, V1);                          // 800257F8
-    mflo(ctx, V0);                              // 800257FC
-    lui(ctx, A0, 0x51EB);                       // 80025800
-    ori(ctx, A0, A0, 0x851F);                   // 80025804
-    mult(ctx, V0, A0);                          // 80025808 / 100
-    sra(ctx, V1, V0, 31);                       // 8002580C
-    mfhi(ctx, A0);                              // 80025810
-    sra(ctx, A0, A0, 5);                        // 80025814
-    subu(ctx, A0, A0, V1);                      // 80025818
-    lh(ctx, V1, GP, 0x140);                     // 8002581C P
-    lh(ctx, A1, SP, 0x24);                      // 80025820 d
-    mult(ctx, A0, V1);                          // 80025824
-    mflo(ctx, V0);                              // 80025828
-    sw(ctx, 0x8002582Cu, T2, SP, 0x80);         // 8002582C life
-    sll(ctx, V1, T2, 16);                       // 80025830
-    sw(ctx, 0x80025834u, V1, SP, 0xD8);         // 80025834 life << 16
-    sra(ctx, V1, T2, 1);                        // 80025838
-    sw(ctx, 0x8002583Cu, V1, SP, 0xE0);         // 8002583C life >> 1
+L_800257E4:
+    EP_BLOCK(800257E4, 26, 26);
+    lh(ctx, T2, FP, -0x0A);                     // 800257E4 life
+    lh(ctx, V1, FP, -0x02);                     // 800257E8 param_c
+    sra(ctx, V0, T2, 1);                        // 800257EC
+    addiu(ctx, V0, V0, 40);                     // 800257F0
+    mult(ctx, V0, V1);                          // 800257F4
+    mflo(ctx, V0);                              // 800257F8
+    lui(ctx, A0, 0x51EB);                       // 800257FC
+    ori(ctx, A0, A0, 0x851F);                   // 80025800
+    mult(ctx, V0, A0);                          // 80025804 / 100
+    sra(ctx, V1, V0, 31);                       // 80025808
+    mfhi(ctx, A0);                              // 8002580C
+    sra(ctx, A0, A0, 5);                        // 80025810
+    subu(ctx, A0, A0, V1);                      // 80025814
+    lh(ctx, V1, GP, 0x140);                     // 80025818 P
+    lh(ctx, A1, SP, 0x24);                      // 8002581C d
+    mult(ctx, A0, V1);                          // 80025820
+    mflo(ctx, V0);                              // 80025824
+    sw(ctx, 0x80025828u, T2, SP, 0x80);         // 80025828 life
+    sll(ctx, V1, T2, 16);                       // 8002582C
+    sw(ctx, 0x80025830u, V1, SP, 0xD8);         // 80025830 life << 16
+    sra(ctx, V1, T2, 1);                        // 80025834
+    sw(ctx, 0x80025838u, V1, SP, 0xE0);         // 80025838 life >> 1
+    nop(ctx);                                   // 8002583C
     div(ctx, V0, A1);                           // 80025840 q = t / d
     {
         const bool t = bne(ctx, A1, ZERO);      // 80025844
@@ -4634,41 +4679,45 @@ PSX_GAME_ROUTINE(80024A14, 0x868) {
         PSX_RESUME_IN_BODY(80024C0C);
         PSX_RESUME_IN_BODY(80024C24);
         PSX_RESUME_IN_BODY(80024C4C);
-        PSX_RESUME_IN_BODY(80024C64);
+        PSX_RESUME_IN_BODY(80024C60);
+        PSX_RESUME_IN_BODY(80024C78);
         PSX_RESUME_IN_BODY(80024C7C);
-        PSX_RESUME_IN_BODY(80024C80);
-        PSX_RESUME_IN_BODY(80024C8C);
+        PSX_RESUME_IN_BODY(80024C88);
+        PSX_RESUME_IN_BODY(80024C90);
         PSX_RESUME_IN_BODY(80024C94);
-        PSX_RESUME_IN_BODY(80024C98);
+        PSX_RESUME_IN_BODY(80024CB8);
         PSX_RESUME_IN_BODY(80024CBC);
-        PSX_RESUME_IN_BODY(80024CC0);
-        PSX_RESUME_IN_BODY(80024CCC);
+        PSX_RESUME_IN_BODY(80024CC8);
+        PSX_RESUME_IN_BODY(80024CD0);
         PSX_RESUME_IN_BODY(80024CD4);
-        PSX_RESUME_IN_BODY(80024CD8);
         PSX_RESUME_IN_BODY(80024CF0);
         PSX_RESUME_IN_BODY(80024D00);
-        PSX_RESUME_IN_BODY(80024D0C);
+        PSX_RESUME_IN_BODY(80024D08);
         PSX_RESUME_IN_BODY(80024D10);
-        PSX_RESUME_IN_BODY(80024D50);
-        PSX_RESUME_IN_BODY(80024D70);
+        PSX_RESUME_IN_BODY(80024D18);
+        PSX_RESUME_IN_BODY(80024D1C);
+        PSX_RESUME_IN_BODY(80024D5C);
+        PSX_RESUME_IN_BODY(80024D7C);
+        PSX_RESUME_IN_BODY(80024E14);
         PSX_RESUME_IN_BODY(80024E30);
         PSX_RESUME_IN_BODY(80024E48);
         PSX_RESUME_IN_BODY(80024E5C);
         PSX_RESUME_IN_BODY(80024E74);
         PSX_RESUME_IN_BODY(80024E8C);
-        PSX_RESUME_IN_BODY(80024EA4);
+        PSX_RESUME_IN_BODY(80024EA0);
+        PSX_RESUME_IN_BODY(80024EB8);
         PSX_RESUME_IN_BODY(80024EBC);
-        PSX_RESUME_IN_BODY(80024EC0);
-        PSX_RESUME_IN_BODY(80024ECC);
+        PSX_RESUME_IN_BODY(80024EC8);
+        PSX_RESUME_IN_BODY(80024ED0);
         PSX_RESUME_IN_BODY(80024ED4);
-        PSX_RESUME_IN_BODY(80024ED8);
+        PSX_RESUME_IN_BODY(80024EF8);
         PSX_RESUME_IN_BODY(80024EFC);
-        PSX_RESUME_IN_BODY(80024F00);
-        PSX_RESUME_IN_BODY(80024F0C);
+        PSX_RESUME_IN_BODY(80024F08);
+        PSX_RESUME_IN_BODY(80024F10);
         PSX_RESUME_IN_BODY(80024F14);
-        PSX_RESUME_IN_BODY(80024F18);
-        PSX_RESUME_IN_BODY(80024F44);
-        PSX_RESUME_IN_BODY(80024F64);
+        PSX_RESUME_IN_BODY(80024F40);
+        PSX_RESUME_IN_BODY(80024F5C);
+        PSX_RESUME_IN_BODY(80024F7C);
         PSX_RESUME_IN_BODY(80024F84);
         PSX_RESUME_IN_BODY(80024F90);
         PSX_RESUME_IN_BODY(80024FA0);
@@ -4677,30 +4726,32 @@ PSX_GAME_ROUTINE(80024A14, 0x868) {
         PSX_RESUME_IN_BODY(80025000);
         PSX_RESUME_IN_BODY(80025018);
         PSX_RESUME_IN_BODY(80025030);
-        PSX_RESUME_IN_BODY(80025048);
+        PSX_RESUME_IN_BODY(80025044);
+        PSX_RESUME_IN_BODY(8002505C);
         PSX_RESUME_IN_BODY(80025060);
-        PSX_RESUME_IN_BODY(80025064);
-        PSX_RESUME_IN_BODY(80025070);
+        PSX_RESUME_IN_BODY(8002506C);
+        PSX_RESUME_IN_BODY(80025074);
         PSX_RESUME_IN_BODY(80025078);
-        PSX_RESUME_IN_BODY(8002507C);
+        PSX_RESUME_IN_BODY(8002509C);
         PSX_RESUME_IN_BODY(800250A0);
-        PSX_RESUME_IN_BODY(800250A4);
-        PSX_RESUME_IN_BODY(800250B0);
+        PSX_RESUME_IN_BODY(800250AC);
+        PSX_RESUME_IN_BODY(800250B4);
         PSX_RESUME_IN_BODY(800250B8);
-        PSX_RESUME_IN_BODY(800250BC);
+        PSX_RESUME_IN_BODY(800250D4);
         PSX_RESUME_IN_BODY(800250D8);
-        PSX_RESUME_IN_BODY(800250DC);
-        PSX_RESUME_IN_BODY(800250FC);
-        PSX_RESUME_IN_BODY(80025124);
-        PSX_RESUME_IN_BODY(80025148);
-        PSX_RESUME_IN_BODY(80025158);
+        PSX_RESUME_IN_BODY(800250F8);
+        PSX_RESUME_IN_BODY(80025120);
+        PSX_RESUME_IN_BODY(80025144);
+        PSX_RESUME_IN_BODY(80025154);
+        PSX_RESUME_IN_BODY(800251A4);
+        PSX_RESUME_IN_BODY(800251AC);
         PSX_RESUME_IN_BODY(800251B0);
-        PSX_RESUME_IN_BODY(800251B4);
+        PSX_RESUME_IN_BODY(800251B8);
         PSX_RESUME_IN_BODY(800251D4);
         PSX_RESUME_IN_BODY(800251EC);
         PSX_RESUME_IN_BODY(80025200);
         PSX_RESUME_IN_BODY(80025218);
-        PSX_RESUME_IN_BODY(80025238);
+        PSX_RESUME_IN_BODY(8002523C);
         PSX_RESUME_IN_BODY(80025250);
         PSX_RESUME_DEFAULT(80024A14);
     }
@@ -4746,24 +4797,25 @@ PSX_GAME_ROUTINE(80025350, 0x460) {
         PSX_RESUME_AT(800254CC);
         PSX_RESUME_AT(800254E4);
         PSX_RESUME_AT(800254FC);
-        PSX_RESUME_AT(80025514);
+        PSX_RESUME_AT(80025510);
+        PSX_RESUME_AT(80025578);
         PSX_RESUME_AT(8002557C);
-        PSX_RESUME_AT(80025580);
-        PSX_RESUME_AT(8002558C);
+        PSX_RESUME_AT(80025588);
+        PSX_RESUME_AT(80025590);
         PSX_RESUME_AT(80025594);
-        PSX_RESUME_AT(80025598);
-        PSX_RESUME_AT(800255AC);
-        PSX_RESUME_AT(800255BC);
-        PSX_RESUME_AT(800255F8);
-        PSX_RESUME_AT(80025614);
-        PSX_RESUME_AT(80025630);
-        PSX_RESUME_AT(8002564C);
-        PSX_RESUME_AT(80025668);
-        PSX_RESUME_AT(80025684);
-        PSX_RESUME_AT(800256A4);
-        PSX_RESUME_AT(800256C0);
-        PSX_RESUME_AT(800256F4);
-        PSX_RESUME_AT(80025708);
+        PSX_RESUME_AT(800255A8);
+        PSX_RESUME_AT(800255B0);
+        PSX_RESUME_AT(800255B4);
+        PSX_RESUME_AT(800255F0);
+        PSX_RESUME_AT(8002560C);
+        PSX_RESUME_AT(80025628);
+        PSX_RESUME_AT(80025644);
+        PSX_RESUME_AT(80025660);
+        PSX_RESUME_AT(8002567C);
+        PSX_RESUME_AT(8002569C);
+        PSX_RESUME_AT(800256B8);
+        PSX_RESUME_AT(800256EC);
+        PSX_RESUME_AT(80025700);
         PSX_RESUME_AT(8002576C);
         PSX_RESUME_AT(80025784);
         PSX_RESUME_AT(80025798);
@@ -4788,7 +4840,7 @@ PSX_GAME_ROUTINE(800257B8, 0xE0) {
     u32 at = 0x800257B8u;
     PSX_GAME_ENTRY(800257B8) {
         PSX_RESUME_AT(800257D0);
-        PSX_RESUME_AT(800257E8);
+        PSX_RESUME_AT(800257E4);
         PSX_RESUME_AT(8002584C);
         PSX_RESUME_AT(80025850);
         PSX_RESUME_AT(8002585C);
@@ -5148,41 +5200,45 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
         PSX_RESUME_AT(80024C0C);
         PSX_RESUME_AT(80024C24);
         PSX_RESUME_AT(80024C4C);
-        PSX_RESUME_AT(80024C64);
+        PSX_RESUME_AT(80024C60);
+        PSX_RESUME_AT(80024C78);
         PSX_RESUME_AT(80024C7C);
-        PSX_RESUME_AT(80024C80);
-        PSX_RESUME_AT(80024C8C);
+        PSX_RESUME_AT(80024C88);
+        PSX_RESUME_AT(80024C90);
         PSX_RESUME_AT(80024C94);
-        PSX_RESUME_AT(80024C98);
+        PSX_RESUME_AT(80024CB8);
         PSX_RESUME_AT(80024CBC);
-        PSX_RESUME_AT(80024CC0);
-        PSX_RESUME_AT(80024CCC);
+        PSX_RESUME_AT(80024CC8);
+        PSX_RESUME_AT(80024CD0);
         PSX_RESUME_AT(80024CD4);
-        PSX_RESUME_AT(80024CD8);
         PSX_RESUME_AT(80024CF0);
         PSX_RESUME_AT(80024D00);
-        PSX_RESUME_AT(80024D0C);
+        PSX_RESUME_AT(80024D08);
         PSX_RESUME_AT(80024D10);
-        PSX_RESUME_AT(80024D50);
-        PSX_RESUME_AT(80024D70);
+        PSX_RESUME_AT(80024D18);
+        PSX_RESUME_AT(80024D1C);
+        PSX_RESUME_AT(80024D5C);
+        PSX_RESUME_AT(80024D7C);
+        PSX_RESUME_AT(80024E14);
         PSX_RESUME_AT(80024E30);
         PSX_RESUME_AT(80024E48);
         PSX_RESUME_AT(80024E5C);
         PSX_RESUME_AT(80024E74);
         PSX_RESUME_AT(80024E8C);
-        PSX_RESUME_AT(80024EA4);
+        PSX_RESUME_AT(80024EA0);
+        PSX_RESUME_AT(80024EB8);
         PSX_RESUME_AT(80024EBC);
-        PSX_RESUME_AT(80024EC0);
-        PSX_RESUME_AT(80024ECC);
+        PSX_RESUME_AT(80024EC8);
+        PSX_RESUME_AT(80024ED0);
         PSX_RESUME_AT(80024ED4);
-        PSX_RESUME_AT(80024ED8);
+        PSX_RESUME_AT(80024EF8);
         PSX_RESUME_AT(80024EFC);
-        PSX_RESUME_AT(80024F00);
-        PSX_RESUME_AT(80024F0C);
+        PSX_RESUME_AT(80024F08);
+        PSX_RESUME_AT(80024F10);
         PSX_RESUME_AT(80024F14);
-        PSX_RESUME_AT(80024F18);
-        PSX_RESUME_AT(80024F44);
-        PSX_RESUME_AT(80024F64);
+        PSX_RESUME_AT(80024F40);
+        PSX_RESUME_AT(80024F5C);
+        PSX_RESUME_AT(80024F7C);
         PSX_RESUME_AT(80024F84);
         PSX_RESUME_AT(80024F90);
         PSX_RESUME_AT(80024FA0);
@@ -5191,30 +5247,32 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
         PSX_RESUME_AT(80025000);
         PSX_RESUME_AT(80025018);
         PSX_RESUME_AT(80025030);
-        PSX_RESUME_AT(80025048);
+        PSX_RESUME_AT(80025044);
+        PSX_RESUME_AT(8002505C);
         PSX_RESUME_AT(80025060);
-        PSX_RESUME_AT(80025064);
-        PSX_RESUME_AT(80025070);
+        PSX_RESUME_AT(8002506C);
+        PSX_RESUME_AT(80025074);
         PSX_RESUME_AT(80025078);
-        PSX_RESUME_AT(8002507C);
+        PSX_RESUME_AT(8002509C);
         PSX_RESUME_AT(800250A0);
-        PSX_RESUME_AT(800250A4);
-        PSX_RESUME_AT(800250B0);
+        PSX_RESUME_AT(800250AC);
+        PSX_RESUME_AT(800250B4);
         PSX_RESUME_AT(800250B8);
-        PSX_RESUME_AT(800250BC);
+        PSX_RESUME_AT(800250D4);
         PSX_RESUME_AT(800250D8);
-        PSX_RESUME_AT(800250DC);
-        PSX_RESUME_AT(800250FC);
-        PSX_RESUME_AT(80025124);
-        PSX_RESUME_AT(80025148);
-        PSX_RESUME_AT(80025158);
+        PSX_RESUME_AT(800250F8);
+        PSX_RESUME_AT(80025120);
+        PSX_RESUME_AT(80025144);
+        PSX_RESUME_AT(80025154);
+        PSX_RESUME_AT(800251A4);
+        PSX_RESUME_AT(800251AC);
         PSX_RESUME_AT(800251B0);
-        PSX_RESUME_AT(800251B4);
+        PSX_RESUME_AT(800251B8);
         PSX_RESUME_AT(800251D4);
         PSX_RESUME_AT(800251EC);
         PSX_RESUME_AT(80025200);
         PSX_RESUME_AT(80025218);
-        PSX_RESUME_AT(80025238);
+        PSX_RESUME_AT(8002523C);
         PSX_RESUME_AT(80025250);
         PSX_RESUME_AT(800252B0);
         PSX_RESUME_AT(800252B4);
@@ -5238,31 +5296,32 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
         PSX_RESUME_AT(800254CC);
         PSX_RESUME_AT(800254E4);
         PSX_RESUME_AT(800254FC);
-        PSX_RESUME_AT(80025514);
+        PSX_RESUME_AT(80025510);
+        PSX_RESUME_AT(80025578);
         PSX_RESUME_AT(8002557C);
-        PSX_RESUME_AT(80025580);
-        PSX_RESUME_AT(8002558C);
+        PSX_RESUME_AT(80025588);
+        PSX_RESUME_AT(80025590);
         PSX_RESUME_AT(80025594);
-        PSX_RESUME_AT(80025598);
-        PSX_RESUME_AT(800255AC);
-        PSX_RESUME_AT(800255BC);
-        PSX_RESUME_AT(800255F8);
-        PSX_RESUME_AT(80025614);
-        PSX_RESUME_AT(80025630);
-        PSX_RESUME_AT(8002564C);
-        PSX_RESUME_AT(80025668);
-        PSX_RESUME_AT(80025684);
-        PSX_RESUME_AT(800256A4);
-        PSX_RESUME_AT(800256C0);
-        PSX_RESUME_AT(800256F4);
-        PSX_RESUME_AT(80025708);
+        PSX_RESUME_AT(800255A8);
+        PSX_RESUME_AT(800255B0);
+        PSX_RESUME_AT(800255B4);
+        PSX_RESUME_AT(800255F0);
+        PSX_RESUME_AT(8002560C);
+        PSX_RESUME_AT(80025628);
+        PSX_RESUME_AT(80025644);
+        PSX_RESUME_AT(80025660);
+        PSX_RESUME_AT(8002567C);
+        PSX_RESUME_AT(8002569C);
+        PSX_RESUME_AT(800256B8);
+        PSX_RESUME_AT(800256EC);
+        PSX_RESUME_AT(80025700);
         PSX_RESUME_AT(8002576C);
         PSX_RESUME_AT(80025784);
         PSX_RESUME_AT(80025798);
         PSX_RESUME_AT(800257B0);
         PSX_RESUME_AT(800257B8);
         PSX_RESUME_AT(800257D0);
-        PSX_RESUME_AT(800257E8);
+        PSX_RESUME_AT(800257E4);
         PSX_RESUME_AT(8002584C);
         PSX_RESUME_AT(80025850);
         PSX_RESUME_AT(8002585C);
