@@ -748,6 +748,28 @@ TEST_F(Fragment, GroundAndPause) {
     }
 }
 
+// Where a pass resumes: after the swaying quad's random draw (return
+// 0x80024CF0) the row of section A runs the body through the first entry's
+// stub, which records 0x80024BCC; after the fragment's rotation builder
+// (0x80026D94) the section function goes on without a stub.
+TEST_F(Fragment, ResumptionsAfterCalls) {
+    world();
+    play(kRand, [this](GameMachine&) { ctx.gpr[2] = 0; });
+    u32 seen = 0;
+    play(kPoints, [&](GameMachine&) { seen = g_psx_last_fn_entry; });
+    frame(100, 80, 756, 50, 1);
+    call(0x80024BCCu);
+    EXPECT_EQ(seen, 0x80024BCCu);
+    ASSERT_EQ(of(kPoints).size(), 1u);
+    setup(0, -50, 800, 100, 0, 0, 1, 0);
+    g_psx_last_fn_entry = 0;
+    play(kPoints, [&](GameMachine&) { seen = g_psx_last_fn_entry; });
+    call(0x80026D24u);
+    ASSERT_EQ(of(kPoints).size(), 1u);
+    EXPECT_EQ(seen, 0x80026D24u) << "no stub ran between the entry and the points call";
+    EXPECT_EQ(g_psx_last_fn_entry, 0x80027134u) << "the pass came back through the next-slot entry (the body ran the epilogue)";
+}
+
 // The rotating-quad update step: pos_y += param_b once per pass, life -=
 // param_a x frame step; nothing while paused.
 TEST_F(EffectRing, UpdateStep) {
