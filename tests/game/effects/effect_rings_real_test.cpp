@@ -1,11 +1,12 @@
 // The effect pass on the emulated GPU: the game's library set up, the stand-in
 // executable's texture 6 uploaded by the game's texture load (its 8-bit image
-// at VRAM (640, 0), its palette at (0, 480)), one kind-30 effect spawned by the
-// effect spawner, then ten passes, each drawn into its own 128 x 128 tile of
-// a 640 x 256 area (the screen offset moved per pass), its ordering table
-// sent to the software rasteriser. The area is compared with the golden image
-// tests/fixtures/gpu/effect_rings_ten_passes.vram (PNG beside it), which only
-// ./build/tests/game/game_effects_golden_update writes.
+// at VRAM (640, 0), its palette at (0, 480); texture slots 6 and 7 name it).
+// One pass over ten planted records, one per kind-table entry, each in its
+// own 128 x 128 tile; and one kind-30 effect spawned by the effect spawner,
+// then ten passes, each drawn into its own tile (the screen offset moved per
+// pass). The ordering tables go to the software rasteriser, and each 640 x
+// 256 area is compared with its golden image in tests/fixtures/gpu/ (PNG
+// beside it), which only ./build/tests/game/game_effects_golden_update writes.
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
@@ -47,8 +48,10 @@ protected:
         // Texture 6: the 256 x 256 8-bit image and its 256-colour palette.
         const u32 tpage = run(kTexture, {kBlock + 0x208, 1, 0, 640}, {0, 256, 256}) & 0xFFFF;
         run(kTexture, {kBlock + 8, 2, 0, 0}, {480, 256, 1});
-        poke16(0x8007BBA8u + 12, tpage);
-        poke16(0x80084F90u + 12, 480u << 6);
+        for (u32 slot : {6u, 7u}) {
+            poke16(0x8007BBA8u + 2 * slot, tpage);
+            poke16(0x80084F90u + 2 * slot, 480u << 6);
+        }
         // The view: eye at the origin, no turn; projection distance 256.
         ctx.cop0[12] |= 0x40000000u;
         ctx.gpr[28] = 0x8007B888u;
@@ -119,6 +122,61 @@ TEST_F(EffectsOnGpu, KindThirtyOverTenPasses) {
     for (int y = 0; y < kAreaH; ++y)
         for (int x = 0; x < kAreaW; ++x) area.push_back(px(x, y));
     golden_check("effect_rings_ten_passes", kAreaW, kAreaH, area);
+}
+
+// One pass, one record per kind-table entry: kinds 1-3 (the quads of section
+// A), 4-6 (the rotating quads), 7 and 30 (the ring kinds), 8 (the rotated-corner
+// quad) and 9 (no per-frame work).
+TEST_F(EffectsOnGpu, OnePassOverEveryEntry) {
+    set_up();
+    struct Plant {
+        u32 kind;
+        s32 z, life, p0, p1, p2, p3;
+    };
+    const Plant plants[10] = {
+        {1, 900, 100, 0, 0, 0, 0},    {2, 1600, 100, 0, 0, 5, 0},  {3, 1600, 100, 1, 0, 9, 0},
+        {6, 800, 100, 1, -3, 0, 100}, {4, 800, 80, 1, -3, 0, 100}, {5, 800, 200, 1, -3, 0, 100},
+        {7, 6000, 40, 0, 0, 0, 0},    {30, 2400, 40, 0, 0, 0, 0},  {8, 800, 100, 0x200, -20, 4, 1},
+        {9, 800, 100, 0, 0, 0, 0},
+    };
+    gte_write_ctrl(&ctx, 24, 320u << 16);
+    gte_write_ctrl(&ctx, 25, 128u << 16);
+    poke32(0x8007B9D0u, 37);
+    for (u32 i = 0; i < 10; ++i) {
+        const Plant& p = plants[i];
+        const s32 sx = 64 + 128 * (s32)(i % 5), sy = 64 + 128 * (s32)(i / 5);
+        const u32 a = kSlot + 24 * i;
+        poke32(a, (u32)((sx - 320) * p.z / 256));
+        poke32(a + 4, (u32)((sy - 128) * p.z / 256));
+        poke32(a + 8, (u32)p.z);
+        poke16(a + 0x0C, (u32)p.life);
+        // The swaying quad draws about the screen point in its record.
+        poke16(a + 0x0E, (u32)(p.kind == 1 ? sx : p.p0));
+        poke16(a + 0x10, (u32)(p.kind == 1 ? sy : p.p1));
+        poke16(a + 0x12, (u32)p.p2);
+        poke16(a + 0x14, (u32)p.p3);
+        poke16(a + 0x16, p.kind);
+    }
+    pass(320, 128);
+    // Nine records drew (the last kind has no per-frame work): one packet
+    // each, four for each ring kind.
+    EXPECT_EQ(ctx.read32(0x1F800060u), kPackets + (7 + 2 * 4) * 0x34);
+    for (u32 i = 0; i < 10; ++i) {
+        const u32 tx = kTile * (i % 5), ty = kTile * (i / 5);
+        u32 n = 0;
+        for (u32 y = ty; y < ty + kTile; ++y)
+            for (u32 x = tx; x < tx + kTile; ++x) n += px(x, y) != 0;
+        if (i == 9)
+            EXPECT_EQ(n, 0u) << "kind 9 draws nothing";
+        else
+            EXPECT_GT(n, 20u) << "record " << i << " (kind " << plants[i].kind << ")";
+    }
+    EXPECT_EQ((s16)half(kSlot + 24 * 9 + 0x0C), 100) << "kind 9 keeps its state";
+    EXPECT_EQ((s16)half(kSlot + 24 * 7 + 0x0C), 39) << "the ring kind lost one life";
+    std::vector<u16> area;
+    for (int y = 0; y < kAreaH; ++y)
+        for (int x = 0; x < kAreaW; ++x) area.push_back(px(x, y));
+    golden_check("effect_pass_every_entry", kAreaW, kAreaH, area);
 }
 
 }  // namespace
