@@ -13,11 +13,11 @@
 // the body's blocks, and at 0x80027130, where the body starts a block at the
 // next-slot ending one word in.
 //
-// Translated: the entry part, the slot head with the kind dispatch, the three
-// quad handlers of section A, the three rotating quads with the kill ending,
-// their link call and update step, both ring kinds (0x80025A80 and
-// 0x800263D0, four layers each) with the ring link ending, the rotated-corner
-// quad (0x80026D24), the free ending, loop step and epilogue.
+// In guest order: the entry part, the slot head with the kind dispatch, the
+// three quads of section A, the three rotating quads with the kill ending,
+// their link call and update step, the two ring kinds (0x80025A80 and
+// 0x800263D0, four layers each) and their ring link ending, the
+// rotated-corner quad (0x80026D24), the free ending, loop step and epilogue.
 //
 // Frame words: +0x20/+0x22 scr_x/scr_y, +0x24 scr_z, +0x28 vertex, +0x60 rel,
 // +0x78 depth_word, +0x80 grey level, +0x88 slot index, +0x90 slot address,

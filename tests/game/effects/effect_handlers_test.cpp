@@ -882,6 +882,15 @@ TEST_F(EffectRing, SlotHead) {
     EXPECT_EQ(bytes_at(kTable + 24 * 4, 48), keep4) << "kinds 0x8000 and 0x8055 keep every field";
     EXPECT_TRUE(calls.empty());
 
+    // All 40 spent: the pass runs in the section functions only, never in
+    // the body (whose entries record their address).
+    world();
+    view(0, 0, 0);
+    for (u32 i = 0; i < 40; ++i) slot(i, 0, 0, 0, 0, 0x0001);
+    pass();
+    EXPECT_EQ(g_psx_last_fn_entry, 0x80027168u);
+    for (u32 i = 0; i < 40; ++i) EXPECT_EQ(half(kTable + 24 * i + 0x16), 0xFFFFu) << i;
+
     // A full buffer: spent slots before the first live one are freed, the
     // rest of the table waits.
     world(0);
