@@ -352,6 +352,60 @@ TEST_F(EffectRing, EveryBlockEnd) {
         }
 }
 
+// A whole pass over records of several kinds, left at every block end and
+// resumed through the rows of the continuation, ends the same.
+TEST_F(EffectRing, WholePassEveryBlockEnd) {
+    auto setup = [&] {
+        world();
+        poke32(0x8007BB7Cu, kView);
+        const u32 identity[5] = {0x1000u, 0, 0x1000u, 0, 0x1000u};
+        for (u32 i = 0; i < 5; ++i) {
+            poke32(kView + 0x3C + 4 * i, identity[i]);
+            poke32(0x8007BE00u + 4 * i, identity[i]);
+        }
+        gte_write_ctrl(&ctx, 24, 184u << 16);
+        gte_write_ctrl(&ctx, 25, 120u << 16);
+        gte_write_ctrl(&ctx, 26, 256);
+        poke32(0x8007B9FCu, 1);
+        play(kRand, [this](GameMachine&) { ctx.gpr[2] = 2; });
+        for (u32 i = 0; i < 40; ++i) poke16(kTable + 24 * i + 0x0C, 0);
+        const u32 kinds[] = {1, 2, 3, 6, 7, 8, 30, 0x8000, 9};
+        for (u32 i = 0; i < 9; ++i) {
+            const u32 a = kTable + 24 * (3 * i + 1);
+            poke32(a, (u32)(20 * (s32)i - 80));
+            poke32(a + 4, (u32)-30);
+            poke32(a + 8, 600 + 100 * i);
+            poke16(a + 0x0C, 30);
+            poke16(a + 0x0E, 150);
+            poke16(a + 0x10, 100);
+            poke16(a + 0x12, 3);
+            poke16(a + 0x14, 80);
+            poke16(a + 0x16, kinds[i]);
+        }
+    };
+    auto result = [&] {
+        std::ostringstream o;
+        o << std::hex << ctx.read32(0x1F800060u);
+        for (u32 a = kTable; a < kTable + 40 * 24; a += 4) o << ',' << ram32(a);
+        for (u32 a = kPackets; a < kPackets + 20 * 0x34; a += 4) o << ',' << ram32(a);
+        for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u}) o << ',' << ctx.gpr[r];
+        return o.str();
+    };
+    const u32 n = every_block_end(
+        "pass", setup,
+        [&] {
+            ctx.gpr[29] = 0x801FFF00u;
+            call(0x8002497Cu);
+        },
+        result);
+    EXPECT_GT(n, 300u);
+    // The pass drew several quads.
+    setup();
+    ctx.gpr[29] = 0x801FFF00u;
+    call(0x8002497Cu);
+    EXPECT_GE(ctx.read32(0x1F800060u), kPackets + 6 * 0x34);
+}
+
 // The body started at a resume word runs the same guest code as the section
 // function that owns the address: both end at the same guest call (or, past
 // the last slot, at the pass's return) with the same state.
