@@ -98,8 +98,6 @@ namespace {
         }                                                                  \
     } while (0)
 
-constexpr u32 kBodyStart = 0x80024A14u, kBodyEnd = 0x8002719Cu;
-
 // The pass's code from 0x80024A14, started at the block `at`, kept within
 // lo..hi (a section function's range, or the body's).
 void pass_run(CPUState* ctx, u32 at, bool body, u32 lo, u32 hi) {
