@@ -54,7 +54,7 @@ const Ring kRings[] = {
     {"second", 0x800263D0u, {0, 0, 3, 2}, 2, 2, 4, {200, 300, 350, 250}, {100, 50, 100, 40}},
 };
 
-class EffectRing : public GameMachine {
+class EffectHandlers : public GameMachine {
 protected:
     void poke16(u32 a, u32 v) { poke_bytes(a, {(u8)v, (u8)(v >> 8)}); }
     u32 half(u32 a) const { return ram8(a) | (u32)ram8(a + 1) << 8; }
@@ -112,7 +112,7 @@ protected:
 
 // Lives after the decrement: the grey levels, modes and depths of the layers
 // drawn (layers 2 and 3 only from 9 on), one packet each.
-TEST_F(EffectRing, LayersByLife) {
+TEST_F(EffectHandlers, LayersByLife) {
     struct Case {
         s32 life_in;
         bool paused;
@@ -155,7 +155,7 @@ TEST_F(EffectRing, LayersByLife) {
 
 // Each layer's angle: the cosine call after its pulse (layers 1-3 q, q + 0x400,
 // 0x800 - q; layer 4 0x800 - q), with q = 4096 L / 360 truncated.
-TEST_F(EffectRing, LayerAngles) {
+TEST_F(EffectHandlers, LayerAngles) {
     struct Case {
         s32 life;  // after the decrement
         std::vector<u32> want;
@@ -203,7 +203,7 @@ TEST_F(EffectRing, LayerAngles) {
 // At the full pulse (L = 128, cosine 4096) with z' = 100 and H = 256 each
 // layer's radius is (K + B) x 256 / 100 (second ring: layer 1 768, layer 4
 // 742 at depth 27).
-TEST_F(EffectRing, RadiusAndDepth) {
+TEST_F(EffectHandlers, RadiusAndDepth) {
     for (const Ring& k : kRings) {
         world();
         frame(150, 120, 160, 129);
@@ -243,7 +243,7 @@ TEST_F(EffectRing, RadiusAndDepth) {
 
 // life 16 after the decrement: layer 4's grey level 64 gives the colour word
 // 0x2E404040.
-TEST_F(EffectRing, FourthLayerColourWord) {
+TEST_F(EffectHandlers, FourthLayerColourWord) {
     world();
     frame(100, 80, 400, 17);
     call(0x800263D0u);
@@ -254,7 +254,7 @@ TEST_F(EffectRing, FourthLayerColourWord) {
 
 // Gates: the first that holds sends the slot on with nothing drawn; life has
 // fallen already and the slot stays alive.
-TEST_F(EffectRing, Gates) {
+TEST_F(EffectHandlers, Gates) {
     struct Case {
         s32 x, y, z;
         u32 room;
@@ -282,7 +282,7 @@ TEST_F(EffectRing, Gates) {
 
 // A buffer that fills after a layer stops the slot's drawing: room for one
 // packet draws layer 1 only, for three layers 1-3.
-TEST_F(EffectRing, BufferFillsBetweenLayers) {
+TEST_F(EffectHandlers, BufferFillsBetweenLayers) {
     for (const Ring& k : kRings)
     for (u32 room : {1u, 2u, 3u}) {
         world(room);
@@ -295,7 +295,7 @@ TEST_F(EffectRing, BufferFillsBetweenLayers) {
 
 // Left at every block end and resumed through the rows of the continuation
 // (section functions and the body), a handler turn ends the same.
-TEST_F(EffectRing, EveryBlockEnd) {
+TEST_F(EffectHandlers, EveryBlockEnd) {
     auto snapshot = [&] {
         std::ostringstream o;
         o << std::hex;
@@ -354,7 +354,7 @@ TEST_F(EffectRing, EveryBlockEnd) {
 
 // A whole pass over records of several kinds, left at every block end and
 // resumed through the rows of the continuation, ends the same.
-TEST_F(EffectRing, WholePassEveryBlockEnd) {
+TEST_F(EffectHandlers, WholePassEveryBlockEnd) {
     auto setup = [&] {
         world();
         poke32(0x8007BB7Cu, kView);
@@ -409,7 +409,7 @@ TEST_F(EffectRing, WholePassEveryBlockEnd) {
 // The body started at a resume word runs the same guest code as the section
 // function that owns the address: both end at the same guest call (or, past
 // the last slot, at the pass's return) with the same state.
-TEST_F(EffectRing, BodyAndSectionFunctionsAgree) {
+TEST_F(EffectHandlers, BodyAndSectionFunctionsAgree) {
     auto state = [&] {
         std::ostringstream o;
         o << std::hex << ctx.pc;
@@ -451,7 +451,7 @@ TEST_F(EffectRing, BodyAndSectionFunctionsAgree) {
 
 // Section A's quads: the depth window, the size by perspective, the
 // rectangle's placement, texture frame and finishing call.
-TEST_F(EffectRing, StandingQuads) {
+TEST_F(EffectHandlers, StandingQuads) {
     struct Case {
         u32 entry;
         s32 P, z, param_a, age;
@@ -501,7 +501,7 @@ TEST_F(EffectRing, StandingQuads) {
 
 // The swaying quad: about (param_a, param_b) with the depth lowered by 500,
 // 160 x 240 world units seen at d, the top edge leaning by the random draw.
-TEST_F(EffectRing, SwayingQuad) {
+TEST_F(EffectHandlers, SwayingQuad) {
     struct Case {
         u32 r;
         s32 dx;
@@ -554,7 +554,7 @@ TEST_F(EffectRing, SwayingQuad) {
 
 // The visibility test of sections A and B: 20 pixels outside the edge passes, one
 // more kills the slot (life -1) with nothing drawn.
-TEST_F(EffectRing, SectionAVisibility) {
+TEST_F(EffectHandlers, SectionAVisibility) {
     struct Case {
         s32 x, y;
         bool kept;
@@ -577,7 +577,7 @@ TEST_F(EffectRing, SectionAVisibility) {
 
 // The rotating quads: spin angle life x 4096 / 360 (16 bits), colour by
 // life, blend mode, ordering-table index d >> 6.
-TEST_F(EffectRing, RotatingQuadColourAndAngle) {
+TEST_F(EffectHandlers, RotatingQuadColourAndAngle) {
     struct Member {
         u32 entry, mode;
         bool third;
@@ -625,7 +625,7 @@ TEST_F(EffectRing, RotatingQuadColourAndAngle) {
 
 // The radius ((life >> 1) + 40) x param_c / 100 x P / d, its low 16 bits, 0
 // when they read negative; the depth window; the update step after it.
-TEST_F(EffectRing, RotatingQuadRadiusAndWindow) {
+TEST_F(EffectHandlers, RotatingQuadRadiusAndWindow) {
     struct Case {
         s32 life, param_c, P, z;
         bool drawn;
@@ -674,7 +674,7 @@ TEST_F(EffectRing, RotatingQuadRadiusAndWindow) {
 // The rotated-corner quad: spin angles from the frame clock and param2, the
 // rectangle projected through the work matrix at the camera-space position,
 // the ground test and the thrown motion.
-class Fragment : public EffectRing {
+class Fragment : public EffectHandlers {
 protected:
     std::vector<s32> angles;  // the rotation builder's three angles, per call
     void setup(s32 x, s32 y, s32 z, s32 life, s32 p0, s32 p1, s32 p2, s32 p3) {
@@ -826,7 +826,7 @@ TEST_F(Fragment, ResumptionsAfterCalls) {
 
 // The rotating-quad update step: pos_y += param_b once per pass, life -=
 // param_a x frame step; nothing while paused.
-TEST_F(EffectRing, UpdateStep) {
+TEST_F(EffectHandlers, UpdateStep) {
     struct Case {
         s32 param_a, param_b, step;
         bool paused;
@@ -851,7 +851,7 @@ TEST_F(EffectRing, UpdateStep) {
 // address that is no entry returns at once with pc 0; the next-slot entry at
 // slot 39 runs the epilogue, below 39 runs the next slot's head up to the kind
 // dispatch, leaving with pc = the kind's table word.
-TEST_F(EffectRing, BodySwitches) {
+TEST_F(EffectHandlers, BodySwitches) {
     world();
     frame(0, 0, 0, 0);
     poke32(kFrame + 0x10C, kReturn);
@@ -892,7 +892,7 @@ TEST_F(EffectRing, BodySwitches) {
 // keep every field, a full buffer ends the pass at the first live slot, and
 // a live slot is projected through the view (identity matrices: TR = the
 // offset from the viewpoint, screen = offset x H / depth).
-TEST_F(EffectRing, SlotHead) {
+TEST_F(EffectHandlers, SlotHead) {
     auto pass = [&] {
         ctx.gpr[29] = 0x801FFF00u;
         call(0x8002497Cu);
