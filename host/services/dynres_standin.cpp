@@ -13,13 +13,3 @@ PSX_STANDIN void gl_renderer_dynres_stats(GlDynresStats* stats) {
     stats->level = 1;
 }
 PSX_STANDIN void gl_renderer_host_ledger(GlHostLedger* ledger) { *ledger = GlHostLedger{}; }
-PSX_STANDIN void gl_renderer_frame_gen_costs(uint64_t* generated, uint64_t* measured, uint64_t* cost_ns) {
-    if (generated) *generated = 0;
-    if (measured) *measured = 0;
-    if (cost_ns) *cost_ns = 0;
-}
-PSX_STANDIN void gl_renderer_frame_gen_counts(uint64_t* generated, uint64_t* real) {
-    if (generated) *generated = 0;
-    if (real) *real = 0;
-}
-PSX_STANDIN void gl_renderer_frame_gen_hold(int, double) {}

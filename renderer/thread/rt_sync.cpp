@@ -9,6 +9,7 @@
 #include "gpu/neighbour_services.h"
 #include "gpu/sw_raster.h"
 #include "renderer/draw/batch.h"
+#include "renderer/framegen/fg_settings.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_exec.h"
@@ -68,5 +69,6 @@ void gl_renderer_render_thread_frame_boundary() {
         gl_renderer_render_thread_sync("ineligible");
     }
     if (!rt_held() && s_rthf_want.load()) rec_frame_cost();
+    fg_note_guest_frame();
     rt_frame_end();
 }
