@@ -57,20 +57,6 @@ bool grow_positions(uint32_t n) {
     return true;
 }
 
-// Screen-vertex word positions of the triangle ops' payloads.
-bool xy_words(uint16_t op, int idx[6]) {
-    static const int k_flat[6] = {0, 1, 2, 3, 4, 5}, k_gouraud[6] = {0, 1, 3, 4, 6, 7},
-                     k_tex[6] = {0, 1, 4, 5, 8, 9}, k_shaded[6] = {0, 1, 5, 6, 10, 11};
-    const int* s = op == RTH_FLAT_TRI      ? k_flat
-                   : op == RTH_GOURAUD_TRI ? k_gouraud
-                   : op == RTH_TEX_TRI     ? k_tex
-                   : op == RTH_SHADED_TEX_TRI ? k_shaded
-                                              : nullptr;
-    if (!s) return false;
-    std::memcpy(idx, s, 6 * sizeof(int));
-    return true;
-}
-
 bool is_triangle(uint16_t op) {
     return op == RTH_FLAT_TRI || op == RTH_GOURAUD_TRI || op == RTH_TEX_TRI || op == RTH_SHADED_TEX_TRI ||
            op == RTH_PROJECTED;
@@ -97,17 +83,15 @@ void draw_triangle(uint16_t op, const uint32_t* w, uint32_t bytes, const double 
         return;
     }
     int ix[3], iy[3];
+    int32_t f[6];
     bool exact = true;
     for (int k = 0; k < 3; ++k) {
-        ix[k] = (int)std::floor(ax[k] + 0.5);
-        iy[k] = (int)std::floor(ay[k] + 0.5);
+        fg_replay_vertex(ax[k], &ix[k], &f[2 * k]);
+        fg_replay_vertex(ay[k], &iy[k], &f[2 * k + 1]);
         exact = exact && ax[k] == ix[k] && ay[k] == iy[k];
     }
     if (!exact || s_pz_valid) {
-        int32_t f[6];
         for (int k = 0; k < 3; ++k) {
-            f[2 * k] = (int32_t)std::nearbyint(ax[k] * 65536.0);
-            f[2 * k + 1] = (int32_t)std::nearbyint(ay[k] * 65536.0);
             s_pc_x[k] = (float)((double)f[2 * k] / 65536.0);
             s_pc_y[k] = (float)((double)f[2 * k + 1] / 65536.0);
         }
@@ -173,6 +157,13 @@ uint32_t need_bytes(uint16_t op) {
 }
 
 }  // namespace
+
+void fg_replay_vertex(double v, int* integer, int32_t* fixed) {
+    // Coordinates are finite here and within the 16.16 range of VRAM positions.
+    const double c = std::fmax(-32768.0, std::fmin(32767.0, v));
+    *integer = (int)std::floor(c + 0.5);
+    *fixed = (int32_t)std::nearbyint(c * 65536.0);
+}
 
 void fg_state_apply(const FgDrawState* st, int wide_target) {
     s_semi_en = st->semi_en;
