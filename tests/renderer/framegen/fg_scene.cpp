@@ -51,11 +51,12 @@ void present(int y) {
 // One real frame of the mesh, seen with the camera moved by -shift_x, into
 // the buffer at row `by`.
 void draw_frame(int by, int shift_x) {
+    const int rows = by + k_h <= 512 ? k_h : 512 - by;  // a fill reaching below VRAM would wrap
     exec(RTH_DRAW_AREA, {0, (uint32_t)by, k_w - 1, (uint32_t)(by + k_h - 1)});
     exec(RTH_DRAW_OFFSET, {0, (uint32_t)by});
     exec(RTH_SEMI, {0, 0});
     exec(RTH_MODULATION, {128, 128, 128, 1});
-    exec(RTH_FILL, {0, (uint32_t)by, k_w, k_h, 0x0C63});
+    exec(RTH_FILL, {0, (uint32_t)by, k_w, (uint32_t)rows, 0x0C63});
     for (int j = 0; j + 1 < k_rows; ++j)
         for (int i = 0; i + 1 < k_cols; ++i)
             for (int t = 0; t < 2; ++t) {
@@ -111,15 +112,15 @@ void upload_texture() {
     GL_BACKEND.vram_transfer_in(640, 256, 256, 256, tex.data());
 }
 
-std::vector<uint8_t> read_rgb(GLuint fbo, int y) {
-    std::vector<uint8_t> rgba((size_t)k_w * k_h * 4), rgb((size_t)k_w * k_h * 3);
+std::vector<uint8_t> read_rgb(GLuint fbo, int y, int rows) {
+    std::vector<uint8_t> rgba((size_t)k_w * rows * 4), rgb((size_t)k_w * rows * 3);
     flush_flat_batch_impl();
     flush_tex_batch_impl();
     g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     g_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    g_gl.ReadPixels(0, y, k_w, k_h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    g_gl.ReadPixels(0, y, k_w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    for (size_t i = 0; i < (size_t)k_w * k_h; ++i)
+    for (size_t i = 0; i < (size_t)k_w * rows; ++i)
         for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
     return rgb;
 }

@@ -21,7 +21,8 @@ void present(int y);
 void draw_frame(int by, int shift_x);
 // The mesh's 15-bit texture at (640, 256).
 void upload_texture();
-// The display rectangle at row y of a framebuffer as RGB rows (batches flushed first).
-std::vector<uint8_t> read_rgb(GLuint fbo, int y);
+// `rows` rows of the display rectangle from row y of a framebuffer as RGB
+// (batches flushed first).
+std::vector<uint8_t> read_rgb(GLuint fbo, int y, int rows = k_h);
 
 }  // namespace fg_scene

@@ -39,15 +39,15 @@ using namespace fg_scene;
 // Share of pixels with no reference pixel within one pixel of them whose
 // largest channel difference stays within five 5-bit steps (resampling an
 // image moves edges by up to a pixel).
-double bad_share(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+double bad_share(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int rows) {
     size_t bad = 0;
-    for (int y = 0; y < k_h; ++y)
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < k_w; ++x) {
             bool near = false;
             for (int dy = -1; dy <= 1 && !near; ++dy)
                 for (int dx = -1; dx <= 1 && !near; ++dx) {
                     const int ry = y + dy, rx = x + dx;
-                    if (ry < 0 || ry >= k_h || rx < 0 || rx >= k_w) continue;
+                    if (ry < 0 || ry >= rows || rx < 0 || rx >= k_w) continue;
                     int d = 0;
                     for (int c = 0; c < 3; ++c)
                         d = std::max(d, std::abs((int)a[((size_t)y * k_w + x) * 3 + c] -
@@ -56,13 +56,13 @@ double bad_share(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
                 }
             bad += near ? 0 : 1;
         }
-    return (double)bad / ((double)k_w * k_h);
+    return (double)bad / ((double)k_w * rows);
 }
 
-void write_png(const std::string& name, const std::vector<uint8_t>& rgb) {
+void write_png(const std::string& name, const std::vector<uint8_t>& rgb, int rows) {
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        png_write_rgb(f, rgb.data(), k_w, k_h);
+        png_write_rgb(f, rgb.data(), k_w, rows);
         std::fclose(f);
     }
 }
@@ -80,6 +80,8 @@ protected:
         gl_renderer_set_frame_generation_method(GetParam());
         gl_renderer_set_frame_generation(1);
         gl_renderer_frame_gen_configure(120.0, 60.0);
+        s_fg_nbuf = 0;  // display buffers of an earlier test are not this scene's
+        s_fg_cur_buf = -1;
         upload_texture();
     }
     void TearDown() override {
@@ -92,20 +94,28 @@ protected:
     std::vector<uint16_t> vram;
 };
 
-TEST_P(FgScene, TheHalfWayFrameMatchesTheSceneAtTheHalfWayCamera) {
-    const bool reproject = GetParam() == 1;
+// The two real frames of the scene into buffers at rows 0 and `newer_row`,
+// one generated frame exactly at phase 0.5, and the reference at the
+// half-way camera; the share of generated and of newer pixels off.
+struct SceneRun {
+    double gen_bad = 1, newer_bad = 0;
+};
+
+SceneRun run_scene(bool reproject, int newer_row, const std::string& tag) {
+    SceneRun out;
+    const int rows = newer_row + k_h <= 512 ? k_h : 512 - newer_row;
     present(0);
-    present(256);
+    present(newer_row);
     draw_frame(0, 0);
     present(0);
-    draw_frame(256, 8);  // the camera moved 8 units to the left: the scene +8 in view space
-    const uint64_t generated = s_fg_generated.load(), flips = s_fg_flips;
-    present(256);
+    draw_frame(newer_row, 8);  // the camera moved 8 units to the left: the scene +8 in view space
+    const uint64_t flips = s_fg_flips;
+    present(newer_row);
     EXPECT_EQ(s_fg_flips, flips + 1);
-    ASSERT_EQ(s_fg_fit.ok, 1) << (s_fg_fit.reason ? s_fg_fit.reason : "");
+    EXPECT_EQ(s_fg_fit.ok, 1) << (s_fg_fit.reason ? s_fg_fit.reason : "");
     EXPECT_NEAR(s_fg_fit.view[0].trans[0], 8.0, 1e-3);
     EXPECT_EQ(s_fg_fit.place_camera, s_fg_fit.prims * 3);
-    EXPECT_GE(s_fg_generated.load(), generated);
+    if (!s_fg_fit.ok) return out;
 
     // Generate once more exactly at phase 0.5 (the interval's clock starts now).
     const uint64_t t0 = rt_now_ns();
@@ -117,23 +127,37 @@ TEST_P(FgScene, TheHalfWayFrameMatchesTheSceneAtTheHalfWayCamera) {
     s_fg_flip_ns = 16000000;
     const uint64_t before = s_fg_generated.load(), rp_before = s_rp_frames;
     EXPECT_EQ(fg_tick(nullptr, t0), t0 + 8000000);
-    ASSERT_EQ(s_fg_generated.load(), before + 1);
+    EXPECT_EQ(s_fg_generated.load(), before + 1);
     EXPECT_EQ(s_rp_frames, rp_before + (reproject ? 1 : 0));
-    const std::vector<uint8_t> gen = read_rgb(s_fg_hr_fbo, 256);  // drawn at the newer frame's rows
-    const std::vector<uint8_t> newer = read_rgb(s_hr_fbo, 256);
+    const std::vector<uint8_t> gen = read_rgb(s_fg_hr_fbo, newer_row, rows);  // drawn at the newer frame's rows
+    const std::vector<uint8_t> newer = read_rgb(s_hr_fbo, newer_row, rows);
     EXPECT_EQ(fg_tick(nullptr, t0 + 8000000), 0u);  // k > n: the kept real frame ends the interval
     EXPECT_EQ(s_fg_pending, 0);
 
     draw_frame(0, 4);  // the reference: the scene at the half-way camera
-    const std::vector<uint8_t> ref = read_rgb(s_hr_fbo, 0);
-    const std::string tag = reproject ? "reprojection" : "redraw";
-    write_png("fg_scene_" + tag + "_generated.png", gen);
-    write_png("fg_scene_" + tag + "_reference.png", ref);
-    write_png("fg_scene_" + tag + "_newer.png", newer);
-    const double gen_bad = bad_share(gen, ref), newer_bad = bad_share(newer, ref);
-    EXPECT_LT(gen_bad, 0.03) << tag;
-    EXPECT_GT(newer_bad, 0.15) << "the step is too small to tell the frames apart";
-    std::printf("%s: %.4f of the generated pixels off, %.4f of the newer frame's\n", tag.c_str(), gen_bad, newer_bad);
+    const std::vector<uint8_t> ref = read_rgb(s_hr_fbo, 0, rows);
+    write_png("fg_scene_" + tag + "_generated.png", gen, rows);
+    write_png("fg_scene_" + tag + "_reference.png", ref, rows);
+    write_png("fg_scene_" + tag + "_newer.png", newer, rows);
+    out.gen_bad = bad_share(gen, ref, rows);
+    out.newer_bad = bad_share(newer, ref, rows);
+    std::printf("%s: %.4f of the generated pixels off, %.4f of the newer frame's\n", tag.c_str(), out.gen_bad,
+                out.newer_bad);
+    return out;
+}
+
+TEST_P(FgScene, TheHalfWayFrameMatchesTheSceneAtTheHalfWayCamera) {
+    const bool reproject = GetParam() == 1;
+    const SceneRun r = run_scene(reproject, 256, reproject ? "reprojection" : "redraw");
+    EXPECT_LT(r.gen_bad, 0.03);
+    EXPECT_GT(r.newer_bad, 0.15) << "the step is too small to tell the frames apart";
+}
+
+TEST_P(FgScene, ABufferReachingBelowVramIsGeneratedOverItsFirst512Rows) {
+    const bool reproject = GetParam() == 1;
+    const SceneRun r = run_scene(reproject, 300, reproject ? "reprojection_row300" : "redraw_row300");
+    EXPECT_LT(r.gen_bad, 0.03);
+    EXPECT_GT(r.newer_bad, 0.15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FgScene, testing::Values(0, 1),
