@@ -215,3 +215,13 @@ void rp_free() {
     s_rp_needle = nullptr;
     s_rp_needle_cap = s_rp_needle_n = 0;
 }
+
+void fg_release() {
+    s_fg_pending = 0;
+    fg_surfaces_free();
+    rp_free();
+    if (s_ctx && s_fg_qok == 1) g_gl.DeleteQueries(4, s_fg_q);
+    for (GLuint& q : s_fg_q) q = 0;
+    s_fg_qok = -1;
+    s_fg_qh = s_fg_qt = 0;
+}

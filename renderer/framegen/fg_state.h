@@ -163,3 +163,5 @@ void fg_capture_reset();
 void rp_free();
 // Releases the generated-frame surfaces and the real-frame copy.
 void fg_surfaces_free();
+// Releases every GL object of frame generation (renderer shutdown).
+void fg_release();

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "gpu/gr_backend.h"
+#include "renderer/framegen/fg_state.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/vram/wide.h"
 #include "renderer/draw/batch.h"
@@ -436,6 +437,7 @@ void gl_renderer_shutdown() {
     textured_shutdown();
     present_shutdown();
     postfx_release();
+    fg_release();
     wide_free_all();
     g_wide_w = g_wide_off = 0;
     hiw_free_all();
