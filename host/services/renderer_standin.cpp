@@ -13,18 +13,10 @@ PSX_STANDIN void render_pass_reset_session() {}
 
 // What the GPU core asks of the OpenGL renderer.
 PSX_STANDIN const GrBackend* vk_backend_get() { return nullptr; }
-PSX_STANDIN bool gl_renderer_frame_generation() { return false; }
-PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3],
-                                       const int32_t[3]) {}
 
 // What the window phase hands the Vulkan renderer: no device.
 PSX_STANDIN int vk_renderer_init_context(SDL_Window*) { return 0; }
 PSX_STANDIN void vk_renderer_set_present_mode(int) {}
-
-// What the host frame asks of the OpenGL renderer that is not built yet.
-PSX_STANDIN void gl_renderer_set_frame_generation(int) {}
-PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
-PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
 
 // What the savestate notices and the held-frame present ask of the Vulkan
 // renderer: nothing to re-stage or hold.

@@ -7,6 +7,7 @@
 
 #include "gpu/gr_backend.h"
 #include "renderer/effects/frame_blend.h"
+#include "renderer/framegen/fg_state.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/vram/wide.h"
 #include "renderer/draw/batch.h"
@@ -450,6 +451,7 @@ void gl_renderer_shutdown() {
     textured_shutdown();
     present_shutdown();
     postfx_release();
+    fg_release();
     interp_release();
     dyn_release();
     wide_free_all();
