@@ -7,12 +7,7 @@
 
 #define PSX_STANDIN __attribute__((weak))
 
-PSX_STANDIN void vk_renderer_shutdown() {}
-PSX_STANDIN void vk_renderer_set_display_aspect(int, int) {}
-PSX_STANDIN void render_pass_reset_session() {}
-
 // What the GPU core asks of the OpenGL renderer.
-PSX_STANDIN const GrBackend* vk_backend_get() { return nullptr; }
 PSX_STANDIN bool gl_renderer_frame_generation() { return false; }
 PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3],
                                        const int32_t[3]) {}
@@ -22,8 +17,6 @@ PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], co
 PSX_STANDIN void gl_renderer_set_dynamic_resolution(int) {}
 PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
 PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
-PSX_STANDIN int vk_renderer_init_context(SDL_Window*) { return 0; }
-PSX_STANDIN void vk_renderer_set_present_mode(int) {}
 
 // What the host frame asks of the OpenGL renderer that is not built yet.
 PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
@@ -35,6 +28,3 @@ PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
 // What the frontend settings, the savestate notices and the held-frame present
 // ask of the renderers: nothing to blend, re-stage, hold or suspend.
 PSX_STANDIN void gl_renderer_set_interpolation_blend(int) {}
-PSX_STANDIN void vk_renderer_restage_vram_after_savestate() {}
-PSX_STANDIN void vk_renderer_present_blank() {}
-PSX_STANDIN void psx_projection_reset_session() {}

@@ -101,7 +101,8 @@
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                                   \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \
-    X(PFNGLLINEWIDTHPROC, LineWidth)
+    X(PFNGLLINEWIDTHPROC, LineWidth)                                                                                   \
+    X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)
 
 struct GlEntryPoints {
 #define GL_ENTRY_FIELD(type, name) type name;
