@@ -129,7 +129,7 @@ void detail_add(int* count, const char* format, ...) {
     ++*count;
 }
 
-void mix_piece(uint64_t* h, const void* data, uint64_t size) {
+void mix_bytes(uint64_t* h, const void* data, uint64_t size) {
     if (data && size) *h = render_pass_hash_bytes(*h, data, size);
 }
 
@@ -144,7 +144,7 @@ void mix_snapshot(uint64_t* h, Bytes bytes, Write write) {
     uint8_t* buf = static_cast<uint8_t*>(std::calloc(1, n));
     if (!buf) return;
     write(buf);
-    mix_piece(h, buf, n);
+    mix_bytes(h, buf, n);
     std::free(buf);
 }
 
@@ -394,32 +394,32 @@ void checkpoint_restore(CPUState* ctx) {
 
 uint64_t state_hash(const CPUState* ctx) {
     uint64_t h = kRenderPassHashStart;
-    mix_piece(&h, ctx->gpr, sizeof ctx->gpr);
-    mix_piece(&h, &ctx->hi, 4);
-    mix_piece(&h, &ctx->lo, 4);
+    mix_bytes(&h, ctx->gpr, sizeof ctx->gpr);
+    mix_bytes(&h, &ctx->hi, 4);
+    mix_bytes(&h, &ctx->lo, 4);
     uint32_t regs[96];
     std::memcpy(regs, ctx->cop0, 128);
     std::memcpy(regs + 32, ctx->gte_data, 128);
     std::memcpy(regs + 64, ctx->gte_ctrl, 128);
-    mix_piece(&h, regs, sizeof regs);
-    mix_piece(&h, g_psx_ram, g_psx_ram_size);
-    mix_piece(&h, memory_get_scratchpad_ptr(), 1024);
+    mix_bytes(&h, regs, sizeof regs);
+    mix_bytes(&h, g_psx_ram, g_psx_ram_size);
+    mix_bytes(&h, memory_get_scratchpad_ptr(), 1024);
     mix_word(&h, render_pass_mod_arenas_hash());
-    mix_piece(&h, g_psx_icache_tv, 4096);
+    mix_bytes(&h, g_psx_icache_tv, 4096);
     const uint32_t irq[3] = {i_stat, i_mask, interrupts_get_cycles_since_vblank()};
-    mix_piece(&h, irq, sizeof irq);
+    mix_bytes(&h, irq, sizeof irq);
     mix_word(&h, psx_cycle_count);
     PsxGuestCycleScaleRecord gcs{};
     psx_guest_cycle_scale_snapshot(&gcs);
-    mix_piece(&h, &gcs, 12);
+    mix_bytes(&h, &gcs, 12);
     uint16_t tv[3], tt[3];
     uint32_t tm[3], ts[3], tr[3];
     timers_get_snapshot(tv, tm, tt, ts, tr);
-    mix_piece(&h, tv, 6);
-    mix_piece(&h, tm, 12);
-    mix_piece(&h, tt, 6);
-    mix_piece(&h, ts, 12);
-    mix_piece(&h, tr, 12);
+    mix_bytes(&h, tv, 6);
+    mix_bytes(&h, tm, 12);
+    mix_bytes(&h, tt, 6);
+    mix_bytes(&h, ts, 12);
+    mix_bytes(&h, tr, 12);
     if (s_dma_copy) mix_snapshot(&h, [] { return dma_snapshot_bytes(); }, [](uint8_t* b) { dma_snapshot_write(b); });
     mix_word(&h, gpu_pass_state_hash());
     mix_snapshot(&h, [] { return cdrom_snapshot_bytes(); }, [](uint8_t* b) { cdrom_snapshot_write(b); });
