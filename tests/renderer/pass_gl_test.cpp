@@ -25,8 +25,12 @@
 #include "renderer/passes/pass_plugin.h"
 #include "renderer/passes/render_pass.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "renderer/vram/vram_track.h"
+#include "host/menus/frontend_settings.h"
+#include "host/present/window_cadence.h"
+#include "overlay/overlay_loader.h"
 #include "tests/host/savestate/device_set.h"
 
 void gl_renderer_shutdown();
@@ -340,6 +344,9 @@ TEST_F(GlPass, StereoPairsArePublishedAndDumpedIntoTheArmedFolderOnly) {
 
     const std::string dir = test_dir("stereo");
     gl_renderer_stereo_dump_arm(dir.c_str(), 500);
+    // Frames long enough that no pair is skipped for its cost.
+    const uint32_t vblank = g_psx_vblank_cycles;
+    g_psx_vblank_cycles = 1u << 30;
     uint64_t first = 0;
     for (int i = 0; i < 101; ++i) {
         ASSERT_EQ(psx_mod_render_stereo(&cpu, &r, eye_draw, nullptr), 1) << i;
@@ -349,6 +356,7 @@ TEST_F(GlPass, StereoPairsArePublishedAndDumpedIntoTheArmedFolderOnly) {
     }
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(dir)) files += e.path().extension() == ".png";
+    g_psx_vblank_cycles = vblank;
     EXPECT_EQ(files, 300u) << "100 pairs of three";
     char name[64];
     std::snprintf(name, sizeof name, "/p%06llu_sbs.png", (unsigned long long)first);
@@ -378,6 +386,143 @@ TEST_F(GlPass, StereoPairsArePublishedAndDumpedIntoTheArmedFolderOnly) {
     EXPECT_EQ(gl_renderer_stereo_publish(7, 0, nullptr), 0);
     fs::remove_all(dir);
     fs::remove_all(fs::path(not_a_dir).parent_path());
+}
+
+TEST_F(GlPass, VerificationReportsHostNestingLeftUnbalanced) {
+    testing::internal::CaptureStderr();
+    const int depth = g_call_unit_depth;
+    EXPECT_EQ(pass([](CPUState*, void*, uint32_t) {
+                  ++g_call_unit_depth;
+                  return 1;
+              }),
+              1)
+        << "a render pass keeps its result";
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_call_unit_depth, depth) << "the restore puts the depth back";
+    EXPECT_NE(log.find("host nesting not balanced after the pass"), std::string::npos) << log;
+    EXPECT_EQ(stats().verify_mismatches, 1u);
+    // An abort names what it found changed.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pass([](CPUState*, void*, uint32_t) {
+                  g_call_unit_depth += 2;
+                  psx_read_word(0x1F801820u);  // MDEC
+                  return 1;
+              }),
+              0);
+    const std::string abort_log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stats().unbalanced_aborts, 1u);
+    EXPECT_STREQ(stats().abort_detail, "call unit +2");
+    EXPECT_NE(abort_log.find("restored skipped exits: call unit +2"), std::string::npos) << abort_log;
+    EXPECT_EQ(g_call_unit_depth, depth);
+}
+
+// The schedule of a source near 30 Hz shown at twice its rate, one present on
+// the interval end. The source period is 2^25 counter ticks (at the counter's
+// 1 GHz), so every time below is exact in binary.
+void schedule_30_on_60() {
+    const double f = (double)gl_renderer_perf_frequency();
+    s_interp_source_hz = f / 33554432.0;
+    s_interp_schedule = InterpSchedule{};
+    s_interp_schedule.interval_start = 1073741824.0 - 33554432.0;
+    s_interp_schedule.interval_end = 1073741824.0;
+    s_interp_schedule.next_present = s_interp_schedule.interval_end;
+    s_interp_schedule.present_period = 16777216.0;
+    s_intervals_since_plan = 1;
+    s_interp_idle_ticks = f;  // a whole second to spare
+}
+
+TEST_F(GlPass, PlansPassesAndRunsThemForAFrame) {
+    uint32_t out[16] = {};
+    schedule_30_on_60();
+    EXPECT_EQ(psx_mod_render_pass_plan(0, 2, out, 16), 0u);
+    EXPECT_EQ(psx_mod_render_pass_plan(2, 9, out, 16), 0u);
+    EXPECT_EQ(render_pass::s_open_generation, 0);
+    EXPECT_EQ(s_intervals_since_plan, 1u) << "refused before the planner";
+    ASSERT_EQ(psx_mod_render_pass_plan(1, 0, out, 16), 1u);
+    EXPECT_EQ(out[0], 32768u);
+    EXPECT_EQ(render_pass::s_open_generation, 1);
+    EXPECT_EQ(psx_mod_render_pass_plan(1, 0, out, 16), 0u) << "no source interval since the last plan";
+    // Starved: no spare time.
+    schedule_30_on_60();
+    s_interp_idle_ticks = 0;
+    s_pass_ticks_total = 0;
+    EXPECT_EQ(psx_mod_render_pass_plan(1, 0, out, 16), 0u);
+    PassPlanDiag d{};
+    pass_plan_diag_copy(&d);
+    EXPECT_EQ(d.starved, 1u);
+    EXPECT_EQ(d.candidates, 1u);
+    EXPECT_EQ(stats().empty_plans, 1u);
+    // A whole frame: plan and run its passes.
+    schedule_30_on_60();
+    const PSXModRenderPassFrame frame{20, 1, 0, 0, 0, 64, 64};
+    EXPECT_EQ(psx_mod_render_pass_frame(&cpu, &frame,
+                                        [](CPUState*, void*, uint32_t) {
+                                            GL_BACKEND.fill_rect(0, 0, 8, 8, kBlue);
+                                            return 1;
+                                        },
+                                        nullptr),
+              1u);
+    EXPECT_EQ(g_frame_interpolation_blend, 2) << "render-pass frames";
+    // Period 0 plans nothing but still follows the pass status into the blend mode.
+    gl_renderer_pass_force_refuse(1);
+    const PSXModRenderPassFrame none{20, 0, 0, 0, 0, 64, 64};
+    EXPECT_EQ(psx_mod_render_pass_frame(&cpu, &none, [](CPUState*, void*, uint32_t) { return 1; }, nullptr), 0u);
+    EXPECT_EQ(g_frame_interpolation_blend, 1) << "crossfade while passes are refused";
+    gl_renderer_pass_force_refuse(0);
+    // Without a committed plan no option is known: the rate is 0.
+    g_frame_interpolation_fps = 77;
+    EXPECT_EQ(psx_mod_activate_render_pass_rate("pkg", "feat", "rate", 1), 1);
+    EXPECT_EQ(g_frame_interpolation_fps, 0);
+    EXPECT_EQ(g_frame_interpolation_source, 1);
+    EXPECT_EQ(psx_mod_activate_render_pass_rate("pkg", "feat", "rate", 2), 0) << "flip mode 2 is refused";
+}
+
+int nested_eye(CPUState* ctx, void* user, uint32_t) {
+    const PSXModRenderPassRequest r{16, 1, 0, 0, 64, 64};
+    *static_cast<int*>(user) = psx_mod_render_stereo(ctx, &r, eye_draw, nullptr) + 10 * (int)psx_mod_render_stereo_status();
+    return 1;
+}
+
+TEST_F(GlPass, StereoDriverBudgetNestingAndRenderPose) {
+    int nested = -1;
+    const PSXModRenderPassRequest r{16, 1, 0, 0, 64, 64};
+    ASSERT_EQ(psx_mod_render_stereo(&cpu, &r, nested_eye, &nested), 1);
+    EXPECT_EQ(nested, 60) << "a stereo call inside an eye returns 0; the status is busy";
+    RenderStereoStats st{};
+    render_stereo_get_stats(&st);
+    EXPECT_EQ(st.requests, 1u) << "the nested call is not counted";
+    // A pair costing more than 80 % of its frames is skipped 29 times, then rendered.
+    const uint32_t vblank = g_psx_vblank_cycles;
+    g_psx_vblank_cycles = 1;
+    for (int i = 0; i < 29; ++i) EXPECT_EQ(psx_mod_render_stereo(&cpu, &r, eye_draw, nullptr), 0) << i;
+    EXPECT_EQ(psx_mod_render_stereo(&cpu, &r, eye_draw, nullptr), 1);
+    render_stereo_get_stats(&st);
+    EXPECT_EQ(st.skipped, 29u);
+    g_psx_vblank_cycles = vblank;
+    // The render pose and view act only inside a pass, and only valid ones.
+    PSXModRenderPose pose{76, {4096, 0, 0, 0, 4096, 0, 0, 0, 4096}, {0, 0, 0}, 0, 0, {0, 0, 0, 0}};
+    EXPECT_EQ(psx_mod_render_view(&pose), 0) << "outside a pass";
+    EXPECT_EQ(psx_mod_render_view_offset(1, 2, 3), 0);
+    struct Pose {
+        PSXModRenderPose p;
+        int ok;
+    };
+    static Pose cases[4];
+    cases[0] = {pose, 1};
+    cases[1] = {pose, 0};
+    cases[1].p.rotation[4] = 4097;
+    cases[2] = {pose, 0};
+    cases[2].p.mode = 1;
+    cases[3] = {pose, 1};
+    cases[3].p.mode = 1;
+    cases[3].p.projection[0] = cases[3].p.projection[1] = 65536 * 300;
+    static int results[4];
+    ASSERT_EQ(pass([](CPUState*, void*, uint32_t) {
+                  for (int i = 0; i < 4; ++i) results[i] = psx_mod_render_view(&cases[i].p);
+                  return psx_mod_render_view_offset(5, 6, 7);
+              }),
+              1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(results[i], cases[i].ok) << i;
 }
 
 class GlPassScale : public GlPass {
