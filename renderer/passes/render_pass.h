@@ -83,6 +83,12 @@ int render_transaction(CPUState* ctx, const PSXModRenderPassRequest* request, Re
 uint32_t transaction_status(int kind);  // 0 render pass, 1 stereo, 2 local view
 int verify_on();
 uint64_t state_hash(const CPUState* ctx);
+// The checkpoint of the whole guest machine (1, or 0 with the reason kept)
+// and its restore; render_transaction brackets every pass with them.
+namespace render_pass {
+int checkpoint_save(CPUState* ctx);
+void checkpoint_restore(CPUState* ctx);
+}  // namespace render_pass
 uint64_t watchdog_cycles();
 int nesting_balanced();
 
