@@ -102,7 +102,10 @@
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \
     X(PFNGLLINEWIDTHPROC, LineWidth)                                                                                   \
-    X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)
+    X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)                                                                   \
+    X(PFNGLGETBOOLEANVPROC, GetBooleanv)                                                                               \
+    X(PFNGLGETTEXPARAMETERIVPROC, GetTexParameteriv)                                                                   \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)
 
 struct GlEntryPoints {
 #define GL_ENTRY_FIELD(type, name) type name;

@@ -442,6 +442,7 @@ void gl_renderer_shutdown() {
     g_wide_w = g_wide_off = 0;
     hiw_free_all();
     gl_pass_shutdown();
+    openxr_copy_shutdown();
     psx_openxr_shutdown();
     destroy_context();
     reset_renderer_state();

@@ -769,9 +769,9 @@ int gl_pass_stereo_captures(PassStereoCapture* out, int max) {
     return n;
 }
 
-// The shown stereo stage's eye framebuffer (for a VR session's eye copy).
-GLuint gl_pass_stereo_eye_fbo(int eye, int* w, int* h) {
+GLuint gl_pass_stereo_eye(int eye, GLuint* texture, int* w, int* h) {
     const StereoStage& st = s_stereo_pair[s_stereo_current];
+    if (texture) *texture = s_stereo_valid ? st.tex[eye & 1] : 0;
     if (w) *w = (int)st.w[eye & 1];
     if (h) *h = (int)st.h[eye & 1];
     return s_stereo_valid ? st.fbo[eye & 1] : 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "renderer/gl/gl_api.h"
 #include "renderer/passes/render_pass.h"
 
 int gl_renderer_pass_begin(int x, int y, int w, int h, int open_generation, uint32_t period, int reuse);
@@ -53,3 +54,5 @@ uint64_t gl_renderer_pass_backups_reused();
 void gl_renderer_stereo_dump_arm(const char* directory, int count);
 // Releases the buffers and journal of the render passes (GL shutdown).
 void gl_pass_shutdown();
+// The shown stereo pair's eye: its framebuffer (0 without a pair), texture and size.
+GLuint gl_pass_stereo_eye(int eye, GLuint* texture, int* w, int* h);

@@ -67,6 +67,14 @@ int vr_pose_to_view(const VrQuat& ref_rot, const double ref_pos[3], const VrQuat
 int vr_pose_to_transform(const VrQuat& ref_rot, const double ref_pos[3], const VrQuat& eye_rot,
                          const double eye_pos[3], double units, double out_matrix[9], double out_vector[3]);
 
+// The GL copies a session would call to fill its images (never called here):
+// a shown stereo eye, the window's native surface, and their colour draw.
+int openxr_copy_eye(int eye, unsigned texture, int w, int h);
+int openxr_copy_native(void* context, unsigned texture, int w, int h);
+int openxr_color_draw(unsigned texture, int w, int h, int flip, float gamma, int linear);
+void openxr_copy_shutdown();
+extern int s_native_surface_rect[4];
+
 // Vulkan: no renderer of that kind exists here.
 int vk_renderer_init_context(SDL_Window* window);
 int vk_renderer_present_vram();

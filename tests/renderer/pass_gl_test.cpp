@@ -24,6 +24,7 @@
 #include "renderer/passes/pass_plan.h"
 #include "renderer/passes/pass_plugin.h"
 #include "renderer/passes/render_pass.h"
+#include "renderer/passes/vr_hooks.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
@@ -523,6 +524,55 @@ TEST_F(GlPass, StereoDriverBudgetNestingAndRenderPose) {
               }),
               1);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(results[i], cases[i].ok) << i;
+}
+
+// One RGBA8 texture filled with a single colour.
+GLuint solid_texture(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    const GLuint t = make_tex(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
+    std::vector<uint8_t> px((size_t)w * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+    g_gl.BindTexture(GL_TEXTURE_2D, t);
+    g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    g_gl.BindTexture(GL_TEXTURE_2D, 0);
+    return t;
+}
+
+uint8_t first_red(GLuint tex) {
+    GLuint fbo = 0;
+    g_gl.GenFramebuffers(1, &fbo);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    g_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    uint8_t px[4] = {};
+    g_gl.ReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_gl.DeleteFramebuffers(1, &fbo);
+    return px[0];
+}
+
+TEST_F(GlPass, VrCopiesFillASessionImageFromTheShownEye) {
+    const GLuint image = solid_texture(32, 32, 0, 0, 0);
+    EXPECT_EQ(openxr_copy_eye(0, image, 32, 32), 0) << "no pair shown";
+    const PSXModRenderPassRequest r{16, 1, 0, 0, 64, 64};
+    ASSERT_EQ(psx_mod_render_stereo(&cpu, &r, eye_draw, nullptr), 1);
+    ASSERT_EQ(openxr_copy_eye(0, image, 32, 32), 1);
+    // The red eye (248/255 on the surface) goes from sRGB to linear: 239/255.
+    EXPECT_NEAR(first_red(image), 239, 2);
+    // The colour draw: gamma 2 lifts 64/255 to about 128/255; the sRGB step lowers it.
+    const GLuint grey = solid_texture(8, 8, 64, 64, 64), out = solid_texture(8, 8, 0, 0, 0);
+    GLuint fbo = 0;
+    g_gl.GenFramebuffers(1, &fbo);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    g_gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out, 0);
+    ASSERT_EQ(openxr_color_draw(grey, 8, 8, 0, 2.0f, 0), 1);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    EXPECT_NEAR(first_red(out), 128, 2);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    ASSERT_EQ(openxr_color_draw(grey, 8, 8, 0, 1.0f, 1), 1);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    EXPECT_NEAR(first_red(out), 13, 2) << "sRGB 0.251 is linear 0.051";
+    g_gl.DeleteFramebuffers(1, &fbo);
+    const GLuint del[3] = {image, grey, out};
+    g_gl.DeleteTextures(3, del);
 }
 
 class GlPassScale : public GlPass {
