@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "host/present/dynres.h"  // GlHostLedger
 #include "renderer/effects/frame_pacer.h"
+#include "renderer/passes/pass_services.h"  // GlHostLedger
 #include "renderer/gl/gl_api.h"
 
 extern int s_interp_enabled;

@@ -25,6 +25,7 @@
 #include "renderer/passes/blend_neighbours.h"
 #include "renderer/passes/pass_gl.h"
 #include "renderer/passes/pass_plan.h"
+#include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
@@ -120,6 +121,11 @@ void drain_gl_errors() {
 }
 
 }  // namespace
+
+void pass_begin_note_stage(const char* stage, uint32_t gl_error) {
+    s_pass_begin_diag.stage = stage;
+    if (gl_error) s_pass_begin_diag.gl_error_after = gl_error;
+}
 
 int pass_make_color_fbo(GLuint* tex, GLuint* rb, GLuint* fbo, int* cur_w, int* cur_h, int width, int height,
                         GLenum internal_format, GLenum format, GLenum type) {
@@ -329,7 +335,6 @@ int transaction_begin(int x, int y, int w, int h, int open_generation, uint32_t 
                 return begin_refuse("generation_state");
         } else {
             if (tex_w != s_interp_w || tex_h != s_interp_h) return begin_refuse("capture_size");
-            d.stage = render_pass_image_limit(tex_w, tex_h) < 1 ? "generation_slot_cap" : "generation_texture";
             if (!pass_gen_reserve(s_pgen_write, 1, tex_w, tex_h)) return begin_refuse("generation_reserve");
             g = PassGeneration{};
             g.order = ++s_pgen_order;
@@ -410,7 +415,6 @@ int transaction_begin(int x, int y, int w, int h, int open_generation, uint32_t 
         s_pb_h = h;
         s_pb_scale = S;
     }
-    d.stage = nullptr;
     s_pass_x = x;
     s_pass_y = y;
     s_pass_w = w;
@@ -567,7 +571,7 @@ uint32_t gl_renderer_stereo_unavailable() {
     gl_renderer_render_thread_sync("stereo_unavailable");
     pass_force_refused();
     if (!s_ctx || !s_raster_ok || !s_hr_fbo) return 1;
-    if (!gl_renderer_render_thread_active() && gpu_display_is_depth24()) return 1;
+    if (!rt_on_render_thread() && gpu_display_is_depth24()) return 1;
     if (s_hd_native_authority || s_cpu_auth_dual || g_wide_w > 0 || s_hiw || pass_force_refused() == 1) return 2;
     return 0;
 }

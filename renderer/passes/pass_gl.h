@@ -56,3 +56,6 @@ void gl_renderer_stereo_dump_arm(const char* directory, int count);
 void gl_pass_shutdown();
 // The shown stereo pair's eye: its framebuffer (0 without a pair), texture and size.
 GLuint gl_pass_stereo_eye(int eye, GLuint* texture, int* w, int* h);
+// Notes the allocation step a begin entered (and a GL error it met) in the
+// begin diagnostics.
+void pass_begin_note_stage(const char* stage, uint32_t gl_error);

@@ -10,12 +10,12 @@
 
 #include <sys/stat.h>
 
-#include "host/frame/frame_counter.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/gl/present_services.h"
 #include "renderer/draw/batch.h"
 #include "renderer/passes/blend_neighbours.h"
 #include "renderer/passes/pass_gl.h"
+#include "renderer/passes/pass_services.h"
 #include "renderer/passes/render_pass.h"
 #include "renderer/thread/rt_sync.h"
 #include "runtime/cpu/cycles.h"
@@ -348,7 +348,10 @@ void gl_renderer_pass_note_cost(uint64_t ticks) {
 
 int pass_gen_reserve(int slot, uint32_t count, int w, int h) {
     if (slot < 0 || slot > 2) return 0;
-    if (count > 17 || count > render_pass_image_limit(w, h)) return 0;
+    if (count > 17 || count > render_pass_image_limit(w, h)) {
+        pass_begin_note_stage("generation_slot_cap", 0);
+        return 0;
+    }
     if (s_pgen_alloc_w[slot] != w || s_pgen_alloc_h[slot] != h) {
         if (s_ctx && s_pgen_alloc_n[slot]) g_gl.DeleteTextures((GLsizei)s_pgen_alloc_n[slot], s_pgen_tex[slot]);
         std::memset(s_pgen_tex[slot], 0, sizeof s_pgen_tex[slot]);
@@ -357,8 +360,12 @@ int pass_gen_reserve(int slot, uint32_t count, int w, int h) {
         s_pgen_alloc_h[slot] = h;
     }
     while (s_pgen_alloc_n[slot] < count) {
+        pass_begin_note_stage("generation_texture", 0);
         GLuint t = make_tex(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
-        if (!t) return 0;
+        if (!t) {
+            pass_begin_note_stage("generation_texture", g_gl.GetError());
+            return 0;
+        }
         s_pgen_tex[slot][s_pgen_alloc_n[slot]++] = t;
         ++s_pass_allocs;
     }

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/menus/frontend_settings.h"
 #include "mods/psx_mod.h"
 #include "renderer/passes/pass_gl.h"
+#include "renderer/passes/pass_services.h"
 #include "renderer/passes/render_pass.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/mixed_dispatch.h"

@@ -19,12 +19,9 @@
 #include "gpu/gpu_snapshot.h"
 #include "gpu/neighbour_services.h"
 #include "gpu/widescreen.h"
-#include "host/input/host_keys.h"
-#include "host/menus/frontend_settings.h"
-#include "host/netplay/netplay.h"
 #include "overlay/overlay_loader.h"
 #include "renderer/passes/pass_gl.h"
-#include "renderer/passes/pass_host.h"
+#include "renderer/passes/pass_services.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/icache.h"
 #include "runtime/dispatch/dispatch.h"
@@ -43,8 +40,6 @@
 #include "devices/cdrom/cdrom.h"
 #include "devices/sio/sio.h"
 #include "devices/spu/spu.h"
-
-bool psx_selfcheck_resim_active();
 
 namespace render_pass {
 
