@@ -164,7 +164,11 @@ TEST_F(GlPass, PassDrawsAndStoresYetLeavesTheMachineAsItWasAndKeepsItsPicture) {
     const std::vector<uint16_t> image = texture_words(s_pgen_tex[s_pgen_write][1], 64, 64);
     EXPECT_EQ(image[(size_t)10 * 64 + 10], kRed);
     EXPECT_NE(texture_words(s_pgen_tex[s_pgen_write][0], 64, 64)[(size_t)10 * 64 + 10], kRed);
-    gl_test::write_words_png(test_dir("picture") + "/pass_picture.png", image, 64, 64);
+    // Kept beside the test for a person to look at.
+    const fs::path keep = fs::current_path() / "work" / "passes";
+    fs::create_directories(keep);
+    gl_test::write_words_png((keep / "pass_picture.png").string(), image, 64, 64);
+    EXPECT_GT(fs::file_size(keep / "pass_picture.png"), 64u * 64u * 3u);
 }
 
 TEST_F(GlPass, RefusedRequestsAreCountedWithTheirReason) {
