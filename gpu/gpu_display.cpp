@@ -2,6 +2,10 @@
 // the display registers into a GpuDisplayInfo and reads display pixels.
 #include "gpu/gpu_display.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -267,7 +271,33 @@ void gpu_display_row_argb(const GpuDisplayInfo* info, int y, uint32_t* out, int 
         // Up to the right edge of VRAM, then on from column 0.
         const int run = std::min(count - x, VRAM_WIDTH - column);
         const uint16_t* src = line + column;
-        for (int i = 0; i < run; ++i) out[x + i] = s_argb555[src[i] & 0x7FFFu];
+        uint32_t* dst = out + x;
+        if (s_screen_lut) {
+            for (int i = 0; i < run; ++i) dst[i] = s_argb555[src[i] & 0x7FFFu];
+        } else {
+            // Without a screen colour table the table holds the plain widening
+            // of each channel: computed here, eight pixels at a time, instead
+            // of a lookup in a 128 KiB table.
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32((int)0xFF000000u);
+            const __m128i red = _mm_set1_epi32(0x1F), green = _mm_set1_epi32(0x3E0), blue = _mm_set1_epi32(0x7C00);
+            for (; i + 8 <= run; i += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                for (int half = 0; half < 2; ++half) {
+                    const __m128i p = half == 0 ? _mm_unpacklo_epi16(v, zero) : _mm_unpackhi_epi16(v, zero);
+                    const __m128i c = _mm_or_si128(
+                        _mm_or_si128(alpha, _mm_slli_epi32(_mm_and_si128(p, red), 19)),
+                        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, green), 6), _mm_srli_epi32(_mm_and_si128(p, blue), 7)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4 * half), c);
+                }
+            }
+#endif
+            for (; i < run; ++i) {
+                const uint32_t p = src[i];
+                dst[i] = 0xFF000000u | (p & 0x1Fu) << 19 | (p & 0x3E0u) << 6 | (p & 0x7C00u) >> 7;
+            }
+        }
         x += run;
         column = 0;
     }

@@ -48,7 +48,7 @@ extern std::uint32_t g_savestate_input_guard_max_until;
 void psx_local_mouse_reset();
 int psx_netplay_input_player();
 extern "C" int psx_netplay_is_resimulating(void);
-void gl_renderer_set_interpolation_blend(int mode);
+int gl_renderer_set_interpolation_blend(int mode);
 int gl_renderer_restage_vram_after_savestate();
 void gl_renderer_invalidate_present();
 void gl_renderer_sync_cpu();

@@ -125,9 +125,9 @@ void gl_renderer_set_swap_interval(int interval);
 int gl_renderer_set_post_aa(int mode);
 void gl_renderer_set_bloom(float strength);
 int gl_renderer_set_post_shader(const char* path);
-void gl_renderer_set_dynamic_resolution(int on);
+int gl_renderer_set_dynamic_resolution(int on);
 int gl_renderer_set_bezel(const unsigned char* rgba, int width, int height);
-void gl_renderer_set_interpolation(int mode, double host_hz, int fps, double guest_hz, int blend);
+int gl_renderer_set_interpolation(int mode, double host_hz, int fps, double guest_hz, int blend);
 void gl_renderer_set_interpolation_source(int source);
 int vk_renderer_init_context(SDL_Window* window);  // 0 on failure
 void vk_renderer_set_present_mode(int mode);

@@ -12,19 +12,7 @@ PSX_STANDIN bool gl_renderer_frame_generation() { return false; }
 PSX_STANDIN void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3],
                                        const int32_t[3]) {}
 
-// What the window phase and the display cadence hand the renderers beyond
-// the context: nothing presents through OpenGL yet.
-PSX_STANDIN void gl_renderer_set_dynamic_resolution(int) {}
-PSX_STANDIN void gl_renderer_set_interpolation(int, double, int, double, int) {}
-PSX_STANDIN void gl_renderer_set_interpolation_source(int) {}
-
 // What the host frame asks of the OpenGL renderer that is not built yet.
-PSX_STANDIN void gl_renderer_set_interpolation_suspended(int) {}
-PSX_STANDIN bool gl_renderer_interpolation_owns_cadence() { return false; }
 PSX_STANDIN void gl_renderer_set_frame_generation(int) {}
 PSX_STANDIN void gl_renderer_set_frame_generation_method(int) {}
 PSX_STANDIN void gl_renderer_frame_gen_configure(double, double) {}
-
-// What the frontend settings, the savestate notices and the held-frame present
-// ask of the renderers: nothing to blend, re-stage, hold or suspend.
-PSX_STANDIN void gl_renderer_set_interpolation_blend(int) {}

@@ -10,9 +10,11 @@
 
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
+#include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_sync.h"
+#include "renderer/vram/hires_windows.h"
 
 PfxStage s_pfx[4];
 float s_bloom = 0.0f, s_bloom_thr = 0.55f;
@@ -473,22 +475,56 @@ int gl_renderer_note_present_depth24(int flag) {
 
 bool postfx_wanted() { return s_bloom > 0.0f || s_pfx_user_path[0] || s_post_aa == 1 || s_post_aa == 2; }
 
+namespace {
+
+// The depth-stencil renderbuffer of the surface drawn through fbo: the main
+// surface, a high-resolution window or a native-wide surface; 0 when none.
+GLuint surface_renderbuffer(GLuint fbo) {
+    if (fbo == s_hr_fbo) return s_hr_rb;
+    for (int i = 0; i < s_hiw_n; ++i)
+        if (s_hiw_t[i].fbo == fbo) return s_hiw_t[i].rb;
+    for (const GlWideSlot& slot : s_wide_slots)
+        if (slot.fbo != 0 && slot.fbo == fbo) return slot.rb;
+    return 0;
+}
+
+// Fills a note from the surface's texture size; false when there is none.
+bool note_rect(MaskNote* n, GLuint fbo, GLuint texture, int src_w, int src_h, int x, int y, int w, int h) {
+    const GLuint rb = surface_renderbuffer(fbo);
+    if (!rb) return false;
+    GLint tw = 0, th = 0;
+    g_gl.BindTexture(GL_TEXTURE_2D, texture);
+    g_gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+    g_gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+    g_gl.BindTexture(GL_TEXTURE_2D, 0);
+    if (tw <= 0 || th <= 0) return false;
+    n->rb = rb;
+    n->tw = tw;
+    n->th = th;
+    n->x0 = (int)std::lround((double)x * tw / src_w);
+    n->y0 = (int)std::lround((double)y * th / src_h);
+    n->x1 = (int)std::lround((double)tw / src_w * (x + w));
+    n->y1 = (int)std::lround((double)(y + h) * th / src_h);
+    return true;
+}
+
+}  // namespace
+
 void postfx_note_source(GLuint fbo, GLuint texture, int src_w, int src_h, int x, int y, int w, int h) {
     s_mask_src = MaskNote{};
     s_mask_ctr = MaskNote{};
     if (src_w <= 0 || src_h <= 0 || !texture || !fbo || !s_bcls_on) return;
-    // The main surface is the one whose depth-stencil buffer is known here.
-    if (fbo != s_hr_fbo || !s_hr_rb || texture != s_hr_tex) return;
-    const int tw = 1024 * s_hr_alloc, th = 512 * s_hr_alloc;
-    MaskNote& n = s_mask_src;
-    n.rb = s_hr_rb;
-    n.tw = tw;
-    n.th = th;
-    n.x0 = (int)std::lround((double)x * tw / src_w);
-    n.y0 = (int)std::lround((double)y * th / src_h);
-    n.x1 = (int)std::lround((double)tw / src_w * (x + w));
-    n.y1 = (int)std::lround((double)(y + h) * th / src_h);
-    n.valid = 1;
+    if (note_rect(&s_mask_src, fbo, texture, src_w, src_h, x, y, w, h)) s_mask_src.valid = 1;
+}
+
+void postfx_note_center(GLuint fbo, GLuint texture, int src_w, int src_h, int x, int y, int w, int h, int offset,
+                        int canvas_w) {
+    s_mask_ctr = MaskNote{};
+    if (src_w <= 0 || src_h <= 0 || !canvas_w || !texture || !fbo || !s_bcls_on) return;
+    if (!note_rect(&s_mask_ctr, fbo, texture, src_w, src_h, x, y, w, h)) return;
+    s_mask_ctr.fx0 = (float)offset / (float)canvas_w;
+    s_mask_ctr.fx1 = (float)(w + offset) / (float)canvas_w;
+    s_mask_ctr.valid = 1;
 }
 
 void postfx_present(int mask_source_ok, int real_frame, int x, int y, int w, int h) {

@@ -62,6 +62,11 @@ void postfx_present(int mask_source_ok, int real_frame, int x, int y, int w, int
 // Notes the surface the present drew from (its framebuffer, texture, size in
 // its own units and the rectangle shown), for the window mask of this present.
 void postfx_note_source(GLuint fbo, GLuint texture, int src_w, int src_h, int x, int y, int w, int h);
+// Notes the native-wide centre drawn from another surface (the VRAM
+// surface): its rectangle and where it lands across the output, from offset
+// to offset + w of canvas_w.
+void postfx_note_center(GLuint fbo, GLuint texture, int src_w, int src_h, int x, int y, int w, int h, int offset,
+                        int canvas_w);
 // Releases every stage's GL objects and the source copy (context end); the
 // parsed chains stay.
 void postfx_release();

@@ -6,6 +6,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_sync.h"
+#include "renderer/vram/hires_windows.h"
 
 int gl_scale_info_max_scale(uint64_t budget_bytes, int max_dim) {
     int best = 1;
@@ -79,17 +80,28 @@ int gl_renderer_scale_info(GlRendererScaleInfo* out) {
     out->alloc_retries = s_scale_alloc_retries;
     out->vram_budget_mb = static_cast<int32_t>(s_vram_budget >> 20);
     if (active) {
-        out->surface_w = 1024 * s_alloc_scale;
-        out->surface_h = 512 * s_alloc_scale;
+        out->surface_w = 1024 * s_hr_alloc;
+        out->surface_h = 512 * s_hr_alloc;
         out->hr_scale = s_hr_scale;
-        out->alloc_scale = s_alloc_scale;
+        out->alloc_scale = s_hr_alloc;
     }
     if (s_ctx && s_win) sdl3::SDL_GetWindowSizeInPixels(s_win, &out->drawable_w, &out->drawable_h);
     out->hr_windows_on = s_hiw ? 1 : 0;
-    // No high-resolution window list is kept yet: window position, width,
-    // growths, count and memory stay 0.
+    // The window holding the last requested columns, else the first one.
+    const HiwWindow* win = s_hiw_n > 0 ? hiw_containing(s_hiw_last_x0, s_hiw_last_x1) : nullptr;
+    if (!win && s_hiw_n > 0) win = &s_hiw_t[0];
+    if (win) {
+        out->hr_window_x = win->x0;
+        out->hr_window_w = win->x1 - win->x0;
+    }
     out->hr_window_out_w = out->hr_window_w * s_out_scale;
     out->out_lines = 512 * s_out_scale;
+    out->hr_growths = s_hiw_grows;
+    out->hr_window_count = s_hiw_n;
+    const int k = s_out_scale > 1 ? s_out_scale : 1;
+    uint64_t bytes = 0;
+    for (int i = 0; i < s_hiw_n; ++i) bytes += (uint64_t)(s_hiw_t[i].x1 - s_hiw_t[i].x0) * k * k * 4096;
+    out->hr_windows_mb = static_cast<int32_t>(bytes >> 20);
     return active ? 1 : 0;
 }
 

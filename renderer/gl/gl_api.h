@@ -101,6 +101,7 @@
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                                   \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \
+    X(PFNGLGETTEXLEVELPARAMETERIVPROC, GetTexLevelParameteriv)                                                         \
     X(PFNGLLINEWIDTHPROC, LineWidth)                                                                                   \
     X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)                                                                   \
     X(PFNGLGETBOOLEANVPROC, GetBooleanv)                                                                               \

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "gpu/gr_backend.h"
+#include "renderer/effects/frame_blend.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/vram/wide.h"
 #include "renderer/draw/batch.h"
@@ -20,6 +21,7 @@
 #include "renderer/passes/vr_hooks.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
+#include "renderer/vram/dynres_apply.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/wide.h"
 
@@ -404,9 +406,21 @@ int gl_renderer_init_context(SDL_Window* window) {
     // 17. Tracking state.
     batch_reset_tracking();
 
-    // 18. Ready.
+    // 18. Ready; the dynamic-resolution step resources when it is enabled.
     s_raster_ok = true;
     s_alloc_scale = 0;
+    s_dyn_pending = 0;
+    if (s_dyn_on && s_ctx && !s_hiw && !s_cpu_auth_dual && s_hr_scale >= 2) {
+        if (dyn_resources()) {
+            s_alloc_scale = s_hr_scale;
+            std::printf("quillomar: GL dynamic resolution: levels 1x..%dx (surfaces allocated at the level, ceiling "
+                        "%dx)\n",
+                        s_hr_scale, s_hr_scale);
+        } else {
+            std::printf("quillomar: GL dynamic resolution unavailable (step resources failed); the scale stays %dx\n",
+                        s_hr_scale);
+        }
+    }
 
     // 19.
     const char* windowed = s_hiw ? " windowed" : "";
@@ -438,6 +452,8 @@ void gl_renderer_shutdown() {
     textured_shutdown();
     present_shutdown();
     postfx_release();
+    interp_release();
+    dyn_release();
     wide_free_all();
     g_wide_w = g_wide_off = 0;
     hiw_free_all();

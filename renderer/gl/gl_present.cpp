@@ -17,6 +17,7 @@
 #include "platform/executable.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
+#include "renderer/effects/frame_blend.h"
 #include "renderer/effects/png_writer.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/effects/postfx.h"
@@ -28,6 +29,7 @@
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/draw_queue.h"
+#include "renderer/vram/dynres_apply.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
@@ -56,8 +58,9 @@ int s_fmv_filter_cfg = 0;
 bool s_scanline_on = false;
 float s_scanline_strength = 0.5f;
 
-GLuint s_hold_tex = 0;
+GLuint s_hold_tex = 0, s_hold_fbo = 0;
 int s_hold_tw = 0, s_hold_th = 0, s_hold_kind = 0;
+int s_hold_force_4_3 = 0, s_hold_linear = 0;
 GLuint s_osd_tex = 0;
 int s_osd_tw = 0, s_osd_th = 0;
 
@@ -171,30 +174,60 @@ void present_bezel(int win_w, int win_h, int x, int y, int w, int h) {
     g_gl.UseProgram(0);
 }
 
+// The hold texture and its framebuffer at w x h (created once, reallocated
+// on a size change).
+void hold_ensure_tex(int w, int h) {
+    if (w < 2) w = 1;
+    if (h < 2) h = 1;
+    if (!s_hold_tex) g_gl.GenTextures(1, &s_hold_tex);
+    if (!s_hold_fbo) g_gl.GenFramebuffers(1, &s_hold_fbo);
+    if (w == s_hold_tw && h == s_hold_th) return;
+    g_gl.BindTexture(GL_TEXTURE_2D, s_hold_tex);
+    g_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g_gl.BindTexture(GL_TEXTURE_2D, 0);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hold_fbo);
+    g_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s_hold_tex, 0);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    s_hold_tw = w;
+    s_hold_th = h;
+}
+
 void hold_capture_drawable() {
     int w = 0, h = 0;
     window_size(&w, &h);
     if (!s_ctx || w <= 0 || h <= 0) return;
-    if (!s_hold_tex || s_hold_tw != w || s_hold_th != h) {
-        if (s_hold_tex) g_gl.DeleteTextures(1, &s_hold_tex);
-        s_hold_tex = make_tex(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
-        s_hold_tw = w;
-        s_hold_th = h;
-    }
-    if (!s_hold_tex) return;
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    g_gl.BindTexture(GL_TEXTURE_2D, s_hold_tex);
+    hold_ensure_tex(w, h);
     // The copy goes through a framebuffer blit (no copy-texture entry point).
-    GLuint fbo = 0;
-    if (make_fbo(&fbo, s_hold_tex, 0)) {
-        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-        g_gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    if (fbo) g_gl.DeleteFramebuffers(1, &fbo);
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s_hold_fbo);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    g_gl.BindTexture(GL_TEXTURE_2D, 0);
     s_hold_kind = 1;
+}
+
+// The displayed rectangle of a surface (x, y, w, h in its units at the
+// output scale) as the held frame.
+void hold_capture_native_fbo(GLuint fbo, int x, int y, int w, int h, int force_4_3, int linear) {
+    if (w <= 0 || h <= 0 || !fbo || !s_ctx) return;
+    const int S = std::max(s_out_scale, 1);
+    int cw = w * S, ch = h * S;
+    hiw_capture_size(w * S, h * S, force_4_3, &cw, &ch);
+    hold_ensure_tex(cw, ch);
+    const bool differ = s_hold_tw != w * S || s_hold_th != h * S;
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s_hold_fbo);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.BlitFramebuffer(x * S, y * S, (x + w) * S, (y + h) * S, 0, 0, s_hold_tw, s_hold_th, GL_COLOR_BUFFER_BIT,
+                         (linear && differ) ? GL_LINEAR : GL_NEAREST);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    s_hold_kind = 2;
+    s_hold_force_4_3 = force_4_3 != 0;
+    s_hold_linear = linear != 0;
 }
 
 void pres_record(int path, int sx, int sy, int sw, int sh, int x, int y, int w, int h) {
@@ -389,11 +422,16 @@ void gl_swap_now() {
     ++s_swaps_total;
     if (!s_win) return;
     const uint64_t t0 = rt_on_render_thread() ? rt_now_ns() : 0;
+    const uint64_t c0 = s_dyn_on ? sdl3::SDL_GetPerformanceCounter() : 0;
     if (s_pt_on)
         pt_swap();
     else
         sdl3::SDL_GL_SwapWindow(s_win);
     if (t0) s_rthf_swap_ns += rt_now_ns() - t0;  // not part of a frame's cost
+    if (s_dyn_on) {
+        s_dyn_ledger.swap_ticks += sdl3::SDL_GetPerformanceCounter() - c0;
+        ++s_dyn_ledger.swap_count;
+    }
 }
 
 void gl_swap_with_osd() {
@@ -442,6 +480,19 @@ void perf_present_enter() {
 }  // namespace
 
 int osd_scale_for(int win_h) { return std::clamp(win_h / 480, 1, 8); }
+
+void present_window_size(int* w, int* h) { window_size(w, h); }
+void present_clear_black(int win_w, int win_h) { clear_window_black(win_w, win_h); }
+void present_draw_bezel(int win_w, int win_h, int x, int y, int w, int h) { present_bezel(win_w, win_h, x, y, w, h); }
+
+uint64_t present_finish_blended(int src_w, int src_h, int x, int y, int w, int h) {
+    pres_record(4, 0, 0, src_w, src_h, x, y, w, h);
+    hold_capture_drawable();
+    const uint64_t t0 = sdl3::SDL_GetPerformanceCounter();
+    gl_swap_with_osd();
+    ++s_probe_swap;
+    return sdl3::SDL_GetPerformanceCounter() - t0;
+}
 
 void present_shot_reset_switches() {
     s_shot_generated = s_shot_burst = -1;
@@ -580,10 +631,12 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
         return false;
     }();
     if (s_force_present_remaining == 0 && s_last_present_path == 0 && x == s_last_dx && y == s_last_dy &&
-        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
+        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence() &&
+        !gl_renderer_interpolation_owns_cadence()) {
         ++s_probe_skip;
         gpu_timeline_note(7, 2, x | y << 16);
         perf_present_enter();
+        dyn_after_present();
         return 1;
     }
     perf_present_enter();
@@ -592,7 +645,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     int num, den, ix, iy, iw, ih;
     aspect_for(force_4_3 != 0, &num, &den);
     letterbox_rect_aspect(win_w, win_h, num, den, &ix, &iy, &iw, &ih);
-    GLuint source = s_hr_tex;
+    GLuint source = s_hr_tex, source_fbo = s_hr_fbo;
     int src_x = x, src_scale = s_out_scale;
     float ext_w = 1024.0f, ext_h = 512.0f;
     if (s_hiw) {
@@ -600,16 +653,32 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
         s_hiw_last_x1 = x + w;
         if (const HiwWindow* win = hiw_ensure(x, x + w)) {
             source = win->tex;
+            source_fbo = win->fbo;
             src_x = x - win->x0;
             ext_w = (float)(win->x1 - win->x0);
         } else {
             src_scale = s_hr_scale;
+            source_fbo = 0;
         }
     }
     g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     g_gl.Disable(GL_SCISSOR_TEST);
     g_gl.Viewport(0, 0, win_w, win_h);
     if (ix > 0 || iy > 0 || iw < win_w || ih < win_h) clear_window_black(win_w, win_h);
+    // Frame blending takes the frame and presents it on its own schedule.
+    if (interp_capture(source_fbo, src_x, y, w, h, smooth, force_4_3, 0, x, y, dirty ? 1 : 0)) {
+        hold_capture_native_fbo(source_fbo, src_x, y, w, h, force_4_3, smooth);
+        interp_present_source_interval();
+        present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
+        count_down_forced();
+        s_last_present_path = 0;
+        s_last_dx = x;
+        s_last_dy = y;
+        s_last_dw = w;
+        s_last_dh = h;
+        dyn_after_present();
+        return 1;
+    }
     present_bezel(win_w, win_h, ix, iy, iw, ih);
     if (source == s_hr_tex && s_hr_alloc > s_hr_scale && s_hr_scale > 0) {
         ext_w *= (float)s_hr_alloc / (float)s_hr_scale;
@@ -620,9 +689,12 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     present_target_quad(source, ext_w, ext_h, src_x, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
                         src_scale);
     if (postfx_wanted()) {
-        // The mask of 3D areas is known for the main surface only; a window
-        // source runs the chain without it.
-        postfx_note_source(s_hr_fbo, source, 1024, 512, x, y, w, h);
+        // A surface drawn at a smaller scale than allocated sits in the
+        // corner of its texture: its extent grows by the same factor.
+        if (source == s_hr_tex)
+            postfx_note_source(s_hr_fbo, source, (int)ext_w, (int)ext_h, x, y, w, h);
+        else
+            postfx_note_source(source_fbo, source, (int)ext_w, 512, src_x, y, w, h);
         postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
     }
     finish_present(0, x, y, w, h, ix, iy, iw, ih);
@@ -635,6 +707,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     s_last_dw = w;
     s_last_dh = h;
     coh_note(8, x, y, x + w - 1, y + h - 1);
+    dyn_after_present();
     return 1;
 }
 
@@ -654,6 +727,19 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
     for (const GlWideSlot& s : s_wide_slots)
         if (s.fbo != 0 && s.base == base) slot = &s;
     if (!slot) return 0;
+    if (s_dyn_on) {
+        GlWideSlot& kept = s_wide_slots[slot - s_wide_slots];
+        const int y0 = std::max(y, 0), y1 = std::min(y + h, 512);
+        if (y1 > y0) {
+            if (kept.dyn_y1 <= kept.dyn_y0) {
+                kept.dyn_y0 = y0;
+                kept.dyn_y1 = y1;
+            } else {
+                kept.dyn_y0 = std::min(kept.dyn_y0, y0);
+                kept.dyn_y1 = std::max(kept.dyn_y1, y1);
+            }
+        }
+    }
     batch_site_note(1, 10253);
     flush_flat_batch_impl();
     batch_site_note(0, 10254);
@@ -669,10 +755,12 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
         return false;
     }();
     if (s_force_present_remaining == 0 && s_last_present_path == 1 && base == s_last_dx && y == s_last_dy &&
-        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence()) {
+        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence() &&
+        !gl_renderer_interpolation_owns_cadence()) {
         ++s_probe_skip;
         gpu_timeline_note(7, 1, base | y << 16);
         perf_present_enter();
+        dyn_after_present();
         return 1;
     }
     perf_present_enter();
@@ -686,6 +774,23 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
     g_gl.Disable(GL_SCISSOR_TEST);
     g_gl.Viewport(0, 0, win_w, win_h);
     if (ix > 0 || iy > 0 || iw < win_w || ih < win_h) clear_window_black(win_w, win_h);
+    auto clear_bands = [&] {
+        for (int band = std::max(y, 0) / 16; band <= std::min(y + h - 1, 511) / 16 && band < 32; ++band)
+            s_present_dirty[band] = 0;
+    };
+    if (interp_capture(slot->fbo, 0, y, w, h, smooth, 0, 1, base, y, dirty ? 1 : 0)) {
+        hold_capture_native_fbo(slot->fbo, 0, y, w, h, 0, smooth);
+        interp_present_source_interval();
+        clear_bands();
+        count_down_forced();
+        s_last_present_path = 1;
+        s_last_dx = base;
+        s_last_dy = y;
+        s_last_dw = w;
+        s_last_dh = h;
+        dyn_after_present();
+        return 1;
+    }
     present_bezel(win_w, win_h, ix, iy, iw, ih);
     float ext_w = (float)w, ext_h = 512.0f;
     if (slot->alloc_scale > s_out_scale && s_out_scale > 0) {
@@ -694,11 +799,22 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
     }
     present_target_quad(slot->tex, ext_w, ext_h, 0, y, w, h, smooth != 0, ix, win_h - (iy + ih), iw, ih, true, true,
                         s_out_scale);
-    if (postfx_wanted()) postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
+    if (postfx_wanted()) {
+        postfx_note_source(slot->fbo, slot->tex, (int)ext_w, (int)ext_h, 0, y, w, h);
+        if (!s_hiw && s_wide_fast && rth_local_viewport_width() <= 0 && !rth_background_requires_full_composite() && !s_view_enabled &&
+            2 * g_wide_off < w) {
+            float cw = 1024.0f, ch = 512.0f;
+            if (s_hr_alloc > s_hr_scale && s_hr_scale > 0) {
+                cw *= (float)s_hr_alloc / (float)s_hr_scale;
+                ch *= (float)s_hr_alloc / (float)s_hr_scale;
+            }
+            postfx_note_center(s_hr_fbo, s_hr_tex, (int)cw, (int)ch, base, y, w - 2 * g_wide_off, h, g_wide_off, w);
+        }
+        postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
+    }
     finish_present(1, base, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 1, base | y << 16);
-    for (int band = std::max(y, 0) / 16; band <= std::min(y + h - 1, 511) / 16 && band < 32; ++band)
-        s_present_dirty[band] = 0;
+    clear_bands();
     count_down_forced();
     s_last_present_path = 1;
     s_last_dx = base;
@@ -706,12 +822,14 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
     s_last_dw = w;
     s_last_dh = h;
     coh_note(8, 0, y, w - 1, y + h - 1);
+    dyn_after_present();
     return 1;
 }
 
 int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int force_4_3, int crop_w) {
     gl_renderer_render_thread_sync("present");
     if (!s_ctx) return 0;
+    interp_reset();
     depth_note_stale(4);
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
@@ -788,6 +906,7 @@ int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int fo
 void gl_renderer_present_blank() {
     gl_renderer_render_thread_sync("present_blank");
     if (!s_ctx) return;
+    interp_reset();
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
     clear_window_black(win_w, win_h);
@@ -802,6 +921,22 @@ int gl_renderer_present_hold_last() {
     window_size(&win_w, &win_h);
     if (!s_ctx || !s_win || !s_hold_kind || !s_hold_tex || win_w <= 0 || win_h <= 0) return 0;
     clear_window_black(win_w, win_h);
+    if (s_hold_kind == 2) {
+        // A native copy: letterboxed like the present it came from, then
+        // kept as a window copy.
+        int num, den, ix, iy, iw, ih;
+        aspect_for(s_hold_force_4_3 != 0, &num, &den);
+        letterbox_rect_aspect(win_w, win_h, num, den, &ix, &iy, &iw, &ih);
+        present_target_quad(s_hold_tex, (float)s_hold_tw, (float)s_hold_th, 0, 0, s_hold_tw, s_hold_th,
+                            s_hold_linear != 0, ix, win_h - (iy + ih), iw, ih, true, true, 1);
+        hold_capture_drawable();
+        gpu_timeline_note(6, 4, 0);
+        latency_ring_mark(2);
+        gl_swap_with_osd();
+        latency_ring_mark(3);
+        ++s_probe_swap;
+        return 1;
+    }
     // The held window copy keeps its own proportions.
     int w = win_w, h = win_h;
     if ((int64_t)s_hold_tw * win_h != (int64_t)s_hold_th * win_w) {
@@ -833,10 +968,12 @@ void gl_renderer_invalidate_present() {
 void present_shutdown() {
     if (s_ctx) {
         if (s_hold_tex) g_gl.DeleteTextures(1, &s_hold_tex);
+        if (s_hold_fbo) g_gl.DeleteFramebuffers(1, &s_hold_fbo);
         if (s_bezel_tex) g_gl.DeleteTextures(1, &s_bezel_tex);
         if (s_osd_tex) g_gl.DeleteTextures(1, &s_osd_tex);
     }
-    s_hold_tex = s_bezel_tex = s_osd_tex = 0;
+    s_hold_tex = s_hold_fbo = s_bezel_tex = s_osd_tex = 0;
+    s_hold_force_4_3 = s_hold_linear = 0;
     s_hold_tw = s_hold_th = s_hold_kind = 0;
     s_osd_tw = s_osd_th = 0;
     s_last_present_path = -1;

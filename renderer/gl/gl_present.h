@@ -43,5 +43,13 @@ extern unsigned s_bezel_tex;
 // Screenshot switches, read before the first shot; tests may reset them.
 void present_shot_reset_switches();
 
+// What the frame-blending present shares with the other presents: the
+// window size, the black clear, the bezel, and the record, window hold copy
+// and swap of a blended frame (path 4; returns the swap's ticks).
+void present_window_size(int* w, int* h);
+void present_clear_black(int win_w, int win_h);
+void present_draw_bezel(int win_w, int win_h, int x, int y, int w, int h);
+uint64_t present_finish_blended(int src_w, int src_h, int x, int y, int w, int h);
+
 // Releases the presentation objects (renderer shutdown).
 void present_shutdown();

@@ -781,6 +781,10 @@ GLuint gl_pass_stereo_eye(int eye, GLuint* texture, int* w, int* h) {
     return s_stereo_valid ? st.fbo[eye & 1] : 0;
 }
 
+void gl_pass_invalidate_backups() {
+    s_pb_valid = 0;
+}
+
 // Frees every GL object and buffer of the render passes (GL shutdown).
 void gl_pass_shutdown() {
     if (s_ctx && g_gl.DeleteFramebuffers) {
@@ -826,6 +830,3 @@ void gl_pass_shutdown() {
     s_pv_hr_cap = s_pv_raw_cap = s_pv_after_hr_cap = s_pv_after_raw_cap = 0;
     s_pb_valid = 0;
 }
-
-uint64_t gl_renderer_perf_ticks() { return sdl3::SDL_GetPerformanceCounter(); }
-uint64_t gl_renderer_perf_frequency() { return sdl3::SDL_GetPerformanceFrequency(); }

@@ -59,3 +59,5 @@ GLuint gl_pass_stereo_eye(int eye, GLuint* texture, int* w, int* h);
 // Notes the allocation step a begin entered (and a GL error it met) in the
 // begin diagnostics.
 void pass_begin_note_stage(const char* stage, uint32_t gl_error);
+// The backups were made at another internal scale: none is reused.
+void gl_pass_invalidate_backups();

@@ -278,8 +278,8 @@ uint32_t gl_renderer_pass_plan(uint32_t period, uint32_t offset, uint32_t* out, 
                                uint32_t* candidates) {
     gl_renderer_render_thread_sync("pass_plan");
     if (candidates) *candidates = 0;
-    s_last_idle = s_interp_idle_ticks;
-    s_last_present = s_interp_present_ticks;
+    s_last_idle = (double)s_interp_idle_ticks;
+    s_last_present = (double)s_interp_present_ticks;
     s_last_pass = s_pass_ticks_total;
     s_interp_idle_ticks = s_interp_present_ticks = s_pass_ticks_total = 0;
     const uint64_t intervals = s_intervals_since_plan;
@@ -300,7 +300,7 @@ uint32_t gl_renderer_pass_plan(uint32_t period, uint32_t offset, uint32_t* out, 
     in.base = sch.interval_end + offset * S;
     in.window = period * S;
     in.cost = model_fits ? render_pass_cost_estimate(&s_pass_cost) : 0;
-    const double available = std::fmax(0.0, s_last_idle + s_last_present - 2 * s_present_cost_ema);
+    const double available = std::fmax(0.0, s_last_idle + s_last_present - 2 * s_interp_present_cost);
     in.budget = render_pass_budget(available, s_last_pass, in.window, pct / 100.0);
     in.max = std::min(capacity, M - 1);
     uint32_t c = 0;
@@ -319,7 +319,7 @@ uint32_t gl_renderer_pass_plan(uint32_t period, uint32_t offset, uint32_t* out, 
     d.idle_ms = s_last_idle * ms;
     d.present_ms = s_last_present * ms;
     d.pass_ms = s_last_pass * ms;
-    d.present_reserve_ms = 2 * s_present_cost_ema * ms;
+    d.present_reserve_ms = 2 * s_interp_present_cost * ms;
     d.available_ms = available * ms;
     d.window_ms = in.window * ms;
     d.cost_ms = in.cost * ms;
@@ -452,4 +452,24 @@ int gl_renderer_pass_dump_arm(const char* directory, int count) {
     std::snprintf(s_pdump_dir, sizeof s_pdump_dir, "%s", directory);
     s_pdump_left = count;
     return count;
+}
+
+// Frame blending's side of the generation slots.
+void render_pass_inbetween_reset() {
+    for (PassGeneration& g : s_pgen) {
+        g.open = g.sealed = 0;
+        g.count = 0;
+    }
+}
+
+int render_pass_inbetween_present(uint64_t deadline) { return pass_gen_present(deadline); }
+
+void render_pass_dump_done() {
+    if (s_pdump_left > 0) --s_pdump_left;
+    if (s_pdump_left == 0) s_pdump_dir[0] = 0;
+}
+
+void render_pass_invalidate_backups() {
+    gl_pass_invalidate_backups();
+    render_pass_inbetween_reset();
 }

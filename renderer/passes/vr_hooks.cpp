@@ -100,9 +100,6 @@ void psx_openxr_stats(PsxOpenXrStats* out) {
     if (out) *out = s_stats;
 }
 
-int psx_openxr_session_active(void) {
-    return stat_word(0) && stat_word(1) && stat_word(2) && stat_word(3);
-}
 
 int psx_openxr_interp_gate(int a, int b, int c, int d) { return a && b && c && d; }
 int psx_openxr_view(void) { return 0; }
@@ -181,6 +178,8 @@ int psx_mod_openxr_end(int submit) {
 }
 
 }  // extern "C"
+
+int psx_openxr_session_active() { return stat_word(0) && stat_word(1) && stat_word(2) && stat_word(3); }
 
 int xr_mirror_mode() {
     if (s_mirror == -2) {

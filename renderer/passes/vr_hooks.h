@@ -39,7 +39,6 @@ int psx_openxr_input(void* record);
 void psx_openxr_input_snapshot(void* out);
 int psx_openxr_hands(void* record);
 void psx_openxr_stats(PsxOpenXrStats* out);
-int psx_openxr_session_active(void);
 int psx_openxr_interp_gate(int a, int b, int c, int d);
 int psx_openxr_view(void);
 int psx_openxr_begin(int w, int h, double units);
@@ -58,6 +57,7 @@ int psx_mod_openxr_input(void* record);
 int psx_mod_openxr_hands(void* record);
 int psx_mod_openxr_end(int submit);
 }
+int psx_openxr_session_active();
 
 int xr_mirror_mode();
 int xr_mirror_active();

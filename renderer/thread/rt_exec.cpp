@@ -12,6 +12,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_record.h"
+#include "renderer/vram/dynres_apply.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 
@@ -276,7 +277,8 @@ void gl_rth_exec(void*, const RtRecordHeader* h, const void* payload) {
         case RTH_DEPTH: b.set_depth_triangle(word(w, 0), real(w, 1), real(w, 2), real(w, 3)); break;
         case RTH_HD_NOTE: hd_note_exec(word(w, 0), word(w, 1), word(w, 2), word(w, 3), word(w, 4), word(w, 5), word(w, 6)); break;
         case RTH_DITHER: b.set_dither(word(w, 0)); break;
-        default: break;  // 35, 36, 38 and unknown ops: nothing runs here
+        case RTH_DYN_STEP: dyn_exec_step(payload); break;
+        default: break;  // 35, 38 and unknown ops: nothing runs here
     }
     s_rthx_prim = 0;
 }

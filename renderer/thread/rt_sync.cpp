@@ -9,6 +9,8 @@
 #include "gpu/neighbour_services.h"
 #include "gpu/sw_raster.h"
 #include "renderer/draw/batch.h"
+#include "renderer/effects/blend_passes.h"
+#include "renderer/effects/frame_blend.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_exec.h"
@@ -37,11 +39,9 @@ void rth_bind_vram(uint16_t* copy) {
 }
 
 bool rth_eligible() {
-    // Frame blending and VR sessions are not part of this renderer yet: they
-    // never make the render thread ineligible.
     return s_raster_ok && s_ctx && !s_cpu_auth_dual && !s_depth24_skip_up &&
-           !(s_hd_native_authority && s_rth_a0_open) && !gpu_display_is_depth24() && !(s_pass_active & 1) &&
-           !psx_netplay_active() && gr_backend() == 1;
+           !(s_hd_native_authority && s_rth_a0_open) && !gpu_display_is_depth24() && !s_interp_enabled &&
+           !(s_pass_active & 1) && !psx_netplay_active() && !psx_openxr_session_active() && gr_backend() == 1;
 }
 
 void gl_renderer_render_thread_sync(const char* reason) {

@@ -4,7 +4,10 @@
 // digest), the translated entry runs (BSS, stack, gp, heap), main runs
 // translated through the game's initialisation to the title screen, and the
 // game keeps running its own code there (no routine without a row on this
-// road, so no crash report) until the program is asked to end.
+// road, so no crash report) until the program is asked to end. In a window of
+// a private X server, Cross pressed on the keyboard at the title starts the
+// game, which plays translated until it calls a routine the game set has no
+// translation for; the crash report names it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +15,9 @@
 #include <sstream>
 #include <thread>
 
+#include "game_set_tables.h"
 #include "host/common/child_program.h"
+#include "host/common/x_window.h"
 #include "host/startup/startup_test_util.h"
 
 namespace {
@@ -26,18 +31,23 @@ std::string read_text(const fs::path& p) {
     return s.str();
 }
 
+// The program (with its built-in BIOS image beside it) runs from a copy in
+// the test's folder, so that its diagnostics folder is the test's own.
+fs::path program_in(const fs::path& folder) {
+    const fs::path program = folder / "zendrel";
+    fs::copy_file(ZENDREL_PROGRAM, program);
+    fs::create_directories(folder / "bios");
+    fs::copy_file(ZENDREL_OPENBIOS_IMAGE, folder / "bios" / "openbios.bin");
+    return program;
+}
+
 TEST(StandinDisc, BootsThroughTheBiosAndRunsTheGameToItsTitleScreen) {
     const fs::path dir = ZENDREL_STANDIN_DIR;
     for (const char* disc : {"zendrel-standin.iso", "zendrel-standin.cue", "zendrel-standin.chd"}) {
         SCOPED_TRACE(disc);
         // A folder in this build tree, so that test runs of other trees never share it.
         const fs::path folder = startup_test::work_folder(std::string("standin_") + disc);
-        // The program (with its built-in BIOS image beside it) runs from a copy in
-        // the test's folder, so that its diagnostics folder is the test's own.
-        const fs::path program = folder / "zendrel";
-        fs::copy_file(ZENDREL_PROGRAM, program);
-        fs::create_directories(folder / "bios");
-        fs::copy_file(ZENDREL_OPENBIOS_IMAGE, folder / "bios" / "openbios.bin");
+        const fs::path program = program_in(folder);
         host_test::Child child;
         std::string error;
         ASSERT_TRUE(child.start(program.string(),
@@ -68,6 +78,51 @@ TEST(StandinDisc, BootsThroughTheBiosAndRunsTheGameToItsTitleScreen) {
         ASSERT_NE(f, std::string::npos) << report;
         EXPECT_GE(std::stoul(report.substr(f + 9)), 100u) << report;
     }
+}
+
+TEST(StandinDisc, InAWindowCrossAtTheTitleStartsPlayUntilARoutineWithoutATranslation) {
+    if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    if (std::string(ZENDREL_XKEY).empty()) GTEST_SKIP() << "xkey was not built (no X11 library)";
+    const fs::path dir = ZENDREL_STANDIN_DIR;
+    const fs::path folder = startup_test::work_folder("standin_window_play");
+    host_test::PrivateXServer x;
+    std::string error;
+    ASSERT_TRUE(x.start(ZENDREL_XVFB, folder, 380, 439, &error)) << error;
+    const fs::path program = program_in(folder);
+    host_test::Child child;
+    ASSERT_TRUE(child.start(program.string(),
+                            {"--bios", ZENDREL_OPENBIOS_IMAGE, "--game", (dir / "game.toml").string(), "--disc",
+                             (dir / "zendrel-standin.iso").string(), "--memcard-dir", (folder / "cards").string()},
+                            folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
+        << error;
+    // The X key is Cross in the default bindings. Pressed once a second: the
+    // loading screens ignore it, the title starts the game on it.
+    std::string report;
+    int presses = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (child.running() && std::chrono::steady_clock::now() < deadline) {
+        if (child.output.find("tty: lib CD library 1.0") != std::string::npos &&
+            host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 150, &report))
+            ++presses;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    ASSERT_FALSE(child.running()) << "the game did not stop after " << presses << " presses; xkey: " << report
+                                  << "\n" << child.output;
+    child.wait();
+    // A BREAK word at an untranslated entry, or a jump into an untranslated
+    // body, which the dispatcher reports by address.
+    size_t at = child.output.find("FATAL: BREAK @ PC=0x");
+    if (at == std::string::npos) at = child.output.find("FATAL: FAIL-FAST unknown dispatch: addr=0x");
+    ASSERT_NE(at, std::string::npos) << child.output;
+    const std::string address = child.output.substr(child.output.find("0x", at), 10);
+    const uint32_t a = (uint32_t)std::stoul(address, nullptr, 16);
+    const std::string tables = read_text(ZENDREL_GAME_DISPATCH);
+    ASSERT_NE(tables.find("k_psx_game_dispatch"), std::string::npos) << ZENDREL_GAME_DISPATCH;
+    EXPECT_FALSE(game_test::translated_in_game_set(tables, a)) << address;
+    // A routine of the game's text.
+    EXPECT_GE(a, 0x80010000u);
+    EXPECT_LT(a, 0x8007C000u);
+    EXPECT_NE(read_text(folder / "diagnostics" / "psx_crash.txt").find(address), std::string::npos) << address;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "debug/crash_report.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_test_util.h"
+#include "standin_child.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/traps.h"
 #include "runtime/dispatch/bios_registry.h"
@@ -34,12 +35,11 @@ using startup_test::read_text;
 
 constexpr u32 kLength = 0x8002793Cu, kPrint = 0x8002797Cu, kText = 0x80100000u, kFormat = 0x80100100u;
 
-std::string g_tty;     // bytes the BIOS sent to the TTY
 int g_halts = 0;
 std::ostringstream g_log;  // the child's findings, one "key value" per line
 
 void write_log() {
-    std::ofstream("road.txt") << g_log.str() << "tty " << g_tty << "\n";
+    std::ofstream("road.txt") << g_log.str() << "tty " << standin_child::tty << "\n";
 }
 
 void poke_text(CPUState* ctx, u32 a, const std::string& s) {
@@ -64,8 +64,8 @@ u32 guest_call(CPUState* ctx, u32 target, std::vector<u32> args) {
 // At the title screen: the calls through the dispatcher, then the changed
 // word (whose call halts).
 void road(CPUState* ctx) {
-    g_log << "boot_tty " << g_tty.size() << "\n";
-    g_tty.clear();  // from here: what the calls below send
+    g_log << "boot_tty " << standin_child::tty.size() << "\n";
+    standin_child::tty.clear();  // from here: what the calls below send
     g_log << "native " << psx_game_text_native_ok(kLength) << psx_game_text_native_ok(kPrint) << "\n";
     poke_text(ctx, kText, "stand-in road");
     g_log << "length " << guest_call(ctx, kLength, {kText}) << "\n";
@@ -81,38 +81,13 @@ void road(CPUState* ctx) {
 }
 
 [[noreturn]] void run_road(const fs::path& folder, const fs::path& dir) {
-    if (chdir(folder.c_str()) != 0) std::_Exit(90);
-    std::freopen("stdout.txt", "w", stdout);
-    std::freopen("stderr.txt", "w", stderr);
-    std::vector<std::string> args = {"zendrel",   "--headless", "--bios",         ZENDREL_OPENBIOS_IMAGE,
-                                     "--game",    (dir / "game.toml").string(), "--disc",
-                                     (dir / "zendrel-standin.iso").string(), "--memcard-dir",
-                                     (folder / "cards").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = SDL_main((int)args.size(), argv.data());
+    const int rc = standin_child::run_startup(folder, dir);
     g_log << "startup_returned " << rc << "\n";
     write_log();
     std::_Exit(4);
 }
 
 }  // namespace
-
-// The TTY: the DUART's data port in expansion region 2.
-extern "C" void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
-    if (addr == 0x1F802002u && size == 8) g_tty.push_back((char)value);
-}
-
-// The crash handlers, reached through the linker's wrap of the C++ symbol
-// psx_crash_trace_install_handlers(): installed as the program does, then the
-// diagnostics go to the child's working folder (the test's own), not to the
-// folder beside the test program that other tests share.
-extern "C" void __real__Z32psx_crash_trace_install_handlersv();
-extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
-    __real__Z32psx_crash_trace_install_handlersv();
-    if (!diagnostics_set_folder(fs::current_path().c_str())) std::_Exit(91);
-}
 
 // The crash report's halt, reached through the linker's wrap of
 // psx_fatal_halt: it ends the child. Its first comes from the changed word of
@@ -132,7 +107,7 @@ extern "C" void __real__Z18sdl_vblank_presentv();
 extern "C" void __wrap__Z18sdl_vblank_presentv() {
     __real__Z18sdl_vblank_presentv();
     static int frames_at_title = -1;
-    if (frames_at_title < 0 && g_tty.find("lib CD library 1.0") != std::string::npos) frames_at_title = 0;
+    if (frames_at_title < 0 && standin_child::tty.find("lib CD library 1.0") != std::string::npos) frames_at_title = 0;
     if (frames_at_title >= 0 && ++frames_at_title == 120) {
         char pc[16];
         std::snprintf(pc, sizeof pc, "0x%08X", debug_cpu_ptr->pc);

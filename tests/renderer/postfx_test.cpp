@@ -15,6 +15,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/draw/batch.h"
+#include "renderer/vram/wide.h"
 
 void gl_renderer_shutdown();
 
@@ -224,6 +225,44 @@ TEST_F(PostFx, BloomGlowsOnlyInsideTheMask) {
     EXPECT_EQ(s_pfx_reused - reused, 7u);
     std::vector<uint8_t> gen = read_window();
     EXPECT_EQ(gen, out);
+    gl_renderer_set_bloom(0);
+}
+
+// A native-wide picture whose centre comes from the VRAM surface: the wide
+// surface's own stencil marks nothing, the VRAM surface's left 32 columns
+// glow, and the centre note maps them to where the centre lands.
+TEST_F(PostFx, BloomMaskOfTheNativeWideCentre) {
+    gl_renderer_set_bloom(1.5f);
+    draw_masked_surface();
+    glb_wide_configure(428, 54);
+    const GLuint wide = wide_fbo_for(0);
+    ASSERT_NE(wide, 0u);
+    GLuint wide_tex = 0;
+    for (const GlWideSlot& slot : s_wide_slots)
+        if (slot.fbo == wide) wide_tex = slot.tex;
+    ASSERT_NE(wide_tex, 0u);
+    struct Case {
+        bool centre;
+        bool glow_at_16;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centre);
+        draw_masked_surface();
+        postfx_note_source(wide, wide_tex, 428, 512, 0, 0, 428, 240);
+        // 96 centre columns from offset 16 of a 128-column canvas.
+        if (c.centre) postfx_note_center(s_hr_fbo, s_hr_tex, 1024, 512, 0, 0, 96, 240, 16, 128);
+        postfx_present(1, 1, 0, 0, kW, kH);
+        const std::vector<uint8_t> out = read_window();
+        if (c.centre) keep_png("postfx_bloom_wide_centre.png", out);
+        // The centre spans window columns 8..56; VRAM columns 0..31 land on 8..24.
+        if (c.glow_at_16)
+            EXPECT_GT(out[(32 * kW + 16) * 4], 206) << "a 16-column strip: brightened, less than a wide area";
+        else
+            EXPECT_EQ(out[(32 * kW + 16) * 4], 204);
+        EXPECT_EQ(out[(32 * kW + 3) * 4], 204) << "margin of the wide surface: no glow";
+        EXPECT_EQ(out[(32 * kW + 40) * 4], 204) << "centre beyond the glowing columns";
+    }
+    glb_wide_configure(0, 0);
     gl_renderer_set_bloom(0);
 }
 

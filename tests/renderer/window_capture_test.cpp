@@ -64,13 +64,20 @@ TEST(GlWindow, DemoShowsPassWithEffectsOn) {
     std::string error;
     ASSERT_TRUE(x.start(ZENDREL_XVFB, base, 201, 259, &error)) << error;
     const WindowRun gl = run_windowed(x.display(), base / "opengl",
-                                      "renderer = \"opengl\"\nfmv_filter = \"nearest\"\nantialiasing = true\n"
-                                      "frame_interpolation = true\ndynamic_resolution = true\n",
+                                      "renderer = \"opengl\"\ninternal_resolution = 480\nfmv_filter = \"nearest\"\n"
+                                      "antialiasing = true\nframe_interpolation = true\ndynamic_resolution = true\n"
+                                      "dynamic_resolution_min = \"native\"\n",
                                       {{"PSX_BLOOM", "1.0"}}, "window_opengl.png");
     ASSERT_TRUE(gl.shown) << "capture: " << gl.capture << "\nprogram output:\n" << gl.output;
     EXPECT_NE(gl.output.find("quillomar: GL GPU pipeline ready (internal scale "), std::string::npos) << gl.output;
     EXPECT_EQ(gl.output.find("did not compile"), std::string::npos) << gl.output;
     EXPECT_EQ(gl.output.find("not loaded"), std::string::npos) << gl.output;
+    // At 2x the renderer allocates the step resources and the host drives the levels.
+    EXPECT_NE(gl.output.find("quillomar: GL dynamic resolution: levels 1x..2x (surfaces allocated at the level, "
+                             "ceiling 2x)\n"),
+              std::string::npos)
+        << gl.output;
+    EXPECT_NE(gl.output.find("quillomar: dynamic resolution on: 1x..2x"), std::string::npos) << gl.output;
     EXPECT_TRUE(fs::exists(base / "opengl" / "window_opengl.png"));
 }
 

@@ -3,8 +3,10 @@ bank loader: for stages 1-3 a scene mesh (S0n.MSH) and four 256-colour images
 (S0n_1.IMG .. S0n_4.IMG, textures 1-4, each its own colour with the stage
 digit drawn in white); the model set (SET.BNK, the part bank of the mesh
 models); the front-end data file (FRONT.DAT, 256 glyph widths); the 16-colour
-image of texture 7 (TEX7.IMG); and the sound bank (SOUND.BNK, 64 entries, ids
-2 and 9 holding two short tones of different pitch).
+image of texture 7 (TEX7.IMG); the sound bank (SOUND.BNK, 64 entries, ids
+2 and 9 holding two short tones of different pitch); and the image screen's
+picture (IMAGE_SCREEN_NAME, a TIM of one 368 x 240 16-bit image), which the
+prepared file lists after every other entry.
 
 Image files: word +0 width in pixels, +4 height, +8 256 palette entries (15-bit
 colours), +0x208 the pixels (one byte each at 8 bits, two a byte at 4 bits, low
@@ -123,6 +125,41 @@ def sound_bank():
 
 def stage_images(stage):
     return [(f"S{stage:02d}_{t}.IMG", image_8bit(TEX_COLOUR[t], str(stage))) for t in (1, 2, 3, 4)]
+
+
+# The image screen's file: the loop formats "%s%s.PIC" with the game-state
+# record's two name fields, the CD prefix "GAM" and the second suffix "01".
+IMAGE_SCREEN_NAME = "GAM01.PIC"
+PIC_W, PIC_H = 368, 240
+
+
+def rgb15(r, g, b):
+    return (r >> 3) | (g >> 3) << 5 | (b >> 3) << 10
+
+
+# Eight bars of a test card, left to right.
+BARS = [(255, 255, 255), (255, 255, 0), (0, 255, 255), (0, 255, 0), (255, 0, 255), (255, 0, 0), (0, 0, 255),
+        (64, 64, 64)]
+
+
+def image_screen_pixel(x, y):
+    """A test card: a 4-pixel white frame; inside it eight colour bars 46
+    pixels wide over the top 160 lines, and below them a grey ramp that
+    brightens from left to right."""
+    if x < 4 or y < 4 or x >= PIC_W - 4 or y >= PIC_H - 4:
+        return 0x7FFF
+    if y < 160:
+        return rgb15(*BARS[x // 46])
+    g = x * 31 // (PIC_W - 1)
+    return g | g << 5 | g << 10
+
+
+def image_screen():
+    """The picture as a TIM file: id word 0x10, flags 2 (16-bit, no colour
+    table), then the image block (its size, VRAM x 0, y 0, width, height,
+    the pixels row by row)."""
+    pixels = b"".join(struct.pack("<H", image_screen_pixel(x, y)) for y in range(PIC_H) for x in range(PIC_W))
+    return struct.pack("<II", 0x10, 2) + struct.pack("<IHHHH", 12 + len(pixels), 0, 0, PIC_W, PIC_H) + pixels
 
 
 FILES = []

@@ -81,6 +81,12 @@ FILES += [
     ("GAMLEAVE01", title_images.leave_glyphs()),
     ("QUADMESH", title_images.quad_mesh()),
 ]
+# The top-level loop's image screen picture.
+FILES.append((loop_files.IMAGE_SCREEN_NAME, loop_files.image_screen()))
+# The play screen's font sheet of texture slot 15 with its digit row.
+import hud_sheets  # noqa: E402
+
+FILES.append(("GAMFONT01", hud_sheets.font_sheet()))
 
 
 def build(files=FILES):

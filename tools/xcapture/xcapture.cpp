@@ -8,53 +8,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
+#include "x_windows.h"
+
 namespace {
-
-// Windows can vanish while they are searched or read (other programs on the
-// same display); such errors make that window a non-match instead of ending
-// the program.
-int g_x_errors = 0;
-int ignore_x_error(Display*, XErrorEvent*) {
-    ++g_x_errors;
-    return 0;
-}
-
-bool title_contains(Display* display, Window window, const char* needle) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
-  const bool found = std::strstr(name, needle) != nullptr;
-  XFree(name);
-  return found;
-}
-
-// Depth-first search below `parent` for a viewable window with a matching title.
-Window find_window(Display* display, Window parent, const char* needle, int depth) {
-  if (depth > 8) return 0;
-  Window root_return = 0, parent_return = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) == 0) continue;
-    if (attributes.map_state == IsViewable && title_contains(display, children[i], needle)) {
-      found = children[i];
-    } else {
-      found = find_window(display, children[i], needle, depth + 1);
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
 
 // Position of a colour mask's lowest bit and its width, to scale any visual to 8 bits.
 void mask_shape(unsigned long mask, int* shift, int* bits) {
@@ -105,15 +67,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xcapture: cannot open the display\n");
     return 2;
   }
-  XSetErrorHandler(ignore_x_error);
-  const Window root = DefaultRootWindow(display);
-  Window target = name == nullptr ? root : 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
-  while (target == 0) {
-    target = find_window(display, root, name, 0);
-    if (target != 0 || std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  XSetErrorHandler(xwindows::ignore_x_error);
+  const Window target =
+      name == nullptr ? DefaultRootWindow(display) : xwindows::wait_for_window(display, name, timeout);
   if (target == 0) {
     std::fprintf(stderr, "xcapture: no window titled \"%s\"\n", name);
     XCloseDisplay(display);

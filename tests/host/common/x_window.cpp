@@ -78,4 +78,14 @@ bool capture_window(const std::string& xcapture, const std::string& display, con
     return false;
 }
 
+bool press_keys(const std::string& xkey, const std::string& display, const std::string& name,
+                const std::vector<std::string>& keys, int hold_ms, std::string* report) {
+    std::vector<std::string> args = {"--name", name, "--timeout", "5", "--hold", std::to_string(hold_ms)};
+    args.insert(args.end(), keys.begin(), keys.end());
+    std::string output;
+    const int code = run_child(xkey, args, fs::temp_directory_path(), &output, {{"DISPLAY", display}});
+    if (code != 0) *report = "xkey exit " + std::to_string(code) + ": " + output;
+    return code == 0;
+}
+
 }  // namespace host_test

@@ -1,6 +1,6 @@
 // What the on-screen tests share: a program run in the background, a private
 // X server for it, and captures of its window (tools/xcapture) read back as
-// pictures.
+// pictures, and key presses sent to it (tools/xkey).
 #pragma once
 
 #include <cstdint>
@@ -49,5 +49,11 @@ bool read_ppm(const fs::path& path, Picture* picture);
 // passed. On failure `report` says what xcapture said last.
 bool capture_window(const std::string& xcapture, const std::string& display, const std::string& name,
                     const fs::path& out, int seconds, std::string* report);
+
+// Presses and releases `keys` (X keysym names) one after another in the
+// window titled with `name` on `display` (tools/xkey), each held for
+// `hold_ms`. On failure `report` says what xkey said.
+bool press_keys(const std::string& xkey, const std::string& display, const std::string& name,
+                const std::vector<std::string>& keys, int hold_ms, std::string* report);
 
 }  // namespace host_test

@@ -5,6 +5,7 @@
 // so each resolves afresh; one test only, so no two runs share the folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,11 +69,19 @@ std::string icon_property(const std::string& title) {
     if (!w) std::_Exit(3);
     psx_apply_window_icon(w, nullptr);
     SDL_SyncWindow(w);
-    const std::string prop = icon_property(title);
+    // The X server may not know the window by its name yet on a loaded
+    // machine; xprop then names no property at all, so ask again.
+    std::string prop;
+    for (int tries = 0; tries < 100; ++tries) {
+        prop = icon_property(title);
+        if (prop.find("_NET_WM_ICON") != std::string::npos) break;
+        usleep(20000);
+    }
     const bool has = prop.find("Icon (64 x 64)") != std::string::npos;
     const bool absent = prop.find("not found") != std::string::npos;
     SDL_DestroyWindow(w);
     SDL_Quit();
+    if (with_icon ? !has : !absent) std::fprintf(stderr, "xprop: %s\n", prop.c_str());
     std::_Exit((with_icon ? has : absent) ? 0 : 4);
 }
 

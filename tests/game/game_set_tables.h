@@ -1,0 +1,20 @@
+// What the generated game tables (build/game/game_dispatch.cpp) say of a
+// guest address, for the tests that check where a run of the game stopped.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace game_test {
+
+// True when `a` has a dispatch row of its own whose host function is not one
+// of the untranslated entries (which end in the unresolved-target report).
+inline bool translated_in_game_set(const std::string& tables, std::uint32_t a) {
+    char row[40], stub[64];
+    std::snprintf(row, sizeof row, "{0x%08Xu, 0x00000000u,", a);
+    std::snprintf(stub, sizeof stub, "void func_%08X(CPUState* ctx) { psx_unknown_dispatch", a);
+    return tables.find(row) != std::string::npos && tables.find(stub) == std::string::npos;
+}
+
+}  // namespace game_test

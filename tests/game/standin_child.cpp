@@ -1,0 +1,48 @@
+#include "standin_child.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "debug/crash_report.h"
+#include "host/startup/startup.h"
+#include "runtime/cpu/cpu_state.h"
+
+namespace fs = std::filesystem;
+
+namespace standin_child {
+
+std::string tty;
+
+int run_startup(const fs::path& folder, const fs::path& dir) {
+    if (chdir(folder.c_str()) != 0) std::_Exit(90);
+    std::freopen("stdout.txt", "w", stdout);
+    std::freopen("stderr.txt", "w", stderr);
+    std::vector<std::string> args = {"zendrel",   "--headless", "--bios",         ZENDREL_OPENBIOS_IMAGE,
+                                     "--game",    (dir / "game.toml").string(), "--disc",
+                                     (dir / "zendrel-standin.iso").string(), "--memcard-dir",
+                                     (folder / "cards").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return SDL_main((int)args.size(), argv.data());
+}
+
+}  // namespace standin_child
+
+// The TTY: the DUART's data port in expansion region 2.
+extern "C" void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
+    if (addr == 0x1F802002u && size == 8) standin_child::tty.push_back((char)value);
+}
+
+// The crash handlers, reached through the linker's wrap of the C++ symbol
+// psx_crash_trace_install_handlers(): installed as the program does, then the
+// diagnostics go to the child's working folder (the test's own), not to the
+// folder beside the test program that other tests share.
+extern "C" void __real__Z32psx_crash_trace_install_handlersv();
+extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
+    __real__Z32psx_crash_trace_install_handlersv();
+    if (!diagnostics_set_folder(fs::current_path().c_str())) std::_Exit(91);
+}

@@ -1,0 +1,22 @@
+// What the in-process stand-in disc tests share: the program's start-up
+// routine run headless on the stand-in ISO inside a child process, the bytes
+// the game sends to the TTY, and the crash handlers installed as the program
+// installs them with the diagnostics in the child's own folder. A test
+// program that links standin_child.cpp wraps the crash handlers' installer
+// (-Wl,--wrap=_Z32psx_crash_trace_install_handlersv).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace standin_child {
+
+// Bytes the BIOS and the game sent to the TTY (the DUART's data port).
+extern std::string tty;
+
+// Runs the program's start-up routine with `folder` as the working folder
+// (stdout.txt and stderr.txt there) on the stand-in disc of `dir`; returns
+// its exit code, which the road's own ending usually pre-empts.
+int run_startup(const std::filesystem::path& folder, const std::filesystem::path& dir);
+
+}  // namespace standin_child
