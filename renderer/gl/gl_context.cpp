@@ -18,6 +18,8 @@
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_scale.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/pass_gl.h"
+#include "renderer/passes/vr_hooks.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/dynres_apply.h"
@@ -457,6 +459,9 @@ void gl_renderer_shutdown() {
     wide_free_all();
     g_wide_w = g_wide_off = 0;
     hiw_free_all();
+    gl_pass_shutdown();
+    openxr_copy_shutdown();
+    psx_openxr_shutdown();
     destroy_context();
     reset_renderer_state();
     batch_reset_tracking();

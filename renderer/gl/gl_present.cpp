@@ -42,6 +42,14 @@ uint64_t s_swaps_total = 0;
 uint64_t s_tag_lines = 0;
 GLuint s_bezel_tex = 0;
 
+// The last presented display rectangle and the present crop (saved and put
+// back around a render pass).
+int s_last_dx = 0, s_last_dy = 0, s_last_dw = 0, s_last_dh = 0;
+int s_present_crop_dx = 0, s_present_crop_dy = 0, s_present_crop_w = 0, s_present_crop_h = 0;
+
+// Present gamma (also read by the VR eye copy).
+float s_present_gamma = 1.0f;
+
 // Display aspect (read by the capture size of the windows).
 int s_aspect_num = 4, s_aspect_den = 3;
 
@@ -50,9 +58,6 @@ namespace {
 int s_fmv_filter_cfg = 0;
 bool s_scanline_on = false;
 float s_scanline_strength = 0.5f;
-float s_present_gamma = 1.0f;
-int s_last_dx = 0, s_last_dy = 0, s_last_dw = 0, s_last_dh = 0;
-int s_present_crop_dx = 0, s_present_crop_dy = 0, s_present_crop_w = 0, s_present_crop_h = 0;
 
 GLuint s_hold_tex = 0, s_hold_fbo = 0;
 int s_hold_tw = 0, s_hold_th = 0, s_hold_kind = 0;

@@ -46,6 +46,9 @@ int gl_renderer_has_bezel();
 
 // Last present and counters (read by diagnostics and tests).
 extern int s_last_present_path;
+extern int s_last_dx, s_last_dy, s_last_dw, s_last_dh;
+extern float s_present_gamma;
+extern int s_present_crop_dx, s_present_crop_dy, s_present_crop_w, s_present_crop_h;
 extern uint64_t s_swaps_total;
 // Tag lines printed (the geometry of the last one is remembered).
 extern uint64_t s_tag_lines;
