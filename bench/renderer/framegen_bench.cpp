@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gpu/gr_backend.h"
+#include "bench/renderer/gl_bench_window.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/framegen/fg_settings.h"
 #include "renderer/framegen/fg_state.h"
@@ -28,12 +29,7 @@ bool ready() {
     static int state = -1;
     if (state >= 0) return state == 1;
     state = 0;
-    if (!sdl3::SDL_Init(sdl3::SDL_INIT_VIDEO)) return false;
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_PROFILE_MASK, sdl3::SDL_GL_CONTEXT_PROFILE_CORE);
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_STENCIL_SIZE, 8);
-    SDL_Window* w = sdl3::SDL_CreateWindow("bench", 1280, 960, sdl3::SDL_WINDOW_OPENGL | sdl3::SDL_WINDOW_HIDDEN);
+    SDL_Window* w = gl_bench_window(1280, 960, true);
     if (!w) return false;
     GL_BACKEND.init(g_vram.data());
     GL_BACKEND.set_scale(4);
