@@ -91,6 +91,17 @@ void window_size(int* w, int* h) {
 
 int count_down_forced() { return s_force_present_remaining > 0 ? --s_force_present_remaining : 0; }
 
+// What every picture put on screen leaves for the next present: the forced
+// presents counted down, the path taken and the rectangle shown.
+void note_presented(int path, int x, int y, int w, int h) {
+    count_down_forced();
+    s_last_present_path = path;
+    s_last_dx = x;
+    s_last_dy = y;
+    s_last_dw = w;
+    s_last_dh = h;
+}
+
 void clear_window_black(int win_w, int win_h) {
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     g_gl.Disable(GL_SCISSOR_TEST);
@@ -725,12 +736,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
         hold_capture_native_fbo(source_fbo, src_x, y, w, h, force_4_3, smooth);
         interp_present_source_interval();
         present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
-        count_down_forced();
-        s_last_present_path = 0;
-        s_last_dx = x;
-        s_last_dy = y;
-        s_last_dw = w;
-        s_last_dh = h;
+        note_presented(0, x, y, w, h);
         dyn_after_present();
         return 1;
     }
@@ -755,12 +761,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     finish_present(0, x, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 2, x | y << 16);
     present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
-    count_down_forced();
-    s_last_present_path = 0;
-    s_last_dx = x;
-    s_last_dy = y;
-    s_last_dw = w;
-    s_last_dh = h;
+    note_presented(0, x, y, w, h);
     coh_note(8, x, y, x + w - 1, y + h - 1);
     dyn_after_present();
     return 1;
@@ -837,12 +838,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
         hold_capture_native_fbo(slot->fbo, 0, y, w, h, 0, smooth);
         interp_present_source_interval();
         clear_bands();
-        count_down_forced();
-        s_last_present_path = 1;
-        s_last_dx = base;
-        s_last_dy = y;
-        s_last_dw = w;
-        s_last_dh = h;
+        note_presented(1, base, y, w, h);
         dyn_after_present();
         return 1;
     }
@@ -870,12 +866,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
     finish_present(1, base, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 1, base | y << 16);
     clear_bands();
-    count_down_forced();
-    s_last_present_path = 1;
-    s_last_dx = base;
-    s_last_dy = y;
-    s_last_dw = w;
-    s_last_dh = h;
+    note_presented(1, base, y, w, h);
     coh_note(8, 0, y, w - 1, y + h - 1);
     dyn_after_present();
     return 1;
