@@ -13,7 +13,8 @@
 #include "debug/neighbours.h"
 #include "debug/renderer_records.h"
 
-void render_pass_get_stats(RenderPassStats* out) DEBUG_WEAK;
+void render_pass_get_stats(render_pass::RenderPassStats* out) DEBUG_WEAK;
+void gl_renderer_pass_diag(uint64_t out[10]) DEBUG_WEAK;
 void gl_renderer_pass_plan_diag(RenderPassPlanDiag* out) DEBUG_WEAK;
 uint64_t gl_renderer_pass_journaled() DEBUG_WEAK;
 uint64_t gl_renderer_pass_backups_reused() DEBUG_WEAK;
@@ -24,9 +25,9 @@ extern "C" uint32_t psx_mod_render_stereo_status(void) DEBUG_WEAK;
 void dirty_ram_span_last_failure(void* out) DEBUG_WEAK;
 void gl_renderer_pass_dump_arm(const char* path, int count) DEBUG_WEAK;
 void gl_renderer_pass_force_refuse(int on) DEBUG_WEAK;
-void psx_openxr_stats(OpenXrStats* out) DEBUG_WEAK;
-void psx_openxr_input_snapshot(OpenXrInput* out) DEBUG_WEAK;
-int psx_openxr_hands(OpenXrHands* out) DEBUG_WEAK;
+extern "C" void psx_openxr_stats(PsxOpenXrStats* out) DEBUG_WEAK;
+extern "C" void psx_openxr_input_snapshot(void* out) DEBUG_WEAK;
+extern "C" int psx_openxr_hands(void* record) DEBUG_WEAK;
 extern "C" int psx_mod_openxr_enable(int on) DEBUG_WEAK;
 extern "C" void psx_mod_openxr_recenter(void) DEBUG_WEAK;
 int mod_controller_source_present(int port) DEBUG_WEAK;
@@ -61,13 +62,13 @@ std::string escape(const std::string& in, size_t limit) { return debug_json::esc
 // The string fields the Part copies as they are still must stay JSON: escaped here.
 std::string q(const char* field, size_t size) { return "\"" + escape(text_of(field, size), 4 * size) + "\""; }
 
-void add_openxr_stats(std::string& s, const OpenXrStats& x) {
+void add_openxr_stats(std::string& s, const PsxOpenXrStats& x) {
     addf(s, ",\"compiled\":%u,\"enabled\":%u,\"initialized\":%u,\"running\":%u,\"state\":%u,\"tracking\":%u,"
             "\"frame_open\":%u,\"result\":%d,",
          x.compiled, x.enabled, x.initialized, x.running, x.state, x.tracking, x.frame_open, x.result);
     const std::string stage = text_of(x.stage, sizeof x.stage);
     s += "\"stage\":" + (stage.empty() ? std::string("\"off\"") : q(x.stage, sizeof x.stage)) +
-         ",\"runtime\":" + q(x.runtime, sizeof x.runtime) + ",\"last_failure\":" + q(x.last_failure, sizeof x.last_failure);
+         ",\"runtime\":" + q(x.runtime, sizeof x.runtime) + ",\"last_failure\":\"" + escape(x.reason ? x.reason : "", 512) + "\"";
     addf(s,
          ",\"last_failure_result\":%d,\"view_flags\":%u,\"waits\":%llu,\"submitted\":%llu,\"empty\":%llu,"
          "\"failures\":%llu,\"predicted_time\":%llu,\"ipd_m\":%.6f,\"units_per_meter\":%.6f,\"gl_version\":%u,"
@@ -82,8 +83,8 @@ void add_openxr_stats(std::string& s, const OpenXrStats& x) {
          static_cast<double>(x.quad_height_m), ull(x.losses));
 }
 
-OpenXrStats openxr_stats() {
-    OpenXrStats x{};
+PsxOpenXrStats openxr_stats() {
+    PsxOpenXrStats x{};
     if (psx_openxr_stats) psx_openxr_stats(&x);
     return x;
 }
@@ -116,8 +117,12 @@ bool resolved(int id, const char* name, std::string* out) {
 }  // namespace
 
 void cmd_render_pass_stats(int id, const char*) {
-    RenderPassStats r{};
+    render_pass::RenderPassStats r{};
     if (render_pass_get_stats) render_pass_get_stats(&r);
+    // promotions, presents, blends, expired, unmatched, early presents, cost
+    // (us), images in the shown slot, late presents, cost re-measures
+    uint64_t diag[10] = {};
+    if (gl_renderer_pass_diag) gl_renderer_pass_diag(diag);
     RenderPassPlanDiag plan{};
     if (gl_renderer_pass_plan_diag) gl_renderer_pass_plan_diag(&plan);
     uint64_t image_bytes = 0;
@@ -135,63 +140,66 @@ void cmd_render_pass_stats(int id, const char*) {
          "\"last_device_read\":\"0x%08X\",\"last_device_read_width\":%u,\"verify_checks\":%llu,"
          "\"verify_mismatch\":%llu,\"dropped\":{\"spu\":%llu,\"cd\":%llu,\"timer\":%llu,\"dma\":%llu,\"gpu\":%llu,"
          "\"other\":%llu}",
-         ull(r.plans), ull(r.planned), ull(r.wanted), ull(r.refused), ull(r.passes), ull(r.aborted),
-         ull(r.discarded), ull(r.watchdog), ull(r.vram_leaks), ull(r.nesting_repairs), ull(r.device_reads),
-         r.last_device_read, r.last_device_read_width, ull(r.verify_checks), ull(r.verify_mismatch),
-         ull(r.dropped[0]), ull(r.dropped[1]), ull(r.dropped[2]), ull(r.dropped[3]), ull(r.dropped[4]),
-         ull(r.dropped[5]));
+         ull(r.plans), ull(r.planned), ull(r.candidates), ull(r.empty_plans), ull(r.committed), ull(r.faults),
+         ull(r.callback_failures), ull(r.watchdog_overruns), ull(r.refused_vram_writes), ull(r.unbalanced_aborts),
+         ull(r.refused_device_reads), r.last_device_read, r.last_device_read_size, ull(r.verifications),
+         ull(r.verify_mismatches), ull(r.dropped[0]), ull(r.dropped[1]), ull(r.dropped[2]), ull(r.dropped[3]),
+         ull(r.dropped[4]), ull(r.dropped[5]));
     addf(s,
          ",\"last_pass_ms\":%.3f,\"avg_pass_ms\":%.3f,\"avg_begin_ms\":%.3f,\"avg_guest_ms\":%.3f,"
          "\"avg_end_ms\":%.3f,\"avg_restore_ms\":%.3f,\"guest_cycles_last\":%llu,\"disabled\":%d",
-         r.last_pass_ms, r.avg_pass_ms, r.avg_begin_ms, r.avg_guest_ms, r.avg_end_ms, r.avg_restore_ms,
-         ull(r.guest_cycles_last), r.disabled);
+         r.last_ms, r.avg_ms, r.avg_prepare_ms, r.avg_run_ms, r.avg_end_ms, r.avg_restore_ms,
+         ull(r.last_span_cycles), static_cast<int>(r.disabled));
     addf(s,
          ",\"promotions\":%llu,\"pass_presents\":%llu,\"blended_presents\":%llu,\"expired\":%llu,"
          "\"late_presents\":%llu,\"unmatched_flips\":%llu,\"early_presents\":%llu,\"cost_us\":%llu,"
          "\"cost_rewarms\":%llu,\"frame_images\":%llu,\"journaled\":%llu,\"image_textures\":%llu,"
          "\"image_bytes\":%llu,\"status\":%u,\"backups_reused\":%llu",
-         ull(r.promotions), ull(r.pass_presents), ull(r.blended_presents), ull(r.expired), ull(r.late_presents),
-         ull(r.unmatched_flips), ull(r.early_presents), ull(r.cost_us), ull(r.cost_rewarms), ull(r.frame_images),
-         ull(gl_renderer_pass_journaled ? gl_renderer_pass_journaled() : 0), ull(images), ull(image_bytes),
-         psx_mod_render_pass_status ? psx_mod_render_pass_status() : 0u,
+         ull(diag[0]), ull(diag[1]), ull(diag[2]), ull(diag[3]), ull(diag[8]), ull(diag[4]), ull(diag[5]),
+         ull(diag[6]), ull(diag[9]), ull(diag[7]), ull(gl_renderer_pass_journaled ? gl_renderer_pass_journaled() : 0),
+         ull(images), ull(image_bytes), psx_mod_render_pass_status ? psx_mod_render_pass_status() : 0u,
          ull(gl_renderer_pass_backups_reused ? gl_renderer_pass_backups_reused() : 0));
     addf(s,
          ",\"pass_attempts\":%llu,\"argument_refused\":%llu,\"status_refused\":%llu,\"begin_refused\":%llu,"
          "\"checkpoint_refused\":%llu,\"spans\":%llu,\"span_failures\":%llu,\"local_views\":%llu,"
          "\"local_attempts\":%llu,\"local_status\":%u",
-         ull(r.pass_attempts), ull(r.argument_refused), ull(r.status_refused), ull(r.begin_refused),
-         ull(r.checkpoint_refused), ull(r.spans), ull(r.span_failures), ull(r.local_views), ull(r.local_attempts),
-         psx_mod_render_local_view_status ? psx_mod_render_local_view_status() : 0u);
+         ull(r.attempts), ull(r.argument_refusals), ull(r.status_refusals), ull(r.gl_begin_refusals),
+         ull(r.checkpoint_failures), ull(r.spans), ull(r.span_failures), ull(r.local_commits),
+         ull(r.local_requests), psx_mod_render_local_view_status ? psx_mod_render_local_view_status() : 0u);
     addf(s,
          ",\"admission\":{\"plans\":%llu,\"frame\":%llu,\"zero_credit_refusals\":%llu,\"idle_ms\":%.3f,"
          "\"present_ms\":%.3f,\"prior_pass_ms\":%.3f,\"present_reserve_ms\":%.3f,\"spare_ms\":%.3f,"
-         "\"frame_ms\":%.3f,\"cost_ms\":%.3f,\"budget_ms\":%.3f,\"wanted\":%llu,\"planned\":%llu}",
-         ull(plan.plans), ull(plan.frame), ull(plan.zero_credit_refusals), plan.idle_ms, plan.present_ms,
-         plan.prior_pass_ms, plan.present_reserve_ms, plan.spare_ms, plan.frame_ms, plan.cost_ms, plan.budget_ms,
-         ull(plan.wanted), ull(plan.planned));
-    if (r.has_failure) {
-        s += ",\"last_failure\":{\"reason\":" + q(r.failure_reason, sizeof r.failure_reason);
+         "\"frame_ms\":%.3f,\"cost_ms\":%.3f,\"budget_ms\":%.3f,\"wanted\":%u,\"planned\":%u}",
+         ull(plan.plans), ull(plan.frame), ull(plan.starved), plan.idle_ms, plan.present_ms, plan.pass_ms,
+         plan.present_reserve_ms, plan.available_ms, plan.window_ms, plan.cost_ms, plan.budget_ms, plan.candidates,
+         plan.planned);
+    const render_pass::RenderPassAttempt& f = r.last_refusal;
+    if (f.reason) {
+        const PassBeginDiag& g = f.gl;
+        s += ",\"last_failure\":{\"reason\":\"" + escape(f.reason, 512) + "\"";
         addf(s,
              ",\"attempt\":%llu,\"plan\":%llu,\"guest_cycle\":%llu,\"status\":%u,\"alpha_q16\":%u,\"struct_size\":%u,"
              "\"rect\":{\"x\":%u,\"y\":%u,\"w\":%u,\"h\":%u},\"gl\":{\"reason\":",
-             ull(r.failure_attempt), ull(r.failure_plan), ull(r.failure_guest_cycle), r.failure_status,
-             r.failure_alpha_q16, r.failure_struct_size, r.failure_rect[0], r.failure_rect[1], r.failure_rect[2],
-             r.failure_rect[3]);
-        s += q(r.gl_reason, sizeof r.gl_reason) + ",\"resource\":" + q(r.gl_resource, sizeof r.gl_resource);
+             ull(f.attempt), ull(f.plan_serial), ull(f.guest_cycle), f.status, f.argument, f.request_size, f.x, f.y,
+             f.w, f.h);
+        s += "\"" + escape(g.reason ? g.reason : "", 512) + "\",\"resource\":\"" + escape(g.stage ? g.stage : "", 512) +
+             "\"";
         addf(s,
              ",\"status\":%u,\"active\":%d,\"open_gen\":%d,\"generation\":%d,\"valid\":%d,\"promoted\":%d,"
              "\"hr_scale\":%d,\"out_scale\":%d,\"source_path\":%d,\"wide\":%d,\"requested_w\":%d,\"requested_h\":%d,"
              "\"capture_w\":%d,\"capture_h\":%d,\"generation_rect\":{\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d},"
              "\"fbo_status\":%u,\"gl_error_before\":%u,\"gl_error\":%u}}",
-             r.gl_status, r.gl_active, r.gl_open_gen, r.gl_generation, r.gl_valid, r.gl_promoted, r.gl_hr_scale,
-             r.gl_out_scale, r.gl_source_path, r.gl_wide, r.gl_requested_w, r.gl_requested_h, r.gl_capture_w,
-             r.gl_capture_h, r.gl_generation_rect[0], r.gl_generation_rect[1], r.gl_generation_rect[2],
-             r.gl_generation_rect[3], r.gl_fbo_status, r.gl_error_before, r.gl_error);
+             g.gl_code, static_cast<int>(g.already_active), static_cast<int>(g.opens_generation),
+             static_cast<int>(g.write_slot), static_cast<int>(g.slot_open), static_cast<int>(g.slot_sealed),
+             static_cast<int>(g.hr_scale), static_cast<int>(g.out_scale), static_cast<int>(g.source_path),
+             static_cast<int>(g.wide_capture), static_cast<int>(g.interp_w), static_cast<int>(g.interp_h),
+             static_cast<int>(g.capture_w), static_cast<int>(g.capture_h), static_cast<int>(g.slot_rect[0]),
+             static_cast<int>(g.slot_rect[1]), static_cast<int>(g.slot_rect[2]), static_cast<int>(g.slot_rect[3]),
+             g.fbo_status, g.gl_error_before, g.gl_error_after);
     } else {
         s += ",\"last_failure\":null";
     }
-    s += ",\"last_abort_detail\":\"" +
-         escape(text_of(r.last_abort_detail, sizeof r.last_abort_detail), 1151) + "\"";
+    s += ",\"last_abort_detail\":\"" + escape(text_of(r.abort_detail, sizeof r.abort_detail), 1151) + "\"";
     addf(s,
          ",\"span_fail\":{\"reason\":%u,\"pc\":\"0x%08X\",\"start\":\"0x%08X\",\"stop\":\"0x%08X\",\"ra\":\"0x%08X\","
          "\"after\":\"0x%08X\",\"insns\":%llu}}",
@@ -224,7 +232,7 @@ void cmd_openxr_stats(int id, const char*) {
 }
 
 void cmd_openxr_views(int id, const char*) {
-    const OpenXrStats x = openxr_stats();
+    const PsxOpenXrStats x = openxr_stats();
     std::string s = head(id);
     addf(s,
          ",\"predicted_time\":%llu,\"submitted_pair_id\":%llu,\"submitted_guest_cycle\":%llu,"
@@ -233,7 +241,7 @@ void cmd_openxr_views(int id, const char*) {
          ull(x.submitted_predicted_time));
     debug_server_send_line(s.c_str());
     for (int e = 0; e < 2; ++e) {
-        const OpenXrEye& v = x.eyes[e];
+        const PsxOpenXrEye& v = x.eyes[e];
         std::string t = e ? "," : "";
         addf(t,
              "{\"eye\":%d,\"position_m\":[%.6f,%.6f,%.6f],\"orientation_xyzw\":[%.6f,%.6f,%.6f,%.6f],"
@@ -262,7 +270,7 @@ void cmd_openxr_control(int id, const char* line) {
 }
 
 void cmd_openxr_input(int id, const char*) {
-    OpenXrInput in{};
+    PsxOpenXrInput in{};
     if (psx_openxr_input_snapshot) psx_openxr_input_snapshot(&in);
     const int p1 = mod_controller_source_present && mod_controller_source_present(0) ? 1 : 0;
     std::string s = head(id);
@@ -280,7 +288,7 @@ void cmd_openxr_input(int id, const char*) {
 }
 
 void cmd_openxr_hands(int id, const char*) {
-    OpenXrHands h{};
+    PsxOpenXrHands h{};
     h.size = sizeof h;
     if (!psx_openxr_hands || !psx_openxr_hands(&h)) return send_error(id, "hand snapshot unavailable");
     std::string s = head(id);
@@ -296,7 +304,7 @@ void cmd_openxr_hands(int id, const char*) {
     for (int hand = 0; hand < 2; ++hand) {
         s += hand ? ",[" : "[";
         for (int k = 0; k < 2; ++k) {
-            const OpenXrHandPose& p = h.pose[hand][k];
+            const PsxOpenXrHandPose& p = h.pose[hand][k];
             addf(s,
                  "%s{\"active\":%u,\"flags\":%u,\"position_m\":[%.9f,%.9f,%.9f],"
                  "\"orientation_xyzw\":[%.9f,%.9f,%.9f,%.9f]}",

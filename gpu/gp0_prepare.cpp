@@ -23,49 +23,49 @@ int32_t vertex_y(uint32_t word) { return sx11(word >> 16); }
 
 bool native_wide() { return ws_mode == 2 && !gpu_ws_present_native_43(); }
 
-// Frame-generation sources of the three corners.
+// Frame-generation sources of the three corners. A GTE source record carries
+// its ring sequence, then the six words the renderer is handed: the identity
+// (the hash of call site and model vertex, the same in every frame), the
+// owner (the call site), the view-space X and Y (the 64-bit value), Z (the
+// value's "sequence" word) and the projection distance H. The ring sequence
+// changes with every projection, so it never serves as an identity.
 void frame_generation_sources(const int idx[3], const int32_t* xs, const int32_t* ys) {
-    // Each record is read by word: 0 record id, 1 owner, 2-3 a 64-bit value,
-    // 4 sequence, 5 one more word.
-    static_assert(sizeof(GteFgSourceRecord) == 7 * sizeof(uint32_t), "source records are 32-bit words");
-    uint32_t cand[3][2][7];
+    GteFgSourceRecord cand[3][2] = {};
     int count[3];
-    for (int k = 0; k < 3; ++k) {
-        GteFgSourceRecord found[2] = {};
-        count[k] = gte_fg_source_lookup(gp0_cmd_buf[idx[k]], found);
-        std::memcpy(cand[k], found, sizeof found);
-    }
+    for (int k = 0; k < 3; ++k) count[k] = gte_fg_source_lookup(gp0_cmd_buf[idx[k]], cand[k]);
+    auto z_of = [](const GteFgSourceRecord& r) { return static_cast<int64_t>(r.camera[2]); };
     static const int k_others[3][2] = {{1, 2}, {0, 2}, {0, 1}};
     uint32_t ids[3] = {}, words5[3] = {};
     GlFgValue values[3] = {};
     for (int k = 0; k < 3; ++k) {
-        const uint32_t* chosen = nullptr;
+        const GteFgSourceRecord* chosen = nullptr;
         if (count[k] == 1) {
-            chosen = cand[k][0];
+            chosen = &cand[k][0];
         } else if (count[k] == 2) {
             for (int o : k_others[k])
                 if (count[o] == 1) {
-                    const uint32_t owner = cand[o][0][1];
-                    if (cand[k][0][1] == owner) chosen = cand[k][0];
-                    else if (cand[k][1][1] == owner) chosen = cand[k][1];
+                    const uint32_t owner = cand[o][0].site;
+                    if (cand[k][0].site == owner) chosen = &cand[k][0];
+                    else if (cand[k][1].site == owner) chosen = &cand[k][1];
                     if (chosen) break;
                 }
             if (!chosen) {
                 for (int o : k_others[k])
                     if (count[o] == 1) {
-                        const int64_t s = cand[o][0][4];
-                        const int64_t da = std::llabs(s - static_cast<int64_t>(cand[k][0][4]));
-                        const int64_t db = std::llabs(s - static_cast<int64_t>(cand[k][1][4]));
-                        chosen = db < da ? cand[k][1] : cand[k][0];
+                        const int64_t s = z_of(cand[o][0]);
+                        const int64_t da = std::llabs(s - z_of(cand[k][0]));
+                        const int64_t db = std::llabs(s - z_of(cand[k][1]));
+                        chosen = db < da ? &cand[k][1] : &cand[k][0];
                         break;
                     }
             }
         }
         if (chosen) {
-            ids[k] = chosen[0];
-            values[k].value = static_cast<uint64_t>(chosen[2]) | static_cast<uint64_t>(chosen[3]) << 32;
-            values[k].sequence = chosen[4];
-            words5[k] = chosen[5];
+            ids[k] = chosen->hash;
+            values[k].value = static_cast<uint64_t>(static_cast<uint32_t>(chosen->camera[0])) |
+                              static_cast<uint64_t>(static_cast<uint32_t>(chosen->camera[1])) << 32;
+            values[k].sequence = static_cast<uint32_t>(chosen->camera[2]);
+            words5[k] = chosen->hs;
         }
     }
     gl_renderer_fg_source(ids, values, words5, xs, ys);

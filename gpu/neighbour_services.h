@@ -62,6 +62,8 @@ bool gl_renderer_frame_generation();
 bool gl_renderer_pgxp_render_wanted();
 bool gl_renderer_projective_supported();
 void gl_renderer_note_wide_triangle_recovery(bool flag);
+// A corner's source as the renderer takes it: view-space X in the value's low
+// word, Y in its high word, Z in the sequence word (each signed 32-bit).
 struct GlFgValue {
     uint64_t value;
     uint32_t sequence;

@@ -38,7 +38,7 @@ namespace {
 
 RenderPassCostModel s_pass_cost{};
 int s_pass_cost_w = 0, s_pass_cost_h = 0;
-PassPlanDiag s_pass_plan_diag{};
+RenderPassPlanDiag s_pass_plan_diag{};
 int s_pass_force_refuse = -1;
 int s_pass_budget_pct = -1;
 uint64_t s_pass_cost_rewarms = 0;
@@ -312,7 +312,7 @@ uint32_t gl_renderer_pass_plan(uint32_t period, uint32_t offset, uint32_t* out, 
     }
     if (candidates) *candidates = c;
     const double ms = freq > 0 ? 1000.0 / freq : 0;
-    PassPlanDiag& d = s_pass_plan_diag;
+    RenderPassPlanDiag& d = s_pass_plan_diag;
     ++d.plans;
     d.frame = s_frame_count;
     if (c > 0 && n == 0 && in.budget <= 0) ++d.starved;
@@ -329,7 +329,7 @@ uint32_t gl_renderer_pass_plan(uint32_t period, uint32_t offset, uint32_t* out, 
     return n;
 }
 
-void pass_plan_diag_copy(PassPlanDiag* out) {
+void pass_plan_diag_copy(RenderPassPlanDiag* out) {
     gl_renderer_render_thread_sync("pass_plan_diag");
     if (out) *out = s_pass_plan_diag;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "renderer/gl/gl_api.h"
+#include "renderer/passes/pass_records.h"
 
 struct RenderPassPlanInput {
     double first;   // next present time (ticks)
@@ -45,12 +46,7 @@ struct PassGeneration {
 
 // The slots, shared with frame blending (which seals, promotes and shows them).
 // The last plan: counts, then times in ms, then candidates and passes.
-struct PassPlanDiag {
-    uint64_t plans, frame, starved;
-    double idle_ms, present_ms, pass_ms, present_reserve_ms, available_ms, window_ms, cost_ms, budget_ms;
-    uint32_t candidates, planned;
-};
-void pass_plan_diag_copy(PassPlanDiag* out);
+void pass_plan_diag_copy(RenderPassPlanDiag* out);
 
 extern PassGeneration s_pgen[3];
 extern GLuint s_pgen_tex[3][17];

@@ -1,5 +1,5 @@
-// The render passes' records in the layouts the diagnostics read: the last
-// plan, the shown stereo pair and the stereo capture records.
+// The render passes' records the diagnostics read: the last plan, the shown
+// stereo pair and the stereo capture records.
 #include <cstring>
 
 #include "debug/renderer_records.h"
@@ -9,12 +9,7 @@
 static_assert(sizeof(StereoCaptureRecord) == sizeof(PassStereoCapture), "the capture records have one layout");
 
 void gl_renderer_pass_plan_diag(RenderPassPlanDiag* out) {
-    if (!out) return;
-    PassPlanDiag d{};
-    pass_plan_diag_copy(&d);
-    *out = RenderPassPlanDiag{d.plans,          d.frame,     d.starved,          d.idle_ms,     d.present_ms,
-                              d.pass_ms,        d.present_reserve_ms, d.available_ms, d.window_ms, d.cost_ms,
-                              d.budget_ms,      d.candidates, d.planned};
+    if (out) pass_plan_diag_copy(out);
 }
 
 void gl_renderer_stereo_diag(StereoPublished* out) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "renderer/passes/pass_plugin.h"
+#include "renderer/passes/pass_records.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/services/memory_services.h"
 
@@ -24,55 +25,6 @@ struct RenderPassJournal {
     uint64_t capacity[64];
 };
 
-// The GL side's record of its last begin.
-struct PassBeginDiag {
-    const char* reason;
-    const char* stage;
-    uint32_t gl_code;
-    uint32_t fbo_status;
-    uint32_t gl_error_before, gl_error_after;
-    uint32_t already_active, opens_generation, write_slot;
-    uint32_t slot_open, slot_sealed;
-    uint32_t hr_scale, out_scale, source_path;
-    uint32_t wide_capture, capture_w, capture_h;
-    uint32_t interp_w, interp_h;
-    uint32_t slot_rect[4];
-};
-
-namespace render_pass {
-
-// The transaction being attempted; copied whole into the statistics on a refusal.
-struct RenderPassAttempt {
-    const char* reason;
-    uint64_t attempt;
-    uint64_t plan_serial;
-    uint64_t guest_cycle;
-    uint32_t status;
-    uint32_t argument;
-    uint32_t request_size;
-    uint16_t x, y, w, h;
-    PassBeginDiag gl;
-};
-
-struct RenderPassStats {
-    uint64_t plans, planned, candidates, empty_plans;
-    uint64_t attempts, argument_refusals, status_refusals, gl_begin_refusals, checkpoint_failures;
-    RenderPassAttempt last_refusal;
-    uint64_t committed, local_commits, local_requests;
-    uint64_t faults, callback_failures, watchdog_overruns, refused_vram_writes, refused_device_reads;
-    uint32_t last_device_read, last_device_read_size;
-    uint64_t unbalanced_aborts;
-    char abort_detail[192];
-    uint64_t verifications, verify_mismatches;
-    uint64_t spans, span_failures;
-    uint64_t dropped[6];
-    double last_ms, avg_ms, avg_prepare_ms, avg_run_ms, avg_end_ms, avg_restore_ms;
-    uint64_t last_span_cycles;
-    uint32_t disabled;
-    uint32_t watchdog_fired;
-};
-
-}  // namespace render_pass
 
 // What a pass callback is: (ctx, user, argument) -> non-zero when it drew.
 typedef int (*RenderPassCallback)(CPUState* ctx, void* user, uint32_t argument);

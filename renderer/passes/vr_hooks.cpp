@@ -43,8 +43,7 @@ void clear_hands() {
     std::memcpy(s_hands + 32, &none, 4);
 }
 
-uint32_t stat_word(int i) { return s_stats.words[i]; }
-bool session_busy() { return stat_word(6) != 0; }
+bool session_busy() { return s_stats.frame_open != 0; }
 
 bool transaction_active() { return g_psx_render_pass_active != 0 || s_pass_active != 0; }
 
@@ -61,7 +60,7 @@ int psx_openxr_enable(int flag) {
 }
 
 uint64_t psx_openxr_shutdown(void) {
-    s_stats.words[1] = 0;
+    s_stats.enabled = 0;
     clear_input();
     clear_hands();
     return s_hands_sequence;
@@ -128,7 +127,7 @@ int psx_mod_openxr_quad(void) {
 
 int psx_mod_openxr_native_surface(double distance, double width, double units) {
     gl_renderer_render_thread_sync("openxr_native_surface");
-    if (transaction_active() || session_busy() || stat_word(0) == 0) return 0;
+    if (transaction_active() || session_busy() || s_stats.compiled == 0) return 0;
     if (!std::isfinite(distance) || !std::isfinite(width) || !std::isfinite(units)) return 0;
     if (distance != 0 &&
         !(distance >= 0.25 && distance <= 20 && width > 0 && width <= 10 && units >= 1 && units <= 65536))
@@ -179,7 +178,7 @@ int psx_mod_openxr_end(int submit) {
 
 }  // extern "C"
 
-int psx_openxr_session_active() { return stat_word(0) && stat_word(1) && stat_word(2) && stat_word(3); }
+int psx_openxr_session_active() { return s_stats.compiled && s_stats.enabled && s_stats.initialized && s_stats.running; }
 
 int xr_mirror_mode() {
     if (s_mirror == -2) {
@@ -198,7 +197,7 @@ int xr_mirror_mode() {
     return s_mirror;
 }
 
-int xr_mirror_active() { return xr_mirror_mode() == 0 ? 0 : (stat_word(3) != 0); }
+int xr_mirror_active() { return xr_mirror_mode() == 0 ? 0 : (s_stats.running != 0); }
 
 int matrix(const VrQuat& q, double out[9]) {
     if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) return 0;

@@ -9,19 +9,10 @@
 
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/passes/pass_plugin.h"
+#include "renderer/passes/pass_records.h"
 
 struct GrBackend;
 
-// The session statistics (616 bytes): the first four words tell whether a
-// session is created, enabled, initialised and running (the fourth also lets
-// the desktop mirror show it), the seventh whether it is busy.
-struct PsxOpenXrStats {
-    uint32_t words[8];
-    int64_t swapchain_format;
-    const char* reason;
-    uint8_t rest[616 - 32 - 8 - sizeof(const char*)];
-};
-static_assert(sizeof(PsxOpenXrStats) == 616, "the session statistics are 616 bytes");
 
 // A VR pose: unit quaternion and position; a field of view: four angles in radians.
 struct VrQuat {

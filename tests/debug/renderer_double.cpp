@@ -164,21 +164,21 @@ bool present_ring_get(uint64_t index, PresentRingRecord* out) {
 }
 
 // Render passes, stereo and VR.
-void render_pass_get_stats(RenderPassStats* out) {
-    *out = RenderPassStats{};
+void render_pass_get_stats(render_pass::RenderPassStats* out) {
+    *out = render_pass::RenderPassStats{};
     out->plans = 4;
     if (!renderer_double::calls().pass_failure) return;
-    out->has_failure = 1;
-    std::snprintf(out->failure_reason, sizeof out->failure_reason, "%s", "begin refused");
-    out->failure_attempt = 2;
-    std::snprintf(out->last_abort_detail, sizeof out->last_abort_detail, "%s", "said \"no\"\nthen");
+    out->last_refusal.reason = "begin refused";
+    out->last_refusal.attempt = 2;
+    std::snprintf(out->abort_detail, sizeof out->abort_detail, "%s", "said \"no\"\nthen");
 }
 void gl_renderer_pass_dump_arm(const char* path, int count) { note("pass_dump(%s,%d)", path, count); }
 void gl_renderer_pass_force_refuse(int on) { note("pass_refuse(%d)", on); }
 void gl_renderer_stereo_dump_arm(const char* path, int count) { note("stereo_dump(%s,%d)", path, count); }
-int psx_openxr_hands(OpenXrHands* out) {
+extern "C" int psx_openxr_hands(void* record) {
+    PsxOpenXrHands* out = static_cast<PsxOpenXrHands*>(record);
     if (!out || out->size != 240) return 0;
-    *out = OpenXrHands{};
+    *out = PsxOpenXrHands{};
     out->size = 240;
     out->age_ms = -1;
     return 1;

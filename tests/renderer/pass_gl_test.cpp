@@ -452,7 +452,7 @@ TEST_F(GlPass, PlansPassesAndRunsThemForAFrame) {
     s_interp_idle_ticks = 0;
     s_pass_ticks_total = 0;
     EXPECT_EQ(psx_mod_render_pass_plan(1, 0, out, 16), 0u);
-    PassPlanDiag d{};
+    RenderPassPlanDiag d{};
     pass_plan_diag_copy(&d);
     EXPECT_EQ(d.starved, 1u);
     EXPECT_EQ(d.candidates, 1u);

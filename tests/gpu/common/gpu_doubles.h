@@ -50,7 +50,8 @@ extern int mdec_active;
 // and the previous NCLIP.
 extern int nclip_sign_available, nclip_sign, nclip_previous_available, nclip_previous_sign;
 // Frame-generation source tables: present or not (gte_fg_source_set), and the
-// records (seven words each) gte_fg_source_lookup finds, by vertex word.
+// records (seven words each: ring sequence, identity, owner site, X, Y, Z, H)
+// gte_fg_source_lookup finds, by vertex word.
 extern bool fg_enabled;
 extern std::map<uint32_t, std::vector<std::array<uint32_t, 7>>> fg_sources;
 // OpenGL renderer answers.

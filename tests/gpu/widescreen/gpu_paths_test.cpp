@@ -200,12 +200,13 @@ INSTANTIATE_TEST_SUITE_P(Table, WsCorner,
 TEST_F(WsPaths, OpenGlStepsReportRecoveryAndFrameGenerationSources) {
     psx_mod_set_native_wide_projection_correction(1);
     doubles::gl_frame_generation = true;
-    // Corner 0 has one source; corner 1 two, one with corner 0's owner; corner 2
-    // two without: the sequence nearer corner 0's wins.
+    // Records {ring sequence, identity, owner site, X, Y, Z, H}. Corner 0 has one
+    // source; corner 1 two, one with corner 0's owner; corner 2 two without:
+    // the depth nearer corner 0's wins (the ring sequences point the other way).
     const uint32_t w0 = vtx(10, 10), w1 = vtx(20, 10), w2 = vtx(10, 20);
-    doubles::fg_sources[w0] = {{11, 5, 0, 0, 100, 7, 0}};
-    doubles::fg_sources[w1] = {{21, 6, 0, 0, 100, 0, 0}, {22, 5, 0, 0, 300, 0, 0}};
-    doubles::fg_sources[w2] = {{31, 7, 0, 0, 90, 0, 0}, {32, 8, 0, 0, 150, 0, 0}};
+    doubles::fg_sources[w0] = {{1, 11, 5, 0, 0, 100, 7}};
+    doubles::fg_sources[w1] = {{2, 21, 6, 0, 0, 100, 0}, {3, 22, 5, 0, 0, 300, 0}};
+    doubles::fg_sources[w2] = {{9, 31, 7, 0, 0, 90, 0}, {2, 32, 8, 0, 0, 150, 0}};
     gp0({0x20000000u, w0, w1, w2});
     EXPECT_EQ(doubles::calls_with("fg_source_set"), std::vector<std::string>({"fg_source_set 1"}));
     EXPECT_EQ(doubles::calls_with("gl_fg_source"),
