@@ -17,4 +17,13 @@ inline bool translated_in_game_set(const std::string& tables, std::uint32_t a) {
     return tables.find(row) != std::string::npos && tables.find(stub) == std::string::npos;
 }
 
+// True when `a` is a row of the game set, an entry or a resume point, of a
+// translated routine.
+inline bool row_in_game_set(const std::string& tables, std::uint32_t a) {
+    char entry[40], resume[48];
+    std::snprintf(entry, sizeof entry, "{0x%08Xu, 0x00000000u,", a);
+    std::snprintf(resume, sizeof resume, "{0x%08Xu, 0x%08Xu,", a, a);
+    return translated_in_game_set(tables, a) || tables.find(resume) != std::string::npos;
+}
+
 }  // namespace game_test
