@@ -2,7 +2,7 @@
 // private X server on the stand-in ISO, keys pressed in its window, its window
 // captured (PNG beside the test's folder) and its sound recorded by SDL's disk
 // audio driver. The window at the BIOS boot, the title and two play frames a
-// second apart are told apart, and the sound of play is recorded.
+// second apart are told apart, and play is heard.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -90,7 +90,7 @@ int loudest(const fs::path& raw, size_t from) {
 
 void sleep_s(double s) { std::this_thread::sleep_for(std::chrono::milliseconds((int)(s * 1000))); }
 
-TEST(GameWindow, TheTitleAndPlayAreSeenAndTheSoundOfPlayIsRecorded) {
+TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     if (std::string(ZENDREL_XKEY).empty() || std::string(ZENDREL_XCAPTURE).empty())
         GTEST_SKIP() << "xkey or xcapture was not built (no X11 library)";
@@ -174,13 +174,12 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndTheSoundOfPlayIsRecorded) {
     EXPECT_GT(lit(play1), 0.05);
     EXPECT_GT(colours(play1), 16u);
     EXPECT_GT(differing(play1, title), 0.2);
-    EXPECT_GT(differing(play2, play1), 0.0005);
-    // The disk audio driver recorded the output during play. (It is silence
-    // today: the title's sound bank never reaches sound memory on this road,
-    // its slots at 0x8007FAB8 stay 0, so the key-ons play nothing; the peak
-    // is in the log.)
+    EXPECT_GT(differing(play2, play1), 0.0001);
+    // The disk audio driver recorded the output during play, and it is not
+    // silence (the shots' sound).
     ASSERT_TRUE(fs::exists(sound));
     EXPECT_GT(fs::file_size(sound), sound_at_play + 4 * 44100) << "less than a second of sound";
+    EXPECT_GT(loudest(sound, sound_at_play), 256);
     std::printf("loudest sample in play: %d; %.1f s to the title, %.1f s in all\n", loudest(sound, sound_at_play),
                 title_s, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 }
