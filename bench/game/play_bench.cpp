@@ -14,7 +14,6 @@
 #include <string>
 
 #include "devices/sio/sio.h"
-#include "game/e2e/road_hook.h"
 #include "game/standin_child.h"
 #include "host/startup/startup_test_util.h"
 #include "runtime/memory/memory.h"
@@ -98,7 +97,6 @@ extern "C" void __wrap_psx_fatal_halt(const char*) { std::_Exit(2); }
 extern "C" void __real__Z18sdl_vblank_presentv();
 extern "C" void __wrap__Z18sdl_vblank_presentv() {
     __real__Z18sdl_vblank_presentv();
-    e2e::install_road_hook();
     sio_set_pad_state_slot(0, step());
     static int vblanks = 0;
     if (++vblanks > 20000) std::_Exit(5);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gpu/gr_backend.h"
+#include "bench/renderer/gl_bench_window.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
@@ -26,11 +27,7 @@ bool ready() {
     static int state = -1;
     if (state >= 0) return state == 1;
     state = 0;
-    if (!sdl3::SDL_Init(sdl3::SDL_INIT_VIDEO)) return false;
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_PROFILE_MASK, sdl3::SDL_GL_CONTEXT_PROFILE_CORE);
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* w = sdl3::SDL_CreateWindow("bench", 64, 64, sdl3::SDL_WINDOW_OPENGL | sdl3::SDL_WINDOW_HIDDEN);
+    SDL_Window* w = gl_bench_window(64, 64);
     if (!w) return false;
     GL_BACKEND.init(g_vram.data());
     GL_BACKEND.set_scale(1);

@@ -8,6 +8,7 @@
 
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
+#include "bench/renderer/gl_bench_window.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
@@ -23,11 +24,7 @@ bool ready() {
     static int state = -1;
     if (state >= 0) return state == 1;
     state = 0;
-    if (!sdl3::SDL_Init(sdl3::SDL_INIT_VIDEO)) return false;
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_PROFILE_MASK, sdl3::SDL_GL_CONTEXT_PROFILE_CORE);
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* w = sdl3::SDL_CreateWindow("bench", 640, 480, sdl3::SDL_WINDOW_OPENGL | sdl3::SDL_WINDOW_HIDDEN);
+    SDL_Window* w = gl_bench_window(640, 480);
     if (!w) return false;
     gpu_write_gp1(0x08000001);
     gpu_write_gp1(0x03000000);

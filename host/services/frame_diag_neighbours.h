@@ -1,7 +1,5 @@
 // What the frame diagnostics read of the overlay runtime, the OpenGL
-// renderer and the audio trace. Their owners define them; least stand-ins
-// answer until then (overlay_standin.cpp, renderer_standin.cpp,
-// debug_standin.cpp).
+// renderer and the audio trace; their owners define them.
 #pragma once
 
 #include <cstdint>

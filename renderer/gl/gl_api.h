@@ -102,7 +102,11 @@
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \
     X(PFNGLGETTEXLEVELPARAMETERIVPROC, GetTexLevelParameteriv)                                                         \
-    X(PFNGLLINEWIDTHPROC, LineWidth)
+    X(PFNGLLINEWIDTHPROC, LineWidth)                                                                                   \
+    X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)                                                                   \
+    X(PFNGLGETBOOLEANVPROC, GetBooleanv)                                                                               \
+    X(PFNGLGETTEXPARAMETERIVPROC, GetTexParameteriv)                                                                   \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)
 
 struct GlEntryPoints {
 #define GL_ENTRY_FIELD(type, name) type name;

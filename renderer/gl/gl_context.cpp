@@ -7,6 +7,7 @@
 
 #include "gpu/gr_backend.h"
 #include "renderer/effects/frame_blend.h"
+#include "renderer/framegen/fg_state.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/vram/wide.h"
 #include "renderer/draw/batch.h"
@@ -17,6 +18,8 @@
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_scale.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/pass_gl.h"
+#include "renderer/passes/vr_hooks.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/dynres_apply.h"
@@ -450,11 +453,15 @@ void gl_renderer_shutdown() {
     textured_shutdown();
     present_shutdown();
     postfx_release();
+    fg_release();
     interp_release();
     dyn_release();
     wide_free_all();
     g_wide_w = g_wide_off = 0;
     hiw_free_all();
+    gl_pass_shutdown();
+    openxr_copy_shutdown();
+    psx_openxr_shutdown();
     destroy_context();
     reset_renderer_state();
     batch_reset_tracking();

@@ -22,6 +22,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/effects/render_diag.h"
+#include "renderer/framegen/fg_state.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_exec.h"
@@ -41,6 +42,14 @@ uint64_t s_swaps_total = 0;
 uint64_t s_tag_lines = 0;
 GLuint s_bezel_tex = 0;
 
+// The last presented display rectangle and the present crop (saved and put
+// back around a render pass).
+int s_last_dx = 0, s_last_dy = 0, s_last_dw = 0, s_last_dh = 0;
+int s_present_crop_dx = 0, s_present_crop_dy = 0, s_present_crop_w = 0, s_present_crop_h = 0;
+
+// Present gamma (also read by the VR eye copy).
+float s_present_gamma = 1.0f;
+
 // Display aspect (read by the capture size of the windows).
 int s_aspect_num = 4, s_aspect_den = 3;
 
@@ -49,9 +58,6 @@ namespace {
 int s_fmv_filter_cfg = 0;
 bool s_scanline_on = false;
 float s_scanline_strength = 0.5f;
-float s_present_gamma = 1.0f;
-int s_last_dx = 0, s_last_dy = 0, s_last_dw = 0, s_last_dh = 0;
-int s_present_crop_dx = 0, s_present_crop_dy = 0, s_present_crop_w = 0, s_present_crop_h = 0;
 
 GLuint s_hold_tex = 0, s_hold_fbo = 0;
 int s_hold_tw = 0, s_hold_th = 0, s_hold_kind = 0;
@@ -74,6 +80,7 @@ struct Burst {
     std::string prefix;
     std::vector<std::vector<uint8_t>> frames;
     std::vector<char> kinds;
+    std::vector<unsigned long long> flips;  // frame generation's flip count at each frame
     bool failed = false;
 } s_burst;
 
@@ -83,6 +90,17 @@ void window_size(int* w, int* h) {
 }
 
 int count_down_forced() { return s_force_present_remaining > 0 ? --s_force_present_remaining : 0; }
+
+// What every picture put on screen leaves for the next present: the forced
+// presents counted down, the path taken and the rectangle shown.
+void note_presented(int path, int x, int y, int w, int h) {
+    count_down_forced();
+    s_last_present_path = path;
+    s_last_dx = x;
+    s_last_dy = y;
+    s_last_dw = w;
+    s_last_dh = h;
+}
 
 void clear_window_black(int win_w, int win_h) {
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -102,6 +120,8 @@ bool fill_screen() {
     const char* f = std::getenv("PS1_ZENDREL_FILL_SCREEN");
     return f && f[0] == '1';
 }
+
+}  // namespace
 
 void present_target_quad(GLuint tex, float tex_w, float tex_h, int src_x, int src_y, int src_w, int src_h,
                          bool smooth, int vp_x, int vp_y, int vp_w, int vp_h, bool vram_rows, bool use_gamma,
@@ -190,6 +210,8 @@ void hold_ensure_tex(int w, int h) {
     s_hold_tw = w;
     s_hold_th = h;
 }
+
+namespace {
 
 void hold_capture_drawable() {
     int w = 0, h = 0;
@@ -357,7 +379,7 @@ void burst_finish() {
     for (size_t i = 0; i < s_burst.frames.size(); ++i) {
         char name[600];
         std::snprintf(name, sizeof name, "%s_%02d_%c_f%llu.png", s_burst.prefix.c_str(), (int)i, s_burst.kinds[i],
-                      0ull);
+                      s_burst.flips[i]);
         ok = write_shot(name, s_burst.frames[i], s_burst.w, s_burst.h) && ok;
     }
     s_burst = Burst{};
@@ -384,13 +406,13 @@ void take_screenshots(int win_w, int win_h) {
             return;
         }
         s_burst.frames.push_back(std::move(frame));
-        s_burst.kinds.push_back('r');
+        s_burst.kinds.push_back(s_fg_presenting ? 'g' : 'r');
+        s_burst.flips.push_back(s_fg_flips);
         if ((int)s_burst.frames.size() >= s_burst.count) burst_finish();
         return;
     }
-    // A generated-only request waits for a generated frame; frame generation
-    // is not part of this renderer, so such a request stays pending.
-    if (s_shot_generated == 1) return;
+    // A generated-only request waits for a generated frame.
+    if (s_shot_generated == 1 && !s_fg_presenting) return;
     char name[512];
     if (!present_shot_take(name, sizeof name)) return;
     if (s_shot_burst > 0) {
@@ -405,13 +427,16 @@ void take_screenshots(int win_w, int win_h) {
             return;
         }
         s_burst.frames.push_back(std::move(frame));
-        s_burst.kinds.push_back('r');
+        s_burst.kinds.push_back(s_fg_presenting ? 'g' : 'r');
+        s_burst.flips.push_back(s_fg_flips);
         if (s_burst.count == 1) burst_finish();
         return;
     }
     const std::vector<uint8_t> rgb = read_window_rgb(win_w, win_h);
     present_shot_done(write_shot(name, rgb, win_w, win_h) ? 1 : 0);
 }
+
+}  // namespace
 
 void gl_swap_now() {
     ++s_swaps_total;
@@ -422,12 +447,55 @@ void gl_swap_now() {
         pt_swap();
     else
         sdl3::SDL_GL_SwapWindow(s_win);
-    if (t0) s_rthf_swap_ns += rt_now_ns() - t0;  // not part of a frame's cost
+    if (t0) {
+        const uint64_t spent = rt_now_ns() - t0;
+        s_rthf_swap_ns += spent;  // not part of a frame's cost
+        const double sec = (double)spent * 1e-9;
+        s_fg_swap_ema = s_fg_swap_ema > 0 ? 0.1 * sec + 0.9 * s_fg_swap_ema : sec;
+    }
     if (s_dyn_on) {
         s_dyn_ledger.swap_ticks += sdl3::SDL_GetPerformanceCounter() - c0;
         ++s_dyn_ledger.swap_count;
     }
 }
+
+namespace {
+
+// Frame generation keeps the finished real frame instead of showing it; it
+// presents the frame itself at the end of the generated ones.
+bool keep_real_frame(int win_w, int win_h) {
+    if (!s_fg_capture_real || win_w <= 0 || win_h <= 0) return false;
+    if (!s_fg_real_fbo || s_fg_real_w != win_w || s_fg_real_h != win_h) {
+        if (s_fg_real_fbo) g_gl.DeleteFramebuffers(1, &s_fg_real_fbo);
+        if (s_fg_real_tex) g_gl.DeleteTextures(1, &s_fg_real_tex);
+        s_fg_real_fbo = 0;
+        s_fg_real_w = s_fg_real_h = 0;
+        s_fg_real_tex = make_tex(GL_RGBA8, win_w, win_h, GL_RGBA, GL_UNSIGNED_BYTE);
+        g_gl.GenFramebuffers(1, &s_fg_real_fbo);
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_fg_real_fbo);
+        g_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s_fg_real_tex, 0);
+        const GLenum st = g_gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
+        g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (st != GL_FRAMEBUFFER_COMPLETE) {
+            std::printf("quillomar: GL FBO incomplete (0x%X)\n", st);
+            g_gl.DeleteFramebuffers(1, &s_fg_real_fbo);
+            g_gl.DeleteTextures(1, &s_fg_real_tex);
+            s_fg_real_fbo = s_fg_real_tex = 0;
+            return false;
+        }
+        s_fg_real_w = win_w;
+        s_fg_real_h = win_h;
+    }
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s_fg_real_fbo);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    g_gl.BlitFramebuffer(0, 0, win_w, win_h, 0, 0, win_w, win_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    s_fg_real_kept = 1;
+    return true;
+}
+
+}  // namespace
 
 void gl_swap_with_osd() {
     int win_w = 0, win_h = 0;
@@ -454,8 +522,11 @@ void gl_swap_with_osd() {
     }
     if (!rt_on_render_thread()) host_osd_present_done();  // the recording said so already
     take_screenshots(win_w, win_h);
+    if (keep_real_frame(win_w, win_h)) return;
     gl_swap_now();
 }
+
+namespace {
 
 // The finished image: record, hold copy, overlays and the swap.
 void finish_present(int path, int sx, int sy, int sw, int sh, int x, int y, int w, int h) {
@@ -665,12 +736,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
         hold_capture_native_fbo(source_fbo, src_x, y, w, h, force_4_3, smooth);
         interp_present_source_interval();
         present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
-        count_down_forced();
-        s_last_present_path = 0;
-        s_last_dx = x;
-        s_last_dy = y;
-        s_last_dw = w;
-        s_last_dh = h;
+        note_presented(0, x, y, w, h);
         dyn_after_present();
         return 1;
     }
@@ -695,12 +761,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     finish_present(0, x, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 2, x | y << 16);
     present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
-    count_down_forced();
-    s_last_present_path = 0;
-    s_last_dx = x;
-    s_last_dy = y;
-    s_last_dw = w;
-    s_last_dh = h;
+    note_presented(0, x, y, w, h);
     coh_note(8, x, y, x + w - 1, y + h - 1);
     dyn_after_present();
     return 1;
@@ -777,12 +838,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
         hold_capture_native_fbo(slot->fbo, 0, y, w, h, 0, smooth);
         interp_present_source_interval();
         clear_bands();
-        count_down_forced();
-        s_last_present_path = 1;
-        s_last_dx = base;
-        s_last_dy = y;
-        s_last_dw = w;
-        s_last_dh = h;
+        note_presented(1, base, y, w, h);
         dyn_after_present();
         return 1;
     }
@@ -810,12 +866,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
     finish_present(1, base, y, w, h, ix, iy, iw, ih);
     gpu_timeline_note(6, 1, base | y << 16);
     clear_bands();
-    count_down_forced();
-    s_last_present_path = 1;
-    s_last_dx = base;
-    s_last_dy = y;
-    s_last_dw = w;
-    s_last_dh = h;
+    note_presented(1, base, y, w, h);
     coh_note(8, 0, y, w - 1, y + h - 1);
     dyn_after_present();
     return 1;

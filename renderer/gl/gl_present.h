@@ -5,8 +5,22 @@
 
 #include <cstdint>
 
+#include "renderer/gl/gl_api.h"
+
 // Image rectangle of a num:den picture in a win_w x win_h window.
 void letterbox_rect_aspect(int win_w, int win_h, int num, int den, int* x, int* y, int* w, int* h);
+// The display quad, the bezel and the swaps, shared with the presents of
+// generated frames.
+void present_target_quad(GLuint tex, float tex_w, float tex_h, int src_x, int src_y, int src_w, int src_h,
+                         bool smooth, int vp_x, int vp_y, int vp_w, int vp_h, bool vram_rows, bool use_gamma,
+                         int scale);
+void present_bezel(int win_w, int win_h, int x, int y, int w, int h);
+void gl_swap_now();
+// Draws the overlays, takes screenshots and swaps (or keeps the finished
+// real frame for frame generation).
+void gl_swap_with_osd();
+extern int s_aspect_num, s_aspect_den;
+
 // True when present_target_quad would resample by area (exposed for tests).
 bool present_area_resampling(int scale, int src_w, int src_h, int vp_w, int vp_h);
 // Overlay scale and margin for a window height.
@@ -32,6 +46,9 @@ int gl_renderer_has_bezel();
 
 // Last present and counters (read by diagnostics and tests).
 extern int s_last_present_path;
+extern int s_last_dx, s_last_dy, s_last_dw, s_last_dh;
+extern float s_present_gamma;
+extern int s_present_crop_dx, s_present_crop_dy, s_present_crop_w, s_present_crop_h;
 extern uint64_t s_swaps_total;
 // Tag lines printed (the geometry of the last one is remembered).
 extern uint64_t s_tag_lines;

@@ -9,8 +9,10 @@
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
+#include "renderer/framegen/fg_state.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/thread/fg_capture.h"
 #include "renderer/thread/rt_record.h"
 #include "renderer/vram/dynres_apply.h"
 #include "renderer/vram/vram_track.h"
@@ -143,8 +145,15 @@ void close_frame() {
     harvest();
 }
 
-void present(uint16_t op, const void* payload) {
+void present(uint16_t op, const void* payload, uint32_t bytes, uint64_t t0) {
     const bool stale = rt_frames_ahead() >= 2 && !s_skipped_last;
+    if (s_fg_on.load()) {
+        const int r = fg_capture_present(op, payload, bytes, stale ? 1 : 0, t0);
+        if (r != 0) {
+            s_skipped_last = false;
+            return;
+        }
+    }
     if (stale) {
         ++s_rth_presents_stale;
         s_skipped_last = true;
@@ -194,7 +203,8 @@ void gl_rth_exec(void*, const RtRecordHeader* h, const void* payload) {
         s_rthx_prim = 0;
         return;
     }
-    if (!s_rthf_open && s_rthf_want.load()) open_frame();
+    if (!s_rthf_open && (s_rthf_want.load() || s_fg_on.load())) open_frame();
+    if (s_fg_on.load()) fg_capture_record(h, payload);
     const uint32_t* w = static_cast<const uint32_t*>(payload);
     const GrBackend& b = GL_BACKEND;
     switch (op) {
@@ -262,7 +272,7 @@ void gl_rth_exec(void*, const RtRecordHeader* h, const void* payload) {
         case RTH_WIDE_RECOVERY: gl_renderer_note_wide_triangle_recovery(w[0] != 0); break;
         case RTH_INTERP_SUSPEND: gl_renderer_set_interpolation_suspended(word(w, 0)); break;
         case RTH_PRESENT_VRAM:
-        case RTH_PRESENT_WIDE: present(op, payload); break;
+        case RTH_PRESENT_WIDE: present(op, payload, h->payload_bytes, rt_now_ns()); break;
         case RTH_MODE:
             s_rths_flat_bd = word(w, 0);
             s_rths_vp_w = word(w, 1);

@@ -541,7 +541,7 @@ int rth_record_present(uint16_t op, int count, const int32_t* words) {
     return 1;
 }
 
-void rth_present_payload(uint16_t op, const void* payload) {
+void rth_install_overlays(const void* payload) {
     int32_t head[20];
     std::memcpy(head, payload, sizeof head);
     s_rth_ov = RthOverlays{};
@@ -559,6 +559,12 @@ void rth_present_payload(uint16_t op, const void* payload) {
             s_rth_ov.height[i] = head[6 + i];
             img += (size_t)head[2 + i] * (size_t)head[6 + i] * 4;
         }
+}
+
+void rth_present_payload(uint16_t op, const void* payload) {
+    int32_t head[20];
+    std::memcpy(head, payload, sizeof head);
+    rth_install_overlays(payload);
     const int32_t* a = &head[11];
     if (op == RTH_PRESENT_VRAM)
         gl_renderer_present_vram(a[0], a[1], a[2], a[3], a[4], a[5]);

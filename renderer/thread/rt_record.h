@@ -49,6 +49,8 @@ int rth_record_mode();
 int rth_record_present(uint16_t op, int count, const int32_t* words);
 // Executes a present record on the render thread.
 void rth_present_payload(uint16_t op, const void* payload);
+// Makes a present record's overlay images the ones the next swap draws.
+void rth_install_overlays(const void* payload);
 // Refills the mirror from the live GL state (start and hand-back).
 void rth_mirror_from_gl();
 // The draw tag of a primitive record: bit 0 classified, bit 1 widescreen

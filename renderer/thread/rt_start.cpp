@@ -12,6 +12,8 @@
 #include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/draw/batch.h"
+#include "renderer/framegen/fg_state.h"
+#include "renderer/framegen/fg_tick.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_present_thread.h"
 #include "renderer/gl/gl_state.h"
@@ -45,6 +47,10 @@ void gl_rth_ctx(void*, int acquire) {
         if (rt_on_render_thread()) report_first_current(ok ? 1 : -1);
         return;
     }
+    if (rt_on_render_thread() && s_fg_on.load()) {
+        fg_flush_pending();
+        s_fg_broken = 1;  // the captured frames can no longer be trusted
+    }
     if (s_ctx) g_gl.Flush();
     sdl3::SDL_GL_MakeCurrent(s_win, nullptr);
     if (rt_on_render_thread() && s_rthf_open) s_rthf_taint = 1;
@@ -73,7 +79,8 @@ bool gl_renderer_render_thread_start(int frames) {
         std::lock_guard<std::mutex> l(s_ctx_lock);
         s_ctx_state = 0;
     }
-    const RtConfig cfg{0x2000000, std::clamp(frames, 1, 8), gl_rth_exec, gl_rth_ctx, nullptr, nullptr};
+    fg_capture_reset();
+    const RtConfig cfg{0x2000000, std::clamp(frames, 1, 8), gl_rth_exec, gl_rth_ctx, nullptr, fg_tick};
     if (rt_start(&cfg)) {
         int state = 0;
         {

@@ -11,6 +11,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/effects/blend_passes.h"
 #include "renderer/effects/frame_blend.h"
+#include "renderer/framegen/fg_settings.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_exec.h"
@@ -68,5 +69,6 @@ void gl_renderer_render_thread_frame_boundary() {
         gl_renderer_render_thread_sync("ineligible");
     }
     if (!rt_held() && s_rthf_want.load()) rec_frame_cost();
+    fg_note_guest_frame();
     rt_frame_end();
 }

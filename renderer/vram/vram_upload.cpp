@@ -18,6 +18,7 @@
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
+#include "renderer/passes/pass_gl.h"
 
 uint64_t s_present_dirty[32];
 uint64_t s_probe_dirty_marks = 0, s_probe_skip = 0, s_probe_swap = 0;
@@ -79,9 +80,6 @@ void software_write(F&& call) {
     call();
     if (s_hd_native_authority) sw_set_faithful_authority(saved);
 }
-
-// Render passes do not exist yet: no write is refused.
-int pass_refuse_write(const char*, int, int, int, int) { return 0; }
 
 // A quad over VRAM pixels (x0, y0)-(x1, y1) for the blit program.
 void blit_quad(float x0, float y0, float x1, float y1) {

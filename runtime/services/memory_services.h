@@ -44,7 +44,7 @@ struct PsxRenderPassStoreTarget {
     void (*mmio_write)(u32 addr, u32 value, u32 size);
 };
 int render_pass_store_to(const PsxRenderPassStoreTarget* target, u32 addr, u32 value, u32 size);
-int render_pass_may_read(u32 addr, u32 size);
+int render_pass_mmio_read_allowed(u32 addr, u32 size);
 
 // Overlay runtime: flush of cycles charged inside a running native overlay function.
 extern void (*g_overlay_flush_pending_cycles)(void);

@@ -12,11 +12,6 @@
 
 extern "C" {
 
-// Least stand-ins: no render pass ever runs (the render-pass engine refuses
-// every store it would be handed, code 5, and every read).
-PSX_STANDIN int render_pass_store_to(const PsxRenderPassStoreTarget*, u32, u32, u32) { return 5; }
-PSX_STANDIN int render_pass_may_read(u32, u32) { return 0; }
-
 // Least stand-ins: no shadow run watches MMIO.
 PSX_STANDIN u64 g_shadow_mmio_watch = 0;
 PSX_STANDIN u64 g_shadow_mmio_hits = 0;

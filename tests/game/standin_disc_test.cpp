@@ -6,8 +6,7 @@
 // game keeps running its own code there (no routine without a row on this
 // road, so no crash report) until the program is asked to end. In a window of
 // a private X server, Cross pressed on the keyboard at the title starts the
-// game, which plays translated until it calls a routine the game set has no
-// translation for; the crash report names it.
+// game, which plays on translated.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,11 +14,10 @@
 #include <sstream>
 #include <thread>
 
-#include "game_set_tables.h"
-#include "standin_program.h"
 #include "host/common/child_program.h"
 #include "host/common/x_window.h"
 #include "host/startup/startup_test_util.h"
+#include "standin_program.h"
 
 namespace {
 
@@ -73,7 +71,7 @@ TEST(StandinDisc, BootsThroughTheBiosAndRunsTheGameToItsTitleScreen) {
     }
 }
 
-TEST(StandinDisc, InAWindowCrossAtTheTitleStartsPlayUntilARoutineWithoutATranslation) {
+TEST(StandinDisc, InAWindowCrossAtTheTitleStartsPlayAndTheGamePlaysOn) {
     if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     if (std::string(ZENDREL_XKEY).empty()) GTEST_SKIP() << "xkey was not built (no X11 library)";
     const fs::path dir = ZENDREL_STANDIN_DIR;
@@ -88,34 +86,25 @@ TEST(StandinDisc, InAWindowCrossAtTheTitleStartsPlayUntilARoutineWithoutATransla
                              (dir / "zendrel-standin.iso").string(), "--memcard-dir", (folder / "cards").string()},
                             folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
         << error;
-    // The X key is Cross in the default bindings. Pressed once a second: the
-    // loading screens ignore it, the title starts the game on it.
+    // The X key is Cross in the default bindings. Pressed once a second for
+    // half a minute from the game's start-up on: the loading screens ignore
+    // it, the title starts the game on it, and in play it is the fire button.
     std::string report;
     int presses = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (child.running() && std::chrono::steady_clock::now() < deadline) {
+    const auto start = std::chrono::steady_clock::now();
+    while (child.running() && std::chrono::steady_clock::now() < start + std::chrono::seconds(90) && presses < 30) {
         if (child.output.find("tty: lib CD library 1.0") != std::string::npos &&
             host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 150, &report))
             ++presses;
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    ASSERT_FALSE(child.running()) << "the game did not stop after " << presses << " presses; xkey: " << report
-                                  << "\n" << child.output;
-    child.wait();
-    // A BREAK word at an untranslated entry, or a jump into an untranslated
-    // body, which the dispatcher reports by address.
-    size_t at = child.output.find("FATAL: BREAK @ PC=0x");
-    if (at == std::string::npos) at = child.output.find("FATAL: FAIL-FAST unknown dispatch: addr=0x");
-    ASSERT_NE(at, std::string::npos) << child.output;
-    const std::string address = child.output.substr(child.output.find("0x", at), 10);
-    const uint32_t a = (uint32_t)std::stoul(address, nullptr, 16);
-    const std::string tables = read_text(ZENDREL_GAME_DISPATCH);
-    ASSERT_NE(tables.find("k_psx_game_dispatch"), std::string::npos) << ZENDREL_GAME_DISPATCH;
-    EXPECT_FALSE(game_test::translated_in_game_set(tables, a)) << address;
-    // A routine of the game's text.
-    EXPECT_GE(a, 0x80010000u);
-    EXPECT_LT(a, 0x8007C000u);
-    EXPECT_NE(read_text(folder / "diagnostics" / "psx_crash.txt").find(address), std::string::npos) << address;
+    EXPECT_EQ(presses, 30) << "xkey: " << report;
+    ASSERT_TRUE(child.running()) << "the program ended on its own\n" << child.output;
+    EXPECT_TRUE(child.stop(10000)) << "the program did not end when asked";
+    // Every routine the title and play ran has a translation: no BREAK word,
+    // no jump into untranslated code, no crash report.
+    EXPECT_EQ(child.output.find("FATAL:"), std::string::npos) << child.output;
+    EXPECT_FALSE(fs::exists(folder / "diagnostics" / "psx_crash.txt"));
 }
 
 }  // namespace

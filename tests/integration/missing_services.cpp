@@ -51,6 +51,10 @@ bool gl_renderer_projective_supported() { return false; }
 void gl_renderer_note_wide_triangle_recovery(bool) {}
 void gl_renderer_fg_source(const uint32_t[3], const GlFgValue[3], const uint32_t[3], const int32_t[3], const int32_t[3]) {}
 void gl_renderer_draw_projected_triangle(const double[3][8], int, int, int, int, int, int) {}
+// Render passes (renderer): none runs; a store or read during one is refused.
+#include "runtime/services/memory_services.h"
+extern "C" int render_pass_store_to(const PsxRenderPassStoreTarget*, u32, u32, u32) { return 5; }
+extern "C" int render_pass_mmio_read_allowed(u32, u32) { return 0; }
 
 // Savestates and the self-check (host shell): nothing is ever pending, the
 // check is off, no state restored CPU timing and no boot capture is armed.

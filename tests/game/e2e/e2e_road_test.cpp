@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "devices/sio/sio.h"
-#include "game_set_tables.h"
+#include "game_set_rows.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/startup_test_util.h"
 #include "road_hook.h"
@@ -60,16 +60,11 @@ Phase g_phase = kBoot;
 std::ostringstream g_log;  // the child's findings, one "key value" line each
 
 void write_log() {
-    // The dispatcher's records: game-text addresses run, doubles played, and
+    // The dispatcher's records: game-text addresses run and
     // every interpreted entry in the game text with its entries and words.
     for (u32 a : e2e::dispatched()) {
         char line[48];
         std::snprintf(line, sizeof line, "dispatched 0x%08X\n", a);
-        g_log << line;
-    }
-    for (u32 a : e2e::played()) {
-        char line[48];
-        std::snprintf(line, sizeof line, "double 0x%08X\n", a);
         g_log << line;
     }
     for (const DirtyPcRecord& r : g_dirty_ram_pc_table) {
@@ -295,15 +290,11 @@ std::map<u32, long> interpreted_list() {
     return out;
 }
 
-// What every run shows of the dispatcher: no halt, the doubles the switch
-// asks for, every dispatched game-text address translated or listed as
-// interpreted, every interpreted entry listed and within its words.
+// What every run shows of the dispatcher: no halt, every dispatched
+// game-text address a row of a translated routine or listed as interpreted,
+// every interpreted entry listed and within its words.
 void expect_native_road(const std::string& log) {
     EXPECT_EQ(lines_of(log, "halt").size(), 0u) << log;
-    std::set<std::string> played;
-    for (const std::string& a : lines_of(log, "double")) played.insert(a);
-    EXPECT_EQ(played, e2e::kEffectPassDouble ? std::set<std::string>{"0x8002497C"} : std::set<std::string>{})
-        << log;
     const std::map<u32, long> listed = interpreted_list();
     ASSERT_FALSE(listed.empty()) << "game/README.md has no list of interpreted words";
     const std::string tables = read_text(ZENDREL_GAME_DISPATCH);
@@ -312,7 +303,6 @@ void expect_native_road(const std::string& log) {
     EXPECT_GT(dispatched.size(), 20u) << log;
     for (const std::string& s : dispatched) {
         const u32 a = (u32)std::stoul(s, nullptr, 16);
-        if (e2e::kEffectPassDouble && a == e2e::kEffectPass) continue;
         EXPECT_TRUE(game_test::row_in_game_set(tables, a) || listed.count(a)) << s;
     }
     for (const std::string& s : lines_of(log, "interp")) {

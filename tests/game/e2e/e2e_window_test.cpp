@@ -16,7 +16,6 @@
 #include "host/common/x_window.h"
 #include "host/startup/startup_test_util.h"
 #include "renderer/effects/png_writer.h"
-#include "road_hook.h"
 #include "standin_program.h"
 
 namespace {
@@ -75,6 +74,7 @@ struct Capture {
             png_write_rgb(f, pic->rgb.data(), pic->width, pic->height);
             std::fclose(f);
         }
+        fs::remove(ppm);
         return true;
     }
 };
@@ -98,10 +98,7 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     host_test::PrivateXServer x;
     std::string error;
     ASSERT_TRUE(x.start(ZENDREL_XVFB, folder, 440, 499, &error)) << error;
-    // While the effect pass has a double, the program is the one with the
-    // road's hook (road_hook.h); then the program itself.
-    const fs::path program =
-        game_test::program_in(folder, e2e::kEffectPassDouble ? ZENDREL_E2E_PROGRAM : ZENDREL_PROGRAM);
+    const fs::path program = game_test::program_in(folder, ZENDREL_PROGRAM);
     // The game's game.toml beside the program, where it looks for one.
     fs::copy_file(fs::path(ZENDREL_STANDIN_DIR) / "game.toml", folder / "game.toml");
     const fs::path sound = folder / "sound.raw";
@@ -164,6 +161,7 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     sleep_s(1);
     ASSERT_TRUE(child.running()) << child.output;
     EXPECT_TRUE(child.stop(10000));
+    fs::remove(program);  // the copy is large; the pictures and the sound stay
     EXPECT_EQ(child.output.find("FATAL"), std::string::npos) << child.output;
 
     // The title: not blank, and not the window as the BIOS left it.

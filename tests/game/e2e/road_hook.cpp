@@ -5,7 +5,7 @@
 namespace e2e {
 namespace {
 
-std::set<std::uint32_t> g_dispatched, g_played;
+std::set<std::uint32_t> g_dispatched;
 bool g_game_started = false;  // from the game's entry on (the BIOS runs code in the same range before)
 PsxBiosHleHook g_next = nullptr;
 
@@ -13,11 +13,6 @@ int road_hook(CPUState* ctx, u32 phys) {
     const u32 a = 0x80000000u | phys;
     if (a == kGameEntry) g_game_started = true;
     if (g_game_started && phys >= 0x10000u && phys < 0x7C000u) g_dispatched.insert(a);
-    if (kEffectPassDouble && a == kEffectPass) {
-        g_played.insert(a);
-        ctx->gpr[2] = 0;
-        return 1;
-    }
     return g_next ? g_next(ctx, phys) : 0;
 }
 
@@ -30,6 +25,5 @@ void install_road_hook() {
 }
 
 const std::set<std::uint32_t>& dispatched() { return g_dispatched; }
-const std::set<std::uint32_t>& played() { return g_played; }
 
 }  // namespace e2e

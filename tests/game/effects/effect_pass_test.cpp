@@ -86,6 +86,51 @@ TEST_F(EffectPass, FunctionRowsAndRanges) {
     EXPECT_EQ(ram32(0x8007A928u + 4 * 29), 0x800263D0u);
 }
 
+// 324 resume rows: the 82 of section A name the first entry's stub over the
+// whole routine (so a resumption there runs in the shared body), the 242 of
+// sections B to E name the section function that holds them, with its range.
+TEST_F(EffectPass, ResumeRows) {
+    constexpr u32 W = 0x8002497Cu, L = 0x2820u;
+    const u32 sections[] = {0x8002497Cu, 0x80024A14u, 0x8002527Cu, 0x80025350u, 0x800257B0u, 0x800257B8u,
+                            0x80025898u, 0x80025A30u, 0x80025A3Cu, 0x80026248u, 0x80026270u, 0x80026708u,
+                            0x80026A90u, 0x80026AF8u, 0x80026BB8u, 0x80026D14u, 0x80027130u, 0x80027168u, W + L};
+    u32 in_a = 0, in_b_to_e = 0, first_a = 0, last_a = 0, first_b = 0, last_b = 0;
+    for (u32 i = 0; i < k_psx_game_dispatch_count; ++i) {
+        const PsxGameDispatchRow& r = k_psx_game_dispatch[i];
+        if (r.address < W || r.address >= W + L || r.resume == 0) continue;
+        EXPECT_EQ(r.resume, r.address);
+        EXPECT_EQ(r.range_count, 1u);
+        const PsxCodeRange& range = k_psx_game_code_ranges[r.range_index];
+        if (r.address < 0x8002527Cu) {
+            EXPECT_EQ(r.fn, &func_80024BCC) << std::hex << r.address;
+            EXPECT_EQ(range.start, W);
+            EXPECT_EQ(range.length, L);
+            if (!in_a++) first_a = r.address;
+            last_a = r.address;
+        } else {
+            u32 k = 0;
+            while (sections[k + 1] <= r.address) ++k;
+            EXPECT_EQ(r.fn, row(sections[k])->fn) << std::hex << r.address;
+            EXPECT_EQ(range.start, sections[k]) << std::hex << r.address;
+            EXPECT_EQ(range.length, sections[k + 1] - sections[k]) << std::hex << r.address;
+            if (!in_b_to_e++) first_b = r.address;
+            last_b = r.address;
+        }
+    }
+    EXPECT_EQ(in_a, 82u);
+    EXPECT_EQ(in_b_to_e, 242u);
+    EXPECT_EQ(first_a, 0x80024A24u);
+    EXPECT_EQ(last_a, 0x80025250u);
+    EXPECT_EQ(first_b, 0x800252B0u);
+    EXPECT_EQ(last_b, 0x800270D0u);
+    // The return points the handlers' calls come back to.
+    for (u32 a : {0x80024CF0u, 0x80026AF8u, 0x80026D1Cu, 0x80026D94u, 0x80027014u, 0x80027028u, 0x80027048u,
+                  0x80027084u, 0x800270D0u, 0x80026B2Cu, 0x80026BD0u, 0x80026CA8u, 0x80026CE0u, 0x80026CF4u})
+        EXPECT_NE(row(a), nullptr) << std::hex << a;
+    EXPECT_EQ(row(0x80024CF0u)->fn, &func_80024BCC);
+    EXPECT_EQ(row(0x80026D94u)->fn, &func_80026D14);
+}
+
 // Loop step from 0x80027130: kind := v0, index and address step; below 40 on
 // to the slot head, at 40 the epilogue restores the saved registers and
 // returns to the pass's caller.
@@ -195,26 +240,6 @@ TEST_F(EffectPass, EveryBlockEnd) {
                 play(0x80024A14u, [](GameMachine&) {});
             },
             [&] { call(0x80027130u); }, snapshot);
-    }
-}
-
-// Section functions and entries not translated yet end in the
-// unresolved-target report naming their address.
-TEST_F(EffectPass, UntranslatedEntriesReportTheirAddress) {
-    for (u32 a : {0x80024A14u, 0x80024BCCu, 0x80027134u, 0x80026D14u}) {
-        char dir[] = "/tmp/effects_unresolved_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        std::ostringstream want;
-        want << "FAIL-FAST unknown dispatch: addr=0x" << std::hex << std::uppercase << a;
-        EXPECT_EXIT(
-            {
-                if (chdir(dir) != 0 || !diagnostics_set_folder(dir)) std::abort();
-                row(a)->fn(&ctx);
-            },
-            ::testing::ExitedWithCode(1), want.str());
-        std::remove((std::string(dir) + "/psx_crash.txt").c_str());
-        std::remove((std::string(dir) + "/psx_last_run_report.json").c_str());
-        rmdir(dir);
     }
 }
 

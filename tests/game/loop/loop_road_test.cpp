@@ -18,11 +18,8 @@
 //      loads it from the disc's prepared data file and shows it in both
 //      display buffers; Cross ends it and the loop goes back to the front end.
 //
-// Routines of other rooms without a translation yet are played by doubles
-// registered by address (kDoubles); an address leaves the list when its
-// translation lands. Without the doubles the same road ends in the loop's
-// first frame at a routine that the game set's tables give no translation,
-// and the crash report names it.
+// Every routine on this road runs translated: a call into one without a
+// translation would end in the fatal halt, which fails the road.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -38,7 +35,6 @@
 
 #include "debug/crash_report.h"
 #include "debug/trace_hooks.h"
-#include "game_set_tables.h"
 #include "devices/sio/sio.h"
 #include "gpu/gpu_display.h"
 #include "host/startup/startup.h"
@@ -61,19 +57,15 @@ constexpr u32 kFrameCounter = 0x8007BB20u, kPause = 0x8007B8F8u, kStartCountdown
 // Pad words of the serial port (active low): Cross and Start.
 constexpr u16 kNone = 0xFFFF, kCross = 0xBFFF, kStart = 0xFFF7;
 
-// The effect pass (its slot loop is not translated) and the entity state
-// machine's body, at whose entry the road schedules the image screen.
-constexpr u32 kEffectPass = 0x8002497Cu,
-              kStateMachine = 0x8001C128u;
-const std::set<u32> kDoubles = {kEffectPass};
+// The entity state machine's body, at whose entry the road schedules the
+// image screen.
+constexpr u32 kStateMachine = 0x8001C128u;
 
 enum Phase { kBoot, kTitle, kPlay, kPaused, kResumed, kImage, kShown, kAfter, kDone };
 
 std::ostringstream g_log;  // the child's findings, one "key value" line each
-std::set<u32> g_played;
 Phase g_phase = kBoot;
 bool g_scheduled = false;
-bool g_use_doubles = true;  // off: the road ends at the first routine without a translation
 PsxBiosHleHook g_next_hook = nullptr;
 
 void write_log() { std::ofstream("road.txt") << g_log.str(); }
@@ -92,26 +84,18 @@ std::string guest_text(u32 a) {
     return s;
 }
 
-// The doubles: v0 = 0 and back to ra. Once the road asks for it, the entity
-// state machine's entry schedules the image screen as the game's routines
-// schedule transitions (kind and countdown together), then the translated
-// state machine runs.
-int doubles_hook(CPUState* ctx, u32 phys) {
+// Once the road asks for it, the entity state machine's entry schedules the
+// image screen as the game's routines schedule transitions (kind and
+// countdown together), then the translated state machine runs.
+int schedule_hook(CPUState* ctx, u32 phys) {
     const u32 a = 0x80000000u | phys;
-    if (g_use_doubles && a == kStateMachine && g_phase == kImage && !g_scheduled) {
+    if (a == kStateMachine && g_phase == kImage && !g_scheduled) {
         psx_write_word(kTransitionKind, 4);
         psx_write_word(kTransitionCountdown, 16);
         g_scheduled = true;
         g_log << "image_scheduled\n";
     }
-    if (!g_use_doubles || !kDoubles.count(a)) return g_next_hook ? g_next_hook(ctx, phys) : 0;
-    if (g_played.insert(a).second) {
-        char line[32];
-        std::snprintf(line, sizeof line, "double 0x%08X\n", a);
-        g_log << line;
-    }
-    ctx->gpr[2] = 0;
-    return 1;
+    return g_next_hook ? g_next_hook(ctx, phys) : 0;
 }
 
 s32 word(u32 a) { return (s32)psx_read_word(a); }
@@ -213,7 +197,7 @@ u16 road_step() {
 
 }  // namespace
 
-// A fatal halt (a routine without a row or double) ends the child.
+// A fatal halt (a routine without a translation) ends the child.
 extern "C" void __wrap_psx_fatal_halt(const char* message) {
     g_log << "halt " << (message ? message : "") << "\n"
           << "halt_frame " << psx_read_word(kFrameCounter) << "\n";
@@ -223,14 +207,14 @@ extern "C" void __wrap_psx_fatal_halt(const char* message) {
 
 // The host's vertical-blank callback: the frame as the program runs it (the
 // host samples the pads, headless: none held), then the road's pad word.
-// The doubles go in at the first vertical blank, long before the game runs.
+// The schedule hook goes in at the first vertical blank, long before the game runs.
 extern "C" void __real__Z18sdl_vblank_presentv();
 extern "C" void __wrap__Z18sdl_vblank_presentv() {
     __real__Z18sdl_vblank_presentv();
     static bool hooked = false;
     if (!hooked) {
         g_next_hook = g_psx_bios_hle_hook;
-        g_psx_bios_hle_hook = doubles_hook;
+        g_psx_bios_hle_hook = schedule_hook;
         hooked = true;
     }
     sio_set_pad_state_slot(0, road_step());
@@ -313,12 +297,6 @@ TEST(LoopRoad, PlaysFramesPausesAndShowsTheImageScreenOnTheStandinDisc) {
     ASSERT_EQ(log.find("timeout"), std::string::npos) << log;
     ASSERT_NE(log.find("play_started\n"), std::string::npos) << log;
 
-    // The routines without a translation that the road met, each played.
-    std::set<std::string> played;
-    for (const std::string& a : lines_of(log, "double")) played.insert(a);
-    EXPECT_EQ(played, (std::set<std::string>{"0x8002497C"}))
-        << log;
-
     // Frame pacing: at frame step 2 every frame lasts two vertical blanks.
     const std::vector<std::string> pace = lines_of(log, "pace");
     ASSERT_EQ(pace.size(), 1u) << log;
@@ -384,29 +362,6 @@ TEST(LoopRoad, PlaysFramesPausesAndShowsTheImageScreenOnTheStandinDisc) {
     const std::vector<std::string> again = lines_of(log, "front_end_again");
     ASSERT_EQ(again.size(), 1u) << log;
     EXPECT_LT(std::stol(again[0]), 250) << log;
-}
-
-TEST(LoopRoad, WithoutDoublesTheFirstFrameEndsAtARoutineTheGameSetLacks) {
-    const fs::path folder = startup_test::work_folder("loop_road_first_gap");
-    g_use_doubles = false;
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(run_road(folder, ZENDREL_STANDIN_DIR), ::testing::ExitedWithCode(0), "");
-    g_use_doubles = true;
-    const std::string log = read_text(folder / "road.txt");
-    // The first frame after the game start (the title left the counter past 60).
-    EXPECT_EQ(lines_of(log, "halt_frame"), std::vector<std::string>{"1"}) << log;
-    const std::vector<std::string> halt = lines_of(log, "halt");
-    ASSERT_EQ(halt.size(), 1u) << log;
-    size_t at = halt[0].find("PC=0x");
-    if (at == std::string::npos) at = halt[0].find("addr=0x");
-    ASSERT_NE(at, std::string::npos) << halt[0];
-    const std::string address = halt[0].substr(halt[0].find("0x", at), 10);
-    const u32 a = (u32)std::stoul(address, nullptr, 16);
-    const std::string tables = read_text(ZENDREL_GAME_DISPATCH);
-    ASSERT_NE(tables.find("k_psx_game_dispatch"), std::string::npos) << ZENDREL_GAME_DISPATCH;
-    EXPECT_FALSE(game_test::translated_in_game_set(tables, a)) << address;
-    EXPECT_TRUE(game_test::translated_in_game_set(tables, 0x80019CA0u)) << "the loop itself";
-    EXPECT_NE(read_text(folder / "psx_crash.txt").find(address), std::string::npos) << address;
 }
 
 }  // namespace

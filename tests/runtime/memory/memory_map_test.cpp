@@ -270,7 +270,7 @@ TEST_F(MemoryMapTest, StoreHooksOfOtherSubsystemsRunWhileArmed) {
     psx_write_word(0x80040010, 9);
     EXPECT_EQ(flushes, 1);
     EXPECT_EQ(psx_read_word(0x80040010), 9u);
-    g_psx_render_pass_active = 1;  // the stand-in engine refuses the store
+    g_psx_render_pass_active = 1;  // the engine's test double refuses the store
     psx_write_half(0x80040010, 7);
     g_psx_render_pass_active = 0;
     EXPECT_EQ(flushes, 2);

@@ -131,7 +131,7 @@ TEST_F(MmioTest, AccessesBringTheDevicesUpToTheCpu) {
 }
 
 TEST_F(MmioTest, RefusedReadDuringARenderPassDoesNothing) {
-    g_psx_render_pass_active = 1;  // the stand-in engine refuses every read
+    g_psx_render_pass_active = 1;  // the engine's test double refuses every read
     i_mask = 0x7;
     g_psx_cyc_bb_defer = 1;
     psx_cyc_charge(10);

@@ -1,5 +1,5 @@
 // What the generated game tables (build/game/game_dispatch.cpp) say of a
-// guest address, for the tests that check where a run of the game stopped.
+// guest address, for the end-to-end road's check of what the dispatcher ran.
 #pragma once
 
 #include <cstdint>
