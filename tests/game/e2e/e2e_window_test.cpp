@@ -60,6 +60,18 @@ bool loading(const Picture& p) {
     return n > 200;
 }
 
+// The play screen's red sight line across the middle of the picture (the
+// heads-up display draws it in play only): red pixels in the middle tenth.
+long red_in_middle(const Picture& p) {
+    long n = 0;
+    for (int y = p.height * 45 / 100; y < p.height * 55 / 100; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const Picture::Rgb c = p.at(x, y);
+            n += c.r > 150 && c.g < 60 && c.b < 60;
+        }
+    return n;
+}
+
 struct Capture {
     const host_test::PrivateXServer& x;
     fs::path folder;
@@ -168,7 +180,10 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     EXPECT_GT(lit(title), 0.05);
     EXPECT_GT(colours(title), 16u);
     EXPECT_GT(differing(title, bios), 0.2);
-    // Play: the stand-in stage, not the title; two frames a second apart differ.
+    // Play: the play screen (its sight line), not the title; two frames a
+    // second apart differ.
+    EXPECT_GT(red_in_middle(play1), play1.width / 3);
+    EXPECT_EQ(red_in_middle(title), 0);
     EXPECT_GT(lit(play1), 0.05);
     EXPECT_GT(colours(play1), 16u);
     EXPECT_GT(differing(play1, title), 0.2);
