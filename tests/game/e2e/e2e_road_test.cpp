@@ -52,7 +52,12 @@ constexpr u32 kFrameCounter = 0x8007BB20u, kPause = 0x8007B8F8u, kStartCountdown
 constexpr u16 kNone = 0xFFFF, kCross = 0xBFFF, kStart = 0xFFF7;
 
 enum class Plan { Road, Savestate, SelfCheck };
-enum Phase { kBoot, kTitle, kPlay, kPaused, kResumed, kLosing, kTitleAgain, kSave, kAfterSave, kAfterLoad, kCheck, kDone };
+enum Phase {
+    kBoot, kTitle, kPlay, kPaused, kResumed, kLosing, kTitleAgain,  // the road
+    kSave, kAfterSave, kAfterLoad,                                   // the savestate plan
+    kCheck,                                                          // the self-check plan
+    kDone
+};
 
 Plan g_plan = Plan::Road;
 bool g_to_game_over = false;  // the road goes on from the pause until every life is lost

@@ -40,7 +40,8 @@ double differing(const Picture& a, const Picture& b) {
 // Colours (5 bits a channel) and the share of pixels that are not black.
 size_t colours(const Picture& p) {
     std::set<int> s;
-    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) s.insert(p.rgb[i] >> 3 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3) << 10);
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+        s.insert(p.rgb[i] >> 3 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3) << 10);
     return s.size();
 }
 double lit(const Picture& p) {
@@ -111,6 +112,13 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     std::string error;
     ASSERT_TRUE(x.start(ZENDREL_XVFB, folder, 440, 499, &error)) << error;
     const fs::path program = game_test::program_in(folder, ZENDREL_PROGRAM);
+    struct Drop {  // the copy is large: gone when the test ends, however it ends
+        fs::path path;
+        ~Drop() {
+            std::error_code ec;
+            fs::remove(path, ec);
+        }
+    } drop{program};
     // The game's game.toml beside the program, where it looks for one.
     fs::copy_file(fs::path(ZENDREL_STANDIN_DIR) / "game.toml", folder / "game.toml");
     const fs::path sound = folder / "sound.raw";
@@ -119,7 +127,9 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
                             {"--disc", (fs::path(ZENDREL_STANDIN_DIR) / "zendrel-standin.iso").string(),
                              "--memcard-dir", (folder / "cards").string()},
                             folder,
-                            {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound.string()}},
+                            {{"DISPLAY", x.display()},
+                             {"SDL_AUDIODRIVER", "disk"},
+                             {"SDL_DISKAUDIOFILE", sound.string()}},
                             &error))
         << error;
     Capture cap{x, folder, ""};
@@ -173,7 +183,6 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     sleep_s(1);
     ASSERT_TRUE(child.running()) << child.output;
     EXPECT_TRUE(child.stop(10000));
-    fs::remove(program);  // the copy is large; the pictures and the sound stay
     EXPECT_EQ(child.output.find("FATAL"), std::string::npos) << child.output;
 
     // The title: not blank, and not the window as the BIOS left it.
