@@ -16,14 +16,14 @@ namespace standin_child {
 
 std::string tty;
 
-int run_startup(const fs::path& folder, const fs::path& dir) {
+int run_startup(const fs::path& folder, const fs::path& dir, const std::string& disc, bool headless) {
     if (chdir(folder.c_str()) != 0) std::_Exit(90);
     std::freopen("stdout.txt", "w", stdout);
     std::freopen("stderr.txt", "w", stderr);
-    std::vector<std::string> args = {"zendrel",   "--headless", "--bios",         ZENDREL_OPENBIOS_IMAGE,
-                                     "--game",    (dir / "game.toml").string(), "--disc",
-                                     (dir / "zendrel-standin.iso").string(), "--memcard-dir",
-                                     (folder / "cards").string()};
+    std::vector<std::string> args = {"zendrel", "--bios", ZENDREL_OPENBIOS_IMAGE, "--game",
+                                     (dir / "game.toml").string(), "--disc", (dir / disc).string(),
+                                     "--memcard-dir", (folder / "cards").string()};
+    if (headless) args.insert(args.begin() + 1, "--headless");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

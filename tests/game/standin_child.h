@@ -15,8 +15,10 @@ namespace standin_child {
 extern std::string tty;
 
 // Runs the program's start-up routine with `folder` as the working folder
-// (stdout.txt and stderr.txt there) on the stand-in disc of `dir`; returns
-// its exit code, which the road's own ending usually pre-empts.
-int run_startup(const std::filesystem::path& folder, const std::filesystem::path& dir);
+// (stdout.txt and stderr.txt there) on the stand-in disc `disc` of `dir` (the
+// ISO, the CUE sheet or the CHD), headless or in a window; returns its exit
+// code, which the road's own ending usually pre-empts.
+int run_startup(const std::filesystem::path& folder, const std::filesystem::path& dir,
+                const std::string& disc = "zendrel-standin.iso", bool headless = true);
 
 }  // namespace standin_child

@@ -17,6 +17,7 @@
 #include "host/common/child_program.h"
 #include "host/common/x_window.h"
 #include "host/startup/startup_test_util.h"
+#include "standin_program.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ std::string read_text(const fs::path& p) {
     return s.str();
 }
 
-// The program (with its built-in BIOS image beside it) runs from a copy in
-// the test's folder, so that its diagnostics folder is the test's own.
-fs::path program_in(const fs::path& folder) {
-    const fs::path program = folder / "zendrel";
-    fs::copy_file(ZENDREL_PROGRAM, program);
-    fs::create_directories(folder / "bios");
-    fs::copy_file(ZENDREL_OPENBIOS_IMAGE, folder / "bios" / "openbios.bin");
-    return program;
-}
+fs::path program_in(const fs::path& folder) { return game_test::program_in(folder, ZENDREL_PROGRAM); }
 
 TEST(StandinDisc, BootsThroughTheBiosAndRunsTheGameToItsTitleScreen) {
     const fs::path dir = ZENDREL_STANDIN_DIR;

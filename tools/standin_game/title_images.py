@@ -5,6 +5,8 @@ a sound bank with its 64-entry sample table at +0x1000, and a quad-mesh file
 (0x37C-byte header with the block slots, faces, vectors, block data)."""
 import struct
 
+from loop_files import tone
+
 
 def rgb(r, g, b):
     """A 15-bit colour from 5-bit components."""
@@ -70,16 +72,19 @@ def leave_glyphs():
 
 def sound_bank():
     """64 table entries at +0x1000 (s32 offset, s32 size); samples for the
-    title screen's confirm (7) and cursor (9) sounds: two ADPCM blocks each,
-    the second with the end flag."""
+    sounds 1-9 that the title screen (7 confirm, 9 cursor) and play (shots,
+    spawns, hits, explosions) ask for. The bank load takes a sample of 48
+    bytes or more (a 48-byte header, then SPU ADPCM blocks): each is a square
+    wave of 32 blocks, its period 8 + 4 x id samples, so every sound has a
+    pitch of its own."""
     head = bytearray(0x1000)
     table = bytearray(64 * 8)
     samples = bytearray()
-    for sid, fill in ((7, 0x37), (9, 0x59)):
+    for sid in range(1, 10):
         off = 0x1000 + 64 * 8 + len(samples)
-        block = bytes([0x02, 0x00]) + bytes([fill] * 14) + bytes([0x02, 0x01]) + bytes([fill ^ 0xFF] * 14)
-        samples += block
-        struct.pack_into("<ii", table, sid * 8, off, len(block))
+        sample = tone(8 + 4 * sid, 32)
+        samples += sample
+        struct.pack_into("<ii", table, sid * 8, off, len(sample))
     return bytes(head + table + samples)
 
 

@@ -1,0 +1,103 @@
+// Play on the stand-in disc, headless with the software renderer at 1x: the
+// program's start-up routine in a child process boots the disc, leaves the
+// title with Cross (through the serial port's pad state, as the end-to-end
+// road does) and, once the start countdown is over, plays 1800 vertical
+// blanks (30 s of the console's time). "realtime_ratio" is those seconds over
+// the host's wall-clock seconds for them; boot and title are not counted.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "devices/sio/sio.h"
+#include "game/standin_child.h"
+#include "host/startup/startup_test_util.h"
+#include "runtime/memory/memory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kPlayVblanks = 1800;
+constexpr double kVblankHz = 59.94;
+constexpr u32 kFrameCounter = 0x8007BB20u, kConfirmArmed = 0x8007B8C8u, kLoadingFlag = 0x8007B8BCu,
+              kStartCountdown = 0x8007BB0Cu, kEventCountdown = 0x8007BB34u;
+
+enum Phase { kBoot, kTitle, kCountdown, kPlay };
+Phase g_phase = kBoot;
+int g_since = 0;
+std::chrono::steady_clock::time_point g_t0;
+
+s32 word(u32 a) { return (s32)psx_read_word(a); }
+
+u16 step() {
+    ++g_since;
+    const u32 fc = psx_read_word(kFrameCounter);
+    switch (g_phase) {
+    case kBoot:
+        if (standin_child::tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096 &&
+            word(kConfirmArmed) == 1)
+            g_phase = kTitle, g_since = 0;
+        return 0xFFFF;
+    case kTitle: {
+        const u16 pad = g_since <= 4 ? 0xBFFF : 0xFFFF;  // Cross
+        if (g_since > 4 && fc > 0 && fc < 30 && word(kLoadingFlag) == 0) g_phase = kCountdown;
+        return pad;
+    }
+    case kCountdown:
+        if (word(kStartCountdown) <= 0 && word(kEventCountdown) <= 0)
+            g_phase = kPlay, g_since = 0, g_t0 = std::chrono::steady_clock::now();
+        return 0xFFFF;
+    case kPlay:
+        if (g_since == kPlayVblanks) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
+            std::ofstream("play.txt") << kPlayVblanks << " " << s << "\n";
+            std::_Exit(0);
+        }
+        return 0xFFFF;
+    }
+    return 0xFFFF;
+}
+
+void BM_StandinPlayHeadless(benchmark::State& state) {
+    const fs::path folder = startup_test::work_folder("game_play_bench");
+    double guest = 0, host = 0;
+    for (auto _ : state) {
+        fs::remove(folder / "play.txt");
+        const pid_t child = fork();
+        if (child == 0) {
+            standin_child::run_startup(folder, ZENDREL_STANDIN_DIR);
+            std::_Exit(3);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return state.SkipWithError("the play run failed");
+        int n = 0;
+        double s = 0;
+        std::ifstream(folder / "play.txt") >> n >> s;
+        if (n != kPlayVblanks || s <= 0) return state.SkipWithError("the play run did not reach play");
+        guest += n / kVblankHz;
+        host += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["realtime_ratio"] = guest / host;
+    state.counters["play_fps"] = guest * kVblankHz / host;
+}
+BENCHMARK(BM_StandinPlayHeadless)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+// A fatal halt ends the child with an error.
+extern "C" void __wrap_psx_fatal_halt(const char*) { std::_Exit(2); }
+
+// The host's vertical-blank callback, then the road's pad word.
+extern "C" void __real__Z18sdl_vblank_presentv();
+extern "C" void __wrap__Z18sdl_vblank_presentv() {
+    __real__Z18sdl_vblank_presentv();
+    sio_set_pad_state_slot(0, step());
+    static int vblanks = 0;
+    if (++vblanks > 20000) std::_Exit(5);
+}

@@ -1,0 +1,209 @@
+// The game as a user plays it: the program as a process in a window of a
+// private X server on the stand-in ISO, keys pressed in its window, its window
+// captured (PNG beside the test's folder) and its sound recorded by SDL's disk
+// audio driver. The window at the BIOS boot, the title and two play frames a
+// second apart are told apart, and play is heard.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/common/x_window.h"
+#include "host/startup/startup_test_util.h"
+#include "renderer/effects/png_writer.h"
+#include "standin_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host_test::Picture;
+
+// The share of pixels that differ by more than a little in any channel
+// (pictures of unequal size differ everywhere).
+double differing(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height || a.rgb.empty()) return 1.0;
+    long n = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs((int)a.rgb[i + c] - (int)b.rgb[i + c]) > 24) {
+                ++n;
+                break;
+            }
+    return (double)n / (a.width * (double)a.height);
+}
+
+// Colours (5 bits a channel) and the share of pixels that are not black.
+size_t colours(const Picture& p) {
+    std::set<int> s;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+        s.insert(p.rgb[i] >> 3 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3) << 10);
+    return s.size();
+}
+double lit(const Picture& p) {
+    long n = 0;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) n += p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > 48;
+    return p.rgb.empty() ? 0.0 : n / (p.rgb.size() / 3.0);
+}
+
+// The loading screen: its bright green progress bar in the lower fifth.
+bool loading(const Picture& p) {
+    long n = 0;
+    for (int y = p.height * 4 / 5; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const Picture::Rgb c = p.at(x, y);
+            n += c.g > 180 && c.r < 120 && c.b < 120;
+        }
+    return n > 200;
+}
+
+// The play screen's red sight line across the middle of the picture (the
+// heads-up display draws it in play only): red pixels in the middle tenth.
+long red_in_middle(const Picture& p) {
+    long n = 0;
+    for (int y = p.height * 45 / 100; y < p.height * 55 / 100; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const Picture::Rgb c = p.at(x, y);
+            n += c.r > 150 && c.g < 60 && c.b < 60;
+        }
+    return n;
+}
+
+struct Capture {
+    const host_test::PrivateXServer& x;
+    fs::path folder;
+    std::string report;
+    // Captures the window as `name`.png (and .ppm); false when it could not.
+    bool take(const std::string& name, Picture* pic) {
+        const fs::path ppm = folder / (name + ".ppm");
+        if (!host_test::capture_window(ZENDREL_XCAPTURE, x.display(), "zendrel", ppm, 20, &report) ||
+            !host_test::read_ppm(ppm, pic))
+            return false;
+        if (std::FILE* f = std::fopen((folder / (name + ".png")).c_str(), "wb")) {
+            png_write_rgb(f, pic->rgb.data(), pic->width, pic->height);
+            std::fclose(f);
+        }
+        fs::remove(ppm);
+        return true;
+    }
+};
+
+// The loudest 16-bit sample from byte `from` of the recorded sound on.
+int loudest(const fs::path& raw, size_t from) {
+    const std::vector<unsigned char> d = startup_test::read_bytes(raw);
+    int peak = 0;
+    for (size_t i = from & ~size_t(1); i + 1 < d.size(); i += 2)
+        peak = std::max(peak, std::abs((int)(int16_t)(d[i] | d[i + 1] << 8)));
+    return peak;
+}
+
+void sleep_s(double s) { std::this_thread::sleep_for(std::chrono::milliseconds((int)(s * 1000))); }
+
+TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
+    if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    if (std::string(ZENDREL_XKEY).empty() || std::string(ZENDREL_XCAPTURE).empty())
+        GTEST_SKIP() << "xkey or xcapture was not built (no X11 library)";
+    const fs::path folder = startup_test::work_folder("e2e_window");
+    host_test::PrivateXServer x;
+    std::string error;
+    ASSERT_TRUE(x.start(ZENDREL_XVFB, folder, 440, 499, &error)) << error;
+    const fs::path program = game_test::program_in(folder, ZENDREL_PROGRAM);
+    struct Drop {  // the copy is large: gone when the test ends, however it ends
+        fs::path path;
+        ~Drop() {
+            std::error_code ec;
+            fs::remove(path, ec);
+        }
+    } drop{program};
+    // The game's game.toml beside the program, where it looks for one.
+    fs::copy_file(fs::path(ZENDREL_STANDIN_DIR) / "game.toml", folder / "game.toml");
+    const fs::path sound = folder / "sound.raw";
+    host_test::Child child;
+    ASSERT_TRUE(child.start(program.string(),
+                            {"--disc", (fs::path(ZENDREL_STANDIN_DIR) / "zendrel-standin.iso").string(),
+                             "--memcard-dir", (folder / "cards").string()},
+                            folder,
+                            {{"DISPLAY", x.display()},
+                             {"SDL_AUDIODRIVER", "disk"},
+                             {"SDL_DISKAUDIOFILE", sound.string()}},
+                            &error))
+        << error;
+    Capture cap{x, folder, ""};
+    const auto t0 = std::chrono::steady_clock::now();
+    auto wait_for = [&](const std::string& text, int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (child.running() && std::chrono::steady_clock::now() < until &&
+               child.output.find(text) == std::string::npos)
+            sleep_s(0.05);
+        return child.output.find(text) != std::string::npos;
+    };
+    // The BIOS intro: the window's first picture that is not blank, before the
+    // game's CD library starts.
+    Picture bios, title, play1, play2, pic;
+    const auto intro_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (child.running() && std::chrono::steady_clock::now() < intro_until &&
+           child.output.find("tty: lib CD library 1.0") == std::string::npos) {
+        if (cap.take("bios_intro", &bios) && lit(bios) > 0.02) break;
+        sleep_s(0.05);
+    }
+    ASSERT_TRUE(wait_for("tty: lib CD library 1.0", 60)) << child.output;
+    // Waits for a picture past the loading screen (its green progress bar)
+    // that differs from `other` in a fifth of its pixels.
+    auto wait_past_loading = [&](const Picture& other, int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (child.running() && std::chrono::steady_clock::now() < until) {
+            if (cap.take("probe", &pic) && !loading(pic) && lit(pic) > 0.05 && differing(pic, other) > 0.2)
+                return true;
+            sleep_s(0.25);
+        }
+        return false;
+    };
+    ASSERT_TRUE(wait_past_loading(bios, 40)) << "no title\n" << child.output;
+    sleep_s(2);  // the title's fade
+    ASSERT_TRUE(cap.take("title", &title)) << cap.report;
+    const double title_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // Cross (the X key) takes the menu's first item.
+    std::string keys;
+    EXPECT_TRUE(host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 150, &keys)) << keys;
+    ASSERT_TRUE(wait_past_loading(title, 40)) << "no play\n" << child.output;
+    sleep_s(3);  // the start countdown
+    // Cross held in play fires.
+    const size_t sound_at_play = fs::exists(sound) ? fs::file_size(sound) : 0;
+    for (int i = 0; i < 4; ++i) {
+        host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 300, &keys);
+        sleep_s(0.2);
+    }
+    ASSERT_TRUE(cap.take("play_1", &play1)) << cap.report;
+    sleep_s(1);
+    ASSERT_TRUE(cap.take("play_2", &play2)) << cap.report;
+    sleep_s(1);
+    ASSERT_TRUE(child.running()) << child.output;
+    EXPECT_TRUE(child.stop(10000));
+    EXPECT_EQ(child.output.find("FATAL"), std::string::npos) << child.output;
+
+    // The title: not blank, and not the window as the BIOS left it.
+    EXPECT_GT(lit(title), 0.05);
+    EXPECT_GT(colours(title), 16u);
+    EXPECT_GT(differing(title, bios), 0.2);
+    // Play: the play screen (its sight line), not the title; two frames a
+    // second apart differ.
+    EXPECT_GT(red_in_middle(play1), play1.width / 3);
+    EXPECT_EQ(red_in_middle(title), 0);
+    EXPECT_GT(lit(play1), 0.05);
+    EXPECT_GT(colours(play1), 16u);
+    EXPECT_GT(differing(play1, title), 0.2);
+    EXPECT_GT(differing(play2, play1), 0.0001);
+    // The disk audio driver recorded the output during play, and it is not
+    // silence (the shots' sound).
+    ASSERT_TRUE(fs::exists(sound));
+    EXPECT_GT(fs::file_size(sound), sound_at_play + 4 * 44100) << "less than a second of sound";
+    EXPECT_GT(loudest(sound, sound_at_play), 256);
+    std::printf("loudest sample in play: %d; %.1f s to the title, %.1f s in all\n", loudest(sound, sound_at_play),
+                title_s, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+}
+
+}  // namespace
