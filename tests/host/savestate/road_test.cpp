@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 using namespace startup_test;
 
 extern "C" int fntrace_restore_game_started(int flag);
+extern "C" CPUState* debug_cpu_ptr;
 
 namespace {
 
@@ -31,7 +33,8 @@ constexpr u32 kMagic = 0x5A7E5A7Eu;
 u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
 
 // What the VBlank hook does in the child.
-enum class Plan { None, SaveThenLoad, SelfCheck };
+enum class Plan { None, SaveThenLoad, SaveThenLoadDigests, SelfCheck };
+constexpr size_t kDigestFrames = 16;
 struct HookState {
     Plan plan = Plan::None;
     u32 limit = 60;
@@ -39,6 +42,8 @@ struct HookState {
     int vblanks = 0;
     bool save_asked = false, load_asked = false, after_seen = false;
     u32 save_frame = 0, saved_pc = 0, after_frame = 0;
+    // The machine digests at each VBlank after the save, then after the load.
+    std::vector<u32> after_save, after_load;
 } g_hook;
 
 u32* result_block() { return reinterpret_cast<u32*>(g_psx_ram + kResultBlock); }
@@ -54,6 +59,18 @@ void mod_runtime_on_vblank() {
         fntrace_restore_game_started(1);  // the test program counts as the game
         savestate_set_disc_scope(2);
         savestate_configure(g_hook.dir, memory_get_bios_checksum(), 0x80010000u, "openbios", 0);
+    }
+    if (g_hook.plan == Plan::SaveThenLoadDigests) {
+        if (!g_hook.save_asked && r[1] >= 10) {
+            g_hook.save_asked = savestate_request_save(3) != 0;
+        } else if (g_hook.save_asked && !g_hook.load_asked && savestate_last_save_pc()) {
+            g_hook.after_save.push_back(netplay_core_digest(debug_cpu_ptr));
+            if (g_hook.after_save.size() == kDigestFrames) g_hook.load_asked = savestate_request_load(3) != 0;
+        } else if (g_hook.load_asked && g_hook.after_load.size() < kDigestFrames &&
+                   (!g_hook.after_load.empty() || savestate_take_load_completed())) {
+            g_hook.after_load.push_back(netplay_core_digest(debug_cpu_ptr));
+        }
+        return;
     }
     if (g_hook.plan != Plan::SaveThenLoad) return;
     const u32 frame = r[1];
@@ -79,6 +96,10 @@ fs::path write_rom(const fs::path& folder) {
 void save_hook_state() {
     std::ofstream("hook.txt") << g_hook.save_frame << " " << g_hook.saved_pc << " " << g_hook.after_frame << " "
                               << (g_hook.after_seen ? 1 : 0) << "\n";
+    std::ofstream digests("digests.txt");
+    for (size_t i = 0; i < g_hook.after_save.size() || i < g_hook.after_load.size(); ++i)
+        digests << (i < g_hook.after_save.size() ? g_hook.after_save[i] : 0u) << " "
+                << (i < g_hook.after_load.size() ? g_hook.after_load[i] : 0u) << "\n";
 }
 
 // The start-up in the child (rom_program.h) with the hook's plan; the result
@@ -144,6 +165,29 @@ TEST_F(SavestateRoad, SlotThreeSavedAtASafePointAndLoadedLaterResumesWithItsCoun
     EXPECT_EQ(le32(thumb.data() + 8), 96u);
     EXPECT_FALSE(fs::exists(fs::path(state).replace_extension(".hdres")));  // no texture pack
     EXPECT_TRUE(fs::exists(folder / "states" / ".pst_bios_isolated"));
+}
+
+// The save lands inside the guest's VBlank spin, mid-frame; the load puts the
+// machine back there, and every VBlank after it has the machine digest (CPU,
+// clocks, root counters, interrupt state, RAM) of the run that went on from
+// the save. The spin counts its passes in RAM, so a counter phase or a cycle
+// count to the next VBlank restored off by a little shows in the digest.
+TEST_F(SavestateRoad, ALoadMidFrameContinuesWithTheMachineDigestsOfTheRunThatWentOn) {
+    EXPECT_EXIT(run_child(folder, rom, iso, Plan::SaveThenLoadDigests, 60), ::testing::ExitedWithCode(0), "");
+    const std::string err = read_text(folder / "stderr.txt");
+    ASSERT_NE(err.find("savestate: SAVED slot 3 @ pc="), std::string::npos) << err;
+    ASSERT_NE(err.find("savestate: LOADED slot 3 -> resuming pc="), std::string::npos) << err;
+    std::ifstream in(folder / "digests.txt");
+    std::vector<std::pair<u32, u32>> rows;
+    for (u32 a, b; in >> a >> b;) rows.emplace_back(a, b);
+    ASSERT_EQ(rows.size(), kDigestFrames) << err;
+    std::set<u32> distinct;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].first, rows[i].second) << "VBlank " << i << " after the save";
+        distinct.insert(rows[i].first);
+    }
+    EXPECT_EQ(distinct.size(), kDigestFrames) << "the machine moves on every frame";
+    EXPECT_EQ(result()[0], kMagic) << err;
 }
 
 TEST_F(SavestateRoad, SelfCheckPassesOnADeterministicGuestAndFindsAnInjectedFault) {
