@@ -11,7 +11,8 @@
 //
 // The same road carries the savestate check (a save in play, loaded back,
 // gives the same game state digests for 300 vertical blanks as the run that
-// went on) and the determinism self-check in play.
+// went on, and the same machine digests each time it is loaded) and the
+// determinism self-check in play.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -54,7 +55,7 @@ constexpr u16 kNone = 0xFFFF, kCross = 0xBFFF, kStart = 0xFFF7;
 enum class Plan { Road, Savestate, SelfCheck };
 enum Phase {
     kBoot, kTitle, kPlay, kPaused, kResumed, kLosing, kTitleAgain,  // the road
-    kSave, kAfterSave, kAfterLoad,                                   // the savestate plan
+    kSave, kAfterSave, kAfterLoad, kAfterReload,                     // the savestate plan
     kCheck,                                                          // the self-check plan
     kDone
 };
@@ -106,13 +107,26 @@ void next(Phase p) {
     g_since = 0;
 }
 
-// The savestate plan: digests after the save and after the load.
+// The savestate plan: digests after the save, after a load and after a
+// second load of the same slot.
 struct Digests {
     u32 core, game;
 };
-std::vector<Digests> g_after_save, g_after_load;
+std::vector<Digests> g_after_save, g_after_load, g_after_reload;
+
 // The game's state: frame counter, score, stage and the play records.
 u32 game_state() { return digest(kFrameCounter, 4, digest(0x8007BA60u, 8, play_state())); }
+
+// One vertical blank after a load was asked: false while the load waits for
+// its safe point (a "load_not_served" line and the end when it never comes).
+bool note_after_load(std::vector<Digests>& run) {
+    if (run.empty() && !savestate_take_load_completed()) {
+        if (g_since > 2) g_log << "load_not_served\n", next(kDone);
+        return false;
+    }
+    run.push_back({netplay_core_digest(debug_cpu_ptr), game_state()});
+    return true;
+}
 int g_selfcheck_vblanks = 0;
 
 // One step of the road per vertical blank; returns the pad word to hold.
@@ -207,18 +221,24 @@ u16 road_step() {
         }
         return kNone;
     case kAfterLoad:
-        if (g_after_load.empty() && !savestate_take_load_completed()) {
-            if (g_since > 2) g_log << "load_not_served\n", next(kDone);
-            return kNone;
+        if (note_after_load(g_after_load) && g_after_load.size() == 300) {
+            g_log << "load_asked " << savestate_request_load(1) << "\n";
+            next(kAfterReload);
         }
-        g_after_load.push_back({netplay_core_digest(debug_cpu_ptr), game_state()});
-        if (g_after_load.size() == 300) {
-            int core = 0, game = 0;
+        return kNone;
+    case kAfterReload:
+        if (note_after_load(g_after_reload) && g_after_reload.size() == 300) {
+            // The game's state against the run that went on; the whole
+            // machine against the first load (a load arms the CD-ROM's
+            // post-load boost, which shortens the running read's sector delay,
+            // so the run that went on gets its sectors later).
+            int game = 0, core = 0, reload_game = 0;
             for (size_t i = 0; i < 300; ++i) {
-                core += g_after_save[i].core == g_after_load[i].core;
                 game += g_after_save[i].game == g_after_load[i].game;
+                core += g_after_load[i].core == g_after_reload[i].core;
+                reload_game += g_after_save[i].game == g_after_reload[i].game;
             }
-            g_log << "same_digests " << core << " " << game << "\n";
+            g_log << "same_digests " << core << " " << game << " " << reload_game << "\n";
             next(kDone);
         }
         return kNone;
@@ -383,20 +403,24 @@ TEST(GameEndToEndState, ASaveInPlayLoadedBackContinuesWithTheSameDigests) {
     ASSERT_EQ(log.find("timeout"), std::string::npos) << log;
     ASSERT_EQ(log.find("not_served"), std::string::npos) << log;
     EXPECT_EQ(lines_of(log, "save_asked"), std::vector<std::string>{"1"}) << log;
-    EXPECT_EQ(lines_of(log, "load_asked"), std::vector<std::string>{"1"}) << log;
-    // The game's state digests are the same for all 300 vertical blanks. (The
-    // machine digests, CPU and RAM with them, part within the first blanks:
-    // the VSync wait's root-counter mark at 0x80072530 and the kernel's words
-    // at 0x80009008 read a count or two off after a load; the log keeps how
-    // many matched.)
+    EXPECT_EQ(lines_of(log, "load_asked"), (std::vector<std::string>{"1", "1"})) << log;
+    // For all 300 vertical blanks after each load: the machine digests (CPU,
+    // clocks, counters, RAM and the rest) are the same for both loads, and the
+    // game's state digests are those of the run that went on after the save.
+    // (That run's machine digests differ once the CD-ROM delivers a sector:
+    // in play a data read streams, and a load caps its sector delay.)
     const std::vector<std::string> same = lines_of(log, "same_digests");
     ASSERT_EQ(same.size(), 1u) << log;
     const std::vector<long> n = numbers(same[0]);
-    ASSERT_EQ(n.size(), 2u);
+    ASSERT_EQ(n.size(), 3u);
+    EXPECT_EQ(n[0], 300) << log;
     EXPECT_EQ(n[1], 300) << log;
+    EXPECT_EQ(n[2], 300) << log;
     const std::string err = read_text(folder / "stderr.txt");
     EXPECT_NE(err.find("savestate: SAVED slot 1"), std::string::npos) << err;
-    EXPECT_NE(err.find("savestate: LOADED slot 1"), std::string::npos) << err;
+    const size_t loaded = err.find("savestate: LOADED slot 1");
+    ASSERT_NE(loaded, std::string::npos) << err;
+    EXPECT_NE(err.find("savestate: LOADED slot 1", loaded + 1), std::string::npos) << err;
     expect_native_road(log);
 }
 
