@@ -166,10 +166,19 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     sleep_s(2);  // the title's fade
     ASSERT_TRUE(cap.take("title", &title)) << cap.report;
     const double title_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    // Cross (the X key) takes the menu's first item.
+    // Cross (the X key) takes the menu's first item. Pressed once a second
+    // until the play screen's sight line shows: the title takes it only once
+    // its fade is over and the button was seen released, which on a loaded
+    // machine can be later than any fixed wait.
     std::string keys;
-    EXPECT_TRUE(host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 150, &keys)) << keys;
-    ASSERT_TRUE(wait_past_loading(title, 40)) << "no play\n" << child.output;
+    bool playing = false;
+    const auto play_until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!playing && child.running() && std::chrono::steady_clock::now() < play_until) {
+        EXPECT_TRUE(host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 150, &keys)) << keys;
+        sleep_s(1);
+        playing = cap.take("probe", &pic) && !loading(pic) && red_in_middle(pic) > pic.width / 3;
+    }
+    ASSERT_TRUE(playing) << "no play\n" << child.output;
     sleep_s(3);  // the start countdown
     // Cross held in play fires.
     const size_t sound_at_play = fs::exists(sound) ? fs::file_size(sound) : 0;
