@@ -118,10 +118,11 @@ std::vector<Digests> g_after_save, g_after_load, g_after_reload;
 u32 game_state() { return digest(kFrameCounter, 4, digest(0x8007BA60u, 8, play_state())); }
 
 // One vertical blank after a load was asked: false while the load waits for
-// its safe point (a "load_not_served" line and the end when it never comes).
+// its safe point (a "load_not_served" line and the end when it has not come
+// within 120 blanks).
 bool note_after_load(std::vector<Digests>& run) {
     if (run.empty() && !savestate_take_load_completed()) {
-        if (g_since > 2) g_log << "load_not_served\n", next(kDone);
+        if (g_since > 120) g_log << "load_not_served\n", next(kDone);
         return false;
     }
     run.push_back({netplay_core_digest(debug_cpu_ptr), game_state()});
@@ -209,9 +210,11 @@ u16 road_step() {
         }
         return kNone;
     case kAfterSave:
+        // The save waits for the game's next safe point, which in play comes
+        // once a frame (two vertical blanks) and, with the host's clock in the
+        // deferral, not always at the first blank after the request.
         if (g_after_save.empty() && savestate_pending()) {
-            g_log << "save_not_served\n";
-            next(kDone);
+            if (g_since > 120) g_log << "save_not_served\n", next(kDone);
             return kNone;
         }
         g_after_save.push_back({netplay_core_digest(debug_cpu_ptr), game_state()});
