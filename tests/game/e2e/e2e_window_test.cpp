@@ -186,7 +186,15 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
         host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 300, &keys);
         sleep_s(0.2);
     }
-    ASSERT_TRUE(cap.take("play_1", &play1)) << cap.report;
+    // Not every play frame shows the sight line (a capture caught one
+    // without it on a loaded machine): the first capture that shows it,
+    // within ten seconds.
+    const auto sight_until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        ASSERT_TRUE(cap.take("play_1", &play1)) << cap.report;
+        if (red_in_middle(play1) > play1.width / 3) break;
+        sleep_s(0.25);
+    } while (std::chrono::steady_clock::now() < sight_until);
     sleep_s(1);
     ASSERT_TRUE(cap.take("play_2", &play2)) << cap.report;
     sleep_s(1);
