@@ -7,7 +7,9 @@
 #pragma once
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace standin_child {
 
@@ -20,5 +22,23 @@ extern std::string tty;
 // code, which the road's own ending usually pre-empts.
 int run_startup(const std::filesystem::path& folder, const std::filesystem::path& dir,
                 const std::string& disc = "zendrel-standin.iso", bool headless = true);
+
+// The lines of a road's log (one "key value" line per finding) that start
+// with `key`, without the key.
+inline std::vector<std::string> lines_of(const std::string& log, const std::string& key) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind(key + " ", 0) == 0) out.push_back(l.substr(key.size() + 1));
+    return out;
+}
+
+// The numbers of one such line, in order.
+inline std::vector<long> numbers(const std::string& s) {
+    std::vector<long> v;
+    std::istringstream in(s);
+    for (long n; in >> n;) v.push_back(n);
+    return v;
+}
 
 }  // namespace standin_child

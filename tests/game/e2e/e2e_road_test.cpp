@@ -289,20 +289,8 @@ extern "C" void __wrap__Z18sdl_vblank_presentv() {
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& log, const std::string& key) {
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string l; std::getline(in, l);)
-        if (l.rfind(key + " ", 0) == 0) out.push_back(l.substr(key.size() + 1));
-    return out;
-}
-
-std::vector<long> numbers(const std::string& s) {
-    std::vector<long> v;
-    std::istringstream in(s);
-    for (long n; in >> n;) v.push_back(n);
-    return v;
-}
+using standin_child::lines_of;
+using standin_child::numbers;
 
 // The list of game/README.md: rows "| `0xADDRESS` | words | ..." under the
 // heading of the guest words the interpreter runs on the road.

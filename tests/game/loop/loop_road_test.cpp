@@ -228,21 +228,8 @@ extern "C" void __wrap__Z18sdl_vblank_presentv() {
 
 namespace {
 
-// The lines of the child's log that start with key.
-std::vector<std::string> lines_of(const std::string& log, const std::string& key) {
-    std::vector<std::string> out;
-    std::istringstream in(log);
-    for (std::string l; std::getline(in, l);)
-        if (l.rfind(key + " ", 0) == 0) out.push_back(l.substr(key.size() + 1));
-    return out;
-}
-
-std::vector<long> numbers(const std::string& s) {
-    std::vector<long> v;
-    std::istringstream in(s);
-    for (long n; in >> n;) v.push_back(n);
-    return v;
-}
+using standin_child::lines_of;
+using standin_child::numbers;
 
 u16 px(const std::vector<u8>& vram, int x, int y) {
     return (u16)(vram[2 * (y * 1024 + x)] | vram[2 * (y * 1024 + x) + 1] << 8);
