@@ -23,7 +23,7 @@ extern "C" uint32_t psx_mod_render_pass_status(void) DEBUG_WEAK;
 extern "C" uint32_t psx_mod_render_local_view_status(void) DEBUG_WEAK;
 extern "C" uint32_t psx_mod_render_stereo_status(void) DEBUG_WEAK;
 void dirty_ram_span_last_failure(void* out) DEBUG_WEAK;
-void gl_renderer_pass_dump_arm(const char* path, int count) DEBUG_WEAK;
+int gl_renderer_pass_dump_arm(const char* path, int count) DEBUG_WEAK;
 void gl_renderer_pass_force_refuse(int on) DEBUG_WEAK;
 extern "C" void psx_openxr_stats(PsxOpenXrStats* out) DEBUG_WEAK;
 extern "C" void psx_openxr_input_snapshot(void* out) DEBUG_WEAK;

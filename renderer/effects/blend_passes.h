@@ -1,7 +1,6 @@
 // What frame blending and dynamic resolution ask of the render passes (their
 // in-between slots, in-between presents and backups) and of the VR session.
-// The render-pass engine and the VR hooks provide these;
-// renderer/effects/blend_passes_standin.cpp stands in until they exist.
+// The render-pass engine (renderer/passes/) and the VR hooks provide these.
 #pragma once
 
 #include <cstdint>

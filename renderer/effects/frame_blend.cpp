@@ -298,11 +298,11 @@ uint64_t interp_present_source_interval() {
     {
         char dir[1024] = {0};
         unsigned long long generation = 0;
-        RenderPassDumpImage images[16];
+        RenderPassDumpImage images[17];  // a slot holds at most 17 images
         int count = 0;
         const double length = s_interp_schedule.interval_end - s_interp_schedule.interval_start;
         if (render_pass_inbetween_promote((uint64_t)s_interp_schedule.interval_start, length, dir, (int)sizeof dir,
-                                          &generation, images, 16, &count) &&
+                                          &generation, images, 17, &count) &&
             count > 0) {
             for (int i = 0; i < count; ++i)
                 interp_dump_image(dir, generation, (unsigned)i, images[i].phase, images[i].rgb, images[i].w,

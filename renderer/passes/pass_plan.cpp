@@ -454,20 +454,9 @@ int gl_renderer_pass_dump_arm(const char* directory, int count) {
     return count;
 }
 
-// Frame blending's side of the generation slots.
-void render_pass_inbetween_reset() {
-    for (PassGeneration& g : s_pgen) {
-        g.open = g.sealed = 0;
-        g.count = 0;
-    }
-}
-
+// Frame blending's in-between present (its match, promotion, dump count and
+// reset of the slots are in pass_promote.cpp).
 int render_pass_inbetween_present(uint64_t deadline) { return pass_gen_present(deadline); }
-
-void render_pass_dump_done() {
-    if (s_pdump_left > 0) --s_pdump_left;
-    if (s_pdump_left == 0) s_pdump_dir[0] = 0;
-}
 
 void render_pass_invalidate_backups() {
     gl_pass_invalidate_backups();

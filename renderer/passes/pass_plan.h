@@ -58,6 +58,12 @@ extern uint64_t s_pgen_promotions, s_pgen_unmatched;
 extern char s_pdump_dir[400];
 extern int s_pdump_left;
 extern int s_pass_flip_shown;
+// Frame blending's pending promotion (pass_promote.cpp): the slot marked at
+// the last new guest flip (-1 none) and the order of the generation it held,
+// and the serial of the next dumped generation.
+extern int s_pgen_promote;
+extern uint64_t s_pgen_promote_order;
+extern uint64_t s_pdump_generation;
 extern uint64_t s_pass_allocs, s_pass_allocs_begin;
 extern double s_pass_ticks_total;  // pass time of the running source interval
 

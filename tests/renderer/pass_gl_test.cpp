@@ -2,15 +2,22 @@
 // llvmpipe, DMA and devices): a pass that draws and stores and leaves the
 // machine as it was, its picture kept; the refusals; the sandbox's aborts,
 // watchdog and store classes; the VRAM journal; faults disabling passes;
-// the GL side's begin refusals, local views and stereo pairs with their dumps.
+// the GL side's begin refusals, local views and stereo pairs with their dumps;
+// frame blending's match of the generation slots at a new guest flip, their
+// promotion at the source interval, the stale and unmatched drops, the reset
+// and the generation dumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include <zlib.h>
 
 #include "gl_fixture.h"
 #include "gpu/gpu_snapshot.h"
@@ -577,6 +584,289 @@ TEST_F(GlPass, VrCopiesFillASessionImageFromTheShownEye) {
     g_gl.DeleteFramebuffers(1, &fbo);
     const GLuint del[3] = {image, grey, out};
     g_gl.DeleteTextures(3, del);
+}
+
+// Frame blending on its real path (the guest-flip source in hold mode at 30
+// frames per second shown at 60, its captures of the VRAM surface and its
+// source intervals) with the render passes' slots. The intervals run on a
+// clock of the counter's frequency that advances a tick per read and jumps on
+// a sleep, so their presents do not depend on how long the test takes; it
+// runs far ahead of the performance counter, so the engine's early presents
+// after a pass (which read that counter) find nothing due.
+struct AheadClock {
+    uint64_t t = 0;
+    static uint64_t now(void* c) { return static_cast<AheadClock*>(c)->t++; }
+    static void sleep_until(void* c, uint64_t d) {
+        AheadClock* k = static_cast<AheadClock*>(c);
+        if (d > k->t) k->t = d;
+    }
+};
+
+int draw_corner(CPUState*, void*, uint32_t) {
+    GL_BACKEND.fill_rect(0, 0, 8, 8, kBlue);
+    return 1;
+}
+
+// The RGB pixels of a PNG as the PNG writer makes them (8-bit RGB, filter 0).
+std::vector<uint8_t> png_rgb(const std::vector<uint8_t>& file, int w, int h) {
+    std::vector<uint8_t> z, out;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const uint32_t len = (uint32_t)file[at] << 24 | (uint32_t)file[at + 1] << 16 | (uint32_t)file[at + 2] << 8 |
+                             file[at + 3];
+        if (at + 12 + len > file.size()) break;
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0) z.insert(z.end(), &file[at + 8], &file[at + 8] + len);
+        at += 12 + len;
+    }
+    std::vector<uint8_t> raw((size_t)(w * 3 + 1) * h);
+    uLongf size = (uLongf)raw.size();
+    if (uncompress(raw.data(), &size, z.data(), (uLong)z.size()) != Z_OK || size != raw.size()) return out;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &raw[(size_t)(w * 3 + 1) * y];
+        if (row[0] != 0) return {};
+        out.insert(out.end(), row + 1, row + 1 + w * 3);
+    }
+    return out;
+}
+
+class GlPassBlend : public GlPass {
+protected:
+    void SetUp() override {
+        GlPass::SetUp();
+        period_ = render_pass::s_plan_period;
+        render_pass::s_plan_period = 1;
+        clock_.t = gl_renderer_perf_ticks() + (1ull << 50);
+        pacer_ = FramePacerClock{AheadClock::now, AheadClock::sleep_until, gl_renderer_perf_frequency(), &clock_};
+        interp_set_clock(&pacer_);
+        testing::internal::CaptureStdout();
+        gl_renderer_set_interpolation(1, 60, 60, 30, 2);
+        gl_renderer_set_interpolation_source(1);
+        testing::internal::GetCapturedStdout();
+        // The first guest frame, shown at the origin of the passes below.
+        ASSERT_EQ(capture(0, 0, 1), 1);
+        interp_present_source_interval();
+        ASSERT_EQ(gl_renderer_pass_unavailable(), 0u);
+    }
+    void TearDown() override {
+        testing::internal::CaptureStdout();
+        gl_renderer_set_interpolation(0, 60, 0, 0, 0);
+        gl_renderer_set_interpolation_source(0);
+        testing::internal::GetCapturedStdout();
+        interp_set_clock(nullptr);
+        gl_renderer_pass_set_flip_shown(0);
+        render_pass::s_plan_period = period_;
+        GlPass::TearDown();
+    }
+    // A guest frame presented with its display origin (the VRAM present's capture).
+    int capture(int origin_x, int origin_y, int content_changed) {
+        return interp_capture(s_hr_fbo, 0, 0, 64, 64, 0, 0, 0, origin_x, origin_y, content_changed);
+    }
+    // A render pass that opens a slot: its base image and one image at phase 32768.
+    int open_slot() {
+        if (pass(draw_corner) != 1) return -1;
+        return s_pgen_write;
+    }
+    static std::vector<uint64_t> diag() {
+        std::vector<uint64_t> d(10);
+        gl_renderer_pass_diag(d.data());
+        return d;
+    }
+    uint32_t period_ = 2;
+    AheadClock clock_;
+    FramePacerClock pacer_{};
+};
+
+TEST_F(GlPassBlend, AFlipAtTheSlotsOriginPromotesItAtTheNextSourceInterval) {
+    const std::vector<uint64_t> d0 = diag();
+    render_pass::s_plan_period = 2;
+    const int slot = open_slot();
+    ASSERT_GE(slot, 0);
+    ASSERT_NE(slot, s_pgen_cur);
+    ASSERT_EQ(s_pgen[slot].count, 2u);
+    EXPECT_EQ(s_pgen[slot].period, 2u);
+    EXPECT_EQ(s_pgen[slot].flip_shown, 0u);
+    // The new flip marks the slot; the promotion waits for the source interval.
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    EXPECT_EQ(s_pgen_promote, slot);
+    EXPECT_EQ(diag()[0], d0[0]);
+    interp_present_source_interval();
+    const std::vector<uint64_t> d = diag();
+    EXPECT_EQ(d[0], d0[0] + 1) << "one promotion";
+    EXPECT_EQ(d[7], 2u) << "the base image and the pass image are shown";
+    EXPECT_EQ(d[4], d0[4]) << "nothing unmatched";
+    EXPECT_GT(d[1], d0[1]) << "the interval's presents came from the slot";
+    EXPECT_EQ(s_pgen_cur, slot);
+    EXPECT_EQ(s_pgen_promote, -1);
+    const PassGeneration& g = s_pgen[slot];
+    EXPECT_EQ(g.sealed, 1u);
+    EXPECT_NEAR(g.window_start, s_interp_schedule.interval_start, 1.0) << "the start in whole ticks";
+    EXPECT_DOUBLE_EQ(g.window_length, 2 * (s_interp_schedule.interval_end - s_interp_schedule.interval_start))
+        << "the interval's length times the slot's period";
+    // The next flip brings no generation of its own: the shown one ends with
+    // it (a sealed slot is not promoted again).
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    EXPECT_EQ(s_pgen_promote, -1);
+    EXPECT_EQ(diag()[4], d0[4] + 1);
+    EXPECT_EQ(diag()[7], 0u);
+}
+
+TEST_F(GlPassBlend, AFlipElsewhereIsUnmatchedAndAShownFlipMatchesAnotherOrigin) {
+    const std::vector<uint64_t> d0 = diag();
+    const int shown = open_slot();
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    interp_present_source_interval();
+    ASSERT_EQ(s_pgen_cur, shown);
+    ASSERT_EQ(diag()[7], 2u);
+    // Flag 0: the flip must show the slot's capture origin.
+    const int pending = open_slot();
+    ASSERT_GE(pending, 0);
+    ASSERT_NE(pending, shown);
+    ASSERT_EQ(capture(0, 240, 0), 1) << "a new frame by its origin";
+    EXPECT_EQ(s_pgen_promote, -1);
+    std::vector<uint64_t> d = diag();
+    EXPECT_EQ(d[4], d0[4] + 1) << "one unmatched flip";
+    EXPECT_EQ(d[7], 0u) << "the shown slot is dropped";
+    EXPECT_EQ(s_pgen[shown].open, 0u);
+    EXPECT_EQ(s_pgen[pending].open, 1u) << "the pending slot waits";
+    interp_present_source_interval();
+    EXPECT_EQ(diag()[0], d0[0] + 1) << "nothing promoted";
+    // Flag 1 (the game flips to the other buffer): a flip at another origin matches.
+    gl_renderer_pass_set_flip_shown(1);
+    const int flagged = open_slot();
+    ASSERT_GE(flagged, 0);
+    ASSERT_NE(flagged, pending);
+    EXPECT_EQ(s_pgen[flagged].flip_shown, 1u);
+    ASSERT_EQ(capture(0, 256, 0), 1);
+    EXPECT_EQ(s_pgen_promote, flagged) << "the flag-0 slot at (0, 0) does not match (0, 256)";
+    interp_present_source_interval();
+    d = diag();
+    EXPECT_EQ(d[0], d0[0] + 2);
+    EXPECT_EQ(d[4], d0[4] + 1);
+    EXPECT_EQ(s_pgen_cur, flagged);
+    EXPECT_EQ(s_pgen[pending].open, 1u);
+    EXPECT_EQ(s_pgen[pending].sealed, 0u);
+}
+
+TEST_F(GlPassBlend, ASlotOlderThanFourTimesItsPeriodInVBlanksIsDropped) {
+    const std::vector<uint64_t> d0 = diag();
+    const uint64_t saved = psx_cycle_count, vblank = g_psx_vblank_cycles;
+    // Period 1: one cycle past four VBlank intervals is stale.
+    int slot = open_slot();
+    ASSERT_GE(slot, 0);
+    psx_cycle_count = s_pgen[slot].guest_cycle + 4 * vblank + 1;
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    psx_cycle_count = saved;
+    EXPECT_EQ(s_pgen[slot].open, 0u) << "dropped";
+    EXPECT_EQ(s_pgen_promote, -1);
+    EXPECT_EQ(diag()[4], d0[4] + 1) << "the flip found no generation";
+    interp_present_source_interval();
+    EXPECT_EQ(diag()[0], d0[0]);
+    // Exactly four VBlank intervals old: kept and promoted.
+    slot = open_slot();
+    psx_cycle_count = s_pgen[slot].guest_cycle + 4 * vblank;
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    psx_cycle_count = saved;
+    EXPECT_EQ(s_pgen_promote, slot);
+    interp_present_source_interval();
+    EXPECT_EQ(diag()[0], d0[0] + 1);
+    // Period 2: eight VBlank intervals.
+    render_pass::s_plan_period = 2;
+    slot = open_slot();
+    psx_cycle_count = s_pgen[slot].guest_cycle + 8 * vblank;
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    EXPECT_EQ(s_pgen_promote, slot);
+    interp_present_source_interval();
+    slot = open_slot();
+    psx_cycle_count = s_pgen[slot].guest_cycle + 8 * vblank + 1;
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    psx_cycle_count = saved;
+    EXPECT_EQ(s_pgen[slot].open, 0u);
+    EXPECT_EQ(s_pgen_promote, -1);
+    EXPECT_EQ(diag()[0], d0[0] + 2);
+}
+
+TEST_F(GlPassBlend, TheBlendingResetEmptiesTheSlotsAndClearsThePendingPromotion) {
+    const std::vector<uint64_t> d0 = diag();
+    const int slot = open_slot();
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    ASSERT_EQ(s_pgen_promote, slot);
+    testing::internal::CaptureStdout();
+    gl_renderer_set_interpolation_source(0);
+    gl_renderer_set_interpolation_source(1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s_pgen_promote, -1);
+    for (const PassGeneration& g : s_pgen) {
+        EXPECT_EQ(g.open, 0u);
+        EXPECT_EQ(g.sealed, 0u);
+        EXPECT_EQ(g.count, 0u);
+    }
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    interp_present_source_interval();
+    const std::vector<uint64_t> d = diag();
+    EXPECT_EQ(d[0], d0[0]) << "nothing promoted after the reset";
+    EXPECT_EQ(d[4], d0[4]) << "a flip with no generation held is not counted";
+}
+
+TEST_F(GlPassBlend, AnArmedDumpWritesThePromotedGenerationsImagesAndNoMore) {
+    const std::string plain = test_dir("gen_file") + "/plain";
+    { std::FILE* f = std::fopen(plain.c_str(), "wb"); std::fclose(f); }
+    EXPECT_EQ(gl_renderer_pass_dump_arm(plain.c_str(), 1), 0) << "not a directory";
+    const std::string dir = test_dir("gen_dump");
+    ASSERT_EQ(gl_renderer_pass_dump_arm(dir.c_str(), 1), 1);
+    const unsigned long long generation = s_pdump_generation;
+    ASSERT_GE(open_slot(), 0);
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    interp_present_source_interval();
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    char base[64], image[64];
+    std::snprintf(base, sizeof base, "g%03llu_00_a00000.png", generation);
+    std::snprintf(image, sizeof image, "g%03llu_01_a32768.png", generation);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], base);
+    EXPECT_EQ(files[1], image);
+    EXPECT_EQ(s_pdump_generation, generation + 1);
+    EXPECT_EQ(s_pdump_left, 0);
+    // 64 x 64 RGB images; the pass image is not the base image.
+    auto bytes = [&](const std::string& name) {
+        std::FILE* f = std::fopen((dir + "/" + name).c_str(), "rb");
+        std::vector<uint8_t> b;
+        if (!f) return b;
+        int c;
+        while ((c = std::fgetc(f)) != EOF) b.push_back((uint8_t)c);
+        std::fclose(f);
+        return b;
+    };
+    const std::vector<uint8_t> a = bytes(base), b = bytes(image);
+    ASSERT_GT(a.size(), 64u * 64u * 3u);
+    const uint8_t ihdr[8] = {0, 0, 0, 64, 0, 0, 0, 64};
+    EXPECT_EQ(std::memcmp(a.data() + 16, ihdr, 8), 0) << "64 x 64";
+    EXPECT_NE(a, b);
+    // Rows top first: the pass's blue corner at (0, 0)..(7, 7) of the pass image only.
+    const std::vector<uint8_t> pa = png_rgb(a, 64, 64), pb = png_rgb(b, 64, 64);
+    ASSERT_EQ(pb.size(), 64u * 64u * 3u);
+    ASSERT_EQ(pa.size(), pb.size());
+    auto blue = [](const std::vector<uint8_t>& px, int x, int y) {
+        const uint8_t* p = &px[((size_t)y * 64 + x) * 3];
+        return p[0] < 16 && p[1] < 16 && p[2] > 240;
+    };
+    EXPECT_TRUE(blue(pb, 2, 2));
+    EXPECT_FALSE(blue(pb, 2, 60));
+    EXPECT_FALSE(blue(pb, 30, 30));
+    EXPECT_FALSE(blue(pa, 2, 2));
+    // The armed count is used up: the next promotion writes nothing.
+    const uint64_t promotions = diag()[0];
+    ASSERT_GE(open_slot(), 0);
+    ASSERT_EQ(capture(0, 0, 1), 1);
+    interp_present_source_interval();
+    EXPECT_EQ(diag()[0], promotions + 1);
+    size_t after = 0;
+    for (const auto& e : fs::directory_iterator(dir)) after += e.is_regular_file();
+    EXPECT_EQ(after, 2u);
+    EXPECT_EQ(s_pdump_generation, generation + 1);
+    fs::remove_all(dir);
+    fs::remove_all(fs::path(plain).parent_path());
 }
 
 class GlPassScale : public GlPass {
