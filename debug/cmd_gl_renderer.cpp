@@ -51,13 +51,13 @@ int gl_renderer_accurate_blending() DEBUG_WEAK;
 void gl_renderer_set_dithering(int mode) DEBUG_WEAK;
 int gl_renderer_dithering() DEBUG_WEAK;
 void gl_renderer_bloom_debug(float strength, float threshold, int time, GlBloomDebug* out) DEBUG_WEAK;
-void gl_renderer_set_ws_ablate(int mode) DEBUG_WEAK;
+int gl_renderer_set_ws_ablate(int mode) DEBUG_WEAK;
 int gl_renderer_get_ws_ablate() DEBUG_WEAK;
 void gl_renderer_interpolation_diag(int* enabled, int* suspended, int* history, double* host_hz, double* target_hz,
                                     uint64_t* swaps) DEBUG_WEAK;
 void gl_renderer_interpolation_source_diag(int* source_is_flip, uint32_t* flip_period, uint64_t* captures,
                                            uint64_t* duplicates) DEBUG_WEAK;
-void gl_renderer_set_wide_fast(int on) DEBUG_WEAK;
+int gl_renderer_set_wide_fast(int on) DEBUG_WEAK;
 int gl_renderer_get_wide_fast() DEBUG_WEAK;
 int gl_renderer_set_texture_window_batching(int on) DEBUG_WEAK;
 int gl_renderer_get_texture_window_batching() DEBUG_WEAK;
