@@ -172,3 +172,15 @@ FILES += [
     ("TEX7.IMG", image_4bit(32, 16)),
     ("SOUND.BNK", sound_bank()),
 ]
+
+# The names the game itself asks for: on the road the game-state record's
+# first and second name fields read "GAM" and "01" (the name parts of the
+# drawing room's data), and the renderer's data-name prefix and suffix point
+# at them, so the stage load asks for "GAMS01.MSH01" and "GAMS01_2.IMG01",
+# the model set load for "GAMSET.BNK01" and the front end for
+# "GAMFRONT.DAT01". The files above keep their bare names (the tests of the
+# routines read them with empty name fields); these entries are the same
+# files under the game's names, which the prepared file lists after all of
+# its earlier entries.
+GAME_NAME_PREFIX, GAME_NAME_SUFFIX = "GAM", "01"
+GAME_NAMED = [(GAME_NAME_PREFIX + name + GAME_NAME_SUFFIX, data) for name, data in FILES if name != "SOUND.BNK"]
