@@ -6,7 +6,9 @@ models); the front-end data file (FRONT.DAT, 256 glyph widths); the 16-colour
 image of texture 7 (TEX7.IMG); the sound bank (SOUND.BNK, 64 entries, ids
 2 and 9 holding two short tones of different pitch); and the image screen's
 picture (IMAGE_SCREEN_NAME, a TIM of one 368 x 240 16-bit image), which the
-prepared file lists after every other entry.
+prepared file lists after the others. GAME_NAMED holds the same stage,
+model-set, front-end and texture-7 files under the names the game forms on
+the road ("GAM" + name + "01"), the prepared file's last entries.
 
 Image files: word +0 width in pixels, +4 height, +8 256 palette entries (15-bit
 colours), +0x208 the pixels (one byte each at 8 bits, two a byte at 4 bits, low
