@@ -6,7 +6,9 @@ models); the front-end data file (FRONT.DAT, 256 glyph widths); the 16-colour
 image of texture 7 (TEX7.IMG); the sound bank (SOUND.BNK, 64 entries, ids
 2 and 9 holding two short tones of different pitch); and the image screen's
 picture (IMAGE_SCREEN_NAME, a TIM of one 368 x 240 16-bit image), which the
-prepared file lists after every other entry.
+prepared file lists after the others. GAME_NAMED holds the same stage,
+model-set, front-end and texture-7 files under the names the game forms on
+the road ("GAM" + name + "01"), the prepared file's last entries.
 
 Image files: word +0 width in pixels, +4 height, +8 256 palette entries (15-bit
 colours), +0x208 the pixels (one byte each at 8 bits, two a byte at 4 bits, low
@@ -172,3 +174,15 @@ FILES += [
     ("TEX7.IMG", image_4bit(32, 16)),
     ("SOUND.BNK", sound_bank()),
 ]
+
+# The names the game itself asks for: on the road the game-state record's
+# first and second name fields read "GAM" and "01" (the name parts of the
+# drawing room's data), and the renderer's data-name prefix and suffix point
+# at them, so the stage load asks for "GAMS01.MSH01" and "GAMS01_2.IMG01",
+# the model set load for "GAMSET.BNK01" and the front end for
+# "GAMFRONT.DAT01". The files above keep their bare names (the tests of the
+# routines read them with empty name fields); these entries are the same
+# files under the game's names, which the prepared file lists after all of
+# its earlier entries.
+GAME_NAME_PREFIX, GAME_NAME_SUFFIX = "GAM", "01"
+GAME_NAMED = [(GAME_NAME_PREFIX + name + GAME_NAME_SUFFIX, data) for name, data in FILES if name != "SOUND.BNK"]

@@ -87,6 +87,9 @@ FILES.append((loop_files.IMAGE_SCREEN_NAME, loop_files.image_screen()))
 import hud_sheets  # noqa: E402
 
 FILES.append(("GAMFONT01", hud_sheets.font_sheet()))
+# The top-level loop's stage, model-set, front-end and texture-7 files under
+# the names the game forms on the road ("GAM" + name + "01").
+FILES += loop_files.GAME_NAMED
 
 
 def build(files=FILES):

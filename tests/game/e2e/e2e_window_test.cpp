@@ -2,9 +2,11 @@
 // private X server on the stand-in ISO, keys pressed in its window, its window
 // captured (PNG beside the test's folder) and its sound recorded by SDL's disk
 // audio driver. The window at the BIOS boot, the title and two play frames a
-// second apart are told apart, and play is heard.
+// second apart are told apart, a play frame shows the stand-in stage, and
+// play is heard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,15 +52,19 @@ double lit(const Picture& p) {
     return p.rgb.empty() ? 0.0 : n / (p.rgb.size() / 3.0);
 }
 
-// The loading screen: its bright green progress bar in the lower fifth.
+// The loading screen: its bright green progress bar in the lower fifth, a
+// bar no taller than a twentieth of the picture. (In play the model set's
+// parts are drawn, and one of them, as bright a green, stands in the lower
+// fifth too: a block several times taller than the bar.)
 bool loading(const Picture& p) {
     long n = 0;
+    int top = p.height, bottom = -1;
     for (int y = p.height * 4 / 5; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const Picture::Rgb c = p.at(x, y);
-            n += c.g > 180 && c.r < 120 && c.b < 120;
+            if (c.g > 180 && c.r < 120 && c.b < 120) ++n, top = std::min(top, y), bottom = std::max(bottom, y);
         }
-    return n > 200;
+    return n > 200 && bottom - top < p.height / 20;
 }
 
 // The play screen's red sight line across the middle of the picture (the
@@ -71,6 +77,23 @@ long red_in_middle(const Picture& p) {
             n += c.r > 150 && c.g < 60 && c.b < 60;
         }
     return n;
+}
+
+// The stand-in stage of stage 1 where the play camera looks: the share of
+// the picture's pixels in its middle four-fifths across and lower two-thirds
+// (the stage lies below the eye's level) that show the cube's texture-1 red
+// (`blue` false) or the tetrahedron's texture-3 blue (5-bit 16 in the one
+// channel, drawn at the neutral colour; tools/standin_game/loop_files.py).
+// The sight line's brighter red is not counted.
+double stage_share(const Picture& p, bool blue) {
+    long n = 0;
+    for (int y = p.height / 3; y < p.height; ++y)
+        for (int x = p.width / 10; x < p.width - p.width / 10; ++x) {
+            const Picture::Rgb c = p.at(x, y);
+            const int main = blue ? c.b : c.r, other = std::max(blue ? c.r : c.b, (int)c.g);
+            n += main >= 100 && main <= 160 && other < 40;
+        }
+    return p.rgb.empty() ? 0.0 : n / (p.width * (double)p.height);
 }
 
 struct Capture {
@@ -214,6 +237,15 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     EXPECT_GT(colours(play1), 16u);
     EXPECT_GT(differing(play1, title), 0.2);
     EXPECT_GT(differing(play2, play1), 0.0001);
+    // The stage shows in play (its cube's red and its tetrahedron's blue
+    // where the camera looks), and neither colour on the title or in the
+    // window as the BIOS left it.
+    EXPECT_GT(stage_share(play1, false), 0.02);
+    EXPECT_GT(stage_share(play1, true), 0.005);
+    for (const Picture* p : {&bios, &title}) {
+        EXPECT_LT(stage_share(*p, false), 0.001);
+        EXPECT_LT(stage_share(*p, true), 0.001);
+    }
     // The disk audio driver recorded the output during play, and it is not
     // silence (the shots' sound).
     ASSERT_TRUE(fs::exists(sound));
@@ -221,6 +253,8 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     EXPECT_GT(loudest(sound, sound_at_play), 256);
     std::printf("loudest sample in play: %d; %.1f s to the title, %.1f s in all\n", loudest(sound, sound_at_play),
                 title_s, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    std::printf("stage in play: %.3f red, %.3f blue; on the title %.3f, %.3f\n", stage_share(play1, false),
+                stage_share(play1, true), stage_share(title, false), stage_share(title, true));
 }
 
 }  // namespace

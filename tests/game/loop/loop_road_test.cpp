@@ -321,10 +321,25 @@ TEST(LoopRoad, PlaysFramesPausesAndShowsTheImageScreenOnTheStandinDisc) {
                             << px(paused, 0, top + l.dy);
         EXPECT_NE(px(before, 0, top + l.dy), want) << "the strip was there before the pause";
     }
-    // Outside the strip the paused frame keeps the lines just above and below.
-    for (int x = 0; x < 368; ++x) {
-        EXPECT_EQ(px(paused, x, top - 1), px(before, x, top - 1)) << x;
-        EXPECT_EQ(px(paused, x, top + 34), px(before, x, top + 34)) << x;
+    // The strip ends at its 34 lines: each of its lines is one colour beside
+    // the centre quad, and the lines just above and below are not the colour
+    // of the strip's edge line next to them across that width. (They show
+    // the play picture, which in play moves: the stage and the flyers are
+    // drawn, and the camera still eases towards its focus point between the
+    // frame before the pause and the paused one.)
+    struct Edge {
+        int dy, beside;  // the strip's edge line and the line outside next to it
+    };
+    for (const Edge& e : {Edge{0, -1}, Edge{33, 34}}) {
+        const u16 colour = px(paused, 0, top + e.dy);
+        int strip = 0, outside = 0;
+        for (int x = 0; x < 368; ++x) {
+            if (x >= 56 && x < 56 + 256) continue;
+            strip += px(paused, x, top + e.dy) == colour;
+            outside += px(paused, x, top + e.beside) == colour;
+        }
+        EXPECT_EQ(strip, 368 - 256) << "strip line " << e.dy;
+        EXPECT_LT(outside, 368 - 256) << "the strip runs on into line " << e.beside;
     }
 
     // The image screen: the name from the record's fields, the picture of the
