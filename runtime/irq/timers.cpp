@@ -322,12 +322,21 @@ void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targ
 }
 
 void timers_get_debug(int n, u32* value, u32* target, u32* mode, u64* fired) {
+    // A reader only: the freeze heartbeat calls it from its own thread at
+    // host-timed moments, so it must not apply the deferred cycles (a sync from
+    // there raced the emulation thread's stepping and moved counters by a few
+    // cycles, which a savestate loaded twice and the self-check saw part). The
+    // deferred span of a counter reaches nothing, so its value is the applied
+    // one plus the span's ticks; the reached flags and the interrupt count are
+    // current already.
     if (n < 0 || n > 2) return;
-    timers_sync();
-    if (value) *value = timers[n].value;
-    if (target) *target = timers[n].target;
-    if (mode) *mode = timers[n].mode;
-    if (fired) *fired = g_timer_irq_fired[n];
+    const auto load = [](const auto& v) { return __atomic_load_n(&v, __ATOMIC_RELAXED); };
+    const u64 span = load(s_clock) - load(s_applied[n]);
+    const u32 div = divider(n);
+    if (value) *value = (u16)(load(timers[n].value) + (span + load(timer_frac[n])) / div);
+    if (target) *target = load(timers[n].target);
+    if (mode) *mode = load(timers[n].mode);
+    if (fired) *fired = load(g_timer_irq_fired[n]);
 }
 
 void timers_tick(u32 cycles) {

@@ -24,6 +24,8 @@ void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggle
 int timers_snapshot_validate(const u32 modes[3], const u32 toggles[3], const u32 remainders[3]);
 void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targets[3], const u32 toggles[3],
                          const u32 remainders[3]);
+// Counter n as it stands, for diagnostics on any thread: reads only (the
+// deferred cycles are not applied, so the counters' stepping is not touched).
 void timers_get_debug(int n, u32* value, u32* target, u32* mode, u64* fired);
 // Older stepping routine, kept for reference callers: counter 1 by whole scan
 // lines, the others tick by tick.

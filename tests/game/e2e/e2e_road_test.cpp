@@ -234,7 +234,8 @@ u16 road_step() {
             // The game's state against the run that went on; the whole
             // machine against the first load (a load arms the CD-ROM's
             // post-load boost, which shortens the running read's sector delay,
-            // so the run that went on gets its sectors later).
+            // so the run that went on gets its sectors later: with the boost
+            // left out the loaded run is the run that went on, machine and all).
             int game = 0, core = 0, reload_game = 0;
             for (size_t i = 0; i < 300; ++i) {
                 game += g_after_save[i].game == g_after_load[i].game;
@@ -396,16 +397,16 @@ TEST(GameEndToEndState, ASaveInPlayLoadedBackContinuesWithTheSameDigests) {
     EXPECT_EQ(lines_of(log, "save_asked"), std::vector<std::string>{"1"}) << log;
     EXPECT_EQ(lines_of(log, "load_asked"), (std::vector<std::string>{"1", "1"})) << log;
     // For all 300 vertical blanks after each load the game's state digests
-    // are those of the run that went on after the save. The machine digests
-    // (CPU, clocks, counters, RAM and the rest) are not compared: two loads of
-    // the same slot were seen to part after 83 to 300 blanks (timing that
-    // follows the host; not traced yet), and the run that went on differs
-    // once the CD-ROM delivers a sector, as a load caps the streaming read's
-    // sector delay. The first number of the line is how long they agreed.
+    // are those of the run that went on after the save, and the machine
+    // digests (CPU, clocks, counters, RAM and the rest) of the second load
+    // are those of the first. The machine of the run that went on is not
+    // compared: it differs once the CD-ROM delivers a sector, as a load caps
+    // the streaming read's sector delay for 180 blanks (the post-load boost).
     const std::vector<std::string> same = lines_of(log, "same_digests");
     ASSERT_EQ(same.size(), 1u) << log;
     const std::vector<long> n = numbers(same[0]);
     ASSERT_EQ(n.size(), 3u);
+    EXPECT_EQ(n[0], 300) << log;
     EXPECT_EQ(n[1], 300) << log;
     EXPECT_EQ(n[2], 300) << log;
     const std::string err = read_text(folder / "stderr.txt");
@@ -428,11 +429,11 @@ TEST(GameEndToEndState, TheDeterminismSelfCheckPassesInPlay) {
     ASSERT_EQ(log.find("timeout"), std::string::npos) << log;
     const std::string err = read_text(folder / "stderr.txt");
     EXPECT_NE(err.find("quillomar: selfcheck enabled interval=120 span=8"), std::string::npos) << err;
+    // Every window replays its frames alike: no replayed frame parts from the
+    // one before it.
     EXPECT_NE(err.find(" PASS warm-resim"), std::string::npos) << err;
     EXPECT_EQ(err.find("FAIL"), std::string::npos) << err;
-    // A window may report DIVERGE here (one of ten was seen to): in play some
-    // timing follows the host clock, as two loads of one savestate show too;
-    // not traced yet, so such a window is not counted as a failure.
+    EXPECT_EQ(err.find("DIVERGE"), std::string::npos) << err;
     expect_native_road(log);
 }
 

@@ -1,5 +1,7 @@
 // Root counters: clock sources, targets, wrap, one-shot, toggle and their
 // interrupts on lines 4-6.
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "irq_test_env.h"
@@ -267,6 +269,46 @@ TEST_F(Timers, ScanLinesBeforeAVideoStandardChangeKeepTheirLength) {
     timers_advance(pal * 2 - 10);
     EXPECT_EQ(timers_read(reg(1, 0)), 5u);
     psx_video_timing_set_pal(0);
+}
+
+// The diagnostics reader (the freeze heartbeat's, on its own thread) reads
+// only: stepping with it reading all the while ends where stepping alone
+// does, and what it reads between steps is what the counter's register reads.
+TEST_F(Timers, TheDiagnosticsReaderOnAnotherThreadLeavesTheStepping) {
+    timers_write(reg(0, 4), 0x0000);  // system clock, free running
+    timers_write(reg(1, 4), 0x0100);  // scan lines
+    timers_write(reg(2, 4), 0x0200);  // system clock / 8
+    timers_advance(3);
+    u32 v = 0, t = 0, m = 0;
+    timers_get_debug(2, &v, &t, &m, nullptr);
+    EXPECT_EQ(v, 0u);
+    timers_advance(5);
+    timers_get_debug(2, &v, &t, &m, nullptr);
+    EXPECT_EQ(v, 1u);  // 8 cycles, still deferred
+    timers_get_debug(1, &v, &t, &m, nullptr);
+    EXPECT_EQ(v, 0u);
+    timers_get_debug(0, &v, &t, &m, nullptr);
+    EXPECT_EQ(v, timers_read(reg(0, 0)));
+    std::atomic<bool> run{true};
+    std::thread reader([&run] {
+        while (run.load(std::memory_order_relaxed)) {
+            u32 value = 0;
+            timers_get_debug(1, &value, nullptr, nullptr, nullptr);
+        }
+    });
+    constexpr u32 kSteps = 2000000;
+    for (u32 i = 0; i < kSteps; ++i) timers_advance(7);
+    run.store(false);
+    reader.join();
+    const u64 cycles = 8ull + 7ull * kSteps;
+    u16 values[3];
+    u32 remainders[3];
+    timers_get_snapshot(values, nullptr, nullptr, nullptr, remainders);
+    EXPECT_EQ(values[0], (u16)cycles);
+    EXPECT_EQ(values[1], (u16)(cycles / g_psx_hblank_cycles));
+    EXPECT_EQ(remainders[1], (u32)(cycles % g_psx_hblank_cycles));
+    EXPECT_EQ(values[2], (u16)(cycles / 8));
+    EXPECT_EQ(remainders[2], (u32)(cycles % 8));
 }
 
 }  // namespace
