@@ -24,6 +24,7 @@
 #include "gpu/gr_backend.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch_arm.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/dispatch_trace_services.h"
 
@@ -259,6 +260,7 @@ void load_tables_locked() {
     const bool any = !g_table.empty() || !g_glyph_labels.empty() || !g_vram_patches.empty() ||
                      !g_msg_inplace.empty() || !g_msg_seps.empty();
     g_apply_armed = extras && any;
+    if (g_apply_armed) psx_dispatch_arm(PSX_DISPATCH_ARM_TEXT_XLATE);
     for (auto& kv : g_inv) kv.second.translated = g_table.count(kv.first) != 0;
     std::fprintf(stderr,
                  "[xlate] loaded %zu entries + %zu glyph-labels + %zu vram-patches + %zu msg-inplace from %zu file(s) "
@@ -608,6 +610,7 @@ void text_xlate_init(const std::string& base_dir, const std::string& lang) {
     }
     if (env_digit("PSX_XLATE_CAPTURE", '0')) g_capture_on = false;
     else if (env_digit("PSX_XLATE_CAPTURE", '1')) g_capture_on = true;
+    if (g_capture_on) psx_dispatch_arm(PSX_DISPATCH_ARM_TEXT_XLATE);
     load_tables_guarded();
 }
 
@@ -628,7 +631,13 @@ void text_xlate_vram_upload(int x, int y, int w, int h) {
 }
 
 extern "C" void text_xlate_on_dispatch(CPUState* cpu, u32 target) {
-    if (!g_capture_on.load(std::memory_order_relaxed) && !g_apply_armed.load(std::memory_order_relaxed)) return;
+    if (!g_capture_on.load(std::memory_order_relaxed) && !g_apply_armed.load(std::memory_order_relaxed)) {
+        // Disarmed: the dispatcher stops asking until an arming sets the bit
+        // again (a look after the clear keeps an arming made meanwhile).
+        psx_dispatch_disarm(PSX_DISPATCH_ARM_TEXT_XLATE);
+        if (g_capture_on.load() || g_apply_armed.load()) psx_dispatch_arm(PSX_DISPATCH_ARM_TEXT_XLATE);
+        return;
+    }
     uint8_t* ram = memory_get_ram_ptr();
     if (!ram || !cpu) return;
     const uint64_t n = g_calls.fetch_add(1);

@@ -175,7 +175,7 @@ inline void block_fetch(CPUState* ctx, u32 addr, u32 n) {
 // poll interrupts with the address at which execution continues.
 inline void block_end(CPUState* ctx, u32 next) {
     psx_cyc_batch_flush();
-    psx_check_interrupts_at(ctx, next);
+    psx_poll_interrupts_at(ctx, next);  // the usual answer inline (interrupts.h)
 }
 
 // Reserved instruction (game set): raise the exception inline; the caller

@@ -8,6 +8,8 @@
 
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/dispatch_arm.h"
+#include "runtime/services/memory_services.h"  // g_parity_trace_armed
 #include "runtime/services/neighbour_services.h"
 
 extern "C" {
@@ -84,7 +86,11 @@ u32 pcb_word() {
 extern "C" {
 
 void fntrace_record(CPUState* ctx, u32 target) {
-    if (!(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH)) mod_runtime_on_dispatch(target);
+    // The hooks of other owners are asked only while their bit of the armed
+    // word is set (see runtime/dispatch/dispatch_arm.h).
+    const u32 hooks = psx_dispatch_armed();
+    if (!(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending())
+        mod_runtime_on_dispatch(target);
     const u32 ra = ctx->gpr[31], sp = ctx->gpr[29];
     const u64 now = psx_cycle_count + g_psx_cyc_batch;  // psx_get_cycle_count, inline
     PsxDispTail& t = g_disp_tail[g_disp_tail_seq % PSX_DISP_TAIL_SIZE];
@@ -94,8 +100,9 @@ void fntrace_record(CPUState* ctx, u32 target) {
         if (s_spdom_prev_sp != 0) spdom_record(now, sp, target, ra);
         s_spdom_prev_sp = sp;
     }
-    if (!(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH)) text_xlate_on_dispatch(ctx, target);
-    if (parity_trace_is_armed()) parity_trace_record(0, target, ra, sp, target, parity_rw_cb, ctx);
+    if ((hooks & PSX_DISPATCH_ARM_TEXT_XLATE) && !(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH))
+        text_xlate_on_dispatch(ctx, target);
+    if (g_parity_trace_armed) parity_trace_record(0, target, ra, sp, target, parity_rw_cb, ctx);
     if (g_psx_bail_flattened != s_last_bail_flattened) {
         s_last_bail_flattened = g_psx_bail_flattened;
         psx_bail_record(g_debug_current_func_addr, sp, target, ra);

@@ -323,7 +323,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         if (a == 0) {
             if (ret == 0) {
                 --g_psx_dispatch_depth;
-                if (depth0 == 0) psx_check_interrupts(ctx);
+                if (depth0 == 0) psx_poll_interrupts(ctx);
                 return;
             }
             if (ctx->gpr[29] == sp0 && ctx->gpr[31] == ret) break;
@@ -347,7 +347,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
     ctx->pc = 0;
     --g_psx_dispatch_depth;
     if (depth0 == 0) {
-        psx_check_interrupts_at(ctx, ret);
+        psx_poll_interrupts_at(ctx, ret);
         if (ctx->pc == ret) ctx->pc = 0;
     }
 }

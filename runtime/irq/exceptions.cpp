@@ -30,24 +30,26 @@ u32 s_compiled_interrupt_resume_pc = 0;
 u64 g_exc_setjmp_epoch = 0;
 int g_rfe_escape_pending = 0;
 u8 g_psx_irq_after_gte = 0;
+PsxIrqQuickPoll g_psx_irq_quick = {};
 }
 
 namespace {
 
-u8 in_exception = 0;
+// The two flags the inline poll reads live in its state (interrupts.h).
+u8& in_exception = g_psx_irq_quick.f.in_exception;
 int exception_nest_depth = 0;
 u64 post_exception_cooldown_until = 0;
 u32 s_last_interrupt_check_pc = 0;
 u64 s_last_interrupt_check_cycle = ~0ull;
 u64 total_checks = 0;
-u32 s_fast_maintenance = 0;
+u32& s_fast_maintenance = g_psx_irq_quick.maintenance;
 u32 dispatch_count = 0;
 jmp_buf exception_jmpbuf;
 PlatformFiber* g_exception_owner_fiber = nullptr;
 int g_pending_exception_longjmp = 0;
 int g_exc_escape_reason = 0;
 u32 g_exception_real_epc = 0;
-u8 s_defer_switch_pending = 0;
+u8& s_defer_switch_pending = g_psx_irq_quick.f.defer_switch_pending;
 u32 s_defer_switch_from = 0, s_defer_switch_target = 0;
 u32 s_snapshot_host_call_depth = 0;
 u8 s_poll_after_gte = 0;  // the running check is the one right after a GTE command
@@ -110,7 +112,7 @@ u32 check_address() { return g_dirty_safe_resume_pc ? g_dirty_safe_resume_pc : s
 }
 
 inline void fast_check(CPUState* ctx) {
-    ++s_stats.fast_checks;
+    ++g_psx_irq_quick.fast_checks;
     if ((++s_fast_maintenance & 0x3FFFu) == 0) fast_check_maintenance(ctx);
 }
 
@@ -565,7 +567,7 @@ void psx_check_interrupts_dispatch_entry(CPUState* ctx, u32 entry) {
     if (s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
         ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
         return;  // checked at this cycle and address already
-    psx_check_interrupts_at(ctx, entry);
+    psx_poll_interrupts_at(ctx, entry);
 }
 
 int psx_interrupt_delivery_needed(CPUState* ctx) {
@@ -665,7 +667,9 @@ void psx_snapshot_host_call_restore(u32 n) { s_snapshot_host_call_depth = n; }
 void psx_snapshot_host_call_reset(void) { s_snapshot_host_call_depth = 0; }
 
 void psx_irq_get_stats(PsxIrqStats* out) {
-    if (out) *out = s_stats;
+    if (!out) return;
+    *out = s_stats;
+    out->fast_checks = g_psx_irq_quick.fast_checks;
 }
 
 void psx_irq_dispatch_count_reset(void) { dispatch_count = 0; }
@@ -712,6 +716,7 @@ void psx_exceptions_reset(int full) {
         g_psx_dispatch_depth = 0;
         total_checks = 0;
         s_stats = PsxIrqStats{};
+        g_psx_irq_quick.fast_checks = 0;
     } else {
         g_ls_suppress_record = 0;
     }

@@ -4,4 +4,7 @@
 // interrupt layer.
 #include "runtime/irq/interrupts_internal.h"
 
-extern "C" void psx_check_interrupts(CPUState* ctx) { psx_interrupts_evaluate(ctx); }
+extern "C" void psx_check_interrupts(CPUState* ctx) {
+    g_psx_irq_quick.f.linked |= 2u;  // the real entry: the inline poll may answer in its place
+    psx_interrupts_evaluate(ctx);
+}

@@ -55,6 +55,64 @@ u64 psx_interrupt_total_checks(void);
 u32 psx_interrupt_fast_maintenance(void);
 u64 psx_exception_setjmp_epoch(void);
 
+// --- The usual poll, inline ----------------------------------------------------
+// Most polls find nothing to do: outside a handler, no enabled line or software
+// interrupt pending, no deferred switch, idle skip off, guest time running.
+// Their whole effect is the fast check's count (and a host poll every 16384th
+// fast check) and one step down of the lockstep record suppression. The block
+// ends of translated code and the dispatcher's entry and exit polls take that
+// answer here without a call; every other poll, and the 16384th fast check,
+// goes through psx_check_interrupts_at as before.
+//
+// The check entries (psx_check_interrupts_at, psx_check_interrupts) are link
+// seams that test harnesses replace with recorders: the inline answer stands
+// only once both real entries have run (each sets its bit of `linked`), so a
+// harness that replaces either sees every poll as before.
+struct PsxIrqQuickPoll {
+    union {
+        struct {
+            u8 in_exception;          // a handler runs (the delivery's flag itself)
+            u8 defer_switch_pending;  // a thread switch waits for a block end (the flag itself)
+            u8 linked;                // bit 0: the real block-end entry ran; bit 1: the real check entry ran
+            u8 pad;
+        } f;
+        u32 word;  // kPsxIrqQuickReady exactly when the inline answer may stand
+    };
+    u32 maintenance;   // fast checks so far (a host poll at each multiple of 16384)
+    u64 fast_checks;   // the fast-check count of psx_irq_get_stats
+};
+extern PsxIrqQuickPoll g_psx_irq_quick;
+constexpr u32 kPsxIrqQuickLinked = 3u;
+constexpr u32 kPsxIrqQuickReady = kPsxIrqQuickLinked << 16;  // little-endian: linked in the third byte
+extern int g_idle_skip_enabled;   // runtime/irq/idle_skip.h
+extern int g_ls_suppress_record;  // runtime/diagnostics/lockstep.h
+extern int g_psx_guest_time_frozen;
+extern u32 g_psx_cyc_batch;
+
+// The usual poll's answer, taken inline when it stands: 1 when the poll is done.
+__attribute__((always_inline)) static inline int psx_irq_quick_poll(CPUState* ctx) {
+    PsxIrqQuickPoll& q = g_psx_irq_quick;
+    if (__builtin_expect(q.word != kPsxIrqQuickReady, 0)) return 0;
+    if (__builtin_expect(((u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | g_psx_cyc_batch |
+                          (i_stat & i_mask) | (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) != 0,
+                         0))
+        return 0;
+    const u32 m = q.maintenance + 1;
+    if (__builtin_expect((m & 0x3FFFu) == 0, 0)) return 0;  // the host poll is due: the full path
+    q.maintenance = m;
+    ++q.fast_checks;
+    if (g_ls_suppress_record > 0) --g_ls_suppress_record;
+    return 1;
+}
+// psx_check_interrupts_at with the usual answer inline.
+__attribute__((always_inline)) static inline void psx_poll_interrupts_at(CPUState* ctx, u32 resume) {
+    if (!psx_irq_quick_poll(ctx)) psx_check_interrupts_at(ctx, resume);
+}
+// psx_check_interrupts with the usual answer inline.
+static inline void psx_poll_interrupts(CPUState* ctx) {
+    if (!psx_irq_quick_poll(ctx)) psx_check_interrupts(ctx);
+}
+
 // --- Interrupts at a GTE command -----------------------------------------------
 // On the console an interrupt taken with a GTE command (COP2 with bit 25 set) as
 // the next instruction lets that command execute first; the kernel's exception

@@ -3,6 +3,7 @@
 // definition takes its place; the owner deletes the stand-in when it lands.
 #include <cstring>
 
+#include "runtime/dispatch/dispatch_arm.h"
 #include "runtime/services/dispatch_trace_services.h"
 #include "runtime/diagnostics/lockstep.h"
 #include "runtime/memory/memory.h"
@@ -14,6 +15,7 @@ extern "C" {
 // Least stand-in: no text translation is active.
 PSX_STANDIN void text_xlate_on_dispatch(CPUState*, u32) {
     g_dispatch_hook_standins |= PSX_STANDIN_TEXT_XLATE_ON_DISPATCH;
+    psx_dispatch_disarm(PSX_DISPATCH_ARM_TEXT_XLATE);  // never armed: nothing to ask again
 }
 
 }  // extern "C"
