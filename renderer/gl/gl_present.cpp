@@ -15,6 +15,8 @@
 #include "gpu/neighbour_services.h"
 #include "gpu/ws_prims.h"
 #include "platform/executable.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/irq/interrupts.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/effects/frame_blend.h"
@@ -25,6 +27,8 @@
 #include "renderer/framegen/fg_state.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/pass_gl.h"
+#include "renderer/passes/vr_hooks.h"
 #include "renderer/thread/rt_exec.h"
 #include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
@@ -666,6 +670,50 @@ int gl_renderer_fit_wide_aspect(int width, int* num, int* den) {
     return 1;
 }
 
+// The shown stereo pair in place of a VRAM present of (w wide): when it is
+// valid and fresh, stereo presentation is on, no render pass runs, it was
+// captured for this display width at the surface's scale and stereo is
+// available. Both eyes side by side at twice the display aspect, or the one
+// eye the VR mirror asks for at that eye's aspect. False when it does not
+// apply (the VRAM present goes on).
+static bool present_stereo_pair(int w, int force_4_3) {
+    PassStereoPair p{};
+    if (!gl_pass_stereo_pair(&p) || p.mode != 1 || (s_pass_active & 1) || p.w != w * s_hr_scale || p.w < 1 ||
+        p.h < 1 || !render_pass_stereo_pair_fresh(p.cycle, psx_cycle_count, g_psx_vblank_cycles) ||
+        gl_renderer_stereo_unavailable() != 0)
+        return false;
+    int win_w = 0, win_h = 0;
+    window_size(&win_w, &win_h);
+    perf_present_enter();
+    const int mirror = xr_mirror_active() ? xr_mirror_mode() : 0;
+    const bool one_eye = mirror == 1 || mirror == 3;
+    int num = p.w, den = p.h;
+    if (!one_eye) {
+        aspect_for(force_4_3 != 0, &num, &den);
+        num *= 2;
+    }
+    int ix, iy, iw, ih;
+    letterbox_rect_aspect(win_w, win_h, num, den, &ix, &iy, &iw, &ih);
+    clear_window_black(win_w, win_h);
+    // Window rows count from the bottom.
+    const int top = win_h - (iy + ih);
+    const auto eye = [&](GLuint tex, int x, int width) {
+        present_target_quad(tex, (float)p.w, (float)p.h, 0, 0, p.w, p.h, false, x, top, width, ih, true, true, 1);
+    };
+    if (one_eye) {
+        eye(p.tex[mirror == 3 ? 1 : 0], ix, iw);
+    } else {
+        eye(p.tex[0], ix, iw / 2);
+        eye(p.tex[1], ix + iw / 2, iw - iw / 2);
+    }
+    finish_present(5, p.x, p.y, p.rw, p.rh, ix, iy, iw, ih);
+    gl_pass_note_stereo_present();
+    present_dirty_rect(p.x, p.y, p.x + p.rw - 1, p.y + p.rh - 1, 0);
+    count_down_forced();
+    s_last_present_path = 5;
+    return true;
+}
+
 int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3) {
     if (!rt_on_render_thread()) {
         GpuDisplayInfo info{};
@@ -687,6 +735,10 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
     flush_tex_batch_impl();
     depth_note_stale(4);
     flush_cpu_upload();
+    if (present_stereo_pair(w, force_4_3)) {
+        dyn_after_present();
+        return 1;
+    }
     const bool dirty = [&] {
         const int x1 = std::min(x + w - 1, 1023), y1 = std::min(y + h - 1, 511);
         for (int band = std::max(y, 0) / 16; band <= std::max(y1, 0) / 16; ++band) {

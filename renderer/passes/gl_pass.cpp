@@ -773,6 +773,16 @@ int gl_pass_stereo_captures(PassStereoCapture* out, int max) {
     return n;
 }
 
+int gl_pass_stereo_pair(PassStereoPair* out) {
+    if (!out || !s_stereo_valid) return 0;
+    const StereoStage& st = s_stereo_pair[s_stereo_current];
+    *out = PassStereoPair{{st.tex[0], st.tex[1]}, (int)st.w[0], (int)st.h[0], st.x, st.y, st.rw, st.rh, st.cycle,
+                          s_stereo_mode};
+    return 1;
+}
+
+void gl_pass_note_stereo_present() { ++s_stereo_presents; }
+
 GLuint gl_pass_stereo_eye(int eye, GLuint* texture, int* w, int* h) {
     const StereoStage& st = s_stereo_pair[s_stereo_current];
     if (texture) *texture = s_stereo_valid ? st.tex[eye & 1] : 0;

@@ -43,6 +43,19 @@ struct PassStereoCapture {
     int32_t views[2][3];
 };
 int gl_pass_stereo_captures(PassStereoCapture* out, int max);
+// The shown pair as the VRAM present shows it: its eye textures and their
+// size, the source rectangle it was captured from (1x VRAM), its capture cycle
+// and the presentation mode. 0 (and nothing filled) while no pair is valid.
+struct PassStereoPair {
+    GLuint tex[2];
+    int w, h;
+    int x, y, rw, rh;
+    uint64_t cycle;
+    uint32_t mode;
+};
+int gl_pass_stereo_pair(PassStereoPair* out);
+// Counts one present of the shown pair.
+void gl_pass_note_stereo_present();
 uint64_t gl_renderer_perf_ticks();
 uint64_t gl_renderer_perf_frequency();
 

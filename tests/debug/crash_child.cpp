@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "end_request") {
         // Waits for SIGTERM at its polling point, then ends as the host does.
+        // The marker tells the test that the handlers are in place.
+        if (FILE* f = std::fopen((g_folder + "/waiting").c_str(), "w")) std::fclose(f);
         for (int i = 0; i < 5000; ++i) {
             if (crash_trace_poll()) {
                 shutdown_marker();

@@ -190,7 +190,11 @@ TEST(Handlers, TerminationRequestLeavesThroughThePollingPoint) {
     PlatformProcess* p = nullptr;
     run(DEBUG_CRASH_CHILD, {"end_request", folder.string()}, folder, &p);
     ASSERT_NE(p, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The request goes once the child waits at its polling point (a signal
+    // before its handlers are in place would end it the default way).
+    for (int i = 0; i < 1000 && !fs::exists(folder / "waiting"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(folder / "waiting"));
     ASSERT_EQ(::kill(platform_process_id(p), SIGTERM), 0);
     int code = -1;
     ASSERT_EQ(platform_process_wait_for(p, 10000, &code), PlatformWaitResult::exited);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "gpu/gr_backend.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/passes/blend_neighbours.h"
 #include "renderer/passes/pass_gl.h"
@@ -398,6 +400,53 @@ TEST_F(GlPass, StereoPairsArePublishedAndDumpedIntoTheArmedFolderOnly) {
     EXPECT_EQ(gl_renderer_stereo_publish(7, 0, nullptr), 0);
     fs::remove_all(dir);
     fs::remove_all(fs::path(not_a_dir).parent_path());
+}
+
+// One pixel of the window's shown picture (rows from the top).
+std::array<uint8_t, 3> shown_pixel(int x, int y) {
+    int w = 0, h = 0;
+    sdl3::SDL_GetWindowSizeInPixels(gl_test::hidden_window(), &w, &h);
+    std::array<uint8_t, 3> px{};
+    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    g_gl.ReadBuffer(GL_FRONT);
+    g_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    g_gl.ReadPixels(x, h - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    g_gl.ReadBuffer(GL_BACK);
+    return px;
+}
+
+TEST_F(GlPass, AFreshStereoPairOfTheDisplayWidthIsPresentedSideBySide) {
+    const PSXModRenderPassRequest r{16, 4, 0, 0, 64, 64};
+    ASSERT_EQ(psx_mod_render_stereo(&cpu, &r, eye_draw, nullptr), 1);
+    const auto presents = [] {
+        PassStereoShown shown{};
+        gl_pass_stereo_shown(&shown);
+        return shown.presents;
+    };
+    ASSERT_EQ(gl_renderer_present_vram(0, 0, 64, 64, 0, 0), 1);
+    EXPECT_EQ(presents(), 0u) << "stereo presentation is off";
+    ASSERT_EQ(gl_renderer_stereo_set_presentation(1), 1);
+    ASSERT_EQ(gl_renderer_present_vram(0, 0, 64, 64, 0, 0), 1);
+    EXPECT_EQ(presents(), 1u);
+    EXPECT_EQ(s_last_present_path, 5);
+    // Twice the display aspect, centred: the left eye (red) left of the
+    // middle, the right eye (blue) right of it.
+    int w = 0, h = 0;
+    sdl3::SDL_GetWindowSizeInPixels(gl_test::hidden_window(), &w, &h);
+    const auto left = shown_pixel(w / 4, h / 2), right = shown_pixel(3 * w / 4, h / 2);
+    EXPECT_GT(left[0], 200);
+    EXPECT_LT(left[2], 50);
+    EXPECT_GT(right[2], 200);
+    EXPECT_LT(right[0], 50);
+    EXPECT_EQ(shown_pixel(w / 2, 2)[0], 0) << "letterboxed at 8:3, black above";
+    // Another display width, or a pair older than 24 frames: the VRAM present.
+    ASSERT_EQ(gl_renderer_present_vram(0, 0, 128, 64, 0, 0), 1);
+    EXPECT_EQ(presents(), 1u);
+    EXPECT_NE(s_last_present_path, 5);
+    psx_cycle_count += 25ull * g_psx_vblank_cycles;
+    ASSERT_EQ(gl_renderer_present_vram(0, 0, 64, 64, 0, 0), 1);
+    EXPECT_EQ(presents(), 1u);
+    EXPECT_NE(s_last_present_path, 5);
 }
 
 TEST_F(GlPass, VerificationReportsHostNestingLeftUnbalanced) {
