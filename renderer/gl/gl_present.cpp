@@ -268,6 +268,7 @@ void pres_record(int path, int sx, int sy, int sw, int sh, int x, int y, int w, 
         s_tag_drawable[0] = win_w;
         s_tag_drawable[1] = win_h;
     }
+    vr_native_surface_note(path, x, y, w, h);
     if (s_probe_on < 0) {
         const char* p = std::getenv("PSX_GL_PRESENT_PROBE");
         s_probe_on = (p && p[0] == '1') ? 1 : 0;
@@ -504,6 +505,7 @@ bool keep_real_frame(int win_w, int win_h) {
 void gl_swap_with_osd() {
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
+    vr_native_surface_offer(win_w, win_h, s_frame_count);
     if (s_present_prog && s_ctx && win_w > 0 && win_h > 0) {
         const int s = osd_scale_for(win_h), m = 8 * s;
         const uint32_t* px = nullptr;

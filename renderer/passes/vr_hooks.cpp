@@ -178,6 +178,31 @@ int psx_mod_openxr_end(int submit) {
 
 }  // extern "C"
 
+void vr_native_surface_note(int path, int x, int y, int w, int h) {
+    s_native_surface_pending = s_native_surface_enabled && path <= 3;
+    s_native_surface_rect[0] = x;
+    s_native_surface_rect[1] = y;
+    s_native_surface_rect[2] = w;
+    s_native_surface_rect[3] = h;
+}
+
+void vr_native_surface_offer(int win_w, int win_h, uint64_t frame) {
+    if (!s_native_surface_enabled || !s_native_surface_pending || transaction_active()) return;
+    s_native_surface_pending = 0;
+    const int* r = s_native_surface_rect;
+    if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + r[2] > win_w || r[1] + r[3] > win_h) return;
+    if (!psx_openxr_begin(512, 240, s_native_surface_units)) return;
+    if (psx_openxr_quad(s_native_surface_distance, s_native_surface_width,
+                        s_native_surface_width * (double)r[3] / (double)r[2])) {
+        psx_openxr_native_metadata(frame);
+        psx_openxr_end(nullptr, [](int, unsigned texture, int w, int h) {
+            return openxr_copy_native(nullptr, texture, w, h);
+        });
+    } else {
+        psx_openxr_end(nullptr, nullptr);
+    }
+}
+
 int psx_openxr_session_active() { return s_stats.compiled && s_stats.enabled && s_stats.initialized && s_stats.running; }
 
 int xr_mirror_mode() {

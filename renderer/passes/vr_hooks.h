@@ -65,6 +65,11 @@ int openxr_copy_native(void* context, unsigned texture, int w, int h);
 int openxr_color_draw(unsigned texture, int w, int h, int flip, float gamma, int linear);
 void openxr_copy_shutdown();
 extern int s_native_surface_rect[4];
+// The swap path's native-surface hand-off: every present notes its image
+// rectangle (pending for paths 0-3 while native surfaces are enabled), and the
+// swap offers a pending one inside the window to the VR session as a quad.
+void vr_native_surface_note(int path, int x, int y, int w, int h);
+void vr_native_surface_offer(int win_w, int win_h, uint64_t frame);
 
 // Vulkan: no renderer of that kind exists here.
 int vk_renderer_init_context(SDL_Window* window);

@@ -438,7 +438,13 @@ TEST_F(GlPass, AFreshStereoPairOfTheDisplayWidthIsPresentedSideBySide) {
     EXPECT_LT(left[2], 50);
     EXPECT_GT(right[2], 200);
     EXPECT_LT(right[0], 50);
-    EXPECT_EQ(shown_pixel(w / 2, 2)[0], 0) << "letterboxed at 8:3, black above";
+    EXPECT_EQ(shown_pixel(w / 2, 2)[0], 0) << "letterboxed at twice the display aspect, black above";
+    // The swap path noted the image rectangle for the VR layer's native copy.
+    int den = 0;
+    const int num = gl_renderer_display_aspect(&den);
+    int rect[4];
+    letterbox_rect_aspect(w, h, 2 * num, den, &rect[0], &rect[1], &rect[2], &rect[3]);
+    EXPECT_EQ(std::vector<int>(s_native_surface_rect, s_native_surface_rect + 4), std::vector<int>(rect, rect + 4));
     // Another display width, or a pair older than 24 frames: the VRAM present.
     ASSERT_EQ(gl_renderer_present_vram(0, 0, 128, 64, 0, 0), 1);
     EXPECT_EQ(presents(), 1u);
