@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +23,7 @@
 #include "gpu/gpu_snapshot.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
+#include "platform/executable.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_present.h"
@@ -402,59 +402,6 @@ TEST_F(GlPass, StereoPairsArePublishedAndDumpedIntoTheArmedFolderOnly) {
     fs::remove_all(fs::path(not_a_dir).parent_path());
 }
 
-// One pixel of the window's shown picture (rows from the top).
-std::array<uint8_t, 3> shown_pixel(int x, int y) {
-    int w = 0, h = 0;
-    sdl3::SDL_GetWindowSizeInPixels(gl_test::hidden_window(), &w, &h);
-    std::array<uint8_t, 3> px{};
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    g_gl.ReadBuffer(GL_FRONT);
-    g_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    g_gl.ReadPixels(x, h - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-    g_gl.ReadBuffer(GL_BACK);
-    return px;
-}
-
-TEST_F(GlPass, AFreshStereoPairOfTheDisplayWidthIsPresentedSideBySide) {
-    const PSXModRenderPassRequest r{16, 4, 0, 0, 64, 64};
-    ASSERT_EQ(psx_mod_render_stereo(&cpu, &r, eye_draw, nullptr), 1);
-    const auto presents = [] {
-        PassStereoShown shown{};
-        gl_pass_stereo_shown(&shown);
-        return shown.presents;
-    };
-    ASSERT_EQ(gl_renderer_present_vram(0, 0, 64, 64, 0, 0), 1);
-    EXPECT_EQ(presents(), 0u) << "stereo presentation is off";
-    ASSERT_EQ(gl_renderer_stereo_set_presentation(1), 1);
-    ASSERT_EQ(gl_renderer_present_vram(0, 0, 64, 64, 0, 0), 1);
-    EXPECT_EQ(presents(), 1u);
-    EXPECT_EQ(s_last_present_path, 5);
-    // Twice the display aspect, centred: the left eye (red) left of the
-    // middle, the right eye (blue) right of it.
-    int w = 0, h = 0;
-    sdl3::SDL_GetWindowSizeInPixels(gl_test::hidden_window(), &w, &h);
-    const auto left = shown_pixel(w / 4, h / 2), right = shown_pixel(3 * w / 4, h / 2);
-    EXPECT_GT(left[0], 200);
-    EXPECT_LT(left[2], 50);
-    EXPECT_GT(right[2], 200);
-    EXPECT_LT(right[0], 50);
-    EXPECT_EQ(shown_pixel(w / 2, 2)[0], 0) << "letterboxed at twice the display aspect, black above";
-    // The swap path noted the image rectangle for the VR layer's native copy.
-    int den = 0;
-    const int num = gl_renderer_display_aspect(&den);
-    int rect[4];
-    letterbox_rect_aspect(w, h, 2 * num, den, &rect[0], &rect[1], &rect[2], &rect[3]);
-    EXPECT_EQ(std::vector<int>(s_native_surface_rect, s_native_surface_rect + 4), std::vector<int>(rect, rect + 4));
-    // Another display width, or a pair older than 24 frames: the VRAM present.
-    ASSERT_EQ(gl_renderer_present_vram(0, 0, 128, 64, 0, 0), 1);
-    EXPECT_EQ(presents(), 1u);
-    EXPECT_NE(s_last_present_path, 5);
-    psx_cycle_count += 25ull * g_psx_vblank_cycles;
-    ASSERT_EQ(gl_renderer_present_vram(0, 0, 64, 64, 0, 0), 1);
-    EXPECT_EQ(presents(), 1u);
-    EXPECT_NE(s_last_present_path, 5);
-}
-
 TEST_F(GlPass, VerificationReportsHostNestingLeftUnbalanced) {
     testing::internal::CaptureStderr();
     const int depth = g_call_unit_depth;
@@ -681,6 +628,60 @@ std::vector<uint8_t> png_rgb(const std::vector<uint8_t>& file, int w, int h) {
         out.insert(out.end(), row + 1, row + 1 + w * 3);
     }
     return out;
+}
+
+TEST_F(GlPass, AFreshStereoPairOfTheDisplayWidthIsPresentedSideBySide) {
+    const PSXModRenderPassRequest r{16, 4, 0, 0, 64, 64};
+    ASSERT_EQ(psx_mod_render_stereo(&cpu, &r, eye_draw, nullptr), 1);
+    const auto presents = [] {
+        PassStereoShown shown{};
+        gl_pass_stereo_shown(&shown);
+        return shown.presents;
+    };
+    ASSERT_EQ(gl_renderer_present_vram(0, 0, 64, 64, 0, 0), 1);
+    EXPECT_EQ(presents(), 0u) << "stereo presentation is off";
+    ASSERT_EQ(gl_renderer_stereo_set_presentation(1), 1);
+    // The presented picture as a screenshot of the window (taken before the swap).
+    const std::string name = "stereo_" + std::to_string(::getpid()) + ".png";
+    const fs::path shot = fs::path(platform_executable_dir(nullptr)) / "screenshots" / name;
+    fs::remove(shot);
+    ASSERT_EQ(present_shot_request(name.c_str()), 1);
+    ASSERT_EQ(gl_renderer_present_vram(0, 0, 64, 64, 0, 0), 1);
+    EXPECT_EQ(presents(), 1u);
+    EXPECT_EQ(s_last_present_path, 5);
+    int w = 0, h = 0;
+    sdl3::SDL_GetWindowSizeInPixels(gl_test::hidden_window(), &w, &h);
+    std::vector<uint8_t> file;
+    if (std::FILE* f = std::fopen(shot.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF) file.push_back((uint8_t)c);
+        std::fclose(f);
+    }
+    fs::remove(shot);
+    const std::vector<uint8_t> rgb = png_rgb(file, w, h);
+    ASSERT_EQ(rgb.size(), (size_t)w * h * 3) << shot;
+    const auto px = [&](int x, int y) { return &rgb[((size_t)y * w + x) * 3]; };
+    // Twice the display aspect, centred: the left eye (red) left of the
+    // middle, the right eye (blue) right of it, black above.
+    EXPECT_GT(px(w / 4, h / 2)[0], 200);
+    EXPECT_LT(px(w / 4, h / 2)[2], 50);
+    EXPECT_GT(px(3 * w / 4, h / 2)[2], 200);
+    EXPECT_LT(px(3 * w / 4, h / 2)[0], 50);
+    EXPECT_EQ(px(w / 2, 1)[0] + px(w / 2, 1)[2], 0);
+    // The swap path noted the image rectangle for the VR layer's native copy.
+    int den = 0;
+    const int num = gl_renderer_display_aspect(&den);
+    int rect[4];
+    letterbox_rect_aspect(w, h, 2 * num, den, &rect[0], &rect[1], &rect[2], &rect[3]);
+    EXPECT_EQ(std::vector<int>(s_native_surface_rect, s_native_surface_rect + 4), std::vector<int>(rect, rect + 4));
+    // Another display width, or a pair older than 24 frames: the VRAM present.
+    ASSERT_EQ(gl_renderer_present_vram(0, 0, 128, 64, 0, 0), 1);
+    EXPECT_EQ(presents(), 1u);
+    EXPECT_NE(s_last_present_path, 5);
+    psx_cycle_count += 25ull * g_psx_vblank_cycles;
+    ASSERT_EQ(gl_renderer_present_vram(0, 0, 64, 64, 0, 0), 1);
+    EXPECT_EQ(presents(), 1u);
+    EXPECT_NE(s_last_present_path, 5);
 }
 
 class GlPassBlend : public GlPass {
