@@ -86,7 +86,16 @@ bool range_pages(u32 addr, u32 len, u32* first, u32* last) {
     return true;
 }
 
+// Whether RAM differs from the reference over [start, start + len), and where
+// first. A range that does not cross a RAM mirror boundary is compared by
+// memcmp first: a function's code range is compared at every dispatch into a
+// page that was written, so the usual equal answer must be cheap.
 bool text_ref_differs(u32 start, u32 len, u32* at) {
+    if (len == 0) return false;
+    const u32 lo = start & g_psx_ram_mask;
+    if ((u64)lo + len <= (u64)g_psx_ram_mask + 1 &&
+        std::memcmp(&g_psx_ram[lo], &text_ref_image[start - text_ref_lo], len) == 0)
+        return false;
     for (u32 i = 0; i < len; ++i) {
         u32 a = start + i;
         if (g_psx_ram[a & g_psx_ram_mask] != text_ref_image[a - text_ref_lo]) {
