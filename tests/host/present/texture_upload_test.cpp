@@ -1,11 +1,14 @@
 // The present texture takes only the rows of a picture that changed since the
 // last present: with a real window on the X server the test command starts,
-// every change of the display (one row at the top or bottom, a band in the
-// middle, the whole area, a new display width, a new texture) shows in the
-// window at the next present, and a picture presented again unchanged stays.
+// through SDL's software renderer and its OpenGL renderer (the program's), every
+// change of the display (one row at the top or bottom, a band in the middle,
+// the whole area, a new display width, a new texture) shows in the window at
+// the next present, and a picture presented again unchanged stays.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "gpu/gpu_display.h"
@@ -23,7 +26,7 @@
 
 namespace {
 
-class TextureUpload : public ::testing::Test {
+class TextureUpload : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/test.sh)";
@@ -31,7 +34,7 @@ protected:
         window = SDL_CreateWindow("zendrel upload test", 640, 480, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         sdl_window = window;
-        sdl_renderer = SDL_CreateRenderer(window, "software");
+        sdl_renderer = SDL_CreateRenderer(window, GetParam());
         ASSERT_NE(sdl_renderer, nullptr) << SDL_GetError();
         g_headless = false;
         g_video_aa = 0;
@@ -59,7 +62,8 @@ protected:
         SDL_Quit();
     }
     // Presents a frame and compares the whole window with the display as the
-    // GPU holds it now: 640x480 output, the picture scaled nearest to fill it.
+    // GPU holds it now: 640x480 output, the picture scaled nearest to fill it
+    // (OpenGL samples at pixel centres, the software renderer at pixel edges).
     void present_and_expect_display(const char* step) {
         sdl_vblank_present();
         ASSERT_EQ(g_last_host_frame_outcome.present_skipped, 0u) << step;
@@ -73,11 +77,13 @@ protected:
         ASSERT_TRUE(sdl3::SDL_GetSurfaceLayout(s, &w, &h, &pitch, &px));
         ASSERT_EQ(w, 640);
         ASSERT_EQ(h, 480);
+        const bool gl = std::strcmp(GetParam(), "opengl") == 0;
         int mismatches = 0;
         for (int y = 0; y < h; ++y) {
             const uint32_t* line = static_cast<const uint32_t*>(static_cast<const void*>(static_cast<const char*>(px) + y * pitch));
             for (int x = 0; x < w; ++x) {
-                const uint32_t want = gpu_display_pixel_argb(&d, x * (int)d.width / w, y / 2) & 0xFFFFFF;
+                const int column = gl ? (2 * x + 1) * (int)d.width / (2 * w) : x * (int)d.width / w;
+                const uint32_t want = gpu_display_pixel_argb(&d, column, y / 2) & 0xFFFFFF;
                 if ((line[x] & 0xFFFFFF) != want && ++mismatches <= 3)
                     ADD_FAILURE() << step << ": pixel " << x << "," << y << " " << std::hex << (line[x] & 0xFFFFFF)
                                   << " want " << want;
@@ -118,7 +124,7 @@ void dot(uint32_t bgr, int x, int y) {
 
 }  // namespace
 
-TEST_F(TextureUpload, EveryChangeOfTheDisplayShowsAtTheNextPresent) {
+TEST_P(TextureUpload, EveryChangeOfTheDisplayShowsAtTheNextPresent) {
     display_320x240();
     fill(0x402010, 0, 0, 320, 240);
     fill(0x0000FF, 16, 16, 48, 32);
@@ -153,7 +159,7 @@ TEST_F(TextureUpload, EveryChangeOfTheDisplayShowsAtTheNextPresent) {
     }
 }
 
-TEST_F(TextureUpload, ANewTextureTakesTheWholePictureAgain) {
+TEST_P(TextureUpload, ANewTextureTakesTheWholePictureAgain) {
     display_320x240();
     fill(0x00FF00, 0, 0, 320, 240);
     fill(0xFF0000, 32, 200, 64, 40);
@@ -168,6 +174,9 @@ TEST_F(TextureUpload, ANewTextureTakesTheWholePictureAgain) {
     fill(0x0000FF, 16, 0, 16, 1);
     present_and_expect_display("after a session reset");
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, TextureUpload, ::testing::Values("software", "opengl"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(TextureUploadBand, RowsThatDifferFromTheKeptPicture) {
     texture_upload_reset();
