@@ -31,6 +31,7 @@
 #include "host/present/present_smoothing.h"
 #include "host/diagnostics/runtime_perf_frame.h"
 #include "host/present/sw_present.h"
+#include "host/present/texture_upload.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_settings.h"
@@ -201,19 +202,24 @@ void present_cpu(const GpuDisplayInfo& d, int rows, int present_width, bool wide
     SDL_Texture* const before = sdl_texture;
     if (ensure_sdl_present_texture(std::max(w, 1), std::max(h, 1)) != 0 || !sdl_texture) return;
     if (sdl_texture != before) s_sw_scale_nearest = -1;  // a new texture starts from its own mode
-    const SDL_Rect up = {0, 0, w, h};
-    SDL_UpdateTexture(sdl_texture, &up, buf, w * 4);
+    // Only the rows that differ from what the texture already holds.
+    const TextureUploadBand band = texture_upload_band(sdl_texture_generation, buf, w, h);
+    if (band.count > 0) {
+        const SDL_Rect up = {0, band.first, w, band.count};
+        if (!SDL_UpdateTexture(sdl_texture, &up, buf + (std::size_t)band.first * w, w * 4)) texture_upload_reset();
+    }
     GpuDisplayInfo now;
     gpu_get_display_info(&now);
     gpu_timeline_note(6, 3, (int32_t)((now.display_y << 16) | now.display_x));
     const int L = native_scale ? 1 : g_video_scale;
     // One black row below the picture, so filtering at the bottom edge never
-    // samples older texture content (the texture only grows).
-    if (w > 0 && h > 0 && h < L * 576 && h < sdl_texture_height) {
+    // samples older texture content (the texture only grows); uploads of the
+    // same size leave it in place.
+    if (w > 0 && h > 0 && h < L * 576 && h < sdl_texture_height && texture_upload_pad_needed()) {
         static std::vector<uint32_t> black_pad;
         black_pad.assign((std::size_t)w, 0xFF000000u);
         const SDL_Rect pad = {0, h, w, 1};
-        SDL_UpdateTexture(sdl_texture, &pad, black_pad.data(), w * 4);
+        if (!SDL_UpdateTexture(sdl_texture, &pad, black_pad.data(), w * 4)) texture_upload_reset();
     }
     int ow = 0, oh = 0;
     PresentRect p;
@@ -479,6 +485,7 @@ void host_frame_session_reset() {
     turbo_was_down = false;
     s_disabled_frame_presented = false;
     s_sw_hold_valid = false;
+    texture_upload_reset();
     s_presentation_fast_forward = 0;
     s_fmv_skip_present_skip = 0;
     frame_devices_reset();

@@ -24,6 +24,7 @@ SDL_Renderer* sdl_renderer = nullptr;
 SDL_Texture* sdl_texture = nullptr;
 int sdl_texture_width = 0;
 int sdl_texture_height = 0;
+uint64_t sdl_texture_generation = 0;
 uint32_t* sdl_pixel_buf = nullptr;
 std::size_t sdl_pixel_buf_capacity = 0;
 
@@ -340,5 +341,6 @@ int ensure_sdl_present_texture(int width, int height) {
     sdl_texture = t;
     sdl_texture_width = w;
     sdl_texture_height = h;
+    ++sdl_texture_generation;
     return 0;
 }

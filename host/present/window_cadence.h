@@ -51,4 +51,7 @@ void log_present_cadence();
 void present_session_reset();
 SDL_Renderer* psx_sdl_create_renderer(SDL_Window* window, int flags);
 bool ensure_sdl_pixel_buf_capacity(std::size_t pixels);
+// Grows the present texture to at least width x height; every texture it
+// creates gets the next creation number (sdl_texture_generation).
 int ensure_sdl_present_texture(int width, int height);
+extern uint64_t sdl_texture_generation;
