@@ -24,6 +24,7 @@
 #include "platform/executable.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_render.h"
+#include "present_window.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/gte/mdec.h"
 #include "runtime/memory/memory.h"
@@ -32,40 +33,8 @@ namespace {
 
 class FramePresentation : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/test.sh)";
-        ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
-        window = SDL_CreateWindow("zendrel frame test", 1000, 480, 0);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        sdl_window = window;
-        sdl_renderer = SDL_CreateRenderer(window, "software");
-        ASSERT_NE(sdl_renderer, nullptr) << SDL_GetError();
-        g_headless = false;
-        g_video_aa = 0;
-        g_video_scale = 1;
-        period = g_frame_period_ms;
-        g_frame_period_ms = 0;
-        host_frame_session_reset();
-        gpu_init();
-        // The game runs: the widescreen projection is not held at 4:3.
-        fntrace_restore_game_started(1);
-    }
-    void TearDown() override {
-        fntrace_restore_game_started(0);
-        host_osd_sdl_release();
-        g_frame_period_ms = period;
-        SDL_DestroyTexture(sdl_texture);
-        sdl_texture = nullptr;
-        sdl_texture_width = sdl_texture_height = 0;
-        SDL_DestroyRenderer(sdl_renderer);
-        sdl_renderer = nullptr;
-        sdl_window = nullptr;
-        std::free(sdl_pixel_buf);
-        sdl_pixel_buf = nullptr;
-        sdl_pixel_buf_capacity = 0;
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
+    void SetUp() override { present.set_up("zendrel frame test", 1000, 480, "software"); }
+    void TearDown() override { present.tear_down(); }
     // The renderer's whole output as 0xRRGGBB values.
     std::vector<uint32_t> read_back(int* w, int* h) {
         SDL_Surface* s = sdl3::SDL_RenderReadPixels(sdl_renderer, nullptr);
@@ -83,8 +52,7 @@ protected:
         SDL_DestroySurface(s);
         return out;
     }
-    SDL_Window* window = nullptr;
-    double period = 0;
+    PresentWindow present;
 };
 
 void draw_known_picture() {
@@ -245,10 +213,10 @@ TEST_F(FramePresentation, AdaptiveAspectFollowsTheWindow) {
         int w, h, num, den, logical_w;
     };
     for (const Case c : {Case{1920, 1080, 16, 9, 853}, Case{1000, 1000, 4, 3, 640}}) {
-        SDL_SetWindowSize(window, c.w, c.h);
-        SDL_SyncWindow(window);
+        SDL_SetWindowSize(present.window, c.w, c.h);
+        SDL_SyncWindow(present.window);
         int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowSize(present.window, &w, &h);
         if (w != c.w || h != c.h) GTEST_SKIP() << "the window manager kept the window at " << w << "x" << h;
         sdl_vblank_present();
         EXPECT_EQ(g_video_aspect_num, c.num) << c.w << "x" << c.h;

@@ -22,45 +22,15 @@
 #include "host/startup/video_settings.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_render.h"
+#include "present_window.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 
 namespace {
 
 class TextureUpload : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/test.sh)";
-        ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
-        window = SDL_CreateWindow("zendrel upload test", 640, 480, 0);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        sdl_window = window;
-        sdl_renderer = SDL_CreateRenderer(window, GetParam());
-        ASSERT_NE(sdl_renderer, nullptr) << SDL_GetError();
-        g_headless = false;
-        g_video_aa = 0;
-        g_video_scale = 1;
-        period = g_frame_period_ms;
-        g_frame_period_ms = 0;
-        host_frame_session_reset();
-        gpu_init();
-        fntrace_restore_game_started(1);
-    }
-    void TearDown() override {
-        fntrace_restore_game_started(0);
-        host_osd_sdl_release();
-        g_frame_period_ms = period;
-        SDL_DestroyTexture(sdl_texture);
-        sdl_texture = nullptr;
-        sdl_texture_width = sdl_texture_height = 0;
-        SDL_DestroyRenderer(sdl_renderer);
-        sdl_renderer = nullptr;
-        sdl_window = nullptr;
-        std::free(sdl_pixel_buf);
-        sdl_pixel_buf = nullptr;
-        sdl_pixel_buf_capacity = 0;
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
+    void SetUp() override { present.set_up("zendrel upload test", 640, 480, GetParam()); }
+    void TearDown() override { present.tear_down(); }
     // Presents a frame and compares the whole window with the display as the
     // GPU holds it now: 640x480 output, the picture scaled nearest to fill it
     // (OpenGL samples at pixel centres, the software renderer at pixel edges).
@@ -92,8 +62,7 @@ protected:
         sdl3::SDL_DestroySurface(s);
         EXPECT_EQ(mismatches, 0) << step;
     }
-    SDL_Window* window = nullptr;
-    double period = 0;
+    PresentWindow present;
 };
 
 void display_320x240() {
