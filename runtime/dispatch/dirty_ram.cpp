@@ -91,7 +91,6 @@ bool range_pages(u32 addr, u32 len, u32* first, u32* last) {
 // memcmp first: a function's code range is compared at every dispatch into a
 // page that was written, so the usual equal answer must be cheap.
 bool text_ref_differs(u32 start, u32 len, u32* at) {
-    if (len == 0) return false;
     const u32 lo = start & g_psx_ram_mask;
     if ((u64)lo + len <= (u64)g_psx_ram_mask + 1 &&
         std::memcmp(&g_psx_ram[lo], &text_ref_image[start - text_ref_lo], len) == 0)

@@ -6,7 +6,6 @@
 // the next present, and a picture presented again unchanged stays.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,13 +16,8 @@
 #include "host/present/texture_upload.h"
 #include "host/present/window_cadence.h"
 #include "host/services/host_services.h"
-#include "host/startup/startup.h"
-#include "host/startup/startup_settings.h"
-#include "host/startup/video_settings.h"
-#include "platform/sdl3/sdl3_core.h"
 #include "platform/sdl3/sdl3_render.h"
 #include "present_window.h"
-#include "runtime/diagnostics/dispatch_trace.h"
 
 namespace {
 
