@@ -5,6 +5,7 @@
 // register the set-up makes count lines (0x80073674). The polls count passes,
 // not time: one unit of budget is 32,768 passes.
 #include "game_dispatch.h"
+#include "runtime/cpu/poll_loop.h"
 #include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
@@ -208,11 +209,39 @@ PSX_LABEL(8002917C):
     }
 }
 
+namespace {
+
+// One turn of the poll below: 800291B8-800291D0 and 80029200-80029214, two
+// block ends, the budget store at 800291C4.
+constexpr PsxPollLoopShape::Block kPollTurnBlocks[] = {{0x800291B8u, 4}, {0x800291C8u, 3}, {0x80029200u, 6}};
+constexpr PsxPollLoopShape kPollTurn = {kPollTurnBlocks, 3, 2, 1, 0x800291C4u};
+
+// At the head of a turn (after one: v0 = 1, v1 = -1): the turns that may run
+// in bulk, by the poll's own tests. Each turn stores the budget less one and
+// goes on while that is not -1 and the count is below a0; the count only
+// changes when a device runs. A store of 0x2000 is watched, so a run stops
+// short of it.
+u32 poll_turns_allowed(CPUState* ctx) {
+    const u32 slot = ctx->gpr[SP] + 0x10;
+    u32 budget = 0, count = 0;
+    if (!psx_peek_word(0x80073670u, &count) || (s32)count >= (s32)ctx->gpr[A0]) return 0;
+    if (!psx_ram_word_store_plain(slot) || !psx_peek_word(slot, &budget)) return 0;
+    u32 most = budget == 0xFFFFFFFFu ? 0xFFFFFFFFu : budget;
+    const u32 to_watched = budget - 0x2000u;
+    if (to_watched >= 1 && to_watched - 1 < most) most = to_watched - 1;
+    return most;
+}
+
+}  // namespace
+
 // Poll until the vertical-blank count reaches a0 (signed), at most
 // a1 x 32768 times after the first test; when the budget runs out: the
 // time-out message, then the kernel is told again to leave the vertical
 // blank to the manager (B(5Bh)(0), C(0Ah)(3, 0)), and the poll returns.
+// Turns between device deadlines run in bulk (runtime/cpu/poll_loop.h).
 PSX_GAME_ALIAS_BODY(80029190, 80029190, 0x98) {
+    PsxPollLoop turns;
+    psx_poll_loop_begin(&turns);
     PSX_GAME_ALIAS_ENTRY(80029190);
     PSX_GAME_ALIAS_ENTRY(800291B8);
     PSX_GAME_ALIAS_ENTRY(800291C8);
@@ -248,6 +277,12 @@ PSX_LABEL(80029190):
         PSX_BRANCH(t, 80029218, 0x800291B8u);
     }
 PSX_LABEL(800291B8):
+    if (const u32 n = psx_poll_loop_ahead(ctx, &turns, kPollTurn, poll_turns_allowed)) {
+        const u32 slot = ctx->gpr[SP] + 0x10;
+        u32 budget = 0;
+        psx_peek_word(slot, &budget);
+        psx_ram_word_store_run(slot, budget - n, n);
+    }
     PSX_BLOCK(800291B8, 4);
     lw(ctx, V0, SP, 0x10);                          // 800291B8
     nop(ctx);                                       // 800291BC

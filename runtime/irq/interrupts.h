@@ -89,20 +89,35 @@ extern int g_ls_suppress_record;  // runtime/diagnostics/lockstep.h
 extern int g_psx_guest_time_frozen;
 extern u32 g_psx_cyc_batch;
 
+// Whether the usual answer stands for a poll now, apart from the host poll's turn.
+__attribute__((always_inline)) static inline int psx_irq_quick_answer_stands(const CPUState* ctx) {
+    if (__builtin_expect(g_psx_irq_quick.word != kPsxIrqQuickReady, 0)) return 0;
+    return __builtin_expect(((u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | g_psx_cyc_batch |
+                             (i_stat & i_mask) | (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) == 0,
+                            1);
+}
+
 // The usual poll's answer, taken inline when it stands: 1 when the poll is done.
 __attribute__((always_inline)) static inline int psx_irq_quick_poll(CPUState* ctx) {
     PsxIrqQuickPoll& q = g_psx_irq_quick;
-    if (__builtin_expect(q.word != kPsxIrqQuickReady, 0)) return 0;
-    if (__builtin_expect(((u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | g_psx_cyc_batch |
-                          (i_stat & i_mask) | (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) != 0,
-                         0))
-        return 0;
+    if (!psx_irq_quick_answer_stands(ctx)) return 0;
     const u32 m = q.maintenance + 1;
     if (__builtin_expect((m & 0x3FFFu) == 0, 0)) return 0;  // the host poll is due: the full path
     q.maintenance = m;
     ++q.fast_checks;
     if (g_ls_suppress_record > 0) --g_ls_suppress_record;
     return 1;
+}
+
+// Quick polls that can still be taken before the next host poll is due.
+static inline u32 psx_irq_quick_polls_before_host_poll(void) {
+    return 0x3FFFu - (g_psx_irq_quick.maintenance & 0x3FFFu);
+}
+// The effect of n quick polls at once (n within the room above, the record
+// suppression already 0).
+static inline void psx_irq_quick_polls_taken(u32 n) {
+    g_psx_irq_quick.maintenance += n;
+    g_psx_irq_quick.fast_checks += n;
 }
 // psx_check_interrupts_at with the usual answer inline.
 __attribute__((always_inline)) static inline void psx_poll_interrupts_at(CPUState* ctx, u32 resume) {

@@ -341,6 +341,22 @@ void psx_write_word(u32 addr, u32 value) { hooked_write<4>(addr, value); }
 void psx_write_half(u32 addr, u32 value) { hooked_write<2>(addr, value & 0xFFFFu); }
 void psx_write_byte(u32 addr, u32 value) { hooked_write<1>(addr, value & 0xFFu); }
 
+int psx_ram_word_store_plain(u32 addr) {
+    if (g_overlay_flush_pending_cycles || g_psx_render_pass_active || g_ls_mode || g_ds_recording) return 0;
+    if ((*s_sr_ptr & (1u << 16)) || addr >= 0xC0000000u) return 0;
+    u32 p = addr & 0x1FFFFFFFu;
+    if (p >= 0x800000u) return 0;
+    p &= g_psx_ram_mask;
+    return !(p <= 0xFFFFu || p == 0x79D44u || g_parity_trace_armed || g_card_data_writes_armed ||
+             text_guard_covers(p) || overlay_watch_page_watched(p) ||
+             (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0)));
+}
+
+void psx_ram_word_store_run(u32 addr, u32 last, u32 count) {
+    g_guest_store_count += count - 1;
+    psx_write_word(addr, last);
+}
+
 void psx_host_write_word(u32 addr, u32 value) {
     ++g_host_store_depth;
     psx_write_word(addr, value);

@@ -52,6 +52,14 @@ void psx_write_word_raw(u32 addr, u32 value);
 void psx_write_half_raw(u32 addr, u32 value);
 void psx_write_byte_raw(u32 addr, u32 value);
 
+// A run of guest word stores to one address at once: 1 when every store of a
+// value other than 0x2000 to addr would be the plain RAM store alone (no hook,
+// mode or watch sees it), so that a run of them has the effect of its last
+// store and the store count. psx_ram_word_store_run makes count (>= 1) such
+// stores, the last of value last.
+int psx_ram_word_store_plain(u32 addr);
+void psx_ram_word_store_run(u32 addr, u32 last, u32 count);
+
 // Host-side services.
 void psx_host_write_word(u32 addr, u32 value);
 void psx_host_write_half(u32 addr, u32 value);

@@ -12,7 +12,8 @@
 // The same road carries the savestate check (a save in play, loaded back,
 // gives the same game state digests for 300 vertical blanks as the run that
 // went on, and the same machine digests each time it is loaded) and the
-// determinism self-check in play.
+// determinism self-check in play, and the check that the vertical-blank
+// wait's turns run in bulk leave the machine as they leave it one at a time.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -32,6 +33,9 @@
 #include "host/savestate/savestate.h"
 #include "host/startup/startup_test_util.h"
 #include "road_hook.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/cpu/poll_loop.h"
+#include "runtime/irq/interrupts.h"
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/memory/memory.h"
 #include "standin_child.h"
@@ -52,7 +56,7 @@ constexpr u32 kFrameCounter = 0x8007BB20u, kPause = 0x8007B8F8u, kStartCountdown
 // Pad words of the serial port (active low).
 constexpr u16 kNone = 0xFFFF, kCross = 0xBFFF, kStart = 0xFFF7;
 
-enum class Plan { Road, Savestate, SelfCheck };
+enum class Plan { Road, Savestate, SelfCheck, Digests };
 enum Phase {
     kBoot, kTitle, kPlay, kPaused, kResumed, kLosing, kTitleAgain,  // the road
     kSave, kAfterSave, kAfterLoad, kAfterReload,                     // the savestate plan
@@ -163,7 +167,10 @@ u16 road_step() {
         if (counting && g_since == 120) {
             g_log << "advanced " << fc - play_fc << " " << (digest(kPlayer, 0x40) != play_player) << " "
                   << (entity_state() != play_entities) << "\n";
-            next(g_plan == Plan::Road ? kPaused : g_plan == Plan::Savestate ? kSave : kCheck);
+            next(g_plan == Plan::Road        ? kPaused
+                 : g_plan == Plan::Savestate ? kSave
+                 : g_plan == Plan::SelfCheck ? kCheck
+                                             : kDone);
         }
         if (!counting && g_since > 2000) g_log << "countdown_timeout\n", next(kDone);
         return kNone;
@@ -268,9 +275,20 @@ u16 road_step() {
 
 // A fatal halt (a routine without a row) ends the child.
 extern "C" void __wrap_psx_fatal_halt(const char* message) {
+    g_log << "bulk_turns " << g_psx_poll_loop_bulk_turns << "\n";
     g_log << "halt " << (message ? message : "") << "\n";
     write_log();
     std::_Exit(0);
+}
+
+// The digests plan's line for a vertical blank: the machine digest, the
+// guest clock and the counts of polls and stores.
+void note_machine() {
+    char line[128];
+    std::snprintf(line, sizeof line, "machine %08X %llu %llu %u %llu\n", netplay_core_digest(debug_cpu_ptr),
+                  (unsigned long long)psx_get_cycle_count(), (unsigned long long)g_psx_irq_quick.fast_checks,
+                  g_psx_irq_quick.maintenance, (unsigned long long)g_guest_store_count);
+    g_log << line;
 }
 
 // The host's vertical-blank callback: the frame as the program runs it, then
@@ -279,10 +297,12 @@ extern "C" void __real__Z18sdl_vblank_presentv();
 extern "C" void __wrap__Z18sdl_vblank_presentv() {
     __real__Z18sdl_vblank_presentv();
     e2e::install_road_hook();
+    if (g_plan == Plan::Digests) note_machine();
     sio_set_pad_state_slot(0, road_step());
     static int vblanks = 0;
     if (g_phase == kDone || ++vblanks > 60000) {
         if (g_phase != kDone) g_log << "road_timeout\n";
+        g_log << "bulk_turns " << g_psx_poll_loop_bulk_turns << "\n";
         write_log();
         std::_Exit(0);
     }
@@ -435,6 +455,35 @@ TEST(GameEndToEndState, TheDeterminismSelfCheckPassesInPlay) {
     EXPECT_EQ(err.find("FAIL"), std::string::npos) << err;
     EXPECT_EQ(err.find("DIVERGE"), std::string::npos) << err;
     expect_native_road(log);
+}
+
+// The vertical-blank wait's turns between device deadlines run in bulk;
+// the same road with every turn run one at a time gives, at every vertical
+// blank from boot to play, the same machine digest, guest clock and counts of
+// interrupt polls and stores.
+TEST(GameEndToEndState, TheWaitsTurnsInBulkLeaveTheMachineAsOneAtATime) {
+    std::string logs[2];
+    for (int bulk = 0; bulk < 2; ++bulk) {
+        const fs::path folder = startup_test::work_folder(bulk ? "e2e_turns_bulk" : "e2e_turns_single");
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                g_psx_poll_loop_bulk = bulk;
+                run_road(folder, "zendrel-standin.iso", Plan::Digests);
+            },
+            ::testing::ExitedWithCode(0), "");
+        logs[bulk] = read_text(folder / "road.txt");
+        ASSERT_EQ(logs[bulk].find("timeout"), std::string::npos) << logs[bulk];
+        EXPECT_EQ(lines_of(logs[bulk], "advanced"), std::vector<std::string>{"60 1 1"}) << logs[bulk];
+    }
+    const std::vector<long> single = numbers(lines_of(logs[0], "bulk_turns").at(0));
+    const std::vector<long> bulk = numbers(lines_of(logs[1], "bulk_turns").at(0));
+    EXPECT_EQ(single.at(0), 0) << "one at a time: no turn in bulk";
+    EXPECT_GT(bulk.at(0), 1000000) << "most of the waiting in bulk";
+    const std::vector<std::string> a = lines_of(logs[0], "machine"), b = lines_of(logs[1], "machine");
+    ASSERT_GT(a.size(), 300u);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "vertical blank " << i;
 }
 
 }  // namespace
