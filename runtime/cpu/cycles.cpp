@@ -55,18 +55,23 @@ u32 scale_latency(u32 l) {
     return (u32)(t >> 16);
 }
 
-// Cycles until the next event of any device (for stepping); at least 1.
+// Cycles until the next event of any device (for stepping); at least 1. The
+// DMA's answer is asked first and always: asking it can count a starved
+// CD-ROM read. Asking the others has no effect, so once the minimum is down to
+// 1 (while a transfer or an unacknowledged CD-ROM interrupt makes every cycle
+// a step) the rest are not asked.
 u64 next_device_event() {
-    u64 e = interrupts_cycles_to_vblank();
+    u64 e = dma_cycles_to_internal_event();
+    if (e <= 1) return 1;
     auto lower = [&e](u64 v) {
         if (v < e) e = v;
+        return e <= 1;
     };
-    lower(timers_cycles_to_irq(0xFFFFFFFFu));
-    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
-    lower(dma_cycles_to_internal_event());
-    lower(sio_cycles_to_irq(0xFFFFFFFFu));
-    lower(psx_spu_sample_event_cycles_to_next());
-    return e == 0 ? 1 : e;
+    if (lower(cdrom_cycles_to_irq(0xFFFFFFFFu)) || lower(interrupts_cycles_to_vblank()) ||
+        lower(timers_cycles_to_irq(0xFFFFFFFFu)) || lower(sio_cycles_to_irq(0xFFFFFFFFu)) ||
+        lower(psx_spu_sample_event_cycles_to_next()))
+        return 1;
+    return e;
 }
 
 // Advance every device by k cycles, in the fixed order.
