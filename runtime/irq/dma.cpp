@@ -736,11 +736,12 @@ u32 dma_get_dpcr(void) { return dpcr; }
 void dma_advance(u32 cycles) {
     if (cycles == 0 || timed_work_idle()) return;
     ExecScope scope(-1);
-    {
+    // A channel with no transfer is not stepped (its step would do nothing).
+    if (mdec_async[0].active) {
         ChannelScope ch(0);
         advance_mdec_channel(0, cycles);
     }
-    {
+    if (mdec_async[1].active) {
         ChannelScope ch(1);
         advance_mdec_channel(1, cycles);
     }
@@ -748,13 +749,14 @@ void dma_advance(u32 cycles) {
         ChannelScope ch(2);
         dma_gpu_ll_advance(&gpu_linked_list, cycles, &gpu_ll_ops, nullptr);
     }
-    {
+    if (cdrom_async.active) {
         ChannelScope ch(3);
         advance_cdrom(cycles);
     }
-    for (int n = 0; n < 7; ++n) {
+    // A completion may arm a later channel's: the live mask is read each time.
+    for (int n = 0; n < 7 && (s_delayed_mask >> n) != 0; ++n) {
         DelayedComplete& d = delayed_complete[n];
-        if (!d.pending) continue;
+        if (!((s_delayed_mask >> n) & 1u)) continue;
         if (d.cycles > cycles) {
             d.cycles -= cycles;
         } else {
@@ -778,26 +780,27 @@ u32 dma_cycles_to_deliverable_irq(u32 i_mask_value) {
 u32 dma_cycles_to_internal_event(void) {
     if (timed_work_idle()) return 0xFFFFFFFFu;
     u32 e = 0xFFFFFFFFu;
-    for (int n : {0, 1, 3}) {
-        const bool active = n == 3 ? (cdrom_async.active && cdrom_async.remaining)
-                                   : (mdec_async[n].active && mdec_async[n].remaining);
-        if (!active || !started(n) || !enabled(n)) continue;
+    // MDEC in, MDEC out, CD-ROM, in that order (the ready tests can count).
+    auto channel = [&e](int n, bool active) {
+        if (!active || !started(n) || !enabled(n)) return;
         const bool wrong_direction = n == 0 ? !from_ram(channels[0].chcr) : from_ram(channels[n].chcr);
         if (wrong_direction) {
             e = min_u32(e, 1);
-            continue;
+            return;
         }
         const bool ready = n == 0 ? mdec_dma_write_ready() : (n == 1 ? mdec_dma_read_ready() : cdrom_dma_ready());
-        if (!ready) continue;
+        if (!ready) return;
         if (n == 1 && mdec_async[1].credit < 14)
             e = min_u32(e, 14 - mdec_async[1].credit);
         else
             e = min_u32(e, 1);
-    }
+    };
+    if (mdec_async[0].active) channel(0, mdec_async[0].remaining != 0);
+    if (mdec_async[1].active) channel(1, mdec_async[1].remaining != 0);
+    if (cdrom_async.active) channel(3, cdrom_async.remaining != 0);
     if (gpu_linked_list.active && started(2) && enabled(2))
         e = min_u32(e, dma_gpu_ll_cycles_to_event(&gpu_linked_list));
-    for (const DelayedComplete& d : delayed_complete)
-        if (d.pending) e = min_u32(e, d.cycles);
+    for (u32 m = s_delayed_mask; m != 0; m &= m - 1) e = min_u32(e, delayed_complete[__builtin_ctz(m)].cycles);
     return e;
 }
 
