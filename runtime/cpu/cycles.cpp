@@ -74,15 +74,17 @@ u64 next_device_event() {
     return e;
 }
 
-// Advance every device by k cycles, in the fixed order.
-void advance_devices(u32 k) {
+// Advance every device by k cycles, in the fixed order. The interrupt
+// controller's step ends with its scheduled-events service; true when the
+// audio pump ran after it (only then can that service's answer differ).
+bool advance_devices(u32 k) {
     psx_cycle_count += k;
     sio_advance(k);
     cdrom_advance(k);
     dma_advance(k);
     timers_advance(k);
     interrupts_advance_cycles(k);
-    psx_spu_sample_event_service();
+    return psx_spu_sample_event_service() != 0;
 }
 
 // Budget test of frozen time once the deadline is reached.
@@ -175,18 +177,22 @@ void psx_devices_service_to_now(void) {
     const u64 target = psx_cycle_count;
     if (s_devices_synced_cycle < target) {
         psx_cycle_count = s_devices_synced_cycle;
+        // The scheduled events are serviced before each step; after a step
+        // that service has already run at the same cycle, so it is repeated
+        // only when the audio pump ran since.
+        bool service = true;
         for (;;) {
-            interrupts_service_scheduled_events();
+            if (service) interrupts_service_scheduled_events();
             if (psx_cycle_count >= target) break;
             const u64 r = target - psx_cycle_count;
             const u64 e = next_device_event();
             if (e >= 2 && e <= r) {
                 advance_devices((u32)(e - 1));  // the event's own cycle is a step of its own
-                advance_devices(1);
+                service = advance_devices(1);
             } else {
                 u64 k = e < r ? e : r;
                 if (k > 0xFFFFFFFFu) k = 0xFFFFFFFFu;
-                advance_devices((u32)k);
+                service = advance_devices((u32)k);
             }
         }
         s_devices_synced_cycle = target;

@@ -119,10 +119,12 @@ u32 psx_spu_sample_event_cycles_to_next(void) {
     return 768u - (u32)(psx_get_cycle_count() % 768u);
 }
 
-void psx_spu_sample_event_service(void) {
-    if (!s_midframe_audio_pump || !spu_sample_events_enabled()) return;
-    if ((spu_ctrl_read() & 0x40u) == 0) return;
-    if (psx_get_cycle_count() % 768u == 0) s_midframe_audio_pump();
+int psx_spu_sample_event_service(void) {
+    if (!s_midframe_audio_pump || !spu_sample_events_enabled()) return 0;
+    if ((spu_ctrl_read() & 0x40u) == 0) return 0;
+    if (psx_get_cycle_count() % 768u != 0) return 0;
+    s_midframe_audio_pump();
+    return 1;
 }
 
 int psx_video_timing_set_pal(int pal) {

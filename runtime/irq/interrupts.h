@@ -32,7 +32,8 @@ int interrupts_snapshot_validate(u32 stat, u32 mask, u32 since_vblank);
 typedef void (*PsxAudioPumpFn)(void);
 void psx_set_midframe_audio_pump(PsxAudioPumpFn fn);
 u32 psx_spu_sample_event_cycles_to_next(void);
-void psx_spu_sample_event_service(void);
+// 1 when it ran the audio pump.
+int psx_spu_sample_event_service(void);
 
 int psx_video_timing_set_pal(int pal);
 int psx_video_timing_is_pal(void);
