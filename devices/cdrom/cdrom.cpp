@@ -722,23 +722,34 @@ void cdrom_init(const char* path) {
 
 int cdrom_has_disc() { return iso_handle && !s_lid.open ? 1 : 0; }
 
-void cdrom_advance(uint32_t cycles) {
+namespace {
+
+// The lid's interrupt and close checks; with the lid shut and no interrupt
+// owed both have nothing to do, which is the usual case on every step.
+inline void lid_checks() {
+    if (!s_lid_irq_pending && !s_lid.open) return;
     present_lid_open_irq_if_ready();
     lid_close_check();
+}
+
+}  // namespace
+
+void cdrom_advance(uint32_t cycles) {
+    lid_checks();
     present_cdrom_irq();
     process_pending();
     if (queued_cmd.queued && irq_flag == 0) run_queued_command();
     deliver_held_int1();
     read_stream_step(cycles);
-    cdda_step(cycles, cdda_controller());
+    // CD-DA's step does nothing while it neither plays nor owes its end.
+    if (cdda_playing || cdda_data_end_pending) cdda_step(cycles, cdda_controller());
     if (xa_data_end_pending && irq_flag == 0) {
         xa_data_end_pending = 0;
         response_clear();
         response_push(stat_reg);
         set_irq(4);
     }
-    present_lid_open_irq_if_ready();
-    lid_close_check();
+    lid_checks();
     present_cdrom_irq();
 }
 
