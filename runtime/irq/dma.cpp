@@ -781,8 +781,8 @@ u32 dma_cycles_to_internal_event(void) {
     if (timed_work_idle()) return 0xFFFFFFFFu;
     u32 e = 0xFFFFFFFFu;
     // MDEC in, MDEC out, CD-ROM, in that order (the ready tests can count).
-    auto channel = [&e](int n, bool active) {
-        if (!active || !started(n) || !enabled(n)) return;
+    auto channel = [&e](int n) {
+        if (!started(n) || !enabled(n)) return;
         const bool wrong_direction = n == 0 ? !from_ram(channels[0].chcr) : from_ram(channels[n].chcr);
         if (wrong_direction) {
             e = min_u32(e, 1);
@@ -795,9 +795,9 @@ u32 dma_cycles_to_internal_event(void) {
         else
             e = min_u32(e, 1);
     };
-    if (mdec_async[0].active) channel(0, mdec_async[0].remaining != 0);
-    if (mdec_async[1].active) channel(1, mdec_async[1].remaining != 0);
-    if (cdrom_async.active) channel(3, cdrom_async.remaining != 0);
+    if (mdec_async[0].active && mdec_async[0].remaining) channel(0);
+    if (mdec_async[1].active && mdec_async[1].remaining) channel(1);
+    if (cdrom_async.active && cdrom_async.remaining) channel(3);
     if (gpu_linked_list.active && started(2) && enabled(2))
         e = min_u32(e, dma_gpu_ll_cycles_to_event(&gpu_linked_list));
     for (u32 m = s_delayed_mask; m != 0; m &= m - 1) e = min_u32(e, delayed_complete[__builtin_ctz(m)].cycles);
