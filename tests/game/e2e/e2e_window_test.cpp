@@ -209,13 +209,16 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
         host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 300, &keys);
         sleep_s(0.2);
     }
-    // Not every play frame shows the sight line (a capture caught one
-    // without it on a loaded machine): the first capture that shows it,
-    // within ten seconds.
+    // Not every play frame shows the sight line and the stage where the
+    // camera looks (captures on a loaded machine caught frames without the
+    // one or the other): the first capture that shows both, within ten
+    // seconds.
     const auto sight_until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do {
         ASSERT_TRUE(cap.take("play_1", &play1)) << cap.report;
-        if (red_in_middle(play1) > play1.width / 3) break;
+        if (red_in_middle(play1) > play1.width / 3 && stage_share(play1, false) > 0.02 &&
+            stage_share(play1, true) > 0.005)
+            break;
         sleep_s(0.25);
     } while (std::chrono::steady_clock::now() < sight_until);
     sleep_s(1);
