@@ -2,17 +2,24 @@
 # Builds the tests a second time with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan/ (or $ZENDREL_ASAN_BUILD_DIR) and runs them all. Any sanitizer
 # report ends its test with a failure, so the run fails. Extra arguments go to ctest.
+# Each test program links the whole system, and the sanitizers' metadata makes it
+# several times larger, so the build keeps only line tables for debug information
+# (-g1: stack traces keep files and lines) and packs the relative relocations:
+# that halves the disk the build needs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZENDREL_ASAN_BUILD_DIR:-$root/build-asan}
 bash "$root/scripts/setup.sh"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+link_flags="-fsanitize=address,undefined -Wl,-z,pack-relative-relocs"
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DZENDREL_BUILD_BENCH=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
+    -DCMAKE_EXE_LINKER_FLAGS="$link_flags" \
+    -DCMAKE_SHARED_LINKER_FLAGS="$link_flags"
 fi
 cmake --build "$build" -j "$(nproc)"
 
