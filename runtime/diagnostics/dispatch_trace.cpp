@@ -81,11 +81,9 @@ u32 pcb_word() {
     ++g_fntrace_seq;
 }
 
-}  // namespace
-
-extern "C" {
-
-void fntrace_record(CPUState* ctx, u32 target) {
+// Every step of fntrace_record in order, for a dispatch that takes more than
+// the recent-dispatch record.
+[[gnu::noinline]] void fntrace_record_full(CPUState* ctx, u32 target) {
     // The hooks of other owners are asked only while their bit of the armed
     // word is set (see runtime/dispatch/dispatch_arm.h).
     const u32 hooks = psx_dispatch_armed();
@@ -116,6 +114,34 @@ void fntrace_record(CPUState* ctx, u32 target) {
         g_insn_log_frozen = 1;
     if (frozen_before) return;
     if (fntrace_all() || s_arm_record_all || armed(target)) fntrace_ring_record(ctx, target, ra, sp);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The usual dispatch writes only its recent-dispatch record: no hook is
+// pending or armed, the stack stays in its 64 KB domain, no bail is new, the
+// game start is not awaited, the target is neither low memory nor the freeze
+// target, and the entry ring records nothing. Each of those tests is the full
+// path's own, made at once; any of them taking effect sends the dispatch down
+// that path, so the records and their order are the same.
+void fntrace_record(CPUState* ctx, u32 target) {
+    const u32 sp = ctx->gpr[29];
+    const bool mod_hook =
+        !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending();
+    const bool rare = mod_hook | ((sp ^ s_spdom_prev_sp) > 0xFFFFu) |
+                      ((psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) != 0) | (g_parity_trace_armed != 0) |
+                      (g_psx_bail_flattened != s_last_bail_flattened) | (!s_game_started && s_game_entry_phys != 0) |
+                      ((target & 0x1FFFFFC0u) == 0) | (g_insn_freeze_addr != 0) |
+                      ((s_fntrace_all | s_arm_record_all | (int)s_arm_count) != 0);
+    if (__builtin_expect(rare, 0)) {
+        fntrace_record_full(ctx, target);
+        return;
+    }
+    PsxDispTail& t = g_disp_tail[g_disp_tail_seq % PSX_DISP_TAIL_SIZE];
+    t = {psx_cycle_count + g_psx_cyc_batch, target, ctx->gpr[31], sp};
+    ++g_disp_tail_seq;
 }
 
 void fntrace_clear(void) { g_fntrace_seq = 0; }
