@@ -294,12 +294,19 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         if (!handled) {
             const bool in_text = psx_game_address_in_text(a);
             const bool in_shell = e - 0x30000u < 0x13D44u;
-            if (((in_shell && (fntrace_is_game_started() || (in_text && dirty_ram_text_native_ok(e)))) ||
-                 (in_text && text_target_dirty(e))) &&
-                dirty_ram_dispatch(ctx, a, ret))
-                handled = true;
+            const bool mixed_first =
+                (in_shell && (fntrace_is_game_started() || (in_text && dirty_ram_text_native_ok(e)))) ||
+                (in_text && text_target_dirty(e));
+            if (!(mixed_first && dirty_ram_dispatch(ctx, a, ret))) {
+                if (in_text && !in_shell) {
+                    // Game text outside the shell's copy has no BIOS record:
+                    // the tables would go straight to the mixed dispatch.
+                    if (!dirty_ram_dispatch(ctx, a, ret)) psx_unknown_dispatch(ctx, a, e);
+                } else {
+                    dispatch_from_tables(ctx, a, e, ret);
+                }
+            }
         }
-        if (!handled) dispatch_from_tables(ctx, a, e, ret);
 
         if (g_rfe_escape_pending) psx_rfe_escape_check(ctx);
 
