@@ -81,6 +81,11 @@ u32 pcb_word() {
     ++g_fntrace_seq;
 }
 
+inline void disp_tail_record(u64 now, u32 target, u32 ra, u32 sp) {
+    g_disp_tail[g_disp_tail_seq % PSX_DISP_TAIL_SIZE] = {now, target, ra, sp};
+    ++g_disp_tail_seq;
+}
+
 // Every step of fntrace_record in order, for a dispatch that takes more than
 // the recent-dispatch record.
 [[gnu::noinline]] void fntrace_record_full(CPUState* ctx, u32 target) {
@@ -91,9 +96,7 @@ u32 pcb_word() {
         mod_runtime_on_dispatch(target);
     const u32 ra = ctx->gpr[31], sp = ctx->gpr[29];
     const u64 now = psx_cycle_count + g_psx_cyc_batch;  // psx_get_cycle_count, inline
-    PsxDispTail& t = g_disp_tail[g_disp_tail_seq % PSX_DISP_TAIL_SIZE];
-    t = {now, target, ra, sp};
-    ++g_disp_tail_seq;
+    disp_tail_record(now, target, ra, sp);
     if ((sp ^ s_spdom_prev_sp) > 0xFFFFu) {
         if (s_spdom_prev_sp != 0) spdom_record(now, sp, target, ra);
         s_spdom_prev_sp = sp;
@@ -139,9 +142,7 @@ void fntrace_record(CPUState* ctx, u32 target) {
         fntrace_record_full(ctx, target);
         return;
     }
-    PsxDispTail& t = g_disp_tail[g_disp_tail_seq % PSX_DISP_TAIL_SIZE];
-    t = {psx_cycle_count + g_psx_cyc_batch, target, ctx->gpr[31], sp};
-    ++g_disp_tail_seq;
+    disp_tail_record(psx_cycle_count + g_psx_cyc_batch, target, ctx->gpr[31], sp);
 }
 
 void fntrace_clear(void) { g_fntrace_seq = 0; }
