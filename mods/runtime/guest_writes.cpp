@@ -72,9 +72,9 @@ using QuillomarV4::RuntimeMods;
 
 extern "C" void mod_runtime_on_dispatch(uint32_t pc) {
     RuntimeMods& s = QuillomarV4::state();
-    // The two flags that decide, read by the dispatcher in place of this call
+    // The values that decide, read by the dispatcher in place of this call
     // while they say that nothing is pending (runtime/dispatch/dispatch_arm.h).
-    g_psx_mod_entry_flags = {&s.initialized, &s.main_writes_done};
+    g_psx_mod_entry_flags = {&s.initialized, &s.main_writes_done, &s.exe_entry};
     if (!s.initialized || s.main_writes_done || (pc & 0x1FFFFFFFu) != s.exe_entry) return;
     QuillomarV4::apply_at_entry(s);
 }

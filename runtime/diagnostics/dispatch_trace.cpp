@@ -92,7 +92,7 @@ inline void disp_tail_record(u64 now, u32 target, u32 ra, u32 sp) {
     // The hooks of other owners are asked only while their bit of the armed
     // word is set (see runtime/dispatch/dispatch_arm.h).
     const u32 hooks = psx_dispatch_armed();
-    if (!(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending())
+    if (!(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target))
         mod_runtime_on_dispatch(target);
     const u32 ra = ctx->gpr[31], sp = ctx->gpr[29];
     const u64 now = psx_cycle_count + g_psx_cyc_batch;  // psx_get_cycle_count, inline
@@ -132,7 +132,7 @@ extern "C" {
 void fntrace_record(CPUState* ctx, u32 target) {
     const u32 sp = ctx->gpr[29];
     const bool mod_hook =
-        !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending();
+        !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target);
     const bool rare = mod_hook | ((sp ^ s_spdom_prev_sp) > 0xFFFFu) |
                       ((psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) != 0) | (g_parity_trace_armed != 0) |
                       (g_psx_bail_flattened != s_last_bail_flattened) | (!s_game_started && s_game_entry_phys != 0) |

@@ -32,16 +32,18 @@ inline void psx_dispatch_arm(u32 bits) { __atomic_fetch_or(&g_psx_dispatch_armed
 inline void psx_dispatch_disarm(u32 bits) { __atomic_fetch_and(&g_psx_dispatch_armed, ~bits, __ATOMIC_SEQ_CST); }
 
 // The mod runtime's writes at the executable's entry: its hook acts only while
-// the runtime is set up and the writes are not done. The hook publishes where
-// those two flags live at its first call; until then (null) it is asked.
+// the runtime is set up and the writes are not done, and only at a dispatch of
+// the entry point. The hook publishes where those three values live at its
+// first call; until then (null) it is asked.
 struct PsxModEntryFlags {
     const bool* initialized;
     const bool* writes_done;
+    const u32* entry;  // physical address of the executable's entry
 };
-inline PsxModEntryFlags g_psx_mod_entry_flags = {nullptr, nullptr};
+inline PsxModEntryFlags g_psx_mod_entry_flags = {nullptr, nullptr, nullptr};
 
-// Whether the mod runtime's hook would act at a dispatch (1: ask it).
-inline bool psx_mod_entry_hook_pending() {
+// Whether the mod runtime's hook would act at a dispatch of target (1: ask it).
+inline bool psx_mod_entry_hook_pending(u32 target) {
     const PsxModEntryFlags f = g_psx_mod_entry_flags;
-    return f.initialized == nullptr || (*f.initialized && !*f.writes_done);
+    return f.initialized == nullptr || (*f.initialized && !*f.writes_done && (target & 0x1FFFFFFFu) == *f.entry);
 }

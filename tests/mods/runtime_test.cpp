@@ -273,8 +273,13 @@ TEST(ModRuntimeGuestWrites, EntryPointApplicationRejectionAndSavestates) {
     mod_runtime_on_savestate_loaded();
     EXPECT_EQ(get_ram(0x80010000, 4), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
 
-    // A new commit: applied at the entry (through a mirror address).
+    // A new commit: other targets leave it pending; applied at the entry
+    // (through a mirror address).
     ASSERT_TRUE(mod_runtime_commit(disc, &error, true)) << error;
+    dispatch(0x80010004u);
+    dispatch(0x80020000u);
+    EXPECT_EQ(get_ram(0x80010000, 4), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_FALSE(state().main_writes_done);
     dispatch(0xA0010000u);
     EXPECT_EQ(get_ram(0x80010000, 4), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD}));
 
