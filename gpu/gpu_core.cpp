@@ -340,20 +340,11 @@ uint32_t gpu_read_gpuread() {
     return result;
 }
 
-uint32_t gpu_read_gpustat() {
-    if (++gpustat_poll_count > 999) {
-        gpustat_poll_count = 0;
-        if (s_pollhack_env < 0) {
-            const char* v = std::getenv("PSX_POLLHACK_VBLANK");
-            s_pollhack_env = (v && v[0] == '1') ? 1 : 0;
-        }
-        if (s_pollhack_env == 1) {
-            ++g_pollhack_vblank_count;
-            lcf ^= 1;
-            psx_irq_raise(0, 0);
-            event_ring_record_aux(10, 16, -1);
-        }
-    }
+uint32_t gpu_gpustat_reads_before_wrap() { return gpustat_poll_count < 999 ? 999 - gpustat_poll_count : 0; }
+
+void gpu_gpustat_reads_taken(uint32_t n) { gpustat_poll_count += n; }
+
+uint32_t gpu_peek_gpustat() {
     uint32_t s = 0;
     s |= static_cast<uint32_t>(texpage_x & 0xF);
     s |= static_cast<uint32_t>(texpage_y & 1) << 4;
@@ -381,6 +372,23 @@ uint32_t gpu_read_gpustat() {
     s |= static_cast<uint32_t>(dma_direction & 3) << 29;
     s |= static_cast<uint32_t>(lcf & 1) << 31;
     return s;
+}
+
+uint32_t gpu_read_gpustat() {
+    if (++gpustat_poll_count > 999) {
+        gpustat_poll_count = 0;
+        if (s_pollhack_env < 0) {
+            const char* v = std::getenv("PSX_POLLHACK_VBLANK");
+            s_pollhack_env = (v && v[0] == '1') ? 1 : 0;
+        }
+        if (s_pollhack_env == 1) {
+            ++g_pollhack_vblank_count;
+            lcf ^= 1;
+            psx_irq_raise(0, 0);
+            event_ring_record_aux(10, 16, -1);
+        }
+    }
+    return gpu_peek_gpustat();
 }
 
 void gpu_write_gp1(uint32_t word) {

@@ -86,6 +86,12 @@ extern int32_t c0_capture_slot_fwd;
 void gpu_write_gp0(uint32_t word);
 void gpu_write_gp1(uint32_t word);
 uint32_t gpu_read_gpustat();
+// GPUSTAT as a read would return it now, without the read's effects.
+uint32_t gpu_peek_gpustat();
+// GPUSTAT reads that can still be made before the poll count wraps (where the
+// poll workaround acts), and the effect of n such reads on the GPU (the count).
+uint32_t gpu_gpustat_reads_before_wrap();
+void gpu_gpustat_reads_taken(uint32_t n);
 uint32_t gpu_read_gpuread();
 void gpu_set_gp0_source(uint32_t addr);
 int gp0_command_word_count(uint32_t opcode);

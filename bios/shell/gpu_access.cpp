@@ -6,6 +6,12 @@
 // 0x80044D9C, emulator_id_word 0x80043D30.
 #include "bios/shell/shell_kit.h"
 
+#include <cstdint>
+
+#include "runtime/cpu/poll_loop.h"
+#include "runtime/irq/timers.h"
+#include "runtime/memory/memory.h"
+
 using namespace psx_kit;
 
 PSX_CPS_UNIT_BIOS
@@ -186,6 +192,101 @@ PSX_LABEL(BFC0BA70):
     }
 }
 
+// The GPU core's status peek and read count (absent on machines with a GPU
+// stand-in, where nothing runs in bulk).
+[[gnu::weak]] uint32_t gpu_peek_gpustat();
+[[gnu::weak]] uint32_t gpu_gpustat_reads_before_wrap();
+[[gnu::weak]] void gpu_gpustat_reads_taken(uint32_t n);
+
+namespace {
+
+// One turn of the VSync wait's field poll with the shell's idle work and no
+// music tick due: the poll (800315E8-80031624), the idle work
+// (80031DAC-80031DC4), the disc check's step to its exit (80030E78-80030E98)
+// and the music pacing's test (80032798-8003280C). The disc check's step is
+// either at rest (state 14: 80030DB0-80030DE8) or holds its delay (a state
+// other than 8, 12 and 14 with a delay pending, which a0 = 0 leaves as it is:
+// 80030DB0-80030DF0, 80030E28-80030E40). Six dispatches, ten or fourteen
+// block ends, ten stack stores, the GPUSTAT and root counter 1 reads; v0 is
+// left as the counter's distance to the next tick.
+constexpr u32 kIdleWork = SHELL_RAM(BFC0C2AC);
+constexpr u32 kMusicNextTickWord = 0x80044E84u;  // music_next_tick in its upper half
+constexpr u32 kDiscCheckState = 0x80043D8Cu, kDiscCheckDelay = 0x80044594u, kFieldParity = 0x80044D98u;
+constexpr PsxPollLoopShape::Block kTurnAtRestBlocks[] = {
+    {SHELL_RAM(BFC0BAE8), 12}, {SHELL_RAM(BFC0BB18), 2}, {SHELL_RAM(BFC0C2AC), 4}, {SHELL_RAM(BFC0B2B0), 13},
+    {SHELL_RAM(BFC0B2E4), 2},  {SHELL_RAM(BFC0B378), 9}, {SHELL_RAM(BFC0C2BC), 3}, {SHELL_RAM(BFC0CC98), 12},
+    {SHELL_RAM(BFC0CCFC), 4},  {SHELL_RAM(BFC0BB20), 2}};
+constexpr PsxPollLoopShape::Block kTurnDelayHeldBlocks[] = {
+    {SHELL_RAM(BFC0BAE8), 12}, {SHELL_RAM(BFC0BB18), 2}, {SHELL_RAM(BFC0C2AC), 4}, {SHELL_RAM(BFC0B2B0), 13},
+    {SHELL_RAM(BFC0B2E4), 2},  {SHELL_RAM(BFC0B2EC), 2}, {SHELL_RAM(BFC0B328), 1}, {SHELL_RAM(BFC0B32C), 4},
+    {SHELL_RAM(BFC0B33C), 2},  {SHELL_RAM(BFC0B378), 9}, {SHELL_RAM(BFC0C2BC), 3}, {SHELL_RAM(BFC0CC98), 12},
+    {SHELL_RAM(BFC0CCFC), 4},  {SHELL_RAM(BFC0BB20), 2}};
+constexpr PsxPollTurnsShape kTurnAtRest = {kTurnAtRestBlocks, 10, ~(1u << V0), 6, 10, 10, 2, 0x800327A0u};
+constexpr PsxPollTurnsShape kTurnDelayHeld = {kTurnDelayHeldBlocks, 14, ~(1u << V0), 6, 14, 10, 2, 0x800327A0u};
+
+// The turn the disc check's state gives, or none.
+const PsxPollTurnsShape* vsync_turn_shape() {
+    u32 state = 0, delay = 0;
+    if (!psx_peek_word(kDiscCheckState, &state)) return nullptr;
+    if (state == 14) return &kTurnAtRest;
+    if (state == 8 || state == 12 || !psx_peek_word(kDiscCheckDelay, &delay) || delay == 0) return nullptr;
+    return &kTurnDelayHeld;
+}
+
+// Turns the wait's own tests allow, from what they read now (the disc
+// check's state chose the turn): the idle work is the shell's; GPUSTAT does
+// not show the awaited field (its bits change only at a vertical blank, a
+// device event no bulk run reaches, but one may have come since the last
+// turn's read); every stack store of a turn writes the value its word holds
+// (saved registers and return addresses) with nothing watching it; the
+// GPUSTAT read count does not wrap; root counter 1 stays short of
+// music_next_tick at every turn's counter read.
+u32 vsync_turns_allowed(CPUState* ctx, u64 sync_ahead, u32 cost) {
+    if (ctx->gpr[S0] != kIdleWork || !gpu_peek_gpustat || !gpu_gpustat_reads_before_wrap || !gpu_gpustat_reads_taken)
+        return 0;
+    u32 parity = 0;
+    if (!psx_peek_word(kFieldParity, &parity)) return 0;
+    const u32 status = gpu_peek_gpustat();
+    const u32 field = ((status >> 30) & 2u) | ((status & 0x2000u) != 0 ? 1u : 0u);
+    if (field == 2u - (parity != 0 ? 1u : 0u)) return 0;
+    const u32 sp = ctx->gpr[SP];
+    const struct {
+        u32 offset, value;
+    } stores[] = {{4, SHELL_RAM(BFC0BB20)},  {8, ctx->gpr[S0]},        {0x34, ctx->gpr[S0]}, {0x30, ctx->gpr[S1]},
+                  {0x2C, ctx->gpr[S2]},     {0x28, ctx->gpr[S3]},     {0x24, ctx->gpr[S4]}, {0x20, ctx->gpr[S5]},
+                  {0x1C, SHELL_RAM(BFC0C2BC)}};
+    for (const auto& st : stores) {
+        u32 held = 0;
+        const u32 a = sp - st.offset;
+        if (st.value == 0x2000u || !psx_ram_word_store_plain(a) || !psx_peek_word(a, &held) || held != st.value)
+            return 0;
+    }
+    u32 word = 0;
+    if (!psx_peek_word(kMusicNextTickWord, &word)) return 0;
+    const u64 before_tick = timers_cycles_before_count(1, (u16)(word >> 16));
+    if (before_tick <= sync_ahead) return 0;
+    u64 most = (before_tick - 1 - sync_ahead) / cost + 1;
+    const u32 reads = gpu_gpustat_reads_before_wrap();
+    if (reads < most) most = reads;
+    return (u32)most;
+}
+
+// The reads' own effects of n turns: the counter read's sync of the
+// counters, its distance in v0, and the GPUSTAT read count.
+void vsync_turns_apply(CPUState* ctx, u32 n) {
+    u16 values[3] = {};
+    timers_get_snapshot(values, nullptr, nullptr, nullptr, nullptr);
+    u32 word = 0;
+    psx_peek_word(kMusicNextTickWord, &word);
+    ctx->gpr[V0] = (u32)(s32)(s16)(u16)((word >> 16) - values[1]);
+    gpu_gpustat_reads_taken(n);
+}
+
+constexpr PsxPollTurnsLoop kVsyncLoop = {vsync_turns_allowed, vsync_turns_apply};
+PsxPollTurns s_vsync_turns;
+
+}  // namespace
+
 // VSync wait: a0 = method selector, a1 = idle function (kept in s0, called
 // by jalr on every poll that finds the awaited state absent). a0 = 0, or
 // expansion-2 word 0x1F802080 equal to emulator_id_word: the VBlank flag in
@@ -237,6 +338,11 @@ PSX_LABEL(BFC0BAE0):
     lui(ctx, S2, 0x8004);                       // 800315E4
     SHELL_GOTO(BFC0BAE8);
 PSX_LABEL(BFC0BAE8):
+    // Turns between device events in bulk.
+    if (const PsxPollTurnsShape* turn = vsync_turn_shape())
+        psx_poll_turns_ahead(ctx, &s_vsync_turns, *turn, kVsyncLoop);
+    else
+        s_vsync_turns.seen = 0;
     SHELL_BLOCK(BFC0BAE8, 12);
     bios_lw(ctx, 0x800315E8u, V0, S1, 0x1814);  // 800315E8 s = GPUSTAT
     bios_lw(ctx, 0x800315ECu, V1, S2, 0x4D98);  // 800315EC p = vsync_field_parity

@@ -60,9 +60,7 @@ u32 scale_latency(u32 l) {
 // CD-ROM read. Asking the others has no effect, so once the minimum is down to
 // 1 (while a transfer or an unacknowledged CD-ROM interrupt makes every cycle
 // a step) the rest are not asked.
-u64 next_device_event() {
-    u64 e = dma_cycles_to_internal_event();
-    if (e <= 1) return 1;
+u64 lower_by_other_devices(u64 e) {
     auto lower = [&e](u64 v) {
         if (v < e) e = v;
         return e <= 1;
@@ -72,6 +70,11 @@ u64 next_device_event() {
         lower(psx_spu_sample_event_cycles_to_next()))
         return 1;
     return e;
+}
+
+u64 next_device_event() {
+    const u64 e = dma_cycles_to_internal_event();
+    return e <= 1 ? 1 : lower_by_other_devices(e);
 }
 
 // Advance every device by k cycles, in the fixed order. The interrupt
@@ -155,6 +158,16 @@ u32 cycles_to_next_event(void) {
 }
 
 u64 psx_devices_synced_cycle(void) { return s_devices_synced_cycle; }
+
+u64 psx_devices_quiet_cycles(void) {
+    if (!dma_timed_work_is_idle() || g_psx_guest_time_frozen) return 0;
+    const u64 e = lower_by_other_devices(0xFFFFFFFFu);
+    if (psx_cycle_sample_period == 0) return e;
+    // The sampler's next sample is taken at the first sync at or after it.
+    if (s_next_cycle_sample <= s_devices_synced_cycle) return 0;
+    const u64 to_sample = s_next_cycle_sample - s_devices_synced_cycle;
+    return to_sample < e ? to_sample : e;
+}
 
 void psx_devices_recompute_deadline(void) {
     u64 e = next_device_event();

@@ -53,6 +53,11 @@ void psx_cycles_resync_after_restore(CPUState* ctx);
 void psx_event_step_conservative_env_init(void);
 u32 cycles_to_next_event(void);
 u64 psx_devices_synced_cycle(void);
+// Cycles from the devices' synced cycle to their next event or the cycle
+// sampler's next sample, asked without effect; 0 when asking could have one
+// (a DMA transfer under way) or while time is frozen. Stepping the devices by
+// fewer cycles at once leaves them as stepping the same span in parts.
+u64 psx_devices_quiet_cycles(void);
 
 int psx_cycle_freeze_begin(PsxCycleFreezeRecord* record, u64 budget, void (*overrun)(void));
 void psx_cycle_freeze_end(PsxCycleFreezeRecord* record);

@@ -75,3 +75,66 @@ inline void psx_poll_loop_begin(PsxPollLoop* loop) {
 // own tests allow from here; it is asked only when a bulk run may be made.
 u32 psx_poll_loop_ahead(CPUState* ctx, PsxPollLoop* loop, const PsxPollLoopShape& shape,
                         u32 (*turns_allowed)(CPUState*));
+
+// A polling loop whose turn leaves its function: it calls other routines
+// through the dispatcher and reads device registers (the BIOS's vertical-
+// blank wait with its idle work). Its head keeps a static record, since the
+// function is entered again after every call. n turns are run in bulk once
+// two ordinary turns in a row took the same guest cycles, each with exactly
+// the shape's dispatches (every one a table hit whose recent-dispatch record
+// repeats the turn before's, cost cycles later), polls, stores and device
+// accesses, and ended with the cache tags of the lines it fetches from, the
+// registers outside the loop's own, the load scoreboard and the last store
+// pc as they began: each further turn from there misses and hits the cache
+// as the last one did and leaves it the same. The devices' last sync in a
+// turn came at the same point of it each time (its last device read).
+//
+// Bulk n turns: the guest clock moves as n turns move it, staying short of
+// the devices' next event and the cycle sampler's next sample (asked without
+// effect), and so of any deadline: no sync but the reads' would have come;
+// the devices are synced once, at the last turn's last read (a quiet span
+// stepped at once leaves them as its parts stepped one by one); the counts
+// of polls, stores, device accesses and table hits move by n turns; the
+// recent-dispatch ring gets the last turns' records. The reads' own effects
+// and the registers the loop changes are the caller's part (apply, called
+// with the devices synced at the last read and the clock still there).
+struct PsxPollTurnsShape {
+    const PsxPollLoopShape::Block* blocks;
+    u32 block_count;
+    u32 kept_gprs;   // registers a turn leaves as it found them (bit n: register n)
+    u32 dispatches;  // per turn, each a hit in the BIOS tables
+    u32 polls;
+    u32 stores;      // each a plain RAM store of the value the word holds
+    u32 mmio;        // device-register accesses
+    u32 store_pc;    // the pc the turn's last store records
+};
+
+constexpr u32 PSX_POLL_TURN_TAGS = 128;  // cache tags of up to 32 lines
+
+struct PsxPollTurns {
+    u64 cycle, synced, fast_checks, stores, mmio, hits, dispatches;
+    u32 maintenance;
+    u32 gpr[32], hi, lo;
+    u8 stall[33];
+    u8 stall_cur, load_prev, load_pending;
+    u32 load_latency;
+    u32 learned, learned_sync;  // cycles and last-sync point of the last whole turn seen; 0 for none
+    u32 cost, sync_at;          // the same once two turns in a row agreed; 0 until then
+    u8 seen;
+    u8 tags_kept;  // tags holds the cache tags of the turn's lines
+    u32 tags[PSX_POLL_TURN_TAGS];
+};
+
+// The loop's own part. turns_allowed: the most turns its own exit tests allow
+// when turn k (from 1) has its last read sync_ahead + (k - 1) * cost cycles
+// after the devices' synced cycle. apply: the effects of n turns that are
+// the loop's own (its reads' device effects and the registers it changes).
+struct PsxPollTurnsLoop {
+    u32 (*turns_allowed)(CPUState*, u64 sync_ahead, u32 cost);
+    void (*apply)(CPUState*, u32 n);
+};
+
+// At the loop head: how many whole turns were run in bulk just now (0: none;
+// run the turn as usual).
+u32 psx_poll_turns_ahead(CPUState* ctx, PsxPollTurns* turns, const PsxPollTurnsShape& shape,
+                         const PsxPollTurnsLoop& loop);

@@ -86,6 +86,18 @@ inline void disp_tail_record(u64 now, u32 target, u32 ra, u32 sp) {
     ++g_disp_tail_seq;
 }
 
+// Whether a dispatch to target with the stack at sp takes more than the
+// recent-dispatch record: each test is one of the full path's own.
+inline bool takes_full_path(u32 target, u32 sp) {
+    const bool mod_hook =
+        !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target);
+    return mod_hook | ((sp ^ s_spdom_prev_sp) > 0xFFFFu) |
+           ((psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) != 0) | (g_parity_trace_armed != 0) |
+           (g_psx_bail_flattened != s_last_bail_flattened) | (!s_game_started && s_game_entry_phys != 0) |
+           ((target & 0x1FFFFFC0u) == 0) | (g_insn_freeze_addr != 0) |
+           ((s_fntrace_all | s_arm_record_all | (int)s_arm_count) != 0);
+}
+
 // Every step of fntrace_record in order, for a dispatch that takes more than
 // the recent-dispatch record.
 [[gnu::noinline]] void fntrace_record_full(CPUState* ctx, u32 target) {
@@ -131,18 +143,38 @@ extern "C" {
 // that path, so the records and their order are the same.
 void fntrace_record(CPUState* ctx, u32 target) {
     const u32 sp = ctx->gpr[29];
-    const bool mod_hook =
-        !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target);
-    const bool rare = mod_hook | ((sp ^ s_spdom_prev_sp) > 0xFFFFu) |
-                      ((psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) != 0) | (g_parity_trace_armed != 0) |
-                      (g_psx_bail_flattened != s_last_bail_flattened) | (!s_game_started && s_game_entry_phys != 0) |
-                      ((target & 0x1FFFFFC0u) == 0) | (g_insn_freeze_addr != 0) |
-                      ((s_fntrace_all | s_arm_record_all | (int)s_arm_count) != 0);
-    if (__builtin_expect(rare, 0)) {
+    if (__builtin_expect(takes_full_path(target, sp), 0)) {
         fntrace_record_full(ctx, target);
         return;
     }
     disp_tail_record(psx_cycle_count + g_psx_cyc_batch, target, ctx->gpr[31], sp);
+}
+
+int disp_tail_turn_repeats(u32 per, u64 cost) {
+    if (per == 0 || per > PSX_DISP_TAIL_SIZE / 2 || g_disp_tail_seq < 2ull * per) return 0;
+    const u64 seq = g_disp_tail_seq;
+    for (u32 j = 0; j < per; ++j) {
+        const PsxDispTail& a = g_disp_tail[(seq - 2 * per + j) % PSX_DISP_TAIL_SIZE];
+        const PsxDispTail& b = g_disp_tail[(seq - per + j) % PSX_DISP_TAIL_SIZE];
+        if (b.target != a.target || b.r31 != a.r31 || b.r29 != a.r29 || b.cycle - a.cycle != cost ||
+            takes_full_path(b.target, b.r29))
+            return 0;
+    }
+    return 1;
+}
+
+void disp_tail_turn_repeat(u32 per, u64 turns, u64 cost) {
+    if (per == 0 || per > PSX_DISP_TAIL_SIZE / 2 || turns == 0 || g_disp_tail_seq < per) return;
+    PsxDispTail turn[PSX_DISP_TAIL_SIZE / 2];
+    const u64 seq = g_disp_tail_seq, end = seq + turns * per;
+    for (u32 j = 0; j < per; ++j) turn[j] = g_disp_tail[(seq - per + j) % PSX_DISP_TAIL_SIZE];
+    // Only the ring's last records stay: the earlier ones are written over.
+    for (u64 s = end - seq > PSX_DISP_TAIL_SIZE ? end - PSX_DISP_TAIL_SIZE : seq; s < end; ++s) {
+        PsxDispTail r = turn[(s - seq) % per];
+        r.cycle += ((s - seq) / per + 1) * cost;
+        g_disp_tail[s % PSX_DISP_TAIL_SIZE] = r;
+    }
+    g_disp_tail_seq = end;
 }
 
 void fntrace_clear(void) { g_fntrace_seq = 0; }

@@ -47,6 +47,13 @@ extern u32 g_insn_freeze_addr;
 extern u32 g_insn_freeze_nth;
 extern u32 g_insn_freeze_count;
 
+// A loop's turn in the recent-dispatch ring. disp_tail_turn_repeats: 1 when
+// the last 2 * per records are one turn of per records twice, the second
+// cost cycles after the first, and the usual path alone would write each of
+// them again. disp_tail_turn_repeat: the records of turns more such turns.
+int disp_tail_turn_repeats(u32 per, u64 cost);
+void disp_tail_turn_repeat(u32 per, u64 turns, u64 cost);
+
 void fntrace_clear(void);
 void fntrace_arm(u32 addr);
 void fntrace_arm_clear(void);

@@ -777,6 +777,8 @@ u32 dma_cycles_to_deliverable_irq(u32 i_mask_value) {
     return cycles_to_events([](int n) { return (dicr & (1u << (16 + n))) && (dicr & 0x800000u); });
 }
 
+int dma_timed_work_is_idle(void) { return timed_work_idle() ? 1 : 0; }
+
 u32 dma_cycles_to_internal_event(void) {
     if (timed_work_idle()) return 0xFFFFFFFFu;
     u32 e = 0xFFFFFFFFu;

@@ -24,6 +24,9 @@ void dma_advance(u32 cycles);
 u32 dma_cycles_to_irq(u32 i_mask);
 u32 dma_cycles_to_deliverable_irq(u32 i_mask);
 u32 dma_cycles_to_internal_event(void);
+// 1 when nothing timed is under way: a step changes nothing, and asking for
+// the next internal event has no effect.
+int dma_timed_work_is_idle(void);
 int dma_gpu_linked_list_active(void);
 int dma_cdrom_transfer_active(void);
 int dma_host_cdrom_write(u32 addr, const u32* words, u32 len, int lba);

@@ -282,6 +282,21 @@ u32 timers_cycles_to_irq(u32 mask) {
     return best;
 }
 
+u64 timers_cycles_before_count(int n, u16 value) {
+    if (n < 0 || n > 2) return 0;
+    const Timer& t = timers[n];
+    const u32 div = divider(n);
+    u32 to_value = (u16)(value - t.value), to_target = (u16)(t.target - t.value);
+    if (to_value == 0) to_value = 0x10000u;
+    if (to_target == 0) to_target = 0x10000u;
+    u32 ticks = 0x10000u - t.value;
+    if (to_target < ticks) ticks = to_target;
+    if (to_value < ticks) ticks = to_value;
+    // The ticks-th tick comes ticks * div - frac cycles after the applied state.
+    const u64 at = (u64)ticks * div - timer_frac[n], deferred = s_clock - s_applied[n];
+    return at > deferred ? at - deferred : 0;
+}
+
 void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggles[3], u32 remainders[3]) {
     timers_sync();
     for (int n = 0; n < 3; ++n) {

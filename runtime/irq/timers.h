@@ -18,6 +18,11 @@ void timers_sync(void);
 // Cycles until the next counter interrupt event among the counters whose line
 // (bit 4 + n) is set in mask; 0xFFFFFFFF for none. May be early, never late.
 u32 timers_cycles_to_irq(u32 mask);
+// Cycles the clock can still step from now with counter n making fewer ticks
+// than it needs to count to value or to reach its target or wrap: any step
+// shorter than the answer leaves the counter below value, having reached
+// nothing. A reader only (nothing deferred is applied).
+u64 timers_cycles_before_count(int n, u16 value);
 void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggles[3], u32 remainders[3]);
 // 1 when a snapshot's modes, toggles and remainders are values the counters
 // can hold (what the savestate reader checks before it applies anything).

@@ -1,0 +1,133 @@
+// The BIOS intro without a disc, headless, through the program's start-up
+// routine in a child process: the vertical-blank wait's turns run in bulk
+// leave the machine at every vertical blank as running them one at a time
+// leaves it (CPU, clocks, counters, RAM, the devices, the picture, and the
+// counts, records and cycle samples that readers see).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "debug/rings.h"
+#include "gpu/gpu_state.h"
+#include "host/savestate/savestate.h"
+#include "host/startup/startup.h"
+#include "host/startup/startup_test_util.h"
+#include "mods/plugins/plugin_context.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/cpu/poll_loop.h"
+#include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/memory/mmio.h"
+
+extern "C" CPUState* debug_cpu_ptr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kFrames = 600;
+unsigned g_frames = 0, g_limit = 0;
+std::ostringstream g_log;
+
+// FNV-1a over the recent-dispatch ring.
+u32 ring_digest() {
+    u32 h = 2166136261u;
+    const auto* p = reinterpret_cast<const unsigned char*>(g_disp_tail);
+    for (size_t i = 0; i < sizeof g_disp_tail; ++i) h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+// FNV-1a over the cycle sampler's records since the last vertical blank.
+u32 samples_digest() {
+    static uint64_t seen = 0;
+    u32 h = 2166136261u;
+    const uint64_t total = guest_cycle_profile_total();
+    for (; seen < total; ++seen) {
+        GcpRecord r{};
+        if (!guest_cycle_profile_get(seen, &r)) continue;
+        const uint64_t f[] = {r.cycle, r.frame, r.block, r.fn, r.ra, r.native, r.disp, r.weight, r.phase, r.flags};
+        for (uint64_t v : f) h = (h ^ (u32)(v ^ (v >> 32))) * 16777619u;
+    }
+    return h;
+}
+
+void note_machine() {
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "machine %08X %08X %08X %08X %08X %llu %llu %u %llu %llu %llu %llu %08X %llu %llu %u %llu %08X\n",
+                  netplay_core_digest(debug_cpu_ptr), netplay_cdrom_digest(), netplay_spu_digest(),
+                  netplay_dma_digest(), netplay_av_digest(), (unsigned long long)psx_get_cycle_count(),
+                  (unsigned long long)g_psx_irq_quick.fast_checks, g_psx_irq_quick.maintenance,
+                  (unsigned long long)g_guest_store_count, (unsigned long long)g_mmio_access_count,
+                  (unsigned long long)g_dispatch_static_hits, (unsigned long long)g_disp_tail_seq, ring_digest(),
+                  (unsigned long long)psx_devices_synced_cycle(), (unsigned long long)psx_next_service_cycle,
+                  gpustat_poll_count, (unsigned long long)guest_cycle_profile_total(), samples_digest());
+    g_log << line;
+}
+
+[[noreturn]] void run_intro(const fs::path& folder, int bulk) {
+    if (chdir(folder.c_str()) != 0) std::_Exit(90);
+    std::freopen("stdout.txt", "w", stdout);
+    std::freopen("stderr.txt", "w", stderr);
+    g_psx_poll_loop_bulk = bulk;
+    g_limit = kFrames;
+    std::vector<std::string> args = {"zendrel", "--headless", "--bios", ZENDREL_OPENBIOS_IMAGE, "--memcard-dir",
+                                     (folder / "cards").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = SDL_main((int)args.size(), argv.data());
+    g_log << "frames " << g_frames << "\nbulk_turns " << g_psx_poll_loop_bulk_turns << "\n";
+    std::ofstream("intro.txt") << g_log.str();
+    std::_Exit(rc);
+}
+
+std::vector<std::string> lines_of(const std::string& text, const std::string& key) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind(key + " ", 0) == 0) out.push_back(l.substr(key.size() + 1));
+    return out;
+}
+
+TEST(IntroEndToEnd, TheVsyncWaitsTurnsInBulkLeaveTheMachineAsOneAtATime) {
+    std::string logs[2];
+    for (int bulk = 0; bulk < 2; ++bulk) {
+        const fs::path folder = startup_test::work_folder(bulk ? "intro_turns_bulk" : "intro_turns_single");
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(run_intro(folder, bulk), ::testing::ExitedWithCode(0), "");
+        logs[bulk] = startup_test::read_text(folder / "intro.txt");
+        ASSERT_EQ(lines_of(logs[bulk], "frames"), std::vector<std::string>{std::to_string(kFrames)}) << logs[bulk];
+    }
+    EXPECT_EQ(lines_of(logs[0], "bulk_turns"), std::vector<std::string>{"0"}) << "one at a time: no turn in bulk";
+    const std::vector<std::string> turns = lines_of(logs[1], "bulk_turns");
+    ASSERT_EQ(turns.size(), 1u);
+    // A second of the wait is about 190,000 turns; most of them in bulk.
+    EXPECT_GT(std::stoll(turns[0]), 1000000) << "most of the waiting in bulk";
+    const std::vector<std::string> a = lines_of(logs[0], "machine"), b = lines_of(logs[1], "machine");
+    ASSERT_EQ(a.size(), kFrames);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "vertical blank " << i;
+}
+
+}  // namespace
+
+// The mod runtime's vertical-blank entry, taken by this test: its own work
+// first, then the machine's line, and the run ends at the frame limit.
+void mod_runtime_on_vblank() {
+    QuillomarV4::run_vblank_plugins();
+    if (g_limit == 0) return;
+    note_machine();
+    if (++g_frames < g_limit) return;
+    g_limit = 0;
+    psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
+}
