@@ -26,10 +26,10 @@ u64 guest_now() { return psx_cycle_count + g_psx_cyc_batch; }
 
 // Every fetch the loop's blocks report hits the cache (a hit changes nothing),
 // or the cache model is off (a fetch changes nothing).
-bool fetches_hit(const PsxPollLoopShape::Block* blocks, u32 block_count) {
+bool fetches_hit(const PsxPollLoopShape& shape) {
     if (g_psx_icache_active == 0) return true;
-    for (u32 b = 0; b < block_count; ++b) {
-        const u32 addr = blocks[b].address, n = blocks[b].count;
+    for (u32 b = 0; b < shape.block_count; ++b) {
+        const u32 addr = shape.blocks[b].address, n = shape.blocks[b].count;
         if ((addr >> 29) == 5 || g_psx_icache_tv[(addr & 0xFFCu) >> 2] != addr) return false;
         for (u32 a = (addr | 15u) + 1; a < addr + 4 * n; a += 16)
             if (g_psx_icache_tv[(a & 0xFFCu) >> 2] != a) return false;
@@ -52,7 +52,7 @@ bool bulk_allowed(const CPUState* ctx, const PsxPollLoopShape& shape) {
     if (!clock_allows_bulk(ctx)) return false;
     if (shape.stores != 0 && (ctx->write32 != &psx_write_word || g_debug_last_store_pc != shape.store_pc))
         return false;
-    return fetches_hit(shape.blocks, shape.block_count);
+    return fetches_hit(shape);
 }
 
 void record(const CPUState* ctx, PsxPollLoop* loop, const PsxPollLoopShape& shape) {
@@ -65,7 +65,7 @@ void record(const CPUState* ctx, PsxPollLoop* loop, const PsxPollLoopShape& shap
     loop->fast_checks = g_psx_irq_quick.fast_checks;
     loop->maintenance = g_psx_irq_quick.maintenance;
     loop->stores = g_guest_store_count;
-    loop->fetch_hits = fetches_hit(shape.blocks, shape.block_count) ? 1 : 0;
+    loop->fetch_hits = fetches_hit(shape) ? 1 : 0;
     loop->seen = 1;
 }
 
@@ -118,14 +118,12 @@ void record_turn(const CPUState* ctx, PsxPollTurns* t, const PsxPollTurnsShape& 
     t->seen = 1;
 }
 
-// Since the recorded head: one ordinary turn of the shape from a cached
-// start, its last device sync inside it, with the kept registers, the
-// scoreboard and the last store pc as they were.
+// Since the recorded head: one ordinary turn of the shape, its last device
+// sync inside it, with the kept registers, the scoreboard, the last store pc
+// and the cache tags of its lines as they were.
 bool one_turn(const CPUState* ctx, const PsxPollTurns* t, const PsxPollTurnsShape& shape) {
     const u64 now = guest_now(), synced = psx_devices_synced_cycle();
-    u32 tags[PSX_POLL_TURN_TAGS];
-    if (!t->seen || !t->tags_kept || !turn_tags(shape, tags) ||
-        std::memcmp(tags, t->tags, sizeof tags) != 0 || now <= t->cycle || now - t->cycle > 0xFFFFu || synced <= t->cycle ||
+    if (!t->seen || !t->tags_kept || now <= t->cycle || now - t->cycle > 0xFFFFu || synced <= t->cycle ||
         synced > now)
         return false;
     if (g_psx_irq_quick.fast_checks - t->fast_checks != shape.polls ||
@@ -136,10 +134,12 @@ bool one_turn(const CPUState* ctx, const PsxPollTurns* t, const PsxPollTurnsShap
         return false;
     for (u32 r = 0; r < 32; ++r)
         if (((shape.kept_gprs >> r) & 1u) && ctx->gpr[r] != t->gpr[r]) return false;
-    return ctx->hi == t->hi && ctx->lo == t->lo && std::memcmp(t->stall, ctx->stall, sizeof t->stall) == 0 &&
-           t->stall_cur == ctx->stall_cur && t->load_prev == ctx->load_prev &&
-           t->load_pending == ctx->load_pending && t->load_latency == ctx->load_latency &&
-           disp_tail_turn_repeats(shape.dispatches, now - t->cycle);
+    if (ctx->hi != t->hi || ctx->lo != t->lo || std::memcmp(t->stall, ctx->stall, sizeof t->stall) != 0 ||
+        t->stall_cur != ctx->stall_cur || t->load_prev != ctx->load_prev || t->load_pending != ctx->load_pending ||
+        t->load_latency != ctx->load_latency || !disp_tail_turn_repeats(shape.dispatches, now - t->cycle))
+        return false;
+    u32 tags[PSX_POLL_TURN_TAGS];
+    return turn_tags(shape, tags) && std::memcmp(tags, t->tags, sizeof tags) == 0;
 }
 
 }  // namespace
