@@ -36,6 +36,8 @@ void pad_fill_jogcon_poll(int port, std::uint8_t id);
 void mc_process_byte(std::uint8_t byte);
 // Nonzero while a card transaction is current or parked on either slot.
 int sio_card_protocol_active();
+// Counts the bytes the card state machine has handled (runs on across resets).
+std::uint32_t sio_card_progress_seq();
 // True while a finished frame should wait for a card transfer.
 bool sio_hold_present_for_card();
 

@@ -24,6 +24,8 @@ McSlotState mc_slots[2] = {{0, 0, 0, 0, 0, {}, 0, 0, 0x08}, {0, 0, 0, 0, 0, {}, 
 
 namespace {
 
+uint32_t s_card_progress_seq = 0;
+
 uint8_t sector_checksum() {
     uint8_t x = static_cast<uint8_t>(mc_sector_msb ^ mc_sector_lsb);
     for (uint8_t b : mc_data) x ^= b;
@@ -94,6 +96,7 @@ void mc_process_byte(uint8_t b) {
     bool ack = true;
     int32_t next = 0;
     uint8_t close_reason = 0;
+    ++s_card_progress_seq;
     // Data index stays inside the sector even if a restored state disagrees.
     const uint32_t idx = static_cast<uint32_t>(mc_data_idx) & 127u;
 
@@ -226,6 +229,8 @@ void mc_process_byte(uint8_t b) {
     sio_diag_note_mc_state(mc_state);
     if (close_reason) sio_diag_txn_close(close_reason);
 }
+
+uint32_t sio_card_progress_seq() { return s_card_progress_seq; }
 
 int sio_card_protocol_active() {
     return (mc_state != 0 || mc_slots[0].state != 0 || mc_slots[1].state != 0) ? 1 : 0;

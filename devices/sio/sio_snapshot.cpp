@@ -313,6 +313,10 @@ bool card_index_ok(int32_t state, int32_t idx) {
     return true;
 }
 
+// The card state machine's states run from 0 (idle) to 22 (the last end byte).
+constexpr int32_t kCardLastState = 22;
+bool card_state_ok(int32_t state) { return state >= 0 && state <= kCardLastState; }
+
 const char* check(const SioImage& s) {
     if (s.selected_slot > 1) return "selected port out of range";
     for (int p = 0; p < 2; ++p) {
@@ -321,9 +325,12 @@ const char* check(const SioImage& s) {
         if (req > 3 && req != 0xFF) return "pad type request out of range";
     }
     if (s.mc_slot > 1) return "card slot out of range";
+    if (!card_state_ok(s.mc_state)) return "card state out of range";
     if (!card_index_ok(s.mc_state, s.mc_idx)) return "card data index out of range";
-    for (const SlotImage& slot : s.slots)
+    for (const SlotImage& slot : s.slots) {
+        if (!card_state_ok(slot.state)) return "parked card state out of range";
         if (!card_index_ok(slot.state, slot.idx)) return "parked card data index out of range";
+    }
     if (s.active_device < 0 || s.active_device > 2) return "owning device out of range";
     if (s.bus_owner > 3) return "bus owner out of range";
     return nullptr;

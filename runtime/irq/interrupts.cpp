@@ -26,6 +26,15 @@ u32 s_pal = 0;
 u32 s_generation = 0;
 u32 last_sio_seq_seen = 0;
 u64 last_sio_progress_cycle = 0;
+// False after a savestate restore until the serial port moves again: a restore
+// is no progress of the exchange it holds.
+bool sio_progress_seen = false;
+// The card's own progress, sampled when the serial port moves (a card byte is
+// a serial byte): a parked exchange that no card byte moves does not hold the
+// VBlank while only pads are polled.
+u32 last_card_seq_seen = 0;
+u64 last_card_progress_cycle = 0;
+bool card_progress_seen = false;
 PsxAudioPumpFn s_midframe_audio_pump = nullptr;
 
 // Device event ring kinds noted at a VBlank.
@@ -39,9 +48,24 @@ int spu_sample_events_enabled() {
     return on;
 }
 
-void resync_sio_watch() {
+// `progress` says whether this moment counts as progress of an exchange in
+// flight: a boot does, a restore does not.
+void resync_sio_watch(bool progress) {
     last_sio_seq_seen = sio_get_seq();
     last_sio_progress_cycle = psx_get_cycle_count();
+    sio_progress_seen = progress;
+    last_card_seq_seen = sio_card_progress_seq();
+    last_card_progress_cycle = last_sio_progress_cycle;
+    card_progress_seen = progress;
+}
+
+// An exchange in progress holds the VBlank while the serial port and the card
+// itself moved within the last ten frames.
+bool card_exchange_holds_vblank(u64 now) {
+    if (!sio_card_protocol_active()) return false;
+    const u64 window = 10ull * g_psx_vblank_cycles;
+    return sio_progress_seen && card_progress_seen && now - last_sio_progress_cycle < window &&
+           now - last_card_progress_cycle < window;
 }
 
 }  // namespace
@@ -73,12 +97,19 @@ void interrupts_service_scheduled_events(void) {
     if (seq != last_sio_seq_seen) {
         last_sio_seq_seen = seq;
         last_sio_progress_cycle = now;
+        sio_progress_seen = true;
+        const u32 card_seq = sio_card_progress_seq();
+        if (card_seq != last_card_seq_seen) {
+            last_card_seq_seen = card_seq;
+            last_card_progress_cycle = now;
+            card_progress_seen = true;
+        }
     }
     if (cycles_since_vblank < g_psx_vblank_cycles) return;  // no VBlank due (the usual case)
     if (psx_get_in_exception()) return;                     // the VBlank waits for the handler to end
     while (cycles_since_vblank >= g_psx_vblank_cycles) {
         // A memory-card exchange that is still moving holds the VBlank back.
-        if (sio_card_protocol_active() && now - last_sio_progress_cycle < 10ull * g_psx_vblank_cycles) break;
+        if (card_exchange_holds_vblank(now)) break;
         cycles_since_vblank -= g_psx_vblank_cycles;
         psx_irq_dispatch_count_reset();
         event_ring_record_aux(kEventVblank, (u32)g_vblank_count, cycles_since_vblank);
@@ -154,13 +185,13 @@ void interrupts_init(void) {
     i_mask = 0;
     g_vblank_count = 0;
     psx_irq_refresh_cause_ip2();
-    resync_sio_watch();
+    resync_sio_watch(true);
 }
 
 void interrupts_resync_after_restore(void) {
     psx_exceptions_reset(0);
     gpu_vblank_clear_deferred_present();
-    resync_sio_watch();
+    resync_sio_watch(false);
 }
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../host/savestate/device_set.h"
+#include "devices/sio/sio_state.h"
 #include "fuzz_common.h"
 #include "host/savestate/savestate.h"
 #include "runtime/cpu/cpu_step.h"
@@ -61,6 +62,10 @@ std::vector<std::vector<uint8_t>> seeds() {
     out.push_back(take());
     run(700000);  // a frame later: VBlank seen, devices moved on
     out.push_back(take());
+    // A card exchange parked on the second slot and never resumed.
+    mc_slots[1].state = 1;
+    out.push_back(take());
+    mc_slots[1].state = 0;
     return out;
 }
 
@@ -74,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)once;
     if (!boot_state_load_buffer(data, size, kBios, kEntry, &s_cpu)) return 0;
+    // As the slot loader resumes a loaded state.
     psx_cycles_resync_after_restore(&s_cpu);
+    interrupts_resync_after_restore();
     const uint64_t vblanks = g_vblank_count;
     run(kRunCycles);
     // Guest time moved and a VBlank comes within two frames of it.

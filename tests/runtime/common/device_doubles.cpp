@@ -31,6 +31,7 @@ DOUBLE std::uint32_t sio_cycles_to_irq(std::uint32_t) { return 0xFFFFFFFFu; }
 DOUBLE void sio_card_handoff_on_imask(std::uint32_t, std::uint32_t) {}
 DOUBLE std::uint32_t sio_get_seq() { return 0; }
 DOUBLE int sio_card_protocol_active() { return 0; }
+DOUBLE std::uint32_t sio_card_progress_seq() { return 0; }
 
 // CD-ROM drive: no disc data, no events.
 DOUBLE int cdrom_read(uint32_t) { return 0; }

@@ -284,6 +284,7 @@ TEST_F(Delivery, CardExchangeInProgressHoldsTheVblankWhileTheSerialPortMoves) {
     const u32 v = g_psx_vblank_cycles;
     g_sio.card_active = 1;
     g_sio.seq = 1;
+    g_sio.card_seq = 1;
     interrupts_service_scheduled_events();  // progress noted now
     psx_advance_cycles(v);
     interrupts_advance_cycles(v);
@@ -295,6 +296,48 @@ TEST_F(Delivery, CardExchangeInProgressHoldsTheVblankWhileTheSerialPortMoves) {
     interrupts_service_scheduled_events();
     EXPECT_EQ(i_stat & 1u, 1u);
     EXPECT_EQ(interrupts_get_cycles_since_vblank(), 0u);
+}
+
+// A parked card exchange that no card byte moves stops holding the VBlank
+// after ten frames even while pad polling keeps the serial port busy.
+TEST_F(Delivery, AParkedCardExchangeThatDoesNotMoveReleasesTheVblankWhilePadsArePolled) {
+    const u32 v = g_psx_vblank_cycles;
+    g_sio.card_active = 1;
+    g_sio.card_seq = 7;  // the card moved, now
+    g_sio.seq = 1;
+    interrupts_service_scheduled_events();
+    psx_advance_cycles(v);
+    interrupts_advance_cycles(v);  // a VBlank is due from here on
+    EXPECT_EQ(i_stat & 1u, 0u);
+    for (int frame = 2; frame < 10; ++frame) {
+        psx_advance_cycles(v);
+        ++g_sio.seq;  // pad bytes every frame
+        interrupts_service_scheduled_events();
+        EXPECT_EQ(i_stat & 1u, 0u) << frame;
+    }
+    psx_advance_cycles(v);
+    ++g_sio.seq;
+    interrupts_service_scheduled_events();
+    EXPECT_EQ(i_stat & 1u, 1u);  // ten frames without a card byte
+}
+
+// A savestate restore is no progress: with an exchange in the state and no
+// serial byte after the load, the next VBlank comes on time.
+TEST_F(Delivery, ARestoreIsNoProgressOfTheCardExchangeItHolds) {
+    const u32 v = g_psx_vblank_cycles;
+    g_sio.card_active = 1;
+    interrupts_resync_after_restore();
+    psx_advance_cycles(v);
+    interrupts_advance_cycles(v);
+    EXPECT_EQ(i_stat & 1u, 1u);
+    // Once the exchange moves again after the load, it holds as before.
+    i_stat = 0;
+    ++g_sio.seq;
+    ++g_sio.card_seq;
+    interrupts_service_scheduled_events();
+    psx_advance_cycles(v);
+    interrupts_advance_cycles(v);
+    EXPECT_EQ(i_stat & 1u, 0u);
 }
 
 TEST_F(Delivery, SpuSampleEventsEvery768CyclesOnlyWithControlBit6) {

@@ -113,6 +113,7 @@ void IrqTest::reset_machine() {
     // The Cause pointer moves to this case's context first: interrupts_init()
     // writes through it, and the previous case's context is gone.
     psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
+    g_sio = SioRecord{};  // interrupts_init() takes the serial port's counts as its start
     interrupts_init();
     psx_video_timing_set_pal(0);
     timers_init();
@@ -128,7 +129,6 @@ void IrqTest::reset_machine() {
     g_probe = Probe{};
     g_gpu = GpuRecord{};
     g_spu = SpuRecord{};
-    g_sio = SioRecord{};
     install_test_backend();
     // The reference text of the test game set (zeros, like the fresh RAM).
     static u8 text_image[0x10200];
@@ -167,6 +167,7 @@ std::uint32_t spu_dma_read() { return g_spu.read_next++; }
 std::uint16_t spu_ctrl_read() { return g_spu.ctrl; }
 std::uint32_t sio_get_seq() { return irq_test::g_sio.seq; }
 int sio_card_protocol_active() { return irq_test::g_sio.card_active; }
+std::uint32_t sio_card_progress_seq() { return irq_test::g_sio.card_seq; }
 
 // The mod runtime's context restore is where escapes land (the run loop's and a
 // delivery's); no mod runtime exists here, so it only notes the lockstep record

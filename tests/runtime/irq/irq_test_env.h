@@ -54,6 +54,7 @@ struct SpuRecord {
 struct SioRecord {
     u32 seq = 0;
     int card_active = 0;
+    u32 card_seq = 0;
 };
 extern SioRecord g_sio;
 extern SpuRecord g_spu;
