@@ -4,6 +4,7 @@
 // paths opened relative to it (never through a link), and published with one
 // rename. A removal first moves the version folder into the staging area, so
 // a failed delete leaves nothing half-removed in the catalog.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -28,6 +29,8 @@ namespace {
 
 constexpr uint64_t kMaxEntries = 4096;
 constexpr uint64_t kMaxExpanded = 268435456;
+// First size of an entry's inflate buffer; it doubles as bytes arrive.
+constexpr uint64_t kFirstEntryBuffer = 1u << 20;
 
 bool fail(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -144,9 +147,17 @@ bool read_entry(zip_t* za, const Entry& e, std::vector<uint8_t>& out, std::strin
         if (zip_error_code_zip(err) == ZIP_ER_CRC) return fail(error, "ZIP entry checksum failed: " + e.name);
         return fail(error, "cannot inflate ZIP entry: " + e.name);
     }
-    out.assign(e.size + 1, 0);
+    // The buffer grows with the bytes inflated, so an entry that declares more
+    // than its stream holds never has its declared size allocated; one byte
+    // past the declared size shows a stream that runs long.
+    const uint64_t want = e.size + 1;
+    out.assign(static_cast<size_t>(std::min<uint64_t>(want, kFirstEntryBuffer)), 0);
     uint64_t got = 0;
-    while (got < out.size()) {
+    for (;;) {
+        if (got == out.size()) {
+            if (out.size() == want) break;
+            out.resize(static_cast<size_t>(std::min<uint64_t>(want, 2 * static_cast<uint64_t>(out.size()))));
+        }
         const zip_int64_t n = zip_fread(file.f, out.data() + got, out.size() - got);
         if (n < 0) {
             if (zip_error_code_zip(zip_file_get_error(file.f)) == ZIP_ER_CRC)
