@@ -1,6 +1,8 @@
 // Opening a hash-named pack: the replacement folder and `Hashes.ini`, the
 // numeric PNG names, the entry table with its counts and identity, lookups.
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -16,6 +18,23 @@ namespace {
 
 // A names file larger than this is not read (it gives no names).
 constexpr uintmax_t kMaxNamesFileBytes = 16u * 1024 * 1024;
+// A pack's folder scans visit at most this many directory entries in all, and
+// take at most this many replacement files, so that a folder of millions of
+// names cannot stall the start-up or exhaust memory.
+constexpr uint64_t kScanEntryLimit = 1048576;
+constexpr uint64_t kFileLimit = 262144;
+std::atomic<uint64_t> s_scan_entry_limit{kScanEntryLimit};
+std::atomic<uint64_t> s_file_limit{kFileLimit};
+
+// Counts the entries the scans of one opening visit.
+struct ScanBudget {
+    uint64_t visited = 0;
+    bool exceeded = false;
+    bool visit() {
+        if (++visited > s_scan_entry_limit.load()) exceeded = true;
+        return !exceeded;
+    }
+};
 
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -92,10 +111,10 @@ std::map<uint64_t, std::string> read_names(const fs::path& path) {
 }
 
 // The first regular file of `dir` with a numeric PNG name, or false.
-bool holds_numeric_png(const fs::path& dir) {
+bool holds_numeric_png(const fs::path& dir, ScanBudget& budget) {
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
+    for (; !ec && it != end && budget.visit(); it.increment(ec)) {
         uint32_t a = 0, b = 0;
         if (numeric_png_name(it->path(), a, b) && regular_file_at(it->path())) return true;
     }
@@ -138,9 +157,20 @@ int open_pack(const char* root_arg, HdTexturePack** out_pack, char* error, size_
     // that the parent folder is the real one.
     if (!root.has_filename() && root.has_parent_path() && root != root.root_path()) root = root.parent_path();
 
+    const std::string shown = root.string();
+    const auto scan_limit = [&] {
+        set_error(error, error_size,
+                  ("hash-named pack " + shown + ": directory scan limit (" + std::to_string(s_scan_entry_limit.load()) +
+                   " entries) exceeded")
+                      .c_str());
+        return 0;
+    };
+    ScanBudget budget;
     fs::path replacement_dir;
     fs::path names_file;
-    if (holds_numeric_png(root)) {
+    const bool root_holds_pngs = holds_numeric_png(root, budget);
+    if (budget.exceeded) return scan_limit();
+    if (root_holds_pngs) {
         replacement_dir = root;
         names_file = root / "Hashes.ini";
         if (!regular_file_at(names_file)) names_file = root.parent_path() / "Hashes.ini";
@@ -152,13 +182,14 @@ int open_pack(const char* root_arg, HdTexturePack** out_pack, char* error, size_
         }
         std::vector<fs::path> found;
         fs::directory_iterator it(root, ec), end;
-        for (; !ec && it != end; it.increment(ec)) {
+        for (; !ec && it != end && budget.visit(); it.increment(ec)) {
             const std::string name = lower(it->path().filename().string());
             const std::string suffix = "-texture-replacements";
             if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
                 directory_at(it->path()))
                 found.push_back(it->path());
         }
+        if (budget.exceeded) return scan_limit();
         std::sort(found.begin(), found.end());
         if (found.size() != 1) {
             set_error(error, error_size, "pack root must contain exactly one *-texture-replacements directory");
@@ -176,10 +207,19 @@ int open_pack(const char* root_arg, HdTexturePack** out_pack, char* error, size_
     {
         std::error_code scan_ec;
         fs::directory_iterator it(replacement_dir, scan_ec), end;
-        for (; !scan_ec && it != end; it.increment(scan_ec)) {
+        for (; !scan_ec && it != end && budget.visit(); it.increment(scan_ec)) {
             uint32_t a = 0, b = 0;
-            if (numeric_png_name(it->path(), a, b) && regular_file_at(it->path())) files.push_back(it->path());
+            if (!numeric_png_name(it->path(), a, b) || !regular_file_at(it->path())) continue;
+            if (files.size() >= s_file_limit.load()) {
+                set_error(error, error_size,
+                          ("hash-named pack " + shown + ": replacement file limit (" +
+                           std::to_string(s_file_limit.load()) + ") exceeded")
+                              .c_str());
+                return 0;
+            }
+            files.push_back(it->path());
         }
+        if (budget.exceeded) return scan_limit();
         if (scan_ec) {
             set_error(error, error_size, "failed to scan replacement directory");
             return 0;
@@ -219,6 +259,13 @@ int open_pack(const char* root_arg, HdTexturePack** out_pack, char* error, size_
 }
 
 }  // namespace
+
+namespace hd_pack {
+void set_scan_limits_for_test(uint64_t directory_entries, uint64_t files) {
+    s_scan_entry_limit = directory_entries ? directory_entries : kScanEntryLimit;
+    s_file_limit = files ? files : kFileLimit;
+}
+}  // namespace hd_pack
 
 int hd_texture_pack_create(const char* root, HdTexturePack** out_pack, char* error, size_t error_size) {
     if (error && error_size) error[0] = '\0';

@@ -149,4 +149,6 @@ struct HdTexturePack {
 namespace hd_pack {
 // Stops the decode worker and joins it (destruction of a pack).
 void stop_worker(HdTexturePack* pack);
+// Tests lower the folder scans' entry and file limits; 0 restores a default.
+void set_scan_limits_for_test(uint64_t directory_entries, uint64_t files);
 }  // namespace hd_pack
