@@ -6,6 +6,7 @@
 #   bash scripts/fuzz.sh                 # CI: corpus + a few seconds per target
 #   bash scripts/fuzz.sh 600             # a campaign: 600 seconds per target
 #   bash scripts/fuzz.sh 600 chd cue     # only the named targets
+#   bash scripts/fuzz.sh replay [names]  # every stored seed and kept input once, no fuzzing
 #
 # Seeds: the checked-in tests/fuzz/corpus/<target>/ plus the valid inputs each
 # target writes itself (ZENDREL_FUZZ_SEED_OUT); CHD seeds come from chdman when it
@@ -17,6 +18,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZENDREL_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-5}
 shift || true
+replay=0
+if [[ $seconds == replay ]]; then
+  replay=1
+  seconds=0
+fi
 
 if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
   echo "fuzz: clang is not installed (scripts/setup.sh installs it); fuzz targets skipped" >&2
@@ -41,8 +47,7 @@ max_len() {
   case "$1" in
     iso9660|bin_img|chd) echo 400000 ;;
     memcard) echo 140000 ;;
-    savestate) echo 131072 ;;
-    savestate_run) echo 4194304 ;;  # uncompressed states
+    savestate|savestate_run) echo 4194304 ;;  # uncompressed states
     snapshot_*) echo 8192 ;;
     *) echo 16384 ;;
   esac
@@ -83,8 +88,15 @@ for t in "${targets[@]}"; do
       rm -rf "$tmp"
     fi
   fi
-  echo "fuzz: $t: corpus $(ls "$seeds" | wc -l) seeds + $(ls "$work" | wc -l) kept, ${seconds}s"
-  if ! (cd "$findings" && "$bin" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=25 \
+  if ((replay)); then
+    # Each input runs once under the sanitizers; -runs=0 ends after the corpus.
+    echo "fuzz: $t: replay of $(ls "$seeds" | wc -l) seeds + $(ls "$work" | wc -l) kept"
+    limit=(-runs=0)
+  else
+    echo "fuzz: $t: corpus $(ls "$seeds" | wc -l) seeds + $(ls "$work" | wc -l) kept, ${seconds}s"
+    limit=(-max_total_time="$seconds")
+  fi
+  if ! (cd "$findings" && "$bin" "${limit[@]}" -max_len="$(max_len "$t")" -timeout=25 \
           -artifact_prefix="$findings/" \
           -rss_limit_mb=2560 -malloc_limit_mb=2048 -print_final_stats=0 "$work" "$seeds" \
           >"$findings/$t.log" 2>&1); then
@@ -98,4 +110,8 @@ if ((${#failed[@]})); then
   echo "fuzz: failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "fuzz: all ${#targets[@]} targets clean"
+if ((replay)); then
+  echo "fuzz: all ${#targets[@]} targets replayed clean"
+else
+  echo "fuzz: all ${#targets[@]} targets clean"
+fi

@@ -1,5 +1,4 @@
-// The window icon (see window_icon.h). This file also holds the PNG decoder
-// that the start-up uses for bezel artwork.
+// The window icon (see window_icon.h), decoded by the texture packs' decoder.
 #include "host/present/window_icon.h"
 #include "host/startup/user_file.h"
 
@@ -9,21 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "content/texture_image.h"
 #include "platform/executable.h"
 #include "platform/sdl3/sdl3_video.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace fs = std::filesystem;
 
@@ -75,21 +62,15 @@ void psx_apply_window_icon(SDL_Window* window, const char* argv0) {
     if (!window) return;
     const std::string& path = psx_window_icon_path(argv0);
     if (path.empty()) return;
-    // The decoder takes an int length; a larger file is no icon of ours.
     std::vector<unsigned char> bytes;
-    if (user_file_read(path, 0x7FFFFFFFu, bytes) != UserFileStatus::ok || bytes.empty()) return;
-
-    int w = 0, h = 0, n = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), (int)bytes.size(), &w, &h, &n, 4);
-    if (!pixels) return;
-    if (w <= 0 || h <= 0) {
-        stbi_image_free(pixels);
-        return;
-    }
-    SDL_Surface* surface = SDL_CreateSurfaceFrom(w, h, SDL_PIXELFORMAT_ABGR8888, pixels, w * 4);
+    if (user_file_read(path, kTextureImageMaxEncodedBytes, bytes) != UserFileStatus::ok || bytes.empty()) return;
+    DecodedTextureImage image;
+    std::string error;
+    if (!texture_image_decode(bytes.data(), bytes.size(), kTextureImageMaxPixels * 4, image, error)) return;
+    SDL_Surface* surface = SDL_CreateSurfaceFrom((int)image.width, (int)image.height, SDL_PIXELFORMAT_ABGR8888,
+                                                 image.pixels.data(), (int)image.width * 4);
     if (surface) {
         SDL_SetWindowIcon(window, surface);
         SDL_DestroySurface(surface);
     }
-    stbi_image_free(pixels);
 }

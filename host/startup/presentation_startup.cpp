@@ -12,8 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include <stb/stb_image.h>
-
+#include "content/texture_image.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gr_backend.h"
 #include "host/audio/audio_output.h"
@@ -34,7 +33,6 @@ void startup_apply_player_deadzones(const char* argv0);
 namespace {
 
 constexpr long long k_bezel_max_bytes = 64ll << 20;
-constexpr int k_bezel_max_side = 8192;
 
 int env_int_in(const char* name, int lo, int hi, bool* ok) {
     const char* s = std::getenv(name);
@@ -59,8 +57,8 @@ bool fail(StartupValues& v) {
 
 }  // namespace
 
-// Reads the bezel file whole and decodes it; refuses files and pictures too
-// large for any screen before decoding.
+// Reads the bezel file whole and decodes it with the texture packs' decoder
+// (PNG, JPEG or WebP within its size limits): the file may come with a mod.
 void presentation_load_bezel(const std::filesystem::path& exe_dir) {
     std::filesystem::path path(g_bezel_path);
     if (!path.is_absolute()) path = exe_dir / path;
@@ -69,14 +67,12 @@ void presentation_load_bezel(const std::filesystem::path& exe_dir) {
     std::vector<unsigned char> bytes;
     if (user_file_read(path, (std::uintmax_t)k_bezel_max_bytes, bytes) != UserFileStatus::ok || bytes.empty())
         return not_loaded();
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(bytes.data(), (int)bytes.size(), &w, &h, &n) || w <= 0 || h <= 0 ||
-        w > k_bezel_max_side || h > k_bezel_max_side)
+    DecodedTextureImage image;
+    std::string error;
+    if (!texture_image_decode(bytes.data(), bytes.size(), kTextureImageMaxPixels * 4, image, error))
         return not_loaded();
-    unsigned char* pixels = stbi_load_from_memory(bytes.data(), (int)bytes.size(), &w, &h, &n, 4);
-    if (!pixels) return not_loaded();
-    gl_renderer_set_bezel(pixels, w, h);
-    stbi_image_free(pixels);
+    const int w = (int)image.width, h = (int)image.height;
+    gl_renderer_set_bezel(image.pixels.data(), w, h);
     std::printf("quillomar: bezel artwork %dx%d from %s\n", w, h, shown.c_str());
 }
 

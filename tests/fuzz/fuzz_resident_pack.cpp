@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "devices/disc/checksum.h"
 #include "fuzz_common.h"
 #include "mods/resident/resident_pack.h"
 
@@ -48,6 +49,29 @@ std::vector<std::vector<uint8_t>> seeds() {
     return out;
 }
 
+uint32_t get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+uint64_t get64(const uint8_t* p) { return get32(p) | (uint64_t)get32(p + 4) << 32; }
+
+// Every mutation breaks a SHA-256 the reader checks first, which would hide
+// the records behind it: for inputs of even size the blob hashes and the
+// metadata hash are written anew for the layout the header gives, so the
+// records' own checks are reached; odd sizes keep the bytes as they came.
+std::vector<uint8_t> with_hashes_recomputed(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> b(data, data + size);
+    if (size % 2 != 0 || size < 64) return b;
+    const uint64_t f = get32(&b[12]), d = get32(&b[16]), n = get32(&b[20]);
+    const uint64_t meta = 96 + 20 * f + 28 * d + 48 * n;
+    if (meta > size) return b;
+    const uint64_t area = size - meta;
+    for (uint64_t i = 0; i < n; ++i) {
+        uint8_t* r = &b[64 + 20 * f + 28 * d + 48 * i];
+        const uint64_t offset = get64(r), bytes = get32(r + 8);
+        if (offset <= area && bytes <= area - offset) psx_sha256_compute(&b[meta + offset], bytes, r + 16);
+    }
+    psx_sha256_compute(b.data(), meta - 32, &b[meta - 32]);
+    return b;
+}
+
 [[noreturn]] void fault(const char* what) {
     std::fprintf(stderr, "fuzz_resident_pack: %s\n", what);
     std::abort();
@@ -60,7 +84,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t size) {
+    const std::vector<uint8_t> input = with_hashes_recomputed(raw, size);
+    const uint8_t* data = input.data();
     PSXResidentPack pack;
     if (!resident::parse_pack(data, size, fixed_key(), kFiles, pack)) {
         if (!pack.files.empty() || !pack.data.empty()) fault("a rejected file left records behind");

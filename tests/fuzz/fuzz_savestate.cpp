@@ -48,9 +48,11 @@ std::vector<uint8_t> take(int raw) {
     return b;
 }
 
+// A compressed state and its raw twin: mutations of the raw one reach the
+// sections' own checks instead of stopping at zlib.
 std::vector<std::vector<uint8_t>> seeds() {
     build_machine();
-    return {take(0)};
+    return {take(0), take(1)};
 }
 
 }  // namespace

@@ -15,13 +15,6 @@ namespace {
 
 CPUState g_ctx;
 
-void fresh() {
-    fresh_machine(g_ctx);
-#if ZENDREL_FUZZ_SECTION == 0
-    mdec_init();  // runs the decoder's self tests: only where the MDEC state is under test
-#endif
-}
-
 void step_devices() {
     for (int i = 0; i < 32; ++i) {
         dma_advance(512);
@@ -110,6 +103,26 @@ void busy() {
     timers_advance(5000);
 }
 #endif
+
+#if ZENDREL_FUZZ_SECTION == 0
+// The decoder as mdec_init leaves it, taken once: restoring it gives every
+// input a fresh decoder without running the decoder's self tests again.
+const std::vector<uint8_t>& initial_mdec() {
+    static const std::vector<uint8_t> b = [] {
+        mdec_init();
+        return section();
+    }();
+    return b;
+}
+#endif
+
+void fresh() {
+    fresh_machine(g_ctx);
+#if ZENDREL_FUZZ_SECTION == 0
+    const std::vector<uint8_t>& b = initial_mdec();
+    mdec_snapshot_read(b.data(), static_cast<u32>(b.size()));
+#endif
+}
 
 std::vector<std::vector<uint8_t>> seeds() {
     fresh();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image.h>
+#include "content/texture_image.h"
 
 #include "../common/child_program.h"
 #include "gpu/gpu_display.h"
@@ -54,11 +54,14 @@ bool read_ppm(const fs::path& file, Picture* pic) {
 bool read_png(const fs::path& file, Picture* pic) {
     std::ifstream f(file, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    int n = 0;
-    stbi_uc* px = stbi_load_from_memory(bytes.data(), (int)bytes.size(), &pic->w, &pic->h, &n, 3);
-    if (!px) return false;
-    pic->rgb.assign(px, px + (std::size_t)pic->w * pic->h * 3);
-    stbi_image_free(px);
+    DecodedTextureImage image;
+    std::string error;
+    if (!texture_image_decode(bytes.data(), bytes.size(), kTextureImageMaxPixels * 4, image, error)) return false;
+    pic->w = (int)image.width;
+    pic->h = (int)image.height;
+    pic->rgb.clear();
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+        pic->rgb.insert(pic->rgb.end(), image.pixels.begin() + (long)i, image.pixels.begin() + (long)i + 3);
     return true;
 }
 
