@@ -72,11 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             name.find_first_of(std::string("/\0", 2)) != std::string::npos)
             continue;
         const fs::path p = folder / name;
-        if (fs::exists(fs::symlink_status(p, ec))) continue;
-        if (dir) fs::create_directory(p, ec);
-        else if (link) fs::create_symlink(base / "outside" / "target.png", p, ec);
+        std::error_code made_ec;
+        if (fs::exists(fs::symlink_status(p, made_ec))) continue;
+        made_ec.clear();
+        bool ok = true;
+        if (dir) fs::create_directory(p, made_ec);
+        else if (link) fs::create_symlink(base / "outside" / "target.png", p, made_ec);
         else if (std::FILE* f = std::fopen(p.c_str(), "wb")) std::fclose(f);
-        if (!ec) ++made;
+        else ok = false;
+        if (ok && !made_ec) ++made;
     }
     HdTexturePack* pack = nullptr;
     char error[512];
