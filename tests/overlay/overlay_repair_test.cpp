@@ -212,7 +212,9 @@ TEST_P(OverlayProbe, TheArmedPcRecordsWhatTheRangePathDid) {
     EXPECT_EQ(matched, 1) << c.name;
     EXPECT_EQ(outcome, c.outcome) << c.name;
     EXPECT_EQ(in_range, 1) << c.name;
-    if (c.outcome == 2) EXPECT_EQ(v0, 0x77u);
+    if (c.outcome == 2) {
+        EXPECT_EQ(v0, 0x77u);
+    }
     // Another address does not touch the probe.
     call(kRoutine, 1, 1, nullptr);
     overlay_loader_cps_probe_get(nullptr, &hits, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
