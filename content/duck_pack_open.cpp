@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "content/duck_texture_pack_internal.h"
 
@@ -65,6 +66,16 @@ bool inside(const fs::path& dir, const fs::path& path) {
     return p != path.end();
 }
 
+// The one rule for every file a pack serves, found by the scan or named by an
+// alias: with its links resolved it lies inside the replacements folder.
+bool inside_replacements(const DuckTexturePack& pack, const fs::path& file) {
+    std::error_code ec;
+    const fs::path canonical_dir = fs::canonical(pack.replacements_dir, ec);
+    if (ec) return false;
+    const fs::path canonical_file = fs::canonical(file, ec);
+    return !ec && inside(canonical_dir, canonical_file);
+}
+
 void add_alias(DuckTexturePack& pack, const YAML::Node& name_node, const YAML::Node& value_node) {
     DuckTextureKey key{};
     if (!name_node.IsScalar() || !duck_texture_parse_name(name_node.Scalar().c_str(), &key)) {
@@ -95,9 +106,7 @@ void add_alias(DuckTexturePack& pack, const YAML::Node& name_node, const YAML::N
         note(pack, "alias target missing");
         return;
     }
-    const fs::path canonical_dir = fs::canonical(pack.replacements_dir, ec);
-    const fs::path canonical_target = ec ? fs::path() : fs::canonical(target, ec);
-    if (ec || !inside(canonical_dir, canonical_target)) {
+    if (!inside_replacements(pack, target)) {
         note(pack, "unsupported alias path");
         return;
     }
@@ -109,13 +118,48 @@ void add_alias(DuckTexturePack& pack, const YAML::Node& name_node, const YAML::N
 // mappings). YAML aliases can repeat one mapping any number of times, so the
 // walk is bounded; a file of plain lines never reaches the bound.
 constexpr uint64_t kMaxNestedVisits = 65536;
+// Mappings open at once in the walk of nested keys.
+constexpr size_t kMaxNestedDepth = 64;
 
-void nested_notes(DuckTexturePack& pack, const YAML::Node& map, uint64_t& visits) {
-    for (const auto& child : map) {
+void note_cycle(DuckTexturePack& pack, const std::string& top) {
+    note(pack, "unsupported config.yaml syntax: alias cycle under " + top);
+}
+
+// Notes every key below the top-level key `top`, whose value is `map`. The walk
+// keeps its own stack: an alias can make a mapping contain itself (or the
+// whole document), so a mapping already open on the path is noted as a cycle
+// and not entered again, and no more than kMaxNestedDepth are open at once.
+void nested_notes(DuckTexturePack& pack, const std::string& top, const YAML::Node& root, const YAML::Node& map,
+                  uint64_t& visits) {
+    struct Level {
+        YAML::Node map;
+        YAML::const_iterator next;
+    };
+    std::vector<Level> open;
+    open.push_back(Level{map, map.begin()});
+    while (!open.empty()) {
+        if (open.back().next == open.back().map.end()) {
+            open.pop_back();
+            continue;
+        }
+        const auto child = *open.back().next;
+        ++open.back().next;
         if (++visits > kMaxNestedVisits) return;
         const std::string key = child.first.IsScalar() ? child.first.Scalar() : std::string();
         note(pack, "unsupported nested config.yaml option: " + key);
-        if (child.second.IsMap()) nested_notes(pack, child.second, visits);
+        const YAML::Node value = child.second;
+        if (!value.IsMap()) continue;
+        bool cycle = value.is(root);
+        for (const Level& level : open) cycle = cycle || value.is(level.map);
+        if (cycle) {
+            note_cycle(pack, top);
+            continue;
+        }
+        if (open.size() >= kMaxNestedDepth) {
+            note(pack, "unsupported config.yaml syntax: nesting deeper than 64 under " + top);
+            continue;
+        }
+        open.push_back(Level{value, value.begin()});
     }
 }
 
@@ -188,6 +232,12 @@ void scan_replacements(DuckTexturePack& pack, std::vector<fs::path>& candidates)
             continue;
         if (!image_extension(entry.path())) {
             note(pack, "unsupported replacement image format");
+            continue;
+        }
+        // A file link is served only when it resolves inside the folder, as
+        // an alias must.
+        if (is_link && !inside_replacements(pack, entry.path())) {
+            note(pack, "replacement link points outside the replacements folder");
             continue;
         }
         if (candidates.size() >= s_file_limit.load()) {
@@ -350,7 +400,10 @@ void parse_config(DuckTexturePack& pack, const std::string& raw) {
                 if (key == s.key) setting = &s;
             if (setting) apply_setting(pack, *setting, value);
             else note(pack, "unsupported config.yaml option: " + key);
-            if (value.IsMap()) nested_notes(pack, value, nested_visits);
+            if (value.IsMap()) {
+                if (value.is(root)) note_cycle(pack, key);
+                else nested_notes(pack, key, root, value, nested_visits);
+            }
         }
     } catch (const YAML::Exception&) {
         note(pack, "unsupported config.yaml syntax");

@@ -1,7 +1,8 @@
 // Texture image probe and decode over libpng (PNG), libjpeg-turbo (JPEG) and
-// libwebp. The packaged stb_image reads and writes outside its buffers on
-// malformed files (JPEG Huffman tables among others), so outside images go to
-// these libraries instead.
+// libwebp; images are decoded with their stored sample values. The packaged
+// stb_image reads and writes outside its buffers on malformed files (JPEG
+// Huffman tables among others), so outside images go to these libraries
+// instead.
 #include "content/texture_image.h"
 
 #include <csetjmp>
@@ -99,6 +100,69 @@ bool jpeg_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t he
     return true;
 }
 
+// PNG decoding with libpng's own reader, which hands out the stored samples:
+// 16-bit samples scaled to 8 bits, palettes and grey expanded to RGB, alpha
+// added where the file has none, and no gamma or colour-space conversion (the
+// simplified reader converts 16-bit and gamma-tagged files to sRGB, which makes
+// them lighter than their 8-bit twins).
+struct PngSource {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void png_read_memory(png_structp png, png_bytep out, size_t count) {
+    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->at) png_error(png, "truncated");
+    std::memcpy(out, source->data + source->at, count);
+    source->at += count;
+}
+[[noreturn]] void png_error_exit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void png_warning_silent(png_structp, png_const_charp) {}
+
+enum class PngResult { ok, malformed, resized };
+
+// Decodes into `out`, which holds width x height x 4 bytes.
+PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t height, uint8_t* out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_exit, png_warning_silent);
+    if (!png) throw std::bad_alloc();
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        throw std::bad_alloc();
+    }
+    PngSource source{data, static_cast<size_t>(size), 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PngResult::malformed;
+    }
+    png_set_read_fn(png, &source, png_read_memory);
+    png_set_user_limits(png, kTextureImageMaxSide, kTextureImageMaxSide);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PngResult::resized;
+    }
+    const int depth = png_get_bit_depth(png, info);
+    const int colour = png_get_color_type(png, info);
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (depth == 16) png_set_scale_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (transparency) png_set_tRNS_to_alpha(png);
+    if (!(colour & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row size");
+    // Every pass of an interlaced file combines into the rows already read.
+    for (int pass = 0; pass < passes; ++pass)
+        for (uint32_t y = 0; y < height; ++y) png_read_row(png, out + static_cast<size_t>(y) * width * 4, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return PngResult::ok;
+}
+
 bool fail(std::string& error, const char* message) {
     try {
         error = message;
@@ -183,21 +247,9 @@ bool texture_image_decode(const uint8_t* data, uint64_t size, uint64_t max_rgba_
                 return fail(error, "malformed PNG/JPEG texture image payload");
         } else {
             pixels.assign(bytes, 0);
-            png_image png{};
-            png.version = PNG_IMAGE_VERSION;
-            if (!png_image_begin_read_from_memory(&png, data, static_cast<size_t>(size)))
-                return fail(error, "malformed PNG/JPEG texture image payload");
-            if (png.width != probe.width || png.height != probe.height) {
-                png_image_free(&png);
-                return fail(error, "texture dimensions changed during decode");
-            }
-            png.format = PNG_FORMAT_RGBA;
-            if (!png_image_finish_read(&png, nullptr, pixels.data(), static_cast<png_int_32>(probe.width * 4),
-                                       nullptr)) {
-                png_image_free(&png);
-                return fail(error, "malformed PNG/JPEG texture image payload");
-            }
-            png_image_free(&png);
+            const PngResult result = png_decode(data, size, probe.width, probe.height, pixels.data());
+            if (result == PngResult::resized) return fail(error, "texture dimensions changed during decode");
+            if (result != PngResult::ok) return fail(error, "malformed PNG/JPEG texture image payload");
         }
         image.pixels = std::move(pixels);
         image.width = probe.width;

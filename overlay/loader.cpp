@@ -242,11 +242,18 @@ void scan_cache_dir() {
         CheckedFile f;
         std::string why;
         const std::string man_path = manifest_path_of(canonical);
-        if (!checked_read(man_path, kMaxManifestBytes, &f, &why)) continue;
+        if (!checked_read(man_path, kMaxManifestBytes, &f, &why)) {
+            if (why != "cannot be opened") report_refused_module(canonical, "its manifest " + why);
+            continue;
+        }
         const LedgerRecord* r = ledger_find(canonical);
         u8 digest[32];
         sha256(f.bytes.data(), f.bytes.size(), digest);
-        if (!r || std::memcmp(r->manifest_sha, digest, 32) != 0) continue;
+        if (!r) continue;
+        if (std::memcmp(r->manifest_sha, digest, 32) != 0) {
+            report_refused_module(canonical, "its manifest differs from what was published");
+            continue;
+        }
         Manifest m;
         if (!parse_manifest_bytes(f.bytes.data(), f.bytes.size(), &m)) continue;
         if (m.segment != e.segment) {

@@ -130,6 +130,9 @@ struct TrustedModule {
 // Opens module and manifest the checked way and compares both with the ledger
 // (when `need_ledger`); logs the refusal and returns false otherwise.
 bool open_trusted_module(const std::string& canonical, bool need_ledger, TrustedModule* out);
+// Prints "overlay module <module> refused: <reason>" on standard error, once
+// per module in a run.
+void report_refused_module(const std::string& module, const std::string& reason);
 PlatformLibrary* dlopen_fd(int fd, const std::string& shown_path);
 
 // --- ELF exports --------------------------------------------------------------

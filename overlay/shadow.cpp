@@ -189,8 +189,14 @@ int overlay_shadow_compare(CPUState* ctx, u32 address, int candidate) {
     bool recorded = false, record_ok = false;
     if (psx_icache_shadow_record_begin() && ls_shadow_record_begin()) {
         recorded = true;
+        // Device registers cannot be replayed: every MMIO access of the
+        // interpreted half is counted, and one is enough to skip the native half.
+        const u64 mmio_before = g_shadow_mmio_hits;
+        g_shadow_mmio_watch = 1;
         dirty_ram_dispatch(ctx, address, ret);
+        g_shadow_mmio_watch = s_saved.mmio_watch;
         record_ok = ls_shadow_record_end(&trace_ops, &touched) != 0;
+        if (g_shadow_mmio_hits != mmio_before) touched = 1;
     } else {
         dirty_ram_dispatch(ctx, address, ret);
     }

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include "overlay/overlay_internal.h"
 
@@ -299,11 +300,28 @@ bool checked_read(const std::string& path, size_t max_bytes, CheckedFile* out, s
     }
 }
 
+namespace {
+
+std::mutex s_refused_mutex;
+std::set<std::string> s_refused;
+
+}  // namespace
+
+// The user learns once per module that its native code will not run; the
+// loader's last message keeps the detail for the debug server.
+void report_refused_module(const std::string& module, const std::string& reason) {
+    std::lock_guard<std::mutex> lock(s_refused_mutex);
+    if (!s_refused.insert(module).second) return;
+    std::fprintf(stderr, "overlay module %s refused: %s\n", module.c_str(), reason.c_str());
+    std::fflush(stderr);
+}
+
 bool open_trusted_module(const std::string& canonical, bool need_ledger, TrustedModule* out) {
     std::string why;
     const std::string man_path = manifest_path_of(canonical);
     if (!checked_read(canonical, kMaxModuleBytes, &out->module, &why)) {
         loader_log("untrusted overlay module %s: %s -- left to the interpreter", canonical.c_str(), why.c_str());
+        report_refused_module(canonical, why);
         return false;
     }
     CheckedFile man;
@@ -315,6 +333,7 @@ bool open_trusted_module(const std::string& canonical, bool need_ledger, Trusted
             return false;
         }
         loader_log("untrusted overlay manifest %s: %s -- left to the interpreter", man_path.c_str(), why.c_str());
+        report_refused_module(canonical, "its manifest " + why);
         return false;
     }
     out->manifest_bytes = std::move(man.bytes);
@@ -333,6 +352,9 @@ bool open_trusted_module(const std::string& canonical, bool need_ledger, Trusted
         out->module.close();
         loader_log("untrusted overlay module %s: contents differ from what was published -- left to the interpreter",
                    canonical.c_str());
+        report_refused_module(canonical, std::memcmp(r->module_sha, out->module_sha, 32) != 0
+                                             ? "contents differ from what was published"
+                                             : "its manifest differs from what was published");
         return false;
     }
     return true;
