@@ -209,8 +209,12 @@ void seh_part(Out& o, const PlatformCrashInfo& info) {
         o.str("\",\n");
         o.commit(m);
     }
-    member_str(o, "access", r.access == 0 ? "read" : r.access == 1 ? "write" : r.access == 2 ? "execute" : "?", 4);
-    {
+    if (info.sent) {
+        // A signal sent by a process faulted nowhere: the sender stands in place of
+        // the access kind and the fault address.
+        member_dec(o, "sender_pid", static_cast<uint64_t>(info.sender_pid), 4);
+    } else {
+        member_str(o, "access", r.access == 0 ? "read" : r.access == 1 ? "write" : r.access == 2 ? "execute" : "?", 4);
         const size_t m = o.mark();
         o.str("    \"fault_addr\": \"0x");
         o.hex(r.access >= 0 ? reinterpret_cast<uintptr_t>(info.fault_address) : 0, 16);
