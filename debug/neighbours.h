@@ -76,8 +76,6 @@ const char* autocompile_degraded_reason() DEBUG_WEAK;
 // Guest core state that the core does not keep in this system (read as zero until it does).
 extern "C" {
 extern u32 g_psx_recursion_func DEBUG_WEAK;
-extern u32 g_psx_recent_fn[64] DEBUG_WEAK;
-extern u32 g_psx_recent_fn_i DEBUG_WEAK;
 struct PsxDirtyBlockLogRecord {
     u64 seq;
     u32 target, ra, a0, a1, a2, a3, t0, t1, sp, frame;
