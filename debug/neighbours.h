@@ -38,6 +38,7 @@ int ws_nw_present_width() DEBUG_WEAK;
 int gpu_ws_netplay_local_viewport_width() DEBUG_WEAK;
 int gpu_ws_netplay_local_viewport_base_x() DEBUG_WEAK;
 void gpu_gp0_ring_set_frozen(int frozen) DEBUG_WEAK;
+extern uint64_t gp0_write_count DEBUG_WEAK;  // words written to GP0
 
 // OpenGL renderer: the CPU copy of VRAM, read-backs and the render thread.
 void gl_renderer_sync_cpu() DEBUG_WEAK;
