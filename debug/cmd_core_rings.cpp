@@ -15,26 +15,12 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/interrupts.h"
+#include "runtime/irq/irq_context.h"
 #include "runtime/gte/mdec.h"
 #include "runtime/irq/dma.h"
 #include "runtime/memory/memory.h"
 
-// The interrupt-context ring and the per-source exception statistics are not kept by
-// the core in this program (read as empty and zero until they are).
 extern "C" {
-struct PsxIrqCtxRecord {
-    u64 seq, cycle;
-    u32 frame, vblank, d44, cdrom_active;
-    s32 dma_depth;
-    u32 sr, istat, imask, take_pc, real_epc, exit_pc, exit_reason, same_thread, restored;
-    u32 v0_exit, v0_saved, v1_exit, v1_saved, ra_exit, ra_saved, redirects, entry_sp, pump_site;
-    u64 exit_cycle;
-};
-extern PsxIrqCtxRecord g_irqctx_ring[4096] DEBUG_WEAK;
-extern u64 g_irqctx_seq DEBUG_WEAK;
-extern u64 g_exc_src_deliveries[12] DEBUG_WEAK;
-extern u64 g_exc_src_cycles[12] DEBUG_WEAK;
-extern u64 g_exc_exits_total DEBUG_WEAK, g_exc_cycles_total DEBUG_WEAK;
 extern u64 g_cdrom_deliver_count DEBUG_WEAK;
 // The dispatch trace's rings, read weakly: a machine without the dispatch trace lists
 // them empty.
@@ -53,7 +39,7 @@ uint16_t sio_get_pad_buttons() DEBUG_WEAK;
 
 namespace {
 
-constexpr uint32_t kIrqCtxSize = 4096;
+constexpr uint32_t kIrqCtxSize = PSX_IRQCTX_SIZE;
 
 long long clamp(long long v, long long lo, long long hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -113,7 +99,7 @@ void cmd_d44_ring(int id, const char*) {
 void cmd_irqctx_ring(int id, const char* line) {
     const long long lo = json_get_int_or(line, "frame_lo", -1), hi = json_get_int_or(line, "frame_hi", -1);
     const long long count = clamp(json_get_int_or(line, "count", 128), 1, kIrqCtxSize);
-    const uint64_t total = (g_irqctx_ring && &g_irqctx_seq) ? g_irqctx_seq : 0;
+    const uint64_t total = g_irqctx_seq;
     const uint64_t n = newest(count, total, kIrqCtxSize);
     Listing l{"{\"id\":" + std::to_string(id) + ",\"ok\":true,\"total\":" + std::to_string(total) + ",\"entries\":[",
               static_cast<size_t>(n) * 480, static_cast<size_t>(n) * 480 + 512};
@@ -148,14 +134,14 @@ void cmd_irq_exc_stats(int id, const char*) {
                           "\"exc_cycles\":%llu,\"src\":{",
                           id, static_cast<unsigned long long>(psx_get_cycle_count()),
                           static_cast<unsigned long long>(debug_frame_count()),
-                          static_cast<unsigned long long>(weak_value(&g_irqctx_seq)),
-                          static_cast<unsigned long long>(weak_value(&g_exc_exits_total)),
-                          static_cast<unsigned long long>(weak_value(&g_exc_cycles_total)));
+                          static_cast<unsigned long long>(g_irqctx_seq),
+                          static_cast<unsigned long long>(g_exc_exits_total),
+                          static_cast<unsigned long long>(g_exc_cycles_total));
     for (int i = 0; i < 12; ++i)
         n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "%s\"%s\":{\"n\":%llu,\"cyc\":%llu}",
                            i ? "," : "", names[i],
-                           static_cast<unsigned long long>(g_exc_src_deliveries ? g_exc_src_deliveries[i] : 0),
-                           static_cast<unsigned long long>(g_exc_src_cycles ? g_exc_src_cycles[i] : 0));
+                           static_cast<unsigned long long>(g_exc_src_deliveries[i]),
+                           static_cast<unsigned long long>(g_exc_src_cycles[i]));
     std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "}}");
     debug_server_send_line(buf);
 }

@@ -47,6 +47,20 @@ const char* volatile g_psx_fatal_reason = nullptr;
 
 using debug_json::Out;
 
+
+// The dispatcher's recent-dispatch ring (as runtime/diagnostics/dispatch_trace.h
+// declares it), read weakly: without the dispatch trace the recent functions read
+// empty.
+extern "C" {
+struct PsxDispTail {
+    u64 cycle;
+    u32 target, r31, r29;
+};
+constexpr u32 PSX_DISP_TAIL_SIZE = 128;
+extern PsxDispTail g_disp_tail[PSX_DISP_TAIL_SIZE] DEBUG_WEAK;
+extern u64 g_disp_tail_seq DEBUG_WEAK;
+}
+
 namespace {
 
 char s_report[kCrashReportBytes];
@@ -209,8 +223,12 @@ void seh_part(Out& o, const PlatformCrashInfo& info) {
         o.str("\",\n");
         o.commit(m);
     }
-    member_str(o, "access", r.access == 0 ? "read" : r.access == 1 ? "write" : r.access == 2 ? "execute" : "?", 4);
-    {
+    if (info.sent) {
+        // A signal sent by a process faulted nowhere: the sender stands in place of
+        // the access kind and the fault address.
+        member_dec(o, "sender_pid", static_cast<uint64_t>(info.sender_pid), 4);
+    } else {
+        member_str(o, "access", r.access == 0 ? "read" : r.access == 1 ? "write" : r.access == 2 ? "execute" : "?", 4);
         const size_t m = o.mark();
         o.str("    \"fault_addr\": \"0x");
         o.hex(r.access >= 0 ? reinterpret_cast<uintptr_t>(info.fault_address) : 0, 16);
@@ -348,9 +366,12 @@ void overlay_part(Out& o) {
     close_object(o);
 }
 
+// The recently entered functions: the newest targets of the dispatcher's
+// recent-dispatch ring, which it writes at every dispatch.
 void recent_fn_part(Out& o) {
-    const uint32_t total = weak_value(&g_psx_recent_fn_i);
-    const uint32_t count = total < 64 ? total : 64;
+    const uint64_t seq = g_disp_tail ? weak_value(&g_disp_tail_seq) : 0;
+    const uint32_t total = static_cast<uint32_t>(seq);
+    const uint32_t count = seq < 64 ? total : 64;
     open_object(o, "recent_fn");
     member_dec(o, "total", total, 4);
     member_dec(o, "count", count, 4);
@@ -358,7 +379,7 @@ void recent_fn_part(Out& o) {
     o.str("    \"addrs\": [");
     for (uint32_t i = 0; i < count; ++i) {
         if (i) o.put(',');
-        o.x8(g_psx_recent_fn ? g_psx_recent_fn[(total - count + i) % 64] : 0);
+        o.x8(g_disp_tail[(seq - count + i) % PSX_DISP_TAIL_SIZE].target);
     }
     o.str("]\n");
     o.commit(m);

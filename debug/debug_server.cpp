@@ -47,9 +47,14 @@ std::condition_variable* s_io_req_cv = nullptr;
 std::condition_variable* s_io_resp_cv = nullptr;
 char s_io_req[kDebugRequestBytes];
 int s_io_state = kIdle;
-bool s_discard_running = false;  // the client of the running request was answered already
-uint64_t s_replies_handed = 0;    // replies taken by the I/O thread
+// Requests are numbered when posted; the emulation thread finishes only the one it
+// took, and a request whose client was answered already ends without a reply.
+uint64_t s_io_seq = 0;          // the number of the posted or running request
+uint64_t s_io_discard_seq = 0;  // a running request whose client got "command still running"
+uint64_t s_replies_handed = 0;  // replies taken by the I/O thread
 int s_reply_timeout_ms = 31000;
+// The whole request line must arrive within this time of the accept.
+constexpr int kRequestLineMs = 5000;
 
 char* s_resp_buf = nullptr;
 size_t s_resp_cap = 0, s_resp_len = 0;
@@ -92,30 +97,26 @@ size_t send_all_blocking(PlatformSocket s, const char* data, size_t length) {
 
 bool has_quoted_ping(const char* line) { return std::strstr(line, "\"ping\"") != nullptr; }
 
-// Reads one line (at most 8191 bytes, the carriage return before the line feed dropped);
-// false when the peer closed or a receive failed before the line was complete.
-bool read_line(PlatformSocket c, char* buf) {
-    size_t got = 0;
-    buf[0] = '\0';
-    while (got < kDebugRequestBytes - 1) {
-        const long n = platform_socket_receive(c, buf + got, kDebugRequestBytes - 1 - got);
+// Reads the request line within the deadline (one for the whole line, so a client
+// that trickles bytes cannot hold the I/O thread); false when the peer closed, a
+// receive failed or the deadline passed before the line was complete.
+bool read_line(PlatformSocket c, DebugLineReader& reader, std::chrono::steady_clock::time_point deadline) {
+    while (!reader.complete()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        platform_socket_set_receive_timeout(c, static_cast<int>(left.count()));
+        const long n = platform_socket_receive(c, reader.space(), reader.room());
         if (n <= 0) return false;
-        got += static_cast<size_t>(n);
-        buf[got] = '\0';
-        if (char* lf = static_cast<char*>(std::memchr(buf, '\n', got))) {
-            *lf = '\0';
-            if (lf > buf && lf[-1] == '\r') lf[-1] = '\0';
-            return true;
-        }
+        reader.take(static_cast<size_t>(n));
     }
-    if (got > 0 && buf[got - 1] == '\r') buf[got - 1] = '\0';
     return true;
 }
 
 void serve(PlatformSocket c) {
-    static char line[kDebugRequestBytes];
-    platform_socket_set_receive_timeout(c, 5000);
-    if (!read_line(c, line)) return;
+    static DebugLineReader reader;
+    reader.reset();
+    if (!read_line(c, reader, std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestLineMs))) return;
+    const char* line = reader.line();
     if (has_quoted_ping(line)) {
         send_all_blocking(c, kPong, sizeof kPong - 1);
         return;
@@ -124,22 +125,32 @@ void serve(PlatformSocket c) {
     const char* fixed = nullptr;
     {
         std::unique_lock<std::mutex> lock(*s_io_mutex);
-        std::strcpy(s_io_req, line);
-        s_io_state = kPosted;
-        s_io_req_cv->notify_all();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_reply_timeout_ms);
-        while (s_io_state != kReady && s_io_running.load()) {
-            if (s_io_resp_cv->wait_until(lock, deadline) == std::cv_status::timeout && s_io_state != kReady) break;
+        // A command whose client was answered "still running" ends first: this
+        // request waits for it within its own time-out, else it gets the busy reply.
+        while (s_io_state == kRunning && s_io_running.load()) {
+            if (s_io_resp_cv->wait_until(lock, deadline) == std::cv_status::timeout) break;
         }
-        if (s_io_state == kReady) {
-            reply.assign(s_resp_buf ? s_resp_buf : "", s_resp_len);
-            s_io_state = kIdle;
-        } else if (s_io_state == kPosted) {
-            s_io_state = kIdle;  // withdrawn: it never runs
+        if (s_io_state == kRunning || !s_io_running.load()) {
             fixed = kBusy;
-        } else if (s_io_state == kRunning) {
-            s_discard_running = true;  // its late reply goes to nobody
-            fixed = kStillRunning;
+        } else {
+            const uint64_t seq = ++s_io_seq;
+            std::strcpy(s_io_req, line);
+            s_io_state = kPosted;
+            s_io_req_cv->notify_all();
+            while (s_io_state != kReady && s_io_running.load()) {
+                if (s_io_resp_cv->wait_until(lock, deadline) == std::cv_status::timeout && s_io_state != kReady) break;
+            }
+            if (s_io_state == kReady) {
+                reply.assign(s_resp_buf ? s_resp_buf : "", s_resp_len);
+                s_io_state = kIdle;
+            } else if (s_io_state == kPosted) {
+                s_io_state = kIdle;  // withdrawn: it never runs
+                fixed = kBusy;
+            } else {
+                s_io_discard_seq = seq;  // running: its late reply goes to nobody
+                fixed = kStillRunning;
+            }
         }
         ++s_replies_handed;
         s_io_resp_cv->notify_all();
@@ -271,21 +282,21 @@ extern "C" void debug_server_poll(void) {
     heartbeat();
     if (!s_io_mutex || s_in_command) return;
     static char line[kDebugRequestBytes];
+    uint64_t seq;
     {
         std::lock_guard<std::mutex> lock(*s_io_mutex);
         if (s_io_state != kPosted) return;
         std::strcpy(line, s_io_req);
         s_io_state = kRunning;
+        seq = s_io_seq;
     }
     command_step(line);
     uint64_t handed;
     {
         std::unique_lock<std::mutex> lock(*s_io_mutex);
-        if (s_discard_running) {
-            s_discard_running = false;
-            s_io_state = kIdle;
-        } else {
-            s_io_state = kReady;
+        // Only the request this step took is finished here.
+        if (s_io_state == kRunning && s_io_seq == seq) {
+            s_io_state = s_io_discard_seq == seq ? kIdle : kReady;
             s_io_resp_cv->notify_all();
         }
         handed = s_replies_handed;
@@ -311,6 +322,32 @@ const char* debug_server_run_line(const char* line, size_t* length) {
     s_quit_requested = false;  // only the server's own step leaves the process
     if (length) *length = s_resp_len;
     return s_resp_buf ? s_resp_buf : "";
+}
+
+// ---- the request line reader ---------------------------------------------------------
+
+void DebugLineReader::reset() {
+    got_ = 0;
+    complete_ = false;
+    buf_[0] = '\0';
+}
+
+bool DebugLineReader::take(size_t n) {
+    if (complete_) return true;
+    if (n > room()) n = room();
+    const size_t from = got_;
+    got_ += n;
+    buf_[got_] = '\0';
+    if (char* lf = static_cast<char*>(std::memchr(buf_ + from, '\n', n))) {
+        *lf = '\0';
+        if (lf > buf_ && lf[-1] == '\r') lf[-1] = '\0';
+        complete_ = true;
+    } else if (got_ == kDebugRequestBytes - 1) {
+        // 8191 bytes without a line feed are the line.
+        if (buf_[got_ - 1] == '\r') buf_[got_ - 1] = '\0';
+        complete_ = true;
+    }
+    return complete_;
 }
 
 // ---- replies ---------------------------------------------------------------------

@@ -54,6 +54,29 @@ long long json_get_int_or(const char* line, const char* key, long long fallback)
 // A hexadecimal address or value field (with or without 0x); false when absent or empty.
 bool json_get_hex(const char* line, const char* key, uint32_t* value);
 
+// The request line reader: the bytes of one connection as they arrive, in any split,
+// to one line of at most 8191 bytes ending at the first line feed (a carriage return
+// before it dropped); 8191 bytes without a line feed are the line (a carriage return
+// in the last place dropped). Bytes after the line feed are ignored.
+class DebugLineReader {
+public:
+    DebugLineReader() { reset(); }
+    void reset();
+    // Where the next receive puts its bytes, and how many it may take (0 once complete).
+    char* space() { return buf_ + got_; }
+    size_t room() const { return complete_ ? 0 : kDebugRequestBytes - 1 - got_; }
+    // Takes n bytes received at space() (at most room()); true once the line is complete.
+    bool take(size_t n);
+    bool complete() const { return complete_; }
+    // The line, terminated (its text so far while not complete).
+    const char* line() const { return buf_; }
+
+private:
+    char buf_[kDebugRequestBytes];
+    size_t got_ = 0;
+    bool complete_ = false;
+};
+
 // The command table, in its fixed order, ended by a null name.
 const DebugCommand* debug_server_commands();
 // Runs one request line as the emulation thread's command step does (the fuzz target

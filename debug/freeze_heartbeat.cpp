@@ -104,6 +104,8 @@ void gather(FreezeValues& v) {
     timers_get_debug(1, &value, &target, &mode, &fired);
     s.t1_count = static_cast<uint16_t>(value);
     s.t1_irq_fired = fired;
+    s.gp0_writes = weak_value(&gp0_write_count);
+    s.irq_delivered = weak_value(&g_irq_deliver_count);
     if (s_sources.sample) {
         const int64_t wall = s.wall;
         s_sources.sample(&s);
@@ -525,7 +527,12 @@ uint32_t freeze_heartbeat_tick() {
     } else {
         if (held_before >= 19) {
             const HeartbeatSample& n = v.s;
-            const bool no_progress = n.func == old.func && n.store_pc == old.store_pc && n.interp_insns == old.interp_insns;
+            // A wait loop looks the same from tick to tick (the intro's vertical-blank
+            // wait): a guest that still presents frames (draws through the GPU) or
+            // takes interrupts is waiting, not spinning.
+            const bool no_progress = n.func == old.func && n.store_pc == old.store_pc &&
+                                     n.interp_insns == old.interp_insns && n.gp0_writes == old.gp0_writes &&
+                                     n.irq_delivered == old.irq_delivered;
             const uint64_t frames = n.frame > old.frame ? n.frame - old.frame : 0;
             const uint64_t reentries = n.reentry_blocks > old.reentry_blocks ? n.reentry_blocks - old.reentry_blocks : 0;
             const auto mdec = s_sources.mdec_active ? s_sources.mdec_active : mdec_recently_active;

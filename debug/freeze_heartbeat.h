@@ -16,6 +16,10 @@ struct HeartbeatSample {
     uint64_t tcp_ms;
     uint16_t t1_count;
     uint64_t t1_irq_fired;
+    // Progress of a guest whose code looks the same from tick to tick: words it sent
+    // to the GPU (the frames it presents) and interrupts delivered to it (its
+    // handlers ran).
+    uint64_t gp0_writes, irq_delivered;
 };
 
 // Wedge kinds.

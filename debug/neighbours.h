@@ -38,6 +38,7 @@ int ws_nw_present_width() DEBUG_WEAK;
 int gpu_ws_netplay_local_viewport_width() DEBUG_WEAK;
 int gpu_ws_netplay_local_viewport_base_x() DEBUG_WEAK;
 void gpu_gp0_ring_set_frozen(int frozen) DEBUG_WEAK;
+extern uint64_t gp0_write_count DEBUG_WEAK;  // words written to GP0
 
 // OpenGL renderer: the CPU copy of VRAM, read-backs and the render thread.
 void gl_renderer_sync_cpu() DEBUG_WEAK;
@@ -76,8 +77,6 @@ const char* autocompile_degraded_reason() DEBUG_WEAK;
 // Guest core state that the core does not keep in this system (read as zero until it does).
 extern "C" {
 extern u32 g_psx_recursion_func DEBUG_WEAK;
-extern u32 g_psx_recent_fn[64] DEBUG_WEAK;
-extern u32 g_psx_recent_fn_i DEBUG_WEAK;
 struct PsxDirtyBlockLogRecord {
     u64 seq;
     u32 target, ra, a0, a1, a2, a3, t0, t1, sp, frame;

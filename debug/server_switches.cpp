@@ -12,6 +12,7 @@
 #include "debug/neighbours.h"
 #include "debug/trace_hooks.h"
 #include "debug/trace_rings.h"
+#include "runtime/irq/irq_context.h"
 
 // The function trace and the precise-geometry trace, read weakly (absent in the core's
 // own test machines).
@@ -319,6 +320,7 @@ void debug_server_read_switches() {
 
 void debug_server_after_listen() {
     frame_history_allocate();
+    psx_irq_context_arm(1);  // the interrupt-context ring and statistics have a reader now
     if (fntrace_arm_from_env) fntrace_arm_from_env("PSX_FNTRACE_ARM");
     fn_filter_from_env();
     if (&s_frame_count && pgxp_set_trace_sources) pgxp_set_trace_sources(&g_debug_last_store_pc, reinterpret_cast<const u32*>(&s_frame_count));

@@ -8,8 +8,10 @@
 
 struct PlatformCrashInfo {
   int signal;             // the signal number (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS, SIGTRAP)
-  void* fault_address;    // the address that faulted, or null when the signal has none
+  void* fault_address;    // the address that faulted, or null when the signal has none or was sent
   void* machine_context;  // the interrupted thread's ucontext_t (registers), or null
+  bool sent = false;      // sent by a process (kill, raise, a queued signal), not raised by a fault
+  int64_t sender_pid = 0; // the sending process when sent
 };
 
 // Must only use async-signal-safe calls; after it returns the process ends by the signal's default action.
@@ -37,7 +39,7 @@ bool platform_end_requests_install(PlatformEndRoutine routine);
 struct PlatformCrashRegisters {
   uint64_t ip = 0, sp = 0;
   uint64_t rax = 0, rcx = 0, rdx = 0, r8 = 0, r9 = 0;
-  int access = -1;  // page-fault access: 0 read, 1 write, 2 execute; -1 when not a page fault
+  int access = -1;  // page-fault access: 0 read, 1 write, 2 execute; -1 when not a page fault (or sent)
 };
 void platform_crash_registers(const PlatformCrashInfo& info, PlatformCrashRegisters* out);
 

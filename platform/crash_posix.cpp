@@ -29,8 +29,13 @@ void on_fatal_signal(int signal_number, siginfo_t* info, void* context) {
   PlatformCrashRoutine routine = g_routine.load();
   if (routine != nullptr && !g_routine_called.exchange(true)) {
     PlatformCrashInfo crash{signal_number, nullptr, context};
-    if (info != nullptr && (signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGILL ||
-                            signal_number == SIGFPE)) {
+    if (info != nullptr && info->si_code <= 0) {
+      // Sent by a process (kill, tgkill, sigqueue): the union holds the sender, not
+      // a fault address.
+      crash.sent = true;
+      crash.sender_pid = static_cast<int64_t>(info->si_pid);
+    } else if (info != nullptr && (signal_number == SIGSEGV || signal_number == SIGBUS ||
+                                   signal_number == SIGILL || signal_number == SIGFPE)) {
       crash.fault_address = info->si_addr;
     }
     routine(crash);
@@ -124,7 +129,7 @@ void platform_crash_registers(const PlatformCrashInfo& info, PlatformCrashRegist
   out->rdx = static_cast<uint64_t>(r[REG_RDX]);
   out->r8 = static_cast<uint64_t>(r[REG_R8]);
   out->r9 = static_cast<uint64_t>(r[REG_R9]);
-  if (info.signal == SIGSEGV) {
+  if (info.signal == SIGSEGV && !info.sent) {
     // The page-fault error bits: bit 1 a write, bit 4 an instruction fetch.
     const uint64_t error = static_cast<uint64_t>(r[REG_ERR]);
     out->access = (error & 0x10u) ? 2 : (error & 0x2u) ? 1 : 0;

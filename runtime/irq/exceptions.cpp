@@ -20,6 +20,7 @@
 #include "runtime/services/guest_services.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts_internal.h"
+#include "runtime/irq/irq_context.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/threads.h"
@@ -31,6 +32,15 @@ u64 g_exc_setjmp_epoch = 0;
 int g_rfe_escape_pending = 0;
 u8 g_psx_irq_after_gte = 0;
 PsxIrqQuickPoll g_psx_irq_quick = {};
+
+PsxIrqCtxRecord g_irqctx_ring[PSX_IRQCTX_SIZE];
+u64 g_irqctx_seq = 0;
+extern u64 g_irq_deliver_count __attribute__((alias("g_irqctx_seq")));
+u64 g_vblank_deliver_count = 0;
+u64 g_exc_src_deliveries[PSX_EXC_SOURCES];
+u64 g_exc_src_cycles[PSX_EXC_SOURCES];
+u64 g_exc_exits_total = 0, g_exc_cycles_total = 0;
+u8 g_irqctx_armed = 0;
 }
 
 namespace {
@@ -193,6 +203,75 @@ struct SavedRegisters {
 // here when the handler's return from exception or restored context ends them.
 u32 s_raised_epc = 0;  // where a raised exception (code != 0) was taken
 
+// --- The interrupt-context ring (read by the diagnostics) ---------------------------
+
+// Event ring kind of a delivered interrupt.
+constexpr u32 kEventIrqDeliver = 1;
+
+// The first source pending at a delivery (I_STAT bit order, 11 for a software
+// interrupt alone): the event ring's detail.
+u32 first_source(u32 sources) { return sources ? (u32)__builtin_ctz(sources) : 11u; }
+
+// The sources an interrupt delivery serves: the enabled lines pending, bit 11 for
+// a software interrupt.
+u32 delivery_sources(const CPUState* ctx) {
+    const u32 hw = i_stat & i_mask & 0x7FFu;
+    const u32 sw = ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u;
+    return hw | (sw ? 1u << 11 : 0u);
+}
+
+// The record of delivery seq at the handler's entry.
+[[gnu::noinline, gnu::cold]] void irqctx_enter(const CPUState* ctx, u64 seq, u32 take_pc) {
+    PsxIrqCtxRecord& r = g_irqctx_ring[seq % PSX_IRQCTX_SIZE];
+    r = PsxIrqCtxRecord{};
+    r.seq = seq;
+    r.cycle = psx_get_cycle_count();
+    r.frame = psx_host_frame_number();
+    r.vblank = i_stat & 1u;
+    u32 word = 0;
+    if (psx_peek_word(0x80079D44u, &word)) r.d44 = word;
+    r.cdrom_active = (u32)dma_cdrom_transfer_active();
+    r.dma_depth = (s32)g_dma_exec_depth;
+    r.sr = ctx->cop0[PSX_COP0_SR];
+    r.istat = i_stat;
+    r.imask = i_mask;
+    r.take_pc = take_pc;
+    r.entry_sp = ctx->gpr[29];
+    r.redirects = (u32)s_stats.restore_exits;  // the count at entry until the exit
+}
+
+// The record's exit half (before the interrupted registers are put back) and the
+// per-source statistics of the sources the delivery served.
+[[gnu::noinline, gnu::cold]] void irqctx_exit(const CPUState* ctx, u64 seq, u32 sources, int reason, bool same,
+                                              bool restored, const u32* saved_gpr) {
+    const u64 now = psx_get_cycle_count();
+    u64 cycles = 0;
+    if (g_irqctx_seq - seq <= PSX_IRQCTX_SIZE) {  // not yet overwritten by nested records
+        PsxIrqCtxRecord& r = g_irqctx_ring[seq % PSX_IRQCTX_SIZE];
+        r.exit_pc = ctx->pc;
+        r.exit_reason = (u32)reason;
+        r.same_thread = same ? 1u : 0u;
+        r.restored = restored ? 1u : 0u;
+        r.v0_exit = ctx->gpr[2];
+        r.v0_saved = saved_gpr[2];
+        r.v1_exit = ctx->gpr[3];
+        r.v1_saved = saved_gpr[3];
+        r.ra_exit = ctx->gpr[31];
+        r.ra_saved = saved_gpr[31];
+        r.redirects = (u32)s_stats.restore_exits - r.redirects;
+        r.pump_site = g_cosim_dirty_pump_site;
+        r.exit_cycle = now;
+        cycles = now - r.cycle;
+    }
+    ++g_exc_exits_total;
+    g_exc_cycles_total += cycles;
+    for (u32 src = 0; src < PSX_EXC_SOURCES; ++src)
+        if (sources & (1u << src)) {
+            ++g_exc_src_deliveries[src];
+            g_exc_src_cycles[src] += cycles;
+        }
+}
+
 // ran_gte: the GTE command at the interrupt's resume point ran before the
 // delivery, so the handler's return comes back past it (the kernel steps
 // the return address over a GTE command).
@@ -217,6 +296,16 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
         rec.r2_before = ctx->gpr[2];
         rec.r3_before = ctx->gpr[3];
         rec.r31_before = ctx->gpr[31];
+    }
+    // An interrupt (not a raised exception) counts, and is recorded while armed.
+    const u64 irq_seq = g_irqctx_seq;
+    const bool irq_armed = code == 0 && g_irqctx_armed != 0;
+    const u32 irq_sources = code == 0 ? delivery_sources(ctx) : 0u;
+    if (code == 0) {
+        g_irqctx_seq = irq_seq + 1;
+        g_vblank_deliver_count += irq_sources & 1u;
+        event_ring_record_aux(kEventIrqDeliver, first_source(irq_sources & 0x7FFu), resume);
+        if (irq_armed) irqctx_enter(ctx, irq_seq, resume);
     }
     ls_note_exception_entry();
     ++s_stats.deliveries;
@@ -251,6 +340,7 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
         ++s_stats.sentinel_deliveries;
     }
     ctx->cop0[PSX_COP0_EPC] = epc;
+    if (irq_armed) g_irqctx_ring[irq_seq % PSX_IRQCTX_SIZE].real_epc = epc;
     const u32 outer_real_epc = g_exception_real_epc;
     g_exception_real_epc = epc;
     g_exc_escape_reason = reason;
@@ -344,6 +434,7 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
         }
     }
     if (excode != 0) restore = false;  // the handler's return loaded the registers the guest goes on with
+    if (irq_armed) irqctx_exit(ctx, irq_seq, irq_sources, r, same, restore, saved.gpr);
     if (restore) {
         std::memcpy(ctx->gpr, saved.gpr, sizeof saved.gpr);
         ctx->hi = saved.hi;
@@ -673,6 +764,8 @@ void psx_irq_get_stats(PsxIrqStats* out) {
 }
 
 void psx_irq_dispatch_count_reset(void) { dispatch_count = 0; }
+
+void psx_irq_context_arm(int on) { g_irqctx_armed = on ? 1 : 0; }
 
 u32 psx_irq_context_ring(const PsxIrqContextRecord** ring, u64* seq) {
     if (ring) *ring = s_irqctx;

@@ -17,6 +17,7 @@ u32 g_psx_vblank_cycles = 564480;
 u32 g_psx_hblank_cycles = 2146;
 u32 g_psx_lines_per_frame = 263;
 u64 g_vblank_count = 0;
+extern u64 g_vblank_raise_count __attribute__((alias("g_vblank_count")));
 }
 
 namespace {
@@ -37,8 +38,9 @@ u64 last_card_progress_cycle = 0;
 bool card_progress_seen = false;
 PsxAudioPumpFn s_midframe_audio_pump = nullptr;
 
-// Device event ring kinds noted at a VBlank.
-constexpr u32 kEventVblank = 1, kEventVblankTick = 2;
+// Device event ring kinds noted at a VBlank: its I_STAT raise (the delivery, when
+// the guest takes it, is noted by the delivery path) and the gate state.
+constexpr u32 kEventVblank = 3, kEventVblankTick = 2;
 
 int spu_sample_events_enabled() {
     static const int on = [] {

@@ -1,6 +1,7 @@
 // A small program the crash tests run as a child process: it installs the handlers,
 // uses the folder given as its second argument for the diagnostics, and ends the way
 // its first argument names.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -54,6 +55,17 @@ int main(int argc, char** argv) {
     if (mode == "segv") {
         volatile uintptr_t address = 0x10;
         *reinterpret_cast<volatile int*>(address) = 1;
+    }
+    if (mode == "sent_segv") {
+        // A fault signal sent with kill(): nothing faulted. The pid goes to a file
+        // first, so the test knows the sender.
+        if (FILE* f = std::fopen((g_folder + "/pid").c_str(), "w")) {
+            std::fprintf(f, "%d", static_cast<int>(getpid()));
+            std::fclose(f);
+        }
+        kill(getpid(), SIGSEGV);
+        usleep(1000000);
+        return 68;
     }
     if (mode == "abort") std::abort();
     if (mode == "trap") trap_crash("DMA ch2 insane transfer length 0x90000 words (MADR=0x00000000)");

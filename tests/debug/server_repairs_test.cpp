@@ -1,0 +1,126 @@
+// The debug server's I/O thread under clients that misbehave or come at a bad time:
+// a client that trickles its request line, and a request that arrives while a
+// command whose client was already answered still runs. The test's thread plays
+// the emulation thread and polls.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "debug/debug_server.h"
+#include "platform/socket.h"
+#include "server_client.h"
+
+using namespace debug_client;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::atomic<int> g_hold_ms{0};
+
+// Sends bytes and reads the reply until the server closes.
+std::string exchange(int p, const std::string& bytes) {
+    const PlatformSocket s = platform_socket_connect_loopback(p);
+    if (s == kPlatformSocketInvalid) return "(no connection)";
+    platform_socket_send_all(s, bytes.data(), bytes.size(), 2000, nullptr);
+    std::string reply;
+    char buf[4096];
+    long n;
+    while ((n = platform_socket_receive(s, buf, sizeof buf)) > 0) reply.append(buf, (size_t)n);
+    platform_socket_close(s);
+    return reply;
+}
+
+// Polls as the emulation thread does until `done` is set (bounded).
+void poll_until(const std::atomic<bool>& done, int seconds) {
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (!done && Clock::now() < deadline) {
+        debug_server_poll();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+}  // namespace
+
+// The text translation's view, played by the test: "hold" keeps the emulation
+// thread in the command for g_hold_ms.
+int text_xlate_debug_json(const char* sub, char* buffer, size_t size) {
+    if (sub && std::strcmp(sub, "hold") == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_hold_ms.load()));
+    return std::snprintf(buffer, size, "{\"view\":\"%s\"}", sub ? sub : "");
+}
+
+// The whole request line has one deadline from the accept: a client sending a byte a
+// second is closed without a reply after about 5 s, and the next client is served.
+TEST(DebugServerRepairs, TricklingClientIsClosedAtTheLineDeadline) {
+    const int p = port();
+    std::atomic<bool> slow_done{false}, fast_done{false};
+    std::string slow_reply;
+    double slow_closed_after = -1, fast_answered_after = -1;
+    const auto start = Clock::now();
+    std::thread slow([&] {
+        const PlatformSocket s = platform_socket_connect_loopback(p);
+        ASSERT_NE(s, kPlatformSocketInvalid);
+        const std::string line = "{\"cmd\":\"frame\",\"id\":1,\"pad\":\"" + std::string(64, 'x');
+        platform_socket_set_receive_timeout(s, 1000);
+        // One byte a second, for at most 15 s; a receive of 0 is the server's close.
+        for (size_t i = 0; i < 15 && i < line.size(); ++i) {
+            if (platform_socket_send_all(s, line.data() + i, 1, 1000, nullptr) != 1) break;
+            char buf[256];
+            const long n = platform_socket_receive(s, buf, sizeof buf);
+            if (n > 0) slow_reply.append(buf, (size_t)n);
+            if (n >= 0) break;  // data or the close
+        }
+        slow_closed_after = std::chrono::duration<double>(Clock::now() - start).count();
+        platform_socket_close(s);
+        slow_done = true;
+    });
+    std::thread fast([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // after the slow client's accept
+        const std::string r = exchange(p, "{\"cmd\":\"frame\",\"id\":2}\n");
+        fast_answered_after = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_EQ(r.substr(0, 18), "{\"id\":2,\"ok\":true,") << r;
+        fast_done = true;
+    });
+    poll_until(fast_done, 30);
+    poll_until(slow_done, 30);
+    fast.join();
+    slow.join();
+    EXPECT_TRUE(slow_reply.empty()) << slow_reply;
+    EXPECT_GE(slow_closed_after, 4.5);
+    EXPECT_LT(slow_closed_after, 7.0);
+    EXPECT_GT(fast_answered_after, 0.0);
+    EXPECT_LT(fast_answered_after, 7.0);
+}
+
+// A request that arrives while a command runs whose client was answered "command still
+// running" gets its own reply or the busy reply, never a closed connection: the late
+// command's end (here within the next request's wait) does not drop it.
+TEST(DebugServerRepairs, RequestAfterAStillRunningReplyIsAnswered) {
+    const int p = port();
+    debug_server_set_reply_timeout_ms(50);
+    g_hold_ms = 80;
+    for (int round = 0; round < 10; ++round) {
+        std::atomic<bool> done{false};
+        std::string first, next, after;
+        std::thread a([&] {
+            first = exchange(p, "{\"cmd\":\"xlate\",\"id\":1,\"sub\":\"hold\"}\n");
+            next = exchange(p, "{\"cmd\":\"frame\",\"id\":2}\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the held command has ended
+            after = exchange(p, "{\"cmd\":\"frame\",\"id\":3}\n");
+            done = true;
+        });
+        poll_until(done, 30);
+        a.join();
+        EXPECT_EQ(first, "{\"ok\":false,\"err\":\"command still running\"}\n") << round;
+        const bool own = next.rfind("{\"id\":2,\"ok\":true,\"frame\":", 0) == 0;
+        const bool busy = next == "{\"ok\":false,\"err\":\"emu busy or frozen\"}\n";
+        EXPECT_TRUE(own || busy) << round << ": " << (next.empty() ? "(closed without a reply)" : next);
+        EXPECT_EQ(after.substr(0, 18), "{\"id\":3,\"ok\":true,") << round << ": " << after;
+    }
+    g_hold_ms = 0;
+    debug_server_set_reply_timeout_ms(31000);
+}
