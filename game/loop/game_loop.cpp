@@ -136,44 +136,44 @@ PSX_GAME_ROUTINE(80019CA0, 0x984) {
         PSX_RESUME_AT(8001A354);
         PSX_RESUME_AT(8001A368);
         PSX_RESUME_AT(8001A378);
-        PSX_RESUME_AT(8001A380);
-        PSX_RESUME_AT(8001A390);
-        PSX_RESUME_AT(8001A418);
-        PSX_RESUME_AT(8001A428);
-        PSX_RESUME_AT(8001A448);
-        PSX_RESUME_AT(8001A450);
+        PSX_RESUME_AT(8001A394);
+        PSX_RESUME_AT(8001A3A4);
+        PSX_RESUME_AT(8001A42C);
+        PSX_RESUME_AT(8001A43C);
         PSX_RESUME_AT(8001A45C);
-        PSX_RESUME_AT(8001A480);
-        PSX_RESUME_AT(8001A490);
-        PSX_RESUME_AT(8001A49C);
-        PSX_RESUME_AT(8001A4A8);
-        PSX_RESUME_AT(8001A4B4);
+        PSX_RESUME_AT(8001A464);
+        PSX_RESUME_AT(8001A470);
+        PSX_RESUME_AT(8001A494);
+        PSX_RESUME_AT(8001A4A4);
+        PSX_RESUME_AT(8001A4B0);
+        PSX_RESUME_AT(8001A4BC);
         PSX_RESUME_AT(8001A4C8);
-        PSX_RESUME_AT(8001A4D4);
-        PSX_RESUME_AT(8001A4E0);
+        PSX_RESUME_AT(8001A4DC);
         PSX_RESUME_AT(8001A4E8);
-        PSX_RESUME_AT(8001A4F0);
-        PSX_RESUME_AT(8001A4F8);
-        PSX_RESUME_AT(8001A508);
-        PSX_RESUME_AT(8001A510);
-        PSX_RESUME_AT(8001A518);
+        PSX_RESUME_AT(8001A4F4);
+        PSX_RESUME_AT(8001A4FC);
+        PSX_RESUME_AT(8001A504);
+        PSX_RESUME_AT(8001A50C);
+        PSX_RESUME_AT(8001A51C);
+        PSX_RESUME_AT(8001A524);
         PSX_RESUME_AT(8001A52C);
-        PSX_RESUME_AT(8001A534);
+        PSX_RESUME_AT(8001A540);
         PSX_RESUME_AT(8001A548);
-        PSX_RESUME_AT(8001A54C);
-        PSX_RESUME_AT(8001A558);
-        PSX_RESUME_AT(8001A568);
-        PSX_RESUME_AT(8001A578);
-        PSX_RESUME_AT(8001A584);
-        PSX_RESUME_AT(8001A5AC);
-        PSX_RESUME_AT(8001A5B4);
-        PSX_RESUME_AT(8001A5C4);
-        PSX_RESUME_AT(8001A5CC);
-        PSX_RESUME_AT(8001A5D4);
-        PSX_RESUME_AT(8001A5E0);
-        PSX_RESUME_AT(8001A5E8);
+        PSX_RESUME_AT(8001A55C);
+        PSX_RESUME_AT(8001A560);
+        PSX_RESUME_AT(8001A56C);
+        PSX_RESUME_AT(8001A57C);
+        PSX_RESUME_AT(8001A58C);
+        PSX_RESUME_AT(8001A598);
+        PSX_RESUME_AT(8001A5C0);
+        PSX_RESUME_AT(8001A5C8);
+        PSX_RESUME_AT(8001A5D8);
         PSX_RESUME_AT(8001A5F0);
         PSX_RESUME_AT(8001A5F8);
+        PSX_RESUME_AT(8001A604);
+        PSX_RESUME_AT(8001A60C);
+        PSX_RESUME_AT(8001A614);
+        PSX_RESUME_AT(8001A61C);
         PSX_RESUME_DEFAULT(80019CA0);
     }
     PSX_BLOCK(80019CA0, 9);
@@ -1014,317 +1014,317 @@ PSX_LABEL(8001A368):
     {
         const bool t = bne(ctx, V0, ZERO);          // 8001A370
         nop(ctx);                                   // 8001A374
-        PSX_BRANCH(t, 8001A418, 0x8001A378u);
+        PSX_BRANCH(t, 8001A42C, 0x8001A378u);
     }
 PSX_LABEL(8001A378):
-    PSX_BLOCK(8001A378, 2);
-    jal(ctx, 0x8001A378u);                          // 8001A378 the player's behaviour
+    PSX_BLOCK(8001A378, 7);
+    nop(ctx);                                       // 8001A378 no-ops up to the call
     nop(ctx);                                       // 8001A37C
-    PSX_CALL(0x8001D158u);
-PSX_LABEL(8001A380):
-    PSX_BLOCK(8001A380, 4);
-    lw(ctx, V0, GP, 0x70);                          // 8001A380
+    nop(ctx);                                       // 8001A380
     nop(ctx);                                       // 8001A384
+    nop(ctx);                                       // 8001A388
+    jal(ctx, 0x8001A38Cu);                          // 8001A38C the player's behaviour
+    nop(ctx);                                       // 8001A390
+    PSX_CALL(0x8001D158u);
+PSX_LABEL(8001A394):
+    PSX_BLOCK(8001A394, 4);
+    lw(ctx, V0, GP, 0x70);                          // 8001A394
+    nop(ctx);                                       // 8001A398
     {
-        const bool t = bne(ctx, V0, ZERO);          // 8001A388
-        nop(ctx);                                   // 8001A38C
-        PSX_BRANCH(t, 8001A418, 0x8001A390u);
+        const bool t = bne(ctx, V0, ZERO);          // 8001A39C
+        nop(ctx);                                   // 8001A3A0
+        PSX_BRANCH(t, 8001A42C, 0x8001A3A4u);
     }
-PSX_LABEL(8001A390):
-    PSX_BLOCK(8001A390, 34);
-    lui(ctx, T0, 0x8009);                           // 8001A390
-    lh(ctx, T1, T0, -0x4760);                       // 8001A394 focus x
-    lh(ctx, T2, T0, -0x475E);                       // 8001A398 focus y
-    lh(ctx, T3, T0, -0x475C);                       // 8001A39C focus z
-    lw(ctx, V0, S1, 0);                             // 8001A3A0
-    sll(ctx, T1, T1, 12);                           // 8001A3A4
-    subu(ctx, V1, T1, V0);                          // 8001A3A8
-    sra(ctx, V1, V1, 2);                            // 8001A3AC
-    addu(ctx, V0, V0, V1);                          // 8001A3B0
-    sw(ctx, 0x8001A3B4u, V0, S1, 0);                // 8001A3B4 eye x
-    lw(ctx, V0, S1, 0xC);                           // 8001A3B8
-    nop(ctx);                                       // 8001A3BC
-    subu(ctx, V1, T1, V0);                          // 8001A3C0
-    sra(ctx, V1, V1, 3);                            // 8001A3C4
-    addu(ctx, V0, V0, V1);                          // 8001A3C8
-    sw(ctx, 0x8001A3CCu, V0, S1, 0xC);              // 8001A3CC look-at x
-    addiu(ctx, V0, T3, -1000);                      // 8001A3D0
-    sll(ctx, V0, V0, 12);                           // 8001A3D4
-    sw(ctx, 0x8001A3D8u, V0, S1, 8);                // 8001A3D8 eye z
-    addiu(ctx, V0, T3, 4500);                       // 8001A3DC
-    sll(ctx, V0, V0, 12);                           // 8001A3E0
-    sw(ctx, 0x8001A3E4u, V0, S1, 0x14);             // 8001A3E4 look-at z
-    lw(ctx, V0, S1, 4);                             // 8001A3E8
-    sll(ctx, T2, T2, 12);                           // 8001A3EC
-    subu(ctx, V1, T2, V0);                          // 8001A3F0
-    sra(ctx, V1, V1, 2);                            // 8001A3F4
-    addu(ctx, V0, V0, V1);                          // 8001A3F8
-    sw(ctx, 0x8001A3FCu, V0, S1, 4);                // 8001A3FC eye y
-    lw(ctx, V0, S1, 0x10);                          // 8001A400
-    nop(ctx);                                       // 8001A404
-    subu(ctx, V1, T2, V0);                          // 8001A408
-    sra(ctx, V1, V1, 3);                            // 8001A40C
-    addu(ctx, V0, V0, V1);                          // 8001A410
-    sw(ctx, 0x8001A414u, V0, S1, 0x10);             // 8001A414 look-at y
-PSX_LABEL(8001A418):
-    PSX_BLOCK(8001A418, 4);
-    lw(ctx, A0, GP, 0x2F4);                         // 8001A418 view record pointer
-    lui(ctx, A1, 0x8008);                           // 8001A41C
-    jal(ctx, 0x8001A420u);                          // 8001A420 the frame's view
-    addiu(ctx, A1, A1, -0x650);                     // 8001A424
+PSX_LABEL(8001A3A4):
+    PSX_BLOCK(8001A3A4, 34);
+    lui(ctx, T0, 0x8009);                           // 8001A3A4
+    lh(ctx, T1, T0, -0x4760);                       // 8001A3A8 focus x
+    lh(ctx, T2, T0, -0x475E);                       // 8001A3AC focus y
+    lh(ctx, T3, T0, -0x475C);                       // 8001A3B0 focus z
+    lw(ctx, V0, S1, 0);                             // 8001A3B4
+    sll(ctx, T1, T1, 12);                           // 8001A3B8
+    subu(ctx, V1, T1, V0);                          // 8001A3BC
+    sra(ctx, V1, V1, 2);                            // 8001A3C0
+    addu(ctx, V0, V0, V1);                          // 8001A3C4
+    sw(ctx, 0x8001A3C8u, V0, S1, 0);                // 8001A3C8 eye x
+    lw(ctx, V0, S1, 0xC);                           // 8001A3CC
+    nop(ctx);                                       // 8001A3D0
+    subu(ctx, V1, T1, V0);                          // 8001A3D4
+    sra(ctx, V1, V1, 3);                            // 8001A3D8
+    addu(ctx, V0, V0, V1);                          // 8001A3DC
+    sw(ctx, 0x8001A3E0u, V0, S1, 0xC);              // 8001A3E0 look-at x
+    addiu(ctx, V0, T3, -1000);                      // 8001A3E4
+    sll(ctx, V0, V0, 12);                           // 8001A3E8
+    sw(ctx, 0x8001A3ECu, V0, S1, 8);                // 8001A3EC eye z
+    addiu(ctx, V0, T3, 4500);                       // 8001A3F0
+    sll(ctx, V0, V0, 12);                           // 8001A3F4
+    sw(ctx, 0x8001A3F8u, V0, S1, 0x14);             // 8001A3F8 look-at z
+    lw(ctx, V0, S1, 4);                             // 8001A3FC
+    sll(ctx, T2, T2, 12);                           // 8001A400
+    subu(ctx, V1, T2, V0);                          // 8001A404
+    sra(ctx, V1, V1, 2);                            // 8001A408
+    addu(ctx, V0, V0, V1);                          // 8001A40C
+    sw(ctx, 0x8001A410u, V0, S1, 4);                // 8001A410 eye y
+    lw(ctx, V0, S1, 0x10);                          // 8001A414
+    nop(ctx);                                       // 8001A418
+    subu(ctx, V1, T2, V0);                          // 8001A41C
+    sra(ctx, V1, V1, 3);                            // 8001A420
+    addu(ctx, V0, V0, V1);                          // 8001A424
+    sw(ctx, 0x8001A428u, V0, S1, 0x10);             // 8001A428 look-at y
+PSX_LABEL(8001A42C):
+    PSX_BLOCK(8001A42C, 4);
+    lw(ctx, A0, GP, 0x2F4);                         // 8001A42C view record pointer
+    lui(ctx, A1, 0x8008);                           // 8001A430
+    jal(ctx, 0x8001A434u);                          // 8001A434 the frame's view
+    addiu(ctx, A1, A1, -0x650);                     // 8001A438
     PSX_CALL(0x80024548u);
-PSX_LABEL(8001A428):
-    PSX_BLOCK(8001A428, 8);
-    lw(ctx, V0, GP, 0x2F4);                         // 8001A428
-    lhu(ctx, V1, GP, 0x1F8);                        // 8001A42C view roll setting
-    nop(ctx);                                       // 8001A430
-    sh(ctx, 0x8001A434u, V1, V0, 0x34);             // 8001A434
-    lh(ctx, V0, GP, 0xB8);                          // 8001A438 screen-shake countdown
-    nop(ctx);                                       // 8001A43C
+PSX_LABEL(8001A43C):
+    PSX_BLOCK(8001A43C, 8);
+    lw(ctx, V0, GP, 0x2F4);                         // 8001A43C
+    lhu(ctx, V1, GP, 0x1F8);                        // 8001A440 view roll setting
+    nop(ctx);                                       // 8001A444
+    sh(ctx, 0x8001A448u, V1, V0, 0x34);             // 8001A448
+    lh(ctx, V0, GP, 0xB8);                          // 8001A44C screen-shake countdown
+    nop(ctx);                                       // 8001A450
     {
-        const bool t = blez(ctx, V0);               // 8001A440
-        nop(ctx);                                   // 8001A444
-        PSX_BRANCH(t, 8001A480, 0x8001A448u);
+        const bool t = blez(ctx, V0);               // 8001A454
+        nop(ctx);                                   // 8001A458
+        PSX_BRANCH(t, 8001A494, 0x8001A45Cu);
     }
-PSX_LABEL(8001A448):
-    PSX_BLOCK(8001A448, 2);
-    jal(ctx, 0x8001A448u);                          // 8001A448 rand
-    nop(ctx);                                       // 8001A44C
-    PSX_CALL(0x8002788Cu);
-PSX_LABEL(8001A450):
-    PSX_BLOCK(8001A450, 3);
-    andi(ctx, S0, V0, 7);                           // 8001A450
-    jal(ctx, 0x8001A454u);                          // 8001A454 rand
-    nop(ctx);                                       // 8001A458
-    PSX_CALL(0x8002788Cu);
 PSX_LABEL(8001A45C):
-    PSX_BLOCK(8001A45C, 9);
-    andi(ctx, V0, V0, 15);                          // 8001A45C
-    subu(ctx, V0, V0, S0);                          // 8001A460
-    sll(ctx, V0, V0, 2);                            // 8001A464
-    lw(ctx, V1, GP, 0x2F4);                         // 8001A468
+    PSX_BLOCK(8001A45C, 2);
+    jal(ctx, 0x8001A45Cu);                          // 8001A45C rand
+    nop(ctx);                                       // 8001A460
+    PSX_CALL(0x8002788Cu);
+PSX_LABEL(8001A464):
+    PSX_BLOCK(8001A464, 3);
+    andi(ctx, S0, V0, 7);                           // 8001A464
+    jal(ctx, 0x8001A468u);                          // 8001A468 rand
     nop(ctx);                                       // 8001A46C
-    lhu(ctx, A0, V1, 0x34);                         // 8001A470
-    nop(ctx);                                       // 8001A474
-    addu(ctx, A0, A0, V0);                          // 8001A478
-    sh(ctx, 0x8001A47Cu, A0, V1, 0x34);             // 8001A47C roll jitter
-PSX_LABEL(8001A480):
-    PSX_BLOCK(8001A480, 4);
-    lw(ctx, V0, GP, 0x284);                         // 8001A480 start countdown
-    nop(ctx);                                       // 8001A484
+    PSX_CALL(0x8002788Cu);
+PSX_LABEL(8001A470):
+    PSX_BLOCK(8001A470, 9);
+    andi(ctx, V0, V0, 15);                          // 8001A470
+    subu(ctx, V0, V0, S0);                          // 8001A474
+    sll(ctx, V0, V0, 2);                            // 8001A478
+    lw(ctx, V1, GP, 0x2F4);                         // 8001A47C
+    nop(ctx);                                       // 8001A480
+    lhu(ctx, A0, V1, 0x34);                         // 8001A484
+    nop(ctx);                                       // 8001A488
+    addu(ctx, A0, A0, V0);                          // 8001A48C
+    sh(ctx, 0x8001A490u, A0, V1, 0x34);             // 8001A490 roll jitter
+PSX_LABEL(8001A494):
+    PSX_BLOCK(8001A494, 4);
+    lw(ctx, V0, GP, 0x284);                         // 8001A494 start countdown
+    nop(ctx);                                       // 8001A498
     {
-        const bool t = bgtz(ctx, V0);               // 8001A488
-        lw(ctx, V0, GP, 0x274);                     // 8001A48C
-        PSX_BRANCH(t, 8001A4E8, 0x8001A490u);
+        const bool t = bgtz(ctx, V0);               // 8001A49C
+        lw(ctx, V0, GP, 0x274);                     // 8001A4A0
+        PSX_BRANCH(t, 8001A4FC, 0x8001A4A4u);
     }
-PSX_LABEL(8001A490):
-    PSX_BLOCK(8001A490, 3);
-    nop(ctx);                                       // 8001A490
+PSX_LABEL(8001A4A4):
+    PSX_BLOCK(8001A4A4, 3);
+    nop(ctx);                                       // 8001A4A4
     {
-        const bool t = bne(ctx, V0, ZERO);          // 8001A494 state machine held
-        lw(ctx, V0, GP, 0x2AC);                     // 8001A498
-        PSX_BRANCH(t, 8001A4E8, 0x8001A49Cu);
+        const bool t = bne(ctx, V0, ZERO);          // 8001A4A8 state machine held
+        lw(ctx, V0, GP, 0x2AC);                     // 8001A4AC
+        PSX_BRANCH(t, 8001A4FC, 0x8001A4B0u);
     }
-PSX_LABEL(8001A49C):
-    PSX_BLOCK(8001A49C, 3);
-    nop(ctx);                                       // 8001A49C
+PSX_LABEL(8001A4B0):
+    PSX_BLOCK(8001A4B0, 3);
+    nop(ctx);                                       // 8001A4B0
     {
-        const bool t = blez(ctx, V0);               // 8001A4A0
-        lw(ctx, V1, GP, 0x278);                     // 8001A4A4
-        PSX_BRANCH(t, 8001A4B4, 0x8001A4A8u);
+        const bool t = blez(ctx, V0);               // 8001A4B4
+        lw(ctx, V1, GP, 0x278);                     // 8001A4B8
+        PSX_BRANCH(t, 8001A4C8, 0x8001A4BCu);
     }
-PSX_LABEL(8001A4A8):
-    PSX_BLOCK(8001A4A8, 3);
-    addiu(ctx, V0, ZERO, 6);                        // 8001A4A8
+PSX_LABEL(8001A4BC):
+    PSX_BLOCK(8001A4BC, 3);
+    addiu(ctx, V0, ZERO, 6);                        // 8001A4BC
     {
-        const bool t = bne(ctx, V1, V0);            // 8001A4AC
-        nop(ctx);                                   // 8001A4B0
-        PSX_BRANCH(t, 8001A4E8, 0x8001A4B4u);
-    }
-PSX_LABEL(8001A4B4):
-    PSX_BLOCK(8001A4B4, 5);
-    lui(ctx, V0, 0x8009);                           // 8001A4B4
-    lh(ctx, V0, V0, -0x4732);                       // 8001A4B8 life-lost flag
-    nop(ctx);                                       // 8001A4BC
-    {
-        const bool t = bne(ctx, V0, ZERO);          // 8001A4C0
-        lw(ctx, V0, GP, 0x70);                      // 8001A4C4
-        PSX_BRANCH(t, 8001A4E8, 0x8001A4C8u);
+        const bool t = bne(ctx, V1, V0);            // 8001A4C0
+        nop(ctx);                                   // 8001A4C4
+        PSX_BRANCH(t, 8001A4FC, 0x8001A4C8u);
     }
 PSX_LABEL(8001A4C8):
-    PSX_BLOCK(8001A4C8, 3);
-    nop(ctx);                                       // 8001A4C8
+    PSX_BLOCK(8001A4C8, 5);
+    lui(ctx, V0, 0x8009);                           // 8001A4C8
+    lh(ctx, V0, V0, -0x4732);                       // 8001A4CC life-lost flag
+    nop(ctx);                                       // 8001A4D0
     {
-        const bool t = bne(ctx, V0, ZERO);          // 8001A4CC paused
-        lw(ctx, V0, GP, 0x290);                     // 8001A4D0
-        PSX_BRANCH(t, 8001A4E8, 0x8001A4D4u);
+        const bool t = bne(ctx, V0, ZERO);          // 8001A4D4
+        lw(ctx, V0, GP, 0x70);                      // 8001A4D8
+        PSX_BRANCH(t, 8001A4FC, 0x8001A4DCu);
     }
-PSX_LABEL(8001A4D4):
-    PSX_BLOCK(8001A4D4, 3);
-    nop(ctx);                                       // 8001A4D4
+PSX_LABEL(8001A4DC):
+    PSX_BLOCK(8001A4DC, 3);
+    nop(ctx);                                       // 8001A4DC
     {
-        const bool t = bgtz(ctx, V0);               // 8001A4D8 colour flash running
-        nop(ctx);                                   // 8001A4DC
-        PSX_BRANCH(t, 8001A4E8, 0x8001A4E0u);
+        const bool t = bne(ctx, V0, ZERO);          // 8001A4E0 paused
+        lw(ctx, V0, GP, 0x290);                     // 8001A4E4
+        PSX_BRANCH(t, 8001A4FC, 0x8001A4E8u);
     }
-PSX_LABEL(8001A4E0):
-    PSX_BLOCK(8001A4E0, 2);
-    jal(ctx, 0x8001A4E0u);                          // 8001A4E0 the entity state machine
-    nop(ctx);                                       // 8001A4E4
-    PSX_CALL(0x8001C124u);
 PSX_LABEL(8001A4E8):
-    PSX_BLOCK(8001A4E8, 2);
-    jal(ctx, 0x8001A4E8u);                          // 8001A4E8 screen overlays
-    nop(ctx);                                       // 8001A4EC
+    PSX_BLOCK(8001A4E8, 3);
+    nop(ctx);                                       // 8001A4E8
+    {
+        const bool t = bgtz(ctx, V0);               // 8001A4EC colour flash running
+        nop(ctx);                                   // 8001A4F0
+        PSX_BRANCH(t, 8001A4FC, 0x8001A4F4u);
+    }
+PSX_LABEL(8001A4F4):
+    PSX_BLOCK(8001A4F4, 2);
+    jal(ctx, 0x8001A4F4u);                          // 8001A4F4 the entity state machine
+    nop(ctx);                                       // 8001A4F8
+    PSX_CALL(0x8001C124u);
+PSX_LABEL(8001A4FC):
+    PSX_BLOCK(8001A4FC, 2);
+    jal(ctx, 0x8001A4FCu);                          // 8001A4FC screen overlays
+    nop(ctx);                                       // 8001A500
     PSX_CALL(0x8001A648u);
-PSX_LABEL(8001A4F0):
-    PSX_BLOCK(8001A4F0, 2);
-    jal(ctx, 0x8001A4F0u);                          // 8001A4F0 entity logic
-    nop(ctx);                                       // 8001A4F4
+PSX_LABEL(8001A504):
+    PSX_BLOCK(8001A504, 2);
+    jal(ctx, 0x8001A504u);                          // 8001A504 entity logic
+    nop(ctx);                                       // 8001A508
     PSX_CALL(0x8001FA84u);
-PSX_LABEL(8001A4F8):
-    PSX_BLOCK(8001A4F8, 4);
-    lw(ctx, V0, GP, 0x214);                         // 8001A4F8 ambient-sound countdown
-    nop(ctx);                                       // 8001A4FC
+PSX_LABEL(8001A50C):
+    PSX_BLOCK(8001A50C, 4);
+    lw(ctx, V0, GP, 0x214);                         // 8001A50C ambient-sound countdown
+    nop(ctx);                                       // 8001A510
     {
-        const bool t = blez(ctx, V0);               // 8001A500
-        lw(ctx, V1, GP, 0x174);                     // 8001A504
-        PSX_BRANCH(t, 8001A510, 0x8001A508u);
+        const bool t = blez(ctx, V0);               // 8001A514
+        lw(ctx, V1, GP, 0x174);                     // 8001A518
+        PSX_BRANCH(t, 8001A524, 0x8001A51Cu);
     }
-PSX_LABEL(8001A508):
-    PSX_BLOCK(8001A508, 2);
-    j(ctx);                                         // 8001A508
-    subu(ctx, V0, V0, V1);                          // 8001A50C
-    PSX_GOTO(8001A54C);
-PSX_LABEL(8001A510):
-    PSX_BLOCK(8001A510, 2);
-    jal(ctx, 0x8001A510u);                          // 8001A510 rand
-    nop(ctx);                                       // 8001A514
+PSX_LABEL(8001A51C):
+    PSX_BLOCK(8001A51C, 2);
+    j(ctx);                                         // 8001A51C
+    subu(ctx, V0, V0, V1);                          // 8001A520
+    PSX_GOTO(8001A560);
+PSX_LABEL(8001A524):
+    PSX_BLOCK(8001A524, 2);
+    jal(ctx, 0x8001A524u);                          // 8001A524 rand
+    nop(ctx);                                       // 8001A528
     PSX_CALL(0x8002788Cu);
-PSX_LABEL(8001A518):
-    PSX_BLOCK(8001A518, 5);
-    andi(ctx, A2, V0, 0x7F);                        // 8001A518
-    addiu(ctx, A0, ZERO, 4);                        // 8001A51C
-    addiu(ctx, A1, ZERO, -1);                       // 8001A520
-    jal(ctx, 0x8001A524u);                          // 8001A524 the ambient sound
-    move(ctx, A3, ZERO);                            // 8001A528
-    PSX_CALL(0x800141B0u);
 PSX_LABEL(8001A52C):
-    PSX_BLOCK(8001A52C, 2);
-    jal(ctx, 0x8001A52Cu);                          // 8001A52C rand
-    nop(ctx);                                       // 8001A530
-    PSX_CALL(0x8002788Cu);
-PSX_LABEL(8001A534):
-    PSX_BLOCK(8001A534, 5);
-    andi(ctx, A2, V0, 0x7F);                        // 8001A534
-    addiu(ctx, A0, ZERO, 4);                        // 8001A538
-    addiu(ctx, A1, ZERO, -1);                       // 8001A53C
-    jal(ctx, 0x8001A540u);                          // 8001A540 the ambient sound
-    move(ctx, A3, ZERO);                            // 8001A544
+    PSX_BLOCK(8001A52C, 5);
+    andi(ctx, A2, V0, 0x7F);                        // 8001A52C
+    addiu(ctx, A0, ZERO, 4);                        // 8001A530
+    addiu(ctx, A1, ZERO, -1);                       // 8001A534
+    jal(ctx, 0x8001A538u);                          // 8001A538 the ambient sound
+    move(ctx, A3, ZERO);                            // 8001A53C
     PSX_CALL(0x800141B0u);
+PSX_LABEL(8001A540):
+    PSX_BLOCK(8001A540, 2);
+    jal(ctx, 0x8001A540u);                          // 8001A540 rand
+    nop(ctx);                                       // 8001A544
+    PSX_CALL(0x8002788Cu);
 PSX_LABEL(8001A548):
-    PSX_BLOCK(8001A548, 1);
-    addiu(ctx, V0, ZERO, 30);                       // 8001A548
-PSX_LABEL(8001A54C):
-    PSX_BLOCK(8001A54C, 3);
-    sw(ctx, 0x8001A54Cu, V0, GP, 0x214);            // 8001A54C
-    jal(ctx, 0x8001A550u);                          // 8001A550 cursor marker
-    nop(ctx);                                       // 8001A554
+    PSX_BLOCK(8001A548, 5);
+    andi(ctx, A2, V0, 0x7F);                        // 8001A548
+    addiu(ctx, A0, ZERO, 4);                        // 8001A54C
+    addiu(ctx, A1, ZERO, -1);                       // 8001A550
+    jal(ctx, 0x8001A554u);                          // 8001A554 the ambient sound
+    move(ctx, A3, ZERO);                            // 8001A558
+    PSX_CALL(0x800141B0u);
+PSX_LABEL(8001A55C):
+    PSX_BLOCK(8001A55C, 1);
+    addiu(ctx, V0, ZERO, 30);                       // 8001A55C
+PSX_LABEL(8001A560):
+    PSX_BLOCK(8001A560, 3);
+    sw(ctx, 0x8001A560u, V0, GP, 0x214);            // 8001A560
+    jal(ctx, 0x8001A564u);                          // 8001A564 cursor marker
+    nop(ctx);                                       // 8001A568
     PSX_CALL(0x8001AB90u);
-PSX_LABEL(8001A558):
-    PSX_BLOCK(8001A558, 4);
-    lw(ctx, V0, GP, 0x2B0);                         // 8001A558 mesh pointer
-    nop(ctx);                                       // 8001A55C
+PSX_LABEL(8001A56C):
+    PSX_BLOCK(8001A56C, 4);
+    lw(ctx, V0, GP, 0x2B0);                         // 8001A56C mesh pointer
+    nop(ctx);                                       // 8001A570
     {
-        const bool t = beq(ctx, V0, ZERO);          // 8001A560
-        nop(ctx);                                   // 8001A564
-        PSX_BRANCH(t, 8001A5C4, 0x8001A568u);
+        const bool t = beq(ctx, V0, ZERO);          // 8001A574
+        nop(ctx);                                   // 8001A578
+        PSX_BRANCH(t, 8001A5D8, 0x8001A57Cu);
     }
-PSX_LABEL(8001A568):
-    PSX_BLOCK(8001A568, 4);
-    lw(ctx, V1, V0, 4);                             // 8001A568 part count
-    nop(ctx);                                       // 8001A56C
+PSX_LABEL(8001A57C):
+    PSX_BLOCK(8001A57C, 4);
+    lw(ctx, V1, V0, 4);                             // 8001A57C part count
+    nop(ctx);                                       // 8001A580
     {
-        const bool t = blez(ctx, V1);               // 8001A570
-        move(ctx, A0, ZERO);                        // 8001A574
-        PSX_BRANCH(t, 8001A5B4, 0x8001A578u);
+        const bool t = blez(ctx, V1);               // 8001A584
+        move(ctx, A0, ZERO);                        // 8001A588
+        PSX_BRANCH(t, 8001A5C8, 0x8001A58Cu);
     }
-PSX_LABEL(8001A578):
-    PSX_BLOCK(8001A578, 3);
-    lui(ctx, A1, 0x8009);                           // 8001A578
-    addiu(ctx, A1, A1, -0x4590);                    // 8001A57C part flag words
-    lui(ctx, A2, 0x8000);                           // 8001A580
-PSX_LABEL(8001A584):
-    PSX_BLOCK(8001A584, 10);
-    lw(ctx, V0, A1, 0);                             // 8001A584
-    addiu(ctx, A0, A0, 1);                          // 8001A588
-    or_(ctx, V0, V0, A2);                           // 8001A58C
-    sw(ctx, 0x8001A590u, V0, A1, 0);                // 8001A590 bit 31 set
-    lw(ctx, V1, GP, 0x2B0);                         // 8001A594
-    addiu(ctx, A1, A1, 4);                          // 8001A598
-    lw(ctx, V1, V1, 4);                             // 8001A59C the count, read anew
-    slti(ctx, V0, A0, 264);                         // 8001A5A0
+PSX_LABEL(8001A58C):
+    PSX_BLOCK(8001A58C, 3);
+    lui(ctx, A1, 0x8009);                           // 8001A58C
+    addiu(ctx, A1, A1, -0x4590);                    // 8001A590 part flag words
+    lui(ctx, A2, 0x8000);                           // 8001A594
+PSX_LABEL(8001A598):
+    PSX_BLOCK(8001A598, 10);
+    lw(ctx, V0, A1, 0);                             // 8001A598
+    addiu(ctx, A0, A0, 1);                          // 8001A59C
+    or_(ctx, V0, V0, A2);                           // 8001A5A0
+    sw(ctx, 0x8001A5A4u, V0, A1, 0);                // 8001A5A4 bit 31 set
+    lw(ctx, V1, GP, 0x2B0);                         // 8001A5A8
+    addiu(ctx, A1, A1, 4);                          // 8001A5AC
+    lw(ctx, V1, V1, 4);                             // 8001A5B0 the count, read anew
+    slti(ctx, V0, A0, 264);                         // 8001A5B4
     {
-        const bool t = beq(ctx, V0, ZERO);          // 8001A5A4 at most the table's 264 words
-        slt(ctx, V0, A0, V1);                       // 8001A5A8
-        PSX_BRANCH(t, 8001A5B4, 0x8001A5ACu);
+        const bool t = beq(ctx, V0, ZERO);          // 8001A5B8 at most the table's 264 words
+        slt(ctx, V0, A0, V1);                       // 8001A5BC
+        PSX_BRANCH(t, 8001A5C8, 0x8001A5C0u);
     }
-PSX_LABEL(8001A5AC):
-    PSX_BLOCK(8001A5AC, 2);
+PSX_LABEL(8001A5C0):
+    PSX_BLOCK(8001A5C0, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);          // 8001A5AC
-        nop(ctx);                                   // 8001A5B0
-        PSX_BRANCH(t, 8001A584, 0x8001A5B4u);
+        const bool t = bne(ctx, V0, ZERO);          // 8001A5C0
+        nop(ctx);                                   // 8001A5C4
+        PSX_BRANCH(t, 8001A598, 0x8001A5C8u);
     }
-PSX_LABEL(8001A5B4):
-    PSX_BLOCK(8001A5B4, 4);
-    lw(ctx, A0, GP, 0x2B0);                         // 8001A5B4
-    sw(ctx, 0x8001A5B8u, ZERO, GP, 0x224);          // 8001A5B8 box count 0
-    jal(ctx, 0x8001A5BCu);                          // 8001A5BC draw the mesh
-    addiu(ctx, A1, ZERO, 3);                        // 8001A5C0
+PSX_LABEL(8001A5C8):
+    PSX_BLOCK(8001A5C8, 4);
+    lw(ctx, A0, GP, 0x2B0);                         // 8001A5C8
+    sw(ctx, 0x8001A5CCu, ZERO, GP, 0x224);          // 8001A5CC box count 0
+    jal(ctx, 0x8001A5D0u);                          // 8001A5D0 draw the mesh
+    addiu(ctx, A1, ZERO, 3);                        // 8001A5D4
     PSX_CALL(0x8002181Cu);
-PSX_LABEL(8001A5C4):
-    PSX_BLOCK(8001A5C4, 2);
-    jal(ctx, 0x8001A5C4u);                          // 8001A5C4 entity behaviour
-    nop(ctx);                                       // 8001A5C8
-    PSX_CALL(0x8001DF24u);
-PSX_LABEL(8001A5CC):
-    PSX_BLOCK(8001A5CC, 2);
-    jal(ctx, 0x8001A5CCu);                          // 8001A5CC pickup flight and drawing
-    nop(ctx);                                       // 8001A5D0
-    PSX_CALL(0x8001EF94u);
-PSX_LABEL(8001A5D4):
-    PSX_BLOCK(8001A5D4, 3);
-    sw(ctx, 0x8001A5D4u, ZERO, GP, 0x224);          // 8001A5D4 box count 0
-    jal(ctx, 0x8001A5D8u);                          // 8001A5D8 entity drawing pass
+PSX_LABEL(8001A5D8):
+    PSX_BLOCK(8001A5D8, 6);
+    nop(ctx);                                       // 8001A5D8 no-ops up to the call
     nop(ctx);                                       // 8001A5DC
-    PSX_CALL(0x8001B2C4u);
-PSX_LABEL(8001A5E0):
-    PSX_BLOCK(8001A5E0, 2);
-    jal(ctx, 0x8001A5E0u);                          // 8001A5E0 entity behaviour
+    nop(ctx);                                       // 8001A5E0
     nop(ctx);                                       // 8001A5E4
-    PSX_CALL(0x8002033Cu);
-PSX_LABEL(8001A5E8):
-    PSX_BLOCK(8001A5E8, 2);
-    jal(ctx, 0x8001A5E8u);                          // 8001A5E8 cursor target selection
+    jal(ctx, 0x8001A5E8u);                          // 8001A5E8 entity behaviour
     nop(ctx);                                       // 8001A5EC
-    PSX_CALL(0x8001BBB0u);
+    PSX_CALL(0x8001DF24u);
 PSX_LABEL(8001A5F0):
     PSX_BLOCK(8001A5F0, 2);
-    jal(ctx, 0x8001A5F0u);                          // 8001A5F0 projected objects
+    jal(ctx, 0x8001A5F0u);                          // 8001A5F0 pickup flight and drawing
     nop(ctx);                                       // 8001A5F4
-    PSX_CALL(0x8002497Cu);
+    PSX_CALL(0x8001EF94u);
 PSX_LABEL(8001A5F8):
-    PSX_BLOCK(8001A5F8, 11);
-    nop(ctx);                                       // 8001A5F8 padding
-    nop(ctx);                                       // 8001A5FC padding
-    nop(ctx);                                       // 8001A600 padding
-    nop(ctx);                                       // 8001A604 padding
-    nop(ctx);                                       // 8001A608 padding
-    nop(ctx);                                       // 8001A60C padding
-    nop(ctx);                                       // 8001A610 padding
-    nop(ctx);                                       // 8001A614 padding
-    nop(ctx);                                       // 8001A618 padding
+    PSX_BLOCK(8001A5F8, 3);
+    sw(ctx, 0x8001A5F8u, ZERO, GP, 0x224);          // 8001A5F8 box count 0
+    jal(ctx, 0x8001A5FCu);                          // 8001A5FC entity drawing pass
+    nop(ctx);                                       // 8001A600
+    PSX_CALL(0x8001B2C4u);
+PSX_LABEL(8001A604):
+    PSX_BLOCK(8001A604, 2);
+    jal(ctx, 0x8001A604u);                          // 8001A604 entity behaviour
+    nop(ctx);                                       // 8001A608
+    PSX_CALL(0x8002033Cu);
+PSX_LABEL(8001A60C):
+    PSX_BLOCK(8001A60C, 2);
+    jal(ctx, 0x8001A60Cu);                          // 8001A60C cursor target selection
+    nop(ctx);                                       // 8001A610
+    PSX_CALL(0x8001BBB0u);
+PSX_LABEL(8001A614):
+    PSX_BLOCK(8001A614, 2);
+    jal(ctx, 0x8001A614u);                          // 8001A614 projected objects
+    nop(ctx);                                       // 8001A618
+    PSX_CALL(0x8002497Cu);
+PSX_LABEL(8001A61C):
+    PSX_BLOCK(8001A61C, 2);
     j(ctx);                                         // 8001A61C the next frame
     nop(ctx);                                       // 8001A620
     PSX_GOTO(80019FA8);

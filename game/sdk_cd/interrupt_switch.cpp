@@ -526,6 +526,7 @@ L_80030A10:
 L_80030A18:
     SW_BLOCK(80030A18, 2);
     SW_COPY_STORE(0x80030A18u);
+    SW_EDGE(80030A20);
 L_80030A20:
     SW_BLOCK(80030A20, 4);
     SW_COPY_TEST();
@@ -1050,16 +1051,21 @@ run:
     PSX_LEAVE();
 }
 
-PSX_GAME_ROUTINE(80030A18, 0x18) {
+PSX_GAME_ROUTINE(80030A18, 0x8) {
     u32 at = 0x80030A18u;
     PSX_GAME_ENTRY(80030A18) {
-        PSX_RESUME_AT(80030A20);
         PSX_RESUME_DEFAULT(80030A18);
     }
-    goto run;
-    SW_RESUME(80030A20);
-run:
-    irq_switch_run(ctx, at, 0x80030A18u, 0x80030A30u);
+    irq_switch_run(ctx, at, 0x80030A18u, 0x80030A20u);
+    PSX_LEAVE();
+}
+
+PSX_GAME_ROUTINE(80030A20, 0x10) {
+    u32 at = 0x80030A20u;
+    PSX_GAME_ENTRY(80030A20) {
+        PSX_RESUME_DEFAULT(80030A20);
+    }
+    irq_switch_run(ctx, at, 0x80030A20u, 0x80030A30u);
     PSX_LEAVE();
 }
 

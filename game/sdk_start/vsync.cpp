@@ -346,10 +346,9 @@ PSX_LABEL(80029218):
 PSX_GAME_ROUTINE(80029228, 0x60) {
     PSX_GAME_ENTRY(80029228) {
         PSX_RESUME_AT(80029240);
-        PSX_RESUME_AT(80029244);
-        PSX_RESUME_AT(80029254);
-        PSX_RESUME_AT(8002925C);
-        PSX_RESUME_AT(80029264);
+        PSX_RESUME_AT(80029248);
+        PSX_RESUME_AT(80029250);
+        PSX_RESUME_AT(80029260);
         PSX_RESUME_AT(8002926C);
         PSX_RESUME_DEFAULT(80029228);
     }
@@ -359,34 +358,34 @@ PSX_GAME_ROUTINE(80029228, 0x60) {
     sw(ctx, 0x80029230u, RA, SP, 0x14);             // 80029230
     lui(ctx, V0, 0x8008);                           // 80029234
     {
-        const bool t = bne(ctx, A0, ZERO);          // 80029238
+        const bool t = bne(ctx, A0, ZERO);          // 80029238 to the loop's test
         move(ctx, S0, A0);                          // 8002923C
-        PSX_BRANCH(t, 80029244, 0x80029240u);
+        PSX_BRANCH(t, 80029250, 0x80029240u);
     }
 PSX_LABEL(80029240):
-    PSX_BLOCK(80029240, 1);
-    addiu(ctx, S0, V0, -0x5128);                    // 80029240 0x8007AED8
-PSX_LABEL(80029244):
-    PSX_BLOCK(80029244, 4);
-    lbu(ctx, V0, S0, 0);                            // 80029244
-    addiu(ctx, S0, S0, 1);                          // 80029248
+    PSX_BLOCK(80029240, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);          // 8002924C
-        sll(ctx, A0, V0, 24);                       // 80029250
-        PSX_BRANCH(t, 80029264, 0x80029254u);
+        j(ctx);                                     // 80029240 to the loop's test
+        addiu(ctx, S0, V0, -0x5128);                // 80029244 0x8007AED8
+        PSX_GOTO(80029250);
     }
-PSX_LABEL(80029254):
-    PSX_BLOCK(80029254, 2);
-    jal(ctx, 0x80029254u);                          // 80029254
-    sra(ctx, A0, A0, 24);                           // 80029258
+PSX_LABEL(80029248):
+    PSX_BLOCK(80029248, 2);
+    jal(ctx, 0x80029248u);                          // 80029248
+    sra(ctx, A0, A0, 24);                           // 8002924C
     PSX_CALL(0x800280ACu);
-PSX_LABEL(8002925C):
-    PSX_BLOCK(8002925C, 2);
-    j(ctx);                                         // 8002925C
+PSX_LABEL(80029250):
+    PSX_BLOCK(80029250, 4);
+    lbu(ctx, V0, S0, 0);                            // 80029250
+    addiu(ctx, S0, S0, 1);                          // 80029254
+    {
+        const bool t = bne(ctx, V0, ZERO);          // 80029258 a byte to put out
+        sll(ctx, A0, V0, 24);                       // 8002925C
+        PSX_BRANCH(t, 80029248, 0x80029260u);
+    }
+PSX_LABEL(80029260):
+    PSX_BLOCK(80029260, 3);
     nop(ctx);                                       // 80029260
-    PSX_GOTO(80029244);
-PSX_LABEL(80029264):
-    PSX_BLOCK(80029264, 2);
     jal(ctx, 0x80029264u);                          // 80029264
     nop(ctx);                                       // 80029268
     PSX_CALL(0x800281A8u);

@@ -68,6 +68,7 @@ void GameMachine::reset_game() {
     ASSERT_EQ(dirty_ram_text_image_registered(), 1) << "the text guard takes the stand-in text";
     g_mmio = MmioScript{};
     calls.clear();
+    entered.clear();
     s_plays.clear();
     s_watched.clear();
     s_machine = this;
@@ -137,6 +138,7 @@ int stepper_hook(CPUState* ctx, u32 phys) {
     for (u32 i = 0; i < 4; ++i) c.a[i] = ctx->gpr[4 + i];
     for (u32 i = 0; i < 4; ++i) c.stack[i] = psx_read_word(ctx->gpr[29] + 16 + 4 * i);
     s_machine->calls.push_back(c);
+    s_machine->entered.push_back({c.callee, ctx->gpr[31]});
     auto p = s_plays.find(phys);
     if (p == s_plays.end()) return 0;
     p->second(*s_machine);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bios/bios_machine.h"
+#include "harness/layout_check.h"
 
 namespace game_test {
 
@@ -57,6 +58,9 @@ class GameMachine : public BiosMachine {
 public:
     using Play = std::function<void(GameMachine&)>;
     std::vector<GuestCall> calls;  // the stepper's record, in order
+    // Each watched callee's entry with the return address it was given (kept
+    // when a test clears calls; emptied by reset_game).
+    std::vector<EnteredCall> entered;
 
 protected:
     void SetUp() override;

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "loop/layout_table.h"
 #include "loop/loop_fixture.h"
 
 namespace game_test {
@@ -472,6 +473,14 @@ TEST_F(Loop, PerFrameWorkInOrder) {
     EXPECT_EQ(std::count(second.begin(), second.end(), kSmEntry), 0);
     EXPECT_EQ(std::count(second.begin(), second.end(), kOverlays), 1);
     at_frame_end = nullptr;
+}
+
+// The per-frame callees that other routines' descriptions place: entered with
+// the return address of their call site.
+TEST_F(Loop, PerFrameCallSitesReturnWhereDescribed) {
+    prepare();
+    go(2);
+    EXPECT_EQ(expect_call_returns(k_layout_loop, entered, {0x8001A38Cu, 0x8001A5E8u, 0x8001A614u}), 3u);
 }
 
 TEST_F(Loop, LeftAtEveryBlockEnd) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "loop/layout_table.h"
 #include "view/view_fixture.h"
 
 namespace game_test {
@@ -250,6 +251,15 @@ TEST_F(StageLoad, HoldWordCasesAndTheTargetSequence) {
                             return s + hex_bytes(kMeshPtr, 4) + hex_bytes(kTarget, 4) + hex_bytes(kFlag, 4);
                         });
     }
+}
+
+// The mesh load and the placement return where their descriptions place the
+// two calls.
+TEST_F(StageLoad, MeshAndPlacementCallsReturnWhereDescribed) {
+    doubles(0x80170000u);
+    poke32(kStage, 2);
+    run(kStageEntry);
+    EXPECT_EQ(expect_call_returns(k_layout_loop, entered, {0x8001B6C4u, 0x8001B6E0u}), 2u);
 }
 
 TEST_F(StageLoad, NoMeshNothingToReleaseAndStageNumbers) {

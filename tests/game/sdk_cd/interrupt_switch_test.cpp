@@ -4,6 +4,7 @@
 #include <set>
 
 #include "sdk_cd/cd_fixture.h"
+#include "sdk_cd/layout_table.h"
 
 #include "runtime/dispatch/dispatch.h"
 
@@ -78,6 +79,22 @@ TEST_F(Switch, EdgeCases) {
             EXPECT_EQ(calls_to(kPrintf)[0].a[1], 6u);
         }
     }
+}
+
+// The diagnostics' calls return where the routine's description places them:
+// an error interrupt at debug level 3 prints two lines, an unserved type puts
+// its text and prints its number.
+TEST_F(Switch, DiagnosticCallsReturnWhereDescribed) {
+    std::vector<EnteredCall> seen;
+    for (u32 type : {5u, 6u}) {
+        setup_cd();
+        poke32(kDebug, 3);
+        poke_bytes(kLastCmd, {0x06});
+        script_interrupt(type, {0x03, 0x40});
+        run(kSwitch);
+        seen.insert(seen.end(), entered.begin(), entered.end());
+    }
+    EXPECT_EQ(expect_call_returns(k_layout_sdk_cd, seen, {0x80030868u, 0x800308B4u, 0x80030BBCu, 0x80030BCCu}), 4u);
 }
 
 TEST_F(Switch, NothingPendingWritesTheIndexOnly) {
@@ -155,7 +172,8 @@ TEST_F(Switch, PiecesAndCaseEntriesAreRows) {
         {0x800309C4u, {{0x800309C4u, 2}, {0x800309CCu, 6}}},
         {0x800309E0u, {{0x800309E0u, 1}}},
         {0x800309E4u, {{0x800309E4u, 2}, {0x800309ECu, 2}, {0x800309F4u, 1}, {0x800309F8u, 6}, {0x80030A10u, 2}}},
-        {0x80030A18u, {{0x80030A18u, 2}, {0x80030A20u, 4}}},
+        {0x80030A18u, {{0x80030A18u, 2}}},
+        {0x80030A20u, {{0x80030A20u, 4}}},
         {0x80030A30u, {{0x80030A30u, 2}, {0x80030A38u, 2}, {0x80030A40u, 2}, {0x80030A48u, 1}, {0x80030A4Cu, 2},
                        {0x80030A54u, 1}, {0x80030A58u, 7}, {0x80030A74u, 2}}},
         {0x80030A7Cu, {{0x80030A7Cu, 1}}},

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "harness/game_machine.h"
+#include "sdk_cd/layout_table.h"
 #include "runtime/irq/dma.h"
 
 namespace game_test {
@@ -77,6 +78,16 @@ TEST_F(StreamSmall, RingResetClearsIndicesAndHeadersOnly) {
         EXPECT_EQ(ram32(kBase + 32 * s), s < 4 ? 0u : 0x5A5A5A5Au) << s;
         EXPECT_EQ(ram32(kBase + 32 * s + 4), 0x5A5A5A5Au) << s;
     }
+}
+
+// The ring reset's header clearing returns where the reset's description
+// places the call.
+TEST_F(StreamSmall, RingResetsHeaderClearingReturnsWhereDescribed) {
+    poke32(0x8009CDA8u, kBase);
+    poke32(0x8009CDACu, 4);
+    let_run(kClearHeaders);
+    run(kRingReset);
+    EXPECT_EQ(expect_call_returns(k_layout_sdk_cd, entered, {0x8002FA78u}), 1u);
 }
 
 TEST_F(StreamSmall, StreamSetupStoresItsArguments) {

@@ -1,0 +1,195 @@
+// A room's table of guest addresses, as the routines' descriptions give them,
+// checked against the generated game set (k_psx_game_dispatch with its resume
+// rows, k_psx_game_code_ranges): every entry a row of its own, every resume
+// point a row, every code range laid exactly, every call site inside code with
+// a row at its return address (site + 8), other named instruction words inside
+// code, the words no routine covers and the guest data outside every range.
+// The call sites are also checked on the harness: the callee is entered with
+// ra = site + 8 (GameMachine::entered records each watched callee's ra).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "runtime/dispatch/dispatch.h"
+
+namespace game_test {
+
+struct LayoutRange {
+    u32 first, last;  // first and last byte of the routine's code
+};
+
+struct LayoutCall {
+    u32 site, callee;  // the call instruction's address and the routine it calls
+};
+
+// Guest words between routines that no code range covers, with the reason.
+struct LayoutGap {
+    u32 first, last;     // first and last byte
+    const char* reason;  // "padding", "data: ...", "interpreted: ...", "undescribed: ..."
+};
+
+struct LayoutTable {
+    const char* room;
+    std::vector<u32> entries;         // routine entries and pieces: rows with resume 0
+    std::vector<u32> resumes;         // resume points, block starts, return addresses: rows
+    std::vector<LayoutRange> ranges;  // code ranges, exactly
+    std::vector<LayoutCall> calls;    // call sites: inside code, a row at site + 8
+    std::vector<u32> code;            // other instruction words named: inside code
+    std::vector<u32> outside;         // guest words no routine covers: in no code range, no row
+    std::vector<u32> data;            // guest data: in no code range
+    std::vector<LayoutGap> gaps;      // the uncovered words after this room's routines
+    std::vector<LayoutGap> held;      // words inside its code the executable holds (tables, interpreted words)
+};
+
+// A callee entered on the harness and the return address it was given.
+struct EnteredCall {
+    u32 callee, ra;
+};
+
+inline const PsxGameDispatchRow* layout_row_at(u32 a) {
+    const u32 phys = a & 0x1FFFFFFFu;
+    if (phys < PSX_GAME_INDEX_BASE || phys > PSX_GAME_INDEX_LAST || (phys & 3u) != 0) return nullptr;
+    const u32 n = k_psx_game_dispatch_index[(phys - PSX_GAME_INDEX_BASE) / 4];
+    return n == 0 ? nullptr : &k_psx_game_dispatch[n - 1];
+}
+
+// The code range records that hold the word at a.
+inline std::vector<const PsxCodeRange*> layout_ranges_over(u32 a) {
+    std::vector<const PsxCodeRange*> out;
+    for (u32 i = 0; i < k_psx_game_code_range_count; ++i) {
+        const PsxCodeRange& r = k_psx_game_code_ranges[i];
+        if (r.start <= a && a < r.start + r.length) out.push_back(&r);
+    }
+    return out;
+}
+
+inline bool layout_range_starts_at(u32 a) {
+    for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
+        if (k_psx_game_code_ranges[i].start == a) return true;
+    return false;
+}
+
+inline bool layout_range_ends_at(u32 end) {
+    for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
+        if (k_psx_game_code_ranges[i].start + k_psx_game_code_ranges[i].length == end) return true;
+    return false;
+}
+
+// Checks the table; returns the number of addresses it checked.
+inline u32 check_layout(const LayoutTable& t) {
+    SCOPED_TRACE(t.room);
+    u32 checked = 0;
+    for (u32 a : t.entries) {
+        const PsxGameDispatchRow* row = layout_row_at(a);
+        EXPECT_TRUE(row != nullptr && row->address == a && row->resume == 0)
+            << std::hex << "entry 0x" << a << (row == nullptr ? " has no row" : " is no entry row");
+        ++checked;
+    }
+    for (u32 a : t.resumes) {
+        const PsxGameDispatchRow* row = layout_row_at(a);
+        EXPECT_TRUE(row != nullptr && row->address == a && (row->resume == 0 || row->resume == a))
+            << std::hex << "resume point 0x" << a << " has no row";
+        ++checked;
+    }
+    for (const LayoutRange& r : t.ranges) {
+        EXPECT_TRUE(layout_range_starts_at(r.first)) << std::hex << "no code range starts at 0x" << r.first;
+        EXPECT_TRUE(layout_range_ends_at(r.last + 1)) << std::hex << "no code range ends at 0x" << r.last
+                                                      << " (the routine from 0x" << r.first << ")";
+        for (u32 a = r.first; a <= r.last; a += 4)
+            if (layout_ranges_over(a).empty()) {
+                ADD_FAILURE() << std::hex << "0x" << a << " of the routine 0x" << r.first << "-0x" << r.last
+                              << " lies in no code range";
+                break;
+            }
+        // Without a range of exactly the routine's bytes, its pieces' ranges
+        // make it up: none runs out of it at either end. (A range of exactly
+        // the routine may lie under a shared body that covers its pieces.)
+        bool exact = false;
+        for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
+            exact |= k_psx_game_code_ranges[i].start == r.first && k_psx_game_code_ranges[i].length == r.last + 1 - r.first;
+        for (u32 i = 0; i < k_psx_game_code_range_count && !exact; ++i) {
+            const PsxCodeRange& c = k_psx_game_code_ranges[i];
+            const u32 end = c.start + c.length;
+            const bool starts_inside = c.start >= r.first && c.start <= r.last;
+            const bool covers_first = c.start < r.first && r.first < end;
+            if ((starts_inside && end > r.last + 1) || covers_first) {
+                ADD_FAILURE() << std::hex << "the code range 0x" << c.start << "-0x" << end - 1
+                              << " runs out of the routine 0x" << r.first << "-0x" << r.last;
+                break;
+            }
+        }
+        checked += 2;
+    }
+    for (const LayoutCall& c : t.calls) {
+        EXPECT_FALSE(layout_ranges_over(c.site).empty()) << std::hex << "call site 0x" << c.site << " lies in no code";
+        const PsxGameDispatchRow* ret = layout_row_at(c.site + 8);
+        EXPECT_TRUE(ret != nullptr && ret->address == c.site + 8)
+            << std::hex << "the call at 0x" << c.site << " returns to 0x" << c.site + 8 << ", which has no row";
+        const PsxGameDispatchRow* callee = layout_row_at(c.callee);
+        EXPECT_TRUE(callee != nullptr && callee->resume == 0) << std::hex << "callee 0x" << c.callee << " has no entry row";
+        checked += 2;
+    }
+    for (u32 a : t.code) {
+        EXPECT_FALSE(layout_ranges_over(a).empty()) << std::hex << "instruction 0x" << a << " lies in no code range";
+        ++checked;
+    }
+    for (u32 a : t.outside) {
+        EXPECT_TRUE(layout_ranges_over(a).empty()) << std::hex << "0x" << a << " is covered by a code range";
+        EXPECT_EQ(layout_row_at(a), nullptr) << std::hex << "0x" << a << " has a row";
+        ++checked;
+    }
+    for (u32 a : t.data) {
+        EXPECT_TRUE(layout_ranges_over(a).empty()) << std::hex << "data 0x" << a << " lies in a code range";
+        ++checked;
+    }
+    for (const LayoutGap& g : t.gaps) {
+        for (u32 a = g.first; a < g.last; a += 4) {
+            EXPECT_TRUE(layout_ranges_over(a).empty()) << std::hex << "gap word 0x" << a << " (" << g.reason
+                                                        << ") is covered by a code range";
+            EXPECT_EQ(layout_row_at(a), nullptr) << std::hex << "gap word 0x" << a << " has a row";
+        }
+        checked += 2;
+    }
+    for (const LayoutGap& h : t.held) {
+        for (u32 a = h.first; a < h.last; a += 4)
+            EXPECT_FALSE(layout_ranges_over(a).empty()) << std::hex << "0x" << a << " (" << h.reason
+                                                         << ") lies in no code range";
+        checked += 2;
+    }
+    std::printf("%s: %u addresses checked\n", t.room, checked);
+    return checked;
+}
+
+// Every call site of the table whose callee the run entered: entered with
+// ra = site + 8. Returns how many sites were seen; a site whose callee the run
+// did not enter fails when must_see lists it.
+inline u32 expect_call_returns(const LayoutTable& t, const std::vector<EnteredCall>& entered,
+                               const std::vector<u32>& must_see) {
+    u32 seen = 0;
+    for (const LayoutCall& c : t.calls) {
+        bool callee_seen = false, at_site = false;
+        for (const EnteredCall& e : entered) {
+            if (e.callee != c.callee) continue;
+            callee_seen = true;
+            at_site |= e.ra == c.site + 8;
+        }
+        if (!callee_seen) {
+            EXPECT_EQ(std::count(must_see.begin(), must_see.end(), c.site), 0)
+                << std::hex << "the run never entered 0x" << c.callee << " (the call at 0x" << c.site << ")";
+            continue;
+        }
+        ++seen;
+        std::vector<u32> ras;
+        for (const EnteredCall& e : entered)
+            if (e.callee == c.callee) ras.push_back(e.ra);
+        EXPECT_TRUE(at_site) << std::hex << "0x" << c.callee << " is never entered with ra = 0x" << c.site + 8
+                             << " (the call at 0x" << c.site << "); first ra seen: 0x" << ras.front();
+    }
+    return seen;
+}
+
+}  // namespace game_test

@@ -1,0 +1,165 @@
+// The game set as a whole against the rooms' tables of guest addresses: no
+// two routines' code overlaps (but for the two overlaps the set allows), every
+// address a table names lies in a routine's code or, for data and the words
+// no routine covers, outside all code, every word between routines is listed
+// with its reason in the table of the room whose routine it follows, and the
+// stand-in executable holds BREAK words over every routine's code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "layout_tables.h"
+
+namespace game_test {
+namespace {
+
+struct Span {
+    u32 start, end;  // [start, end)
+};
+
+std::vector<Span> distinct_ranges() {
+    std::set<std::pair<u32, u32>> seen;
+    for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
+        seen.insert({k_psx_game_code_ranges[i].start, k_psx_game_code_ranges[i].start + k_psx_game_code_ranges[i].length});
+    std::vector<Span> out;
+    for (const auto& [s, e] : seen) out.push_back({s, e});
+    return out;
+}
+
+TEST(GameSetLayout, NoTwoRoutinesOverlap) {
+    const std::vector<Span> r = distinct_ranges();
+    u32 bodies = 0, slots = 0;
+    for (size_t i = 0; i < r.size(); ++i)
+        for (size_t j = i + 1; j < r.size() && r[j].start < r[i].end; ++j) {
+            const Span &a = r[i], &b = r[j];
+            // A one-word entry on the delay slot, the last word, of the routine before it.
+            if (b.start == a.end - 4 && b.end == a.end && a.start < b.start) {
+                ++slots;
+                continue;
+            }
+            // A shared body starting at its first piece and holding the pieces whole.
+            const bool body_over = b.end <= a.end && std::any_of(r.begin(), r.end(), [&](const Span& p) {
+                                       return p.start == a.start && p.end < a.end;
+                                   });
+            const bool body_over_b = a.start == b.start && a.end <= b.end;
+            if (body_over || body_over_b) {
+                ++bodies;
+                continue;
+            }
+            ADD_FAILURE() << std::hex << "0x" << a.start << "-0x" << a.end - 1 << " overlaps 0x" << b.start << "-0x"
+                          << b.end - 1;
+        }
+    std::printf("%zu code ranges; %u delay-slot entries and %u pieces under shared bodies overlap as allowed\n",
+                r.size(), slots, bodies);
+}
+
+bool in_code(u32 a) {
+    for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
+        if (k_psx_game_code_ranges[i].start <= a && a < k_psx_game_code_ranges[i].start + k_psx_game_code_ranges[i].length)
+            return true;
+    return false;
+}
+
+TEST(GameSetLayout, EveryNamedAddressLiesInCodeOrOutsideAsNamed) {
+    std::set<u32> gap_words;
+    for (const LayoutTable* t : layout_tables())
+        for (const LayoutGap& g : t->gaps)
+            for (u32 a = g.first; a < g.last; a += 4) EXPECT_TRUE(gap_words.insert(a).second) << std::hex << "0x" << a << " listed twice";
+    u32 n = 0;
+    for (const LayoutTable* t : layout_tables()) {
+        SCOPED_TRACE(t->room);
+        std::vector<u32> code = t->entries;
+        code.insert(code.end(), t->resumes.begin(), t->resumes.end());
+        code.insert(code.end(), t->code.begin(), t->code.end());
+        for (const LayoutCall& c : t->calls) code.insert(code.end(), {c.site, c.site + 8});
+        for (const LayoutRange& r : t->ranges) code.insert(code.end(), {r.first, r.last & ~3u});
+        for (u32 a : code) EXPECT_TRUE(in_code(a)) << std::hex << "0x" << a << " lies in no routine's code";
+        for (u32 a : t->outside) {
+            EXPECT_FALSE(in_code(a)) << std::hex << "0x" << a;
+            // Listed by the room whose routine the word follows (once every room has its table).
+            if (gap_words.count(a & ~3u) == 0 && layout_tables().size() < kLayoutRooms) continue;
+            EXPECT_TRUE(gap_words.count(a & ~3u)) << std::hex << "0x" << a << " is in no listed gap";
+        }
+        for (u32 a : t->data) EXPECT_FALSE(in_code(a)) << std::hex << "data 0x" << a << " lies in code";
+        n += (u32)(code.size() + t->outside.size() + t->data.size());
+    }
+    std::printf("%zu tables, %u named addresses\n", layout_tables().size(), n);
+}
+
+TEST(GameSetLayout, EveryGapIsListedWithItsReason) {
+    const std::vector<Span> r = distinct_ranges();
+    ASSERT_FALSE(r.empty());
+    // The uncovered words from the first routine to the last, in runs.
+    std::vector<Span> gaps;
+    u32 reach = r.front().start;
+    for (const Span& s : r) {
+        if (s.start > reach) gaps.push_back({reach, s.start});
+        reach = std::max(reach, s.end);
+    }
+    std::map<u32, const LayoutTable*> owner;  // entry -> table listing it
+    for (const LayoutTable* t : layout_tables())
+        for (u32 e : t->entries) owner[e] = t;
+    std::map<u32, std::pair<const LayoutGap*, const LayoutTable*>> listed;  // first word -> row
+    for (const LayoutTable* t : layout_tables())
+        for (const LayoutGap& g : t->gaps) listed[g.first] = {&g, t};
+    u32 claimed = 0, unclaimed = 0;
+    for (const Span& g : gaps) {
+        // The room of the routine the gap follows.
+        const LayoutTable* room = nullptr;
+        for (const Span& s : r)
+            if (s.end == g.start && owner.count(s.start)) room = owner[s.start];
+        if (room == nullptr) {
+            ++unclaimed;
+            continue;
+        }
+        ++claimed;
+        SCOPED_TRACE(room->room);
+        // Listed rows of that room cover the gap exactly, end to end.
+        u32 a = g.start;
+        while (a < g.end) {
+            auto it = listed.find(a);
+            if (it == listed.end() || it->second.second != room) {
+                ADD_FAILURE() << std::hex << "the uncovered words 0x" << a << "-0x" << g.end - 1 << " are not listed";
+                break;
+            }
+            a = it->second.first->last + 1;
+        }
+        EXPECT_EQ(a, g.end) << std::hex << "a listed gap runs past 0x" << g.end - 1;
+    }
+    u32 rows = 0;
+    for (const LayoutTable* t : layout_tables()) rows += (u32)t->gaps.size();
+    std::printf("%zu gaps between routines: %u listed by the rooms' tables (%u rows), %u after routines of rooms "
+                "without a table\n", gaps.size(), claimed, rows, unclaimed);
+    if (layout_tables().size() == kLayoutRooms) EXPECT_EQ(unclaimed, 0u);
+}
+
+TEST(GameSetLayout, TheStandInHoldsBreakWordsOverEveryRoutine) {
+    std::ifstream f(ZENDREL_STANDIN_EXE, std::ios::binary);
+    const std::vector<u8> exe((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GT(exe.size(), 0x800u) << ZENDREL_STANDIN_EXE;
+    constexpr u32 kLoad = 0x80010000u, kBreak = 0x0000000Du | (0x7FFFu << 6);
+    std::set<u32> held;  // words inside code the executable holds, as the tables list them
+    for (const LayoutTable* t : layout_tables())
+        for (const LayoutGap& h : t->held)
+            for (u32 a = h.first; a < h.last; a += 4) held.insert(a);
+    u32 words = 0;
+    for (const Span& s : distinct_ranges())
+        for (u32 a = s.start; a < s.end; a += 4) {
+            if (held.count(a)) continue;
+            const u32 off = 0x800u + (a - kLoad);
+            ASSERT_LE(off + 4, exe.size()) << std::hex << "0x" << a;
+            u32 w;
+            std::memcpy(&w, &exe[off], 4);
+            EXPECT_EQ(w, kBreak) << std::hex << "the stand-in word at 0x" << a << " is 0x" << w;
+            ++words;
+        }
+    std::printf("%u words of translated code BREAK in the stand-in, %zu held as listed\n", words, held.size());
+}
+
+}  // namespace
+}  // namespace game_test
