@@ -425,18 +425,19 @@ PSX_LABEL(8003849C):
 
 PSX_GAME_ROUTINE(800384A8, 0x1c) {
     PSX_GAME_ENTRY(800384A8) {
-        PSX_RESUME_AT(800384B8);
+        PSX_RESUME_AT(800384BC);
         PSX_RESUME_DEFAULT(800384A8);
     }
-    PSX_BLOCK(800384A8, 4);
+    PSX_BLOCK(800384A8, 5);
     load_word(ctx, V0, kHookRecordReset);
+    nop(ctx);
     {
-        const u32 t = jalr(ctx, 0x800384B0u, RA, V0);
+        const u32 t = jalr(ctx, 0x800384B4u, RA, V0);
         move(ctx, A0, S0);
         PSX_CALL(t);
     }
-PSX_LABEL(800384B8):
-    PSX_BLOCK(800384B8, 2);
+PSX_LABEL(800384BC):
+    PSX_BLOCK(800384BC, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
@@ -479,9 +480,9 @@ PSX_LABEL(800384DC):
 PSX_GAME_ROUTINE(800384F0, 0x38) {
     PSX_GAME_ENTRY(800384F0) {
         PSX_RESUME_AT(800384FC);
-        PSX_RESUME_AT(80038504);
-        PSX_RESUME_AT(80038508);
-        PSX_RESUME_AT(80038510);
+        PSX_RESUME_AT(8003850C);
+        PSX_RESUME_AT(80038518);
+        PSX_RESUME_AT(80038520);
         PSX_RESUME_DEFAULT(800384F0);
     }
     PSX_BLOCK(800384F0, 3);
@@ -492,24 +493,30 @@ PSX_GAME_ROUTINE(800384F0, 0x38) {
         PSX_BRANCH_OUT(t, 0x80038528u, 0x800384FCu);
     }
 PSX_LABEL(800384FC):
-    PSX_BLOCK(800384FC, 2);
+    PSX_BLOCK(800384FC, 4);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, S0);
         lbu(ctx, V1, S0, 0x38);
-        PSX_BRANCH(t, 80038508, 0x80038504u);
+        PSX_BRANCH(t, 80038518, 0x8003850Cu);
     }
-PSX_LABEL(80038504):
-    PSX_BLOCK(80038504, 1);
+PSX_LABEL(8003850C):
+    PSX_BLOCK(8003850C, 3);
     lbu(ctx, V1, S0, 0x37);
-PSX_LABEL(80038508):
-    PSX_BLOCK(80038508, 2);
+    nop(ctx);
+    nop(ctx);
+PSX_LABEL(80038518):
+    PSX_BLOCK(80038518, 2);
     {
         const bool t = beq(ctx, V1, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038510u);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038520u);
     }
-PSX_LABEL(80038510):
-    PSX_BLOCK(80038510, 0);
+PSX_LABEL(80038520):
+    PSX_BLOCK(80038520, 2);
+    nop(ctx);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(80038528);
 }
 
@@ -685,39 +692,40 @@ PSX_GAME_ROUTINE(800385EC, 0x4) {
 // state as the continuation left it.
 PSX_GAME_ROUTINE(800385F0, 0x30) {
     PSX_GAME_ENTRY(800385F0) {
-        PSX_RESUME_AT(800385F8);
-        PSX_RESUME_AT(80038600);
-        PSX_RESUME_AT(80038608);
-        PSX_RESUME_AT(80038610);
+        PSX_RESUME_AT(800385FC);
+        PSX_RESUME_AT(80038604);
+        PSX_RESUME_AT(8003860C);
+        PSX_RESUME_AT(80038614);
         PSX_RESUME_DEFAULT(800385F0);
     }
-    PSX_BLOCK(800385F0, 2);
+    PSX_BLOCK(800385F0, 3);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80038608, 0x800385F8u);
+        PSX_BRANCH(t, 8003860C, 0x800385FCu);
     }
-PSX_LABEL(800385F8):
-    PSX_BLOCK(800385F8, 2);
+PSX_LABEL(800385FC):
+    PSX_BLOCK(800385FC, 2);
     {
-        const u32 t = jalr(ctx, 0x800385F8u, RA, V0);
+        const u32 t = jalr(ctx, 0x800385FCu, RA, V0);
         move(ctx, A0, S0);
         PSX_CALL(t);
     }
-PSX_LABEL(80038600):
-    PSX_BLOCK(80038600, 2);
+PSX_LABEL(80038604):
+    PSX_BLOCK(80038604, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80038610, 0x80038608u);
+        PSX_BRANCH(t, 80038614, 0x8003860Cu);
     }
-PSX_LABEL(80038608):
-    PSX_BLOCK(80038608, 2);
-    jal(ctx, 0x80038608u);
+PSX_LABEL(8003860C):
+    PSX_BLOCK(8003860C, 2);
+    jal(ctx, 0x8003860Cu);
     move(ctx, A0, S0);
     PSX_CALL(0x80039670u);
-PSX_LABEL(80038610):
-    PSX_BLOCK(80038610, 3);
+PSX_LABEL(80038614):
+    PSX_BLOCK(80038614, 3);
     lbu(ctx, A0, S0, 0x46);
     addu(ctx, A0, A0, V0);
     andi(ctx, A0, A0, 0xFF);

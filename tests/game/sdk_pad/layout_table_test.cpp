@@ -11,7 +11,7 @@ namespace {
 
 using namespace layout_rows;
 
-// 442 rows: 255 block, 1 call, 54 data, 125 entry, 2 span, 5 word.
+// 442 rows: 254 block, 1 call, 54 data, 125 entry, 2 span, 6 word.
 const std::vector<Row> kTable = {
     entry(0x80037058u), call(0x80037074u), entry(0x80037078u), entry(0x8003707Cu), entry(0x80037098u),
     block(0x800370B8u), block(0x800370D0u), entry(0x800370D4u), entry(0x800370D8u), entry(0x80037100u),
@@ -31,7 +31,7 @@ const std::vector<Row> kTable = {
     block(0x800374E8u), block(0x800374F0u), block(0x800374F8u), block(0x80037504u), block(0x80037510u),
     block(0x8003751Cu), block(0x80037524u), block(0x80037530u), block(0x80037544u), block(0x8003755Cu),
     block(0x80037568u), block(0x8003756Cu), entry(0x80037588u), block(0x800375ACu), block(0x800375B4u),
-    block(0x800375C0u), block(0x800375D4u), block(0x800375F0u), block(0x80037600u), entry(0x80037608u),
+    block(0x800375C0u), block(0x800375D4u), block(0x800375F0u), word(0x80037600u), entry(0x80037608u),
     entry(0x80037614u), entry(0x80037620u), entry(0x8003762Cu), entry(0x80037638u), block(0x80037644u),
     block(0x80037648u), entry(0x80037668u), entry(0x80037670u), block(0x80037680u), block(0x80037694u),
     block(0x800376A0u), entry(0x800376B4u), block(0x800376C8u), block(0x800376D0u), block(0x800376ECu),
@@ -104,19 +104,13 @@ const std::vector<Row> kTable = {
 
 // Addresses the translated code does not lay as given yet.
 const std::vector<Row> kOpen = {
-    block(0x80037600u), block(0x8003829Cu), block(0x800382BCu), block(0x800382D8u), block(0x800382E4u),
-    block(0x800382ECu), block(0x8003831Cu), block(0x8003832Cu), block(0x80038358u), block(0x80038364u),
-    block(0x80038390u), block(0x8003839Cu), block(0x800383F8u), block(0x80038408u), block(0x80038418u),
-    block(0x80038428u), block(0x8003844Cu), block(0x8003845Cu), block(0x8003846Cu), block(0x80038470u),
-    block(0x80038480u), block(0x80038490u), block(0x800384BCu), block(0x800384E4u), block(0x800384ECu),
-    block(0x8003850Cu), block(0x80038518u), block(0x80038520u), block(0x80038538u), block(0x80038540u),
+    block(0x8003829Cu), block(0x800382BCu), block(0x800382D8u), block(0x800382E4u), block(0x800382ECu),
+    block(0x8003831Cu), block(0x8003832Cu), block(0x80038358u), block(0x80038364u), block(0x80038390u),
+    block(0x8003839Cu), block(0x800383F8u), block(0x80038408u), block(0x80038418u), block(0x80038428u),
+    block(0x8003844Cu), block(0x8003845Cu), block(0x8003846Cu), block(0x80038470u), block(0x80038480u),
+    block(0x80038490u), block(0x800384E4u), block(0x800384ECu), block(0x80038538u), block(0x80038540u),
     block(0x80038548u), block(0x80038550u), block(0x80038560u), block(0x80038568u), block(0x80038578u),
-    block(0x80038588u), block(0x80038598u), block(0x800385A0u), block(0x800385FCu), block(0x80038604u),
-    block(0x8003860Cu), block(0x80038614u), block(0x800386CCu), block(0x80038700u), block(0x80038720u),
-    block(0x80038730u), block(0x80038740u), block(0x80038750u), block(0x80038764u), block(0x80038774u),
-    block(0x8003878Cu), block(0x8003879Cu), block(0x800387BCu), block(0x800387DCu), block(0x8003880Cu),
-    block(0x8003882Cu), block(0x8003883Cu), block(0x80038844u), block(0x80038868u), block(0x80038894u),
-    block(0x800388A4u), block(0x80038938u), block(0x80038958u),
+    block(0x80038588u), block(0x80038598u), block(0x800385A0u), block(0x80038938u), block(0x80038958u),
 };
 
 TEST(SdkPadLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {

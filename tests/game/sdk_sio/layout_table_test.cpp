@@ -11,7 +11,7 @@ namespace {
 
 using namespace layout_rows;
 
-// 200 rows: 65 block, 36 data, 99 entry.
+// 200 rows: 63 block, 36 data, 99 entry, 2 word.
 const std::vector<Row> kTable = {
     entry(0x80038A68u), block(0x80038A8Cu), block(0x80038AA0u), block(0x80038AB4u), block(0x80038ABCu),
     block(0x80038AC0u), entry(0x80038AD0u), block(0x80038BC4u), block(0x80038BE0u), entry(0x80038BF8u),
@@ -29,11 +29,11 @@ const std::vector<Row> kTable = {
     entry(0x80039084u), entry(0x800392A8u), entry(0x800392C4u), entry(0x80039524u), entry(0x800395B0u),
     entry(0x800395B4u), block(0x800395C0u), entry(0x800395D0u), entry(0x800395D4u), entry(0x800395DCu),
     entry(0x800395ECu), block(0x80039638u), block(0x8003964Cu), block(0x80039660u), entry(0x80039670u),
-    block(0x800397C4u), entry(0x800397C8u), entry(0x800397D0u), entry(0x800397DCu), entry(0x800397E4u),
+    word(0x800397C4u), entry(0x800397C8u), entry(0x800397D0u), entry(0x800397DCu), entry(0x800397E4u),
     block(0x8003984Cu), block(0x8003986Cu), block(0x800398C0u), entry(0x800398CCu), entry(0x800398D0u),
     entry(0x800398E0u), entry(0x80039918u), entry(0x80039948u), block(0x80039958u), entry(0x80039960u),
     entry(0x80039968u), entry(0x800399D8u), entry(0x800399ECu), block(0x80039A3Cu), block(0x80039A50u),
-    block(0x80039A74u), block(0x80039A84u), entry(0x80039A94u), block(0x80039B44u), entry(0x80039B48u),
+    block(0x80039A74u), block(0x80039A84u), entry(0x80039A94u), word(0x80039B44u), entry(0x80039B48u),
     entry(0x80039B4Cu), entry(0x80039B50u), entry(0x80039B74u), entry(0x80039B78u), entry(0x80039B80u),
     entry(0x80039CD8u), entry(0x80039D98u), entry(0x80039DE4u), entry(0x80039E04u), entry(0x80039E14u),
     entry(0x80039E74u), entry(0x80039E80u), entry(0x80039E84u), entry(0x80039E8Cu), entry(0x80039EACu),
@@ -56,15 +56,12 @@ const std::vector<Row> kTable = {
 
 // Addresses the translated code does not lay as given yet.
 const std::vector<Row> kOpen = {
-    block(0x80038A8Cu), block(0x80038AA0u), block(0x80038AB4u), block(0x80038AC0u), block(0x80038BC4u),
-    block(0x80038BE0u), block(0x80038C20u), block(0x80038CCCu), block(0x80038CD0u), block(0x80038CF0u),
-    block(0x80038CF8u), block(0x80038CFCu), block(0x80038D44u), block(0x80038D68u), block(0x80038D90u),
-    block(0x80038DDCu), block(0x80038E08u), block(0x80038E10u), block(0x80038E24u), block(0x80038E2Cu),
-    block(0x80038E34u), block(0x80038E3Cu), block(0x80038E54u), block(0x80038EA0u), block(0x80038EA8u),
-    block(0x80038EB0u), block(0x80038EB8u), block(0x80038ED0u), block(0x80038ED8u), block(0x80038F08u),
-    block(0x80038F1Cu), block(0x80038F24u), block(0x80038F2Cu), block(0x80038F34u), block(0x80038F6Cu),
-    block(0x800397C4u), block(0x8003984Cu), block(0x8003986Cu), block(0x800398C0u), block(0x80039A50u),
-    block(0x80039A74u), block(0x80039A84u), block(0x80039B44u),
+    block(0x80038CCCu), block(0x80038CD0u), block(0x80038CF0u), block(0x80038CF8u), block(0x80038CFCu),
+    block(0x80038D44u), block(0x80038D68u), block(0x80038D90u), block(0x80038DDCu), block(0x80038E08u),
+    block(0x80038E10u), block(0x80038E24u), block(0x80038E2Cu), block(0x80038E34u), block(0x80038E3Cu),
+    block(0x80038E54u), block(0x80038EA0u), block(0x80038EA8u), block(0x80038EB0u), block(0x80038EB8u),
+    block(0x80038ED0u), block(0x80038ED8u), block(0x80038F08u), block(0x80038F1Cu), block(0x80038F24u),
+    block(0x80038F2Cu), block(0x80038F34u), block(0x80038F6Cu),
 };
 
 TEST(SdkSioLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
