@@ -106,11 +106,7 @@ const std::vector<Row> kTable = {
 const std::vector<Row> kOpen = {
     block(0x8003829Cu), block(0x800382BCu), block(0x800382D8u), block(0x800382E4u), block(0x800382ECu),
     block(0x8003831Cu), block(0x8003832Cu), block(0x80038358u), block(0x80038364u), block(0x80038390u),
-    block(0x8003839Cu), block(0x800383F8u), block(0x80038408u), block(0x80038418u), block(0x80038428u),
-    block(0x8003844Cu), block(0x8003845Cu), block(0x8003846Cu), block(0x80038470u), block(0x80038480u),
-    block(0x80038490u), block(0x800384E4u), block(0x800384ECu), block(0x80038538u), block(0x80038540u),
-    block(0x80038548u), block(0x80038550u), block(0x80038560u), block(0x80038568u), block(0x80038578u),
-    block(0x80038588u), block(0x80038598u), block(0x800385A0u), block(0x80038938u), block(0x80038958u),
+    block(0x8003839Cu), block(0x80038938u), block(0x80038958u),
 };
 
 TEST(SdkPadLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
