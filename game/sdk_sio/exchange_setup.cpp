@@ -426,32 +426,27 @@ PSX_GAME_ROUTINE(80038F4C, 0x10) {
 // The result: 0 while hold_flag holds a queued command back, else 1.
 PSX_GAME_ROUTINE(80038F5C, 0x20) {
     PSX_GAME_ENTRY(80038F5C) {
-        PSX_RESUME_AT(80038F68);
-        PSX_RESUME_AT(80038F74);
+        PSX_RESUME_AT(80038F6C);
         PSX_RESUME_DEFAULT(80038F5C);
     }
-    PSX_BLOCK(80038F5C, 3);
+    PSX_BLOCK(80038F5C, 4);
     lbu(ctx, V0, S0, 0x50);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038F7Cu, 0x80038F68u);
+        PSX_BRANCH_OUT(t, 0x80038F7Cu, 0x80038F6Cu);
     }
-PSX_LABEL(80038F68):
-    PSX_BLOCK(80038F68, 3);
-    lbu(ctx, V0, S0, 0x37);
+PSX_LABEL(80038F6C):
+    PSX_BLOCK(80038F6C, 4);
+    lbu(ctx, V0, S0, 0x37);                         // held: 1 only with no command
+    nop(ctx);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038F7Cu, 0x80038F74u);
-    }
-PSX_LABEL(80038F74):
-    PSX_BLOCK(80038F74, 2);
-    {
-        const bool t = beq(ctx, ZERO, ZERO);
+        const bool t = bne(ctx, V0, ZERO);
         move(ctx, V0, ZERO);
         PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038F7Cu);
     }
+    PSX_FALLTHROUGH_GAME(80038F7C);
 }
 
 PSX_GAME_ROUTINE(80038F7C, 0x4) {

@@ -59,7 +59,7 @@ const std::vector<Row> kOpen = {
     block(0x80038DDCu), block(0x80038E08u), block(0x80038E10u), block(0x80038E24u), block(0x80038E2Cu),
     block(0x80038E34u), block(0x80038E3Cu), block(0x80038E54u), block(0x80038EA0u), block(0x80038EA8u),
     block(0x80038EB0u), block(0x80038EB8u), block(0x80038ED0u), block(0x80038ED8u), block(0x80038F08u),
-    block(0x80038F1Cu), block(0x80038F24u), block(0x80038F2Cu), block(0x80038F34u), block(0x80038F6Cu),
+    block(0x80038F1Cu), block(0x80038F24u), block(0x80038F2Cu), block(0x80038F34u),
 };
 
 TEST(SdkSioLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
