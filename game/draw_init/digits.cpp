@@ -2,6 +2,8 @@
 // eight digits of t1 with a minus bar when a2 is negative, the last three
 // digits of a2, and one digit. The two multi-digit routines start with guest
 // words before their entries, which leave the first quotient's product in HI.
+// Each range runs on past the return up to the next routine's first guest
+// word; the words after the return are filler that nothing runs.
 #include "game_dispatch.h"
 #include "runtime/cpu/translated_kit.h"
 
@@ -73,7 +75,7 @@ inline void digit_call_args(CPUState* ctx) {
 // a0 = x, a1 = y, a2 = sign (bar when negative), t1 = n, HI = high word of
 // n x ceil(2^57 / 10^8). Frame 88: outgoing sp+16..24 (width, height, 4),
 // s0 x, s1 y, s2 digit index, ra at sp+32..44, digits D7..D0 at sp+48..76.
-PSX_GAME_ROUTINE(8001742C, 0x43C) {
+PSX_GAME_ROUTINE(8001742C, 0x4C0) {
     PSX_GAME_ENTRY(8001742C) {
         PSX_RESUME_AT(800177E8);
         PSX_RESUME_AT(80017800);
@@ -151,7 +153,7 @@ PSX_LABEL(80017850):
 
 // a0 = x, a1 = y, a2 = n, HI = high word of n x 0x10624DD3: the hundreds,
 // tens and units of n. Frame as above, digits at sp+48..56.
-PSX_GAME_ROUTINE(800178F8, 0x178) {
+PSX_GAME_ROUTINE(800178F8, 0x1A8) {
     PSX_GAME_ENTRY(800178F8) {
         PSX_RESUME_AT(80017A14);
         PSX_RESUME_AT(80017A48);
@@ -211,7 +213,7 @@ PSX_LABEL(80017A58):
 
 // a0 = x, a1 = y, a2 = the digit: the cell at u = 6 x a2 (low 16 bits,
 // signed), unchecked. Frame 32: outgoing sp+16..24, ra sp+28.
-PSX_GAME_ROUTINE(80017AA0, 0x4C) {
+PSX_GAME_ROUTINE(80017AA0, 0x58) {
     PSX_GAME_ENTRY(80017AA0) {
         PSX_RESUME_AT(80017ADC);
         PSX_RESUME_DEFAULT(80017AA0);

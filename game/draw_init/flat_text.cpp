@@ -8,8 +8,9 @@ using namespace psx_kit;
 PSX_CPS_UNIT_GAME
 
 // a0 = x, a1 = y, a2 = text, a3 = colour. Frame 40: outgoing sp+16..24
-// (colour, colour, depth), ra sp+32.
-PSX_GAME_ROUTINE(80017AF8, 0x3C) {
+// (colour, colour, depth), ra sp+32. The range runs on past the return up to
+// the glyph string's guest words; the words after the return are filler.
+PSX_GAME_ROUTINE(80017AF8, 0x48) {
     PSX_GAME_ENTRY(80017AF8) {
         PSX_RESUME_AT(80017B24);
         PSX_RESUME_DEFAULT(80017AF8);

@@ -30,11 +30,11 @@ PSX_GAME_ROUTINE(80037FDC, 0x19c) {
         PSX_RESUME_AT(800380CC);
         PSX_RESUME_AT(800380DC);
         PSX_RESUME_AT(800380EC);
-        PSX_RESUME_AT(800380FC);
-        PSX_RESUME_AT(8003810C);
-        PSX_RESUME_AT(80038114);
-        PSX_RESUME_AT(8003811C);
-        PSX_RESUME_AT(80038124);
+        PSX_RESUME_AT(80038100);
+        PSX_RESUME_AT(80038108);
+        PSX_RESUME_AT(80038110);
+        PSX_RESUME_AT(80038118);
+        PSX_RESUME_AT(80038128);
         PSX_RESUME_DEFAULT(80037FDC);
     }
     PSX_BLOCK(80037FDC, 5);
@@ -133,7 +133,7 @@ PSX_LABEL(80038078):
     {
         const bool t = bne(ctx, V0, V1);
         nop(ctx);
-        PSX_BRANCH(t, 800380FC, 0x8003808Cu);
+        PSX_BRANCH(t, 800380EC, 0x8003808Cu);
     }
 PSX_LABEL(8003808C):
     PSX_BLOCK(8003808C, 3);
@@ -169,7 +169,7 @@ PSX_LABEL(800380B8):
     {
         const bool t = bne(ctx, V0, V1);
         nop(ctx);
-        PSX_BRANCH(t, 800380FC, 0x800380CCu);
+        PSX_BRANCH(t, 800380EC, 0x800380CCu);
     }
 PSX_LABEL(800380CC):
     PSX_BLOCK(800380CC, 4);
@@ -178,63 +178,66 @@ PSX_LABEL(800380CC):
     {
         const bool t = bne(ctx, V0, V1);
         nop(ctx);
-        PSX_BRANCH(t, 800380FC, 0x800380DCu);
+        PSX_BRANCH(t, 800380EC, 0x800380DCu);
     }
 PSX_LABEL(800380DC):
     PSX_BLOCK(800380DC, 4);
     lbu(ctx, V0, A0, 0xE8);
     addiu(ctx, V1, ZERO, 8);
     {
-        const bool t = beq(ctx, V0, V1);
+        const bool t = bne(ctx, V0, V1);
         nop(ctx);
-        PSX_BRANCH(t, 800380FC, 0x800380ECu);
+        PSX_BRANCH(t, 80038128, 0x800380ECu);
     }
 PSX_LABEL(800380EC):
-    PSX_BLOCK(800380EC, 4);
+    PSX_BLOCK(800380EC, 5);
+    // 1, below 2 (0), 0xFE, 0xFF, the rest.
+    lbu(ctx, V0, A0, 0x46);
+    addiu(ctx, V1, ZERO, 1);
+    nop(ctx);
+    {
+        const bool t = beq(ctx, V0, V1);
+        sltiu(ctx, V1, V0, 2);
+        PSX_BRANCH_OUT(t, 0x80038178u, 0x80038100u);
+    }
+PSX_LABEL(80038100):
+    PSX_BLOCK(80038100, 2);
+    {
+        const bool t = bne(ctx, V1, ZERO);
+        addiu(ctx, V1, ZERO, 0xFE);
+        PSX_BRANCH_OUT(t, 0x80038238u, 0x80038108u);
+    }
+PSX_LABEL(80038108):
+    PSX_BLOCK(80038108, 2);
+    {
+        const bool t = beq(ctx, V0, V1);
+        addiu(ctx, V1, ZERO, 0xFF);
+        PSX_BRANCH_OUT(t, 0x800381D4u, 0x80038110u);
+    }
+PSX_LABEL(80038110):
+    PSX_BLOCK(80038110, 2);
+    {
+        const bool t = beq(ctx, V0, V1);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x8003818Cu, 0x80038118u);
+    }
+PSX_LABEL(80038118):
+    PSX_BLOCK(80038118, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x80038200u, 0x80038120u);
+    }
+    // Two words of filler, then the record reset of an 0xF3 reply.
+PSX_LABEL(80038128):
+    PSX_BLOCK(80038128, 4);
     load_word(ctx, V0, kHookRecordReset);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038210u, 0x800380FCu);
+        PSX_BRANCH_OUT(t, 0x80038210u, 0x80038138u);
     }
-PSX_LABEL(800380FC):
-    PSX_BLOCK(800380FC, 4);
-    // 1, below 2 (0), 0xFE, 0xFF, the rest.
-    lbu(ctx, V0, A0, 0x46);
-    addiu(ctx, V1, ZERO, 1);
-    {
-        const bool t = beq(ctx, V0, V1);
-        sltiu(ctx, V1, V0, 2);
-        PSX_BRANCH_OUT(t, 0x80038178u, 0x8003810Cu);
-    }
-PSX_LABEL(8003810C):
-    PSX_BLOCK(8003810C, 2);
-    {
-        const bool t = bne(ctx, V1, ZERO);
-        addiu(ctx, V1, ZERO, 0xFE);
-        PSX_BRANCH_OUT(t, 0x80038238u, 0x80038114u);
-    }
-PSX_LABEL(80038114):
-    PSX_BLOCK(80038114, 2);
-    {
-        const bool t = beq(ctx, V0, V1);
-        addiu(ctx, V1, ZERO, 0xFF);
-        PSX_BRANCH_OUT(t, 0x800381D4u, 0x8003811Cu);
-    }
-PSX_LABEL(8003811C):
-    PSX_BLOCK(8003811C, 2);
-    {
-        const bool t = beq(ctx, V0, V1);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x8003818Cu, 0x80038124u);
-    }
-PSX_LABEL(80038124):
-    PSX_BLOCK(80038124, 2);
-    {
-        const bool t = beq(ctx, ZERO, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038200u, 0x8003812Cu);
-    }
+    // The range runs on past this block; the words after it are filler.
 }
 
 // State 1: 43h 01.
@@ -283,8 +286,8 @@ PSX_GAME_ROUTINE(800381A4, 0x30) {
     PSX_GAME_ENTRY(800381A4) {
         PSX_RESUME_AT(800381AC);
         PSX_RESUME_AT(800381B0);
-        PSX_RESUME_AT(800381BC);
-        PSX_RESUME_AT(800381C8);
+        PSX_RESUME_AT(800381C0);
+        PSX_RESUME_AT(800381CC);
         PSX_RESUME_DEFAULT(800381A4);
     }
     PSX_BLOCK(800381A4, 2);
@@ -297,27 +300,28 @@ PSX_LABEL(800381AC):
     PSX_BLOCK(800381AC, 1);
     addiu(ctx, T1, ZERO, 1);
 PSX_LABEL(800381B0):
-    PSX_BLOCK(800381B0, 3);
+    PSX_BLOCK(800381B0, 4);
     lbu(ctx, V0, V1, 0x46);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, T1);
         move(ctx, A0, V1);
-        PSX_BRANCH_OUT(t, 0x80038220u, 0x800381BCu);
+        PSX_BRANCH_OUT(t, 0x80038220u, 0x800381C0u);
     }
-PSX_LABEL(800381BC):
-    PSX_BLOCK(800381BC, 3);
+PSX_LABEL(800381C0):
+    PSX_BLOCK(800381C0, 3);
     addiu(ctx, T0, T0, -1);
     {
         const bool t = bgtz(ctx, T0);
         addiu(ctx, V1, V1, 0xF0);
-        PSX_BRANCH(t, 800381B0, 0x800381C8u);
+        PSX_BRANCH(t, 800381B0, 0x800381CCu);
     }
-PSX_LABEL(800381C8):
-    PSX_BLOCK(800381C8, 2);
+PSX_LABEL(800381CC):
+    PSX_BLOCK(800381CC, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         addiu(ctx, V0, ZERO, 1);
-        PSX_BRANCH_OUT(t, 0x8003823Cu, 0x800381D0u);
+        PSX_BRANCH_OUT(t, 0x8003823Cu, 0x800381D4u);
     }
 }
 

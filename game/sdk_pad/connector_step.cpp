@@ -44,79 +44,80 @@ PSX_GAME_ROUTINE(80037AA8, 0x14) {
 // then the next connector.
 PSX_GAME_ROUTINE(80037ABC, 0xb4) {
     PSX_GAME_ENTRY(80037ABC) {
-        PSX_RESUME_AT(80037AF4);
-        PSX_RESUME_AT(80037AFC);
-        PSX_RESUME_AT(80037B1C);
-        PSX_RESUME_AT(80037B24);
-        PSX_RESUME_AT(80037B60);
-        PSX_RESUME_AT(80037B68);
+        PSX_RESUME_AT(80037AF0);
+        PSX_RESUME_AT(80037AF8);
+        PSX_RESUME_AT(80037B20);
+        PSX_RESUME_AT(80037B28);
+        PSX_RESUME_AT(80037B58);
+        PSX_RESUME_AT(80037B6C);
         PSX_RESUME_DEFAULT(80037ABC);
     }
-    PSX_BLOCK(80037ABC, 14);
+    PSX_BLOCK(80037ABC, 13);
     load_word(ctx, V0, kCurrentConnector);
     load_word(ctx, V1, kStepSioPtr);
     sh(ctx, 0x80037ACCu, ZERO, V1, 0xA);
-    sll(ctx, V1, V0, 2);
-    addu(ctx, V1, S3, V1);
+    sll(ctx, T3, V0, 2);
+    addu(ctx, V1, S3, T3);
     sw(ctx, 0x80037AD8u, A1, V1, 0);
     sll(ctx, A0, V0, 4);
     subu(ctx, A0, A0, V0);
     sll(ctx, A0, A0, 4);
-    addu(ctx, A0, S0, A0);
     {
         const bool t = beq(ctx, A1, S2);
-        sll(ctx, T3, V0, 2);
-        PSX_BRANCH(t, 80037B24, 0x80037AF4u);
+        addu(ctx, A0, S0, A0);
+        PSX_BRANCH(t, 80037B28, 0x80037AF0u);
     }
-PSX_LABEL(80037AF4):
-    PSX_BLOCK(80037AF4, 2);
+PSX_LABEL(80037AF0):
+    PSX_BLOCK(80037AF0, 2);                         // the zero test of the status
     {
         const bool t = bne(ctx, A1, ZERO);
         lw(ctx, V1, A0, 0x3C);
-        PSX_BRANCH(t, 80037B1C, 0x80037AFCu);
+        PSX_BRANCH(t, 80037B20, 0x80037AF8u);
     }
-PSX_LABEL(80037AFC):
-    PSX_BLOCK(80037AFC, 8);
+PSX_LABEL(80037AF8):
+    PSX_BLOCK(80037AF8, 10);
     // Complete: 4 pending behind a multitap ID (high nibble 8), else 0.
     lbu(ctx, V1, V1, 0);
+    nop(ctx);
     srl(ctx, V1, V1, 4);
     xori(ctx, V1, V1, 8);
     sltiu(ctx, T1, V1, 1);
     sll(ctx, T1, T1, 2);
     addu(ctx, V1, S1, T3);
+    sw(ctx, 0x80037B14u, T1, V1, 0);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        sw(ctx, 0x80037B18u, T1, V1, 0);
-        PSX_BRANCH(t, 80037B24, 0x80037B1Cu);
+        nop(ctx);
+        PSX_BRANCH(t, 80037B28, 0x80037B20u);
     }
-PSX_LABEL(80037B1C):
-    PSX_BLOCK(80037B1C, 2);
-    jal(ctx, 0x80037B1Cu);
+PSX_LABEL(80037B20):
+    PSX_BLOCK(80037B20, 2);
+    jal(ctx, 0x80037B20u);
     nop(ctx);
     PSX_CALL(0x80038634u);
-PSX_LABEL(80037B24):
-    PSX_BLOCK(80037B24, 15);
-    load_word(ctx, V0, kCurrentConnector);
-    store_word(ctx, 0x80037B2Cu, ZERO, kByteStep);
-    addiu(ctx, V0, V0, 1);
-    store_word(ctx, 0x80037B38u, V0, kCurrentConnector);
+PSX_LABEL(80037B28):
+    PSX_BLOCK(80037B28, 12);                        // on to the next connector
+    load_word(ctx, A0, kCurrentConnector);
+    store_word(ctx, 0x80037B34u, ZERO, kByteStep);
+    addiu(ctx, A0, A0, 1);
+    store_word(ctx, 0x80037B40u, A0, kCurrentConnector);
     load_word(ctx, V1, kLastConnector);
-    sll(ctx, A0, V0, 4);
-    subu(ctx, A0, A0, V0);
-    sll(ctx, A0, A0, 4);
-    slt(ctx, V1, V1, V0);
+    slt(ctx, V1, V1, A0);
     {
         const bool t = bne(ctx, V1, ZERO);
         addiu(ctx, V0, ZERO, 1);
-        PSX_BRANCH_OUT(t, 0x80037B74u, 0x80037B60u);
+        PSX_BRANCH_OUT(t, 0x80037B74u, 0x80037B58u);
     }
-PSX_LABEL(80037B60):
-    PSX_BLOCK(80037B60, 2);
-    jal(ctx, 0x80037B60u);
-    addu(ctx, A0, S0, A0);
+PSX_LABEL(80037B58):
+    PSX_BLOCK(80037B58, 5);
+    sll(ctx, T0, A0, 4);
+    subu(ctx, T0, T0, A0);
+    sll(ctx, T0, T0, 4);
+    jal(ctx, 0x80037B64u);
+    addu(ctx, A0, S0, T0);
     PSX_CALL(0x80038C60u);
-PSX_LABEL(80037B68):
-    PSX_BLOCK(80037B68, 2);
+PSX_LABEL(80037B6C):
+    PSX_BLOCK(80037B6C, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         ori(ctx, A1, ZERO, 0xFFFF);
@@ -173,31 +174,33 @@ PSX_LABEL(80037B80):
 // record's (command, last, prev) moves on by one.
 PSX_GAME_ROUTINE(80037B9C, 0x44) {
     PSX_GAME_ENTRY(80037B9C) {
-        PSX_RESUME_AT(80037BB0);
-        PSX_RESUME_AT(80037BD0);
+        PSX_RESUME_AT(80037BB4);
+        PSX_RESUME_AT(80037BD8);
         PSX_RESUME_DEFAULT(80037B9C);
     }
-    PSX_BLOCK(80037B9C, 5);
+    PSX_BLOCK(80037B9C, 6);
     lbu(ctx, V0, A0, 0x37);
-    sb(ctx, 0x80037BA0u, ZERO, A0, 0x37);
-    sb(ctx, 0x80037BA4u, V0, A0, 0x38);
+    nop(ctx);
+    sb(ctx, 0x80037BA4u, ZERO, A0, 0x37);
+    sb(ctx, 0x80037BA8u, V0, A0, 0x38);
     lw(ctx, V1, A0, 0x0C);
     addiu(ctx, T0, ZERO, 4);
-PSX_LABEL(80037BB0):
-    PSX_BLOCK(80037BB0, 8);
+PSX_LABEL(80037BB4):
+    PSX_BLOCK(80037BB4, 9);                         // the four slot records
     lbu(ctx, V0, V1, 0x38);
     lbu(ctx, A1, V1, 0x37);
-    sb(ctx, 0x80037BB8u, V0, V1, 0x39);
-    sb(ctx, 0x80037BBCu, A1, V1, 0x38);
-    sb(ctx, 0x80037BC0u, ZERO, V1, 0x37);
     addiu(ctx, T0, T0, -1);
+    sb(ctx, 0x80037BC0u, V0, V1, 0x39);
+    sb(ctx, 0x80037BC4u, A1, V1, 0x38);
+    sb(ctx, 0x80037BC8u, ZERO, V1, 0x37);
+    addiu(ctx, V1, V1, 0xF0);
     {
         const bool t = bgtz(ctx, T0);
-        addiu(ctx, V1, V1, 0xF0);
-        PSX_BRANCH(t, 80037BB0, 0x80037BD0u);
+        nop(ctx);
+        PSX_BRANCH(t, 80037BB4, 0x80037BD8u);
     }
-PSX_LABEL(80037BD0):
-    PSX_BLOCK(80037BD0, 2);
+PSX_LABEL(80037BD8):
+    PSX_BLOCK(80037BD8, 2);
     {
         const u32 t = jr(ctx, RA);
         nop(ctx);

@@ -111,33 +111,37 @@ PSX_GAME_ROUTINE(800386AC, 0x10) {
 // The four slot records fail with the adaptor (a1 = -1).
 PSX_GAME_ROUTINE(800386BC, 0x30) {
     PSX_GAME_ENTRY(800386BC) {
-        PSX_RESUME_AT(800386C4);
+        PSX_RESUME_AT(800386CC);
         PSX_RESUME_AT(800386D0);
         PSX_RESUME_AT(800386DC);
         PSX_RESUME_DEFAULT(800386BC);
     }
-    PSX_BLOCK(800386BC, 2);
+    PSX_BLOCK(800386BC, 4);
+    addiu(ctx, S3, S2, 0x3C0);
+    nop(ctx);
     {
         const bool t = beq(ctx, S2, ZERO);
-        addiu(ctx, S3, S2, 0x3C0);
-        PSX_BRANCH_OUT(t, 0x800386ECu, 0x800386C4u);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800386ECu, 0x800386CCu);
     }
-PSX_LABEL(800386C4):
-    PSX_BLOCK(800386C4, 3);
+PSX_LABEL(800386CC):
+    PSX_BLOCK(800386CC, 1);
     move(ctx, A0, S2);
-    jal(ctx, 0x800386C8u);
-    addiu(ctx, A1, ZERO, -1);
-    PSX_CALL(0x80038634u);
 PSX_LABEL(800386D0):
     PSX_BLOCK(800386D0, 3);
+    addiu(ctx, A1, ZERO, -1);
+    jal(ctx, 0x800386D4u);
+    nop(ctx);
+    PSX_CALL(0x80038634u);
+PSX_LABEL(800386DC):
+    PSX_BLOCK(800386DC, 4);
     addiu(ctx, S2, S2, 0xF0);
+    nop(ctx);
     {
         const bool t = bne(ctx, S2, S3);
         nop(ctx);
-        PSX_BRANCH(t, 800386C4, 0x800386DCu);
+        PSX_BRANCH(t, 800386CC, 0x800386ECu);
     }
-PSX_LABEL(800386DC):
-    PSX_BLOCK(800386DC, 0);
     PSX_FALLTHROUGH_GAME(800386EC);
 }
 
@@ -145,116 +149,130 @@ PSX_LABEL(800386DC):
 // awaits a reply; a slot when it awaits its own reply.
 PSX_GAME_ROUTINE(800386EC, 0x8c) {
     PSX_GAME_ENTRY(800386EC) {
-        PSX_RESUME_AT(800386F8);
-        PSX_RESUME_AT(80038704);
+        PSX_RESUME_AT(80038700);
         PSX_RESUME_AT(80038710);
-        PSX_RESUME_AT(8003871C);
-        PSX_RESUME_AT(80038728);
-        PSX_RESUME_AT(80038734);
-        PSX_RESUME_AT(8003873C);
-        PSX_RESUME_AT(80038748);
+        PSX_RESUME_AT(80038720);
+        PSX_RESUME_AT(80038730);
+        PSX_RESUME_AT(80038740);
+        PSX_RESUME_AT(80038750);
+        PSX_RESUME_AT(80038764);
+        PSX_RESUME_AT(80038774);
         PSX_RESUME_DEFAULT(800386EC);
     }
-    PSX_BLOCK(800386EC, 3);
+    PSX_BLOCK(800386EC, 5);
     lw(ctx, V0, S0, 0x10);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, S0);
         nop(ctx);
-        PSX_BRANCH(t, 8003873C, 0x800386F8u);
+        PSX_BRANCH(t, 80038764, 0x80038700u);
     }
-PSX_LABEL(800386F8):
-    PSX_BLOCK(800386F8, 3);
+PSX_LABEL(80038700):
+    PSX_BLOCK(80038700, 4);
     lbu(ctx, V0, S0, 0x37);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         lw(ctx, V1, S0, 0x0C);
-        PSX_BRANCH_OUT(t, 0x800387E4u, 0x80038704u);
-    }
-PSX_LABEL(80038704):
-    PSX_BLOCK(80038704, 3);
-    lbu(ctx, V0, V1, 0x38);
-    {
-        const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038710u);
+        PSX_BRANCH_OUT(t, 0x800387E4u, 0x80038710u);
     }
 PSX_LABEL(80038710):
-    PSX_BLOCK(80038710, 3);
+    PSX_BLOCK(80038710, 4);
+    lbu(ctx, V0, V1, 0x38);
+    nop(ctx);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038720u);
+    }
+PSX_LABEL(80038720):
+    PSX_BLOCK(80038720, 4);
     lbu(ctx, V0, V1, 0x128);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800387CCu, 0x8003871Cu);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038730u);
     }
-PSX_LABEL(8003871C):
-    PSX_BLOCK(8003871C, 3);
+PSX_LABEL(80038730):
+    PSX_BLOCK(80038730, 4);
     lbu(ctx, V0, V1, 0x218);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038728u);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038740u);
     }
-PSX_LABEL(80038728):
-    PSX_BLOCK(80038728, 3);
+PSX_LABEL(80038740):
+    PSX_BLOCK(80038740, 4);
     lbu(ctx, V0, V1, 0x308);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038734u);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038750u);
     }
-PSX_LABEL(80038734):
-    PSX_BLOCK(80038734, 2);
+PSX_LABEL(80038750):
+    PSX_BLOCK(80038750, 5);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800387E4u, 0x8003873Cu);
+        PSX_BRANCH_OUT(t, 0x800387E4u, 0x80038764u);
     }
-PSX_LABEL(8003873C):
-    PSX_BLOCK(8003873C, 3);
+PSX_LABEL(80038764):
+    PSX_BLOCK(80038764, 4);
     lbu(ctx, V0, S0, 0x38);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800387E4u, 0x80038748u);
+        PSX_BRANCH_OUT(t, 0x800387E4u, 0x80038774u);
     }
-PSX_LABEL(80038748):
-    PSX_BLOCK(80038748, 0);
+PSX_LABEL(80038774):
+    PSX_BLOCK(80038774, 1);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(80038778);
 }
 
 // A slot: the exchange belonged to the connector's command or another slot's.
 PSX_GAME_ROUTINE(80038778, 0x28) {
     PSX_GAME_ENTRY(80038778) {
-        PSX_RESUME_AT(80038788);
-        PSX_RESUME_AT(80038794);
+        PSX_RESUME_AT(8003878C);
+        PSX_RESUME_AT(8003879C);
         PSX_RESUME_DEFAULT(80038778);
     }
-    PSX_BLOCK(80038778, 4);
+    PSX_BLOCK(80038778, 5);
     lw(ctx, V1, S0, 0x10);
     lbu(ctx, V0, V1, 0x37);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         lw(ctx, V1, V1, 0x0C);
-        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038788u);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x8003878Cu);
     }
-PSX_LABEL(80038788):
-    PSX_BLOCK(80038788, 3);
+PSX_LABEL(8003878C):
+    PSX_BLOCK(8003878C, 4);
     lbu(ctx, V0, V1, 0x38);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038794u);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x8003879Cu);
     }
-PSX_LABEL(80038794):
-    PSX_BLOCK(80038794, 0);
+PSX_LABEL(8003879C):
+    PSX_BLOCK(8003879C, 1);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(800387A0);
 }
 
 PSX_GAME_ROUTINE(800387A0, 0x2c) {
     PSX_GAME_ENTRY(800387A0) {
         PSX_RESUME_AT(800387AC);
-        PSX_RESUME_AT(800387B8);
-        PSX_RESUME_AT(800387C4);
+        PSX_RESUME_AT(800387BC);
         PSX_RESUME_DEFAULT(800387A0);
     }
     PSX_BLOCK(800387A0, 3);
@@ -265,44 +283,45 @@ PSX_GAME_ROUTINE(800387A0, 0x2c) {
         PSX_BRANCH_OUT(t, 0x800387CCu, 0x800387ACu);
     }
 PSX_LABEL(800387AC):
-    PSX_BLOCK(800387AC, 3);
+    PSX_BLOCK(800387AC, 4);
     lbu(ctx, V0, V1, 0x218);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800387CCu, 0x800387B8u);
+        PSX_BRANCH_OUT(t, 0x800387CCu, 0x800387BCu);
     }
-PSX_LABEL(800387B8):
-    PSX_BLOCK(800387B8, 3);
+PSX_LABEL(800387BC):
+    PSX_BLOCK(800387BC, 4);
     lbu(ctx, V0, V1, 0x308);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800387E4u, 0x800387C4u);
+        PSX_BRANCH_OUT(t, 0x800387E4u, 0x800387CCu);
     }
-PSX_LABEL(800387C4):
-    PSX_BLOCK(800387C4, 0);
     PSX_FALLTHROUGH_GAME(800387CC);
 }
 
 // Busy elsewhere: retry_count at least 1.
 PSX_GAME_ROUTINE(800387CC, 0x18) {
     PSX_GAME_ENTRY(800387CC) {
-        PSX_RESUME_AT(800387D8);
+        PSX_RESUME_AT(800387DC);
         PSX_RESUME_DEFAULT(800387CC);
     }
-    PSX_BLOCK(800387CC, 3);
+    PSX_BLOCK(800387CC, 4);
     lbu(ctx, V0, S0, 0x4A);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         addiu(ctx, V0, ZERO, 1);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x800387D8u);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x800387DCu);
     }
-PSX_LABEL(800387D8):
-    PSX_BLOCK(800387D8, 2);
+PSX_LABEL(800387DC):
+    PSX_BLOCK(800387DC, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        sb(ctx, 0x800387DCu, V0, S0, 0x4A);
+        sb(ctx, 0x800387E0u, V0, S0, 0x4A);
         PSX_BRANCH_OUT(t, 0x80038964u, 0x800387E0u);
     }
 }
@@ -310,11 +329,11 @@ PSX_LABEL(800387D8):
 // The command bytes consumed, the error counted; by the state read first.
 PSX_GAME_ROUTINE(800387E4, 0x40) {
     PSX_GAME_ENTRY(800387E4) {
-        PSX_RESUME_AT(80038810);
+        PSX_RESUME_AT(8003880C);
         PSX_RESUME_AT(80038818);
         PSX_RESUME_DEFAULT(800387E4);
     }
-    PSX_BLOCK(800387E4, 11);
+    PSX_BLOCK(800387E4, 10);
     lbu(ctx, S2, S0, 0x46);
     lbu(ctx, V0, S0, 0x38);
     lbu(ctx, V1, S0, 0x37);
@@ -323,118 +342,129 @@ PSX_GAME_ROUTINE(800387E4, 0x40) {
     sb(ctx, 0x800387F8u, ZERO, S0, 0x37);
     lw(ctx, V0, S0, 0x4C);
     addiu(ctx, V0, V0, 1);
-    sw(ctx, 0x80038804u, V0, S0, 0x4C);
     {
         const bool t = beq(ctx, S2, ZERO);
-        addiu(ctx, V1, ZERO, 1);
-        PSX_BRANCH_OUT(t, 0x800388D8u, 0x80038810u);
+        sw(ctx, 0x80038808u, V0, S0, 0x4C);
+        PSX_BRANCH_OUT(t, 0x800388D8u, 0x8003880Cu);
     }
-PSX_LABEL(80038810):
-    PSX_BLOCK(80038810, 2);
+PSX_LABEL(8003880C):
+    PSX_BLOCK(8003880C, 3);
+    addiu(ctx, V1, ZERO, 1);
     {
-        const bool t = bne(ctx, S2, V1);
+        const bool t = beq(ctx, S2, V1);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800388BCu, 0x80038818u);
+        PSX_BRANCH_OUT(t, 0x80038824u, 0x80038818u);
     }
 PSX_LABEL(80038818):
-    PSX_BLOCK(80038818, 0);
-    PSX_FALLTHROUGH_GAME(80038824);
+    PSX_BLOCK(80038818, 3);
+    nop(ctx);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800388BCu, 0x80038824u);
+    }
 }
 
 // State 1: 11 retries (none for a multitap), 21 with a current mode, then the
 // request ends in phase 2.
 PSX_GAME_ROUTINE(80038824, 0x58) {
     PSX_GAME_ENTRY(80038824) {
-        PSX_RESUME_AT(80038834);
-        PSX_RESUME_AT(80038840);
-        PSX_RESUME_AT(8003884C);
+        PSX_RESUME_AT(8003882C);
+        PSX_RESUME_AT(8003883C);
+        PSX_RESUME_AT(80038844);
         PSX_RESUME_AT(80038854);
-        PSX_RESUME_AT(80038864);
+        PSX_RESUME_AT(80038868);
         PSX_RESUME_DEFAULT(80038824);
     }
-    PSX_BLOCK(80038824, 4);
+    PSX_BLOCK(80038824, 2);
     lbu(ctx, V0, S0, 0x4A);
-    sltiu(ctx, V1, V0, 11);
+    lbu(ctx, V1, S0, 0xE8);
+PSX_LABEL(8003882C):
+    PSX_BLOCK(8003882C, 4);
+    sltiu(ctx, A0, V0, 11);
+    nop(ctx);
     {
-        const bool t = beq(ctx, V1, ZERO);
-        lbu(ctx, V1, S0, 0xE8);
-        PSX_BRANCH(t, 80038840, 0x80038834u);
+        const bool t = beq(ctx, A0, ZERO);
+        addiu(ctx, A0, ZERO, 8);
+        PSX_BRANCH(t, 80038844, 0x8003883Cu);
     }
-PSX_LABEL(80038834):
-    PSX_BLOCK(80038834, 3);
-    addiu(ctx, A0, ZERO, 8);
+PSX_LABEL(8003883C):
+    PSX_BLOCK(8003883C, 2);
     {
         const bool t = bne(ctx, V1, A0);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800388D0u, 0x80038840u);
+        PSX_BRANCH_OUT(t, 0x800388D0u, 0x80038844u);
     }
-PSX_LABEL(80038840):
-    PSX_BLOCK(80038840, 3);
+PSX_LABEL(80038844):
+    PSX_BLOCK(80038844, 4);
     lhu(ctx, V1, S0, 0xE6);
+    nop(ctx);
     {
         const bool t = beq(ctx, V1, ZERO);
-        sltiu(ctx, V1, V0, 21);
-        PSX_BRANCH_OUT(t, 0x8003887Cu, 0x8003884Cu);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x8003887Cu, 0x80038854u);
     }
-PSX_LABEL(8003884C):
-    PSX_BLOCK(8003884C, 2);
+PSX_LABEL(80038854):
+    PSX_BLOCK(80038854, 5);
+    sltiu(ctx, V1, V0, 21);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, V1, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800388D0u, 0x80038854u);
+        PSX_BRANCH_OUT(t, 0x800388D0u, 0x80038868u);
     }
-PSX_LABEL(80038854):
-    PSX_BLOCK(80038854, 4);
+PSX_LABEL(80038868):
+    PSX_BLOCK(80038868, 5);
     load_word(ctx, V0, kHookRecordReset);
+    nop(ctx);
     {
-        const u32 t = jalr(ctx, 0x8003885Cu, RA, V0);
+        const u32 t = jalr(ctx, 0x80038874u, RA, V0);
         move(ctx, A0, S0);
         PSX_CALL(t);
     }
-PSX_LABEL(80038864):
-    PSX_BLOCK(80038864, 0);
-    PSX_FALLTHROUGH_GAME(8003887C);
 }
 
 PSX_GAME_ROUTINE(8003887C, 0xc) {
     PSX_GAME_ENTRY(8003887C) {
         PSX_RESUME_DEFAULT(8003887C);
     }
-    PSX_BLOCK(8003887C, 2);
+    PSX_BLOCK(8003887C, 3);
     addiu(ctx, V0, ZERO, 2);
     sb(ctx, 0x80038880u, V0, S0, 0x49);
+    addiu(ctx, V1, ZERO, 8);
     PSX_FALLTHROUGH_GAME(80038888);
 }
 
 // A multitap waits in 0xFE; others go idle (a connector's commands cleared).
 PSX_GAME_ROUTINE(80038888, 0x34) {
     PSX_GAME_ENTRY(80038888) {
-        PSX_RESUME_AT(80038898);
-        PSX_RESUME_AT(800388A0);
+        PSX_RESUME_AT(80038894);
+        PSX_RESUME_AT(800388A4);
         PSX_RESUME_AT(800388AC);
         PSX_RESUME_AT(800388B4);
         PSX_RESUME_DEFAULT(80038888);
     }
-    PSX_BLOCK(80038888, 4);
-    lbu(ctx, V0, S0, 0xE8);
-    addiu(ctx, V1, ZERO, 8);
+    PSX_BLOCK(80038888, 3);
+    lbu(ctx, V0, S0, 0xE8);                         // v1 = 8
     {
         const bool t = bne(ctx, V0, V1);
-        addiu(ctx, V1, ZERO, 0xFE);
-        PSX_BRANCH(t, 800388A0, 0x80038898u);
+        lw(ctx, A0, S0, 0x10);
+        PSX_BRANCH(t, 800388A4, 0x80038894u);
     }
-PSX_LABEL(80038898):
-    PSX_BLOCK(80038898, 2);
+PSX_LABEL(80038894):
+    PSX_BLOCK(80038894, 4);
+    addiu(ctx, V1, ZERO, 0xFE);
+    nop(ctx);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        sb(ctx, 0x8003889Cu, V1, S0, 0x46);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x800388A0u);
+        sb(ctx, 0x800388A0u, V1, S0, 0x46);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x800388A4u);
     }
-PSX_LABEL(800388A0):
-    PSX_BLOCK(800388A0, 3);
-    lw(ctx, V0, S0, 0x10);
+PSX_LABEL(800388A4):
+    PSX_BLOCK(800388A4, 2);
     {
-        const bool t = bne(ctx, V0, S0);
+        const bool t = bne(ctx, A0, S0);
         addiu(ctx, V1, ZERO, 0xFF);
         PSX_BRANCH(t, 800388B4, 0x800388ACu);
     }

@@ -299,144 +299,151 @@ PSX_GAME_ROUTINE(800383C0, 0x20) {
 // other than F3h in states 2-0xFD resets.
 PSX_GAME_ROUTINE(800383E0, 0xa8) {
     PSX_GAME_ENTRY(800383E0) {
-        PSX_RESUME_AT(800383F0);
-        PSX_RESUME_AT(800383FC);
-        PSX_RESUME_AT(80038404);
-        PSX_RESUME_AT(80038410);
-        PSX_RESUME_AT(8003841C);
-        PSX_RESUME_AT(8003842C);
+        PSX_RESUME_AT(800383F8);
+        PSX_RESUME_AT(80038408);
+        PSX_RESUME_AT(80038418);
+        PSX_RESUME_AT(80038428);
         PSX_RESUME_AT(80038438);
-        PSX_RESUME_AT(80038440);
-        PSX_RESUME_AT(80038444);
-        PSX_RESUME_AT(80038454);
-        PSX_RESUME_AT(80038464);
+        PSX_RESUME_AT(8003844C);
+        PSX_RESUME_AT(8003845C);
+        PSX_RESUME_AT(8003846C);
+        PSX_RESUME_AT(80038470);
+        PSX_RESUME_AT(80038480);
         PSX_RESUME_DEFAULT(800383E0);
     }
-    PSX_BLOCK(800383E0, 4);
+    PSX_BLOCK(800383E0, 6);
     lw(ctx, V0, S0, 0x3C);
     lbu(ctx, V1, V0, 1);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, V1, ZERO);
         lbu(ctx, V1, S0, 0x46);
-        PSX_BRANCH(t, 80038410, 0x800383F0u);
+        PSX_BRANCH(t, 80038428, 0x800383F8u);
     }
-PSX_LABEL(800383F0):
-    PSX_BLOCK(800383F0, 3);
+PSX_LABEL(800383F8):
+    PSX_BLOCK(800383F8, 4);
     addiu(ctx, A0, ZERO, 1);
+    nop(ctx);
     {
         const bool t = bne(ctx, V1, A0);
         lw(ctx, V1, S0, 0x14);
-        PSX_BRANCH(t, 80038404, 0x800383FCu);
+        PSX_BRANCH(t, 80038418, 0x80038408u);
     }
-PSX_LABEL(800383FC):
-    PSX_BLOCK(800383FC, 2);
+PSX_LABEL(80038408):
+    PSX_BLOCK(80038408, 4);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = beq(ctx, V1, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80038410, 0x80038404u);
+        PSX_BRANCH(t, 80038428, 0x80038418u);
     }
-PSX_LABEL(80038404):
-    PSX_BLOCK(80038404, 3);
+PSX_LABEL(80038418):
+    PSX_BLOCK(80038418, 4);
     lbu(ctx, V1, S0, 0x50);
+    nop(ctx);
     {
         const bool t = beq(ctx, V1, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 8003841C, 0x80038410u);
+        PSX_BRANCH(t, 80038438, 0x80038428u);
     }
-PSX_LABEL(80038410):
-    PSX_BLOCK(80038410, 3);
+PSX_LABEL(80038428):
+    PSX_BLOCK(80038428, 4);
     lbu(ctx, V1, S0, 0xE8);
+    nop(ctx);
     {
         const bool t = beq(ctx, V1, T0);
         nop(ctx);
-        PSX_BRANCH(t, 8003842C, 0x8003841Cu);
+        PSX_BRANCH(t, 8003844C, 0x80038438u);
     }
-PSX_LABEL(8003841C):
-    PSX_BLOCK(8003841C, 4);
+PSX_LABEL(80038438):
+    PSX_BLOCK(80038438, 5);
     load_word(ctx, V0, kHookRecordReset);
+    nop(ctx);
     {
-        const u32 t = jalr(ctx, 0x80038424u, RA, V0);
+        const u32 t = jalr(ctx, 0x80038444u, RA, V0);
         move(ctx, A0, S0);
         PSX_CALL(t);
     }
-PSX_LABEL(8003842C):
-    PSX_BLOCK(8003842C, 3);
+PSX_LABEL(8003844C):
+    PSX_BLOCK(8003844C, 4);
     lw(ctx, V0, S0, 0x0C);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         lbu(ctx, V0, S0, 0x37);
-        PSX_BRANCH(t, 80038440, 0x80038438u);
+        PSX_BRANCH(t, 8003846C, 0x8003845Cu);
     }
-PSX_LABEL(80038438):
-    PSX_BLOCK(80038438, 2);
+PSX_LABEL(8003845C):
+    PSX_BLOCK(8003845C, 4);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80038444, 0x80038440u);
+        PSX_BRANCH(t, 80038470, 0x8003846Cu);
     }
-PSX_LABEL(80038440):
-    PSX_BLOCK(80038440, 1);
-    sb(ctx, 0x80038440u, ZERO, S0, 0x4A);
-PSX_LABEL(80038444):
-    PSX_BLOCK(80038444, 4);
+PSX_LABEL(8003846C):
+    PSX_BLOCK(8003846C, 1);
+    sb(ctx, 0x8003846Cu, ZERO, S0, 0x4A);
+PSX_LABEL(80038470):
+    PSX_BLOCK(80038470, 4);
     lbu(ctx, V0, S0, 0x46);
     addiu(ctx, V1, ZERO, 0xFF);
     {
         const bool t = beq(ctx, V0, V1);
         addiu(ctx, V1, V0, -2);
-        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038454u);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038480u);
     }
-PSX_LABEL(80038454):
-    PSX_BLOCK(80038454, 4);
+PSX_LABEL(80038480):
+    PSX_BLOCK(80038480, 2);
+    // States 2-0xFD, tested by the next routine's branch.
     andi(ctx, V1, V1, 0xFF);
     sltiu(ctx, V1, V1, 0xFC);
-    {
-        const bool t = bne(ctx, V1, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038488u, 0x80038464u);
-    }
-PSX_LABEL(80038464):
-    PSX_BLOCK(80038464, 2);
-    {
-        const bool t = beq(ctx, ZERO, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800384C4u, 0x8003846Cu);
-    }
+    PSX_FALLTHROUGH_GAME(80038488);
 }
 
 PSX_GAME_ROUTINE(80038488, 0x20) {
     PSX_GAME_ENTRY(80038488) {
-        PSX_RESUME_AT(8003849C);
+        PSX_RESUME_AT(80038490);
         PSX_RESUME_DEFAULT(80038488);
     }
-    PSX_BLOCK(80038488, 5);
-    lw(ctx, V0, S0, 0x3C);
+    PSX_BLOCK(80038488, 2);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        lw(ctx, V0, S0, 0x3C);
+        PSX_BRANCH_OUT(t, 0x800384C4u, 0x80038490u);
+    }
+PSX_LABEL(80038490):
+    PSX_BLOCK(80038490, 6);
     lbu(ctx, V0, V0, 0);
     addiu(ctx, V1, ZERO, 0xF3);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, V1);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800384C4u, 0x8003849Cu);
+        PSX_BRANCH_OUT(t, 0x800384C4u, 0x800384A8u);
     }
-PSX_LABEL(8003849C):
-    PSX_BLOCK(8003849C, 0);
     PSX_FALLTHROUGH_GAME(800384A8);
 }
 
 PSX_GAME_ROUTINE(800384A8, 0x1c) {
     PSX_GAME_ENTRY(800384A8) {
-        PSX_RESUME_AT(800384B8);
+        PSX_RESUME_AT(800384BC);
         PSX_RESUME_DEFAULT(800384A8);
     }
-    PSX_BLOCK(800384A8, 4);
+    PSX_BLOCK(800384A8, 5);
     load_word(ctx, V0, kHookRecordReset);
+    nop(ctx);
     {
-        const u32 t = jalr(ctx, 0x800384B0u, RA, V0);
+        const u32 t = jalr(ctx, 0x800384B4u, RA, V0);
         move(ctx, A0, S0);
         PSX_CALL(t);
     }
-PSX_LABEL(800384B8):
-    PSX_BLOCK(800384B8, 2);
+PSX_LABEL(800384BC):
+    PSX_BLOCK(800384BC, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
@@ -448,7 +455,8 @@ PSX_LABEL(800384B8):
 PSX_GAME_ROUTINE(800384C4, 0x2c) {
     PSX_GAME_ENTRY(800384C4) {
         PSX_RESUME_AT(800384D4);
-        PSX_RESUME_AT(800384DC);
+        PSX_RESUME_AT(800384E4);
+        PSX_RESUME_AT(800384EC);
         PSX_RESUME_DEFAULT(800384C4);
     }
     PSX_BLOCK(800384C4, 4);
@@ -460,28 +468,35 @@ PSX_GAME_ROUTINE(800384C4, 0x2c) {
         PSX_BRANCH_OUT(t, 0x800384F0u, 0x800384D4u);
     }
 PSX_LABEL(800384D4):
-    PSX_BLOCK(800384D4, 2);
+    PSX_BLOCK(800384D4, 4);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = beq(ctx, A0, ZERO);
         addiu(ctx, A0, A0, 1);
-        PSX_BRANCH_OUT(t, 0x80038528u, 0x800384DCu);
+        PSX_BRANCH_OUT(t, 0x80038528u, 0x800384E4u);
     }
-PSX_LABEL(800384DC):
-    PSX_BLOCK(800384DC, 2);
+PSX_LABEL(800384E4):
+    PSX_BLOCK(800384E4, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038620u, 0x800384E4u);
+        PSX_BRANCH_OUT(t, 0x80038620u, 0x800384ECu);
     }
+PSX_LABEL(800384EC):
+    PSX_BLOCK(800384EC, 1);
+    // A word of filler before the next test.
+    nop(ctx);
+    PSX_FALLTHROUGH_GAME(800384F0);
 }
 
 // Others outside state 0: a reply to a plain read advances nothing.
 PSX_GAME_ROUTINE(800384F0, 0x38) {
     PSX_GAME_ENTRY(800384F0) {
         PSX_RESUME_AT(800384FC);
-        PSX_RESUME_AT(80038504);
-        PSX_RESUME_AT(80038508);
-        PSX_RESUME_AT(80038510);
+        PSX_RESUME_AT(8003850C);
+        PSX_RESUME_AT(80038518);
+        PSX_RESUME_AT(80038520);
         PSX_RESUME_DEFAULT(800384F0);
     }
     PSX_BLOCK(800384F0, 3);
@@ -492,110 +507,131 @@ PSX_GAME_ROUTINE(800384F0, 0x38) {
         PSX_BRANCH_OUT(t, 0x80038528u, 0x800384FCu);
     }
 PSX_LABEL(800384FC):
-    PSX_BLOCK(800384FC, 2);
+    PSX_BLOCK(800384FC, 4);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, S0);
         lbu(ctx, V1, S0, 0x38);
-        PSX_BRANCH(t, 80038508, 0x80038504u);
+        PSX_BRANCH(t, 80038518, 0x8003850Cu);
     }
-PSX_LABEL(80038504):
-    PSX_BLOCK(80038504, 1);
+PSX_LABEL(8003850C):
+    PSX_BLOCK(8003850C, 3);
     lbu(ctx, V1, S0, 0x37);
-PSX_LABEL(80038508):
-    PSX_BLOCK(80038508, 2);
+    nop(ctx);
+    nop(ctx);
+PSX_LABEL(80038518):
+    PSX_BLOCK(80038518, 2);
     {
         const bool t = beq(ctx, V1, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038510u);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038520u);
     }
-PSX_LABEL(80038510):
-    PSX_BLOCK(80038510, 0);
+PSX_LABEL(80038520):
+    PSX_BLOCK(80038520, 2);
+    nop(ctx);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(80038528);
 }
 
 // Dispatch on state; state 0 (identification).
 PSX_GAME_ROUTINE(80038528, 0x7c) {
     PSX_GAME_ENTRY(80038528) {
-        PSX_RESUME_AT(80038534);
-        PSX_RESUME_AT(8003853C);
-        PSX_RESUME_AT(80038544);
-        PSX_RESUME_AT(8003854C);
+        PSX_RESUME_AT(80038538);
+        PSX_RESUME_AT(80038540);
+        PSX_RESUME_AT(80038548);
+        PSX_RESUME_AT(80038550);
         PSX_RESUME_AT(80038558);
-        PSX_RESUME_AT(80038564);
-        PSX_RESUME_AT(8003856C);
-        PSX_RESUME_AT(8003857C);
-        PSX_RESUME_AT(80038584);
+        PSX_RESUME_AT(80038560);
+        PSX_RESUME_AT(80038568);
+        PSX_RESUME_AT(80038578);
+        PSX_RESUME_AT(80038588);
+        PSX_RESUME_AT(80038598);
+        PSX_RESUME_AT(800385A0);
         PSX_RESUME_DEFAULT(80038528);
     }
-    PSX_BLOCK(80038528, 3);
+    PSX_BLOCK(80038528, 4);
     lbu(ctx, V0, S0, 0x46);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, ZERO);
         addiu(ctx, V1, ZERO, 1);
-        PSX_BRANCH(t, 8003854C, 0x80038534u);
+        PSX_BRANCH(t, 80038550, 0x80038538u);
     }
-PSX_LABEL(80038534):
-    PSX_BLOCK(80038534, 2);
+PSX_LABEL(80038538):
+    PSX_BLOCK(80038538, 2);
     {
         const bool t = beq(ctx, V0, V1);
         addiu(ctx, V1, ZERO, 0xFE);
-        PSX_BRANCH_OUT(t, 0x800385D0u, 0x8003853Cu);
+        PSX_BRANCH_OUT(t, 0x800385D0u, 0x80038540u);
     }
-PSX_LABEL(8003853C):
-    PSX_BLOCK(8003853C, 2);
+PSX_LABEL(80038540):
+    PSX_BLOCK(80038540, 2);
     {
         const bool t = beq(ctx, V0, V1);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800385E4u, 0x80038544u);
+        PSX_BRANCH_OUT(t, 0x800385E4u, 0x80038548u);
     }
-PSX_LABEL(80038544):
-    PSX_BLOCK(80038544, 2);
+PSX_LABEL(80038548):
+    PSX_BLOCK(80038548, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800385ECu, 0x8003854Cu);
+        PSX_BRANCH_OUT(t, 0x800385ECu, 0x80038550u);
     }
-PSX_LABEL(8003854C):
-    PSX_BLOCK(8003854C, 3);
+PSX_LABEL(80038550):
+    PSX_BLOCK(80038550, 2);
+    // State 0.
     lw(ctx, V0, S0, 0x10);
+    nop(ctx);
+PSX_LABEL(80038558):
+    PSX_BLOCK(80038558, 2);
     {
         const bool t = beq(ctx, V0, S0);
         nop(ctx);
-        PSX_BRANCH(t, 8003856C, 0x80038558u);
+        PSX_BRANCH(t, 80038588, 0x80038560u);
     }
-PSX_LABEL(80038558):
-    PSX_BLOCK(80038558, 3);
-    lbu(ctx, V0, S0, 0x37);
+PSX_LABEL(80038560):
+    PSX_BLOCK(80038560, 2);
+    lbu(ctx, V0, S0, 0x37);                         // a slot with a command waits
+    nop(ctx);
+PSX_LABEL(80038568):
+    PSX_BLOCK(80038568, 4);
+    nop(ctx);
+    nop(ctx);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038564u);
+        PSX_BRANCH_OUT(t, 0x800385C0u, 0x80038578u);
     }
-PSX_LABEL(80038564):
-    PSX_BLOCK(80038564, 2);
+PSX_LABEL(80038578):
+    PSX_BLOCK(80038578, 4);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800385C0u, 0x8003856Cu);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x80038588u);
     }
-PSX_LABEL(8003856C):
-    PSX_BLOCK(8003856C, 4);
-    lbu(ctx, V0, S0, 0xE8);
+PSX_LABEL(80038588):
+    PSX_BLOCK(80038588, 4);
+    lbu(ctx, V0, S0, 0xE8);                         // a connector
     addiu(ctx, V1, ZERO, 8);
     {
         const bool t = bne(ctx, V0, V1);
         lw(ctx, V0, S0, 0x0C);
-        PSX_BRANCH_OUT(t, 0x800385C0u, 0x8003857Cu);
+        PSX_BRANCH_OUT(t, 0x800385C0u, 0x80038598u);
     }
-PSX_LABEL(8003857C):
-    PSX_BLOCK(8003857C, 2);
+PSX_LABEL(80038598):
+    PSX_BLOCK(80038598, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800385C0u, 0x80038584u);
+        PSX_BRANCH_OUT(t, 0x800385C0u, 0x800385A0u);
     }
-PSX_LABEL(80038584):
-    PSX_BLOCK(80038584, 0);
+PSX_LABEL(800385A0):
+    PSX_BLOCK(800385A0, 1);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(800385A4);
 }
 
@@ -685,39 +721,40 @@ PSX_GAME_ROUTINE(800385EC, 0x4) {
 // state as the continuation left it.
 PSX_GAME_ROUTINE(800385F0, 0x30) {
     PSX_GAME_ENTRY(800385F0) {
-        PSX_RESUME_AT(800385F8);
-        PSX_RESUME_AT(80038600);
-        PSX_RESUME_AT(80038608);
-        PSX_RESUME_AT(80038610);
+        PSX_RESUME_AT(800385FC);
+        PSX_RESUME_AT(80038604);
+        PSX_RESUME_AT(8003860C);
+        PSX_RESUME_AT(80038614);
         PSX_RESUME_DEFAULT(800385F0);
     }
-    PSX_BLOCK(800385F0, 2);
+    PSX_BLOCK(800385F0, 3);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80038608, 0x800385F8u);
+        PSX_BRANCH(t, 8003860C, 0x800385FCu);
     }
-PSX_LABEL(800385F8):
-    PSX_BLOCK(800385F8, 2);
+PSX_LABEL(800385FC):
+    PSX_BLOCK(800385FC, 2);
     {
-        const u32 t = jalr(ctx, 0x800385F8u, RA, V0);
+        const u32 t = jalr(ctx, 0x800385FCu, RA, V0);
         move(ctx, A0, S0);
         PSX_CALL(t);
     }
-PSX_LABEL(80038600):
-    PSX_BLOCK(80038600, 2);
+PSX_LABEL(80038604):
+    PSX_BLOCK(80038604, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80038610, 0x80038608u);
+        PSX_BRANCH(t, 80038614, 0x8003860Cu);
     }
-PSX_LABEL(80038608):
-    PSX_BLOCK(80038608, 2);
-    jal(ctx, 0x80038608u);
+PSX_LABEL(8003860C):
+    PSX_BLOCK(8003860C, 2);
+    jal(ctx, 0x8003860Cu);
     move(ctx, A0, S0);
     PSX_CALL(0x80039670u);
-PSX_LABEL(80038610):
-    PSX_BLOCK(80038610, 3);
+PSX_LABEL(80038614):
+    PSX_BLOCK(80038614, 3);
     lbu(ctx, A0, S0, 0x46);
     addu(ctx, A0, A0, V0);
     andi(ctx, A0, A0, 0xFF);

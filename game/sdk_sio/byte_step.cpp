@@ -11,28 +11,30 @@ PSX_CPS_UNIT_GAME
 
 PSX_GAME_ROUTINE(80038F94, 0x40) {
     PSX_GAME_ENTRY(80038F94) {
-        PSX_RESUME_AT(80038FC8);
+        PSX_RESUME_AT(80038FD0);
         PSX_RESUME_DEFAULT(80038F94);
     }
-    PSX_BLOCK(80038F94, 13);
+    PSX_BLOCK(80038F94, 15);
     addiu(ctx, SP, SP, -0x18);
     sw(ctx, 0x80038F98u, S0, SP, 0x10);
     sw(ctx, 0x80038F9Cu, RA, SP, 0x14);
     move(ctx, S0, A0);
     lui(ctx, V1, hi(kByteStep));
     lw(ctx, V0, V1, lo(kByteStep));
+    nop(ctx);
     sll(ctx, A1, V0, 2);
     lui(ctx, AT, hi(kStepTable));
     addu(ctx, AT, AT, A1);
     lw(ctx, A1, AT, lo(kStepTable));
+    nop(ctx);
     addiu(ctx, V0, V0, 1);
     {
-        const u32 t = jalr(ctx, 0x80038FC0u, RA, A1);
-        sw(ctx, 0x80038FC4u, V0, V1, lo(kByteStep));  // the step routine already sees k + 1
+        const u32 t = jalr(ctx, 0x80038FC8u, RA, A1);
+        sw(ctx, 0x80038FCCu, V0, V1, lo(kByteStep));  // the step routine already sees k + 1
         PSX_CALL(t);
     }
-PSX_LABEL(80038FC8):
-    PSX_BLOCK(80038FC8, 1);
+PSX_LABEL(80038FD0):
+    PSX_BLOCK(80038FD0, 1);
     move(ctx, A0, V0);
     PSX_FALLTHROUGH_GAME(80038FD4);
 }

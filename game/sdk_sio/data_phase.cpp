@@ -408,18 +408,20 @@ PSX_LABEL(8003A518):
 
 PSX_GAME_ROUTINE(8003A54C, 0x14) {
     PSX_GAME_ENTRY(8003A54C) {
-        PSX_RESUME_AT(8003A558);
+        PSX_RESUME_AT(8003A55C);
         PSX_RESUME_DEFAULT(8003A54C);
     }
-    PSX_BLOCK(8003A54C, 3);
+    PSX_BLOCK(8003A54C, 4);
     lw(ctx, S0, S4, 0);
+    nop(ctx);
     {
         const bool t = bltz(ctx, S0);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x8003A724u, 0x8003A558u);
+        PSX_BRANCH_OUT(t, 0x8003A724u, 0x8003A55Cu);
     }
-PSX_LABEL(8003A558):
-    PSX_BLOCK(8003A558, 2);
+PSX_LABEL(8003A55C):
+    // The state test; its delay slot is the next routine's one word.
+    PSX_BLOCK(8003A55C, 2);
     {
         const bool t = blez(ctx, S0);
         nop(ctx);

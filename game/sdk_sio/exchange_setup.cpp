@@ -13,12 +13,6 @@ namespace {
 
 inline void sio_base(CPUState* ctx, u32 r) { load_word(ctx, r, kSioPtr); }
 inline void istat_base(CPUState* ctx, u32 r) { load_word(ctx, r, kIstatPtr); }
-// v0 = &pending_replies[current_connector] (s1 holds pending_replies).
-inline void pending_word(CPUState* ctx) {
-    load_word(ctx, V0, kCurrentConnector);
-    sll(ctx, V0, V0, 2);
-    addu(ctx, V0, S1, V0);
-}
 
 }  // namespace
 
@@ -26,16 +20,17 @@ inline void pending_word(CPUState* ctx) {
 // may run, 0 when the connector is finished without one.
 PSX_GAME_ROUTINE(80038C60, 0x11c) {
     PSX_GAME_ENTRY(80038C60) {
-        PSX_RESUME_AT(80038CA8);
+                PSX_RESUME_AT(80038CA8);
         PSX_RESUME_AT(80038CAC);
         PSX_RESUME_AT(80038CB4);
-        PSX_RESUME_AT(80038CC4);
-        PSX_RESUME_AT(80038CC8);
-        PSX_RESUME_AT(80038CDC);
-        PSX_RESUME_AT(80038CEC);
-        PSX_RESUME_AT(80038CF4);
-        PSX_RESUME_AT(80038D20);
-        PSX_RESUME_DEFAULT(80038C60);
+        PSX_RESUME_AT(80038CCC);
+        PSX_RESUME_AT(80038CD0);
+        PSX_RESUME_AT(80038CF0);
+        PSX_RESUME_AT(80038CF8);
+        PSX_RESUME_AT(80038CFC);
+        PSX_RESUME_AT(80038D44);
+        PSX_RESUME_AT(80038D68);
+PSX_RESUME_DEFAULT(80038C60);
     }
     PSX_BLOCK(80038C60, 18);
     addiu(ctx, SP, SP, -0x20);
@@ -67,90 +62,120 @@ PSX_LABEL(80038CAC):
     nop(ctx);
     PSX_CALL(0x80039F34u);
 PSX_LABEL(80038CB4):
-    PSX_BLOCK(80038CB4, 4);
+    PSX_BLOCK(80038CB4, 6);
+    load_address(ctx, S1, kPendingReplies);
     load_word(ctx, V0, kCurrentConnector);
     {
         const bool t = bne(ctx, V0, ZERO);
         ori(ctx, V1, ZERO, 0x3003);
-        PSX_BRANCH(t, 80038CC8, 0x80038CC4u);
+        PSX_BRANCH(t, 80038CD0, 0x80038CCCu);
     }
-PSX_LABEL(80038CC4):
-    PSX_BLOCK(80038CC4, 1);
+PSX_LABEL(80038CCC):
+    PSX_BLOCK(80038CCC, 1);
     ori(ctx, V1, ZERO, 0x1003);
-PSX_LABEL(80038CC8):
-    PSX_BLOCK(80038CC8, 5);
+PSX_LABEL(80038CD0):
+    PSX_BLOCK(80038CD0, 8);
+    // The select; a1 = &pending_replies[current_connector], v1 its value.
     sio_base(ctx, V0);
-    sh(ctx, 0x80038CD0u, V1, V0, 0xA);
-    load_address(ctx, S1, kPendingReplies);
-PSX_LABEL(80038CDC):
-    PSX_BLOCK(80038CDC, 4);
-    pending_word(ctx);
-    lw(ctx, V1, V0, 0);
+    lui(ctx, A1, hi(kCurrentConnector));
+    sh(ctx, 0x80038CDCu, V1, V0, 0xA);
+    lw(ctx, A1, A1, lo(kCurrentConnector));
+    sll(ctx, A1, A1, 2);
+    addu(ctx, A1, S1, A1);
+    lw(ctx, V1, A1, 0);
+PSX_LABEL(80038CF0):
+    PSX_BLOCK(80038CF0, 2);
     {
-        const bool t = bltz(ctx, V1);
+        const bool t = blez(ctx, V1);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038DBCu, 0x80038CECu);
+        PSX_BRANCH(t, 80038D68, 0x80038CF8u);
     }
-PSX_LABEL(80038CEC):
-    PSX_BLOCK(80038CEC, 2);
-    {
-        const bool t = beq(ctx, V1, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038D7Cu, 0x80038CF4u);
-    }
-PSX_LABEL(80038CF4):
-    PSX_BLOCK(80038CF4, 11);
+PSX_LABEL(80038CF8):
+    PSX_BLOCK(80038CF8, 1);
+    nop(ctx);
+PSX_LABEL(80038CFC):
+    PSX_BLOCK(80038CFC, 18);
     // Slot records from the highest pending index down to slot 0.
+    load_word(ctx, A1, kCurrentConnector);
+    sll(ctx, A1, A1, 2);
+    addu(ctx, A1, S1, A1);
+    lw(ctx, V1, A1, 0);
+    nop(ctx);
     addiu(ctx, V1, V1, -1);
-    sw(ctx, 0x80038CF8u, V1, V0, 0);
+    sw(ctx, 0x80038D18u, V1, A1, 0);
     lw(ctx, A0, S0, 0x0C);
-    sll(ctx, A1, V1, 4);
-    subu(ctx, A1, A1, V1);
-    sll(ctx, A1, A1, 4);
-    addu(ctx, A0, A0, A1);
+    sll(ctx, A2, V1, 4);
+    subu(ctx, A2, A2, V1);
+    sll(ctx, A2, A2, 4);
+    addu(ctx, A0, A0, A2);
     load_word(ctx, V0, kHookReply);
+    nop(ctx);
     {
-        const u32 t = jalr(ctx, 0x80038D18u, RA, V0);
+        const u32 t = jalr(ctx, 0x80038D3Cu, RA, V0);
         nop(ctx);
         PSX_CALL(t);
     }
-PSX_LABEL(80038D20):
-    PSX_BLOCK(80038D20, 2);
+PSX_LABEL(80038D44):
+    PSX_BLOCK(80038D44, 9);
+    load_word(ctx, A1, kCurrentConnector);
+    sll(ctx, A1, A1, 2);
+    addu(ctx, A1, S1, A1);
+    lw(ctx, V1, A1, 0);
+    nop(ctx);
+    nop(ctx);
     {
-        const bool t = beq(ctx, ZERO, ZERO);
+        const bool t = bgtz(ctx, V1);
         nop(ctx);
-        PSX_BRANCH(t, 80038CDC, 0x80038D28u);
+        PSX_BRANCH(t, 80038CFC, 0x80038D68u);
     }
+PSX_LABEL(80038D68):
+    PSX_BLOCK(80038D68, 5);
+    // Pending below 0: no reply of the record itself.
+    move(ctx, A0, S0);
+    nop(ctx);
+    nop(ctx);
+    {
+        const bool t = bne(ctx, V1, ZERO);
+        addiu(ctx, V1, ZERO, -1);
+        PSX_BRANCH_OUT(t, 0x80038DBCu, 0x80038D7Cu);
+    }
+    PSX_FALLTHROUGH_GAME(80038D7C);
 }
 
 // The connector record's own pending reply: -1 stored first, then the reply
 // handler and the command shift.
 PSX_GAME_ROUTINE(80038D7C, 0x40) {
     PSX_GAME_ENTRY(80038D7C) {
-        PSX_RESUME_AT(80038D98);
+        PSX_RESUME_AT(80038D90);
         PSX_RESUME_AT(80038DA8);
         PSX_RESUME_DEFAULT(80038D7C);
     }
-    PSX_BLOCK(80038D7C, 7);
-    pending_word(ctx);
-    addiu(ctx, V1, ZERO, -1);
-    sw(ctx, 0x80038D84u, V1, V0, 0);
+    PSX_BLOCK(80038D7C, 5);
+    // v1 = -1 stored before the call, a0 = the record, a1 = the pending word.
     load_word(ctx, V0, kHookReply);
+    nop(ctx);
     {
-        const u32 t = jalr(ctx, 0x80038D90u, RA, V0);
-        move(ctx, A0, S0);
+        const u32 t = jalr(ctx, 0x80038D88u, RA, V0);
+        sw(ctx, 0x80038D8Cu, V1, A1, 0);
         PSX_CALL(t);
     }
-PSX_LABEL(80038D98):
-    PSX_BLOCK(80038D98, 4);
+PSX_LABEL(80038D90):
+    PSX_BLOCK(80038D90, 6);
     load_word(ctx, V0, kHookCommandShift);
+    nop(ctx);
+    move(ctx, A0, S0);
     {
         const u32 t = jalr(ctx, 0x80038DA0u, RA, V0);
-        move(ctx, A0, S0);
+        nop(ctx);
         PSX_CALL(t);
     }
 PSX_LABEL(80038DA8):
-    PSX_BLOCK(80038DA8, 0);
+    PSX_BLOCK(80038DA8, 5);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(80038DBC);
 }
 
@@ -401,32 +426,27 @@ PSX_GAME_ROUTINE(80038F4C, 0x10) {
 // The result: 0 while hold_flag holds a queued command back, else 1.
 PSX_GAME_ROUTINE(80038F5C, 0x20) {
     PSX_GAME_ENTRY(80038F5C) {
-        PSX_RESUME_AT(80038F68);
-        PSX_RESUME_AT(80038F74);
+        PSX_RESUME_AT(80038F6C);
         PSX_RESUME_DEFAULT(80038F5C);
     }
-    PSX_BLOCK(80038F5C, 3);
+    PSX_BLOCK(80038F5C, 4);
     lbu(ctx, V0, S0, 0x50);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038F7Cu, 0x80038F68u);
+        PSX_BRANCH_OUT(t, 0x80038F7Cu, 0x80038F6Cu);
     }
-PSX_LABEL(80038F68):
-    PSX_BLOCK(80038F68, 3);
-    lbu(ctx, V0, S0, 0x37);
+PSX_LABEL(80038F6C):
+    PSX_BLOCK(80038F6C, 4);
+    lbu(ctx, V0, S0, 0x37);                         // held: 1 only with no command
+    nop(ctx);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038F7Cu, 0x80038F74u);
-    }
-PSX_LABEL(80038F74):
-    PSX_BLOCK(80038F74, 2);
-    {
-        const bool t = beq(ctx, ZERO, ZERO);
+        const bool t = bne(ctx, V0, ZERO);
         move(ctx, V0, ZERO);
         PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038F7Cu);
     }
+    PSX_FALLTHROUGH_GAME(80038F7C);
 }
 
 PSX_GAME_ROUTINE(80038F7C, 0x4) {

@@ -209,116 +209,123 @@ PSX_GAME_ROUTINE(800397DC, 0x8) {
 // confirmation of the total and the layout.
 PSX_GAME_ROUTINE(800397E4, 0xe8) {
     PSX_GAME_ENTRY(800397E4) {
-        PSX_RESUME_AT(800397F0);
-        PSX_RESUME_AT(800397F8);
-        PSX_RESUME_AT(80039830);
-        PSX_RESUME_AT(80039838);
+        PSX_RESUME_AT(800397F4);
+        PSX_RESUME_AT(80039800);
         PSX_RESUME_AT(80039844);
-        PSX_RESUME_AT(80039854);
-        PSX_RESUME_AT(80039868);
-        PSX_RESUME_AT(80039878);
-        PSX_RESUME_AT(80039888);
-        PSX_RESUME_AT(800398A4);
+        PSX_RESUME_AT(8003984C);
+        PSX_RESUME_AT(80039858);
+        PSX_RESUME_AT(8003986C);
+        PSX_RESUME_AT(80039880);
+        PSX_RESUME_AT(80039890);
+        PSX_RESUME_AT(800398A0);
+        PSX_RESUME_AT(800398C0);
         PSX_RESUME_DEFAULT(800397E4);
     }
-    PSX_BLOCK(800397E4, 3);
+    PSX_BLOCK(800397E4, 4);
     lbu(ctx, A1, V0, 2);
+    nop(ctx);
     {
         const bool t = bne(ctx, A1, ZERO);
         lbu(ctx, A1, V0, 3);
-        PSX_BRANCH_OUT(t, 0x800397C8u, 0x800397F0u);
+        PSX_BRANCH_OUT(t, 0x800397C8u, 0x800397F4u);
     }
-PSX_LABEL(800397F0):
-    PSX_BLOCK(800397F0, 2);
+PSX_LABEL(800397F4):
+    PSX_BLOCK(800397F4, 3);
+    nop(ctx);
     {
         const bool t = bne(ctx, A1, ZERO);
         lbu(ctx, A1, V0, 4);
-        PSX_BRANCH_OUT(t, 0x800397C8u, 0x800397F8u);
+        PSX_BRANCH_OUT(t, 0x800397C8u, 0x80039800u);
     }
-PSX_LABEL(800397F8):
-    PSX_BLOCK(800397F8, 14);
+PSX_LABEL(80039800):
+    PSX_BLOCK(80039800, 17);
     addiu(ctx, A1, A1, 3);
     andi(ctx, A1, A1, 0x1FC);
     addiu(ctx, A1, A1, 8);
     lhu(ctx, A2, S0, 0xEC);
     addu(ctx, A2, A2, A1);
-    sh(ctx, 0x8003980Cu, A2, S0, 0xEC);
+    sh(ctx, 0x80039814u, A2, S0, 0xEC);
     lbu(ctx, A1, S0, 0x47);
     addiu(ctx, A1, A1, 1);
-    sb(ctx, 0x80039818u, A1, S0, 0x47);
+    sb(ctx, 0x80039820u, A1, S0, 0x47);
     andi(ctx, A1, A1, 0xFF);
     lbu(ctx, A2, S0, 0xEA);
     slt(ctx, A3, A1, A2);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, A3, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800397C8u, 0x80039830u);
+        PSX_BRANCH_OUT(t, 0x800397C8u, 0x80039844u);
     }
-PSX_LABEL(80039830):
-    PSX_BLOCK(80039830, 2);
-    jal(ctx, 0x80039830u);
+PSX_LABEL(80039844):
+    PSX_BLOCK(80039844, 2);
+    jal(ctx, 0x80039844u);
     move(ctx, A0, S0);
     PSX_CALL(0x800398E0u);
-PSX_LABEL(80039838):
-    PSX_BLOCK(80039838, 3);
+PSX_LABEL(8003984C):
+    PSX_BLOCK(8003984C, 3);
     slti(ctx, V1, V0, 0x81);
     {
         const bool t = bne(ctx, V1, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80039868, 0x80039844u);
+        PSX_BRANCH(t, 80039880, 0x80039858u);
     }
-PSX_LABEL(80039844):
-    PSX_BLOCK(80039844, 4);
+PSX_LABEL(80039858):
+    PSX_BLOCK(80039858, 5);
     load_word(ctx, V0, kHookRecordReset);
+    nop(ctx);
     {
-        const u32 t = jalr(ctx, 0x8003984Cu, RA, V0);
+        const u32 t = jalr(ctx, 0x80039864u, RA, V0);
         move(ctx, A0, S0);
         PSX_CALL(t);
     }
-PSX_LABEL(80039854):
-    PSX_BLOCK(80039854, 5);
+PSX_LABEL(8003986C):
+    PSX_BLOCK(8003986C, 5);
     addiu(ctx, V0, ZERO, 0xFE);
-    sb(ctx, 0x80039858u, V0, S0, 0x46);
+    sb(ctx, 0x80039870u, V0, S0, 0x46);
     addiu(ctx, V0, ZERO, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        sb(ctx, 0x80039864u, V0, S0, 0x49);
-        PSX_BRANCH_OUT(t, 0x800397C8u, 0x80039868u);
+        sb(ctx, 0x8003987Cu, V0, S0, 0x49);
+        PSX_BRANCH_OUT(t, 0x800397C8u, 0x80039880u);
     }
-PSX_LABEL(80039868):
-    PSX_BLOCK(80039868, 4);
+PSX_LABEL(80039880):
+    PSX_BLOCK(80039880, 4);
     lhu(ctx, A1, S0, 0xEC);
     lhu(ctx, A2, S0, 0xEE);
     {
         const bool t = beq(ctx, A1, A2);
         nop(ctx);
-        PSX_BRANCH(t, 80039888, 0x80039878u);
+        PSX_BRANCH(t, 800398A0, 0x80039890u);
     }
-PSX_LABEL(80039878):
-    PSX_BLOCK(80039878, 4);
-    sh(ctx, 0x80039878u, A1, S0, 0xEE);
-    sb(ctx, 0x8003987Cu, ZERO, S0, 0x47);
+PSX_LABEL(80039890):
+    PSX_BLOCK(80039890, 4);
+    sh(ctx, 0x80039890u, A1, S0, 0xEE);
+    sb(ctx, 0x80039894u, ZERO, S0, 0x47);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        sh(ctx, 0x80039884u, ZERO, S0, 0xEC);
-        PSX_BRANCH_OUT(t, 0x800397C8u, 0x80039888u);
+        sh(ctx, 0x8003989Cu, ZERO, S0, 0xEC);
+        PSX_BRANCH_OUT(t, 0x800397C8u, 0x800398A0u);
     }
-PSX_LABEL(80039888):
-    PSX_BLOCK(80039888, 7);
+PSX_LABEL(800398A0):
+    PSX_BLOCK(800398A0, 8);
     addiu(ctx, V0, ZERO, 0xFF);
-    sb(ctx, 0x8003988Cu, V0, S0, 0x46);
-    sh(ctx, 0x80039890u, ZERO, S0, 0xEE);
-    sb(ctx, 0x80039894u, ZERO, S0, 0xEB);
+    sb(ctx, 0x800398A4u, V0, S0, 0x46);
+    sh(ctx, 0x800398A8u, ZERO, S0, 0xEE);
+    sb(ctx, 0x800398ACu, ZERO, S0, 0xEB);
     move(ctx, A0, S0);
-    jal(ctx, 0x8003989Cu);
+    nop(ctx);
+    jal(ctx, 0x800398B8u);
     addiu(ctx, A1, S0, 0x63);
     PSX_CALL(0x80039918u);
-PSX_LABEL(800398A4):
-    PSX_BLOCK(800398A4, 3);
+PSX_LABEL(800398C0):
+    PSX_BLOCK(800398C0, 3);
     addiu(ctx, V0, ZERO, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        sb(ctx, 0x800398ACu, V0, S0, 0x46);
+        sb(ctx, 0x800398C8u, V0, S0, 0x46);
         PSX_BRANCH_OUT(t, 0x800397C8u, 0x800398B0u);
     }
 }

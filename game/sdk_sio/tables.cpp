@@ -17,94 +17,111 @@ PSX_CPS_UNIT_GAME
 // Query step (a0 = record).
 PSX_GAME_ROUTINE(800399EC, 0xa8) {
     PSX_GAME_ENTRY(800399EC) {
-        PSX_RESUME_AT(80039A04);
-        PSX_RESUME_AT(80039A0C);
-        PSX_RESUME_AT(80039A14);
+        PSX_RESUME_AT(80039A08);
+        PSX_RESUME_AT(80039A10);
         PSX_RESUME_AT(80039A1C);
-        PSX_RESUME_AT(80039A24);
-        PSX_RESUME_AT(80039A2C);
-        PSX_RESUME_AT(80039A34);
+        PSX_RESUME_AT(80039A28);
         PSX_RESUME_AT(80039A3C);
         PSX_RESUME_AT(80039A44);
-        PSX_RESUME_AT(80039A4C);
-        PSX_RESUME_AT(80039A54);
+        PSX_RESUME_AT(80039A50);
+        PSX_RESUME_AT(80039A58);
+        PSX_RESUME_AT(80039A74);
+        PSX_RESUME_AT(80039A7C);
+        PSX_RESUME_AT(80039A84);
         PSX_RESUME_DEFAULT(800399EC);
     }
-    PSX_BLOCK(800399EC, 6);
+    PSX_BLOCK(800399EC, 7);
     addiu(ctx, SP, SP, -0x18);
     sw(ctx, 0x800399F0u, RA, SP, 0x10);
     lbu(ctx, V0, A0, 0x46);
+    nop(ctx);
     addiu(ctx, V1, ZERO, 3);
     {
         const bool t = beq(ctx, V0, V1);
         addiu(ctx, V1, ZERO, 2);
-        PSX_BRANCH(t, 80039A3C, 0x80039A04u);
+        PSX_BRANCH(t, 80039A44, 0x80039A08u);
     }
-PSX_LABEL(80039A04):
-    PSX_BLOCK(80039A04, 2);
+PSX_LABEL(80039A08):
+    PSX_BLOCK(80039A08, 2);
     {
         const bool t = beq(ctx, V0, V1);
         addiu(ctx, V1, ZERO, 4);
-        PSX_BRANCH(t, 80039A2C, 0x80039A0Cu);
+        PSX_BRANCH(t, 80039A58, 0x80039A10u);
     }
-PSX_LABEL(80039A0C):
-    PSX_BLOCK(80039A0C, 2);
+PSX_LABEL(80039A10):
+    PSX_BLOCK(80039A10, 3);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, V1);
         lbu(ctx, V1, A0, 0x48);
-        PSX_BRANCH(t, 80039A54, 0x80039A14u);
+        PSX_BRANCH(t, 80039A84, 0x80039A1Cu);
     }
-PSX_LABEL(80039A14):
-    PSX_BLOCK(80039A14, 2);
+PSX_LABEL(80039A1C):
+    PSX_BLOCK(80039A1C, 3);
+    nop(ctx);
     {
         const bool t = bne(ctx, V1, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80039A4C, 0x80039A1Cu);
+        PSX_BRANCH(t, 80039A7C, 0x80039A28u);
     }
-PSX_LABEL(80039A1C):
-    PSX_BLOCK(80039A1C, 2);
-    jal(ctx, 0x80039A1Cu);
+PSX_LABEL(80039A28):
+    PSX_BLOCK(80039A28, 5);
+    // State 4: 47h.
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    jal(ctx, 0x80039A34u);
     lbu(ctx, A1, A0, 0x47);
     PSX_CALL(0x80039F00u);
-PSX_LABEL(80039A24):
-    PSX_BLOCK(80039A24, 2);
-    {
-        const bool t = beq(ctx, ZERO, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 80039A54, 0x80039A2Cu);
-    }
-PSX_LABEL(80039A2C):
-    PSX_BLOCK(80039A2C, 2);
-    jal(ctx, 0x80039A2Cu);
-    lbu(ctx, A1, A0, 0x47);
-    PSX_CALL(0x80039EC0u);
-PSX_LABEL(80039A34):
-    PSX_BLOCK(80039A34, 2);
-    {
-        const bool t = beq(ctx, ZERO, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 80039A54, 0x80039A3Cu);
-    }
 PSX_LABEL(80039A3C):
     PSX_BLOCK(80039A3C, 2);
-    jal(ctx, 0x80039A3Cu);
-    lbu(ctx, A1, A0, 0x47);
-    PSX_CALL(0x80039EE0u);
-PSX_LABEL(80039A44):
-    PSX_BLOCK(80039A44, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80039A54, 0x80039A4Cu);
+        PSX_BRANCH(t, 80039A84, 0x80039A44u);
     }
-PSX_LABEL(80039A4C):
-    PSX_BLOCK(80039A4C, 2);
-    jal(ctx, 0x80039A4Cu);
+PSX_LABEL(80039A44):
+    PSX_BLOCK(80039A44, 3);
+    // State 3: 46h.
+    nop(ctx);
+    jal(ctx, 0x80039A48u);
+    lbu(ctx, A1, A0, 0x47);
+    PSX_CALL(0x80039EE0u);
+PSX_LABEL(80039A50):
+    PSX_BLOCK(80039A50, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 80039A84, 0x80039A58u);
+    }
+PSX_LABEL(80039A58):
+    PSX_BLOCK(80039A58, 7);
+    // State 2: 4Ch.
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    jal(ctx, 0x80039A6Cu);
+    lbu(ctx, A1, A0, 0x47);
+    PSX_CALL(0x80039EC0u);
+PSX_LABEL(80039A74):
+    PSX_BLOCK(80039A74, 2);
+    {
+        const bool t = beq(ctx, ZERO, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, 80039A84, 0x80039A7Cu);
+    }
+PSX_LABEL(80039A7C):
+    PSX_BLOCK(80039A7C, 2);
+    // State 4 with the flag: 4Bh, returning to the epilogue.
+    jal(ctx, 0x80039A7Cu);
     nop(ctx);
     PSX_CALL(0x80039F20u);
-PSX_LABEL(80039A54):
-    PSX_BLOCK(80039A54, 3);
+PSX_LABEL(80039A84):
+    PSX_BLOCK(80039A84, 4);
     lw(ctx, RA, SP, 0x10);
+    nop(ctx);
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, SP, SP, 0x18);

@@ -602,8 +602,9 @@ PSX_LABEL(80034058):
 
 // DMA completion: after a write a delay loop first; transfer mode stopped and
 // waited for (at most 3841 reads); then the transfer callback, or else the
-// SPU transfer event delivered (class 0xF0000009, spec 0x20).
-PSX_GAME_ROUTINE(80033F48, 0xA4) {
+// SPU transfer event delivered (class 0xF0000009, spec 0x20). The range runs
+// on past the return to the next routine; the words after it are filler.
+PSX_GAME_ROUTINE(80033F48, 0xBC) {
     PSX_GAME_ENTRY(80033F48) {
         PSX_RESUME_AT(80033F5C);
         PSX_RESUME_AT(80033F64);

@@ -421,7 +421,9 @@ PSX_GAME_ROUTINE(800338F0, 0x10) {
     PSX_FALLTHROUGH_GAME(80033900);
 }
 
-PSX_GAME_ROUTINE(80033900, 0x4C) {
+// The range runs on past the return to the next routine: the words after it
+// are filler that nothing runs.
+PSX_GAME_ROUTINE(80033900, 0x68) {
     PSX_GAME_ENTRY(80033900) {
         PSX_RESUME_AT(80033944);
         PSX_RESUME_DEFAULT(80033900);
