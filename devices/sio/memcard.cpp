@@ -3,6 +3,7 @@
 #include "devices/sio/memcard.h"
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,14 +52,31 @@ bool default_path(const char* dir, int slot, std::string* out) {
     return true;
 }
 
-enum class LoadResult { Loaded, Missing, Short, TooLarge, Unreadable };
+enum class LoadResult { Loaded, Missing, Short, TooLarge, Unreadable, NotRegular };
+
+// Opens a card file for reading when it is a regular file (a FIFO or a device
+// in its place would block the reader); null otherwise, with errno set.
+FILE* open_card_file(const char* path, PlatformFileKind* kind) {
+    const int fd = platform_open_regular_file(path, kind);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        *kind = PlatformFileKind::unreadable;
+    }
+    return f;
+}
 
 // Reads a card file into the slot's image. A file longer than a card is not
 // taken (its first 131072 bytes are not a whole card, and writing back would
 // cut its tail).
 LoadResult load_image(int slot, const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
+    PlatformFileKind kind;
+    FILE* f = open_card_file(path, &kind);
+    if (!f)
+        return kind == PlatformFileKind::missing       ? LoadResult::Missing
+               : kind == PlatformFileKind::not_regular ? LoadResult::NotRegular
+                                                       : LoadResult::Unreadable;
     const std::size_t got = std::fread(cards[slot].image, 1, MEMCARD_SIZE, f);
     const bool extra = got == MEMCARD_SIZE && std::fgetc(f) != EOF;
     std::fclose(f);
@@ -71,6 +89,9 @@ void report_refused(int slot, const char* path, LoadResult r) {
         std::fprintf(stderr,
                      "quillomar: memory card %d file %s is larger than %u bytes; slot left empty, file not touched\n",
                      slot + 1, path, MEMCARD_SIZE);
+    else if (r == LoadResult::NotRegular)
+        std::fprintf(stderr, "quillomar: memory card %d file %s is not a regular file; slot left empty, file not touched\n",
+                     slot + 1, path);
     else if (r == LoadResult::Unreadable)
         std::fprintf(stderr, "quillomar: memory card %d file %s cannot be read (%s); slot left empty\n", slot + 1, path,
                      std::strerror(errno));
@@ -300,7 +321,8 @@ int memcard_summary_path(const char* path, MemcardSummary* summary) {
     std::memset(summary, 0, sizeof *summary);
     summary->total_blocks = 15;
     if (!path || !*path) return 0;
-    FILE* f = std::fopen(path, "rb");
+    PlatformFileKind kind;
+    FILE* f = open_card_file(path, &kind);
     if (!f) return 0;
     summary->exists = 1;
     std::unique_ptr<std::uint8_t[]> buf(new (std::nothrow) std::uint8_t[MEMCARD_SIZE]);
