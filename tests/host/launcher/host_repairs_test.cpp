@@ -135,3 +135,31 @@ TEST_F(HostRepairs, SwitchesSkippedForTheirValueOrUnknownAreNamedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The software renderer with a texture pack: the run says once that
+// replacements need the OpenGL renderer.
+TEST(HostRepairsRun, TextureReplacementsWithTheSoftwareRendererAreNamedOnce) {
+    const fs::path folder = work_folder();
+    write_text(folder / ".gitignore", "");
+    const fs::path rom = folder / "roms" / "test.rom";
+    write_bytes(rom, image_with_crc(0x80000, 0x0BADF00Du, 9));
+    const std::string cnf = "BOOT = cdrom:\\SLUS_000.01;1\r\n";
+    const fs::path iso = make_iso(folder, "disc", {{"SYSTEM.CNF", Bytes(cnf.begin(), cnf.end())},
+                                                  {"SLUS_000.01", psx_exe(game_text())}});
+    fs::create_directories(folder / "pack");
+    const RunResult r = run_probe(folder, {"--bios", rom.string(), "--disc", iso.string()},
+                                  {{"ZTEST_ROM", rom.string()},
+                                   {"PS1_ZENDREL_HD_TEXTURE_ROOT", (folder / "pack").string()},
+                                   {"PS1_ZENDREL_HD_REPLACEMENTS", "1"}});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("quillomar: texture pack '" + (folder / "pack").string() + "'"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(count(r.output, "quillomar: texture replacements need the OpenGL renderer; the software renderer draws "
+                              "the original textures\n"),
+              1u)
+        << r.output;
+}
+
+}  // namespace
