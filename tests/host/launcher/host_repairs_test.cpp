@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "host/launcher/launcher.h"
+#include "host/menus/frontend_settings.h"
 #include "host/services/host_services.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_settings.h"
@@ -160,6 +161,50 @@ TEST(HostRepairsRun, TextureReplacementsWithTheSoftwareRendererAreNamedOnce) {
                               "the original textures\n"),
               1u)
         << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// Every box of the display settings chain ends with a Back or Cancel button,
+// and that button (and only it) is the escape key's default, so Escape
+// leaves each box.
+struct ShownBox {
+    std::string title;
+    std::vector<std::string> buttons;
+};
+std::vector<ShownBox> g_shown;
+std::vector<int> g_answers;
+int scripted_dialog(const char* title, const char*, const char* const* buttons, int count) {
+    ShownBox b{title, {}};
+    for (int i = 0; i < count; ++i) b.buttons.push_back(buttons[i]);
+    g_shown.push_back(b);
+    if (g_answers.empty()) return -1;
+    const int a = g_answers.front();
+    g_answers.erase(g_answers.begin());
+    return a;
+}
+
+TEST(HostRepairsDialogs, EveryBoxLeavesWithEscape) {
+    g_shown.clear();
+    // Each entry of the main box, its box closed; the picture-quality entries
+    // each; then Back.
+    g_answers = {0, -1, 1, -1, 2, -1, 3, -1, 4, 0, -1, 4, 1, -1, 4, 2, -1, 4, 3, -1, 4, 4, -1, 4, 5, 5};
+    const ZendrelDialogService saved = g_zendrel_dialog_service;
+    g_zendrel_dialog_service = scripted_dialog;
+    zendrel_display_menu();
+    g_zendrel_dialog_service = saved;
+    EXPECT_TRUE(g_answers.empty()) << "the chain ran as scripted";
+    ASSERT_GE(g_shown.size(), 20u);
+    for (const ShownBox& b : g_shown) {
+        SCOPED_TRACE(b.title);
+        ASSERT_FALSE(b.buttons.empty());
+        EXPECT_TRUE(b.buttons.back() == "Back" || b.buttons.back() == "Cancel") << b.buttons.back();
+        for (size_t i = 0; i < b.buttons.size(); ++i)
+            EXPECT_EQ(zendrel_dialog_button_flags(b.buttons[i].c_str()), i + 1 == b.buttons.size() ? 0x2u : 0u)
+                << b.buttons[i];
+    }
 }
 
 }  // namespace
