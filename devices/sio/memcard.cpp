@@ -28,6 +28,7 @@ struct MemcardSlot {
     std::int32_t failure_reported;  // a failed write was reported; cleared by the next good one
     std::int32_t lock;              // the card's lock handle + 1; 0 while none is held
     std::int32_t locked_out;        // another program holds the card: nothing is written to it
+    std::int32_t lock_noticed;      // the user was told that another program holds this path
 };
 
 MemcardSlot cards[2];
@@ -65,6 +66,8 @@ void take_lock(int slot) {
         c.lock = handle + 1;
     } else if (r == PlatformLockResult::held_elsewhere) {
         c.locked_out = 1;
+        if (c.lock_noticed) return;
+        c.lock_noticed = 1;
         std::fprintf(stderr,
                      "quillomar: memory card %d file %s is in use by another running program; this run does not "
                      "write to it: its saves are kept in memory and written to a rescue file at exit\n",
@@ -80,7 +83,9 @@ void take_lock(int slot) {
 }
 
 void set_path(int slot, const std::string& path) {
-    const bool held = cards[slot].lock && path == cards[slot].path;  // bound again: the lock stays
+    const bool same = path == cards[slot].path;
+    const bool held = cards[slot].lock && same;  // bound again: the lock stays
+    if (!same) cards[slot].lock_noticed = 0;
     std::memcpy(cards[slot].path, path.c_str(), path.size() + 1);
     cards[slot].failure_reported = 0;
     if (!held) take_lock(slot);

@@ -36,10 +36,13 @@ int main(int argc, char** argv) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 3;
   const std::string how = argv[1], pid_file = argv[2];
   std::thread ender([how, pid_file] {
+    // The box's dialog program: a child still there 300 ms after it was first
+    // seen (a library may run short checks of the program first).
     long child = 0;
-    for (int i = 0; i < 500 && child == 0; ++i) {
-      child = first_child();
-      if (child == 0) usleep(10000);
+    for (int i = 0; i < 100 && child == 0; ++i) {
+      const long seen = first_child();
+      usleep(300000);
+      if (seen != 0 && first_child() == seen) child = seen;
     }
     {
       std::ofstream out(pid_file + ".tmp");

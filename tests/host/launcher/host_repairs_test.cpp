@@ -93,6 +93,7 @@ TEST_F(HostRepairs, ASettingsEntryThatIsNoRegularFileIsReportedAndLeftWhereItIs)
         EXPECT_FALSE(fs::exists(folder / "settings.toml.bad")) << "nothing is moved aside";
         EXPECT_NE(g_boxes.find("32 [Settings file ignored] settings.toml "), std::string::npos) << g_boxes;
     }
+    fs::remove_all(folder / "settings.toml");  // the large one
 }
 
 TEST_F(HostRepairs, SettingsSkippedForTheirValueAreNamedOnce) {
