@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace QuillomarV4 {
 
 struct UserSettings {
     bool parse_error = false;
+    // Keys present but skipped for their value (wrong type, out of range, not
+    // a known word), each as "[table] key = value".
+    std::vector<std::string> skipped;
     bool has_renderer = false;
     int32_t renderer = 1;
     bool has_supersampling = false;
@@ -137,6 +141,8 @@ struct UserSettings {
 // skipped key by key. A table name holding no table is skipped with a message
 // on standard error.
 UserSettings load_user_settings(const std::filesystem::path& path);
+// The same for a text already read from `path` (named in messages).
+UserSettings parse_user_settings(const std::string& text, const std::filesystem::path& path);
 
 // Writes the record in the launcher's layout through a temporary file renamed
 // over the old one. False when the file could not be written; the previous

@@ -16,9 +16,24 @@ namespace {
 
 // Typed look-ups that answer "absent" for a missing key or another type, so a
 // bad value only skips its own key.
+// The value as the file writes it: scalars in TOML form, arrays and tables by kind.
+std::string value_text(const toml::value& v) {
+    if (v.is_array()) return "(an array)";
+    if (v.is_table()) return "(a table)";
+    std::string text = toml::format(v);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
 class Table {
 public:
-    explicit Table(const toml::value& t) : t_(t) {}
+    Table(const toml::value& t, const char* name, std::vector<std::string>* skipped)
+        : t_(t), name_(name), skipped_(skipped) {}
+    // Notes a key that is present but whose value was not taken.
+    void reject(const char* key) const {
+        const toml::value* v = find(key);
+        if (v && skipped_) skipped_->push_back(std::string("[") + name_ + "] " + key + " = " + value_text(*v));
+    }
     const toml::value* find(const char* key) const {
         const auto& tab = t_.as_table();
         auto it = tab.find(key);
@@ -52,10 +67,13 @@ public:
 
 private:
     const toml::value& t_;
+    const char* name_;
+    std::vector<std::string>* skipped_;
 };
 
 void read_bool(const Table& t, const char* key, bool& has, bool& value) {
     if (t.boolean(key, value)) has = true;
+    else t.reject(key);
 }
 
 void read_ranged(const Table& t, const char* key, int64_t lo, int64_t hi, bool& has, int32_t& value) {
@@ -63,22 +81,32 @@ void read_ranged(const Table& t, const char* key, int64_t lo, int64_t hi, bool& 
     if (t.integer(key, n) && n >= lo && n <= hi) {
         value = static_cast<int32_t>(n);
         has = true;
+    } else {
+        t.reject(key);
     }
 }
 
 void read_text(const Table& t, const char* key, bool& has, std::string& value) {
     std::string s;
-    if (t.string(key, s) && !s.empty()) {
-        value = s;
-        has = true;
+    if (t.string(key, s)) {
+        if (!s.empty()) {
+            value = s;
+            has = true;
+        }
+    } else {
+        t.reject(key);
     }
 }
 
 void read_path(const Table& t, const char* key, bool& has, std::filesystem::path& value) {
     std::string s;
-    if (t.string(key, s) && !s.empty()) {
-        value = s;
-        has = true;
+    if (t.string(key, s)) {
+        if (!s.empty()) {
+            value = s;
+            has = true;
+        }
+    } else {
+        t.reject(key);
     }
 }
 
@@ -90,14 +118,16 @@ struct Code {
 template <std::size_t N>
 void read_code(const Table& t, const char* key, const Code (&codes)[N], bool& has, int32_t& value) {
     std::string s;
-    if (!t.string(key, s)) return;
-    for (const Code& c : codes) {
-        if (s == c.text) {
-            value = c.code;
-            has = true;
-            return;
+    if (t.string(key, s)) {
+        for (const Code& c : codes) {
+            if (s == c.text) {
+                value = c.code;
+                has = true;
+                return;
+            }
         }
     }
+    t.reject(key);
 }
 
 void read_resolution(const Table& t, const char* key, bool& has, int32_t& value) {
@@ -108,14 +138,17 @@ void read_resolution(const Table& t, const char* key, bool& has, int32_t& value)
         if (n >= 2 && n <= 8640) {
             value = static_cast<int32_t>(n);
             has = true;
+            return;
         }
     } else if (v->is_string()) {
         int lines = 0;
         if (psx_ir_parse(v->as_string().str.c_str(), &lines)) {
             value = lines;
             has = true;
+            return;
         }
     }
+    t.reject(key);
 }
 
 int32_t snap(int32_t v, std::initializer_list<int32_t> candidates) {
@@ -154,10 +187,14 @@ void read_video(UserSettings& s, const Table& t) {
     if (t.number("scanline_strength", d)) {
         s.scanline_strength = d < 0.0 ? 0.0 : (d > 1.0 ? 1.0 : d);
         s.has_scanline_strength = true;
+    } else {
+        t.reject("scanline_strength");
     }
     if (t.number("fov_scale", d)) {
         s.fov_scale = d;
         s.has_fov_scale = true;
+    } else {
+        t.reject("fov_scale");
     }
     read_bool(t, "auto_skip_fmv", s.has_auto_skip_fmv, s.auto_skip_fmv);
     read_bool(t, "turbo_loads", s.has_turbo_loads, s.turbo_loads);
@@ -168,6 +205,8 @@ void read_video(UserSettings& s, const Table& t) {
         const int32_t v = static_cast<int32_t>(n);
         s.fullscreen = (v >= 0 && v <= 2) ? v : 0;
         s.has_fullscreen = true;
+    } else {
+        t.reject("fullscreen");
     }
     read_bool(t, "low_latency_input", s.has_low_latency_input, s.low_latency_input);
     read_bool(t, "render_thread", s.has_render_thread, s.render_thread);
@@ -180,7 +219,11 @@ void read_video(UserSettings& s, const Table& t) {
         if (v == 0 || v >= 90) {
             s.frame_interpolation_fps = v;
             s.has_frame_interpolation_fps = true;
+        } else {
+            t.reject("frame_interpolation_fps");
         }
+    } else {
+        t.reject("frame_interpolation_fps");
     }
     std::string text;
     uint32_t w = 0, h = 0;
@@ -188,16 +231,22 @@ void read_video(UserSettings& s, const Table& t) {
         s.aspect_num = static_cast<int32_t>(w);
         s.aspect_den = static_cast<int32_t>(h);
         s.has_aspect_ratio = true;
+    } else {
+        t.reject("aspect_ratio");
     }
     read_bool(t, "adaptive_view", s.has_adaptive_view, s.adaptive_view);
     read_bool(t, "rewind", s.has_rewind, s.rewind);
     if (t.integer("rewind_depth", n)) {
         s.rewind_depth = snap(static_cast<int32_t>(n), {50, 100, 150, 200});
         s.has_rewind_depth = true;
+    } else {
+        t.reject("rewind_depth");
     }
     if (t.integer("rewind_interval", n)) {
         s.rewind_interval = snap(static_cast<int32_t>(n), {1, 4, 8, 12, 15});
         s.has_rewind_interval = true;
+    } else {
+        t.reject("rewind_interval");
     }
 }
 
@@ -208,7 +257,11 @@ void read_audio(UserSettings& s, const Table& t) {
         if (v == 32000 || v == 32040 || v == 44100 || v == 48000) {
             s.frequency = v;
             s.has_frequency = true;
+        } else {
+            t.reject("frequency");
         }
+    } else {
+        t.reject("frequency");
     }
     read_bool(t, "spu_hq", s.has_spu_hq, s.spu_hq);
 }
@@ -227,6 +280,8 @@ void read_disc(UserSettings& s, const Table& t) {
         const int32_t v = static_cast<int32_t>(n);
         s.disc_selected = v < 2 ? 1 : v;
         s.has_disc_selected = true;
+    } else {
+        t.reject("selected");
     }
 }
 
@@ -250,6 +305,7 @@ void read_corvane(UserSettings& s, const Table& t) {
             }
         }
     }
+    if (!s.has_corvane_mode) t.reject("mode");
     read_ranged(t, "extra_early", 0, 60, s.has_corvane_extra_early, s.corvane_extra_early);
     read_ranged(t, "extra_late", 0, 60, s.has_corvane_extra_late, s.corvane_extra_late);
 }
@@ -262,18 +318,26 @@ const char* const kDzKeys[5] = {"p1_deadzone", "p2_deadzone", "p3_deadzone", "p4
 void read_controller(UserSettings& s, const Table& t) {
     for (int i = 0; i < 5; ++i) {
         std::string text;
-        if (t.string(kDevKeys[i], text) && !text.empty()) {
-            s.pad_device[i] = text;
-            s.has_pad_device[i] = true;
+        if (t.string(kDevKeys[i], text)) {
+            if (!text.empty()) {
+                s.pad_device[i] = text;
+                s.has_pad_device[i] = true;
+            }
+        } else {
+            t.reject(kDevKeys[i]);
         }
         bool analog;
         if (t.boolean(kAnalogKeys[i], analog)) {
             s.pad_mode[i] = analog ? 1 : 2;
             s.has_pad_mode[i] = true;
+        } else {
+            t.reject(kAnalogKeys[i]);
         }
         if (t.string(kModeKeys[i], text)) {
             s.pad_mode[i] = pad_mode_from_settings_string(text, 1);
             s.has_pad_mode[i] = true;
+        } else {
+            t.reject(kModeKeys[i]);
         }
         bool has_dz = false;
         read_ranged(t, kDzKeys[i], 0, 32767, has_dz, s.pad_deadzone[i]);
@@ -294,21 +358,11 @@ void read_controller(UserSettings& s, const Table& t) {
 
 }  // namespace
 
-UserSettings load_user_settings(const std::filesystem::path& path) {
+namespace {
+
+// Reads the tables of a parsed settings file.
+UserSettings read_settings(const toml::value& root, const std::filesystem::path& path) {
     UserSettings s;
-    if (path.empty()) return s;
-    std::error_code ec;
-    const auto st = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(st)) return s;
-    toml::value root;
-    try {
-        if (std::filesystem::is_directory(st)) throw std::runtime_error("not a file");
-        root = parse_toml_file(path);
-    } catch (const std::exception&) {
-        UserSettings failed;
-        failed.parse_error = true;
-        return failed;
-    }
     struct Visit {
         const char* name;
         void (*read)(UserSettings&, const Table&);
@@ -339,9 +393,42 @@ UserSettings load_user_settings(const std::filesystem::path& path) {
                          path.string().c_str(), v.name);
             continue;
         }
-        v.read(s, Table(it->second));
+        v.read(s, Table(it->second, v.name, &s.skipped));
     }
     return s;
+}
+
+UserSettings failed_settings() {
+    UserSettings failed;
+    failed.parse_error = true;
+    return failed;
+}
+
+}  // namespace
+
+UserSettings load_user_settings(const std::filesystem::path& path) {
+    if (path.empty()) return UserSettings{};
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(st)) return UserSettings{};
+    toml::value root;
+    try {
+        if (std::filesystem::is_directory(st)) throw std::runtime_error("not a file");
+        root = parse_toml_file(path);
+    } catch (const std::exception&) {
+        return failed_settings();
+    }
+    return read_settings(root, path);
+}
+
+UserSettings parse_user_settings(const std::string& text, const std::filesystem::path& path) {
+    toml::value root;
+    try {
+        root = parse_toml_text(text, path.string());
+    } catch (const std::exception&) {
+        return failed_settings();
+    }
+    return read_settings(root, path);
 }
 
 }  // namespace QuillomarV4

@@ -32,8 +32,16 @@ using PlatformEndRoutine = void (*)(PlatformEndRequest request);
 // Installs the routine for SIGINT, SIGTERM and SIGHUP.
 bool platform_end_requests_install(PlatformEndRoutine routine);
 
-// Ends the process at once with `code`, running nothing more (safe in a signal handler).
+// Ends the process at once with `code`, running nothing more but the end of
+// its child processes (safe in a signal handler).
 [[noreturn]] void platform_exit_now(int code);
+
+// Ends every child process still running (a dialog a library started, a
+// build), so that none outlives the program (safe in a signal handler). Once
+// the crash handlers are installed it also runs at a fault, at an end
+// request (which frees a thread waiting on a dialog to reach its polling
+// point) and at exit.
+void platform_end_children();
 
 // What the interrupted thread's machine context holds, read in the signal handler.
 struct PlatformCrashRegisters {

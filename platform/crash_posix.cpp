@@ -1,5 +1,6 @@
 #include "platform/crash.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -25,7 +27,38 @@ alignas(16) char g_alternate_stack[kAlternateStackBytes];
 uint64_t g_installer_thread = 0;
 uintptr_t g_installer_stack_low = 0, g_installer_stack_high = 0;
 
+// Async-signal-safe helpers for ending the children: raw reads and number
+// parsing, no allocation.
+char* append(char* at, const char* text) {
+  while (*text) *at++ = *text++;
+  *at = 0;
+  return at;
+}
+
+// Kills each process id listed (space-separated) in the "children" file of a task.
+void end_children_of_task(const char* tid) {
+  char path[64];
+  append(append(append(path, "/proc/self/task/"), tid), "/children");
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  char buffer[4096];
+  const ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  close(fd);
+  if (n <= 0) return;
+  long pid = 0;
+  for (ssize_t i = 0; i <= n; ++i) {
+    const char c = i < n ? buffer[i] : ' ';
+    if (c >= '0' && c <= '9') {
+      pid = pid * 10 + (c - '0');
+    } else {
+      if (pid > 0) kill(static_cast<pid_t>(pid), SIGKILL);
+      pid = 0;
+    }
+  }
+}
+
 void on_fatal_signal(int signal_number, siginfo_t* info, void* context) {
+  platform_end_children();
   PlatformCrashRoutine routine = g_routine.load();
   if (routine != nullptr && !g_routine_called.exchange(true)) {
     PlatformCrashInfo crash{signal_number, nullptr, context};
@@ -50,6 +83,7 @@ void on_fatal_signal(int signal_number, siginfo_t* info, void* context) {
 }
 
 void on_end_request(int signal_number) {
+  platform_end_children();
   PlatformEndRoutine routine = g_end_routine.load();
   if (routine == nullptr) return;
   routine(signal_number == SIGINT    ? PlatformEndRequest::interrupt
@@ -87,6 +121,11 @@ bool platform_crash_install(PlatformCrashRoutine routine) {
   for (int signal_number : kFatalSignals) {
     if (sigaction(signal_number, &action, nullptr) != 0) all_installed = false;
   }
+  static bool s_exit_hook = false;
+  if (!s_exit_hook) {
+    s_exit_hook = true;
+    std::atexit(platform_end_children);
+  }
   return all_installed;
 }
 
@@ -114,7 +153,30 @@ bool platform_end_requests_install(PlatformEndRoutine routine) {
   return all_installed;
 }
 
-void platform_exit_now(int code) { _exit(code); }
+void platform_exit_now(int code) {
+  platform_end_children();
+  _exit(code);
+}
+
+void platform_end_children() {
+  const int errno_saved = errno;
+  const int fd = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    alignas(8) char buffer[4096];
+    long n;
+    while ((n = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
+      for (long at = 0; at < n;) {
+        // getdents64 records: inode (8), offset (8), length (2), type (1), name.
+        const unsigned short length = *reinterpret_cast<unsigned short*>(buffer + at + 16);
+        const char* name = buffer + at + 19;
+        if (name[0] >= '0' && name[0] <= '9') end_children_of_task(name);
+        at += length;
+      }
+    }
+    close(fd);
+  }
+  errno = errno_saved;
+}
 
 void platform_crash_registers(const PlatformCrashInfo& info, PlatformCrashRegisters* out) {
   *out = PlatformCrashRegisters{};

@@ -37,6 +37,7 @@ PlatformFileChoice platform_choose_file(const std::string& title, const std::vec
     o.arguments.push_back("--file-filter=" + filter);
   }
   o.capture_output = true;
+  o.end_with_parent = true;  // a dialog never outlives the program that asked
   std::string error;
   PlatformProcess* child = platform_process_start(o, &error);
   if (!child) return PlatformFileChoice::unavailable;

@@ -18,6 +18,7 @@ struct PlatformProcessOptions {
   bool capture_errors_too = false;                                // with capture_output: standard error into the same pipe
   bool lower_priority = false;                                    // run below the parent's priority
   bool null_input = false;                                        // standard input reads /dev/null
+  bool end_with_parent = false;                                   // ended when this program ends, however it ends
 };
 
 enum class PlatformWaitResult { exited, timed_out, failed };

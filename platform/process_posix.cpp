@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,67 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// Starts a child that the kernel ends when this program ends, however it ends
+// (an exit, a crash, a kill): fork, the end-with-parent signal, then the same
+// set-up posix_spawn makes (group, signals, descriptors, folder) and exec. An
+// exec failure comes back through a close-on-exec pipe. 0 or an errno value.
+int spawn_ending_with_parent(pid_t* pid_out, const PlatformProcessOptions& options, char* const* argv,
+                             char* const* envp, int output_end) {
+  int status_pipe[2];
+  if (pipe2(status_pipe, O_CLOEXEC) != 0) return errno;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    const int err = errno;
+    close(status_pipe[0]);
+    close(status_pipe[1]);
+    return err;
+  }
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to the exec.
+    int err = 0;
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) err = ESRCH;
+    if (err == 0) setpgid(0, 0);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig = 1; err == 0 && sig < NSIG; ++sig)
+      if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &dfl, nullptr);
+    sigset_t empty_mask;
+    sigemptyset(&empty_mask);
+    if (err == 0) sigprocmask(SIG_SETMASK, &empty_mask, nullptr);
+    if (err == 0 && output_end >= 0) {
+      if (dup2(output_end, STDOUT_FILENO) < 0) err = errno;
+      if (err == 0 && options.capture_errors_too && dup2(output_end, STDERR_FILENO) < 0) err = errno;
+    }
+    if (err == 0 && options.null_input) {
+      const int fd = open("/dev/null", O_RDONLY);
+      if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) err = errno;
+      if (fd > STDIN_FILENO) close(fd);
+    }
+    if (err == 0 && !options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) err = errno;
+    if (err == 0) {
+      execve(options.program.c_str(), argv, envp);
+      err = errno;
+    }
+    ssize_t ignored = write(status_pipe[1], &err, sizeof err);
+    (void)ignored;
+    _exit(127);
+  }
+  close(status_pipe[1]);
+  int child_error = 0;
+  ssize_t got;
+  do {
+    got = read(status_pipe[0], &child_error, sizeof child_error);
+  } while (got < 0 && errno == EINTR);
+  close(status_pipe[0]);
+  if (got == (ssize_t)sizeof child_error) {
+    waitpid(pid, nullptr, 0);
+    return child_error ? child_error : ECHILD;
+  }
+  *pid_out = pid;
+  return 0;
+}
+
 }  // namespace
 
 PlatformProcess* platform_process_start(const PlatformProcessOptions& options, std::string* error) {
@@ -130,7 +192,10 @@ PlatformProcess* platform_process_start(const PlatformProcessOptions& options, s
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = -1;
-  const int result = posix_spawn(&pid, options.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  const int result =
+      options.end_with_parent
+          ? spawn_ending_with_parent(&pid, options, argv.data(), envp.data(), options.capture_output ? pipe_ends[1] : -1)
+          : posix_spawn(&pid, options.program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (options.capture_output) close(pipe_ends[1]);

@@ -534,14 +534,26 @@ void process_pending() {
     cd_bisect_cmd_log("DONE", cmd, nullptr, 0);
 }
 
+static bool command_starts_work(uint8_t command) {
+    switch (command) {
+    case 0x03: case 0x06: case 0x07: case 0x08: case 0x09: case 0x0A:
+    case 0x15: case 0x16: case 0x1A: case 0x1B: case 0x1E:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void exec_command(uint8_t command) {
     trace_cdrom('C', 0, command, 1);
     event_ring_record_aux(9, 17, command);
-    // A status query (Getstat, GetlocL, GetlocP) answers and leaves an armed
-    // completion in place, delivered once the answer has been acknowledged;
-    // every other command cancels it.
-    const bool query = command == 0x01 || command == 0x10 || command == 0x11;
-    if (pending.active && !query) {
+    // A command that starts no work of its own (a status query, Setloc,
+    // Setmode, Setfilter, the mute pair, Getparam, GetTN, GetTD, Test or one
+    // the drive refuses) answers and leaves an armed completion in place,
+    // delivered once the answer has been acknowledged; a command that starts
+    // work (play, read, seek, motor, stop, pause, init, GetID, ReadTOC)
+    // cancels it.
+    if (pending.active && command_starts_work(command)) {
         trace_cdrom('X', 0, pending.cmd, 0);
         pending = PendingResponse{};
     }

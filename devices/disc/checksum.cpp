@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -147,8 +150,14 @@ void psx_sha256_compute(const void* data, size_t len, uint8_t out32[32]) {
 // through the software routine in 1 MiB chunks.
 int psx_sha256_file(const char* path, uint8_t out32[32]) {
     if (!path) return 1;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return 1;
+    // Only a regular file is read: a FIFO or a device would block the reader.
+    const int fd = platform_open_regular_file(path, nullptr);
+    if (fd < 0) return 1;
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        return 1;
+    }
     constexpr size_t k_chunk = 1048576;
     std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[k_chunk]);
     if (!buf) {

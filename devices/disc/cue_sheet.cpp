@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "devices/disc/host_services.h"
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -127,8 +128,17 @@ fs::path resolve_cue_relative_file(const fs::path& directory, const std::string&
 
 CueSheet parse_cue_sheet(const fs::path& path) {
     CueSheet sheet;
+    // Only a regular file is read: a FIFO or a device would block the reader.
+    const PlatformFileKind kind = platform_regular_file_kind(path.c_str());
+    if (kind != PlatformFileKind::regular) {
+        if (kind != PlatformFileKind::missing) sheet.error = platform_file_kind_text(kind);
+        return sheet;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return sheet;
+    if (!in) {
+        sheet.error = platform_file_kind_text(PlatformFileKind::unreadable);
+        return sheet;
+    }
     sheet.ok = true;
     const fs::path directory = path.parent_path();
 

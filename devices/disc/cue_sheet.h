@@ -29,6 +29,7 @@ struct CueTrackRef {
 
 struct CueSheet {
     bool ok = false;
+    std::string error;  // why the sheet was not read ("" when it was, or when it does not exist)
     std::vector<CueFileRef> files;
     std::vector<CueTrackRef> tracks;
 

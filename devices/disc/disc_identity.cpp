@@ -13,6 +13,7 @@
 #include "devices/disc/cue_sheet.h"
 #include "devices/disc/disc_path.h"
 #include "devices/disc/iso_reader.h"
+#include "platform/regular_file.h"
 
 namespace QuillomarV4 {
 
@@ -131,8 +132,10 @@ bool read_at(std::ifstream& f, uint64_t offset, uint8_t* out, size_t n) {
 
 void file_scan(DiscIdentity& id, const DiscPathResolution& res, const std::string& expected_id, uint32_t expected_crc,
                bool check_crc, bool compute_crc, const NetplayDiscExpect* expect) {
-    std::ifstream f(res.data_path, std::ios::binary);
-    if (!f) {
+    std::ifstream f;
+    if (platform_regular_file_kind(res.data_path.string().c_str()) == PlatformFileKind::regular)
+        f.open(res.data_path, std::ios::binary);
+    if (!f.is_open() || !f) {
         id.message = !res.message.empty() ? res.message : "Could not open the disc image or its CUE-referenced BIN file.";
         if (expect) apply_netplay_disc_expect(id, *expect);
         else if (!id.toc_opened) id.netplay_ok = false;
@@ -268,6 +271,18 @@ DiscIdentity identify_disc(const std::string& path, const std::string& expected_
     id.mounts_cue = res.mounts_cue;
     id.fell_back_to_payload = res.fell_back_to_payload;
     id.promoted_to_cue = res.promoted_to_cue;
+
+    // Only regular files are read: a FIFO or a device would block the scan.
+    for (const std::filesystem::path* p : {&res.mount_path, &res.data_path}) {
+        const PlatformFileKind kind = platform_regular_file_kind(p->string().c_str());
+        if (kind == PlatformFileKind::not_regular || kind == PlatformFileKind::unreadable) {
+            id.message = "The disc image " + p->string() + " " +
+                         (kind == PlatformFileKind::not_regular ? "is not a regular file" : "cannot be read") +
+                         "; only a disc image file is opened.";
+            id.netplay_ok = false;
+            return id;
+        }
+    }
 
     {
         PS1::ISOReader reader;

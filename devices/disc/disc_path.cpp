@@ -115,7 +115,9 @@ DiscPathResolution resolve_disc_path(const fs::path& path) {
                         ". CD audio tracks described by the cue will not be available.";
             return r;
         }
-        if (!sheet.ok) {
+        if (!sheet.ok && !sheet.error.empty()) {
+            r.message = "The cue sheet " + quoted_name(cue) + " could not be read: " + sheet.error + ".";
+        } else if (!sheet.ok) {
             r.message = "The cue sheet " + quoted_name(cue) + " could not be read.";
         } else if (sheet.has_non_binary_file()) {
             r.message = "The cue sheet " + quoted_name(cue) +

@@ -13,6 +13,7 @@
 #include "devices/disc/chd/cd_ecc.h"
 #include "devices/disc/chd/chd.h"
 #include "devices/disc/cue_sheet.h"
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -220,6 +221,9 @@ bool ISOReader::Open(const std::string& path) {
     last_error.clear();
     std::error_code ec;
     if (!fs::exists(fs::path(path), ec)) return Fail(format("disc image not found: %s", path.c_str()));
+    // Only a regular file is read: a FIFO or a device would block the reader.
+    if (platform_regular_file_kind(path.c_str()) != PlatformFileKind::regular)
+        return Fail(format("disc image is not a regular file: %s", path.c_str()));
     if (QuillomarV4::path_has_extension_ci(path, ".chd")) return OpenCHD(path);
     return OpenFiles(path);
 }
@@ -318,9 +322,10 @@ bool ISOReader::OpenFiles(const std::string& path) {
     for (size_t f = 0; f < files.size(); ++f) {
         BinSegment seg;
         seg.path = files[f];
-        std::error_code ec;
-        if (!fs::is_regular_file(fs::path(seg.path), ec))
-            return Fail(format("track file not found: %s", seg.path.c_str()));
+        const PlatformFileKind kind = platform_regular_file_kind(seg.path.c_str());
+        if (kind == PlatformFileKind::missing) return Fail(format("track file not found: %s", seg.path.c_str()));
+        if (kind != PlatformFileKind::regular)
+            return Fail(format("track file %s: %s", platform_file_kind_text(kind), seg.path.c_str()));
         seg.stream.open(seg.path, std::ios::binary);
         if (!seg.stream) return Fail(format("track file cannot be opened: %s", seg.path.c_str()));
         uint64_t size = 0;
@@ -506,6 +511,7 @@ bool ISOReader::FirstFileIsRaw(const std::string& path, bool* raw) {
         file = sheet.files[0].path.string();
         declared = declared_sector_size(sheet, 0);
     }
+    if (platform_regular_file_kind(file.c_str()) != PlatformFileKind::regular) return false;
     std::ifstream s(file, std::ios::binary);
     uint64_t size = 0;
     if (!s || !stream_size(s, &size) || size == 0) return false;

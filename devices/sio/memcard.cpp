@@ -3,6 +3,8 @@
 #include "devices/sio/memcard.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,6 +26,9 @@ struct MemcardSlot {
     std::int32_t present;
     std::int32_t dirty;
     std::int32_t failure_reported;  // a failed write was reported; cleared by the next good one
+    std::int32_t lock;              // the card's lock handle + 1; 0 while none is held
+    std::int32_t locked_out;        // another program holds the card: nothing is written to it
+    std::int32_t lock_noticed;      // the user was told that another program holds this path
 };
 
 MemcardSlot cards[2];
@@ -40,9 +45,50 @@ bool path_fits(const std::string& path, const char* what) {
     return false;
 }
 
+void release_lock(int slot) {
+    MemcardSlot& c = cards[slot];
+    if (c.lock) platform_file_lock_release(c.lock - 1);
+    c.lock = 0;
+    c.locked_out = 0;
+}
+
+// Two programs writing one card would each overwrite the other's saves: the
+// card bound here is locked (through "<card>.lock" beside it, since every save
+// replaces the card file itself). When another running program holds it, this
+// run keeps its saves in memory and rescues them at exit, and says so once.
+void take_lock(int slot) {
+    MemcardSlot& c = cards[slot];
+    release_lock(slot);
+    const std::string lock_path = platform_atomic_target(c.path) + ".lock";
+    int handle = -1;
+    const PlatformLockResult r = platform_file_lock_try(lock_path.c_str(), &handle);
+    if (r == PlatformLockResult::locked) {
+        c.lock = handle + 1;
+    } else if (r == PlatformLockResult::held_elsewhere) {
+        c.locked_out = 1;
+        if (c.lock_noticed) return;
+        c.lock_noticed = 1;
+        std::fprintf(stderr,
+                     "quillomar: memory card %d file %s is in use by another running program; this run does not "
+                     "write to it: its saves are kept in memory and written to a rescue file at exit\n",
+                     slot + 1, c.path);
+        if (s_notice) {
+            const std::string text = "Memory card " + std::to_string(slot + 1) + " (" + c.path +
+                                     ") is in use by another running program. Saves made in this run are not "
+                                     "written to it; they are written to a rescue file beside it when the program "
+                                     "ends.";
+            s_notice(text.c_str());
+        }
+    }
+}
+
 void set_path(int slot, const std::string& path) {
+    const bool same = path == cards[slot].path;
+    const bool held = cards[slot].lock && same;  // bound again: the lock stays
+    if (!same) cards[slot].lock_noticed = 0;
     std::memcpy(cards[slot].path, path.c_str(), path.size() + 1);
     cards[slot].failure_reported = 0;
+    if (!held) take_lock(slot);
 }
 
 bool default_path(const char* dir, int slot, std::string* out) {
@@ -51,14 +97,31 @@ bool default_path(const char* dir, int slot, std::string* out) {
     return true;
 }
 
-enum class LoadResult { Loaded, Missing, Short, TooLarge, Unreadable };
+enum class LoadResult { Loaded, Missing, Short, TooLarge, Unreadable, NotRegular };
+
+// Opens a card file for reading when it is a regular file (a FIFO or a device
+// in its place would block the reader); null otherwise, with errno set.
+FILE* open_card_file(const char* path, PlatformFileKind* kind) {
+    const int fd = platform_open_regular_file(path, kind);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        *kind = PlatformFileKind::unreadable;
+    }
+    return f;
+}
 
 // Reads a card file into the slot's image. A file longer than a card is not
 // taken (its first 131072 bytes are not a whole card, and writing back would
 // cut its tail).
 LoadResult load_image(int slot, const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
+    PlatformFileKind kind;
+    FILE* f = open_card_file(path, &kind);
+    if (!f)
+        return kind == PlatformFileKind::missing       ? LoadResult::Missing
+               : kind == PlatformFileKind::not_regular ? LoadResult::NotRegular
+                                                       : LoadResult::Unreadable;
     const std::size_t got = std::fread(cards[slot].image, 1, MEMCARD_SIZE, f);
     const bool extra = got == MEMCARD_SIZE && std::fgetc(f) != EOF;
     std::fclose(f);
@@ -71,6 +134,9 @@ void report_refused(int slot, const char* path, LoadResult r) {
         std::fprintf(stderr,
                      "quillomar: memory card %d file %s is larger than %u bytes; slot left empty, file not touched\n",
                      slot + 1, path, MEMCARD_SIZE);
+    else if (r == LoadResult::NotRegular)
+        std::fprintf(stderr, "quillomar: memory card %d file %s is not a regular file; slot left empty, file not touched\n",
+                     slot + 1, path);
     else if (r == LoadResult::Unreadable)
         std::fprintf(stderr, "quillomar: memory card %d file %s cannot be read (%s); slot left empty\n", slot + 1, path,
                      std::strerror(errno));
@@ -93,6 +159,7 @@ std::string write_failure_reason(const char* path, int err) {
 // error and the on-screen notice) until a write succeeds again.
 bool write_slot(int slot) {
     MemcardSlot& c = cards[slot];
+    if (c.locked_out) return false;  // kept in memory for the rescue at exit
     errno = 0;
     if (memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0) {
         c.failure_reported = 0;
@@ -113,6 +180,21 @@ bool write_slot(int slot) {
         }
     }
     return false;
+}
+
+// A new card file that could not be made (a full disk, a folder that takes no
+// file): the slot stays empty, and the user is told once.
+void report_not_created(int slot, int err) {
+    MemcardSlot& c = cards[slot];
+    c.failure_reported = 1;
+    const std::string why = write_failure_reason(c.path, err);
+    std::fprintf(stderr, "quillomar: memory card %d file %s could not be created (%s); the slot is left empty\n",
+                 slot + 1, c.path, why.c_str());
+    if (s_notice) {
+        const std::string text = "Memory card " + std::to_string(slot + 1) + " could not be created at " + c.path +
+                                 ": " + why + ". The game sees no card in that slot.";
+        s_notice(text.c_str());
+    }
 }
 
 // A card file that exists but that a write would refuse: read-only, or in a
@@ -165,6 +247,8 @@ int memcard_write_file(const char* path, const std::uint8_t* data, std::uint32_t
 // ---- binding and sector access -----------------------------------------------------
 
 void memcard_init_slots(const char* dir, const MemcardSlotConfig* config) {
+    release_lock(0);
+    release_lock(1);
     std::memset(cards, 0, sizeof cards);
     memcard_ensure_dir(dir);
     for (int slot = 0; slot < 2; ++slot) {
@@ -179,10 +263,12 @@ void memcard_init_slots(const char* dir, const MemcardSlotConfig* config) {
         const LoadResult r = load_image(slot, c.path);
         if (r == LoadResult::Loaded) {
             c.present = 1;
-            warn_if_unwritable(slot);
+            if (!c.locked_out) warn_if_unwritable(slot);
         } else if (r == LoadResult::Missing) {
             memcard_format(c.image);
-            c.present = memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0 ? 1 : 0;
+            errno = 0;
+            c.present = c.locked_out || memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0 ? 1 : 0;
+            if (!c.present) report_not_created(slot, errno);
         } else {
             report_refused(slot, c.path, r);
             c.present = 0;
@@ -300,7 +386,8 @@ int memcard_summary_path(const char* path, MemcardSummary* summary) {
     std::memset(summary, 0, sizeof *summary);
     summary->total_blocks = 15;
     if (!path || !*path) return 0;
-    FILE* f = std::fopen(path, "rb");
+    PlatformFileKind kind;
+    FILE* f = open_card_file(path, &kind);
     if (!f) return 0;
     summary->exists = 1;
     std::unique_ptr<std::uint8_t[]> buf(new (std::nothrow) std::uint8_t[MEMCARD_SIZE]);
@@ -358,6 +445,7 @@ int memcard_rebind_path(int slot, const char* path) {
     if (!valid_slot(slot)) return -1;
     MemcardSlot& c = cards[slot];
     if (!path || !*path) {
+        release_lock(slot);
         c.path[0] = 0;
         c.present = 0;
         c.dirty = 0;

@@ -100,6 +100,9 @@ int ensure_sw_sdl_present();
 using ZendrelDialogService = int (*)(const char* title, const char* text, const char* const* buttons, int count);
 extern ZendrelDialogService g_zendrel_dialog_service;
 int zendrel_dialog_sdl(const char* title, const char* text, const char* const* buttons, int count);
+// The SDL button flags zendrel_dialog_sdl gives a button: a "Back" or
+// "Cancel" button is the escape key's default, so Escape leaves every box.
+uint32_t zendrel_dialog_button_flags(const char* label);
 int zendrel_dialog(const char* title, const char* text, const char* const* buttons, int count);
 void zendrel_notice(const char* text);
 void zendrel_saved(bool show);

@@ -143,10 +143,18 @@ void osd(const char* text, uint16_t ms) {
 
 }  // namespace
 
+uint32_t zendrel_dialog_button_flags(const char* label) {
+    // SDL's escape-key default: Escape presses the box's Back or Cancel button.
+    constexpr uint32_t kEscapeKeyDefault = 0x2u;
+    if (!label) return 0;
+    const std::string text = label;
+    return text == "Back" || text == "Cancel" ? kEscapeKeyDefault : 0u;
+}
+
 int zendrel_dialog_sdl(const char* title, const char* text, const char* const* buttons, int count) {
     if (count < 0 || (count > 0 && !buttons)) return -1;
     std::vector<SDL_MessageBoxButtonData> data((std::size_t)count);
-    for (int i = 0; i < count; ++i) data[(std::size_t)i] = {0u, i, buttons[i]};
+    for (int i = 0; i < count; ++i) data[(std::size_t)i] = {zendrel_dialog_button_flags(buttons[i]), i, buttons[i]};
     const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, sdl_window, title, text, count, data.data(), nullptr};
     int id = -1;
     if (!SDL_ShowMessageBox(&box, &id)) return -1;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <system_error>
 
 #include "host/startup/startup.h"
@@ -13,6 +15,13 @@ namespace {
 bool names_existing_entry(const std::string& text) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::path(text), ec) && !ec;
+}
+
+// Names a switch the run does not take, once per text.
+void note_once(const std::string& text, const char* what) {
+    static std::set<std::string> noted;
+    if (!noted.insert(text).second) return;
+    std::fprintf(stderr, "quillomar: %s %s\n", text.c_str(), what);
 }
 
 }  // namespace
@@ -67,6 +76,10 @@ void read_command_line(int argc, char** argv, StartupValues& v) {
             if (!std::strcmp(r, "software")) v.renderer_arg = 0;
             else if (!std::strcmp(r, "opengl")) v.renderer_arg = 1;
             else if (!std::strcmp(r, "vulkan")) v.renderer_arg = 2;
+            else
+                note_once(std::string("--renderer ") + r,
+                          "ignored (not software, opengl or vulkan); the renderer from settings.toml or game.toml is "
+                          "used instead");
         } else if (has_value && !std::strcmp(a, "--window-title")) {
             v.window_title_arg = argv[++i];
         } else if (has_value && !std::strcmp(a, "--netplay-query")) {
@@ -100,7 +113,7 @@ void read_command_line(int argc, char** argv, StartupValues& v) {
             v.netplay_config.enabled = 1;
             v.netplay_config.session_id = (uint32_t)std::strtoul(argv[++i], nullptr, 10);
         } else if (a[0] == '-') {
-            // unrecognised option: ignored
+            note_once(a, "is not a switch of this program (or lacks its value); ignored");
         } else if (!v.bios_chosen) {
             v.bios_path = a;
             v.bios_chosen = v.bios_from_cli = true;

@@ -59,7 +59,14 @@ void flush_cards_at_exit() {
     memcard_flush_all();
     memcard_rescue_unsaved();
 }
-void card_notice(const char* text) { host_osd_push(text, 4000); }
+// A card that is not saved (a failed write, or a card another program holds)
+// is also shown in a warning box in a windowed run; the game waits meanwhile.
+void card_notice(const char* text) {
+    host_osd_push(text, 4000);
+    freeze_heartbeat_set_paused(1);
+    launcher_warning("Memory Card Not Saved", text);
+    freeze_heartbeat_set_paused(0);
+}
 void save_options_at_exit() { game_options_save_now(); }
 
 bool phase9_renderer(StartupValues& v) {

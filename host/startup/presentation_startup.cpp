@@ -272,9 +272,14 @@ bool windowed_presentation(StartupValues& v, char** argv) {
     // 15. Texture packs.
     if (const char* root = std::getenv("PS1_ZENDREL_HD_TEXTURE_ROOT")) {
         char error[512] = {0};
-        if (!gpu_hd_textures_configure(root, env_starts_with_one("PS1_ZENDREL_HD_REPLACEMENTS"),
-                                       env_starts_with_one("PS1_ZENDREL_HD_DUMP"), error, sizeof error))
+        const int replacements = env_starts_with_one("PS1_ZENDREL_HD_REPLACEMENTS");
+        if (!gpu_hd_textures_configure(root, replacements, env_starts_with_one("PS1_ZENDREL_HD_DUMP"), error,
+                                       sizeof error))
             std::fprintf(stderr, "ZENDREL_TEXTURES failed: %s\n", error);
+        else if (replacements && software)
+            // Only the OpenGL renderer draws replacements; the loaded pack would otherwise look as if it had failed.
+            std::fprintf(stderr, "quillomar: texture replacements need the OpenGL renderer; the software renderer "
+                                 "draws the original textures\n");
     }
     GpuHdTexturesDiag diag{};
     gpu_hd_textures_get_diag(&diag);

@@ -3,12 +3,14 @@
 // session teardown a netplay session would use to return to its lobby.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "devices/sio/memcard.h"
 #include "host/menus/frontend_settings.h"
 #include "host/services/host_services.h"
 #include "host/netplay/netplay.h"
 #include "host/startup/startup.h"
+#include "debug/crash_report.h"
 #include "debug/freeze_heartbeat.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cpu_state.h"
@@ -71,6 +73,19 @@ void shutdown_runtime() {
         gl_renderer_shutdown();
         g_gl_active = false;
     }
+}
+
+void shutdown_after_halt() {
+    shutdown_runtime();
+    const char* reason = g_psx_fatal_reason;
+    if (!reason || g_headless || g_hidden_window) return;
+    // A windowed user would only see the window vanish: say why, in the
+    // report's words, and where the report is.
+    std::string text = std::string("The game stopped: ") + reason;
+    char path[4352];
+    if (diagnostics_path("psx_last_run_report.json", path, sizeof path))
+        text += std::string("\n\nThe crash report was written to:\n") + path;
+    launcher_warning("Game Stopped", text.c_str());
 }
 
 namespace {

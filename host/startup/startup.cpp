@@ -97,7 +97,7 @@ extern "C" int SDL_main(int argc, char** argv) {
     if (has_argument(argc, argv, "--audit-mod-plugins")) return run_plugin_audit(argc, argv);
 
     psx_crash_trace_install_handlers();
-    crash_trace_set_shutdown(shutdown_runtime);
+    crash_trace_set_shutdown(shutdown_after_halt);
     v.owned_args.reserve((size_t)(argc > 0 ? argc : 0));
     psx_netplay_config_defaults(&v.netplay_config);
     psx_netplay_apply_env(&v.netplay_config);

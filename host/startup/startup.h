@@ -106,6 +106,9 @@ bool startup_guest_entry(StartupValues& v, CPUState* ctx);
 // Shutdown after the guest loop returned: exit trace, release, SDL quit.
 void write_exit_trace(const CPUState* ctx, const char* path);
 void shutdown_runtime();
+// The fatal halt's shutdown: shutdown_runtime, then, in a windowed run, a
+// warning box with the halt's reason and the crash report's path.
+void shutdown_after_halt();
 void shutdown_after_guest(CPUState* ctx);
 void teardown_game_session_keep_lobby();
 

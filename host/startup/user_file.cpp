@@ -1,9 +1,8 @@
 #include "host/startup/user_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/regular_file.h"
 
 std::FILE* user_file_open(const std::filesystem::path& path, std::uintmax_t limit, UserFileStatus* status,
                           const char* mode) {
@@ -13,31 +12,20 @@ std::FILE* user_file_open(const std::filesystem::path& path, std::uintmax_t limi
         st = UserFileStatus::missing;
         return nullptr;
     }
-    // Non-blocking open: a FIFO without a writer opens at once instead of
-    // waiting; the type test below then refuses it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    PlatformFileKind kind;
+    std::uint64_t size = 0;
+    const int fd = platform_open_regular_file(path.c_str(), &kind, &size);
     if (fd < 0) {
-        st = (errno == ENOENT || errno == ENOTDIR) ? UserFileStatus::missing : UserFileStatus::unreadable;
+        st = kind == PlatformFileKind::missing       ? UserFileStatus::missing
+             : kind == PlatformFileKind::not_regular ? UserFileStatus::not_regular
+                                                     : UserFileStatus::unreadable;
         return nullptr;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        st = UserFileStatus::unreadable;
-        return nullptr;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        st = UserFileStatus::not_regular;
-        return nullptr;
-    }
-    if (info.st_size < 0 || (std::uintmax_t)info.st_size > limit) {
+    if (size > limit) {
         ::close(fd);
         st = UserFileStatus::too_large;
         return nullptr;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::FILE* f = ::fdopen(fd, mode);
     if (!f) {
         ::close(fd);

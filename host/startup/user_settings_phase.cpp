@@ -13,6 +13,7 @@
 
 #include "config/game_config.h"
 #include "config/game_options.h"
+#include "config/toml_file.h"
 #include "config/user_settings.h"
 #include "devices/sio/sio.h"
 #include "host/input/gamepad_mapping.h"
@@ -21,6 +22,7 @@
 #include "host/launcher/launcher.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_settings.h"
+#include "host/startup/user_file.h"
 #include "host/startup/video_settings.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +52,19 @@ void settings_file_broken(const fs::path& file) {
     message +=
         "\n\nFix the syntax error and restore the file, or set your options again from the launcher (a fresh "
         "settings.toml will be written).";
+    launcher_notice(0x20, "Settings file ignored", message.c_str());
+}
+
+// A settings entry that is no regular file within the size limit.
+void settings_file_unusable(const fs::path& file, UserFileStatus status) {
+    const char* why = status == UserFileStatus::not_regular ? "is not a regular file"
+                      : status == UserFileStatus::too_large ? "is too large (more than 4 MiB)"
+                                                            : "cannot be read";
+    std::string message = std::string("settings.toml ") + why +
+                          ", so ALL settings in it were ignored this run (renderer, BIOS/disc paths, everything).\n\n"
+                          "It was left where it is:\n" +
+                          file.string() +
+                          "\n\nReplace it with a settings file, or set your options again from the launcher.";
     launcher_notice(0x20, "Settings file ignored", message.c_str());
 }
 
@@ -285,12 +300,25 @@ bool startup_user_settings(StartupValues& v, char** argv) {
     const int players = v.game_players;
     const int* game_modes = v.game_modes;
     const fs::path file = v.exe_dir / "settings.toml";
-    const QuillomarV4::UserSettings settings = QuillomarV4::load_user_settings(file);
-    if (settings.parse_error) {
-        std::error_code ec;
-        if (fs::exists(file, ec)) settings_file_broken(file);
+    // The file is read as any user file is: a regular file within the size
+    // limit. Anything else (a FIFO, a folder, a huge file) is reported and
+    // left where it is; only a real syntax error moves the file aside.
+    std::string text;
+    const UserFileStatus status = user_file_read(file, QuillomarV4::kTomlFileSizeLimit, text);
+    QuillomarV4::UserSettings settings;
+    if (status == UserFileStatus::ok) settings = QuillomarV4::parse_user_settings(text, file);
+    if (status != UserFileStatus::ok && status != UserFileStatus::missing) {
+        settings_file_unusable(file, status);
+        if (players > 0) g_offline_pad_count = players > 2 ? 2 : players;
+    } else if (settings.parse_error) {
+        settings_file_broken(file);
         if (players > 0) g_offline_pad_count = players > 2 ? 2 : players;
     } else {
+        for (const std::string& skipped : settings.skipped)
+            std::fprintf(stderr,
+                         "quillomar: settings.toml %s skipped (not a value this setting takes); the value from "
+                         "game.toml or the built-in default is used instead\n",
+                         skipped.c_str());
         apply_settings(settings, v, nullptr, offers_vulkan, players, lock_modes, game_modes);
     }
     reset_mod_owned();

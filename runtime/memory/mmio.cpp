@@ -40,9 +40,10 @@ inline void tick_sio_for_istat() {
 
 // Expansion region 2: the serial console the BIOS's TTY device drives (status
 // byte 0x1F802000, data byte 0x1F802002) and the debug console byte 0x1F802080.
-// Bytes written to either go to the guest TTY capture (not during a render
-// pass, which replays guest code); the status reads transmitter ready (bit 3)
-// with nothing received (bit 4 clear).
+// Bytes written to either (the low byte of a halfword or word store) go to
+// the guest TTY capture (not during a render pass, which replays guest code);
+// the status reads transmitter ready (bit 3) with nothing received (bit 4
+// clear).
 inline u32 exp2_read8(u32 addr) { return addr == 0x1F802000u ? 0x08u : 0u; }
 inline void exp2_write8(u32 addr, u32 value) {
     if (g_psx_render_pass_active) return;
@@ -138,7 +139,10 @@ u32 mmio_read8(u32 addr) {
     else if (in(addr, 0x1F801070u, 0x1F801073u)) { tick_sio_for_istat(); v = lane8(i_stat, addr); }
     else if (in(addr, 0x1F801074u, 0x1F801077u)) v = lane8(i_mask, addr);
     else if (sio_halfword_reg(addr)) v = (sio_read(addr & ~1u) >> (8 * (addr & 1u))) & 0xFFu;
-    else if (in(addr, 0x1F801040u, 0x1F80104Fu)) v = sio_read(addr & ~3u) & 0xFFu;
+    // The data register holds one received byte: its upper bytes read 0, and
+    // only a read of its low byte takes that byte (clearing the receive flag).
+    else if (in(addr, 0x1F801041u, 0x1F801043u)) v = 0;
+    else if (in(addr, 0x1F801040u, 0x1F80104Fu)) v = lane8(sio_read(addr & ~3u), addr);
     else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = lane8(dma_read(addr & 0x1F8010FCu), addr);
     else if (in(addr, 0x1F801820u, 0x1F801827u)) v = lane8(mdec_read(addr & 0x1F801824u), addr);
     else if (in(addr, 0x1F801800u, 0x1F801803u)) v = cdrom_read(addr) & 0xFFu;
@@ -163,7 +167,7 @@ void mmio_write32(u32 addr, u32 value) {
     else if (addr == 0x1F801810u) { gpu_set_gp0_source(gp0_source()); gpu_write_gp0(value); }
     else if (addr == 0x1F801820u || addr == 0x1F801824u) mdec_write(addr, value);
     else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) spu_write32(addr, value);
-    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) {}
+    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) exp2_write8(addr, value & 0xFFu);  // the console takes the low byte
     else ++g_io_openbus_writes;
 }
 
@@ -184,6 +188,7 @@ void mmio_write16(u32 addr, u32 value) {
         mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
     }
     else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) spu_write(addr, value);
+    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) exp2_write8(addr, value & 0xFFu);
     else ++g_io_openbus_writes;
 }
 

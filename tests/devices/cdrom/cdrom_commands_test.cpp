@@ -234,7 +234,7 @@ TEST(CdromInterrupts, SecondResponseWaitsForTheAcknowledge) {
     EXPECT_EQ(take_response(), Bytes{0x02});
 }
 
-TEST(CdromInterrupts, StatusQueriesKeepTheArmedSecondResponseOtherCommandsCancelIt) {
+TEST(CdromInterrupts, CommandsWithoutWorkKeepTheArmedSecondResponseOthersCancelIt) {
     const struct {
         const char* name;
         uint8_t cmd;
@@ -244,8 +244,10 @@ TEST(CdromInterrupts, StatusQueriesKeepTheArmedSecondResponseOtherCommandsCancel
         {"Getstat", 0x01, {}, true},
         {"GetlocL", 0x10, {}, true},
         {"GetlocP", 0x11, {}, true},
-        {"Setloc", 0x02, {0x00, 0x02, 0x10}, false},
-        {"Setmode", 0x0E, {0x80}, false},
+        {"Setloc", 0x02, {0x00, 0x02, 0x10}, true},
+        {"Setmode", 0x0E, {0x80}, true},
+        {"GetTN", 0x13, {}, true},
+        {"ReadN", 0x06, {}, false},
     };
     for (const auto& c : cases) {
         fresh(image().c_str());
@@ -255,7 +257,10 @@ TEST(CdromInterrupts, StatusQueriesKeepTheArmedSecondResponseOtherCommandsCancel
         EXPECT_EQ(flag(), 3) << c.name;
         ack();
         run_for(300000);
-        EXPECT_EQ(flag(), c.kept ? 2 : 0) << c.name;
+        if (c.kept)
+            EXPECT_EQ(flag(), 2) << c.name;
+        else
+            EXPECT_NE(flag(), 2) << c.name << ": its own work, not the Init's completion";
     }
 }
 
