@@ -24,8 +24,8 @@ constexpr uint64_t kHeader = 2048;
 // The reference bytes the guard keeps: one buffer, replaced (and the old one
 // freed) by the next registration that the core takes.
 std::unique_ptr<u8[]> s_reference;
-// Where the last reference offered came from ("local EXE <path>" or the disc
-// file's name), for the notice about a refused one.
+// Where the last reference offered came from (the local executable's path or
+// the name of the disc's file), for the notice about a refused one.
 std::string s_offered;
 
 bool register_reference(uint32_t load_address, u8* bytes, uint64_t length) {
