@@ -114,8 +114,14 @@ protected:
         ASSERT_TRUE(x.start(ZENDREL_XVFB, root, 500, 559, &error)) << error;
     }
     void TearDown() override {
+        // The copy of the program is large: it goes whatever the outcome; the
+        // pictures and the work folder stay for a person to look at on a failure.
         std::error_code ec;
-        if (!root.empty() && !HasFailure()) fs::remove_all(root, ec);
+        child.reset();
+        if (root.empty()) return;
+        fs::remove_all(program, ec);
+        fs::remove_all(root / "discs", ec);
+        if (!HasFailure()) fs::remove_all(root, ec);
     }
     bool start(const std::vector<std::string>& args) {
         std::string error;
