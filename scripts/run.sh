@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the program and starts it; arguments are passed to the program.
+# Builds what the program needs to run (the program, the built-in BIOS image
+# beside it, the demo and stand-in discs) and starts it; arguments are passed
+# to the program. scripts/test.sh builds everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZENDREL_BUILD_DIR:-$root/build}
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" zendrel openbios_image_beside_program demo_disc standin_disc
 exec "$build/zendrel" "$@"

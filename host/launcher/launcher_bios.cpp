@@ -39,6 +39,27 @@ fs::path absolute_or(const fs::path& p, const fs::path& fallback) {
     return ec ? fallback : a;
 }
 
+// A disc image rather than a BIOS: a file the disc reader opens and finds an
+// ISO9660 volume in (a cue sheet, a CHD, a raw or cooked image).
+bool looks_like_disc_image(const fs::path& p) {
+    const QuillomarV4::DiscIdentity id = QuillomarV4::identify_disc(p.string(), "", 0, false, false, nullptr);
+    return id.opened && id.has_iso9660;
+}
+
+// A BIOS the user named (command line or settings) that this run does not
+// use is reported once, saying why and what is used instead.
+void report_unused_bios(const char* named, const fs::path& file, const char* why, bool builtin_used) {
+    const std::string name = named;
+    const std::string instead = builtin_used ? "\n\nThe built-in BIOS is used instead." : "";
+    if (!file.empty() && exists_quiet(file) && looks_like_disc_image(file)) {
+        const std::string text = name + " looks like a disc image; start with --disc " + name + instead;
+        launcher_notice(0x20, "Not a BIOS", text.c_str());
+        return;
+    }
+    const std::string text = "The BIOS " + name + " is not used: " + why + instead;
+    launcher_notice(0x20, "BIOS Not Used", text.c_str());
+}
+
 bool module_building_possible() {
     return !s_bios_exe_dir.empty() && psx_bios_module_supported(s_bios_exe_dir.c_str());
 }
@@ -204,18 +225,41 @@ bool launcher_choose_bios(StartupValues& v) {
         return false;
     };
 
-    if (builtin_allowed && !user_possible) return use_builtin();
+    const bool named = v.bios_chosen && v.bios_path && v.bios_path[0];
+    if (builtin_allowed && !user_possible) {
+        if (named) {
+            const fs::path p = resolve_bios_path(v.bios_path, v.argv0);
+            if (!exists_quiet(p) || bios_backend_for_file(p, nullptr, nullptr) != builtin)
+                report_unused_bios(v.bios_path, p,
+                                   exists_quiet(p) ? "this build runs only on its own built-in BIOS."
+                                                   : "no file of that name was found.",
+                                   true);
+        }
+        return use_builtin();
+    }
 
     fs::path candidate;
-    if (v.bios_chosen && v.bios_path && v.bios_path[0]) candidate = resolve_bios_path(v.bios_path, v.argv0);
+    if (named) candidate = resolve_bios_path(v.bios_path, v.argv0);
     if (candidate.empty()) {
         const fs::path cached = read_cached_path(v.argv0, "bios.cfg");
         if (exists_quiet(cached)) candidate = cached;
     }
     if (!candidate.empty() && exists_quiet(candidate)) {
+        if (named && looks_like_disc_image(candidate)) {
+            // No BIOS check can pass for it: the user is told what it is instead.
+            report_unused_bios(v.bios_path, candidate, "", builtin_allowed);
+            return builtin_allowed ? use_builtin() : false;
+        }
         if (validate_bios_for_launch(candidate.string().c_str())) return use(candidate);
-        return builtin_allowed ? use_builtin() : false;
+        if (builtin_allowed) {
+            std::fprintf(stderr, "quillomar: BIOS %s not used; starting on the built-in BIOS\n",
+                         candidate.string().c_str());
+            return use_builtin();
+        }
+        return false;
     }
+    if (named && builtin_allowed)
+        report_unused_bios(v.bios_path, candidate, "no file of that name was found.", true);
     if (builtin_allowed) return use_builtin();
 
     const std::string name = s_picker_game_name;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "config/game_config.h"
@@ -45,6 +46,20 @@ int g_netplay_local_viewport_projection = 0;
 namespace {
 
 std::string s_active_config_path;
+
+// The game's description when no --game names one: "game.toml" in the
+// current folder or beside the program, never in a folder above the program.
+// The build places the game's own description beside the program, and one
+// further up (a project's or another game's) would be taken by accident.
+fs::path default_game_config(const char* argv0) {
+    std::error_code ec;
+    for (const fs::path& p : {fs::path("game.toml"), exe_dir_from_argv(argv0) / "game.toml"}) {
+        if (!fs::exists(p, ec) || ec) continue;
+        const fs::path a = fs::absolute(p, ec);
+        return ec ? p : a;
+    }
+    return {};
+}
 
 int clamp_players(int n) { return n < 1 ? 1 : (n > 2 ? 2 : n); }
 
@@ -425,7 +440,8 @@ bool startup_game_config(StartupValues& v, char** argv) {
             if (path.empty()) path = arg;
         }
     } else {
-        path = resolve_existing_runtime_path("game.toml", argv0);
+        path = default_game_config(argv0);
+        v.game_config_found = !path.empty();
     }
     if (path.empty()) {
         g_active_config_path = nullptr;

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "host/launcher/launcher.h"
 #include "host/services/host_services.h"
 #include "host/startup/launch_timing.h"
 #include "host/services/mods_services.h"
@@ -98,9 +99,24 @@ bool phase6_disc_and_mods(StartupValues& v) {
     const bool wanted = g_active_config_path != nullptr || v.disc_arg != nullptr || !v.disc_path.empty();
     if (wanted) launcher_select_disc(v);
     if (g_active_config_path && v.disc_path.empty()) {
-        std::fprintf(stderr, "quillomar: no disc image selected; exiting.\n");
-        v.exit_code = 1;
-        return false;
+        if (!v.game_config_found) {
+            std::fprintf(stderr, "quillomar: no disc image selected; exiting.\n");
+            v.exit_code = 1;
+            return false;
+        }
+        // The game's description was found on its own, and no disc was given
+        // or picked: the console's own start-up plays, as it does without a
+        // description, and the user is told once how to give the disc.
+        launcher_notice(0x40, "No Disc",
+                        "No disc image was given, so the console's own start-up screen plays.\n\nTo play the "
+                        "game, start the program with  --disc <image>  (the disc's .cue, .bin, .iso or .chd "
+                        "file), or pick the disc image when the program asks for it.");
+        // The run is one without a game: no executable, no game entry (the
+        // BIOS would skip its shell for one and boot an empty drive).
+        g_active_config_path = nullptr;
+        v.entry_pc = v.load_address = v.text_size = 0;
+        v.exe_path.clear();
+        v.disc_roster.clear();
     }
     {
         QuillomarV4::HostLaunchTimingScope timing(1);

@@ -301,9 +301,10 @@ bool phase10_devices(StartupValues& v) {
     }
     gpu_set_power_on_video_mode(0);
     sync_guest_cadence_to_video_standard();
-    if (g_active_config_path)
+    if (g_active_config_path) {
         arm_text_image_guard(v.exe_path, v.load_address, session);
-    else
+        report_foreign_game_text(v.load_address, v.text_size, session);
+    } else
         refuse_game_text_image();
     mod_runtime_enable_disc_patches();
 

@@ -1,6 +1,7 @@
 // Pieces of the start-up's machine phase that tests reach directly.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct StartupValues;
@@ -27,3 +28,9 @@ void startup_set_player(int player, const PlayerDeviceChoice& device, int contro
 // Both players' input slots from the start-up values, each with its own dead zone.
 void startup_set_players(const StartupValues& v);
 bool dev_any_input_enabled();
+
+// After the text guard was armed from the disc: when the game's description
+// is in use (its text window holds the translated code) and the guard refused
+// the disc's boot executable, the player is told once, by a warning (a box in
+// a window, a line on standard error), that this disc runs interpreted.
+void report_foreign_game_text(uint32_t load_address, uint32_t text_size, const std::string& disc_path);

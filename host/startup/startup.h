@@ -27,6 +27,9 @@ struct StartupValues {
     bool bios_from_cli = false;
     const char* disc_arg = nullptr;
     const char* game_config_arg = nullptr;
+    // The game.toml in use was found on its own (no --game): the game's
+    // description beside the program, or one in the current folder.
+    bool game_config_found = false;
     const char* memcard_dir_arg = nullptr;
     const char* window_title_arg = nullptr;
     int renderer_arg = -1;  // -1 none, 0 software, 1 OpenGL, 2 Vulkan

@@ -10,8 +10,10 @@
 #include "devices/disc/iso_reader.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
+#include "host/startup/machine_startup.h"
 #include "host/startup/user_file.h"
 #include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
 
 namespace {
@@ -22,6 +24,9 @@ constexpr uint64_t kHeader = 2048;
 // The reference bytes the guard keeps: one buffer, replaced (and the old one
 // freed) by the next registration that the core takes.
 std::unique_ptr<u8[]> s_reference;
+// Where the last reference offered came from (the local executable's path or
+// the name of the disc's file), for the notice about a refused one.
+std::string s_offered;
 
 bool register_reference(uint32_t load_address, u8* bytes, uint64_t length) {
     std::unique_ptr<u8[]> owned(bytes);
@@ -93,7 +98,9 @@ std::string boot_name_from_system_cnf(PS1::ISOReader& iso) {
 
 void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path) {
     uint64_t length = 0;
+    s_offered.clear();
     if (u8* bytes = read_local(exe_path, &length)) {
+        s_offered = exe_path;
         // The guard keeps the bytes for the rest of the run.
         if (register_reference(load_address, bytes, length)) {
             std::printf("quillomar: text image guard armed (0x%08X..0x%08X, local EXE)\n", load_address,
@@ -120,6 +127,7 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
                     u8* bytes = new u8[n];
                     std::copy(whole + kHeader, whole + got, bytes);
                     delete[] whole;
+                    s_offered = name;
                     if (register_reference(load_address, bytes, n)) {
                         std::printf("quillomar: text image guard armed (0x%08X..0x%08X, disc %s)\n", load_address,
                                     (uint32_t)(load_address + n), name.c_str());
@@ -137,3 +145,25 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
 }
 
 void refuse_game_text_image() { dirty_ram_refuse_text_image(); }
+
+void report_foreign_game_text(uint32_t load_address, uint32_t text_size, const std::string& disc_path) {
+    if (disc_path.empty() || s_offered.empty() || !dirty_ram_text_image_refused()) return;
+    // Only a description whose text window holds the translated game's code
+    // describes this game; another program's (the demo disc's) is expected
+    // to run interpreted and says nothing.
+    if (k_psx_game_code_range_count == 0) return;
+    const u32 lo = load_address & 0x1FFFFFFFu;
+    for (u32 i = 0; i < k_psx_game_code_range_count; ++i) {
+        const u32 start = k_psx_game_code_ranges[i].start & 0x1FFFFFFFu;
+        const u32 length = k_psx_game_code_ranges[i].length;
+        if (start < lo || start - lo > text_size || length > text_size - (start - lo)) return;
+    }
+    const std::string text = "The disc " + last_component(disc_path) +
+                             " is not the disc of the game this program was made for: its program " +
+                             last_component(s_offered) +
+                             " is not the game code translated into this program.\n\nThe disc runs anyway, its "
+                             "program emulated instruction by instruction instead of the translated code, so it "
+                             "may run slower than the game would.\n\nDisc:\n" +
+                             disc_path;
+    launcher_warning("Not This Game's Disc", text.c_str());
+}

@@ -67,6 +67,8 @@ def main():
         chd = os.path.join(out, a.stem + ".chd")
         run([a.chdman, "createcd", "-i", cue, "-o", chd, "-f"])
 
+    # Both named relative to the folder (its project root), so that the folder
+    # can be copied.
     with open(os.path.join(out, "game.toml"), "w") as f:
         f.write("# The demo disc: the BIOS boots it straight to TEST.EXE (fast boot).\n"
                 "[game]\n"
@@ -78,7 +80,7 @@ def main():
                 "seeds = \"seeds.txt\"\n"
                 "\n"
                 "[runtime]\n"
-                "fast_boot = true\n" % (toml_text(exe), toml_text(cue)))
+                "fast_boot = true\n" % (toml_text(os.path.basename(exe)), toml_text(os.path.basename(cue))))
 
 
 if __name__ == "__main__":

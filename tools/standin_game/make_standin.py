@@ -171,7 +171,9 @@ def make_disc(exe, a):
     if a.chdman:
         run([a.chdman, "createcd", "-i", cue, "-o", os.path.join(out, a.stem + ".chd"), "-f"])
     # The executable is named as the disc holds it, with no local copy beside
-    # the game.toml: the text guard takes its reference from the disc.
+    # the game.toml: the text guard takes its reference from the disc. The
+    # disc is named relative to the folder (its project root), so that the
+    # folder can be copied.
     toml = ("# The stand-in game disc: the BIOS boots MAIN.EXE from it as from the game's disc.\n"
             "[game]\n"
             "name = \"zendrel stand-in\"\n"
@@ -186,7 +188,7 @@ def make_disc(exe, a):
             "seeds = \"seeds.txt\"\n"
             "\n"
             "[runtime]\n"
-            "fast_boot = true\n" % (LOAD, ENTRY, TEXT_SIZE, STACK, toml_text(cue)))
+            "fast_boot = true\n" % (LOAD, ENTRY, TEXT_SIZE, STACK, toml_text(os.path.basename(cue))))
     write_file(os.path.join(out, "game.toml"), toml.encode("utf-8"))
 
 

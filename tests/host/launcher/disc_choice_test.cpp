@@ -78,16 +78,22 @@ TEST_F(DiscChoice, SourcesAreTakenInOrder) {
               "Select Road Game disc image (.cue / .bin / .img / .iso / .car / .chd)\n");
     EXPECT_EQ(r.output.find("Disc Image Not Found"), std::string::npos) << r.output;
 
-    // Cancelling ends the run and leaves disc.cfg as it was.
+    // Cancelling leaves disc.cfg as it was. With the game.toml found beside
+    // the program the run goes on without a disc (the BIOS's own start-up),
+    // saying once how to give one; with the game.toml named by --game it ends.
     fs::remove(picked);
     write_text(folder / "picks.txt", "CANCEL\n");
     r = run({});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(count(r.output, "No Disc: "), 1u) << r.output;
+    EXPECT_EQ(r.output.find("quillomar: no disc image selected; exiting.\n"), std::string::npos) << r.output;
+    EXPECT_EQ(read_text(folder / "disc.cfg"), "discs/picked.iso\n");
+    r = run({"--game", (folder / "game.toml").string()});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.output.find("quillomar: no disc image selected; exiting.\n"), std::string::npos) << r.output;
-    EXPECT_EQ(read_text(folder / "disc.cfg"), "discs/picked.iso\n");
 
     // Headless, the dialog is replaced by the message naming --disc.
-    r = run({"--headless"});
+    r = run({"--headless", "--game", "game.toml"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.output.find("  Supply it on the command line:  --disc <path>"), std::string::npos) << r.output;
 }
