@@ -1,5 +1,7 @@
-// The program as a user starts it with no disc: zendrel in an empty folder
-// under a private X server, its sound through SDL's disk driver into a file.
+// The program as a user starts it with no disc and no game description: a
+// copy of the program folder without game.toml (beside the built program the
+// description would have the launcher ask for the game's disc), started in an
+// empty folder under a private X server, its sound through SDL's disk driver into a file.
 // The built-in BIOS boots and its shell plays the intro: a capture of the
 // window three seconds in has the dark blue background at its corners and a
 // face of the cube at its centre, and the sound file is not silent.
@@ -43,6 +45,16 @@ protected:
         work = fs::path(ZENDREL_TEST_BINARY_DIR) / ("intro-window-" + std::to_string(getpid()));
         fs::remove_all(work);
         fs::create_directories(work / "empty");
+        // The program, its BIOS image and its assets; a hard link keeps the
+        // program's own path (and so its folder) the copy's.
+        const fs::path built = fs::path(ZENDREL_PROGRAM).parent_path();
+        program = work / "program" / "zendrel";
+        fs::create_directories(program.parent_path());
+        std::error_code ec;
+        fs::create_hard_link(ZENDREL_PROGRAM, program, ec);
+        if (ec) fs::copy_file(ZENDREL_PROGRAM, program);
+        for (const char* folder : {"bios", "assets"})
+            fs::copy(built / folder, program.parent_path() / folder, fs::copy_options::recursive);
         std::string error;
         ASSERT_TRUE(x.start(ZENDREL_XVFB, work, 140, 199, &error)) << error;
         display = x.display();
@@ -53,26 +65,26 @@ protected:
     bool capture(const fs::path& out, int seconds, std::string* report) {
         return capture_window(ZENDREL_XCAPTURE, display, "zendrel", out, seconds, report);
     }
-    fs::path work;
+    fs::path work, program;
     std::string display;
     PrivateXServer x;
 };
 
 TEST_F(IntroWindow, StartedWithoutADiscTheProgramPlaysTheIntro) {
     const fs::path sound = work / "sound.raw";
-    Child program;
+    Child child;
     std::string error;
     const std::vector<std::pair<std::string, std::string>> env = {
         {"DISPLAY", display}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound.string()}};
-    ASSERT_TRUE(program.start(ZENDREL_PROGRAM, {}, work / "empty", env, &error)) << error;
+    ASSERT_TRUE(child.start(program.string(), {}, work / "empty", env, &error)) << error;
 
     // The window appears, then three seconds of the intro.
     std::string report;
     ASSERT_TRUE(capture(work / "first.ppm", 60, &report)) << report;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_TRUE(capture(work / "intro.ppm", 10, &report)) << report;
-    EXPECT_TRUE(program.running()) << "the program ended while the intro should run on";
-    program.stop();
+    EXPECT_TRUE(child.running()) << "the program ended while the intro should run on";
+    child.stop();
     Picture p;
     ASSERT_TRUE(read_ppm(work / "intro.ppm", &p)) << "no picture read";
     ASSERT_GE(p.width, 64);
