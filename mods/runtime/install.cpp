@@ -121,8 +121,14 @@ bool read_stock_range(const fs::path& stock, ModPatchTarget target, uint64_t pos
         return false;
     }
     bool raw_sectors = false;
-    if (user && !PS1::ISOReader::FirstFileIsRaw(stock.string(), &raw_sectors)) {
+    if (!PS1::ISOReader::FirstFileIsRaw(stock.string(), &raw_sectors)) {
         *error = "cannot determine stock image sector geometry: " + stock.string();
+        return false;
+    }
+    // A raw-view position counts 2352 bytes per sector; an image of 2048-byte
+    // sectors holds no such bytes to compare with.
+    if (!user && !raw_sectors) {
+        *error = "disc_raw patches need a raw 2352-byte image: " + stock.string();
         return false;
     }
     std::vector<uint8_t> chunk(2048);

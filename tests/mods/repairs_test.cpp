@@ -1,6 +1,6 @@
 // Faults of the mod packages found by review: a package installed from an
-// archive and resolved in the same run, and one payload file named by many
-// overlays.
+// archive and resolved in the same run, one payload file named by many
+// overlays, and disc_raw patches on images without raw sectors.
 #include <zip.h>
 
 #include <cstring>
@@ -13,6 +13,8 @@
 #include "mod_test_util.h"
 #include "mods/manifest_values.h"
 #include "mods/package_manager.h"
+#include "mods/psx_mod.h"
+#include "mods/runtime/runtime_state.h"
 
 using namespace QuillomarV4;
 using namespace mod_test;
@@ -133,4 +135,29 @@ TEST(ModRepairs, OverlaysOfOnePayloadFileAreHeldToALimitAndShareABuffer) {
     EXPECT_EQ(r.overlays[0].payload.use_count(), 2);
     EXPECT_EQ(r.overlays[1].offset, 4096u);
     EXPECT_EQ(std::string(r.overlays[1].payload->begin(), r.overlays[1].payload->end()), "TWICE");
+}
+
+// One disc_raw write over the demo's volume descriptor ("CD001" at byte 1 of
+// the user data of sector 16): its guard holds on the raw BIN/CUE image; an
+// ISO image has no raw sectors, which the refusal says.
+TEST(ModRepairs, DiscRawPatchesNeedARawImage) {
+    const fs::path dir = work_folder();
+    const fs::path root = dir / "mods";
+    const uint64_t address = 16 * 2352 + 24 + 1;
+    write_text(root / "installed" / "raw" / "1.0.0" / "manifest.toml",
+               "format_version = 9\nid = \"raw\"\nversion = \"1.0.0\"\nname = \"Raw\"\n\n[[target]]\ngame_id = \"*\"\n\n"
+               "[[feature]]\nid = \"f\"\nname = \"F\"\ndefault_enabled = true\n\n"
+               "[[patch]]\nfeature = \"f\"\ntarget = \"disc_raw\"\noffset = " + std::to_string(address) +
+                   "\nexpected = \"43 44 30 30 31\"\nreplace = \"43 44 30 30 32\"\n");
+    std::string error;
+    ASSERT_TRUE(mod_runtime_initialize(root, "GAME", 0x80010000, "", &error)) << error;
+    const fs::path demo = ZENDREL_DEMO_DIR;
+    ASSERT_TRUE(mod_runtime_commit(demo / "zendrel-demo.cue", &error, true)) << error;
+    ASSERT_EQ(state().committed_plan.writes.size(), 1u);
+    EXPECT_EQ(state().raw_write_index.count(16), 1u);
+
+    const fs::path iso = demo / "zendrel-demo.iso";
+    EXPECT_FALSE(mod_runtime_commit(iso, &error, true));
+    EXPECT_EQ(error, "disc_raw patches need a raw 2352-byte image: " + iso.string());
+    EXPECT_EQ(state().raw_write_index.count(16), 1u) << "the plan of the .cue stays";
 }
