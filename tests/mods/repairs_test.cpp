@@ -1,6 +1,7 @@
-// Faults of the mod packages found by review: a package installed from an
-// archive and resolved in the same run, one payload file named by many
-// overlays, and disc_raw patches on images without raw sectors.
+// Faults of the mod packages and runtime found by review: a package installed
+// from an archive and resolved in the same run, one payload file named by many
+// overlays, disc_raw patches on images without raw sectors, and the refusal
+// of a launch shown in a windowed run.
 #include <zip.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "devices/disc/checksum.h"
+#include "launcher_test_util.h"
 #include "mod_test_util.h"
 #include "mods/manifest_values.h"
 #include "mods/package_manager.h"
@@ -160,4 +162,37 @@ TEST(ModRepairs, DiscRawPatchesNeedARawImage) {
     EXPECT_FALSE(mod_runtime_commit(iso, &error, true));
     EXPECT_EQ(error, "disc_raw patches need a raw 2352-byte image: " + iso.string());
     EXPECT_EQ(state().raw_write_index.count(16), 1u) << "the plan of the .cue stays";
+}
+
+// A launch refused because of the selected mods (a value the package no
+// longer accepts) ends with the refusal's one line on stderr and, in a
+// windowed run, its warning box; a hidden window shows no box.
+TEST(ModRepairs, RefusedLaunchIsShownInABoxInAWindowedRun) {
+    namespace lt = launcher_test;
+    const fs::path folder = lt::work_folder();
+    lt::write_text(folder / ".gitignore", "");
+    lt::write_text(folder / "game.toml", "[game]\nname = \"Road Game\"\nexe = \"game.exe\"\nload_address = "
+                                         "\"0x80010000\"\nentry_pc = \"0x80010000\"\ntext_size = \"0x800\"\n"
+                                         "stack_base = \"0x801FFFF0\"\n[recompiler]\nseeds = \"s.txt\"\n");
+    const fs::path iso = lt::make_iso(folder, "disc", {{"README.TXT", lt::Bytes(10, 'x')}});
+    lt::write_text(folder / "mods" / "installed" / "lvl" / "1.0.0" / "manifest.toml",
+                   "format_version = 9\nid = \"lvl\"\nversion = \"1.0.0\"\nname = \"Level\"\n\n[[target]]\n"
+                   "game_id = \"*\"\n\n[[feature]]\nid = \"f\"\nname = \"F\"\ndefault_enabled = true\n\n"
+                   "[[option]]\nfeature = \"f\"\nid = \"level\"\nlabel = \"Level\"\ntype = \"integer\"\nmin = 0\n"
+                   "max = 9\ndefault = 1\n");
+    lt::write_text(folder / "mods" / "state.toml",
+                   "format_version = 2\n\n[[package]]\nid = \"lvl\"\n\n[[feature]]\npackage_id = \"lvl\"\n"
+                   "id = \"f\"\nenabled = true\n[feature.values]\nlevel = \"12\"\n");
+    const std::string line = "quillomar: cannot launch with selected mods: lvl/f: invalid value for level\n";
+
+    lt::RunResult r = lt::run_probe(folder, {"--disc", iso.string()});
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_EQ(lt::count(r.output, line), 1u) << r.output;
+    EXPECT_EQ(r.boxes, "box 32 [quillomar]\ncannot launch with selected mods: lvl/f: invalid value for level\n--\n")
+        << r.output;
+
+    r = lt::run_probe(folder, {"--hidden-window", "--disc", iso.string()});
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_EQ(lt::count(r.output, line), 1u) << r.output;
+    EXPECT_EQ(r.boxes, "");
 }
