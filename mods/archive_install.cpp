@@ -216,7 +216,6 @@ bool walk_entries(zip_t* za, std::vector<Entry>& entries, std::string* error) {
 
 }
 
-// Opens the archive from memory, read-only.
 // Moves the record's file names from the folder the manifest was read in to
 // the one it was published as.
 void rebase_package_files(ModPackage& package, const fs::path& from, const fs::path& to) {
@@ -228,6 +227,7 @@ void rebase_package_files(ModPackage& package, const fs::path& from, const fs::p
     for (ModDerivedDisc& d : package.derived_discs) move(d.patch);
 }
 
+// Opens the archive from memory, read-only.
 bool open_zip(const std::vector<uint8_t>& bytes, int flags, ZipArchive& out, int& code) {
     zip_error_t zerr;
     zip_error_init(&zerr);

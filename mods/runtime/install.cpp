@@ -40,7 +40,8 @@ std::string hex_digest(const uint8_t digest[32]) {
 bool verify_overlay(const RuntimeMods& s, const ModResolution::Overlay& overlay, std::string* error) {
     PsxSha256Context ctx;
     psx_sha256_init(&ctx);
-    if (!read_stock_range(s.source_disc_path, overlay.target, overlay.offset, overlay.payload ? overlay.payload->size() : 0,
+    const uint64_t length = overlay.payload ? overlay.payload->size() : 0;
+    if (!read_stock_range(s.source_disc_path, overlay.target, overlay.offset, length,
                           [&ctx](const uint8_t* bytes, size_t n) { psx_sha256_update(&ctx, bytes, n); }, error))
         return false;
     uint8_t digest[32];
