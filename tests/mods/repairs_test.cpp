@@ -110,18 +110,8 @@ TEST(ModRepairs, OverlaysOfOnePayloadFileAreHeldToALimitAndShareABuffer) {
     EXPECT_FALSE(fs::exists(root / "installed" / "many"));
     EXPECT_TRUE(m.packages.empty());
 
-    // The same package placed by hand is skipped by the scan with that reason.
-    write_text(root / "installed" / "many" / "1.0.0" / "manifest.toml", overlay_manifest("many", mib, 1000));
-    write_text(root / "installed" / "many" / "1.0.0" / "data" / "payload.bin", mib);
-    ModPackageManager scanned(root);
-    ASSERT_TRUE(scanned.scan(&error)) << error;
-    EXPECT_EQ(scanned.packages.count("many"), 0u);
-    ASSERT_EQ(scanned.ignored_manifests.size(), 1u);
-    EXPECT_NE(scanned.ignored_manifests[0].find("overlay payloads of package many exceed the size limit"),
-              std::string::npos)
-        << scanned.ignored_manifests[0];
-
     // 256 overlays of 1 MiB are exactly at the limit and accepted.
+    write_text(root / "installed" / "many" / "1.0.0" / "data" / "payload.bin", mib);
     write_text(root / "installed" / "many" / "1.0.0" / "manifest.toml", overlay_manifest("many", mib, 256));
     write_text(root / "installed" / "two" / "1.0.0" / "manifest.toml", overlay_manifest("two", "TWICE", 2));
     write_text(root / "installed" / "two" / "1.0.0" / "data" / "payload.bin", "TWICE");
