@@ -227,6 +227,17 @@ bool walk_entries(zip_t* za, std::vector<Entry>& entries, std::string* error) {
 
 }
 
+// Moves the record's file names from the folder the manifest was read in to
+// the one it was published as.
+void rebase_package_files(ModPackage& package, const fs::path& from, const fs::path& to) {
+    const auto move = [&](fs::path& file) {
+        const fs::path rel = file.lexically_relative(from);
+        if (!rel.empty() && *rel.begin() != "..") file = to / rel;
+    };
+    for (ModOverlay& o : package.overlays) move(o.file);
+    for (ModDerivedDisc& d : package.derived_discs) move(d.patch);
+}
+
 // Opens the archive from memory, read-only.
 bool open_zip(const std::vector<uint8_t>& bytes, int flags, ZipArchive& out, int& code) {
     zip_error_t zerr;
@@ -332,6 +343,9 @@ bool ModPackageManager::install_archive(const fs::path& archive, std::string* id
     }
     guard.armed = false;
 
+    // The record was read in the staging folder, which the rename took away:
+    // its payload and patch files now lie below the destination.
+    rebase_package_files(package, staging, destination);
     package.directory = destination;
     package.origin = ModPackageOrigin::installed;
     const std::string id = package.id, version = package.version;

@@ -1,6 +1,7 @@
 // Reading the sections that name things outside the patch bytes: feature
 // resources, disc overlays with their payload files, plug-ins and the legacy
 // derived discs.
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -20,6 +21,13 @@ bool one_of(const std::string& s, std::initializer_list<const char*> names) {
 }
 
 constexpr uint64_t kVerifiedMediaLimit = 536870912;
+// The most that the overlays of one package may add up to (256 MiB).
+constexpr uint64_t kOverlayTotalLimit = 268435456;
+
+struct PayloadFile {
+    uint64_t size = 0;
+    std::string sha256;
+};
 
 }  // namespace
 
@@ -76,6 +84,8 @@ void read_overlays(const TomlValue& root, ModPackage& p, bool feature_style) {
     if (!has(root, "overlay")) return;
     if (!feature_style) refuse("disc overlays require explicit [[feature]] ownership");
     int64_t index = 0;
+    std::map<fs::path, PayloadFile> payloads;
+    uint64_t total = 0;
     for (const TomlValue& e : array_of(root, "overlay")) {
         ModOverlay o;
         o.feature = req_str(e, "feature");
@@ -96,13 +106,22 @@ void read_overlays(const TomlValue& root, ModPackage& p, bool feature_style) {
         o.expected_sha256 = opt_str(e, "expected_sha256", "");
         if (!valid_sha256_text(o.sha256) || (!o.expected_sha256.empty() && !valid_sha256_text(o.expected_sha256)))
             refuse("overlay hashes must be lowercase SHA-256");
-        std::vector<uint8_t> payload;
-        std::string text;
-        if (!read_file(o.file, payload, &text)) refuse(text);
-        if (payload.empty()) refuse("overlay payload is empty");
-        if (fingerprint_bytes(payload) != o.sha256) refuse("overlay payload checksum failed");
-        o.size = payload.size();
+        // Each payload file is read and hashed once, however many overlays name it.
+        auto known = payloads.find(o.file);
+        if (known == payloads.end()) {
+            std::vector<uint8_t> payload;
+            std::string text;
+            if (!read_file(o.file, payload, &text)) refuse(text);
+            known = payloads.emplace(o.file, PayloadFile{payload.size(), fingerprint_bytes(payload)}).first;
+        }
+        if (known->second.size == 0) refuse("overlay payload is empty");
+        if (known->second.sha256 != o.sha256) refuse("overlay payload checksum failed");
+        o.size = known->second.size;
         if (o.offset + o.size < o.offset) refuse("overlay range overflows");
+        // The plan holds every overlay's bytes and the disc reads apply each
+        // one, so their sum is held to the limit of one payload.
+        total += o.size;
+        if (total > kOverlayTotalLimit) refuse("overlay payloads of package " + p.id + " exceed the size limit");
         o.order = fb_int(e, "order", index);
         read_conditions(e, p, o.feature, o.when, "overlay");
         if (has(e, "when_feature")) {

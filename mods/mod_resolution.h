@@ -34,7 +34,8 @@ struct ModResolution {
     struct Overlay {
         ModPatchTarget target = ModPatchTarget::disc_raw;
         uint64_t offset = 0;
-        std::vector<uint8_t> payload;
+        // The payload file's bytes, shared by every overlay that names the file.
+        std::shared_ptr<const std::vector<uint8_t>> payload;
         std::string sha256;
         std::string expected_sha256;
         std::string package;

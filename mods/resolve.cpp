@@ -244,18 +244,34 @@ void build_package(const ModPackage& p, const ModSelection& sel, const Included&
         }
         overlays.push_back(&o);
     }
+    // One read, one hash and one buffer per payload file, shared by every
+    // overlay that names it.
+    struct Payload {
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+        std::string sha256, error;
+    };
+    std::map<fs::path, Payload> payloads;
     for (const ModOverlay* o : sorted_by_order(overlays)) {
-        std::vector<uint8_t> bytes;
-        std::string text;
-        if (!read_file(o->file, bytes, &text)) {
-            r.errors.push_back(p.id + "/" + o->feature + ": " + text);
+        auto known = payloads.find(o->file);
+        if (known == payloads.end()) {
+            Payload loaded;
+            std::vector<uint8_t> bytes;
+            if (read_file(o->file, bytes, &loaded.error)) {
+                loaded.sha256 = fingerprint_bytes(bytes);
+                loaded.bytes = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+            }
+            known = payloads.emplace(o->file, std::move(loaded)).first;
+        }
+        const Payload& payload = known->second;
+        if (!payload.bytes) {
+            r.errors.push_back(p.id + "/" + o->feature + ": " + payload.error);
             continue;
         }
-        if (bytes.size() != o->size || fingerprint_bytes(bytes) != o->sha256) {
+        if (payload.bytes->size() != o->size || payload.sha256 != o->sha256) {
             r.errors.push_back(p.id + "/" + o->feature + ": overlay payload changed after installation");
             continue;
         }
-        r.overlays.push_back({o->target, o->offset, std::move(bytes), o->sha256, o->expected_sha256, p.id, o->feature});
+        r.overlays.push_back({o->target, o->offset, payload.bytes, o->sha256, o->expected_sha256, p.id, o->feature});
     }
 
     // Plug-ins.
@@ -461,12 +477,13 @@ void consolidate(ModResolution& r) {
             if (w.target != o.target) continue;
             bool found = false;
             uint64_t at = 0;
+            const std::vector<uint8_t>& payload = *o.payload;
             const uint64_t o_end =
-                o.offset > UINT64_MAX - o.payload.size() ? UINT64_MAX : o.offset + o.payload.size();
+                o.offset > UINT64_MAX - payload.size() ? UINT64_MAX : o.offset + payload.size();
             for (const Span& s : owned(w)) {
                 const uint64_t lo = std::max(o.offset, s.start), hi = std::min(o_end, s.end());
                 for (uint64_t a = lo; a < hi && (!found || a < at); ++a)
-                    if ((*s.bytes)[a - s.start] != o.payload[a - o.offset]) {
+                    if ((*s.bytes)[a - s.start] != payload[a - o.offset]) {
                         at = a;
                         found = true;
                         break;

@@ -123,14 +123,15 @@ bool phase6_disc_and_mods(StartupValues& v) {
         std::string error;
         if (!v.netplay_config.enabled) {
             if (!QuillomarV4::mod_runtime_commit(v.disc_path, &error, true)) {
-                std::fprintf(stderr, "quillomar: cannot launch with selected mods: %s\n", error.c_str());
+                // The refusal's line on stderr, and in a windowed run its box.
+                launcher_warning("quillomar", ("cannot launch with selected mods: " + error).c_str());
                 v.exit_code = 1;
                 return false;
             }
         } else if (!QuillomarV4::mod_runtime_commit_netplay_view(v.disc_path.string(), &error)) {
             // Without the mods' netplay profile and content negotiation, the
             // netplay session runs without mods.
-            std::fprintf(stderr, "quillomar: cannot clear mods for netplay: %s\n", error.c_str());
+            launcher_warning("quillomar", ("cannot clear mods for netplay: " + error).c_str());
             v.exit_code = 1;
             return false;
         }

@@ -90,7 +90,11 @@ extern "C" void mod_runtime_on_savestate_loaded(void) {
         run_savestate_plugins(plan);
         return;
     }
-    if (!s.main_writes_done) {
+    // The guards are checked also when the entry point was passed under this
+    // plan: a state saved before the executable was loaded holds other bytes
+    // there, which must not be overwritten; the entry point, which the
+    // restored machine reaches again, applies the plan then.
+    {
         std::map<uint32_t, uint8_t> own;
         for (const ModResolution::Write& w : plan.writes) {
             if (!is_main(w)) continue;
@@ -115,6 +119,7 @@ extern "C" void mod_runtime_on_savestate_loaded(void) {
                              "quillomar: mod plan %s rejected after savestate restore at 0x%08X (expected-byte guard "
                              "failed)\n",
                              plan.fingerprint.c_str(), at);
+                s.main_writes_done = false;
                 return;
             }
         }

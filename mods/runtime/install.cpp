@@ -40,7 +40,8 @@ std::string hex_digest(const uint8_t digest[32]) {
 bool verify_overlay(const RuntimeMods& s, const ModResolution::Overlay& overlay, std::string* error) {
     PsxSha256Context ctx;
     psx_sha256_init(&ctx);
-    if (!read_stock_range(s.source_disc_path, overlay.target, overlay.offset, overlay.payload.size(),
+    const uint64_t length = overlay.payload ? overlay.payload->size() : 0;
+    if (!read_stock_range(s.source_disc_path, overlay.target, overlay.offset, length,
                           [&ctx](const uint8_t* bytes, size_t n) { psx_sha256_update(&ctx, bytes, n); }, error))
         return false;
     uint8_t digest[32];
@@ -121,8 +122,14 @@ bool read_stock_range(const fs::path& stock, ModPatchTarget target, uint64_t pos
         return false;
     }
     bool raw_sectors = false;
-    if (user && !PS1::ISOReader::FirstFileIsRaw(stock.string(), &raw_sectors)) {
+    if (!PS1::ISOReader::FirstFileIsRaw(stock.string(), &raw_sectors)) {
         *error = "cannot determine stock image sector geometry: " + stock.string();
+        return false;
+    }
+    // A raw-view position counts 2352 bytes per sector; an image of 2048-byte
+    // sectors holds no such bytes to compare with.
+    if (!user && !raw_sectors) {
+        *error = "disc_raw patches need a raw 2352-byte image: " + stock.string();
         return false;
     }
     std::vector<uint8_t> chunk(2048);
@@ -228,9 +235,10 @@ bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::st
             const ModResolution::Overlay& o = p.overlays[j];
             const bool raw = o.target == ModPatchTarget::disc_raw;
             const uint64_t size = raw ? 2352 : 2048;
-            if (o.payload.empty()) continue;  // first sector above the last: nothing to index
+            const uint64_t length = o.payload ? o.payload->size() : 0;
+            if (length == 0) continue;  // first sector above the last: nothing to index
             index_range(raw ? s.raw_overlay_index : s.user_overlay_index, o.offset / size,
-                        (o.offset + o.payload.size() - 1) / size, j);
+                        (o.offset + length - 1) / size, j);
         }
         timing.record.ok = 1;
     }

@@ -58,10 +58,11 @@ bool patch_pass(RuntimeMods& s, uint32_t lba, bool raw_view, uint8_t* buffer, ui
     if (overlays) {
         for (uint64_t j : *overlays) {
             const ModResolution::Overlay& o = plan.overlays[j];
-            if (o.target != view) continue;
-            const uint64_t from = std::max(start, o.offset), to = std::min(end, o.offset + o.payload.size());
+            if (o.target != view || !o.payload) continue;
+            const std::vector<uint8_t>& payload = *o.payload;
+            const uint64_t from = std::max(start, o.offset), to = std::min(end, o.offset + payload.size());
             if (from >= to) continue;
-            std::memcpy(buffer + (from - start), o.payload.data() + (from - o.offset), (size_t)(to - from));
+            std::memcpy(buffer + (from - start), payload.data() + (from - o.offset), (size_t)(to - from));
         }
     }
     return true;

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ModResolution::Overlay overlay;
     overlay.target = ModPatchTarget::disc_user;
     overlay.offset = 21ull * 2048 + 100;
-    overlay.payload.assign(64, 0x5A);
+    overlay.payload = std::make_shared<const std::vector<uint8_t>>(64, 0x5A);
     plan.overlays.push_back(overlay);
     ready = install_plan(plan, false, false, &error);
     return 0;

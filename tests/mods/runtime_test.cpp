@@ -361,7 +361,7 @@ TEST(ModRuntimeInstall, FailedPlanOverlayRangesAndIndex) {
         ModResolution::Overlay o;
         o.target = ModPatchTarget::disc_user;
         o.offset = c.offset;
-        o.payload.assign(c.size, 0xEE);
+        o.payload = std::make_shared<const std::vector<uint8_t>>(c.size, 0xEE);
         o.expected_sha256 = hex(c.stock.empty() ? std::vector<uint8_t>(1) : c.stock);
         o.package = "p";
         o.feature = "f";
@@ -378,7 +378,7 @@ TEST(ModRuntimeInstall, FailedPlanOverlayRangesAndIndex) {
     ModResolution::Overlay o;
     o.target = ModPatchTarget::disc_user;
     o.offset = 2000;
-    o.payload.assign(3000, 0xEE);
+    o.payload = std::make_shared<const std::vector<uint8_t>>(3000, 0xEE);
     plan.overlays.push_back(o);
     ASSERT_TRUE(install_plan(plan, false, false, &error)) << error;
     EXPECT_EQ(state().user_overlay_index.size(), 3u);
@@ -437,14 +437,14 @@ TEST(ModRuntimeSectorPatch, ViewsOrderAndEnable) {
     ModResolution::Overlay over;
     over.target = ModPatchTarget::disc_raw;
     over.offset = 2101;
-    over.payload = {0xF1};
+    over.payload = std::make_shared<const std::vector<uint8_t>>(1, 0xF1);
     plan.overlays.push_back(over);
     // A user-data overlay over sectors 0..2 (tail, whole, head) and one user
     // write in the Form 2 sector 3 (never applied to a raw Form 2 read).
     ModResolution::Overlay user;
     user.target = ModPatchTarget::disc_user;
     user.offset = 2040;
-    user.payload.assign(8 + 2048 + 8, 0xCD);
+    user.payload = std::make_shared<const std::vector<uint8_t>>(8 + 2048 + 8, 0xCD);
     plan.overlays.push_back(user);
     ModResolution::Write form2;
     form2.target = ModPatchTarget::disc_user;
