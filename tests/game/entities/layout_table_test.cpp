@@ -11,9 +11,9 @@ namespace {
 
 using namespace layout_rows;
 
-// 175 rows: 7 block, 63 data, 15 entry, 2 resumes, 3 routine, 27 span, 58 word.
+// 174 rows: 1 call, 6 block, 63 data, 15 entry, 2 resumes, 3 routine, 27 span, 57 word.
 const std::vector<Row> kTable = {
-    block(0x8001A5E8u), word(0x8001A5F0u), block(0x8001C124u), span(0x8001C124u, 0x8001D0ECu),
+    call(0x8001A5E8u), block(0x8001C124u), span(0x8001C124u, 0x8001D0ECu),
     routine(0x8001C128u, 0x8001D0ECu), entry(0x8001C128u), span(0x8001C128u, 0x8001C168u),
     span(0x8001C128u, 0x8001C27Cu), word(0x8001C164u), word(0x8001C194u), word(0x8001C278u),
     span(0x8001C27Cu, 0x8001C548u), word(0x8001C27Cu), block(0x8001C348u), block(0x8001C474u), block(0x8001C510u),
