@@ -1,0 +1,150 @@
+// The game's file loader on the real controller, on the stand-in disc and on
+// copies of it made in the test: loads that end inside their first sector
+// write nothing past their bytes, an empty directory entry loads nothing, and
+// a disc cut short ends the read with the drive's error.
+#include <algorithm>
+#include <filesystem>
+
+#include "loader/iso_fixture.h"
+#include "sdk_cd/real_fixture.h"
+
+namespace game_test {
+namespace {
+
+constexpr u32 kCdLoad = 0x80010A00u, kFront = 0x8001034Cu, kDirLoad = 0x80010698u, kDrawSync = 0x8002AC24u,
+              kErrText = 0x80015778u, kDir = 0x8007FEB8u, kLastSize = 0x8007B8D8u, kErrByte = 0x8007BA21u,
+              kNameBuf = 0x8007F920u, kBuf = 0x80100000u, kFileName = 0x801A0000u;
+constexpr u8 kGuard = 0xEE;
+
+// One entry of the prepared file's head.
+struct Entry {
+    u32 at, size, offset, sum;
+};
+
+class LoaderRepairs : public RealController {
+protected:
+    void SetUp() override {
+        RealController::SetUp();
+        play(kDrawSync, [this](GameMachine&) { ctx.gpr[2] = 0; });
+        play(kErrText, [this](GameMachine&) { ctx.gpr[2] = 0; });
+        iso = disc_test::read_all(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.iso");
+        const size_t dir = find_record(iso, root_lba(iso), "DATA");
+        ASSERT_NE(dir, 0u);
+        record = find_record(iso, le32(iso, dir + 2), "GAME.DAT;1");
+        ASSERT_NE(record, 0u);
+        file_at = (size_t)le32(iso, record + 2) * 2048;
+        file.assign(iso.begin() + file_at, iso.begin() + file_at + le32(iso, record + 10));
+        poke_text(kNameBuf, "\\DATA\\GAME.DAT;1");
+    }
+    Entry entry(const std::string& name) const {
+        for (u32 e = 0; e < 0x2990u && file[e] != 0; e += 40)
+            if (std::string((const char*)&file[e]) == name)
+                return {e, le32(file, e + 0x1C), le32(file, e + 0x20), le32(file, e + 0x24)};
+        ADD_FAILURE() << name << " is not in the prepared file";
+        return {};
+    }
+    // A copy of the stand-in ISO (changed by `edit`) put in the drive.
+    void mount_copy(const std::string& name, const std::function<void(std::vector<u8>&)>& edit) {
+        std::vector<u8> copy = iso;
+        edit(copy);
+        const std::string path = disc_test::work_dir() + "/" + name + ".iso";
+        disc_test::write_all(path, copy);
+        const char* roster[1] = {path.c_str()};
+        cdrom_disc_roster_set(roster, 1, 1);
+        cdrom_init(path.c_str());
+        ASSERT_EQ(cdrom_has_disc(), 1) << path;
+    }
+    u32 error_texts() const {
+        return (u32)std::count_if(calls.begin(), calls.end(), [](const GuestCall& c) { return c.callee == kErrText; });
+    }
+    std::vector<u8> iso, file;
+    size_t record = 0, file_at = 0;
+};
+
+// A request that ends inside its first sector is placed by the head alone:
+// nothing after its bytes changes, up to the sector after the head.
+TEST_F(LoaderRepairs, ARequestEndingInsideItsFirstSectorWritesOnlyItsBytes) {
+    struct Case {
+        u32 offset, count;
+    } cases[] = {{100, 50}, {100, 1000}, {100, 1948}, {2047, 1}};
+    for (const Case& c : cases) {
+        const u32 head = (2048 - (c.offset & 0x7FF)) % 2048, guarded = head + 2048;
+        poke_bytes(kBuf, std::vector<u8>(guarded + 16, kGuard));
+        ASSERT_EQ(run(kCdLoad, {kNameBuf, c.offset, c.count, kBuf}), kBuf) << c.offset << "+" << c.count;
+        EXPECT_EQ(bytes_at(kBuf, c.count),
+                  std::vector<u8>(file.begin() + c.offset, file.begin() + c.offset + c.count))
+            << c.offset << "+" << c.count;
+        EXPECT_EQ(bytes_at(kBuf + c.count, guarded + 16 - c.count), std::vector<u8>(guarded + 16 - c.count, kGuard))
+            << c.offset << "+" << c.count << ": bytes written past the request";
+        EXPECT_EQ(ram32(kLastSize), c.count);
+    }
+}
+
+// SMALL.BIN (300 bytes, off a sector boundary inside the prepared file) loaded
+// whole through the front end: its bytes, its sum, and nothing after them.
+TEST_F(LoaderRepairs, AWholeSmallFileThroughTheFileLoaderStaysInItsBuffer) {
+    ASSERT_EQ(run(kDirLoad, {kNameBuf}), kDir);
+    const Entry small = entry("SMALL.BIN");
+    ASSERT_EQ(small.size, 300u);
+    ASSERT_LT(small.offset % 2048 + small.size, 2048u) << "inside one sector";
+    const u32 guarded = 2048 - small.offset % 2048 + 2048;
+    poke_text(kFileName, "SMALL.BIN");
+    poke_bytes(kBuf, std::vector<u8>(guarded + 16, kGuard));
+    calls.clear();
+    ASSERT_EQ(run(kFront, {kFileName, kBuf, 0, 0}), kBuf);
+    EXPECT_EQ(bytes_at(kBuf, small.size),
+              std::vector<u8>(file.begin() + small.offset, file.begin() + small.offset + small.size));
+    EXPECT_EQ(bytes_at(kBuf + small.size, guarded + 16 - small.size),
+              std::vector<u8>(guarded + 16 - small.size, kGuard));
+    EXPECT_EQ(error_texts(), 0u);
+}
+
+// A directory entry of size 0 (a disc whose prepared file lists SMALL.BIN
+// with size 0 and sum 0) is an empty load: nothing read, nothing written,
+// the last-load size 0, the caller's buffer returned, no error text.
+TEST_F(LoaderRepairs, AnEmptyDirectoryEntryLoadsNothing) {
+    mount_copy("empty-entry", [this](std::vector<u8>& d) {
+        const Entry small = entry("SMALL.BIN");
+        for (u32 k = 0; k < 4; ++k) d[file_at + small.at + 0x1C + k] = d[file_at + small.at + 0x24 + k] = 0;
+    });
+    ASSERT_EQ(run(kDirLoad, {kNameBuf}), kDir);
+    ASSERT_EQ(ram32(kDir + entry("SMALL.BIN").at + 0x1C), 0u) << "the directory from the changed disc";
+    poke_text(kFileName, "SMALL.BIN");
+    poke_bytes(kBuf, std::vector<u8>(0x1000, kGuard));
+    poke32(kLastSize, 0x1234u);
+    calls.clear();
+    g_mmio.writes.clear();
+    EXPECT_EQ(run(kFront, {kFileName, kBuf, 0, 0}), kBuf);
+    EXPECT_EQ(ram32(kLastSize), 0u);
+    EXPECT_EQ(bytes_at(kBuf, 0x1000), std::vector<u8>(0x1000, kGuard));
+    EXPECT_EQ(error_texts(), 0u);
+    EXPECT_EQ(commands(), "") << "nothing read";
+}
+
+// The disc cut short inside the prepared file: a read of sectors past the
+// image's end stops with the drive's error (INT5 with the error and seek-error
+// bits), so the CD-path load fails with the read-error byte set, and the
+// front end counts its tries and shows its error text.
+TEST_F(LoaderRepairs, ADiscCutShortEndsTheReadWithTheDrivesError) {
+    const Entry big = entry("BIG.BIN");
+    ASSERT_GT(big.size, 3u * 2048);
+    const size_t cut = (file_at + big.offset) / 2048 + 2;  // BIG.BIN's third sector is gone
+    mount_copy("cut-short", [cut](std::vector<u8>& d) { d.resize(cut * 2048); });
+    ASSERT_EQ(run(kDirLoad, {kNameBuf}), kDir) << "the head is still on the disc";
+    poke_bytes(kBuf, std::vector<u8>(big.size, kGuard));
+    EXPECT_EQ(run(kCdLoad, {kNameBuf, big.offset, big.size, kBuf}), 0u);
+    EXPECT_EQ(ram8(kErrByte), 1u);
+    // The sectors that exist arrived before the error.
+    const u32 present = (u32)(cut * 2048 - file_at - big.offset);
+    EXPECT_EQ(bytes_at(kBuf, present), std::vector<u8>(file.begin() + big.offset, file.begin() + big.offset + present));
+    // Through the front end with the caller's count (no byte sum to catch it).
+    poke_text(kFileName, "BIG.BIN");
+    let_run(kCdLoad);
+    calls.clear();
+    EXPECT_EQ(run(kFront, {kFileName, kBuf, 0, big.size}), 0xFFFFFFFFu);
+    EXPECT_EQ(error_texts(), 1u);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const GuestCall& c) { return c.callee == kCdLoad; }), 31);
+}
+
+}  // namespace
+}  // namespace game_test
