@@ -146,5 +146,45 @@ TEST_F(LoaderRepairs, ADiscCutShortEndsTheReadWithTheDrivesError) {
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const GuestCall& c) { return c.callee == kCdLoad; }), 31);
 }
 
+// GAME.DAT's directory record names an extent past the image's end: the
+// search finds the record as it stands, and the load of its first bytes
+// meets the drive's error, unplayed, through the sector read.
+TEST_F(LoaderRepairs, AFileWhoseExtentLiesPastTheDiscsEnd) {
+    const u32 past = (u32)(iso.size() / 2048) + 40;
+    mount_copy("extent-past-end", [this, past](std::vector<u8>& d) {
+        for (u32 k = 0; k < 4; ++k) {
+            d[record + 2 + k] = (u8)(past >> (8 * k));
+            d[record + 9 - k] = (u8)(past >> (8 * k));
+        }
+    });
+    poke_bytes(kBuf, std::vector<u8>(4096, kGuard));
+    EXPECT_EQ(run(kCdLoad, {kNameBuf, 0, 100, kBuf}), 0u);
+    EXPECT_EQ(ram8(kErrByte), 1u);
+    auto bcd = [](u32 v) { return (u8)(v / 10 * 16 + v % 10); };
+    const u32 msf = past + 150;
+    EXPECT_EQ(bytes_at(0x800828A8u, 3), (std::vector<u8>{bcd(msf / 4500), bcd(msf / 75 % 60), bcd(msf % 75)}))
+        << "the file record as the disc gives it";
+    EXPECT_EQ(bytes_at(kBuf, 4096), std::vector<u8>(4096, kGuard)) << "nothing placed";
+}
+
+// A directory entry of the prepared file whose offset points past the disc's
+// end: the front end's tries all meet the drive's error; the error text, -1.
+TEST_F(LoaderRepairs, ADirectoryEntryPointingPastTheDiscsEnd) {
+    const u32 offset = (u32)(iso.size() - file_at) + 8 * 2048;
+    mount_copy("entry-past-end", [this, offset](std::vector<u8>& d) {
+        const Entry small = entry("SMALL.BIN");
+        for (u32 k = 0; k < 4; ++k) d[file_at + small.at + 0x20 + k] = (u8)(offset >> (8 * k));
+    });
+    ASSERT_EQ(run(kDirLoad, {kNameBuf}), kDir);
+    poke_text(kFileName, "SMALL.BIN");
+    poke_bytes(kBuf, std::vector<u8>(4096, kGuard));
+    let_run(kCdLoad);
+    calls.clear();
+    EXPECT_EQ(run(kFront, {kFileName, kBuf, 0, 0}), 0xFFFFFFFFu);
+    EXPECT_EQ(error_texts(), 1u);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const GuestCall& c) { return c.callee == kCdLoad; }), 31);
+    EXPECT_EQ(bytes_at(kBuf, 4096), std::vector<u8>(4096, kGuard));
+}
+
 }  // namespace
 }  // namespace game_test
