@@ -13,7 +13,7 @@ namespace {
 
 constexpr u32 kCdLoad = 0x80010A00u, kFront = 0x8001034Cu, kDirLoad = 0x80010698u, kDrawSync = 0x8002AC24u,
               kErrText = 0x80015778u, kDir = 0x8007FEB8u, kLastSize = 0x8007B8D8u, kErrByte = 0x8007BA21u,
-              kNameBuf = 0x8007F920u, kBuf = 0x80100000u, kFileName = 0x801A0000u;
+              kNameBuf = 0x8007F920u, kBuf = 0x80100000u, kFileName = 0x801A0000u, kCdInit = 0x8002ECA8u;
 constexpr u8 kGuard = 0xEE;
 
 // One entry of the prepared file's head.
@@ -184,6 +184,72 @@ TEST_F(LoaderRepairs, ADirectoryEntryPointingPastTheDiscsEnd) {
     EXPECT_EQ(error_texts(), 1u);
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const GuestCall& c) { return c.callee == kCdLoad; }), 31);
     EXPECT_EQ(bytes_at(kBuf, 4096), std::vector<u8>(4096, kGuard));
+}
+
+// A tree made by xorriso in the test, in the drive: the search finds each
+// file through the path table and directory sectors the drive reads, unplayed,
+// and a file of it loads through the CD-path load; names not on it are not
+// found and leave the record as it was.
+TEST_F(LoaderRepairs, TheSearchAndTheLoadOnATreeMadeInTheTest) {
+    const std::vector<IsoFile> files = {
+        {"ROOT.TXT", "in the root"},
+        {"D1/D2/D3/D4/D5/D6/SIX.TXT", "six down"},
+        {"ODD/IN.TXT", "odd parent"},
+        {"PA/SUB/X.TXT", std::string(3000, 'x') + "end of x"},
+        {"PB/SUB/Y.TXT", "y under pb"},
+    };
+    const std::vector<u8>& tree = make_iso("repairs-tree", files);
+    const std::string path = disc_test::work_dir() + "/search-repairs-tree.iso";
+    const char* roster[1] = {path.c_str()};
+    cdrom_disc_roster_set(roster, 1, 1);
+    cdrom_init(path.c_str());
+    ASSERT_EQ(cdrom_has_disc(), 1);
+    ASSERT_EQ(run(kCdInit), 1u) << "the CD library started on the tree";
+    struct Case {
+        const char* path;
+        std::vector<std::string> dirs;  // the directories down to the file
+        const char* id;                 // the file's record; null: not found
+    } cases[] = {
+        {"\\ROOT.TXT;1", {}, "ROOT.TXT;1"},
+        {"\\D1\\D2\\D3\\D4\\D5\\D6\\SIX.TXT;1", {"D1", "D2", "D3", "D4", "D5", "D6"}, "SIX.TXT;1"},
+        {"\\ODD\\IN.TXT;1", {"ODD"}, "IN.TXT;1"},
+        {"\\PB\\SUB\\Y.TXT;1", {"PB", "SUB"}, "Y.TXT;1"},
+        {"\\PA\\SUB\\X.TXT;1", {"PA", "SUB"}, "X.TXT;1"},
+        {"\\PA\\SUB\\Y.TXT;1", {}, nullptr},
+        {"\\NONE.TXT;1", {}, nullptr},
+    };
+    auto bcd = [](u32 v) { return (u8)(v / 10 * 16 + v % 10); };
+    for (const Case& c : cases) {
+        poke_bytes(kRecAt, std::vector<u8>(24, 0xA5));
+        poke_text(kPathAt, c.path);
+        const u32 v = run(kSearch, {kRecAt, kPathAt});
+        if (!c.id) {
+            EXPECT_EQ(v, 0u) << c.path;
+            EXPECT_EQ(bytes_at(kRecAt, 24), std::vector<u8>(24, 0xA5)) << c.path;
+            continue;
+        }
+        ASSERT_NE(v, 0u) << c.path;
+        u32 lba = root_lba(tree);
+        for (const std::string& d : c.dirs) {
+            const size_t r = find_record(tree, lba, d);
+            ASSERT_NE(r, 0u) << d;
+            lba = le32(tree, r + 2);
+        }
+        const size_t r = find_record(tree, lba, c.id);
+        ASSERT_NE(r, 0u) << c.id;
+        const u32 msf = le32(tree, r + 2) + 150;
+        EXPECT_EQ(bytes_at(kRecAt, 3), (std::vector<u8>{bcd(msf / 4500), bcd(msf / 75 % 60), bcd(msf % 75)}))
+            << c.path;
+        EXPECT_EQ(ram32(kRecAt + 4), le32(tree, r + 10)) << c.path;
+    }
+    // X.TXT by name from an offset inside its first sector to past its second.
+    poke_text(kFileName, "\\PA\\SUB\\X.TXT;1");
+    poke_bytes(kBuf, std::vector<u8>(4096, kGuard));
+    ASSERT_EQ(run(kCdLoad, {kFileName, 1000, 0, kBuf}), kBuf);
+    const std::string& x = files[3].data;
+    EXPECT_EQ(ram32(kLastSize), x.size() - 1000);
+    EXPECT_EQ(bytes_at(kBuf, (u32)x.size() - 1000), std::vector<u8>(x.begin() + 1000, x.end()));
+    EXPECT_EQ(ram8(kBuf + (u32)x.size() - 1000), kGuard);
 }
 
 }  // namespace
