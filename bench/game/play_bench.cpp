@@ -2,8 +2,10 @@
 // program's start-up routine in a child process boots the disc, leaves the
 // title with Cross (through the serial port's pad state, as the end-to-end
 // road does) and, once the start countdown is over, plays 1800 vertical
-// blanks (30 s of the console's time). "realtime_ratio" is those seconds over
-// the host's wall-clock seconds for them; boot and title are not counted.
+// blanks. "realtime_ratio" is the console's seconds of those blanks (at the
+// vertical-blank rate of the video mode the machine runs: 50 Hz PAL, 60 Hz
+// NTSC) over the host's wall-clock seconds for them; boot and title are not
+// counted.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,13 +18,14 @@
 #include "devices/sio/sio.h"
 #include "game/standin_child.h"
 #include "host/startup/startup_test_util.h"
+#include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr int kPlayVblanks = 1800;
-constexpr double kVblankHz = 59.94;
+constexpr double kCpuHz = 33868800.0;
 constexpr u32 kFrameCounter = 0x8007BB20u, kConfirmArmed = 0x8007B8C8u, kLoadingFlag = 0x8007B8BCu,
               kStartCountdown = 0x8007BB0Cu, kEventCountdown = 0x8007BB34u;
 
@@ -54,7 +57,9 @@ u16 step() {
     case kPlay:
         if (g_since == kPlayVblanks) {
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
-            std::ofstream("play.txt") << kPlayVblanks << " " << s << "\n";
+            // The machine's vertical-blank rate: CPU cycles over cycles per frame.
+            std::ofstream("play.txt") << kPlayVblanks << " " << s << " " << kCpuHz / g_psx_vblank_cycles << " "
+                                      << psx_video_timing_is_pal() << "\n";
             std::_Exit(0);
         }
         return 0xFFFF;
@@ -64,7 +69,8 @@ u16 step() {
 
 void BM_StandinPlayHeadless(benchmark::State& state) {
     const fs::path folder = startup_test::work_folder("game_play_bench");
-    double guest = 0, host = 0;
+    double guest = 0, host = 0, hz = 0;
+    int pal = 0;
     for (auto _ : state) {
         fs::remove(folder / "play.txt");
         const pid_t child = fork();
@@ -77,14 +83,16 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
             return state.SkipWithError("the play run failed");
         int n = 0;
         double s = 0;
-        std::ifstream(folder / "play.txt") >> n >> s;
-        if (n != kPlayVblanks || s <= 0) return state.SkipWithError("the play run did not reach play");
-        guest += n / kVblankHz;
+        std::ifstream(folder / "play.txt") >> n >> s >> hz >> pal;
+        if (n != kPlayVblanks || s <= 0 || hz <= 0) return state.SkipWithError("the play run did not reach play");
+        guest += n / hz;
         host += s;
         state.SetIterationTime(s);
     }
     state.counters["realtime_ratio"] = guest / host;
-    state.counters["play_fps"] = guest * kVblankHz / host;
+    state.counters["play_fps"] = guest * hz / host;
+    state.counters["vblank_hz"] = hz;
+    state.counters["pal"] = pal;
 }
 BENCHMARK(BM_StandinPlayHeadless)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 

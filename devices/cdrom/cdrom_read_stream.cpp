@@ -235,6 +235,31 @@ bool read_sector_at(int32_t min, int32_t sec, int32_t sect) {
     return delivered;
 }
 
+namespace {
+
+// The read position lies at or after the mounted disc's sector count. With
+// no interrupt outstanding the stream stops and the drive answers INT5 with
+// the error and seek-error bits; otherwise it tries again a sector time later.
+bool read_past_disc_end() {
+    if (!iso_handle) return false;
+    const int32_t lba = read_position_lba();
+    if (lba < 0 || (uint32_t)lba < iso_sector_count(iso_handle)) return false;
+    if (irq_flag != 0) {
+        read_delay = (int32_t)sector_time();
+        s_cd_timing_next_due = now() + (uint64_t)read_delay;
+        return true;
+    }
+    stop_read_stream();
+    drop_held_int1();
+    stat_reg &= 0xDF;
+    response_clear();
+    response_push((uint8_t)(stat_reg | 0x05));
+    set_irq(5);
+    return true;
+}
+
+}  // namespace
+
 void read_stream_step(uint32_t cycles) {
     if (!reading) return;
     // 1. Consumer gate.
@@ -253,6 +278,9 @@ void read_stream_step(uint32_t cycles) {
     // 2.
     read_delay -= (int32_t)cycles;
     if (read_delay > 0) return;
+    // Past the disc's last sector there is nothing to read: the stream ends
+    // with a seek error once the guest has taken the previous interrupt.
+    if (read_past_disc_end()) return;
     // 3.
     const int64_t seq =
         (int64_t)timing_open(s_cd_timing_next_due ? s_cd_timing_next_due : now(), read_position_lba());

@@ -41,7 +41,9 @@ PSX_GAME_ROUTINE(80010A00, 0x4) {
 
 // Body: a0 = name, a1 = offset, a2 = count (0: to the file's end), a3 =
 // destination (0: a heap block). The destination, or 0. A count of 0 or
-// less after the file's size is taken returns 0 before any allocation.
+// less after the file's size is taken returns 0 before any allocation. A
+// request that ends inside its first sector is placed whole by the head, so
+// no tail is copied after it.
 // Frame 64: the mode byte sp+16, the result bytes sp+20, the position sp+28;
 // s0-s5 sp+32..52 (name, offset, count, destination, allocated, tries), ra sp+56.
 PSX_GAME_ROUTINE(80010A04, 0x300) {
@@ -356,7 +358,13 @@ PSX_LABEL(80010CA0):
         PSX_BRANCH(t, 80010CD8, 0x80010CACu);
     }
 PSX_LABEL(80010CAC):
-    PSX_BLOCK(80010CAC, 2);
+    PSX_BLOCK(80010CAC, 6);
+    lw_abs(ctx, V0, kLdWhole);
+    {
+        const bool t = bltz(ctx, V0);               // ended inside its first sector: no tail
+        nop(ctx);
+        if (t) PSX_GOTO(80010CD0);
+    }
     lhu_abs(ctx, A2, kLdTail);
     {
         const bool t = beq(ctx, A2, ZERO);

@@ -10,7 +10,9 @@ PSX_CPS_UNIT_GAME
 // Front end: a0 = name, a1 = destination (0: a heap block), a2 = offset, a3
 // = count (0: the whole file). With the file directory loaded the name is
 // looked up (not there: the error text and -1 at once), the offset moved
-// into the prepared file, a whole-file load summed against the entry. Every
+// into the prepared file, a whole-file load summed against the entry (an
+// entry of size 0 is an empty load: nothing read or written, the last-load
+// size 0 and the destination as given returned). Every
 // failed try counts; a rejected try's block taken by the back end is
 // released; after 31 the error text and -1. Decoding when the flag is set.
 // Frame 64: s0-s5 sp+32..52 (name, destination, offset, count, tries,
@@ -129,9 +131,17 @@ PSX_LABEL(800103FC):
     addiu(ctx, V1, ZERO, 1);
     sw_abs(ctx, 0x80010400u, V1, kLdSumCheck);
 PSX_LABEL(80010408):
-    PSX_BLOCK(80010408, 4);
+    PSX_BLOCK(80010408, 6);
     lw(ctx, T0, T1, 0x24);
     sw_abs(ctx, 0x8001040Cu, T0, kLdExpSum);
+    {
+        const bool t = beq(ctx, S3, ZERO);          // an empty entry: nothing to load
+        nop(ctx);
+        if (t) {
+            move(ctx, V0, S1);
+            PSX_GOTO(80010584);
+        }
+    }
 PSX_LABEL(80010420):
     PSX_BLOCK(80010420, 3);                         // try loop
     slti(ctx, V0, S4, 31);

@@ -5,6 +5,9 @@ texture 6 at 0x80051D94: width 256 and height 256 (two words), a palette of
 in column c and row r holds palette index 16 r + c everywhere, and every
 palette entry is a distinct colour (entry 0 is black, which the upload keeps
 as 0), so each texel rectangle sampled from texture 6 shows a known colour.
+Every other entry carries the semi-transparency bit (0x8000), so that the
+game's semi-transparent primitives with texture 6 blend with what is under
+them rather than cover it.
 The block ends at 0x80061F9C, before texture 1's block at 0x80061FA0.
     texture_blocks.py > tools/standin_game/texture6.data
 """
@@ -21,7 +24,7 @@ def colour(k):
     r = k & 31
     g = ((k >> 5) << 2) | 3
     b = 31 - r
-    return r | g << 5 | b << 10
+    return 0x8000 | r | g << 5 | b << 10
 
 
 def main():

@@ -5,7 +5,7 @@ a sound bank with its 64-entry sample table at +0x1000, and a quad-mesh file
 (0x37C-byte header with the block slots, faces, vectors, block data)."""
 import struct
 
-from loop_files import tone
+from loop_files import FONT_5X7, tone
 
 
 def rgb(r, g, b):
@@ -53,16 +53,33 @@ def texture9():
     return image_block(16, 16, [0, rgb(0, 31, 31), rgb(31, 0, 31)], lambda x, y: 1 + (y >= 8))
 
 
+# A drawn character's cell: its dots doubled (10 x 14) from (2, 1).
+GLYPH_LEFT, GLYPH_TOP = 2, 1
+
+
+def glyph_dot(ch, cx, cy):
+    """Whether texel (cx, cy) of character ch's 16 x 16 cell is a dot."""
+    rows = FONT_5X7[ch]
+    gx, gy = (cx - GLYPH_LEFT) // 2, (cy - GLYPH_TOP) // 2
+    return cx >= GLYPH_LEFT and cy >= GLYPH_TOP and gx < 5 and gy < 7 and rows[gy][gx] == "#"
+
+
 def glyphs():
-    """Texture 15 (4-bit, 64 x 32): cells of 16 x 16 with a frame of colour 1
-    and the cell's number as a bar of colour 2 in its middle."""
+    """Texture 15 (4-bit, 256 x 96): the cell of character code c is the
+    16 x 16 square at ((c & 15) x 16, c & 0xF0), where the text drawer takes
+    it. Letters, digits and punctuation are white dots on transparent texels;
+    the cells of the other codes keep a frame of colour 1 and the code as a
+    bar of colour 2 in their middle."""
     def px(x, y):
         cx, cy = x % 16, y % 16
+        ch = chr((y // 16) * 16 + x // 16)
+        if ch in FONT_5X7:
+            return 1 if glyph_dot(ch, cx, cy) else 0
         if cx == 0 or cy == 0:
             return 1
-        n = (y // 16) * 4 + x // 16
-        return 2 if cy == 8 and cx <= 2 * n + 1 else 0
-    return image_block(64, 32, [0, rgb(31, 31, 31), rgb(31, 16, 0)], px, four_bit=True)
+        n = (y // 16) * 16 + x // 16
+        return 2 if cy == 8 and cx <= n // 4 + 1 else 0
+    return image_block(256, 96, [0, rgb(31, 31, 31), rgb(31, 16, 0)], px, four_bit=True)
 
 
 def leave_glyphs():

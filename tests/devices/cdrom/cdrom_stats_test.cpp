@@ -15,7 +15,8 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 
 const std::string& image() {
-    static const std::string path = write_raw_image("stats100", 100);
+    // Long enough for every read of these tests (a read past the end is an error).
+    static const std::string path = write_raw_image("stats4400", 4400);
     return path;
 }
 

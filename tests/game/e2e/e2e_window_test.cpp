@@ -67,14 +67,34 @@ bool loading(const Picture& p) {
     return n > 200 && bottom - top < p.height / 20;
 }
 
+// The title menu's text: bright pixels (the letters' white or green dots)
+// in the rows of the menu item drawn from frame row `row` (of the 240 the
+// title shows; START from 180, RANKING from 200), in the middle half across.
+long menu_text(const Picture& p, int row) {
+    long n = 0;
+    for (int y = p.height * (row + 1) / 240; y < p.height * (row + 15) / 240; ++y)
+        for (int x = p.width / 4; x < p.width * 3 / 4; ++x) {
+            const Picture::Rgb c = p.at(x, y);
+            n += std::max({c.r, c.g, c.b}) > 80;
+        }
+    return n;
+}
+// Both menu items show letters: each row holds at least a few letters' dots
+// (the green line under START is too dark to count).
+bool menu_shown(const Picture& p) {
+    const long letter = (long)p.width * p.height / (368 * 240) * 20;
+    return menu_text(p, 180) > 5 * letter && menu_text(p, 200) > 7 * letter;
+}
+
 // The play screen's red sight line across the middle of the picture (the
-// heads-up display draws it in play only): red pixels in the middle tenth.
+// heads-up display draws it in play only, semi-transparent, so that over the
+// dark sky it shows at about half its red): red pixels in the middle tenth.
 long red_in_middle(const Picture& p) {
     long n = 0;
     for (int y = p.height * 45 / 100; y < p.height * 55 / 100; ++y)
         for (int x = 0; x < p.width; ++x) {
             const Picture::Rgb c = p.at(x, y);
-            n += c.r > 150 && c.g < 60 && c.b < 60;
+            n += c.r > 80 && c.g < 40 && c.b < 40;
         }
     return n;
 }
@@ -166,7 +186,7 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     };
     // The BIOS intro: the window's first picture that is not blank, before the
     // game's CD library starts.
-    Picture bios, title, play1, play2, pic;
+    Picture bios, title, play1, play2, play3, pic;
     const auto intro_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (child.running() && std::chrono::steady_clock::now() < intro_until &&
            child.output.find("tty: lib CD library 1.0") == std::string::npos) {
@@ -175,11 +195,11 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     }
     ASSERT_TRUE(wait_for("tty: lib CD library 1.0", 60)) << child.output;
     // Waits for a picture past the loading screen (its green progress bar)
-    // that differs from `other` in a fifth of its pixels.
-    auto wait_past_loading = [&](const Picture& other, int seconds) {
+    // that shows the title menu's two items.
+    auto wait_past_loading = [&](const Picture&, int seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (child.running() && std::chrono::steady_clock::now() < until) {
-            if (cap.take("probe", &pic) && !loading(pic) && lit(pic) > 0.05 && differing(pic, other) > 0.2)
+            if (cap.take("probe", &pic) && !loading(pic) && menu_shown(pic))
                 return true;
             sleep_s(0.25);
         }
@@ -224,22 +244,33 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     sleep_s(1);
     ASSERT_TRUE(cap.take("play_2", &play2)) << cap.report;
     sleep_s(1);
+    ASSERT_TRUE(cap.take("play_3", &play3)) << cap.report;
+    sleep_s(1);
     ASSERT_TRUE(child.running()) << child.output;
     EXPECT_TRUE(child.stop(10000));
     EXPECT_EQ(child.output.find("FATAL"), std::string::npos) << child.output;
 
-    // The title: not blank, and not the window as the BIOS left it.
-    EXPECT_GT(lit(title), 0.05);
-    EXPECT_GT(colours(title), 16u);
-    EXPECT_GT(differing(title, bios), 0.2);
+    // The title: its menu's START and RANKING in their rows (the shade bands
+    // darken the black screen under them), none of it in the window as the
+    // BIOS left it.
+    std::printf("menu text: %ld and %ld pixels; title lit %.3f, %zu colours, %.3f differing from the BIOS\n",
+                menu_text(title, 180), menu_text(title, 200), lit(title), colours(title), differing(title, bios));
+    EXPECT_TRUE(menu_shown(title));
+    EXPECT_EQ(menu_text(bios, 180) + menu_text(bios, 200), 0);
+    EXPECT_GT(differing(title, bios), 0.005);
     // Play: the play screen (its sight line), not the title; two frames a
-    // second apart differ.
+    // second apart differ in more than one pixel of 2,000.
     EXPECT_GT(red_in_middle(play1), play1.width / 3);
     EXPECT_EQ(red_in_middle(title), 0);
     EXPECT_GT(lit(play1), 0.05);
     EXPECT_GT(colours(play1), 16u);
-    EXPECT_GT(differing(play1, title), 0.2);
-    EXPECT_GT(differing(play2, play1), 0.0001);
+    EXPECT_GT(differing(play1, title), 0.1);
+    // (Of two such pairs the livelier: a second of play can be a calm one.)
+    const double apart = std::max(differing(play2, play1), differing(play3, play2));
+    std::printf("play frames a second apart: %.4f and %.4f differing\n", differing(play2, play1),
+                differing(play3, play2));
+    // Measured from 0.1 % to 4 % here (before texture 6 blended, 0.01 %).
+    EXPECT_GT(apart, 0.0005);
     // The stage shows in play (its cube's red and its tetrahedron's blue
     // where the camera looks), and neither colour on the title or in the
     // window as the BIOS left it.

@@ -260,6 +260,23 @@ TEST_F(ProjectilePass, Homing) {
     }
 }
 
+// Kind 1's step is held to 40 either way as soon as a quarter of the
+// difference passes it, in x and in y alike.
+TEST_F(ProjectilePass, KindOneHomingStepsAtMostForty) {
+    struct Case {
+        s32 dx, dy, x_after, y_after;
+    } cases[] = {{164, 164, 40, 40}, {165, -166, 40, -40}, {400, -400, 40, -40}, {-170, 1000, -40, 40}};
+    for (const Case& c : cases) {
+        setup();
+        spawn(0, 1, {0, 0, 20000});
+        set(0, TARGET, c.dx), set(0, TARGET + 2, c.dy), set(0, TARGET + 4, 0);
+        project = [](V3) { return Proj{0, 0, 5}; };
+        pass();
+        EXPECT_EQ(field(0, POS), c.x_after) << c.dx << ", " << c.dy;
+        EXPECT_EQ(field(0, POS + 2), c.y_after) << c.dx << ", " << c.dy;
+    }
+}
+
 TEST_F(ProjectilePass, ApproachBurst) {
     for (const s32 dz : {999, 1000, -50}) {
         setup();

@@ -258,9 +258,10 @@ TEST_F(IsoSearch, PatchedDirectoryRecords) {
 TEST_F(IsoSearch, PathTableIdentifierCutAndCrossingRecord) {
     std::vector<u8> d = make_iso("tree", tree_files());
     const u32 pt = le32(d, 16 * 2048 + 140);
-    // Walk the path table to its end; put a record that crosses the sector
-    // end there, and give the first directory after the root a 40-byte name
-    // length that still lies in the sector.
+    // Walk the path table to its end, fill the sector with directories of
+    // the root up to its last 6 bytes and put a record there that crosses the
+    // sector end; then give the table's last directory a 40-byte name length
+    // that still lies in the sector.
     size_t at = (size_t)pt * 2048;
     std::vector<size_t> recs;
     while (d[at] != 0) {
@@ -269,14 +270,34 @@ TEST_F(IsoSearch, PathTableIdentifierCutAndCrossingRecord) {
     }
     ASSERT_GE(recs.size(), 3u);
     const size_t last = (size_t)pt * 2048 + 2048 - 6;
+    ASSERT_EQ((last - at) % 2, 0u);
+    u32 fillers = 0;
+    for (size_t gap = last - at; gap > 0; ++fillers) {
+        // Records of 10 to 38 bytes; never leave a gap below 10.
+        size_t size = gap > 48 ? 38 : (gap > 38 ? gap - 10 : gap);
+        ASSERT_GE(size, 10u);
+        const u8 len = (u8)(size - 8);
+        std::fill(d.begin() + at, d.begin() + at + size, 0);
+        d[at] = len;
+        d[at + 2] = 30;  // extent
+        d[at + 6] = 1;   // parent: the root
+        for (u8 k = 0; k < len; ++k) d[at + 8 + k] = (u8)('A' + (fillers + k) % 26);
+        at += size;
+        gap -= size;
+    }
+    ASSERT_EQ(at, last);
     d[last] = 20;  // 8 + 20 bytes would run past the sector
+    d[last + 1] = 0;
     d[last + 6] = 1;
+    d[last + 7] = 0;
+    ASSERT_LE(recs.size() + fillers, 127u) << "the cache holds 128 records";
     disc = d;
     poke_bytes(kAfterBuf, std::vector<u8>(64, 0x5A));
     ASSERT_EQ(run(kPtLoad), 1u);
     u32 n = 0;
     while (n < 128 && ram32(kPtCache + 44 * n + 4) != 0) ++n;
-    EXPECT_EQ(n, recs.size()) << "the parse stopped before the crossing record";
+    EXPECT_EQ(n, recs.size() + fillers) << "the parse stopped before the crossing record";
+    EXPECT_EQ(ram32(kPtCache + 44 * (n - 1) + 4), 1u) << "the last filler's parent";
     EXPECT_EQ(ram32(kCachedDir), 0u);
     EXPECT_EQ(bytes_at(kAfterBuf, 64), std::vector<u8>(64, 0x5A));
     // A name length of 40 in the last record: 31 bytes stored, the next

@@ -191,9 +191,11 @@ TEST_F(CdLoad, Plans) {
         const u32 count = c.count ? c.count : 30000 - c.offset;
         EXPECT_EQ(ram32(kLastSize), count);
         EXPECT_EQ(ram32(kTotal), count);
-        // The tail copied from the sector buffer to where the destination word stands.
-        EXPECT_EQ(bytes_at(kBuf, c.plan[2]), std::vector<u8>(c.plan[2], 0x3C)) << c.offset;
-        EXPECT_EQ(ram8(kBuf + c.plan[2]), 0xEEu);
+        // The tail copied from the sector buffer to where the destination word
+        // stands; none when the request ends inside its first sector (whole < 0).
+        const u32 copied = (s32)c.plan[1] < 0 ? 0 : c.plan[2];
+        EXPECT_EQ(bytes_at(kBuf, copied), std::vector<u8>(copied, 0x3C)) << c.offset;
+        EXPECT_EQ(ram8(kBuf + copied), 0xEEu) << c.offset;
     }
 }
 

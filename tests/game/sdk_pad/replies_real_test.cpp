@@ -103,5 +103,22 @@ TEST_F(PadLibraryOnSio, AnalogPadIsSurveyedRequestsItsModeAndDrivesItsActuators)
     EXPECT_EQ(ram32(kPower), 20u) << "two actuators of 10 units";
 }
 
+// The analog pad's stick bytes come through the library into the pad buffer
+// the game reads, after the buttons in the order the pad sends them (right
+// stick x and y, then left), and follow the sticks from frame to frame.
+TEST_F(PadLibraryOnSio, AnalogStickBytesReachThePadBuffer) {
+    boot(true);
+    sio_set_pad_analog(0, 1, 0x11, 0x22, 0x33, 0x44);
+    for (int frame = 0; frame < 120 && byte(rec(0) + kPhase) != 6; ++frame) vblank();
+    ASSERT_EQ(byte(rec(0) + kPhase), 6u);
+    for (int frame = 0; frame < 4; ++frame) vblank();
+    EXPECT_EQ(bytes_text(0x80100000u, 8), "0 73 bf ff 33 44 11 22 ");
+    sio_set_pad_sticks(0, 0x00, 0xFF, 0x9A, 0x65);
+    sio_set_pad_state_slot(0, 0xFFFE);
+    // One frame exchanges with the pad, the next publishes what it answered.
+    for (int frame = 0; frame < 3; ++frame) vblank();
+    EXPECT_EQ(bytes_text(0x80100000u, 8), "0 73 fe ff 9a 65 0 ff ");
+}
+
 }  // namespace
 }  // namespace game_test

@@ -344,6 +344,29 @@ TEST_F(SoundLibrary, VoiceTableResumedAtItsBlockEnds) {
     }
 }
 
+// The pending areas are cleared to their ends and not a byte further: words
+// planted right after each keep their values.
+TEST_F(SoundLibrary, VoiceTableClearsStopAtTheirEnds) {
+    fresh();
+    attrs.clear();
+    record_attrs();
+    struct Area {
+        u32 start, end, kept;  // the cleared bytes; kept bytes planted from end
+    } areas[] = {{0x8009DF48u, 0x8009DF60u, 4}, {0x8009DF68u, 0x8009E0E8u, 4}, {0x8009D848u, 0x8009D858u, 0}};
+    for (const Area& a : areas) {
+        poke_bytes(a.start, std::vector<u8>(a.end - a.start, 0x12));
+        poke32(a.end, 0x5A5A5A5Au);
+    }
+    // The byte after the third area is the idle-release disable flag, which
+    // the voice-manager reset clears; the three after it are planted.
+    areas[2].kept = 3;
+    run(kVoiceTable, {24});
+    for (const Area& a : areas) {
+        EXPECT_EQ(bytes_at(a.start, a.end - a.start), std::vector<u8>(a.end - a.start, 0)) << std::hex << a.start;
+        EXPECT_EQ(bytes_at(a.end + 4 - a.kept, a.kept), std::vector<u8>(a.kept, 0x5A)) << std::hex << a.end;
+    }
+}
+
 TEST_F(SoundLibrary, VoiceRelease) {
     struct Case {
         u32 voice, off_before, on_before, off_after, on_after;
@@ -581,6 +604,25 @@ TEST_F(VoiceUpdate, IdleRelease) {
     EXPECT_EQ(ram8(kTable + 56 * 2 + 0x1D), 2u);
     EXPECT_EQ(ram32(kIdle + 4), (1u << 2) | (1u << 17));
     EXPECT_EQ(calls_to(kEnvelopeFn).size(), 24u);
+}
+
+// Slots 0-14 decide, slot 15 takes no part: with voice 2 silent in slots 0-13
+// and the update filling slot 14, voice 2 is released although slot 15 says
+// it sounded; voice 9, silent in slots 1-15 but not in slot 0, is kept.
+TEST_F(VoiceUpdate, IdleReleaseLooksAtFifteenSlots) {
+    prepare(24);
+    levels[2] = 0;
+    levels[9] = 0;
+    poke8(kTable + 56 * 2 + 0x1D, 2);
+    poke8(kTable + 56 * 9 + 0x1D, 1);
+    for (u32 k = 0; k < 16; ++k)
+        poke32(kIdle + 4 * k, (k == 15 ? 0 : 1u << 2) | (k == 0 ? 0 : 1u << 9));
+    poke32(kIdleIndex, 13);
+    run(kUpdate);
+    EXPECT_EQ(ram32(kIdleIndex), 14u);
+    EXPECT_EQ(ram32(kIdle + 4 * 14), (1u << 2) | (1u << 9));
+    EXPECT_EQ(ram8(kTable + 56 * 2 + 0x1D), 0u) << "silent in slots 0-14: released";
+    EXPECT_EQ(ram8(kTable + 56 * 9 + 0x1D), 1u) << "sounding in slot 0: kept";
 }
 
 }  // namespace

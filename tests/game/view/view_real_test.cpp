@@ -130,7 +130,11 @@ TEST_F(ViewOnDevices, StageLoadedViewedAndDrawn) {
     const u32 front = ram32(0x8007BA98u);
     ASSERT_NE(front, 0xFFFFFFFFu);
     std::vector<u8> widths;
-    for (u32 i = 0; i < 256; ++i) widths.push_back((u8)(4 + (i * 7) % 5));
+    // 24 for the stand-in's drawn characters (letters, digits, punctuation),
+    // 16 for the space, 4-8 for the other codes.
+    const std::string drawn = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:!?/'";
+    for (u32 i = 0; i < 256; ++i)
+        widths.push_back(i < 128 && drawn.find((char)i) != std::string::npos ? 24 : i == 0x20 ? 16 : (u8)(4 + (i * 7) % 5));
     EXPECT_EQ(bytes_at(front, 256), widths) << "the front-end data file: 256 glyph widths";
     ASSERT_EQ(ram32(0x8007BAE0u), 0x8003A8D8u);
     for (u32 k = 0; k < 8; ++k) {

@@ -1,18 +1,60 @@
 #include "startup_test_util.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#if defined(ZENDREL_SOURCE_DIR) && __has_include(<gtest/gtest.h>)
+#include <gtest/gtest.h>
+#endif
 
 #include "host/common/child_program.h"
 
 namespace startup_test {
 
+namespace {
+
+// The folders this process made, and the process that made them (a forked
+// child that leaves through exit() must not remove its parent's folders).
+std::vector<fs::path>& made_folders() {
+    static std::vector<fs::path> v;
+    return v;
+}
+pid_t g_maker = 0;
+
+bool run_passed() {
+#if defined(ZENDREL_SOURCE_DIR) && __has_include(<gtest/gtest.h>)
+    // Test programs (GoogleTest, which defines ZENDREL_SOURCE_DIR for them):
+    // a failed run keeps its files for a look.
+    return ::testing::UnitTest::GetInstance()->Passed();
+#else
+    return true;
+#endif
+}
+
+void remove_made_folders() {
+    if (getpid() != g_maker || !run_passed()) return;
+    std::error_code ec;
+    for (const fs::path& p : made_folders()) fs::remove_all(p, ec);
+}
+
+}  // namespace
+
 fs::path work_folder(const std::string& name) {
-    const fs::path p = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / name;
+    // One folder per process: runs of the same test at once never share one.
+    const fs::path p = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / (name + "-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(p, ec);
     fs::create_directories(p);
+    if (g_maker != getpid()) {
+        g_maker = getpid();
+        made_folders().clear();
+        std::atexit(remove_made_folders);
+    }
+    made_folders().push_back(p);
     return p;
 }
 

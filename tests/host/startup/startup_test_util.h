@@ -11,7 +11,8 @@ namespace startup_test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder below the test binary's folder, named after the test.
+// A fresh folder below the test binary's folder, named after the test and
+// this process; removed at the process's exit when its tests passed.
 fs::path work_folder(const std::string& name);
 
 std::string read_text(const fs::path& p);
