@@ -18,6 +18,7 @@
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_scale.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/gl/gl_present_ring.h"
 #include "renderer/passes/pass_gl.h"
 #include "renderer/passes/vr_hooks.h"
 #include "renderer/thread/rt_ring.h"
@@ -103,6 +104,7 @@ void reset_renderer_state() {
     set_shifts();
     s_hr_tex = s_hr_rb = s_hr_fbo = 0;
     s_scratch_tex = s_scratch_fbo = 0;
+    gl_present_ring_forget();
     s_scratch_w = s_scratch_h = 0;
     s_raw_tex = s_raw_fbo = s_up_tex = 0;
     std::free(s_conv);
