@@ -294,7 +294,7 @@ struct FlatRedraw {
 void redraw_flat(void* ctx) {
     const FlatRedraw& r = *static_cast<FlatRedraw*>(ctx);
     draw_flat(r.prim, r.n, r.lines);
-    if (!s_fg_drawing) bloom_mark_flat(r.prim, r.n, r.lines, r.semi, r.b3d, r.set_mask);
+    if (s_bcls_on && !s_fg_drawing) bloom_mark_flat(r.prim, r.n, r.lines, r.semi, r.b3d, r.set_mask);
 }
 struct TexRedraw {
     int n;
@@ -377,7 +377,8 @@ void flush_flat_batch_impl() {
     depth_apply_ex(depth, 0);
     draw_flat(prim, n, lines);
     if (semi >= 0) quantise_after_blend(s_fb, upload, GEOV);
-    if (depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
+    // Bloom-source marks only while bloom classes are kept (as the textured path).
+    if (s_bcls_on && depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
     depth_restore_ex(depth, 0, n);
     // Line batches are never deferred.
     // Depth-clear quads reach the windows only; wide surfaces keep their depth.
