@@ -8,6 +8,10 @@
 namespace {
 
 constexpr double kNever = -1e9;
+// Long busy samples in a row that count as overload, and the busy share of
+// the render thread's active time that makes a long sample busy.
+constexpr int k_overload_run = 2;
+constexpr double k_overload_busy = 0.9;
 
 int clamp_level(int level, int lo, int hi) { return level < lo ? lo : (level > hi ? hi : level); }
 
@@ -443,16 +447,32 @@ int dynres_sample(DynresState* s, double now, const DynresSample* sample) {
     if (s->forced || !sample || !(sample->budget_s > 0)) return s->level;
     const DynresParams& p = s->params;
     if (sample->event) {
+        s->long_run = 0;
         pc_clear(s);
         return s->level;
+    }
+    const double period = sample->budget_s;
+    const double load = std::max(sample->net_s, 0.0);
+    // A lone long interval is a gap (the program stood still); long intervals
+    // one after another with the renderer busy through them are frames that
+    // take that long: overload, which no evaluation window would ever see.
+    const bool is_long = sample->interval_s > p.gap_factor * period;
+    if (is_long && load >= p.busy_load * sample->interval_s) {
+        if (++s->long_run >= k_overload_run && s->level > s->floor) {
+            s->long_run = 0;
+            s->hold_until = 0;
+            pc_clear(s);
+            pc_step_down(s, now, load / period, "overload");
+            return s->level;
+        }
+    } else {
+        s->long_run = 0;
     }
     if (now < s->hold_until) {
         if (s->window_samples > 0) pc_clear(s);
         return s->level;
     }
-    const double period = sample->budget_s;
-    const double load = std::max(sample->net_s, 0.0);
-    if (sample->interval_s > p.gap_factor * period) {
+    if (is_long) {
         dynres_hold(s, now, p.gap_hold_s);
         set_reason(s, now, "gap");
         return s->level;
@@ -525,14 +545,30 @@ int dynrt_sample(DynrtState* s, double now, const DynrtSample* sample) {
     if (s->forced || !sample || !(sample->budget_s > 0)) return s->level;
     const DynrtParams& p = s->params;
     if (sample->event) {
+        s->long_run = 0;
         rt_clear(s);
         return s->level;
+    }
+    // As in the GPU-time controller: consecutive long intervals with the
+    // render thread busy through them are overload, a lone one is a gap.
+    const double active = sample->interval_s - std::max(sample->wait_s, 0.0);
+    const bool is_long = active > p.gap_factor * sample->budget_s;
+    if (is_long && sample->frames > 0 && sample->cost_s >= k_overload_busy * active) {
+        if (++s->long_run >= k_overload_run && s->level > s->floor) {
+            s->long_run = 0;
+            s->hold_until = 0;
+            rt_clear(s);
+            rt_step(s, now, s->level - 1, true, sample->cost_s / (sample->frames * sample->budget_s), 0.0, "overload");
+            return s->level;
+        }
+    } else {
+        s->long_run = 0;
     }
     if (now < s->hold_until) {
         if (s->win_samples > 0) rt_clear(s);
         return s->level;
     }
-    if (sample->interval_s - std::max(sample->wait_s, 0.0) > p.gap_factor * sample->budget_s) {
+    if (is_long) {
         s->hold_until = std::max(s->hold_until, now + std::max(p.gap_hold_s, 0.0));
         rt_clear(s);
         set_reason(s, now, "gap");

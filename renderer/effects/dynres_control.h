@@ -62,6 +62,7 @@ struct DynresState {
     int32_t late, closed;
     double prev_load;  // -1: none
     double hold_until;
+    int32_t long_run;  // consecutive busy samples longer than the gap limit
     double headroom_s;
     int32_t up_armed;
     double last_change, last_down;
@@ -138,6 +139,7 @@ struct DynrtState {
     int32_t closed, guest_bound, over;
     int32_t over_streak;
     double hold_until;
+    int32_t long_run;  // consecutive busy samples longer than the gap limit
     double headroom;  // seconds of headroom gathered
     double last_change, last_down;
     double last_up[DYNRES_LEVELS], up_allowed[DYNRES_LEVELS], up_block[DYNRES_LEVELS];

@@ -23,6 +23,60 @@ void APIENTRY gl_bind_fb_redirect(GLenum target, GLuint framebuffer) {
     g_gl.BindFramebuffer_raw(target, framebuffer);
 }
 
+GlCallCounts g_gl_counts{};
+
+namespace {
+
+// Counting stand-ins for the calls a frame's cost is made of, installed over
+// the loaded entry points when counting was asked for before the load.
+bool s_count_calls = false;
+GlEntryPoints s_counted_raw{};
+
+void APIENTRY count_draw_arrays(GLenum mode, GLint first, GLsizei count) {
+    ++g_gl_counts.draws;
+    s_counted_raw.DrawArrays(mode, first, count);
+}
+void APIENTRY count_bind_framebuffer(GLenum target, GLuint framebuffer) {
+    ++g_gl_counts.fb_binds;
+    s_counted_raw.BindFramebuffer(target, framebuffer);
+}
+void APIENTRY count_use_program(GLuint program) {
+    ++g_gl_counts.program_binds;
+    s_counted_raw.UseProgram(program);
+}
+void APIENTRY count_bind_texture(GLenum target, GLuint texture) {
+    ++g_gl_counts.texture_binds;
+    s_counted_raw.BindTexture(target, texture);
+}
+void APIENTRY count_buffer_data(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+    ++g_gl_counts.uploads;
+    s_counted_raw.BufferData(target, size, data, usage);
+}
+void APIENTRY count_tex_sub_image(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,
+                                  GLenum type, const void* pixels) {
+    ++g_gl_counts.uploads;
+    s_counted_raw.TexSubImage2D(target, level, x, y, w, h, format, type, pixels);
+}
+void APIENTRY count_read_pixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels) {
+    ++g_gl_counts.readbacks;
+    s_counted_raw.ReadPixels(x, y, w, h, format, type, pixels);
+}
+
+void install_counting() {
+    s_counted_raw = g_gl;
+    if (g_gl.DrawArrays) g_gl.DrawArrays = count_draw_arrays;
+    if (g_gl.BindFramebuffer) g_gl.BindFramebuffer = count_bind_framebuffer;
+    if (g_gl.UseProgram) g_gl.UseProgram = count_use_program;
+    if (g_gl.BindTexture) g_gl.BindTexture = count_bind_texture;
+    if (g_gl.BufferData) g_gl.BufferData = count_buffer_data;
+    if (g_gl.TexSubImage2D) g_gl.TexSubImage2D = count_tex_sub_image;
+    if (g_gl.ReadPixels) g_gl.ReadPixels = count_read_pixels;
+}
+
+}  // namespace
+
+void gl_count_calls(bool on) { s_count_calls = on; }
+
 int gl_load_entry_points(const char** first_missing) {
     int missing = 0;
     auto note = [&](bool ok, const char* name) {
@@ -44,6 +98,9 @@ int gl_load_entry_points(const char** first_missing) {
         g_gl.BindFramebuffer_raw = g_gl.BindFramebuffer;
         g_gl.BindFramebuffer = gl_bind_fb_redirect;
     }
+    // Framebuffer binds are counted before the redirect (one count per bind
+    // the renderer asks for).
+    if (s_count_calls && missing == 0) install_counting();
     return missing;
 }
 

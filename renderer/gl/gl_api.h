@@ -5,6 +5,8 @@
 
 #include <GL/glcorearb.h>
 
+#include <cstdint>
+
 // The required entry points beyond OpenGL 1.1, in loading order.
 #define GL_REQUIRED_ENTRIES(X)                                                                                         \
     X(PFNGLCREATESHADERPROC, CreateShader)                                                                             \
@@ -68,6 +70,7 @@
     X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                                                               \
     X(PFNGLFENCESYNCPROC, FenceSync)                                                                                   \
     X(PFNGLWAITSYNCPROC, WaitSync)                                                                                     \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                                         \
     X(PFNGLDELETESYNCPROC, DeleteSync)
 
 // The OpenGL 1.1 functions, taken from the same driver through SDL.
@@ -127,6 +130,16 @@ using GlProcLoader = GlProc (*)(const char* name);
 // Where entry points are looked up: SDL_GL_GetProcAddress unless replaced
 // (null restores it). Lets a test stand in a driver that lacks a function.
 void gl_set_proc_loader(GlProcLoader loader);
+
+// Calls the renderer made since the start (only while counting is on):
+// draws, framebuffer, program and texture binds, buffer and texture uploads,
+// pixel read-backs.
+struct GlCallCounts {
+    uint64_t draws, fb_binds, program_binds, texture_binds, uploads, readbacks;
+};
+extern GlCallCounts g_gl_counts;
+// Counting for contexts loaded from now on (a benchmark's switch).
+void gl_count_calls(bool on);
 
 // Loads every entry point of the current context. Returns the number of
 // required (base or beyond 1.1) entry points that are missing; the name of

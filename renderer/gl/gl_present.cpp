@@ -1,5 +1,6 @@
 // Presentation of the console's display in the window (see gl_present.h).
 #include "renderer/gl/gl_present.h"
+#include "renderer/gl/gl_present_ring.h"
 #include "renderer/gl/gl_present_thread.h"
 
 #include <algorithm>
@@ -506,6 +507,7 @@ void gl_swap_with_osd() {
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
     vr_native_surface_offer(win_w, win_h, s_frame_count);
+    if (s_ctx) gl_present_ring_capture(win_w, win_h, (int32_t)s_frame_count);  // thumbnails for the debug server
     if (s_present_prog && s_ctx && win_w > 0 && win_h > 0) {
         const int s = osd_scale_for(win_h), m = 8 * s;
         const uint32_t* px = nullptr;

@@ -67,7 +67,7 @@ TEST(GlWindow, DemoShowsPassWithEffectsOn) {
                                       "renderer = \"opengl\"\ninternal_resolution = 480\nfmv_filter = \"nearest\"\n"
                                       "antialiasing = true\nframe_interpolation = true\ndynamic_resolution = true\n"
                                       "dynamic_resolution_min = \"native\"\n",
-                                      {{"PSX_BLOOM", "1.0"}}, "window_opengl.png");
+                                      {{"PSX_BLOOM", "1.0"}, {"PSX_AA_MODE", "fxaa"}}, "window_opengl.png");
     ASSERT_TRUE(gl.shown) << "capture: " << gl.capture << "\nprogram output:\n" << gl.output;
     EXPECT_NE(gl.output.find("quillomar: GL GPU pipeline ready (internal scale "), std::string::npos) << gl.output;
     EXPECT_EQ(gl.output.find("did not compile"), std::string::npos) << gl.output;

@@ -1,0 +1,151 @@
+// Play on the stand-in disc through the OpenGL backend with the program's
+// hidden context (--headless-opengl; llvmpipe under the test command's X
+// server) at internal scale 1 and 4: the start-up routine in a child process
+// boots the disc, leaves the title with Cross and, once the start countdown
+// is over, plays 600 vertical blanks. Reported for the play part only:
+// "realtime_ratio" (guest seconds over wall-clock seconds), "cpu_per_guest_s"
+// (processor seconds of all the program's threads per guest second) and, per
+// vertical blank, the calls the backend counted itself: draws, framebuffer,
+// program and texture binds, buffer and texture uploads, read-backs.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "devices/sio/sio.h"
+#include "game/standin_child.h"
+#include "host/startup/startup_test_util.h"
+#include "renderer/gl/gl_api.h"
+#include "runtime/memory/memory.h"
+
+extern "C" int SDL_main(int argc, char** argv);
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kPlayVblanks = 600;
+constexpr double kVblankHz = 50.0;  // the stand-in disc is PAL
+constexpr u32 kFrameCounter = 0x8007BB20u, kConfirmArmed = 0x8007B8C8u, kLoadingFlag = 0x8007B8BCu,
+              kStartCountdown = 0x8007BB0Cu, kEventCountdown = 0x8007BB34u;
+
+enum Phase { kBoot, kTitle, kCountdown, kPlay };
+Phase g_phase = kBoot;
+int g_since = 0;
+std::chrono::steady_clock::time_point g_t0;
+double g_cpu0 = 0;
+GlCallCounts g_c0{};
+
+s32 word(u32 a) { return (s32)psx_read_word(a); }
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double)u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + (double)u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec * 1e-6;
+}
+
+u16 step() {
+    ++g_since;
+    const u32 fc = psx_read_word(kFrameCounter);
+    switch (g_phase) {
+    case kBoot:
+        if (standin_child::tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096 &&
+            word(kConfirmArmed) == 1)
+            g_phase = kTitle, g_since = 0;
+        return 0xFFFF;
+    case kTitle: {
+        const u16 pad = g_since <= 4 ? 0xBFFF : 0xFFFF;  // Cross
+        if (g_since > 4 && fc > 0 && fc < 30 && word(kLoadingFlag) == 0) g_phase = kCountdown;
+        return pad;
+    }
+    case kCountdown:
+        if (word(kStartCountdown) <= 0 && word(kEventCountdown) <= 0) {
+            g_phase = kPlay, g_since = 0, g_t0 = std::chrono::steady_clock::now();
+            g_cpu0 = cpu_seconds();
+            g_c0 = g_gl_counts;
+        }
+        return 0xFFFF;
+    case kPlay:
+        if (g_since == kPlayVblanks) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
+            const GlCallCounts& c = g_gl_counts;
+            std::ofstream("play.txt") << kPlayVblanks << " " << s << " " << cpu_seconds() - g_cpu0 << " "
+                                      << c.draws - g_c0.draws << " " << c.fb_binds - g_c0.fb_binds << " "
+                                      << c.program_binds - g_c0.program_binds << " "
+                                      << c.texture_binds - g_c0.texture_binds << " " << c.uploads - g_c0.uploads
+                                      << " " << c.readbacks - g_c0.readbacks << "\n";
+            std::_Exit(0);
+        }
+        return 0xFFFF;
+    }
+    return 0xFFFF;
+}
+
+void BM_StandinPlayOpenGl(benchmark::State& state) {
+    const int scale = (int)state.range(0);
+    const fs::path folder = startup_test::work_folder("renderer_play_gl_bench_s" + std::to_string(scale));
+    double guest = 0, host = 0, cpu = 0;
+    double sums[6] = {0, 0, 0, 0, 0, 0};
+    int vblanks = 0;
+    for (auto _ : state) {
+        fs::remove(folder / "play.txt");
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("PSX_INTERNAL_RESOLUTION", std::to_string(240 * scale).c_str(), 1);
+            gl_count_calls(true);
+            if (chdir(folder.c_str()) != 0) std::_Exit(90);
+            std::freopen("stdout.txt", "w", stdout);
+            std::freopen("stderr.txt", "w", stderr);
+            const fs::path dir(ZENDREL_STANDIN_DIR);
+            std::vector<std::string> args = {"zendrel", "--headless-opengl", "--bios", ZENDREL_OPENBIOS_IMAGE,
+                                             "--game", (dir / "game.toml").string(), "--disc",
+                                             (dir / "zendrel-standin.iso").string(), "--memcard-dir",
+                                             (folder / "cards").string()};
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            SDL_main((int)args.size(), argv.data());
+            std::_Exit(3);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return state.SkipWithError("the play run failed");
+        int n = 0;
+        double s = 0, c = 0, k[6] = {0, 0, 0, 0, 0, 0};
+        std::ifstream in(folder / "play.txt");
+        in >> n >> s >> c;
+        for (double& v : k) in >> v;
+        if (n != kPlayVblanks || s <= 0) return state.SkipWithError("the play run did not reach play");
+        guest += n / kVblankHz;
+        host += s;
+        cpu += c;
+        vblanks += n;
+        for (int i = 0; i < 6; ++i) sums[i] += k[i];
+        state.SetIterationTime(s);
+    }
+    state.counters["realtime_ratio"] = guest / host;
+    state.counters["cpu_per_guest_s"] = cpu / guest;
+    const char* names[6] = {"draws", "fb_binds", "program_binds", "texture_binds", "uploads", "readbacks"};
+    for (int i = 0; i < 6; ++i) state.counters[names[i]] = sums[i] / vblanks;
+}
+BENCHMARK(BM_StandinPlayOpenGl)->Arg(1)->Arg(4)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+// A fatal halt ends the child with an error.
+extern "C" void __wrap_psx_fatal_halt(const char*) { std::_Exit(2); }
+
+// The host's vertical-blank callback, then the road's pad word.
+extern "C" void __real__Z18sdl_vblank_presentv();
+extern "C" void __wrap__Z18sdl_vblank_presentv() {
+    __real__Z18sdl_vblank_presentv();
+    sio_set_pad_state_slot(0, step());
+    static int vblanks = 0;
+    if (++vblanks > 20000) std::_Exit(5);
+}
