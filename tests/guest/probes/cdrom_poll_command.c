@@ -6,60 +6,11 @@
           the bound)
      [2]  the Pause completion's status byte
      [3]  the first byte of the poll command's last answer */
-#include "guest.h"
+#include "cdrom_probe_io.h"
 
 #define SETUP 0x80180000u
 #define RESULTS 0x80190000u
-#define CD0 (*(volatile u8*)0x1F801800u)
-#define CD1 (*(volatile u8*)0x1F801801u)
-#define CD2 (*(volatile u8*)0x1F801802u)
-#define CD3 (*(volatile u8*)0x1F801803u)
-
 static u32* out(u32 i) { return (u32*)(RESULTS + 4 * i); }
-
-static void command(u8 cmd, const u8* params, u32 n) {
-    CD0 = 0;
-    for (u32 i = 0; i < n; ++i) CD2 = params[i];
-    CD1 = cmd;
-}
-
-static u32 flag(void) {
-    CD0 = 1;
-    return CD3 & 7u;
-}
-
-static u32 wait_flag(void) {
-    for (u32 turn = 0; turn < 3000000u; ++turn) {
-        const u32 f = flag();
-        if (f) return f;
-    }
-    return 0;
-}
-
-static u32 take(u8* bytes, u32 max) {
-    u32 n = 0;
-    while ((CD0 & 0x20u) && n < 16) {
-        const u8 b = CD1;
-        if (n < max) bytes[n] = b;
-        ++n;
-    }
-    CD0 = 1;
-    CD3 = 0x1F;
-    return n;
-}
-
-static u32 ask(u8 cmd, const u8* params, u32 n) {
-    u8 r[16] = {0};
-    command(cmd, params, n);
-    for (u32 k = 0; k < 64; ++k) {
-        const u32 f = wait_flag();
-        if (!f) return 0x100;
-        take(r, 16);
-        if (f == 3) return r[0];
-        if (f != 1) return 0x100 | f;
-    }
-    return 0x1FF;
-}
 
 int main(void) {
     static const u8 at_20[3] = {0x00, 0x02, 0x20};
