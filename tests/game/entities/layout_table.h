@@ -85,7 +85,7 @@ inline const LayoutTable k_layout_entities = {
     },
     // Not laid as given yet (each still fails its check).
     {
-        0x8001C474u, 0x8001C510u, 0x8001D158u, 0x8001DF24u,
+        0x8001D158u, 0x8001DF24u,
     },
 };
 
