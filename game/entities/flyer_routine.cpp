@@ -66,14 +66,13 @@ PSX_GAME_ROUTINE(8001C128, 0xFC4) {
         PSX_RESUME_AT(8001C3F4);
         PSX_RESUME_AT(8001C408);
         PSX_RESUME_AT(8001C40C);
-        PSX_RESUME_AT(8001C464);
-        PSX_RESUME_AT(8001C478);
-        PSX_RESUME_AT(8001C47C);
-        PSX_RESUME_AT(8001C4C8);
-        PSX_RESUME_AT(8001C4D0);
-        PSX_RESUME_AT(8001C4E4);
-        PSX_RESUME_AT(8001C4EC);
-        PSX_RESUME_AT(8001C500);
+        PSX_RESUME_AT(8001C474);
+        PSX_RESUME_AT(8001C488);
+        PSX_RESUME_AT(8001C48C);
+        PSX_RESUME_AT(8001C510);
+        PSX_RESUME_AT(8001C518);
+        PSX_RESUME_AT(8001C52C);
+        PSX_RESUME_AT(8001C534);
         PSX_RESUME_AT(8001C548);
         PSX_RESUME_AT(8001C558);
         PSX_RESUME_AT(8001C568);
@@ -477,7 +476,7 @@ PSX_LABEL(8001C408):
     li(ctx, T0, 150);                                   // 8001C408
     // t0 = the side: +150 for an odd count left, else -150
 PSX_LABEL(8001C40C):
-    PSX_BLOCK(8001C40C, 22);
+    PSX_BLOCK(8001C40C, 26);
     lhu(ctx, V0, S3, kFlPosX);                          // 8001C40C
     lhu(ctx, V1, S3, kFlPosY);                          // 8001C410
     addu(ctx, V0, V0, T0);                              // 8001C414
@@ -496,93 +495,91 @@ PSX_LABEL(8001C40C):
     sh(ctx, 0x8001C448u, V1, S6, 4);                    // 8001C448
     li(ctx, V0, 2);                                     // 8001C44C
     sh(ctx, 0x8001C450u, V0, S3, kFlBurstDelay);        // 8001C450
-    move(ctx, A0, S5);                                  // 8001C454
-    move(ctx, A1, S6);                                  // 8001C458
-    jal(ctx, 0x8001C45Cu);                              // 8001C45C
-    li(ctx, A2, 5);                                     // 8001C460
+    nop(ctx);                                           // 8001C454
+    nop(ctx);                                           // 8001C458
+    nop(ctx);                                           // 8001C45C
+    nop(ctx);                                           // 8001C460
+    move(ctx, A0, S5);                                  // 8001C464
+    move(ctx, A1, S6);                                  // 8001C468
+    jal(ctx, 0x8001C46Cu);                              // 8001C46C
+    li(ctx, A2, 5);                                     // 8001C470
     PSX_CALL(kSpawnProjectile);
-PSX_LABEL(8001C464):
-    PSX_BLOCK(8001C464, 5);
-    lh(ctx, V0, S3, kFlBurstLeft);                      // 8001C464
-    li(ctx, T0, -150);                                  // 8001C468
-    andi(ctx, V0, V0, 1);                               // 8001C46C
+PSX_LABEL(8001C474):
+    PSX_BLOCK(8001C474, 5);
+    lh(ctx, V0, S3, kFlBurstLeft);                      // 8001C474
+    li(ctx, T0, -150);                                  // 8001C478
+    andi(ctx, V0, V0, 1);                               // 8001C47C
     {
-        const bool t = beq(ctx, V0, ZERO);              // 8001C470
-        nop(ctx);                                       // 8001C474
-        PSX_BRANCH(t, 8001C47C, 0x8001C478u);
+        const bool t = beq(ctx, V0, ZERO);              // 8001C480
+        nop(ctx);                                       // 8001C484
+        PSX_BRANCH(t, 8001C48C, 0x8001C488u);
     }
-PSX_LABEL(8001C478):
-    PSX_BLOCK(8001C478, 1);
-    li(ctx, T0, 150);                                   // 8001C478
+PSX_LABEL(8001C488):
+    PSX_BLOCK(8001C488, 1);
+    li(ctx, T0, 150);                                   // 8001C488
     // t0 = the side: +150 for an odd count left, else -150
-PSX_LABEL(8001C47C):
-    PSX_BLOCK(8001C47C, 19);
-    lhu(ctx, V0, S3, kFlPosX);                          // 8001C47C
-    lhu(ctx, V1, S3, kFlPosY);                          // 8001C480
-    addu(ctx, V0, V0, T0);                              // 8001C484
-    sh(ctx, 0x8001C488u, V0, S5, 0);                    // 8001C488 origin
-    sh(ctx, 0x8001C48Cu, V1, S5, 2);                    // 8001C48C
-    lhu(ctx, V0, S3, kFlPosZ);                          // 8001C490
-    lhu(ctx, V1, S3, kFlAimX);                          // 8001C494
-    sh(ctx, 0x8001C498u, V0, S5, 4);                    // 8001C498
-    addu(ctx, V1, V1, T0);                              // 8001C49C
-    sh(ctx, 0x8001C4A0u, V1, S6, 0);                    // 8001C4A0 target
-    lhu(ctx, V0, S3, kFlAimY);                          // 8001C4A4
-    lhu(ctx, V1, S3, kFlAimZ);                          // 8001C4A8
-    addiu(ctx, V0, V0, 150);                            // 8001C4AC
-    sh(ctx, 0x8001C4B0u, V0, S6, 2);                    // 8001C4B0
-    sh(ctx, 0x8001C4B4u, V1, S6, 4);                    // 8001C4B4
-    move(ctx, A0, S5);                                  // 8001C4B8
-    move(ctx, A1, S6);                                  // 8001C4BC
-    jal(ctx, 0x8001C4C0u);                              // 8001C4C0
-    li(ctx, A2, 5);                                     // 8001C4C4
-    PSX_CALL(kSpawnProjectile);
-PSX_LABEL(8001C4C8):
-    PSX_BLOCK(8001C4C8, 2);
-    jal(ctx, 0x8001C4C8u);                              // 8001C4C8
+PSX_LABEL(8001C48C):
+    PSX_BLOCK(8001C48C, 33);
+    lhu(ctx, V0, S3, kFlPosX);                          // 8001C48C
+    lhu(ctx, V1, S3, kFlPosY);                          // 8001C490
+    addu(ctx, V0, V0, T0);                              // 8001C494
+    sh(ctx, 0x8001C498u, V0, S5, 0);                    // 8001C498 origin
+    sh(ctx, 0x8001C49Cu, V1, S5, 2);                    // 8001C49C
+    lhu(ctx, V0, S3, kFlPosZ);                          // 8001C4A0
+    lhu(ctx, V1, S3, kFlAimX);                          // 8001C4A4
+    sh(ctx, 0x8001C4A8u, V0, S5, 4);                    // 8001C4A8
+    addu(ctx, V1, V1, T0);                              // 8001C4AC
+    sh(ctx, 0x8001C4B0u, V1, S6, 0);                    // 8001C4B0 target
+    lhu(ctx, V0, S3, kFlAimY);                          // 8001C4B4
+    lhu(ctx, V1, S3, kFlAimZ);                          // 8001C4B8
+    addiu(ctx, V0, V0, 150);                            // 8001C4BC
+    sh(ctx, 0x8001C4C0u, V0, S6, 2);                    // 8001C4C0
+    sh(ctx, 0x8001C4C4u, V1, S6, 4);                    // 8001C4C4
+    nop(ctx);                                           // 8001C4C8
     nop(ctx);                                           // 8001C4CC
-    PSX_CALL(kRandom);
-PSX_LABEL(8001C4D0):
-    PSX_BLOCK(8001C4D0, 5);
-    li(ctx, A0, 1);                                     // 8001C4D0
-    li(ctx, A1, -1);                                    // 8001C4D4
-    andi(ctx, A2, V0, 0xFF);                            // 8001C4D8
-    jal(ctx, 0x8001C4DCu);                              // 8001C4DC
-    move(ctx, A3, ZERO);                                // 8001C4E0
-    PSX_CALL(kSound);
-PSX_LABEL(8001C4E4):
-    PSX_BLOCK(8001C4E4, 2);
-    jal(ctx, 0x8001C4E4u);                              // 8001C4E4
+    nop(ctx);                                           // 8001C4D0
+    nop(ctx);                                           // 8001C4D4
+    nop(ctx);                                           // 8001C4D8
+    nop(ctx);                                           // 8001C4DC
+    nop(ctx);                                           // 8001C4E0
+    nop(ctx);                                           // 8001C4E4
     nop(ctx);                                           // 8001C4E8
-    PSX_CALL(kRandom);
-PSX_LABEL(8001C4EC):
-    PSX_BLOCK(8001C4EC, 5);
-    li(ctx, A0, 1);                                     // 8001C4EC
-    li(ctx, A1, -1);                                    // 8001C4F0
-    andi(ctx, A2, V0, 0xFF);                            // 8001C4F4
-    jal(ctx, 0x8001C4F8u);                              // 8001C4F8
-    move(ctx, A3, ZERO);                                // 8001C4FC
-    PSX_CALL(kSound);
-PSX_LABEL(8001C500):
-    PSX_BLOCK(8001C500, 18);
-    nop(ctx);                                           // 8001C500
-    nop(ctx);                                           // 8001C504
-    nop(ctx);                                           // 8001C508
-    nop(ctx);                                           // 8001C50C
-    nop(ctx);                                           // 8001C510
+    nop(ctx);                                           // 8001C4EC
+    nop(ctx);                                           // 8001C4F0
+    nop(ctx);                                           // 8001C4F4
+    nop(ctx);                                           // 8001C4F8
+    nop(ctx);                                           // 8001C4FC
+    move(ctx, A0, S5);                                  // 8001C500
+    move(ctx, A1, S6);                                  // 8001C504
+    jal(ctx, 0x8001C508u);                              // 8001C508
+    li(ctx, A2, 5);                                     // 8001C50C
+    PSX_CALL(kSpawnProjectile);
+PSX_LABEL(8001C510):
+    PSX_BLOCK(8001C510, 2);
+    jal(ctx, 0x8001C510u);                              // 8001C510
     nop(ctx);                                           // 8001C514
-    nop(ctx);                                           // 8001C518
-    nop(ctx);                                           // 8001C51C
-    nop(ctx);                                           // 8001C520
-    nop(ctx);                                           // 8001C524
-    nop(ctx);                                           // 8001C528
-    nop(ctx);                                           // 8001C52C
+    PSX_CALL(kRandom);
+PSX_LABEL(8001C518):
+    PSX_BLOCK(8001C518, 5);
+    li(ctx, A0, 1);                                     // 8001C518
+    li(ctx, A1, -1);                                    // 8001C51C
+    andi(ctx, A2, V0, 0xFF);                            // 8001C520
+    jal(ctx, 0x8001C524u);                              // 8001C524
+    move(ctx, A3, ZERO);                                // 8001C528
+    PSX_CALL(kSound);
+PSX_LABEL(8001C52C):
+    PSX_BLOCK(8001C52C, 2);
+    jal(ctx, 0x8001C52Cu);                              // 8001C52C
     nop(ctx);                                           // 8001C530
-    nop(ctx);                                           // 8001C534
-    nop(ctx);                                           // 8001C538
-    nop(ctx);                                           // 8001C53C
-    nop(ctx);                                           // 8001C540
-    nop(ctx);                                           // 8001C544
+    PSX_CALL(kRandom);
+PSX_LABEL(8001C534):
+    PSX_BLOCK(8001C534, 5);
+    li(ctx, A0, 1);                                     // 8001C534
+    li(ctx, A1, -1);                                    // 8001C538
+    andi(ctx, A2, V0, 0xFF);                            // 8001C53C
+    jal(ctx, 0x8001C540u);                              // 8001C540
+    move(ctx, A3, ZERO);                                // 8001C544
+    PSX_CALL(kSound);
     // fall_test
 PSX_LABEL(8001C548):
     PSX_BLOCK(8001C548, 4);

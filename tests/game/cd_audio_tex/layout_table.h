@@ -61,6 +61,11 @@ inline const LayoutTable k_layout_cd_audio_tex = {
     },
     // Words inside the room's code that the executable holds.
     {},
+    // Routines laid as pieces, spans, resume rows per routine, open addresses: none.
+    {},
+    {},
+    {},
+    {},
 };
 
 }  // namespace game_test

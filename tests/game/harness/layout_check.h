@@ -1,9 +1,23 @@
-// A room's table of guest addresses, as the routines' descriptions give them,
-// checked against the generated game set (k_psx_game_dispatch with its resume
-// rows, k_psx_game_code_ranges): every entry a row of its own, every resume
-// point a row, every code range laid exactly, every call site inside code with
-// a row at its return address (site + 8), other named instruction words inside
-// code, the words no routine covers and the guest data outside every range.
+// A room's table of guest addresses, as the routines' descriptions give them
+// (never read from the translated code), checked against the generated game
+// set (k_psx_game_dispatch with its resume rows, k_psx_game_code_ranges):
+//   entries   a function-entry row at each
+//   resumes   a row (resume point, block start or entry) at each, inside code
+//   ranges    code ranges laid exactly: one starts at first, one ends at last,
+//             the words between lie in code and no range runs out of it
+//   routines  an entry at first whose code, with the pieces that follow it,
+//             is exactly [first, last]: ranges follow one another without gap
+//   spans     [first, last] lies inside code ranges without a gap
+//   calls     call sites inside code with a row at the return address
+//             (site + 8); a named callee has an entry row
+//   code      other instruction words named: inside code
+//   outside   guest words no routine covers: in no code range, no row
+//   data      guest data: in no code range
+//   counts    the routine entered at entry has n resume rows
+//   gaps      uncovered words after this room's routines, with the reason
+//   held      words inside its code the executable holds
+//   open      resume rows and counts not laid as given yet: each must still
+//             fail, so that a re-laid address leaves the list
 // The call sites are also checked on the harness: the callee is entered with
 // ra = site + 8 (GameMachine::entered records each watched callee's ra).
 #pragma once
@@ -12,6 +26,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "runtime/dispatch/dispatch.h"
@@ -23,7 +39,11 @@ struct LayoutRange {
 };
 
 struct LayoutCall {
-    u32 site, callee;  // the call instruction's address and the routine it calls
+    u32 site, callee;  // the call instruction's address and the routine it calls (0: not named)
+};
+
+struct LayoutCount {
+    u32 entry, n;  // a routine's entry and the number of its resume rows
 };
 
 // Guest words between routines that no code range covers, with the reason.
@@ -43,6 +63,10 @@ struct LayoutTable {
     std::vector<u32> data;            // guest data: in no code range
     std::vector<LayoutGap> gaps;      // the uncovered words after this room's routines
     std::vector<LayoutGap> held;      // words inside its code the executable holds (tables, interpreted words)
+    std::vector<LayoutRange> routines;  // entries whose code with its pieces is exactly the range
+    std::vector<LayoutRange> spans;     // ranges of words inside code without a gap
+    std::vector<LayoutCount> counts;    // resume rows per routine
+    std::vector<u32> open;              // resumes and counts not laid as given yet
 };
 
 // A callee entered on the harness and the return address it was given.
@@ -79,6 +103,48 @@ inline bool layout_range_ends_at(u32 end) {
     return false;
 }
 
+// Whether [a, end) lies inside code ranges without a gap.
+inline bool layout_covered(u32 a, u32 end) {
+    while (a < end) {
+        const std::vector<const PsxCodeRange*> over = layout_ranges_over(a);
+        if (over.empty()) return false;
+        u32 next = a + 4;
+        for (const PsxCodeRange* r : over) next = std::max(next, r->start + r->length);
+        a = next;
+    }
+    return true;
+}
+
+// Whether code ranges, each starting where one before it ends, lead from a
+// to end exactly (a shared body's range may start beside a piece's: every
+// chain counts).
+inline bool layout_ranges_tile(u32 a, u32 end) {
+    std::multimap<u32, u32> starts;
+    for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
+        starts.emplace(k_psx_game_code_ranges[i].start, k_psx_game_code_ranges[i].length);
+    std::vector<u32> todo{a}, seen;
+    while (!todo.empty()) {
+        const u32 x = todo.back();
+        todo.pop_back();
+        if (x == end) return true;
+        if (x > end || std::count(seen.begin(), seen.end(), x) != 0) continue;
+        seen.push_back(x);
+        auto [lo, hi] = starts.equal_range(x);
+        for (auto it = lo; it != hi; ++it) todo.push_back(x + it->second);
+    }
+    return false;
+}
+
+// The number of resume rows of the routine entered at entry.
+inline u32 layout_resume_rows_of(u32 entry) {
+    const PsxGameDispatchRow* e = layout_row_at(entry);
+    if (e == nullptr || e->address != entry || e->resume != 0) return 0;
+    u32 n = 0;
+    for (u32 i = 0; i < k_psx_game_dispatch_count; ++i)
+        if (k_psx_game_dispatch[i].resume != 0 && k_psx_game_dispatch[i].fn == e->fn) ++n;
+    return n;
+}
+
 // Checks the table; returns the number of addresses it checked.
 inline u32 check_layout(const LayoutTable& t) {
     SCOPED_TRACE(t.room);
@@ -89,10 +155,44 @@ inline u32 check_layout(const LayoutTable& t) {
             << std::hex << "entry 0x" << a << (row == nullptr ? " has no row" : " is no entry row");
         ++checked;
     }
+    const auto is_open = [&t](u32 a) { return std::count(t.open.begin(), t.open.end(), a) != 0; };
+    for (u32 a : t.open)
+        EXPECT_TRUE(std::count(t.resumes.begin(), t.resumes.end(), a) != 0 ||
+                    std::any_of(t.counts.begin(), t.counts.end(), [a](const LayoutCount& c) { return c.entry == a; }))
+            << std::hex << "open address 0x" << a << " is no resume row or count of the table";
+    const auto expect_holds = [&is_open](u32 a, const std::string& fault) {
+        if (is_open(a))
+            EXPECT_NE(fault, "") << std::hex << "0x" << a << " holds now: take it off the open list";
+        else
+            EXPECT_EQ(fault, "") << std::hex << "0x" << a;
+    };
     for (u32 a : t.resumes) {
         const PsxGameDispatchRow* row = layout_row_at(a);
-        EXPECT_TRUE(row != nullptr && row->address == a && (row->resume == 0 || row->resume == a))
-            << std::hex << "resume point 0x" << a << " has no row";
+        std::string fault;
+        if (row == nullptr || row->address != a || (row->resume != 0 && row->resume != a))
+            fault = "resume point has no row";
+        else if (layout_ranges_over(a).empty())
+            fault = "resume point lies in no code range";
+        expect_holds(a, fault);
+        ++checked;
+    }
+    for (const LayoutCount& c : t.counts) {
+        const u32 n = layout_resume_rows_of(c.entry);
+        expect_holds(c.entry, n == c.n ? "" : "routine has " + std::to_string(n) + " resume rows, not " + std::to_string(c.n));
+        ++checked;
+    }
+    for (const LayoutRange& r : t.routines) {
+        const PsxGameDispatchRow* e = layout_row_at(r.first);
+        EXPECT_TRUE(e != nullptr && e->address == r.first && e->resume == 0 && e->range_count != 0 &&
+                    k_psx_game_code_ranges[e->range_index].start == r.first)
+            << std::hex << "routine 0x" << r.first << " has no entry row whose code starts there";
+        EXPECT_TRUE(layout_ranges_tile(r.first, r.last + 1))
+            << std::hex << "the code ranges from 0x" << r.first << " do not end at the routine's end 0x" << r.last;
+        ++checked;
+    }
+    for (const LayoutRange& r : t.spans) {
+        EXPECT_TRUE(layout_covered(r.first, r.last + 1))
+            << std::hex << "a word of 0x" << r.first << "-0x" << r.last << " lies in no code range";
         ++checked;
     }
     for (const LayoutRange& r : t.ranges) {
@@ -129,6 +229,10 @@ inline u32 check_layout(const LayoutTable& t) {
         const PsxGameDispatchRow* ret = layout_row_at(c.site + 8);
         EXPECT_TRUE(ret != nullptr && ret->address == c.site + 8)
             << std::hex << "the call at 0x" << c.site << " returns to 0x" << c.site + 8 << ", which has no row";
+        if (c.callee == 0) {
+            ++checked;
+            continue;
+        }
         const PsxGameDispatchRow* callee = layout_row_at(c.callee);
         EXPECT_TRUE(callee != nullptr && callee->resume == 0) << std::hex << "callee 0x" << c.callee << " has no entry row";
         checked += 2;
@@ -177,6 +281,7 @@ inline u32 expect_call_returns(const LayoutTable& t, const std::vector<EnteredCa
             callee_seen = true;
             at_site |= e.ra == c.site + 8;
         }
+        if (c.callee == 0) continue;
         if (!callee_seen) {
             EXPECT_EQ(std::count(must_see.begin(), must_see.end(), c.site), 0)
                 << std::hex << "the run never entered 0x" << c.callee << " (the call at 0x" << c.site << ")";

@@ -78,6 +78,11 @@ inline const LayoutTable k_layout_sdk_libc = {
         {0x80027530u, 0x8002762Fu, "data: the decompressor's case table, 16 entries of 16 bytes"},
         {0x80027654u, 0x80027673u, "interpreted: the decompressor's dispatch loop"},
     },
+    // Routines laid as pieces, spans, resume rows per routine, open addresses: none.
+    {},
+    {},
+    {},
+    {},
 };
 
 }  // namespace game_test
