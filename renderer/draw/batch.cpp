@@ -2,7 +2,6 @@
 #include "renderer/draw/batch.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "renderer/draw/pgxp.h"
@@ -109,66 +108,6 @@ void apply_mask_stencil(int set_mask, bool check) {
         g_gl.StencilFunc(GL_EQUAL, 0, 1);
         g_gl.StencilOp(GL_KEEP, GL_KEEP, set_mask ? GL_INVERT : GL_KEEP);
     }
-}
-
-// After a blended batch: the surface area its vertices cover (within the
-// drawing area, a pixel of margin for lines and rounding) is copied to the
-// scratch and drawn back through the level program, so every stored colour is
-// one the console's integer blend gives. Already exact colours pass unchanged,
-// so covering more than the batch touched changes nothing.
-void quantise_after_blend(const float* v, int n, int stride) {
-    if (n <= 0 || !s_quant_prog) return;
-    float x0 = v[0], y0 = v[1], x1 = v[0], y1 = v[1];
-    for (int i = 1; i < n; ++i) {
-        const float* p = v + (size_t)i * stride;
-        x0 = std::min(x0, p[0]);
-        y0 = std::min(y0, p[1]);
-        x1 = std::max(x1, p[0]);
-        y1 = std::max(y1, p[1]);
-    }
-    const int ax1 = std::clamp(s_area_x1, 0, 1023), ay1 = std::clamp(s_area_y1, 0, 511);
-    const int ax2 = std::clamp(s_area_x2, 0, 1023), ay2 = std::clamp(s_area_y2, 0, 511);
-    const int bx1 = std::max(ax1, (int)std::floor(x0) - 2), by1 = std::max(ay1, (int)std::floor(y0) - 2);
-    const int bx2 = std::min(ax2, (int)std::ceil(x1) + 2), by2 = std::min(ay2, (int)std::ceil(y1) + 2);
-    if (bx2 < bx1 || by2 < by1) return;
-    const int s = s_hr_scale;
-    const int px = bx1 * s, py = by1 * s, pw = (bx2 - bx1 + 1) * s, ph = (by2 - by1 + 1) * s;
-    if (!stage_tex_grow(&s_scratch_tex, &s_scratch_fbo, &s_scratch_w, &s_scratch_h, pw, ph, "copy/stencil scratch",
-                        &s_scratch_refused_logged))
-        return;
-    const GLboolean depth_on = g_gl.IsEnabled(GL_DEPTH_TEST);
-    const GLboolean stencil_on = g_gl.IsEnabled(GL_STENCIL_TEST);
-    const GLboolean blend_on = g_gl.IsEnabled(GL_BLEND);
-    GLint prog = 0, vao = 0, tex0 = 0;
-    g_gl.ActiveTexture(GL_TEXTURE0);
-    g_gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &tex0);
-    g_gl.GetIntegerv(GL_CURRENT_PROGRAM, &prog);
-    g_gl.GetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
-    g_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, s_scratch_fbo);
-    g_gl.Disable(GL_SCISSOR_TEST);
-    g_gl.BlitFramebuffer(px, py, px + pw, py + ph, 0, 0, pw, ph, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
-    g_gl.Enable(GL_SCISSOR_TEST);
-    g_gl.Scissor(px, py, pw, ph);
-    g_gl.Disable(GL_DEPTH_TEST);
-    g_gl.Disable(GL_STENCIL_TEST);
-    g_gl.Disable(GL_BLEND);
-    g_gl.UseProgram(s_quant_prog);
-    g_gl.BindVertexArray(s_empty_vao);
-    g_gl.ActiveTexture(GL_TEXTURE0);
-    g_gl.BindTexture(GL_TEXTURE_2D, s_scratch_tex);
-    g_gl.Uniform1i(s_quant_u.src, 0);
-    g_gl.Uniform2i(s_quant_u.off, px, py);
-    g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
-    // Back to the batch's state.
-    g_gl.BindTexture(GL_TEXTURE_2D, (GLuint)tex0);
-    g_gl.UseProgram((GLuint)prog);
-    g_gl.BindVertexArray((GLuint)vao);
-    if (depth_on) g_gl.Enable(GL_DEPTH_TEST);
-    if (stencil_on) g_gl.Enable(GL_STENCIL_TEST);
-    if (blend_on) g_gl.Enable(GL_BLEND);
-    hr_begin(1);
 }
 
 void reset_gl_state() {
@@ -376,7 +315,6 @@ void flush_flat_batch_impl() {
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)upload * GEOV), s_fb, GL_STREAM_DRAW);
     depth_apply_ex(depth, 0);
     draw_flat(prim, n, lines);
-    if (semi >= 0) quantise_after_blend(s_fb, upload, GEOV);
     // Bloom-source marks only while bloom classes are kept (as the textured path).
     if (s_bcls_on && depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
     depth_restore_ex(depth, 0, n);
@@ -416,7 +354,6 @@ void flush_tex_batch_impl() {
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), s_tb, GL_STREAM_DRAW);
     depth_apply_ex(key.depth, 1);
     tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d);
-    if (key.semi >= 0) quantise_after_blend(s_tb, n, TEXV);
     depth_restore_ex(key.depth, 1, n);
     if (queue_batch(1, s_tb, n, TEXV, key.gate, key.depth, key.semi, key.mask, key.b3d, &key, false) != 2) {
         TexRedraw r{n, key};

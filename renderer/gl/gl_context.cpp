@@ -62,7 +62,7 @@ int s_accurate_blend = 1;
 int s_dither_mode = 1;
 
 GLuint s_present_prog = 0, s_interp_prog = 0, s_geo_prog = 0, s_tex_prog = 0, s_blit_prog = 0, s_blit_hi_prog = 0,
-       s_pack_prog = 0, s_stencil_prog = 0, s_quant_prog = 0;
+       s_pack_prog = 0, s_stencil_prog = 0;
 GlPresentUniforms s_present_u{};
 GlInterpUniforms s_interp_u{};
 GlGeoUniforms s_geo_u{};
@@ -70,7 +70,6 @@ GlTexUniforms s_tex_u{};
 GlBlitUniforms s_blit_u{}, s_blit_hi_u{};
 GlPackUniforms s_pack_u{};
 GlStencilUniforms s_stencil_u{};
-GlQuantUniforms s_quant_u{};
 GLuint s_present_vao = 0, s_geo_vao = 0, s_geo_vbo = 0, s_tex_vao = 0, s_tex_vbo = 0, s_blit_vao = 0,
        s_blit_vbo = 0, s_empty_vao = 0;
 
@@ -115,7 +114,7 @@ void reset_renderer_state() {
     s_interp_tex[0] = s_interp_tex[1] = s_interp_tex[2] = 0;
     s_last_fbo_status = 0;
     s_present_prog = s_interp_prog = s_geo_prog = s_tex_prog = s_blit_prog = s_blit_hi_prog = s_pack_prog =
-        s_stencil_prog = s_quant_prog = 0;
+        s_stencil_prog = 0;
     s_present_u = {};
     s_interp_u = {};
     s_geo_u = {};
@@ -123,7 +122,6 @@ void reset_renderer_state() {
     s_blit_u = s_blit_hi_u = {};
     s_pack_u = {};
     s_stencil_u = {};
-    s_quant_u = {};
     s_present_vao = s_geo_vao = s_geo_vbo = s_tex_vao = s_tex_vbo = s_blit_vao = s_blit_vbo = s_empty_vao = 0;
 }
 

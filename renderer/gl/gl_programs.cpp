@@ -19,9 +19,7 @@ bool gl_programs_build_draw() {
     s_blit_hi_prog = build_program_ex(k_blit_hi_vs, k_blit_fs, 0);
     s_pack_prog = build_program_ex(k_fullscreen_vs, k_pack_fs, 0);
     s_stencil_prog = build_program_ex(k_fullscreen_vs, k_stencil_fs, 0);
-    s_quant_prog = build_program_ex(k_fullscreen_vs, k_quant_fs, 0);
-    return s_geo_prog && s_tex_prog && s_blit_prog && s_blit_hi_prog && s_pack_prog && s_stencil_prog &&
-           s_quant_prog;
+    return s_geo_prog && s_tex_prog && s_blit_prog && s_blit_hi_prog && s_pack_prog && s_stencil_prog;
 }
 
 namespace {
@@ -58,7 +56,6 @@ void gl_programs_lookup_draw_uniforms() {
     }
     s_pack_u = GlPackUniforms{loc(s_pack_prog, "u_hr"), loc(s_pack_prog, "u_scale")};
     s_stencil_u = GlStencilUniforms{loc(s_stencil_prog, "u_src"), loc(s_stencil_prog, "u_off")};
-    s_quant_u = GlQuantUniforms{loc(s_quant_prog, "u_src"), loc(s_quant_prog, "u_off")};
 
     // Start values: the canonical mapping at the surface's scale, the
     // current shading options, and the textured program's texture units.

@@ -24,11 +24,10 @@ extern const char* const k_blit_fs;
 extern const char* const k_fullscreen_vs;
 extern const char* const k_pack_fs;
 extern const char* const k_stencil_fs;
-extern const char* const k_quant_fs;
 
 // Builds the two present programs; false when either fails.
 bool gl_programs_build_present();
-// Builds the seven drawing programs; false when any fails.
+// Builds the six drawing programs; false when any fails.
 bool gl_programs_build_draw();
 void gl_programs_lookup_present_uniforms();
 // Looks up the drawing programs' uniforms and sets their start values.

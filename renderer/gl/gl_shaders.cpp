@@ -1070,23 +1070,6 @@ void main() {
     frag_word = k.r | (k.g << 5u) | (k.b << 10u) | (c.a >= 0.5 ? 0x8000u : 0u);
 });
 
-// Brings the blended colours of a copied area back to values the console can
-// hold: a blend of two surface values can land between two 5-bit levels (the
-// averages) or above the top one (a saturating add stores 255, not 31's 248),
-// and the next blend would start from there. Each channel goes down to the
-// level the console's integer blend gives, stored as k*8/255 (what the
-// readback decodes, whichever colour basis drew it); the mask bit (alpha)
-// stays.
-const char* const k_quant_fs = GLSL(
-uniform sampler2D u_src;
-uniform ivec2 u_off;
-out vec4 frag;
-void main() {
-    vec4 c = texelFetch(u_src, ivec2(floor(gl_FragCoord.xy)) - u_off, 0);
-    vec3 k = floor((floor(c.rgb * 255.0 + 0.5) + 0.5) / 8.0);
-    frag = vec4(k * 8.0 / 255.0, c.a);
-});
-
 const char* const k_stencil_fs = GLSL(
 uniform sampler2D u_src;
 uniform ivec2 u_off;

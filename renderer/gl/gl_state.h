@@ -48,7 +48,7 @@ extern int s_dither_mode;     // 0 off, 1 native grid, 2 window pixels
 
 // Programs and their uniform locations.
 extern GLuint s_present_prog, s_interp_prog, s_geo_prog, s_tex_prog, s_blit_prog, s_blit_hi_prog, s_pack_prog,
-    s_stencil_prog, s_quant_prog;
+    s_stencil_prog;
 
 struct GlPresentUniforms {
     GLint tex, uv_rect, tex_size, sharp_scale, sharp, gamma, chroma, scanline, scanline_strength, scanline_lines,
@@ -73,9 +73,6 @@ struct GlPackUniforms {
 struct GlStencilUniforms {
     GLint src, off;
 };
-struct GlQuantUniforms {
-    GLint src, off;
-};
 extern GlPresentUniforms s_present_u;
 extern GlInterpUniforms s_interp_u;
 extern GlGeoUniforms s_geo_u;
@@ -83,7 +80,6 @@ extern GlTexUniforms s_tex_u;
 extern GlBlitUniforms s_blit_u, s_blit_hi_u;
 extern GlPackUniforms s_pack_u;
 extern GlStencilUniforms s_stencil_u;
-extern GlQuantUniforms s_quant_u;
 
 // Vertex arrays and buffers.
 extern GLuint s_present_vao, s_geo_vao, s_geo_vbo, s_tex_vao, s_tex_vbo, s_blit_vao, s_blit_vbo, s_empty_vao;
