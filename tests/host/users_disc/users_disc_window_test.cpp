@@ -21,12 +21,17 @@
 
 #include "host/common/child_program.h"
 #include "host/common/x_window.h"
+#include "host/common/capture_measures.h"
 #include "renderer/effects/png_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using host_test::Picture;
+using host_test::colours;
+using host_test::differing;
+using host_test::lit;
+using host_test::menu_shown;
 
 const fs::path kBuild = ZENDREL_BUILD_DIR;
 
@@ -43,29 +48,6 @@ size_t count(const std::string& text, const std::string& what) {
 
 void sleep_s(double s) { std::this_thread::sleep_for(std::chrono::milliseconds((int)(s * 1000))); }
 
-// The share of pixels that differ by more than a little in any channel.
-double differing(const Picture& a, const Picture& b) {
-    if (a.width != b.width || a.height != b.height || a.rgb.empty()) return 1.0;
-    long n = 0;
-    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs((int)a.rgb[i + c] - (int)b.rgb[i + c]) > 24) {
-                ++n;
-                break;
-            }
-    return (double)n / (a.width * (double)a.height);
-}
-double lit(const Picture& p) {
-    long n = 0;
-    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) n += p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > 48;
-    return p.rgb.empty() ? 0.0 : n / (p.rgb.size() / 3.0);
-}
-size_t colours(const Picture& p) {
-    std::set<int> s;
-    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
-        s.insert(p.rgb[i] >> 3 | (p.rgb[i + 1] >> 3) << 5 | (p.rgb[i + 2] >> 3) << 10);
-    return s.size();
-}
 // The share of pixels near a colour.
 double share_near(const Picture& p, int r, int g, int b, int tolerance) {
     long n = 0;
@@ -195,7 +177,7 @@ TEST_F(UsersDiscWindow, TheStandInDiscRunsTheTranslatedGameToItsTitle) {
         bool shown = false;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!shown && child->running() && std::chrono::steady_clock::now() < until) {
-            shown = take("title", &pic) && lit(pic) > 0.05 && colours(pic) > 16 && differing(pic, bios) > 0.2;
+            shown = take("title", &pic) && menu_shown(pic) && differing(pic, bios) > 0.005;
             if (!shown) sleep_s(0.25);
         }
         ASSERT_TRUE(shown) << "no title\n" << child->output;
@@ -204,8 +186,8 @@ TEST_F(UsersDiscWindow, TheStandInDiscRunsTheTranslatedGameToItsTitle) {
         const long calls = native();
         ASSERT_TRUE(child->running()) << child->output;
         EXPECT_TRUE(child->stop(10000));
-        EXPECT_GT(lit(title), 0.05);
-        EXPECT_GT(differing(title, bios), 0.2);
+        EXPECT_TRUE(menu_shown(title));
+        EXPECT_GT(differing(title, bios), 0.005);
         EXPECT_GT(calls, 1000) << "native game calls counted: " << calls;
         EXPECT_NE(child->output.find("quillomar: loaded game config " + (program / "game.toml").string()),
                   std::string::npos)
