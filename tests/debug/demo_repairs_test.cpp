@@ -16,6 +16,7 @@
 #include "debug/crash_report.h"
 #include "debug/debug_server.h"
 #include "json_value.h"
+#include "demo_client.h"
 #include "platform/socket.h"
 
 using namespace demo_test;
@@ -27,31 +28,12 @@ constexpr const char* kReason = "demo verdict written: halted for the diagnostic
 bool g_on = false;
 int g_port = 0;
 
-std::string request(const std::string& line) {
-    const PlatformSocket s = platform_socket_connect_loopback(g_port);
-    if (s == kPlatformSocketInvalid) return "";
-    const std::string bytes = line + "\n";
-    platform_socket_send_all(s, bytes.data(), bytes.size(), 2000, nullptr);
-    std::string reply;
-    char buf[4096];
-    long n;
-    while ((n = platform_socket_receive(s, buf, sizeof buf)) > 0) reply.append(buf, (size_t)n);
-    platform_socket_close(s);
-    return reply;
-}
-
-void save(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+std::string request(const std::string& line) { return demo_client::request(g_port, line); }
+using demo_client::save;
 
 // Bounded: a run that does not end through quit in time ends here with 97.
 void client() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    const std::string verdict_request = R"J({"cmd":"read_ram","id":1,"addr":"801A0060","len":4})J";
-    for (;;) {
-        const std::string r = request(verdict_request);
-        if (!r.empty() && r.find("\"hex\":\"00000000\"") == std::string::npos) break;
-        if (std::chrono::steady_clock::now() > deadline) std::_Exit(97);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    demo_client::wait_for_verdict(g_port);
     // The halt is taken by the emulation thread at its next polling point; the
     // thread that asks for it waits for ever.
     std::thread([] { psx_fatal_halt(kReason); }).detach();

@@ -18,6 +18,7 @@
 #include "debug/debug_server.h"
 #include "gpu/gpu_display.h"
 #include "json_value.h"
+#include "demo_client.h"
 #include "platform/socket.h"
 #include "png_read.h"
 #include "tests/host/common/child_program.h"
@@ -30,20 +31,8 @@ enum class Mode { none, pass, fatal };
 Mode g_mode = Mode::none;
 int g_port = 0;
 
-std::string request(const std::string& line) {
-    const PlatformSocket s = platform_socket_connect_loopback(g_port);
-    if (s == kPlatformSocketInvalid) return "";
-    const std::string bytes = line + "\n";
-    platform_socket_send_all(s, bytes.data(), bytes.size(), 2000, nullptr);
-    std::string reply;
-    char buf[4096];
-    long n;
-    while ((n = platform_socket_receive(s, buf, sizeof buf)) > 0) reply.append(buf, (size_t)n);
-    platform_socket_close(s);
-    return reply;
-}
-
-void save(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+std::string request(const std::string& line) { return demo_client::request(g_port, line); }
+using demo_client::save;
 
 // The display as the program shows it, written at exit on the emulation thread.
 void save_own_picture() {
