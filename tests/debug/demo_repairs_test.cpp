@@ -33,6 +33,7 @@ using demo_client::save;
 
 // Bounded: a run that does not end through quit in time ends here with 97.
 void client() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     demo_client::wait_for_verdict(g_port);
     // The halt is taken by the emulation thread at its next polling point; the
     // thread that asks for it waits for ever.
