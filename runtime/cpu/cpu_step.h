@@ -23,10 +23,13 @@ u32 psx_cyc_load_word_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
 u32 psx_cyc_load_half_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
 u32 psx_cyc_load_byte(CPUState* ctx, u32 addr, u32 rt, u32 read_mask);
 u32 psx_cyc_lwc2_read(CPUState* ctx, u32 addr);
+// Timing of a RAM word/halfword load issued by the fast path, when its
+// charges are not plain additions to the batch.
+void psx_cyc_ram_load_timing_full(CPUState* ctx, u32 rt, u32 mask);
 
 }  // extern "C"
 
-inline int psx_load_delay_enabled() {
+__attribute__((always_inline)) inline int psx_load_delay_enabled() {
     int v = g_psx_load_delay;
     return v >= 0 ? v : psx_load_delay_enabled_init();
 }
@@ -59,7 +62,8 @@ __attribute__((always_inline)) inline void psx_cyc_step(CPUState* ctx, u32 mask)
 // Timing of a RAM word/halfword load issued by the fast path. Where both of
 // its charges would be plain additions to the batch, they are made as one
 // (the same batch, the same scoreboard); otherwise each takes its own path.
-inline void psx_cyc_ram_load_timing(CPUState* ctx, u32 rt, u32 mask) {
+__attribute__((always_inline)) inline void psx_cyc_ram_load_timing(CPUState* ctx, u32 rt, u32 mask) {
+    g_psx_kit_quiet = 0;
     const u32 batch = g_psx_cyc_batch;
     if (__builtin_expect(g_psx_cyc_bb_defer > 0 && g_psx_gcs_recip_q16 == 0x10000u &&
                              (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0 &&
@@ -89,36 +93,82 @@ inline void psx_cyc_ram_load_timing(CPUState* ctx, u32 rt, u32 mask) {
         ctx->load_pending = (u8)rt;
         return;
     }
+    psx_cyc_ram_load_timing_full(ctx, rt, mask);
+}
+
+// Timing of a scratchpad load (the slow path's timing of one: the issue
+// cycle, the retirement of the pending load, no wait and no shadow).
+__attribute__((always_inline)) inline void psx_cyc_scratch_load_timing(CPUState* ctx, u32 rt, u32 mask) {
+    g_psx_kit_quiet = 0;
     psx_cyc_issue(ctx, mask);
     u8 p = ctx->load_pending;
     u8 d = (rt == p) ? 0 : p;
     ctx->stall[d] = (u8)ctx->load_latency;
     ctx->load_prev = d;
     ctx->stall_cur |= (u8)(d & 31);
-    ctx->load_pending = 32;
-    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+    ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
     ctx->stall_cur = 0;
-    ctx->load_latency = 5;
-    psx_cyc_charge(ctx->load_prev == 32 ? 7u : 5u);
+    ctx->load_latency = 0;
     ctx->load_pending = (u8)rt;
 }
 
+// Offset of a scratchpad address, or PSX_SCRATCHPAD_SIZE or more: the direct
+// path takes the scratchpad's mirrors in KUSEG, KSEG0 and KSEG1, as the
+// memory map's reads do (KSEG2 is not memory).
+__attribute__((always_inline)) inline u32 psx_scratchpad_offset(u32 addr) {
+    return addr < 0xC0000000u ? (addr & 0x1FFFFFFFu) - 0x1F800000u : PSX_SCRATCHPAD_SIZE;
+}
+
 // Timed word load of guest addr into register rt (the caller stores the value).
-inline u32 psx_cyc_load_word(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
+// RAM and the scratchpad are read directly unless a lockstep mode or data-shard
+// capture sees reads; everything else takes the memory map's hooked read.
+__attribute__((always_inline)) inline u32 psx_cyc_load_word(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
     u32 phys = addr & 0x1FFFFFFFu;
-    if (g_ls_mode || g_ds_recording || phys >= 0x800000u) return psx_cyc_load_word_slow(ctx, addr, rt, mask);
-    if (psx_load_delay_enabled()) psx_cyc_ram_load_timing(ctx, rt, mask);
-    u32 v;
-    std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
-    return v;
+    if (__builtin_expect((g_ls_mode | g_ds_recording) == 0, 1)) {
+        u32 v;
+        if (__builtin_expect(phys < 0x800000u, 1)) {
+            if (psx_load_delay_enabled()) psx_cyc_ram_load_timing(ctx, rt, mask);
+            std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+            return v;
+        }
+        const u32 o = psx_scratchpad_offset(addr);
+        if (o < PSX_SCRATCHPAD_SIZE) {
+            if (psx_load_delay_enabled()) psx_cyc_scratch_load_timing(ctx, rt, mask);
+            std::memcpy(&v, g_psx_scratchpad + o, 4);
+            return v;
+        }
+    }
+    return psx_cyc_load_word_slow(ctx, addr, rt, mask);
 }
 
 // Timed halfword load, zero-extended.
-inline u32 psx_cyc_load_half(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
+__attribute__((always_inline)) inline u32 psx_cyc_load_half(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
     u32 phys = addr & 0x1FFFFFFFu;
-    if (g_ls_mode || g_ds_recording || phys >= 0x800000u) return psx_cyc_load_half_slow(ctx, addr, rt, mask);
-    if (psx_load_delay_enabled()) psx_cyc_ram_load_timing(ctx, rt, mask);
-    u16 v;
-    std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 2);
-    return v;
+    if (__builtin_expect((g_ls_mode | g_ds_recording) == 0, 1)) {
+        u16 v;
+        if (__builtin_expect(phys < 0x800000u, 1)) {
+            if (psx_load_delay_enabled()) psx_cyc_ram_load_timing(ctx, rt, mask);
+            std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 2);
+            return v;
+        }
+        const u32 o = psx_scratchpad_offset(addr);
+        if (o < PSX_SCRATCHPAD_SIZE) {
+            if (psx_load_delay_enabled()) psx_cyc_scratch_load_timing(ctx, rt, mask);
+            std::memcpy(&v, g_psx_scratchpad + o, 2);
+            return v;
+        }
+    }
+    return psx_cyc_load_half_slow(ctx, addr, rt, mask);
+}
+
+// Timed byte load, zero-extended: the scratchpad directly (a lockstep mode
+// sees reads of every width; data-shard capture none of bytes), the rest out
+// of line.
+__attribute__((always_inline)) inline u32 psx_cyc_load_byte_direct(CPUState* ctx, u32 addr, u32 rt, u32 mask) {
+    const u32 o = psx_scratchpad_offset(addr);
+    if (o < PSX_SCRATCHPAD_SIZE && g_ls_mode == 0) {
+        if (psx_load_delay_enabled()) psx_cyc_scratch_load_timing(ctx, rt, mask);
+        return g_psx_scratchpad[o];
+    }
+    return psx_cyc_load_byte(ctx, addr, rt, mask);
 }

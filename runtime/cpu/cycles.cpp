@@ -23,6 +23,7 @@ int g_psx_guest_time_frozen = 0;
 int g_psx_render_pass_active = 0;
 u32 psx_cycle_sample_period = 0;
 PsxCycleSampleHook psx_cycle_sample_hook = nullptr;
+u16 g_psx_kit_quiet = 0;
 
 }  // extern "C"
 
@@ -127,6 +128,7 @@ void save_record(PsxCycleFreezeRecord* r) {
 }
 
 bool begin_frozen(PsxCycleFreezeRecord* r, u64 budget) {
+    g_psx_kit_quiet = 0;
     if (!r || g_psx_guest_time_frozen) return false;
     save_record(r);
     g_psx_cyc_batch = 0;
@@ -180,6 +182,7 @@ void psx_devices_recompute_deadline(void) {
 }
 
 void psx_devices_service_to_now(void) {
+    g_psx_kit_quiet = 0;
     if (g_psx_guest_time_frozen) {
         frozen_service();
         return;
@@ -222,6 +225,7 @@ void psx_devices_service_to_now(void) {
     }
     psx_devices_recompute_deadline();
     psx_in_device_service = 0;
+    g_psx_kit_quiet = 0;  // the devices' work may have run guest code
 }
 
 void psx_devices_mmio_sync(void) {
@@ -235,6 +239,7 @@ void psx_devices_mmio_sync(void) {
 }
 
 void psx_advance_cycles_slow(u32 n) {
+    g_psx_kit_quiet = 0;
     if (g_ls_replay_active) {
         if (s_cycle_replay_active) psx_cycle_count += n;
         return;
@@ -261,6 +266,7 @@ void psx_advance_cycles_slow(u32 n) {
 }
 
 void psx_cycles_reset_for_boot(void) {
+    g_psx_kit_quiet = 0;
     psx_cycle_count = 0;
     g_psx_cyc_batch = 0;
     g_psx_cyc_batch_limit = 0;
@@ -273,6 +279,7 @@ void psx_cycles_reset_for_boot(void) {
 }
 
 void psx_cycles_resync_after_restore(CPUState* ctx) {
+    g_psx_kit_quiet = 0;
     g_psx_cyc_batch = 0;
     g_psx_cyc_batch_limit = 0;
     g_psx_cyc_bb_defer = 0;
@@ -308,6 +315,7 @@ int psx_cycle_freeze_begin(PsxCycleFreezeRecord* record, u64 budget, void (*over
 }
 
 void psx_cycle_freeze_end(PsxCycleFreezeRecord* record) {
+    g_psx_kit_quiet = 0;
     g_psx_guest_time_frozen = 0;
     g_psx_render_pass_active = 0;
     s_freeze_overrun = nullptr;
@@ -336,6 +344,7 @@ u64 psx_cycle_uncharged_counted(void) {
 }
 
 int psx_cycle_uncharged_end(PsxCycleFreezeRecord* record) {
+    g_psx_kit_quiet = 0;
     const bool overran = s_uncharged_thawed != 0;
     g_psx_guest_time_frozen = 0;
     s_uncharged_active = 0;
@@ -355,6 +364,7 @@ int psx_cycle_uncharged_end(PsxCycleFreezeRecord* record) {
 }
 
 int psx_cycle_replay_begin(u64 start) {
+    g_psx_kit_quiet = 0;
     if (!g_ls_replay_active || s_cycle_replay_active) return 0;
     s_cycle_replay_live = psx_cycle_count;
     psx_cycle_count = start;
@@ -363,6 +373,7 @@ int psx_cycle_replay_begin(u64 start) {
 }
 
 u64 psx_cycle_replay_end(void) {
+    g_psx_kit_quiet = 0;
     u64 now = psx_cycle_count;
     if (s_cycle_replay_active) {
         psx_cycle_count = s_cycle_replay_live;
@@ -384,6 +395,7 @@ void psx_muldiv_set(CPUState* ctx, u32 latency) {
 }
 
 void psx_muldiv_stall(CPUState* ctx) {
+    g_psx_kit_quiet = 0;
     psx_cyc_batch_flush();
     u64 now = psx_cycle_count;
     if (ctx->muldiv_ready <= now) return;
@@ -411,6 +423,7 @@ void psx_gte_stall(CPUState* ctx) {
 }
 
 void psx_gte_read(CPUState* ctx, u32 rt) {
+    g_psx_kit_quiet = 0;
     psx_cyc_batch_flush();
     if (ctx->gte_ready > psx_cycle_count) {
         u32 w = (u32)(ctx->gte_ready - psx_cycle_count);

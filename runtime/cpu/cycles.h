@@ -24,6 +24,12 @@ extern int g_psx_guest_time_frozen;
 extern int g_ls_replay_active;       // a lockstep replay runs
 extern u32 g_psx_gcs_recip_q16;      // guest cycle scale multiplier; 0x10000 = none
 extern u32 g_psx_gcs_frac;           // fraction carried by scaled charges
+// Translated code's quiet state: non-zero while the scoreboard of the running
+// translated function has no load pending or retiring and no running shadow,
+// and its charges go to the batch as plain additions (see the kit's step).
+// Set only by the kit's full step; cleared at every function entry, by every
+// timing path that moves the scoreboard and after every call out of the kit.
+extern u16 g_psx_kit_quiet;
 
 extern int g_psx_render_pass_active;
 extern u32 psx_cycle_sample_period;
@@ -79,14 +85,14 @@ void psx_gte_read(CPUState* ctx, u32 rt);
 }  // extern "C"
 
 // Deadline test after the counter moved: service the devices when due.
-inline void psx_cyc_deadline_test() {
+__attribute__((always_inline)) inline void psx_cyc_deadline_test() {
     if (!psx_in_device_service &&
         (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle))
         psx_devices_service_to_now();
 }
 
 // Commit m cycles to the counter (last step of every charge path).
-inline void psx_cyc_commit(u32 m) {
+__attribute__((always_inline)) inline void psx_cyc_commit(u32 m) {
     if (g_ls_replay_active || g_event_step_conservative) {
         psx_advance_cycles_slow(m);
         return;
@@ -193,7 +199,7 @@ __attribute__((always_inline)) inline void psx_cyc_charge(u32 n) {
 }
 
 // Commit the pending batch.
-inline void psx_cyc_batch_flush() {
+__attribute__((always_inline)) inline void psx_cyc_batch_flush() {
     u32 b = g_psx_cyc_batch;
     if (b == 0) return;
     g_psx_cyc_batch = 0;

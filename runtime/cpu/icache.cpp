@@ -46,6 +46,11 @@ void psx_icache_reset(void) {
     for (u32& t : g_psx_icache_tv) t = 1;
 }
 
+void psx_icache_fetch_report_miss(CPUState* ctx, u32 address) {
+    psx_icache_fetch(ctx, address);  // the seam a test can take in place of the model
+    g_psx_kit_quiet = 0;
+}
+
 void psx_icache_fetch_miss(CPUState* ctx, u32 address) {
     if (g_ls_replay_active && s_shadow_state != 2) return;
     if (!model_on()) return;
@@ -53,6 +58,7 @@ void psx_icache_fetch_miss(CPUState* ctx, u32 address) {
     if (tag == address) return;
     ctx->stall[ctx->stall_cur] = 0;  // a miss ends the running load shadow
     ctx->stall_cur = 0;
+    g_psx_kit_quiet = 0;
     u32 cost;
     if (address >= 0xA0000000u) {
         cost = 4;

@@ -18,6 +18,9 @@ int psx_icache_shadow_replay_begin(void);
 void psx_icache_shadow_replay_end(void);
 void psx_icache_shadow_abort(void);
 
+// The rest of a fetch report: the model's fetch, out of line.
+__attribute__((noinline, cold)) void psx_icache_fetch_report_miss(CPUState* ctx, u32 address);
+
 }  // extern "C"
 
 // A fetch report with the hit decided inline: a word whose tag equals its
@@ -25,5 +28,5 @@ void psx_icache_shadow_abort(void);
 // (off, lockstep replay, shadow run), so only the other fetches reach the model.
 __attribute__((always_inline)) static inline void psx_icache_fetch_report(CPUState* ctx, u32 address) {
     if (__builtin_expect(g_psx_icache_tv[(address & 0xFFCu) >> 2] == address, 1)) return;
-    psx_icache_fetch(ctx, address);
+    psx_icache_fetch_report_miss(ctx, address);
 }

@@ -65,6 +65,7 @@ int psx_load_delay_enabled_init(void) {
 
 
 void psx_cyc_readmem(CPUState* ctx, u32 phys, u32 size, u32 base, u32 rt) {
+    g_psx_kit_quiet = 0;
     ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
     ctx->stall_cur = 0;
     if ((phys & 0x1FFFFC00u) == 0x1F800000u) {  // scratchpad: issue cycle only
@@ -82,7 +83,24 @@ void psx_cyc_readmem(CPUState* ctx, u32 phys, u32 size, u32 base, u32 rt) {
     }
 }
 
+void psx_cyc_ram_load_timing_full(CPUState* ctx, u32 rt, u32 mask) {
+    g_psx_kit_quiet = 0;
+    psx_cyc_issue(ctx, mask);
+    u8 p = ctx->load_pending;
+    u8 d = (rt == p) ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->load_pending = 32;
+    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = 5;
+    psx_cyc_charge(ctx->load_prev == 32 ? 7u : 5u);
+    ctx->load_pending = (u8)rt;
+}
+
 void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mask) {
+    g_psx_kit_quiet = 0;
     if (!psx_load_delay_enabled()) return;
     psx_cyc_issue(ctx, read_mask);
     u8 p = ctx->load_pending;

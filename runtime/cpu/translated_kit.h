@@ -46,31 +46,69 @@
 
 extern "C" int g_psx_cps_mode;  // 1: linked code uses the resume-switch scheme
 extern "C" int g_pgxp_active;   // precise-geometry tracking on
+extern "C" u64 g_psx_kit_guest_instructions;  // instructions of the blocks translated code started
+
+// Every helper of the kit is inlined into the translated function, however
+// large the function: a guest instruction is a few host instructions, and the
+// rare paths (devices, traps, hooks, the model's misses) are calls.
+#define PSX_KIT_INLINE __attribute__((always_inline)) inline
+
+namespace psx_kit {
+
+// The full cycle step (out of line): psx_cyc_step, then the quiet state
+// recomputed (see step).
+void step_full(CPUState* ctx, u32 mask);
+
+// After a call out of the kit: whatever ran may have moved the scoreboard or
+// the charge conditions, so the next step takes the full path.
+PSX_KIT_INLINE void unquiet() { g_psx_kit_quiet = 0; }
+
+// One instruction's cycle step (psx_cyc_step's effect). In the quiet state,
+// with no load pending or retiring, no running shadow (stall[stall_cur] 0,
+// load_prev 32 and stall[32] already the latency the retirement writes) and
+// the batched charge a plain addition, psx_cyc_step's whole effect is one
+// cycle added to the batch and the shadows of the registers in mask cleared;
+// the batch is committed at the block end or the next point where the guest
+// or a device can see the time, as before. Every other step is the full one.
+PSX_KIT_INLINE void step(CPUState* ctx, u32 mask) {
+    if (__builtin_expect(g_psx_kit_quiet != 0, 1)) {
+        g_psx_cyc_batch += 1;
+        mask &= ~1u;
+        while (mask) {
+            ctx->stall[__builtin_ctz(mask)] = 0;
+            mask &= mask - 1;
+        }
+        return;
+    }
+    step_full(ctx, mask);
+}
+
+}  // namespace psx_kit
 
 // ---------------------------------------------------------------------------
 // The unaligned word accesses (inline, one definition, like the cycle helpers
 // of cpu_step.h and cycles.h).
 
 // LWL: the aligned word through the timed load, merged into the old value.
-inline u32 psx_lwl(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
+PSX_KIT_INLINE u32 psx_lwl(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
     u32 mem = psx_cyc_load_word(ctx, addr & ~3u, rt, mask);
     u32 sh = (addr & 3u) * 8;
     return (old & (0x00FFFFFFu >> sh)) | (mem << (24 - sh));
 }
 
-inline u32 psx_lwr(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
+PSX_KIT_INLINE u32 psx_lwr(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
     u32 mem = psx_cyc_load_word(ctx, addr & ~3u, rt, mask);
     u32 sh = (addr & 3u) * 8;
     return (old & (u32)((u64)0xFFFFFF00u << (24 - sh))) | (mem >> sh);
 }
 
-inline void psx_swl(CPUState* ctx, u32 addr, u32 value) {
+PSX_KIT_INLINE void psx_swl(CPUState* ctx, u32 addr, u32 value) {
     u32 a = addr & ~3u, sh = (addr & 3u) * 8;
     u32 mem = ctx->read32(a);
     ctx->write32(a, (mem & (u32)((u64)0xFFFFFF00u << sh)) | (value >> (24 - sh)));
 }
 
-inline void psx_swr(CPUState* ctx, u32 addr, u32 value) {
+PSX_KIT_INLINE void psx_swr(CPUState* ctx, u32 addr, u32 value) {
     u32 a = addr & ~3u, sh = (addr & 3u) * 8;
     u32 mem = ctx->read32(a);
     ctx->write32(a, (mem & (0x00FFFFFFu >> (24 - sh))) | (value << sh));
@@ -86,20 +124,35 @@ namespace psx_kit {
 
 // Precise-geometry hooks: each does nothing while tracking is off, so the kit
 // tests the switch inline and calls them only when it is on.
-inline void pgxp_alu(CPUState* c, u32 instr, u32 result, u32 op1, u32 op2) {
-    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_alu(c, instr, result, op1, op2);
+PSX_KIT_INLINE void pgxp_alu(CPUState* c, u32 instr, u32 result, u32 op1, u32 op2) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) {
+        psx_pgxp_alu(c, instr, result, op1, op2);
+        unquiet();
+    }
 }
-inline void pgxp_load(CPUState* c, u32 instr, u32 address, u32 value) {
-    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_load(c, instr, address, value);
+PSX_KIT_INLINE void pgxp_load(CPUState* c, u32 instr, u32 address, u32 value) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) {
+        psx_pgxp_load(c, instr, address, value);
+        unquiet();
+    }
 }
-inline void pgxp_store(CPUState* c, u32 instr, u32 address, u32 value) {
-    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_store(c, instr, address, value);
+PSX_KIT_INLINE void pgxp_store(CPUState* c, u32 instr, u32 address, u32 value) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) {
+        psx_pgxp_store(c, instr, address, value);
+        unquiet();
+    }
 }
-inline void pgxp_muldiv(CPUState* c, u32 instr, u32 hi, u32 lo, u32 rs, u32 rt) {
-    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_muldiv(c, instr, hi, lo, rs, rt);
+PSX_KIT_INLINE void pgxp_muldiv(CPUState* c, u32 instr, u32 hi, u32 lo, u32 rs, u32 rt) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) {
+        psx_pgxp_muldiv(c, instr, hi, lo, rs, rt);
+        unquiet();
+    }
 }
-inline void pgxp_cop2(CPUState* c, u32 instr, u32 value, u32 address) {
-    if (__builtin_expect(g_pgxp_active != 0, 0)) psx_pgxp_cop2(c, instr, value, address);
+PSX_KIT_INLINE void pgxp_cop2(CPUState* c, u32 instr, u32 value, u32 address) {
+    if (__builtin_expect(g_pgxp_active != 0, 0)) {
+        psx_pgxp_cop2(c, instr, value, address);
+        unquiet();
+    }
 }
 
 enum Reg : u32 {
@@ -107,11 +160,11 @@ enum Reg : u32 {
     S0, S1, S2, S3, S4, S5, S6, S7, T8, T9, K0, K1, GP, SP, FP, RA
 };
 
-inline u32 bit(u32 r) { return 1u << r; }
-inline void set(CPUState* ctx, u32 r, u32 v) {
+PSX_KIT_INLINE u32 bit(u32 r) { return 1u << r; }
+PSX_KIT_INLINE void set(CPUState* ctx, u32 r, u32 v) {
     if (r != 0) ctx->gpr[r] = v;
 }
-inline u32 sext16(u32 v) { return (u32)(s32)(s16)(v & 0xFFFFu); }
+PSX_KIT_INLINE u32 sext16(u32 v) { return (u32)(s32)(s16)(v & 0xFFFFu); }
 
 // Instruction encodings handed to the precise-geometry hooks.
 constexpr u32 enc_r(u32 rs, u32 rt, u32 rd, u32 sa, u32 funct) {
@@ -124,8 +177,9 @@ constexpr u32 enc_i(u32 op, u32 rs, u32 rt, u32 imm) { return (op << 26) | (rs <
 
 // Entry of a game function: nesting depth + 1; a pending resume label is
 // returned (and pc cleared); a start at the entry records the entry address.
-inline u32 enter_game(CPUState* ctx, u32 entry) {
+PSX_KIT_INLINE u32 enter_game(CPUState* ctx, u32 entry) {
     ++g_psx_cyc_bb_defer;
+    unquiet();
     u32 label = ctx->pc;
     if (label == 0) {
         g_psx_last_fn_entry = entry;
@@ -136,8 +190,9 @@ inline u32 enter_game(CPUState* ctx, u32 entry) {
 }
 
 // Entry of a BIOS function: the address its name carries is recorded first.
-inline u32 enter_bios(CPUState* ctx, u32 name_addr) {
+PSX_KIT_INLINE u32 enter_bios(CPUState* ctx, u32 name_addr) {
     ++g_psx_cyc_bb_defer;
+    unquiet();
     g_psx_last_fn_entry = name_addr;
     u32 label = ctx->pc;
     ctx->pc = 0;
@@ -147,22 +202,25 @@ inline u32 enter_bios(CPUState* ctx, u32 name_addr) {
 // Entry of a multi-entry body: nesting depth + 1 (every way out of the body
 // leaves through leave()), then the resume test (the entry stub recorded its
 // address).
-inline u32 enter_body(CPUState* ctx) {
+PSX_KIT_INLINE u32 enter_body(CPUState* ctx) {
     ++g_psx_cyc_bb_defer;
+    unquiet();
     u32 label = ctx->pc;
     ctx->pc = 0;
     return label;
 }
 
-// Every path out of a translated function.
-inline void leave() {
+// Every path out of a translated function (the quiet state is the running
+// function's own: a caller that gets control back starts with a full step).
+PSX_KIT_INLINE void leave() {
+    unquiet();
     if (g_psx_cyc_bb_defer > 0) --g_psx_cyc_bb_defer;
     if (g_psx_cyc_bb_defer == 0) psx_cyc_batch_flush();
 }
 
 // Instruction fetches of a block of n instructions: the block start and every
 // 16-byte line it enters; code running from KSEG1 fetches every instruction.
-inline void block_fetch(CPUState* ctx, u32 addr, u32 n) {
+PSX_KIT_INLINE void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     if ((addr >> 29) == 5) {
         for (u32 i = 0; i < n; ++i) psx_icache_fetch_report(ctx, addr + 4 * i);
         return;
@@ -171,16 +229,26 @@ inline void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     for (u32 a = (addr | 15u) + 1; a < addr + 4 * n; a += 16) psx_icache_fetch_report(ctx, a);
 }
 
+// A precise slice's test at a block start: non-zero = leave at once.
+PSX_KIT_INLINE int slice_block(CPUState* ctx, u32 block, u32 n, int force) {
+    const int r = psx_slice_block_impl(ctx, block, n, force);
+    unquiet();
+    return r;
+}
+
 // Block end (every branch or jump, after its delay slot): commit the batch and
 // poll interrupts with the address at which execution continues.
-inline void block_end(CPUState* ctx, u32 next) {
+PSX_KIT_INLINE void block_end(CPUState* ctx, u32 next) {
     psx_cyc_batch_flush();
-    psx_poll_interrupts_at(ctx, next);  // the usual answer inline (interrupts.h)
+    if (!psx_irq_quick_poll(ctx)) {  // the usual answer inline (interrupts.h)
+        psx_check_interrupts_at(ctx, next);
+        unquiet();
+    }
 }
 
 // Reserved instruction (game set): raise the exception inline; the caller
 // leaves without a block end and the dispatcher runs the guest's handler.
-inline void raise_reserved_instruction(CPUState* ctx, u32 at) {
+PSX_KIT_INLINE void raise_reserved_instruction(CPUState* ctx, u32 at) {
     u32 sr = ctx->cop0[PSX_COP0_SR];
     ctx->cop0[PSX_COP0_EPC] = at;
     ctx->cop0[PSX_COP0_CAUSE] = (ctx->cop0[PSX_COP0_CAUSE] & 0x7FFFFF83u) | 0x28u;
@@ -191,93 +259,96 @@ inline void raise_reserved_instruction(CPUState* ctx, u32 at) {
 // ---------------------------------------------------------------------------
 // ALU instructions: result written, cycle step, precise-geometry hook.
 
-inline void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
+PSX_KIT_INLINE void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
     u32 a = ctx->gpr[rs], b = ctx->gpr[rt];
     set(ctx, rd, v);
-    psx_cyc_step(ctx, bit(rd) | bit(rs) | bit(rt));
+    step(ctx, bit(rd) | bit(rs) | bit(rt));
     pgxp_alu(ctx, enc_r(rs, rt, rd, 0, funct), ctx->gpr[rd], a, b);
 }
-inline void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
-inline void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
-inline void and_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x24, rd, rs, rt, c->gpr[rs] & c->gpr[rt]); }
-inline void or_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x25, rd, rs, rt, c->gpr[rs] | c->gpr[rt]); }
-inline void xor_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x26, rd, rs, rt, c->gpr[rs] ^ c->gpr[rt]); }
-inline void nor(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x27, rd, rs, rt, ~(c->gpr[rs] | c->gpr[rt])); }
-inline void slt(CPUState* c, u32 rd, u32 rs, u32 rt) {
+PSX_KIT_INLINE void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
+PSX_KIT_INLINE void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
+PSX_KIT_INLINE void and_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x24, rd, rs, rt, c->gpr[rs] & c->gpr[rt]); }
+PSX_KIT_INLINE void or_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x25, rd, rs, rt, c->gpr[rs] | c->gpr[rt]); }
+PSX_KIT_INLINE void xor_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x26, rd, rs, rt, c->gpr[rs] ^ c->gpr[rt]); }
+PSX_KIT_INLINE void nor(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x27, rd, rs, rt, ~(c->gpr[rs] | c->gpr[rt])); }
+PSX_KIT_INLINE void slt(CPUState* c, u32 rd, u32 rs, u32 rt) {
     alu_r(c, 0x2A, rd, rs, rt, (s32)c->gpr[rs] < (s32)c->gpr[rt] ? 1u : 0u);
 }
-inline void sltu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x2B, rd, rs, rt, c->gpr[rs] < c->gpr[rt] ? 1u : 0u); }
-inline void move(CPUState* c, u32 rd, u32 rs) { addu(c, rd, rs, ZERO); }
+PSX_KIT_INLINE void sltu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x2B, rd, rs, rt, c->gpr[rs] < c->gpr[rt] ? 1u : 0u); }
+PSX_KIT_INLINE void move(CPUState* c, u32 rd, u32 rs) { addu(c, rd, rs, ZERO); }
 
 // Shifts: operand 1 is rt, operand 2 the shift amount.
-inline void shift(CPUState* ctx, u32 funct, u32 rd, u32 rt, u32 sa_field, u32 rs, u32 amount, u32 v) {
+PSX_KIT_INLINE void shift(CPUState* ctx, u32 funct, u32 rd, u32 rt, u32 sa_field, u32 rs, u32 amount, u32 v) {
     u32 a = ctx->gpr[rt];
     set(ctx, rd, v);
-    psx_cyc_step(ctx, bit(rd) | bit(rt) | bit(rs));
+    step(ctx, bit(rd) | bit(rt) | bit(rs));
     pgxp_alu(ctx, enc_r(rs, rt, rd, sa_field, funct), ctx->gpr[rd], a, amount);
 }
-inline void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
-inline void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
-inline void sra(CPUState* c, u32 rd, u32 rt, u32 sa) {
+PSX_KIT_INLINE void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
+PSX_KIT_INLINE void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
+PSX_KIT_INLINE void sra(CPUState* c, u32 rd, u32 rt, u32 sa) {
     shift(c, 0x03, rd, rt, sa, 0, sa, (u32)((s32)c->gpr[rt] >> (sa & 31)));
 }
-inline void sllv(CPUState* c, u32 rd, u32 rt, u32 rs) {
+PSX_KIT_INLINE void sllv(CPUState* c, u32 rd, u32 rt, u32 rs) {
     u32 s = c->gpr[rs] & 31;
     shift(c, 0x04, rd, rt, 0, rs, s, c->gpr[rt] << s);
 }
-inline void srlv(CPUState* c, u32 rd, u32 rt, u32 rs) {
+PSX_KIT_INLINE void srlv(CPUState* c, u32 rd, u32 rt, u32 rs) {
     u32 s = c->gpr[rs] & 31;
     shift(c, 0x06, rd, rt, 0, rs, s, c->gpr[rt] >> s);
 }
-inline void srav(CPUState* c, u32 rd, u32 rt, u32 rs) {
+PSX_KIT_INLINE void srav(CPUState* c, u32 rd, u32 rt, u32 rs) {
     u32 s = c->gpr[rs] & 31;
     shift(c, 0x07, rd, rt, 0, rs, s, (u32)((s32)c->gpr[rt] >> s));
 }
 
 // Immediates: operand 2 is the extended immediate.
-inline void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ext, u32 v) {
+PSX_KIT_INLINE void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ext, u32 v) {
     u32 a = ctx->gpr[rs];
     set(ctx, rt, v);
-    psx_cyc_step(ctx, bit(rt) | bit(rs));
+    step(ctx, bit(rt) | bit(rs));
     pgxp_alu(ctx, enc_i(op, rs, rt, imm), ctx->gpr[rt], a, ext);
 }
-inline void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
+PSX_KIT_INLINE void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
 }
-inline void slti(CPUState* c, u32 rt, u32 rs, s32 imm) {
+PSX_KIT_INLINE void slti(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x0A, rt, rs, (u32)imm, (u32)imm, (s32)c->gpr[rs] < imm ? 1u : 0u);
 }
-inline void sltiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
+PSX_KIT_INLINE void sltiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x0B, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] < (u32)imm ? 1u : 0u);
 }
-inline void andi(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0C, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] & (imm & 0xFFFFu)); }
-inline void ori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0D, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] | (imm & 0xFFFFu)); }
-inline void xori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0E, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] ^ (imm & 0xFFFFu)); }
-inline void lui(CPUState* c, u32 rt, u32 imm) { alu_i(c, 0x0F, rt, 0, imm, (imm & 0xFFFFu) << 16, (imm & 0xFFFFu) << 16); }
-inline void li(CPUState* c, u32 rt, s32 imm) { addiu(c, rt, ZERO, imm); }
+PSX_KIT_INLINE void andi(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0C, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] & (imm & 0xFFFFu)); }
+PSX_KIT_INLINE void ori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0D, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] | (imm & 0xFFFFu)); }
+PSX_KIT_INLINE void xori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0E, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] ^ (imm & 0xFFFFu)); }
+PSX_KIT_INLINE void lui(CPUState* c, u32 rt, u32 imm) { alu_i(c, 0x0F, rt, 0, imm, (imm & 0xFFFFu) << 16, (imm & 0xFFFFu) << 16); }
+PSX_KIT_INLINE void li(CPUState* c, u32 rt, s32 imm) { addiu(c, rt, ZERO, imm); }
 
 // BIOS set: ADD, ADDI and SUB keep the overflow trap.
-inline void add(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
+PSX_KIT_INLINE void add(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
     s32 r;
     if (__builtin_add_overflow((s32)c->gpr[rs], (s32)c->gpr[rt], &r)) {
         c->pc = at;
         psx_arith_overflow(c);
+        unquiet();
     }
     alu_r(c, 0x20, rd, rs, rt, (u32)r);
 }
-inline void sub(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
+PSX_KIT_INLINE void sub(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
     s32 r;
     if (__builtin_sub_overflow((s32)c->gpr[rs], (s32)c->gpr[rt], &r)) {
         c->pc = at;
         psx_arith_overflow(c);
+        unquiet();
     }
     alu_r(c, 0x22, rd, rs, rt, (u32)r);
 }
-inline void addi(CPUState* c, u32 at, u32 rt, u32 rs, s32 imm) {
+PSX_KIT_INLINE void addi(CPUState* c, u32 at, u32 rt, u32 rs, s32 imm) {
     s32 r;
     if (__builtin_add_overflow((s32)c->gpr[rs], imm, &r)) {
         c->pc = at;
         psx_arith_overflow(c);
+        unquiet();
     }
     alu_i(c, 0x08, rt, rs, (u32)imm, (u32)imm, (u32)r);
 }
@@ -285,24 +356,24 @@ inline void addi(CPUState* c, u32 at, u32 rt, u32 rs, s32 imm) {
 // ---------------------------------------------------------------------------
 // Multiply and divide.
 
-inline void mult(CPUState* c, u32 rs, u32 rt) {
+PSX_KIT_INLINE void mult(CPUState* c, u32 rs, u32 rt) {
     s64 p = (s64)(s32)c->gpr[rs] * (s32)c->gpr[rt];
     c->hi = (u32)((u64)p >> 32);
     c->lo = (u32)p;
-    psx_cyc_step(c, bit(rs) | bit(rt));
+    step(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, psx_mult_latency_s(c->gpr[rs]));
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x18), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
-inline void multu(CPUState* c, u32 rs, u32 rt) {
+PSX_KIT_INLINE void multu(CPUState* c, u32 rs, u32 rt) {
     u64 p = (u64)c->gpr[rs] * c->gpr[rt];
     c->hi = (u32)(p >> 32);
     c->lo = (u32)p;
-    psx_cyc_step(c, bit(rs) | bit(rt));
+    step(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, psx_mult_latency_u(c->gpr[rs]));
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x19), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
 // Division by zero and the one overflowing quotient give the R3000's results.
-inline void div(CPUState* c, u32 rs, u32 rt) {
+PSX_KIT_INLINE void div(CPUState* c, u32 rs, u32 rt) {
     s32 n = (s32)c->gpr[rs], d = (s32)c->gpr[rt];
     if (d == 0) {
         c->hi = (u32)n;
@@ -314,78 +385,78 @@ inline void div(CPUState* c, u32 rs, u32 rt) {
         c->hi = (u32)(n % d);
         c->lo = (u32)(n / d);
     }
-    psx_cyc_step(c, bit(rs) | bit(rt));
+    step(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, 37);
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1A), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
-inline void divu(CPUState* c, u32 rs, u32 rt) {
+PSX_KIT_INLINE void divu(CPUState* c, u32 rs, u32 rt) {
     u32 n = c->gpr[rs], d = c->gpr[rt];
     c->hi = d ? n % d : n;
     c->lo = d ? n / d : 0xFFFFFFFFu;
-    psx_cyc_step(c, bit(rs) | bit(rt));
+    step(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, 37);
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1B), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
-inline void mfhi(CPUState* c, u32 rd) {
+PSX_KIT_INLINE void mfhi(CPUState* c, u32 rd) {
     set(c, rd, c->hi);
-    psx_cyc_step(c, bit(rd));
+    step(c, bit(rd));
     psx_muldiv_stall(c);
 }
-inline void mflo(CPUState* c, u32 rd) {
+PSX_KIT_INLINE void mflo(CPUState* c, u32 rd) {
     set(c, rd, c->lo);
-    psx_cyc_step(c, bit(rd));
+    step(c, bit(rd));
     psx_muldiv_stall(c);
 }
-inline void mthi(CPUState* c, u32 rs) {
+PSX_KIT_INLINE void mthi(CPUState* c, u32 rs) {
     c->hi = c->gpr[rs];
-    psx_cyc_step(c, bit(rs));
+    step(c, bit(rs));
 }
-inline void mtlo(CPUState* c, u32 rs) {
+PSX_KIT_INLINE void mtlo(CPUState* c, u32 rs) {
     c->lo = c->gpr[rs];
-    psx_cyc_step(c, bit(rs));
+    step(c, bit(rs));
 }
 
 // ---------------------------------------------------------------------------
 // Loads: timed, then the precise-geometry hook. The game set tests no
 // alignment; the BIOS set's word forms (bios_lw, bios_sw) do.
 
-inline void lw(CPUState* c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lw(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = psx_cyc_load_word(c, a, rt, bit(base));
     set(c, rt, v);
     pgxp_load(c, enc_i(0x23, base, rt, (u32)off), a, v);
 }
-inline void lh(CPUState* c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lh(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = sext16(psx_cyc_load_half(c, a, rt, bit(base)));
     set(c, rt, v);
     pgxp_load(c, enc_i(0x21, base, rt, (u32)off), a, v);
 }
-inline void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = psx_cyc_load_half(c, a, rt, bit(base)) & 0xFFFFu;
     set(c, rt, v);
     pgxp_load(c, enc_i(0x25, base, rt, (u32)off), a, v);
 }
-inline void lb(CPUState* c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    u32 v = (u32)(s32)(s8)psx_cyc_load_byte(c, a, rt, bit(base));
+    u32 v = (u32)(s32)(s8)psx_cyc_load_byte_direct(c, a, rt, bit(base));
     set(c, rt, v);
     pgxp_load(c, enc_i(0x20, base, rt, (u32)off), a, v);
 }
-inline void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    u32 v = psx_cyc_load_byte(c, a, rt, bit(base)) & 0xFFu;
+    u32 v = psx_cyc_load_byte_direct(c, a, rt, bit(base)) & 0xFFu;
     set(c, rt, v);
     pgxp_load(c, enc_i(0x24, base, rt, (u32)off), a, v);
 }
-inline void lwl(CPUState* c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lwl(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = psx_lwl(c, a, c->gpr[rt], rt, bit(base));
     set(c, rt, v);
     pgxp_load(c, enc_i(0x22, base, rt, (u32)off), a, v);
 }
-inline void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     u32 v = psx_lwr(c, a, c->gpr[rt], rt, bit(base));
     set(c, rt, v);
@@ -394,65 +465,76 @@ inline void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
 
 // ---------------------------------------------------------------------------
 // Stores: attributed to the store's address, written through the accessor of
-// their width, then the precise-geometry hook.
+// their width, then the precise-geometry hook. The memory map's own accessors
+// leave the quiet state where they can have run other code; any other
+// accessor (a test's) ends it.
 
-inline void sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
-    psx_cyc_step(c, bit(rt) | bit(base));
-    g_debug_last_store_pc = at;
+PSX_KIT_INLINE void store32(CPUState* c, u32 a, u32 v) {
     c->write32(a, v);
+    if (c->write32 != psx_write_word) unquiet();
+}
+
+PSX_KIT_INLINE void sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+    u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
+    step(c, bit(rt) | bit(base));
+    g_debug_last_store_pc = at;
+    store32(c, a, v);
     pgxp_store(c, enc_i(0x2B, base, rt, (u32)off), a, v);
 }
-inline void sh(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void sh(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
-    psx_cyc_step(c, bit(rt) | bit(base));
+    step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     c->write16(a, v & 0xFFFFu);
+    if (c->write16 != psx_write_half) unquiet();
     pgxp_store(c, enc_i(0x29, base, rt, (u32)off), a, v);
 }
-inline void sb(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void sb(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
-    psx_cyc_step(c, bit(rt) | bit(base));
+    step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     c->write8(a, v & 0xFFu);
+    if (c->write8 != psx_write_byte) unquiet();
     pgxp_store(c, enc_i(0x28, base, rt, (u32)off), a, v);
 }
-inline void swl(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void swl(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
-    psx_cyc_step(c, bit(rt) | bit(base));
+    step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     psx_swl(c, a, v);
+    unquiet();
     pgxp_store(c, enc_i(0x2A, base, rt, (u32)off), a, v);
 }
-inline void swr(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void swr(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
-    psx_cyc_step(c, bit(rt) | bit(base));
+    step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     psx_swr(c, a, v);
+    unquiet();
     pgxp_store(c, enc_i(0x2E, base, rt, (u32)off), a, v);
 }
 
 // BIOS set: a misaligned word access is a fatal trap and never reaches memory.
-inline void bios_lw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void bios_lw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     lw(c, rt, base, off);
 }
-inline void bios_sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void bios_sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     sw(c, at, rt, base, off);
 }
 
 // BIOS set: LWC2 and SWC2 are word accesses too and trap on misalignment.
-inline void lwc2(CPUState* c, u32 rt, u32 base, s32 off);
-inline void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off);
-inline void bios_lwc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off);
+PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off);
+PSX_KIT_INLINE void bios_lwc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     lwc2(c, rt, base, off);
 }
-inline void bios_swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void bios_swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     swc2(c, at, rt, base, off);
@@ -461,72 +543,80 @@ inline void bios_swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
 // ---------------------------------------------------------------------------
 // Coprocessor 0 and 2.
 
-inline void mfc0(CPUState* c, u32 rt, u32 rd) {
+PSX_KIT_INLINE void mfc0(CPUState* c, u32 rt, u32 rd) {
     set(c, rt, c->cop0[rd & 31]);
-    psx_cyc_step(c, bit(rt));
+    step(c, bit(rt));
 }
-inline void mtc0(CPUState* c, u32 rt, u32 rd) {
+PSX_KIT_INLINE void mtc0(CPUState* c, u32 rt, u32 rd) {
     c->cop0[rd & 31] = c->gpr[rt];
-    psx_cyc_step(c, bit(rt));
+    step(c, bit(rt));
 }
 // RFE (BIOS set): pop the SR stack and tell the interrupt layer.
-inline void rfe(CPUState* c) {
+PSX_KIT_INLINE void rfe(CPUState* c) {
     c->cop0[PSX_COP0_SR] = psx_sr_pop(c->cop0[PSX_COP0_SR]);
-    psx_cyc_step(c, 0);
+    step(c, 0);
     psx_rfe_mark_escape();
+    unquiet();
 }
 
 // COP2 command at guest address `at` (named by a crash report when the word is
 // no GTE command); word is the whole instruction word. A block-end check that
 // stood before this command held its interrupt for it (see
 // g_psx_irq_after_gte): the interrupt is taken after the command, here.
-inline void cop2(CPUState* c, u32 at, u32 word) {
-    psx_cyc_step(c, 0);
+PSX_KIT_INLINE void cop2(CPUState* c, u32 at, u32 word) {
+    step(c, 0);
     gte_execute_at(c, word, at);
     if (__builtin_expect(g_psx_irq_after_gte != 0, 0)) psx_irq_poll_after_gte(c, at + 4);
+    unquiet();
 }
-inline void mfc2(CPUState* c, u32 rt, u32 rd) {
-    psx_cyc_step(c, bit(rt));
+PSX_KIT_INLINE void mfc2(CPUState* c, u32 rt, u32 rd) {
+    step(c, bit(rt));
     psx_gte_read(c, rt);
     u32 v = gte_read_data(c, rd);
+    unquiet();
     set(c, rt, v);
     pgxp_cop2(c, (0x12u << 26) | (rt << 16) | (rd << 11), v, 0);
 }
-inline void cfc2(CPUState* c, u32 rt, u32 rd) {
-    psx_cyc_step(c, bit(rt));
+PSX_KIT_INLINE void cfc2(CPUState* c, u32 rt, u32 rd) {
+    step(c, bit(rt));
     psx_gte_read(c, rt);
     u32 v = gte_read_ctrl(c, rd);
+    unquiet();
     set(c, rt, v);
     pgxp_cop2(c, (0x12u << 26) | (2u << 21) | (rt << 16) | (rd << 11), v, 0);
 }
-inline void mtc2(CPUState* c, u32 rt, u32 rd) {
-    psx_cyc_step(c, bit(rt));
+PSX_KIT_INLINE void mtc2(CPUState* c, u32 rt, u32 rd) {
+    step(c, bit(rt));
     psx_gte_stall(c);
     gte_write_data(c, rd, c->gpr[rt]);
+    unquiet();
     pgxp_cop2(c, (0x12u << 26) | (4u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
-inline void ctc2(CPUState* c, u32 rt, u32 rd) {
-    psx_cyc_step(c, bit(rt));
+PSX_KIT_INLINE void ctc2(CPUState* c, u32 rt, u32 rd) {
+    step(c, bit(rt));
     psx_gte_stall(c);
     gte_write_ctrl(c, rd, c->gpr[rt]);
+    unquiet();
     pgxp_cop2(c, (0x12u << 26) | (6u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
-inline void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    psx_cyc_step(c, bit(base));
+    step(c, bit(base));
     psx_gte_stall(c);
     u32 v = psx_cyc_lwc2_read(c, a);
     gte_write_data(c, rt, v);
+    unquiet();
     pgxp_cop2(c, enc_i(0x32, base, rt, (u32)off), v, a);
 }
-inline void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    psx_cyc_step(c, bit(base));
+    step(c, bit(base));
     psx_gte_stall(c);
     u32 v = gte_read_data(c, rt);
     g_debug_last_store_pc = at;
-    c->write32(a, v);
+    store32(c, a, v);
     gte_precision_store_word(a, rt);
+    unquiet();
     pgxp_cop2(c, enc_i(0x3A, base, rt, (u32)off), v, a);
 }
 
@@ -534,78 +624,80 @@ inline void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
 // Branch and jump instructions: the condition or target is taken before the
 // delay slot runs; link registers are written before it too.
 
-inline bool beq(CPUState* c, u32 rs, u32 rt) {
+PSX_KIT_INLINE bool beq(CPUState* c, u32 rs, u32 rt) {
     bool t = c->gpr[rs] == c->gpr[rt];
-    psx_cyc_step(c, bit(rs) | bit(rt));
+    step(c, bit(rs) | bit(rt));
     return t;
 }
-inline bool bne(CPUState* c, u32 rs, u32 rt) {
+PSX_KIT_INLINE bool bne(CPUState* c, u32 rs, u32 rt) {
     bool t = c->gpr[rs] != c->gpr[rt];
-    psx_cyc_step(c, bit(rs) | bit(rt));
+    step(c, bit(rs) | bit(rt));
     return t;
 }
-inline bool blez(CPUState* c, u32 rs) {
+PSX_KIT_INLINE bool blez(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] <= 0;
-    psx_cyc_step(c, bit(rs));
+    step(c, bit(rs));
     return t;
 }
-inline bool bgtz(CPUState* c, u32 rs) {
+PSX_KIT_INLINE bool bgtz(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] > 0;
-    psx_cyc_step(c, bit(rs));
+    step(c, bit(rs));
     return t;
 }
-inline bool bltz(CPUState* c, u32 rs) {
+PSX_KIT_INLINE bool bltz(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] < 0;
-    psx_cyc_step(c, bit(rs));
+    step(c, bit(rs));
     return t;
 }
-inline bool bgez(CPUState* c, u32 rs) {
+PSX_KIT_INLINE bool bgez(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] >= 0;
-    psx_cyc_step(c, bit(rs));
+    step(c, bit(rs));
     return t;
 }
-inline bool bltzal(CPUState* c, u32 at, u32 rs) {
+PSX_KIT_INLINE bool bltzal(CPUState* c, u32 at, u32 rs) {
     bool t = (s32)c->gpr[rs] < 0;
     c->gpr[RA] = at + 8;
-    psx_cyc_step(c, bit(rs) | bit(RA));
+    step(c, bit(rs) | bit(RA));
     return t;
 }
-inline bool bgezal(CPUState* c, u32 at, u32 rs) {
+PSX_KIT_INLINE bool bgezal(CPUState* c, u32 at, u32 rs) {
     bool t = (s32)c->gpr[rs] >= 0;
     c->gpr[RA] = at + 8;
-    psx_cyc_step(c, bit(rs) | bit(RA));
+    step(c, bit(rs) | bit(RA));
     return t;
 }
 // J, JAL, JR, JALR: JAL/JALR link before the delay slot; JR/JALR return the
 // target read before it.
-inline void j(CPUState* c) { psx_cyc_step(c, 0); }
-inline void jal(CPUState* c, u32 at) {
+PSX_KIT_INLINE void j(CPUState* c) { step(c, 0); }
+PSX_KIT_INLINE void jal(CPUState* c, u32 at) {
     c->gpr[RA] = at + 8;
-    psx_cyc_step(c, bit(RA));
+    step(c, bit(RA));
 }
-inline u32 jr(CPUState* c, u32 rs) {
+PSX_KIT_INLINE u32 jr(CPUState* c, u32 rs) {
     u32 t = c->gpr[rs];
-    psx_cyc_step(c, bit(rs));
+    step(c, bit(rs));
     return t;
 }
-inline u32 jalr(CPUState* c, u32 at, u32 rd, u32 rs) {
+PSX_KIT_INLINE u32 jalr(CPUState* c, u32 at, u32 rd, u32 rs) {
     u32 t = c->gpr[rs];
     set(c, rd, at + 8);
-    psx_cyc_step(c, bit(rs) | bit(rd));
+    step(c, bit(rs) | bit(rd));
     return t;
 }
-inline void nop(CPUState* c) { psx_cyc_step(c, 0); }
+PSX_KIT_INLINE void nop(CPUState* c) { step(c, 0); }
 
 // SYSCALL in the game set: served at once, never leaves. A code the kernel
 // serves comes back through its exception return with pc after the SYSCALL;
 // the function goes on inline, so no pc is left pending.
-inline void syscall_game(CPUState* c, u32 code) {
-    psx_cyc_step(c, 0);
+PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
+    step(c, 0);
     const u32 a0 = c->gpr[4];
-    if (psx_syscall(c, code) != 0 && a0 - 1u > 2u) c->pc = 0;
+    const int left = psx_syscall(c, code);
+    unquiet();
+    if (left != 0 && a0 - 1u > 2u) c->pc = 0;
 }
 // BREAK in the BIOS set: fatal.
-[[noreturn]] inline void break_bios(CPUState* c, u32 at, u32 code) { psx_break(c, code & 0xFFFFFu, at); }
+[[noreturn]] PSX_KIT_INLINE void break_bios(CPUState* c, u32 at, u32 code) { psx_break(c, code & 0xFFFFFu, at); }
 
 }  // namespace psx_kit
 
@@ -661,15 +753,18 @@ inline void syscall_game(CPUState* c, u32 code) {
 // Block start: instruction fetches; game code may be stopped by a precise slice.
 #define PSX_BLOCK(hex, n)                                                                              \
     do {                                                                                               \
+        g_psx_kit_guest_instructions += (n);                                                           \
         ::psx_kit::block_fetch(ctx, 0x##hex##u, (n));                                                  \
-        if (g_psx_precise_slice != 0 && psx_slice_block_impl(ctx, 0x##hex##u, (n), 0)) PSX_LEAVE();    \
+        if (g_psx_precise_slice != 0 && ::psx_kit::slice_block(ctx, 0x##hex##u, (n), 0)) PSX_LEAVE();  \
     } while (0)
 #define PSX_BLOCK_SLICE_FORCED(hex, n)                                                                 \
     do {                                                                                               \
+        g_psx_kit_guest_instructions += (n);                                                           \
         ::psx_kit::block_fetch(ctx, 0x##hex##u, (n));                                                  \
-        if (g_psx_precise_slice != 0 && psx_slice_block_impl(ctx, 0x##hex##u, (n), 1)) PSX_LEAVE();    \
+        if (g_psx_precise_slice != 0 && ::psx_kit::slice_block(ctx, 0x##hex##u, (n), 1)) PSX_LEAVE();  \
     } while (0)
-#define PSX_BIOS_BLOCK(hex, n) ::psx_kit::block_fetch(ctx, 0x##hex##u, (n))
+#define PSX_BIOS_BLOCK(hex, n) \
+    (g_psx_kit_guest_instructions += (n), ::psx_kit::block_fetch(ctx, 0x##hex##u, (n)))
 
 // Conditional branch inside the function, after its delay slot: block end with
 // the continuation, then on to the target label or the next instruction.
@@ -738,9 +833,11 @@ inline void syscall_game(CPUState* c, u32 code) {
 // SYSCALL in the BIOS set: pc = its address; a non-zero result leaves.
 #define PSX_BIOS_SYSCALL(at)                                      \
     do {                                                          \
-        psx_cyc_step(ctx, 0);                                     \
+        ::psx_kit::step(ctx, 0);                                  \
         ctx->pc = (at);                                           \
-        if (psx_syscall(ctx, ctx->gpr[2]) != 0) PSX_LEAVE();      \
+        const int psx_left_ = psx_syscall(ctx, ctx->gpr[2]);      \
+        ::psx_kit::unquiet();                                     \
+        if (psx_left_ != 0) PSX_LEAVE();                          \
     } while (0)
 
 // ---------------------------------------------------------------------------
@@ -818,7 +915,8 @@ inline void syscall_game(CPUState* c, u32 code) {
 #define PSX_BIOS_UNTRANSLATED(hex, bytes) static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length")
 
 // Block start of kernel-image code: fetched at its RAM address.
-#define PSX_KERNEL_BLOCK(ram, n) ::psx_kit::block_fetch(ctx, (ram), (n))
+#define PSX_KERNEL_BLOCK(ram, n) \
+    (g_psx_kit_guest_instructions += (n), ::psx_kit::block_fetch(ctx, (ram), (n)))
 
 // Branch or jump inside a function whose continuation address differs from
 // its label's name (kernel-image code: labels carry the ROM form, execution

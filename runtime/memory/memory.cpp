@@ -8,6 +8,7 @@
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/diagnostics/fntrace.h"
+#include "runtime/cpu/cycles.h"  // g_psx_kit_quiet: stores that can run other code end it
 #include "runtime/cpu/icache.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/services/memory_services.h"
@@ -19,6 +20,7 @@
 extern "C" {
 
 alignas(64) u8 g_psx_ram[PSX_RAM_STORAGE + 4];
+alignas(64) u8 g_psx_scratchpad[PSX_SCRATCHPAD_SIZE + 4];
 u32 g_psx_ram_mask = 0x1FFFFFu;
 u32 g_psx_ram_size = 0x200000u;
 u32 i_stat = 0;
@@ -35,7 +37,6 @@ u64 g_d44_seq = 0;
 
 namespace {
 
-u8 s_scratchpad[PSX_SCRATCHPAD_SIZE + 4];
 u8 s_bios_rom[PSX_BIOS_ROM_SIZE + 4];
 u32 s_cache_ctrl = 0;
 u32 s_no_sr = 0;           // what SR reads as while no context is attached
@@ -95,7 +96,7 @@ u32 read_other(u32 p, u32 size) {
         if (o < PSX_MOD_MEMORY_SIZE && o + size <= mod_memory_used) return load_le(mod_memory + o, size);
         return all_ones(size);
     }
-    if (p - 0x1F800000u < PSX_SCRATCHPAD_SIZE) return load_le(s_scratchpad + (p - 0x1F800000u), size);
+    if (p - 0x1F800000u < PSX_SCRATCHPAD_SIZE) return load_le(g_psx_scratchpad + (p - 0x1F800000u), size);
     if (p - 0x1F801000u < 0x3000u) return mmio_read(p, size);
     if (p - 0x1FC00000u < PSX_BIOS_ROM_SIZE) return load_le(s_bios_rom + (p - 0x1FC00000u), size);
     return 0;
@@ -106,11 +107,12 @@ template <u32 Size>
 void write_other(u32 p, u32 value) {
     if (p - 0x1F800000u < PSX_SCRATCHPAD_SIZE) {
         if (g_dma_exec_depth > 0 || g_host_store_depth > 0) pgxp_invalidate_word(p);
-        store_le<Size>(s_scratchpad + (p - 0x1F800000u), value);
+        store_le<Size>(g_psx_scratchpad + (p - 0x1F800000u), value);
         return;
     }
     if (p - 0x1F801000u < 0x3000u) {
         mmio_write(p, value, Size);
+        g_psx_kit_quiet = 0;
         return;
     }
     if (p < 0x1000000u) {
@@ -217,6 +219,7 @@ __attribute__((always_inline)) inline void ram_store(u32 p, u32 value) {
     if constexpr (Size == 4) hooks = hooks || value == 0x00002000u || p == 0x79D44u;
     if (hooks) {
         ram_store_hooked<Size>(p, value);
+        g_psx_kit_quiet = 0;
         return;
     }
     store_le<Size>(g_psx_ram + p, value);
@@ -243,7 +246,7 @@ __attribute__((noinline, cold)) void isolated_cache_store(u32 addr, u32 value, u
     if (g_ls_mode == 1) psx_ls_mark_unreplayable();
     psx_icache_isc_store(s_cache_ctrl, addr, value);
     if ((s_cache_ctrl & 0x81u) == 0x80u)
-        for (u32 i = 0; i < size; ++i) s_scratchpad[(addr + i) & 0x3FFu] = (u8)(value >> (8 * i));
+        for (u32 i = 0; i < size; ++i) g_psx_scratchpad[(addr + i) & 0x3FFu] = (u8)(value >> (8 * i));
 }
 
 __attribute__((noinline)) void kseg2_write(u32 addr, u32 value, u32 size) {
@@ -259,10 +262,12 @@ __attribute__((always_inline)) inline void raw_write(u32 addr, u32 value) {
     ++g_guest_store_count;
     if ((*s_sr_ptr & (1u << 16)) && g_dma_exec_depth == 0 && g_host_store_depth == 0) {
         isolated_cache_store(addr, value, Size);
+        g_psx_kit_quiet = 0;
         return;
     }
     if (addr >= 0xC0000000u) {
         kseg2_write(addr, value, Size);
+        g_psx_kit_quiet = 0;
         return;
     }
     u32 p = addr & 0x1FFFFFFFu;
@@ -319,6 +324,7 @@ template <u32 Size>
 __attribute__((always_inline)) inline void hooked_write(u32 addr, u32 value) {
     if (g_overlay_flush_pending_cycles || g_psx_render_pass_active || g_ls_mode || (Size != 1 && g_ds_recording)) {
         hooked_write_slow<Size>(addr, value);
+        g_psx_kit_quiet = 0;
         return;
     }
     raw_write<Size>(addr, value);
@@ -384,7 +390,7 @@ int psx_peek_word(u32 addr, u32* out) {
     if (p < 0x800000u)
         src = g_psx_ram + (p & g_psx_ram_mask);
     else if (p - 0x1F800000u <= 0x3FCu)
-        src = s_scratchpad + (p - 0x1F800000u);
+        src = g_psx_scratchpad + (p - 0x1F800000u);
     else if (p - 0x1FC00000u <= 0x7FFFCu)
         src = s_bios_rom + (p - 0x1FC00000u);
     else
@@ -407,7 +413,7 @@ void psx_ram_reset_size_request(void) { s_ram_8mb_requested = 0; }
 int psx_ram_8mb_active(void) { return g_psx_ram_size > 0x200000u; }
 u32 memory_get_ram_bytes(void) { return g_psx_ram_size; }
 u8* memory_get_ram_ptr(void) { return g_psx_ram; }
-u8* memory_get_scratchpad_ptr(void) { return s_scratchpad; }
+u8* memory_get_scratchpad_ptr(void) { return g_psx_scratchpad; }
 u8* memory_get_bios_rom_ptr(void) { return s_bios_rom; }
 void memory_set_sr_ptr(u32* p) { s_sr_ptr = p ? p : &s_no_sr; }
 u32 memory_get_sr(void) { return *s_sr_ptr; }
@@ -417,7 +423,7 @@ void memory_clear_low_boot_scratch(void) { std::memset(g_psx_ram, 0, 16); }
 void memory_init(const char* bios_path) {
     psx_ram_apply_size_request();
     std::memset(g_psx_ram, 0, sizeof g_psx_ram);
-    std::memset(s_scratchpad, 0, sizeof s_scratchpad);
+    std::memset(g_psx_scratchpad, 0, sizeof g_psx_scratchpad);
     std::memset(mem_ctrl, 0, sizeof mem_ctrl);
     ram_size_reg = 0;
     i_stat = 0;

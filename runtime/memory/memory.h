@@ -14,6 +14,7 @@ constexpr u32 PSX_BIOS_ROM_SIZE = 0x80000u;
 extern "C" {
 
 extern u8 g_psx_ram[PSX_RAM_STORAGE + 4];
+extern u8 g_psx_scratchpad[PSX_SCRATCHPAD_SIZE + 4];  // read directly by the timed loads
 extern u32 g_psx_ram_mask;  // addressable RAM - 1 (mirrors beyond it)
 extern u32 g_psx_ram_size;
 

@@ -1,0 +1,93 @@
+// Stand-in play for instruction counts (see CMakeLists.txt): the program's
+// start-up routine in this process, the title left with Cross, then the play.
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "devices/sio/sio.h"
+#include "game/standin_child.h"
+#include "runtime/cpu/translated_kit.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+
+namespace {
+
+constexpr double kCpuHz = 33868800.0;
+constexpr u32 kFrameCounter = 0x8007BB20u, kConfirmArmed = 0x8007B8C8u, kLoadingFlag = 0x8007B8BCu,
+              kStartCountdown = 0x8007BB0Cu, kEventCountdown = 0x8007BB34u;
+
+enum Phase { kBoot, kTitle, kCountdown, kPlay };
+Phase g_phase = kBoot;
+int g_since = 0, g_blanks = 1800;
+u64 g_guest0 = 0, g_cycle0 = 0;
+std::chrono::steady_clock::time_point g_t0;
+
+s32 word(u32 a) { return (s32)psx_read_word(a); }
+
+[[noreturn]] void finish() {
+    CALLGRIND_DUMP_STATS_AT("play");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
+    const u64 guest = g_psx_kit_guest_instructions - g_guest0, cycles = psx_get_cycle_count() - g_cycle0;
+    FILE* f = std::fopen("play.txt", "w");
+    if (!f) std::_Exit(5);
+    std::fprintf(f, "play vblanks %d\nguest instructions of translated code %llu (%.0f per vblank)\n", g_blanks,
+                 (unsigned long long)guest, (double)guest / g_blanks);
+    std::fprintf(f, "guest cycles %llu, host seconds %.3f, ratio to real time %.2f\n", (unsigned long long)cycles,
+                 s, cycles / kCpuHz / s);
+    std::fclose(f);
+    std::_Exit(0);
+}
+
+u16 step() {
+    ++g_since;
+    const u32 fc = psx_read_word(kFrameCounter);
+    switch (g_phase) {
+    case kBoot:
+        if (standin_child::tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096 &&
+            word(kConfirmArmed) == 1)
+            g_phase = kTitle, g_since = 0;
+        return 0xFFFF;
+    case kTitle:
+        if (g_since > 4 && fc > 0 && fc < 30 && word(kLoadingFlag) == 0) g_phase = kCountdown;
+        return g_since <= 4 ? 0xBFFF : 0xFFFF;
+    case kCountdown:
+        if (word(kStartCountdown) <= 0 && word(kEventCountdown) <= 0) {
+            g_phase = kPlay, g_since = 0;
+            g_guest0 = g_psx_kit_guest_instructions;
+            g_cycle0 = psx_get_cycle_count();
+            CALLGRIND_ZERO_STATS;
+            g_t0 = std::chrono::steady_clock::now();
+        }
+        return 0xFFFF;
+    case kPlay:
+        if (g_since == g_blanks) finish();
+        return 0xFFFF;
+    }
+    return 0xFFFF;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) g_blanks = std::atoi(argv[1]);
+    if (g_blanks <= 0) return 2;
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(fs::current_path() / ("kit_play_" + std::to_string(getpid())));
+    fs::create_directories(folder);
+    standin_child::run_startup(folder, ZENDREL_STANDIN_DIR);
+    return 3;
+}
+
+// A fatal halt ends the run with an error.
+extern "C" void __wrap_psx_fatal_halt(const char*) { std::_Exit(4); }
+
+extern "C" void __real__Z18sdl_vblank_presentv();
+extern "C" void __wrap__Z18sdl_vblank_presentv() {
+    __real__Z18sdl_vblank_presentv();
+    sio_set_pad_state_slot(0, step());
+}
