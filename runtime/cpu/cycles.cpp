@@ -23,7 +23,7 @@ int g_psx_guest_time_frozen = 0;
 int g_psx_render_pass_active = 0;
 u32 psx_cycle_sample_period = 0;
 PsxCycleSampleHook psx_cycle_sample_hook = nullptr;
-u16 g_psx_kit_quiet = 0;
+u8 g_psx_kit_quiet = 0;
 
 }  // extern "C"
 

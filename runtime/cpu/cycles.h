@@ -24,12 +24,13 @@ extern int g_psx_guest_time_frozen;
 extern int g_ls_replay_active;       // a lockstep replay runs
 extern u32 g_psx_gcs_recip_q16;      // guest cycle scale multiplier; 0x10000 = none
 extern u32 g_psx_gcs_frac;           // fraction carried by scaled charges
-// Translated code's quiet state: non-zero while the scoreboard of the running
-// translated function has no load pending or retiring and no running shadow,
-// and its charges go to the batch as plain additions (see the kit's step).
-// Set only by the kit's full step; cleared at every function entry, by every
-// timing path that moves the scoreboard and after every call out of the kit.
-extern u16 g_psx_kit_quiet;
+// Translated code's cycle state (bits, see the kit's step): non-zero while
+// the charges of the running translated function go to the batch as plain
+// additions; further bits say its scoreboard has no load pending or retiring,
+// no running shadow and no shadow counter left. Set only by the kit's full
+// step and kept by its inline steps and loads; cleared at every function
+// entry, by every timing path out of line and after every call out of the kit.
+extern u8 g_psx_kit_quiet;
 
 extern int g_psx_render_pass_active;
 extern u32 psx_cycle_sample_period;

@@ -63,24 +63,195 @@ void step_full(CPUState* ctx, u32 mask);
 // the charge conditions, so the next step takes the full path.
 PSX_KIT_INLINE void unquiet() { g_psx_kit_quiet = 0; }
 
-// One instruction's cycle step (psx_cyc_step's effect). In the quiet state,
-// with no load pending or retiring, no running shadow (stall[stall_cur] 0,
-// load_prev 32 and stall[32] already the latency the retirement writes) and
-// the batched charge a plain addition, psx_cyc_step's whole effect is one
-// cycle added to the batch and the shadows of the registers in mask cleared;
-// the batch is committed at the block end or the next point where the guest
-// or a device can see the time, as before. Every other step is the full one.
-PSX_KIT_INLINE void step(CPUState* ctx, u32 mask) {
-    if (__builtin_expect(g_psx_kit_quiet != 0, 1)) {
+// The kit's view of the cycle state, kept in g_psx_kit_quiet:
+//   bit 0 (kPlain): charges are plain additions to the batch (inside
+//         translated code; no cycle scale, replay, conservative stepping or
+//         device service; no lockstep mode or data-shard capture; the
+//         load-delay model on; the batch far from overflowing), and
+//         precise-geometry tracking is off, so the kit's fast paths skip
+//         its hooks;
+//   bit 1 (kQuiet): besides, no load is pending or retiring and no shadow
+//         runs (stall[stall_cur] 0, load_prev 32 and stall[32] already the
+//         latency a retirement writes);
+//   bit 2 (kClean, with kQuiet only): besides, every register's shadow
+//         counter (stall[0..31]) is 0, so a step's clears change nothing.
+// Only step_full sets bits from the program's state; the inline steps and
+// loads keep them exact from what they do, and every call out of the kit
+// clears them all.
+constexpr u8 kPlain = 1, kQuiet = 2, kClean = 4;
+
+// Whether every register's shadow counter is 0.
+PSX_KIT_INLINE bool shadows_clear(const CPUState* ctx) {
+    u64 w[4];
+    std::memcpy(w, ctx->stall, sizeof w);
+    return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
+
+// One instruction's cycle step (psx_cyc_step's effect). Clean: one cycle
+// added to the batch, nothing else (the clears find zeros, the retirement
+// writes nothing new). Quiet: the same and the shadows of the registers in
+// mask cleared. Plain: the scoreboard step inline with the charge a plain
+// addition, and the quiet and clean bits recomputed. Otherwise the full
+// step. The batch is committed at the block end or the next point where the
+// guest or a device can see the time, as before. True when the step ran in
+// the kit's state (tracking off: the caller's hook has nothing to do).
+PSX_KIT_INLINE bool step(CPUState* ctx, u32 mask) {
+    const u8 state = g_psx_kit_quiet;
+    mask &= ~1u;
+    if (__builtin_expect(state == (kPlain | kQuiet | kClean), 1)) {
         g_psx_cyc_batch += 1;
-        mask &= ~1u;
+        return true;
+    }
+    if (state == (kPlain | kQuiet)) {
+        g_psx_cyc_batch += 1;
         while (mask) {
             ctx->stall[__builtin_ctz(mask)] = 0;
             mask &= mask - 1;
         }
-        return;
+        return true;
+    }
+    if (__builtin_expect(state & kPlain, 1)) {
+        const u8 cur = ctx->stall_cur;
+        const u8 c = ctx->stall[cur];
+        if (c > 0)
+            ctx->stall[cur] = (u8)(c - 1);
+        else
+            g_psx_cyc_batch += 1;
+        while (mask) {
+            ctx->stall[__builtin_ctz(mask)] = 0;
+            mask &= mask - 1;
+        }
+        const u8 p = ctx->load_pending;
+        ctx->stall[p] = (u8)ctx->load_latency;
+        ctx->load_prev = p;
+        const u8 now = (u8)(cur | (p & 31));
+        ctx->stall_cur = now;
+        ctx->load_pending = 32;
+        if (p == 32 && ctx->stall[now] == 0)
+            g_psx_kit_quiet = shadows_clear(ctx) ? (u8)(kPlain | kQuiet | kClean) : (u8)(kPlain | kQuiet);
+        else
+            g_psx_kit_quiet = kPlain;
+        return true;
     }
     step_full(ctx, mask);
+    return false;
+}
+
+// A timed load's timing with plain charges (psx_cyc_ram_load_timing's and
+// the scratchpad's timing): the issue cycle, the pending load retired, the
+// running shadow ended and this load pending with its latency; cycles are the
+// load's own charge with no load left pending before it, other_cycles with one.
+PSX_KIT_INLINE void plain_load_timing(CPUState* ctx, u32 rt, u32 mask, u32 latency, u32 cycles, u32 other_cycles) {
+    u8& c = ctx->stall[ctx->stall_cur];
+    u32 n = 0;
+    if (c > 0)
+        --c;
+    else
+        n = 1;
+    mask &= ~1u;
+    while (mask) {
+        ctx->stall[__builtin_ctz(mask)] = 0;
+        mask &= mask - 1;
+    }
+    const u8 p = ctx->load_pending;
+    const u8 d = (rt == p) ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = latency;
+    ctx->load_pending = (u8)rt;
+    g_psx_cyc_batch += n + (d == 32 ? cycles : other_cycles);
+    g_psx_kit_quiet = kPlain;
+}
+
+// The same in the quiet state: the issue cycle paid from the clock, nothing
+// to retire, no shadow to end.
+PSX_KIT_INLINE void quiet_load_timing(CPUState* ctx, u32 rt, u32 mask, u32 latency, u32 cycles) {
+    mask &= ~1u;
+    while (mask) {
+        ctx->stall[__builtin_ctz(mask)] = 0;
+        mask &= mask - 1;
+    }
+    ctx->stall_cur = 0;
+    ctx->load_latency = latency;
+    ctx->load_pending = (u8)rt;
+    g_psx_cyc_batch += 1 + cycles;
+    g_psx_kit_quiet = kPlain;
+}
+
+// A timed load's timing in the kit's state (a non-zero state): RAM (2 + 3
+// wait cycles and the 2 of a load with none pending; latency 5) or the
+// scratchpad (the issue cycle only).
+PSX_KIT_INLINE void kit_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt, u32 mask) {
+    if (state & kQuiet)
+        quiet_load_timing(ctx, rt, mask, ram ? 5 : 0, ram ? 7 : 0);
+    else
+        plain_load_timing(ctx, rt, mask, ram ? 5 : 0, ram ? 7 : 0, ram ? 5 : 0);
+}
+
+// Timed loads of the kit: RAM and the scratchpad directly with plain
+// charges (kit set: the caller's precise-geometry hook has nothing to do),
+// everything else through cpu_step.h.
+PSX_KIT_INLINE u32 load_word(CPUState* ctx, u32 addr, u32 rt, u32 mask, bool& kit) {
+    const u8 state = g_psx_kit_quiet;
+    if (__builtin_expect(state != 0, 1)) {
+        u32 v;
+        const u32 phys = addr & 0x1FFFFFFFu;
+        if (__builtin_expect(phys < 0x800000u, 1)) {
+            kit_load_timing(ctx, state, true, rt, mask);
+            std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+            kit = true;
+            return v;
+        }
+        const u32 o = psx_scratchpad_offset(addr);
+        if (o < PSX_SCRATCHPAD_SIZE) {
+            kit_load_timing(ctx, state, false, rt, mask);
+            std::memcpy(&v, g_psx_scratchpad + o, 4);
+            kit = true;
+            return v;
+        }
+    }
+    kit = false;
+    return psx_cyc_load_word(ctx, addr, rt, mask);
+}
+PSX_KIT_INLINE u32 load_half(CPUState* ctx, u32 addr, u32 rt, u32 mask, bool& kit) {
+    const u8 state = g_psx_kit_quiet;
+    if (__builtin_expect(state != 0, 1)) {
+        u16 v;
+        const u32 phys = addr & 0x1FFFFFFFu;
+        if (__builtin_expect(phys < 0x800000u, 1)) {
+            kit_load_timing(ctx, state, true, rt, mask);
+            std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 2);
+            kit = true;
+            return v;
+        }
+        const u32 o = psx_scratchpad_offset(addr);
+        if (o < PSX_SCRATCHPAD_SIZE) {
+            kit_load_timing(ctx, state, false, rt, mask);
+            std::memcpy(&v, g_psx_scratchpad + o, 2);
+            kit = true;
+            return v;
+        }
+    }
+    kit = false;
+    return psx_cyc_load_half(ctx, addr, rt, mask);
+}
+// Byte loads from RAM commit their charge at once (psx_cyc_load_byte); only
+// the scratchpad's are direct.
+PSX_KIT_INLINE u32 load_byte(CPUState* ctx, u32 addr, u32 rt, u32 mask, bool& kit) {
+    const u8 state = g_psx_kit_quiet;
+    if (__builtin_expect(state != 0, 1)) {
+        const u32 o = psx_scratchpad_offset(addr);
+        if (o < PSX_SCRATCHPAD_SIZE) {
+            kit_load_timing(ctx, state, false, rt, mask);
+            kit = true;
+            return g_psx_scratchpad[o];
+        }
+    }
+    kit = false;
+    return psx_cyc_load_byte_direct(ctx, addr, rt, mask);
 }
 
 }  // namespace psx_kit
@@ -90,14 +261,14 @@ PSX_KIT_INLINE void step(CPUState* ctx, u32 mask) {
 // of cpu_step.h and cycles.h).
 
 // LWL: the aligned word through the timed load, merged into the old value.
-PSX_KIT_INLINE u32 psx_lwl(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
-    u32 mem = psx_cyc_load_word(ctx, addr & ~3u, rt, mask);
+PSX_KIT_INLINE u32 psx_lwl(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask, bool& kit) {
+    u32 mem = ::psx_kit::load_word(ctx, addr & ~3u, rt, mask, kit);
     u32 sh = (addr & 3u) * 8;
     return (old & (0x00FFFFFFu >> sh)) | (mem << (24 - sh));
 }
 
-PSX_KIT_INLINE u32 psx_lwr(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask) {
-    u32 mem = psx_cyc_load_word(ctx, addr & ~3u, rt, mask);
+PSX_KIT_INLINE u32 psx_lwr(CPUState* ctx, u32 addr, u32 old, u32 rt, u32 mask, bool& kit) {
+    u32 mem = ::psx_kit::load_word(ctx, addr & ~3u, rt, mask, kit);
     u32 sh = (addr & 3u) * 8;
     return (old & (u32)((u64)0xFFFFFF00u << (24 - sh))) | (mem >> sh);
 }
@@ -262,8 +433,7 @@ PSX_KIT_INLINE void raise_reserved_instruction(CPUState* ctx, u32 at) {
 PSX_KIT_INLINE void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
     u32 a = ctx->gpr[rs], b = ctx->gpr[rt];
     set(ctx, rd, v);
-    step(ctx, bit(rd) | bit(rs) | bit(rt));
-    pgxp_alu(ctx, enc_r(rs, rt, rd, 0, funct), ctx->gpr[rd], a, b);
+    if (!step(ctx, bit(rd) | bit(rs) | bit(rt))) pgxp_alu(ctx, enc_r(rs, rt, rd, 0, funct), ctx->gpr[rd], a, b);
 }
 PSX_KIT_INLINE void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
 PSX_KIT_INLINE void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
@@ -281,8 +451,7 @@ PSX_KIT_INLINE void move(CPUState* c, u32 rd, u32 rs) { addu(c, rd, rs, ZERO); }
 PSX_KIT_INLINE void shift(CPUState* ctx, u32 funct, u32 rd, u32 rt, u32 sa_field, u32 rs, u32 amount, u32 v) {
     u32 a = ctx->gpr[rt];
     set(ctx, rd, v);
-    step(ctx, bit(rd) | bit(rt) | bit(rs));
-    pgxp_alu(ctx, enc_r(rs, rt, rd, sa_field, funct), ctx->gpr[rd], a, amount);
+    if (!step(ctx, bit(rd) | bit(rt) | bit(rs))) pgxp_alu(ctx, enc_r(rs, rt, rd, sa_field, funct), ctx->gpr[rd], a, amount);
 }
 PSX_KIT_INLINE void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
 PSX_KIT_INLINE void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
@@ -306,8 +475,7 @@ PSX_KIT_INLINE void srav(CPUState* c, u32 rd, u32 rt, u32 rs) {
 PSX_KIT_INLINE void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ext, u32 v) {
     u32 a = ctx->gpr[rs];
     set(ctx, rt, v);
-    step(ctx, bit(rt) | bit(rs));
-    pgxp_alu(ctx, enc_i(op, rs, rt, imm), ctx->gpr[rt], a, ext);
+    if (!step(ctx, bit(rt) | bit(rs))) pgxp_alu(ctx, enc_i(op, rs, rt, imm), ctx->gpr[rt], a, ext);
 }
 PSX_KIT_INLINE void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
@@ -422,45 +590,52 @@ PSX_KIT_INLINE void mtlo(CPUState* c, u32 rs) {
 
 PSX_KIT_INLINE void lw(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    u32 v = psx_cyc_load_word(c, a, rt, bit(base));
+    bool kit;
+    u32 v = load_word(c, a, rt, bit(base), kit);
     set(c, rt, v);
-    pgxp_load(c, enc_i(0x23, base, rt, (u32)off), a, v);
+    if (!kit) pgxp_load(c, enc_i(0x23, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void lh(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    u32 v = sext16(psx_cyc_load_half(c, a, rt, bit(base)));
+    bool kit;
+    u32 v = sext16(load_half(c, a, rt, bit(base), kit));
     set(c, rt, v);
-    pgxp_load(c, enc_i(0x21, base, rt, (u32)off), a, v);
+    if (!kit) pgxp_load(c, enc_i(0x21, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    u32 v = psx_cyc_load_half(c, a, rt, bit(base)) & 0xFFFFu;
+    bool kit;
+    u32 v = load_half(c, a, rt, bit(base), kit) & 0xFFFFu;
     set(c, rt, v);
-    pgxp_load(c, enc_i(0x25, base, rt, (u32)off), a, v);
+    if (!kit) pgxp_load(c, enc_i(0x25, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    u32 v = (u32)(s32)(s8)psx_cyc_load_byte_direct(c, a, rt, bit(base));
+    bool kit;
+    u32 v = (u32)(s32)(s8)load_byte(c, a, rt, bit(base), kit);
     set(c, rt, v);
-    pgxp_load(c, enc_i(0x20, base, rt, (u32)off), a, v);
+    if (!kit) pgxp_load(c, enc_i(0x20, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    u32 v = psx_cyc_load_byte_direct(c, a, rt, bit(base)) & 0xFFu;
+    bool kit;
+    u32 v = load_byte(c, a, rt, bit(base), kit) & 0xFFu;
     set(c, rt, v);
-    pgxp_load(c, enc_i(0x24, base, rt, (u32)off), a, v);
+    if (!kit) pgxp_load(c, enc_i(0x24, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void lwl(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    u32 v = psx_lwl(c, a, c->gpr[rt], rt, bit(base));
+    bool kit;
+    u32 v = psx_lwl(c, a, c->gpr[rt], rt, bit(base), kit);
     set(c, rt, v);
-    pgxp_load(c, enc_i(0x22, base, rt, (u32)off), a, v);
+    if (!kit) pgxp_load(c, enc_i(0x22, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    u32 v = psx_lwr(c, a, c->gpr[rt], rt, bit(base));
+    bool kit;
+    u32 v = psx_lwr(c, a, c->gpr[rt], rt, bit(base), kit);
     set(c, rt, v);
-    pgxp_load(c, enc_i(0x26, base, rt, (u32)off), a, v);
+    if (!kit) pgxp_load(c, enc_i(0x26, base, rt, (u32)off), a, v);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,132 @@
+// The kit's inline cycle steps and timed loads against the per-instruction
+// reference (psx_cyc_step, psx_cyc_load_timing): the same cycles and the same
+// load-shadow scoreboard after every instruction of a long mixed sequence.
+#include <cstring>
+
+#include "runtime/dispatch/guest_test_env.h"
+#include "runtime/memory/memory.h"
+#include "runtime/cpu/translated_kit.h"
+
+namespace guest_test {
+namespace {
+
+using namespace psx_kit;
+
+class KitChargeTest : public GuestTest {};
+
+struct Scoreboard {
+    u8 stall[33], stall_cur, load_prev, load_pending;
+    u32 load_latency;
+};
+
+Scoreboard scoreboard(const CPUState& c) {
+    Scoreboard s{};
+    std::memcpy(s.stall, c.stall, sizeof s.stall);
+    s.stall_cur = c.stall_cur;
+    s.load_prev = c.load_prev;
+    s.load_pending = c.load_pending;
+    s.load_latency = c.load_latency;
+    return s;
+}
+
+bool operator==(const Scoreboard& a, const Scoreboard& b) {
+    return std::memcmp(a.stall, b.stall, sizeof a.stall) == 0 && a.stall_cur == b.stall_cur &&
+           a.load_prev == b.load_prev && a.load_pending == b.load_pending && a.load_latency == b.load_latency;
+}
+
+enum Op { kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kCallOut, kOps };
+
+TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
+    // S0 points into RAM, S1 into the scratchpad; the rest take part.
+    constexpr u32 kRegs[] = {ZERO, V0, V1, A0, A1, T0, T1};
+    constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u;
+    for (u32 i = 0; i < 64; ++i) {
+        const u32 w = 0x01020304u * (i + 1);
+        std::memcpy(g_psx_ram + 0x1000 + 4 * i, &w, 4);
+        std::memcpy(g_psx_scratchpad + 0x100 + 4 * i, &w, 4);
+    }
+    CPUState ref = ctx;
+    ctx.gpr[S0] = ref.gpr[S0] = kRam;
+    ctx.gpr[S1] = ref.gpr[S1] = kScratch;
+    psx_next_service_cycle = 1ull << 60;  // no device service in between
+    g_psx_cyc_bb_defer = 1;               // inside translated code
+    u8 state = 0;
+    u32 seen[8] = {};
+    u32 seed = 12345;
+    auto next = [&seed](u32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const u32 pick = next(100);
+        const Op op = pick < 35 ? kAddu : pick < 60 ? kAddiu : pick < 72 ? kLwRam : pick < 82 ? kLwScratch
+                    : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam : kCallOut;
+        const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
+        const u32 off = 4 * next(64);
+        ++seen[state & 7];
+        g_psx_kit_quiet = state;
+        const u64 a0 = psx_get_cycle_count();
+        switch (op) {
+        case kAddu: addu(&ctx, rd, rs, rt); break;
+        case kAddiu: addiu(&ctx, rd, rs, 3); break;
+        case kLwRam: lw(&ctx, rd, S0, (s32)off); break;
+        case kLwScratch: lw(&ctx, rd, S1, (s32)off); break;
+        case kLhuRam: lhu(&ctx, rd, S0, (s32)off + 2); break;
+        case kLbuScratch: lbu(&ctx, rd, S1, (s32)off + 1); break;
+        case kLbRam: lb(&ctx, rd, S0, (s32)off + 3); break;
+        case kCallOut: unquiet(); break;
+        case kOps: break;
+        }
+        state = g_psx_kit_quiet;
+        const u64 kit_cycles = psx_get_cycle_count() - a0;
+        const u64 b0 = psx_get_cycle_count();
+        switch (op) {
+        case kAddu:
+            ref.gpr[rd] = ref.gpr[rs] + ref.gpr[rt];
+            psx_cyc_step(&ref, bit(rd) | bit(rs) | bit(rt));
+            break;
+        case kAddiu:
+            ref.gpr[rd] = ref.gpr[rs] + 3;
+            psx_cyc_step(&ref, bit(rd) | bit(rs));
+            break;
+        case kLwRam:
+            psx_cyc_load_timing(&ref, kRam + off, 4, rd, bit(S0));
+            std::memcpy(&ref.gpr[rd], g_psx_ram + 0x1000 + off, 4);
+            break;
+        case kLwScratch:
+            psx_cyc_load_timing(&ref, kScratch + off, 4, rd, bit(S1));
+            std::memcpy(&ref.gpr[rd], g_psx_scratchpad + 0x100 + off, 4);
+            break;
+        case kLhuRam: {
+            psx_cyc_load_timing(&ref, kRam + off + 2, 2, rd, bit(S0));
+            u16 h;
+            std::memcpy(&h, g_psx_ram + 0x1000 + off + 2, 2);
+            ref.gpr[rd] = h;
+            break;
+        }
+        case kLbuScratch:
+            psx_cyc_load_timing(&ref, kScratch + off + 1, 1, rd, bit(S1));
+            ref.gpr[rd] = g_psx_scratchpad[0x100 + off + 1];
+            break;
+        case kLbRam:
+            psx_cyc_load_timing(&ref, kRam + off + 3, 1, rd, bit(S0));
+            ref.gpr[rd] = (u32)(s32)(s8)g_psx_ram[0x1000 + off + 3];
+            break;
+        case kCallOut:
+        case kOps: break;
+        }
+        ref.gpr[0] = 0;
+        const u64 ref_cycles = psx_get_cycle_count() - b0;
+        ASSERT_EQ(kit_cycles, ref_cycles) << "instruction " << n << " op " << op;
+        ASSERT_TRUE(scoreboard(ctx) == scoreboard(ref)) << "instruction " << n << " op " << op;
+        ASSERT_EQ(std::memcmp(ctx.gpr, ref.gpr, sizeof ctx.gpr), 0) << "instruction " << n << " op " << op;
+    }
+    g_psx_cyc_bb_defer = 0;
+    // The full, plain and clean paths all took part.
+    EXPECT_GT(seen[0], 100u);
+    EXPECT_GT(seen[kPlain], 100u);
+    EXPECT_GT(seen[kPlain | kQuiet | kClean], 1000u);
+}
+
+}  // namespace
+}  // namespace guest_test
