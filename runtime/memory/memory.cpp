@@ -212,14 +212,16 @@ __attribute__((noinline)) void ram_store_hooked(u32 p, u32 value) {
 
 // A RAM store. The common one (nothing armed, outside the kernel area and the
 // text window, on a page nobody watches) is the store alone, with no call.
+// A store whose only hook is the text guard's bookkeeping leaves the kit's
+// cycle state as it is; any other hook may run other code and ends it.
 template <u32 Size>
 __attribute__((always_inline)) inline void ram_store(u32 p, u32 value) {
-    bool hooks = p <= 0xFFFFu || g_parity_trace_armed || g_card_data_writes_armed || text_guard_covers(p) ||
-                 overlay_watch_page_watched(p) || (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0));
-    if constexpr (Size == 4) hooks = hooks || value == 0x00002000u || p == 0x79D44u;
-    if (hooks) {
+    bool others = p <= 0xFFFFu || g_parity_trace_armed || g_card_data_writes_armed || overlay_watch_page_watched(p) ||
+                  (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0));
+    if constexpr (Size == 4) others = others || value == 0x00002000u || p == 0x79D44u;
+    if (others || text_guard_covers(p)) {
         ram_store_hooked<Size>(p, value);
-        g_psx_kit_quiet = 0;
+        if (others) g_psx_kit_quiet = 0;
         return;
     }
     store_le<Size>(g_psx_ram + p, value);
