@@ -89,52 +89,20 @@ PSX_KIT_INLINE bool shadows_clear(const CPUState* ctx) {
 
 // One instruction's cycle step (psx_cyc_step's effect). Clean: one cycle
 // added to the batch, nothing else (the clears find zeros, the retirement
-// writes nothing new). Quiet: the same and the shadows of the registers in
-// mask cleared. Plain: the scoreboard step inline with the charge a plain
-// addition, and the quiet and clean bits recomputed. Otherwise the full
-// step. The batch is committed at the block end or the next point where the
-// guest or a device can see the time, as before. True when the step ran in
-// the kit's state (tracking off: the caller's hook has nothing to do).
+// writes nothing new); this is the only part inlined into translated code.
+// The cycle is added before the state is tested; every other state takes
+// step_cold, which takes it back first: quiet (the same and the shadows of the
+// registers in mask cleared), plain (the scoreboard step with the charge a
+// plain addition, the quiet and clean bits recomputed) or the full step. The
+// batch is committed at the block end or the next point where the guest or a
+// device can see the time, as before. True when the step ran in the kit's
+// state (tracking off: the caller's hook has nothing to do).
+constexpr u8 kClean3 = kPlain | kQuiet | kClean;
+__attribute__((noinline, cold)) bool step_cold(CPUState* ctx, u32 mask);
 PSX_KIT_INLINE bool step(CPUState* ctx, u32 mask) {
-    const u8 state = g_psx_kit_quiet;
-    mask &= ~1u;
-    if (__builtin_expect(state == (kPlain | kQuiet | kClean), 1)) {
-        g_psx_cyc_batch += 1;
-        return true;
-    }
-    if (state == (kPlain | kQuiet)) {
-        g_psx_cyc_batch += 1;
-        while (mask) {
-            ctx->stall[__builtin_ctz(mask)] = 0;
-            mask &= mask - 1;
-        }
-        return true;
-    }
-    if (__builtin_expect(state & kPlain, 1)) {
-        const u8 cur = ctx->stall_cur;
-        const u8 c = ctx->stall[cur];
-        if (c > 0)
-            ctx->stall[cur] = (u8)(c - 1);
-        else
-            g_psx_cyc_batch += 1;
-        while (mask) {
-            ctx->stall[__builtin_ctz(mask)] = 0;
-            mask &= mask - 1;
-        }
-        const u8 p = ctx->load_pending;
-        ctx->stall[p] = (u8)ctx->load_latency;
-        ctx->load_prev = p;
-        const u8 now = (u8)(cur | (p & 31));
-        ctx->stall_cur = now;
-        ctx->load_pending = 32;
-        if (p == 32 && ctx->stall[now] == 0)
-            g_psx_kit_quiet = shadows_clear(ctx) ? (u8)(kPlain | kQuiet | kClean) : (u8)(kPlain | kQuiet);
-        else
-            g_psx_kit_quiet = kPlain;
-        return true;
-    }
-    step_full(ctx, mask);
-    return false;
+    g_psx_cyc_batch += 1;
+    if (__builtin_expect(g_psx_kit_quiet == kClean3, 1)) return true;
+    return step_cold(ctx, mask);
 }
 
 // A timed load's timing with plain charges (psx_cyc_ram_load_timing's and
@@ -189,6 +157,16 @@ PSX_KIT_INLINE void kit_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt, u
         quiet_load_timing(ctx, rt, mask, ram ? 5 : 0, ram ? 7 : 0);
     else
         plain_load_timing(ctx, rt, mask, ram ? 5 : 0, ram ? 7 : 0, ram ? 5 : 0);
+}
+
+// A timed load's timing in the clean state (every shadow counter 0, nothing
+// pending): the mask's clears change nothing; RAM or the scratchpad.
+PSX_KIT_INLINE void clean_load_timing(CPUState* ctx, u32 rt, bool ram) {
+    ctx->stall_cur = 0;
+    ctx->load_latency = ram ? 5 : 0;
+    ctx->load_pending = (u8)rt;
+    g_psx_cyc_batch += ram ? 8u : 1u;
+    g_psx_kit_quiet = kPlain;
 }
 
 // Timed loads of the kit: RAM and the scratchpad directly with plain
@@ -381,12 +359,15 @@ PSX_KIT_INLINE u32 enter_body(CPUState* ctx) {
     return label;
 }
 
+// The outermost leave's commit of the batch (out of line).
+__attribute__((noinline)) void leave_flush();
+
 // Every path out of a translated function (the quiet state is the running
 // function's own: a caller that gets control back starts with a full step).
 PSX_KIT_INLINE void leave() {
     unquiet();
     if (g_psx_cyc_bb_defer > 0) --g_psx_cyc_bb_defer;
-    if (g_psx_cyc_bb_defer == 0) psx_cyc_batch_flush();
+    if (g_psx_cyc_bb_defer == 0) leave_flush();
 }
 
 // Instruction fetches of a block of n instructions: the block start and every
@@ -408,14 +389,10 @@ PSX_KIT_INLINE int slice_block(CPUState* ctx, u32 block, u32 n, int force) {
 }
 
 // Block end (every branch or jump, after its delay slot): commit the batch and
-// poll interrupts with the address at which execution continues.
-PSX_KIT_INLINE void block_end(CPUState* ctx, u32 next) {
-    psx_cyc_batch_flush();
-    if (!psx_irq_quick_poll(ctx)) {  // the usual answer inline (interrupts.h)
-        psx_check_interrupts_at(ctx, next);
-        unquiet();
-    }
-}
+// poll interrupts with the address at which execution continues. One call
+// from translated code (the commit and the poll's usual answer are inline in
+// it, see translated.cpp).
+__attribute__((noinline)) void block_end(CPUState* ctx, u32 next);
 
 // Reserved instruction (game set): raise the exception inline; the caller
 // leaves without a block end and the dispatcher runs the guest's handler.
@@ -428,12 +405,23 @@ PSX_KIT_INLINE void raise_reserved_instruction(CPUState* ctx, u32 at) {
 }
 
 // ---------------------------------------------------------------------------
-// ALU instructions: result written, cycle step, precise-geometry hook.
+// ALU instructions: result written, cycle step, precise-geometry hook. Only
+// the clean state's write and step are inline; the cold paths take the whole
+// instruction in every other state (instr: its encoding, v: its result; the
+// immediate forms' second operand for the hook is ext).
+
+__attribute__((noinline, cold)) void alu_cold(CPUState* ctx, u32 instr, u32 v);
+__attribute__((noinline, cold)) void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext);
+PSX_KIT_INLINE void alu_enc(CPUState* ctx, u32 instr, u32 rd, u32 v) {
+    g_psx_cyc_batch += 1;
+    if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
+        set(ctx, rd, v);
+    else
+        alu_cold(ctx, instr, v);
+}
 
 PSX_KIT_INLINE void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
-    u32 a = ctx->gpr[rs], b = ctx->gpr[rt];
-    set(ctx, rd, v);
-    if (!step(ctx, bit(rd) | bit(rs) | bit(rt))) pgxp_alu(ctx, enc_r(rs, rt, rd, 0, funct), ctx->gpr[rd], a, b);
+    alu_enc(ctx, enc_r(rs, rt, rd, 0, funct), rd, v);
 }
 PSX_KIT_INLINE void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
 PSX_KIT_INLINE void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
@@ -448,10 +436,8 @@ PSX_KIT_INLINE void sltu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x2B, r
 PSX_KIT_INLINE void move(CPUState* c, u32 rd, u32 rs) { addu(c, rd, rs, ZERO); }
 
 // Shifts: operand 1 is rt, operand 2 the shift amount.
-PSX_KIT_INLINE void shift(CPUState* ctx, u32 funct, u32 rd, u32 rt, u32 sa_field, u32 rs, u32 amount, u32 v) {
-    u32 a = ctx->gpr[rt];
-    set(ctx, rd, v);
-    if (!step(ctx, bit(rd) | bit(rt) | bit(rs))) pgxp_alu(ctx, enc_r(rs, rt, rd, sa_field, funct), ctx->gpr[rd], a, amount);
+PSX_KIT_INLINE void shift(CPUState* ctx, u32 funct, u32 rd, u32 rt, u32 sa_field, u32 rs, u32, u32 v) {
+    alu_enc(ctx, enc_r(rs, rt, rd, sa_field, funct), rd, v);
 }
 PSX_KIT_INLINE void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
 PSX_KIT_INLINE void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
@@ -473,9 +459,11 @@ PSX_KIT_INLINE void srav(CPUState* c, u32 rd, u32 rt, u32 rs) {
 
 // Immediates: operand 2 is the extended immediate.
 PSX_KIT_INLINE void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ext, u32 v) {
-    u32 a = ctx->gpr[rs];
-    set(ctx, rt, v);
-    if (!step(ctx, bit(rt) | bit(rs))) pgxp_alu(ctx, enc_i(op, rs, rt, imm), ctx->gpr[rt], a, ext);
+    g_psx_cyc_batch += 1;
+    if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
+        set(ctx, rt, v);
+    else
+        alu_i_cold(ctx, enc_i(op, rs, rt, imm), v, ext);
 }
 PSX_KIT_INLINE void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
@@ -588,54 +576,66 @@ PSX_KIT_INLINE void mtlo(CPUState* c, u32 rs) {
 // Loads: timed, then the precise-geometry hook. The game set tests no
 // alignment; the BIOS set's word forms (bios_lw, bios_sw) do.
 
+// The whole load instruction instr (its encoding) at address a, out of line:
+// every state but the clean one, and every address but RAM and the
+// scratchpad (load_cold); the unaligned loads always (load_unaligned).
+__attribute__((noinline, cold)) void load_cold(CPUState* c, u32 instr, u32 a);
+__attribute__((noinline)) void load_out(CPUState* c, u32 instr, u32 a);
+
+// The clean state's direct load of a RAM word or halfword, with one test
+// (the state and the address together): true with the raw value in v. The
+// scratchpad, every other address, every byte and every other state take
+// load_cold (the scratchpad directly there too).
+template <unsigned Size>
+PSX_KIT_INLINE bool clean_load(CPUState* c, u32 rt, u32 a, u32& v) {
+    const u32 phys = a & 0x1FFFFFFFu;
+    if (__builtin_expect((((u32)g_psx_kit_quiet ^ kClean3) | (phys >> 23)) != 0, 0)) return false;
+    clean_load_timing(c, rt, true);
+    if (Size == 4) {
+        std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+    } else {
+        u16 h;
+        std::memcpy(&h, g_psx_ram + (phys & g_psx_ram_mask), 2);
+        v = h;
+    }
+    return true;
+}
+
 PSX_KIT_INLINE void lw(CPUState* c, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
-    bool kit;
-    u32 v = load_word(c, a, rt, bit(base), kit);
-    set(c, rt, v);
-    if (!kit) pgxp_load(c, enc_i(0x23, base, rt, (u32)off), a, v);
+    const u32 a = c->gpr[base] + (u32)off;
+    u32 v;
+    if (__builtin_expect(clean_load<4>(c, rt, a, v), 1))
+        set(c, rt, v);
+    else
+        load_cold(c, enc_i(0x23, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lh(CPUState* c, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
-    bool kit;
-    u32 v = sext16(load_half(c, a, rt, bit(base), kit));
-    set(c, rt, v);
-    if (!kit) pgxp_load(c, enc_i(0x21, base, rt, (u32)off), a, v);
+    const u32 a = c->gpr[base] + (u32)off;
+    u32 v;
+    if (__builtin_expect(clean_load<2>(c, rt, a, v), 1))
+        set(c, rt, sext16(v));
+    else
+        load_cold(c, enc_i(0x21, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
-    bool kit;
-    u32 v = load_half(c, a, rt, bit(base), kit) & 0xFFFFu;
-    set(c, rt, v);
-    if (!kit) pgxp_load(c, enc_i(0x25, base, rt, (u32)off), a, v);
+    const u32 a = c->gpr[base] + (u32)off;
+    u32 v;
+    if (__builtin_expect(clean_load<2>(c, rt, a, v), 1))
+        set(c, rt, v);
+    else
+        load_cold(c, enc_i(0x25, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
-    bool kit;
-    u32 v = (u32)(s32)(s8)load_byte(c, a, rt, bit(base), kit);
-    set(c, rt, v);
-    if (!kit) pgxp_load(c, enc_i(0x20, base, rt, (u32)off), a, v);
+    load_out(c, enc_i(0x20, base, rt, (u32)off), c->gpr[base] + (u32)off);
 }
 PSX_KIT_INLINE void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
-    bool kit;
-    u32 v = load_byte(c, a, rt, bit(base), kit) & 0xFFu;
-    set(c, rt, v);
-    if (!kit) pgxp_load(c, enc_i(0x24, base, rt, (u32)off), a, v);
+    load_out(c, enc_i(0x24, base, rt, (u32)off), c->gpr[base] + (u32)off);
 }
 PSX_KIT_INLINE void lwl(CPUState* c, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
-    bool kit;
-    u32 v = psx_lwl(c, a, c->gpr[rt], rt, bit(base), kit);
-    set(c, rt, v);
-    if (!kit) pgxp_load(c, enc_i(0x22, base, rt, (u32)off), a, v);
+    load_out(c, enc_i(0x22, base, rt, (u32)off), c->gpr[base] + (u32)off);
 }
 PSX_KIT_INLINE void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
-    bool kit;
-    u32 v = psx_lwr(c, a, c->gpr[rt], rt, bit(base), kit);
-    set(c, rt, v);
-    if (!kit) pgxp_load(c, enc_i(0x26, base, rt, (u32)off), a, v);
+    load_out(c, enc_i(0x26, base, rt, (u32)off), c->gpr[base] + (u32)off);
 }
 
 // ---------------------------------------------------------------------------
@@ -646,7 +646,7 @@ PSX_KIT_INLINE void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
 
 PSX_KIT_INLINE void store32(CPUState* c, u32 a, u32 v) {
     c->write32(a, v);
-    if (c->write32 != psx_write_word) unquiet();
+    g_psx_kit_quiet &= (u8)-(u8)(c->write32 == psx_write_word);
 }
 
 PSX_KIT_INLINE void sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
@@ -661,7 +661,7 @@ PSX_KIT_INLINE void sh(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     c->write16(a, v & 0xFFFFu);
-    if (c->write16 != psx_write_half) unquiet();
+    g_psx_kit_quiet &= (u8)-(u8)(c->write16 == psx_write_half);
     pgxp_store(c, enc_i(0x29, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void sb(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
@@ -669,7 +669,7 @@ PSX_KIT_INLINE void sb(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     c->write8(a, v & 0xFFu);
-    if (c->write8 != psx_write_byte) unquiet();
+    g_psx_kit_quiet &= (u8)-(u8)(c->write8 == psx_write_byte);
     pgxp_store(c, enc_i(0x28, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void swl(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
