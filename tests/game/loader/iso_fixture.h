@@ -1,9 +1,12 @@
 // Discs for the file search: ISO images made by xorriso at test time from a
-// list of files, patched copies of them, and the search's guest addresses.
+// list of files, patched copies of them, raw BIN images of them, and the
+// search's guest addresses.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,5 +62,38 @@ inline size_t find_record(const std::vector<u8>& iso, u32 lba, const std::string
 }
 // The root directory's sector, from the volume descriptor's root record.
 inline u32 root_lba(const std::vector<u8>& iso) { return le32(iso, 16 * 2048 + 156 + 2); }
+
+}  // namespace game_test
+
+namespace game_test {
+
+// A raw BIN of 2352-byte Mode 2 Form 1 sectors holding the 2048-byte sectors
+// of `iso`, with its CUE sheet, both written in the test's folder; returns the
+// sheet's path. Each sector's header names the sector `named(lba)` gives
+// (its own by default); EDC and ECC are left zero, as the drive reads the
+// sectors without checking them.
+inline std::string write_raw_bin(const std::string& stem, const std::vector<u8>& iso,
+                                 const std::function<u32(u32)>& named = [](u32 lba) { return lba; }) {
+    auto bcd = [](u32 v) { return (u8)(v / 10 * 16 + v % 10); };
+    const u32 sectors = (u32)(iso.size() / 2048);
+    std::vector<u8> bin((size_t)sectors * 2352, 0);
+    for (u32 lba = 0; lba < sectors; ++lba) {
+        u8* s = &bin[(size_t)lba * 2352];
+        std::fill(s + 1, s + 11, 0xFF);
+        const u32 frame = named(lba) + 150;
+        s[12] = bcd(frame / 4500);
+        s[13] = bcd(frame / 75 % 60);
+        s[14] = bcd(frame % 75);
+        s[15] = 2;
+        s[18] = s[22] = 0x08;  // subheader: data, form 1
+        std::copy(iso.begin() + (size_t)lba * 2048, iso.begin() + (size_t)(lba + 1) * 2048, s + 24);
+    }
+    const std::string dir = disc_test::work_dir();
+    disc_test::write_all(dir + "/" + stem + ".bin", bin);
+    const std::string cue = dir + "/" + stem + ".cue";
+    std::ofstream(cue, std::ios::binary) << "FILE \"" << stem << ".bin\" BINARY\n  TRACK 01 MODE2/2352\n"
+                                         << "    INDEX 01 00:00:00\n";
+    return cue;
+}
 
 }  // namespace game_test
