@@ -10,21 +10,6 @@
 namespace game_test {
 namespace {
 
-const std::vector<IsoFile>& tree_files() {
-    static const std::vector<IsoFile> f = {
-        {"ROOT.TXT", "in the root"},
-        {"ABCDEFGH.TXT", "twelve"},
-        {"A.B", "three"},
-        {"D1/D2/D3/D4/D5/D6/SIX.TXT", "six down"},
-        {"D1/D2/D3/D4/D5/D6/D7/SEVEN.TXT", "seven down"},
-        {"ODD/IN.TXT", "odd parent"},
-        {"ZZ/IN.TXT", "after the odd one"},
-        {"PA/SUB/X.TXT", "x under pa"},
-        {"PB/SUB/Y.TXT", "y under pb"},
-    };
-    return f;
-}
-
 class IsoSearch : public GameMachine {
 protected:
     void SetUp() override {
@@ -51,42 +36,15 @@ protected:
             if (c.callee == kPrintfFn) out.push_back(c);
         return out;
     }
-    // The BCD position of a logical sector (150 sectors of lead-in).
-    static std::vector<u8> bcd(u32 lba) {
-        const u32 s = lba + 150, m = s / 4500, sec = s / 75 % 60, f = s % 75;
-        auto b = [](u32 v) { return (u8)(v / 10 * 16 + v % 10); };
-        return {b(m), b(sec), b(f)};
-    }
     std::vector<u8> disc;
     u32 reads = 0;
     bool fail_reads = false;
 };
 
 TEST_F(IsoSearch, PathsOfTheTree) {
-    disc = make_iso("tree", tree_files());
+    disc = make_iso("tree", search_tree_files());
     poke32(kDebugLevel, 1);
-    struct Case {
-        const char* path;
-        bool found;
-        const char* file;  // the directory record's identifier
-    } cases[] = {
-        {"\\ROOT.TXT;1", true, "ROOT.TXT;1"},
-        {"\\D1\\D2\\D3\\D4\\D5\\D6\\SIX.TXT;1", true, "SIX.TXT;1"},
-        {"\\root.txt;1", false, nullptr},
-        {"\\ABCDEFGH.TXT;1", true, "ABCDEFGH.TXT;1"},
-        {"\\ABCDEFGH.TXT", true, "ABCDEFGH.TXT;1"},
-        {"\\ABCDEFGH.TXTXYZ", true, "ABCDEFGH.TXT;1"},
-        {"\\A.B;1", true, "A.B;1"},
-        {"\\A.B", false, nullptr},
-        {"\\ODD\\IN.TXT;1", true, "IN.TXT;1"},
-        {"\\ZZ\\IN.TXT;1", true, "IN.TXT;1"},
-        {"\\PB\\SUB\\Y.TXT;1", true, "Y.TXT;1"},
-        {"\\PA\\SUB\\X.TXT;1", true, "X.TXT;1"},
-        {"\\PA\\SUB\\Y.TXT;1", false, nullptr},
-        {"ROOT.TXT;1", false, nullptr},
-        {"\\NONE\\ROOT.TXT;1", false, nullptr},
-    };
-    for (const Case& c : cases) {
+    for (const SearchPathCase& c : search_tree_cases()) {
         poke_bytes(kRecAt, std::vector<u8>(24, 0xA5));
         const u32 v = search(c.path);
         if (!c.found) {
@@ -99,26 +57,15 @@ TEST_F(IsoSearch, PathsOfTheTree) {
         EXPECT_EQ(bytes_at(kRecAt, 24), bytes_at(v, 24)) << c.path;
         EXPECT_EQ(text_at(v + 8), c.file) << c.path;
         // The directory record on the image names the same position and size.
-        std::string dir = c.path;
-        dir = dir.substr(0, dir.rfind('\\'));
-        u32 lba = root_lba(disc);
-        for (size_t at = 1; at < dir.size();) {
-            const size_t end = dir.find('\\', at);
-            const std::string name = dir.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            const size_t r = find_record(disc, lba, name);
-            ASSERT_NE(r, 0u) << name;
-            lba = le32(disc, r + 2);
-            at = end == std::string::npos ? dir.size() : end + 1;
-        }
-        const size_t r = find_record(disc, lba, c.file);
+        const size_t r = record_in_directory_of(disc, c.path, c.file);
         ASSERT_NE(r, 0u) << c.path;
-        EXPECT_EQ(bytes_at(kRecAt, 3), bcd(le32(disc, r + 2))) << c.path;
+        EXPECT_EQ(bytes_at(kRecAt, 3), bcd_position(le32(disc, r + 2))) << c.path;
         EXPECT_EQ(ram32(kRecAt + 4), le32(disc, r + 10)) << c.path;
     }
 }
 
 TEST_F(IsoSearch, SevenDirectoriesAreTooDeep) {
-    disc = make_iso("tree", tree_files());
+    disc = make_iso("tree", search_tree_files());
     poke32(kDebugLevel, 1);
     calls.clear();
     EXPECT_EQ(search("\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\SEVEN.TXT;1"), 0u);
@@ -130,7 +77,7 @@ TEST_F(IsoSearch, SevenDirectoriesAreTooDeep) {
 }
 
 TEST_F(IsoSearch, MessagesOfTheFailures) {
-    disc = make_iso("tree", tree_files());
+    disc = make_iso("tree", search_tree_files());
     struct Case {
         const char* path;
         u32 level, message;  // 0: nothing printed
@@ -164,7 +111,7 @@ TEST_F(IsoSearch, MessagesOfTheFailures) {
 }
 
 TEST_F(IsoSearch, TheSameDirectoryTwiceReadsNothing) {
-    disc = make_iso("tree", tree_files());
+    disc = make_iso("tree", search_tree_files());
     ASSERT_NE(search("\\ODD\\IN.TXT;1"), 0u);
     EXPECT_EQ(reads, 3u) << "volume descriptor, path table, directory";
     reads = 0;
@@ -220,28 +167,8 @@ TEST_F(IsoSearch, NotAnIsoDiscReadsOneSector) {
 }
 
 TEST_F(IsoSearch, PatchedDirectoryRecords) {
-    std::vector<u8> d = make_iso("rootonly", {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}});
-    const u32 root = root_lba(d);
-    const size_t one = find_record(d, root, "ONE.TXT;1"), two = find_record(d, root, "TWO.TXT;1");
-    ASSERT_NE(one, 0u);
-    ASSERT_NE(two, 0u);
-    // A file at sector 24.
-    d[one + 2] = 24, d[one + 3] = d[one + 4] = d[one + 5] = 0;
-    // After the last record: 200-byte records (the first with a 40-byte
-    // identifier) up to one that runs past the sector's end.
-    size_t pos = (size_t)root * 2048;
-    while (d[pos] != 0) pos += d[pos];
-    const size_t sector_end = (size_t)root * 2048 + 2048;
     u32 fillers = 0;
-    for (; sector_end - pos > 150; pos += 200, ++fillers) {
-        d[pos] = 200;
-        d[pos + 32] = fillers == 0 ? 40 : 1;
-        for (u32 i = 0; i < 40; ++i) d[pos + 33 + i] = (u8)('a' + i % 26);
-    }
-    d[pos] = 100;
-    d[pos + 32] = 5;
-    std::memcpy(&d[pos + 33], "CROSS", 5);
-    disc = d;
+    disc = with_crossing_directory_record(make_iso("rootonly", {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}}), fillers);
     poke_bytes(kAfterBuf, std::vector<u8>(64, 0x5A));
     ASSERT_NE(search("\\ONE.TXT;1"), 0u);
     EXPECT_EQ(bytes_at(kRecAt, 3), (std::vector<u8>{0x00, 0x02, 0x24}));
@@ -256,40 +183,11 @@ TEST_F(IsoSearch, PatchedDirectoryRecords) {
 }
 
 TEST_F(IsoSearch, PathTableIdentifierCutAndCrossingRecord) {
-    std::vector<u8> d = make_iso("tree", tree_files());
-    const u32 pt = le32(d, 16 * 2048 + 140);
-    // Walk the path table to its end, fill the sector with directories of
-    // the root up to its last 6 bytes and put a record there that crosses the
-    // sector end; then give the table's last directory a 40-byte name length
-    // that still lies in the sector.
-    size_t at = (size_t)pt * 2048;
+    // The path table filled to its sector's end, a record crossing it last.
     std::vector<size_t> recs;
-    while (d[at] != 0) {
-        recs.push_back(at);
-        at += 8 + d[at] + (d[at] & 1);
-    }
-    ASSERT_GE(recs.size(), 3u);
-    const size_t last = (size_t)pt * 2048 + 2048 - 6;
-    ASSERT_EQ((last - at) % 2, 0u);
     u32 fillers = 0;
-    for (size_t gap = last - at; gap > 0; ++fillers) {
-        // Records of 10 to 38 bytes; never leave a gap below 10.
-        size_t size = gap > 48 ? 38 : (gap > 38 ? gap - 10 : gap);
-        ASSERT_GE(size, 10u);
-        const u8 len = (u8)(size - 8);
-        std::fill(d.begin() + at, d.begin() + at + size, 0);
-        d[at] = len;
-        d[at + 2] = 30;  // extent
-        d[at + 6] = 1;   // parent: the root
-        for (u8 k = 0; k < len; ++k) d[at + 8 + k] = (u8)('A' + (fillers + k) % 26);
-        at += size;
-        gap -= size;
-    }
-    ASSERT_EQ(at, last);
-    d[last] = 20;  // 8 + 20 bytes would run past the sector
-    d[last + 1] = 0;
-    d[last + 6] = 1;
-    d[last + 7] = 0;
+    std::vector<u8> d = with_crossing_path_table_record(make_iso("tree", search_tree_files()), recs, fillers);
+    ASSERT_GE(recs.size(), 3u);
     ASSERT_LE(recs.size() + fillers, 127u) << "the cache holds 128 records";
     disc = d;
     poke_bytes(kAfterBuf, std::vector<u8>(64, 0x5A));
@@ -302,7 +200,7 @@ TEST_F(IsoSearch, PathTableIdentifierCutAndCrossingRecord) {
     EXPECT_EQ(bytes_at(kAfterBuf, 64), std::vector<u8>(64, 0x5A));
     // A name length of 40 in the last record: 31 bytes stored, the next
     // record's number word untouched (the end mark writes its parent only).
-    d = make_iso("tree", tree_files());
+    d = make_iso("tree", search_tree_files());
     d[recs.back()] = 40;
     disc = d;
     poke32(kPtCache + 44 * recs.size(), 0x77777777u);
@@ -315,7 +213,7 @@ TEST_F(IsoSearch, PathTableIdentifierCutAndCrossingRecord) {
 }
 
 TEST_F(IsoSearch, DirectoryReadFailureKeepsTheCache) {
-    disc = make_iso("tree", tree_files());
+    disc = make_iso("tree", search_tree_files());
     ASSERT_NE(search("\\ROOT.TXT;1"), 0u);
     const std::vector<u8> cache = bytes_at(kDirCache, 24 * 64);
     fail_reads = true;
@@ -357,7 +255,7 @@ TEST_F(IsoSearch, BoundedCompare) {
 
 // Every routine left at each block end and resumed gives the same result.
 TEST_F(IsoSearch, ResumeCases) {
-    disc = make_iso("tree", tree_files());
+    disc = make_iso("tree", search_tree_files());
     auto state = [this] {
         std::ostringstream o;
         o << std::hex << v0() << ' ' << ram32(kStamp) << ' ' << ram32(kCachedDir) << ' ';
