@@ -1,23 +1,24 @@
 // The file search, the path-table load, the directory lookup and read and
 // the bounded compare, with the sector read played from ISO images made in
-// the test.
+// the test (the search's edge cases of loader/search_cases.h, and the cases
+// only a played read can give: reads that fail, re-entry at block ends).
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 
-#include "loader/iso_fixture.h"
+#include "loader/search_cases.h"
 
 namespace game_test {
 namespace {
 
-class IsoSearch : public GameMachine {
+class IsoSearch : public SearchCases<GameMachine> {
 protected:
     void SetUp() override {
         GameMachine::SetUp();
         play(kPrintfFn, [](GameMachine&) {});
         play(kSectorRead, [this](GameMachine&) {
             const u32 n = ctx.gpr[4], lba = ctx.gpr[5], dest = ctx.gpr[6];
-            ++reads;
+            ++read_count;
             if ((size_t)(lba + n) * 2048 > disc.size() || fail_reads) {
                 ctx.gpr[2] = 0;
                 return;
@@ -26,138 +27,25 @@ protected:
             ctx.gpr[2] = 1;
         });
     }
-    u32 search(const std::string& path) {
-        poke_text(kPathAt, path);
-        return run(kSearch, {kRecAt, kPathAt});
+    void use_disc(const std::string&, const std::vector<u8>& image) override {
+        disc = image;
+        read_count = 0;
     }
-    std::vector<GuestCall> printed() const {
-        std::vector<GuestCall> out;
-        for (const GuestCall& c : calls)
-            if (c.callee == kPrintfFn) out.push_back(c);
-        return out;
-    }
-    std::vector<u8> disc;
-    u32 reads = 0;
+    u32 reads() const override { return read_count; }
+    void clear_reads() override { read_count = 0; }
+    void open_and_close_the_shell() override { poke32(kShellCount, ram32(kShellCount) + 1); }
+    u32 read_count = 0;
     bool fail_reads = false;
 };
 
-TEST_F(IsoSearch, PathsOfTheTree) {
-    disc = make_iso("tree", search_tree_files());
-    poke32(kDebugLevel, 1);
-    for (const SearchPathCase& c : search_tree_cases()) {
-        poke_bytes(kRecAt, std::vector<u8>(24, 0xA5));
-        const u32 v = search(c.path);
-        if (!c.found) {
-            EXPECT_EQ(v, 0u) << c.path;
-            EXPECT_EQ(bytes_at(kRecAt, 24), std::vector<u8>(24, 0xA5)) << c.path << ": record untouched";
-            continue;
-        }
-        ASSERT_NE(v, 0u) << c.path;
-        EXPECT_EQ((v - kDirCache) % 24, 0u) << c.path << ": a cache record's address";
-        EXPECT_EQ(bytes_at(kRecAt, 24), bytes_at(v, 24)) << c.path;
-        EXPECT_EQ(text_at(v + 8), c.file) << c.path;
-        // The directory record on the image names the same position and size.
-        const size_t r = record_in_directory_of(disc, c.path, c.file);
-        ASSERT_NE(r, 0u) << c.path;
-        EXPECT_EQ(bytes_at(kRecAt, 3), bcd_position(le32(disc, r + 2))) << c.path;
-        EXPECT_EQ(ram32(kRecAt + 4), le32(disc, r + 10)) << c.path;
-    }
-}
-
-TEST_F(IsoSearch, SevenDirectoriesAreTooDeep) {
-    disc = make_iso("tree", search_tree_files());
-    poke32(kDebugLevel, 1);
-    calls.clear();
-    EXPECT_EQ(search("\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\SEVEN.TXT;1"), 0u);
-    const auto p = printed();
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].a[0], 0x8007B2D8u);
-    EXPECT_EQ(p[0].a[1], kPathAt);
-    EXPECT_EQ(p[0].a[2], 8u);
-}
-
-TEST_F(IsoSearch, MessagesOfTheFailures) {
-    disc = make_iso("tree", search_tree_files());
-    struct Case {
-        const char* path;
-        u32 level, message;  // 0: nothing printed
-    } cases[] = {
-        {"\\NONE\\ROOT.TXT;1", 1, 0x8007B2F4u},
-        {"\\", 1, 0x8007B2F4u},
-        {"\\MISSING.TXT;1", 1, 0x8007B354u},
-        {"\\MISSING.TXT;1", 0, 0},
-        {"ROOT.TXT;1", 2, 0},
-        // A component longer than the name buffer is not found.
-        {"\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\\ROOT.TXT;1", 1, 0x8007B2F4u},
-        {"\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 1, 0x8007B2F4u},
-    };
-    for (const Case& c : cases) {
-        poke32(kDebugLevel, c.level);
-        poke_bytes(kRecAt, std::vector<u8>(24, 0xA5));
-        // Guard bytes after the search's frame below the stack pointer.
-        calls.clear();
-        EXPECT_EQ(search(c.path), 0u) << c.path;
-        const auto p = printed();
-        if (c.message == 0) {
-            if (c.level < 2) EXPECT_TRUE(p.empty()) << c.path;
-            else
-                for (const GuestCall& g : p) EXPECT_NE(g.a[0], 0x8007B354u) << c.path;
-            continue;
-        }
-        ASSERT_FALSE(p.empty()) << c.path;
-        EXPECT_EQ(p.back().a[0], c.message) << c.path;
-        EXPECT_EQ(bytes_at(kRecAt, 24), std::vector<u8>(24, 0xA5)) << c.path;
-    }
-}
-
-TEST_F(IsoSearch, TheSameDirectoryTwiceReadsNothing) {
-    disc = make_iso("tree", search_tree_files());
-    ASSERT_NE(search("\\ODD\\IN.TXT;1"), 0u);
-    EXPECT_EQ(reads, 3u) << "volume descriptor, path table, directory";
-    reads = 0;
-    ASSERT_NE(search("\\ODD\\IN.TXT;1"), 0u);
-    EXPECT_EQ(reads, 0u);
-    ASSERT_NE(search("\\ZZ\\IN.TXT;1"), 0u);
-    EXPECT_EQ(reads, 1u) << "another directory: one sector";
-    // A shell opening reloads everything.
-    poke32(kShellCount, ram32(kShellCount) + 1);
-    reads = 0;
-    ASSERT_NE(search("\\ZZ\\IN.TXT;1"), 0u);
-    EXPECT_EQ(reads, 3u);
-    EXPECT_EQ(ram32(kStamp), ram32(kShellCount));
-}
-
-TEST_F(IsoSearch, RootOnlyPathTable) {
-    disc = make_iso("rootonly", {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}});
-    ASSERT_NE(search("\\TWO.TXT;1"), 0u);
-    EXPECT_EQ(ram32(kPtCache + 0), 1u);
-    EXPECT_EQ(ram32(kPtCache + 4), 1u);
-    EXPECT_EQ(ram32(kPtCache + 8), root_lba(disc));
-    EXPECT_EQ(ram8(kPtCache + 12), 0u) << "the root's empty name";
-    EXPECT_EQ(ram32(kPtCache + 44 + 4), 0u) << "end mark";
-    poke_text(kPathAt, "");
-    EXPECT_EQ(run(kLookup, {1, kPathAt}), 1u);
-    poke_text(kPathAt, "X");
-    EXPECT_EQ(run(kLookup, {1, kPathAt}), 0xFFFFFFFFu);
-    poke_text(kPathAt, "");
-    EXPECT_EQ(run(kLookup, {0, kPathAt}), 0xFFFFFFFFu) << "parent 0 never matches";
-    // The directory: its own and its parent's records with the fixed names.
-    EXPECT_EQ(text_at(kDirCache + 8), ".");
-    EXPECT_EQ(text_at(kDirCache + 24 + 8), "..");
-}
+TEST_F(IsoSearch, PathsOfTheTree) { paths_of_the_tree(); }
+TEST_F(IsoSearch, SevenDirectoriesAreTooDeep) { seven_directories_are_too_deep(); }
+TEST_F(IsoSearch, MessagesOfTheFailures) { messages_of_the_failures(); }
+TEST_F(IsoSearch, TheSameDirectoryTwiceReadsNothing) { the_same_directory_twice_reads_nothing(); }
+TEST_F(IsoSearch, RootOnlyPathTable) { root_only_path_table(); }
 
 TEST_F(IsoSearch, NotAnIsoDiscReadsOneSector) {
-    std::vector<u8> d = make_iso("rootonly", {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}});
-    d[16 * 2048 + 5] = '2';  // "CD002"
-    disc = d;
-    poke32(kDebugLevel, 1);
-    calls.clear();
-    EXPECT_EQ(search("\\ONE.TXT;1"), 0u);
-    EXPECT_EQ(reads, 1u);
-    const auto p = printed();
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].a[0], 0x8007B398u);
-    EXPECT_NE(ram32(kStamp), ram32(kShellCount)) << "the next search loads again";
+    not_an_iso_disc_reads_one_sector();
     // Unreadable descriptor, then a path table that cannot be read.
     fail_reads = true;
     calls.clear();
@@ -166,51 +54,8 @@ TEST_F(IsoSearch, NotAnIsoDiscReadsOneSector) {
     EXPECT_EQ(printed()[0].a[0], 0x8007B364u);
 }
 
-TEST_F(IsoSearch, PatchedDirectoryRecords) {
-    u32 fillers = 0;
-    disc = with_crossing_directory_record(make_iso("rootonly", {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}}), fillers);
-    poke_bytes(kAfterBuf, std::vector<u8>(64, 0x5A));
-    ASSERT_NE(search("\\ONE.TXT;1"), 0u);
-    EXPECT_EQ(bytes_at(kRecAt, 3), (std::vector<u8>{0x00, 0x02, 0x24}));
-    // Records: ".", "..", ONE, TWO, the fillers; then the end mark.
-    u32 n = 0;
-    while (n < 64 && ram8(kDirCache + 24 * n + 8) != 0) ++n;
-    EXPECT_EQ(n, 4 + fillers) << "the parse stopped before the crossing record";
-    EXPECT_EQ(text_at(kDirCache + 24 * 4 + 8), "abcdefghijklmno") << "cut to 15 bytes";
-    EXPECT_EQ(text_at(kDirCache + 24 * 5 + 8), "a");
-    EXPECT_EQ(ram32(kDirCache + 24 * 5 + 4), 0u) << "the next record's size word is its own";
-    EXPECT_EQ(bytes_at(kAfterBuf, 64), std::vector<u8>(64, 0x5A)) << "nothing written past the sector buffer";
-}
-
-TEST_F(IsoSearch, PathTableIdentifierCutAndCrossingRecord) {
-    // The path table filled to its sector's end, a record crossing it last.
-    std::vector<size_t> recs;
-    u32 fillers = 0;
-    std::vector<u8> d = with_crossing_path_table_record(make_iso("tree", search_tree_files()), recs, fillers);
-    ASSERT_GE(recs.size(), 3u);
-    ASSERT_LE(recs.size() + fillers, 127u) << "the cache holds 128 records";
-    disc = d;
-    poke_bytes(kAfterBuf, std::vector<u8>(64, 0x5A));
-    ASSERT_EQ(run(kPtLoad), 1u);
-    u32 n = 0;
-    while (n < 128 && ram32(kPtCache + 44 * n + 4) != 0) ++n;
-    EXPECT_EQ(n, recs.size() + fillers) << "the parse stopped before the crossing record";
-    EXPECT_EQ(ram32(kPtCache + 44 * (n - 1) + 4), 1u) << "the last filler's parent";
-    EXPECT_EQ(ram32(kCachedDir), 0u);
-    EXPECT_EQ(bytes_at(kAfterBuf, 64), std::vector<u8>(64, 0x5A));
-    // A name length of 40 in the last record: 31 bytes stored, the next
-    // record's number word untouched (the end mark writes its parent only).
-    d = make_iso("tree", search_tree_files());
-    d[recs.back()] = 40;
-    disc = d;
-    poke32(kPtCache + 44 * recs.size(), 0x77777777u);
-    ASSERT_EQ(run(kPtLoad), 1u);
-    EXPECT_EQ(bytes_at(kPtCache + 44 * (recs.size() - 1) + 12, 31),
-              std::vector<u8>(d.begin() + recs.back() + 8, d.begin() + recs.back() + 39));
-    EXPECT_EQ(ram8(kPtCache + 44 * (recs.size() - 1) + 12 + 31), 0u);
-    EXPECT_EQ(ram32(kPtCache + 44 * recs.size()), 0x77777777u);
-    EXPECT_EQ(ram32(kPtCache + 44 * recs.size() + 4), 0u) << "end mark";
-}
+TEST_F(IsoSearch, PatchedDirectoryRecords) { patched_directory_records(); }
+TEST_F(IsoSearch, PathTableIdentifierCutAndCrossingRecord) { path_table_identifier_cut_and_crossing_record(); }
 
 TEST_F(IsoSearch, DirectoryReadFailureKeepsTheCache) {
     disc = make_iso("tree", search_tree_files());
