@@ -20,9 +20,9 @@ void sample_pad_into_sio();
 
 // The keyboard state the pad sampling reads (512 bytes, non-zero while held):
 // SDL's, or that of the key source installed in its place. A key source is a
-// scripted keyboard (a test's input fed through the keyboard binds); null
-// gives SDL's keyboard back. While one is installed, headless frames sample
-// the pads as windowed frames do.
+// scripted keyboard (an automated run's input fed through the keyboard
+// binds); null gives SDL's keyboard back. While one is installed, headless
+// frames sample the pads as windowed frames do.
 using HostKeySource = const std::uint8_t* (*)();
 void host_input_set_key_source(HostKeySource source);
 bool host_input_key_source_present();

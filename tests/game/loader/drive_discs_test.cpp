@@ -38,7 +38,8 @@ protected:
 };
 
 // Two sectors from 16 read with the header check (2048-byte sectors) from a
-// raw BIN, then 20 vertical blanks of waiting and one look of the read wait.
+// raw BIN, then the guest's vertical-blank wait (count 20) and one look of
+// the read wait.
 // With every header naming its own sector the read has ended (0); with sector
 // 17's header naming sector 40 the ready callback prints its text, moves the
 // data all the same and starts the read again from sector 16 every time the
