@@ -19,15 +19,23 @@ int gl_renderer_restage_vram_after_savestate();
 
 namespace {
 
-TEST(GlPassTimer, CallsAreTimedUnderTheirPassKinds) {
+// Counting and pass timing on before the context loads, then the backend at
+// scale 1 over a blank VRAM image that lives as long as the test.
+void start_timed_backend(std::vector<uint16_t>& vram) {
     gl_count_calls(true);
     gl_time_passes(true);
     SDL_Window* w = gl_test::hidden_window();
     ASSERT_NE(w, nullptr);
     gpu_write_gp1(0x08000001);
-    std::vector<uint16_t> vram(1024 * 512, 0);
+    vram.assign(1024 * 512, 0);
     GL_BACKEND.init(vram.data());
     ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+}
+
+TEST(GlPassTimer, CallsAreTimedUnderTheirPassKinds) {
+    std::vector<uint16_t> vram;
+    start_timed_backend(vram);
+    if (HasFatalFailure()) return;
     if (!g_gl_pass_times.available) GTEST_SKIP() << "the driver has no timer queries";
     gl_renderer_restage_vram_after_savestate();
     GL_BACKEND.set_draw_area(0, 0, 1023, 511);
@@ -57,14 +65,9 @@ TEST(GlPassTimer, WithoutTimerQueriesNothingIsTimed) {
     gl_set_proc_loader([](const char* name) -> GlProc {
         return std::strcmp(name, "glQueryCounter") == 0 ? nullptr : sdl3::SDL_GL_GetProcAddress(name);
     });
-    gl_count_calls(true);
-    gl_time_passes(true);
-    SDL_Window* w = gl_test::hidden_window();
-    ASSERT_NE(w, nullptr);
-    gpu_write_gp1(0x08000001);
-    std::vector<uint16_t> vram(1024 * 512, 0);
-    GL_BACKEND.init(vram.data());
-    ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+    std::vector<uint16_t> vram;
+    start_timed_backend(vram);
+    if (HasFatalFailure()) return;
     gl_set_proc_loader(nullptr);
     EXPECT_FALSE(g_gl_pass_times.available);
     GL_BACKEND.draw_flat_triangle(0, 0, 300, 0, 0, 200, 0x7FFF);
