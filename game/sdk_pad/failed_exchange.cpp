@@ -69,27 +69,18 @@ PSX_GAME_ROUTINE(80038688, 0x4) {
 // A connector answering as a multitap adaptor: type 8, receive bytes FF 80.
 PSX_GAME_ROUTINE(8003868C, 0x20) {
     PSX_GAME_ENTRY(8003868C) {
-        PSX_RESUME_AT(800386A0);
-        PSX_RESUME_AT(800386A8);
         PSX_RESUME_DEFAULT(8003868C);
     }
-    PSX_BLOCK(8003868C, 5);
+    PSX_BLOCK(8003868C, 8);
+    // v0 = FFh; stores into the receive buffer go through sb_receive.
     addiu(ctx, V1, ZERO, 8);
     sb(ctx, 0x80038690u, V1, S0, 0xE8);
     lw(ctx, V1, S0, 0x30);
-    {
-        const bool t = beq(ctx, V1, ZERO);
-        addiu(ctx, A0, ZERO, 0x80);
-        PSX_BRANCH(t, 800386A8, 0x800386A0u);
-    }
-PSX_LABEL(800386A0):
-    PSX_BLOCK(800386A0, 2);
-    sb(ctx, 0x800386A0u, V0, V1, 0);
-    sb(ctx, 0x800386A4u, A0, V1, 1);
-PSX_LABEL(800386A8):
-    PSX_BLOCK(800386A8, 2);
+    addiu(ctx, A0, ZERO, 0x80);
+    sb_receive(ctx, 0x8003869Cu, V0, V1, 0, V1);
+    sb_receive(ctx, 0x800386A0u, A0, V1, 1, V1);
     addiu(ctx, V0, ZERO, 2);
-    sb(ctx, 0x800386ACu, V0, S0, 0x35);
+    sb(ctx, 0x800386A8u, V0, S0, 0x35);
     PSX_FALLTHROUGH_GAME(800386AC);
 }
 
@@ -541,24 +532,16 @@ PSX_GAME_ROUTINE(800388E4, 0x4) {
 
 PSX_GAME_ROUTINE(800388E8, 0x34) {
     PSX_GAME_ENTRY(800388E8) {
-        PSX_RESUME_AT(800388F4);
-        PSX_RESUME_AT(800388FC);
         PSX_RESUME_AT(80038914);
         PSX_RESUME_DEFAULT(800388E8);
     }
-    PSX_BLOCK(800388E8, 3);
+    PSX_BLOCK(800388E8, 11);
+    // v0 = FFh; stores into the receive buffer go through sb_receive.
     lw(ctx, V1, S0, 0x30);
-    {
-        const bool t = beq(ctx, V1, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 800388FC, 0x800388F4u);
-    }
-PSX_LABEL(800388F4):
-    PSX_BLOCK(800388F4, 2);
-    sb(ctx, 0x800388F4u, V0, V1, 0);
-    sb(ctx, 0x800388F8u, ZERO, V1, 1);
-PSX_LABEL(800388FC):
-    PSX_BLOCK(800388FC, 6);
+    nop(ctx);
+    nop(ctx);
+    sb_receive(ctx, 0x800388F4u, V0, V1, 0, V1);
+    sb_receive(ctx, 0x800388F8u, ZERO, V1, 1, V1);
     sb(ctx, 0x800388FCu, ZERO, S0, 0xE8);
     sb(ctx, 0x80038900u, ZERO, S0, 0x35);
     load_word(ctx, V0, kHookRecordReset);
@@ -568,19 +551,20 @@ PSX_LABEL(800388FC):
         PSX_CALL(t);
     }
 PSX_LABEL(80038914):
-    PSX_BLOCK(80038914, 0);
+    PSX_BLOCK(80038914, 2);
+    nop(ctx);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(8003891C);
 }
 
-// The multitap fix-up after a give-up.
+// The multitap fix-up after a give-up (s1 = the reply's type, v1 = 8; stores
+// into the receive buffer go through sb_receive).
 PSX_GAME_ROUTINE(8003891C, 0x48) {
     PSX_GAME_ENTRY(8003891C) {
         PSX_RESUME_AT(80038928);
-        PSX_RESUME_AT(80038930);
-        PSX_RESUME_AT(80038940);
+        PSX_RESUME_AT(80038938);
         PSX_RESUME_AT(80038948);
-        PSX_RESUME_AT(80038954);
-        PSX_RESUME_AT(80038960);
+        PSX_RESUME_AT(80038958);
         PSX_RESUME_DEFAULT(8003891C);
     }
     PSX_BLOCK(8003891C, 3);
@@ -591,47 +575,39 @@ PSX_GAME_ROUTINE(8003891C, 0x48) {
         PSX_BRANCH(t, 80038948, 0x80038928u);
     }
 PSX_LABEL(80038928):
-    PSX_BLOCK(80038928, 2);
+    PSX_BLOCK(80038928, 4);
+    // A multitap reply on a connector: type 8 and ID 80h (a slot is left alone).
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, S0);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038930u);
+        lw(ctx, V0, S0, 0x30);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038938u);
     }
-PSX_LABEL(80038930):
-    PSX_BLOCK(80038930, 4);
-    sb(ctx, 0x80038930u, V1, S0, 0xE8);
-    lw(ctx, V0, S0, 0x30);
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        addiu(ctx, V1, ZERO, 0x80);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038940u);
-    }
-PSX_LABEL(80038940):
-    PSX_BLOCK(80038940, 2);
+PSX_LABEL(80038938):
+    PSX_BLOCK(80038938, 4);
+    sb(ctx, 0x80038938u, V1, S0, 0xE8);
+    addiu(ctx, V1, ZERO, 0x80);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        sb(ctx, 0x80038944u, V1, V0, 1);
+        sb_receive(ctx, 0x80038944u, V1, V0, 1, V0);
         PSX_BRANCH_OUT(t, 0x80038964u, 0x80038948u);
     }
 PSX_LABEL(80038948):
-    PSX_BLOCK(80038948, 3);
+    PSX_BLOCK(80038948, 4);
+    // Another reply on a record still typed 8: type 0 and ID 00h.
     lbu(ctx, V0, S0, 0xE8);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, V1);
         lw(ctx, V1, S0, 0x30);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038954u);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038958u);
     }
-PSX_LABEL(80038954):
-    PSX_BLOCK(80038954, 3);
-    sb(ctx, 0x80038954u, ZERO, S0, 0xE8);
-    {
-        const bool t = beq(ctx, V1, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038960u);
-    }
-PSX_LABEL(80038960):
-    PSX_BLOCK(80038960, 1);
-    sb(ctx, 0x80038960u, ZERO, V1, 1);
+PSX_LABEL(80038958):
+    PSX_BLOCK(80038958, 3);
+    sb(ctx, 0x80038958u, ZERO, S0, 0xE8);
+    sb_receive(ctx, 0x8003895Cu, ZERO, V1, 1, V1);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(80038964);
 }
 
