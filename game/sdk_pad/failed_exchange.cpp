@@ -15,12 +15,11 @@ PSX_CPS_UNIT_GAME
 // s0 = record, s1 = the reply's type (ID >> 4).
 PSX_GAME_ROUTINE(80038634, 0x54) {
     PSX_GAME_ENTRY(80038634) {
-        PSX_RESUME_AT(8003866C);
         PSX_RESUME_AT(80038674);
         PSX_RESUME_AT(8003867C);
         PSX_RESUME_DEFAULT(80038634);
     }
-    PSX_BLOCK(80038634, 14);
+    PSX_BLOCK(80038634, 16);
     addiu(ctx, SP, SP, -0x28);
     sw(ctx, 0x80038638u, S0, SP, 0x10);
     sw(ctx, 0x8003863Cu, S1, SP, 0x14);
@@ -30,30 +29,33 @@ PSX_GAME_ROUTINE(80038634, 0x54) {
     move(ctx, S0, A0);
     lw(ctx, V0, S0, 0x3C);
     lbu(ctx, V0, V0, 0);
+    nop(ctx);
     srl(ctx, S1, V0, 4);
     lbu(ctx, V0, S0, 0xE8);
     addiu(ctx, V1, ZERO, 8);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, V1);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800386ACu, 0x8003866Cu);
-    }
-PSX_LABEL(8003866C):
-    PSX_BLOCK(8003866C, 2);
-    {
-        const bool t = bne(ctx, S1, V1);
-        lw(ctx, V0, S0, 0x10);
         PSX_BRANCH_OUT(t, 0x800386ACu, 0x80038674u);
     }
 PSX_LABEL(80038674):
     PSX_BLOCK(80038674, 2);
     {
-        const bool t = bne(ctx, V0, S0);
-        addiu(ctx, V0, ZERO, 0xFF);
+        const bool t = bne(ctx, S1, V1);
+        lw(ctx, V0, S0, 0x10);
         PSX_BRANCH_OUT(t, 0x800386ACu, 0x8003867Cu);
     }
 PSX_LABEL(8003867C):
-    PSX_BLOCK(8003867C, 0);
+    PSX_BLOCK(8003867C, 4);
+    // A connector answering 80h while not yet typed 8 (v0 = FFh in the delay slot).
+    nop(ctx);
+    nop(ctx);
+    {
+        const bool t = bne(ctx, V0, S0);
+        addiu(ctx, V0, ZERO, 0xFF);
+        PSX_BRANCH_OUT(t, 0x800386ACu, 0x8003868Cu);
+    }
     PSX_FALLTHROUGH_GAME(8003868C);
 }
 
@@ -372,8 +374,9 @@ PSX_GAME_ROUTINE(80038824, 0x58) {
     lbu(ctx, V1, S0, 0xE8);
 PSX_LABEL(8003882C):
     PSX_BLOCK(8003882C, 4);
+    // a1 = retry_count + 1, stored by 0x800388D0 (a1 itself is never read).
     sltiu(ctx, A0, V0, 11);
-    nop(ctx);
+    addiu(ctx, A1, V0, 1);
     {
         const bool t = beq(ctx, A0, ZERO);
         addiu(ctx, A0, ZERO, 8);
@@ -475,34 +478,30 @@ PSX_LABEL(800388B4):
 // States 2-0xFF: 11 retries.
 PSX_GAME_ROUTINE(800388BC, 0x14) {
     PSX_GAME_ENTRY(800388BC) {
-        PSX_RESUME_AT(800388CC);
         PSX_RESUME_DEFAULT(800388BC);
     }
-    PSX_BLOCK(800388BC, 4);
+    PSX_BLOCK(800388BC, 5);
     lbu(ctx, V0, S0, 0x4A);
+    nop(ctx);
     sltiu(ctx, V1, V0, 11);
     {
         const bool t = beq(ctx, V1, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800388D8u, 0x800388CCu);
+        addiu(ctx, A1, V0, 1);
+        PSX_BRANCH_OUT(t, 0x800388D8u, 0x800388D0u);
     }
-PSX_LABEL(800388CC):
-    PSX_BLOCK(800388CC, 0);
     PSX_FALLTHROUGH_GAME(800388D0);
 }
 
+// a1 = retry_count + 1.
 PSX_GAME_ROUTINE(800388D0, 0x8) {
     PSX_GAME_ENTRY(800388D0) {
         PSX_RESUME_DEFAULT(800388D0);
     }
-    PSX_BLOCK(800388D0, 5);
-    lbu(ctx, V0, S0, 0x4A);
-    addiu(ctx, V0, V0, 1);
-    sb(ctx, 0x800388D8u, V0, S0, 0x4A);
+    PSX_BLOCK(800388D0, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x800388E4u);
+        sb(ctx, 0x800388D4u, A1, S0, 0x4A);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x800388D8u);
     }
 }
 

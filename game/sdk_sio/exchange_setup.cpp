@@ -13,6 +13,19 @@ namespace {
 
 inline void sio_base(CPUState* ctx, u32 r) { load_word(ctx, r, kSioPtr); }
 inline void istat_base(CPUState* ctx, u32 r) { load_word(ctx, r, kIstatPtr); }
+// v0 = I_STAT bit 7 (the controller interrupt), read through istat_ptr.
+inline void istat_bit7(CPUState* ctx) {
+    istat_base(ctx, V0);
+    nop(ctx);
+    lw(ctx, V0, V0, 0);
+    nop(ctx);
+    andi(ctx, V0, V0, 0x80);
+}
+// The byte in v1 to the data register.
+inline void send_byte(CPUState* ctx, u32 pc) {
+    sio_base(ctx, V0);
+    sb(ctx, pc, V1, V0, 0);
+}
 
 }  // namespace
 
@@ -242,8 +255,7 @@ PSX_LABEL(80038E08):
     }
 PSX_LABEL(80038E10):
     PSX_BLOCK(80038E10, 5);
-    sio_base(ctx, V0);
-    sb(ctx, 0x80038E18u, V1, V0, 0);
+    send_byte(ctx, 0x80038E18u);
     jal(ctx, 0x80038E1Cu);
     addiu(ctx, A0, ZERO, 0x7D0);
     PSX_CALL(0x80039F34u);
@@ -294,11 +306,7 @@ PSX_LABEL(80038E64):
     }
 PSX_LABEL(80038E6C):
     PSX_BLOCK(80038E6C, 8);
-    istat_base(ctx, V0);
-    nop(ctx);
-    lw(ctx, V0, V0, 0);
-    nop(ctx);
-    andi(ctx, V0, V0, 0x80);
+    istat_bit7(ctx);
     {
         const bool t = beq(ctx, V0, ZERO);
         addiu(ctx, V1, ZERO, 0x42);
@@ -306,8 +314,7 @@ PSX_LABEL(80038E6C):
     }
 PSX_LABEL(80038E8C):
     PSX_BLOCK(80038E8C, 5);
-    sio_base(ctx, V0);
-    sb(ctx, 0x80038E94u, V1, V0, 0);
+    send_byte(ctx, 0x80038E94u);
     jal(ctx, 0x80038E98u);
     addiu(ctx, A0, ZERO, 0x3C);
     PSX_CALL(0x80039F34u);
@@ -376,11 +383,7 @@ PSX_LABEL(80038EE0):
     }
 PSX_LABEL(80038EE8):
     PSX_BLOCK(80038EE8, 8);
-    istat_base(ctx, V0);
-    nop(ctx);
-    lw(ctx, V0, V0, 0);
-    nop(ctx);
-    andi(ctx, V0, V0, 0x80);
+    istat_bit7(ctx);
     {
         const bool t = beq(ctx, V0, ZERO);
         addiu(ctx, V1, ZERO, 0x1);
@@ -388,8 +391,7 @@ PSX_LABEL(80038EE8):
     }
 PSX_LABEL(80038F08):
     PSX_BLOCK(80038F08, 5);
-    sio_base(ctx, V0);
-    sb(ctx, 0x80038F10u, V1, V0, 0);
+    send_byte(ctx, 0x80038F10u);
     jal(ctx, 0x80038F14u);
     addiu(ctx, A0, ZERO, 0x3C);
     PSX_CALL(0x80039F34u);
