@@ -33,6 +33,23 @@ PSX_GAME_ALIAS_BODY(80030BEC, 80030BEC, 0x280) {
     PSX_GAME_ALIAS_ENTRY(80030DE0);
     PSX_GAME_ALIAS_ENTRY(80030E60);
     PSX_GAME_ALIAS_ENTRY(80030C70);
+    PSX_GAME_BODY_PIECE(80030BEC, 0x34);  // prologue
+    PSX_GAME_BODY_PIECE(80030C20, 0x10);  // vertical-blank count
+    PSX_GAME_BODY_PIECE(80030C30, 0x3C);  // constants and time-out record
+    PSX_GAME_BODY_PIECE(80030C6C, 0x8);  // pass head
+    PSX_GAME_BODY_PIECE(80030C70, 0x4);  // its delay slot
+    PSX_GAME_BODY_PIECE(80030C74, 0x7C);  // time-out test, diagnostics
+    PSX_GAME_BODY_PIECE(80030CF0, 0x30);  // diagnostics, reset
+    PSX_GAME_BODY_PIECE(80030D20, 0x4);  // no time-out
+    PSX_GAME_BODY_PIECE(80030D24, 0x1C);  // leave after a time-out
+    PSX_GAME_BODY_PIECE(80030D40, 0x14);  // register index saved
+    PSX_GAME_BODY_PIECE(80030D54, 0xC);  // interrupt handler call
+    PSX_GAME_BODY_PIECE(80030D60, 0x7C);  // callbacks
+    PSX_GAME_BODY_PIECE(80030DDC, 0x4);  // command state byte
+    PSX_GAME_BODY_PIECE(80030DE0, 0x20);  // state test
+    PSX_GAME_BODY_PIECE(80030E00, 0x34);  // result copy
+    PSX_GAME_BODY_PIECE(80030E34, 0x8);  // mode test
+    PSX_GAME_BODY_PIECE(80030E3C, 0x30);  // epilogue
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80030C28);
         PSX_RESUME_AT(80030C8C);
