@@ -153,10 +153,13 @@ PSX_LABEL(80030CB8):
     nop(ctx);
     PSX_CALL(0x80029228u);
 PSX_LABEL(80030CC4):
-    PSX_BLOCK(80030CC4, 19);
-    timeout_details_args(ctx, 0x80030CF8u);
+    PSX_BLOCK(80030CC4, 11);
+    timeout_details_regs(ctx);
+    // The second part of the diagnostics, a piece of its own: the ready
+    // state's name at sp+16, the format.
     PSX_LABEL(80030CF0):
-    PSX_BLOCK(80030CF0, 2);
+    PSX_BLOCK(80030CF0, 8);
+    timeout_details_stack(ctx, 0x80030CF8u);
     jal(ctx, 0x80030D08u);
     nop(ctx);
     PSX_CALL(0x8002797Cu);
