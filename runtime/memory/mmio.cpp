@@ -31,6 +31,21 @@ inline void access_prologue() {
     g_shadow_mmio_hits += g_shadow_mmio_watch;
 }
 
+// Every access: the devices brought to now first. While the devices' deadline
+// was taken with a CD-ROM interrupt that only waits for its acknowledge (no
+// event), the access may end that wait or start something: the deadline is
+// taken again once the access is done.
+struct Access {
+    bool recheck;
+    Access() {
+        access_prologue();
+        recheck = !psx_in_device_service && !g_psx_guest_time_frozen && cdrom_presented_irq_waits();
+    }
+    ~Access() {
+        if (recheck) psx_devices_recompute_deadline();
+    }
+};
+
 // Reads only: a render pass may refuse the read (then 0 and nothing else).
 inline bool read_refused(u32 addr, u32 size) { return g_psx_render_pass_active && !render_pass_mmio_read_allowed(addr, size); }
 
@@ -91,7 +106,7 @@ extern "C" {
 
 u32 mmio_read32(u32 addr) {
     if (read_refused(addr, 4)) return 0;
-    access_prologue();
+    const Access access;
     u32 v;
     if (in(addr, 0x1F801000u, 0x1F80103Cu)) v = mem_ctrl_word(addr);
     else if (in(addr, 0x1F801040u, 0x1F80105Fu)) v = sio_read(addr);
@@ -113,7 +128,7 @@ u32 mmio_read32(u32 addr) {
 
 u32 mmio_read16(u32 addr) {
     if (read_refused(addr, 2)) return 0;
-    access_prologue();
+    const Access access;
     u32 v;
     if (in(addr, 0x1F801000u, 0x1F80103Fu)) v = lane16(mem_ctrl_word(addr), addr);
     else if (in(addr, 0x1F801060u, 0x1F801063u)) v = lane16(ram_size_reg, addr);
@@ -132,7 +147,7 @@ u32 mmio_read16(u32 addr) {
 
 u32 mmio_read8(u32 addr) {
     if (read_refused(addr, 1)) return 0;
-    access_prologue();
+    const Access access;
     u32 v;
     if (in(addr, 0x1F801000u, 0x1F80103Fu)) v = lane8(mem_ctrl_word(addr), addr);
     else if (in(addr, 0x1F801060u, 0x1F801063u)) v = lane8(ram_size_reg, addr);
@@ -153,7 +168,7 @@ u32 mmio_read8(u32 addr) {
 }
 
 void mmio_write32(u32 addr, u32 value) {
-    access_prologue();
+    const Access access;
     debug_server_trace_mmio_write(addr, value, 32);
     if (in(addr, 0x1F801000u, 0x1F80103Cu)) mem_ctrl_word(addr) = value;
     else if (in(addr, 0x1F801040u, 0x1F80105Fu)) sio_write(addr, value);
@@ -172,7 +187,7 @@ void mmio_write32(u32 addr, u32 value) {
 }
 
 void mmio_write16(u32 addr, u32 value) {
-    access_prologue();
+    const Access access;
     value &= 0xFFFFu;
     debug_server_trace_mmio_write(addr, value, 16);
     const u32 sh = (addr & 2u) ? 16 : 0, m = 0xFFFFu << sh;
@@ -193,7 +208,7 @@ void mmio_write16(u32 addr, u32 value) {
 }
 
 void mmio_write8(u32 addr, u32 value) {
-    access_prologue();
+    const Access access;
     value &= 0xFFu;
     debug_server_trace_mmio_write(addr, value, 8);
     const u32 sh = 8 * (addr & 3u), m = 0xFFu << sh;
