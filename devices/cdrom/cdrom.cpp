@@ -746,7 +746,22 @@ inline void lid_checks() {
 
 }  // namespace
 
+namespace {
+
+// Nothing in the controller that a step moves: no lid change owed, no
+// interrupt to present, no second response, queued command or held INT1, no
+// read, CD-DA or XA end. A step then does nothing (each part below would
+// return at once), which is the usual case at a device deadline.
+inline bool nothing_to_step() {
+    return !s_lid_irq_pending && !s_lid.open && ((irq_flag & irq_enable & 7) == 0 || cdrom_intc_request_latched) &&
+           !pending.active && !queued_cmd.queued && pending_present_due == 0 && !reading && !cdda_playing &&
+           !cdda_data_end_pending && !xa_data_end_pending;
+}
+
+}  // namespace
+
 void cdrom_advance(uint32_t cycles) {
+    if (nothing_to_step()) return;
     lid_checks();
     present_cdrom_irq();
     process_pending();
