@@ -247,16 +247,20 @@ void decode_write32(u32 addr, u32 value) {
     }
 }
 
+// A store into the lanes `m` of a word register (the value shifted by `sh`).
+inline void merge_lanes(u32& w, u32 value, u32 sh, u32 m) { w = (w & ~m) | (value << sh); }
+inline void mdec_lanes_write(u32 addr, u32 value, u32 sh, u32 m) {
+    if (addr > 0x1F801827u) return open_write();
+    const u32 a = addr & 0x1F801824u;
+    mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
+}
+
 void decode_write16(u32 addr, u32 value) {
     const u32 sh = (addr & 2u) ? 16 : 0, m = 0xFFFFu << sh;
     switch (row_of(addr)) {
-    case kMemCtrl: {
-        u32& w = mem_ctrl_word(addr);
-        w = (w & ~m) | (value << sh);
-        return;
-    }
+    case kMemCtrl: merge_lanes(mem_ctrl_word(addr), value, sh, m); return;
     case kRamSize:
-        if (addr <= 0x1F801063u) ram_size_reg = (ram_size_reg & ~m) | (value << sh);
+        if (addr <= 0x1F801063u) merge_lanes(ram_size_reg, value, sh, m);
         else open_write();
         return;
     case kSio: sio_write(addr, value); return;
@@ -267,14 +271,7 @@ void decode_write16(u32 addr, u32 value) {
         return;
     case kTimers: timers_write(addr, value); return;
     case kDma: dma_write_masked(addr & 0x1F8010FCu, value << sh, m); return;
-    case kMdec:
-        if (addr <= 0x1F801827u) {
-            const u32 a = addr & 0x1F801824u;
-            mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
-        } else {
-            open_write();
-        }
-        return;
+    case kMdec: mdec_lanes_write(addr, value, sh, m); return;
     case kSpu: spu_write(addr, value); return;
     case kExp2: exp2_write8(addr, value & 0xFFu); return;
     default: open_write(); return;  // no CD-ROM or GPU register takes a halfword
@@ -284,18 +281,14 @@ void decode_write16(u32 addr, u32 value) {
 void decode_write8(u32 addr, u32 value) {
     const u32 sh = 8 * (addr & 3u), m = 0xFFu << sh;
     switch (row_of(addr)) {
-    case kMemCtrl: {
-        u32& w = mem_ctrl_word(addr);
-        w = (w & ~m) | (value << sh);
-        return;
-    }
+    case kMemCtrl: merge_lanes(mem_ctrl_word(addr), value, sh, m); return;
     case kIrq:
         if (addr <= 0x1F801073u) istat_ack(value << sh, m);
         else if (addr <= 0x1F801077u) interrupt_write_mask_masked(value << sh, m, 8);
         else open_write();
         return;
     case kRamSize:
-        if (addr <= 0x1F801063u) ram_size_reg = (ram_size_reg & ~m) | (value << sh);
+        if (addr <= 0x1F801063u) merge_lanes(ram_size_reg, value, sh, m);
         else open_write();
         return;
     case kSio:
@@ -312,14 +305,7 @@ void decode_write8(u32 addr, u32 value) {
         timers_write(a, (timers_read(a) & ~m) | (value << sh));
         return;
     }
-    case kMdec:
-        if (addr <= 0x1F801827u) {
-            const u32 a = addr & 0x1F801824u;
-            mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
-        } else {
-            open_write();
-        }
-        return;
+    case kMdec: mdec_lanes_write(addr, value, sh, m); return;
     case kCdrom:
         if (addr <= 0x1F801803u) cdrom_write(addr, value);
         else open_write();
