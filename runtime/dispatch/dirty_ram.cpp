@@ -33,6 +33,9 @@ u32 dirty_ram_bitmap[64];
 int g_dirty_force_interp = -1;
 int g_dirty_shellwin_interp = -1;
 u32 g_dirty_text_gen = 1;
+// The mixed dispatch's recursion limit, here so that the dispatcher's inline
+// path reads it without linking the mixed dispatch.
+int g_dirty_recursion_limit = -1;
 
 }  // extern "C"
 
