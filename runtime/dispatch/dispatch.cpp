@@ -8,7 +8,6 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/diagnostics/fntrace.h"
-#include "runtime/diagnostics/lockstep.h"
 #include "runtime/diagnostics/vsync_accel.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/irq/interrupts.h"
@@ -262,15 +261,6 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
 // The dirty test of a game-text target, out of the dispatcher's loop.
 [[gnu::noinline]] bool text_target_dirty(u32 e) { return dirty_ram_is_dirty_inline(e) != 0; }
 
-// The run of a row whose code may run: the entry's interrupt check, the resume
-// label, the vertical-blank query's shortcut, the function.
-__attribute__((always_inline)) inline void run_game_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
-    psx_check_interrupts_dispatch_entry(ctx, a);
-    ctx->pc = row->resume;
-    if (g_vsync_query_func != 0 && a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
-    row->fn(ctx);
-}
-
 // The mixed dispatch of a game-text target (outside the shell's copy) whose
 // row the memo answers, done here without its calls: every step the mixed
 // dispatch takes for it, in its order (entry notes, flags, the row's run, the
@@ -300,14 +290,7 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
     const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
     const u32 saved_site = g_cosim_dirty_pump_site;
     g_dirty_interp_active = 1;
-    ++g_mixed_depth;
-    g_exec_phase = 3;
-    const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
-    if (lsf) ls_func_enter(a, 1);
-    run_game_row(ctx, a, row);
-    if (lsf) ls_func_exit(a, ctx, 1);
-    g_exec_phase = 1;
-    --g_mixed_depth;
+    dirty_ram_run_native_row(ctx, a, row);
     if (dirty_ram_dispatch_exit_due(ctx)) dirty_ram_dispatch_exit_checks(ctx, a);
     g_dirty_interp_active = saved_active;
     g_exec_phase = saved_phase;
@@ -344,7 +327,9 @@ int psx_dispatch_game_compiled(CPUState* ctx, u32 a) {
     return 1;
 }
 
-void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) { run_game_row(ctx, a, row); }
+void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
+    psx_run_game_row(ctx, a, row);
+}
 
 void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
     const int depth0 = g_psx_dispatch_depth++;

@@ -211,15 +211,7 @@ int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop) {
         // 5. Native code first.
         // The row found by the test is the one the run would look up again.
         if (const PsxGameDispatchRow* row = psx_game_text_native_row(target)) {
-            ++g_mixed_depth;
-            g_exec_phase = 3;
-            // The function-level lockstep check is armed around the call.
-            const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
-            if (lsf) ls_func_enter(target, 1);
-            psx_dispatch_game_compiled_row(ctx, target, row);
-            if (lsf) ls_func_exit(target, ctx, 1);
-            g_exec_phase = 1;
-            --g_mixed_depth;
+            dirty_ram_run_native_row(ctx, target, row);
             goto exit;
         }
         if (psx_game_address_in_text(target))

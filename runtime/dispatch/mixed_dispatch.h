@@ -7,7 +7,11 @@
 #include "runtime/interp/callret.h"
 
 #include "runtime/cpu/cpu_state.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/diagnostics/vsync_accel.h"
+#include "runtime/dispatch/dispatch.h"
 #include "runtime/interp/interpreter.h"         // g_dirty_ram_insns_run
+#include "runtime/irq/interrupts.h"
 #include "runtime/services/interp_services.h"  // fntrace_maybe_mark_game_started
 
 extern "C" {
@@ -112,6 +116,28 @@ inline void dirty_ram_dispatch_note_entry(CPUState* ctx, u32 target) {
     fntrace_maybe_mark_game_started(ctx, target);
     if (target == 0x80046264u) site_history_note(&g_site_dd264);
     if (target == 0x8001A954u) site_history_note(&g_site_dd954);
+}
+// The run of a game row whose code may run: the entry's interrupt check, the
+// resume label, the vertical-blank query's shortcut, the function.
+__attribute__((always_inline)) inline void psx_run_game_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
+    psx_check_interrupts_dispatch_entry(ctx, a);
+    ctx->pc = row->resume;
+    if (g_vsync_query_func != 0 && a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
+    row->fn(ctx);
+}
+// Step 5 of the mixed dispatch, the run of native code: the nesting count and
+// the execution phase around the row's run, and the function-level lockstep
+// check armed around it.
+__attribute__((always_inline)) inline void dirty_ram_run_native_row(CPUState* ctx, u32 a,
+                                                                    const PsxGameDispatchRow* row) {
+    ++g_mixed_depth;
+    g_exec_phase = 3;
+    const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
+    if (lsf) ls_func_enter(a, 1);
+    psx_run_game_row(ctx, a, row);
+    if (lsf) ls_func_exit(a, ctx, 1);
+    g_exec_phase = 1;
+    --g_mixed_depth;
 }
 inline bool dirty_ram_dispatch_exit_due(const CPUState* ctx) {
     return ctx->pc == 0 || g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u;
