@@ -74,12 +74,18 @@ bool s_code_built = false;
 
 // What the range test reads for the code ranges in place of the dirty and
 // the modified pages: pages where a code word was loaded or marked as code
-// (a subset of the dirty pages) and pages where a store changed a code byte
-// from the reference (a subset of the modified pages). A store or a load into
-// the data of the text window leaves them alone, so the code ranges next to
-// the game's variables keep their intact answer.
+// (a subset of the dirty pages) and pages that hold a code word which, as the
+// guard saw the stores, now differs from the reference (a subset of the
+// modified pages; a page leaves it when its code words are equal again). A
+// store or a load into the data of the text window leaves them alone, so the
+// code ranges next to the game's variables keep their intact answer.
 u32 text_code_loaded_bitmap[64];
 u32 text_code_modified_bitmap[64];
+u32 s_code_diff_bitmap[65536];  // per RAM word: a code word that differs from the reference
+u16 s_code_diff_count[2048];    // per page: how many
+// A store went by while the code-word bits did not stand for the RAM: until
+// the next resynchronisation the range test reads the modified pages.
+bool s_code_diff_unknown = false;
 
 u8* text_ref_image = nullptr;
 bool s_text_refused = false;  // a reference was offered that the translation set was not made from
@@ -147,6 +153,66 @@ void note_code_loaded(u32 addr, u32 len, u32 first, u32 last) {
     if (changed) ++g_dirty_ram_code_gen;
 }
 
+void clear_code_diff() {
+    std::memset(text_code_modified_bitmap, 0, sizeof text_code_modified_bitmap);
+    std::memset(s_code_diff_bitmap, 0, sizeof s_code_diff_bitmap);
+    std::memset(s_code_diff_count, 0, sizeof s_code_diff_count);
+    s_code_diff_unknown = false;
+}
+
+void set_code_diff(u32 w, bool diff) {
+    if (bit_get(s_code_diff_bitmap, w) == diff) return;
+    const u32 pg = w >> 10;
+    if (diff) {
+        bit_set(s_code_diff_bitmap, w);
+        if (s_code_diff_count[pg]++ != 0) return;
+        bit_set(text_code_modified_bitmap, pg);
+    } else {
+        bit_clear(s_code_diff_bitmap, w);
+        if (--s_code_diff_count[pg] != 0) return;
+        bit_clear(text_code_modified_bitmap, pg);
+    }
+    ++g_dirty_text_gen;
+}
+
+// The code words of [lo, hi) (inside the reference and RAM) against the
+// reference, as RAM holds them now.
+void recompute_code_diff(u32 lo, u32 hi) {
+    if (!code_view() || lo >= hi) return;
+    for (u32 w = lo >> 2; w <= (hi - 1) >> 2; ++w) {
+        if (!bit_get(s_code_word_bitmap, w)) continue;
+        bool diff = false;
+        for (u32 b = w << 2; b < (w << 2) + 4; ++b)
+            if (b >= text_ref_lo && b < text_ref_hi) diff |= g_psx_ram[b] != text_ref_image[b - text_ref_lo];
+        set_code_diff(w, diff);
+    }
+}
+
+// A store of len bytes of value at addr (inside the reference), before RAM
+// takes it: whether each code word it touches differs from the reference after it.
+void note_code_store(u32 addr, u32 value, u32 len) {
+    if (!code_view()) {
+        s_code_diff_unknown = true;
+        ++g_dirty_text_gen;
+        return;
+    }
+    for (u32 w = addr >> 2; w <= (addr + len - 1) >> 2; ++w) {
+        if (!bit_get(s_code_word_bitmap, w)) continue;
+        bool diff = false;
+        for (u32 b = w << 2; b < (w << 2) + 4; ++b) {
+            if (b < text_ref_lo || b >= text_ref_hi) continue;
+            const u8 now = b >= addr && b < addr + len ? (u8)(value >> (8 * (b - addr))) : g_psx_ram[b];
+            diff |= now != text_ref_image[b - text_ref_lo];
+        }
+        set_code_diff(w, diff);
+    }
+}
+
+// The modified pages the range test reads.
+inline const u32* range_test_modified(bool view) {
+    return view && !s_code_diff_unknown ? text_code_modified_bitmap : text_modified_bitmap;
+}
+
 inline bool force_interp() { return dirty_ram_force_interp() != 0; }
 inline bool shellwin_interp() { return dirty_ram_shellwin_interp() != 0; }
 
@@ -187,7 +253,7 @@ bool text_ref_differs(u32 start, u32 len, u32* at) {
 void clear_text_state() {
     ++g_dirty_text_gen;
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
-    std::memset(text_code_modified_bitmap, 0, sizeof text_code_modified_bitmap);
+    clear_code_diff();
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
     g_text_native_blocked = 0;
@@ -230,7 +296,7 @@ inline __attribute__((always_inline)) int is_dirty(u32 addr) { return dirty_ram_
     if (count == 0 || !ranges || !text_ref_image || force_interp()) return 0;
     const bool view = code_view();
     const u32* loaded = view ? text_code_loaded_bitmap : dirty_ram_bitmap;
-    const u32* modified = view ? text_code_modified_bitmap : text_modified_bitmap;
+    const u32* modified = range_test_modified(view);
     int result = 2;
     for (u32 i = 0; i < count; ++i) {
         u32 start = ranges[2 * i] & 0x1FFFFFFFu, len = ranges[2 * i + 1];
@@ -340,7 +406,7 @@ void dirty_ram_reset_for_boot(void) {
     std::memset(dirty_ram_bitmap, 0, sizeof dirty_ram_bitmap);
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
     std::memset(text_code_loaded_bitmap, 0, sizeof text_code_loaded_bitmap);
-    std::memset(text_code_modified_bitmap, 0, sizeof text_code_modified_bitmap);
+    clear_code_diff();
     ++g_dirty_text_gen;
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
@@ -398,19 +464,16 @@ int dirty_ram_text_image_refused(void) { return s_text_refused; }
 
 void text_guard_note_write(u32 addr, u32 value, u32 len) {
     if (!text_ref_image || addr < text_ref_lo || len > 4 || addr + len > text_ref_hi || addr + len < addr) return;
+    if (len == 0) return;
     const u32 pg = addr >> 12;
     bool differs = false;
     for (u32 i = 0; i < len && !differs; ++i) differs = (u8)(value >> (8 * i)) != text_ref_image[addr + i - text_ref_lo];
-    if (!differs) return;
-    if (!bit_get(text_modified_bitmap, pg)) {
+    if (differs && !bit_get(text_modified_bitmap, pg)) {
         bit_set(text_modified_bitmap, pg);
         ++g_dirty_text_gen;
     }
-    // Into code: the range test compares the page's code ranges from now on.
-    if (!bit_get(text_code_modified_bitmap, pg) && (!code_view() || code_words_within(addr, addr + len))) {
-        bit_set(text_code_modified_bitmap, pg);
-        ++g_dirty_text_gen;
-    }
+    // Into code, whether it changes the word or puts the reference back.
+    if (!code_view() || bit_get(s_code_page_bitmap, pg)) note_code_store(addr, value, len);
 }
 
 int dirty_ram_text_native_ok(u32 addr) {
@@ -447,8 +510,8 @@ int dirty_ram_text_ranges_check(const u32* ranges, u32 count) {
                 hi < g_overlay_region_floor && (lo >= g_text_image_lo || hi < 0x10000u) &&
                 (lo >= 0x5B000u || hi < 0x30000u || !shellwin_interp())) {
                 const u32 m = (~0u << ((lo >> 12) & 31)) & (~0u >> (31 - ((hi >> 12) & 31)));
-                const u32 marks = code_view() ? text_code_loaded_bitmap[w] | text_code_modified_bitmap[w]
-                                              : dirty_ram_bitmap[w] | text_modified_bitmap[w];
+                const bool view = code_view();
+                const u32 marks = (view ? text_code_loaded_bitmap[w] : dirty_ram_bitmap[w]) | range_test_modified(view)[w];
                 if ((marks & m) == 0) return 2;
             }
         }
@@ -476,6 +539,7 @@ void dirty_ram_text_bless(u32 addr, const u8* src, u32 len) {
     if (std::memcmp(ref, s, hi - lo) == 0) return;
     std::memmove(ref, s, hi - lo);
     ++g_dirty_text_gen;
+    recompute_code_diff(lo, hi < g_psx_ram_size ? hi : g_psx_ram_size);
     for (u32 pg = lo >> 12; pg <= (hi - 1) >> 12; ++pg) {
         if (bit_get(text_diverged_bitmap, pg)) {
             bit_clear(text_diverged_bitmap, pg);
@@ -487,7 +551,7 @@ void dirty_ram_text_bless(u32 addr, const u8* src, u32 len) {
 void dirty_ram_text_guard_resync_after_restore(void) {
     ++g_dirty_text_gen;
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
-    std::memset(text_code_modified_bitmap, 0, sizeof text_code_modified_bitmap);
+    clear_code_diff();
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
     if (!text_ref_image) return;
@@ -495,12 +559,10 @@ void dirty_ram_text_guard_resync_after_restore(void) {
     for (u32 pg = text_ref_lo >> 12; (pg << 12) < hi; ++pg) {
         u32 a = pg << 12 > text_ref_lo ? pg << 12 : text_ref_lo;
         u32 e = (pg + 1) << 12 < hi ? (pg + 1) << 12 : hi;
-        if (a < e && text_ref_differs(a, e - a, nullptr)) {
-            // Whether the difference lies in code is not looked at: the page counts for both.
-            bit_set(text_modified_bitmap, pg);
-            bit_set(text_code_modified_bitmap, pg);
-        }
+        if (a < e && text_ref_differs(a, e - a, nullptr)) bit_set(text_modified_bitmap, pg);
     }
+    if (code_view()) recompute_code_diff(text_ref_lo, hi);
+    else s_code_diff_unknown = true;
 }
 
 u64 dirty_ram_text_native_blocked(void) { return g_text_native_blocked; }

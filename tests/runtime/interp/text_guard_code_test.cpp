@@ -53,6 +53,23 @@ TEST_F(TextGuardCodeTest, GuestStoreIntoCodeIsCaught) {
     expect_translation_runs(false);
 }
 
+TEST_F(TextGuardCodeTest, CodePutBackByTheGuestIsIntactAgain) {
+    // Code cleared and then written back with the reference's words (as a
+    // loader that clears memory before it copies the program does): the
+    // answer stands again without comparing bytes.
+    register_reference_text();
+    run_guest({lui(T0, 0x8001), sw(ZERO, T0, 0), sw(ZERO, T0, 4)});
+    EXPECT_EQ(dirty_ram_text_code_modified_bitmap_word(0), 1u << 0x10);
+    expect_translation_runs(false);
+    const u32 w0 = k_text_words[0], w1 = k_text_words[1];
+    run_guest({lui(T0, 0x8001), lui(T1, w0 >> 16), ori(T1, T1, w0 & 0xFFFF), sw(T1, T0, 0), lui(T1, w1 >> 16),
+               ori(T1, T1, w1 & 0xFFFF), sw(T1, T0, 4)});
+    EXPECT_EQ(dirty_ram_text_code_modified_bitmap_word(0), 0u);
+    EXPECT_EQ(dirty_ram_text_modified_bitmap_word(0), 1u << 0x10);  // the page stays modified for the entry test
+    poke32(0x80010004u, subu(V0, A0, A1));  // unseen: only a compare finds it
+    expect_translation_runs(true);
+}
+
 TEST_F(TextGuardCodeTest, GuestStoreIntoWindowDataKeepsTheAnswer) {
     // A store into the data words after the code: the guard sees it (the page
     // counts as modified for the entry test), but the code range's answer
