@@ -120,7 +120,7 @@ inline void dirty_ram_dispatch_note_entry(CPUState* ctx, u32 target) {
 // The run of a game row whose code may run: the entry's interrupt check, the
 // resume label, the vertical-blank query's shortcut, the function.
 __attribute__((always_inline)) inline void psx_run_game_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
-    psx_check_interrupts_dispatch_entry(ctx, a);
+    psx_poll_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume;
     if (g_vsync_query_func != 0 && a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
     row->fn(ctx);
