@@ -199,17 +199,17 @@ void dispatch_from_tables(CPUState* ctx, u32 a, u32 e, u32 ret) {
 // Rows whose code ranges passed the range test with every page clean, under
 // the code-status stamp of that moment: while the stamp is unchanged the test
 // would pass them the same way, so it is not repeated (a changed stamp drops
-// every entry at once by a new epoch). Direct-mapped by row number.
-struct RowMemo {
-    u32 row_plus_1, epoch;
-};
-RowMemo s_row_memo[4096];
+// every entry at once by a new epoch). Direct-mapped by row number; an entry
+// is the epoch of its store over the row number + 1, so that one compare
+// finds it. Only rows with code ranges are stored (a row without any does not
+// pass the range test).
+inline u64 row_memo_key(u32 epoch, u32 row) { return (u64)epoch << 32 | (row + 1); }
+u64 s_row_memo[4096];
 DirtyRamStatusStamp s_row_memo_stamp;
-u32 s_row_memo_epoch = 0;  // 0: no entry stands
+u32 s_row_memo_epoch = 0;  // 0: no entry stands (no key of epoch 0 is stored)
 
 inline bool row_memo_hit(u32 row) {
-    const RowMemo& m = s_row_memo[row & 4095u];
-    return m.row_plus_1 == row + 1 && m.epoch == s_row_memo_epoch &&
+    return s_row_memo[row & 4095u] == row_memo_key(s_row_memo_epoch, row) &&
            dirty_ram_status_stamp_equal(s_row_memo_stamp, dirty_ram_status_stamp());
 }
 
@@ -218,11 +218,11 @@ inline bool row_memo_hit(u32 row) {
     if (s_row_memo_epoch == 0 || !dirty_ram_status_stamp_equal(s_row_memo_stamp, now)) {
         s_row_memo_stamp = now;
         if (++s_row_memo_epoch == 0) {  // after 2^32 changes: forget every entry
-            for (RowMemo& m : s_row_memo) m = {};
+            for (u64& m : s_row_memo) m = 0;
             s_row_memo_epoch = 1;
         }
     }
-    s_row_memo[row & 4095u] = {row + 1, s_row_memo_epoch};
+    s_row_memo[row & 4095u] = row_memo_key(s_row_memo_epoch, row);
 }
 
 // The range test of a row that the memo does not answer: the row, or null
@@ -241,7 +241,7 @@ __attribute__((always_inline)) inline const PsxGameDispatchRow* game_lookup_memo
     const u32 n = k_psx_game_dispatch_index[b >> 2];
     if (n == 0) return nullptr;
     const PsxGameDispatchRow* row = &k_psx_game_dispatch[n - 1];
-    if (row->address != a || row->range_count == 0 || !row_memo_hit(n - 1)) return nullptr;
+    if (row->address != a || !row_memo_hit(n - 1)) return nullptr;  // a stored row has code ranges
     return row;
 }
 
