@@ -36,6 +36,9 @@ u32 g_dirty_text_gen = 1;
 // The mixed dispatch's recursion limit, here so that the dispatcher's inline
 // path reads it without linking the mixed dispatch.
 int g_dirty_recursion_limit = -1;
+// Whether the function-entry trace still waits for the game's start (kept by
+// its owner), here for the same reason.
+int g_fntrace_game_start_awaited = 0;
 
 }  // extern "C"
 

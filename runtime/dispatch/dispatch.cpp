@@ -279,13 +279,19 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
     if (!row) return false;
     // The entry notes change the code status only when they mark the game's
     // start (its baseline clear raises a generation): then the mixed dispatch
-    // goes on as it would, with its own range test.
-    const u32 code_gen = g_dirty_ram_code_gen, text_gen = g_dirty_text_gen;
-    dirty_ram_dispatch_note_entry(ctx, a);
-    if (((code_gen ^ g_dirty_ram_code_gen) | (text_gen ^ g_dirty_text_gen)) != 0) {
-        if (!dirty_ram_dispatch_entered(ctx, a, ret) && !(text_target_dirty(e) && dirty_ram_dispatch(ctx, a, ret)))
-            psx_unknown_dispatch(ctx, a, e);
-        return true;
+    // goes on as it would, with its own range test. Once the start is not
+    // awaited they are the fixed-site notes alone.
+    if (__builtin_expect(g_fntrace_game_start_awaited != 0, 0)) {
+        asm volatile("" ::: "memory");  // the generations read here, not kept from the memo's test
+        const u32 code_gen = g_dirty_ram_code_gen, text_gen = g_dirty_text_gen;
+        dirty_ram_dispatch_note_entry(ctx, a);
+        if (((code_gen ^ g_dirty_ram_code_gen) | (text_gen ^ g_dirty_text_gen)) != 0) {
+            if (!dirty_ram_dispatch_entered(ctx, a, ret) && !(text_target_dirty(e) && dirty_ram_dispatch(ctx, a, ret)))
+                psx_unknown_dispatch(ctx, a, e);
+            return true;
+        }
+    } else {
+        dirty_ram_dispatch_note_sites(a);
     }
     const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
     const u32 saved_site = g_cosim_dirty_pump_site;

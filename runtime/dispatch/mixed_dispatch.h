@@ -110,12 +110,15 @@ void callret_end(u32 slot, CPUState* ctx, u32 code);
 
 }  // extern "C"
 
-// Step 2 of the mixed dispatch: the function-entry trace's game-start mark and
-// the fixed-site histories.
-inline void dirty_ram_dispatch_note_entry(CPUState* ctx, u32 target) {
-    fntrace_maybe_mark_game_started(ctx, target);
+// Step 2 of the mixed dispatch: the function-entry trace's game-start mark
+// (asked only while the start is awaited) and the fixed-site histories.
+inline void dirty_ram_dispatch_note_sites(u32 target) {
     if (target == 0x80046264u) site_history_note(&g_site_dd264);
     if (target == 0x8001A954u) site_history_note(&g_site_dd954);
+}
+inline void dirty_ram_dispatch_note_entry(CPUState* ctx, u32 target) {
+    if (g_fntrace_game_start_awaited) fntrace_maybe_mark_game_started(ctx, target);
+    dirty_ram_dispatch_note_sites(target);
 }
 // The run of a game row whose code may run: the entry's interrupt check, the
 // resume label, the vertical-blank query's shortcut, the function.
