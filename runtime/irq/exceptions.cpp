@@ -28,6 +28,8 @@
 
 extern "C" {
 u32 s_compiled_interrupt_resume_pc = 0;
+u32 s_last_interrupt_check_pc = 0;
+u64 s_last_interrupt_check_cycle = ~0ull;
 u64 g_exc_setjmp_epoch = 0;
 int g_rfe_escape_pending = 0;
 u8 g_psx_irq_after_gte = 0;
@@ -49,8 +51,6 @@ namespace {
 u8& in_exception = g_psx_irq_quick.f.in_exception;
 int exception_nest_depth = 0;
 u64 post_exception_cooldown_until = 0;
-u32 s_last_interrupt_check_pc = 0;
-u64 s_last_interrupt_check_cycle = ~0ull;
 u64 total_checks = 0;
 u32& s_fast_maintenance = g_psx_irq_quick.maintenance;
 u32 dispatch_count = 0;
@@ -654,12 +654,7 @@ int psx_interrupts_checked_at_current_cycle(u32 pc) {
            ((s_last_interrupt_check_pc ^ pc) & 0x1FFFFFFFu) == 0;
 }
 
-void psx_check_interrupts_dispatch_entry(CPUState* ctx, u32 entry) {
-    if (s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
-        ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
-        return;  // checked at this cycle and address already
-    psx_poll_interrupts_at(ctx, entry);
-}
+void psx_check_interrupts_dispatch_entry(CPUState* ctx, u32 entry) { psx_poll_interrupts_dispatch_entry(ctx, entry); }
 
 int psx_interrupt_delivery_needed(CPUState* ctx) {
     if (g_psx_guest_time_frozen) return 0;
