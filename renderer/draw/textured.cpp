@@ -421,6 +421,14 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
         g_gl.Uniform1i(s_tex_u.semipass, 2);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
     }
+    if (cls >= 0) {
+        // Level pass over the texels that blended (those with their STP bit).
+        g_gl.Uniform1i(s_tex_u.semipass, 2);
+        const GlLevelSave saved = blend_level_begin(s_tex_u.level);
+        g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+        blend_level_end(s_tex_u.level, saved);
+        g_gl.Uniform1i(s_tex_u.semipass, cls == 4 ? 0 : 2);
+    }
     if (s_bcls_on && !s_fg_drawing) {
         g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         g_gl.Disable(GL_BLEND);

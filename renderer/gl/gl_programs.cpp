@@ -43,12 +43,13 @@ void gl_programs_lookup_draw_uniforms() {
     GLuint p = s_geo_prog;
     s_geo_u = GlGeoUniforms{loc(p, "u_shift"), loc(p, "u_xoff"), loc(p, "u_xhalf"), loc(p, "u_xscale"),
                             loc(p, "u_xcenter"), loc(p, "u_zbias"), loc(p, "u_bcls"), loc(p, "u_badd"),
-                            loc(p, "u_dither"), loc(p, "u_accurate")};
+                            loc(p, "u_dither"), loc(p, "u_accurate"), loc(p, "u_level")};
     p = s_tex_prog;
     s_tex_u = GlTexUniforms{loc(p, "u_shift"),     loc(p, "u_xoff"),     loc(p, "u_xhalf"),   loc(p, "u_xscale"),
                             loc(p, "u_xcenter"),   loc(p, "u_zbias"),    loc(p, "u_vram"),    loc(p, "u_palette"),
                             loc(p, "u_hd_texture"), loc(p, "u_semipass"), loc(p, "u_semimode"), loc(p, "u_maskset"),
-                            loc(p, "u_aniso"),     loc(p, "u_bcls"),     loc(p, "u_dither"),  loc(p, "u_accurate")};
+                            loc(p, "u_aniso"),     loc(p, "u_bcls"),     loc(p, "u_dither"),  loc(p, "u_accurate"),
+                            loc(p, "u_level")};
     for (GlBlitUniforms* u : {&s_blit_u, &s_blit_hi_u}) {
         p = u == &s_blit_u ? s_blit_prog : s_blit_hi_prog;
         *u = GlBlitUniforms{loc(p, "u_shift"),   loc(p, "u_src"),     loc(p, "u_stp_pass"), loc(p, "u_maskset"),

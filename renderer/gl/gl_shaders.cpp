@@ -463,6 +463,7 @@ void main() {
 
 const char* const k_geo_fs = "#version 330 core\n" DITHER SPAN_RULE TRI_ORDER R"(
 uniform int u_bcls;
+uniform int u_level;
 uniform int u_badd;
 uniform float u_shift;
 noperspective in vec4 f_col;
@@ -536,6 +537,12 @@ void main() {
         }
     }
     if (!keep) discard;
+    // Level pass: the mask the draw's logic operation ands into each covered
+    // pixel, keeping the top five bits of each channel and the mask bit.
+    if (u_level != 0) {
+        frag = vec4(vec3(248.0 / 255.0), 1.0);
+        return;
+    }
     if (u_bcls != 0) {
         if (u_bcls == 1 && f_3d == 0 && u_badd == 0) discard;
         frag = vec4(0.0);
@@ -742,6 +749,7 @@ uniform int u_semimode;
 uniform int u_maskset;
 uniform int u_aniso;
 uniform int u_bcls;
+uniform int u_level;
 uniform float u_shift;
 noperspective in vec2 v_uv_np;
 smooth in vec2 v_uv_p;
@@ -1000,6 +1008,11 @@ void main() {
     }
     if (u_semipass == 1 && stp) discard;
     if (u_semipass == 2 && !stp) discard;
+    if (u_level != 0) {
+        frag = vec4(vec3(248.0 / 255.0), 1.0);
+        blend_factor = vec4(0.0);
+        return;
+    }
     if (v_raw == 0) {
         // The console's modulation: each 5-bit channel times the 5-bit
         // colour, shifted right by 4 and limited to 31.

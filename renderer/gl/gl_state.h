@@ -58,11 +58,11 @@ struct GlInterpUniforms {
     GLint prev, curr, alpha, blend_mode, gamma, uv_rect, scanline, scanline_strength, scanline_lines, scanline_scale;
 };
 struct GlGeoUniforms {
-    GLint shift, xoff, xhalf, xscale, xcenter, zbias, bcls, badd, dither, accurate;
+    GLint shift, xoff, xhalf, xscale, xcenter, zbias, bcls, badd, dither, accurate, level;
 };
 struct GlTexUniforms {
     GLint shift, xoff, xhalf, xscale, xcenter, zbias, vram, palette, hd_texture, semipass, semimode, maskset, aniso,
-        bcls, dither, accurate;
+        bcls, dither, accurate, level;
 };
 struct GlBlitUniforms {
     GLint shift, src, stp_pass, maskset, src_div, src_off, xoff, xhalf;

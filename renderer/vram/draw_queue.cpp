@@ -57,6 +57,11 @@ void replay_record(const HqRecord& r) {
         apply_mask_stencil(r.mask_set, r.mask_check != 0);
         depth_apply_ex(r.depth, 0);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+        if (semi >= 0) {
+            const GlLevelSave saved = blend_level_begin(s_geo_u.level);
+            g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+            blend_level_end(s_geo_u.level, saved);
+        }
         if (s_bcls_on && r.depth != 2 && !s_fg_drawing) flat_bloom_mark(n, semi, r.b3d, r.mask_set);
         depth_restore_ex(r.depth, 0, n);
     }
