@@ -266,10 +266,11 @@ void redraw_flat(void* ctx) {
 struct TexRedraw {
     int n;
     GlTexKey key;
+    bool plain;
 };
 void redraw_tex(void* ctx) {
     const TexRedraw& r = *static_cast<TexRedraw*>(ctx);
-    tex_draw_passes_ex(r.n, r.key.semi, r.key.mask, s_mask_check ? 1 : 0, 0, r.key.b3d);
+    tex_draw_passes_ex(r.n, r.key.semi, r.key.mask, s_mask_check ? 1 : 0, 0, r.key.b3d, r.plain);
 }
 // Whether the drawing area has lines and overlaps a window's columns.
 bool area_over_window() {
@@ -381,10 +382,11 @@ void flush_tex_batch_impl() {
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_tex_vbo);
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), s_tb, GL_STREAM_DRAW);
     depth_apply_ex(key.depth, 1);
-    tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d);
+    const bool plain = tex_plain_fits(s_tb, n, TEXV);
+    tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d, plain);
     depth_restore_ex(key.depth, 1, n);
     if (queue_batch(1, s_tb, n, TEXV, key.gate, key.depth, key.semi, key.mask, key.b3d, &key, false) != 2) {
-        TexRedraw r{n, key};
+        TexRedraw r{n, key, plain};
         wide_redraw(s_tb, n, TEXV, 1, key.gate, key.depth, s_mask_check ? 1 : 0, redraw_tex, &r);
     }
     reset_gl_state();

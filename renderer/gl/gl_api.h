@@ -105,6 +105,8 @@
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \
     X(PFNGLLOGICOPPROC, LogicOp)                                                                                       \
+    X(PFNGLGETUNIFORMIVPROC, GetUniformiv)                                                                             \
+    X(PFNGLGETUNIFORMFVPROC, GetUniformfv)                                                                             \
     X(PFNGLGETTEXLEVELPARAMETERIVPROC, GetTexLevelParameteriv)                                                         \
     X(PFNGLLINEWIDTHPROC, LineWidth)                                                                                   \
     X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)                                                                   \

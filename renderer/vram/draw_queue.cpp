@@ -46,7 +46,7 @@ void replay_record(const HqRecord& r) {
         g_gl.ActiveTexture(GL_TEXTURE0);
         g_gl.Uniform1i(s_tex_u.maskset, r.mask_set);
         depth_apply_ex(r.depth, 1);
-        tex_draw_passes_ex(n, semi, r.mask_set, r.mask_check, 0, -1);
+        tex_draw_passes_ex(n, semi, r.mask_set, r.mask_check, 0, -1, tex_plain_fits(v, n, TEXV));
         depth_restore_ex(r.depth, 1, n);
     } else {
         g_gl.UseProgram(s_geo_prog);
