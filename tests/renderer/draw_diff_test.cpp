@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -259,11 +260,24 @@ const Case k_chain_cases[] = {
      }},
 };
 
+// The pictures of a differing case go to a folder of this process's own,
+// made at the first one and kept for looking at.
+std::string picture_folder() {
+    static std::string folder;
+    if (folder.empty()) {
+        std::string pattern = std::string(ZENDREL_TEST_BINARY_DIR) + "/draw_diff_XXXXXX";
+        if (mkdtemp(pattern.data())) folder = pattern;
+    }
+    return folder;
+}
+
 void save_png(const std::string& tag, const std::vector<uint16_t>& v) {
+    const std::string folder = picture_folder();
+    if (folder.empty()) return;
     std::vector<uint16_t> view(512 * 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 512; ++x) view[(size_t)y * 512 + x] = v[(size_t)y * 1024 + x];
-    gl_test::write_words_png(std::string(ZENDREL_TEST_BINARY_DIR) + "/draw_" + tag + ".png", view, 512, 256);
+    gl_test::write_words_png(folder + "/draw_" + tag + ".png", view, 512, 256);
 }
 
 std::string file_tag(const char* name, int scale) {
@@ -310,9 +324,6 @@ void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate
         gl_renderer_shutdown();
         gl_renderer_set_accurate_blending(1);
 
-        const std::string tag = file_tag(c.name, scale) + (accurate ? "" : "_plain");
-        save_png(tag + "_gl", gl);
-        save_png(tag + "_sw", sw);
         int wrong = 0;
         for (size_t i = 0; i < sw.size(); ++i)
             if (gl[i] != sw[i]) {
@@ -322,6 +333,12 @@ void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate
                 ++wrong;
             }
         EXPECT_EQ(wrong, 0) << "differing words";
+        if (wrong > 0) {
+            const std::string tag = file_tag(c.name, scale) + (accurate ? "" : "_plain");
+            save_png(tag + "_gl", gl);
+            save_png(tag + "_sw", sw);
+            ADD_FAILURE() << "pictures in " << picture_folder();
+        }
         EXPECT_NE(sw, start) << "the case changed nothing";
     }
 }
