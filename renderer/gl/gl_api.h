@@ -104,6 +104,9 @@
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                                   \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \
+    X(PFNGLLOGICOPPROC, LogicOp)                                                                                       \
+    X(PFNGLGETUNIFORMIVPROC, GetUniformiv)                                                                             \
+    X(PFNGLGETUNIFORMFVPROC, GetUniformfv)                                                                             \
     X(PFNGLGETTEXLEVELPARAMETERIVPROC, GetTexLevelParameteriv)                                                         \
     X(PFNGLLINEWIDTHPROC, LineWidth)                                                                                   \
     X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)                                                                   \
