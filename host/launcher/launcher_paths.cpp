@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "config/user_settings.h"
+#include "config/user/user_settings.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"

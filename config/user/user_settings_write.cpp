@@ -5,10 +5,10 @@
 #include <system_error>
 #include <vector>
 
-#include "config/atomic_file.h"
-#include "config/runtime_config.h"
-#include "config/toml_file.h"
-#include "config/user_settings.h"
+#include "config/toml/atomic_file.h"
+#include "config/game/runtime_config.h"
+#include "config/toml/toml_file.h"
+#include "config/user/user_settings.h"
 #include "platform/host_paths.h"
 
 namespace QuillomarV4 {

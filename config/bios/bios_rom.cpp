@@ -1,4 +1,4 @@
-#include "config/bios_rom.h"
+#include "config/bios/bios_rom.h"
 
 #include <cctype>
 #include <optional>

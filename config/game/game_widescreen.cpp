@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "config/config_values.h"
-#include "config/game_config.h"
-#include "config/toml_access.h"
+#include "config/toml/config_values.h"
+#include "config/game/game_config.h"
+#include "config/toml/toml_access.h"
 
 namespace QuillomarV4 {
 

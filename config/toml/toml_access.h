@@ -26,7 +26,7 @@ inline void opt_str(const toml::value& table, const std::string& key, std::strin
 
 }  // namespace QuillomarV4::tomlx
 
-#include "config/config_values.h"
+#include "config/toml/config_values.h"
 
 namespace QuillomarV4::tomlx {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/runtime_config.h"
+#include "config/game/runtime_config.h"
 
 namespace QuillomarV4 {
 

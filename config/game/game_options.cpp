@@ -1,4 +1,4 @@
-#include "config/game_options.h"
+#include "config/game/game_options.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 #include <toml.hpp>
 
-#include "config/config_values.h"
-#include "config/toml_file.h"
+#include "config/toml/config_values.h"
+#include "config/toml/toml_file.h"
 
 namespace QuillomarV4 {
 

@@ -1,4 +1,4 @@
-#include "config/project_root.h"
+#include "config/game/project_root.h"
 
 #include <cctype>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "config/config_values.h"
+#include "config/toml/config_values.h"
 
 #include <cctype>
 #include <stdexcept>

@@ -5,10 +5,10 @@
 
 #include <toml.hpp>
 
-#include "config/toml_file.h"
-#include "config/config_values.h"
-#include "config/runtime_config.h"
-#include "config/user_settings.h"
+#include "config/toml/toml_file.h"
+#include "config/toml/config_values.h"
+#include "config/game/runtime_config.h"
+#include "config/user/user_settings.h"
 
 namespace QuillomarV4 {
 

@@ -1,4 +1,4 @@
-#include "config/bios_profile.h"
+#include "config/bios/bios_profile.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -6,11 +6,11 @@
 #include <fmt/format.h>
 #include <toml.hpp>
 
-#include "config/config_values.h"
-#include "config/toml_file.h"
-#include "config/project_root.h"
-#include "config/toml_access.h"
-#include "config/bios_rom.h"
+#include "config/toml/config_values.h"
+#include "config/toml/toml_file.h"
+#include "config/game/project_root.h"
+#include "config/toml/toml_access.h"
+#include "config/bios/bios_rom.h"
 #include "platform/host_paths.h"
 
 namespace QuillomarV4 {

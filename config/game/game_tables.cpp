@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "config/config_values.h"
-#include "config/game_config.h"
-#include "config/project_root.h"
-#include "config/toml_access.h"
+#include "config/toml/config_values.h"
+#include "config/game/game_config.h"
+#include "config/game/project_root.h"
+#include "config/toml/toml_access.h"
 #include "platform/host_paths.h"
 
 namespace QuillomarV4 {

@@ -4,8 +4,8 @@
 #include <tuple>
 #include <vector>
 
-#include "config/config_values.h"
-#include "config/game_config.h"
+#include "config/toml/config_values.h"
+#include "config/game/game_config.h"
 
 namespace QuillomarV4 {
 

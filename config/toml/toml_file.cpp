@@ -1,4 +1,4 @@
-#include "config/toml_file.h"
+#include "config/toml/toml_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
-#include "config/atomic_file.h"
-#include "config/game_options.h"
-#include "config/guest_memory_services.h"
+#include "config/toml/atomic_file.h"
+#include "config/game/game_options.h"
+#include "config/game/guest_memory_services.h"
 
 namespace {
 

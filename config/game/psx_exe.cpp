@@ -1,4 +1,4 @@
-#include "config/psx_exe.h"
+#include "config/game/psx_exe.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "config/config_values.h"
-#include "config/runtime_config.h"
-#include "config/toml_access.h"
+#include "config/toml/config_values.h"
+#include "config/game/runtime_config.h"
+#include "config/toml/toml_access.h"
 #include "platform/host_paths.h"
 
 const PsxIrPreset k_psx_ir_presets[8] = {
