@@ -36,7 +36,7 @@
 #include "host/startup/startup.h"
 #include "host/startup/startup_settings.h"
 #include "renderer/effects/png_writer.h"
-#include "debug/present_image_ring.h"
+#include "debug/server/present_image_ring.h"
 #include "gpu/neighbour_services.h"
 #include "host/startup/video_settings.h"
 #include "host/present/window_cadence.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/interrupts.h"
