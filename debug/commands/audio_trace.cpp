@@ -8,7 +8,6 @@
 #include "debug/recorders/audio_services.h"
 #include "debug/server/commands.h"
 #include "debug/recorders/neighbours.h"
-#include "debug/recorders/ring_state.h"
 #include "debug/recorders/rings.h"
 
 // Host audio output and the SPU's output FIFO are neighbours: read weakly.

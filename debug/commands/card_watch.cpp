@@ -9,7 +9,6 @@
 #include "debug/server/commands.h"
 #include "debug/server/json_out.h"
 #include "debug/recorders/neighbours.h"
-#include "debug/recorders/ring_state.h"
 #include "debug/recorders/rings.h"
 #include "devices/sio/sio_diag.h"
 #include "runtime/cpu/cycles.h"

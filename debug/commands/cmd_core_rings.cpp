@@ -10,7 +10,7 @@
 #include "debug/server/commands.h"
 #include "debug/server/json_out.h"
 #include "debug/recorders/neighbours.h"
-#include "debug/recorders/trace_rings.h"
+#include "debug/recorders/rings.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"

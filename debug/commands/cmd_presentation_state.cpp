@@ -305,7 +305,7 @@ void cmd_present_image_ring_get(int id, const char* line) {
         return send_error(id, "image not in presented-image ring");
     }
     DebugOutFile* f = debug_out_open(path);
-    bool written = f && png_write_rgb && png_write_rgb(debug_out_stream(f), rgb, w, h);
+    bool written = f && png_write_rgb(debug_out_stream(f), rgb, w, h);
     std::free(rgb);
     if (f && !written) debug_out_abandon(f);
     if (written) written = debug_out_commit(f);

@@ -8,7 +8,7 @@
 #include "debug/server/frame_services.h"
 #include "debug/recorders/neighbours.h"
 #include "debug/server/server_switches.h"
-#include "debug/recorders/trace_rings.h"
+#include "debug/recorders/rings.h"
 
 uint32_t g_capture_freeze_frame = 0;
 

@@ -53,7 +53,7 @@ void render_thread_sync(const char* label) {
 
 // Writes 8-bit RGB as PNG through an open output; null on success, else the error.
 const char* finish_png(DebugOutFile* f, const uint8_t* rgb, int w, int h, const char* encode_error) {
-    if (!png_write_rgb || !png_write_rgb(debug_out_stream(f), rgb, w, h)) {
+    if (!png_write_rgb(debug_out_stream(f), rgb, w, h)) {
         debug_out_abandon(f);
         return encode_error;
     }

@@ -10,7 +10,7 @@
 #include "debug/server/json_out.h"
 #include "debug/recorders/neighbours.h"
 #include "debug/server/server_switches.h"
-#include "debug/recorders/trace_rings.h"
+#include "debug/recorders/rings.h"
 #include "devices/cdrom/cdrom.h"
 #include "devices/sio/sio_diag.h"
 #include "runtime/cpu/cycles.h"

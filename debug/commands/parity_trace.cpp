@@ -7,7 +7,6 @@
 #include "debug/server/commands.h"
 #include "debug/server/json_out.h"
 #include "debug/recorders/neighbours.h"
-#include "debug/recorders/ring_state.h"
 #include "debug/recorders/rings.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/memory/memory.h"

@@ -1,5 +1,5 @@
 // The audio trace's feeders: PCM blocks of the four taps and audio events.
-#include "debug/recorders/ring_state.h"
+#include "debug/recorders/rings.h"
 
 void audio_trace_pcm(int tap, const int16_t* frames, int count) {
     if (!frames || tap < 0 || tap > 3 || count <= 0) return;

@@ -2,7 +2,7 @@
 // by the guest (which arms the one-shot data-write watch).
 #include <cstring>
 
-#include "debug/recorders/ring_state.h"
+#include "debug/recorders/rings.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
 

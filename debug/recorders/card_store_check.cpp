@@ -1,5 +1,5 @@
 // The data-write watch's store check: every guest RAM store while it is armed.
-#include "debug/recorders/ring_state.h"
+#include "debug/recorders/rings.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
 

@@ -1,6 +1,6 @@
 // The GPU timeline's feeder: one record per GPU, DMA, present or capture event.
 #include "debug/recorders/neighbours.h"
-#include "debug/recorders/ring_state.h"
+#include "debug/recorders/rings.h"
 #include "runtime/cpu/cycles.h"
 
 void gpu_timeline_note(int kind, int32_t a, int32_t b) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/png_writer.h"
 #include "runtime/cpu/cpu_state.h"
 
 #define DEBUG_WEAK __attribute__((weak))
@@ -46,8 +47,6 @@ int gl_renderer_fbo_peek_deferred(int x, int y, int w, int h, uint16_t* words) D
 int gl_renderer_read_display_hires(int x, int y, int w, int h, uint32_t* dst, int capacity_texels, int* out_w,
                                    int* out_h) DEBUG_WEAK;
 void gl_renderer_render_thread_sync(const char* label) DEBUG_WEAK;
-// The one PNG writer (8-bit RGB, stored deflate blocks); true when the stream took it all.
-bool png_write_rgb(std::FILE* file, const uint8_t* rgb, int width, int height) DEBUG_WEAK;
 
 // Host shell: the staged screenshot of the next present and the on-screen text image.
 int present_shot_request(const char* path) DEBUG_WEAK;

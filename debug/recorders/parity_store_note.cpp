@@ -1,6 +1,6 @@
 // The parity trace's store note: every guest RAM store while the trace is armed.
 #include "debug/recorders/neighbours.h"
-#include "debug/recorders/ring_state.h"
+#include "debug/recorders/rings.h"
 #include "runtime/cpu/cycles.h"
 
 extern "C" void parity_trace_note_write(u32 address, u32 size, u32 writer_pc) {

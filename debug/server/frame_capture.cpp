@@ -129,7 +129,7 @@ const char* write_wide_png(const char* name, int* width, int* height) {
     }
     DebugOutFile* f = debug_out_open(name);
     if (!f) return "cannot open file";
-    if (!png_write_rgb || !png_write_rgb(debug_out_stream(f), rgb.data(), w, h)) {
+    if (!png_write_rgb(debug_out_stream(f), rgb.data(), w, h)) {
         debug_out_abandon(f);
         return "png encode failed";
     }

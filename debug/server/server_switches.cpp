@@ -11,7 +11,7 @@
 #include "debug/server/frame_services.h"
 #include "debug/recorders/neighbours.h"
 #include "debug/recorders/trace_hooks.h"
-#include "debug/recorders/trace_rings.h"
+#include "debug/recorders/rings.h"
 #include "runtime/irq/irq_context.h"
 
 // The function trace and the precise-geometry trace, read weakly (absent in the core's

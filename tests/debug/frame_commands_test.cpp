@@ -25,7 +25,7 @@
 #include "host/input/host_keys.h"
 #include "host/menus/frontend_settings.h"
 #include "png_read.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
 

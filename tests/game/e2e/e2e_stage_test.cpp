@@ -25,7 +25,7 @@
 #include "devices/sio/sio.h"
 #include "gpu/gpu_display.h"
 #include "host/startup/startup_test_util.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/memory/memory.h"
 #include "standin_child.h"

@@ -1,4 +1,4 @@
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 #include "host/startup/user_file.h"
 
 #include "platform/atomic_file.h"

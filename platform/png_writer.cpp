@@ -1,5 +1,5 @@
 // Uncompressed PNG writing (see png_writer.h).
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 
 #include <algorithm>
 #include <cstring>
