@@ -840,6 +840,10 @@ bool diagnostics_write_file(const char* name, const char* text, size_t length) {
 
 // ---- public entry points -----------------------------------------------------------
 
+// The core's control table is filled as soon as the crash handling is part of the
+// program, before any start-up: a trap that precedes it still writes its crash text.
+[[maybe_unused]] const bool s_control_installed = (debug_control_install(), true);
+
 size_t crash_report_build(char* buf, size_t cap, const char* reason, const PlatformCrashInfo* info, bool inserted) {
     if (!buf || cap == 0) return 0;
     static ReportText text;

@@ -19,6 +19,12 @@ extern const char* volatile g_psx_fatal_reason;
 void psx_crash_trace_dump(const char* tag, const char* extra);
 }
 
+// Fills the machine core's control table (trace/control.h) with this library's poll,
+// pause-wait, fatal halt, crash dump and diagnostics file. Run when the program starts
+// (a static initializer beside the crash handling), and again by the debug server and
+// the freeze heartbeat as they start.
+void debug_control_install();
+
 // Start-up: picks and creates the diagnostics folder, captures the module table and
 // installs the fault, abort, end-request and exit handlers. The calling thread is the
 // emulation thread.

@@ -565,6 +565,7 @@ void freeze_heartbeat_reset() {
 const FreezeDumpPolicy& freeze_heartbeat_policy() { return s_policy; }
 
 void freeze_heartbeat_start(const char* name) {
+    debug_control_install();
     ThreadControl& c = control();
     std::lock_guard<std::mutex> lock(c.lock);
     if (c.started) return;

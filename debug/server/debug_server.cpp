@@ -210,6 +210,7 @@ void command_step(const char* line) {
 
 bool debug_server_init(int port) {
     if (s_io_mutex) return s_listen != kPlatformSocketInvalid;  // already started
+    debug_control_install();
     if (port != 0 && (port < 1024 || port > 65535)) {
         std::fprintf(stdout, "quillomar: debug server port %d refused (1024-65535, or 0 for any free port)\n", port);
         std::fflush(stdout);

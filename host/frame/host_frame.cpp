@@ -15,7 +15,7 @@
 #include "gpu/widescreen.h"
 #include "gpu/ws_prims.h"
 #include "host/audio/audio_output.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/present/dynres.h"
 #include "host/frame/frame_devices.h"
 #include "host/services/frame_diag_neighbours.h"

@@ -21,7 +21,7 @@
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
 #include "gpu/widescreen.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/input/host_keys.h"
 #include "host/menus/frontend_settings.h"
 #include "png_read.h"

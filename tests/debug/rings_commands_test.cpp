@@ -18,7 +18,7 @@
 #include "debug/recorders/rings.h"
 #include "debug/recorders/trace_hooks.h"
 #include "devices/sio/memcard.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/services/frame_diag_neighbours.h"
 #include "json_value.h"
 #include "runtime/cpu/cycles.h"
