@@ -11,10 +11,10 @@
 #include <system_error>
 #include <vector>
 
-#include "config/game_config.h"
-#include "config/game_options.h"
-#include "config/toml_file.h"
-#include "config/user_settings.h"
+#include "config/game/game_config.h"
+#include "config/game/game_options.h"
+#include "config/toml/toml_file.h"
+#include "config/user/user_settings.h"
 #include "devices/sio/sio.h"
 #include "host/input/gamepad_mapping.h"
 #include "platform/host_paths.h"

@@ -18,6 +18,7 @@
 #include "runtime/diagnostics/lockstep.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/cpu/traps.h"
+#include "trace/control.h"
 
 extern "C" {
 DirtyPcRecord g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE];
@@ -171,7 +172,7 @@ int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
     // 1. Recursion guard.
     if (g_psx_dispatch_depth > recursion_limit() && !s_recursion_tripped) {
         s_recursion_tripped = true;
-        psx_fatal_halt(
+        trace_fatal_halt(
             "dispatch recursion guard tripped \xE2\x80\x94 runaway self-call (see dispatch_depth + dirty_block cycle "
             "for the recursing PC)");
     }

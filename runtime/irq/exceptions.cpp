@@ -25,6 +25,7 @@
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/threads.h"
 #include "runtime/cpu/traps.h"
+#include "trace/control.h"
 
 extern "C" {
 u32 s_compiled_interrupt_resume_pc = 0;
@@ -118,7 +119,7 @@ u32 check_address() { return g_dirty_safe_resume_pc ? g_dirty_safe_resume_pc : s
 
 [[gnu::noinline, gnu::cold]] void fast_check_maintenance(CPUState* ctx) {
     host_poll_points(ctx, s_compiled_interrupt_resume_pc);
-    debug_server_poll();
+    trace_poll();
 }
 
 inline void fast_check(CPUState* ctx) {
@@ -148,7 +149,7 @@ u32 record_check(CPUState* ctx, bool host_polls) {
     ++g_ls_suppress_record;
     if ((++total_checks & 0x3FFFu) == 0) {
         if (host_polls) host_poll_points(ctx, address);
-        debug_server_poll();
+        trace_poll();
     }
     return address;
 }

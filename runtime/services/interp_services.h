@@ -45,10 +45,6 @@ extern int g_fntrace_game_start_awaited;
 void fntrace_maybe_mark_game_started(CPUState* ctx, u32 target);
 u32 psx_segment_miss_note(u32 addr, int (*test)(u32), u32 ra, u32 sp, u32 frame);
 
-// Debug server.
-void debug_server_poll(void);
-void debug_server_wait_if_paused(void);
-
 // Precise geometry: the hooks of guest_hooks.h are called only while tracking
 // is active.
 extern int g_pgxp_active;

@@ -24,7 +24,7 @@
 
 #include "gpu/gpu_display.h"
 #include "host/startup/startup_test_util.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/memory/memory.h"
 #include "road_keys.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "config/game_options.h"
+#include "config/game/game_options.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
 #include "host/startup/startup.h"
