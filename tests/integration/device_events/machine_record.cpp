@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "debug/event_ring.h"
+#include "debug/server/event_ring.h"
 #include "host/savestate/savestate.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/interrupts.h"
