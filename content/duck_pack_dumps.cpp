@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "content/duck_texture_pack_internal.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 
 #define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "config/toml_file.h"
+#include "config/toml/toml_file.h"
 #include "content/content_services.h"
 #include "gpu/gr_backend.h"
 #include "runtime/cpu/cpu_state.h"

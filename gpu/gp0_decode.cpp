@@ -6,6 +6,7 @@
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
 #include "gpu/neighbour_services.h"
+#include "trace/control.h"
 
 void gp0_draw_primitive(uint32_t command);
 
@@ -14,7 +15,7 @@ namespace {
     static char message[96];
     std::snprintf(message, sizeof message, "GPU GP0 unimplemented command 0x%02X (word 0x%08X)", command & 0xFF,
                   gp0_cmd_buf[0]);
-    psx_fatal_halt(message);
+    trace_fatal_halt(message);
 }
 
 void vram_copy() {

@@ -3,14 +3,14 @@
 // their subsystems define them (tests link doubles from tests/gpu/).
 #pragma once
 
-#include "runtime/services/neighbour_services.h"  // psx_fatal_halt, event_ring_record_aux
+#include "runtime/services/neighbour_services.h"  // event_ring_record_aux
 
 #include <cstdint>
 
 struct GrBackend;
 
 // Host shell.
-#include "host/frame/frame_counter.h"  // s_frame_count
+#include "trace/frame_counter.h"  // s_frame_count
 int psx_netplay_active();
 uint32_t psx_netplay_rb_sticky_bb_pc();
 int screen_kind_from_name(const char* name, int* kind);

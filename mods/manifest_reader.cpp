@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "config/toml_file.h"
+#include "config/toml/toml_file.h"
 #include "mods/manifest_internal.h"
 #include "mods/manifest_values.h"
 #include "mods/package_manager.h"

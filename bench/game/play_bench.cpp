@@ -5,7 +5,9 @@
 // blanks. "realtime_ratio" is the console's seconds of those blanks (at the
 // vertical-blank rate of the video mode the machine runs: 50 Hz PAL, 60 Hz
 // NTSC) over the host's wall-clock seconds for them; boot and title are not
-// counted.
+// counted. "device_steps_per_frame" is how often the devices were stepped per
+// vertical blank of play (every step steps each device; the serial port counts
+// them).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +35,7 @@ enum Phase { kBoot, kTitle, kCountdown, kPlay };
 Phase g_phase = kBoot;
 int g_since = 0;
 std::chrono::steady_clock::time_point g_t0;
+uint64_t g_steps0 = 0;
 
 s32 word(u32 a) { return (s32)psx_read_word(a); }
 
@@ -52,14 +55,15 @@ u16 step() {
     }
     case kCountdown:
         if (word(kStartCountdown) <= 0 && word(kEventCountdown) <= 0)
-            g_phase = kPlay, g_since = 0, g_t0 = std::chrono::steady_clock::now();
+            g_phase = kPlay, g_since = 0, g_t0 = std::chrono::steady_clock::now(), g_steps0 = sio_get_advance_called();
         return 0xFFFF;
     case kPlay:
         if (g_since == kPlayVblanks) {
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
             // The machine's vertical-blank rate: CPU cycles over cycles per frame.
             std::ofstream("play.txt") << kPlayVblanks << " " << s << " " << kCpuHz / g_psx_vblank_cycles << " "
-                                      << psx_video_timing_is_pal() << "\n";
+                                      << psx_video_timing_is_pal() << " "
+                                      << (double)(sio_get_advance_called() - g_steps0) / kPlayVblanks << "\n";
             std::_Exit(0);
         }
         return 0xFFFF;
@@ -69,7 +73,7 @@ u16 step() {
 
 void BM_StandinPlayHeadless(benchmark::State& state) {
     const fs::path folder = startup_test::work_folder("game_play_bench");
-    double guest = 0, host = 0, hz = 0;
+    double guest = 0, host = 0, hz = 0, steps = 0;
     int pal = 0;
     for (auto _ : state) {
         fs::remove(folder / "play.txt");
@@ -83,7 +87,7 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
             return state.SkipWithError("the play run failed");
         int n = 0;
         double s = 0;
-        std::ifstream(folder / "play.txt") >> n >> s >> hz >> pal;
+        std::ifstream(folder / "play.txt") >> n >> s >> hz >> pal >> steps;
         if (n != kPlayVblanks || s <= 0 || hz <= 0) return state.SkipWithError("the play run did not reach play");
         guest += n / hz;
         host += s;
@@ -93,6 +97,7 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
     state.counters["play_fps"] = guest * hz / host;
     state.counters["vblank_hz"] = hz;
     state.counters["pal"] = pal;
+    state.counters["device_steps_per_frame"] = steps;
 }
 BENCHMARK(BM_StandinPlayHeadless)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 

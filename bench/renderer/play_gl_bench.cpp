@@ -6,13 +6,18 @@
 // "realtime_ratio" (guest seconds over wall-clock seconds), "cpu_per_guest_s"
 // (processor seconds of all the program's threads per guest second) and, per
 // vertical blank, the calls the backend counted itself: draws, framebuffer,
-// program and texture binds, buffer and texture uploads, read-backs.
+// program and texture binds, buffer and texture uploads, read-backs. The runs
+// with gpu_timed:1 also report the GPU time per pass kind in milliseconds per
+// vertical blank ("gpu_ms_<kind>", "gpu_ms" in all; from the backend's timer
+// queries, skipped with a line when the driver has none); the queries cost
+// time of their own, so the real-time figures are those of gpu_timed:0.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -40,6 +45,7 @@ int g_since = 0;
 std::chrono::steady_clock::time_point g_t0;
 double g_cpu0 = 0;
 GlCallCounts g_c0{};
+GlPassTimes g_p0{};
 
 s32 word(u32 a) { return (s32)psx_read_word(a); }
 
@@ -69,17 +75,26 @@ u16 step() {
             g_phase = kPlay, g_since = 0, g_t0 = std::chrono::steady_clock::now();
             g_cpu0 = cpu_seconds();
             g_c0 = g_gl_counts;
+            gl_pass_times_collect(true);
+            g_p0 = g_gl_pass_times;
         }
         return 0xFFFF;
     case kPlay:
         if (g_since == kPlayVblanks) {
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
             const GlCallCounts& c = g_gl_counts;
-            std::ofstream("play.txt") << kPlayVblanks << " " << s << " " << cpu_seconds() - g_cpu0 << " "
-                                      << c.draws - g_c0.draws << " " << c.fb_binds - g_c0.fb_binds << " "
-                                      << c.program_binds - g_c0.program_binds << " "
-                                      << c.texture_binds - g_c0.texture_binds << " " << c.uploads - g_c0.uploads
-                                      << " " << c.readbacks - g_c0.readbacks << "\n";
+            std::ofstream out("play.txt");
+            out << kPlayVblanks << " " << s << " " << cpu_seconds() - g_cpu0 << " " << c.draws - g_c0.draws << " "
+                << c.fb_binds - g_c0.fb_binds << " " << c.program_binds - g_c0.program_binds << " "
+                << c.texture_binds - g_c0.texture_binds << " " << c.uploads - g_c0.uploads << " "
+                << c.readbacks - g_c0.readbacks;
+            // GPU time of the play part: every query issued in it collected.
+            gl_pass_times_collect(true);
+            const GlPassTimes& t = g_gl_pass_times;
+            out << " " << (t.available ? 1 : 0) << " " << t.untimed - g_p0.untimed;
+            for (int k = 0; k < kGlPassKinds; ++k) out << " " << t.ns[k] - g_p0.ns[k];
+            out << "\n";
+            out.close();
             std::_Exit(0);
         }
         return 0xFFFF;
@@ -89,9 +104,11 @@ u16 step() {
 
 void BM_StandinPlayOpenGl(benchmark::State& state) {
     const int scale = (int)state.range(0);
+    const bool gpu_timed = state.range(1) != 0;
     const fs::path folder = startup_test::work_folder("renderer_play_gl_bench_s" + std::to_string(scale));
     double guest = 0, host = 0, cpu = 0;
-    double sums[6] = {0, 0, 0, 0, 0, 0};
+    double sums[6] = {0, 0, 0, 0, 0, 0}, gpu_ns[kGlPassKinds] = {}, untimed = 0;
+    bool timed = true;
     int vblanks = 0;
     for (auto _ : state) {
         fs::remove(folder / "play.txt");
@@ -99,6 +116,7 @@ void BM_StandinPlayOpenGl(benchmark::State& state) {
         if (child == 0) {
             setenv("PSX_INTERNAL_RESOLUTION", std::to_string(240 * scale).c_str(), 1);
             gl_count_calls(true);
+            gl_time_passes(gpu_timed);
             if (chdir(folder.c_str()) != 0) std::_Exit(90);
             std::freopen("stdout.txt", "w", stdout);
             std::freopen("stderr.txt", "w", stderr);
@@ -121,20 +139,44 @@ void BM_StandinPlayOpenGl(benchmark::State& state) {
         std::ifstream in(folder / "play.txt");
         in >> n >> s >> c;
         for (double& v : k) in >> v;
+        int available = 0;
+        double u = 0, ns[kGlPassKinds] = {};
+        in >> available >> u;
+        for (double& v : ns) in >> v;
+        timed = timed && available == 1 && in;
         if (n != kPlayVblanks || s <= 0) return state.SkipWithError("the play run did not reach play");
         guest += n / kVblankHz;
         host += s;
         cpu += c;
         vblanks += n;
         for (int i = 0; i < 6; ++i) sums[i] += k[i];
+        for (int i = 0; i < kGlPassKinds; ++i) gpu_ns[i] += ns[i];
+        untimed += u;
         state.SetIterationTime(s);
     }
     state.counters["realtime_ratio"] = guest / host;
     state.counters["cpu_per_guest_s"] = cpu / guest;
     const char* names[6] = {"draws", "fb_binds", "program_binds", "texture_binds", "uploads", "readbacks"};
     for (int i = 0; i < 6; ++i) state.counters[names[i]] = sums[i] / vblanks;
+    if (!gpu_timed) return;
+    if (!timed) {
+        std::printf("GPU time per pass kind skipped at scale %d: the driver has no timer queries\n", scale);
+        return;
+    }
+    double total = 0;
+    for (int i = 0; i < kGlPassKinds; ++i) {
+        state.counters[std::string("gpu_ms_") + gl_pass_kind_name(i)] = gpu_ns[i] * 1e-6 / vblanks;
+        total += gpu_ns[i];
+    }
+    state.counters["gpu_ms"] = total * 1e-6 / vblanks;
+    state.counters["untimed_calls"] = untimed / vblanks;
 }
-BENCHMARK(BM_StandinPlayOpenGl)->Arg(1)->Arg(4)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StandinPlayOpenGl)
+    ->ArgNames({"scale", "gpu_timed"})
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "runtime/cpu/translated_kit.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/control.h"
 
 using namespace psx_kit;
 
@@ -432,7 +433,7 @@ PSX_BIOS_ROUTINE(1FC22B74, 0x14) {
             std::snprintf(text, sizeof text, "BIOS system error: stage 0x%X (%s)", code, what);
         else
             std::snprintf(text, sizeof text, "BIOS system error: class 0x%X, code 0x%X", cls, code);
-        psx_fatal_halt(text);
+        trace_fatal_halt(text);
     }
     const u32 t = jr(ctx, RA);                   // BFC22B80
     nop(ctx);

@@ -746,7 +746,22 @@ inline void lid_checks() {
 
 }  // namespace
 
+namespace {
+
+// Nothing in the controller that a step moves: no lid change owed, no
+// interrupt to present, no second response, queued command or held INT1, no
+// read, CD-DA or XA end. A step then does nothing (each part below would
+// return at once), which is the usual case at a device deadline.
+inline bool nothing_to_step() {
+    return !s_lid_irq_pending && !s_lid.open && ((irq_flag & irq_enable & 7) == 0 || cdrom_intc_request_latched) &&
+           !pending.active && !queued_cmd.queued && pending_present_due == 0 && !reading && !cdda_playing &&
+           !cdda_data_end_pending && !xa_data_end_pending;
+}
+
+}  // namespace
+
 void cdrom_advance(uint32_t cycles) {
+    if (nothing_to_step()) return;
     lid_checks();
     present_cdrom_irq();
     process_pending();
@@ -767,10 +782,28 @@ void cdrom_advance(uint32_t cycles) {
 
 void cdrom_tick() { cdrom_advance(33868); }
 
+namespace {
+
+// A presented interrupt that waits for the guest's acknowledge, with nothing
+// else stepped per cycle: no lid change owed, no CD-DA, no read whose step
+// accumulates outside its sector delay (a warm route's wait, the consumer
+// gate of a faster disc speed). The controller's steps then change nothing but
+// the read delay, which is an event of its own, so the wait is no event: the
+// acknowledge comes through a register write, after which the devices' next
+// event is taken again (cdrom_presented_irq_waits).
+bool presented_irq_waits_quietly() {
+    return (irq_flag & irq_enable & 7) && cdrom_intc_request_latched && !s_lid_irq_pending && !s_lid.open &&
+           !cdda_playing && !cdda_data_end_pending && (!reading || (!s_warm_route_active && g_disc_speed_divisor == 1));
+}
+
+}  // namespace
+
+int cdrom_presented_irq_waits(void) { return presented_irq_waits_quietly() ? 1 : 0; }
+
 uint32_t cdrom_cycles_to_irq(uint32_t mask) {
     if (!(mask & 4)) return 0xFFFFFFFFu;
     uint32_t r = 0xFFFFFFFFu;
-    if (irq_flag & irq_enable & 7) r = cycles_until(cdrom_irq_present_due);
+    if ((irq_flag & irq_enable & 7) && !presented_irq_waits_quietly()) r = cycles_until(cdrom_irq_present_due);
     if (pending.active) {
         if (now() >= pending.due) {
             if (irq_flag == 0) r = 0;

@@ -17,7 +17,14 @@ int cdrom_has_disc();
 
 // ---- Timing ----
 void cdrom_advance(uint32_t cycles);
+// Cycles to the controller's next event on the lines of `mask` (line 2); an
+// interrupt already presented that only waits for the guest's acknowledge is
+// no event while cdrom_presented_irq_waits() holds.
 uint32_t cdrom_cycles_to_irq(uint32_t mask);
+// 1 while the presented interrupt waits for the acknowledge and the controller
+// has nothing else to step: any register access may end the wait, so the
+// devices' next event is taken again after it.
+int cdrom_presented_irq_waits(void);
 void cdrom_tick();
 
 // ---- Read stream and CD DMA ----

@@ -32,4 +32,4 @@ void savestate_set_disc_scope(int n);
 }
 
 // Host frame counter, incremented once per VBlank.
-#include "host/frame/frame_counter.h"  // s_frame_count
+#include "trace/frame_counter.h"  // s_frame_count

@@ -9,6 +9,7 @@
 #include "devices/sio/sio_diag.h"
 #include "devices/sio/sio_runtime_services.h"
 #include "devices/sio/sio_state.h"
+#include "trace/control.h"
 
 // ---- state -----------------------------------------------------------------
 uint8_t sio_tx_data;
@@ -80,7 +81,7 @@ SioReg decode(uint32_t address) {
 
 void count_access() {
     ++sio_debug_poll_counter;
-    if ((sio_debug_poll_counter & 1023u) == 0) debug_server_poll();
+    if ((sio_debug_poll_counter & 1023u) == 0) trace_poll();
 }
 
 // A byte that no device claims: 0xFF, ready, no acknowledge.

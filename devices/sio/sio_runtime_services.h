@@ -18,9 +18,7 @@ extern "C" {
 // Current guest CPU cycle (counter plus cycles batched but not yet charged).
 std::uint64_t psx_get_cycle_count(void);
 
-// Diagnostics layer.
-// Runs one pending debug request; returns at once when the server never started.
-void debug_server_poll(void);
+// Diagnostics layer (the debug server's poll goes through trace/control.h).
 // Appends one record to the device event ring.
 void event_ring_record_aux(std::uint32_t kind, std::uint32_t detail, std::uint32_t value);
 // Appends a memory-card read summary (the first 16 data bytes are kept).

@@ -18,7 +18,7 @@ void audio_trace_event(int type, uint32_t value, uint32_t argument);
 void audio_trace_pcm(int tap, const int16_t* frames, int count);
 
 // Host frame counter, incremented once per VBlank.
-#include "host/frame/frame_counter.h"  // s_frame_count
+#include "trace/frame_counter.h"  // s_frame_count
 
 // CD-audio view of the mounted disc image.
 #include "devices/disc/iso_interface.h"

@@ -101,17 +101,24 @@ inline void wait_pass_exceeded(CPUState* c, u32 pc) {
     slt(c, T9, T9, T8);
 }
 // a0-a3 and sp+16 of the time-out details line: format, wait label, name of
-// the last command, names of the sync and ready states.
-inline void timeout_details_args(CPUState* c, u32 pc) {
+// the last command, names of the sync and ready states. In two parts for a
+// routine whose second part is a piece of its own: a1-a3, then sp+16 and a0.
+inline void timeout_details_regs(CPUState* c) {
     lw_abs(c, A1, kCdLabel);
     lbu_abs(c, T0, kCdLastCmd);
     table_word(c, A2, kCdNames, T0);
     lbu_abs(c, T0, kCdSyncState);
     table_word(c, A3, kCdStateNames, T0);
+}
+inline void timeout_details_stack(CPUState* c, u32 pc) {
     lbu_abs(c, T0, kCdReadyState);
     table_word(c, T0, kCdStateNames, T0);
     sw(c, pc, T0, SP, 0x10);
     li32(c, A0, kCdDetails);
+}
+inline void timeout_details_args(CPUState* c, u32 pc) {
+    timeout_details_regs(c);
+    timeout_details_stack(c, pc);
 }
 
 }  // namespace psx_kit

@@ -33,6 +33,23 @@ PSX_GAME_ALIAS_BODY(80030BEC, 80030BEC, 0x280) {
     PSX_GAME_ALIAS_ENTRY(80030DE0);
     PSX_GAME_ALIAS_ENTRY(80030E60);
     PSX_GAME_ALIAS_ENTRY(80030C70);
+    PSX_GAME_BODY_PIECE(80030BEC, 0x34);  // prologue
+    PSX_GAME_BODY_PIECE(80030C20, 0x10);  // vertical-blank count
+    PSX_GAME_BODY_PIECE(80030C30, 0x3C);  // constants and time-out record
+    PSX_GAME_BODY_PIECE(80030C6C, 0x8);  // pass head
+    PSX_GAME_BODY_PIECE(80030C70, 0x4);  // its delay slot
+    PSX_GAME_BODY_PIECE(80030C74, 0x7C);  // time-out test, diagnostics
+    PSX_GAME_BODY_PIECE(80030CF0, 0x30);  // diagnostics, reset
+    PSX_GAME_BODY_PIECE(80030D20, 0x4);  // no time-out
+    PSX_GAME_BODY_PIECE(80030D24, 0x1C);  // leave after a time-out
+    PSX_GAME_BODY_PIECE(80030D40, 0x14);  // register index saved
+    PSX_GAME_BODY_PIECE(80030D54, 0xC);  // interrupt handler call
+    PSX_GAME_BODY_PIECE(80030D60, 0x7C);  // callbacks
+    PSX_GAME_BODY_PIECE(80030DDC, 0x4);  // command state byte
+    PSX_GAME_BODY_PIECE(80030DE0, 0x20);  // state test
+    PSX_GAME_BODY_PIECE(80030E00, 0x34);  // result copy
+    PSX_GAME_BODY_PIECE(80030E34, 0x8);  // mode test
+    PSX_GAME_BODY_PIECE(80030E3C, 0x30);  // epilogue
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80030C28);
         PSX_RESUME_AT(80030C8C);
@@ -136,10 +153,13 @@ PSX_LABEL(80030CB8):
     nop(ctx);
     PSX_CALL(0x80029228u);
 PSX_LABEL(80030CC4):
-    PSX_BLOCK(80030CC4, 19);
-    timeout_details_args(ctx, 0x80030CF8u);
+    PSX_BLOCK(80030CC4, 11);
+    timeout_details_regs(ctx);
+    // The second part of the diagnostics, a piece of its own: the ready
+    // state's name at sp+16, the format.
     PSX_LABEL(80030CF0):
-    PSX_BLOCK(80030CF0, 2);
+    PSX_BLOCK(80030CF0, 8);
+    timeout_details_stack(ctx, 0x80030CF8u);
     jal(ctx, 0x80030D08u);
     nop(ctx);
     PSX_CALL(0x8002797Cu);

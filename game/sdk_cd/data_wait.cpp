@@ -21,6 +21,13 @@ PSX_GAME_ALIAS_BODY(80030E6C, 80030E6C, 0x2C8) {
     PSX_GAME_ALIAS_ENTRY(80030E80);
     PSX_GAME_ALIAS_ENTRY(80030EB0);
     PSX_GAME_ALIAS_ENTRY(80030F9C);
+    PSX_GAME_BODY_PIECE(80030E6C, 0x14);  // frame, first saves
+    PSX_GAME_BODY_PIECE(80030E80, 0x30);  // other saves, vertical-blank count, fp
+    PSX_GAME_BODY_PIECE(80030EB0, 0x3C);  // constants and time-out record
+    PSX_GAME_BODY_PIECE(80030EEC, 0xB4);  // pass head, time-out test, diagnostics
+    PSX_GAME_BODY_PIECE(80030F9C, 0x4);  // its delay slot
+    PSX_GAME_BODY_PIECE(80030FA0, 0x4);  // no time-out
+    PSX_GAME_BODY_PIECE(80030FA4, 0x190);  // leave, in-dispatcher service, state tests, copies, epilogue
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80030EA8);
         PSX_RESUME_AT(80030EF4);

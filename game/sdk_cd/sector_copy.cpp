@@ -27,6 +27,11 @@ PSX_GAME_ALIAS_BODY(8002FF60, 8002FF60, 0x554) {
     PSX_GAME_ALIAS_ENTRY(80030448);
     PSX_GAME_ALIAS_ENTRY(80030480);
     PSX_GAME_ALIAS_ENTRY(800304A4);
+    PSX_GAME_BODY_PIECE(8002FF60, 0x460);  // every stage up to the payload transfer
+    PSX_GAME_BODY_PIECE(800303C0, 0x10);  // end-of-frame tail
+    PSX_GAME_BODY_PIECE(800303D0, 0x78);  // payload of a sector that is not its frame's last
+    PSX_GAME_BODY_PIECE(80030448, 0x5C);  // finish and hand-over
+    PSX_GAME_BODY_PIECE(800304A4, 0x10);  // the handler's epilogue
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(8002FF78);
         PSX_RESUME_AT(8002FF88);

@@ -35,6 +35,15 @@ PSX_GAME_ALIAS_BODY(8002FB98, 8002FB98, 0x3C8) {
     PSX_GAME_ALIAS_ENTRY(8002FF34);
     PSX_GAME_ALIAS_ENTRY(8002FF40);
     PSX_GAME_ALIAS_ENTRY(8002FF44);
+    PSX_GAME_BODY_PIECE(8002FB98, 0xD8);  // frame, busy channel, data query, status, write index
+    PSX_GAME_BODY_PIECE(8002FC70, 0x20);  // slot pick and free test
+    PSX_GAME_BODY_PIECE(8002FC90, 0x3C);  // ring full
+    PSX_GAME_BODY_PIECE(8002FCCC, 0x104);  // drive set-up, leading bytes, header by word copy
+    PSX_GAME_BODY_PIECE(8002FDD0, 0x20);  // DMA transfer call
+    PSX_GAME_BODY_PIECE(8002FDF0, 0xA0);  // after the transfer: busy bit, header bytes, start-frame wait
+    PSX_GAME_BODY_PIECE(8002FE90, 0x58);  // start-frame compare
+    PSX_GAME_BODY_PIECE(8002FEE8, 0x4C);  // type and channel tests
+    PSX_GAME_BODY_PIECE(8002FF30, 0x30);  // reject (from the delay slot at 0x8002FF30)
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(8002FBB0);
         PSX_RESUME_AT(8002FBC4);

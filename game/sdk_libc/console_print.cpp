@@ -125,6 +125,12 @@ PSX_GAME_ALIAS_BODY(800279BC, 80027A0C, 0x644) {
     PSX_GAME_ALIAS_ENTRY(80028010);  // put a0
     PSX_GAME_ALIAS_ENTRY(80028018);  // next format byte
     PSX_GAME_ALIAS_ENTRY(80028020);  // epilogue
+    PSX_GAME_BODY_PIECE(80027A0C, 0x460);  // main loop, directive loop, the case bodies
+    PSX_GAME_BODY_PIECE(80027E6C, 0x30);  // left fill
+    PSX_GAME_BODY_PIECE(80027E9C, 0x174);  // sign, prefix, zeros, text, right fill, count; end and default
+    PSX_GAME_BODY_PIECE(80028010, 0x8);  // put a0
+    PSX_GAME_BODY_PIECE(80028018, 0x8);  // next format byte
+    PSX_GAME_BODY_PIECE(80028020, 0x30);  // epilogue
     PSX_BODY_ENTRY() {
         PSX_RESUME_AT(80027A1C);
         PSX_RESUME_AT(80027A24);

@@ -15,12 +15,11 @@ PSX_CPS_UNIT_GAME
 // s0 = record, s1 = the reply's type (ID >> 4).
 PSX_GAME_ROUTINE(80038634, 0x54) {
     PSX_GAME_ENTRY(80038634) {
-        PSX_RESUME_AT(8003866C);
         PSX_RESUME_AT(80038674);
         PSX_RESUME_AT(8003867C);
         PSX_RESUME_DEFAULT(80038634);
     }
-    PSX_BLOCK(80038634, 14);
+    PSX_BLOCK(80038634, 16);
     addiu(ctx, SP, SP, -0x28);
     sw(ctx, 0x80038638u, S0, SP, 0x10);
     sw(ctx, 0x8003863Cu, S1, SP, 0x14);
@@ -30,30 +29,33 @@ PSX_GAME_ROUTINE(80038634, 0x54) {
     move(ctx, S0, A0);
     lw(ctx, V0, S0, 0x3C);
     lbu(ctx, V0, V0, 0);
+    nop(ctx);
     srl(ctx, S1, V0, 4);
     lbu(ctx, V0, S0, 0xE8);
     addiu(ctx, V1, ZERO, 8);
+    nop(ctx);
     {
         const bool t = beq(ctx, V0, V1);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800386ACu, 0x8003866Cu);
-    }
-PSX_LABEL(8003866C):
-    PSX_BLOCK(8003866C, 2);
-    {
-        const bool t = bne(ctx, S1, V1);
-        lw(ctx, V0, S0, 0x10);
         PSX_BRANCH_OUT(t, 0x800386ACu, 0x80038674u);
     }
 PSX_LABEL(80038674):
     PSX_BLOCK(80038674, 2);
     {
-        const bool t = bne(ctx, V0, S0);
-        addiu(ctx, V0, ZERO, 0xFF);
+        const bool t = bne(ctx, S1, V1);
+        lw(ctx, V0, S0, 0x10);
         PSX_BRANCH_OUT(t, 0x800386ACu, 0x8003867Cu);
     }
 PSX_LABEL(8003867C):
-    PSX_BLOCK(8003867C, 0);
+    PSX_BLOCK(8003867C, 4);
+    // A connector answering 80h while not yet typed 8 (v0 = FFh in the delay slot).
+    nop(ctx);
+    nop(ctx);
+    {
+        const bool t = bne(ctx, V0, S0);
+        addiu(ctx, V0, ZERO, 0xFF);
+        PSX_BRANCH_OUT(t, 0x800386ACu, 0x8003868Cu);
+    }
     PSX_FALLTHROUGH_GAME(8003868C);
 }
 
@@ -69,27 +71,18 @@ PSX_GAME_ROUTINE(80038688, 0x4) {
 // A connector answering as a multitap adaptor: type 8, receive bytes FF 80.
 PSX_GAME_ROUTINE(8003868C, 0x20) {
     PSX_GAME_ENTRY(8003868C) {
-        PSX_RESUME_AT(800386A0);
-        PSX_RESUME_AT(800386A8);
         PSX_RESUME_DEFAULT(8003868C);
     }
-    PSX_BLOCK(8003868C, 5);
+    PSX_BLOCK(8003868C, 8);
+    // v0 = FFh; stores into the receive buffer go through sb_receive.
     addiu(ctx, V1, ZERO, 8);
     sb(ctx, 0x80038690u, V1, S0, 0xE8);
     lw(ctx, V1, S0, 0x30);
-    {
-        const bool t = beq(ctx, V1, ZERO);
-        addiu(ctx, A0, ZERO, 0x80);
-        PSX_BRANCH(t, 800386A8, 0x800386A0u);
-    }
-PSX_LABEL(800386A0):
-    PSX_BLOCK(800386A0, 2);
-    sb(ctx, 0x800386A0u, V0, V1, 0);
-    sb(ctx, 0x800386A4u, A0, V1, 1);
-PSX_LABEL(800386A8):
-    PSX_BLOCK(800386A8, 2);
+    addiu(ctx, A0, ZERO, 0x80);
+    sb_receive(ctx, 0x8003869Cu, V0, V1, 0, V1);
+    sb_receive(ctx, 0x800386A0u, A0, V1, 1, V1);
     addiu(ctx, V0, ZERO, 2);
-    sb(ctx, 0x800386ACu, V0, S0, 0x35);
+    sb(ctx, 0x800386A8u, V0, S0, 0x35);
     PSX_FALLTHROUGH_GAME(800386AC);
 }
 
@@ -381,8 +374,9 @@ PSX_GAME_ROUTINE(80038824, 0x58) {
     lbu(ctx, V1, S0, 0xE8);
 PSX_LABEL(8003882C):
     PSX_BLOCK(8003882C, 4);
+    // a1 = retry_count + 1, stored by 0x800388D0 (a1 itself is never read).
     sltiu(ctx, A0, V0, 11);
-    nop(ctx);
+    addiu(ctx, A1, V0, 1);
     {
         const bool t = beq(ctx, A0, ZERO);
         addiu(ctx, A0, ZERO, 8);
@@ -484,34 +478,30 @@ PSX_LABEL(800388B4):
 // States 2-0xFF: 11 retries.
 PSX_GAME_ROUTINE(800388BC, 0x14) {
     PSX_GAME_ENTRY(800388BC) {
-        PSX_RESUME_AT(800388CC);
         PSX_RESUME_DEFAULT(800388BC);
     }
-    PSX_BLOCK(800388BC, 4);
+    PSX_BLOCK(800388BC, 5);
     lbu(ctx, V0, S0, 0x4A);
+    nop(ctx);
     sltiu(ctx, V1, V0, 11);
     {
         const bool t = beq(ctx, V1, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800388D8u, 0x800388CCu);
+        addiu(ctx, A1, V0, 1);
+        PSX_BRANCH_OUT(t, 0x800388D8u, 0x800388D0u);
     }
-PSX_LABEL(800388CC):
-    PSX_BLOCK(800388CC, 0);
     PSX_FALLTHROUGH_GAME(800388D0);
 }
 
+// a1 = retry_count + 1.
 PSX_GAME_ROUTINE(800388D0, 0x8) {
     PSX_GAME_ENTRY(800388D0) {
         PSX_RESUME_DEFAULT(800388D0);
     }
-    PSX_BLOCK(800388D0, 5);
-    lbu(ctx, V0, S0, 0x4A);
-    addiu(ctx, V0, V0, 1);
-    sb(ctx, 0x800388D8u, V0, S0, 0x4A);
+    PSX_BLOCK(800388D0, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x800388E4u);
+        sb(ctx, 0x800388D4u, A1, S0, 0x4A);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x800388D8u);
     }
 }
 
@@ -541,24 +531,16 @@ PSX_GAME_ROUTINE(800388E4, 0x4) {
 
 PSX_GAME_ROUTINE(800388E8, 0x34) {
     PSX_GAME_ENTRY(800388E8) {
-        PSX_RESUME_AT(800388F4);
-        PSX_RESUME_AT(800388FC);
         PSX_RESUME_AT(80038914);
         PSX_RESUME_DEFAULT(800388E8);
     }
-    PSX_BLOCK(800388E8, 3);
+    PSX_BLOCK(800388E8, 11);
+    // v0 = FFh; stores into the receive buffer go through sb_receive.
     lw(ctx, V1, S0, 0x30);
-    {
-        const bool t = beq(ctx, V1, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 800388FC, 0x800388F4u);
-    }
-PSX_LABEL(800388F4):
-    PSX_BLOCK(800388F4, 2);
-    sb(ctx, 0x800388F4u, V0, V1, 0);
-    sb(ctx, 0x800388F8u, ZERO, V1, 1);
-PSX_LABEL(800388FC):
-    PSX_BLOCK(800388FC, 6);
+    nop(ctx);
+    nop(ctx);
+    sb_receive(ctx, 0x800388F4u, V0, V1, 0, V1);
+    sb_receive(ctx, 0x800388F8u, ZERO, V1, 1, V1);
     sb(ctx, 0x800388FCu, ZERO, S0, 0xE8);
     sb(ctx, 0x80038900u, ZERO, S0, 0x35);
     load_word(ctx, V0, kHookRecordReset);
@@ -568,19 +550,20 @@ PSX_LABEL(800388FC):
         PSX_CALL(t);
     }
 PSX_LABEL(80038914):
-    PSX_BLOCK(80038914, 0);
+    PSX_BLOCK(80038914, 2);
+    nop(ctx);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(8003891C);
 }
 
-// The multitap fix-up after a give-up.
+// The multitap fix-up after a give-up (s1 = the reply's type, v1 = 8; stores
+// into the receive buffer go through sb_receive).
 PSX_GAME_ROUTINE(8003891C, 0x48) {
     PSX_GAME_ENTRY(8003891C) {
         PSX_RESUME_AT(80038928);
-        PSX_RESUME_AT(80038930);
-        PSX_RESUME_AT(80038940);
+        PSX_RESUME_AT(80038938);
         PSX_RESUME_AT(80038948);
-        PSX_RESUME_AT(80038954);
-        PSX_RESUME_AT(80038960);
+        PSX_RESUME_AT(80038958);
         PSX_RESUME_DEFAULT(8003891C);
     }
     PSX_BLOCK(8003891C, 3);
@@ -591,47 +574,39 @@ PSX_GAME_ROUTINE(8003891C, 0x48) {
         PSX_BRANCH(t, 80038948, 0x80038928u);
     }
 PSX_LABEL(80038928):
-    PSX_BLOCK(80038928, 2);
+    PSX_BLOCK(80038928, 4);
+    // A multitap reply on a connector: type 8 and ID 80h (a slot is left alone).
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, S0);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038930u);
+        lw(ctx, V0, S0, 0x30);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038938u);
     }
-PSX_LABEL(80038930):
-    PSX_BLOCK(80038930, 4);
-    sb(ctx, 0x80038930u, V1, S0, 0xE8);
-    lw(ctx, V0, S0, 0x30);
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        addiu(ctx, V1, ZERO, 0x80);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038940u);
-    }
-PSX_LABEL(80038940):
-    PSX_BLOCK(80038940, 2);
+PSX_LABEL(80038938):
+    PSX_BLOCK(80038938, 4);
+    sb(ctx, 0x80038938u, V1, S0, 0xE8);
+    addiu(ctx, V1, ZERO, 0x80);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        sb(ctx, 0x80038944u, V1, V0, 1);
+        sb_receive(ctx, 0x80038944u, V1, V0, 1, V0);
         PSX_BRANCH_OUT(t, 0x80038964u, 0x80038948u);
     }
 PSX_LABEL(80038948):
-    PSX_BLOCK(80038948, 3);
+    PSX_BLOCK(80038948, 4);
+    // Another reply on a record still typed 8: type 0 and ID 00h.
     lbu(ctx, V0, S0, 0xE8);
+    nop(ctx);
     {
         const bool t = bne(ctx, V0, V1);
         lw(ctx, V1, S0, 0x30);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038954u);
+        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038958u);
     }
-PSX_LABEL(80038954):
-    PSX_BLOCK(80038954, 3);
-    sb(ctx, 0x80038954u, ZERO, S0, 0xE8);
-    {
-        const bool t = beq(ctx, V1, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038964u, 0x80038960u);
-    }
-PSX_LABEL(80038960):
-    PSX_BLOCK(80038960, 1);
-    sb(ctx, 0x80038960u, ZERO, V1, 1);
+PSX_LABEL(80038958):
+    PSX_BLOCK(80038958, 3);
+    sb(ctx, 0x80038958u, ZERO, S0, 0xE8);
+    sb_receive(ctx, 0x8003895Cu, ZERO, V1, 1, V1);
+    nop(ctx);
     PSX_FALLTHROUGH_GAME(80038964);
 }
 

@@ -48,4 +48,14 @@ inline void load_address(CPUState* c, u32 rt, u32 addr) {
     psx_kit::addiu(c, rt, rt, lo(addr));
 }
 
+// A byte store into the game's receive buffer (its pointer in buf): a record
+// whose buffer is 0 has none, so nothing is stored; the word still takes its
+// cycle.
+inline void sb_receive(CPUState* c, u32 pc, u32 rt, u32 base, s32 off, u32 buf) {
+    if (c->gpr[buf] == 0)
+        psx_kit::nop(c);
+    else
+        psx_kit::sb(c, pc, rt, base, off);
+}
+
 }  // namespace pad_lib

@@ -11,204 +11,190 @@ using namespace pad_lib;
 
 PSX_CPS_UNIT_GAME
 
-// s0 = record; v0 = its reply bytes P, a1 = its receive buffer B, a2 = the
-// new type, t0 = the old type.
+// s0 = record; v0 = its reply bytes P, a1 = its receive buffer B, v1 = P[0],
+// a2 = the new type, t0 = the old type. Stores into B go through sb_receive.
 PSX_GAME_ROUTINE(8003824C, 0x130) {
     PSX_GAME_ENTRY(8003824C) {
-        PSX_RESUME_AT(80038270);
         PSX_RESUME_AT(80038278);
-        PSX_RESUME_AT(80038280);
-        PSX_RESUME_AT(8003828C);
-        PSX_RESUME_AT(80038298);
-        PSX_RESUME_AT(800382A4);
+        PSX_RESUME_AT(8003829C);
         PSX_RESUME_AT(800382AC);
-        PSX_RESUME_AT(800382B8);
+        PSX_RESUME_AT(800382BC);
         PSX_RESUME_AT(800382C4);
-        PSX_RESUME_AT(800382CC);
-        PSX_RESUME_AT(800382E0);
-        PSX_RESUME_AT(800382E8);
-        PSX_RESUME_AT(800382F0);
-        PSX_RESUME_AT(800382F8);
-        PSX_RESUME_AT(80038304);
+        PSX_RESUME_AT(800382D8);
+        PSX_RESUME_AT(800382E4);
+        PSX_RESUME_AT(800382EC);
         PSX_RESUME_AT(80038310);
-        PSX_RESUME_AT(80038318);
+        PSX_RESUME_AT(8003831C);
         PSX_RESUME_AT(80038324);
-        PSX_RESUME_AT(80038330);
-        PSX_RESUME_AT(80038350);
+        PSX_RESUME_AT(8003832C);
+        PSX_RESUME_AT(80038358);
+        PSX_RESUME_AT(80038364);
         PSX_RESUME_DEFAULT(8003824C);
     }
-    PSX_BLOCK(8003824C, 9);
+    PSX_BLOCK(8003824C, 11);
     addiu(ctx, SP, SP, -0x18);
     sw(ctx, 0x80038250u, S0, SP, 0x10);
     sw(ctx, 0x80038254u, RA, SP, 0x14);
     move(ctx, S0, A0);
     lw(ctx, V0, S0, 0x3C);
+    lw(ctx, A1, S0, 0x30);
     lbu(ctx, V1, V0, 0);
+    nop(ctx);
     andi(ctx, A0, V1, 0xF0);
     {
         const bool t = bne(ctx, A0, ZERO);
-        lw(ctx, A1, S0, 0x30);
-        PSX_BRANCH(t, 8003828C, 0x80038270u);
-    }
-PSX_LABEL(80038270):
-    PSX_BLOCK(80038270, 2);
-    // No device: FF 00, type 0, length 0, record reset.
-    {
-        const bool t = beq(ctx, A1, ZERO);
         addiu(ctx, A0, ZERO, 0xFF);
-        PSX_BRANCH(t, 80038280, 0x80038278u);
+        PSX_BRANCH(t, 8003829C, 0x80038278u);
     }
 PSX_LABEL(80038278):
-    PSX_BLOCK(80038278, 2);
-    sb(ctx, 0x80038278u, A0, A1, 0);
-    sb(ctx, 0x8003827Cu, ZERO, A1, 1);
-PSX_LABEL(80038280):
-    PSX_BLOCK(80038280, 3);
+    PSX_BLOCK(80038278, 9);
+    // No device: FF 00, type 0, length 0, record reset.
+    sb_receive(ctx, 0x80038278u, A0, A1, 0, A1);
+    sb_receive(ctx, 0x8003827Cu, ZERO, A1, 1, A1);
     sb(ctx, 0x80038280u, ZERO, S0, 0xE8);
+    sb(ctx, 0x80038284u, ZERO, S0, 0x35);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        sb(ctx, 0x80038288u, ZERO, S0, 0x35);
-        PSX_BRANCH_OUT(t, 0x800384A8u, 0x8003828Cu);
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x800384A8u, 0x8003829Cu);
     }
-PSX_LABEL(8003828C):
-    PSX_BLOCK(8003828C, 3);
+PSX_LABEL(8003829C):
+    PSX_BLOCK(8003829C, 4);
     lw(ctx, A0, S0, 0x10);
+    srl(ctx, A2, V1, 4);
     {
         const bool t = beq(ctx, A0, S0);
-        srl(ctx, A2, V1, 4);
-        PSX_BRANCH(t, 800382CC, 0x80038298u);
+        lbu(ctx, A3, V0, 1);
+        PSX_BRANCH(t, 800382EC, 0x800382ACu);
     }
-PSX_LABEL(80038298):
-    PSX_BLOCK(80038298, 3);
+PSX_LABEL(800382AC):
+    PSX_BLOCK(800382AC, 4);
     // A slot: second byte 00h or 5Ah, and no multitap type.
-    lbu(ctx, A3, V0, 1);
+    addiu(ctx, T1, ZERO, 0x5A);
+    nop(ctx);
     {
         const bool t = beq(ctx, A3, ZERO);
-        addiu(ctx, T1, ZERO, 0x5A);
-        PSX_BRANCH(t, 800382AC, 0x800382A4u);
+        nop(ctx);
+        PSX_BRANCH(t, 800382C4, 0x800382BCu);
     }
-PSX_LABEL(800382A4):
-    PSX_BLOCK(800382A4, 2);
+PSX_LABEL(800382BC):
+    PSX_BLOCK(800382BC, 2);
     {
         const bool t = bne(ctx, A3, T1);
         nop(ctx);
-        PSX_BRANCH(t, 800382B8, 0x800382ACu);
+        PSX_BRANCH(t, 800382D8, 0x800382C4u);
     }
-PSX_LABEL(800382AC):
-    PSX_BLOCK(800382AC, 3);
+PSX_LABEL(800382C4):
+    PSX_BLOCK(800382C4, 5);
     addiu(ctx, T1, ZERO, 8);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, A2, T1);
         nop(ctx);
-        PSX_BRANCH(t, 800382CC, 0x800382B8u);
+        PSX_BRANCH(t, 800382EC, 0x800382D8u);
     }
-PSX_LABEL(800382B8):
-    PSX_BLOCK(800382B8, 3);
+PSX_LABEL(800382D8):
+    PSX_BLOCK(800382D8, 3);
     move(ctx, A0, S0);
-    jal(ctx, 0x800382BCu);
+    jal(ctx, 0x800382DCu);
     addiu(ctx, A1, ZERO, 0xFF);
     PSX_CALL(0x80038634u);
-PSX_LABEL(800382C4):
-    PSX_BLOCK(800382C4, 2);
+PSX_LABEL(800382E4):
+    PSX_BLOCK(800382E4, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038624u, 0x800382CCu);
+        PSX_BRANCH_OUT(t, 0x80038624u, 0x800382ECu);
     }
-PSX_LABEL(800382CC):
-    PSX_BLOCK(800382CC, 5);
+PSX_LABEL(800382EC):
+    PSX_BLOCK(800382EC, 9);
+    // The copy: only a reply whose second byte is 5Ah.
     lbu(ctx, T0, S0, 0xE8);
     lbu(ctx, A3, V0, 1);
     addiu(ctx, T1, ZERO, 0x5A);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, A3, T1);
         addiu(ctx, T1, ZERO, 8);
-        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800382E0u);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x80038310u);
     }
-PSX_LABEL(800382E0):
-    PSX_BLOCK(800382E0, 2);
+PSX_LABEL(80038310):
+    PSX_BLOCK(80038310, 3);
+    nop(ctx);
     {
         const bool t = bne(ctx, T0, T1);
-        nop(ctx);
-        PSX_BRANCH(t, 800382F8, 0x800382E8u);
+        addiu(ctx, T1, ZERO, 0xF);
+        PSX_BRANCH(t, 80038324, 0x8003831Cu);
     }
-PSX_LABEL(800382E8):
-    PSX_BLOCK(800382E8, 2);
+PSX_LABEL(8003831C):
+    PSX_BLOCK(8003831C, 2);
     // A known multitap adaptor: the status byte only.
     {
-        const bool t = beq(ctx, A1, ZERO);
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800382F0u);
-    }
-PSX_LABEL(800382F0):
-    PSX_BLOCK(800382F0, 2);
-    {
         const bool t = beq(ctx, ZERO, ZERO);
-        sb(ctx, 0x800382F4u, ZERO, A1, 0);
-        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800382F8u);
+        sb_receive(ctx, 0x80038320u, ZERO, A1, 0, A1);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x80038324u);
     }
-PSX_LABEL(800382F8):
-    PSX_BLOCK(800382F8, 3);
-    addiu(ctx, T1, ZERO, 0xF);
+PSX_LABEL(80038324):
+    PSX_BLOCK(80038324, 2);
+    // A configuration-mode reply (type Fh) is not copied.
     {
         const bool t = beq(ctx, A2, T1);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800383E0u, 0x80038304u);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x8003832Cu);
     }
-PSX_LABEL(80038304):
-    PSX_BLOCK(80038304, 3);
-    sb(ctx, 0x80038304u, A2, S0, 0xE8);
-    {
-        const bool t = beq(ctx, A1, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 80038318, 0x80038310u);
-    }
-PSX_LABEL(80038310):
-    PSX_BLOCK(80038310, 2);
-    sb(ctx, 0x80038310u, ZERO, A1, 0);
-    sb(ctx, 0x80038314u, V1, A1, 1);
-PSX_LABEL(80038318):
-    PSX_BLOCK(80038318, 3);
+PSX_LABEL(8003832C):
+    PSX_BLOCK(8003832C, 11);
+    // The new type, status 00h and the ID; a connector goes on in the
+    // connector copy (a3 = 8 for its multitap test).
+    sb(ctx, 0x8003832Cu, A2, S0, 0xE8);
+    sb_receive(ctx, 0x80038330u, ZERO, A1, 0, A1);
+    sb_receive(ctx, 0x80038334u, V1, A1, 1, A1);
     lw(ctx, A0, S0, 0x10);
+    addiu(ctx, A3, ZERO, 8);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = beq(ctx, A0, S0);
         addiu(ctx, A0, ZERO, 8);
-        PSX_BRANCH_OUT(t, 0x80038388u, 0x80038324u);
+        PSX_BRANCH_OUT(t, 0x80038388u, 0x80038358u);
     }
-PSX_LABEL(80038324):
-    PSX_BLOCK(80038324, 3);
-    // A slot: six data bytes, length 8.
-    sb(ctx, 0x80038324u, A0, S0, 0x35);
-    {
-        const bool t = beq(ctx, A1, ZERO);
-        addiu(ctx, A3, ZERO, 2);
-        PSX_BRANCH_OUT(t, 0x80038380u, 0x80038330u);
-    }
-PSX_LABEL(80038330):
-    PSX_BLOCK(80038330, 8);
-    addu(ctx, A0, V0, A3);
-    lbu(ctx, A0, A0, 0);
+PSX_LABEL(80038358):
+    PSX_BLOCK(80038358, 3);
+    // A slot: length 8 and its six data bytes.
+    sb(ctx, 0x80038358u, A0, S0, 0x35);
+    addiu(ctx, A3, ZERO, 2);
+    nop(ctx);
+PSX_LABEL(80038364):
+    PSX_BLOCK(80038364, 7);
+    addu(ctx, T1, V0, A3);
+    lbu(ctx, A0, T1, 0);
     addu(ctx, T1, A1, A3);
-    sb(ctx, 0x8003833Cu, A0, T1, 0);
     addiu(ctx, A3, A3, 1);
-    slti(ctx, T1, A3, 8);
+    slti(ctx, T2, A3, 8);
     {
-        const bool t = bne(ctx, T1, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 80038330, 0x80038350u);
+        const bool t = bne(ctx, T2, ZERO);
+        sb_receive(ctx, 0x8003837Cu, A0, T1, 0, A1);
+        PSX_BRANCH(t, 80038364, 0x80038380u);
     }
-PSX_LABEL(80038350):
-    PSX_BLOCK(80038350, 0);
     PSX_FALLTHROUGH_GAME(80038380);
 }
 
-// The delay slot of the slot copy's branch, entered by itself.
+// The delay slot of the slot copy's branch (the byte store), entered by itself.
 PSX_GAME_ROUTINE(8003837C, 0x4) {
     PSX_GAME_ENTRY(8003837C) {
         PSX_RESUME_DEFAULT(8003837C);
     }
     PSX_BLOCK(8003837C, 1);
-    nop(ctx);
+    sb_receive(ctx, 0x8003837Cu, A0, T1, 0, A1);
     PSX_FALLTHROUGH_GAME(80038380);
 }
 
@@ -228,41 +214,34 @@ PSX_GAME_ROUTINE(80038380, 0x8) {
 // bytes 2 .. length - 1 (the bound read again on every pass).
 PSX_GAME_ROUTINE(80038388, 0x34) {
     PSX_GAME_ENTRY(80038388) {
-        PSX_RESUME_AT(80038394);
-        PSX_RESUME_AT(80038398);
-        PSX_RESUME_AT(800383A4);
-        PSX_RESUME_AT(800383B4);
+        PSX_RESUME_AT(80038390);
+        PSX_RESUME_AT(8003839C);
         PSX_RESUME_DEFAULT(80038388);
     }
-    PSX_BLOCK(80038388, 3);
-    addiu(ctx, A3, ZERO, 8);
+    PSX_BLOCK(80038388, 2);
     {
         const bool t = bne(ctx, A2, A3);
         lbu(ctx, A0, S0, 0x44);
-        PSX_BRANCH(t, 80038398, 0x80038394u);
+        PSX_BRANCH(t, 8003839C, 0x80038390u);
     }
-PSX_LABEL(80038394):
-    PSX_BLOCK(80038394, 1);
+PSX_LABEL(80038390):
+    PSX_BLOCK(80038390, 3);
     addiu(ctx, A0, ZERO, 2);
-PSX_LABEL(80038398):
-    PSX_BLOCK(80038398, 3);
-    sb(ctx, 0x80038398u, A0, S0, 0x35);
-    {
-        const bool t = beq(ctx, A1, ZERO);
-        addiu(ctx, A3, ZERO, 2);
-        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800383A4u);
-    }
-PSX_LABEL(800383A4):
-    PSX_BLOCK(800383A4, 4);
+    nop(ctx);
+    nop(ctx);
+PSX_LABEL(8003839C):
+    PSX_BLOCK(8003839C, 8);
+    sb(ctx, 0x8003839Cu, A0, S0, 0x35);
+    addiu(ctx, A3, ZERO, 2);
     lbu(ctx, T1, S0, 0x35);
+    nop(ctx);
+    nop(ctx);
     slt(ctx, T1, A3, T1);
     {
         const bool t = beq(ctx, T1, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800383B4u);
+        PSX_BRANCH_OUT(t, 0x800383E0u, 0x800383BCu);
     }
-PSX_LABEL(800383B4):
-    PSX_BLOCK(800383B4, 0);
     PSX_FALLTHROUGH_GAME(800383BC);
 }
 
@@ -282,7 +261,7 @@ PSX_GAME_ROUTINE(800383C0, 0x20) {
     PSX_BLOCK(800383C0, 8);
     lbu(ctx, A0, A0, 0);
     addu(ctx, T1, A1, A3);
-    sb(ctx, 0x800383C8u, A0, T1, 0);
+    sb_receive(ctx, 0x800383C8u, A0, T1, 0, A1);
     addiu(ctx, A3, A3, 1);
     lbu(ctx, T1, S0, 0x35);
     slt(ctx, T1, A3, T1);
@@ -293,6 +272,7 @@ PSX_GAME_ROUTINE(800383C0, 0x20) {
     }
     PSX_FALLTHROUGH_GAME(800383E0);
 }
+
 
 // At most one reset (an empty reply outside a request just starting and not
 // held, or a changed type); the retry count cleared; 0xFF returns; a reply

@@ -13,6 +13,19 @@ namespace {
 
 inline void sio_base(CPUState* ctx, u32 r) { load_word(ctx, r, kSioPtr); }
 inline void istat_base(CPUState* ctx, u32 r) { load_word(ctx, r, kIstatPtr); }
+// v0 = I_STAT bit 7 (the controller interrupt), read through istat_ptr.
+inline void istat_bit7(CPUState* ctx) {
+    istat_base(ctx, V0);
+    nop(ctx);
+    lw(ctx, V0, V0, 0);
+    nop(ctx);
+    andi(ctx, V0, V0, 0x80);
+}
+// The byte in v1 to the data register.
+inline void send_byte(CPUState* ctx, u32 pc) {
+    sio_base(ctx, V0);
+    sb(ctx, pc, V1, V0, 0);
+}
 
 }  // namespace
 
@@ -183,99 +196,101 @@ PSX_LABEL(80038DA8):
 // recovery clocks 01h, 42h, 01h through the connector and reports no data.
 PSX_GAME_ROUTINE(80038DBC, 0x104) {
     PSX_GAME_ENTRY(80038DBC) {
-        PSX_RESUME_AT(80038DD4);
-        PSX_RESUME_AT(80038DF0);
-        PSX_RESUME_AT(80038DF8);
+        PSX_RESUME_AT(80038DDC);
         PSX_RESUME_AT(80038E00);
-        PSX_RESUME_AT(80038E18);
-        PSX_RESUME_AT(80038E20);
-        PSX_RESUME_AT(80038E28);
-        PSX_RESUME_AT(80038E30);
-        PSX_RESUME_AT(80038E44);
+        PSX_RESUME_AT(80038E08);
+        PSX_RESUME_AT(80038E10);
+        PSX_RESUME_AT(80038E24);
+        PSX_RESUME_AT(80038E2C);
+        PSX_RESUME_AT(80038E34);
+        PSX_RESUME_AT(80038E3C);
+        PSX_RESUME_AT(80038E54);
         PSX_RESUME_AT(80038E5C);
         PSX_RESUME_AT(80038E64);
         PSX_RESUME_AT(80038E6C);
-        PSX_RESUME_AT(80038E74);
         PSX_RESUME_AT(80038E8C);
-        PSX_RESUME_AT(80038E94);
-        PSX_RESUME_AT(80038E9C);
-        PSX_RESUME_AT(80038EA4);
+        PSX_RESUME_AT(80038EA0);
+        PSX_RESUME_AT(80038EA8);
+        PSX_RESUME_AT(80038EB0);
+        PSX_RESUME_AT(80038EB8);
         PSX_RESUME_DEFAULT(80038DBC);
     }
-    PSX_BLOCK(80038DBC, 6);
+    PSX_BLOCK(80038DBC, 8);
     sio_base(ctx, V0);
+    nop(ctx);
     lhu(ctx, V1, V0, 4);
+    nop(ctx);
     andi(ctx, V1, V1, 0x200);
     {
         const bool t = beq(ctx, V1, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038F5Cu, 0x80038DD4u);
+        PSX_BRANCH_OUT(t, 0x80038F5Cu, 0x80038DDCu);
     }
-PSX_LABEL(80038DD4):
-    PSX_BLOCK(80038DD4, 7);
+PSX_LABEL(80038DDC):
+    PSX_BLOCK(80038DDC, 9);
     lhu(ctx, V1, V0, 0xA);
+    nop(ctx);
     ori(ctx, V1, V1, 0x10);
-    sh(ctx, 0x80038DDCu, V1, V0, 0xA);
+    sh(ctx, 0x80038DE8u, V1, V0, 0xA);
     lhu(ctx, V1, V0, 4);
+    nop(ctx);
     andi(ctx, V1, V1, 0x200);
     {
         const bool t = beq(ctx, V1, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x80038F4Cu, 0x80038DF0u);
+        PSX_BRANCH_OUT(t, 0x80038F4Cu, 0x80038E00u);
     }
-PSX_LABEL(80038DF0):
-    PSX_BLOCK(80038DF0, 2);
-    jal(ctx, 0x80038DF0u);
+    // Still set: the first time-out waited out in full, then 01h.
+PSX_LABEL(80038E00):
+    PSX_BLOCK(80038E00, 2);
+    jal(ctx, 0x80038E00u);
     nop(ctx);
     PSX_CALL(0x80039F54u);
-PSX_LABEL(80038DF8):
-    PSX_BLOCK(80038DF8, 2);
+PSX_LABEL(80038E08):
+    PSX_BLOCK(80038E08, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 80038DF0, 0x80038E00u);
+        addiu(ctx, V1, ZERO, 1);
+        PSX_BRANCH(t, 80038E00, 0x80038E10u);
     }
-PSX_LABEL(80038E00):
-    PSX_BLOCK(80038E00, 6);
-    sio_base(ctx, V0);
-    addiu(ctx, V1, ZERO, 1);
-    sb(ctx, 0x80038E0Cu, V1, V0, 0);
-    jal(ctx, 0x80038E10u);
+PSX_LABEL(80038E10):
+    PSX_BLOCK(80038E10, 5);
+    send_byte(ctx, 0x80038E18u);
+    jal(ctx, 0x80038E1Cu);
     addiu(ctx, A0, ZERO, 0x7D0);
     PSX_CALL(0x80039F34u);
-PSX_LABEL(80038E18):
-    PSX_BLOCK(80038E18, 2);
-    jal(ctx, 0x80038E18u);
+PSX_LABEL(80038E24):
+    PSX_BLOCK(80038E24, 2);
+    jal(ctx, 0x80038E24u);
     nop(ctx);
     PSX_CALL(0x80039524u);
-PSX_LABEL(80038E20):
-    PSX_BLOCK(80038E20, 2);
+PSX_LABEL(80038E2C):
+    PSX_BLOCK(80038E2C, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         move(ctx, V0, ZERO);
-        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038E28u);
+        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038E34u);
     }
-PSX_LABEL(80038E28):
-    PSX_BLOCK(80038E28, 2);
-    jal(ctx, 0x80038E28u);
+PSX_LABEL(80038E34):
+    PSX_BLOCK(80038E34, 2);
+    jal(ctx, 0x80038E34u);
     nop(ctx);
     PSX_CALL(0x800395B4u);
-PSX_LABEL(80038E30):
-    PSX_BLOCK(80038E30, 5);
+PSX_LABEL(80038E3C):
+    PSX_BLOCK(80038E3C, 6);
     sio_base(ctx, V0);
+    nop(ctx);
     lbu(ctx, V0, V0, 0);
-    jal(ctx, 0x80038E3Cu);
+    jal(ctx, 0x80038E4Cu);
     addiu(ctx, A0, ZERO, 0x1AE);
     PSX_CALL(0x80039F34u);
-PSX_LABEL(80038E44):
-    PSX_BLOCK(80038E44, 6);
-    istat_base(ctx, V0);
-    lw(ctx, V0, V0, 0);
-    andi(ctx, V0, V0, 0x80);
+    // I_STAT bit 7 before the next byte, 42h.
+PSX_LABEL(80038E54):
+    PSX_BLOCK(80038E54, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = beq(ctx, ZERO, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, 80038E74, 0x80038E5Cu);
+        PSX_BRANCH(t, 80038E6C, 0x80038E5Cu);
     }
 PSX_LABEL(80038E5C):
     PSX_BLOCK(80038E5C, 2);
@@ -285,129 +300,127 @@ PSX_LABEL(80038E5C):
 PSX_LABEL(80038E64):
     PSX_BLOCK(80038E64, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 80038E44, 0x80038E6Cu);
+        const bool t = bne(ctx, V0, ZERO);
+        move(ctx, V0, ZERO);
+        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038E6Cu);
     }
 PSX_LABEL(80038E6C):
-    PSX_BLOCK(80038E6C, 2);
+    PSX_BLOCK(80038E6C, 8);
+    istat_bit7(ctx);
     {
-        const bool t = beq(ctx, ZERO, ZERO);
-        move(ctx, V0, ZERO);
-        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038E74u);
+        const bool t = beq(ctx, V0, ZERO);
+        addiu(ctx, V1, ZERO, 0x42);
+        PSX_BRANCH(t, 80038E5C, 0x80038E8Cu);
     }
-PSX_LABEL(80038E74):
-    PSX_BLOCK(80038E74, 6);
-    sio_base(ctx, V0);
-    addiu(ctx, V1, ZERO, 0x42);
-    sb(ctx, 0x80038E80u, V1, V0, 0);
-    jal(ctx, 0x80038E84u);
+PSX_LABEL(80038E8C):
+    PSX_BLOCK(80038E8C, 5);
+    send_byte(ctx, 0x80038E94u);
+    jal(ctx, 0x80038E98u);
     addiu(ctx, A0, ZERO, 0x3C);
     PSX_CALL(0x80039F34u);
-PSX_LABEL(80038E8C):
-    PSX_BLOCK(80038E8C, 2);
-    jal(ctx, 0x80038E8Cu);
+PSX_LABEL(80038EA0):
+    PSX_BLOCK(80038EA0, 2);
+    jal(ctx, 0x80038EA0u);
     nop(ctx);
     PSX_CALL(0x80039524u);
-PSX_LABEL(80038E94):
-    PSX_BLOCK(80038E94, 2);
+PSX_LABEL(80038EA8):
+    PSX_BLOCK(80038EA8, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         move(ctx, V0, ZERO);
-        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038E9Cu);
+        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038EB0u);
     }
-PSX_LABEL(80038E9C):
-    PSX_BLOCK(80038E9C, 2);
-    jal(ctx, 0x80038E9Cu);
+PSX_LABEL(80038EB0):
+    PSX_BLOCK(80038EB0, 2);
+    jal(ctx, 0x80038EB0u);
     nop(ctx);
     PSX_CALL(0x800395B4u);
-PSX_LABEL(80038EA4):
-    PSX_BLOCK(80038EA4, 3);
+PSX_LABEL(80038EB8):
+    PSX_BLOCK(80038EB8, 2);
     sio_base(ctx, V0);
-    lbu(ctx, V0, V0, 0);
     PSX_FALLTHROUGH_GAME(80038EC0);
 }
 
-// Recovery after 42h: I_STAT bit 7, then the third byte 01h.
+// Recovery after 42h (v0 = the port): the answer byte, I_STAT bit 7, then
+// the third byte 01h; the result 0.
 PSX_GAME_ROUTINE(80038EC0, 0x8c) {
     PSX_GAME_ENTRY(80038EC0) {
-        PSX_RESUME_AT(80038EC8);
+        PSX_RESUME_AT(80038ED0);
+        PSX_RESUME_AT(80038ED8);
         PSX_RESUME_AT(80038EE0);
         PSX_RESUME_AT(80038EE8);
-        PSX_RESUME_AT(80038EF0);
-        PSX_RESUME_AT(80038EF8);
-        PSX_RESUME_AT(80038F10);
-        PSX_RESUME_AT(80038F18);
-        PSX_RESUME_AT(80038F20);
-        PSX_RESUME_AT(80038F28);
+        PSX_RESUME_AT(80038F08);
+        PSX_RESUME_AT(80038F1C);
+        PSX_RESUME_AT(80038F24);
+        PSX_RESUME_AT(80038F2C);
+        PSX_RESUME_AT(80038F34);
         PSX_RESUME_DEFAULT(80038EC0);
     }
-    PSX_BLOCK(80038EC0, 2);
-    jal(ctx, 0x80038EC0u);
+    PSX_BLOCK(80038EC0, 4);
+    lbu(ctx, V0, V0, 0);
+    nop(ctx);
+    jal(ctx, 0x80038EC8u);
     addiu(ctx, A0, ZERO, 0x1AE);
     PSX_CALL(0x80039F34u);
-PSX_LABEL(80038EC8):
-    PSX_BLOCK(80038EC8, 6);
-    istat_base(ctx, V0);
-    lw(ctx, V0, V0, 0);
-    andi(ctx, V0, V0, 0x80);
-    {
-        const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 80038EF8, 0x80038EE0u);
-    }
-PSX_LABEL(80038EE0):
-    PSX_BLOCK(80038EE0, 2);
-    jal(ctx, 0x80038EE0u);
-    nop(ctx);
-    PSX_CALL(0x80039F54u);
-PSX_LABEL(80038EE8):
-    PSX_BLOCK(80038EE8, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, 80038EC8, 0x80038EF0u);
-    }
-PSX_LABEL(80038EF0):
-    PSX_BLOCK(80038EF0, 2);
+PSX_LABEL(80038ED0):
+    PSX_BLOCK(80038ED0, 2);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        move(ctx, V0, ZERO);
-        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038EF8u);
+        nop(ctx);
+        PSX_BRANCH(t, 80038EE8, 0x80038ED8u);
     }
-PSX_LABEL(80038EF8):
-    PSX_BLOCK(80038EF8, 6);
-    sio_base(ctx, V0);
-    addiu(ctx, V1, ZERO, 1);
-    sb(ctx, 0x80038F04u, V1, V0, 0);
-    jal(ctx, 0x80038F08u);
+PSX_LABEL(80038ED8):
+    PSX_BLOCK(80038ED8, 2);
+    jal(ctx, 0x80038ED8u);
+    nop(ctx);
+    PSX_CALL(0x80039F54u);
+PSX_LABEL(80038EE0):
+    PSX_BLOCK(80038EE0, 2);
+    {
+        const bool t = bne(ctx, V0, ZERO);
+        move(ctx, V0, ZERO);
+        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038EE8u);
+    }
+PSX_LABEL(80038EE8):
+    PSX_BLOCK(80038EE8, 8);
+    istat_bit7(ctx);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        addiu(ctx, V1, ZERO, 0x1);
+        PSX_BRANCH(t, 80038ED8, 0x80038F08u);
+    }
+PSX_LABEL(80038F08):
+    PSX_BLOCK(80038F08, 5);
+    send_byte(ctx, 0x80038F10u);
+    jal(ctx, 0x80038F14u);
     addiu(ctx, A0, ZERO, 0x3C);
     PSX_CALL(0x80039F34u);
-PSX_LABEL(80038F10):
-    PSX_BLOCK(80038F10, 2);
-    jal(ctx, 0x80038F10u);
+PSX_LABEL(80038F1C):
+    PSX_BLOCK(80038F1C, 2);
+    jal(ctx, 0x80038F1Cu);
     nop(ctx);
     PSX_CALL(0x80039524u);
-PSX_LABEL(80038F18):
-    PSX_BLOCK(80038F18, 2);
+PSX_LABEL(80038F24):
+    PSX_BLOCK(80038F24, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         move(ctx, V0, ZERO);
-        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038F20u);
+        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038F2Cu);
     }
-PSX_LABEL(80038F20):
-    PSX_BLOCK(80038F20, 2);
-    jal(ctx, 0x80038F20u);
+PSX_LABEL(80038F2C):
+    PSX_BLOCK(80038F2C, 2);
+    jal(ctx, 0x80038F2Cu);
     nop(ctx);
     PSX_CALL(0x800395B4u);
-PSX_LABEL(80038F28):
-    PSX_BLOCK(80038F28, 5);
+PSX_LABEL(80038F34):
+    PSX_BLOCK(80038F34, 6);
     sio_base(ctx, V0);
+    nop(ctx);
     lbu(ctx, V0, V0, 0);
     {
         const bool t = beq(ctx, ZERO, ZERO);
         move(ctx, V0, ZERO);
-        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038F3Cu);
+        PSX_BRANCH_OUT(t, 0x80038F80u, 0x80038F4Cu);
     }
 }
 

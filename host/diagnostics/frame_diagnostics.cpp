@@ -10,7 +10,7 @@
 
 #include "host/audio/audio_output.h"
 #include "host/present/dynres.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/services/frame_diag_neighbours.h"
 #include "host/input/host_keys.h"
 #include "host/services/host_services.h"

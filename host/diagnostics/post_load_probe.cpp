@@ -9,7 +9,7 @@
 #include "devices/cdrom/cdrom_debug.h"
 #include "gpu/gpu_diagnostics.h"
 #include "gpu/gpu_display.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"

@@ -80,7 +80,9 @@ void frame_controllers_into_sio(bool headless) {
     }
     mod_controller_source_begin_frame();
     if (!psx_selfcheck_replay_input()) {
-        if (headless) {
+        // Headless, the pads stay released unless a key source stands in
+        // for the keyboard.
+        if (headless && !host_input_key_source_present()) {
             uint16_t forced = 0xFFFF;
             if (psx_selfcheck_mash_override(&forced)) {
                 apply_input_override_to_sio(forced);

@@ -23,7 +23,7 @@
 #include "host/startup/startup.h"
 #include "host/startup/video_settings.h"
 #include "host/present/window_cadence.h"
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 
 uint32_t (*g_host_events_ticks)() = [] { return (uint32_t)SDL_GetTicks(); };
 void (*g_host_events_delay)(uint32_t ms) = [](uint32_t ms) { SDL_Delay(ms); };

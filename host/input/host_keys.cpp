@@ -9,7 +9,7 @@
 #include <strings.h>
 
 #include "host/services/input_neighbours.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 #include "host/startup/user_file.h"
 #include "platform/sdl3/sdl3_keyboard.h"
 

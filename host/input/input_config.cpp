@@ -14,7 +14,7 @@
 #include "host/services/input_neighbours.h"
 #include "host/input/keybinds.h"
 #include "host/input/local_mouse.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 #include "host/startup/user_file.h"
 #include "platform/atomic_file.h"
 

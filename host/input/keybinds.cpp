@@ -1,6 +1,6 @@
 // Keyboard keybinds and keybinds.ini.
 #include "host/input/keybinds.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 #include "host/startup/user_file.h"
 
 #include <cctype>

@@ -16,7 +16,7 @@ namespace {
 
 constexpr PsxNetPad kNeutralPad = {0xFFFF, {0x80, 0x80, 0x80, 0x80}, 0, 0};
 
-const std::uint8_t* keyboard_state() { return SDL_GetKeyboardState(nullptr); }
+const std::uint8_t* keyboard_state() { return host_input_keyboard_state(); }
 
 bool valid_port(int port) { return port == 0 || port == 1; }
 

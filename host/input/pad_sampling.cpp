@@ -26,7 +26,9 @@ namespace {
 constexpr int kBackButton = 4;
 constexpr int kLastButton = 25;
 
-const std::uint8_t* keyboard_state() { return SDL_GetKeyboardState(nullptr); }
+HostKeySource s_key_source = nullptr;
+
+const std::uint8_t* keyboard_state() { return host_input_keyboard_state(); }
 
 // a is before b on the wrapping millisecond clock.
 bool ticks_before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
@@ -97,6 +99,14 @@ bool read_hex_field(const char*& p, std::uint16_t& out) {
 }
 
 }  // namespace
+
+void host_input_set_key_source(HostKeySource source) { s_key_source = source; }
+
+bool host_input_key_source_present() { return s_key_source != nullptr; }
+
+const std::uint8_t* host_input_keyboard_state() {
+    return s_key_source ? s_key_source() : SDL_GetKeyboardState(nullptr);
+}
 
 int connected_gamepads(SDL_Gamepad** out, int max) {
     int count = 0, n = 0;

@@ -18,6 +18,16 @@ extern std::uint32_t g_savestate_input_guard_max_until;
 // Resolves each sampled port and applies it to the serial port.
 void sample_pad_into_sio();
 
+// The keyboard state the pad sampling reads (512 bytes, non-zero while held):
+// SDL's, or that of the key source installed in its place. A key source is a
+// scripted keyboard (an automated run's input fed through the keyboard
+// binds); null gives SDL's keyboard back. While one is installed, headless
+// frames sample the pads as windowed frames do.
+using HostKeySource = const std::uint8_t* (*)();
+void host_input_set_key_source(HostKeySource source);
+bool host_input_key_source_present();
+const std::uint8_t* host_input_keyboard_state();
+
 // The player's four stick bytes (left X, left Y, right X, right Y; 0x80
 // centre); `number` is the 1-based player number of the keyboard binds.
 void pad_sticks_for(const PlayerInput& player, int number, std::uint8_t out[4]);

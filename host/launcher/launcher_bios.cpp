@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devices/disc/checksum.h"
-#include "config/bios_rom.h"
+#include "config/bios/bios_rom.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"

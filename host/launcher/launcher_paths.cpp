@@ -6,12 +6,12 @@
 #include <string>
 #include <system_error>
 
-#include "config/user_settings.h"
+#include "config/user/user_settings.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
 #include "host/startup/startup.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 #include "host/startup/user_file.h"
 #include "platform/atomic_file.h"
 #include "platform/sdl3/sdl3_core.h"

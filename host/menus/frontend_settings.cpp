@@ -245,6 +245,7 @@ int psx_mod_set_frame_interpolation(unsigned fps) {
     g_video_renderer = 1;
     g_video_vsync = 0;
     g_frame_interpolation = 1;
+    g_frame_interpolation_mod_owned = 1;
     g_frame_interpolation_fps = (int32_t)fps;
     if (fps != 0)
         std::printf("quillomar: mod selected presentation-only temporal blending at %u presents/s; guest timing "

@@ -18,6 +18,8 @@ struct SDL_Texture;
 // ---- mod-owned state (reset by the start-up before the plug-ins run) --------
 extern int32_t g_frame_interpolation_blend;
 extern int32_t g_frame_interpolation_source;
+// Set when a plug-in chose frame interpolation (the player's choice then yields).
+extern int32_t g_frame_interpolation_mod_owned;
 extern int32_t g_mod_load_wall_multiplier;  // -1: not chosen by a mod
 extern int32_t g_mod_load_release_frames;
 extern int32_t g_mod_disc_speed_divisor;    // -1: not chosen; 0: instant reads

@@ -17,6 +17,7 @@ std::int32_t g_frame_interpolation = 0;
 std::int32_t g_frame_interpolation_fps = 0;
 std::int32_t g_frame_interpolation_blend = 0;
 std::int32_t g_frame_interpolation_source = 0;
+std::int32_t g_frame_interpolation_mod_owned = 0;
 std::int32_t g_mod_load_wall_multiplier = -1;
 std::int32_t g_turbo_audio_sink_config_enabled = 0;
 std::int32_t g_turbo_audio_sink_enabled = 0;

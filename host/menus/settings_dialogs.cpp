@@ -81,13 +81,34 @@ void screen_mode() {
     save_or_complain();
 }
 
+// A list of entries offered over two boxes with the same title and text: the
+// first `first` entries, "More..." and the closing label (Back or Cancel),
+// then the rest and the closing label. SDL lays a box's buttons out in one
+// row, each as wide as the widest label, so a list of long labels and one of
+// more than eight buttons (which SDL refuses) are split so. Returns the
+// chosen entry's index in the whole list, -1 when the first box was left
+// (closing label or closed) and -2 when the second was.
+int paged_dialog(const char* title, const char* text, const char* const* entries, int first, int count,
+                 const char* close) {
+    std::vector<const char*> page(entries, entries + first);
+    page.push_back("More...");
+    page.push_back(close);
+    const int r = zendrel_dialog(title, text, page.data(), (int)page.size());
+    if (r >= 0 && r < first) return r;
+    if (r != first) return -1;
+    page.assign(entries + first, entries + count);
+    page.push_back(close);
+    const int m = zendrel_dialog(title, text, page.data(), (int)page.size());
+    return (m >= 0 && m < count - first) ? first + m : -2;
+}
+
 void image_fit() {
-    const char* buttons[] = {"Fill Screen", "Original proportions", "Fit 16:9", "Fit 21:9", "Cancel"};
-    const int r = zendrel_dialog("Image fit",
-                                 "Fill Screen covers the full window and can stretch the picture.\n"
-                                 "Aspect fit preserves the selected presentation ratio.\n"
-                                 "These choices apply immediately.",
-                                 buttons, 5);
+    const char* entries[] = {"Fill Screen", "Original proportions", "Fit 16:9", "Fit 21:9"};
+    const int r = paged_dialog("Image fit",
+                               "Fill Screen covers the full window and can stretch the picture.\n"
+                               "Aspect fit preserves the selected presentation ratio.\n"
+                               "These choices apply immediately.",
+                               entries, 2, 4, "Cancel");
     static const char* const kAspects[4] = {nullptr, "native", "16:9", "21:9"};
     if (r < 0 || r > 3) return;
     if (r == 0) {
@@ -101,11 +122,11 @@ void image_fit() {
 }
 
 void refresh_rate() {
-    const char* buttons[] = {"Desktop", "60 Hz", "120 Hz", "144 Hz", "165 Hz", "180 Hz", "200 Hz", "240 Hz", "Cancel"};
-    const int r = zendrel_dialog(
+    const char* entries[] = {"Desktop", "60 Hz", "120 Hz", "144 Hz", "165 Hz", "180 Hz", "200 Hz", "240 Hz"};
+    const int r = paged_dialog(
         "Refresh rate",
         "Custom rates require exclusive fullscreen. Unsupported modes fall back to desktop refresh. Applies next launch.",
-        buttons, 9);
+        entries, 6, 8, "Cancel");
     static const char* const kRates[8] = {"0", "60", "120", "144", "165", "180", "200", "240"};
     if (r < 0 || r > 7) return;
     zendrel_port.set("refresh", kRates[r]);
@@ -114,8 +135,8 @@ void refresh_rate() {
 }
 
 void picture_quality() {
-    const char* entries[] = {"Antialiasing", "Texture filtering", "VSync", "Color style", "Bloom", "Back"};
-    const int e = zendrel_dialog("Picture quality", "These settings apply next launch.", entries, 6);
+    const char* entries[] = {"Antialiasing", "Texture filtering", "VSync", "Color style", "Bloom"};
+    const int e = paged_dialog("Picture quality", "These settings apply next launch.", entries, 3, 5, "Back");
     struct Choice {
         const char* key;
         int count;
@@ -178,21 +199,24 @@ void zendrel_saved(bool show) {
     if (show) zendrel_notice(kSavedText);
 }
 
+// The main box holds the first three entries and "More...", the second box
+// the last two; Back in the second box returns to the first. After any
+// entry's box the first box is shown again.
 void zendrel_display_menu() {
-    const char* buttons[] = {"Resolution preset", "Screen mode", "Image fit", "Refresh rate", "Picture quality", "Back"};
+    const char* entries[] = {"Resolution preset", "Screen mode", "Image fit", "Refresh rate", "Picture quality"};
     for (;;) {
         const char* fill = std::getenv("PS1_ZENDREL_FILL_SCREEN");
         std::string text = "Fill Screen: ";
         text += (fill && fill[0] == '1') ? "On" : "Off";
         text += "\nFill Screen stretches the active image to the entire window.\n"
                 "Aspect fit can leave bars. Resolution does not change the game camera.";
-        const int r = zendrel_dialog("Display settings", text.c_str(), buttons, 6);
-        switch (r) {
+        switch (paged_dialog("Display settings", text.c_str(), entries, 3, 5, "Back")) {
         case 0: resolution_preset(); break;
         case 1: screen_mode(); break;
         case 2: image_fit(); break;
         case 3: refresh_rate(); break;
         case 4: picture_quality(); break;
+        case -2: break;
         default: return;
         }
     }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "config/runtime_config.h"
+#include "config/game/runtime_config.h"
 #include "host/services/host_services.h"
 #include "host/services/mods_services.h"
 #include "host/startup/video_settings.h"

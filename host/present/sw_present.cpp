@@ -5,7 +5,7 @@
 #include "gpu/widescreen.h"
 #include "gpu/ws_prims.h"
 #include "gpu/ws_diagnostics.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/startup/startup_settings.h"
 #include "runtime/gte/mdec.h"
 

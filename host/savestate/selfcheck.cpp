@@ -8,7 +8,7 @@
 #include "devices/sio/mod_pad.h"
 #include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/netplay/netplay.h"
 #include "host/savestate/savestate.h"
 #include "host/services/savestate_neighbours.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "devices/sio/mod_input_records.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 
 // Start-up: the folder of the running program (never empty), and the port INI
 // loaded from it ("zendrel-port.ini").

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "config/game_config.h"
+#include "config/game/game_config.h"
 #include "gpu/widescreen.h"
 #include "host/input/gamepad_mapping.h"
 #include "platform/host_paths.h"

@@ -9,11 +9,13 @@
 #include <thread>
 
 #include "host/launcher/launcher.h"
+#include "host/menus/frontend_settings.h"
 #include "host/services/host_services.h"
 #include "host/startup/launch_timing.h"
 #include "host/services/mods_services.h"
 #include "host/netplay/netplay.h"
 #include "host/startup/startup.h"
+#include "host/startup/startup_settings.h"
 #include "host/startup/video_settings.h"
 #include "runtime/dispatch/code_sites.h"
 #include "runtime/cpu/cycles.h"
@@ -90,6 +92,7 @@ void reset_mod_owned_state(const StartupValues& v) {
     psx_mod_set_adaptive_backdrop_preload(0);
     psx_mod_set_draw_distance_clamp(0);
     psx_mod_set_guest_cycle_scale_gate(0);
+    g_frame_interpolation_mod_owned = 0;
     psx_pgxp_session_reset();
     render_pass_reset_session();
     gpu_ws_set_local_view_only(v.netplay_config.enabled && QuillomarV4::mod_runtime_netplay_view_active() ? 1 : 0);
@@ -138,6 +141,7 @@ bool phase6_disc_and_mods(StartupValues& v) {
     }
     reset_mod_owned_state(v);
     mod_runtime_activate_plugins();
+    apply_frame_interpolation_choice(g_frame_interpolation_mod_owned != 0);
     apply_netplay_local_viewport_aspect(v.netplay_config.enabled != 0);
     for (int port = 0; port < 2; ++port)
         if (g_mod_controller_mode_override[port] >= 0) v.controller_mode[port] = g_mod_controller_mode_override[port];

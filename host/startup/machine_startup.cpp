@@ -33,8 +33,8 @@
 #include "runtime/memory/memory.h"
 #include "runtime/gte/pgxp.h"
 #include "runtime/irq/timers.h"
-#include "config/game_options.h"
-#include "config/runtime_config.h"
+#include "config/game/game_options.h"
+#include "config/game/runtime_config.h"
 
 bool g_gl_active = false;
 bool g_vk_active = false;

@@ -11,7 +11,7 @@
 #include "host/build_hash.h"
 #include "host/services/host_services.h"
 #include "host/services/mods_services.h"
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/dispatch/dispatch.h"
 

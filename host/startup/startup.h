@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/netplay/netplay.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 
 struct CPUState;
 

@@ -45,5 +45,10 @@ u32 gcs_gate_read_ram(u32 start, u32 length);
 // Phase-4 helper: a pad hot-key code from the settings, or 2040 when outside
 // the accepted ranges.
 int32_t settings_hotkey_code(int32_t code);
+// Phase 6, after the plug-ins ran: the player's frame-interpolation choice,
+// which phase 4 took out of the working values with the mod-owned state.
+// When a mod took frame interpolation (mod_owned) the choice is dropped with a
+// line; otherwise it applies, except where the environment gave a value.
+void apply_frame_interpolation_choice(bool mod_owned);
 // Phase-4 helper: the field-of-view rules (0 < value <= 8, finite, normal).
 bool fov_scale_acceptable(double value);

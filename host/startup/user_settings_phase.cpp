@@ -11,10 +11,10 @@
 #include <system_error>
 #include <vector>
 
-#include "config/game_config.h"
-#include "config/game_options.h"
-#include "config/toml_file.h"
-#include "config/user_settings.h"
+#include "config/game/game_config.h"
+#include "config/game/game_options.h"
+#include "config/toml/toml_file.h"
+#include "config/user/user_settings.h"
 #include "devices/sio/sio.h"
 #include "host/input/gamepad_mapping.h"
 #include "platform/host_paths.h"
@@ -37,6 +37,10 @@ namespace {
 
 std::string s_game_options_path;
 std::string s_settings_bios_path;
+// The player's frame-interpolation choice (game.toml, then settings.toml) and
+// whether the environment gave its own values.
+int32_t s_interp_choice = 0, s_interp_fps_choice = 0;
+bool s_interp_env = false, s_interp_fps_env = false;
 
 void settings_file_broken(const fs::path& file) {
     fs::path bad = file;
@@ -209,12 +213,12 @@ void reset_mod_owned() {
         std::printf("quillomar: Turbo loads is mod-owned on PSX; ignoring the legacy value\n");
         g_turbo_loads_enabled = 0;
     }
-    if (g_frame_interpolation != 0 || g_frame_interpolation_fps != 0) {
-        std::printf("quillomar: Frame interpolation is mod-owned for this title; ignoring the legacy Settings "
-                    "value\n");
-        g_frame_interpolation = 0;
-        g_frame_interpolation_fps = 0;
-    }
+    // Frame interpolation is kept as the player's choice: applied after the
+    // plug-ins ran unless a mod took it or the environment gave a value.
+    s_interp_choice = g_frame_interpolation;
+    s_interp_fps_choice = g_frame_interpolation_fps;
+    g_frame_interpolation = 0;
+    g_frame_interpolation_fps = 0;
     if (!(g_video_aspect_num == 4 && g_video_aspect_den == 3)) {
         std::printf("quillomar: widescreen is mod-owned on PSX; clamping display aspect %d:%d -> 4:3\n",
                     g_video_aspect_num, g_video_aspect_den);
@@ -227,10 +231,17 @@ void apply_environment() {
     if (const char* e = std::getenv("PSX_LOW_LATENCY_INPUT")) g_low_latency_input = std::atoi(e) != 0;
     if (const char* e = std::getenv("PSX_VSYNC")) g_video_vsync = std::atoi(e);
     if (const char* e = std::getenv("PSX_SMOOTH_60FPS")) g_smooth_60fps = std::atoi(e) != 0;
-    if (const char* e = std::getenv("PSX_FRAME_INTERPOLATION")) g_frame_interpolation = std::atoi(e) != 0;
+    s_interp_env = s_interp_fps_env = false;
+    if (const char* e = std::getenv("PSX_FRAME_INTERPOLATION")) {
+        g_frame_interpolation = std::atoi(e) != 0;
+        s_interp_env = true;
+    }
     if (const char* e = std::getenv("PSX_FRAME_INTERPOLATION_FPS")) {
         const int fps = std::atoi(e);
-        if (!(fps != 0 && fps < 90)) g_frame_interpolation_fps = fps;
+        if (!(fps != 0 && fps < 90)) {
+            g_frame_interpolation_fps = fps;
+            s_interp_fps_env = true;
+        }
     }
 }
 
@@ -284,6 +295,17 @@ void arm_game_options(const StartupValues& v) {
 }
 
 }  // namespace
+
+void apply_frame_interpolation_choice(bool mod_owned) {
+    if (mod_owned) {
+        if (s_interp_choice != 0 || s_interp_fps_choice != 0)
+            std::printf("quillomar: Frame interpolation is mod-owned for this title; ignoring the legacy Settings "
+                        "value\n");
+        return;
+    }
+    if (!s_interp_env) g_frame_interpolation = s_interp_choice;
+    if (!s_interp_fps_env) g_frame_interpolation_fps = s_interp_fps_choice;
+}
 
 int32_t settings_hotkey_code(int32_t c) {
     if (c == 0 || (c >= 1 && c <= 26) || (c >= 100 && c <= 111) || c > 1000) return c;

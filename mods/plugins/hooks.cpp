@@ -15,6 +15,7 @@
 #include "runtime/memory/memory.h"
 #include "runtime/services/interp_services.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/control.h"
 
 // The renderer's local-view scope and the netplay session are read through
 // weak references: the guest core's own test programs link the hooks without
@@ -185,7 +186,7 @@ void psx_mod_instruction(CPUState* ctx, u32 pc, u32 word) {
             char reason[160];
             std::snprintf(reason, sizeof reason, "mod instruction hook of %s changed the program counter at 0x%08X",
                           it->owner ? it->owner->id.c_str() : "?", pc);
-            psx_fatal_halt(reason);
+            trace_fatal_halt(reason);
         }
         ctx->gpr[0] = 0;
     }

@@ -110,6 +110,25 @@ void apply_mask_stencil(int set_mask, bool check) {
     }
 }
 
+GlLevelSave blend_level_begin(int level_uniform) {
+    const GlLevelSave saved{g_gl.IsEnabled(GL_DEPTH_TEST) != GL_FALSE, g_gl.IsEnabled(GL_STENCIL_TEST) != GL_FALSE};
+    g_gl.Disable(GL_DEPTH_TEST);
+    g_gl.Disable(GL_STENCIL_TEST);
+    g_gl.Disable(GL_BLEND);
+    g_gl.Enable(GL_COLOR_LOGIC_OP);
+    g_gl.LogicOp(GL_AND);
+    g_gl.Uniform1i(level_uniform, 1);
+    return saved;
+}
+
+void blend_level_end(int level_uniform, GlLevelSave saved) {
+    g_gl.Uniform1i(level_uniform, 0);
+    g_gl.Disable(GL_COLOR_LOGIC_OP);
+    g_gl.Enable(GL_BLEND);
+    if (saved.depth) g_gl.Enable(GL_DEPTH_TEST);
+    if (saved.stencil) g_gl.Enable(GL_STENCIL_TEST);
+}
+
 void reset_gl_state() {
     g_gl.Disable(GL_BLEND);
     g_gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
@@ -123,11 +142,20 @@ void reset_gl_state() {
 namespace {
 
 // Draws n flat vertices, or with listed lines through the line walk.
-void draw_flat(GLenum prim, int n, int lines) {
+void draw_flat_vertices(GLenum prim, int n, int lines) {
     if (lines > 0)
         flat_batch_draw_hr_lines(n, lines);
     else
         g_gl.DrawArrays(prim, 0, n);
+}
+
+// The same, a blended batch followed by its level pass.
+void draw_flat(GLenum prim, int n, int lines, int semi) {
+    draw_flat_vertices(prim, n, lines);
+    if (semi < 0) return;
+    const GlLevelSave saved = blend_level_begin(s_geo_u.level);
+    draw_flat_vertices(prim, n, lines);
+    blend_level_end(s_geo_u.level, saved);
 }
 
 // Bloom-source marking of a flat batch: stencil bit 1 cleared under opaque
@@ -146,12 +174,12 @@ void bloom_mark_flat(GLenum prim, int n, int lines, int semi, int b3d, int set_m
     if (clear_pass) {
         g_gl.StencilFunc(GL_ALWAYS, 0, 2);
         g_gl.Uniform1i(s_geo_u.bcls, 2);
-        draw_flat(prim, n, lines);
+        draw_flat(prim, n, lines, -1);
     }
     if (mark_pass) {
         g_gl.StencilFunc(GL_ALWAYS, 2, 2);
         g_gl.Uniform1i(s_geo_u.bcls, 1);
-        draw_flat(prim, n, lines);
+        draw_flat(prim, n, lines, -1);
     }
     // Back to the drawing state.
     g_gl.Uniform1i(s_geo_u.bcls, 0);
@@ -232,16 +260,17 @@ struct FlatRedraw {
 };
 void redraw_flat(void* ctx) {
     const FlatRedraw& r = *static_cast<FlatRedraw*>(ctx);
-    draw_flat(r.prim, r.n, r.lines);
+    draw_flat(r.prim, r.n, r.lines, r.semi);
     if (s_bcls_on && !s_fg_drawing) bloom_mark_flat(r.prim, r.n, r.lines, r.semi, r.b3d, r.set_mask);
 }
 struct TexRedraw {
     int n;
     GlTexKey key;
+    bool plain;
 };
 void redraw_tex(void* ctx) {
     const TexRedraw& r = *static_cast<TexRedraw*>(ctx);
-    tex_draw_passes_ex(r.n, r.key.semi, r.key.mask, s_mask_check ? 1 : 0, 0, r.key.b3d);
+    tex_draw_passes_ex(r.n, r.key.semi, r.key.mask, s_mask_check ? 1 : 0, 0, r.key.b3d, r.plain);
 }
 // Whether the drawing area has lines and overlaps a window's columns.
 bool area_over_window() {
@@ -314,7 +343,7 @@ void flush_flat_batch_impl() {
     }
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)upload * GEOV), s_fb, GL_STREAM_DRAW);
     depth_apply_ex(depth, 0);
-    draw_flat(prim, n, lines);
+    draw_flat(prim, n, lines, semi);
     // Bloom-source marks only while bloom classes are kept (as the textured path).
     if (s_bcls_on && depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
     depth_restore_ex(depth, 0, n);
@@ -353,10 +382,11 @@ void flush_tex_batch_impl() {
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_tex_vbo);
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), s_tb, GL_STREAM_DRAW);
     depth_apply_ex(key.depth, 1);
-    tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d);
+    const bool plain = tex_plain_fits(s_tb, n, TEXV);
+    tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d, plain);
     depth_restore_ex(key.depth, 1, n);
     if (queue_batch(1, s_tb, n, TEXV, key.gate, key.depth, key.semi, key.mask, key.b3d, &key, false) != 2) {
-        TexRedraw r{n, key};
+        TexRedraw r{n, key, plain};
         wide_redraw(s_tb, n, TEXV, 1, key.gate, key.depth, s_mask_check ? 1 : 0, redraw_tex, &r);
     }
     reset_gl_state();

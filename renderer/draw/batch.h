@@ -104,9 +104,30 @@ void hr_begin(int use_area);
 void apply_blend(int semi);
 void apply_mask_stencil(int set_mask, bool check);
 void reset_gl_state();
+
+// Level pass after a blended draw. A blend of two stored values can land
+// between two of the console's 5-bit levels (averages, quarter adds) or above
+// the top one (a saturating add stores 255, not 31's 248), and the next blend
+// would start from there. Drawn again between begin and end, the bound
+// geometry or textured program writes 248/255 and an AND logic operation
+// keeps each covered pixel's top five bits per channel (the level the
+// console's integer blend gives, stored as k*8/255) and its mask bit. Values
+// already on a level pass unchanged, so covering more than the blend touched
+// changes nothing. Blending is on again after end; depth and stencil tests
+// are as before begin.
+struct GlLevelSave {
+    bool depth, stencil;
+};
+GlLevelSave blend_level_begin(int level_uniform);
+void blend_level_end(int level_uniform, GlLevelSave saved);
 // The bloom-source marking passes of n flat triangle vertices in the bound
 // buffer, leaving the drawing state of the batch behind.
 void flat_bloom_mark(int n, int semi, int b3d, int set_mask);
 // Draws n bound textured vertices in the passes the class, the set-mask and
 // check-mask bits need (on_vram_surface 0: a high-resolution window).
-void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d);
+// plain: drawn with the plain textured program (tex_plain_fits), the whole
+// one bound again after.
+void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d, bool plain);
+// Whether n textured vertices (stride floats apart) all sample nearest, with
+// no level of detail and no replacement texture: the plain program draws them.
+bool tex_plain_fits(const float* v, int n, int stride);

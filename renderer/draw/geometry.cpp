@@ -74,12 +74,21 @@ void line_triangle(const float* ends, float* out) {
     for (int i = 0; i < 3; ++i) out[i * GEOV + 5] += k_line_code;
 }
 
+// Draws count flat vertices; a blended draw is then levelled.
+void draw_geo_levelled(GLenum mode, int count, int semi) {
+    g_gl.DrawArrays(mode, 0, count);
+    if (semi < 0) return;
+    const GlLevelSave saved = blend_level_begin(s_geo_u.level);
+    g_gl.DrawArrays(mode, 0, count);
+    blend_level_end(s_geo_u.level, saved);
+}
+
 struct ImmediateRedraw {
     int count, semi;
 };
 void redraw_immediate(void* ctx) {
     const ImmediateRedraw& r = *static_cast<ImmediateRedraw*>(ctx);
-    g_gl.DrawArrays(GL_TRIANGLES, 0, r.count);
+    draw_geo_levelled(GL_TRIANGLES, r.count, r.semi);
     if (s_bcls_on && !s_fg_drawing) {
         g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         g_gl.Disable(GL_BLEND);
@@ -112,7 +121,7 @@ void immediate_draw(const float* drawn, int count, int semi, int gate) {
     g_gl.BindVertexArray(s_geo_vao);
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)count * GEOV), drawn, GL_STREAM_DRAW);
-    g_gl.DrawArrays(mode, 0, count);
+    draw_geo_levelled(mode, count, semi);
     if (s_bcls_on && !s_fg_drawing) {
         g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         g_gl.Disable(GL_BLEND);
@@ -332,7 +341,7 @@ void glb_draw_flat_rect(int x, int y, int w, int h, uint16_t colour) {
         g_gl.BindVertexArray(s_geo_vao);
         g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
         g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)sizeof quad, quad, GL_STREAM_DRAW);
-        g_gl.DrawArrays(GL_TRIANGLES, 0, 6);
+        draw_geo_levelled(GL_TRIANGLES, 6, semi);
         if (s_bcls_on && !s_fg_drawing) {
             g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             g_gl.Disable(GL_BLEND);

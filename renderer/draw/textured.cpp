@@ -380,18 +380,64 @@ void gpu_textured_rect(int x, int y, int w, int h, int u0, int v0, int u1, int v
     gpu_textured_triangle(xb, yb, ub, vb, colours, tpage, clut_x, clut_y, s_mod_raw, semi, lim);
 }
 
-void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d) {
+namespace {
+
+// The textured program's uniforms, float ones first.
+constexpr GLint GlTexUniforms::*k_tex_uniforms[] = {
+    &GlTexUniforms::shift,    &GlTexUniforms::xoff,     &GlTexUniforms::xhalf,    &GlTexUniforms::xscale,
+    &GlTexUniforms::xcenter,  &GlTexUniforms::zbias,    &GlTexUniforms::vram,     &GlTexUniforms::palette,
+    &GlTexUniforms::hd_texture, &GlTexUniforms::semipass, &GlTexUniforms::semimode, &GlTexUniforms::maskset,
+    &GlTexUniforms::aniso,    &GlTexUniforms::bcls,     &GlTexUniforms::dither,   &GlTexUniforms::accurate,
+    &GlTexUniforms::level};
+constexpr int k_tex_float_uniforms = 6;
+static_assert(sizeof(k_tex_uniforms) / sizeof(k_tex_uniforms[0]) * sizeof(GLint) == sizeof(GlTexUniforms),
+              "every textured uniform is listed");
+
+// The plain program takes every uniform value the whole one holds, so the
+// callers keep setting the whole program's uniforms only.
+void tex_plain_take_uniforms() {
+    for (int i = 0; i < (int)(sizeof(k_tex_uniforms) / sizeof(k_tex_uniforms[0])); ++i) {
+        const GLint from = s_tex_u.*k_tex_uniforms[i], to = s_tex_plain_u.*k_tex_uniforms[i];
+        if (from < 0 || to < 0) continue;
+        if (i < k_tex_float_uniforms) {
+            GLfloat f = 0.0f;
+            g_gl.GetUniformfv(s_tex_prog, from, &f);
+            g_gl.Uniform1f(to, f);
+        } else {
+            GLint v = 0;
+            g_gl.GetUniformiv(s_tex_prog, from, &v);
+            g_gl.Uniform1i(to, v);
+        }
+    }
+}
+
+}  // namespace
+
+bool tex_plain_fits(const float* v, int n, int stride) {
+    for (int i = 0; i < n; ++i) {
+        const float* p = v + (size_t)i * (size_t)stride;
+        if (((int)p[26] & 31) != 0 || p[25] != 0.0f) return false;
+    }
+    return true;
+}
+
+void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d, bool plain) {
+    if (plain) {
+        g_gl.UseProgram(s_tex_plain_prog);
+        tex_plain_take_uniforms();
+    }
+    const GlTexUniforms& u = plain ? s_tex_plain_u : s_tex_u;
     const bool check = mask_check != 0;
-    g_gl.Uniform1i(s_tex_u.semimode, cls > 0 ? cls : 0);
+    g_gl.Uniform1i(u.semimode, cls > 0 ? cls : 0);
     if (cls < 0) {
         apply_blend(-1);
         apply_mask_stencil(set_mask, check);
-        g_gl.Uniform1i(s_tex_u.semipass, 0);
+        g_gl.Uniform1i(u.semipass, 0);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
         if (check) {
             g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             stp_pass_stencil(true);
-            g_gl.Uniform1i(s_tex_u.semipass, 2);
+            g_gl.Uniform1i(u.semipass, 2);
             g_gl.DrawArrays(GL_TRIANGLES, 0, n);
             g_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         } else if (on_vram_surface && !set_mask) {
@@ -409,17 +455,25 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
             g_gl.Disable(GL_STENCIL_TEST);
             if (on_vram_surface) s_stencil_valid = false;
         }
-        g_gl.Uniform1i(s_tex_u.semipass, 0);
+        g_gl.Uniform1i(u.semipass, 0);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
     } else {
         apply_blend(-1);
         apply_mask_stencil(set_mask, check);
-        g_gl.Uniform1i(s_tex_u.semipass, 1);
+        g_gl.Uniform1i(u.semipass, 1);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
         apply_blend(cls);
         stp_pass_stencil(check);
-        g_gl.Uniform1i(s_tex_u.semipass, 2);
+        g_gl.Uniform1i(u.semipass, 2);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+    }
+    if (cls >= 0) {
+        // Level pass over the texels that blended (those with their STP bit).
+        g_gl.Uniform1i(u.semipass, 2);
+        const GlLevelSave saved = blend_level_begin(u.level);
+        g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+        blend_level_end(u.level, saved);
+        g_gl.Uniform1i(u.semipass, cls == 4 ? 0 : 2);
     }
     if (s_bcls_on && !s_fg_drawing) {
         g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -429,29 +483,30 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
         g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         if (cls < 0 && b3d != 1) {
             g_gl.StencilFunc(GL_ALWAYS, 0, 255);
-            g_gl.Uniform1i(s_tex_u.bcls, 2);
+            g_gl.Uniform1i(u.bcls, 2);
             g_gl.DrawArrays(GL_TRIANGLES, 0, n);
         }
         if (cls >= 0 || b3d != 0) {
             g_gl.StencilFunc(GL_ALWAYS, 2, 255);
-            g_gl.Uniform1i(s_tex_u.bcls, 1);
+            g_gl.Uniform1i(u.bcls, 1);
             g_gl.DrawArrays(GL_TRIANGLES, 0, n);
         }
-        g_gl.Uniform1i(s_tex_u.bcls, 0);
+        g_gl.Uniform1i(u.bcls, 0);
         g_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         // Colour state of the last pass.
         if (cls < 0) {
             apply_mask_stencil(set_mask, check);
             if (check) stp_pass_stencil(true);
-            g_gl.Uniform1i(s_tex_u.semipass, check ? 2 : 0);
+            g_gl.Uniform1i(u.semipass, check ? 2 : 0);
         } else if (cls == 4) {
             apply_blend(4);
         } else {
             apply_blend(cls);
             stp_pass_stencil(check);
-            g_gl.Uniform1i(s_tex_u.semipass, 2);
+            g_gl.Uniform1i(u.semipass, 2);
         }
     }
+    if (plain) g_gl.UseProgram(s_tex_prog);
 }
 
 // ---- Backend operations ----

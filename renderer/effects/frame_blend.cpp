@@ -12,7 +12,7 @@
 
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/effects/blend_passes.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"

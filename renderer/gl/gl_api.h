@@ -104,6 +104,9 @@
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                                   \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                                   \
     X(PFNGLISENABLEDPROC, IsEnabled)                                                                                   \
+    X(PFNGLLOGICOPPROC, LogicOp)                                                                                       \
+    X(PFNGLGETUNIFORMIVPROC, GetUniformiv)                                                                             \
+    X(PFNGLGETUNIFORMFVPROC, GetUniformfv)                                                                             \
     X(PFNGLGETTEXLEVELPARAMETERIVPROC, GetTexLevelParameteriv)                                                         \
     X(PFNGLLINEWIDTHPROC, LineWidth)                                                                                   \
     X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D)                                                                   \
@@ -140,6 +143,38 @@ struct GlCallCounts {
 extern GlCallCounts g_gl_counts;
 // Counting for contexts loaded from now on (a benchmark's switch).
 void gl_count_calls(bool on);
+
+// GPU time per pass kind, for a benchmark (switched on, with counting, before
+// the context loads): every draw, clear, framebuffer blit or copy, texture
+// upload and read-back of the loading thread is put between two GL_TIMESTAMP
+// queries, and the time between them is added to its kind once the results
+// are there. A draw's kind is the program it runs. `available` is false when
+// the driver has no timer queries; calls on another thread (render or present
+// thread) are counted as untimed.
+enum GlPassKind {
+    kGlPassFlat,       // flat batches (geometry program)
+    kGlPassTextured,   // textured batches
+    kGlPassBlit,       // surface blits at 1x and at scale
+    kGlPassPack,       // packing into the 1x copy
+    kGlPassStencil,    // mask-bit stencil rebuilds
+    kGlPassPresent,    // display quad
+    kGlPassBlend,      // frame blending
+    kGlPassEffects,    // post effects and every other program
+    kGlPassClear,      // clears
+    kGlPassCopy,       // framebuffer blits and copies into textures
+    kGlPassUpload,     // texture and buffer uploads
+    kGlPassReadback,   // pixel read-backs
+    kGlPassKinds
+};
+struct GlPassTimes {
+    bool available;
+    uint64_t ns[kGlPassKinds], calls[kGlPassKinds], untimed;
+};
+extern GlPassTimes g_gl_pass_times;
+void gl_time_passes(bool on);
+// Adds the results that are ready (every issued one with `wait`).
+void gl_pass_times_collect(bool wait);
+const char* gl_pass_kind_name(int kind);
 
 // Loads every entry point of the current context. Returns the number of
 // required (base or beyond 1.1) entry points that are missing; the name of

@@ -62,11 +62,11 @@ int s_accurate_blend = 1;
 int s_dither_mode = 1;
 
 GLuint s_present_prog = 0, s_interp_prog = 0, s_geo_prog = 0, s_tex_prog = 0, s_blit_prog = 0, s_blit_hi_prog = 0,
-       s_pack_prog = 0, s_stencil_prog = 0;
+       s_pack_prog = 0, s_stencil_prog = 0, s_tex_plain_prog = 0;
 GlPresentUniforms s_present_u{};
 GlInterpUniforms s_interp_u{};
 GlGeoUniforms s_geo_u{};
-GlTexUniforms s_tex_u{};
+GlTexUniforms s_tex_u{}, s_tex_plain_u{};
 GlBlitUniforms s_blit_u{}, s_blit_hi_u{};
 GlPackUniforms s_pack_u{};
 GlStencilUniforms s_stencil_u{};
@@ -114,11 +114,11 @@ void reset_renderer_state() {
     s_interp_tex[0] = s_interp_tex[1] = s_interp_tex[2] = 0;
     s_last_fbo_status = 0;
     s_present_prog = s_interp_prog = s_geo_prog = s_tex_prog = s_blit_prog = s_blit_hi_prog = s_pack_prog =
-        s_stencil_prog = 0;
+        s_stencil_prog = s_tex_plain_prog = 0;
     s_present_u = {};
     s_interp_u = {};
     s_geo_u = {};
-    s_tex_u = {};
+    s_tex_u = s_tex_plain_u = {};
     s_blit_u = s_blit_hi_u = {};
     s_pack_u = {};
     s_stencil_u = {};

@@ -21,7 +21,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/effects/frame_blend.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/effects/render_diag.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "debug/debug_server.h"
-#include "debug/present_image_ring.h"
+#include "debug/server/debug_server.h"
+#include "debug/server/present_image_ring.h"
 #include "renderer/gl/gl_state.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 
 #include "renderer/gl/gl_state.h"
 
@@ -15,11 +16,14 @@ bool gl_programs_build_present() {
 bool gl_programs_build_draw() {
     s_geo_prog = build_program_gs(k_geo_vs, k_geo_gs, k_geo_fs, 0);
     s_tex_prog = build_program_gs(k_tex_vs, k_tex_gs, k_tex_fs, 1);
+    std::string plain = k_tex_fs;
+    plain.insert(plain.find('\n') + 1, "#define TEX_PLAIN 1\n");
+    s_tex_plain_prog = build_program_gs(k_tex_vs, k_tex_gs, plain.c_str(), 1);
     s_blit_prog = build_program_ex(k_blit_vs, k_blit_fs, 0);
     s_blit_hi_prog = build_program_ex(k_blit_hi_vs, k_blit_fs, 0);
     s_pack_prog = build_program_ex(k_fullscreen_vs, k_pack_fs, 0);
     s_stencil_prog = build_program_ex(k_fullscreen_vs, k_stencil_fs, 0);
-    return s_geo_prog && s_tex_prog && s_blit_prog && s_blit_hi_prog && s_pack_prog && s_stencil_prog;
+    return s_geo_prog && s_tex_prog && s_tex_plain_prog && s_blit_prog && s_blit_hi_prog && s_pack_prog && s_stencil_prog;
 }
 
 namespace {
@@ -43,12 +47,15 @@ void gl_programs_lookup_draw_uniforms() {
     GLuint p = s_geo_prog;
     s_geo_u = GlGeoUniforms{loc(p, "u_shift"), loc(p, "u_xoff"), loc(p, "u_xhalf"), loc(p, "u_xscale"),
                             loc(p, "u_xcenter"), loc(p, "u_zbias"), loc(p, "u_bcls"), loc(p, "u_badd"),
-                            loc(p, "u_dither"), loc(p, "u_accurate")};
-    p = s_tex_prog;
-    s_tex_u = GlTexUniforms{loc(p, "u_shift"),     loc(p, "u_xoff"),     loc(p, "u_xhalf"),   loc(p, "u_xscale"),
-                            loc(p, "u_xcenter"),   loc(p, "u_zbias"),    loc(p, "u_vram"),    loc(p, "u_palette"),
-                            loc(p, "u_hd_texture"), loc(p, "u_semipass"), loc(p, "u_semimode"), loc(p, "u_maskset"),
-                            loc(p, "u_aniso"),     loc(p, "u_bcls"),     loc(p, "u_dither"),  loc(p, "u_accurate")};
+                            loc(p, "u_dither"), loc(p, "u_accurate"), loc(p, "u_level")};
+    for (GlTexUniforms* u : {&s_tex_u, &s_tex_plain_u}) {
+        p = u == &s_tex_u ? s_tex_prog : s_tex_plain_prog;
+        *u = GlTexUniforms{loc(p, "u_shift"),     loc(p, "u_xoff"),     loc(p, "u_xhalf"),   loc(p, "u_xscale"),
+                           loc(p, "u_xcenter"),   loc(p, "u_zbias"),    loc(p, "u_vram"),    loc(p, "u_palette"),
+                           loc(p, "u_hd_texture"), loc(p, "u_semipass"), loc(p, "u_semimode"), loc(p, "u_maskset"),
+                           loc(p, "u_aniso"),     loc(p, "u_bcls"),     loc(p, "u_dither"),  loc(p, "u_accurate"),
+                           loc(p, "u_level")};
+    }
     for (GlBlitUniforms* u : {&s_blit_u, &s_blit_hi_u}) {
         p = u == &s_blit_u ? s_blit_prog : s_blit_hi_prog;
         *u = GlBlitUniforms{loc(p, "u_shift"),   loc(p, "u_src"),     loc(p, "u_stp_pass"), loc(p, "u_maskset"),

@@ -463,6 +463,7 @@ void main() {
 
 const char* const k_geo_fs = "#version 330 core\n" DITHER SPAN_RULE TRI_ORDER R"(
 uniform int u_bcls;
+uniform int u_level;
 uniform int u_badd;
 uniform float u_shift;
 noperspective in vec4 f_col;
@@ -536,6 +537,12 @@ void main() {
         }
     }
     if (!keep) discard;
+    // Level pass: the mask the draw's logic operation ands into each covered
+    // pixel, keeping the top five bits of each channel and the mask bit.
+    if (u_level != 0) {
+        frag = vec4(vec3(248.0 / 255.0), 1.0);
+        return;
+    }
     if (u_bcls != 0) {
         if (u_bcls == 1 && f_3d == 0 && u_badd == 0) discard;
         frag = vec4(0.0);
@@ -733,6 +740,12 @@ void main() {
 }
 )";
 
+// The textured fragment stage. Built twice: whole, and with TEX_PLAIN for
+// batches whose every vertex samples nearest (filter mode 0, no level of
+// detail) without a replacement texture (the program sources insert the
+// define after the version line). A software GL runs every branch of a
+// shader under a lane mask, so the filters' code costs every fragment even
+// when no fragment takes it; the plain build leaves that code out.
 const char* const k_tex_fs = "#version 330 core\n" TEX_FS_INPUTS DITHER SPAN_RULE TRI_ORDER R"(
 uniform usampler2D u_vram;
 uniform usampler2D u_palette;
@@ -742,6 +755,7 @@ uniform int u_semimode;
 uniform int u_maskset;
 uniform int u_aniso;
 uniform int u_bcls;
+uniform int u_level;
 uniform float u_shift;
 noperspective in vec2 v_uv_np;
 smooth in vec2 v_uv_p;
@@ -860,6 +874,7 @@ void main() {
     vec3 colour;
     bool stp;
     uint centre_word = 0u;
+#ifndef TEX_PLAIN
     if (v_hd_mode != 0) {
         ivec2 ti = ivec2(floor(uv));
         vec2 fr = uv - floor(uv);
@@ -882,12 +897,16 @@ void main() {
             if (h == vec4(0.0) || (!stp && h.rgb == vec3(0.0))) discard;
         }
         colour = h.rgb;
-    } else if (mode == 0) {
+    } else if (mode == 0)
+#endif
+    {
         centre_word = texel_word(ivec2(floor(uv)));
         if (centre_word == 0u) discard;
         colour = col5(centre_word);
         stp = is_stp(centre_word);
-    } else if (mode == 3) {
+    }
+#ifndef TEX_PLAIN
+    else if (mode == 3) {
         vec2 p = uv + u_shift;
         ivec2 e = ivec2(floor(p));
         uint E = texel_word(e);
@@ -986,6 +1005,7 @@ void main() {
             if (acc.a > 0.0) colour = acc.rgb / acc.a;
         }
     }
+#endif
     if (u_bcls != 0) {
         bool semi_texel = v_semi != 0 && stp;
         if (u_bcls == 1) {
@@ -1000,6 +1020,11 @@ void main() {
     }
     if (u_semipass == 1 && stp) discard;
     if (u_semipass == 2 && !stp) discard;
+    if (u_level != 0) {
+        frag = vec4(vec3(248.0 / 255.0), 1.0);
+        blend_factor = vec4(0.0);
+        return;
+    }
     if (v_raw == 0) {
         // The console's modulation: each 5-bit channel times the 5-bit
         // colour, shifted right by 4 and limited to 31.

@@ -49,6 +49,9 @@ extern int s_dither_mode;     // 0 off, 1 native grid, 2 window pixels
 // Programs and their uniform locations.
 extern GLuint s_present_prog, s_interp_prog, s_geo_prog, s_tex_prog, s_blit_prog, s_blit_hi_prog, s_pack_prog,
     s_stencil_prog;
+// The textured program without the filters and replacement textures (see the
+// textured fragment stage), drawn in place of s_tex_prog where it fits.
+extern GLuint s_tex_plain_prog;
 
 struct GlPresentUniforms {
     GLint tex, uv_rect, tex_size, sharp_scale, sharp, gamma, chroma, scanline, scanline_strength, scanline_lines,
@@ -58,11 +61,11 @@ struct GlInterpUniforms {
     GLint prev, curr, alpha, blend_mode, gamma, uv_rect, scanline, scanline_strength, scanline_lines, scanline_scale;
 };
 struct GlGeoUniforms {
-    GLint shift, xoff, xhalf, xscale, xcenter, zbias, bcls, badd, dither, accurate;
+    GLint shift, xoff, xhalf, xscale, xcenter, zbias, bcls, badd, dither, accurate, level;
 };
 struct GlTexUniforms {
     GLint shift, xoff, xhalf, xscale, xcenter, zbias, vram, palette, hd_texture, semipass, semimode, maskset, aniso,
-        bcls, dither, accurate;
+        bcls, dither, accurate, level;
 };
 struct GlBlitUniforms {
     GLint shift, src, stp_pass, maskset, src_div, src_off, xoff, xhalf;
@@ -76,7 +79,7 @@ struct GlStencilUniforms {
 extern GlPresentUniforms s_present_u;
 extern GlInterpUniforms s_interp_u;
 extern GlGeoUniforms s_geo_u;
-extern GlTexUniforms s_tex_u;
+extern GlTexUniforms s_tex_u, s_tex_plain_u;
 extern GlBlitUniforms s_blit_u, s_blit_hi_u;
 extern GlPackUniforms s_pack_u;
 extern GlStencilUniforms s_stencil_u;

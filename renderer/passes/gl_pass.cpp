@@ -18,7 +18,7 @@
 #include "gpu/widescreen.h"
 #include "gpu/ws_prims.h"
 #include "renderer/draw/batch.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"

@@ -4,7 +4,7 @@
 // netplay entry points that shed and clear local views.
 #pragma once
 
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/input/host_keys.h"
 #include "host/menus/frontend_settings.h"
 #include "host/netplay/netplay.h"

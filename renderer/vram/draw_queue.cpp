@@ -46,7 +46,7 @@ void replay_record(const HqRecord& r) {
         g_gl.ActiveTexture(GL_TEXTURE0);
         g_gl.Uniform1i(s_tex_u.maskset, r.mask_set);
         depth_apply_ex(r.depth, 1);
-        tex_draw_passes_ex(n, semi, r.mask_set, r.mask_check, 0, -1);
+        tex_draw_passes_ex(n, semi, r.mask_set, r.mask_check, 0, -1, tex_plain_fits(v, n, TEXV));
         depth_restore_ex(r.depth, 1, n);
     } else {
         g_gl.UseProgram(s_geo_prog);
@@ -57,6 +57,11 @@ void replay_record(const HqRecord& r) {
         apply_mask_stencil(r.mask_set, r.mask_check != 0);
         depth_apply_ex(r.depth, 0);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+        if (semi >= 0) {
+            const GlLevelSave saved = blend_level_begin(s_geo_u.level);
+            g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+            blend_level_end(s_geo_u.level, saved);
+        }
         if (s_bcls_on && r.depth != 2 && !s_fg_drawing) flat_bloom_mark(n, semi, r.b3d, r.mask_set);
         depth_restore_ex(r.depth, 0, n);
     }

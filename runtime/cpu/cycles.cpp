@@ -228,6 +228,46 @@ void psx_devices_service_to_now(void) {
     g_psx_kit_quiet = 0;  // the devices' work may have run guest code
 }
 
+u64 psx_devices_held_run(int (*go_on)(void)) {
+    if (g_psx_guest_time_frozen || psx_in_device_service || g_event_step_conservative || g_ls_replay_active ||
+        g_psx_cyc_batch != 0 || s_devices_synced_cycle != psx_cycle_count ||
+        !dma_asks_are_quiet() || dma_cycles_to_internal_event() != 1)
+        return 0;
+    // The other devices' event cycle stays a step of its own.
+    u64 most = lower_by_other_devices(0xFFFFFFFFu) - 1;
+    if (psx_cycle_sample_period != 0 && psx_cycle_sample_hook) {
+        // A service has just taken the sampler's next sample to within a
+        // period ahead; the run ends short of it, as no service inside it
+        // would have reached it.
+        const u64 now = psx_cycle_count;
+        if (s_next_cycle_sample <= now || s_next_cycle_sample - now > psx_cycle_sample_period) return 0;
+        if (s_next_cycle_sample - now - 1 < most) most = s_next_cycle_sample - now - 1;
+    }
+    if (most < 2) return 0;
+    g_psx_cycle_fast_limit = 0;
+    psx_in_device_service = 1;
+    // As a service at this cycle: the scheduled events first.
+    interrupts_service_scheduled_events();
+    u64 n = 0;
+    while (n < most) {
+        ++psx_cycle_count;
+        ++n;
+        dma_advance(1);
+        if (!go_on() || dma_cycles_to_internal_event() != 1) break;
+    }
+    // The other devices have no event in the run: one step for all of it
+    // leaves them as a step at every cycle would.
+    sio_advance((u32)n);
+    cdrom_advance((u32)n);
+    timers_advance((u32)n);
+    interrupts_advance_cycles((u32)n);
+    if (psx_spu_sample_event_service() != 0) interrupts_service_scheduled_events();
+    s_devices_synced_cycle = psx_cycle_count;
+    psx_devices_recompute_deadline();
+    psx_in_device_service = 0;
+    return n;
+}
+
 void psx_devices_mmio_sync(void) {
     psx_cyc_batch_flush();
     if (g_psx_guest_time_frozen)

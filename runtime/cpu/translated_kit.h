@@ -1031,6 +1031,12 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 //                                      address and runs the body with it; the
 //                                      first entry declared also serves the
 //                                      body's resume points
+//   PSX_GAME_BODY_PIECE(80027E6C, 0x30)
+//                                      a piece of the body above: the code of
+//                                      its entry at 0x80027E6C, given a code
+//                                      range of its own; the pieces lay out
+//                                      the body from its start to its end (an
+//                                      annotation only: it adds no code)
 //   PSX_RESUME_AT(80027694)            a resume point of the item above (inside
 //                                      its entry switch)
 //   PSX_RESUME_IN_BODY(80024CF0)       a resume point of a piece (in its entry
@@ -1061,6 +1067,8 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
     static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
     extern "C" void psx_alias_body_##name_hex(CPUState* ctx, u32 entry)
 #define PSX_GAME_ALIAS_ENTRY(hex) static_assert((0x##hex##u & 3u) == 0, "entry alignment")
+#define PSX_GAME_BODY_PIECE(start_hex, bytes) \
+    static_assert((0x##start_hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "piece start and code length")
 #define PSX_GAME_UNTRANSLATED(hex, bytes)                                             \
     static_assert((0x##hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "entry and code length")
 #define PSX_GAME_UNTRANSLATED_BODY(name_hex, start_hex, bytes)                        \

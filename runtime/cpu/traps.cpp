@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "debug/crash_report.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/irq/threads.h"
+#include "trace/control.h"
 
 extern "C" {
 int g_pc0_reason = 0;
@@ -129,13 +129,12 @@ bool resolve_jump_stub(CPUState* ctx, u32 target) {
 
 }  // namespace
 
-// "psx_crash.txt" in the diagnostics folder (chosen here when the start-up has not
-// chosen it yet), written through a temporary file and a rename.
+// "psx_crash.txt" in the diagnostics folder (the control table's entry chooses the
+// folder when the start-up has not), written through a temporary file and a rename.
 void psx_write_crash_file(const char* text) {
-    if (!diagnostics_folder()[0] && !diagnostics_choose_default_folder()) return;
     std::string body = text ? text : "";
     body += '\n';
-    diagnostics_write_file("psx_crash.txt", body.data(), body.size());
+    trace_diagnostics_file("psx_crash.txt", body.data(), body.size());
 }
 
 extern "C" {
@@ -157,7 +156,7 @@ void psx_abnormal_stop_clear(void) {
 
 void trap_crash(const char* text) {
     psx_write_crash_file(text);
-    psx_fatal_halt(text);
+    trace_fatal_halt(text);
 }
 
 int psx_syscall(CPUState* ctx, u32 /*a*/) {
@@ -237,7 +236,7 @@ void psx_unknown_dispatch(CPUState* ctx, u32 target, u32 key) {
     if (resolve_jump_stub(ctx, target)) return;
     psx_unknown_dispatch_record(target, key, ctx->gpr[31], ctx->gpr[4], ctx->gpr[5]);
     if (psx_fail_fast_unknown_dispatch()) {
-        psx_crash_trace_dump("fail_fast_unknown_dispatch", nullptr);
+        trace_crash_dump("fail_fast_unknown_dispatch", nullptr);
         char msg[512];
         std::snprintf(msg, sizeof msg,
                       "FAIL-FAST unknown dispatch: addr=0x%08X phys=0x%08X ra=0x%08X a0=0x%08X a1=0x%08X \xE2\x80\x94 "

@@ -9,6 +9,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/dispatch/dispatch_arm.h"
+#include "runtime/services/interp_services.h"  // g_fntrace_game_start_awaited
 #include "runtime/services/memory_services.h"  // g_parity_trace_armed
 #include "runtime/services/neighbour_services.h"
 
@@ -40,9 +41,21 @@ bool s_once_baseline = false, s_once_scratch = false, s_once_cdrom = false, s_on
 // PSX_FNTRACE_ALL, read once at the first use: -1 until read, then 0 or 1.
 int s_fntrace_all = -1;
 
+// The recent-dispatch record's tests that do not depend on the dispatch, as
+// one word: nonzero while the entry ring may record (the switch unread or on,
+// every target or some armed) or the game's start is awaited. Kept by every
+// write of those states.
+u32 s_full_static = 1;
+
+void refresh_static_tests() {
+    g_fntrace_game_start_awaited = (!s_game_started && s_game_entry_phys != 0) ? 1 : 0;
+    s_full_static = (u32)(s_fntrace_all | s_arm_record_all) | s_arm_count | (u32)g_fntrace_game_start_awaited;
+}
+
 [[gnu::noinline]] int read_fntrace_all() {
     const char* v = std::getenv("PSX_FNTRACE_ALL");
     s_fntrace_all = (v && v[0] != '\0' && v[0] != '0') ? 1 : 0;
+    refresh_static_tests();
     return s_fntrace_all;
 }
 
@@ -93,9 +106,8 @@ inline bool takes_full_path(u32 target, u32 sp) {
         !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target);
     return mod_hook | ((sp ^ s_spdom_prev_sp) > 0xFFFFu) |
            ((psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) != 0) | (g_parity_trace_armed != 0) |
-           (g_psx_bail_flattened != s_last_bail_flattened) | (!s_game_started && s_game_entry_phys != 0) |
-           ((target & 0x1FFFFFC0u) == 0) | (g_insn_freeze_addr != 0) |
-           ((s_fntrace_all | s_arm_record_all | (int)s_arm_count) != 0);
+           (g_psx_bail_flattened != s_last_bail_flattened) | ((target & 0x1FFFFFC0u) == 0) |
+           ((g_insn_freeze_addr | s_full_static) != 0);
 }
 
 // Every step of fntrace_record in order, for a dispatch that takes more than
@@ -120,7 +132,7 @@ inline bool takes_full_path(u32 target, u32 sp) {
         s_last_bail_flattened = g_psx_bail_flattened;
         psx_bail_record(g_debug_current_func_addr, sp, target, ra);
     }
-    if (!s_game_started && s_game_entry_phys != 0) fntrace_maybe_mark_game_started(ctx, target);
+    if (g_fntrace_game_start_awaited) fntrace_maybe_mark_game_started(ctx, target);
     const int frozen_before = g_insn_log_frozen;
     if ((target & 0x1FFFFFC0u) == 0) g_insn_log_frozen = 1;
     // The freeze target: the log freezes at its n-th dispatch (never with n 0).
@@ -182,6 +194,7 @@ void fntrace_clear(void) { g_fntrace_seq = 0; }
 void fntrace_arm(u32 addr) {
     if (addr == 0xFFFFFFFFu) {
         s_arm_record_all = 1;
+        refresh_static_tests();
         return;
     }
     if (addr == 0) {
@@ -190,11 +203,13 @@ void fntrace_arm(u32 addr) {
     }
     if (armed(addr) || s_arm_count >= kArmMax) return;
     s_arm_targets[s_arm_count++] = addr;
+    refresh_static_tests();
 }
 
 void fntrace_arm_clear(void) {
     s_arm_count = 0;
     s_arm_record_all = 0;
+    refresh_static_tests();
 }
 
 u32 fntrace_arm_count(void) { return s_arm_count; }
@@ -213,6 +228,7 @@ void fntrace_arm_from_env(const char* name) {
         if (len == 3 && std::tolower((unsigned char)start[0]) == 'a' && std::tolower((unsigned char)start[1]) == 'l' &&
             std::tolower((unsigned char)start[2]) == 'l') {
             s_arm_record_all = 1;
+            refresh_static_tests();
             continue;
         }
         char tok[64];
@@ -229,17 +245,20 @@ void fntrace_arm_from_env(const char* name) {
 void fntrace_set_game_range(u32 entry, u32 /*size*/) {
     s_game_entry_phys = entry & 0x1FFFFFFFu;
     s_game_started = 0;
+    refresh_static_tests();
 }
 
 int fntrace_is_game_started(void) { return s_game_started; }
 
 int fntrace_restore_game_started(int flag) {
     s_game_started = flag ? 1 : 0;
+    refresh_static_tests();
     return s_game_started;
 }
 
 void fntrace_mark_game_started(CPUState* ctx) {
     s_game_started = 1;
+    refresh_static_tests();
     if (!s_once_baseline) {
         s_once_baseline = true;
         dirty_ram_clear_image_baseline();
@@ -259,7 +278,7 @@ void fntrace_mark_game_started(CPUState* ctx) {
 }
 
 void fntrace_maybe_mark_game_started(CPUState* ctx, u32 target) {
-    if (s_game_started || s_game_entry_phys == 0) return;
+    if (!g_fntrace_game_start_awaited) return;
     if ((target & 0x1FFFFFFFu) == s_game_entry_phys ||
         (dirty_ram_text_image_registered() && psx_game_address_in_text(target) && psx_game_text_native_ok(target)))
         fntrace_mark_game_started(ctx);

@@ -61,7 +61,6 @@ u32 fntrace_arm_count(void);
 u32 fntrace_arm_get(u32 i);
 void fntrace_arm_from_env(const char* name);
 
-void fntrace_set_game_range(u32 entry, u32 size);
 int fntrace_restore_game_started(int flag);
 void fntrace_mark_game_started(CPUState* ctx);
 void fntrace_maybe_mark_game_started(CPUState* ctx, u32 target);

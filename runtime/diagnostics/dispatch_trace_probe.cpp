@@ -11,6 +11,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/control.h"
 
 extern "C" {
 u8 g_dirty_ram_insn_log[112];
@@ -196,7 +197,7 @@ void dirty_ram_xprobe_call_note(CPUState* ctx, u32 target, u32 source_pc, u32 op
     if ((s_frame_trip > 0 && s_cur.crossings > s_frame_trip) || (s_stk_kb_trip > 0 && stack_kb > s_stk_kb_trip)) {
         s_tripped = 1;
         s_trip_frame = frame;
-        psx_fatal_halt(
+        trace_fatal_halt(
             "xprobe: interp<->compiled boundary onset trip (per-frame crossings/host-stack over armed threshold — "
             "see xprobe rings)");
     }

@@ -7,6 +7,8 @@ extern "C" {
 
 void fntrace_record(CPUState* ctx, u32 target);
 int fntrace_is_game_started(void);
+// The game's entry (0: none known); the start is awaited until a dispatch marks it.
+void fntrace_set_game_range(u32 entry, u32 size);
 void psx_segment_miss_record_kind(u32 addr, u32 home, u32 ra, u32 sp, u32 frame, u32 kind);
 
 }  // extern "C"

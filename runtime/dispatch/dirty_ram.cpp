@@ -33,6 +33,12 @@ u32 dirty_ram_bitmap[64];
 int g_dirty_force_interp = -1;
 int g_dirty_shellwin_interp = -1;
 u32 g_dirty_text_gen = 1;
+// The mixed dispatch's recursion limit, here so that the dispatcher's inline
+// path reads it without linking the mixed dispatch.
+int g_dirty_recursion_limit = -1;
+// Whether the function-entry trace still waits for the game's start (kept by
+// its owner), here for the same reason.
+int g_fntrace_game_start_awaited = 0;
 
 }  // extern "C"
 
@@ -61,12 +67,154 @@ u32 text_modified_bitmap[64];
 u32 text_diverged_bitmap[64];
 u32 overlay_page_gen[2048];
 
+// The code words of the game translation set: one bit per word of the 8 MB
+// RAM window (physical) inside one of its code ranges, and a bit per page that
+// holds any. Built at the first use from the set's code ranges.
+u32 s_code_word_bitmap[65536];
+u32 s_code_page_bitmap[64];
+u32 s_code_end = 0;  // end of the highest code range inside RAM
+bool s_code_built = false;
+
+// What the range test reads for the code ranges in place of the dirty and
+// the modified pages: pages where a code word was loaded or marked as code
+// (a subset of the dirty pages) and pages that hold a code word which, as the
+// guard saw the stores, now differs from the reference (a subset of the
+// modified pages; a page leaves it when its code words are equal again). A
+// store or a load into the data of the text window leaves them alone, so the
+// code ranges next to the game's variables keep their intact answer.
+u32 text_code_loaded_bitmap[64];
+u32 text_code_modified_bitmap[64];
+u32 s_code_diff_bitmap[65536];  // per RAM word: a code word that differs from the reference
+u16 s_code_diff_count[2048];    // per page: how many
+// A store went by while the code-word bits did not stand for the RAM: until
+// the next resynchronisation the range test reads the modified pages.
+bool s_code_diff_unknown = false;
+
 u8* text_ref_image = nullptr;
 bool s_text_refused = false;  // a reference was offered that the translation set was not made from
 
 inline bool bit_get(const u32* bm, u32 page) { return (bm[page >> 5] >> (page & 31)) & 1u; }
 inline void bit_set(u32* bm, u32 page) { bm[page >> 5] |= 1u << (page & 31); }
 inline void bit_clear(u32* bm, u32 page) { bm[page >> 5] &= ~(1u << (page & 31)); }
+
+[[gnu::noinline, gnu::cold]] void build_code_words() {
+    s_code_built = true;
+    for (u32 i = 0; i < k_psx_game_code_range_count; ++i) {
+        const u32 start = k_psx_game_code_ranges[i].start & 0x1FFFFFFFu;
+        const u32 len = k_psx_game_code_ranges[i].length;
+        if (len == 0 || start >= 0x800000u) continue;
+        const u32 end = len > 0x800000u - start ? 0x800000u : start + len;
+        for (u32 w = start >> 2; w <= (end - 1) >> 2; ++w) {
+            bit_set(s_code_word_bitmap, w);
+            bit_set(s_code_page_bitmap, w >> 10);
+        }
+        if (end > s_code_end) s_code_end = end;
+    }
+}
+
+// Whether the code-word bits stand for the RAM as it is mapped now: every
+// code range lies inside RAM, which mirrors nothing onto it. Otherwise the
+// range test reads the dirty and the modified pages themselves, and every
+// load or store it sees counts as one into code.
+inline bool code_view() {
+    if (__builtin_expect(!s_code_built, 0)) build_code_words();
+    return s_code_end <= g_psx_ram_size && g_psx_ram_mask + 1u == g_psx_ram_size;
+}
+
+// Whether [lo, hi) (physical, hi <= 8 MB) holds a byte of a code word.
+bool code_words_within(u32 lo, u32 hi) {
+    const u32 w1 = (hi + 3u) >> 2;
+    for (u32 w = lo >> 2; w < w1;) {
+        if ((w & 31u) == 0 && w1 - w >= 32u) {
+            if (s_code_word_bitmap[w >> 5] != 0) return true;
+            w += 32;
+            continue;
+        }
+        if (bit_get(s_code_word_bitmap, w)) return true;
+        ++w;
+    }
+    return false;
+}
+
+// A load into [addr, addr + len) (pages first..last, already marked dirty):
+// the pages whose code words it covers.
+void note_code_loaded(u32 addr, u32 len, u32 first, u32 last) {
+    const bool view = code_view();
+    const u64 end = (u64)addr + len;
+    bool changed = false;
+    for (u32 pg = first; pg <= last; ++pg) {
+        if (bit_get(text_code_loaded_bitmap, pg)) continue;
+        if (view) {
+            if (!bit_get(s_code_page_bitmap, pg)) continue;
+            const u32 lo = pg << 12 > addr ? pg << 12 : addr;
+            const u32 hi = (u64)(pg + 1) << 12 < end ? (pg + 1) << 12 : (u32)end;
+            if (!code_words_within(lo, hi)) continue;
+        }
+        bit_set(text_code_loaded_bitmap, pg);
+        changed = true;
+    }
+    if (changed) ++g_dirty_ram_code_gen;
+}
+
+void clear_code_diff() {
+    std::memset(text_code_modified_bitmap, 0, sizeof text_code_modified_bitmap);
+    std::memset(s_code_diff_bitmap, 0, sizeof s_code_diff_bitmap);
+    std::memset(s_code_diff_count, 0, sizeof s_code_diff_count);
+    s_code_diff_unknown = false;
+}
+
+void set_code_diff(u32 w, bool diff) {
+    if (bit_get(s_code_diff_bitmap, w) == diff) return;
+    const u32 pg = w >> 10;
+    if (diff) {
+        bit_set(s_code_diff_bitmap, w);
+        if (s_code_diff_count[pg]++ != 0) return;
+        bit_set(text_code_modified_bitmap, pg);
+    } else {
+        bit_clear(s_code_diff_bitmap, w);
+        if (--s_code_diff_count[pg] != 0) return;
+        bit_clear(text_code_modified_bitmap, pg);
+    }
+    ++g_dirty_text_gen;
+}
+
+// The code words of [lo, hi) (inside the reference and RAM) against the
+// reference, as RAM holds them now.
+void recompute_code_diff(u32 lo, u32 hi) {
+    if (!code_view() || lo >= hi) return;
+    for (u32 w = lo >> 2; w <= (hi - 1) >> 2; ++w) {
+        if (!bit_get(s_code_word_bitmap, w)) continue;
+        bool diff = false;
+        for (u32 b = w << 2; b < (w << 2) + 4; ++b)
+            if (b >= text_ref_lo && b < text_ref_hi) diff |= g_psx_ram[b] != text_ref_image[b - text_ref_lo];
+        set_code_diff(w, diff);
+    }
+}
+
+// A store of len bytes of value at addr (inside the reference), before RAM
+// takes it: whether each code word it touches differs from the reference after it.
+void note_code_store(u32 addr, u32 value, u32 len) {
+    if (!code_view()) {
+        s_code_diff_unknown = true;
+        ++g_dirty_text_gen;
+        return;
+    }
+    for (u32 w = addr >> 2; w <= (addr + len - 1) >> 2; ++w) {
+        if (!bit_get(s_code_word_bitmap, w)) continue;
+        bool diff = false;
+        for (u32 b = w << 2; b < (w << 2) + 4; ++b) {
+            if (b < text_ref_lo || b >= text_ref_hi) continue;
+            const u8 now = b >= addr && b < addr + len ? (u8)(value >> (8 * (b - addr))) : g_psx_ram[b];
+            diff |= now != text_ref_image[b - text_ref_lo];
+        }
+        set_code_diff(w, diff);
+    }
+}
+
+// The modified pages the range test reads.
+inline const u32* range_test_modified(bool view) {
+    return view && !s_code_diff_unknown ? text_code_modified_bitmap : text_modified_bitmap;
+}
 
 inline bool force_interp() { return dirty_ram_force_interp() != 0; }
 inline bool shellwin_interp() { return dirty_ram_shellwin_interp() != 0; }
@@ -108,6 +256,7 @@ bool text_ref_differs(u32 start, u32 len, u32* at) {
 void clear_text_state() {
     ++g_dirty_text_gen;
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
+    clear_code_diff();
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
     g_text_native_blocked = 0;
@@ -148,6 +297,9 @@ inline __attribute__((always_inline)) int is_dirty(u32 addr) { return dirty_ram_
 // comparing bytes, 2 intact with every page clean (no byte compared).
 [[gnu::noinline]] int text_native_ok_ranges_full(const u32* ranges, u32 count) {
     if (count == 0 || !ranges || !text_ref_image || force_interp()) return 0;
+    const bool view = code_view();
+    const u32* loaded = view ? text_code_loaded_bitmap : dirty_ram_bitmap;
+    const u32* modified = range_test_modified(view);
     int result = 2;
     for (u32 i = 0; i < count; ++i) {
         u32 start = ranges[2 * i] & 0x1FFFFFFFu, len = ranges[2 * i + 1];
@@ -157,7 +309,7 @@ inline __attribute__((always_inline)) int is_dirty(u32 addr) { return dirty_ram_
         }
         u32 first = start >> 12, last = (start + len - 1) >> 12;
         for (u32 pg = first; pg <= last; ++pg) {
-            if (!bit_get(text_modified_bitmap, pg) && !is_dirty(pg << 12)) continue;
+            if (!bit_get(modified, pg) && !dirty_ram_is_dirty_in(pg << 12, loaded)) continue;
             u32 at = 0;
             result = 1;
             if (!text_ref_differs(start, len, &at)) break;  // the whole range is intact
@@ -204,8 +356,10 @@ void dirty_ram_mark_executable_range(u32 addr, u32 len) {
     if (end < addr) end = 0xFFFFFFFFu;
     psx_kernel_bless_note_range(addr, end - addr);
     u32 first, last;
-    if (range_pages(addr, len, &first, &last))
+    if (range_pages(addr, len, &first, &last)) {
         for (u32 pg = first; pg <= last; ++pg) bit_set(dirty_ram_bitmap, pg);
+        note_code_loaded(addr, len, first, last);
+    }
     ++g_dirty_ram_code_gen;
 }
 
@@ -216,7 +370,10 @@ void dirty_ram_clear_image_baseline(void) {
     if (lo >= hi) return;
     u32 first, last;
     if (!range_pages(lo, hi - lo, &first, &last)) return;
-    for (u32 pg = first; pg <= last; ++pg) bit_clear(dirty_ram_bitmap, pg);
+    for (u32 pg = first; pg <= last; ++pg) {
+        bit_clear(dirty_ram_bitmap, pg);
+        bit_clear(text_code_loaded_bitmap, pg);
+    }
     ++g_dirty_ram_code_gen;
 }
 
@@ -228,6 +385,7 @@ void dirty_ram_mark_kernel_write(u32 addr) {
             bit_set(dirty_ram_bitmap, pg);
             ++g_dirty_ram_code_gen;
         }
+        note_code_loaded(addr, 1, pg, pg);
     }
     psx_kernel_bless_note_write(addr);
 }
@@ -240,12 +398,18 @@ void dirty_ram_set_bitmap_words(const u32* src, u32 n) {
     if (!src) return;
     if (n > 64) n = 64;
     std::memcpy(dirty_ram_bitmap, src, n * 4);
+    // Which words of a restored dirty page were loaded is not known: every
+    // one that holds code counts as loaded.
+    const bool view = code_view();
+    for (u32 i = 0; i < n; ++i) text_code_loaded_bitmap[i] = src[i] & (view ? s_code_page_bitmap[i] : ~0u);
     ++g_dirty_ram_code_gen;
 }
 
 void dirty_ram_reset_for_boot(void) {
     std::memset(dirty_ram_bitmap, 0, sizeof dirty_ram_bitmap);
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
+    std::memset(text_code_loaded_bitmap, 0, sizeof text_code_loaded_bitmap);
+    clear_code_diff();
     ++g_dirty_text_gen;
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
@@ -303,15 +467,16 @@ int dirty_ram_text_image_refused(void) { return s_text_refused; }
 
 void text_guard_note_write(u32 addr, u32 value, u32 len) {
     if (!text_ref_image || addr < text_ref_lo || len > 4 || addr + len > text_ref_hi || addr + len < addr) return;
-    for (u32 i = 0; i < len; ++i) {
-        if ((u8)(value >> (8 * i)) != text_ref_image[addr + i - text_ref_lo]) {
-            if (!bit_get(text_modified_bitmap, addr >> 12)) {
-                bit_set(text_modified_bitmap, addr >> 12);
-                ++g_dirty_text_gen;
-            }
-            return;
-        }
+    if (len == 0) return;
+    const u32 pg = addr >> 12;
+    bool differs = false;
+    for (u32 i = 0; i < len && !differs; ++i) differs = (u8)(value >> (8 * i)) != text_ref_image[addr + i - text_ref_lo];
+    if (differs && !bit_get(text_modified_bitmap, pg)) {
+        bit_set(text_modified_bitmap, pg);
+        ++g_dirty_text_gen;
     }
+    // Into code, whether it changes the word or puts the reference back.
+    if (!code_view() || bit_get(s_code_page_bitmap, pg)) note_code_store(addr, value, len);
 }
 
 int dirty_ram_text_native_ok(u32 addr) {
@@ -348,7 +513,9 @@ int dirty_ram_text_ranges_check(const u32* ranges, u32 count) {
                 hi < g_overlay_region_floor && (lo >= g_text_image_lo || hi < 0x10000u) &&
                 (lo >= 0x5B000u || hi < 0x30000u || !shellwin_interp())) {
                 const u32 m = (~0u << ((lo >> 12) & 31)) & (~0u >> (31 - ((hi >> 12) & 31)));
-                if (((dirty_ram_bitmap[w] | text_modified_bitmap[w]) & m) == 0) return 2;
+                const bool view = code_view();
+                const u32 marks = (view ? text_code_loaded_bitmap[w] : dirty_ram_bitmap[w]) | range_test_modified(view)[w];
+                if ((marks & m) == 0) return 2;
             }
         }
     }
@@ -375,6 +542,7 @@ void dirty_ram_text_bless(u32 addr, const u8* src, u32 len) {
     if (std::memcmp(ref, s, hi - lo) == 0) return;
     std::memmove(ref, s, hi - lo);
     ++g_dirty_text_gen;
+    recompute_code_diff(lo, hi < g_psx_ram_size ? hi : g_psx_ram_size);
     for (u32 pg = lo >> 12; pg <= (hi - 1) >> 12; ++pg) {
         if (bit_get(text_diverged_bitmap, pg)) {
             bit_clear(text_diverged_bitmap, pg);
@@ -386,6 +554,7 @@ void dirty_ram_text_bless(u32 addr, const u8* src, u32 len) {
 void dirty_ram_text_guard_resync_after_restore(void) {
     ++g_dirty_text_gen;
     std::memset(text_modified_bitmap, 0, sizeof text_modified_bitmap);
+    clear_code_diff();
     std::memset(text_diverged_bitmap, 0, sizeof text_diverged_bitmap);
     g_text_diverged_pages = 0;
     if (!text_ref_image) return;
@@ -395,12 +564,16 @@ void dirty_ram_text_guard_resync_after_restore(void) {
         u32 e = (pg + 1) << 12 < hi ? (pg + 1) << 12 : hi;
         if (a < e && text_ref_differs(a, e - a, nullptr)) bit_set(text_modified_bitmap, pg);
     }
+    if (code_view()) recompute_code_diff(text_ref_lo, hi);
+    else s_code_diff_unknown = true;
 }
 
 u64 dirty_ram_text_native_blocked(void) { return g_text_native_blocked; }
 u32 dirty_ram_text_diverged_pages(void) { return g_text_diverged_pages; }
 u32 dirty_ram_text_modified_bitmap_word(u32 i) { return i < 64 ? text_modified_bitmap[i] : 0; }
 u32 dirty_ram_text_diverged_bitmap_word(u32 i) { return i < 64 ? text_diverged_bitmap[i] : 0; }
+u32 dirty_ram_text_code_loaded_bitmap_word(u32 i) { return i < 64 ? text_code_loaded_bitmap[i] : 0; }
+u32 dirty_ram_text_code_modified_bitmap_word(u32 i) { return i < 64 ? text_code_modified_bitmap[i] : 0; }
 
 void dirty_ram_text_exact_mismatch_stats(u64* count, u32* record) {
     if (count) *count = g_text_exact_mismatches;

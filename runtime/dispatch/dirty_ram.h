@@ -76,6 +76,11 @@ void dirty_ram_text_guard_resync_after_restore(void);
 u64 dirty_ram_text_native_blocked(void);
 u32 dirty_ram_text_diverged_pages(void);
 u32 dirty_ram_text_modified_bitmap_word(u32 i);
+// The range test's own page bits: pages where a code word of the game
+// translation set was loaded (the code part of the dirty pages) or changed by a
+// store (the code part of the modified pages).
+u32 dirty_ram_text_code_loaded_bitmap_word(u32 i);
+u32 dirty_ram_text_code_modified_bitmap_word(u32 i);
 u32 dirty_ram_text_diverged_bitmap_word(u32 i);
 void dirty_ram_text_exact_mismatch_stats(u64* count, u32* record);
 
@@ -120,8 +125,9 @@ inline int dirty_ram_shellwin_interp() {
     return v < 0 ? dirty_ram_read_switch(&g_dirty_shellwin_interp, "PSX_SHELLWIN_INTERP") : v;
 }
 
-// dirty_ram_is_dirty, inline for the dispatcher's hot paths.
-inline __attribute__((always_inline)) int dirty_ram_is_dirty_inline(u32 addr) {
+// The dirty test with the page bitmap it reads for pages that no bound or
+// switch decides.
+inline __attribute__((always_inline)) int dirty_ram_is_dirty_in(u32 addr, const u32* page_bitmap) {
     u32 p = addr & 0x1FFFFFFFu;
     if (p < 0x800000u) p &= g_psx_ram_mask;
     if (p >= g_psx_ram_size) return 0;
@@ -129,7 +135,12 @@ inline __attribute__((always_inline)) int dirty_ram_is_dirty_inline(u32 addr) {
     if (p - 0x30000u < 0x2B000u && dirty_ram_shellwin_interp()) return 1;
     if (p >= g_overlay_region_floor) return 1;
     if (p >= 0x10000u && p < g_text_image_lo) return 1;
-    return (dirty_ram_bitmap[p >> 17] >> ((p >> 12) & 31)) & 1u;
+    return (page_bitmap[p >> 17] >> ((p >> 12) & 31)) & 1u;
+}
+
+// dirty_ram_is_dirty, inline for the dispatcher's hot paths.
+inline __attribute__((always_inline)) int dirty_ram_is_dirty_inline(u32 addr) {
+    return dirty_ram_is_dirty_in(addr, dirty_ram_bitmap);
 }
 
 // What the page-status answers read besides the page bitmaps: equal stamps

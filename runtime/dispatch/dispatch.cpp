@@ -12,6 +12,7 @@
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
+#include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/threads.h"
 #include "runtime/cpu/traps.h"
@@ -32,6 +33,16 @@ u8 g_in_scheduler_run = 0;
 u8 g_return_to_lobby_req = 0;
 
 }  // extern "C"
+
+// The parts of the mixed dispatch that its inline path below calls, as weak
+// references: a program that replaces the mixed dispatch with its own (a test
+// double of dirty_ram_dispatch) does not link them, and then every game-text
+// target goes to that dirty_ram_dispatch as before.
+extern "C" {
+__attribute__((weak)) int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop);
+__attribute__((weak)) void dirty_ram_dispatch_exit_checks(CPUState* ctx, u32 target);
+__attribute__((weak)) void fntrace_maybe_mark_game_started(CPUState* ctx, u32 target);
+}
 
 namespace {
 
@@ -188,17 +199,17 @@ void dispatch_from_tables(CPUState* ctx, u32 a, u32 e, u32 ret) {
 // Rows whose code ranges passed the range test with every page clean, under
 // the code-status stamp of that moment: while the stamp is unchanged the test
 // would pass them the same way, so it is not repeated (a changed stamp drops
-// every entry at once by a new epoch). Direct-mapped by row number.
-struct RowMemo {
-    u32 row_plus_1, epoch;
-};
-RowMemo s_row_memo[4096];
+// every entry at once by a new epoch). Direct-mapped by row number; an entry
+// is the epoch of its store over the row number + 1, so that one compare
+// finds it. Only rows with code ranges are stored (a row without any does not
+// pass the range test).
+inline u64 row_memo_key(u32 epoch, u32 row) { return (u64)epoch << 32 | (row + 1); }
+u64 s_row_memo[4096];
 DirtyRamStatusStamp s_row_memo_stamp;
-u32 s_row_memo_epoch = 0;  // 0: no entry stands
+u32 s_row_memo_epoch = 0;  // 0: no entry stands (no key of epoch 0 is stored)
 
 inline bool row_memo_hit(u32 row) {
-    const RowMemo& m = s_row_memo[row & 4095u];
-    return m.row_plus_1 == row + 1 && m.epoch == s_row_memo_epoch &&
+    return s_row_memo[row & 4095u] == row_memo_key(s_row_memo_epoch, row) &&
            dirty_ram_status_stamp_equal(s_row_memo_stamp, dirty_ram_status_stamp());
 }
 
@@ -207,11 +218,11 @@ inline bool row_memo_hit(u32 row) {
     if (s_row_memo_epoch == 0 || !dirty_ram_status_stamp_equal(s_row_memo_stamp, now)) {
         s_row_memo_stamp = now;
         if (++s_row_memo_epoch == 0) {  // after 2^32 changes: forget every entry
-            for (RowMemo& m : s_row_memo) m = {};
+            for (u64& m : s_row_memo) m = 0;
             s_row_memo_epoch = 1;
         }
     }
-    s_row_memo[row & 4095u] = {row + 1, s_row_memo_epoch};
+    s_row_memo[row & 4095u] = row_memo_key(s_row_memo_epoch, row);
 }
 
 // The range test of a row that the memo does not answer: the row, or null
@@ -220,6 +231,18 @@ inline bool row_memo_hit(u32 row) {
     const int ok = dirty_ram_text_ranges_check(&k_psx_game_code_ranges[row->range_index].start, row->range_count);
     if (ok == 2) row_memo_store(r);
     return ok != 0 ? row : nullptr;
+}
+
+// Game lookup answered by the memo alone: the row for exactly a when the memo
+// holds it under the current code status, else null (the range test not made).
+__attribute__((always_inline)) inline const PsxGameDispatchRow* game_lookup_memo(u32 a) {
+    const u32 b = (a & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE;
+    if ((a & 3u) != 0 || b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
+    const u32 n = k_psx_game_dispatch_index[b >> 2];
+    if (n == 0) return nullptr;
+    const PsxGameDispatchRow* row = &k_psx_game_dispatch[n - 1];
+    if (row->address != a || !row_memo_hit(n - 1)) return nullptr;  // a stored row has code ranges
+    return row;
 }
 
 // Game lookup with the range test: the row for exactly a whose code may run.
@@ -237,6 +260,49 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
 
 // The dirty test of a game-text target, out of the dispatcher's loop.
 [[gnu::noinline]] bool text_target_dirty(u32 e) { return dirty_ram_is_dirty_inline(e) != 0; }
+
+// The mixed dispatch of a game-text target (outside the shell's copy) whose
+// row the memo answers, done here without its calls: every step the mixed
+// dispatch takes for it, in its order (entry notes, flags, the row's run, the
+// exit checks, flags back). The dispatcher's dirty test of such a target
+// decides only whether a refused mixed dispatch is tried again, and a target
+// whose row runs is not refused, so that test is not made. false: the
+// preconditions do not hold and nothing was done. The preconditions are free
+// of effects: the mixed dispatch linked, the dirty test's switches read, the
+// recursion guard's limit read and not reached, no interpreted span over the
+// target, the memo's answer.
+__attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx, u32 a, u32 e, u32 ret) {
+    if (!dirty_ram_dispatch_entered || g_dirty_force_interp != 0 || (e - 0x30000u < 0x2B000u && g_dirty_shellwin_interp < 0) ||
+        g_psx_dispatch_depth > g_dirty_recursion_limit || (s_span_lo < s_span_hi && e >= s_span_lo && e < s_span_hi))
+        return false;
+    const PsxGameDispatchRow* row = game_lookup_memo(a);
+    if (!row) return false;
+    // The entry notes change the code status only when they mark the game's
+    // start (its baseline clear raises a generation): then the mixed dispatch
+    // goes on as it would, with its own range test. Once the start is not
+    // awaited they are the fixed-site notes alone.
+    if (__builtin_expect(g_fntrace_game_start_awaited != 0, 0)) {
+        asm volatile("" ::: "memory");  // the generations read here, not kept from the memo's test
+        const u32 code_gen = g_dirty_ram_code_gen, text_gen = g_dirty_text_gen;
+        dirty_ram_dispatch_note_entry(ctx, a);
+        if (((code_gen ^ g_dirty_ram_code_gen) | (text_gen ^ g_dirty_text_gen)) != 0) {
+            if (!dirty_ram_dispatch_entered(ctx, a, ret) && !(text_target_dirty(e) && dirty_ram_dispatch(ctx, a, ret)))
+                psx_unknown_dispatch(ctx, a, e);
+            return true;
+        }
+    } else {
+        dirty_ram_dispatch_note_sites(a);
+    }
+    const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
+    const u32 saved_site = g_cosim_dirty_pump_site;
+    g_dirty_interp_active = 1;
+    dirty_ram_run_native_row(ctx, a, row);
+    if (dirty_ram_dispatch_exit_due(ctx)) dirty_ram_dispatch_exit_checks(ctx, a);
+    g_dirty_interp_active = saved_active;
+    g_exec_phase = saved_phase;
+    g_cosim_dirty_pump_site = saved_site;
+    return true;
+}
 
 [[noreturn]] void fatal_line(const char* fmt, u32 a, u32 b) {
     char msg[128];
@@ -268,10 +334,7 @@ int psx_dispatch_game_compiled(CPUState* ctx, u32 a) {
 }
 
 void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
-    psx_check_interrupts_dispatch_entry(ctx, a);
-    ctx->pc = row->resume;
-    if (g_vsync_query_func != 0 && a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
-    row->fn(ctx);
+    psx_run_game_row(ctx, a, row);
 }
 
 void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
@@ -287,6 +350,10 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
             handled = true;
         } else if (g_psx_bios_hle_hook && g_psx_bios_hle_hook(ctx, e)) {
             ctx->pc = ctx->gpr[31];
+            handled = true;
+        } else if (psx_game_address_in_text(a) && e - 0x30000u >= 0x13D44u &&
+                   game_text_native_inline(ctx, a, e, ret)) {
+            // A translated game function ran (no call vector is game text).
             handled = true;
         } else if (((a & 0x1FFFFFEFu) == 0xA0u || e == 0xC0u) && decode_call_vector(ctx, a, e)) {
             handled = true;

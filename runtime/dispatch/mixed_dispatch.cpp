@@ -18,6 +18,7 @@
 #include "runtime/diagnostics/lockstep.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/cpu/traps.h"
+#include "trace/control.h"
 
 extern "C" {
 DirtyPcRecord g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE];
@@ -41,14 +42,15 @@ struct {
 } s_pczero_first;
 
 int recursion_limit() {
-    static const int limit = [] {
+    if (g_dirty_recursion_limit < 0) {
         const char* v = std::getenv("PSX_RECURSION_LIMIT");
         long n = 256;
         if (v && v[0]) n = std::strtol(v, nullptr, 10);
         if (n <= 32) n = 32;
-        return (int)n;
-    }();
-    return limit;
+        if (n > 0x7FFFFFFF) n = 0x7FFFFFFF;
+        g_dirty_recursion_limit = (int)n;
+    }
+    return g_dirty_recursion_limit;
 }
 
 bool entry_poll_on() {
@@ -149,19 +151,37 @@ void span_fail(u32 reason, u32 pc, u32 start, u32 end, u32 ra, u32 unexpected, u
 
 extern "C" {
 
+void dirty_ram_dispatch_exit_checks(CPUState* ctx, u32 target) {
+    if (ctx->pc == 0) {
+        ++g_pczero_count;
+        if (!s_pczero_first.set)
+            s_pczero_first = {ctx->gpr[31], target, (u32)psx_get_in_exception(), 0, g_dirty_safe_resume_pc, true};
+    }
+    if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u) {
+        ++g_dirty_pump_count;
+        const u32 resume = ctx->pc;
+        dirty_ram_pump_at(ctx, resume, 6);
+        if (ctx->pc == 0 && resume != 0) {
+            ctx->pc = resume;
+            ++g_async_rfe_fire_count;
+        }
+    }
+}
+
 int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
     // 1. Recursion guard.
     if (g_psx_dispatch_depth > recursion_limit() && !s_recursion_tripped) {
         s_recursion_tripped = true;
-        psx_fatal_halt(
+        trace_fatal_halt(
             "dispatch recursion guard tripped \xE2\x80\x94 runaway self-call (see dispatch_depth + dirty_block cycle "
             "for the recursing PC)");
     }
     // 2. Function-entry trace and the fixed-site histories.
-    fntrace_maybe_mark_game_started(ctx, target);
-    if (target == 0x80046264u) site_history_note(&g_site_dd264);
-    if (target == 0x8001A954u) site_history_note(&g_site_dd954);
+    dirty_ram_dispatch_note_entry(ctx, target);
+    return dirty_ram_dispatch_entered(ctx, target, stop);
+}
 
+int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop) {
     // 3. Interpreter flags.
     const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
     const u32 saved_site = g_cosim_dirty_pump_site;
@@ -192,15 +212,7 @@ int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
         // 5. Native code first.
         // The row found by the test is the one the run would look up again.
         if (const PsxGameDispatchRow* row = psx_game_text_native_row(target)) {
-            ++g_mixed_depth;
-            g_exec_phase = 3;
-            // The function-level lockstep check is armed around the call.
-            const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
-            if (lsf) ls_func_enter(target, 1);
-            psx_dispatch_game_compiled_row(ctx, target, row);
-            if (lsf) ls_func_exit(target, ctx, 1);
-            g_exec_phase = 1;
-            --g_mixed_depth;
+            dirty_ram_run_native_row(ctx, target, row);
             goto exit;
         }
         if (psx_game_address_in_text(target))
@@ -221,20 +233,7 @@ int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
 
 exit:
     // 12. Exit: pc 0 latch, the pump after a long run, flags back.
-    if (ctx->pc == 0) {
-        ++g_pczero_count;
-        if (!s_pczero_first.set)
-            s_pczero_first = {ctx->gpr[31], target, (u32)psx_get_in_exception(), 0, g_dirty_safe_resume_pc, true};
-    }
-    if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u) {
-        ++g_dirty_pump_count;
-        const u32 resume = ctx->pc;
-        dirty_ram_pump_at(ctx, resume, 6);
-        if (ctx->pc == 0 && resume != 0) {
-            ctx->pc = resume;
-            ++g_async_rfe_fire_count;
-        }
-    }
+    if (dirty_ram_dispatch_exit_due(ctx)) dirty_ram_dispatch_exit_checks(ctx, target);
     g_dirty_interp_active = saved_active;
     g_exec_phase = saved_phase;
     g_cosim_dirty_pump_site = saved_site;

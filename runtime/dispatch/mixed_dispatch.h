@@ -7,6 +7,12 @@
 #include "runtime/interp/callret.h"
 
 #include "runtime/cpu/cpu_state.h"
+#include "runtime/diagnostics/lockstep.h"
+#include "runtime/diagnostics/vsync_accel.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/interp/interpreter.h"         // g_dirty_ram_insns_run
+#include "runtime/irq/interrupts.h"
+#include "runtime/services/interp_services.h"  // fntrace_maybe_mark_game_started
 
 extern "C" {
 
@@ -65,6 +71,15 @@ struct SiteHistory {
 extern SiteHistory g_site_dd954, g_site_dd264, g_site_interp;
 void site_history_note(SiteHistory* h);
 
+// The mixed dispatch in the parts that the dispatcher's inline path for a
+// translated game function shares (dispatch.cpp): the recursion guard's limit
+// (-1 until read; defined in dirty_ram.cpp), the entry notes (step 2), the rest
+// of the dispatch after them, and the exit's pc-0 latch and interrupt pump
+// (due when the test holds).
+extern int g_dirty_recursion_limit;
+int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop);
+void dirty_ram_dispatch_exit_checks(CPUState* ctx, u32 target);
+
 int dirty_ram_run_span(CPUState* ctx, u32 start, u32 end, u64 budget);
 void dirty_ram_span_get(u32* lo, u32* hi);
 void dirty_ram_span_set(u32 lo, u32 hi);
@@ -94,3 +109,39 @@ u32 callret_begin(CPUState* ctx, u32 site_pc, u32 target);
 void callret_end(u32 slot, CPUState* ctx, u32 code);
 
 }  // extern "C"
+
+// Step 2 of the mixed dispatch: the function-entry trace's game-start mark
+// (asked only while the start is awaited) and the fixed-site histories.
+inline void dirty_ram_dispatch_note_sites(u32 target) {
+    if (target == 0x80046264u) site_history_note(&g_site_dd264);
+    if (target == 0x8001A954u) site_history_note(&g_site_dd954);
+}
+inline void dirty_ram_dispatch_note_entry(CPUState* ctx, u32 target) {
+    if (g_fntrace_game_start_awaited) fntrace_maybe_mark_game_started(ctx, target);
+    dirty_ram_dispatch_note_sites(target);
+}
+// The run of a game row whose code may run: the entry's interrupt check, the
+// resume label, the vertical-blank query's shortcut, the function.
+__attribute__((always_inline)) inline void psx_run_game_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
+    psx_poll_interrupts_dispatch_entry(ctx, a);
+    ctx->pc = row->resume;
+    if (g_vsync_query_func != 0 && a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
+    row->fn(ctx);
+}
+// Step 5 of the mixed dispatch, the run of native code: the nesting count and
+// the execution phase around the row's run, and the function-level lockstep
+// check armed around it.
+__attribute__((always_inline)) inline void dirty_ram_run_native_row(CPUState* ctx, u32 a,
+                                                                    const PsxGameDispatchRow* row) {
+    ++g_mixed_depth;
+    g_exec_phase = 3;
+    const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
+    if (lsf) ls_func_enter(a, 1);
+    psx_run_game_row(ctx, a, row);
+    if (lsf) ls_func_exit(a, ctx, 1);
+    g_exec_phase = 1;
+    --g_mixed_depth;
+}
+inline bool dirty_ram_dispatch_exit_due(const CPUState* ctx) {
+    return ctx->pc == 0 || g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u;
+}

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "config/toml_file.h"
+#include "config/toml/toml_file.h"
 #include "runtime/gte/gte_enhance.h"
 
 // ---- FOV-scale file ---------------------------------------------------------------------

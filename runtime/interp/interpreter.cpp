@@ -23,6 +23,7 @@
 #include "runtime/memory/memory.h"
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/cpu/traps.h"
+#include "trace/control.h"
 
 extern "C" {
 
@@ -1238,8 +1239,8 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
                 page_dirty = true;
                 page_gen = g_dirty_ram_code_gen;
                 if (((n + 1) & 0xFFFu) == 0) {
-                    debug_server_poll();
-                    debug_server_wait_if_paused();
+                    trace_poll();
+                    trace_wait_if_paused();
                 }
                 continue;
             case FAST_ENDED: goto run_ended;
@@ -1344,8 +1345,8 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
                 page_dirty = true;
                 page_gen = g_dirty_ram_code_gen;
                 if (((n + 1) & 0xFFFu) == 0) {
-                    debug_server_poll();
-                    debug_server_wait_if_paused();
+                    trace_poll();
+                    trace_wait_if_paused();
                 }
                 continue;
             }

@@ -317,6 +317,22 @@ void cancel(int n) {
     s_delayed_mask &= ~(1u << n);
 }
 
+// The walk runs, a step at every cycle.
+bool walk_steps_each_cycle() {
+    return gpu_linked_list.active && started(2) && enabled(2) && dma_gpu_ll_cycles_to_event(&gpu_linked_list) == 1;
+}
+
+// The walk has taken its step at the cycle just run (its count of steps
+// moved) and runs on, a step at every cycle.
+u32 s_walk_steps_seen = 0;
+bool s_walk_stalled = false;
+int walk_goes_on() {
+    const u32 steps = gpu_linked_list.steps;
+    s_walk_stalled = steps == s_walk_steps_seen;
+    s_walk_steps_seen = steps;
+    return !s_walk_stalled && walk_steps_each_cycle();
+}
+
 // Holds the CPU while the walk runs: guest time moves to each next step of the
 // walk and the devices are serviced, until the walk ends or stops progressing.
 void hold_for_walk() {
@@ -329,9 +345,18 @@ void hold_for_walk() {
         u32 c = dma_gpu_ll_cycles_to_event(&gpu_linked_list);
         psx_cyc_batch_flush();
         psx_advance_cycles(c);
-        psx_devices_service_to_now();
+        // The step's cycle is the devices' deadline (the walk's next step is
+        // their next event): the charge has serviced them already, and a
+        // second service at the same cycle would only ask the devices again.
+        if (psx_devices_synced_cycle() != psx_cycle_count) psx_devices_service_to_now();
         ++iterations;
         if (gpu_linked_list.steps == before) break;
+        // The next steps up to the next event of another device in one run,
+        // each as its own service would have taken it.
+        s_walk_steps_seen = gpu_linked_list.steps;
+        s_walk_stalled = false;
+        if (walk_steps_each_cycle()) iterations += (u32)psx_devices_held_run(walk_goes_on);
+        if (s_walk_stalled) break;
     }
     const u64 freq = platform_perf_frequency();
     DmaGpuHoldRecord& r = gpu_hold[gpu_hold_seq % kHoldSize];
@@ -778,6 +803,7 @@ u32 dma_cycles_to_deliverable_irq(u32 i_mask_value) {
 }
 
 int dma_timed_work_is_idle(void) { return timed_work_idle() ? 1 : 0; }
+int dma_asks_are_quiet(void) { return (mdec_async[0].active | mdec_async[1].active | cdrom_async.active) == 0; }
 
 u32 dma_cycles_to_internal_event(void) {
     if (timed_work_idle()) return 0xFFFFFFFFu;

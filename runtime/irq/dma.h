@@ -27,6 +27,9 @@ u32 dma_cycles_to_internal_event(void);
 // 1 when nothing timed is under way: a step changes nothing, and asking for
 // the next internal event has no effect.
 int dma_timed_work_is_idle(void);
+// 1 when asking for the next internal event has no effect: no MDEC or CD-ROM
+// transfer under way, whose ready tests can count.
+int dma_asks_are_quiet(void);
 int dma_gpu_linked_list_active(void);
 int dma_cdrom_transfer_active(void);
 int dma_host_cdrom_write(u32 addr, const u32* words, u32 len, int lba);

@@ -25,9 +25,12 @@
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/threads.h"
 #include "runtime/cpu/traps.h"
+#include "trace/control.h"
 
 extern "C" {
 u32 s_compiled_interrupt_resume_pc = 0;
+u32 s_last_interrupt_check_pc = 0;
+u64 s_last_interrupt_check_cycle = ~0ull;
 u64 g_exc_setjmp_epoch = 0;
 int g_rfe_escape_pending = 0;
 u8 g_psx_irq_after_gte = 0;
@@ -49,8 +52,6 @@ namespace {
 u8& in_exception = g_psx_irq_quick.f.in_exception;
 int exception_nest_depth = 0;
 u64 post_exception_cooldown_until = 0;
-u32 s_last_interrupt_check_pc = 0;
-u64 s_last_interrupt_check_cycle = ~0ull;
 u64 total_checks = 0;
 u32& s_fast_maintenance = g_psx_irq_quick.maintenance;
 u32 dispatch_count = 0;
@@ -118,7 +119,7 @@ u32 check_address() { return g_dirty_safe_resume_pc ? g_dirty_safe_resume_pc : s
 
 [[gnu::noinline, gnu::cold]] void fast_check_maintenance(CPUState* ctx) {
     host_poll_points(ctx, s_compiled_interrupt_resume_pc);
-    debug_server_poll();
+    trace_poll();
 }
 
 inline void fast_check(CPUState* ctx) {
@@ -148,7 +149,7 @@ u32 record_check(CPUState* ctx, bool host_polls) {
     ++g_ls_suppress_record;
     if ((++total_checks & 0x3FFFu) == 0) {
         if (host_polls) host_poll_points(ctx, address);
-        debug_server_poll();
+        trace_poll();
     }
     return address;
 }
@@ -654,12 +655,7 @@ int psx_interrupts_checked_at_current_cycle(u32 pc) {
            ((s_last_interrupt_check_pc ^ pc) & 0x1FFFFFFFu) == 0;
 }
 
-void psx_check_interrupts_dispatch_entry(CPUState* ctx, u32 entry) {
-    if (s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
-        ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
-        return;  // checked at this cycle and address already
-    psx_poll_interrupts_at(ctx, entry);
-}
+void psx_check_interrupts_dispatch_entry(CPUState* ctx, u32 entry) { psx_poll_interrupts_dispatch_entry(ctx, entry); }
 
 int psx_interrupt_delivery_needed(CPUState* ctx) {
     if (g_psx_guest_time_frozen) return 0;

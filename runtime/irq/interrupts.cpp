@@ -42,6 +42,26 @@ PsxAudioPumpFn s_midframe_audio_pump = nullptr;
 // the guest takes it, is noted by the delivery path) and the gate state.
 constexpr u32 kEventVblank = 3, kEventVblankTick = 2;
 
+// The SPU's sample events fall on every 768th cycle of the guest clock.
+constexpr u32 kSampleEventCycles = 768;
+
+// The guest clock modulo the sample-event period, carried from the last
+// answer while the clock has moved forward by less than a period (the devices
+// ask at every step; a division each time is the slow way to the same value).
+u32 sample_event_phase() {
+    static u64 at = 0;
+    static u32 phase = 0;
+    const u64 now = psx_get_cycle_count(), d = now - at;
+    if (now >= at && d < kSampleEventCycles) {
+        phase += (u32)d;
+        if (phase >= kSampleEventCycles) phase -= kSampleEventCycles;
+    } else {
+        phase = (u32)(now % kSampleEventCycles);
+    }
+    at = now;
+    return phase;
+}
+
 int spu_sample_events_enabled() {
     static const int on = [] {
         const char* v = std::getenv("PSX_SPU_SAMPLE_EVENTS");
@@ -149,13 +169,13 @@ void psx_set_midframe_audio_pump(PsxAudioPumpFn fn) { s_midframe_audio_pump = fn
 u32 psx_spu_sample_event_cycles_to_next(void) {
     if (!s_midframe_audio_pump || !spu_sample_events_enabled()) return 0xFFFFFFFFu;
     if ((spu_ctrl_read() & 0x40u) == 0) return 0xFFFFFFFFu;
-    return 768u - (u32)(psx_get_cycle_count() % 768u);
+    return kSampleEventCycles - sample_event_phase();
 }
 
 int psx_spu_sample_event_service(void) {
     if (!s_midframe_audio_pump || !spu_sample_events_enabled()) return 0;
     if ((spu_ctrl_read() & 0x40u) == 0) return 0;
-    if (psx_get_cycle_count() % 768u != 0) return 0;
+    if (sample_event_phase() != 0) return 0;
     s_midframe_audio_pump();
     return 1;
 }

@@ -89,6 +89,10 @@ extern int g_idle_skip_enabled;   // runtime/irq/idle_skip.h
 extern int g_ls_suppress_record;  // runtime/diagnostics/lockstep.h
 extern int g_psx_guest_time_frozen;
 extern u32 g_psx_cyc_batch;
+extern u64 psx_cycle_count;
+// Where and at which cycle the last full check ran (exceptions.cpp).
+extern u32 s_last_interrupt_check_pc;
+extern u64 s_last_interrupt_check_cycle;
 
 // Whether the usual answer stands for a poll now, apart from the host poll's turn.
 __attribute__((always_inline)) static inline int psx_irq_quick_answer_stands(const CPUState* ctx) {
@@ -127,6 +131,14 @@ __attribute__((always_inline)) static inline void psx_poll_interrupts_at(CPUStat
 // psx_check_interrupts with the usual answer inline.
 static inline void psx_poll_interrupts(CPUState* ctx) {
     if (!psx_irq_quick_poll(ctx)) psx_check_interrupts(ctx);
+}
+// psx_check_interrupts_dispatch_entry inline: nothing when a check ran at this
+// cycle and address already, else the poll at the entry.
+__attribute__((always_inline)) static inline void psx_poll_interrupts_dispatch_entry(CPUState* ctx, u32 entry) {
+    if (s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
+        ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
+        return;
+    psx_poll_interrupts_at(ctx, entry);
 }
 
 // --- Interrupts at a GTE command -----------------------------------------------

@@ -31,6 +31,21 @@ inline void access_prologue() {
     g_shadow_mmio_hits += g_shadow_mmio_watch;
 }
 
+// Every access: the devices brought to now first. While the devices' deadline
+// was taken with a CD-ROM interrupt that only waits for its acknowledge (no
+// event), the access may end that wait or start something: the deadline is
+// taken again once the access is done.
+struct Access {
+    bool recheck;
+    Access() {
+        access_prologue();
+        recheck = !psx_in_device_service && !g_psx_guest_time_frozen && cdrom_presented_irq_waits();
+    }
+    ~Access() {
+        if (recheck) psx_devices_recompute_deadline();
+    }
+};
+
 // Reads only: a render pass may refuse the read (then 0 and nothing else).
 inline bool read_refused(u32 addr, u32 size) { return g_psx_render_pass_active && !render_pass_mmio_read_allowed(addr, size); }
 
@@ -85,139 +100,267 @@ inline void spu_write32(u32 addr, u32 value) {
 inline u32 lane16(u32 word, u32 addr) { return (addr & 2u) ? word >> 16 : word & 0xFFFFu; }
 inline u32 lane8(u32 word, u32 addr) { return (word >> (8 * (addr & 3u))) & 0xFFu; }
 
+// The register window decoded by table: one entry per 16-byte row of
+// 0x1F801000-0x1F802FFF names the device or register group of the row; each
+// access width then takes the row's group and checks the addresses within it.
+// Rows the table does not name, and addresses outside it, are open bus.
+enum Row : u8 { kOpen, kMemCtrl, kSio, kRamSize, kIrq, kDma, kTimers, kCdrom, kGpu, kMdec, kSpu, kExp2 };
+constexpr u32 kWindow = 0x1F801000u, kWindowRows = 0x200u;
+
+struct RowTable {
+    u8 row[kWindowRows];
+    constexpr RowTable() : row{} {
+        auto set = [this](u32 lo, u32 hi, Row r) {
+            for (u32 a = lo; a <= hi; a += 16) row[(a - kWindow) >> 4] = r;
+        };
+        set(0x1F801000u, 0x1F80103Fu, kMemCtrl);
+        set(0x1F801040u, 0x1F80105Fu, kSio);
+        set(0x1F801060u, 0x1F80106Fu, kRamSize);
+        set(0x1F801070u, 0x1F80107Fu, kIrq);
+        set(0x1F801080u, 0x1F8010FFu, kDma);
+        set(0x1F801100u, 0x1F80112Fu, kTimers);
+        set(0x1F801800u, 0x1F80180Fu, kCdrom);
+        set(0x1F801810u, 0x1F80181Fu, kGpu);
+        set(0x1F801820u, 0x1F80182Fu, kMdec);
+        set(0x1F801C00u, 0x1F801FFFu, kSpu);
+        set(0x1F802000u, 0x1F802FFFu, kExp2);
+    }
+};
+constexpr RowTable kRows;
+
+inline Row row_of(u32 addr) {
+    const u32 o = addr - kWindow;
+    return o < kWindowRows * 16 ? (Row)kRows.row[o >> 4] : kOpen;
+}
+
+inline u32 open_read() {
+    ++g_io_openbus_reads;
+    return 0;
+}
+inline void open_write() { ++g_io_openbus_writes; }
+
+u32 decode_read32(u32 addr) {
+    switch (row_of(addr)) {
+    case kMemCtrl: return addr <= 0x1F80103Cu ? mem_ctrl_word(addr) : open_read();
+    case kSio: return sio_read(addr);
+    case kRamSize: return addr == 0x1F801060u ? ram_size_reg : open_read();
+    case kIrq:
+        if (addr == 0x1F801074u) return i_mask;
+        if (addr != 0x1F801070u) return open_read();
+        tick_sio_for_istat();
+        return i_stat;
+    case kDma: return dma_read(addr);
+    case kTimers: return timers_read(addr);
+    case kCdrom: return addr <= 0x1F801803u ? (u32)cdrom_read(addr) : open_read();
+    case kGpu:
+        if (addr == 0x1F801814u) return gpu_read_gpustat();
+        return addr == 0x1F801810u ? gpu_read_gpuread() : open_read();
+    case kMdec: return addr == 0x1F801820u || addr == 0x1F801824u ? mdec_read(addr) : open_read();
+    case kSpu: return spu_read32(addr);
+    case kExp2: return 0;
+    default: return open_read();
+    }
+}
+
+u32 decode_read16(u32 addr) {
+    switch (row_of(addr)) {
+    case kMemCtrl: return lane16(mem_ctrl_word(addr), addr);
+    case kRamSize: return addr <= 0x1F801063u ? lane16(ram_size_reg, addr) : open_read();
+    case kSio: return sio_read(addr);
+    case kIrq:
+        if (addr <= 0x1F801072u) {
+            tick_sio_for_istat();
+            return lane16(i_stat, addr);
+        }
+        return in(addr, 0x1F801074u, 0x1F801076u) ? lane16(i_mask, addr) : open_read();
+    case kTimers: return timers_read(addr);
+    case kDma: return lane16(dma_read(addr & 0x1F8010FCu), addr);
+    case kMdec: return addr <= 0x1F801827u ? lane16(mdec_read(addr & 0x1F801824u), addr) : open_read();
+    case kSpu: return spu_read(addr);
+    default: return open_read();  // no CD-ROM, GPU or expansion register answers a halfword
+    }
+}
+
+u32 decode_read8(u32 addr) {
+    switch (row_of(addr)) {
+    case kMemCtrl: return lane8(mem_ctrl_word(addr), addr);
+    case kRamSize: return addr <= 0x1F801063u ? lane8(ram_size_reg, addr) : open_read();
+    case kIrq:
+        if (addr <= 0x1F801073u) {
+            tick_sio_for_istat();
+            return lane8(i_stat, addr);
+        }
+        return addr <= 0x1F801077u ? lane8(i_mask, addr) : open_read();
+    case kSio:
+        if (sio_halfword_reg(addr)) return (sio_read(addr & ~1u) >> (8 * (addr & 1u))) & 0xFFu;
+        // The data register holds one received byte: its upper bytes read 0, and
+        // only a read of its low byte takes that byte (clearing the receive flag).
+        if (in(addr, 0x1F801041u, 0x1F801043u)) return 0;
+        return addr <= 0x1F80104Fu ? lane8(sio_read(addr & ~3u), addr) : open_read();
+    case kDma: return lane8(dma_read(addr & 0x1F8010FCu), addr);
+    case kMdec: return addr <= 0x1F801827u ? lane8(mdec_read(addr & 0x1F801824u), addr) : open_read();
+    case kCdrom: return addr <= 0x1F801803u ? (u32)cdrom_read(addr) & 0xFFu : open_read();
+    case kExp2: return exp2_read8(addr);
+    default: return open_read();  // no root counter, GPU or SPU register answers a byte
+    }
+}
+
+void decode_write32(u32 addr, u32 value) {
+    switch (row_of(addr)) {
+    case kMemCtrl:
+        if (addr <= 0x1F80103Cu) mem_ctrl_word(addr) = value;
+        else open_write();
+        return;
+    case kSio: sio_write(addr, value); return;
+    case kIrq:
+        if (addr == 0x1F801074u) interrupt_write_mask_masked(value, 0xFFFFFFFFu, 32);
+        else if (addr == 0x1F801070u) istat_ack(value, 0xFFFFFFFFu);
+        else open_write();
+        return;
+    case kRamSize:
+        if (addr == 0x1F801060u) ram_size_reg = value;
+        else open_write();
+        return;
+    case kDma: dma_write(addr, value); return;
+    case kTimers: timers_write(addr, value); return;
+    case kCdrom:
+        if (addr <= 0x1F801803u) cdrom_write(addr, value);
+        else open_write();
+        return;
+    case kGpu:
+        if (addr == 0x1F801814u) {
+            gpu_write_gp1(value);
+        } else if (addr == 0x1F801810u) {
+            gpu_set_gp0_source(gp0_source());
+            gpu_write_gp0(value);
+        } else {
+            open_write();
+        }
+        return;
+    case kMdec:
+        if (addr == 0x1F801820u || addr == 0x1F801824u) mdec_write(addr, value);
+        else open_write();
+        return;
+    case kSpu: spu_write32(addr, value); return;
+    case kExp2: exp2_write8(addr, value & 0xFFu); return;  // the console takes the low byte
+    default: open_write(); return;
+    }
+}
+
+// A store into the lanes `m` of a word register (the value shifted by `sh`).
+inline void merge_lanes(u32& w, u32 value, u32 sh, u32 m) { w = (w & ~m) | (value << sh); }
+inline void mdec_lanes_write(u32 addr, u32 value, u32 sh, u32 m) {
+    if (addr > 0x1F801827u) return open_write();
+    const u32 a = addr & 0x1F801824u;
+    mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
+}
+
+void decode_write16(u32 addr, u32 value) {
+    const u32 sh = (addr & 2u) ? 16 : 0, m = 0xFFFFu << sh;
+    switch (row_of(addr)) {
+    case kMemCtrl: merge_lanes(mem_ctrl_word(addr), value, sh, m); return;
+    case kRamSize:
+        if (addr <= 0x1F801063u) merge_lanes(ram_size_reg, value, sh, m);
+        else open_write();
+        return;
+    case kSio: sio_write(addr, value); return;
+    case kIrq:
+        if (addr <= 0x1F801072u) istat_ack(value << sh, m);
+        else if (in(addr, 0x1F801074u, 0x1F801076u)) interrupt_write_mask_masked(value << sh, m, 16);
+        else open_write();
+        return;
+    case kTimers: timers_write(addr, value); return;
+    case kDma: dma_write_masked(addr & 0x1F8010FCu, value << sh, m); return;
+    case kMdec: mdec_lanes_write(addr, value, sh, m); return;
+    case kSpu: spu_write(addr, value); return;
+    case kExp2: exp2_write8(addr, value & 0xFFu); return;
+    default: open_write(); return;  // no CD-ROM or GPU register takes a halfword
+    }
+}
+
+void decode_write8(u32 addr, u32 value) {
+    const u32 sh = 8 * (addr & 3u), m = 0xFFu << sh;
+    switch (row_of(addr)) {
+    case kMemCtrl: merge_lanes(mem_ctrl_word(addr), value, sh, m); return;
+    case kIrq:
+        if (addr <= 0x1F801073u) istat_ack(value << sh, m);
+        else if (addr <= 0x1F801077u) interrupt_write_mask_masked(value << sh, m, 8);
+        else open_write();
+        return;
+    case kRamSize:
+        if (addr <= 0x1F801063u) merge_lanes(ram_size_reg, value, sh, m);
+        else open_write();
+        return;
+    case kSio:
+        if (sio_halfword_reg(addr)) {
+            const u32 a = addr & ~1u, lane = 8 * (addr & 1u);
+            sio_write(a, (sio_read(a) & ~(0xFFu << lane) & 0xFFFFu) | (value << lane));
+        } else {
+            sio_write(addr & ~3u, value);
+        }
+        return;
+    case kDma: dma_write_masked(addr & 0x1F8010FCu, value << sh, m); return;
+    case kTimers: {
+        const u32 a = addr & ~3u;
+        timers_write(a, (timers_read(a) & ~m) | (value << sh));
+        return;
+    }
+    case kMdec: mdec_lanes_write(addr, value, sh, m); return;
+    case kCdrom:
+        if (addr <= 0x1F801803u) cdrom_write(addr, value);
+        else open_write();
+        return;
+    case kExp2: exp2_write8(addr, value); return;
+    default: open_write(); return;  // no GPU or SPU register takes a byte
+    }
+}
+
 }  // namespace
 
 extern "C" {
 
 u32 mmio_read32(u32 addr) {
     if (read_refused(addr, 4)) return 0;
-    access_prologue();
-    u32 v;
-    if (in(addr, 0x1F801000u, 0x1F80103Cu)) v = mem_ctrl_word(addr);
-    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) v = sio_read(addr);
-    else if (addr == 0x1F801074u) v = i_mask;
-    else if (addr == 0x1F801070u) { tick_sio_for_istat(); v = i_stat; }
-    else if (addr == 0x1F801060u) v = ram_size_reg;
-    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = dma_read(addr);
-    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) v = timers_read(addr);
-    else if (in(addr, 0x1F801800u, 0x1F801803u)) v = cdrom_read(addr);
-    else if (addr == 0x1F801814u) v = gpu_read_gpustat();
-    else if (addr == 0x1F801810u) v = gpu_read_gpuread();
-    else if (addr == 0x1F801820u || addr == 0x1F801824u) v = mdec_read(addr);
-    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) v = spu_read32(addr);
-    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) v = 0;
-    else { v = 0; ++g_io_openbus_reads; }
+    const Access access;
+    const u32 v = decode_read32(addr);
     debug_server_trace_mmio_read(addr, v, 32);
     return v;
 }
 
 u32 mmio_read16(u32 addr) {
     if (read_refused(addr, 2)) return 0;
-    access_prologue();
-    u32 v;
-    if (in(addr, 0x1F801000u, 0x1F80103Fu)) v = lane16(mem_ctrl_word(addr), addr);
-    else if (in(addr, 0x1F801060u, 0x1F801063u)) v = lane16(ram_size_reg, addr);
-    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) v = sio_read(addr);
-    else if (in(addr, 0x1F801070u, 0x1F801072u)) { tick_sio_for_istat(); v = lane16(i_stat, addr); }
-    else if (in(addr, 0x1F801074u, 0x1F801076u)) v = lane16(i_mask, addr);
-    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) v = timers_read(addr);
-    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = lane16(dma_read(addr & 0x1F8010FCu), addr);
-    else if (in(addr, 0x1F801820u, 0x1F801827u)) v = lane16(mdec_read(addr & 0x1F801824u), addr);
-    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) v = spu_read(addr);
-    else { v = 0; ++g_io_openbus_reads; }
-    v &= 0xFFFFu;
+    const Access access;
+    const u32 v = decode_read16(addr) & 0xFFFFu;
     debug_server_trace_mmio_read(addr, v, 16);
     return v;
 }
 
 u32 mmio_read8(u32 addr) {
     if (read_refused(addr, 1)) return 0;
-    access_prologue();
-    u32 v;
-    if (in(addr, 0x1F801000u, 0x1F80103Fu)) v = lane8(mem_ctrl_word(addr), addr);
-    else if (in(addr, 0x1F801060u, 0x1F801063u)) v = lane8(ram_size_reg, addr);
-    else if (in(addr, 0x1F801070u, 0x1F801073u)) { tick_sio_for_istat(); v = lane8(i_stat, addr); }
-    else if (in(addr, 0x1F801074u, 0x1F801077u)) v = lane8(i_mask, addr);
-    else if (sio_halfword_reg(addr)) v = (sio_read(addr & ~1u) >> (8 * (addr & 1u))) & 0xFFu;
-    // The data register holds one received byte: its upper bytes read 0, and
-    // only a read of its low byte takes that byte (clearing the receive flag).
-    else if (in(addr, 0x1F801041u, 0x1F801043u)) v = 0;
-    else if (in(addr, 0x1F801040u, 0x1F80104Fu)) v = lane8(sio_read(addr & ~3u), addr);
-    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) v = lane8(dma_read(addr & 0x1F8010FCu), addr);
-    else if (in(addr, 0x1F801820u, 0x1F801827u)) v = lane8(mdec_read(addr & 0x1F801824u), addr);
-    else if (in(addr, 0x1F801800u, 0x1F801803u)) v = cdrom_read(addr) & 0xFFu;
-    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) v = exp2_read8(addr);
-    else { v = 0; ++g_io_openbus_reads; }
+    const Access access;
+    const u32 v = decode_read8(addr);
     debug_server_trace_mmio_read(addr, v, 8);
     return v;
 }
 
 void mmio_write32(u32 addr, u32 value) {
-    access_prologue();
+    const Access access;
     debug_server_trace_mmio_write(addr, value, 32);
-    if (in(addr, 0x1F801000u, 0x1F80103Cu)) mem_ctrl_word(addr) = value;
-    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) sio_write(addr, value);
-    else if (addr == 0x1F801074u) interrupt_write_mask_masked(value, 0xFFFFFFFFu, 32);
-    else if (addr == 0x1F801070u) istat_ack(value, 0xFFFFFFFFu);
-    else if (addr == 0x1F801060u) ram_size_reg = value;
-    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) dma_write(addr, value);
-    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) timers_write(addr, value);
-    else if (in(addr, 0x1F801800u, 0x1F801803u)) cdrom_write(addr, value);
-    else if (addr == 0x1F801814u) gpu_write_gp1(value);
-    else if (addr == 0x1F801810u) { gpu_set_gp0_source(gp0_source()); gpu_write_gp0(value); }
-    else if (addr == 0x1F801820u || addr == 0x1F801824u) mdec_write(addr, value);
-    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) spu_write32(addr, value);
-    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) exp2_write8(addr, value & 0xFFu);  // the console takes the low byte
-    else ++g_io_openbus_writes;
+    decode_write32(addr, value);
 }
 
 void mmio_write16(u32 addr, u32 value) {
-    access_prologue();
+    const Access access;
     value &= 0xFFFFu;
     debug_server_trace_mmio_write(addr, value, 16);
-    const u32 sh = (addr & 2u) ? 16 : 0, m = 0xFFFFu << sh;
-    if (in(addr, 0x1F801000u, 0x1F80103Fu)) { u32& w = mem_ctrl_word(addr); w = (w & ~m) | (value << sh); }
-    else if (in(addr, 0x1F801060u, 0x1F801063u)) ram_size_reg = (ram_size_reg & ~m) | (value << sh);
-    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) sio_write(addr, value);
-    else if (in(addr, 0x1F801070u, 0x1F801072u)) istat_ack(value << sh, m);
-    else if (in(addr, 0x1F801074u, 0x1F801076u)) interrupt_write_mask_masked(value << sh, m, 16);
-    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) timers_write(addr, value);
-    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) dma_write_masked(addr & 0x1F8010FCu, value << sh, m);
-    else if (in(addr, 0x1F801820u, 0x1F801827u)) {
-        u32 a = addr & 0x1F801824u;
-        mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
-    }
-    else if (in(addr, 0x1F801C00u, 0x1F801FFFu)) spu_write(addr, value);
-    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) exp2_write8(addr, value & 0xFFu);
-    else ++g_io_openbus_writes;
+    decode_write16(addr, value);
 }
 
 void mmio_write8(u32 addr, u32 value) {
-    access_prologue();
+    const Access access;
     value &= 0xFFu;
     debug_server_trace_mmio_write(addr, value, 8);
-    const u32 sh = 8 * (addr & 3u), m = 0xFFu << sh;
-    if (in(addr, 0x1F801000u, 0x1F80103Fu)) { u32& w = mem_ctrl_word(addr); w = (w & ~m) | (value << sh); }
-    else if (in(addr, 0x1F801074u, 0x1F801077u)) interrupt_write_mask_masked(value << sh, m, 8);
-    else if (in(addr, 0x1F801070u, 0x1F801073u)) istat_ack(value << sh, m);
-    else if (in(addr, 0x1F801060u, 0x1F801063u)) ram_size_reg = (ram_size_reg & ~m) | (value << sh);
-    else if (sio_halfword_reg(addr)) {
-        const u32 a = addr & ~1u, lane = 8 * (addr & 1u);
-        sio_write(a, (sio_read(a) & ~(0xFFu << lane) & 0xFFFFu) | (value << lane));
-    }
-    else if (in(addr, 0x1F801040u, 0x1F80105Fu)) sio_write(addr & ~3u, value);
-    else if (in(addr, 0x1F801080u, 0x1F8010FFu)) dma_write_masked(addr & 0x1F8010FCu, value << sh, m);
-    else if (in(addr, 0x1F801100u, 0x1F80112Fu)) {
-        u32 a = addr & ~3u;
-        timers_write(a, (timers_read(a) & ~m) | (value << sh));
-    }
-    else if (in(addr, 0x1F801820u, 0x1F801827u)) {
-        u32 a = addr & 0x1F801824u;
-        mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
-    }
-    else if (in(addr, 0x1F801800u, 0x1F801803u)) cdrom_write(addr, value);
-    else if (in(addr, 0x1F802000u, 0x1F802FFFu)) exp2_write8(addr, value);
-    else ++g_io_openbus_writes;
+    decode_write8(addr, value);
 }
 
 void interrupt_write_mask_masked(u32 value, u32 mask, u32 width) {

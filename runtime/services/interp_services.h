@@ -38,13 +38,12 @@ extern int g_psx_mod_instruction_hooks;
 int psx_mod_function_entry(CPUState* ctx, u32 target);
 void psx_mod_instruction(CPUState* ctx, u32 pc, u32 word);
 
-// Function trace and segment misses.
+// Function trace and segment misses. fntrace_maybe_mark_game_started acts only
+// while g_fntrace_game_start_awaited is set (the game's entry is known and the
+// game has not started), so a caller may skip the call while it is clear.
+extern int g_fntrace_game_start_awaited;
 void fntrace_maybe_mark_game_started(CPUState* ctx, u32 target);
 u32 psx_segment_miss_note(u32 addr, int (*test)(u32), u32 ra, u32 sp, u32 frame);
-
-// Debug server.
-void debug_server_poll(void);
-void debug_server_wait_if_paused(void);
 
 // Precise geometry: the hooks of guest_hooks.h are called only while tracking
 // is active.

@@ -7,9 +7,7 @@
 
 extern "C" {
 
-// Diagnostics and crash reports.
-[[noreturn]] void psx_fatal_halt(const char* message);
-void psx_crash_trace_dump(const char* tag, const char* extra);
+// Diagnostics (the fatal halt and the crash dump go through trace/control.h).
 void psx_unknown_dispatch_record(u32 target, u32 key, u32 ra, u32 a0, u32 a1);
 u64 crash_trace_dispatch_seq_get(void);
 int crash_trace_dispatch_ring_get(u32* out, int max);
@@ -38,18 +36,18 @@ int overlay_loader_shadow_native_thread_switch_bail(void);
 void overlay_capture_before_dma(u32 addr, u32 len);
 void overlay_capture_on_dma(u32 addr, u32 len, const void* bytes);
 
-// Host shell: the host frame counter that stamps diagnostic records.
+// The frame counter's low 32 bits that stamp diagnostic records (trace/frame_counter.h).
 u32 psx_host_frame_number(void);
 
 }  // extern "C"
 
 extern "C" {
 
-// Diagnostics: device trace, device event ring, the debug server's poll.
+// Diagnostics: device trace, device event ring (the debug server's poll goes
+// through trace/control.h).
 void device_trace_note(u32 line, u32 tag);
 void event_ring_record_aux(u32 kind, u32 detail, u32 value);
 void event_ring_record(u32 kind, u32 detail);  // the same with value 0
-void debug_server_poll(void);
 
 // Host shell poll points and the determinism self-check.
 void savestate_poll(CPUState* ctx, u32 hint_pc);

@@ -20,7 +20,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 
 namespace {
 

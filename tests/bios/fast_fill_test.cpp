@@ -11,7 +11,7 @@
 #include "bios/bios_machine.h"
 #include "runtime/memory/memory.h"
 #include "openbios_dispatch.h"
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 
 namespace bios_test {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "debug/crash_report.h"
-#include "debug/freeze_heartbeat.h"
-#include "debug/trace_hooks.h"
+#include "debug/crash/crash_report.h"
+#include "debug/crash/freeze_heartbeat.h"
+#include "debug/recorders/trace_hooks.h"
 #include "runtime/cpu/traps.h"
 
 namespace {

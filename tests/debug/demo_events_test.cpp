@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bios/boot_e2e/demo_run.h"
-#include "debug/event_ring.h"
+#include "debug/server/event_ring.h"
 
 using namespace demo_test;
 

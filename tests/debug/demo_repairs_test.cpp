@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "bios/boot_e2e/demo_run.h"
-#include "debug/crash_report.h"
-#include "debug/debug_server.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/debug_server.h"
 #include "json_value.h"
 #include "demo_client.h"
 #include "platform/socket.h"

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "bios/boot_e2e/demo_run.h"
-#include "debug/crash_report.h"
-#include "debug/debug_server.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/debug_server.h"
 #include "gpu/gpu_display.h"
 #include "json_value.h"
 #include "demo_client.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "debug/crash_report.h"
-#include "debug/frame_services.h"
-#include "debug/debug_server.h"
-#include "debug/present_image_ring.h"
-#include "debug/trace_hooks.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/frame_services.h"
+#include "debug/server/debug_server.h"
+#include "debug/server/present_image_ring.h"
+#include "debug/recorders/trace_hooks.h"
 #include "gpu/gpu_state.h"
 #include "host/startup/launch_timing.h"
 #include "json_value.h"

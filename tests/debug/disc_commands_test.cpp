@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "debug/crash_report.h"
-#include "debug/debug_server.h"
-#include "debug/trace_hooks.h"
-#include "debug/event_ring.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/debug_server.h"
+#include "debug/recorders/trace_hooks.h"
+#include "debug/server/event_ring.h"
 #include "devices/cdrom/cdrom.h"
 #include "gpu/gpu_state.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/diagnostics/fntrace.h"
-#include "debug/trace_hooks.h"
+#include "debug/recorders/trace_hooks.h"
 #include "json_value.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"

@@ -12,20 +12,20 @@
 #include <set>
 #include <string>
 
-#include "debug/crash_report.h"
-#include "debug/debug_server.h"
-#include "debug/frame_services.h"
-#include "debug/present_image_ring.h"
-#include "debug/trace_hooks.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/debug_server.h"
+#include "debug/server/frame_services.h"
+#include "debug/server/present_image_ring.h"
+#include "debug/recorders/trace_hooks.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
 #include "gpu/widescreen.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/input/host_keys.h"
 #include "host/menus/frontend_settings.h"
 #include "png_read.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
 

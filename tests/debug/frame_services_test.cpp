@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "debug/frame_services.h"
-#include "debug/present_image_ring.h"
+#include "debug/server/frame_services.h"
+#include "debug/server/present_image_ring.h"
 #include "runtime/cpu/cycles.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "debug/crash_report.h"
-#include "debug/freeze_heartbeat.h"
+#include "debug/crash/crash_report.h"
+#include "debug/crash/freeze_heartbeat.h"
 #include "json_value.h"
 
 using debug_test::Json;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_test_util.h"
 #include "json_value.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "debug/crash_report.h"
-#include "debug/debug_server.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/debug_server.h"
 #include "renderer_double.h"
 #include "runtime/gte/gte_enhance.h"
 #include "server_client.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "debug/renderer_records.h"
+#include "debug/commands/renderer_records.h"
 #include "host/present/sw_present.h"
 
 namespace renderer_double {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "debug/crash_report.h"
-#include "debug/trace_hooks.h"
+#include "debug/crash/crash_report.h"
+#include "debug/recorders/trace_hooks.h"
 #include "json_value.h"
 #include "runtime/memory/memory.h"
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "debug/crash_report.h"
-#include "debug/debug_server.h"
-#include "debug/rings.h"
-#include "debug/trace_hooks.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/debug_server.h"
+#include "debug/recorders/rings.h"
+#include "debug/recorders/trace_hooks.h"
 #include "devices/sio/memcard.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/services/frame_diag_neighbours.h"
 #include "json_value.h"
 #include "runtime/cpu/cycles.h"

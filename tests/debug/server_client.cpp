@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "debug/crash_report.h"
-#include "debug/debug_server.h"
-#include "debug/trace_hooks.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/debug_server.h"
+#include "debug/recorders/trace_hooks.h"
 #include "platform/socket.h"
 #include "runtime/memory/memory.h"
 

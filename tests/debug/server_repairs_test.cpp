@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "debug/debug_server.h"
+#include "debug/server/debug_server.h"
 #include "platform/socket.h"
 #include "server_client.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <thread>
 
-#include "debug/debug_server.h"
+#include "debug/server/debug_server.h"
 #include "server_client.h"
-#include "debug/frame_services.h"
-#include "debug/neighbours.h"
-#include "debug/server_switches.h"
-#include "debug/trace_hooks.h"
+#include "debug/server/frame_services.h"
+#include "debug/recorders/neighbours.h"
+#include "debug/server/server_switches.h"
+#include "debug/recorders/trace_hooks.h"
 #include "platform/socket.h"
 #include "runtime/memory/memory.h"
 

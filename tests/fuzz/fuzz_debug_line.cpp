@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "debug/debug_server.h"
+#include "debug/server/debug_server.h"
 #include "fuzz_common.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "debug/crash_report.h"
-#include "debug/debug_server.h"
-#include "debug/server_switches.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/debug_server.h"
+#include "debug/server/server_switches.h"
 #include "fuzz_common.h"
 #include "host/startup/guest_entry.h"
 #include "runtime/diagnostics/dispatch_trace.h"

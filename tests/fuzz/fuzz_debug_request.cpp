@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "debug/crash_report.h"
-#include "debug/debug_server.h"
-#include "debug/frame_services.h"
-#include "debug/trace_hooks.h"
+#include "debug/crash/crash_report.h"
+#include "debug/server/debug_server.h"
+#include "debug/server/frame_services.h"
+#include "debug/recorders/trace_hooks.h"
 #include "fuzz_common.h"
 #include "gpu/gpu_state.h"
 #include "runtime/memory/memory.h"

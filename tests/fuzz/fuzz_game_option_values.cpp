@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "config/game_options.h"
+#include "config/game/game_options.h"
 #include "fuzz_common.h"
 
 using namespace zendrel_fuzz;

@@ -11,7 +11,7 @@
 #include "host/input/input_config.h"
 #include "host/services/input_neighbours.h"
 #include "host/input/keybinds.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 
 using namespace zendrel_fuzz;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz_common.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 
 using namespace zendrel_fuzz;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/psx_exe.h"
+#include "config/game/psx_exe.h"
 #include "fuzz_common.h"
 
 using namespace zendrel_fuzz;

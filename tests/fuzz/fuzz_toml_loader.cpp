@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "config/bios_profile.h"
-#include "config/game_config.h"
-#include "config/game_options.h"
-#include "config/toml_file.h"
-#include "config/user_settings.h"
+#include "config/bios/bios_profile.h"
+#include "config/game/game_config.h"
+#include "config/game/game_options.h"
+#include "config/toml/toml_file.h"
+#include "config/user/user_settings.h"
 #include "fuzz_common.h"
 
 using namespace zendrel_fuzz;

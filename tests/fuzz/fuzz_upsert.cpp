@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "config/toml_file.h"
-#include "config/user_settings.h"
+#include "config/toml/toml_file.h"
+#include "config/user/user_settings.h"
 #include "fuzz_common.h"
 
 using namespace zendrel_fuzz;

@@ -1,5 +1,6 @@
 // The game set as a whole against the rooms' tables of guest addresses: no
-// two routines' code overlaps (but for the two overlaps the set allows), every
+// two routines' code overlaps (but for the overlaps the set allows: delay-slot
+// entries, and a shared body over the pieces that lay it out), every
 // address a table names lies in a routine's code or, for data and the words
 // no routine covers, outside all code, every word between routines is listed
 // with its reason in the table of the room whose routine it follows, and the
@@ -31,9 +32,24 @@ std::vector<Span> distinct_ranges() {
     return out;
 }
 
+// Whether the other ranges inside s lay it out from its start to its end, each
+// starting where one before it ends or on that one's last word (a delay slot
+// both translate): s is a shared body, the union of its pieces.
+bool laid_by_pieces(const std::vector<Span>& r, const Span& s) {
+    std::set<u32> reach{s.start};
+    for (const Span& p : r) {  // in order of start
+        if (p.start < s.start || p.end > s.end || (p.start == s.start && p.end == s.end)) continue;
+        if (reach.count(p.start) || (p.start > s.start && reach.count(p.start + 4))) reach.insert(p.end);
+    }
+    return reach.count(s.end) != 0;
+}
+
 TEST(GameSetLayout, NoTwoRoutinesOverlap) {
     const std::vector<Span> r = distinct_ranges();
-    u32 bodies = 0, slots = 0;
+    std::vector<bool> body(r.size());
+    for (size_t i = 0; i < r.size(); ++i) body[i] = laid_by_pieces(r, r[i]);
+    const auto inside = [](const Span& in, const Span& s) { return s.start <= in.start && in.end <= s.end; };
+    u32 bodies = 0, slots = 0, shared = 0;
     for (size_t i = 0; i < r.size(); ++i)
         for (size_t j = i + 1; j < r.size() && r[j].start < r[i].end; ++j) {
             const Span &a = r[i], &b = r[j];
@@ -42,20 +58,24 @@ TEST(GameSetLayout, NoTwoRoutinesOverlap) {
                 ++slots;
                 continue;
             }
-            // A shared body starting at its first piece and holding the pieces whole.
-            const bool body_over = b.end <= a.end && std::any_of(r.begin(), r.end(), [&](const Span& p) {
-                                       return p.start == a.start && p.end < a.end;
-                                   });
-            const bool body_over_b = a.start == b.start && a.end <= b.end;
-            if (body_over || body_over_b) {
+            // A shared body over one of its pieces.
+            if ((body[i] && inside(b, a)) || (body[j] && inside(a, b))) {
                 ++bodies;
+                continue;
+            }
+            // Two pieces of one body, the second starting on the first one's delay slot.
+            bool in_one_body = false;
+            for (size_t k = 0; k < r.size() && !in_one_body; ++k)
+                in_one_body = body[k] && k != i && k != j && inside(a, r[k]) && inside(b, r[k]);
+            if (b.start == a.end - 4 && a.start < b.start && in_one_body) {
+                ++shared;
                 continue;
             }
             ADD_FAILURE() << std::hex << "0x" << a.start << "-0x" << a.end - 1 << " overlaps 0x" << b.start << "-0x"
                           << b.end - 1;
         }
-    std::printf("%zu code ranges; %u delay-slot entries and %u pieces under shared bodies overlap as allowed\n",
-                r.size(), slots, bodies);
+    std::printf("%zu code ranges; %u delay-slot entries, %u pieces under shared bodies and %u pieces sharing a "
+                "delay slot overlap as allowed\n", r.size(), slots, bodies, shared);
 }
 
 bool in_code(u32 a) {
@@ -135,7 +155,9 @@ TEST(GameSetLayout, EveryGapIsListedWithItsReason) {
     for (const LayoutTable* t : layout_tables()) rows += (u32)t->gaps.size();
     std::printf("%zu gaps between routines: %u listed by the rooms' tables (%u rows), %u after routines of rooms "
                 "without a table\n", gaps.size(), claimed, rows, unclaimed);
-    if (layout_tables().size() == kLayoutRooms) EXPECT_EQ(unclaimed, 0u);
+    if (layout_tables().size() == kLayoutRooms) {
+        EXPECT_EQ(unclaimed, 0u);
+    }
 }
 
 TEST(GameSetLayout, TheStandInHoldsBreakWordsOverEveryRoutine) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 #include "host/startup/startup.h"
 #include "runtime/cpu/cpu_state.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_test_util.h"
 #include "standin_child.h"

@@ -10,7 +10,7 @@
 
 #include "content/gpu_hd_textures.h"
 #include "devices/spu/spu.h"
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 #include "gpu/gpu_state.h"
 #include "devices/sio/mod_pad.h"
 #include "host/input/local_mouse.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "config/game_config.h"
+#include "config/game/game_config.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_test_util.h"
 #include "overlay/overlay_capture.h"

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -208,11 +211,73 @@ const Case k_cases[] = {
      }},
 };
 
+// Chained blends: every value a blend stores must be one the console can
+// hold, so the next blend starts where the console's does. A saturating add
+// stores 31 (not a brightness above it), an average or a quarter add lands on
+// the level the console's integer blend gives. The 40 x 40 squares sit over
+// the background's masked rows (x < 48) for the mask-checking case.
+const Case k_chain_cases[] = {
+    {"chain white add then black average", [](const GrBackend& b) {
+         b.set_semi_transparency(1, 1);
+         b.draw_flat_rect(20, 20, 40, 40, 0x7FFF);
+         b.set_semi_transparency(1, 0);
+         b.draw_flat_rect(20, 20, 40, 40, 0x0000);
+     }},
+    {"chain add, subtract, add-quarter", [](const GrBackend& b) {
+         b.set_semi_transparency(1, 1);
+         b.draw_flat_rect(20, 20, 40, 40, 0x7FFF);
+         b.set_semi_transparency(1, 2);
+         b.draw_flat_rect(20, 20, 40, 40, 0x6318);
+         b.set_semi_transparency(1, 3);
+         b.draw_flat_rect(20, 20, 40, 40, 0x7FFF);
+         b.set_semi_transparency(1, 0);
+         b.draw_gouraud_triangle(70, 20, 0x7FFF, 150, 30, 0x0421, 90, 90, 0x5294);
+         b.set_semi_transparency(1, 3);
+         b.draw_gouraud_triangle(70, 20, 0x0000, 150, 30, 0x7FFF, 90, 90, 0x1CE7);
+     }},
+    {"chain with mask checking", [](const GrBackend& b) {
+         b.set_semi_transparency(1, 1);
+         b.set_mask_bits(1, 0);
+         b.draw_flat_rect(100, 20, 40, 20, 0x7FFF);
+         b.set_mask_bits(0, 1);
+         b.draw_flat_rect(20, 20, 40, 40, 0x7FFF);
+         b.draw_flat_rect(100, 30, 40, 30, 0x3DEF);
+         b.set_semi_transparency(1, 0);
+         b.draw_flat_rect(20, 20, 40, 40, 0x0000);
+         b.draw_flat_rect(100, 20, 40, 40, 0x0421);
+     }},
+    {"chain textured last draw", [](const GrBackend& b) {
+         b.set_semi_transparency(1, 1);
+         b.draw_flat_rect(20, 20, 64, 40, 0x7FFF);
+         b.set_color_modulation(128, 128, 128, 1);
+         b.set_semi_transparency(1, 0);
+         b.draw_textured_rect(20, 20, 64, 40, 0, 0, 0, 480, k_tp4);
+         b.set_semi_transparency(1, 1);
+         b.draw_textured_rect(100, 20, 60, 40, 0, 0, 0, 481, k_tp8);
+         b.set_color_modulation(100, 135, 60, 0);
+         b.set_semi_transparency(1, 3);
+         b.draw_textured_rect(100, 20, 60, 40, 0, 0, 0, 481, k_tp8);
+     }},
+};
+
+// The pictures of a differing case go to a folder of this process's own,
+// made at the first one and kept for looking at.
+std::string picture_folder() {
+    static std::string folder;
+    if (folder.empty()) {
+        std::string pattern = std::string(ZENDREL_TEST_BINARY_DIR) + "/draw_diff_XXXXXX";
+        if (mkdtemp(pattern.data())) folder = pattern;
+    }
+    return folder;
+}
+
 void save_png(const std::string& tag, const std::vector<uint16_t>& v) {
+    const std::string folder = picture_folder();
+    if (folder.empty()) return;
     std::vector<uint16_t> view(512 * 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 512; ++x) view[(size_t)y * 512 + x] = v[(size_t)y * 1024 + x];
-    gl_test::write_words_png(std::string(ZENDREL_TEST_BINARY_DIR) + "/draw_" + tag + ".png", view, 512, 256);
+    gl_test::write_words_png(folder + "/draw_" + tag + ".png", view, 512, 256);
 }
 
 std::string file_tag(const char* name, int scale) {
@@ -228,10 +293,12 @@ protected:
     void SetUp() override { ASSERT_NE(gl_test::hidden_window(), nullptr); }
 };
 
-TEST_P(GlDraw, EqualsSoftwareWordForWord) {
-    const int scale = GetParam();
+// Runs each case once per backend from the same VRAM and counts the words
+// the GL side's readback differs in from the software rasteriser's.
+void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate) {
     const std::vector<uint16_t> start = make_vram();
-    for (const Case& c : k_cases) {
+    for (size_t k = 0; k < count; ++k) {
+        const Case& c = cases[k];
         SCOPED_TRACE(c.name);
         std::vector<uint16_t> sw = start, gl = start;
         SW_BACKEND.init(sw.data());
@@ -245,6 +312,7 @@ TEST_P(GlDraw, EqualsSoftwareWordForWord) {
         std::string out;
         ASSERT_EQ(gl_test::init_at(scale, &out), 1) << out;
         ASSERT_EQ(s_hr_scale, scale);
+        gl_renderer_set_accurate_blending(accurate);
         gl_renderer_restage_vram_after_savestate();
         base_state(GL_BACKEND);
         c.ops(GL_BACKEND);
@@ -254,9 +322,8 @@ TEST_P(GlDraw, EqualsSoftwareWordForWord) {
         gl_renderer_sync_cpu();
         EXPECT_FALSE(s_gpu_dirty);
         gl_renderer_shutdown();
+        gl_renderer_set_accurate_blending(1);
 
-        save_png(file_tag(c.name, scale) + "_gl", gl);
-        save_png(file_tag(c.name, scale) + "_sw", sw);
         int wrong = 0;
         for (size_t i = 0; i < sw.size(); ++i)
             if (gl[i] != sw[i]) {
@@ -266,11 +333,35 @@ TEST_P(GlDraw, EqualsSoftwareWordForWord) {
                 ++wrong;
             }
         EXPECT_EQ(wrong, 0) << "differing words";
+        if (wrong > 0) {
+            const std::string tag = file_tag(c.name, scale) + (accurate ? "" : "_plain");
+            save_png(tag + "_gl", gl);
+            save_png(tag + "_sw", sw);
+            ADD_FAILURE() << "pictures in " << picture_folder();
+        }
         EXPECT_NE(sw, start) << "the case changed nothing";
     }
 }
 
+TEST_P(GlDraw, EqualsSoftwareWordForWord) {
+    expect_cases_equal(k_cases, std::size(k_cases), GetParam(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, GlDraw, testing::Values(1, 2, 3));
+
+// The chained blends at scales 1, 2 and 4, and at 1 with accurate blending
+// off (the surface's other colour basis).
+class GlDrawChain : public testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override { ASSERT_NE(gl_test::hidden_window(), nullptr); }
+};
+
+TEST_P(GlDrawChain, EqualsSoftwareWordForWord) {
+    expect_cases_equal(k_chain_cases, std::size(k_chain_cases), GetParam().first, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndBasis, GlDrawChain,
+                         testing::Values(std::pair{1, 1}, std::pair{2, 1}, std::pair{4, 1}, std::pair{1, 0}));
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
 #include "host/present/dynres.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"

@@ -16,7 +16,7 @@
 #include "gpu/gr_backend.h"
 #include "host/menus/frontend_settings.h"
 #include "renderer/effects/frame_blend.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "renderer/effects/render_diag.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_present.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "gpu/gr_backend.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
 

@@ -16,7 +16,7 @@
 #include "gl_fixture.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/draw_queue.h"

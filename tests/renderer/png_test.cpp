@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/common/child_program.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "gl_fixture.h"
 #include "gpu/gr_backend.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"

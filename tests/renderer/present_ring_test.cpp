@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "debug/debug_server.h"
-#include "debug/present_image_ring.h"
+#include "debug/server/debug_server.h"
+#include "debug/server/present_image_ring.h"
 #include "gl_fixture.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"

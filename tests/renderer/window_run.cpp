@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 
 namespace window_run {
 

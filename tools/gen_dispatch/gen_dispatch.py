@@ -54,6 +54,11 @@ kit's macros (runtime/cpu/translated_kit.h):
                                                 get their rows over its code range
                                                 and end in the unresolved-target
                                                 report; it has no resume points
+    PSX_GAME_BODY_PIECE(<start>, <bytes>)       a piece of the shared body above:
+                                                the code of the body's entry at
+                                                <start>, given its own code range
+                                                (a record no row names; the
+                                                body's rows keep its whole range)
     PSX_RESUME_AT(<label>)                      a resume point of the item above
     PSX_RESUME_IN_BODY(<label>)                 a resume point of the routine
                                                 above whose row is the shared
@@ -69,6 +74,12 @@ starting at it, which may cover that routine's pieces (both translate the same
 code): its resume points that a piece also lists keep the piece's rows, the
 others name the body's first entry, and its entries' code range is the body's
 whole range. Its pieces may be translated routines or untranslated entries.
+A body that declares pieces is laid out by them: each starts at an entry of
+the body, and they follow one another from the body's start to its end without
+a gap, a piece starting either where the one before it ends or on that piece's
+last word (a delay slot both translate). Each piece's range is written after
+the body's own record; the body's entries keep the body's whole range (it is
+the union of its pieces), so the code guarded at a dispatch is the same.
 A source set declares no text digest.
 """
 import argparse
@@ -181,7 +192,7 @@ def parse_manifest(path):
     return kind, items, text
 
 
-GAME_MACRO = re.compile(r"\b(PSX_GAME_ROUTINE|PSX_GAME_UNTRANSLATED_BODY|PSX_GAME_UNTRANSLATED|PSX_GAME_ALIAS_BODY|PSX_GAME_ALIAS_ENTRY|PSX_RESUME_AT|PSX_RESUME_IN_BODY|PSX_LABEL)"
+GAME_MACRO = re.compile(r"\b(PSX_GAME_ROUTINE|PSX_GAME_BODY_PIECE|PSX_GAME_UNTRANSLATED_BODY|PSX_GAME_UNTRANSLATED|PSX_GAME_ALIAS_BODY|PSX_GAME_ALIAS_ENTRY|PSX_RESUME_AT|PSX_RESUME_IN_BODY|PSX_LABEL)"
                         r"\s*\(([^)]*)\)")
 
 
@@ -243,6 +254,13 @@ def scan_game_sources(paths):
                            "start": parse_addr(args[1], where), "length": parse_length(args[2], where),
                            "entries": [], "labels": [], "untranslated": name == "PSX_GAME_UNTRANSLATED_BODY"}
                 items.append(current)
+            elif name == "PSX_GAME_BODY_PIECE":
+                if len(args) != 2:
+                    raise ManifestError(f"{where}: PSX_GAME_BODY_PIECE takes a start and a length")
+                if current is None or current["kind"] != "body" or current.get("untranslated"):
+                    raise ManifestError(f"{where}: a piece needs a translated shared body above it")
+                current.setdefault("pieces", []).append(
+                    (parse_addr(args[0], where), parse_length(args[1], where), where))
             elif name == "PSX_GAME_ALIAS_ENTRY":
                 if len(args) != 1:
                     raise ManifestError(f"{where}: PSX_GAME_ALIAS_ENTRY takes one address")
@@ -280,6 +298,9 @@ def scan_game_sources(paths):
         # A resume point that is also an entry needs no row of its own.
         entries = it["entries"] if it["kind"] == "body" else [it["start"]]
         it["labels"] = [lab for lab in it["labels"] if lab not in entries]
+    for it in items:
+        if it.get("pieces"):
+            check_body_pieces(it)
     pieces_of = bodies_over_pieces(items)
     # A piece's resume points served by the body over it: inside the piece,
     # and listed by that body, whose rows they get.
@@ -308,6 +329,29 @@ def scan_game_sources(paths):
                 continue
             raise ManifestError(f"{w1}: code 0x{b0:08X}-0x{b1 - 1:08X} overlaps the code of {w0}")
     return items
+
+
+def check_body_pieces(body):
+    """The declared pieces of a shared body lay out its code exactly: each
+    starts at one of its entries, and in address order each starts where the
+    one before it ends or on that one's last word; the last ends at the body's
+    end."""
+    pieces = sorted(body["pieces"])
+    reach = body["start"]
+    end = body["start"] + body["length"]
+    for start, length, where in pieces:
+        check_aligned(start, where, "piece start")
+        if start not in body["entries"]:
+            raise ManifestError(f"{where}: piece 0x{start:08X} starts at no entry of its body")
+        if start != reach and not (start == reach - 4 and start > body["start"]):
+            raise ManifestError(f"{where}: piece 0x{start:08X} does not follow the code before it "
+                                f"(which ends at 0x{reach - 1:08X})")
+        reach = max(reach, start + length)
+        if reach > end:
+            raise ManifestError(f"{where}: piece 0x{start:08X} runs past the body's end 0x{end - 1:08X}")
+    if reach != end:
+        raise ManifestError(f"{body['where']}: the pieces of the body end at 0x{reach - 1:08X}, "
+                            f"not at its end 0x{end - 1:08X}")
 
 
 def bodies_over_pieces(items):
@@ -385,6 +429,9 @@ def build_game(items):
             if lab in rows:
                 raise ManifestError(f"{where}: 0x{lab:08X} is listed twice")
             rows[lab] = (lab, rows[entries[0]][1], first_fn)
+        # A body's pieces: a range each, after the records its rows name.
+        for p_start, p_length, _ in sorted(it.get("pieces", [])):
+            ranges.append((p_start, p_length))
     ordered = sorted(rows.items())
     if len(ordered) >= 0xFFFF:
         raise ManifestError("too many rows for the 16-bit index")

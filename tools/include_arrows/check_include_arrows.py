@@ -1,73 +1,374 @@
 #!/usr/bin/env python3
-"""Checks that the include arrows run down the floors of the source tree.
+"""Checks that includes, calls and link lines run down the floors of the source tree.
 
-Floors, from the top: host/; gpu/ and devices/; runtime/; config/ and
-platform/. A file may include headers of its own floor or of a floor below.
-A header named `*_services.h` (a neighbour-services header) is the one place
-where a lower floor may name what a higher one defines. Outside host/, the
-tests and the benchmarks, only such headers may include a host/ header.
+Floors, from the bottom:
+  0  trace/, platform/
+  1  runtime/, config/
+  2  gpu/, devices/
+  3  bios/, game/, content/, overlay/, mods/, renderer/
+  4  debug/
+  5  host/
+A file may include headers of its own floor or of a floor below; tests/,
+bench/ and tools/ may include anything. Every include, quoted or angled, is
+resolved the way the compiler finds it (a quoted one beside the including file
+first, then from the source root, which is on the include path) and judged by
+the folder it lands in; an include that lands on no file of the tree (a system
+header) is not judged.
 
-Usage: check_include_arrows.py <source root>
-Prints one line per upward include and exits 1 when there is any.
+With --build, the static libraries of that build are read with nm: a library
+may not reference a symbol that only libraries of higher floors define. A
+library's floor is that of its folder (devices/disc/chd/libdevices_chd.a is on
+the devices/ floor); libraries outside the floors' folders (tests/, bench/,
+tools/) are not read. A strong definition wins the link over a weak one, so a
+weak stand-in on a lower floor for a symbol a higher floor defines is reported
+too, and does not make the calls to it pass. A lower floor reaches a higher one
+through a table of entries that the lower floor defines and the higher one
+fills in at start-up: such a call names no symbol of the higher floor, so it
+passes. The build's link_lines.txt (written when it is configured) gives each
+CMake target's link line: no target may link a target of a higher floor.
+
+The upward includes, calls, stand-ins and links the tree still has are listed in
+the baseline, tools/include_arrows/upward_baseline.txt (one line each, sorted).
+The check fails on every one that is not in the baseline, and on every
+baseline line that no longer occurs, so the baseline only shrinks. The check
+never writes it; --write-baseline does, and only that:
+
+  python3 tools/include_arrows/check_include_arrows.py . --build build --write-baseline
+
+Usage: check_include_arrows.py <source root> [--build <build dir>] [--baseline <file>] [--nm <nm>] [--ar <ar>]
+                                [--write-baseline]
+Prints one line per finding and exits 1 when there is any.
 """
 
+import argparse
+import hashlib
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
-FLOORS = {"platform": 0, "config": 0, "runtime": 1, "gpu": 2, "devices": 2, "host": 3}
-# Folders whose files may include any product header: they test or measure it.
-ANY_FLOOR = {"tests", "bench"}
-SKIP_DIRS = {".git", "build", "build-asan", "build-fuzz"}
-SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inc", ".S")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+FLOORS = {
+    "trace": 0, "platform": 0,
+    "runtime": 1, "config": 1,
+    "gpu": 2, "devices": 2,
+    "bios": 3, "game": 3, "content": 3, "overlay": 3, "mods": 3, "renderer": 3,
+    "debug": 4,
+    "host": 5,
+}
+# Folders whose files may include any product header: they test, measure or
+# generate it.
+ANY_FLOOR = {"tests", "bench", "tools"}
+SKIP_DIRS = {".git"}
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inl", ".inc", ".c", ".cc", ".cpp", ".cxx", ".S")
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+BASELINE = os.path.join("tools", "include_arrows", "upward_baseline.txt")
+# One symbol line of nm's default output: address (blank when undefined), type, name.
+NM_SYMBOL = re.compile(r"^([0-9a-fA-F]+| +) (\S) (.+)$")
+# nm's types of a defined weak symbol (a function, an object).
+WEAK_DEFINED = {"W", "V"}
 
 
-def is_services_header(path):
-    return os.path.basename(path).endswith("_services.h")
+def is_build_dir(root, name):
+    return name.startswith("build") or os.path.isfile(os.path.join(root, name, "CMakeCache.txt"))
 
 
-def upward_includes(root):
-    """Yields (file, line number, included path, reason) for every upward include."""
+def top_of(rel):
+    return rel.split("/", 1)[0]
+
+
+def resolve_include(root, including_rel, target, quoted):
+    """Returns the included file's path from the root, or None when it is no file of the tree."""
+    candidates = []
+    if quoted:
+        candidates.append(os.path.join(os.path.dirname(including_rel), target))
+    candidates.append(target)
+    for candidate in candidates:
+        rel = os.path.normpath(candidate).replace(os.sep, "/")
+        if rel.startswith("../") or rel == ".." or os.path.isabs(rel):
+            continue
+        if os.path.isfile(os.path.join(root, rel)):
+            return rel
+    return None
+
+
+def source_files(root):
+    """Yields the path from the root of every source file outside the build folders."""
     for top in sorted(os.listdir(root)):
         top_path = os.path.join(root, top)
-        if top in SKIP_DIRS or top in ANY_FLOOR or top.startswith("build") or not os.path.isdir(top_path):
+        if top in SKIP_DIRS or not os.path.isdir(top_path) or is_build_dir(root, top):
             continue
         for folder, dirs, files in os.walk(top_path):
             dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS)
             for name in sorted(files):
-                if not name.endswith(SOURCE_SUFFIXES):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def upward_includes(root):
+    """Returns (baseline line, message) for every upward include, and the problems found."""
+    found, problems = [], []
+    for rel in source_files(root):
+        top = top_of(rel)
+        if top in ANY_FLOOR:
+            continue
+        if top not in FLOORS:
+            problems.append(f"{rel}: {top}/ has no floor; give it one in FLOORS of check_include_arrows.py")
+            continue
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                match = INCLUDE.match(line)
+                if not match:
                     continue
-                path = os.path.join(folder, name)
-                rel = os.path.relpath(path, root)
-                if is_services_header(rel):
+                quoted = match.group(1) is not None
+                written = match.group(1) if quoted else match.group(2)
+                target = resolve_include(root, rel, written, quoted)
+                if target is None:
                     continue
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
-                            continue
-                        target = match.group(1)
-                        target_top = target.split("/", 1)[0] if "/" in target else None
-                        if target_top is None or target_top == top or target_top not in FLOORS:
-                            continue
-                        if top in FLOORS:
-                            if FLOORS[target_top] > FLOORS[top]:
-                                yield rel, number, target, f"{top}/ is below {target_top}/"
-                        elif target_top == "host":
-                            yield rel, number, target, "only host/, tests and *_services.h headers include host/"
+                target_top = top_of(target)
+                if target_top not in FLOORS or FLOORS[target_top] <= FLOORS[top]:
+                    continue
+                shown = f'"{written}"' if quoted else f"<{written}>"
+                found.append((f"include {rel} -> {target}",
+                              f"{rel}:{number}: includes {shown}, that is {target} "
+                              f"({top}/ is below {target_top}/)"))
+    return found, problems
+
+
+def member_sources(root, build, archive_rel, members, ar):
+    """Maps each member of an archive, in archive order, to the source file it was built from.
+
+    CMake keeps the objects of a target in <dir>/CMakeFiles/<target>.dir/ under
+    the source's path from <dir> (".." written as "__"); a member whose name
+    occurs once there names its source directly, members sharing a name are told
+    apart by their bytes. A member with no such object is named after the
+    archive: "<archive>(<member>)".
+    """
+    folder, name = os.path.split(archive_rel)
+    target = name[3:-2] if name.startswith("lib") and name.endswith(".a") else name
+    objects_dir = os.path.join(build, folder, "CMakeFiles", target + ".dir")
+    by_name = {}
+    for here, _, files in os.walk(objects_dir):
+        for file in files:
+            if file.endswith(".o"):
+                by_name.setdefault(file, []).append(os.path.join(here, file))
+
+    def source(object_path):
+        inner = os.path.relpath(object_path, objects_dir)[:-2]
+        parts = [".." if part == "__" else part for part in inner.split(os.sep)]
+        rel = os.path.normpath(os.path.join(folder, *parts)).replace(os.sep, "/")
+        return rel if os.path.isfile(os.path.join(root, rel)) else None
+
+    def digest(data):
+        return hashlib.sha256(data).hexdigest()
+
+    named, seen = [], {}
+    for member in members:
+        count = seen[member] = seen.get(member, 0) + 1
+        candidates = by_name.get(member, [])
+        chosen = candidates[0] if len(candidates) == 1 else None
+        if len(candidates) > 1:
+            with tempfile.TemporaryDirectory() as out:
+                subprocess.run([ar, "xN", str(count), f"--output={out}", os.path.join(build, archive_rel), member],
+                               capture_output=True, check=True)
+                with open(os.path.join(out, member), "rb") as f:
+                    data = f.read()
+            for candidate in candidates:
+                with open(candidate, "rb") as f:
+                    if digest(f.read()) == digest(data):
+                        chosen = candidate
+        rel = source(chosen) if chosen else None
+        named.append(rel or f"{archive_rel}({member})")
+    return named
+
+
+def read_archives(nm, build, libraries):
+    """Reads the libraries with one nm run: {library: [(member, strong, weak, undefined), ...]} in
+    archive order, with the sets of global symbols each member defines (strongly or weakly) and
+    references."""
+    paths = {os.path.join(build, library): library for library in libraries}
+    out = subprocess.run([nm, "-g", "-C", *paths], capture_output=True, text=True, check=True).stdout
+    read = {library: [] for library in libraries}
+    members = None
+    for line in out.splitlines():
+        if not line.strip():
+            continue
+        match = NM_SYMBOL.match(line)
+        if match and members:
+            if match.group(1).isspace():
+                kind = 3
+            else:
+                kind = 2 if match.group(2) in WEAK_DEFINED else 1
+            members[-1][kind].add(match.group(3))
+        elif line.endswith(":") and line[:-1] in paths:
+            members = read[paths[line[:-1]]]
+        elif line.endswith(":") and members is not None:
+            members.append((line[:-1], set(), set(), set()))
+    return read
+
+
+def archives(build):
+    """Yields the path from the build dir of every static library of the floors' folders."""
+    for top in sorted(FLOORS):
+        for folder, dirs, files in os.walk(os.path.join(build, top)):
+            rel_folder = os.path.relpath(folder, build).replace(os.sep, "/")
+            dirs[:] = sorted(d for d in dirs if d != "CMakeFiles")
+            for name in sorted(files):
+                if name.startswith("lib") and name.endswith(".a"):
+                    yield f"{rel_folder}/{name}"
+
+
+def upward_calls(root, build, nm, ar):
+    """Returns (baseline line, message) for every symbol a library needs only from higher floors.
+
+    A strong definition wins the link over weak ones, so a weak stand-in on the
+    caller's floor does not make a call to a strong definition higher up pass;
+    a symbol with weak definitions only (an inline function, a template) is
+    judged by the floors of those.
+    """
+    libraries = list(archives(build))
+    if not libraries:
+        return [], [f"{build}: no static library of the tree; build it first"]
+    read = read_archives(nm, build, libraries)
+    strong, weak = {}, {}  # symbol -> set of tops of the libraries defining it
+    for archive in libraries:
+        for _, strongly, weakly, _ in read[archive]:
+            for symbol in strongly:
+                strong.setdefault(symbol, set()).add(top_of(archive))
+            for symbol in weakly:
+                weak.setdefault(symbol, set()).add(top_of(archive))
+    found = {}
+    for archive in libraries:
+        top = top_of(archive)
+        names = member_sources(root, build, archive, [member for member, _, _, _ in read[archive]], ar)
+        for caller, (_, _, weakly, symbols) in zip(names, read[archive]):
+            # A weak stand-in for a symbol that only higher floors define
+            # strongly: the program's calls to it, the member's own included,
+            # go to the higher floor.
+            for symbol in sorted(weakly):
+                tops = strong.get(symbol)
+                if not tops or any(FLOORS[t] <= FLOORS[top] for t in tops):
+                    continue
+                defined_in = " ".join(f"{t}/" for t in sorted(tops, key=lambda t: (FLOORS[t], t)))
+                found[f"standin {caller} -> {defined_in} {symbol}"] = (
+                    f"{caller}: defines a weak stand-in for {symbol}, which {defined_in} defines "
+                    f"({top}/ is below; the program's calls go up, the file's own included; "
+                    f"reach it through a table the higher floor fills)")
+            for symbol in sorted(symbols):
+                tops = strong.get(symbol) or weak.get(symbol)
+                if not tops or any(FLOORS[t] <= FLOORS[top] for t in tops):
+                    continue
+                defined_in = " ".join(f"{t}/" for t in sorted(tops, key=lambda t: (FLOORS[t], t)))
+                standin = sorted(t for t in weak.get(symbol, ()) if FLOORS[t] <= FLOORS[top])
+                also = (f"; the weak stand-in in {' '.join(t + '/' for t in standin)} loses the link"
+                        if standin else "")
+                line = f"call {caller} -> {defined_in} {symbol}"
+                found[line] = (f"{caller}: uses {symbol}, defined only in {defined_in} "
+                               f"({top}/ is below{also}; reach it through a table the higher floor fills)")
+    return sorted(found.items()), []
+
+
+LINK_LINES = "link_lines.txt"
+LINK_ONLY = re.compile(r"^\$<LINK_ONLY:(.*)>$")
+LINK_GROUP = re.compile(r"^\$<LINK_GROUP:[^,]*,(.*)>$")
+
+
+def upward_links(build):
+    """Returns (baseline line, message) for every CMake link line that names a library of a
+    higher floor, read from the list the configure step writes (<build>/link_lines.txt)."""
+    path = os.path.join(build, LINK_LINES)
+    if not os.path.isfile(path):
+        return [], [f"{path}: missing; configure the build first"]
+    targets, links = {}, []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            target, folder, linked = (line.rstrip("\n").split("\t") + ["", ""])[:3]
+            targets[target] = top_of(folder)
+            links.append((target, linked))
+    found = {}
+    for target, linked in links:
+        top = targets[target]
+        if top not in FLOORS:
+            continue
+        # Items that name no target of the tree (packages, CMake's "::@(...)"
+        # marks of links added from another folder) are not judged.
+        for item in linked.split(";"):
+            match = LINK_ONLY.match(item) or LINK_GROUP.match(item)
+            for name in (match.group(1).split(",") if match else [item]):
+                other = targets.get(name)
+                if other not in FLOORS or FLOORS[other] <= FLOORS[top]:
+                    continue
+                found[f"link {target} -> {name}"] = (
+                    f"{LINK_LINES}: {target} ({top}/) links {name} ({other}/), a higher floor; "
+                    f"the higher floor links the lower, not the other way round")
+    return sorted(found.items()), []
+
+
+def read_baseline(path):
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
+
+
+HEADER = ("# Upward includes, calls, weak stand-ins and link lines the tree still has;\n"
+          "# tools/include_arrows/check_include_arrows.py fails on any other and on any line\n"
+          "# here that no longer occurs. Regenerate after removing some (never to admit new ones):\n"
+          "#   python3 tools/include_arrows/check_include_arrows.py . --build build --write-baseline\n")
 
 
 def main(argv):
-    if len(argv) != 2 or not os.path.isdir(argv[1]):
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
-        return 2
-    found = list(upward_includes(argv[1]))
-    for rel, number, target, reason in found:
-        print(f"{rel}:{number}: includes \"{target}\" ({reason}; route it through a *_services.h header "
-              f"or move the shared code down)")
-    if found:
-        print(f"{len(found)} upward include(s)", file=sys.stderr)
+    parser = argparse.ArgumentParser(description="Checks that includes, calls and link lines run down the floors.")
+    parser.add_argument("root")
+    parser.add_argument("--build", help="build dir whose static libraries and link lines are checked too")
+    parser.add_argument("--baseline", help=f"baseline file (default: <root>/{BASELINE})")
+    parser.add_argument("--nm", default="nm")
+    parser.add_argument("--ar", default="ar")
+    parser.add_argument("--write-baseline", action="store_true",
+                        help="write today's upward findings as the baseline (needs --build)")
+    args = parser.parse_args(argv[1:])
+    root = os.path.abspath(args.root)
+    if not os.path.isdir(root):
+        parser.error(f"{args.root}: no such folder")
+    if args.write_baseline and not args.build:
+        parser.error("--write-baseline needs --build, or the baseline would lose its calls and links")
+    baseline_path = args.baseline or os.path.join(root, BASELINE)
+
+    found, problems = upward_includes(root)
+    if args.build:
+        build = os.path.abspath(args.build)
+        for judged, judge_problems in (upward_links(build), upward_calls(root, build, args.nm, args.ar)):
+            found += judged
+            problems += judge_problems
+    for problem in problems:
+        print(problem)
+    if problems:
+        return 1
+    lines = {line: message for line, message in found}
+
+    if args.write_baseline:
+        with open(baseline_path, "w", encoding="utf-8") as f:
+            f.write(HEADER)
+            f.writelines(line + "\n" for line in sorted(lines))
+        print(f"{baseline_path}: {len(lines)} line(s)")
+        return 0
+
+    baseline = read_baseline(baseline_path)
+    listed = set(baseline)
+    failures = [message for line, message in found if line not in listed]
+    for line in baseline:
+        if line in lines:
+            continue
+        if not line.startswith("include ") and not args.build:
+            continue  # calls and link lines are judged only with a build
+        failures.append(f"{os.path.relpath(baseline_path, root)}: \"{line}\" no longer occurs; "
+                        f"remove it from the baseline")
+    if baseline != sorted(baseline) or len(set(baseline)) != len(baseline):
+        failures.append(f"{os.path.relpath(baseline_path, root)}: lines are not sorted and unique")
+    for failure in failures:
+        print(failure)
+    if failures:
+        print(f"{len(failures)} finding(s)", file=sys.stderr)
         return 1
     return 0
 

@@ -1,42 +1,126 @@
 #!/usr/bin/env python3
-"""Runs check_include_arrows.py over small source trees made here: a tree whose
-arrows all run down passes, and each upward include added to it is reported
-with its file and line."""
+"""Runs check_include_arrows.py over small source trees made here, each with a
+build dir of real static libraries compiled from the tree and a list of link
+lines as the configure step writes it: a tree whose includes, calls and link
+lines all run down passes (a lower floor reaching a higher one through a table
+it defines and the higher floor fills), each upward include, call, weak
+stand-in or link line added to it is reported, the baseline admits exactly its
+lines, and a baseline line that no longer occurs fails.
 
+Usage: check_include_arrows_test.py [--cc <c compiler>] [--ar <ar>] [--nm <nm>]
+"""
+
+import argparse
+import contextlib
+import io
 import os
 import subprocess
 import sys
 import tempfile
 
-CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_include_arrows.py")
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_include_arrows  # noqa: E402
+
+CHECK = check_include_arrows.__file__
+BASELINE = "tools/include_arrows/upward_baseline.txt"
 
 # Files whose includes are all allowed.
 CLEAN = {
-    "host/frame/host_frame.cpp": '#include "host/frame/host_frame.h"\n#include "gpu/gpu_display.h"\n'
-                                 '#include "devices/sio/sio.h"\n#include "runtime/cpu/cycles.h"\n',
-    "devices/cdrom/cdrom_runtime_services.h": '#include "host/frame/frame_counter.h"\n',
-    "gpu/neighbour_services.h": '#include "host/frame/frame_counter.h"\n',
-    "runtime/services/device_services.h": '#include "gpu/gpu_state.h"\n#include "devices/spu/spu.h"\n',
-    "runtime/irq/dma.cpp": '#include "runtime/services/device_services.h"\n#include <vector>\n',
-    "config/game_loader.cpp": '#include "platform/host_paths.h"\n#include "config/bios_rom.h"\n',
-    "bios/kernel/a.cpp": '#include "runtime/cpu/translated_kit.h"\n#include "devices/cdrom/cdrom.h"\n',
-    "tests/host/frame/host_frame_test.cpp": '#include "host/frame/host_frame.h"\n',
-    "bench/host/host_frame_bench.cpp": '#include "host/frame/host_frame.h"\n',
-    "gpu/notes.txt": '#include "host/frame/host_frame.h"\n',
+    "host/frame/frame_counter.h": "#pragma once\n",
+    "host/frame/host_frame.cpp": '#include "host/frame/frame_counter.h"\n#include "gpu/gpu_display.h"\n'
+                                 '#include "devices/sio/sio.h"\n#include <debug/server.h>\n',
+    "debug/server.h": "#pragma once\n",
+    "gpu/gpu_display.h": '#pragma once\n#include "runtime/cpu/cycles.h"\n#include <vector>\n',
+    "runtime/cpu/cycles.h": '#pragma once\n#include "trace/control.h"\n#include <stdint.h>\n',
+    "config/game_loader.cpp": '#include "platform/host_paths.h"\n#include "runtime/cpu/cycles.h"\n',
+    "platform/host_paths.h": "#pragma once\n#include <string>\n",
+    # A quoted include is found beside the including file first: this is
+    # devices/sio/host/link.h, not host/link.h.
+    "devices/sio/sio.h": '#pragma once\n#include "host/link.h"\n#include "../cdrom/cdrom.h"\n',
+    "devices/sio/host/link.h": "#pragma once\n",
+    "devices/cdrom/cdrom.h": "#pragma once\n",
+    "host/link.h": "#pragma once\n",
+    "bios/kernel/a.cpp": '#include "runtime/cpu/cycles.h"\n#include "devices/cdrom/cdrom.h"\n'
+                         '#include "game/main/main.h"\n#include "renderer/missing.h"\n',
+    "game/main/main.h": "#pragma once\n",
+    "tests/host/frame/host_frame_test.cpp": '#include "host/frame/frame_counter.h"\n',
+    "bench/host/host_frame_bench.cpp": '#include "host/frame/frame_counter.h"\n',
+    "tools/mkdisc/mkdisc.cpp": '#include "host/frame/frame_counter.h"\n',
+    "gpu/notes.txt": '#include "host/frame/frame_counter.h"\n',
+    # The libraries: devices/ polls the debug server through trace/'s table,
+    # which debug/ fills when it starts.
+    "trace/control.h": "#pragma once\nextern void (*trace_poll_entry)(void);\nvoid trace_poll(void);\n",
+    "trace/control.c": '#include "trace/control.h"\nvoid (*trace_poll_entry)(void);\n'
+                       "void trace_poll(void) { if (trace_poll_entry) trace_poll_entry(); }\n",
+    "devices/sio/sio.c": '#include "trace/control.h"\nvoid sio_step(void) { trace_poll(); }\n',
+    # A symbol with weak definitions only (as an inline function has) is found
+    # on the caller's own floor: cdrom_peek.c's call passes.
+    "devices/cdrom/cdrom.c": "int cdrom_state;\n__attribute__((weak)) int cdrom_helper(void) { return 1; }\n",
+    "devices/cdrom/cdrom_peek.c": "int cdrom_helper(void);\nint cdrom_peek(void) { return cdrom_helper(); }\n",
+    "debug/server.c": '#include "trace/control.h"\nextern int cdrom_state;\nint debug_server_poll(void) '
+                      "{ return cdrom_state; }\nstatic void poll(void) { debug_server_poll(); }\n"
+                      "void debug_server_start(void) { trace_poll_entry = poll; }\n",
+    "debug/switches.c": "int debug_server_armed;\n__attribute__((weak)) int cdrom_helper(void) { return 2; }\n",
+}
+# Static libraries: path in the build dir -> the folder whose .c files it holds.
+LIBRARIES = {
+    "trace/libtrace.a": "trace",
+    "devices/libdevices.a": "devices",
+    "debug/libzendrel_debug.a": "debug",
+}
+# The link lines: target -> (its folder, what it links), with a link added from
+# another folder (CMake marks it "::@(...)") and the program's link group.
+LINKS = {
+    "trace": ("trace", ""),
+    "devices": ("devices", "trace;::@(0x5561);Threads::Threads"),
+    "zendrel_debug": ("debug", "trace;devices;$<LINK_ONLY:devices>"),
+    "host": ("host", "$<LINK_GROUP:RESCAN,zendrel_debug,devices,trace>;ZLIB::ZLIB"),
 }
 
-# One upward include each: (file, text, line the check must name).
+CALL_INTO_DEBUG = ("devices/sio/sio.c", '#include "trace/control.h"\nint debug_server_poll(void);\n'
+                   "int sio_step(void) { trace_poll(); return debug_server_poll(); }\n")
+
+STANDIN = "__attribute__((weak)) int debug_server_poll(void) { return 0; }\n"
+
+# Trees with upward arrows: (files and link lines changed from the clean tree,
+# [(the start of a finding, its baseline line), ...]); each finding is the only
+# one starting so.
 UPWARD = [
-    ("config/game_tables.cpp", '#include "config/x.h"\n#include "host/launcher/launcher.h"\n', 2),
-    ("runtime/gte/gte.cpp", '#include "gpu/ws_prims.h"\n', 1),
-    ("runtime/irq/timers.cpp", '  #  include "devices/cdrom/cdrom_debug.h"\n', 1),
-    ("config/guest_memory.h", '#pragma once\n#include "runtime/memory/memory.h"\n', 2),
-    ("devices/spu/spu.cpp", '#include "host/frame/frame_counter.h"\n', 1),
-    ("gpu/gpu_display.h", '#include "host/present/window_cadence.h"\n', 1),
-    ("bios/kernel/b.cpp", '#include "host/startup/startup.h"\n', 1),
-    ("tools/mkdisc/mkdisc.cpp", '#include "host/savestate/savestate.h"\n', 1),
-    ("devices/disc/host_service.h", '#include "host/startup/port_ini.h"\n', 1),
-    ("platform/clock.h", '#include "config/x.h"\n#include "runtime/cpu/cycles.h"\n', 2),
+    ({"devices/spu/spu.cpp": '#include "host/frame/frame_counter.h"\n'},
+     [("devices/spu/spu.cpp:1: ", "include devices/spu/spu.cpp -> host/frame/frame_counter.h")]),
+    ({"runtime/gte/gte.cpp": "// rotation\n#include <gpu/gpu_display.h>\n"},
+     [("runtime/gte/gte.cpp:2: ", "include runtime/gte/gte.cpp -> gpu/gpu_display.h")]),
+    ({"devices/sio/sio_card.cpp": '#include "../../host/frame/frame_counter.h"\n'},
+     [("devices/sio/sio_card.cpp:1: ", "include devices/sio/sio_card.cpp -> host/frame/frame_counter.h")]),
+    # An angled include is not looked for beside the file.
+    ({"devices/sio/sio_pad.cpp": "#include <host/link.h>\n"},
+     [("devices/sio/sio_pad.cpp:1: ", "include devices/sio/sio_pad.cpp -> host/link.h")]),
+    ({"devices/cdrom/cdrom_runtime_services.h": '  #  include "host/frame/frame_counter.h"\n'},
+     [("devices/cdrom/cdrom_runtime_services.h:1: ",
+       "include devices/cdrom/cdrom_runtime_services.h -> host/frame/frame_counter.h")]),
+    ({"trace/rings.h": '#pragma once\n#include "runtime/cpu/cycles.h"\n'},
+     [("trace/rings.h:2: ", "include trace/rings.h -> runtime/cpu/cycles.h")]),
+    ({"renderer/passes/pass_records.cpp": '#include "debug/server.h"\n'},
+     [("renderer/passes/pass_records.cpp:1: ", "include renderer/passes/pass_records.cpp -> debug/server.h")]),
+    ({"debug/audio_trace.cpp": '#include "../host/link.h"\n'},
+     [("debug/audio_trace.cpp:1: ", "include debug/audio_trace.cpp -> host/link.h")]),
+    ({CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1]},
+     [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll")]),
+    # A weak stand-in beside the call loses the link to debug/'s definition.
+    ({CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1], "devices/sio/sio_standin.c": STANDIN},
+     [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll"),
+      ("devices/sio/sio_standin.c: defines a weak stand-in for debug_server_poll",
+       "standin devices/sio/sio_standin.c -> debug/ debug_server_poll")]),
+    # So does one in the calling file itself, whose call nm does not show.
+    ({"devices/sio/sio.c": '#include "trace/control.h"\n' + STANDIN +
+      "int sio_step(void) { trace_poll(); return debug_server_poll(); }\n"},
+     [("devices/sio/sio.c: defines a weak stand-in for debug_server_poll",
+       "standin devices/sio/sio.c -> debug/ debug_server_poll")]),
+    ({"link:devices": ("devices", "trace;zendrel_debug")},
+     [("link_lines.txt: devices (devices/) links zendrel_debug (debug/)", "link devices -> zendrel_debug")]),
+    ({"link:trace": ("trace", "$<LINK_ONLY:devices>")},
+     [("link_lines.txt: trace (trace/) links devices (devices/)", "link trace -> devices")]),
 ]
 
 
@@ -48,25 +132,133 @@ def write_tree(root, files):
             f.write(text)
 
 
-def run(root):
-    done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-    return done.returncode, done.stdout
+OBJECTS = {}  # (source, text) -> object file bytes
+
+
+def build_libraries(root, tools, links):
+    """Compiles each library's sources into CMake's object layout, archives them and writes
+    the link lines."""
+    build = os.path.join(root, "build")
+    for archive, top in LIBRARIES.items():
+        folder, name = os.path.split(archive)
+        objects_dir = os.path.join(build, folder, "CMakeFiles", name[3:-2] + ".dir")
+        sources = sorted(os.path.relpath(os.path.join(here, file), root)
+                         for here, _, files in os.walk(os.path.join(root, top)) for file in files
+                         if file.endswith(".c"))
+        objects = []
+        for source in sources:
+            obj = os.path.join(objects_dir, os.path.relpath(source, folder) + ".o")
+            os.makedirs(os.path.dirname(obj), exist_ok=True)
+            with open(os.path.join(root, source)) as f:
+                key = (source, f.read())
+            if key not in OBJECTS:  # the same source compiles to the same object in every tree
+                subprocess.run([tools.cc, "-c", "-I", root, os.path.join(root, source), "-o", obj], check=True)
+                with open(obj, "rb") as f:
+                    OBJECTS[key] = f.read()
+            with open(obj, "wb") as f:
+                f.write(OBJECTS[key])
+            objects.append(obj)
+        subprocess.run([tools.ar, "qc", os.path.join(build, archive), *objects], check=True)
+    with open(os.path.join(build, "link_lines.txt"), "w") as f:
+        f.writelines(f"{target}\t{folder}\t{linked}\n" for target, (folder, linked) in links.items())
+    return build
+
+
+def make_tree(root, tools, changes, baseline=None):
+    """Writes the clean tree with the changes ("link:<target>" keys change a link line)."""
+    links = dict(LINKS, **{key[5:]: value for key, value in changes.items() if key.startswith("link:")})
+    write_tree(root, dict(CLEAN, **{key: value for key, value in changes.items() if not key.startswith("link:")}))
+    if baseline is not None:
+        write_tree(root, {BASELINE: "".join(line + "\n" for line in baseline)})
+    return build_libraries(root, tools, links)
+
+
+def run(root, build, tools, *extra):
+    """Runs the check in this process (as its command line would) and returns its exit code and
+    output; without a build dir it judges the includes only."""
+    out, err = io.StringIO(), io.StringIO()
+    with_build = ["--build", build, "--nm", tools.nm, "--ar", tools.ar] if build else []
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+        code = check_include_arrows.main([CHECK, root, *with_build, *extra])
+    return code, out.getvalue()
 
 
 def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cc", default="cc")
+    parser.add_argument("--ar", default="ar")
+    parser.add_argument("--nm", default="nm")
+    tools = parser.parse_args()
     failures = []
+
     with tempfile.TemporaryDirectory() as root:
-        write_tree(root, CLEAN)
-        code, out = run(root)
+        build = make_tree(root, tools, {})
+        code, out = run(root, build, tools)
         if code != 0 or out:
             failures.append(f"clean tree: exit {code}, output {out!r}")
-    for rel, text, line in UPWARD:
+
+    for changes, expected in UPWARD:
+        name = ", ".join(changes)
+        lines = sorted(line for _, line in expected)
         with tempfile.TemporaryDirectory() as root:
-            write_tree(root, dict(CLEAN, **{rel: text}))
-            code, out = run(root)
-            lines = out.splitlines()
-            if code != 1 or len(lines) != 1 or not lines[0].startswith(f"{rel}:{line}: "):
-                failures.append(f"{rel}: exit {code}, output {out!r}")
+            build = make_tree(root, tools, changes)
+            code, out = run(root, build, tools)
+            found = out.splitlines()
+            if code != 1 or len(found) != len(expected) or any(
+                    sum(f.startswith(start) for f in found) != 1 for start, _ in expected):
+                failures.append(f"{name}: exit {code}, output {out!r}")
+            # The baseline lines admit exactly these findings, and --write-baseline writes them.
+            write_tree(root, {BASELINE: "".join(line + "\n" for line in lines)})
+            code, out = run(root, build, tools)
+            if code != 0 or out:
+                failures.append(f"{name} in the baseline as {lines!r}: exit {code}, output {out!r}")
+            os.remove(os.path.join(root, BASELINE))
+            code, _ = run(root, build, tools, "--write-baseline")
+            with open(os.path.join(root, BASELINE)) as f:
+                written = [l.rstrip("\n") for l in f if not l.startswith("#")]
+            if code != 0 or written != lines:
+                failures.append(f"{name}: --write-baseline exit {code}, wrote {written!r}")
+
+    # A baseline line that no longer occurs fails, as does a new finding beside
+    # the baseline's own lines.
+    stale = ["call devices/sio/sio.c -> debug/ debug_server_poll",
+             "include devices/spu/spu.cpp -> host/frame/frame_counter.h",
+             "link devices -> zendrel_debug",
+             "standin devices/sio/sio_standin.c -> debug/ debug_server_poll"]
+    for line in stale:
+        with tempfile.TemporaryDirectory() as root:
+            build = make_tree(root, tools, {}, baseline=[line])
+            code, out = run(root, build, tools)
+            found = out.splitlines()
+            if code != 1 or len(found) != 1 or f'"{line}" no longer occurs' not in found[0]:
+                failures.append(f"stale baseline line {line!r}: exit {code}, output {out!r}")
+    with tempfile.TemporaryDirectory() as root:
+        build = make_tree(root, tools, {**UPWARD[0][0], CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1]},
+                          baseline=[UPWARD[0][1][0][1]])
+        code, out = run(root, build, tools)
+        found = out.splitlines()
+        if code != 1 or len(found) != 1 or not found[0].startswith("devices/sio/sio.c: uses debug_server_poll"):
+            failures.append(f"new call beside the baseline: exit {code}, output {out!r}")
+
+    # Without a build dir only includes are judged: the baseline's call line
+    # stands, and an upward include still fails.
+    with tempfile.TemporaryDirectory() as root:
+        make_tree(root, tools, {CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1]}, baseline=[stale[0]])
+        code, out = run(root, None, tools)
+        if code != 0 or out:
+            failures.append(f"includes only, a call in the baseline: exit {code}, output {out!r}")
+        write_tree(root, UPWARD[0][0])
+        code, out = run(root, None, tools)
+        if code != 1 or not out.startswith(UPWARD[0][1][0][0]):
+            failures.append(f"includes only, an upward include: exit {code}, output {out!r}")
+
+    # A folder without a floor is named, not passed over.
+    with tempfile.TemporaryDirectory() as root:
+        build = make_tree(root, tools, {"netplay/peer.cpp": '#include "host/link.h"\n'})
+        code, out = run(root, build, tools)
+        if code != 1 or not out.startswith("netplay/peer.cpp: netplay/ has no floor"):
+            failures.append(f"folder without a floor: exit {code}, output {out!r}")
+
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -141,8 +141,22 @@ def write_file(path, data):
     os.replace(tmp, path)
 
 
+# Every date the image records is this one, so that the disc is the same byte
+# for byte from build to build and a run of it can be compared with a recorded
+# one: xorriso takes the volume's and the files' dates from the environment,
+# the directories' dates from the folder tree (fixed_dates).
+FIXED_EPOCH = 946684800  # 2000-01-01 00:00:00 UTC
+FIXED_DATE = {**os.environ, "SOURCE_DATE_EPOCH": str(FIXED_EPOCH)}
+
+
+def fixed_dates(root):
+    for folder, _, files in os.walk(root):
+        for p in [folder] + [os.path.join(folder, f) for f in files]:
+            os.utime(p, (FIXED_EPOCH, FIXED_EPOCH))
+
+
 def run(argv):
-    done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=FIXED_DATE)
     if done.returncode != 0:
         sys.stderr.write(done.stdout.decode(errors="replace"))
         raise StandinError(f"{argv[0]} failed with exit code {done.returncode}")
@@ -162,6 +176,7 @@ def make_disc(exe, a):
     iso = os.path.join(out, a.stem + ".iso")
     if os.path.lexists(iso):
         os.remove(iso)  # xorriso does not write over an image
+    fixed_dates(root)
     run([a.xorriso, "-report_about", "SORRY", "-rockridge", "off", "-joliet", "off",
          "-outdev", "stdio:" + iso, "-volid", "ZENDREL_STANDIN", "-map", root, "/", "-commit"])
     cue = os.path.join(out, a.stem + ".cue")

@@ -1,8 +1,11 @@
 // Guest instructions interpreted per host second on a CPU-bound guest program,
-// and the ratio to the console's 33.8688 MHz (one instruction per cycle at
-// best, so the ratio is an upper bound of real-time speed): plain, and with
-// native-wide widescreen on and every site table loaded (64 addresses per
-// list, 16 keyed sites per table, none of them in the program's code).
+// plain, and with native-wide widescreen on and every site table loaded (64
+// addresses per list, 16 keyed sites per table, none of them in the program's
+// code). Two ratios to the console's 33.8688 MHz: x_real_time counts one cycle
+// per instruction (the console's best case, so a lower bound of the real-time
+// ratio); x_real_time_cycles counts the guest cycles the run took as the guest
+// sees them (load delays, instruction-cache misses, multiply unit), the guest
+// time the run stands for over the host time it took.
 #include <benchmark/benchmark.h>
 
 #include "interp_guest.h"
@@ -17,14 +20,21 @@ void run_program(benchmark::State& state, const char* path) {
         state.SkipWithError("guest program missing");
         return;
     }
-    u64 insns = 0;
+    u64 insns = 0, cycles = 0;
     u32 result = 0;
-    for (auto _ : state) insns += interp_guest::run_once(entry, &result);
+    for (auto _ : state) {
+        u64 c = 0;
+        insns += interp_guest::run_once(entry, &result, &c);
+        cycles += c;
+    }
     benchmark::DoNotOptimize(result);
     state.counters["guest_insns_per_run"] = (double)insns / (double)state.iterations();
+    state.counters["guest_cycles_per_run"] = (double)cycles / (double)state.iterations();
     state.counters["guest_insns_per_s"] = benchmark::Counter((double)insns, benchmark::Counter::kIsRate);
     state.counters["x_real_time"] =
         benchmark::Counter((double)insns / 33868800.0, benchmark::Counter::kIsRate);
+    state.counters["x_real_time_cycles"] =
+        benchmark::Counter((double)cycles / 33868800.0, benchmark::Counter::kIsRate);
 }
 
 void run_checksum(benchmark::State& state) { run_program(state, GUEST_PROGRAM_INTERP_BENCH_CHECKSUM_EXE); }

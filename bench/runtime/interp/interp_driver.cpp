@@ -35,8 +35,12 @@ int main(int argc, char** argv) {
     }
     u32 result = 0;
     interp_guest::run_once(entry, &result);  // warm-up: decoded code, cache tags
-    unsigned long long insns = 0;
-    for (unsigned long i = 0; i < n; ++i) insns += interp_guest::run_once(entry, &result);
-    std::printf("%s %lu guest_insns=%llu result=%08X\n", argv[1], n, insns, result);
+    unsigned long long insns = 0, cycles = 0;
+    for (unsigned long i = 0; i < n; ++i) {
+        u64 c = 0;
+        insns += interp_guest::run_once(entry, &result, &c);
+        cycles += c;
+    }
+    std::printf("%s %lu guest_insns=%llu guest_cycles=%llu result=%08X\n", argv[1], n, insns, cycles, result);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/interp/interpreter.h"
@@ -53,7 +54,10 @@ u32 load(const char* path) {
     return pc;
 }
 
-u64 run_once(u32 entry, u32* result) {
+// Guest time: committed cycles and the charged batch not yet committed.
+u64 guest_cycles() { return psx_cycle_count + g_psx_cyc_batch; }
+
+u64 run_once(u32 entry, u32* result, u64* cycles) {
     CPUState ctx{};
     ctx.load_pending = ctx.load_prev = 32;
     ctx.read32 = read32;
@@ -65,9 +69,10 @@ u64 run_once(u32 entry, u32* result) {
     ctx.gpr[29] = 0x801FFF00u;
     ctx.gpr[4] = 4;  // rounds
     ctx.gpr[5] = 12345;
-    const u64 before = g_dirty_ram_insns_run;
+    const u64 before = g_dirty_ram_insns_run, cycles0 = guest_cycles();
     psx_dispatch(&ctx, entry);
     *result = ctx.gpr[2];
+    if (cycles) *cycles = guest_cycles() - cycles0;
     return g_dirty_ram_insns_run - before;
 }
 

@@ -11,7 +11,8 @@ namespace interp_guest {
 // returns the entry point, or 0 when the file is missing or malformed.
 u32 load(const char* path);
 // Runs the program once from entry (4 rounds, a fixed seed); returns the
-// guest instructions interpreted and leaves the program's result in *result.
-u64 run_once(u32 entry, u32* result);
+// guest instructions interpreted and leaves the program's result in *result
+// and, when cycles is given, the guest cycles the run took in *cycles.
+u64 run_once(u32 entry, u32* result, u64* cycles = nullptr);
 
 }  // namespace interp_guest

@@ -12,8 +12,8 @@
 
 #include "demo_run.h"
 #include "host/common/x_window.h"
-#include "renderer/effects/png_writer.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
+#include "platform/png_writer.h"
 
 using namespace demo_test;
 using host_test::capture_window;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
-#include "config/bios_rom.h"
+#include "config/bios/bios_rom.h"
 
 using namespace QuillomarV4;
 using cfgtest::TempDir;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/common/test_support.h"
-#include "config/game_config.h"
+#include "config/game/game_config.h"
 
 namespace gametest {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "config/common/test_support.h"
-#include "config/psx_exe.h"
+#include "config/game/psx_exe.h"
 
 using namespace Quillomar;
 using cfgtest::TempDir;

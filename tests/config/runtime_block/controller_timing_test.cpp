@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
-#include "config/runtime_config.h"
+#include "config/game/runtime_config.h"
 
 using namespace QuillomarV4;
 using cfgtest::error_of;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "config/common/test_support.h"
-#include "config/runtime_config.h"
+#include "config/game/runtime_config.h"
 
 using namespace QuillomarV4;
 using cfgtest::error_of;

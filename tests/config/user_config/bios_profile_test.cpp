@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/bios_profile.h"
+#include "config/bios/bios_profile.h"
 #include "config/common/test_support.h"
 
 using namespace QuillomarV4;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
-#include "config/bios_profile.h"
-#include "config/game_config.h"
-#include "config/game_options.h"
+#include "config/bios/bios_profile.h"
+#include "config/game/game_config.h"
+#include "config/game/game_options.h"
 
 using namespace QuillomarV4;
 using cfgtest::TempDir;

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "config/guest_memory_services.h"
+#include "config/game/guest_memory_services.h"
 
 namespace {
 std::map<uint32_t, uint8_t>& memory() {

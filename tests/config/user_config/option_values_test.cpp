@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
-#include "config/game_options.h"
+#include "config/game/game_options.h"
 #include "config/user_config/guest_memory_double.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
-#include "config/user_settings.h"
+#include "config/user/user_settings.h"
 
 using namespace QuillomarV4;
 using cfgtest::TempDir;

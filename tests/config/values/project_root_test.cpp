@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
-#include "config/project_root.h"
+#include "config/game/project_root.h"
 
 using namespace QuillomarV4;
 using cfgtest::TempDir;

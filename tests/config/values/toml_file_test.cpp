@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
-#include "config/toml_file.h"
+#include "config/toml/toml_file.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
-#include "config/config_values.h"
+#include "config/toml/config_values.h"
 
 using namespace QuillomarV4;
 using cfgtest::error_of;

@@ -1,6 +1,7 @@
 #include "runtime_doubles.h"
 
 #include "devices/sio/sio_runtime_services.h"
+#include "trace/control.h"
 
 std::uint32_t i_stat;
 std::uint32_t i_mask;
@@ -17,6 +18,8 @@ void reset() {
     read_summaries.clear();
     cycle = 0;
     debug_polls = 0;
+    // The serial port polls the debug server through the control table.
+    g_trace_control.poll = [] { ++debug_polls; };
     i_stat = 0;
     i_mask = 0;
 }
@@ -28,7 +31,6 @@ void psx_irq_raise(std::uint32_t line, std::uint32_t tag) {
     doubles::irq_raises.push_back({line, tag, doubles::cycle});
 }
 std::uint64_t psx_get_cycle_count(void) { return doubles::cycle; }
-void debug_server_poll(void) { ++doubles::debug_polls; }
 void event_ring_record_aux(std::uint32_t, std::uint32_t, std::uint32_t) {}
 void card_read_summary_record(std::uint32_t slot, std::uint32_t command, std::uint32_t sector, std::uint32_t checksum,
                               std::uint32_t index, const std::uint8_t*) {

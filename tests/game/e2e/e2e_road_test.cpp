@@ -3,9 +3,10 @@
 // MAIN.EXE, main running to the title screen, Cross taking the menu's first
 // item into play, play advancing, Start pausing and resuming, and the player
 // left to the flyers' fire until every life is lost and the game goes back
-// to the title. Pads come through the serial port's pad state, set at every
-// vertical blank after the host's own sampling; the road only reads guest
-// RAM. Then the dispatcher's records: every game-text address it ran has a
+// to the title. Pads come through the host's pad sampling: at every vertical
+// blank the road's pad word is held as player 1's bound keys in a key source
+// of the host input layer, which the frame step samples; the road only reads
+// guest RAM. Then the dispatcher's records: every game-text address it ran has a
 // translation, and the only game words the interpreter ran are the ones
 // game/README.md lists.
 //
@@ -28,11 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "devices/sio/sio.h"
 #include "game_set_rows.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/startup_test_util.h"
 #include "road_hook.h"
+#include "road_keys.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/poll_loop.h"
 #include "runtime/irq/interrupts.h"
@@ -291,14 +292,15 @@ void note_machine() {
     g_log << line;
 }
 
-// The host's vertical-blank callback: the frame as the program runs it, then
-// the road's pad word. The road's hook goes in at the first vertical blank.
+// The host's vertical-blank callback: the road's pad word held as keys,
+// then the frame as the program runs it, whose pad sampling reads them. The
+// road's hook goes in at the first vertical blank.
 extern "C" void __real__Z18sdl_vblank_presentv();
 extern "C" void __wrap__Z18sdl_vblank_presentv() {
+    if (!e2e::hold_pad_word(road_step())) g_log << "pad_key_unbound\n";
     __real__Z18sdl_vblank_presentv();
     e2e::install_road_hook();
     if (g_plan == Plan::Digests) note_machine();
-    sio_set_pad_state_slot(0, road_step());
     static int vblanks = 0;
     if (g_phase == kDone || ++vblanks > 60000) {
         if (g_phase != kDone) g_log << "road_timeout\n";
@@ -332,6 +334,7 @@ std::map<u32, long> interpreted_list() {
 // every interpreted entry listed and within its words.
 void expect_native_road(const std::string& log) {
     EXPECT_EQ(lines_of(log, "halt").size(), 0u) << log;
+    EXPECT_EQ(lines_of(log, "pad_key_unbound").size(), 0u) << "a button of the road without a bound key";
     const std::map<u32, long> listed = interpreted_list();
     ASSERT_FALSE(listed.empty()) << "game/README.md has no list of interpreted words";
     const std::string tables = read_text(ZENDREL_GAME_DISPATCH);

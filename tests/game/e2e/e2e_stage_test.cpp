@@ -1,15 +1,15 @@
 // The stand-in stage in play, in-process: the program's start-up routine in
-// a child process on the stand-in ISO, the title left with Cross (the pad
-// through the serial port's pad state), and the displayed frame read from
-// VRAM at three points: the first vertical blank (blank), the title once its
-// fade is over, and play 60 vertical blanks after the start countdown. The
-// stage of stage 1 (tools/standin_game/loop_files.py: a cube of textures 1
-// and 2 left of the middle, a tetrahedron of texture 3 right of it) is told
-// by its textures' colours: texture 1's red and texture 3's blue (5-bit
-// 16 in one channel, drawn at the neutral colour 0x808080) in the view's
-// middle, where the play camera looks. The stage load's file names and the
-// loaded mesh are logged too. Pictures of the three frames are written as
-// PNG in the test's folder.
+// a child process on the stand-in ISO, the title left with Cross (held as its
+// bound key in a key source of the host input layer, which the host's pad
+// sampling reads), and the displayed frame read from VRAM at three points:
+// the first vertical blank (blank), the title once its fade is over, and play
+// 60 vertical blanks after the start countdown. The stage of stage 1
+// (tools/standin_game/loop_files.py: a cube of textures 1 and 2 left of the
+// middle, a tetrahedron of texture 3 right of it) is told by its textures'
+// colours: texture 1's red and texture 3's blue (5-bit 16 in one channel,
+// drawn at the neutral colour 0x808080) in the view's middle, where the play
+// camera looks. The stage load's file names and the loaded mesh are logged
+// too. Pictures of the three frames are written as PNG in the test's folder.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "devices/sio/sio.h"
 #include "gpu/gpu_display.h"
 #include "host/startup/startup_test_util.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/memory/memory.h"
+#include "road_keys.h"
 #include "standin_child.h"
 
 namespace {
@@ -151,13 +151,13 @@ extern "C" void __wrap_psx_fatal_halt(const char* message) {
     std::_Exit(0);
 }
 
-// The host's vertical-blank callback: the frame as the program runs it, then
-// the road's pad word.
+// The host's vertical-blank callback: the road's pad word held as keys,
+// then the frame as the program runs it, whose pad sampling reads them.
 extern "C" void __real__Z18sdl_vblank_presentv();
 extern "C" void __wrap__Z18sdl_vblank_presentv() {
+    if (!e2e::hold_pad_word(road_step())) g_log << "pad_key_unbound\n";
     __real__Z18sdl_vblank_presentv();
     install_load_hook();
-    sio_set_pad_state_slot(0, road_step());
     static int vblanks = 0;
     if (g_phase == kDone || ++vblanks > 20000) {
         if (g_phase != kDone) g_log << "road_timeout\n";
@@ -181,6 +181,7 @@ TEST(GameStage, APlayFrameShowsTheStandInStage) {
         ::testing::ExitedWithCode(0), "");
     const std::string log = startup_test::read_text(folder / "road.txt");
     ASSERT_EQ(log.find("timeout"), std::string::npos) << log;
+    EXPECT_EQ(lines_of(log, "pad_key_unbound").size(), 0u) << log;
     EXPECT_EQ(lines_of(log, "halt").size(), 0u) << log;
     // The stage load asks for stage 1's mesh and images by the names the
     // game forms (name fields "GAM" and "01"), and the model set likewise;

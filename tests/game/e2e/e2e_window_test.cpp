@@ -18,7 +18,7 @@
 #include "host/common/x_window.h"
 #include "host/startup/startup_test_util.h"
 #include "host/common/capture_measures.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "standin_program.h"
 
 namespace {

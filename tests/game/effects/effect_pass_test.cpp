@@ -9,7 +9,7 @@
 
 #include "harness/game_machine.h"
 
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 #include "game_dispatch.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/gte/gte.h"

@@ -74,8 +74,12 @@ TEST_F(ExecReal, ImageLoadThenLaunchThroughTheBios) {
     EXPECT_EQ(order, (std::vector<u32>{kGpuReset, kStop, kEnterCs, kEnterCs, kExec, kLeaveCs, kRestart, kLeaveCs,
                                        kGpuReset}));
     for (const GuestCall& c : calls) {
-        if (c.callee == kExec) EXPECT_EQ(std::vector<u32>(c.a, c.a + 3), (std::vector<u32>{header + 0x10, 1, 0x1234}));
-        if (c.callee == kGpuReset) EXPECT_EQ(c.a[0], 3u);
+        if (c.callee == kExec) {
+            EXPECT_EQ(std::vector<u32>(c.a, c.a + 3), (std::vector<u32>{header + 0x10, 1, 0x1234}));
+        }
+        if (c.callee == kGpuReset) {
+            EXPECT_EQ(c.a[0], 3u);
+        }
     }
     EXPECT_EQ(ram32(kStarted) & 0xFFFFu, 1u) << "the interrupt manager runs again";
     EXPECT_EQ(ctx.cop0[12] & 0x401u, 0x401u) << "interrupts on again after the return";

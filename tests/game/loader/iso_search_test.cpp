@@ -1,38 +1,24 @@
 // The file search, the path-table load, the directory lookup and read and
 // the bounded compare, with the sector read played from ISO images made in
-// the test.
+// the test (the search's edge cases of loader/search_cases.h, and the cases
+// only a played read can give: reads that fail, re-entry at block ends).
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 
-#include "loader/iso_fixture.h"
+#include "loader/search_cases.h"
 
 namespace game_test {
 namespace {
 
-const std::vector<IsoFile>& tree_files() {
-    static const std::vector<IsoFile> f = {
-        {"ROOT.TXT", "in the root"},
-        {"ABCDEFGH.TXT", "twelve"},
-        {"A.B", "three"},
-        {"D1/D2/D3/D4/D5/D6/SIX.TXT", "six down"},
-        {"D1/D2/D3/D4/D5/D6/D7/SEVEN.TXT", "seven down"},
-        {"ODD/IN.TXT", "odd parent"},
-        {"ZZ/IN.TXT", "after the odd one"},
-        {"PA/SUB/X.TXT", "x under pa"},
-        {"PB/SUB/Y.TXT", "y under pb"},
-    };
-    return f;
-}
-
-class IsoSearch : public GameMachine {
+class IsoSearch : public SearchCases<GameMachine> {
 protected:
     void SetUp() override {
         GameMachine::SetUp();
         play(kPrintfFn, [](GameMachine&) {});
         play(kSectorRead, [this](GameMachine&) {
             const u32 n = ctx.gpr[4], lba = ctx.gpr[5], dest = ctx.gpr[6];
-            ++reads;
+            ++read_count;
             if ((size_t)(lba + n) * 2048 > disc.size() || fail_reads) {
                 ctx.gpr[2] = 0;
                 return;
@@ -41,176 +27,25 @@ protected:
             ctx.gpr[2] = 1;
         });
     }
-    u32 search(const std::string& path) {
-        poke_text(kPathAt, path);
-        return run(kSearch, {kRecAt, kPathAt});
+    void use_disc(const std::string&, const std::vector<u8>& image) override {
+        disc = image;
+        read_count = 0;
     }
-    std::vector<GuestCall> printed() const {
-        std::vector<GuestCall> out;
-        for (const GuestCall& c : calls)
-            if (c.callee == kPrintfFn) out.push_back(c);
-        return out;
-    }
-    // The BCD position of a logical sector (150 sectors of lead-in).
-    static std::vector<u8> bcd(u32 lba) {
-        const u32 s = lba + 150, m = s / 4500, sec = s / 75 % 60, f = s % 75;
-        auto b = [](u32 v) { return (u8)(v / 10 * 16 + v % 10); };
-        return {b(m), b(sec), b(f)};
-    }
-    std::vector<u8> disc;
-    u32 reads = 0;
+    u32 reads() const override { return read_count; }
+    void clear_reads() override { read_count = 0; }
+    void open_and_close_the_shell() override { poke32(kShellCount, ram32(kShellCount) + 1); }
+    u32 read_count = 0;
     bool fail_reads = false;
 };
 
-TEST_F(IsoSearch, PathsOfTheTree) {
-    disc = make_iso("tree", tree_files());
-    poke32(kDebugLevel, 1);
-    struct Case {
-        const char* path;
-        bool found;
-        const char* file;  // the directory record's identifier
-    } cases[] = {
-        {"\\ROOT.TXT;1", true, "ROOT.TXT;1"},
-        {"\\D1\\D2\\D3\\D4\\D5\\D6\\SIX.TXT;1", true, "SIX.TXT;1"},
-        {"\\root.txt;1", false, nullptr},
-        {"\\ABCDEFGH.TXT;1", true, "ABCDEFGH.TXT;1"},
-        {"\\ABCDEFGH.TXT", true, "ABCDEFGH.TXT;1"},
-        {"\\ABCDEFGH.TXTXYZ", true, "ABCDEFGH.TXT;1"},
-        {"\\A.B;1", true, "A.B;1"},
-        {"\\A.B", false, nullptr},
-        {"\\ODD\\IN.TXT;1", true, "IN.TXT;1"},
-        {"\\ZZ\\IN.TXT;1", true, "IN.TXT;1"},
-        {"\\PB\\SUB\\Y.TXT;1", true, "Y.TXT;1"},
-        {"\\PA\\SUB\\X.TXT;1", true, "X.TXT;1"},
-        {"\\PA\\SUB\\Y.TXT;1", false, nullptr},
-        {"ROOT.TXT;1", false, nullptr},
-        {"\\NONE\\ROOT.TXT;1", false, nullptr},
-    };
-    for (const Case& c : cases) {
-        poke_bytes(kRecAt, std::vector<u8>(24, 0xA5));
-        const u32 v = search(c.path);
-        if (!c.found) {
-            EXPECT_EQ(v, 0u) << c.path;
-            EXPECT_EQ(bytes_at(kRecAt, 24), std::vector<u8>(24, 0xA5)) << c.path << ": record untouched";
-            continue;
-        }
-        ASSERT_NE(v, 0u) << c.path;
-        EXPECT_EQ((v - kDirCache) % 24, 0u) << c.path << ": a cache record's address";
-        EXPECT_EQ(bytes_at(kRecAt, 24), bytes_at(v, 24)) << c.path;
-        EXPECT_EQ(text_at(v + 8), c.file) << c.path;
-        // The directory record on the image names the same position and size.
-        std::string dir = c.path;
-        dir = dir.substr(0, dir.rfind('\\'));
-        u32 lba = root_lba(disc);
-        for (size_t at = 1; at < dir.size();) {
-            const size_t end = dir.find('\\', at);
-            const std::string name = dir.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            const size_t r = find_record(disc, lba, name);
-            ASSERT_NE(r, 0u) << name;
-            lba = le32(disc, r + 2);
-            at = end == std::string::npos ? dir.size() : end + 1;
-        }
-        const size_t r = find_record(disc, lba, c.file);
-        ASSERT_NE(r, 0u) << c.path;
-        EXPECT_EQ(bytes_at(kRecAt, 3), bcd(le32(disc, r + 2))) << c.path;
-        EXPECT_EQ(ram32(kRecAt + 4), le32(disc, r + 10)) << c.path;
-    }
-}
-
-TEST_F(IsoSearch, SevenDirectoriesAreTooDeep) {
-    disc = make_iso("tree", tree_files());
-    poke32(kDebugLevel, 1);
-    calls.clear();
-    EXPECT_EQ(search("\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\SEVEN.TXT;1"), 0u);
-    const auto p = printed();
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].a[0], 0x8007B2D8u);
-    EXPECT_EQ(p[0].a[1], kPathAt);
-    EXPECT_EQ(p[0].a[2], 8u);
-}
-
-TEST_F(IsoSearch, MessagesOfTheFailures) {
-    disc = make_iso("tree", tree_files());
-    struct Case {
-        const char* path;
-        u32 level, message;  // 0: nothing printed
-    } cases[] = {
-        {"\\NONE\\ROOT.TXT;1", 1, 0x8007B2F4u},
-        {"\\", 1, 0x8007B2F4u},
-        {"\\MISSING.TXT;1", 1, 0x8007B354u},
-        {"\\MISSING.TXT;1", 0, 0},
-        {"ROOT.TXT;1", 2, 0},
-        // A component longer than the name buffer is not found.
-        {"\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\\ROOT.TXT;1", 1, 0x8007B2F4u},
-        {"\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 1, 0x8007B2F4u},
-    };
-    for (const Case& c : cases) {
-        poke32(kDebugLevel, c.level);
-        poke_bytes(kRecAt, std::vector<u8>(24, 0xA5));
-        // Guard bytes after the search's frame below the stack pointer.
-        calls.clear();
-        EXPECT_EQ(search(c.path), 0u) << c.path;
-        const auto p = printed();
-        if (c.message == 0) {
-            if (c.level < 2) EXPECT_TRUE(p.empty()) << c.path;
-            else
-                for (const GuestCall& g : p) EXPECT_NE(g.a[0], 0x8007B354u) << c.path;
-            continue;
-        }
-        ASSERT_FALSE(p.empty()) << c.path;
-        EXPECT_EQ(p.back().a[0], c.message) << c.path;
-        EXPECT_EQ(bytes_at(kRecAt, 24), std::vector<u8>(24, 0xA5)) << c.path;
-    }
-}
-
-TEST_F(IsoSearch, TheSameDirectoryTwiceReadsNothing) {
-    disc = make_iso("tree", tree_files());
-    ASSERT_NE(search("\\ODD\\IN.TXT;1"), 0u);
-    EXPECT_EQ(reads, 3u) << "volume descriptor, path table, directory";
-    reads = 0;
-    ASSERT_NE(search("\\ODD\\IN.TXT;1"), 0u);
-    EXPECT_EQ(reads, 0u);
-    ASSERT_NE(search("\\ZZ\\IN.TXT;1"), 0u);
-    EXPECT_EQ(reads, 1u) << "another directory: one sector";
-    // A shell opening reloads everything.
-    poke32(kShellCount, ram32(kShellCount) + 1);
-    reads = 0;
-    ASSERT_NE(search("\\ZZ\\IN.TXT;1"), 0u);
-    EXPECT_EQ(reads, 3u);
-    EXPECT_EQ(ram32(kStamp), ram32(kShellCount));
-}
-
-TEST_F(IsoSearch, RootOnlyPathTable) {
-    disc = make_iso("rootonly", {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}});
-    ASSERT_NE(search("\\TWO.TXT;1"), 0u);
-    EXPECT_EQ(ram32(kPtCache + 0), 1u);
-    EXPECT_EQ(ram32(kPtCache + 4), 1u);
-    EXPECT_EQ(ram32(kPtCache + 8), root_lba(disc));
-    EXPECT_EQ(ram8(kPtCache + 12), 0u) << "the root's empty name";
-    EXPECT_EQ(ram32(kPtCache + 44 + 4), 0u) << "end mark";
-    poke_text(kPathAt, "");
-    EXPECT_EQ(run(kLookup, {1, kPathAt}), 1u);
-    poke_text(kPathAt, "X");
-    EXPECT_EQ(run(kLookup, {1, kPathAt}), 0xFFFFFFFFu);
-    poke_text(kPathAt, "");
-    EXPECT_EQ(run(kLookup, {0, kPathAt}), 0xFFFFFFFFu) << "parent 0 never matches";
-    // The directory: its own and its parent's records with the fixed names.
-    EXPECT_EQ(text_at(kDirCache + 8), ".");
-    EXPECT_EQ(text_at(kDirCache + 24 + 8), "..");
-}
+TEST_F(IsoSearch, PathsOfTheTree) { paths_of_the_tree(); }
+TEST_F(IsoSearch, SevenDirectoriesAreTooDeep) { seven_directories_are_too_deep(); }
+TEST_F(IsoSearch, MessagesOfTheFailures) { messages_of_the_failures(); }
+TEST_F(IsoSearch, TheSameDirectoryTwiceReadsNothing) { the_same_directory_twice_reads_nothing(); }
+TEST_F(IsoSearch, RootOnlyPathTable) { root_only_path_table(); }
 
 TEST_F(IsoSearch, NotAnIsoDiscReadsOneSector) {
-    std::vector<u8> d = make_iso("rootonly", {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}});
-    d[16 * 2048 + 5] = '2';  // "CD002"
-    disc = d;
-    poke32(kDebugLevel, 1);
-    calls.clear();
-    EXPECT_EQ(search("\\ONE.TXT;1"), 0u);
-    EXPECT_EQ(reads, 1u);
-    const auto p = printed();
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].a[0], 0x8007B398u);
-    EXPECT_NE(ram32(kStamp), ram32(kShellCount)) << "the next search loads again";
+    not_an_iso_disc_reads_one_sector();
     // Unreadable descriptor, then a path table that cannot be read.
     fail_reads = true;
     calls.clear();
@@ -219,103 +54,11 @@ TEST_F(IsoSearch, NotAnIsoDiscReadsOneSector) {
     EXPECT_EQ(printed()[0].a[0], 0x8007B364u);
 }
 
-TEST_F(IsoSearch, PatchedDirectoryRecords) {
-    std::vector<u8> d = make_iso("rootonly", {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}});
-    const u32 root = root_lba(d);
-    const size_t one = find_record(d, root, "ONE.TXT;1"), two = find_record(d, root, "TWO.TXT;1");
-    ASSERT_NE(one, 0u);
-    ASSERT_NE(two, 0u);
-    // A file at sector 24.
-    d[one + 2] = 24, d[one + 3] = d[one + 4] = d[one + 5] = 0;
-    // After the last record: 200-byte records (the first with a 40-byte
-    // identifier) up to one that runs past the sector's end.
-    size_t pos = (size_t)root * 2048;
-    while (d[pos] != 0) pos += d[pos];
-    const size_t sector_end = (size_t)root * 2048 + 2048;
-    u32 fillers = 0;
-    for (; sector_end - pos > 150; pos += 200, ++fillers) {
-        d[pos] = 200;
-        d[pos + 32] = fillers == 0 ? 40 : 1;
-        for (u32 i = 0; i < 40; ++i) d[pos + 33 + i] = (u8)('a' + i % 26);
-    }
-    d[pos] = 100;
-    d[pos + 32] = 5;
-    std::memcpy(&d[pos + 33], "CROSS", 5);
-    disc = d;
-    poke_bytes(kAfterBuf, std::vector<u8>(64, 0x5A));
-    ASSERT_NE(search("\\ONE.TXT;1"), 0u);
-    EXPECT_EQ(bytes_at(kRecAt, 3), (std::vector<u8>{0x00, 0x02, 0x24}));
-    // Records: ".", "..", ONE, TWO, the fillers; then the end mark.
-    u32 n = 0;
-    while (n < 64 && ram8(kDirCache + 24 * n + 8) != 0) ++n;
-    EXPECT_EQ(n, 4 + fillers) << "the parse stopped before the crossing record";
-    EXPECT_EQ(text_at(kDirCache + 24 * 4 + 8), "abcdefghijklmno") << "cut to 15 bytes";
-    EXPECT_EQ(text_at(kDirCache + 24 * 5 + 8), "a");
-    EXPECT_EQ(ram32(kDirCache + 24 * 5 + 4), 0u) << "the next record's size word is its own";
-    EXPECT_EQ(bytes_at(kAfterBuf, 64), std::vector<u8>(64, 0x5A)) << "nothing written past the sector buffer";
-}
-
-TEST_F(IsoSearch, PathTableIdentifierCutAndCrossingRecord) {
-    std::vector<u8> d = make_iso("tree", tree_files());
-    const u32 pt = le32(d, 16 * 2048 + 140);
-    // Walk the path table to its end, fill the sector with directories of
-    // the root up to its last 6 bytes and put a record there that crosses the
-    // sector end; then give the table's last directory a 40-byte name length
-    // that still lies in the sector.
-    size_t at = (size_t)pt * 2048;
-    std::vector<size_t> recs;
-    while (d[at] != 0) {
-        recs.push_back(at);
-        at += 8 + d[at] + (d[at] & 1);
-    }
-    ASSERT_GE(recs.size(), 3u);
-    const size_t last = (size_t)pt * 2048 + 2048 - 6;
-    ASSERT_EQ((last - at) % 2, 0u);
-    u32 fillers = 0;
-    for (size_t gap = last - at; gap > 0; ++fillers) {
-        // Records of 10 to 38 bytes; never leave a gap below 10.
-        size_t size = gap > 48 ? 38 : (gap > 38 ? gap - 10 : gap);
-        ASSERT_GE(size, 10u);
-        const u8 len = (u8)(size - 8);
-        std::fill(d.begin() + at, d.begin() + at + size, 0);
-        d[at] = len;
-        d[at + 2] = 30;  // extent
-        d[at + 6] = 1;   // parent: the root
-        for (u8 k = 0; k < len; ++k) d[at + 8 + k] = (u8)('A' + (fillers + k) % 26);
-        at += size;
-        gap -= size;
-    }
-    ASSERT_EQ(at, last);
-    d[last] = 20;  // 8 + 20 bytes would run past the sector
-    d[last + 1] = 0;
-    d[last + 6] = 1;
-    d[last + 7] = 0;
-    ASSERT_LE(recs.size() + fillers, 127u) << "the cache holds 128 records";
-    disc = d;
-    poke_bytes(kAfterBuf, std::vector<u8>(64, 0x5A));
-    ASSERT_EQ(run(kPtLoad), 1u);
-    u32 n = 0;
-    while (n < 128 && ram32(kPtCache + 44 * n + 4) != 0) ++n;
-    EXPECT_EQ(n, recs.size() + fillers) << "the parse stopped before the crossing record";
-    EXPECT_EQ(ram32(kPtCache + 44 * (n - 1) + 4), 1u) << "the last filler's parent";
-    EXPECT_EQ(ram32(kCachedDir), 0u);
-    EXPECT_EQ(bytes_at(kAfterBuf, 64), std::vector<u8>(64, 0x5A));
-    // A name length of 40 in the last record: 31 bytes stored, the next
-    // record's number word untouched (the end mark writes its parent only).
-    d = make_iso("tree", tree_files());
-    d[recs.back()] = 40;
-    disc = d;
-    poke32(kPtCache + 44 * recs.size(), 0x77777777u);
-    ASSERT_EQ(run(kPtLoad), 1u);
-    EXPECT_EQ(bytes_at(kPtCache + 44 * (recs.size() - 1) + 12, 31),
-              std::vector<u8>(d.begin() + recs.back() + 8, d.begin() + recs.back() + 39));
-    EXPECT_EQ(ram8(kPtCache + 44 * (recs.size() - 1) + 12 + 31), 0u);
-    EXPECT_EQ(ram32(kPtCache + 44 * recs.size()), 0x77777777u);
-    EXPECT_EQ(ram32(kPtCache + 44 * recs.size() + 4), 0u) << "end mark";
-}
+TEST_F(IsoSearch, PatchedDirectoryRecords) { patched_directory_records(); }
+TEST_F(IsoSearch, PathTableIdentifierCutAndCrossingRecord) { path_table_identifier_cut_and_crossing_record(); }
 
 TEST_F(IsoSearch, DirectoryReadFailureKeepsTheCache) {
-    disc = make_iso("tree", tree_files());
+    disc = make_iso("tree", search_tree_files());
     ASSERT_NE(search("\\ROOT.TXT;1"), 0u);
     const std::vector<u8> cache = bytes_at(kDirCache, 24 * 64);
     fail_reads = true;
@@ -357,7 +100,7 @@ TEST_F(IsoSearch, BoundedCompare) {
 
 // Every routine left at each block end and resumed gives the same result.
 TEST_F(IsoSearch, ResumeCases) {
-    disc = make_iso("tree", tree_files());
+    disc = make_iso("tree", search_tree_files());
     auto state = [this] {
         std::ostringstream o;
         o << std::hex << v0() << ' ' << ram32(kStamp) << ' ' << ram32(kCachedDir) << ' ';

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "loader/iso_fixture.h"
+#include "runtime/cpu/cycles.h"
 #include "sdk_cd/real_fixture.h"
 
 namespace game_test {
@@ -13,7 +14,8 @@ namespace {
 
 constexpr u32 kCdLoad = 0x80010A00u, kFront = 0x8001034Cu, kDirLoad = 0x80010698u, kDrawSync = 0x8002AC24u,
               kErrText = 0x80015778u, kDir = 0x8007FEB8u, kLastSize = 0x8007B8D8u, kErrByte = 0x8007BA21u,
-              kNameBuf = 0x8007F920u, kBuf = 0x80100000u, kFileName = 0x801A0000u, kCdInit = 0x8002ECA8u;
+              kNameBuf = 0x8007F920u, kBuf = 0x80100000u, kFileName = 0x801A0000u, kCdInit = 0x8002ECA8u,
+              kCdControl = 0x80031D18u, kDestPtr = 0x8007BA2Cu, kSumResult = 0x8007BA0Cu, kCdReady = 0x8007B930u;
 constexpr u8 kGuard = 0xEE;
 
 // One entry of the prepared file's head.
@@ -184,6 +186,64 @@ TEST_F(LoaderRepairs, ADirectoryEntryPointingPastTheDiscsEnd) {
     EXPECT_EQ(error_texts(), 1u);
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const GuestCall& c) { return c.callee == kCdLoad; }), 31);
     EXPECT_EQ(bytes_at(kBuf, 4096), std::vector<u8>(4096, kGuard));
+}
+
+// The lid opened while a load's read is under way, once its first sector is
+// placed: the drive stops and answers with its lid-open error, the sector
+// callback raises the read-error byte and the CD-path load fails. The front
+// end restarts the CD library after each failed try; the restart succeeds
+// with the lid open, so every try counts and the 31 tries are used up long
+// before the lid closes (two seconds of guest time): the error text, -1.
+// Once the lid has closed, the same load reads the whole file.
+TEST_F(LoaderRepairs, TheLidOpenedDuringALoadFailsItsTriesThenALoadAfterTheLidClosesSucceeds) {
+    ASSERT_EQ(run(kDirLoad, {kNameBuf}), kDir);
+    ASSERT_EQ(ram32(kCdReady), 1u);
+    const Entry big = entry("BIG.BIN");
+    ASSERT_GT(big.size, 3u * 2048);
+    poke_text(kFileName, "BIG.BIN");
+    poke_bytes(kBuf, std::vector<u8>(big.size + 16, kGuard));
+    auto count = [this](u32 callee) {
+        return (u32)std::count_if(calls.begin(), calls.end(), [=](const GuestCall& c) { return c.callee == callee; });
+    };
+    bool opened = false, error_byte = false;
+    u32 loads_at_open = 0;
+    u64 opened_at = 0;
+    g_block_end_watch = [&] {
+        const u32 dest = ram32(kDestPtr);
+        if (!opened && dest > kBuf && dest < kBuf + big.size) {
+            debug_force_cd_reinsert();
+            opened = true;
+            opened_at = psx_cycle_count;
+            loads_at_open = count(kCdLoad);
+        }
+        if (opened) error_byte |= ram8(kErrByte) == 1;
+    };
+    let_run(kCdLoad);
+    let_run(kCdControl);
+    calls.clear();
+    EXPECT_EQ(run(kFront, {kFileName, kBuf, 0, 0}), 0xFFFFFFFFu);
+    g_block_end_watch = nullptr;
+    ASSERT_TRUE(opened) << "the read placed its first sector";
+    EXPECT_EQ(loads_at_open, 1u);
+    EXPECT_TRUE(error_byte) << "the sector callback saw the drive's error";
+    EXPECT_EQ(count(kCdLoad), 31u);
+    EXPECT_EQ(count(kCdControl), 31u) << "a restart after every failed try";
+    EXPECT_EQ(error_texts(), 1u);
+    EXPECT_EQ(cdrom_has_disc(), 0) << "the lid is still open";
+    // Guest time passes (half a second at a time; the harness has no
+    // vertical blanks) until the lid has closed.
+    for (u32 n = 0; n < 8 && !cdrom_has_disc(); ++n) psx_advance_cycles_slow(16934400);
+    ASSERT_GE(psx_cycle_count, opened_at + 67737600u) << "two seconds with the lid open";
+    ASSERT_EQ(cdrom_has_disc(), 1);
+    poke_bytes(kBuf, std::vector<u8>(big.size + 16, kGuard));
+    calls.clear();
+    EXPECT_EQ(run(kFront, {kFileName, kBuf, 0, 0}), kBuf);
+    EXPECT_EQ(count(kCdLoad), 1u);
+    EXPECT_EQ(count(kCdControl), 0u);
+    EXPECT_EQ(bytes_at(kBuf, big.size), std::vector<u8>(file.begin() + big.offset, file.begin() + big.offset + big.size));
+    EXPECT_EQ(bytes_at(kBuf + big.size, 16), std::vector<u8>(16, kGuard));
+    EXPECT_EQ(ram32(kSumResult), 1u);
+    EXPECT_EQ(error_texts(), 0u);
 }
 
 // A tree made by xorriso in the test, in the drive: the search finds each

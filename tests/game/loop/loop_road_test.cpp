@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "debug/crash_report.h"
-#include "debug/trace_hooks.h"
+#include "debug/crash/crash_report.h"
+#include "debug/recorders/trace_hooks.h"
 #include "devices/sio/sio.h"
 #include "gpu/gpu_display.h"
 #include "host/startup/startup.h"

@@ -93,6 +93,25 @@ inline const LayoutTable k_layout_sdk_cd = {
         {0x80030AA0u, 0x80030BAFu}, {0x80030BB0u, 0x80030BB7u}, {0x80030BB8u, 0x80030BD3u},
         {0x80030BD4u, 0x80030BD7u}, {0x80030BD8u, 0x80030BDFu}, {0x80030BE0u, 0x80030BEBu},
         {0x80030BECu, 0x80030E6Bu}, {0x80030E6Cu, 0x80031133u},
+        // The pieces under the shared bodies, each with its own range: the sector handler,
+        {0x8002FB98u, 0x8002FC6Fu}, {0x8002FC70u, 0x8002FC8Fu}, {0x8002FC90u, 0x8002FCCBu},
+        {0x8002FCCCu, 0x8002FDCFu}, {0x8002FDD0u, 0x8002FDEFu}, {0x8002FDF0u, 0x8002FE8Fu},
+        {0x8002FE90u, 0x8002FEE7u}, {0x8002FEE8u, 0x8002FF33u}, {0x8002FF30u, 0x8002FF5Fu},
+        // the sector copy,
+        {0x8002FF60u, 0x800303BFu}, {0x800303C0u, 0x800303CFu}, {0x800303D0u, 0x80030447u},
+        {0x80030448u, 0x800304A3u}, {0x800304A4u, 0x800304B3u},
+        // the command wait (0x80030C70: the pass head's delay slot),
+        {0x80030BECu, 0x80030C1Fu}, {0x80030C20u, 0x80030C2Fu}, {0x80030C30u, 0x80030C6Bu},
+        {0x80030C6Cu, 0x80030C73u}, {0x80030C70u, 0x80030C73u}, {0x80030C74u, 0x80030CEFu},
+        {0x80030CF0u, 0x80030D1Fu}, {0x80030D20u, 0x80030D23u}, {0x80030D24u, 0x80030D3Fu},
+        {0x80030D40u, 0x80030D53u}, {0x80030D54u, 0x80030D5Fu}, {0x80030D60u, 0x80030DDBu},
+        {0x80030DDCu, 0x80030DDFu}, {0x80030DE0u, 0x80030DFFu}, {0x80030E00u, 0x80030E33u},
+        {0x80030E34u, 0x80030E3Bu}, {0x80030E3Cu, 0x80030E6Bu},
+        // the data wait (0x80030E80 runs on to the fp load at its resume point 0x80030EA8-0x80030EAF;
+        // 0x80030F9C: the delay slot of the time-out jump).
+        {0x80030E6Cu, 0x80030E7Fu}, {0x80030E80u, 0x80030EAFu}, {0x80030EB0u, 0x80030EEBu},
+        {0x80030EECu, 0x80030F9Fu}, {0x80030F9Cu, 0x80030F9Fu}, {0x80030FA0u, 0x80030FA3u},
+        {0x80030FA4u, 0x80031133u},
     },
     // Guest calls: site and callee (the callee returns to site + 8).
     {
@@ -175,8 +194,12 @@ inline const LayoutTable k_layout_sdk_cd = {
     },
     // Words inside the room's code that the executable holds.
     {},
-    // Routines laid as pieces, spans, resume rows per routine, open addresses: none.
-    {},
+    // Routines: entry and last byte of the code with its pieces (sector handler, sector copy, the two waits).
+    {
+        {0x8002FB98u, 0x8002FF5Fu}, {0x8002FF60u, 0x800304B3u}, {0x80030BECu, 0x80030E6Bu},
+        {0x80030E6Cu, 0x80031133u},
+    },
+    // Spans, resume rows per routine, open addresses: none.
     {},
     {},
     {},

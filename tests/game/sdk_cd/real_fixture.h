@@ -10,6 +10,7 @@
 #include <string>
 
 #include "devices/cdrom/cdrom.h"
+#include "sdk_cd/block_end_watch.h"
 #include "sdk_cd/cd_fixture.h"
 
 namespace game_test {
@@ -34,6 +35,7 @@ protected:
         g_mmio.writes.clear();
     }
     void TearDown() override {
+        g_block_end_watch = nullptr;
         cdrom_disc_roster_set(nullptr, 0, 0);
         cdrom_init("/nonexistent/none.bin");
         GameMachine::TearDown();

@@ -1,10 +1,12 @@
 // Hooks of the game test machine for runs against the real CD-ROM controller
-// and SPU: the block-end poll and the I/O write log as the harness's own, the
-// GPU and SIO reads scripted; the CD-ROM and SPU registers are the devices'.
+// and SPU: the block-end poll (after the test's watch) and the I/O write log
+// as the harness's own, the GPU and SIO reads scripted; the CD-ROM and SPU
+// registers are the devices'.
 #include <cstdint>
 
 #include "bios/bios_machine.h"
 #include "harness/game_machine.h"
+#include "sdk_cd/block_end_watch.h"
 
 extern "C" {
 
@@ -16,7 +18,10 @@ void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size) {
     for (u32 i = 0; i < size / 8; ++i) bios_test::g_expansion2.push_back({addr + i, (u8)(value >> (8 * i))});
 }
 
-void psx_check_interrupts_at(CPUState* ctx, u32 resume) { bios_test::block_end_poll(ctx, resume); }
+void psx_check_interrupts_at(CPUState* ctx, u32 resume) {
+    if (game_test::g_block_end_watch) game_test::g_block_end_watch();
+    bios_test::block_end_poll(ctx, resume);
+}
 
 }  // extern "C"
 

@@ -92,6 +92,31 @@ TEST_F(Waits, TimeOuts) {
     }
 }
 
+// The completion wait's second diagnostics piece (0x80030CF0) entered through
+// its own row, as a hand-over from interpreted words gives it with a1-a3 set:
+// it still stores the ready state's name at sp+16 and loads the format before
+// the details line, then resets and leaves with -1.
+TEST_F(Waits, TimeOutDetailsEnteredAtTheirSecondPiece) {
+    const auto time_out = [&] {
+        setup_cd();
+        poke_bytes(kSync, {0, 0});
+        poke_bytes(kLastCmd, {0x06});
+        poke32(kLabel, 0x8007B6ACu);
+    };
+    time_out();
+    vblank_step = 1;
+    ASSERT_EQ(run(kCmdWait, {0, kBuf}), 0xFFFFFFFFu);
+    const GuestCall whole = calls_to(kPrintf).at(0);
+    time_out();
+    EXPECT_EQ(run(0x80030CF0u, {0, whole.a[1], whole.a[2], whole.a[3]}), 0xFFFFFFFFu);
+    const auto pf = calls_to(kPrintf);
+    ASSERT_EQ(pf.size(), 1u);
+    EXPECT_EQ(pf[0].a[0], 0x8007B634u);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(pf[0].a[i], whole.a[i]) << "a" << i;
+    EXPECT_EQ(text_at(pf[0].stack[0]), "NoIntr");
+    EXPECT_EQ(bytes_text(kSync, 3), "020000") << "the interrupt clear ran";
+}
+
 TEST_F(Waits, TransferWait) {
     setup_cd();
     poke32(0x80079B10u, kBuf + 0x100);

@@ -40,6 +40,9 @@ inline const LayoutTable k_layout_sdk_libc = {
         {0x8002805Cu, 0x800280ABu}, {0x800280ACu, 0x800281A7u}, {0x800280ACu, 0x8002830Bu},
         {0x800281A8u, 0x800281E3u}, {0x800281E4u, 0x8002830Bu}, {0x8002830Cu, 0x80028317u},
         {0x8002830Cu, 0x80028BF7u}, {0x80028318u, 0x80028B8Bu}, {0x80028B8Cu, 0x80028BF7u},
+        // The console print's pieces under its shared body, each with its own range.
+        {0x80027A0Cu, 0x80027E6Bu}, {0x80027E6Cu, 0x80027E9Bu}, {0x80027E9Cu, 0x8002800Fu},
+        {0x80028010u, 0x80028017u}, {0x80028018u, 0x8002801Fu}, {0x80028020u, 0x8002804Fu},
     },
     // Guest calls: site and callee (the callee returns to site + 8).
     {},
@@ -78,8 +81,11 @@ inline const LayoutTable k_layout_sdk_libc = {
         {0x80027530u, 0x8002762Fu, "data: the decompressor's case table, 16 entries of 16 bytes"},
         {0x80027654u, 0x80027673u, "interpreted: the decompressor's dispatch loop"},
     },
-    // Routines laid as pieces, spans, resume rows per routine, open addresses: none.
-    {},
+    // Routines: entry and last byte of the code with its pieces (the console print's engine).
+    {
+        {0x800279BCu, 0x8002804Fu},
+    },
+    // Spans, resume rows per routine, open addresses: none.
     {},
     {},
     {},

@@ -122,11 +122,7 @@ inline const LayoutTable k_layout_sdk_pad = {
     // Resume rows per routine.
     {},
     // Not laid as given yet (each still fails its check).
-    {
-        0x8003829Cu, 0x800382BCu, 0x800382D8u, 0x800382E4u, 0x800382ECu, 0x8003831Cu,
-        0x8003832Cu, 0x80038358u, 0x80038364u, 0x80038390u, 0x8003839Cu, 0x80038938u,
-        0x80038958u,
-    },
+    {},
 };
 
 }  // namespace game_test

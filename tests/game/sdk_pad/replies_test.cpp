@@ -338,5 +338,55 @@ TEST_F(PadReplies, FailedExchange) {
     }
 }
 
+// A record whose receive buffer is 0 (the second buffer left out at init) has
+// no buffer: replies and give-ups set its length and type as usual and store
+// nothing, so low memory (the kernel's vectors) stays as it was.
+TEST_F(PadReplies, NoReceiveBufferGetsNoBytes) {
+    struct Case {
+        const char* what;
+        bool on_slot, failure;
+        std::vector<u8> reply;
+        u8 reply_index, type, phase;
+        u8 len_after, type_after;
+    };
+    const Case cases[] = {
+        {"connector 41h 5Ah x y", false, false, {0x41, 0x5A, 0x12, 0x34}, 4, 4, 2, 4, 4},
+        {"connector 80h", false, false, {0x80, 0x5A}, 2, 0, 0, 2, 8},
+        {"known multitap", false, false, {0x80, 0x5A}, 2, 8, 2, 0xAA, 8},
+        {"no device", false, false, {0x01, 0x00}, 2, 4, 2, 0, 0},
+        {"slot 73h and six bytes", true, false, {0x73, 0x5A, 1, 2, 3, 4, 5, 6}, 3, 7, 2, 8, 7},
+        {"give-up of an identified pad", false, true, {0x41, 0xFF}, 2, 4, 6, 0, 0},
+        {"give-up with a multitap reply", false, true, {0x80, 0xFF}, 2, 4, 0, 2, 8},
+        {"give-up of a slot still typed 8", true, true, {0x41, 0xFF}, 2, 8, 0, 0xAA, 0},
+    };
+    for (const Case& c : cases) {
+        const u32 r = c.on_slot ? slot(1, 1) : rec(1);
+        std::vector<u8> low;
+        auto setup = [&] {
+            fresh(false);
+            run(kInit, {0x80100000u, 0});
+            calls.clear();
+            let_run(kFailed);
+            play(kSurvey, [this](GameMachine&) { ctx.gpr[2] = 0; });
+            low = bytes_at(0x80000000u, 0x40);
+            put8(r + kReceiveLen, 0xAA);
+            put_bytes(ram32(r + kReplyBuffer), c.reply);
+            put8(r + kReplyIndex, c.reply_index);
+            put8(r + kType, c.type);
+            put8(r + kPhase, c.phase);
+            put8(r + kState, c.failure ? 0 : 0xFF);
+            for (u32 s = 0; s < 4; ++s) put8(slot(1, s) + kLastCommand, 0);
+        };
+        auto go = [&] { run(c.failure ? kFailed : kReplyHandler, {r, 0xFF}); };
+        setup();
+        ASSERT_EQ(ram32(r + kReceiveBuffer), 0u) << c.what;
+        go();
+        EXPECT_EQ(bytes_at(0x80000000u, 0x40), low) << c.what;
+        EXPECT_EQ(byte(r + kReceiveLen), c.len_after) << c.what;
+        EXPECT_EQ(byte(r + kType), c.type_after) << c.what;
+        every_block_end(c.what, setup, go, [&] { return all_records() + bytes_text(0x80000000u, 0x40); });
+    }
+}
+
 }  // namespace
 }  // namespace game_test

@@ -77,12 +77,7 @@ inline const LayoutTable k_layout_sdk_sio = {
     // Resume rows per routine.
     {},
     // Not laid as given yet (each still fails its check).
-    {
-        0x80038DDCu, 0x80038E08u, 0x80038E10u, 0x80038E24u, 0x80038E2Cu, 0x80038E34u,
-        0x80038E3Cu, 0x80038E54u, 0x80038EA0u, 0x80038EA8u, 0x80038EB0u, 0x80038EB8u,
-        0x80038ED0u, 0x80038ED8u, 0x80038F08u, 0x80038F1Cu, 0x80038F24u, 0x80038F2Cu,
-        0x80038F34u,
-    },
+    {},
 };
 
 }  // namespace game_test

@@ -8,6 +8,7 @@
 #include "gpu/runtime_services.h"
 #include "runtime/dispatch/code_sites.h"
 #include "runtime/gte/mdec.h"
+#include "trace/control.h"
 
 using doubles::note;
 
@@ -100,11 +101,14 @@ int gte_nclip_native_wide_previous_sign(s32, s32* sign) {
     return doubles::nclip_previous_available;
 }
 
-// Debug services the guest core declares.
-extern "C" void psx_fatal_halt(const char* reason) {
+// Debug services the guest core declares; the fatal halt is the control table's.
+namespace {
+void fatal_halt_double(const char* reason) {
     note("fatal %s", reason);
     throw GpuFatal(reason);
 }
+[[maybe_unused]] const bool s_fatal_halt_installed = (g_trace_control.fatal_halt = fatal_halt_double, true);
+}  // namespace
 extern "C" void event_ring_record_aux(u32 kind, u32 detail, u32 value) {
     note("event %d %d %d", static_cast<int>(kind), static_cast<int>(detail), static_cast<int32_t>(value));
 }

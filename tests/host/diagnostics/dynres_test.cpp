@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/common/child_program.h"
-#include "config/runtime_config.h"
+#include "config/game/runtime_config.h"
 #include "dynres_doubles.h"
 #include "gpu/gpu_state.h"
 #include "host/present/dynres.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/common/child_program.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/diagnostics/frame_diagnostics.h"
 #include "host/frame/host_frame.h"
 #include "host/services/host_services.h"

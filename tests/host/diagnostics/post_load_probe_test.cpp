@@ -11,7 +11,7 @@
 #include <string>
 
 #include "gpu/gpu_state.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/diagnostics/post_load_probe.h"
 #include "host/frame/host_frame.h"
 #include "host/startup/startup.h"

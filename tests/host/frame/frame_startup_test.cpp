@@ -11,7 +11,7 @@
 #include "../startup/rom_program.h"
 #include "../startup/startup_test_util.h"
 #include "devices/sio/sio.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/frame/host_frame.h"
 
 using namespace startup_test;

@@ -252,7 +252,7 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
         std::vector<std::string> log;
     };
     const std::string settings = "notice Settings file:\n" + zendrel_port.file_path().string();
-    const std::string display = "dialog Display settings 6 Resolution preset";
+    const std::string display = "dialog Display settings 5 Resolution preset";
     const std::string controllers = "dialog Controllers 3 Player 1";
     const Case cases[] = {
         {SDLK_F1, SDL_SCANCODE_F1, 0, {0}, {"dialog Game settings 4 Display", display}},

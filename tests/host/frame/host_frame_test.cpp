@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "devices/sio/sio.h"
-#include "host/frame/frame_counter.h"
+#include "trace/frame_counter.h"
 #include "host/frame/host_frame.h"
 #include "host/startup/startup.h"
 #include "host/present/window_cadence.h"

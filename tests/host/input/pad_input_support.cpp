@@ -42,6 +42,7 @@ void PadInputTest::TearDown() {
     std::memset(keys, 0, SDL_NUM_SCANCODES);
     std::memset(g_mod_controller_policy, 0, sizeof g_mod_controller_policy);
     psx_local_mouse_clear();
+    host_input_set_key_source(nullptr);
     SdlInputTest::TearDown();
 }
 

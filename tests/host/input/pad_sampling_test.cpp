@@ -1,6 +1,7 @@
 // Pad sampling into the serial port, the stick readers, the developer mode,
 // the pad-hold override, pad hotkeys, the post-load guard and the live gate.
 #include <cstdlib>
+#include <cstring>
 
 #include "devices/sio/sio.h"
 #include "host/input/pad_capture.h"
@@ -45,6 +46,37 @@ TEST_F(PadInputTest, KeyboardPlayerDrivesPortOneInEitherMode) {
     sample_pad_into_sio();
     EXPECT_EQ(sio_buttons(0), 0xBFFF);
     EXPECT_EQ(sio_sticks(0), sticks_word(128, 128, 128, 128));
+}
+
+// A key source installed in the input layer stands in for SDL's keyboard:
+// the sampling reads the binds from its keys alone (SDL's held key is not
+// seen), the post-load guard looks at them too, and with the source taken
+// out SDL's keyboard is read again.
+TEST_F(PadInputTest, AnInstalledKeySourceStandsInForTheKeyboard) {
+    clear_binds();
+    bind(CTL_CROSS, SDL_SCANCODE_J);
+    bind(CTL_START, SDL_SCANCODE_K);
+    g_players[0].kind = 1;
+    g_players[0].mode = 2;
+    key(SDL_SCANCODE_J, true);
+    static std::uint8_t scripted[512];
+    std::memset(scripted, 0, sizeof scripted);
+    scripted[SDL_SCANCODE_K] = 1;
+    EXPECT_FALSE(host_input_key_source_present());
+    host_input_set_key_source([] { return (const std::uint8_t*)scripted; });
+    EXPECT_TRUE(host_input_key_source_present());
+    EXPECT_EQ(host_input_keyboard_state(), scripted);
+    sample_pad_into_sio();
+    EXPECT_EQ(sio_buttons(0), 0xFFF7) << "Start from the source, not Cross from SDL's keyboard";
+    g_savestate_input_guard_min_until = 0;
+    g_savestate_input_guard_max_until = 0x1000u;
+    EXPECT_EQ(savestate_input_guard_active_at(0x10u), 1) << "a bound key of the source is held";
+    scripted[SDL_SCANCODE_K] = 0;
+    EXPECT_EQ(savestate_input_guard_active_at(0x10u), 0);
+    host_input_set_key_source(nullptr);
+    EXPECT_FALSE(host_input_key_source_present());
+    sample_pad_into_sio();
+    EXPECT_EQ(sio_buttons(0), 0xBFFF);
 }
 
 TEST_F(PadInputTest, SecondPortSampledOnlyWhenTwoPadsAreInUse) {

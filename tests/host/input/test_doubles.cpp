@@ -13,7 +13,6 @@ std::uint32_t g_debug_last_store_pc;
 extern "C" {
 void psx_irq_raise(std::uint32_t line, std::uint32_t) { i_stat |= 1u << line; }
 std::uint64_t psx_get_cycle_count(void) { return 0; }
-void debug_server_poll(void) {}
 void event_ring_record_aux(std::uint32_t, std::uint32_t, std::uint32_t) {}
 void card_read_summary_record(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
                               const std::uint8_t*) {}

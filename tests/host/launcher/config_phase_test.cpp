@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "config/game_options.h"
+#include "config/game/game_options.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
 #include "host/startup/startup.h"
@@ -237,9 +237,10 @@ TEST_F(ConfigPhase, SettingsOverridesTheirChecksAndTheModOwnedResets) {
     EXPECT_EQ(g_hotkey_pad_fast_forward_toggle, 2040);
     EXPECT_NE(c.out.find("quillomar: Skip FMVs is mod-owned on PSX; ignoring the legacy Settings value\n"),
               std::string::npos);
-    EXPECT_NE(c.out.find("quillomar: Frame interpolation is mod-owned for this title; ignoring the legacy Settings "
-                         "value\n"),
-              std::string::npos);
+    // Frame interpolation is the player's choice, applied after the plug-ins
+    // ran when no mod takes it: nothing is said here, the working value waits.
+    EXPECT_EQ(c.out.find("Frame interpolation is mod-owned"), std::string::npos) << c.out;
+    EXPECT_EQ(g_frame_interpolation, 0);
     EXPECT_NE(c.out.find("quillomar: widescreen is mod-owned on PSX; clamping display aspect 16:9 -> 4:3\n"),
               std::string::npos);
     EXPECT_EQ(g_video_aspect_num, 4);

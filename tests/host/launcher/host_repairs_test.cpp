@@ -3,7 +3,9 @@
 // of a windowed run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <sys/stat.h>
 
 #include "host/launcher/launcher.h"
@@ -170,15 +172,16 @@ namespace {
 
 // Every box of the display settings chain ends with a Back or Cancel button,
 // and that button (and only it) is the escape key's default, so Escape
-// leaves each box.
+// leaves each box. Every box also fits what SDL can show: at most eight
+// buttons (SDL refuses more) and a width that fits a 1280-pixel screen.
 struct ShownBox {
-    std::string title;
+    std::string title, text;
     std::vector<std::string> buttons;
 };
 std::vector<ShownBox> g_shown;
 std::vector<int> g_answers;
-int scripted_dialog(const char* title, const char*, const char* const* buttons, int count) {
-    ShownBox b{title, {}};
+int scripted_dialog(const char* title, const char* text, const char* const* buttons, int count) {
+    ShownBox b{title, text ? text : "", {}};
     for (int i = 0; i < count; ++i) b.buttons.push_back(buttons[i]);
     g_shown.push_back(b);
     if (g_answers.empty()) return -1;
@@ -187,25 +190,101 @@ int scripted_dialog(const char* title, const char*, const char* const* buttons, 
     return a;
 }
 
-TEST(HostRepairsDialogs, EveryBoxLeavesWithEscape) {
+// Runs the display settings chain with the scripted answers.
+void run_display_menu(std::vector<int> answers) {
     g_shown.clear();
-    // Each entry of the main box, its box closed; the picture-quality entries
-    // each; then Back.
-    g_answers = {0, -1, 1, -1, 2, -1, 3, -1, 4, 0, -1, 4, 1, -1, 4, 2, -1, 4, 3, -1, 4, 4, -1, 4, 5, 5};
+    g_answers = std::move(answers);
     const ZendrelDialogService saved = g_zendrel_dialog_service;
     g_zendrel_dialog_service = scripted_dialog;
     zendrel_display_menu();
     g_zendrel_dialog_service = saved;
+}
+
+// Estimated width in pixels of a box as SDL lays it out: the buttons side by
+// side in one row, each as wide as the widest label (SDL's X11 and Windows
+// boxes both size them so) with 12 px of padding on either side, 12 px between
+// the buttons and around the row; a text line with the same margins. A
+// character counts 11 px, the average advance of a 12-point proportional
+// font at 120 dpi (125 % scaling), which is wider than the boxes' fonts at
+// 96 dpi.
+int estimated_box_width(const ShownBox& b) {
+    constexpr int kChar = 11, kPad = 12, kGap = 12;
+    size_t widest = 0;
+    for (const std::string& label : b.buttons) widest = std::max(widest, label.size());
+    const int n = (int)b.buttons.size();
+    const int row = n * ((int)widest * kChar + 2 * kPad) + (n + 1) * kGap;
+    int text = 0;
+    size_t from = 0;
+    while (from <= b.text.size()) {
+        size_t to = b.text.find('\n', from);
+        if (to == std::string::npos) to = b.text.size();
+        text = std::max(text, (int)(to - from) * kChar + 2 * kGap);
+        from = to + 1;
+    }
+    return std::max(row, text);
+}
+
+TEST(HostRepairsDialogs, EveryBoxLeavesWithEscapeAndFitsTheScreen) {
+    // Each entry of the main box, its box closed, and the second boxes of
+    // Image fit and Refresh rate; the picture-quality entries each; then Back
+    // from each level.
+    run_display_menu({0, -1, 1, -1, 2, -1, 2, 2, -1, 3, 0, -1, 3, 0, 6, -1, 3, 1, 0, -1, 3, 1, 1, -1, 3, 1, 2,
+                      -1, 3, 1, 3, 0, -1, 3, 1, 3, 1, -1, 3, 1, 3, 2, 3, 1, 4, 3, 2, 4});
     EXPECT_TRUE(g_answers.empty()) << "the chain ran as scripted";
-    ASSERT_GE(g_shown.size(), 20u);
+    ASSERT_GE(g_shown.size(), 30u);
+    std::set<std::string> titles;
     for (const ShownBox& b : g_shown) {
         SCOPED_TRACE(b.title);
+        titles.insert(b.title);
         ASSERT_FALSE(b.buttons.empty());
         EXPECT_TRUE(b.buttons.back() == "Back" || b.buttons.back() == "Cancel") << b.buttons.back();
         for (size_t i = 0; i < b.buttons.size(); ++i)
             EXPECT_EQ(zendrel_dialog_button_flags(b.buttons[i].c_str()), i + 1 == b.buttons.size() ? 0x2u : 0u)
                 << b.buttons[i];
+        EXPECT_LE(b.buttons.size(), 8u);
+        EXPECT_LE(estimated_box_width(b), 1280) << b.buttons.size() << " buttons, first " << b.buttons.front();
     }
+    // Every box of the chain was seen.
+    for (const char* t : {"Display settings", "Resolution preset", "Screen mode", "Image fit", "Refresh rate",
+                          "Picture quality", "Antialiasing", "Texture filtering", "VSync", "Color style", "Bloom"})
+        EXPECT_EQ(titles.count(t), 1u) << t;
+}
+
+// The Part's labels and order are kept over the two boxes, and each of the
+// eight rates can be chosen.
+TEST(HostRepairsDialogs, EveryRefreshRateIsReachable) {
+    const fs::path folder = work_folder();
+    struct Case {
+        std::vector<int> path;  // the answers inside the refresh-rate boxes
+        const char* rate;
+    };
+    const Case cases[] = {{{0}, "0"},   {{1}, "60"},  {{2}, "120"},    {{3}, "144"},
+                          {{4}, "165"}, {{5}, "180"}, {{6, 0}, "200"}, {{6, 1}, "240"}};
+    std::vector<std::string> labels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        fs::create_directories(folder / c.rate);
+        zendrel_port.load(folder / c.rate / "zendrel-port.ini");
+        std::vector<int> answers = {3, 0};  // More..., Refresh rate
+        answers.insert(answers.end(), c.path.begin(), c.path.end());
+        answers.insert(answers.end(), {0, 4});  // the saved notice's OK, Back
+        run_display_menu(answers);
+        EXPECT_TRUE(g_answers.empty());
+        EXPECT_EQ(zendrel_port.get("refresh", ""), c.rate);
+        EXPECT_EQ(zendrel_port.get("fullscreen", "unset"), std::string(c.rate) == "0" ? "unset" : "2");
+        if (labels.empty())
+            for (const ShownBox& b : g_shown)
+                if (b.title == "Refresh rate")
+                    for (const std::string& l : b.buttons)
+                        if (l != "More..." && l != "Cancel") labels.push_back(l);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Desktop", "60 Hz", "120 Hz", "144 Hz", "165 Hz", "180 Hz"}));
+    // The second box: the last two rates and Cancel, which stores nothing.
+    run_display_menu({3, 0, 6, 2, 4});
+    ASSERT_EQ(g_shown.size(), 5u);
+    EXPECT_EQ(g_shown[3].buttons, (std::vector<std::string>{"200 Hz", "240 Hz", "Cancel"}));
+    EXPECT_EQ(g_shown[2].text, g_shown[3].text);
+    EXPECT_EQ(g_shown[4].title, "Display settings");
 }
 
 }  // namespace

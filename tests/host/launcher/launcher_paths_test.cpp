@@ -6,7 +6,7 @@
 
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 #include "host/startup/startup.h"
 #include "launcher_test_util.h"
 

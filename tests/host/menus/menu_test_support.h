@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 
 struct ShownBox {
     std::string title, text;

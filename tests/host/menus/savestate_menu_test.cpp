@@ -19,9 +19,9 @@
 
 #include "host/menus/frontend_settings.h"
 #include "host/input/host_keys.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "host/savestate/savestate.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "platform/sdl3/sdl3_render.h"
 
 namespace {

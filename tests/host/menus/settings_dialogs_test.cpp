@@ -49,7 +49,7 @@ protected:
 }  // namespace
 
 TEST_F(DisplayMenu, MainBoxTextAndLeaving) {
-    DialogScript script(folder, {5});  // Back
+    DialogScript script(folder, {4});  // Back
     zendrel_display_menu();
     ASSERT_EQ(script.shown().size(), 1u);
     const ShownBox& box = script.shown()[0];
@@ -57,8 +57,7 @@ TEST_F(DisplayMenu, MainBoxTextAndLeaving) {
     EXPECT_EQ(box.text,
               "Fill Screen: Off\nFill Screen stretches the active image to the entire window.\n"
               "Aspect fit can leave bars. Resolution does not change the game camera.");
-    const std::vector<std::string> buttons = {"Resolution preset", "Screen mode",     "Image fit",
-                                              "Refresh rate",      "Picture quality", "Back"};
+    const std::vector<std::string> buttons = {"Resolution preset", "Screen mode", "Image fit", "More...", "Back"};
     EXPECT_EQ(box.buttons, buttons);
     EXPECT_FALSE(script.file_exists());
 }
@@ -67,36 +66,42 @@ TEST_F(DisplayMenu, RefreshRateOtherThanDesktopStoresExclusiveFullscreenOnly) {
     s_window_fullscreen.mode = 0;
     g_fullscreen = 0;
     {
-        DialogScript script(folder, {3, 2, 0, 5});  // Refresh rate, 120 Hz, OK, Back
+        DialogScript script(folder, {3, 0, 2, 0, 4});  // More..., Refresh rate, 120 Hz, OK, Back
         zendrel_display_menu();
         const ZendrelPortConfig ini = script.on_disk();
         EXPECT_EQ(ini.get("refresh", ""), "120");
         EXPECT_EQ(ini.get("fullscreen", ""), "2");
-        ASSERT_EQ(script.shown().size(), 4u);
-        EXPECT_EQ(script.shown()[1].title, "Refresh rate");
-        EXPECT_EQ(script.shown()[1].buttons.size(), 9u);
-        EXPECT_EQ(script.shown()[2].title, "Veltrane");
-        EXPECT_EQ(script.shown()[2].text, kSaved);
-        EXPECT_EQ(script.shown()[3].title, "Display settings");  // back to the main box
+        ASSERT_EQ(script.shown().size(), 5u);
+        EXPECT_EQ(script.shown()[1].buttons, (std::vector<std::string>{"Refresh rate", "Picture quality", "Back"}));
+        EXPECT_EQ(script.shown()[2].title, "Refresh rate");
+        EXPECT_EQ(script.shown()[2].buttons.size(), 8u);
+        EXPECT_EQ(script.shown()[3].title, "Veltrane");
+        EXPECT_EQ(script.shown()[3].text, kSaved);
+        EXPECT_EQ(script.shown()[4].title, "Display settings");  // back to the main box
+        EXPECT_EQ(script.shown()[4].buttons.size(), 5u);
     }
     // The current window is not touched.
     EXPECT_EQ(s_window_fullscreen.mode, 0);
     EXPECT_EQ(g_fullscreen, 0);
     std::filesystem::remove(folder / "zendrel-port.ini");
-    DialogScript desktop(folder, {3, 0, 0, 5});
+    DialogScript desktop(folder, {3, 0, 0, 0, 4});
     zendrel_display_menu();
     EXPECT_EQ(desktop.on_disk().get("refresh", ""), "0");
     EXPECT_EQ(desktop.on_disk().get("fullscreen", "unset"), "unset");
 }
 
 TEST_F(DisplayMenu, ImageFitExportsFillScreenAtOnce) {
-    DialogScript script(folder, {2, 0, 2, 3, 5});  // Image fit: Fill Screen; Image fit: Fit 21:9; Back
+    // Image fit: Fill Screen; Image fit: More..., Fit 21:9; Back
+    DialogScript script(folder, {2, 0, 2, 2, 1, 4});
     zendrel_display_menu();
     ASSERT_EQ(script.titles(), (std::vector<std::string>{"Display settings", "Image fit", "Display settings",
-                                                          "Image fit", "Display settings"}));
+                                                          "Image fit", "Image fit", "Display settings"}));
+    EXPECT_EQ(script.shown()[1].buttons,
+              (std::vector<std::string>{"Fill Screen", "Original proportions", "More...", "Cancel"}));
+    EXPECT_EQ(script.shown()[4].buttons, (std::vector<std::string>{"Fit 16:9", "Fit 21:9", "Cancel"}));
     // After Fill Screen the main box reads On (the environment was exported at once).
     EXPECT_EQ(script.shown()[2].text.rfind("Fill Screen: On\n", 0), 0u);
-    EXPECT_EQ(script.shown()[4].text.rfind("Fill Screen: Off\n", 0), 0u);
+    EXPECT_EQ(script.shown()[5].text.rfind("Fill Screen: Off\n", 0), 0u);
     const char* fill = std::getenv("PS1_ZENDREL_FILL_SCREEN");
     ASSERT_NE(fill, nullptr);
     EXPECT_STREQ(fill, "0");
@@ -107,7 +112,7 @@ TEST_F(DisplayMenu, ImageFitExportsFillScreenAtOnce) {
 }
 
 TEST_F(DisplayMenu, PresetsAndPictureQualityStoreTheirKeys) {
-    DialogScript script(folder, {0, 2, 0, 4, 2, 2, 0, 4, 3, 1, 0, 4, 4, 2, 0, 5});
+    DialogScript script(folder, {0, 2, 0, 3, 1, 2, 2, 0, 3, 1, 3, 0, 1, 0, 3, 1, 3, 1, 2, 0, 4});
     // 1440p 21:9; VSync Adaptive; Color style Crisp and vibrant; Bloom Medium.
     zendrel_display_menu();
     const ZendrelPortConfig ini = script.on_disk();
@@ -131,22 +136,22 @@ TEST_F(DisplayMenu, PresetsAndPictureQualityStoreTheirKeys) {
 TEST_F(DisplayMenu, ClosingOrCancellingASubBoxStoresNothing) {
     // Resolution preset closed, Screen mode cancelled, Picture quality's
     // Antialiasing closed, Refresh rate cancelled, then the main box closed.
-    DialogScript script(folder, {0, -1, 1, 3, 4, 0, -1, 3, 8, -1});
+    DialogScript script(folder, {0, -1, 1, 3, 3, 1, 0, -1, 3, 0, 7, -1});
     zendrel_display_menu();
     EXPECT_EQ(script.titles(),
               (std::vector<std::string>{"Display settings", "Resolution preset", "Display settings", "Screen mode",
-                                        "Display settings", "Picture quality", "Antialiasing", "Display settings",
-                                        "Refresh rate", "Display settings"}));
+                                        "Display settings", "Display settings", "Picture quality", "Antialiasing",
+                                        "Display settings", "Display settings", "Refresh rate", "Display settings"}));
     EXPECT_FALSE(script.file_exists());
     EXPECT_TRUE(zendrel_port.entries().empty());
 }
 
 TEST_F(DisplayMenu, AFailedSaveIsReported) {
     // The port INI's folder does not exist: the save fails, the change stays in memory.
-    DialogScript script(folder / "missing", {3, 1, 0, 5});
+    DialogScript script(folder / "missing", {3, 0, 1, 0, 4});
     zendrel_display_menu();
-    ASSERT_GE(script.shown().size(), 3u);
-    EXPECT_EQ(script.shown()[2].text, kSaveFailed);
+    ASSERT_GE(script.shown().size(), 4u);
+    EXPECT_EQ(script.shown()[3].text, kSaveFailed);
     EXPECT_EQ(zendrel_port.get("refresh", ""), "60");
     EXPECT_FALSE(script.file_exists());
 }
@@ -154,7 +159,7 @@ TEST_F(DisplayMenu, AFailedSaveIsReported) {
 TEST_F(DisplayMenu, ScreenModeWithoutAWindowShowsTheErrorAndStoresNothing) {
     SDL_Window* window = sdl_window;
     sdl_window = nullptr;
-    DialogScript script(folder, {1, 1, 0, 5});
+    DialogScript script(folder, {1, 1, 0, 4});
     zendrel_display_menu();
     sdl_window = window;
     ASSERT_EQ(script.titles(),

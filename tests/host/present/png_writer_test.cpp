@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../common/child_program.h"
-#include "renderer/effects/png_writer.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
+#include "platform/png_writer.h"
 #include "host/diagnostics/post_load_probe.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "config/runtime_config.h"
+#include "config/game/runtime_config.h"
 #include "host/present/internal_resolution.h"
 #include "host/startup/video_settings.h"
 #include "host/present/window_cadence.h"

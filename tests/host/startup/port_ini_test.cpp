@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/common/test_support.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 
 #include <sys/stat.h>
 

@@ -21,7 +21,7 @@
 #include "host/input/input_config.h"
 #include "host/input/keybinds.h"
 #include "host/launcher/launcher.h"
-#include "host/startup/port_ini.h"
+#include "host/startup/port/port_ini.h"
 #include "host/startup/presentation_startup.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/user_file.h"

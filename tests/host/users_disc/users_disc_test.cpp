@@ -15,7 +15,7 @@
 
 #include "host/common/child_program.h"
 
-#include "config/game_config.h"
+#include "config/game/game_config.h"
 #include "host/launcher/launcher_test_util.h"
 
 using namespace launcher_test;

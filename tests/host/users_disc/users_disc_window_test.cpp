@@ -22,7 +22,7 @@
 #include "host/common/child_program.h"
 #include "host/common/x_window.h"
 #include "host/common/capture_measures.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 
 namespace {
 

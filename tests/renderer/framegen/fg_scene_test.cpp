@@ -18,7 +18,7 @@
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
 #include "renderer/draw/batch.h"
-#include "renderer/effects/png_writer.h"
+#include "platform/png_writer.h"
 #include "renderer/framegen/fg_replay.h"
 #include "renderer/framegen/fg_settings.h"
 #include "renderer/framegen/fg_state.h"

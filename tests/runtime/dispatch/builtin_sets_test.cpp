@@ -14,7 +14,7 @@
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 
 extern "C" int g_psx_cps_mode;
 

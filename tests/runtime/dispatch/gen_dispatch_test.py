@@ -89,6 +89,31 @@ r, _ = run_sources(PIECES + "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x20) { PSX
 if r.returncode == 0 or "runs past the body" not in r.stderr:
     failures.append("source set: a piece running past the body over it was taken")
 
+# A shared body laid out by its declared pieces: a range each after the body's
+# own records; the body's rows keep its whole range. The second piece starts
+# on the first one's last word (a delay slot both translate).
+BODY = ("PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x20) { PSX_GAME_ALIAS_ENTRY(80010000);\n"
+        "PSX_GAME_ALIAS_ENTRY(8001000C); PSX_GAME_ALIAS_ENTRY(80010018);\n")
+r, src = run_sources(BODY + "PSX_GAME_BODY_PIECE(80010000, 0x10); PSX_GAME_BODY_PIECE(8001000C, 0xC);\n"
+                     "PSX_GAME_BODY_PIECE(80010018, 0x8); PSX_RESUME_AT(80010014); }\n")
+ranges = [l.strip() for l in src.split("k_psx_game_code_ranges[] = {")[1].split("};")[0].splitlines() if l.strip()] \
+    if r.returncode == 0 else []
+if ranges != ["{0x80010000u, 0x20u},"] * 3 + ["{0x80010000u, 0x10u},", "{0x8001000Cu, 0xCu},",
+                                               "{0x80010018u, 0x8u},"] or \
+        "{0x80010014u, 0x80010014u, 0u, 1u, func_80010000}," not in src:
+    failures.append(f"source set: a body's pieces not laid as declared: {r.stderr!r} {ranges}")
+for pieces, fragment in [
+        ("PSX_GAME_BODY_PIECE(80010000, 0x10); PSX_GAME_BODY_PIECE(80010010, 0x10);", "starts at no entry"),
+        ("PSX_GAME_BODY_PIECE(80010000, 0x8); PSX_GAME_BODY_PIECE(8001000C, 0x14);", "does not follow"),
+        ("PSX_GAME_BODY_PIECE(80010000, 0xC); PSX_GAME_BODY_PIECE(8001000C, 0xC);", "not at its end"),
+        ("PSX_GAME_BODY_PIECE(80010000, 0xC); PSX_GAME_BODY_PIECE(8001000C, 0x18);", "runs past the body's end")]:
+    r, _ = run_sources(BODY + pieces + " }\n")
+    if r.returncode == 0 or fragment not in r.stderr:
+        failures.append(f"source set: pieces {pieces!r} taken or refused without {fragment!r}: {r.stderr!r}")
+r, _ = run_sources("PSX_GAME_ROUTINE(80010000, 0x10) { PSX_GAME_BODY_PIECE(80010000, 0x10); }\n")
+if r.returncode == 0 or "needs a translated shared body" not in r.stderr:
+    failures.append("source set: a piece outside a shared body was taken")
+
 expect_refused("set game\ntext 80010000 0x20 xyz\n", "not a 64-bit hexadecimal digest")
 expect_refused("set game\ntext 80010000 0 1234\n", "text length")
 expect_refused("set game\ntext 80010000 0x20 1\ntext 80010000 0x20 1\n", "named twice")

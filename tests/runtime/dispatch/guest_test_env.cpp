@@ -14,7 +14,7 @@
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
 #include "runtime/cpu/traps.h"
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 
 namespace guest_test {
 

@@ -20,7 +20,7 @@
 #include "runtime/irq/threads.h"
 #include "runtime/irq/timers.h"
 #include "runtime/cpu/traps.h"
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 
 namespace irq_test {
 

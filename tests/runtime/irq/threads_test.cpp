@@ -16,7 +16,7 @@
 #include "runtime/irq/threads.h"
 #include "runtime/irq/timers.h"
 #include "runtime/cpu/translated_kit.h"
-#include "debug/crash_report.h"
+#include "debug/crash/crash_report.h"
 
 using namespace irq_test;
 using S = std::vector<std::string>;

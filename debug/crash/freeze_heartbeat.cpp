@@ -1,0 +1,708 @@
+// The freeze heartbeat thread, its status file, the wedge classification, the dump
+// policy and the freeze dumps. The fatal dump may run in a signal handler: it formats
+// with the allocation-free builder and writes with open/write/rename.
+#include "debug/crash/freeze_heartbeat.h"
+
+#include <time.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "debug/crash/crash_report.h"
+#include "debug/server/json_out.h"
+#include "debug/recorders/neighbours.h"
+#include "debug/recorders/trace_hooks.h"
+#include "platform/crash.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/mixed_dispatch.h"
+#include "runtime/gte/mdec.h"
+#include "runtime/interp/interpreter.h"
+#include "runtime/irq/timers.h"
+#include "runtime/memory/memory.h"
+
+using debug_json::Out;
+
+namespace {
+
+constexpr int kRing = 64;
+
+// Everything a tick or a dump reads besides the ring sample.
+struct FreezeValues {
+    HeartbeatSample s;
+    uint32_t imask, dispatch_count;
+    uint64_t total_checks, exception_entries;
+    int cooldown, sio_pending, sio_countdown, card_active;
+    uint32_t tx_writes;
+    uint32_t t1_target, t1_mode;
+};
+
+HeartbeatSample s_ring[kRing];
+int s_ring_head = 0, s_ring_count = 0;
+std::atomic<int> s_paused{0};
+std::atomic<uint32_t> s_last_wedge_kind{0};
+char s_backend[32] = "psx-runtime";
+FreezeDumpPolicy s_policy{};
+std::atomic<uint32_t> s_dump_sequence{0};
+std::atomic<int> s_dump_in_progress{0};
+std::atomic<bool> s_fatal_dumped{false};
+
+char s_file_text[65536];
+char s_dump_text[1u << 20];
+char s_cpu_text_tick[6144];
+char s_cpu_text_dump[6144];
+
+HeartbeatSources s_sources{};
+// The thread's control, made once and never destroyed: the process may end
+// (exit) while the thread waits on it.
+struct ThreadControl {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool stop = false;
+    bool started = false;
+    std::thread* thread = nullptr;
+};
+ThreadControl& control() {
+    static ThreadControl* c = new ThreadControl;
+    return *c;
+}
+
+int64_t real_clock() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
+void gather(FreezeValues& v) {
+    v = FreezeValues{};
+    HeartbeatSample& s = v.s;
+    s.frame = debug_frame_count();
+    s.cycle = psx_get_cycle_count();
+    int in_exc = 0;
+    u32 dispatch_count = 0;
+    u64 checks = 0, entries = 0, reentry = 0;
+    if (psx_get_freeze_diag) psx_get_freeze_diag(&checks, &dispatch_count, &in_exc, &v.cooldown, &entries, &reentry);
+    s.reentry_blocks = reentry;
+    s.interp_insns = g_dirty_ram_insns_run;
+    s.func = g_debug_current_func_addr;
+    s.store_pc = g_debug_last_store_pc;
+    s.istat = __atomic_load_n(&i_stat, __ATOMIC_RELAXED);
+    uint16_t stat = 0, ctrl = 0;
+    if (sio_get_freeze_diag) sio_get_freeze_diag(&v.sio_pending, &v.sio_countdown, &stat, &ctrl, &v.card_active);
+    s.sio_stat = stat;
+    s.sio_ctrl = ctrl;
+    s.in_exception = static_cast<uint8_t>(in_exc ? 1 : 0);
+    s.mc_max_state = static_cast<uint8_t>(sio_get_mc_max_state ? sio_get_mc_max_state() : 0);
+    s.wall = s_sources.clock ? s_sources.clock() : real_clock();
+    s.tcp_ms = debug_server_get_tcp_stall_ms();
+    u32 value = 0, target = 0, mode = 0;
+    u64 fired = 0;
+    timers_get_debug(1, &value, &target, &mode, &fired);
+    s.t1_count = static_cast<uint16_t>(value);
+    s.t1_irq_fired = fired;
+    s.gp0_writes = weak_value(&gp0_write_count);
+    s.irq_delivered = weak_value(&g_irq_deliver_count);
+    if (s_sources.sample) {
+        const int64_t wall = s.wall;
+        s_sources.sample(&s);
+        if (!s_sources.clock) s.wall = wall;
+    }
+    v.imask = __atomic_load_n(&i_mask, __ATOMIC_RELAXED);
+    v.dispatch_count = dispatch_count;
+    v.total_checks = checks;
+    v.exception_entries = entries;
+    v.tx_writes = sio_get_tx_writes ? sio_get_tx_writes() : 0;
+    v.t1_target = target;
+    v.t1_mode = mode;
+}
+
+// ---- text pieces ----------------------------------------------------------------
+
+void line_begin(Out& o, const char* key) {
+    o.str("  \"");
+    o.str(key);
+    o.str("\":");
+}
+void m_dec(Out& o, const char* key, uint64_t v) {
+    line_begin(o, key);
+    o.dec(v);
+    o.str(",\n");
+}
+void m_sdec(Out& o, const char* key, int64_t v) {
+    line_begin(o, key);
+    o.sdec(v);
+    o.str(",\n");
+}
+void m_x8(Out& o, const char* key, uint32_t v) {
+    line_begin(o, key);
+    o.x8(v);
+    o.str(",\n");
+}
+void m_x4(Out& o, const char* key, uint32_t v) {
+    line_begin(o, key);
+    o.x4(v);
+    o.str(",\n");
+}
+
+void sample_object(Out& o, const HeartbeatSample& s) {
+    o.str("{\"wall\":");
+    o.sdec(s.wall);
+    o.str(",\"frame\":");
+    o.dec(s.frame);
+    o.str(",\"cyc\":");
+    o.dec(s.cycle);
+    o.str(",\"exc_re\":");
+    o.dec(s.reentry_blocks);
+    o.str(",\"dirty_insns\":");
+    o.dec(s.interp_insns);
+    o.str(",\"cur_fn\":");
+    o.x8(s.func);
+    o.str(",\"store_pc\":");
+    o.x8(s.store_pc);
+    o.str(",\"i_stat\":");
+    o.x8(s.istat);
+    o.str(",\"sio_stat\":");
+    o.x4(s.sio_stat);
+    o.str(",\"sio_ctrl\":");
+    o.x4(s.sio_ctrl);
+    o.str(",\"in_exc\":");
+    o.dec(s.in_exception);
+    o.str(",\"mc_max\":");
+    o.dec(s.mc_max_state);
+    o.str(",\"t1_count\":");
+    o.dec(s.t1_count);
+    o.str(",\"t1_irq_fired\":");
+    o.dec(s.t1_irq_fired);
+    o.str(",\"tcp_ms\":");
+    o.dec(s.tcp_ms);
+    o.put('}');
+}
+
+// The ring's samples, oldest first, one per line; samples that no longer fit end the list.
+void ring_lines(Out& o, const HeartbeatSample* ring, int head, int count) {
+    for (int i = 0; i < count; ++i) {
+        const HeartbeatSample& s = ring[(head - count + i + 2 * kRing) % kRing];
+        const size_t m = o.mark();
+        o.str("    ");
+        sample_object(o, s);
+        if (i + 1 < count) o.put(',');
+        o.put('\n');
+        if (!o.commit(m)) break;
+    }
+}
+
+// One peek object at `address`: the bytes that can be read (RAM or scratchpad).
+void hb_peek(Out& o, uint32_t address, uint32_t length) {
+    const uint8_t* src = nullptr;
+    uint32_t n = 0;
+    const uint32_t phys = address & 0x1FFFFFFFu;
+    if (phys >= 0x1F800000u && phys < 0x1F800400u) {
+        if (const uint8_t* pad = memory_get_scratchpad_ptr()) {
+            src = pad + (phys - 0x1F800000u);
+            n = 0x1F800400u - phys < length ? 0x1F800400u - phys : length;
+        }
+    } else {
+        uint32_t size = g_psx_ram_size > PSX_RAM_STORAGE ? PSX_RAM_STORAGE : g_psx_ram_size;
+        if (phys < 0x800000u && size > 0 && (phys & g_psx_ram_mask) < size) {
+            const uint32_t offset = phys & g_psx_ram_mask;
+            src = g_psx_ram + offset;
+            n = size - offset < length ? size - offset : length;
+        }
+    }
+    o.str("{\"addr\":");
+    o.x8(address);
+    o.str(",\"len\":");
+    o.dec(n);
+    o.str(",\"hex\":\"");
+    for (uint32_t i = 0; i < n; ++i) o.hex(src[i], 2, true);
+    o.str("\"}");
+}
+
+uint32_t hb_jump_target(const CPUState* cpu) {
+    if (!cpu || cpu->gpr[31] < 8) return 0;
+    const uint32_t at = (cpu->gpr[31] & ~3u) - 8;
+    const uint32_t phys = at & 0x1FFFFFFFu;
+    const uint8_t* p = nullptr;
+    if (phys >= 0x1F800000u && phys + 4 <= 0x1F800400u) {
+        if (const uint8_t* pad = memory_get_scratchpad_ptr()) p = pad + (phys - 0x1F800000u);
+    } else {
+        const uint32_t size = g_psx_ram_size > PSX_RAM_STORAGE ? PSX_RAM_STORAGE : g_psx_ram_size;
+        if (phys < 0x800000u && (phys & g_psx_ram_mask) + 4 <= size) p = g_psx_ram + (phys & g_psx_ram_mask);
+    }
+    if (!p) return 0;
+    const uint32_t word = p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+    if ((word >> 26) != 2 && (word >> 26) != 3) return 0;
+    return (at & 0xF0000000u) | ((word & 0x03FFFFFFu) << 2);
+}
+
+size_t format_fatal(char* out, size_t size) {
+    const char* reason = g_psx_fatal_reason;
+    if (!reason) return 0;
+    return debug_json::escape_text(reason, out, size, 382, true, false);
+}
+
+// The heartbeat file text for this tick's values; its length (0 when it did not fit).
+size_t heartbeat_file_text(const FreezeValues& v) {
+    const HeartbeatSample& s = v.s;
+    Out o(s_file_text, sizeof s_file_text);
+    o.str("{\n");
+    line_begin(o, "backend");
+    o.qstr(s_backend);
+    o.str(",\n");
+    m_sdec(o, "wall_clock_epoch", s.wall);
+    m_dec(o, "frame_count", s.frame);
+    m_dec(o, "psx_cycle_count", s.cycle);
+    m_x8(o, "current_func", s.func);
+    m_x8(o, "last_store_pc", s.store_pc);
+    m_dec(o, "total_checks", v.total_checks);
+    m_dec(o, "dispatch_count", v.dispatch_count);
+    m_sdec(o, "in_exception", s.in_exception);
+    m_sdec(o, "post_exception_cooldown", v.cooldown);
+    m_dec(o, "exception_entries", v.exception_entries);
+    m_dec(o, "exception_reentry_blocks", s.reentry_blocks);
+    m_sdec(o, "sio_irq_pending", v.sio_pending);
+    m_sdec(o, "sio_irq_countdown", v.sio_countdown);
+    m_x4(o, "sio_stat", s.sio_stat);
+    m_x4(o, "sio_ctrl", s.sio_ctrl);
+    m_sdec(o, "sio_card_active", v.card_active);
+    m_x8(o, "i_stat", s.istat);
+    m_x8(o, "i_mask", v.imask);
+    m_sdec(o, "mc_max_state", s.mc_max_state);
+    m_sdec(o, "tx_writes", v.tx_writes);
+    m_dec(o, "dirty_ram_blocks", g_dirty_ram_blocks_run);
+    m_dec(o, "dirty_ram_insns", s.interp_insns);
+    m_dec(o, "dirty_pump_max_gap_insns", g_dirty_pump_max_gap_insns);
+    m_dec(o, "dirty_pump_count", g_dirty_pump_count);
+    m_dec(o, "t1_count", s.t1_count);
+    m_dec(o, "t1_target", v.t1_target);
+    m_x4(o, "t1_mode", v.t1_mode);
+    m_dec(o, "t1_clock_src", (v.t1_mode >> 8) & 3u);
+    m_dec(o, "t1_irq_on_target", (v.t1_mode >> 4) & 1u);
+    m_dec(o, "t1_irq_fired", s.t1_irq_fired);
+    u32 site_ra = 0, wild_pc = 0, site_sp = 0, guest_sp = 0, unique = 0;
+    u64 bail_count = 0;
+    psx_bail_ledger_top(&site_ra, &wild_pc, &site_sp, &guest_sp, &bail_count, &unique);
+    m_x8(o, "bail_top_site_ra", site_ra);
+    m_x8(o, "bail_top_wild_pc", wild_pc);
+    m_x8(o, "bail_top_site_sp", site_sp);
+    m_x8(o, "bail_top_guest_sp", guest_sp);
+    m_dec(o, "bail_top_count", bail_count);
+    m_dec(o, "bail_unique_keys", unique);
+    m_x8(o, "bail_first_site_ra", weak_value(&g_bail_first_site_ra));
+    m_x8(o, "bail_first_wild_pc", weak_value(&g_bail_first_wild_pc));
+    m_dec(o, "bail_first_frame", weak_value(&g_bail_first_frame));
+    m_dec(o, "bail_first_in_exc", weak_value(&g_bail_first_in_exc));
+    m_dec(o, "ra_tw_latched", weak_value(&g_ra_tw_latched));
+    m_dec(o, "ra_tw_site", weak_value(&g_ra_tw_site));
+    m_x8(o, "ra_tw_pc", weak_value(&g_ra_tw_pc));
+    m_x8(o, "ra_tw_prev_ra", weak_value(&g_ra_tw_prev_ra));
+    m_dec(o, "ra_tw_frame", weak_value(&g_ra_tw_frame));
+    m_dec(o, "ra_tw_in_exc", weak_value(&g_ra_tw_in_exc));
+    m_x8(o, "ra_tw_sp", weak_value(&g_ra_tw_sp));
+    m_dec(o, "vblank_raise_count", weak_value(&g_vblank_raise_count));
+    m_dec(o, "vblank_deliver_count", weak_value(&g_vblank_deliver_count));
+    m_dec(o, "vblank_ack_count", weak_value(&g_vblank_ack_count));
+    m_dec(o, "irq_deliver_count", weak_value(&g_irq_deliver_count));
+    m_dec(o, "tcp_send_stall_ms", s.tcp_ms);
+    m_dec(o, "tcp_clients_dropped", debug_server_get_tcp_drops());
+    m_dec(o, "bail_first", g_psx_bail_first);
+    m_dec(o, "bail_resolved", g_psx_bail_resolved);
+    m_dec(o, "bail_flattened", g_psx_bail_flattened);
+    m_dec(o, "bail_anomaly", g_psx_bail_anomaly);
+    m_dec(o, "automatic_freeze_dumps", s_policy.dumps_written);
+    m_dec(o, "failed_freeze_dumps", s_policy.dumps_failed);
+    m_dec(o, "suppressed_freeze_events", s_policy.events_suppressed);
+    m_dec(o, "automatic_freeze_dump_limit", 2);
+    line_begin(o, "fatal");
+    char fatal[384];
+    if (g_psx_fatal_reason) {
+        format_fatal(fatal, sizeof fatal);
+        o.qstr(fatal);
+    } else {
+        o.str("null");
+    }
+    o.str(",\n");
+    line_begin(o, "ring");
+    o.str("[\n");
+    if (!o.commit(0)) return 0;
+    ring_lines(o, s_ring, s_ring_head, s_ring_count);
+    size_t m = o.mark();
+    o.str("  ],\n");
+    hb_format_cpu_scratchpad(s_cpu_text_tick, sizeof s_cpu_text_tick);
+    o.str(s_cpu_text_tick);
+    o.str("\n}\n");
+    if (!o.commit(m)) return 0;
+    return o.pos;
+}
+
+bool take_dump_flag() {
+    int expected = 0;
+    return s_dump_in_progress.compare_exchange_strong(expected, 1);
+}
+
+int write_dump(const FreezeValues& v) {
+    if (!take_dump_flag()) return 0;
+    const uint32_t kind = s_last_wedge_kind.load();
+    const uint32_t sequence = s_dump_sequence.fetch_add(1);
+    char name[128];
+    if (!freeze_dump_format_path(name, sizeof name, s_backend, v.s.wall, sequence)) {
+        s_dump_in_progress.store(0);
+        return 0;
+    }
+    const HeartbeatSample& s = v.s;
+    Out o(s_dump_text, sizeof s_dump_text);
+    o.str("{\n");
+    line_begin(o, "backend");
+    o.qstr(s_backend);
+    o.str(",\n");
+    m_sdec(o, "wall_clock_epoch", s.wall);
+    m_dec(o, "frame_count", s.frame);
+    m_dec(o, "psx_cycle_count", s.cycle);
+    m_x8(o, "current_func", s.func);
+    m_x8(o, "last_store_pc", s.store_pc);
+    m_dec(o, "total_checks", v.total_checks);
+    m_dec(o, "dispatch_count", v.dispatch_count);
+    m_sdec(o, "in_exception", s.in_exception);
+    m_dec(o, "exception_entries", v.exception_entries);
+    m_dec(o, "exception_reentry_blocks", s.reentry_blocks);
+    m_x4(o, "sio_stat", s.sio_stat);
+    m_x4(o, "sio_ctrl", s.sio_ctrl);
+    m_sdec(o, "sio_card_active", v.card_active);
+    m_x8(o, "i_stat", s.istat);
+    m_x8(o, "i_mask", v.imask);
+    m_sdec(o, "mc_max_state", s.mc_max_state);
+    m_sdec(o, "tx_writes", v.tx_writes);
+    m_dec(o, "dirty_ram_blocks", g_dirty_ram_blocks_run);
+    m_dec(o, "dirty_ram_insns", s.interp_insns);
+    m_dec(o, "dirty_pump_max_gap_insns", g_dirty_pump_max_gap_insns);
+    m_dec(o, "dirty_pump_count", g_dirty_pump_count);
+    m_dec(o, "tcp_send_stall_ms", s.tcp_ms);
+    m_dec(o, "tcp_clients_dropped", debug_server_get_tcp_drops());
+    m_dec(o, "bail_first", g_psx_bail_first);
+    m_dec(o, "bail_resolved", g_psx_bail_resolved);
+    m_dec(o, "bail_flattened", g_psx_bail_flattened);
+    m_dec(o, "bail_anomaly", g_psx_bail_anomaly);
+    m_dec(o, "present_slow_count", weak_value(&g_present_slow_count));
+    m_sdec(o, "present_vsync_disabled", weak_value(&g_present_vsync_disabled));
+    m_dec(o, "wedge_kind", kind);
+    line_begin(o, "wedge_kind_name");
+    o.qstr(wedge_kind_name(kind));
+    o.str(",\n");
+    line_begin(o, "caps");
+    o.str("{\"wtrace_all\":262144,\"wtrace\":65536,\"frames\":3600,\"sio_pc\":65536,\"thread\":65536,"
+          "\"restore\":65536,\"fn_entry\":65536,\"dirty_block\":262144},\n");
+    line_begin(o, "heartbeat_ring");
+    o.str("[\n");
+    bool ok = o.commit(0);
+    if (ok) {
+        ring_lines(o, s_ring, s_ring_head, s_ring_count);
+        const size_t m = o.mark();
+        o.str("  ],\n");
+        // The traces this system does not keep are empty lists; the frame history is
+        // not allocated.
+        for (const char* key : {"wtrace_all", "wtrace", "frame_history", "sio_pc_trace", "thread_trace", "restore_trace",
+                                "fn_entry"}) {
+            line_begin(o, key);
+            o.str("[],\n");
+        }
+        line_begin(o, "dirty_block");
+        o.put('[');
+        const uint64_t block_seq = weak_value(&g_dirty_ram_block_log_seq);
+        if (block_seq != 0 && &g_dirty_ram_block_log && g_dirty_ram_block_log.seq == block_seq - 1) {
+            const PsxDirtyBlockLogRecord& r = g_dirty_ram_block_log;
+            o.str("{\"seq\":");
+            o.dec(r.seq);
+            const uint32_t words[] = {r.target, r.ra, r.a0, r.a1, r.a2, r.a3, r.t0, r.t1, r.sp};
+            const char* keys[] = {"target", "ra", "a0", "a1", "a2", "a3", "t0", "t1", "sp"};
+            for (int i = 0; i < 9; ++i) {
+                o.str(",\"");
+                o.str(keys[i]);
+                o.str("\":");
+                o.x8(words[i]);
+            }
+            o.str(",\"frame\":");
+            o.dec(r.frame);
+            o.put('}');
+        }
+        o.str("],\n");
+        // The main thread's native stack is not captured on this platform.
+        line_begin(o, "main_stack");
+        o.str("[],\n");
+        line_begin(o, "main_stack_samples");
+        o.str("[]\n,\n");
+        hb_format_cpu_scratchpad(s_cpu_text_dump, sizeof s_cpu_text_dump);
+        o.str(s_cpu_text_dump);
+        o.str("\n}\n");
+        ok = o.commit(m);
+    }
+    if (ok) ok = diagnostics_write_file(name, s_dump_text, o.pos);
+    s_dump_in_progress.store(0);
+    return ok ? 1 : 0;
+}
+
+void thread_main() {
+    platform_crash_prepare_thread();
+    ThreadControl& c = control();
+    std::unique_lock<std::mutex> lock(c.lock);
+    while (!c.stop) {
+        lock.unlock();
+        freeze_heartbeat_tick();
+        lock.lock();
+        c.wake.wait_for(lock, std::chrono::milliseconds(100), [&c] { return c.stop; });
+    }
+}
+
+}  // namespace
+
+const char* wedge_kind_name(uint32_t kind) {
+    switch (kind) {
+        case 0: return "none";
+        case 1: return "hard_freeze";
+        case 2: return "reentry_storm";
+        case 3: return "slow_frames";
+        case 4: return "fatal";
+        case 5: return "spin_freeze";
+        default: return "unknown";
+    }
+}
+
+int freeze_dump_policy_observe(FreezeDumpPolicy* p, uint32_t kind, int fatal) {
+    if (!p || fatal) return 0;
+    if (kind == 0) {
+        if (p->in_episode && ++p->quiet_samples >= 20) p->quiet_samples = p->episode_kind = p->in_episode = 0;
+        return 0;
+    }
+    if (kind != 1 && kind != 2 && kind != 3 && kind != 5) return 0;
+    p->quiet_samples = 0;
+    bool hard = kind == 1;
+    if (p->in_episode) {
+        if (kind != 1 || p->episode_kind == 1) return 0;
+        p->episode_kind = 1;  // escalates to a hard freeze
+        hard = true;
+    } else {
+        p->in_episode = 1;
+        p->episode_kind = kind;
+    }
+    if (hard ? p->hard_exhausted : p->other_exhausted) {
+        ++p->events_suppressed;
+        return 0;
+    }
+    p->pending_class = hard ? 1 : kind;
+    return 1;
+}
+
+void freeze_dump_policy_record_result(FreezeDumpPolicy* p, int ok) {
+    if (!p || p->pending_class == 0) return;
+    const bool hard = p->pending_class == 1;
+    if (ok) {
+        (hard ? p->hard_exhausted : p->other_exhausted) = 1;
+        ++p->dumps_written;
+    } else {
+        ++p->dumps_failed;
+        uint32_t& failures = hard ? p->hard_failures : p->other_failures;
+        if (++failures >= 3) (hard ? p->hard_exhausted : p->other_exhausted) = 1;
+        p->in_episode = p->episode_kind = p->quiet_samples = 0;
+    }
+    p->pending_class = 0;
+}
+
+void freeze_heartbeat_set_sources(const HeartbeatSources* sources) { s_sources = sources ? *sources : HeartbeatSources{}; }
+
+uint32_t freeze_heartbeat_tick() {
+    FreezeValues v;
+    gather(v);
+    const int held_before = s_ring_count;
+    const HeartbeatSample old = s_ring[(s_ring_head - 19 + kRing) % kRing];
+    s_ring[s_ring_head] = v.s;
+    s_ring_head = (s_ring_head + 1) % kRing;
+    if (s_ring_count < kRing) ++s_ring_count;
+    uint32_t kind = 0;
+    if (s_paused.load()) {
+        s_ring_count = 0;
+        s_last_wedge_kind.store(0);
+    } else {
+        if (held_before >= 19) {
+            const HeartbeatSample& n = v.s;
+            // A wait loop looks the same from tick to tick (the intro's vertical-blank
+            // wait): a guest that still presents frames (draws through the GPU) or
+            // takes interrupts is waiting, not spinning.
+            const bool no_progress = n.func == old.func && n.store_pc == old.store_pc &&
+                                     n.interp_insns == old.interp_insns && n.gp0_writes == old.gp0_writes &&
+                                     n.irq_delivered == old.irq_delivered;
+            const uint64_t frames = n.frame > old.frame ? n.frame - old.frame : 0;
+            const uint64_t reentries = n.reentry_blocks > old.reentry_blocks ? n.reentry_blocks - old.reentry_blocks : 0;
+            const auto mdec = s_sources.mdec_active ? s_sources.mdec_active : mdec_recently_active;
+            if (n.frame <= old.frame) kind = 1;
+            else if (reentries / frames > 20000) kind = 2;
+            else if (frames < 10) kind = 3;
+            else if (!no_progress) kind = 0;
+            else kind = mdec(static_cast<unsigned>(frames + 1)) ? 0 : 5;
+        }
+        if (freeze_dump_policy_observe(&s_policy, kind, g_psx_fatal_reason != nullptr)) {
+            s_last_wedge_kind.store(kind);
+            freeze_dump_policy_record_result(&s_policy, write_dump(v));
+        }
+    }
+    const size_t n = heartbeat_file_text(v);
+    if (n > 0 && n < sizeof s_file_text) diagnostics_write_file("psx_freeze_heartbeat.json", s_file_text, n);
+    return kind;
+}
+
+void freeze_heartbeat_reset() {
+    s_ring_head = s_ring_count = 0;
+    std::memset(s_ring, 0, sizeof s_ring);
+    s_policy = FreezeDumpPolicy{};
+    s_dump_sequence.store(0);
+    s_last_wedge_kind.store(0);
+    s_fatal_dumped.store(false);
+    s_paused.store(0);
+}
+
+const FreezeDumpPolicy& freeze_heartbeat_policy() { return s_policy; }
+
+void freeze_heartbeat_start(const char* name) {
+    debug_control_install();
+    ThreadControl& c = control();
+    std::lock_guard<std::mutex> lock(c.lock);
+    if (c.started) return;
+    if (name && name[0]) {
+        std::strncpy(s_backend, name, sizeof s_backend - 1);
+        s_backend[sizeof s_backend - 1] = '\0';
+    }
+    c.stop = false;
+    try {
+        c.thread = new std::thread(thread_main);
+        c.started = true;
+    } catch (...) {
+        c.started = false;  // a later call may try again
+        return;
+    }
+    // Every exit joins the thread, also one that skips the orderly shutdown.
+    static bool at_exit = false;
+    if (!at_exit) at_exit = std::atexit([] { freeze_heartbeat_stop(); }) == 0;
+}
+
+void freeze_heartbeat_stop() {
+    ThreadControl& c = control();
+    std::thread* thread;
+    {
+        std::lock_guard<std::mutex> lock(c.lock);
+        if (!c.started) return;
+        c.stop = true;
+        thread = c.thread;
+    }
+    c.wake.notify_all();
+    if (thread->get_id() == std::this_thread::get_id()) return;  // never joins itself
+    thread->join();
+    std::lock_guard<std::mutex> lock(c.lock);
+    delete c.thread;
+    c.thread = nullptr;
+    c.started = false;
+}
+
+void freeze_heartbeat_set_paused(int paused) { s_paused.store(paused ? 1 : 0); }
+
+void freeze_heartbeat_fatal_dump(const char*) {
+    if (s_fatal_dumped.exchange(true)) return;
+    static FreezeValues v;
+    gather(v);
+    s_last_wedge_kind.store(kWedgeFatal);
+    write_dump(v);
+}
+
+int freeze_dump_write(int64_t wall, uint64_t frame, uint64_t cycle, uint64_t reentry_blocks, uint32_t func,
+                      uint32_t store_pc, uint32_t istat, uint32_t imask, uint32_t in_exception, uint64_t total_checks,
+                      uint32_t dispatch_count, uint64_t exception_entries, uint16_t sio_stat, uint16_t sio_ctrl,
+                      uint32_t card_active, uint32_t mc_max_state, uint32_t tx_writes) {
+    FreezeValues v{};
+    v.s.wall = wall;
+    v.s.frame = frame;
+    v.s.cycle = cycle;
+    v.s.reentry_blocks = reentry_blocks;
+    v.s.func = func;
+    v.s.store_pc = store_pc;
+    v.s.istat = istat;
+    v.imask = imask;
+    v.s.in_exception = static_cast<uint8_t>(in_exception ? 1 : 0);
+    v.total_checks = total_checks;
+    v.dispatch_count = dispatch_count;
+    v.exception_entries = exception_entries;
+    v.s.sio_stat = sio_stat;
+    v.s.sio_ctrl = sio_ctrl;
+    v.card_active = static_cast<int>(card_active);
+    v.s.mc_max_state = static_cast<uint8_t>(mc_max_state);
+    v.tx_writes = tx_writes;
+    v.s.interp_insns = g_dirty_ram_insns_run;
+    v.s.tcp_ms = debug_server_get_tcp_stall_ms();
+    return write_dump(v);
+}
+
+int freeze_dump_format_path(char* buffer, size_t size, const char* name, int64_t wall, uint32_t sequence) {
+    if (!buffer || size == 0) return 0;
+    Out o(buffer, size);
+    o.str("psx_freeze_dump_");
+    o.str(name ? name : "");
+    o.put('_');
+    o.sdec(wall);
+    o.put('_');
+    o.dec(sequence);
+    o.str(".json");
+    return o.commit(0) && o.pos > 0 ? 1 : 0;
+}
+
+size_t hb_format_cpu_scratchpad(char* buffer, size_t size) {
+    if (!buffer || size == 0) return 0;
+    buffer[0] = '\0';
+    if (size < 64) return 0;
+    const CPUState* cpu = debug_cpu_ptr;
+    Out o(buffer, size);
+    o.str("  \"cpu\":{\"pc\":");
+    o.x8(cpu ? cpu->pc : 0);
+    o.str(",\"hi\":");
+    o.x8(cpu ? cpu->hi : 0);
+    o.str(",\"lo\":");
+    o.x8(cpu ? cpu->lo : 0);
+    const uint32_t sr = cpu ? cpu->cop0[12] : 0;
+    o.str(",\"sr\":");
+    o.x8(sr);
+    o.str(",\"cause\":");
+    o.x8(cpu ? cpu->cop0[13] : 0);
+    o.str(",\"epc\":");
+    o.x8(cpu ? cpu->cop0[14] : 0);
+    o.str(",\"iec\":");
+    o.dec(sr & 1u);
+    o.str(",\"im2\":");
+    o.dec((sr >> 10) & 1u);
+    o.str(",\"gpr\":[");
+    for (int i = 0; i < 32; ++i) {
+        if (i) o.put(',');
+        o.x8(cpu ? cpu->gpr[i] : 0);
+    }
+    o.str("]},\n");
+    if (!o.commit(0)) return 0;
+    size_t m = o.mark();
+    o.str("  \"scratchpad\":\"");
+    if (const uint8_t* pad = memory_get_scratchpad_ptr())
+        for (int i = 0; i < 1024; ++i) o.hex(pad[i], 2, true);
+    o.str("\",\n");
+    if (!o.commit(m)) return o.pos;
+    m = o.mark();
+    const uint32_t ra = cpu ? cpu->gpr[31] : 0, s0 = cpu ? cpu->gpr[16] : 0;
+    o.str("  \"ram_peeks\":{\"ra\":");
+    hb_peek(o, (ra & ~3u) - (ra >= 32 ? 32 : 0), 64);
+    o.str(",\"s0\":");
+    hb_peek(o, (s0 & ~3u) - (s0 >= 16 ? 16 : 0), 48);
+    o.str(",\"jal_target\":");
+    const uint32_t target = hb_jump_target(cpu);
+    if (target) hb_peek(o, target, 64);
+    else o.str("{\"addr\":\"0x00000000\",\"len\":0,\"hex\":\"\"}");
+    o.str(",\"overlay_80165000\":");
+    hb_peek(o, 0x80165000u, 64);
+    o.put('}');
+    o.commit(m);
+    return o.pos;
+}

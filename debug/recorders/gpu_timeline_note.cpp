@@ -1,0 +1,20 @@
+// The GPU timeline's feeder: one record per GPU, DMA, present or capture event.
+#include "debug/recorders/neighbours.h"
+#include "debug/recorders/rings.h"
+#include "runtime/cpu/cycles.h"
+
+void gpu_timeline_note(int kind, int32_t a, int32_t b) {
+    if (s_gpu_timeline_frozen.load(std::memory_order_relaxed)) return;
+    const uint64_t n = s_gpu_timeline_claim.fetch_add(1, std::memory_order_relaxed);
+    GpuTimelineSlot& s = s_gpu_timeline_ring[n & (kGpuTimelineCapacity - 1)];
+    s.cycle.store(psx_get_cycle_count(), std::memory_order_relaxed);
+    s.frame.store(static_cast<uint32_t>(debug_frame_count()), std::memory_order_relaxed);
+    s.a.store(static_cast<uint32_t>(a), std::memory_order_relaxed);
+    s.b.store(static_cast<uint32_t>(b), std::memory_order_relaxed);
+    s.kind.store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
+    // Publish in claim order: an earlier writer still filling its slot goes first.
+    uint64_t expected = n;
+    while (!s_gpu_timeline_total.compare_exchange_weak(expected, n + 1, std::memory_order_release,
+                                                       std::memory_order_relaxed))
+        expected = n;
+}
