@@ -38,11 +38,14 @@ constexpr unsigned kFrames = 600;
 unsigned g_frames = 0, g_limit = 0;
 std::ostringstream g_log;
 
-// FNV-1a over the recent-dispatch ring.
+// FNV-1a over the recent-dispatch ring's fields (a record's padding bytes are
+// whatever the compiler left there, so they are not read).
 u32 ring_digest() {
     u32 h = 2166136261u;
-    const auto* p = reinterpret_cast<const unsigned char*>(g_disp_tail);
-    for (size_t i = 0; i < sizeof g_disp_tail; ++i) h = (h ^ p[i]) * 16777619u;
+    for (const PsxDispTail& r : g_disp_tail) {
+        const u32 f[] = {(u32)r.cycle, (u32)(r.cycle >> 32), r.target, r.r31, r.r29};
+        for (u32 v : f) h = (h ^ v) * 16777619u;
+    }
     return h;
 }
 
