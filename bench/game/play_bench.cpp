@@ -26,49 +26,27 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kPlayVblanks = 1800;
+constexpr unsigned kPlayVblanks = 1800;
 constexpr double kCpuHz = 33868800.0;
-constexpr u32 kFrameCounter = 0x8007BB20u, kConfirmArmed = 0x8007B8C8u, kLoadingFlag = 0x8007B8BCu,
-              kStartCountdown = 0x8007BB0Cu, kEventCountdown = 0x8007BB34u;
 
-enum Phase { kBoot, kTitle, kCountdown, kPlay };
-Phase g_phase = kBoot;
-int g_since = 0;
+standin_child::RoadPads g_pads;
 std::chrono::steady_clock::time_point g_t0;
 uint64_t g_steps0 = 0;
 
-s32 word(u32 a) { return (s32)psx_read_word(a); }
-
 u16 step() {
-    ++g_since;
-    const u32 fc = psx_read_word(kFrameCounter);
-    switch (g_phase) {
-    case kBoot:
-        if (standin_child::tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096 &&
-            word(kConfirmArmed) == 1)
-            g_phase = kTitle, g_since = 0;
-        return 0xFFFF;
-    case kTitle: {
-        const u16 pad = g_since <= 4 ? 0xBFFF : 0xFFFF;  // Cross
-        if (g_since > 4 && fc > 0 && fc < 30 && word(kLoadingFlag) == 0) g_phase = kCountdown;
-        return pad;
+    const u16 pad = g_pads.next();
+    if (g_pads.play_began()) {
+        g_t0 = std::chrono::steady_clock::now();
+        g_steps0 = sio_get_advance_called();
+    } else if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() == kPlayVblanks) {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
+        // The machine's vertical-blank rate: CPU cycles over cycles per frame.
+        std::ofstream("play.txt") << kPlayVblanks << " " << s << " " << kCpuHz / g_psx_vblank_cycles << " "
+                                  << psx_video_timing_is_pal() << " "
+                                  << (double)(sio_get_advance_called() - g_steps0) / kPlayVblanks << "\n";
+        std::_Exit(0);
     }
-    case kCountdown:
-        if (word(kStartCountdown) <= 0 && word(kEventCountdown) <= 0)
-            g_phase = kPlay, g_since = 0, g_t0 = std::chrono::steady_clock::now(), g_steps0 = sio_get_advance_called();
-        return 0xFFFF;
-    case kPlay:
-        if (g_since == kPlayVblanks) {
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
-            // The machine's vertical-blank rate: CPU cycles over cycles per frame.
-            std::ofstream("play.txt") << kPlayVblanks << " " << s << " " << kCpuHz / g_psx_vblank_cycles << " "
-                                      << psx_video_timing_is_pal() << " "
-                                      << (double)(sio_get_advance_called() - g_steps0) / kPlayVblanks << "\n";
-            std::_Exit(0);
-        }
-        return 0xFFFF;
-    }
-    return 0xFFFF;
+    return pad;
 }
 
 void BM_StandinPlayHeadless(benchmark::State& state) {
@@ -85,7 +63,7 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
         int status = 0;
         if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return state.SkipWithError("the play run failed");
-        int n = 0;
+        unsigned n = 0;
         double s = 0;
         std::ifstream(folder / "play.txt") >> n >> s >> hz >> pal >> steps;
         if (n != kPlayVblanks || s <= 0 || hz <= 0) return state.SkipWithError("the play run did not reach play");

@@ -34,20 +34,14 @@ extern "C" int SDL_main(int argc, char** argv);
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kPlayVblanks = 600;
+constexpr unsigned kPlayVblanks = 600;
 constexpr double kVblankHz = 50.0;  // the stand-in disc is PAL
-constexpr u32 kFrameCounter = 0x8007BB20u, kConfirmArmed = 0x8007B8C8u, kLoadingFlag = 0x8007B8BCu,
-              kStartCountdown = 0x8007BB0Cu, kEventCountdown = 0x8007BB34u;
 
-enum Phase { kBoot, kTitle, kCountdown, kPlay };
-Phase g_phase = kBoot;
-int g_since = 0;
+standin_child::RoadPads g_pads;
 std::chrono::steady_clock::time_point g_t0;
 double g_cpu0 = 0;
 GlCallCounts g_c0{};
 GlPassTimes g_p0{};
-
-s32 word(u32 a) { return (s32)psx_read_word(a); }
 
 double cpu_seconds() {
     rusage u{};
@@ -57,49 +51,31 @@ double cpu_seconds() {
 }
 
 u16 step() {
-    ++g_since;
-    const u32 fc = psx_read_word(kFrameCounter);
-    switch (g_phase) {
-    case kBoot:
-        if (standin_child::tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096 &&
-            word(kConfirmArmed) == 1)
-            g_phase = kTitle, g_since = 0;
-        return 0xFFFF;
-    case kTitle: {
-        const u16 pad = g_since <= 4 ? 0xBFFF : 0xFFFF;  // Cross
-        if (g_since > 4 && fc > 0 && fc < 30 && word(kLoadingFlag) == 0) g_phase = kCountdown;
-        return pad;
+    const u16 pad = g_pads.next();
+    if (g_pads.play_began()) {
+        g_t0 = std::chrono::steady_clock::now();
+        g_cpu0 = cpu_seconds();
+        g_c0 = g_gl_counts;
+        gl_pass_times_collect(true);
+        g_p0 = g_gl_pass_times;
+    } else if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() == kPlayVblanks) {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
+        const GlCallCounts& c = g_gl_counts;
+        std::ofstream out("play.txt");
+        out << kPlayVblanks << " " << s << " " << cpu_seconds() - g_cpu0 << " " << c.draws - g_c0.draws << " "
+            << c.fb_binds - g_c0.fb_binds << " " << c.program_binds - g_c0.program_binds << " "
+            << c.texture_binds - g_c0.texture_binds << " " << c.uploads - g_c0.uploads << " "
+            << c.readbacks - g_c0.readbacks;
+        // GPU time of the play part: every query issued in it collected.
+        gl_pass_times_collect(true);
+        const GlPassTimes& t = g_gl_pass_times;
+        out << " " << (t.available ? 1 : 0) << " " << t.untimed - g_p0.untimed;
+        for (int k = 0; k < kGlPassKinds; ++k) out << " " << t.ns[k] - g_p0.ns[k];
+        out << "\n";
+        out.close();
+        std::_Exit(0);
     }
-    case kCountdown:
-        if (word(kStartCountdown) <= 0 && word(kEventCountdown) <= 0) {
-            g_phase = kPlay, g_since = 0, g_t0 = std::chrono::steady_clock::now();
-            g_cpu0 = cpu_seconds();
-            g_c0 = g_gl_counts;
-            gl_pass_times_collect(true);
-            g_p0 = g_gl_pass_times;
-        }
-        return 0xFFFF;
-    case kPlay:
-        if (g_since == kPlayVblanks) {
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
-            const GlCallCounts& c = g_gl_counts;
-            std::ofstream out("play.txt");
-            out << kPlayVblanks << " " << s << " " << cpu_seconds() - g_cpu0 << " " << c.draws - g_c0.draws << " "
-                << c.fb_binds - g_c0.fb_binds << " " << c.program_binds - g_c0.program_binds << " "
-                << c.texture_binds - g_c0.texture_binds << " " << c.uploads - g_c0.uploads << " "
-                << c.readbacks - g_c0.readbacks;
-            // GPU time of the play part: every query issued in it collected.
-            gl_pass_times_collect(true);
-            const GlPassTimes& t = g_gl_pass_times;
-            out << " " << (t.available ? 1 : 0) << " " << t.untimed - g_p0.untimed;
-            for (int k = 0; k < kGlPassKinds; ++k) out << " " << t.ns[k] - g_p0.ns[k];
-            out << "\n";
-            out.close();
-            std::_Exit(0);
-        }
-        return 0xFFFF;
-    }
-    return 0xFFFF;
+    return pad;
 }
 
 void BM_StandinPlayOpenGl(benchmark::State& state) {
@@ -134,7 +110,7 @@ void BM_StandinPlayOpenGl(benchmark::State& state) {
         int status = 0;
         if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return state.SkipWithError("the play run failed");
-        int n = 0;
+        unsigned n = 0;
         double s = 0, c = 0, k[6] = {0, 0, 0, 0, 0, 0};
         std::ifstream in(folder / "play.txt");
         in >> n >> s >> c;

@@ -9,6 +9,7 @@
 #include "debug/crash/crash_report.h"
 #include "host/startup/startup.h"
 #include "runtime/cpu/cpu_state.h"
+#include "runtime/memory/memory.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,32 @@ int run_startup(const fs::path& folder, const fs::path& dir, const std::string& 
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     return SDL_main((int)args.size(), argv.data());
+}
+
+namespace {
+constexpr u32 kFrameCounter = 0x8007BB20u, kConfirmArmed = 0x8007B8C8u, kLoadingFlag = 0x8007B8BCu,
+              kStartCountdown = 0x8007BB0Cu, kEventCountdown = 0x8007BB34u;
+s32 word(u32 a) { return (s32)psx_read_word(a); }
+}  // namespace
+
+uint16_t RoadPads::next() {
+    ++since_;
+    const u32 fc = psx_read_word(kFrameCounter);
+    switch (phase_) {
+    case kBoot:
+        if (tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096 && word(kConfirmArmed) == 1)
+            phase_ = kTitle, since_ = 0;
+        return 0xFFFF;
+    case kTitle:
+        if (since_ > 4 && fc > 0 && fc < 30 && word(kLoadingFlag) == 0) phase_ = kCountdown;
+        return since_ <= 4 ? 0xBFFF : 0xFFFF;  // Cross
+    case kCountdown:
+        if (word(kStartCountdown) <= 0 && word(kEventCountdown) <= 0) phase_ = kPlay, since_ = 0;
+        return 0xFFFF;
+    case kPlay:
+        return 0xFFFF;
+    }
+    return 0xFFFF;
 }
 
 }  // namespace standin_child

@@ -6,6 +6,7 @@
 // (-Wl,--wrap=_Z32psx_crash_trace_install_handlersv).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -22,6 +23,29 @@ extern std::string tty;
 // code, which the road's own ending usually pre-empts.
 int run_startup(const std::filesystem::path& folder, const std::filesystem::path& dir,
                 const std::string& disc = "zendrel-standin.iso", bool headless = true);
+
+// The stand-in road's pads, one word per vertical blank: nothing while the
+// disc boots, Cross for the first four blanks once the title is armed (the CD
+// library has spoken, the frame counter runs and the confirm is armed), then
+// nothing; the title's loading ends in the start countdown, and play begins
+// when the start and event countdowns are over.
+class RoadPads {
+public:
+    enum Phase { kBoot, kTitle, kCountdown, kPlay };
+
+    // The pad word for this blank; the phase moves on first where its
+    // condition holds. next() counts the blanks since the phase began.
+    uint16_t next();
+
+    Phase phase() const { return phase_; }
+    unsigned since() const { return since_; }
+    // Whether play began at this blank's next().
+    bool play_began() const { return phase_ == kPlay && since_ == 0; }
+
+private:
+    Phase phase_ = kBoot;
+    unsigned since_ = 0;
+};
 
 // The lines of a road's log (one "key value" line per finding) that start
 // with `key`, without the key.

@@ -18,16 +18,10 @@
 namespace {
 
 constexpr double kCpuHz = 33868800.0;
-constexpr u32 kFrameCounter = 0x8007BB20u, kConfirmArmed = 0x8007B8C8u, kLoadingFlag = 0x8007B8BCu,
-              kStartCountdown = 0x8007BB0Cu, kEventCountdown = 0x8007BB34u;
-
-enum Phase { kBoot, kTitle, kCountdown, kPlay };
-Phase g_phase = kBoot;
-int g_since = 0, g_blanks = 1800;
+standin_child::RoadPads g_pads;
+int g_blanks = 1800;
 u64 g_guest0 = 0, g_cycle0 = 0;
 std::chrono::steady_clock::time_point g_t0;
-
-s32 word(u32 a) { return (s32)psx_read_word(a); }
 
 [[noreturn]] void finish() {
     CALLGRIND_DUMP_STATS_AT("play");
@@ -44,31 +38,16 @@ s32 word(u32 a) { return (s32)psx_read_word(a); }
 }
 
 u16 step() {
-    ++g_since;
-    const u32 fc = psx_read_word(kFrameCounter);
-    switch (g_phase) {
-    case kBoot:
-        if (standin_child::tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096 &&
-            word(kConfirmArmed) == 1)
-            g_phase = kTitle, g_since = 0;
-        return 0xFFFF;
-    case kTitle:
-        if (g_since > 4 && fc > 0 && fc < 30 && word(kLoadingFlag) == 0) g_phase = kCountdown;
-        return g_since <= 4 ? 0xBFFF : 0xFFFF;
-    case kCountdown:
-        if (word(kStartCountdown) <= 0 && word(kEventCountdown) <= 0) {
-            g_phase = kPlay, g_since = 0;
-            g_guest0 = g_psx_kit_guest_instructions;
-            g_cycle0 = psx_get_cycle_count();
-            CALLGRIND_ZERO_STATS;
-            g_t0 = std::chrono::steady_clock::now();
-        }
-        return 0xFFFF;
-    case kPlay:
-        if (g_since == g_blanks) finish();
-        return 0xFFFF;
+    const u16 pad = g_pads.next();
+    if (g_pads.play_began()) {
+        g_guest0 = g_psx_kit_guest_instructions;
+        g_cycle0 = psx_get_cycle_count();
+        CALLGRIND_ZERO_STATS;
+        g_t0 = std::chrono::steady_clock::now();
+    } else if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() == (unsigned)g_blanks) {
+        finish();
     }
-    return 0xFFFF;
+    return pad;
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned kIntroVblanks = 240, kDemoVblanks = 240, kPlayVblanks = 90, kRoadLimit = 4000;
-constexpr u32 kFrameCounter = 0x8007BB20u, kConfirmArmed = 0x8007B8C8u, kLoadingFlag = 0x8007B8BCu,
-              kStartCountdown = 0x8007BB0Cu, kEventCountdown = 0x8007BB34u;
 
 int g_road = -1;  // the road this child runs; -1 outside a child
 unsigned g_vblanks = 0;
@@ -65,34 +63,13 @@ void note_vblank() {
     std::_Exit(0);
 }
 
-// The stand-in road's pads: Cross at the title once the game is armed, then
-// play from the end of the start countdown.
-enum Phase { kBoot, kTitle, kCountdown, kPlay };
-Phase g_phase = kBoot;
-unsigned g_since = 0;
-
-s32 word(u32 a) { return (s32)psx_read_word(a); }
+// The stand-in road's pads, then play from the end of the start countdown.
+standin_child::RoadPads g_pads;
 
 u16 standin_pad() {
-    ++g_since;
-    const u32 fc = psx_read_word(kFrameCounter);
-    switch (g_phase) {
-    case kBoot:
-        if (standin_child::tty.find("lib CD library 1.0") != std::string::npos && fc >= 60 && fc < 4096 &&
-            word(kConfirmArmed) == 1)
-            g_phase = kTitle, g_since = 0;
-        return 0xFFFF;
-    case kTitle:
-        if (g_since > 4 && fc > 0 && fc < 30 && word(kLoadingFlag) == 0) g_phase = kCountdown;
-        return g_since <= 4 ? 0xBFFF : 0xFFFF;
-    case kCountdown:
-        if (word(kStartCountdown) <= 0 && word(kEventCountdown) <= 0) g_phase = kPlay, g_since = 0;
-        return 0xFFFF;
-    case kPlay:
-        if (g_since >= kPlayVblanks) finish();
-        return 0xFFFF;
-    }
-    return 0xFFFF;
+    const u16 pad = g_pads.next();
+    if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() >= kPlayVblanks) finish();
+    return pad;
 }
 
 [[noreturn]] void run_child(Road road, const fs::path& folder) {
