@@ -1,26 +1,21 @@
-// The audio trace: four PCM taps with level statistics, a ring of audio events and the
-// counters derived from them, and the commands audio_stats, audio_wav and audio_events.
+// The read half of the audio trace (its records are fed on the trace floor,
+// trace/audio_trace.cpp): the reset, the tap rates, the statistics, the WAV dump and
+// the commands audio_stats, audio_wav and audio_events.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "debug/recorders/audio_services.h"
+#include "debug/commands/audio_services.h"
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/rings.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/rings.h"
 
 // Host audio output and the SPU's output FIFO are neighbours: read weakly.
 int psx_audio_out_stats(double* fill_ms, double* target_ms, uint64_t* underruns, uint64_t* overflows, double* adjust,
                         int* legacy, int* host_rate) DEBUG_WEAK;
 uint32_t spu_output_available() DEBUG_WEAK;
 uint64_t spu_output_overflow_drops() DEBUG_WEAK;
-
-AudioTap s_audio_taps[4];
-AudioTraceEvent s_audio_events[kAudioEventCapacity];
-uint64_t s_audio_event_head = 0;
-uint32_t s_audio_noted_frame = 0;
-AudioCounters s_audio_counters = {0, 0, 0, 0, 0, 0, 0xFFFFFFFFu};
 
 namespace {
 

@@ -1,15 +1,17 @@
-// Memory-card watches (the sector-read summary and the one-shot data-write watch) and
-// the card commands, which also show the card images, transactions and hand-off
-// events the serial port keeps.
+// The read half of the memory-card watches (the sector-read summary and the one-shot
+// data-write watch, fed on the trace floor, trace/card_watch.cpp) and the card
+// commands, which also show the card images, transactions and hand-off events the
+// serial port keeps.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "debug/server/stamps_install.h"
 #include "debug/server/commands.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/rings.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/rings.h"
 #include "devices/sio/sio_diag.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
@@ -25,6 +27,9 @@ std::uint32_t sio_card_handoff_cap() DEBUG_WEAK;
 int sio_card_handoff_armed() DEBUG_WEAK;
 
 namespace {
+
+// The records read here carry stamps: they are filled as the program starts.
+[[maybe_unused]] const bool s_stamps_installed = (debug_stamps_install(), true);
 
 constexpr uint32_t kCardImage = 131072;
 
@@ -48,18 +53,6 @@ void escape_path(const char* in, char* out) {
 }
 
 }  // namespace
-
-CardArmedRead s_card_armed = {};
-CardReadSummaryEntry s_card_summary[kCardReadSummaryCap];
-uint32_t s_card_summary_count = 0;
-uint64_t s_card_summary_seq = 0;
-CardDataWriteEntry s_card_writes[kCardDataWritesCap];
-uint32_t s_card_writes_head = 0;
-uint64_t s_card_writes_seq = 0;
-
-extern "C" {
-int g_card_data_writes_armed = 0;
-}
 
 uint32_t card_read_summary_get(const CardReadSummaryEntry** out) {
     if (out) *out = s_card_summary;

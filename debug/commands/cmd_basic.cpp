@@ -9,8 +9,8 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/trace_hooks.h"
 #include "runtime/memory/memory.h"
 
 extern "C" u64 psx_segment_miss_total(void) DEBUG_WEAK;

@@ -9,8 +9,8 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/rings.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/rings.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"

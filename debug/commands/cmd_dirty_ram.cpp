@@ -8,7 +8,7 @@
 #include <string>
 
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/interp/interpreter.h"

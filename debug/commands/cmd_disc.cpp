@@ -11,7 +11,7 @@
 #include "debug/server/commands.h"
 #include "debug/commands/host_diag_services.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "devices/cdrom/cdrom.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/irq/dma.h"

@@ -11,9 +11,9 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/event_ring.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "debug/server/server_switches.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/dispatch/dispatch.h"
 

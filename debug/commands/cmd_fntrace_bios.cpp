@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/trace_hooks.h"
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/diagnostics/tty.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "debug/commands/renderer_records.h"
 #include "debug/commands/host_diag_services.h"
 #include "platform/sdl3/sdl3_core.h"

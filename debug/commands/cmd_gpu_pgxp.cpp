@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "gpu/gpu_display.h"
 #include "gpu/ws_diagnostics.h"
 #include "runtime/gte/gte_enhance.h"

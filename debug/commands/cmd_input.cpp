@@ -9,7 +9,7 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 
 // Serial port pads and the host's rewind, read weakly.
 int sio_get_pad_connected(int port) DEBUG_WEAK;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/interp/callret.h"
 

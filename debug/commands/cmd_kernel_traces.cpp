@@ -9,8 +9,8 @@
 #include <string>
 
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/trace_hooks.h"
 #include "runtime/irq/threads.h"
 #include "runtime/memory/memory.h"
 #include "runtime/memory/mmio.h"

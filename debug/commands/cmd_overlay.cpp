@@ -16,7 +16,7 @@
 #include "debug/server/commands.h"
 #include "debug/crash/crash_report.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/memory/memory.h"
 

@@ -13,9 +13,9 @@
 #include "debug/server/frame_services.h"
 #include "debug/commands/host_diag_services.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "debug/server/present_image_ring.h"
-#include "debug/recorders/rings.h"
+#include "debug/commands/rings.h"
 
 // Mod runtime and resident packs, read weakly (absent: no counters, empty reports).
 extern "C" int psx_mod_counters_snapshot(const char** names, uint64_t* values, uint64_t* stamps, int capacity,

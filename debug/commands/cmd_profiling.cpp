@@ -7,9 +7,9 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/rings.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/rings.h"
+#include "debug/commands/trace_hooks.h"
 #include "runtime/diagnostics/data_shards.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/diagnostics/lockstep.h"

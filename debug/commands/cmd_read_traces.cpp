@@ -6,9 +6,9 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "debug/server/server_switches.h"
-#include "debug/recorders/rings.h"
+#include "debug/commands/rings.h"
 
 uint32_t g_capture_freeze_frame = 0;
 

@@ -10,7 +10,7 @@
 #include "debug/server/commands.h"
 #include "debug/crash/crash_report.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "debug/commands/renderer_records.h"
 
 void render_pass_get_stats(render_pass::RenderPassStats* out) DEBUG_WEAK;

@@ -4,7 +4,7 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "runtime/irq/interrupts.h"
 
 int savestate_request_save(int slot) DEBUG_WEAK;

@@ -9,7 +9,7 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "devices/sio/sio_diag.h"
 #include "devices/spu/spu.h"
 

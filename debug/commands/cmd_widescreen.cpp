@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "gpu/ws_diagnostics.h"
 #include "gpu/ws_prims.h"
 #include "runtime/gte/gte_enhance.h"

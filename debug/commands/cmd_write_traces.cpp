@@ -8,9 +8,9 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "debug/server/server_switches.h"
-#include "debug/recorders/rings.h"
+#include "debug/commands/rings.h"
 #include "devices/cdrom/cdrom.h"
 #include "devices/sio/sio_diag.h"
 #include "runtime/cpu/cycles.h"

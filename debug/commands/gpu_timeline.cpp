@@ -1,25 +1,25 @@
-// The GPU timeline: VBlanks, display and drawing-area changes, linked-list DMA walks,
-// fills, presents and captures, time-stamped in one always-fed ring, and the command
-// that lists a range of frames.
+// The read half of the GPU timeline (VBlanks, display and drawing-area changes,
+// linked-list DMA walks, fills, presents and captures, time-stamped in one always-fed
+// ring on the trace floor, trace/gpu_timeline.cpp), and the command that lists a
+// range of frames.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "debug/server/stamps_install.h"
 #include "debug/server/commands.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/rings.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/rings.h"
 #include "runtime/cpu/cycles.h"
 
 namespace {
 
+// The records read here carry stamps: they are filled as the program starts.
+[[maybe_unused]] const bool s_stamps_installed = (debug_stamps_install(), true);
+
 constexpr size_t kReplyBuffer = 327936;
 
 }  // namespace
-
-GpuTimelineSlot s_gpu_timeline_ring[kGpuTimelineCapacity];
-std::atomic<uint64_t> s_gpu_timeline_claim{0};
-std::atomic<uint64_t> s_gpu_timeline_total{0};
-std::atomic<int> s_gpu_timeline_frozen{0};
 
 void gpu_timeline_set_frozen(int frozen) { s_gpu_timeline_frozen.store(frozen != 0 ? 1 : 0); }
 

@@ -4,36 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "debug/server/stamps_install.h"
 #include "debug/server/commands.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/rings.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/rings.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/memory/memory.h"
 
-
-ParityState s_parity = {};
-
 namespace {
 
-ParityRecord s_parity_ring[kParityCapacity];
-ParityRecord s_parity_reads[kParityCapacity];
-
-int s_dev_armed = 0;
-uint64_t s_dev_counter = 0;
-DeviceTraceRecord s_dev_ring[kDeviceTraceCapacity];
-
-uint32_t frame_now() { return static_cast<uint32_t>(debug_frame_count()); }
-
-// Guest words are read only where reading has no side effect: RAM (with its mirrors)
-// and the scratchpad; anything else reads 0.
-bool side_effect_free(uint32_t address) {
-    const uint32_t phys = address & 0x1FFFFFFFu;
-    return phys < PSX_RAM_STORAGE || (phys >= 0x1F800000u && phys < 0x1F800000u + PSX_SCRATCHPAD_SIZE);
-}
-uint32_t read_guest(ParityWordReader read_word, CPUState* ctx, uint32_t address) {
-    return side_effect_free(address) ? read_word(ctx, address) : 0;
-}
+// The records read here carry stamps: they are filled as the program starts.
+[[maybe_unused]] const bool s_stamps_installed = (debug_stamps_install(), true);
 
 // Copies the newest n (clamped to the counter and the capacity) records oldest first.
 template <typename R>
@@ -51,56 +33,6 @@ constexpr size_t kDumpBuffer = 12582912;
 
 }  // namespace
 
-extern "C" {
-
-int g_parity_trace_armed = 0;
-
-int parity_trace_is_armed(void) { return g_parity_trace_armed; }
-
-void parity_trace_record(u32 kind, u32 pc, u32 ra, u32 sp, u32 target, ParityWordReader read_word, CPUState* ctx) {
-    if (!read_word || !g_parity_trace_armed || s_parity.frozen) return;
-    const uint32_t tcb_ptr = read_guest(read_word, ctx, 0x108);
-    const uint32_t cur = tcb_ptr ? read_guest(read_word, ctx, tcb_ptr) : 0;
-    s_parity.last_thread = cur;
-    if (s_parity.tcb && cur != s_parity.tcb) return;
-    ParityRecord& r = s_parity_ring[s_parity.counter & (kParityCapacity - 1)];
-    r.seq = s_parity.counter;
-    r.frame = frame_now();
-    r.kind = kind;
-    r.cycle = psx_get_cycle_count();
-    r.cur_tcb = cur;
-    r.pc = pc;
-    r.ra = ra;
-    r.sp = sp;
-    r.target = target;
-    r.epc = s_parity.tcb ? read_guest(read_word, ctx, s_parity.tcb + s_parity.epc_offset) : 0;
-    r.state = s_parity.tcb ? read_guest(read_word, ctx, s_parity.tcb + s_parity.state_offset) : 0;
-    for (int i = 0; i < 6; ++i) {
-        r.w[i] = (i < s_parity.watch_count && s_parity.watch[i]) ? read_guest(read_word, ctx, s_parity.watch[i]) : 0;
-        r.wwpc[i] = s_parity.last[i].pc;
-        r.wwcy[i] = s_parity.last[i].cycle;
-        r.wwf[i] = s_parity.last[i].frame;
-        r.wwt[i] = s_parity.last[i].thread;
-    }
-    ++s_parity.counter;
-    if (s_parity.trigger && s_parity.trigger == target) {
-        r.kind = 6;
-        s_parity.frozen = 1;
-    }
-}
-
-void device_trace_note(u32 source, u32 detail) {
-    if (!s_dev_armed) return;
-    DeviceTraceRecord& r = s_dev_ring[s_dev_counter & (kDeviceTraceCapacity - 1)];
-    r.seq = s_dev_counter;
-    r.cycle = psx_get_cycle_count();
-    r.frame = frame_now();
-    r.source = source;
-    r.detail = detail;
-    ++s_dev_counter;
-}
-
-}  // extern "C"
 
 void parity_trace_config(uint32_t watched_tcb, uint32_t trigger, uint32_t epc_offset, uint32_t state_offset,
                          const uint32_t* watch_list, int watch_count) {
@@ -129,29 +61,6 @@ void parity_trace_reset() {
 int parity_trace_is_frozen() { return s_parity.frozen ? 1 : 0; }
 uint64_t parity_trace_total() { return s_parity.counter; }
 
-void parity_trace_note_read(uint32_t address, uint32_t value, uint32_t pc) {
-    if (!g_parity_trace_armed || s_parity.frozen) return;
-    const uint32_t lo = address & 0x1FFFFFFFu;
-    for (int i = 0; i < s_parity.watch_count && i < 6; ++i) {
-        if (!ranges_overlap(s_parity.watch[i] & 0x1FFFFFFFu, 4, lo, 4)) continue;
-        ParityRecord& r = s_parity_reads[s_parity.reads & (kParityCapacity - 1)];
-        r = ParityRecord{};
-        r.seq = s_parity.reads;
-        r.frame = frame_now();
-        r.cycle = psx_get_cycle_count();
-        r.kind = 0;
-        r.pc = pc;
-        r.epc = address;
-        r.target = value;
-        r.w[i] = value;
-        r.wwpc[i] = s_parity.last[i].pc;
-        r.wwcy[i] = s_parity.last[i].cycle;
-        r.wwf[i] = s_parity.last[i].frame;
-        r.wwt[i] = s_parity.last[i].thread;
-        ++s_parity.reads;
-        return;
-    }
-}
 
 uint32_t parity_trace_get(ParityRecord* out, uint64_t n) {
     return copy_newest(s_parity_ring, s_parity.counter, kParityCapacity, out, n);
@@ -166,12 +75,12 @@ const char* parity_kind_str(uint32_t kind) {
     return kind < 7 ? names[kind] : "?";
 }
 
-void device_trace_arm(int flag) { s_dev_armed = flag != 0 ? 1 : 0; }
+void device_trace_arm(int flag) { g_device_trace_armed = flag != 0 ? 1 : 0; }
 void device_trace_reset() {
     s_dev_counter = 0;
     std::memset(s_dev_ring, 0, sizeof s_dev_ring);
 }
-int device_trace_is_armed() { return s_dev_armed; }
+int device_trace_is_armed() { return g_device_trace_armed; }
 uint64_t device_trace_total() { return s_dev_counter; }
 uint32_t device_trace_get(DeviceTraceRecord* out, uint64_t n) {
     return copy_newest(s_dev_ring, s_dev_counter, kDeviceTraceCapacity, out, n);

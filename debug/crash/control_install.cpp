@@ -1,11 +1,13 @@
 // Fills the machine core's control table (trace/control.h) with the debug
 // server's poll and pause-wait and the crash handling's halt, dump and
-// diagnostics file. In a file of its own, so that a program which wraps one of
-// these calls at link time finds its wrapper in the table.
+// diagnostics file, and fills the recorders' stamps (debug/server/stamps_install.h).
+// In a file of its own, so that a program which wraps one of these calls at link
+// time finds its wrapper in the table.
 #include <cstddef>
 
 #include "debug/crash/crash_report.h"
 #include "debug/server/debug_server.h"
+#include "debug/server/stamps_install.h"
 #include "trace/control.h"
 
 namespace {
@@ -23,4 +25,5 @@ void debug_control_install() {
     g_trace_control.fatal_halt = psx_fatal_halt;
     g_trace_control.crash_dump = psx_crash_trace_dump;
     g_trace_control.diagnostics_file = write_diagnostics_file;
+    debug_stamps_install();
 }

@@ -18,8 +18,8 @@
 
 #include "debug/crash/freeze_heartbeat.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/trace_hooks.h"
 #include "platform/crash.h"
 #include "platform/executable.h"
 #include "platform/modules.h"

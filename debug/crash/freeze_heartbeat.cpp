@@ -14,8 +14,8 @@
 
 #include "debug/crash/crash_report.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/trace_hooks.h"
 #include "platform/crash.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"

@@ -22,9 +22,9 @@
 #include "debug/crash/crash_report.h"
 #include "debug/crash/freeze_heartbeat.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "debug/server/server_switches.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "platform/socket.h"
 #include "runtime/diagnostics/lockstep.h"
 

@@ -1,37 +1,17 @@
-// The device event ring and its JSON forms.
+// The read half of the device event ring (its records are written on the trace
+// floor, trace/event_ring.cpp): the clear, the look-up and its JSON forms.
+#include "debug/server/stamps_install.h"
 #include "debug/server/event_ring.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
-#include "runtime/cpu/cycles.h"
-#include "runtime/dispatch/dispatch.h"
-#include "runtime/dispatch/mixed_dispatch.h"
-#include "runtime/memory/memory.h"
 
 namespace {
 
-EventRecord s_ring[kEventRingSize];
-uint64_t s_seq = 0;
-
-void append(u32 kind, u32 detail, u32 aux) {
-    const uint64_t seq = s_seq++;
-    EventRecord& r = s_ring[seq % kEventRingSize];
-    const uint32_t ovl = overlay_loader_get_inprogress ? overlay_loader_get_inprogress() : 0;
-    r.seq = seq;
-    r.cycle = psx_get_cycle_count();
-    r.pc = g_debug_last_store_pc;
-    r.func = g_debug_current_func_addr;
-    r.ovl = ovl;
-    r.istat = i_stat;
-    r.imask = i_mask;
-    r.aux = aux;
-    r.kind = static_cast<uint16_t>(kind);
-    r.mode = ovl != 0 ? 2 : dirty_ram_interp_is_active() ? 3 : 1;
-    r.detail = static_cast<uint8_t>(detail);
-}
+// The records read here carry stamps: they are filled as the program starts.
+[[maybe_unused]] const bool s_stamps_installed = (debug_stamps_install(), true);
 
 // One event as its compact JSON object; the length written (0 when it did not fit).
 size_t format_event(const EventRecord& r, char* buf, size_t size) {
@@ -64,21 +44,16 @@ size_t format_event(const EventRecord& r, char* buf, size_t size) {
 
 }  // namespace
 
-extern "C" {
-void event_ring_record(u32 kind, u32 detail) { append(kind, detail, 0); }
-void event_ring_record_aux(u32 kind, u32 detail, u32 aux) { append(kind, detail, aux); }
-}
-
 void event_ring_clear() {
-    s_seq = 0;
-    std::memset(s_ring, 0, sizeof s_ring);
+    s_event_seq = 0;
+    std::memset(s_event_ring, 0, sizeof s_event_ring);
 }
 
-uint64_t event_ring_seq() { return s_seq; }
+uint64_t event_ring_seq() { return s_event_seq; }
 
 bool event_ring_get(uint64_t seq, EventRecord* out) {
-    if (seq >= s_seq || s_seq - seq > kEventRingSize) return false;
-    *out = s_ring[seq % kEventRingSize];
+    if (seq >= s_event_seq || s_event_seq - seq > kEventRingSize) return false;
+    *out = s_event_ring[seq % kEventRingSize];
     return true;
 }
 
@@ -99,12 +74,12 @@ const char* event_mode_name(uint32_t mode) {
 
 int event_ring_dump_stream(FILE* f) {
     if (!f) return -1;
-    const uint64_t total = s_seq, n = total < kEventRingSize ? total : kEventRingSize;
+    const uint64_t total = s_event_seq, n = total < kEventRingSize ? total : kEventRingSize;
     std::fputc('[', f);
     char text[512];
     int written = 0;
     for (uint64_t i = 0; i < n; ++i) {
-        const size_t len = format_event(s_ring[(total - n + i) % kEventRingSize], text, sizeof text);
+        const size_t len = format_event(s_event_ring[(total - n + i) % kEventRingSize], text, sizeof text);
         if (i) std::fputs(",\n", f);
         std::fwrite(text, 1, len, f);
         ++written;
@@ -124,7 +99,7 @@ int event_ring_dump_file(const char* path) {
 int event_ring_dump_json(char* buffer, size_t size, int count) {
     if (!buffer || size == 0) return 0;
     const uint64_t wanted = count <= 0 ? 256 : static_cast<uint64_t>(count);
-    const uint64_t total = s_seq;
+    const uint64_t total = s_event_seq;
     uint64_t n = total < wanted ? total : wanted;
     if (n > kEventRingSize) n = kEventRingSize;
     debug_json::Out o(buffer, size);
@@ -135,7 +110,7 @@ int event_ring_dump_json(char* buffer, size_t size, int count) {
     char text[512];
     for (uint64_t i = 0; i < n; ++i) {
         if (o.pos + 600 >= size) break;  // room kept for the closing text
-        const size_t len = format_event(s_ring[(total - n + i) % kEventRingSize], text, sizeof text);
+        const size_t len = format_event(s_event_ring[(total - n + i) % kEventRingSize], text, sizeof text);
         const size_t m = o.mark();
         if (i) o.put(',');
         o.bytes(text, len);

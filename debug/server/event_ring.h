@@ -1,28 +1,12 @@
 #pragma once
-// The interrupt, timer and DMA event ring: 65536 records indexed by sequence, written
-// by the emulation thread without locks.
+// The read half of the interrupt, timer and DMA event ring (trace/event_ring.h holds
+// its records and feeders).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-#include "runtime/cpu/cpu_state.h"
-
-constexpr uint32_t kEventRingSize = 65536;
-
-struct EventRecord {
-    uint64_t seq;
-    uint64_t cycle;
-    uint32_t pc, func, ovl, istat, imask, aux;
-    uint16_t kind;
-    uint8_t mode;
-    uint8_t detail;
-};
-
-extern "C" {
-void event_ring_record(u32 kind, u32 detail);
-void event_ring_record_aux(u32 kind, u32 detail, u32 aux);
-}
+#include "trace/event_ring.h"
 
 void event_ring_clear();
 uint64_t event_ring_seq();

@@ -7,8 +7,8 @@
 
 #include "debug/server/debug_server.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/rings.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/rings.h"
 #include "debug/server/present_image_ring.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <new>
 #include <thread>
 
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/trace_hooks.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"

@@ -9,9 +9,9 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/trace_hooks.h"
-#include "debug/recorders/rings.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/trace_hooks.h"
+#include "debug/commands/rings.h"
 #include "runtime/irq/irq_context.h"
 
 // The function trace and the precise-geometry trace, read weakly (absent in the core's

@@ -10,6 +10,7 @@
 #include "runtime/irq/interrupts_internal.h"
 #include "runtime/irq/timers.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/rings.h"
 
 extern "C" {
 u32 cycles_since_vblank = 0;
@@ -110,7 +111,7 @@ void psx_irq_refresh_cause_ip2(void) {
 void psx_irq_raise(u32 line, u32 tag) {
     if (line < 11) i_stat |= 1u << line;
     psx_irq_refresh_cause_ip2();
-    device_trace_note(line, tag);
+    trace_device_note(line, tag);
 }
 
 void interrupts_service_scheduled_events(void) {
@@ -138,7 +139,7 @@ void interrupts_service_scheduled_events(void) {
         event_ring_record_aux(kEventVblankTick, i_stat, i_mask);
         i_stat |= 1u;
         psx_irq_refresh_cause_ip2();
-        device_trace_note(0, 0);
+        trace_device_note(0, 0);
         ++g_vblank_count;
         gpu_vblank_tick();
         psx_guest_cycle_scale_vblank();

@@ -16,6 +16,7 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/cpu/traps.h"
+#include "trace/rings.h"
 
 namespace {
 
@@ -182,8 +183,7 @@ int psx_change_thread(CPUState* ctx) {
     psx_sched_set_current_tcb(ctx, target);
     g_sched_return_tcb = cur;
     psx_sched_escape_ring_record(PSX_ESC_SWITCH, cur, target, ctx);
-    if (parity_trace_is_armed())
-        parity_trace_record(kParityThreadSwitch, ctx->pc, ctx->gpr[31], ctx->gpr[29], target, traps_parity_rw, ctx);
+    trace_parity_record(kParityThreadSwitch, ctx->pc, ctx->gpr[31], ctx->gpr[29], target, traps_parity_rw, ctx);
     psx_scheduler_escape(PSX_ESC_SWITCH, target, 0);
 }
 

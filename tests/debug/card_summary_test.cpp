@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bios/card_device/card_device_fixture.h"
-#include "debug/recorders/rings.h"
+#include "debug/commands/rings.h"
 
 namespace bios_test {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "debug/crash/crash_report.h"
 #include "debug/crash/freeze_heartbeat.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "runtime/cpu/traps.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "debug/server/frame_services.h"
 #include "debug/server/debug_server.h"
 #include "debug/server/present_image_ring.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "gpu/gpu_state.h"
 #include "host/startup/launch_timing.h"
 #include "json_value.h"

@@ -16,7 +16,7 @@
 #include "debug/server/debug_server.h"
 #include "debug/server/frame_services.h"
 #include "debug/server/present_image_ring.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"

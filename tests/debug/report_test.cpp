@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "debug/crash/crash_report.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "json_value.h"
 #include "runtime/memory/memory.h"
 

@@ -15,8 +15,8 @@
 
 #include "debug/crash/crash_report.h"
 #include "debug/server/debug_server.h"
-#include "debug/recorders/rings.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/rings.h"
+#include "debug/commands/trace_hooks.h"
 #include "devices/sio/memcard.h"
 #include "trace/frame_counter.h"
 #include "host/services/frame_diag_neighbours.h"

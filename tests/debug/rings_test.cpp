@@ -9,7 +9,7 @@
 
 #include "debug/crash/crash_report.h"
 #include "debug/server/event_ring.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "host/startup/launch_timing.h"
 #include "json_value.h"
 

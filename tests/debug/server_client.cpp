@@ -8,7 +8,7 @@
 
 #include "debug/crash/crash_report.h"
 #include "debug/server/debug_server.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "platform/socket.h"
 #include "runtime/memory/memory.h"
 

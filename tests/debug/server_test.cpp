@@ -11,9 +11,9 @@
 #include "debug/server/debug_server.h"
 #include "server_client.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/neighbours.h"
+#include "debug/server/neighbours.h"
 #include "debug/server/server_switches.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "platform/socket.h"
 #include "runtime/memory/memory.h"
 

@@ -3,7 +3,7 @@
 // the new thread's TCB, next to the dispatch records of both threads.
 #include <vector>
 
-#include "debug/recorders/rings.h"
+#include "debug/commands/rings.h"
 #include "irq_test_env.h"
 #include "runtime/cpu/translated_kit.h"
 #include "runtime/irq/threads.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "debug/crash/crash_report.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "debug/json_value.h"  // tests/debug
 #include "fuzz_common.h"
 #include "runtime/memory/memory.h"

@@ -12,7 +12,7 @@
 #include "debug/crash/crash_report.h"
 #include "debug/server/debug_server.h"
 #include "debug/server/frame_services.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "fuzz_common.h"
 #include "gpu/gpu_state.h"
 #include "runtime/memory/memory.h"

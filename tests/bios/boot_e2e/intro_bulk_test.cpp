@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "debug/recorders/rings.h"
+#include "debug/commands/rings.h"
 #include "gpu/gpu_state.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/startup.h"

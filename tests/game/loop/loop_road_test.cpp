@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "debug/crash/crash_report.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/commands/trace_hooks.h"
 #include "devices/sio/sio.h"
 #include "gpu/gpu_display.h"
 #include "host/startup/startup.h"

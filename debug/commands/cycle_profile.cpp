@@ -1,6 +1,7 @@
 // The guest cycle profile (what the guest executes, sampled every fixed number of guest
-// cycles), the latency ring (per host frame: input, pacing and swap stamps), the
-// starvation ring's entry points (it keeps nothing), and their three commands.
+// cycles), the read half of the latency ring (per host frame: input, pacing and swap
+// stamps, written on the trace floor, trace/latency_ring.cpp), and the commands of the
+// two and of the starvation ring (whose entry points keep nothing).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -10,9 +11,9 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/json_out.h"
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/rings.h"
-#include "debug/recorders/trace_hooks.h"
+#include "debug/server/neighbours.h"
+#include "debug/commands/rings.h"
+#include "debug/commands/trace_hooks.h"
 #include "platform/clock.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
@@ -33,17 +34,7 @@ bool frame_in(uint32_t frame, int64_t lo, int64_t hi) {
     return static_cast<int64_t>(frame) >= lo && (hi < 0 || static_cast<int64_t>(frame) <= hi);
 }
 
-// ---- latency ring ----
-// Stamps may come from the render or present thread: every field is one aligned
-// 64-bit atomic store, and the frame counter is published with a release store after
-// the slot is filled.
-struct LatencySlot {
-    std::atomic<uint64_t> input, paced, swap_begin, swap_end, frame;
-};
-LatencySlot s_lat[kLatencyCapacity];
-std::atomic<uint64_t> s_lat_counter{0};
-char s_lat_backend[16] = "";
-int s_lat_present_mode = 0;
+// ---- latency ring (its records are written on the trace floor) ----
 
 struct LatencyView {
     uint64_t input, paced, swap_begin, swap_end;
@@ -155,38 +146,6 @@ int guest_cycle_profile_write_csv(const char* path, int64_t frame_lo, int64_t fr
 
 // ---- latency ring ----------------------------------------------------------------------
 
-void latency_ring_frame_begin() {
-    const uint64_t n = s_lat_counter.load(std::memory_order_relaxed);
-    LatencySlot& s = s_lat[n & (kLatencyCapacity - 1)];
-    s.frame.store(~0ull, std::memory_order_relaxed);
-    s.paced.store(0, std::memory_order_relaxed);
-    s.swap_begin.store(0, std::memory_order_relaxed);
-    s.swap_end.store(0, std::memory_order_relaxed);
-    s.input.store(platform_perf_counter(), std::memory_order_relaxed);
-    s.frame.store(n, std::memory_order_release);
-    s_lat_counter.store(n + 1, std::memory_order_release);
-}
-
-void latency_ring_mark(int k) {
-    const uint64_t count = s_lat_counter.load(std::memory_order_acquire);
-    if (count == 0 || k < 1 || k > 3) return;
-    LatencySlot& s = s_lat[(count - 1) & (kLatencyCapacity - 1)];
-    std::atomic<uint64_t>& field = k == 1 ? s.paced : k == 2 ? s.swap_begin : s.swap_end;
-    field.store(platform_perf_counter(), std::memory_order_relaxed);
-}
-
-void latency_ring_restamp_input() {
-    const uint64_t count = s_lat_counter.load(std::memory_order_acquire);
-    if (count == 0) return;
-    s_lat[(count - 1) & (kLatencyCapacity - 1)].input.store(platform_perf_counter(), std::memory_order_relaxed);
-}
-
-void latency_ring_set_backend(const char* name) {
-    if (!name) return;
-    std::snprintf(s_lat_backend, sizeof s_lat_backend, "%.15s", name);
-}
-void latency_ring_set_present_mode(int mode) { s_lat_present_mode = mode; }
-
 size_t latency_ring_summary_json(char* buffer, size_t size, int window) {
     if (!buffer || size == 0) return 0;
     if (window <= 0) window = 240;
@@ -260,17 +219,6 @@ size_t latency_ring_dump_json(char* buffer, size_t size, int count) {
     buffer[n] = '\0';
     return n;
 }
-
-// ---- starvation ring: entry points only ------------------------------------------------
-
-void starvation_ring_record(uint32_t, uint32_t, uint32_t) {}
-void starvation_watchdog_heartbeat() {}
-void starvation_watchdog_check() {}
-void starvation_ring_dump() {}
-void starvation_ring_reset() {}
-void starvation_ring_pc_sample(uint32_t) {}
-uint64_t starvation_ring_total() { return 0; }
-int starvation_ring_get(uint64_t, void*) { return 0; }
 
 // ---- commands ----------------------------------------------------------------------------
 

@@ -1,28 +1,23 @@
-// The unknown-dispatch ring and its hit table. A unit of its own: the report reads it
-// through weak references, so a program with its own recorder keeps it.
+// The unknown-dispatch ring and its hit table, with the table's queries. A unit of
+// its own: the report and the commands reach it through weak references, so a
+// program with its own recorder keeps it, and one with this recorder has the
+// queries too.
 #include <cstring>
 
-#include "debug/recorders/neighbours.h"
-#include "debug/recorders/trace_hooks.h"
-
-namespace {
-
-struct UniqueSlot {
-    uint32_t key;
-    uint64_t count;
-};
+#include "trace/hooks.h"
+#include "trace/stamps.h"
 
 UnknownDispatchRecord s_unknown_ring[kUnknownRingSize];
 uint64_t s_unknown_seq = 0;
-UniqueSlot s_unknown_unique[kUnknownUniqueSlots];
+UnknownUniqueSlot s_unknown_unique[kUnknownUniqueSlots];
 uint32_t s_unknown_unique_count = 0;
 
-// Counts the key: slot pairs from (phys / 4), at most 512 pairs.
-void count_key(uint32_t phys) {
+// Slot pairs from (phys / 4), at most 512 pairs.
+void unknown_dispatch_count_key(uint32_t phys) {
     uint32_t slot = (phys / 4) % kUnknownUniqueSlots;
     for (uint32_t pair = 0; pair < kUnknownUniqueSlots / 2; ++pair, slot = (slot + 2) % kUnknownUniqueSlots) {
         for (uint32_t k = 0; k < 2; ++k) {
-            UniqueSlot& u = s_unknown_unique[(slot + k) % kUnknownUniqueSlots];
+            UnknownUniqueSlot& u = s_unknown_unique[(slot + k) % kUnknownUniqueSlots];
             if (u.key == phys && u.count != 0) {
                 ++u.count;
                 return;
@@ -37,15 +32,13 @@ void count_key(uint32_t phys) {
     }
 }
 
-}  // namespace
-
 extern "C" {
 
-void psx_unknown_dispatch_record(u32 target, u32 phys, u32 ra, u32 a0, u32 a1) {
+void psx_unknown_dispatch_record(uint32_t target, uint32_t phys, uint32_t ra, uint32_t a0, uint32_t a1) {
     const uint64_t seq = s_unknown_seq++;
     UnknownDispatchRecord& r = s_unknown_ring[seq % kUnknownRingSize];
-    r = UnknownDispatchRecord{seq, target, phys, ra, a0, a1, static_cast<uint32_t>(debug_frame_count())};
-    count_key(phys);
+    r = UnknownDispatchRecord{seq, target, phys, ra, a0, a1, trace_stamp_frame()};
+    unknown_dispatch_count_key(phys);
 }
 
 void crash_trace_unknown_get(UnknownDispatchRecord* out, uint64_t index) {
@@ -56,15 +49,15 @@ uint64_t crash_trace_unknown_seq_get(void) { return s_unknown_seq; }
 }  // extern "C"
 
 uint64_t unknown_dispatch_hits(uint32_t phys) {
-    for (const UniqueSlot& u : s_unknown_unique)
+    for (const UnknownUniqueSlot& u : s_unknown_unique)
         if (u.count != 0 && u.key == phys) return u.count;
     return 0;
 }
 uint32_t unknown_dispatch_unique_count() { return s_unknown_unique_count; }
 
 bool unknown_dispatch_take_top(uint32_t* phys, uint64_t* count) {
-    UniqueSlot* best = nullptr;
-    for (UniqueSlot& u : s_unknown_unique)
+    UnknownUniqueSlot* best = nullptr;
+    for (UnknownUniqueSlot& u : s_unknown_unique)
         if (u.count != 0 && (!best || u.count > best->count)) best = &u;
     if (!best) return false;
     *phys = best->key;
@@ -77,6 +70,7 @@ void unknown_dispatch_rebuild() {
     std::memset(s_unknown_unique, 0, sizeof s_unknown_unique);
     s_unknown_unique_count = 0;
     const uint64_t n = s_unknown_seq < kUnknownRingSize ? s_unknown_seq : kUnknownRingSize;
-    for (uint64_t k = s_unknown_seq - n; k < s_unknown_seq; ++k) count_key(s_unknown_ring[k % kUnknownRingSize].phys);
+    for (uint64_t k = s_unknown_seq - n; k < s_unknown_seq; ++k)
+        unknown_dispatch_count_key(s_unknown_ring[k % kUnknownRingSize].phys);
 }
 

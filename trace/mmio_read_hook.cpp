@@ -1,6 +1,6 @@
 // The MMIO read trace hook of the 8-, 16- and 32-bit MMIO paths records nothing in
 // this system. The read and write hooks are units of their own, so that a program
 // may put its own recorder in place of either.
-#include "debug/recorders/trace_hooks.h"
+#include "trace/hooks.h"
 
-extern "C" void debug_server_trace_mmio_read(u32, u32, u32) {}
+extern "C" void debug_server_trace_mmio_read(uint32_t, uint32_t, uint32_t) {}

@@ -1,5 +1,7 @@
-// The audio trace's feeders: PCM blocks of the four taps and audio events.
-#include "debug/recorders/rings.h"
+// The audio trace's feeders: the four PCM taps' level statistics, the ring of audio
+// events and the counters derived from them (their state is in audio_state.cpp; the
+// debug library resets and reads it, debug/commands/audio_trace.cpp).
+#include "trace/rings.h"
 
 void audio_trace_pcm(int tap, const int16_t* frames, int count) {
     if (!frames || tap < 0 || tap > 3 || count <= 0) return;

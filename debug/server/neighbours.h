@@ -92,7 +92,7 @@ extern u32 g_ra_tw_latched DEBUG_WEAK, g_ra_tw_site DEBUG_WEAK, g_ra_tw_pc DEBUG
     g_ra_tw_frame DEBUG_WEAK, g_ra_tw_in_exc DEBUG_WEAK, g_ra_tw_sp DEBUG_WEAK;
 }
 
-// The unknown-dispatch ring (debug/recorders/unknown_dispatch.cpp), read weakly by the report.
+// The unknown-dispatch ring (trace/unknown_dispatch.cpp), read weakly by the report.
 extern "C" {
 void crash_trace_unknown_get(struct UnknownDispatchRecord* out, uint64_t index) DEBUG_WEAK;
 uint64_t crash_trace_unknown_seq_get(void) DEBUG_WEAK;

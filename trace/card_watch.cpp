@@ -1,10 +1,11 @@
-// The memory-card protocol's notes: a completed sector read, and a card data byte read
-// by the guest (which arms the one-shot data-write watch).
+// The memory-card watches' feeders, the card protocol's notes: a completed sector
+// read, and a card data byte read by the guest (which arms the one-shot data-write
+// watch). The state is in card_state.cpp; the debug library reads and resets it
+// (debug/commands/card_watch.cpp).
 #include <cstring>
 
-#include "debug/recorders/rings.h"
-#include "runtime/cpu/cycles.h"
-#include "runtime/dispatch/dispatch.h"
+#include "trace/rings.h"
+#include "trace/stamps.h"
 
 extern "C" void card_read_summary_record(uint32_t slot, uint32_t cmd, uint32_t sector, uint32_t checksum,
                                          uint32_t data_idx, const uint8_t* data) {
@@ -13,9 +14,9 @@ extern "C" void card_read_summary_record(uint32_t slot, uint32_t cmd, uint32_t s
     CardReadSummaryEntry& e = s_card_summary[s_card_summary_count];
     e = CardReadSummaryEntry{};
     e.seq = s_card_summary_seq++;
-    e.cycle = psx_get_cycle_count();
-    e.current_func = g_debug_current_func_addr;
-    e.last_store_pc = g_debug_last_store_pc;
+    e.cycle = trace_stamp_cycle();
+    e.current_func = trace_stamp_func();
+    e.last_store_pc = trace_stamp_store_pc();
     e.sector = static_cast<uint16_t>(sector);
     e.slot = static_cast<uint8_t>(slot);
     e.cmd = static_cast<uint8_t>(cmd);

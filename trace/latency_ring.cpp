@@ -1,0 +1,55 @@
+// The record half of the latency ring (per host frame: input, pacing and swap stamps,
+// read by the debug library's latency command, debug/commands/cycle_profile.cpp) and
+// the starvation ring's entry points (it keeps nothing in this system).
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "trace/rings.h"
+
+LatencySlot s_lat[kLatencyCapacity];
+std::atomic<uint64_t> s_lat_counter{0};
+char s_lat_backend[16] = "";
+int s_lat_present_mode = 0;
+
+void latency_ring_frame_begin() {
+    const uint64_t n = s_lat_counter.load(std::memory_order_relaxed);
+    LatencySlot& s = s_lat[n & (kLatencyCapacity - 1)];
+    s.frame.store(~0ull, std::memory_order_relaxed);
+    s.paced.store(0, std::memory_order_relaxed);
+    s.swap_begin.store(0, std::memory_order_relaxed);
+    s.swap_end.store(0, std::memory_order_relaxed);
+    s.input.store(platform_perf_counter(), std::memory_order_relaxed);
+    s.frame.store(n, std::memory_order_release);
+    s_lat_counter.store(n + 1, std::memory_order_release);
+}
+
+void latency_ring_mark(int k) {
+    const uint64_t count = s_lat_counter.load(std::memory_order_acquire);
+    if (count == 0 || k < 1 || k > 3) return;
+    LatencySlot& s = s_lat[(count - 1) & (kLatencyCapacity - 1)];
+    std::atomic<uint64_t>& field = k == 1 ? s.paced : k == 2 ? s.swap_begin : s.swap_end;
+    field.store(platform_perf_counter(), std::memory_order_relaxed);
+}
+
+void latency_ring_restamp_input() {
+    const uint64_t count = s_lat_counter.load(std::memory_order_acquire);
+    if (count == 0) return;
+    s_lat[(count - 1) & (kLatencyCapacity - 1)].input.store(platform_perf_counter(), std::memory_order_relaxed);
+}
+
+void latency_ring_set_backend(const char* name) {
+    if (!name) return;
+    std::snprintf(s_lat_backend, sizeof s_lat_backend, "%.15s", name);
+}
+void latency_ring_set_present_mode(int mode) { s_lat_present_mode = mode; }
+
+// ---- starvation ring: entry points only ------------------------------------------------
+
+void starvation_ring_record(uint32_t, uint32_t, uint32_t) {}
+void starvation_watchdog_heartbeat() {}
+void starvation_watchdog_check() {}
+void starvation_ring_dump() {}
+void starvation_ring_reset() {}
+void starvation_ring_pc_sample(uint32_t) {}
+uint64_t starvation_ring_total() { return 0; }
+int starvation_ring_get(uint64_t, void*) { return 0; }
