@@ -120,6 +120,11 @@ void apply_mask_stencil(int set_mask, bool check) {
     }
 }
 
+bool blend_needs_level(int semi) {
+    // A subtraction of two levels of the k*8/255 basis is a level itself.
+    return semi >= 0 && !(semi == 2 && s_accurate_blend != 0);
+}
+
 GlLevelSave blend_level_begin(int level_uniform) {
     const GlLevelSave saved{g_gl.IsEnabled(GL_DEPTH_TEST) != GL_FALSE, g_gl.IsEnabled(GL_STENCIL_TEST) != GL_FALSE};
     g_gl.Disable(GL_DEPTH_TEST);
@@ -161,7 +166,7 @@ void draw_flat_vertices(GLenum prim, int n, int lines) {
 // The same, a blended batch followed by its level pass.
 void draw_flat(GLenum prim, int n, int lines, int semi) {
     draw_flat_vertices(prim, n, lines);
-    if (semi < 0) return;
+    if (!blend_needs_level(semi)) return;
     const GlLevelSave saved = blend_level_begin(s_geo_u.level);
     draw_flat_vertices(prim, n, lines);
     blend_level_end(s_geo_u.level, saved);
@@ -265,22 +270,36 @@ bool flat_rule(const float* v) {
     return true;
 }
 
-// Number of vertices from `first` (of n) that one draw may take.
-int disjoint_run(const float* v, int first, int n, int stride, bool (*rule)(const float*)) {
+// Whether a textured triangle of a batch of the per-vertex blend class
+// blends: there only two blending triangles may not share a pixel (an
+// opaque one writes a level over whatever lies below, and a level is what a
+// blend over it must start from).
+bool tex_blends(const float* v) { return ((int)v[18] & 7) != 0; }
+bool always(const float*) { return true; }
+
+// Number of vertices from `first` (of n) that one draw may take; only
+// triangles `counts` takes may not share a pixel.
+int disjoint_run(const float* v, int first, int n, int stride, bool (*rule)(const float*),
+                 bool (*counts)(const float*)) {
     const int margin = (g_wide_cur != 0 || s_hiw) ? 1 : 0;
     int boxes = 0;
+    const float* prev = nullptr;  // the last triangle that counts
     int at = first;
     while (at + 3 <= n && boxes < k_run_max) {
         const float* tri = v + (size_t)at * (size_t)stride;
+        if (!counts(tri)) {
+            at += 3;
+            continue;
+        }
         const CoverBox box = cover_box(tri, stride, margin);
         for (int k = 0; k < boxes; ++k) {
             if (!boxes_meet(box, s_run_box[k])) continue;
-            // The previous triangle may share an edge with this one.
-            const float* prev = tri - 3 * (size_t)stride;
+            // The previous such triangle may share an edge with this one.
             if (k == boxes - 1 && share_edge_apart(prev, tri, stride, rule(prev) == rule(tri))) continue;
             return at - first;
         }
         s_run_box[boxes++] = box;
+        prev = tri;
         at += 3;
     }
     return at > first ? at - first : n - first;
@@ -489,14 +508,14 @@ void flush_flat_batch_impl() {
     s_fb_n = 0;
     s_fbl_n = 0;
     if (!s_raster_ok) return;
-    // A blended batch goes in runs without overlap (listed lines keep their
-    // places in the one draw).
-    if (semi < 0 || lines > 0) {
+    // A batch whose blend is levelled goes in runs without overlap (listed
+    // lines keep their places in the one draw).
+    if (!blend_needs_level(semi) || lines > 0) {
         flush_flat_range(s_fb, n, lines, line_batch, semi, set_mask, depth, gate, b3d);
         return;
     }
     for (int first = 0; first < n;) {
-        const int count = disjoint_run(s_fb, first, n, GEOV, flat_rule);
+        const int count = disjoint_run(s_fb, first, n, GEOV, flat_rule, always);
         flush_flat_range(&s_fb[(size_t)first * GEOV], count, 0, line_batch, semi, set_mask, depth, gate, b3d);
         first += count;
     }
@@ -517,7 +536,7 @@ void flush_tex_batch_impl() {
         return;
     }
     for (int first = 0; first < n;) {
-        const int count = disjoint_run(s_tb, first, n, TEXV, tex_rule);
+        const int count = disjoint_run(s_tb, first, n, TEXV, tex_rule, key.semi == 4 ? tex_blends : always);
         flush_tex_range(&s_tb[(size_t)first * TEXV], count, key);
         first += count;
     }
@@ -601,6 +620,15 @@ bool alone(const GlTexKey& key, uint64_t class_word) {
     return (class_word & GL_BATCH_MUST_FLUSH) != 0 && key.bank_tex != 0;
 }
 
+// Whether opaque primitives may share a batch of the per-vertex blend class:
+// there their factor is 0 (the colour replaces the surface's), and the level
+// pass after the batch leaves a level of the k*8/255 basis as it is. Not
+// with bloom marks (opaque and blended primitives mark differently), nor on
+// windows or wide surfaces (whose mask stencils the opaque pass keeps).
+bool opaque_joins_blend_class() {
+    return s_accurate_blend != 0 && !s_bcls_on && !s_mask_check && !s_hiw && g_wide_cur == 0;
+}
+
 }  // namespace
 
 float* tex_batch_append_triangle(const GlTexKey& key, uint64_t class_word) {
@@ -608,8 +636,12 @@ float* tex_batch_append_triangle(const GlTexKey& key, uint64_t class_word) {
         batch_site_note(1, k_site_flat_before_tex);
         flush_flat_batch_impl();
     }
-    const int cls = (int)(uint32_t)class_word;
+    int cls = (int)(uint32_t)class_word;
     const bool must_flush = alone(key, class_word);
+    if (s_tb_n > 0 && opaque_joins_blend_class() && key.bank_tex == 0 && s_tb_key.bank_tex == 0) {
+        if (cls == -1 && s_tb_key.semi == 4) cls = 4;
+        else if (cls == 4 && s_tb_key.semi == -1) s_tb_key.semi = 4;
+    }
     if (s_tb_n > 0) {
         int reason = -1;
         const GlTexKey& b = s_tb_key;

@@ -294,6 +294,28 @@ const Case k_merge_cases[] = {
          b.draw_textured_triangle(160, 20, 60, 0, 100, 80, 0, 60, 160, 80, 60, 60, 0, 0, k_tp15);
          b.draw_textured_triangle(120, 30, 0, 0, 150, 40, 30, 10, 130, 70, 10, 40, 0, 0, k_tp15);
      }},
+    {"opaque and blended sprites in turn, over each other", [](const GrBackend& b) {
+         b.set_color_modulation(128, 128, 128, 1);
+         const int modes[] = {1, -1, 0, -1, 3, 1, -1, 2, 0};
+         for (int i = 0; i < 9; ++i) {
+             b.set_semi_transparency(modes[i] >= 0, modes[i] < 0 ? 0 : modes[i]);
+             b.draw_textured_rect(300 + 7 * i, 20 + 5 * i, 24, 24, 9 * i, 3 * i, 0, i & 1 ? 481 : 0,
+                                  i & 1 ? k_tp8 : k_tp15);
+         }
+         b.set_color_modulation(90, 140, 200, 0);
+         b.set_semi_transparency(1, 1);
+         b.draw_textured_triangle(300, 100, 0, 0, 360, 110, 60, 5, 310, 160, 5, 60, 0, 0, k_tp15);
+         b.set_semi_transparency(0, 0);
+         b.draw_textured_triangle(320, 100, 0, 0, 380, 120, 60, 5, 330, 170, 5, 60, 0, 0, k_tp15);
+         b.set_semi_transparency(1, 3);
+         b.draw_textured_triangle(310, 110, 0, 0, 370, 130, 60, 5, 320, 180, 5, 60, 0, 0, k_tp15);
+     }},
+    {"flat subtractions over each other", [](const GrBackend& b) {
+         b.set_semi_transparency(1, 2);
+         b.draw_flat_rect(400, 200, 40, 40, 0x1CE7);
+         b.draw_flat_rect(420, 210, 40, 40, 0x0C63);
+         b.draw_gouraud_triangle(400, 200, 0x7FFF, 470, 230, 0x0421, 410, 260, 0x4210);
+     }},
     {"opaque sprites over each other under mask checking", [](const GrBackend& b) {
          b.set_color_modulation(128, 128, 128, 1);
          b.set_mask_bits(0, 1);
@@ -433,16 +455,22 @@ TEST_F(GlDrawMerge, SpritesSideBySideShareOneDraw) {
     gl_renderer_restage_vram_after_savestate();
     base_state(GL_BACKEND);
     struct Row {
-        int semi;  // -1 opaque
-        int over;  // 1: a last sprite over the first
+        int semi;       // -1 opaque
+        int odd_semi;   // the mode of every second sprite
+        int over;       // 1: a last sprite over the first
         uint64_t runs;  // vertex uploads of the flush, one per draw
     };
-    const Row rows[] = {{-1, 0, 1}, {1, 0, 1}, {0, 0, 1}, {1, 1, 2}};
+    // Opaque sprites join those blended per vertex (modes 0, 1 and 3).
+    const Row rows[] = {{-1, -1, 0, 1}, {1, 1, 0, 1}, {0, 0, 0, 1}, {1, 1, 1, 2}, {1, -1, 0, 1}, {-1, 3, 1, 2}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.semi);
+        SCOPED_TRACE(r.odd_semi);
         SCOPED_TRACE(r.over);
-        GL_BACKEND.set_semi_transparency(r.semi >= 0, r.semi < 0 ? 0 : r.semi);
-        for (int i = 0; i < 8; ++i) GL_BACKEND.draw_textured_rect(20 + 16 * i, 300, 16, 16, 16 * i, 0, 0, 0, k_tp15);
+        for (int i = 0; i < 8; ++i) {
+            const int semi = i & 1 ? r.odd_semi : r.semi;
+            GL_BACKEND.set_semi_transparency(semi >= 0, semi < 0 ? 0 : semi);
+            GL_BACKEND.draw_textured_rect(20 + 16 * i, 300, 16, 16, 16 * i, 0, 0, 0, k_tp15);
+        }
         if (r.over) GL_BACKEND.draw_textured_rect(24, 304, 16, 16, 0, 0, 0, 0, k_tp15);
         const uint64_t before = s_batch_total;
         const uint64_t uploads = g_gl_counts.uploads;
