@@ -622,7 +622,8 @@ bool alone(const GlTexKey& key, uint64_t class_word) {
 
 // Whether opaque primitives may share a batch of the per-vertex blend class:
 // there their factor is 0 (the colour replaces the surface's), and the level
-// pass after the batch leaves a level of the k*8/255 basis as it is. Not
+// pass after the batch leaves a level of the k*8/255 basis as it is (so only
+// opaque primitives that write levels join). Not
 // with bloom marks (opaque and blended primitives mark differently), nor on
 // windows or wide surfaces (whose mask stencils the opaque pass keeps).
 bool opaque_joins_blend_class() {
@@ -639,8 +640,12 @@ float* tex_batch_append_triangle(const GlTexKey& key, uint64_t class_word) {
     int cls = (int)(uint32_t)class_word;
     const bool must_flush = alone(key, class_word);
     if (s_tb_n > 0 && opaque_joins_blend_class() && key.bank_tex == 0 && s_tb_key.bank_tex == 0) {
-        if (cls == -1 && s_tb_key.semi == 4) cls = 4;
-        else if (cls == 4 && s_tb_key.semi == -1) s_tb_key.semi = 4;
+        // Only texels of the console's colours are levels: no filtering and
+        // no replacement images among the opaque ones.
+        if (cls == -1 && s_tb_key.semi == 4 && (key.filter & 31) == 0 && key.hd_tex == 0)
+            cls = 4;
+        else if (cls == 4 && s_tb_key.semi == -1 && tex_plain_fits(s_tb, s_tb_n, TEXV))
+            s_tb_key.semi = 4;
     }
     if (s_tb_n > 0) {
         int reason = -1;
