@@ -2,6 +2,7 @@
 #include "renderer/draw/batch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "renderer/draw/pgxp.h"
@@ -46,9 +47,18 @@ constexpr uint32_t k_site_flat_before_tex = 4866;
 
 }  // namespace
 
+void bind_vram_surface() {
+    // The surface stays bound from one draw to the next; bind it only when
+    // another framebuffer took its place.
+    GLint draw = -1, read = -1;
+    g_gl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    g_gl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    if (draw != (GLint)s_hr_fbo || read != (GLint)s_hr_fbo) g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+}
+
 void hr_begin(int use_area) {
     const int s = s_hr_scale;
-    g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+    bind_vram_surface();
     g_gl.Viewport(0, 0, 1024 * s, 512 * s);
     g_gl.Enable(GL_SCISSOR_TEST);
     if (!use_area) return;
@@ -110,6 +120,11 @@ void apply_mask_stencil(int set_mask, bool check) {
     }
 }
 
+bool blend_needs_level(int semi) {
+    // A subtraction of two levels of the k*8/255 basis is a level itself.
+    return semi >= 0 && !(semi == 2 && s_accurate_blend != 0);
+}
+
 GlLevelSave blend_level_begin(int level_uniform) {
     const GlLevelSave saved{g_gl.IsEnabled(GL_DEPTH_TEST) != GL_FALSE, g_gl.IsEnabled(GL_STENCIL_TEST) != GL_FALSE};
     g_gl.Disable(GL_DEPTH_TEST);
@@ -136,7 +151,6 @@ void reset_gl_state() {
     g_gl.Disable(GL_SCISSOR_TEST);
     g_gl.BindVertexArray(0);
     g_gl.UseProgram(0);
-    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 namespace {
@@ -152,7 +166,7 @@ void draw_flat_vertices(GLenum prim, int n, int lines) {
 // The same, a blended batch followed by its level pass.
 void draw_flat(GLenum prim, int n, int lines, int semi) {
     draw_flat_vertices(prim, n, lines);
-    if (semi < 0) return;
+    if (!blend_needs_level(semi)) return;
     const GlLevelSave saved = blend_level_begin(s_geo_u.level);
     draw_flat_vertices(prim, n, lines);
     blend_level_end(s_geo_u.level, saved);
@@ -187,6 +201,108 @@ void bloom_mark_flat(GLenum prim, int n, int lines, int semi, int b3d, int set_m
     g_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     apply_blend(semi);
     apply_mask_stencil(set_mask, s_mask_check);
+}
+
+// Runs of a batch that one draw may take. A blended batch is drawn in
+// passes (the blend, then its level pass; textured: the texels without their
+// mask bit, then those with it), so a run holds only triangles no pixel of
+// which another triangle of the run covers: each pixel then sees the same
+// operations as when the triangles are drawn one by one.
+struct CoverBox {
+    int x0, y0, x1, y1;  // native pixels, half-open
+};
+constexpr int k_run_max = 512;
+CoverBox s_run_box[k_run_max];
+
+// Every pixel a triangle can write lies in this box (a degenerate one is a
+// line, whose pixels reach one past its end points); margin widens it for
+// targets that map columns other than one to one.
+CoverBox cover_box(const float* v, int stride, int margin) {
+    float lx = v[0], hx = v[0], ly = v[1], hy = v[1];
+    for (int i = 1; i < 3; ++i) {
+        const float* p = v + (size_t)i * (size_t)stride;
+        lx = std::min(lx, p[0]), hx = std::max(hx, p[0]);
+        ly = std::min(ly, p[1]), hy = std::max(hy, p[1]);
+    }
+    const float* b = v + stride;
+    const float* c = v + 2 * (size_t)stride;
+    if (b[0] == c[0] && b[1] == c[1]) margin += 1;
+    return CoverBox{(int)std::floor(lx) - margin, (int)std::floor(ly) - margin, (int)std::ceil(hx) + margin,
+                    (int)std::ceil(hy) + margin};
+}
+
+bool boxes_meet(const CoverBox& a, const CoverBox& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Whether two triangles share an edge (both end points equal) and lie on
+// opposite sides of it: drawn by the same rule, no pixel is then covered by
+// both (the edge's pixels go to one side).
+bool share_edge_apart(const float* a, const float* b, int stride, bool same_rule) {
+    if (!same_rule) return false;
+    auto at = [stride](const float* v, int i) { return v + (size_t)i * (size_t)stride; };
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) {
+            const float *ai = at(a, i), *aj = at(a, j);
+            int bi = -1, bj = -1;
+            for (int k = 0; k < 3; ++k) {
+                const float* bk = at(b, k);
+                if (bk[0] == ai[0] && bk[1] == ai[1]) bi = k;
+                if (bk[0] == aj[0] && bk[1] == aj[1]) bj = k;
+            }
+            if (bi < 0 || bj < 0 || bi == bj) continue;
+            const float* ao = at(a, 3 - i - j);
+            const float* bo = at(b, 3 - bi - bj);
+            const double ex = (double)aj[0] - ai[0], ey = (double)aj[1] - ai[1];
+            const double sa = ex * ((double)ao[1] - ai[1]) - ey * ((double)ao[0] - ai[0]);
+            const double sb = ex * ((double)bo[1] - ai[1]) - ey * ((double)bo[0] - ai[0]);
+            return (sa < 0 && sb > 0) || (sa > 0 && sb < 0);
+        }
+    return false;
+}
+
+// Whether the console's span rule draws a triangle (same-rule neighbours
+// split their shared edge the same way).
+bool tex_rule(const float* v) { return ((int)v[26] & 32) != 0; }
+bool flat_rule(const float* v) {
+    for (int i = 0; i < 3; ++i)
+        if (v[i * GEOV] != std::floor(v[i * GEOV]) || v[i * GEOV + 1] != std::floor(v[i * GEOV + 1])) return false;
+    return true;
+}
+
+// Whether a textured triangle of a batch of the per-vertex blend class
+// blends: there only two blending triangles may not share a pixel (an
+// opaque one writes a level over whatever lies below, and a level is what a
+// blend over it must start from).
+bool tex_blends(const float* v) { return ((int)v[18] & 7) != 0; }
+bool always(const float*) { return true; }
+
+// Number of vertices from `first` (of n) that one draw may take; only
+// triangles `counts` takes may not share a pixel.
+int disjoint_run(const float* v, int first, int n, int stride, bool (*rule)(const float*),
+                 bool (*counts)(const float*)) {
+    const int margin = (g_wide_cur != 0 || s_hiw) ? 1 : 0;
+    int boxes = 0;
+    const float* prev = nullptr;  // the last triangle that counts
+    int at = first;
+    while (at + 3 <= n && boxes < k_run_max) {
+        const float* tri = v + (size_t)at * (size_t)stride;
+        if (!counts(tri)) {
+            at += 3;
+            continue;
+        }
+        const CoverBox box = cover_box(tri, stride, margin);
+        for (int k = 0; k < boxes; ++k) {
+            if (!boxes_meet(box, s_run_box[k])) continue;
+            // The previous such triangle may share an edge with this one.
+            if (k == boxes - 1 && share_edge_apart(prev, tri, stride, rule(prev) == rule(tri))) continue;
+            return at - first;
+        }
+        s_run_box[boxes++] = box;
+        prev = tri;
+        at += 3;
+    }
+    return at > first ? at - first : n - first;
 }
 
 float* flat_reserve(int count) {
@@ -314,6 +430,71 @@ int queue_batch(uint8_t kind, const float* v, int n, int stride, int gate, int d
 }
 
 
+namespace {
+
+// Draws n flat vertices at v (the whole batch, or one run of it) with
+// their bloom marks, wide redraw and window queueing.
+void flush_flat_range(float* v, int n, int lines, bool line_batch, int semi, int set_mask, int depth, int gate,
+                      int b3d) {
+    hr_begin(1);
+    apply_blend(semi);
+    apply_mask_stencil(set_mask, s_mask_check);
+    // Lines travel as flagged triangles (see the geometry path).
+    const GLenum prim = GL_TRIANGLES;
+    g_gl.UseProgram(s_geo_prog);
+    g_gl.BindVertexArray(s_geo_vao);
+    g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
+    int upload = n;
+    if (lines > 0) {
+        std::memcpy(&v[(size_t)n * GEOV], s_fbl, sizeof(float) * (size_t)lines * 3 * GEOV);
+        upload = n + 3 * lines;
+    }
+    g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)upload * GEOV), v, GL_STREAM_DRAW);
+    depth_apply_ex(depth, 0);
+    draw_flat(prim, n, lines, semi);
+    // Bloom-source marks only while bloom classes are kept (as the textured path).
+    if (s_bcls_on && depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
+    depth_restore_ex(depth, 0, n);
+    // Line batches are never deferred.
+    // Depth-clear quads reach the windows only; wide surfaces keep their depth.
+    const int queued = (depth != 2 || (s_hiw && s_hiw_n > 0))
+                           ? queue_batch(0, v, n, GEOV, gate, depth, semi, set_mask, b3d, nullptr, line_batch)
+                           : 0;
+    if (queued != 2 && depth != 2) {
+        FlatRedraw r{prim, n, lines, semi, b3d, set_mask};
+        wide_redraw(v, n, GEOV, 0, gate, depth, s_mask_check ? 1 : 0, redraw_flat, &r);
+    }
+    reset_gl_state();
+}
+
+// The same for textured vertices.
+void flush_tex_range(const float* v, int n, const GlTexKey& key) {
+    hr_begin(1);
+    g_gl.UseProgram(s_tex_prog);
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    g_gl.BindTexture(GL_TEXTURE_2D, key.bank_tex ? key.bank_tex : s_raw_tex);
+    g_gl.ActiveTexture(GL_TEXTURE1);
+    g_gl.BindTexture(GL_TEXTURE_2D, (key.bank_tex && !key.bank_live_clut) ? key.bank_tex : s_raw_tex);
+    g_gl.ActiveTexture(GL_TEXTURE2);
+    g_gl.BindTexture(GL_TEXTURE_2D, key.hd_tex ? key.hd_tex : s_up_tex);
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    g_gl.Uniform1i(s_tex_u.maskset, key.mask);
+    g_gl.BindVertexArray(s_tex_vao);
+    g_gl.BindBuffer(GL_ARRAY_BUFFER, s_tex_vbo);
+    g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), v, GL_STREAM_DRAW);
+    depth_apply_ex(key.depth, 1);
+    const bool plain = tex_plain_fits(v, n, TEXV);
+    tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d, plain);
+    depth_restore_ex(key.depth, 1, n);
+    if (queue_batch(1, v, n, TEXV, key.gate, key.depth, key.semi, key.mask, key.b3d, &key, false) != 2) {
+        TexRedraw r{n, key, plain};
+        wide_redraw(v, n, TEXV, 1, key.gate, key.depth, s_mask_check ? 1 : 0, redraw_tex, &r);
+    }
+    reset_gl_state();
+}
+
+}  // namespace
+
 void flush_flat_batch_impl() {
     if (s_fb_n == 0) return;
     wide_stencil_ready();
@@ -327,36 +508,17 @@ void flush_flat_batch_impl() {
     s_fb_n = 0;
     s_fbl_n = 0;
     if (!s_raster_ok) return;
-
-    hr_begin(1);
-    apply_blend(semi);
-    apply_mask_stencil(set_mask, s_mask_check);
-    // Lines travel as flagged triangles (see the geometry path).
-    const GLenum prim = GL_TRIANGLES;
-    g_gl.UseProgram(s_geo_prog);
-    g_gl.BindVertexArray(s_geo_vao);
-    g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
-    int upload = n;
-    if (lines > 0) {
-        std::memcpy(&s_fb[(size_t)n * GEOV], s_fbl, sizeof(float) * (size_t)lines * 3 * GEOV);
-        upload = n + 3 * lines;
+    // A batch whose blend is levelled goes in runs without overlap (listed
+    // lines keep their places in the one draw).
+    if (!blend_needs_level(semi) || lines > 0) {
+        flush_flat_range(s_fb, n, lines, line_batch, semi, set_mask, depth, gate, b3d);
+        return;
     }
-    g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)upload * GEOV), s_fb, GL_STREAM_DRAW);
-    depth_apply_ex(depth, 0);
-    draw_flat(prim, n, lines, semi);
-    // Bloom-source marks only while bloom classes are kept (as the textured path).
-    if (s_bcls_on && depth != 2 && !s_fg_drawing) bloom_mark_flat(prim, n, lines, semi, b3d, set_mask);
-    depth_restore_ex(depth, 0, n);
-    // Line batches are never deferred.
-    // Depth-clear quads reach the windows only; wide surfaces keep their depth.
-    const int queued = (depth != 2 || (s_hiw && s_hiw_n > 0))
-                           ? queue_batch(0, s_fb, n, GEOV, gate, depth, semi, set_mask, b3d, nullptr, line_batch)
-                           : 0;
-    if (queued != 2 && depth != 2) {
-        FlatRedraw r{prim, n, lines, semi, b3d, set_mask};
-        wide_redraw(s_fb, n, GEOV, 0, gate, depth, s_mask_check ? 1 : 0, redraw_flat, &r);
+    for (int first = 0; first < n;) {
+        const int count = disjoint_run(s_fb, first, n, GEOV, flat_rule, always);
+        flush_flat_range(&s_fb[(size_t)first * GEOV], count, 0, line_batch, semi, set_mask, depth, gate, b3d);
+        first += count;
     }
-    reset_gl_state();
 }
 
 void flush_tex_batch_impl() {
@@ -367,29 +529,17 @@ void flush_tex_batch_impl() {
     s_tb_n = 0;
     ++s_batch_total;
     if (!s_raster_ok) return;
-
-    hr_begin(1);
-    g_gl.UseProgram(s_tex_prog);
-    g_gl.ActiveTexture(GL_TEXTURE0);
-    g_gl.BindTexture(GL_TEXTURE_2D, key.bank_tex ? key.bank_tex : s_raw_tex);
-    g_gl.ActiveTexture(GL_TEXTURE1);
-    g_gl.BindTexture(GL_TEXTURE_2D, (key.bank_tex && !key.bank_live_clut) ? key.bank_tex : s_raw_tex);
-    g_gl.ActiveTexture(GL_TEXTURE2);
-    g_gl.BindTexture(GL_TEXTURE_2D, key.hd_tex ? key.hd_tex : s_up_tex);
-    g_gl.ActiveTexture(GL_TEXTURE0);
-    g_gl.Uniform1i(s_tex_u.maskset, key.mask);
-    g_gl.BindVertexArray(s_tex_vao);
-    g_gl.BindBuffer(GL_ARRAY_BUFFER, s_tex_vbo);
-    g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), s_tb, GL_STREAM_DRAW);
-    depth_apply_ex(key.depth, 1);
-    const bool plain = tex_plain_fits(s_tb, n, TEXV);
-    tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d, plain);
-    depth_restore_ex(key.depth, 1, n);
-    if (queue_batch(1, s_tb, n, TEXV, key.gate, key.depth, key.semi, key.mask, key.b3d, &key, false) != 2) {
-        TexRedraw r{n, key, plain};
-        wide_redraw(s_tb, n, TEXV, 1, key.gate, key.depth, s_mask_check ? 1 : 0, redraw_tex, &r);
+    // Blended batches, and opaque ones under mask checking (whose second
+    // pass marks the masked texels), go in runs without overlap.
+    if (key.semi < 0 && !s_mask_check) {
+        flush_tex_range(s_tb, n, key);
+        return;
     }
-    reset_gl_state();
+    for (int first = 0; first < n;) {
+        const int count = disjoint_run(s_tb, first, n, TEXV, tex_rule, key.semi == 4 ? tex_blends : always);
+        flush_tex_range(&s_tb[(size_t)first * TEXV], count, key);
+        first += count;
+    }
 }
 
 void flush_line_batch() {
@@ -459,13 +609,44 @@ float* flat_batch_append_quad_line(int semi, int mask, const float* line_ends) {
     return flat_reserve(3);
 }
 
+namespace {
+
+// A primitive whose class must be drawn alone shares a batch only with its
+// neighbours of the same class on the VRAM texture: the flush draws the
+// batch in runs no pixel of which is covered twice, which is the picture of
+// drawing each alone. With a texture bank the bank's batching switch keeps
+// the say.
+bool alone(const GlTexKey& key, uint64_t class_word) {
+    return (class_word & GL_BATCH_MUST_FLUSH) != 0 && key.bank_tex != 0;
+}
+
+// Whether opaque primitives may share a batch of the per-vertex blend class:
+// there their factor is 0 (the colour replaces the surface's), and the level
+// pass after the batch leaves a level of the k*8/255 basis as it is (so only
+// opaque primitives that write levels join). Not
+// with bloom marks (opaque and blended primitives mark differently), nor on
+// windows or wide surfaces (whose mask stencils the opaque pass keeps).
+bool opaque_joins_blend_class() {
+    return s_accurate_blend != 0 && !s_bcls_on && !s_mask_check && !s_hiw && g_wide_cur == 0;
+}
+
+}  // namespace
+
 float* tex_batch_append_triangle(const GlTexKey& key, uint64_t class_word) {
     if (s_fb_n > 0) {
         batch_site_note(1, k_site_flat_before_tex);
         flush_flat_batch_impl();
     }
-    const int cls = (int)(uint32_t)class_word;
-    const bool must_flush = (class_word & GL_BATCH_MUST_FLUSH) != 0;
+    int cls = (int)(uint32_t)class_word;
+    const bool must_flush = alone(key, class_word);
+    if (s_tb_n > 0 && opaque_joins_blend_class() && key.bank_tex == 0 && s_tb_key.bank_tex == 0) {
+        // Only texels of the console's colours are levels: no filtering and
+        // no replacement images among the opaque ones.
+        if (cls == -1 && s_tb_key.semi == 4 && (key.filter & 31) == 0 && key.hd_tex == 0)
+            cls = 4;
+        else if (cls == 4 && s_tb_key.semi == -1 && tex_plain_fits(s_tb, s_tb_n, TEXV))
+            s_tb_key.semi = 4;
+    }
     if (s_tb_n > 0) {
         int reason = -1;
         const GlTexKey& b = s_tb_key;
@@ -505,7 +686,7 @@ float* tex_batch_append_triangle(const GlTexKey& key, uint64_t class_word) {
 }
 
 void tex_batch_end_triangle(uint64_t class_word) {
-    if (!(class_word & GL_BATCH_MUST_FLUSH)) return;
+    if (!alone(s_tb_key, class_word)) return;
     batch_site_note(0, 4929);
     flush_tex_batch_impl();
 }
@@ -514,7 +695,7 @@ void fill_segment(int x, int y, int w, int h, float r, float g, float b) {
     if (w <= 0 || h <= 0) return;
     if (s_raster_ok) {
         const int s = s_hr_scale;
-        g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+        bind_vram_surface();
         g_gl.Enable(GL_SCISSOR_TEST);
         g_gl.Scissor(x * s, y * s, w * s, h * s);
         g_gl.ClearColor(r, g, b, 0.0f);
@@ -522,7 +703,6 @@ void fill_segment(int x, int y, int w, int h, float r, float g, float b) {
         g_gl.StencilMask(0xFF);
         g_gl.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         g_gl.Disable(GL_SCISSOR_TEST);
-        g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     const int x2 = std::min(x + w - 1, 1023);
     const int y2 = std::min(y + h - 1, 511);

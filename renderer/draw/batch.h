@@ -99,11 +99,14 @@ void batch_reset_tracking();
 
 // GL state shared by the drawing paths: the VRAM surface bound (use_area:
 // with the drawing area as scissor); the blend state of a semi class (-1 opaque, 0..3,
-// 4 per-vertex factor); the mask-bit stencil; everything back to defaults.
+// 4 per-vertex factor); the mask-bit stencil; everything back to defaults but
+// the framebuffer, which stays bound for the next draw.
 void hr_begin(int use_area);
 void apply_blend(int semi);
 void apply_mask_stencil(int set_mask, bool check);
 void reset_gl_state();
+// Binds the VRAM surface's framebuffer unless it is bound already.
+void bind_vram_surface();
 
 // Level pass after a blended draw. A blend of two stored values can land
 // between two of the console's 5-bit levels (averages, quarter adds) or above
@@ -118,6 +121,8 @@ void reset_gl_state();
 struct GlLevelSave {
     bool depth, stencil;
 };
+// Whether a blend of the semi mode needs the level pass after it.
+bool blend_needs_level(int semi);
 GlLevelSave blend_level_begin(int level_uniform);
 void blend_level_end(int level_uniform, GlLevelSave saved);
 // The bloom-source marking passes of n flat triangle vertices in the bound

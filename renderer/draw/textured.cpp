@@ -467,7 +467,7 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
         g_gl.Uniform1i(u.semipass, 2);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
     }
-    if (cls >= 0) {
+    if (blend_needs_level(cls)) {
         // Level pass over the texels that blended (those with their STP bit).
         g_gl.Uniform1i(u.semipass, 2);
         const GlLevelSave saved = blend_level_begin(u.level);

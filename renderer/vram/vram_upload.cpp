@@ -413,7 +413,7 @@ void flush_cpu_upload() {
     g_gl.BindTexture(GL_TEXTURE_2D, 0);
 
     const int s = s_hr_scale;
-    g_gl.BindFramebuffer(GL_FRAMEBUFFER, s_hr_fbo);
+    bind_vram_surface();
     g_gl.Viewport(0, 0, 1024 * s, 512 * s);
     g_gl.Enable(GL_SCISSOR_TEST);
     g_gl.Disable(GL_BLEND);
@@ -445,7 +445,6 @@ void flush_cpu_upload() {
     g_gl.BindTexture(GL_TEXTURE_2D, 0);
     g_gl.BindVertexArray(0);
     g_gl.UseProgram(0);
-    g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (s_hiw && s_hiw_n > 0) hiw_upload_rects(list, n);
     if (diag) s_rt_up_diag.blit_ticks += sdl3::SDL_GetPerformanceCounter() - t0;
 }

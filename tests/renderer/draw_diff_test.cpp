@@ -17,6 +17,7 @@
 #include "gpu/gr_backend.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
+#include "renderer/gl/gl_api.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
@@ -260,6 +261,74 @@ const Case k_chain_cases[] = {
      }},
 };
 
+// Primitives that share state share a draw; a blended draw (and an opaque
+// textured one under mask checking) takes only primitives that do not cover
+// a pixel twice, so each pixel sees what drawing them one by one gives.
+const Case k_merge_cases[] = {
+    {"flat averages over each other in one mode", [](const GrBackend& b) {
+         b.set_semi_transparency(1, 0);
+         b.draw_flat_rect(20, 20, 40, 40, 0x7FFF);
+         b.draw_flat_rect(40, 30, 40, 40, 0x001F);
+         b.draw_flat_rect(60, 20, 20, 10, 0x7C00);  // beside the first, over the second
+         b.set_semi_transparency(1, 1);
+         b.draw_gouraud_triangle(100, 20, 0x4210, 180, 30, 0x0421, 120, 90, 0x5294);
+         b.draw_gouraud_triangle(110, 10, 0x7FFF, 170, 60, 0x1CE7, 100, 80, 0x3DEF);
+         b.set_semi_transparency(1, 3);  // quarters whose fractions would add up unlevelled
+         b.draw_flat_rect(20, 100, 40, 40, 0x0C63);
+         b.draw_flat_rect(30, 110, 40, 40, 0x0C63);
+     }},
+    {"semi-transparent sprites side by side, then over each other", [](const GrBackend& b) {
+         b.set_color_modulation(128, 128, 128, 1);
+         for (int mode = 0; mode < 4; ++mode) {
+             b.set_semi_transparency(1, mode);
+             const int y = 20 + 60 * mode;
+             for (int i = 0; i < 4; ++i) b.draw_textured_rect(20 + 16 * i, y, 16, 16, 16 * i, 0, 0, 0, k_tp15);
+             b.draw_textured_rect(28, y + 8, 16, 16, 32, 8, 0, 0, k_tp15);
+             b.draw_textured_rect(36, y + 4, 16, 16, 0, 40, 0, 481, k_tp8);
+         }
+     }},
+    {"semi-transparent triangles sharing an edge, then one over them", [](const GrBackend& b) {
+         b.set_semi_transparency(1, 1);
+         b.set_color_modulation(100, 135, 60, 0);
+         b.draw_textured_triangle(100, 20, 0, 0, 160, 20, 60, 0, 100, 80, 0, 60, 0, 0, k_tp15);
+         b.draw_textured_triangle(160, 20, 60, 0, 100, 80, 0, 60, 160, 80, 60, 60, 0, 0, k_tp15);
+         b.draw_textured_triangle(120, 30, 0, 0, 150, 40, 30, 10, 130, 70, 10, 40, 0, 0, k_tp15);
+     }},
+    {"opaque and blended sprites in turn, over each other", [](const GrBackend& b) {
+         b.set_color_modulation(128, 128, 128, 1);
+         const int modes[] = {1, -1, 0, -1, 3, 1, -1, 2, 0};
+         for (int i = 0; i < 9; ++i) {
+             b.set_semi_transparency(modes[i] >= 0, modes[i] < 0 ? 0 : modes[i]);
+             b.draw_textured_rect(300 + 7 * i, 20 + 5 * i, 24, 24, 9 * i, 3 * i, 0, i & 1 ? 481 : 0,
+                                  i & 1 ? k_tp8 : k_tp15);
+         }
+         b.set_color_modulation(90, 140, 200, 0);
+         b.set_semi_transparency(1, 1);
+         b.draw_textured_triangle(300, 100, 0, 0, 360, 110, 60, 5, 310, 160, 5, 60, 0, 0, k_tp15);
+         b.set_semi_transparency(0, 0);
+         b.draw_textured_triangle(320, 100, 0, 0, 380, 120, 60, 5, 330, 170, 5, 60, 0, 0, k_tp15);
+         b.set_semi_transparency(1, 3);
+         b.draw_textured_triangle(310, 110, 0, 0, 370, 130, 60, 5, 320, 180, 5, 60, 0, 0, k_tp15);
+     }},
+    {"flat subtractions over each other", [](const GrBackend& b) {
+         b.set_semi_transparency(1, 2);
+         b.draw_flat_rect(400, 200, 40, 40, 0x1CE7);
+         b.draw_flat_rect(420, 210, 40, 40, 0x0C63);
+         b.draw_gouraud_triangle(400, 200, 0x7FFF, 470, 230, 0x0421, 410, 260, 0x4210);
+     }},
+    {"opaque sprites over each other under mask checking", [](const GrBackend& b) {
+         b.set_color_modulation(128, 128, 128, 1);
+         b.set_mask_bits(0, 1);
+         b.draw_textured_rect(200, 20, 32, 32, 0, 0, 0, 0, k_tp15);
+         b.draw_textured_rect(216, 36, 32, 32, 40, 3, 0, 0, k_tp15);
+         b.set_mask_bits(1, 1);
+         b.set_semi_transparency(1, 0);
+         b.draw_textured_rect(200, 100, 16, 16, 0, 0, 0, 0, k_tp15);
+         b.draw_textured_rect(216, 100, 16, 16, 16, 0, 0, 0, k_tp15);
+         b.draw_textured_rect(208, 108, 16, 16, 8, 9, 0, 0, k_tp15);
+     }},
+};
+
 // The pictures of a differing case go to a folder of this process's own,
 // made at the first one and kept for looking at.
 std::string picture_folder() {
@@ -362,6 +431,55 @@ TEST_P(GlDrawChain, EqualsSoftwareWordForWord) {
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndBasis, GlDrawChain,
                          testing::Values(std::pair{1, 1}, std::pair{2, 1}, std::pair{4, 1}, std::pair{1, 0}));
+
+class GlDrawMerge : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { ASSERT_NE(gl_test::hidden_window(), nullptr); }
+};
+
+TEST_P(GlDrawMerge, EqualsSoftwareWordForWord) {
+    expect_cases_equal(k_merge_cases, std::size(k_merge_cases), GetParam(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GlDrawMerge, testing::Values(1, 2, 4));
+
+// Sprites that share state and lie side by side go to the GPU as one
+// textured draw, semi-transparent ones included; one over them starts the
+// next draw.
+TEST_F(GlDrawMerge, SpritesSideBySideShareOneDraw) {
+    std::vector<uint16_t> vram = make_vram();
+    GL_BACKEND.init(vram.data());
+    gl_count_calls(true);  // counted from this context on
+    ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+    gl_count_calls(false);
+    gl_renderer_restage_vram_after_savestate();
+    base_state(GL_BACKEND);
+    struct Row {
+        int semi;       // -1 opaque
+        int odd_semi;   // the mode of every second sprite
+        int over;       // 1: a last sprite over the first
+        uint64_t runs;  // vertex uploads of the flush, one per draw
+    };
+    // Opaque sprites join those blended per vertex (modes 0, 1 and 3).
+    const Row rows[] = {{-1, -1, 0, 1}, {1, 1, 0, 1}, {0, 0, 0, 1}, {1, 1, 1, 2}, {1, -1, 0, 1}, {-1, 3, 1, 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.semi);
+        SCOPED_TRACE(r.odd_semi);
+        SCOPED_TRACE(r.over);
+        for (int i = 0; i < 8; ++i) {
+            const int semi = i & 1 ? r.odd_semi : r.semi;
+            GL_BACKEND.set_semi_transparency(semi >= 0, semi < 0 ? 0 : semi);
+            GL_BACKEND.draw_textured_rect(20 + 16 * i, 300, 16, 16, 16 * i, 0, 0, 0, k_tp15);
+        }
+        if (r.over) GL_BACKEND.draw_textured_rect(24, 304, 16, 16, 0, 0, 0, 0, k_tp15);
+        const uint64_t before = s_batch_total;
+        const uint64_t uploads = g_gl_counts.uploads;
+        flush_tex_batch_impl();
+        EXPECT_EQ(s_batch_total - before, 1u);
+        EXPECT_EQ(g_gl_counts.uploads - uploads, r.runs);
+    }
+    gl_renderer_shutdown();
+}
 
 }  // namespace
 
