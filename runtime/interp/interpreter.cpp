@@ -1234,7 +1234,7 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
 // path, a device service, an instruction-cache miss, an instruction run by the
 // general executor) the checks of the fast path run as there.
 
-constexpr u32 kBlockMax = 32;
+constexpr u32 kBlockMax = 30;  // a block and its two closing entries: 512 bytes
 constexpr u32 kBlockSlots = 4096;
 constexpr u32 kNoBlock = 1u;  // an odd address: no block starts there
 
@@ -1258,10 +1258,13 @@ struct BlockInsn {
 struct Block {
     u32 pc;           // first guest address, kNoBlock when empty
     u32 len;          // words (a delay slot included)
-    u32 bm0, bm1;     // executed-word bitmap words covering the block
-    u32 m0, m1;       // and the block's bits in them
+    u32 bm;           // first of the two executed-word bitmap words covering the block
+    u32 pad;
+    u64 mask;         // the block's bits in them (the first word in the low half)
+    u64 pad2;
     BlockInsn ins[kBlockMax + 2];
 };
+static_assert(sizeof(Block) == 32 + 16 * (kBlockMax + 2), "block layout");
 
 Block s_blocks[kBlockSlots];
 u32 s_block_epoch = 0;  // moves whenever a slot is (re)filled or emptied
@@ -1393,22 +1396,18 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
     }
     b->len = i;
     const u32 first = (pc & 0x1FFFFFFFu) >> 2;
-    b->bm0 = first >> 5;
-    b->m0 = b->m1 = 0;
-    for (u32 k = 0; k < i; ++k) {
-        const u32 w = first + k;
-        if ((w >> 5) == b->bm0)
-            b->m0 |= 1u << (w & 31u);
-        else
-            b->m1 |= 1u << (w & 31u);
-    }
-    b->bm1 = b->m1 ? b->bm0 + 1 : b->bm0;
+    // The pair of bitmap words read together stays inside the bitmap.
+    b->bm = (first >> 5) < 65535u ? first >> 5 : 65534u;
+    b->mask = 0;
+    for (u32 k = 0; k < i; ++k) b->mask |= 1ull << (first + k - 32u * b->bm);
     b->pc = pc;
     ++s_block_epoch;
 }
 
 INTERP_INLINE bool block_marked(const Block* b) {
-    return (g_dirty_ram_exec_pc_bitmap[b->bm0] & b->m0) == b->m0 && (g_dirty_ram_exec_pc_bitmap[b->bm1] & b->m1) == b->m1;
+    u64 w;
+    __builtin_memcpy(&w, &g_dirty_ram_exec_pc_bitmap[b->bm], 8);  // little-endian: the first word low
+    return (w & b->mask) == b->mask;
 }
 
 // The general executor for one word of a block.
@@ -1427,6 +1426,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_general, &&op_end_fall, &&op_end_branch};
     const u32 page_phys = cur_page << 12;
     const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
+    const u8* const tags = reinterpret_cast<const u8*>(g_psx_icache_tv);  // tag word of offset o at tags + o
     u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
     u32* const page_bm = &g_dirty_ram_exec_page_bitmap[page_phys >> 17];
     const u32 page_bit = 1u << (cur_page & 31u);
@@ -1445,10 +1445,12 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
 
 #define B_FETCH()                                                                                 \
     do {                                                                                          \
-        u32 w_;                                                                                   \
-        __builtin_memcpy(&w_, host + (pc & 0xFFCu), 4);                                           \
+        u32 w_, t_;                                                                               \
+        const u32 o_ = pc & 0xFFCu;                                                               \
+        __builtin_memcpy(&w_, host + o_, 4);                                                      \
         if (__builtin_expect(w_ != in->word, 0)) goto rewritten;                                  \
-        if (IC && g_psx_icache_tv[(pc & 0xFFCu) >> 2] != pc) {                                    \
+        if (IC) __builtin_memcpy(&t_, tags + o_, 4);                                              \
+        if (IC && t_ != pc) {                                                                     \
             psx_icache_fetch_miss(ctx, pc);                                                       \
             ev = true;                                                                            \
         }                                                                                         \
@@ -1846,7 +1848,7 @@ control_left : {
     if (((t & 0x1FFFFFFFu) >> 12) != follow_page || g_dirty_ram_code_gen != gen || g_psx_call_bail ||
         g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
         goto done;
-    psx_rfe_escape_check(ctx);
+    if (__builtin_expect(g_rfe_escape_pending != 0, 0)) psx_rfe_escape_check(ctx);  // nothing to do otherwise
     bool called = false;
     if (overlay_loader_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
         called = true;
