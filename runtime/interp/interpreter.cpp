@@ -140,14 +140,13 @@ INTERP_INLINE void step3(CPUState* ctx, u32 a, u32 b, u32 c) {
 // translated code written out: no cycle scale, replay, conservative stepping,
 // device service or translated-code batch; anything else takes the shared path.
 // ev is set when the charge may have run anything else (a device service).
-INTERP_INLINE void charge_batched(u32 n, bool& ev) {
-    if (__builtin_expect((g_psx_cyc_bb_defer > 0) | (g_psx_gcs_recip_q16 != 0x10000u) |
-                             ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) != 0),
-                         0)) {
-        psx_cyc_charge(n);
-        ev = true;
-        return;
-    }
+INTERP_INLINE bool charge_common_case() {
+    return __builtin_expect((g_psx_cyc_bb_defer > 0) | (g_psx_gcs_recip_q16 != 0x10000u) |
+                                ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) != 0),
+                            0) == 0;
+}
+// The common case's charge (charge_common_case() holds).
+INTERP_INLINE void charge_batched_common(u32 n, bool& ev) {
     const u32 b = g_psx_cyc_batch;
     if (b != 0) {
         const u32 s = b + n;
@@ -179,15 +178,29 @@ INTERP_INLINE void charge_batched(u32 n, bool& ev) {
         ev = true;
     }
 }
+INTERP_INLINE void charge_batched(u32 n, bool& ev) {
+    if (__builtin_expect(!charge_common_case(), 0)) {
+        psx_cyc_charge(n);
+        ev = true;
+        return;
+    }
+    charge_batched_common(n, ev);
+}
 
 // Timed RAM word and halfword loads (psx_cyc_load_word, psx_cyc_load_half)
 // with the timing written out for the plain executor; mask register rs.
+// The case test is made once for both charges: only a device service in the
+// first (which sets sev) can change its answer before the second.
 INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs, bool& ev) {
+    const bool common = charge_common_case();
+    bool sev = false;
     u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
+    else if (common)
+        charge_batched_common(1, sev);
     else
-        charge_batched(1, ev);
+        charge_batched(1, sev);
     if (rs != 0) ctx->stall[rs] = 0;
     const u8 p = ctx->load_pending;
     const u8 d = rt == p ? 0 : p;
@@ -198,7 +211,11 @@ INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs, bool& ev) {
     ctx->stall_cur = 0;
     ctx->load_latency = 5;
     ctx->load_pending = 32;
-    charge_batched(d == 32 ? 7u : 5u, ev);
+    if (common && !sev)
+        charge_batched_common(d == 32 ? 7u : 5u, sev);
+    else
+        charge_batched(d == 32 ? 7u : 5u, sev);
+    ev |= sev;
     ctx->load_pending = (u8)rt;
 }
 template <bool P>
@@ -1867,8 +1884,8 @@ control_left : {
     ctx->pc = 0;
     pc = t;
     how = FAST_CONTINUE;
-    if (__builtin_expect(called || g_dirty_ram_code_gen != gen || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0))
-        goto done;
+    // (The code generation can only have moved when something was called.)
+    if (__builtin_expect(called || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0)) goto done;
     goto block_entry;
 }
 
