@@ -19,3 +19,9 @@ extern "C" {
 // Runs from target; *insns receives the instructions interpreted.
 int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, u64* insns);
 }
+
+extern "C" {
+// The run loop's fast path runs decoded blocks (1, the default) or word by
+// word (0); both leave the same machine.
+extern int g_interp_decoded_blocks;
+}

@@ -139,18 +139,20 @@ INTERP_INLINE void step3(CPUState* ctx, u32 a, u32 b, u32 c) {
 // The ordinary batched charge (psx_cyc_charge) with its common case outside
 // translated code written out: no cycle scale, replay, conservative stepping,
 // device service or translated-code batch; anything else takes the shared path.
-INTERP_INLINE void charge_batched(u32 n) {
-    if (__builtin_expect((g_psx_cyc_bb_defer > 0) | (g_psx_gcs_recip_q16 != 0x10000u) |
-                             ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) != 0),
-                         0)) {
-        psx_cyc_charge(n);
-        return;
-    }
+// ev is set when the charge may have run anything else (a device service).
+INTERP_INLINE bool charge_common_case() {
+    return __builtin_expect((g_psx_cyc_bb_defer > 0) | (g_psx_gcs_recip_q16 != 0x10000u) |
+                                ((g_ls_replay_active | g_event_step_conservative | psx_in_device_service) != 0),
+                            0) == 0;
+}
+// The common case's charge (charge_common_case() holds).
+INTERP_INLINE void charge_batched_common(u32 n, bool& ev) {
     const u32 b = g_psx_cyc_batch;
     if (b != 0) {
         const u32 s = b + n;
         if (__builtin_expect(s < b, 0)) {
             psx_cyc_charge_full(n);
+            ev = true;
             return;
         }
         if (s < g_psx_cyc_batch_limit) {
@@ -171,17 +173,34 @@ INTERP_INLINE void charge_batched(u32 n) {
         }
         psx_cycle_count = now + n;
     }
-    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
+        psx_devices_service_to_now();
+        ev = true;
+    }
+}
+INTERP_INLINE void charge_batched(u32 n, bool& ev) {
+    if (__builtin_expect(!charge_common_case(), 0)) {
+        psx_cyc_charge(n);
+        ev = true;
+        return;
+    }
+    charge_batched_common(n, ev);
 }
 
 // Timed RAM word and halfword loads (psx_cyc_load_word, psx_cyc_load_half)
 // with the timing written out for the plain executor; mask register rs.
-INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs) {
+// The case test is made once for both charges: only a device service in the
+// first (which sets sev) can change its answer before the second.
+INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs, bool& ev) {
+    const bool common = charge_common_case();
+    bool sev = false;
     u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
+    else if (common)
+        charge_batched_common(1, sev);
     else
-        charge_batched(1);
+        charge_batched(1, sev);
     if (rs != 0) ctx->stall[rs] = 0;
     const u8 p = ctx->load_pending;
     const u8 d = rt == p ? 0 : p;
@@ -192,7 +211,11 @@ INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs) {
     ctx->stall_cur = 0;
     ctx->load_latency = 5;
     ctx->load_pending = 32;
-    charge_batched(d == 32 ? 7u : 5u);
+    if (common && !sev)
+        charge_batched_common(d == 32 ? 7u : 5u, sev);
+    else
+        charge_batched(d == 32 ? 7u : 5u, sev);
+    ev |= sev;
     ctx->load_pending = (u8)rt;
 }
 template <bool P>
@@ -200,7 +223,8 @@ INTERP_INLINE u32 load_word(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
     const u32 phys = addr & 0x1FFFFFFFu;
     if (!P || __builtin_expect((g_ls_mode | g_ds_recording) != 0 || phys >= 0x800000u, 0))
         return psx_cyc_load_word(ctx, addr, rt, bit(rs));
-    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs);
+    bool ev = false;
+    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs, ev);
     u32 v;
     __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
     return v;
@@ -210,7 +234,8 @@ INTERP_INLINE u32 load_half(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
     const u32 phys = addr & 0x1FFFFFFFu;
     if (!P || __builtin_expect((g_ls_mode | g_ds_recording) != 0 || phys >= 0x800000u, 0))
         return psx_cyc_load_half(ctx, addr, rt, bit(rs));
-    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs);
+    bool ev = false;
+    if (psx_load_delay_enabled()) ram_load_timing(ctx, rt, rs, ev);
     u16 v;
     __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 2);
     return v;
@@ -1065,7 +1090,16 @@ inline bool run_is_plain() {
 
 namespace {
 
-enum FastHow { FAST_GUARD, FAST_STRAIGHT, FAST_LEFT, FAST_UNSUPPORTED, FAST_DELAY_SLOT, FAST_CONTINUE, FAST_ENDED };
+enum FastHow {
+    FAST_GUARD,
+    FAST_STRAIGHT,
+    FAST_LEFT,
+    FAST_UNSUPPORTED,
+    FAST_DELAY_SLOT,
+    FAST_CONTINUE,
+    FAST_ENDED,
+    FAST_STEPPED,  // (one transfer asked for) continue at pc on the same page
+};
 struct FastExit {
     u32 pc, next, delay_target;
     u64 n;
@@ -1081,8 +1115,10 @@ struct FastExit {
 // a followed transfer; FAST_DELAY_SLOT: run the delay slot at pc; FAST_GUARD:
 // re-enter at pc; FAST_ENDED: the run ends).
 // IC: the instruction-cache model is on.
+// one: return FAST_STEPPED at the first followed transfer instead of going on.
 template <bool IC>
-__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, bool follow, FastExit* out) {
+__attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, bool follow, FastExit* out,
+                                        bool one = false) {
     const u32 page_phys = cur_page << 12;
     const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
     u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
@@ -1186,6 +1222,10 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
         how = FAST_CONTINUE;
         if (__builtin_expect(called || g_dirty_ram_code_gen != gen || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0))
             break;
+        if (one) {
+            how = FAST_STEPPED;
+            break;
+        }
     }
     out->pc = pc;
     out->next = next;
@@ -1193,7 +1233,682 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
     return how;
 }
 
+
+// --- Decoded blocks -------------------------------------------------------------
+//
+// The fast path's code decoded once per block: a straight run of words from a
+// start address up to a control transfer and its delay slot, a call, the end of
+// the page or 32 words. Each word keeps its handler, its operand registers,
+// the scoreboard slots its cycle step clears and its immediate. A word is still
+// compared with RAM when it runs (a store, a DMA transfer or anything else that
+// rewrote it since is seen at once), so the block needs no invalidation of its
+// own beyond that. The per-instruction work of the fast path that a block-level
+// check can replace is done once per block: the executed-code bitmap (a block
+// whose words are all marked runs unmarked; one that is not runs word by word
+// through the fast path once), the page test (a block never leaves its page)
+// and the instruction guard (a block runs only when it ends below it). After
+// anything that may have run other code (a store, a timed load off the direct
+// path, a device service, an instruction-cache miss, an instruction run by the
+// general executor) the checks of the fast path run as there.
+
+constexpr u32 kBlockMax = 30;  // a block and its two closing entries: 512 bytes
+constexpr u32 kBlockSlots = 4096;
+constexpr u32 kNoBlock = 1u;  // an odd address: no block starts there
+
+enum BlockOp : u8 {
+    B_ADDU, B_SUBU, B_AND, B_OR, B_XOR, B_NOR, B_SLT, B_SLTU, B_SLLV, B_SRLV, B_SRAV,
+    B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3,
+    B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
+    B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
+    B_GENERAL, B_END_FALL, B_END_BRANCH, B_COUNT
+};
+
+struct BlockInsn {
+    u8 op;
+    u8 d, s, t;       // destination, first and second operand registers
+    u8 c0, c1, c2;    // scoreboard slots the cycle step clears
+    u8 ds;            // branches: 1 when the delay slot runs in the block
+    u32 imm;          // sign- or zero-extended immediate, shift amount or jump target
+    u32 word;         // the word as decoded
+};
+
+struct Block {
+    u32 pc;           // first guest address, kNoBlock when empty
+    u32 len;          // words (a delay slot included)
+    u32 bm;           // first of the two executed-word bitmap words covering the block
+    u32 pad;
+    u64 mask;         // the block's bits in them (the first word in the low half)
+    u64 pad2;
+    BlockInsn ins[kBlockMax + 2];
+};
+static_assert(sizeof(Block) == 32 + 16 * (kBlockMax + 2), "block layout");
+
+Block s_blocks[kBlockSlots];
+u32 s_block_epoch = 0;  // moves whenever a slot is (re)filled or emptied
+
+INTERP_INLINE u8 slot_u8(u32 r) { return (u8)slot_of(r); }
+
+// One word's decode for the block path; returns 1 for a branch or jump whose
+// delay slot follows, 2 for a word that ends the block (a call), 0 otherwise.
+int decode_word(BlockInsn& d, u32 word) {
+    const u32 op = word >> 26, rs = (word >> 21) & 31u, rt = (word >> 16) & 31u, rd = (word >> 11) & 31u;
+    d = {};
+    d.word = word;
+    d.s = (u8)rs;
+    d.t = (u8)rt;
+    d.d = (u8)rd;
+    d.c0 = d.c1 = d.c2 = 32;
+    d.imm = sext16(word);
+    d.op = B_GENERAL;
+    auto three = [&](u32 a, u32 b, u32 c) {
+        d.c0 = slot_u8(a);
+        d.c1 = slot_u8(b);
+        d.c2 = slot_u8(c);
+    };
+    if (op == 0) {
+        const u32 fn = word & 63u;
+        switch (fn) {
+        case 0x00: case 0x02: case 0x03:
+            three(rt, rd, 0);
+            d.imm = (word >> 6) & 31u;
+            d.op = rd == 0 ? B_STEP3 : fn == 0 ? B_SLL : fn == 2 ? B_SRL : B_SRA;
+            return 0;
+        case 0x04: case 0x06: case 0x07:
+            three(rs, rt, rd);
+            d.op = rd == 0 ? B_STEP3 : fn == 4 ? B_SLLV : fn == 6 ? B_SRLV : B_SRAV;
+            return 0;
+        case 0x08:
+            three(rs, rd, 0);
+            d.op = B_JR;
+            return 1;
+        case 0x09:
+            return 2;  // JALR: the general executor, then the block ends
+        case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27: case 0x2A:
+        case 0x2B: {
+            three(rs, rt, rd);
+            static const u8 ops[12] = {B_ADDU, B_ADDU, B_SUBU, B_SUBU, B_AND, B_OR, B_XOR, B_NOR, 0, 0, B_SLT, B_SLTU};
+            d.op = rd == 0 ? (u8)B_STEP3 : ops[fn - 0x20];
+            return 0;
+        }
+        default:
+            return 0;  // the general executor
+        }
+    }
+    switch (op) {
+    case 0x01:
+        if (rt != 0 && rt != 1 && rt != 16 && rt != 17) return 0;  // reported by the general executor
+        three(rs, rt >= 16 ? 31u : 0u, 0);
+        d.op = rt == 0 ? B_BLTZ : rt == 1 ? B_BGEZ : rt == 16 ? B_BLTZAL : B_BGEZAL;
+        return 1;
+    case 0x02:
+        d.op = B_J;
+        d.imm = (word & 0x3FFFFFFu) << 2;
+        return 1;
+    case 0x03:
+        return 2;  // JAL
+    case 0x04: case 0x05:
+        three(rs, rt, 0);
+        d.op = op == 4 ? B_BEQ : B_BNE;
+        return 1;
+    case 0x06: case 0x07:
+        three(rs, 0, 0);
+        d.op = op == 6 ? B_BLEZ : B_BGTZ;
+        return 1;
+    case 0x08: case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: {
+        three(rs, rt, 0);
+        if (op >= 0x0C) d.imm = word & 0xFFFFu;
+        static const u8 ops[7] = {B_ADDIU, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI};
+        d.op = rt == 0 ? (u8)B_STEP3 : ops[op - 8];
+        return 0;
+    }
+    case 0x0F:
+        three(rt, 0, 0);
+        d.imm = word << 16;
+        d.op = rt == 0 ? B_STEP3 : B_LUI;
+        return 0;
+    case 0x20: d.op = B_LB; return 0;
+    case 0x21: d.op = B_LH; return 0;
+    case 0x23: d.op = B_LW; return 0;
+    case 0x24: d.op = B_LBU; return 0;
+    case 0x25: d.op = B_LHU; return 0;
+    case 0x28: three(rs, rt, 0); d.op = B_SB; return 0;
+    case 0x29: three(rs, rt, 0); d.op = B_SH; return 0;
+    case 0x2B: three(rs, rt, 0); d.op = B_SW; return 0;
+    default:
+        return 0;  // the general executor
+    }
+}
+
+__attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
+    u32 i = 0, a = pc;
+    for (;;) {
+        u32 word;
+        __builtin_memcpy(&word, host + (a & 0xFFCu), 4);
+        const int kind = decode_word(b->ins[i], word);
+        ++i;
+        if (kind == 1) {
+            const u32 ds = a + 4;
+            u32 dword = 0;
+            if ((ds & 0xFFCu) != 0) __builtin_memcpy(&dword, host + (ds & 0xFFCu), 4);
+            if ((ds & 0xFFCu) == 0 || is_control_transfer(dword)) {
+                b->ins[i - 1].ds = 0;  // the delay slot is run by the general loop
+                b->ins[i].op = B_END_FALL;
+                break;
+            }
+            b->ins[i - 1].ds = 1;
+            decode_word(b->ins[i], dword);
+            ++i;
+            b->ins[i].op = B_END_BRANCH;
+            break;
+        }
+        if (kind == 2) {
+            b->ins[i].op = B_END_FALL;  // never reached: a call continues at its return address
+            break;
+        }
+        a += 4;
+        if ((a & 0xFFCu) == 0 || i >= kBlockMax) {
+            b->ins[i].op = B_END_FALL;
+            break;
+        }
+    }
+    b->len = i;
+    const u32 first = (pc & 0x1FFFFFFFu) >> 2;
+    // The pair of bitmap words read together stays inside the bitmap.
+    b->bm = (first >> 5) < 65535u ? first >> 5 : 65534u;
+    b->mask = 0;
+    for (u32 k = 0; k < i; ++k) b->mask |= 1ull << (first + k - 32u * b->bm);
+    b->pc = pc;
+    ++s_block_epoch;
+}
+
+INTERP_INLINE bool block_marked(const Block* b) {
+    u64 w;
+    __builtin_memcpy(&w, &g_dirty_ram_exec_pc_bitmap[b->bm], 8);  // little-endian: the first word low
+    return (w & b->mask) == b->mask;
+}
+
+// The general executor for one word of a block.
+__attribute__((noinline)) int block_general(CPUState* ctx, u32 pc, u32 word, u32* next) {
+    return exec_body<true, true>(ctx, pc, word, next, false);
+}
+
+// The fast path over decoded blocks (same entry and exits as fast_loop).
+template <bool IC>
+__attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, bool follow, FastExit* out) {
+    static const void* const kOps[B_COUNT] = {
+        &&op_addu, &&op_subu, &&op_and, &&op_or, &&op_xor, &&op_nor, &&op_slt, &&op_sltu, &&op_sllv, &&op_srlv,
+        &&op_srav, &&op_sll, &&op_srl, &&op_sra, &&op_addiu, &&op_slti, &&op_sltiu, &&op_andi, &&op_ori, &&op_xori,
+        &&op_lui, &&op_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
+        &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
+        &&op_general, &&op_end_fall, &&op_end_branch};
+    const u32 page_phys = cur_page << 12;
+    const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
+    const u8* const tags = reinterpret_cast<const u8*>(g_psx_icache_tv);  // tag word of offset o at tags + o
+    u32* const bm = &g_dirty_ram_exec_pc_bitmap[page_phys >> 7];
+    u32* const page_bm = &g_dirty_ram_exec_page_bitmap[page_phys >> 17];
+    const u32 page_bit = 1u << (cur_page & 31u);
+    const u32 gen = g_dirty_ram_code_gen;
+    const u32 follow_page = follow ? cur_page : 0xFFFFFFFFu;
+    u32* const r = ctx->gpr;
+    int how = FAST_GUARD;
+    u32 next = pc;
+    u32 btarget = 0;
+    bool in_ds = false;  // the word running is a branch's delay slot
+    bool ev = false;     // something else may have run during this word
+    int res = 0;
+    Block* b = nullptr;
+    const BlockInsn* in = nullptr;
+    u32 epoch = 0;
+
+#define B_FETCH()                                                                                 \
+    do {                                                                                          \
+        u32 w_, t_;                                                                               \
+        const u32 o_ = pc & 0xFFCu;                                                               \
+        __builtin_memcpy(&w_, host + o_, 4);                                                      \
+        if (__builtin_expect(w_ != in->word, 0)) goto rewritten;                                  \
+        if (IC) __builtin_memcpy(&t_, tags + o_, 4);                                              \
+        if (IC && t_ != pc) {                                                                     \
+            psx_icache_fetch_miss(ctx, pc);                                                       \
+            ev = true;                                                                            \
+        }                                                                                         \
+    } while (0)
+#define B_ISSUE()                                                                                 \
+    do {                                                                                          \
+        u8& c_ = ctx->stall[ctx->stall_cur];                                                      \
+        if (c_ > 0) {                                                                             \
+            --c_;                                                                                 \
+        } else {                                                                                  \
+            const u32 bt_ = g_psx_cyc_batch;                                                      \
+            if (bt_ != 0) {                                                                       \
+                g_psx_cyc_batch = 0;                                                              \
+                g_psx_cyc_batch_limit = 0;                                                        \
+            }                                                                                     \
+            psx_cycle_count += 1u + bt_;                                                          \
+            if (__builtin_expect(psx_cycle_count >= psx_next_service_cycle, 0) && !psx_in_device_service) { \
+                psx_devices_service_to_now();                                                     \
+                ev = true;                                                                        \
+            }                                                                                     \
+        }                                                                                         \
+    } while (0)
+#define B_STEP3()                                                                                 \
+    do {                                                                                          \
+        B_ISSUE();                                                                                \
+        ctx->stall[in->c0] = 0;                                                                   \
+        ctx->stall[in->c1] = 0;                                                                   \
+        ctx->stall[in->c2] = 0;                                                                   \
+        step_retire(ctx);                                                                         \
+    } while (0)
+#define B_NEXT()                                                                                  \
+    do {                                                                                          \
+        if (__builtin_expect(ev, 0)) goto after_event;                                            \
+        ++n;                                                                                      \
+        ++g_dirty_ram_insns_run;                                                                  \
+        ++in;                                                                                     \
+        pc += 4;                                                                                  \
+        goto* kOps[in->op];                                                                       \
+    } while (0)
+#define B_ALU(label, expr)                                                                        \
+    label : {                                                                                     \
+        B_FETCH();                                                                                \
+        B_STEP3();                                                                                \
+        const u32 v_ = (expr);                                                                    \
+        r[in->d] = v_;                                                                            \
+        r[0] = 0;                                                                                 \
+        B_NEXT();                                                                                 \
+    }
+#define B_ALUI(label, expr)                                                                       \
+    label : {                                                                                     \
+        B_FETCH();                                                                                \
+        B_STEP3();                                                                                \
+        const u32 v_ = (expr);                                                                    \
+        r[in->t] = v_;                                                                            \
+        r[0] = 0;                                                                                 \
+        B_NEXT();                                                                                 \
+    }
+#define B_BRANCH(label, cond)                                                                     \
+    label : {                                                                                     \
+        B_FETCH();                                                                                \
+        B_STEP3();                                                                                \
+        const u32 a_ = r[in->s], b_ = r[in->t];                                                   \
+        (void)b_;                                                                                 \
+        btarget = (cond) ? pc + 4 + (in->imm << 2) : pc + 8;                                      \
+        goto branch_taken;                                                                        \
+    }
+
+block_entry:
+    // pc: the next word of a straight run or a followed transfer's target, on this page.
+    if (__builtin_expect(n >= 1000000u, 0)) {
+        how = FAST_GUARD;
+        goto done;
+    }
+    if (__builtin_expect(n + kBlockMax + 2 >= 1000000u, 0)) return fast_loop<IC>(ctx, pc, n, cur_page, follow, out);
+    b = &s_blocks[(pc >> 2) & (kBlockSlots - 1)];
+    if (b->pc != pc) decode_block(b, pc, host);
+    if (__builtin_expect(!block_marked(b), 0)) {
+    step_through:
+        // Words not yet marked as executed: through the fast path once.
+        how = fast_loop<IC>(ctx, pc, n, cur_page, follow, out, true);
+        if (how != FAST_STEPPED) return how;
+        pc = out->pc;
+        n = out->n;
+        goto block_entry;
+    }
+    epoch = s_block_epoch;
+    in_ds = false;
+    in = &b->ins[0];
+    goto* kOps[in->op];
+
+    B_ALU(op_addu, r[in->s] + r[in->t])
+    B_ALU(op_subu, r[in->s] - r[in->t])
+    B_ALU(op_and, r[in->s] & r[in->t])
+    B_ALU(op_or, r[in->s] | r[in->t])
+    B_ALU(op_xor, r[in->s] ^ r[in->t])
+    B_ALU(op_nor, ~(r[in->s] | r[in->t]))
+    B_ALU(op_slt, (u32)((s32)r[in->s] < (s32)r[in->t]))
+    B_ALU(op_sltu, (u32)(r[in->s] < r[in->t]))
+    B_ALU(op_sllv, r[in->t] << (r[in->s] & 31u))
+    B_ALU(op_srlv, r[in->t] >> (r[in->s] & 31u))
+    B_ALU(op_srav, (u32)((s32)r[in->t] >> (r[in->s] & 31u)))
+    B_ALU(op_sll, r[in->t] << in->imm)
+    B_ALU(op_srl, r[in->t] >> in->imm)
+    B_ALU(op_sra, (u32)((s32)r[in->t] >> in->imm))
+    B_ALUI(op_addiu, r[in->s] + in->imm)
+    B_ALUI(op_slti, (u32)((s32)r[in->s] < (s32)in->imm))
+    B_ALUI(op_sltiu, (u32)(r[in->s] < in->imm))
+    B_ALUI(op_andi, r[in->s] & in->imm)
+    B_ALUI(op_ori, r[in->s] | in->imm)
+    B_ALUI(op_xori, r[in->s] ^ in->imm)
+    B_ALUI(op_lui, in->imm)
+
+op_step3 : {  // an ALU word whose destination is r0
+    B_FETCH();
+    B_STEP3();
+    r[0] = 0;
+    B_NEXT();
+}
+
+op_lw : {
+    B_FETCH();
+    const u32 addr = r[in->s] + in->imm;
+    if (__builtin_expect(addr & 3u, 0)) {
+        address_error(ctx, pc, addr, 4);
+        goto exception;
+    }
+    const u32 phys = addr & 0x1FFFFFFFu;
+    u32 v;
+    if (__builtin_expect((g_ls_mode | g_ds_recording) == 0 && phys < 0x800000u, 1)) {
+        if (psx_load_delay_enabled()) ram_load_timing(ctx, in->t, in->s, ev);
+        __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+    } else {
+        v = psx_cyc_load_word(ctx, addr, in->t, bit(in->s));
+        ev = true;
+    }
+    r[in->t] = v;
+    r[0] = 0;
+    B_NEXT();
+}
+op_lh:
+op_lhu : {
+    B_FETCH();
+    const u32 addr = r[in->s] + in->imm;
+    if (__builtin_expect(addr & 1u, 0)) {
+        address_error(ctx, pc, addr, 4);
+        goto exception;
+    }
+    const u32 phys = addr & 0x1FFFFFFFu;
+    u32 v;
+    if (__builtin_expect((g_ls_mode | g_ds_recording) == 0 && phys < 0x800000u, 1)) {
+        if (psx_load_delay_enabled()) ram_load_timing(ctx, in->t, in->s, ev);
+        u16 h;
+        __builtin_memcpy(&h, g_psx_ram + (phys & g_psx_ram_mask), 2);
+        v = h;
+    } else {
+        v = psx_cyc_load_half(ctx, addr, in->t, bit(in->s));
+        ev = true;
+    }
+    r[in->t] = in->op == B_LH ? sext16(v) : (v & 0xFFFFu);
+    r[0] = 0;
+    B_NEXT();
+}
+op_lb:
+op_lbu : {
+    B_FETCH();
+    const u32 addr = r[in->s] + in->imm;
+    const u32 v = psx_cyc_load_byte(ctx, addr, in->t, bit(in->s));
+    ev = true;
+    r[in->t] = in->op == B_LB ? (u32)(s32)(s8)v : (v & 0xFFu);
+    r[0] = 0;
+    B_NEXT();
+}
+op_sw : {
+    B_FETCH();
+    B_STEP3();
+    const u32 addr = r[in->s] + in->imm, v = r[in->t];
+    if (__builtin_expect(addr & 3u, 0)) {
+        address_error(ctx, pc, addr, 5);
+        goto exception;
+    }
+    g_debug_last_store_pc = pc;
+    ctx->write32(addr, v);
+    ev = true;
+    B_NEXT();
+}
+op_sh : {
+    B_FETCH();
+    B_STEP3();
+    const u32 addr = r[in->s] + in->imm, v = r[in->t];
+    if (__builtin_expect(addr & 1u, 0)) {
+        address_error(ctx, pc, addr, 5);
+        goto exception;
+    }
+    g_debug_last_store_pc = pc;
+    ctx->write16(addr, v & 0xFFFFu);
+    ev = true;
+    B_NEXT();
+}
+op_sb : {
+    B_FETCH();
+    B_STEP3();
+    const u32 addr = r[in->s] + in->imm, v = r[in->t];
+    g_debug_last_store_pc = pc;
+    ctx->write8(addr, v & 0xFFu);
+    ev = true;
+    B_NEXT();
+}
+
+    B_BRANCH(op_beq, a_ == b_)
+    B_BRANCH(op_bne, a_ != b_)
+    B_BRANCH(op_blez, (s32)a_ <= 0)
+    B_BRANCH(op_bgtz, (s32)a_ > 0)
+    B_BRANCH(op_bltz, (s32)a_ < 0)
+    B_BRANCH(op_bgez, (s32)a_ >= 0)
+op_bltzal:
+op_bgezal : {
+    B_FETCH();
+    B_STEP3();
+    const u32 v = r[in->s];
+    const bool taken = in->op == B_BGEZAL ? (s32)v >= 0 : (s32)v < 0;
+    r[31] = pc + 8;
+    btarget = taken ? pc + 4 + (in->imm << 2) : pc + 8;
+    goto branch_taken;
+}
+op_j : {
+    B_FETCH();
+    B_ISSUE();
+    step_retire(ctx);
+    btarget = ((pc + 4) & 0xF0000000u) + in->imm;
+    goto branch_taken;
+}
+op_jr : {
+    B_FETCH();
+    B_STEP3();
+    btarget = r[in->s];
+    if (__builtin_expect(btarget & 3u, 0)) {
+        address_error(ctx, pc, btarget, 4);
+        goto exception;
+    }
+    goto branch_taken;
+}
+
+op_general : {
+    B_FETCH();
+    next = pc + 4;
+    res = block_general(ctx, pc, in->word, &next);
+    goto after_result;
+}
+
+op_end_fall : {
+    // The straight line goes on at pc: the next block, or the general loop
+    // at the end of the page.
+    if ((pc & 0xFFCu) == 0) {
+        pc -= 4;
+        next = pc + 4;
+        how = FAST_STRAIGHT;
+        goto done;
+    }
+    goto block_entry;
+}
+op_end_branch : {
+    // The delay slot ran: the branch completes.
+    pc -= 8;  // the branch's own address
+    next = pc + 4;
+    ctx->pc = btarget;
+    goto control_left;
+}
+
+branch_taken:
+    // The branch word (at pc) is done: its delay slot runs next.
+    s_branch_target = btarget;
+    if (__builtin_expect(ev, 0)) {
+        ev = false;
+        if (__builtin_expect(g_unsupported_seen, 0)) {
+            next = pc + 4;
+            how = FAST_UNSUPPORTED;
+            goto done;
+        }
+        ++n;
+        ++g_dirty_ram_insns_run;
+        if (s_block_epoch != epoch || !in->ds || !block_marked(b)) goto delay_slot_apart;
+    } else {
+        ++n;
+        ++g_dirty_ram_insns_run;
+        if (!in->ds) goto delay_slot_apart;
+    }
+    in_ds = true;
+    ++in;
+    pc += 4;
+    goto* kOps[in->op];
+
+delay_slot_apart : {
+    // The delay slot as the fast path runs it when it cannot run from the block.
+    const u32 ds = pc + 4;
+    const u32 off = ds & 0xFFCu;
+    u32 dword = 0;
+    if (off != 0) __builtin_memcpy(&dword, host + off, 4);
+    next = pc + 4;
+    if (off == 0 || is_control_transfer(dword)) {
+        out->delay_target = btarget;
+        pc = ds;
+        how = FAST_DELAY_SLOT;
+        goto done;
+    }
+    {
+        u32& w = bm[off >> 7];
+        const u32 bit_ = 1u << ((off >> 2) & 31u);
+        if (__builtin_expect(!(w & bit_), 0)) {
+            w |= bit_;
+            *page_bm |= page_bit;
+        }
+    }
+    if (IC && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
+    u32 dnext = ds + 4;
+    (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
+    ++n;
+    ++g_dirty_ram_insns_run;
+    if (__builtin_expect(g_unsupported_seen, 0)) {
+        how = FAST_UNSUPPORTED;
+        goto done;
+    }
+    ctx->pc = btarget;
+    goto control_left;
+}
+
+rewritten:
+    // The word at pc is no longer the one decoded: the block is dropped.
+    b->pc = kNoBlock;
+    ++s_block_epoch;
+    ev = false;
+    if (in_ds) {
+        pc -= 4;  // the branch
+        goto delay_slot_apart;
+    }
+    goto block_entry;
+
+exception:
+    // An address error raised by the word at pc (the context's pc holds the vector).
+    res = 1;
+    goto after_result;
+
+after_event:
+    res = 0;
+    next = pc + 4;
+after_result:
+    // After a word that may have run other code, or one run by the general
+    // executor (res, next): the checks of the fast path.
+    ev = false;
+    if (in_ds) {
+        // A delay slot: its result is not looked at; the branch completes.
+        ++n;
+        ++g_dirty_ram_insns_run;
+        pc -= 4;  // the branch
+        next = pc + 4;
+        if (__builtin_expect(g_unsupported_seen, 0)) {
+            how = FAST_UNSUPPORTED;
+            goto done;
+        }
+        ctx->pc = btarget;
+        goto control_left;
+    }
+    if (__builtin_expect(g_unsupported_seen, 0)) {
+        how = FAST_UNSUPPORTED;
+        goto done;
+    }
+    ++n;
+    ++g_dirty_ram_insns_run;
+    if (res != 0) goto control_left;
+    if (__builtin_expect((((next ^ pc) & 0xFFFFF000u) != 0) | (g_dirty_ram_code_gen != gen), 0)) {
+        how = FAST_STRAIGHT;
+        goto done;
+    }
+    if (next != pc + 4 || s_block_epoch != epoch) {
+        // A call came back, or the blocks changed meanwhile: on at next.
+        pc = next;
+        goto block_entry;
+    }
+    if (__builtin_expect(!block_marked(b), 0)) {
+        pc = next;
+        if (n >= 1000000u) {
+            how = FAST_GUARD;
+            goto done;
+        }
+        goto step_through;
+    }
+    ++in;
+    pc += 4;
+    goto* kOps[in->op];
+
+control_left : {
+    // Control left the straight line: a target on this page is followed
+    // here when nothing else claims it (as the fast path does).
+    how = FAST_LEFT;
+    const u32 t = ctx->pc;
+    if (((t & 0x1FFFFFFFu) >> 12) != follow_page || g_dirty_ram_code_gen != gen || g_psx_call_bail ||
+        g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
+        goto done;
+    if (__builtin_expect(g_rfe_escape_pending != 0, 0)) psx_rfe_escape_check(ctx);  // nothing to do otherwise
+    bool called = false;
+    if (overlay_loader_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
+        called = true;
+        if (overlay_loader_dispatch(ctx, t)) {
+            ++g_dirty_ram_native_handoffs;
+            how = FAST_ENDED;
+            goto done;
+        }
+    } else if (g_psx_mod_function_entry_hooks) {
+        called = true;
+        if (psx_mod_function_entry(ctx, t)) {
+            how = FAST_ENDED;
+            goto done;
+        }
+    }
+    ctx->pc = 0;
+    pc = t;
+    how = FAST_CONTINUE;
+    // (The code generation can only have moved when something was called.)
+    if (__builtin_expect(called || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0)) goto done;
+    goto block_entry;
+}
+
+done:
+    out->pc = pc;
+    out->next = next;
+    out->n = n;
+    return how;
+
+#undef B_FETCH
+#undef B_ISSUE
+#undef B_STEP3
+#undef B_NEXT
+#undef B_ALU
+#undef B_ALUI
+#undef B_BRANCH
+}
+
 }  // namespace
+
+extern "C" {
+int g_interp_decoded_blocks = 1;
+}
 
 extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, u64* insns) {
     const bool handover = (flags & INTERP_RUN_HANDOVER) != 0;
@@ -1222,8 +1937,11 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             !s_ld_pend_armed && cur_page != stop_page && (cur_page << 12) < g_psx_ram_size &&
             g_psx_icache_active >= 0 && n < 1000000u) {
             FastExit fx;
-            const int how = g_psx_icache_active > 0 ? fast_loop<true>(ctx, pc, n, cur_page, follow, &fx)
-                                                    : fast_loop<false>(ctx, pc, n, cur_page, follow, &fx);
+            const int how = g_interp_decoded_blocks
+                                ? (g_psx_icache_active > 0 ? block_loop<true>(ctx, pc, n, cur_page, follow, &fx)
+                                                           : block_loop<false>(ctx, pc, n, cur_page, follow, &fx))
+                                : (g_psx_icache_active > 0 ? fast_loop<true>(ctx, pc, n, cur_page, follow, &fx)
+                                                           : fast_loop<false>(ctx, pc, n, cur_page, follow, &fx));
             pc = fx.pc;
             next = fx.next;
             n = fx.n;

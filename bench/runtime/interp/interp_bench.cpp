@@ -11,6 +11,7 @@
 #include "interp_guest.h"
 #include "gpu/gpu_state.h"
 #include "gpu/widescreen.h"
+#include "runtime/interp/interp_run.h"
 
 namespace {
 
@@ -44,6 +45,22 @@ BENCHMARK(BM_InterpreterChecksum)->Unit(benchmark::kMillisecond);
 
 void BM_InterpreterMixed(benchmark::State& state) { run_program(state, GUEST_PROGRAM_INTERP_BENCH_MIXED_EXE); }
 BENCHMARK(BM_InterpreterMixed)->Unit(benchmark::kMillisecond);
+
+// The same two programs with the fast path run word by word instead of by
+// decoded blocks (the comparison in one process).
+void run_word_by_word(benchmark::State& state, const char* path) {
+    g_interp_decoded_blocks = 0;
+    run_program(state, path);
+    g_interp_decoded_blocks = 1;
+}
+void BM_InterpreterChecksumWordByWord(benchmark::State& state) {
+    run_word_by_word(state, GUEST_PROGRAM_INTERP_BENCH_CHECKSUM_EXE);
+}
+BENCHMARK(BM_InterpreterChecksumWordByWord)->Unit(benchmark::kMillisecond);
+void BM_InterpreterMixedWordByWord(benchmark::State& state) {
+    run_word_by_word(state, GUEST_PROGRAM_INTERP_BENCH_MIXED_EXE);
+}
+BENCHMARK(BM_InterpreterMixedWordByWord)->Unit(benchmark::kMillisecond);
 
 // Native-wide 16:9 on a 320-wide display (M 53) with every table loaded.
 void load_widescreen_tables() {

@@ -1,5 +1,6 @@
 // Fixed-count driver for instruction counting under callgrind:
-//   interp_driver checksum|mixed <count>
+//   interp_driver checksum|mixed <count> [words]
+// ("words": the fast path word by word instead of by decoded blocks.)
 // Runs the guest program count times after one warm-up run. Run it with count
 // 0 and count N; the difference of the Ir totals divided by the guest
 // instructions printed for the N runs is the host cost of one interpreted
@@ -9,12 +10,14 @@
 #include <cstring>
 
 #include "interp_guest.h"
+#include "runtime/interp/interp_run.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s checksum|mixed <count>\n", argv[0]);
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "words") == 0)) {
+        std::fprintf(stderr, "usage: %s checksum|mixed <count> [words]\n", argv[0]);
         return 2;
     }
+    if (argc == 4) g_interp_decoded_blocks = 0;
     char* end = nullptr;
     const unsigned long n = std::strtoul(argv[2], &end, 10);
     if (!end || *end || n > 100000ul) {

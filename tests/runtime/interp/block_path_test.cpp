@@ -1,0 +1,277 @@
+// The run loop's fast path over decoded blocks against the same fast path word
+// by word and against the general path: every program must leave the same
+// machine behind on all three (registers, Cop0, guest time, scoreboard,
+// instruction-cache tags, executed-code bitmaps, counters, RAM), where a block
+// could differ from word-by-word execution: a store over the next word of the
+// running block or over its delay slot, a device programmed by stores whose
+// interrupt is raised and taken inside the run, and exceptions raised in delay
+// slots and in straight runs.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interp_env.h"
+#include "machine_snapshot.h"
+#include "mips_asm.h"
+#include "test_doubles.h"
+#include "runtime/dispatch/code_sites.h"
+#include "runtime/interp/interp_run.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/timers.h"
+#include "runtime/gte/gte.h"
+
+namespace interp_test {
+namespace {
+
+using namespace mips;
+enum : u32 { T4 = 12, T5 = 13, T6 = 14, T7 = 15 };
+
+constexpr u32 bne(u32 rs, u32 rt, s32 off) { return i_type(0x05, rs, rt, (u32)off); }
+constexpr u32 sb(u32 rt, u32 base, s32 off) { return i_type(0x28, base, rt, (u32)off); }
+constexpr u32 lbu(u32 rt, u32 base, s32 off) { return i_type(0x24, base, rt, (u32)off); }
+constexpr u32 sltu(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x2B); }
+
+enum Path { GENERAL, WORDS, BLOCKS };
+const char* const kPathName[] = {"general path", "fast path word by word", "decoded blocks"};
+
+// Stores to the root counters' and the interrupt controller's registers reach
+// the devices (the environment's own accessor keeps RAM and I_STAT only).
+void device_write32(u32 a, u32 v) {
+    const u32 p = a & 0x1FFFFFFFu;
+    if (p >= 0x1F801100u && p < 0x1F801130u) {
+        timers_write(p, v);
+        return;
+    }
+    if (p == 0x1F801074u) {
+        i_mask = v;
+        psx_irq_refresh_cause_ip2();
+        return;
+    }
+    write32(a, v);
+}
+
+struct PathRun {
+    Machine m;
+    u32 cop0[4];  // BadVAddr, SR, Cause, EPC
+    std::vector<u32> check_resume;
+};
+
+class BlockPathTest : public InterpTest {
+protected:
+    void TearDown() override {
+        g_psx_draw_distance_clamp_live = 0;
+        g_interp_decoded_blocks = 1;
+    }
+
+    // Runs from entry until the code returns to 0 (or an exception vector is
+    // reached with the check double's continuation) on one path, the device
+    // deadline at the given distance so that services happen along the way.
+    PathRun run(Path path, u32 entry, u64 deadline) {
+        psx_icache_reset();
+        g_psx_draw_distance_clamp_live = path == GENERAL ? 1 : 0;
+        g_interp_decoded_blocks = path == BLOCKS ? 1 : 0;
+        psx_next_service_cycle = psx_cycle_count + deadline;
+        dirty_ram_irq_ambient_resync_after_restore();  // the pumps' phase starts afresh
+        const u64 insns0 = g_dirty_ram_insns_run, blocks0 = g_dirty_ram_blocks_run;
+        ctx.gpr[29] = 0x801FFF00u;
+        ctx.gpr[31] = 0;
+        ctx.pc = entry;
+        psx_scheduler_run(&ctx);
+        g_psx_draw_distance_clamp_live = 0;
+        g_interp_decoded_blocks = 1;
+        PathRun r;
+        r.m = snapshot(ctx, insns0, blocks0);
+        r.cop0[0] = ctx.cop0[8];
+        r.cop0[1] = ctx.cop0[PSX_COP0_SR];
+        r.cop0[2] = ctx.cop0[PSX_COP0_CAUSE];
+        r.cop0[3] = ctx.cop0[PSX_COP0_EPC];
+        r.check_resume = g_doubles.check_resume;
+        return r;
+    }
+
+    // The same program on all three paths from the same start; `prepare` sets
+    // the machine up before each run and the runs are compared with the first.
+    template <class Prepare>
+    std::vector<PathRun> run_all(u32 entry, u64 deadline, Prepare prepare) {
+        std::vector<PathRun> runs;
+        for (Path path : {GENERAL, WORDS, BLOCKS}) {
+            reset_machine();
+            g_doubles = Doubles{};
+            prepare();
+            runs.push_back(run(path, entry, deadline));
+        }
+        for (size_t i = 1; i < runs.size(); ++i) {
+            SCOPED_TRACE(kPathName[i]);
+            expect_same(runs[0].m, runs[i].m);
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(runs[0].cop0[k], runs[i].cop0[k]) << "Cop0 word " << k;
+            EXPECT_EQ(runs[0].check_resume, runs[i].check_resume) << "interrupt checks";
+        }
+        return runs;
+    }
+};
+
+TEST_F(BlockPathTest, CompiledProgramsLeaveTheSameMachineOnAllPaths) {
+    struct Case {
+        const char* path;
+        u32 result_at;
+    };
+    for (const Case& c : {Case{GUEST_PROGRAM_INTERP_CHECKSUM_EXE, 0x80181000u},
+                          Case{GUEST_PROGRAM_INTERP_MIXED_EXE, 0x80181004u}}) {
+        for (u64 deadline : {0ull, 41ull, 5000ull}) {
+            SCOPED_TRACE(std::string(c.path) + " deadline " + std::to_string(deadline));
+            std::string error;
+            const u32 entry = load_psx_exe(c.path, &error);
+            ASSERT_NE(entry, 0u) << error;
+            const auto runs = run_all(entry, deadline, [&] {
+                load_psx_exe(c.path, &error);
+                ctx.gpr[4] = 2;
+                ctx.gpr[5] = 999;
+            });
+            EXPECT_GT(runs[2].m.insns, 10000u);
+            EXPECT_NE(peek32(c.result_at), 0u);
+        }
+    }
+}
+
+TEST_F(BlockPathTest, StoresOverTheRunningBlockRunTheNewWordsAtOnce) {
+    // One block: a store over the very next word (two variants taking turns,
+    // so the decoded word changes every pass), a load of it, and a store over
+    // the loop branch's delay slot.
+    const u32 code = 0x80100000u;
+    const std::vector<u32> program = {
+        addiu(V0, ZERO, 0),   // 00
+        addiu(T0, ZERO, 6),   // 04
+        sw(T1, T2, 0x0C),     // 08 loop: over the next word
+        addiu(V0, V0, 1),     // 0C rewritten
+        lw(T4, T2, 0x0C),     // 10 reads the rewritten word back
+        sw(T3, T2, 0x2C),     // 14 over the delay slot
+        addu(T5, T1, ZERO),   // 18 the two variants change places
+        addu(T1, T6, ZERO),   // 1C
+        addu(T6, T5, ZERO),   // 20
+        addiu(T0, T0, -1),    // 24
+        bne(T0, ZERO, -9),    // 28 -> 08
+        addiu(V0, V0, 7),     // 2C delay slot, rewritten
+        jr(RA),               // 30
+        nop(),                // 34
+    };
+    for (u64 deadline : {0ull, 5ull, 1000ull}) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            ctx.gpr[T1] = addiu(V0, V0, 100);
+            ctx.gpr[T6] = addiu(V0, V0, 10);
+            ctx.gpr[T3] = addiu(V0, V0, 1000);
+            ctx.gpr[T2] = code;
+        });
+        // Passes alternate +100 and +10; every delay slot adds 1000.
+        EXPECT_EQ(runs[2].m.gpr[V0], 3u * 100u + 3u * 10u + 6u * 1000u);
+        EXPECT_EQ(runs[2].m.gpr[T4], addiu(V0, V0, 10));
+    }
+}
+
+TEST_F(BlockPathTest, ByteStoreOverTheNextWordChangesItsImmediate) {
+    // A byte store rewrites the low byte of the next word's immediate; a byte
+    // load reads it back; the loop count decides how often.
+    const u32 code = 0x80100400u;
+    const std::vector<u32> program = {
+        addiu(V0, ZERO, 0),   // 00
+        addiu(T0, ZERO, 5),   // 04
+        addiu(T1, ZERO, 1),   // 08
+        sb(T1, T2, 0x10),     // 0C loop: low byte of the word at 10
+        addiu(V0, V0, 0x7F),  // 10 runs as addiu v0, v0, t1
+        lbu(T3, T2, 0x10),    // 14
+        addiu(T1, T1, 2),     // 18
+        addiu(T0, T0, -1),    // 1C
+        bne(T0, ZERO, -6),    // 20 -> 0C
+        sltu(T4, T3, T1),     // 24 delay slot
+        jr(RA),               // 28
+        nop(),                // 2C
+    };
+    for (u64 deadline : {0ull, 3ull, 700ull}) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            ctx.gpr[T2] = code;
+        });
+        EXPECT_EQ(runs[2].m.gpr[V0], 1u + 3u + 5u + 7u + 9u);
+        EXPECT_EQ(runs[2].m.gpr[T3], 9u);
+    }
+}
+
+TEST_F(BlockPathTest, InterruptOfACounterProgrammedByTheRunIsTakenAtTheSameInstruction) {
+    // The code itself programs root counter 0 (target, then mode) and the
+    // interrupt mask with stores, enables interrupts with an MTC0 inside the
+    // block, and loops; the counter's interrupt is raised by a device service
+    // inside the run and taken at the same transfer on every path.
+    const u32 code = 0x80100800u;
+    const std::vector<u32> program = {
+        lui(T7, 0x1F80),          // 00
+        addiu(T0, ZERO, 1500),    // 04
+        sw(T0, T7, 0x1108),       // 08 counter 0 target
+        addiu(T0, ZERO, 0x18),    // 0C
+        sw(T0, T7, 0x1104),       // 10 counter 0 mode: interrupt at the target, once
+        addiu(T0, ZERO, 0x10),    // 14
+        sw(T0, T7, 0x1074),       // 18 I_MASK: counter 0
+        ori(T0, ZERO, 0x401),     // 1C
+        mtc0(T0, PSX_COP0_SR),    // 20 interrupts on
+        addiu(T1, ZERO, 0),       // 24
+        addiu(T2, ZERO, 4000),    // 28
+        addiu(T1, T1, 1),         // 2C loop
+        lw(T3, T7, 0x1100),       // 30 counter 0 value (a device load)
+        bne(T1, T2, -3),          // 34 -> 2C
+        addu(T4, T4, T3),         // 38 delay slot
+        jr(ZERO),                 // 3C
+        nop(),                    // 40
+    };
+    for (u64 deadline : {0ull, 17ull, 3000ull}) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            store_code(0x80000080u, {jr(ZERO), nop()});  // the vector ends the run
+            ctx.write32 = device_write32;
+            g_doubles.deliver_to = 0x80000080u;
+        });
+        EXPECT_GE(runs[2].m.gpr[T1], 100u) << "the loop ran before the interrupt";
+        EXPECT_LT(runs[2].m.gpr[T1], 4000u) << "the interrupt came before the loop's end";
+        EXPECT_FALSE(runs[2].check_resume.empty());
+    }
+}
+
+TEST_F(BlockPathTest, ExceptionsInDelaySlotsAndStraightRunsMatch) {
+    // A taken branch whose delay slot loads from a misaligned address (the
+    // error is recorded, the branch target still runs), one whose delay slot
+    // stores to a misaligned address, and then a misaligned load in a
+    // straight run, which leaves for the exception vector.
+    const u32 code = 0x80100C00u;
+    const std::vector<u32> program = {
+        lui(T0, 0x8012),       // 00
+        addiu(T1, ZERO, 3),    // 04
+        addiu(V0, ZERO, 0),    // 08
+        beq(ZERO, ZERO, 2),    // 0C -> 18
+        lw(T2, T0, 2),         // 10 delay slot: misaligned load
+        addiu(V0, V0, 100),    // 14 skipped
+        addiu(V0, V0, 1),      // 18
+        addiu(T1, T1, -1),     // 1C
+        bne(T1, ZERO, -3),     // 20 -> 18
+        sw(T1, T0, 1),         // 24 delay slot: misaligned store
+        lw(T3, T0, 6),         // 28 straight: misaligned load, to the vector
+        addiu(V0, V0, 50),     // 2C never runs
+        jr(RA),                // 30
+        nop(),                 // 34
+    };
+    for (u64 deadline : {0ull, 9ull, 2000ull}) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            store_code(0x80000080u, {jr(ZERO), nop()});  // the vector ends the run
+            ctx.cop0[PSX_COP0_SR] = 0x400;  // interrupts off
+        });
+        EXPECT_EQ(runs[2].m.gpr[V0], 3u);
+        EXPECT_EQ(runs[2].cop0[0], 0x80120006u) << "BadVAddr of the last error";
+        EXPECT_EQ(runs[2].cop0[3], code + 0x28u) << "EPC at the straight load";
+        EXPECT_EQ(runs[2].cop0[2] & 0x7Cu, 4u << 2) << "a load address error";
+    }
+}
+
+}  // namespace
+}  // namespace interp_test
