@@ -7,7 +7,10 @@
 // NTSC) over the host's wall-clock seconds for them; boot and title are not
 // counted. "device_steps_per_frame" is how often the devices were stepped per
 // vertical blank of play (every step steps each device; the serial port counts
-// them).
+// them). "services_per_frame" counts the services that asked every device
+// for its next event (at a deadline, a register access or a held run),
+// "one_step_services_per_frame" those whose span held no event, taken as one
+// step that asks only the devices whose next event may have moved.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 
 #include "devices/sio/sio.h"
 #include "game/standin_child.h"
+#include "runtime/cpu/cycles.h"
 #include "host/startup/startup_test_util.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
@@ -31,19 +35,23 @@ constexpr double kCpuHz = 33868800.0;
 
 standin_child::RoadPads g_pads;
 std::chrono::steady_clock::time_point g_t0;
-uint64_t g_steps0 = 0;
+uint64_t g_steps0 = 0, g_services0 = 0, g_one_step0 = 0;
 
 u16 step() {
     const u16 pad = g_pads.next();
     if (g_pads.play_began()) {
         g_t0 = std::chrono::steady_clock::now();
         g_steps0 = sio_get_advance_called();
+        g_services0 = g_psx_device_services;
+        g_one_step0 = g_psx_device_one_step_services;
     } else if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() == kPlayVblanks) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
         // The machine's vertical-blank rate: CPU cycles over cycles per frame.
         std::ofstream("play.txt") << kPlayVblanks << " " << s << " " << kCpuHz / g_psx_vblank_cycles << " "
                                   << psx_video_timing_is_pal() << " "
-                                  << (double)(sio_get_advance_called() - g_steps0) / kPlayVblanks << "\n";
+                                  << (double)(sio_get_advance_called() - g_steps0) / kPlayVblanks << " "
+                                  << (double)(g_psx_device_services - g_services0) / kPlayVblanks << " "
+                                  << (double)(g_psx_device_one_step_services - g_one_step0) / kPlayVblanks << "\n";
         std::_Exit(0);
     }
     return pad;
@@ -51,7 +59,7 @@ u16 step() {
 
 void BM_StandinPlayHeadless(benchmark::State& state) {
     const fs::path folder = startup_test::work_folder("game_play_bench");
-    double guest = 0, host = 0, hz = 0, steps = 0;
+    double guest = 0, host = 0, hz = 0, steps = 0, services = 0, one_step = 0;
     int pal = 0;
     for (auto _ : state) {
         fs::remove(folder / "play.txt");
@@ -65,7 +73,7 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
             return state.SkipWithError("the play run failed");
         unsigned n = 0;
         double s = 0;
-        std::ifstream(folder / "play.txt") >> n >> s >> hz >> pal >> steps;
+        std::ifstream(folder / "play.txt") >> n >> s >> hz >> pal >> steps >> services >> one_step;
         if (n != kPlayVblanks || s <= 0 || hz <= 0) return state.SkipWithError("the play run did not reach play");
         guest += n / hz;
         host += s;
@@ -76,6 +84,8 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
     state.counters["vblank_hz"] = hz;
     state.counters["pal"] = pal;
     state.counters["device_steps_per_frame"] = steps;
+    state.counters["services_per_frame"] = services;
+    state.counters["one_step_services_per_frame"] = one_step;
 }
 BENCHMARK(BM_StandinPlayHeadless)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 

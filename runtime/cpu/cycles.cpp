@@ -24,6 +24,8 @@ int g_psx_render_pass_active = 0;
 u32 psx_cycle_sample_period = 0;
 PsxCycleSampleHook psx_cycle_sample_hook = nullptr;
 u8 g_psx_kit_quiet = 0;
+u64 g_psx_device_services = 0;
+u64 g_psx_device_one_step_services = 0;
 
 }  // extern "C"
 
@@ -78,6 +80,67 @@ u64 next_device_event() {
     return e <= 1 ? 1 : lower_by_other_devices(e);
 }
 
+// The next events (absolute cycles) of the two devices whose answer changes
+// only through their own registers, a service, a restore or a write that the
+// register decode reports: the DMA (while asking it has no effect) and the
+// root counters. Taken by every full ask; a register access of the serial
+// port or the interrupt controller then asks only the others (a device's
+// next event does not move while it is stepped short of it).
+u64 s_dma_event_at = 0, s_timers_event_at = 0;
+bool s_dma_event_known = false, s_timers_event_known = false;
+
+void forget_device_events() {
+    s_dma_event_known = false;
+    s_timers_event_known = false;
+}
+
+// As next_device_event, asking in the same order, noting the DMA's and the
+// root counters' answers.
+u64 next_device_event_noted() {
+    const u64 now = psx_cycle_count;
+    forget_device_events();
+    const u64 d = dma_cycles_to_internal_event();
+    if (d <= 1) return 1;
+    s_dma_event_at = now + d;
+    s_dma_event_known = dma_asks_are_quiet() != 0;
+    u64 e = d;
+    auto lower = [&e](u64 v) {
+        if (v < e) e = v;
+        return e <= 1;
+    };
+    if (lower(cdrom_cycles_to_irq(0xFFFFFFFFu)) || lower(interrupts_cycles_to_vblank())) return 1;
+    const u64 t = timers_cycles_to_irq(0xFFFFFFFFu);
+    s_timers_event_at = now + t;
+    s_timers_event_known = true;
+    if (lower(t) || lower(sio_cycles_to_irq(0xFFFFFFFFu)) || lower(psx_spu_sample_event_cycles_to_next())) return 1;
+    return e;
+}
+
+inline u64 cycles_from(u64 at, u64 now) { return at > now ? at - now : 0; }
+
+// The deadline from e, the cycles to the devices' next event (at least 1).
+void set_deadline(u64 e) {
+    if (e > kMaxDeadlineAhead) e = kMaxDeadlineAhead;
+    if (psx_cycle_sample_period != 0 && s_next_cycle_sample > psx_cycle_count) {
+        u64 to_sample = s_next_cycle_sample - psx_cycle_count;
+        if (to_sample < e) e = to_sample;
+    }
+    psx_next_service_cycle = psx_cycle_count + e;
+}
+
+// The cycle sampler at the end of a service to `target`.
+void take_cycle_samples(u64 target) {
+    if (psx_cycle_sample_period == 0 || !psx_cycle_sample_hook) return;
+    const u64 p = psx_cycle_sample_period;
+    if (s_next_cycle_sample - 1 >= target + p) {
+        s_next_cycle_sample = target + p;
+    } else if (target >= s_next_cycle_sample) {
+        u64 k = (target - s_next_cycle_sample) / p + 1;
+        s_next_cycle_sample += k * p;
+        psx_cycle_sample_hook(target, k > 0xFFFFFFFFu ? 0xFFFFFFFFu : (u32)k);
+    }
+}
+
 // Advance every device by k cycles, in the fixed order. The interrupt
 // controller's step ends with its scheduled-events service; true when the
 // audio pump ran after it (only then can that service's answer differ).
@@ -129,6 +192,7 @@ void save_record(PsxCycleFreezeRecord* r) {
 
 bool begin_frozen(PsxCycleFreezeRecord* r, u64 budget) {
     g_psx_kit_quiet = 0;
+    forget_device_events();
     if (!r || g_psx_guest_time_frozen) return false;
     save_record(r);
     g_psx_cyc_batch = 0;
@@ -139,6 +203,53 @@ bool begin_frozen(PsxCycleFreezeRecord* r, u64 budget) {
     g_psx_guest_time_frozen = 1;
     psx_next_service_cycle = psx_cycle_count + kMaxDeadlineAhead;
     g_psx_cycle_fast_limit = 0;
+    return true;
+}
+
+// A service whose span holds no device's event is one step of every device
+// (the loop below would take it as one): the span is checked and the next
+// deadline taken with the DMA's and the root counters' noted next events,
+// which do not move in a step short of them, asking only the others. False
+// (nothing done) when they are not known or an event lies in the span.
+bool service_in_one_step(u64 target) {
+    if (!s_dma_event_known || !s_timers_event_known || g_event_step_conservative || g_ls_replay_active ||
+        !dma_asks_are_quiet())
+        return false;
+    const u64 synced = s_devices_synced_cycle;
+    if (synced >= target) return false;
+    const u64 r = target - synced;
+    // What the loop's first step would ask at the synced cycle.
+    psx_cycle_count = synced;
+    u64 e = cycles_from(s_dma_event_at, synced);
+    auto lower = [&e](u64 v) {
+        if (v < e) e = v;
+    };
+    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
+    const u64 vblank = interrupts_cycles_to_vblank();
+    lower(vblank);
+    lower(cycles_from(s_timers_event_at, synced));
+    lower(sio_cycles_to_irq(0xFFFFFFFFu));
+    const u64 sample = psx_spu_sample_event_cycles_to_next();
+    lower(sample);
+    if (e <= r) {
+        psx_cycle_count = target;
+        return false;
+    }
+    ++g_psx_device_one_step_services;
+    interrupts_service_scheduled_events();
+    if (advance_devices((u32)r)) interrupts_service_scheduled_events();
+    s_devices_synced_cycle = target;
+    take_cycle_samples(target);
+    // The deadline as a full ask at the target gives it: the VBlank's, the
+    // sample event's, the DMA's and the root counters' next events did not
+    // move in the step; the CD-ROM and the serial port are asked again.
+    e = cycles_from(s_dma_event_at, target);
+    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
+    lower(vblank - r);
+    lower(cycles_from(s_timers_event_at, target));
+    lower(sio_cycles_to_irq(0xFFFFFFFFu));
+    lower(sample == 0xFFFFFFFFu ? sample : sample - r);
+    set_deadline(e <= 1 ? 1 : e);
     return true;
 }
 
@@ -171,15 +282,7 @@ u64 psx_devices_quiet_cycles(void) {
     return to_sample < e ? to_sample : e;
 }
 
-void psx_devices_recompute_deadline(void) {
-    u64 e = next_device_event();
-    if (e > kMaxDeadlineAhead) e = kMaxDeadlineAhead;
-    if (psx_cycle_sample_period != 0 && s_next_cycle_sample > psx_cycle_count) {
-        u64 to_sample = s_next_cycle_sample - psx_cycle_count;
-        if (to_sample < e) e = to_sample;
-    }
-    psx_next_service_cycle = psx_cycle_count + e;
-}
+void psx_devices_recompute_deadline(void) { set_deadline(next_device_event_noted()); }
 
 void psx_devices_service_to_now(void) {
     g_psx_kit_quiet = 0;
@@ -191,7 +294,13 @@ void psx_devices_service_to_now(void) {
     g_psx_cycle_fast_limit = 0;
     psx_in_device_service = 1;
     const u64 target = psx_cycle_count;
+    if (service_in_one_step(target)) {
+        psx_in_device_service = 0;
+        g_psx_kit_quiet = 0;  // the devices' work may have run guest code
+        return;
+    }
     if (s_devices_synced_cycle < target) {
+        ++g_psx_device_services;
         psx_cycle_count = s_devices_synced_cycle;
         // The scheduled events are serviced before each step; after a step
         // that service has already run at the same cycle, so it is repeated
@@ -213,20 +322,22 @@ void psx_devices_service_to_now(void) {
         }
         s_devices_synced_cycle = target;
     }
-    if (psx_cycle_sample_period != 0 && psx_cycle_sample_hook) {
-        const u64 p = psx_cycle_sample_period;
-        if (s_next_cycle_sample - 1 >= target + p) {
-            s_next_cycle_sample = target + p;
-        } else if (target >= s_next_cycle_sample) {
-            u64 k = (target - s_next_cycle_sample) / p + 1;
-            s_next_cycle_sample += k * p;
-            psx_cycle_sample_hook(target, k > 0xFFFFFFFFu ? 0xFFFFFFFFu : (u32)k);
-        }
-    }
+    take_cycle_samples(target);
     psx_devices_recompute_deadline();
     psx_in_device_service = 0;
     g_psx_kit_quiet = 0;  // the devices' work may have run guest code
 }
+
+void psx_devices_note_timers_event(void) {
+    if (psx_in_device_service || g_psx_guest_time_frozen) {
+        s_timers_event_known = false;
+        return;
+    }
+    s_timers_event_at = s_devices_synced_cycle + timers_cycles_to_irq(0xFFFFFFFFu);
+    s_timers_event_known = true;
+}
+
+void psx_devices_forget_events(void) { forget_device_events(); }
 
 u64 psx_devices_held_run(int (*go_on)(void)) {
     if (g_psx_guest_time_frozen || psx_in_device_service || g_event_step_conservative || g_ls_replay_active ||
@@ -244,6 +355,7 @@ u64 psx_devices_held_run(int (*go_on)(void)) {
         if (s_next_cycle_sample - now - 1 < most) most = s_next_cycle_sample - now - 1;
     }
     if (most < 2) return 0;
+    ++g_psx_device_services;
     g_psx_cycle_fast_limit = 0;
     psx_in_device_service = 1;
     // As a service at this cycle: the scheduled events first.
@@ -307,6 +419,7 @@ void psx_advance_cycles_slow(u32 n) {
 
 void psx_cycles_reset_for_boot(void) {
     g_psx_kit_quiet = 0;
+    forget_device_events();
     psx_cycle_count = 0;
     g_psx_cyc_batch = 0;
     g_psx_cyc_batch_limit = 0;
@@ -320,6 +433,7 @@ void psx_cycles_reset_for_boot(void) {
 
 void psx_cycles_resync_after_restore(CPUState* ctx) {
     g_psx_kit_quiet = 0;
+    forget_device_events();
     g_psx_cyc_batch = 0;
     g_psx_cyc_batch_limit = 0;
     g_psx_cyc_bb_defer = 0;
@@ -356,6 +470,7 @@ int psx_cycle_freeze_begin(PsxCycleFreezeRecord* record, u64 budget, void (*over
 
 void psx_cycle_freeze_end(PsxCycleFreezeRecord* record) {
     g_psx_kit_quiet = 0;
+    forget_device_events();
     g_psx_guest_time_frozen = 0;
     g_psx_render_pass_active = 0;
     s_freeze_overrun = nullptr;
@@ -385,6 +500,7 @@ u64 psx_cycle_uncharged_counted(void) {
 
 int psx_cycle_uncharged_end(PsxCycleFreezeRecord* record) {
     g_psx_kit_quiet = 0;
+    forget_device_events();
     const bool overran = s_uncharged_thawed != 0;
     g_psx_guest_time_frozen = 0;
     s_uncharged_active = 0;

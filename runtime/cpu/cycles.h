@@ -32,6 +32,13 @@ extern u32 g_psx_gcs_frac;           // fraction carried by scaled charges
 // entry, by every timing path out of line and after every call out of the kit.
 extern u8 g_psx_kit_quiet;
 
+// Counts for the benchmarks: services that asked every device for its next
+// event (at a deadline, a register access or a held run), and services whose
+// span held no event, taken as one step asking only the devices whose next
+// event may have moved since the last full ask.
+extern u64 g_psx_device_services;
+extern u64 g_psx_device_one_step_services;
+
 extern int g_psx_render_pass_active;
 extern u32 psx_cycle_sample_period;
 typedef void (*PsxCycleSampleHook)(u64 cycle, u32 periods);
@@ -60,6 +67,11 @@ void psx_cycles_resync_after_restore(CPUState* ctx);
 void psx_event_step_conservative_env_init(void);
 u32 cycles_to_next_event(void);
 u64 psx_devices_synced_cycle(void);
+// After a root counter register access: their next event taken again.
+void psx_devices_note_timers_event(void);
+// After anything that may move the DMA's or the root counters' next event
+// outside their registers and the services: the next access asks every device.
+void psx_devices_forget_events(void);
 // Cycles from the devices' synced cycle to their next event or the cycle
 // sampler's next sample, asked without effect; 0 when asking could have one
 // (a DMA transfer under way) or while time is frozen. Stepping the devices by

@@ -185,6 +185,7 @@ int psx_video_timing_set_pal(int pal) {
     const u32 p = pal != 0;
     if (p == s_pal) return 0;
     timers_sync();  // deferred counter steps belong to the old scan-line length
+    psx_devices_forget_events();  // the VBlank and the scan-line counter move
     s_pal = p;
     if (p) {
         g_psx_vblank_cycles = 677376;

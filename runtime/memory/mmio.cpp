@@ -24,6 +24,14 @@ u32 s_imask_bit7_set = 0, s_imask_bit7_clear = 0;
 
 inline bool in(u32 a, u32 lo, u32 hi) { return a - lo <= hi - lo; }
 
+enum Row : u8 { kOpen, kMemCtrl, kSio, kRamSize, kIrq, kDma, kTimers, kCdrom, kGpu, kMdec, kSpu, kExp2 };
+Row row_of(u32 addr);
+
+// The register groups whose accesses move no device's next event but the
+// serial port's, the CD-ROM's (both asked at every service) and, for the root
+// counters, their own.
+inline bool local_row(Row r) { return r == kSio || r == kIrq || r == kTimers || r == kMemCtrl || r == kRamSize; }
+
 // Steps 2-3 shared by every access.
 inline void access_prologue() {
     psx_devices_mmio_sync();
@@ -34,14 +42,20 @@ inline void access_prologue() {
 // Every access: the devices brought to now first. While the devices' deadline
 // was taken with a CD-ROM interrupt that only waits for its acknowledge (no
 // event), the access may end that wait or start something: the deadline is
-// taken again once the access is done.
+// taken again once the access is done. An access of a device outside the
+// local groups makes the next service ask every device (forgotten before the
+// decode, so that no way out of it keeps the old answers); the root counters'
+// next event is taken again once their access is done.
 struct Access {
+    Row row;
     bool recheck;
-    Access() {
+    explicit Access(u32 addr) : row(row_of(addr)) {
         access_prologue();
         recheck = !psx_in_device_service && !g_psx_guest_time_frozen && cdrom_presented_irq_waits();
+        if (!local_row(row)) psx_devices_forget_events();
     }
     ~Access() {
+        if (row == kTimers) psx_devices_note_timers_event();
         if (recheck) psx_devices_recompute_deadline();
     }
 };
@@ -104,7 +118,6 @@ inline u32 lane8(u32 word, u32 addr) { return (word >> (8 * (addr & 3u))) & 0xFF
 // 0x1F801000-0x1F802FFF names the device or register group of the row; each
 // access width then takes the row's group and checks the addresses within it.
 // Rows the table does not name, and addresses outside it, are open bus.
-enum Row : u8 { kOpen, kMemCtrl, kSio, kRamSize, kIrq, kDma, kTimers, kCdrom, kGpu, kMdec, kSpu, kExp2 };
 constexpr u32 kWindow = 0x1F801000u, kWindowRows = 0x200u;
 
 struct RowTable {
@@ -128,7 +141,7 @@ struct RowTable {
 };
 constexpr RowTable kRows;
 
-inline Row row_of(u32 addr) {
+Row row_of(u32 addr) {
     const u32 o = addr - kWindow;
     return o < kWindowRows * 16 ? (Row)kRows.row[o >> 4] : kOpen;
 }
@@ -321,7 +334,7 @@ extern "C" {
 
 u32 mmio_read32(u32 addr) {
     if (read_refused(addr, 4)) return 0;
-    const Access access;
+    const Access access(addr);
     const u32 v = decode_read32(addr);
     debug_server_trace_mmio_read(addr, v, 32);
     return v;
@@ -329,7 +342,7 @@ u32 mmio_read32(u32 addr) {
 
 u32 mmio_read16(u32 addr) {
     if (read_refused(addr, 2)) return 0;
-    const Access access;
+    const Access access(addr);
     const u32 v = decode_read16(addr) & 0xFFFFu;
     debug_server_trace_mmio_read(addr, v, 16);
     return v;
@@ -337,27 +350,27 @@ u32 mmio_read16(u32 addr) {
 
 u32 mmio_read8(u32 addr) {
     if (read_refused(addr, 1)) return 0;
-    const Access access;
+    const Access access(addr);
     const u32 v = decode_read8(addr);
     debug_server_trace_mmio_read(addr, v, 8);
     return v;
 }
 
 void mmio_write32(u32 addr, u32 value) {
-    const Access access;
+    const Access access(addr);
     debug_server_trace_mmio_write(addr, value, 32);
     decode_write32(addr, value);
 }
 
 void mmio_write16(u32 addr, u32 value) {
-    const Access access;
+    const Access access(addr);
     value &= 0xFFFFu;
     debug_server_trace_mmio_write(addr, value, 16);
     decode_write16(addr, value);
 }
 
 void mmio_write8(u32 addr, u32 value) {
-    const Access access;
+    const Access access(addr);
     value &= 0xFFu;
     debug_server_trace_mmio_write(addr, value, 8);
     decode_write8(addr, value);

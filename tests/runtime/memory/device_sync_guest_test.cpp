@@ -1,0 +1,154 @@
+// A service whose span holds no device event (at a register access or a
+// deadline) steps the devices once, asking only the devices whose next event
+// may have moved since the last full ask. A cross-compiled program makes
+// the accesses in the interpreter; every value it reads, and every device event
+// with its cycle, must equal what the same program gives with every device
+// stepped one cycle at a time (no deadline, no stored next event), and the
+// reads that follow a device's event must show it.
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "debug/server/event_ring.h"
+#include "devices/sio/sio.h"
+#include "guest_machine.h"
+#include "runtime/cpu/cycles.h"
+
+namespace {
+
+constexpr u32 kTable = 0x80180000u, kResults = 0x80190000u;
+enum Kind : u32 { SB = 1, SH, SW, LBU, LHU, LW, PAUSE };
+constexpr u32 kIstat = 0x1F801070u, kImask = 0x1F801074u;
+constexpr u32 kSioData = 0x1F801040u, kSioStat = 0x1F801044u, kSioCtrl = 0x1F80104Au;
+constexpr u32 kT2Count = 0x1F801120u, kT2Mode = 0x1F801124u, kT2Target = 0x1F801128u;
+constexpr u32 kT1Mode = 0x1F801114u, kT1Target = 0x1F801118u;
+constexpr u32 kTimer2Line = 1u << 6, kSioLine = 1u << 7;
+// Root counter mode: reset and interrupt at the target, system clock.
+constexpr u32 kAtTarget = 0x0018u;
+
+struct Access {
+    Kind kind;
+    u32 address, value;
+};
+
+// A read whose value must show a device event that fell after the previous
+// access: `mask` set in it, and clear in the read `before` (an index).
+struct Sees {
+    size_t read, before;
+    u32 mask;
+    const char* what;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Access> accesses;
+    std::vector<Sees> sees;
+};
+
+const Case kCases[] = {
+    {"a root counter's interrupt between the last sync and an I_STAT read",
+     {{SW, kImask, 0},
+      {SH, kT2Target, 1000},
+      {SH, kT2Mode, kAtTarget},
+      {LW, kIstat, 0},
+      {LHU, kT2Count, 0},
+      {PAUSE, 0, 100},
+      {LW, kIstat, 0},
+      {LHU, kT2Count, 0},
+      {LHU, kT2Mode, 0}},
+     {{6, 3, kTimer2Line, "the counter reached its target in the pause"}}},
+    {"a target write that moves the counter's interrupt earlier than the deadline taken before it",
+     {{SW, kImask, 0},
+      {SH, kT2Target, 0xF000},
+      {SH, kT2Mode, kAtTarget},
+      {LW, kIstat, 0},  // the deadline is taken with the far target
+      {SH, kT2Target, 1024},
+      {PAUSE, 0, 100},
+      {LHU, kSioStat, 0},  // another device's register: the counter's event must be stepped first
+      {LW, kIstat, 0},
+      {LHU, kT2Count, 0}},
+     {{7, 3, kTimer2Line, "the earlier target was reached in the pause"}}},
+    {"a serial byte's shift and the pad's acknowledge after the deadline taken before the byte",
+     {{SW, kImask, 0},
+      {SH, kSioCtrl, 0x1003},  // transmit, select, interrupt on acknowledge
+      {LHU, kSioStat, 0},
+      {LW, kIstat, 0},
+      {SB, kSioData, 0x01},  // a pad's address byte: the shift starts
+      {PAUSE, 0, 120},
+      {LHU, kSioStat, 0},
+      {LW, kIstat, 0},
+      {LBU, kSioData, 0},
+      {LHU, kSioStat, 0}},
+     {{6, 2, 0x0002, "the received byte after the shift"}, {7, 3, kSioLine, "the acknowledge's interrupt"}}},
+    {"an I_STAT read sees a root counter's interrupt while only the serial port is accessed",
+     {{SW, kImask, 0},
+      {SH, kT1Target, 1500},
+      {SH, kT1Mode, kAtTarget},
+      {LW, kIstat, 0},
+      {LHU, kSioStat, 0},
+      {PAUSE, 0, 10},
+      {LHU, kSioStat, 0},
+      {PAUSE, 0, 10},
+      {LHU, kSioStat, 0},
+      {PAUSE, 0, 150},
+      {LHU, kSioStat, 0},
+      {LW, kIstat, 0},
+      {LW, kIstat, 0}},
+     {{11, 3, 1u << 5, "root counter 1's interrupt"}}},
+};
+
+// A device event as the ring holds it: cycle, kind, detail, value, I_STAT.
+using Event = std::tuple<u64, u32, u32, u32, u32>;
+
+class DeviceSyncGuest : public guest_machine::GuestMachine {
+protected:
+    // The program's loads and the device events of its run; `conservative`:
+    // every device stepped each cycle.
+    std::vector<u32> run_case(const Case& c, bool conservative, u64* one_step, std::vector<Event>* events) {
+        reset();
+        sio_connect_pad(0);
+        event_ring_clear();
+        poke32(kTable, (u32)c.accesses.size());
+        for (size_t i = 0; i < c.accesses.size(); ++i)
+            poke_words(kTable + 4 + 12 * (u32)i, {c.accesses[i].kind, c.accesses[i].address, c.accesses[i].value});
+        const u64 one_step0 = g_psx_device_one_step_services;
+        g_event_step_conservative = conservative ? 1 : 0;
+        const u32 rc = run(GUEST_PROGRAM_IO_ACCESS_GUEST_EXE);
+        g_event_step_conservative = 0;
+        EXPECT_EQ(rc, 0x600Du) << c.name;
+        *one_step = g_psx_device_one_step_services - one_step0;
+        events->clear();
+        for (uint64_t q = 0; q < event_ring_seq(); ++q) {
+            EventRecord r{};
+            if (event_ring_get(q, &r)) events->emplace_back(r.cycle, r.kind, r.detail, r.aux, r.istat);
+        }
+        std::vector<u32> loads(c.accesses.size());
+        for (size_t i = 0; i < c.accesses.size(); ++i) loads[i] = ram32(kResults + 4 * (u32)i);
+        return loads;
+    }
+};
+
+TEST_F(DeviceSyncGuest, ReadsAfterOneStepServicesSeeEveryEventAsCycleByCycleStepping) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        u64 one_step = 0, one_step_reference = 0;
+        std::vector<Event> events, events_reference;
+        const std::vector<u32> got = run_case(c, false, &one_step, &events);
+        const std::vector<u32> want = run_case(c, true, &one_step_reference, &events_reference);
+        EXPECT_GT(one_step, 0u) << "no service was taken in one step";
+        EXPECT_EQ(one_step_reference, 0u);
+        EXPECT_FALSE(events.empty());
+        ASSERT_EQ(events.size(), events_reference.size());
+        for (size_t i = 0; i < events.size(); ++i)
+            EXPECT_EQ(events[i], events_reference[i]) << "device event " << i << " (cycle, kind, detail, value, I_STAT)";
+        for (size_t i = 0; i < c.accesses.size(); ++i)
+            EXPECT_EQ(got[i], want[i]) << "access " << i << " at " << std::hex << c.accesses[i].address;
+        for (const Sees& s : c.sees) {
+            EXPECT_EQ(got[s.read] & s.mask, s.mask) << s.what << " (access " << s.read << ")";
+            EXPECT_EQ(got[s.before] & s.mask, 0u) << s.what << ": already in access " << s.before;
+        }
+    }
+}
+
+}  // namespace
