@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "renderer/draw/geometry.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
@@ -333,7 +334,7 @@ void flush_flat_batch_impl() {
     apply_mask_stencil(set_mask, s_mask_check);
     // Lines travel as flagged triangles (see the geometry path).
     const GLenum prim = GL_TRIANGLES;
-    g_gl.UseProgram(s_geo_prog);
+    geo_use_batch_program(s_fb, n);
     g_gl.BindVertexArray(s_geo_vao);
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
     int upload = n;

@@ -530,6 +530,9 @@ void main() {
 }
 )";
 
+// Untextured fragment stage. Built twice: whole, and with GEO_NO_LINE for
+// batches without lines (the program sources insert the define after the
+// version line), which leaves the line rule's code out.
 const char* const k_geo_fs = "#version 330 core\n" DITHER SPAN_RULE TRI_ORDER R"(
 uniform int u_bcls;
 uniform int u_level;
@@ -550,6 +553,7 @@ flat in ivec3 f_tb;
 flat in ivec3 f_eq;
 flat in uvec3 f_ec;
 out vec4 frag;
+#ifndef GEO_NO_LINE
 // The console's line: the point k steps from the start along the longer
 // axis lies floor((2 k d_short + d_long) / (2 d_long)) steps along the
 // shorter one; the colour of each channel is c0 + k (c1 - c0) / n,
@@ -572,6 +576,7 @@ bool line_pixel(ivec2 q, out ivec3 c) {
     c = c0 + sign(dc) * ((abs(dc) * k) / nn);
     return true;
 }
+#endif
 void main() {
     vec4 col = f_col;
     bool keep = true;
@@ -588,7 +593,9 @@ void main() {
         } else if (f_emul == 1) {
             vec3 l = bary(vec2(f_tx.x, f_ty.x), vec2(f_tx.y, f_ty.y), vec2(f_tx.z, f_ty.z), f_native);
             keep = all(greaterThanEqual(l, vec3(0.0)));
-        } else if (corner) {
+        }
+#ifndef GEO_NO_LINE
+        else if (corner) {
             ivec3 c;
             keep = line_pixel(ivec2(floor(f_native)), c);
             col.rgb = vec3(c) * 8.0 / 255.0;
@@ -606,6 +613,7 @@ void main() {
             ivec3 c0 = ivec3(f_tr.x, f_tg.x, f_tb.x), c1 = ivec3(f_tr.y, f_tg.y, f_tb.y);
             col.rgb = mix(vec3(c0), vec3(c1), clamp(t, 0.0, 1.0)) * 8.0 / 255.0;
         }
+#endif
     }
     if (!keep) discard;
     // Level pass: the mask the draw's logic operation ands into each covered
@@ -887,19 +895,18 @@ ivec2 window_texel(ivec2 t) {
     if (f_emul == 1 && (v_filter & 15) == 0) return t;
     return clamp(t, v_limits.xy, v_limits.zw);
 }
+// One read of the page for every depth (a 4-bit texel is a nibble of the
+// word, an 8-bit one a byte, a 15-bit one the word), then the palette entry
+// for the indexed depths: a software GL runs every branch a batch's
+// fragments take, so the depths share one path.
 uint texel_word(ivec2 t) {
     t = window_texel(t);
-    if (v_depth == 0) {
-        uint w = vram_at(u_vram, ivec2(v_tpage.x + (t.x >> 2), v_tpage.y + t.y));
-        uint idx = (w >> uint((t.x & 3) * 4)) & 15u;
-        return vram_at(u_palette, ivec2(v_clut.x + int(idx), v_clut.y));
-    }
-    if (v_depth == 1) {
-        uint w = vram_at(u_vram, ivec2(v_tpage.x + (t.x >> 1), v_tpage.y + t.y));
-        uint idx = (w >> uint((t.x & 1) * 8)) & 255u;
-        return vram_at(u_palette, ivec2(v_clut.x + int(idx), v_clut.y));
-    }
-    return vram_at(u_vram, v_tpage + t);
+    int shift = v_depth == 0 ? 2 : (v_depth == 1 ? 1 : 0);
+    uint w = vram_at(u_vram, ivec2(v_tpage.x + (t.x >> shift), v_tpage.y + t.y));
+    if (shift == 0) return w;
+    int bits = 16 >> shift;
+    uint idx = (w >> uint((t.x & ((1 << shift) - 1)) * bits)) & uint((1 << bits) - 1);
+    return vram_at(u_palette, ivec2(v_clut.x + int(idx), v_clut.y));
 }
 vec3 col5(uint w) { return basis(vec3(float(w & 31u), float((w >> 5) & 31u), float((w >> 10) & 31u))); }
 bool is_stp(uint w) { return (w & 0x8000u) != 0u; }

@@ -18,6 +18,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
 
@@ -423,6 +424,18 @@ TEST_P(GlDrawEdges, EqualsSoftwareWordForWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, GlDrawEdges, testing::Values(1, 4));
+
+// The triangle batches above draw with the untextured program built without
+// the line rule: it is there, with the whole program's uniform locations.
+TEST_P(GlDrawEdges, TriangleBatchesHaveTheProgramWithoutLines) {
+    std::vector<uint16_t> vram = make_vram();
+    GL_BACKEND.init(vram.data());
+    std::string out;
+    ASSERT_EQ(gl_test::init_at(GetParam(), &out), 1) << out;
+    EXPECT_NE(s_geo_tri_prog, 0u);
+    EXPECT_NE(s_geo_tri_prog, s_geo_prog);
+    gl_renderer_shutdown();
+}
 
 }  // namespace
 
