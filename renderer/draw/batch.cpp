@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "renderer/draw/geometry.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
@@ -441,7 +442,11 @@ void flush_flat_range(float* v, int n, int lines, bool line_batch, int semi, int
     apply_mask_stencil(set_mask, s_mask_check);
     // Lines travel as flagged triangles (see the geometry path).
     const GLenum prim = GL_TRIANGLES;
-    g_gl.UseProgram(s_geo_prog);
+    // Listed lines come after the n vertices and need the line rule.
+    if (lines > 0)
+        g_gl.UseProgram(s_geo_prog);
+    else
+        geo_use_batch_program(v, n);
     g_gl.BindVertexArray(s_geo_vao);
     g_gl.BindBuffer(GL_ARRAY_BUFFER, s_geo_vbo);
     int upload = n;

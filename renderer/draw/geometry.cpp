@@ -147,6 +147,29 @@ void immediate_draw(const float* drawn, int count, int semi, int gate) {
 
 }  // namespace
 
+void geo_use_batch_program(const float* v, int n) {
+    bool lines = s_geo_tri_prog == 0;
+    for (int i = 0; i < n && !lines; i += 3) lines = v[(size_t)i * GEOV + 5] >= k_line_code;
+    if (lines) {
+        g_gl.UseProgram(s_geo_prog);
+        return;
+    }
+    // Same locations in both programs (checked when they were built).
+    const GLint floats[] = {s_geo_u.shift, s_geo_u.xoff, s_geo_u.xhalf, s_geo_u.xscale, s_geo_u.xcenter, s_geo_u.zbias};
+    const GLint ints[] = {s_geo_u.bcls, s_geo_u.badd, s_geo_u.dither, s_geo_u.accurate, s_geo_u.level};
+    GLfloat fv[6] = {};
+    GLint iv[5] = {};
+    for (int i = 0; i < 6; ++i)
+        if (floats[i] >= 0) g_gl.GetUniformfv(s_geo_prog, floats[i], &fv[i]);
+    for (int i = 0; i < 5; ++i)
+        if (ints[i] >= 0) g_gl.GetUniformiv(s_geo_prog, ints[i], &iv[i]);
+    g_gl.UseProgram(s_geo_tri_prog);
+    for (int i = 0; i < 6; ++i)
+        if (floats[i] >= 0) g_gl.Uniform1f(floats[i], fv[i]);
+    for (int i = 0; i < 5; ++i)
+        if (ints[i] >= 0) g_gl.Uniform1i(ints[i], iv[i]);
+}
+
 void bcls_end_geo(int semi, int set_mask, int mask_check) {
     g_gl.Uniform1i(s_geo_u.bcls, 0);
     g_gl.Uniform1i(s_geo_u.badd, 0);

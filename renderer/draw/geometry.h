@@ -16,6 +16,9 @@ void gpu_geometry(unsigned prim, const int* xs, const int* ys, const uint16_t* c
 void mark_prim_dirty(const int* xs, const int* ys, int n);
 int bd_prim_gate(const int* xs, int n, int textured);
 void bcls_end_geo(int semi, int set_mask, int mask_check);
+// Binds the untextured program for n flat vertices: without the line rule
+// when none of them is a line, with the whole program's uniform values.
+void geo_use_batch_program(const float* v, int n);
 
 void glb_draw_flat_triangle(int x0, int y0, int x1, int y1, int x2, int y2, uint16_t colour);
 void glb_draw_gouraud_triangle(int x0, int y0, uint16_t c0, int x1, int y1, uint16_t c1, int x2, int y2,

@@ -13,8 +13,13 @@ bool gl_programs_build_present() {
     return s_present_prog != 0 && s_interp_prog != 0;
 }
 
+GLuint s_geo_tri_prog = 0;
+
 bool gl_programs_build_draw() {
     s_geo_prog = build_program_gs(k_geo_vs, k_geo_gs, k_geo_fs, 0);
+    std::string tri = k_geo_fs;
+    tri.insert(tri.find('\n') + 1, "#define GEO_NO_LINE 1\n");
+    s_geo_tri_prog = build_program_gs(k_geo_vs, k_geo_gs, tri.c_str(), 0);
     s_tex_prog = build_program_gs(k_tex_vs, k_tex_gs, k_tex_fs, 1);
     std::string plain = k_tex_fs;
     plain.insert(plain.find('\n') + 1, "#define TEX_PLAIN 1\n");
@@ -48,6 +53,16 @@ void gl_programs_lookup_draw_uniforms() {
     s_geo_u = GlGeoUniforms{loc(p, "u_shift"), loc(p, "u_xoff"), loc(p, "u_xhalf"), loc(p, "u_xscale"),
                             loc(p, "u_xcenter"), loc(p, "u_zbias"), loc(p, "u_bcls"), loc(p, "u_badd"),
                             loc(p, "u_dither"), loc(p, "u_accurate"), loc(p, "u_level")};
+    if (s_geo_tri_prog) {
+        const GlGeoUniforms& u = s_geo_u;
+        const GLint mine[] = {u.shift, u.xoff, u.xhalf, u.xscale, u.xcenter, u.zbias,
+                              u.bcls,  u.badd, u.dither, u.accurate, u.level};
+        const char* const names[] = {"u_shift", "u_xoff", "u_xhalf", "u_xscale", "u_xcenter", "u_zbias",
+                                     "u_bcls",  "u_badd", "u_dither", "u_accurate", "u_level"};
+        static_assert(sizeof mine == sizeof(GlGeoUniforms), "every untextured uniform is compared");
+        for (int i = 0; i < (int)(sizeof mine / sizeof mine[0]); ++i)
+            if (loc(s_geo_tri_prog, names[i]) != mine[i]) s_geo_tri_prog = 0;
+    }
     for (GlTexUniforms* u : {&s_tex_u, &s_tex_plain_u}) {
         p = u == &s_tex_u ? s_tex_prog : s_tex_plain_prog;
         *u = GlTexUniforms{loc(p, "u_shift"),     loc(p, "u_xoff"),     loc(p, "u_xhalf"),   loc(p, "u_xscale"),

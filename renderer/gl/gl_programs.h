@@ -25,6 +25,11 @@ extern const char* const k_fullscreen_vs;
 extern const char* const k_pack_fs;
 extern const char* const k_stencil_fs;
 
+// The untextured program without the line rule (for batches without
+// lines); 0 when it could not be built with the whole program's uniform
+// locations, which the drawing paths use on whichever of the two is bound.
+extern GLuint s_geo_tri_prog;
+
 // Builds the two present programs; false when either fails.
 bool gl_programs_build_present();
 // Builds the six drawing programs; false when any fails.

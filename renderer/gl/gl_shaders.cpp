@@ -33,28 +33,28 @@ namespace {
 // flat by the geometry stage): the fixed-point edge walk decides coverage
 // (rows top..bottom-1, columns left..right-1) and attributes are taken at the
 // exact edge points of the row and spread over the integer span, in the same
-// single-precision steps as the software rasteriser.
+// single-precision steps as the software rasteriser. An edge's x at a row is
+// its start x plus the row count times its per-row step, the step's whole
+// part and 16.16 fraction (rounded up) made once per triangle by the
+// geometry stage (edge_step), so no fragment divides integers.
 #define SPAN_RULE                                                                                                      \
     "struct SwSpan { bool inside; bool upper; bool short_left; int left; int right; float fl; float fs; float t; };\n" \
-    "int sw_edge_x(int xa, int ya, int xb, int yb, int y) {\n"                                                         \
-    "  int dx = xb - xa; if (dx == 0) return xa;\n"                                                                    \
-    "  uint d = uint(yb - ya); uint a = uint(abs(dx)); uint k = uint(y - ya);\n"                                       \
-    "  uint qa = a / d; uint ra = a % d;\n"                                                                            \
-    "  uint n1 = ra << 16u; uint h = n1 / d; uint n2 = (n1 % d) << 16u; uint l = n2 / d;\n"                            \
-    "  uint c = (h << 16u) + l + ((n2 % d) != 0u ? 1u : 0u);\n"                                                        \
+    "int sw_edge_x(int xa, int ya, int code, uint c, int y) {\n"                                                       \
+    "  int dir = (code & 3) - 1; if (dir == 0) return xa;\n"                                                           \
+    "  uint qa = uint(code >> 2); uint k = uint(y - ya);\n"                                                            \
     "  uint kh = k * (c >> 16u); uint kl = k * (c & 0xFFFFu);\n"                                                       \
     "  uint lo0 = (kh & 0xFFFFu) << 16u; uint lo = lo0 + kl;\n"                                                        \
     "  uint hi = k * qa + (kh >> 16u) + (lo < lo0 ? 1u : 0u);\n"                                                       \
-    "  if (dx > 0) return xa + int(hi) + (lo >= 2048u ? 1 : 0);\n"                                                     \
+    "  if (dir > 0) return xa + int(hi) + (lo >= 2048u ? 1 : 0);\n"                                                    \
     "  return xa - int(hi) - (lo > 0xFFFFF800u ? 1 : 0);\n"                                                            \
     "}\n"                                                                                                              \
-    "SwSpan sw_span(ivec3 tx, ivec3 ty, ivec2 p) {\n"                                                                  \
+    "SwSpan sw_span(ivec3 tx, ivec3 ty, ivec3 eq, uvec3 ec, ivec2 p) {\n"                                              \
     "  SwSpan s; s.inside = false; s.upper = false; s.short_left = false; s.left = 0; s.right = 0;\n"                  \
     "  s.fl = 0.0; s.fs = 0.0; s.t = 0.0;\n"                                                                           \
     "  int y = p.y; if (y < ty.x || y >= ty.z) return s;\n"                                                            \
-    "  int xl = sw_edge_x(tx.x, ty.x, tx.z, ty.z, y);\n"                                                               \
+    "  int xl = sw_edge_x(tx.x, ty.x, eq.x, ec.x, y);\n"                                                               \
     "  s.upper = y < ty.y;\n"                                                                                          \
-    "  int xs = s.upper ? sw_edge_x(tx.x, ty.x, tx.y, ty.y, y) : sw_edge_x(tx.y, ty.y, tx.z, ty.z, y);\n"              \
+    "  int xs = s.upper ? sw_edge_x(tx.x, ty.x, eq.y, ec.y, y) : sw_edge_x(tx.y, ty.y, eq.z, ec.z, y);\n"              \
     "  s.left = min(xl, xs); s.right = max(xl, xs); s.short_left = xs < xl;\n"                                         \
     "  if (p.x < s.left || p.x >= s.right) return s;\n"                                                                \
     "  s.inside = true;\n"                                                                                             \
@@ -101,8 +101,9 @@ namespace {
     "#define v_hd_mode f_hd_mode\n"                                                                                    
 
 // Geometry-stage helpers: the software row order of a triangle's vertices
-// and the barycentric weights of a point, used to widen a triangle to its
-// bounding box (the fragment stage then keeps the console's pixels only).
+// and the barycentric weights of a point, used to widen a triangle to the
+// area its pixels can lie in (the fragment stage then keeps the console's
+// pixels only).
 #define TRI_ORDER                                                                                                      \
     "ivec3 sw_order(vec3 ys) {\n"                                                                                      \
     "  int a = ys.y < ys.x ? 1 : 0; int bp = 1 - a;\n"                                                                 \
@@ -115,6 +116,55 @@ namespace {
     "  float det = e1.x * e2.y - e1.y * e2.x;\n"                                                                       \
     "  float l1 = (q.x * e2.y - q.y * e2.x) / det, l2 = (e1.x * q.y - e1.y * q.x) / det;\n"                            \
     "  return vec3(1.0 - l1 - l2, l1, l2);\n"                                                                          \
+    "}\n"
+
+// Geometry-stage helpers of the console's rules. edge_step: the per-row
+// step of the edge from (xa, ya) to (xb, yb) as the span rule walks it
+// (code = whole part * 4 + direction + 1, c = the 16.16 fraction rounded
+// up); an edge without rows is never walked. clip_half: a convex polygon of
+// up to eight points cut to the side of a line where dot(nrm, p) >= off.
+// cover_polygon: the area whose samples can take a triangle's pixels, the
+// triangle widened by 1.5 pixels (a walked edge point lies less than a pixel
+// from the real edge, a pixel's top-left sample 1/64 right of and below its
+// corner) cut to the bounding box, as up to seven points in order.
+#define TRI_COVER                                                                                                      \
+    "void edge_step(int xa, int ya, int xb, int yb, out int code, out uint c) {\n"                                     \
+    "  int dx = xb - xa; code = 1; c = 0u;\n"                                                                          \
+    "  if (dx == 0 || yb <= ya) return;\n"                                                                             \
+    "  uint d = uint(yb - ya); uint a = uint(abs(dx));\n"                                                              \
+    "  uint qa = a / d; uint ra = a % d;\n"                                                                            \
+    "  uint n1 = ra << 16u; uint h = n1 / d; uint n2 = (n1 % d) << 16u; uint l = n2 / d;\n"                            \
+    "  c = (h << 16u) + l + ((n2 % d) != 0u ? 1u : 0u);\n"                                                             \
+    "  code = int(qa) * 4 + (dx > 0 ? 2 : 0);\n"                                                                       \
+    "}\n"                                                                                                              \
+    "int clip_half(inout vec2 q[8], int n, vec2 nrm, float off) {\n"                                                   \
+    "  vec2 r[8];\n"                                                                                                   \
+    "  r[0] = r[1] = r[2] = r[3] = r[4] = r[5] = r[6] = r[7] = q[0];\n"                                                \
+    "  int m = 0;\n"                                                                                                   \
+    "  for (int i = 0; i < n; ++i) {\n"                                                                                \
+    "    vec2 P = q[i], Q = q[i + 1 == n ? 0 : i + 1];\n"                                                              \
+    "    float dp = dot(nrm, P) - off, dq = dot(nrm, Q) - off;\n"                                                      \
+    "    if (dp >= 0.0 && m < 8) { r[m] = P; ++m; }\n"                                                                 \
+    "    if ((dp >= 0.0) != (dq >= 0.0) && m < 8) { r[m] = P + (Q - P) * (dp / (dp - dq)); ++m; }\n"                   \
+    "  }\n"                                                                                                            \
+    "  q = r;\n"                                                                                                       \
+    "  return m;\n"                                                                                                    \
+    "}\n"                                                                                                              \
+    "int box_polygon(vec2 lo, vec2 hi, out vec2 q[8]) {\n"                                                             \
+    "  q[0] = lo; q[1] = vec2(hi.x, lo.y); q[2] = hi; q[3] = vec2(lo.x, hi.y);\n"                                      \
+    "  q[4] = q[5] = q[6] = q[7] = lo;\n"                                                                              \
+    "  return 4;\n"                                                                                                    \
+    "}\n"                                                                                                              \
+    "int cover_polygon(vec2 a, vec2 b, vec2 c, vec2 lo, vec2 hi, out vec2 q[8]) {\n"                                   \
+    "  int n = box_polygon(lo, hi, q);\n"                                                                              \
+    "  vec2 v[3] = vec2[3](a, b, c);\n"                                                                                \
+    "  float turn = sign((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));\n"                                    \
+    "  for (int e = 0; e < 3; ++e) {\n"                                                                                \
+    "    vec2 s = v[e], t = v[e == 2 ? 0 : e + 1];\n"                                                                  \
+    "    vec2 nrm = normalize(vec2(s.y - t.y, t.x - s.x)) * turn;\n"                                                   \
+    "    n = clip_half(q, n, nrm, dot(nrm, s) - 1.5);\n"                                                               \
+    "  }\n"                                                                                                            \
+    "  return n;\n"                                                                                                    \
     "}\n"
 
 // Ordered dither of both geometry fragment stages.
@@ -323,12 +373,13 @@ void main() {
 // Untextured geometry stage. Triangles only: a line arrives as a triangle
 // whose last two vertices repeat the end point, flagged in its code. On the
 // canonical VRAM mapping a plain triangle (integer 2D vertices) or a line
-// becomes its bounding box with the whole primitive attached, and the
+// becomes the area its pixels can lie in with the whole primitive attached,
+// and the
 // fragment stage keeps the console's pixels; elsewhere a line becomes the
 // one-pixel-wide quad between its end points and a triangle passes through.
-const char* const k_geo_gs = "#version 330 core\n" VRAM_MAPPING TRI_ORDER R"(
+const char* const k_geo_gs = "#version 330 core\n" VRAM_MAPPING TRI_ORDER TRI_COVER R"(
 layout(triangles) in;
-layout(triangle_strip, max_vertices = 4) out;
+layout(triangle_strip, max_vertices = 8) out;
 noperspective in vec4 v_col[];
 smooth in vec3 v_pcol[];
 flat in int v_cp[];
@@ -349,11 +400,14 @@ flat out ivec3 f_ty;
 flat out ivec3 f_tr;
 flat out ivec3 f_tg;
 flat out ivec3 f_tb;
+flat out ivec3 f_eq;
+flat out uvec3 f_ec;
 int s_emul;
-ivec3 s_tx, s_ty, s_tr, s_tg, s_tb;
+ivec3 s_tx, s_ty, s_tr, s_tg, s_tb, s_eq;
+uvec3 s_ec;
 void put_flat(int i) {
     f_cp = v_cp[i]; f_3d = v_3d[i]; f_dither = v_dither[i];
-    f_emul = s_emul; f_tx = s_tx; f_ty = s_ty; f_tr = s_tr; f_tg = s_tg; f_tb = s_tb;
+    f_emul = s_emul; f_tx = s_tx; f_ty = s_ty; f_tr = s_tr; f_tg = s_tg; f_tb = s_tb; f_eq = s_eq; f_ec = s_ec;
 }
 void put_vertex(int i) {
     gl_Position = gl_in[i].gl_Position;
@@ -371,6 +425,17 @@ void put_corner(vec2 p) {
     put_flat(2);
     EmitVertex();
 }
+// The rule's edge steps, then the area that can hold its pixels as a strip.
+void put_cover(ivec2 p[3]) {
+    edge_step(s_tx.x, s_ty.x, s_tx.z, s_ty.z, s_eq.x, s_ec.x);
+    edge_step(s_tx.x, s_ty.x, s_tx.y, s_ty.y, s_eq.y, s_ec.y);
+    edge_step(s_tx.y, s_ty.y, s_tx.z, s_ty.z, s_eq.z, s_ec.z);
+    vec2 lo = vec2(min(p[0], min(p[1], p[2]))), hi = vec2(max(p[0], max(p[1], p[2])));
+    vec2 poly[8];
+    int n = cover_polygon(vec2(p[0]), vec2(p[1]), vec2(p[2]), lo, hi, poly);
+    for (int i = 0; i < n; ++i) put_corner(poly[(i & 1) == 0 ? i / 2 : n - 1 - i / 2]);
+    EndPrimitive();
+}
 // A point along a line: the colour of the nearer end point's side by the
 // fraction t, mapped like a vertex.
 void put_line_point(vec2 p, float t) {
@@ -385,6 +450,7 @@ ivec3 five(vec3 c) { return ivec3(round(c * 255.0)) >> 3; }
 void main() {
     s_emul = 0;
     s_tx = ivec3(0); s_ty = ivec3(0); s_tr = ivec3(0); s_tg = ivec3(0); s_tb = ivec3(0);
+    s_eq = ivec3(1); s_ec = uvec3(0u);
     // The console's rules hold wherever VRAM columns map to the target by a
     // whole-column shift: the VRAM surface, a window, a wide surface.
     bool canonical = u_xscale == 1.0 && u_xoff == floor(u_xoff);
@@ -403,11 +469,19 @@ void main() {
             s_tr = ivec3(c0.r, c1.r, 0);
             s_tg = ivec3(c0.g, c1.g, 0);
             s_tb = ivec3(c0.b, c1.b, 0);
+            // Its pixels and the quad's samples lie within 1.3 pixels of the
+            // line between the end points: the box cut to a band of 2.
             vec2 lo = vec2(min(p[0], p[1])), hi = vec2(max(p[0], p[1]) + 1);
-            put_line_point(lo, 0.0);
-            put_line_point(vec2(hi.x, lo.y), 0.0);
-            put_line_point(vec2(lo.x, hi.y), 0.0);
-            put_line_point(hi, 0.0);
+            vec2 poly[8];
+            int n = box_polygon(lo, hi, poly);
+            if (p[0] != p[1]) {
+                vec2 d = normalize(vec2(p[1] - p[0]));
+                vec2 nrm = vec2(-d.y, d.x);
+                float at = dot(nrm, vec2(p[0]));
+                n = clip_half(poly, n, nrm, at - 2.0);
+                n = clip_half(poly, n, -nrm, -at - 2.0);
+            }
+            for (int i = 0; i < n; ++i) put_line_point(poly[(i & 1) == 0 ? i / 2 : n - 1 - i / 2], 0.0);
             EndPrimitive();
             return;
         }
@@ -452,15 +526,13 @@ void main() {
         s_tg[j] = c.g;
         s_tb[j] = c.b;
     }
-    vec2 lo = vec2(min(p[0], min(p[1], p[2]))), hi = vec2(max(p[0], max(p[1], p[2])));
-    put_corner(lo);
-    put_corner(vec2(hi.x, lo.y));
-    put_corner(vec2(lo.x, hi.y));
-    put_corner(hi);
-    EndPrimitive();
+    put_cover(p);
 }
 )";
 
+// Untextured fragment stage. Built twice: whole, and with GEO_NO_LINE for
+// batches without lines (the program sources insert the define after the
+// version line), which leaves the line rule's code out.
 const char* const k_geo_fs = "#version 330 core\n" DITHER SPAN_RULE TRI_ORDER R"(
 uniform int u_bcls;
 uniform int u_level;
@@ -478,7 +550,10 @@ flat in ivec3 f_ty;
 flat in ivec3 f_tr;
 flat in ivec3 f_tg;
 flat in ivec3 f_tb;
+flat in ivec3 f_eq;
+flat in uvec3 f_ec;
 out vec4 frag;
+#ifndef GEO_NO_LINE
 // The console's line: the point k steps from the start along the longer
 // axis lies floor((2 k d_short + d_long) / (2 d_long)) steps along the
 // shorter one; the colour of each channel is c0 + k (c1 - c0) / n,
@@ -501,6 +576,7 @@ bool line_pixel(ivec2 q, out ivec3 c) {
     c = c0 + sign(dc) * ((abs(dc) * k) / nn);
     return true;
 }
+#endif
 void main() {
     vec4 col = f_col;
     bool keep = true;
@@ -511,13 +587,15 @@ void main() {
         int sc = int(round(0.5 / (u_shift + 0.015625)));
         bool corner = ivec2(floor(fract(f_native) * float(sc))) == ivec2(0);
         if (f_emul == 1 && corner) {
-            SwSpan span = sw_span(f_tx, f_ty, ivec2(floor(f_native)));
+            SwSpan span = sw_span(f_tx, f_ty, f_eq, f_ec, ivec2(floor(f_native)));
             keep = span.inside;
             col.rgb = vec3(sw_attr_i(span, f_tr), sw_attr_i(span, f_tg), sw_attr_i(span, f_tb)) * 8.0 / 255.0;
         } else if (f_emul == 1) {
             vec3 l = bary(vec2(f_tx.x, f_ty.x), vec2(f_tx.y, f_ty.y), vec2(f_tx.z, f_ty.z), f_native);
             keep = all(greaterThanEqual(l, vec3(0.0)));
-        } else if (corner) {
+        }
+#ifndef GEO_NO_LINE
+        else if (corner) {
             ivec3 c;
             keep = line_pixel(ivec2(floor(f_native)), c);
             col.rgb = vec3(c) * 8.0 / 255.0;
@@ -535,6 +613,7 @@ void main() {
             ivec3 c0 = ivec3(f_tr.x, f_tg.x, f_tb.x), c1 = ivec3(f_tr.y, f_tg.y, f_tb.y);
             col.rgb = mix(vec3(c0), vec3(c1), clamp(t, 0.0, 1.0)) * 8.0 / 255.0;
         }
+#endif
     }
     if (!keep) discard;
     // Level pass: the mask the draw's logic operation ands into each covered
@@ -624,10 +703,10 @@ void main() {
 
 // Textured geometry stage: passes triangles through, except those marked for
 // the console's rule (filter bit 32) on the canonical VRAM mapping, which
-// become their bounding box with the whole triangle attached.
-const char* const k_tex_gs = "#version 330 core\n" TRI_ORDER R"(
+// become the area their pixels can lie in with the whole triangle attached.
+const char* const k_tex_gs = "#version 330 core\n" TRI_ORDER TRI_COVER R"(
 layout(triangles) in;
-layout(triangle_strip, max_vertices = 4) out;
+layout(triangle_strip, max_vertices = 8) out;
 uniform float u_xoff;
 uniform float u_xhalf;
 uniform float u_xscale;
@@ -677,7 +756,10 @@ flat out vec3 f_tv;
 flat out ivec3 f_tr;
 flat out ivec3 f_tg;
 flat out ivec3 f_tb;
-ivec3 s_tx, s_ty, s_tr, s_tg, s_tb;
+flat out ivec3 f_eq;
+flat out uvec3 f_ec;
+ivec3 s_tx, s_ty, s_tr, s_tg, s_tb, s_eq;
+uvec3 s_ec;
 vec3 s_tu, s_tv;
 int s_emul;
 void put_flat(int i) {
@@ -685,6 +767,7 @@ void put_flat(int i) {
     f_dither = v_dither[i]; f_twin = v_twin[i]; f_filter = v_filter[i]; f_persp = v_persp[i]; f_cp = v_cp[i];
     f_3d = v_3d[i]; f_limits = v_limits[i]; f_hd_source = v_hd_source[i]; f_hd_mode = v_hd_mode[i];
     f_emul = s_emul; f_tx = s_tx; f_ty = s_ty; f_tu = s_tu; f_tv = s_tv; f_tr = s_tr; f_tg = s_tg; f_tb = s_tb;
+    f_eq = s_eq; f_ec = s_ec;
 }
 void put_vertex(int i) {
     gl_Position = gl_in[i].gl_Position;
@@ -703,9 +786,21 @@ void put_corner(vec2 p) {
     put_flat(2);
     EmitVertex();
 }
+// The rule's edge steps, then the area that can hold its pixels as a strip.
+void put_cover(ivec2 p[3]) {
+    edge_step(s_tx.x, s_ty.x, s_tx.z, s_ty.z, s_eq.x, s_ec.x);
+    edge_step(s_tx.x, s_ty.x, s_tx.y, s_ty.y, s_eq.y, s_ec.y);
+    edge_step(s_tx.y, s_ty.y, s_tx.z, s_ty.z, s_eq.z, s_ec.z);
+    vec2 lo = vec2(min(p[0], min(p[1], p[2]))), hi = vec2(max(p[0], max(p[1], p[2])));
+    vec2 poly[8];
+    int n = cover_polygon(vec2(p[0]), vec2(p[1]), vec2(p[2]), lo, hi, poly);
+    for (int i = 0; i < n; ++i) put_corner(poly[(i & 1) == 0 ? i / 2 : n - 1 - i / 2]);
+    EndPrimitive();
+}
 void main() {
     s_emul = 0;
     s_tx = ivec3(0); s_ty = ivec3(0); s_tr = ivec3(0); s_tg = ivec3(0); s_tb = ivec3(0);
+    s_eq = ivec3(1); s_ec = uvec3(0u);
     s_tu = vec3(0.0); s_tv = vec3(0.0);
     bool rule = (v_filter[0] & 32) != 0 && u_xscale == 1.0 && u_xoff == floor(u_xoff);
     if (!rule) {
@@ -731,12 +826,7 @@ void main() {
         s_tg[j] = c8.g >> 3;
         s_tb[j] = c8.b >> 3;
     }
-    vec2 lo = vec2(min(p[0], min(p[1], p[2]))), hi = vec2(max(p[0], max(p[1], p[2])));
-    put_corner(lo);
-    put_corner(vec2(hi.x, lo.y));
-    put_corner(vec2(lo.x, hi.y));
-    put_corner(hi);
-    EndPrimitive();
+    put_cover(p);
 }
 )";
 
@@ -784,6 +874,8 @@ flat in vec3 f_tv;
 flat in ivec3 f_tr;
 flat in ivec3 f_tg;
 flat in ivec3 f_tb;
+flat in ivec3 f_eq;
+flat in uvec3 f_ec;
 out vec4 frag;
 out vec4 blend_factor;
 
@@ -803,19 +895,18 @@ ivec2 window_texel(ivec2 t) {
     if (f_emul == 1 && (v_filter & 15) == 0) return t;
     return clamp(t, v_limits.xy, v_limits.zw);
 }
+// One read of the page for every depth (a 4-bit texel is a nibble of the
+// word, an 8-bit one a byte, a 15-bit one the word), then the palette entry
+// for the indexed depths: a software GL runs every branch a batch's
+// fragments take, so the depths share one path.
 uint texel_word(ivec2 t) {
     t = window_texel(t);
-    if (v_depth == 0) {
-        uint w = vram_at(u_vram, ivec2(v_tpage.x + (t.x >> 2), v_tpage.y + t.y));
-        uint idx = (w >> uint((t.x & 3) * 4)) & 15u;
-        return vram_at(u_palette, ivec2(v_clut.x + int(idx), v_clut.y));
-    }
-    if (v_depth == 1) {
-        uint w = vram_at(u_vram, ivec2(v_tpage.x + (t.x >> 1), v_tpage.y + t.y));
-        uint idx = (w >> uint((t.x & 1) * 8)) & 255u;
-        return vram_at(u_palette, ivec2(v_clut.x + int(idx), v_clut.y));
-    }
-    return vram_at(u_vram, v_tpage + t);
+    int shift = v_depth == 0 ? 2 : (v_depth == 1 ? 1 : 0);
+    uint w = vram_at(u_vram, ivec2(v_tpage.x + (t.x >> shift), v_tpage.y + t.y));
+    if (shift == 0) return w;
+    int bits = 16 >> shift;
+    uint idx = (w >> uint((t.x & ((1 << shift) - 1)) * bits)) & uint((1 << bits) - 1);
+    return vram_at(u_palette, ivec2(v_clut.x + int(idx), v_clut.y));
 }
 vec3 col5(uint w) { return basis(vec3(float(w & 31u), float((w >> 5) & 31u), float((w >> 10) & 31u))); }
 bool is_stp(uint w) { return (w & 0x8000u) != 0u; }
@@ -858,7 +949,7 @@ void main() {
         // its smooth coordinates.
         int sc = int(round(0.5 / (u_shift + 0.015625)));
         if (ivec2(floor(fract(v_native) * float(sc))) == ivec2(0)) {
-            SwSpan span = sw_span(f_tx, f_ty, ivec2(floor(v_native)));
+            SwSpan span = sw_span(f_tx, f_ty, f_eq, f_ec, ivec2(floor(v_native)));
             keep = span.inside;
             uv = vec2(sw_attr(span, f_tu), sw_attr(span, f_tv));
             if (v_cp == 0) m5 = ivec3(sw_attr_c(span, f_tr), sw_attr_c(span, f_tg), sw_attr_c(span, f_tb));

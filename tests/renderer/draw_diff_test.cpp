@@ -19,6 +19,7 @@
 #include "renderer/draw/geometry.h"
 #include "renderer/gl/gl_api.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
 
@@ -329,6 +330,55 @@ const Case k_merge_cases[] = {
      }},
 };
 
+// Edge cases of the area each triangle and line is drawn over: slivers one
+// pixel wide and less, triangles with no area, primitives cut by the drawing
+// area's and VRAM's edges, and lines of every slope, flat, Gouraud and
+// textured.
+const Case k_edge_cases[] = {
+    {"thin and degenerate triangles", [](const GrBackend& b) {
+         b.draw_flat_triangle(10, 10, 200, 14, 10, 11, 0x7C1F);    // a long sliver
+         b.draw_flat_triangle(20, 30, 21, 150, 20, 151, 0x03E0);   // a steep one, one pixel wide
+         b.draw_flat_triangle(40, 40, 90, 90, 140, 140, 0x001F);   // collinear: no area
+         b.draw_flat_triangle(60, 30, 60, 30, 90, 60, 0x7FFF);     // two vertices equal
+         b.draw_flat_triangle(100, 20, 300, 21, 101, 22, 0x5294);  // under a pixel high
+         b.draw_gouraud_triangle(30, 160, 0x001F, 300, 170, 0x7C00, 31, 162, 0x03E0);
+         b.draw_textured_triangle(50, 200, 0, 0, 250, 205, 63, 10, 51, 203, 5, 63, 0, 480, k_tp4);
+         b.draw_textured_triangle(320, 10, 0, 0, 322, 200, 20, 60, 321, 201, 40, 0, 0, 0, k_tp15w);
+         b.draw_textured_triangle(360, 40, 0, 0, 420, 100, 30, 30, 480, 160, 60, 60, 0, 481, k_tp8);
+     }},
+    {"triangles cut by the drawing area", [](const GrBackend& b) {
+         b.set_draw_area(40, 30, 200, 160);
+         b.draw_flat_triangle(10, 10, 120, 40, 30, 120, 0x7C00);     // over the top-left corner
+         b.draw_gouraud_triangle(180, 20, 0x7FFF, 260, 90, 0x001F, 150, 190, 0x03E0);
+         b.draw_flat_triangle(40, 100, 200, 100, 120, 160, 0x03FF);   // on the left, right and bottom edges
+         b.draw_flat_triangle(201, 40, 260, 50, 230, 90, 0x7FFF);     // just outside: nothing
+         b.draw_textured_triangle(20, 150, 0, 0, 100, 140, 63, 0, 60, 220, 30, 63, 0, 480, k_tp4);
+         b.draw_flat_rect(190, 150, 30, 30, 0x4210);
+         b.set_draw_area(0, 0, 1023, 511);
+         b.draw_flat_triangle(990, 480, 1100, 500, 1000, 560, 0x1CE7);  // past VRAM's corner
+         b.draw_flat_triangle(-30, 400, 20, 380, 5, 450, 0x7C1F);       // left of column 0
+         b.draw_textured_triangle(980, 0, 0, 0, 1023, 3, 63, 0, 1000, 40, 0, 63, 0, 481, k_tp8);
+     }},
+    {"lines of every slope and at the area's edges", [](const GrBackend& b) {
+         for (int i = 0; i < 8; ++i) {
+             const int dx[8] = {60, 60, 60, 30, 0, -30, -60, -60}, dy[8] = {0, 7, 30, 60, 60, 60, 30, 1};
+             b.draw_line(100, 100, 100 + dx[i], 100 + dy[i], (uint16_t)(0x1084 * (i + 1) & 0x7FFF));
+             b.draw_shaded_line(300 + dx[i], 100 + dy[i], 0x7FFF, 300, 100, (uint16_t)(0x0421 * i));
+         }
+         b.draw_line(10, 10, 500, 13, 0x03E0);    // long and shallow
+         b.draw_line(5, 20, 8, 250, 0x7C00);      // long and steep
+         b.draw_line(50, 200, 51, 201, 0x7FFF);   // two pixels
+         b.set_draw_area(20, 180, 200, 300);
+         b.draw_line(0, 170, 230, 320, 0x001F);   // through two corners
+         b.draw_shaded_line(20, 180, 0x7C00, 200, 180, 0x001F);  // along the top edge
+         b.draw_line(200, 180, 200, 300, 0x03FF);                // along the right edge
+         b.set_semi_transparency(1, 1);
+         b.draw_line(10, 290, 210, 190, 0x4210);
+         b.set_draw_area(0, 0, 1023, 511);
+         b.draw_line(1000, 505, 1100, 530, 0x7FFF);  // off VRAM's corner
+     }},
+};
+
 // The pictures of a differing case go to a folder of this process's own,
 // made at the first one and kept for looking at.
 std::string picture_folder() {
@@ -478,6 +528,30 @@ TEST_F(GlDrawMerge, SpritesSideBySideShareOneDraw) {
         EXPECT_EQ(s_batch_total - before, 1u);
         EXPECT_EQ(g_gl_counts.uploads - uploads, r.runs);
     }
+    gl_renderer_shutdown();
+}
+
+// The edge cases at scales 1 and 4.
+class GlDrawEdges : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { ASSERT_NE(gl_test::hidden_window(), nullptr); }
+};
+
+TEST_P(GlDrawEdges, EqualsSoftwareWordForWord) {
+    expect_cases_equal(k_edge_cases, std::size(k_edge_cases), GetParam(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GlDrawEdges, testing::Values(1, 4));
+
+// The triangle batches above draw with the untextured program built without
+// the line rule: it is there, with the whole program's uniform locations.
+TEST_P(GlDrawEdges, TriangleBatchesHaveTheProgramWithoutLines) {
+    std::vector<uint16_t> vram = make_vram();
+    GL_BACKEND.init(vram.data());
+    std::string out;
+    ASSERT_EQ(gl_test::init_at(GetParam(), &out), 1) << out;
+    EXPECT_NE(s_geo_tri_prog, 0u);
+    EXPECT_NE(s_geo_tri_prog, s_geo_prog);
     gl_renderer_shutdown();
 }
 

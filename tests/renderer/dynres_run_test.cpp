@@ -1,8 +1,9 @@
 // The program as a user runs it on the stand-in disc with dynamic resolution
 // on, at internal resolution 960 lines (4x) with the floor at 240 lines (1x),
-// in a window of a private X server on the software GL: every frame at 4x
-// takes several frame periods, so the controller must see overload and step
-// down. The trace (PSX_DYNRES_TRACE) shows the steps down to the floor.
+// in a window of a private X server on the software GL: frames at 4x take
+// longer than a frame period (several on a loaded machine), so the
+// controller must see the load (overload, or busy evaluation windows) and
+// step down. The trace (PSX_DYNRES_TRACE) shows the steps down to the floor.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -105,7 +106,8 @@ TEST(DynresRun, TheStandinAtFourTimesStepsDownToItsFloorUnderTheSoftwareGl) {
     ASSERT_FALSE(rows.empty()) << child.output;
     EXPECT_EQ(rows.front().level, 4) << shown;
     ASSERT_TRUE(at_floor(rows)) << "the run stayed above its floor:\n" << shown;
-    // Down to the floor by steps down only, each after an overload decision
+    // Down to the floor by steps down only, each after a load decision:
+    // overload (frames of several periods each) or a busy evaluation window
     // (a decision row carries the level decided; the step row that follows
     // names the levels it switched between).
     bool overload = false;
@@ -113,7 +115,7 @@ TEST(DynresRun, TheStandinAtFourTimesStepsDownToItsFloorUnderTheSoftwareGl) {
     double floor_t = 0;
     for (const TraceRow& r : rows) {
         EXPECT_LE(r.level, 4);
-        if (r.decision == "overload") overload = true;
+        if (r.decision == "overload" || r.decision.rfind("busy ", 0) == 0) overload = true;
         if (r.decision.rfind("step ", 0) != 0) continue;
         int from = 0, to = 0;
         ASSERT_EQ(std::sscanf(r.decision.c_str(), "step %d->%d", &from, &to), 2) << r.decision;
