@@ -99,66 +99,10 @@ PSX_KIT_INLINE bool shadows_clear(const CPUState* ctx) {
 // state (tracking off: the caller's hook has nothing to do).
 constexpr u8 kClean3 = kPlain | kQuiet | kClean;
 __attribute__((noinline, cold)) bool step_cold(CPUState* ctx, u32 mask);
-
-// A game function's view of the kit (its `ctx`): the CPU state, the cycles it
-// charged that are not in the batch yet and the kit's state as the function
-// knows it. Both live in host registers: a store into the CPU state cannot
-// alias them, so the charges of a straight run of instructions add up to one
-// and the state is tested once where nothing can change it. Every call out of
-// the kit first folds the cycles into the batch (out()), so whatever the call
-// can observe (a device access, a poll, the clock) sees the count the
-// per-instruction charge gives; the call's state comes back through back().
-// Passing ctx itself to a function that takes the CPU state folds the cycles
-// and forgets the state (the next step takes the full path).
-struct Frame {
-    CPUState* cpu;
-    u32 cyc = 0;
-    u8 q = 0;
-    PSX_KIT_INLINE explicit Frame(CPUState* c) : cpu(c) {}
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-    PSX_KIT_INLINE CPUState* operator->() const { return cpu; }
-    PSX_KIT_INLINE operator CPUState*() {
-        g_psx_cyc_batch += cyc;
-        cyc = 0;
-        q = 0;
-        g_psx_kit_quiet = 0;
-        return cpu;
-    }
-};
-
-// The same operations on a bare CPU state (code outside a game function:
-// the charges go to the batch, the state is the program's).
-PSX_KIT_INLINE void charge(CPUState*, u32 n) { g_psx_cyc_batch += n; }
-PSX_KIT_INLINE void charge(Frame& f, u32 n) { f.cyc += n; }
-PSX_KIT_INLINE u8 state(CPUState*) { return g_psx_kit_quiet; }
-PSX_KIT_INLINE u8 state(Frame& f) { return f.q; }
-PSX_KIT_INLINE void set_state(CPUState*, u8 s) { g_psx_kit_quiet = s; }
-PSX_KIT_INLINE void set_state(Frame& f, u8 s) { f.q = s; }
-PSX_KIT_INLINE void fold(CPUState*) {}
-PSX_KIT_INLINE void fold(Frame& f) {
-    g_psx_cyc_batch += f.cyc;
-    f.cyc = 0;
-}
-// Before a call out of the kit: cycles folded, state published.
-PSX_KIT_INLINE CPUState* out(CPUState* c) { return c; }
-PSX_KIT_INLINE CPUState* out(Frame& f) {
-    fold(f);
-    g_psx_kit_quiet = f.q;
-    return f.cpu;
-}
-// After it: the state the call left.
-PSX_KIT_INLINE void back(CPUState*) {}
-PSX_KIT_INLINE void back(Frame& f) { f.q = g_psx_kit_quiet; }
-PSX_KIT_INLINE void unquiet(CPUState*) { g_psx_kit_quiet = 0; }
-PSX_KIT_INLINE void unquiet(Frame& f) { f.q = 0; }
-
-PSX_KIT_INLINE bool step(auto&& ctx, u32 mask) {
-    charge(ctx, 1);
-    if (__builtin_expect(state(ctx) == kClean3, 1)) return true;
-    const bool r = step_cold(out(ctx), mask);
-    back(ctx);
-    return r;
+PSX_KIT_INLINE bool step(CPUState* ctx, u32 mask) {
+    g_psx_cyc_batch += 1;
+    if (__builtin_expect(g_psx_kit_quiet == kClean3, 1)) return true;
+    return step_cold(ctx, mask);
 }
 
 // A timed load's timing with plain charges (psx_cyc_ram_load_timing's and
@@ -217,12 +161,12 @@ PSX_KIT_INLINE void kit_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt, u
 
 // A timed load's timing in the clean state (every shadow counter 0, nothing
 // pending): the mask's clears change nothing; RAM or the scratchpad.
-PSX_KIT_INLINE void clean_load_timing(auto&& ctx, u32 rt, bool ram) {
+PSX_KIT_INLINE void clean_load_timing(CPUState* ctx, u32 rt, bool ram) {
     ctx->stall_cur = 0;
     ctx->load_latency = ram ? 5 : 0;
     ctx->load_pending = (u8)rt;
-    charge(ctx, ram ? 8u : 1u);
-    set_state(ctx, kPlain);
+    g_psx_cyc_batch += ram ? 8u : 1u;
+    g_psx_kit_quiet = kPlain;
 }
 
 // Timed loads of the kit: RAM and the scratchpad directly with plain
@@ -329,34 +273,34 @@ namespace psx_kit {
 
 // Precise-geometry hooks: each does nothing while tracking is off, so the kit
 // tests the switch inline and calls them only when it is on.
-PSX_KIT_INLINE void pgxp_alu(auto&& c, u32 instr, u32 result, u32 op1, u32 op2) {
+PSX_KIT_INLINE void pgxp_alu(CPUState* c, u32 instr, u32 result, u32 op1, u32 op2) {
     if (__builtin_expect(g_pgxp_active != 0, 0)) {
         psx_pgxp_alu(c, instr, result, op1, op2);
-        unquiet(c);
+        unquiet();
     }
 }
-PSX_KIT_INLINE void pgxp_load(auto&& c, u32 instr, u32 address, u32 value) {
+PSX_KIT_INLINE void pgxp_load(CPUState* c, u32 instr, u32 address, u32 value) {
     if (__builtin_expect(g_pgxp_active != 0, 0)) {
         psx_pgxp_load(c, instr, address, value);
-        unquiet(c);
+        unquiet();
     }
 }
-PSX_KIT_INLINE void pgxp_store(auto&& c, u32 instr, u32 address, u32 value) {
+PSX_KIT_INLINE void pgxp_store(CPUState* c, u32 instr, u32 address, u32 value) {
     if (__builtin_expect(g_pgxp_active != 0, 0)) {
         psx_pgxp_store(c, instr, address, value);
-        unquiet(c);
+        unquiet();
     }
 }
-PSX_KIT_INLINE void pgxp_muldiv(auto&& c, u32 instr, u32 hi, u32 lo, u32 rs, u32 rt) {
+PSX_KIT_INLINE void pgxp_muldiv(CPUState* c, u32 instr, u32 hi, u32 lo, u32 rs, u32 rt) {
     if (__builtin_expect(g_pgxp_active != 0, 0)) {
         psx_pgxp_muldiv(c, instr, hi, lo, rs, rt);
-        unquiet(c);
+        unquiet();
     }
 }
-PSX_KIT_INLINE void pgxp_cop2(auto&& c, u32 instr, u32 value, u32 address) {
+PSX_KIT_INLINE void pgxp_cop2(CPUState* c, u32 instr, u32 value, u32 address) {
     if (__builtin_expect(g_pgxp_active != 0, 0)) {
         psx_pgxp_cop2(c, instr, value, address);
-        unquiet(c);
+        unquiet();
     }
 }
 
@@ -366,7 +310,7 @@ enum Reg : u32 {
 };
 
 PSX_KIT_INLINE u32 bit(u32 r) { return 1u << r; }
-PSX_KIT_INLINE void set(auto&& ctx, u32 r, u32 v) {
+PSX_KIT_INLINE void set(CPUState* ctx, u32 r, u32 v) {
     if (r != 0) ctx->gpr[r] = v;
 }
 PSX_KIT_INLINE u32 sext16(u32 v) { return (u32)(s32)(s16)(v & 0xFFFFu); }
@@ -382,9 +326,9 @@ constexpr u32 enc_i(u32 op, u32 rs, u32 rt, u32 imm) { return (op << 26) | (rs <
 
 // Entry of a game function: nesting depth + 1; a pending resume label is
 // returned (and pc cleared); a start at the entry records the entry address.
-PSX_KIT_INLINE u32 enter_game(auto&& ctx, u32 entry) {
+PSX_KIT_INLINE u32 enter_game(CPUState* ctx, u32 entry) {
     ++g_psx_cyc_bb_defer;
-    unquiet(ctx);
+    unquiet();
     u32 label = ctx->pc;
     if (label == 0) {
         g_psx_last_fn_entry = entry;
@@ -395,9 +339,9 @@ PSX_KIT_INLINE u32 enter_game(auto&& ctx, u32 entry) {
 }
 
 // Entry of a BIOS function: the address its name carries is recorded first.
-PSX_KIT_INLINE u32 enter_bios(auto&& ctx, u32 name_addr) {
+PSX_KIT_INLINE u32 enter_bios(CPUState* ctx, u32 name_addr) {
     ++g_psx_cyc_bb_defer;
-    unquiet(ctx);
+    unquiet();
     g_psx_last_fn_entry = name_addr;
     u32 label = ctx->pc;
     ctx->pc = 0;
@@ -407,9 +351,9 @@ PSX_KIT_INLINE u32 enter_bios(auto&& ctx, u32 name_addr) {
 // Entry of a multi-entry body: nesting depth + 1 (every way out of the body
 // leaves through leave()), then the resume test (the entry stub recorded its
 // address).
-PSX_KIT_INLINE u32 enter_body(auto&& ctx) {
+PSX_KIT_INLINE u32 enter_body(CPUState* ctx) {
     ++g_psx_cyc_bb_defer;
-    unquiet(ctx);
+    unquiet();
     u32 label = ctx->pc;
     ctx->pc = 0;
     return label;
@@ -425,32 +369,22 @@ PSX_KIT_INLINE void leave() {
     if (g_psx_cyc_bb_defer > 0) --g_psx_cyc_bb_defer;
     if (g_psx_cyc_bb_defer == 0) leave_flush();
 }
-// The same for a function with its own count: its cycles go to the batch first.
-PSX_KIT_INLINE void leave(auto&& ctx) {
-    fold(ctx);
-    leave();
-}
 
 // Instruction fetches of a block of n instructions: the block start and every
 // 16-byte line it enters; code running from KSEG1 fetches every instruction.
-PSX_KIT_INLINE void fetch(auto&& ctx, u32 addr) {
-    if (__builtin_expect(g_psx_icache_tv[(addr & 0xFFCu) >> 2] == addr, 1)) return;  // a hit changes nothing
-    psx_icache_fetch_report_miss(out(ctx), addr);
-    back(ctx);
-}
-PSX_KIT_INLINE void block_fetch(auto&& ctx, u32 addr, u32 n) {
+PSX_KIT_INLINE void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     if ((addr >> 29) == 5) {
-        for (u32 i = 0; i < n; ++i) fetch(ctx, addr + 4 * i);
+        for (u32 i = 0; i < n; ++i) psx_icache_fetch_report(ctx, addr + 4 * i);
         return;
     }
-    fetch(ctx, addr);
-    for (u32 a = (addr | 15u) + 1; a < addr + 4 * n; a += 16) fetch(ctx, a);
+    psx_icache_fetch_report(ctx, addr);
+    for (u32 a = (addr | 15u) + 1; a < addr + 4 * n; a += 16) psx_icache_fetch_report(ctx, a);
 }
 
 // A precise slice's test at a block start: non-zero = leave at once.
-PSX_KIT_INLINE int slice_block(auto&& ctx, u32 block, u32 n, int force) {
+PSX_KIT_INLINE int slice_block(CPUState* ctx, u32 block, u32 n, int force) {
     const int r = psx_slice_block_impl(ctx, block, n, force);
-    unquiet(ctx);
+    unquiet();
     return r;
 }
 
@@ -459,14 +393,10 @@ PSX_KIT_INLINE int slice_block(auto&& ctx, u32 block, u32 n, int force) {
 // from translated code (the commit and the poll's usual answer are inline in
 // it, see translated.cpp).
 __attribute__((noinline)) void block_end(CPUState* ctx, u32 next);
-PSX_KIT_INLINE void block_end(Frame& ctx, u32 next) {
-    block_end(out(ctx), next);
-    back(ctx);
-}
 
 // Reserved instruction (game set): raise the exception inline; the caller
 // leaves without a block end and the dispatcher runs the guest's handler.
-PSX_KIT_INLINE void raise_reserved_instruction(auto&& ctx, u32 at) {
+PSX_KIT_INLINE void raise_reserved_instruction(CPUState* ctx, u32 at) {
     u32 sr = ctx->cop0[PSX_COP0_SR];
     ctx->cop0[PSX_COP0_EPC] = at;
     ctx->cop0[PSX_COP0_CAUSE] = (ctx->cop0[PSX_COP0_CAUSE] & 0x7FFFFF83u) | 0x28u;
@@ -482,103 +412,99 @@ PSX_KIT_INLINE void raise_reserved_instruction(auto&& ctx, u32 at) {
 
 __attribute__((noinline, cold)) void alu_cold(CPUState* ctx, u32 instr, u32 v);
 __attribute__((noinline, cold)) void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext);
-PSX_KIT_INLINE void alu_enc(auto&& ctx, u32 instr, u32 rd, u32 v) {
-    charge(ctx, 1);
-    if (__builtin_expect(state(ctx) == kClean3, 1)) {
+PSX_KIT_INLINE void alu_enc(CPUState* ctx, u32 instr, u32 rd, u32 v) {
+    g_psx_cyc_batch += 1;
+    if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
         set(ctx, rd, v);
-    } else {
-        alu_cold(out(ctx), instr, v);
-        back(ctx);
-    }
+    else
+        alu_cold(ctx, instr, v);
 }
 
-PSX_KIT_INLINE void alu_r(auto&& ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
+PSX_KIT_INLINE void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
     alu_enc(ctx, enc_r(rs, rt, rd, 0, funct), rd, v);
 }
-PSX_KIT_INLINE void addu(auto&& c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
-PSX_KIT_INLINE void subu(auto&& c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
-PSX_KIT_INLINE void and_(auto&& c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x24, rd, rs, rt, c->gpr[rs] & c->gpr[rt]); }
-PSX_KIT_INLINE void or_(auto&& c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x25, rd, rs, rt, c->gpr[rs] | c->gpr[rt]); }
-PSX_KIT_INLINE void xor_(auto&& c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x26, rd, rs, rt, c->gpr[rs] ^ c->gpr[rt]); }
-PSX_KIT_INLINE void nor(auto&& c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x27, rd, rs, rt, ~(c->gpr[rs] | c->gpr[rt])); }
-PSX_KIT_INLINE void slt(auto&& c, u32 rd, u32 rs, u32 rt) {
+PSX_KIT_INLINE void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
+PSX_KIT_INLINE void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
+PSX_KIT_INLINE void and_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x24, rd, rs, rt, c->gpr[rs] & c->gpr[rt]); }
+PSX_KIT_INLINE void or_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x25, rd, rs, rt, c->gpr[rs] | c->gpr[rt]); }
+PSX_KIT_INLINE void xor_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x26, rd, rs, rt, c->gpr[rs] ^ c->gpr[rt]); }
+PSX_KIT_INLINE void nor(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x27, rd, rs, rt, ~(c->gpr[rs] | c->gpr[rt])); }
+PSX_KIT_INLINE void slt(CPUState* c, u32 rd, u32 rs, u32 rt) {
     alu_r(c, 0x2A, rd, rs, rt, (s32)c->gpr[rs] < (s32)c->gpr[rt] ? 1u : 0u);
 }
-PSX_KIT_INLINE void sltu(auto&& c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x2B, rd, rs, rt, c->gpr[rs] < c->gpr[rt] ? 1u : 0u); }
-PSX_KIT_INLINE void move(auto&& c, u32 rd, u32 rs) { addu(c, rd, rs, ZERO); }
+PSX_KIT_INLINE void sltu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x2B, rd, rs, rt, c->gpr[rs] < c->gpr[rt] ? 1u : 0u); }
+PSX_KIT_INLINE void move(CPUState* c, u32 rd, u32 rs) { addu(c, rd, rs, ZERO); }
 
 // Shifts: operand 1 is rt, operand 2 the shift amount.
-PSX_KIT_INLINE void shift(auto&& ctx, u32 funct, u32 rd, u32 rt, u32 sa_field, u32 rs, u32, u32 v) {
+PSX_KIT_INLINE void shift(CPUState* ctx, u32 funct, u32 rd, u32 rt, u32 sa_field, u32 rs, u32, u32 v) {
     alu_enc(ctx, enc_r(rs, rt, rd, sa_field, funct), rd, v);
 }
-PSX_KIT_INLINE void sll(auto&& c, u32 rd, u32 rt, u32 sa) { shift(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
-PSX_KIT_INLINE void srl(auto&& c, u32 rd, u32 rt, u32 sa) { shift(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
-PSX_KIT_INLINE void sra(auto&& c, u32 rd, u32 rt, u32 sa) {
+PSX_KIT_INLINE void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
+PSX_KIT_INLINE void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
+PSX_KIT_INLINE void sra(CPUState* c, u32 rd, u32 rt, u32 sa) {
     shift(c, 0x03, rd, rt, sa, 0, sa, (u32)((s32)c->gpr[rt] >> (sa & 31)));
 }
-PSX_KIT_INLINE void sllv(auto&& c, u32 rd, u32 rt, u32 rs) {
+PSX_KIT_INLINE void sllv(CPUState* c, u32 rd, u32 rt, u32 rs) {
     u32 s = c->gpr[rs] & 31;
     shift(c, 0x04, rd, rt, 0, rs, s, c->gpr[rt] << s);
 }
-PSX_KIT_INLINE void srlv(auto&& c, u32 rd, u32 rt, u32 rs) {
+PSX_KIT_INLINE void srlv(CPUState* c, u32 rd, u32 rt, u32 rs) {
     u32 s = c->gpr[rs] & 31;
     shift(c, 0x06, rd, rt, 0, rs, s, c->gpr[rt] >> s);
 }
-PSX_KIT_INLINE void srav(auto&& c, u32 rd, u32 rt, u32 rs) {
+PSX_KIT_INLINE void srav(CPUState* c, u32 rd, u32 rt, u32 rs) {
     u32 s = c->gpr[rs] & 31;
     shift(c, 0x07, rd, rt, 0, rs, s, (u32)((s32)c->gpr[rt] >> s));
 }
 
 // Immediates: operand 2 is the extended immediate.
-PSX_KIT_INLINE void alu_i(auto&& ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ext, u32 v) {
-    charge(ctx, 1);
-    if (__builtin_expect(state(ctx) == kClean3, 1)) {
+PSX_KIT_INLINE void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ext, u32 v) {
+    g_psx_cyc_batch += 1;
+    if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
         set(ctx, rt, v);
-    } else {
-        alu_i_cold(out(ctx), enc_i(op, rs, rt, imm), v, ext);
-        back(ctx);
-    }
+    else
+        alu_i_cold(ctx, enc_i(op, rs, rt, imm), v, ext);
 }
-PSX_KIT_INLINE void addiu(auto&& c, u32 rt, u32 rs, s32 imm) {
+PSX_KIT_INLINE void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
 }
-PSX_KIT_INLINE void slti(auto&& c, u32 rt, u32 rs, s32 imm) {
+PSX_KIT_INLINE void slti(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x0A, rt, rs, (u32)imm, (u32)imm, (s32)c->gpr[rs] < imm ? 1u : 0u);
 }
-PSX_KIT_INLINE void sltiu(auto&& c, u32 rt, u32 rs, s32 imm) {
+PSX_KIT_INLINE void sltiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x0B, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] < (u32)imm ? 1u : 0u);
 }
-PSX_KIT_INLINE void andi(auto&& c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0C, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] & (imm & 0xFFFFu)); }
-PSX_KIT_INLINE void ori(auto&& c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0D, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] | (imm & 0xFFFFu)); }
-PSX_KIT_INLINE void xori(auto&& c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0E, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] ^ (imm & 0xFFFFu)); }
-PSX_KIT_INLINE void lui(auto&& c, u32 rt, u32 imm) { alu_i(c, 0x0F, rt, 0, imm, (imm & 0xFFFFu) << 16, (imm & 0xFFFFu) << 16); }
-PSX_KIT_INLINE void li(auto&& c, u32 rt, s32 imm) { addiu(c, rt, ZERO, imm); }
+PSX_KIT_INLINE void andi(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0C, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] & (imm & 0xFFFFu)); }
+PSX_KIT_INLINE void ori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0D, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] | (imm & 0xFFFFu)); }
+PSX_KIT_INLINE void xori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0E, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] ^ (imm & 0xFFFFu)); }
+PSX_KIT_INLINE void lui(CPUState* c, u32 rt, u32 imm) { alu_i(c, 0x0F, rt, 0, imm, (imm & 0xFFFFu) << 16, (imm & 0xFFFFu) << 16); }
+PSX_KIT_INLINE void li(CPUState* c, u32 rt, s32 imm) { addiu(c, rt, ZERO, imm); }
 
 // BIOS set: ADD, ADDI and SUB keep the overflow trap.
-PSX_KIT_INLINE void add(auto&& c, u32 at, u32 rd, u32 rs, u32 rt) {
+PSX_KIT_INLINE void add(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
     s32 r;
     if (__builtin_add_overflow((s32)c->gpr[rs], (s32)c->gpr[rt], &r)) {
         c->pc = at;
         psx_arith_overflow(c);
-        unquiet(c);
+        unquiet();
     }
     alu_r(c, 0x20, rd, rs, rt, (u32)r);
 }
-PSX_KIT_INLINE void sub(auto&& c, u32 at, u32 rd, u32 rs, u32 rt) {
+PSX_KIT_INLINE void sub(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
     s32 r;
     if (__builtin_sub_overflow((s32)c->gpr[rs], (s32)c->gpr[rt], &r)) {
         c->pc = at;
         psx_arith_overflow(c);
-        unquiet(c);
+        unquiet();
     }
     alu_r(c, 0x22, rd, rs, rt, (u32)r);
 }
-PSX_KIT_INLINE void addi(auto&& c, u32 at, u32 rt, u32 rs, s32 imm) {
+PSX_KIT_INLINE void addi(CPUState* c, u32 at, u32 rt, u32 rs, s32 imm) {
     s32 r;
     if (__builtin_add_overflow((s32)c->gpr[rs], imm, &r)) {
         c->pc = at;
         psx_arith_overflow(c);
-        unquiet(c);
+        unquiet();
     }
     alu_i(c, 0x08, rt, rs, (u32)imm, (u32)imm, (u32)r);
 }
@@ -586,26 +512,24 @@ PSX_KIT_INLINE void addi(auto&& c, u32 at, u32 rt, u32 rs, s32 imm) {
 // ---------------------------------------------------------------------------
 // Multiply and divide.
 
-PSX_KIT_INLINE void mult(auto&& c, u32 rs, u32 rt) {
+PSX_KIT_INLINE void mult(CPUState* c, u32 rs, u32 rt) {
     s64 p = (s64)(s32)c->gpr[rs] * (s32)c->gpr[rt];
     c->hi = (u32)((u64)p >> 32);
     c->lo = (u32)p;
     step(c, bit(rs) | bit(rt));
-    psx_muldiv_set(out(c), psx_mult_latency_s(c->gpr[rs]));
-    back(c);
+    psx_muldiv_set(c, psx_mult_latency_s(c->gpr[rs]));
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x18), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
-PSX_KIT_INLINE void multu(auto&& c, u32 rs, u32 rt) {
+PSX_KIT_INLINE void multu(CPUState* c, u32 rs, u32 rt) {
     u64 p = (u64)c->gpr[rs] * c->gpr[rt];
     c->hi = (u32)(p >> 32);
     c->lo = (u32)p;
     step(c, bit(rs) | bit(rt));
-    psx_muldiv_set(out(c), psx_mult_latency_u(c->gpr[rs]));
-    back(c);
+    psx_muldiv_set(c, psx_mult_latency_u(c->gpr[rs]));
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x19), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
 // Division by zero and the one overflowing quotient give the R3000's results.
-PSX_KIT_INLINE void div(auto&& c, u32 rs, u32 rt) {
+PSX_KIT_INLINE void div(CPUState* c, u32 rs, u32 rt) {
     s32 n = (s32)c->gpr[rs], d = (s32)c->gpr[rt];
     if (d == 0) {
         c->hi = (u32)n;
@@ -618,36 +542,32 @@ PSX_KIT_INLINE void div(auto&& c, u32 rs, u32 rt) {
         c->lo = (u32)(n / d);
     }
     step(c, bit(rs) | bit(rt));
-    psx_muldiv_set(out(c), 37);
-    back(c);
+    psx_muldiv_set(c, 37);
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1A), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
-PSX_KIT_INLINE void divu(auto&& c, u32 rs, u32 rt) {
+PSX_KIT_INLINE void divu(CPUState* c, u32 rs, u32 rt) {
     u32 n = c->gpr[rs], d = c->gpr[rt];
     c->hi = d ? n % d : n;
     c->lo = d ? n / d : 0xFFFFFFFFu;
     step(c, bit(rs) | bit(rt));
-    psx_muldiv_set(out(c), 37);
-    back(c);
+    psx_muldiv_set(c, 37);
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1B), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
-PSX_KIT_INLINE void mfhi(auto&& c, u32 rd) {
+PSX_KIT_INLINE void mfhi(CPUState* c, u32 rd) {
     set(c, rd, c->hi);
     step(c, bit(rd));
-    psx_muldiv_stall(out(c));
-    back(c);
+    psx_muldiv_stall(c);
 }
-PSX_KIT_INLINE void mflo(auto&& c, u32 rd) {
+PSX_KIT_INLINE void mflo(CPUState* c, u32 rd) {
     set(c, rd, c->lo);
     step(c, bit(rd));
-    psx_muldiv_stall(out(c));
-    back(c);
+    psx_muldiv_stall(c);
 }
-PSX_KIT_INLINE void mthi(auto&& c, u32 rs) {
+PSX_KIT_INLINE void mthi(CPUState* c, u32 rs) {
     c->hi = c->gpr[rs];
     step(c, bit(rs));
 }
-PSX_KIT_INLINE void mtlo(auto&& c, u32 rs) {
+PSX_KIT_INLINE void mtlo(CPUState* c, u32 rs) {
     c->lo = c->gpr[rs];
     step(c, bit(rs));
 }
@@ -661,23 +581,15 @@ PSX_KIT_INLINE void mtlo(auto&& c, u32 rs) {
 // scratchpad (load_cold); the unaligned loads always (load_unaligned).
 __attribute__((noinline, cold)) void load_cold(CPUState* c, u32 instr, u32 a);
 __attribute__((noinline)) void load_out(CPUState* c, u32 instr, u32 a);
-PSX_KIT_INLINE void load_cold_at(auto&& c, u32 instr, u32 a) {
-    load_cold(out(c), instr, a);
-    back(c);
-}
-PSX_KIT_INLINE void load_out_at(auto&& c, u32 instr, u32 a) {
-    load_out(out(c), instr, a);
-    back(c);
-}
 
 // The clean state's direct load of a RAM word or halfword, with one test
 // (the state and the address together): true with the raw value in v. The
 // scratchpad, every other address, every byte and every other state take
 // load_cold (the scratchpad directly there too).
 template <unsigned Size>
-PSX_KIT_INLINE bool clean_load(auto&& c, u32 rt, u32 a, u32& v) {
+PSX_KIT_INLINE bool clean_load(CPUState* c, u32 rt, u32 a, u32& v) {
     const u32 phys = a & 0x1FFFFFFFu;
-    if (__builtin_expect((((u32)state(c) ^ kClean3) | (phys >> 23)) != 0, 0)) return false;
+    if (__builtin_expect((((u32)g_psx_kit_quiet ^ kClean3) | (phys >> 23)) != 0, 0)) return false;
     clean_load_timing(c, rt, true);
     if (Size == 4) {
         std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
@@ -689,41 +601,41 @@ PSX_KIT_INLINE bool clean_load(auto&& c, u32 rt, u32 a, u32& v) {
     return true;
 }
 
-PSX_KIT_INLINE void lw(auto&& c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lw(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
     u32 v;
     if (__builtin_expect(clean_load<4>(c, rt, a, v), 1))
         set(c, rt, v);
     else
-        load_cold_at(c, enc_i(0x23, base, rt, (u32)off), a);
+        load_cold(c, enc_i(0x23, base, rt, (u32)off), a);
 }
-PSX_KIT_INLINE void lh(auto&& c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lh(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
     u32 v;
     if (__builtin_expect(clean_load<2>(c, rt, a, v), 1))
         set(c, rt, sext16(v));
     else
-        load_cold_at(c, enc_i(0x21, base, rt, (u32)off), a);
+        load_cold(c, enc_i(0x21, base, rt, (u32)off), a);
 }
-PSX_KIT_INLINE void lhu(auto&& c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
     u32 v;
     if (__builtin_expect(clean_load<2>(c, rt, a, v), 1))
         set(c, rt, v);
     else
-        load_cold_at(c, enc_i(0x25, base, rt, (u32)off), a);
+        load_cold(c, enc_i(0x25, base, rt, (u32)off), a);
 }
-PSX_KIT_INLINE void lb(auto&& c, u32 rt, u32 base, s32 off) {
-    load_out_at(c, enc_i(0x20, base, rt, (u32)off), c->gpr[base] + (u32)off);
+PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
+    load_out(c, enc_i(0x20, base, rt, (u32)off), c->gpr[base] + (u32)off);
 }
-PSX_KIT_INLINE void lbu(auto&& c, u32 rt, u32 base, s32 off) {
-    load_out_at(c, enc_i(0x24, base, rt, (u32)off), c->gpr[base] + (u32)off);
+PSX_KIT_INLINE void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
+    load_out(c, enc_i(0x24, base, rt, (u32)off), c->gpr[base] + (u32)off);
 }
-PSX_KIT_INLINE void lwl(auto&& c, u32 rt, u32 base, s32 off) {
-    load_out_at(c, enc_i(0x22, base, rt, (u32)off), c->gpr[base] + (u32)off);
+PSX_KIT_INLINE void lwl(CPUState* c, u32 rt, u32 base, s32 off) {
+    load_out(c, enc_i(0x22, base, rt, (u32)off), c->gpr[base] + (u32)off);
 }
-PSX_KIT_INLINE void lwr(auto&& c, u32 rt, u32 base, s32 off) {
-    load_out_at(c, enc_i(0x26, base, rt, (u32)off), c->gpr[base] + (u32)off);
+PSX_KIT_INLINE void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
+    load_out(c, enc_i(0x26, base, rt, (u32)off), c->gpr[base] + (u32)off);
 }
 
 // ---------------------------------------------------------------------------
@@ -732,78 +644,72 @@ PSX_KIT_INLINE void lwr(auto&& c, u32 rt, u32 base, s32 off) {
 // leave the quiet state where they can have run other code; any other
 // accessor (a test's) ends it.
 
-PSX_KIT_INLINE void store32(auto&& c, u32 a, u32 v) {
-    CPUState* const p = out(c);
-    p->write32(a, v);
-    back(c);
-    set_state(c, state(c) & (u8)-(u8)(p->write32 == psx_write_word));
+PSX_KIT_INLINE void store32(CPUState* c, u32 a, u32 v) {
+    c->write32(a, v);
+    g_psx_kit_quiet &= (u8)-(u8)(c->write32 == psx_write_word);
 }
 
-PSX_KIT_INLINE void sw(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     store32(c, a, v);
     pgxp_store(c, enc_i(0x2B, base, rt, (u32)off), a, v);
 }
-PSX_KIT_INLINE void sh(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void sh(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
-    CPUState* const p = out(c);
-    p->write16(a, v & 0xFFFFu);
-    back(c);
-    set_state(c, state(c) & (u8)-(u8)(p->write16 == psx_write_half));
+    c->write16(a, v & 0xFFFFu);
+    g_psx_kit_quiet &= (u8)-(u8)(c->write16 == psx_write_half);
     pgxp_store(c, enc_i(0x29, base, rt, (u32)off), a, v);
 }
-PSX_KIT_INLINE void sb(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void sb(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
-    CPUState* const p = out(c);
-    p->write8(a, v & 0xFFu);
-    back(c);
-    set_state(c, state(c) & (u8)-(u8)(p->write8 == psx_write_byte));
+    c->write8(a, v & 0xFFu);
+    g_psx_kit_quiet &= (u8)-(u8)(c->write8 == psx_write_byte);
     pgxp_store(c, enc_i(0x28, base, rt, (u32)off), a, v);
 }
-PSX_KIT_INLINE void swl(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void swl(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     psx_swl(c, a, v);
-    unquiet(c);
+    unquiet();
     pgxp_store(c, enc_i(0x2A, base, rt, (u32)off), a, v);
 }
-PSX_KIT_INLINE void swr(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void swr(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     psx_swr(c, a, v);
-    unquiet(c);
+    unquiet();
     pgxp_store(c, enc_i(0x2E, base, rt, (u32)off), a, v);
 }
 
 // BIOS set: a misaligned word access is a fatal trap and never reaches memory.
-PSX_KIT_INLINE void bios_lw(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void bios_lw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     lw(c, rt, base, off);
 }
-PSX_KIT_INLINE void bios_sw(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void bios_sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     sw(c, at, rt, base, off);
 }
 
 // BIOS set: LWC2 and SWC2 are word accesses too and trap on misalignment.
-PSX_KIT_INLINE void lwc2(auto&& c, u32 rt, u32 base, s32 off);
-PSX_KIT_INLINE void swc2(auto&& c, u32 at, u32 rt, u32 base, s32 off);
-PSX_KIT_INLINE void bios_lwc2(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off);
+PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off);
+PSX_KIT_INLINE void bios_lwc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     lwc2(c, rt, base, off);
 }
-PSX_KIT_INLINE void bios_swc2(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void bios_swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     swc2(c, at, rt, base, off);
@@ -812,72 +718,72 @@ PSX_KIT_INLINE void bios_swc2(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
 // ---------------------------------------------------------------------------
 // Coprocessor 0 and 2.
 
-PSX_KIT_INLINE void mfc0(auto&& c, u32 rt, u32 rd) {
+PSX_KIT_INLINE void mfc0(CPUState* c, u32 rt, u32 rd) {
     set(c, rt, c->cop0[rd & 31]);
     step(c, bit(rt));
 }
-PSX_KIT_INLINE void mtc0(auto&& c, u32 rt, u32 rd) {
+PSX_KIT_INLINE void mtc0(CPUState* c, u32 rt, u32 rd) {
     c->cop0[rd & 31] = c->gpr[rt];
     step(c, bit(rt));
 }
 // RFE (BIOS set): pop the SR stack and tell the interrupt layer.
-PSX_KIT_INLINE void rfe(auto&& c) {
+PSX_KIT_INLINE void rfe(CPUState* c) {
     c->cop0[PSX_COP0_SR] = psx_sr_pop(c->cop0[PSX_COP0_SR]);
     step(c, 0);
     psx_rfe_mark_escape();
-    unquiet(c);
+    unquiet();
 }
 
 // COP2 command at guest address `at` (named by a crash report when the word is
 // no GTE command); word is the whole instruction word. A block-end check that
 // stood before this command held its interrupt for it (see
 // g_psx_irq_after_gte): the interrupt is taken after the command, here.
-PSX_KIT_INLINE void cop2(auto&& c, u32 at, u32 word) {
+PSX_KIT_INLINE void cop2(CPUState* c, u32 at, u32 word) {
     step(c, 0);
     gte_execute_at(c, word, at);
     if (__builtin_expect(g_psx_irq_after_gte != 0, 0)) psx_irq_poll_after_gte(c, at + 4);
-    unquiet(c);
+    unquiet();
 }
-PSX_KIT_INLINE void mfc2(auto&& c, u32 rt, u32 rd) {
+PSX_KIT_INLINE void mfc2(CPUState* c, u32 rt, u32 rd) {
     step(c, bit(rt));
     psx_gte_read(c, rt);
     u32 v = gte_read_data(c, rd);
-    unquiet(c);
+    unquiet();
     set(c, rt, v);
     pgxp_cop2(c, (0x12u << 26) | (rt << 16) | (rd << 11), v, 0);
 }
-PSX_KIT_INLINE void cfc2(auto&& c, u32 rt, u32 rd) {
+PSX_KIT_INLINE void cfc2(CPUState* c, u32 rt, u32 rd) {
     step(c, bit(rt));
     psx_gte_read(c, rt);
     u32 v = gte_read_ctrl(c, rd);
-    unquiet(c);
+    unquiet();
     set(c, rt, v);
     pgxp_cop2(c, (0x12u << 26) | (2u << 21) | (rt << 16) | (rd << 11), v, 0);
 }
-PSX_KIT_INLINE void mtc2(auto&& c, u32 rt, u32 rd) {
+PSX_KIT_INLINE void mtc2(CPUState* c, u32 rt, u32 rd) {
     step(c, bit(rt));
     psx_gte_stall(c);
     gte_write_data(c, rd, c->gpr[rt]);
-    unquiet(c);
+    unquiet();
     pgxp_cop2(c, (0x12u << 26) | (4u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
-PSX_KIT_INLINE void ctc2(auto&& c, u32 rt, u32 rd) {
+PSX_KIT_INLINE void ctc2(CPUState* c, u32 rt, u32 rd) {
     step(c, bit(rt));
     psx_gte_stall(c);
     gte_write_ctrl(c, rd, c->gpr[rt]);
-    unquiet(c);
+    unquiet();
     pgxp_cop2(c, (0x12u << 26) | (6u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
-PSX_KIT_INLINE void lwc2(auto&& c, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     step(c, bit(base));
     psx_gte_stall(c);
     u32 v = psx_cyc_lwc2_read(c, a);
     gte_write_data(c, rt, v);
-    unquiet(c);
+    unquiet();
     pgxp_cop2(c, enc_i(0x32, base, rt, (u32)off), v, a);
 }
-PSX_KIT_INLINE void swc2(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
+PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     step(c, bit(base));
     psx_gte_stall(c);
@@ -885,7 +791,7 @@ PSX_KIT_INLINE void swc2(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
     g_debug_last_store_pc = at;
     store32(c, a, v);
     gte_precision_store_word(a, rt);
-    unquiet(c);
+    unquiet();
     pgxp_cop2(c, enc_i(0x3A, base, rt, (u32)off), v, a);
 }
 
@@ -893,43 +799,43 @@ PSX_KIT_INLINE void swc2(auto&& c, u32 at, u32 rt, u32 base, s32 off) {
 // Branch and jump instructions: the condition or target is taken before the
 // delay slot runs; link registers are written before it too.
 
-PSX_KIT_INLINE bool beq(auto&& c, u32 rs, u32 rt) {
+PSX_KIT_INLINE bool beq(CPUState* c, u32 rs, u32 rt) {
     bool t = c->gpr[rs] == c->gpr[rt];
     step(c, bit(rs) | bit(rt));
     return t;
 }
-PSX_KIT_INLINE bool bne(auto&& c, u32 rs, u32 rt) {
+PSX_KIT_INLINE bool bne(CPUState* c, u32 rs, u32 rt) {
     bool t = c->gpr[rs] != c->gpr[rt];
     step(c, bit(rs) | bit(rt));
     return t;
 }
-PSX_KIT_INLINE bool blez(auto&& c, u32 rs) {
+PSX_KIT_INLINE bool blez(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] <= 0;
     step(c, bit(rs));
     return t;
 }
-PSX_KIT_INLINE bool bgtz(auto&& c, u32 rs) {
+PSX_KIT_INLINE bool bgtz(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] > 0;
     step(c, bit(rs));
     return t;
 }
-PSX_KIT_INLINE bool bltz(auto&& c, u32 rs) {
+PSX_KIT_INLINE bool bltz(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] < 0;
     step(c, bit(rs));
     return t;
 }
-PSX_KIT_INLINE bool bgez(auto&& c, u32 rs) {
+PSX_KIT_INLINE bool bgez(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] >= 0;
     step(c, bit(rs));
     return t;
 }
-PSX_KIT_INLINE bool bltzal(auto&& c, u32 at, u32 rs) {
+PSX_KIT_INLINE bool bltzal(CPUState* c, u32 at, u32 rs) {
     bool t = (s32)c->gpr[rs] < 0;
     c->gpr[RA] = at + 8;
     step(c, bit(rs) | bit(RA));
     return t;
 }
-PSX_KIT_INLINE bool bgezal(auto&& c, u32 at, u32 rs) {
+PSX_KIT_INLINE bool bgezal(CPUState* c, u32 at, u32 rs) {
     bool t = (s32)c->gpr[rs] >= 0;
     c->gpr[RA] = at + 8;
     step(c, bit(rs) | bit(RA));
@@ -937,62 +843,45 @@ PSX_KIT_INLINE bool bgezal(auto&& c, u32 at, u32 rs) {
 }
 // J, JAL, JR, JALR: JAL/JALR link before the delay slot; JR/JALR return the
 // target read before it.
-PSX_KIT_INLINE void j(auto&& c) { step(c, 0); }
-PSX_KIT_INLINE void jal(auto&& c, u32 at) {
+PSX_KIT_INLINE void j(CPUState* c) { step(c, 0); }
+PSX_KIT_INLINE void jal(CPUState* c, u32 at) {
     c->gpr[RA] = at + 8;
     step(c, bit(RA));
 }
-PSX_KIT_INLINE u32 jr(auto&& c, u32 rs) {
+PSX_KIT_INLINE u32 jr(CPUState* c, u32 rs) {
     u32 t = c->gpr[rs];
     step(c, bit(rs));
     return t;
 }
-PSX_KIT_INLINE u32 jalr(auto&& c, u32 at, u32 rd, u32 rs) {
+PSX_KIT_INLINE u32 jalr(CPUState* c, u32 at, u32 rd, u32 rs) {
     u32 t = c->gpr[rs];
     set(c, rd, at + 8);
     step(c, bit(rs) | bit(rd));
     return t;
 }
-PSX_KIT_INLINE void nop(auto&& c) { step(c, 0); }
+PSX_KIT_INLINE void nop(CPUState* c) { step(c, 0); }
 
 // SYSCALL in the game set: served at once, never leaves. A code the kernel
 // serves comes back through its exception return with pc after the SYSCALL;
 // the function goes on inline, so no pc is left pending.
-PSX_KIT_INLINE void syscall_game(auto&& c, u32 code) {
+PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
     step(c, 0);
     const u32 a0 = c->gpr[4];
     const int left = psx_syscall(c, code);
-    unquiet(c);
+    unquiet();
     if (left != 0 && a0 - 1u > 2u) c->pc = 0;
 }
 // BREAK in the BIOS set: fatal.
-[[noreturn]] PSX_KIT_INLINE void break_bios(auto&& c, u32 at, u32 code) { psx_break(c, code & 0xFFFFFu, at); }
+[[noreturn]] PSX_KIT_INLINE void break_bios(CPUState* c, u32 at, u32 code) { psx_break(c, code & 0xFFFFFu, at); }
 
 }  // namespace psx_kit
 
 // ---------------------------------------------------------------------------
 // Function skeletons, resume switch, labels and the ways out.
 
-// A game function's body runs on a Frame named ctx (its own cycle count and
-// state, see Frame), inlined into the host function of the contract.
-#define PSX_GAME_FRAMED(hex)                                                   \
-    static void psx_framed_##hex(::psx_kit::Frame& ctx);                       \
-    extern "C" void func_##hex(CPUState* psx_cpu_) {                           \
-        ::psx_kit::Frame psx_frame_(psx_cpu_);                                 \
-        psx_framed_##hex(psx_frame_);                                          \
-    }                                                                          \
-    PSX_KIT_INLINE static void psx_framed_##hex(::psx_kit::Frame& ctx)
-#define PSX_BODY_FRAMED(hex)                                                   \
-    static void psx_framed_body_##hex(::psx_kit::Frame& ctx, u32 entry);       \
-    extern "C" void psx_alias_body_##hex(CPUState* psx_cpu_, u32 psx_entry_) { \
-        ::psx_kit::Frame psx_frame_(psx_cpu_);                                 \
-        psx_framed_body_##hex(psx_frame_, psx_entry_);                         \
-    }                                                                          \
-    PSX_KIT_INLINE static void psx_framed_body_##hex(::psx_kit::Frame& ctx, u32 entry)
-
-#define PSX_GAME_FUNCTION(hex) PSX_GAME_FRAMED(hex)
+#define PSX_GAME_FUNCTION(hex) extern "C" void func_##hex(CPUState* ctx)
 #define PSX_BIOS_FUNCTION(hex) extern "C" void OpenBIOS_func_##hex(CPUState* ctx)
-#define PSX_ALIAS_BODY(hex) PSX_BODY_FRAMED(hex)
+#define PSX_ALIAS_BODY(hex) extern "C" void psx_alias_body_##hex(CPUState* ctx, u32 entry)
 
 // Resume switch: PSX_GAME_ENTRY(entry) { PSX_RESUME_AT(label); ... PSX_RESUME_DEFAULT(entry); }
 #define PSX_GAME_ENTRY(hex) switch (::psx_kit::enter_game(ctx, 0x##hex##u))
@@ -1029,12 +918,12 @@ PSX_KIT_INLINE void syscall_game(auto&& c, u32 code) {
 #define PSX_BODY_ENTRIES() switch (entry)
 #define PSX_BODY_NO_ENTRY() \
     default:                \
-        return ::psx_kit::leave(ctx)
+        return ::psx_kit::leave()
 
 #define PSX_LABEL(hex) L_##hex
 
 // Leave the function (every path out).
-#define PSX_LEAVE() return ::psx_kit::leave(ctx)
+#define PSX_LEAVE() return ::psx_kit::leave()
 
 // Block start: instruction fetches; game code may be stopped by a precise slice.
 #define PSX_BLOCK(hex, n)                                                                              \
@@ -1122,7 +1011,7 @@ PSX_KIT_INLINE void syscall_game(auto&& c, u32 code) {
         ::psx_kit::step(ctx, 0);                                  \
         ctx->pc = (at);                                           \
         const int psx_left_ = psx_syscall(ctx, ctx->gpr[2]);      \
-        ::psx_kit::unquiet(ctx);                                     \
+        ::psx_kit::unquiet();                                     \
         if (psx_left_ != 0) PSX_LEAVE();                          \
     } while (0)
 
@@ -1173,10 +1062,10 @@ PSX_KIT_INLINE void syscall_game(auto&& c, u32 code) {
 // every host function of the set.
 #define PSX_GAME_ROUTINE(hex, bytes)                                                  \
     static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
-    PSX_GAME_FRAMED(hex)
+    extern "C" void func_##hex(CPUState* ctx)
 #define PSX_GAME_ALIAS_BODY(name_hex, start_hex, bytes)                               \
     static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
-    PSX_BODY_FRAMED(name_hex)
+    extern "C" void psx_alias_body_##name_hex(CPUState* ctx, u32 entry)
 #define PSX_GAME_ALIAS_ENTRY(hex) static_assert((0x##hex##u & 3u) == 0, "entry alignment")
 #define PSX_GAME_BODY_PIECE(start_hex, bytes) \
     static_assert((0x##start_hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "piece start and code length")
