@@ -14,16 +14,17 @@ void step_full(CPUState* ctx, u32 mask) {
     g_psx_kit_quiet = !plain ? 0 : !quiet ? kPlain : shadows_clear(ctx) ? (kPlain | kQuiet | kClean) : (kPlain | kQuiet);
 }
 
-bool step_cold(CPUState* ctx, u32 mask) {
-    g_psx_cyc_batch -= 1;  // the inline step's cycle, added before its test
+namespace {
+
+// step_cold's work, inlined into the cold ALU paths too (one call from
+// translated code, not two). The inline step added its cycle before its test;
+// each path charges its own cycle, so that one is taken back only where the
+// step charges none (a running load shadow) or takes the full path.
+PSX_KIT_INLINE bool step_body(CPUState* ctx, u32 mask) {
     const u8 state = g_psx_kit_quiet;
     mask &= ~1u;
-    if (state == kClean3) {
-        g_psx_cyc_batch += 1;
-        return true;
-    }
+    if (state == kClean3) return true;
     if (state == (kPlain | kQuiet)) {
-        g_psx_cyc_batch += 1;
         while (mask) {
             ctx->stall[__builtin_ctz(mask)] = 0;
             mask &= mask - 1;
@@ -33,10 +34,10 @@ bool step_cold(CPUState* ctx, u32 mask) {
     if (state & kPlain) {
         const u8 cur = ctx->stall_cur;
         const u8 c = ctx->stall[cur];
-        if (c > 0)
+        if (c > 0) {
             ctx->stall[cur] = (u8)(c - 1);
-        else
-            g_psx_cyc_batch += 1;
+            g_psx_cyc_batch -= 1;
+        }
         while (mask) {
             ctx->stall[__builtin_ctz(mask)] = 0;
             mask &= mask - 1;
@@ -53,9 +54,14 @@ bool step_cold(CPUState* ctx, u32 mask) {
             g_psx_kit_quiet = kPlain;
         return true;
     }
+    g_psx_cyc_batch -= 1;
     step_full(ctx, mask);
     return false;
 }
+
+}  // namespace
+
+bool step_cold(CPUState* ctx, u32 mask) { return step_body(ctx, mask); }
 
 // The register form (shifts included): operands read before the result is
 // written, as the inline form reads them.
@@ -70,14 +76,14 @@ void alu_cold(CPUState* ctx, u32 instr, u32 v) {
         b = ctx->gpr[rt];
     }
     set(ctx, rd, v);
-    if (!step_cold(ctx, bit(rd) | bit(rs) | bit(rt))) pgxp_alu(ctx, instr, ctx->gpr[rd], a, b);
+    if (!step_body(ctx, bit(rd) | bit(rs) | bit(rt))) pgxp_alu(ctx, instr, ctx->gpr[rd], a, b);
 }
 
 void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext) {
     const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
     const u32 a = ctx->gpr[rs];
     set(ctx, rt, v);
-    if (!step_cold(ctx, bit(rt) | bit(rs))) pgxp_alu(ctx, instr, ctx->gpr[rt], a, ext);
+    if (!step_body(ctx, bit(rt) | bit(rs))) pgxp_alu(ctx, instr, ctx->gpr[rt], a, ext);
 }
 
 namespace {
