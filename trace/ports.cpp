@@ -1,7 +1,8 @@
 // The port tables of the mod runtime, the overlay loader, the renderer and the
-// content replacement, empty until their subsystems fill them, and the words
-// those subsystems write for the core's hot paths.
+// content replacement, and the host view, empty until their subsystems fill
+// them, and the words those subsystems write for the core's hot paths.
 #include "trace/content_port.h"
+#include "trace/host_view.h"
 #include "trace/mods_port.h"
 #include "trace/overlay_port.h"
 #include "trace/renderer_port.h"
@@ -10,6 +11,7 @@ ModsPort g_mods_port{};
 OverlayPort g_overlay_port{};
 RendererPort g_renderer_port{};
 ContentPort g_content_port{};
+HostView g_host_view{};
 
 extern "C" {
 int g_psx_mod_function_entry_hooks = 0;
