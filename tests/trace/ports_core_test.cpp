@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "content/text_xlate.h"
+#include "host/menus/frontend_settings.h"
+#include "host/netplay/netplay.h"
 #include "mods/plugins/plugin_context.h"
 #include "mods/psx_mod.h"
 #include "overlay/overlay_loader.h"
@@ -23,6 +25,7 @@
 #include "runtime/services/dispatch_trace_services.h"
 #include "runtime/services/interp_services.h"  // fntrace_maybe_mark_game_started
 #include "trace/content_port.h"
+#include "trace/host_view.h"
 #include "trace/mods_port.h"
 #include "trace/overlay_port.h"
 #include "trace/renderer_port.h"
@@ -98,6 +101,9 @@ TEST_F(PortsCore, TheSubsystemsFillTheirPortsBeforeMain) {
     EXPECT_EQ(g_content_port.text_xlate_on_dispatch, &text_xlate_on_dispatch);
     EXPECT_EQ(g_dispatch_hooks.dirty_entered, &dirty_ram_dispatch_entered);
     EXPECT_EQ(g_dispatch_hooks.mark_game_started, &fntrace_maybe_mark_game_started);
+    // The host view the renderer reads, filled by the host's start-up.
+    EXPECT_EQ(g_host_view.netplay_active, &psx_netplay_active);
+    EXPECT_EQ(g_host_view.present_shot_take, &present_shot_take);
 }
 
 TEST_F(PortsCore, AGuestDispatchReachesThePluginsFunction) {
@@ -122,6 +128,7 @@ TEST_F(PortsCore, WithoutTheFillingsEveryPortStaysEmpty) {
     EXPECT_TRUE(all_empty(g_overlay_port));
     EXPECT_TRUE(all_empty(g_renderer_port));
     EXPECT_TRUE(all_empty(g_content_port));
+    EXPECT_TRUE(all_empty(g_host_view));
     // The dispatcher's own table is filled by the core's files, linked here.
     EXPECT_EQ(g_dispatch_hooks.dirty_entered, &dirty_ram_dispatch_entered);
 }

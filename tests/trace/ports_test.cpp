@@ -1,5 +1,5 @@
-// The machine core's ports (trace/*_port.h) in a program of the trace library
-// alone: no subsystem fills them, and each call the core makes gives the
+// The machine core's ports (trace/*_port.h) and the host view (trace/host_view.h)
+// in a program of the trace library alone: no subsystem fills them, and each call the core makes gives the
 // answer of an absent subsystem.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "trace/content_port.h"
+#include "trace/host_view.h"
 #include "trace/mods_port.h"
 #include "trace/overlay_port.h"
 #include "trace/renderer_port.h"
@@ -26,6 +27,7 @@ TEST(TracePorts, NothingFillsThePortsOfAbsentSubsystems) {
     EXPECT_TRUE(all_empty(g_overlay_port));
     EXPECT_TRUE(all_empty(g_renderer_port));
     EXPECT_TRUE(all_empty(g_content_port));
+    EXPECT_TRUE(all_empty(g_host_view));
     EXPECT_EQ(g_psx_mod_function_entry_hooks | g_psx_mod_instruction_hooks | g_psx_mod_guest_functions, 0);
     EXPECT_EQ(g_call_unit_depth, 0);
     EXPECT_EQ(g_overlay_flush_pending_cycles, nullptr);
@@ -37,6 +39,9 @@ TEST(TracePorts, EmptyEntriesAnswerAsAnAbsentSubsystem) {
     uint32_t redirect = 7;
     uint8_t flag = 9;
     float weights[3] = {}, positions[6] = {};
+    const uint32_t* pixels = nullptr;
+    int width = -1, height = -1;
+    char name[16] = "unchanged";
     struct Case {
         const char* call;
         std::function<long long()> run;
@@ -71,6 +76,15 @@ TEST(TracePorts, EmptyEntriesAnswerAsAnAbsentSubsystem) {
         {"render pass read refused", [] { return renderer_port_render_pass_mmio_read_allowed(0x1F801070u, 4); }, 0},
         {"content pack active", [] { return content_port_hd_textures_active(); }, 0},
         {"content pack dumping", [] { return content_port_hd_textures_dump_enabled(); }, 0},
+        {"host OSD image", [&] { return host_view_osd_image(&pixels, &width, &height); }, 0},
+        {"host rewind overlay", [&] { return host_view_rewind_overlay_image(&pixels, &width, &height); }, 0},
+        {"host screenshot asked", [&] { return (long long)host_view_present_shot_take(name, sizeof name); }, 0},
+        {"host netplay", [] { return host_view_netplay_active(); }, 0},
+        {"host re-simulating", [] { return host_view_netplay_is_resimulating(); }, 0},
+        {"host local view shed", [] { return host_view_netplay_local_view_shed(); }, 0},
+        {"host fast-forward", [] { return host_view_presentation_fast_forward(); }, 0},
+        {"host frame blending taken", [] { return host_view_set_frame_interpolation(60); }, 0},
+        {"host rewind slide at rest", [] { return (long long)(host_view_rewind_slide() != 0.0f); }, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.run(), c.expected) << c.call;
     // The calls without an answer leave what they were given alone.
@@ -81,6 +95,9 @@ TEST(TracePorts, EmptyEntriesAnswerAsAnAbsentSubsystem) {
     for (uint8_t b : sector) ASSERT_EQ(b, 0x5A);
     EXPECT_EQ(redirect, 7u);
     EXPECT_EQ(flag, 9);
+    EXPECT_EQ(pixels, nullptr);
+    EXPECT_EQ(width, -1);
+    EXPECT_STREQ(name, "unchanged");
 }
 
 }  // namespace
