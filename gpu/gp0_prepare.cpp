@@ -68,7 +68,7 @@ void frame_generation_sources(const int idx[3], const int32_t* xs, const int32_t
             words5[k] = chosen->hs;
         }
     }
-    gl_renderer_fg_source(ids, values, words5, xs, ys);
+    renderer_port_fg_source(ids, values, words5, xs, ys);
 }
 
 void put16(uint8_t* p, int16_t v) { std::memcpy(p, &v, 2); }
@@ -89,12 +89,13 @@ void prepare_precise_triangle(int i0, int i1, int i2, const int32_t* xs, const i
         }
         const bool rescued = s_native_wide_projection_correction && native_wide() &&
                              (maxx - minx >= 1024 || maxy - miny >= 512);
-        gl_renderer_note_wide_triangle_recovery(rescued);
-        if (gl_renderer_frame_generation() != (gte_fg_source_enabled() != 0)) gte_fg_source_set(gl_renderer_frame_generation() ? 1 : 0);
+        renderer_port_note_wide_triangle_recovery(rescued);
+        if (renderer_port_frame_generation() != (gte_fg_source_enabled() != 0))
+            gte_fg_source_set(renderer_port_frame_generation() ? 1 : 0);
         if (gte_fg_source_enabled()) frame_generation_sources(idx, xs, ys);
     }
     gr_set_perspective_triangle(0, 0, 0, 0);
-    const bool render_wanted = gl_renderer_pgxp_render_wanted();
+    const bool render_wanted = renderer_port_pgxp_render_wanted();
     if (render_wanted) gr_set_depth_triangle(0, 0, 0, 0);
     const bool geometry = gte_geometry_correction_enabled();
     if (!geometry && !s_native_wide_projection_correction) {
@@ -196,7 +197,7 @@ void prepare_texture_triangle(int i0, int i1, int i2) {
 
 bool native_wide_projective_draw() {
     if (!pgxp_projection_tracking() || !s_native_wide_projection_correction || !native_wide() ||
-        ws_nw_configured_offset() <= 0 || gr_backend() != 1 || !gl_renderer_projective_supported() ||
+        ws_nw_configured_offset() <= 0 || gr_backend() != 1 || !renderer_port_projective_supported() ||
         gp0_cmd_source_addr == 0xFFFFFFFFu)
         return false;
     const uint32_t w0 = gp0_cmd_buf[0];
@@ -238,13 +239,13 @@ bool native_wide_projective_draw() {
         {proj[0][0], proj[0][1], proj[0][2], proj[0][3], proj[0][4], proj[0][5], proj[0][6], proj[0][7]},
         {proj[1][0], proj[1][1], proj[1][2], proj[1][3], proj[1][4], proj[1][5], proj[1][6], proj[1][7]},
         {proj[2][0], proj[2][1], proj[2][2], proj[2][3], proj[2][4], proj[2][5], proj[2][6], proj[2][7]}};
-    gl_renderer_draw_projected_triangle(first, page, clut_x, clut_y, raw, semi_mode, s_texture_correction_enabled);
+    renderer_port_draw_projected_triangle(first, page, clut_x, clut_y, raw, semi_mode, s_texture_correction_enabled);
     if (corners == 4) {
         double second[3][8];
         std::memcpy(second[0], proj[2], sizeof second[0]);
         std::memcpy(second[1], proj[1], sizeof second[1]);
         std::memcpy(second[2], proj[3], sizeof second[2]);
-        gl_renderer_draw_projected_triangle(second, page, clut_x, clut_y, raw, semi_mode,
+        renderer_port_draw_projected_triangle(second, page, clut_x, clut_y, raw, semi_mode,
                                             s_texture_correction_enabled);
     }
     return true;

@@ -376,15 +376,15 @@ void gp0_path_textured_rect_repeat(int32_t x, int32_t y, int32_t w, int32_t h, i
 // ---- 8. Mod texture banks ----
 
 bool gp0_path_mod_bank_triangle(const int32_t* xs, const int32_t* ys) {
-    const uint32_t bank = mod_texture_packet_bank(gp0_cmd_source_addr, gp0_cmd_buf, 9) & 0xFFFF;
+    const uint32_t bank = mods_port_texture_packet_bank(gp0_cmd_source_addr, gp0_cmd_buf, 9) & 0xFFFF;
     if (bank == 0) return false;
-    if (gr_backend() != 1 || !gl_renderer_select_texture_bank(static_cast<int>(bank))) return true;  // dropped
+    if (gr_backend() != 1 || !renderer_port_select_texture_bank(static_cast<int>(bank))) return true;  // dropped
     const uint32_t* w = gp0_cmd_buf;
     gr_set_semi_transparency((w[0] >> 25) & 1, semi_transparency);
     prepare_precise_triangle(1, 4, 7, xs, ys);
     prepare_texture_triangle(1, 4, 7);
     float weights[3], pos[6];
-    if (mod_texture_packet_precision(gp0_cmd_source_addr, weights, pos) && weights[0] > 0 && weights[1] > 0 &&
+    if (mods_port_texture_packet_precision(gp0_cmd_source_addr, weights, pos) && weights[0] > 0 && weights[1] > 0 &&
         weights[2] > 0) {
         int32_t p[6];
         for (int i = 0; i < 6; ++i)
@@ -399,7 +399,7 @@ bool gp0_path_mod_bank_triangle(const int32_t* xs, const int32_t* ys) {
                                      static_cast<int>(w[8] & 0xFF), static_cast<int>((w[8] >> 8) & 0xFF),
                                      w[6] & 0xFFFFFF, static_cast<int>(((clut >> 16) & 0x3F) * 16),
                                      static_cast<int>((clut >> 22) & 0x1FF), static_cast<int>(pg), (w[0] >> 24) & 1);
-    gl_renderer_select_texture_bank(0);
+    renderer_port_select_texture_bank(0);
     return true;
 }
 
@@ -415,13 +415,13 @@ bool gp0_path_host_sprite_draw(int32_t x, int32_t y, int u, int v, int clut_x, i
     if (start == 0) return false;
     const uint32_t marker = psx_read_word(start + 28);
     const uint32_t live = (marker & 0x7FFFFFFFu) == 0x58364248u ? psx_read_word(start + 16) >> 16 : 0;
-    if (live != 0 && (gr_backend() != 1 || !gl_renderer_select_texture_bank_live_clut(static_cast<int>(live))))
+    if (live != 0 && (gr_backend() != 1 || !renderer_port_select_texture_bank_live_clut(static_cast<int>(live))))
         return true;  // dropped
     if (marker & 0x80000000u)
         gr_draw_textured_rect_scaled(x, y, 16, 16, u + 15, v, u - 1, v + 16, clut_x, clut_y, page);
     else
         gr_draw_textured_rect(x, y, 16, 16, u, v, clut_x, clut_y, page);
-    if (live != 0) gl_renderer_select_texture_bank(0);
+    if (live != 0) renderer_port_select_texture_bank(0);
     return true;
 }
 

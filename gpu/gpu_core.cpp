@@ -313,7 +313,7 @@ void gp0_commit_cpu_to_vram() {
     gp0_state = GP0_IDLE;
     vram_write_remaining = 0;
     a0_capture_slot = -1;
-    text_xlate_vram_upload(x, y, w, h);
+    content_port_text_xlate_vram_upload(x, y, w, h);
 }
 
 uint32_t gpu_read_gpuread() {

@@ -119,7 +119,7 @@ void gpu_vblank_tick() {
     age(split_recent_right_age, split_trace_this.right_seen != 0);
     split_trace_this = {};
     gpustat_poll_count = 0;
-    mod_runtime_on_vblank();
+    mods_port_on_vblank();
     psx_irq_raise(0, 0);
     if (vblank_callback) {
         if (!psx_netplay_active())

@@ -23,13 +23,13 @@ void hd_note_overwritten(int x, int y, int w, int h) {
     if (g_b->hd_texture_note)
         g_b->hd_texture_note(GR_HD_OVERWRITTEN, x, y, w, h, 0, 0);
     else
-        gpu_hd_textures_invalidate(x, y, w, h);
+        content_port_hd_textures_invalidate(x, y, w, h);
 }
 
 // Invalidates the inclusive box of a draw, clipped to the drawing area. The
 // draw coordinates already carry the drawing offset, so it is not added again.
 void hd_invalidate_draw(int x0, int y0, int x1, int y1) {
-    if (!gpu_hd_textures_active()) return;
+    if (!content_port_hd_textures_active()) return;
     int left = 0, top = 0, right = 0, bottom = 0;
     g_b->get_draw_area(&left, &top, &right, &bottom);
     x0 = std::max(x0, left);
@@ -52,7 +52,9 @@ void hd_final_range(int& lo, int& hi) {
     }
 }
 
-bool hd_observing() { return g_effective != 1 && gpu_hd_textures_active() && gpu_hd_textures_dump_enabled(); }
+bool hd_observing() {
+    return g_effective != 1 && content_port_hd_textures_active() && content_port_hd_textures_dump_enabled();
+}
 
 // Term telling how a texture coordinate grows on screen: > 0 when it grows
 // along exactly one axis in the positive sense.
@@ -87,7 +89,7 @@ void hd_observe_triangle(int x0, int y0, int u0, int v0, int x1, int y1, int u1,
     hd_final_range(umin, umax);
     hd_final_range(vmin, vmax);
     const int bounds[4] = {umin, vmin, umax, vmax};
-    gpu_hd_textures_observe_draw(tpage, clut_x, clut_y, bounds, g_hd_texture_window, g_hd_semi);
+    content_port_hd_textures_observe_draw(tpage, clut_x, clut_y, bounds, g_hd_texture_window, g_hd_semi);
 }
 
 void hd_rect_range(int a, int b, int& lo, int& hi) {
@@ -108,7 +110,7 @@ void hd_observe_rect(int u0, int v0, int u1, int v1, int clut_x, int clut_y, int
     int bounds[4];
     hd_rect_range(u0, u1, bounds[0], bounds[2]);
     hd_rect_range(v0, v1, bounds[1], bounds[3]);
-    gpu_hd_textures_observe_draw(tpage, clut_x, clut_y, bounds, g_hd_texture_window, g_hd_semi);
+    content_port_hd_textures_observe_draw(tpage, clut_x, clut_y, bounds, g_hd_texture_window, g_hd_semi);
 }
 
 void hd_invalidate_rect(int x, int y, int w, int h) {
@@ -127,10 +129,10 @@ void gr_set_backend(int kind) {
     const GrBackend* table = nullptr;
     const char* label = nullptr;
     if (kind == 1) {
-        table = gl_backend_get();
+        table = renderer_port_gl_backend();
         label = "opengl";
     } else if (kind == 2) {
-        table = vk_backend_get();
+        table = renderer_port_vk_backend();
         label = "vulkan";
     } else {
         g_b = &SW_BACKEND;
@@ -153,10 +155,10 @@ int gr_backend() { return g_effective; }
 
 void gr_refresh_backend() {
     if (g_effective != 1) return;
-    if (const GrBackend* table = gl_backend_get()) g_b = table;
+    if (const GrBackend* table = renderer_port_gl_backend()) g_b = table;
 }
 
-int psx_mod_texture_banks_supported() { return (g_effective == 1 && gl_renderer_texture_banks_supported()) ? 1 : 0; }
+int psx_mod_texture_banks_supported() { return (g_effective == 1 && renderer_port_texture_banks_supported()) ? 1 : 0; }
 
 const GrBackend* gr_active_table() { return g_b; }
 
@@ -222,7 +224,7 @@ int gr_wide_supported() { return g_b->render_wide_display ? 1 : 0; }
 // ---- Forwarders that remember observer state ----
 
 void gr_init(uint16_t* vram_pixels) {
-    gpu_hd_textures_set_vram(vram_pixels);
+    content_port_hd_textures_set_vram(vram_pixels);
     g_b->init(vram_pixels);
     g_hd_offset_x = g_hd_offset_y = 0;
     g_hd_texture_window = 0;
@@ -255,11 +257,11 @@ void gr_set_perspective_triangle(int valid, float q0, float q1, float q2) {
 
 void gr_fill_rect(int x, int y, int w, int h, uint16_t colour) {
     g_b->fill_rect(x, y, w, h, colour);
-    if (gpu_hd_textures_active()) hd_note_overwritten(x, y, w, h);
+    if (content_port_hd_textures_active()) hd_note_overwritten(x, y, w, h);
 }
 
 void gr_copy_rect(int sx, int sy, int dx, int dy, int w, int h) {
-    if (!gpu_hd_textures_active()) {
+    if (!content_port_hd_textures_active()) {
         g_b->copy_rect(sx, sy, dx, dy, w, h);
         return;
     }
@@ -268,23 +270,23 @@ void gr_copy_rect(int sx, int sy, int dx, int dy, int w, int h) {
         g_b->copy_rect(sx, sy, dx, dy, w, h);
         g_b->hd_texture_note(GR_HD_COPY_END, 0, 0, 0, 0, 0, 0);
     } else {
-        gpu_hd_textures_begin_copy(sx, sy, dx, dy, w, h);
+        content_port_hd_textures_begin_copy(sx, sy, dx, dy, w, h);
         g_b->copy_rect(sx, sy, dx, dy, w, h);
-        gpu_hd_textures_end_copy();
+        content_port_hd_textures_end_copy();
     }
 }
 
 void gr_vram_write(int x, int y, uint16_t pixel) {
     g_b->vram_write(x, y, pixel);
-    if (gpu_hd_textures_active()) hd_note_overwritten(x, y, 1, 1);
+    if (content_port_hd_textures_active()) hd_note_overwritten(x, y, 1, 1);
 }
 
 static void hd_note_upload(int x, int y, int w, int h) {
-    if (!gpu_hd_textures_active()) return;
+    if (!content_port_hd_textures_active()) return;
     if (g_b->hd_texture_note)
         g_b->hd_texture_note(GR_HD_UPLOAD_COMMITTED, x, y, w, h, 0, 0);
     else
-        gpu_hd_textures_track_upload(x, y, w, h);
+        content_port_hd_textures_track_upload(x, y, w, h);
 }
 
 void gr_vram_transfer_in(int x, int y, int w, int h, const uint16_t* pixels) {
@@ -294,11 +296,11 @@ void gr_vram_transfer_in(int x, int y, int w, int h, const uint16_t* pixels) {
 
 void gr_vram_upload_begin(int x, int y, int w, int h) {
     if (g_b->vram_upload_open) g_b->vram_upload_open(1);
-    if (!gpu_hd_textures_active()) return;
+    if (!content_port_hd_textures_active()) return;
     if (g_b->hd_texture_note)
         g_b->hd_texture_note(GR_HD_UPLOAD_BEGIN, x, y, w, h, 0, 0);
     else
-        gpu_hd_textures_begin_upload(x, y, w, h);
+        content_port_hd_textures_begin_upload(x, y, w, h);
 }
 
 void gr_vram_upload_commit(int x, int y, int w, int h, const uint16_t* pixels) {

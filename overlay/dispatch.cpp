@@ -15,10 +15,8 @@
 
 extern uint64_t s_frame_count __attribute__((weak));
 
-extern "C" {
-void (*g_overlay_flush_pending_cycles)(void) = nullptr;
-int g_call_unit_depth = 0;
-}
+// The cycle flush and the call depth are words of the core's floor (trace/overlay_port.h).
+#include "trace/overlay_port.h"
 
 namespace ovl {
 

@@ -2,7 +2,7 @@
 #include "devices/disc/iso_interface.h"
 
 #include "devices/disc/iso_reader.h"
-#include "devices/disc/mod_runtime_services.h"
+#include "trace/mods_port.h"
 
 namespace {
 
@@ -11,11 +11,11 @@ PS1::ISOReader* reader(IsoHandle* h) { return reinterpret_cast<PS1::ISOReader*>(
 int read_data_view(IsoHandle* h, uint32_t lba, uint8_t* buffer, uint32_t length, bool raw) {
     const uint32_t size = raw ? 2352 : 2048;
     if (!h || !buffer || length < size) return 0;
-    if (!mod_runtime_read_disc_extent(lba, raw ? 1 : 0, buffer, length)) {
+    if (!mods_port_read_disc_extent(lba, raw ? 1 : 0, buffer, length)) {
         const bool ok = raw ? reader(h)->ReadRawSector(lba, buffer) : reader(h)->ReadSector(lba, buffer);
         if (!ok) return 0;
     }
-    mod_runtime_patch_disc_sector(lba, raw ? 1 : 0, buffer, size);
+    mods_port_patch_disc_sector(lba, raw ? 1 : 0, buffer, size);
     return 1;
 }
 
@@ -45,25 +45,25 @@ int iso_read_raw_sector(IsoHandle* h, uint32_t lba, uint8_t* buffer, uint32_t le
 
 uint32_t iso_sector_count(IsoHandle* h) {
     if (!h) return 0;
-    return mod_runtime_disc_sector_count(reader(h)->GetSectorCount());
+    return mods_port_disc_sector_count(reader(h)->GetSectorCount());
 }
 
 int iso_track_count(IsoHandle* h) {
     if (!h) return 1;
     const int t = reader(h)->TrackCount();
-    return mod_runtime_disc_extent_start() != 0 ? t + 1 : t;
+    return mods_port_disc_extent_start() != 0 ? t + 1 : t;
 }
 
 uint32_t iso_track_start_lba(IsoHandle* h, int track) {
     if (!h) return 0;
-    const uint32_t e = mod_runtime_disc_extent_start();
+    const uint32_t e = mods_port_disc_extent_start();
     if (e != 0 && track == reader(h)->TrackCount() + 1) return e;
     return reader(h)->TrackStartLBA(track);
 }
 
 uint32_t iso_track_pregap_lba(IsoHandle* h, int track) {
     if (!h) return 0;
-    const uint32_t e = mod_runtime_disc_extent_start();
+    const uint32_t e = mods_port_disc_extent_start();
     if (e != 0 && track == reader(h)->TrackCount() + 1) return e;
     return reader(h)->TrackPregapLBA(track);
 }
@@ -74,33 +74,33 @@ int iso_track_is_audio(IsoHandle* h, int track) {
 }
 
 int iso_cdda_track_count(IsoHandle* h) {
-    const int c = mod_runtime_cdda_track_count();
+    const int c = mods_port_cdda_track_count();
     return c != 0 ? c : iso_track_count(h);
 }
 
 uint32_t iso_cdda_track_start_lba(IsoHandle* h, int track) {
-    return mod_runtime_cdda_track_count() != 0 ? mod_runtime_cdda_track_start(track) : iso_track_start_lba(h, track);
+    return mods_port_cdda_track_count() != 0 ? mods_port_cdda_track_start(track) : iso_track_start_lba(h, track);
 }
 
 uint32_t iso_cdda_track_pregap_lba(IsoHandle* h, int track) {
-    return mod_runtime_cdda_track_count() != 0 ? mod_runtime_cdda_track_start(track) : iso_track_pregap_lba(h, track);
+    return mods_port_cdda_track_count() != 0 ? mods_port_cdda_track_start(track) : iso_track_pregap_lba(h, track);
 }
 
 int iso_cdda_track_is_audio(IsoHandle* h, int track) {
-    const int c = mod_runtime_cdda_track_count();
+    const int c = mods_port_cdda_track_count();
     if (c != 0) return (track >= 2 && track <= c) ? 1 : 0;
     return iso_track_is_audio(h, track);
 }
 
 uint32_t iso_cdda_sector_count(IsoHandle* h) {
-    return mod_runtime_cdda_track_count() != 0 ? mod_runtime_cdda_track_start(0) : iso_sector_count(h);
+    return mods_port_cdda_track_count() != 0 ? mods_port_cdda_track_start(0) : iso_sector_count(h);
 }
 
 int iso_read_cdda_sector(IsoHandle* h, uint32_t lba, uint8_t* buffer, uint32_t length) {
     if (!h || !buffer || length < 2352) return 0;
-    if (mod_runtime_cdda_track_count() != 0) {
+    if (mods_port_cdda_track_count() != 0) {
         uint32_t redirect = 0;
-        const int r = mod_runtime_read_cdda_sector(lba, buffer, length, &redirect);
+        const int r = mods_port_read_cdda_sector(lba, buffer, length, &redirect);
         if (r == 1) return 1;
         if (r == 2) return reader(h)->ReadRawSector(redirect, buffer) ? 1 : 0;
         return 0;

@@ -1,5 +1,6 @@
-// What the disc image interface uses of the mod runtime: appended data extents,
-// per-sector patches and appended CD-audio tracks.
+// The mod runtime's disc entries: appended data extents, per-sector patches and
+// appended CD-audio tracks. The disc image interface reaches them through the
+// mods port (trace/mods_port.h), which the mod runtime fills with these.
 #pragma once
 
 #include <cstdint>

@@ -5,12 +5,7 @@
 
 #include "mods/plugins/hook_tables.h"
 #include "mods/plugins/plugin_context.h"
-
-extern "C" {
-int g_psx_mod_function_entry_hooks = 0;
-int g_psx_mod_guest_functions = 0;
-int g_psx_mod_instruction_hooks = 0;
-}
+#include "trace/mods_port.h"  // the published counts are words of the core's floor
 
 namespace QuillomarV4 {
 

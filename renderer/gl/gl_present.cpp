@@ -389,7 +389,7 @@ void burst_finish() {
         ok = write_shot(name, s_burst.frames[i], s_burst.w, s_burst.h) && ok;
     }
     s_burst = Burst{};
-    present_shot_done(ok ? 1 : 0);
+    host_view_present_shot_done(ok ? 1 : 0);
 }
 
 void take_screenshots(int win_w, int win_h) {
@@ -420,7 +420,7 @@ void take_screenshots(int win_w, int win_h) {
     // A generated-only request waits for a generated frame.
     if (s_shot_generated == 1 && !s_fg_presenting) return;
     char name[512];
-    if (!present_shot_take(name, sizeof name)) return;
+    if (!host_view_present_shot_take(name, sizeof name)) return;
     if (s_shot_burst > 0) {
         s_burst.count = s_shot_burst;
         s_burst.w = win_w;
@@ -439,7 +439,7 @@ void take_screenshots(int win_w, int win_h) {
         return;
     }
     const std::vector<uint8_t> rgb = read_window_rgb(win_w, win_h);
-    present_shot_done(write_shot(name, rgb, win_w, win_h) ? 1 : 0);
+    host_view_present_shot_done(write_shot(name, rgb, win_w, win_h) ? 1 : 0);
 }
 
 }  // namespace
@@ -520,7 +520,7 @@ void gl_swap_with_osd() {
         }
         if (rth_overlay(2, &px, &w, &h)) {
             const int d = h * win_h >= 3840 ? h * win_h / 480 : h;
-            const float slide = rt_on_render_thread() ? s_rth_ov.slide : psx_rewind_slide();
+            const float slide = rt_on_render_thread() ? s_rth_ov.slide : host_view_rewind_slide();
             const int y = win_h - (int)std::trunc(slide * (float)d + 0.5f);
             gl_draw_osd_image(px, w, h, win_w, d, 0, y, win_w, win_h);
         }
@@ -528,7 +528,7 @@ void gl_swap_with_osd() {
         if (rth_overlay(3, &px, &w, &h) && w == 640 && h == 480)
             gl_draw_osd_image(px, w, h, win_w, win_h, 0, 0, win_w, win_h);
     }
-    if (!rt_on_render_thread()) host_osd_present_done();  // the recording said so already
+    if (!rt_on_render_thread()) host_view_osd_present_done();  // the recording said so already
     take_screenshots(win_w, win_h);
     if (keep_real_frame(win_w, win_h)) return;
     gl_swap_now();
@@ -753,7 +753,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
         return false;
     }();
     if (s_force_present_remaining == 0 && s_last_present_path == 0 && x == s_last_dx && y == s_last_dy &&
-        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence() &&
+        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !host_view_present_vsync_owns_cadence() &&
         !gl_renderer_interpolation_owns_cadence()) {
         ++s_probe_skip;
         gpu_timeline_note(7, 2, x | y << 16);
@@ -867,7 +867,7 @@ int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
         return false;
     }();
     if (s_force_present_remaining == 0 && s_last_present_path == 1 && base == s_last_dx && y == s_last_dy &&
-        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !psx_present_vsync_owns_cadence() &&
+        w == s_last_dw && h == s_last_dh && !dirty && !rth_osd_needs_present() && !host_view_present_vsync_owns_cadence() &&
         !gl_renderer_interpolation_owns_cadence()) {
         ++s_probe_skip;
         gpu_timeline_note(7, 1, base | y << 16);

@@ -1,9 +1,7 @@
 // What presentation uses of the host shell: the overlay images, the
-// screenshot request and the presentation cadence.
+// screenshot request and the presentation cadence, read through the host view.
 #pragma once
 
-#include "host/input/host_keys.h"
-#include "host/menus/frontend_settings.h"
-#include "host/present/window_cadence.h"
+#include "trace/host_view.h"
 
 void latency_ring_mark(int mark);

@@ -143,7 +143,7 @@ uint32_t psx_mod_render_pass_frame(CPUState* ctx, const PSXModRenderPassFrame* f
     const int flag = (st == 2 || st == 3) ? 1 : 0;
     if (flag != s_crossfade) {
         s_crossfade = flag;
-        psx_mod_set_frame_interpolation_blend(flag ? 1u : 2u);
+        host_view_set_frame_interpolation_blend(flag ? 1u : 2u);
     }
     if (!ctx || !callback || !frame || frame->struct_size < 20 || frame->period == 0 || frame->w == 0 ||
         frame->h == 0)
@@ -270,10 +270,10 @@ int psx_mod_activate_render_pass_rate(const char* package, const char* feature, 
         if (digits && end && *end == 0) rate = (unsigned)v;
     }
     s_crossfade = 0;
-    if (!psx_mod_set_frame_interpolation_source(1)) return 0;
+    if (!host_view_set_frame_interpolation_source(1)) return 0;
     if (!psx_mod_set_render_pass_flip(flip)) return 0;
-    if (!psx_mod_set_frame_interpolation_blend(2)) return 0;
-    return psx_mod_set_frame_interpolation(rate);
+    if (!host_view_set_frame_interpolation_blend(2)) return 0;
+    return host_view_set_frame_interpolation(rate);
 }
 
 }  // extern "C"

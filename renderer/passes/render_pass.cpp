@@ -258,17 +258,17 @@ void watchdog_overrun() {
 
 uint32_t transaction_status(int kind) {
     if (s_stats.disabled) return 3;
-    const int netplay = psx_netplay_active();
+    const int netplay = host_view_netplay_active();
     if (kind == 2) {
         if (!netplay) return 4;
     } else if (netplay && !s_netplay_allowed) {
         return 4;
     }
-    if (psx_netplay_is_resimulating() || psx_selfcheck_resim_active() || psx_rewind_is_open() || g_ls_mode != 0 ||
+    if (host_view_netplay_is_resimulating() || host_view_selfcheck_resim_active() || host_view_rewind_is_open() || g_ls_mode != 0 ||
         g_ls_replay_active)
         return 4;
-    if (psx_presentation_fast_forward()) return 5;
-    if (kind == 2 && psx_netplay_local_view_shed()) return 5;
+    if (host_view_presentation_fast_forward()) return 5;
+    if (kind == 2 && host_view_netplay_local_view_shed()) return 5;
     const uint32_t gl = kind == 2   ? gl_renderer_local_view_unavailable()
                         : kind == 1 ? gl_renderer_stereo_unavailable()
                                     : gl_renderer_pass_unavailable();
@@ -612,7 +612,7 @@ int render_transaction(CPUState* ctx, const PSXModRenderPassRequest* request, Re
     if (type == -1) gl_renderer_pass_note_cost(total);
     if (type == -2 && result) {
         ++s_stats.local_commits;
-        psx_netplay_local_view_clear();
+        host_view_netplay_local_view_clear();
         s_stats.watchdog_fired = 0;
         return 1;
     }

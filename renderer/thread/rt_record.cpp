@@ -481,17 +481,17 @@ bool rth_overlay(int index, const uint32_t** pixels, int* width, int* height) {
     if (rt_on_render_thread()) return false;
     int ok = 0;
     switch (index) {
-        case 0: ok = host_osd_image(pixels, width, height); break;
-        case 1: ok = host_osd_volume_image(pixels, width, height); break;
-        case 2: ok = psx_rewind_overlay_image(pixels, width, height); break;
-        default: ok = psx_savestate_menu_overlay_image(pixels, width, height); break;
+        case 0: ok = host_view_osd_image(pixels, width, height); break;
+        case 1: ok = host_view_osd_volume_image(pixels, width, height); break;
+        case 2: ok = host_view_rewind_overlay_image(pixels, width, height); break;
+        default: ok = host_view_savestate_menu_overlay_image(pixels, width, height); break;
     }
     return ok && *pixels;
 }
 
 int rth_osd_needs_present() {
     if (rt_on_render_thread()) return s_rth_ov.active ? s_rth_ov.needs_present : 0;
-    return host_osd_needs_present();
+    return host_view_osd_needs_present();
 }
 
 int rth_record_present(uint16_t op, int count, const int32_t* words) {
@@ -504,7 +504,7 @@ int rth_record_present(uint16_t op, int count, const int32_t* words) {
         int32_t count;
     } h{};
     static_assert(sizeof(Header) == 80, "a present record's header is 80 bytes");
-    h.needs_present = host_osd_needs_present();
+    h.needs_present = host_view_osd_needs_present();
     const uint32_t* px[4] = {};
     uint64_t pixels = 0;
     for (int i = 0; i < 4; ++i) {
@@ -518,7 +518,7 @@ int rth_record_present(uint16_t op, int count, const int32_t* words) {
             px[i] = nullptr;
         }
     }
-    h.slide = psx_rewind_slide();
+    h.slide = host_view_rewind_slide();
     count = std::clamp(count, 0, 8);
     for (int i = 0; i < count; ++i) h.args[i] = words[i];
     h.count = count;
@@ -535,7 +535,7 @@ int rth_record_present(uint16_t op, int count, const int32_t* words) {
             out += n;
         }
     rt_cmd_commit();
-    host_osd_present_done();
+    host_view_osd_present_done();
     psx_ws_dbg_gate_frame_snapshot();
     ++s_rth_presents;
     return 1;

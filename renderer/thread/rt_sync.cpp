@@ -18,6 +18,7 @@
 #include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/vram/vram_track.h"
+#include "trace/host_view.h"
 
 uint16_t* s_rth_vram_pub = nullptr;
 uint16_t* s_rth_vram_priv = nullptr;
@@ -42,7 +43,7 @@ void rth_bind_vram(uint16_t* copy) {
 bool rth_eligible() {
     return s_raster_ok && s_ctx && !s_cpu_auth_dual && !s_depth24_skip_up &&
            !(s_hd_native_authority && s_rth_a0_open) && !gpu_display_is_depth24() && !s_interp_enabled &&
-           !(s_pass_active & 1) && !psx_netplay_active() && !psx_openxr_session_active() && gr_backend() == 1;
+           !(s_pass_active & 1) && !host_view_netplay_active() && !psx_openxr_session_active() && gr_backend() == 1;
 }
 
 void gl_renderer_render_thread_sync(const char* reason) {

@@ -18,6 +18,7 @@
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
+#include "trace/host_view.h"
 
 GlSkipBand s_d24_skip_fb{};
 uint8_t s_hd_authority_pending = 0;
@@ -65,7 +66,7 @@ void restage_all() {
 
 void ensure_cpu() {
     if (!s_raster_ok || !s_gpu_dirty || on_render_thread()) return;
-    if (s_hd_native_authority || s_cpu_auth_dual || s_depth24_skip_up || psx_netplay_active()) {
+    if (s_hd_native_authority || s_cpu_auth_dual || s_depth24_skip_up || host_view_netplay_active()) {
         clear_cpu_dirty();
         return;
     }

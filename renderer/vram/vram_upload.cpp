@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/gpu_hd_textures.h"
 #include "gpu/gpu_display.h"
 #include "gpu/neighbour_services.h"
 #include "gpu/sw_raster.h"

@@ -9,6 +9,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/dispatch/dispatch_arm.h"
+#include "runtime/dispatch/dispatch_hooks.h"
 #include "runtime/services/interp_services.h"  // g_fntrace_game_start_awaited
 #include "runtime/services/memory_services.h"  // g_parity_trace_armed
 #include "runtime/services/neighbour_services.h"
@@ -117,7 +118,7 @@ inline bool takes_full_path(u32 target, u32 sp) {
     // word is set (see runtime/dispatch/dispatch_arm.h).
     const u32 hooks = psx_dispatch_armed();
     if (!(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target))
-        mod_runtime_on_dispatch(target);
+        mods_port_on_dispatch(target);
     const u32 ra = ctx->gpr[31], sp = ctx->gpr[29];
     const u64 now = psx_cycle_count + g_psx_cyc_batch;  // psx_get_cycle_count, inline
     disp_tail_record(now, target, ra, sp);
@@ -125,8 +126,16 @@ inline bool takes_full_path(u32 target, u32 sp) {
         if (s_spdom_prev_sp != 0) spdom_record(now, sp, target, ra);
         s_spdom_prev_sp = sp;
     }
-    if ((hooks & PSX_DISPATCH_ARM_TEXT_XLATE) && !(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH))
-        text_xlate_on_dispatch(ctx, target);
+    if ((hooks & PSX_DISPATCH_ARM_TEXT_XLATE) && !(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH)) {
+        if (g_content_port.text_xlate_on_dispatch) {
+            g_content_port.text_xlate_on_dispatch(ctx, target);
+        } else {
+            // No text translation is linked: the bit was never armed by it, so
+            // nothing is asked again.
+            g_dispatch_hook_standins |= PSX_STANDIN_TEXT_XLATE_ON_DISPATCH;
+            psx_dispatch_disarm(PSX_DISPATCH_ARM_TEXT_XLATE);
+        }
+    }
     if (g_parity_trace_armed) parity_trace_record(0, target, ra, sp, target, parity_rw_cb, ctx);
     if (g_psx_bail_flattened != s_last_bail_flattened) {
         s_last_bail_flattened = g_psx_bail_flattened;
@@ -289,3 +298,9 @@ u64 parity_host_cycle(void) { return psx_get_cycle_count(); }
 u32 parity_rw_cb(CPUState* ctx, u32 addr) { return ctx->read32(addr); }
 
 }  // extern "C"
+
+// The dispatcher's inline path reaches the game-start mark through its table
+// (runtime/dispatch/dispatch_hooks.h), filled as the program starts whenever
+// this file is linked.
+[[maybe_unused]] static const bool s_dispatch_hooks_filled =
+    (g_dispatch_hooks.mark_game_started = fntrace_maybe_mark_game_started, true);

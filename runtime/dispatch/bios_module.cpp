@@ -413,7 +413,7 @@ const PsxBiosBackend* psx_bios_module_load(const char* path, char* error, uint32
     }
     PsxBiosModuleCallbacks callbacks;
     psx_bios_module_fill_callbacks(&callbacks);
-    if (init(overlay_loader_callbacks(), &callbacks) == 0) return fail("module init refused the callback tables");
+    if (init(overlay_port_loader_callbacks(), &callbacks) == 0) return fail("module init refused the callback tables");
     const PsxBiosBackend* b = backend_fn();
     if (!b || !b->image || !b->dispatch || !b->dispatch_call) return fail("module descriptor incomplete");
     if (!psx_bios_register(b)) return fail("backend registry full");

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/dispatch/bios_registry.h"
+#include "trace/overlay_port.h"
 
 struct PsxKnownBiosImage {
     const char* id;     // names the cache file and the build's stem
@@ -49,5 +50,5 @@ void psx_bios_module_set_build_limit(uint32_t milliseconds, uint32_t quiet_note_
 // fraction by its prefix (-1 for none); the text handed to the callback.
 float psx_bios_module_report_line(const char* line);
 
-// The overlay runtime's service table handed to a module's init.
-const void* const* overlay_loader_callbacks(void);
+// The overlay runtime's service table handed to a module's init comes through
+// trace/overlay_port.h.

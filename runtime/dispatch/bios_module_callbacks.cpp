@@ -45,7 +45,7 @@ void psx_bios_module_fill_callbacks(PsxBiosModuleCallbacks* r) {
         &g_psx_ram_mask,
         &s_frame_count,
         &g_psx_mod_guest_functions,
-        reinterpret_cast<const void*>(&psx_mod_dispatch_guest_function),
+        reinterpret_cast<const void*>(&mods_port_dispatch_guest_function),
     };
     for (int i = 0; i < 23; ++i) r->entries[i] = entries[i];
 }

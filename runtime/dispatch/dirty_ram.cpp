@@ -600,8 +600,8 @@ void overlay_watch_note_write(u32 addr, u32 len) {
     if (bit_get(g_dirty_ram_exec_page_bitmap, pg)) clear_exec_page(pg);
     if (bit_get(overlay_watch_bitmap, pg)) {
         ++overlay_page_gen[pg];
-        overlay_loader_note_code_write();
-        overlay_loader_active_write_check(addr, len);
+        overlay_port_note_code_write();
+        overlay_port_active_write_check(addr, len);
     }
 }
 
@@ -614,10 +614,10 @@ u32 overlay_watch_pagegen_sum(u32 addr, u32 len) {
 
 void overlay_watch_invalidate_after_ram_restore(void) {
     for (u32& g : overlay_page_gen) ++g;
-    overlay_loader_note_code_write();
+    overlay_port_note_code_write();
     dirty_ram_text_guard_resync_after_restore();
     psx_kernel_bless_resync_after_restore();
-    overlay_loader_revalidate();
+    overlay_port_revalidate();
 }
 
 }  // extern "C"

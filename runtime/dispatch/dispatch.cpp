@@ -7,6 +7,7 @@
 #include "runtime/cpu/cpu_step.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch_hooks.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/diagnostics/vsync_accel.h"
 #include "runtime/cpu/guest_hooks.h"
@@ -34,15 +35,9 @@ u8 g_return_to_lobby_req = 0;
 
 }  // extern "C"
 
-// The parts of the mixed dispatch that its inline path below calls, as weak
-// references: a program that replaces the mixed dispatch with its own (a test
-// double of dirty_ram_dispatch) does not link them, and then every game-text
-// target goes to that dirty_ram_dispatch as before.
-extern "C" {
-__attribute__((weak)) int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop);
-__attribute__((weak)) void dirty_ram_dispatch_exit_checks(CPUState* ctx, u32 target);
-__attribute__((weak)) void fntrace_maybe_mark_game_started(CPUState* ctx, u32 target);
-}
+// The parts of the mixed dispatch that its inline path below calls
+// (dispatch_hooks.h), empty until their files fill them.
+DispatchHooks g_dispatch_hooks{};
 
 namespace {
 
@@ -272,7 +267,7 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
 // recursion guard's limit read and not reached, no interpreted span over the
 // target, the memo's answer.
 __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx, u32 a, u32 e, u32 ret) {
-    if (!dirty_ram_dispatch_entered || g_dirty_force_interp != 0 || (e - 0x30000u < 0x2B000u && g_dirty_shellwin_interp < 0) ||
+    if (!g_dispatch_hooks.dirty_entered || g_dirty_force_interp != 0 || (e - 0x30000u < 0x2B000u && g_dirty_shellwin_interp < 0) ||
         g_psx_dispatch_depth > g_dirty_recursion_limit || (s_span_lo < s_span_hi && e >= s_span_lo && e < s_span_hi))
         return false;
     const PsxGameDispatchRow* row = game_lookup_memo(a);
@@ -284,9 +279,10 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
     if (__builtin_expect(g_fntrace_game_start_awaited != 0, 0)) {
         asm volatile("" ::: "memory");  // the generations read here, not kept from the memo's test
         const u32 code_gen = g_dirty_ram_code_gen, text_gen = g_dirty_text_gen;
-        dirty_ram_dispatch_note_entry(ctx, a);
+        if (g_dispatch_hooks.mark_game_started) g_dispatch_hooks.mark_game_started(ctx, a);
+        dirty_ram_dispatch_note_sites(a);
         if (((code_gen ^ g_dirty_ram_code_gen) | (text_gen ^ g_dirty_text_gen)) != 0) {
-            if (!dirty_ram_dispatch_entered(ctx, a, ret) && !(text_target_dirty(e) && dirty_ram_dispatch(ctx, a, ret)))
+            if (!g_dispatch_hooks.dirty_entered(ctx, a, ret) && !(text_target_dirty(e) && dirty_ram_dispatch(ctx, a, ret)))
                 psx_unknown_dispatch(ctx, a, e);
             return true;
         }
@@ -297,7 +293,7 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
     const u32 saved_site = g_cosim_dirty_pump_site;
     g_dirty_interp_active = 1;
     dirty_ram_run_native_row(ctx, a, row);
-    if (dirty_ram_dispatch_exit_due(ctx)) dirty_ram_dispatch_exit_checks(ctx, a);
+    if (dirty_ram_dispatch_exit_due(ctx)) g_dispatch_hooks.dirty_exit_checks(ctx, a);
     g_dirty_interp_active = saved_active;
     g_exec_phase = saved_phase;
     g_cosim_dirty_pump_site = saved_site;
@@ -346,7 +342,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         ctx->pc = 0;
         const u32 e = a & 0x1FFFFFFFu;
         bool handled = false;
-        if (g_psx_mod_guest_functions && psx_mod_dispatch_guest_function(ctx, a)) {
+        if (g_psx_mod_guest_functions && mods_port_dispatch_guest_function(ctx, a)) {
             handled = true;
         } else if (g_psx_bios_hle_hook && g_psx_bios_hle_hook(ctx, e)) {
             ctx->pc = ctx->gpr[31];
@@ -451,7 +447,7 @@ void psx_scheduler_escape(u32 code, u32 tcb, u32 resume) {
         trap_crash(msg);
     }
     g_sched_escape = {code, tcb, resume};
-    overlay_loader_shadow_scheduler_escape_fixup();
+    overlay_port_shadow_scheduler_escape_fixup();
     longjmp(g_scheduler_jmpbuf, 1);
 }
 
@@ -463,8 +459,8 @@ void psx_scheduler_run(CPUState* ctx) {
         psx_interrupts_escape_landed();
         psx_snapshot_host_call_reset();
         static const PsxModFunctionEntryContext empty = {};
-        mod_runtime_function_entry_context_restore(&empty);
-        overlay_loader_shadow_scheduler_escape_fixup();
+        mods_port_function_entry_context_restore(&empty);
+        overlay_port_shadow_scheduler_escape_fixup();
         g_psx_dispatch_depth = 0;
         g_psx_call_bail = 0;
         psx_in_device_service = 0;

@@ -15,6 +15,7 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/dispatch/mixed_dispatch.h"
+#include "runtime/dispatch/dispatch_hooks.h"
 #include "runtime/diagnostics/lockstep.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/cpu/traps.h"
@@ -111,12 +112,12 @@ void span_fail(u32 reason, u32 pc, u32 start, u32 end, u32 ra, u32 unexpected, u
     DirtyPcRecord* rec = nullptr;
     if (outside) {
         if (p < 0x10000u || p >= g_overlay_region_floor || dirty_ram_is_dirty(target)) ++g_dirty_window_dispatches;
-        if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, target)) return 1;
+        if (g_psx_mod_function_entry_hooks && mods_port_function_entry(ctx, target)) return 1;
         rec = entry_record(target, p);
         mark_dispatch_bits(target, p);
         if (rec && target != g_dirty_interp_chain_target) {
             ++rec->fresh_entries;
-            rec->overlay_crc = psx_overlay_resident_crc_at(p, &rec->overlay_flag);
+            rec->overlay_crc = overlay_port_resident_crc_at(p, &rec->overlay_flag);
             rec->ra = ctx->gpr[31];
         }
     }
@@ -218,7 +219,7 @@ int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop) {
         if (psx_game_address_in_text(target))
             psx_segment_miss_note(target, psx_game_is_function_entry, ctx->gpr[31], ctx->gpr[29],
                                   psx_host_frame_number());
-        if (overlay_loader_dispatch(ctx, target)) goto exit;
+        if (overlay_port_dispatch(ctx, target)) goto exit;
     }
     {
         // 6. Admission to the interpreter (the refusal of a target outside
@@ -314,3 +315,9 @@ void dirty_ram_span_last_failure(void* out) {
 }
 
 }  // extern "C"
+
+// The dispatcher's inline path reaches the two entries above through its table
+// (dispatch_hooks.h), filled as the program starts whenever this file is linked.
+[[maybe_unused]] static const bool s_dispatch_hooks_filled =
+    (g_dispatch_hooks.dirty_entered = dirty_ram_dispatch_entered,
+     g_dispatch_hooks.dirty_exit_checks = dirty_ram_dispatch_exit_checks, true);

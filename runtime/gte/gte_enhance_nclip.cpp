@@ -80,7 +80,7 @@ s32 gte_nclip_precise_step(const GTEState* s, s32 mac0) {
     const u32 sxy[3] = {s->SXY0, s->SXY1, s->SXY2};
 
     // 1. Precise culling.
-    if (gte_geometry_correction_enabled() && !quiet && !psx_overlay_shadow_diff_active()) {
+    if (gte_geometry_correction_enabled() && !quiet && !overlay_port_shadow_diff_active()) {
         s64 det = 0;
         if (pgxp_gte_nclip_precise(sxy, &det) && det != 0 && sign_of(det) != sign_of(mac0)) {
             const bool cull = pgxp_culling() != 0;

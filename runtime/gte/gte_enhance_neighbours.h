@@ -1,9 +1,10 @@
 // What the GTE enhancements and precise geometry call in neighbouring
 // subsystems (GPU core and widescreen layer, host shell, overlay runtime, mod
-// arenas). gte_enhance_standins.cpp holds least stand-ins until those exist.
+// arenas).
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"
+#include "trace/overlay_port.h"
 
 // GPU core and widescreen layer.
 int gpu_ws_present_native_43();
@@ -15,8 +16,8 @@ void psx_ws_note_gte_project(int n);
 // Host shell: netplay is never active in this system.
 int psx_netplay_active();
 
-// Overlay runtime: a native-versus-interpreter shadow comparison is running.
-int psx_overlay_shadow_diff_active();
+// Overlay runtime: whether a native-versus-interpreter shadow comparison is
+// running (trace/overlay_port.h).
 
 // Mod arenas: fill mark of the GPU-DMA arena.
 extern "C" u32 mod_gpu_dma_memory_used;

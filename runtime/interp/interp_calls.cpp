@@ -190,7 +190,7 @@ int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u3
     int ran = interp_enter_compiled(ctx, target);
     if (!ran) {
         ctx->pc = 0;
-        ran = overlay_loader_call_native(ctx, target);
+        ran = overlay_port_call_native(ctx, target);
         base = 5;
     }
     if (!ran) {

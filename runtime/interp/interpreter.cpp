@@ -893,7 +893,7 @@ static INTERP_INLINE int exec_inline(CPUState* ctx, u32 pc, u32 word, u32* next,
             s_ld_pend_age = 1;
     }
     // 2. Plug-in instruction hooks.
-    if (!P && __builtin_expect(g_psx_mod_instruction_hooks != 0, 0)) psx_mod_instruction(ctx, pc, word);
+    if (!P && __builtin_expect(g_psx_mod_instruction_hooks != 0, 0)) mods_port_instruction(ctx, pc, word);
     // 3. (The old value of a delayed load's register is taken by the body.)
     // 4. Draw-distance clamp.
     if (!P && __builtin_expect(g_psx_draw_distance_clamp_live != 0, 0)) psx_draw_distance_clamp_apply(ctx, pc, word);
@@ -1203,16 +1203,16 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
             break;
         psx_rfe_escape_check(ctx);
         bool called = false;  // something ran that may have changed what is known
-        if (overlay_loader_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
+        if (overlay_port_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
             called = true;
-            if (overlay_loader_dispatch(ctx, t)) {
+            if (overlay_port_dispatch(ctx, t)) {
                 ++g_dirty_ram_native_handoffs;
                 how = FAST_ENDED;
                 break;
             }
         } else if (g_psx_mod_function_entry_hooks) {
             called = true;
-            if (psx_mod_function_entry(ctx, t)) {
+            if (mods_port_function_entry(ctx, t)) {
                 how = FAST_ENDED;
                 break;
             }
@@ -2042,15 +2042,15 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             const bool dirty =
                 (tpage == cur_page && page_dirty && page_gen == g_dirty_ram_code_gen) || dirty_ram_is_dirty(t);
             if (dirty) {
-                if (overlay_loader_is_candidate(tm)) {
-                    if (overlay_loader_dispatch(ctx, t)) {
+                if (overlay_port_is_candidate(tm)) {
+                    if (overlay_port_dispatch(ctx, t)) {
                         ++g_dirty_ram_native_handoffs;
                         break;
                     }
                 } else if (handover && interp_enter_compiled(ctx, t)) {
                     ++g_dirty_ram_native_handoffs;
                     break;
-                } else if (g_psx_mod_function_entry_hooks && psx_mod_function_entry(ctx, t)) {
+                } else if (g_psx_mod_function_entry_hooks && mods_port_function_entry(ctx, t)) {
                     break;
                 }
                 ctx->pc = 0;

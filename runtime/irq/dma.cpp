@@ -476,7 +476,7 @@ void try_execute(int n) {
             break;
         }
         if (cdrom_async.active) break;
-        overlay_capture_before_dma(fold(c.madr), w * 4);
+        overlay_port_capture_before_dma(fold(c.madr), w * 4);
         cdrom_async = CdromAsync{1, 0, w, w, 0, fold(c.madr)};
         cd_history_begin(w);
         if (w == 0) {
@@ -610,7 +610,7 @@ void advance_cdrom(u32 cycles) {
         if (r.total != 0 && !(c.chcr & 2u) && r.start < g_psx_ram_size) {
             u64 len = (u64)r.total * 4;
             if (r.start + len > g_psx_ram_size) len = g_psx_ram_size - r.start;
-            overlay_capture_on_dma(r.start, (u32)len, g_psx_ram + r.start);
+            overlay_port_capture_on_dma(r.start, (u32)len, g_psx_ram + r.start);
         }
         const bool inside_stack_area = r.start >= 0x1C0000u && r.start <= 0x1FFFFFu;
         if (r.total != 0 && !(c.chcr & 2u) && !inside_stack_area) {
@@ -845,7 +845,7 @@ int dma_host_cdrom_write(u32 addr, const u32* words, u32 len, int lba) {
     if (start >= g_psx_ram_size || len > g_psx_ram_size - start) return 0;
     const int depth0 = g_dma_exec_depth, ch0 = g_dma_cur_ch;
     const u32 madr0 = g_dma_cur_madr, bcr0 = g_dma_cur_bcr;
-    overlay_capture_before_dma(start, len);
+    overlay_port_capture_before_dma(start, len);
     ++g_dma_exec_depth;
     g_dma_cur_ch = 3;
     g_dma_cur_bcr = len / 4;
@@ -854,7 +854,7 @@ int dma_host_cdrom_write(u32 addr, const u32* words, u32 len, int lba) {
         psx_write_word(start + 4 * i, words[i]);
     }
     dirty_ram_mark_executable_range(start, len);
-    overlay_capture_on_dma(start, len, g_psx_ram + start);
+    overlay_port_capture_on_dma(start, len, g_psx_ram + start);
     const bool inside_stack_area = start >= 0x1C0000u && start <= 0x1FFFFFu;
     if (!inside_stack_area && lba >= 0) cd_log_append(lba, start, len);
     g_dma_exec_depth = depth0;

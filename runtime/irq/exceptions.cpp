@@ -169,7 +169,7 @@ void try_complete_deferred_switch(CPUState* ctx, u32 address) {
         return;
     }
     if (g_cosim_dirty_pump_site != 0 || address == 0 || (address & 3u) != 0 || !psx_is_dispatchable(address)) return;
-    if (overlay_loader_shadow_native_thread_switch_bail()) return;
+    if (overlay_port_shadow_native_thread_switch_bail()) return;
     const u32 from = s_defer_switch_from, target = s_defer_switch_target;
     s_defer_switch_pending = 0;
     s_defer_switch_from = s_defer_switch_target = 0;
@@ -373,7 +373,7 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
     jmp_buf outer_point;
     std::memcpy(outer_point, exception_jmpbuf, sizeof outer_point);
     PsxModFunctionEntryContext saved_entry;
-    mod_runtime_function_entry_context_save(&saved_entry);
+    mods_port_function_entry_context_save(&saved_entry);
     const u32 saved_host_calls = s_snapshot_host_call_depth;
     // Translated frames left by an escape never ran their leave step.
     const int saved_defer = g_psx_cyc_bb_defer;
@@ -388,7 +388,7 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
             break;
         }
         pay_eval_frames(saved_eval_frames);
-        mod_runtime_function_entry_context_restore(&saved_entry);
+        mods_port_function_entry_context_restore(&saved_entry);
         s_snapshot_host_call_depth = saved_host_calls;
         g_psx_dispatch_depth = 0;
         g_psx_call_bail = 0;
@@ -478,7 +478,7 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
     // A thread switch made by the handler.
     if (noted_tcb != 0 && current_tcb != 0 && noted_tcb != current_tcb && psx_hle_scheduler_enabled() &&
         psx_tcb_state(ctx, current_tcb) == 0x4000u) {
-        if (overlay_loader_shadow_native_thread_switch_bail()) return;
+        if (overlay_port_shadow_native_thread_switch_bail()) return;
         // After a GTE command the interrupted code goes on mid-block, at no
         // resume label: the switch always waits for the next block end.
         if ((after_gte && (epc & 3u) == 0 && (epc & 0x1FFF0000u) != 0) ||
@@ -689,14 +689,14 @@ void psx_rfe_escape_check(CPUState* ctx) {
     if (platform_fiber_current() != g_exception_owner_fiber) return;
     g_rfe_escape_pending = 0;
     if (g_exc_escape_reason == 3) g_exc_escape_reason = 1;
-    overlay_loader_shadow_escape_fixup(g_exc_setjmp_epoch);
+    overlay_port_shadow_escape_fixup(g_exc_setjmp_epoch);
     longjmp(exception_jmpbuf, 1);
 }
 
 namespace {
 [[noreturn]] void escape_with(int value) {
     if (!in_exception) trap_crash("exception escape requested with no handler running");
-    overlay_loader_shadow_escape_fixup(g_exc_setjmp_epoch);
+    overlay_port_shadow_escape_fixup(g_exc_setjmp_epoch);
     PlatformFiber* current = platform_fiber_current();
     if (g_exception_owner_fiber && g_exception_owner_fiber != current) {
         // The escape point lives on the owner's stack: let the owner finish it.
@@ -726,13 +726,13 @@ void psx_exception_complete_fiber_escape(void) {
     if (platform_fiber_current() != g_exception_owner_fiber) return;
     const int value = g_pending_exception_longjmp;
     g_pending_exception_longjmp = 0;
-    overlay_loader_shadow_escape_fixup(g_exc_setjmp_epoch);
+    overlay_port_shadow_escape_fixup(g_exc_setjmp_epoch);
     longjmp(exception_jmpbuf, value);
 }
 
 int psx_irq_resume_context_snapshot_safe_at(u32 pc) {
     PsxModFunctionEntryContext entry;
-    mod_runtime_function_entry_context_save(&entry);
+    mods_port_function_entry_context_save(&entry);
     if (entry.active_hooks != 0 || s_snapshot_host_call_depth != 0) return 0;
     const u32 site = g_cosim_dirty_pump_site;
     if (site == 0) return 1;

@@ -118,7 +118,7 @@ void psx_guest_cycle_scale_set_gated(int gated) {
 }
 
 int psx_mod_set_guest_cycle_scale_gate(int open) {
-    if (int scope = psx_mod_host_output_scope()) return scope;
+    if (int scope = mods_port_host_output_scope()) return scope;
     s_psx_gcs_open = open != 0;
     recompute();
     return 0;

@@ -178,7 +178,7 @@ int psx_change_thread(CPUState* ctx) {
         return 0;
     }
     if (psx_tcb_state(ctx, target) != 0x4000u) return return_into_current(ctx);
-    if (overlay_loader_shadow_native_thread_switch_bail()) return 1;
+    if (overlay_port_shadow_native_thread_switch_bail()) return 1;
     if (psx_tcb_state(ctx, cur) == 0x4000u) psx_save_context_to_tcb(ctx, cur, ctx->gpr[31]);
     psx_sched_set_current_tcb(ctx, target);
     g_sched_return_tcb = cur;
@@ -302,7 +302,7 @@ int change_thread_fiber(CPUState* ctx) {
         g_pc0_reason = 1;
         return 0;
     }
-    if (overlay_loader_shadow_native_thread_switch_bail()) return 1;
+    if (overlay_port_shadow_native_thread_switch_bail()) return 1;
     if (!s_main_fiber) {
         s_main_fiber = psx_fiber_convert_thread();
         if (!s_main_fiber) trap_crash("psx_fiber_convert_thread failed");

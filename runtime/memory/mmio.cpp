@@ -61,7 +61,9 @@ struct Access {
 };
 
 // Reads only: a render pass may refuse the read (then 0 and nothing else).
-inline bool read_refused(u32 addr, u32 size) { return g_psx_render_pass_active && !render_pass_mmio_read_allowed(addr, size); }
+inline bool read_refused(u32 addr, u32 size) {
+    return g_psx_render_pass_active && !renderer_port_render_pass_mmio_read_allowed(addr, size);
+}
 
 inline void tick_sio_for_istat() {
     if (!g_psx_render_pass_active) sio_tick(0);

@@ -178,7 +178,7 @@ void render_pass_store(u32 addr, u32 value, u32 size) {
         if ((cc & 0x81u) == 0x80u)
             for (u32 i = 0; i < size; ++i) t.scratchpad[(addr + i) & 0x3FFu] = (u8)(value >> (8 * i));
     }
-    int code = render_pass_store_to(&t, addr, value, size);
+    int code = renderer_port_render_pass_store_to(&t, addr, value, size);
     if (code >= 0 && code < 6) ++g_render_pass_dropped_writes[code];
 }
 

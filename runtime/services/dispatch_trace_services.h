@@ -1,9 +1,11 @@
 // Services of neighbouring components that the diagnostics group (dispatch
 // tracing, game-start detection, high-level BIOS, vsync acceleration, data
-// shards) calls. They are defined by their owners; until an owner exists the
-// weak least stand-ins in dispatch_trace_standins.cpp serve the call.
+// shards) calls. They are defined by their owners; the text translation and
+// the mod runtime are reached through their ports (trace/*_port.h).
 #pragma once
 
+#include "trace/content_port.h"
+#include "trace/mods_port.h"
 #include "runtime/cpu/cpu_state.h"
 
 #include "devices/cdrom/cdrom.h"
@@ -34,13 +36,12 @@ void dirty_ram_mark_executable_range(u32 address, u32 length);
 void dirty_ram_clear_image_baseline(void);
 int dirty_ram_text_image_registered(void);
 
-// Host shell, text translation, mod runtime and the parity trace.
+// Host shell and the parity trace (the text translation and the mod runtime
+// are reached through trace/content_port.h and trace/mods_port.h).
 void boot_state_trigger_capture(CPUState* ctx);
-void text_xlate_on_dispatch(CPUState* ctx, u32 target);
-void mod_runtime_on_dispatch(u32 target);
-// Per-dispatch hooks known to be the do-nothing stand-ins: each stand-in sets
-// its bit when it runs, and the dispatch trace calls it no more after that.
-// An owner's real definition never sets a bit and is called at every dispatch.
+// Per-dispatch hooks known to be absent (their port entry empty): the dispatch
+// trace sets the bit the first time it finds one so, and asks no more after that.
+// A filled entry never sets a bit and is called at every dispatch.
 enum : u32 { PSX_STANDIN_TEXT_XLATE_ON_DISPATCH = 1u, PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH = 2u };
 extern u32 g_dispatch_hook_standins;
 typedef u32 (*PsxParityReadFn)(CPUState* ctx, u32 address);

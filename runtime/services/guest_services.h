@@ -1,8 +1,7 @@
 // State and calls of other parts of the guest core that the interrupt, DMA,
 // root-counter and idle layers use: guest memory words, store and MMIO
 // counters, the interpreter's resume state, lockstep and precise-slice modes,
-// render passes and the code-status marks. Each is defined by its own part;
-// neighbour_standins.cpp holds weak least stand-ins for those not built yet.
+// render passes and the code-status marks. Each is defined by its own part.
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"

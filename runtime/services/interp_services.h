@@ -1,10 +1,15 @@
 // What the interpreter, the mixed dispatch and the precise slices call in other
 // components (interrupt controller, device schedule, instruction cache, overlay
-// runtime, mod runtime, function trace, debug server, widescreen state). Until
-// those exist, the weak least stand-ins in interp_standins.cpp serve the calls.
+// runtime, mod runtime, function trace, debug server, widescreen state). The
+// overlay runtime and the mod runtime are reached through their ports
+// (trace/overlay_port.h, trace/mods_port.h).
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"
+// The overlay runtime and the mod runtime's plug-in hooks (counts of registered
+// hooks; 0 = skip the calls) are reached through their ports.
+#include "trace/mods_port.h"
+#include "trace/overlay_port.h"
 
 extern "C" {
 
@@ -22,21 +27,6 @@ u8* memory_get_bios_rom_ptr(void);
 extern int g_psx_icache_active;
 extern u32 g_psx_icache_tv[1024];
 void psx_icache_fetch_miss(CPUState* ctx, u32 address);
-
-// Overlay runtime.
-int overlay_loader_dispatch(CPUState* ctx, u32 target);
-int overlay_loader_call_native(CPUState* ctx, u32 target);
-int overlay_loader_is_candidate(u32 phys);
-u32 psx_overlay_resident_crc_at(u32 phys, u8* flag);
-void overlay_loader_note_code_write(void);
-void overlay_loader_active_write_check(u32 addr, u32 len);
-void overlay_loader_revalidate(void);
-
-// Mod runtime: plug-in hooks (counts of registered hooks; 0 = skip the calls).
-extern int g_psx_mod_function_entry_hooks;
-extern int g_psx_mod_instruction_hooks;
-int psx_mod_function_entry(CPUState* ctx, u32 target);
-void psx_mod_instruction(CPUState* ctx, u32 pc, u32 word);
 
 // Function trace and segment misses. fntrace_maybe_mark_game_started acts only
 // while g_fntrace_game_start_awaited is set (the game's entry is known and the

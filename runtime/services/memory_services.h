@@ -4,6 +4,8 @@
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"
+#include "trace/overlay_port.h"
+#include "trace/renderer_port.h"
 
 extern "C" {
 
@@ -46,9 +48,8 @@ struct PsxRenderPassStoreTarget {
 int render_pass_store_to(const PsxRenderPassStoreTarget* target, u32 addr, u32 value, u32 size);
 int render_pass_mmio_read_allowed(u32 addr, u32 size);
 
-// Overlay runtime: flush of cycles charged inside a running native overlay function.
-extern void (*g_overlay_flush_pending_cycles)(void);
-extern u64 g_shadow_mmio_watch, g_shadow_mmio_hits;
+// Overlay runtime: flush of cycles charged inside a running native overlay
+// function and the shadow run's MMIO watch (trace/overlay_port.h).
 
 // Diagnostics: store and read watches, MMIO traces.
 extern int g_ram_read_watch_active;

@@ -1,9 +1,11 @@
 // What the guest core calls in neighbouring subsystems (host shell, overlay
-// runtime, mod runtime, diagnostics). Until those subsystems exist the least
-// stand-ins in neighbour_standins.cpp serve these calls.
+// runtime, mod runtime, diagnostics). The overlay runtime and the mod runtime
+// are reached through their ports (trace/overlay_port.h, trace/mods_port.h).
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"
+#include "trace/mods_port.h"
+#include "trace/overlay_port.h"
 
 extern "C" {
 
@@ -15,26 +17,18 @@ int parity_trace_is_armed(void);
 typedef u32 (*PsxParityReader)(CPUState* ctx, u32 address);
 void parity_trace_record(u32 kind, u32 value, u32 a, u32 b, u32 extra, PsxParityReader reader, CPUState* ctx);
 
-// Mod runtime and plug-ins.
-extern int g_psx_mod_guest_functions;
-int psx_mod_dispatch_guest_function(CPUState* ctx, u32 address);
+// Mod runtime and plug-ins (reached through trace/mods_port.h): the hook
+// context saved around an exception.
 struct PsxModFunctionEntryContext {
     int active_hooks;
     void* plugin;
     CPUState* cpu;
     int host_output;
 };
+// Defined by the plug-ins; the core reaches them through trace/mods_port.h,
+// the render passes (a floor above) call them by name.
+void mod_runtime_function_entry_context_save(PsxModFunctionEntryContext* record);
 void mod_runtime_function_entry_context_restore(const PsxModFunctionEntryContext* record);
-
-// Overlay runtime.
-extern int g_call_unit_depth;
-void overlay_loader_shadow_scheduler_escape_fixup(void);
-void overlay_loader_shadow_escape_fixup(u64 epoch);
-int overlay_loader_shadow_native_thread_switch_bail(void);
-// Overlay capture around CD-ROM data written into RAM: the executed code about
-// to be overwritten is preserved first, the loaded bytes are recorded after.
-void overlay_capture_before_dma(u32 addr, u32 len);
-void overlay_capture_on_dma(u32 addr, u32 len, const void* bytes);
 
 // The frame counter's low 32 bits that stamp diagnostic records (trace/frame_counter.h).
 u32 psx_host_frame_number(void);
@@ -53,10 +47,6 @@ void event_ring_record(u32 kind, u32 detail);  // the same with value 0
 void savestate_poll(CPUState* ctx, u32 hint_pc);
 int psx_selfcheck_poll(CPUState* ctx, u32 pc);
 int psx_selfcheck_enabled(void);
-
-// Mod runtime: function-entry context and host-output scope.
-void mod_runtime_function_entry_context_save(PsxModFunctionEntryContext* record);
-int psx_mod_host_output_scope(void);
 
 }  // extern "C"
 

@@ -14,12 +14,27 @@
 #include "mods/psx_mod.h"
 #include "tests/devices/cdrom/cdrom_session.h"
 #include "tests/mods/mod_test_util.h"
+#include "trace/mods_port.h"
 
 using namespace QuillomarV4;
 using namespace mod_test;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+
+// This program brings the CD-ROM controller's doubles, not the whole machine:
+// the disc layer reaches the mod runtime's disc entries, put in its port here.
+[[maybe_unused]] const bool s_port_filled = [] {
+    ModsPort& p = g_mods_port;
+    p.read_disc_extent = mod_runtime_read_disc_extent;
+    p.patch_disc_sector = mod_runtime_patch_disc_sector;
+    p.disc_sector_count = mod_runtime_disc_sector_count;
+    p.disc_extent_start = mod_runtime_disc_extent_start;
+    p.cdda_track_count = mod_runtime_cdda_track_count;
+    p.cdda_track_start = mod_runtime_cdda_track_start;
+    p.read_cdda_sector = mod_runtime_read_cdda_sector;
+    return true;
+}();
 
 constexpr uint32_t kBody = 2336;
 constexpr uint32_t kAudio = 2352;

@@ -12,10 +12,26 @@
 #include "mods/plugins/plugin_context.h"
 #include "mods/psx_mod.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/services/neighbour_services.h"
+#include "trace/mods_port.h"
 
 using namespace QuillomarV4;
 
 namespace {
+
+// The guest machine here has no GPU or renderer behind the mod runtime, so the
+// program puts the plug-in hooks it drives in the core's mods port itself
+// rather than linking the whole filling.
+[[maybe_unused]] const bool s_port_filled = [] {
+    ModsPort& p = g_mods_port;
+    p.function_entry = psx_mod_function_entry;
+    p.instruction = psx_mod_instruction;
+    p.dispatch_guest_function = psx_mod_dispatch_guest_function;
+    p.function_entry_context_save = mod_runtime_function_entry_context_save;
+    p.function_entry_context_restore = mod_runtime_function_entry_context_restore;
+    p.host_output_scope = psx_mod_host_output_scope;
+    return true;
+}();
 
 std::vector<std::string> g_calls;
 bool g_registers_kept = false;

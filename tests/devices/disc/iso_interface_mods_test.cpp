@@ -1,5 +1,6 @@
 // The C interface's data and CD-audio views with a mod plan in place. The mod runtime
-// is replaced by the double below (this executable's own definitions of its calls).
+// is replaced by the double below (this executable's own definitions of its calls,
+// put in the mods port the disc layer calls through).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "devices/disc/iso_interface.h"
 #include "devices/disc/iso_reader.h"
 #include "devices/disc/mod_runtime_services.h"
+#include "trace/mods_port.h"
 
 namespace {
 
@@ -57,6 +59,20 @@ int mod_runtime_read_cdda_sector(uint32_t lba, uint8_t* buffer, uint32_t length,
     return 0;
 }
 }
+
+namespace {
+[[maybe_unused]] const bool s_port_filled = [] {
+    ModsPort& p = g_mods_port;
+    p.read_disc_extent = mod_runtime_read_disc_extent;
+    p.patch_disc_sector = mod_runtime_patch_disc_sector;
+    p.disc_sector_count = mod_runtime_disc_sector_count;
+    p.disc_extent_start = mod_runtime_disc_extent_start;
+    p.cdda_track_count = mod_runtime_cdda_track_count;
+    p.cdda_track_start = mod_runtime_cdda_track_start;
+    p.read_cdda_sector = mod_runtime_read_cdda_sector;
+    return true;
+}();
+}  // namespace
 
 namespace {
 

@@ -94,3 +94,36 @@ void gl_renderer_draw_projected_triangle(const double c[3][8], int page, int clu
          c[0][0], c[0][1], c[0][2], c[0][3], c[0][4], c[1][0], c[1][1], c[1][2], c[1][3], c[1][4], c[2][0], c[2][1],
          c[2][2], c[2][3], c[2][4], page, clut_x, clut_y, raw, semi_mode, texture_correction);
 }
+
+// The GPU reaches the mod runtime, the content replacement and the renderer
+// through their ports: the doubles above take every entry (a subsystem linked
+// as well fills only what is still empty).
+[[maybe_unused]] static const bool s_ports_filled = [] {
+    g_mods_port.on_vblank = mod_runtime_on_vblank;
+    g_mods_port.texture_packet_bank = mod_texture_packet_bank;
+    g_mods_port.texture_packet_precision = mod_texture_packet_precision;
+    ContentPort& c = g_content_port;
+    c.hd_textures_active = gpu_hd_textures_active;
+    c.hd_textures_dump_enabled = gpu_hd_textures_dump_enabled;
+    c.hd_textures_set_vram = gpu_hd_textures_set_vram;
+    c.hd_textures_invalidate = gpu_hd_textures_invalidate;
+    c.hd_textures_begin_copy = gpu_hd_textures_begin_copy;
+    c.hd_textures_end_copy = gpu_hd_textures_end_copy;
+    c.hd_textures_begin_upload = gpu_hd_textures_begin_upload;
+    c.hd_textures_track_upload = gpu_hd_textures_track_upload;
+    c.hd_textures_observe_draw = gpu_hd_textures_observe_draw;
+    c.text_xlate_vram_upload = text_xlate_vram_upload;
+    RendererPort& r = g_renderer_port;
+    r.gl_backend = gl_backend_get;
+    r.vk_backend = vk_backend_get;
+    r.texture_banks_supported = gl_renderer_texture_banks_supported;
+    r.select_texture_bank = gl_renderer_select_texture_bank;
+    r.select_texture_bank_live_clut = gl_renderer_select_texture_bank_live_clut;
+    r.frame_generation = gl_renderer_frame_generation;
+    r.pgxp_render_wanted = gl_renderer_pgxp_render_wanted;
+    r.projective_supported = gl_renderer_projective_supported;
+    r.note_wide_triangle_recovery = gl_renderer_note_wide_triangle_recovery;
+    r.fg_source = gl_renderer_fg_source;
+    r.draw_projected_triangle = gl_renderer_draw_projected_triangle;
+    return true;
+}();

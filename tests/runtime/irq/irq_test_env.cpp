@@ -175,3 +175,6 @@ std::uint32_t sio_card_progress_seq() { return irq_test::g_sio.card_seq; }
 extern "C" void mod_runtime_function_entry_context_restore(const PsxModFunctionEntryContext*) {
     irq_test::g_probe.suppress_at_landing.push_back(g_ls_suppress_record);
 }
+// The core calls it through the mods port.
+[[maybe_unused]] static const bool s_restore_in_port =
+    (g_mods_port.function_entry_context_restore = mod_runtime_function_entry_context_restore, true);

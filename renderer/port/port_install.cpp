@@ -1,0 +1,44 @@
+// Fills the machine core's renderer port (trace/renderer_port.h) with the
+// renderer's entries, before main, in every program that keeps this file: those
+// that link renderer_port_filling (the whole machine does). An entry a test's
+// double filled first is kept.
+#include "gpu/neighbour_services.h"  // GlFgValue
+#include "renderer/draw/pgxp.h"
+#include "renderer/framegen/fg_settings.h"
+#include "renderer/gl/gl_backend.h"
+#include "renderer/passes/render_pass.h"
+#include "renderer/passes/vr_hooks.h"
+#include "renderer/vram/wide.h"
+#include "trace/renderer_port.h"
+
+// Defined by the textured drawing (renderer/draw/textured.cpp).
+bool gl_renderer_texture_banks_supported();
+bool gl_renderer_select_texture_bank(int index);
+bool gl_renderer_select_texture_bank_live_clut(int index);
+
+namespace {
+template <typename Fn>
+void fill(Fn*& entry, Fn* fn) {
+    if (!entry) entry = fn;
+}
+}  // namespace
+
+void renderer_port_install() {
+    RendererPort& p = g_renderer_port;
+    fill(p.gl_backend, gl_backend_get);
+    fill(p.vk_backend, vk_backend_get);
+    fill(p.texture_banks_supported, gl_renderer_texture_banks_supported);
+    fill(p.select_texture_bank, gl_renderer_select_texture_bank);
+    fill(p.select_texture_bank_live_clut, gl_renderer_select_texture_bank_live_clut);
+    fill(p.frame_generation, gl_renderer_frame_generation);
+    fill(p.pgxp_render_wanted, gl_renderer_pgxp_render_wanted);
+    fill(p.projective_supported, gl_renderer_projective_supported);
+    fill(p.note_wide_triangle_recovery, gl_renderer_note_wide_triangle_recovery);
+    fill(p.fg_source, gl_renderer_fg_source);
+    fill(p.draw_projected_triangle, gl_renderer_draw_projected_triangle);
+    fill(p.render_pass_store_to, render_pass_store_to);
+    fill(p.render_pass_mmio_read_allowed, render_pass_mmio_read_allowed);
+}
+
+// The anchor that renderer_port_filling tells the linker to keep.
+extern "C" const bool g_renderer_port_installed = (renderer_port_install(), true);

@@ -1,0 +1,154 @@
+// The machine core calling the mod runtime, the overlay loader, the renderer
+// and the content replacement through their ports (trace/*_port.h). Built
+// twice: with the subsystems' fillings linked (PORTS_FILLED 1) and without them
+// (0: the program keeps the ports to itself and leaves them empty), on the same
+// libraries, so that a guest dispatch shows what an empty and a filled entry do.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "content/text_xlate.h"
+#include "host/menus/frontend_settings.h"
+#include "host/netplay/netplay.h"
+#include "mods/plugins/plugin_context.h"
+#include "mods/psx_mod.h"
+#include "overlay/overlay_loader.h"
+#include "renderer/gl/gl_backend.h"
+#include "runtime/cpu/cpu_state.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/cpu/guest_hooks.h"
+#include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/dispatch_arm.h"
+#include "runtime/dispatch/dispatch_hooks.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/services/dispatch_trace_services.h"
+#include "runtime/services/interp_services.h"  // fntrace_maybe_mark_game_started
+#include "trace/content_port.h"
+#include "trace/host_view.h"
+#include "trace/mods_port.h"
+#include "trace/overlay_port.h"
+#include "trace/renderer_port.h"
+
+#ifndef PORTS_FILLED
+#error "PORTS_FILLED must be 0 or 1"
+#endif
+
+// The mixed dispatch's entry the dispatcher's table holds (runtime/dispatch/mixed_dispatch.cpp).
+extern "C" int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop);
+
+namespace {
+
+constexpr u32 kGuestFunction = 0x8F000040u;
+int s_plugin_calls = 0;
+int s_hle_calls = 0;
+u32 s_hle_last = 0;
+
+void plugin_function(CPUState* ctx, u32) {
+    ++s_plugin_calls;
+    ctx->gpr[2] = 0x600D;
+}
+// Takes every target the plug-in does not: the guest function is seen here when
+// the core's call to the mod runtime finds no entry.
+int hle_hook(CPUState*, u32 physical) {
+    ++s_hle_calls;
+    s_hle_last = physical;
+    return 1;
+}
+
+template <typename T>
+bool all_empty(const T& table) {
+    static const T zero{};
+    return std::memcmp(&table, &zero, sizeof table) == 0;
+}
+
+class PortsCore : public testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(g_psx_ram, 0, sizeof g_psx_ram);
+        psx_cycles_reset_for_boot();
+        psx_irq_set_cause_ptr(&ctx.cop0[PSX_COP0_CAUSE]);
+        interrupts_init();
+        s_plugin_calls = s_hle_calls = 0;
+        s_hle_last = 0;
+        g_psx_bios_hle_hook = hle_hook;
+    }
+    void TearDown() override { g_psx_bios_hle_hook = nullptr; }
+    // A plug-in registers a host function at a guest address through the mod
+    // runtime's own interface, and the committed plan activates it.
+    void register_plugin_function() {
+        ASSERT_EQ(psx_mod_register_guest_function_plugin("test.ports", kGuestFunction, plugin_function), 1);
+        QuillomarV4::RuntimeMods& s = QuillomarV4::state();
+        s.initialized = true;
+        s.committed_plan = QuillomarV4::ModResolution();
+        s.committed_plan.ok = true;
+        s.committed_plan.plugins.push_back({"test.ports", "pkg", "feature", false, false, false});
+        clear_function_entry_hooks();
+        QuillomarV4::build_function_entry_hooks();
+        ASSERT_EQ(g_psx_mod_guest_functions, 1);  // the core asks its port
+    }
+    CPUState ctx{};
+};
+
+#if PORTS_FILLED
+
+TEST_F(PortsCore, TheSubsystemsFillTheirPortsBeforeMain) {
+    EXPECT_EQ(g_mods_port.function_entry, &psx_mod_function_entry);
+    EXPECT_EQ(g_mods_port.dispatch_guest_function, &psx_mod_dispatch_guest_function);
+    EXPECT_EQ(g_overlay_port.dispatch, &overlay_loader_dispatch);
+    EXPECT_EQ(g_overlay_port.loader_callbacks, &overlay_loader_callbacks);
+    EXPECT_EQ(g_renderer_port.gl_backend, &gl_backend_get);
+    EXPECT_EQ(g_content_port.text_xlate_on_dispatch, &text_xlate_on_dispatch);
+    EXPECT_EQ(g_dispatch_hooks.dirty_entered, &dirty_ram_dispatch_entered);
+    EXPECT_EQ(g_dispatch_hooks.mark_game_started, &fntrace_maybe_mark_game_started);
+    // The host view the renderer reads, filled by the host's start-up.
+    EXPECT_EQ(g_host_view.netplay_active, &psx_netplay_active);
+    EXPECT_EQ(g_host_view.present_shot_take, &present_shot_take);
+}
+
+TEST_F(PortsCore, AGuestDispatchReachesThePluginsFunction) {
+    register_plugin_function();
+    psx_dispatch_impl(&ctx, kGuestFunction, 0);
+    EXPECT_EQ(s_plugin_calls, 1);
+    EXPECT_EQ(ctx.gpr[2], 0x600Du);
+    EXPECT_EQ(s_hle_calls, 0);
+}
+
+TEST_F(PortsCore, TheArmedTextTranslationIsAskedAtADispatch) {
+    g_dispatch_hook_standins = 0;
+    psx_dispatch_arm(PSX_DISPATCH_ARM_TEXT_XLATE);
+    psx_dispatch_impl(&ctx, 0x80010000u, 0);
+    EXPECT_EQ(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH, 0u);
+}
+
+#else
+
+TEST_F(PortsCore, WithoutTheFillingsEveryPortStaysEmpty) {
+    EXPECT_TRUE(all_empty(g_mods_port));
+    EXPECT_TRUE(all_empty(g_overlay_port));
+    EXPECT_TRUE(all_empty(g_renderer_port));
+    EXPECT_TRUE(all_empty(g_content_port));
+    EXPECT_TRUE(all_empty(g_host_view));
+    // The dispatcher's own table is filled by the core's files, linked here.
+    EXPECT_EQ(g_dispatch_hooks.dirty_entered, &dirty_ram_dispatch_entered);
+}
+
+TEST_F(PortsCore, AGuestDispatchGoesOnWithoutThePlugin) {
+    register_plugin_function();
+    psx_dispatch_impl(&ctx, kGuestFunction, 0);
+    EXPECT_EQ(s_plugin_calls, 0);
+    EXPECT_EQ(s_hle_calls, 1);
+    EXPECT_EQ(s_hle_last, kGuestFunction & 0x1FFFFFFFu);
+}
+
+TEST_F(PortsCore, AnArmedTextTranslationWithoutAnEntryIsDisarmed) {
+    g_dispatch_hook_standins = 0;
+    psx_dispatch_arm(PSX_DISPATCH_ARM_TEXT_XLATE);
+    psx_dispatch_impl(&ctx, 0x80010000u, 0);
+    EXPECT_NE(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH, 0u);
+    EXPECT_EQ(psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE, 0u);
+}
+
+#endif
+
+}  // namespace
