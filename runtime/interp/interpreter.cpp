@@ -1867,16 +1867,16 @@ control_left : {
         goto done;
     if (__builtin_expect(g_rfe_escape_pending != 0, 0)) psx_rfe_escape_check(ctx);  // nothing to do otherwise
     bool called = false;
-    if (overlay_loader_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
+    if (overlay_port_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
         called = true;
-        if (overlay_loader_dispatch(ctx, t)) {
+        if (overlay_port_dispatch(ctx, t)) {
             ++g_dirty_ram_native_handoffs;
             how = FAST_ENDED;
             goto done;
         }
     } else if (g_psx_mod_function_entry_hooks) {
         called = true;
-        if (psx_mod_function_entry(ctx, t)) {
+        if (mods_port_function_entry(ctx, t)) {
             how = FAST_ENDED;
             goto done;
         }
