@@ -7,28 +7,21 @@
 #include "content/gpu_hd_textures.h"
 #include "content/text_xlate.h"
 #include "trace/content_port.h"
-
-
-namespace {
-template <typename Fn>
-void fill(Fn*& entry, Fn* fn) {
-    if (!entry) entry = fn;
-}
-}  // namespace
+#include "trace/port_fill.h"
 
 void content_port_install() {
     ContentPort& p = g_content_port;
-    fill(p.hd_textures_active, gpu_hd_textures_active);
-    fill(p.hd_textures_dump_enabled, gpu_hd_textures_dump_enabled);
-    fill(p.hd_textures_set_vram, gpu_hd_textures_set_vram);
-    fill(p.hd_textures_invalidate, gpu_hd_textures_invalidate);
-    fill(p.hd_textures_begin_copy, gpu_hd_textures_begin_copy);
-    fill(p.hd_textures_end_copy, gpu_hd_textures_end_copy);
-    fill(p.hd_textures_begin_upload, gpu_hd_textures_begin_upload);
-    fill(p.hd_textures_track_upload, gpu_hd_textures_track_upload);
-    fill(p.hd_textures_observe_draw, gpu_hd_textures_observe_draw);
-    fill(p.text_xlate_vram_upload, text_xlate_vram_upload);
-    fill(p.text_xlate_on_dispatch, text_xlate_on_dispatch);
+    port_fill(p.hd_textures_active, gpu_hd_textures_active);
+    port_fill(p.hd_textures_dump_enabled, gpu_hd_textures_dump_enabled);
+    port_fill(p.hd_textures_set_vram, gpu_hd_textures_set_vram);
+    port_fill(p.hd_textures_invalidate, gpu_hd_textures_invalidate);
+    port_fill(p.hd_textures_begin_copy, gpu_hd_textures_begin_copy);
+    port_fill(p.hd_textures_end_copy, gpu_hd_textures_end_copy);
+    port_fill(p.hd_textures_begin_upload, gpu_hd_textures_begin_upload);
+    port_fill(p.hd_textures_track_upload, gpu_hd_textures_track_upload);
+    port_fill(p.hd_textures_observe_draw, gpu_hd_textures_observe_draw);
+    port_fill(p.text_xlate_vram_upload, text_xlate_vram_upload);
+    port_fill(p.text_xlate_on_dispatch, text_xlate_on_dispatch);
 }
 
 // The anchor that content_port_filling tells the linker to keep.

@@ -5,30 +5,24 @@
 #include "overlay/overlay_capture.h"
 #include "overlay/overlay_loader.h"
 #include "trace/overlay_port.h"
-
-namespace {
-template <typename Fn>
-void fill(Fn*& entry, Fn* fn) {
-    if (!entry) entry = fn;
-}
-}  // namespace
+#include "trace/port_fill.h"
 
 void overlay_port_install() {
     OverlayPort& p = g_overlay_port;
-    fill(p.loader_callbacks, overlay_loader_callbacks);
-    fill(p.dispatch, overlay_loader_dispatch);
-    fill(p.call_native, overlay_loader_call_native);
-    fill(p.is_candidate, overlay_loader_is_candidate);
-    fill(p.resident_crc_at, psx_overlay_resident_crc_at);
-    fill(p.note_code_write, overlay_loader_note_code_write);
-    fill(p.active_write_check, overlay_loader_active_write_check);
-    fill(p.revalidate, overlay_loader_revalidate);
-    fill(p.shadow_scheduler_escape_fixup, overlay_loader_shadow_scheduler_escape_fixup);
-    fill(p.shadow_escape_fixup, overlay_loader_shadow_escape_fixup);
-    fill(p.shadow_native_thread_switch_bail, overlay_loader_shadow_native_thread_switch_bail);
-    fill(p.shadow_diff_active, psx_overlay_shadow_diff_active);
-    fill(p.capture_before_dma, overlay_capture_before_dma);
-    fill(p.capture_on_dma, overlay_capture_on_dma);
+    port_fill(p.loader_callbacks, overlay_loader_callbacks);
+    port_fill(p.dispatch, overlay_loader_dispatch);
+    port_fill(p.call_native, overlay_loader_call_native);
+    port_fill(p.is_candidate, overlay_loader_is_candidate);
+    port_fill(p.resident_crc_at, psx_overlay_resident_crc_at);
+    port_fill(p.note_code_write, overlay_loader_note_code_write);
+    port_fill(p.active_write_check, overlay_loader_active_write_check);
+    port_fill(p.revalidate, overlay_loader_revalidate);
+    port_fill(p.shadow_scheduler_escape_fixup, overlay_loader_shadow_scheduler_escape_fixup);
+    port_fill(p.shadow_escape_fixup, overlay_loader_shadow_escape_fixup);
+    port_fill(p.shadow_native_thread_switch_bail, overlay_loader_shadow_native_thread_switch_bail);
+    port_fill(p.shadow_diff_active, psx_overlay_shadow_diff_active);
+    port_fill(p.capture_before_dma, overlay_capture_before_dma);
+    port_fill(p.capture_on_dma, overlay_capture_on_dma);
 }
 
 // The anchor that overlay_port_filling tells the linker to keep.

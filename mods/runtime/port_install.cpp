@@ -9,37 +9,31 @@
 #include "mods/runtime/mod_runtime.h"
 #include "runtime/services/neighbour_services.h"
 #include "trace/mods_port.h"
+#include "trace/port_fill.h"
 
 // Defined by the plug-in interface (mods/plugins).
 uint32_t mod_texture_packet_bank(uint32_t address, const uint32_t* words, int count);
 bool mod_texture_packet_precision(uint32_t address, float weights[3], float positions[6]);
 
-namespace {
-template <typename Fn>
-void fill(Fn*& entry, Fn* fn) {
-    if (!entry) entry = fn;
-}
-}  // namespace
-
 void mods_port_install() {
     ModsPort& p = g_mods_port;
-    fill(p.function_entry, psx_mod_function_entry);
-    fill(p.instruction, psx_mod_instruction);
-    fill(p.dispatch_guest_function, psx_mod_dispatch_guest_function);
-    fill(p.function_entry_context_save, mod_runtime_function_entry_context_save);
-    fill(p.function_entry_context_restore, mod_runtime_function_entry_context_restore);
-    fill(p.host_output_scope, psx_mod_host_output_scope);
-    fill(p.on_dispatch, mod_runtime_on_dispatch);
-    fill(p.on_vblank, mod_runtime_on_vblank);
-    fill(p.texture_packet_bank, mod_texture_packet_bank);
-    fill(p.texture_packet_precision, mod_texture_packet_precision);
-    fill(p.read_disc_extent, mod_runtime_read_disc_extent);
-    fill(p.patch_disc_sector, mod_runtime_patch_disc_sector);
-    fill(p.disc_sector_count, mod_runtime_disc_sector_count);
-    fill(p.disc_extent_start, mod_runtime_disc_extent_start);
-    fill(p.cdda_track_count, mod_runtime_cdda_track_count);
-    fill(p.cdda_track_start, mod_runtime_cdda_track_start);
-    fill(p.read_cdda_sector, mod_runtime_read_cdda_sector);
+    port_fill(p.function_entry, psx_mod_function_entry);
+    port_fill(p.instruction, psx_mod_instruction);
+    port_fill(p.dispatch_guest_function, psx_mod_dispatch_guest_function);
+    port_fill(p.function_entry_context_save, mod_runtime_function_entry_context_save);
+    port_fill(p.function_entry_context_restore, mod_runtime_function_entry_context_restore);
+    port_fill(p.host_output_scope, psx_mod_host_output_scope);
+    port_fill(p.on_dispatch, mod_runtime_on_dispatch);
+    port_fill(p.on_vblank, mod_runtime_on_vblank);
+    port_fill(p.texture_packet_bank, mod_texture_packet_bank);
+    port_fill(p.texture_packet_precision, mod_texture_packet_precision);
+    port_fill(p.read_disc_extent, mod_runtime_read_disc_extent);
+    port_fill(p.patch_disc_sector, mod_runtime_patch_disc_sector);
+    port_fill(p.disc_sector_count, mod_runtime_disc_sector_count);
+    port_fill(p.disc_extent_start, mod_runtime_disc_extent_start);
+    port_fill(p.cdda_track_count, mod_runtime_cdda_track_count);
+    port_fill(p.cdda_track_start, mod_runtime_cdda_track_start);
+    port_fill(p.read_cdda_sector, mod_runtime_read_cdda_sector);
 }
 
 // The anchor that mods_port_filling tells the linker to keep.

@@ -9,6 +9,7 @@
 #include "renderer/passes/render_pass.h"
 #include "renderer/passes/vr_hooks.h"
 #include "renderer/vram/wide.h"
+#include "trace/port_fill.h"
 #include "trace/renderer_port.h"
 
 // Defined by the textured drawing (renderer/draw/textured.cpp).
@@ -16,28 +17,21 @@ bool gl_renderer_texture_banks_supported();
 bool gl_renderer_select_texture_bank(int index);
 bool gl_renderer_select_texture_bank_live_clut(int index);
 
-namespace {
-template <typename Fn>
-void fill(Fn*& entry, Fn* fn) {
-    if (!entry) entry = fn;
-}
-}  // namespace
-
 void renderer_port_install() {
     RendererPort& p = g_renderer_port;
-    fill(p.gl_backend, gl_backend_get);
-    fill(p.vk_backend, vk_backend_get);
-    fill(p.texture_banks_supported, gl_renderer_texture_banks_supported);
-    fill(p.select_texture_bank, gl_renderer_select_texture_bank);
-    fill(p.select_texture_bank_live_clut, gl_renderer_select_texture_bank_live_clut);
-    fill(p.frame_generation, gl_renderer_frame_generation);
-    fill(p.pgxp_render_wanted, gl_renderer_pgxp_render_wanted);
-    fill(p.projective_supported, gl_renderer_projective_supported);
-    fill(p.note_wide_triangle_recovery, gl_renderer_note_wide_triangle_recovery);
-    fill(p.fg_source, gl_renderer_fg_source);
-    fill(p.draw_projected_triangle, gl_renderer_draw_projected_triangle);
-    fill(p.render_pass_store_to, render_pass_store_to);
-    fill(p.render_pass_mmio_read_allowed, render_pass_mmio_read_allowed);
+    port_fill(p.gl_backend, gl_backend_get);
+    port_fill(p.vk_backend, vk_backend_get);
+    port_fill(p.texture_banks_supported, gl_renderer_texture_banks_supported);
+    port_fill(p.select_texture_bank, gl_renderer_select_texture_bank);
+    port_fill(p.select_texture_bank_live_clut, gl_renderer_select_texture_bank_live_clut);
+    port_fill(p.frame_generation, gl_renderer_frame_generation);
+    port_fill(p.pgxp_render_wanted, gl_renderer_pgxp_render_wanted);
+    port_fill(p.projective_supported, gl_renderer_projective_supported);
+    port_fill(p.note_wide_triangle_recovery, gl_renderer_note_wide_triangle_recovery);
+    port_fill(p.fg_source, gl_renderer_fg_source);
+    port_fill(p.draw_projected_triangle, gl_renderer_draw_projected_triangle);
+    port_fill(p.render_pass_store_to, render_pass_store_to);
+    port_fill(p.render_pass_mmio_read_allowed, render_pass_mmio_read_allowed);
 }
 
 // The anchor that renderer_port_filling tells the linker to keep.

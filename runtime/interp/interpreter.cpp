@@ -1105,6 +1105,37 @@ struct FastExit {
     u64 n;
 };
 
+// The fast paths' steps of a branch's delay slot ds (its word dword at off on
+// the page, a word that transfers nothing): marked as run, fetched and run.
+template <bool IC>
+__attribute__((always_inline)) inline void run_delay_slot(CPUState* ctx, u32 ds, u32 dword, u32 off, u32* bm,
+                                                          u32* page_bm, u32 page_bit, u64& n) {
+    u32& w = bm[off >> 7];
+    const u32 b = 1u << ((off >> 2) & 31u);
+    if (__builtin_expect(!(w & b), 0)) {
+        w |= b;
+        *page_bm |= page_bit;
+    }
+    if (IC && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
+    u32 dnext = ds + 4;
+    (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
+    ++n;
+    ++g_dirty_ram_insns_run;
+}
+
+// A followed transfer to t offered to the overlay loader, else to the mods'
+// function-entry hooks: 0 nothing was called, 1 one was called and declined,
+// 2 it took the run over.
+__attribute__((always_inline)) inline int entry_handoff(CPUState* ctx, u32 t) {
+    if (overlay_port_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
+        if (!overlay_port_dispatch(ctx, t)) return 1;
+        ++g_dirty_ram_native_handoffs;
+        return 2;
+    }
+    if (!g_psx_mod_function_entry_hooks) return 0;
+    return mods_port_function_entry(ctx, t) ? 2 : 1;
+}
+
 // The fast path of the run loop (kept apart so that its state stays in
 // registers): plain code in one known-dirty RAM page outside kernel RAM, a page
 // that does not hold the stop address. Straight
@@ -1173,19 +1204,7 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
                 break;
             }
             const u32 branch_target = s_branch_target;
-            {
-                u32& w = bm[off >> 7];
-                const u32 b = 1u << ((off >> 2) & 31u);
-                if (__builtin_expect(!(w & b), 0)) {
-                    w |= b;
-                    *page_bm |= page_bit;
-                }
-            }
-            if (IC && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
-            u32 dnext = ds + 4;
-            (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
-            ++n;
-            ++g_dirty_ram_insns_run;
+            run_delay_slot<IC>(ctx, ds, dword, off, bm, page_bm, page_bit, n);
             if (__builtin_expect(g_unsupported_seen, 0)) {
                 how = FAST_UNSUPPORTED;
                 break;
@@ -1202,21 +1221,12 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
             g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
             break;
         psx_rfe_escape_check(ctx);
-        bool called = false;  // something ran that may have changed what is known
-        if (overlay_port_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
-            called = true;
-            if (overlay_port_dispatch(ctx, t)) {
-                ++g_dirty_ram_native_handoffs;
-                how = FAST_ENDED;
-                break;
-            }
-        } else if (g_psx_mod_function_entry_hooks) {
-            called = true;
-            if (mods_port_function_entry(ctx, t)) {
-                how = FAST_ENDED;
-                break;
-            }
+        const int handoff = entry_handoff(ctx, t);
+        if (handoff == 2) {
+            how = FAST_ENDED;
+            break;
         }
+        const bool called = handoff != 0;  // something ran that may have changed what is known
         ctx->pc = 0;
         pc = t;
         how = FAST_CONTINUE;
@@ -1772,19 +1782,7 @@ delay_slot_apart : {
         how = FAST_DELAY_SLOT;
         goto done;
     }
-    {
-        u32& w = bm[off >> 7];
-        const u32 bit_ = 1u << ((off >> 2) & 31u);
-        if (__builtin_expect(!(w & bit_), 0)) {
-            w |= bit_;
-            *page_bm |= page_bit;
-        }
-    }
-    if (IC && g_psx_icache_tv[off >> 2] != ds) psx_icache_fetch_miss(ctx, ds);
-    u32 dnext = ds + 4;
-    (void)exec_body<true, true>(ctx, ds, dword, &dnext, false);
-    ++n;
-    ++g_dirty_ram_insns_run;
+    run_delay_slot<IC>(ctx, ds, dword, off, bm, page_bm, page_bit, n);
     if (__builtin_expect(g_unsupported_seen, 0)) {
         how = FAST_UNSUPPORTED;
         goto done;
@@ -1866,21 +1864,12 @@ control_left : {
         g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
         goto done;
     if (__builtin_expect(g_rfe_escape_pending != 0, 0)) psx_rfe_escape_check(ctx);  // nothing to do otherwise
-    bool called = false;
-    if (overlay_port_is_candidate(t & 0x1FFFFFFFu & g_psx_ram_mask)) {
-        called = true;
-        if (overlay_port_dispatch(ctx, t)) {
-            ++g_dirty_ram_native_handoffs;
-            how = FAST_ENDED;
-            goto done;
-        }
-    } else if (g_psx_mod_function_entry_hooks) {
-        called = true;
-        if (mods_port_function_entry(ctx, t)) {
-            how = FAST_ENDED;
-            goto done;
-        }
+    const int handoff = entry_handoff(ctx, t);
+    if (handoff == 2) {
+        how = FAST_ENDED;
+        goto done;
     }
+    const bool called = handoff != 0;
     ctx->pc = 0;
     pc = t;
     how = FAST_CONTINUE;
