@@ -1,7 +1,9 @@
 // The port tables of the mod runtime, the overlay loader, the renderer and the
-// content replacement, and the host view, empty until their subsystems fill
+// content replacement, and the host views, empty until their subsystems fill
 // them, and the words those subsystems write for the core's hot paths.
 #include "trace/content_port.h"
+#include "trace/core_host_view.h"
+#include "trace/debug_host_view.h"
 #include "trace/host_view.h"
 #include "trace/mods_port.h"
 #include "trace/overlay_port.h"
@@ -12,6 +14,8 @@ OverlayPort g_overlay_port{};
 RendererPort g_renderer_port{};
 ContentPort g_content_port{};
 HostView g_host_view{};
+DebugHostView g_debug_host_view{};
+CoreHostView g_core_host_view{};
 
 extern "C" {
 int g_psx_mod_function_entry_hooks = 0;

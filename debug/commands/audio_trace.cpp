@@ -10,10 +10,10 @@
 #include "debug/server/commands.h"
 #include "debug/server/neighbours.h"
 #include "debug/commands/rings.h"
+#include "trace/debug_host_view.h"
 
-// Host audio output and the SPU's output FIFO are neighbours: read weakly.
-int psx_audio_out_stats(double* fill_ms, double* target_ms, uint64_t* underruns, uint64_t* overflows, double* adjust,
-                        int* legacy, int* host_rate) DEBUG_WEAK;
+// The SPU's output FIFO is a neighbour: read weakly (the host audio output
+// through the debug host view).
 uint32_t spu_output_available() DEBUG_WEAK;
 uint64_t spu_output_overflow_drops() DEBUG_WEAK;
 
@@ -98,10 +98,8 @@ void cmd_audio_stats(int id, const char*) {
     double fill_ms = 0, target_ms = 0, correction = 0;
     uint64_t underruns = 0, overflows = 0;
     int legacy = 1, host_rate = 44100;
-    const int active = psx_audio_out_stats
-                           ? psx_audio_out_stats(&fill_ms, &target_ms, &underruns, &overflows, &correction, &legacy,
-                                                 &host_rate)
-                           : 0;
+    const int active =
+        debug_host_audio_out_stats(&fill_ms, &target_ms, &underruns, &overflows, &correction, &legacy, &host_rate);
     static const char* const names[3] = {"spu_out", "cd_in", "host"};
     char taps[1024];
     int n = 0;

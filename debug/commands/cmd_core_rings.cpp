@@ -19,6 +19,7 @@
 #include "runtime/gte/mdec.h"
 #include "runtime/irq/dma.h"
 #include "runtime/memory/memory.h"
+#include "trace/debug_host_view.h"
 
 extern "C" {
 extern u64 g_cdrom_deliver_count DEBUG_WEAK;
@@ -31,8 +32,6 @@ extern u64 g_disp_tail_seq DEBUG_WEAK;
 }
 
 // Host shell and devices, read weakly.
-void debug_get_fmv_config(int* enabled, uint32_t* table_size, uint32_t* movie_id, int32_t* no_xa_hold,
-                          const char** config_path) DEBUG_WEAK;
 int cdrom_xa_stream_active() DEBUG_WEAK;
 uint64_t cdrom_get_dataready_fires() DEBUG_WEAK;
 uint16_t sio_get_pad_buttons() DEBUG_WEAK;
@@ -349,7 +348,7 @@ void cmd_fmv_state(int id, const char*) {
     uint32_t table = 0, movie = 0;
     int32_t no_xa_hold = 0;
     const char* path = nullptr;
-    if (debug_get_fmv_config) debug_get_fmv_config(&enabled, &table, &movie, &no_xa_hold, &path);
+    debug_host_fmv_config(&enabled, &table, &movie, &no_xa_hold, &path);
     const std::string escaped = path ? debug_json::escape_control_hex(path, 1023) : std::string("(null)");
     MdecDebugState s{};
     mdec_debug_get_state(&s);

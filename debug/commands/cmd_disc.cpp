@@ -15,6 +15,7 @@
 #include "devices/cdrom/cdrom.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/irq/dma.h"
+#include "trace/debug_host_view.h"
 
 // CD-ROM controller and host frame, read weakly.
 int cdrom_has_disc() DEBUG_WEAK;
@@ -32,14 +33,7 @@ unsigned cdrom_get_burst_total() DEBUG_WEAK;
 void cdrom_timing_reset() DEBUG_WEAK;
 void cdrom_timing_stats_json(char* buffer, int size) DEBUG_WEAK;
 int cdrom_load_in_progress() DEBUG_WEAK;
-extern int32_t g_turbo_loads_enabled DEBUG_WEAK;
-extern uint64_t g_turbo_loads_frames DEBUG_WEAK;
-extern int32_t g_turbo_audio_sink_enabled DEBUG_WEAK;
-extern int32_t g_turbo_audio_sink_active DEBUG_WEAK;
-extern uint64_t g_turbo_audio_sink_frames DEBUG_WEAK;
-uint64_t load_transition_total() DEBUG_WEAK;
 extern "C" int fntrace_is_game_started(void) DEBUG_WEAK;
-bool load_transition_get(uint64_t index, LoadTransitionRecord* out) DEBUG_WEAK;
 
 namespace {
 
@@ -162,30 +156,30 @@ void cmd_cdrom_timing(int id, const char* line) {
 
 void cmd_turbo_loads(int id, const char* line) {
     const long long n = field32(line, "n", -1);
-    if ((n == 0 || n == 1) && &g_turbo_loads_enabled) g_turbo_loads_enabled = static_cast<int32_t>(n);
+    if (n == 0 || n == 1) debug_host_set_turbo_loads_enabled(static_cast<int32_t>(n));
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"enabled\":%d,\"load_active\":%d,\"game_started\":%d,\"turbo_frames\":%llu}", id,
-        weak_value(&g_turbo_loads_enabled), cdrom_load_in_progress ? cdrom_load_in_progress() : 0,
-        fntrace_is_game_started ? fntrace_is_game_started() : 0, static_cast<unsigned long long>(weak_value(&g_turbo_loads_frames)));
+        debug_host_turbo_loads_enabled(), cdrom_load_in_progress ? cdrom_load_in_progress() : 0,
+        fntrace_is_game_started ? fntrace_is_game_started() : 0, static_cast<unsigned long long>(debug_host_turbo_loads_frames()));
 }
 
 void cmd_turbo_audio_sink(int id, const char* line) {
     const long long n = field32(line, "n", -1);
-    if ((n == 0 || n == 1) && &g_turbo_audio_sink_enabled) g_turbo_audio_sink_enabled = static_cast<int32_t>(n);
+    if (n == 0 || n == 1) debug_host_set_turbo_audio_sink_enabled(static_cast<int32_t>(n));
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"enabled\":%d,\"active\":%d,\"discarded_spu_frames\":%llu}", id,
-                          weak_value(&g_turbo_audio_sink_enabled), weak_value(&g_turbo_audio_sink_active),
-                          static_cast<unsigned long long>(weak_value(&g_turbo_audio_sink_frames)));
+                          debug_host_turbo_audio_sink_enabled(), debug_host_turbo_audio_sink_active(),
+                          static_cast<unsigned long long>(debug_host_turbo_audio_sink_frames()));
 }
 
 void cmd_load_transitions(int id, const char* line) {
     const long long count = std::clamp(field32(line, "count", 128), 1ll, 512ll);
-    const uint64_t total = load_transition_total ? load_transition_total() : 0;
+    const uint64_t total = debug_host_load_transition_total();
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"edges\":[", id, static_cast<unsigned long long>(total));
     bool first = true;
     for (uint64_t k = total > static_cast<uint64_t>(count) ? total - count : 0; k < total; ++k) {
         LoadTransitionRecord r{};
-        if (!load_transition_get || !load_transition_get(k, &r)) continue;
+        if (!debug_host_load_transition_get(k, &r)) continue;
         addf(s, "%s{\"seq\":%llu,\"frame\":%u,\"host_ms\":%u,\"read\":%u,\"load\":%u,\"turbo\":%u,\"load_run\":%u}",
              first ? "" : ",", static_cast<unsigned long long>(k), r.frame, r.ms, r.read_active, r.loading,
              r.accelerated, r.load_run);

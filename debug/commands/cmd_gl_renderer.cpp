@@ -17,15 +17,13 @@
 #include "debug/commands/host_diag_services.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/gte/gte_enhance.h"
+#include "trace/debug_host_view.h"
 
 // GPU core.
 uint16_t gpu_vram_peek(int x, int y) DEBUG_WEAK;
 int gr_set_texture_filter(int on) DEBUG_WEAK;
 int gr_texture_filter() DEBUG_WEAK;
 int gpu_ws_precise_nclip_enabled() DEBUG_WEAK;
-// Host present ring.
-uint64_t present_ring_total() DEBUG_WEAK;
-bool present_ring_get(uint64_t index, PresentRingRecord* out) DEBUG_WEAK;
 // OpenGL renderer.
 uint64_t gl_renderer_coh_total() DEBUG_WEAK;
 int gl_renderer_coh_get(uint64_t n, GlCohRecord* record) DEBUG_WEAK;
@@ -217,7 +215,7 @@ void cmd_gl_present_ring(int id, const char* line) {
 
 void cmd_present_ring(int id, const char* line) {
     const long long n = clampll(json_get_int_or(line, "n", 300), 1, 4096);
-    const uint64_t total = present_ring_total ? present_ring_total() : 0;
+    const uint64_t total = debug_host_present_ring_total();
     std::string s;
     try {
         s.reserve(static_cast<size_t>(n) * 128 + 96 + 256);
@@ -231,7 +229,7 @@ void cmd_present_ring(int id, const char* line) {
     bool first = true;
     for (uint64_t k = total > static_cast<uint64_t>(n) ? total - n : 0; k < total && (first || s.size() - base < stop); ++k) {
         PresentRingRecord r{};
-        if (!present_ring_get || !present_ring_get(k, &r)) continue;
+        if (!debug_host_present_ring_get(k, &r)) continue;
         addf(s, "%s[%llu,%u,\"%s\",%u,%u,%u,%u,%u,%u,%d,%u,%u,%u,%u]", first ? "" : ",",
              static_cast<unsigned long long>(k), r.frame, host_path(r.kind), r.present_width, r.width, r.height,
              r.ws_game_mode, r.native43, r.wide_fallback, r.frames_since_tag, r.wide_margin, r.gte_verts, r.overhead,

@@ -16,6 +16,7 @@
 #include "debug/server/neighbours.h"
 #include "debug/server/present_image_ring.h"
 #include "debug/commands/rings.h"
+#include "trace/debug_host_view.h"
 
 // Mod runtime and resident packs, read weakly (absent: no counters, empty reports).
 extern "C" int psx_mod_counters_snapshot(const char** names, uint64_t* values, uint64_t* stamps, int capacity,
@@ -23,18 +24,6 @@ extern "C" int psx_mod_counters_snapshot(const char** names, uint64_t* values, u
 int psx_resident_status_json(char* buffer, size_t size) DEBUG_WEAK;
 int psx_resident_events_json(char* buffer, size_t size, uint64_t frame_lo, uint64_t frame_hi,
                              uint32_t count) DEBUG_WEAK;
-// Launch timing ring.
-std::size_t host_launch_timing_snapshot(QuillomarV4::HostLaunchTimingEntry* out, std::size_t wanted,
-                                        uint64_t* total, uint64_t* overwritten) DEBUG_WEAK;
-const char* host_launch_timing_stage_name(uint32_t stage) DEBUG_WEAK;
-// Netplay entry points.
-int psx_netplay_diag_snapshot(char* text, size_t size, uint32_t* max_players, uint32_t* players) DEBUG_WEAK;
-void psx_netplay_admit_wait_info(char* text, size_t size, uint32_t* tick, uint32_t* remote_lead) DEBUG_WEAK;
-int psx_netplay_active() DEBUG_WEAK;
-int psx_netplay_is_host() DEBUG_WEAK;
-int psx_netplay_rollback_mode() DEBUG_WEAK;
-int psx_netplay_resolved_through() DEBUG_WEAK;
-int psx_netplay_input_desync() DEBUG_WEAK;
 // GPU and renderer.
 void gpu_gp0_ring_frame_span(uint32_t* first, uint32_t* last) DEBUG_WEAK;
 int gl_renderer_render_thread_json(char* buffer, int size) DEBUG_WEAK;
@@ -143,9 +132,7 @@ void cmd_host_launch_timings(int id, const char* line) {
         return send_error(id, "alloc failed");
     }
     uint64_t total = 0, overwritten = 0;
-    size_t n = host_launch_timing_snapshot
-                   ? host_launch_timing_snapshot(entries.data(), static_cast<size_t>(count), &total, &overwritten)
-                   : 0;
+    size_t n = debug_host_launch_timing_snapshot(entries.data(), static_cast<size_t>(count), &total, &overwritten);
     n = std::min(n, entries.size());
     try {
         s.reserve(n * 1536 + 512);
@@ -168,7 +155,7 @@ void cmd_host_launch_timings(int id, const char* line) {
              "\"duration_us\":%llu,\"ok\":%u,",
              i ? "," : "", static_cast<unsigned long long>(entries[i].seq),
              static_cast<unsigned long long>(r.scope_id), static_cast<unsigned long long>(r.parent_id),
-             host_launch_timing_stage_name ? host_launch_timing_stage_name(r.stage) : "unknown",
+             debug_host_launch_timing_stage_name(r.stage),
              static_cast<unsigned long long>(r.start_us), static_cast<unsigned long long>(r.duration_us), r.ok);
         s += "\"package\":\"" + escape(package, 384) + "\",\"feature\":\"" + escape(feature, 384) + "\"";
         addf(s, ",\"labels_truncated\":%u}", r.labels_truncated);
@@ -229,20 +216,20 @@ void cmd_resident_events(int id, const char* line) {
 void cmd_netplay_status(int id, const char*) {
     char arch[64] = "off", stall[64] = "off";
     uint32_t max_players = 0, players = 0, tick = 0, lead = 0;
-    if (psx_netplay_diag_snapshot) psx_netplay_diag_snapshot(arch, sizeof arch, &max_players, &players);
-    if (psx_netplay_admit_wait_info) psx_netplay_admit_wait_info(stall, sizeof stall, &tick, &lead);
+    debug_host_netplay_diag_snapshot(arch, sizeof arch, &max_players, &players);
+    debug_host_netplay_admit_wait_info(stall, sizeof stall, &tick, &lead);
     arch[sizeof arch - 1] = stall[sizeof stall - 1] = '\0';
     std::string s = head(id);
-    addf(s, ",\"active\":%d,\"host\":%d,\"rollback\":%d,", psx_netplay_active ? psx_netplay_active() : 0,
-         psx_netplay_is_host ? psx_netplay_is_host() : 0, psx_netplay_rollback_mode ? psx_netplay_rollback_mode() : 0);
+    addf(s, ",\"active\":%d,\"host\":%d,\"rollback\":%d,", debug_host_netplay_active(),
+         debug_host_netplay_is_host(), debug_host_netplay_rollback_mode());
     s += "\"architecture\":\"" + escape(arch, 63) + "\"";
     addf(s, ",\"max_players\":%d,\"players\":%d,\"tick\":%u,\"resolved_through\":%u,", static_cast<int>(max_players),
          static_cast<int>(players), tick,
-         static_cast<unsigned>(psx_netplay_resolved_through ? psx_netplay_resolved_through() : 0));
+         static_cast<unsigned>(debug_host_netplay_resolved_through()));
     s += "\"stall\":\"" + escape(stall, 63) + "\"";
     // The desync tick and the two state hashes have no source in this system.
     addf(s, ",\"remote_lead\":%d,\"desync\":%d,\"desync_tick\":0,\"local_hash\":0,\"remote_hash\":0}",
-         static_cast<int>(lead), psx_netplay_input_desync ? psx_netplay_input_desync() : 0);
+         static_cast<int>(lead), debug_host_netplay_input_desync());
     debug_server_send_line(s.c_str());
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/diagnostics/lockstep.h"
 #include "runtime/diagnostics/vsync_accel.h"
 #include "runtime/irq/idle_skip.h"
+#include "trace/debug_host_view.h"
 
 // The CD-ROM drive is a neighbour: read weakly.
 void cdrom_warm_route_set_enabled(int on) DEBUG_WEAK;
@@ -190,7 +191,7 @@ void cmd_host_profile(int id, const char* line) {
 
 void cmd_stack_profile(int id, const char*) {
     static char text[24576];
-    size_t n = stack_profile_json ? stack_profile_json(text, sizeof text) : 0;
+    size_t n = debug_host_stack_profile_json(text, sizeof text);
     if (n == 0 || n >= sizeof text)
         std::snprintf(text, sizeof text, "{\"now\":{\"f\":0,\"kb\":0},\"max_kb\":0,\"stride\":128,\"count\":0,\"samples\":[]}");
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"sp\":%s}", id, text);

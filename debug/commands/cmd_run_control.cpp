@@ -6,11 +6,8 @@
 #include "debug/server/frame_services.h"
 #include "debug/server/neighbours.h"
 #include "runtime/irq/interrupts.h"
+#include "trace/debug_host_view.h"
 
-int savestate_request_save(int slot) DEBUG_WEAK;
-int savestate_request_load(int slot) DEBUG_WEAK;
-int savestate_status_json(char* buffer, size_t size) DEBUG_WEAK;
-int psx_netplay_active() DEBUG_WEAK;
 int psx_mod_function_entry_active() DEBUG_WEAK;
 
 namespace {
@@ -30,10 +27,10 @@ void cmd_savestate(int id, const char* line) {
     const bool save = std::strcmp(op, "save") == 0, load = std::strcmp(op, "load") == 0;
     if (!save && !load) return send_error(id, "op must be save|load");
     // Netplay never runs in this program; a peer in a session could not be the host.
-    if (psx_netplay_active && psx_netplay_active()) return send_error(id, "savestate refused (netplay guest; host-only)");
+    if (debug_host_netplay_active()) return send_error(id, "savestate refused (netplay guest; host-only)");
     int ok = 0;
-    if (save && savestate_request_save) ok = savestate_request_save(static_cast<int>(slot));
-    if (load && savestate_request_load) ok = savestate_request_load(static_cast<int>(slot));
+    if (save) ok = debug_host_savestate_request_save(static_cast<int>(slot));
+    if (load) ok = debug_host_savestate_request_load(static_cast<int>(slot));
     if (!ok)
         return send_error(id, "savestate request refused (LLE run cannot load states; check slot / configuration / "
                               "netplay host)");
@@ -42,7 +39,7 @@ void cmd_savestate(int id, const char* line) {
 
 void cmd_savestate_status(int id, const char*) {
     char buf[256] = "";
-    if (savestate_status_json) savestate_status_json(buf, sizeof buf);
+    debug_host_savestate_status_json(buf, sizeof buf);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,%s}", id, buf);
 }
 

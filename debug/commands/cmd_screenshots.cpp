@@ -10,6 +10,7 @@
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
 #include "debug/server/neighbours.h"
+#include "trace/debug_host_view.h"
 
 namespace {
 
@@ -339,13 +340,13 @@ void cmd_screenshot(int id, const char* line) {
 void cmd_present_shot(int id, const char* line) {
     char path[512];
     if (!json_get_str(line, "path", path, sizeof path)) std::snprintf(path, sizeof path, "psx_present_shot.png");
-    if (!present_shot_request || !present_shot_request(path)) return send_error(id, kPresentShotUnavailable);
+    if (!debug_host_present_shot_request(path)) return send_error(id, kPresentShotUnavailable);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"path\":\"%s\",\"staged\":true,\"seq\":%d}", id, path,
-                          present_shot_seq ? static_cast<int>(present_shot_seq()) : 0);
+                          static_cast<int>(debug_host_present_shot_seq()));
 }
 
 void cmd_present_shot_seq(int id, const char*) {
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"seq\":%d,\"wrote\":%d}", id,
-                          present_shot_seq ? static_cast<int>(present_shot_seq()) : 0,
-                          present_shot_ok && present_shot_ok() ? 1 : 0);
+                          static_cast<int>(debug_host_present_shot_seq()),
+                          debug_host_present_shot_ok() ? 1 : 0);
 }

@@ -19,6 +19,7 @@
 #include "gpu/gpu_display.h"
 #include "runtime/gte/gte.h"
 #include "runtime/gte/gte_enhance.h"
+#include "trace/debug_host_view.h"
 
 // The renderer's scale report (as the host's services declare it).
 
@@ -42,11 +43,6 @@ void gpu_arm_shaded_quad_capture() DEBUG_WEAK;
 int gpu_get_shaded_quad_capture(const uint8_t** buf) DEBUG_WEAK;
 uint16_t gpu_vram_peek(int x, int y) DEBUG_WEAK;
 int gr_texture_filter() DEBUG_WEAK;
-void psx_dynres_summary(int* enabled, int* level, int* floor, int* ceiling) DEBUG_WEAK;
-void psx_video_resolution_info(int* value, int* ref_lines, int* requested_scale, bool* hidpi, int* window_w,
-                               int* window_h, int* pixel_w, int* pixel_h) DEBUG_WEAK;
-int psx_dynres_status_json(char* buffer, std::size_t size) DEBUG_WEAK;
-int psx_dynres_force(int level) DEBUG_WEAK;
 void gl_renderer_dynres_stats(GlDynresStats* stats) DEBUG_WEAK;
 int gl_renderer_step_internal_scale_now(int level) DEBUG_WEAK;
 int gl_renderer_scale_info(GlRendererScaleInfo* info) DEBUG_WEAK;
@@ -126,10 +122,10 @@ void gte_dump(int id, const char* head_keys, int (*dump)(char*, int), size_t byt
 
 void cmd_video_info(int id, const char*) {
     int dynamic = 0, level = 0, floor = 0, ceiling = 0;
-    if (psx_dynres_summary) psx_dynres_summary(&dynamic, &level, &floor, &ceiling);
+    debug_host_dynres_summary(&dynamic, &level, &floor, &ceiling);
     int preset = 0, ref_lines = 0, requested = 0, ww = 0, wh = 0, pw = 0, ph = 0;
     bool hidpi = false;
-    if (psx_video_resolution_info) psx_video_resolution_info(&preset, &ref_lines, &requested, &hidpi, &ww, &wh, &pw, &ph);
+    debug_host_video_resolution_info(&preset, &ref_lines, &requested, &hidpi, &ww, &wh, &pw, &ph);
     GlRendererScaleInfo gi{};
     if (gl_renderer_scale_info) gl_renderer_scale_info(&gi);
     const int gl = (gr_backend && gr_backend() == 1 && gi.effective_scale > 0) ? 1 : 0;
@@ -199,7 +195,7 @@ void cmd_hd_textures(int id, const char* line) {
 
 void cmd_dynres(int id, const char*) {
     char buf[2048] = "";
-    const int n = psx_dynres_status_json ? psx_dynres_status_json(buf, sizeof buf) : 0;
+    const int n = debug_host_dynres_status_json(buf, sizeof buf);
     buf[sizeof buf - 1] = '\0';
     std::string body = n > 0 ? buf : "";
     if (body.size() >= 2 && body.front() == '{' && body.back() == '}') body = body.substr(1, body.size() - 2);
@@ -212,7 +208,7 @@ void cmd_dynres(int id, const char*) {
 void cmd_dynres_force(int id, const char* line) {
     long long scale;
     if (!json_get_int(line, "scale", &scale) || scale < 0) return send_error(id, "need scale (0 releases)");
-    const int level = psx_dynres_force ? psx_dynres_force(static_cast<int>(std::min(scale, 0x7FFFFFFFll))) : -1;
+    const int level = debug_host_dynres_force(static_cast<int>(std::min(scale, 0x7FFFFFFFll)));
     if (level < 0) return send_error(id, "dynamic resolution is not on");
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"level\":%d,\"forced\":%d}", id, level, scale != 0 ? 1 : 0);
 }

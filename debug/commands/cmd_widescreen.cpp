@@ -15,6 +15,7 @@
 #include "gpu/ws_diagnostics.h"
 #include "gpu/ws_prims.h"
 #include "runtime/gte/gte_enhance.h"
+#include "trace/debug_host_view.h"
 
 // GPU widescreen code, read and set weakly (absent: zero, and nothing is set).
 void gpu_ws_set_margin_override(int value) DEBUG_WEAK;
@@ -47,14 +48,6 @@ int gpu_ws_qz4v_set_freshfix(int flag) DEBUG_WEAK;
 int gpu_ws_qz4v_freshfix_get() DEBUG_WEAK;
 int gpu_ws_qz4v_refill_cols() DEBUG_WEAK;
 int gpu_ws_qz4v_validate(int* bad) DEBUG_WEAK;
-// Host shell.
-int psx_debug_display_aspect(unsigned num, unsigned den, int adaptive) DEBUG_WEAK;
-int psx_debug_window_size(int w, int h) DEBUG_WEAK;
-int psx_ws_set_native_wide(int on) DEBUG_WEAK;
-int psx_ws_get_native_wide() DEBUG_WEAK;
-int psx_debug_toggle_key(const char* key, char* buffer, std::size_t size) DEBUG_WEAK;
-int psx_video_set_scanlines(int on, float strength) DEBUG_WEAK;
-int psx_video_get_scanlines(float* strength_out) DEBUG_WEAK;
 // Renderer.
 uint64_t gl_renderer_wide_triangle_recovery_count() DEBUG_WEAK;
 
@@ -185,23 +178,22 @@ void cmd_display_aspect(int id, const char* line) {
     // The adaptive aspect also takes 0:0 (no widest bound).
     const bool unbounded = adaptive && num == 0 && den == 0;
     if ((!terms && !unbounded) ||
-        !psx_debug_display_aspect ||
-        !psx_debug_display_aspect(static_cast<unsigned>(num), static_cast<unsigned>(den), adaptive))
+        !debug_host_display_aspect(static_cast<unsigned>(num), static_cast<unsigned>(den), adaptive))
         return send_error(id, "invalid display aspect (4:3 or wider, terms 1..99)");
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"num\":%lld,\"den\":%lld,\"adaptive\":%d}", id, num, den, adaptive);
 }
 
 void cmd_window_size(int id, const char* line) {
     const long long w = json_get_int_or(line, "w", -1), h = json_get_int_or(line, "h", -1);
-    if (w < 64 || w > 16384 || h < 64 || h > 16384 || !psx_debug_window_size ||
-        !psx_debug_window_size(static_cast<int>(w), static_cast<int>(h)))
+    if (w < 64 || w > 16384 || h < 64 || h > 16384 ||
+        !debug_host_window_size(static_cast<int>(w), static_cast<int>(h)))
         return send_error(id, "need a window and 64<=w,h<=16384");
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"w\":%lld,\"h\":%lld}", id, w, h);
 }
 
 void cmd_ws_nw(int id, const char* line) {
     long long v;
-    if (json_get_int(line, "on", &v) && v >= 0 && psx_ws_set_native_wide) psx_ws_set_native_wide(v != 0);
+    if (json_get_int(line, "on", &v) && v >= 0) debug_host_set_native_wide(v != 0);
     if (json_get_int(line, "projection_correction", &v) && v >= 0 && psx_mod_set_native_wide_projection_correction)
         psx_mod_set_native_wide_projection_correction(v != 0);
     uint64_t vertices = 0;
@@ -213,7 +205,7 @@ void cmd_ws_nw(int id, const char* line) {
     addf(s,
          ",\"native_wide\":%d,\"mode\":%d,\"nw_extra\":%d,\"projection_correction\":%d,\"projection_vertices\":%llu,"
          "\"nclip_rescues\":%u,\"oversize_triangles\":%llu}",
-         psx_ws_get_native_wide ? psx_ws_get_native_wide() : 0, weak_value(&ws_mode), r.native_wide_extra, correction,
+         debug_host_native_wide(), weak_value(&ws_mode), r.native_wide_extra, correction,
          static_cast<unsigned long long>(vertices),
          gpu_ws_native_wide_nclip_rescues ? gpu_ws_native_wide_nclip_rescues() : 0u,
          static_cast<unsigned long long>(
@@ -227,7 +219,7 @@ void cmd_debug_key(int id, const char* line) {
     if (key >= 0 && key <= 9) code[0] = static_cast<char>('0' + key);
     else if (key >= 110 && key <= 112) code[0] = static_cast<char>(98 + (key - 110));
     char state[256] = "";
-    if (code[0] && psx_debug_toggle_key) psx_debug_toggle_key(code, state, sizeof state);
+    if (code[0]) debug_host_toggle_key(code, state, sizeof state);
     state[sizeof state - 1] = '\0';
     for (char* p = state; *p; ++p) {
         if (*p == '"' || *p == '\\') *p = '\'';
@@ -238,12 +230,12 @@ void cmd_debug_key(int id, const char* line) {
 
 void cmd_scanline(int id, const char* line) {
     float strength = 0.0f;
-    int on = psx_video_get_scanlines ? psx_video_get_scanlines(&strength) : 0;
+    int on = debug_host_scanlines(&strength);
     const long long want = json_get_int_or(line, "on", -1), pct = json_get_int_or(line, "pct", -1);
     if (want >= 0) on = want != 0;
     const float next = pct >= 0 && pct <= 100 ? static_cast<float>(pct) / 100.0f : -1.0f;
-    if ((want >= 0 || next >= 0.0f) && psx_video_set_scanlines) psx_video_set_scanlines(on, next);
-    if (psx_video_get_scanlines) on = psx_video_get_scanlines(&strength);
+    if (want >= 0 || next >= 0.0f) debug_host_set_scanlines(on, next);
+    if (g_debug_host_view.scanlines) on = debug_host_scanlines(&strength);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"scanlines\":%d,\"strength_pct\":%d}", id, on,
                           static_cast<int>(std::lround(strength * 100.0f)));
 }

@@ -1,10 +1,8 @@
 #pragma once
-// The host shell's records that the debug commands read: the launch timing ring, the
-// software presentation's present ring and the load-transition ring.
-#include "host/frame/load_acceleration.h"
-#include "host/present/sw_present.h"
-#include "host/startup/launch_timing.h"
-// The video pipeline's figures, dynamic resolution and the texture-pack session.
+// What the debug commands read of the host shell's records (the launch timing
+// ring, the software presentation's present ring and the load-transition ring)
+// and its video figures: through the debug host view, which the host fills.
+#include "trace/debug_host_view.h"
+// The renderer's dynamic-resolution figures and the texture-pack session.
 #include "content/gpu_hd_textures.h"
-#include "host/present/dynres.h"
-#include "host/present/internal_resolution.h"
+#include "renderer/effects/renderer_stats.h"

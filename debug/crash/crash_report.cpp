@@ -27,6 +27,7 @@
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/debug_host_view.h"
 
 // The dispatch trace's texts and segment-miss summary (its header and the mixed
 // dispatcher's do not go together in one unit).
@@ -334,7 +335,7 @@ void cpu_part(Out& o, const CPUState* cpu) {
 void overlay_part(Out& o) {
     const uint32_t inprogress = overlay_loader_get_inprogress ? overlay_loader_get_inprogress() : 0;
     const int frozen = overlay_loader_load_frozen ? overlay_loader_load_frozen() : 0;
-    const int resim = psx_netplay_is_resimulating ? psx_netplay_is_resimulating() : 0;
+    const int resim = debug_host_netplay_is_resimulating();
     int active = 0, registered = 0, regions = 0, found = 0;
     uint32_t last_crc = 0;
     if (overlay_loader_get_status)
@@ -669,8 +670,8 @@ void build_head(Out& o, const char* reason, const PlatformCrashInfo* info, bool 
             o.bytes(s_scratch_sites, sites);
             o.commit(m);
         }
-        if (stack_profile_json) {
-            const size_t n = stack_profile_json(s_scratch_stack_profile, sizeof s_scratch_stack_profile);
+        if (debug_host_has_stack_profile()) {
+            const size_t n = debug_host_stack_profile_json(s_scratch_stack_profile, sizeof s_scratch_stack_profile);
             inserted_member(o, "stack_profile", s_scratch_stack_profile,
                             n < sizeof s_scratch_stack_profile ? static_cast<long long>(n) : 0);
         }

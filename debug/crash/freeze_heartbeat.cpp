@@ -24,6 +24,7 @@
 #include "runtime/interp/interpreter.h"
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
+#include "trace/debug_host_view.h"
 
 using debug_json::Out;
 
@@ -387,7 +388,7 @@ int write_dump(const FreezeValues& v) {
     m_dec(o, "bail_flattened", g_psx_bail_flattened);
     m_dec(o, "bail_anomaly", g_psx_bail_anomaly);
     m_dec(o, "present_slow_count", weak_value(&g_present_slow_count));
-    m_sdec(o, "present_vsync_disabled", weak_value(&g_present_vsync_disabled));
+    m_sdec(o, "present_vsync_disabled", debug_host_present_vsync_disabled());
     m_dec(o, "wedge_kind", kind);
     line_begin(o, "wedge_kind_name");
     o.qstr(wedge_kind_name(kind));

@@ -15,10 +15,7 @@
 
 // Host shell.
 extern uint64_t s_frame_count DEBUG_WEAK;
-extern int g_present_vsync_disabled DEBUG_WEAK;
 extern uint32_t g_present_slow_count DEBUG_WEAK;
-extern "C" int psx_netplay_is_resimulating(void) DEBUG_WEAK;
-std::size_t stack_profile_json(char* buffer, std::size_t size) DEBUG_WEAK;
 
 // GPU core and the software rasteriser (display, VRAM, the wide surface).
 struct GpuDisplayInfo;
@@ -48,10 +45,7 @@ int gl_renderer_read_display_hires(int x, int y, int w, int h, uint32_t* dst, in
                                    int* out_h) DEBUG_WEAK;
 void gl_renderer_render_thread_sync(const char* label) DEBUG_WEAK;
 
-// Host shell: the staged screenshot of the next present and the on-screen text image.
-int present_shot_request(const char* path) DEBUG_WEAK;
-uint32_t present_shot_seq() DEBUG_WEAK;
-int present_shot_ok() DEBUG_WEAK;
+// Host shell: the on-screen text image (the rest of the host through trace/debug_host_view.h).
 int host_osd_image(const std::uint32_t** pixels, int* width, int* height) DEBUG_WEAK;
 
 // Console devices.

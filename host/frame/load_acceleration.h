@@ -6,21 +6,14 @@
 
 #include <cstdint>
 
+#include "trace/host_records.h"
+
 extern int32_t g_turbo_loads_enabled;          // default 0
 extern int32_t g_turbo_load_release_frames;    // default 6
 extern int32_t g_turbo_load_wall_multiplier;   // default 0
 extern uint64_t g_turbo_loads_frames;          // accelerated frames so far
 
-struct LoadTransitionRecord {
-    uint32_t frame;      // low 32 bits of the frame counter
-    uint32_t ms;         // SDL milliseconds
-    uint16_t load_run;   // consecutive loading frames (saturated)
-    uint8_t read_active;
-    uint8_t loading;
-    uint8_t accelerated;
-    uint8_t pad[3];
-};
-static_assert(sizeof(LoadTransitionRecord) == 16);
+// LoadTransitionRecord (trace/host_records.h, which the debug commands read).
 
 // One frame of the state machine: `loading` this frame, `blocked` when netplay
 // or the self-check resimulation forbids acceleration. Returns whether the

@@ -7,26 +7,9 @@
 
 #include "gpu/gpu_display.h"
 #include "platform/sdl3/sdl3_render.h"
+#include "trace/host_records.h"
 
-enum PresentKind : uint8_t { PRESENT_BLANK = 0, PRESENT_NATIVE43 = 1, PRESENT_WIDE = 2, PRESENT_CANONICAL = 3 };
-
-struct PresentRingRecord {
-    uint32_t frame;          // low 32 bits of the frame counter
-    uint16_t width;          // display width
-    uint16_t height;         // rows presented
-    uint16_t present_width;  // width presented (0 for blank)
-    uint16_t wide_margin;    // native-widescreen margin in pixels
-    uint8_t kind;            // PresentKind
-    uint8_t wide_fallback;   // a wide render failed and the frame fell back to canonical
-    uint8_t ws_game_mode;
-    uint8_t native43;        // the GPU core's native-4:3 present flag
-    int32_t frames_since_tag;
-    uint16_t gte_verts;
-    uint16_t overhead;
-    uint8_t backdrop_recent;
-    uint8_t pad[3];
-};
-static_assert(sizeof(PresentRingRecord) == 28, "the ring's record is 28 bytes");
+// PresentKind and PresentRingRecord: trace/host_records.h (the debug commands read the ring).
 
 constexpr uint32_t kPresentRingSize = 4096;
 

@@ -99,6 +99,10 @@ u32 savestate_last_save_pc();
 int savestate_status_json(char* buffer, size_t size);
 int savestate_read_hd_residency(int slot);
 extern "C" void savestate_poll(CPUState* cpu, u32 hint);
+// Captures the boot state once the game has started (the core's host view calls it).
+extern "C" void boot_state_trigger_capture(CPUState* cpu);
+// Set when a boot state restored the CPU's timing; the core clears it.
+extern int g_boot_state_cpu_timing_restored;
 
 // The clock the save deferral measures (milliseconds); tests inject their own.
 void savestate_test_set_clock(double (*clock)());

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "debug/commands/audio_services.h"
+#include "renderer/effects/renderer_stats.h"
+
 // Overlay runtime. Every out-pointer may be null.
 void overlay_loader_get_counters(uint32_t* loads, uint32_t* invalidations, uint32_t* no_manifest,
                                  uint64_t* native_dispatches, uint64_t* interp_dispatches, uint64_t* stale_blocked,
@@ -15,18 +18,5 @@ void overlay_autocapture_get_status(int* enabled, uint32_t* triggers, uint64_t* 
 int overlay_capture_count();
 void overlay_loader_get_load_timing(uint64_t* total_us, uint64_t* max_us, uint64_t* last_us);
 
-// OpenGL renderer: the upload counters.
-struct GlRuntimeDiag {
-    uint64_t upload_calls, upload_rects, upload_pixels, cpu_ns, tex_ns, draw_ns;
-};
-void gl_renderer_runtime_diag(GlRuntimeDiag* record);
-
-// Audio trace statistics (the record is zeroed before it is filled).
-struct AudioTraceStats {
-    uint64_t frames[4], nonzero[4], audible[4];
-    int32_t peak[4];
-    uint64_t pump_calls, pump_skips, underruns;
-    uint32_t queue_high_water, queue_low_water;
-    uint64_t mute_events, unmute_events, events_total;
-};
-void audio_trace_get_stats(AudioTraceStats* stats);
+// OpenGL renderer: the upload counters (GlRuntimeDiag, gl_renderer_runtime_diag).
+// Audio trace statistics (AudioTraceStats, audio_trace_get_stats).

@@ -1,17 +1,34 @@
-// Fills the host view (trace/host_view.h) that the renderer reads, before main,
-// in every program that keeps this file: those that link host_view_filling
+// Fills the host views that the renderer (trace/host_view.h), the debug
+// commands (trace/debug_host_view.h) and the machine core
+// (trace/core_host_view.h) read, before main, in every program that
+// keeps this file: those that link host_view_filling
 // (the whole machine does). An entry a test's double filled first is kept.
+#include "host/audio/audio_output.h"
+#include "host/frame/frame_devices.h"
+#include "host/frame/load_acceleration.h"
 #include "host/input/host_keys.h"
 #include "host/menus/frontend_settings.h"
 #include "host/netplay/netplay.h"
+#include "host/present/dynres.h"
+#include "host/present/internal_resolution.h"
+#include "host/present/sw_present.h"
 #include "host/present/window_cadence.h"
 #include "host/savestate/savestate.h"
+#include "host/startup/launch_timing.h"
+#include "host/startup/startup_settings.h"
+#include "trace/core_host_view.h"
+#include "trace/debug_host_view.h"
 #include "trace/host_view.h"
 #include "trace/port_fill.h"
 
 // The netplay entry points that shed and clear the local views (netplay/netplay_entry.cpp).
 int psx_netplay_local_view_shed();
 void psx_netplay_local_view_clear();
+// The netplay session's figures (netplay/netplay_entry.cpp).
+int psx_netplay_is_host();
+int psx_netplay_rollback_mode();
+int psx_netplay_resolved_through();
+int psx_netplay_input_desync();
 
 void host_view_install() {
     HostView& v = g_host_view;
@@ -37,5 +54,59 @@ void host_view_install() {
     port_fill(v.set_frame_interpolation_source, psx_mod_set_frame_interpolation_source);
 }
 
+void debug_host_view_install() {
+    DebugHostView& v = g_debug_host_view;
+    port_fill(v.audio_out_stats, psx_audio_out_stats);
+    port_fill(v.fmv_config, debug_get_fmv_config);
+    port_fill(v.turbo_loads_enabled, &g_turbo_loads_enabled);
+    port_fill(v.turbo_loads_frames, &g_turbo_loads_frames);
+    port_fill(v.turbo_audio_sink_enabled, &g_turbo_audio_sink_enabled);
+    port_fill(v.turbo_audio_sink_active, &g_turbo_audio_sink_active);
+    port_fill(v.turbo_audio_sink_frames, &g_turbo_audio_sink_frames);
+    port_fill(v.load_transition_total, load_transition_total);
+    port_fill(v.load_transition_get, load_transition_get);
+    port_fill(v.present_ring_total, present_ring_total);
+    port_fill(v.present_ring_get, present_ring_get);
+    port_fill(v.launch_timing_snapshot, host_launch_timing_snapshot);
+    port_fill(v.launch_timing_stage_name, host_launch_timing_stage_name);
+    port_fill(v.netplay_active, psx_netplay_active);
+    port_fill(v.netplay_is_host, psx_netplay_is_host);
+    port_fill(v.netplay_rollback_mode, psx_netplay_rollback_mode);
+    port_fill(v.netplay_resolved_through, psx_netplay_resolved_through);
+    port_fill(v.netplay_input_desync, psx_netplay_input_desync);
+    port_fill(v.netplay_is_resimulating, psx_netplay_is_resimulating);
+    port_fill(v.netplay_diag_snapshot, psx_netplay_diag_snapshot);
+    port_fill(v.netplay_admit_wait_info, psx_netplay_admit_wait_info);
+    port_fill(v.stack_profile_json, stack_profile_json);
+    port_fill(v.savestate_request_save, savestate_request_save);
+    port_fill(v.savestate_request_load, savestate_request_load);
+    port_fill(v.savestate_status_json, savestate_status_json);
+    port_fill(v.present_shot_request, present_shot_request);
+    port_fill(v.present_shot_seq, present_shot_seq);
+    port_fill(v.present_shot_ok, present_shot_ok);
+    port_fill(v.present_vsync_disabled, &g_present_vsync_disabled);
+    port_fill(v.dynres_force, psx_dynres_force);
+    port_fill(v.dynres_status_json, psx_dynres_status_json);
+    port_fill(v.dynres_summary, psx_dynres_summary);
+    port_fill(v.video_resolution_info, psx_video_resolution_info);
+    port_fill(v.display_aspect, psx_debug_display_aspect);
+    port_fill(v.window_size, psx_debug_window_size);
+    port_fill(v.set_native_wide, psx_ws_set_native_wide);
+    port_fill(v.native_wide, psx_ws_get_native_wide);
+    port_fill(v.toggle_key, psx_debug_toggle_key);
+    port_fill(v.set_scanlines, psx_video_set_scanlines);
+    port_fill(v.scanlines, psx_video_get_scanlines);
+}
+
+void core_host_view_install() {
+    CoreHostView& v = g_core_host_view;
+    port_fill(v.savestate_poll, savestate_poll);
+    port_fill(v.selfcheck_poll, psx_selfcheck_poll);
+    port_fill(v.selfcheck_enabled, psx_selfcheck_enabled);
+    port_fill(v.boot_state_trigger_capture, boot_state_trigger_capture);
+    port_fill(v.boot_state_cpu_timing_restored, &g_boot_state_cpu_timing_restored);
+    port_fill(v.netplay_active, psx_netplay_active);
+}
+
 // The anchor that host_view_filling tells the linker to keep.
-extern "C" const bool g_host_view_installed = (host_view_install(), true);
+extern "C" const bool g_host_view_installed = (host_view_install(), debug_host_view_install(), core_host_view_install(), true);

@@ -5,24 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "trace/host_records.h"
+
 namespace QuillomarV4 {
 
-struct HostLaunchTimingRecord {
-    uint64_t scope_id;
-    uint64_t parent_id;
-    uint64_t start_us;
-    uint64_t duration_us;
-    uint32_t stage;
-    uint32_t ok;
-    uint32_t labels_truncated;
-    char package[64];
-    char feature[64];
-};
-
-struct HostLaunchTimingEntry {
-    uint64_t seq;
-    HostLaunchTimingRecord record;
-};
+// HostLaunchTimingRecord and HostLaunchTimingEntry: trace/host_records.h (the
+// debug commands read the ring).
 
 constexpr std::size_t kHostLaunchTimingCapacity = 256;
 

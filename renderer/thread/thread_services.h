@@ -1,8 +1,9 @@
 // What the render thread uses of the host shell: the overlay images and the
-// rewind slide a present record carries (through the host view), the upload diagnostics record, and
-// the dynamic-resolution records of its statistics.
+// rewind slide a present record carries (through the host view); and its own
+// statistics records (the upload diagnostics, the render thread's costs).
 #pragma once
 
-#include "host/present/dynres.h"
-#include "host/services/frame_diag_neighbours.h"
+#include "renderer/effects/dynres_control.h"
+#include "renderer/effects/renderer_stats.h"
+#include "renderer/thread/rt_ring.h"
 #include "trace/host_view.h"

@@ -1,5 +1,5 @@
-// What the dynamic-resolution entries use of the host shell: the host's
-// records of the statistics and the ledger that the entries fill.
+// What the dynamic-resolution entries fill: the renderer's statistics records
+// of the steps and the host ledger.
 #pragma once
 
-#include "host/present/dynres.h"
+#include "renderer/effects/renderer_stats.h"

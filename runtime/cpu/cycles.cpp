@@ -8,6 +8,7 @@
 #include "runtime/irq/idle_skip.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/time_services.h"
+#include "trace/core_host_view.h"
 
 extern "C" {
 
@@ -441,7 +442,7 @@ void psx_cycles_resync_after_restore(CPUState* ctx) {
     psx_next_service_cycle = 0;
     psx_in_device_service = 0;
     psx_idle_reset();
-    if (ctx && !g_boot_state_cpu_timing_restored) {
+    if (ctx && !core_host_boot_state_cpu_timing_restored()) {
         ctx->muldiv_ready = psx_cycle_count;
         ctx->gte_ready = psx_cycle_count;
         for (int r = 0; r < 32; ++r) ctx->stall[r] = 0;
@@ -451,7 +452,7 @@ void psx_cycles_resync_after_restore(CPUState* ctx) {
         ctx->load_pending = 32;
         ctx->load_latency = 0;
     }
-    g_boot_state_cpu_timing_restored = 0;
+    core_host_boot_state_cpu_timing_clear();
     dirty_ram_ld_delay_discard();
     dirty_ram_irq_ambient_resync_after_restore();
 }

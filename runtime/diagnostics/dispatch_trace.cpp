@@ -13,6 +13,7 @@
 #include "runtime/services/interp_services.h"  // g_fntrace_game_start_awaited
 #include "runtime/services/memory_services.h"  // g_parity_trace_armed
 #include "runtime/services/neighbour_services.h"
+#include "trace/core_host_view.h"
 
 extern "C" {
 PsxDispTail g_disp_tail[PSX_DISP_TAIL_SIZE];
@@ -282,7 +283,7 @@ void fntrace_mark_game_started(CPUState* ctx) {
     }
     if (!s_once_boot_state) {
         s_once_boot_state = true;
-        boot_state_trigger_capture(ctx);
+        core_host_boot_state_trigger_capture(ctx);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/gte/gte_enhance_neighbours.h"
 #include "runtime/gte/gte_hooks.h"
 #include "runtime/gte/pgxp.h"
+#include "trace/core_host_view.h"
 
 using Quillomar::GTE::GTEState;
 
@@ -266,7 +267,7 @@ s32 gte_set_fov_scale(s32 num, s32 den) {
 u32 gte_scaled_h(u32 h) {
     if (s_h_scale_num == s_h_scale_den) return h;
     if (h == 0) return 0;
-    if (psx_netplay_active()) {
+    if (core_host_netplay_active()) {
         if (!s_fov_netplay_warned) {
             s_fov_netplay_warned = true;
             std::fputs("quillomar: fov_scale ignored while netplay is active\n", stderr);

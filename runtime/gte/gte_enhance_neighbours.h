@@ -13,8 +13,7 @@ void gpu_pgxp_rederive_enable();
 void gpu_texture_correction_set(int on);
 void psx_ws_note_gte_project(int n);
 
-// Host shell: netplay is never active in this system.
-int psx_netplay_active();
+// Host shell: netplay through trace/core_host_view.h.
 
 // Overlay runtime: whether a native-versus-interpreter shadow comparison is
 // running (trace/overlay_port.h).

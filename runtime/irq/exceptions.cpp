@@ -26,6 +26,7 @@
 #include "runtime/irq/threads.h"
 #include "runtime/cpu/traps.h"
 #include "trace/control.h"
+#include "trace/core_host_view.h"
 
 extern "C" {
 u32 s_compiled_interrupt_resume_pc = 0;
@@ -93,7 +94,7 @@ int clear_resume_latch() {
 
 int same_thread_restore_mode() {
     static const int v = [] {
-        const int def = psx_selfcheck_enabled() ? 3 : 1;
+        const int def = core_host_selfcheck_enabled() ? 3 : 1;
         long m = env_decimal("PSX_SAME_THREAD_RESTORE", def);
         return (m >= 0 && m <= 3) ? (int)m : def;
     }();
@@ -111,8 +112,8 @@ int defer_switch_enabled() {
 // --- Check bookkeeping ---------------------------------------------------------------
 
 void host_poll_points(CPUState* ctx, u32 address) {
-    savestate_poll(ctx, address);
-    psx_selfcheck_poll(ctx, address);
+    core_host_savestate_poll(ctx, address);
+    core_host_selfcheck_poll(ctx, address);
 }
 
 u32 check_address() { return g_dirty_safe_resume_pc ? g_dirty_safe_resume_pc : s_compiled_interrupt_resume_pc; }

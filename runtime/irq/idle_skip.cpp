@@ -12,6 +12,7 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/timers.h"
+#include "trace/core_host_view.h"
 
 extern "C" {
 extern int g_ls_mode;
@@ -183,7 +184,7 @@ int psx_idle_skip_is_enabled(void) {
         const char* v = std::getenv("PSX_IDLE_SKIP");
         g_idle_skip_enabled = (v && v[0] == '1') ? 1 : 0;
     }
-    if (psx_selfcheck_enabled()) return 0;
+    if (core_host_selfcheck_enabled()) return 0;
     return g_idle_skip_enabled;
 }
 
@@ -201,7 +202,7 @@ void psx_idle_get_stats(PsxIdleSkipStats* out) {
 }
 
 void psx_idle_note_check(CPUState* ctx, u32 pc) {
-    if (g_ls_replay_active || psx_selfcheck_enabled() || !psx_idle_skip_is_enabled()) return;
+    if (g_ls_replay_active || core_host_selfcheck_enabled() || !psx_idle_skip_is_enabled()) return;
     if (pc == 0 || psx_get_in_exception() || g_psx_call_bail || g_precise_mode || g_ls_mode) {
         psx_idle_reset();
         return;

@@ -36,9 +36,9 @@ void dirty_ram_mark_executable_range(u32 address, u32 length);
 void dirty_ram_clear_image_baseline(void);
 int dirty_ram_text_image_registered(void);
 
-// Host shell and the parity trace (the text translation and the mod runtime
-// are reached through trace/content_port.h and trace/mods_port.h).
-void boot_state_trigger_capture(CPUState* ctx);
+// The parity trace (the host's boot-state capture, the text translation and
+// the mod runtime are reached through trace/core_host_view.h,
+// trace/content_port.h and trace/mods_port.h).
 // Per-dispatch hooks known to be absent (their port entry empty): the dispatch
 // trace sets the bit the first time it finds one so, and asks no more after that.
 // A filled entry never sets a bit and is called at every dispatch.

@@ -43,10 +43,7 @@ void device_trace_note(u32 line, u32 tag);
 void event_ring_record_aux(u32 kind, u32 detail, u32 value);
 void event_ring_record(u32 kind, u32 detail);  // the same with value 0
 
-// Host shell poll points and the determinism self-check.
-void savestate_poll(CPUState* ctx, u32 hint_pc);
-int psx_selfcheck_poll(CPUState* ctx, u32 pc);
-int psx_selfcheck_enabled(void);
+// The host shell's poll points and the determinism self-check: trace/core_host_view.h.
 
 }  // extern "C"
 

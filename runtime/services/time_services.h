@@ -12,6 +12,5 @@ extern u32 g_psx_gcs_recip_q16;
 extern u32 g_psx_gcs_frac;
 void dirty_ram_ld_delay_discard(void);
 void dirty_ram_irq_ambient_resync_after_restore(void);
-extern int g_boot_state_cpu_timing_restored;
 
 }  // extern "C"

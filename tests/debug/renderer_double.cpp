@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "debug/commands/renderer_records.h"
-#include "host/present/sw_present.h"
+#include "trace/debug_host_view.h"
 
 namespace renderer_double {
 
@@ -162,6 +162,10 @@ bool present_ring_get(uint64_t index, PresentRingRecord* out) {
     out->frames_since_tag = -1;
     return true;
 }
+// The debug commands read the present ring through the debug host view, which
+// the host fills as it starts; the double fills it the same way.
+static const bool s_present_ring_in_view =
+    (g_debug_host_view.present_ring_total = present_ring_total, g_debug_host_view.present_ring_get = present_ring_get, true);
 
 // Render passes, stereo and VR.
 void render_pass_get_stats(render_pass::RenderPassStats* out) {

@@ -9,7 +9,11 @@
 
 #include "content/text_xlate.h"
 #include "host/menus/frontend_settings.h"
+#include "host/frame/load_acceleration.h"
+#include "host/present/sw_present.h"
 #include "host/netplay/netplay.h"
+#include "host/savestate/savestate.h"
+#include "host/startup/launch_timing.h"
 #include "mods/plugins/plugin_context.h"
 #include "mods/psx_mod.h"
 #include "overlay/overlay_loader.h"
@@ -25,6 +29,8 @@
 #include "runtime/services/dispatch_trace_services.h"
 #include "runtime/services/interp_services.h"  // fntrace_maybe_mark_game_started
 #include "trace/content_port.h"
+#include "trace/core_host_view.h"
+#include "trace/debug_host_view.h"
 #include "trace/host_view.h"
 #include "trace/mods_port.h"
 #include "trace/overlay_port.h"
@@ -106,6 +112,38 @@ TEST_F(PortsCore, TheSubsystemsFillTheirPortsBeforeMain) {
     EXPECT_EQ(g_host_view.present_shot_take, &present_shot_take);
 }
 
+TEST_F(PortsCore, TheDebugAndCoreHostViewsReachTheHost) {
+    // Filled by the host's start-up before main.
+    EXPECT_EQ(g_debug_host_view.launch_timing_snapshot, &host_launch_timing_snapshot);
+    EXPECT_EQ(g_debug_host_view.savestate_request_save, &savestate_request_save);
+    EXPECT_EQ(g_debug_host_view.turbo_loads_enabled, &g_turbo_loads_enabled);
+    EXPECT_EQ(g_core_host_view.savestate_poll, &savestate_poll);
+    EXPECT_EQ(g_core_host_view.selfcheck_enabled, &psx_selfcheck_enabled);
+    EXPECT_EQ(g_core_host_view.boot_state_cpu_timing_restored, &g_boot_state_cpu_timing_restored);
+    // The calls give the host's answers and write the host's own words.
+    EXPECT_STREQ(debug_host_launch_timing_stage_name(0), host_launch_timing_stage_name(0));
+    EXPECT_STRNE(debug_host_launch_timing_stage_name(0), "unknown");
+    const int32_t was = g_turbo_loads_enabled;
+    debug_host_set_turbo_loads_enabled(was ? 0 : 1);
+    EXPECT_EQ(g_turbo_loads_enabled, was ? 0 : 1);
+    EXPECT_EQ(debug_host_turbo_loads_enabled(), g_turbo_loads_enabled);
+    g_turbo_loads_enabled = was;
+    // A record the host's present ring takes reads back through the view.
+    present_ring_reset();
+    present_ring_commit(PRESENT_CANONICAL, 320, 240, 320);
+    ASSERT_EQ(debug_host_present_ring_total(), 1u);
+    PresentRingRecord r{};
+    ASSERT_TRUE(debug_host_present_ring_get(0, &r));
+    EXPECT_EQ(r.kind, PRESENT_CANONICAL);
+    EXPECT_EQ(r.width, 320);
+    EXPECT_EQ(r.height, 240);
+    present_ring_reset();
+    g_boot_state_cpu_timing_restored = 1;
+    EXPECT_EQ(core_host_boot_state_cpu_timing_restored(), 1);
+    core_host_boot_state_cpu_timing_clear();
+    EXPECT_EQ(g_boot_state_cpu_timing_restored, 0);
+}
+
 TEST_F(PortsCore, AGuestDispatchReachesThePluginsFunction) {
     register_plugin_function();
     psx_dispatch_impl(&ctx, kGuestFunction, 0);
@@ -129,6 +167,8 @@ TEST_F(PortsCore, WithoutTheFillingsEveryPortStaysEmpty) {
     EXPECT_TRUE(all_empty(g_renderer_port));
     EXPECT_TRUE(all_empty(g_content_port));
     EXPECT_TRUE(all_empty(g_host_view));
+    EXPECT_TRUE(all_empty(g_debug_host_view));
+    EXPECT_TRUE(all_empty(g_core_host_view));
     // The dispatcher's own table is filled by the core's files, linked here.
     EXPECT_EQ(g_dispatch_hooks.dirty_entered, &dirty_ram_dispatch_entered);
 }

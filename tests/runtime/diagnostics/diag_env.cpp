@@ -9,6 +9,7 @@
 #include "runtime/diagnostics/lockstep.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
+#include "trace/core_host_view.h"
 
 namespace diag_test {
 
@@ -89,6 +90,9 @@ void psx_icache_fetch(CPUState*, u32 address) { g_d.fetches.push_back(address); 
 void boot_state_trigger_capture(CPUState*) { ++diag_test::g_start_actions.boot_state; }
 
 }
+
+// The host's boot-state capture, reached through the core's host view as the host fills it.
+static const bool s_core_host_view_filled = (g_core_host_view.boot_state_trigger_capture = boot_state_trigger_capture, true);
 
 // A BIOS backend with both anchors; psx_dispatch_call is recorded and runs a
 // handler's effect: it stores 1 at the handler's address + 0x100.
