@@ -214,6 +214,7 @@ struct CoverBox {
 };
 constexpr int k_run_max = 512;
 CoverBox s_run_box[k_run_max];
+const float* s_run_tri[k_run_max];
 
 // Every pixel a triangle can write lies in this box (a degenerate one is a
 // line, whose pixels reach one past its end points); margin widens it for
@@ -230,6 +231,46 @@ CoverBox cover_box(const float* v, int stride, int margin) {
     if (b[0] == c[0] && b[1] == c[1]) margin += 1;
     return CoverBox{(int)std::floor(lx) - margin, (int)std::floor(ly) - margin, (int)std::ceil(hx) + margin,
                     (int)std::ceil(hy) + margin};
+}
+
+// Whether two triangles (a line being a degenerate one) lie apart by more
+// than any pixel of either can reach past its shape: every pixel a triangle
+// writes has its sample within one pixel (in x and in y) of the triangle,
+// and a line's pixels lie within two pixels of the segment. So with d that
+// reach, the triangles share no pixel when an axis (an edge normal of either,
+// or x or y) separates them by more than d in the max-norm, i.e. by more than
+// d*(|nx|+|ny|) along the normal n.
+bool triangles_apart(const float* a, const float* b, int stride) {
+    double ax[3], ay[3], bx[3], by[3];
+    for (int i = 0; i < 3; ++i) {
+        ax[i] = a[(size_t)i * (size_t)stride], ay[i] = a[(size_t)i * (size_t)stride + 1];
+        bx[i] = b[(size_t)i * (size_t)stride], by[i] = b[(size_t)i * (size_t)stride + 1];
+    }
+    auto degenerate = [](const double* x, const double* y) {
+        return (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]) == 0.0;
+    };
+    const double reach = 1.0 + (degenerate(ax, ay) ? 1.0 : 0.0) + (degenerate(bx, by) ? 1.0 : 0.0);
+    auto separates = [&](double nx, double ny) {
+        double alo = 1e300, ahi = -1e300, blo = 1e300, bhi = -1e300;
+        for (int i = 0; i < 3; ++i) {
+            const double pa = nx * ax[i] + ny * ay[i], pb = nx * bx[i] + ny * by[i];
+            alo = std::min(alo, pa), ahi = std::max(ahi, pa);
+            blo = std::min(blo, pb), bhi = std::max(bhi, pb);
+        }
+        const double gap = reach * (std::fabs(nx) + std::fabs(ny));
+        return blo - ahi > gap || alo - bhi > gap;
+    };
+    if (separates(1.0, 0.0) || separates(0.0, 1.0)) return true;
+    for (int t = 0; t < 2; ++t) {
+        const double* x = t ? bx : ax;
+        const double* y = t ? by : ay;
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3;
+            const double ex = x[j] - x[i], ey = y[j] - y[i];
+            if ((ex != 0.0 || ey != 0.0) && separates(-ey, ex)) return true;
+        }
+    }
+    return false;
 }
 
 bool boxes_meet(const CoverBox& a, const CoverBox& b) {
@@ -297,8 +338,11 @@ int disjoint_run(const float* v, int first, int n, int stride, bool (*rule)(cons
             if (!boxes_meet(box, s_run_box[k])) continue;
             // The previous such triangle may share an edge with this one.
             if (k == boxes - 1 && share_edge_apart(prev, tri, stride, rule(prev) == rule(tri))) continue;
+            // On the VRAM surface alone: boxes that meet, triangles apart.
+            if (margin == 0 && triangles_apart(s_run_tri[k], tri, stride)) continue;
             return at - first;
         }
+        s_run_tri[boxes] = tri;
         s_run_box[boxes++] = box;
         prev = tri;
         at += 3;

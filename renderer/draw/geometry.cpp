@@ -276,7 +276,13 @@ void gpu_geometry(unsigned, const int* xs, const int* ys, const uint16_t* colour
     }
     float line[3 * GEOV];
     line_triangle(verts, line);
-    if (n == 2 && s_out_scale >= 2 && bd_prim_gate(xs, 2, 0) == 0) {
+    // A line at scale 1 on the VRAM surface alone joins the batch too: it
+    // travels as the same flagged triangle the immediate draw would draw,
+    // and the flush draws the batch's primitives in order (blended ones in
+    // runs that share no pixel). Bloom marks keep the immediate draw, whose
+    // passes differ from those of a 3D batch.
+    const bool line_joins = n == 2 && s_out_scale == 1 && g_wide_cur == 0 && !s_hiw && !s_bcls_on;
+    if (n == 2 && (s_out_scale >= 2 || line_joins) && bd_prim_gate(xs, 2, 0) == 0) {
         float* at = flat_batch_append_quad_line(semi, mask, line);
         std::copy(line, line + 3 * GEOV, at);
         return;

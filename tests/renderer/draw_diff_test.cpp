@@ -311,6 +311,51 @@ const Case k_merge_cases[] = {
          b.set_semi_transparency(1, 3);
          b.draw_textured_triangle(310, 110, 0, 0, 370, 130, 60, 5, 320, 180, 5, 60, 0, 0, k_tp15);
      }},
+    {"lines among triangles, blended and opaque, over and beside each other", [](const GrBackend& b) {
+         // Opaque lines over and beside opaque triangles, then blended lines
+         // that cross each other, a triangle and end a pixel or two short of
+         // one; a point, and dithered shaded lines.
+         b.draw_flat_triangle(20, 20, 90, 25, 30, 80, 0x03E0);
+         b.draw_line(10, 30, 100, 60, 0x7FFF);
+         b.draw_line(92, 25, 120, 25, 0x001F);
+         b.draw_flat_triangle(100, 30, 140, 30, 120, 70, 0x7C00);
+         for (int mode = 0; mode < 4; ++mode) {
+             b.set_semi_transparency(1, mode);
+             const int y = 100 + 40 * mode;
+             b.draw_flat_triangle(20, y, 80, y + 5, 30, y + 30, 0x4210);
+             b.draw_line(10, y + 10, 90, y + 20, 0x7FFF);
+             b.draw_line(10, y + 20, 90, y + 10, 0x0C63);
+             b.draw_line(82, y + 5, 120, y + 5, 0x03FF);   // one pixel past the corner
+             b.draw_line(81, y + 7, 81, y + 30, 0x7C1F);   // just beside the slanted edge
+             b.draw_line(100, y, 100, y, 0x7FFF);          // a point
+             b.draw_line(100, y, 110, y + 30, 0x1CE7);     // from the point on
+             if (b.set_dither) b.set_dither(1);
+             b.draw_shaded_line(120, y, 0x0010, 180, y + 25, 0x7FFF);
+             b.draw_shaded_line(120, y + 25, 0x7C00, 180, y, 0x03E0);
+             if (b.set_dither) b.set_dither(0);
+         }
+     }},
+    {"thin slanted primitives a pixel or two from others, blended", [](const GrBackend& b) {
+         // Boxes that meet around shapes that overlap by two or one pixels or
+         // lie apart by 0 to 3, in each mode, flat and textured.
+         b.set_color_modulation(128, 128, 128, 1);
+         for (int mode = 0; mode < 4; ++mode) {
+             b.set_semi_transparency(1, mode);
+             const int x = 20 + 120 * mode;
+             for (int gap = -2; gap < 4; ++gap) {
+                 const int y = 100 + 60 * gap;
+                 b.draw_flat_triangle(x, y + 10, x + 100, y, x + 100, y + 3, 0x7FFF);
+                 b.draw_flat_triangle(x + 10, y + 9 - gap, x + 20, y + 9 - gap, x + 10, y + 8 - gap, 0x03FF);
+                 b.draw_flat_triangle(x + 40, y + 12 + gap, x + 60, y + 12 + gap, x + 50, y + 20 + gap, 0x4210);
+                 b.draw_textured_triangle(x, y + 40, 0, 0, x + 100, y + 30, 60, 2, x + 100, y + 31, 60, 3, 0, 0,
+                                          k_tp15);
+                 b.draw_textured_triangle(x + 10, y + 39 - gap, 4, 4, x + 30, y + 39 - gap, 24, 4, x + 10,
+                                          y + 37 - gap, 4, 2, 0, 0, k_tp15);
+                 b.draw_textured_triangle(x + 70, y + 33 + gap, 4, 4, x + 90, y + 31 + gap, 24, 2, x + 85,
+                                          y + 45 + gap, 20, 16, 0, 481, k_tp8);
+             }
+         }
+     }},
     {"flat subtractions over each other", [](const GrBackend& b) {
          b.set_semi_transparency(1, 2);
          b.draw_flat_rect(400, 200, 40, 40, 0x1CE7);
@@ -527,6 +572,39 @@ TEST_F(GlDrawMerge, SpritesSideBySideShareOneDraw) {
         flush_tex_batch_impl();
         EXPECT_EQ(s_batch_total - before, 1u);
         EXPECT_EQ(g_gl_counts.uploads - uploads, r.runs);
+    }
+    gl_renderer_shutdown();
+}
+
+// At scale 1 lines join the flat batch of the triangles around them, and
+// blended triangles whose boxes meet while they lie apart share one draw.
+TEST_F(GlDrawMerge, LinesAndSlantedNeighboursShareOneDraw) {
+    std::vector<uint16_t> vram = make_vram();
+    GL_BACKEND.init(vram.data());
+    gl_count_calls(true);
+    ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+    gl_count_calls(false);
+    gl_renderer_restage_vram_after_savestate();
+    base_state(GL_BACKEND);
+    struct Row {
+        int semi;
+        int gap;        // pixels between the slanted triangle and the small one
+        uint64_t runs;  // vertex uploads of the flush, one per draw
+    };
+    const Row rows[] = {{-1, 0, 1}, {1, 4, 1}, {0, 4, 1}, {1, -2, 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.semi);
+        SCOPED_TRACE(r.gap);
+        GL_BACKEND.set_semi_transparency(r.semi >= 0, r.semi < 0 ? 0 : r.semi);
+        GL_BACKEND.draw_flat_triangle(20, 310, 120, 300, 120, 301, 0x7FFF);
+        GL_BACKEND.draw_line(20, 330, 120, 340, 0x03E0);
+        // Inside the slanted one's box; over it when the gap is negative.
+        GL_BACKEND.draw_flat_triangle(30, 308 - r.gap, 40, 308 - r.gap, 30, 306 - r.gap, 0x001F);
+        const uint64_t uploads = g_gl_counts.uploads;
+        const uint64_t draws = g_gl_counts.draws;
+        flush_flat_batch_impl();
+        EXPECT_EQ(g_gl_counts.uploads - uploads, r.runs);
+        EXPECT_GE(g_gl_counts.draws - draws, r.runs);
     }
     gl_renderer_shutdown();
 }
