@@ -55,14 +55,3 @@ void gl_renderer_draw_projected_triangle(const double[3][8], int, int, int, int,
 #include "runtime/services/memory_services.h"
 extern "C" int render_pass_store_to(const PsxRenderPassStoreTarget*, u32, u32, u32) { return 5; }
 extern "C" int render_pass_mmio_read_allowed(u32, u32) { return 0; }
-
-// Savestates and the self-check (host shell): nothing is ever pending, the
-// check is off, no state restored CPU timing and no boot capture is armed.
-#include "runtime/cpu/cpu_state.h"
-extern "C" {
-void savestate_poll(CPUState*, u32) {}
-int psx_selfcheck_poll(CPUState*, u32) { return 0; }
-int psx_selfcheck_enabled(void) { return 0; }
-int g_boot_state_cpu_timing_restored = 0;
-void boot_state_trigger_capture(CPUState*) {}
-}
