@@ -128,13 +128,17 @@ PSX_KIT_INLINE bool step_zero(CPUState* ctx, u32 mask) {
 }
 __attribute__((noinline)) bool step_slow(CPUState* ctx, u32 mask) { return step_zero(ctx, mask); }
 
+// In state 0 (the inline addition made): whether the full step's plain form
+// applies, the charges plain with the batch's room of step_full's test.
+PSX_KIT_INLINE bool zero_state_plain() { return charges_plain() && g_psx_cyc_batch - 1u < 0x7FFFFFFFu; }
+
 }  // namespace
 
 bool step_cold(CPUState* ctx, u32 mask) {
     const u8 state = g_psx_kit_quiet;
     if (state == kClean3) return true;
-    if (__builtin_expect(state & kPlain, 1)) {
-        kit_step<false>(ctx, state, Clears{mask, 0, 0, 0});
+    if (__builtin_expect(state & kPlain, 1) || zero_state_plain()) {
+        kit_step<false>(ctx, state | kPlain, Clears{mask, 0, 0, 0});
         return true;
     }
     return step_slow(ctx, mask);
@@ -170,20 +174,20 @@ __attribute__((noinline)) void alu_i_slow(CPUState* ctx, u32 instr, u32 v, u32 e
 // is written, as the inline form reads them.
 void alu_cold(CPUState* ctx, u32 instr, u32 v) {
     const u8 state = g_psx_kit_quiet;
-    if (__builtin_expect((state & kPlain) == 0, 0)) return alu_slow(ctx, instr, v);
+    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_slow(ctx, instr, v);
     const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u, rd = (instr >> 11) & 31u;
     set(ctx, rd, v);
     if (state == kClean3) return;
-    kit_step<true>(ctx, state, Clears{0, rd, rs, rt});
+    kit_step<true>(ctx, state | kPlain, Clears{0, rd, rs, rt});
 }
 
 void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext) {
     const u8 state = g_psx_kit_quiet;
-    if (__builtin_expect((state & kPlain) == 0, 0)) return alu_i_slow(ctx, instr, v, ext);
+    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_i_slow(ctx, instr, v, ext);
     const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
     set(ctx, rt, v);
     if (state == kClean3) return;
-    kit_step<true>(ctx, state, Clears{0, rt, rs, rs});
+    kit_step<true>(ctx, state | kPlain, Clears{0, rt, rs, rs});
 }
 
 namespace {
@@ -225,8 +229,11 @@ PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 
 // scratchpad in a state with kPlain set, as load_word, load_half and
 // load_byte take it (tracking off: no hook); false for every other case.
 PSX_KIT_INLINE bool kit_load(CPUState* c, u32 op, u32 base, u32 rt, u32 a) {
-    const u8 state = g_psx_kit_quiet;
-    if (state == 0) return false;
+    u8 state = g_psx_kit_quiet;
+    if (state == 0) {  // the charges plain now: the same timing as the kit's plain state
+        if (!(charges_plain() && g_psx_cyc_batch < 0x80000000u)) return false;
+        state = kPlain;
+    }
     const bool unaligned = op == 0x22 || op == 0x26;
     const u32 wa = unaligned ? a & ~3u : a;
     const u32 phys = wa & 0x1FFFFFFFu;
