@@ -3,69 +3,150 @@
 
 namespace psx_kit {
 
-void step_full(CPUState* ctx, u32 mask) {
-    psx_cyc_step(ctx, mask);
-    const bool plain = g_psx_cyc_bb_defer > 0 && g_psx_gcs_recip_q16 == 0x10000u &&
-                       (g_ls_replay_active | g_event_step_conservative | psx_in_device_service | g_ls_mode |
-                        g_ds_recording) == 0 &&
-                       g_psx_load_delay == 1 && g_pgxp_active == 0 && g_psx_cyc_batch < 0x80000000u;
-    // load_pending is 32 after every step.
-    const bool quiet = ctx->load_prev == 32 && ctx->stall[32] == (u8)ctx->load_latency && ctx->stall[ctx->stall_cur] == 0;
-    g_psx_kit_quiet = !plain ? 0 : !quiet ? kPlain : shadows_clear(ctx) ? (kPlain | kQuiet | kClean) : (kPlain | kQuiet);
-}
-
 namespace {
 
-// step_cold's work, inlined into the cold ALU paths too (one call from
-// translated code, not two). The inline step added its cycle before its test;
-// each path charges its own cycle, so that one is taken back only where the
-// step charges none (a running load shadow) or takes the full path.
-PSX_KIT_INLINE bool step_body(CPUState* ctx, u32 mask) {
-    const u8 state = g_psx_kit_quiet;
+// Every register's shadow counter 0 (four word loads, no copy).
+PSX_KIT_INLINE bool counters_clear(const CPUState* ctx) {
+    u64 a, b, c, d;
+    std::memcpy(&a, ctx->stall, 8);
+    std::memcpy(&b, ctx->stall + 8, 8);
+    std::memcpy(&c, ctx->stall + 16, 8);
+    std::memcpy(&d, ctx->stall + 24, 8);
+    return (a | b | c | d) == 0;
+}
+
+// The registers of mask lose their shadow (register 0 keeps its counter).
+PSX_KIT_INLINE void clear_mask(CPUState* ctx, u32 mask) {
     mask &= ~1u;
-    if (state == kClean3) return true;
-    if (state == (kPlain | kQuiet)) {
-        while (mask) {
-            ctx->stall[__builtin_ctz(mask)] = 0;
-            mask &= mask - 1;
-        }
-        return true;
+    while (mask) {
+        ctx->stall[__builtin_ctz(mask)] = 0;
+        mask &= mask - 1;
     }
-    if (state & kPlain) {
-        const u8 cur = ctx->stall_cur;
-        const u8 c = ctx->stall[cur];
-        if (c > 0) {
-            ctx->stall[cur] = (u8)(c - 1);
-            g_psx_cyc_batch -= 1;
-        }
-        while (mask) {
-            ctx->stall[__builtin_ctz(mask)] = 0;
-            mask &= mask - 1;
-        }
-        const u8 p = ctx->load_pending;
-        ctx->stall[p] = (u8)ctx->load_latency;
-        ctx->load_prev = p;
-        const u8 now = (u8)(cur | (p & 31));
-        ctx->stall_cur = now;
-        ctx->load_pending = 32;
-        if (p == 32 && ctx->stall[now] == 0)
-            g_psx_kit_quiet = shadows_clear(ctx) ? kClean3 : (u8)(kPlain | kQuiet);
-        else
-            g_psx_kit_quiet = kPlain;
-        return true;
+}
+
+// The same for up to three named registers, without a loop: register 0's
+// counter is put back after the stores.
+PSX_KIT_INLINE void clear_regs(CPUState* ctx, u32 r1, u32 r2, u32 r3) {
+    const u8 keep = ctx->stall[0];
+    ctx->stall[r1] = 0;
+    ctx->stall[r2] = 0;
+    ctx->stall[r3] = 0;
+    ctx->stall[0] = keep;
+}
+
+// Whether every charge is a plain addition to the batch and the kit's fast
+// paths may run (kPlain in translated_kit.h), the batch's room apart.
+PSX_KIT_INLINE bool charges_plain() {
+    return g_psx_cyc_bb_defer > 0 && g_psx_gcs_recip_q16 == 0x10000u &&
+           (g_ls_replay_active | g_event_step_conservative | psx_in_device_service | g_ls_mode | g_ds_recording |
+            g_pgxp_active) == 0 &&
+           g_psx_load_delay == 1;
+}
+
+// The plain state's step after the issue cycle's charge (the inline step's
+// addition, or the one made here): the cycle is paid from a running shadow
+// instead where there is one, the registers lose their shadow (clear), the
+// pending load retires and the quiet and clean bits follow from the result.
+// The registers losing their shadow: those of mask, or the three named ones.
+struct Clears {
+    u32 mask, r1, r2, r3;
+};
+template <bool Named>
+PSX_KIT_INLINE void clear(CPUState* ctx, const Clears& c) {
+    if (Named)
+        clear_regs(ctx, c.r1, c.r2, c.r3);
+    else
+        clear_mask(ctx, c.mask);
+}
+
+template <bool Named>
+PSX_KIT_INLINE void plain_step(CPUState* ctx, const Clears& r) {
+    const u8 cur = ctx->stall_cur;
+    const u8 c = ctx->stall[cur];
+    if (c > 0) {
+        ctx->stall[cur] = (u8)(c - 1);
+        g_psx_cyc_batch -= 1;
     }
-    g_psx_cyc_batch -= 1;
-    step_full(ctx, mask);
-    return false;
+    clear<Named>(ctx, r);
+    const u8 p = ctx->load_pending;
+    ctx->stall[p] = (u8)ctx->load_latency;
+    ctx->load_prev = p;
+    const u8 now = (u8)(cur | (p & 31));
+    ctx->stall_cur = now;
+    ctx->load_pending = 32;
+    if (p == 32 && ctx->stall[now] == 0)
+        g_psx_kit_quiet = counters_clear(ctx) ? kClean3 : (u8)(kPlain | kQuiet);
+    else
+        g_psx_kit_quiet = kPlain;
+}
+
+// A step in a state with kPlain set (the inline addition made): quiet, the
+// clears alone (the quiet state turns clean once they leave every counter 0);
+// else the plain step.
+template <bool Named>
+PSX_KIT_INLINE void kit_step(CPUState* ctx, u8 state, const Clears& r) {
+    if (state & kQuiet) {
+        clear<Named>(ctx, r);
+        if (counters_clear(ctx)) g_psx_kit_quiet = kClean3;
+        return;
+    }
+    plain_step<Named>(ctx, r);
 }
 
 }  // namespace
 
-bool step_cold(CPUState* ctx, u32 mask) { return step_body(ctx, mask); }
+namespace {
 
-// The register form (shifts included): operands read before the result is
-// written, as the inline form reads them.
-void alu_cold(CPUState* ctx, u32 instr, u32 v) {
+// The full step (the inline addition taken back by the caller). Where the
+// charges are plain now, the plain step with the charge made here: the same
+// scoreboard and batch as psx_cyc_step, whose charge would be that addition.
+PSX_KIT_INLINE void full_step(CPUState* ctx, u32 mask) {
+    if (charges_plain() && g_psx_cyc_batch < 0x7FFFFFFFu) {
+        g_psx_cyc_batch += 1;
+        plain_step<false>(ctx, Clears{mask, 0, 0, 0});
+        return;
+    }
+    psx_cyc_step(ctx, mask);
+    const bool plain = charges_plain() && g_psx_cyc_batch < 0x80000000u;
+    // load_pending is 32 after every step.
+    const bool quiet = ctx->load_prev == 32 && ctx->stall[32] == (u8)ctx->load_latency && ctx->stall[ctx->stall_cur] == 0;
+    g_psx_kit_quiet = !plain ? 0 : !quiet ? kPlain : counters_clear(ctx) ? kClean3 : (kPlain | kQuiet);
+}
+
+}  // namespace
+
+void step_full(CPUState* ctx, u32 mask) { full_step(ctx, mask); }
+
+namespace {
+
+// The state-0 paths of the cold steps (out of line: the full step and the
+// precise-geometry hooks).
+PSX_KIT_INLINE bool step_zero(CPUState* ctx, u32 mask) {
+    g_psx_cyc_batch -= 1;
+    full_step(ctx, mask);
+    return false;
+}
+__attribute__((noinline)) bool step_slow(CPUState* ctx, u32 mask) { return step_zero(ctx, mask); }
+
+// In state 0 (the inline addition made): whether the full step's plain form
+// applies, the charges plain with the batch's room of step_full's test.
+PSX_KIT_INLINE bool zero_state_plain() { return charges_plain() && g_psx_cyc_batch - 1u < 0x7FFFFFFFu; }
+
+}  // namespace
+
+bool step_cold(CPUState* ctx, u32 mask) {
+    const u8 state = g_psx_kit_quiet;
+    if (state == kClean3) return true;
+    if (__builtin_expect(state & kPlain, 1) || zero_state_plain()) {
+        kit_step<false>(ctx, state | kPlain, Clears{mask, 0, 0, 0});
+        return true;
+    }
+    return step_slow(ctx, mask);
+}
+
+namespace {
+
+__attribute__((noinline)) void alu_slow(CPUState* ctx, u32 instr, u32 v) {
     const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u, rd = (instr >> 11) & 31u, funct = instr & 63u;
     u32 a, b;
     if (funct < 8) {  // shifts: operand 1 is rt, operand 2 the amount
@@ -76,23 +157,134 @@ void alu_cold(CPUState* ctx, u32 instr, u32 v) {
         b = ctx->gpr[rt];
     }
     set(ctx, rd, v);
-    if (!step_body(ctx, bit(rd) | bit(rs) | bit(rt))) pgxp_alu(ctx, instr, ctx->gpr[rd], a, b);
+    if (!step_zero(ctx, bit(rd) | bit(rs) | bit(rt))) pgxp_alu(ctx, instr, ctx->gpr[rd], a, b);
 }
 
-void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext) {
+__attribute__((noinline)) void alu_i_slow(CPUState* ctx, u32 instr, u32 v, u32 ext) {
     const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
     const u32 a = ctx->gpr[rs];
     set(ctx, rt, v);
-    if (!step_body(ctx, bit(rt) | bit(rs))) pgxp_alu(ctx, instr, ctx->gpr[rt], a, ext);
+    if (!step_zero(ctx, bit(rt) | bit(rs))) pgxp_alu(ctx, instr, ctx->gpr[rt], a, ext);
+}
+
+}  // namespace
+
+// The register form (shifts included). In the kit's states the operands are
+// not needed (tracking is off); the full path reads them before the result
+// is written, as the inline form reads them.
+void alu_cold(CPUState* ctx, u32 instr, u32 v) {
+    const u8 state = g_psx_kit_quiet;
+    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_slow(ctx, instr, v);
+    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u, rd = (instr >> 11) & 31u;
+    set(ctx, rd, v);
+    if (state == kClean3) return;
+    kit_step<true>(ctx, state | kPlain, Clears{0, rd, rs, rt});
+}
+
+void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext) {
+    const u8 state = g_psx_kit_quiet;
+    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_i_slow(ctx, instr, v, ext);
+    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
+    set(ctx, rt, v);
+    if (state == kClean3) return;
+    kit_step<true>(ctx, state | kPlain, Clears{0, rt, rs, rs});
 }
 
 namespace {
+
+// A timed load's timing in a state with kPlain set (kit_load_timing of
+// translated_kit.h with the base register's shadow cleared directly).
+PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 rt, u32 base) {
+    const u32 latency = ram ? 5 : 0;
+    if (state & kQuiet) {
+        clear_regs(ctx, base, base, base);
+        ctx->stall_cur = 0;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_cyc_batch += ram ? 8u : 1u;
+        g_psx_kit_quiet = kPlain;
+        return;
+    }
+    u8& c = ctx->stall[ctx->stall_cur];
+    u32 n = 0;
+    if (c > 0)
+        --c;
+    else
+        n = 1;
+    clear_regs(ctx, base, base, base);
+    const u8 p = ctx->load_pending;
+    const u8 d = (rt == p) ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = latency;
+    ctx->load_pending = (u8)rt;
+    g_psx_cyc_batch += n + (d == 32 ? (ram ? 7u : 0u) : (ram ? 5u : 0u));
+    g_psx_kit_quiet = kPlain;
+}
+
+// A load instruction from RAM (not a byte: those commit at once) or the
+// scratchpad in a state with kPlain set, as load_word, load_half and
+// load_byte take it (tracking off: no hook); false for every other case.
+PSX_KIT_INLINE bool kit_load(CPUState* c, u32 op, u32 base, u32 rt, u32 a) {
+    u8 state = g_psx_kit_quiet;
+    if (state == 0) {  // the charges plain now: the same timing as the kit's plain state
+        if (!(charges_plain() && g_psx_cyc_batch < 0x80000000u)) return false;
+        state = kPlain;
+    }
+    const bool unaligned = op == 0x22 || op == 0x26;
+    const u32 wa = unaligned ? a & ~3u : a;
+    const u32 phys = wa & 0x1FFFFFFFu;
+    const u8* src;
+    bool ram;
+    if (phys < 0x800000u && (op & 3u) != 0) {
+        ram = true;
+        src = g_psx_ram + (phys & g_psx_ram_mask);
+    } else {
+        const u32 o = psx_scratchpad_offset(wa);
+        if (o >= PSX_SCRATCHPAD_SIZE) return false;
+        ram = false;
+        src = g_psx_scratchpad + o;
+    }
+    kit_load_timing_base(c, state, ram, rt, base);
+    u32 v;
+    switch (op) {
+    case 0x23: std::memcpy(&v, src, 4); break;
+    case 0x21: {
+        u16 h;
+        std::memcpy(&h, src, 2);
+        v = sext16(h);
+        break;
+    }
+    case 0x25: {
+        u16 h;
+        std::memcpy(&h, src, 2);
+        v = h;
+        break;
+    }
+    case 0x20: v = (u32)(s32)(s8)src[0]; break;
+    case 0x24: v = src[0]; break;
+    default: {  // LWL, LWR: the aligned word merged into the old value
+        u32 mem;
+        std::memcpy(&mem, src, 4);
+        const u32 old = c->gpr[rt], sh = (a & 3u) * 8;
+        v = op == 0x22 ? (old & (0x00FFFFFFu >> sh)) | (mem << (24 - sh))
+                       : (old & (u32)((u64)0xFFFFFF00u << (24 - sh))) | (mem >> sh);
+        break;
+    }
+    }
+    set(c, rt, v);
+    return true;
+}
 
 // A load instruction in full: the kit's timed load of its width, the value
 // extended (or merged, for the unaligned forms) and written, then the
 // precise-geometry hook where the load did not run in the kit's state.
 PSX_KIT_INLINE void load_full(CPUState* c, u32 instr, u32 a) {
     const u32 op = instr >> 26, base = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
+    if (__builtin_expect(kit_load(c, op, base, rt, a), 1)) return;
     const u32 mask = bit(base);
     bool kit = false;
     u32 v = 0;
@@ -117,12 +309,42 @@ void load_out(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
 
 void leave_flush() { psx_cyc_batch_flush(); }
 
+namespace {
+
+// The block end's poll after its commit: the usual answer inline
+// (interrupts.h), the full check out of line.
+__attribute__((noinline)) void block_end_check(CPUState* ctx, u32 next) {
+    psx_check_interrupts_at(ctx, next);
+    unquiet();
+}
+PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
+    if (!psx_irq_quick_poll(ctx)) block_end_check(ctx, next);
+}
+
+// A commit that takes the counter's slow path or reaches the deadline (the
+// commit of psx_cyc_batch_flush from its test on), then the poll.
+__attribute__((noinline)) void block_end_commit(CPUState* ctx, u32 next, u32 b) {
+    psx_cyc_commit(b);
+    block_end_poll(ctx, next);
+}
+
+}  // namespace
+
+// psx_cyc_batch_flush and the poll; the usual case (the counter's plain
+// addition, short of the deadline, and the usual answer) makes no call.
 void block_end(CPUState* ctx, u32 next) {
-    psx_cyc_batch_flush();
-    if (!psx_irq_quick_poll(ctx)) {  // the usual answer inline (interrupts.h)
-        psx_check_interrupts_at(ctx, next);
-        unquiet();
+    const u32 b = g_psx_cyc_batch;
+    if (b != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        if (__builtin_expect((g_ls_replay_active | g_event_step_conservative) != 0, 0))
+            return block_end_commit(ctx, next, b);
+        const u64 now = psx_cycle_count + b;
+        if (__builtin_expect(!psx_in_device_service && (psx_next_service_cycle == 0 || now >= psx_next_service_cycle), 0))
+            return block_end_commit(ctx, next, b);
+        psx_cycle_count = now;
     }
+    block_end_poll(ctx, next);
 }
 
 }  // namespace psx_kit
