@@ -1517,24 +1517,18 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         pc += 4;                                                                                  \
         goto* kOps[in->op];                                                                       \
     } while (0)
-#define B_ALU(label, expr)                                                                        \
+// An ALU word whose result goes to register dst (rd, or rt for the immediates).
+#define B_ALU_TO(label, dst, expr)                                                                \
     label : {                                                                                     \
         B_FETCH();                                                                                \
         B_STEP3();                                                                                \
         const u32 v_ = (expr);                                                                    \
-        r[in->d] = v_;                                                                            \
+        r[dst] = v_;                                                                              \
         r[0] = 0;                                                                                 \
         B_NEXT();                                                                                 \
     }
-#define B_ALUI(label, expr)                                                                       \
-    label : {                                                                                     \
-        B_FETCH();                                                                                \
-        B_STEP3();                                                                                \
-        const u32 v_ = (expr);                                                                    \
-        r[in->t] = v_;                                                                            \
-        r[0] = 0;                                                                                 \
-        B_NEXT();                                                                                 \
-    }
+#define B_ALU(label, expr) B_ALU_TO(label, in->d, expr)
+#define B_ALUI(label, expr) B_ALU_TO(label, in->t, expr)
 #define B_BRANCH(label, cond)                                                                     \
     label : {                                                                                     \
         B_FETCH();                                                                                \
@@ -1890,6 +1884,7 @@ done:
 #undef B_NEXT
 #undef B_ALU
 #undef B_ALUI
+#undef B_ALU_TO
 #undef B_BRANCH
 }
 
