@@ -26,7 +26,22 @@ int model_on() {
 }
 
 // Charge an instruction-fetch cost at once, through the guest cycle scale.
+// Without a scale, replay or conservative stepping (and with room in the
+// batch) that is one commit of the batch and the cost: psx_advance_cycles's
+// outcome without its general steps.
 void charge(u32 cost) {
+    if (__builtin_expect(g_psx_gcs_recip_q16 == 0x10000u && (g_ls_replay_active | g_event_step_conservative) == 0 &&
+                             g_psx_cyc_batch < 0x80000000u,
+                         1)) {
+        const u32 b = g_psx_cyc_batch;
+        if (b != 0) {
+            g_psx_cyc_batch = 0;
+            g_psx_cyc_batch_limit = 0;
+        }
+        psx_cycle_count += b + cost;
+        psx_cyc_deadline_test();
+        return;
+    }
     if (g_psx_gcs_recip_q16 != 0x10000u) {
         u64 t = (u64)cost * g_psx_gcs_recip_q16 + g_psx_gcs_frac;
         g_psx_gcs_frac = (u32)(t & 0xFFFFu);
@@ -52,22 +67,23 @@ void psx_icache_fetch_report_miss(CPUState* ctx, u32 address) {
 }
 
 void psx_icache_fetch_miss(CPUState* ctx, u32 address) {
-    if (g_ls_replay_active && s_shadow_state != 2) return;
-    if (!model_on()) return;
-    u32& tag = g_psx_icache_tv[(address & 0xFFCu) >> 2];
-    if (tag == address) return;
+    if (__builtin_expect(g_ls_replay_active != 0, 0) && s_shadow_state != 2) return;
+    if (__builtin_expect(g_psx_icache_active <= 0, 0) && !model_on()) return;
+    u32* tag = &g_psx_icache_tv[(address & 0xFFCu) >> 2];
+    if (*tag == address) return;
     ctx->stall[ctx->stall_cur] = 0;  // a miss ends the running load shadow
     ctx->stall_cur = 0;
     g_psx_kit_quiet = 0;
-    u32 cost;
-    if (address >= 0xA0000000u) {
-        cost = 4;
-    } else {
-        u32* line = &g_psx_icache_tv[((address >> 4) & 0xFFu) * 4];
-        u32 base = address & ~0xFu;
-        for (u32 k = 0; k < 4; ++k) line[k] = base | (4 * k) | 2;
-        u32 first = (address >> 2) & 3u;
-        for (u32 k = first; k < 4; ++k) line[k] &= ~2u;
+    u32 cost = 4;
+    if (address < 0xA0000000u) {
+        // The line's words before the fetched one stay invalid (bit 1 set),
+        // the fetched one and those after it become valid.
+        const u32 first = (address >> 2) & 3u, base = address & ~0xFu;
+        u32* line = tag - first;
+        line[0] = base | (first > 0 ? 2u : 0u);
+        line[1] = base | 4u | (first > 1 ? 2u : 0u);
+        line[2] = base | 8u | (first > 2 ? 2u : 0u);
+        line[3] = base | 12u;
         cost = 7 - first;
     }
     charge(cost);

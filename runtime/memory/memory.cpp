@@ -102,14 +102,10 @@ u32 read_other(u32 p, u32 size) {
     return 0;
 }
 
-// The ranges are disjoint; the scratchpad and MMIO, the common ones, come first.
+// Everything outside RAM, the scratchpad and KSEG2, by physical address (the
+// ranges are disjoint; MMIO, the common one, first).
 template <u32 Size>
-void write_other(u32 p, u32 value) {
-    if (p - 0x1F800000u < PSX_SCRATCHPAD_SIZE) {
-        if (g_dma_exec_depth > 0 || g_host_store_depth > 0) pgxp_invalidate_word(p);
-        store_le<Size>(g_psx_scratchpad + (p - 0x1F800000u), value);
-        return;
-    }
+__attribute__((noinline)) void write_other(u32 p, u32 value) {
     if (p - 0x1F801000u < 0x3000u) {
         mmio_write(p, value, Size);
         g_psx_kit_quiet = 0;
@@ -210,37 +206,71 @@ __attribute__((noinline)) void ram_store_hooked(u32 p, u32 value) {
     store_le<Size>(g_psx_ram + p, value);
 }
 
+// A RAM store that the fast test sent here (a hook may be armed): the hooks,
+// and the kit's cycle state ended unless the text guard's bookkeeping was the
+// only hook (the others may run other code).
+template <u32 Size>
+__attribute__((noinline)) void ram_store_slow(u32 p, u32 value) {
+    bool others = p <= 0xFFFFu || g_parity_trace_armed || g_card_data_writes_armed ||
+                  overlay_watch_page_watched(p) || (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0));
+    if constexpr (Size == 4) others = others || value == 0x00002000u || p == 0x79D44u;
+    ram_store_hooked<Size>(p, value);
+    if (others) g_psx_kit_quiet = 0;
+}
+
 // A RAM store. The common one (nothing armed, outside the kernel area and the
-// text window, on a page nobody watches) is the store alone, with no call.
-// A store whose only hook is the text guard's bookkeeping leaves the kit's
-// cycle state as it is; any other hook may run other code and ends it.
+// text window, on a page nobody watches) is the store alone, with no call;
+// the test is a superset of the hooks' own (tracking on sends every store to
+// the slow path, which tests the transfer and host depths).
 template <u32 Size>
 __attribute__((always_inline)) inline void ram_store(u32 p, u32 value) {
-    bool others = p <= 0xFFFFu || g_parity_trace_armed || g_card_data_writes_armed || overlay_watch_page_watched(p) ||
-                  (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0));
-    if constexpr (Size == 4) others = others || value == 0x00002000u || p == 0x79D44u;
-    if (others || text_guard_covers(p)) {
-        ram_store_hooked<Size>(p, value);
-        if (others) g_psx_kit_quiet = 0;
-        return;
-    }
+    bool slow = p <= 0xFFFFu || (g_parity_trace_armed | g_card_data_writes_armed | g_pgxp_active) != 0 ||
+                overlay_watch_page_watched(p);
+    if constexpr (Size == 4) slow = slow || value == 0x00002000u || p == 0x79D44u;
+    if (__builtin_expect(slow || text_guard_covers(p), 0)) return ram_store_slow<Size>(p, value);
     store_le<Size>(g_psx_ram + p, value);
 }
 
-u32 raw_read(u32 addr, u32 size) {
+// A scratchpad store made by a transfer or the host: the word's precise
+// geometry no longer holds.
+template <u32 Size>
+__attribute__((noinline)) void scratchpad_store_invalidating(u32 p, u32 value) {
+    pgxp_invalidate_word(p);
+    store_le<Size>(g_psx_scratchpad + (p - 0x1F800000u), value);
+}
+
+__attribute__((noinline)) u32 raw_read_other(u32 addr, u32 size) {
     if (addr >= 0xC0000000u) {
         if (size == 4 && addr == 0xFFFE0130u) return s_cache_ctrl;
         ++g_kseg2_ignored_reads;
         return 0;
     }
-    u32 p = addr & 0x1FFFFFFFu;
-    if (p < 0x800000u) {
-        p &= g_psx_ram_mask;
-        u32 v = load_le(g_psx_ram + p, size);
-        if (size == 4 && g_ram_read_watch_active) debug_server_trace_ram_read_watch(p, v);
+    return read_other(addr & 0x1FFFFFFFu, size);
+}
+
+__attribute__((noinline, cold)) u32 ram_read_watched(u32 p, u32 v) {
+    debug_server_trace_ram_read_watch(p, v);
+    return v;
+}
+
+// The raw read: RAM and its mirrors and the scratchpad directly, everything
+// else out of line.
+template <u32 Size>
+__attribute__((always_inline)) inline u32 raw_read_t(u32 addr) {
+    const u32 p = addr & 0x1FFFFFFFu;
+    if (__builtin_expect(p < 0x800000u && addr < 0xC0000000u, 1)) {
+        const u32 r = p & g_psx_ram_mask;
+        const u32 v = load_le(g_psx_ram + r, Size);
+        if (Size == 4 && __builtin_expect(g_ram_read_watch_active != 0, 0)) return ram_read_watched(r, v);
         return v;
     }
-    return read_other(p, size);
+    const u32 o = p - 0x1F800000u;
+    if (o < PSX_SCRATCHPAD_SIZE && addr < 0xC0000000u) return load_le(g_psx_scratchpad + o, Size);
+    return raw_read_other(addr, Size);
+}
+
+u32 raw_read(u32 addr, u32 size) {
+    return size == 4 ? raw_read_t<4>(addr) : size == 2 ? raw_read_t<2>(addr) : raw_read_t<1>(addr);
 }
 
 // Isolated cache: the store goes to the cache, never to memory.
@@ -249,38 +279,37 @@ __attribute__((noinline, cold)) void isolated_cache_store(u32 addr, u32 value, u
     psx_icache_isc_store(s_cache_ctrl, addr, value);
     if ((s_cache_ctrl & 0x81u) == 0x80u)
         for (u32 i = 0; i < size; ++i) g_psx_scratchpad[(addr + i) & 0x3FFu] = (u8)(value >> (8 * i));
+    g_psx_kit_quiet = 0;
 }
 
 __attribute__((noinline)) void kseg2_write(u32 addr, u32 value, u32 size) {
-    if (size == 4 && addr == 0xFFFE0130u) {
+    if (size == 4 && addr == 0xFFFE0130u)
         s_cache_ctrl = value;
-        return;
-    }
-    ++g_kseg2_ignored_writes;
+    else
+        ++g_kseg2_ignored_writes;
+    g_psx_kit_quiet = 0;
 }
 
+// The raw store: every way out is the RAM store itself or a tail call.
 template <u32 Size>
 __attribute__((always_inline)) inline void raw_write(u32 addr, u32 value) {
     ++g_guest_store_count;
-    if ((*s_sr_ptr & (1u << 16)) && g_dma_exec_depth == 0 && g_host_store_depth == 0) {
-        isolated_cache_store(addr, value, Size);
-        g_psx_kit_quiet = 0;
-        return;
-    }
-    if (addr >= 0xC0000000u) {
-        kseg2_write(addr, value, Size);
-        g_psx_kit_quiet = 0;
-        return;
-    }
-    u32 p = addr & 0x1FFFFFFFu;
-    if (p < 0x800000u) {
-        ram_store<Size>(p & g_psx_ram_mask, value);
-        return;
+    if (__builtin_expect((*s_sr_ptr & (1u << 16)) != 0, 0) && g_dma_exec_depth == 0 && g_host_store_depth == 0)
+        return isolated_cache_store(addr, value, Size);
+    if (__builtin_expect(addr >= 0xC0000000u, 0)) return kseg2_write(addr, value, Size);
+    const u32 p = addr & 0x1FFFFFFFu;
+    if (__builtin_expect(p < 0x800000u, 1)) return ram_store<Size>(p & g_psx_ram_mask, value);
+    const u32 o = p - 0x1F800000u;
+    if (o < PSX_SCRATCHPAD_SIZE) {  // the scratchpad directly
+        if (__builtin_expect(g_dma_exec_depth > 0 || g_host_store_depth > 0, 0))
+            return scratchpad_store_invalidating<Size>(p, value);
+        return store_le<Size>(g_psx_scratchpad + o, value);
     }
     write_other<Size>(p, value);
 }
 
-u32 hooked_read(u32 addr, u32 size) {
+// A read while lockstep or data-shard capture is on.
+__attribute__((noinline)) u32 hooked_read_slow(u32 addr, u32 size) {
     if (g_ls_mode == 2) return psx_ls_read_hook(addr, size);
     if (size != 1 && g_ds_recording && g_dma_exec_depth == 0 && !psx_get_in_exception()) ds_note_read(addr, size);
     if (g_ls_mode == 1 && !s_ls_op_active && g_ls_suppress_record == 0 && g_dma_exec_depth == 0) {
@@ -293,6 +322,13 @@ u32 hooked_read(u32 addr, u32 size) {
     return raw_read(addr, size);
 }
 
+template <u32 Size>
+__attribute__((always_inline)) inline u32 hooked_read(u32 addr) {
+    // A byte read is noted by lockstep alone; wider ones by data-shard capture too.
+    if (__builtin_expect((g_ls_mode | (Size != 1 ? g_ds_recording : 0)) == 0, 1)) return raw_read_t<Size>(addr);
+    return hooked_read_slow(addr, Size);
+}
+
 // A store while the overlay flush, a render pass, lockstep or data-shard
 // capture is on: their hooks in order, then the raw store unless consumed.
 template <u32 Size>
@@ -300,10 +336,12 @@ __attribute__((noinline)) void hooked_write_slow(u32 addr, u32 value) {
     if (g_overlay_flush_pending_cycles) g_overlay_flush_pending_cycles();
     if (g_psx_render_pass_active) {
         render_pass_store(addr, value, Size);
+        g_psx_kit_quiet = 0;
         return;
     }
     if (g_ls_mode == 2) {
         psx_ls_write_hook(addr, Size, value);
+        g_psx_kit_quiet = 0;
         return;
     }
     if (Size != 1 && g_ds_recording) {
@@ -317,18 +355,17 @@ __attribute__((noinline)) void hooked_write_slow(u32 addr, u32 value) {
         s_ls_op_active = 1;
         raw_write<Size>(addr, value);
         s_ls_op_active = 0;
-        return;
+    } else {
+        raw_write<Size>(addr, value);
     }
-    raw_write<Size>(addr, value);
+    g_psx_kit_quiet = 0;
 }
 
 template <u32 Size>
 __attribute__((always_inline)) inline void hooked_write(u32 addr, u32 value) {
-    if (g_overlay_flush_pending_cycles || g_psx_render_pass_active || g_ls_mode || (Size != 1 && g_ds_recording)) {
-        hooked_write_slow<Size>(addr, value);
-        g_psx_kit_quiet = 0;
-        return;
-    }
+    const uintptr_t armed = (uintptr_t)g_overlay_flush_pending_cycles |
+                            (u32)(g_psx_render_pass_active | g_ls_mode | (Size != 1 ? g_ds_recording : 0));
+    if (__builtin_expect(armed != 0, 0)) return hooked_write_slow<Size>(addr, value);
     raw_write<Size>(addr, value);
 }
 
@@ -336,15 +373,15 @@ __attribute__((always_inline)) inline void hooked_write(u32 addr, u32 value) {
 
 extern "C" {
 
-u32 psx_read_word_raw(u32 addr) { return raw_read(addr, 4); }
-u32 psx_read_half_raw(u32 addr) { return raw_read(addr, 2); }
+u32 psx_read_word_raw(u32 addr) { return raw_read_t<4>(addr); }
+u32 psx_read_half_raw(u32 addr) { return raw_read_t<2>(addr); }
 void psx_write_word_raw(u32 addr, u32 value) { raw_write<4>(addr, value); }
 void psx_write_half_raw(u32 addr, u32 value) { raw_write<2>(addr, value & 0xFFFFu); }
 void psx_write_byte_raw(u32 addr, u32 value) { raw_write<1>(addr, value & 0xFFu); }
 
-u32 psx_read_word(u32 addr) { return hooked_read(addr, 4); }
-u32 psx_read_half(u32 addr) { return hooked_read(addr, 2); }
-u32 psx_read_byte(u32 addr) { return hooked_read(addr, 1); }
+u32 psx_read_word(u32 addr) { return hooked_read<4>(addr); }
+u32 psx_read_half(u32 addr) { return hooked_read<2>(addr); }
+u32 psx_read_byte(u32 addr) { return hooked_read<1>(addr); }
 void psx_write_word(u32 addr, u32 value) { hooked_write<4>(addr, value); }
 void psx_write_half(u32 addr, u32 value) { hooked_write<2>(addr, value & 0xFFFFu); }
 void psx_write_byte(u32 addr, u32 value) { hooked_write<1>(addr, value & 0xFFu); }
