@@ -13,6 +13,11 @@ int g_psx_icache_active = -1;
 
 namespace {
 
+// The low bits of a filled line's four tags by the fetched word: each word's
+// offset, with bit 1 (invalid) on the words before the fetched one.
+alignas(16) constexpr u32 kLineLow[4][4] = {
+    {0x0, 0x4, 0x8, 0xC}, {0x2, 0x4, 0x8, 0xC}, {0x2, 0x6, 0x8, 0xC}, {0x2, 0x6, 0xA, 0xC}};
+
 int s_shadow_state = 0;  // 0 none, 1 recorded, 2 replaying
 u32 s_saved_tags[256 * 4];
 u32 s_live_tags[256 * 4];
@@ -79,11 +84,9 @@ void psx_icache_fetch_miss(CPUState* ctx, u32 address) {
         // The line's words before the fetched one stay invalid (bit 1 set),
         // the fetched one and those after it become valid.
         const u32 first = (address >> 2) & 3u, base = address & ~0xFu;
+        const u32* low = kLineLow[first];
         u32* line = tag - first;
-        line[0] = base | (first > 0 ? 2u : 0u);
-        line[1] = base | 4u | (first > 1 ? 2u : 0u);
-        line[2] = base | 8u | (first > 2 ? 2u : 0u);
-        line[3] = base | 12u;
+        for (u32 k = 0; k < 4; ++k) line[k] = base | low[k];
         cost = 7 - first;
     }
     charge(cost);

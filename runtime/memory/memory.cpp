@@ -85,8 +85,10 @@ void mmio_write(u32 p, u32 value, u32 size) {
         mmio_write8(p, value & 0xFFu);
 }
 
-// Everything outside RAM and KSEG2, by physical address.
+// Everything outside RAM, the scratchpad and KSEG2, by physical address (the
+// ranges are disjoint; MMIO, the common one, first).
 u32 read_other(u32 p, u32 size) {
+    if (p - 0x1F801000u < 0x3000u) return mmio_read(p, size);
     if (p < 0x1000000u) {  // 0x800000-0xFFFFFF: the GPU-DMA arena
         u32 o = p - 0x800000u;
         return o + size <= mod_gpu_dma_memory_used ? load_le(mod_gpu_dma_memory + o, size) : 0;
@@ -96,8 +98,6 @@ u32 read_other(u32 p, u32 size) {
         if (o < PSX_MOD_MEMORY_SIZE && o + size <= mod_memory_used) return load_le(mod_memory + o, size);
         return all_ones(size);
     }
-    if (p - 0x1F800000u < PSX_SCRATCHPAD_SIZE) return load_le(g_psx_scratchpad + (p - 0x1F800000u), size);
-    if (p - 0x1F801000u < 0x3000u) return mmio_read(p, size);
     if (p - 0x1FC00000u < PSX_BIOS_ROM_SIZE) return load_le(s_bios_rom + (p - 0x1FC00000u), size);
     return 0;
 }

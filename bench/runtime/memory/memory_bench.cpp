@@ -1,11 +1,13 @@
 // Guest memory and time hot paths: RAM loads and stores (word and byte) through
-// the CPUState accessors, the timed RAM load, scratchpad access, an MMIO read of a device
+// the CPUState accessors, the timed RAM loads (inline and out of line), an
+// instruction-cache miss, scratchpad access, an MMIO read of a device
 // stand-in, and the cycle charge with and without crossing the deadline (with
 // no device due, and with one counter interrupt due at every deadline).
 #include <benchmark/benchmark.h>
 
 #include "runtime/cpu/cpu_step.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/icache.h"
 #include "runtime/memory/memory.h"
 
 namespace {
@@ -70,6 +72,35 @@ void BM_TimedRamLoadInTranslatedCode(benchmark::State& state) {
     g_psx_cyc_bb_defer = 0;
 }
 BENCHMARK(BM_TimedRamLoadInTranslatedCode);
+
+// The out-of-line timed byte load that translated code takes for RAM: its
+// timing commits at once (the deadline far away).
+void BM_TimedRamByteLoadOutOfLine(benchmark::State& state) {
+    CPUState ctx = make_ctx();
+    g_psx_cyc_bb_defer = 1;
+    psx_next_service_cycle = ~0ull;
+    u32 sum = 0, i = 0;
+    for (auto _ : state) {
+        sum += psx_cyc_load_byte(&ctx, 0x80010000u + (i++ & (4 * kWords - 1)), 2, 1u << 29);
+        benchmark::DoNotOptimize(sum);
+    }
+    g_psx_cyc_bb_defer = 0;
+}
+BENCHMARK(BM_TimedRamByteLoadOutOfLine);
+
+// Instruction fetches that always miss: 8 KB of code walked line by line
+// (each line evicts the one 4 KB away), charged at once.
+void BM_InstructionCacheMiss(benchmark::State& state) {
+    CPUState ctx = make_ctx();
+    psx_icache_reset();
+    psx_next_service_cycle = ~0ull;
+    u32 i = 0;
+    for (auto _ : state) {
+        psx_icache_fetch_miss(&ctx, 0x80010000u + 16 * (i++ & 511));
+        benchmark::DoNotOptimize(psx_cycle_count);
+    }
+}
+BENCHMARK(BM_InstructionCacheMiss);
 
 void BM_ScratchpadLoadStore(benchmark::State& state) {
     CPUState ctx = make_ctx();
