@@ -149,6 +149,9 @@ void depth24_upload_policy() {
                 g_gl.BindTexture(GL_TEXTURE_2D, s_raw_tex);
                 g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 2);
                 g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, b.x0, b.y0, w, h, GL_RED_INTEGER, GL_UNSIGNED_SHORT, s_conv);
+                ++g_vram_counts.uploads;
+                g_vram_counts.upload_rows += (uint64_t)h;
+                g_vram_counts.upload_bytes += (uint64_t)w * (uint64_t)h * 2;
                 g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
                 g_gl.BindTexture(GL_TEXTURE_2D, 0);
             }

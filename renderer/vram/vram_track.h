@@ -97,5 +97,13 @@ struct GlUploadDiag {
 };
 extern GlUploadDiag s_rt_up_diag;
 
+// What the backend sent to the GPU copies of VRAM, always counted: upload
+// rectangles (each into the staging texture and the 1x copy), their rows and
+// bytes (4 staged and 2 raw per word), packed rectangles and their words.
+struct GlVramCounts {
+    uint64_t uploads, upload_rows, upload_bytes, packs, packed_words;
+};
+extern GlVramCounts g_vram_counts;
+
 // Empties every record (renderer start and shutdown).
 void vram_reset_tracking();

@@ -38,6 +38,7 @@ int s_up_nrects = 0;
 bool s_scratch_refused_logged = false;
 
 GlUploadDiag s_rt_up_diag{};
+GlVramCounts g_vram_counts{};
 
 namespace {
 
@@ -395,6 +396,9 @@ void flush_cpu_upload() {
     for (int i = 0; i < n; ++i) {
         const GlUpRect& r = list[i];
         coh_note(1, r.x0, r.y0, r.x1, r.y1);
+        ++g_vram_counts.uploads;
+        g_vram_counts.upload_rows += (uint64_t)(r.y1 - r.y0 + 1);
+        g_vram_counts.upload_bytes += (uint64_t)(r.x1 - r.x0 + 1) * (uint64_t)(r.y1 - r.y0 + 1) * 6;
         present_dirty_rect(r.x0, r.y0, r.x1, r.y1, 1);
         convert_rows(r);
         const uint64_t t1 = diag ? sdl3::SDL_GetPerformanceCounter() : 0;
@@ -466,6 +470,8 @@ void pack_flush() {
     s_pack_dirty.valid = false;
     coh_note(6, r.x1, r.y1, r.x2, r.y2);
     const int w = r.x2 - r.x1 + 1, h = r.y2 - r.y1 + 1;
+    ++g_vram_counts.packs;
+    g_vram_counts.packed_words += (uint64_t)w * (uint64_t)h;
     if (s_hd_native_authority) {
         if (pbo_upload_enabled()) {
             if (s_raw_pbo == 0) g_gl.GenBuffers(1, &s_raw_pbo);
