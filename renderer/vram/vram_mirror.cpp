@@ -60,6 +60,7 @@ void restage_all() {
     s_depth24_skip_up = false;
     up_add(0, 0, 1023, 511);
     flush_cpu_upload();
+    s_up_in_step = !s_hd_native_authority && !s_cpu_auth_dual;
 }
 
 }  // namespace
@@ -88,6 +89,8 @@ void gl_renderer_sync_cpu() {
 int gl_renderer_set_cpu_auth_dual(int on) {
     gl_renderer_render_thread_sync("set_cpu_auth_dual");
     s_cpu_auth_dual = on != 0;
+    // The software rasteriser's words and the GPU's may part from here on.
+    if (s_cpu_auth_dual) s_up_in_step = false;
     if (s_cpu_auth_dual) clear_cpu_dirty();
     return s_cpu_auth_dual ? 1 : 0;
 }
@@ -121,6 +124,7 @@ void depth24_upload_policy() {
         s_up_nrects = 0;
         s_d24_skip_fb.valid = false;
         s_depth24_skip_up = true;
+        s_up_in_step = false;
     } else if ((!d || rt) && s_depth24_skip_up) {
         s_depth24_skip_up = false;
         if (s_d24_skip_fb.valid) {
@@ -168,6 +172,7 @@ void depth24_upload_policy() {
         gl_renderer_invalidate_present();
     }
     s_depth24_skip_up = d;
+    if (d) s_up_in_step = false;
 }
 
 int gl_renderer_restage_vram_after_savestate() {
@@ -177,6 +182,7 @@ int gl_renderer_restage_vram_after_savestate() {
     restage_all();
     if (!on_render_thread() && gpu_display_is_depth24()) {
         s_depth24_skip_up = true;
+        s_up_in_step = false;
         depth24_mark_scanout_band();
     }
     if (s_hd_native_authority || s_cpu_auth_dual) {
@@ -204,6 +210,7 @@ void gl_renderer_set_hd_texture_mode(int on) {
             ensure_cpu();
     }
     s_hd_native_authority = want;
+    if (want) s_up_in_step = false;
     clear_cpu_dirty();
     if (want) gl_renderer_clear_selected_texture_bank();
 }
