@@ -8,7 +8,7 @@
 // vertical blank, the calls the backend counted itself: draws, framebuffer,
 // program and texture binds, buffer and texture uploads, read-backs, and the
 // VRAM rectangles uploaded (with their rows and bytes) and packed (with their
-// words). The runs
+// words), and the VRAM uploads and packs from the start to play. The runs
 // with gpu_timed:1 also report the GPU time per pass kind in milliseconds per
 // vertical blank ("gpu_ms_<kind>", "gpu_ms" in all; from the backend's timer
 // queries, skipped with a line when the driver has none); the queries cost
@@ -39,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr unsigned kPlayVblanks = 600;
 constexpr double kVblankHz = 50.0;  // the stand-in disc is PAL
-constexpr int kCounts = 11;         // the per-vertical-blank counts of play.txt
+constexpr int kCounts = 14;         // the counts of play.txt
 
 standin_child::RoadPads g_pads;
 std::chrono::steady_clock::time_point g_t0;
@@ -75,7 +75,8 @@ u16 step() {
         const GlVramCounts& v = g_vram_counts;
         out << " " << v.uploads - g_v0.uploads << " " << v.upload_rows - g_v0.upload_rows << " "
             << v.upload_bytes - g_v0.upload_bytes << " " << v.packs - g_v0.packs << " "
-            << v.packed_words - g_v0.packed_words;
+            << v.packed_words - g_v0.packed_words << " " << g_v0.uploads << " " << g_v0.upload_bytes << " "
+            << g_v0.packed_words;
         // GPU time of the play part: every query issued in it collected.
         gl_pass_times_collect(true);
         const GlPassTimes& t = g_gl_pass_times;
@@ -144,8 +145,11 @@ void BM_StandinPlayOpenGl(benchmark::State& state) {
     state.counters["cpu_per_guest_s"] = cpu / guest;
     const char* names[kCounts] = {"draws",        "fb_binds",        "program_binds",     "texture_binds",
                                   "uploads",      "readbacks",       "vram_uploads",      "vram_upload_rows",
-                                  "vram_upload_bytes", "vram_packs", "vram_packed_words"};
-    for (int i = 0; i < kCounts; ++i) state.counters[names[i]] = sums[i] / vblanks;
+                                  "vram_upload_bytes", "vram_packs", "vram_packed_words",
+                                  "start_vram_uploads", "start_vram_upload_bytes", "start_vram_packed_words"};
+    // Per vertical blank of play; the last three are the totals from the
+    // program's start to the start of play.
+    for (int i = 0; i < kCounts; ++i) state.counters[names[i]] = i < 11 ? sums[i] / vblanks : sums[i];
     if (!gpu_timed) return;
     if (!timed) {
         std::printf("GPU time per pass kind skipped at scale %d: the driver has no timer queries\n", scale);

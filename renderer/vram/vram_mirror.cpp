@@ -68,6 +68,7 @@ void restage_all() {
 void ensure_cpu() {
     if (!s_raster_ok || !s_gpu_dirty || on_render_thread()) return;
     if (s_hd_native_authority || s_cpu_auth_dual || s_depth24_skip_up || host_view_netplay_active()) {
+        s_up_in_step = false;  // GPU drawing without a record from here on
         clear_cpu_dirty();
         return;
     }
@@ -77,6 +78,11 @@ void ensure_cpu() {
     const GlDirtyRect r = s_cpu_dirty.valid ? s_cpu_dirty : GlDirtyRect{0, 0, 1023, 511, true};
     if (s_vram) read_raw(r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1, &s_vram[(size_t)r.y1 * 1024 + (size_t)r.x1],
                          1024);
+    // What the GPU drew there is what its copies hold now.
+    if (s_vram && s_up_held)
+        for (int y = r.y1; y <= r.y2; ++y)
+            std::memcpy(s_up_held + (size_t)y * 1024 + (size_t)r.x1, s_vram + (size_t)y * 1024 + (size_t)r.x1,
+                        (size_t)(r.x2 - r.x1 + 1) * sizeof(uint16_t));
     clear_cpu_dirty();
     coh_note(7, r.x1, r.y1, r.x2, r.y2);
 }

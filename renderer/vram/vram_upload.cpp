@@ -35,6 +35,7 @@ int s_pass_active = 0;
 GlUpRect s_up_rects[GL_UP_RECTS];
 int s_up_nrects = 0;
 bool s_up_in_step = false;
+uint16_t* s_up_held = nullptr;
 
 bool s_scratch_refused_logged = false;
 
@@ -102,6 +103,23 @@ void copy_pass_stencil(int pass, bool set, bool check) {
     } else {
         g_gl.StencilFunc(GL_ALWAYS, (pass == 2 || set) ? 1 : 0, 1);
         g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
+}
+
+// The words an upload gives the GPU copies. An upload inside a render pass
+// or a generated frame may be rolled back with the surfaces: from then on
+// the record is not trusted (until the next upload of everything).
+void note_held(const GlUpRect& r) {
+    if (s_pass_active || s_fg_drawing) s_up_in_step = false;
+    if (!s_up_held) s_up_held = static_cast<uint16_t*>(std::malloc(1024 * 512 * sizeof(uint16_t)));
+    if (!s_up_held) {
+        s_up_in_step = false;
+        return;
+    }
+    const size_t w = (size_t)(r.x1 - r.x0 + 1) * sizeof(uint16_t);
+    for (int y = r.y0; y <= r.y1; ++y) {
+        const size_t at = (size_t)y * 1024 + (size_t)r.x0;
+        std::memcpy(s_up_held + at, s_vram + at, w);
     }
 }
 
@@ -269,13 +287,16 @@ void hiw_mirror_copy(int src_x, int src_y, int dst_x, int dst_y, int w, int h) {
     }
 }
 
-// True when a CPU-side write into the inclusive rectangle may leave the GPU
-// copies alone where the words do not change: the GPU surface is the
-// authority, it and the 1x copy hold the CPU copy's words there (no drawing
-// since the last readback, nothing left to pack) and no pass, generated frame
-// or high-resolution window keeps a copy of its own.
+// True when the words the GPU copies were last given (`s_up_held`) are what
+// they hold in the inclusive rectangle, so that a CPU-side write there may
+// leave them alone where its words equal those: the GPU surface is the
+// authority, nothing was drawn there since (no GPU change to read back or to
+// pack) and no pass, generated frame or high-resolution window keeps a copy
+// of its own. (The GPU core writes its VRAM before the backend sees a
+// transfer, so the CPU copy cannot tell what changed.)
 bool unchanged_words_held(int x0, int y0, int x1, int y1) {
-    if (!s_up_in_step || !s_raster_ok || !s_vram || !gpu_authoritative() || s_pass_active || s_fg_drawing || s_hiw)
+    if (!s_up_in_step || !s_up_held || !s_raster_ok || !s_vram || !gpu_authoritative() || s_pass_active ||
+        s_fg_drawing || s_hiw)
         return false;
     const GlDirtyRect& c = s_cpu_dirty;
     const GlDirtyRect& p = s_pack_dirty;
@@ -284,8 +305,8 @@ bool unchanged_words_held(int x0, int y0, int x1, int y1) {
     return true;
 }
 
-// The changed spans of a transfer, found before its words reach the CPU copy
-// and queued after (a full queue flushes, and that uploads the CPU copy).
+// The changed spans of a transfer, queued after its words reached the CPU
+// copy (a full queue flushes, and that uploads the CPU copy).
 struct ChangedSpans {
     GlUpRect rects[16];
     int n;
@@ -293,7 +314,7 @@ struct ChangedSpans {
 
 // Adds the spans of one unwrapped part of a transfer (VRAM columns x0..x1,
 // rows y0..y1; the words of VRAM row y0 + i start at src + i * pitch) whose
-// words differ from the CPU copy: runs of changed rows, each as the span of
+// words differ from those the GPU copies hold: runs of changed rows, each as the span of
 // columns its rows change. More than four runs go as one rectangle from the
 // first changed row to the last.
 void changed_spans(int x0, int y0, int x1, int y1, const uint16_t* src, int pitch, ChangedSpans* out) {
@@ -304,7 +325,7 @@ void changed_spans(int x0, int y0, int x1, int y1, const uint16_t* src, int pitc
     const int w = x1 - x0 + 1;
     for (int y = y0; y <= y1; ++y) {
         const uint16_t* a = src + (size_t)(y - y0) * (size_t)pitch;
-        const uint16_t* b = &s_vram[(size_t)y * 1024 + (size_t)x0];
+        const uint16_t* b = &s_up_held[(size_t)y * 1024 + (size_t)x0];
         int first = 0;
         while (first < w && a[first] == b[first]) ++first;
         if (first == w) {
@@ -504,6 +525,7 @@ void flush_cpu_upload() {
     for (int i = 0; i < n; ++i) {
         const GlUpRect& r = list[i];
         coh_note(1, r.x0, r.y0, r.x1, r.y1);
+        note_held(r);
         ++g_vram_counts.uploads;
         g_vram_counts.upload_rows += (uint64_t)(r.y1 - r.y0 + 1);
         g_vram_counts.upload_bytes += (uint64_t)(r.x1 - r.x0 + 1) * (uint64_t)(r.y1 - r.y0 + 1) * 6;
@@ -855,7 +877,7 @@ int glb_vram_write(int x, int y, uint16_t word) {
     const int x0 = x & 1023, y0 = y & 511;
     if (int refused = pass_refuse_write("poke", x0, y0, 1, 1)) return refused;
     depth24_upload_policy();
-    const bool same = unchanged_words_held(x0, y0, x0, y0) && s_vram[(size_t)y0 * 1024 + (size_t)x0] == word;
+    const bool same = unchanged_words_held(x0, y0, x0, y0) && s_up_held[(size_t)y0 * 1024 + (size_t)x0] == word;
     sw_vram_write(x, y, word);
     if (!same) up_add(x0, y0, x0, y0);
     return 0;
@@ -864,10 +886,10 @@ int glb_vram_write(int x, int y, uint16_t word) {
 int glb_vram_transfer_in(int x, int y, int w, int h, const uint16_t* words) {
     if (int refused = pass_refuse_write("upload", x, y, w, h)) return refused;
     depth24_upload_policy();
+    sw_vram_transfer_in(x, y, w, h, words);
     // Outside 24-bit display mode only what the transfer changes is queued.
     ChangedSpans spans;
     const bool by_change = !s_depth24_skip_up && changed_transfer(x, y, w, h, words, &spans);
-    sw_vram_transfer_in(x, y, w, h, words);
     if (by_change)
         for (int i = 0; i < spans.n; ++i) up_add(spans.rects[i].x0, spans.rects[i].y0, spans.rects[i].x1, spans.rects[i].y1);
     bool mirrored = !by_change;

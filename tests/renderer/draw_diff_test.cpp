@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gl_fixture.h"
+#include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
@@ -27,6 +28,7 @@ void gl_renderer_shutdown();
 void gl_renderer_sync_cpu();
 int gl_renderer_restage_vram_after_savestate();
 int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, uint16_t* sample_words);
+int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words);
 bool gl_renderer_present_rect_dirty(int x, int y, int w, int h);
 
 namespace {
@@ -762,6 +764,53 @@ TEST_F(GlDrawUploads, OnlyChangedRowsAndSampledTilesAreSent) {
         EXPECT_EQ(g_vram_counts.packed_words - before.packed_words, r.packed);
         gl_renderer_shutdown();
     }
+}
+
+// Through the GPU's port, which writes its VRAM word by word before the
+// backend sees the transfer: the GPU copies receive what changed (read back
+// from the 1x copy after a pack of the surface), nothing when a transfer
+// repeats the words they hold, and only the changed rows of a partly new one.
+TEST_F(GlDrawUploads, TransfersThroughTheGpuPortReachTheGpuCopies) {
+    const std::vector<uint16_t> start = make_vram();
+    std::copy(start.begin(), start.end(), vram);
+    GL_BACKEND.init(vram);
+    ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+    gl_renderer_restage_vram_after_savestate();
+    gr_set_backend(1);
+    struct Row {
+        const char* name;
+        int x, y, w, h;
+        std::vector<uint16_t> words;
+        uint64_t rows;  // uploaded
+    };
+    std::vector<uint16_t> partly = pattern(20, 10, 7);
+    partly[2 * 20 + 3] ^= 0x0010;
+    partly[7 * 20 + 19] ^= 0x0200;
+    const Row rows[] = {
+        {"new words", 650, 40, 20, 10, pattern(20, 10, 7), 10},
+        {"the same words again", 650, 40, 20, 10, pattern(20, 10, 7), 0},
+        {"two rows changed", 650, 40, 20, 10, partly, 2},
+        {"new words wrapped at the right edge", 1020, 300, 9, 3, pattern(9, 3, 8), 6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const uint64_t before = g_vram_counts.upload_rows;
+        gpu_write_gp0(0xA0000000u);
+        gpu_write_gp0((uint32_t)r.y << 16 | (uint32_t)r.x);
+        gpu_write_gp0((uint32_t)r.h << 16 | (uint32_t)r.w);
+        for (size_t i = 0; i < r.words.size(); i += 2)
+            gpu_write_gp0(r.words[i] | (i + 1 < r.words.size() ? (uint32_t)r.words[i + 1] << 16 : 0u));
+        flush_cpu_upload();
+        EXPECT_EQ(g_vram_counts.upload_rows - before, r.rows);
+        for (int row = 0; row < r.h; ++row)
+            for (int c = 0; c < r.w; ++c) {
+                uint16_t word = 0;
+                ASSERT_EQ(gl_renderer_fbo_peek((r.x + c) & 1023, r.y + row, 1, 1, &word), 1);
+                ASSERT_EQ(word, r.words[(size_t)row * r.w + c]) << c << "," << row;
+            }
+    }
+    gr_set_backend(0);
+    gl_renderer_shutdown();
 }
 
 // The edge cases at scales 1 and 4.
