@@ -649,10 +649,10 @@ void pack_rect(const GlDirtyRect& r) {
 // dirty rectangle; false when there are none.
 bool unclean_within(int x1, int y1, int x2, int y2, GlDirtyRect* out) {
     const GlDirtyRect& d = s_pack_dirty;
-    x1 = std::max(x1, d.x1);
-    y1 = std::max(y1, d.y1);
-    x2 = std::min(x2, d.x2);
-    y2 = std::min(y2, d.y2);
+    x1 = std::max({x1, d.x1, 0});
+    y1 = std::max({y1, d.y1, 0});
+    x2 = std::min({x2, d.x2, 1023});
+    y2 = std::min({y2, d.y2, 511});
     if (x2 < x1 || y2 < y1) return false;
     const uint64_t cols = tile_bits(x1 / 16, x2 / 16);
     int b0 = 32, b1 = -1;
