@@ -6,7 +6,9 @@
 // "realtime_ratio" (guest seconds over wall-clock seconds), "cpu_per_guest_s"
 // (processor seconds of all the program's threads per guest second) and, per
 // vertical blank, the calls the backend counted itself: draws, framebuffer,
-// program and texture binds, buffer and texture uploads, read-backs. The runs
+// program and texture binds, buffer and texture uploads, read-backs, and the
+// VRAM rectangles uploaded (with their rows and bytes) and packed (with their
+// words), and the VRAM uploads and packs from the start to play. The runs
 // with gpu_timed:1 also report the GPU time per pass kind in milliseconds per
 // vertical blank ("gpu_ms_<kind>", "gpu_ms" in all; from the backend's timer
 // queries, skipped with a line when the driver has none); the queries cost
@@ -27,6 +29,7 @@
 #include "game/standin_child.h"
 #include "host/startup/startup_test_util.h"
 #include "renderer/gl/gl_api.h"
+#include "renderer/vram/vram_track.h"
 #include "runtime/memory/memory.h"
 
 extern "C" int SDL_main(int argc, char** argv);
@@ -36,11 +39,13 @@ namespace {
 namespace fs = std::filesystem;
 constexpr unsigned kPlayVblanks = 600;
 constexpr double kVblankHz = 50.0;  // the stand-in disc is PAL
+constexpr int kCounts = 14;         // the counts of play.txt
 
 standin_child::RoadPads g_pads;
 std::chrono::steady_clock::time_point g_t0;
 double g_cpu0 = 0;
 GlCallCounts g_c0{};
+GlVramCounts g_v0{};
 GlPassTimes g_p0{};
 
 double cpu_seconds() {
@@ -56,6 +61,7 @@ u16 step() {
         g_t0 = std::chrono::steady_clock::now();
         g_cpu0 = cpu_seconds();
         g_c0 = g_gl_counts;
+        g_v0 = g_vram_counts;
         gl_pass_times_collect(true);
         g_p0 = g_gl_pass_times;
     } else if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() == kPlayVblanks) {
@@ -66,6 +72,11 @@ u16 step() {
             << c.fb_binds - g_c0.fb_binds << " " << c.program_binds - g_c0.program_binds << " "
             << c.texture_binds - g_c0.texture_binds << " " << c.uploads - g_c0.uploads << " "
             << c.readbacks - g_c0.readbacks;
+        const GlVramCounts& v = g_vram_counts;
+        out << " " << v.uploads - g_v0.uploads << " " << v.upload_rows - g_v0.upload_rows << " "
+            << v.upload_bytes - g_v0.upload_bytes << " " << v.packs - g_v0.packs << " "
+            << v.packed_words - g_v0.packed_words << " " << g_v0.uploads << " " << g_v0.upload_bytes << " "
+            << g_v0.packed_words;
         // GPU time of the play part: every query issued in it collected.
         gl_pass_times_collect(true);
         const GlPassTimes& t = g_gl_pass_times;
@@ -83,7 +94,7 @@ void BM_StandinPlayOpenGl(benchmark::State& state) {
     const bool gpu_timed = state.range(1) != 0;
     const fs::path folder = startup_test::work_folder("renderer_play_gl_bench_s" + std::to_string(scale));
     double guest = 0, host = 0, cpu = 0;
-    double sums[6] = {0, 0, 0, 0, 0, 0}, gpu_ns[kGlPassKinds] = {}, untimed = 0;
+    double sums[kCounts] = {}, gpu_ns[kGlPassKinds] = {}, untimed = 0;
     bool timed = true;
     int vblanks = 0;
     for (auto _ : state) {
@@ -111,7 +122,7 @@ void BM_StandinPlayOpenGl(benchmark::State& state) {
         if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return state.SkipWithError("the play run failed");
         unsigned n = 0;
-        double s = 0, c = 0, k[6] = {0, 0, 0, 0, 0, 0};
+        double s = 0, c = 0, k[kCounts] = {};
         std::ifstream in(folder / "play.txt");
         in >> n >> s >> c;
         for (double& v : k) in >> v;
@@ -125,15 +136,20 @@ void BM_StandinPlayOpenGl(benchmark::State& state) {
         host += s;
         cpu += c;
         vblanks += n;
-        for (int i = 0; i < 6; ++i) sums[i] += k[i];
+        for (int i = 0; i < kCounts; ++i) sums[i] += k[i];
         for (int i = 0; i < kGlPassKinds; ++i) gpu_ns[i] += ns[i];
         untimed += u;
         state.SetIterationTime(s);
     }
     state.counters["realtime_ratio"] = guest / host;
     state.counters["cpu_per_guest_s"] = cpu / guest;
-    const char* names[6] = {"draws", "fb_binds", "program_binds", "texture_binds", "uploads", "readbacks"};
-    for (int i = 0; i < 6; ++i) state.counters[names[i]] = sums[i] / vblanks;
+    const char* names[kCounts] = {"draws",        "fb_binds",        "program_binds",     "texture_binds",
+                                  "uploads",      "readbacks",       "vram_uploads",      "vram_upload_rows",
+                                  "vram_upload_bytes", "vram_packs", "vram_packed_words",
+                                  "start_vram_uploads", "start_vram_upload_bytes", "start_vram_packed_words"};
+    // Per vertical blank of play; the last three are the totals from the
+    // program's start to the start of play.
+    for (int i = 0; i < kCounts; ++i) state.counters[names[i]] = i < 11 ? sums[i] / vblanks : sums[i];
     if (!gpu_timed) return;
     if (!timed) {
         std::printf("GPU time per pass kind skipped at scale %d: the driver has no timer queries\n", scale);

@@ -366,13 +366,16 @@ void flush_tex_first() {
 
 void dirty_grow(GlDirtyRect& rect, int x1, int y1, int x2, int y2) {
     if (!rect.valid) {
+        // A new record: every tile but the rectangle's is clean.
         rect = GlDirtyRect{x1, y1, x2, y2, true};
-        return;
+        std::memset(rect.clean, 0xFF, sizeof rect.clean);
+    } else {
+        rect.x1 = std::min(rect.x1, x1);
+        rect.y1 = std::min(rect.y1, y1);
+        rect.x2 = std::max(rect.x2, x2);
+        rect.y2 = std::max(rect.y2, y2);
     }
-    rect.x1 = std::min(rect.x1, x1);
-    rect.y1 = std::min(rect.y1, y1);
-    rect.x2 = std::max(rect.x2, x2);
-    rect.y2 = std::max(rect.y2, y2);
+    dirty_tiles_unclean(rect, x1, y1, x2, y2);
 }
 
 void batch_reset_tracking() { vram_reset_tracking(); }

@@ -10,12 +10,18 @@ constexpr int GL_BATCH_CAPACITY = 8190;       // vertices per batch
 constexpr int GL_BATCH_LINE_LIST = 1365;      // high-resolution lines listed per batch
 constexpr int GL_BATCH_SITE_SLOTS = 128;
 
-// Dirty rectangle in native VRAM pixels, inclusive.
+// Dirty rectangle in native VRAM pixels, inclusive. `clean` marks the tiles
+// of 16 x 16 (one word per band of 16 rows, one bit per 16 columns) inside
+// the rectangle known to hold no change: the pack sets them for what it
+// brought up to date, every growth clears them again.
 struct GlDirtyRect {
     int x1, y1, x2, y2;
     bool valid;
+    uint64_t clean[32] = {};
 };
 void dirty_grow(GlDirtyRect& rect, int x1, int y1, int x2, int y2);
+// Clears the clean marks of the tiles an inclusive rectangle touches.
+void dirty_tiles_unclean(GlDirtyRect& rect, int x1, int y1, int x2, int y2);
 extern GlDirtyRect s_pack_dirty, s_cpu_dirty;
 // Authority and upload-skip switches that fill_segment honours.
 extern bool s_hd_native_authority, s_cpu_auth_dual, s_depth24_skip_up;

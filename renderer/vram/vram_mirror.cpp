@@ -60,6 +60,7 @@ void restage_all() {
     s_depth24_skip_up = false;
     up_add(0, 0, 1023, 511);
     flush_cpu_upload();
+    s_up_in_step = !s_hd_native_authority && !s_cpu_auth_dual;
 }
 
 }  // namespace
@@ -67,6 +68,7 @@ void restage_all() {
 void ensure_cpu() {
     if (!s_raster_ok || !s_gpu_dirty || on_render_thread()) return;
     if (s_hd_native_authority || s_cpu_auth_dual || s_depth24_skip_up || host_view_netplay_active()) {
+        s_up_in_step = false;  // GPU drawing without a record from here on
         clear_cpu_dirty();
         return;
     }
@@ -76,6 +78,11 @@ void ensure_cpu() {
     const GlDirtyRect r = s_cpu_dirty.valid ? s_cpu_dirty : GlDirtyRect{0, 0, 1023, 511, true};
     if (s_vram) read_raw(r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1, &s_vram[(size_t)r.y1 * 1024 + (size_t)r.x1],
                          1024);
+    // What the GPU drew there is what its copies hold now.
+    if (s_vram && s_up_held)
+        for (int y = r.y1; y <= r.y2; ++y)
+            std::memcpy(s_up_held + (size_t)y * 1024 + (size_t)r.x1, s_vram + (size_t)y * 1024 + (size_t)r.x1,
+                        (size_t)(r.x2 - r.x1 + 1) * sizeof(uint16_t));
     clear_cpu_dirty();
     coh_note(7, r.x1, r.y1, r.x2, r.y2);
 }
@@ -88,6 +95,8 @@ void gl_renderer_sync_cpu() {
 int gl_renderer_set_cpu_auth_dual(int on) {
     gl_renderer_render_thread_sync("set_cpu_auth_dual");
     s_cpu_auth_dual = on != 0;
+    // The software rasteriser's words and the GPU's may part from here on.
+    if (s_cpu_auth_dual) s_up_in_step = false;
     if (s_cpu_auth_dual) clear_cpu_dirty();
     return s_cpu_auth_dual ? 1 : 0;
 }
@@ -121,6 +130,7 @@ void depth24_upload_policy() {
         s_up_nrects = 0;
         s_d24_skip_fb.valid = false;
         s_depth24_skip_up = true;
+        s_up_in_step = false;
     } else if ((!d || rt) && s_depth24_skip_up) {
         s_depth24_skip_up = false;
         if (s_d24_skip_fb.valid) {
@@ -149,6 +159,9 @@ void depth24_upload_policy() {
                 g_gl.BindTexture(GL_TEXTURE_2D, s_raw_tex);
                 g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 2);
                 g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, b.x0, b.y0, w, h, GL_RED_INTEGER, GL_UNSIGNED_SHORT, s_conv);
+                ++g_vram_counts.uploads;
+                g_vram_counts.upload_rows += (uint64_t)h;
+                g_vram_counts.upload_bytes += (uint64_t)w * (uint64_t)h * 2;
                 g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
                 g_gl.BindTexture(GL_TEXTURE_2D, 0);
             }
@@ -165,6 +178,7 @@ void depth24_upload_policy() {
         gl_renderer_invalidate_present();
     }
     s_depth24_skip_up = d;
+    if (d) s_up_in_step = false;
 }
 
 int gl_renderer_restage_vram_after_savestate() {
@@ -174,6 +188,7 @@ int gl_renderer_restage_vram_after_savestate() {
     restage_all();
     if (!on_render_thread() && gpu_display_is_depth24()) {
         s_depth24_skip_up = true;
+        s_up_in_step = false;
         depth24_mark_scanout_band();
     }
     if (s_hd_native_authority || s_cpu_auth_dual) {
@@ -201,6 +216,7 @@ void gl_renderer_set_hd_texture_mode(int on) {
             ensure_cpu();
     }
     s_hd_native_authority = want;
+    if (want) s_up_in_step = false;
     clear_cpu_dirty();
     if (want) gl_renderer_clear_selected_texture_bank();
 }

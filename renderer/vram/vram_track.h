@@ -52,6 +52,14 @@ extern GlUpRect s_up_rects[GL_UP_RECTS];
 extern int s_up_nrects;
 void up_add(int x0, int y0, int x1, int y1);
 void up_add_transfer(int x, int y, int w, int h);
+// The GPU copies hold the words of `s_up_held` wherever no GPU change is
+// pending (set by a full upload, cleared when another authority takes over or
+// GPU changes go unrecorded). While it holds, a transfer queues only the row
+// spans whose words it changes.
+extern bool s_up_in_step;
+// The words last given to the GPU copies by uploads and readbacks (1024 x 512,
+// made at the first upload).
+extern uint16_t* s_up_held;
 void flush_cpu_upload();
 void pack_flush();
 void flush_pack_if_sampling(int tpage_x, int tpage_y, int depth, int clut_x, int clut_y);
@@ -96,6 +104,14 @@ struct GlUploadDiag {
     uint64_t flushes, rects, texels, conv_ticks, upload_ticks, blit_ticks;
 };
 extern GlUploadDiag s_rt_up_diag;
+
+// What the backend sent to the GPU copies of VRAM, always counted: upload
+// rectangles (each into the staging texture and the 1x copy), their rows and
+// bytes (4 staged and 2 raw per word), packed rectangles and their words.
+struct GlVramCounts {
+    uint64_t uploads, upload_rows, upload_bytes, packs, packed_words;
+};
+extern GlVramCounts g_vram_counts;
 
 // Empties every record (renderer start and shutdown).
 void vram_reset_tracking();

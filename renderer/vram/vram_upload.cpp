@@ -34,10 +34,13 @@ uint32_t s_bdg_prims = 0;
 int s_pass_active = 0;
 GlUpRect s_up_rects[GL_UP_RECTS];
 int s_up_nrects = 0;
+bool s_up_in_step = false;
+uint16_t* s_up_held = nullptr;
 
 bool s_scratch_refused_logged = false;
 
 GlUploadDiag s_rt_up_diag{};
+GlVramCounts g_vram_counts{};
 
 namespace {
 
@@ -100,6 +103,23 @@ void copy_pass_stencil(int pass, bool set, bool check) {
     } else {
         g_gl.StencilFunc(GL_ALWAYS, (pass == 2 || set) ? 1 : 0, 1);
         g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
+}
+
+// The words an upload gives the GPU copies. An upload inside a render pass
+// or a generated frame may be rolled back with the surfaces: from then on
+// the record is not trusted (until the next upload of everything).
+void note_held(const GlUpRect& r) {
+    if (s_pass_active || s_fg_drawing) s_up_in_step = false;
+    if (!s_up_held) s_up_held = static_cast<uint16_t*>(std::malloc(1024 * 512 * sizeof(uint16_t)));
+    if (!s_up_held) {
+        s_up_in_step = false;
+        return;
+    }
+    const size_t w = (size_t)(r.x1 - r.x0 + 1) * sizeof(uint16_t);
+    for (int y = r.y0; y <= r.y1; ++y) {
+        const size_t at = (size_t)y * 1024 + (size_t)r.x0;
+        std::memcpy(s_up_held + at, s_vram + at, w);
     }
 }
 
@@ -267,6 +287,96 @@ void hiw_mirror_copy(int src_x, int src_y, int dst_x, int dst_y, int w, int h) {
     }
 }
 
+// True when the words the GPU copies were last given (`s_up_held`) are what
+// they hold in the inclusive rectangle, so that a CPU-side write there may
+// leave them alone where its words equal those: the GPU surface is the
+// authority, nothing was drawn there since (no GPU change to read back or to
+// pack) and no pass, generated frame or high-resolution window keeps a copy
+// of its own. (The GPU core writes its VRAM before the backend sees a
+// transfer, so the CPU copy cannot tell what changed.)
+bool unchanged_words_held(int x0, int y0, int x1, int y1) {
+    if (!s_up_in_step || !s_up_held || !s_raster_ok || !s_vram || !gpu_authoritative() || s_pass_active ||
+        s_fg_drawing || s_hiw)
+        return false;
+    const GlDirtyRect& c = s_cpu_dirty;
+    const GlDirtyRect& p = s_pack_dirty;
+    if (c.valid && rects_overlap(c.x1, c.y1, c.x2, c.y2, x0, y0, x1, y1)) return false;
+    if (p.valid && rects_overlap(p.x1, p.y1, p.x2, p.y2, x0, y0, x1, y1)) return false;
+    return true;
+}
+
+// The changed spans of a transfer, queued after its words reached the CPU
+// copy (a full queue flushes, and that uploads the CPU copy).
+struct ChangedSpans {
+    GlUpRect rects[16];
+    int n;
+};
+
+// Adds the spans of one unwrapped part of a transfer (VRAM columns x0..x1,
+// rows y0..y1; the words of VRAM row y0 + i start at src + i * pitch) whose
+// words differ from those the GPU copies hold: runs of changed rows, each as the span of
+// columns its rows change. More than four runs go as one rectangle from the
+// first changed row to the last.
+void changed_spans(int x0, int y0, int x1, int y1, const uint16_t* src, int pitch, ChangedSpans* out) {
+    GlUpRect runs[4];
+    int n = 0;
+    bool many = false, open = false;
+    GlUpRect all{1024, 512, -1, -1, 1};
+    const int w = x1 - x0 + 1;
+    for (int y = y0; y <= y1; ++y) {
+        const uint16_t* a = src + (size_t)(y - y0) * (size_t)pitch;
+        const uint16_t* b = &s_up_held[(size_t)y * 1024 + (size_t)x0];
+        int first = 0;
+        while (first < w && a[first] == b[first]) ++first;
+        if (first == w) {
+            open = false;
+            continue;
+        }
+        int last = w - 1;
+        while (a[last] == b[last]) --last;
+        const int c0 = x0 + first, c1 = x0 + last;
+        all = GlUpRect{std::min(all.x0, c0), std::min(all.y0, y), std::max(all.x1, c1), y, 1};
+        if (open) {
+            GlUpRect& r = runs[n - 1];
+            r = GlUpRect{std::min(r.x0, c0), r.y0, std::max(r.x1, c1), y, 1};
+        } else if (n < 4) {
+            runs[n++] = GlUpRect{c0, y, c1, y, 1};
+            open = true;
+        } else {
+            many = true;
+        }
+    }
+    if (many) {
+        out->rects[out->n++] = all;
+        return;
+    }
+    for (int i = 0; i < n; ++i) out->rects[out->n++] = runs[i];
+}
+
+// The changed spans of a transfer in the four parts of its wrap at the VRAM
+// edges; false when the GPU copies cannot be trusted to hold the unchanged
+// words (the whole transfer is then queued).
+bool changed_transfer(int x, int y, int w, int h, const uint16_t* words, ChangedSpans* out) {
+    out->n = 0;
+    if (w <= 0 || h <= 0 || w > 1024 || h > 512 || !words) return false;
+    const int x0 = x & 1023, y0 = y & 511;
+    const int wa = std::min(w, 1024 - x0), ha = std::min(h, 512 - y0);
+    struct Part {
+        int x0, y0, w, h, col, row;  // VRAM rectangle, first column and row of the transfer
+    };
+    const Part parts[4] = {{x0, y0, wa, ha, 0, 0},
+                           {0, y0, w - wa, ha, wa, 0},
+                           {x0, 0, wa, h - ha, 0, ha},
+                           {0, 0, w - wa, h - ha, wa, ha}};
+    for (const Part& p : parts)
+        if (p.w > 0 && p.h > 0 && !unchanged_words_held(p.x0, p.y0, p.x0 + p.w - 1, p.y0 + p.h - 1)) return false;
+    for (const Part& p : parts)
+        if (p.w > 0 && p.h > 0)
+            changed_spans(p.x0, p.y0, p.x0 + p.w - 1, p.y0 + p.h - 1,
+                          words + (size_t)p.row * (size_t)w + (size_t)p.col, w, out);
+    return true;
+}
+
 }  // namespace
 
 void present_dirty_rect(int x0, int y0, int x1, int y1, int set) {
@@ -301,6 +411,25 @@ void rect_add(GlDirtyRect& rect, int x0, int y0, int x1, int y1) {
     dirty_grow(rect, x0, y0, x1, y1);
 }
 
+namespace {
+
+// Bits of the 16-column cells c0..c1 of a band.
+uint64_t tile_bits(int c0, int c1) {
+    return (c1 - c0 + 1 >= 64) ? ~0ull : (((1ull << (c1 - c0 + 1)) - 1) << c0);
+}
+
+}  // namespace
+
+void dirty_tiles_unclean(GlDirtyRect& rect, int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, 1023);
+    y2 = std::min(y2, 511);
+    if (x2 < x1 || y2 < y1) return;
+    const uint64_t bits = ~tile_bits(x1 / 16, x2 / 16);
+    for (int band = y1 / 16; band <= y2 / 16; ++band) rect.clean[band] &= bits;
+}
+
 void vram_reset_tracking() {
     s_pack_dirty = GlDirtyRect{};
     s_cpu_dirty = GlDirtyRect{};
@@ -317,6 +446,7 @@ void vram_reset_tracking() {
     s_hd_native_authority = false;
     s_hd_authority_pending = 0;
     s_raw_pbo = 0;
+    s_up_in_step = !s_cpu_auth_dual;
 }
 
 // ---- Upload queue ----
@@ -395,6 +525,10 @@ void flush_cpu_upload() {
     for (int i = 0; i < n; ++i) {
         const GlUpRect& r = list[i];
         coh_note(1, r.x0, r.y0, r.x1, r.y1);
+        note_held(r);
+        ++g_vram_counts.uploads;
+        g_vram_counts.upload_rows += (uint64_t)(r.y1 - r.y0 + 1);
+        g_vram_counts.upload_bytes += (uint64_t)(r.x1 - r.x0 + 1) * (uint64_t)(r.y1 - r.y0 + 1) * 6;
         present_dirty_rect(r.x0, r.y0, r.x1, r.y1, 1);
         convert_rows(r);
         const uint64_t t1 = diag ? sdl3::SDL_GetPerformanceCounter() : 0;
@@ -459,13 +593,14 @@ void gl_renderer_flush_cpu_uploads() {
 
 // ---- Pack of GPU drawing into the 1x copy ----
 
-void pack_flush() {
-    if (!s_raster_ok || !s_pack_dirty.valid || s_fg_drawing) return;
-    hiw_flush_queue();
-    const GlDirtyRect r = s_pack_dirty;
-    s_pack_dirty.valid = false;
+namespace {
+
+// Brings the 1x copy up to date for an inclusive rectangle of the surface.
+void pack_rect(const GlDirtyRect& r) {
     coh_note(6, r.x1, r.y1, r.x2, r.y2);
     const int w = r.x2 - r.x1 + 1, h = r.y2 - r.y1 + 1;
+    ++g_vram_counts.packs;
+    g_vram_counts.packed_words += (uint64_t)w * (uint64_t)h;
     if (s_hd_native_authority) {
         if (pbo_upload_enabled()) {
             if (s_raw_pbo == 0) g_gl.GenBuffers(1, &s_raw_pbo);
@@ -509,21 +644,90 @@ void pack_flush() {
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void flush_pack_if_sampling(int tpage_x, int tpage_y, int depth, int clut_x, int clut_y) {
-    if (!s_pack_dirty.valid) return;
+// The tiles of the pack-dirty rectangle that meet an inclusive rectangle and
+// are not clean, as the rectangle of whole tiles around them cut to the
+// dirty rectangle; false when there are none.
+bool unclean_within(int x1, int y1, int x2, int y2, GlDirtyRect* out) {
     const GlDirtyRect& d = s_pack_dirty;
+    x1 = std::max({x1, d.x1, 0});
+    y1 = std::max({y1, d.y1, 0});
+    x2 = std::min({x2, d.x2, 1023});
+    y2 = std::min({y2, d.y2, 511});
+    if (x2 < x1 || y2 < y1) return false;
+    const uint64_t cols = tile_bits(x1 / 16, x2 / 16);
+    int b0 = 32, b1 = -1;
+    uint64_t any = 0;
+    for (int band = y1 / 16; band <= y2 / 16; ++band) {
+        const uint64_t open = cols & ~d.clean[band];
+        if (!open) continue;
+        b0 = std::min(b0, band);
+        b1 = band;
+        any |= open;
+    }
+    if (!any) return false;
+    const int c0 = __builtin_ctzll(any), c1 = 63 - __builtin_clzll(any);
+    *out = GlDirtyRect{std::max(c0 * 16, d.x1), std::max(b0 * 16, d.y1), std::min(c1 * 16 + 15, d.x2),
+                       std::min(b1 * 16 + 15, d.y2), true};
+    return true;
+}
+
+// Packs the unclean tiles of the dirty rectangle that meet each of n
+// rectangles, marks them clean and shrinks the dirty rectangle to the tiles
+// still unclean.
+void pack_within(const GlDirtyRect* want, int n) {
+    GlDirtyRect& d = s_pack_dirty;
+    for (int i = 0; i < n; ++i) {
+        GlDirtyRect r{};
+        if (!unclean_within(want[i].x1, want[i].y1, want[i].x2, want[i].y2, &r)) continue;
+        pack_rect(r);
+        const uint64_t bits = tile_bits(r.x1 / 16, r.x2 / 16);
+        for (int band = r.y1 / 16; band <= r.y2 / 16; ++band) d.clean[band] |= bits;
+    }
+    GlDirtyRect left{};
+    if (!unclean_within(0, 0, 1023, 511, &left)) {
+        d = GlDirtyRect{};
+        return;
+    }
+    d.x1 = left.x1;
+    d.y1 = left.y1;
+    d.x2 = left.x2;
+    d.y2 = left.y2;
+}
+
+}  // namespace
+
+void pack_flush() {
+    if (!s_raster_ok || !s_pack_dirty.valid || s_fg_drawing) return;
+    hiw_flush_queue();
+    GlDirtyRect r{};
+    const bool any = unclean_within(0, 0, 1023, 511, &r);
+    s_pack_dirty = GlDirtyRect{};
+    if (any) pack_rect(r);
+}
+
+// Only the page and the palette row the draw samples are packed, and only
+// their tiles that changed since their last pack; the rest of the drawing
+// waits for the draw (or the readback) that needs it.
+void flush_pack_if_sampling(int tpage_x, int tpage_y, int depth, int clut_x, int clut_y) {
+    if (!s_pack_dirty.valid || !s_raster_ok || s_fg_drawing) return;
+    // The page and the palette row, each cut at the right edge of VRAM and
+    // continued from column 0.
+    GlDirtyRect want[4];
+    int n = 0;
+    const auto add = [&](int x, int y, int w, int h) {
+        const int y2 = std::min(y + h - 1, 511);
+        want[n++] = GlDirtyRect{x, y, std::min(x + w - 1, 1023), y2, true};
+        if (x + w > 1024) want[n++] = GlDirtyRect{0, y, x + w - 1025, y2, true};
+    };
+    if (tpage_x >= 0) add(tpage_x, tpage_y, depth == 0 ? 64 : (depth == 1 ? 128 : 256), 256);
+    if (depth < 2) add(clut_x, clut_y, depth == 0 ? 16 : 256, 1);
+    GlDirtyRect r{};
     bool hit = false;
-    if (tpage_x >= 0) {
-        const int w = depth == 0 ? 64 : (depth == 1 ? 128 : 256);
-        hit = rects_overlap(d.x1, d.y1, d.x2, d.y2, tpage_x, tpage_y, tpage_x + w - 1, tpage_y + 255);
-    }
-    if (!hit && depth < 2) {
-        const int last = clut_x + (depth == 0 ? 15 : 255);
-        hit = rects_overlap(d.x1, d.y1, d.x2, d.y2, clut_x, clut_y, last, clut_y);
-    }
+    for (int i = 0; i < n && !hit; ++i) hit = unclean_within(want[i].x1, want[i].y1, want[i].x2, want[i].y2, &r);
     if (!hit) return;
     flush_batches(4790, 4791);
-    pack_flush();
+    hiw_flush_queue();
+    pack_within(want, n);
 }
 
 void hd_note_exec(int type, int a, int b, int w, int h, int c, int d) {
@@ -673,8 +877,9 @@ int glb_vram_write(int x, int y, uint16_t word) {
     const int x0 = x & 1023, y0 = y & 511;
     if (int refused = pass_refuse_write("poke", x0, y0, 1, 1)) return refused;
     depth24_upload_policy();
+    const bool same = unchanged_words_held(x0, y0, x0, y0) && s_up_held[(size_t)y0 * 1024 + (size_t)x0] == word;
     sw_vram_write(x, y, word);
-    up_add(x0, y0, x0, y0);
+    if (!same) up_add(x0, y0, x0, y0);
     return 0;
 }
 
@@ -682,7 +887,12 @@ int glb_vram_transfer_in(int x, int y, int w, int h, const uint16_t* words) {
     if (int refused = pass_refuse_write("upload", x, y, w, h)) return refused;
     depth24_upload_policy();
     sw_vram_transfer_in(x, y, w, h, words);
-    bool mirrored = true;
+    // Outside 24-bit display mode only what the transfer changes is queued.
+    ChangedSpans spans;
+    const bool by_change = !s_depth24_skip_up && changed_transfer(x, y, w, h, words, &spans);
+    if (by_change)
+        for (int i = 0; i < spans.n; ++i) up_add(spans.rects[i].x0, spans.rects[i].y0, spans.rects[i].x1, spans.rects[i].y1);
+    bool mirrored = !by_change;
     if (s_depth24_skip_up && w > 0 && h > 0 && gpu_display_is_depth24()) {
         GpuDisplayInfo info{};
         gpu_get_display_info(&info);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gl_fixture.h"
+#include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
@@ -27,6 +28,7 @@ void gl_renderer_shutdown();
 void gl_renderer_sync_cpu();
 int gl_renderer_restage_vram_after_savestate();
 int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, uint16_t* sample_words);
+int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words);
 bool gl_renderer_present_rect_dirty(int x, int y, int w, int h);
 
 namespace {
@@ -424,6 +426,90 @@ const Case k_edge_cases[] = {
      }},
 };
 
+// Transfers into VRAM between draws: the GL side queues only the rows (and
+// spans of columns) a transfer changes and packs only the page and palette
+// tiles a draw samples; the pictures must stay the software rasteriser's.
+
+// The words of a rectangle of the synthetic VRAM (no wrap).
+std::vector<uint16_t> start_words(int x, int y, int w, int h) {
+    static const std::vector<uint16_t> start = make_vram();
+    std::vector<uint16_t> out((size_t)w * (size_t)h);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) out[(size_t)r * w + c] = start[(size_t)(y + r) * 1024 + x + c];
+    return out;
+}
+
+// w x h words of a pattern no word of the synthetic VRAM's regions used here
+// has (every word is changed).
+std::vector<uint16_t> pattern(int w, int h, int seed) {
+    std::vector<uint16_t> out((size_t)w * (size_t)h);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = (uint16_t)(0x7FFF ^ ((i * 7 + (size_t)seed) & 0x3E0));
+    return out;
+}
+
+constexpr int k_tp15_low = 12 | 16 | (2 << 7);  // 15-bit page at (768, 256)
+constexpr int k_tp15_zero = 2 << 7;             // 15-bit page at (0, 0)
+
+const Case k_upload_cases[] = {
+    {"transfers mid-frame into the page and the palette being sampled", [](const GrBackend& b) {
+         b.draw_textured_rect(10, 10, 64, 40, 0, 0, 0, 480, k_tp4);
+         const std::vector<uint16_t> texels = pattern(16, 8, 1);
+         b.vram_transfer_in(648, 4, 16, 8, texels.data());
+         b.draw_textured_rect(90, 10, 64, 40, 0, 0, 0, 480, k_tp4);
+         const std::vector<uint16_t> clut = pattern(8, 1, 2);
+         b.vram_transfer_in(4, 480, 8, 1, clut.data());
+         b.draw_textured_rect(170, 10, 64, 40, 0, 0, 0, 480, k_tp4);
+     }},
+    {"partial rows, words that stay and single words", [](const GrBackend& b) {
+         std::vector<uint16_t> words = start_words(520, 20, 40, 6);
+         for (int c = 10; c <= 20; ++c) {
+             words[40 + c] ^= 0x0421;
+             words[4 * 40 + c + 5] ^= 0x7C00;
+         }
+         b.vram_transfer_in(520, 20, 40, 6, words.data());
+         b.vram_write(530, 30, start_words(530, 30, 1, 1)[0]);  // the word already there
+         b.vram_write(531, 30, 0x1234);
+         b.draw_textured_rect(10, 100, 64, 40, 0, 16, 0, 0, k_tp15w);
+     }},
+    {"a transfer wrapped at both VRAM edges", [](const GrBackend& b) {
+         const std::vector<uint16_t> words = pattern(40, 20, 3);
+         b.vram_transfer_in(1000, 500, 40, 20, words.data());
+         b.draw_textured_rect(200, 200, 24, 12, 232, 244, 0, 0, k_tp15_low);
+         b.draw_textured_rect(230, 200, 16, 8, 0, 0, 0, 0, k_tp15_zero);
+     }},
+    {"a row changed twice before its upload, then changed back", [](const GrBackend& b) {
+         const std::vector<uint16_t> a = pattern(16, 2, 4), c = pattern(16, 1, 5);
+         b.vram_transfer_in(660, 30, 16, 2, a.data());
+         b.vram_transfer_in(660, 30, 16, 1, c.data());
+         b.vram_transfer_in(660, 31, 16, 1, start_words(660, 31, 16, 1).data());
+         b.draw_textured_rect(10, 100, 64, 40, 0, 20, 0, 480, k_tp4);
+         b.vram_transfer_in(660, 31, 16, 1, a.data());
+         b.draw_textured_rect(90, 100, 64, 40, 0, 20, 0, 480, k_tp4);
+         b.vram_transfer_in(660, 30, 16, 2, start_words(660, 30, 16, 2).data());
+         b.draw_textured_rect(170, 100, 64, 40, 0, 20, 0, 480, k_tp4);
+     }},
+    {"words the GPU drew over, transferred again as they were", [](const GrBackend& b) {
+         b.draw_flat_rect(520, 40, 41, 21, 0x03E0);
+         b.vram_transfer_in(520, 40, 41, 21, start_words(520, 40, 41, 21).data());
+         b.draw_textured_rect(10, 300, 64, 32, 0, 32, 0, 0, k_tp15w);
+     }},
+    {"drawing into a page sampled only the next frame", [](const GrBackend& b) {
+         b.draw_flat_rect(0, 0, 300, 200, 0x1084);
+         b.draw_flat_rect(770, 10, 20, 10, 0x7C1F);
+         b.draw_textured_rect(10, 300, 64, 40, 0, 0, 0, 480, k_tp4);  // another page
+         b.draw_textured_rect(90, 300, 64, 40, 0, 0, 0, 481, k_tp8);  // the page drawn into
+         b.draw_flat_rect(650, 4, 10, 30, 0x001F);
+         b.draw_textured_rect(170, 300, 64, 40, 0, 0, 0, 480, k_tp4);
+         b.draw_textured_rect(250, 300, 64, 64, 0, 0, 0, 0, k_tp15_zero);  // the frame drawn first
+     }},
+    {"a transfer into a page sampled only the next frame", [](const GrBackend& b) {
+         const std::vector<uint16_t> words = pattern(8, 8, 6);
+         b.vram_transfer_in(840, 8, 8, 8, words.data());
+         b.draw_textured_rect(10, 300, 64, 40, 0, 0, 0, 480, k_tp4);
+         b.draw_textured_rect(90, 300, 64, 32, 128, 0, 0, 481, k_tp8);
+     }},
+};
+
 // The pictures of a differing case go to a folder of this process's own,
 // made at the first one and kept for looking at.
 std::string picture_folder() {
@@ -606,6 +692,124 @@ TEST_F(GlDrawMerge, LinesAndSlantedNeighboursShareOneDraw) {
         EXPECT_EQ(g_gl_counts.uploads - uploads, r.runs);
         EXPECT_GE(g_gl_counts.draws - draws, r.runs);
     }
+    gl_renderer_shutdown();
+}
+
+// The transfer cases at scales 1 and 4.
+class GlDrawUploads : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { ASSERT_NE(gl_test::hidden_window(), nullptr); }
+};
+
+TEST_P(GlDrawUploads, EqualsSoftwareWordForWord) {
+    expect_cases_equal(k_upload_cases, std::size(k_upload_cases), GetParam(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GlDrawUploads, testing::Values(1, 4));
+
+// What goes to the GPU copies, counted by the backend: rows and bytes
+// uploaded (6 bytes a word) once the queue is flushed, and words packed for
+// the draws' sampling alone (before any readback).
+TEST_F(GlDrawUploads, OnlyChangedRowsAndSampledTilesAreSent) {
+    struct Row {
+        const char* name;
+        Ops ops;
+        uint64_t rows, bytes, packed;
+    };
+    const Row rows[] = {
+        {"a page transferred again as it is", [](const GrBackend& b) {
+             b.vram_transfer_in(640, 0, 64, 64, start_words(640, 0, 64, 64).data());
+         }, 0, 0, 0},
+        {"three rows of a page changed", [](const GrBackend& b) {
+             std::vector<uint16_t> words = start_words(640, 0, 64, 64);
+             for (int c = 5; c <= 9; ++c) words[3 * 64 + c] ^= 1, words[4 * 64 + c + 2] ^= 1;  // 645..651
+             words[40 * 64 + 63] ^= 1;                                                           // 703
+             b.vram_transfer_in(640, 0, 64, 64, words.data());
+         }, 3, (2 * 7 + 1) * 6, 0},
+        {"a transfer wrapped at both edges", [](const GrBackend& b) {
+             b.vram_transfer_in(1000, 500, 40, 20, pattern(40, 20, 3).data());
+         }, 40, 800 * 6, 0},
+        {"words the GPU drew over, transferred as they were", [](const GrBackend& b) {
+             b.draw_flat_rect(520, 40, 41, 21, 0x03E0);
+             b.vram_transfer_in(520, 40, 41, 21, start_words(520, 40, 41, 21).data());
+         }, 21, 41 * 21 * 6, 0},
+        {"a word written as it is, then a new one", [](const GrBackend& b) {
+             b.vram_write(640, 0, start_words(640, 0, 1, 1)[0]);
+             b.vram_write(641, 0, (uint16_t)(start_words(641, 0, 1, 1)[0] ^ 1));
+         }, 1, 6, 0},
+        // The sampled page's tiles drawn into (640..660, 96..111: a drawn
+        // rectangle is marked up to the column after it), then the frame's
+        // tiles inside the 15-bit page at (0, 0) (0..255, 0..207); the
+        // drawing elsewhere waits.
+        {"drawing into the frame and into a page, both sampled", [](const GrBackend& b) {
+             b.draw_flat_rect(0, 0, 300, 200, 0x1084);
+             b.draw_flat_rect(640, 100, 20, 10, 0x7C1F);
+             b.draw_textured_rect(400, 300, 64, 40, 0, 0, 0, 480, k_tp4);
+             b.draw_textured_rect(470, 300, 64, 40, 0, 0, 0, 480, k_tp4);
+             b.draw_textured_rect(400, 360, 64, 64, 0, 0, 0, 0, k_tp15_zero);
+         }, 0, 0, 21 * 16 + 256 * 208},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<uint16_t> vram = make_vram();
+        GL_BACKEND.init(vram.data());
+        ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+        gl_renderer_restage_vram_after_savestate();
+        base_state(GL_BACKEND);
+        const GlVramCounts before = g_vram_counts;
+        r.ops(GL_BACKEND);
+        flush_cpu_upload();
+        EXPECT_EQ(g_vram_counts.upload_rows - before.upload_rows, r.rows);
+        EXPECT_EQ(g_vram_counts.upload_bytes - before.upload_bytes, r.bytes);
+        EXPECT_EQ(g_vram_counts.packed_words - before.packed_words, r.packed);
+        gl_renderer_shutdown();
+    }
+}
+
+// Through the GPU's port, which writes its VRAM word by word before the
+// backend sees the transfer: the GPU copies receive what changed (read back
+// from the 1x copy after a pack of the surface), nothing when a transfer
+// repeats the words they hold, and only the changed rows of a partly new one.
+TEST_F(GlDrawUploads, TransfersThroughTheGpuPortReachTheGpuCopies) {
+    const std::vector<uint16_t> start = make_vram();
+    std::copy(start.begin(), start.end(), vram);
+    GL_BACKEND.init(vram);
+    ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+    gl_renderer_restage_vram_after_savestate();
+    gr_set_backend(1);
+    struct Row {
+        const char* name;
+        int x, y, w, h;
+        std::vector<uint16_t> words;
+        uint64_t rows;  // uploaded
+    };
+    std::vector<uint16_t> partly = pattern(20, 10, 7);
+    partly[2 * 20 + 3] ^= 0x0010;
+    partly[7 * 20 + 19] ^= 0x0200;
+    const Row rows[] = {
+        {"new words", 650, 40, 20, 10, pattern(20, 10, 7), 10},
+        {"the same words again", 650, 40, 20, 10, pattern(20, 10, 7), 0},
+        {"two rows changed", 650, 40, 20, 10, partly, 2},
+        {"new words wrapped at the right edge", 1020, 300, 9, 3, pattern(9, 3, 8), 6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const uint64_t before = g_vram_counts.upload_rows;
+        gpu_write_gp0(0xA0000000u);
+        gpu_write_gp0((uint32_t)r.y << 16 | (uint32_t)r.x);
+        gpu_write_gp0((uint32_t)r.h << 16 | (uint32_t)r.w);
+        for (size_t i = 0; i < r.words.size(); i += 2)
+            gpu_write_gp0(r.words[i] | (i + 1 < r.words.size() ? (uint32_t)r.words[i + 1] << 16 : 0u));
+        flush_cpu_upload();
+        EXPECT_EQ(g_vram_counts.upload_rows - before, r.rows);
+        for (int row = 0; row < r.h; ++row)
+            for (int c = 0; c < r.w; ++c) {
+                uint16_t word = 0;
+                ASSERT_EQ(gl_renderer_fbo_peek((r.x + c) & 1023, r.y + row, 1, 1, &word), 1);
+                ASSERT_EQ(word, r.words[(size_t)row * r.w + c]) << c << "," << row;
+            }
+    }
+    gr_set_backend(0);
     gl_renderer_shutdown();
 }
 
