@@ -14,6 +14,8 @@
 
 #include "debug/server/event_ring.h"
 #include "devices/sio/sio.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/timers.h"
 #include "guest_machine.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/device_sync.h"
@@ -206,6 +208,80 @@ TEST_F(DeviceSyncGuest, ReadsAfterOneStepServicesSeeEveryEventAsCycleByCycleStep
             EXPECT_EQ(got[s.read] & s.mask, s.mask) << s.what << " (access " << s.read << ")";
             EXPECT_EQ(got[s.before] & s.mask, 0u) << s.what << ": already in access " << s.before;
         }
+    }
+}
+
+// A service may leave the root counters and the VBlank counter behind and
+// step them later in one piece: that is only sound if stepping them in parts
+// leaves them as one step of the whole span does, in every counter clock and
+// mode (a span may cross a target, a wrap or a VBlank).
+TEST_F(DeviceSyncGuest, RootCounterAndVblankStepsInPartsEqualOneStep) {
+    struct Mode {
+        const char* name;
+        u32 mode[3];
+        u16 target[3];
+        std::vector<u32> parts;
+        bool interrupts;  // a counter interrupt falls in the span
+    };
+    constexpr u32 kHblankClock = 0x100u, kDiv8 = 0x200u, kReset = 0x8u, kIrqTarget = 0x10u, kRepeat = 0x40u;
+    const Mode kModes[] = {
+        {"system clock, free running", {0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}, {1, 2, 3, 500, 7, 12000, 1}, false},
+        {"targets reset the counters, interrupts repeat",
+         {kReset | kIrqTarget | kRepeat, kReset | kIrqTarget | kRepeat, kReset | kIrqTarget | kRepeat},
+         {100, 3, 77},
+         {99, 1, 1, 250, 3000, 5, 40000},
+         true},
+        {"scan-line and divided clocks across wraps",
+         {0, kHblankClock | kIrqTarget, kDiv8 | kIrqTarget},
+         {0xFFFF, 40, 9000},
+         {2156, 1, 2, 70000, 300000, 13, 1},
+         true},
+        {"a span across a VBlank", {0, kHblankClock, kDiv8}, {0xFFFF, 0xFFFF, 0xFFFF}, {300000, 1, 299999, 40000}, false},
+    };
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        u64 total = 0;
+        for (u32 p : m.parts) total += p;
+        struct State {
+            u16 values[3], targets[3];
+            u32 modes[3], toggles[3], remainders[3], since_vblank, istat;
+            u64 vblanks;
+        };
+        auto stepped = [&](bool in_parts) {
+            reset();
+            i_stat = 0;
+            for (u32 n = 0; n < 3; ++n) {
+                timers_write(0x1F801108u + 16 * n, m.target[n]);
+                timers_write(0x1F801104u + 16 * n, m.mode[n]);
+            }
+            if (in_parts) {
+                for (u32 p : m.parts) {
+                    timers_advance(p);
+                    interrupts_advance_cycles(p);
+                }
+            } else {
+                timers_advance((u32)total);
+                interrupts_advance_cycles((u32)total);
+            }
+            State st{};
+            timers_get_snapshot(st.values, st.modes, st.targets, st.toggles, st.remainders);
+            st.since_vblank = interrupts_get_cycles_since_vblank();
+            st.istat = i_stat;
+            st.vblanks = g_vblank_count;
+            return st;
+        };
+        const State parts = stepped(true), whole = stepped(false);
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(parts.values[n], whole.values[n]) << "counter " << n;
+            EXPECT_EQ(parts.modes[n], whole.modes[n]) << "counter " << n;
+            EXPECT_EQ(parts.toggles[n], whole.toggles[n]) << "counter " << n;
+            EXPECT_EQ(parts.remainders[n], whole.remainders[n]) << "counter " << n;
+        }
+        EXPECT_EQ(parts.since_vblank, whole.since_vblank);
+        EXPECT_EQ(parts.istat, whole.istat);
+        EXPECT_EQ(parts.vblanks, whole.vblanks);
+        EXPECT_EQ((whole.istat & 0x70u) != 0, m.interrupts) << "a counter interrupt in the span";
+        EXPECT_EQ((whole.istat & 1u) != 0, total >= g_psx_vblank_cycles) << "a VBlank in the span";
     }
 }
 
