@@ -10,7 +10,10 @@
 // them). "services_per_frame" counts the services that asked every device
 // for its next event (at a deadline, a register access or a held run),
 // "one_step_services_per_frame" those whose span held no event, taken as one
-// step that asks only the devices whose next event may have moved.
+// step that asks only the devices whose next event may have moved;
+// "lazy_services_per_frame" the part of those that stepped only the devices
+// with work in their span. "<device>_steps_per_frame" counts how often each
+// device was stepped.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include "devices/sio/sio.h"
 #include "game/standin_child.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/device_sync.h"
 #include "host/startup/startup_test_util.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
@@ -35,7 +39,9 @@ constexpr double kCpuHz = 33868800.0;
 
 standin_child::RoadPads g_pads;
 std::chrono::steady_clock::time_point g_t0;
-uint64_t g_steps0 = 0, g_services0 = 0, g_one_step0 = 0;
+uint64_t g_steps0 = 0, g_services0 = 0, g_one_step0 = 0, g_lazy0 = 0;
+uint64_t g_device_steps0[kPsxDevCount] = {};
+const char* const kDeviceNames[kPsxDevCount] = {"sio", "cdrom", "dma", "timers", "vblank"};
 
 u16 step() {
     const u16 pad = g_pads.next();
@@ -44,14 +50,21 @@ u16 step() {
         g_steps0 = sio_get_advance_called();
         g_services0 = g_psx_device_services;
         g_one_step0 = g_psx_device_one_step_services;
+        g_lazy0 = g_psx_device_lazy_services;
+        for (int d = 0; d < kPsxDevCount; ++d) g_device_steps0[d] = g_psx_device_steps[d];
     } else if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() == kPlayVblanks) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
         // The machine's vertical-blank rate: CPU cycles over cycles per frame.
-        std::ofstream("play.txt") << kPlayVblanks << " " << s << " " << kCpuHz / g_psx_vblank_cycles << " "
-                                  << psx_video_timing_is_pal() << " "
-                                  << (double)(sio_get_advance_called() - g_steps0) / kPlayVblanks << " "
-                                  << (double)(g_psx_device_services - g_services0) / kPlayVblanks << " "
-                                  << (double)(g_psx_device_one_step_services - g_one_step0) / kPlayVblanks << "\n";
+        std::ofstream out("play.txt");
+        out << kPlayVblanks << " " << s << " " << kCpuHz / g_psx_vblank_cycles << " " << psx_video_timing_is_pal()
+            << " " << (double)(sio_get_advance_called() - g_steps0) / kPlayVblanks << " "
+            << (double)(g_psx_device_services - g_services0) / kPlayVblanks << " "
+            << (double)(g_psx_device_one_step_services - g_one_step0) / kPlayVblanks << " "
+            << (double)(g_psx_device_lazy_services - g_lazy0) / kPlayVblanks;
+        for (int d = 0; d < kPsxDevCount; ++d)
+            out << " " << (double)(g_psx_device_steps[d] - g_device_steps0[d]) / kPlayVblanks;
+        out << "\n";
+        out.close();
         std::_Exit(0);
     }
     return pad;
@@ -59,7 +72,8 @@ u16 step() {
 
 void BM_StandinPlayHeadless(benchmark::State& state) {
     const fs::path folder = startup_test::work_folder("game_play_bench");
-    double guest = 0, host = 0, hz = 0, steps = 0, services = 0, one_step = 0;
+    double guest = 0, host = 0, hz = 0, steps = 0, services = 0, one_step = 0, lazy = 0;
+    double device_steps[kPsxDevCount] = {};
     int pal = 0;
     for (auto _ : state) {
         fs::remove(folder / "play.txt");
@@ -73,7 +87,9 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
             return state.SkipWithError("the play run failed");
         unsigned n = 0;
         double s = 0;
-        std::ifstream(folder / "play.txt") >> n >> s >> hz >> pal >> steps >> services >> one_step;
+        std::ifstream in(folder / "play.txt");
+        in >> n >> s >> hz >> pal >> steps >> services >> one_step >> lazy;
+        for (double& d : device_steps) in >> d;
         if (n != kPlayVblanks || s <= 0 || hz <= 0) return state.SkipWithError("the play run did not reach play");
         guest += n / hz;
         host += s;
@@ -86,6 +102,9 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
     state.counters["device_steps_per_frame"] = steps;
     state.counters["services_per_frame"] = services;
     state.counters["one_step_services_per_frame"] = one_step;
+    state.counters["lazy_services_per_frame"] = lazy;
+    for (int d = 0; d < kPsxDevCount; ++d)
+        state.counters[std::string(kDeviceNames[d]) + "_steps_per_frame"] = device_steps[d];
 }
 BENCHMARK(BM_StandinPlayHeadless)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 

@@ -780,6 +780,8 @@ void cdrom_advance(uint32_t cycles) {
     present_cdrom_irq();
 }
 
+int cdrom_step_is_idle() { return nothing_to_step() ? 1 : 0; }
+
 void cdrom_tick() { cdrom_advance(33868); }
 
 namespace {

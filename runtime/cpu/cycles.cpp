@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "runtime/cpu/device_sync.h"
 #include "runtime/memory/devices.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/memory/memory.h"
@@ -27,6 +28,9 @@ PsxCycleSampleHook psx_cycle_sample_hook = nullptr;
 u8 g_psx_kit_quiet = 0;
 u64 g_psx_device_services = 0;
 u64 g_psx_device_one_step_services = 0;
+u64 g_psx_device_steps[kPsxDevCount] = {};
+u64 g_psx_device_lazy_services = 0;
+u8 g_psx_devices_behind = 0;
 
 }  // extern "C"
 
@@ -34,6 +38,9 @@ namespace {
 
 constexpr u64 kMaxDeadlineAhead = 0x4000;
 u64 s_devices_synced_cycle = 0;
+// The cycles the root counters and the VBlank counter were stepped to (at or
+// before the devices' synced cycle; the span between holds no event).
+u64 s_timers_synced = 0, s_vblank_synced = 0;
 u64 s_next_cycle_sample = 0;
 u64 s_freeze_start = 0, s_freeze_limit = 0;
 void (*s_freeze_overrun)(void) = nullptr;
@@ -95,9 +102,17 @@ void forget_device_events() {
     s_timers_event_known = false;
 }
 
+// Every device synced to the devices' synced cycle (after a reset or restore,
+// or a service that stepped them all).
+void mark_all_synced() {
+    s_timers_synced = s_vblank_synced = s_devices_synced_cycle;
+    g_psx_devices_behind = 0;
+}
+
 // As next_device_event, asking in the same order, noting the DMA's and the
 // root counters' answers.
 u64 next_device_event_noted() {
+    psx_devices_settle();
     const u64 now = psx_cycle_count;
     forget_device_events();
     const u64 d = dma_cycles_to_internal_event();
@@ -147,6 +162,7 @@ void take_cycle_samples(u64 target) {
 // audio pump ran after it (only then can that service's answer differ).
 bool advance_devices(u32 k) {
     psx_cycle_count += k;
+    for (u64& n : g_psx_device_steps) ++n;
     sio_advance(k);
     cdrom_advance(k);
     dma_advance(k);
@@ -240,6 +256,7 @@ bool service_in_one_step(u64 target) {
     interrupts_service_scheduled_events();
     if (advance_devices((u32)r)) interrupts_service_scheduled_events();
     s_devices_synced_cycle = target;
+    mark_all_synced();
     take_cycle_samples(target);
     // The deadline as a full ask at the target gives it: the VBlank's, the
     // sample event's, the DMA's and the root counters' next events did not
@@ -247,6 +264,70 @@ bool service_in_one_step(u64 target) {
     e = cycles_from(s_dma_event_at, target);
     lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
     lower(vblank - r);
+    lower(cycles_from(s_timers_event_at, target));
+    lower(sio_cycles_to_irq(0xFFFFFFFFu));
+    lower(sample == 0xFFFFFFFFu ? sample : sample - r);
+    set_deadline(e <= 1 ? 1 : e);
+    return true;
+}
+
+// A service whose span holds no device's event, with every next event known
+// (the DMA's and the root counters' as noted, the others asked; the VBlank
+// counter's answer counts from the cycle it was left at):
+// only the devices with work in the span are stepped; the root counters and
+// the VBlank counter are left behind (psx_devices_settle brings them). The
+// cycle sampler and the deadline are taken as the one-step service takes them.
+// False (nothing done) when an answer is not known or an event lies in the
+// span.
+bool service_lazily(u64 target) {
+    if (!s_dma_event_known || !s_timers_event_known || g_event_step_conservative || g_ls_replay_active ||
+        !dma_asks_are_quiet())
+        return false;
+    const u64 synced = s_devices_synced_cycle;
+    if (synced > target) return false;
+    const u64 r = target - synced;
+    psx_cycle_count = synced;
+    u64 e = cycles_from(s_dma_event_at, synced);
+    auto lower = [&e](u64 v) {
+        if (v < e) e = v;
+    };
+    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
+    const u64 vblank_at = s_vblank_synced + interrupts_cycles_to_vblank_as_left();
+    lower(cycles_from(vblank_at, synced));
+    lower(cycles_from(s_timers_event_at, synced));
+    lower(sio_cycles_to_irq(0xFFFFFFFFu));
+    const u64 sample = psx_spu_sample_event_cycles_to_next();
+    lower(sample);
+    if (e <= r) {
+        psx_cycle_count = target;
+        return false;
+    }
+    ++g_psx_device_one_step_services;
+    ++g_psx_device_lazy_services;
+    interrupts_service_scheduled_events();  // a service's first step, at the synced cycle
+    psx_cycle_count = target;
+    if (r != 0) {
+        const u32 k = (u32)r;  // below e, which fits
+        // The serial port is stepped at every service as before (its step
+        // counts are the devices' step counts); an idle CD-ROM and a DMA with
+        // no timed work would change nothing in their step.
+        ++g_psx_device_steps[kPsxDevSio];
+        sio_advance(k);
+        if (!cdrom_step_is_idle()) {
+            ++g_psx_device_steps[kPsxDevCdrom];
+            cdrom_advance(k);
+        }
+        if (!dma_timed_work_is_idle()) {
+            ++g_psx_device_steps[kPsxDevDma];
+            dma_advance(k);
+        }
+        g_psx_devices_behind = 3u;
+    }
+    s_devices_synced_cycle = target;
+    take_cycle_samples(target);
+    e = cycles_from(s_dma_event_at, target);
+    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
+    lower(cycles_from(vblank_at, target));
     lower(cycles_from(s_timers_event_at, target));
     lower(sio_cycles_to_irq(0xFFFFFFFFu));
     lower(sample == 0xFFFFFFFFu ? sample : sample - r);
@@ -274,6 +355,7 @@ u32 cycles_to_next_event(void) {
 u64 psx_devices_synced_cycle(void) { return s_devices_synced_cycle; }
 
 u64 psx_devices_quiet_cycles(void) {
+    psx_devices_settle();
     if (!dma_timed_work_is_idle() || g_psx_guest_time_frozen) return 0;
     const u64 e = lower_by_other_devices(0xFFFFFFFFu);
     if (psx_cycle_sample_period == 0) return e;
@@ -295,6 +377,12 @@ void psx_devices_service_to_now(void) {
     g_psx_cycle_fast_limit = 0;
     psx_in_device_service = 1;
     const u64 target = psx_cycle_count;
+    if (service_lazily(target)) {
+        psx_in_device_service = 0;
+        g_psx_kit_quiet = 0;  // the devices' work may have run guest code
+        return;
+    }
+    psx_devices_settle();
     if (service_in_one_step(target)) {
         psx_in_device_service = 0;
         g_psx_kit_quiet = 0;  // the devices' work may have run guest code
@@ -322,6 +410,7 @@ void psx_devices_service_to_now(void) {
             }
         }
         s_devices_synced_cycle = target;
+        mark_all_synced();
     }
     take_cycle_samples(target);
     psx_devices_recompute_deadline();
@@ -340,6 +429,34 @@ void psx_devices_note_timers_event(void) {
 
 void psx_devices_forget_events(void) { forget_device_events(); }
 
+void psx_devices_settle_slow(u32 which) {
+    const u32 due = g_psx_devices_behind & which;
+    g_psx_devices_behind &= ~which;
+    const u64 to = s_devices_synced_cycle;
+    // The steps run at the cycle they reach with nothing batched, as the
+    // services' steps that were left out would have.
+    const u64 saved_count = psx_cycle_count;
+    const u32 saved_batch = g_psx_cyc_batch;
+    psx_cycle_count = to;
+    g_psx_cyc_batch = 0;
+    if ((due & 1u) && s_timers_synced < to) {
+        u64 k = to - s_timers_synced;
+        s_timers_synced = to;
+        ++g_psx_device_steps[kPsxDevTimers];
+        for (; k > 0xFFFFFFFFu; k -= 0xFFFFFFFFu) timers_advance(0xFFFFFFFFu);
+        timers_advance((u32)k);
+    }
+    if ((due & 2u) && s_vblank_synced < to) {
+        u64 k = to - s_vblank_synced;
+        s_vblank_synced = to;
+        ++g_psx_device_steps[kPsxDevVblank];
+        for (; k > 0xFFFFFFFFu; k -= 0xFFFFFFFFu) interrupts_advance_cycles(0xFFFFFFFFu);
+        interrupts_advance_cycles((u32)k);
+    }
+    psx_cycle_count = saved_count;
+    g_psx_cyc_batch = saved_batch;
+}
+
 u64 psx_devices_held_run(int (*go_on)(void)) {
     if (g_psx_guest_time_frozen || psx_in_device_service || g_event_step_conservative || g_ls_replay_active ||
         g_psx_cyc_batch != 0 || s_devices_synced_cycle != psx_cycle_count ||
@@ -356,6 +473,7 @@ u64 psx_devices_held_run(int (*go_on)(void)) {
         if (s_next_cycle_sample - now - 1 < most) most = s_next_cycle_sample - now - 1;
     }
     if (most < 2) return 0;
+    psx_devices_settle();
     ++g_psx_device_services;
     g_psx_cycle_fast_limit = 0;
     psx_in_device_service = 1;
@@ -374,8 +492,10 @@ u64 psx_devices_held_run(int (*go_on)(void)) {
     cdrom_advance((u32)n);
     timers_advance((u32)n);
     interrupts_advance_cycles((u32)n);
+    for (u64& c : g_psx_device_steps) ++c;
     if (psx_spu_sample_event_service() != 0) interrupts_service_scheduled_events();
     s_devices_synced_cycle = psx_cycle_count;
+    mark_all_synced();
     psx_devices_recompute_deadline();
     psx_in_device_service = 0;
     return n;
@@ -409,12 +529,14 @@ void psx_advance_cycles_slow(u32 n) {
         return;
     }
     // Conservative stepping: every device one cycle at a time.
+    psx_devices_settle();
     interrupts_service_scheduled_events();
     for (u32 i = 0; i < n; ++i) {
         advance_devices(1);
         interrupts_service_scheduled_events();
     }
     s_devices_synced_cycle = psx_cycle_count;
+    mark_all_synced();
     psx_next_service_cycle = 0;
 }
 
@@ -426,6 +548,7 @@ void psx_cycles_reset_for_boot(void) {
     g_psx_cyc_batch_limit = 0;
     g_psx_cyc_bb_defer = 0;
     s_devices_synced_cycle = 0;
+    mark_all_synced();
     psx_next_service_cycle = 0;
     psx_in_device_service = 0;
     g_psx_cycle_fast_limit = 0;
@@ -439,6 +562,7 @@ void psx_cycles_resync_after_restore(CPUState* ctx) {
     g_psx_cyc_batch_limit = 0;
     g_psx_cyc_bb_defer = 0;
     s_devices_synced_cycle = psx_cycle_count;
+    mark_all_synced();
     psx_next_service_cycle = 0;
     psx_in_device_service = 0;
     psx_idle_reset();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/device_sync.h"
 #include "runtime/services/device_services.h"
 #include "runtime/services/guest_services.h"
 #include "runtime/irq/idle_skip.h"
@@ -153,11 +154,24 @@ void interrupts_advance_cycles(u32 n) {
     interrupts_service_scheduled_events();
 }
 
-u32 interrupts_cycles_to_vblank(void) {
+u32 interrupts_cycles_to_vblank_as_left(void) {
     return cycles_since_vblank >= g_psx_vblank_cycles ? 0 : g_psx_vblank_cycles - cycles_since_vblank;
 }
-u32 interrupts_get_cycles_since_vblank(void) { return cycles_since_vblank; }
-void interrupts_set_cycles_since_vblank(u32 n) { cycles_since_vblank = n; }
+
+// The readers and the setter of the VBlank counter first take the cycles a
+// service left it behind by; the stepping entry point does not.
+u32 interrupts_cycles_to_vblank(void) {
+    psx_devices_settle(2u);
+    return interrupts_cycles_to_vblank_as_left();
+}
+u32 interrupts_get_cycles_since_vblank(void) {
+    psx_devices_settle(2u);
+    return cycles_since_vblank;
+}
+void interrupts_set_cycles_since_vblank(u32 n) {
+    psx_devices_settle(2u);
+    cycles_since_vblank = n;
+}
 
 int interrupts_snapshot_validate(u32 stat, u32 mask, u32 since_vblank) {
     // Eleven interrupt lines; the VBlank counter stays within a few frames of
@@ -184,7 +198,10 @@ int psx_spu_sample_event_service(void) {
 int psx_video_timing_set_pal(int pal) {
     const u32 p = pal != 0;
     if (p == s_pal) return 0;
-    timers_sync();  // deferred counter steps belong to the old scan-line length
+    // The cycles left behind and the deferred counter steps belong to the old
+    // scan-line length.
+    psx_devices_settle();
+    timers_sync();
     psx_devices_forget_events();  // the VBlank and the scan-line counter move
     s_pal = p;
     if (p) {
@@ -203,6 +220,7 @@ int psx_video_timing_is_pal(void) { return (int)s_pal; }
 u32 psx_video_timing_generation(void) { return s_generation; }
 
 void interrupts_init(void) {
+    psx_devices_settle(2u);
     psx_exceptions_reset(1);
     cycles_since_vblank = 0;
     i_stat = 0;

@@ -2,6 +2,7 @@
 // step of thousands of cycles costs a few iterations.
 #include "runtime/irq/timers.h"
 
+#include "runtime/cpu/device_sync.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/services/neighbour_services.h"
 
@@ -213,9 +214,18 @@ void sync() {
 
 extern "C" {
 
-void timers_sync(void) { sync(); }
+// Every entry point that reads or sets the counters first takes the cycles a
+// service left them behind by (kSettle), directly or through timers_sync; the
+// stepping entry point does not.
+constexpr u32 kSettle = 1u;
+
+void timers_sync(void) {
+    psx_devices_settle(kSettle);
+    sync();
+}
 
 void timers_init(void) {
+    psx_devices_settle(kSettle);
     s_clock = 0;
     for (int n = 0; n < 3; ++n) s_applied[n] = 0;
     s_valid = false;
@@ -270,6 +280,7 @@ void timers_advance(u32 cycles) {
 }
 
 u32 timers_cycles_to_irq(u32 mask) {
+    psx_devices_settle(kSettle);
     // Every event lies beyond the clock (it is at or past a reach time).
     if (!s_valid) refresh_all();
     if ((mask & 0x70u) == 0x70u) return s_event_min == ~0ull ? 0xFFFFFFFFu : (u32)(s_event_min - s_clock);
@@ -283,6 +294,7 @@ u32 timers_cycles_to_irq(u32 mask) {
 }
 
 u64 timers_cycles_before_count(int n, u16 value) {
+    psx_devices_settle(kSettle);
     if (n < 0 || n > 2) return 0;
     const Timer& t = timers[n];
     const u32 div = divider(n);
@@ -321,6 +333,7 @@ int timers_snapshot_validate(const u32 modes[3], const u32 toggles[3], const u32
 
 void timers_set_snapshot(const u16 values[3], const u32 modes[3], const u16 targets[3], const u32 toggles[3],
                          const u32 remainders[3]) {
+    psx_devices_settle(kSettle);
     // Every field is bounded by what the counter can hold: the mode by its 13
     // bits, the toggle by one bit and the remainder by one tick of the counter's
     // clock, so a device step after a load costs what the elapsed cycles cost.

@@ -4,6 +4,7 @@
 
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/device_sync.h"
 #include "runtime/diagnostics/tty.h"
 #include "runtime/memory/devices.h"
 #include "runtime/dispatch/dispatch.h"
@@ -32,9 +33,12 @@ Row row_of(u32 addr);
 // counters, their own.
 inline bool local_row(Row r) { return r == kSio || r == kIrq || r == kTimers || r == kMemCtrl || r == kRamSize; }
 
-// Steps 2-3 shared by every access.
-inline void access_prologue() {
+// Steps 2-3 shared by every access. A service may leave the root counters and
+// the VBlank counter behind (their own readers bring them); an access of a
+// group outside the local ones brings both first, as its device may read them.
+inline void access_prologue(Row row) {
     psx_devices_mmio_sync();
+    if (!local_row(row)) psx_devices_settle();
     ++g_mmio_access_count;
     g_shadow_mmio_hits += g_shadow_mmio_watch;
 }
@@ -50,7 +54,7 @@ struct Access {
     Row row;
     bool recheck;
     explicit Access(u32 addr) : row(row_of(addr)) {
-        access_prologue();
+        access_prologue(row);
         recheck = !psx_in_device_service && !g_psx_guest_time_frozen && cdrom_presented_irq_waits();
         if (!local_row(row)) psx_devices_forget_events();
     }

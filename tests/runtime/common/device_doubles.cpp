@@ -38,6 +38,7 @@ DOUBLE int cdrom_read(uint32_t) { return 0; }
 DOUBLE void cdrom_write(uint32_t addr, uint32_t value) { record("cdrom", addr, value); }
 DOUBLE uint32_t cdrom_cycles_to_irq(uint32_t) { return 0xFFFFFFFFu; }
 DOUBLE int cdrom_presented_irq_waits(void) { return 0; }
+DOUBLE int cdrom_step_is_idle(void) { return 1; }
 DOUBLE void cdrom_advance(uint32_t) {}
 DOUBLE int cdrom_dma_ready() { return 0; }
 DOUBLE uint32_t cdrom_dma_read() { return 0; }

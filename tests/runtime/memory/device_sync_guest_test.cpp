@@ -1,6 +1,8 @@
 // A service whose span holds no device event (at a register access or a
 // deadline) steps the devices once, asking only the devices whose next event
-// may have moved since the last full ask. A cross-compiled program makes
+// may have moved since the last full ask; with every next event known it steps
+// only the devices with work in the span and leaves the root counters and the
+// VBlank counter behind until something reads them. A cross-compiled program makes
 // the accesses in the interpreter; every value it reads, and every device event
 // with its cycle, must equal what the same program gives with every device
 // stepped one cycle at a time (no deadline, no stored next event), and the
@@ -12,8 +14,11 @@
 
 #include "debug/server/event_ring.h"
 #include "devices/sio/sio.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/irq/timers.h"
 #include "guest_machine.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/device_sync.h"
 
 namespace {
 
@@ -22,7 +27,11 @@ enum Kind : u32 { SB = 1, SH, SW, LBU, LHU, LW, PAUSE };
 constexpr u32 kIstat = 0x1F801070u, kImask = 0x1F801074u;
 constexpr u32 kSioData = 0x1F801040u, kSioStat = 0x1F801044u, kSioCtrl = 0x1F80104Au;
 constexpr u32 kT2Count = 0x1F801120u, kT2Mode = 0x1F801124u, kT2Target = 0x1F801128u;
-constexpr u32 kT1Mode = 0x1F801114u, kT1Target = 0x1F801118u;
+constexpr u32 kT1Count = 0x1F801110u, kT1Mode = 0x1F801114u, kT1Target = 0x1F801118u;
+constexpr u32 kMemCtrl = 0x1F801010u, kRamSize = 0x1F801060u, kGpuStat = 0x1F801814u;
+constexpr u32 kDpcr = 0x1F8010F0u, kDicr = 0x1F8010F4u;
+constexpr u32 kSpuMadr = 0x1F8010C0u, kSpuBcr = 0x1F8010C4u, kSpuChcr = 0x1F8010C8u;
+constexpr u32 kDmaLine = 1u << 3;
 constexpr u32 kTimer2Line = 1u << 6, kSioLine = 1u << 7;
 // Root counter mode: reset and interrupt at the target, system clock.
 constexpr u32 kAtTarget = 0x0018u;
@@ -96,6 +105,55 @@ const Case kCases[] = {
       {LW, kIstat, 0},
       {LW, kIstat, 0}},
      {{11, 3, 1u << 5, "root counter 1's interrupt"}}},
+    {"a root counter and GPUSTAT read after a long span of accesses that step no device",
+     {{SW, kImask, 0},
+      {SH, kT2Target, 0xFFFF},
+      {SH, kT2Mode, 0},  // free running, no interrupt
+      {LHU, kT2Count, 0},
+      {LW, kIstat, 0},
+      {PAUSE, 0, 200},
+      {LW, kMemCtrl, 0},
+      {PAUSE, 0, 200},
+      {LW, kRamSize, 0},
+      {PAUSE, 0, 200},
+      {LW, kIstat, 0},
+      {PAUSE, 0, 200},
+      {LHU, kSioStat, 0},
+      {LHU, kT2Count, 0},
+      {LW, kGpuStat, 0},
+      {LHU, kT2Count, 0}},
+     {}},
+    {"a root counter's interrupt while only memory control and RAM size are accessed",
+     {{SW, kImask, 0},
+      {SH, kT1Target, 2000},
+      {SH, kT1Mode, kAtTarget},
+      {LW, kIstat, 0},
+      {LW, kMemCtrl, 0},
+      {PAUSE, 0, 60},
+      {LW, kRamSize, 0},
+      {PAUSE, 0, 60},
+      {LW, kMemCtrl, 0},
+      {PAUSE, 0, 200},
+      {LW, kRamSize, 0},
+      {LW, kIstat, 0},
+      {LHU, kT1Count, 0}},
+     {{11, 3, 1u << 5, "root counter 1's interrupt"}}},
+    {"a DMA transfer completing between syncs of other devices",
+     {{SW, kImask, 0},
+      {SW, kDpcr, 0x076D4321u},  // the SPU channel (4) enabled
+      {SW, kDicr, 0x00900000u},  // its interrupt and the master enable
+      {SW, kSpuMadr, 0x80160000u},
+      {SW, kSpuBcr, 0x00010010u},      // one block of 16 words: the completion comes later
+      {SW, kSpuChcr, 0x01000201u},     // from RAM, in blocks, started
+      {LW, kIstat, 0},
+      {LHU, kSioStat, 0},
+      {PAUSE, 0, 100},
+      {LW, kMemCtrl, 0},
+      {PAUSE, 0, 300},
+      {LW, kIstat, 0},
+      {LW, kDicr, 0},
+      {LW, kSpuChcr, 0}},
+     {{11, 6, kDmaLine, "the transfer's interrupt"}}},
 };
 
 // A device event as the ring holds it: cycle, kind, detail, value, I_STAT.
@@ -105,19 +163,20 @@ class DeviceSyncGuest : public guest_machine::GuestMachine {
 protected:
     // The program's loads and the device events of its run; `conservative`:
     // every device stepped each cycle.
-    std::vector<u32> run_case(const Case& c, bool conservative, u64* one_step, std::vector<Event>* events) {
+    std::vector<u32> run_case(const Case& c, bool conservative, u64* one_step, u64* lazy, std::vector<Event>* events) {
         reset();
         sio_connect_pad(0);
         event_ring_clear();
         poke32(kTable, (u32)c.accesses.size());
         for (size_t i = 0; i < c.accesses.size(); ++i)
             poke_words(kTable + 4 + 12 * (u32)i, {c.accesses[i].kind, c.accesses[i].address, c.accesses[i].value});
-        const u64 one_step0 = g_psx_device_one_step_services;
+        const u64 one_step0 = g_psx_device_one_step_services, lazy0 = g_psx_device_lazy_services;
         g_event_step_conservative = conservative ? 1 : 0;
         const u32 rc = run(GUEST_PROGRAM_IO_ACCESS_GUEST_EXE);
         g_event_step_conservative = 0;
         EXPECT_EQ(rc, 0x600Du) << c.name;
         *one_step = g_psx_device_one_step_services - one_step0;
+        *lazy = g_psx_device_lazy_services - lazy0;
         events->clear();
         for (uint64_t q = 0; q < event_ring_seq(); ++q) {
             EventRecord r{};
@@ -132,11 +191,12 @@ protected:
 TEST_F(DeviceSyncGuest, ReadsAfterOneStepServicesSeeEveryEventAsCycleByCycleStepping) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        u64 one_step = 0, one_step_reference = 0;
+        u64 one_step = 0, one_step_reference = 0, lazy = 0, lazy_reference = 0;
         std::vector<Event> events, events_reference;
-        const std::vector<u32> got = run_case(c, false, &one_step, &events);
-        const std::vector<u32> want = run_case(c, true, &one_step_reference, &events_reference);
+        const std::vector<u32> got = run_case(c, false, &one_step, &lazy, &events);
+        const std::vector<u32> want = run_case(c, true, &one_step_reference, &lazy_reference, &events_reference);
         EXPECT_GT(one_step, 0u) << "no service was taken in one step";
+        EXPECT_GT(lazy, 0u) << "no service left a device behind";
         EXPECT_EQ(one_step_reference, 0u);
         EXPECT_FALSE(events.empty());
         ASSERT_EQ(events.size(), events_reference.size());
@@ -148,6 +208,80 @@ TEST_F(DeviceSyncGuest, ReadsAfterOneStepServicesSeeEveryEventAsCycleByCycleStep
             EXPECT_EQ(got[s.read] & s.mask, s.mask) << s.what << " (access " << s.read << ")";
             EXPECT_EQ(got[s.before] & s.mask, 0u) << s.what << ": already in access " << s.before;
         }
+    }
+}
+
+// A service may leave the root counters and the VBlank counter behind and
+// step them later in one piece: that is only sound if stepping them in parts
+// leaves them as one step of the whole span does, in every counter clock and
+// mode (a span may cross a target, a wrap or a VBlank).
+TEST_F(DeviceSyncGuest, RootCounterAndVblankStepsInPartsEqualOneStep) {
+    struct Mode {
+        const char* name;
+        u32 mode[3];
+        u16 target[3];
+        std::vector<u32> parts;
+        bool interrupts;  // a counter interrupt falls in the span
+    };
+    constexpr u32 kHblankClock = 0x100u, kDiv8 = 0x200u, kReset = 0x8u, kIrqTarget = 0x10u, kRepeat = 0x40u;
+    const Mode kModes[] = {
+        {"system clock, free running", {0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}, {1, 2, 3, 500, 7, 12000, 1}, false},
+        {"targets reset the counters, interrupts repeat",
+         {kReset | kIrqTarget | kRepeat, kReset | kIrqTarget | kRepeat, kReset | kIrqTarget | kRepeat},
+         {100, 3, 77},
+         {99, 1, 1, 250, 3000, 5, 40000},
+         true},
+        {"scan-line and divided clocks across wraps",
+         {0, kHblankClock | kIrqTarget, kDiv8 | kIrqTarget},
+         {0xFFFF, 40, 9000},
+         {2156, 1, 2, 70000, 300000, 13, 1},
+         true},
+        {"a span across a VBlank", {0, kHblankClock, kDiv8}, {0xFFFF, 0xFFFF, 0xFFFF}, {300000, 1, 299999, 40000}, false},
+    };
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(m.name);
+        u64 total = 0;
+        for (u32 p : m.parts) total += p;
+        struct State {
+            u16 values[3], targets[3];
+            u32 modes[3], toggles[3], remainders[3], since_vblank, istat;
+            u64 vblanks;
+        };
+        auto stepped = [&](bool in_parts) {
+            reset();
+            i_stat = 0;
+            for (u32 n = 0; n < 3; ++n) {
+                timers_write(0x1F801108u + 16 * n, m.target[n]);
+                timers_write(0x1F801104u + 16 * n, m.mode[n]);
+            }
+            if (in_parts) {
+                for (u32 p : m.parts) {
+                    timers_advance(p);
+                    interrupts_advance_cycles(p);
+                }
+            } else {
+                timers_advance((u32)total);
+                interrupts_advance_cycles((u32)total);
+            }
+            State st{};
+            timers_get_snapshot(st.values, st.modes, st.targets, st.toggles, st.remainders);
+            st.since_vblank = interrupts_get_cycles_since_vblank();
+            st.istat = i_stat;
+            st.vblanks = g_vblank_count;
+            return st;
+        };
+        const State parts = stepped(true), whole = stepped(false);
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(parts.values[n], whole.values[n]) << "counter " << n;
+            EXPECT_EQ(parts.modes[n], whole.modes[n]) << "counter " << n;
+            EXPECT_EQ(parts.toggles[n], whole.toggles[n]) << "counter " << n;
+            EXPECT_EQ(parts.remainders[n], whole.remainders[n]) << "counter " << n;
+        }
+        EXPECT_EQ(parts.since_vblank, whole.since_vblank);
+        EXPECT_EQ(parts.istat, whole.istat);
+        EXPECT_EQ(parts.vblanks, whole.vblanks);
+        EXPECT_EQ((whole.istat & 0x70u) != 0, m.interrupts) << "a counter interrupt in the span";
+        EXPECT_EQ((whole.istat & 1u) != 0, total >= g_psx_vblank_cycles) << "a VBlank in the span";
     }
 }
 

@@ -1,0 +1,36 @@
+// Devices synced each by its own cycle. A service whose span holds no device
+// event steps only the devices that have work in it: an idle CD-ROM, DMA or
+// serial port is left as it is (its step would change nothing), the root
+// counters and the VBlank counter are left behind (their steps only add
+// cycles, so a span stepped later in one piece leaves them as its parts
+// would). A device left behind is brought to the devices' synced cycle before
+// anything reads or steps it: its register access, its readers and setters,
+// any service that asks or steps every device.
+#pragma once
+
+#include "runtime/cpu/cpu_state.h"
+
+extern "C" {
+
+// The devices counted one by one, in their stepping order.
+enum PsxDevice { kPsxDevSio, kPsxDevCdrom, kPsxDevDma, kPsxDevTimers, kPsxDevVblank, kPsxDevCount };
+
+// Times each device was stepped (for the benchmarks), and services that
+// stepped only the devices with work in their span.
+extern u64 g_psx_device_steps[kPsxDevCount];
+extern u64 g_psx_device_lazy_services;
+// Bits of the devices left behind: 1 the root counters, 2 the VBlank counter.
+extern u8 g_psx_devices_behind;
+
+// Brings the devices in `which` (the bits above) that are left behind to the
+// devices' synced cycle.
+void psx_devices_settle_slow(u32 which);
+inline void psx_devices_settle(u32 which = 3u) {
+    if (g_psx_devices_behind & which) psx_devices_settle_slow(which);
+}
+
+// Cycles from the VBlank counter as it stands (left behind or not) to the
+// VBlank; 0 when it is due.
+u32 interrupts_cycles_to_vblank_as_left(void);
+
+}  // extern "C"
