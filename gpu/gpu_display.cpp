@@ -40,19 +40,19 @@ constexpr uint32_t k_no_present_pc_b = 0x800768C8u;
 
 void rebuild_screen_lut() {
     if (s_screen_lut) {
-        color_lut_destroy(s_screen_lut);
+        core_host_color_lut_destroy(s_screen_lut);
         s_screen_lut = nullptr;
     }
     int kind = s_screen_kind_cfg;
     if (const char* env = std::getenv("PSX_SCREEN")) {
         int named = 0;
-        if (screen_kind_from_name(env, &named)) kind = named;
+        if (core_host_screen_kind_from_name(env, &named)) kind = named;
     }
     if (kind != 0) {
         const ColorLutParams params{kind, -1.0f, 0};
-        s_screen_lut = color_lut_create(&params);
-        if (s_screen_lut && color_lut_is_passthrough(s_screen_lut)) {
-            color_lut_destroy(s_screen_lut);
+        s_screen_lut = core_host_color_lut_create(&params);
+        if (s_screen_lut && core_host_color_lut_is_passthrough(s_screen_lut)) {
+            core_host_color_lut_destroy(s_screen_lut);
             s_screen_lut = nullptr;
         }
     }
@@ -68,7 +68,7 @@ void rebuild_argb555() {
     for (uint32_t c = 0; c < 32768u; ++c) {
         uint8_t r, g, b;
         if (s_screen_lut) {
-            color_lut_map555(s_screen_lut, static_cast<uint16_t>(c), &r, &g, &b);
+            core_host_color_lut_map555(s_screen_lut, static_cast<uint16_t>(c), &r, &g, &b);
         } else {
             r = static_cast<uint8_t>((c << 3) & 0xF8);
             g = static_cast<uint8_t>((c >> 2) & 0xF8);
@@ -122,7 +122,7 @@ void gpu_vblank_tick() {
     mods_port_on_vblank();
     psx_irq_raise(0, 0);
     if (vblank_callback) {
-        if (!psx_netplay_active())
+        if (!core_host_netplay_active())
             vblank_callback();
         else if (!s_present_pending)
             s_present_pending = 1;
@@ -131,13 +131,13 @@ void gpu_vblank_tick() {
 
 void gpu_vblank_flush_present() {
     if (s_flushing_present || !s_present_pending || psx_get_in_exception()) return;
-    if (psx_netplay_active()) {
+    if (core_host_netplay_active()) {
         if (sio_hold_present_for_card()) return;
         uint32_t pc = psx_compiled_irq_resume_pc();
         if (pc == 0) pc = psx_last_irq_check_pc();
         if (pc == k_no_present_pc_a || pc == k_no_present_pc_b) return;
         if (pc == 0) {
-            const uint32_t sticky = psx_netplay_rb_sticky_bb_pc();
+            const uint32_t sticky = core_host_netplay_rb_sticky_bb_pc();
             if (sticky == k_no_present_pc_a || sticky == k_no_present_pc_b) return;
         }
     }
@@ -239,7 +239,7 @@ void gpu_display_pixel_rgb_in(const uint16_t* image, const GpuDisplayInfo* info,
                              ((x + static_cast<int>(info->display_x)) & 0x3FF)];
     if (!s_screen_lut_init) rebuild_screen_lut();
     if (s_screen_lut) {
-        color_lut_map555(s_screen_lut, p, r, g, b);
+        core_host_color_lut_map555(s_screen_lut, p, r, g, b);
         return;
     }
     *r = static_cast<uint8_t>((p << 3) & 0xF8);

@@ -1,4 +1,4 @@
-// Services of the host shell, debug diagnostics, content replacement, the mod
+// Services of the debug diagnostics, content replacement, the mod
 // runtime and the OpenGL renderer that the GPU calls. Declared here only;
 // their subsystems define them (tests link doubles from tests/gpu/).
 #pragma once
@@ -12,21 +12,10 @@
 
 struct GrBackend;
 
-// Host shell.
+// Host shell: the frame counter; netplay and the display colour table through
+// the core's host view (trace/core_host_view.h).
 #include "trace/frame_counter.h"  // s_frame_count
-int psx_netplay_active();
-uint32_t psx_netplay_rb_sticky_bb_pc();
-int screen_kind_from_name(const char* name, int* kind);
-struct ColorLutParams {
-    int32_t kind;        // 0 raw, 1 crt, 2 composite, 3 trinitron
-    double strength;     // negative: the kind's default
-    int32_t wide_gamut;  // 1: Display P3 output primaries, else sRGB
-};
-struct ColorLut;
-ColorLut* color_lut_create(const ColorLutParams* params);
-void color_lut_destroy(ColorLut* table);
-int color_lut_is_passthrough(const ColorLut* table);
-void color_lut_map555(const ColorLut* table, uint16_t colour, uint8_t* r, uint8_t* g, uint8_t* b);
+#include "trace/core_host_view.h"
 
 // Debug diagnostics (the fatal halt and the device event ring are declared by
 // the guest core's neighbour services).

@@ -100,10 +100,10 @@ bool ModPackageManager::prepare_resources(const std::string& game_id, const fs::
                 std::map<std::string, fs::path> outputs;
                 std::string text;
                 {
-                    HostLaunchTimingScope scope(5, p->id.c_str(), f.id.c_str());
+                    ModsTimingScope scope(5, p->id.c_str(), f.id.c_str());
                     const ModMediaPrepareStep& step = secondary ? preparer->second.secondary : preparer->second.primary;
                     if (!step || !step(context, outputs, text)) throw PrepareFailure(p->name + ": " + text);
-                    scope.record.ok = 1;
+                    scope.ok = 1;
                 }
                 for (const auto& [name, path] : outputs) {
                     const ModResource* r = find_resource(*p, f.id, name);

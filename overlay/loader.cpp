@@ -22,8 +22,8 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/services/interp_services.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/core_host_view.h"
 
-extern "C" int psx_netplay_is_resimulating(void) __attribute__((weak));
 // Widescreen hooks of the GPU core that the core's service headers do not
 // declare; weak, so a program without the GPU core links (its table holds null there).
 extern "C" {
@@ -212,7 +212,7 @@ bool env_set(const char* name) {
     return v && v[0] && v[0] != '0';
 }
 
-bool netplay_resimulating() { return psx_netplay_is_resimulating && psx_netplay_is_resimulating() != 0; }
+bool netplay_resimulating() { return core_host_netplay_is_resimulating() != 0; }
 
 void scan_cache_dir() {
     reset_canonical_root();

@@ -1,13 +1,15 @@
-// The control table: the calls the machine core makes into the debug server and
-// the crash handling, which sit on floors above it. The debug library fills the
+// The control table: the calls the machine core and the renderer make into the
+// debug server and the crash handling, which sit on floors above them. The debug library fills the
 // table when it starts (with the program, once its crash handling is linked in;
 // again as its server or its freeze heartbeat starts); until then, and in a
 // program without it, every entry is empty: the poll and the pause-wait do
-// nothing, no crash dump or diagnostics file is written, and the fatal halt
-// prints its reason and ends the program.
+// nothing, no crash dump or diagnostics file is written, the renderer's
+// present feeds no image ring, and the fatal halt prints its reason and ends
+// the program.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 struct TraceControl {
     // Runs one pending debug request. May be null.
@@ -21,7 +23,17 @@ struct TraceControl {
     // Writes `length` bytes of `text` as the diagnostics file `name` (choosing the
     // default diagnostics folder when none is chosen yet); true when written. May be null.
     bool (*diagnostics_file)(const char* name, const char* text, std::size_t length);
+    // The present image ring the renderer feeds: non-zero while the debug
+    // server listens and the ring accepts; the thumbnail width for a window of
+    // that size (0: none); one image of 0x??RRGGBB pixels (`stride` in pixels).
+    // May be null (0, 0, nothing fed).
+    int (*present_ring_accepting)();
+    int (*present_ring_thumb_w)(int width, int height);
+    void (*present_ring_feed_argb)(int32_t frame, const uint32_t* pixels, int width, int height, int stride);
 };
+
+// The height of the present image ring's thumbnails, in rows.
+constexpr int kPresentThumbHeight = 120;
 
 extern TraceControl g_trace_control;
 
@@ -40,3 +52,12 @@ inline bool trace_diagnostics_file(const char* name, const char* text, std::size
 // The fatal halt entry; without one (or should it return), "FATAL: <reason>" goes
 // to the standard error and the program ends with status 1.
 [[noreturn]] void trace_fatal_halt(const char* reason);
+inline int trace_present_ring_accepting() {
+    return g_trace_control.present_ring_accepting ? g_trace_control.present_ring_accepting() : 0;
+}
+inline int trace_present_ring_thumb_w(int width, int height) {
+    return g_trace_control.present_ring_thumb_w ? g_trace_control.present_ring_thumb_w(width, height) : 0;
+}
+inline void trace_present_ring_feed_argb(int32_t frame, const uint32_t* pixels, int width, int height, int stride) {
+    if (g_trace_control.present_ring_feed_argb) g_trace_control.present_ring_feed_argb(frame, pixels, width, height, stride);
+}

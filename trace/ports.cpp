@@ -5,6 +5,7 @@
 #include "trace/core_host_view.h"
 #include "trace/debug_host_view.h"
 #include "trace/host_view.h"
+#include "trace/mods_host_view.h"
 #include "trace/mods_port.h"
 #include "trace/overlay_port.h"
 #include "trace/renderer_port.h"
@@ -16,6 +17,7 @@ ContentPort g_content_port{};
 HostView g_host_view{};
 DebugHostView g_debug_host_view{};
 CoreHostView g_core_host_view{};
+ModsHostView g_mods_host_view{};
 
 extern "C" {
 int g_psx_mod_function_entry_hooks = 0;

@@ -13,7 +13,7 @@
 
 #include "debug/server/commands.h"
 #include "debug/server/neighbours.h"
-#include "debug/commands/renderer_records.h"
+#include "renderer/passes/renderer_records.h"
 #include "debug/commands/host_diag_services.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/gte/gte_enhance.h"

@@ -11,7 +11,7 @@
 #include "debug/crash/crash_report.h"
 #include "debug/server/json_out.h"
 #include "debug/server/neighbours.h"
-#include "debug/commands/renderer_records.h"
+#include "renderer/passes/renderer_records.h"
 
 void render_pass_get_stats(render_pass::RenderPassStats* out) DEBUG_WEAK;
 void gl_renderer_pass_diag(uint64_t out[10]) DEBUG_WEAK;

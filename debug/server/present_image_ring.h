@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
+#include "trace/control.h"  // kPresentThumbHeight
+
 constexpr uint32_t kPresentRingSlots = 600;
-constexpr int kPresentThumbHeight = 120;
 constexpr int kPresentThumbMaxWidth = 720;
 
 extern "C" {

@@ -252,7 +252,7 @@ unsigned cdrom_debug_copy_last_sector(unsigned offset, unsigned length, uint8_t*
 }
 
 void cd_bisect_cmd_log(const char* label, uint8_t cmd, const uint8_t* params, int count) {
-    if (!psx_netplay_cd_bisect_active()) return;
+    if (!core_host_netplay_cd_bisect_active()) return;
     char ptxt[64], rtxt[64];
     const int n = count < 0 ? 0 : (count > 16 ? 16 : count);
     hex_list(ptxt, sizeof ptxt, params, n);
@@ -262,11 +262,11 @@ void cd_bisect_cmd_log(const char* label, uint8_t cmd, const uint8_t* params, in
                  "quillomar: rb cd-cmd %s sim=%u cyc=%llu csv=%u cmd=%02x n=%d params=%s stat=%02x rn=%d resp=%s "
                  "irq_f=%02x mode=%02x reading=%d pend=%d/%d pend_cmd=%02x seek=%02d:%02d:%02d lba=%d "
                  "rMSF=%02d:%02d:%02d tracks=%d td_lba=%d resim=%d\n",
-                 label, psx_netplay_sim_tick(), (unsigned long long)now(), interrupts_get_cycles_since_vblank(), cmd,
+                 label, core_host_netplay_sim_tick(), (unsigned long long)now(), interrupts_get_cycles_since_vblank(), cmd,
                  n, ptxt, stat_reg, rc, rtxt, irq_flag, mode_reg, reading, pending.active,
                  pending.active ? (int)cycles_until(pending.due) : 0, pending.active ? pending.cmd : 0, seek_min,
                  seek_sec, seek_sect, s_setloc_lba, read_min, read_sec, read_sect,
                  cmd == 0x13 ? s_cmdlog_tracks : 0, (cmd == 0x14) ? s_cmdlog_td_lba : -1,
-                 psx_netplay_is_resimulating());
+                 core_host_netplay_is_resimulating());
     std::fflush(stderr);
 }

@@ -104,7 +104,7 @@ int cdrom_disc_select(int n) {
     s_setloc_lba = -1;
     warm_route_drop_state();
     s_disc_selected = n;
-    savestate_set_disc_scope(s_disc_roster_count >= 2 ? n : 0);
+    core_host_savestate_set_disc_scope(s_disc_roster_count >= 2 ? n : 0);
     trace_cdrom('M', (uint32_t)n, 1, 0);
     return 1;
 }

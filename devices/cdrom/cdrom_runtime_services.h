@@ -1,4 +1,4 @@
-// Services of the guest machine core, the host shell and the diagnostics that the
+// Services of the guest machine core and the diagnostics that the
 // CD-ROM controller calls. They are defined by those subsystems, not here.
 #pragma once
 
@@ -21,15 +21,11 @@ extern uint32_t g_debug_last_store_pc;
 // Cycles since the last VBlank (log lines only).
 unsigned interrupts_get_cycles_since_vblank(void);
 
-// Netplay entry points (all answer 0 in this system).
-int psx_netplay_cd_bisect_active(void);
-int psx_netplay_is_resimulating(void);
-unsigned psx_netplay_sim_tick(void);
-
-
-// Per-disc savestate slot names for disc n (0 or less: none).
-void savestate_set_disc_scope(int n);
 }
+
+// Netplay's CD bisection log and the savestate's per-disc slot names are the
+// host's, read through the core's host view.
+#include "trace/core_host_view.h"
 
 // Host frame counter, incremented once per VBlank.
 #include "trace/frame_counter.h"  // s_frame_count

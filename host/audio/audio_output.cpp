@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "devices/cdrom/cdrom_runtime_services.h"
+#include "host/netplay/netplay.h"
 #include "devices/spu/spu.h"
 #include "devices/spu/spu_runtime_services.h"
 #include "host/audio/audio_glue.h"

@@ -6,6 +6,7 @@
 // is not running.
 #pragma once
 
+#include "trace/mods_host_view.h"
 #include "runtime/dispatch/bios_module.h"  // the known retail BIOS images
 
 #include <cstddef>
@@ -36,12 +37,8 @@ struct PsxNetplayConfig {
 // One pad sample (`PsxNetPad`: active-low buttons, four axis bytes, type,
 // valid flag) is the devices' record, devices/sio/mod_pad.h.
 
-// The lobby's match capabilities (empty in this build).
-struct PsxLobbyMatchCaps {
-    int32_t content_negotiation;
-    int32_t aspect;
-    int32_t reserved[6];
-};
+// The lobby's match capabilities (`PsxLobbyMatchCaps`, empty in this build)
+// are the mod runtime's record, trace/mods_host_view.h.
 
 // Record results of the lobby stand-ins point at one of these (all zero).
 struct PsxLobbyRecord {
@@ -83,7 +80,9 @@ void psx_netplay_finish_frame();
 extern "C" {
 int psx_netplay_is_resimulating(void);
 unsigned psx_netplay_sim_tick(void);
+int psx_netplay_cd_bisect_active(void);
 }
+uint32_t psx_netplay_rb_sticky_bb_pc();
 int psx_netplay_input_delay();
 int psx_netplay_diag_snapshot(char* text, size_t size, uint32_t* out_a, uint32_t* out_b);
 void psx_netplay_link_diag(char* text, size_t size);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "gpu/neighbour_services.h"
+#include "host/present/color_lut.h"
 
 struct ColorLut {
     uint8_t rgb[32768 * 3];

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "devices/cdrom/cdrom_runtime_services.h"
+#include "host/netplay/netplay.h"
 #include "gpu/gpu_display.h"
 #include "host/present/dynres.h"
 #include "host/frame/host_frame.h"

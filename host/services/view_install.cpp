@@ -1,6 +1,6 @@
 // Fills the host views that the renderer (trace/host_view.h), the debug
-// commands (trace/debug_host_view.h) and the machine core
-// (trace/core_host_view.h) read, before main, in every program that
+// commands (trace/debug_host_view.h), the machine core (trace/core_host_view.h)
+// and the mod runtime (trace/mods_host_view.h) read, before main, in every program that
 // keeps this file: those that link host_view_filling
 // (the whole machine does). An entry a test's double filled first is kept.
 #include "host/audio/audio_output.h"
@@ -9,6 +9,7 @@
 #include "host/input/host_keys.h"
 #include "host/menus/frontend_settings.h"
 #include "host/netplay/netplay.h"
+#include "host/present/color_lut.h"
 #include "host/present/dynres.h"
 #include "host/present/internal_resolution.h"
 #include "host/present/sw_present.h"
@@ -19,6 +20,7 @@
 #include "trace/core_host_view.h"
 #include "trace/debug_host_view.h"
 #include "trace/host_view.h"
+#include "trace/mods_host_view.h"
 #include "trace/port_fill.h"
 
 // The netplay entry points that shed and clear the local views (netplay/netplay_entry.cpp).
@@ -106,7 +108,44 @@ void core_host_view_install() {
     port_fill(v.boot_state_trigger_capture, boot_state_trigger_capture);
     port_fill(v.boot_state_cpu_timing_restored, &g_boot_state_cpu_timing_restored);
     port_fill(v.netplay_active, psx_netplay_active);
+    port_fill(v.netplay_cd_bisect_active, psx_netplay_cd_bisect_active);
+    port_fill(v.netplay_is_resimulating, psx_netplay_is_resimulating);
+    port_fill(v.netplay_sim_tick, psx_netplay_sim_tick);
+    port_fill(v.netplay_rb_sticky_bb_pc, psx_netplay_rb_sticky_bb_pc);
+    port_fill(v.savestate_set_disc_scope, savestate_set_disc_scope);
+    port_fill(v.screen_kind_from_name, screen_kind_from_name);
+    port_fill(v.color_lut_create, color_lut_create);
+    port_fill(v.color_lut_destroy, color_lut_destroy);
+    port_fill(v.color_lut_is_passthrough, color_lut_is_passthrough);
+    port_fill(v.color_lut_map555, color_lut_map555);
+}
+
+namespace {
+
+// A launch-timing step the mod runtime opens is one of the host's scopes, kept
+// on the heap until the runtime closes it.
+void* mods_launch_timing_begin(uint32_t stage, const char* package, const char* feature) {
+    return new QuillomarV4::HostLaunchTimingScope(stage, package, feature);
+}
+void mods_launch_timing_end(void* token, int ok) {
+    auto* scope = static_cast<QuillomarV4::HostLaunchTimingScope*>(token);
+    if (ok) scope->record.ok = 1;
+    delete scope;
+}
+
+}  // namespace
+
+void mods_host_view_install() {
+    ModsHostView& v = g_mods_host_view;
+    // Both timing entries or neither, so that a double's pair stays whole.
+    if (!v.launch_timing_begin && !v.launch_timing_end) {
+        v.launch_timing_begin = mods_launch_timing_begin;
+        v.launch_timing_end = mods_launch_timing_end;
+    }
+    port_fill(v.netplay_active, psx_netplay_active);
+    port_fill(v.lobby_match_caps, psx_lobby_match_caps);
 }
 
 // The anchor that host_view_filling tells the linker to keep.
-extern "C" const bool g_host_view_installed = (host_view_install(), debug_host_view_install(), core_host_view_install(), true);
+extern "C" const bool g_host_view_installed = (host_view_install(), debug_host_view_install(), core_host_view_install(),
+                                                     mods_host_view_install(), true);

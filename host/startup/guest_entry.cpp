@@ -14,6 +14,7 @@
 #include "host/services/host_services.h"
 #include "host/startup/machine_startup.h"
 #include "host/netplay/netplay.h"
+#include "host/savestate/savestate.h"
 #include "host/startup/startup.h"
 #include "runtime/gte/gte.h"
 #include "runtime/diagnostics/bios_hle.h"

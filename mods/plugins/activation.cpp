@@ -33,7 +33,7 @@ int copy_out(const std::string& text, char* out, size_t size) {
 using namespace QuillomarV4;
 
 void mod_runtime_activate_plugins() {
-    HostLaunchTimingScope timing(kStagePluginActivation);
+    ModsTimingScope timing(kStagePluginActivation);
     psx_projection_reset_session();
     gpu_ws_set_native_scene_predicate(nullptr);
     psx_ram_reset_size_request();
@@ -45,16 +45,16 @@ void mod_runtime_activate_plugins() {
         s.extent_base_lba = 0;
         s.activating = true;
         for (const ModResolution::Plugin& p : s.committed_plan.plugins) {
-            HostLaunchTimingScope record(kStagePluginCallback, p.package.c_str(), p.feature.c_str());
+            ModsTimingScope record(kStagePluginCallback, p.package.c_str(), p.feature.c_str());
             PluginContextScope context(&p, nullptr);
             mod_invoke_activation_plugin(p.id);
-            record.record.ok = 1;
+            record.ok = 1;
         }
         s.activating = false;
     }
     clear_function_entry_hooks();
     if (plan_committed()) build_function_entry_hooks();
-    timing.record.ok = 1;
+    timing.ok = 1;
 }
 
 namespace QuillomarV4 {

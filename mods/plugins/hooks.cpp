@@ -16,12 +16,12 @@
 #include "runtime/services/interp_services.h"
 #include "runtime/services/neighbour_services.h"
 #include "trace/control.h"
+#include "trace/mods_host_view.h"
 
-// The renderer's local-view scope and the netplay session are read through
-// weak references: the guest core's own test programs link the hooks without
-// the GPU and the host shell, and there both read as off.
+// The renderer's local-view scope is read through a weak reference (the guest
+// core's own test programs link the hooks without the GPU, and there it reads
+// as off); the netplay session through the mod runtime's host view.
 extern int ws_local_view_scope __attribute__((weak));
-int psx_netplay_active() __attribute__((weak));
 
 namespace QuillomarV4 {
 namespace {
@@ -52,7 +52,7 @@ int game_netplay_hooks(CPUState* ctx, uint32_t address) {
         const char* v = std::getenv("PSX_GAME_FILTER_OFFLINE_PROBE");
         return v && std::strcmp(v, "1") == 0;
     }();
-    const bool netplay = psx_netplay_active && psx_netplay_active();
+    const bool netplay = mods_host_netplay_active();
     if (!netplay && !offline_probe) return 0;
     const uint32_t physical = address & 0x1FFFFFFFu;
     for (auto it = first_at(netplay_hooks(), physical); it != netplay_hooks().end() && it->address == physical; ++it) {

@@ -75,10 +75,10 @@ bool sha256_file(const fs::path& path, std::string& hash, std::string* error) {
 }
 
 bool mod_runtime_prepare_resources(const fs::path& disc_path, std::string* error) {
-    HostLaunchTimingScope timing(kStagePrepareResources);
+    ModsTimingScope timing(kStagePrepareResources);
     RuntimeMods& s = state();
     if (!s.initialized) {
-        timing.record.ok = 1;
+        timing.ok = 1;
         return true;
     }
     const fs::path imports = mod_imports_directory(&s.last_error);
@@ -86,25 +86,25 @@ bool mod_runtime_prepare_resources(const fs::path& disc_path, std::string* error
         if (error) *error = s.last_error;
         return false;
     }
-    timing.record.ok = 1;
+    timing.ok = 1;
     return true;
 }
 
 bool mod_runtime_commit(const fs::path& disc_path, std::string* error, bool persist) {
-    HostLaunchTimingScope timing(kStageCommit);
+    ModsTimingScope timing(kStageCommit);
     RuntimeMods& s = state();
     s.own_view_plan = false;
     if (!s.initialized) {
-        timing.record.ok = 1;
+        timing.ok = 1;
         return true;
     }
     if (disc_path != s.source_disc_path) {
         if (!disc_path.empty()) psx_mod_counter_add("startup.disc_hash", 1);
         std::string hash, hash_error;
         {
-            HostLaunchTimingScope hashing(kStageDiscHash);
+            ModsTimingScope hashing(kStageDiscHash);
             if (sha256_file(disc_path, hash, &hash_error))
-                hashing.record.ok = 1;
+                hashing.ok = 1;
             else
                 hash.clear();
         }
@@ -114,12 +114,12 @@ bool mod_runtime_commit(const fs::path& disc_path, std::string* error, bool pers
     if (!mod_runtime_prepare_resources(disc_path, error)) return false;
     ModResolution plan;
     {
-        HostLaunchTimingScope resolving(kStageResolve);
+        ModsTimingScope resolving(kStageResolve);
         plan = s.manager.resolve(s.game_id, s.exe_sha256, s.disc_sha256, false);
-        if (plan.ok) resolving.record.ok = 1;
+        if (plan.ok) resolving.ok = 1;
     }
     const bool ok = install_plan(std::move(plan), persist, !persist, error);
-    if (ok) timing.record.ok = 1;
+    if (ok) timing.ok = 1;
     return ok;
 }
 

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "devices/disc/iso_reader.h"
-#include "devices/disc/mod_runtime_services.h"
+#include "mods/runtime/disc_extents.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/runtime_state.h"
 

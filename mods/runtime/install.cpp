@@ -183,18 +183,18 @@ bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::st
         if (!mod_runtime_verify_session_plan_fp(&s.last_error)) return fail();
     }
     {
-        HostLaunchTimingScope timing(kStageOverlayVerify);
+        ModsTimingScope timing(kStageOverlayVerify);
         for (const ModResolution::Overlay& overlay : plan.overlays)
             if (!overlay.expected_sha256.empty() && !verify_overlay(s, overlay, &s.last_error)) return fail();
-        timing.record.ok = 1;
+        timing.ok = 1;
     }
     fs::path effective;
     {
-        HostLaunchTimingScope timing(kStageDerivedDisc);
+        ModsTimingScope timing(kStageDerivedDisc);
         if (!plan.derived_discs.empty() &&
             !prepare_derived_disc(plan.derived_discs.front(), plan.fingerprint, effective))
             return fail();
-        timing.record.ok = 1;
+        timing.ok = 1;
     }
     const fs::path& image = effective.empty() ? s.source_disc_path : effective;
     for (const ModResolution::Write& w : plan.writes)
@@ -202,7 +202,7 @@ bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::st
             !verify_disc_write(image, w, &s.last_error))
             return fail();
     if (persist) {
-        HostLaunchTimingScope timing(kStageSaveState);
+        ModsTimingScope timing(kStageSaveState);
         // With no package, selection or source binding there is nothing to
         // keep, and a program without a mods folder must still launch.
         const bool nothing = s.manager.packages.empty() && s.manager.selections.empty() &&
@@ -210,7 +210,7 @@ bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::st
         std::error_code ec;
         if (!nothing) fs::create_directories(s.manager.root, ec);
         if (!nothing && !s.manager.save_state(&s.last_error)) return fail();
-        timing.record.ok = 1;
+        timing.ok = 1;
     }
     clear_function_entry_hooks();
     s.disc_extents.clear();
@@ -218,7 +218,7 @@ bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::st
     s.extent_base_lba = 0;
     s.committed_plan = std::move(plan);
     {
-        HostLaunchTimingScope timing(kStageBuildDiscIndex);
+        ModsTimingScope timing(kStageBuildDiscIndex);
         s.raw_write_index.clear();
         s.user_write_index.clear();
         s.raw_overlay_index.clear();
@@ -240,7 +240,7 @@ bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::st
             index_range(raw ? s.raw_overlay_index : s.user_overlay_index, o.offset / size,
                         (o.offset + length - 1) / size, j);
         }
-        timing.record.ok = 1;
+        timing.ok = 1;
     }
     s.effective_disc_path = effective;
     s.main_writes_done = false;

@@ -13,9 +13,6 @@
 #include "mods/runtime/netplay_internal.h"
 #include "mods/runtime/runtime_state.h"
 
-// The lobby belongs to the host shell; a build without the host's netplay
-// (the device test programs) has no lobby and so no offer.
-const PsxLobbyMatchCaps* psx_lobby_match_caps() __attribute__((weak));
 
 namespace QuillomarV4 {
 namespace {
@@ -128,7 +125,7 @@ bool mod_runtime_netplay_content_negotiation() { return g_content_negotiation; }
 
 NetplayOffer current_netplay_offer() {
     NetplayOffer offer;
-    const PsxLobbyMatchCaps* caps = &psx_lobby_match_caps ? psx_lobby_match_caps() : nullptr;
+    const PsxLobbyMatchCaps* caps = mods_host_lobby_match_caps();
     offer.valid = caps && caps->content_negotiation != 0;
     return offer;
 }

@@ -4,7 +4,7 @@
 // double filled first is kept.
 #include <cstdint>
 
-#include "devices/disc/mod_runtime_services.h"
+#include "mods/runtime/disc_extents.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/mod_runtime.h"
 #include "runtime/services/neighbour_services.h"

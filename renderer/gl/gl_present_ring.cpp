@@ -1,4 +1,5 @@
-// The debug server's present image ring fed from the OpenGL present: while the
+// The debug server's present image ring fed from the OpenGL present (through
+// the control table, trace/control.h): while the
 // server listens and the ring accepts, the drawable is scaled down to the
 // ring's thumbnail size in a small framebuffer and read into one of two pixel
 // buffers; a read is taken a present later, once its fence has passed, so the
@@ -8,9 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "debug/server/debug_server.h"
-#include "debug/server/present_image_ring.h"
 #include "renderer/gl/gl_state.h"
+#include "trace/control.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void take(PendingRead& r) {
                 dst[x] = ((uint32_t)src[0] << 16) | ((uint32_t)src[1] << 8) | src[2];
         }
         g_gl.UnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        present_image_ring_feed_argb(r.frame, s_ring_argb.data(), r.w, kPresentThumbHeight, r.w);
+        trace_present_ring_feed_argb(r.frame, s_ring_argb.data(), r.w, kPresentThumbHeight, r.w);
         ++s_ring_fed;
     }
     g_gl.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -78,12 +78,10 @@ void gl_present_ring_capture(int win_w, int win_h, int32_t frame) {
     // Reads issued earlier go to the ring as soon as they are done.
     for (PendingRead& r : s_reads)
         if (r.busy && fence_passed(r)) take(r);
-    int listening = 0;
-    debug_server_get_status(&listening, nullptr, nullptr);
-    if (!listening || !present_image_ring_accepting()) return;
+    if (!trace_present_ring_accepting()) return;
     PendingRead& r = s_reads[s_next];
     if (r.busy) return;  // both buffers still in flight: skip this present
-    const int w = present_image_ring_thumb_w(win_w, win_h);
+    const int w = trace_present_ring_thumb_w(win_w, win_h);
     if (w <= 0 || !ensure_target(w)) return;
     if (!r.pbo) g_gl.GenBuffers(1, &r.pbo);
     g_gl.BindBuffer(GL_PIXEL_PACK_BUFFER, r.pbo);

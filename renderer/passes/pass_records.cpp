@@ -2,7 +2,7 @@
 // stereo pair and the stereo capture records.
 #include <cstring>
 
-#include "debug/commands/renderer_records.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/passes/pass_gl.h"
 #include "renderer/passes/pass_plan.h"
 

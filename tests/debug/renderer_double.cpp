@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "debug/commands/renderer_records.h"
+#include "renderer/passes/renderer_records.h"
 #include "trace/debug_host_view.h"
 
 namespace renderer_double {

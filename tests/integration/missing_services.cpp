@@ -7,24 +7,8 @@
 #include "devices/spu/spu_runtime_services.h"
 #include "gpu/neighbour_services.h"
 
-// Host shell.
-uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
-int psx_netplay_active() { return 0; }
-int screen_kind_from_name(const char*, int*) { return 0; }
-ColorLut* color_lut_create(const ColorLutParams*) { return nullptr; }
-void color_lut_destroy(ColorLut*) {}
-int color_lut_is_passthrough(const ColorLut*) { return 1; }
-void color_lut_map555(const ColorLut*, uint16_t colour, uint8_t* r, uint8_t* g, uint8_t* b) {
-    *r = static_cast<uint8_t>((colour & 31) << 3);
-    *g = static_cast<uint8_t>(((colour >> 5) & 31) << 3);
-    *b = static_cast<uint8_t>(((colour >> 10) & 31) << 3);
-}
-extern "C" {
-int psx_netplay_cd_bisect_active(void) { return 0; }
-int psx_netplay_is_resimulating(void) { return 0; }
-unsigned psx_netplay_sim_tick(void) { return 0; }
-void savestate_set_disc_scope(int) {}
-}
+// The host shell is reached through the core's host view, empty here: no
+// netplay, no disc scope, no colour table (the plain colour expansion).
 
 // Mod runtime and content replacement.
 void mod_runtime_on_vblank() {}

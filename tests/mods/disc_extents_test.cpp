@@ -9,7 +9,7 @@
 
 #include "devices/cdrom/cdrom.h"
 #include "devices/disc/iso_interface.h"
-#include "devices/disc/mod_runtime_services.h"
+#include "mods/runtime/disc_extents.h"
 #include "mods/plugins/plugin_context.h"
 #include "mods/psx_mod.h"
 #include "tests/devices/cdrom/cdrom_session.h"

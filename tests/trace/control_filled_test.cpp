@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "debug/crash/crash_report.h"
+#include "debug/server/present_image_ring.h"
 #include "trace/control.h"
 
 namespace fs = std::filesystem;
@@ -53,4 +55,18 @@ TEST(TraceControlFilled, TheDebugLibraryFillsTheTableWhenItStarts) {
     const std::string report = read_text(work / "psx_last_run_report.json");
     EXPECT_NE(report.find("halt through the table"), std::string::npos) << report;
     fs::remove_all(work);
+}
+
+// The renderer's present reaches the debug server's image ring through the
+// table: while no server listens nothing is accepted, and the thumbnail width
+// is the ring's own.
+TEST(TraceControlFilled, ThePresentImageRingIsTheDebugServers) {
+    EXPECT_EQ(g_trace_control.present_ring_thumb_w, &present_image_ring_thumb_w);
+    EXPECT_EQ(g_trace_control.present_ring_feed_argb, &present_image_ring_feed_argb);
+    EXPECT_EQ(trace_present_ring_accepting(), 0);
+    for (const auto& size : {std::pair{640, 480}, std::pair{1920, 1080}, std::pair{0, 480}})
+        EXPECT_EQ(trace_present_ring_thumb_w(size.first, size.second),
+                  present_image_ring_thumb_w(size.first, size.second))
+            << size.first << "x" << size.second;
+    EXPECT_GT(trace_present_ring_thumb_w(640, 480), 0);
 }

@@ -20,3 +20,12 @@ TEST(TraceControl, EmptyEntriesDoNothingAndTheHaltPrintsAndEnds) {
         testing::ExitedWithCode(1), "FATAL: GPU GP0 unknown command 0xE7\n");
     EXPECT_EXIT(trace_fatal_halt(nullptr), testing::ExitedWithCode(1), "FATAL: \\(fatal\\)");
 }
+
+// Without the debug library the renderer's present feeds no image ring.
+TEST(TraceControl, EmptyPresentRingAcceptsNothing) {
+    EXPECT_EQ(trace_present_ring_accepting(), 0);
+    EXPECT_EQ(trace_present_ring_thumb_w(640, 480), 0);
+    const uint32_t pixels[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x00FFFFFFu};
+    trace_present_ring_feed_argb(1, pixels, 2, 2, 2);
+    EXPECT_EQ(g_trace_control.present_ring_feed_argb, nullptr);
+}

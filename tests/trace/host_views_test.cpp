@@ -1,5 +1,6 @@
-// The debug and core host views (trace/debug_host_view.h, trace/core_host_view.h)
-// in a program of the trace library alone: the host does not fill them, and each
+// The debug, core and mod runtime host views (trace/debug_host_view.h,
+// trace/core_host_view.h, trace/mods_host_view.h) in a program of the trace
+// library alone: the host does not fill them, and each
 // call gives the answer a command or the core gets without the host; the calls
 // without an answer leave what they were given alone.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "trace/core_host_view.h"
 #include "trace/debug_host_view.h"
+#include "trace/mods_host_view.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ bool all_empty(const T& table) {
 TEST(TracePorts, NothingFillsTheDebugAndCoreHostViews) {
     EXPECT_TRUE(all_empty(g_debug_host_view));
     EXPECT_TRUE(all_empty(g_core_host_view));
+    EXPECT_TRUE(all_empty(g_mods_host_view));
 }
 
 TEST(TracePorts, EmptyHostViewsAnswerAsAnAbsentHost) {
@@ -86,6 +89,18 @@ TEST(TracePorts, EmptyHostViewsAnswerAsAnAbsentHost) {
         {"core self-check poll", [] { return core_host_selfcheck_poll(nullptr, 0x80010000u); }, 0},
         {"core timing restored", [] { return core_host_boot_state_cpu_timing_restored(); }, 0},
         {"core netplay", [] { return core_host_netplay_active(); }, 0},
+        {"CD bisection log", [] { return core_host_netplay_cd_bisect_active(); }, 0},
+        {"core re-simulating", [] { return core_host_netplay_is_resimulating(); }, 0},
+        {"simulation tick", [] { return (long long)core_host_netplay_sim_tick(); }, 0},
+        {"rollback's held block", [] { return (long long)core_host_netplay_rb_sticky_bb_pc(); }, 0},
+        {"screen kind named", [&] { return core_host_screen_kind_from_name("crt", &a); }, 0},
+        {"colour table made", [] {
+             const ColorLutParams params{1, -1.0, 0};
+             return (long long)(core_host_color_lut_create(&params) != nullptr);
+         }, 0},
+        {"no table changes nothing", [] { return core_host_color_lut_is_passthrough(nullptr); }, 1},
+        {"mods netplay", [] { return mods_host_netplay_active(); }, 0},
+        {"lobby offer", [] { return (long long)(mods_host_lobby_match_caps() != nullptr); }, 0},
     };
     for (const Case& k : cases) EXPECT_EQ(k.run(), k.expected) << k.call;
     // The calls without an answer leave what they were given alone.
@@ -103,6 +118,14 @@ TEST(TracePorts, EmptyHostViewsAnswerAsAnAbsentHost) {
     core_host_savestate_poll(nullptr, 0x80010000u);
     core_host_boot_state_trigger_capture(nullptr);
     core_host_boot_state_cpu_timing_clear();
+    core_host_savestate_set_disc_scope(2);
+    core_host_color_lut_destroy(nullptr);
+    {
+        ModsTimingScope step(4, "pkg", "feature");
+        step.ok = 1;
+    }
+    EXPECT_TRUE(all_empty(g_core_host_view));
+    EXPECT_TRUE(all_empty(g_mods_host_view));
     EXPECT_EQ(debug_host_turbo_loads_enabled(), 0);
     EXPECT_EQ(debug_host_turbo_audio_sink_enabled(), 0);
     EXPECT_EQ(fill, -1);
@@ -125,6 +148,26 @@ TEST(TracePorts, EmptyHostViewsAnswerAsAnAbsentHost) {
     for (int v : {a, b, c, d, e, f, g, h}) EXPECT_EQ(v, -1);
     EXPECT_TRUE(hidpi);
     EXPECT_EQ(strength, 0.5f);
+}
+
+// Without the host's colour table, a colour maps through the plain expansion
+// of its 5-bit components.
+TEST(TracePorts, EmptyColourTableGivesThePlainExpansion) {
+    struct Case {
+        uint16_t colour;
+        uint8_t r, g, b;
+    };
+    const Case cases[] = {
+        {0x0000, 0x00, 0x00, 0x00}, {0x7FFF, 0xF8, 0xF8, 0xF8}, {0x001F, 0xF8, 0x00, 0x00},
+        {0x03E0, 0x00, 0xF8, 0x00}, {0x7C00, 0x00, 0x00, 0xF8}, {0x8421, 0x08, 0x08, 0x08},
+    };
+    for (const Case& k : cases) {
+        uint8_t r = 1, g = 1, b = 1;
+        core_host_color_lut_map555(nullptr, k.colour, &r, &g, &b);
+        EXPECT_EQ(r, k.r) << std::hex << k.colour;
+        EXPECT_EQ(g, k.g) << std::hex << k.colour;
+        EXPECT_EQ(b, k.b) << std::hex << k.colour;
+    }
 }
 
 }  // namespace

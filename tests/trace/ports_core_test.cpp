@@ -10,6 +10,7 @@
 #include "content/text_xlate.h"
 #include "host/menus/frontend_settings.h"
 #include "host/frame/load_acceleration.h"
+#include "host/present/color_lut.h"
 #include "host/present/sw_present.h"
 #include "host/netplay/netplay.h"
 #include "host/savestate/savestate.h"
@@ -32,6 +33,7 @@
 #include "trace/core_host_view.h"
 #include "trace/debug_host_view.h"
 #include "trace/host_view.h"
+#include "trace/mods_host_view.h"
 #include "trace/mods_port.h"
 #include "trace/overlay_port.h"
 #include "trace/renderer_port.h"
@@ -144,6 +146,51 @@ TEST_F(PortsCore, TheDebugAndCoreHostViewsReachTheHost) {
     EXPECT_EQ(g_boot_state_cpu_timing_restored, 0);
 }
 
+TEST_F(PortsCore, TheDevicesGpuAndModsViewsReachTheHost) {
+    EXPECT_EQ(g_core_host_view.netplay_cd_bisect_active, &psx_netplay_cd_bisect_active);
+    EXPECT_EQ(g_core_host_view.netplay_is_resimulating, &psx_netplay_is_resimulating);
+    EXPECT_EQ(g_core_host_view.netplay_sim_tick, &psx_netplay_sim_tick);
+    EXPECT_EQ(g_core_host_view.netplay_rb_sticky_bb_pc, &psx_netplay_rb_sticky_bb_pc);
+    EXPECT_EQ(g_core_host_view.savestate_set_disc_scope, &savestate_set_disc_scope);
+    EXPECT_EQ(g_core_host_view.screen_kind_from_name, &screen_kind_from_name);
+    EXPECT_EQ(g_core_host_view.color_lut_map555, &color_lut_map555);
+    EXPECT_EQ(g_mods_host_view.netplay_active, &psx_netplay_active);
+    EXPECT_EQ(g_mods_host_view.lobby_match_caps, &psx_lobby_match_caps);
+    // The host's colour table through the view: a named kind, and a table that
+    // maps white as the host's own does.
+    int kind = -1;
+    ASSERT_NE(core_host_screen_kind_from_name("trinitron", &kind), 0);
+    const ColorLutParams params{kind, -1.0, 0};
+    ColorLut* table = core_host_color_lut_create(&params);
+    ASSERT_NE(table, nullptr);
+    uint8_t r = 0, g = 0, b = 0, hr = 1, hg = 1, hb = 1;
+    core_host_color_lut_map555(table, 0x7FFF, &r, &g, &b);
+    color_lut_map555(table, 0x7FFF, &hr, &hg, &hb);
+    EXPECT_EQ(r, hr);
+    EXPECT_EQ(g, hg);
+    EXPECT_EQ(b, hb);
+    core_host_color_lut_destroy(table);
+    // A step the mod runtime times lands in the host's launch-timing ring with
+    // its labels and its result.
+    uint64_t before = 0;
+    host_launch_timing_snapshot(nullptr, 0, &before, nullptr);
+    {
+        ModsTimingScope step(9, "ports.pkg", "feature");
+        step.ok = 1;
+    }
+    { ModsTimingScope failed(10); }
+    QuillomarV4::HostLaunchTimingEntry e[2]{};
+    uint64_t total = 0;
+    ASSERT_EQ(host_launch_timing_snapshot(e, 2, &total, nullptr), 2u);
+    EXPECT_EQ(total, before + 2);
+    EXPECT_EQ(e[0].record.stage, 9u);
+    EXPECT_STREQ(e[0].record.package, "ports.pkg");
+    EXPECT_STREQ(e[0].record.feature, "feature");
+    EXPECT_EQ(e[0].record.ok, 1u);
+    EXPECT_EQ(e[1].record.stage, 10u);
+    EXPECT_EQ(e[1].record.ok, 0u);
+}
+
 TEST_F(PortsCore, AGuestDispatchReachesThePluginsFunction) {
     register_plugin_function();
     psx_dispatch_impl(&ctx, kGuestFunction, 0);
@@ -169,8 +216,21 @@ TEST_F(PortsCore, WithoutTheFillingsEveryPortStaysEmpty) {
     EXPECT_TRUE(all_empty(g_host_view));
     EXPECT_TRUE(all_empty(g_debug_host_view));
     EXPECT_TRUE(all_empty(g_core_host_view));
+    EXPECT_TRUE(all_empty(g_mods_host_view));
     // The dispatcher's own table is filled by the core's files, linked here.
     EXPECT_EQ(g_dispatch_hooks.dirty_entered, &dirty_ram_dispatch_entered);
+}
+
+// Without the host's view a step the mod runtime times reaches no ring.
+TEST_F(PortsCore, WithoutTheHostViewNoModStepIsTimed) {
+    uint64_t before = 0, after = 0;
+    host_launch_timing_snapshot(nullptr, 0, &before, nullptr);
+    {
+        ModsTimingScope step(9, "ports.pkg", "feature");
+        step.ok = 1;
+    }
+    host_launch_timing_snapshot(nullptr, 0, &after, nullptr);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(PortsCore, AGuestDispatchGoesOnWithoutThePlugin) {

@@ -33,17 +33,20 @@ uint32_t g_debug_current_func_addr;
 uint32_t g_debug_last_store_pc;
 int dma_cdrom_transfer_active(void) { return cdrom_test::dma_active; }
 unsigned interrupts_get_cycles_since_vblank(void) { return 0; }
-int psx_netplay_cd_bisect_active(void) { return 0; }
-int psx_netplay_is_resimulating(void) { return 0; }
-unsigned psx_netplay_sim_tick(void) { return 0; }
 void event_ring_record(u32 kind, u32 detail) {
     cdrom_test::ring_events.push_back({static_cast<int>(kind), static_cast<int>(detail), 0});
 }
 void event_ring_record_aux(u32 kind, u32 detail, u32 value) {
     cdrom_test::ring_events.push_back({static_cast<int>(kind), static_cast<int>(detail), static_cast<int32_t>(value)});
 }
-void savestate_set_disc_scope(int n) { cdrom_test::disc_scope = n; }
 }
+
+// The savestate's disc scope is the host's; the double takes it through the
+// core's host view.
+[[maybe_unused]] static const bool s_disc_scope_filled = [] {
+    g_core_host_view.savestate_set_disc_scope = [](int n) { cdrom_test::disc_scope = n; };
+    return true;
+}();
 
 uint64_t s_frame_count;
 

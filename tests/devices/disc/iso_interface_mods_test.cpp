@@ -9,7 +9,7 @@
 #include "devices/disc/disc_fixtures.h"
 #include "devices/disc/iso_interface.h"
 #include "devices/disc/iso_reader.h"
-#include "devices/disc/mod_runtime_services.h"
+#include "mods/runtime/disc_extents.h"
 #include "trace/mods_port.h"
 
 namespace {

@@ -9,8 +9,12 @@ using doubles::note;
 
 // ---- Host shell ----
 uint64_t s_frame_count = 0;
-int psx_netplay_active() { return doubles::netplay_active; }
-uint32_t psx_netplay_rb_sticky_bb_pc() { return 0; }
+// The test's colour table: only the kind it was made for.
+struct ColorLut {
+    int kind;
+};
+namespace {
+int netplay_active() { return doubles::netplay_active; }
 int screen_kind_from_name(const char* name, int* kind) {
     static const char* names[4] = {"raw", "crt", "composite", "trinitron"};
     for (int i = 0; i < 4; ++i)
@@ -20,9 +24,6 @@ int screen_kind_from_name(const char* name, int* kind) {
         }
     return 0;
 }
-struct ColorLut {
-    int kind;
-};
 ColorLut* color_lut_create(const ColorLutParams* params) {
     note("lut_create %d", params->kind);
     return new ColorLut{params->kind};
@@ -33,6 +34,7 @@ int color_lut_is_passthrough(const ColorLut* table) { return table->kind == 0; }
 void color_lut_map555(const ColorLut* table, uint16_t, uint8_t* r, uint8_t* g, uint8_t* b) {
     *r = *g = *b = static_cast<uint8_t>(table->kind * 10);
 }
+}  // namespace
 
 // ---- Debug ----
 void gpu_timeline_note(int kind, int32_t a, int32_t b) { note("timeline %d %d %d", kind, a, b); }
@@ -95,10 +97,17 @@ void gl_renderer_draw_projected_triangle(const double c[3][8], int page, int clu
          c[2][2], c[2][3], c[2][4], page, clut_x, clut_y, raw, semi_mode, texture_correction);
 }
 
-// The GPU reaches the mod runtime, the content replacement and the renderer
-// through their ports: the doubles above take every entry (a subsystem linked
+// The GPU reaches the host, the mod runtime, the content replacement and the
+// renderer through the host view and their ports: the doubles above take every entry (a subsystem linked
 // as well fills only what is still empty).
 [[maybe_unused]] static const bool s_ports_filled = [] {
+    CoreHostView& h = g_core_host_view;
+    h.netplay_active = netplay_active;
+    h.screen_kind_from_name = screen_kind_from_name;
+    h.color_lut_create = color_lut_create;
+    h.color_lut_destroy = color_lut_destroy;
+    h.color_lut_is_passthrough = color_lut_is_passthrough;
+    h.color_lut_map555 = color_lut_map555;
     g_mods_port.on_vblank = mod_runtime_on_vblank;
     g_mods_port.texture_packet_bank = mod_texture_packet_bank;
     g_mods_port.texture_packet_precision = mod_texture_packet_precision;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gpu/gpu_display.h"
-#include "gpu/neighbour_services.h"
+#include "host/present/color_lut.h"
 
 namespace {
 
