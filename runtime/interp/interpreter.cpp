@@ -1569,6 +1569,25 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         pc += 4;                                                                                  \
         goto* kOps[in->op];                                                                       \
     } while (0)
+// After a store: the checks of after_result that a store can change (the
+// code generation, the blocks, the executed-code bitmap, a report), made here
+// when nothing else ran during the word and it is no delay slot (a store on
+// the page's last word reaches the block's closing entry, which ends the
+// straight line as after_result would).
+#define B_STORE_NEXT()                                                                            \
+    do {                                                                                          \
+        if (__builtin_expect(ev | in_ds | (g_unsupported_seen != 0) | (g_dirty_ram_code_gen != gen) | \
+                                 (s_block_epoch != epoch) | !block_marked(b),                     \
+                             0)) {                                                                \
+            ev = true;                                                                            \
+            goto after_event;                                                                     \
+        }                                                                                         \
+        ++n;                                                                                      \
+        ++g_dirty_ram_insns_run;                                                                  \
+        ++in;                                                                                     \
+        pc += 4;                                                                                  \
+        goto* kOps[in->op];                                                                       \
+    } while (0)
 // An ALU word whose result goes to register dst (rd, or rt for the immediates).
 #define B_ALU_TO(label, dst, expr)                                                                \
     label : {                                                                                     \
@@ -1845,8 +1864,7 @@ op_sw : {
     }
     g_debug_last_store_pc = pc;
     ctx->write32(addr, v);
-    ev = true;
-    B_NEXT();
+    B_STORE_NEXT();
 }
 op_sh : {
     B_FETCH();
@@ -1858,8 +1876,7 @@ op_sh : {
     }
     g_debug_last_store_pc = pc;
     ctx->write16(addr, v & 0xFFFFu);
-    ev = true;
-    B_NEXT();
+    B_STORE_NEXT();
 }
 op_sb : {
     B_FETCH();
@@ -1867,8 +1884,7 @@ op_sb : {
     const u32 addr = r[in->s] + in->imm, v = r[in->t];
     g_debug_last_store_pc = pc;
     ctx->write8(addr, v & 0xFFu);
-    ev = true;
-    B_NEXT();
+    B_STORE_NEXT();
 }
 
     B_BRANCH(op_beq, a_ == b_)
@@ -2079,6 +2095,7 @@ done:
 #undef B_ISSUE
 #undef B_STEP3
 #undef B_NEXT
+#undef B_STORE_NEXT
 #undef B_ALU
 #undef B_ALUI
 #undef B_ALU_TO
