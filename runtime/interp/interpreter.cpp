@@ -1458,7 +1458,7 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             for (u32 j = k; j < e; ++j) {
                 const BlockInsn& d = b->ins[j];
                 b->ins[j].q = (u8)(Q_FIRST + d.op);
-                clear |= (1ull << d.c0) | (1ull << d.c1) | (1ull << d.c2);
+                if (d.op != B_J) clear |= (1ull << d.c0) | (1ull << d.c1) | (1ull << d.c2);  // J clears none
             }
             BlockInsn& h = b->ins[k];
             h.plain_op = h.op;
