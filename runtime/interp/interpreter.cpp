@@ -378,6 +378,9 @@ INTERP_INLINE int finish_load(CPUState* ctx, u32 word, u32 rt, u32 addr, u32 v, 
 
 }  // namespace
 
+// Whether the plain executor applies (see exec_inline).
+inline bool run_is_plain();
+
 // The executor. Returns 0 when execution continues at *next, non-zero when
 // control left the straight line (ctx->pc holds the target).
 template <bool P>
@@ -950,7 +953,13 @@ u32 fetch_word(CPUState* ctx, u32 addr) {
     return ctx->read32(addr & ~3u);
 }
 
-void exec_delay_slot(CPUState* ctx, u32 addr) { delay_slot<false>(ctx, addr, kernel_or_rom(addr)); }
+// A call's delay slot takes the plain executor when the run loop would.
+void exec_delay_slot(CPUState* ctx, u32 addr) {
+    if (run_is_plain())
+        delay_slot<true>(ctx, addr, kernel_or_rom(addr));
+    else
+        delay_slot<false>(ctx, addr, kernel_or_rom(addr));
+}
 
 void interp_raise_reserved_instruction(CPUState* ctx, u32 at) {
     const u32 sr = ctx->cop0[PSX_COP0_SR];
