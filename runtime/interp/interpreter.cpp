@@ -378,6 +378,9 @@ INTERP_INLINE int finish_load(CPUState* ctx, u32 word, u32 rt, u32 addr, u32 v, 
 
 }  // namespace
 
+// Whether the plain executor applies (see exec_inline).
+inline bool run_is_plain();
+
 // The executor. Returns 0 when execution continues at *next, non-zero when
 // control left the straight line (ctx->pc holds the target).
 template <bool P>
@@ -950,7 +953,13 @@ u32 fetch_word(CPUState* ctx, u32 addr) {
     return ctx->read32(addr & ~3u);
 }
 
-void exec_delay_slot(CPUState* ctx, u32 addr) { delay_slot<false>(ctx, addr, kernel_or_rom(addr)); }
+// A call's delay slot takes the plain executor when the run loop would.
+void exec_delay_slot(CPUState* ctx, u32 addr) {
+    if (run_is_plain())
+        delay_slot<true>(ctx, addr, kernel_or_rom(addr));
+    else
+        delay_slot<false>(ctx, addr, kernel_or_rom(addr));
+}
 
 void interp_raise_reserved_instruction(CPUState* ctx, u32 at) {
     const u32 sr = ctx->cop0[PSX_COP0_SR];
@@ -1264,20 +1273,32 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
 constexpr u32 kBlockMax = 30;  // a block and its two closing entries: 512 bytes
 constexpr u32 kBlockSlots = 4096;
 constexpr u32 kNoBlock = 1u;  // an odd address: no block starts there
+constexpr u32 kQuietMin = 3;  // the shortest quiet run worth its start-up test
 
 enum BlockOp : u8 {
     B_ADDU, B_SUBU, B_AND, B_OR, B_XOR, B_NOR, B_SLT, B_SLTU, B_SLLV, B_SRLV, B_SRAV,
     B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
-    B_GENERAL, B_END_FALL, B_END_BRANCH, B_COUNT
+    B_GENERAL, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_COUNT,
+    // The same words in a quiet run (see Block): no fetch test and no cycle
+    // step of their own.
+    Q_FIRST = B_COUNT, Q_LAST = Q_FIRST + B_JR
 };
+
+// Whether a word of this kind may run in a quiet run: its effect touches
+// registers only.
+constexpr bool quiet_kind(u8 op) { return op <= B_JR && (op < B_LW || op > B_SB); }
 
 struct BlockInsn {
     u8 op;
+    u8 q;             // the handler in a quiet run (op outside one)
     u8 d, s, t;       // destination, first and second operand registers
     u8 c0, c1, c2;    // scoreboard slots the cycle step clears
     u8 ds;            // branches: 1 when the delay slot runs in the block
+    u8 plain_op;      // a quiet run's first word: its own handler
+    u8 qlen;          // a quiet run's first word: the run's length
+    u8 at;            // the word's index in the block
     u32 imm;          // sign- or zero-extended immediate, shift amount or jump target
     u32 word;         // the word as decoded
 };
@@ -1289,9 +1310,17 @@ struct Block {
     u32 pad;
     u64 mask;         // the block's bits in them (the first word in the low half)
     u64 pad2;
+    // Quiet runs: kQuietMin or more consecutive words that touch registers only.
+    // Reached with no load in flight and no running shadow, each of them
+    // would pay one cycle from the clock and clear its operands' shadow
+    // counters; when no device is due within them, no instruction-cache line
+    // misses and the words are as decoded, the first word (handler
+    // B_QUIET_HEAD) charges the run's cycles and clears its counters at once
+    // and the words run bare. Otherwise they run with their own handlers.
     BlockInsn ins[kBlockMax + 2];
+    u64 qclear[kBlockMax + 2];  // at a run's first word: the slots its words clear (bit i: slot i)
 };
-static_assert(sizeof(Block) == 32 + 16 * (kBlockMax + 2), "block layout");
+static_assert(sizeof(Block) == 32 + 28 * (kBlockMax + 2), "block layout");
 
 Block s_blocks[kBlockSlots];
 u32 s_block_epoch = 0;  // moves whenever a slot is (re)filled or emptied
@@ -1422,6 +1451,33 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
         }
     }
     b->len = i;
+    // Quiet runs: words of register-only kinds; a branch's delay slot joins
+    // the branch's run only behind a conditional branch or J (a misaligned JR
+    // target ends the run before its slot).
+    for (u32 k = 0; k <= i; ++k) b->ins[k].q = b->ins[k].op;
+    for (u32 k = 0; k < i;) {
+        u32 e = k;
+        while (e < i && quiet_kind(b->ins[e].op)) {
+            const BlockInsn& d = b->ins[e];
+            ++e;
+            if (d.op >= B_BEQ && (d.op == B_JR || !d.ds)) break;
+        }
+        if (e - k >= kQuietMin) {
+            u64 clear = 0;
+            for (u32 j = k; j < e; ++j) {
+                const BlockInsn& d = b->ins[j];
+                b->ins[j].q = (u8)(Q_FIRST + d.op);
+                if (d.op != B_J) clear |= (1ull << d.c0) | (1ull << d.c1) | (1ull << d.c2);  // J clears none
+            }
+            BlockInsn& h = b->ins[k];
+            h.plain_op = h.op;
+            h.qlen = (u8)(e - k);
+            h.at = (u8)k;
+            h.op = B_QUIET_HEAD;
+            b->qclear[k] = clear;
+        }
+        k = e > k ? e : k + 1;
+    }
     const u32 first = (pc & 0x1FFFFFFFu) >> 2;
     // The pair of bitmap words read together stays inside the bitmap.
     b->bm = (first >> 5) < 65535u ? first >> 5 : 65534u;
@@ -1445,12 +1501,17 @@ __attribute__((noinline)) int block_general(CPUState* ctx, u32 pc, u32 word, u32
 // The fast path over decoded blocks (same entry and exits as fast_loop).
 template <bool IC>
 __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, bool follow, FastExit* out) {
-    static const void* const kOps[B_COUNT] = {
+    static const void* const kOps[Q_LAST + 1] = {
         &&op_addu, &&op_subu, &&op_and, &&op_or, &&op_xor, &&op_nor, &&op_slt, &&op_sltu, &&op_sllv, &&op_srlv,
         &&op_srav, &&op_sll, &&op_srl, &&op_sra, &&op_addiu, &&op_slti, &&op_sltiu, &&op_andi, &&op_ori, &&op_xori,
         &&op_lui, &&op_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
-        &&op_general, &&op_end_fall, &&op_end_branch};
+        &&op_general, &&op_end_fall, &&op_end_branch, &&op_quiet_head,
+        &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
+        &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
+        &&q_lui, &&q_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
+        &&q_beq, &&q_bne, &&q_blez, &&q_bgtz, &&q_bltz, &&q_bgez, &&q_bltzal, &&q_bgezal, &&q_j, &&q_jr};
+    static_assert(sizeof kOps / sizeof kOps[0] == Q_LAST + 1, "one handler per kind");
     const u32 page_phys = cur_page << 12;
     const u8* const host = g_psx_ram + (page_phys & g_psx_ram_mask);
     const u8* const tags = reinterpret_cast<const u8*>(g_psx_icache_tv);  // tag word of offset o at tags + o
@@ -1517,6 +1578,25 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         pc += 4;                                                                                  \
         goto* kOps[in->op];                                                                       \
     } while (0)
+// After a store: the checks of after_result that a store can change (the
+// code generation, the blocks, the executed-code bitmap, a report), made here
+// when nothing else ran during the word and it is no delay slot (a store on
+// the page's last word reaches the block's closing entry, which ends the
+// straight line as after_result would).
+#define B_STORE_NEXT()                                                                            \
+    do {                                                                                          \
+        if (__builtin_expect(ev | in_ds | (g_unsupported_seen != 0) | (g_dirty_ram_code_gen != gen) | \
+                                 (s_block_epoch != epoch) | !block_marked(b),                     \
+                             0)) {                                                                \
+            ev = true;                                                                            \
+            goto after_event;                                                                     \
+        }                                                                                         \
+        ++n;                                                                                      \
+        ++g_dirty_ram_insns_run;                                                                  \
+        ++in;                                                                                     \
+        pc += 4;                                                                                  \
+        goto* kOps[in->op];                                                                       \
+    } while (0)
 // An ALU word whose result goes to register dst (rd, or rt for the immediates).
 #define B_ALU_TO(label, dst, expr)                                                                \
     label : {                                                                                     \
@@ -1537,6 +1617,31 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         (void)b_;                                                                                 \
         btarget = (cond) ? pc + 4 + (in->imm << 2) : pc + 8;                                      \
         goto branch_taken;                                                                        \
+    }
+// A quiet run's words: checked and charged by the run's first word.
+#define Q_NEXT()                                                                                  \
+    do {                                                                                          \
+        ++n;                                                                                      \
+        ++g_dirty_ram_insns_run;                                                                  \
+        ++in;                                                                                     \
+        pc += 4;                                                                                  \
+        goto* kOps[in->q];                                                                        \
+    } while (0)
+#define Q_ALU_TO(label, dst, expr)                                                                \
+    label : {                                                                                     \
+        const u32 v_ = (expr);                                                                    \
+        r[dst] = v_;                                                                              \
+        r[0] = 0;                                                                                 \
+        Q_NEXT();                                                                                 \
+    }
+#define Q_ALU(label, expr) Q_ALU_TO(label, in->d, expr)
+#define Q_ALUI(label, expr) Q_ALU_TO(label, in->t, expr)
+#define Q_BRANCH(label, cond)                                                                     \
+    label : {                                                                                     \
+        const u32 a_ = r[in->s], b_ = r[in->t];                                                   \
+        (void)b_;                                                                                 \
+        btarget = (cond) ? pc + 4 + (in->imm << 2) : pc + 8;                                      \
+        goto q_branch_taken;                                                                      \
     }
 
 block_entry:
@@ -1561,6 +1666,120 @@ block_entry:
     in_ds = false;
     in = &b->ins[0];
     goto* kOps[in->op];
+
+op_quiet_head : {
+    // A quiet run runs bare when the scoreboard is quiet (no load in flight,
+    // the current shadow spent), no device is due within its cycles, and its
+    // words are as decoded and (with the cache model) their instruction-cache
+    // lines present; otherwise its words run with their own handlers.
+    u16 both;
+    __builtin_memcpy(&both, &ctx->load_prev, 2);
+    const u32 m = in->qlen;
+    const u32 bt = g_psx_cyc_batch;
+    if (both == 0x2020u && ctx->stall[ctx->stall_cur] == 0 && psx_cycle_count + bt + m < psx_next_service_cycle) {
+        const u32 o = pc & 0xFFCu;
+        u32 diff = 0;
+        for (u32 k = 0; k < m; ++k) {
+            u32 w, t;
+            __builtin_memcpy(&w, host + o + 4 * k, 4);
+            diff |= w ^ in[k].word;
+            if (IC) {
+                __builtin_memcpy(&t, tags + o + 4 * k, 4);
+                diff |= t ^ (pc + 4 * k);
+            }
+        }
+        if (diff == 0) {
+            if (bt != 0) {
+                g_psx_cyc_batch = 0;
+                g_psx_cyc_batch_limit = 0;
+            }
+            psx_cycle_count += bt + m;
+            // The counters the run's words clear: usually all are 0 but the
+            // sink's (slot 32), which a retired empty load slot leaves set.
+            const u64 clear = b->qclear[in->at];
+            u64 any;
+            __builtin_memcpy(&any, ctx->stall, 8);
+            for (u32 k = 8; k < 32; k += 8) {
+                u64 x;
+                __builtin_memcpy(&x, ctx->stall + k, 8);
+                any |= x;
+            }
+            if (__builtin_expect(any != 0, 0)) {
+                for (u64 c = clear; c != 0; c &= c - 1) ctx->stall[__builtin_ctzll(c)] = 0;
+            } else if (clear >> 32) {
+                ctx->stall[32] = 0;
+            }
+            goto* kOps[in->q];
+        }
+    }
+    goto* kOps[in->plain_op];
+}
+
+    Q_ALU(q_addu, r[in->s] + r[in->t])
+    Q_ALU(q_subu, r[in->s] - r[in->t])
+    Q_ALU(q_and, r[in->s] & r[in->t])
+    Q_ALU(q_or, r[in->s] | r[in->t])
+    Q_ALU(q_xor, r[in->s] ^ r[in->t])
+    Q_ALU(q_nor, ~(r[in->s] | r[in->t]))
+    Q_ALU(q_slt, (u32)((s32)r[in->s] < (s32)r[in->t]))
+    Q_ALU(q_sltu, (u32)(r[in->s] < r[in->t]))
+    Q_ALU(q_sllv, r[in->t] << (r[in->s] & 31u))
+    Q_ALU(q_srlv, r[in->t] >> (r[in->s] & 31u))
+    Q_ALU(q_srav, (u32)((s32)r[in->t] >> (r[in->s] & 31u)))
+    Q_ALU(q_sll, r[in->t] << in->imm)
+    Q_ALU(q_srl, r[in->t] >> in->imm)
+    Q_ALU(q_sra, (u32)((s32)r[in->t] >> in->imm))
+    Q_ALUI(q_addiu, r[in->s] + in->imm)
+    Q_ALUI(q_slti, (u32)((s32)r[in->s] < (s32)in->imm))
+    Q_ALUI(q_sltiu, (u32)(r[in->s] < in->imm))
+    Q_ALUI(q_andi, r[in->s] & in->imm)
+    Q_ALUI(q_ori, r[in->s] | in->imm)
+    Q_ALUI(q_xori, r[in->s] ^ in->imm)
+    Q_ALUI(q_lui, in->imm)
+q_step3 : {
+    r[0] = 0;
+    Q_NEXT();
+}
+    Q_BRANCH(q_beq, a_ == b_)
+    Q_BRANCH(q_bne, a_ != b_)
+    Q_BRANCH(q_blez, (s32)a_ <= 0)
+    Q_BRANCH(q_bgtz, (s32)a_ > 0)
+    Q_BRANCH(q_bltz, (s32)a_ < 0)
+    Q_BRANCH(q_bgez, (s32)a_ >= 0)
+q_bltzal : {
+    const u32 v = r[in->s];
+    r[31] = pc + 8;
+    btarget = (s32)v < 0 ? pc + 4 + (in->imm << 2) : pc + 8;
+    goto q_branch_taken;
+}
+q_bgezal : {
+    const u32 v = r[in->s];
+    r[31] = pc + 8;
+    btarget = (s32)v >= 0 ? pc + 4 + (in->imm << 2) : pc + 8;
+    goto q_branch_taken;
+}
+q_j : {
+    btarget = ((pc + 4) & 0xF0000000u) + in->imm;
+    goto q_branch_taken;
+}
+q_jr : {
+    btarget = r[in->s];
+    if (__builtin_expect(btarget & 3u, 0)) {
+        address_error(ctx, pc, btarget, 4);
+        goto exception;
+    }
+    goto q_branch_taken;
+}
+q_branch_taken:
+    // As branch_taken: nothing else ran during the word.
+    s_branch_target = btarget;
+    ++n;
+    ++g_dirty_ram_insns_run;
+    if (!in->ds) goto delay_slot_apart;
+    in_ds = true;
+    ++in;
+    pc += 4;
+    goto* kOps[in->q];
 
     B_ALU(op_addu, r[in->s] + r[in->t])
     B_ALU(op_subu, r[in->s] - r[in->t])
@@ -1654,8 +1873,7 @@ op_sw : {
     }
     g_debug_last_store_pc = pc;
     ctx->write32(addr, v);
-    ev = true;
-    B_NEXT();
+    B_STORE_NEXT();
 }
 op_sh : {
     B_FETCH();
@@ -1667,8 +1885,7 @@ op_sh : {
     }
     g_debug_last_store_pc = pc;
     ctx->write16(addr, v & 0xFFFFu);
-    ev = true;
-    B_NEXT();
+    B_STORE_NEXT();
 }
 op_sb : {
     B_FETCH();
@@ -1676,8 +1893,7 @@ op_sb : {
     const u32 addr = r[in->s] + in->imm, v = r[in->t];
     g_debug_last_store_pc = pc;
     ctx->write8(addr, v & 0xFFu);
-    ev = true;
-    B_NEXT();
+    B_STORE_NEXT();
 }
 
     B_BRANCH(op_beq, a_ == b_)
@@ -1686,14 +1902,20 @@ op_sb : {
     B_BRANCH(op_bgtz, (s32)a_ > 0)
     B_BRANCH(op_bltz, (s32)a_ < 0)
     B_BRANCH(op_bgez, (s32)a_ >= 0)
-op_bltzal:
+op_bltzal : {
+    B_FETCH();
+    B_STEP3();
+    const u32 v = r[in->s];
+    r[31] = pc + 8;
+    btarget = (s32)v < 0 ? pc + 4 + (in->imm << 2) : pc + 8;
+    goto branch_taken;
+}
 op_bgezal : {
     B_FETCH();
     B_STEP3();
     const u32 v = r[in->s];
-    const bool taken = in->op == B_BGEZAL ? (s32)v >= 0 : (s32)v < 0;
     r[31] = pc + 8;
-    btarget = taken ? pc + 4 + (in->imm << 2) : pc + 8;
+    btarget = (s32)v >= 0 ? pc + 4 + (in->imm << 2) : pc + 8;
     goto branch_taken;
 }
 op_j : {
@@ -1882,10 +2104,16 @@ done:
 #undef B_ISSUE
 #undef B_STEP3
 #undef B_NEXT
+#undef B_STORE_NEXT
 #undef B_ALU
 #undef B_ALUI
 #undef B_ALU_TO
 #undef B_BRANCH
+#undef Q_NEXT
+#undef Q_ALU
+#undef Q_ALUI
+#undef Q_ALU_TO
+#undef Q_BRANCH
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ constexpr u32 bne(u32 rs, u32 rt, s32 off) { return i_type(0x05, rs, rt, (u32)of
 constexpr u32 sb(u32 rt, u32 base, s32 off) { return i_type(0x28, base, rt, (u32)off); }
 constexpr u32 lbu(u32 rt, u32 base, s32 off) { return i_type(0x24, base, rt, (u32)off); }
 constexpr u32 sltu(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x2B); }
+constexpr u32 andi(u32 rt, u32 rs, u32 imm) { return i_type(0x0C, rs, rt, imm); }
 
 enum Path { GENERAL, WORDS, BLOCKS };
 const char* const kPathName[] = {"general path", "fast path word by word", "decoded blocks"};
@@ -166,6 +167,59 @@ TEST_F(BlockPathTest, StoresOverTheRunningBlockRunTheNewWordsAtOnce) {
         // Passes alternate +100 and +10; every delay slot adds 1000.
         EXPECT_EQ(runs[2].m.gpr[V0], 3u * 100u + 3u * 10u + 6u * 1000u);
         EXPECT_EQ(runs[2].m.gpr[T4], addiu(V0, V0, 10));
+    }
+}
+
+TEST_F(BlockPathTest, RegisterOnlyRunsMatchAtEveryDeadlineAndShadow) {
+    // Runs of register-only words reached with a load's shadow still running
+    // (after two loads into one register), reached quiet, one holding a word
+    // that a store of every other pass rewrites (two variants taking turns;
+    // a store into the page makes its next pass run word by word, so the pass
+    // after it meets the old decoded block and the new word), and one ending
+    // in a JR. The device deadline falls early, at every cycle of a later
+    // pass's long run and its neighbours (so that a run is cut by a service
+    // in every place), and late.
+    const u32 code = 0x80101000u;
+    const std::vector<u32> program = {
+        addiu(V0, ZERO, 0),   // 00
+        addiu(T0, ZERO, 12),  // 04
+        lw(T4, T2, 0x60),     // 08 loop
+        lw(T4, T2, 0x64),     // 0C the same register again
+        addu(V0, V0, T4),     // 10 a run in the load's shadow
+        sra(T5, V0, 3),       // 14
+        subu(V0, V0, T5),     // 18
+        andi(T7, T0, 1),      // 1C
+        beq(T7, ZERO, 2),     // 20 -> 2C on even counts
+        nop(),                // 24
+        sw(T1, T2, 0x3C),     // 28 over the word at 3C
+        addu(T5, T1, ZERO),   // 2C the variants change places
+        addu(T1, T6, ZERO),   // 30
+        addu(T6, T5, ZERO),   // 34
+        sra(T5, V0, 2),       // 38
+        addiu(V0, V0, 5),     // 3C rewritten
+        subu(V0, V0, T5),     // 40
+        addiu(T0, T0, -1),    // 44
+        bne(T0, ZERO, -17),   // 48 -> 08
+        addiu(V0, V0, 1),     // 4C delay slot
+        addiu(T3, V0, 9),     // 50 a run ending in a JR
+        sra(T3, T3, 1),       // 54
+        jr(RA),               // 58
+        addu(T3, T3, V0),     // 5C the JR's delay slot
+        0x11u, 0x2345u,       // 60 data
+    };
+    std::vector<u64> deadlines = {0, 3, 7, 19, 400};
+    for (u64 d = 146; d <= 166; ++d) deadlines.push_back(d);
+    for (u64 deadline : deadlines) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            ctx.gpr[T1] = addiu(V0, V0, 100);
+            ctx.gpr[T6] = addiu(V0, V0, 10);
+            ctx.gpr[T2] = code;
+        });
+        EXPECT_EQ(runs[2].m.gpr[T0], 0u);
+        EXPECT_EQ(runs[2].m.gpr[T1], addiu(V0, V0, 100)) << "twelve swaps";
+        EXPECT_EQ(peek32(code + 0x3Cu), addiu(V0, V0, 10)) << "the last pass's store";
     }
 }
 
