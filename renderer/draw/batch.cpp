@@ -519,8 +519,20 @@ void flush_flat_range(float* v, int n, int lines, bool line_batch, int semi, int
     reset_gl_state();
 }
 
+// Whether a blended textured batch is drawn whole in one draw with the
+// program that reads the pixel below (s_tex_fetch_prog): accurate blending
+// stores every value as a 5-bit level, mask checking keeps its passes, and
+// only texels of the console's colours (nearest sampling, no replacement
+// image) on the VRAM surface alone (no window queue, no wide redraw, which
+// take the batch in runs) blend there.
+bool tex_fetch_fits(const float* v, int n, const GlTexKey& key) {
+    return s_tex_fetch_prog != 0 && s_accurate_blend != 0 && key.semi >= 0 && !s_mask_check && !s_hiw &&
+           g_wide_cur == 0 && key.hd_tex == 0 && tex_plain_fits(v, n, TEXV) &&
+           !wide_redraw_needed(v, n, TEXV, 1, key.gate);
+}
+
 // The same for textured vertices.
-void flush_tex_range(const float* v, int n, const GlTexKey& key) {
+void flush_tex_range(const float* v, int n, const GlTexKey& key, bool fetch) {
     hr_begin(1);
     g_gl.UseProgram(s_tex_prog);
     g_gl.ActiveTexture(GL_TEXTURE0);
@@ -536,7 +548,7 @@ void flush_tex_range(const float* v, int n, const GlTexKey& key) {
     g_gl.BufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(sizeof(float) * (size_t)n * TEXV), v, GL_STREAM_DRAW);
     depth_apply_ex(key.depth, 1);
     const bool plain = tex_plain_fits(v, n, TEXV);
-    tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d, plain);
+    tex_draw_passes_ex(n, key.semi, key.mask, s_mask_check ? 1 : 0, 1, key.b3d, plain, fetch);
     depth_restore_ex(key.depth, 1, n);
     if (queue_batch(1, v, n, TEXV, key.gate, key.depth, key.semi, key.mask, key.b3d, &key, false) != 2) {
         TexRedraw r{n, key, plain};
@@ -584,12 +596,17 @@ void flush_tex_batch_impl() {
     // Blended batches, and opaque ones under mask checking (whose second
     // pass marks the masked texels), go in runs without overlap.
     if (key.semi < 0 && !s_mask_check) {
-        flush_tex_range(s_tb, n, key);
+        flush_tex_range(s_tb, n, key, false);
+        return;
+    }
+    // Blended in the program, in primitive order: the whole batch is one draw.
+    if (tex_fetch_fits(s_tb, n, key)) {
+        flush_tex_range(s_tb, n, key, true);
         return;
     }
     for (int first = 0; first < n;) {
         const int count = disjoint_run(s_tb, first, n, TEXV, tex_rule, key.semi == 4 ? tex_blends : always);
-        flush_tex_range(&s_tb[(size_t)first * TEXV], count, key);
+        flush_tex_range(&s_tb[(size_t)first * TEXV], count, key, false);
         first += count;
     }
 }

@@ -137,8 +137,10 @@ void flat_bloom_mark(int n, int semi, int b3d, int set_mask);
 // Draws n bound textured vertices in the passes the class, the set-mask and
 // check-mask bits need (on_vram_surface 0: a high-resolution window).
 // plain: drawn with the plain textured program (tex_plain_fits), the whole
-// one bound again after.
-void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d, bool plain);
+// one bound again after. fetch: a plain blended class without mask checking
+// is drawn in one pass by the program that reads the pixel below.
+void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d, bool plain,
+                        bool fetch = false);
 // Whether n textured vertices (stride floats apart) all sample nearest, with
 // no level of detail and no replacement texture: the plain program draws them.
 bool tex_plain_fits(const float* v, int n, int stride);

@@ -395,9 +395,9 @@ static_assert(sizeof(k_tex_uniforms) / sizeof(k_tex_uniforms[0]) * sizeof(GLint)
 
 // The plain program takes every uniform value the whole one holds, so the
 // callers keep setting the whole program's uniforms only.
-void tex_plain_take_uniforms() {
+void tex_plain_take_uniforms(const GlTexUniforms& target) {
     for (int i = 0; i < (int)(sizeof(k_tex_uniforms) / sizeof(k_tex_uniforms[0])); ++i) {
-        const GLint from = s_tex_u.*k_tex_uniforms[i], to = s_tex_plain_u.*k_tex_uniforms[i];
+        const GLint from = s_tex_u.*k_tex_uniforms[i], to = target.*k_tex_uniforms[i];
         if (from < 0 || to < 0) continue;
         if (i < k_tex_float_uniforms) {
             GLfloat f = 0.0f;
@@ -421,15 +421,35 @@ bool tex_plain_fits(const float* v, int n, int stride) {
     return true;
 }
 
-void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d, bool plain) {
-    if (plain) {
-        g_gl.UseProgram(s_tex_plain_prog);
-        tex_plain_take_uniforms();
-    }
-    const GlTexUniforms& u = plain ? s_tex_plain_u : s_tex_u;
+void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vram_surface, int b3d, bool plain,
+                        bool fetch) {
     const bool check = mask_check != 0;
+    fetch = fetch && plain && cls >= 0 && !check && s_tex_fetch_prog != 0;
+    if (fetch) {
+        g_gl.UseProgram(s_tex_fetch_prog);
+        tex_plain_take_uniforms(s_tex_fetch_u);
+    } else if (plain) {
+        g_gl.UseProgram(s_tex_plain_prog);
+        tex_plain_take_uniforms(s_tex_plain_u);
+    }
+    const GlTexUniforms& u = fetch ? s_tex_fetch_u : plain ? s_tex_plain_u : s_tex_u;
     g_gl.Uniform1i(u.semimode, cls > 0 ? cls : 0);
-    if (cls < 0) {
+    if (fetch) {
+        // One draw: the program blends each texel with its STP bit against
+        // the pixel below and writes the others as they are.
+        apply_blend(-1);
+        if (set_mask) {
+            g_gl.Enable(GL_STENCIL_TEST);
+            g_gl.StencilMask(1);
+            g_gl.StencilFunc(GL_ALWAYS, 1, 1);
+            g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        } else {
+            g_gl.Disable(GL_STENCIL_TEST);
+            if (on_vram_surface) s_stencil_valid = false;
+        }
+        g_gl.Uniform1i(u.semipass, 0);
+        g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+    } else if (cls < 0) {
         apply_blend(-1);
         apply_mask_stencil(set_mask, check);
         g_gl.Uniform1i(u.semipass, 0);
@@ -467,7 +487,7 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
         g_gl.Uniform1i(u.semipass, 2);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
     }
-    if (blend_needs_level(cls)) {
+    if (!fetch && blend_needs_level(cls)) {
         // Level pass over the texels that blended (those with their STP bit).
         g_gl.Uniform1i(u.semipass, 2);
         const GlLevelSave saved = blend_level_begin(u.level);
@@ -506,7 +526,7 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
             g_gl.Uniform1i(u.semipass, 2);
         }
     }
-    if (plain) g_gl.UseProgram(s_tex_prog);
+    if (plain || fetch) g_gl.UseProgram(s_tex_prog);
 }
 
 // ---- Backend operations ----

@@ -88,7 +88,7 @@ GlPassKind draw_kind() {
     const GLuint p = s_program;
     if (p == 0) return kGlPassEffects;
     if (p == s_geo_prog || (p != 0 && p == s_geo_tri_prog)) return kGlPassFlat;
-    if (p == s_tex_prog || p == s_tex_plain_prog) return kGlPassTextured;
+    if (p == s_tex_prog || p == s_tex_plain_prog || (p != 0 && p == s_tex_fetch_prog)) return kGlPassTextured;
     if (p == s_blit_prog || p == s_blit_hi_prog) return kGlPassBlit;
     if (p == s_pack_prog) return kGlPassPack;
     if (p == s_stencil_prog) return kGlPassStencil;

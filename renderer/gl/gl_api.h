@@ -71,7 +71,8 @@
     X(PFNGLFENCESYNCPROC, FenceSync)                                                                                   \
     X(PFNGLWAITSYNCPROC, WaitSync)                                                                                     \
     X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                                         \
-    X(PFNGLDELETESYNCPROC, DeleteSync)
+    X(PFNGLDELETESYNCPROC, DeleteSync)                                                                                 \
+    X(PFNGLGETSTRINGIPROC, GetStringi)
 
 // The OpenGL 1.1 functions, taken from the same driver through SDL.
 #define GL_BASE_ENTRIES(X)                                                                                             \

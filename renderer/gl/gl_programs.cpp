@@ -2,6 +2,7 @@
 #include "renderer/gl/gl_programs.h"
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -14,6 +15,21 @@ bool gl_programs_build_present() {
 }
 
 GLuint s_geo_tri_prog = 0;
+GLuint s_tex_fetch_prog = 0;
+GlTexUniforms s_tex_fetch_u{};
+
+namespace {
+bool has_extension(const char* name) {
+    if (!g_gl.GetStringi) return false;
+    GLint count = 0;
+    g_gl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* e = reinterpret_cast<const char*>(g_gl.GetStringi(GL_EXTENSIONS, (GLuint)i));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
+}  // namespace
 
 bool gl_programs_build_draw() {
     s_geo_prog = build_program_gs(k_geo_vs, k_geo_gs, k_geo_fs, 0);
@@ -24,6 +40,13 @@ bool gl_programs_build_draw() {
     std::string plain = k_tex_fs;
     plain.insert(plain.find('\n') + 1, "#define TEX_PLAIN 1\n");
     s_tex_plain_prog = build_program_gs(k_tex_vs, k_tex_gs, plain.c_str(), 1);
+    s_tex_fetch_prog = 0;
+    if (has_extension("GL_EXT_shader_framebuffer_fetch")) {
+        std::string fetch = k_tex_fs;
+        fetch.insert(fetch.find('\n') + 1,
+                     "#extension GL_EXT_shader_framebuffer_fetch : require\n#define TEX_PLAIN 1\n#define TEX_FETCH 1\n");
+        s_tex_fetch_prog = build_program_gs(k_tex_vs, k_tex_gs, fetch.c_str(), 0);
+    }
     s_blit_prog = build_program_ex(k_blit_vs, k_blit_fs, 0);
     s_blit_hi_prog = build_program_ex(k_blit_hi_vs, k_blit_fs, 0);
     s_pack_prog = build_program_ex(k_fullscreen_vs, k_pack_fs, 0);
@@ -63,8 +86,12 @@ void gl_programs_lookup_draw_uniforms() {
         for (int i = 0; i < (int)(sizeof mine / sizeof mine[0]); ++i)
             if (loc(s_geo_tri_prog, names[i]) != mine[i]) s_geo_tri_prog = 0;
     }
-    for (GlTexUniforms* u : {&s_tex_u, &s_tex_plain_u}) {
-        p = u == &s_tex_u ? s_tex_prog : s_tex_plain_prog;
+    for (GlTexUniforms* u : {&s_tex_u, &s_tex_plain_u, &s_tex_fetch_u}) {
+        p = u == &s_tex_u ? s_tex_prog : u == &s_tex_plain_u ? s_tex_plain_prog : s_tex_fetch_prog;
+        if (p == 0) {
+            *u = GlTexUniforms{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+            continue;
+        }
         *u = GlTexUniforms{loc(p, "u_shift"),     loc(p, "u_xoff"),     loc(p, "u_xhalf"),   loc(p, "u_xscale"),
                            loc(p, "u_xcenter"),   loc(p, "u_zbias"),    loc(p, "u_vram"),    loc(p, "u_palette"),
                            loc(p, "u_hd_texture"), loc(p, "u_semipass"), loc(p, "u_semimode"), loc(p, "u_maskset"),

@@ -30,6 +30,14 @@ extern const char* const k_stencil_fs;
 // locations, which the drawing paths use on whichever of the two is bound.
 extern GLuint s_geo_tri_prog;
 
+// The plain textured program built to blend by reading the pixel below
+// itself (framebuffer fetch, which the driver keeps in primitive order): it
+// stores the console's integer blend of the two 5-bit levels, so a blended
+// batch needs neither fixed blending nor a level pass, nor runs without
+// overlap. 0 when the driver lacks the extension; its uniform values are
+// the whole program's, taken when bound (s_tex_fetch_u).
+extern GLuint s_tex_fetch_prog;
+
 // Builds the two present programs; false when either fails.
 bool gl_programs_build_present();
 // Builds the six drawing programs; false when any fails.

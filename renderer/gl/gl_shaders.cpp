@@ -830,12 +830,14 @@ void main() {
 }
 )";
 
-// The textured fragment stage. Built twice: whole, and with TEX_PLAIN for
+// The textured fragment stage. Built whole, with TEX_PLAIN for
 // batches whose every vertex samples nearest (filter mode 0, no level of
 // detail) without a replacement texture (the program sources insert the
 // define after the version line). A software GL runs every branch of a
 // shader under a lane mask, so the filters' code costs every fragment even
-// when no fragment takes it; the plain build leaves that code out.
+// when no fragment takes it; the plain build leaves that code out. Where the
+// driver has framebuffer fetch, a third build (TEX_PLAIN and TEX_FETCH)
+// blends in the program against the pixel below.
 const char* const k_tex_fs = "#version 330 core\n" TEX_FS_INPUTS DITHER SPAN_RULE TRI_ORDER R"(
 uniform usampler2D u_vram;
 uniform usampler2D u_palette;
@@ -876,8 +878,15 @@ flat in ivec3 f_tg;
 flat in ivec3 f_tb;
 flat in ivec3 f_eq;
 flat in uvec3 f_ec;
+#ifdef TEX_FETCH
+// The pixel below on entry (read before any write): blended texels store
+// the console's integer blend of its level and theirs.
+inout vec4 frag;
+vec4 blend_factor;
+#else
 out vec4 frag;
 out vec4 blend_factor;
+#endif
 
 uint vram_at(usampler2D s, ivec2 p) {
     p = ivec2(p.x & 1023, p.y & 511);
@@ -1129,6 +1138,19 @@ void main() {
         }
     }
     if (u_dither != 0 && v_dither == 1) colour = dither_apply(colour, v_native);
+#ifdef TEX_FETCH
+    if (v_semi != 0 && stp) {
+        ivec3 b = ivec3(floor(frag.rgb * 255.0 + 0.5)) >> 3;
+        ivec3 f = ivec3(floor(colour * 255.0 + 0.5)) >> 3;
+        ivec3 r;
+        if (v_semi == 1) r = (b + f) >> 1;
+        else if (v_semi == 2) r = min(b + f, ivec3(31));
+        else if (v_semi == 3) r = max(b - f, ivec3(0));
+        else r = min(b + (f >> 2), ivec3(31));
+        frag = vec4(vec3(r) * 8.0 / 255.0, 1.0);
+        return;
+    }
+#endif
     float factor = 0.0;
     if (u_semimode == 4 && v_semi != 0 && stp) {
         if (v_semi == 1) {

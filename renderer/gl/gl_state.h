@@ -79,7 +79,7 @@ struct GlStencilUniforms {
 extern GlPresentUniforms s_present_u;
 extern GlInterpUniforms s_interp_u;
 extern GlGeoUniforms s_geo_u;
-extern GlTexUniforms s_tex_u, s_tex_plain_u;
+extern GlTexUniforms s_tex_u, s_tex_plain_u, s_tex_fetch_u;
 extern GlBlitUniforms s_blit_u, s_blit_hi_u;
 extern GlPackUniforms s_pack_u;
 extern GlStencilUniforms s_stencil_u;

@@ -364,6 +364,38 @@ const Case k_merge_cases[] = {
          b.draw_flat_rect(420, 210, 40, 40, 0x0C63);
          b.draw_gouraud_triangle(400, 200, 0x7FFF, 470, 230, 0x0421, 410, 260, 0x4210);
      }},
+    {"blended sprites with the mask bit set, shaded, over opaque ones and under them", [](const GrBackend& b) {
+         // Blends of every mode over the pixels an opaque sprite of the same
+         // batch wrote, opaque sprites over blended ones, shaded triangles
+         // whose texels mix blended and opaque ones, then mask checking over
+         // what the blends left (the mask bits they wrote).
+         b.set_color_modulation(128, 128, 128, 1);
+         b.set_mask_bits(1, 0);
+         for (int mode = 0; mode < 4; ++mode) {
+             const int y = 300 + 50 * mode;
+             b.set_semi_transparency(0, 0);
+             b.draw_textured_rect(500, y, 24, 24, 0, 0, 0, 0, k_tp15);
+             b.set_semi_transparency(1, mode);
+             b.draw_textured_rect(510, y + 6, 24, 24, 8, 4, 0, 481, k_tp8);
+             b.draw_textured_rect(540, y, 24, 24, 16, 0, 0, 0, k_tp15);
+             b.set_semi_transparency(0, 0);
+             b.draw_textured_rect(550, y + 10, 24, 24, 32, 8, 0, 480, k_tp4);
+         }
+         b.set_mask_bits(0, 0);
+         b.set_color_modulation(100, 135, 60, 0);
+         for (int mode = 0; mode < 4; ++mode) {
+             b.set_semi_transparency(1, mode);
+             b.draw_shaded_textured_triangle(600, 300 + 40 * mode, 0, 0, 0x0020F0, 680, 310 + 40 * mode, 60, 5,
+                                             0x80FF10, 610, 350 + 40 * mode, 5, 60, 0xF04080, 0, 0, k_tp15, 0);
+             b.draw_shaded_textured_triangle(620, 305 + 40 * mode, 0, 0, 0xFFFFFF, 690, 320 + 40 * mode, 60, 5,
+                                             0x102030, 630, 360 + 40 * mode, 5, 60, 0x808080, 0, 481, k_tp8, 0);
+         }
+         b.set_mask_bits(0, 1);
+         b.set_color_modulation(128, 128, 128, 1);
+         b.set_semi_transparency(0, 0);
+         b.draw_textured_rect(505, 305, 80, 160, 0, 0, 0, 0, k_tp15);
+         b.draw_textured_rect(605, 305, 80, 150, 0, 0, 0, 481, k_tp8);
+     }},
     {"opaque sprites over each other under mask checking", [](const GrBackend& b) {
          b.set_color_modulation(128, 128, 128, 1);
          b.set_mask_bits(0, 1);
@@ -545,7 +577,9 @@ protected:
 
 // Runs each case once per backend from the same VRAM and counts the words
 // the GL side's readback differs in from the software rasteriser's.
-void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate) {
+// fetch false: as on a driver without the program that reads the pixel
+// below (blended batches then go in runs without overlap).
+void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate, bool fetch = true) {
     const std::vector<uint16_t> start = make_vram();
     for (size_t k = 0; k < count; ++k) {
         const Case& c = cases[k];
@@ -562,6 +596,8 @@ void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate
         std::string out;
         ASSERT_EQ(gl_test::init_at(scale, &out), 1) << out;
         ASSERT_EQ(s_hr_scale, scale);
+        ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
+        if (!fetch) s_tex_fetch_prog = 0;
         gl_renderer_set_accurate_blending(accurate);
         gl_renderer_restage_vram_after_savestate();
         base_state(GL_BACKEND);
@@ -584,7 +620,7 @@ void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate
             }
         EXPECT_EQ(wrong, 0) << "differing words";
         if (wrong > 0) {
-            const std::string tag = file_tag(c.name, scale) + (accurate ? "" : "_plain");
+            const std::string tag = file_tag(c.name, scale) + (accurate ? "" : "_plain") + (fetch ? "" : "_runs");
             save_png(tag + "_gl", gl);
             save_png(tag + "_sw", sw);
             ADD_FAILURE() << "pictures in " << picture_folder();
@@ -613,26 +649,31 @@ TEST_P(GlDrawChain, EqualsSoftwareWordForWord) {
 INSTANTIATE_TEST_SUITE_P(ScalesAndBasis, GlDrawChain,
                          testing::Values(std::pair{1, 1}, std::pair{2, 1}, std::pair{4, 1}, std::pair{1, 0}));
 
-class GlDrawMerge : public testing::TestWithParam<int> {
+// At scales 1, 2 and 4 blending in the program, and at 1 and 4 in runs.
+class GlDrawMerge : public testing::TestWithParam<std::pair<int, bool>> {
 protected:
     void SetUp() override { ASSERT_NE(gl_test::hidden_window(), nullptr); }
 };
 
 TEST_P(GlDrawMerge, EqualsSoftwareWordForWord) {
-    expect_cases_equal(k_merge_cases, std::size(k_merge_cases), GetParam(), 1);
+    expect_cases_equal(k_merge_cases, std::size(k_merge_cases), GetParam().first, 1, GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GlDrawMerge, testing::Values(1, 2, 4));
+INSTANTIATE_TEST_SUITE_P(ScalesAndPaths, GlDrawMerge,
+                         testing::Values(std::pair{1, true}, std::pair{2, true}, std::pair{4, true},
+                                         std::pair{1, false}, std::pair{4, false}));
 
 // Sprites that share state and lie side by side go to the GPU as one
-// textured draw, semi-transparent ones included; one over them starts the
-// next draw.
+// textured draw, semi-transparent ones included; where blends go in runs
+// (a driver without the program that reads the pixel below), one over them
+// starts the next draw.
 TEST_F(GlDrawMerge, SpritesSideBySideShareOneDraw) {
     std::vector<uint16_t> vram = make_vram();
     GL_BACKEND.init(vram.data());
     gl_count_calls(true);  // counted from this context on
     ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
     gl_count_calls(false);
+    s_tex_fetch_prog = 0;
     gl_renderer_restage_vram_after_savestate();
     base_state(GL_BACKEND);
     struct Row {
@@ -660,6 +701,57 @@ TEST_F(GlDrawMerge, SpritesSideBySideShareOneDraw) {
         EXPECT_EQ(g_gl_counts.uploads - uploads, r.runs);
     }
     gl_renderer_shutdown();
+}
+
+// A blended textured batch is one draw with the program that reads the
+// pixel below, sprites over each other and opaque ones among them included,
+// with no level pass and no second pass for subtractions. Under mask
+// checking, and without that program, the batch keeps its runs and passes.
+TEST_F(GlDrawMerge, BlendedBatchesAreOneDrawReadingThePixelBelow) {
+    struct Row {
+        int scale;
+        bool fetch;     // the program that reads the pixel below is there
+        int semi;       // the mode of four sprites side by side
+        int over_semi;  // a fifth over the first: -1 opaque, -2 none
+        int check;      // mask checking
+        uint64_t runs;  // vertex uploads of the flush, one per run
+        uint64_t draws;
+    };
+    const Row rows[] = {
+        {1, true, 1, -2, 0, 1, 1},  {4, true, 1, 1, 0, 1, 1},    // over each other: still one draw
+        {1, true, 0, -1, 0, 1, 1},  {1, true, 3, 0, 0, 1, 1},    // opaque over blended; two modes
+        {4, true, 2, -2, 0, 1, 1},  {1, true, 1, -2, 1, 1, 3},   // subtraction; mask checking: opaque
+                                                                 // texels, blend, level
+        {1, false, 1, -2, 0, 1, 2}, {4, false, 1, 1, 0, 2, 4},   // blend and level per run
+        {1, false, 0, -1, 0, 1, 2}, {1, false, 2, -2, 0, 1, 2},  // opaque joins the run; subtraction: two
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "scale " << r.scale << " fetch " << r.fetch << " semi " << r.semi
+                                        << " over " << r.over_semi << " check " << r.check);
+        std::vector<uint16_t> vram = make_vram();
+        GL_BACKEND.init(vram.data());
+        gl_count_calls(true);
+        ASSERT_EQ(gl_test::init_at(r.scale, nullptr), 1);
+        gl_count_calls(false);
+        ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
+        if (!r.fetch) s_tex_fetch_prog = 0;
+        gl_renderer_restage_vram_after_savestate();
+        base_state(GL_BACKEND);
+        GL_BACKEND.set_color_modulation(128, 128, 128, 1);
+        GL_BACKEND.set_mask_bits(0, r.check);
+        GL_BACKEND.set_semi_transparency(1, r.semi);
+        for (int i = 0; i < 4; ++i) GL_BACKEND.draw_textured_rect(20 + 16 * i, 300, 16, 16, 16 * i, 0, 0, 0, k_tp15);
+        if (r.over_semi != -2) {
+            GL_BACKEND.set_semi_transparency(r.over_semi >= 0, r.over_semi < 0 ? 0 : r.over_semi);
+            GL_BACKEND.draw_textured_rect(24, 304, 16, 16, 0, 0, 0, 0, k_tp15);
+        }
+        const uint64_t uploads = g_gl_counts.uploads;
+        const uint64_t draws = g_gl_counts.draws;
+        flush_tex_batch_impl();
+        EXPECT_EQ(g_gl_counts.uploads - uploads, r.runs);
+        EXPECT_EQ(g_gl_counts.draws - draws, r.draws);
+        gl_renderer_shutdown();
+    }
 }
 
 // At scale 1 lines join the flat batch of the triangles around them, and
