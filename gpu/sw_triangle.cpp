@@ -238,7 +238,7 @@ struct SpanAttr {
     float left, delta;
 };
 
-inline SpanAttr span_attr(const float* a, const Order& o, const RowInfo& r) {
+[[gnu::always_inline]] inline SpanAttr span_attr(const float* a, const Order& o, const RowInfo& r) {
     float left, right;
     edge_values_f(a, o, r, left, right);
     return SpanAttr{left, right - left};
@@ -346,6 +346,7 @@ bool write_run_fused(const SpanSetup& sp, const TexCtx& tex_in, int d0, int n, u
         in.four(_mm_add_epi32(d, four), addr + 4, shift + 4, rs + 4, gs + 4, bs + 4);
         const int m = n - k;
         if (m >= 8) {
+#pragma GCC unroll 8
             for (int j = 0; j < 8; ++j) texels[j] = tex_fetch_one<Depth>(tex, addr[j], shift[j]);
         } else if (room - k >= 8) {
             for (int j = 0; j < 8; ++j) texels[j] = j < m ? tex_fetch_one<Depth>(tex, addr[j], shift[j]) : 0;
