@@ -206,7 +206,7 @@ inline uint16_t tex_fetch_one(const TexCtx& t, int32_t addr, int32_t shift) {
 
 // Texels of n addressed lanes.
 template <int Depth>
-inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n, uint16_t* texels) {
+[[gnu::always_inline]] inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n, uint16_t* texels) {
     int k = 0;
     for (; k + 4 <= n; k += 4) {
         texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
@@ -238,7 +238,7 @@ inline bool write_run_in_order(const TexCtx& t, uint16_t* dst, const int32_t* ad
 // of eight fits in it, texels is padded with zeros (zero texels leave their
 // pixels as they are) and the group is written whole. texels holds at least
 // n + 7 entries.
-inline bool write_texels(uint16_t* dst, uint16_t* texels, int n, int r, int g, int b, const TexWrite& w, int room) {
+[[gnu::always_inline]] inline bool write_texels(uint16_t* dst, uint16_t* texels, int n, int r, int g, int b, const TexWrite& w, int room) {
     using namespace span_detail;
     n = span_detail::pad_run(texels, n, room);
     const __m128i mr = _mm_set1_epi16(static_cast<short>(r)), mg = _mm_set1_epi16(static_cast<short>(g)),
@@ -254,7 +254,7 @@ inline bool write_texels(uint16_t* dst, uint16_t* texels, int n, int r, int g, i
 }
 
 // The same with a modulation colour per pixel (shaded texturing).
-inline bool write_texels_shaded(uint16_t* dst, uint16_t* texels, int n, const int16_t* r, const int16_t* g,
+[[gnu::always_inline]] inline bool write_texels_shaded(uint16_t* dst, uint16_t* texels, int n, const int16_t* r, const int16_t* g,
                                 const int16_t* b, const TexWrite& w, int room) {
     using namespace span_detail;
     n = span_detail::pad_run(texels, n, room);

@@ -91,7 +91,7 @@ inline void walk_triangle(const SwTarget& tg, const int* xs, const Order& o, Spa
 }
 
 // Left and right values of one attribute on a row.
-inline void edge_values_f(const float* a, const Order& o, const RowInfo& r, float& left, float& right) {
+[[gnu::always_inline]] inline void edge_values_f(const float* a, const Order& o, const RowInfo& r, float& left, float& right) {
     const float lng = a[o.t] + r.fl * (a[o.b] - a[o.t]);
     const float sh = r.upper ? a[o.t] + r.fs * (a[o.m] - a[o.t]) : a[o.m] + r.fs * (a[o.b] - a[o.m]);
     if (r.short_left) {
@@ -257,118 +257,42 @@ struct SpanSetup {
 // t = (x - left) / (right - left), value = left + t * delta. Writes texel
 // addresses (see tex_addr4) and, when shaded, the clamped 5-bit colours.
 template <int Depth, bool Shaded, bool Persp>
-struct Interp {
-    // Broadcast span values, kept in locals so that the pixel stores (through
-    // vector types, which may alias anything) do not make them read again.
-    __m128 width, ul, du, vl, dv, ql, dq, qul, dqu, qvl, dqv, rl, dr, gl, dg, bl, db;
-    TexCtx tex;
-
-    Interp(const SpanSetup& sp, const TexCtx& t) : tex(t) {
-        width = _mm_set1_ps(sp.width);
-        ul = _mm_set1_ps(sp.u.left), du = _mm_set1_ps(sp.u.delta);
-        vl = _mm_set1_ps(sp.v.left), dv = _mm_set1_ps(sp.v.delta);
-        ql = _mm_set1_ps(sp.q.left), dq = _mm_set1_ps(sp.q.delta);
-        qul = _mm_set1_ps(sp.qu.left), dqu = _mm_set1_ps(sp.qu.delta);
-        qvl = _mm_set1_ps(sp.qv.left), dqv = _mm_set1_ps(sp.qv.delta);
-        rl = _mm_set1_ps(sp.r.left), dr = _mm_set1_ps(sp.r.delta);
-        gl = _mm_set1_ps(sp.g.left), dg = _mm_set1_ps(sp.g.delta);
-        bl = _mm_set1_ps(sp.b.left), db = _mm_set1_ps(sp.b.delta);
-    }
-
-    // Four pixels d, d + 1, d + 2, d + 3 right of the span's left end.
-    inline void four(__m128i d, int32_t* addr, int32_t* shift, int16_t* rs, int16_t* gs, int16_t* bs) const {
+void interp_run(const SpanSetup& sp, const TexCtx& tex, int d0, int n, int32_t* addr, int32_t* shift, int16_t* rs,
+                int16_t* gs, int16_t* bs) {
+    const __m128 width = _mm_set1_ps(sp.width);
+    const __m128 ul = _mm_set1_ps(sp.u.left), du = _mm_set1_ps(sp.u.delta);
+    const __m128 vl = _mm_set1_ps(sp.v.left), dv = _mm_set1_ps(sp.v.delta);
+    __m128i d = _mm_add_epi32(_mm_set1_epi32(d0), _mm_setr_epi32(0, 1, 2, 3));
+    for (int k = 0; k < n; k += 4, d = _mm_add_epi32(d, _mm_set1_epi32(4))) {
         const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(d), width);
         __m128 u = _mm_add_ps(ul, _mm_mul_ps(t, du));
         __m128 v = _mm_add_ps(vl, _mm_mul_ps(t, dv));
         if (Persp) {
-            const __m128 q = _mm_add_ps(ql, _mm_mul_ps(t, dq));
-            const __m128 pu = _mm_div_ps(_mm_add_ps(qul, _mm_mul_ps(t, dqu)), q);
-            const __m128 pv = _mm_div_ps(_mm_add_ps(qvl, _mm_mul_ps(t, dqv)), q);
+            const __m128 q = _mm_add_ps(_mm_set1_ps(sp.q.left), _mm_mul_ps(t, _mm_set1_ps(sp.q.delta)));
+            const __m128 pu =
+                _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qu.left), _mm_mul_ps(t, _mm_set1_ps(sp.qu.delta))), q);
+            const __m128 pv =
+                _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qv.left), _mm_mul_ps(t, _mm_set1_ps(sp.qv.delta))), q);
             const __m128 use = _mm_cmpgt_ps(q, _mm_set1_ps(1e-12f));
             u = _mm_or_ps(_mm_and_ps(use, pu), _mm_andnot_ps(use, u));
             v = _mm_or_ps(_mm_and_ps(use, pv), _mm_andnot_ps(use, v));
         }
-        tex_addr4<Depth>(tex, _mm_cvttps_epi32(u), _mm_cvttps_epi32(v), addr, shift);
+        tex_addr4<Depth>(tex, _mm_cvttps_epi32(u), _mm_cvttps_epi32(v), addr + k, shift + k);
         if (Shaded) {
             // Each channel truncated, then clamped to 0..31; red and green
             // share one clamp.
             const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(31);
-            const auto value = [&](__m128 left, __m128 delta) {
-                return _mm_cvttps_epi32(_mm_add_ps(left, _mm_mul_ps(t, delta)));
+            const auto value = [&](const SpanAttr& s) {
+                return _mm_cvttps_epi32(_mm_add_ps(_mm_set1_ps(s.left), _mm_mul_ps(t, _mm_set1_ps(s.delta))));
             };
-            const __m128i rg =
-                _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(value(rl, dr), value(gl, dg)), zero), top);
-            const __m128i b = value(bl, db);
+            const __m128i rg = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(value(sp.r), value(sp.g)), zero), top);
+            const __m128i b = value(sp.b);
             const __m128i bb = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(b, b), zero), top);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(rs), rg);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(gs), _mm_srli_si128(rg, 8));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(bs), bb);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(rs + k), rg);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(gs + k), _mm_srli_si128(rg, 8));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(bs + k), bb);
         }
     }
-};
-
-// The interpolation step of a run of n pixels, the first d pixels right of
-// the span's left end: four pixels at a time, the same single-precision
-// divide, multiply and add per pixel as the one-pixel formula
-// t = (x - left) / (right - left), value = left + t * delta. Writes texel
-// addresses (see tex_addr4) and, when shaded, the clamped 5-bit colours.
-template <int Depth, bool Shaded, bool Persp>
-void interp_run(const SpanSetup& sp, const TexCtx& tex, int d0, int n, int32_t* addr, int32_t* shift, int16_t* rs,
-                int16_t* gs, int16_t* bs) {
-    const Interp<Depth, Shaded, Persp> in(sp, tex);
-    __m128i d = _mm_add_epi32(_mm_set1_epi32(d0), _mm_setr_epi32(0, 1, 2, 3));
-    for (int k = 0; k < n; k += 4, d = _mm_add_epi32(d, _mm_set1_epi32(4)))
-        in.four(d, addr + k, shift + k, rs + k, gs + k, bs + k);
-}
-
-// A run that does not read what it writes, eight pixels at a time: the
-// interpolation, the texel fetch and the batched write of each group in
-// turn, with the results of write_texels / write_texels_shaded. A last group
-// shorter than eight is padded with zero texels (left as they are) when the
-// row has room for eight, else written pixel by pixel.
-template <int Depth, bool Shaded, bool Persp>
-bool write_run_fused(const SpanSetup& sp, const TexCtx& tex_in, int d0, int n, uint16_t* dst, int room, int mr, int mg,
-                     int mb, const TexWrite& w_in) {
-    using namespace span_detail;
-    const Interp<Depth, Shaded, Persp> in(sp, tex_in);
-    const TexCtx tex = tex_in;
-    const TexWrite w = w_in;
-    alignas(16) int32_t addr[8], shift[8];
-    alignas(16) int16_t rs[8], gs[8], bs[8];
-    alignas(16) uint16_t texels[8];
-    const __m128i cr = _mm_set1_epi16(static_cast<short>(mr)), cg = _mm_set1_epi16(static_cast<short>(mg)),
-                  cb = _mm_set1_epi16(static_cast<short>(mb));
-    __m128i d = _mm_add_epi32(_mm_set1_epi32(d0), _mm_setr_epi32(0, 1, 2, 3));
-    const __m128i four = _mm_set1_epi32(4), eight = _mm_set1_epi32(8);
-    bool wrote = false;
-    for (int k = 0; k < n; k += 8, d = _mm_add_epi32(d, eight)) {
-        in.four(d, addr, shift, rs, gs, bs);
-        in.four(_mm_add_epi32(d, four), addr + 4, shift + 4, rs + 4, gs + 4, bs + 4);
-        const int m = n - k;
-        if (m >= 8) {
-#pragma GCC unroll 8
-            for (int j = 0; j < 8; ++j) texels[j] = tex_fetch_one<Depth>(tex, addr[j], shift[j]);
-        } else if (room - k >= 8) {
-            for (int j = 0; j < 8; ++j) texels[j] = j < m ? tex_fetch_one<Depth>(tex, addr[j], shift[j]) : 0;
-        } else {
-            for (int j = 0; j < m; ++j) {
-                const uint16_t texel = tex_fetch_one<Depth>(tex, addr[j], shift[j]);
-                wrote |= Shaded ? put_one(w, dst + k + j, texel, rs[j], gs[j], bs[j])
-                                : put_one(w, dst + k + j, texel, mr, mg, mb);
-            }
-            break;
-        }
-        const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
-        __m128i colour;
-        if (Shaded)
-            colour = colour8(t, _mm_load_si128(reinterpret_cast<const __m128i*>(rs)),
-                             _mm_load_si128(reinterpret_cast<const __m128i*>(gs)),
-                             _mm_load_si128(reinterpret_cast<const __m128i*>(bs)), w.modulate);
-        else
-            colour = colour8(t, cr, cg, cb, w.modulate);
-        wrote |= write8(dst + k, t, colour, w);
-    }
-    return wrote;
 }
 
 // Textured and shaded-textured spans, specialised on the texture depth, on
@@ -385,6 +309,7 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
     const TexReads reads = tex_reads(tex, c.pixels);
     alignas(16) int32_t addr[kSpanRun], shift[kSpanRun];
     alignas(16) int16_t rs[kSpanRun + 8], gs[kSpanRun + 8], bs[kSpanRun + 8];
+    alignas(16) uint16_t texels[kSpanRun + 8];
     walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) {
         const SpanAttr su = span_attr(a.u, o, r), sv = span_attr(a.v, o, r);
         SpanAttr sr{}, sg{}, sb{}, sq{}, squ{}, sqv{};
@@ -403,14 +328,17 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
         bool wrote = false;
         for (int x0 = xb; x0 < xe; x0 += kSpanRun) {
             const int n = std::min(kSpanRun, xe - x0);
-            if (!run_reads_itself(reads, x0, y, n)) {
-                wrote |= write_run_fused<Depth, Shaded, Persp>(sp, tex, x0 - r.left, n, row + x0, c.width - x0, mr,
-                                                               mg, mb, w);
+            interp_run<Depth, Shaded, Persp>(sp, tex, x0 - r.left, n, addr, shift, rs, gs, bs);
+            if (run_reads_itself(reads, x0, y, n)) {
+                wrote |= write_run_in_order<Depth>(tex, row + x0, addr, shift, n, mr, mg, mb, Shaded ? rs : nullptr,
+                                                   gs, bs, w);
                 continue;
             }
-            interp_run<Depth, Shaded, Persp>(sp, tex, x0 - r.left, n, addr, shift, rs, gs, bs);
-            wrote |= write_run_in_order<Depth>(tex, row + x0, addr, shift, n, mr, mg, mb, Shaded ? rs : nullptr, gs,
-                                               bs, w);
+            tex_fetch_run<Depth>(tex, addr, shift, n, texels);
+            if (Shaded)
+                wrote |= write_texels_shaded(row + x0, texels, n, rs, gs, bs, w, c.width - x0);
+            else
+                wrote |= write_texels(row + x0, texels, n, mr, mg, mb, w, c.width - x0);
         }
         ctx_mark(c, y, wrote);
     });
