@@ -206,7 +206,31 @@ inline uint16_t tex_fetch_one(const TexCtx& t, int32_t addr, int32_t shift) {
 
 // Texels of n addressed lanes.
 template <int Depth>
-[[gnu::always_inline]] inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n, uint16_t* texels) {
+[[gnu::always_inline]] inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n,
+                                                 uint16_t* texels) {
+    if constexpr (Depth != 2) {
+        // A CLUT whose entries do not wrap at the end of its row is read
+        // without the wrap (the same entries).
+        if (t.clut_x >= 0 && t.clut_x + (Depth == 0 ? 15 : 255) <= 0x3FF) {
+            const uint16_t* clut = t.clut_row + t.clut_x;
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(t.vram);
+            const auto one = [&](int k) -> uint16_t {
+                if constexpr (Depth == 0)
+                    return clut[(t.vram[addr[k]] >> shift[k]) & 0xF];
+                else
+                    return clut[bytes[addr[k]]];
+            };
+            int k = 0;
+            for (; k + 4 <= n; k += 4) {
+                texels[k] = one(k);
+                texels[k + 1] = one(k + 1);
+                texels[k + 2] = one(k + 2);
+                texels[k + 3] = one(k + 3);
+            }
+            for (; k < n; ++k) texels[k] = one(k);
+            return;
+        }
+    }
     int k = 0;
     for (; k + 4 <= n; k += 4) {
         texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
