@@ -1,6 +1,11 @@
 // SPU reverb: one 22,050 Hz step of the reflection, comb and all-pass network
 // whose delay lines live in the work area at the top of sound RAM.
+#include <bit>
+#include <cstring>
+
 #include "devices/spu/spu_internal.h"
+
+static_assert(std::endian::native == std::endian::little, "sound RAM halfwords are read as host halfwords");
 
 namespace spu_internal {
 
@@ -99,15 +104,16 @@ inline void watch(Work& w, uint32_t a) {
 inline int32_t rd(Work& w, int32_t offset) {
     const uint32_t a = resolve(w, offset);
     watch(w, a);
-    return (int16_t)(uint16_t)(spu_ram[a] | (spu_ram[a + 1] << 8));
+    int16_t v;  // sound RAM holds little-endian halfwords, as the host does
+    std::memcpy(&v, spu_ram + a, 2);
+    return v;
 }
 
 inline void wr(Work& w, int32_t offset, int32_t value) {
     const uint32_t a = resolve(w, offset);
     watch(w, a);
-    const uint16_t v = (uint16_t)clamp16(value);
-    spu_ram[a] = (uint8_t)v;
-    spu_ram[a + 1] = (uint8_t)(v >> 8);
+    const int16_t v = clamp16(value);
+    std::memcpy(spu_ram + a, &v, 2);
 }
 
 // One reflection: [dst] = prev + iir * (in + wall * [src] - prev), prev = [dst - 2].
