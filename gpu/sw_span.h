@@ -170,8 +170,8 @@ inline void tex_addr4(const TexCtx& t, __m128i u, __m128i v, int32_t* addr, int3
     // Coordinates wrap at 256, then the texture window applies.
     u = _mm_or_si128(_mm_and_si128(u, _mm_set1_epi32(t.and_u & 0xFF)), _mm_set1_epi32(t.or_u));
     v = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(t.and_v & 0xFF)), _mm_set1_epi32(t.or_v));
-    const __m128i row =
-        _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(v, _mm_set1_epi32(t.ybase)), _mm_set1_epi32(0x1FF)), 10);
+    // v is at most 255 here and the page row 0 or 256: the row needs no wrap.
+    const __m128i row = _mm_slli_epi32(_mm_add_epi32(v, _mm_set1_epi32(t.ybase)), 10);
     const __m128i one = _mm_set1_epi32(1);
     __m128i col, byte = _mm_setzero_si128();
     if constexpr (Depth == 0) {
