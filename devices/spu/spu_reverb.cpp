@@ -75,34 +75,20 @@ inline Work work() {
     return w;
 }
 
-// The position relative to the base wrapped into the work area, for the
-// offsets one subtraction or addition does not cover.
-[[gnu::noinline]] int32_t wrap_far(int32_t rel, int32_t size) {
-    if (rel >= size) {
-        rel -= size;
-        if (rel >= size) rel %= size;
-    } else {
-        rel += size;
-        if (rel < 0) {
-            rel %= size;
-            if (rel < 0) rel += size;
-        }
-    }
-    return rel;
-}
-
 // Sound-RAM address of a work-area offset from the current reverb position.
 inline uint32_t resolve(const Work& w, int32_t offset_bytes) {
-    // The position relative to the base, wrapped into the work area; the
-    // usual offsets need no wrap or one subtraction or addition.
+    // The position relative to the base, wrapped into the work area; one
+    // subtraction or addition covers the usual offsets, the remainder the rest.
     int32_t rel = w.cur + offset_bytes - w.base;
-    if (static_cast<uint32_t>(rel) >= static_cast<uint32_t>(w.size)) {
-        if (rel >= w.size && rel - w.size < w.size)
-            rel -= w.size;
-        else if (rel < 0 && rel + w.size >= 0)
-            rel += w.size;
-        else
-            rel = wrap_far(rel, w.size);
+    if (rel >= w.size) {
+        rel -= w.size;
+        if (rel >= w.size) rel %= w.size;
+    } else if (rel < 0) {
+        rel += w.size;
+        if (rel < 0) {
+            rel %= w.size;
+            if (rel < 0) rel += w.size;
+        }
     }
     return (uint32_t)(w.base + rel) & 0x7FFFE;
 }
