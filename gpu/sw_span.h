@@ -170,8 +170,8 @@ inline void tex_addr4(const TexCtx& t, __m128i u, __m128i v, int32_t* addr, int3
     // Coordinates wrap at 256, then the texture window applies.
     u = _mm_or_si128(_mm_and_si128(u, _mm_set1_epi32(t.and_u & 0xFF)), _mm_set1_epi32(t.or_u));
     v = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(t.and_v & 0xFF)), _mm_set1_epi32(t.or_v));
-    const __m128i row =
-        _mm_slli_epi32(_mm_and_si128(_mm_add_epi32(v, _mm_set1_epi32(t.ybase)), _mm_set1_epi32(0x1FF)), 10);
+    // v is at most 255 here and the page row 0 or 256: the row needs no wrap.
+    const __m128i row = _mm_slli_epi32(_mm_add_epi32(v, _mm_set1_epi32(t.ybase)), 10);
     const __m128i one = _mm_set1_epi32(1);
     __m128i col, byte = _mm_setzero_si128();
     if constexpr (Depth == 0) {
@@ -206,7 +206,31 @@ inline uint16_t tex_fetch_one(const TexCtx& t, int32_t addr, int32_t shift) {
 
 // Texels of n addressed lanes.
 template <int Depth>
-inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n, uint16_t* texels) {
+[[gnu::always_inline]] inline void tex_fetch_run(const TexCtx& t, const int32_t* addr, const int32_t* shift, int n,
+                                                 uint16_t* texels) {
+    if constexpr (Depth != 2) {
+        // A CLUT whose entries do not wrap at the end of its row is read
+        // without the wrap (the same entries).
+        if (t.clut_x >= 0 && t.clut_x + (Depth == 0 ? 15 : 255) <= 0x3FF) {
+            const uint16_t* clut = t.clut_row + t.clut_x;
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(t.vram);
+            const auto one = [&](int k) -> uint16_t {
+                if constexpr (Depth == 0)
+                    return clut[(t.vram[addr[k]] >> shift[k]) & 0xF];
+                else
+                    return clut[bytes[addr[k]]];
+            };
+            int k = 0;
+            for (; k + 4 <= n; k += 4) {
+                texels[k] = one(k);
+                texels[k + 1] = one(k + 1);
+                texels[k + 2] = one(k + 2);
+                texels[k + 3] = one(k + 3);
+            }
+            for (; k < n; ++k) texels[k] = one(k);
+            return;
+        }
+    }
     int k = 0;
     for (; k + 4 <= n; k += 4) {
         texels[k] = tex_fetch_one<Depth>(t, addr[k], shift[k]);
@@ -238,7 +262,7 @@ inline bool write_run_in_order(const TexCtx& t, uint16_t* dst, const int32_t* ad
 // of eight fits in it, texels is padded with zeros (zero texels leave their
 // pixels as they are) and the group is written whole. texels holds at least
 // n + 7 entries.
-inline bool write_texels(uint16_t* dst, uint16_t* texels, int n, int r, int g, int b, const TexWrite& w, int room) {
+[[gnu::always_inline]] inline bool write_texels(uint16_t* dst, uint16_t* texels, int n, int r, int g, int b, const TexWrite& w, int room) {
     using namespace span_detail;
     n = span_detail::pad_run(texels, n, room);
     const __m128i mr = _mm_set1_epi16(static_cast<short>(r)), mg = _mm_set1_epi16(static_cast<short>(g)),
@@ -254,7 +278,7 @@ inline bool write_texels(uint16_t* dst, uint16_t* texels, int n, int r, int g, i
 }
 
 // The same with a modulation colour per pixel (shaded texturing).
-inline bool write_texels_shaded(uint16_t* dst, uint16_t* texels, int n, const int16_t* r, const int16_t* g,
+[[gnu::always_inline]] inline bool write_texels_shaded(uint16_t* dst, uint16_t* texels, int n, const int16_t* r, const int16_t* g,
                                 const int16_t* b, const TexWrite& w, int room) {
     using namespace span_detail;
     n = span_detail::pad_run(texels, n, room);

@@ -91,7 +91,7 @@ inline void walk_triangle(const SwTarget& tg, const int* xs, const Order& o, Spa
 }
 
 // Left and right values of one attribute on a row.
-inline void edge_values_f(const float* a, const Order& o, const RowInfo& r, float& left, float& right) {
+[[gnu::always_inline]] inline void edge_values_f(const float* a, const Order& o, const RowInfo& r, float& left, float& right) {
     const float lng = a[o.t] + r.fl * (a[o.b] - a[o.t]);
     const float sh = r.upper ? a[o.t] + r.fs * (a[o.m] - a[o.t]) : a[o.m] + r.fs * (a[o.b] - a[o.m]);
     if (r.short_left) {
@@ -238,7 +238,7 @@ struct SpanAttr {
     float left, delta;
 };
 
-inline SpanAttr span_attr(const float* a, const Order& o, const RowInfo& r) {
+[[gnu::always_inline]] inline SpanAttr span_attr(const float* a, const Order& o, const RowInfo& r) {
     float left, right;
     edge_values_f(a, o, r, left, right);
     return SpanAttr{left, right - left};

@@ -5,11 +5,14 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "devices/spu/spu_internal.h"
 #include "devices/spu/spu_runtime_services.h"
+
+static_assert(std::endian::native == std::endian::little, "sound RAM halfwords are written as host halfwords");
 
 namespace spu_internal {
 
@@ -39,8 +42,7 @@ uint64_t s_out_drops;
 
 inline void capture_write(uint32_t addr, int16_t value) {
     irq_check(addr, addr + 1);
-    spu_ram[addr] = (uint8_t)value;
-    spu_ram[addr + 1] = (uint8_t)((uint16_t)value >> 8);
+    std::memcpy(spu_ram + addr, &value, 2);  // a little-endian halfword, as the host stores it
 }
 
 // Per-frame voice sums of a chunk rendered one voice at a time.

@@ -53,6 +53,15 @@ void shaded_textured() {
     sw_draw_shaded_textured_triangle(10, 10, 0, 0, 0x808080, 10 + k_size, 10, 255, 0, 0x4080F0, 10, 10 + k_size, 0,
                                      255, 0xF08040, 0, 500, 8 | 1 << 7, 0);
 }
+// Many small modulated triangles (24-pixel legs), as a 3D scene draws them:
+// short spans, where the setup of each row counts.
+void small_textured() {
+    sw_set_color_modulation(0x60, 0x80, 0xA0, 0);
+    for (int i = 0; i < 64; ++i) {
+        const int x = 10 + (i % 8) * 40, y = 10 + (i / 8) * 30;
+        sw_draw_textured_triangle(x, y, 0, 0, x + 24, y + 3, 60, 10, x + 5, y + 22, 20, 70, 0, 500, 8 | 1 << 7);
+    }
+}
 void flat_rect() { sw_draw_flat_rect(10, 10, 256, 256, 0x1234); }
 void sprite() { sw_draw_textured_rect(10, 10, 256, 256, 0, 0, 0, 500, 8 | 1 << 7); }
 void fill() { sw_fill_rect(0, 0, 256, 256, 0x1234); }
@@ -80,6 +89,8 @@ void BM_TexturedTriangle15(benchmark::State& s) { run(s, textured<2>); }
 void BM_ShadedTexturedTriangle8(benchmark::State& s) { run(s, shaded_textured); }
 void BM_TexturedTriangle8Semi(benchmark::State& s) { run(s, textured<1>, true); }
 void BM_ShadedTexturedTriangle8Semi(benchmark::State& s) { run(s, shaded_textured, true); }
+void BM_SmallTexturedTriangles8(benchmark::State& s) { run(s, small_textured); }
+void BM_SmallTexturedTriangles8Semi(benchmark::State& s) { run(s, small_textured, true); }
 void BM_FlatRect(benchmark::State& s) { run(s, flat_rect); }
 void BM_Sprite8(benchmark::State& s) { run(s, sprite); }
 void BM_Sprite8Semi(benchmark::State& s) { run(s, sprite, true); }
@@ -107,6 +118,8 @@ BENCHMARK(BM_TexturedTriangle15);
 BENCHMARK(BM_ShadedTexturedTriangle8);
 BENCHMARK(BM_TexturedTriangle8Semi);
 BENCHMARK(BM_ShadedTexturedTriangle8Semi);
+BENCHMARK(BM_SmallTexturedTriangles8);
+BENCHMARK(BM_SmallTexturedTriangles8Semi);
 BENCHMARK(BM_FlatRect);
 BENCHMARK(BM_Sprite8);
 BENCHMARK(BM_Sprite8Semi);
