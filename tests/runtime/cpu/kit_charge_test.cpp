@@ -51,6 +51,7 @@ protected:
         ctx.gpr[S1] = ref.gpr[S1] = kScratch;
         psx_next_service_cycle = 1ull << 60;  // no device service in between
         g_psx_cyc_bb_defer = 1;               // inside translated code
+        ASSERT_EQ(psx_load_delay_enabled(), 1);  // the load-delay model on (read once)
     }
     void TearDown() override {
         g_psx_cyc_bb_defer = 0;
