@@ -49,8 +49,12 @@ __attribute__((always_inline)) inline void psx_cyc_issue(CPUState* ctx, u32 mask
     }
 }
 
-// One instruction's cycle step; mask = registers read or written.
+// One instruction's cycle step; mask = registers read or written. Translated
+// code calling it directly moves the scoreboard behind the kit's back: the
+// kit's pending and shadow states (bits 3 and 4 of g_psx_kit_quiet) become its
+// plain state, which reads the scoreboard again; the clean state stays clean.
 __attribute__((always_inline)) inline void psx_cyc_step(CPUState* ctx, u32 mask) {
+    g_psx_kit_quiet &= (u8)~0x18u;
     psx_cyc_issue(ctx, mask);
     u8 p = ctx->load_pending;
     ctx->stall[p] = (u8)ctx->load_latency;

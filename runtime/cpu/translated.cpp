@@ -15,6 +15,21 @@ PSX_KIT_INLINE bool counters_clear(const CPUState* ctx) {
     return (a | b | c | d) == 0;
 }
 
+// Nothing pending and no shadow counter but the running one's non-zero (the
+// shadow state's condition).
+PSX_KIT_INLINE bool only_running_shadow(CPUState* ctx) {
+    if (ctx->load_pending != 32) return false;
+    const u8 cur = ctx->stall_cur, keep = ctx->stall[cur];
+    ctx->stall[cur] = 0;
+    const bool clear = counters_clear(ctx);
+    ctx->stall[cur] = keep;
+    return clear;
+}
+
+// After a load's timing (stall_cur 0, the load pending): the pending state
+// where every shadow counter is 0.
+PSX_KIT_INLINE u8 after_load_state(const CPUState* ctx) { return counters_clear(ctx) ? kPendState : kPlain; }
+
 // The registers of mask lose their shadow (register 0 keeps its counter).
 PSX_KIT_INLINE void clear_mask(CPUState* ctx, u32 mask) {
     mask &= ~1u;
@@ -77,7 +92,7 @@ PSX_KIT_INLINE void plain_step(CPUState* ctx, const Clears& r) {
     if (p == 32 && ctx->stall[now] == 0)
         g_psx_kit_quiet = counters_clear(ctx) ? kClean3 : (u8)(kPlain | kQuiet);
     else
-        g_psx_kit_quiet = kPlain;
+        g_psx_kit_quiet = only_running_shadow(ctx) ? kShadowState : kPlain;
 }
 
 // A step in a state with kPlain set (the inline addition made): quiet, the
@@ -91,6 +106,35 @@ PSX_KIT_INLINE void kit_step(CPUState* ctx, u8 state, const Clears& r) {
         return;
     }
     plain_step<Named>(ctx, r);
+}
+
+// The step in kPend or kShadow (state s), the inline addition made: true
+// when it ran, false for any other state. kPend: the pending load retires
+// (its shadow starts on its register). kShadow: the issue cycle is paid from
+// the running shadow while it lasts, the shadow ends when the step touches
+// its register (mask) or runs out, and the retirement finds nothing pending.
+PSX_KIT_INLINE bool shadow_step(CPUState* ctx, u8 s, u32 mask) {
+    if (s == kPendState) {
+        const u8 p = ctx->load_pending;
+        ctx->stall[p] = (u8)ctx->load_latency;
+        ctx->load_prev = p;
+        ctx->stall_cur = p;
+        ctx->load_pending = 32;
+        g_psx_kit_quiet = kShadowState;
+        return true;
+    }
+    if (s == kShadowState) {
+        const u8 r = ctx->stall_cur;
+        u32 c = ctx->stall[r];
+        g_psx_cyc_batch -= (c != 0);
+        c = ((mask & ~1u) >> r) & 1u ? 0u : c - (c != 0);
+        ctx->stall[r] = (u8)c;
+        ctx->load_prev = 32;
+        ctx->stall[32] = (u8)ctx->load_latency;
+        if (c == 0) g_psx_kit_quiet = kClean3;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -110,7 +154,10 @@ PSX_KIT_INLINE void full_step(CPUState* ctx, u32 mask) {
     const bool plain = charges_plain() && g_psx_cyc_batch < 0x80000000u;
     // load_pending is 32 after every step.
     const bool quiet = ctx->load_prev == 32 && ctx->stall[32] == (u8)ctx->load_latency && ctx->stall[ctx->stall_cur] == 0;
-    g_psx_kit_quiet = !plain ? 0 : !quiet ? kPlain : counters_clear(ctx) ? kClean3 : (kPlain | kQuiet);
+    g_psx_kit_quiet = !plain                       ? 0
+                      : !quiet                     ? (only_running_shadow(ctx) ? kShadowState : kPlain)
+                      : counters_clear(ctx)        ? kClean3
+                                                   : (u8)(kPlain | kQuiet);
 }
 
 }  // namespace
@@ -134,15 +181,24 @@ PSX_KIT_INLINE bool zero_state_plain() { return charges_plain() && g_psx_cyc_bat
 
 }  // namespace
 
-bool step_cold(CPUState* ctx, u32 mask) {
+namespace {
+
+// The cold steps' bodies, optimized for speed: the pending and shadow states
+// come first (the instructions after every load).
+__attribute__((noinline)) bool step_warm(CPUState* ctx, u32 mask) {
     const u8 state = g_psx_kit_quiet;
     if (state == kClean3) return true;
+    if (__builtin_expect(shadow_step(ctx, state, mask), 1)) return true;
     if (__builtin_expect(state & kPlain, 1) || zero_state_plain()) {
         kit_step<false>(ctx, state | kPlain, Clears{mask, 0, 0, 0});
         return true;
     }
     return step_slow(ctx, mask);
 }
+
+}  // namespace
+
+bool step_cold(CPUState* ctx, u32 mask) { return step_warm(ctx, mask); }
 
 namespace {
 
@@ -172,23 +228,40 @@ __attribute__((noinline)) void alu_i_slow(CPUState* ctx, u32 instr, u32 v, u32 e
 // The register form (shifts included). In the kit's states the operands are
 // not needed (tracking is off); the full path reads them before the result
 // is written, as the inline form reads them.
-void alu_cold(CPUState* ctx, u32 instr, u32 v) {
+namespace {
+
+__attribute__((noinline)) void alu_warm(CPUState* ctx, u32 instr, u32 v) {
     const u8 state = g_psx_kit_quiet;
-    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_slow(ctx, instr, v);
     const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u, rd = (instr >> 11) & 31u;
+    if (__builtin_expect(state == kPendState || state == kShadowState, 1)) {
+        set(ctx, rd, v);
+        shadow_step(ctx, state, bit(rd) | bit(rs) | bit(rt));
+        return;
+    }
+    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_slow(ctx, instr, v);
     set(ctx, rd, v);
     if (state == kClean3) return;
     kit_step<true>(ctx, state | kPlain, Clears{0, rd, rs, rt});
 }
 
-void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext) {
+__attribute__((noinline)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext) {
     const u8 state = g_psx_kit_quiet;
-    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_i_slow(ctx, instr, v, ext);
     const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
+    if (__builtin_expect(state == kPendState || state == kShadowState, 1)) {
+        set(ctx, rt, v);
+        shadow_step(ctx, state, bit(rt) | bit(rs));
+        return;
+    }
+    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_i_slow(ctx, instr, v, ext);
     set(ctx, rt, v);
     if (state == kClean3) return;
     kit_step<true>(ctx, state | kPlain, Clears{0, rt, rs, rs});
 }
+
+}  // namespace
+
+void alu_cold(CPUState* ctx, u32 instr, u32 v) { alu_warm(ctx, instr, v); }
+void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext) { alu_i_warm(ctx, instr, v, ext); }
 
 namespace {
 
@@ -202,7 +275,7 @@ PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 
         ctx->load_latency = latency;
         ctx->load_pending = (u8)rt;
         g_psx_cyc_batch += ram ? 8u : 1u;
-        g_psx_kit_quiet = kPlain;
+        g_psx_kit_quiet = after_load_state(ctx);
         return;
     }
     u8& c = ctx->stall[ctx->stall_cur];
@@ -222,7 +295,7 @@ PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 
     ctx->load_latency = latency;
     ctx->load_pending = (u8)rt;
     g_psx_cyc_batch += n + (d == 32 ? (ram ? 7u : 0u) : (ram ? 5u : 0u));
-    g_psx_kit_quiet = kPlain;
+    g_psx_kit_quiet = after_load_state(ctx);
 }
 
 // A load instruction from RAM (not a byte: those commit at once) or the

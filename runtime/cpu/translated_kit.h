@@ -74,11 +74,22 @@ PSX_KIT_INLINE void unquiet() { g_psx_kit_quiet = 0; }
 //         runs (stall[stall_cur] 0, load_prev 32 and stall[32] already the
 //         latency a retirement writes);
 //   bit 2 (kClean, with kQuiet only): besides, every register's shadow
-//         counter (stall[0..31]) is 0, so a step's clears change nothing.
-// Only step_full sets bits from the program's state; the inline steps and
-// loads keep them exact from what they do, and every call out of the kit
-// clears them all.
-constexpr u8 kPlain = 1, kQuiet = 2, kClean = 4;
+//         counter (stall[0..31]) is 0, so a step's clears change nothing;
+//   bit 3 (kPend, with kPlain only): a load is pending (load_pending), no
+//         shadow runs (stall_cur 0) and every shadow counter is 0: the next
+//         step retires the load;
+//   bit 4 (kShadow, with kPlain only): nothing is pending and the only
+//         shadow counter that may be non-zero is the running one
+//         (stall[stall_cur]): a step pays its issue cycle from it or the
+//         clock and clears it when it touches that register.
+// A load from the clean state leaves kPend, a step from kPend leaves kShadow
+// and the shadow's end leaves the clean state again; the out-of-line steps
+// take kPend and kShadow first, in a few instructions. Only step_full sets
+// bits from the program's state; the inline steps and loads keep them exact
+// from what they do, every call out of the kit clears them all, and a direct
+// psx_cyc_step leaves kPlain for kPend and kShadow.
+constexpr u8 kPlain = 1, kQuiet = 2, kClean = 4, kPend = 8, kShadow = 16;
+constexpr u8 kPendState = kPlain | kPend, kShadowState = kPlain | kShadow;
 
 // Whether every register's shadow counter is 0.
 PSX_KIT_INLINE bool shadows_clear(const CPUState* ctx) {
@@ -160,13 +171,14 @@ PSX_KIT_INLINE void kit_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt, u
 }
 
 // A timed load's timing in the clean state (every shadow counter 0, nothing
-// pending): the mask's clears change nothing; RAM or the scratchpad.
+// pending): the mask's clears change nothing; RAM or the scratchpad. The load
+// is left pending with every counter 0 (kPend).
 PSX_KIT_INLINE void clean_load_timing(CPUState* ctx, u32 rt, bool ram) {
     ctx->stall_cur = 0;
     ctx->load_latency = ram ? 5 : 0;
     ctx->load_pending = (u8)rt;
     g_psx_cyc_batch += ram ? 8u : 1u;
-    g_psx_kit_quiet = kPlain;
+    g_psx_kit_quiet = kPendState;
 }
 
 // Timed loads of the kit: RAM and the scratchpad directly with plain

@@ -12,8 +12,6 @@ namespace {
 
 using namespace psx_kit;
 
-class KitChargeTest : public GuestTest {};
-
 struct Scoreboard {
     u8 stall[33], stall_cur, load_prev, load_pending;
     u32 load_latency;
@@ -34,36 +32,37 @@ bool operator==(const Scoreboard& a, const Scoreboard& b) {
            a.load_prev == b.load_prev && a.load_pending == b.load_pending && a.load_latency == b.load_latency;
 }
 
-enum Op { kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kCallOut, kOps };
+// kDirectStep: translated code that calls the per-instruction step itself.
+enum Op { kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kOps };
 
-TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
-    // S0 points into RAM, S1 into the scratchpad; the rest take part.
-    constexpr u32 kRegs[] = {ZERO, V0, V1, A0, A1, T0, T1};
-    constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u;
-    for (u32 i = 0; i < 64; ++i) {
-        const u32 w = 0x01020304u * (i + 1);
-        std::memcpy(g_psx_ram + 0x1000 + 4 * i, &w, 4);
-        std::memcpy(g_psx_scratchpad + 0x100 + 4 * i, &w, 4);
+class KitChargeTest : public GuestTest {
+protected:
+    static constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u;
+
+    void SetUp() override {
+        GuestTest::SetUp();
+        for (u32 i = 0; i < 64; ++i) {
+            const u32 w = 0x01020304u * (i + 1);
+            std::memcpy(g_psx_ram + 0x1000 + 4 * i, &w, 4);
+            std::memcpy(g_psx_scratchpad + 0x100 + 4 * i, &w, 4);
+        }
+        ref = ctx;
+        ctx.gpr[S0] = ref.gpr[S0] = kRam;
+        ctx.gpr[S1] = ref.gpr[S1] = kScratch;
+        psx_next_service_cycle = 1ull << 60;  // no device service in between
+        g_psx_cyc_bb_defer = 1;               // inside translated code
+        ASSERT_EQ(psx_load_delay_enabled(), 1);  // the load-delay model on (read once)
     }
-    CPUState ref = ctx;
-    ctx.gpr[S0] = ref.gpr[S0] = kRam;
-    ctx.gpr[S1] = ref.gpr[S1] = kScratch;
-    psx_next_service_cycle = 1ull << 60;  // no device service in between
-    g_psx_cyc_bb_defer = 1;               // inside translated code
-    u8 state = 0;
-    u32 seen[8] = {};
-    u32 seed = 12345;
-    auto next = [&seed](u32 n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
-    for (int n = 0; n < 20000; ++n) {
-        const u32 pick = next(100);
-        const Op op = pick < 35 ? kAddu : pick < 60 ? kAddiu : pick < 72 ? kLwRam : pick < 82 ? kLwScratch
-                    : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam : kCallOut;
-        const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
-        const u32 off = 4 * next(64);
-        ++seen[state & 7];
+    void TearDown() override {
+        g_psx_cyc_bb_defer = 0;
+        GuestTest::TearDown();
+    }
+
+    // One instruction through the kit (in the kit state left by the one
+    // before) and through the per-instruction reference: the same cycles,
+    // scoreboard and registers after it.
+    void run(Op op, u32 rd, u32 rs, u32 rt, u32 off, int n) {
+        ++seen[state];
         g_psx_kit_quiet = state;
         const u64 a0 = psx_get_cycle_count();
         switch (op) {
@@ -74,6 +73,8 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
         case kLhuRam: lhu(&ctx, rd, S0, (s32)off + 2); break;
         case kLbuScratch: lbu(&ctx, rd, S1, (s32)off + 1); break;
         case kLbRam: lb(&ctx, rd, S0, (s32)off + 3); break;
+        case kNop: nop(&ctx); break;
+        case kDirectStep: psx_cyc_step(&ctx, bit(rd)); break;
         case kCallOut: unquiet(); break;
         case kOps: break;
         }
@@ -112,6 +113,8 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
             psx_cyc_load_timing(&ref, kRam + off + 3, 1, rd, bit(S0));
             ref.gpr[rd] = (u32)(s32)(s8)g_psx_ram[0x1000 + off + 3];
             break;
+        case kNop: psx_cyc_step(&ref, 0); break;
+        case kDirectStep: psx_cyc_step(&ref, bit(rd)); break;
         case kCallOut:
         case kOps: break;
         }
@@ -121,11 +124,72 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
         ASSERT_TRUE(scoreboard(ctx) == scoreboard(ref)) << "instruction " << n << " op " << op;
         ASSERT_EQ(std::memcmp(ctx.gpr, ref.gpr, sizeof ctx.gpr), 0) << "instruction " << n << " op " << op;
     }
-    g_psx_cyc_bb_defer = 0;
-    // The full, plain and clean paths all took part.
+
+    CPUState ref{};
+    u8 state = 0;
+    u32 seen[256] = {};
+};
+
+TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
+    // S0 points into RAM, S1 into the scratchpad; the rest take part.
+    constexpr u32 kRegs[] = {ZERO, V0, V1, A0, A1, T0, T1};
+    u32 seed = 12345;
+    auto next = [&seed](u32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const u32 pick = next(100);
+        const Op op = pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
+                    : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
+                    : kCallOut;
+        const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
+        ASSERT_NO_FATAL_FAILURE(run(op, rd, rs, rt, 4 * next(64), n));
+    }
+    // The full, clean, pending and shadow paths all took part (the instructions
+    // after a load keep the pending and shadow states, so the general plain
+    // state is not reached from these).
     EXPECT_GT(seen[0], 100u);
-    EXPECT_GT(seen[kPlain], 100u);
-    EXPECT_GT(seen[kPlain | kQuiet | kClean], 1000u);
+    EXPECT_GT(seen[kClean3], 1000u);
+    EXPECT_GT(seen[kPendState], 1000u);
+    EXPECT_GT(seen[kShadowState], 1000u);
+}
+
+// A load, then instructions in its shadow that leave the loaded register
+// alone, then one that reads it: every position of
+// the reader in and after the shadow, for a RAM load (the shadow's full
+// length) and a scratchpad load (none), a load into register 0 (whose shadow
+// no reader ends) and a second load in the shadow.
+TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
+    struct Case {
+        Op load;
+        u32 rt;
+        Op second;  // kOps: no second load
+    };
+    constexpr Case kCases[] = {
+        {kLwRam, T0, kOps}, {kLhuRam, T0, kOps}, {kLwScratch, T0, kOps},
+        {kLwRam, ZERO, kOps}, {kLwRam, T0, kLwRam}, {kLwRam, T0, kLwScratch},
+    };
+    int n = 0;
+    for (const Case& c : kCases) {
+        for (u32 reader = 0; reader <= 8; ++reader) {
+            SCOPED_TRACE(testing::Message() << "load " << c.load << " into " << c.rt << ", reader at " << reader);
+            state = 0;  // the full step takes the state from the scoreboard
+            for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            ASSERT_EQ(state, kClean3);
+            ASSERT_NO_FATAL_FAILURE(run(c.load, c.rt, 0, 0, 8, n++));
+            for (u32 k = 0; k < 9; ++k) {
+                if (k == reader)
+                    ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, c.rt, T1, 0, n++));
+                else if (c.second != kOps && k == 2)
+                    ASSERT_NO_FATAL_FAILURE(run(c.second, T3, 0, 0, 12, n++));
+                else
+                    ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+            }
+            for (int k = 0; k < 8; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            EXPECT_EQ(state, kClean3);
+        }
+    }
 }
 
 }  // namespace
