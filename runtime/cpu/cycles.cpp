@@ -223,31 +223,44 @@ bool begin_frozen(PsxCycleFreezeRecord* r, u64 budget) {
     return true;
 }
 
+// Whether the one-step services may run: the DMA's and the root counters'
+// next events are noted and nothing asks for step-by-step servicing.
+bool next_events_noted() {
+    return s_dma_event_known && s_timers_event_known && !g_event_step_conservative && !g_ls_replay_active &&
+           dma_asks_are_quiet();
+}
+
+// The cycles from `at` to the earliest device event: the DMA's and the root
+// counters' noted events, the CD-ROM's and the serial port's asked; the VBlank's
+// and the sample event's come counted from `at`.
+u64 earliest_event(u64 at, u64 vblank, u64 sample) {
+    u64 e = cycles_from(s_dma_event_at, at);
+    auto lower = [&e](u64 v) {
+        if (v < e) e = v;
+    };
+    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
+    lower(vblank);
+    lower(cycles_from(s_timers_event_at, at));
+    lower(sio_cycles_to_irq(0xFFFFFFFFu));
+    lower(sample);
+    return e;
+}
+
 // A service whose span holds no device's event is one step of every device
 // (the loop below would take it as one): the span is checked and the next
 // deadline taken with the DMA's and the root counters' noted next events,
 // which do not move in a step short of them, asking only the others. False
 // (nothing done) when they are not known or an event lies in the span.
 bool service_in_one_step(u64 target) {
-    if (!s_dma_event_known || !s_timers_event_known || g_event_step_conservative || g_ls_replay_active ||
-        !dma_asks_are_quiet())
-        return false;
+    if (!next_events_noted()) return false;
     const u64 synced = s_devices_synced_cycle;
     if (synced >= target) return false;
     const u64 r = target - synced;
     // What the loop's first step would ask at the synced cycle.
     psx_cycle_count = synced;
-    u64 e = cycles_from(s_dma_event_at, synced);
-    auto lower = [&e](u64 v) {
-        if (v < e) e = v;
-    };
-    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
     const u64 vblank = interrupts_cycles_to_vblank();
-    lower(vblank);
-    lower(cycles_from(s_timers_event_at, synced));
-    lower(sio_cycles_to_irq(0xFFFFFFFFu));
     const u64 sample = psx_spu_sample_event_cycles_to_next();
-    lower(sample);
+    u64 e = earliest_event(synced, vblank, sample);
     if (e <= r) {
         psx_cycle_count = target;
         return false;
@@ -261,12 +274,7 @@ bool service_in_one_step(u64 target) {
     // The deadline as a full ask at the target gives it: the VBlank's, the
     // sample event's, the DMA's and the root counters' next events did not
     // move in the step; the CD-ROM and the serial port are asked again.
-    e = cycles_from(s_dma_event_at, target);
-    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
-    lower(vblank - r);
-    lower(cycles_from(s_timers_event_at, target));
-    lower(sio_cycles_to_irq(0xFFFFFFFFu));
-    lower(sample == 0xFFFFFFFFu ? sample : sample - r);
+    e = earliest_event(target, vblank - r, sample == 0xFFFFFFFFu ? sample : sample - r);
     set_deadline(e <= 1 ? 1 : e);
     return true;
 }
@@ -280,24 +288,14 @@ bool service_in_one_step(u64 target) {
 // False (nothing done) when an answer is not known or an event lies in the
 // span.
 bool service_lazily(u64 target) {
-    if (!s_dma_event_known || !s_timers_event_known || g_event_step_conservative || g_ls_replay_active ||
-        !dma_asks_are_quiet())
-        return false;
+    if (!next_events_noted()) return false;
     const u64 synced = s_devices_synced_cycle;
     if (synced > target) return false;
     const u64 r = target - synced;
     psx_cycle_count = synced;
-    u64 e = cycles_from(s_dma_event_at, synced);
-    auto lower = [&e](u64 v) {
-        if (v < e) e = v;
-    };
-    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
     const u64 vblank_at = s_vblank_synced + interrupts_cycles_to_vblank_as_left();
-    lower(cycles_from(vblank_at, synced));
-    lower(cycles_from(s_timers_event_at, synced));
-    lower(sio_cycles_to_irq(0xFFFFFFFFu));
     const u64 sample = psx_spu_sample_event_cycles_to_next();
-    lower(sample);
+    u64 e = earliest_event(synced, cycles_from(vblank_at, synced), sample);
     if (e <= r) {
         psx_cycle_count = target;
         return false;
@@ -325,12 +323,7 @@ bool service_lazily(u64 target) {
     }
     s_devices_synced_cycle = target;
     take_cycle_samples(target);
-    e = cycles_from(s_dma_event_at, target);
-    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
-    lower(cycles_from(vblank_at, target));
-    lower(cycles_from(s_timers_event_at, target));
-    lower(sio_cycles_to_irq(0xFFFFFFFFu));
-    lower(sample == 0xFFFFFFFFu ? sample : sample - r);
+    e = earliest_event(target, cycles_from(vblank_at, target), sample == 0xFFFFFFFFu ? sample : sample - r);
     set_deadline(e <= 1 ? 1 : e);
     return true;
 }

@@ -1644,6 +1644,46 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         goto q_branch_taken;                                                                      \
     }
 
+// The register-only words' results and the branches' conditions, one list for
+// both handler forms (a word with its own fetch and step, and one in a quiet run).
+#define BLOCK_ALU_OPS(X) \
+    X(op_addu, q_addu, r[in->s] + r[in->t]) \
+    X(op_subu, q_subu, r[in->s] - r[in->t]) \
+    X(op_and, q_and, r[in->s] & r[in->t]) \
+    X(op_or, q_or, r[in->s] | r[in->t]) \
+    X(op_xor, q_xor, r[in->s] ^ r[in->t]) \
+    X(op_nor, q_nor, ~(r[in->s] | r[in->t])) \
+    X(op_slt, q_slt, (u32)((s32)r[in->s] < (s32)r[in->t])) \
+    X(op_sltu, q_sltu, (u32)(r[in->s] < r[in->t])) \
+    X(op_sllv, q_sllv, r[in->t] << (r[in->s] & 31u)) \
+    X(op_srlv, q_srlv, r[in->t] >> (r[in->s] & 31u)) \
+    X(op_srav, q_srav, (u32)((s32)r[in->t] >> (r[in->s] & 31u))) \
+    X(op_sll, q_sll, r[in->t] << in->imm) \
+    X(op_srl, q_srl, r[in->t] >> in->imm) \
+    X(op_sra, q_sra, (u32)((s32)r[in->t] >> in->imm))
+#define BLOCK_ALUI_OPS(X) \
+    X(op_addiu, q_addiu, r[in->s] + in->imm) \
+    X(op_slti, q_slti, (u32)((s32)r[in->s] < (s32)in->imm)) \
+    X(op_sltiu, q_sltiu, (u32)(r[in->s] < in->imm)) \
+    X(op_andi, q_andi, r[in->s] & in->imm) \
+    X(op_ori, q_ori, r[in->s] | in->imm) \
+    X(op_xori, q_xori, r[in->s] ^ in->imm) \
+    X(op_lui, q_lui, in->imm)
+#define BLOCK_BRANCH_OPS(X) \
+    X(op_beq, q_beq, a_ == b_) \
+    X(op_bne, q_bne, a_ != b_) \
+    X(op_blez, q_blez, (s32)a_ <= 0) \
+    X(op_bgtz, q_bgtz, (s32)a_ > 0) \
+    X(op_bltz, q_bltz, (s32)a_ < 0) \
+    X(op_bgez, q_bgez, (s32)a_ >= 0)
+#define OP_ALU_OP(b, q, expr) B_ALU(b, expr)
+#define OP_ALUI_OP(b, q, expr) B_ALUI(b, expr)
+#define OP_BRANCH_OP(b, q, cond) B_BRANCH(b, cond)
+#define Q_ALU_OP(b, q, expr) Q_ALU(q, expr)
+#define Q_ALUI_OP(b, q, expr) Q_ALUI(q, expr)
+#define Q_BRANCH_OP(b, q, cond) Q_BRANCH(q, cond)
+
+
 block_entry:
     // pc: the next word of a straight run or a followed transfer's target, on this page.
     if (__builtin_expect(n >= 1000000u, 0)) {
@@ -1715,37 +1755,13 @@ op_quiet_head : {
     goto* kOps[in->plain_op];
 }
 
-    Q_ALU(q_addu, r[in->s] + r[in->t])
-    Q_ALU(q_subu, r[in->s] - r[in->t])
-    Q_ALU(q_and, r[in->s] & r[in->t])
-    Q_ALU(q_or, r[in->s] | r[in->t])
-    Q_ALU(q_xor, r[in->s] ^ r[in->t])
-    Q_ALU(q_nor, ~(r[in->s] | r[in->t]))
-    Q_ALU(q_slt, (u32)((s32)r[in->s] < (s32)r[in->t]))
-    Q_ALU(q_sltu, (u32)(r[in->s] < r[in->t]))
-    Q_ALU(q_sllv, r[in->t] << (r[in->s] & 31u))
-    Q_ALU(q_srlv, r[in->t] >> (r[in->s] & 31u))
-    Q_ALU(q_srav, (u32)((s32)r[in->t] >> (r[in->s] & 31u)))
-    Q_ALU(q_sll, r[in->t] << in->imm)
-    Q_ALU(q_srl, r[in->t] >> in->imm)
-    Q_ALU(q_sra, (u32)((s32)r[in->t] >> in->imm))
-    Q_ALUI(q_addiu, r[in->s] + in->imm)
-    Q_ALUI(q_slti, (u32)((s32)r[in->s] < (s32)in->imm))
-    Q_ALUI(q_sltiu, (u32)(r[in->s] < in->imm))
-    Q_ALUI(q_andi, r[in->s] & in->imm)
-    Q_ALUI(q_ori, r[in->s] | in->imm)
-    Q_ALUI(q_xori, r[in->s] ^ in->imm)
-    Q_ALUI(q_lui, in->imm)
+    BLOCK_ALU_OPS(Q_ALU_OP)
+    BLOCK_ALUI_OPS(Q_ALUI_OP)
 q_step3 : {
     r[0] = 0;
     Q_NEXT();
 }
-    Q_BRANCH(q_beq, a_ == b_)
-    Q_BRANCH(q_bne, a_ != b_)
-    Q_BRANCH(q_blez, (s32)a_ <= 0)
-    Q_BRANCH(q_bgtz, (s32)a_ > 0)
-    Q_BRANCH(q_bltz, (s32)a_ < 0)
-    Q_BRANCH(q_bgez, (s32)a_ >= 0)
+    BLOCK_BRANCH_OPS(Q_BRANCH_OP)
 q_bltzal : {
     const u32 v = r[in->s];
     r[31] = pc + 8;
@@ -1781,27 +1797,8 @@ q_branch_taken:
     pc += 4;
     goto* kOps[in->q];
 
-    B_ALU(op_addu, r[in->s] + r[in->t])
-    B_ALU(op_subu, r[in->s] - r[in->t])
-    B_ALU(op_and, r[in->s] & r[in->t])
-    B_ALU(op_or, r[in->s] | r[in->t])
-    B_ALU(op_xor, r[in->s] ^ r[in->t])
-    B_ALU(op_nor, ~(r[in->s] | r[in->t]))
-    B_ALU(op_slt, (u32)((s32)r[in->s] < (s32)r[in->t]))
-    B_ALU(op_sltu, (u32)(r[in->s] < r[in->t]))
-    B_ALU(op_sllv, r[in->t] << (r[in->s] & 31u))
-    B_ALU(op_srlv, r[in->t] >> (r[in->s] & 31u))
-    B_ALU(op_srav, (u32)((s32)r[in->t] >> (r[in->s] & 31u)))
-    B_ALU(op_sll, r[in->t] << in->imm)
-    B_ALU(op_srl, r[in->t] >> in->imm)
-    B_ALU(op_sra, (u32)((s32)r[in->t] >> in->imm))
-    B_ALUI(op_addiu, r[in->s] + in->imm)
-    B_ALUI(op_slti, (u32)((s32)r[in->s] < (s32)in->imm))
-    B_ALUI(op_sltiu, (u32)(r[in->s] < in->imm))
-    B_ALUI(op_andi, r[in->s] & in->imm)
-    B_ALUI(op_ori, r[in->s] | in->imm)
-    B_ALUI(op_xori, r[in->s] ^ in->imm)
-    B_ALUI(op_lui, in->imm)
+    BLOCK_ALU_OPS(OP_ALU_OP)
+    BLOCK_ALUI_OPS(OP_ALUI_OP)
 
 op_step3 : {  // an ALU word whose destination is r0
     B_FETCH();
@@ -1896,12 +1893,7 @@ op_sb : {
     B_STORE_NEXT();
 }
 
-    B_BRANCH(op_beq, a_ == b_)
-    B_BRANCH(op_bne, a_ != b_)
-    B_BRANCH(op_blez, (s32)a_ <= 0)
-    B_BRANCH(op_bgtz, (s32)a_ > 0)
-    B_BRANCH(op_bltz, (s32)a_ < 0)
-    B_BRANCH(op_bgez, (s32)a_ >= 0)
+    BLOCK_BRANCH_OPS(OP_BRANCH_OP)
 op_bltzal : {
     B_FETCH();
     B_STEP3();
@@ -2100,6 +2092,15 @@ done:
     out->n = n;
     return how;
 
+#undef BLOCK_ALU_OPS
+#undef BLOCK_ALUI_OPS
+#undef BLOCK_BRANCH_OPS
+#undef OP_ALU_OP
+#undef OP_ALUI_OP
+#undef OP_BRANCH_OP
+#undef Q_ALU_OP
+#undef Q_ALUI_OP
+#undef Q_BRANCH_OP
 #undef B_FETCH
 #undef B_ISSUE
 #undef B_STEP3
