@@ -433,11 +433,9 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
         tex_plain_take_uniforms(s_tex_plain_u);
     }
     const GlTexUniforms& u = fetch ? s_tex_fetch_u : plain ? s_tex_plain_u : s_tex_u;
-    g_gl.Uniform1i(u.semimode, cls > 0 ? cls : 0);
-    if (fetch) {
-        // One draw: the program blends each texel with its STP bit against
-        // the pixel below and writes the others as they are.
-        apply_blend(-1);
+    // No mask check: the stencil only takes the mask bit the draw sets; with
+    // none, the surface's stencil no longer mirrors the mask bits.
+    auto stencil_marks_only = [](int set_mask, bool on_vram_surface) {
         if (set_mask) {
             g_gl.Enable(GL_STENCIL_TEST);
             g_gl.StencilMask(1);
@@ -447,6 +445,13 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
             g_gl.Disable(GL_STENCIL_TEST);
             if (on_vram_surface) s_stencil_valid = false;
         }
+    };
+    g_gl.Uniform1i(u.semimode, cls > 0 ? cls : 0);
+    if (fetch) {
+        // One draw: the program blends each texel with its STP bit against
+        // the pixel below and writes the others as they are.
+        apply_blend(-1);
+        stencil_marks_only(set_mask, on_vram_surface);
         g_gl.Uniform1i(u.semipass, 0);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
     } else if (cls < 0) {
@@ -466,15 +471,7 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
         }
     } else if (cls == 4) {
         apply_blend(4);
-        if (set_mask) {
-            g_gl.Enable(GL_STENCIL_TEST);
-            g_gl.StencilMask(1);
-            g_gl.StencilFunc(GL_ALWAYS, 1, 1);
-            g_gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        } else {
-            g_gl.Disable(GL_STENCIL_TEST);
-            if (on_vram_surface) s_stencil_valid = false;
-        }
+        stencil_marks_only(set_mask, on_vram_surface);
         g_gl.Uniform1i(u.semipass, 0);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
     } else {
