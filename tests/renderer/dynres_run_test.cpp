@@ -1,9 +1,11 @@
 // The program as a user runs it on the stand-in disc with dynamic resolution
 // on, at internal resolution 960 lines (4x) with the floor at 240 lines (1x),
-// in a window of a private X server on the software GL: frames at 4x take
-// longer than a frame period (several on a loaded machine), so the
-// controller must see the load (overload, or busy evaluation windows) and
-// step down. The trace (PSX_DYNRES_TRACE) shows the steps down to the floor.
+// in a window of a private X server on the software GL with one raster
+// thread (as on a small machine without a GPU driver): frames at 4x take
+// longer than a frame period, so the controller must see the load (overload,
+// or busy evaluation windows) and step down. With all of this machine's raster
+// threads the renderer keeps up at 4x and nothing steps. The trace
+// (PSX_DYNRES_TRACE) shows the steps down to the floor.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -79,6 +81,7 @@ TEST(DynresRun, TheStandinAtFourTimesStepsDownToItsFloorUnderTheSoftwareGl) {
                             {{"DISPLAY", x.display()},
                              {"SDL_AUDIODRIVER", "dummy"},
                              {"GALLIUM_DRIVER", "llvmpipe"},
+                             {"LP_NUM_THREADS", "1"},
                              {"PSX_DYNRES_TRACE", trace.string()}},
                             &error))
         << error;
