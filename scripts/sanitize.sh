@@ -28,15 +28,11 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=0:detect_stac
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0}
 
-# The tests of renderer_wide_tests run with intercept_tls_get_addr=0: in them
-# the leak check's walk of the threads read a bogus dynamic-TLS range of a
-# software-GL thread and crashed at the program's exit, after the tests passed
-# (the sanitizer runtime with this C library; no leak). Elsewhere that setting
-# hides the GL driver's TLS blocks from the check, which then reports them as
-# leaks, so every other test keeps the default.
-wide='^(GlWide|GlWideStencil|GlWindows|GlBindRedirect)[.]'
-status=0
-ctest --test-dir "$build" --output-on-failure --timeout 1200 -j "$(nproc)" -E "$wide" "$@" || status=$?
-ASAN_OPTIONS="$ASAN_OPTIONS:intercept_tls_get_addr=0" \
-  ctest --test-dir "$build" --output-on-failure --timeout 1200 -j "$(nproc)" -R "$wide" "$@" || status=$?
-exit $status
+# The software GL hides framebuffer fetch here: with the programs that read the
+# pixel below compiled, the leak check's walk of the threads read a bogus
+# dynamic-TLS range of a GL driver thread and crashed at the exit of GL test
+# programs whose tests had passed (the sanitizer runtime with this C library;
+# no leak). The tests then run the path of drivers without it; the plain suite
+# (scripts/test.sh) runs both paths.
+export MESA_EXTENSION_OVERRIDE="${MESA_EXTENSION_OVERRIDE:+$MESA_EXTENSION_OVERRIDE }-GL_EXT_shader_framebuffer_fetch"
+ctest --test-dir "$build" --output-on-failure --timeout 1200 -j "$(nproc)" "$@"

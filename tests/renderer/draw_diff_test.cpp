@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -579,6 +580,13 @@ protected:
 // the GL side's readback differs in from the software rasteriser's.
 // fetch false: as on a driver without the program that reads the pixel
 // below (blended batches then go in runs without overlap).
+// Whether the software GL was told to hide framebuffer fetch (the sanitizer
+// suite does): the cases then run on the path of drivers without it.
+bool fetch_hidden() {
+    const char* o = std::getenv("MESA_EXTENSION_OVERRIDE");
+    return o != nullptr && std::strstr(o, "-GL_EXT_shader_framebuffer_fetch") != nullptr;
+}
+
 void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate, bool fetch = true) {
     const std::vector<uint16_t> start = make_vram();
     for (size_t k = 0; k < count; ++k) {
@@ -596,7 +604,7 @@ void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate
         std::string out;
         ASSERT_EQ(gl_test::init_at(scale, &out), 1) << out;
         ASSERT_EQ(s_hr_scale, scale);
-        ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
+        if (!fetch_hidden()) ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
         if (!fetch) s_tex_fetch_prog = 0;
         gl_renderer_set_accurate_blending(accurate);
         gl_renderer_restage_vram_after_savestate();
@@ -726,6 +734,7 @@ TEST_F(GlDrawMerge, BlendedBatchesAreOneDrawReadingThePixelBelow) {
         {1, false, 0, -1, 0, 1, 2}, {1, false, 2, -2, 0, 1, 2},  // opaque joins the run; subtraction: two
     };
     for (const Row& r : rows) {
+        if (r.fetch && fetch_hidden()) continue;  // counts of a path this driver does not offer
         SCOPED_TRACE(testing::Message() << "scale " << r.scale << " fetch " << r.fetch << " semi " << r.semi
                                         << " over " << r.over_semi << " check " << r.check);
         std::vector<uint16_t> vram = make_vram();
@@ -733,7 +742,7 @@ TEST_F(GlDrawMerge, BlendedBatchesAreOneDrawReadingThePixelBelow) {
         gl_count_calls(true);
         ASSERT_EQ(gl_test::init_at(r.scale, nullptr), 1);
         gl_count_calls(false);
-        ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
+        if (!fetch_hidden()) ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
         if (!r.fetch) s_tex_fetch_prog = 0;
         gl_renderer_restage_vram_after_savestate();
         base_state(GL_BACKEND);
