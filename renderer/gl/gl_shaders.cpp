@@ -167,6 +167,21 @@ namespace {
     "  return n;\n"                                                                                                    \
     "}\n"
 
+// put_cover: a triangle's edge steps (s_tx/s_ty to s_eq/s_ec), then the area
+// that can hold its pixels (cover_polygon) as a strip of put_corner points;
+// both geometry stages declare those names before it.
+#define PUT_COVER                                                                                                      \
+    "void put_cover(ivec2 p[3]) {\n"                                                                                   \
+    "  edge_step(s_tx.x, s_ty.x, s_tx.z, s_ty.z, s_eq.x, s_ec.x);\n"                                                   \
+    "  edge_step(s_tx.x, s_ty.x, s_tx.y, s_ty.y, s_eq.y, s_ec.y);\n"                                                   \
+    "  edge_step(s_tx.y, s_ty.y, s_tx.z, s_ty.z, s_eq.z, s_ec.z);\n"                                                   \
+    "  vec2 lo = vec2(min(p[0], min(p[1], p[2]))), hi = vec2(max(p[0], max(p[1], p[2])));\n"                           \
+    "  vec2 poly[8];\n"                                                                                                \
+    "  int n = cover_polygon(vec2(p[0]), vec2(p[1]), vec2(p[2]), lo, hi, poly);\n"                                     \
+    "  for (int i = 0; i < n; ++i) put_corner(poly[(i & 1) == 0 ? i / 2 : n - 1 - i / 2]);\n"                          \
+    "  EndPrimitive();\n"                                                                                              \
+    "}\n"
+
 // Ordered dither of both geometry fragment stages.
 #define DITHER                                                                                                         \
     "uniform int u_dither; uniform int u_accurate;\n"                                                                  \
@@ -425,17 +440,7 @@ void put_corner(vec2 p) {
     put_flat(2);
     EmitVertex();
 }
-// The rule's edge steps, then the area that can hold its pixels as a strip.
-void put_cover(ivec2 p[3]) {
-    edge_step(s_tx.x, s_ty.x, s_tx.z, s_ty.z, s_eq.x, s_ec.x);
-    edge_step(s_tx.x, s_ty.x, s_tx.y, s_ty.y, s_eq.y, s_ec.y);
-    edge_step(s_tx.y, s_ty.y, s_tx.z, s_ty.z, s_eq.z, s_ec.z);
-    vec2 lo = vec2(min(p[0], min(p[1], p[2]))), hi = vec2(max(p[0], max(p[1], p[2])));
-    vec2 poly[8];
-    int n = cover_polygon(vec2(p[0]), vec2(p[1]), vec2(p[2]), lo, hi, poly);
-    for (int i = 0; i < n; ++i) put_corner(poly[(i & 1) == 0 ? i / 2 : n - 1 - i / 2]);
-    EndPrimitive();
-}
+)" PUT_COVER R"(
 // A point along a line: the colour of the nearer end point's side by the
 // fraction t, mapped like a vertex.
 void put_line_point(vec2 p, float t) {
@@ -786,17 +791,7 @@ void put_corner(vec2 p) {
     put_flat(2);
     EmitVertex();
 }
-// The rule's edge steps, then the area that can hold its pixels as a strip.
-void put_cover(ivec2 p[3]) {
-    edge_step(s_tx.x, s_ty.x, s_tx.z, s_ty.z, s_eq.x, s_ec.x);
-    edge_step(s_tx.x, s_ty.x, s_tx.y, s_ty.y, s_eq.y, s_ec.y);
-    edge_step(s_tx.y, s_ty.y, s_tx.z, s_ty.z, s_eq.z, s_ec.z);
-    vec2 lo = vec2(min(p[0], min(p[1], p[2]))), hi = vec2(max(p[0], max(p[1], p[2])));
-    vec2 poly[8];
-    int n = cover_polygon(vec2(p[0]), vec2(p[1]), vec2(p[2]), lo, hi, poly);
-    for (int i = 0; i < n; ++i) put_corner(poly[(i & 1) == 0 ? i / 2 : n - 1 - i / 2]);
-    EndPrimitive();
-}
+)" PUT_COVER R"(
 void main() {
     s_emul = 0;
     s_tx = ivec3(0); s_ty = ivec3(0); s_tr = ivec3(0); s_tg = ivec3(0); s_tb = ivec3(0);
