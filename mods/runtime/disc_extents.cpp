@@ -7,6 +7,8 @@
 #include "mods/runtime/disc_extents.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/runtime_state.h"
+#include "trace/mods_port.h"
+#include "trace/port_fill.h"
 
 namespace QuillomarV4 {
 namespace {
@@ -199,3 +201,14 @@ int mod_runtime_read_cdda_sector(uint32_t lba, uint8_t* buffer, uint32_t length,
 }
 
 }  // extern "C"
+
+void mods_port_fill_disc_entries() {
+    ModsPort& p = g_mods_port;
+    port_fill(p.read_disc_extent, mod_runtime_read_disc_extent);
+    port_fill(p.patch_disc_sector, mod_runtime_patch_disc_sector);
+    port_fill(p.disc_sector_count, mod_runtime_disc_sector_count);
+    port_fill(p.disc_extent_start, mod_runtime_disc_extent_start);
+    port_fill(p.cdda_track_count, mod_runtime_cdda_track_count);
+    port_fill(p.cdda_track_start, mod_runtime_cdda_track_start);
+    port_fill(p.read_cdda_sector, mod_runtime_read_cdda_sector);
+}

@@ -14,3 +14,8 @@ int mod_runtime_cdda_track_count(void);
 uint32_t mod_runtime_cdda_track_start(int track);
 int mod_runtime_read_cdda_sector(uint32_t lba, uint8_t* buffer, uint32_t length, uint32_t* redirect_lba);
 }
+
+// Puts the entries above into the mods port, keeping any entry already filled:
+// the mod runtime's start-up filling and the programs that bring only the disc
+// layer and these entries.
+void mods_port_fill_disc_entries();

@@ -27,13 +27,7 @@ void mods_port_install() {
     port_fill(p.on_vblank, mod_runtime_on_vblank);
     port_fill(p.texture_packet_bank, mod_texture_packet_bank);
     port_fill(p.texture_packet_precision, mod_texture_packet_precision);
-    port_fill(p.read_disc_extent, mod_runtime_read_disc_extent);
-    port_fill(p.patch_disc_sector, mod_runtime_patch_disc_sector);
-    port_fill(p.disc_sector_count, mod_runtime_disc_sector_count);
-    port_fill(p.disc_extent_start, mod_runtime_disc_extent_start);
-    port_fill(p.cdda_track_count, mod_runtime_cdda_track_count);
-    port_fill(p.cdda_track_start, mod_runtime_cdda_track_start);
-    port_fill(p.read_cdda_sector, mod_runtime_read_cdda_sector);
+    mods_port_fill_disc_entries();
 }
 
 // The anchor that mods_port_filling tells the linker to keep.

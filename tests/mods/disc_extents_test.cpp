@@ -25,14 +25,7 @@ namespace {
 // This program brings the CD-ROM controller's doubles, not the whole machine:
 // the disc layer reaches the mod runtime's disc entries, put in its port here.
 [[maybe_unused]] const bool s_port_filled = [] {
-    ModsPort& p = g_mods_port;
-    p.read_disc_extent = mod_runtime_read_disc_extent;
-    p.patch_disc_sector = mod_runtime_patch_disc_sector;
-    p.disc_sector_count = mod_runtime_disc_sector_count;
-    p.disc_extent_start = mod_runtime_disc_extent_start;
-    p.cdda_track_count = mod_runtime_cdda_track_count;
-    p.cdda_track_start = mod_runtime_cdda_track_start;
-    p.read_cdda_sector = mod_runtime_read_cdda_sector;
+    mods_port_fill_disc_entries();
     return true;
 }();
 
