@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "overlay/include/psx_overlay_module.h"
+#include "gpu/widescreen.h"
 #include "mods/psx_mod.h"
 #include "overlay/overlay_internal.h"
 #include "platform/clock.h"
