@@ -377,7 +377,7 @@ bool ws_backdrop_apply(CPUState* ctx, u32 pc, u32 word) {
     ctx->gpr[0] = 0;
     const s32 r23 = (s32)(s16)(ctx->gpr[23] & 0xFFFFu);
     ws_port_backdrop_ring_note(pc, kind, prm, operand, result, r23, (s32)(s16)ctx->read16(0x1F800176u),
-                              ctx->read8(ctx->gpr[16] + 3) & 0xFFu, ctx->gpr[20], ctx->gpr[16]);
+                               ctx->read8(ctx->gpr[16] + 3) & 0xFFu, ctx->gpr[20], ctx->gpr[16]);
     if (r23 >= 1 && r23 <= 256) {
         g_ws_backdrop_lo = ctx->gpr[20];
         g_ws_backdrop_hi = ctx->gpr[20] + 0x400u + ctx->read32(ctx->gpr[20] + 4u * (u32)r23);
