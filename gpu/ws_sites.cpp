@@ -10,9 +10,6 @@
 #include "gpu/ws_prims.h"
 #include "runtime/gte/gte_enhance.h"
 
-extern "C" {
-int g_psx_ws_interp_sites = 0;
-}
 uint64_t ws_site_filter[64] = {};
 
 namespace {

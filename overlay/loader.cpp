@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "overlay/include/psx_overlay_module.h"
+#include "gpu/widescreen.h"
 #include "mods/psx_mod.h"
 #include "overlay/overlay_internal.h"
 #include "platform/clock.h"
@@ -24,8 +25,8 @@
 #include "runtime/services/neighbour_services.h"
 #include "trace/core_host_view.h"
 
-// Widescreen hooks of the GPU core that the core's service headers do not
-// declare; weak, so a program without the GPU core links (its table holds null there).
+// Widescreen hooks of the GPU core (gpu/widescreen.h) that only this table
+// names; weak, so a program without the GPU core links (its table holds null there).
 extern "C" {
 void psx_ws_sprite_tag(CPUState* cpu) __attribute__((weak));
 int psx_ws_cull_keep_result(int result, int keep) __attribute__((weak));

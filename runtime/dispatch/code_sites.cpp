@@ -124,7 +124,7 @@ bool ws_cull_site(u32 pc) {
     if (hit) return e->result != 0;
     u32 start;
     const u32 n = copy_window(p, 512, 512, words, 257, &start);
-    const bool r = psx_ws_func_has_screen_cull(words, n) != 0;
+    const bool r = ws_port_func_has_screen_cull(words, n) != 0;
     *e = {pc, g_dirty_ram_code_gen, word, (u8)r, 0, 0};
     return r;
 }
@@ -140,14 +140,14 @@ bool ws_cull_bltz_site(u32 pc) {
     if (hit) return e->result != 0;
     u32 start;
     const u32 n = copy_window(p, 512, 512, words, 257, &start);
-    const bool r = psx_ws_func_has_screen_cull(words, n) && psx_ws_cull_bltz_at(words, n, (p - start) / 4);
+    const bool r = ws_port_func_has_screen_cull(words, n) && ws_port_cull_bltz_at(words, n, (p - start) / 4);
     *e = {pc, g_dirty_ram_code_gen, word, (u8)r, 0, 0};
     return r;
 }
 
 u32 ws_clip_edge_load(u32 pc, u32 value) {
-    if (!psx_ws_is_cull_clip_edge_x_load_site(pc)) return value;
-    return (u32)psx_ws_clip_edge_x((s32)value, psx_ws_clip_edge_width());
+    if (!ws_port_is_cull_clip_edge_x_load_site(pc)) return value;
+    return (u32)ws_port_clip_edge_x((s32)value, ws_port_clip_edge_width());
 }
 
 bool psx_ws_bd_constant(u32 index, u32 floor, u32 reg, u32 depth, u32* out) {
@@ -372,12 +372,12 @@ bool ws_backdrop_apply(CPUState* ctx, u32 pc, u32 word) {
         operand = rt_of(word) != 0 ? ctx->gpr[rt_of(word)] : ctx->gpr[rs_of(word)];
     g_ws_bd_from_interp = 1;
     const u32 dest = imm_form ? rt_of(word) : rd_of(word);
-    const u32 result = psx_ws_backdrop_value(operand, kind == 2, prm);
+    const u32 result = ws_port_backdrop_value(operand, kind == 2, prm);
     ctx->gpr[dest] = result;
     ctx->gpr[0] = 0;
     const s32 r23 = (s32)(s16)(ctx->gpr[23] & 0xFFFFu);
-    psx_ws_backdrop_ring_note(pc, kind, prm, operand, result, r23, (s32)(s16)ctx->read16(0x1F800176u),
-                              ctx->read8(ctx->gpr[16] + 3) & 0xFFu, ctx->gpr[20], ctx->gpr[16]);
+    ws_port_backdrop_ring_note(pc, kind, prm, operand, result, r23, (s32)(s16)ctx->read16(0x1F800176u),
+                               ctx->read8(ctx->gpr[16] + 3) & 0xFFu, ctx->gpr[20], ctx->gpr[16]);
     if (r23 >= 1 && r23 <= 256) {
         g_ws_backdrop_lo = ctx->gpr[20];
         g_ws_backdrop_hi = ctx->gpr[20] + 0x400u + ctx->read32(ctx->gpr[20] + 4u * (u32)r23);

@@ -88,7 +88,7 @@ bool is_dome_site(u32 site) {
 
 // ---- hooks -----------------------------------------------------------------
 
-void hook_note_projections(u32 count) { psx_ws_note_gte_project(static_cast<int>(count)); }
+void hook_note_projections(u32 count) { ws_port_note_gte_project(static_cast<int>(count)); }
 
 void hook_rtps_translation(s64 tr[3]) {
     if (s_render_rotate) return;
@@ -116,7 +116,7 @@ s64 hook_rtps_screen_x(const GTEState* s, s64 x, s32* num, s32* den, s32* squash
     const u32 sz3 = s->SZ3;
     if (!replay && s_dome_probe_on && static_cast<s32>(sz3) >= s_dome_probe_thr) dome_probe_note(sz3);
     const bool fraction = s_ws_xnum != s_ws_xden;
-    const bool squash_wanted = fraction && !gpu_ws_present_native_43();
+    const bool squash_wanted = fraction && !ws_port_present_native_43();
     bool dome = is_dome_site(kCurrentDomeSite);
     if (!dome && s_ws_suppress && squash_wanted) {
         if (!replay) note_sz(sz3);
@@ -132,7 +132,7 @@ s64 hook_rtps_screen_x(const GTEState* s, s64 x, s32* num, s32* den, s32* squash
         *squashed = 1;
         return x * s_ws_xnum / s_ws_xden;
     }
-    if (!s_ws_dome_on || s_ws_dome_num == s_ws_dome_den || gpu_ws_present_native_43()) return x;
+    if (!s_ws_dome_on || s_ws_dome_num == s_ws_dome_den || ws_port_present_native_43()) return x;
     if (!replay) note_sz(sz3);
     if (static_cast<s32>(sz3) < s_ws_far_threshold) return x;
     if (!replay) ++s_ws_sz_far;

@@ -146,7 +146,8 @@ void gte_geometry_correction_set(int on) {
         if (!s_geom_cache) s_geom_enabled = 0;
     }
     gte_geometry_timeline_advance();
-    gpu_pgxp_rederive_enable();
+    // Without the GPU layer geometry correction is the one user of precise vertices.
+    if (!ws_port_pgxp_rederive_enable() && s_geom_enabled) pgxp_set_enabled(1);
 }
 
 int gte_geometry_correction_enabled() { return s_geom_enabled; }

@@ -101,7 +101,7 @@ s32 gte_nclip_precise_step(const GTEState* s, s32 mac0) {
     s_nclip_last = NclipResult{mac0, 0, 0, 0, 0};
 
     // 3. and 4. Native-wide sign.
-    if (!gpu_ws_precise_nclip_enabled() || quiet) return mac0;
+    if (!ws_port_precise_nclip_enabled() || quiet) return mac0;
     s32 px[3], py[3];
     for (u32 k = 0; k < 3; ++k)
         if (!pgxp_get_gte_sxy_checked(k, sxy[k], 1, &px[k], &py[k])) {

@@ -5,13 +5,10 @@
 
 #include "runtime/cpu/cpu_state.h"
 #include "trace/overlay_port.h"
+#include "trace/widescreen_port.h"
 
-// GPU core and widescreen layer.
-int gpu_ws_present_native_43();
-int gpu_ws_precise_nclip_enabled();
-void gpu_pgxp_rederive_enable();
-void gpu_texture_correction_set(int on);
-void psx_ws_note_gte_project(int n);
+// GPU core and widescreen layer: through the widescreen port
+// (trace/widescreen_port.h).
 
 // Host shell: netplay through trace/core_host_view.h.
 

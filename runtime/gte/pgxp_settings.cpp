@@ -259,7 +259,7 @@ PgxpSessionResult* psx_pgxp_session_arm(PgxpSessionResult* result, const PgxpSes
     pgxp_set_preserve_projection(req.preserve_projection);
     pgxp_set_culling(culling);
     gte_geometry_correction_set(geometry);
-    gpu_texture_correction_set(perspective);
+    ws_port_texture_correction_set(perspective);
     pgxp_set_cpu_mode(cpu);
 
     if (summary) {

@@ -274,76 +274,76 @@ __attribute__((noinline)) int mtc0_interrupt_check(CPUState* ctx, u32 pc) {
 // --- Widescreen filters (asked only while site tables or automatic hooks are on)
 
 __attribute__((noinline)) bool ws_keep(u32 pc) {
-    return psx_ws_is_cull_branch_keep_site(pc) && psx_ws_x_margin() >= 1;
+    return ws_port_is_cull_branch_keep_site(pc) && ws_port_x_margin() >= 1;
 }
 
 __attribute__((noinline)) int ws_regimm(u32 pc, u32 word, u32 rt, u32 v, int taken) {
     if (rt == 0 || rt == 16) {  // BLTZ, BLTZAL
-        if (psx_ws_is_cull_bltz_site(pc) || (psx_ws_auto_cull_on() && ws_cull_bltz_site(pc)))
-            taken = psx_ws_cull_bltz((s32)v);
-    } else if (psx_ws_is_cull_bgez_site(pc)) {
-        taken = psx_ws_cull_bgez((s32)v);
+        if (ws_port_is_cull_bltz_site(pc) || (ws_port_auto_cull_on() && ws_cull_bltz_site(pc)))
+            taken = ws_port_cull_bltz((s32)v);
+    } else if (ws_port_is_cull_bgez_site(pc)) {
+        taken = ws_port_cull_bgez((s32)v);
     }
     if (taken && ws_keep(pc)) taken = 0;
-    return psx_ws_nclip_branch(pc, word, v, taken);
+    return ws_port_nclip_branch(pc, word, v, taken);
 }
 
 __attribute__((noinline)) int ws_branch(u32 pc, u32 word, u32 op, u32 v, int taken) {
     if (taken && ws_keep(pc)) taken = 0;
-    if (op == 5) return psx_ws_masked_reject_site(pc, word, v, taken);
-    if (op == 6 || op == 7) return psx_ws_nclip_branch(pc, word, v, taken);
+    if (op == 5) return ws_port_masked_reject_site(pc, word, v, taken);
+    if (op == 6 || op == 7) return ws_port_nclip_branch(pc, word, v, taken);
     return taken;
 }
 
 __attribute__((noinline)) u32 ws_addi(u32 pc, u32 word, u32 rs, u32 rt, u32 a, u32 imm) {
     u32 out;
-    if (psx_ws_angle_site(pc, word, &out)) return out;
-    if ((word >> 26) == 9 && rs == 0 && rt != 0 && psx_ws_is_signed_x_bound_site(pc, word))
-        return (u32)psx_ws_screen_x_bound((s32)imm);
+    if (ws_port_angle_site(pc, word, &out)) return out;
+    if ((word >> 26) == 9 && rs == 0 && rt != 0 && ws_port_is_signed_x_bound_site(pc, word))
+        return (u32)ws_port_screen_x_bound((s32)imm);
     s32 bias = 0;
-    if (psx_ws_is_cull_bias_lower_site(pc))
-        bias = -psx_ws_activation_margin();
-    else if (psx_ws_is_cull_bias_site(pc))
-        bias = psx_ws_activation_margin();
+    if (ws_port_is_cull_bias_lower_site(pc))
+        bias = -ws_port_activation_margin();
+    else if (ws_port_is_cull_bias_site(pc))
+        bias = ws_port_activation_margin();
     return a + imm + (u32)bias;
 }
 
 __attribute__((noinline)) u32 ws_slt(CPUState* ctx, u32 pc, u32 word, u32 a, u32 b, bool is_unsigned) {
     u32 r = is_unsigned ? (a < b) : ((s32)a < (s32)b);
-    if (psx_ws_cull_scale_site(pc, word, a, b, &r)) return r;
-    if (!is_unsigned && psx_ws_aspect_cone_site(ctx, pc, word, r, &r)) return r;
-    if (psx_ws_cull_keep_site(pc, word, r, &r)) return r;
+    if (ws_port_cull_scale_site(pc, word, a, b, &r)) return r;
+    if (!is_unsigned && ws_port_aspect_cone_site(ctx, pc, word, r, &r)) return r;
+    if (ws_port_cull_keep_site(pc, word, r, &r)) return r;
     return r;
 }
 
 __attribute__((noinline)) u32 ws_slti(CPUState* ctx, u32 pc, u32 word, u32 a, u32 imm) {
     u32 r = (s32)a < (s32)imm;
     u32 out;
-    if (psx_ws_aspect_cone_site(ctx, pc, word, r, &out)) return out;
-    if (psx_ws_cull_keep_site(pc, word, r, &out)) return out;
-    if (psx_ws_is_cull_depth_site(pc)) return (s32)a < psx_ws_depth_bound((s32)imm);
-    if (psx_ws_is_cull_slti_lower_site(pc)) return psx_ws_cull_slti_lower((s32)a, (s32)imm) != 0;
-    if (psx_ws_is_cull_slti_site(pc) || (psx_ws_auto_cull_on() && psx_ws_is_cull_w_imm((s32)imm) && ws_cull_site(pc)))
-        return psx_ws_cull_slti((s32)a, (s32)imm) != 0;
+    if (ws_port_aspect_cone_site(ctx, pc, word, r, &out)) return out;
+    if (ws_port_cull_keep_site(pc, word, r, &out)) return out;
+    if (ws_port_is_cull_depth_site(pc)) return (s32)a < ws_port_depth_bound((s32)imm);
+    if (ws_port_is_cull_slti_lower_site(pc)) return ws_port_cull_slti_lower((s32)a, (s32)imm) != 0;
+    if (ws_port_is_cull_slti_site(pc) || (ws_port_auto_cull_on() && ws_port_is_cull_w_imm((s32)imm) && ws_cull_site(pc)))
+        return ws_port_cull_slti((s32)a, (s32)imm) != 0;
     return r;
 }
 
 __attribute__((noinline)) u32 ws_sltiu(u32 pc, u32 word, u32 a, u32 imm) {
     u32 r = a < imm;
     u32 out;
-    if (psx_ws_cull_keep_site(pc, word, r, &out)) return out;
-    if (psx_ws_is_cull_depth_site(pc)) return a < (u32)psx_ws_depth_bound((s32)imm);
-    if (psx_ws_is_cull_vxrange_site(pc)) return psx_ws_cull_vxrange(a, (s32)imm) != 0;
-    if (psx_ws_is_cull_range_site(pc)) return a < imm + 2u * (u32)psx_ws_activation_margin();
-    if (psx_ws_auto_cull_on() && psx_ws_is_cull_w_imm((s32)imm) && ws_cull_site(pc))
-        return psx_ws_cull_sltiu(a, (s32)imm) != 0;
+    if (ws_port_cull_keep_site(pc, word, r, &out)) return out;
+    if (ws_port_is_cull_depth_site(pc)) return a < (u32)ws_port_depth_bound((s32)imm);
+    if (ws_port_is_cull_vxrange_site(pc)) return ws_port_cull_vxrange(a, (s32)imm) != 0;
+    if (ws_port_is_cull_range_site(pc)) return a < imm + 2u * (u32)ws_port_activation_margin();
+    if (ws_port_auto_cull_on() && ws_port_is_cull_w_imm((s32)imm) && ws_cull_site(pc))
+        return ws_port_cull_sltiu(a, (s32)imm) != 0;
     return r;
 }
 
 __attribute__((noinline)) u32 ws_lw(u32 pc, u32 v) {
-    if (psx_ws_is_local_viewport_width_site(pc)) return (u32)psx_ws_local_viewport_width((s32)v);
-    if (psx_ws_is_cull_plane_nx_site(pc)) return (u32)psx_ws_plane_nx((s32)v);
-    if (psx_ws_is_cull_xclip_load_site(pc)) return (u32)psx_ws_xclip_bound((s32)v);
+    if (ws_port_is_local_viewport_width_site(pc)) return (u32)ws_port_local_viewport_width((s32)v);
+    if (ws_port_is_cull_plane_nx_site(pc)) return (u32)ws_port_plane_nx((s32)v);
+    if (ws_port_is_cull_xclip_load_site(pc)) return (u32)ws_port_xclip_bound((s32)v);
     return ws_clip_edge_load(pc, v);
 }
 
@@ -562,7 +562,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
     }
     case 64 + 0x20: case 64 + 0x21: {  // ADD, ADDU (no overflow trap)
         step3<P>(ctx, F_RS, F_RT, F_RD);
-        if (__builtin_expect(ws, 0) && (word & 63u) == 0x21 && psx_ws_backdrop_preload() &&
+        if (__builtin_expect(ws, 0) && (word & 63u) == 0x21 && ws_port_backdrop_preload() &&
             ws_backdrop_apply(ctx, pc, word))
             return 0;
         const u32 a = r[F_RS], b = r[F_RT];
@@ -574,7 +574,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         step3<P>(ctx, F_RS, F_RT, F_RD);
         const u32 a = r[F_RS], b = r[F_RT];
         u32 v = a - b;
-        if (__builtin_expect(ws, 0) && F_RS == 0 && psx_ws_is_cull_negsub_site(pc)) v = (u32)(-(psx_ws_x_margin() + (s32)b));
+        if (__builtin_expect(ws, 0) && F_RS == 0 && ws_port_is_cull_negsub_site(pc)) v = (u32)(-(ws_port_x_margin() + (s32)b));
         set_reg(ctx, F_RD, v);
         if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
         return 0;
@@ -588,7 +588,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
     }
     case 64 + 0x25: {  // OR
         step3<P>(ctx, F_RS, F_RT, F_RD);
-        if (__builtin_expect(ws, 0) && psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
+        if (__builtin_expect(ws, 0) && ws_port_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
         const u32 a = r[F_RS], b = r[F_RT];
         set_reg(ctx, F_RD, a | b);
         if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RD], a, b);
@@ -662,7 +662,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         const u32 a = r[F_RS];
         u32 v;
         if (__builtin_expect(ws, 0)) {
-            if (psx_ws_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
+            if (ws_port_backdrop_preload() && ws_backdrop_apply(ctx, pc, word)) return 0;
             v = ws_addi(pc, word, F_RS, F_RT, a, F_IMM);
         } else {
             v = a + F_IMM;
@@ -698,8 +698,8 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         step3<P>(ctx, F_RS, F_RT, 0);
         const u32 a = r[F_RS], z = word & 0xFFFFu;
         u32 v = a | z;
-        if (__builtin_expect(ws, 0) && F_RS == 0 && F_RT != 0 && psx_ws_is_signed_x_bound_site(pc, word))
-            v = (u32)psx_ws_screen_x_bound((s32)z);
+        if (__builtin_expect(ws, 0) && F_RS == 0 && F_RT != 0 && ws_port_is_signed_x_bound_site(pc, word))
+            v = (u32)ws_port_screen_x_bound((s32)z);
         set_reg(ctx, F_RT, v);
         if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, r[F_RT], a, z);
         return 0;
@@ -714,7 +714,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
     case 0x0F: {  // LUI
         step3<P>(ctx, F_RT, 0, 0);
         u32 v = word << 16;
-        if (__builtin_expect(ws, 0) && psx_ws_is_signed_x_bound_site(pc, word)) v = (u32)psx_ws_player_x_bound((s32)v);
+        if (__builtin_expect(ws, 0) && ws_port_is_signed_x_bound_site(pc, word)) v = (u32)ws_port_player_x_bound((s32)v);
         set_reg(ctx, F_RT, v);
         if (!P && g_pgxp_active) psx_pgxp_alu(ctx, word, v, 0, 0);
         return 0;
@@ -820,7 +820,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         const u32 addr = r[F_RS] + F_IMM;
         u32 v = r[F_RT];
         if (addr & 1u) return address_error(ctx, pc, addr, 5);
-        if (__builtin_expect(ws, 0) && psx_ws_is_backdrop_site(pc)) v = (u32)psx_ws_backdrop_x((s32)sext16(v));
+        if (__builtin_expect(ws, 0) && ws_port_is_backdrop_site(pc)) v = (u32)ws_port_backdrop_x((s32)sext16(v));
         g_debug_last_store_pc = pc;
         ctx->write16(addr, v & 0xFFFFu);
         if (!P && g_pgxp_active) psx_pgxp_store(ctx, word, addr, v);

@@ -57,7 +57,6 @@ DOUBLE uint32_t gpu_read_gpuread() { return 0; }
 DOUBLE void gpu_write_gp0(uint32_t value) { record("gpu-gp0", 0x1F801810u, value); }
 DOUBLE void gpu_write_gp1(uint32_t value) { record("gpu-gp1", 0x1F801814u, value); }
 DOUBLE void gpu_set_gp0_source(uint32_t) {}
-DOUBLE void gpu_texture_correction_set(int) {}
 DOUBLE void gpu_vblank_tick() { psx_irq_raise(0, 0); }
 DOUBLE void gpu_vblank_clear_deferred_present() {}
 DOUBLE void gpu_ws_begin_linked_list() {}

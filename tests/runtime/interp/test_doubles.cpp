@@ -36,11 +36,20 @@ void psx_check_interrupts(CPUState* ctx) {
     }
 }
 
-int psx_ws_backdrop_preload(void) { return g_doubles.backdrop_preload; }
-int psx_ws_backdrop_value(u32 value, int mode2, s32 param) { return (int)(value * 2 + (u32)mode2 * 1000 + (u32)param); }
-int psx_ws_func_has_screen_cull(const u32*, u32) {
+}  // extern "C"
+
+// The widescreen layer's entries the interpreter tests steer.
+namespace {
+int backdrop_preload() { return g_doubles.backdrop_preload; }
+int backdrop_value(u32 value, int mode2, s32 param) { return (int)(value * 2 + (u32)mode2 * 1000 + (u32)param); }
+int func_has_screen_cull(const u32*, u32) {
     ++g_doubles.screen_cull_calls;
     return g_doubles.screen_cull;
 }
-
-}  // extern "C"
+[[maybe_unused]] const bool s_ws_port_filled = [] {
+    g_widescreen_port.backdrop_preload = backdrop_preload;
+    g_widescreen_port.backdrop_value = backdrop_value;
+    g_widescreen_port.func_has_screen_cull = func_has_screen_cull;
+    return true;
+}();
+}  // namespace

@@ -5,6 +5,7 @@
 #include "runtime/gte/gte.h"
 #include "runtime/gte/gte_enhance.h"
 #include "runtime/memory/memory.h"
+#include "trace/widescreen_port.h"
 
 namespace pgxp_test {
 
@@ -108,7 +109,16 @@ void PgxpTest::TearDown() {
 
 // ---- doubles of the neighbouring services ------------------------------------------
 
-int gpu_ws_precise_nclip_enabled() { return pgxp_test::g_precise_nclip; }
-int gpu_ws_present_native_43() { return pgxp_test::g_native_43; }
 extern "C" u32 psx_host_frame_number(void) { return pgxp_test::g_frame; }
-void gpu_texture_correction_set(int on) { pgxp_test::g_texture_correction = on; }
+// The widescreen layer's entries, through its port.
+namespace {
+int precise_nclip_enabled() { return pgxp_test::g_precise_nclip; }
+int present_native_43() { return pgxp_test::g_native_43; }
+void texture_correction_set(int on) { pgxp_test::g_texture_correction = on; }
+[[maybe_unused]] const bool s_ws_port_filled = [] {
+    g_widescreen_port.precise_nclip_enabled = precise_nclip_enabled;
+    g_widescreen_port.present_native_43 = present_native_43;
+    g_widescreen_port.texture_correction_set = texture_correction_set;
+    return true;
+}();
+}  // namespace

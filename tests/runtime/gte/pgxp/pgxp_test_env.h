@@ -11,10 +11,10 @@
 namespace pgxp_test {
 
 // Doubles the tests steer.
-extern int g_precise_nclip;  // answer of gpu_ws_precise_nclip_enabled
-extern int g_native_43;      // answer of gpu_ws_present_native_43
+extern int g_precise_nclip;  // answer of the widescreen port's precise_nclip_enabled
+extern int g_native_43;      // answer of its present_native_43
 extern u32 g_frame;          // host frame number
-extern int g_texture_correction;  // last value given to gpu_texture_correction_set
+extern int g_texture_correction;  // last value given to its texture_correction_set
 
 inline u32 enc_i(u32 op, u32 rs, u32 rt, u32 imm) { return (op << 26) | (rs << 21) | (rt << 16) | (imm & 0xFFFFu); }
 inline u32 enc_r(u32 rs, u32 rt, u32 rd, u32 sa, u32 funct) {
