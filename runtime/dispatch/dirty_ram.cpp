@@ -326,12 +326,23 @@ inline __attribute__((always_inline)) int is_dirty(u32 addr) { return dirty_ram_
     return result;
 }
 
-void clear_exec_page(u32 page) {
-    const u32 words = 32;  // 128 bytes of per-word bits per page
-    std::memset(&g_dirty_ram_exec_pc_bitmap[page * words], 0, words * 4);
-    std::memset(&g_dirty_ram_dispatch_pc_bitmap[page * words], 0, words * 4);
-    for (auto& plane : g_dirty_ram_dispatch_seg_bitmap) std::memset(&plane[page * words], 0, words * 4);
-    bit_clear(g_dirty_ram_exec_page_bitmap, page);
+// A store of len bytes at addr rewrote the words it overlaps: their executed
+// and dispatched records go, and a page's mark goes with its last record. The
+// other words keep theirs (data stored next to code leaves the code's records).
+void clear_exec_words(u32 addr, u32 len) {
+    const u32 first = addr >> 2, last = (addr + (len != 0 ? len - 1 : 0)) >> 2;
+    for (u32 w = first; w <= last && w < 65536u * 32u; ++w) {
+        const u32 i = w >> 5, keep = ~(1u << (w & 31u));
+        g_dirty_ram_exec_pc_bitmap[i] &= keep;
+        g_dirty_ram_dispatch_pc_bitmap[i] &= keep;
+        for (auto& plane : g_dirty_ram_dispatch_seg_bitmap) plane[i] &= keep;
+    }
+    for (u32 page = first >> 10; page <= last >> 10 && page < 2048u; ++page) {
+        u32 any = 0;
+        for (u32 i = page * 32u; i < page * 32u + 32u; ++i)
+            any |= g_dirty_ram_exec_pc_bitmap[i] | g_dirty_ram_dispatch_pc_bitmap[i];
+        if (any == 0) bit_clear(g_dirty_ram_exec_page_bitmap, page);
+    }
 }
 
 }  // namespace
@@ -597,7 +608,7 @@ void overlay_watch_clear_range(u32 addr, u32 len) {
 void overlay_watch_note_write(u32 addr, u32 len) {
     if (addr >= g_psx_ram_size) return;
     u32 pg = addr >> 12;
-    if (bit_get(g_dirty_ram_exec_page_bitmap, pg)) clear_exec_page(pg);
+    if (bit_get(g_dirty_ram_exec_page_bitmap, pg)) clear_exec_words(addr, len);
     if (bit_get(overlay_watch_bitmap, pg)) {
         ++overlay_page_gen[pg];
         overlay_port_note_code_write();

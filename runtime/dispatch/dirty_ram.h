@@ -109,10 +109,15 @@ void psx_kernel_bless_note_write(u32 addr);
 // Store-path gates: the RAM store hooks call text_guard_note_write and
 // overlay_watch_note_write only when these hold for the physical RAM offset p
 // (p < 0x800000), so a store they cannot act on costs one inline test each.
+// overlay_watch_page_watched: p's page is watched, or the word at p was run or
+// dispatched to by the interpreter (a store next to such code, into data on
+// the same page, leaves the code's records alone and needs no hook).
 inline bool text_guard_covers(u32 p) { return p >= text_ref_lo && p < text_ref_hi; }
 inline bool overlay_watch_page_watched(u32 p) {
     const u32 pg = p >> 12;
-    return ((g_dirty_ram_exec_page_bitmap[pg >> 5] | overlay_watch_bitmap[pg >> 5]) >> (pg & 31)) & 1u;
+    if ((overlay_watch_bitmap[pg >> 5] >> (pg & 31)) & 1u) return true;
+    if (!((g_dirty_ram_exec_page_bitmap[pg >> 5] >> (pg & 31)) & 1u)) return false;
+    return ((g_dirty_ram_exec_pc_bitmap[p >> 7] | g_dirty_ram_dispatch_pc_bitmap[p >> 7]) >> ((p >> 2) & 31u)) & 1u;
 }
 
 // The environment switches of the dirty test, read once at their first use.

@@ -1277,7 +1277,7 @@ constexpr u32 kQuietMin = 3;  // the shortest quiet run worth its start-up test
 
 enum BlockOp : u8 {
     B_ADDU, B_SUBU, B_AND, B_OR, B_XOR, B_NOR, B_SLT, B_SLTU, B_SLLV, B_SRLV, B_SRAV,
-    B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3,
+    B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3, B_NOP,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
     B_GENERAL, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_COUNT,
@@ -1418,12 +1418,19 @@ int decode_word(BlockInsn& d, u32 word) {
     }
 }
 
+// A word of B_STEP3 that names r0 only (a NOP): its step clears the sink's
+// counter alone.
+INTERP_INLINE void nop_form(BlockInsn& d) {
+    if (d.op == B_STEP3 && d.c0 == 32 && d.c1 == 32 && d.c2 == 32) d.op = B_NOP;
+}
+
 __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
     u32 i = 0, a = pc;
     for (;;) {
         u32 word;
         __builtin_memcpy(&word, host + (a & 0xFFCu), 4);
         const int kind = decode_word(b->ins[i], word);
+        nop_form(b->ins[i]);
         ++i;
         if (kind == 1) {
             const u32 ds = a + 4;
@@ -1436,6 +1443,7 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             }
             b->ins[i - 1].ds = 1;
             decode_word(b->ins[i], dword);
+            nop_form(b->ins[i]);
             ++i;
             b->ins[i].op = B_END_BRANCH;
             break;
@@ -1453,16 +1461,20 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
     b->len = i;
     // Quiet runs: words of register-only kinds; a branch's delay slot joins
     // the branch's run only behind a conditional branch or J (a misaligned JR
-    // target ends the run before its slot).
+    // target ends the run before its slot). A run behind a load of the block
+    // starts two words on: the load is still in flight at the next word and
+    // its register's slot at the one after, so a head there never runs quiet
+    // when loads are timed.
     for (u32 k = 0; k <= i; ++k) b->ins[k].q = b->ins[k].op;
-    for (u32 k = 0; k < i;) {
-        u32 e = k;
+    for (u32 k0 = 0; k0 < i;) {
+        u32 e = k0;
         while (e < i && quiet_kind(b->ins[e].op)) {
             const BlockInsn& d = b->ins[e];
             ++e;
             if (d.op >= B_BEQ && (d.op == B_JR || !d.ds)) break;
         }
-        if (e - k >= kQuietMin) {
+        const u32 k = k0 > 0 && b->ins[k0 - 1].op >= B_LW && b->ins[k0 - 1].op <= B_LBU ? k0 + 2 : k0;
+        if (e > k && e - k >= kQuietMin) {
             u64 clear = 0;
             for (u32 j = k; j < e; ++j) {
                 const BlockInsn& d = b->ins[j];
@@ -1476,7 +1488,7 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             h.op = B_QUIET_HEAD;
             b->qclear[k] = clear;
         }
-        k = e > k ? e : k + 1;
+        k0 = e > k0 ? e : k0 + 1;
     }
     const u32 first = (pc & 0x1FFFFFFFu) >> 2;
     // The pair of bitmap words read together stays inside the bitmap.
@@ -1504,12 +1516,12 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     static const void* const kOps[Q_LAST + 1] = {
         &&op_addu, &&op_subu, &&op_and, &&op_or, &&op_xor, &&op_nor, &&op_slt, &&op_sltu, &&op_sllv, &&op_srlv,
         &&op_srav, &&op_sll, &&op_srl, &&op_sra, &&op_addiu, &&op_slti, &&op_sltiu, &&op_andi, &&op_ori, &&op_xori,
-        &&op_lui, &&op_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
+        &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
         &&op_general, &&op_end_fall, &&op_end_branch, &&op_quiet_head,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
-        &&q_lui, &&q_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
+        &&q_lui, &&q_step3, &&q_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&q_beq, &&q_bne, &&q_blez, &&q_bgtz, &&q_bltz, &&q_bgez, &&q_bltzal, &&q_bgezal, &&q_j, &&q_jr};
     static_assert(sizeof kOps / sizeof kOps[0] == Q_LAST + 1, "one handler per kind");
     const u32 page_phys = cur_page << 12;
@@ -1803,6 +1815,14 @@ q_branch_taken:
 op_step3 : {  // an ALU word whose destination is r0
     B_FETCH();
     B_STEP3();
+    r[0] = 0;
+    B_NEXT();
+}
+op_nop : {  // as op_step3, its three slots the sink
+    B_FETCH();
+    B_ISSUE();
+    ctx->stall[32] = 0;
+    step_retire(ctx);
     r[0] = 0;
     B_NEXT();
 }

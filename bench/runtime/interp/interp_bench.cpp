@@ -15,7 +15,7 @@
 
 namespace {
 
-void run_program(benchmark::State& state, const char* path) {
+void run_program(benchmark::State& state, const char* path, bool memory_map = false) {
     const u32 entry = interp_guest::load(path);
     if (entry == 0) {
         state.SkipWithError("guest program missing");
@@ -25,7 +25,7 @@ void run_program(benchmark::State& state, const char* path) {
     u32 result = 0;
     for (auto _ : state) {
         u64 c = 0;
-        insns += interp_guest::run_once(entry, &result, &c);
+        insns += interp_guest::run_once(entry, &result, &c, memory_map);
         cycles += c;
     }
     benchmark::DoNotOptimize(result);
@@ -45,6 +45,18 @@ BENCHMARK(BM_InterpreterChecksum)->Unit(benchmark::kMillisecond);
 
 void BM_InterpreterMixed(benchmark::State& state) { run_program(state, GUEST_PROGRAM_INTERP_BENCH_MIXED_EXE); }
 BENCHMARK(BM_InterpreterMixed)->Unit(benchmark::kMillisecond);
+
+// The same two programs storing through the memory map's accessors: the
+// checksum's array shares its page with the code, so every store meets the
+// records of the code run there.
+void BM_InterpreterChecksumMemoryMap(benchmark::State& state) {
+    run_program(state, GUEST_PROGRAM_INTERP_BENCH_CHECKSUM_EXE, true);
+}
+BENCHMARK(BM_InterpreterChecksumMemoryMap)->Unit(benchmark::kMillisecond);
+void BM_InterpreterMixedMemoryMap(benchmark::State& state) {
+    run_program(state, GUEST_PROGRAM_INTERP_BENCH_MIXED_EXE, true);
+}
+BENCHMARK(BM_InterpreterMixedMemoryMap)->Unit(benchmark::kMillisecond);
 
 // The same two programs with the fast path run word by word instead of by
 // decoded blocks (the comparison in one process).

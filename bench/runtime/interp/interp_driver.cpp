@@ -1,6 +1,7 @@
 // Fixed-count driver for instruction counting under callgrind:
-//   interp_driver checksum|mixed <count> [words]
-// ("words": the fast path word by word instead of by decoded blocks.)
+//   interp_driver checksum|mixed <count> [words|map]
+// ("words": the fast path word by word instead of by decoded blocks; "map":
+// loads and stores through the memory map's accessors.)
 // Runs the guest program count times after one warm-up run. Run it with count
 // 0 and count N; the difference of the Ir totals divided by the guest
 // instructions printed for the N runs is the host cost of one interpreted
@@ -13,11 +14,12 @@
 #include "runtime/interp/interp_run.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "words") == 0)) {
-        std::fprintf(stderr, "usage: %s checksum|mixed <count> [words]\n", argv[0]);
+    const bool map = argc == 4 && std::strcmp(argv[3], "map") == 0;
+    if (argc != 3 && !(argc == 4 && (map || std::strcmp(argv[3], "words") == 0))) {
+        std::fprintf(stderr, "usage: %s checksum|mixed <count> [words|map]\n", argv[0]);
         return 2;
     }
-    if (argc == 4) g_interp_decoded_blocks = 0;
+    if (argc == 4 && !map) g_interp_decoded_blocks = 0;
     char* end = nullptr;
     const unsigned long n = std::strtoul(argv[2], &end, 10);
     if (!end || *end || n > 100000ul) {
@@ -37,11 +39,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     u32 result = 0;
-    interp_guest::run_once(entry, &result);  // warm-up: decoded code, cache tags
+    interp_guest::run_once(entry, &result, nullptr, map);  // warm-up: decoded code, cache tags
     unsigned long long insns = 0, cycles = 0;
     for (unsigned long i = 0; i < n; ++i) {
         u64 c = 0;
-        insns += interp_guest::run_once(entry, &result, &c);
+        insns += interp_guest::run_once(entry, &result, &c, map);
         cycles += c;
     }
     std::printf("%s %lu guest_insns=%llu guest_cycles=%llu result=%08X\n", argv[1], n, insns, cycles, result);

@@ -57,15 +57,15 @@ u32 load(const char* path) {
 // Guest time: committed cycles and the charged batch not yet committed.
 u64 guest_cycles() { return psx_cycle_count + g_psx_cyc_batch; }
 
-u64 run_once(u32 entry, u32* result, u64* cycles) {
+u64 run_once(u32 entry, u32* result, u64* cycles, bool memory_map) {
     CPUState ctx{};
     ctx.load_pending = ctx.load_prev = 32;
-    ctx.read32 = read32;
-    ctx.write32 = write32;
-    ctx.read16 = read16;
-    ctx.write16 = write16;
-    ctx.read8 = read8;
-    ctx.write8 = write8;
+    ctx.read32 = memory_map ? psx_read_word : read32;
+    ctx.write32 = memory_map ? psx_write_word : write32;
+    ctx.read16 = memory_map ? psx_read_half : read16;
+    ctx.write16 = memory_map ? psx_write_half : write16;
+    ctx.read8 = memory_map ? psx_read_byte : read8;
+    ctx.write8 = memory_map ? psx_write_byte : write8;
     ctx.gpr[29] = 0x801FFF00u;
     ctx.gpr[4] = 4;  // rounds
     ctx.gpr[5] = 12345;

@@ -13,6 +13,8 @@ u32 load(const char* path);
 // Runs the program once from entry (4 rounds, a fixed seed); returns the
 // guest instructions interpreted and leaves the program's result in *result
 // and, when cycles is given, the guest cycles the run took in *cycles.
-u64 run_once(u32 entry, u32* result, u64* cycles = nullptr);
+// memory_map: the guest's loads and stores go through the memory map's own
+// accessors (its store hooks and the code records they keep), not plain RAM.
+u64 run_once(u32 entry, u32* result, u64* cycles = nullptr, bool memory_map = false);
 
 }  // namespace interp_guest

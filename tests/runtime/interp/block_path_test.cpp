@@ -174,7 +174,7 @@ TEST_F(BlockPathTest, RegisterOnlyRunsMatchAtEveryDeadlineAndShadow) {
     // Runs of register-only words reached with a load's shadow still running
     // (after two loads into one register), reached quiet, one holding a word
     // that a store of every other pass rewrites (two variants taking turns;
-    // a store into the page makes its next pass run word by word, so the pass
+    // a store over one of its words makes its next pass run word by word, so the pass
     // after it meets the old decoded block and the new word), and one ending
     // in a JR. The device deadline falls early, at every cycle of a later
     // pass's long run and its neighbours (so that a run is cut by a service

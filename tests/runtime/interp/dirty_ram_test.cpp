@@ -324,7 +324,10 @@ TEST_F(DirtyRamTest, MemoryMapStoresFeedTheCodeStatusAtEveryWidth) {
         EXPECT_EQ(overlay_watch_pagegen_sum(0x50000, 0x1000), 1u);
         EXPECT_EQ(overlay_watch_pagegen_sum(0, 0x200000), 1u);
 
-        w.store(0x80060020, 7);  // a page that held interpreted code
+        w.store(0x80060020, 7);  // data next to interpreted code: the code's record stays
+        EXPECT_EQ(g_dirty_ram_exec_page_bitmap[0x60 >> 5], 1u << (0x60 & 31));
+        EXPECT_EQ(g_dirty_ram_exec_pc_bitmap[0x60 * 32], 1u);
+        w.store(0x80060000, 7);  // the interpreted word itself, the page's last record
         EXPECT_EQ(g_dirty_ram_exec_page_bitmap[0x60 >> 5], 0u);
         EXPECT_EQ(g_dirty_ram_exec_pc_bitmap[0x60 * 32], 0u);
     }

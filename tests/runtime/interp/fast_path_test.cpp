@@ -96,7 +96,7 @@ TEST_F(FastPathTest, CallsPagesAndGteProgramLeavesTheSameMachineOnBothPaths) {
 
 TEST_F(FastPathTest, HandWrittenLoopsLeaveTheSameMachineOnBothPaths) {
     // A loop across a page boundary with loads, a load-use, stores (one into
-    // the code's own page, which clears its executed-word bits), a multiply, a
+    // data on the code's own page), a multiply, a
     // backward branch and a jump.
     const u32 code = 0x80100FE0u;
     const std::vector<u32> words = {
@@ -132,6 +132,32 @@ TEST_F(FastPathTest, HandWrittenLoopsLeaveTheSameMachineOnBothPaths) {
     }
     EXPECT_GT(m[0].insns, 300u);
     expect_same(m[0], m[1]);
+}
+
+TEST_F(FastPathTest, StoresKeepTheExecutedRecordsOfTheWordsTheyMiss) {
+    // A first word that runs once, then a loop storing either into data on the
+    // code's page or over that first word: only the words a store overlaps
+    // lose their executed-word bits, on both paths.
+    const u32 code = 0x80100000u;
+    struct Case {
+        s32 offset;          // the loop's store, from the code's start
+        bool first_kept;     // the first word's bit after the run
+    };
+    const Case cases[] = {{0x200, true}, {0x000, false}};
+    for (const Case& c : cases) {
+        for (int general = 0; general < 2; ++general) {
+            SCOPED_TRACE(testing::Message() << "offset " << c.offset << (general ? " general" : " fast"));
+            reset_machine();
+            store_code(code, {addiu(V0, ZERO, 0), addiu(T0, ZERO, 4), sw(T0, T2, c.offset), addiu(T0, T0, -1),
+                              bne(T0, ZERO, -3), nop(), jr(RA), nop()});
+            ctx.gpr[T2] = code;
+            run(general, code, 0, 0, 1000);
+            const u32 bits = g_dirty_ram_exec_pc_bitmap[(code & 0x1FFFFFu) >> 7];
+            EXPECT_EQ(bits & 1u, c.first_kept ? 1u : 0u);
+            EXPECT_EQ(bits & 0xFEu, 0xFEu) << "the loop's and the return's words";
+            EXPECT_NE(g_dirty_ram_exec_page_bitmap[0x100 >> 5] & (1u << (0x100 & 31)), 0u);
+        }
+    }
 }
 
 TEST_F(FastPathTest, CodeRewrittenBetweenRunsRunsAsItNowStands) {
