@@ -7,10 +7,10 @@
 
 #include "devices/cdrom/cdrom.h"
 #include "devices/cdrom/cdrom_debug.h"
-#include "devices/disc/checksum.h"
 #include "devices/sio/sio.h"
 #include "devices/sio/sio_diag.h"
 #include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/ws_prims.h"
+#include "platform/checksum.h"
