@@ -279,7 +279,7 @@ void fntrace_mark_game_started(CPUState* ctx) {
     }
     if (!s_once_cdrom) {
         s_once_cdrom = true;
-        cdrom_notify_game_started();
+        device_cdrom_notify_game_started();
     }
     if (!s_once_boot_state) {
         s_once_boot_state = true;
