@@ -1,6 +1,7 @@
 // Register interfaces of the console devices the MMIO decode forwards to, and
-// the stepping interface the cycle schedule drives them through. Each device
-// declares its own entry points; this header gathers them for the core.
+// the stepping interface the cycle schedule drives them through: the core's own
+// devices (DMA, interrupts, MDEC, root counters) and the device ports through
+// which it reaches the others.
 #pragma once
 
 #include "runtime/services/device_services.h"
