@@ -14,6 +14,7 @@
 #include "runtime/services/memory_services.h"  // g_parity_trace_armed
 #include "runtime/services/neighbour_services.h"
 #include "trace/core_host_view.h"
+#include "trace/device_port.h"
 
 extern "C" {
 PsxDispTail g_disp_tail[PSX_DISP_TAIL_SIZE];

@@ -7,6 +7,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/services/dispatch_trace_services.h"
 #include "runtime/irq/interrupts.h"
+#include "trace/device_port.h"
 
 extern "C" {
 u32 g_vsync_query_func = 0;

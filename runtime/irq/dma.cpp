@@ -12,7 +12,6 @@
 
 #include "platform/clock.h"
 #include "runtime/cpu/cycles.h"
-#include "runtime/services/device_services.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/services/guest_services.h"
 #include "runtime/irq/interrupts.h"
@@ -21,6 +20,7 @@
 #include "runtime/memory/mmio.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/cpu/traps.h"
+#include "trace/device_port.h"
 
 extern "C" {
 int g_dma_exec_depth = 0;

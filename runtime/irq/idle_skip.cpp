@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "runtime/cpu/cycles.h"
-#include "runtime/services/device_services.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/dma.h"
 #include "runtime/services/guest_services.h"
@@ -13,6 +12,7 @@
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/timers.h"
 #include "trace/core_host_view.h"
+#include "trace/device_port.h"
 
 extern "C" {
 extern int g_ls_mode;

@@ -5,12 +5,12 @@
 
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/device_sync.h"
-#include "runtime/services/device_services.h"
 #include "runtime/services/guest_services.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts_internal.h"
 #include "runtime/irq/timers.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/device_port.h"
 #include "trace/rings.h"
 
 extern "C" {

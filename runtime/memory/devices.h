@@ -4,8 +4,8 @@
 // which it reaches the others.
 #pragma once
 
-#include "runtime/services/device_services.h"
 #include "runtime/irq/dma.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/gte/mdec.h"
 #include "runtime/irq/timers.h"
+#include "trace/device_port.h"

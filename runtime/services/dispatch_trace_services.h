@@ -2,11 +2,10 @@
 // tracing, game-start detection, high-level BIOS, vsync acceleration, data
 // shards) calls. They are defined by their owners; the text translation, the
 // mod runtime and the CD-ROM drive are reached through their ports
-// (trace/*_port.h).
+// (trace/content_port.h, trace/mods_port.h, trace/device_port.h).
 #pragma once
 
 #include "trace/content_port.h"
-#include "trace/device_port.h"
 #include "trace/mods_port.h"
 #include "runtime/cpu/cpu_state.h"
 
