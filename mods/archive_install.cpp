@@ -16,10 +16,10 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include "devices/disc/checksum.h"
 #include "mods/manifest_values.h"
 #include "mods/package_manager.h"
 #include "mods/selection_rules.h"
+#include "platform/checksum.h"
 
 namespace QuillomarV4 {
 

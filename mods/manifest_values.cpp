@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "devices/disc/checksum.h"
+#include "platform/checksum.h"
 
 namespace QuillomarV4 {
 

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "devices/disc/checksum.h"
 #include "overlay/overlay_internal.h"
 #include "overlay/overlay_loader.h"
+#include "platform/checksum.h"
 #include "runtime/memory/memory.h"
 
 namespace {

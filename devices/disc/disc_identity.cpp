@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "devices/disc/checksum.h"
 #include "devices/disc/cue_sheet.h"
 #include "devices/disc/disc_path.h"
 #include "devices/disc/iso_reader.h"
+#include "platform/checksum.h"
 #include "platform/regular_file.h"
 
 namespace QuillomarV4 {

@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "devices/disc/checksum.h"
 #include "devices/spu/spu_internal.h"
 #include "devices/spu/spu_runtime_services.h"
+#include "platform/checksum.h"
 
 using namespace spu_internal;
 

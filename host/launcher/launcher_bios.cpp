@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "devices/disc/checksum.h"
+#include "platform/checksum.h"
 #include "config/bios/bios_rom.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "devices/cdrom/cdrom.h"
-#include "devices/disc/checksum.h"
 #include "devices/sio/sio.h"
 #include "devices/spu/spu.h"
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_snapshot.h"
 #include "host/savestate/savestate.h"
 #include "host/services/savestate_neighbours.h"
+#include "platform/checksum.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/icache.h"
 #include "runtime/dispatch/dirty_ram.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "devices/disc/checksum.h"
 #include "mods/resident/resident_pack.h"
+#include "platform/checksum.h"
 
 namespace resident {
 namespace {

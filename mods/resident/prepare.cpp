@@ -9,10 +9,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "devices/disc/checksum.h"
 #include "mods/psx_mod.h"
 #include "mods/resident/resident_status.h"
 #include "mods/runtime/mod_runtime.h"
+#include "platform/checksum.h"
 
 namespace resident {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "devices/disc/checksum.h"
 #include "mods/psx_mod.h"
 #include "mods/resident/resident_status.h"
+#include "platform/checksum.h"
 
 extern uint64_t s_frame_count;
 extern "C" uint64_t psx_get_cycle_count(void);

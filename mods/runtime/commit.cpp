@@ -5,12 +5,12 @@
 #include <cctype>
 #include <memory>
 
-#include "devices/disc/checksum.h"
 #include "devices/disc/disc_path.h"
 #include "devices/disc/iso_reader.h"
 #include "mods/host_services.h"
 #include "mods/resource_prepare.h"
 #include "mods/runtime/runtime_state.h"
+#include "platform/checksum.h"
 
 namespace fs = std::filesystem;
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <system_error>
 
-#include "devices/disc/checksum.h"
 #include "devices/disc/iso_reader.h"
 #include "mods/host_services.h"
 #include "mods/runtime/runtime_state.h"
+#include "platform/checksum.h"
 
 namespace fs = std::filesystem;
 

@@ -6,12 +6,12 @@
 #include <map>
 #include <set>
 
-#include "devices/disc/checksum.h"
 #include "mods/host_services.h"
 #include "mods/plugin_registry.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/netplay_internal.h"
 #include "mods/runtime/runtime_state.h"
+#include "platform/checksum.h"
 
 
 namespace QuillomarV4 {

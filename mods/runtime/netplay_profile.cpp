@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "devices/disc/checksum.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/netplay_internal.h"
+#include "platform/checksum.h"
 
 namespace QuillomarV4 {
 namespace {

@@ -76,8 +76,8 @@ u64 lower_by_other_devices(u64 e) {
         if (v < e) e = v;
         return e <= 1;
     };
-    if (lower(cdrom_cycles_to_irq(0xFFFFFFFFu)) || lower(interrupts_cycles_to_vblank()) ||
-        lower(timers_cycles_to_irq(0xFFFFFFFFu)) || lower(sio_cycles_to_irq(0xFFFFFFFFu)) ||
+    if (lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu)) || lower(interrupts_cycles_to_vblank()) ||
+        lower(timers_cycles_to_irq(0xFFFFFFFFu)) || lower(device_sio_cycles_to_irq(0xFFFFFFFFu)) ||
         lower(psx_spu_sample_event_cycles_to_next()))
         return 1;
     return e;
@@ -124,11 +124,11 @@ u64 next_device_event_noted() {
         if (v < e) e = v;
         return e <= 1;
     };
-    if (lower(cdrom_cycles_to_irq(0xFFFFFFFFu)) || lower(interrupts_cycles_to_vblank())) return 1;
+    if (lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu)) || lower(interrupts_cycles_to_vblank())) return 1;
     const u64 t = timers_cycles_to_irq(0xFFFFFFFFu);
     s_timers_event_at = now + t;
     s_timers_event_known = true;
-    if (lower(t) || lower(sio_cycles_to_irq(0xFFFFFFFFu)) || lower(psx_spu_sample_event_cycles_to_next())) return 1;
+    if (lower(t) || lower(device_sio_cycles_to_irq(0xFFFFFFFFu)) || lower(psx_spu_sample_event_cycles_to_next())) return 1;
     return e;
 }
 
@@ -163,8 +163,8 @@ void take_cycle_samples(u64 target) {
 bool advance_devices(u32 k) {
     psx_cycle_count += k;
     for (u64& n : g_psx_device_steps) ++n;
-    sio_advance(k);
-    cdrom_advance(k);
+    device_sio_advance(k);
+    device_cdrom_advance(k);
     dma_advance(k);
     timers_advance(k);
     interrupts_advance_cycles(k);
@@ -238,10 +238,10 @@ u64 earliest_event(u64 at, u64 vblank, u64 sample) {
     auto lower = [&e](u64 v) {
         if (v < e) e = v;
     };
-    lower(cdrom_cycles_to_irq(0xFFFFFFFFu));
+    lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu));
     lower(vblank);
     lower(cycles_from(s_timers_event_at, at));
-    lower(sio_cycles_to_irq(0xFFFFFFFFu));
+    lower(device_sio_cycles_to_irq(0xFFFFFFFFu));
     lower(sample);
     return e;
 }
@@ -310,10 +310,10 @@ bool service_lazily(u64 target) {
         // counts are the devices' step counts); an idle CD-ROM and a DMA with
         // no timed work would change nothing in their step.
         ++g_psx_device_steps[kPsxDevSio];
-        sio_advance(k);
-        if (!cdrom_step_is_idle()) {
+        device_sio_advance(k);
+        if (!device_cdrom_step_is_idle()) {
             ++g_psx_device_steps[kPsxDevCdrom];
-            cdrom_advance(k);
+            device_cdrom_advance(k);
         }
         if (!dma_timed_work_is_idle()) {
             ++g_psx_device_steps[kPsxDevDma];
@@ -339,9 +339,9 @@ u32 cycles_to_next_event(void) {
         if (v < e) e = v;
     };
     lower(timers_cycles_to_irq(m));
-    lower(cdrom_cycles_to_irq(m));
+    lower(device_cdrom_cycles_to_irq(m));
     lower(dma_cycles_to_irq(m));
-    lower(sio_cycles_to_irq(m));
+    lower(device_sio_cycles_to_irq(m));
     return e;
 }
 
@@ -481,8 +481,8 @@ u64 psx_devices_held_run(int (*go_on)(void)) {
     }
     // The other devices have no event in the run: one step for all of it
     // leaves them as a step at every cycle would.
-    sio_advance((u32)n);
-    cdrom_advance((u32)n);
+    device_sio_advance((u32)n);
+    device_cdrom_advance((u32)n);
     timers_advance((u32)n);
     interrupts_advance_cycles((u32)n);
     for (u64& c : g_psx_device_steps) ++c;

@@ -14,6 +14,7 @@
 #include "runtime/services/memory_services.h"  // g_parity_trace_armed
 #include "runtime/services/neighbour_services.h"
 #include "trace/core_host_view.h"
+#include "trace/device_port.h"
 
 extern "C" {
 PsxDispTail g_disp_tail[PSX_DISP_TAIL_SIZE];
@@ -279,7 +280,7 @@ void fntrace_mark_game_started(CPUState* ctx) {
     }
     if (!s_once_cdrom) {
         s_once_cdrom = true;
-        cdrom_notify_game_started();
+        device_cdrom_notify_game_started();
     }
     if (!s_once_boot_state) {
         s_once_boot_state = true;

@@ -7,6 +7,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/services/dispatch_trace_services.h"
 #include "runtime/irq/interrupts.h"
+#include "trace/device_port.h"
 
 extern "C" {
 u32 g_vsync_query_func = 0;
@@ -51,11 +52,11 @@ void event_horizon(CPUState* ctx) {
     const u32 ra = ctx->gpr[RA];
     const bool on_list = listed(s_horizon_sites, s_horizon_site_count, ra);
     const bool extra = !on_list && listed(s_extra_horizon_sites, s_extra_horizon_site_count, ra);
-    if (!s_horizon_enabled || !cdrom_load_in_progress()) return;
+    if (!s_horizon_enabled || !device_cdrom_load_in_progress()) return;
     if (!(s_horizon_any || on_list || (extra && s_extra_horizon_enabled))) return;
     u32 d = cycles_to_next_event();
     if (d <= 64) {
-        const u32 cd = cdrom_cycles_to_irq(0xFFFFFFFFu);
+        const u32 cd = device_cdrom_cycles_to_irq(0xFFFFFFFFu);
         if (cd >= 65 && cd <= 0xFFFFFFFEu) d = cd;
     }
     if (d < 65 || d > 1200000) return;

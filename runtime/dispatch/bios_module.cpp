@@ -20,16 +20,9 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/checksum.h"
 #include "platform/library.h"
 #include "platform/process.h"
-#include "runtime/services/device_services.h"
-
-// The checksums come from the device library, which every program that
-// builds modules links (the launcher's BIOS check uses them too). Weak
-// references keep this object linkable into programs without that library;
-// there the module services report that they cannot read a file.
-extern uint32_t crc32_update(uint32_t crc, const void* data, size_t size) __attribute__((weak));
-extern int psx_sha256_file(const char* path, uint8_t out32[32]) __attribute__((weak));
 
 namespace {
 
@@ -65,7 +58,7 @@ bool file_exists(const std::string& path) {
 
 // Size and CRC-32 of a file of 1 byte to 8 MiB, read in pieces.
 bool read_identity(const char* path, uint32_t* size, uint32_t* crc) {
-    if (!path || !crc32_update) return false;
+    if (!path) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
@@ -136,7 +129,7 @@ void mkdirs(const std::string& path) {
 
 std::string sha256_hex_of_file(const std::string& path) {
     uint8_t digest[32];
-    if (!psx_sha256_file || psx_sha256_file(path.c_str(), digest) != 0) return {};
+    if (psx_sha256_file(path.c_str(), digest) != 0) return {};
     static const char* hex = "0123456789abcdef";
     std::string s;
     for (uint8_t b : digest) {

@@ -12,7 +12,6 @@
 
 #include "platform/clock.h"
 #include "runtime/cpu/cycles.h"
-#include "runtime/services/device_services.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/services/guest_services.h"
 #include "runtime/irq/interrupts.h"
@@ -21,6 +20,7 @@
 #include "runtime/memory/mmio.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/cpu/traps.h"
+#include "trace/device_port.h"
 
 extern "C" {
 int g_dma_exec_depth = 0;
@@ -177,16 +177,16 @@ void cd_log_append(s32 lba, u32 start, u32 length) {
 
 u32 ll_resolve(u32 addr) { return psx_mod_gpu_dma_resolve_address(addr); }
 u32 ll_read(u32 addr) { return psx_read_word(addr); }
-void ll_observe(u32 addr, u32 header) { gpu_ws_validate_linked_list_header(addr, header); }
+void ll_observe(u32 addr, u32 header) { gpu_core_validate_linked_list_header(addr, header); }
 int ll_begin(u32 addr, u32 words) {
-    gpu_ws_validate_linked_list_node(addr, words);
-    gpu_set_gp0_linked_list_node(addr, words);
+    gpu_core_validate_linked_list_node(addr, words);
+    gpu_core_set_gp0_linked_list_node(addr, words);
     return 1;
 }
 void ll_emit(u32 addr, u32 word) {
     ++s_walk_words;
-    gpu_set_gp0_source(addr);
-    gpu_write_gp0(word);
+    gpu_core_set_gp0_source(addr);
+    gpu_core_write_gp0(word);
 }
 void ll_complete(void*, int stopped_by_limit) {
     const DmaGpuLinkedList& w = gpu_linked_list;
@@ -200,7 +200,7 @@ void ll_complete(void*, int stopped_by_limit) {
     if (w.steps > gpu_ot_stats.max_steps) gpu_ot_stats.max_steps = w.steps;
     if (cycles > gpu_ot_stats.max_cycles) gpu_ot_stats.max_cycles = cycles;
     channels[2].madr = stopped_by_limit ? w.current : 0x00FFFFFFu;
-    gpu_ws_end_linked_list();
+    gpu_core_end_linked_list();
     gpu_timeline_note(5, static_cast<int32_t>(w.nodes), static_cast<int32_t>(s_walk_words));
     complete_transfer(2);
 }
@@ -261,8 +261,8 @@ void cd_history_begin(u32 words) {
     r.i_stat_start = i_stat;
     r.func = g_debug_current_func_addr;
     r.pc = g_debug_last_store_pc;
-    CdromDebugState d{};
-    cdrom_debug_snapshot(&d);
+    DeviceCdSectorState d;
+    device_cdrom_sector_state(&d);
     r.lba = (u32)d.last_lba;
     r.sector_size = (u32)d.sector_size;
     r.sector_read_pos_start = (u32)d.sector_pos;
@@ -288,8 +288,8 @@ void cd_history_end(int completed) {
     r->dicr_end = dicr_read_form(dicr);
     r->i_stat_end = i_stat;
     r->completed = (u8)completed;
-    CdromDebugState d{};
-    cdrom_debug_snapshot(&d);
+    DeviceCdSectorState d;
+    device_cdrom_sector_state(&d);
     r->sector_read_pos_end = (u32)d.sector_pos;
     r->sector_available_end = d.sector_avail != 0;
     const u32 kept = r->moved_words < 16 ? r->moved_words : 16;
@@ -310,7 +310,7 @@ void cancel(int n) {
                                                      gpu_linked_list.steps, psx_get_cycle_count() - s_walk_start_cycle,
                                                      s_walk_polls};
         ++gpu_ot_stats.aborts;
-        gpu_ws_end_linked_list();
+        gpu_core_end_linked_list();
         dma_gpu_ll_cancel(&gpu_linked_list);
     }
     delayed_complete[n] = DelayedComplete{};
@@ -381,8 +381,8 @@ void execute_gpu() {
             ++gpu_ot_stats.restarts;
         } else {
             const u32 start = ll_resolve(c.madr & 0xFFFFFFu);
-            gpu_ws_begin_linked_list();
-            gpu_ws_prepass_linked_list(start);
+            gpu_core_begin_linked_list();
+            gpu_core_prepass_linked_list(start);
             dma_gpu_ll_start(&gpu_linked_list, start, kNodeLimit);
             s_walk_words = 0;
             gpu_timeline_note(4, static_cast<int32_t>(start), 0);
@@ -399,8 +399,8 @@ void execute_gpu() {
         const u32 w = mode == 1 ? (c.bcr >> 16) * (c.bcr & 0xFFFFu) : ((c.bcr & 0xFFFFu) ? (c.bcr & 0xFFFFu) : 0x10000u);
         u32 a = fold(c.madr);
         for (u32 i = 0; i < w; ++i) {
-            gpu_set_gp0_source(a);
-            gpu_write_gp0(psx_read_word(a));
+            gpu_core_set_gp0_source(a);
+            gpu_core_write_gp0(psx_read_word(a));
             a = step_addr(a, c.chcr);
         }
         c.madr = a;
@@ -414,7 +414,7 @@ void execute_gpu() {
         const u32 w = (c.bcr >> 16) * (c.bcr & 0xFFFFu);
         u32 a = fold(c.madr);
         for (u32 i = 0; i < w; ++i) {
-            psx_write_word(a, gpu_read_gpuread());
+            psx_write_word(a, gpu_core_read_gpuread());
             a = step_addr(a, c.chcr);
         }
         c.madr = a;
@@ -435,7 +435,7 @@ void try_execute(int n) {
     u32 w = walk ? 0 : word_count(c);
     if (n == 3 && (c.bcr & 0xFFFFu) == 0 && from_ram(c.chcr) == false) {
         u32 blocks = sync_mode(c.chcr) == 1 ? ((c.bcr >> 16) ? (c.bcr >> 16) : 1u) : 1u;
-        u64 t = (u64)cdrom_dma_sector_word_count() * blocks;
+        u64 t = (u64)device_cdrom_dma_sector_word_count() * blocks;
         w = t > 0xFFFFFFFFull ? 0xFFFFFFFFu : (u32)t;
         if (w > kMaxBlockWords) {
             char msg[160];
@@ -491,9 +491,9 @@ void try_execute(int n) {
         const u32 first = a;
         for (u32 i = 0; i < w; ++i) {
             if (from_ram(c.chcr))
-                spu_dma_write(psx_read_word(a));
+                device_spu_dma_write(psx_read_word(a));
             else
-                psx_write_word(a, spu_dma_read());
+                psx_write_word(a, device_spu_dma_read());
             a = step_addr(a, c.chcr);
         }
         c.madr = a;
@@ -590,13 +590,13 @@ void advance_mdec_channel(int n, u32 cycles) {
 void advance_cdrom(u32 cycles) {
     CdromAsync& r = cdrom_async;
     Channel& c = channels[3];
-    if (!r.active || !started(3) || from_ram(c.chcr) || !enabled(3) || !cdrom_dma_ready()) return;
+    if (!r.active || !started(3) || from_ram(c.chcr) || !enabled(3) || !device_cdrom_dma_ready()) return;
     u32 credit = r.credit + cycles;
     r.credit = credit < cycles ? 0xFFFFFFFFu : credit;
     u32 a = fold(c.madr);
     u32 moved = 0;
-    while (moved < r.credit && r.remaining > 0 && cdrom_dma_ready()) {
-        const u32 word = cdrom_dma_read();
+    while (moved < r.credit && r.remaining > 0 && device_cdrom_dma_ready()) {
+        const u32 word = device_cdrom_dma_read();
         cd_history_word(word);
         psx_write_word(a, word);
         dirty_ram_mark_executable_range(a, 4);
@@ -614,7 +614,7 @@ void advance_cdrom(u32 cycles) {
         }
         const bool inside_stack_area = r.start >= 0x1C0000u && r.start <= 0x1FFFFFu;
         if (r.total != 0 && !(c.chcr & 2u) && !inside_stack_area) {
-            const int lba = cdrom_get_setloc_lba();
+            const int lba = device_cdrom_setloc_lba();
             if (lba >= 0) {
                 u64 len = (u64)r.total * 4;
                 if (r.start + len > g_psx_ram_size) len = g_psx_ram_size - r.start;
@@ -816,7 +816,7 @@ u32 dma_cycles_to_internal_event(void) {
             e = min_u32(e, 1);
             return;
         }
-        const bool ready = n == 0 ? mdec_dma_write_ready() : (n == 1 ? mdec_dma_read_ready() : cdrom_dma_ready());
+        const bool ready = n == 0 ? mdec_dma_write_ready() : (n == 1 ? mdec_dma_read_ready() : device_cdrom_dma_ready());
         if (!ready) return;
         if (n == 1 && mdec_async[1].credit < 14)
             e = min_u32(e, 14 - mdec_async[1].credit);
@@ -1129,11 +1129,11 @@ int dma_snapshot_read(const u8* buf, u32 size) {
         delayed_complete[n] = dc[n];
         if (dc[n].pending) s_delayed_mask |= 1u << n;
     }
-    if (was_walking) gpu_ws_end_linked_list();
+    if (was_walking) gpu_core_end_linked_list();
     if (w.active) {
-        gpu_ws_begin_linked_list();
-        gpu_ws_prepass_linked_list(w.start);
-        gpu_ws_restore_linked_list_rank(w.empty_nodes);
+        gpu_core_begin_linked_list();
+        gpu_core_prepass_linked_list(w.start);
+        gpu_core_restore_linked_list_rank(w.empty_nodes);
     }
     return 1;
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "runtime/cpu/cycles.h"
-#include "runtime/services/device_services.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/dma.h"
 #include "runtime/services/guest_services.h"
@@ -13,6 +12,7 @@
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/timers.h"
 #include "trace/core_host_view.h"
+#include "trace/device_port.h"
 
 extern "C" {
 extern int g_ls_mode;
@@ -93,8 +93,8 @@ u64 cycles_to_deliverable_event() {
     u64 e = interrupts_cycles_to_vblank();
     // A presented CD-ROM interrupt that waits for its acknowledge is no device
     // event; the skip still takes it as due now and does not skip.
-    const u32 cd = ((m & 4u) && cdrom_presented_irq_waits()) ? 0u : cdrom_cycles_to_irq(m);
-    const u32 others[4] = {timers_cycles_to_irq(m), cd, dma_cycles_to_deliverable_irq(m), sio_cycles_to_irq(m)};
+    const u32 cd = ((m & 4u) && device_cdrom_presented_irq_waits()) ? 0u : device_cdrom_cycles_to_irq(m);
+    const u32 others[4] = {timers_cycles_to_irq(m), cd, dma_cycles_to_deliverable_irq(m), device_sio_cycles_to_irq(m)};
     for (u32 c : others)
         if (c < e) e = c;
     if (m & (1u << 9)) {

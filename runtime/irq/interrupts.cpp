@@ -5,12 +5,12 @@
 
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/device_sync.h"
-#include "runtime/services/device_services.h"
 #include "runtime/services/guest_services.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts_internal.h"
 #include "runtime/irq/timers.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/device_port.h"
 #include "trace/rings.h"
 
 extern "C" {
@@ -75,10 +75,10 @@ int spu_sample_events_enabled() {
 // `progress` says whether this moment counts as progress of an exchange in
 // flight: a boot does, a restore does not.
 void resync_sio_watch(bool progress) {
-    last_sio_seq_seen = sio_get_seq();
+    last_sio_seq_seen = device_sio_seq();
     last_sio_progress_cycle = psx_get_cycle_count();
     sio_progress_seen = progress;
-    last_card_seq_seen = sio_card_progress_seq();
+    last_card_seq_seen = device_sio_card_progress_seq();
     last_card_progress_cycle = last_sio_progress_cycle;
     card_progress_seen = progress;
 }
@@ -86,7 +86,7 @@ void resync_sio_watch(bool progress) {
 // An exchange in progress holds the VBlank while the serial port and the card
 // itself moved within the last ten frames.
 bool card_exchange_holds_vblank(u64 now) {
-    if (!sio_card_protocol_active()) return false;
+    if (!device_sio_card_protocol_active()) return false;
     const u64 window = 10ull * g_psx_vblank_cycles;
     return sio_progress_seen && card_progress_seen && now - last_sio_progress_cycle < window &&
            now - last_card_progress_cycle < window;
@@ -117,12 +117,12 @@ void psx_irq_raise(u32 line, u32 tag) {
 
 void interrupts_service_scheduled_events(void) {
     const u64 now = psx_cycle_count + g_psx_cyc_batch;  // psx_get_cycle_count, inline
-    const u32 seq = sio_get_seq();
+    const u32 seq = device_sio_seq();
     if (seq != last_sio_seq_seen) {
         last_sio_seq_seen = seq;
         last_sio_progress_cycle = now;
         sio_progress_seen = true;
-        const u32 card_seq = sio_card_progress_seq();
+        const u32 card_seq = device_sio_card_progress_seq();
         if (card_seq != last_card_seq_seen) {
             last_card_seq_seen = card_seq;
             last_card_progress_cycle = now;
@@ -142,7 +142,7 @@ void interrupts_service_scheduled_events(void) {
         psx_irq_refresh_cause_ip2();
         trace_device_note(0, 0);
         ++g_vblank_count;
-        gpu_vblank_tick();
+        gpu_core_vblank_tick();
         psx_guest_cycle_scale_vblank();
         if (s_midframe_audio_pump) s_midframe_audio_pump();
     }
@@ -183,13 +183,13 @@ void psx_set_midframe_audio_pump(PsxAudioPumpFn fn) { s_midframe_audio_pump = fn
 
 u32 psx_spu_sample_event_cycles_to_next(void) {
     if (!s_midframe_audio_pump || !spu_sample_events_enabled()) return 0xFFFFFFFFu;
-    if ((spu_ctrl_read() & 0x40u) == 0) return 0xFFFFFFFFu;
+    if ((device_spu_ctrl_read() & 0x40u) == 0) return 0xFFFFFFFFu;
     return kSampleEventCycles - sample_event_phase();
 }
 
 int psx_spu_sample_event_service(void) {
     if (!s_midframe_audio_pump || !spu_sample_events_enabled()) return 0;
-    if ((spu_ctrl_read() & 0x40u) == 0) return 0;
+    if ((device_spu_ctrl_read() & 0x40u) == 0) return 0;
     if (sample_event_phase() != 0) return 0;
     s_midframe_audio_pump();
     return 1;
@@ -232,7 +232,7 @@ void interrupts_init(void) {
 
 void interrupts_resync_after_restore(void) {
     psx_exceptions_reset(0);
-    gpu_vblank_clear_deferred_present();
+    gpu_core_vblank_clear_deferred_present();
     resync_sio_watch(false);
 }
 

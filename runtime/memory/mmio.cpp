@@ -55,7 +55,7 @@ struct Access {
     bool recheck;
     explicit Access(u32 addr) : row(row_of(addr)) {
         access_prologue(row);
-        recheck = !psx_in_device_service && !g_psx_guest_time_frozen && cdrom_presented_irq_waits();
+        recheck = !psx_in_device_service && !g_psx_guest_time_frozen && device_cdrom_presented_irq_waits();
         if (!local_row(row)) psx_devices_forget_events();
     }
     ~Access() {
@@ -70,7 +70,7 @@ inline bool read_refused(u32 addr, u32 size) {
 }
 
 inline void tick_sio_for_istat() {
-    if (!g_psx_render_pass_active) sio_tick(0);
+    if (!g_psx_render_pass_active) device_sio_tick(0);
 }
 
 // Expansion region 2: the serial console the BIOS's TTY device drives (status
@@ -111,10 +111,10 @@ inline bool sio_halfword_reg(u32 addr) { return in(addr, 0x1F801040u, 0x1F80105F
 
 // The SPU registers are halfwords: a 32-bit access is two halfword accesses,
 // the low halfword at the address and the high one at address + 2.
-inline u32 spu_read32(u32 addr) { return (spu_read(addr) & 0xFFFFu) | (spu_read(addr + 2) & 0xFFFFu) << 16; }
+inline u32 spu_read32(u32 addr) { return (device_spu_read(addr) & 0xFFFFu) | (device_spu_read(addr + 2) & 0xFFFFu) << 16; }
 inline void spu_write32(u32 addr, u32 value) {
-    spu_write(addr, value & 0xFFFFu);
-    spu_write(addr + 2, value >> 16);
+    device_spu_write(addr, value & 0xFFFFu);
+    device_spu_write(addr + 2, value >> 16);
 }
 
 inline u32 lane16(u32 word, u32 addr) { return (addr & 2u) ? word >> 16 : word & 0xFFFFu; }
@@ -161,7 +161,7 @@ inline void open_write() { ++g_io_openbus_writes; }
 u32 decode_read32(u32 addr) {
     switch (row_of(addr)) {
     case kMemCtrl: return addr <= 0x1F80103Cu ? mem_ctrl_word(addr) : open_read();
-    case kSio: return sio_read(addr);
+    case kSio: return device_sio_read(addr);
     case kRamSize: return addr == 0x1F801060u ? ram_size_reg : open_read();
     case kIrq:
         if (addr == 0x1F801074u) return i_mask;
@@ -170,10 +170,10 @@ u32 decode_read32(u32 addr) {
         return i_stat;
     case kDma: return dma_read(addr);
     case kTimers: return timers_read(addr);
-    case kCdrom: return addr <= 0x1F801803u ? (u32)cdrom_read(addr) : open_read();
+    case kCdrom: return addr <= 0x1F801803u ? (u32)device_cdrom_read(addr) : open_read();
     case kGpu:
-        if (addr == 0x1F801814u) return gpu_read_gpustat();
-        return addr == 0x1F801810u ? gpu_read_gpuread() : open_read();
+        if (addr == 0x1F801814u) return gpu_core_read_gpustat();
+        return addr == 0x1F801810u ? gpu_core_read_gpuread() : open_read();
     case kMdec: return addr == 0x1F801820u || addr == 0x1F801824u ? mdec_read(addr) : open_read();
     case kSpu: return spu_read32(addr);
     case kExp2: return 0;
@@ -185,7 +185,7 @@ u32 decode_read16(u32 addr) {
     switch (row_of(addr)) {
     case kMemCtrl: return lane16(mem_ctrl_word(addr), addr);
     case kRamSize: return addr <= 0x1F801063u ? lane16(ram_size_reg, addr) : open_read();
-    case kSio: return sio_read(addr);
+    case kSio: return device_sio_read(addr);
     case kIrq:
         if (addr <= 0x1F801072u) {
             tick_sio_for_istat();
@@ -195,7 +195,7 @@ u32 decode_read16(u32 addr) {
     case kTimers: return timers_read(addr);
     case kDma: return lane16(dma_read(addr & 0x1F8010FCu), addr);
     case kMdec: return addr <= 0x1F801827u ? lane16(mdec_read(addr & 0x1F801824u), addr) : open_read();
-    case kSpu: return spu_read(addr);
+    case kSpu: return device_spu_read(addr);
     default: return open_read();  // no CD-ROM, GPU or expansion register answers a halfword
     }
 }
@@ -211,14 +211,14 @@ u32 decode_read8(u32 addr) {
         }
         return addr <= 0x1F801077u ? lane8(i_mask, addr) : open_read();
     case kSio:
-        if (sio_halfword_reg(addr)) return (sio_read(addr & ~1u) >> (8 * (addr & 1u))) & 0xFFu;
+        if (sio_halfword_reg(addr)) return (device_sio_read(addr & ~1u) >> (8 * (addr & 1u))) & 0xFFu;
         // The data register holds one received byte: its upper bytes read 0, and
         // only a read of its low byte takes that byte (clearing the receive flag).
         if (in(addr, 0x1F801041u, 0x1F801043u)) return 0;
-        return addr <= 0x1F80104Fu ? lane8(sio_read(addr & ~3u), addr) : open_read();
+        return addr <= 0x1F80104Fu ? lane8(device_sio_read(addr & ~3u), addr) : open_read();
     case kDma: return lane8(dma_read(addr & 0x1F8010FCu), addr);
     case kMdec: return addr <= 0x1F801827u ? lane8(mdec_read(addr & 0x1F801824u), addr) : open_read();
-    case kCdrom: return addr <= 0x1F801803u ? (u32)cdrom_read(addr) & 0xFFu : open_read();
+    case kCdrom: return addr <= 0x1F801803u ? (u32)device_cdrom_read(addr) & 0xFFu : open_read();
     case kExp2: return exp2_read8(addr);
     default: return open_read();  // no root counter, GPU or SPU register answers a byte
     }
@@ -230,7 +230,7 @@ void decode_write32(u32 addr, u32 value) {
         if (addr <= 0x1F80103Cu) mem_ctrl_word(addr) = value;
         else open_write();
         return;
-    case kSio: sio_write(addr, value); return;
+    case kSio: device_sio_write(addr, value); return;
     case kIrq:
         if (addr == 0x1F801074u) interrupt_write_mask_masked(value, 0xFFFFFFFFu, 32);
         else if (addr == 0x1F801070u) istat_ack(value, 0xFFFFFFFFu);
@@ -243,15 +243,15 @@ void decode_write32(u32 addr, u32 value) {
     case kDma: dma_write(addr, value); return;
     case kTimers: timers_write(addr, value); return;
     case kCdrom:
-        if (addr <= 0x1F801803u) cdrom_write(addr, value);
+        if (addr <= 0x1F801803u) device_cdrom_write(addr, value);
         else open_write();
         return;
     case kGpu:
         if (addr == 0x1F801814u) {
-            gpu_write_gp1(value);
+            gpu_core_write_gp1(value);
         } else if (addr == 0x1F801810u) {
-            gpu_set_gp0_source(gp0_source());
-            gpu_write_gp0(value);
+            gpu_core_set_gp0_source(gp0_source());
+            gpu_core_write_gp0(value);
         } else {
             open_write();
         }
@@ -282,7 +282,7 @@ void decode_write16(u32 addr, u32 value) {
         if (addr <= 0x1F801063u) merge_lanes(ram_size_reg, value, sh, m);
         else open_write();
         return;
-    case kSio: sio_write(addr, value); return;
+    case kSio: device_sio_write(addr, value); return;
     case kIrq:
         if (addr <= 0x1F801072u) istat_ack(value << sh, m);
         else if (in(addr, 0x1F801074u, 0x1F801076u)) interrupt_write_mask_masked(value << sh, m, 16);
@@ -291,7 +291,7 @@ void decode_write16(u32 addr, u32 value) {
     case kTimers: timers_write(addr, value); return;
     case kDma: dma_write_masked(addr & 0x1F8010FCu, value << sh, m); return;
     case kMdec: mdec_lanes_write(addr, value, sh, m); return;
-    case kSpu: spu_write(addr, value); return;
+    case kSpu: device_spu_write(addr, value); return;
     case kExp2: exp2_write8(addr, value & 0xFFu); return;
     default: open_write(); return;  // no CD-ROM or GPU register takes a halfword
     }
@@ -313,9 +313,9 @@ void decode_write8(u32 addr, u32 value) {
     case kSio:
         if (sio_halfword_reg(addr)) {
             const u32 a = addr & ~1u, lane = 8 * (addr & 1u);
-            sio_write(a, (sio_read(a) & ~(0xFFu << lane) & 0xFFFFu) | (value << lane));
+            device_sio_write(a, (device_sio_read(a) & ~(0xFFu << lane) & 0xFFFFu) | (value << lane));
         } else {
-            sio_write(addr & ~3u, value);
+            device_sio_write(addr & ~3u, value);
         }
         return;
     case kDma: dma_write_masked(addr & 0x1F8010FCu, value << sh, m); return;
@@ -326,7 +326,7 @@ void decode_write8(u32 addr, u32 value) {
     }
     case kMdec: mdec_lanes_write(addr, value, sh, m); return;
     case kCdrom:
-        if (addr <= 0x1F801803u) cdrom_write(addr, value);
+        if (addr <= 0x1F801803u) device_cdrom_write(addr, value);
         else open_write();
         return;
     case kExp2: exp2_write8(addr, value); return;
@@ -399,7 +399,7 @@ void interrupt_write_mask_masked(u32 value, u32 mask, u32 width) {
     if (r.bit7_clear) ++s_imask_bit7_clear;
     s_imask_trace_idx = (s_imask_trace_idx + 1) % 4096;
     ++s_imask_trace_count;
-    sio_card_handoff_on_imask(old, now);
+    device_sio_card_handoff_on_imask(old, now);
     psx_irq_refresh_cause_ip2();
 }
 

@@ -1,14 +1,14 @@
 // Services of neighbouring components that the diagnostics group (dispatch
 // tracing, game-start detection, high-level BIOS, vsync acceleration, data
-// shards) calls. They are defined by their owners; the text translation and
-// the mod runtime are reached through their ports (trace/*_port.h).
+// shards) calls. They are defined by their owners; the text translation, the
+// mod runtime and the CD-ROM drive are reached through their ports
+// (trace/content_port.h, trace/mods_port.h, trace/device_port.h).
 #pragma once
 
 #include "trace/content_port.h"
 #include "trace/mods_port.h"
 #include "runtime/cpu/cpu_state.h"
 
-#include "devices/cdrom/cdrom.h"
 #include "runtime/memory/memory.h"  // i_stat, i_mask
 
 extern "C" {

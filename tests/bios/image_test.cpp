@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bios/bios_machine.h"
-#include "devices/disc/checksum.h"
+#include "platform/checksum.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "devices/disc/checksum.h"
 #include "fuzz_common.h"
 #include "host/launcher/launcher.h"
+#include "platform/checksum.h"
 #include "runtime/dispatch/bios_module.h"
 
 using namespace zendrel_fuzz;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/disc/checksum.h"
 #include "fuzz_common.h"
 #include "mods/resident/resident_pack.h"
+#include "platform/checksum.h"
 
 using namespace zendrel_fuzz;
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "demo_run.h"
-#include "devices/disc/checksum.h"
+#include "platform/checksum.h"
 #include "platform/environment.h"
 #include "platform/executable.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "devices/disc/checksum.h"
 #include "mod_test_util.h"
 #include "mods/runtime/runtime_state.h"
+#include "platform/checksum.h"
 #include "platform/environment.h"
 
 using namespace QuillomarV4;

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "devices/disc/checksum.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/netplay_internal.h"
 #include "mods/runtime/runtime_state.h"
+#include "platform/checksum.h"
 #include "tests/mods/mod_test_util.h"
 
 using namespace QuillomarV4;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "devices/disc/checksum.h"
 #include "launcher_test_util.h"
 #include "mod_test_util.h"
 #include "mods/manifest_values.h"
 #include "mods/package_manager.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/runtime_state.h"
+#include "platform/checksum.h"
 
 using namespace QuillomarV4;
 using namespace mod_test;

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "devices/disc/checksum.h"
 #include "mods/psx_mod.h"
 #include "mods/resident/resident_status.h"
 #include "mods/runtime/runtime_state.h"
+#include "platform/checksum.h"
 #include "tests/mods/disc_file_fixture.h"
 #include "tests/mods/mod_test_util.h"
 

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "devices/disc/checksum.h"
 #include "mod_test_util.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/runtime_state.h"
+#include "platform/checksum.h"
 #include "platform/environment.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/diagnostics/fntrace.h"

@@ -12,9 +12,9 @@
 
 #include "overlay/overlay_capture.h"
 #include "overlay_env.h"
+#include "platform/checksum.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/dispatch/dirty_ram.h"
-#include "devices/disc/checksum.h"
 #include "runtime/irq/dma.h"
 #include "runtime/memory/memory.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "devices/disc/checksum.h"
+#include "platform/checksum.h"
 #include "platform/process.h"
 #include "runtime/memory/memory.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "devices/disc/checksum.h"
+#include "platform/checksum.h"
 #include "devices/disc/chd/chd.h"
 #include "devices/disc/alloc_watch.h"
 #include "devices/disc/disc_fixtures.h"

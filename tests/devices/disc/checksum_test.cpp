@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/disc/checksum.h"
 #include "devices/disc/disc_fixtures.h"
+#include "platform/checksum.h"
 
 namespace {
 

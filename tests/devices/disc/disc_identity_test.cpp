@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "devices/disc/checksum.h"
 #include "devices/disc/disc_fixtures.h"
 #include "devices/disc/disc_identity.h"
+#include "platform/checksum.h"
 
 using namespace QuillomarV4;
 using namespace disc_test;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "devices/disc/checksum.h"
+#include "platform/checksum.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
 #include "host/startup/startup.h"

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "devices/disc/checksum.h"
 #include "host/common/child_program.h"
+#include "platform/checksum.h"
 
 namespace launcher_test {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "devices/disc/checksum.h"
 #include "host/launcher/launcher.h"
 #include "host/startup/startup.h"
+#include "platform/checksum.h"
 #include "runtime/dispatch/bios_module.h"
 #include "runtime/dispatch/bios_registry.h"
 

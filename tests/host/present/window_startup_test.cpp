@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../startup/startup_test_util.h"
-#include "devices/disc/checksum.h"
+#include "platform/checksum.h"
 #include "host/services/host_services.h"
 #include "host/startup/startup.h"
 #include "host/startup/video_settings.h"

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "devices/disc/checksum.h"
 #include "host/savestate/savestate.h"
 #include "mods/psx_mod.h"
+#include "platform/checksum.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "devices/disc/checksum.h"
 #include "host/startup/startup.h"
+#include "platform/checksum.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/gte/gte.h"

@@ -9,7 +9,6 @@
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
-#include "runtime/services/device_services.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/diagnostics/lockstep.h"
 #include "runtime/services/neighbour_services.h"

@@ -1,5 +1,5 @@
 // CRC-32 (slicing-by-8) and a software SHA-256 (FIPS 180-4).
-#include "devices/disc/checksum.h"
+#include "platform/checksum.h"
 
 #include <array>
 #include <cstdio>
