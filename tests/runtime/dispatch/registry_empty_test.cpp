@@ -1,12 +1,7 @@
-// A build whose built-in BIOS list is empty (a set-up host without BIOS code).
+// A program without BIOS code: the core without a BIOS set or backend linked.
 #include <gtest/gtest.h>
 
 #include "runtime/dispatch/bios_registry.h"
-
-extern "C" {
-const PsxBiosBackend* const psx_bios_builtin_registry[] = {nullptr};
-const u32 psx_bios_builtin_registry_count = 0;
-}
 
 namespace {
 
