@@ -31,9 +31,10 @@ struct PsxTranslationSets {
 };
 extern PsxTranslationSets g_psx_translation_sets;
 
-// Registration, from a set's static initializer. A later registration of the
-// same kind replaces the earlier one (a program links one set of each kind).
-// Returns true, for the initializer's anchor.
+// Registration, from a set's static initializer, before the first dispatch (the
+// text guard builds its map of code words from the ranges at its first use). A
+// program links one set of each kind; a second registration of a kind would
+// replace the first. Returns true, for the initializer's anchor.
 bool psx_register_game_set(const PsxGameDispatchRow* rows, u32 row_count, const u16* index,
                            const PsxCodeRange* ranges, u32 range_count, const PsxGameTextDigest* text);
 bool psx_register_bios_set(const PsxBiosDispatchRecord* records, u32 record_count);

@@ -80,8 +80,8 @@ const PsxBiosImage k_image = {0x500, 0x4BA0, 0x1E4D4, 0x30000, 0, 0x80000, 0, 0,
 extern "C" {
 extern const PsxBiosBackend bench_backend;
 const PsxBiosBackend bench_backend = {&k_image, dispatch, dispatch_call, nullptr, 0, nullptr, 0};
-// The set's backend is the built-in one (the anchor's name stands for the
-// program's own backend on a link line that keeps it).
+// This program's built-in backend. Its anchor has the name of the BIOS
+// library's, so a link line that names that anchor keeps this one.
 extern const bool g_psx_bios_builtin_registered;
 const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&bench_backend);
 }

@@ -230,8 +230,8 @@ const PsxBiosImage k_test_image = {0x500, 0x4BA0, 0x1E4D4, 0x30000, 0, 0x80000, 
 extern "C" {
 extern const PsxBiosBackend test_bios_backend;
 const PsxBiosBackend test_bios_backend = {&k_test_image, test_dispatch, test_dispatch_call, nullptr, 0, nullptr, 0};
-// The set's backend is the built-in one (the anchor's name stands for the
-// program's own backend on a link line that keeps it).
+// This program's built-in backend. Its anchor has the name of the BIOS
+// library's, so a link line that names that anchor keeps this one.
 extern const bool g_psx_bios_builtin_registered;
 const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&test_bios_backend);
 }

@@ -180,8 +180,8 @@ extern "C" {
 extern const PsxBiosBackend interp_test_backend;
 const PsxBiosBackend interp_test_backend = {&k_image, test_dispatch, test_dispatch_call, k_kernel_bodies, 2,
                                             k_patch_ranges, 1};
-// The set's backend is the built-in one (the anchor's name stands for the
-// program's own backend on a link line that keeps it).
+// This program's built-in backend. Its anchor has the name of the BIOS
+// library's, so a link line that names that anchor keeps this one.
 extern const bool g_psx_bios_builtin_registered;
 const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&interp_test_backend);
 }

@@ -165,8 +165,8 @@ extern const PsxBiosBackend irq_test_backend;
 // function only once it is checked against the ROM copy.
 const PsxBiosBackend irq_test_backend = {&k_test_image, test_dispatch, test_dispatch_call, OpenBIOS_kernel_bodies,
                                          OpenBIOS_kernel_body_count, nullptr, 0};
-// The set's backend is the built-in one (the anchor's name stands for the
-// program's own backend on a link line that keeps it).
+// This program's built-in backend. Its anchor has the name of the BIOS
+// library's, so a link line that names that anchor keeps this one.
 extern const bool g_psx_bios_builtin_registered;
 const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&irq_test_backend);
 }
