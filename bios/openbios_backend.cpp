@@ -1,7 +1,8 @@
 // The built-in OpenBIOS backend: its image record, its dispatch entry points
-// and the built-in registry list.
+// and its registration as a built-in backend.
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/cpu/translated_kit.h"
 #include "openbios_dispatch.h"
 #include "openbios_image.h"
@@ -48,7 +49,9 @@ const PsxBiosBackend OpenBIOS_psx_bios_backend = {
     3u,
 };
 
-const PsxBiosBackend* const psx_bios_builtin_registry[] = {&OpenBIOS_psx_bios_backend};
-const u32 psx_bios_builtin_registry_count = 1u;
+// The backend joins the registry's built-ins as the program starts; the anchor
+// keeps this unit in a program whose link line names it (bios_set_filling).
+extern const bool g_psx_bios_builtin_registered;
+const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&OpenBIOS_psx_bios_backend);
 
 }  // extern "C"

@@ -340,7 +340,7 @@ void cmd_freeze_check(int id, const char* line) {
     u64 checks = 0, entries = 0, reentry = 0;
     u32 dispatch_count = 0;
     int in_exc = 0, cooldown = 0;
-    if (psx_get_freeze_diag) psx_get_freeze_diag(&checks, &dispatch_count, &in_exc, &cooldown, &entries, &reentry);
+    psx_get_freeze_diag(&checks, &dispatch_count, &in_exc, &cooldown, &entries, &reentry);
     int sio_pending = 0, sio_countdown = 0, card_active = 0;
     uint16_t sio_stat = 0, sio_ctrl = 0;
     if (sio_get_freeze_diag) sio_get_freeze_diag(&sio_pending, &sio_countdown, &sio_stat, &sio_ctrl, &card_active);

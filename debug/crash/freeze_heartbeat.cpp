@@ -22,6 +22,7 @@
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/gte/mdec.h"
 #include "runtime/interp/interpreter.h"
+#include "runtime/irq/interrupts.h"
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
 #include "trace/debug_host_view.h"
@@ -86,7 +87,7 @@ void gather(FreezeValues& v) {
     int in_exc = 0;
     u32 dispatch_count = 0;
     u64 checks = 0, entries = 0, reentry = 0;
-    if (psx_get_freeze_diag) psx_get_freeze_diag(&checks, &dispatch_count, &in_exc, &v.cooldown, &entries, &reentry);
+    psx_get_freeze_diag(&checks, &dispatch_count, &in_exc, &v.cooldown, &entries, &reentry);
     s.reentry_blocks = reentry;
     s.interp_insns = g_dirty_ram_insns_run;
     s.func = g_debug_current_func_addr;

@@ -76,8 +76,6 @@ struct PsxDirtyBlockLogRecord {
 };
 extern u64 g_dirty_ram_block_log_seq DEBUG_WEAK;
 extern PsxDirtyBlockLogRecord g_dirty_ram_block_log DEBUG_WEAK;
-void psx_get_freeze_diag(u64* total_checks, u32* dispatch_count, int* in_exception, int* cooldown,
-                         u64* exception_entries, u64* reentry_blocks) DEBUG_WEAK;
 extern u64 g_vblank_raise_count DEBUG_WEAK, g_vblank_deliver_count DEBUG_WEAK, g_vblank_ack_count DEBUG_WEAK,
     g_irq_deliver_count DEBUG_WEAK;
 extern u32 g_bail_first_site_ra DEBUG_WEAK, g_bail_first_wild_pc DEBUG_WEAK, g_bail_first_frame DEBUG_WEAK,

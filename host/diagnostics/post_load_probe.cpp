@@ -28,12 +28,6 @@ bool gl_renderer_present_rect_dirty(int x, int y, int w, int h);
 void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
                                      uint64_t* delivered, uint64_t* entered);
 int overlay_loader_call_unit_depth();
-// Guest-core counters the core does not keep yet (runtime_probe_standin.cpp).
-void psx_cycle_advance_stats(uint64_t* count, uint64_t* sum, uint32_t* max, uint64_t* serviced);
-void psx_irq_check_path_counters(uint64_t* entries, uint64_t* fast, uint64_t* function_entry, uint64_t* mid_block,
-                                 uint64_t* evaluating, uint64_t* delivering);
-void psx_get_freeze_diag(uint64_t* total_checks, uint32_t* dispatch_count, int* in_exception,
-                         int* post_exception_cooldown, uint64_t* exception_entries, uint64_t* reentry_blocks);
 
 int32_t s_post_load_probe_left = 0;
 int32_t s_post_load_probe_i = 0;
@@ -74,9 +68,14 @@ Counters read_counters() {
     c.dirty_insns = g_dirty_ram_insns_run;
     c.dirty_pumps = g_dirty_pump_count;
     c.stores = g_guest_store_count;
-    psx_irq_check_path_counters(&c.chk_entries, &c.chk_fast, &c.chk_fn, &c.chk_mid, &c.chk_eval, &c.chk_irq);
+    // The interrupt checks: all of them, the fast ones, the evaluating ones and
+    // the deliveries. The core does not count checks by their site (function
+    // entry, mid-block), nor its cycle advances: those fields stay 0.
+    c.chk_entries = psx_interrupt_total_checks();
+    c.chk_fast = irq.fast_checks;
+    c.chk_eval = irq.evaluating_checks;
+    c.chk_irq = irq.deliveries;
     overlay_loader_get_ci_skip_diag(&c.ci_unit, &c.ci_supp, &c.ci_none, &c.ci_sr, &c.ci_deliv, &c.ci_enter);
-    psx_cycle_advance_stats(&c.adv_n, &c.adv_sum, &c.adv_max, &c.adv_svc);
     PsxIdleSkipStats idle{};
     psx_idle_get_stats(&idle);
     c.idle_n = idle.skips;
@@ -177,10 +176,9 @@ void post_load_probe_step(bool turbo, bool reached) {
                                                           (int)d.height);
     CdromDebugState cd{};
     cdrom_debug_snapshot(&cd);
-    uint64_t checks = 0, entries = 0, blocks = 0;
     uint32_t dispatches = 0;
     int exc = 0, cool = 0;
-    psx_get_freeze_diag(&checks, &dispatches, &exc, &cool, &entries, &blocks);
+    psx_get_freeze_diag(nullptr, &dispatches, &exc, &cool, nullptr, nullptr);
     const uint32_t tcb = cpu ? psx_sched_current_tcb(cpu) : 0;
     const uint32_t sr = cpu ? cpu->cop0[12] : 0;
     const uint32_t cause = cpu ? cpu->cop0[13] : 0;
@@ -217,7 +215,7 @@ void post_load_probe_step(bool turbo, bool reached) {
             "post_load_probe #%d: live=0x%08X ra=0x%08X irq_pc=0x%08X resume=0x%08X func=0x%08X store=0x%08X "
             "idle=0x%08X unit=%d disp=%d turbo=%d reached=%d swap=%llu skip=%llu dirty_marks=%llu force=%d "
             "rect_dirty=%d fb=%ux%u@(%u,%u) dis=%d d24=%d gp0=%llu cd(pend=%d cmd=0x%02X dly=%d read=%d rdly=%d xa=%d "
-            "wait=%d boost=%d) exc=%d cool=%d istat=0x%X imask=0x%X vb(r=%llu d=%llu a=%llu) tcb=0x%08X gp9f8=%d "
+            "wait=%d boost=%d) exc=%d cool=%d dispatches=%u istat=0x%X imask=0x%X vb(r=%llu d=%llu a=%llu) tcb=0x%08X gp9f8=%d "
             "gpA48=%d dirty_blks=%llu dins=%llu dpump=%llu stores=%llu sr=0x%08X iec=%d im2=%d cause=0x%08X "
             "cyc=%llu host_ms=%.2f chk(e=%llu fsr=%llu fn=%llu mid=%llu eval=%llu irq=%llu) ci(unit=%llu supp=%llu "
             "none=%llu sr=%llu deliv=%llu enter=%llu) adv(n=%llu sum=%llu max=%u svc=%llu) idle_skip(n=%llu "
@@ -227,7 +225,7 @@ void post_load_probe_step(bool turbo, bool reached) {
             rect_dirty ? 1 : 0, d.width, d.height, d.display_x, d.display_y, (int)d.disabled, (int)d.depth24,
             (unsigned long long)gp0, cd.pending_active, cd.pending_cmd, (int)cd.pending_in, cd.reading, cd.read_delay,
             cdrom_xa_stream_active(), cdrom_savestate_cd_wait_active(), cdrom_savestate_boost_vblanks_remaining(), exc,
-            cool, i_stat, i_mask, (unsigned long long)(c.vb_raised - b.vb_raised),
+            cool, dispatches, i_stat, i_mask, (unsigned long long)(c.vb_raised - b.vb_raised),
             (unsigned long long)(c.vb_delivered - b.vb_delivered), (unsigned long long)(c.vb_acked - b.vb_acked), tcb,
             gp9f8, gpA48, (unsigned long long)(c.dirty_blocks - b.dirty_blocks),
             (unsigned long long)(c.dirty_insns - b.dirty_insns), (unsigned long long)(c.dirty_pumps - b.dirty_pumps),

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/cpu/guest_hooks.h"
+#include "runtime/dispatch/translation_sets.h"
 
 extern "C" {
 
@@ -20,16 +21,17 @@ u32 psx_bios_kernel_patch_range_count = 0;
 
 namespace {
 
+// The built-in backends, as their files registered them at start-up
+// (translation_sets.h), and whether the registry holds them yet.
+const PsxBiosBackend* s_builtin[PSX_BIOS_REGISTRY_MAX];
+u32 s_builtin_count = 0;
 unsigned char s_registry_seeded = 0;
 
 void seed() {
     if (s_registry_seeded) return;
     s_registry_seeded = 1;
-    u32 n = psx_bios_builtin_registry_count;
-    if (n > PSX_BIOS_REGISTRY_MAX) n = PSX_BIOS_REGISTRY_MAX;
-    for (u32 i = 0; i < n; ++i)
-        if (psx_bios_builtin_registry[i] && psx_bios_registry_count < PSX_BIOS_REGISTRY_MAX)
-            psx_bios_registry[psx_bios_registry_count++] = psx_bios_builtin_registry[i];
+    for (u32 i = 0; i < s_builtin_count; ++i)
+        if (psx_bios_registry_count < PSX_BIOS_REGISTRY_MAX) psx_bios_registry[psx_bios_registry_count++] = s_builtin[i];
 }
 
 struct RegistrySeeder {
@@ -41,6 +43,19 @@ struct RegistrySeeder {
 extern "C" {
 
 void psx_bios_registry_ctor(void) { seed(); }
+
+bool psx_bios_register_builtin(const PsxBiosBackend* backend) {
+    if (!backend || s_builtin_count >= PSX_BIOS_REGISTRY_MAX) return true;
+    const u32 at = s_builtin_count;
+    s_builtin[s_builtin_count++] = backend;
+    if (!s_registry_seeded || psx_bios_registry_count >= PSX_BIOS_REGISTRY_MAX) return true;
+    // Seeded already: the built-in goes after the built-ins, before the
+    // backends registered since.
+    for (u32 i = psx_bios_registry_count; i > at; --i) psx_bios_registry[i] = psx_bios_registry[i - 1];
+    psx_bios_registry[at] = backend;
+    ++psx_bios_registry_count;
+    return true;
+}
 
 u32 psx_bios_registry_seeded_count(void) {
     seed();

@@ -33,11 +33,6 @@ struct PsxBiosBackend {
     u32 kernel_patch_range_count;
 };
 
-// The built-in backends linked into the program (defined with the BIOS
-// translation set; empty for a build without BIOS code).
-extern const PsxBiosBackend* const psx_bios_builtin_registry[];
-extern const u32 psx_bios_builtin_registry_count;
-
 constexpr u32 PSX_BIOS_REGISTRY_MAX = 8;
 extern const PsxBiosBackend* psx_bios_registry[PSX_BIOS_REGISTRY_MAX];
 extern u32 psx_bios_registry_count;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/services/interp_services.h"
 #include "runtime/memory/memory.h"
 
@@ -99,9 +100,10 @@ inline void bit_clear(u32* bm, u32 page) { bm[page >> 5] &= ~(1u << (page & 31))
 
 [[gnu::noinline, gnu::cold]] void build_code_words() {
     s_code_built = true;
-    for (u32 i = 0; i < k_psx_game_code_range_count; ++i) {
-        const u32 start = k_psx_game_code_ranges[i].start & 0x1FFFFFFFu;
-        const u32 len = k_psx_game_code_ranges[i].length;
+    const PsxTranslationSets& sets = g_psx_translation_sets;
+    for (u32 i = 0; i < sets.game_range_count; ++i) {
+        const u32 start = sets.game_ranges[i].start & 0x1FFFFFFFu;
+        const u32 len = sets.game_ranges[i].length;
         if (len == 0 || start >= 0x800000u) continue;
         const u32 end = len > 0x800000u - start ? 0x800000u : start + len;
         for (u32 w = start >> 2; w <= (end - 1) >> 2; ++w) {
@@ -270,14 +272,15 @@ void clear_text_state() {
 // reference when the image spans its code: the image registered from the disc
 // is the text it runs over.
 const char* text_digest_mismatch(u32 lo, const u8* data, u32 size) {
-    const PsxGameTextDigest& d = k_psx_game_text_digest;
+    const PsxTranslationSets& sets = g_psx_translation_sets;
+    const PsxGameTextDigest& d = *sets.game_text;
     if (d.length == 0) {
         // Without a digest the image must at least span every translated
         // routine: another program's shorter text (a different disc's boot
         // executable) is not the text the set was made for.
-        for (u32 i = 0; i < k_psx_game_code_range_count; ++i) {
-            const u32 start = k_psx_game_code_ranges[i].start & 0x1FFFFFFFu;
-            const u32 length = k_psx_game_code_ranges[i].length;
+        for (u32 i = 0; i < sets.game_range_count; ++i) {
+            const u32 start = sets.game_ranges[i].start & 0x1FFFFFFFu;
+            const u32 length = sets.game_ranges[i].length;
             if (start < lo || start - lo > size || length > size - (start - lo))
                 return "the image does not cover the code of the game translation set";
         }

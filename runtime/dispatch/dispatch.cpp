@@ -7,6 +7,7 @@
 #include "runtime/cpu/cpu_step.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/dispatch/dispatch_hooks.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/diagnostics/vsync_accel.h"
@@ -34,6 +35,14 @@ u8 g_in_scheduler_run = 0;
 u8 g_return_to_lobby_req = 0;
 
 }  // extern "C"
+
+namespace {
+u16 s_no_game_index[PSX_GAME_INDEX_WORDS];  // the index of no game set: all zero
+const PsxGameTextDigest s_no_game_text = {0u, 0u, 0u};
+}  // namespace
+
+// Empty until the sets register (translation_sets.h).
+PsxTranslationSets g_psx_translation_sets = {s_no_game_index, nullptr, 0u, 0u, nullptr, &s_no_game_text, nullptr, 0u};
 
 // The parts of the mixed dispatch that its inline path below calls
 // (dispatch_hooks.h), empty until their files fill them.
@@ -104,10 +113,11 @@ BiosIndex s_bios_index;
 int s_bios_index_state = 0;  // 0 not built, 1 usable, -1 the table cannot be indexed
 
 [[gnu::noinline, gnu::cold]] int build_bios_index() {
-    const u32 count = dispatch_table_count;
+    const u32 count = g_psx_translation_sets.bios_record_count;
+    const PsxBiosDispatchRecord* const table = g_psx_translation_sets.bios_records;
     bool ok = count < 0xFFFFu;
     for (u32 i = 0; ok && i < count; ++i) {
-        const u32 key = dispatch_table[i].key;
+        const u32 key = table[i].key;
         u16* slot = nullptr;
         if ((key & 3u) != 0)
             ok = false;
@@ -117,7 +127,7 @@ int s_bios_index_state = 0;  // 0 not built, 1 usable, -1 the table cannot be in
             slot = &s_bios_index.rom[(key - kRomKeyLo) >> 2];
         else
             ok = false;
-        if (i > 0 && key <= dispatch_table[i - 1].key) ok = false;  // unsorted or repeated: the search decides
+        if (i > 0 && key <= table[i - 1].key) ok = false;  // unsorted or repeated: the search decides
         if (slot && ok) *slot = (u16)(i + 1);
     }
     s_bios_index_state = ok ? 1 : -1;
@@ -127,11 +137,12 @@ int s_bios_index_state = 0;  // 0 not built, 1 usable, -1 the table cannot be in
 // The binary search of the BIOS table, for tables the index does not stand for
 // and for keys that are not word addresses.
 [[gnu::noinline]] const PsxBiosDispatchRecord* bios_search(u32 k) {
-    u32 lo = 0, hi = dispatch_table_count - 1;
+    const PsxBiosDispatchRecord* const table = g_psx_translation_sets.bios_records;
+    u32 lo = 0, hi = g_psx_translation_sets.bios_record_count - 1;
     while (lo <= hi) {
         u32 mid = (lo + hi) / 2;
-        u32 key = dispatch_table[mid].key;
-        if (key == k) return &dispatch_table[mid];
+        u32 key = table[mid].key;
+        if (key == k) return &table[mid];
         if (key < k) {
             lo = mid + 1;
         } else {
@@ -146,7 +157,7 @@ int s_bios_index_state = 0;  // 0 not built, 1 usable, -1 the table cannot be in
 // addresses (0x1FC00000 up); the generator refuses anything else. A key between
 // the two, such as every game-text address, is a miss without searching.
 __attribute__((always_inline)) inline const PsxBiosDispatchRecord* bios_find(u32 k) {
-    if (dispatch_table_count == 0 || k - 0x4BA0u < 0x1FC00000u - 0x4BA0u) return nullptr;
+    if (g_psx_translation_sets.bios_record_count == 0 || k - 0x4BA0u < 0x1FC00000u - 0x4BA0u) return nullptr;
     const int state = s_bios_index_state != 0 ? s_bios_index_state : build_bios_index();
     if (state > 0 && (k & 3u) == 0) {
         u32 n = 0;
@@ -155,7 +166,7 @@ __attribute__((always_inline)) inline const PsxBiosDispatchRecord* bios_find(u32
         } else if (k - kRomKeyLo < kRomKeySize) {
             n = s_bios_index.rom[(k - kRomKeyLo) >> 2];
         }
-        return n != 0 ? &dispatch_table[n - 1] : nullptr;
+        return n != 0 ? &g_psx_translation_sets.bios_records[n - 1] : nullptr;
     }
     return bios_search(k);
 }
@@ -223,7 +234,7 @@ inline bool row_memo_hit(u32 row) {
 // The range test of a row that the memo does not answer: the row, or null
 // when its code may not run.
 [[gnu::noinline]] const PsxGameDispatchRow* row_ranges_intact(u32 r, const PsxGameDispatchRow* row) {
-    const int ok = dirty_ram_text_ranges_check(&k_psx_game_code_ranges[row->range_index].start, row->range_count);
+    const int ok = dirty_ram_text_ranges_check(&g_psx_translation_sets.game_ranges[row->range_index].start, row->range_count);
     if (ok == 2) row_memo_store(r);
     return ok != 0 ? row : nullptr;
 }
@@ -233,9 +244,9 @@ inline bool row_memo_hit(u32 row) {
 __attribute__((always_inline)) inline const PsxGameDispatchRow* game_lookup_memo(u32 a) {
     const u32 b = (a & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE;
     if ((a & 3u) != 0 || b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
-    const u32 n = k_psx_game_dispatch_index[b >> 2];
+    const u32 n = g_psx_translation_sets.game_index[b >> 2];
     if (n == 0) return nullptr;
-    const PsxGameDispatchRow* row = &k_psx_game_dispatch[n - 1];
+    const PsxGameDispatchRow* row = &g_psx_translation_sets.game_rows[n - 1];
     if (row->address != a || !row_memo_hit(n - 1)) return nullptr;  // a stored row has code ranges
     return row;
 }
@@ -244,10 +255,10 @@ __attribute__((always_inline)) inline const PsxGameDispatchRow* game_lookup_memo
 inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
     const u32 b = (a & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE;
     if ((a & 3u) != 0 || b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
-    const u32 n = k_psx_game_dispatch_index[b >> 2];
+    const u32 n = g_psx_translation_sets.game_index[b >> 2];
     if (n == 0) return nullptr;
     const u32 r = n - 1;
-    const PsxGameDispatchRow* row = &k_psx_game_dispatch[r];
+    const PsxGameDispatchRow* row = &g_psx_translation_sets.game_rows[r];
     if (row->address != a || row->range_count == 0) return nullptr;
     if (row_memo_hit(r)) return row;
     return row_ranges_intact(r, row);
@@ -309,6 +320,27 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
 }  // namespace
 
 extern "C" {
+
+bool psx_register_game_set(const PsxGameDispatchRow* rows, u32 row_count, const u16* index,
+                           const PsxCodeRange* ranges, u32 range_count, const PsxGameTextDigest* text) {
+    PsxTranslationSets& t = g_psx_translation_sets;
+    t.game_rows = rows;
+    t.game_row_count = row_count;
+    t.game_index = index ? index : s_no_game_index;
+    t.game_ranges = ranges;
+    t.game_range_count = range_count;
+    t.game_text = text ? text : &s_no_game_text;
+    for (u64& m : s_row_memo) m = 0;  // the memo's rows are the old set's
+    s_row_memo_epoch = 0;
+    return true;
+}
+
+bool psx_register_bios_set(const PsxBiosDispatchRecord* records, u32 record_count) {
+    g_psx_translation_sets.bios_records = records;
+    g_psx_translation_sets.bios_record_count = records ? record_count : 0u;
+    s_bios_index_state = 0;  // the index is built again from this table
+    return true;
+}
 
 const PsxBiosDispatchRecord* psx_bios_dispatch_find(u32 key) { return bios_find(key); }
 

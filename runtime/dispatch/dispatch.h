@@ -31,6 +31,8 @@ constexpr u32 PSX_GAME_INDEX_BASE = 0x10000u;
 constexpr u32 PSX_GAME_INDEX_LAST = 0x99C34u;
 constexpr u32 PSX_GAME_INDEX_WORDS = (PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) / 4 + 1;
 
+// The tables a generated game set defines (the dispatcher reaches them through
+// translation_sets.h; a set's own tests read them by name).
 extern const PsxGameDispatchRow k_psx_game_dispatch[];
 extern const u32 k_psx_game_dispatch_count;
 extern const u16 k_psx_game_dispatch_index[PSX_GAME_INDEX_WORDS];
@@ -43,6 +45,7 @@ struct PsxBiosDispatchRecord {
     u32 reserved;
     PsxTranslatedFn fn;
 };
+// The table a generated BIOS set defines (reached as the game's are).
 extern const PsxBiosDispatchRecord dispatch_table[];
 extern const u32 dispatch_table_count;
 // The record whose key is exactly key (a physical address as the dispatcher
@@ -99,13 +102,3 @@ void psx_bail_record(u32 site_ra, u32 site_sp, u32 wild_pc, u32 guest_sp);
 void psx_bail_ledger_top(u32* site_ra, u32* wild_pc, u32* site_sp, u32* guest_sp, u64* count, u32* unique);
 
 }  // extern "C"
-
-// Game lookup shared by the game functions: the row for exactly a, or null.
-inline const PsxGameDispatchRow* psx_game_lookup(u32 a) {
-    u32 b = (a & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE;
-    if ((a & 3u) != 0 || b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
-    u32 n = k_psx_game_dispatch_index[b >> 2];
-    if (n == 0) return nullptr;
-    const PsxGameDispatchRow* row = &k_psx_game_dispatch[n - 1];
-    return row->address == a ? row : nullptr;
-}

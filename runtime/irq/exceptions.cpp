@@ -762,6 +762,17 @@ void psx_irq_get_stats(PsxIrqStats* out) {
 
 void psx_irq_dispatch_count_reset(void) { dispatch_count = 0; }
 
+void psx_get_freeze_diag(u64* checks, u32* dispatches, int* in_exc, int* cooldown, u64* entries, u64* reentry_blocks) {
+    const u64 now = psx_get_cycle_count();
+    const u64 left = post_exception_cooldown_until > now ? post_exception_cooldown_until - now : 0;
+    if (checks) *checks = total_checks;
+    if (dispatches) *dispatches = dispatch_count;
+    if (in_exc) *in_exc = in_exception;
+    if (cooldown) *cooldown = left > 0x7FFFFFFFu ? 0x7FFFFFFF : (int)left;
+    if (entries) *entries = s_stats.deliveries;
+    if (reentry_blocks) *reentry_blocks = s_stats.blocked_reentries;
+}
+
 void psx_irq_context_arm(int on) { g_irqctx_armed = on ? 1 : 0; }
 
 u32 psx_irq_context_ring(const PsxIrqContextRecord** ring, u64* seq) {

@@ -202,6 +202,12 @@ struct PsxIrqStats {
     u64 per_line[11];
 };
 void psx_irq_get_stats(PsxIrqStats* out);
+// What a stalled guest is doing, for the diagnostics: the interrupt checks
+// made, the full evaluations outside a handler since the last VBlank, whether
+// a handler runs, the cycles left of the hold-off after the last handler (0
+// when none holds), the deliveries and the deliveries refused as re-entries.
+// Any pointer may be null.
+void psx_get_freeze_diag(u64* checks, u32* dispatches, int* in_exc, int* cooldown, u64* entries, u64* reentry_blocks);
 
 // Interrupt-context ring: one record per delivery, filled at entry and exit.
 struct PsxIrqContextRecord {

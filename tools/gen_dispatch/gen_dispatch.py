@@ -512,12 +512,19 @@ def write_if_changed(path, text):
     os.replace(tmp, path)
 
 
+# The tables reach the dispatcher through the registration their initializer
+# makes; a program keeps this unit by naming the anchor on its link line.
+REGISTERED_NOTE = ("// Hands the tables to the dispatcher as the program starts; the anchor keeps\n"
+                   "// this unit in a program whose link line names it.\n")
+
+
 def emit(kind, items, text, out, prefix, manifest):
     base = os.path.basename(out)
     head = (f"// Generated from {os.path.basename(manifest)} by tools/gen_dispatch/gen_dispatch.py; "
             f"do not edit.\n")
     hdr = [head, "#pragma once\n\n#include \"runtime/cpu/cpu_state.h\"\n\nextern \"C\" {\n"]
-    src = [head, f"#include \"{base}.h\"\n\n#include \"runtime/dispatch/dispatch.h\"\n#include \"runtime/cpu/traps.h\"\n\n"]
+    src = [head, f"#include \"{base}.h\"\n\n#include \"runtime/dispatch/dispatch.h\"\n#include \"runtime/cpu/traps.h\"\n"
+           "#include \"runtime/dispatch/translation_sets.h\"\n\n"]
     if kind == "game":
         src.append("#include \"runtime/dispatch/dirty_ram.h\"\n\n")
         rows, ranges, index, defs, decls = build_game(items)
@@ -547,6 +554,10 @@ def emit(kind, items, text, out, prefix, manifest):
         t_addr, t_len, t_digest = text if text else (0, 0, 0)
         src.append(f"const PsxGameTextDigest k_psx_game_text_digest = {{0x{t_addr:08X}u, 0x{t_len:X}u, "
                    f"0x{t_digest:016X}ull}};\n\n")
+        src.append(REGISTERED_NOTE + "extern const bool g_psx_game_set_registered;\n"
+                   "const bool g_psx_game_set_registered = psx_register_game_set(\n"
+                   f"    k_psx_game_dispatch, {len(rows)}u, k_psx_game_dispatch_index, k_psx_game_code_ranges, "
+                   f"{len(ranges)}u, &k_psx_game_text_digest);\n\n")
     else:
         records, bodies, defs, decls = build_bios(items, prefix)
         for d in decls:
@@ -566,6 +577,8 @@ def emit(kind, items, text, out, prefix, manifest):
         if not bodies:
             src.append("    {0u, 0u, 0u},  // placeholder: no kernel function\n")
         src.append(f"}};\nconst u32 {prefix}kernel_body_count = {len(bodies)}u;\n\n")
+        src.append(REGISTERED_NOTE + "extern const bool g_psx_bios_set_registered;\n"
+                   f"const bool g_psx_bios_set_registered = psx_register_bios_set(dispatch_table, {len(records)}u);\n\n")
     src.append("}  // extern \"C\"\n")
     hdr.append("}  // extern \"C\"\n")
     write_if_changed(out + ".h", "".join(hdr))

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bench_game_dispatch.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/memory/memory.h"
@@ -79,8 +80,10 @@ const PsxBiosImage k_image = {0x500, 0x4BA0, 0x1E4D4, 0x30000, 0, 0x80000, 0, 0,
 extern "C" {
 extern const PsxBiosBackend bench_backend;
 const PsxBiosBackend bench_backend = {&k_image, dispatch, dispatch_call, nullptr, 0, nullptr, 0};
-const PsxBiosBackend* const psx_bios_builtin_registry[] = {&bench_backend};
-const u32 psx_bios_builtin_registry_count = 1;
+// This program's built-in backend. Its anchor has the name of the BIOS
+// library's, so a link line that names that anchor keeps this one.
+extern const bool g_psx_bios_builtin_registered;
+const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&bench_backend);
 }
 
 namespace bench_guest {

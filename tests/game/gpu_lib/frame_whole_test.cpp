@@ -13,6 +13,7 @@
 #include "harness/game_machine.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/translation_sets.h"
 
 namespace game_test {
 namespace {

@@ -72,7 +72,7 @@ TEST_F(PostLoadProbe, SteadyTrafficPrintsTheFirst32ThenEveryFifteenthThenTheSumm
         R"(post_load_probe #7: live=0x[0-9A-F]{8} ra=0x[0-9A-F]{8} irq_pc=0x[0-9A-F]{8} resume=0x[0-9A-F]{8} )"
         R"(func=0x[0-9A-F]{8} store=0x[0-9A-F]{8} idle=0x[0-9A-F]{8} unit=0 disp=-?\d+ turbo=0 reached=0 swap=0 )"
         R"(skip=0 dirty_marks=0 force=0 rect_dirty=0 fb=\d+x\d+@\(\d+,\d+\) dis=\d d24=\d gp0=1 )"
-        R"(cd\(pend=-?\d+ cmd=0x[0-9A-F]{2} dly=-?\d+ read=-?\d+ rdly=-?\d+ xa=\d wait=\d boost=\d+\) exc=\d cool=\d )"
+        R"(cd\(pend=-?\d+ cmd=0x[0-9A-F]{2} dly=-?\d+ read=-?\d+ rdly=-?\d+ xa=\d wait=\d boost=\d+\) exc=\d cool=\d+ dispatches=\d+ )"
         R"(istat=0x[0-9A-F]+ imask=0x[0-9A-F]+ vb\(r=\d+ d=\d+ a=\d+\) tcb=0x[0-9A-F]{8} gp9f8=-?\d+ gpA48=-?\d+ )"
         R"(dirty_blks=\d+ dins=\d+ dpump=\d+ stores=\d+ sr=0x[0-9A-F]{8} iec=\d im2=\d cause=0x[0-9A-F]{8} )"
         R"(cyc=\d+ host_ms=\d+\.\d\d chk\(e=\d+ fsr=\d+ fn=\d+ mid=\d+ eval=\d+ irq=\d+\) )"

@@ -13,6 +13,7 @@
 
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/memory/memory.h"
 #include "debug/crash/crash_report.h"
 
@@ -45,6 +46,30 @@ TEST(BuiltinSetsTest, OpenBiosIsTheBundledBackend) {
     EXPECT_EQ(g_psx_cps_mode, 1);
     EXPECT_GT(k_psx_game_dispatch_count, 0u);  // generated from game/<room>/*.cpp
     EXPECT_GT(dispatch_table_count, 0u);  // the built-in BIOS set
+}
+
+// The sets registered themselves as the program started: the dispatcher's
+// lookups find the generated rows and records, and miss between them.
+TEST(BuiltinSetsTest, TheDispatcherFindsTheRegisteredSets) {
+    const PsxTranslationSets& t = g_psx_translation_sets;
+    ASSERT_EQ(t.game_rows, k_psx_game_dispatch);
+    ASSERT_EQ(t.game_row_count, k_psx_game_dispatch_count);
+    EXPECT_EQ(t.game_index, k_psx_game_dispatch_index);
+    EXPECT_EQ(t.game_ranges, k_psx_game_code_ranges);
+    EXPECT_EQ(t.game_range_count, k_psx_game_code_range_count);
+    EXPECT_EQ(t.game_text, &k_psx_game_text_digest);
+    ASSERT_EQ(t.bios_records, dispatch_table);
+    ASSERT_EQ(t.bios_record_count, dispatch_table_count);
+    for (u32 i : {0u, k_psx_game_dispatch_count / 2, k_psx_game_dispatch_count - 1}) {
+        const PsxGameDispatchRow& row = k_psx_game_dispatch[i];
+        EXPECT_EQ(psx_game_lookup(row.address), &row) << std::hex << row.address;
+        EXPECT_EQ(psx_game_is_function_entry(row.address + 2), 0) << std::hex << row.address;
+    }
+    for (u32 i : {0u, dispatch_table_count / 2, dispatch_table_count - 1}) {
+        const PsxBiosDispatchRecord& rec = dispatch_table[i];
+        EXPECT_EQ(psx_bios_dispatch_find(rec.key), &rec) << std::hex << rec.key;
+    }
+    EXPECT_EQ(psx_bios_dispatch_find(0x1FC7FFF0u), nullptr);
 }
 
 TEST(BuiltinSetsTest, DispatchToAnAddressNoTableNamesIsAnUnresolvedTarget) {

@@ -1,6 +1,7 @@
 // The test backend: hand-written translated game and BIOS functions written
 // with the authoring kit, and the BIOS backend record that runs them.
 #include "guest_test_env.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/translated_kit.h"
 #include "test_bios_dispatch.h"
@@ -229,8 +230,10 @@ const PsxBiosImage k_test_image = {0x500, 0x4BA0, 0x1E4D4, 0x30000, 0, 0x80000, 
 extern "C" {
 extern const PsxBiosBackend test_bios_backend;
 const PsxBiosBackend test_bios_backend = {&k_test_image, test_dispatch, test_dispatch_call, nullptr, 0, nullptr, 0};
-const PsxBiosBackend* const psx_bios_builtin_registry[] = {&test_bios_backend};
-const u32 psx_bios_builtin_registry_count = 1;
+// This program's built-in backend. Its anchor has the name of the BIOS
+// library's, so a link line that names that anchor keeps this one.
+extern const bool g_psx_bios_builtin_registered;
+const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&test_bios_backend);
 }
 
 namespace guest_test {

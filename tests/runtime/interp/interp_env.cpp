@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "interp_game_dispatch.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/services/interp_services.h"
@@ -179,6 +180,8 @@ extern "C" {
 extern const PsxBiosBackend interp_test_backend;
 const PsxBiosBackend interp_test_backend = {&k_image, test_dispatch, test_dispatch_call, k_kernel_bodies, 2,
                                             k_patch_ranges, 1};
-const PsxBiosBackend* const psx_bios_builtin_registry[] = {&interp_test_backend};
-const u32 psx_bios_builtin_registry_count = 1;
+// This program's built-in backend. Its anchor has the name of the BIOS
+// library's, so a link line that names that anchor keeps this one.
+extern const bool g_psx_bios_builtin_registered;
+const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&interp_test_backend);
 }

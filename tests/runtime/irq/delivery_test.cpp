@@ -228,6 +228,61 @@ TEST_F(Delivery, HandlerThatAcknowledgesNothingIsHeldOffFor0x2000Cycles) {
     EXPECT_EQ(g_probe.handler_runs, 2);
 }
 
+// The freeze diagnostics (read by the post-load probe, the freeze heartbeat
+// and the freeze check) follow real deliveries: a software interrupt that
+// interpreted guest code requests is a full evaluation outside a handler, and
+// each handler's end leaves its hold-off (short after an acknowledgement,
+// 0x2000 cycles after a handler that acknowledged nothing).
+TEST_F(Delivery, FreezeDiagnosticsFollowDeliveries) {
+    u64 checks = 0, entries = 0, blocks = 0;
+    u32 dispatches = 0;
+    int in_exc = -1, cooldown = -1;
+    psx_get_freeze_diag(&checks, &dispatches, &in_exc, &cooldown, &entries, &blocks);
+    EXPECT_EQ(entries, 0u);
+    EXPECT_EQ(cooldown, 0);
+    const u64 checks0 = checks;
+    const u32 dispatches0 = dispatches;
+
+    g_probe.handler_clears_sw = true;
+    const u32 code[] = {
+        0x34080100u,  // ori t0, zero, 0x100
+        0x40886800u,  // mtc0 t0, Cause: software interrupt 0 requested
+        0x34090101u,  // ori t1, zero, 0x101
+        0x40896000u,  // mtc0 t1, SR: IM0 and IEc on
+        0x03E00008u,  // jr ra
+        0x00000000u,
+    };
+    for (u32 i = 0; i < 6; ++i) poke32(0x80100000u + 4 * i, code[i]);
+    ctx.cop0[PSX_COP0_SR] = 0;
+    ctx.gpr[psx_kit::RA] = 0;
+    psx_dispatch(&ctx, 0x80100000u);
+    ASSERT_EQ(g_probe.handler_runs, 1);
+    psx_get_freeze_diag(&checks, &dispatches, &in_exc, &cooldown, &entries, &blocks);
+    EXPECT_GT(checks, checks0);
+    EXPECT_GT(dispatches, dispatches0);
+    EXPECT_EQ(in_exc, 0);
+    EXPECT_GT(cooldown, 0);
+    EXPECT_LE(cooldown, 0x80);
+    EXPECT_EQ(entries, 1u);
+
+    psx_advance_cycles(0x80);
+    write32(0x1F801074u, 0x40u);
+    g_probe.handler_acks = false;
+    ctx.cop0[PSX_COP0_SR] = 0x401u;
+    psx_irq_raise(6, 0);
+    psx_check_interrupts_at(&ctx, kPollLabel);
+    ASSERT_EQ(g_probe.handler_runs, 2);
+    psx_get_freeze_diag(nullptr, nullptr, nullptr, &cooldown, &entries, nullptr);  // any pointer may be null
+    EXPECT_EQ(cooldown, 0x2000);
+    EXPECT_EQ(entries, 2u);
+    psx_advance_cycles(0x1000);
+    psx_get_freeze_diag(nullptr, nullptr, nullptr, &cooldown, nullptr, nullptr);
+    EXPECT_EQ(cooldown, 0x1000);
+    psx_advance_cycles(0x1000);
+    psx_get_freeze_diag(nullptr, nullptr, nullptr, &cooldown, nullptr, nullptr);
+    EXPECT_EQ(cooldown, 0);
+}
+
 TEST_F(Delivery, AcknowledgedLineLeavesShortCooldownAndSerialLineNone) {
     write32(0x1F801074u, 0xC0u);
     psx_irq_raise(6, 0);

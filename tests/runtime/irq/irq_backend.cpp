@@ -5,6 +5,7 @@
 #include "irq_bios_dispatch.h"
 #include "irq_game_dispatch.h"
 #include "irq_test_env.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/cpu/translated_kit.h"
@@ -164,8 +165,10 @@ extern const PsxBiosBackend irq_test_backend;
 // function only once it is checked against the ROM copy.
 const PsxBiosBackend irq_test_backend = {&k_test_image, test_dispatch, test_dispatch_call, OpenBIOS_kernel_bodies,
                                          OpenBIOS_kernel_body_count, nullptr, 0};
-const PsxBiosBackend* const psx_bios_builtin_registry[] = {&irq_test_backend};
-const u32 psx_bios_builtin_registry_count = 1;
+// This program's built-in backend. Its anchor has the name of the BIOS
+// library's, so a link line that names that anchor keeps this one.
+extern const bool g_psx_bios_builtin_registered;
+const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&irq_test_backend);
 }
 
 namespace irq_test {
