@@ -230,28 +230,30 @@ __attribute__((noinline)) void alu_i_slow(CPUState* ctx, u32 instr, u32 v, u32 e
 // is written, as the inline form reads them.
 namespace {
 
-__attribute__((noinline)) void alu_warm(CPUState* ctx, u32 instr, u32 v) {
+// The pending and shadow states come first, with the site's mask and the
+// destination's field only; the other states decode the operands.
+__attribute__((noinline)) void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mask) {
     const u8 state = g_psx_kit_quiet;
-    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u, rd = (instr >> 11) & 31u;
-    if (__builtin_expect(state == kPendState || state == kShadowState, 1)) {
-        set(ctx, rd, v);
-        shadow_step(ctx, state, bit(rd) | bit(rs) | bit(rt));
+    if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
+        set(ctx, (instr >> 11) & 31u, v);
+        shadow_step(ctx, state, mask);
         return;
     }
+    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u, rd = (instr >> 11) & 31u;
     if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_slow(ctx, instr, v);
     set(ctx, rd, v);
     if (state == kClean3) return;
     kit_step<true>(ctx, state | kPlain, Clears{0, rd, rs, rt});
 }
 
-__attribute__((noinline)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext) {
+__attribute__((noinline)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) {
     const u8 state = g_psx_kit_quiet;
-    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
-    if (__builtin_expect(state == kPendState || state == kShadowState, 1)) {
-        set(ctx, rt, v);
-        shadow_step(ctx, state, bit(rt) | bit(rs));
+    if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
+        set(ctx, (instr >> 16) & 31u, v);
+        shadow_step(ctx, state, mask);
         return;
     }
+    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
     if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_i_slow(ctx, instr, v, ext);
     set(ctx, rt, v);
     if (state == kClean3) return;
@@ -260,8 +262,8 @@ __attribute__((noinline)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 e
 
 }  // namespace
 
-void alu_cold(CPUState* ctx, u32 instr, u32 v) { alu_warm(ctx, instr, v); }
-void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext) { alu_i_warm(ctx, instr, v, ext); }
+void alu_cold(CPUState* ctx, u32 instr, u32 v, u32 mask) { alu_warm(ctx, instr, v, mask); }
+void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) { alu_i_warm(ctx, instr, v, ext, mask); }
 
 namespace {
 

@@ -422,14 +422,16 @@ PSX_KIT_INLINE void raise_reserved_instruction(CPUState* ctx, u32 at) {
 // instruction in every other state (instr: its encoding, v: its result; the
 // immediate forms' second operand for the hook is ext).
 
-__attribute__((noinline, cold)) void alu_cold(CPUState* ctx, u32 instr, u32 v);
-__attribute__((noinline, cold)) void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext);
+// mask: the registers the instruction names (a constant at each site, so the
+// cold paths' usual states, pending and shadow, decode nothing).
+__attribute__((noinline, cold)) void alu_cold(CPUState* ctx, u32 instr, u32 v, u32 mask);
+__attribute__((noinline, cold)) void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask);
 PSX_KIT_INLINE void alu_enc(CPUState* ctx, u32 instr, u32 rd, u32 v) {
     g_psx_cyc_batch += 1;
     if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
         set(ctx, rd, v);
     else
-        alu_cold(ctx, instr, v);
+        alu_cold(ctx, instr, v, (bit(rd) | bit((instr >> 21) & 31u) | bit((instr >> 16) & 31u)) & ~1u);
 }
 
 PSX_KIT_INLINE void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
@@ -475,7 +477,7 @@ PSX_KIT_INLINE void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ex
     if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
         set(ctx, rt, v);
     else
-        alu_i_cold(ctx, enc_i(op, rs, rt, imm), v, ext);
+        alu_i_cold(ctx, enc_i(op, rs, rt, imm), v, ext, (bit(rt) | bit(rs)) & ~1u);
 }
 PSX_KIT_INLINE void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
