@@ -271,6 +271,36 @@ namespace {
 // translated_kit.h with the base register's shadow cleared directly).
 PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 rt, u32 base) {
     const u32 latency = ram ? 5 : 0;
+    // The usual states, where every counter but the running shadow's is 0:
+    // the general forms below reduced to what they change there.
+    if (state == kPendState) {  // a pending load p: it is retired into no shadow
+        const u8 p = ctx->load_pending;
+        ctx->load_prev = (rt == p) ? 0 : p;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_cyc_batch += ram ? 6u : 1u;
+        return;  // still pending with every counter 0
+    }
+    if (state == kShadowState) {  // the issue cycle from the shadow, which ends
+        const u8 r = ctx->stall_cur;
+        g_psx_cyc_batch += (ctx->stall[r] == 0 ? 1u : 0u) + (ram ? 7u : 0u);
+        ctx->stall[r] = 0;
+        ctx->stall[32] = (u8)ctx->load_latency;
+        ctx->load_prev = 32;
+        ctx->stall_cur = 0;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_kit_quiet = kPendState;
+        return;
+    }
+    if (state == kClean3) {
+        ctx->stall_cur = 0;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_cyc_batch += ram ? 8u : 1u;
+        g_psx_kit_quiet = kPendState;
+        return;
+    }
     if (state & kQuiet) {
         clear_regs(ctx, base, base, base);
         ctx->stall_cur = 0;
