@@ -409,7 +409,57 @@ PSX_KIT_INLINE void load_full(CPUState* c, u32 instr, u32 a) {
 
 }  // namespace
 
-void load_cold(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
+namespace {
+
+// The usual cold loads in a few instructions: a word or halfword load (op)
+// from RAM or the scratchpad in the clean, pending or shadow state, where the
+// base register's clear changes nothing that the state's short step leaves;
+// false for everything else. The whole load (load_full) is a tail call apart,
+// so this path saves no registers.
+template <u32 Op>
+PSX_KIT_INLINE bool short_load(CPUState* c, u32 instr, u32 a) {
+    const u8 state = g_psx_kit_quiet;
+    if (!(state == kPendState || state == kShadowState || state == kClean3)) return false;
+    const u32 phys = a & 0x1FFFFFFFu;
+    const u8* src;
+    bool ram;
+    if (phys < 0x800000u) {
+        ram = true;
+        src = g_psx_ram + (phys & g_psx_ram_mask);
+    } else {
+        const u32 o = psx_scratchpad_offset(a);
+        if (o >= PSX_SCRATCHPAD_SIZE) return false;
+        ram = false;
+        src = g_psx_scratchpad + o;
+    }
+    const u32 rt = (instr >> 16) & 31u;
+    kit_load_timing_base(c, state, ram, rt, 0);
+    u32 v;
+    if (Op == 0x23) {
+        std::memcpy(&v, src, 4);
+    } else {
+        u16 h;
+        std::memcpy(&h, src, 2);
+        v = Op == 0x21 ? sext16(h) : h;
+    }
+    set(c, rt, v);
+    return true;
+}
+
+__attribute__((noinline)) void load_whole(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
+
+// Optimized for speed (the entry points below are cold, for their callers).
+template <u32 Op>
+__attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
+    if (__builtin_expect(short_load<Op>(c, instr, a), 1)) return;
+    load_whole(c, instr, a);
+}
+
+}  // namespace
+
+void load_cold_word(CPUState* c, u32 instr, u32 a) { load_cold_op<0x23>(c, instr, a); }
+void load_cold_half(CPUState* c, u32 instr, u32 a) { load_cold_op<0x21>(c, instr, a); }
+void load_cold_half_u(CPUState* c, u32 instr, u32 a) { load_cold_op<0x25>(c, instr, a); }
 void load_out(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
 
 void leave_flush() { psx_cyc_batch_flush(); }
