@@ -448,10 +448,24 @@ PSX_KIT_INLINE bool short_load(CPUState* c, u32 instr, u32 a) {
 
 __attribute__((noinline)) void load_whole(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
 
+// A word or halfword load from neither RAM nor the scratchpad (a device
+// register, the ROM, an arena): in every state the whole load's way, the
+// timed slow load, without its tests of the other regions.
+template <u32 Op>
+__attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
+    const u32 base = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
+    u32 v = Op == 0x23 ? psx_cyc_load_word_slow(c, a, rt, bit(base)) : psx_cyc_load_half_slow(c, a, rt, bit(base));
+    if (Op == 0x21) v = sext16(v);
+    set(c, rt, v);
+    pgxp_load(c, instr, a, v);
+}
+
 // Optimized for speed (the entry points below are cold, for their callers).
 template <u32 Op>
 __attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
     if (__builtin_expect(short_load<Op>(c, instr, a), 1)) return;
+    if ((a & 0x1FFFFFFFu) >= 0x800000u && psx_scratchpad_offset(a) >= PSX_SCRATCHPAD_SIZE)
+        return device_load<Op>(c, instr, a);
     load_whole(c, instr, a);
 }
 
