@@ -230,28 +230,30 @@ __attribute__((noinline)) void alu_i_slow(CPUState* ctx, u32 instr, u32 v, u32 e
 // is written, as the inline form reads them.
 namespace {
 
-__attribute__((noinline)) void alu_warm(CPUState* ctx, u32 instr, u32 v) {
+// The pending and shadow states come first, with the site's mask and the
+// destination's field only; the other states decode the operands.
+__attribute__((noinline)) void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mask) {
     const u8 state = g_psx_kit_quiet;
-    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u, rd = (instr >> 11) & 31u;
-    if (__builtin_expect(state == kPendState || state == kShadowState, 1)) {
-        set(ctx, rd, v);
-        shadow_step(ctx, state, bit(rd) | bit(rs) | bit(rt));
+    if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
+        set(ctx, (instr >> 11) & 31u, v);
+        shadow_step(ctx, state, mask);
         return;
     }
+    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u, rd = (instr >> 11) & 31u;
     if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_slow(ctx, instr, v);
     set(ctx, rd, v);
     if (state == kClean3) return;
     kit_step<true>(ctx, state | kPlain, Clears{0, rd, rs, rt});
 }
 
-__attribute__((noinline)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext) {
+__attribute__((noinline)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) {
     const u8 state = g_psx_kit_quiet;
-    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
-    if (__builtin_expect(state == kPendState || state == kShadowState, 1)) {
-        set(ctx, rt, v);
-        shadow_step(ctx, state, bit(rt) | bit(rs));
+    if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
+        set(ctx, (instr >> 16) & 31u, v);
+        shadow_step(ctx, state, mask);
         return;
     }
+    const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
     if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_i_slow(ctx, instr, v, ext);
     set(ctx, rt, v);
     if (state == kClean3) return;
@@ -260,8 +262,8 @@ __attribute__((noinline)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 e
 
 }  // namespace
 
-void alu_cold(CPUState* ctx, u32 instr, u32 v) { alu_warm(ctx, instr, v); }
-void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext) { alu_i_warm(ctx, instr, v, ext); }
+void alu_cold(CPUState* ctx, u32 instr, u32 v, u32 mask) { alu_warm(ctx, instr, v, mask); }
+void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) { alu_i_warm(ctx, instr, v, ext, mask); }
 
 namespace {
 
@@ -269,6 +271,36 @@ namespace {
 // translated_kit.h with the base register's shadow cleared directly).
 PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 rt, u32 base) {
     const u32 latency = ram ? 5 : 0;
+    // The usual states, where every counter but the running shadow's is 0:
+    // the general forms below reduced to what they change there.
+    if (state == kPendState) {  // a pending load p: it is retired into no shadow
+        const u8 p = ctx->load_pending;
+        ctx->load_prev = (rt == p) ? 0 : p;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_cyc_batch += ram ? 6u : 1u;
+        return;  // still pending with every counter 0
+    }
+    if (state == kShadowState) {  // the issue cycle from the shadow, which ends
+        const u8 r = ctx->stall_cur;
+        g_psx_cyc_batch += (ctx->stall[r] == 0 ? 1u : 0u) + (ram ? 7u : 0u);
+        ctx->stall[r] = 0;
+        ctx->stall[32] = (u8)ctx->load_latency;
+        ctx->load_prev = 32;
+        ctx->stall_cur = 0;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_kit_quiet = kPendState;
+        return;
+    }
+    if (state == kClean3) {
+        ctx->stall_cur = 0;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_cyc_batch += ram ? 8u : 1u;
+        g_psx_kit_quiet = kPendState;
+        return;
+    }
     if (state & kQuiet) {
         clear_regs(ctx, base, base, base);
         ctx->stall_cur = 0;
@@ -377,7 +409,71 @@ PSX_KIT_INLINE void load_full(CPUState* c, u32 instr, u32 a) {
 
 }  // namespace
 
-void load_cold(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
+namespace {
+
+// The usual cold loads in a few instructions: a word or halfword load (op)
+// from RAM or the scratchpad in the clean, pending or shadow state, where the
+// base register's clear changes nothing that the state's short step leaves;
+// false for everything else. The whole load (load_full) is a tail call apart,
+// so this path saves no registers.
+template <u32 Op>
+PSX_KIT_INLINE bool short_load(CPUState* c, u32 instr, u32 a) {
+    const u8 state = g_psx_kit_quiet;
+    if (!(state == kPendState || state == kShadowState || state == kClean3)) return false;
+    const u32 phys = a & 0x1FFFFFFFu;
+    const u8* src;
+    bool ram;
+    if (phys < 0x800000u) {
+        ram = true;
+        src = g_psx_ram + (phys & g_psx_ram_mask);
+    } else {
+        const u32 o = psx_scratchpad_offset(a);
+        if (o >= PSX_SCRATCHPAD_SIZE) return false;
+        ram = false;
+        src = g_psx_scratchpad + o;
+    }
+    const u32 rt = (instr >> 16) & 31u;
+    kit_load_timing_base(c, state, ram, rt, 0);
+    u32 v;
+    if (Op == 0x23) {
+        std::memcpy(&v, src, 4);
+    } else {
+        u16 h;
+        std::memcpy(&h, src, 2);
+        v = Op == 0x21 ? sext16(h) : h;
+    }
+    set(c, rt, v);
+    return true;
+}
+
+__attribute__((noinline)) void load_whole(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
+
+// A word or halfword load from neither RAM nor the scratchpad (a device
+// register, the ROM, an arena): in every state the whole load's way, the
+// timed slow load, without its tests of the other regions.
+template <u32 Op>
+__attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
+    const u32 base = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
+    u32 v = Op == 0x23 ? psx_cyc_load_word_slow(c, a, rt, bit(base)) : psx_cyc_load_half_slow(c, a, rt, bit(base));
+    if (Op == 0x21) v = sext16(v);
+    set(c, rt, v);
+    pgxp_load(c, instr, a, v);
+}
+
+// Optimized for speed (the entry points below are cold, for their callers).
+template <u32 Op>
+__attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
+    if (__builtin_expect(short_load<Op>(c, instr, a), 1)) return;
+    if ((a & 0x1FFFFFFFu) >= 0x800000u && psx_scratchpad_offset(a) >= PSX_SCRATCHPAD_SIZE)
+        return device_load<Op>(c, instr, a);
+    load_whole(c, instr, a);
+}
+
+}  // namespace
+
+void load_cold_word(CPUState* c, u32 instr, u32 a) { load_cold_op<0x23>(c, instr, a); }
+void load_cold_half(CPUState* c, u32 instr, u32 a) { load_cold_op<0x21>(c, instr, a); }
+void load_cold_half_u(CPUState* c, u32 instr, u32 a) { load_cold_op<0x25>(c, instr, a); }
 void load_out(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
 
 void leave_flush() { psx_cyc_batch_flush(); }

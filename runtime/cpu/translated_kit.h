@@ -422,14 +422,16 @@ PSX_KIT_INLINE void raise_reserved_instruction(CPUState* ctx, u32 at) {
 // instruction in every other state (instr: its encoding, v: its result; the
 // immediate forms' second operand for the hook is ext).
 
-__attribute__((noinline, cold)) void alu_cold(CPUState* ctx, u32 instr, u32 v);
-__attribute__((noinline, cold)) void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext);
+// mask: the registers the instruction names (a constant at each site, so the
+// cold paths' usual states, pending and shadow, decode nothing).
+__attribute__((noinline, cold)) void alu_cold(CPUState* ctx, u32 instr, u32 v, u32 mask);
+__attribute__((noinline, cold)) void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask);
 PSX_KIT_INLINE void alu_enc(CPUState* ctx, u32 instr, u32 rd, u32 v) {
     g_psx_cyc_batch += 1;
     if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
         set(ctx, rd, v);
     else
-        alu_cold(ctx, instr, v);
+        alu_cold(ctx, instr, v, (bit(rd) | bit((instr >> 21) & 31u) | bit((instr >> 16) & 31u)) & ~1u);
 }
 
 PSX_KIT_INLINE void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
@@ -475,7 +477,7 @@ PSX_KIT_INLINE void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ex
     if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
         set(ctx, rt, v);
     else
-        alu_i_cold(ctx, enc_i(op, rs, rt, imm), v, ext);
+        alu_i_cold(ctx, enc_i(op, rs, rt, imm), v, ext, (bit(rt) | bit(rs)) & ~1u);
 }
 PSX_KIT_INLINE void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
     alu_i(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
@@ -589,15 +591,18 @@ PSX_KIT_INLINE void mtlo(CPUState* c, u32 rs) {
 // alignment; the BIOS set's word forms (bios_lw, bios_sw) do.
 
 // The whole load instruction instr (its encoding) at address a, out of line:
-// every state but the clean one, and every address but RAM and the
-// scratchpad (load_cold); the unaligned loads always (load_unaligned).
-__attribute__((noinline, cold)) void load_cold(CPUState* c, u32 instr, u32 a);
+// every state but the clean one, and every address but RAM (load_cold_word,
+// load_cold_half, load_cold_half_u, one per form); the byte and unaligned
+// loads always (load_out).
+__attribute__((noinline, cold)) void load_cold_word(CPUState* c, u32 instr, u32 a);
+__attribute__((noinline, cold)) void load_cold_half(CPUState* c, u32 instr, u32 a);
+__attribute__((noinline, cold)) void load_cold_half_u(CPUState* c, u32 instr, u32 a);
 __attribute__((noinline)) void load_out(CPUState* c, u32 instr, u32 a);
 
 // The clean state's direct load of a RAM word or halfword, with one test
 // (the state and the address together): true with the raw value in v. The
-// scratchpad, every other address, every byte and every other state take
-// load_cold (the scratchpad directly there too).
+// scratchpad, every other address and every other state take the form's
+// cold load (the scratchpad directly there too).
 template <unsigned Size>
 PSX_KIT_INLINE bool clean_load(CPUState* c, u32 rt, u32 a, u32& v) {
     const u32 phys = a & 0x1FFFFFFFu;
@@ -619,7 +624,7 @@ PSX_KIT_INLINE void lw(CPUState* c, u32 rt, u32 base, s32 off) {
     if (__builtin_expect(clean_load<4>(c, rt, a, v), 1))
         set(c, rt, v);
     else
-        load_cold(c, enc_i(0x23, base, rt, (u32)off), a);
+        load_cold_word(c, enc_i(0x23, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lh(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
@@ -627,7 +632,7 @@ PSX_KIT_INLINE void lh(CPUState* c, u32 rt, u32 base, s32 off) {
     if (__builtin_expect(clean_load<2>(c, rt, a, v), 1))
         set(c, rt, sext16(v));
     else
-        load_cold(c, enc_i(0x21, base, rt, (u32)off), a);
+        load_cold_half(c, enc_i(0x21, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
@@ -635,7 +640,7 @@ PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
     if (__builtin_expect(clean_load<2>(c, rt, a, v), 1))
         set(c, rt, v);
     else
-        load_cold(c, enc_i(0x25, base, rt, (u32)off), a);
+        load_cold_half_u(c, enc_i(0x25, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
     load_out(c, enc_i(0x20, base, rt, (u32)off), c->gpr[base] + (u32)off);

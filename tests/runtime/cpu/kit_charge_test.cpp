@@ -32,8 +32,9 @@ bool operator==(const Scoreboard& a, const Scoreboard& b) {
            a.load_prev == b.load_prev && a.load_pending == b.load_pending && a.load_latency == b.load_latency;
 }
 
-// kDirectStep: translated code that calls the per-instruction step itself.
-enum Op { kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kOps };
+// kDirectStep: translated code that calls the per-instruction step itself;
+// kLwFromRs: a word load from RAM through rs (which holds a RAM address).
+enum Op { kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kOps };
 
 class KitChargeTest : public GuestTest {
 protected:
@@ -76,6 +77,7 @@ protected:
         case kNop: nop(&ctx); break;
         case kDirectStep: psx_cyc_step(&ctx, bit(rd)); break;
         case kCallOut: unquiet(); break;
+        case kLwFromRs: lw(&ctx, rd, rs, (s32)off); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
@@ -115,6 +117,12 @@ protected:
             break;
         case kNop: psx_cyc_step(&ref, 0); break;
         case kDirectStep: psx_cyc_step(&ref, bit(rd)); break;
+        case kLwFromRs: {
+            const u32 a = ref.gpr[rs] + off;
+            psx_cyc_load_timing(&ref, a, 4, rd, bit(rs));
+            std::memcpy(&ref.gpr[rd], g_psx_ram + (a & 0x1FFFFFu), 4);
+            break;
+        }
         case kCallOut:
         case kOps: break;
         }
@@ -159,7 +167,8 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
 // alone, then one that reads it: every position of
 // the reader in and after the shadow, for a RAM load (the shadow's full
 // length) and a scratchpad load (none), a load into register 0 (whose shadow
-// no reader ends) and a second load in the shadow.
+// no reader ends) and a second load in the shadow, also one whose base is the
+// loaded register (the loaded word is a RAM address).
 TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
     struct Case {
         Op load;
@@ -168,8 +177,10 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
     };
     constexpr Case kCases[] = {
         {kLwRam, T0, kOps}, {kLhuRam, T0, kOps}, {kLwScratch, T0, kOps},
-        {kLwRam, ZERO, kOps}, {kLwRam, T0, kLwRam}, {kLwRam, T0, kLwScratch},
+        {kLwRam, ZERO, kOps}, {kLwRam, T0, kLwRam}, {kLwRam, T0, kLwScratch}, {kLwRam, T0, kLwFromRs},
     };
+    const u32 pointer = kRam;
+    std::memcpy(g_psx_ram + 0x1000 + 8, &pointer, 4);
     int n = 0;
     for (const Case& c : kCases) {
         for (u32 reader = 0; reader <= 8; ++reader) {
@@ -182,7 +193,7 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
                 if (k == reader)
                     ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, c.rt, T1, 0, n++));
                 else if (c.second != kOps && k == 2)
-                    ASSERT_NO_FATAL_FAILURE(run(c.second, T3, 0, 0, 12, n++));
+                    ASSERT_NO_FATAL_FAILURE(run(c.second, T3, c.rt, 0, 12, n++));
                 else
                     ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
             }
