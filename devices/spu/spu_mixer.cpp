@@ -135,6 +135,7 @@ void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_
         if (active) render_voice_run(n, noise ? s_noise_values : nullptr, count, s_voice_out);
         const bool sweep_l = (r[V_VOL_L] & 0x8000) != 0, sweep_r = (r[V_VOL_R] & 0x8000) != 0;
         if (!active) {
+            if (!sweep_l && !sweep_r) continue;
             for (int f = 0; f < count; ++f) {
                 if (sweep_l) sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
                 if (sweep_r) sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
