@@ -192,10 +192,17 @@ void disp_tail_turn_repeat(u32 per, u64 turns, u64 cost) {
     const u64 seq = g_disp_tail_seq, end = seq + turns * per;
     for (u32 j = 0; j < per; ++j) turn[j] = g_disp_tail[(seq - per + j) % PSX_DISP_TAIL_SIZE];
     // Only the ring's last records stay: the earlier ones are written over.
-    for (u64 s = end - seq > PSX_DISP_TAIL_SIZE ? end - PSX_DISP_TAIL_SIZE : seq; s < end; ++s) {
-        PsxDispTail r = turn[(s - seq) % per];
-        r.cycle += ((s - seq) / per + 1) * cost;
+    const u64 first = end - seq > PSX_DISP_TAIL_SIZE ? end - PSX_DISP_TAIL_SIZE : seq;
+    u32 j = (u32)((first - seq) % per);            // the record's place in its turn
+    u64 shift = ((first - seq) / per + 1) * cost;  // its turn's cycles after the last
+    for (u64 s = first; s < end; ++s) {
+        PsxDispTail r = turn[j];
+        r.cycle += shift;
         g_disp_tail[s % PSX_DISP_TAIL_SIZE] = r;
+        if (++j == per) {
+            j = 0;
+            shift += cost;
+        }
     }
     g_disp_tail_seq = end;
 }

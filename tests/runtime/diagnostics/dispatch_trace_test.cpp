@@ -3,10 +3,13 @@
 // site JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "diag_env.h"
 #include "runtime/cpu/cycles.h"
@@ -84,6 +87,43 @@ TEST_F(TraceTest, ATurnRepeatsUnlessTheModEntryHookIsAsked) {
     }
     g_mods_port = saved_port;
     g_psx_mod_entry_flags = saved_flags;
+}
+
+// n more turns written at once leave the ring as n turns dispatched one by
+// one (also when they write over the whole ring).
+TEST_F(TraceTest, TurnsWrittenAtOnceEqualTurnsDispatched) {
+    const u32 targets[] = {0x80031DACu, 0x80030DB0u, 0x800315A8u};
+    const u64 steps[] = {11, 17, 12};
+    auto one_turn = [&] {
+        for (int i = 0; i < 3; ++i) {
+            fntrace_record(&ctx, targets[i]);
+            psx_cycle_count += steps[i];
+        }
+    };
+    for (const u64 n : {1ull, 5ull, 43ull, 90ull}) {
+        SCOPED_TRACE(n);
+        one_turn();
+        one_turn();
+        const u64 seq0 = g_disp_tail_seq, cycle0 = psx_cycle_count;
+        const std::vector<PsxDispTail> after_two(g_disp_tail, g_disp_tail + PSX_DISP_TAIL_SIZE);
+        for (u64 k = 0; k < n; ++k) one_turn();
+        const std::vector<PsxDispTail> by_one(g_disp_tail, g_disp_tail + PSX_DISP_TAIL_SIZE);
+        const u64 seq1 = g_disp_tail_seq;
+        // Back to the ring after the two turns, then the n turns at once.
+        std::copy(after_two.begin(), after_two.end(), g_disp_tail);
+        g_disp_tail_seq = seq0;
+        ASSERT_EQ(disp_tail_turn_repeats(3, 40), 1);
+        disp_tail_turn_repeat(3, n, 40);
+        EXPECT_EQ(g_disp_tail_seq, seq1);
+        for (u32 i = 0; i < PSX_DISP_TAIL_SIZE; ++i) {
+            const u64 s = seq1 - 1 - i;
+            if (s < seq0 - 6) break;  // older than both runs
+            const PsxDispTail &a = by_one[s % PSX_DISP_TAIL_SIZE], &b = g_disp_tail[s % PSX_DISP_TAIL_SIZE];
+            ASSERT_EQ(std::make_tuple(a.cycle, a.target, a.r31, a.r29), std::make_tuple(b.cycle, b.target, b.r31, b.r29))
+                << "record " << s;
+        }
+        EXPECT_EQ(psx_cycle_count, cycle0 + n * 40);
+    }
 }
 
 TEST_F(TraceTest, StackDomainRingRecordsLargeStackMoves) {
