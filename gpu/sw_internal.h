@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "gpu/sw_raster.h"
 #include "gpu/vram_dirty.h"
 
@@ -29,18 +31,22 @@ extern float g_perspective_q[3];
 extern int g_perspective_triangles;
 extern int g_uv_lim[4];
 
-// A run of n pixels set to one value, written eight bytes at a time (the
-// plain loop stores one pixel per step).
+// A run of n pixels set to one value, written 64 bytes at a time (four
+// 16-byte stores), then 16 and 8 bytes, then pixel by pixel.
 inline void fill_pixels(uint16_t* p, size_t n, uint16_t value) {
-    const uint64_t quad = value * 0x0001000100010001ull;
+    const __m128i v = _mm_set1_epi16(static_cast<short>(value));
     size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        std::memcpy(p + i, &quad, 8);
-        std::memcpy(p + i + 4, &quad, 8);
-        std::memcpy(p + i + 8, &quad, 8);
-        std::memcpy(p + i + 12, &quad, 8);
+    for (; i + 32 <= n; i += 32) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 16), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 24), v);
     }
-    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &quad, 8);
+    for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+    if (i + 4 <= n) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), v);
+        i += 4;
+    }
     for (; i < n; ++i) p[i] = value;
 }
 

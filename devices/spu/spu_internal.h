@@ -166,7 +166,19 @@ extern uint32_t deferred_count;
 extern bool deferring_events;
 extern uint16_t deferred_frame;
 void sweep_env_step(SpuSweep& state, uint16_t reg);
-void noise_tick();
+// One sample's step of the noise generator (inline: the mixer takes it every frame).
+inline void noise_tick() {
+    const uint16_t ctrl = spu_regs[R_CTRL];
+    noise_timer -= ((ctrl >> 8) & 3) + 4;
+    if (noise_timer < 0) {
+        const uint16_t o = noise_lfsr;
+        const uint16_t bit = (uint16_t)(((o >> 15) ^ (o >> 12) ^ (o >> 11) ^ (o >> 10) ^ 1) & 1);
+        noise_lfsr = (uint16_t)((o << 1) | bit);
+        const int32_t add = 0x20000 >> ((ctrl >> 10) & 0xF);
+        noise_timer += add;
+        if (noise_timer < 0) noise_timer += add;
+    }
+}
 
 // Reverb: one 22,050 Hz step.
 void reverb_step(int32_t input_l, int32_t input_r, bool enabled);

@@ -135,6 +135,7 @@ void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_
         if (active) render_voice_run(n, noise ? s_noise_values : nullptr, count, s_voice_out);
         const bool sweep_l = (r[V_VOL_L] & 0x8000) != 0, sweep_r = (r[V_VOL_R] & 0x8000) != 0;
         if (!active) {
+            if (!sweep_l && !sweep_r) continue;
             for (int f = 0; f < count; ++f) {
                 if (sweep_l) sweep_env_step(sweep_voice_env[n][0], r[V_VOL_L]);
                 if (sweep_r) sweep_env_step(sweep_voice_env[n][1], r[V_VOL_R]);
@@ -185,11 +186,15 @@ void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_
 }
 
 // Logs the held block-end events of frames up to and including `frame`.
-void log_deferred_events(uint32_t frame) {
+[[gnu::noinline]] void log_deferred_events_from(uint32_t frame) {
     while (s_deferred_next < deferred_count && deferred_events[s_deferred_next].frame <= frame) {
         const DeferredEvent& e = deferred_events[s_deferred_next++];
         event_append(e.kind, e.voice, e.addr);
     }
+}
+inline void log_deferred_events(uint32_t frame) {
+    if (s_deferred_next < deferred_count && deferred_events[s_deferred_next].frame <= frame)
+        log_deferred_events_from(frame);
 }
 
 // Renders `count` frames into `out` (interleaved stereo). Returns the chunk peak.
@@ -361,9 +366,8 @@ int32_t render_chunk(int16_t* out, int count) {
     return chunk_peak;
 }
 
-}  // namespace
-
-void output_push(int16_t left, int16_t right) {
+// One frame into the output FIFO; a full FIFO drops its oldest frame.
+inline void push_frame(int16_t left, int16_t right) {
     if (s_out_count == kOutFrames) {
         s_out_head = (s_out_head + 1) & (kOutFrames - 1);
         s_out_drops += 1;
@@ -374,6 +378,10 @@ void output_push(int16_t left, int16_t right) {
     s_out[at * 2 + 1] = right;
     s_out_count += 1;
 }
+
+}  // namespace
+
+void output_push(int16_t left, int16_t right) { push_frame(left, right); }
 
 }  // namespace spu_internal
 
@@ -402,7 +410,7 @@ int spu_catch_up() {
         spu_shadow_process(s_block, n);
         audio_trace_pcm(0, s_block, n);
         if (queue) {
-            for (int i = 0; i < n; ++i) output_push(s_block[i * 2], s_block[i * 2 + 1]);
+            for (int i = 0; i < n; ++i) push_frame(s_block[i * 2], s_block[i * 2 + 1]);
         }
         frames -= (uint64_t)n;
     }

@@ -135,6 +135,14 @@ uint32_t reverb_resolve(int32_t offset_bytes) {
 
 void reverb_step(int32_t input_l, int32_t input_r, bool enabled) {
     Work w = work();
+    if (!enabled && !w.armed && spu_regs[R_OUT_VOL_L] == 0 && spu_regs[R_OUT_VOL_R] == 0) {
+        // Nothing is written, no read is watched and both outputs are scaled
+        // by 0: the step only moves the position.
+        rev_out_l = rev_out_r = 0;
+        const uint32_t next = (rev_cur + 2) & 0x7FFFE;
+        rev_cur = next < (uint32_t)w.base ? (uint32_t)w.base : next;
+        return;
+    }
     const int32_t in_l = (vol(RV_IN_VOL_L) * input_l) >> 15;
     const int32_t in_r = (vol(RV_IN_VOL_R) * input_r) >> 15;
     const int32_t wall_vol = vol(RV_WALL_VOL), iir_vol = vol(RV_IIR_VOL);

@@ -71,6 +71,25 @@ inline int32_t rate_inc(int rate, bool exp_increase, int32_t level, int never_ra
     return inc;
 }
 
+// The step alone of rate_step for one rate and base, taken once for a run of
+// samples: the level enters it only as at or above 0x6000 (the exponential
+// increase) and as the factor of the exponential decrease.
+struct EnvSteps {
+    int32_t step[2];  // below and at or above 0x6000, before the decrease's factor
+    bool scaled;      // exponential decrease: times the level, >> 15
+};
+
+inline EnvSteps env_steps(int rate, int32_t base, bool exp_increase, bool exp_decrease) {
+    return EnvSteps{{rate_step(rate, base, exp_increase, false, 0, 127).step,
+                     rate_step(rate, base, exp_increase, false, 0x6000, 127).step},
+                    exp_decrease};
+}
+
+inline int32_t env_step_at(const EnvSteps& e, int32_t level) {
+    const int32_t step = e.step[level >= 0x6000 ? 1 : 0];
+    return e.scaled ? (step * level) >> 15 : step;
+}
+
 // Advances the counter; returns true when the step is due this sample.
 inline bool counter_tick(int32_t& counter, int32_t inc) {
     counter += inc;
@@ -346,6 +365,11 @@ void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
     const int release_rate = (hi & 0x1F) * 4;
     const bool release_exp = (hi & 0x20) != 0;
     const bool sustain_held = incs.inc[2][0] == 0 && incs.inc[2][1] == 0;
+    const EnvSteps attack = env_steps(attack_rate, 7 - ((lo >> 8) & 3), attack_exp, false);
+    const EnvSteps decay = env_steps(decay_rate, -8, false, true);
+    const EnvSteps sustain = env_steps(sustain_rate, sustain_dec ? -8 + sustain_c : 7 - sustain_c,
+                                       sustain_exp && !sustain_dec, sustain_exp && sustain_dec);
+    const EnvSteps release = env_steps(release_rate, -8, false, release_exp);
     const auto inc_for = [&incs](int env_phase_now, int32_t level) {
         const int row = env_phase_now > 3 ? 3 : env_phase_now;
         return level >= 0x6000 ? incs.inc[row][1] : incs.inc[row][0];
@@ -403,7 +427,7 @@ void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
         case 0:
             if (env != 0x7FFF) {
                 if (counter_tick(counter, inc_for(env_phase, env))) {
-                    env += rate_step(attack_rate, 7 - ((lo >> 8) & 3), attack_exp, false, env, 127).step;
+                    env += env_step_at(attack, env);
                     if (env > 0x7FFF) env = 0x7FFF;
                     env = (int16_t)env;
                 }
@@ -411,7 +435,7 @@ void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             }
             env_phase = 1;
             if (counter_tick(counter, incs.inc[1][env >= 0x6000])) {
-                env += rate_step(decay_rate, -8, false, true, env, 127).step;
+                env += env_step_at(decay, env);
                 if (env < 0) env = 0;
                 env = (int16_t)env;
                 if (env < sustain_level) env_phase = 2;
@@ -419,7 +443,7 @@ void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             break;
         case 1:
             if (counter_tick(counter, inc_for(env_phase, env))) {
-                env += rate_step(decay_rate, -8, false, true, env, 127).step;
+                env += env_step_at(decay, env);
                 if (env < 0) env = 0;
                 env = (int16_t)env;
                 if (env < sustain_level) env_phase = 2;
@@ -427,16 +451,13 @@ void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             break;
         case 2:
             if (counter_tick(counter, inc_for(env_phase, env))) {
-                const RateStep rs =
-                    rate_step(sustain_rate, sustain_dec ? -8 + sustain_c : 7 - sustain_c,
-                              sustain_exp && !sustain_dec, sustain_exp && sustain_dec, env, 127);
-                const int16_t next = (int16_t)(env + rs.step);
+                const int16_t next = (int16_t)(env + env_step_at(sustain, env));
                 env = next < 0 ? (sustain_dec ? 0 : 0x7FFF) : next;
             }
             break;
         default:
             if (counter_tick(counter, inc_for(env_phase, env))) {
-                env += rate_step(release_rate, -8, false, release_exp, env, 124).step;
+                env += env_step_at(release, env);
                 if (env < 0) env = 0;
                 env = (int16_t)env;
             }
@@ -482,20 +503,6 @@ void sweep_env_step(SpuSweep& state, uint16_t reg) {
         mag += rs.step;
         mag = mag < 0 ? 0 : (mag > 0x7FFF ? 0x7FFF : mag);
         state.level = (int16_t)(negative ? -mag : mag);
-    }
-}
-
-void noise_tick() {
-    const uint16_t ctrl = spu_regs[R_CTRL];
-    noise_timer -= ((ctrl >> 8) & 3) + 4;
-    if (noise_timer < 0) {
-        const uint16_t o = noise_lfsr;
-        const uint16_t bit =
-            (uint16_t)(((o >> 15) ^ (o >> 12) ^ (o >> 11) ^ (o >> 10) ^ 1) & 1);
-        noise_lfsr = (uint16_t)((o << 1) | bit);
-        const int32_t add = 0x20000 >> ((ctrl >> 10) & 0xF);
-        noise_timer += add;
-        if (noise_timer < 0) noise_timer += add;
     }
 }
 

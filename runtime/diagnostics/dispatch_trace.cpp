@@ -103,10 +103,11 @@ inline void disp_tail_record(u64 now, u32 target, u32 ra, u32 sp) {
 }
 
 // Whether a dispatch to target with the stack at sp takes more than the
-// recent-dispatch record: each test is one of the full path's own.
+// recent-dispatch record: each test is one of the full path's own. Without
+// the mod runtime's hook (a program that links none) its call does nothing.
 inline bool takes_full_path(u32 target, u32 sp) {
-    const bool mod_hook =
-        !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target);
+    const bool mod_hook = !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) &&
+                          g_mods_port.on_dispatch != nullptr && psx_mod_entry_hook_pending(target);
     return mod_hook | ((sp ^ s_spdom_prev_sp) > 0xFFFFu) |
            ((psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) != 0) | (g_parity_trace_armed != 0) |
            (g_psx_bail_flattened != s_last_bail_flattened) | ((target & 0x1FFFFFC0u) == 0) |
@@ -192,10 +193,17 @@ void disp_tail_turn_repeat(u32 per, u64 turns, u64 cost) {
     const u64 seq = g_disp_tail_seq, end = seq + turns * per;
     for (u32 j = 0; j < per; ++j) turn[j] = g_disp_tail[(seq - per + j) % PSX_DISP_TAIL_SIZE];
     // Only the ring's last records stay: the earlier ones are written over.
-    for (u64 s = end - seq > PSX_DISP_TAIL_SIZE ? end - PSX_DISP_TAIL_SIZE : seq; s < end; ++s) {
-        PsxDispTail r = turn[(s - seq) % per];
-        r.cycle += ((s - seq) / per + 1) * cost;
+    const u64 first = end - seq > PSX_DISP_TAIL_SIZE ? end - PSX_DISP_TAIL_SIZE : seq;
+    u32 j = (u32)((first - seq) % per);            // the record's place in its turn
+    u64 shift = ((first - seq) / per + 1) * cost;  // its turn's cycles after the last
+    for (u64 s = first; s < end; ++s) {
+        PsxDispTail r = turn[j];
+        r.cycle += shift;
         g_disp_tail[s % PSX_DISP_TAIL_SIZE] = r;
+        if (++j == per) {
+            j = 0;
+            shift += cost;
+        }
     }
     g_disp_tail_seq = end;
 }

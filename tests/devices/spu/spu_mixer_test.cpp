@@ -196,6 +196,34 @@ TEST(SpuMixer, ReverbOutputChangesEverySecondFrame) {
     for (uint32_t a = 0x78000; a < 0x80000; a += 2) ASSERT_EQ(ram16(a), 1000) << std::hex << a;
 }
 
+TEST(SpuReverb, WritesOffEachOutputVolumeScalesItsOwnSide) {
+    // Work area filled with 1000, comb 1 at 0x7FFF, buffers frozen, no
+    // interrupt: each side's output is (1000 * its output volume) >> 15, the
+    // work area stays as it is and the position steps on.
+    const struct {
+        uint16_t out_l, out_r;
+        int32_t rev_l, rev_r;
+    } cases[] = {{0, 0, 0, 0}, {0x7FFF, 0, 999, 0}, {0, 0x7FFF, 0, 999}, {0x4000, 0x7FFF, 500, 999}};
+    for (const auto& c : cases) {
+        fresh();
+        uint8_t* ram = spu_get_ram_ptr();
+        for (uint32_t a = 0x78000; a < 0x80000; a += 2) {
+            ram[a] = (uint8_t)(1000 & 0xFF);
+            ram[a + 1] = (uint8_t)(1000 >> 8);
+        }
+        spu_write(0x1F801DA2, 0xF000);
+        spu_write(0x1F801DC6, 0x7FFF);  // comb1 volume
+        spu_write(0x1F801D84, c.out_l);
+        spu_write(0x1F801D86, c.out_r);
+        spu_internal::rev_out_l = spu_internal::rev_out_r = 77;
+        spu_internal::reverb_step(20000, -20000, false);
+        EXPECT_EQ(spu_internal::rev_out_l, c.rev_l) << c.out_l << " " << c.out_r;
+        EXPECT_EQ(spu_internal::rev_out_r, c.rev_r) << c.out_l << " " << c.out_r;
+        EXPECT_EQ(spu_internal::rev_cur, 0x78002u);
+        for (uint32_t a = 0x78000; a < 0x80000; a += 2) ASSERT_EQ(ram16(a), 1000) << std::hex << a;
+    }
+}
+
 TEST(SpuReverb, Addressing) {
     struct Case {
         uint16_t mbase;

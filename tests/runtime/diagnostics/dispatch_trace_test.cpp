@@ -3,14 +3,20 @@
 // site JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "diag_env.h"
+#include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch_arm.h"
 #include "runtime/diagnostics/dispatch_trace.h"
+#include "trace/mods_port.h"
 
 using namespace diag_test;
 
@@ -38,6 +44,86 @@ TEST_F(TraceTest, RecentDispatchRingWraps) {
     EXPECT_EQ(g_disp_tail[(last - 127) % PSX_DISP_TAIL_SIZE].target, 0x80010000u + 4 * 2);
     EXPECT_EQ(g_disp_tail[last % PSX_DISP_TAIL_SIZE].r31, 0x80011000u);
     EXPECT_EQ(g_disp_tail[last % PSX_DISP_TAIL_SIZE].r29, 0x801FFF00u);
+}
+
+u32 g_mod_hook_calls = 0;
+void count_mod_hook(uint32_t) { ++g_mod_hook_calls; }
+
+// Two turns of the same two dispatches, 40 cycles apart, through the usual
+// dispatch record: a loop's turns repeat in the ring (so they may run in
+// bulk) unless the mod runtime's entry hook would still be asked, which it is
+// only when a mod runtime is linked and has not published its flags.
+TEST_F(TraceTest, ATurnRepeatsUnlessTheModEntryHookIsAsked) {
+    static const bool kInitialized = true, kWritesDone = true;
+    static const u32 kEntry = 0x00010000u;
+    const struct {
+        const char* name;
+        bool hook;
+        PsxModEntryFlags flags;
+        int repeats;
+        u32 hook_calls;
+    } cases[] = {
+        {"no mod runtime linked", false, {nullptr, nullptr, nullptr}, 1, 0},
+        {"mod runtime, flags not published", true, {nullptr, nullptr, nullptr}, 0, 4},
+        {"mod runtime, entry writes done", true, {&kInitialized, &kWritesDone, &kEntry}, 1, 0},
+    };
+    const ModsPort saved_port = g_mods_port;
+    const PsxModEntryFlags saved_flags = g_psx_mod_entry_flags;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_mods_port.on_dispatch = c.hook ? &count_mod_hook : nullptr;
+        g_psx_mod_entry_flags = c.flags;
+        fntrace_record(&ctx, 0x80012000u);  // settles the stack domain and the armed word
+        g_mod_hook_calls = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            fntrace_record(&ctx, 0x80031DACu);
+            psx_cycle_count += 15;
+            fntrace_record(&ctx, 0x800315A8u);
+            psx_cycle_count += 25;
+        }
+        EXPECT_EQ(disp_tail_turn_repeats(2, 40), c.repeats);
+        EXPECT_EQ(disp_tail_turn_repeats(2, 41), 0);
+        EXPECT_EQ(g_mod_hook_calls, c.hook_calls);
+    }
+    g_mods_port = saved_port;
+    g_psx_mod_entry_flags = saved_flags;
+}
+
+// n more turns written at once leave the ring as n turns dispatched one by
+// one (also when they write over the whole ring).
+TEST_F(TraceTest, TurnsWrittenAtOnceEqualTurnsDispatched) {
+    const u32 targets[] = {0x80031DACu, 0x80030DB0u, 0x800315A8u};
+    const u64 steps[] = {11, 17, 12};
+    auto one_turn = [&] {
+        for (int i = 0; i < 3; ++i) {
+            fntrace_record(&ctx, targets[i]);
+            psx_cycle_count += steps[i];
+        }
+    };
+    for (const u64 n : {1ull, 5ull, 43ull, 90ull}) {
+        SCOPED_TRACE(n);
+        one_turn();
+        one_turn();
+        const u64 seq0 = g_disp_tail_seq, cycle0 = psx_cycle_count;
+        const std::vector<PsxDispTail> after_two(g_disp_tail, g_disp_tail + PSX_DISP_TAIL_SIZE);
+        for (u64 k = 0; k < n; ++k) one_turn();
+        const std::vector<PsxDispTail> by_one(g_disp_tail, g_disp_tail + PSX_DISP_TAIL_SIZE);
+        const u64 seq1 = g_disp_tail_seq;
+        // Back to the ring after the two turns, then the n turns at once.
+        std::copy(after_two.begin(), after_two.end(), g_disp_tail);
+        g_disp_tail_seq = seq0;
+        ASSERT_EQ(disp_tail_turn_repeats(3, 40), 1);
+        disp_tail_turn_repeat(3, n, 40);
+        EXPECT_EQ(g_disp_tail_seq, seq1);
+        for (u32 i = 0; i < PSX_DISP_TAIL_SIZE; ++i) {
+            const u64 s = seq1 - 1 - i;
+            if (s < seq0 - 6) break;  // older than both runs
+            const PsxDispTail &a = by_one[s % PSX_DISP_TAIL_SIZE], &b = g_disp_tail[s % PSX_DISP_TAIL_SIZE];
+            ASSERT_EQ(std::make_tuple(a.cycle, a.target, a.r31, a.r29), std::make_tuple(b.cycle, b.target, b.r31, b.r29))
+                << "record " << s;
+        }
+        EXPECT_EQ(psx_cycle_count, cycle0 + n * 40);
+    }
 }
 
 TEST_F(TraceTest, StackDomainRingRecordsLargeStackMoves) {
