@@ -86,121 +86,202 @@ u32 gte_leading_sign_count(u32 v) {
     return static_cast<u32>(__builtin_clz(x));
 }
 
-void gte_unpack(const CPUState* cpu, GTEState* s) {
+namespace {
+
+// The registers fall into groups that the commands read or write as a whole;
+// a command converts only the groups it uses.
+enum : u32 {
+    kGroupVectors = 1u << 0,    // V0-V2 (data 0-5)
+    kGroupRgbc = 1u << 1,       // RGBC (data 6)
+    kGroupOtz = 1u << 2,        // OTZ (data 7)
+    kGroupIr = 1u << 3,         // IR0-IR3 (data 8-11; data 28-29 follow IR1-IR3)
+    kGroupSxy = 1u << 4,        // SXY0-SXY2, SXYP (data 12-15)
+    kGroupSz = 1u << 5,         // SZ0-SZ3 (data 16-19)
+    kGroupRgb = 1u << 6,        // RGB0-RGB2 (data 20-22)
+    kGroupRes1 = 1u << 7,       // RES1 (data 23)
+    kGroupMac = 1u << 8,        // MAC0-MAC3 (data 24-27)
+    kGroupLzc = 1u << 9,        // LZCS, LZCR (data 30-31)
+    kGroupRotation = 1u << 10,  // RT, TRX-TRZ (control 0-7)
+    kGroupLight = 1u << 11,     // LLM (control 8-12)
+    kGroupBack = 1u << 12,      // RBK-BBK (control 13-15)
+    kGroupColor = 1u << 13,     // LCM (control 16-20)
+    kGroupFar = 1u << 14,       // RFC-BFC (control 21-23)
+    kGroupScreen = 1u << 15,    // OFX, OFY, H, DQA, DQB (control 24-28)
+    kGroupZsf = 1u << 16,       // ZSF3, ZSF4 (control 29-30)
+    kGroupFlag = 1u << 17,      // FLAG (control 31)
+    kGroupAll = (1u << 18) - 1,
+};
+
+void unpack_groups(const CPUState* cpu, GTEState* s, u32 groups) {
     const u32* d = cpu->gte_data;
     const u32* c = cpu->gte_ctrl;
-    s->V0 = unpack_vector(d[0], d[1]);
-    s->V1 = unpack_vector(d[2], d[3]);
-    s->V2 = unpack_vector(d[4], d[5]);
-    s->RGBC[0] = static_cast<u8>(d[6]);
-    s->RGBC[1] = static_cast<u8>(d[6] >> 8);
-    s->RGBC[2] = static_cast<u8>(d[6] >> 16);
-    s->RGBC[3] = static_cast<u8>(d[6] >> 24);
-    s->OTZ = static_cast<u16>(d[7]);
-    s->IR0 = static_cast<s16>(d[8]);
-    s->IR1 = static_cast<s16>(d[9]);
-    s->IR2 = static_cast<s16>(d[10]);
-    s->IR3 = static_cast<s16>(d[11]);
-    s->SXY0 = d[12];
-    s->SXY1 = d[13];
-    s->SXY2 = d[14];
-    s->SXYP = d[14];
-    s->SZ0 = static_cast<u16>(d[16]);
-    s->SZ1 = static_cast<u16>(d[17]);
-    s->SZ2 = static_cast<u16>(d[18]);
-    s->SZ3 = static_cast<u16>(d[19]);
-    s->RGB0 = d[20];
-    s->RGB1 = d[21];
-    s->RGB2 = d[22];
-    s->RES1 = d[23];
-    s->MAC0 = static_cast<s32>(d[24]);
-    s->MAC1 = static_cast<s32>(d[25]);
-    s->MAC2 = static_cast<s32>(d[26]);
-    s->MAC3 = static_cast<s32>(d[27]);
-    s->LZCS = d[30];
-    s->LZCR = gte_leading_sign_count(d[30]);
-
-    unpack_matrix(c + 0, s->RT);
-    s->TRX = static_cast<s32>(c[5]);
-    s->TRY = static_cast<s32>(c[6]);
-    s->TRZ = static_cast<s32>(c[7]);
-    unpack_matrix(c + 8, s->LLM);
-    s->RBK = static_cast<s32>(c[13]);
-    s->GBK = static_cast<s32>(c[14]);
-    s->BBK = static_cast<s32>(c[15]);
-    unpack_matrix(c + 16, s->LCM);
-    s->RFC = static_cast<s32>(c[21]);
-    s->GFC = static_cast<s32>(c[22]);
-    s->BFC = static_cast<s32>(c[23]);
-    s->OFX = static_cast<s32>(c[24]);
-    s->OFY = static_cast<s32>(c[25]);
-    s->H = static_cast<u16>(c[26]);
-    s->DQA = static_cast<s16>(c[27]);
-    s->DQB = static_cast<s32>(c[28]);
-    s->ZSF3 = static_cast<s16>(c[29]);
-    s->ZSF4 = static_cast<s16>(c[30]);
-    s->FLAG = c[31] & GTE_FLAG_WRITABLE_MASK;
+    if (groups & kGroupVectors) {
+        s->V0 = unpack_vector(d[0], d[1]);
+        s->V1 = unpack_vector(d[2], d[3]);
+        s->V2 = unpack_vector(d[4], d[5]);
+    }
+    if (groups & kGroupRgbc) {
+        s->RGBC[0] = static_cast<u8>(d[6]);
+        s->RGBC[1] = static_cast<u8>(d[6] >> 8);
+        s->RGBC[2] = static_cast<u8>(d[6] >> 16);
+        s->RGBC[3] = static_cast<u8>(d[6] >> 24);
+    }
+    if (groups & kGroupOtz) s->OTZ = static_cast<u16>(d[7]);
+    if (groups & kGroupIr) {
+        s->IR0 = static_cast<s16>(d[8]);
+        s->IR1 = static_cast<s16>(d[9]);
+        s->IR2 = static_cast<s16>(d[10]);
+        s->IR3 = static_cast<s16>(d[11]);
+    }
+    if (groups & kGroupSxy) {
+        s->SXY0 = d[12];
+        s->SXY1 = d[13];
+        s->SXY2 = d[14];
+        s->SXYP = d[14];
+    }
+    if (groups & kGroupSz) {
+        s->SZ0 = static_cast<u16>(d[16]);
+        s->SZ1 = static_cast<u16>(d[17]);
+        s->SZ2 = static_cast<u16>(d[18]);
+        s->SZ3 = static_cast<u16>(d[19]);
+    }
+    if (groups & kGroupRgb) {
+        s->RGB0 = d[20];
+        s->RGB1 = d[21];
+        s->RGB2 = d[22];
+    }
+    if (groups & kGroupRes1) s->RES1 = d[23];
+    if (groups & kGroupMac) {
+        s->MAC0 = static_cast<s32>(d[24]);
+        s->MAC1 = static_cast<s32>(d[25]);
+        s->MAC2 = static_cast<s32>(d[26]);
+        s->MAC3 = static_cast<s32>(d[27]);
+    }
+    if (groups & kGroupLzc) {
+        s->LZCS = d[30];
+        s->LZCR = gte_leading_sign_count(d[30]);
+    }
+    if (groups & kGroupRotation) {
+        unpack_matrix(c + 0, s->RT);
+        s->TRX = static_cast<s32>(c[5]);
+        s->TRY = static_cast<s32>(c[6]);
+        s->TRZ = static_cast<s32>(c[7]);
+    }
+    if (groups & kGroupLight) unpack_matrix(c + 8, s->LLM);
+    if (groups & kGroupBack) {
+        s->RBK = static_cast<s32>(c[13]);
+        s->GBK = static_cast<s32>(c[14]);
+        s->BBK = static_cast<s32>(c[15]);
+    }
+    if (groups & kGroupColor) unpack_matrix(c + 16, s->LCM);
+    if (groups & kGroupFar) {
+        s->RFC = static_cast<s32>(c[21]);
+        s->GFC = static_cast<s32>(c[22]);
+        s->BFC = static_cast<s32>(c[23]);
+    }
+    if (groups & kGroupScreen) {
+        s->OFX = static_cast<s32>(c[24]);
+        s->OFY = static_cast<s32>(c[25]);
+        s->H = static_cast<u16>(c[26]);
+        s->DQA = static_cast<s16>(c[27]);
+        s->DQB = static_cast<s32>(c[28]);
+    }
+    if (groups & kGroupZsf) {
+        s->ZSF3 = static_cast<s16>(c[29]);
+        s->ZSF4 = static_cast<s16>(c[30]);
+    }
+    if (groups & kGroupFlag) s->FLAG = c[31] & Quillomar::GTE::GTE_FLAG_WRITABLE_MASK;
 }
 
-void gte_pack(const GTEState* s, CPUState* cpu) {
+void pack_groups(const GTEState* s, CPUState* cpu, u32 groups) {
     u32* d = cpu->gte_data;
     u32* c = cpu->gte_ctrl;
-    d[0] = pack_pair(s->V0.x, s->V0.y);
-    d[1] = static_cast<u32>(static_cast<s32>(s->V0.z));
-    d[2] = pack_pair(s->V1.x, s->V1.y);
-    d[3] = static_cast<u32>(static_cast<s32>(s->V1.z));
-    d[4] = pack_pair(s->V2.x, s->V2.y);
-    d[5] = static_cast<u32>(static_cast<s32>(s->V2.z));
-    d[6] = s->RGBC[0] | (static_cast<u32>(s->RGBC[1]) << 8) | (static_cast<u32>(s->RGBC[2]) << 16) |
-           (static_cast<u32>(s->RGBC[3]) << 24);
-    d[7] = s->OTZ;
-    d[8] = static_cast<u32>(static_cast<s32>(s->IR0));
-    d[9] = static_cast<u32>(static_cast<s32>(s->IR1));
-    d[10] = static_cast<u32>(static_cast<s32>(s->IR2));
-    d[11] = static_cast<u32>(static_cast<s32>(s->IR3));
-    d[12] = s->SXY0;
-    d[13] = s->SXY1;
-    d[14] = s->SXY2;
-    d[15] = s->SXY2;
-    d[16] = s->SZ0;
-    d[17] = s->SZ1;
-    d[18] = s->SZ2;
-    d[19] = s->SZ3;
-    d[20] = s->RGB0;
-    d[21] = s->RGB1;
-    d[22] = s->RGB2;
-    d[23] = s->RES1;
-    d[24] = static_cast<u32>(s->MAC0);
-    d[25] = static_cast<u32>(s->MAC1);
-    d[26] = static_cast<u32>(s->MAC2);
-    d[27] = static_cast<u32>(s->MAC3);
-    const u32 rgb = gte_pack_ir_color(s->IR1, s->IR2, s->IR3);
-    d[28] = rgb;
-    d[29] = rgb;
-    d[30] = s->LZCS;
-    d[31] = s->LZCR;
-
-    pack_matrix(s->RT, c + 0);
-    c[5] = static_cast<u32>(s->TRX);
-    c[6] = static_cast<u32>(s->TRY);
-    c[7] = static_cast<u32>(s->TRZ);
-    pack_matrix(s->LLM, c + 8);
-    c[13] = static_cast<u32>(s->RBK);
-    c[14] = static_cast<u32>(s->GBK);
-    c[15] = static_cast<u32>(s->BBK);
-    pack_matrix(s->LCM, c + 16);
-    c[21] = static_cast<u32>(s->RFC);
-    c[22] = static_cast<u32>(s->GFC);
-    c[23] = static_cast<u32>(s->BFC);
-    c[24] = static_cast<u32>(s->OFX);
-    c[25] = static_cast<u32>(s->OFY);
-    c[26] = sext16(s->H);
-    c[27] = static_cast<u32>(static_cast<s32>(s->DQA));
-    c[28] = static_cast<u32>(s->DQB);
-    c[29] = static_cast<u32>(static_cast<s32>(s->ZSF3));
-    c[30] = static_cast<u32>(static_cast<s32>(s->ZSF4));
-    c[31] = s->FLAG;
+    if (groups & kGroupVectors) {
+        d[0] = pack_pair(s->V0.x, s->V0.y);
+        d[1] = static_cast<u32>(static_cast<s32>(s->V0.z));
+        d[2] = pack_pair(s->V1.x, s->V1.y);
+        d[3] = static_cast<u32>(static_cast<s32>(s->V1.z));
+        d[4] = pack_pair(s->V2.x, s->V2.y);
+        d[5] = static_cast<u32>(static_cast<s32>(s->V2.z));
+    }
+    if (groups & kGroupRgbc)
+        d[6] = s->RGBC[0] | (static_cast<u32>(s->RGBC[1]) << 8) | (static_cast<u32>(s->RGBC[2]) << 16) |
+               (static_cast<u32>(s->RGBC[3]) << 24);
+    if (groups & kGroupOtz) d[7] = s->OTZ;
+    if (groups & kGroupIr) {
+        d[8] = static_cast<u32>(static_cast<s32>(s->IR0));
+        d[9] = static_cast<u32>(static_cast<s32>(s->IR1));
+        d[10] = static_cast<u32>(static_cast<s32>(s->IR2));
+        d[11] = static_cast<u32>(static_cast<s32>(s->IR3));
+        const u32 rgb = Quillomar::GTE::gte_pack_ir_color(s->IR1, s->IR2, s->IR3);
+        d[28] = rgb;
+        d[29] = rgb;
+    }
+    if (groups & kGroupSxy) {
+        d[12] = s->SXY0;
+        d[13] = s->SXY1;
+        d[14] = s->SXY2;
+        d[15] = s->SXY2;
+    }
+    if (groups & kGroupSz) {
+        d[16] = s->SZ0;
+        d[17] = s->SZ1;
+        d[18] = s->SZ2;
+        d[19] = s->SZ3;
+    }
+    if (groups & kGroupRgb) {
+        d[20] = s->RGB0;
+        d[21] = s->RGB1;
+        d[22] = s->RGB2;
+    }
+    if (groups & kGroupRes1) d[23] = s->RES1;
+    if (groups & kGroupMac) {
+        d[24] = static_cast<u32>(s->MAC0);
+        d[25] = static_cast<u32>(s->MAC1);
+        d[26] = static_cast<u32>(s->MAC2);
+        d[27] = static_cast<u32>(s->MAC3);
+    }
+    if (groups & kGroupLzc) {
+        d[30] = s->LZCS;
+        d[31] = s->LZCR;
+    }
+    if (groups & kGroupRotation) {
+        pack_matrix(s->RT, c + 0);
+        c[5] = static_cast<u32>(s->TRX);
+        c[6] = static_cast<u32>(s->TRY);
+        c[7] = static_cast<u32>(s->TRZ);
+    }
+    if (groups & kGroupLight) pack_matrix(s->LLM, c + 8);
+    if (groups & kGroupBack) {
+        c[13] = static_cast<u32>(s->RBK);
+        c[14] = static_cast<u32>(s->GBK);
+        c[15] = static_cast<u32>(s->BBK);
+    }
+    if (groups & kGroupColor) pack_matrix(s->LCM, c + 16);
+    if (groups & kGroupFar) {
+        c[21] = static_cast<u32>(s->RFC);
+        c[22] = static_cast<u32>(s->GFC);
+        c[23] = static_cast<u32>(s->BFC);
+    }
+    if (groups & kGroupScreen) {
+        c[24] = static_cast<u32>(s->OFX);
+        c[25] = static_cast<u32>(s->OFY);
+        c[26] = sext16(s->H);
+        c[27] = static_cast<u32>(static_cast<s32>(s->DQA));
+        c[28] = static_cast<u32>(s->DQB);
+    }
+    if (groups & kGroupZsf) {
+        c[29] = static_cast<u32>(static_cast<s32>(s->ZSF3));
+        c[30] = static_cast<u32>(static_cast<s32>(s->ZSF4));
+    }
+    if (groups & kGroupFlag) c[31] = s->FLAG;
 }
+
+}  // namespace
+
+void gte_unpack(const CPUState* cpu, GTEState* s) { unpack_groups(cpu, s, kGroupAll); }
+
+void gte_pack(const GTEState* s, CPUState* cpu) { pack_groups(s, cpu, kGroupAll); }
 
 // The same register rules on the unpacked form: a round trip through a
 // scratch CPUState keeps one set of rules.
@@ -364,21 +445,65 @@ void gte_write_ctrl(CPUState* cpu, u32 n, u32 value) {
 
 namespace {
 
-// Runs one command on an unpacked copy of the registers. Returns false for a
-// function number that is not a GTE command (the registers are untouched).
+// The register groups each command reads (with the fields the enhancement
+// hooks read during it) and writes. Every command writes FLAG.
+struct CommandGroups {
+    u32 read, write;
+};
+
+constexpr u32 kColorFifo = kGroupRgbc | kGroupIr | kGroupMac | kGroupRgb;
+constexpr u32 kColorWrite = kGroupIr | kGroupMac | kGroupRgb | kGroupFlag;
+constexpr u32 kLighting = kGroupVectors | kGroupLight | kGroupBack | kGroupColor;
+
+constexpr CommandGroups command_groups(u32 f) {
+    switch (f) {
+        case GTE_OP_RTPS: case GTE_OP_RTPT:
+            return {kGroupVectors | kGroupIr | kGroupSxy | kGroupSz | kGroupMac | kGroupRotation | kGroupScreen,
+                    kGroupIr | kGroupSxy | kGroupSz | kGroupMac | kGroupFlag};
+        case GTE_OP_NCLIP:
+            return {kGroupSxy | kGroupSz | kGroupMac | kGroupScreen, kGroupMac | kGroupFlag};
+        case GTE_OP_OP:
+            return {kGroupIr | kGroupMac | kGroupRotation, kGroupIr | kGroupMac | kGroupFlag};
+        case GTE_OP_SQR:
+            return {kGroupIr | kGroupMac, kGroupIr | kGroupMac | kGroupFlag};
+        case GTE_OP_AVSZ3: case GTE_OP_AVSZ4:
+            return {kGroupSz | kGroupOtz | kGroupMac | kGroupZsf, kGroupOtz | kGroupMac | kGroupFlag};
+        case GTE_OP_MVMVA:
+            return {kGroupVectors | kGroupRgbc | kGroupIr | kGroupMac | kGroupRotation | kGroupLight | kGroupBack |
+                        kGroupColor | kGroupFar,
+                    kGroupIr | kGroupMac | kGroupFlag};
+        case GTE_OP_NCS: case GTE_OP_NCT: case GTE_OP_NCCS: case GTE_OP_NCCT:
+            return {kColorFifo | kLighting, kColorWrite};
+        case GTE_OP_NCDS: case GTE_OP_NCDT:
+            return {kColorFifo | kLighting | kGroupFar, kColorWrite};
+        case GTE_OP_CC:
+            return {kColorFifo | kGroupBack | kGroupColor, kColorWrite};
+        case GTE_OP_CDP:
+            return {kColorFifo | kGroupBack | kGroupColor | kGroupFar, kColorWrite};
+        case GTE_OP_DPCS: case GTE_OP_INTPL: case GTE_OP_DCPL: case GTE_OP_DPCT:
+            return {kColorFifo | kGroupFar, kColorWrite};
+        case GTE_OP_GPF: case GTE_OP_GPL:
+            return {kColorFifo | kGroupFar, kColorWrite};
+        default:
+            return {0, 0};
+    }
+}
+
+struct CommandTable {
+    CommandGroups groups[64];
+    constexpr CommandTable() : groups{} {
+        for (u32 f = 0; f < 64; ++f) groups[f] = command_groups(f);
+    }
+};
+
+constexpr CommandTable kCommandTable;
+
+// Runs one command on an unpacked copy of the registers it uses. Returns false
+// for a function number that is not a GTE command (the registers are untouched).
 bool gte_execute_impl(CPUState* cpu, u32 command) {
     const u32 f = command & 0x3Fu;
-    switch (f) {
-        case GTE_OP_RTPS: case GTE_OP_NCLIP: case GTE_OP_OP: case GTE_OP_DPCS:
-        case GTE_OP_INTPL: case GTE_OP_MVMVA: case GTE_OP_NCDS: case GTE_OP_CDP:
-        case GTE_OP_NCDT: case GTE_OP_NCCS: case GTE_OP_CC: case GTE_OP_NCS:
-        case GTE_OP_NCT: case GTE_OP_SQR: case GTE_OP_DCPL: case GTE_OP_DPCT:
-        case GTE_OP_AVSZ3: case GTE_OP_AVSZ4: case GTE_OP_RTPT: case GTE_OP_GPF:
-        case GTE_OP_GPL: case GTE_OP_NCCT:
-            break;
-        default:
-            return false;
-    }
+    const CommandGroups groups = kCommandTable.groups[f];
+    if (groups.write == 0) return false;
 
     const bool projects = f == GTE_OP_RTPS || f == GTE_OP_RTPT;
     u32 saved_rt_tr[8];
@@ -388,8 +513,12 @@ bool gte_execute_impl(CPUState* cpu, u32 command) {
         restore_rt_tr = g_psx_projection_command(cpu, command) != 0;
     }
 
+    // The registers a command leaves alone still end in their canonical form
+    // (sign- or zero-extended halves, mirrored words), as a full write-back
+    // would leave them.
+    gte_cpu_canonicalize_backing(cpu);
     GTEState s;
-    gte_unpack(cpu, &s);
+    unpack_groups(cpu, &s, groups.read | groups.write);
 
     if (projects && !s_gte_replay_sandbox && g_gte_hooks.note_projections)
         g_gte_hooks.note_projections(f == GTE_OP_RTPS ? 1u : 3u);
@@ -423,7 +552,7 @@ bool gte_execute_impl(CPUState* cpu, u32 command) {
     if (projects && !s_gte_replay_sandbox && g_gte_hooks.projection_done)
         g_gte_hooks.projection_done(cpu, &s, f);
 
-    gte_pack(&s, cpu);
+    pack_groups(&s, cpu, groups.write);
     if (restore_rt_tr) std::memcpy(cpu->gte_ctrl, saved_rt_tr, sizeof(saved_rt_tr));
     return true;
 }
