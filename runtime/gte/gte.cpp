@@ -463,8 +463,10 @@ void gte_write_ctrl(CPUState* cpu, u32 n, u32 value) {
 
 namespace {
 
-// The register groups each command reads (with the fields the enhancement
-// hooks read during it) and writes. Every command writes FLAG.
+// The register groups each command writes, and those it unpacks: the groups
+// it reads (with the fields the enhancement hooks read during it) and the
+// groups it writes only in part. Every command sets FLAG whole; RTPS and RTPT
+// set IR0-IR3 and MAC0-MAC3 whole as well.
 struct CommandGroups {
     u32 read, write;
 };
@@ -476,7 +478,7 @@ constexpr u32 kLighting = kGroupVectors | kGroupLight | kGroupBack | kGroupColor
 constexpr CommandGroups command_groups(u32 f) {
     switch (f) {
         case GTE_OP_RTPS: case GTE_OP_RTPT:
-            return {kGroupVectors | kGroupIr | kGroupSxy | kGroupSz | kGroupMac | kGroupRotation | kGroupScreen,
+            return {kGroupVectors | kGroupSxy | kGroupSz | kGroupRotation | kGroupScreen,
                     kGroupIr | kGroupSxy | kGroupSz | kGroupMac | kGroupFlag};
         case GTE_OP_NCLIP:
             return {kGroupSxy | kGroupSz | kGroupMac | kGroupScreen, kGroupMac | kGroupFlag};
@@ -485,7 +487,7 @@ constexpr CommandGroups command_groups(u32 f) {
         case GTE_OP_SQR:
             return {kGroupIr | kGroupMac, kGroupIr | kGroupMac | kGroupFlag};
         case GTE_OP_AVSZ3: case GTE_OP_AVSZ4:
-            return {kGroupSz | kGroupOtz | kGroupMac | kGroupZsf, kGroupOtz | kGroupMac | kGroupFlag};
+            return {kGroupSz | kGroupMac | kGroupZsf, kGroupOtz | kGroupMac | kGroupFlag};
         case GTE_OP_MVMVA:
             return {kGroupVectors | kGroupRgbc | kGroupIr | kGroupMac | kGroupRotation | kGroupLight | kGroupBack |
                         kGroupColor | kGroupFar,
@@ -523,7 +525,7 @@ bool run_command(CPUState* cpu, u32 command) {
     // as a write-back of every register would leave them.
     canonicalize_groups<kGroupAll & ~kGroupFlag & ~groups.write>(cpu);
     GTEState s;
-    unpack_groups<groups.read | groups.write>(cpu, &s);
+    unpack_groups<groups.read>(cpu, &s);
 
     if (projects && !s_gte_replay_sandbox && g_gte_hooks.note_projections)
         g_gte_hooks.note_projections(F == GTE_OP_RTPS ? 1u : 3u);
