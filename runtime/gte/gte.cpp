@@ -509,6 +509,26 @@ constexpr CommandGroups command_groups(u32 f) {
     }
 }
 
+// MVMVA reads one matrix, one vector and one translation, named by the
+// command's bits; IR and MAC are read too (IR0 and MAC0 are kept).
+void unpack_mvmva_operands(const CPUState* cpu, GTEState* s, u32 command) {
+    unpack_groups<kGroupIr | kGroupMac>(cpu, s);
+    const u32 mx = (command >> 17) & 3, v = (command >> 15) & 3, cv = (command >> 13) & 3;
+    switch (mx) {
+        case 0: unpack_groups<kGroupRotation>(cpu, s); break;
+        case 1: unpack_groups<kGroupLight>(cpu, s); break;
+        case 2: unpack_groups<kGroupColor>(cpu, s); break;
+        default: unpack_groups<kGroupRgbc | kGroupRotation>(cpu, s); break;
+    }
+    if (v != 3) unpack_groups<kGroupVectors>(cpu, s);
+    switch (cv) {
+        case 0: unpack_groups<kGroupRotation>(cpu, s); break;
+        case 1: unpack_groups<kGroupBack>(cpu, s); break;
+        case 2: unpack_groups<kGroupFar>(cpu, s); break;
+        default: break;
+    }
+}
+
 // Runs one command on an unpacked copy of the registers it uses.
 template <u32 F, auto Op>
 bool run_command(CPUState* cpu, u32 command) {
@@ -525,7 +545,11 @@ bool run_command(CPUState* cpu, u32 command) {
     // as a write-back of every register would leave them.
     canonicalize_groups<kGroupAll & ~kGroupFlag & ~groups.write>(cpu);
     GTEState s;
-    unpack_groups<groups.read>(cpu, &s);
+    if constexpr (F == GTE_OP_MVMVA) {
+        unpack_mvmva_operands(cpu, &s, command);
+    } else {
+        unpack_groups<groups.read>(cpu, &s);
+    }
 
     if (projects && !s_gte_replay_sandbox && g_gte_hooks.note_projections)
         g_gte_hooks.note_projections(F == GTE_OP_RTPS ? 1u : 3u);

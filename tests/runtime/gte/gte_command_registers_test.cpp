@@ -106,13 +106,28 @@ void run_fully_converted(CPUState* cpu, u32 command) {
     gte_pack(&s, cpu);
 }
 
-// Raw register words: small magnitudes (results in range) or any word
-// (saturation, overflow flags, non-canonical upper halves).
-void random_registers(std::mt19937& rng, CPUState* cpu, bool wide) {
+// Fills the stack below the caller with a pattern, so that a register a
+// command uses without unpacking it does not hold the value a previous
+// conversion left there.
+[[gnu::noinline]] u8 scribble_stack(u8 pattern) {
+    volatile u8 area[8192];
+    for (int i = 0; i < 8192; ++i) area[i] = pattern;
+    return area[8191];
+}
+
+// Raw register words: tiny (no saturation at all), moderate (results mostly in
+// range) or any word (saturation, overflow flags, non-canonical upper halves).
+enum class Spread { kTiny, kModerate, kAny };
+
+void random_registers(std::mt19937& rng, CPUState* cpu, Spread spread) {
     std::memset(cpu, 0, sizeof(*cpu));
-    for (u32& w : cpu->gte_data) w = wide ? rng() : (rng() & 0x03FF03FFu) ^ (rng() & 0x80008000u);
-    for (u32& w : cpu->gte_ctrl) w = wide ? rng() : (rng() & 0x0FFF0FFFu);
-    if (!wide) {
+    const u32 data_mask = spread == Spread::kTiny ? 0x000F000Fu : 0x03FF03FFu;
+    const u32 ctrl_mask = spread == Spread::kTiny ? 0x001F001Fu : 0x0FFF0FFFu;
+    for (u32& w : cpu->gte_data) w = spread == Spread::kAny ? rng() : (rng() & data_mask) ^ (rng() & 0x80008000u);
+    for (u32& w : cpu->gte_ctrl) w = spread == Spread::kAny ? rng() : (rng() & ctrl_mask);
+    if (spread == Spread::kTiny)
+        for (int n : {5, 6, 7, 13, 14, 15, 21, 22, 23}) cpu->gte_ctrl[n] &= 0x1Fu;  // translations, colours
+    if (spread != Spread::kAny) {
         cpu->gte_ctrl[7] = 0x800 + (rng() & 0x7FFF);    // TRZ in front of the eye
         cpu->gte_ctrl[26] = 0x100 + (rng() & 0x3FF);    // H
         cpu->gte_ctrl[24] = rng() & 0x01FFFFFFu;         // OFX
@@ -133,13 +148,16 @@ TEST(GteCommandRegisters, EveryCommandEqualsTheFullyConvertedRegisters) {
         g_gte_hooks = GteHooks{};
         if (hooks) install_observers();
         for (u32 f : functions) {
-            for (int round = 0; round < 24; ++round) {
-                // sf and lm, and for MVMVA every matrix, vector and translation.
+            // sf and lm, and for MVMVA every matrix, vector and translation.
+            const int rounds = f == GTE_OP_MVMVA ? 192 : 24;
+            for (int round = 0; round < rounds; ++round) {
                 const u32 variant = static_cast<u32>(round) & 3u;
                 u32 command = f | ((variant & 1u) ? SF : 0) | ((variant & 2u) ? LM : 0);
-                if (f == GTE_OP_MVMVA) command |= (rng() & 0x3Fu) << 13;
+                if (f == GTE_OP_MVMVA) command |= (static_cast<u32>(round * 5) & 0x3Fu) << 13;
                 CPUState start;
-                random_registers(rng, &start, round >= 12);
+                const Spread spread = round < rounds / 3 ? Spread::kTiny
+                                      : round < 2 * rounds / 3 ? Spread::kModerate : Spread::kAny;
+                random_registers(rng, &start, spread);
 
                 CPUState reference = start;
                 g_view = HookView{};
@@ -148,6 +166,7 @@ TEST(GteCommandRegisters, EveryCommandEqualsTheFullyConvertedRegisters) {
 
                 CPUState partial = start;
                 g_view = HookView{};
+                EXPECT_EQ(scribble_stack(static_cast<u8>(round * 37 + 1)), static_cast<u8>(round * 37 + 1));
                 psx_hle_gte_execute(&partial, command);
 
                 SCOPED_TRACE(testing::Message() << "command 0x" << std::hex << command << " round " << std::dec
