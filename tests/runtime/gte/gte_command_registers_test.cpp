@@ -109,6 +109,8 @@ void run_fully_converted(CPUState* cpu, u32 command) {
 // Fills the stack below the caller with a pattern, so that a register a
 // command uses without unpacking it does not hold the value a previous
 // conversion left there.
+volatile u8 g_scribbled;
+
 [[gnu::noinline]] u8 scribble_stack(u8 pattern) {
     volatile u8 area[8192];
     for (int i = 0; i < 8192; ++i) area[i] = pattern;
@@ -166,7 +168,7 @@ TEST(GteCommandRegisters, EveryCommandEqualsTheFullyConvertedRegisters) {
 
                 CPUState partial = start;
                 g_view = HookView{};
-                EXPECT_EQ(scribble_stack(static_cast<u8>(round * 37 + 1)), static_cast<u8>(round * 37 + 1));
+                g_scribbled = scribble_stack(static_cast<u8>(round * 37 + 1));
                 psx_hle_gte_execute(&partial, command);
 
                 SCOPED_TRACE(testing::Message() << "command 0x" << std::hex << command << " round " << std::dec
