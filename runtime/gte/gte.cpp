@@ -86,121 +86,240 @@ u32 gte_leading_sign_count(u32 v) {
     return static_cast<u32>(__builtin_clz(x));
 }
 
-void gte_unpack(const CPUState* cpu, GTEState* s) {
+namespace {
+
+// The registers fall into groups that the commands read or write as a whole;
+// a command converts only the groups it uses.
+enum : u32 {
+    kGroupVectors = 1u << 0,    // V0-V2 (data 0-5)
+    kGroupRgbc = 1u << 1,       // RGBC (data 6)
+    kGroupOtz = 1u << 2,        // OTZ (data 7)
+    kGroupIr = 1u << 3,         // IR0-IR3 (data 8-11; data 28-29 follow IR1-IR3)
+    kGroupSxy = 1u << 4,        // SXY0-SXY2, SXYP (data 12-15)
+    kGroupSz = 1u << 5,         // SZ0-SZ3 (data 16-19)
+    kGroupRgb = 1u << 6,        // RGB0-RGB2 (data 20-22)
+    kGroupRes1 = 1u << 7,       // RES1 (data 23)
+    kGroupMac = 1u << 8,        // MAC0-MAC3 (data 24-27)
+    kGroupLzc = 1u << 9,        // LZCS, LZCR (data 30-31)
+    kGroupRotation = 1u << 10,  // RT, TRX-TRZ (control 0-7)
+    kGroupLight = 1u << 11,     // LLM (control 8-12)
+    kGroupBack = 1u << 12,      // RBK-BBK (control 13-15)
+    kGroupColor = 1u << 13,     // LCM (control 16-20)
+    kGroupFar = 1u << 14,       // RFC-BFC (control 21-23)
+    kGroupScreen = 1u << 15,    // OFX, OFY, H, DQA, DQB (control 24-28)
+    kGroupZsf = 1u << 16,       // ZSF3, ZSF4 (control 29-30)
+    kGroupFlag = 1u << 17,      // FLAG (control 31)
+    kGroupAll = (1u << 18) - 1,
+};
+
+template <u32 groups>
+[[gnu::always_inline]] inline void unpack_groups(const CPUState* cpu, GTEState* s) {
     const u32* d = cpu->gte_data;
     const u32* c = cpu->gte_ctrl;
-    s->V0 = unpack_vector(d[0], d[1]);
-    s->V1 = unpack_vector(d[2], d[3]);
-    s->V2 = unpack_vector(d[4], d[5]);
-    s->RGBC[0] = static_cast<u8>(d[6]);
-    s->RGBC[1] = static_cast<u8>(d[6] >> 8);
-    s->RGBC[2] = static_cast<u8>(d[6] >> 16);
-    s->RGBC[3] = static_cast<u8>(d[6] >> 24);
-    s->OTZ = static_cast<u16>(d[7]);
-    s->IR0 = static_cast<s16>(d[8]);
-    s->IR1 = static_cast<s16>(d[9]);
-    s->IR2 = static_cast<s16>(d[10]);
-    s->IR3 = static_cast<s16>(d[11]);
-    s->SXY0 = d[12];
-    s->SXY1 = d[13];
-    s->SXY2 = d[14];
-    s->SXYP = d[14];
-    s->SZ0 = static_cast<u16>(d[16]);
-    s->SZ1 = static_cast<u16>(d[17]);
-    s->SZ2 = static_cast<u16>(d[18]);
-    s->SZ3 = static_cast<u16>(d[19]);
-    s->RGB0 = d[20];
-    s->RGB1 = d[21];
-    s->RGB2 = d[22];
-    s->RES1 = d[23];
-    s->MAC0 = static_cast<s32>(d[24]);
-    s->MAC1 = static_cast<s32>(d[25]);
-    s->MAC2 = static_cast<s32>(d[26]);
-    s->MAC3 = static_cast<s32>(d[27]);
-    s->LZCS = d[30];
-    s->LZCR = gte_leading_sign_count(d[30]);
-
-    unpack_matrix(c + 0, s->RT);
-    s->TRX = static_cast<s32>(c[5]);
-    s->TRY = static_cast<s32>(c[6]);
-    s->TRZ = static_cast<s32>(c[7]);
-    unpack_matrix(c + 8, s->LLM);
-    s->RBK = static_cast<s32>(c[13]);
-    s->GBK = static_cast<s32>(c[14]);
-    s->BBK = static_cast<s32>(c[15]);
-    unpack_matrix(c + 16, s->LCM);
-    s->RFC = static_cast<s32>(c[21]);
-    s->GFC = static_cast<s32>(c[22]);
-    s->BFC = static_cast<s32>(c[23]);
-    s->OFX = static_cast<s32>(c[24]);
-    s->OFY = static_cast<s32>(c[25]);
-    s->H = static_cast<u16>(c[26]);
-    s->DQA = static_cast<s16>(c[27]);
-    s->DQB = static_cast<s32>(c[28]);
-    s->ZSF3 = static_cast<s16>(c[29]);
-    s->ZSF4 = static_cast<s16>(c[30]);
-    s->FLAG = c[31] & GTE_FLAG_WRITABLE_MASK;
+    if constexpr ((groups & kGroupVectors) != 0) {
+        s->V0 = unpack_vector(d[0], d[1]);
+        s->V1 = unpack_vector(d[2], d[3]);
+        s->V2 = unpack_vector(d[4], d[5]);
+    }
+    if constexpr ((groups & kGroupRgbc) != 0) {
+        s->RGBC[0] = static_cast<u8>(d[6]);
+        s->RGBC[1] = static_cast<u8>(d[6] >> 8);
+        s->RGBC[2] = static_cast<u8>(d[6] >> 16);
+        s->RGBC[3] = static_cast<u8>(d[6] >> 24);
+    }
+    if constexpr ((groups & kGroupOtz) != 0) s->OTZ = static_cast<u16>(d[7]);
+    if constexpr ((groups & kGroupIr) != 0) {
+        s->IR0 = static_cast<s16>(d[8]);
+        s->IR1 = static_cast<s16>(d[9]);
+        s->IR2 = static_cast<s16>(d[10]);
+        s->IR3 = static_cast<s16>(d[11]);
+    }
+    if constexpr ((groups & kGroupSxy) != 0) {
+        s->SXY0 = d[12];
+        s->SXY1 = d[13];
+        s->SXY2 = d[14];
+        s->SXYP = d[14];
+    }
+    if constexpr ((groups & kGroupSz) != 0) {
+        s->SZ0 = static_cast<u16>(d[16]);
+        s->SZ1 = static_cast<u16>(d[17]);
+        s->SZ2 = static_cast<u16>(d[18]);
+        s->SZ3 = static_cast<u16>(d[19]);
+    }
+    if constexpr ((groups & kGroupRgb) != 0) {
+        s->RGB0 = d[20];
+        s->RGB1 = d[21];
+        s->RGB2 = d[22];
+    }
+    if constexpr ((groups & kGroupRes1) != 0) s->RES1 = d[23];
+    if constexpr ((groups & kGroupMac) != 0) {
+        s->MAC0 = static_cast<s32>(d[24]);
+        s->MAC1 = static_cast<s32>(d[25]);
+        s->MAC2 = static_cast<s32>(d[26]);
+        s->MAC3 = static_cast<s32>(d[27]);
+    }
+    if constexpr ((groups & kGroupLzc) != 0) {
+        s->LZCS = d[30];
+        s->LZCR = gte_leading_sign_count(d[30]);
+    }
+    if constexpr ((groups & kGroupRotation) != 0) {
+        unpack_matrix(c + 0, s->RT);
+        s->TRX = static_cast<s32>(c[5]);
+        s->TRY = static_cast<s32>(c[6]);
+        s->TRZ = static_cast<s32>(c[7]);
+    }
+    if constexpr ((groups & kGroupLight) != 0) unpack_matrix(c + 8, s->LLM);
+    if constexpr ((groups & kGroupBack) != 0) {
+        s->RBK = static_cast<s32>(c[13]);
+        s->GBK = static_cast<s32>(c[14]);
+        s->BBK = static_cast<s32>(c[15]);
+    }
+    if constexpr ((groups & kGroupColor) != 0) unpack_matrix(c + 16, s->LCM);
+    if constexpr ((groups & kGroupFar) != 0) {
+        s->RFC = static_cast<s32>(c[21]);
+        s->GFC = static_cast<s32>(c[22]);
+        s->BFC = static_cast<s32>(c[23]);
+    }
+    if constexpr ((groups & kGroupScreen) != 0) {
+        s->OFX = static_cast<s32>(c[24]);
+        s->OFY = static_cast<s32>(c[25]);
+        s->H = static_cast<u16>(c[26]);
+        s->DQA = static_cast<s16>(c[27]);
+        s->DQB = static_cast<s32>(c[28]);
+    }
+    if constexpr ((groups & kGroupZsf) != 0) {
+        s->ZSF3 = static_cast<s16>(c[29]);
+        s->ZSF4 = static_cast<s16>(c[30]);
+    }
+    if constexpr ((groups & kGroupFlag) != 0) s->FLAG = c[31] & Quillomar::GTE::GTE_FLAG_WRITABLE_MASK;
 }
 
-void gte_pack(const GTEState* s, CPUState* cpu) {
+template <u32 groups>
+[[gnu::always_inline]] inline void pack_groups(const GTEState* s, CPUState* cpu) {
     u32* d = cpu->gte_data;
     u32* c = cpu->gte_ctrl;
-    d[0] = pack_pair(s->V0.x, s->V0.y);
-    d[1] = static_cast<u32>(static_cast<s32>(s->V0.z));
-    d[2] = pack_pair(s->V1.x, s->V1.y);
-    d[3] = static_cast<u32>(static_cast<s32>(s->V1.z));
-    d[4] = pack_pair(s->V2.x, s->V2.y);
-    d[5] = static_cast<u32>(static_cast<s32>(s->V2.z));
-    d[6] = s->RGBC[0] | (static_cast<u32>(s->RGBC[1]) << 8) | (static_cast<u32>(s->RGBC[2]) << 16) |
-           (static_cast<u32>(s->RGBC[3]) << 24);
-    d[7] = s->OTZ;
-    d[8] = static_cast<u32>(static_cast<s32>(s->IR0));
-    d[9] = static_cast<u32>(static_cast<s32>(s->IR1));
-    d[10] = static_cast<u32>(static_cast<s32>(s->IR2));
-    d[11] = static_cast<u32>(static_cast<s32>(s->IR3));
-    d[12] = s->SXY0;
-    d[13] = s->SXY1;
-    d[14] = s->SXY2;
-    d[15] = s->SXY2;
-    d[16] = s->SZ0;
-    d[17] = s->SZ1;
-    d[18] = s->SZ2;
-    d[19] = s->SZ3;
-    d[20] = s->RGB0;
-    d[21] = s->RGB1;
-    d[22] = s->RGB2;
-    d[23] = s->RES1;
-    d[24] = static_cast<u32>(s->MAC0);
-    d[25] = static_cast<u32>(s->MAC1);
-    d[26] = static_cast<u32>(s->MAC2);
-    d[27] = static_cast<u32>(s->MAC3);
-    const u32 rgb = gte_pack_ir_color(s->IR1, s->IR2, s->IR3);
-    d[28] = rgb;
-    d[29] = rgb;
-    d[30] = s->LZCS;
-    d[31] = s->LZCR;
-
-    pack_matrix(s->RT, c + 0);
-    c[5] = static_cast<u32>(s->TRX);
-    c[6] = static_cast<u32>(s->TRY);
-    c[7] = static_cast<u32>(s->TRZ);
-    pack_matrix(s->LLM, c + 8);
-    c[13] = static_cast<u32>(s->RBK);
-    c[14] = static_cast<u32>(s->GBK);
-    c[15] = static_cast<u32>(s->BBK);
-    pack_matrix(s->LCM, c + 16);
-    c[21] = static_cast<u32>(s->RFC);
-    c[22] = static_cast<u32>(s->GFC);
-    c[23] = static_cast<u32>(s->BFC);
-    c[24] = static_cast<u32>(s->OFX);
-    c[25] = static_cast<u32>(s->OFY);
-    c[26] = sext16(s->H);
-    c[27] = static_cast<u32>(static_cast<s32>(s->DQA));
-    c[28] = static_cast<u32>(s->DQB);
-    c[29] = static_cast<u32>(static_cast<s32>(s->ZSF3));
-    c[30] = static_cast<u32>(static_cast<s32>(s->ZSF4));
-    c[31] = s->FLAG;
+    if constexpr ((groups & kGroupVectors) != 0) {
+        d[0] = pack_pair(s->V0.x, s->V0.y);
+        d[1] = static_cast<u32>(static_cast<s32>(s->V0.z));
+        d[2] = pack_pair(s->V1.x, s->V1.y);
+        d[3] = static_cast<u32>(static_cast<s32>(s->V1.z));
+        d[4] = pack_pair(s->V2.x, s->V2.y);
+        d[5] = static_cast<u32>(static_cast<s32>(s->V2.z));
+    }
+    if constexpr ((groups & kGroupRgbc) != 0)
+        d[6] = s->RGBC[0] | (static_cast<u32>(s->RGBC[1]) << 8) | (static_cast<u32>(s->RGBC[2]) << 16) |
+               (static_cast<u32>(s->RGBC[3]) << 24);
+    if constexpr ((groups & kGroupOtz) != 0) d[7] = s->OTZ;
+    if constexpr ((groups & kGroupIr) != 0) {
+        d[8] = static_cast<u32>(static_cast<s32>(s->IR0));
+        d[9] = static_cast<u32>(static_cast<s32>(s->IR1));
+        d[10] = static_cast<u32>(static_cast<s32>(s->IR2));
+        d[11] = static_cast<u32>(static_cast<s32>(s->IR3));
+        const u32 rgb = Quillomar::GTE::gte_pack_ir_color(s->IR1, s->IR2, s->IR3);
+        d[28] = rgb;
+        d[29] = rgb;
+    }
+    if constexpr ((groups & kGroupSxy) != 0) {
+        d[12] = s->SXY0;
+        d[13] = s->SXY1;
+        d[14] = s->SXY2;
+        d[15] = s->SXY2;
+    }
+    if constexpr ((groups & kGroupSz) != 0) {
+        d[16] = s->SZ0;
+        d[17] = s->SZ1;
+        d[18] = s->SZ2;
+        d[19] = s->SZ3;
+    }
+    if constexpr ((groups & kGroupRgb) != 0) {
+        d[20] = s->RGB0;
+        d[21] = s->RGB1;
+        d[22] = s->RGB2;
+    }
+    if constexpr ((groups & kGroupRes1) != 0) d[23] = s->RES1;
+    if constexpr ((groups & kGroupMac) != 0) {
+        d[24] = static_cast<u32>(s->MAC0);
+        d[25] = static_cast<u32>(s->MAC1);
+        d[26] = static_cast<u32>(s->MAC2);
+        d[27] = static_cast<u32>(s->MAC3);
+    }
+    if constexpr ((groups & kGroupLzc) != 0) {
+        d[30] = s->LZCS;
+        d[31] = s->LZCR;
+    }
+    if constexpr ((groups & kGroupRotation) != 0) {
+        pack_matrix(s->RT, c + 0);
+        c[5] = static_cast<u32>(s->TRX);
+        c[6] = static_cast<u32>(s->TRY);
+        c[7] = static_cast<u32>(s->TRZ);
+    }
+    if constexpr ((groups & kGroupLight) != 0) pack_matrix(s->LLM, c + 8);
+    if constexpr ((groups & kGroupBack) != 0) {
+        c[13] = static_cast<u32>(s->RBK);
+        c[14] = static_cast<u32>(s->GBK);
+        c[15] = static_cast<u32>(s->BBK);
+    }
+    if constexpr ((groups & kGroupColor) != 0) pack_matrix(s->LCM, c + 16);
+    if constexpr ((groups & kGroupFar) != 0) {
+        c[21] = static_cast<u32>(s->RFC);
+        c[22] = static_cast<u32>(s->GFC);
+        c[23] = static_cast<u32>(s->BFC);
+    }
+    if constexpr ((groups & kGroupScreen) != 0) {
+        c[24] = static_cast<u32>(s->OFX);
+        c[25] = static_cast<u32>(s->OFY);
+        c[26] = sext16(s->H);
+        c[27] = static_cast<u32>(static_cast<s32>(s->DQA));
+        c[28] = static_cast<u32>(s->DQB);
+    }
+    if constexpr ((groups & kGroupZsf) != 0) {
+        c[29] = static_cast<u32>(static_cast<s32>(s->ZSF3));
+        c[30] = static_cast<u32>(static_cast<s32>(s->ZSF4));
+    }
+    if constexpr ((groups & kGroupFlag) != 0) c[31] = s->FLAG;
 }
+
+// The canonical backing of a group: halves sign- or zero-extended as the
+// register reads them, SXYP mirroring SXY2, IRGB/ORGB following IR1-IR3 and
+// LZCR following LZCS.
+template <u32 groups>
+[[gnu::always_inline]] inline void canonicalize_groups(CPUState* cpu) {
+    u32* d = cpu->gte_data;
+    u32* c = cpu->gte_ctrl;
+    if constexpr ((groups & kGroupVectors) != 0) {
+        d[1] = sext16(d[1]);
+        d[3] = sext16(d[3]);
+        d[5] = sext16(d[5]);
+    }
+    if constexpr ((groups & kGroupOtz) != 0) d[7] = zext16(d[7]);
+    if constexpr ((groups & kGroupIr) != 0) {
+        for (int i = 8; i <= 11; ++i) d[i] = sext16(d[i]);
+        const u32 rgb = pack_ir_from_cpu(cpu);
+        d[28] = rgb;
+        d[29] = rgb;
+    }
+    if constexpr ((groups & kGroupSxy) != 0) d[15] = d[14];
+    if constexpr ((groups & kGroupSz) != 0)
+        for (int i = 16; i <= 19; ++i) d[i] = zext16(d[i]);
+    if constexpr ((groups & kGroupLzc) != 0) d[31] = gte_leading_sign_count(d[30]);
+    if constexpr ((groups & kGroupRotation) != 0) c[4] = sext16(c[4]);
+    if constexpr ((groups & kGroupLight) != 0) c[12] = sext16(c[12]);
+    if constexpr ((groups & kGroupColor) != 0) c[20] = sext16(c[20]);
+    if constexpr ((groups & kGroupScreen) != 0) {
+        c[26] = sext16(c[26]);
+        c[27] = sext16(c[27]);
+    }
+    if constexpr ((groups & kGroupZsf) != 0) {
+        c[29] = sext16(c[29]);
+        c[30] = sext16(c[30]);
+    }
+}
+
+}  // namespace
+
+void gte_unpack(const CPUState* cpu, GTEState* s) { unpack_groups<kGroupAll>(cpu, s); }
+
+void gte_pack(const GTEState* s, CPUState* cpu) { pack_groups<kGroupAll>(s, cpu); }
 
 // The same register rules on the unpacked form: a round trip through a
 // scratch CPUState keeps one set of rules.
@@ -236,28 +355,8 @@ using namespace Quillomar::GTE;
 
 extern "C" {
 
-void gte_cpu_canonicalize_backing(CPUState* cpu) {
-    u32* d = cpu->gte_data;
-    u32* c = cpu->gte_ctrl;
-    d[1] = sext16(d[1]);
-    d[3] = sext16(d[3]);
-    d[5] = sext16(d[5]);
-    for (int i = 8; i <= 11; ++i) d[i] = sext16(d[i]);
-    d[7] = zext16(d[7]);
-    for (int i = 16; i <= 19; ++i) d[i] = zext16(d[i]);
-    d[15] = d[14];
-    const u32 rgb = pack_ir_from_cpu(cpu);
-    d[28] = rgb;
-    d[29] = rgb;
-    d[31] = gte_leading_sign_count(d[30]);
-    c[4] = sext16(c[4]);
-    c[12] = sext16(c[12]);
-    c[20] = sext16(c[20]);
-    c[26] = sext16(c[26]);
-    c[27] = sext16(c[27]);
-    c[29] = sext16(c[29]);
-    c[30] = sext16(c[30]);
-}
+// Every group except FLAG, which a command or CTC2 sets whole.
+void gte_cpu_canonicalize_backing(CPUState* cpu) { canonicalize_groups<kGroupAll & ~kGroupFlag>(cpu); }
 
 u32 gte_read_data(CPUState* cpu, u32 n) {
     n &= 0xFFu;
@@ -364,23 +463,77 @@ void gte_write_ctrl(CPUState* cpu, u32 n, u32 value) {
 
 namespace {
 
-// Runs one command on an unpacked copy of the registers. Returns false for a
-// function number that is not a GTE command (the registers are untouched).
-bool gte_execute_impl(CPUState* cpu, u32 command) {
-    const u32 f = command & 0x3Fu;
-    switch (f) {
-        case GTE_OP_RTPS: case GTE_OP_NCLIP: case GTE_OP_OP: case GTE_OP_DPCS:
-        case GTE_OP_INTPL: case GTE_OP_MVMVA: case GTE_OP_NCDS: case GTE_OP_CDP:
-        case GTE_OP_NCDT: case GTE_OP_NCCS: case GTE_OP_CC: case GTE_OP_NCS:
-        case GTE_OP_NCT: case GTE_OP_SQR: case GTE_OP_DCPL: case GTE_OP_DPCT:
-        case GTE_OP_AVSZ3: case GTE_OP_AVSZ4: case GTE_OP_RTPT: case GTE_OP_GPF:
-        case GTE_OP_GPL: case GTE_OP_NCCT:
-            break;
-        default:
-            return false;
-    }
+// The register groups each command writes, and those it unpacks: the groups
+// it reads (with the fields the enhancement hooks read during it) and the
+// groups it writes only in part. Every command sets FLAG whole; RTPS and RTPT
+// set IR0-IR3 and MAC0-MAC3 whole as well.
+struct CommandGroups {
+    u32 read, write;
+};
 
-    const bool projects = f == GTE_OP_RTPS || f == GTE_OP_RTPT;
+constexpr u32 kColorFifo = kGroupRgbc | kGroupIr | kGroupMac | kGroupRgb;
+constexpr u32 kColorWrite = kGroupIr | kGroupMac | kGroupRgb | kGroupFlag;
+constexpr u32 kLighting = kGroupVectors | kGroupLight | kGroupBack | kGroupColor;
+
+constexpr CommandGroups command_groups(u32 f) {
+    switch (f) {
+        case GTE_OP_RTPS: case GTE_OP_RTPT:
+            return {kGroupVectors | kGroupSxy | kGroupSz | kGroupRotation | kGroupScreen,
+                    kGroupIr | kGroupSxy | kGroupSz | kGroupMac | kGroupFlag};
+        case GTE_OP_NCLIP:
+            return {kGroupSxy | kGroupSz | kGroupMac | kGroupScreen, kGroupMac | kGroupFlag};
+        case GTE_OP_OP:
+            return {kGroupIr | kGroupMac | kGroupRotation, kGroupIr | kGroupMac | kGroupFlag};
+        case GTE_OP_SQR:
+            return {kGroupIr | kGroupMac, kGroupIr | kGroupMac | kGroupFlag};
+        case GTE_OP_AVSZ3: case GTE_OP_AVSZ4:
+            return {kGroupSz | kGroupMac | kGroupZsf, kGroupOtz | kGroupMac | kGroupFlag};
+        case GTE_OP_MVMVA:
+            return {kGroupVectors | kGroupRgbc | kGroupIr | kGroupMac | kGroupRotation | kGroupLight | kGroupBack |
+                        kGroupColor | kGroupFar,
+                    kGroupIr | kGroupMac | kGroupFlag};
+        case GTE_OP_NCS: case GTE_OP_NCT: case GTE_OP_NCCS: case GTE_OP_NCCT:
+            return {kColorFifo | kLighting, kColorWrite};
+        case GTE_OP_NCDS: case GTE_OP_NCDT:
+            return {kColorFifo | kLighting | kGroupFar, kColorWrite};
+        case GTE_OP_CC:
+            return {kColorFifo | kGroupBack | kGroupColor, kColorWrite};
+        case GTE_OP_CDP:
+            return {kColorFifo | kGroupBack | kGroupColor | kGroupFar, kColorWrite};
+        case GTE_OP_DPCS: case GTE_OP_INTPL: case GTE_OP_DCPL: case GTE_OP_DPCT:
+            return {kColorFifo | kGroupFar, kColorWrite};
+        case GTE_OP_GPF: case GTE_OP_GPL:
+            return {kColorFifo | kGroupFar, kColorWrite};
+        default:
+            return {0, 0};
+    }
+}
+
+// MVMVA reads one matrix, one vector and one translation, named by the
+// command's bits; IR and MAC are read too (IR0 and MAC0 are kept).
+void unpack_mvmva_operands(const CPUState* cpu, GTEState* s, u32 command) {
+    unpack_groups<kGroupIr | kGroupMac>(cpu, s);
+    const u32 mx = (command >> 17) & 3, v = (command >> 15) & 3, cv = (command >> 13) & 3;
+    switch (mx) {
+        case 0: unpack_groups<kGroupRotation>(cpu, s); break;
+        case 1: unpack_groups<kGroupLight>(cpu, s); break;
+        case 2: unpack_groups<kGroupColor>(cpu, s); break;
+        default: unpack_groups<kGroupRgbc | kGroupRotation>(cpu, s); break;
+    }
+    if (v != 3) unpack_groups<kGroupVectors>(cpu, s);
+    switch (cv) {
+        case 0: unpack_groups<kGroupRotation>(cpu, s); break;
+        case 1: unpack_groups<kGroupBack>(cpu, s); break;
+        case 2: unpack_groups<kGroupFar>(cpu, s); break;
+        default: break;
+    }
+}
+
+// Runs one command on an unpacked copy of the registers it uses.
+template <u32 F, auto Op>
+bool run_command(CPUState* cpu, u32 command) {
+    constexpr CommandGroups groups = command_groups(F);
+    constexpr bool projects = F == GTE_OP_RTPS || F == GTE_OP_RTPT;
     u32 saved_rt_tr[8];
     bool restore_rt_tr = false;
     if (projects && g_psx_projection_command) {
@@ -388,44 +541,58 @@ bool gte_execute_impl(CPUState* cpu, u32 command) {
         restore_rt_tr = g_psx_projection_command(cpu, command) != 0;
     }
 
+    // The registers a command leaves alone still end in their canonical form,
+    // as a write-back of every register would leave them.
+    canonicalize_groups<kGroupAll & ~kGroupFlag & ~groups.write>(cpu);
     GTEState s;
-    gte_unpack(cpu, &s);
-
-    if (projects && !s_gte_replay_sandbox && g_gte_hooks.note_projections)
-        g_gte_hooks.note_projections(f == GTE_OP_RTPS ? 1u : 3u);
-
-    switch (f) {
-        case GTE_OP_RTPS: gte_rtps(&s, command); break;
-        case GTE_OP_NCLIP: gte_nclip(&s, command); break;
-        case GTE_OP_OP: gte_op(&s, command); break;
-        case GTE_OP_DPCS: gte_dpcs(&s, command); break;
-        case GTE_OP_INTPL: gte_intpl(&s, command); break;
-        case GTE_OP_MVMVA: gte_mvmva(&s, command); break;
-        case GTE_OP_NCDS: gte_ncds(&s, command); break;
-        case GTE_OP_CDP: gte_cdp(&s, command); break;
-        case GTE_OP_NCDT: gte_ncdt(&s, command); break;
-        case GTE_OP_NCCS: gte_nccs(&s, command); break;
-        case GTE_OP_CC: gte_cc(&s, command); break;
-        case GTE_OP_NCS: gte_ncs(&s, command); break;
-        case GTE_OP_NCT: gte_nct(&s, command); break;
-        case GTE_OP_SQR: gte_sqr(&s, command); break;
-        case GTE_OP_DCPL: gte_dpcl(&s, command); break;
-        case GTE_OP_DPCT: gte_dpct(&s, command); break;
-        case GTE_OP_AVSZ3: gte_avsz3(&s, command); break;
-        case GTE_OP_AVSZ4: gte_avsz4(&s, command); break;
-        case GTE_OP_RTPT: gte_rtpt(&s, command); break;
-        case GTE_OP_GPF: gte_gpf(&s, command); break;
-        case GTE_OP_GPL: gte_gpl(&s, command); break;
-        case GTE_OP_NCCT: gte_ncct(&s, command); break;
+    if constexpr (F == GTE_OP_MVMVA) {
+        unpack_mvmva_operands(cpu, &s, command);
+    } else {
+        unpack_groups<groups.read>(cpu, &s);
     }
 
-    if (g_gte_hooks.op_end) g_gte_hooks.op_end(f);
-    if (projects && !s_gte_replay_sandbox && g_gte_hooks.projection_done)
-        g_gte_hooks.projection_done(cpu, &s, f);
+    if (projects && !s_gte_replay_sandbox && g_gte_hooks.note_projections)
+        g_gte_hooks.note_projections(F == GTE_OP_RTPS ? 1u : 3u);
 
-    gte_pack(&s, cpu);
+    Op(&s, command);
+
+    if (g_gte_hooks.op_end) g_gte_hooks.op_end(F);
+    if (projects && !s_gte_replay_sandbox && g_gte_hooks.projection_done)
+        g_gte_hooks.projection_done(cpu, &s, F);
+
+    pack_groups<groups.write>(&s, cpu);
     if (restore_rt_tr) std::memcpy(cpu->gte_ctrl, saved_rt_tr, sizeof(saved_rt_tr));
     return true;
+}
+
+// Returns false for a function number that is not a GTE command (the
+// registers are untouched).
+bool gte_execute_impl(CPUState* cpu, u32 command) {
+    switch (command & 0x3Fu) {
+        case GTE_OP_RTPS: return run_command<GTE_OP_RTPS, gte_rtps>(cpu, command);
+        case GTE_OP_NCLIP: return run_command<GTE_OP_NCLIP, gte_nclip>(cpu, command);
+        case GTE_OP_OP: return run_command<GTE_OP_OP, gte_op>(cpu, command);
+        case GTE_OP_DPCS: return run_command<GTE_OP_DPCS, gte_dpcs>(cpu, command);
+        case GTE_OP_INTPL: return run_command<GTE_OP_INTPL, gte_intpl>(cpu, command);
+        case GTE_OP_MVMVA: return run_command<GTE_OP_MVMVA, gte_mvmva>(cpu, command);
+        case GTE_OP_NCDS: return run_command<GTE_OP_NCDS, gte_ncds>(cpu, command);
+        case GTE_OP_CDP: return run_command<GTE_OP_CDP, gte_cdp>(cpu, command);
+        case GTE_OP_NCDT: return run_command<GTE_OP_NCDT, gte_ncdt>(cpu, command);
+        case GTE_OP_NCCS: return run_command<GTE_OP_NCCS, gte_nccs>(cpu, command);
+        case GTE_OP_CC: return run_command<GTE_OP_CC, gte_cc>(cpu, command);
+        case GTE_OP_NCS: return run_command<GTE_OP_NCS, gte_ncs>(cpu, command);
+        case GTE_OP_NCT: return run_command<GTE_OP_NCT, gte_nct>(cpu, command);
+        case GTE_OP_SQR: return run_command<GTE_OP_SQR, gte_sqr>(cpu, command);
+        case GTE_OP_DCPL: return run_command<GTE_OP_DCPL, gte_dpcl>(cpu, command);
+        case GTE_OP_DPCT: return run_command<GTE_OP_DPCT, gte_dpct>(cpu, command);
+        case GTE_OP_AVSZ3: return run_command<GTE_OP_AVSZ3, gte_avsz3>(cpu, command);
+        case GTE_OP_AVSZ4: return run_command<GTE_OP_AVSZ4, gte_avsz4>(cpu, command);
+        case GTE_OP_RTPT: return run_command<GTE_OP_RTPT, gte_rtpt>(cpu, command);
+        case GTE_OP_GPF: return run_command<GTE_OP_GPF, gte_gpf>(cpu, command);
+        case GTE_OP_GPL: return run_command<GTE_OP_GPL, gte_gpl>(cpu, command);
+        case GTE_OP_NCCT: return run_command<GTE_OP_NCCT, gte_ncct>(cpu, command);
+        default: return false;
+    }
 }
 
 // A COP2 word whose function number is no GTE command does nothing: every GTE

@@ -11,7 +11,9 @@ struct GTEVector {
     s16 x, y, z;
 };
 
-// Unpacked registers for the duration of one command.
+// Unpacked registers for the duration of one command. A command unpacks only
+// the registers it reads (and those the enhancement hooks read during it) and
+// packs back only those it writes; the table in gte.cpp names them.
 struct GTEState {
     GTEVector V0, V1, V2;
     u32 SXY0, SXY1, SXY2, SXYP;

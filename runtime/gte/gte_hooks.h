@@ -2,7 +2,11 @@
 // observe or bend GTE commands. Every entry may be null; a null entry leaves
 // the console's own arithmetic untouched. The GTE checks the side-effect switch
 // itself where noted; the other entries decide for themselves
-// (gte_replay_side_effects_active()).
+// (gte_replay_side_effects_active()). An entry given the GTEState sees the
+// registers its command unpacks (gte.cpp's table of register groups): the
+// projection entries see V0-V2, SXY, SZ, IR, MAC, RT/TR and OFX-DQB; NCLIP's
+// sees SXY, SZ, MAC and OFX-DQB. An entry that reads another register adds its
+// group to the command's row there.
 #pragma once
 
 #include "runtime/gte/gte.h"
