@@ -120,8 +120,14 @@ inline bool takes_full_path(u32 target, u32 sp) {
     // The hooks of other owners are asked only while their bit of the armed
     // word is set (see runtime/dispatch/dispatch_arm.h).
     const u32 hooks = psx_dispatch_armed();
-    if (!(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target))
-        mods_port_on_dispatch(target);
+    if (!(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target)) {
+        if (g_mods_port.on_dispatch)
+            g_mods_port.on_dispatch(target);
+        else
+            // No mod runtime is linked (its port is filled before main): its
+            // flags are never published, so it is not asked again.
+            g_dispatch_hook_standins |= PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH;
+    }
     const u32 ra = ctx->gpr[31], sp = ctx->gpr[29];
     const u64 now = psx_cycle_count + g_psx_cyc_batch;  // psx_get_cycle_count, inline
     disp_tail_record(now, target, ra, sp);

@@ -206,6 +206,16 @@ TEST_F(PortsCore, TheArmedTextTranslationIsAskedAtADispatch) {
     EXPECT_EQ(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH, 0u);
 }
 
+// The mod runtime's entry hook, unpublished, is asked at a dispatch: it
+// publishes its flags and stays asked (no stand-in bit).
+TEST_F(PortsCore, TheModRuntimesEntryHookIsAskedAndPublishesItsFlags) {
+    g_dispatch_hook_standins = 0;
+    g_psx_mod_entry_flags = {nullptr, nullptr, nullptr};
+    psx_dispatch_impl(&ctx, 0x80010000u, 0);
+    EXPECT_NE(g_psx_mod_entry_flags.initialized, nullptr);
+    EXPECT_EQ(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH, 0u);
+}
+
 #else
 
 TEST_F(PortsCore, WithoutTheFillingsEveryPortStaysEmpty) {
@@ -247,6 +257,15 @@ TEST_F(PortsCore, AnArmedTextTranslationWithoutAnEntryIsDisarmed) {
     psx_dispatch_impl(&ctx, 0x80010000u, 0);
     EXPECT_NE(g_dispatch_hook_standins & PSX_STANDIN_TEXT_XLATE_ON_DISPATCH, 0u);
     EXPECT_EQ(psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE, 0u);
+}
+
+// Without the mod runtime its entry hook is found absent at the first
+// dispatch and not asked again.
+TEST_F(PortsCore, WithoutTheModRuntimeItsEntryHookIsNotAskedAgain) {
+    g_dispatch_hook_standins = 0;
+    psx_dispatch_impl(&ctx, 0x80010000u, 0);
+    EXPECT_NE(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH, 0u);
+    EXPECT_EQ(g_psx_mod_entry_flags.initialized, nullptr);
 }
 
 #endif

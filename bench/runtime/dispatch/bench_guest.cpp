@@ -9,6 +9,7 @@
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/memory/memory.h"
 #include "runtime/cpu/translated_kit.h"
+#include "runtime/cpu/cpu_step.h"
 
 using namespace psx_kit;
 
@@ -99,6 +100,10 @@ void init(CPUState& ctx) {
     ctx.read8 = read8;
     ctx.write8 = write8;
     psx_bios_activate(&bench_backend);
+    // A program's first load reads the load-delay switch, and the kit's plain
+    // charges wait for it; this guest makes no load, so it is read here as in
+    // a run of any real program.
+    psx_load_delay_enabled();
     // The reference text of the set (zeros, like the fresh RAM): without it the
     // text guard keeps translated game code off and the text is interpreted.
     static u8 text_image[0x2400];
