@@ -69,8 +69,12 @@ TEST_F(TraceTest, ATurnRepeatsUnlessTheModEntryHookIsAsked) {
     };
     const ModsPort saved_port = g_mods_port;
     const PsxModEntryFlags saved_flags = g_psx_mod_entry_flags;
+    const u32 saved_standins = g_dispatch_hook_standins;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case is a program of its own: whether a mod runtime is linked is
+        // settled before its first dispatch, and a hook found absent stays so.
+        g_dispatch_hook_standins = saved_standins;
         g_mods_port.on_dispatch = c.hook ? &count_mod_hook : nullptr;
         g_psx_mod_entry_flags = c.flags;
         fntrace_record(&ctx, 0x80012000u);  // settles the stack domain and the armed word
@@ -87,6 +91,7 @@ TEST_F(TraceTest, ATurnRepeatsUnlessTheModEntryHookIsAsked) {
     }
     g_mods_port = saved_port;
     g_psx_mod_entry_flags = saved_flags;
+    g_dispatch_hook_standins = saved_standins;
 }
 
 // n more turns written at once leave the ring as n turns dispatched one by
