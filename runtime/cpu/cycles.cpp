@@ -66,6 +66,11 @@ u32 scale_latency(u32 l) {
     return (u32)(t >> 16);
 }
 
+// The serial port's next event; an idle port is not asked (its answer is none).
+inline u64 sio_next_event() {
+    return device_sio_step_is_idle() ? 0xFFFFFFFFu : device_sio_cycles_to_irq(0xFFFFFFFFu);
+}
+
 // Cycles until the next event of any device (for stepping); at least 1. The
 // DMA's answer is asked first and always: asking it can count a starved
 // CD-ROM read. Asking the others has no effect, so once the minimum is down to
@@ -77,7 +82,7 @@ u64 lower_by_other_devices(u64 e) {
         return e <= 1;
     };
     if (lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu)) || lower(interrupts_cycles_to_vblank()) ||
-        lower(timers_cycles_to_irq(0xFFFFFFFFu)) || lower(device_sio_cycles_to_irq(0xFFFFFFFFu)) ||
+        lower(timers_cycles_to_irq(0xFFFFFFFFu)) || lower(sio_next_event()) ||
         lower(psx_spu_sample_event_cycles_to_next()))
         return 1;
     return e;
@@ -128,7 +133,7 @@ u64 next_device_event_noted() {
     const u64 t = timers_cycles_to_irq(0xFFFFFFFFu);
     s_timers_event_at = now + t;
     s_timers_event_known = true;
-    if (lower(t) || lower(device_sio_cycles_to_irq(0xFFFFFFFFu)) || lower(psx_spu_sample_event_cycles_to_next())) return 1;
+    if (lower(t) || lower(sio_next_event()) || lower(psx_spu_sample_event_cycles_to_next())) return 1;
     return e;
 }
 
@@ -241,7 +246,7 @@ u64 earliest_event(u64 at, u64 vblank, u64 sample) {
     lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu));
     lower(vblank);
     lower(cycles_from(s_timers_event_at, at));
-    lower(device_sio_cycles_to_irq(0xFFFFFFFFu));
+    lower(sio_next_event());
     lower(sample);
     return e;
 }
@@ -306,11 +311,12 @@ bool service_lazily(u64 target) {
     psx_cycle_count = target;
     if (r != 0) {
         const u32 k = (u32)r;  // below e, which fits
-        // The serial port is stepped at every service as before (its step
-        // counts are the devices' step counts); an idle CD-ROM and a DMA with
-        // no timed work would change nothing in their step.
-        ++g_psx_device_steps[kPsxDevSio];
-        device_sio_advance(k);
+        // An idle serial port, an idle CD-ROM and a DMA with no timed work
+        // would change nothing in their step.
+        if (!device_sio_step_is_idle()) {
+            ++g_psx_device_steps[kPsxDevSio];
+            device_sio_advance(k);
+        }
         if (!device_cdrom_step_is_idle()) {
             ++g_psx_device_steps[kPsxDevCdrom];
             device_cdrom_advance(k);
