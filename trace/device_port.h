@@ -51,6 +51,8 @@ struct DevicePort {
     void (*cdrom_write)(uint32_t address, uint32_t value);
     uint32_t (*cdrom_cycles_to_irq)(uint32_t mask);
     int (*cdrom_presented_irq_waits)();
+    // Non-zero while a step does nothing; cdrom_cycles_to_irq then has no
+    // event to give either. Required.
     int (*cdrom_step_is_idle)();
     void (*cdrom_advance)(uint32_t cycles);
     int (*cdrom_dma_ready)();

@@ -66,11 +66,6 @@ u32 scale_latency(u32 l) {
     return (u32)(t >> 16);
 }
 
-// The serial port's next event; an idle port is not asked (its answer is none).
-inline u64 sio_next_event() {
-    return device_sio_step_is_idle() ? 0xFFFFFFFFu : device_sio_cycles_to_irq(0xFFFFFFFFu);
-}
-
 // Cycles until the next event of any device (for stepping); at least 1. The
 // DMA's answer is asked first and always: asking it can count a starved
 // CD-ROM read. Asking the others has no effect, so once the minimum is down to
@@ -82,7 +77,7 @@ u64 lower_by_other_devices(u64 e) {
         return e <= 1;
     };
     if (lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu)) || lower(interrupts_cycles_to_vblank()) ||
-        lower(timers_cycles_to_irq(0xFFFFFFFFu)) || lower(sio_next_event()) ||
+        lower(timers_cycles_to_irq(0xFFFFFFFFu)) || lower(device_sio_cycles_to_irq(0xFFFFFFFFu)) ||
         lower(psx_spu_sample_event_cycles_to_next()))
         return 1;
     return e;
@@ -133,7 +128,7 @@ u64 next_device_event_noted() {
     const u64 t = timers_cycles_to_irq(0xFFFFFFFFu);
     s_timers_event_at = now + t;
     s_timers_event_known = true;
-    if (lower(t) || lower(sio_next_event()) || lower(psx_spu_sample_event_cycles_to_next())) return 1;
+    if (lower(t) || lower(device_sio_cycles_to_irq(0xFFFFFFFFu)) || lower(psx_spu_sample_event_cycles_to_next())) return 1;
     return e;
 }
 
@@ -235,18 +230,26 @@ bool next_events_noted() {
            dma_asks_are_quiet();
 }
 
+// Which of the CD-ROM and the serial port a service asks for its next event:
+// an idle device has none (the device's idle report says so), and stays idle
+// until something steps it or reaches its registers.
+struct AskedDevices {
+    bool cdrom = true, sio = true;
+};
+
 // The cycles from `at` to the earliest device event: the DMA's and the root
-// counters' noted events, the CD-ROM's and the serial port's asked; the VBlank's
-// and the sample event's come counted from `at`.
-u64 earliest_event(u64 at, u64 vblank, u64 sample) {
+// counters' noted events, the CD-ROM's and the serial port's asked (when
+// `ask` names them); the VBlank's and the sample event's come counted from
+// `at`.
+u64 earliest_event(u64 at, u64 vblank, u64 sample, AskedDevices ask = {}) {
     u64 e = cycles_from(s_dma_event_at, at);
     auto lower = [&e](u64 v) {
         if (v < e) e = v;
     };
-    lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu));
+    if (ask.cdrom) lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu));
     lower(vblank);
     lower(cycles_from(s_timers_event_at, at));
-    lower(sio_next_event());
+    if (ask.sio) lower(device_sio_cycles_to_irq(0xFFFFFFFFu));
     lower(sample);
     return e;
 }
@@ -300,7 +303,14 @@ bool service_lazily(u64 target) {
     psx_cycle_count = synced;
     const u64 vblank_at = s_vblank_synced + interrupts_cycles_to_vblank_as_left();
     const u64 sample = psx_spu_sample_event_cycles_to_next();
-    u64 e = earliest_event(synced, cycles_from(vblank_at, synced), sample);
+    // An idle CD-ROM or serial port is neither asked nor stepped: no event
+    // lies in the span (the VBlank's would be one), so the scheduled-events
+    // service below only reads, and nothing else reaches the device before the
+    // deadline is taken again.
+    AskedDevices busy;
+    busy.cdrom = !device_cdrom_step_is_idle();
+    busy.sio = !device_sio_step_is_idle();
+    u64 e = earliest_event(synced, cycles_from(vblank_at, synced), sample, busy);
     if (e <= r) {
         psx_cycle_count = target;
         return false;
@@ -313,11 +323,11 @@ bool service_lazily(u64 target) {
         const u32 k = (u32)r;  // below e, which fits
         // An idle serial port, an idle CD-ROM and a DMA with no timed work
         // would change nothing in their step.
-        if (!device_sio_step_is_idle()) {
+        if (busy.sio) {
             ++g_psx_device_steps[kPsxDevSio];
             device_sio_advance(k);
         }
-        if (!device_cdrom_step_is_idle()) {
+        if (busy.cdrom && !device_cdrom_step_is_idle()) {
             ++g_psx_device_steps[kPsxDevCdrom];
             device_cdrom_advance(k);
         }
@@ -329,7 +339,7 @@ bool service_lazily(u64 target) {
     }
     s_devices_synced_cycle = target;
     take_cycle_samples(target);
-    e = earliest_event(target, cycles_from(vblank_at, target), sample == 0xFFFFFFFFu ? sample : sample - r);
+    e = earliest_event(target, cycles_from(vblank_at, target), sample == 0xFFFFFFFFu ? sample : sample - r, busy);
     set_deadline(e <= 1 ? 1 : e);
     return true;
 }
