@@ -241,7 +241,7 @@ struct AskedDevices {
 // counters' noted events, the CD-ROM's and the serial port's asked (when
 // `ask` names them); the VBlank's and the sample event's come counted from
 // `at`.
-u64 earliest_event(u64 at, u64 vblank, u64 sample, AskedDevices ask = {}) {
+__attribute__((always_inline)) inline u64 earliest_event(u64 at, u64 vblank, u64 sample, AskedDevices ask = {}) {
     u64 e = cycles_from(s_dma_event_at, at);
     auto lower = [&e](u64 v) {
         if (v < e) e = v;
