@@ -34,6 +34,10 @@ struct DevicePort {
     uint32_t (*sio_tick)(int32_t cycles);
     void (*sio_advance)(uint32_t cycles);
     uint32_t (*sio_cycles_to_irq)(uint32_t imask);
+    // Non-zero while nothing shifts, no acknowledge is pending and no deferred
+    // interrupt counts down: a step changes nothing and no event lies ahead
+    // until a register access or a restore. Required.
+    int (*sio_step_is_idle)();
     // The card's hand-over when I_MASK changes from `old_mask`. Required.
     void (*sio_card_handoff_on_imask)(uint32_t old_mask, uint32_t new_mask);
     // The byte sequence number, whether a card exchange is current, and the
@@ -47,6 +51,8 @@ struct DevicePort {
     void (*cdrom_write)(uint32_t address, uint32_t value);
     uint32_t (*cdrom_cycles_to_irq)(uint32_t mask);
     int (*cdrom_presented_irq_waits)();
+    // Non-zero while a step does nothing; cdrom_cycles_to_irq then has no
+    // event to give either. Required.
     int (*cdrom_step_is_idle)();
     void (*cdrom_advance)(uint32_t cycles);
     int (*cdrom_dma_ready)();
@@ -104,6 +110,7 @@ inline void device_sio_write(uint32_t a, uint32_t v) { g_device_port.sio_write(a
 inline uint32_t device_sio_tick(int32_t cycles) { return g_device_port.sio_tick(cycles); }
 inline void device_sio_advance(uint32_t cycles) { g_device_port.sio_advance(cycles); }
 inline uint32_t device_sio_cycles_to_irq(uint32_t imask) { return g_device_port.sio_cycles_to_irq(imask); }
+inline int device_sio_step_is_idle() { return g_device_port.sio_step_is_idle(); }
 inline void device_sio_card_handoff_on_imask(uint32_t old_mask, uint32_t new_mask) {
     g_device_port.sio_card_handoff_on_imask(old_mask, new_mask);
 }

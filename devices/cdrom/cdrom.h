@@ -25,7 +25,8 @@ uint32_t cdrom_cycles_to_irq(uint32_t mask);
 // has nothing else to step: any register access may end the wait, so the
 // devices' next event is taken again after it.
 int cdrom_presented_irq_waits(void);
-// 1 while a step of any length would change nothing in the controller.
+// 1 while a step of any length would change nothing in the controller;
+// cdrom_cycles_to_irq then gives no event on any line.
 int cdrom_step_is_idle(void);
 void cdrom_tick();
 

@@ -31,6 +31,7 @@ void devices_port_install() {
     port_fill(p.sio_tick, sio_tick);
     port_fill(p.sio_advance, sio_advance);
     port_fill(p.sio_cycles_to_irq, sio_cycles_to_irq);
+    port_fill(p.sio_step_is_idle, sio_step_is_idle);
     port_fill(p.sio_card_handoff_on_imask, sio_card_handoff_on_imask);
     port_fill(p.sio_seq, sio_get_seq);
     port_fill(p.sio_card_protocol_active, sio_card_protocol_active);

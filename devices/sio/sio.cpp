@@ -468,6 +468,8 @@ uint32_t sio_cycles_to_irq(uint32_t imask) {
     return r;
 }
 
+int sio_step_is_idle() { return !g_sio_timing_active && !(sio_irq_pending && sio_irq_countdown > 0); }
+
 uint64_t sio_get_advance_called() { return s_sio_advance_called; }
 uint64_t sio_get_advance_with_work() { return s_sio_advance_with_work; }
 

@@ -22,6 +22,10 @@ void sio_pace_walk(std::int64_t cycles);
 // Cycles until the next serial event, 0xFFFFFFFF for none or when bit 7 of
 // the interrupt mask is clear.
 std::uint32_t sio_cycles_to_irq(std::uint32_t imask);
+// Non-zero while a step would change nothing and sio_cycles_to_irq has no
+// event to give (nothing shifting, no acknowledge pending, no deferred
+// interrupt counting down).
+int sio_step_is_idle();
 std::uint64_t sio_get_advance_called();
 std::uint64_t sio_get_advance_with_work();
 

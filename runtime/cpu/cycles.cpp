@@ -230,18 +230,26 @@ bool next_events_noted() {
            dma_asks_are_quiet();
 }
 
+// Which of the CD-ROM and the serial port a service asks for its next event:
+// an idle device has none (the device's idle report says so), and stays idle
+// until something steps it or reaches its registers.
+struct AskedDevices {
+    bool cdrom = true, sio = true;
+};
+
 // The cycles from `at` to the earliest device event: the DMA's and the root
-// counters' noted events, the CD-ROM's and the serial port's asked; the VBlank's
-// and the sample event's come counted from `at`.
-u64 earliest_event(u64 at, u64 vblank, u64 sample) {
+// counters' noted events, the CD-ROM's and the serial port's asked (when
+// `ask` names them); the VBlank's and the sample event's come counted from
+// `at`.
+__attribute__((always_inline)) inline u64 earliest_event(u64 at, u64 vblank, u64 sample, AskedDevices ask = {}) {
     u64 e = cycles_from(s_dma_event_at, at);
     auto lower = [&e](u64 v) {
         if (v < e) e = v;
     };
-    lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu));
+    if (ask.cdrom) lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu));
     lower(vblank);
     lower(cycles_from(s_timers_event_at, at));
-    lower(device_sio_cycles_to_irq(0xFFFFFFFFu));
+    if (ask.sio) lower(device_sio_cycles_to_irq(0xFFFFFFFFu));
     lower(sample);
     return e;
 }
@@ -295,7 +303,14 @@ bool service_lazily(u64 target) {
     psx_cycle_count = synced;
     const u64 vblank_at = s_vblank_synced + interrupts_cycles_to_vblank_as_left();
     const u64 sample = psx_spu_sample_event_cycles_to_next();
-    u64 e = earliest_event(synced, cycles_from(vblank_at, synced), sample);
+    // An idle CD-ROM or serial port is neither asked nor stepped: no event
+    // lies in the span (the VBlank's would be one), so the scheduled-events
+    // service below only reads, and nothing else reaches the device before the
+    // deadline is taken again.
+    AskedDevices busy;
+    busy.cdrom = !device_cdrom_step_is_idle();
+    busy.sio = !device_sio_step_is_idle();
+    u64 e = earliest_event(synced, cycles_from(vblank_at, synced), sample, busy);
     if (e <= r) {
         psx_cycle_count = target;
         return false;
@@ -306,12 +321,13 @@ bool service_lazily(u64 target) {
     psx_cycle_count = target;
     if (r != 0) {
         const u32 k = (u32)r;  // below e, which fits
-        // The serial port is stepped at every service as before (its step
-        // counts are the devices' step counts); an idle CD-ROM and a DMA with
-        // no timed work would change nothing in their step.
-        ++g_psx_device_steps[kPsxDevSio];
-        device_sio_advance(k);
-        if (!device_cdrom_step_is_idle()) {
+        // An idle serial port, an idle CD-ROM and a DMA with no timed work
+        // would change nothing in their step.
+        if (busy.sio) {
+            ++g_psx_device_steps[kPsxDevSio];
+            device_sio_advance(k);
+        }
+        if (busy.cdrom && !device_cdrom_step_is_idle()) {
             ++g_psx_device_steps[kPsxDevCdrom];
             device_cdrom_advance(k);
         }
@@ -323,7 +339,7 @@ bool service_lazily(u64 target) {
     }
     s_devices_synced_cycle = target;
     take_cycle_samples(target);
-    e = earliest_event(target, cycles_from(vblank_at, target), sample == 0xFFFFFFFFu ? sample : sample - r);
+    e = earliest_event(target, cycles_from(vblank_at, target), sample == 0xFFFFFFFFu ? sample : sample - r, busy);
     set_deadline(e <= 1 ? 1 : e);
     return true;
 }

@@ -115,3 +115,5 @@ std::uint32_t sio_cycles_to_irq(std::uint32_t imask) {
     if (s_countdown < 0 || !(imask & 0x80u)) return 0xFFFFFFFFu;
     return s_countdown > 0 ? (std::uint32_t)s_countdown : 1u;
 }
+
+int sio_step_is_idle() { return s_countdown < 0; }

@@ -160,6 +160,40 @@ TEST_F(SioRegisters, NoAcknowledgeEndsTheTimingWork) {
     EXPECT_TRUE(doubles::irq_raises.empty());
 }
 
+// The idle report lets the device service skip the port: it holds exactly
+// while the port has no event ahead and a step would do no work, through a
+// byte with its acknowledge and a byte that no device answers.
+TEST_F(SioRegisters, IdleReportFollowsTheTransfer) {
+    struct Case {
+        int pad;
+        std::uint32_t run;  // cycles run before the check
+        bool idle;
+    };
+    const Case cases[] = {
+        {1, 0, false}, {1, 1087, false}, {1, 1, false}, {1, 169, false}, {1, 1, true}, {1, 500, true},
+        {0, 0, false}, {0, 1087, false}, {0, 1, true}, {0, 500, true},
+    };
+    int pad = -1;
+    for (const Case& c : cases) {
+        if (c.pad != pad) {
+            pad = c.pad;
+            sio_init();
+            sio_set_pad_connected(0, pad);
+            EXPECT_TRUE(sio_step_is_idle()) << "at rest, pad " << pad;
+            sio_write(SIO_CTRL, 0x1003);
+            sio_write(SIO_DATA, 0x01);
+        }
+        run_cycles(c.run);
+        EXPECT_EQ(sio_step_is_idle() != 0, c.idle) << "pad " << c.pad << " after " << c.run;
+        EXPECT_EQ(sio_cycles_to_irq(0xFFFFFFFFu) == 0xFFFFFFFFu, c.idle) << "pad " << c.pad << " after " << c.run;
+        if (c.idle) {
+            const std::uint64_t work = sio_get_advance_with_work();
+            run_cycles(1);
+            EXPECT_EQ(sio_get_advance_with_work(), work) << "pad " << c.pad;
+        }
+    }
+}
+
 TEST_F(SioRegisters, DeadlineQueryHonoursInterruptMask) {
     sio_write(SIO_CTRL, 0x1003);
     sio_write(SIO_DATA, 0x01);

@@ -38,6 +38,7 @@ DOUBLE void sio_write(std::uint32_t addr, std::uint32_t value) { record("sio", a
 DOUBLE std::uint32_t sio_tick(std::int32_t) { return 0; }
 DOUBLE void sio_advance(std::uint32_t) {}
 DOUBLE std::uint32_t sio_cycles_to_irq(std::uint32_t) { return 0xFFFFFFFFu; }
+DOUBLE int sio_step_is_idle() { return 0; }  // asked, like a port with work
 DOUBLE void sio_card_handoff_on_imask(std::uint32_t, std::uint32_t) {}
 DOUBLE std::uint32_t sio_get_seq() { return 0; }
 DOUBLE int sio_card_protocol_active() { return 0; }
@@ -108,6 +109,7 @@ void fill_device_ports() {
     port_fill(d.sio_tick, sio_tick);
     port_fill(d.sio_advance, sio_advance);
     port_fill(d.sio_cycles_to_irq, sio_cycles_to_irq);
+    port_fill(d.sio_step_is_idle, sio_step_is_idle);
     port_fill(d.sio_card_handoff_on_imask, sio_card_handoff_on_imask);
     port_fill(d.sio_seq, sio_get_seq);
     port_fill(d.sio_card_protocol_active, sio_card_protocol_active);

@@ -75,6 +75,7 @@ using diag_test::g_d;
 // Doubles of the neighbouring services (they replace the runtime's weak stand-ins).
 int cdrom_load_in_progress() { return g_d.load_in_progress; }
 u32 cdrom_cycles_to_irq(u32) { return g_d.cd_irq; }
+int cdrom_step_is_idle() { return g_d.cd_irq == 0xFFFFFFFFu; }  // idle exactly while no event is set
 int cdrom_notify_game_started() {
     ++diag_test::g_start_actions.cdrom_started;
     return 1;
