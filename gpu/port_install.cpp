@@ -2,29 +2,9 @@
 // the GPU core's entries, before main, in every program that keeps this file:
 // those that link gpu_port_filling (the whole machine does). An entry a test's
 // double filled first is kept.
-#include "gpu/gpu_display.h"
-#include "gpu/gpu_state.h"
-#include "gpu/ws_prims.h"
-#include "trace/device_port.h"
-#include "trace/port_fill.h"
+#include "gpu/port_entries.h"
 
-void gpu_port_install() {
-    GpuCorePort& p = g_gpu_core_port;
-    port_fill(p.read_gpustat, gpu_read_gpustat);
-    port_fill(p.read_gpuread, gpu_read_gpuread);
-    port_fill(p.write_gp0, gpu_write_gp0);
-    port_fill(p.write_gp1, gpu_write_gp1);
-    port_fill(p.set_gp0_source, gpu_set_gp0_source);
-    port_fill(p.vblank_tick, gpu_vblank_tick);
-    port_fill(p.vblank_clear_deferred_present, gpu_vblank_clear_deferred_present);
-    port_fill(p.validate_linked_list_header, gpu_ws_validate_linked_list_header);
-    port_fill(p.validate_linked_list_node, gpu_ws_validate_linked_list_node);
-    port_fill(p.set_gp0_linked_list_node, gpu_set_gp0_linked_list_node);
-    port_fill(p.begin_linked_list, gpu_ws_begin_linked_list);
-    port_fill(p.prepass_linked_list, gpu_ws_prepass_linked_list);
-    port_fill(p.end_linked_list, gpu_ws_end_linked_list);
-    port_fill(p.restore_linked_list_rank, gpu_ws_restore_linked_list_rank);
-}
+void gpu_port_install() { gpu_core_port_fill_entries(); }
 
 // The anchor that gpu_port_filling tells the linker to keep.
 extern "C" const bool g_gpu_port_installed = (gpu_port_install(), true);

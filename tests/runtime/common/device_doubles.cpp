@@ -11,8 +11,9 @@
 #include "gpu/gpu_state.h"
 #include "gpu/ws_prims.h"
 #include "runtime/irq/interrupts.h"
+#include "devices/port/port_entries.h"
+#include "gpu/port_entries.h"
 #include "trace/device_port.h"
-#include "trace/port_fill.h"
 
 #define DOUBLE __attribute__((weak))
 
@@ -87,66 +88,14 @@ DOUBLE uint32_t spu_dma_read() { return 0; }
 
 namespace {
 
-void cdrom_sector_state(DeviceCdSectorState* out) {
-    CdromDebugState d{};
-    cdrom_debug_snapshot(&d);
-    out->last_lba = d.last_lba;
-    out->sector_size = d.sector_size;
-    out->sector_pos = d.sector_pos;
-    out->sector_avail = d.sector_avail;
-    out->mode = d.mode;
-}
-
 // The core reaches the devices through its ports (trace/device_port.h): they
 // are filled with the names above before main, so that a test's own definition
 // of a name, or the real device when the test links its file, is what the core
 // calls. A program that also links the devices' fillings finds the same
 // functions there.
 void fill_device_ports() {
-    DevicePort& d = g_device_port;
-    port_fill(d.sio_read, sio_read);
-    port_fill(d.sio_write, sio_write);
-    port_fill(d.sio_tick, sio_tick);
-    port_fill(d.sio_advance, sio_advance);
-    port_fill(d.sio_cycles_to_irq, sio_cycles_to_irq);
-    port_fill(d.sio_step_is_idle, sio_step_is_idle);
-    port_fill(d.sio_card_handoff_on_imask, sio_card_handoff_on_imask);
-    port_fill(d.sio_seq, sio_get_seq);
-    port_fill(d.sio_card_protocol_active, sio_card_protocol_active);
-    port_fill(d.sio_card_progress_seq, sio_card_progress_seq);
-    port_fill(d.cdrom_read, cdrom_read);
-    port_fill(d.cdrom_write, cdrom_write);
-    port_fill(d.cdrom_cycles_to_irq, cdrom_cycles_to_irq);
-    port_fill(d.cdrom_presented_irq_waits, cdrom_presented_irq_waits);
-    port_fill(d.cdrom_step_is_idle, cdrom_step_is_idle);
-    port_fill(d.cdrom_advance, cdrom_advance);
-    port_fill(d.cdrom_dma_ready, cdrom_dma_ready);
-    port_fill(d.cdrom_dma_read, cdrom_dma_read);
-    port_fill(d.cdrom_dma_sector_word_count, cdrom_dma_sector_word_count);
-    port_fill(d.cdrom_setloc_lba, cdrom_get_setloc_lba);
-    port_fill(d.cdrom_sector_state, cdrom_sector_state);
-    port_fill(d.cdrom_load_in_progress, cdrom_load_in_progress);
-    port_fill(d.cdrom_notify_game_started, cdrom_notify_game_started);
-    port_fill(d.spu_read, spu_read);
-    port_fill(d.spu_write, spu_write);
-    port_fill(d.spu_dma_write, spu_dma_write);
-    port_fill(d.spu_dma_read, spu_dma_read);
-    port_fill(d.spu_ctrl_read, spu_ctrl_read);
-    GpuCorePort& g = g_gpu_core_port;
-    port_fill(g.read_gpustat, gpu_read_gpustat);
-    port_fill(g.read_gpuread, gpu_read_gpuread);
-    port_fill(g.write_gp0, gpu_write_gp0);
-    port_fill(g.write_gp1, gpu_write_gp1);
-    port_fill(g.set_gp0_source, gpu_set_gp0_source);
-    port_fill(g.vblank_tick, gpu_vblank_tick);
-    port_fill(g.vblank_clear_deferred_present, gpu_vblank_clear_deferred_present);
-    port_fill(g.validate_linked_list_header, gpu_ws_validate_linked_list_header);
-    port_fill(g.validate_linked_list_node, gpu_ws_validate_linked_list_node);
-    port_fill(g.set_gp0_linked_list_node, gpu_set_gp0_linked_list_node);
-    port_fill(g.begin_linked_list, gpu_ws_begin_linked_list);
-    port_fill(g.prepass_linked_list, gpu_ws_prepass_linked_list);
-    port_fill(g.end_linked_list, gpu_ws_end_linked_list);
-    port_fill(g.restore_linked_list_rank, gpu_ws_restore_linked_list_rank);
+    device_port_fill_entries();
+    gpu_core_port_fill_entries();
 }
 
 const bool s_device_ports_filled = (fill_device_ports(), true);
