@@ -171,11 +171,9 @@ TEST(SpuMixer, CaptureBuffersWrapAndTakeVoicesOneAndThree) {
     EXPECT_EQ(spu_internal::capture_pos, 0u);  // 512 frames: back at the start
 }
 
-TEST(SpuMixer, ReverbOutputChangesEverySecondFrame) {
-    // Work area 0x78000-0x7FFFF filled with 1000, buffers frozen (ctrl bit 7
-    // clear), comb 1 and the output at 0x7FFF, all-pass volumes 0:
-    // L = (0x7FFF*1000)>>15 = 999; a = 1000; L = 0 + 1000; c = 1000;
-    // rev_out_l = (1000 * 0x7FFF) >> 15 = 999.
+// A fresh SPU whose reverb work area 0x78000-0x7FFFF holds 1000 in every
+// halfword, with comb 1 at full volume.
+void fresh_reverb_area_of_1000() {
     fresh();
     uint8_t* ram = spu_get_ram_ptr();
     for (uint32_t a = 0x78000; a < 0x80000; a += 2) {
@@ -184,6 +182,14 @@ TEST(SpuMixer, ReverbOutputChangesEverySecondFrame) {
     }
     spu_write(0x1F801DA2, 0xF000);
     spu_write(0x1F801DC6, 0x7FFF);  // comb1 volume
+}
+
+TEST(SpuMixer, ReverbOutputChangesEverySecondFrame) {
+    // Work area 0x78000-0x7FFFF filled with 1000, buffers frozen (ctrl bit 7
+    // clear), comb 1 and the output at 0x7FFF, all-pass volumes 0:
+    // L = (0x7FFF*1000)>>15 = 999; a = 1000; L = 0 + 1000; c = 1000;
+    // rev_out_l = (1000 * 0x7FFF) >> 15 = 999.
+    fresh_reverb_area_of_1000();
     spu_write(0x1F801D84, 0x7FFF);  // output volume left
     spu_write(kMainL, 0x3FFF);
     spu_write(kCtrl, 0x8000);
@@ -205,14 +211,7 @@ TEST(SpuReverb, WritesOffEachOutputVolumeScalesItsOwnSide) {
         int32_t rev_l, rev_r;
     } cases[] = {{0, 0, 0, 0}, {0x7FFF, 0, 999, 0}, {0, 0x7FFF, 0, 999}, {0x4000, 0x7FFF, 500, 999}};
     for (const auto& c : cases) {
-        fresh();
-        uint8_t* ram = spu_get_ram_ptr();
-        for (uint32_t a = 0x78000; a < 0x80000; a += 2) {
-            ram[a] = (uint8_t)(1000 & 0xFF);
-            ram[a + 1] = (uint8_t)(1000 >> 8);
-        }
-        spu_write(0x1F801DA2, 0xF000);
-        spu_write(0x1F801DC6, 0x7FFF);  // comb1 volume
+        fresh_reverb_area_of_1000();
         spu_write(0x1F801D84, c.out_l);
         spu_write(0x1F801D86, c.out_r);
         spu_internal::rev_out_l = spu_internal::rev_out_r = 77;

@@ -17,6 +17,7 @@
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/gte/gte_enhance.h"
 #include "runtime/memory/memory.h"
+#include "tests/runtime/common/guest_context.h"
 
 extern uint32_t s_frame_count;
 
@@ -92,14 +93,8 @@ protected:
         gpu_ws_set_adaptive_backdrop_preload(0);
     }
     std::vector<s32> run() {
-        CPUState ctx{};
-        ctx.load_pending = ctx.load_prev = 32;
-        ctx.read32 = read32;
-        ctx.write32 = write32;
-        ctx.read16 = read16;
-        ctx.write16 = write16;
-        ctx.read8 = read8;
-        ctx.write8 = write8;
+        CPUState ctx;
+        fresh_guest_context(ctx, read32, write32, read16, write16, read8, write8);
         ctx.gpr[29] = 0x801FFF00u;
         ctx.cop0[PSX_COP0_SR] = 1u << 30;  // the GTE is usable
         std::memset(g_psx_ram + 0x180000, 0, 0x200);
