@@ -760,6 +760,22 @@ u32 get32(const u8*& p) {
     return v;
 }
 
+// The delayed completions, after the channels' steps of the same cycles. A
+// completion may arm a later channel's: the live mask is read each time.
+void advance_delayed(u32 cycles) {
+    for (int n = 0; n < 7 && (s_delayed_mask >> n) != 0; ++n) {
+        DelayedComplete& d = delayed_complete[n];
+        if (!((s_delayed_mask >> n) & 1u)) continue;
+        if (d.cycles > cycles) {
+            d.cycles -= cycles;
+        } else {
+            d = DelayedComplete{};
+            s_delayed_mask &= ~(1u << n);
+            complete_transfer(n);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -857,6 +873,29 @@ u32 dma_get_dpcr(void) { return dpcr; }
 
 void dma_advance(u32 cycles) {
     if (cycles == 0 || timed_work_idle()) return;
+    if ((mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0) {
+        // The walk alone (each cycle while it holds the CPU): the two scopes
+        // below in one, then the delayed completions its end may have armed.
+        if (started(2) && enabled(2)) {
+            const int depth0 = g_dma_exec_depth, ch0 = g_dma_cur_ch;
+            const u32 madr0 = g_dma_cur_madr, bcr0 = g_dma_cur_bcr, pc0 = g_dma_initiator_pc;
+            ++g_dma_exec_depth;
+            g_dma_cur_ch = 2;
+            g_dma_cur_madr = channels[2].madr;
+            g_dma_cur_bcr = channels[2].bcr;
+            g_dma_initiator_pc = s_dma_ch_initiator_pc[2];
+            ll_advance_with(&gpu_linked_list, cycles, GpuOps{});
+            g_dma_exec_depth = depth0;
+            g_dma_cur_ch = ch0;
+            g_dma_cur_madr = madr0;
+            g_dma_cur_bcr = bcr0;
+            g_dma_initiator_pc = pc0;
+        }
+        if (s_delayed_mask == 0) return;
+        ExecScope scope(-1);
+        advance_delayed(cycles);
+        return;
+    }
     ExecScope scope(-1);
     // A channel with no transfer is not stepped (its step would do nothing).
     if (mdec_async[0].active) {
@@ -875,18 +914,7 @@ void dma_advance(u32 cycles) {
         ChannelScope ch(3);
         advance_cdrom(cycles);
     }
-    // A completion may arm a later channel's: the live mask is read each time.
-    for (int n = 0; n < 7 && (s_delayed_mask >> n) != 0; ++n) {
-        DelayedComplete& d = delayed_complete[n];
-        if (!((s_delayed_mask >> n) & 1u)) continue;
-        if (d.cycles > cycles) {
-            d.cycles -= cycles;
-        } else {
-            d = DelayedComplete{};
-            s_delayed_mask &= ~(1u << n);
-            complete_transfer(n);
-        }
-    }
+    advance_delayed(cycles);
 }
 
 u32 dma_cycles_to_irq(u32 i_mask_value) {
