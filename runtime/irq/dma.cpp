@@ -205,6 +205,103 @@ void ll_complete(void*, int stopped_by_limit) {
     complete_transfer(2);
 }
 
+// The walk's steps, with the operations as an inlinable type: the channel's
+// own walk calls its operations directly, a walk with a table of them (the
+// public entry) through the table.
+template <typename Ops>
+inline void ll_advance_with(DmaGpuLinkedList* s, u32 cycles, const Ops& ops) {
+    if (!s->active || cycles == 0) return;
+    auto end = [s, &ops](int limit) {
+        s->active = 0;
+        s->stopped_by_limit = (u8)limit;
+        ops.complete(limit);
+    };
+    while (s->active && cycles >= s->countdown) {
+        cycles -= s->countdown;
+        switch (s->step) {
+        case 1: {
+            if (s->nodes >= s->node_limit) {
+                end(1);
+                return;
+            }
+            s->current = ops.resolve(s->current);
+            const u32 header = ops.read(s->current);
+            ops.observe(s->current, header);
+            s->words = header >> 24;
+            s->index = 0;
+            s->next = header & 0xFFFFFFu;
+            ++s->nodes;
+            ++s->steps;
+            if (s->words == 0) {
+                ++s->empty_nodes;
+                ops.begin(s->current, 0);
+                s->countdown = 1;
+                if (s->next == 0xFFFFFFu) {
+                    end(0);
+                    return;
+                }
+                s->current = ops.resolve(s->next);
+            } else {
+                s->step = 2;
+                s->countdown = 0;
+            }
+            break;
+        }
+        case 2:
+            s->node_enabled = (u8)(ops.begin(s->current, s->words) != 0);
+            s->step = 3;
+            s->countdown = 1;
+            break;
+        default: {
+            const u32 a = ops.resolve(s->current + 4 * s->index + 4);
+            if (s->node_enabled) ops.emit(a, ops.read(a));
+            ++s->index;
+            ++s->steps;
+            s->countdown = 1;
+            if (s->index >= s->words) {
+                if (s->next == 0xFFFFFFu) {
+                    end(0);
+                    return;
+                }
+                s->current = ops.resolve(s->next);
+                s->step = 1;
+            }
+            break;
+        }
+        }
+    }
+    if (s->active) s->countdown -= cycles;
+}
+
+// A table of operations: a missing one does nothing (resolve keeps the
+// address, begin enables the node).
+struct TableOps {
+    const DmaGpuLinkedListOps* t;
+    void* ctx;
+    u32 resolve(u32 a) const { return t->resolve ? t->resolve(a) : a; }
+    u32 read(u32 a) const { return t->read(a); }
+    void observe(u32 a, u32 h) const {
+        if (t->observe) t->observe(a, h);
+    }
+    int begin(u32 a, u32 w) const { return t->begin ? t->begin(a, w) : 1; }
+    void emit(u32 a, u32 w) const {
+        if (t->emit) t->emit(a, w);
+    }
+    void complete(int limit) const {
+        if (t->complete) t->complete(ctx, limit);
+    }
+};
+
+// The channel's own walk operations, called directly.
+struct GpuOps {
+    static u32 resolve(u32 a) { return ll_resolve(a); }
+    static u32 read(u32 a) { return ll_read(a); }
+    static void observe(u32 a, u32 h) { ll_observe(a, h); }
+    static int begin(u32 a, u32 w) { return ll_begin(a, w); }
+    static void emit(u32 a, u32 w) { ll_emit(a, w); }
+    static void complete(int limit) { ll_complete(nullptr, limit); }
+};
+
 // --- Transfers --------------------------------------------------------------------------
 
 struct ExecScope {
@@ -391,7 +488,7 @@ void execute_gpu() {
             s_walk_polls = 0;
         }
         if (g_psx_render_pass_active)
-            while (gpu_linked_list.active) dma_gpu_ll_advance(&gpu_linked_list, 0xFFFFFFFFu, &gpu_ll_ops, nullptr);
+            while (gpu_linked_list.active) ll_advance_with(&gpu_linked_list, 0xFFFFFFFFu, GpuOps{});
         if (!psx_in_device_service && !g_ls_replay_active && !g_psx_guest_time_frozen) hold_for_walk();
         return;
     }
@@ -663,6 +760,22 @@ u32 get32(const u8*& p) {
     return v;
 }
 
+// The delayed completions, after the channels' steps of the same cycles. A
+// completion may arm a later channel's: the live mask is read each time.
+void advance_delayed(u32 cycles) {
+    for (int n = 0; n < 7 && (s_delayed_mask >> n) != 0; ++n) {
+        DelayedComplete& d = delayed_complete[n];
+        if (!((s_delayed_mask >> n) & 1u)) continue;
+        if (d.cycles > cycles) {
+            d.cycles -= cycles;
+        } else {
+            d = DelayedComplete{};
+            s_delayed_mask &= ~(1u << n);
+            complete_transfer(n);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -760,6 +873,29 @@ u32 dma_get_dpcr(void) { return dpcr; }
 
 void dma_advance(u32 cycles) {
     if (cycles == 0 || timed_work_idle()) return;
+    if ((mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0) {
+        // The walk alone (each cycle while it holds the CPU): the two scopes
+        // below in one, then the delayed completions its end may have armed.
+        if (started(2) && enabled(2)) {
+            const int depth0 = g_dma_exec_depth, ch0 = g_dma_cur_ch;
+            const u32 madr0 = g_dma_cur_madr, bcr0 = g_dma_cur_bcr, pc0 = g_dma_initiator_pc;
+            ++g_dma_exec_depth;
+            g_dma_cur_ch = 2;
+            g_dma_cur_madr = channels[2].madr;
+            g_dma_cur_bcr = channels[2].bcr;
+            g_dma_initiator_pc = s_dma_ch_initiator_pc[2];
+            ll_advance_with(&gpu_linked_list, cycles, GpuOps{});
+            g_dma_exec_depth = depth0;
+            g_dma_cur_ch = ch0;
+            g_dma_cur_madr = madr0;
+            g_dma_cur_bcr = bcr0;
+            g_dma_initiator_pc = pc0;
+        }
+        if (s_delayed_mask == 0) return;
+        ExecScope scope(-1);
+        advance_delayed(cycles);
+        return;
+    }
     ExecScope scope(-1);
     // A channel with no transfer is not stepped (its step would do nothing).
     if (mdec_async[0].active) {
@@ -772,24 +908,13 @@ void dma_advance(u32 cycles) {
     }
     if (gpu_linked_list.active && started(2) && enabled(2)) {
         ChannelScope ch(2);
-        dma_gpu_ll_advance(&gpu_linked_list, cycles, &gpu_ll_ops, nullptr);
+        ll_advance_with(&gpu_linked_list, cycles, GpuOps{});
     }
     if (cdrom_async.active) {
         ChannelScope ch(3);
         advance_cdrom(cycles);
     }
-    // A completion may arm a later channel's: the live mask is read each time.
-    for (int n = 0; n < 7 && (s_delayed_mask >> n) != 0; ++n) {
-        DelayedComplete& d = delayed_complete[n];
-        if (!((s_delayed_mask >> n) & 1u)) continue;
-        if (d.cycles > cycles) {
-            d.cycles -= cycles;
-        } else {
-            d = DelayedComplete{};
-            s_delayed_mask &= ~(1u << n);
-            complete_transfer(n);
-        }
-    }
+    advance_delayed(cycles);
 }
 
 u32 dma_cycles_to_irq(u32 i_mask_value) {
@@ -807,6 +932,9 @@ int dma_asks_are_quiet(void) { return (mdec_async[0].active | mdec_async[1].acti
 
 u32 dma_cycles_to_internal_event(void) {
     if (timed_work_idle()) return 0xFFFFFFFFu;
+    // The walk alone (the common case while it holds the CPU): its next step.
+    if ((mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0)
+        return started(2) && enabled(2) ? dma_gpu_ll_cycles_to_event(&gpu_linked_list) : 0xFFFFFFFFu;
     u32 e = 0xFFFFFFFFu;
     // MDEC in, MDEC out, CD-ROM, in that order (the ready tests can count).
     auto channel = [&e](int n) {
@@ -884,68 +1012,8 @@ u32 dma_gpu_ll_cycles_to_event(const DmaGpuLinkedList* s) {
 }
 
 void dma_gpu_ll_advance(DmaGpuLinkedList* s, u32 cycles, const DmaGpuLinkedListOps* ops, void* ctx) {
-    if (!s->active || cycles == 0 || !ops || !ops->read) return;
-    auto resolve = [ops](u32 a) { return ops->resolve ? ops->resolve(a) : a; };
-    auto end = [s, ops, ctx](int limit) {
-        s->active = 0;
-        s->stopped_by_limit = (u8)limit;
-        if (ops->complete) ops->complete(ctx, limit);
-    };
-    while (s->active && cycles >= s->countdown) {
-        cycles -= s->countdown;
-        switch (s->step) {
-        case 1: {
-            if (s->nodes >= s->node_limit) {
-                end(1);
-                return;
-            }
-            s->current = resolve(s->current);
-            const u32 header = ops->read(s->current);
-            if (ops->observe) ops->observe(s->current, header);
-            s->words = header >> 24;
-            s->index = 0;
-            s->next = header & 0xFFFFFFu;
-            ++s->nodes;
-            ++s->steps;
-            if (s->words == 0) {
-                ++s->empty_nodes;
-                if (ops->begin) ops->begin(s->current, 0);
-                s->countdown = 1;
-                if (s->next == 0xFFFFFFu) {
-                    end(0);
-                    return;
-                }
-                s->current = resolve(s->next);
-            } else {
-                s->step = 2;
-                s->countdown = 0;
-            }
-            break;
-        }
-        case 2:
-            s->node_enabled = ops->begin ? (u8)(ops->begin(s->current, s->words) != 0) : 1;
-            s->step = 3;
-            s->countdown = 1;
-            break;
-        default: {
-            const u32 a = resolve(s->current + 4 * s->index + 4);
-            if (s->node_enabled && ops->emit) ops->emit(a, ops->read(a));
-            ++s->index;
-            ++s->steps;
-            s->countdown = 1;
-            if (s->index >= s->words) {
-                if (s->next == 0xFFFFFFu) {
-                    end(0);
-                    return;
-                }
-                s->current = resolve(s->next);
-                s->step = 1;
-            }
-            break;
-        }
-        }
-    }
-    if (s->active) s->countdown -= cycles;
+    if (!ops || !ops->read) return;
+    ll_advance_with(s, cycles, TableOps{ops, ctx});
 }
 
 // --- Snapshot -----------------------------------------------------------------------------
