@@ -103,11 +103,12 @@ inline void disp_tail_record(u64 now, u32 target, u32 ra, u32 sp) {
 }
 
 // Whether a dispatch to target with the stack at sp takes more than the
-// recent-dispatch record: each test is one of the full path's own. Without
-// the mod runtime's hook (a program that links none) its call does nothing.
+// recent-dispatch record: each test is one of the full path's own. A
+// program that links no mod runtime takes the full path for its hook once, which
+// then sets the hook aside.
 inline bool takes_full_path(u32 target, u32 sp) {
-    const bool mod_hook = !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) &&
-                          g_mods_port.on_dispatch != nullptr && psx_mod_entry_hook_pending(target);
+    const bool mod_hook =
+        !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target);
     return mod_hook | ((sp ^ s_spdom_prev_sp) > 0xFFFFu) |
            ((psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) != 0) | (g_parity_trace_armed != 0) |
            (g_psx_bail_flattened != s_last_bail_flattened) | ((target & 0x1FFFFFC0u) == 0) |
