@@ -273,25 +273,6 @@ inline void ll_advance_with(DmaGpuLinkedList* s, u32 cycles, const Ops& ops) {
     if (s->active) s->countdown -= cycles;
 }
 
-// A table of operations: a missing one does nothing (resolve keeps the
-// address, begin enables the node).
-struct TableOps {
-    const DmaGpuLinkedListOps* t;
-    void* ctx;
-    u32 resolve(u32 a) const { return t->resolve ? t->resolve(a) : a; }
-    u32 read(u32 a) const { return t->read(a); }
-    void observe(u32 a, u32 h) const {
-        if (t->observe) t->observe(a, h);
-    }
-    int begin(u32 a, u32 w) const { return t->begin ? t->begin(a, w) : 1; }
-    void emit(u32 a, u32 w) const {
-        if (t->emit) t->emit(a, w);
-    }
-    void complete(int limit) const {
-        if (t->complete) t->complete(ctx, limit);
-    }
-};
-
 // The channel's own walk operations, called directly.
 struct GpuOps {
     static u32 resolve(u32 a) { return ll_resolve(a); }
@@ -780,8 +761,6 @@ void advance_delayed(u32 cycles) {
 
 extern "C" {
 
-const DmaGpuLinkedListOps gpu_ll_ops = {ll_resolve, ll_read, ll_observe, ll_begin, ll_emit, ll_complete};
-
 void dma_init(void) {
     std::memset(channels, 0, sizeof channels);
     dpcr = 0x07654321u;
@@ -1009,11 +988,6 @@ void dma_gpu_ll_cancel(DmaGpuLinkedList* s) { *s = DmaGpuLinkedList{}; }
 u32 dma_gpu_ll_cycles_to_event(const DmaGpuLinkedList* s) {
     if (!s->active) return 0xFFFFFFFFu;
     return s->countdown ? s->countdown : 1;
-}
-
-void dma_gpu_ll_advance(DmaGpuLinkedList* s, u32 cycles, const DmaGpuLinkedListOps* ops, void* ctx) {
-    if (!ops || !ops->read) return;
-    ll_advance_with(s, cycles, TableOps{ops, ctx});
 }
 
 // --- Snapshot -----------------------------------------------------------------------------

@@ -57,20 +57,9 @@ struct DmaGpuLinkedList {
     u32 steps;
     s32 empty_nodes;
 };
-struct DmaGpuLinkedListOps {
-    u32 (*resolve)(u32 addr);
-    u32 (*read)(u32 addr);
-    void (*observe)(u32 addr, u32 header);
-    int (*begin)(u32 addr, u32 words);
-    void (*emit)(u32 addr, u32 word);
-    void (*complete)(void* ctx, int stopped_by_limit);
-};
-extern const DmaGpuLinkedListOps gpu_ll_ops;
-
 void dma_gpu_ll_start(DmaGpuLinkedList* state, u32 addr, u32 node_limit);
 void dma_gpu_ll_cancel(DmaGpuLinkedList* state);
 u32 dma_gpu_ll_cycles_to_event(const DmaGpuLinkedList* state);
-void dma_gpu_ll_advance(DmaGpuLinkedList* state, u32 cycles, const DmaGpuLinkedListOps* ops, void* ctx);
 
 // Diagnostics.
 struct DmaDebugState {
