@@ -30,7 +30,7 @@ u64 g_psx_device_services = 0;
 u64 g_psx_device_one_step_services = 0;
 u64 g_psx_device_steps[kPsxDevCount] = {};
 u64 g_psx_device_lazy_services = 0;
-u64 g_psx_device_access_syncs = 0;
+u64 g_psx_device_kept_event_syncs = 0;
 u8 g_psx_devices_behind = 0;
 
 }  // extern "C"
@@ -176,7 +176,7 @@ void set_deadline(u64 e) {
 }
 
 // The cycle sampler at the end of a service to `target`.
-void take_cycle_samples(u64 target) {
+__attribute__((always_inline)) inline void take_cycle_samples(u64 target) {
     if (psx_cycle_sample_period == 0 || !psx_cycle_sample_hook) return;
     const u64 p = psx_cycle_sample_period;
     if (s_next_cycle_sample - 1 >= target + p) {
@@ -375,23 +375,23 @@ bool service_lazily(u64 target) {
     return true;
 }
 
-// A register access whose device moves no other device's event (the serial
-// port, the interrupt controller, the root counters, memory control, RAM
-// size), at a cycle before the devices' kept next event: what the service
-// there would do (service_lazily, its span holding no event), taken from the
-// kept event without asking every device again. The scheduled-events service
-// at the synced cycle, the serial port and the DMA stepped when they have
-// work (an idle CD-ROM has none and is required), the root counters and the
-// VBlank counter left behind, the deadline taken from the kept event. False
-// (nothing done) when the kept event does not stand or lies at or before now.
-bool sync_for_access(u64 now) {
+// A sync at a cycle before the devices' kept next event (a register access,
+// or a deadline taken short of every device's event: the deadline's cap or
+// the cycle sampler): what the service there would do (service_lazily, its
+// span holding no event), taken from the kept event without asking every
+// device again. The scheduled-events service at the synced cycle, the serial
+// port and the DMA stepped when they have work (an idle CD-ROM has none and is
+// required), the root counters and the VBlank counter left behind, the cycle
+// sampler, the deadline taken from the kept event. False (nothing done) when
+// the kept event does not stand or lies at or before now.
+bool sync_from_kept_event(u64 now) {
     const u64 synced = s_devices_synced_cycle;
     if (!s_event_at_stands || s_event_at <= now || synced >= now || psx_in_device_service || !next_events_noted() ||
         !device_cdrom_step_is_idle())
         return false;
     const u32 k = (u32)(now - synced);  // below the kept event's distance, which fits
     const bool sio_busy = !device_sio_step_is_idle();
-    ++g_psx_device_access_syncs;
+    ++g_psx_device_kept_event_syncs;
     g_psx_cycle_fast_limit = 0;
     psx_in_device_service = 1;
     psx_cycle_count = synced;
@@ -452,7 +452,7 @@ void psx_devices_service_to_now(void) {
         frozen_service();
         return;
     }
-    if (psx_in_device_service) return;
+    if (psx_in_device_service || sync_from_kept_event(psx_cycle_count)) return;
     g_psx_cycle_fast_limit = 0;
     psx_in_device_service = 1;
     const u64 target = psx_cycle_count;
@@ -613,9 +613,7 @@ void psx_devices_mmio_sync(void) {
 }
 
 u32 psx_devices_access_begin(u32 sio) {
-    psx_cyc_batch_flush();
-    if (g_psx_guest_time_frozen || s_devices_synced_cycle == psx_cycle_count || !sync_for_access(psx_cycle_count))
-        psx_devices_mmio_sync();
+    psx_devices_mmio_sync();
     return sio ? device_sio_cycles_to_irq(0xFFFFFFFFu) : 0u;
 }
 

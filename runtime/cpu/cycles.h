@@ -38,9 +38,9 @@ extern u8 g_psx_kit_quiet;
 // event may have moved since the last full ask.
 extern u64 g_psx_device_services;
 extern u64 g_psx_device_one_step_services;
-// Register accesses brought the devices to now from their kept next event,
-// with no service.
-extern u64 g_psx_device_access_syncs;
+// Syncs (register accesses, deadlines short of every device's event) that
+// brought the devices to now from their kept next event, with no service.
+extern u64 g_psx_device_kept_event_syncs;
 
 extern int g_psx_render_pass_active;
 extern u32 psx_cycle_sample_period;
@@ -80,11 +80,11 @@ void psx_devices_forget_events(void);
 // access takes a full service.
 void psx_devices_events_moved(void);
 // A register access of a device that moves no other device's next event:
-// the devices brought to now (from their kept next event while it stands,
-// else by a service), as psx_devices_mmio_sync. `sio` non-zero when the access
-// can move the serial port's next event (its registers, I_STAT); the answer
-// is then that event's distance, for psx_devices_access_end, which drops the
-// kept event when the access moved it.
+// the devices brought to now as psx_devices_mmio_sync does (a service syncs
+// from the devices' kept next event while it stands and lies ahead). `sio`
+// non-zero when the access can move the serial port's next event (its
+// registers, I_STAT); the answer is then that event's distance, for
+// psx_devices_access_end, which moves the kept event with it.
 u32 psx_devices_access_begin(u32 sio);
 void psx_devices_access_end(u32 sio, u32 sio_before);
 // Cycles from the devices' synced cycle to their next event or the cycle

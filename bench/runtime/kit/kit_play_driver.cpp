@@ -22,7 +22,7 @@ constexpr double kCpuHz = 33868800.0;
 standin_child::RoadPads g_pads;
 int g_blanks = 1800;
 u64 g_guest0 = 0, g_cycle0 = 0;
-u64 g_services0 = 0, g_one_step0 = 0, g_lazy0 = 0, g_access_syncs0 = 0, g_steps0[kPsxDevCount] = {};
+u64 g_services0 = 0, g_one_step0 = 0, g_lazy0 = 0, g_kept_syncs0 = 0, g_steps0[kPsxDevCount] = {};
 std::chrono::steady_clock::time_point g_t0;
 
 [[noreturn]] void finish() {
@@ -40,8 +40,8 @@ std::chrono::steady_clock::time_point g_t0;
                  (unsigned long long)(services + one_step), (double)(services + one_step) / g_blanks,
                  (unsigned long long)services, (unsigned long long)one_step,
                  (unsigned long long)(g_psx_device_lazy_services - g_lazy0));
-    std::fprintf(f, "register accesses synced from the kept next event, no service: %llu\n",
-                 (unsigned long long)(g_psx_device_access_syncs - g_access_syncs0));
+    std::fprintf(f, "syncs from the kept next event, no service: %llu\n",
+                 (unsigned long long)(g_psx_device_kept_event_syncs - g_kept_syncs0));
     static const char* const kNames[kPsxDevCount] = {"serial port", "CD-ROM", "DMA", "root counters", "VBlank"};
     for (int d = 0; d < kPsxDevCount; ++d)
         std::fprintf(f, "%s steps %llu\n", kNames[d], (unsigned long long)(g_psx_device_steps[d] - g_steps0[d]));
@@ -57,7 +57,7 @@ u16 step() {
         g_services0 = g_psx_device_services;
         g_one_step0 = g_psx_device_one_step_services;
         g_lazy0 = g_psx_device_lazy_services;
-        g_access_syncs0 = g_psx_device_access_syncs;
+        g_kept_syncs0 = g_psx_device_kept_event_syncs;
         for (int d = 0; d < kPsxDevCount; ++d) g_steps0[d] = g_psx_device_steps[d];
         CALLGRIND_ZERO_STATS;
         g_t0 = std::chrono::steady_clock::now();

@@ -170,7 +170,7 @@ std::vector<ReadCounts> g_read_counts;
 
 // The read hook of the register decode: this program's recorder.
 extern "C" void debug_server_trace_mmio_read(uint32_t address, uint32_t, uint32_t) {
-    ReadCounts n{address, g_psx_device_services + g_psx_device_one_step_services, g_psx_device_access_syncs, {}};
+    ReadCounts n{address, g_psx_device_services + g_psx_device_one_step_services, g_psx_device_kept_event_syncs, {}};
     for (int d = 0; d < kPsxDevCount; ++d) n.steps[d] = g_psx_device_steps[d];
     g_read_counts.push_back(n);
 }
@@ -195,12 +195,12 @@ protected:
         for (size_t i = 0; i < c.accesses.size(); ++i)
             poke_words(kTable + 4 + 12 * (u32)i, {c.accesses[i].kind, c.accesses[i].address, c.accesses[i].value});
         const u64 one_step0 = g_psx_device_one_step_services, lazy0 = g_psx_device_lazy_services,
-                  access0 = g_psx_device_access_syncs;
+                  access0 = g_psx_device_kept_event_syncs;
         g_event_step_conservative = conservative ? 1 : 0;
         const u32 rc = run(GUEST_PROGRAM_IO_ACCESS_GUEST_EXE);
         g_event_step_conservative = 0;
         EXPECT_EQ(rc, 0x600Du) << c.name;
-        const u64 access = g_psx_device_access_syncs - access0;
+        const u64 access = g_psx_device_kept_event_syncs - access0;
         *one_step = g_psx_device_one_step_services - one_step0 + access;
         *lazy = g_psx_device_lazy_services - lazy0 + access;
         events->clear();
