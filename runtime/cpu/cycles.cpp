@@ -754,6 +754,7 @@ int psx_cycle_uncharged_end(PsxCycleFreezeRecord* record) {
 int psx_cycle_replay_begin(u64 start) {
     g_psx_kit_quiet = 0;
     if (!g_ls_replay_active || s_cycle_replay_active) return 0;
+    s_event_at_stands = false;  // the clock is taken back
     s_cycle_replay_live = psx_cycle_count;
     psx_cycle_count = start;
     s_cycle_replay_active = 1;
@@ -764,6 +765,7 @@ u64 psx_cycle_replay_end(void) {
     g_psx_kit_quiet = 0;
     u64 now = psx_cycle_count;
     if (s_cycle_replay_active) {
+        s_event_at_stands = false;
         psx_cycle_count = s_cycle_replay_live;
         s_cycle_replay_active = 0;
     }
