@@ -39,7 +39,7 @@ constexpr double kCpuHz = 33868800.0;
 
 standin_child::RoadPads g_pads;
 std::chrono::steady_clock::time_point g_t0;
-uint64_t g_steps0 = 0, g_services0 = 0, g_one_step0 = 0, g_lazy0 = 0;
+uint64_t g_steps0 = 0, g_services0 = 0, g_one_step0 = 0, g_lazy0 = 0, g_kept0 = 0;
 uint64_t g_device_steps0[kPsxDevCount] = {};
 const char* const kDeviceNames[kPsxDevCount] = {"sio", "cdrom", "dma", "timers", "vblank"};
 
@@ -51,6 +51,7 @@ u16 step() {
         g_services0 = g_psx_device_services;
         g_one_step0 = g_psx_device_one_step_services;
         g_lazy0 = g_psx_device_lazy_services;
+        g_kept0 = g_psx_device_kept_event_syncs;
         for (int d = 0; d < kPsxDevCount; ++d) g_device_steps0[d] = g_psx_device_steps[d];
     } else if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() == kPlayVblanks) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
@@ -60,7 +61,8 @@ u16 step() {
             << " " << (double)(sio_get_advance_called() - g_steps0) / kPlayVblanks << " "
             << (double)(g_psx_device_services - g_services0) / kPlayVblanks << " "
             << (double)(g_psx_device_one_step_services - g_one_step0) / kPlayVblanks << " "
-            << (double)(g_psx_device_lazy_services - g_lazy0) / kPlayVblanks;
+            << (double)(g_psx_device_lazy_services - g_lazy0) / kPlayVblanks << " "
+            << (double)(g_psx_device_kept_event_syncs - g_kept0) / kPlayVblanks;
         for (int d = 0; d < kPsxDevCount; ++d)
             out << " " << (double)(g_psx_device_steps[d] - g_device_steps0[d]) / kPlayVblanks;
         out << "\n";
@@ -72,7 +74,7 @@ u16 step() {
 
 void BM_StandinPlayHeadless(benchmark::State& state) {
     const fs::path folder = startup_test::work_folder("game_play_bench");
-    double guest = 0, host = 0, hz = 0, steps = 0, services = 0, one_step = 0, lazy = 0;
+    double guest = 0, host = 0, hz = 0, steps = 0, services = 0, one_step = 0, lazy = 0, kept = 0;
     double device_steps[kPsxDevCount] = {};
     int pal = 0;
     for (auto _ : state) {
@@ -88,7 +90,7 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
         unsigned n = 0;
         double s = 0;
         std::ifstream in(folder / "play.txt");
-        in >> n >> s >> hz >> pal >> steps >> services >> one_step >> lazy;
+        in >> n >> s >> hz >> pal >> steps >> services >> one_step >> lazy >> kept;
         for (double& d : device_steps) in >> d;
         if (n != kPlayVblanks || s <= 0 || hz <= 0) return state.SkipWithError("the play run did not reach play");
         guest += n / hz;
@@ -103,6 +105,7 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
     state.counters["services_per_frame"] = services;
     state.counters["one_step_services_per_frame"] = one_step;
     state.counters["lazy_services_per_frame"] = lazy;
+    state.counters["kept_event_syncs_per_frame"] = kept;
     for (int d = 0; d < kPsxDevCount; ++d)
         state.counters[std::string(kDeviceNames[d]) + "_steps_per_frame"] = device_steps[d];
 }

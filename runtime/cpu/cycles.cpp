@@ -30,6 +30,7 @@ u64 g_psx_device_services = 0;
 u64 g_psx_device_one_step_services = 0;
 u64 g_psx_device_steps[kPsxDevCount] = {};
 u64 g_psx_device_lazy_services = 0;
+u64 g_psx_device_kept_event_syncs = 0;
 u8 g_psx_devices_behind = 0;
 
 }  // extern "C"
@@ -97,9 +98,35 @@ u64 next_device_event() {
 u64 s_dma_event_at = 0, s_timers_event_at = 0;
 bool s_dma_event_known = false, s_timers_event_known = false;
 
+// The devices' earliest next event (absolute cycle, before the deadline's
+// cap) as the last ask at the devices' synced cycle found it. It stands until
+// a register access, a host call or a forget moves a device's next event;
+// stepping a device short of its event does not move it.
+u64 s_event_at = 0;
+bool s_event_at_stands = false;
+// The root counters' noted next event with no event as kNoEvent (the noted
+// cycle then only lies far ahead).
+constexpr u64 kNoEvent = ~0ull;
+u64 s_timers_event_or_none = kNoEvent;
+
+// A register access moved one device's next event from `before` to `after`
+// (absolute cycles, kNoEvent for none). The kept earliest event follows when
+// that can be told without asking the others: an event moved earlier is the
+// new earliest or later than it; one moved later leaves the earliest as it was
+// unless it may have been the earliest.
+void event_moved(u64 before, u64 after) {
+    if (after == before || !s_event_at_stands) return;
+    if (after < before) {
+        if (after < s_event_at) s_event_at = after;
+    } else if (before <= s_event_at) {
+        s_event_at_stands = false;
+    }
+}
+
 void forget_device_events() {
     s_dma_event_known = false;
     s_timers_event_known = false;
+    s_event_at_stands = false;
 }
 
 // Every device synced to the devices' synced cycle (after a reset or restore,
@@ -127,6 +154,7 @@ u64 next_device_event_noted() {
     if (lower(device_cdrom_cycles_to_irq(0xFFFFFFFFu)) || lower(interrupts_cycles_to_vblank())) return 1;
     const u64 t = timers_cycles_to_irq(0xFFFFFFFFu);
     s_timers_event_at = now + t;
+    s_timers_event_or_none = t == 0xFFFFFFFFu ? kNoEvent : s_timers_event_at;
     s_timers_event_known = true;
     if (lower(t) || lower(device_sio_cycles_to_irq(0xFFFFFFFFu)) || lower(psx_spu_sample_event_cycles_to_next())) return 1;
     return e;
@@ -135,7 +163,10 @@ u64 next_device_event_noted() {
 inline u64 cycles_from(u64 at, u64 now) { return at > now ? at - now : 0; }
 
 // The deadline from e, the cycles to the devices' next event (at least 1).
+// The event's cycle is kept when the ask was made at the synced cycle.
 void set_deadline(u64 e) {
+    s_event_at = psx_cycle_count + e;
+    s_event_at_stands = psx_cycle_count == s_devices_synced_cycle;
     if (e > kMaxDeadlineAhead) e = kMaxDeadlineAhead;
     if (psx_cycle_sample_period != 0 && s_next_cycle_sample > psx_cycle_count) {
         u64 to_sample = s_next_cycle_sample - psx_cycle_count;
@@ -145,7 +176,7 @@ void set_deadline(u64 e) {
 }
 
 // The cycle sampler at the end of a service to `target`.
-void take_cycle_samples(u64 target) {
+__attribute__((always_inline)) inline void take_cycle_samples(u64 target) {
     if (psx_cycle_sample_period == 0 || !psx_cycle_sample_hook) return;
     const u64 p = psx_cycle_sample_period;
     if (s_next_cycle_sample - 1 >= target + p) {
@@ -344,6 +375,45 @@ bool service_lazily(u64 target) {
     return true;
 }
 
+// A sync at a cycle before the devices' kept next event (a register access,
+// or a deadline taken short of every device's event: the deadline's cap or
+// the cycle sampler): what the service there would do (service_lazily, its
+// span holding no event), taken from the kept event without asking every
+// device again. The scheduled-events service at the synced cycle, the serial
+// port and the DMA stepped when they have work (an idle CD-ROM has none and is
+// required), the root counters and the VBlank counter left behind, the cycle
+// sampler, the deadline taken from the kept event. False (nothing done) when
+// the kept event does not stand or lies at or before now.
+bool sync_from_kept_event(u64 now) {
+    const u64 synced = s_devices_synced_cycle;
+    if (!s_event_at_stands || s_event_at <= now || synced >= now || psx_in_device_service || !next_events_noted() ||
+        !device_cdrom_step_is_idle())
+        return false;
+    const u32 k = (u32)(now - synced);  // below the kept event's distance, which fits
+    const bool sio_busy = !device_sio_step_is_idle();
+    ++g_psx_device_kept_event_syncs;
+    g_psx_cycle_fast_limit = 0;
+    psx_in_device_service = 1;
+    psx_cycle_count = synced;
+    interrupts_service_scheduled_events();  // a service's first step, at the synced cycle
+    psx_cycle_count = now;
+    if (sio_busy) {
+        ++g_psx_device_steps[kPsxDevSio];
+        device_sio_advance(k);
+    }
+    if (!dma_timed_work_is_idle()) {
+        ++g_psx_device_steps[kPsxDevDma];
+        dma_advance(k);
+    }
+    g_psx_devices_behind = 3u;
+    s_devices_synced_cycle = now;
+    take_cycle_samples(now);
+    set_deadline(s_event_at - now);
+    psx_in_device_service = 0;
+    g_psx_kit_quiet = 0;  // the devices' work may have run guest code
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -382,7 +452,7 @@ void psx_devices_service_to_now(void) {
         frozen_service();
         return;
     }
-    if (psx_in_device_service) return;
+    if (psx_in_device_service || sync_from_kept_event(psx_cycle_count)) return;
     g_psx_cycle_fast_limit = 0;
     psx_in_device_service = 1;
     const u64 target = psx_cycle_count;
@@ -430,13 +500,35 @@ void psx_devices_service_to_now(void) {
 void psx_devices_note_timers_event(void) {
     if (psx_in_device_service || g_psx_guest_time_frozen) {
         s_timers_event_known = false;
+        s_event_at_stands = false;
         return;
     }
-    s_timers_event_at = s_devices_synced_cycle + timers_cycles_to_irq(0xFFFFFFFFu);
+    const u64 before = s_timers_event_or_none;
+    const bool known = s_timers_event_known;
+    const u32 t = timers_cycles_to_irq(0xFFFFFFFFu);
+    s_timers_event_at = s_devices_synced_cycle + t;
+    s_timers_event_or_none = t == 0xFFFFFFFFu ? kNoEvent : s_timers_event_at;
     s_timers_event_known = true;
+    if (!known) s_event_at_stands = false;
+    else event_moved(before, s_timers_event_or_none);
 }
 
 void psx_devices_forget_events(void) { forget_device_events(); }
+
+void psx_devices_events_moved(void) { s_event_at_stands = false; }
+
+void psx_devices_access_end(u32 sio, u32 sio_before) {
+    if (!sio) return;
+    const u32 after = device_sio_cycles_to_irq(0xFFFFFFFFu);
+    if (after == sio_before) return;
+    // Both answers count from the access's cycle, the devices' synced one.
+    const u64 at = s_devices_synced_cycle;
+    if (psx_cycle_count != at) {
+        s_event_at_stands = false;
+        return;
+    }
+    event_moved(sio_before == 0xFFFFFFFFu ? kNoEvent : at + sio_before, after == 0xFFFFFFFFu ? kNoEvent : at + after);
+}
 
 void psx_devices_settle_slow(u32 which) {
     const u32 due = g_psx_devices_behind & which;
@@ -520,6 +612,11 @@ void psx_devices_mmio_sync(void) {
         psx_devices_service_to_now();
 }
 
+u32 psx_devices_access_begin(u32 sio) {
+    psx_devices_mmio_sync();
+    return sio ? device_sio_cycles_to_irq(0xFFFFFFFFu) : 0u;
+}
+
 void psx_advance_cycles_slow(u32 n) {
     g_psx_kit_quiet = 0;
     if (g_ls_replay_active) {
@@ -538,6 +635,7 @@ void psx_advance_cycles_slow(u32 n) {
         return;
     }
     // Conservative stepping: every device one cycle at a time.
+    s_event_at_stands = false;
     psx_devices_settle();
     interrupts_service_scheduled_events();
     for (u32 i = 0; i < n; ++i) {
@@ -656,6 +754,7 @@ int psx_cycle_uncharged_end(PsxCycleFreezeRecord* record) {
 int psx_cycle_replay_begin(u64 start) {
     g_psx_kit_quiet = 0;
     if (!g_ls_replay_active || s_cycle_replay_active) return 0;
+    s_event_at_stands = false;  // the clock is taken back
     s_cycle_replay_live = psx_cycle_count;
     psx_cycle_count = start;
     s_cycle_replay_active = 1;
@@ -666,6 +765,7 @@ u64 psx_cycle_replay_end(void) {
     g_psx_kit_quiet = 0;
     u64 now = psx_cycle_count;
     if (s_cycle_replay_active) {
+        s_event_at_stands = false;
         psx_cycle_count = s_cycle_replay_live;
         s_cycle_replay_active = 0;
     }

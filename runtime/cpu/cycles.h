@@ -38,6 +38,9 @@ extern u8 g_psx_kit_quiet;
 // event may have moved since the last full ask.
 extern u64 g_psx_device_services;
 extern u64 g_psx_device_one_step_services;
+// Syncs (register accesses, deadlines short of every device's event) that
+// brought the devices to now from their kept next event, with no service.
+extern u64 g_psx_device_kept_event_syncs;
 
 extern int g_psx_render_pass_active;
 extern u32 psx_cycle_sample_period;
@@ -72,6 +75,18 @@ void psx_devices_note_timers_event(void);
 // After anything that may move the DMA's or the root counters' next event
 // outside their registers and the services: the next access asks every device.
 void psx_devices_forget_events(void);
+// After a host call that may move a device's next event outside the register
+// decode (the VBlank counter set, the audio pump changed): the next register
+// access takes a full service.
+void psx_devices_events_moved(void);
+// A register access of a device that moves no other device's next event:
+// the devices brought to now as psx_devices_mmio_sync does (a service syncs
+// from the devices' kept next event while it stands and lies ahead). `sio`
+// non-zero when the access can move the serial port's next event (its
+// registers, I_STAT); the answer is then that event's distance, for
+// psx_devices_access_end, which moves the kept event with it.
+u32 psx_devices_access_begin(u32 sio);
+void psx_devices_access_end(u32 sio, u32 sio_before);
 // Cycles from the devices' synced cycle to their next event or the cycle
 // sampler's next sample, asked without effect; 0 when asking could have one
 // (a DMA transfer under way) or while time is frozen. Stepping the devices by

@@ -6,6 +6,15 @@
 // would). A device left behind is brought to the devices' synced cycle before
 // anything reads or steps it: its register access, its readers and setters,
 // any service that asks or steps every device.
+//
+// The earliest next event found by the last ask at the synced cycle is kept;
+// it follows the moves a register access makes to the serial port's or the
+// root counters' next event, and is dropped by anything else that may move
+// one (another device's register access, a restore, a host call). A sync
+// before it (a register access, a deadline at the cap or the cycle sampler)
+// asks no device again: it steps the serial port and the DMA when they have
+// work and leaves the rest as they are. Only a sync at or after it services
+// the devices, so the devices are serviced once per device event.
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"

@@ -171,6 +171,7 @@ u32 interrupts_get_cycles_since_vblank(void) {
 void interrupts_set_cycles_since_vblank(u32 n) {
     psx_devices_settle(2u);
     cycles_since_vblank = n;
+    psx_devices_events_moved();
 }
 
 int interrupts_snapshot_validate(u32 stat, u32 mask, u32 since_vblank) {
@@ -179,7 +180,10 @@ int interrupts_snapshot_validate(u32 stat, u32 mask, u32 since_vblank) {
     return ((stat | mask) & ~0x7FFu) == 0 && since_vblank <= 4u * 677376u ? 1 : 0;
 }
 
-void psx_set_midframe_audio_pump(PsxAudioPumpFn fn) { s_midframe_audio_pump = fn; }
+void psx_set_midframe_audio_pump(PsxAudioPumpFn fn) {
+    s_midframe_audio_pump = fn;
+    psx_devices_events_moved();  // the sample events start or stop
+}
 
 u32 psx_spu_sample_event_cycles_to_next(void) {
     if (!s_midframe_audio_pump || !spu_sample_events_enabled()) return 0xFFFFFFFFu;
@@ -223,6 +227,7 @@ void interrupts_init(void) {
     psx_devices_settle(2u);
     psx_exceptions_reset(1);
     cycles_since_vblank = 0;
+    psx_devices_events_moved();
     i_stat = 0;
     i_mask = 0;
     g_vblank_count = 0;

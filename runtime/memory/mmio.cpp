@@ -36,11 +36,16 @@ inline bool local_row(Row r) { return r == kSio || r == kIrq || r == kTimers || 
 // Steps 2-3 shared by every access. A service may leave the root counters and
 // the VBlank counter behind (their own readers bring them); an access of a
 // group outside the local ones brings both first, as its device may read them.
-inline void access_prologue(Row row) {
-    psx_devices_mmio_sync();
+inline bool moves_sio(Row r) { return r == kSio || r == kIrq; }
+
+inline u32 access_prologue(Row row) {
+    u32 sio_event = 0;
+    if (local_row(row)) sio_event = psx_devices_access_begin(moves_sio(row));
+    else psx_devices_mmio_sync();
     if (!local_row(row)) psx_devices_settle();
     ++g_mmio_access_count;
     g_shadow_mmio_hits += g_shadow_mmio_watch;
+    return sio_event;
 }
 
 // Every access: the devices brought to now first. While the devices' deadline
@@ -53,12 +58,14 @@ inline void access_prologue(Row row) {
 struct Access {
     Row row;
     bool recheck;
+    u32 sio_event;
     explicit Access(u32 addr) : row(row_of(addr)) {
-        access_prologue(row);
+        sio_event = access_prologue(row);
         recheck = !psx_in_device_service && !g_psx_guest_time_frozen && device_cdrom_presented_irq_waits();
         if (!local_row(row)) psx_devices_forget_events();
     }
     ~Access() {
+        if (local_row(row)) psx_devices_access_end(moves_sio(row), sio_event);
         if (row == kTimers) psx_devices_note_timers_event();
         if (recheck) psx_devices_recompute_deadline();
     }

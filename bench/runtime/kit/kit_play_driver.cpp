@@ -11,6 +11,7 @@
 
 #include "devices/sio/sio.h"
 #include "game/standin_child.h"
+#include "runtime/cpu/device_sync.h"
 #include "runtime/cpu/translated_kit.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
@@ -21,6 +22,7 @@ constexpr double kCpuHz = 33868800.0;
 standin_child::RoadPads g_pads;
 int g_blanks = 1800;
 u64 g_guest0 = 0, g_cycle0 = 0;
+u64 g_services0 = 0, g_one_step0 = 0, g_lazy0 = 0, g_kept_syncs0 = 0, g_steps0[kPsxDevCount] = {};
 std::chrono::steady_clock::time_point g_t0;
 
 [[noreturn]] void finish() {
@@ -33,6 +35,16 @@ std::chrono::steady_clock::time_point g_t0;
                  (unsigned long long)guest, (double)guest / g_blanks);
     std::fprintf(f, "guest cycles %llu, host seconds %.3f, ratio to real time %.2f\n", (unsigned long long)cycles,
                  s, cycles / kCpuHz / s);
+    const u64 services = g_psx_device_services - g_services0, one_step = g_psx_device_one_step_services - g_one_step0;
+    std::fprintf(f, "device services %llu (%.1f per vblank): full %llu, one-step %llu (lazy %llu)\n",
+                 (unsigned long long)(services + one_step), (double)(services + one_step) / g_blanks,
+                 (unsigned long long)services, (unsigned long long)one_step,
+                 (unsigned long long)(g_psx_device_lazy_services - g_lazy0));
+    std::fprintf(f, "syncs from the kept next event, no service: %llu\n",
+                 (unsigned long long)(g_psx_device_kept_event_syncs - g_kept_syncs0));
+    static const char* const kNames[kPsxDevCount] = {"serial port", "CD-ROM", "DMA", "root counters", "VBlank"};
+    for (int d = 0; d < kPsxDevCount; ++d)
+        std::fprintf(f, "%s steps %llu\n", kNames[d], (unsigned long long)(g_psx_device_steps[d] - g_steps0[d]));
     std::fclose(f);
     std::_Exit(0);
 }
@@ -42,6 +54,11 @@ u16 step() {
     if (g_pads.play_began()) {
         g_guest0 = g_psx_kit_guest_instructions;
         g_cycle0 = psx_get_cycle_count();
+        g_services0 = g_psx_device_services;
+        g_one_step0 = g_psx_device_one_step_services;
+        g_lazy0 = g_psx_device_lazy_services;
+        g_kept_syncs0 = g_psx_device_kept_event_syncs;
+        for (int d = 0; d < kPsxDevCount; ++d) g_steps0[d] = g_psx_device_steps[d];
         CALLGRIND_ZERO_STATS;
         g_t0 = std::chrono::steady_clock::now();
     } else if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() == (unsigned)g_blanks) {

@@ -9,6 +9,8 @@
 // reads that follow a device's event must show it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -156,6 +158,25 @@ const Case kCases[] = {
      {{11, 6, kDmaLine, "the transfer's interrupt"}}},
 };
 
+// The service and step counts at a read, taken by the read hook after the
+// read's sync.
+struct ReadCounts {
+    u32 address;
+    u64 services, access_syncs, steps[kPsxDevCount];
+};
+std::vector<ReadCounts> g_read_counts;
+
+}  // namespace
+
+// The read hook of the register decode: this program's recorder.
+extern "C" void debug_server_trace_mmio_read(uint32_t address, uint32_t, uint32_t) {
+    ReadCounts n{address, g_psx_device_services + g_psx_device_one_step_services, g_psx_device_kept_event_syncs, {}};
+    for (int d = 0; d < kPsxDevCount; ++d) n.steps[d] = g_psx_device_steps[d];
+    g_read_counts.push_back(n);
+}
+
+namespace {
+
 // A device event as the ring holds it: cycle, kind, detail, value, I_STAT.
 using Event = std::tuple<u64, u32, u32, u32, u32>;
 
@@ -163,6 +184,9 @@ class DeviceSyncGuest : public guest_machine::GuestMachine {
 protected:
     // The program's loads and the device events of its run; `conservative`:
     // every device stepped each cycle.
+    // `one_step` counts the services taken in one step and the register
+    // accesses synced from the devices' kept next event (neither asks every
+    // device); `lazy` those of them that left devices behind.
     std::vector<u32> run_case(const Case& c, bool conservative, u64* one_step, u64* lazy, std::vector<Event>* events) {
         reset();
         sio_connect_pad(0);
@@ -170,13 +194,15 @@ protected:
         poke32(kTable, (u32)c.accesses.size());
         for (size_t i = 0; i < c.accesses.size(); ++i)
             poke_words(kTable + 4 + 12 * (u32)i, {c.accesses[i].kind, c.accesses[i].address, c.accesses[i].value});
-        const u64 one_step0 = g_psx_device_one_step_services, lazy0 = g_psx_device_lazy_services;
+        const u64 one_step0 = g_psx_device_one_step_services, lazy0 = g_psx_device_lazy_services,
+                  access0 = g_psx_device_kept_event_syncs;
         g_event_step_conservative = conservative ? 1 : 0;
         const u32 rc = run(GUEST_PROGRAM_IO_ACCESS_GUEST_EXE);
         g_event_step_conservative = 0;
         EXPECT_EQ(rc, 0x600Du) << c.name;
-        *one_step = g_psx_device_one_step_services - one_step0;
-        *lazy = g_psx_device_lazy_services - lazy0;
+        const u64 access = g_psx_device_kept_event_syncs - access0;
+        *one_step = g_psx_device_one_step_services - one_step0 + access;
+        *lazy = g_psx_device_lazy_services - lazy0 + access;
         events->clear();
         for (uint64_t q = 0; q < event_ring_seq(); ++q) {
             EventRecord r{};
@@ -208,6 +234,104 @@ TEST_F(DeviceSyncGuest, ReadsAfterOneStepServicesSeeEveryEventAsCycleByCycleStep
             EXPECT_EQ(got[s.read] & s.mask, s.mask) << s.what << " (access " << s.read << ")";
             EXPECT_EQ(got[s.before] & s.mask, 0u) << s.what << ": already in access " << s.before;
         }
+    }
+}
+
+// A register access of one device, with no device's event due since the last
+// sync, is synced from the devices' kept next event: no service, and no other
+// device stepped. The read hook takes the service and step counts at every
+// read, after its sync: at each read of the touched device before the pause,
+// no service may have run and no other device may have been stepped since the
+// read before it, and the read is one sync from the kept event. An interrupt
+// that falls due before a read must be seen by it (and not by the read before
+// the pause), and every value and device event must equal the run with every
+// device stepped each cycle.
+TEST_F(DeviceSyncGuest, AnAccessStepsOnlyItsDeviceAndReadsSeeTheInterruptsDueBeforeThem) {
+    constexpr u32 kT1Line = 1u << 5;
+    struct OneDevice {
+        const char* name;
+        int device;  // the touched device's step count (kPsxDevCount: none of its own)
+        std::vector<Access> accesses;
+        // Its reads that follow a read, each synced from the kept next event.
+        std::vector<size_t> checked;
+        Sees sees;
+    };
+    // Root counter 1 interrupts at its target; nothing else has an event.
+    const std::vector<Access> kSetUp = {
+        {SW, kImask, 0}, {SH, kT1Target, 3000}, {SH, kT1Mode, kAtTarget}, {LW, kIstat, 0}, {LHU, kT1Count, 0}};
+    auto with_set_up = [&](std::vector<Access> body) {
+        std::vector<Access> all = kSetUp;
+        all.insert(all.end(), body.begin(), body.end());
+        return all;
+    };
+    const OneDevice kCases[] = {
+        {"serial port reads, then an I_STAT read after the target",
+         kPsxDevSio,
+         with_set_up({{LHU, kSioStat, 0}, {PAUSE, 0, 5}, {LHU, kSioStat, 0}, {PAUSE, 0, 5}, {LHU, kSioStat, 0},
+                      {LHU, kSioCtrl, 0}, {LW, kIstat, 0}, {PAUSE, 0, 300}, {LW, kIstat, 0}}),
+         {5, 7, 9, 10},
+         {13, 11, kT1Line, "root counter 1's interrupt, read at I_STAT"}},
+        {"serial port reads, the first after the target brings the interrupt to I_STAT",
+         kPsxDevSio,
+         with_set_up({{LHU, kSioStat, 0}, {PAUSE, 0, 5}, {LHU, kSioStat, 0}, {LW, kIstat, 0}, {PAUSE, 0, 300},
+                      {LHU, kSioStat, 0}, {LW, kIstat, 0}}),
+         {5, 7},
+         {11, 8, kT1Line, "root counter 1's interrupt, read after a serial port read"}},
+        {"I_STAT and I_MASK reads",
+         kPsxDevCount,
+         with_set_up({{LW, kIstat, 0}, {PAUSE, 0, 5}, {LW, kImask, 0}, {PAUSE, 0, 5}, {LW, kIstat, 0},
+                      {PAUSE, 0, 300}, {LW, kIstat, 0}}),
+         {5, 7, 9},
+         {11, 9, kT1Line, "root counter 1's interrupt"}},
+        {"root counter 2 reads, then I_STAT after counter 1's target",
+         kPsxDevTimers,
+         with_set_up({{LHU, kT2Count, 0}, {PAUSE, 0, 5}, {LHU, kT2Count, 0}, {PAUSE, 0, 5}, {LHU, kT2Mode, 0},
+                      {LW, kIstat, 0}, {PAUSE, 0, 300}, {LW, kIstat, 0}}),
+         {5, 7, 9},
+         {12, 10, kT1Line, "root counter 1's interrupt"}},
+        // The deadline is taken with the far target; the near one falls due
+        // before it, in the pause, and only the access after the pause finds it.
+        {"a target write moves the interrupt before the deadline; the serial port read after it services",
+         kPsxDevSio,
+         with_set_up({{SH, kT1Target, 0xF000}, {LHU, kSioStat, 0}, {PAUSE, 0, 5}, {LHU, kSioStat, 0}, {LW, kIstat, 0},
+                      {SH, kT1Target, 2000}, {PAUSE, 0, 400}, {LHU, kSioStat, 0}, {LW, kIstat, 0}}),
+         {8},
+         {13, 9, kT1Line, "root counter 1's interrupt, read after a serial port read"}},
+    };
+    for (const OneDevice& o : kCases) {
+        SCOPED_TRACE(o.name);
+        const Case c{o.name, o.accesses, {o.sees}};
+        g_read_counts.clear();
+        u64 one_step = 0, lazy = 0;
+        std::vector<Event> events, events_reference;
+        const std::vector<u32> got = run_case(c, false, &one_step, &lazy, &events);
+        const std::vector<ReadCounts> reads = g_read_counts;
+        const std::vector<u32> want = run_case(c, true, &one_step, &lazy, &events_reference);
+        EXPECT_EQ(events, events_reference) << "device events (cycle, kind, detail, value, I_STAT)";
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(got[o.sees.read] & o.sees.mask, o.sees.mask) << o.sees.what;
+        EXPECT_EQ(got[o.sees.before] & o.sees.mask, 0u) << o.sees.what << ": already before the pause";
+        // The program's reads in table order, each with its counts.
+        size_t r = 0, checked = 0;
+        for (size_t i = 0; i < o.accesses.size(); ++i) {
+            const Access& a = o.accesses[i];
+            if (a.kind != LBU && a.kind != LHU && a.kind != LW) continue;
+            ASSERT_LT(r, reads.size());
+            ASSERT_EQ(reads[r].address, a.address) << "read " << i;
+            if (std::find(o.checked.begin(), o.checked.end(), i) != o.checked.end()) {
+                SCOPED_TRACE("access " + std::to_string(i));
+                const ReadCounts &now = reads[r], &last = reads[r - 1];
+                EXPECT_EQ(now.services, last.services) << "a service ran for the access";
+                EXPECT_EQ(now.access_syncs, last.access_syncs + 1) << "not synced from the kept next event";
+                for (int d = 0; d < kPsxDevCount; ++d) {
+                    if (d == o.device) continue;
+                    EXPECT_EQ(now.steps[d], last.steps[d]) << "device " << d << " was stepped";
+                }
+                ++checked;
+            }
+            ++r;
+        }
+        EXPECT_EQ(checked, o.checked.size()) << "a checked access is no read";
     }
 }
 
