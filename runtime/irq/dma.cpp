@@ -466,7 +466,9 @@ inline bool walk_goes_on() {
 }
 
 // No timed DMA work but the GPU walk's.
-inline bool walk_alone() { return (mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0; }
+inline bool walk_alone() {
+    return (mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0;
+}
 
 void advance_delayed(u32 cycles);
 
@@ -968,7 +970,7 @@ u32 dma_get_dpcr(void) { return dpcr; }
 
 void dma_advance(u32 cycles) {
     if (cycles == 0 || timed_work_idle()) return;
-    if ((mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0) {
+    if (walk_alone()) {
         // The walk alone (each cycle while it holds the CPU): the two scopes
         // below in one, then the delayed completions its end may have armed.
         if (started(2) && enabled(2)) {
@@ -1028,7 +1030,7 @@ int dma_asks_are_quiet(void) { return (mdec_async[0].active | mdec_async[1].acti
 u32 dma_cycles_to_internal_event(void) {
     if (timed_work_idle()) return 0xFFFFFFFFu;
     // The walk alone (the common case while it holds the CPU): its next step.
-    if ((mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0)
+    if (walk_alone())
         return started(2) && enabled(2) ? dma_gpu_ll_cycles_to_event(&gpu_linked_list) : 0xFFFFFFFFu;
     u32 e = 0xFFFFFFFFu;
     // MDEC in, MDEC out, CD-ROM, in that order (the ready tests can count).
