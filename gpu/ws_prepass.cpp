@@ -434,8 +434,10 @@ void gpu_ws_validate_linked_list_header(uint32_t addr, uint32_t header) {
         stale(3, key);
 }
 
-void gpu_ws_validate_linked_list_node(uint32_t addr, uint32_t words) {
-    if (ws_ui_prepass_count == 0) return;
+namespace {
+// The node's check against its prepass record, out of line: its word buffer
+// makes the frame large, and most walks have no prepass items to check.
+[[gnu::noinline]] void validate_node_against_prepass(uint32_t addr, uint32_t words) {
     const uint32_t at = psx_mod_gpu_dma_resolve_address(addr);
     const uint32_t key = psx_gpu_packet_key(at);
     const WsPrepassNode* node = find_node(key);
@@ -451,6 +453,11 @@ void gpu_ws_validate_linked_list_node(uint32_t addr, uint32_t words) {
     const uint32_t n = std::min<uint32_t>(words, 255);
     for (uint32_t i = 0; i < n; ++i) buf[i] = psx_read_word(psx_mod_gpu_dma_resolve_address(at + 4 + 4 * i));
     if (ws_words_hash(buf, n) != node->hash) stale(5, key);
+}
+}  // namespace
+
+void gpu_ws_validate_linked_list_node(uint32_t addr, uint32_t words) {
+    if (ws_ui_prepass_count != 0) validate_node_against_prepass(addr, words);
 }
 
 // ---- Grouping ----

@@ -558,7 +558,7 @@ void psx_devices_settle_slow(u32 which) {
     g_psx_cyc_batch = saved_batch;
 }
 
-u64 psx_devices_held_run(int (*go_on)(void)) {
+u64 psx_devices_held_run(u64 (*run)(u64 most)) {
     if (g_psx_guest_time_frozen || psx_in_device_service || g_event_step_conservative || g_ls_replay_active ||
         g_psx_cyc_batch != 0 || s_devices_synced_cycle != psx_cycle_count ||
         !dma_asks_are_quiet() || dma_cycles_to_internal_event() != 1)
@@ -580,13 +580,7 @@ u64 psx_devices_held_run(int (*go_on)(void)) {
     psx_in_device_service = 1;
     // As a service at this cycle: the scheduled events first.
     interrupts_service_scheduled_events();
-    u64 n = 0;
-    while (n < most) {
-        ++psx_cycle_count;
-        ++n;
-        dma_advance(1);
-        if (!go_on() || dma_cycles_to_internal_event() != 1) break;
-    }
+    const u64 n = run(most);
     // The other devices have no event in the run: one step for all of it
     // leaves them as a step at every cycle would.
     device_sio_advance((u32)n);

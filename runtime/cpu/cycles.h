@@ -94,15 +94,16 @@ void psx_devices_access_end(u32 sio, u32 sio_before);
 u64 psx_devices_quiet_cycles(void);
 
 // While a device's work holds the CPU and that work is a DMA event at every
-// cycle (each step of a GPU list walk): runs those cycles in one service, the
-// DMA stepped cycle by cycle at each cycle's time as its own service would
-// have, every other device once for the whole run, which ends a cycle short
-// of any other device's next event, before the cycle sampler's next sample,
-// or once go_on() answers 0 after a cycle. Cycles run; 0 when the run cannot
-// be taken now (the devices not synced to the clock, frozen time,
-// conservative stepping, replay, or a DMA transfer whose ready tests count
-// when asked).
-u64 psx_devices_held_run(int (*go_on)(void));
+// cycle (each step of a GPU list walk): runs those cycles in one service,
+// every other device stepped once for the whole run, which ends a cycle short
+// of any other device's next event or before the cycle sampler's next sample.
+// run(most) takes the DMA's part: from 1 to most cycles, moving the clock one
+// cycle before each cycle's DMA step (the step at that cycle's time, as its
+// own service would have taken it), and ending early after a cycle past which
+// the DMA has no event at every cycle. Cycles run; 0 when the run cannot be
+// taken now (the devices not synced to the clock, frozen time, conservative
+// stepping, replay, or a DMA transfer whose ready tests count when asked).
+u64 psx_devices_held_run(u64 (*run)(u64 most));
 
 int psx_cycle_freeze_begin(PsxCycleFreezeRecord* record, u64 budget, void (*overrun)(void));
 void psx_cycle_freeze_end(PsxCycleFreezeRecord* record);

@@ -205,11 +205,10 @@ void ll_complete(void*, int stopped_by_limit) {
     complete_transfer(2);
 }
 
-// The walk's steps, with the operations as an inlinable type: the channel's
-// own walk calls its operations directly, a walk with a table of them (the
-// public entry) through the table.
+// The walk's steps over a number of cycles, with the operations as an
+// inlinable type the walk calls directly.
 template <typename Ops>
-inline void ll_advance_with(DmaGpuLinkedList* s, u32 cycles, const Ops& ops) {
+[[gnu::always_inline]] inline void ll_advance_with(DmaGpuLinkedList* s, u32 cycles, const Ops& ops) {
     if (!s->active || cycles == 0) return;
     auto end = [s, &ops](int limit) {
         s->active = 0;
@@ -271,6 +270,61 @@ inline void ll_advance_with(DmaGpuLinkedList* s, u32 cycles, const Ops& ops) {
         }
     }
     if (s->active) s->countdown -= cycles;
+}
+
+// One cycle of a running walk whose next step is due at it (countdown 1):
+// the steps ll_advance_with takes for that cycle, without its cycle count.
+template <typename Ops>
+[[gnu::always_inline]] inline void ll_step_due(DmaGpuLinkedList& s, const Ops& ops) {
+    auto end = [&s, &ops](int limit) {
+        s.active = 0;
+        s.stopped_by_limit = (u8)limit;
+        ops.complete(limit);
+    };
+    const u32 step = s.step;
+    if (step == 1) {
+        if (s.nodes >= s.node_limit) return end(1);
+        const u32 at = ops.resolve(s.current);
+        s.current = at;
+        const u32 header = ops.read(at);
+        ops.observe(at, header);
+        const u32 words = header >> 24, next = header & 0xFFFFFFu;
+        s.words = words;
+        s.index = 0;
+        s.next = next;
+        ++s.nodes;
+        ++s.steps;
+        if (words == 0) {
+            ++s.empty_nodes;
+            ops.begin(at, 0);
+            if (next == 0xFFFFFFu) return end(0);
+            s.current = ops.resolve(next);
+            return;
+        }
+        // The node's begin takes no cycle of its own: it follows at once.
+        s.step = 2;
+        s.countdown = 0;
+        s.node_enabled = (u8)(ops.begin(at, words) != 0);
+        s.step = 3;
+        s.countdown = 1;
+        return;
+    }
+    if (step == 2) {
+        s.node_enabled = (u8)(ops.begin(s.current, s.words) != 0);
+        s.step = 3;
+        return;
+    }
+    const u32 index = s.index;
+    const u32 a = ops.resolve(s.current + 4 * index + 4);
+    if (s.node_enabled) ops.emit(a, ops.read(a));
+    s.index = index + 1;
+    ++s.steps;
+    if (index + 1 >= s.words) {
+        const u32 next = s.next;
+        if (next == 0xFFFFFFu) return end(0);
+        s.current = ops.resolve(next);
+        s.step = 1;
+    }
 }
 
 // The channel's own walk operations, called directly.
@@ -404,11 +458,75 @@ bool walk_steps_each_cycle() {
 // moved) and runs on, a step at every cycle.
 u32 s_walk_steps_seen = 0;
 bool s_walk_stalled = false;
-int walk_goes_on() {
+inline bool walk_goes_on() {
     const u32 steps = gpu_linked_list.steps;
     s_walk_stalled = steps == s_walk_steps_seen;
     s_walk_steps_seen = steps;
     return !s_walk_stalled && walk_steps_each_cycle();
+}
+
+// No timed DMA work but the GPU walk's.
+inline bool walk_alone() {
+    return (mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0;
+}
+
+void advance_delayed(u32 cycles);
+
+// The cycles of a held run: at each, the clock moves one cycle and the DMA
+// takes that cycle's step, as a service at that cycle would; the run ends
+// after `most` cycles or after the cycle past which the walk no longer takes
+// a step at every cycle. While the walk is the only timed work, its steps run
+// in one loop with the channel's scope set once; the scope is seen only
+// inside a step, and its registers change only when the walk ends.
+u64 walk_held_cycles(u64 most) {
+    u64 n = 0;
+    if (walk_alone() && started(2) && enabled(2)) {
+        const int depth0 = g_dma_exec_depth, ch0 = g_dma_cur_ch;
+        const u32 madr0 = g_dma_cur_madr, bcr0 = g_dma_cur_bcr, pc0 = g_dma_initiator_pc;
+        ++g_dma_exec_depth;
+        g_dma_cur_ch = 2;
+        g_dma_cur_madr = channels[2].madr;
+        g_dma_cur_bcr = channels[2].bcr;
+        g_dma_initiator_pc = s_dma_ch_initiator_pc[2];
+        bool alone = true, on = true;
+        while (n < most) {
+            ++psx_cycle_count;
+            ++n;
+            if (gpu_linked_list.countdown == 1)
+                ll_step_due(gpu_linked_list, GpuOps{});
+            else
+                ll_advance_with(&gpu_linked_list, 1, GpuOps{});
+            if (!walk_alone()) {
+                alone = false;
+                break;
+            }
+            if (!walk_goes_on()) {
+                on = false;
+                break;
+            }
+        }
+        g_dma_exec_depth = depth0;
+        g_dma_cur_ch = ch0;
+        g_dma_cur_madr = madr0;
+        g_dma_cur_bcr = bcr0;
+        g_dma_initiator_pc = pc0;
+        if (!on) return n;
+        if (alone) return n;  // n == most
+        // The step armed other timed work: the rest of its cycle as a step
+        // of the DMA takes it, then the run's test.
+        if (s_delayed_mask != 0) {
+            ExecScope scope(-1);
+            advance_delayed(1);
+        }
+        if (!walk_goes_on() || dma_cycles_to_internal_event() != 1) return n;
+    }
+    while (n < most) {
+        ++psx_cycle_count;
+        ++n;
+        dma_advance(1);
+        if (!walk_goes_on() || dma_cycles_to_internal_event() != 1) break;
+    }
+    return n;
 }
 
 // Holds the CPU while the walk runs: guest time moves to each next step of the
@@ -433,7 +551,7 @@ void hold_for_walk() {
         // each as its own service would have taken it.
         s_walk_steps_seen = gpu_linked_list.steps;
         s_walk_stalled = false;
-        if (walk_steps_each_cycle()) iterations += (u32)psx_devices_held_run(walk_goes_on);
+        if (walk_steps_each_cycle()) iterations += (u32)psx_devices_held_run(walk_held_cycles);
         if (s_walk_stalled) break;
     }
     const u64 freq = platform_perf_frequency();
@@ -852,7 +970,7 @@ u32 dma_get_dpcr(void) { return dpcr; }
 
 void dma_advance(u32 cycles) {
     if (cycles == 0 || timed_work_idle()) return;
-    if ((mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0) {
+    if (walk_alone()) {
         // The walk alone (each cycle while it holds the CPU): the two scopes
         // below in one, then the delayed completions its end may have armed.
         if (started(2) && enabled(2)) {
@@ -912,7 +1030,7 @@ int dma_asks_are_quiet(void) { return (mdec_async[0].active | mdec_async[1].acti
 u32 dma_cycles_to_internal_event(void) {
     if (timed_work_idle()) return 0xFFFFFFFFu;
     // The walk alone (the common case while it holds the CPU): its next step.
-    if ((mdec_async[0].active | mdec_async[1].active | cdrom_async.active | s_delayed_mask) == 0)
+    if (walk_alone())
         return started(2) && enabled(2) ? dma_gpu_ll_cycles_to_event(&gpu_linked_list) : 0xFFFFFFFFu;
     u32 e = 0xFFFFFFFFu;
     // MDEC in, MDEC out, CD-ROM, in that order (the ready tests can count).

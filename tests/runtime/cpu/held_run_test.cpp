@@ -1,7 +1,13 @@
 // A GPU list walk holds the CPU, a DMA event at every cycle: its steps run in
 // one service up to the next event of another device, which keeps a step of
 // its own, and the cycle sampler still sees every sample at its own cycle.
+// The walk taken in such runs reaches the GPU as the walk stepped cycle by
+// cycle does.
+#include <array>
 #include <numeric>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "runtime/memory/memory_test_env.h"
 #include "runtime/cpu/cycles.h"
@@ -9,6 +15,20 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
+
+// What the GPU sees of a walk, each with the cycle and I_STAT at the call:
+// {kind, cycle, I_STAT, value}: 'H' a header observed, 'N' a node begun
+// (address << 8 | words), 'S' a word's source address, 'W' a word, 'E' the
+// walk's end.
+std::vector<std::array<u64, 4>> g_gpu_seen;
+namespace {
+void seen(char kind, u64 value) { g_gpu_seen.push_back({(u64)kind, psx_cycle_count, i_stat, value}); }
+}  // namespace
+void gpu_ws_validate_linked_list_header(uint32_t addr, uint32_t header) { seen('H', (u64)addr << 32 | header); }
+void gpu_set_gp0_linked_list_node(uint32_t addr, uint32_t words) { seen('N', (u64)addr << 8 | words); }
+void gpu_set_gp0_source(uint32_t addr) { seen('S', addr); }
+void gpu_write_gp0(uint32_t word) { seen('W', word); }
+void gpu_ws_end_linked_list() { seen('E', 0); }
 
 namespace memory_test {
 namespace {
@@ -63,6 +83,104 @@ TEST_F(HeldRunTest, AWalkStepsTheOtherDevicesOnlyUpToTheirEventsAndSamplesEveryP
         EXPECT_EQ(g_doubles.samples[i].first, start + 16 * (i + 1)) << "sample " << i;
     }
 }
+
+// A list like an ordering table: 48 entries chained from the last down to
+// the first, which ends the list; packets of 3 and 1 words hang between a few
+// entries.
+void write_table() {
+    const u32 base = 0x4000u;
+    for (u32 i = 0; i < 48; ++i) psx_write_word(base + 4 * i, i == 0 ? 0xFFFFFFu : base + 4 * (i - 1));
+    const u32 at[] = {40, 17, 3};
+    for (u32 k = 0; k < 3; ++k) {
+        const u32 entry = base + 4 * at[k], packet = 0x6000u + 0x40u * k;
+        const u32 words = k == 1 ? 1u : 3u;
+        psx_write_word(packet, (words << 24) | (psx_read_word(entry) & 0xFFFFFFu));
+        for (u32 w = 1; w <= words; ++w) psx_write_word(packet + 4 * w, 0x28000000u | k << 8 | w);
+        psx_write_word(entry, packet);
+    }
+}
+
+struct WalkCase {
+    const char* name;
+    void (*write)();
+    u32 head;
+    u32 vblank_in;  // 0xFFFFFFFF: none during the walk
+    bool spu_transfer;  // a one-word SPU transfer completes 48 cycles into the walk
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+struct WalkSeen {
+    std::vector<std::array<u64, 4>> gpu;
+    u64 cycles;
+    u32 istat, dicr, chcr, madr, counter0;
+    size_t device_steps;
+};
+
+class HeldRunWalk : public MemoryTest, public ::testing::WithParamInterface<WalkCase> {
+protected:
+    WalkSeen walk(bool cycle_by_cycle) {
+        reset();
+        timers_init();
+        dma_init();
+        const WalkCase& c = GetParam();
+        c.write();
+        timers_write(0x1F801104u, 0x0018u);  // counter 0: its target interrupt, repeated
+        timers_write(0x1F801108u, 29u);
+        psx_advance_cycles(1);
+        const u64 start = psx_cycle_count;
+        set_vblank_in(c.vblank_in);
+        g_doubles.advances.clear();
+        g_gpu_seen.clear();
+        g_event_step_conservative = cycle_by_cycle ? 1 : 0;
+        dma_write(0x1F8010F4u, 0x00940000u);  // channels 2 and 4 raise the DMA line
+        dma_write(0x1F8010F0u, 0x80800u);  // channels 2 and 4 enabled
+        if (c.spu_transfer) {
+            dma_write(0x1F8010C0u, 0x7000u);
+            dma_write(0x1F8010C4u, 1u);
+            dma_write(0x1F8010C8u, 0x01000001u);  // from RAM, one word: done 48 cycles on
+        }
+        dma_write(0x1F8010A0u, c.head);
+        dma_write(0x1F8010A8u, 0x01000401u);  // the walk holds the CPU
+        WalkSeen w{g_gpu_seen,
+                   psx_cycle_count - start,
+                   i_stat,
+                   dma_read(0x1F8010F4u),
+                   dma_read(0x1F8010A8u),
+                   dma_read(0x1F8010A0u),
+                   timers_read(0x1F801100u),
+                   g_doubles.advances.size()};
+        g_event_step_conservative = 0;
+        return w;
+    }
+};
+
+TEST_P(HeldRunWalk, RunsOfStepsReachTheGpuAsStepsCycleByCycle) {
+    const WalkSeen ref = walk(true);
+    const WalkSeen held = walk(false);
+    ASSERT_FALSE(ref.gpu.empty());
+    EXPECT_EQ(ref.gpu.back()[0], (u64)'E') << "the walk has ended";
+    EXPECT_EQ(held.gpu, ref.gpu);
+    EXPECT_EQ(held.cycles, ref.cycles);
+    EXPECT_EQ(held.istat, ref.istat);
+    EXPECT_EQ(held.istat & 8u, 8u) << "the DMA line is up";
+    EXPECT_EQ(held.dicr, ref.dicr);
+    EXPECT_EQ(held.chcr, ref.chcr);
+    EXPECT_EQ(held.madr, ref.madr);
+    EXPECT_EQ(held.counter0, ref.counter0);
+    // The held walk took its cycles in runs, the reference one at a time.
+    EXPECT_EQ(ref.device_steps, ref.cycles);
+    EXPECT_LT(held.device_steps, held.cycles / 4);
+}
+
+const WalkCase kWalks[] = {
+    {"ThreePackets", write_list, 0x1000u, 0xFFFFFFFFu, false},
+    {"AnOrderingTable", write_table, 0x40BCu, 0xFFFFFFFFu, false},
+    {"AVBlankInside", write_list, 0x1000u, 37u, false},
+    {"ATransferCompletingInside", write_table, 0x40BCu, 0xFFFFFFFFu, true},
+};
+INSTANTIATE_TEST_SUITE_P(Walks, HeldRunWalk, ::testing::ValuesIn(kWalks),
+                         [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace memory_test
