@@ -241,9 +241,11 @@ inline bool row_memo_hit(u32 row) {
 
 // Game lookup answered by the memo alone: the row for exactly a when the memo
 // holds it under the current code status, else null (the range test not made).
+// Rows stand at word addresses, so an address that is not one finds the row of
+// its word, whose address differs.
 __attribute__((always_inline)) inline const PsxGameDispatchRow* game_lookup_memo(u32 a) {
     const u32 b = (a & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE;
-    if ((a & 3u) != 0 || b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
+    if (b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
     const u32 n = g_psx_translation_sets.game_index[b >> 2];
     if (n == 0) return nullptr;
     const PsxGameDispatchRow* row = &g_psx_translation_sets.game_rows[n - 1];
@@ -397,9 +399,12 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         if (!handled) {
             const bool in_text = psx_game_address_in_text(a);
             const bool in_shell = e - 0x30000u < 0x13D44u;
+            // The shell's window before the game's start (the boot shell's
+            // own calls) takes the text tests inline; other game text takes
+            // its dirty test out of line.
             const bool mixed_first =
-                (in_shell && (fntrace_is_game_started() || (in_text && dirty_ram_text_native_ok(e)))) ||
-                (in_text && text_target_dirty(e));
+                (in_shell && (fntrace_is_game_started() || (in_text && dirty_ram_text_native_ok_in_text(e)))) ||
+                (in_text && (in_shell ? dirty_ram_is_dirty_inline(e) != 0 : text_target_dirty(e)));
             if (!(mixed_first && dirty_ram_dispatch(ctx, a, ret))) {
                 if (in_text && !in_shell) {
                     // Game text outside the shell's copy has no BIOS record:
