@@ -213,8 +213,12 @@ void psx_bios_hle_plan(s32 outputs[4], const s32 inputs[6]) {
     }
 }
 
-int bios_hle_dispatch(CPUState* ctx, u32 physical_target) {
-    const u32 e = physical_target;
+}  // extern "C"
+
+namespace {
+
+// The hook's work for a call vector or the shell's entry.
+[[gnu::noinline]] int hle_dispatch_at(CPUState* ctx, u32 e) {
     if (e == 0xA0u || e == 0xC0u) {
         const CallArgs c{ctx->gpr[4], ctx->gpr[5], ctx->gpr[6], ctx->gpr[7], ctx->gpr[31]};
         hle_record(ctx, c, (s32)e, ctx->gpr[9], 0, 0);
@@ -241,6 +245,16 @@ int bios_hle_dispatch(CPUState* ctx, u32 physical_target) {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Every other target (the usual dispatch) is answered here without the work's frame.
+int bios_hle_dispatch(CPUState* ctx, u32 physical_target) {
+    if (physical_target > 0xC0u && physical_target != psx_bios_image.shell_entry_phys) return 0;
+    return hle_dispatch_at(ctx, physical_target);
 }
 
 u64 psx_hle_ring_seq(void) { return s_ring_seq; }

@@ -106,13 +106,16 @@ inline void disp_tail_record(u64 now, u32 target, u32 ra, u32 sp) {
 // recent-dispatch record: each test is one of the full path's own. A
 // program that links no mod runtime takes the full path for its hook once, which
 // then sets the hook aside.
+// The word tests are folded into one: a stack leaving its domain has a bit
+// above the low 16 of sp ^ the domain's, a new bail a bit of the two counts'
+// difference.
 inline bool takes_full_path(u32 target, u32 sp) {
     const bool mod_hook =
         !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target);
-    return mod_hook | ((sp ^ s_spdom_prev_sp) > 0xFFFFu) |
-           ((psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) != 0) | (g_parity_trace_armed != 0) |
-           (g_psx_bail_flattened != s_last_bail_flattened) | ((target & 0x1FFFFFC0u) == 0) |
-           ((g_insn_freeze_addr | s_full_static) != 0);
+    const u64 bail = g_psx_bail_flattened ^ s_last_bail_flattened;
+    const u32 any = ((sp ^ s_spdom_prev_sp) >> 16) | (psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) |
+                    (u32)g_parity_trace_armed | g_insn_freeze_addr | s_full_static | (u32)bail | (u32)(bail >> 32);
+    return mod_hook | (any != 0) | ((target & 0x1FFFFFC0u) == 0);
 }
 
 // Every step of fntrace_record in order, for a dispatch that takes more than
@@ -203,14 +206,21 @@ void disp_tail_turn_repeat(u32 per, u64 turns, u64 cost) {
     const u64 first = end - seq > PSX_DISP_TAIL_SIZE ? end - PSX_DISP_TAIL_SIZE : seq;
     u32 j = (u32)((first - seq) % per);            // the record's place in its turn
     u64 shift = ((first - seq) / per + 1) * cost;  // its turn's cycles after the last
-    for (u64 s = first; s < end; ++s) {
-        PsxDispTail r = turn[j];
-        r.cycle += shift;
-        g_disp_tail[s % PSX_DISP_TAIL_SIZE] = r;
-        if (++j == per) {
-            j = 0;
-            shift += cost;
+    // At most the ring's size of records, written turn by turn from the slot of
+    // the first (the ring's size is a power of two).
+    static_assert((PSX_DISP_TAIL_SIZE & (PSX_DISP_TAIL_SIZE - 1)) == 0, "the ring's slots wrap by a mask");
+    u32 slot = (u32)first & (PSX_DISP_TAIL_SIZE - 1);
+    for (u32 left = (u32)(end - first); left != 0;) {
+        const u32 n = per - j < left ? per - j : left;
+        for (u32 i = 0; i < n; ++i) {
+            PsxDispTail& r = g_disp_tail[slot];
+            r = turn[j + i];
+            r.cycle += shift;
+            slot = (slot + 1) & (PSX_DISP_TAIL_SIZE - 1);
         }
+        left -= n;
+        j = 0;
+        shift += cost;
     }
     g_disp_tail_seq = end;
 }

@@ -14,9 +14,7 @@
 
 extern "C" {
 
-u32 g_dirty_ram_code_gen = 1;
-u32 g_overlay_region_floor = 0x98000u;
-u32 g_text_image_lo = 0x10000u;
+PsxCodeStatusWords g_code_status_words = {1u, 1u, 0x98000u, 0x10000u};
 u32 g_dirty_ram_exec_page_bitmap[64];
 u32 g_dirty_ram_exec_pc_bitmap[65536];
 u32 g_dirty_ram_dispatch_pc_bitmap[65536];
@@ -33,7 +31,7 @@ u32 dirty_ram_bitmap[64];
 
 int g_dirty_force_interp = -1;
 int g_dirty_shellwin_interp = -1;
-u32 g_dirty_text_gen = 1;
+int g_dirty_text_refused = 0;  // a reference was offered that the translation set was not made from
 // The mixed dispatch's recursion limit, here so that the dispatcher's inline
 // path reads it without linking the mixed dispatch.
 int g_dirty_recursion_limit = -1;
@@ -92,7 +90,6 @@ u16 s_code_diff_count[2048];    // per page: how many
 bool s_code_diff_unknown = false;
 
 u8* text_ref_image = nullptr;
-bool s_text_refused = false;  // a reference was offered that the translation set was not made from
 
 inline bool bit_get(const u32* bm, u32 page) { return (bm[page >> 5] >> (page & 31)) & 1u; }
 inline void bit_set(u32* bm, u32 page) { bm[page >> 5] |= 1u << (page & 31); }
@@ -453,7 +450,7 @@ void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size) {
         // the guard stays unarmed and the whole text window is interpreted.
         text_ref_image = nullptr;
         text_ref_lo = text_ref_hi = 0;
-        s_text_refused = true;
+        g_dirty_text_refused = 1;
         clear_text_state();
         std::fprintf(stderr,
                      "quillomar runtime: text image at 0x%08X (0x%X bytes) refused: %s; translated game code is "
@@ -465,19 +462,19 @@ void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size) {
     text_ref_lo = lo;
     u32 room = g_psx_ram_size - lo;
     text_ref_hi = lo + (size < room ? size : room);
-    s_text_refused = false;
+    g_dirty_text_refused = 0;
     clear_text_state();
 }
 
 void dirty_ram_refuse_text_image(void) {
     text_ref_image = nullptr;
     text_ref_lo = text_ref_hi = 0;
-    s_text_refused = true;
+    g_dirty_text_refused = 1;
     clear_text_state();
 }
 
 int dirty_ram_text_image_registered(void) { return text_ref_image != nullptr; }
-int dirty_ram_text_image_refused(void) { return s_text_refused; }
+int dirty_ram_text_image_refused(void) { return g_dirty_text_refused; }
 
 void text_guard_note_write(u32 addr, u32 value, u32 len) {
     if (!text_ref_image || addr < text_ref_lo || len > 4 || addr + len > text_ref_hi || addr + len < addr) return;
@@ -496,7 +493,7 @@ void text_guard_note_write(u32 addr, u32 value, u32 len) {
 int dirty_ram_text_native_ok(u32 addr) {
     u32 p = addr & 0x1FFFFFFFu;
     if (force_interp() && p > 0xFFFFu) return 0;
-    if (s_text_refused && psx_game_address_in_text(addr)) return 0;
+    if (g_dirty_text_refused && psx_game_address_in_text(addr)) return 0;
     if (!text_ref_image || p < text_ref_lo || p >= text_ref_hi) return !dirty_ram_is_dirty(addr);
     u32 pg = p >> 12;
     if (bit_get(text_diverged_bitmap, pg)) {

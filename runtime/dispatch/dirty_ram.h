@@ -21,10 +21,18 @@ u64 psx_text_digest_fnv1a64(const u8* data, u32 size);
 // Mixed dispatch (mixed_dispatch.cpp).
 int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop);
 
+// The words of the code status that a status stamp (below) reads besides the
+// memory map's size, side by side so that a stamp compares them as two
+// 64-bit words. Each is reached by its own name (after this block).
+struct PsxCodeStatusWords {
+    u32 code_gen;  // raised by every change of the dirty pages
+    u32 text_gen;  // raised by every change of the text guard's state and the dirty test's switches
+    u32 floor;     // the overlay region's floor
+    u32 image_lo;  // where the game's text image starts
+};
+extern PsxCodeStatusWords g_code_status_words;
+
 // Dirty pages.
-extern u32 g_dirty_ram_code_gen;
-extern u32 g_overlay_region_floor;
-extern u32 g_text_image_lo;
 extern u32 g_dirty_ram_exec_page_bitmap[64];
 extern u32 g_dirty_ram_exec_pc_bitmap[65536];
 extern u32 g_dirty_ram_dispatch_pc_bitmap[65536];
@@ -64,13 +72,13 @@ int dirty_ram_text_image_registered(void);
 int dirty_ram_text_image_refused(void);
 void text_guard_note_write(u32 addr, u32 value, u32 len);
 int dirty_ram_text_native_ok(u32 addr);
+extern int g_dirty_text_refused;  // dirty_ram_text_image_refused's answer
 int dirty_ram_text_native_ok_ranges_from(const u32* ranges, u32 count);
 int dirty_ram_text_native_ok_ranges(const u32* ranges, u32 count);
 // The range test with how it passed: 0 refused, 1 intact after comparing
 // bytes, 2 intact with every page clean. A 2 stands, with no test repeated,
 // while the code-status stamp below is unchanged.
 int dirty_ram_text_ranges_check(const u32* ranges, u32 count);
-extern u32 g_dirty_text_gen;  // raised by every change of the text guard's state and the dirty test's switches
 void dirty_ram_text_bless(u32 addr, const u8* src, u32 len);
 void dirty_ram_text_guard_resync_after_restore(void);
 u64 dirty_ram_text_native_blocked(void);
@@ -106,6 +114,11 @@ void psx_kernel_bless_note_write(u32 addr);
 
 }  // extern "C"
 
+inline constexpr u32& g_dirty_ram_code_gen = g_code_status_words.code_gen;
+inline constexpr u32& g_dirty_text_gen = g_code_status_words.text_gen;
+inline constexpr u32& g_overlay_region_floor = g_code_status_words.floor;
+inline constexpr u32& g_text_image_lo = g_code_status_words.image_lo;
+
 // Store-path gates: the RAM store hooks call text_guard_note_write and
 // overlay_watch_note_write only when these hold for the physical RAM offset p
 // (p < 0x800000), so a store they cannot act on costs one inline test each.
@@ -130,6 +143,14 @@ inline int dirty_ram_shellwin_interp() {
     return v < 0 ? dirty_ram_read_switch(&g_dirty_shellwin_interp, "PSX_SHELLWIN_INTERP") : v;
 }
 
+// dirty_ram_text_native_ok for a game-text address, its refusal of a refused
+// text answered inline once the forced-interpretation switch is read (either
+// way the answer is 0).
+inline int dirty_ram_text_native_ok_in_text(u32 addr) {
+    if (g_dirty_text_refused && g_dirty_force_interp >= 0) return 0;
+    return dirty_ram_text_native_ok(addr);
+}
+
 // The dirty test with the page bitmap it reads for pages that no bound or
 // switch decides.
 inline __attribute__((always_inline)) int dirty_ram_is_dirty_in(u32 addr, const u32* page_bitmap) {
@@ -151,13 +172,13 @@ inline __attribute__((always_inline)) int dirty_ram_is_dirty_inline(u32 addr) {
 // What the page-status answers read besides the page bitmaps: equal stamps
 // mean equal answers for every range whose pages were all clean.
 struct DirtyRamStatusStamp {
-    u32 code_gen, text_gen, floor, image_lo, ram_size, ram_mask;
+    PsxCodeStatusWords words;
+    u32 ram_size, ram_mask;
 };
-inline DirtyRamStatusStamp dirty_ram_status_stamp() {
-    return {g_dirty_ram_code_gen, g_dirty_text_gen, g_overlay_region_floor, g_text_image_lo, g_psx_ram_size,
-            g_psx_ram_mask};
-}
+inline DirtyRamStatusStamp dirty_ram_status_stamp() { return {g_code_status_words, g_psx_ram_size, g_psx_ram_mask}; }
 inline bool dirty_ram_status_stamp_equal(const DirtyRamStatusStamp& a, const DirtyRamStatusStamp& b) {
-    return ((a.code_gen ^ b.code_gen) | (a.text_gen ^ b.text_gen) | (a.floor ^ b.floor) | (a.image_lo ^ b.image_lo) |
-            (a.ram_size ^ b.ram_size) | (a.ram_mask ^ b.ram_mask)) == 0;
+    u64 aw[2], bw[2];
+    __builtin_memcpy(aw, &a.words, sizeof aw);
+    __builtin_memcpy(bw, &b.words, sizeof bw);
+    return ((aw[0] ^ bw[0]) | (aw[1] ^ bw[1]) | (a.ram_size ^ b.ram_size) | (a.ram_mask ^ b.ram_mask)) == 0;
 }

@@ -241,9 +241,11 @@ inline bool row_memo_hit(u32 row) {
 
 // Game lookup answered by the memo alone: the row for exactly a when the memo
 // holds it under the current code status, else null (the range test not made).
+// Rows stand at word addresses, so an address that is not one finds the row of
+// its word, whose address differs.
 __attribute__((always_inline)) inline const PsxGameDispatchRow* game_lookup_memo(u32 a) {
     const u32 b = (a & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE;
-    if ((a & 3u) != 0 || b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
+    if (b > PSX_GAME_INDEX_LAST - PSX_GAME_INDEX_BASE) return nullptr;
     const u32 n = g_psx_translation_sets.game_index[b >> 2];
     if (n == 0) return nullptr;
     const PsxGameDispatchRow* row = &g_psx_translation_sets.game_rows[n - 1];
@@ -267,19 +269,20 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
 // The dirty test of a game-text target, out of the dispatcher's loop.
 [[gnu::noinline]] bool text_target_dirty(u32 e) { return dirty_ram_is_dirty_inline(e) != 0; }
 
-// The mixed dispatch of a game-text target (outside the shell's copy) whose
-// row the memo answers, done here without its calls: every step the mixed
-// dispatch takes for it, in its order (entry notes, flags, the row's run, the
-// exit checks, flags back). The dispatcher's dirty test of such a target
-// decides only whether a refused mixed dispatch is tried again, and a target
-// whose row runs is not refused, so that test is not made. false: the
-// preconditions do not hold and nothing was done. The preconditions are free
-// of effects: the mixed dispatch linked, the dirty test's switches read, the
-// recursion guard's limit read and not reached, no interpreted span over the
-// target, the memo's answer.
+// The mixed dispatch of a game-text target whose row the memo answers, done
+// here without its calls: every step the mixed dispatch takes for it, in its
+// order (entry notes, flags, the row's run, the exit checks, flags back). The
+// dispatcher's dirty test of such a target decides only whether a refused
+// mixed dispatch is tried again, and a target whose row runs is not refused,
+// so that test is not made. false: the preconditions do not hold and nothing
+// was done. The preconditions are free of effects: the mixed dispatch linked,
+// the dirty test's switches read, the recursion guard's limit read and not
+// reached, no interpreted span over the target (a span's bounds are both 0 or
+// lo < hi; any other pair only sends the target the long way), the memo's
+// answer.
 __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx, u32 a, u32 e, u32 ret) {
     if (!g_dispatch_hooks.dirty_entered || g_dirty_force_interp != 0 || (e - 0x30000u < 0x2B000u && g_dirty_shellwin_interp < 0) ||
-        g_psx_dispatch_depth > g_dirty_recursion_limit || (s_span_lo < s_span_hi && e >= s_span_lo && e < s_span_hi))
+        g_psx_dispatch_depth > g_dirty_recursion_limit || e - s_span_lo < s_span_hi - s_span_lo)
         return false;
     const PsxGameDispatchRow* row = game_lookup_memo(a);
     if (!row) return false;
@@ -379,9 +382,16 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         } else if (g_psx_bios_hle_hook && g_psx_bios_hle_hook(ctx, e)) {
             ctx->pc = ctx->gpr[31];
             handled = true;
-        } else if (psx_game_address_in_text(a) && e - 0x30000u >= 0x13D44u &&
+        } else if (psx_game_address_in_text(a) && (e - 0x30000u >= 0x13D44u || fntrace_is_game_started()) &&
                    game_text_native_inline(ctx, a, e, ret)) {
             // A translated game function ran (no call vector is game text).
+            // The shell's copy window (physical 0x30000-0x43D43) holds the
+            // boot shell until the game is loaded over it: there a target
+            // runs the BIOS set's shell record unless the mixed dispatch
+            // takes it first, and it always does once the game started. So
+            // from the start on the inline path, which is that mixed
+            // dispatch, serves the window too; before it, the target goes
+            // the long way, where the game's code is not yet the window's.
             handled = true;
         } else if (((a & 0x1FFFFFEFu) == 0xA0u || e == 0xC0u) && decode_call_vector(ctx, a, e)) {
             handled = true;
@@ -389,9 +399,12 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         if (!handled) {
             const bool in_text = psx_game_address_in_text(a);
             const bool in_shell = e - 0x30000u < 0x13D44u;
+            // The shell's window before the game's start (the boot shell's
+            // own calls) takes the text tests inline; other game text takes
+            // its dirty test out of line.
             const bool mixed_first =
-                (in_shell && (fntrace_is_game_started() || (in_text && dirty_ram_text_native_ok(e)))) ||
-                (in_text && text_target_dirty(e));
+                (in_shell && (fntrace_is_game_started() || (in_text && dirty_ram_text_native_ok_in_text(e)))) ||
+                (in_text && (in_shell ? dirty_ram_is_dirty_inline(e) != 0 : text_target_dirty(e)));
             if (!(mixed_first && dirty_ram_dispatch(ctx, a, ret))) {
                 if (in_text && !in_shell) {
                     // Game text outside the shell's copy has no BIOS record:

@@ -121,11 +121,12 @@ inline void dirty_ram_dispatch_note_entry(CPUState* ctx, u32 target) {
     dirty_ram_dispatch_note_sites(target);
 }
 // The run of a game row whose code may run: the entry's interrupt check, the
-// resume label, the vertical-blank query's shortcut, the function.
+// resume label, the vertical-blank query's shortcut, the function. A row's
+// address is never 0, the query's address while none is known.
 __attribute__((always_inline)) inline void psx_run_game_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
     psx_poll_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume;
-    if (g_vsync_query_func != 0 && a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
+    if (a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
     row->fn(ctx);
 }
 // Step 5 of the mixed dispatch, the run of native code: the nesting count and
