@@ -295,3 +295,132 @@ inline bool write_run_in_order(const TexCtx& t, uint16_t* dst, const int32_t* ad
     return wrote;
 }
 }  // namespace swr
+
+// ---- Eight pixels at a time: addresses, texels and the write in registers ----
+
+namespace swr {
+
+// Per-draw constants of the eight-lane texel addressing. 15-bit texels are
+// addressed by VRAM word; 8-bit and 4-bit texels by the VRAM byte holding
+// their CLUT index, with the nibble's shift in that byte for 4-bit ones. A
+// page's columns wrap at the row end: 2 * ((xbase + c) mod 1024) + b equals
+// (2 * xbase + 2 * c + b) mod 2048, so the byte column wraps at 2048.
+struct TexLanes {
+    __m128i and_u, or_u, and_v, or_v;
+    __m128i col_base, col_mask, row_base;
+    int row_shift;
+    const uint16_t* vram;
+    const uint8_t* bytes;
+    const uint16_t* clut_row;
+    const uint16_t* clut;  // the CLUT's first entry when its entries do not wrap
+    int clut_x;
+    bool clut_fits;
+};
+
+template <int Depth>
+inline TexLanes tex_lanes(const TexCtx& t) {
+    static_assert(std::endian::native == std::endian::little, "CLUT indices are read as VRAM bytes");
+    TexLanes l;
+    // Coordinates wrap at 256, then the texture window applies.
+    l.and_u = _mm_set1_epi32(t.and_u & 0xFF);
+    l.or_u = _mm_set1_epi32(t.or_u);
+    l.and_v = _mm_set1_epi32(t.and_v & 0xFF);
+    l.or_v = _mm_set1_epi32(t.or_v);
+    l.row_shift = Depth == 2 ? 10 : 11;
+    l.col_base = _mm_set1_epi32(Depth == 2 ? t.xbase : 2 * t.xbase);
+    l.col_mask = _mm_set1_epi32(Depth == 2 ? 0x3FF : 0x7FF);
+    // v is at most 255 and the page row 0 or 256: the row needs no wrap.
+    l.row_base = _mm_set1_epi32(t.ybase);
+    l.vram = t.vram;
+    l.bytes = reinterpret_cast<const uint8_t*>(t.vram);
+    l.clut_row = t.clut_row;
+    l.clut_x = t.clut_x;
+    l.clut_fits = t.clut_x >= 0 && t.clut_x + (Depth == 0 ? 15 : 255) <= 0x3FF;
+    l.clut = t.clut_row + (l.clut_fits ? t.clut_x : 0);
+    return l;
+}
+
+// Addresses of four lanes at (u, v) (see TexLanes).
+template <int Depth>
+[[gnu::always_inline]] inline void lanes_addr4(const TexLanes& l, __m128i u, __m128i v, int32_t* addr,
+                                               int32_t* shift) {
+    u = _mm_or_si128(_mm_and_si128(u, l.and_u), l.or_u);
+    v = _mm_or_si128(_mm_and_si128(v, l.and_v), l.or_v);
+    const __m128i row = _mm_slli_epi32(_mm_add_epi32(v, l.row_base), Depth == 2 ? 10 : 11);
+    __m128i col = u;
+    if constexpr (Depth == 0) {
+        col = _mm_srli_epi32(u, 1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(shift), _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(1)), 2));
+    } else {
+        (void)shift;
+    }
+    col = _mm_and_si128(_mm_add_epi32(col, l.col_base), l.col_mask);
+    _mm_store_si128(reinterpret_cast<__m128i*>(addr), _mm_or_si128(row, col));
+}
+
+// The texel of one addressed lane.
+template <int Depth, bool Fits>
+[[gnu::always_inline]] inline uint16_t lane_texel(const TexLanes& l, int32_t addr, int32_t shift) {
+    if constexpr (Depth == 2) {
+        (void)shift;
+        return l.vram[addr];
+    } else {
+        unsigned index = l.bytes[addr];
+        if constexpr (Depth == 0) index = (index >> shift) & 0xF;
+        if constexpr (Fits)
+            return l.clut[index];
+        else
+            return l.clut_row[(l.clut_x + static_cast<int>(index)) & 0x3FF];
+    }
+}
+
+template <int Depth, bool Fits>
+[[gnu::always_inline]] inline __m128i gather8_as(const TexLanes& l, int32_t* a, int32_t* s) {
+    // The addresses are read back from memory one lane at a time: cheaper
+    // than moving each lane out of its register.
+    asm("" : "+m"(*reinterpret_cast<int32_t(*)[8]>(a)), "+m"(*reinterpret_cast<int32_t(*)[8]>(s)));
+    __m128i t = _mm_cvtsi32_si128(lane_texel<Depth, Fits>(l, a[0], s[0]));
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[1], s[1]), 1);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[2], s[2]), 2);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[3], s[3]), 3);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[4], s[4]), 4);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[5], s[5]), 5);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[6], s[6]), 6);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[7], s[7]), 7);
+    return t;
+}
+
+// Texels of eight addressed lanes, in one register.
+template <int Depth>
+[[gnu::always_inline]] inline __m128i gather8(const TexLanes& l, int32_t* a, int32_t* s) {
+    if (Depth == 2 || l.clut_fits) return gather8_as<Depth, true>(l, a, s);
+    return gather8_as<Depth, false>(l, a, s);
+}
+
+// Writes eight pixels from their texels and modulation colours. Gives the
+// lanes left as they were (all ones) so a caller can tell, once per row,
+// whether any pixel was written. Modulate and Plain (no blending, no mask
+// test) are known per draw; otherwise the draw's rules are tested here.
+template <bool Modulate, bool Plain>
+[[gnu::always_inline]] inline __m128i write8_as(uint16_t* dst, __m128i tex, __m128i mr, __m128i mg, __m128i mb,
+                                                const TexWrite& w, __m128i mask_or) {
+    using namespace span_detail;
+    __m128i colour = colour8(tex, mr, mg, mb, Modulate);
+    const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i keep = _mm_cmpeq_epi16(tex, _mm_setzero_si128());
+    if constexpr (!Plain) {
+        if (w.mask_check) keep = _mm_or_si128(keep, _mm_srai_epi16(back, 15));
+        if (w.semi) colour = select8(_mm_srai_epi16(tex, 15), blend8(back, colour, w.semi_mode), colour);
+    }
+    // The texel's mask bit is written with the pixel, plus the mask-set bit.
+    colour = _mm_or_si128(colour, _mm_or_si128(_mm_and_si128(tex, _mm_set1_epi16(static_cast<short>(0x8000))), mask_or));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), select8(keep, back, colour));
+    return keep;
+}
+
+// Lanes [0, n) of eight: all ones there, zero after.
+inline __m128i first_lanes(int n) {
+    alignas(16) static constexpr int16_t k_ones[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(k_ones + 8 - n));
+}
+}  // namespace swr
