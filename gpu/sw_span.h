@@ -306,8 +306,8 @@ namespace swr {
 // page's columns wrap at the row end: 2 * ((xbase + c) mod 1024) + b equals
 // (2 * xbase + 2 * c + b) mod 2048, so the byte column wraps at 2048.
 struct TexLanes {
-    __m128i and_u, or_u, and_v, or_v;
-    __m128i col_base, col_mask, row_base;
+    __m128i and_u, or_u, and_v, or_v_row;
+    __m128i col_base, col_mask;
     int row_shift;
     const uint16_t* vram;
     const uint8_t* bytes;
@@ -325,12 +325,10 @@ inline TexLanes tex_lanes(const TexCtx& t) {
     l.and_u = _mm_set1_epi32(t.and_u & 0xFF);
     l.or_u = _mm_set1_epi32(t.or_u);
     l.and_v = _mm_set1_epi32(t.and_v & 0xFF);
-    l.or_v = _mm_set1_epi32(t.or_v);
+    l.or_v_row = _mm_set1_epi32(t.or_v | t.ybase);
     l.row_shift = Depth == 2 ? 10 : 11;
     l.col_base = _mm_set1_epi32(Depth == 2 ? t.xbase : 2 * t.xbase);
     l.col_mask = _mm_set1_epi32(Depth == 2 ? 0x3FF : 0x7FF);
-    // v is at most 255 and the page row 0 or 256: the row needs no wrap.
-    l.row_base = _mm_set1_epi32(t.ybase);
     l.vram = t.vram;
     l.bytes = reinterpret_cast<const uint8_t*>(t.vram);
     l.clut_row = t.clut_row;
@@ -345,8 +343,9 @@ template <int Depth>
 [[gnu::always_inline]] inline void lanes_addr4(const TexLanes& l, __m128i u, __m128i v, int32_t* addr,
                                                int32_t* shift) {
     u = _mm_or_si128(_mm_and_si128(u, l.and_u), l.or_u);
-    v = _mm_or_si128(_mm_and_si128(v, l.and_v), l.or_v);
-    const __m128i row = _mm_slli_epi32(_mm_add_epi32(v, l.row_base), Depth == 2 ? 10 : 11);
+    // or_v_row holds the page's first row (0 or 256) besides the window's
+    // offset: v is at most 255 here, so the OR adds the row.
+    const __m128i row = _mm_slli_epi32(_mm_or_si128(_mm_and_si128(v, l.and_v), l.or_v_row), Depth == 2 ? 10 : 11);
     __m128i col = u;
     if constexpr (Depth == 0) {
         col = _mm_srli_epi32(u, 1);
@@ -405,7 +404,22 @@ template <bool Modulate, bool Plain>
 [[gnu::always_inline]] inline __m128i write8_as(uint16_t* dst, __m128i tex, __m128i mr, __m128i mg, __m128i mb,
                                                 const TexWrite& w, __m128i mask_or) {
     using namespace span_detail;
-    __m128i colour = colour8(tex, mr, mg, mb, Modulate);
+    __m128i colour;
+    if constexpr (Modulate) {
+        // min((c * m) >> 4, 31) per channel, (c * m) >> 4 taken as the high
+        // half of an unsigned product: the channel at bit 11 (red, shifted
+        // up), 5 (green) or 10 (blue), m (at most 255) shifted so that the
+        // product is (c * m) << 12.
+        const __m128i m31 = _mm_set1_epi16(31);
+        const __m128i r = _mm_min_epi16(_mm_mulhi_epu16(_mm_slli_epi16(tex, 11), _mm_slli_epi16(mr, 1)), m31);
+        const __m128i g = _mm_min_epi16(
+            _mm_mulhi_epu16(_mm_and_si128(tex, _mm_set1_epi16(0x3E0)), _mm_slli_epi16(mg, 7)), m31);
+        const __m128i b = _mm_min_epi16(
+            _mm_mulhi_epu16(_mm_and_si128(tex, _mm_set1_epi16(0x7C00)), _mm_slli_epi16(mb, 2)), m31);
+        colour = _mm_or_si128(r, _mm_or_si128(_mm_slli_epi16(g, 5), _mm_slli_epi16(b, 10)));
+    } else {
+        colour = _mm_and_si128(tex, _mm_set1_epi16(0x7FFF));
+    }
     const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     __m128i keep = _mm_cmpeq_epi16(tex, _mm_setzero_si128());
     if constexpr (!Plain) {

@@ -289,6 +289,22 @@ inline __m128i clamp31_8(__m128i lo, __m128i hi) {
     return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128()), _mm_set1_epi16(31));
 }
 
+// Addresses and, when shaded, colours of the group of eight pixels at d;
+// d moves on to the next group.
+template <int Depth, bool Shaded, bool Persp>
+[[gnu::always_inline]] inline void interp8(const SpanSetup& sp, const TexLanes& l, __m128i& d, int32_t* addr,
+                                           int32_t* shift, __m128i& cr, __m128i& cg, __m128i& cb) {
+    __m128i r0, g0, b0, r1, g1, b1;
+    interp4<Depth, Shaded, Persp>(sp, l, d, addr, shift, r0, g0, b0);
+    interp4<Depth, Shaded, Persp>(sp, l, _mm_add_epi32(d, _mm_set1_epi32(4)), addr + 4, shift + 4, r1, g1, b1);
+    if (Shaded) {
+        cr = clamp31_8(r0, r1);
+        cg = clamp31_8(g0, g1);
+        cb = clamp31_8(b0, b1);
+    }
+    d = _mm_add_epi32(d, _mm_set1_epi32(8));
+}
+
 // Textured and shaded-textured spans, specialised on the texture depth, on
 // shading and on perspective. Each group of eight pixels is interpolated,
 // fetched and written in registers. A span that writes where the draw reads
@@ -330,21 +346,24 @@ void textured_spans_as(const SwTarget& tg, const int* xs, const Order& o, const 
         bool wrote = false;
         __m128i kept = _mm_set1_epi16(-1);
         __m128i d = _mm_add_epi32(_mm_set1_epi32(xb - r.left), _mm_setr_epi32(0, 1, 2, 3));
-        for (int x = xb; x < xe; x += 8, d = _mm_add_epi32(d, _mm_set1_epi32(8))) {
-            alignas(16) int32_t addr[8], shift[8];
-            __m128i r0, g0, b0, r1, g1, b1;
-            interp4<Depth, Shaded, Persp>(sp, l, d, addr, shift, r0, g0, b0);
-            interp4<Depth, Shaded, Persp>(sp, l, _mm_add_epi32(d, _mm_set1_epi32(4)), addr + 4, shift + 4, r1, g1, b1);
-            __m128i cr = mr8, cg = mg8, cb = mb8;
-            if (Shaded) {
-                cr = clamp31_8(r0, r1);
-                cg = clamp31_8(g0, g1);
-                cb = clamp31_8(b0, b1);
+        alignas(16) int32_t addr[8], shift[8];
+        __m128i cr = mr8, cg = mg8, cb = mb8;
+        int x = xb;
+        // Whole groups inside the span.
+        if (!in_order) {
+            for (const int end = xb + ((xe - xb) & ~7); x < end; x += 8) {
+                interp8<Depth, Shaded, Persp>(sp, l, d, addr, shift, cr, cg, cb);
+                const __m128i texels = gather8<Depth>(l, addr, shift);
+                kept = _mm_and_si128(kept, write8_as<Modulate, Plain>(row + x, texels, cr, cg, cb, wr, mask_or));
             }
+        }
+        // The last part of a group, or every group of a span drawn in order.
+        for (; x < xe; x += 8) {
+            interp8<Depth, Shaded, Persp>(sp, l, d, addr, shift, cr, cg, cb);
             const int n = std::min(8, xe - x);
-            if (!in_order && (n == 8 || x + 8 <= width)) {
-                __m128i texels = gather8<Depth>(l, addr, shift);
-                if (n < 8) texels = _mm_and_si128(texels, first_lanes(n));  // zero texels leave pixels as they are
+            if (!in_order && x + 8 <= width) {
+                // Zero texels leave their pixels as they are.
+                const __m128i texels = _mm_and_si128(gather8<Depth>(l, addr, shift), first_lanes(n));
                 kept = _mm_and_si128(kept, write8_as<Modulate, Plain>(row + x, texels, cr, cg, cb, wr, mask_or));
                 continue;
             }
