@@ -1,6 +1,8 @@
 // Batched textured span writing for the software rasteriser: texels fetched
-// for a run of pixels are modulated, blended and written eight at a time with
-// SSE2, with exactly the per-pixel rules of ctx_put_textured.
+// for a run of pixels (sprites) or for a group of eight (triangles, which
+// keep the addresses, texels and colours of a group in registers) are
+// modulated, blended and written eight at a time with SSE2, with exactly the
+// per-pixel rules of ctx_put_textured.
 #pragma once
 
 #include <emmintrin.h>
@@ -277,23 +279,6 @@ inline bool write_run_in_order(const TexCtx& t, uint16_t* dst, const int32_t* ad
     return wrote;
 }
 
-// The same with a modulation colour per pixel (shaded texturing).
-[[gnu::always_inline]] inline bool write_texels_shaded(uint16_t* dst, uint16_t* texels, int n, const int16_t* r, const int16_t* g,
-                                const int16_t* b, const TexWrite& w, int room) {
-    using namespace span_detail;
-    n = span_detail::pad_run(texels, n, room);
-    bool wrote = false;
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        const __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + k));
-        const __m128i mr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k));
-        const __m128i mg = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k));
-        const __m128i mb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-        wrote |= write8(dst + k, tex, colour8(tex, mr, mg, mb, w.modulate), w);
-    }
-    for (; k < n; ++k) wrote |= put_one(w, dst + k, texels[k], r[k], g[k], b[k]);
-    return wrote;
-}
 }  // namespace swr
 
 // ---- Eight pixels at a time: addresses, texels and the write in registers ----
