@@ -32,38 +32,41 @@ inline TexWrite tex_write(const PixelCtx& c, bool modulate) {
 
 namespace span_detail {
 
+// The three 5-bit channels of eight pixels blended without taking them
+// apart one by one. Red and blue are worked on together (bits 0..4 and
+// 10..14, with room above each for its carry or borrow), green alone. The
+// front holds a colour in bits 0..14.
 inline __m128i blend8(__m128i back, __m128i front, int mode) {
-    const __m128i m31 = _mm_set1_epi16(31);
-    const __m128i br = _mm_and_si128(back, m31), bg = _mm_and_si128(_mm_srli_epi16(back, 5), m31),
-                  bb = _mm_and_si128(_mm_srli_epi16(back, 10), m31);
-    __m128i fr = _mm_and_si128(front, m31), fg = _mm_and_si128(_mm_srli_epi16(front, 5), m31),
-            fb = _mm_and_si128(_mm_srli_epi16(front, 10), m31);
-    __m128i r, g, b;
+    const __m128i rbm = _mm_set1_epi16(0x7C1F), gm = _mm_set1_epi16(0x03E0);
+    const __m128i rb_top = _mm_set1_epi16(static_cast<short>(0x8020)), g_top = _mm_set1_epi16(0x0400);
+    // A channel's bit above it, moved to a mask of the channel's five bits.
+    const auto fill = [](__m128i tops) { return _mm_sub_epi16(tops, _mm_srli_epi16(tops, 5)); };
     switch (mode) {
-        case 0:
-            r = _mm_srli_epi16(_mm_add_epi16(br, fr), 1);
-            g = _mm_srli_epi16(_mm_add_epi16(bg, fg), 1);
-            b = _mm_srli_epi16(_mm_add_epi16(bb, fb), 1);
-            break;
-        case 1:
-            r = _mm_min_epi16(_mm_add_epi16(br, fr), m31);
-            g = _mm_min_epi16(_mm_add_epi16(bg, fg), m31);
-            b = _mm_min_epi16(_mm_add_epi16(bb, fb), m31);
-            break;
-        case 2: {
-            const __m128i z = _mm_setzero_si128();
-            r = _mm_max_epi16(_mm_sub_epi16(br, fr), z);
-            g = _mm_max_epi16(_mm_sub_epi16(bg, fg), z);
-            b = _mm_max_epi16(_mm_sub_epi16(bb, fb), z);
-            break;
+        case 0: {
+            // (b + f) >> 1 per channel: both halves plus the carry of their
+            // low bits; no channel passes 31, so nothing crosses channels.
+            const __m128i high = _mm_set1_epi16(0x7BDE), low = _mm_set1_epi16(0x0421);
+            return _mm_add_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_and_si128(back, high), 1),
+                                               _mm_srli_epi16(_mm_and_si128(front, high), 1)),
+                                 _mm_and_si128(_mm_and_si128(back, front), low));
         }
-        default:
-            r = _mm_min_epi16(_mm_add_epi16(br, _mm_srli_epi16(fr, 2)), m31);
-            g = _mm_min_epi16(_mm_add_epi16(bg, _mm_srli_epi16(fg, 2)), m31);
-            b = _mm_min_epi16(_mm_add_epi16(bb, _mm_srli_epi16(fb, 2)), m31);
-            break;
+        case 2: {
+            // b - f + 32 per channel: the bit above stays set where b >= f.
+            const __m128i rb = _mm_sub_epi16(_mm_or_si128(_mm_and_si128(back, rbm), rb_top), _mm_and_si128(front, rbm));
+            const __m128i g = _mm_sub_epi16(_mm_or_si128(_mm_and_si128(back, gm), g_top), _mm_and_si128(front, gm));
+            return _mm_or_si128(_mm_and_si128(rb, fill(_mm_and_si128(rb, rb_top))),
+                                _mm_and_si128(g, fill(_mm_and_si128(g, g_top))));
+        }
+        default: {
+            // Mode 1 adds the front, mode 3 a quarter of it (each channel's
+            // top three bits moved down); a sum past 31 sets the bit above.
+            if (mode == 3) front = _mm_and_si128(_mm_srli_epi16(front, 2), _mm_set1_epi16(0x1CE7));
+            const __m128i rb = _mm_add_epi16(_mm_and_si128(back, rbm), _mm_and_si128(front, rbm));
+            const __m128i g = _mm_add_epi16(_mm_and_si128(back, gm), _mm_and_si128(front, gm));
+            return _mm_or_si128(_mm_and_si128(_mm_or_si128(rb, fill(_mm_and_si128(rb, rb_top))), rbm),
+                                _mm_and_si128(_mm_or_si128(g, fill(_mm_and_si128(g, g_top))), gm));
+        }
     }
-    return _mm_or_si128(r, _mm_or_si128(_mm_slli_epi16(g, 5), _mm_slli_epi16(b, 10)));
 }
 
 // min((c * m) >> 4, 31) per lane; c and m at most 255, so the product fits.
