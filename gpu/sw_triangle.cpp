@@ -388,15 +388,16 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
     const bool raw = (Shaded ? p.raw : g_raw_texture) != 0;
     // Modulation by 16 leaves a colour unchanged ((c * 16) >> 4 is c).
     const TexWrite w = tex_write(c, !raw && (Shaded || !(mr == 16 && mg == 16 && mb == 16)));
-    const bool plain = !w.semi && !w.mask_check;
+    // Perspective triangles are few: they keep the general write only.
+    const bool plain = !Persp && !w.semi && !w.mask_check;
     if (w.modulate) {
         if (plain)
-            textured_spans_as<Depth, Shaded, Persp, true, true>(tg, xs, o, a, c, tex, w);
+            textured_spans_as<Depth, Shaded, Persp, true, !Persp>(tg, xs, o, a, c, tex, w);
         else
             textured_spans_as<Depth, Shaded, Persp, true, false>(tg, xs, o, a, c, tex, w);
     } else {
         if (plain)
-            textured_spans_as<Depth, Shaded, Persp, false, true>(tg, xs, o, a, c, tex, w);
+            textured_spans_as<Depth, Shaded, Persp, false, !Persp>(tg, xs, o, a, c, tex, w);
         else
             textured_spans_as<Depth, Shaded, Persp, false, false>(tg, xs, o, a, c, tex, w);
     }
