@@ -1,6 +1,8 @@
 // Batched textured span writing for the software rasteriser: texels fetched
-// for a run of pixels are modulated, blended and written eight at a time with
-// SSE2, with exactly the per-pixel rules of ctx_put_textured.
+// for a run of pixels (sprites) or for a group of eight (triangles, which
+// keep the addresses, texels and colours of a group in registers) are
+// modulated, blended and written eight at a time with SSE2, with exactly the
+// per-pixel rules of ctx_put_textured.
 #pragma once
 
 #include <emmintrin.h>
@@ -30,38 +32,41 @@ inline TexWrite tex_write(const PixelCtx& c, bool modulate) {
 
 namespace span_detail {
 
+// The three 5-bit channels of eight pixels blended without taking them
+// apart one by one. Red and blue are worked on together (bits 0..4 and
+// 10..14, with room above each for its carry or borrow), green alone. The
+// front holds a colour in bits 0..14.
 inline __m128i blend8(__m128i back, __m128i front, int mode) {
-    const __m128i m31 = _mm_set1_epi16(31);
-    const __m128i br = _mm_and_si128(back, m31), bg = _mm_and_si128(_mm_srli_epi16(back, 5), m31),
-                  bb = _mm_and_si128(_mm_srli_epi16(back, 10), m31);
-    __m128i fr = _mm_and_si128(front, m31), fg = _mm_and_si128(_mm_srli_epi16(front, 5), m31),
-            fb = _mm_and_si128(_mm_srli_epi16(front, 10), m31);
-    __m128i r, g, b;
+    const __m128i rbm = _mm_set1_epi16(0x7C1F), gm = _mm_set1_epi16(0x03E0);
+    const __m128i rb_top = _mm_set1_epi16(static_cast<short>(0x8020)), g_top = _mm_set1_epi16(0x0400);
+    // A channel's bit above it, moved to a mask of the channel's five bits.
+    const auto fill = [](__m128i tops) { return _mm_sub_epi16(tops, _mm_srli_epi16(tops, 5)); };
     switch (mode) {
-        case 0:
-            r = _mm_srli_epi16(_mm_add_epi16(br, fr), 1);
-            g = _mm_srli_epi16(_mm_add_epi16(bg, fg), 1);
-            b = _mm_srli_epi16(_mm_add_epi16(bb, fb), 1);
-            break;
-        case 1:
-            r = _mm_min_epi16(_mm_add_epi16(br, fr), m31);
-            g = _mm_min_epi16(_mm_add_epi16(bg, fg), m31);
-            b = _mm_min_epi16(_mm_add_epi16(bb, fb), m31);
-            break;
-        case 2: {
-            const __m128i z = _mm_setzero_si128();
-            r = _mm_max_epi16(_mm_sub_epi16(br, fr), z);
-            g = _mm_max_epi16(_mm_sub_epi16(bg, fg), z);
-            b = _mm_max_epi16(_mm_sub_epi16(bb, fb), z);
-            break;
+        case 0: {
+            // (b + f) >> 1 per channel: both halves plus the carry of their
+            // low bits; no channel passes 31, so nothing crosses channels.
+            const __m128i high = _mm_set1_epi16(0x7BDE), low = _mm_set1_epi16(0x0421);
+            return _mm_add_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_and_si128(back, high), 1),
+                                               _mm_srli_epi16(_mm_and_si128(front, high), 1)),
+                                 _mm_and_si128(_mm_and_si128(back, front), low));
         }
-        default:
-            r = _mm_min_epi16(_mm_add_epi16(br, _mm_srli_epi16(fr, 2)), m31);
-            g = _mm_min_epi16(_mm_add_epi16(bg, _mm_srli_epi16(fg, 2)), m31);
-            b = _mm_min_epi16(_mm_add_epi16(bb, _mm_srli_epi16(fb, 2)), m31);
-            break;
+        case 2: {
+            // b - f + 32 per channel: the bit above stays set where b >= f.
+            const __m128i rb = _mm_sub_epi16(_mm_or_si128(_mm_and_si128(back, rbm), rb_top), _mm_and_si128(front, rbm));
+            const __m128i g = _mm_sub_epi16(_mm_or_si128(_mm_and_si128(back, gm), g_top), _mm_and_si128(front, gm));
+            return _mm_or_si128(_mm_and_si128(rb, fill(_mm_and_si128(rb, rb_top))),
+                                _mm_and_si128(g, fill(_mm_and_si128(g, g_top))));
+        }
+        default: {
+            // Mode 1 adds the front, mode 3 a quarter of it (each channel's
+            // top three bits moved down); a sum past 31 sets the bit above.
+            if (mode == 3) front = _mm_and_si128(_mm_srli_epi16(front, 2), _mm_set1_epi16(0x1CE7));
+            const __m128i rb = _mm_add_epi16(_mm_and_si128(back, rbm), _mm_and_si128(front, rbm));
+            const __m128i g = _mm_add_epi16(_mm_and_si128(back, gm), _mm_and_si128(front, gm));
+            return _mm_or_si128(_mm_and_si128(_mm_or_si128(rb, fill(_mm_and_si128(rb, rb_top))), rbm),
+                                _mm_and_si128(_mm_or_si128(g, fill(_mm_and_si128(g, g_top))), gm));
+        }
     }
-    return _mm_or_si128(r, _mm_or_si128(_mm_slli_epi16(g, 5), _mm_slli_epi16(b, 10)));
 }
 
 // min((c * m) >> 4, 31) per lane; c and m at most 255, so the product fits.
@@ -277,21 +282,147 @@ inline bool write_run_in_order(const TexCtx& t, uint16_t* dst, const int32_t* ad
     return wrote;
 }
 
-// The same with a modulation colour per pixel (shaded texturing).
-[[gnu::always_inline]] inline bool write_texels_shaded(uint16_t* dst, uint16_t* texels, int n, const int16_t* r, const int16_t* g,
-                                const int16_t* b, const TexWrite& w, int room) {
-    using namespace span_detail;
-    n = span_detail::pad_run(texels, n, room);
-    bool wrote = false;
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        const __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + k));
-        const __m128i mr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k));
-        const __m128i mg = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k));
-        const __m128i mb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-        wrote |= write8(dst + k, tex, colour8(tex, mr, mg, mb, w.modulate), w);
+}  // namespace swr
+
+// ---- Eight pixels at a time: addresses, texels and the write in registers ----
+
+namespace swr {
+
+// Per-draw constants of the eight-lane texel addressing. 15-bit texels are
+// addressed by VRAM word; 8-bit and 4-bit texels by the VRAM byte holding
+// their CLUT index, with the nibble's shift in that byte for 4-bit ones. A
+// page's columns wrap at the row end: 2 * ((xbase + c) mod 1024) + b equals
+// (2 * xbase + 2 * c + b) mod 2048, so the byte column wraps at 2048.
+struct TexLanes {
+    __m128i and_u, or_u, and_v, or_v_row;
+    __m128i col_base, col_mask;
+    int row_shift;
+    const uint16_t* vram;
+    const uint8_t* bytes;
+    const uint16_t* clut_row;
+    const uint16_t* clut;  // the CLUT's first entry when its entries do not wrap
+    int clut_x;
+    bool clut_fits;
+};
+
+template <int Depth>
+inline TexLanes tex_lanes(const TexCtx& t) {
+    static_assert(std::endian::native == std::endian::little, "CLUT indices are read as VRAM bytes");
+    TexLanes l;
+    // Coordinates wrap at 256, then the texture window applies.
+    l.and_u = _mm_set1_epi32(t.and_u & 0xFF);
+    l.or_u = _mm_set1_epi32(t.or_u);
+    l.and_v = _mm_set1_epi32(t.and_v & 0xFF);
+    l.or_v_row = _mm_set1_epi32(t.or_v | t.ybase);
+    l.row_shift = Depth == 2 ? 10 : 11;
+    l.col_base = _mm_set1_epi32(Depth == 2 ? t.xbase : 2 * t.xbase);
+    l.col_mask = _mm_set1_epi32(Depth == 2 ? 0x3FF : 0x7FF);
+    l.vram = t.vram;
+    l.bytes = reinterpret_cast<const uint8_t*>(t.vram);
+    l.clut_row = t.clut_row;
+    l.clut_x = t.clut_x;
+    l.clut_fits = t.clut_x >= 0 && t.clut_x + (Depth == 0 ? 15 : 255) <= 0x3FF;
+    l.clut = t.clut_row + (l.clut_fits ? t.clut_x : 0);
+    return l;
+}
+
+// Addresses of four lanes at (u, v) (see TexLanes).
+template <int Depth>
+[[gnu::always_inline]] inline void lanes_addr4(const TexLanes& l, __m128i u, __m128i v, int32_t* addr,
+                                               int32_t* shift) {
+    u = _mm_or_si128(_mm_and_si128(u, l.and_u), l.or_u);
+    // or_v_row holds the page's first row (0 or 256) besides the window's
+    // offset: v is at most 255 here, so the OR adds the row.
+    const __m128i row = _mm_slli_epi32(_mm_or_si128(_mm_and_si128(v, l.and_v), l.or_v_row), Depth == 2 ? 10 : 11);
+    __m128i col = u;
+    if constexpr (Depth == 0) {
+        col = _mm_srli_epi32(u, 1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(shift), _mm_slli_epi32(_mm_and_si128(u, _mm_set1_epi32(1)), 2));
+    } else {
+        (void)shift;
     }
-    for (; k < n; ++k) wrote |= put_one(w, dst + k, texels[k], r[k], g[k], b[k]);
-    return wrote;
+    col = _mm_and_si128(_mm_add_epi32(col, l.col_base), l.col_mask);
+    _mm_store_si128(reinterpret_cast<__m128i*>(addr), _mm_or_si128(row, col));
+}
+
+// The texel of one addressed lane.
+template <int Depth, bool Fits>
+[[gnu::always_inline]] inline uint16_t lane_texel(const TexLanes& l, int32_t addr, int32_t shift) {
+    if constexpr (Depth == 2) {
+        (void)shift;
+        return l.vram[addr];
+    } else {
+        unsigned index = l.bytes[addr];
+        if constexpr (Depth == 0) index = (index >> shift) & 0xF;
+        if constexpr (Fits)
+            return l.clut[index];
+        else
+            return l.clut_row[(l.clut_x + static_cast<int>(index)) & 0x3FF];
+    }
+}
+
+template <int Depth, bool Fits>
+[[gnu::always_inline]] inline __m128i gather8_as(const TexLanes& l, int32_t* a, int32_t* s) {
+    // The addresses are read back from memory one lane at a time: cheaper
+    // than moving each lane out of its register.
+    asm("" : "+m"(*reinterpret_cast<int32_t(*)[8]>(a)), "+m"(*reinterpret_cast<int32_t(*)[8]>(s)));
+    __m128i t = _mm_cvtsi32_si128(lane_texel<Depth, Fits>(l, a[0], s[0]));
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[1], s[1]), 1);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[2], s[2]), 2);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[3], s[3]), 3);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[4], s[4]), 4);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[5], s[5]), 5);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[6], s[6]), 6);
+    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[7], s[7]), 7);
+    return t;
+}
+
+// Texels of eight addressed lanes, in one register.
+template <int Depth>
+[[gnu::always_inline]] inline __m128i gather8(const TexLanes& l, int32_t* a, int32_t* s) {
+    if (Depth == 2 || l.clut_fits) return gather8_as<Depth, true>(l, a, s);
+    return gather8_as<Depth, false>(l, a, s);
+}
+
+// Writes eight pixels from their texels and modulation colours. Gives the
+// lanes left as they were (all ones) so a caller can tell, once per row,
+// whether any pixel was written. Modulate and Plain (no blending, no mask
+// test) are known per draw; otherwise the draw's rules are tested here.
+template <bool Modulate, bool Plain>
+[[gnu::always_inline]] inline __m128i write8_as(uint16_t* dst, __m128i tex, __m128i mr, __m128i mg, __m128i mb,
+                                                const TexWrite& w, __m128i mask_or) {
+    using namespace span_detail;
+    __m128i colour;
+    if constexpr (Modulate) {
+        // min((c * m) >> 4, 31) per channel, (c * m) >> 4 taken as the high
+        // half of an unsigned product: the channel at bit 11 (red, shifted
+        // up), 5 (green) or 10 (blue), m (at most 255) shifted so that the
+        // product is (c * m) << 12.
+        const __m128i m31 = _mm_set1_epi16(31);
+        const __m128i r = _mm_min_epi16(_mm_mulhi_epu16(_mm_slli_epi16(tex, 11), _mm_slli_epi16(mr, 1)), m31);
+        const __m128i g = _mm_min_epi16(
+            _mm_mulhi_epu16(_mm_and_si128(tex, _mm_set1_epi16(0x3E0)), _mm_slli_epi16(mg, 7)), m31);
+        const __m128i b = _mm_min_epi16(
+            _mm_mulhi_epu16(_mm_and_si128(tex, _mm_set1_epi16(0x7C00)), _mm_slli_epi16(mb, 2)), m31);
+        colour = _mm_or_si128(r, _mm_or_si128(_mm_slli_epi16(g, 5), _mm_slli_epi16(b, 10)));
+    } else {
+        colour = _mm_and_si128(tex, _mm_set1_epi16(0x7FFF));
+    }
+    const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i keep = _mm_cmpeq_epi16(tex, _mm_setzero_si128());
+    if constexpr (!Plain) {
+        if (w.mask_check) keep = _mm_or_si128(keep, _mm_srai_epi16(back, 15));
+        if (w.semi) colour = select8(_mm_srai_epi16(tex, 15), blend8(back, colour, w.semi_mode), colour);
+    }
+    // The texel's mask bit is written with the pixel, plus the mask-set bit.
+    colour = _mm_or_si128(colour, _mm_or_si128(_mm_and_si128(tex, _mm_set1_epi16(static_cast<short>(0x8000))), mask_or));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), select8(keep, back, colour));
+    return keep;
+}
+
+// Lanes [0, n) of eight: all ones there, zero after.
+inline __m128i first_lanes(int n) {
+    alignas(16) static constexpr int16_t k_ones[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(k_ones + 8 - n));
 }
 }  // namespace swr

@@ -60,7 +60,7 @@ inline bool order_vertices(const int* ys, Order& o) {
 // Walks the rows of the triangle inside the target's clip rectangle and
 // calls span(y, row, x_begin, x_end) for the pixels to write.
 template <class Span>
-inline void walk_triangle(const SwTarget& tg, const int* xs, const Order& o, Span&& span) {
+[[gnu::always_inline]] inline void walk_triangle(const SwTarget& tg, const int* xs, const Order& o, Span&& span) {
     const Edge lng = make_edge(xs[o.t], o.yt, xs[o.b], o.yb);
     Edge up{}, lo{};
     if (o.ym > o.yt) up = make_edge(xs[o.t], o.yt, xs[o.m], o.ym);
@@ -251,66 +251,79 @@ struct SpanSetup {
     SpanAttr u, v, r, g, b, q, qu, qv;
 };
 
-// The interpolation step of a run of n pixels, the first d pixels right of
-// the span's left end: four pixels at a time, the same single-precision
-// divide, multiply and add per pixel as the one-pixel formula
-// t = (x - left) / (right - left), value = left + t * delta. Writes texel
-// addresses (see tex_addr4) and, when shaded, the clamped 5-bit colours.
+// The interpolation of four pixels, d pixels right of the span's left end
+// and on: the same single-precision divide, multiply and add per pixel as the
+// one-pixel formula t = (x - left) / (right - left), value = left + t * delta.
+// Writes the texel addresses (see TexLanes) and, when shaded, gives the
+// colours as 32-bit lanes (truncated, not yet clamped).
 template <int Depth, bool Shaded, bool Persp>
-void interp_run(const SpanSetup& sp, const TexCtx& tex, int d0, int n, int32_t* addr, int32_t* shift, int16_t* rs,
-                int16_t* gs, int16_t* bs) {
-    const __m128 width = _mm_set1_ps(sp.width);
-    const __m128 ul = _mm_set1_ps(sp.u.left), du = _mm_set1_ps(sp.u.delta);
-    const __m128 vl = _mm_set1_ps(sp.v.left), dv = _mm_set1_ps(sp.v.delta);
-    __m128i d = _mm_add_epi32(_mm_set1_epi32(d0), _mm_setr_epi32(0, 1, 2, 3));
-    for (int k = 0; k < n; k += 4, d = _mm_add_epi32(d, _mm_set1_epi32(4))) {
-        const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(d), width);
-        __m128 u = _mm_add_ps(ul, _mm_mul_ps(t, du));
-        __m128 v = _mm_add_ps(vl, _mm_mul_ps(t, dv));
-        if (Persp) {
-            const __m128 q = _mm_add_ps(_mm_set1_ps(sp.q.left), _mm_mul_ps(t, _mm_set1_ps(sp.q.delta)));
-            const __m128 pu =
-                _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qu.left), _mm_mul_ps(t, _mm_set1_ps(sp.qu.delta))), q);
-            const __m128 pv =
-                _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qv.left), _mm_mul_ps(t, _mm_set1_ps(sp.qv.delta))), q);
-            const __m128 use = _mm_cmpgt_ps(q, _mm_set1_ps(1e-12f));
-            u = _mm_or_ps(_mm_and_ps(use, pu), _mm_andnot_ps(use, u));
-            v = _mm_or_ps(_mm_and_ps(use, pv), _mm_andnot_ps(use, v));
-        }
-        tex_addr4<Depth>(tex, _mm_cvttps_epi32(u), _mm_cvttps_epi32(v), addr + k, shift + k);
-        if (Shaded) {
-            // Each channel truncated, then clamped to 0..31; red and green
-            // share one clamp.
-            const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(31);
-            const auto value = [&](const SpanAttr& s) {
-                return _mm_cvttps_epi32(_mm_add_ps(_mm_set1_ps(s.left), _mm_mul_ps(t, _mm_set1_ps(s.delta))));
-            };
-            const __m128i rg = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(value(sp.r), value(sp.g)), zero), top);
-            const __m128i b = value(sp.b);
-            const __m128i bb = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(b, b), zero), top);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(rs + k), rg);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(gs + k), _mm_srli_si128(rg, 8));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(bs + k), bb);
-        }
+[[gnu::always_inline]] inline void interp4(const SpanSetup& sp, const TexLanes& tex, __m128i d, int32_t* addr,
+                                           int32_t* shift, __m128i& r, __m128i& g, __m128i& b) {
+    const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(d), _mm_set1_ps(sp.width));
+    __m128 u = _mm_add_ps(_mm_set1_ps(sp.u.left), _mm_mul_ps(t, _mm_set1_ps(sp.u.delta)));
+    __m128 v = _mm_add_ps(_mm_set1_ps(sp.v.left), _mm_mul_ps(t, _mm_set1_ps(sp.v.delta)));
+    if (Persp) {
+        const __m128 q = _mm_add_ps(_mm_set1_ps(sp.q.left), _mm_mul_ps(t, _mm_set1_ps(sp.q.delta)));
+        const __m128 pu = _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qu.left), _mm_mul_ps(t, _mm_set1_ps(sp.qu.delta))), q);
+        const __m128 pv = _mm_div_ps(_mm_add_ps(_mm_set1_ps(sp.qv.left), _mm_mul_ps(t, _mm_set1_ps(sp.qv.delta))), q);
+        const __m128 use = _mm_cmpgt_ps(q, _mm_set1_ps(1e-12f));
+        u = _mm_or_ps(_mm_and_ps(use, pu), _mm_andnot_ps(use, u));
+        v = _mm_or_ps(_mm_and_ps(use, pv), _mm_andnot_ps(use, v));
+    }
+    lanes_addr4<Depth>(tex, _mm_cvttps_epi32(u), _mm_cvttps_epi32(v), addr, shift);
+    if (Shaded) {
+        const auto value = [&](const SpanAttr& s) {
+            return _mm_cvttps_epi32(_mm_add_ps(_mm_set1_ps(s.left), _mm_mul_ps(t, _mm_set1_ps(s.delta))));
+        };
+        r = value(sp.r);
+        g = value(sp.g);
+        b = value(sp.b);
+    } else {
+        (void)r, (void)g, (void)b;
     }
 }
 
-// Textured and shaded-textured spans, specialised on the texture depth, on
-// shading and on perspective. Each run of pixels goes through three steps:
-// the interpolation (interp_run), the texel fetch, and the batched write.
+// Eight 32-bit colour lanes as 16-bit lanes clamped to 0..31 (saturation to
+// 16 bits keeps the clamp's result).
+inline __m128i clamp31_8(__m128i lo, __m128i hi) {
+    return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128()), _mm_set1_epi16(31));
+}
+
+// Addresses and, when shaded, colours of the group of eight pixels at d;
+// d moves on to the next group.
 template <int Depth, bool Shaded, bool Persp>
-void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
-    const PixelCtx c = pixel_ctx(tg);
-    const TexCtx tex = tex_ctx(p.tpage, p.clut_x, p.clut_y);
+[[gnu::always_inline]] inline void interp8(const SpanSetup& sp, const TexLanes& l, __m128i& d, int32_t* addr,
+                                           int32_t* shift, __m128i& cr, __m128i& cg, __m128i& cb) {
+    __m128i r0, g0, b0, r1, g1, b1;
+    interp4<Depth, Shaded, Persp>(sp, l, d, addr, shift, r0, g0, b0);
+    interp4<Depth, Shaded, Persp>(sp, l, _mm_add_epi32(d, _mm_set1_epi32(4)), addr + 4, shift + 4, r1, g1, b1);
+    if (Shaded) {
+        cr = clamp31_8(r0, r1);
+        cg = clamp31_8(g0, g1);
+        cb = clamp31_8(b0, b1);
+    }
+    d = _mm_add_epi32(d, _mm_set1_epi32(8));
+}
+
+// Textured and shaded-textured spans, specialised on the texture depth, on
+// shading and on perspective. Each group of eight pixels is interpolated,
+// fetched and written in registers. A span that writes where the draw reads
+// (its texture page or CLUT) is drawn one pixel at a time, each texel fetched
+// after the pixels before it are written.
+// The draw's write rules (modulation, plain writes) are template arguments.
+template <int Depth, bool Shaded, bool Persp, bool Modulate, bool Plain>
+void textured_spans_as(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const PixelCtx& c,
+                       const TexCtx& tex, const TexWrite& w) {
+    using namespace span_detail;
+    const TexLanes lanes = tex_lanes<Depth>(tex);
     const int mr = g_mod_r, mg = g_mod_g, mb = g_mod_b;
-    const bool raw = (Shaded ? p.raw : g_raw_texture) != 0;
-    // Modulation by 16 leaves a colour unchanged ((c * 16) >> 4 is c).
-    const TexWrite w = tex_write(c, !raw && (Shaded || !(mr == 16 && mg == 16 && mb == 16)));
     const TexReads reads = tex_reads(tex, c.pixels);
-    alignas(16) int32_t addr[kSpanRun], shift[kSpanRun];
-    alignas(16) int16_t rs[kSpanRun + 8], gs[kSpanRun + 8], bs[kSpanRun + 8];
-    alignas(16) uint16_t texels[kSpanRun + 8];
-    walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) {
+    const __m128i vmr = _mm_set1_epi16(static_cast<short>(mr)), vmg = _mm_set1_epi16(static_cast<short>(mg)),
+                  vmb = _mm_set1_epi16(static_cast<short>(mb));
+    const __m128i vmask_or = _mm_set1_epi16(static_cast<short>(w.mask_or));
+    // The row body is inlined into the walk: the draw's constants then stay
+    // in registers across the pixel stores.
+    walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) [[gnu::always_inline]] {
         const SpanAttr su = span_attr(a.u, o, r), sv = span_attr(a.v, o, r);
         SpanAttr sr{}, sg{}, sb{}, sq{}, squ{}, sqv{};
         if (Shaded) {
@@ -324,24 +337,70 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
             sqv = span_attr(a.qv, o, r);
         }
         const SpanSetup sp{static_cast<float>(r.right - r.left), su, sv, sr, sg, sb, sq, squ, sqv};
-        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
+        const TexLanes& l = lanes;
+        const TexWrite& wr = w;
+        const __m128i mask_or = vmask_or, mr8 = vmr, mg8 = vmg, mb8 = vmb;
+        const int width = c.width;
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
+        const bool in_order = run_reads_itself(reads, xb, y, xe - xb);
         bool wrote = false;
-        for (int x0 = xb; x0 < xe; x0 += kSpanRun) {
-            const int n = std::min(kSpanRun, xe - x0);
-            interp_run<Depth, Shaded, Persp>(sp, tex, x0 - r.left, n, addr, shift, rs, gs, bs);
-            if (run_reads_itself(reads, x0, y, n)) {
-                wrote |= write_run_in_order<Depth>(tex, row + x0, addr, shift, n, mr, mg, mb, Shaded ? rs : nullptr,
-                                                   gs, bs, w);
+        __m128i kept = _mm_set1_epi16(-1);
+        __m128i d = _mm_add_epi32(_mm_set1_epi32(xb - r.left), _mm_setr_epi32(0, 1, 2, 3));
+        alignas(16) int32_t addr[8], shift[8];
+        __m128i cr = mr8, cg = mg8, cb = mb8;
+        int x = xb;
+        // Whole groups inside the span.
+        if (!in_order) {
+            for (const int end = xb + ((xe - xb) & ~7); x < end; x += 8) {
+                interp8<Depth, Shaded, Persp>(sp, l, d, addr, shift, cr, cg, cb);
+                const __m128i texels = gather8<Depth>(l, addr, shift);
+                kept = _mm_and_si128(kept, write8_as<Modulate, Plain>(row + x, texels, cr, cg, cb, wr, mask_or));
+            }
+        }
+        // The last part of a group, or every group of a span drawn in order.
+        for (; x < xe; x += 8) {
+            interp8<Depth, Shaded, Persp>(sp, l, d, addr, shift, cr, cg, cb);
+            const int n = std::min(8, xe - x);
+            if (!in_order && x + 8 <= width) {
+                // Zero texels leave their pixels as they are.
+                const __m128i texels = _mm_and_si128(gather8<Depth>(l, addr, shift), first_lanes(n));
+                kept = _mm_and_si128(kept, write8_as<Modulate, Plain>(row + x, texels, cr, cg, cb, wr, mask_or));
                 continue;
             }
-            tex_fetch_run<Depth>(tex, addr, shift, n, texels);
-            if (Shaded)
-                wrote |= write_texels_shaded(row + x0, texels, n, rs, gs, bs, w, c.width - x0);
-            else
-                wrote |= write_texels(row + x0, texels, n, mr, mg, mb, w, c.width - x0);
+            alignas(16) int16_t rs[8], gs[8], bs[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(rs), cr);
+            _mm_store_si128(reinterpret_cast<__m128i*>(gs), cg);
+            _mm_store_si128(reinterpret_cast<__m128i*>(bs), cb);
+            for (int k = 0; k < n; ++k) {
+                const uint16_t texel = lane_texel<Depth, false>(l, addr[k], shift[k]);
+                wrote |= put_one(wr, row + x + k, texel, rs[k], gs[k], bs[k]);
+            }
         }
-        ctx_mark(c, y, wrote);
+        ctx_mark(c, y, wrote || _mm_movemask_epi8(kept) != 0xFFFF);
     });
+}
+
+template <int Depth, bool Shaded, bool Persp>
+void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
+    const PixelCtx c = pixel_ctx(tg);
+    const TexCtx tex = tex_ctx(p.tpage, p.clut_x, p.clut_y);
+    const int mr = g_mod_r, mg = g_mod_g, mb = g_mod_b;
+    const bool raw = (Shaded ? p.raw : g_raw_texture) != 0;
+    // Modulation by 16 leaves a colour unchanged ((c * 16) >> 4 is c).
+    const TexWrite w = tex_write(c, !raw && (Shaded || !(mr == 16 && mg == 16 && mb == 16)));
+    // Perspective triangles are few: they keep the general write only.
+    const bool plain = !Persp && !w.semi && !w.mask_check;
+    if (w.modulate) {
+        if (plain)
+            textured_spans_as<Depth, Shaded, Persp, true, !Persp>(tg, xs, o, a, c, tex, w);
+        else
+            textured_spans_as<Depth, Shaded, Persp, true, false>(tg, xs, o, a, c, tex, w);
+    } else {
+        if (plain)
+            textured_spans_as<Depth, Shaded, Persp, false, !Persp>(tg, xs, o, a, c, tex, w);
+        else
+            textured_spans_as<Depth, Shaded, Persp, false, false>(tg, xs, o, a, c, tex, w);
+    }
 }
 
 template <bool Shaded, bool Persp>
