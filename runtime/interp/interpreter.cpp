@@ -1275,7 +1275,7 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
 constexpr u32 kBlockMax = 30;  // a block and its two closing entries: 512 bytes
 constexpr u32 kBlockSlots = 4096;
 constexpr u32 kNoBlock = 1u;  // an odd address: no block starts there
-constexpr u32 kQuietMin = 3;  // the shortest quiet run worth its start-up test
+constexpr u32 kQuietMin = 2;  // the shortest quiet run worth its start-up test
 constexpr u64 kGuardN = 1000000u - (kBlockMax + 2);  // below it a whole block fits under the instruction guard
 
 enum BlockOp : u8 {
@@ -1594,7 +1594,6 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     int how = FAST_GUARD;
     u32 next = pc;
     u32 btarget = 0;
-    bool in_ds = false;  // the word running is a branch's delay slot
     bool ev = false;     // something else may have run during this word
     int res = 0;
     Block* b = nullptr;
@@ -1606,7 +1605,8 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     // can go straight on to the next block (no code generation change, call
     // bail, return-from-exception escape, overlay loader or function-entry
     // hook to ask), and the count at which a transfer must take the full
-    // checks (the trace poll, the interrupt pump, the instruction guard).
+    // checks (the trace poll, the interrupt pump, the instruction guard; 0
+    // when a transfer cannot go straight on).
     u64 stamp = 0;
     bool common = false, ld_direct = false, ld_timed = false, quiet_end = false;
     u64 n_stop = 0;
@@ -1628,7 +1628,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         u64 s_ = n | 0xFFFu;                                                                      \
         const u64 pump_ = d_ > 4095u ? n : n + (4096u - d_);                                      \
         if (pump_ < s_) s_ = pump_;                                                               \
-        n_stop = s_ < kGuardN ? s_ : kGuardN;                                                     \
+        n_stop = !quiet_end ? 0u : s_ < kGuardN ? s_ : kGuardN;                                   \
     } while (0)
 
 #define B_ISSUE()                                                                                 \
@@ -1802,7 +1802,6 @@ block_find:
         b->checked = stamp;
     }
     epoch = s_block_epoch;
-    in_ds = false;
     in = &b->ins[0];
     goto* kOps[in->op];
 
@@ -1885,11 +1884,9 @@ q_jr : {
 }
 q_branch_taken:
     // As branch_taken: nothing else ran during the word.
-    s_branch_target = btarget;
     ++n;
     ++g_dirty_ram_insns_run;
     if (!in->ds) goto delay_slot_apart;
-    in_ds = true;
     ++in;
     pc += 4;
     goto* kOps[in->q];
@@ -2045,7 +2042,13 @@ op_end_fall : {
     goto block_entry;
 }
 op_end_branch : {
-    // The delay slot ran: the branch completes.
+    // The delay slot ran: the branch completes, at once on to the target's
+    // block when nothing stands in the way (see control_left).
+    if (__builtin_expect((n < n_stop) & (((btarget & 0x1FFFFFFFu) >> 12) == follow_page), 1)) {
+        ctx->pc = 0;
+        pc = btarget;
+        goto block_find;
+    }
     pc -= 8;  // the branch's own address
     next = pc + 4;
     ctx->pc = btarget;
@@ -2054,7 +2057,6 @@ op_end_branch : {
 
 branch_taken:
     // The branch word (at pc) is done: its delay slot runs next.
-    s_branch_target = btarget;
     if (__builtin_expect(ev, 0)) {
         ev = false;
         if (__builtin_expect(g_unsupported_seen, 0)) {
@@ -2075,7 +2077,6 @@ branch_taken:
         ++g_dirty_ram_insns_run;
         if (!in->ds) goto delay_slot_apart;
     }
-    in_ds = true;
     ++in;
     pc += 4;
     goto* kOps[in->op];
@@ -2118,7 +2119,7 @@ after_result:
     // stamp.
     ev = false;
     B_RESTAMP();
-    if (in_ds) {
+    if ((in + 1)->op == B_END_BRANCH) {  // (a delay slot is a block's last word)
         // A delay slot: its result is not looked at; the branch completes.
         ++n;
         ++g_dirty_ram_insns_run;
@@ -2161,7 +2162,7 @@ control_left : {
     // nothing else ran and the count is below n_stop, none of the checks
     // below can refuse it: on to the target's block at once.
     const u32 t = ctx->pc;
-    if (__builtin_expect(quiet_end & (n < n_stop) & (((t & 0x1FFFFFFFu) >> 12) == follow_page), 1)) {
+    if (__builtin_expect((n < n_stop) & (((t & 0x1FFFFFFFu) >> 12) == follow_page), 1)) {
         ctx->pc = 0;
         pc = t;
         goto block_find;
