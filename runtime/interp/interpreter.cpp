@@ -1272,7 +1272,7 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
 // path, a device service, an instruction-cache miss, an instruction run by the
 // general executor) the checks of the fast path run as there.
 
-constexpr u32 kBlockMax = 30;  // a block and its two closing entries: 512 bytes
+constexpr u32 kBlockMax = 29;  // a block and its two closing entries: 1 KB with the words
 constexpr u32 kBlockSlots = 4096;
 constexpr u32 kNoBlock = 1u;  // an odd address: no block starts there
 constexpr u32 kQuietMin = 2;  // the shortest quiet run worth its start-up test
@@ -1322,10 +1322,10 @@ struct Block {
     // B_QUIET_HEAD) charges the run's cycles and clears its counters at once
     // and the words run bare. Otherwise they run with their own handlers.
     BlockInsn ins[kBlockMax + 2];
-    u64 qclear[kBlockMax + 2];  // at a run's first word: the slots its words clear (bit i: slot i)
     u32 words[kBlockMax + 2];   // the words as decoded, in order (the entry check compares them)
+    u64 qclear[kBlockMax + 2];  // at a run's first word: the slots its words clear (bit i: slot i)
 };
-static_assert(sizeof(Block) == 32 + 32 * (kBlockMax + 2), "block layout");
+static_assert(sizeof(Block) == 1024, "block layout");
 
 Block s_blocks[kBlockSlots];
 u32 s_block_epoch = 0;  // moves whenever a slot is (re)filled or emptied
@@ -1542,11 +1542,21 @@ INTERP_INLINE bool block_marked(const Block* b) {
 // block marked as executed; 1 a word differs from the one decoded; 2 a line is
 // missing or a word is unmarked (the words then run one by one, as the fast
 // path runs them).
+// (Four words at a time, then one by one.)
+typedef u32 Words4 __attribute__((vector_size(16)));
 template <bool IC>
 INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, const u8* tags) {
-    const u32 o = (at & 0xFFCu) - 4u * k;
-    u32 diff = 0;
-    for (u32 j = k; j < b->len; ++j) {
+    const u32 o = (at & 0xFFCu) - 4u * k, len = b->len;
+    Words4 acc = {0, 0, 0, 0};
+    u32 j = k;
+    for (; j + 4 <= len; j += 4) {
+        Words4 w, d;
+        __builtin_memcpy(&w, host + o + 4u * j, 16);
+        __builtin_memcpy(&d, &b->words[j], 16);
+        acc |= w ^ d;
+    }
+    u32 diff = acc[0] | acc[1] | acc[2] | acc[3];
+    for (; j < len; ++j) {
         u32 w;
         __builtin_memcpy(&w, host + o + 4u * j, 4);
         diff |= w ^ b->words[j];
@@ -1554,7 +1564,17 @@ INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, con
     if (diff != 0) return 1;
     if (IC) {
         const u32 pc0 = at - 4u * k;
-        for (u32 j = k; j < b->len; ++j) {
+        Words4 tacc = {0, 0, 0, 0};
+        j = k;
+        for (; j + 4 <= len; j += 4) {
+            Words4 t;
+            __builtin_memcpy(&t, tags + o + 4u * j, 16);
+            const u32 a = pc0 + 4u * j;
+            const Words4 want = {a, a + 4u, a + 8u, a + 12u};
+            tacc |= t ^ want;
+        }
+        diff = tacc[0] | tacc[1] | tacc[2] | tacc[3];
+        for (; j < len; ++j) {
             u32 t;
             __builtin_memcpy(&t, tags + o + 4u * j, 4);
             diff |= t ^ (pc0 + 4u * j);
