@@ -1686,22 +1686,22 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         pc += 4;                                                                                  \
         goto* kOps[in->op];                                                                       \
     } while (0)
-// After a store at addr: the checks of after_result that a store can change,
-// made here when nothing else ran during the word. A store into a decoded
-// word or outside RAM, one with the cache isolated (it reaches the
-// instruction cache's tags), or one that moved the code generation is taken
-// as an event: the check stamp moves and the block's remaining words are
-// checked again. (A delay slot's store reaches the block's closing entry,
-// which completes the branch as after_result would.)
-#define B_STORE_NEXT(addr)                                                                        \
-    do {                                                                                          \
+// After a store: the checks of after_result that a store can change, made
+// here when nothing else ran during the word. A store into a decoded word or
+// outside RAM (hit, from B_STORE_HIT before the store), one with the cache
+// isolated (it reaches the instruction cache's tags), or one that moved the
+// code generation is taken as an event: the check stamp moves and the
+// block's remaining words are checked again. (A delay slot's store reaches
+// the block's closing entry, which completes the branch as after_result would.)
+#define B_STORE_HIT(addr)                                                                         \
+    ({                                                                                            \
         const u32 p_ = (addr) & 0x1FFFFFFFu;                                                      \
-        u32 hit_ = 1;                                                                             \
-        if (p_ < 0x800000u) {                                                                     \
-            const u32 w_ = (p_ & g_psx_ram_mask) >> 2;                                            \
-            hit_ = (s_decoded_words[w_ >> 5] >> (w_ & 31u)) & 1u;                                 \
-        }                                                                                         \
-        if (__builtin_expect((hit_ | (u32)ev | (u32)(g_unsupported_seen != 0) |                   \
+        const u32 w_ = (p_ & g_psx_ram_mask) >> 2;                                                \
+        p_ >= 0x800000u ? 1u : (s_decoded_words[w_ >> 5] >> (w_ & 31u)) & 1u;                     \
+    })
+#define B_STORE_NEXT(hit)                                                                         \
+    do {                                                                                          \
+        if (__builtin_expect(((hit) | (u32)ev | (u32)(g_unsupported_seen != 0) |                  \
                               (u32)(g_dirty_ram_code_gen != gen) |                                \
                               ((ctx->cop0[PSX_COP0_SR] >> 16) & 1u)) != 0,                        \
                              0)) {                                                                \
@@ -1719,8 +1719,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     label : {                                                                                     \
         B_STEP3();                                                                                \
         const u32 v_ = (expr);                                                                    \
-        r[dst] = v_;                                                                              \
-        r[0] = 0;                                                                                 \
+        r[dst] = v_; /* never r0: such a word decodes to B_STEP3 */                              \
         B_NEXT();                                                                                 \
     }
 #define B_ALU(label, expr) B_ALU_TO(label, in->d, expr)
@@ -1746,7 +1745,6 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     label : {                                                                                     \
         const u32 v_ = (expr);                                                                    \
         r[dst] = v_;                                                                              \
-        r[0] = 0;                                                                                 \
         Q_NEXT();                                                                                 \
     }
 #define Q_ALU(label, expr) Q_ALU_TO(label, in->d, expr)
@@ -1987,8 +1985,9 @@ op_sw : {
         goto exception;
     }
     g_debug_last_store_pc = pc;
+    const u32 hit = B_STORE_HIT(addr);
     ctx->write32(addr, v);
-    B_STORE_NEXT(addr);
+    B_STORE_NEXT(hit);
 }
 op_sh : {
     B_STEP3();
@@ -1998,15 +1997,17 @@ op_sh : {
         goto exception;
     }
     g_debug_last_store_pc = pc;
+    const u32 hit = B_STORE_HIT(addr);
     ctx->write16(addr, v & 0xFFFFu);
-    B_STORE_NEXT(addr);
+    B_STORE_NEXT(hit);
 }
 op_sb : {
     B_STEP3();
     const u32 addr = r[in->s] + in->imm, v = r[in->t];
     g_debug_last_store_pc = pc;
+    const u32 hit = B_STORE_HIT(addr);
     ctx->write8(addr, v & 0xFFu);
-    B_STORE_NEXT(addr);
+    B_STORE_NEXT(hit);
 }
 
     BLOCK_BRANCH_OPS(OP_BRANCH_OP)
@@ -2229,6 +2230,7 @@ done:
 #undef B_STEP3
 #undef B_NEXT
 #undef B_STORE_NEXT
+#undef B_STORE_HIT
 #undef B_ALU
 #undef B_ALUI
 #undef B_ALU_TO
