@@ -1272,7 +1272,7 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
 // path, a device service, an instruction-cache miss, an instruction run by the
 // general executor) the checks of the fast path run as there.
 
-constexpr u32 kBlockMax = 29;  // a block and its two closing entries: 1 KB with the words
+constexpr u32 kBlockMax = 25;  // a block and its two closing entries: 1 KB with the words
 constexpr u32 kBlockSlots = 4096;
 constexpr u32 kNoBlock = 1u;  // an odd address: no block starts there
 constexpr u32 kQuietMin = 2;  // the shortest quiet run worth its start-up test
@@ -1305,7 +1305,9 @@ struct BlockInsn {
     u8 at;            // the word's index in the block
     u32 imm;          // sign- or zero-extended immediate, shift amount or jump target
     u32 word;         // the word as decoded
+    u64 qclear;       // a quiet run's first word: the slots its words clear (bit i: slot i)
 };
+static_assert(sizeof(BlockInsn) == 32, "a decoded word is 32 bytes");
 
 struct Block {
     u32 pc;           // first guest address, kNoBlock when empty
@@ -1323,7 +1325,7 @@ struct Block {
     // and the words run bare. Otherwise they run with their own handlers.
     BlockInsn ins[kBlockMax + 2];
     u32 words[kBlockMax + 2];   // the words as decoded, in order (the entry check compares them)
-    u64 qclear[kBlockMax + 2];  // at a run's first word: the slots its words clear (bit i: slot i)
+    u8 pad3[1024 - 32 - 36 * (kBlockMax + 2)];
 };
 static_assert(sizeof(Block) == 1024, "block layout");
 
@@ -1511,7 +1513,7 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             h.qlen = (u8)(e - k);
             h.at = (u8)k;
             h.op = B_QUIET_HEAD;
-            b->qclear[k] = clear;
+            h.qclear = clear;
         }
         k0 = e > k0 ? e : k0 + 1;
     }
@@ -1818,8 +1820,11 @@ block_find:
         }
         if (__builtin_expect(c != 0, 0)) goto step_through;
         b->checked = stamp;
+        // Blocks are decoded only here or by what runs during a word of this
+        // loop (which the event paths test): the epoch is current at every
+        // block entered while it stays.
+        epoch = s_block_epoch;
     }
-    epoch = s_block_epoch;
     in = &b->ins[0];
     goto* kOps[in->op];
 
@@ -1851,7 +1856,7 @@ op_quiet_head : {
         psx_cycle_count += bt + m;
         // The counters the run's words clear: usually all are 0 but the
         // sink's (slot 32), which a retired empty load slot leaves set.
-        const u64 clear = b->qclear[in->at];
+        const u64 clear = in->qclear;
         u64 any;
         __builtin_memcpy(&any, ctx->stall, 8);
         for (u32 k = 8; k < 32; k += 8) {
