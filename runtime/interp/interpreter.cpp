@@ -1457,6 +1457,7 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
         u32 word;
         __builtin_memcpy(&word, host + (a & 0xFFCu), 4);
         const int kind = decode_word(b->ins[i], word);
+        b->ins[i].at = (u8)i;
         nop_form(b->ins[i]);
         ++i;
         if (kind == 1) {
@@ -1470,6 +1471,7 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             }
             b->ins[i - 1].ds = 1;
             decode_word(b->ins[i], dword);
+            b->ins[i].at = (u8)i;
             nop_form(b->ins[i]);
             ++i;
             b->ins[i].op = B_END_BRANCH;
@@ -2096,7 +2098,7 @@ branch_taken:
         B_NSTOP();
         // The delay slot runs from the block when its word is still as decoded.
         if (s_block_epoch != epoch || !in->ds ||
-            block_check<IC>(b, (u32)(in - b->ins) + 1u, pc + 4, host, tags) != 0)
+            block_check<IC>(b, in->at + 1u, pc + 4, host, tags) != 0)
             goto delay_slot_apart;
     } else {
         ++n;
@@ -2172,7 +2174,7 @@ after_result:
         goto done;
     }
     if (next != pc + 4 || s_block_epoch != epoch ||
-        block_check<IC>(b, (u32)(in - b->ins) + 1u, pc + 4, host, tags) != 0) {
+        block_check<IC>(b, in->at + 1u, pc + 4, host, tags) != 0) {
         // A call came back, the blocks changed meanwhile, or the rest of the
         // block is no longer as checked: on at next.
         pc = next;
