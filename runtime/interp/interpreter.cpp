@@ -38,6 +38,7 @@ u32 g_unsupported_insn = 0;
 const char* g_unsupported_reason = nullptr;
 u64 g_dirty_ram_aborts = 0;
 u64 g_dirty_ram_insns_run = 0;
+u64 g_interp_compiled_entries = 0;
 
 }  // extern "C"
 
@@ -1006,6 +1007,7 @@ void dirty_ram_ld_delay_flush(CPUState* ctx) {
 int interp_enter_compiled(CPUState* ctx, u32 target) {
     if (target == 0x8001A954u) site_history_note(&g_site_interp);
     if (!psx_game_text_native_ok(target)) return 0;
+    ++g_interp_compiled_entries;
     static const bool owner = [] {
         const char* v = std::getenv("PSX_MIXED_OWNER");
         return !(v && v[0] == '0');
@@ -1478,6 +1480,20 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             break;
         }
         if (kind == 2) {
+            // A JAL whose delay slot lies on the page and touches registers
+            // only: ds 2, the slot's word in imm (see op_general).
+            const u32 ds = a + 4;
+            if ((word >> 26) == 3 && (ds & 0xFFCu) != 0) {
+                u32 dword;
+                __builtin_memcpy(&dword, host + (ds & 0xFFCu), 4);
+                BlockInsn slot;
+                decode_word(slot, dword);
+                nop_form(slot);
+                if (quiet_kind(slot.op) && slot.op < B_BEQ) {
+                    b->ins[i - 1].ds = 2;
+                    b->ins[i - 1].imm = dword;
+                }
+            }
             b->ins[i].op = B_END_FALL;  // never reached: a call continues at its return address
             break;
         }
@@ -2051,10 +2067,31 @@ op_jr : {
 op_general : {
     next = pc + 4;
     const u64 due = psx_next_service_cycle;
+    // A JAL whose delay slot is still the register-only word decoded, with its
+    // cache line present (its fetch fills nothing).
+    bool call_quiet = false;
+    if (in->ds == 2) {
+        g_interp_call_local = 0;  // (set again only by the call itself)
+        const u32 o = (pc + 4) & 0xFFCu;
+        u32 w, t = pc + 4;
+        __builtin_memcpy(&w, host + o, 4);
+        if (IC) __builtin_memcpy(&t, tags + o, 4);
+        call_quiet = w == in->imm && t == pc + 4;
+    }
     res = block_general(ctx, pc, in->word, &next);
     // A word of registers, the multiply unit or the GTE runs nothing else
     // unless its charges reach the device deadline: on as after any word.
-    if (__builtin_expect(in->ds && res == 0 && !g_unsupported_seen, 1) && B_NO_SERVICE_SINCE(due)) B_NEXT();
+    if (__builtin_expect(in->ds == 1 && res == 0 && !g_unsupported_seen, 1) && B_NO_SERVICE_SINCE(due)) B_NEXT();
+    // Such a JAL that went on at a local target ran nothing else either
+    // (its delay slot is register-only and fetched from a present line): on
+    // to the target as after any transfer, no check of the blocks again.
+    if (call_quiet && res == 1 && g_interp_call_local && !g_unsupported_seen && B_NO_SERVICE_SINCE(due) &&
+        g_dirty_ram_code_gen == gen && !g_psx_call_bail && !g_rfe_escape_pending) {
+        ++n;
+        ++g_dirty_ram_insns_run;
+        B_NSTOP();  // (the delay slot was counted apart)
+        goto control_left;
+    }
     goto after_result;
 }
 
