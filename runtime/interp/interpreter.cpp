@@ -1285,7 +1285,7 @@ enum BlockOp : u8 {
     B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3, B_NOP,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
-    B_GENERAL, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_COUNT,
+    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_COUNT,
     // The same words in a quiet run (see Block): no fetch test and no cycle
     // step of their own.
     Q_FIRST = B_COUNT, Q_LAST = Q_FIRST + B_JR
@@ -1433,6 +1433,9 @@ int decode_word(BlockInsn& d, u32 word) {
         three(rt, 0, 0);
         d.imm = word << 16;
         d.op = rt == 0 ? B_STEP3 : B_LUI;
+        return 0;
+    case 0x12:
+        if (rs >= 16 || rs == 0 || rs == 2 || rs == 4 || rs == 6) d.op = B_COP2;  // others: reported
         return 0;
     case 0x20: d.op = B_LB; return 0;
     case 0x21: d.op = B_LH; return 0;
@@ -1616,7 +1619,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_srav, &&op_sll, &&op_srl, &&op_sra, &&op_addiu, &&op_slti, &&op_sltiu, &&op_andi, &&op_ori, &&op_xori,
         &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
-        &&op_general, &&op_end_fall, &&op_end_branch, &&op_quiet_head,
+        &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
         &&q_lui, &&q_step3, &&q_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
@@ -2093,6 +2096,31 @@ op_general : {
         goto control_left;
     }
     goto after_result;
+}
+
+op_cop2 : {
+    // The GTE's moves and commands, as the general executor runs them; the
+    // word runs nothing else unless its charges reach the device deadline.
+    const u64 due = psx_next_service_cycle;
+    step<true>(ctx);
+    const u32 rs = in->s;
+    if (rs >= 16) {
+        gte_execute_at(ctx, in->word, pc);  // the whole COP2 word and its address
+    } else if (rs == 0 || rs == 2) {  // MFC2, CFC2
+        psx_gte_read(ctx, in->t);
+        const u32 v = rs == 0 ? gte_read_data(ctx, in->d) : gte_read_ctrl(ctx, in->d);
+        r[in->t] = v;
+        r[0] = 0;
+    } else {  // MTC2, CTC2
+        psx_gte_stall(ctx);
+        const u32 v = r[in->t];
+        if (rs == 4)
+            gte_write_data(ctx, in->d, v);
+        else
+            gte_write_ctrl(ctx, in->d, v);
+    }
+    if (__builtin_expect(B_NO_SERVICE_SINCE(due), 1)) B_NEXT();
+    goto after_event;
 }
 
 op_end_fall : {
