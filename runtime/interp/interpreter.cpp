@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "runtime/dispatch/code_sites.h"
@@ -1331,7 +1332,11 @@ struct Block {
 };
 static_assert(sizeof(Block) == 1024, "block layout");
 
-Block s_blocks[kBlockSlots];
+alignas(1024) Block s_blocks[kBlockSlots];
+// The block a decoded word belongs to (blocks are 1 KB and so aligned).
+INTERP_INLINE Block* block_of(const BlockInsn* in) {
+    return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(in) & ~(uintptr_t)1023u);
+}
 u32 s_block_epoch = 0;  // moves whenever a slot is (re)filled or emptied
 
 // The check stamp. A block is checked when it is entered: its words equal RAM,
@@ -1639,7 +1644,6 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     u32 btarget = 0;
     bool ev = false;     // something else may have run during this word
     int res = 0;
-    Block* b = nullptr;
     const BlockInsn* in = nullptr;
     u32 epoch = 0;
     // What the block path knows while nothing else runs (taken again at each
@@ -1829,9 +1833,10 @@ block_entry:
         goto done;
     }
     if (__builtin_expect(n + kBlockMax + 2 >= 1000000u, 0)) return fast_loop<IC>(ctx, pc, n, cur_page, follow, out);
-block_find:
-    // (Reached directly with n below kGuardN.)
-    b = &s_blocks[(pc >> 2) & (kBlockSlots - 1)];
+block_find : {
+    // (Reached directly with n below kGuardN.) Past the entry the block is
+    // found from its words (block_of).
+    Block* const b = &s_blocks[(pc >> 2) & (kBlockSlots - 1)];
     if (__builtin_expect(b->pc != pc || b->checked != stamp, 0)) {
         if (b->pc != pc) decode_block(b, pc, host);
         int c = block_check<IC>(b, 0, pc, host, tags);
@@ -1848,6 +1853,7 @@ block_find:
     }
     in = &b->ins[0];
     goto* kOps[in->op];
+}
 
 step_through:
     // Words not yet marked as executed, or a cache line to fill: through the
@@ -2163,7 +2169,7 @@ branch_taken:
         B_NSTOP();
         // The delay slot runs from the block when its word is still as decoded.
         if (s_block_epoch != epoch || !in->ds ||
-            block_check<IC>(b, in->at + 1u, pc + 4, host, tags) != 0)
+            block_check<IC>(block_of(in), in->at + 1u, pc + 4, host, tags) != 0)
             goto delay_slot_apart;
     } else {
         ++n;
@@ -2239,7 +2245,7 @@ after_result:
         goto done;
     }
     if (next != pc + 4 || s_block_epoch != epoch ||
-        block_check<IC>(b, in->at + 1u, pc + 4, host, tags) != 0) {
+        block_check<IC>(block_of(in), in->at + 1u, pc + 4, host, tags) != 0) {
         // A call came back, the blocks changed meanwhile, or the rest of the
         // block is no longer as checked: on at next.
         pc = next;
