@@ -1262,18 +1262,19 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
 //
 // The fast path's code decoded once per block: a straight run of words from a
 // start address up to a control transfer and its delay slot, a call, the end of
-// the page or 32 words. Each word keeps its handler, its operand registers,
-// the scoreboard slots its cycle step clears and its immediate. A word is still
-// compared with RAM when it runs (a store, a DMA transfer or anything else that
-// rewrote it since is seen at once), so the block needs no invalidation of its
-// own beyond that. The per-instruction work of the fast path that a block-level
-// check can replace is done once per block: the executed-code bitmap (a block
-// whose words are all marked runs unmarked; one that is not runs word by word
-// through the fast path once), the page test (a block never leaves its page)
-// and the instruction guard (a block runs only when it ends below it). After
-// anything that may have run other code (a store, a timed load off the direct
-// path, a device service, an instruction-cache miss, an instruction run by the
-// general executor) the checks of the fast path run as there.
+// the page or kBlockMax words. Each word keeps its handler, its operand
+// registers, the scoreboard slots its cycle step clears and its immediate. The
+// per-instruction work of the fast path that a block-level check can replace
+// is done once per block, when the block is entered under a new check stamp
+// (see s_check_stamp): its words are compared with RAM (a word rewritten since
+// it was decoded decodes the block again), their instruction-cache lines must
+// be present (a block with a line to fill runs word by word through the fast
+// path once, which fills it) and their executed records set (likewise). The
+// page test (a block never leaves its page) and the instruction guard (a block
+// runs only when it ends below it) are the block's too. After anything that
+// may have run other code (a device service, a call, a timed access off the
+// direct path, a word of the general executor, a store that may reach code)
+// the stamp moves and the rest of the running block is checked again.
 
 constexpr u32 kBlockMax = 25;  // a block and its two closing entries: 1 KB with the words
 constexpr u32 kBlockSlots = 4096;
