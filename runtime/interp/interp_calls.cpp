@@ -23,6 +23,7 @@ u32 g_cosim_dirty_pump_site = 0;
 int g_mixed_depth = 0;
 int g_precise_mode = 0;
 u32 g_dirty_interp_chain_target = 0;
+int g_interp_call_local = 0;
 
 u64 g_dirty_window_dispatches = 0, g_dirty_ram_blocks_run = 0, g_dirty_ram_native_handoffs = 0,
     g_dirty_ram_guard_yields = 0, g_dirty_ram_unsupported_midblock = 0, g_sentinel_reach_dirty = 0,
@@ -177,6 +178,7 @@ int dispatch_nonlocal_call(CPUState* ctx, u32 target, u32 ret, u32* next) {
 }
 
 int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u32* next) {
+    g_interp_call_local = 0;
     const u32 slot = (is_jalr && callret_armed()) ? callret_begin(ctx, pc, target) : 0xFFFFFFFFu;
     exec_delay_slot(ctx, pc + 4);
     const u32 expected_sp = ctx->gpr[29];
@@ -187,6 +189,7 @@ int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u3
     }
     ctx->pc = 0;
     int base = 0;
+    const u64 entries = g_interp_compiled_entries;
     int ran = interp_enter_compiled(ctx, target);
     if (!ran) {
         ctx->pc = 0;
@@ -197,6 +200,7 @@ int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u3
         const bool local = is_local_dirty_target(target);
         if (local && (is_jalr || dirty_ram_word_looks_decodable(fetch_word(ctx, target)))) {
             ctx->pc = target;
+            g_interp_call_local = g_interp_compiled_entries == entries && !g_overlay_port.call_native;
             callret_end(slot, ctx, 14);
             return 1;
         }

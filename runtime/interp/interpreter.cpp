@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "runtime/dispatch/code_sites.h"
@@ -38,6 +39,7 @@ u32 g_unsupported_insn = 0;
 const char* g_unsupported_reason = nullptr;
 u64 g_dirty_ram_aborts = 0;
 u64 g_dirty_ram_insns_run = 0;
+u64 g_interp_compiled_entries = 0;
 
 }  // extern "C"
 
@@ -191,8 +193,7 @@ INTERP_INLINE void charge_batched(u32 n, bool& ev) {
 // with the timing written out for the plain executor; mask register rs.
 // The case test is made once for both charges: only a device service in the
 // first (which sets sev) can change its answer before the second.
-INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs, bool& ev) {
-    const bool common = charge_common_case();
+INTERP_INLINE void ram_load_timing_in(CPUState* ctx, u32 rt, u32 rs, bool& ev, const bool common) {
     bool sev = false;
     u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
@@ -217,6 +218,9 @@ INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs, bool& ev) {
         charge_batched(d == 32 ? 7u : 5u, sev);
     ev |= sev;
     ctx->load_pending = (u8)rt;
+}
+INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs, bool& ev) {
+    ram_load_timing_in(ctx, rt, rs, ev, charge_common_case());
 }
 template <bool P>
 INTERP_INLINE u32 load_word(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
@@ -1004,6 +1008,7 @@ void dirty_ram_ld_delay_flush(CPUState* ctx) {
 int interp_enter_compiled(CPUState* ctx, u32 target) {
     if (target == 0x8001A954u) site_history_note(&g_site_interp);
     if (!psx_game_text_native_ok(target)) return 0;
+    ++g_interp_compiled_entries;
     static const bool owner = [] {
         const char* v = std::getenv("PSX_MIXED_OWNER");
         return !(v && v[0] == '0');
@@ -1257,30 +1262,32 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
 //
 // The fast path's code decoded once per block: a straight run of words from a
 // start address up to a control transfer and its delay slot, a call, the end of
-// the page or 32 words. Each word keeps its handler, its operand registers,
-// the scoreboard slots its cycle step clears and its immediate. A word is still
-// compared with RAM when it runs (a store, a DMA transfer or anything else that
-// rewrote it since is seen at once), so the block needs no invalidation of its
-// own beyond that. The per-instruction work of the fast path that a block-level
-// check can replace is done once per block: the executed-code bitmap (a block
-// whose words are all marked runs unmarked; one that is not runs word by word
-// through the fast path once), the page test (a block never leaves its page)
-// and the instruction guard (a block runs only when it ends below it). After
-// anything that may have run other code (a store, a timed load off the direct
-// path, a device service, an instruction-cache miss, an instruction run by the
-// general executor) the checks of the fast path run as there.
+// the page or kBlockMax words. Each word keeps its handler, its operand
+// registers, the scoreboard slots its cycle step clears and its immediate. The
+// per-instruction work of the fast path that a block-level check can replace
+// is done once per block, when the block is entered under a new check stamp
+// (see s_check_stamp): its words are compared with RAM (a word rewritten since
+// it was decoded decodes the block again), their instruction-cache lines must
+// be present (a block with a line to fill runs word by word through the fast
+// path once, which fills it) and their executed records set (likewise). The
+// page test (a block never leaves its page) and the instruction guard (a block
+// runs only when it ends below it) are the block's too. After anything that
+// may have run other code (a device service, a call, a timed access off the
+// direct path, a word of the general executor, a store that may reach code)
+// the stamp moves and the rest of the running block is checked again.
 
-constexpr u32 kBlockMax = 30;  // a block and its two closing entries: 512 bytes
+constexpr u32 kBlockMax = 25;  // a block and its two closing entries: 1 KB with the words
 constexpr u32 kBlockSlots = 4096;
 constexpr u32 kNoBlock = 1u;  // an odd address: no block starts there
-constexpr u32 kQuietMin = 3;  // the shortest quiet run worth its start-up test
+constexpr u32 kQuietMin = 2;  // the shortest quiet run worth its start-up test
+constexpr u64 kGuardN = 1000000u - (kBlockMax + 2);  // below it a whole block fits under the instruction guard
 
 enum BlockOp : u8 {
     B_ADDU, B_SUBU, B_AND, B_OR, B_XOR, B_NOR, B_SLT, B_SLTU, B_SLLV, B_SRLV, B_SRAV,
     B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3, B_NOP,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
-    B_GENERAL, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_COUNT,
+    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_COUNT,
     // The same words in a quiet run (see Block): no fetch test and no cycle
     // step of their own.
     Q_FIRST = B_COUNT, Q_LAST = Q_FIRST + B_JR
@@ -1295,13 +1302,16 @@ struct BlockInsn {
     u8 q;             // the handler in a quiet run (op outside one)
     u8 d, s, t;       // destination, first and second operand registers
     u8 c0, c1, c2;    // scoreboard slots the cycle step clears
-    u8 ds;            // branches: 1 when the delay slot runs in the block
+    u8 ds;            // branches: 1 when the delay slot runs in the block; general words: 1 when
+                      // the word touches registers, the multiply unit and the GTE only
     u8 plain_op;      // a quiet run's first word: its own handler
     u8 qlen;          // a quiet run's first word: the run's length
     u8 at;            // the word's index in the block
     u32 imm;          // sign- or zero-extended immediate, shift amount or jump target
     u32 word;         // the word as decoded
+    u64 qclear;       // a quiet run's first word: the slots its words clear (bit i: slot i)
 };
+static_assert(sizeof(BlockInsn) == 32, "a decoded word is 32 bytes");
 
 struct Block {
     u32 pc;           // first guest address, kNoBlock when empty
@@ -1309,7 +1319,7 @@ struct Block {
     u32 bm;           // first of the two executed-word bitmap words covering the block
     u32 pad;
     u64 mask;         // the block's bits in them (the first word in the low half)
-    u64 pad2;
+    u64 checked;      // the check stamp under which the block was last found current (0: never)
     // Quiet runs: kQuietMin or more consecutive words that touch registers only.
     // Reached with no load in flight and no running shadow, each of them
     // would pay one cycle from the clock and clear its operands' shadow
@@ -1318,12 +1328,31 @@ struct Block {
     // B_QUIET_HEAD) charges the run's cycles and clears its counters at once
     // and the words run bare. Otherwise they run with their own handlers.
     BlockInsn ins[kBlockMax + 2];
-    u64 qclear[kBlockMax + 2];  // at a run's first word: the slots its words clear (bit i: slot i)
+    u32 words[kBlockMax + 2];   // the words as decoded, in order (the entry check compares them)
+    u8 pad3[1024 - 32 - 36 * (kBlockMax + 2)];
 };
-static_assert(sizeof(Block) == 32 + 28 * (kBlockMax + 2), "block layout");
+static_assert(sizeof(Block) == 1024, "block layout");
 
-Block s_blocks[kBlockSlots];
+alignas(1024) Block s_blocks[kBlockSlots];
+// The block a decoded word belongs to (blocks are 1 KB and so aligned).
+INTERP_INLINE Block* block_of(const BlockInsn* in) {
+    return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(in) & ~(uintptr_t)1023u);
+}
 u32 s_block_epoch = 0;  // moves whenever a slot is (re)filled or emptied
+
+// The check stamp. A block is checked when it is entered: its words equal RAM,
+// their instruction-cache lines are present (with the cache model) and their
+// executed records are set. The check holds while the stamp stays, and the
+// stamp moves whenever any of that may have changed: at every start of the
+// block path (anything may have run since), after anything else ran during a
+// word (a device service, a call, a word of the general executor, a timed
+// access off the direct path), and after a store of the block path that may
+// reach code (one into a decoded word, one outside RAM, one with the cache
+// isolated) or that moved the code generation.
+u64 s_check_stamp = 1;
+// Words that are or were part of a decoded block (bit per RAM word, by
+// physical offset): a store of the block path into one moves the stamp.
+u32 s_decoded_words[65536];
 
 INTERP_INLINE u8 slot_u8(u32 r) { return (u8)slot_of(r); }
 
@@ -1339,6 +1368,12 @@ int decode_word(BlockInsn& d, u32 word) {
     d.c0 = d.c1 = d.c2 = 32;
     d.imm = sext16(word);
     d.op = B_GENERAL;
+    {
+        const u32 fn = word & 63u;
+        const bool muldiv = op == 0 && ((fn >= 0x10 && fn <= 0x13) || (fn >= 0x18 && fn <= 0x1B));
+        const bool cop2 = op == 0x12 && (rs >= 16 || rs == 0 || rs == 2 || rs == 4 || rs == 6);
+        d.ds = (muldiv || cop2) ? 1 : 0;
+    }
     auto three = [&](u32 a, u32 b, u32 c) {
         d.c0 = slot_u8(a);
         d.c1 = slot_u8(b);
@@ -1405,6 +1440,9 @@ int decode_word(BlockInsn& d, u32 word) {
         d.imm = word << 16;
         d.op = rt == 0 ? B_STEP3 : B_LUI;
         return 0;
+    case 0x12:
+        if (rs >= 16 || rs == 0 || rs == 2 || rs == 4 || rs == 6) d.op = B_COP2;  // others: reported
+        return 0;
     case 0x20: d.op = B_LB; return 0;
     case 0x21: d.op = B_LH; return 0;
     case 0x23: d.op = B_LW; return 0;
@@ -1430,6 +1468,7 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
         u32 word;
         __builtin_memcpy(&word, host + (a & 0xFFCu), 4);
         const int kind = decode_word(b->ins[i], word);
+        b->ins[i].at = (u8)i;
         nop_form(b->ins[i]);
         ++i;
         if (kind == 1) {
@@ -1443,12 +1482,27 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             }
             b->ins[i - 1].ds = 1;
             decode_word(b->ins[i], dword);
+            b->ins[i].at = (u8)i;
             nop_form(b->ins[i]);
             ++i;
             b->ins[i].op = B_END_BRANCH;
             break;
         }
         if (kind == 2) {
+            // A JAL whose delay slot lies on the page and touches registers
+            // only: ds 2, the slot's word in imm (see op_general).
+            const u32 ds = a + 4;
+            if ((word >> 26) == 3 && (ds & 0xFFCu) != 0) {
+                u32 dword;
+                __builtin_memcpy(&dword, host + (ds & 0xFFCu), 4);
+                BlockInsn slot;
+                decode_word(slot, dword);
+                nop_form(slot);
+                if (quiet_kind(slot.op) && slot.op < B_BEQ) {
+                    b->ins[i - 1].ds = 2;
+                    b->ins[i - 1].imm = dword;
+                }
+            }
             b->ins[i].op = B_END_FALL;  // never reached: a call continues at its return address
             break;
         }
@@ -1486,10 +1540,17 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             h.qlen = (u8)(e - k);
             h.at = (u8)k;
             h.op = B_QUIET_HEAD;
-            b->qclear[k] = clear;
+            h.qclear = clear;
         }
         k0 = e > k0 ? e : k0 + 1;
     }
+    const u32 base = ((pc & 0x1FFFFFFFu) & 0xFFFFF000u & g_psx_ram_mask) + (pc & 0xFFCu);
+    for (u32 k = 0; k < i; ++k) {
+        b->words[k] = b->ins[k].word;
+        const u32 w = ((base >> 2) + k) & (65536u * 32u - 1u);
+        s_decoded_words[w >> 5] |= 1u << (w & 31u);
+    }
+    b->checked = 0;
     const u32 first = (pc & 0x1FFFFFFFu) >> 2;
     // The pair of bitmap words read together stays inside the bitmap.
     b->bm = (first >> 5) < 65535u ? first >> 5 : 65534u;
@@ -1505,6 +1566,52 @@ INTERP_INLINE bool block_marked(const Block* b) {
     return (w & b->mask) == b->mask;
 }
 
+// The check of a block's words from index k (at guest address at) to its end:
+// 0 they are as decoded, their cache lines present (IC) and every word of the
+// block marked as executed; 1 a word differs from the one decoded; 2 a line is
+// missing or a word is unmarked (the words then run one by one, as the fast
+// path runs them).
+// (Four words at a time, then one by one.)
+typedef u32 Words4 __attribute__((vector_size(16)));
+template <bool IC>
+INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, const u8* tags) {
+    const u32 o = (at & 0xFFCu) - 4u * k, len = b->len;
+    Words4 acc = {0, 0, 0, 0};
+    u32 j = k;
+    for (; j + 4 <= len; j += 4) {
+        Words4 w, d;
+        __builtin_memcpy(&w, host + o + 4u * j, 16);
+        __builtin_memcpy(&d, &b->words[j], 16);
+        acc |= w ^ d;
+    }
+    u32 diff = acc[0] | acc[1] | acc[2] | acc[3];
+    for (; j < len; ++j) {
+        u32 w;
+        __builtin_memcpy(&w, host + o + 4u * j, 4);
+        diff |= w ^ b->words[j];
+    }
+    if (diff != 0) return 1;
+    if (IC) {
+        const u32 pc0 = at - 4u * k;
+        Words4 tacc = {0, 0, 0, 0};
+        j = k;
+        for (; j + 4 <= len; j += 4) {
+            Words4 t;
+            __builtin_memcpy(&t, tags + o + 4u * j, 16);
+            const u32 a = pc0 + 4u * j;
+            const Words4 want = {a, a + 4u, a + 8u, a + 12u};
+            tacc |= t ^ want;
+        }
+        diff = tacc[0] | tacc[1] | tacc[2] | tacc[3];
+        for (; j < len; ++j) {
+            u32 t;
+            __builtin_memcpy(&t, tags + o + 4u * j, 4);
+            diff |= t ^ (pc0 + 4u * j);
+        }
+    }
+    return (diff != 0 || !block_marked(b)) ? 2 : 0;
+}
+
 // The general executor for one word of a block.
 __attribute__((noinline)) int block_general(CPUState* ctx, u32 pc, u32 word, u32* next) {
     return exec_body<true, true>(ctx, pc, word, next, false);
@@ -1518,7 +1625,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_srav, &&op_sll, &&op_srl, &&op_sra, &&op_addiu, &&op_slti, &&op_sltiu, &&op_andi, &&op_ori, &&op_xori,
         &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
-        &&op_general, &&op_end_fall, &&op_end_branch, &&op_quiet_head,
+        &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
         &&q_lui, &&q_step3, &&q_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
@@ -1536,25 +1643,42 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     int how = FAST_GUARD;
     u32 next = pc;
     u32 btarget = 0;
-    bool in_ds = false;  // the word running is a branch's delay slot
     bool ev = false;     // something else may have run during this word
     int res = 0;
-    Block* b = nullptr;
     const BlockInsn* in = nullptr;
     u32 epoch = 0;
-
-#define B_FETCH()                                                                                 \
+    // What the block path knows while nothing else runs (taken again at each
+    // new check stamp): the stamp, the charge's common case, whether loads
+    // take the direct RAM path and are timed, whether a transfer on this page
+    // can go straight on to the next block (no code generation change, call
+    // bail, return-from-exception escape, overlay loader or function-entry
+    // hook to ask), and the count at which a transfer must take the full
+    // checks (the trace poll, the interrupt pump, the instruction guard; 0
+    // when a transfer cannot go straight on).
+    u64 stamp = 0;
+    bool common = false, ld_direct = false, ld_timed = false, quiet_end = false;
+    u64 n_stop = 0;
+#define B_RESTAMP()                                                                               \
     do {                                                                                          \
-        u32 w_, t_;                                                                               \
-        const u32 o_ = pc & 0xFFCu;                                                               \
-        __builtin_memcpy(&w_, host + o_, 4);                                                      \
-        if (__builtin_expect(w_ != in->word, 0)) goto rewritten;                                  \
-        if (IC) __builtin_memcpy(&t_, tags + o_, 4);                                              \
-        if (IC && t_ != pc) {                                                                     \
-            psx_icache_fetch_miss(ctx, pc);                                                       \
-            ev = true;                                                                            \
-        }                                                                                         \
+        stamp = ++s_check_stamp;                                                                  \
+        common = charge_common_case();                                                            \
+        ld_direct = (g_ls_mode | g_ds_recording) == 0;                                            \
+        ld_timed = psx_load_delay_enabled() != 0;                                                 \
+        quiet_end = g_dirty_ram_code_gen == gen && !g_psx_call_bail && !g_rfe_escape_pending &&   \
+                    !g_overlay_port.is_candidate && !g_psx_mod_function_entry_hooks;              \
     } while (0)
+// No device service ran since the deadline was due (read before the word): the
+// committed clock is still below it and it did not move.
+#define B_NO_SERVICE_SINCE(due) ((psx_cycle_count < (due)) & (psx_next_service_cycle == (due)))
+#define B_NSTOP()                                                                                 \
+    do {                                                                                          \
+        const u64 d_ = g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns;                       \
+        u64 s_ = n | 0xFFFu;                                                                      \
+        const u64 pump_ = d_ > 4095u ? n : n + (4096u - d_);                                      \
+        if (pump_ < s_) s_ = pump_;                                                               \
+        n_stop = !quiet_end ? 0u : s_ < kGuardN ? s_ : kGuardN;                                   \
+    } while (0)
+
 #define B_ISSUE()                                                                                 \
     do {                                                                                          \
         u8& c_ = ctx->stall[ctx->stall_cur];                                                      \
@@ -1590,15 +1714,24 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         pc += 4;                                                                                  \
         goto* kOps[in->op];                                                                       \
     } while (0)
-// After a store: the checks of after_result that a store can change (the
-// code generation, the blocks, the executed-code bitmap, a report), made here
-// when nothing else ran during the word and it is no delay slot (a store on
-// the page's last word reaches the block's closing entry, which ends the
-// straight line as after_result would).
-#define B_STORE_NEXT()                                                                            \
+// After a store: the checks of after_result that a store can change, made
+// here when nothing else ran during the word. A store into a decoded word or
+// outside RAM (hit, from B_STORE_HIT before the store), one with the cache
+// isolated (it reaches the instruction cache's tags), or one that moved the
+// code generation is taken as an event: the check stamp moves and the
+// block's remaining words are checked again. (A delay slot's store reaches
+// the block's closing entry, which completes the branch as after_result would.)
+#define B_STORE_HIT(addr)                                                                         \
+    ({                                                                                            \
+        const u32 p_ = (addr) & 0x1FFFFFFFu;                                                      \
+        const u32 w_ = (p_ & g_psx_ram_mask) >> 2;                                                \
+        p_ >= 0x800000u ? 1u : (s_decoded_words[w_ >> 5] >> (w_ & 31u)) & 1u;                     \
+    })
+#define B_STORE_NEXT(hit)                                                                         \
     do {                                                                                          \
-        if (__builtin_expect(ev | in_ds | (g_unsupported_seen != 0) | (g_dirty_ram_code_gen != gen) | \
-                                 (s_block_epoch != epoch) | !block_marked(b),                     \
+        if (__builtin_expect(((hit) | (u32)ev | (u32)(g_unsupported_seen != 0) |                  \
+                              (u32)(g_dirty_ram_code_gen != gen) |                                \
+                              ((ctx->cop0[PSX_COP0_SR] >> 16) & 1u)) != 0,                        \
                              0)) {                                                                \
             ev = true;                                                                            \
             goto after_event;                                                                     \
@@ -1612,18 +1745,15 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
 // An ALU word whose result goes to register dst (rd, or rt for the immediates).
 #define B_ALU_TO(label, dst, expr)                                                                \
     label : {                                                                                     \
-        B_FETCH();                                                                                \
         B_STEP3();                                                                                \
         const u32 v_ = (expr);                                                                    \
-        r[dst] = v_;                                                                              \
-        r[0] = 0;                                                                                 \
+        r[dst] = v_; /* never r0: such a word decodes to B_STEP3 */                              \
         B_NEXT();                                                                                 \
     }
 #define B_ALU(label, expr) B_ALU_TO(label, in->d, expr)
 #define B_ALUI(label, expr) B_ALU_TO(label, in->t, expr)
 #define B_BRANCH(label, cond)                                                                     \
     label : {                                                                                     \
-        B_FETCH();                                                                                \
         B_STEP3();                                                                                \
         const u32 a_ = r[in->s], b_ = r[in->t];                                                   \
         (void)b_;                                                                                 \
@@ -1643,7 +1773,6 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     label : {                                                                                     \
         const u32 v_ = (expr);                                                                    \
         r[dst] = v_;                                                                              \
-        r[0] = 0;                                                                                 \
         Q_NEXT();                                                                                 \
     }
 #define Q_ALU(label, expr) Q_ALU_TO(label, in->d, expr)
@@ -1696,6 +1825,8 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
 #define Q_BRANCH_OP(b, q, cond) Q_BRANCH(q, cond)
 
 
+    B_RESTAMP();
+    B_NSTOP();
 block_entry:
     // pc: the next word of a straight run or a followed transfer's target, on this page.
     if (__builtin_expect(n >= 1000000u, 0)) {
@@ -1703,66 +1834,70 @@ block_entry:
         goto done;
     }
     if (__builtin_expect(n + kBlockMax + 2 >= 1000000u, 0)) return fast_loop<IC>(ctx, pc, n, cur_page, follow, out);
-    b = &s_blocks[(pc >> 2) & (kBlockSlots - 1)];
-    if (b->pc != pc) decode_block(b, pc, host);
-    if (__builtin_expect(!block_marked(b), 0)) {
-    step_through:
-        // Words not yet marked as executed: through the fast path once.
-        how = fast_loop<IC>(ctx, pc, n, cur_page, follow, out, true);
-        if (how != FAST_STEPPED) return how;
-        pc = out->pc;
-        n = out->n;
-        goto block_entry;
+block_find : {
+    // (Reached directly with n below kGuardN.) Past the entry the block is
+    // found from its words (block_of).
+    Block* const b = &s_blocks[(pc >> 2) & (kBlockSlots - 1)];
+    if (__builtin_expect(b->pc != pc || b->checked != stamp, 0)) {
+        if (b->pc != pc) decode_block(b, pc, host);
+        int c = block_check<IC>(b, 0, pc, host, tags);
+        if (c == 1) {
+            decode_block(b, pc, host);  // a word was rewritten since it was decoded
+            c = block_check<IC>(b, 0, pc, host, tags);
+        }
+        if (__builtin_expect(c != 0, 0)) goto step_through;
+        b->checked = stamp;
+        // Blocks are decoded only here or by what runs during a word of this
+        // loop (which the event paths test): the epoch is current at every
+        // block entered while it stays.
+        epoch = s_block_epoch;
     }
-    epoch = s_block_epoch;
-    in_ds = false;
     in = &b->ins[0];
     goto* kOps[in->op];
+}
+
+step_through:
+    // Words not yet marked as executed, or a cache line to fill: through the
+    // fast path once.
+    how = fast_loop<IC>(ctx, pc, n, cur_page, follow, out, true);
+    if (how != FAST_STEPPED) return how;
+    pc = out->pc;
+    n = out->n;
+    B_RESTAMP();
+    B_NSTOP();
+    goto block_entry;
 
 op_quiet_head : {
     // A quiet run runs bare when the scoreboard is quiet (no load in flight,
-    // the current shadow spent), no device is due within its cycles, and its
-    // words are as decoded and (with the cache model) their instruction-cache
-    // lines present; otherwise its words run with their own handlers.
+    // the current shadow spent) and no device is due within its cycles (its
+    // words are as decoded and their instruction-cache lines present: the
+    // block's check); otherwise its words run with their own handlers.
     u16 both;
     __builtin_memcpy(&both, &ctx->load_prev, 2);
     const u32 m = in->qlen;
     const u32 bt = g_psx_cyc_batch;
     if (both == 0x2020u && ctx->stall[ctx->stall_cur] == 0 && psx_cycle_count + bt + m < psx_next_service_cycle) {
-        const u32 o = pc & 0xFFCu;
-        u32 diff = 0;
-        for (u32 k = 0; k < m; ++k) {
-            u32 w, t;
-            __builtin_memcpy(&w, host + o + 4 * k, 4);
-            diff |= w ^ in[k].word;
-            if (IC) {
-                __builtin_memcpy(&t, tags + o + 4 * k, 4);
-                diff |= t ^ (pc + 4 * k);
-            }
+        if (bt != 0) {
+            g_psx_cyc_batch = 0;
+            g_psx_cyc_batch_limit = 0;
         }
-        if (diff == 0) {
-            if (bt != 0) {
-                g_psx_cyc_batch = 0;
-                g_psx_cyc_batch_limit = 0;
-            }
-            psx_cycle_count += bt + m;
-            // The counters the run's words clear: usually all are 0 but the
-            // sink's (slot 32), which a retired empty load slot leaves set.
-            const u64 clear = b->qclear[in->at];
-            u64 any;
-            __builtin_memcpy(&any, ctx->stall, 8);
-            for (u32 k = 8; k < 32; k += 8) {
-                u64 x;
-                __builtin_memcpy(&x, ctx->stall + k, 8);
-                any |= x;
-            }
-            if (__builtin_expect(any != 0, 0)) {
-                for (u64 c = clear; c != 0; c &= c - 1) ctx->stall[__builtin_ctzll(c)] = 0;
-            } else if (clear >> 32) {
-                ctx->stall[32] = 0;
-            }
-            goto* kOps[in->q];
+        psx_cycle_count += bt + m;
+        // The counters the run's words clear: usually all are 0 but the
+        // sink's (slot 32), which a retired empty load slot leaves set.
+        const u64 clear = in->qclear;
+        u64 any;
+        __builtin_memcpy(&any, ctx->stall, 8);
+        for (u32 k = 8; k < 32; k += 8) {
+            u64 x;
+            __builtin_memcpy(&x, ctx->stall + k, 8);
+            any |= x;
         }
+        if (__builtin_expect(any != 0, 0)) {
+            for (u64 c = clear; c != 0; c &= c - 1) ctx->stall[__builtin_ctzll(c)] = 0;
+        } else if (clear >> 32) {
+            ctx->stall[32] = 0;
+        }
+        goto* kOps[in->q];
     }
     goto* kOps[in->plain_op];
 }
@@ -1800,11 +1935,9 @@ q_jr : {
 }
 q_branch_taken:
     // As branch_taken: nothing else ran during the word.
-    s_branch_target = btarget;
     ++n;
     ++g_dirty_ram_insns_run;
     if (!in->ds) goto delay_slot_apart;
-    in_ds = true;
     ++in;
     pc += 4;
     goto* kOps[in->q];
@@ -1813,13 +1946,11 @@ q_branch_taken:
     BLOCK_ALUI_OPS(OP_ALUI_OP)
 
 op_step3 : {  // an ALU word whose destination is r0
-    B_FETCH();
     B_STEP3();
     r[0] = 0;
     B_NEXT();
 }
 op_nop : {  // as op_step3, its three slots the sink
-    B_FETCH();
     B_ISSUE();
     ctx->stall[32] = 0;
     step_retire(ctx);
@@ -1828,7 +1959,6 @@ op_nop : {  // as op_step3, its three slots the sink
 }
 
 op_lw : {
-    B_FETCH();
     const u32 addr = r[in->s] + in->imm;
     if (__builtin_expect(addr & 3u, 0)) {
         address_error(ctx, pc, addr, 4);
@@ -1836,8 +1966,8 @@ op_lw : {
     }
     const u32 phys = addr & 0x1FFFFFFFu;
     u32 v;
-    if (__builtin_expect((g_ls_mode | g_ds_recording) == 0 && phys < 0x800000u, 1)) {
-        if (psx_load_delay_enabled()) ram_load_timing(ctx, in->t, in->s, ev);
+    if (__builtin_expect(ld_direct && phys < 0x800000u, 1)) {
+        if (ld_timed) ram_load_timing_in(ctx, in->t, in->s, ev, common);
         __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
     } else {
         v = psx_cyc_load_word(ctx, addr, in->t, bit(in->s));
@@ -1849,7 +1979,6 @@ op_lw : {
 }
 op_lh:
 op_lhu : {
-    B_FETCH();
     const u32 addr = r[in->s] + in->imm;
     if (__builtin_expect(addr & 1u, 0)) {
         address_error(ctx, pc, addr, 4);
@@ -1857,8 +1986,8 @@ op_lhu : {
     }
     const u32 phys = addr & 0x1FFFFFFFu;
     u32 v;
-    if (__builtin_expect((g_ls_mode | g_ds_recording) == 0 && phys < 0x800000u, 1)) {
-        if (psx_load_delay_enabled()) ram_load_timing(ctx, in->t, in->s, ev);
+    if (__builtin_expect(ld_direct && phys < 0x800000u, 1)) {
+        if (ld_timed) ram_load_timing_in(ctx, in->t, in->s, ev, common);
         u16 h;
         __builtin_memcpy(&h, g_psx_ram + (phys & g_psx_ram_mask), 2);
         v = h;
@@ -1872,16 +2001,16 @@ op_lhu : {
 }
 op_lb:
 op_lbu : {
-    B_FETCH();
     const u32 addr = r[in->s] + in->imm;
+    const u64 due = psx_next_service_cycle;
     const u32 v = psx_cyc_load_byte(ctx, addr, in->t, bit(in->s));
-    ev = true;
+    // A RAM load runs nothing else unless its charges reach the device deadline.
+    ev = (addr & 0x1FFFFFFFu) >= 0x800000u || !B_NO_SERVICE_SINCE(due);
     r[in->t] = in->op == B_LB ? (u32)(s32)(s8)v : (v & 0xFFu);
     r[0] = 0;
     B_NEXT();
 }
 op_sw : {
-    B_FETCH();
     B_STEP3();
     const u32 addr = r[in->s] + in->imm, v = r[in->t];
     if (__builtin_expect(addr & 3u, 0)) {
@@ -1889,11 +2018,11 @@ op_sw : {
         goto exception;
     }
     g_debug_last_store_pc = pc;
+    const u32 hit = B_STORE_HIT(addr);
     ctx->write32(addr, v);
-    B_STORE_NEXT();
+    B_STORE_NEXT(hit);
 }
 op_sh : {
-    B_FETCH();
     B_STEP3();
     const u32 addr = r[in->s] + in->imm, v = r[in->t];
     if (__builtin_expect(addr & 1u, 0)) {
@@ -1901,21 +2030,21 @@ op_sh : {
         goto exception;
     }
     g_debug_last_store_pc = pc;
+    const u32 hit = B_STORE_HIT(addr);
     ctx->write16(addr, v & 0xFFFFu);
-    B_STORE_NEXT();
+    B_STORE_NEXT(hit);
 }
 op_sb : {
-    B_FETCH();
     B_STEP3();
     const u32 addr = r[in->s] + in->imm, v = r[in->t];
     g_debug_last_store_pc = pc;
+    const u32 hit = B_STORE_HIT(addr);
     ctx->write8(addr, v & 0xFFu);
-    B_STORE_NEXT();
+    B_STORE_NEXT(hit);
 }
 
     BLOCK_BRANCH_OPS(OP_BRANCH_OP)
 op_bltzal : {
-    B_FETCH();
     B_STEP3();
     const u32 v = r[in->s];
     r[31] = pc + 8;
@@ -1923,7 +2052,6 @@ op_bltzal : {
     goto branch_taken;
 }
 op_bgezal : {
-    B_FETCH();
     B_STEP3();
     const u32 v = r[in->s];
     r[31] = pc + 8;
@@ -1931,14 +2059,12 @@ op_bgezal : {
     goto branch_taken;
 }
 op_j : {
-    B_FETCH();
     B_ISSUE();
     step_retire(ctx);
     btarget = ((pc + 4) & 0xF0000000u) + in->imm;
     goto branch_taken;
 }
 op_jr : {
-    B_FETCH();
     B_STEP3();
     btarget = r[in->s];
     if (__builtin_expect(btarget & 3u, 0)) {
@@ -1949,10 +2075,59 @@ op_jr : {
 }
 
 op_general : {
-    B_FETCH();
     next = pc + 4;
+    const u64 due = psx_next_service_cycle;
+    // A JAL whose delay slot is still the register-only word decoded, with its
+    // cache line present (its fetch fills nothing).
+    bool call_quiet = false;
+    if (in->ds == 2) {
+        g_interp_call_local = 0;  // (set again only by the call itself)
+        const u32 o = (pc + 4) & 0xFFCu;
+        u32 w, t = pc + 4;
+        __builtin_memcpy(&w, host + o, 4);
+        if (IC) __builtin_memcpy(&t, tags + o, 4);
+        call_quiet = w == in->imm && t == pc + 4;
+    }
     res = block_general(ctx, pc, in->word, &next);
+    // A word of registers, the multiply unit or the GTE runs nothing else
+    // unless its charges reach the device deadline: on as after any word.
+    if (__builtin_expect(in->ds == 1 && res == 0 && !g_unsupported_seen, 1) && B_NO_SERVICE_SINCE(due)) B_NEXT();
+    // Such a JAL that went on at a local target ran nothing else either
+    // (its delay slot is register-only and fetched from a present line): on
+    // to the target as after any transfer, no check of the blocks again.
+    if (call_quiet && res == 1 && g_interp_call_local && !g_unsupported_seen && B_NO_SERVICE_SINCE(due) &&
+        g_dirty_ram_code_gen == gen && !g_psx_call_bail && !g_rfe_escape_pending) {
+        ++n;
+        ++g_dirty_ram_insns_run;
+        B_NSTOP();  // (the delay slot was counted apart)
+        goto control_left;
+    }
     goto after_result;
+}
+
+op_cop2 : {
+    // The GTE's moves and commands, as the general executor runs them; the
+    // word runs nothing else unless its charges reach the device deadline.
+    const u64 due = psx_next_service_cycle;
+    step<true>(ctx);
+    const u32 rs = in->s;
+    if (rs >= 16) {
+        gte_execute_at(ctx, in->word, pc);  // the whole COP2 word and its address
+    } else if (rs == 0 || rs == 2) {  // MFC2, CFC2
+        psx_gte_read(ctx, in->t);
+        const u32 v = rs == 0 ? gte_read_data(ctx, in->d) : gte_read_ctrl(ctx, in->d);
+        r[in->t] = v;
+        r[0] = 0;
+    } else {  // MTC2, CTC2
+        psx_gte_stall(ctx);
+        const u32 v = r[in->t];
+        if (rs == 4)
+            gte_write_data(ctx, in->d, v);
+        else
+            gte_write_ctrl(ctx, in->d, v);
+    }
+    if (__builtin_expect(B_NO_SERVICE_SINCE(due), 1)) B_NEXT();
+    goto after_event;
 }
 
 op_end_fall : {
@@ -1967,7 +2142,13 @@ op_end_fall : {
     goto block_entry;
 }
 op_end_branch : {
-    // The delay slot ran: the branch completes.
+    // The delay slot ran: the branch completes, at once on to the target's
+    // block when nothing stands in the way (see control_left).
+    if (__builtin_expect((n < n_stop) & (((btarget & 0x1FFFFFFFu) >> 12) == follow_page), 1)) {
+        ctx->pc = 0;
+        pc = btarget;
+        goto block_find;
+    }
     pc -= 8;  // the branch's own address
     next = pc + 4;
     ctx->pc = btarget;
@@ -1976,7 +2157,6 @@ op_end_branch : {
 
 branch_taken:
     // The branch word (at pc) is done: its delay slot runs next.
-    s_branch_target = btarget;
     if (__builtin_expect(ev, 0)) {
         ev = false;
         if (__builtin_expect(g_unsupported_seen, 0)) {
@@ -1986,13 +2166,17 @@ branch_taken:
         }
         ++n;
         ++g_dirty_ram_insns_run;
-        if (s_block_epoch != epoch || !in->ds || !block_marked(b)) goto delay_slot_apart;
+        B_RESTAMP();
+        B_NSTOP();
+        // The delay slot runs from the block when its word is still as decoded.
+        if (s_block_epoch != epoch || !in->ds ||
+            block_check<IC>(block_of(in), in->at + 1u, pc + 4, host, tags) != 0)
+            goto delay_slot_apart;
     } else {
         ++n;
         ++g_dirty_ram_insns_run;
         if (!in->ds) goto delay_slot_apart;
     }
-    in_ds = true;
     ++in;
     pc += 4;
     goto* kOps[in->op];
@@ -2015,20 +2199,11 @@ delay_slot_apart : {
         how = FAST_UNSUPPORTED;
         goto done;
     }
+    B_RESTAMP();
+    B_NSTOP();
     ctx->pc = btarget;
     goto control_left;
 }
-
-rewritten:
-    // The word at pc is no longer the one decoded: the block is dropped.
-    b->pc = kNoBlock;
-    ++s_block_epoch;
-    ev = false;
-    if (in_ds) {
-        pc -= 4;  // the branch
-        goto delay_slot_apart;
-    }
-    goto block_entry;
 
 exception:
     // An address error raised by the word at pc (the context's pc holds the vector).
@@ -2040,12 +2215,15 @@ after_event:
     next = pc + 4;
 after_result:
     // After a word that may have run other code, or one run by the general
-    // executor (res, next): the checks of the fast path.
+    // executor (res, next): the checks of the fast path, under a new check
+    // stamp.
     ev = false;
-    if (in_ds) {
+    B_RESTAMP();
+    if ((in + 1)->op == B_END_BRANCH) {  // (a delay slot is a block's last word)
         // A delay slot: its result is not looked at; the branch completes.
         ++n;
         ++g_dirty_ram_insns_run;
+        B_NSTOP();
         pc -= 4;  // the branch
         next = pc + 4;
         if (__builtin_expect(g_unsupported_seen, 0)) {
@@ -2061,23 +2239,18 @@ after_result:
     }
     ++n;
     ++g_dirty_ram_insns_run;
+    B_NSTOP();
     if (res != 0) goto control_left;
     if (__builtin_expect((((next ^ pc) & 0xFFFFF000u) != 0) | (g_dirty_ram_code_gen != gen), 0)) {
         how = FAST_STRAIGHT;
         goto done;
     }
-    if (next != pc + 4 || s_block_epoch != epoch) {
-        // A call came back, or the blocks changed meanwhile: on at next.
+    if (next != pc + 4 || s_block_epoch != epoch ||
+        block_check<IC>(block_of(in), in->at + 1u, pc + 4, host, tags) != 0) {
+        // A call came back, the blocks changed meanwhile, or the rest of the
+        // block is no longer as checked: on at next.
         pc = next;
         goto block_entry;
-    }
-    if (__builtin_expect(!block_marked(b), 0)) {
-        pc = next;
-        if (n >= 1000000u) {
-            how = FAST_GUARD;
-            goto done;
-        }
-        goto step_through;
     }
     ++in;
     pc += 4;
@@ -2085,9 +2258,16 @@ after_result:
 
 control_left : {
     // Control left the straight line: a target on this page is followed
-    // here when nothing else claims it (as the fast path does).
-    how = FAST_LEFT;
+    // here when nothing else claims it (as the fast path does). While
+    // nothing else ran and the count is below n_stop, none of the checks
+    // below can refuse it: on to the target's block at once.
     const u32 t = ctx->pc;
+    if (__builtin_expect((n < n_stop) & (((t & 0x1FFFFFFFu) >> 12) == follow_page), 1)) {
+        ctx->pc = 0;
+        pc = t;
+        goto block_find;
+    }
+    how = FAST_LEFT;
     if (((t & 0x1FFFFFFFu) >> 12) != follow_page || g_dirty_ram_code_gen != gen || g_psx_call_bail ||
         g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u)
         goto done;
@@ -2103,6 +2283,7 @@ control_left : {
     how = FAST_CONTINUE;
     // (The code generation can only have moved when something was called.)
     if (__builtin_expect(called || ((n + 1) & 0xFFFu) == 0 || n >= 1000000u, 0)) goto done;
+    B_NSTOP();
     goto block_entry;
 }
 
@@ -2121,11 +2302,14 @@ done:
 #undef Q_ALU_OP
 #undef Q_ALUI_OP
 #undef Q_BRANCH_OP
-#undef B_FETCH
+#undef B_RESTAMP
+#undef B_NSTOP
+#undef B_NO_SERVICE_SINCE
 #undef B_ISSUE
 #undef B_STEP3
 #undef B_NEXT
 #undef B_STORE_NEXT
+#undef B_STORE_HIT
 #undef B_ALU
 #undef B_ALUI
 #undef B_ALU_TO

@@ -26,6 +26,13 @@ extern u64 g_dirty_ram_aborts;
 // Instructions interpreted (every instruction, delay slots included).
 extern u64 g_dirty_ram_insns_run;
 
+// Hand-overs to translated code that got past the native test (interp_enter_compiled).
+extern u64 g_interp_compiled_entries;
+// Whether the last interp_call_out went on at a local interpreted target with
+// nothing run but its delay slot (no translated code, no overlay call, no
+// dispatch).
+extern int g_interp_call_local;
+
 int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next);
 void exec_delay_slot(CPUState* ctx, u32 addr);
 u32 fetch_word(CPUState* ctx, u32 addr);

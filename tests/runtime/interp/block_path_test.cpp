@@ -170,6 +170,94 @@ TEST_F(BlockPathTest, StoresOverTheRunningBlockRunTheNewWordsAtOnce) {
     }
 }
 
+// A store that leaves no record: RAM only, no store hooks.
+void bare_write32(u32 a, u32 v) {
+    if ((a & 0x1FFFFFFFu) < 0x800000u) poke32(a, v);
+}
+
+TEST_F(BlockPathTest, StoresOverAnotherBlockThatRanRunTheNewWordNextPass) {
+    // The loop's first block runs, then a store in its second block rewrites
+    // that first block's first word (two variants taking turns), through the
+    // memory's own store (with its records) and through a store that no
+    // record sees; the next pass runs the new word.
+    const u32 code = 0x80101400u;
+    const std::vector<u32> program = {
+        addiu(V0, ZERO, 0),   // 00
+        addiu(T0, ZERO, 6),   // 04
+        addiu(V0, V0, 1),     // 08 loop: rewritten
+        beq(ZERO, ZERO, 1),   // 0C -> 14 (the block ends)
+        nop(),                // 10
+        sw(T1, T2, 0x08),     // 14 over the word at 08
+        addu(T5, T1, ZERO),   // 18 the variants change places
+        addu(T1, T6, ZERO),   // 1C
+        addu(T6, T5, ZERO),   // 20
+        addiu(T0, T0, -1),    // 24
+        bne(T0, ZERO, -9),    // 28 -> 08
+        nop(),                // 2C
+        jr(RA),               // 30
+        nop(),                // 34
+    };
+    for (void (*store)(u32, u32) : {write32, bare_write32}) {
+        for (u64 deadline : {0ull, 4ull, 1000ull}) {
+            SCOPED_TRACE(std::to_string(deadline) + (store == write32 ? " memory store" : " bare store"));
+            const auto runs = run_all(code, deadline, [&] {
+                store_code(code, program);
+                ctx.write32 = store;
+                ctx.gpr[T1] = addiu(V0, V0, 100);
+                ctx.gpr[T6] = addiu(V0, V0, 10);
+                ctx.gpr[T2] = code;
+            });
+            // The first pass adds 1, the next five 100, 10, 100, 10, 100.
+            EXPECT_EQ(runs[2].m.gpr[V0], 1u + 3u * 100u + 2u * 10u);
+        }
+    }
+}
+
+TEST_F(BlockPathTest, ACallsRewrittenDelaySlotRunsAndItsStoreReachesTheCallee) {
+    // A loop calls a local function; a store before the call rewrites the
+    // call's delay slot (two variants taking turns): a register-only word, or
+    // a store over the callee's first word, which the callee then runs at once.
+    const u32 code = 0x80101800u;
+    const std::vector<u32> program = {
+        addu(T7, RA, ZERO),         // 00
+        addiu(V0, ZERO, 0),         // 04
+        addiu(T0, ZERO, 6),         // 08
+        sw(T1, T2, 0x14),           // 0C loop: over the call's delay slot
+        jal(code + 0x40),           // 10
+        addiu(V0, V0, 1000),        // 14 delay slot, rewritten
+        addu(T5, T1, ZERO),         // 18 the variants change places
+        addu(T1, T6, ZERO),         // 1C
+        addu(T6, T5, ZERO),         // 20
+        addiu(T0, T0, -1),          // 24
+        bne(T0, ZERO, -8),          // 28 -> 0C
+        nop(),                      // 2C
+        jr(T7),                     // 30
+        nop(),                      // 34
+        nop(),                      // 38
+        nop(),                      // 3C
+        addiu(V0, V0, 1),           // 40 the callee: rewritten
+        jr(RA),                     // 44
+        nop(),                      // 48
+    };
+    for (void (*store)(u32, u32) : {write32, bare_write32}) {
+        for (u64 deadline : {0ull, 6ull, 1000ull}) {
+            SCOPED_TRACE(std::to_string(deadline) + (store == write32 ? " memory store" : " bare store"));
+            const auto runs = run_all(code, deadline, [&] {
+                store_code(code, program);
+                ctx.write32 = store;
+                ctx.gpr[T1] = addiu(V0, V0, 1000);
+                ctx.gpr[T6] = sw(T3, T2, 0x40);
+                ctx.gpr[T3] = addiu(V0, V0, 100);
+                ctx.gpr[T2] = code;
+            });
+            // Three slots add 1000; the callee adds 1 on the first pass, then
+            // 100 from the second pass on (its word is rewritten by that
+            // pass's slot, before it runs).
+            EXPECT_EQ(runs[2].m.gpr[V0], 3u * 1000u + 1u + 5u * 100u);
+        }
+    }
+}
+
 TEST_F(BlockPathTest, RegisterOnlyRunsMatchAtEveryDeadlineAndShadow) {
     // Runs of register-only words reached with a load's shadow still running
     // (after two loads into one register), reached quiet, one holding a word
