@@ -358,6 +358,15 @@ struct ExecScope {
     }
 };
 
+// The GPU channel's walk as timed work: its execution scope and its channel
+// scope in one.
+struct WalkScope {
+    ExecScope exec{2};
+    u32 pc0 = g_dma_initiator_pc;
+    WalkScope() { g_dma_initiator_pc = s_dma_ch_initiator_pc[2]; }
+    ~WalkScope() { g_dma_initiator_pc = pc0; }
+};
+
 // Inside timed work: the channel moving words is the one the store hooks see,
 // with the guest PC that started its transfer.
 struct ChannelScope {
@@ -481,35 +490,26 @@ void advance_delayed(u32 cycles);
 u64 walk_held_cycles(u64 most) {
     u64 n = 0;
     if (walk_alone() && started(2) && enabled(2)) {
-        const int depth0 = g_dma_exec_depth, ch0 = g_dma_cur_ch;
-        const u32 madr0 = g_dma_cur_madr, bcr0 = g_dma_cur_bcr, pc0 = g_dma_initiator_pc;
-        ++g_dma_exec_depth;
-        g_dma_cur_ch = 2;
-        g_dma_cur_madr = channels[2].madr;
-        g_dma_cur_bcr = channels[2].bcr;
-        g_dma_initiator_pc = s_dma_ch_initiator_pc[2];
         bool alone = true, on = true;
-        while (n < most) {
-            ++psx_cycle_count;
-            ++n;
-            if (gpu_linked_list.countdown == 1)
-                ll_step_due(gpu_linked_list, GpuOps{});
-            else
-                ll_advance_with(&gpu_linked_list, 1, GpuOps{});
-            if (!walk_alone()) {
-                alone = false;
-                break;
-            }
-            if (!walk_goes_on()) {
-                on = false;
-                break;
+        {
+            WalkScope scope;
+            while (n < most) {
+                ++psx_cycle_count;
+                ++n;
+                if (gpu_linked_list.countdown == 1)
+                    ll_step_due(gpu_linked_list, GpuOps{});
+                else
+                    ll_advance_with(&gpu_linked_list, 1, GpuOps{});
+                if (!walk_alone()) {
+                    alone = false;
+                    break;
+                }
+                if (!walk_goes_on()) {
+                    on = false;
+                    break;
+                }
             }
         }
-        g_dma_exec_depth = depth0;
-        g_dma_cur_ch = ch0;
-        g_dma_cur_madr = madr0;
-        g_dma_cur_bcr = bcr0;
-        g_dma_initiator_pc = pc0;
         if (!on) return n;
         if (alone) return n;  // n == most
         // The step armed other timed work: the rest of its cycle as a step
@@ -974,19 +974,8 @@ void dma_advance(u32 cycles) {
         // The walk alone (each cycle while it holds the CPU): the two scopes
         // below in one, then the delayed completions its end may have armed.
         if (started(2) && enabled(2)) {
-            const int depth0 = g_dma_exec_depth, ch0 = g_dma_cur_ch;
-            const u32 madr0 = g_dma_cur_madr, bcr0 = g_dma_cur_bcr, pc0 = g_dma_initiator_pc;
-            ++g_dma_exec_depth;
-            g_dma_cur_ch = 2;
-            g_dma_cur_madr = channels[2].madr;
-            g_dma_cur_bcr = channels[2].bcr;
-            g_dma_initiator_pc = s_dma_ch_initiator_pc[2];
+            WalkScope scope;
             ll_advance_with(&gpu_linked_list, cycles, GpuOps{});
-            g_dma_exec_depth = depth0;
-            g_dma_cur_ch = ch0;
-            g_dma_cur_madr = madr0;
-            g_dma_cur_bcr = bcr0;
-            g_dma_initiator_pc = pc0;
         }
         if (s_delayed_mask == 0) return;
         ExecScope scope(-1);

@@ -19,26 +19,7 @@ TEST_F(DispatchInlineTest, TranslatedGameFunctionFromTheDispatcherAsFromTheMixed
     auto run = [this](bool from_dispatcher) {
         reset_machine();
         register_reference_text();
-        // Flag values of an enclosing run, to be given back after each dispatch.
-        g_exec_phase = 5;
-        g_dirty_interp_active = 7;
-        g_cosim_dirty_pump_site = 4;
-        const int depth = g_mixed_depth;
-        const u64 pczero = g_pczero_count;
-        u32 sum = 0;
-        // The first dispatch tests the code ranges, the later ones find the memo.
-        for (u32 i = 0; i < 3; ++i) {
-            ctx.gpr[4] = 10 + i;
-            ctx.gpr[5] = 3;
-            ctx.gpr[31] = 0;  // returns with pc 0: the latch counts it
-            if (from_dispatcher)
-                psx_dispatch_impl(&ctx, 0x80010000u, 0);
-            else
-                EXPECT_EQ(dirty_ram_dispatch(&ctx, 0x80010000u, 0), 1);
-            sum += ctx.gpr[2];
-        }
-        return std::make_tuple(sum, ctx.pc, g_native_callee_runs, g_pczero_count - pczero, g_exec_phase,
-                               g_dirty_interp_active, g_cosim_dirty_pump_site, g_mixed_depth - depth);
+        return three_dispatches(ctx, 0x80010000u, from_dispatcher, g_native_callee_runs);
     };
     const auto mixed = run(false);
     EXPECT_EQ(mixed, std::make_tuple(42u, 0u, 3, 3ull, 5, 7, 4u, 0));

@@ -185,3 +185,30 @@ const PsxBiosBackend interp_test_backend = {&k_image, test_dispatch, test_dispat
 extern const bool g_psx_bios_builtin_registered;
 const bool g_psx_bios_builtin_registered = psx_bios_register_builtin(&interp_test_backend);
 }
+
+namespace interp_test {
+
+std::tuple<u32, u32, int, u64, int, int, u32, int> three_dispatches(CPUState& ctx, u32 fn, bool from_dispatcher,
+                                                                    const int& runs) {
+    g_exec_phase = 5;
+    g_dirty_interp_active = 7;
+    g_cosim_dirty_pump_site = 4;
+    const int depth = g_mixed_depth;
+    const u64 pczero = g_pczero_count;
+    u32 sum = 0;
+    // The first dispatch tests the code ranges, the later ones find the memo.
+    for (u32 i = 0; i < 3; ++i) {
+        ctx.gpr[4] = 10 + i;
+        ctx.gpr[5] = 3;
+        ctx.gpr[31] = 0;  // returns with pc 0: the latch counts it
+        if (from_dispatcher)
+            psx_dispatch_impl(&ctx, fn, 0);
+        else
+            EXPECT_EQ(dirty_ram_dispatch(&ctx, fn, 0), 1);
+        sum += ctx.gpr[2];
+    }
+    return {sum, ctx.pc, runs, g_pczero_count - pczero, g_exec_phase, g_dirty_interp_active, g_cosim_dirty_pump_site,
+            g_mixed_depth - depth};
+}
+
+}  // namespace interp_test

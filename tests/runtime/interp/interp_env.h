@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "runtime/cpu/cpu_state.h"
@@ -27,6 +28,13 @@ u32 read8(u32 a);
 void write8(u32 a, u32 v);
 u32 peek32(u32 a);
 void poke32(u32 a, u32 v);  // RAM, bypassing the store hooks
+
+// Three dispatches of `fn` (a0 = 10, 11, 12 and a1 = 3, returning to pc 0)
+// inside an enclosing run's flags, from the dispatcher or from the mixed
+// dispatch: the results' sum, the pc, the function's runs as `runs` counts
+// them, the pc-0 latches, the flags given back and the mixed depth's change.
+std::tuple<u32, u32, int, u64, int, int, u32, int> three_dispatches(CPUState& ctx, u32 fn, bool from_dispatcher,
+                                                                    const int& runs);
 
 // Places the MIPS words at a guest address through the store hooks.
 void store_code(u32 address, const std::vector<u32>& words);

@@ -99,23 +99,7 @@ TEST_F(ShellWindowTest, WindowFunctionFromTheDispatcherAsFromTheMixedDispatch) {
         SetUp();
         register_game_text();
         fntrace_restore_game_started(1);
-        g_exec_phase = 5;
-        g_dirty_interp_active = 7;
-        g_cosim_dirty_pump_site = 4;
-        const int depth = g_mixed_depth;
-        const u64 pczero = g_pczero_count;
-        u32 sum = 0;
-        for (u32 i = 0; i < 3; ++i) {
-            ctx.gpr[4] = 10 + i;
-            ctx.gpr[31] = 0;
-            if (from_dispatcher)
-                psx_dispatch_impl(&ctx, kWindowFn, 0);
-            else
-                EXPECT_EQ(dirty_ram_dispatch(&ctx, kWindowFn, 0), 1);
-            sum += ctx.gpr[2];
-        }
-        return std::make_tuple(sum, ctx.pc, g_game_window_runs, g_pczero_count - pczero, g_exec_phase,
-                               g_dirty_interp_active, g_cosim_dirty_pump_site, g_mixed_depth - depth);
+        return three_dispatches(ctx, kWindowFn, from_dispatcher, g_game_window_runs);
     };
     const auto mixed = run(false);
     EXPECT_EQ(mixed, std::make_tuple(48u, 0u, 3, 3ull, 5, 7, 4u, 0));
