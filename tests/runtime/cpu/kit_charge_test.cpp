@@ -203,5 +203,62 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
     }
 }
 
+// A RAM byte load services the devices when its charge reaches the deadline:
+// with the deadline at every cycle around the load's end, in the clean,
+// pending and shadow states, the kit's load leaves the same guest time,
+// services, next deadline and scoreboard as the per-instruction path (which
+// commits its charge at once; short of the deadline the kit may keep it in
+// the batch).
+TEST_F(KitChargeTest, ARamByteLoadAtTheDeadlineServicesTheDevicesAtItsCycle) {
+    struct Case {
+        const char* state;
+        Op before;  // kOps: nothing between the clean steps and the byte load
+        int steps;  // steps after it
+    };
+    constexpr Case kCases[] = {{"clean", kOps, 0}, {"pending", kLwRam, 0}, {"shadow", kLwRam, 1}};
+    int n = 0;
+    for (const Case& c : kCases) {
+        for (u32 ahead = 0; ahead <= 12; ++ahead) {
+            SCOPED_TRACE(testing::Message() << c.state << ", deadline " << ahead << " cycles ahead");
+            psx_next_service_cycle = 1ull << 60;
+            state = 0;
+            for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            if (c.before != kOps) {
+                ASSERT_NO_FATAL_FAILURE(run(c.before, T0, 0, 0, 4, n++));
+            }
+            for (int k = 0; k < c.steps; ++k) ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+            // Both sides start from a committed batch and the same deadline.
+            struct Seen {
+                u64 time;
+                u64 services;
+                u64 deadline;
+            };
+            auto byte_load = [&](bool kit) {
+                psx_cyc_batch_flush();
+                const u64 t0 = psx_cycle_count;
+                psx_next_service_cycle = t0 + ahead;
+                const u64 s0 = g_psx_device_services + g_psx_device_one_step_services;
+                if (kit) {
+                    g_psx_kit_quiet = state;
+                    lb(&ctx, T2, S0, 7);
+                } else {
+                    psx_cyc_load_timing(&ref, kRam + 7, 1, T2, bit(S0));
+                    ref.gpr[T2] = (u32)(s32)(s8)g_psx_ram[0x1000 + 7];
+                }
+                return Seen{psx_get_cycle_count() - t0, g_psx_device_services + g_psx_device_one_step_services - s0,
+                            psx_next_service_cycle - t0};
+            };
+            const Seen k = byte_load(true);
+            const Seen r = byte_load(false);
+            EXPECT_EQ(k.time, r.time);
+            EXPECT_EQ(k.services, r.services);
+            EXPECT_EQ(k.deadline, r.deadline);
+            EXPECT_TRUE(scoreboard(ctx) == scoreboard(ref));
+            EXPECT_EQ(ctx.gpr[T2], ref.gpr[T2]);
+            ++n;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace guest_test
