@@ -167,6 +167,22 @@ void step_full(CPUState* ctx, u32 mask) { full_step(ctx, mask); }
 
 namespace {
 
+// The kit's state read from the program's state between two steps (what a
+// full step's recomputation would say of it): 0 where the charges are not
+// plain; with a load pending, kPend where no shadow runs and every counter is
+// 0; else the quiet, clean and shadow tests of full_step.
+PSX_KIT_INLINE u8 state_between_steps(CPUState* ctx) {
+    if (!(charges_plain() && g_psx_cyc_batch < 0x7FFFFFFFu)) return 0;
+    if (ctx->load_pending != 32) return ctx->stall_cur == 0 && counters_clear(ctx) ? kPendState : kPlain;
+    const bool quiet = ctx->load_prev == 32 && ctx->stall[32] == (u8)ctx->load_latency && ctx->stall[ctx->stall_cur] == 0;
+    if (!quiet) return only_running_shadow(ctx) ? kShadowState : kPlain;
+    return counters_clear(ctx) ? kClean3 : (u8)(kPlain | kQuiet);
+}
+
+}  // namespace
+
+namespace {
+
 // The state-0 paths of the cold steps (out of line: the full step and the
 // precise-geometry hooks).
 PSX_KIT_INLINE bool step_zero(CPUState* ctx, u32 mask) {
@@ -507,9 +523,12 @@ namespace {
 
 // The block end's poll after its commit: the usual answer inline
 // (interrupts.h), the full check out of line.
+// The check may have serviced the devices or run other code: the kit's state
+// is read again from the scoreboard and the charge conditions, so that the
+// steps after it stay inline.
 __attribute__((noinline)) void block_end_check(CPUState* ctx, u32 next) {
     psx_check_interrupts_at(ctx, next);
-    unquiet();
+    g_psx_kit_quiet = state_between_steps(ctx);
 }
 PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
     if (!psx_irq_quick_poll(ctx)) block_end_check(ctx, next);
