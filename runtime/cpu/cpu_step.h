@@ -14,6 +14,9 @@ extern "C" {
 extern int g_psx_load_delay;  // load-delay model switch; -1 until read
 extern int g_ls_mode;         // lockstep mode
 extern int g_ds_recording;    // data-shard capture records
+// Extra cycles of every timed RAM load (PSX_POLL_PROOF); all ones until the
+// first timed load reads the switch.
+extern u32 g_psx_load_poll_proof;
 
 int psx_load_delay_enabled_init(void);
 void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mask);

@@ -8,6 +8,7 @@
 
 extern "C" {
 int g_psx_load_delay = -1;
+u32 g_psx_load_poll_proof = 0xFFFFFFFFu;
 }
 
 namespace {
@@ -43,6 +44,7 @@ __attribute__((noinline, cold)) void read_switches() {
     s_switches.mmio_wait = env_on_unless_zero("PSX_MMIO_WAIT");
     s_switches.poll_proof = read_poll_proof();
     s_switches.read = true;
+    g_psx_load_poll_proof = s_switches.poll_proof;
 }
 
 __attribute__((always_inline)) inline const Switches& switches() {

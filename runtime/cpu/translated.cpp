@@ -1,5 +1,6 @@
 // Program-wide words of the translated-code contract.
 #include "runtime/cpu/translated_kit.h"
+#include "runtime/services/memory_services.h"
 
 namespace psx_kit {
 
@@ -163,6 +164,22 @@ PSX_KIT_INLINE void full_step(CPUState* ctx, u32 mask) {
 }  // namespace
 
 void step_full(CPUState* ctx, u32 mask) { full_step(ctx, mask); }
+
+namespace {
+
+// The kit's state read from the program's state between two steps (what a
+// full step's recomputation would say of it): 0 where the charges are not
+// plain; with a load pending, kPend where no shadow runs and every counter is
+// 0; else the quiet, clean and shadow tests of full_step.
+PSX_KIT_INLINE u8 state_between_steps(CPUState* ctx) {
+    if (!(charges_plain() && g_psx_cyc_batch < 0x7FFFFFFFu)) return 0;
+    if (ctx->load_pending != 32) return ctx->stall_cur == 0 && counters_clear(ctx) ? kPendState : kPlain;
+    const bool quiet = ctx->load_prev == 32 && ctx->stall[32] == (u8)ctx->load_latency && ctx->stall[ctx->stall_cur] == 0;
+    if (!quiet) return only_running_shadow(ctx) ? kShadowState : kPlain;
+    return counters_clear(ctx) ? kClean3 : (u8)(kPlain | kQuiet);
+}
+
+}  // namespace
 
 namespace {
 
@@ -330,7 +347,29 @@ PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 
     g_psx_kit_quiet = after_load_state(ctx);
 }
 
-// A load instruction from RAM (not a byte: those commit at once) or the
+// Whether a RAM byte load reads the RAM directly in the slow path
+// (psx_cyc_load_byte: no read watch, no DMA running, not KSEG2) and its
+// timing adds no poll-proof cycles, so that the kit can take it.
+PSX_KIT_INLINE bool ram_byte_direct(u32 addr) {
+    return addr < 0xC0000000u && (g_ram_read_watch_active | g_dma_exec_depth) == 0 && g_psx_load_poll_proof == 0;
+}
+
+// A RAM byte load commits its charge at once (the slow path's plain timing):
+// the kit's timing added it to the batch, so the batch is committed here,
+// and the devices are serviced when the deadline is reached, before the read.
+// Short of the deadline the batch is left as it is: the guest time and the
+// deadline test come out the same, committed or not.
+PSX_KIT_INLINE void byte_commit(CPUState*) {
+    const u64 now = psx_cycle_count + g_psx_cyc_batch;
+    if (__builtin_expect(psx_next_service_cycle != 0 && now < psx_next_service_cycle, 1)) return;
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    psx_cycle_count = now;
+    psx_devices_service_to_now();
+    unquiet();
+}
+
+// A load instruction from RAM (a byte as ram_byte_direct allows) or the
 // scratchpad in a state with kPlain set, as load_word, load_half and
 // load_byte take it (tracking off: no hook); false for every other case.
 PSX_KIT_INLINE bool kit_load(CPUState* c, u32 op, u32 base, u32 rt, u32 a) {
@@ -344,7 +383,8 @@ PSX_KIT_INLINE bool kit_load(CPUState* c, u32 op, u32 base, u32 rt, u32 a) {
     const u32 phys = wa & 0x1FFFFFFFu;
     const u8* src;
     bool ram;
-    if (phys < 0x800000u && (op & 3u) != 0) {
+    const bool byte = (op & 3u) == 0;
+    if (phys < 0x800000u && (!byte || ram_byte_direct(wa))) {
         ram = true;
         src = g_psx_ram + (phys & g_psx_ram_mask);
     } else {
@@ -354,6 +394,7 @@ PSX_KIT_INLINE bool kit_load(CPUState* c, u32 op, u32 base, u32 rt, u32 a) {
         src = g_psx_scratchpad + o;
     }
     kit_load_timing_base(c, state, ram, rt, base);
+    if (byte && ram) byte_commit(c);
     u32 v;
     switch (op) {
     case 0x23: std::memcpy(&v, src, 4); break;
@@ -482,9 +523,12 @@ namespace {
 
 // The block end's poll after its commit: the usual answer inline
 // (interrupts.h), the full check out of line.
+// The check may have serviced the devices or run other code: the kit's state
+// is read again from the scoreboard and the charge conditions, so that the
+// steps after it stay inline.
 __attribute__((noinline)) void block_end_check(CPUState* ctx, u32 next) {
     psx_check_interrupts_at(ctx, next);
-    unquiet();
+    g_psx_kit_quiet = state_between_steps(ctx);
 }
 PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
     if (!psx_irq_quick_poll(ctx)) block_end_check(ctx, next);

@@ -33,8 +33,9 @@ bool operator==(const Scoreboard& a, const Scoreboard& b) {
 }
 
 // kDirectStep: translated code that calls the per-instruction step itself;
-// kLwFromRs: a word load from RAM through rs (which holds a RAM address).
-enum Op { kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kOps };
+// kLwFromRs: a word load from RAM through rs (which holds a RAM address);
+// kBlockEnd: a block end (the batch committed, the interrupt poll).
+enum Op { kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd, kOps };
 
 class KitChargeTest : public GuestTest {
 protected:
@@ -78,6 +79,7 @@ protected:
         case kDirectStep: psx_cyc_step(&ctx, bit(rd)); break;
         case kCallOut: unquiet(); break;
         case kLwFromRs: lw(&ctx, rd, rs, (s32)off); break;
+        case kBlockEnd: block_end(&ctx, kRam); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
@@ -123,6 +125,7 @@ protected:
             std::memcpy(&ref.gpr[rd], g_psx_ram + (a & 0x1FFFFFu), 4);
             break;
         }
+        case kBlockEnd: psx_cyc_batch_flush(); break;
         case kCallOut:
         case kOps: break;
         }
@@ -199,6 +202,100 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
             }
             for (int k = 0; k < 8; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             EXPECT_EQ(state, kClean3);
+        }
+    }
+}
+
+// A block end whose interrupt poll takes the full check reads the kit's state
+// again: with a load pending, its shadow running or half run, or nothing
+// left, the kit keeps to its short paths after the block end (its state is
+// not 0) and every step after it, with a reader of the loaded register at
+// each position, charges like the per-instruction path.
+TEST_F(KitChargeTest, StepsAfterABlockEndsFullCheckChargeLikeThePerInstructionPath) {
+    struct Case {
+        const char* before;
+        Op load;    // kOps: none
+        int steps;  // steps between the load and the block end
+    };
+    constexpr Case kCases[] = {{"nothing left", kOps, 0},        {"a RAM load pending", kLwRam, 0},
+                               {"a shadow running", kLwRam, 1},  {"a shadow half run", kLwRam, 3},
+                               {"a scratchpad load", kLwScratch, 0}};
+    int n = 0;
+    for (const Case& c : kCases) {
+        for (u32 reader = 0; reader < 7; ++reader) {
+            SCOPED_TRACE(testing::Message() << c.before << ", reader at " << reader);
+            state = 0;
+            for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            if (c.load != kOps) {
+                ASSERT_NO_FATAL_FAILURE(run(c.load, T0, 0, 0, 4, n++));
+            }
+            for (int k = 0; k < c.steps; ++k) ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+            g_psx_irq_quick.maintenance = 0x3FFFu;  // the host poll is due: the poll takes the full check
+            ASSERT_NO_FATAL_FAILURE(run(kBlockEnd, 0, 0, 0, 0, n++));
+            EXPECT_NE(state, 0);
+            for (u32 k = 0; k < 7; ++k) {
+                if (k == reader)
+                    ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, T0, T1, 0, n++));
+                else
+                    ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+            }
+        }
+    }
+}
+
+// A RAM byte load services the devices when its charge reaches the deadline:
+// with the deadline at every cycle around the load's end, in the clean,
+// pending and shadow states, the kit's load leaves the same guest time,
+// services, next deadline and scoreboard as the per-instruction path (which
+// commits its charge at once; short of the deadline the kit may keep it in
+// the batch).
+TEST_F(KitChargeTest, ARamByteLoadAtTheDeadlineServicesTheDevicesAtItsCycle) {
+    struct Case {
+        const char* state;
+        Op before;  // kOps: nothing between the clean steps and the byte load
+        int steps;  // steps after it
+    };
+    constexpr Case kCases[] = {{"clean", kOps, 0}, {"pending", kLwRam, 0}, {"shadow", kLwRam, 1}};
+    int n = 0;
+    for (const Case& c : kCases) {
+        for (u32 ahead = 0; ahead <= 12; ++ahead) {
+            SCOPED_TRACE(testing::Message() << c.state << ", deadline " << ahead << " cycles ahead");
+            psx_next_service_cycle = 1ull << 60;
+            state = 0;
+            for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            if (c.before != kOps) {
+                ASSERT_NO_FATAL_FAILURE(run(c.before, T0, 0, 0, 4, n++));
+            }
+            for (int k = 0; k < c.steps; ++k) ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+            // Both sides start from a committed batch and the same deadline.
+            struct Seen {
+                u64 time;
+                u64 services;
+                u64 deadline;
+            };
+            auto byte_load = [&](bool kit) {
+                psx_cyc_batch_flush();
+                const u64 t0 = psx_cycle_count;
+                psx_next_service_cycle = t0 + ahead;
+                const u64 s0 = g_psx_device_services + g_psx_device_one_step_services;
+                if (kit) {
+                    g_psx_kit_quiet = state;
+                    lb(&ctx, T2, S0, 7);
+                } else {
+                    psx_cyc_load_timing(&ref, kRam + 7, 1, T2, bit(S0));
+                    ref.gpr[T2] = (u32)(s32)(s8)g_psx_ram[0x1000 + 7];
+                }
+                return Seen{psx_get_cycle_count() - t0, g_psx_device_services + g_psx_device_one_step_services - s0,
+                            psx_next_service_cycle - t0};
+            };
+            const Seen k = byte_load(true);
+            const Seen r = byte_load(false);
+            EXPECT_EQ(k.time, r.time);
+            EXPECT_EQ(k.services, r.services);
+            EXPECT_EQ(k.deadline, r.deadline);
+            EXPECT_TRUE(scoreboard(ctx) == scoreboard(ref));
+            EXPECT_EQ(ctx.gpr[T2], ref.gpr[T2]);
+            ++n;
         }
     }
 }
