@@ -273,11 +273,16 @@ TEST_F(KitChargeTest, ARamByteLoadAtTheDeadlineServicesTheDevicesAtItsCycle) {
                 u64 services;
                 u64 deadline;
             };
+            // A service, or a sync from the devices' kept next event: either
+            // brings the devices to the load's cycle.
+            auto syncs = [] {
+                return g_psx_device_services + g_psx_device_one_step_services + g_psx_device_kept_event_syncs;
+            };
             auto byte_load = [&](bool kit) {
                 psx_cyc_batch_flush();
                 const u64 t0 = psx_cycle_count;
                 psx_next_service_cycle = t0 + ahead;
-                const u64 s0 = g_psx_device_services + g_psx_device_one_step_services;
+                const u64 s0 = syncs();
                 if (kit) {
                     g_psx_kit_quiet = state;
                     lb(&ctx, T2, S0, 7);
@@ -285,7 +290,7 @@ TEST_F(KitChargeTest, ARamByteLoadAtTheDeadlineServicesTheDevicesAtItsCycle) {
                     psx_cyc_load_timing(&ref, kRam + 7, 1, T2, bit(S0));
                     ref.gpr[T2] = (u32)(s32)(s8)g_psx_ram[0x1000 + 7];
                 }
-                return Seen{psx_get_cycle_count() - t0, g_psx_device_services + g_psx_device_one_step_services - s0,
+                return Seen{psx_get_cycle_count() - t0, syncs() - s0,
                             psx_next_service_cycle - t0};
             };
             const Seen k = byte_load(true);
