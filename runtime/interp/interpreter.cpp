@@ -1640,10 +1640,11 @@ __attribute__((noinline)) int block_general(CPUState* ctx, u32 pc, u32 word, u32
 // call's step and link as the general executor makes them, its slot marked as
 // run (its fetch fills nothing), and the target returned; the slot then runs
 // from the block and B_END_CALL goes on at the target. Otherwise nothing is
-// done and 1 (an odd address) is returned.
+// done and 1 (an odd address) is returned. (Out of line and marked cold so
+// that the handlers' layout and their dispatch stay as they are.)
 template <bool IC>
-__attribute__((noinline)) u32 call_runs_here(CPUState* ctx, const BlockInsn* in, u32 pc, const u8* host,
-                                             const u8* tags, u32* bm, u32* page_bm, u32 page_bit) {
+__attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockInsn* in, u32 pc, const u8* host,
+                                                   const u8* tags, u32* bm, u32* page_bm, u32 page_bit) {
     const u32 ds = pc + 4, o = ds & 0xFFCu;  // (o is never 0: the slot lies on the page)
     u32 w, t = ds;
     __builtin_memcpy(&w, host + o, 4);
