@@ -225,6 +225,13 @@ int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u3
     return rc;
 }
 
+int interp_call_goes_on_here(CPUState* ctx, u32 pc, u32 target) {
+    // interp_call_out's tests in its order, for a JAL (no call/return record).
+    if (dirty_ram_span_active(pc & 0x1FFFFFFFu) || g_ls_replay_active || g_precise_mode) return 0;
+    if (!interp_enter_compiled_runs_nothing(target) || g_overlay_port.call_native) return 0;
+    return is_local_dirty_target(target) && dirty_ram_word_looks_decodable(fetch_word(ctx, target));
+}
+
 int dirty_ram_word_looks_decodable(u32 w) {
     if (w == 0xFFFFFFFFu || w == 0xFFFFFFFDu) return 0;
     const u32 op = w >> 26;

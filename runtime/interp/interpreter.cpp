@@ -1005,8 +1005,12 @@ void dirty_ram_ld_delay_flush(CPUState* ctx) {
 
 // --- Hand-over to translated code ---------------------------------------------
 
+namespace {
+constexpr u32 kNotedCallTarget = 0x8001A954u;  // calls to it are noted in g_site_interp
+}  // namespace
+
 int interp_enter_compiled(CPUState* ctx, u32 target) {
-    if (target == 0x8001A954u) site_history_note(&g_site_interp);
+    if (target == kNotedCallTarget) site_history_note(&g_site_interp);
     if (!psx_game_text_native_ok(target)) return 0;
     ++g_interp_compiled_entries;
     static const bool owner = [] {
@@ -1061,6 +1065,10 @@ int interp_enter_compiled(CPUState* ctx, u32 target) {
     g_exec_phase = phase;
     --g_mixed_depth;
     return ran;
+}
+
+int interp_enter_compiled_runs_nothing(u32 target) {
+    return target != kNotedCallTarget && !psx_game_text_native_ok(target);
 }
 
 // --- Stand-alone stepping interface (inactive) -------------------------------
@@ -1287,7 +1295,7 @@ enum BlockOp : u8 {
     B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3, B_NOP,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
-    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_COUNT,
+    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_COUNT,
     // The same words in a quiet run (see Block): no fetch test and no cycle
     // step of their own.
     Q_FIRST = B_COUNT, Q_LAST = Q_FIRST + B_JR
@@ -1490,8 +1498,12 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
         }
         if (kind == 2) {
             // A JAL whose delay slot lies on the page and touches registers
-            // only: ds 2, the slot's word in imm (see op_general).
+            // only: ds 2, the slot's word in imm (see op_general), handler
+            // B_JAL, the slot decoded behind it and B_END_CALL behind that
+            // (neither is part of the block's checked words: B_JAL compares
+            // the slot's word itself).
             const u32 ds = a + 4;
+            b->ins[i].op = B_END_FALL;  // never reached: a call continues at its return address
             if ((word >> 26) == 3 && (ds & 0xFFCu) != 0) {
                 u32 dword;
                 __builtin_memcpy(&dword, host + (ds & 0xFFCu), 4);
@@ -1501,9 +1513,13 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
                 if (quiet_kind(slot.op) && slot.op < B_BEQ) {
                     b->ins[i - 1].ds = 2;
                     b->ins[i - 1].imm = dword;
+                    b->ins[i - 1].op = B_JAL;
+                    b->ins[i] = slot;
+                    b->ins[i].at = (u8)i;
+                    b->ins[i + 1] = BlockInsn{};
+                    b->ins[i + 1].op = B_END_CALL;
                 }
             }
-            b->ins[i].op = B_END_FALL;  // never reached: a call continues at its return address
             break;
         }
         a += 4;
@@ -1617,6 +1633,38 @@ __attribute__((noinline)) int block_general(CPUState* ctx, u32 pc, u32 word, u32
     return exec_body<true, true>(ctx, pc, word, next, false);
 }
 
+// A JAL (in, at pc; B_JAL) whose delay slot is still the register-only word
+// decoded behind it, fetched from a present line, with no device due within
+// the two words, to a target the call goes on at, interpreted, with nothing
+// else run (the call's own tests, none of which the slot can change): the
+// call's step and link as the general executor makes them, its slot marked as
+// run (its fetch fills nothing), and the target returned; the slot then runs
+// from the block and B_END_CALL goes on at the target. Otherwise nothing is
+// done and 1 (an odd address) is returned. (Out of line and marked cold so
+// that the handlers' layout and their dispatch stay as they are.)
+template <bool IC>
+__attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockInsn* in, u32 pc, const u8* host,
+                                                   const u8* tags, u32* bm, u32* page_bm, u32 page_bit) {
+    const u32 ds = pc + 4, o = ds & 0xFFCu;  // (o is never 0: the slot lies on the page)
+    u32 w, t = ds;
+    __builtin_memcpy(&w, host + o, 4);
+    if (IC) __builtin_memcpy(&t, tags + o, 4);
+    const u32 target = (ds & 0xF0000000u) + ((in->word & 0x3FFFFFFu) << 2);
+    if (!((w == in->imm) & (t == ds) & (s_ld_pend_armed == 0) & (g_unsupported_seen == 0) &
+          (psx_cycle_count + g_psx_cyc_batch + 2u < psx_next_service_cycle)) ||
+        !run_is_plain() || !interp_call_goes_on_here(ctx, pc, target))
+        return 1u;
+    step3<true>(ctx, 31, 0, 0);  // (no device is due: nothing else runs)
+    ctx->gpr[31] = pc + 8;
+    u32& mw = bm[o >> 7];
+    const u32 mb = 1u << ((o >> 2) & 31u);
+    if (__builtin_expect(!(mw & mb), 0)) {
+        mw |= mb;
+        *page_bm |= page_bit;
+    }
+    return target;
+}
+
 // The fast path over decoded blocks (same entry and exits as fast_loop).
 template <bool IC>
 __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, bool follow, FastExit* out) {
@@ -1625,7 +1673,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_srav, &&op_sll, &&op_srl, &&op_sra, &&op_addiu, &&op_slti, &&op_sltiu, &&op_andi, &&op_ori, &&op_xori,
         &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
-        &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head,
+        &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head, &&op_jal, &&op_end_call,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
         &&q_lui, &&q_step3, &&q_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
@@ -2072,6 +2120,27 @@ op_jr : {
         goto exception;
     }
     goto branch_taken;
+}
+
+op_jal : {
+    // A call and its delay slot run from the block when call_runs_here says
+    // so (it runs the call itself); otherwise the general executor.
+    btarget = call_runs_here<IC>(ctx, in, pc, host, tags, bm, page_bm, page_bit);
+    if (__builtin_expect((btarget & 1u) | !quiet_end, 0)) goto op_general;
+    B_NEXT();
+}
+op_end_call : {
+    // A call's delay slot ran from the block (B_JAL): as the general path
+    // goes on at a local target, the slot counted among the instructions run
+    // but not in the run's count; control leaves at the call (pc, next) for
+    // the target.
+    --n;
+    g_interp_call_local = 1;
+    B_NSTOP();
+    pc -= 8;
+    next = pc + 4;
+    ctx->pc = btarget;
+    goto control_left;
 }
 
 op_general : {

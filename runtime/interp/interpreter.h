@@ -37,6 +37,13 @@ int exec_one_fetched(CPUState* ctx, u32 pc, u32 word, u32* next);
 void exec_delay_slot(CPUState* ctx, u32 addr);
 u32 fetch_word(CPUState* ctx, u32 addr);
 int interp_enter_compiled(CPUState* ctx, u32 target);
+// Whether interp_enter_compiled(target) would do nothing but return 0.
+int interp_enter_compiled_runs_nothing(u32 target);
+// Whether interp_call_out for a JAL at pc to target, once its delay slot has
+// run, would go on at the target interpreted with nothing else run (no
+// translated code, overlay call or dispatch: g_interp_call_local set). The
+// tests read nothing a register-only delay slot can change.
+int interp_call_goes_on_here(CPUState* ctx, u32 pc, u32 target);
 
 void dirty_ram_ld_delay_save(u32* record);
 void dirty_ram_ld_delay_restore(const u32* record);

@@ -258,6 +258,71 @@ TEST_F(BlockPathTest, ACallsRewrittenDelaySlotRunsAndItsStoreReachesTheCallee) {
     }
 }
 
+TEST_F(BlockPathTest, ACallWhoseDelaySlotReadsTheLinkAndALoadMatchesAtEveryDeadlineAndInterrupt) {
+    // A loop loads a word and calls a local function whose delay slot reads
+    // the loaded register (its shadow still running) and the link. The device
+    // deadline falls early, at every cycle of the first passes (on the load,
+    // the call, its delay slot and the callee) and late; with the counter's
+    // interrupt on, the interrupt comes at every cycle of a later pass.
+    const u32 code = 0x80101C00u;
+    const std::vector<u32> program = {
+        lui(T1, 0x1F80),          // 00
+        beq(T5, ZERO, 8),         // 04 -> 28 without the interrupt
+        nop(),                    // 08
+        sw(T5, T1, 0x1108),       // 0C counter 0 target
+        addiu(T6, ZERO, 0x18),    // 10
+        sw(T6, T1, 0x1104),       // 14 counter 0 mode: interrupt at the target, once
+        addiu(T6, ZERO, 0x10),    // 18
+        sw(T6, T1, 0x1074),       // 1C I_MASK: counter 0
+        ori(T6, ZERO, 0x401),     // 20
+        mtc0(T6, PSX_COP0_SR),    // 24 interrupts on
+        addu(T7, RA, ZERO),       // 28
+        addiu(V0, ZERO, 0),       // 2C
+        addiu(T0, ZERO, 400),     // 30
+        lw(T4, T2, 0x80),         // 34 loop
+        jal(code + 0x60),         // 38
+        addu(T3, T4, RA),         // 3C delay slot: the load's register and the link
+        addu(V0, V0, T3),         // 40
+        addiu(T0, T0, -1),        // 44
+        bne(T0, ZERO, -6),        // 48 -> 34
+        nop(),                    // 4C
+        jr(T7),                   // 50
+        nop(),                    // 54
+        nop(), nop(),             // 58
+        addiu(V0, V0, 1),         // 60 the callee
+        lw(T6, T1, 0x1100),       // 64 counter 0 value (a device load)
+        jr(RA),                   // 68
+        nop(),                    // 6C
+        nop(), nop(), nop(), nop(),  // 70
+        0x11u,                    // 80 data
+    };
+    const u32 pass = 0x11u + code + 0x40u + 1u;
+    struct Case {
+        u32 irq_at;  // counter 0's target (0: no interrupt)
+        u64 deadline;
+    };
+    std::vector<Case> cases = {{0, 0}, {0, 400}};
+    for (u64 d = 2; d <= 40; ++d) cases.push_back({0, d});
+    for (u32 t = 1500; t <= 1524; ++t) cases.push_back({t, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("interrupt at " + std::to_string(c.irq_at) + ", deadline " + std::to_string(c.deadline));
+        const auto runs = run_all(code, c.deadline, [&] {
+            store_code(code, program);
+            store_code(0x80000080u, {jr(ZERO), nop()});  // the vector ends the run
+            ctx.write32 = device_write32;
+            g_doubles.deliver_to = 0x80000080u;
+            ctx.gpr[T2] = code;
+            ctx.gpr[T5] = c.irq_at;
+        });
+        if (c.irq_at == 0) {
+            EXPECT_EQ(runs[2].m.gpr[V0], 400u * pass);
+        } else {
+            EXPECT_NE(runs[2].m.gpr[T0], 0u) << "the interrupt came before the loop's end";
+            EXPECT_FALSE(runs[2].check_resume.empty());
+        }
+    }
+}
+
 TEST_F(BlockPathTest, RegisterOnlyRunsMatchAtEveryDeadlineAndShadow) {
     // Runs of register-only words reached with a load's shadow still running
     // (after two loads into one register), reached quiet, one holding a word
