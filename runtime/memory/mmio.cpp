@@ -28,14 +28,15 @@ inline bool in(u32 a, u32 lo, u32 hi) { return a - lo <= hi - lo; }
 enum Row : u8 { kOpen, kMemCtrl, kSio, kRamSize, kIrq, kDma, kTimers, kCdrom, kGpu, kMdec, kSpu, kExp2 };
 Row row_of(u32 addr);
 
-// An access that moves no device's next event but the ones psx_devices_access_end
-// follows (the answer: kPsxAccessMoves* bits) and, for the root counters,
-// their own; or one after which the next service asks every device
-// (kMovesAny). Besides the serial port, the interrupt controller, the root
-// counters, memory control and RAM size: the GPU
-// status read (its poll count may raise the VBlank interrupt in I_STAT), the
-// CD-ROM's status and interrupt flag reads and its index write (which may
-// present a due interrupt), and the expansion console, which reaches no device.
+// An access that moves no device's next event but the ones
+// psx_devices_access_end follows (the answer: kPsxAccessMoves* bits) and, for
+// the root counters, their own; or one after which the next service asks
+// every device (kMovesAny). Besides the serial port, the interrupt
+// controller, the root counters, memory control and RAM size: the DMA
+// register reads, the GPU status read (its poll count may raise the VBlank
+// interrupt in I_STAT), the CD-ROM's status, response and interrupt flag
+// reads and its index write (which may present a due interrupt), and the
+// expansion console, which reaches no device.
 constexpr u32 kMovesAny = ~0u;
 inline u32 access_moves(Row r, u32 addr, bool read) {
     switch (r) {
@@ -45,8 +46,10 @@ inline u32 access_moves(Row r, u32 addr, bool read) {
     case kMemCtrl:
     case kRamSize:
     case kExp2: return 0;
+    case kDma: return read ? 0u : kMovesAny;
     case kGpu: return read && addr == 0x1F801814u ? kPsxAccessMovesSio : kMovesAny;
     case kCdrom:
+        if (read && addr == 0x1F801801u) return kPsxAccessMovesCdrom;
         if (read) return addr == 0x1F801800u || addr == 0x1F801803u ? 0u : kMovesAny;
         return addr == 0x1F801800u ? kPsxAccessMovesSio | kPsxAccessMovesCdrom : kMovesAny;
     default: return kMovesAny;
