@@ -407,7 +407,7 @@ bool sync_from_kept_event(u64 now) {
         ++g_psx_device_steps[kPsxDevSio];
         device_sio_advance(k);
     }
-    if (cdrom_busy && !device_cdrom_step_is_idle()) {
+    if (cdrom_busy) {  // the scheduled events and the serial port's step leave it busy
         ++g_psx_device_steps[kPsxDevCdrom];
         device_cdrom_advance(k);
     }
