@@ -56,6 +56,7 @@ void open_lid() {
     s_lid_irq_pending = 1;
     present_lid_open_irq_if_ready();
     trace_cdrom('O', 0, (uint32_t)kLidOpenCycles, 0);
+    psx_devices_events_moved();
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ extern uint32_t g_debug_last_store_pc;
 // Cycles since the last VBlank (log lines only).
 unsigned interrupts_get_cycles_since_vblank(void);
 
+// After a change outside the register accesses and the controller's steps
+// that moves its next event (the lid opened by the host): the devices' kept
+// next event is dropped.
+void psx_devices_events_moved(void);
+
 }
 
 // Netplay's CD bisection log and the savestate's per-disc slot names are the

@@ -104,6 +104,8 @@ bool s_dma_event_known = false, s_timers_event_known = false;
 // stepping a device short of its event does not move it.
 u64 s_event_at = 0;
 bool s_event_at_stands = false;
+// Whether that ask took the CD-ROM's next event (it is not asked while idle).
+bool s_event_has_cdrom = false;
 // The root counters' noted next event with no event as kNoEvent (the noted
 // cycle then only lies far ahead).
 constexpr u64 kNoEvent = ~0ull;
@@ -162,11 +164,13 @@ u64 next_device_event_noted() {
 
 inline u64 cycles_from(u64 at, u64 now) { return at > now ? at - now : 0; }
 
-// The deadline from e, the cycles to the devices' next event (at least 1).
-// The event's cycle is kept when the ask was made at the synced cycle.
-void set_deadline(u64 e) {
+// The deadline from e, the cycles to the devices' next event (at least 1;
+// `cdrom_asked`: the CD-ROM's event among them). The event's cycle is kept
+// when the ask was made at the synced cycle.
+void set_deadline(u64 e, bool cdrom_asked = true) {
     s_event_at = psx_cycle_count + e;
     s_event_at_stands = psx_cycle_count == s_devices_synced_cycle;
+    s_event_has_cdrom = cdrom_asked;
     if (e > kMaxDeadlineAhead) e = kMaxDeadlineAhead;
     if (psx_cycle_sample_period != 0 && s_next_cycle_sample > psx_cycle_count) {
         u64 to_sample = s_next_cycle_sample - psx_cycle_count;
@@ -371,7 +375,7 @@ bool service_lazily(u64 target) {
     s_devices_synced_cycle = target;
     take_cycle_samples(target);
     e = earliest_event(target, cycles_from(vblank_at, target), sample == 0xFFFFFFFFu ? sample : sample - r, busy);
-    set_deadline(e <= 1 ? 1 : e);
+    set_deadline(e <= 1 ? 1 : e, busy.cdrom);
     return true;
 }
 
@@ -380,15 +384,17 @@ bool service_lazily(u64 target) {
 // the cycle sampler): what the service there would do (service_lazily, its
 // span holding no event), taken from the kept event without asking every
 // device again. The scheduled-events service at the synced cycle, the serial
-// port and the DMA stepped when they have work (an idle CD-ROM has none and is
-// required), the root counters and the VBlank counter left behind, the cycle
-// sampler, the deadline taken from the kept event. False (nothing done) when
-// the kept event does not stand or lies at or before now.
+// port, the CD-ROM and the DMA stepped when they have work (a busy CD-ROM only
+// when the kept event holds its next event), the root counters and the VBlank
+// counter left behind, the cycle sampler, the deadline taken from the kept
+// event. False (nothing done) when the kept event does not stand or lies at
+// or before now.
 bool sync_from_kept_event(u64 now) {
     const u64 synced = s_devices_synced_cycle;
-    if (!s_event_at_stands || s_event_at <= now || synced >= now || psx_in_device_service || !next_events_noted() ||
-        !device_cdrom_step_is_idle())
+    if (!s_event_at_stands || s_event_at <= now || synced >= now || psx_in_device_service || !next_events_noted())
         return false;
+    const bool cdrom_busy = !device_cdrom_step_is_idle();
+    if (cdrom_busy && !s_event_has_cdrom) return false;
     const u32 k = (u32)(now - synced);  // below the kept event's distance, which fits
     const bool sio_busy = !device_sio_step_is_idle();
     ++g_psx_device_kept_event_syncs;
@@ -401,6 +407,10 @@ bool sync_from_kept_event(u64 now) {
         ++g_psx_device_steps[kPsxDevSio];
         device_sio_advance(k);
     }
+    if (cdrom_busy) {  // the scheduled events and the serial port's step leave it busy
+        ++g_psx_device_steps[kPsxDevCdrom];
+        device_cdrom_advance(k);
+    }
     if (!dma_timed_work_is_idle()) {
         ++g_psx_device_steps[kPsxDevDma];
         dma_advance(k);
@@ -408,7 +418,7 @@ bool sync_from_kept_event(u64 now) {
     g_psx_devices_behind = 3u;
     s_devices_synced_cycle = now;
     take_cycle_samples(now);
-    set_deadline(s_event_at - now);
+    set_deadline(s_event_at - now, s_event_has_cdrom);
     psx_in_device_service = 0;
     g_psx_kit_quiet = 0;  // the devices' work may have run guest code
     return true;
@@ -517,8 +527,14 @@ void psx_devices_forget_events(void) { forget_device_events(); }
 
 void psx_devices_events_moved(void) { s_event_at_stands = false; }
 
-void psx_devices_access_end(u32 sio, u32 sio_before) {
-    if (!sio) return;
+void psx_devices_access_end(u32 moves, PsxAccessEvents before) {
+    // The CD-ROM's next event is asked at every service that finds it busy;
+    // the kept event is dropped when the access changed it.
+    if ((moves & kPsxAccessMovesCdrom) &&
+        (device_cdrom_cycles_to_irq(0xFFFFFFFFu) != before.cdrom || device_cdrom_step_is_idle() != before.cdrom_idle))
+        s_event_at_stands = false;
+    if (!(moves & kPsxAccessMovesSio)) return;
+    const u32 sio_before = before.sio;
     const u32 after = device_sio_cycles_to_irq(0xFFFFFFFFu);
     if (after == sio_before) return;
     // Both answers count from the access's cycle, the devices' synced one.
@@ -606,9 +622,15 @@ void psx_devices_mmio_sync(void) {
         psx_devices_service_to_now();
 }
 
-u32 psx_devices_access_begin(u32 sio) {
+PsxAccessEvents psx_devices_access_begin(u32 moves) {
     psx_devices_mmio_sync();
-    return sio ? device_sio_cycles_to_irq(0xFFFFFFFFu) : 0u;
+    PsxAccessEvents before{};
+    if (moves & kPsxAccessMovesSio) before.sio = device_sio_cycles_to_irq(0xFFFFFFFFu);
+    if (moves & kPsxAccessMovesCdrom) {
+        before.cdrom = device_cdrom_cycles_to_irq(0xFFFFFFFFu);
+        before.cdrom_idle = device_cdrom_step_is_idle();
+    }
+    return before;
 }
 
 void psx_advance_cycles_slow(u32 n) {

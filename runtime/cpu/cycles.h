@@ -79,14 +79,21 @@ void psx_devices_forget_events(void);
 // decode (the VBlank counter set, the audio pump changed): the next register
 // access takes a full service.
 void psx_devices_events_moved(void);
-// A register access of a device that moves no other device's next event:
-// the devices brought to now as psx_devices_mmio_sync does (a service syncs
-// from the devices' kept next event while it stands and lies ahead). `sio`
-// non-zero when the access can move the serial port's next event (its
-// registers, I_STAT); the answer is then that event's distance, for
-// psx_devices_access_end, which moves the kept event with it.
-u32 psx_devices_access_begin(u32 sio);
-void psx_devices_access_end(u32 sio, u32 sio_before);
+// A register access that moves no device's next event but the ones named in
+// `moves` (kPsxAccessMovesSio: the serial port's, through its registers or
+// I_STAT; kPsxAccessMovesCdrom: the CD-ROM's) and the root counters' (their
+// own registers, psx_devices_note_timers_event): the devices brought to now
+// as psx_devices_mmio_sync does (a service syncs from the devices' kept next
+// event while it stands and lies ahead). The answer holds the named devices'
+// next events before the access, for psx_devices_access_end, which moves the
+// kept event with them.
+enum { kPsxAccessMovesSio = 1u, kPsxAccessMovesCdrom = 2u };
+struct PsxAccessEvents {
+    u32 sio, cdrom;
+    int cdrom_idle;
+};
+PsxAccessEvents psx_devices_access_begin(u32 moves);
+void psx_devices_access_end(u32 moves, PsxAccessEvents before);
 // Cycles from the devices' synced cycle to their next event or the cycle
 // sampler's next sample, asked without effect; 0 when asking could have one
 // (a DMA transfer under way) or while time is frozen. Stepping the devices by

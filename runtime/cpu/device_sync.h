@@ -9,12 +9,16 @@
 //
 // The earliest next event found by the last ask at the synced cycle is kept;
 // it follows the moves a register access makes to the serial port's or the
-// root counters' next event, and is dropped by anything else that may move
-// one (another device's register access, a restore, a host call). A sync
-// before it (a register access, a deadline at the cap or the cycle sampler)
-// asks no device again: it steps the serial port and the DMA when they have
-// work and leaves the rest as they are. Only a sync at or after it services
-// the devices, so the devices are serviced once per device event.
+// root counters' next event, is dropped when an access changes the CD-ROM's,
+// and is dropped by anything else that may move one (a register access that
+// may start a device's work, a restore, a host call). Reads of the GPU status,
+// the CD-ROM's status and interrupt flags, the CD-ROM's index write and the
+// expansion console keep it. A sync before it (a register access, a deadline
+// at the cap or the cycle sampler) asks no device again: it steps the serial
+// port, the CD-ROM and the DMA when they have work (a busy CD-ROM only when
+// the kept event holds its next event) and leaves the rest as they are. Only
+// a sync at or after it services the devices, so the devices are serviced
+// once per device event.
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"

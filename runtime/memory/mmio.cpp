@@ -28,44 +28,69 @@ inline bool in(u32 a, u32 lo, u32 hi) { return a - lo <= hi - lo; }
 enum Row : u8 { kOpen, kMemCtrl, kSio, kRamSize, kIrq, kDma, kTimers, kCdrom, kGpu, kMdec, kSpu, kExp2 };
 Row row_of(u32 addr);
 
-// The register groups whose accesses move no device's next event but the
-// serial port's, the CD-ROM's (both asked at every service) and, for the root
-// counters, their own.
-inline bool local_row(Row r) { return r == kSio || r == kIrq || r == kTimers || r == kMemCtrl || r == kRamSize; }
+// An access that moves no device's next event but the ones
+// psx_devices_access_end follows (the answer: kPsxAccessMoves* bits) and, for
+// the root counters, their own; or one after which the next service asks
+// every device (kMovesAny). Besides the serial port, the interrupt
+// controller, the root counters, memory control and RAM size: the DMA
+// register reads, the GPU status read (its poll count may raise the VBlank
+// interrupt in I_STAT), the CD-ROM's status, response and interrupt flag
+// reads and its index write (which may present a due interrupt), and the
+// expansion console, which reaches no device.
+constexpr u32 kMovesAny = ~0u;
+inline u32 access_moves(Row r, u32 addr, bool read) {
+    switch (r) {
+    case kSio:
+    case kIrq: return kPsxAccessMovesSio;
+    case kTimers:
+    case kMemCtrl:
+    case kRamSize:
+    case kExp2: return 0;
+    case kDma: return read ? 0u : kMovesAny;
+    case kGpu: return read && addr == 0x1F801814u ? kPsxAccessMovesSio : kMovesAny;
+    case kCdrom:
+        if (read && addr == 0x1F801801u) return kPsxAccessMovesCdrom;
+        if (read) return addr == 0x1F801800u || addr == 0x1F801803u ? 0u : kMovesAny;
+        return addr == 0x1F801800u ? kPsxAccessMovesSio | kPsxAccessMovesCdrom : kMovesAny;
+    default: return kMovesAny;
+    }
+}
 
 // Steps 2-3 shared by every access. A service may leave the root counters and
-// the VBlank counter behind (their own readers bring them); an access of a
-// group outside the local ones brings both first, as its device may read them.
-inline bool moves_sio(Row r) { return r == kSio || r == kIrq; }
-
-inline u32 access_prologue(Row row) {
-    u32 sio_event = 0;
-    if (local_row(row)) sio_event = psx_devices_access_begin(moves_sio(row));
-    else psx_devices_mmio_sync();
-    if (!local_row(row)) psx_devices_settle();
+// the VBlank counter behind (their own readers bring them); an access that may
+// move any device's next event brings both first, as its device may read them.
+inline PsxAccessEvents access_prologue(u32 moves) {
+    PsxAccessEvents before{};
+    if (moves != kMovesAny) {
+        before = psx_devices_access_begin(moves);
+    } else {
+        psx_devices_mmio_sync();
+        psx_devices_settle();
+    }
     ++g_mmio_access_count;
     g_shadow_mmio_hits += g_shadow_mmio_watch;
-    return sio_event;
+    return before;
 }
 
 // Every access: the devices brought to now first. While the devices' deadline
 // was taken with a CD-ROM interrupt that only waits for its acknowledge (no
 // event), the access may end that wait or start something: the deadline is
-// taken again once the access is done. An access of a device outside the
-// local groups makes the next service ask every device (forgotten before the
+// taken again once the access is done. An access that may move any device's
+// next event makes the next service ask every device (forgotten before the
 // decode, so that no way out of it keeps the old answers); the root counters'
 // next event is taken again once their access is done.
 struct Access {
     Row row;
     bool recheck;
-    u32 sio_event;
-    explicit Access(u32 addr) : row(row_of(addr)) {
-        sio_event = access_prologue(row);
+    u32 moves;
+    PsxAccessEvents before;
+    Access(u32 addr, bool read) : row(row_of(addr)), moves(access_moves(row, addr, read)) {
+        before = access_prologue(moves);
         recheck = !psx_in_device_service && !g_psx_guest_time_frozen && device_cdrom_presented_irq_waits();
-        if (!local_row(row)) psx_devices_forget_events();
+        if (moves == kMovesAny) psx_devices_forget_events();
     }
     ~Access() {
-        if (local_row(row)) psx_devices_access_end(moves_sio(row), sio_event);
+        if (moves != kMovesAny) psx_devices_access_end(moves, before);
         if (row == kTimers) psx_devices_note_timers_event();
         if (recheck) psx_devices_recompute_deadline();
     }
@@ -347,7 +372,7 @@ extern "C" {
 
 u32 mmio_read32(u32 addr) {
     if (read_refused(addr, 4)) return 0;
-    const Access access(addr);
+    const Access access(addr, true);
     const u32 v = decode_read32(addr);
     debug_server_trace_mmio_read(addr, v, 32);
     return v;
@@ -355,7 +380,7 @@ u32 mmio_read32(u32 addr) {
 
 u32 mmio_read16(u32 addr) {
     if (read_refused(addr, 2)) return 0;
-    const Access access(addr);
+    const Access access(addr, true);
     const u32 v = decode_read16(addr) & 0xFFFFu;
     debug_server_trace_mmio_read(addr, v, 16);
     return v;
@@ -363,27 +388,27 @@ u32 mmio_read16(u32 addr) {
 
 u32 mmio_read8(u32 addr) {
     if (read_refused(addr, 1)) return 0;
-    const Access access(addr);
+    const Access access(addr, true);
     const u32 v = decode_read8(addr);
     debug_server_trace_mmio_read(addr, v, 8);
     return v;
 }
 
 void mmio_write32(u32 addr, u32 value) {
-    const Access access(addr);
+    const Access access(addr, false);
     debug_server_trace_mmio_write(addr, value, 32);
     decode_write32(addr, value);
 }
 
 void mmio_write16(u32 addr, u32 value) {
-    const Access access(addr);
+    const Access access(addr, false);
     value &= 0xFFFFu;
     debug_server_trace_mmio_write(addr, value, 16);
     decode_write16(addr, value);
 }
 
 void mmio_write8(u32 addr, u32 value) {
-    const Access access(addr);
+    const Access access(addr, false);
     value &= 0xFFu;
     debug_server_trace_mmio_write(addr, value, 8);
     decode_write8(addr, value);

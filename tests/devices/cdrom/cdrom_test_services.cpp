@@ -33,6 +33,7 @@ uint32_t g_debug_current_func_addr;
 uint32_t g_debug_last_store_pc;
 int dma_cdrom_transfer_active(void) { return cdrom_test::dma_active; }
 unsigned interrupts_get_cycles_since_vblank(void) { return 0; }
+void psx_devices_events_moved(void) {}  // no device sync in these tests
 void event_ring_record(u32 kind, u32 detail) {
     cdrom_test::ring_events.push_back({static_cast<int>(kind), static_cast<int>(detail), 0});
 }

@@ -33,7 +33,9 @@ constexpr u32 kT1Count = 0x1F801110u, kT1Mode = 0x1F801114u, kT1Target = 0x1F801
 constexpr u32 kMemCtrl = 0x1F801010u, kRamSize = 0x1F801060u, kGpuStat = 0x1F801814u;
 constexpr u32 kDpcr = 0x1F8010F0u, kDicr = 0x1F8010F4u;
 constexpr u32 kSpuMadr = 0x1F8010C0u, kSpuBcr = 0x1F8010C4u, kSpuChcr = 0x1F8010C8u;
-constexpr u32 kDmaLine = 1u << 3;
+constexpr u32 kCdStat = 0x1F801800u, kCdCmd = 0x1F801801u, kCdResponse = 0x1F801801u, kCdFlag = 0x1F801803u;
+constexpr u32 kExp2Stat = 0x1F802000u;
+constexpr u32 kCdromLine = 1u << 2, kDmaLine = 1u << 3;
 constexpr u32 kTimer2Line = 1u << 6, kSioLine = 1u << 7;
 // Root counter mode: reset and interrupt at the target, system clock.
 constexpr u32 kAtTarget = 0x0018u;
@@ -297,6 +299,41 @@ TEST_F(DeviceSyncGuest, AnAccessStepsOnlyItsDeviceAndReadsSeeTheInterruptsDueBef
                       {SH, kT1Target, 2000}, {PAUSE, 0, 400}, {LHU, kSioStat, 0}, {LW, kIstat, 0}}),
          {8},
          {13, 9, kT1Line, "root counter 1's interrupt, read after a serial port read"}},
+        {"GPU status reads, then I_STAT after the target",
+         kPsxDevCount,
+         with_set_up({{LW, kGpuStat, 0}, {PAUSE, 0, 5}, {LW, kGpuStat, 0}, {PAUSE, 0, 5}, {LW, kGpuStat, 0},
+                      {LW, kIstat, 0}, {PAUSE, 0, 300}, {LW, kGpuStat, 0}, {LW, kIstat, 0}}),
+         {5, 7, 9, 10},
+         {13, 10, kT1Line, "root counter 1's interrupt, read after a GPU status read"}},
+        {"CD-ROM status, response and interrupt flag reads around an index write, then I_STAT after the target",
+         kPsxDevCdrom,
+         with_set_up({{LBU, kCdStat, 0}, {PAUSE, 0, 5}, {LBU, kCdResponse, 0}, {PAUSE, 0, 5}, {LBU, kCdStat, 0},
+                      {SB, kCdStat, 1}, {LBU, kCdFlag, 0}, {LW, kIstat, 0}, {PAUSE, 0, 300}, {LBU, kCdStat, 0},
+                      {LW, kIstat, 0}}),
+         {5, 7, 9, 12},
+         {15, 12, kT1Line, "root counter 1's interrupt, read after a CD-ROM status read"}},
+        {"DMA register reads, then I_STAT after the target",
+         kPsxDevDma,
+         with_set_up({{LW, kDpcr, 0}, {PAUSE, 0, 5}, {LW, kDicr, 0}, {PAUSE, 0, 5}, {LW, kSpuChcr, 0},
+                      {LHU, kSpuBcr, 0}, {LBU, kDicr + 2, 0}, {LW, kIstat, 0}, {PAUSE, 0, 300}, {LW, kDicr, 0},
+                      {LW, kIstat, 0}}),
+         {5, 7, 9, 10, 11, 12},
+         {15, 12, kT1Line, "root counter 1's interrupt, read after a DMA register read"}},
+        {"expansion console status reads, then I_STAT after the target",
+         kPsxDevCount,
+         with_set_up({{LBU, kExp2Stat, 0}, {PAUSE, 0, 5}, {LBU, kExp2Stat, 0}, {LW, kIstat, 0}, {PAUSE, 0, 300},
+                      {LBU, kExp2Stat, 0}, {LW, kIstat, 0}}),
+         {5, 7, 8},
+         {11, 8, kT1Line, "root counter 1's interrupt, read after a console status read"}},
+        // A command keeps the CD-ROM busy until its response: its status reads
+        // step it from the kept next event, which holds the response's cycle.
+        {"CD-ROM status reads while a command's response is due, then its interrupt at I_STAT",
+         kPsxDevCdrom,
+         with_set_up({{SB, kCdStat, 0}, {SB, kCdCmd, 0x01}, {LBU, kCdStat, 0}, {PAUSE, 0, 5}, {LBU, kCdStat, 0},
+                      {PAUSE, 0, 5}, {LBU, kCdStat, 0}, {LBU, kCdFlag, 0}, {LW, kIstat, 0}, {PAUSE, 0, 6000},
+                      {LBU, kCdStat, 0}, {LW, kIstat, 0}, {LBU, kCdFlag, 0}}),
+         {9, 11, 12, 13},
+         {16, 13, kCdromLine, "the command's response interrupt"}},
     };
     for (const OneDevice& o : kCases) {
         SCOPED_TRACE(o.name);
