@@ -40,8 +40,9 @@ uint32_t s_out_head;
 uint32_t s_out_count;
 uint64_t s_out_drops;
 
-inline void capture_write(uint32_t addr, int16_t value) {
-    irq_check(addr, addr + 1);
+// `watch`: the sound-RAM interrupt can meet the capture buffers in this chunk.
+inline void capture_write(uint32_t addr, int16_t value, bool watch) {
+    if (watch) irq_check(addr, addr + 1);
     std::memcpy(spu_ram + addr, &value, 2);  // a little-endian halfword, as the host stores it
 }
 
@@ -226,6 +227,10 @@ int32_t render_chunk(int16_t* out, int count) {
     const bool cd_enabled = (ctrl & 1) != 0;
     const bool cd_to_reverb = (ctrl & 4) != 0;
     const bool reverb_enabled = (ctrl & 0x80) != 0;
+    // The capture buffers are blocks 0 to 0x1FF. The control register does not
+    // change within a chunk and the interrupt flag only gets set, so a watch
+    // that cannot fire at the start cannot fire later in the chunk.
+    const bool capture_watch = (ctrl & 0x40) && !irq_flag && spu_regs[R_IRQ_ADDR] < 0x200;
 
     s_shadow_tap_on = (uint8_t)(spu_shadow_enabled() ? 1 : 0);
     s_shadow_tap_frames = 0;
@@ -315,10 +320,10 @@ int32_t render_chunk(int16_t* out, int count) {
             }
         }
 
-        capture_write(capture_pos, cdl);
-        capture_write(0x400 + capture_pos, cdr);
-        capture_write(0x800 + capture_pos, cap_v1);
-        capture_write(0xC00 + capture_pos, cap_v3);
+        capture_write(capture_pos, cdl, capture_watch);
+        capture_write(0x400 + capture_pos, cdr, capture_watch);
+        capture_write(0x800 + capture_pos, cap_v1, capture_watch);
+        capture_write(0xC00 + capture_pos, cap_v3, capture_watch);
         capture_pos = (capture_pos + 2) & 0x3FF;
 
         noise_tick();
@@ -366,6 +371,27 @@ int32_t render_chunk(int16_t* out, int count) {
     return chunk_peak;
 }
 
+// Frames into the output FIFO, as many pushes of push_frame would: the
+// frames that do not fit drop the oldest ones.
+void push_frames(const int16_t* frames, uint32_t n) {
+    if (n > kOutFrames) {
+        push_frames(frames, n - kOutFrames);
+        frames += (size_t)(n - kOutFrames) * 2;
+        n = kOutFrames;
+    }
+    if (s_out_count + n > kOutFrames) {
+        const uint32_t drop = s_out_count + n - kOutFrames;
+        s_out_head = (s_out_head + drop) & (kOutFrames - 1);
+        s_out_drops += drop;
+        s_out_count -= drop;
+    }
+    const uint32_t at = (s_out_head + s_out_count) & (kOutFrames - 1);
+    const uint32_t first = std::min(n, kOutFrames - at);
+    std::memcpy(&s_out[at * 2], frames, (size_t)first * 4);
+    std::memcpy(&s_out[0], frames + (size_t)first * 2, (size_t)(n - first) * 4);
+    s_out_count += n;
+}
+
 // One frame into the output FIFO; a full FIFO drops its oldest frame.
 inline void push_frame(int16_t left, int16_t right) {
     if (s_out_count == kOutFrames) {
@@ -410,7 +436,7 @@ int spu_catch_up() {
         spu_shadow_process(s_block, n);
         audio_trace_pcm(0, s_block, n);
         if (queue) {
-            for (int i = 0; i < n; ++i) push_frame(s_block[i * 2], s_block[i * 2 + 1]);
+            push_frames(s_block, (uint32_t)n);
         }
         frames -= (uint64_t)n;
     }
@@ -425,11 +451,9 @@ uint32_t spu_output_available() {
 uint32_t spu_output_pop(int16_t* destination, uint32_t count) {
     if (!destination || count == 0 || s_out_count == 0) return 0;
     const uint32_t n = std::min(count, s_out_count);
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t at = (s_out_head + i) & (kOutFrames - 1);
-        destination[i * 2] = s_out[at * 2];
-        destination[i * 2 + 1] = s_out[at * 2 + 1];
-    }
+    const uint32_t first = std::min(n, kOutFrames - s_out_head);
+    std::memcpy(destination, &s_out[s_out_head * 2], (size_t)first * 4);
+    std::memcpy(destination + (size_t)first * 2, &s_out[0], (size_t)(n - first) * 4);
     s_out_head = (s_out_head + n) & (kOutFrames - 1);
     s_out_count -= n;
     return n;
