@@ -210,11 +210,17 @@ int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_e
     uint32_t cd_pos = cd_read_pos, cd_count = cd_frame_count;
     uint64_t underflows = 0;
     const bool cd_pushed = cd_push_frames != 0;
+    // Main volumes without a sweep hold for the whole chunk.
+    const bool main_sweep = ((spu_regs[R_MAIN_L] | spu_regs[R_MAIN_R]) & 0x8000) != 0;
+    const int32_t main_l = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
+    const int32_t main_r = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
     for (int f = 0; f < count; ++f) {
-        s_pass_main[0][f] = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
-        s_pass_main[1][f] = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
-        if (spu_regs[R_MAIN_L] & 0x8000) sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
-        if (spu_regs[R_MAIN_R] & 0x8000) sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
+        if (main_sweep) {
+            s_pass_main[0][f] = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
+            s_pass_main[1][f] = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
+            if (spu_regs[R_MAIN_L] & 0x8000) sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
+            if (spu_regs[R_MAIN_R] & 0x8000) sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
+        }
         int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
         if (by_voice) {
             dry_l = s_sum_dry[0][f];
@@ -288,8 +294,8 @@ int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_e
             rv_l = (old_l + rev_out_l) >> 1;
             rv_r = (old_r + rev_out_r) >> 1;
         }
-        int32_t out_l = (clamp16(s_pass_mix[0][f] + rv_l) * s_pass_main[0][f]) >> 15;
-        int32_t out_r = (clamp16(s_pass_mix[1][f] + rv_r) * s_pass_main[1][f]) >> 15;
+        int32_t out_l = (clamp16(s_pass_mix[0][f] + rv_l) * (main_sweep ? s_pass_main[0][f] : main_l)) >> 15;
+        int32_t out_r = (clamp16(s_pass_mix[1][f] + rv_r) * (main_sweep ? s_pass_main[1][f] : main_r)) >> 15;
         if (out_l > 0x7FFF) out_l = 0x7FFF;
         if (out_r > 0x7FFF) out_r = 0x7FFF;
         out[f * 2] = (int16_t)out_l;
