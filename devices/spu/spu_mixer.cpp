@@ -40,8 +40,9 @@ uint32_t s_out_head;
 uint32_t s_out_count;
 uint64_t s_out_drops;
 
-inline void capture_write(uint32_t addr, int16_t value) {
-    irq_check(addr, addr + 1);
+// `watch`: the sound-RAM interrupt can meet the capture buffers in this chunk.
+inline void capture_write(uint32_t addr, int16_t value, bool watch) {
+    if (watch) irq_check(addr, addr + 1);
     std::memcpy(spu_ram + addr, &value, 2);  // a little-endian halfword, as the host stores it
 }
 
@@ -197,6 +198,118 @@ inline void log_deferred_events(uint32_t frame) {
         log_deferred_events_from(frame);
 }
 
+// The mix of a chunk taken in passes (see render_chunk): per-frame main volumes,
+// voice sums and CD input; the capture buffers; the noise steps; the reverb and
+// the output.
+int32_t s_pass_mix[4][kChunkFrames];  // dry left, dry right, wet left, wet right
+int16_t s_pass_main[2][kChunkFrames];
+int16_t s_pass_cd[2][kChunkFrames];
+
+int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_enabled, bool cd_to_reverb,
+                               int32_t cd_vol_l, int32_t cd_vol_r, bool reverb_enabled) {
+    uint32_t cd_pos = cd_read_pos, cd_count = cd_frame_count;
+    uint64_t underflows = 0;
+    const bool cd_pushed = cd_push_frames != 0;
+    // Main volumes without a sweep hold for the whole chunk.
+    const bool main_sweep = ((spu_regs[R_MAIN_L] | spu_regs[R_MAIN_R]) & 0x8000) != 0;
+    const int32_t main_l = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
+    const int32_t main_r = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
+    for (int f = 0; f < count; ++f) {
+        if (main_sweep) {
+            s_pass_main[0][f] = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
+            s_pass_main[1][f] = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
+            if (spu_regs[R_MAIN_L] & 0x8000) sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
+            if (spu_regs[R_MAIN_R] & 0x8000) sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
+        }
+        int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
+        if (by_voice) {
+            dry_l = s_sum_dry[0][f];
+            dry_r = s_sum_dry[1][f];
+            wet_l = s_sum_wet[0][f];
+            wet_r = s_sum_wet[1][f];
+        }
+        s_dry_tap[f * 2] = clamp16(dry_l);
+        s_dry_tap[f * 2 + 1] = clamp16(dry_r);
+        int16_t cdl = 0, cdr = 0;
+        if (cd_count > 0) {
+            cdl = cd_ring[cd_pos * 2];
+            cdr = cd_ring[cd_pos * 2 + 1];
+            cd_pos = cd_pos + 1 == kCdRingFrames ? 0 : cd_pos + 1;
+            cd_count -= 1;
+        } else if (cd_enabled && cd_pushed) {
+            underflows += 1;
+        }
+        if (cd_enabled) {
+            const int32_t l = (cdl * cd_vol_l) >> 15;
+            const int32_t r = (cdr * cd_vol_r) >> 15;
+            dry_l += l;
+            dry_r += r;
+            if (cd_to_reverb) {
+                wet_l += l;
+                wet_r += r;
+            }
+        }
+        s_pass_cd[0][f] = cdl;
+        s_pass_cd[1][f] = cdr;
+        s_pass_mix[0][f] = dry_l;
+        s_pass_mix[1][f] = dry_r;
+        s_pass_mix[2][f] = wet_l;
+        s_pass_mix[3][f] = wet_r;
+    }
+    cd_read_pos = cd_pos;
+    cd_frame_count = cd_count;
+    cd_underflow_frames += underflows;
+
+    const uint32_t cap0 = capture_pos;
+    for (int f = 0; f < count; ++f) {
+        const uint32_t at = (cap0 + 2 * (uint32_t)f) & 0x3FF;
+        const int16_t v1 = by_voice ? s_sum_cap[0][f] : 0, v3 = by_voice ? s_sum_cap[1][f] : 0;
+        std::memcpy(spu_ram + at, &s_pass_cd[0][f], 2);
+        std::memcpy(spu_ram + 0x400 + at, &s_pass_cd[1][f], 2);
+        std::memcpy(spu_ram + 0x800 + at, &v1, 2);
+        std::memcpy(spu_ram + 0xC00 + at, &v3, 2);
+    }
+    capture_pos = (cap0 + 2 * (uint32_t)count) & 0x3FF;
+
+    for (int f = 0; f < count; ++f) noise_tick();
+
+    int32_t chunk_peak = 0;
+    uint64_t nonzero = 0;
+    for (int f = 0; f < count; ++f) {
+        if (by_voice) log_deferred_events((uint32_t)f);
+        const int32_t wet_l = s_pass_mix[2][f], wet_r = s_pass_mix[3][f];
+        int32_t rv_l, rv_r;
+        if (rev_phase == 0) {
+            rev_in_hold_l = wet_l;
+            rev_in_hold_r = wet_r;
+            rev_phase = 1;
+            rv_l = rev_out_l;
+            rv_r = rev_out_r;
+        } else {
+            const int32_t in_l = clamp16((wet_l + rev_in_hold_l) >> 1);
+            const int32_t in_r = clamp16((wet_r + rev_in_hold_r) >> 1);
+            const int32_t old_l = rev_out_l, old_r = rev_out_r;
+            reverb_step(in_l, in_r, reverb_enabled);
+            rev_phase = 0;
+            rv_l = (old_l + rev_out_l) >> 1;
+            rv_r = (old_r + rev_out_r) >> 1;
+        }
+        int32_t out_l = (clamp16(s_pass_mix[0][f] + rv_l) * (main_sweep ? s_pass_main[0][f] : main_l)) >> 15;
+        int32_t out_r = (clamp16(s_pass_mix[1][f] + rv_r) * (main_sweep ? s_pass_main[1][f] : main_r)) >> 15;
+        if (out_l > 0x7FFF) out_l = 0x7FFF;
+        if (out_r > 0x7FFF) out_r = 0x7FFF;
+        out[f * 2] = (int16_t)out_l;
+        out[f * 2 + 1] = (int16_t)out_r;
+        const int32_t al = out_l < 0 ? -out_l : out_l;
+        const int32_t ar = out_r < 0 ? -out_r : out_r;
+        const int32_t m = al > ar ? al : ar;
+        if (m != 0) nonzero += 1;
+        if (m > chunk_peak) chunk_peak = m;
+    }
+    nonzero_frames += nonzero;
+    return chunk_peak;
+}
+
 // Renders `count` frames into `out` (interleaved stereo). Returns the chunk peak.
 int32_t render_chunk(int16_t* out, int count) {
     const uint16_t ctrl = spu_regs[R_CTRL];
@@ -226,6 +339,10 @@ int32_t render_chunk(int16_t* out, int count) {
     const bool cd_enabled = (ctrl & 1) != 0;
     const bool cd_to_reverb = (ctrl & 4) != 0;
     const bool reverb_enabled = (ctrl & 0x80) != 0;
+    // The capture buffers are blocks 0 to 0x1FF. The control register does not
+    // change within a chunk and the interrupt flag only gets set, so a watch
+    // that cannot fire at the start cannot fire later in the chunk.
+    const bool capture_watch = (ctrl & 0x40) && !irq_flag && spu_regs[R_IRQ_ADDR] < 0x200;
 
     s_shadow_tap_on = (uint8_t)(spu_shadow_enabled() ? 1 : 0);
     s_shadow_tap_frames = 0;
@@ -234,6 +351,26 @@ int32_t render_chunk(int16_t* out, int count) {
     const bool by_voice = enabled && voices_present && !s_shadow_tap_on &&
                           voices_independent(count, nvoices, reverb_enabled);
     if (by_voice) render_voices_by_voice(count, nvoices, noise_mask, reverb_mask);
+
+    // The chunk can be mixed in passes over all its frames when the frame order
+    // across the parts of a frame cannot show: the voices are rendered already
+    // (or none plays), no shadow taps, the capture writes cannot raise the
+    // interrupt, and the reverb touches no capture buffer (its work area lies
+    // above them, or its steps only move the position). Its only interrupts and
+    // events then come from the reverb, in frame order, after the voices' own.
+    const bool reverb_idle = !reverb_enabled && !((ctrl & 0x40) && !irq_flag) && spu_regs[R_OUT_VOL_L] == 0 &&
+                             spu_regs[R_OUT_VOL_R] == 0;
+    if (enabled && !s_shadow_tap_on && !capture_watch && (by_voice || !voices_present) &&
+        ((uint32_t)spu_regs[R_REVERB_MBASE] * 8 >= 0x1000 || reverb_idle)) {
+        const int32_t chunk_peak = render_chunk_in_passes(out, count, by_voice, cd_enabled, cd_to_reverb, cd_vol_l,
+                                                          cd_vol_r, reverb_enabled);
+        if (by_voice) {
+            log_deferred_events(UINT32_MAX);
+            deferred_count = 0;
+        }
+        audio_trace_pcm(3, s_dry_tap, count);
+        return chunk_peak;
+    }
 
     int32_t chunk_peak = 0;
     for (int f = 0; f < count; ++f) {
@@ -315,10 +452,10 @@ int32_t render_chunk(int16_t* out, int count) {
             }
         }
 
-        capture_write(capture_pos, cdl);
-        capture_write(0x400 + capture_pos, cdr);
-        capture_write(0x800 + capture_pos, cap_v1);
-        capture_write(0xC00 + capture_pos, cap_v3);
+        capture_write(capture_pos, cdl, capture_watch);
+        capture_write(0x400 + capture_pos, cdr, capture_watch);
+        capture_write(0x800 + capture_pos, cap_v1, capture_watch);
+        capture_write(0xC00 + capture_pos, cap_v3, capture_watch);
         capture_pos = (capture_pos + 2) & 0x3FF;
 
         noise_tick();
@@ -366,6 +503,27 @@ int32_t render_chunk(int16_t* out, int count) {
     return chunk_peak;
 }
 
+// Frames into the output FIFO, as many pushes of push_frame would: the
+// frames that do not fit drop the oldest ones.
+void push_frames(const int16_t* frames, uint32_t n) {
+    if (n > kOutFrames) {
+        push_frames(frames, n - kOutFrames);
+        frames += (size_t)(n - kOutFrames) * 2;
+        n = kOutFrames;
+    }
+    if (s_out_count + n > kOutFrames) {
+        const uint32_t drop = s_out_count + n - kOutFrames;
+        s_out_head = (s_out_head + drop) & (kOutFrames - 1);
+        s_out_drops += drop;
+        s_out_count -= drop;
+    }
+    const uint32_t at = (s_out_head + s_out_count) & (kOutFrames - 1);
+    const uint32_t first = std::min(n, kOutFrames - at);
+    std::memcpy(&s_out[at * 2], frames, (size_t)first * 4);
+    std::memcpy(&s_out[0], frames + (size_t)first * 2, (size_t)(n - first) * 4);
+    s_out_count += n;
+}
+
 // One frame into the output FIFO; a full FIFO drops its oldest frame.
 inline void push_frame(int16_t left, int16_t right) {
     if (s_out_count == kOutFrames) {
@@ -410,7 +568,7 @@ int spu_catch_up() {
         spu_shadow_process(s_block, n);
         audio_trace_pcm(0, s_block, n);
         if (queue) {
-            for (int i = 0; i < n; ++i) push_frame(s_block[i * 2], s_block[i * 2 + 1]);
+            push_frames(s_block, (uint32_t)n);
         }
         frames -= (uint64_t)n;
     }
@@ -425,11 +583,9 @@ uint32_t spu_output_available() {
 uint32_t spu_output_pop(int16_t* destination, uint32_t count) {
     if (!destination || count == 0 || s_out_count == 0) return 0;
     const uint32_t n = std::min(count, s_out_count);
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t at = (s_out_head + i) & (kOutFrames - 1);
-        destination[i * 2] = s_out[at * 2];
-        destination[i * 2 + 1] = s_out[at * 2 + 1];
-    }
+    const uint32_t first = std::min(n, kOutFrames - s_out_head);
+    std::memcpy(destination, &s_out[s_out_head * 2], (size_t)first * 4);
+    std::memcpy(destination + (size_t)first * 2, &s_out[0], (size_t)(n - first) * 4);
     s_out_head = (s_out_head + n) & (kOutFrames - 1);
     s_out_count -= n;
     return n;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -489,6 +490,31 @@ TEST(AudioTrace, TapLevelsAndEvents) {
         EXPECT_EQ(s.nonzero[1], c.nonzero) << c.l << "," << c.r;
         EXPECT_EQ(s.audible[1], c.audible) << c.l << "," << c.r;
         EXPECT_EQ(s.peak[1], c.peak) << c.l << "," << c.r;
+    }
+    // Runs of frames of every length around the feeder's eight-frame steps, the
+    // cases in turn with the loudest frame last, on top of a quieter earlier peak.
+    for (int count = 7; count <= 41; count += 17) {
+        audio_trace_init();
+        const int16_t quiet[2] = {0, 100};
+        audio_trace_pcm(1, quiet, 1);
+        std::vector<int16_t> frames;
+        uint64_t nonzero = 0, audible = 0;
+        int32_t peak = 100;
+        for (int i = 0; i < count; ++i) {
+            const auto& c = cases[(count - 1 - i) % 4];
+            frames.push_back(c.l);
+            frames.push_back(c.r);
+            nonzero += c.nonzero;
+            audible += c.audible;
+            peak = std::max(peak, c.peak);
+        }
+        audio_trace_pcm(1, frames.data(), count);
+        AudioTraceStats s;
+        audio_trace_get_stats(&s);
+        EXPECT_EQ(s.frames[1], (uint64_t)count + 1);
+        EXPECT_EQ(s.nonzero[1], nonzero + 1) << count;
+        EXPECT_EQ(s.audible[1], audible) << count;
+        EXPECT_EQ(s.peak[1], peak) << count;
     }
     audio_trace_init();
     Json j = ask_json(R"({"cmd":"audio_stats","id":1})");

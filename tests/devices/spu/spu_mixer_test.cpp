@@ -315,6 +315,42 @@ TEST(SpuOutputFifo, OverflowKeepsTheNewest) {
     EXPECT_EQ(spu_output_overflow_drops() - drops0, 1u);
 }
 
+// Rendered chunks pushed into a FIFO that is never read keep the newest frames,
+// the same ones a FIFO emptied after every (shorter) chunk hands out last.
+TEST(SpuOutputFifo, RenderedChunksOverflowKeepTheNewest) {
+    const auto render = [](int step, bool pop_each) {
+        fresh();
+        spu_write(kMainL, 0x3FFF);
+        spu_write(kMainR, 0x3FFF);
+        spu_write(0x1F801DB0, 0x7FFF);
+        spu_write(0x1F801DB2, 0x7FFF);
+        spu_write(kCtrl, 0x8001);  // on, CD audio on
+        std::vector<int16_t> cd;
+        for (int i = 0; i < 20000; ++i) {
+            cd.push_back((int16_t)(i * 3));
+            cd.push_back((int16_t)-i);
+        }
+        spu_cd_audio_push(cd.data(), 20000);
+        std::vector<int16_t> all;
+        for (int done = 0; done < 19740; done += step) {
+            run_frames((uint64_t)step);
+            if (pop_each) {
+                const std::vector<int16_t> got = pop_all();
+                all.insert(all.end(), got.begin(), got.end());
+            }
+        }
+        return all;
+    };
+    const std::vector<int16_t> every = render(141, true);
+    ASSERT_EQ(every.size(), 2u * 19740);
+    const uint64_t drops0 = spu_output_overflow_drops();
+    render(987, false);
+    EXPECT_EQ(spu_output_overflow_drops() - drops0, 19740u - 16384);
+    const std::vector<int16_t> kept = pop_all();
+    ASSERT_EQ(kept.size(), 2u * 16384);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), every.end() - 2 * 16384));
+}
+
 TEST(SpuOutputFifo, PopDropAndWrap) {
     fresh();
     for (int i = 0; i < 3; ++i) spu_internal::output_push((int16_t)i, 0);

@@ -1,0 +1,113 @@
+// A long chunk is mixed in passes over all its frames when its frame order
+// cannot show; the same scene rendered one frame per chunk (where every pass
+// is one frame long) must give the same output, sound RAM, interrupts and
+// events. The cases pick the reverb's place and state and the interrupt's
+// watched block, with voices reaching loop ends throughout.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "spu_test_util.h"
+
+namespace {
+
+using namespace spu_test;
+
+struct Case {
+    const char* name;
+    uint16_t ctrl;
+    uint16_t reverb_base;  // work-area start / 8
+    uint16_t irq_block;
+    uint16_t out_vol;      // reverb output volume, both sides
+};
+
+struct Result {
+    std::vector<int16_t> out;
+    std::vector<uint8_t> ram;
+    std::vector<uint32_t> irqs;
+    std::vector<SpuEvent> events;
+};
+
+Result render(const Case& c, int frames, int step) {
+    fresh();
+    irqs.clear();
+    uint8_t* ram = spu_get_ram_ptr();
+    // Four looping clips of three blocks at 0x1000.
+    for (int clip = 0; clip < 4; ++clip) {
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t at = 0x1000 + (uint32_t)clip * 0x100 + (uint32_t)b * 16;
+            put_flat_block(at, (uint8_t)(clip % 3), b == 0 ? 4 : (b == 2 ? 3 : 0), (uint8_t)(3 + clip + b));
+        }
+    }
+    for (uint32_t i = 0; i < 0x800; ++i) ram[0x70000 + i] = (uint8_t)(i * 37);
+    spu_write(0x1F801DA2, c.reverb_base);
+    for (uint32_t i = 0; i < 32; ++i) spu_write(0x1F801DC0 + 2 * i, (uint16_t)(i < 2 || i >= 10 ? 0x20 + 8 * i : 0x3000));
+    spu_write(0x1F801D84, c.out_vol);
+    spu_write(0x1F801D86, c.out_vol);
+    spu_write(kIrqAddr, c.irq_block);
+    spu_write(kMainL, 0x3FFF);
+    spu_write(kMainR, 0x8000 | 0x0045);  // a sweep on the right
+    spu_write(0x1F801DB0, 0x4000);
+    spu_write(0x1F801DB2, 0x4000);
+    std::vector<int16_t> cd;
+    for (int i = 0; i < 2 * frames; ++i) cd.push_back((int16_t)(i * 977));
+    spu_cd_audio_push(cd.data(), frames);
+    for (int v = 0; v < 4; ++v) {
+        spu_write(voice_reg(v, 0x0), 0x3000);
+        spu_write(voice_reg(v, 0x2), (uint16_t)(v == 2 ? 0x8000 | 0x40 : 0x2000));
+        spu_write(voice_reg(v, 0x4), (uint16_t)(0x800 + 0x600 * v));
+        spu_write(voice_reg(v, 0x6), (uint16_t)((0x1000 + 0x100 * v) / 8));
+        spu_write(voice_reg(v, 0x8), 0x7F00);
+        spu_write(voice_reg(v, 0xA), 0x1FC0);
+    }
+    spu_write(0x1F801D98, 0x000F);  // voices 0-3 to the reverb
+    spu_write(kCtrl, c.ctrl);
+    spu_write(kKonLo, 0x000F);
+    Result r;
+    for (int done = 0; done < frames; done += step) {
+        run_frames((uint64_t)step);
+        const std::vector<int16_t> got = pop_all();
+        r.out.insert(r.out.end(), got.begin(), got.end());
+    }
+    r.ram.assign(ram, ram + 0x80000);
+    for (const IrqRaise& q : irqs) r.irqs.push_back(q.detail);
+    r.events = events();
+    return r;
+}
+
+TEST(SpuChunkPasses, LongChunksEqualOneFrameChunks) {
+    const Case cases[] = {
+        // The reverb raises the interrupt in its work area while voices end blocks.
+        {"reverb interrupt", 0x80C5, 0xE000, 0xE000 + 0x180, 0x2000},
+        // Reverb on, no interrupt, CD audio into the reverb.
+        {"reverb on", 0x8085, 0xE000, 0x0000, 0x2000},
+        // A work area over the capture buffers, its steps only moving the position.
+        {"idle reverb over capture", 0x8001, 0x0080, 0x0000, 0x0000},
+        // The same work area written by the reverb: mixed frame by frame.
+        {"reverb over capture", 0x8085, 0x0080, 0x0000, 0x2000},
+        // The interrupt watching a capture buffer: mixed frame by frame.
+        {"capture interrupt", 0x8041, 0xE000, 0x0101, 0x2000},
+    };
+    for (const Case& c : cases) {
+        const Result whole = render(c, 1200, 1200), single = render(c, 1200, 1);
+        ASSERT_EQ(whole.out.size(), 2u * 1200) << c.name;
+        EXPECT_TRUE(whole.out == single.out) << c.name;
+        EXPECT_TRUE(whole.ram == single.ram) << c.name;
+        EXPECT_EQ(whole.irqs, single.irqs) << c.name;
+        ASSERT_EQ(whole.events.size(), single.events.size()) << c.name;
+        for (size_t i = 0; i < whole.events.size(); ++i) {
+            EXPECT_EQ(whole.events[i].kind, single.events[i].kind) << c.name << " event " << i;
+            EXPECT_EQ(whole.events[i].v, single.events[i].v) << c.name << " event " << i;
+            EXPECT_EQ(whole.events[i].addr, single.events[i].addr) << c.name << " event " << i;
+        }
+        bool loud = false;
+        for (int16_t s : whole.out) loud = loud || s > 256 || s < -256;
+        EXPECT_TRUE(loud) << c.name;
+        EXPECT_GT(whole.events.size(), 10u) << c.name;
+        if (c.ctrl & 0x40) {
+            EXPECT_EQ(whole.irqs.size(), 1u) << c.name;
+        }
+    }
+}
+
+}  // namespace
