@@ -46,6 +46,28 @@ inline void capture_write(uint32_t addr, int16_t value, bool watch) {
     std::memcpy(spu_ram + addr, &value, 2);  // a little-endian halfword, as the host stores it
 }
 
+// One frame of the reverb, which runs at half the output rate: the first
+// frame of a pair holds its wet input, the second steps the reverb on the
+// pair's mean; each frame's output is the reverb's output (the second's, the
+// mean of the old and the new).
+inline void reverb_frame(int32_t wet_l, int32_t wet_r, bool enabled, int32_t& rv_l, int32_t& rv_r) {
+    if (rev_phase == 0) {
+        rev_in_hold_l = wet_l;
+        rev_in_hold_r = wet_r;
+        rev_phase = 1;
+        rv_l = rev_out_l;
+        rv_r = rev_out_r;
+    } else {
+        const int32_t in_l = clamp16((wet_l + rev_in_hold_l) >> 1);
+        const int32_t in_r = clamp16((wet_r + rev_in_hold_r) >> 1);
+        const int32_t old_l = rev_out_l, old_r = rev_out_r;
+        reverb_step(in_l, in_r, enabled);
+        rev_phase = 0;
+        rv_l = (old_l + rev_out_l) >> 1;
+        rv_r = (old_r + rev_out_r) >> 1;
+    }
+}
+
 // Per-frame voice sums of a chunk rendered one voice at a time.
 int32_t s_sum_dry[2][kChunkFrames], s_sum_wet[2][kChunkFrames];
 int16_t s_sum_cap[2][kChunkFrames];
@@ -279,21 +301,7 @@ int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_e
         if (by_voice) log_deferred_events((uint32_t)f);
         const int32_t wet_l = s_pass_mix[2][f], wet_r = s_pass_mix[3][f];
         int32_t rv_l, rv_r;
-        if (rev_phase == 0) {
-            rev_in_hold_l = wet_l;
-            rev_in_hold_r = wet_r;
-            rev_phase = 1;
-            rv_l = rev_out_l;
-            rv_r = rev_out_r;
-        } else {
-            const int32_t in_l = clamp16((wet_l + rev_in_hold_l) >> 1);
-            const int32_t in_r = clamp16((wet_r + rev_in_hold_r) >> 1);
-            const int32_t old_l = rev_out_l, old_r = rev_out_r;
-            reverb_step(in_l, in_r, reverb_enabled);
-            rev_phase = 0;
-            rv_l = (old_l + rev_out_l) >> 1;
-            rv_r = (old_r + rev_out_r) >> 1;
-        }
+        reverb_frame(wet_l, wet_r, reverb_enabled, rv_l, rv_r);
         int32_t out_l = (clamp16(s_pass_mix[0][f] + rv_l) * (main_sweep ? s_pass_main[0][f] : main_l)) >> 15;
         int32_t out_r = (clamp16(s_pass_mix[1][f] + rv_r) * (main_sweep ? s_pass_main[1][f] : main_r)) >> 15;
         if (out_l > 0x7FFF) out_l = 0x7FFF;
@@ -461,21 +469,7 @@ int32_t render_chunk(int16_t* out, int count) {
         noise_tick();
 
         int32_t rv_l, rv_r;
-        if (rev_phase == 0) {
-            rev_in_hold_l = wet_l;
-            rev_in_hold_r = wet_r;
-            rev_phase = 1;
-            rv_l = rev_out_l;
-            rv_r = rev_out_r;
-        } else {
-            const int32_t in_l = clamp16((wet_l + rev_in_hold_l) >> 1);
-            const int32_t in_r = clamp16((wet_r + rev_in_hold_r) >> 1);
-            const int32_t old_l = rev_out_l, old_r = rev_out_r;
-            reverb_step(in_l, in_r, reverb_enabled);
-            rev_phase = 0;
-            rv_l = (old_l + rev_out_l) >> 1;
-            rv_r = (old_r + rev_out_r) >> 1;
-        }
+        reverb_frame(wet_l, wet_r, reverb_enabled, rv_l, rv_r);
 
         int32_t out_l = (clamp16(dry_l + rv_l) * main_l) >> 15;
         int32_t out_r = (clamp16(dry_r + rv_r) * main_r) >> 15;

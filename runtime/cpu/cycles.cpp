@@ -322,6 +322,24 @@ bool service_in_one_step(u64 target) {
     return true;
 }
 
+// k cycles of the serial port and the CD-ROM when they have work, and of the
+// DMA when it has timed work; the root counters and the VBlank counter are
+// left behind.
+inline void step_working_devices(u32 k, bool sio, bool cdrom) {
+    if (sio) {
+        ++g_psx_device_steps[kPsxDevSio];
+        device_sio_advance(k);
+    }
+    if (cdrom) {
+        ++g_psx_device_steps[kPsxDevCdrom];
+        device_cdrom_advance(k);
+    }
+    if (!dma_timed_work_is_idle()) {
+        ++g_psx_device_steps[kPsxDevDma];
+        dma_advance(k);
+    }
+}
+
 // A service whose span holds no device's event, with every next event known
 // (the DMA's and the root counters' as noted, the others asked; the VBlank
 // counter's answer counts from the cycle it was left at):
@@ -358,18 +376,7 @@ bool service_lazily(u64 target) {
         const u32 k = (u32)r;  // below e, which fits
         // An idle serial port, an idle CD-ROM and a DMA with no timed work
         // would change nothing in their step.
-        if (busy.sio) {
-            ++g_psx_device_steps[kPsxDevSio];
-            device_sio_advance(k);
-        }
-        if (busy.cdrom && !device_cdrom_step_is_idle()) {
-            ++g_psx_device_steps[kPsxDevCdrom];
-            device_cdrom_advance(k);
-        }
-        if (!dma_timed_work_is_idle()) {
-            ++g_psx_device_steps[kPsxDevDma];
-            dma_advance(k);
-        }
+        step_working_devices(k, busy.sio, busy.cdrom && !device_cdrom_step_is_idle());
         g_psx_devices_behind = 3u;
     }
     s_devices_synced_cycle = target;
@@ -403,18 +410,8 @@ bool sync_from_kept_event(u64 now) {
     psx_cycle_count = synced;
     interrupts_service_scheduled_events();  // a service's first step, at the synced cycle
     psx_cycle_count = now;
-    if (sio_busy) {
-        ++g_psx_device_steps[kPsxDevSio];
-        device_sio_advance(k);
-    }
-    if (cdrom_busy) {  // the scheduled events and the serial port's step leave it busy
-        ++g_psx_device_steps[kPsxDevCdrom];
-        device_cdrom_advance(k);
-    }
-    if (!dma_timed_work_is_idle()) {
-        ++g_psx_device_steps[kPsxDevDma];
-        dma_advance(k);
-    }
+    // The scheduled events and the serial port's step leave a busy CD-ROM busy.
+    step_working_devices(k, sio_busy, cdrom_busy);
     g_psx_devices_behind = 3u;
     s_devices_synced_cycle = now;
     take_cycle_samples(now);
