@@ -367,13 +367,13 @@ template <int Depth, bool Fits>
     // than moving each lane out of its register.
     asm("" : "+m"(*reinterpret_cast<int32_t(*)[8]>(a)), "+m"(*reinterpret_cast<int32_t(*)[8]>(s)));
     __m128i t = _mm_cvtsi32_si128(lane_texel<Depth, Fits>(l, a[0], s[0]));
-    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[1], s[1]), 1);
-    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[2], s[2]), 2);
-    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[3], s[3]), 3);
-    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[4], s[4]), 4);
-    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[5], s[5]), 5);
-    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[6], s[6]), 6);
-    t = _mm_insert_epi16(t, lane_texel<Depth, Fits>(l, a[7], s[7]), 7);
+    t = _mm_insert_epi16(t, (lane_texel<Depth, Fits>(l, a[1], s[1])), 1);
+    t = _mm_insert_epi16(t, (lane_texel<Depth, Fits>(l, a[2], s[2])), 2);
+    t = _mm_insert_epi16(t, (lane_texel<Depth, Fits>(l, a[3], s[3])), 3);
+    t = _mm_insert_epi16(t, (lane_texel<Depth, Fits>(l, a[4], s[4])), 4);
+    t = _mm_insert_epi16(t, (lane_texel<Depth, Fits>(l, a[5], s[5])), 5);
+    t = _mm_insert_epi16(t, (lane_texel<Depth, Fits>(l, a[6], s[6])), 6);
+    t = _mm_insert_epi16(t, (lane_texel<Depth, Fits>(l, a[7], s[7])), 7);
     return t;
 }
 
