@@ -68,6 +68,33 @@ inline void reverb_frame(int32_t wet_l, int32_t wet_r, bool enabled, int32_t& rv
     }
 }
 
+// The next frame of CD input from the ring at `pos` holding `count` frames
+// (silence once it is empty, an underflow counted while input is enabled and
+// pushed), mixed at the CD volume into the dry sums and, when the CD feeds
+// the reverb, the wet ones.
+inline void cd_frame_in(uint32_t& pos, uint32_t& count, uint64_t& underflows, bool pushed, bool enabled,
+                        bool to_reverb, int32_t vol_l, int32_t vol_r, int16_t& cdl, int16_t& cdr, int32_t& dry_l,
+                        int32_t& dry_r, int32_t& wet_l, int32_t& wet_r) {
+    if (count > 0) {
+        cdl = cd_ring[pos * 2];
+        cdr = cd_ring[pos * 2 + 1];
+        pos = pos + 1 == kCdRingFrames ? 0 : pos + 1;
+        count -= 1;
+    } else if (enabled && pushed) {
+        underflows += 1;
+    }
+    if (enabled) {
+        const int32_t l = (cdl * vol_l) >> 15;
+        const int32_t r = (cdr * vol_r) >> 15;
+        dry_l += l;
+        dry_r += r;
+        if (to_reverb) {
+            wet_l += l;
+            wet_r += r;
+        }
+    }
+}
+
 // Per-frame voice sums of a chunk rendered one voice at a time.
 int32_t s_sum_dry[2][kChunkFrames], s_sum_wet[2][kChunkFrames];
 int16_t s_sum_cap[2][kChunkFrames];
@@ -253,24 +280,8 @@ int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_e
         s_dry_tap[f * 2] = clamp16(dry_l);
         s_dry_tap[f * 2 + 1] = clamp16(dry_r);
         int16_t cdl = 0, cdr = 0;
-        if (cd_count > 0) {
-            cdl = cd_ring[cd_pos * 2];
-            cdr = cd_ring[cd_pos * 2 + 1];
-            cd_pos = cd_pos + 1 == kCdRingFrames ? 0 : cd_pos + 1;
-            cd_count -= 1;
-        } else if (cd_enabled && cd_pushed) {
-            underflows += 1;
-        }
-        if (cd_enabled) {
-            const int32_t l = (cdl * cd_vol_l) >> 15;
-            const int32_t r = (cdr * cd_vol_r) >> 15;
-            dry_l += l;
-            dry_r += r;
-            if (cd_to_reverb) {
-                wet_l += l;
-                wet_r += r;
-            }
-        }
+        cd_frame_in(cd_pos, cd_count, underflows, cd_pushed, cd_enabled, cd_to_reverb, cd_vol_l, cd_vol_r, cdl, cdr,
+                    dry_l, dry_r, wet_l, wet_r);
         s_pass_cd[0][f] = cdl;
         s_pass_cd[1][f] = cdr;
         s_pass_mix[0][f] = dry_l;
@@ -441,24 +452,8 @@ int32_t render_chunk(int16_t* out, int count) {
         dry_tap[1] = clamp16(dry_r);
 
         int16_t cdl = 0, cdr = 0;
-        if (cd_frame_count > 0) {
-            cdl = cd_ring[cd_read_pos * 2];
-            cdr = cd_ring[cd_read_pos * 2 + 1];
-            cd_read_pos = cd_read_pos + 1 == kCdRingFrames ? 0 : cd_read_pos + 1;
-            cd_frame_count -= 1;
-        } else if (cd_enabled && cd_push_frames != 0) {
-            cd_underflow_frames += 1;
-        }
-        if (cd_enabled) {
-            const int32_t l = (cdl * cd_vol_l) >> 15;
-            const int32_t r = (cdr * cd_vol_r) >> 15;
-            dry_l += l;
-            dry_r += r;
-            if (cd_to_reverb) {
-                wet_l += l;
-                wet_r += r;
-            }
-        }
+        cd_frame_in(cd_read_pos, cd_frame_count, cd_underflow_frames, cd_push_frames != 0, cd_enabled, cd_to_reverb,
+                    cd_vol_l, cd_vol_r, cdl, cdr, dry_l, dry_r, wet_l, wet_r);
 
         capture_write(capture_pos, cdl, capture_watch);
         capture_write(0x400 + capture_pos, cdr, capture_watch);
