@@ -103,6 +103,8 @@ const Case kCases[] = {
      [] { return in_ram(kTextLo + 4); }, true, text_page_modified},
     {"IntoWindowDataAsTheReference", 2, 0x80000000u | (kTextLo + 0x20), 0xE8E1u, arm_text_guard, false,
      [] { return in_ram(kTextLo + 0x20); }, true, text_data_untouched_status},
+    {"OnAWindowPageOutsideTheWindow", 4, 0x80000000u | (kTextLo + 0x800), 0x11111111u, arm_text_guard, false,
+     [] { return in_ram(kTextLo + 0x800); }, true, text_data_untouched_status},
     {"CacheIsolated", 4, 0x80001010u, 0x5AA55AA5u, nullptr, true, nullptr, false, cache_took_it},
     {"GpuDmaArena", 4, 0x80800010u, 0x13572468u, arm_gpu_arena, false, [] { return mod_gpu_dma_memory + 0x10; },
      true, nullptr},
