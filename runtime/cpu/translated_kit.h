@@ -657,14 +657,22 @@ PSX_KIT_INLINE void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
 
 // ---------------------------------------------------------------------------
 // Stores: attributed to the store's address, written through the accessor of
-// their width, then the precise-geometry hook. The memory map's own accessors
-// leave the quiet state where they can have run other code; any other
-// accessor (a test's) ends it.
+// their width, then the precise-geometry hook. The memory map's own accessor
+// is called directly (its RAM store is a few tests and the write) and leaves
+// the quiet state where it can have run other code; any other accessor (a
+// test's) is called through the context and ends it.
 
-PSX_KIT_INLINE void store32(CPUState* c, u32 a, u32 v) {
-    c->write32(a, v);
-    g_psx_kit_quiet &= (u8)-(u8)(c->write32 == psx_write_word);
+template <void (*Own)(u32, u32), void (*CPUState::*Slot)(u32, u32)>
+PSX_KIT_INLINE void store_via(CPUState* c, u32 a, u32 v) {
+    if (__builtin_expect(c->*Slot == Own, 1)) {
+        Own(a, v);
+    } else {
+        (c->*Slot)(a, v);
+        unquiet();
+    }
 }
+
+PSX_KIT_INLINE void store32(CPUState* c, u32 a, u32 v) { store_via<psx_write_word, &CPUState::write32>(c, a, v); }
 
 PSX_KIT_INLINE void sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
@@ -677,16 +685,14 @@ PSX_KIT_INLINE void sh(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
-    c->write16(a, v & 0xFFFFu);
-    g_psx_kit_quiet &= (u8)-(u8)(c->write16 == psx_write_half);
+    store_via<psx_write_half, &CPUState::write16>(c, a, v & 0xFFFFu);
     pgxp_store(c, enc_i(0x29, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void sb(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
-    c->write8(a, v & 0xFFu);
-    g_psx_kit_quiet &= (u8)-(u8)(c->write8 == psx_write_byte);
+    store_via<psx_write_byte, &CPUState::write8>(c, a, v & 0xFFu);
     pgxp_store(c, enc_i(0x28, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void swl(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {

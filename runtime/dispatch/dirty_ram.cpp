@@ -27,6 +27,9 @@ u32 g_text_exact_last_range_lo[5];
 
 u32 text_ref_lo = 0, text_ref_hi = 0;
 u32 overlay_watch_bitmap[64];
+// The kernel area's pages (0x0-0xFFFF) and the watched word's (0x79D44) from
+// the start; the text window's pages while a reference is registered.
+u32 g_ram_store_hook_pages[64] = {0xFFFFu, 0u, 0u, 1u << ((0x79D44u >> 12) & 31u)};
 u32 dirty_ram_bitmap[64];
 
 int g_dirty_force_interp = -1;
@@ -231,6 +234,16 @@ bool range_pages(u32 addr, u32 len, u32* first, u32* last) {
     *first = addr >> 12;
     *last = end >> 12;
     return true;
+}
+
+// The store hook pages of the current text window (see dirty_ram.h).
+void refresh_store_hook_pages() {
+    for (u32& w : g_ram_store_hook_pages) w = 0;
+    g_ram_store_hook_pages[0] = 0xFFFFu;
+    bit_set(g_ram_store_hook_pages, 0x79D44u >> 12);
+    if (text_ref_hi > text_ref_lo)
+        for (u32 pg = text_ref_lo >> 12; pg <= (text_ref_hi - 1) >> 12 && pg < 64 * 32; ++pg)
+            bit_set(g_ram_store_hook_pages, pg);
 }
 
 // Whether RAM differs from the reference over [start, start + len), and where
@@ -452,6 +465,7 @@ void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size) {
         text_ref_lo = text_ref_hi = 0;
         g_dirty_text_refused = 1;
         clear_text_state();
+        refresh_store_hook_pages();
         std::fprintf(stderr,
                      "quillomar runtime: text image at 0x%08X (0x%X bytes) refused: %s; translated game code is "
                      "off and the game text is interpreted\n",
@@ -464,6 +478,7 @@ void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size) {
     text_ref_hi = lo + (size < room ? size : room);
     g_dirty_text_refused = 0;
     clear_text_state();
+    refresh_store_hook_pages();
 }
 
 void dirty_ram_refuse_text_image(void) {
@@ -471,6 +486,7 @@ void dirty_ram_refuse_text_image(void) {
     text_ref_lo = text_ref_hi = 0;
     g_dirty_text_refused = 1;
     clear_text_state();
+    refresh_store_hook_pages();
 }
 
 int dirty_ram_text_image_registered(void) { return text_ref_image != nullptr; }

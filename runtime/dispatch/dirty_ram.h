@@ -60,6 +60,10 @@ void dirty_ram_reset_for_memory_init(void);  // called by memory_init
 // Text guard. [text_ref_lo, text_ref_hi) is the physical range the registered
 // reference covers; both are 0 while none is registered.
 extern u32 text_ref_lo, text_ref_hi;
+// Pages whose RAM stores a hook may have to see whatever the flags and watch
+// bitmaps say: the kernel area's, the watched word's and the text window's
+// (each page the window touches). A store elsewhere needs none of those tests.
+extern u32 g_ram_store_hook_pages[64];
 extern u32 g_text_diverged_pages;
 extern u64 g_text_native_blocked;
 extern u64 g_text_exact_mismatches;

@@ -18,6 +18,7 @@
 #include "runtime/gte/mdec.h"
 #include "runtime/memory/memory.h"
 #include "runtime/memory/mmio.h"
+#include "runtime/memory/mod_arenas.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/cpu/traps.h"
 #include "trace/device_port.h"
@@ -175,8 +176,8 @@ void cd_log_append(s32 lba, u32 start, u32 length) {
 
 // --- GPU walk operations --------------------------------------------------------------
 
-u32 ll_resolve(u32 addr) { return psx_mod_gpu_dma_resolve_address(addr); }
-u32 ll_read(u32 addr) { return psx_read_word(addr); }
+u32 ll_resolve(u32 addr) { return psx_mod_gpu_dma_resolve_inline(addr); }
+u32 ll_read(u32 addr) { return psx_read_word_inline(addr); }
 void ll_observe(u32 addr, u32 header) { gpu_core_validate_linked_list_header(addr, header); }
 int ll_begin(u32 addr, u32 words) {
     gpu_core_validate_linked_list_node(addr, words);

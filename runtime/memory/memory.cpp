@@ -222,12 +222,17 @@ __attribute__((noinline)) void ram_store_slow(u32 p, u32 value) {
 // text window, on a page nobody watches) is the store alone, with no call;
 // the test is a superset of the hooks' own (tracking on sends every store to
 // the slow path, which tests the transfer and host depths).
+// The address tests are page bits alone: the pages of the kernel area, the
+// watched word and the text window, watched pages and pages the interpreter
+// ran code on (a store next to such code or into a window page's data takes
+// the slow path, which tests its address exactly).
 template <u32 Size>
 __attribute__((always_inline)) inline void ram_store(u32 p, u32 value) {
-    bool slow = p <= 0xFFFFu || (g_parity_trace_armed | g_card_data_writes_armed | g_pgxp_active) != 0 ||
-                overlay_watch_page_watched(p);
-    if constexpr (Size == 4) slow = slow || value == 0x00002000u || p == 0x79D44u;
-    if (__builtin_expect(slow || text_guard_covers(p), 0)) return ram_store_slow<Size>(p, value);
+    const u32 pg = p >> 12;
+    const u32 pages = overlay_watch_bitmap[pg >> 5] | g_dirty_ram_exec_page_bitmap[pg >> 5] | g_ram_store_hook_pages[pg >> 5];
+    bool slow = (g_parity_trace_armed | g_card_data_writes_armed | g_pgxp_active) != 0 || ((pages >> (pg & 31u)) & 1u) != 0;
+    if constexpr (Size == 4) slow = slow || value == 0x00002000u;
+    if (__builtin_expect(slow, 0)) return ram_store_slow<Size>(p, value);
     store_le<Size>(g_psx_ram + p, value);
 }
 

@@ -70,6 +70,22 @@ u32 psx_guest_read_half(u32 addr);
 u32 psx_guest_read_byte(u32 addr);
 int psx_peek_word(u32 addr, u32* out);
 
+// psx_read_word for a caller that reads many words of RAM (a GPU list walk):
+// with no lockstep, data-shard capture or RAM read watch on, a RAM word is
+// read in place; anything else goes to the accessor.
+extern int g_ls_mode, g_ds_recording, g_ram_read_watch_active;
+inline u32 psx_read_word_inline(u32 addr) {
+    const u32 p = addr & 0x1FFFFFFFu;
+    if (__builtin_expect(((u32)(g_ls_mode | g_ds_recording | g_ram_read_watch_active) | (p >> 23)) == 0 &&
+                             addr < 0xC0000000u,
+                         1)) {
+        u32 v;
+        __builtin_memcpy(&v, g_psx_ram + (p & g_psx_ram_mask), 4);
+        return v;
+    }
+    return psx_read_word(addr);
+}
+
 void memory_init(const char* bios_path);
 void psx_ram_apply_size_request(void);
 int psx_mod_set_main_ram_8mb(int flag);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"
+#include "runtime/memory/memory.h"  // g_psx_ram_mask
 
 constexpr u32 PSX_MOD_MEMORY_SIZE = 0x100000u;      // at physical 0x1F000000
 constexpr u32 PSX_MOD_GPU_DMA_MEMORY_SIZE = 0x800000u;  // at physical 0x00800000
@@ -33,3 +34,11 @@ void render_pass_mod_arenas_rollback(void);
 u64 render_pass_mod_arenas_hash(void);
 
 }  // extern "C"
+
+// psx_mod_gpu_dma_resolve_address for a caller that walks many pointers: with
+// no GPU-DMA arena in use every pointer names a RAM word, found without the
+// call.
+inline u32 psx_mod_gpu_dma_resolve_inline(u32 addr) {
+    if (__builtin_expect(mod_gpu_dma_memory_used == 0, 1)) return addr & g_psx_ram_mask & 0x7FFFFCu;
+    return psx_mod_gpu_dma_resolve_address(addr);
+}

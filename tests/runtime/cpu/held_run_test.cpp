@@ -15,6 +15,8 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
+#include "runtime/memory/mod_arenas.h"
+#include "debug/commands/trace_hooks.h"
 
 // What the GPU sees of a walk, each with the cycle and I_STAT at the call:
 // {kind, cycle, I_STAT, value}: 'H' a header observed, 'N' a node begun
@@ -81,6 +83,63 @@ TEST_F(HeldRunTest, AWalkStepsTheOtherDevicesOnlyUpToTheirEventsAndSamplesEveryP
     for (size_t i = 0; i < g_doubles.samples.size(); ++i) {
         EXPECT_EQ(g_doubles.samples[i].second, 1u) << "sample " << i;
         EXPECT_EQ(g_doubles.samples[i].first, start + 16 * (i + 1)) << "sample " << i;
+    }
+}
+
+// A list's pointers name RAM words, or words of the GPU-DMA arena once one
+// is in use: the walk hands the GPU the words of the memory they name (here
+// RAM and the arena hold different words at the same offsets), and a RAM
+// read watch sees every word the walk reads.
+TEST_F(HeldRunTest, AWalkReadsTheNodesItsPointersName) {
+    struct Case {
+        const char* what;
+        bool arena, watch;
+    };
+    for (const Case c : {Case{"RAM", false, false}, Case{"the GPU-DMA arena", true, false},
+                         Case{"RAM under a read watch", false, true}}) {
+        reset();
+        timers_init();
+        dma_init();
+        if (c.arena) {
+            ASSERT_EQ(psx_mod_gpu_dma_memory_alloc(0x400, 0), 0x80800000u);
+        }
+        const u32 base = c.arena ? 0x800100u : 0x100u;
+        std::vector<u32> expected;
+        for (u32 n = 0; n < 2; ++n) {
+            // The first pointer's low bits are set: a walk reads whole words.
+            const u32 node = base + 0x40u * n, next = n == 0 ? base + 0x42u : 0xFFFFFFu;
+            psx_write_word(0x100u + 0x40u * n, (3u << 24) | (0x100u + 0x40u * (n + 1)));  // RAM: another list
+            psx_write_word(node, (3u << 24) | next);
+            for (u32 w = 1; w <= 3; ++w) {
+                psx_write_word(0x100u + 0x40u * n + 4 * w, 0xE1000000u | n << 4 | w);
+                psx_write_word(node + 4 * w, 0x02000000u | (c.arena ? 0x8000u : 0u) | n << 4 | w);
+                expected.push_back(0x02000000u | (c.arena ? 0x8000u : 0u) | n << 4 | w);
+            }
+        }
+        g_gpu_seen.clear();
+        if (c.watch) debug_read_watch_configure(0x100u, 0x200u, 0);  // frame 0: no host frame counter here
+        dma_write(0x1F8010F0u, 0x800u);
+        dma_write(0x1F8010A0u, base);
+        dma_write(0x1F8010A8u, 0x01000401u);
+        std::vector<u32> words;
+        for (const auto& e : g_gpu_seen)
+            if (e[0] == (u64)'W') words.push_back((u32)e[3]);
+        EXPECT_EQ(words, expected) << c.what;
+        if (c.watch) {
+            const FrameRecord* records = nullptr;
+            const u32 n = debug_frame_records(&records, nullptr);
+            std::vector<u32> watched;
+            for (u32 i = 0; i < n; ++i) watched.push_back(records[i].value);
+            std::vector<u32> read;  // each node's header, then its words
+            for (u32 k = 0; k < 2; ++k) {
+                read.push_back(psx_read_word_raw(base + 0x40u * k));
+                read.insert(read.end(), expected.begin() + 3 * k, expected.begin() + 3 * k + 3);
+            }
+            EXPECT_EQ(watched, read) << c.what;
+            debug_read_watch_configure(0, 0, -1);
+            debug_frame_records_clear();
+        }
+        EXPECT_EQ(dma_read(0x1F8010A8u) & 0x01000000u, 0u) << c.what << ": the walk has ended";
     }
 }
 
