@@ -489,10 +489,7 @@ int32_t render_chunk(int16_t* out, int count) {
     s_shadow_tap_frames = 0;
     if (s_shadow_tap_on) std::memset(s_shadow_tap, 0, sizeof(SpuShadowFrameTap) * (size_t)count);
 
-    // A chunk of fewer than eight frames is mixed frame by frame, its voices
-    // with the mix: the passes' eight-frame steps would not run for it.
-    const bool long_chunk = count >= 8;
-    const bool by_voice = long_chunk && enabled && voices_present && !s_shadow_tap_on &&
+    const bool by_voice = enabled && voices_present && !s_shadow_tap_on &&
                           voices_independent(count, nvoices, reverb_enabled);
     if (by_voice) render_voices_by_voice(count, nvoices, noise_mask, reverb_mask);
 
@@ -502,6 +499,9 @@ int32_t render_chunk(int16_t* out, int count) {
     // interrupt, and the reverb touches no capture buffer (its work area lies
     // above them, or its steps only move the position). Its only interrupts and
     // events then come from the reverb, in frame order, after the voices' own.
+    // A chunk of fewer than eight frames is mixed frame by frame: the passes'
+    // eight-frame steps would not run for it.
+    const bool long_chunk = count >= 8;
     const bool reverb_idle = !reverb_enabled && !((ctrl & 0x40) && !irq_flag) && spu_regs[R_OUT_VOL_L] == 0 &&
                              spu_regs[R_OUT_VOL_R] == 0;
     if (long_chunk && enabled && !s_shadow_tap_on && !capture_watch && (by_voice || !voices_present) &&
