@@ -267,16 +267,18 @@ inline void store_clamped_pairs(int16_t* dst, const int32_t* l, const int32_t* r
 }
 
 // A capture buffer at `buffer` written with one value per frame from the ring
-// position `cap0` on (zeros without `values`). Nothing reads the buffers within
-// a chunk mixed in passes, so only the last 512 frames' writes are made. The
-// position is even, as every frame moves it by one halfword.
-void capture_fill(uint32_t buffer, const int16_t* values, int count, uint32_t cap0) {
+// position `cap0` on: values[f] for the first `valid` frames, then zeros.
+// Nothing reads the buffers within a chunk mixed in passes, so only the last
+// 512 frames' writes are made. The position is even, as every frame moves it
+// by one halfword.
+void capture_fill(uint32_t buffer, const int16_t* values, int valid, int count, uint32_t cap0) {
     const int first = count > 512 ? count - 512 : 0;
     uint32_t at = (cap0 + 2 * (uint32_t)first) & 0x3FF;
     int f = first;
     while (f < count) {
-        const int n = std::min(count - f, (int)((0x400 - at) / 2));
-        if (values)
+        const int end = f < valid ? valid : count;
+        const int n = std::min(end - f, (int)((0x400 - at) / 2));
+        if (f < valid)
             std::memcpy(spu_ram + buffer + at, values + f, (size_t)n * 2);
         else
             std::memset(spu_ram + buffer + at, 0, (size_t)n * 2);
@@ -305,11 +307,15 @@ void idle_reverb_frames(int count, const int32_t* wet_l, const int32_t* wet_r, i
     rev_in_hold_l = wet_l[last_hold];
     rev_in_hold_r = wet_r[last_hold];
     rev_phase = (uint8_t)(rest & 1);
+    // The position climbs by 2 and wraps to the base past the end of sound
+    // RAM: after one step it lies in [base, 0x7FFFE], which it then cycles.
     const uint32_t base = (uint32_t)spu_regs[R_REVERB_MBASE] * 8;
     uint32_t cur = rev_cur;
-    for (int i = 0; i < steps; ++i) {
+    if (steps > 0) {
         const uint32_t next = (cur + 2) & 0x7FFFE;
         cur = next < base ? base : next;
+        const uint32_t cycle = (0x80000 - base) / 2;
+        cur = base + 2 * (((cur - base) / 2 + (uint32_t)(steps - 1)) % cycle);
     }
     rev_cur = cur;
     rev_out_l = rev_out_r = 0;
@@ -350,8 +356,6 @@ int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_e
         cd_read_pos = cd_read_pos + (uint32_t)n == kCdRingFrames ? 0 : cd_read_pos + (uint32_t)n;
     }
     cd_frame_count -= (uint32_t)from_ring;
-    std::memset(&s_pass_cd[0][from_ring], 0, sizeof(int16_t) * (size_t)(count - from_ring));
-    std::memset(&s_pass_cd[1][from_ring], 0, sizeof(int16_t) * (size_t)(count - from_ring));
     if (cd_enabled && cd_push_frames != 0) cd_underflow_frames += (uint64_t)(count - from_ring);
     if (cd_enabled) {
         add_scaled(dry_l, s_pass_cd[0], cd_vol_l, from_ring);
@@ -363,10 +367,10 @@ int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_e
     }
 
     const uint32_t cap0 = capture_pos;
-    capture_fill(0x000, s_pass_cd[0], count, cap0);
-    capture_fill(0x400, s_pass_cd[1], count, cap0);
-    capture_fill(0x800, by_voice ? s_sum_cap[0] : nullptr, count, cap0);
-    capture_fill(0xC00, by_voice ? s_sum_cap[1] : nullptr, count, cap0);
+    capture_fill(0x000, s_pass_cd[0], from_ring, count, cap0);
+    capture_fill(0x400, s_pass_cd[1], from_ring, count, cap0);
+    capture_fill(0x800, s_sum_cap[0], by_voice ? count : 0, count, cap0);
+    capture_fill(0xC00, s_sum_cap[1], by_voice ? count : 0, count, cap0);
     capture_pos = (cap0 + 2 * (uint32_t)count) & 0x3FF;
 
     for (int i = 0; i < count; ++i) noise_tick();
@@ -401,8 +405,7 @@ int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_e
     // 0x7FFF (the product is at least -32767, so the saturating pack is exact);
     // the chunk's peak magnitude and its frames with a non-zero side.
     const __m128i vml = _mm_set1_epi16(main_l), vmr = _mm_set1_epi16(main_r);
-    __m128i top = _mm_setzero_si128();
-    uint64_t nonzero = 0;
+    __m128i top = _mm_setzero_si128(), silent = _mm_setzero_si128();
     f = 0;
     for (; f + 8 <= count; f += 8) {
         const auto sum16 = [f](const int32_t* a, const int32_t* b) {
@@ -426,14 +429,17 @@ int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_e
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[f * 2 + 8]), hi);
         top = _mm_max_epi16(top, _mm_max_epi16(_mm_max_epi16(l, _mm_sub_epi16(_mm_setzero_si128(), l)),
                                                _mm_max_epi16(r, _mm_sub_epi16(_mm_setzero_si128(), r))));
-        const int silent = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(lo, _mm_setzero_si128()))) |
-                           (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(hi, _mm_setzero_si128()))) << 4);
-        nonzero += (uint64_t)(8 - std::popcount((unsigned)silent));
+        // A silent frame is a zero 32-bit lane; the compare's -1 counts it.
+        silent = _mm_sub_epi32(silent, _mm_cmpeq_epi32(lo, _mm_setzero_si128()));
+        silent = _mm_sub_epi32(silent, _mm_cmpeq_epi32(hi, _mm_setzero_si128()));
     }
     alignas(16) int16_t lanes[8];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), top);
     int32_t chunk_peak = 0;
     for (const int16_t lane : lanes) chunk_peak = std::max<int32_t>(chunk_peak, lane);
+    alignas(16) uint32_t silent_lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(silent_lanes), silent);
+    uint64_t nonzero = (uint64_t)f - silent_lanes[0] - silent_lanes[1] - silent_lanes[2] - silent_lanes[3];
     for (; f < count; ++f) {
         int32_t out_l = (clamp16(dry_l[f] + rv_l[f]) * (main_sweep ? s_pass_main[0][f] : main_l)) >> 15;
         int32_t out_r = (clamp16(dry_r[f] + rv_r[f]) * (main_sweep ? s_pass_main[1][f] : main_r)) >> 15;

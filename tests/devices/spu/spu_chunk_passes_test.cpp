@@ -114,10 +114,11 @@ TEST(SpuChunkPasses, LongChunksEqualOneFrameChunks) {
 
 // The passes against the frame-by-frame mix (chunks under eight frames take it)
 // over the parts the scenes above hold fixed: main volumes held or swept, an
-// idle reverb entered at either half of its step, the CD ring running dry, no
-// voice at all, a noise voice, output at the clamp, chunk lengths that leave a
-// tail of fewer than eight frames. Output, the dry tap, sound RAM, events, the
-// state a snapshot keeps and the mix counters must be equal.
+// idle reverb entered at either half of its step and wrapping, the CD ring
+// running dry, no voice at all, a noise voice, output at the clamp, chunk
+// lengths that leave a tail of fewer than eight frames. Output, the dry tap,
+// sound RAM, events, the state a snapshot keeps and the mix counters must be
+// equal.
 struct Scene {
     const char* name;
     uint16_t ctrl;
@@ -200,6 +201,8 @@ TEST(SpuChunkPasses, OutputPassesEqualTheFrameByFrameMix) {
         {"held main volumes, reverb on", 0x8085, 0xE000, 0x2000, 0x3000, 0x2C00, 3, 0x3000, 0, 2000, 611},
         {"CD alone running dry, swept main", 0x8005, 0xE000, 0x0000, 0x8000 | 0x0045, 0x3FFF, 0, 0, 0, 300, 1201},
         {"idle reverb entered mid-step", 0x8001, 0xE000, 0x0000, 0x3FFF, 0x3FFF, 4, 0x3000, 0, 0, 37},
+        // A work area of 128 bytes at the top of sound RAM: the position wraps every 64 steps.
+        {"idle reverb wrapping at the end of sound RAM", 0x8001, 0xFFF0, 0x0000, 0x3FFF, 0x2000, 2, 0x3000, 0, 0, 1203},
         {"noise voice", 0x8301, 0xE000, 0x0000, 0x3FFF, 0x3FFF, 3, 0x3000, 0x0004, 900, 509},
         {"output at the clamp", 0x8001, 0xE000, 0x0000, 0x4000, 0x4000, 4, 0x7FFF, 0, 0, 1203},
     };
