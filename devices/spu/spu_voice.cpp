@@ -446,22 +446,69 @@ void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             // where every step clamps back to it; falling at 0): the block's
             // frames need no envelope step beyond the counter's.
             const int first = f;
-            for (;;) {
-                out[f] = clamp16((raw_at(f, idx, phase) * env) >> 15);
+            int g = f;  // the next frame
+            [[maybe_unused]] const __m128i level = _mm_set1_epi16((int16_t)env);
+            while (g < count) {
+                if (!Noise && idx >= 3 && g + 4 <= count) {
+                    // Four frames at once when their samples all lie in the block.
+                    // The block positions and phases of the four frames, each a
+                    // pitch on from the one before, and after them.
+                    const uint32_t s1 = phase + pitch, p1 = s1 & 0xFFF;
+                    const int32_t i1 = idx + (int32_t)(s1 >> 12);
+                    const uint32_t s2 = p1 + pitch, p2 = s2 & 0xFFF;
+                    const int32_t i2 = i1 + (int32_t)(s2 >> 12);
+                    const uint32_t s3 = p2 + pitch, p3 = s3 & 0xFFF;
+                    const int32_t i3 = i2 + (int32_t)(s3 >> 12);
+                    const uint32_t s4 = p3 + pitch;
+                    if (i3 < 28) {
+                        const auto window = [&v](int32_t at) {
+                            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.samples[at - 3]));
+                        };
+                        const auto weights = [](uint32_t p) {
+                            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGaussRows.row[(p >> 4) & 0xFF].w));
+                        };
+                        const __m128i m01 = _mm_madd_epi16(_mm_unpacklo_epi64(window(idx), window(i1)),
+                                                           _mm_unpacklo_epi64(weights(phase), weights(p1)));
+                        const __m128i m23 = _mm_madd_epi16(_mm_unpacklo_epi64(window(i2), window(i3)),
+                                                           _mm_unpacklo_epi64(weights(p2), weights(p3)));
+                        // Each frame's two pair sums added, >> 15: a 16-bit value, as
+                        // the magnitudes of a row's weights add up to less than 32768.
+                        const __m128 a = _mm_castsi128_ps(m01), b = _mm_castsi128_ps(m23);
+                        const __m128i sum =
+                            _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                                          _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+                        const __m128i raw = _mm_srai_epi32(sum, 15);
+                        // clamp16((raw * env) >> 15): exact 32-bit products, the saturating pack.
+                        const __m128i raw16 = _mm_packs_epi32(raw, raw);
+                        const __m128i lo = _mm_mullo_epi16(raw16, level), hi = _mm_mulhi_epi16(raw16, level);
+                        const __m128i scaled = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15);
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[g]), _mm_packs_epi32(scaled, scaled));
+                        g += 4;
+                        idx = i3 + (int32_t)(s4 >> 12);
+                        phase = s4 & 0xFFF;
+                        if (idx >= 28) {
+                            phase += (uint32_t)(idx - 28) * 4096;
+                            idx = 28;
+                            break;
+                        }
+                        continue;
+                    }
+                }
+                out[g] = clamp16((raw_at(g, idx, phase) * env) >> 15);
                 // The whole samples passed; those past the block's end stay
                 // in the phase, as the steps stop at the end.
                 phase += pitch;
                 idx += (int32_t)(phase >> 12);
                 phase &= 0xFFF;
+                ++g;
                 if (idx >= 28) {
                     phase += (uint32_t)(idx - 28) * 4096;
                     idx = 28;
                     break;
                 }
-                if (f + 1 >= count) break;
-                ++f;
             }
-            if (!sustain_held) counter = counter_after_ticks(counter, inc_for(2, env), f + 1 - first);
+            if (!sustain_held) counter = counter_after_ticks(counter, inc_for(2, env), g - first);
+            f = g - 1;  // the loop's step moves it to the next frame
             continue;
         }
         const int32_t raw = raw_at(f, idx, phase);
