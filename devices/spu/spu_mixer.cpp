@@ -109,8 +109,9 @@ uint32_t s_deferred_next;
 // voice reads sound RAM that the chunk writes (the capture buffers, and the
 // reverb work area when reverb writes are on). The block addresses a voice can
 // reach in `count` frames are followed through their loop flags to check the
-// first and last conditions. The capture and reverb accesses keep their frame
-// order, and so does an interrupt they raise.
+// first and last conditions; two loop ends in a row that go back to the same
+// block close the walk, as from there on it repeats. The capture and reverb
+// accesses keep their frame order, and so does an interrupt they raise.
 bool voices_independent(int count, int nvoices, bool reverb_writes) {
     const uint16_t ctrl = spu_regs[R_CTRL];
     const bool armed = (ctrl & 0x40) && !irq_flag;
@@ -120,9 +121,13 @@ bool voices_independent(int count, int nvoices, bool reverb_writes) {
     for (int n = 0; n < nvoices; ++n) {
         const SpuVoice& v = voices[n];
         if (!v.active || v.bank != 0) continue;
-        uint32_t cur = v.cur_addr, rep = v.repeat_addr;
+        uint32_t cur = v.cur_addr, rep = v.repeat_addr, landed = UINT32_MAX;
         uint8_t flags = v.flags;
         for (int i = 0; i < max_fetches; ++i) {
+            if ((flags & 3) == 3) {
+                if (rep == landed) break;
+                landed = rep;
+            }
             uint32_t addr = (flags & 3) == 3 ? rep & 0x7FFFF : cur & 0x7FFFF;
             if (addr > 0x7FFF0) addr = 0;
             if (addr < 0x1000 || addr + 16 > work_base) return false;
@@ -245,6 +250,29 @@ void render_voices_by_voice(int count, int nvoices, uint64_t noise_mask, uint64_
 inline void log_deferred_events(uint32_t frame) {
     if (s_deferred_next < deferred_count && deferred_events[s_deferred_next].frame <= frame)
         log_deferred_events_from(frame);
+}
+
+// `count` frames' steps of the noise generator: the timer falls by the same
+// amount each frame, so the frames up to its next step are one division.
+void noise_ticks(int count) {
+    const uint16_t ctrl = spu_regs[R_CTRL];
+    const int32_t fall = ((ctrl >> 8) & 3) + 4;
+    int remaining = count;
+    while (remaining > 0) {
+        if (noise_timer < 0) {
+            noise_tick();
+            remaining -= 1;
+            continue;
+        }
+        const int32_t frames = noise_timer / fall + 1;  // the first frame that takes it below 0
+        if (frames > remaining) {
+            noise_timer -= remaining * fall;
+            return;
+        }
+        noise_timer -= frames * fall - fall;  // the frames before it
+        noise_tick();
+        remaining -= frames;
+    }
 }
 
 // The mix of a chunk taken in passes (see render_chunk), each over all its
@@ -373,7 +401,7 @@ int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_e
     capture_fill(0xC00, s_sum_cap[1], by_voice ? count : 0, count, cap0);
     capture_pos = (cap0 + 2 * (uint32_t)count) & 0x3FF;
 
-    for (int i = 0; i < count; ++i) noise_tick();
+    noise_ticks(count);
 
     // The reverb, frame by frame; the voices' held block-end events of a frame
     // come before an interrupt its reverb step raises. An idle reverb raises none.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 #include "spu_test_util.h"
@@ -115,10 +116,10 @@ TEST(SpuChunkPasses, LongChunksEqualOneFrameChunks) {
 // The passes against the frame-by-frame mix (chunks under eight frames take it)
 // over the parts the scenes above hold fixed: main volumes held or swept, an
 // idle reverb entered at either half of its step and wrapping, the CD ring
-// running dry, no voice at all, a noise voice, output at the clamp, chunk
-// lengths that leave a tail of fewer than eight frames. Output, the dry tap,
-// sound RAM, events, the state a snapshot keeps and the mix counters must be
-// equal.
+// running dry, no voice at all, noise voices at three noise clocks, output at
+// the clamp, chunk lengths that leave a tail of fewer than eight frames.
+// Output, the dry tap, sound RAM, events, the state a snapshot keeps and the
+// mix counters must be equal.
 struct Scene {
     const char* name;
     uint16_t ctrl;
@@ -204,6 +205,9 @@ TEST(SpuChunkPasses, OutputPassesEqualTheFrameByFrameMix) {
         // A work area of 128 bytes at the top of sound RAM: the position wraps every 64 steps.
         {"idle reverb wrapping at the end of sound RAM", 0x8001, 0xFFF0, 0x0000, 0x3FFF, 0x2000, 2, 0x3000, 0, 0, 1203},
         {"noise voice", 0x8301, 0xE000, 0x0000, 0x3FFF, 0x3FFF, 3, 0x3000, 0x0004, 900, 509},
+        // Noise clocks stepping every few frames, and more than once a frame.
+        {"noise voice, a medium noise clock", 0x8000 | 0x2100 | 1, 0xE000, 0x0000, 0x3FFF, 0x3FFF, 3, 0x3000, 0x0002, 0, 611},
+        {"noise voice, the fastest noise clock", 0x8000 | 0x3F00 | 1, 0xE000, 0x0000, 0x3FFF, 0x3FFF, 3, 0x3000, 0x0001, 0, 1203},
         {"output at the clamp", 0x8001, 0xE000, 0x0000, 0x4000, 0x4000, 4, 0x7FFF, 0, 0, 1203},
     };
     const int frames = 2420;  // each scene's last chunk is at least eight frames long
@@ -228,6 +232,55 @@ TEST(SpuChunkPasses, OutputPassesEqualTheFrameByFrameMix) {
         int16_t top = 0;
         for (int16_t s : passes.out) top = std::max<int16_t>(top, (int16_t)std::abs(s));
         EXPECT_GT(top, 256) << c.name;
+    }
+}
+
+// A voice whose first block ends with a jump to the loop address its register
+// holds (a block it has not played yet) and whose interrupt address is that
+// block: the chunk must not be rendered one voice at a time, so the interrupt
+// comes in its frame, after the block ends the other voices logged before it.
+TEST(SpuChunkPasses, AnInterruptBehindALoopJumpKeepsItsFrame) {
+    const auto run = [](int chunk) {
+        fresh();
+        irqs.clear();
+        uint8_t data[14];
+        for (int k = 0; k < 14; ++k) data[k] = (uint8_t)(k * 29 + 3);
+        for (int b = 0; b < 2; ++b) put_block(0x3000 + 16 * (uint32_t)b, 0x12, b == 0 ? 4 : 3, data);
+        put_block(0x4000, 0x12, 3, data);  // end and repeat, no loop start
+        put_block(0x5000, 0x12, 7, data);  // the loop it repeats
+        spu_write(kIrqAddr, 0x5000 / 8);
+        for (int v = 0; v < 4; ++v) {
+            spu_write(voice_reg(v, 0x0), 0x3000);
+            spu_write(voice_reg(v, 0x2), 0x3000);
+            // The jumping voice slowest, so the others end blocks before its jump.
+            spu_write(voice_reg(v, 0x4), (uint16_t)(v == 3 ? 0x0400 : 0x1000 + 0x300 * v));
+            spu_write(voice_reg(v, 0x6), (uint16_t)((v == 3 ? 0x4000 : 0x3000) / 8));
+            spu_write(voice_reg(v, 0x8), 0x000F);
+            spu_write(voice_reg(v, 0xA), 0x0000);
+        }
+        spu_write(kMainL, 0x3FFF);
+        spu_write(kMainR, 0x3FFF);
+        spu_write(kCtrl, 0x8040);
+        spu_write(kKonLo, 0x000F);
+        spu_write(voice_reg(3, 0xE), 0x5000 / 8);  // after the key on, which set it from the start
+        std::vector<int16_t> out;
+        for (int done = 0; done < 400; done += chunk) {
+            run_frames((uint64_t)chunk);
+            const std::vector<int16_t> got = pop_all();
+            out.insert(out.end(), got.begin(), got.end());
+        }
+        return std::make_tuple(out, events(), irqs.size());
+    };
+    const auto [whole_out, whole_events, whole_irqs] = run(400);
+    const auto [single_out, single_events, single_irqs] = run(1);
+    EXPECT_EQ(whole_irqs, 1u);
+    EXPECT_EQ(whole_irqs, single_irqs);
+    EXPECT_TRUE(whole_out == single_out);
+    ASSERT_EQ(whole_events.size(), single_events.size());
+    for (size_t i = 0; i < whole_events.size(); ++i) {
+        EXPECT_EQ(whole_events[i].kind, single_events[i].kind) << "event " << i;
+        EXPECT_EQ(whole_events[i].v, single_events[i].v) << "event " << i;
+        EXPECT_EQ(whole_events[i].addr, single_events[i].addr) << "event " << i;
     }
 }
 
