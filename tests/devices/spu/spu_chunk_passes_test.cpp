@@ -1,7 +1,6 @@
 // A long chunk is mixed in passes over all its frames when its frame order
-// cannot show; the same scene rendered one frame per chunk (where every pass
-// is one frame long) must give the same output, sound RAM, interrupts and
-// events. The cases pick the reverb's place and state and the interrupt's
+// cannot show; the same scene rendered one frame per chunk (mixed frame by
+// frame) must give the same output, sound RAM, interrupts and events. The cases pick the reverb's place and state and the interrupt's
 // watched block, with voices reaching loop ends throughout.
 #include <gtest/gtest.h>
 
