@@ -109,8 +109,9 @@ uint32_t s_deferred_next;
 // voice reads sound RAM that the chunk writes (the capture buffers, and the
 // reverb work area when reverb writes are on). The block addresses a voice can
 // reach in `count` frames are followed through their loop flags to check the
-// first and last conditions. The capture and reverb accesses keep their frame
-// order, and so does an interrupt they raise.
+// first and last conditions; two loop ends in a row that go back to the same
+// block close the walk, as from there on it repeats. The capture and reverb
+// accesses keep their frame order, and so does an interrupt they raise.
 bool voices_independent(int count, int nvoices, bool reverb_writes) {
     const uint16_t ctrl = spu_regs[R_CTRL];
     const bool armed = (ctrl & 0x40) && !irq_flag;
@@ -120,9 +121,13 @@ bool voices_independent(int count, int nvoices, bool reverb_writes) {
     for (int n = 0; n < nvoices; ++n) {
         const SpuVoice& v = voices[n];
         if (!v.active || v.bank != 0) continue;
-        uint32_t cur = v.cur_addr, rep = v.repeat_addr;
+        uint32_t cur = v.cur_addr, rep = v.repeat_addr, landed = UINT32_MAX;
         uint8_t flags = v.flags;
         for (int i = 0; i < max_fetches; ++i) {
+            if ((flags & 3) == 3) {
+                if (rep == landed) break;
+                landed = rep;
+            }
             uint32_t addr = (flags & 3) == 3 ? rep & 0x7FFFF : cur & 0x7FFFF;
             if (addr > 0x7FFF0) addr = 0;
             if (addr < 0x1000 || addr + 16 > work_base) return false;
@@ -247,74 +252,225 @@ inline void log_deferred_events(uint32_t frame) {
         log_deferred_events_from(frame);
 }
 
-// The mix of a chunk taken in passes (see render_chunk): per-frame main volumes,
-// voice sums and CD input; the capture buffers; the noise steps; the reverb and
-// the output.
-int32_t s_pass_mix[4][kChunkFrames];  // dry left, dry right, wet left, wet right
+// `count` frames' steps of the noise generator: the timer falls by the same
+// amount each frame, so the frames up to its next step are one division.
+void noise_ticks(int count) {
+    const uint16_t ctrl = spu_regs[R_CTRL];
+    const int32_t fall = ((ctrl >> 8) & 3) + 4;
+    int remaining = count;
+    while (remaining > 0) {
+        if (noise_timer < 0) {
+            noise_tick();
+            remaining -= 1;
+            continue;
+        }
+        const int32_t frames = noise_timer / fall + 1;  // the first frame that takes it below 0
+        if (frames > remaining) {
+            noise_timer -= remaining * fall;
+            return;
+        }
+        noise_timer -= frames * fall - fall;  // the frames before it
+        noise_tick();
+        remaining -= frames;
+    }
+}
+
+// The mix of a chunk taken in passes (see render_chunk), each over all its
+// frames: the voice-only dry tap; the CD input; the capture buffers; the noise
+// steps; the reverb; the output. The voice sums of s_sum_dry and s_sum_wet
+// become the frame sums in place.
 int16_t s_pass_main[2][kChunkFrames];
 int16_t s_pass_cd[2][kChunkFrames];
+int32_t s_pass_rv[2][kChunkFrames];
+
+// Eight frames of two 32-bit channels as interleaved 16-bit frames, each value
+// clamped to 16 bits (the saturating pack is clamp16).
+inline void store_clamped_pairs(int16_t* dst, const int32_t* l, const int32_t* r) {
+    const __m128i l16 = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(l)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + 4)));
+    const __m128i r16 = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + 4)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(l16, r16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi16(l16, r16));
+}
+
+// A capture buffer at `buffer` written with one value per frame from the ring
+// position `cap0` on: values[f] for the first `valid` frames, then zeros.
+// Nothing reads the buffers within a chunk mixed in passes, so only the last
+// 512 frames' writes are made. The position is even, as every frame moves it
+// by one halfword.
+void capture_fill(uint32_t buffer, const int16_t* values, int valid, int count, uint32_t cap0) {
+    const int first = count > 512 ? count - 512 : 0;
+    uint32_t at = (cap0 + 2 * (uint32_t)first) & 0x3FF;
+    int f = first;
+    while (f < count) {
+        const int end = f < valid ? valid : count;
+        const int n = std::min(end - f, (int)((0x400 - at) / 2));
+        if (f < valid)
+            std::memcpy(spu_ram + buffer + at, values + f, (size_t)n * 2);
+        else
+            std::memset(spu_ram + buffer + at, 0, (size_t)n * 2);
+        f += n;
+        at = (at + 2 * (uint32_t)n) & 0x3FF;
+    }
+}
+
+// The reverb of a chunk whose steps only move the position (see reverb_step):
+// after the first step the output is 0, so only the frames up to it go through
+// reverb_frame; the rest hold their wet input and count the steps.
+void idle_reverb_frames(int count, const int32_t* wet_l, const int32_t* wet_r, int32_t* rv_l, int32_t* rv_r) {
+    int f = 0;
+    bool stepped = false;
+    for (; f < count && !stepped; ++f) {
+        stepped = rev_phase != 0;
+        reverb_frame(wet_l[f], wet_r[f], false, rv_l[f], rv_r[f]);
+    }
+    if (f == count) return;
+    std::memset(rv_l + f, 0, sizeof(int32_t) * (size_t)(count - f));
+    std::memset(rv_r + f, 0, sizeof(int32_t) * (size_t)(count - f));
+    // rev_phase is 0 here: frames f, f + 2, ... hold, frames f + 1, f + 3, ... step.
+    const int rest = count - f;
+    const int steps = rest / 2;
+    const int last_hold = (rest & 1) ? count - 1 : count - 2;
+    rev_in_hold_l = wet_l[last_hold];
+    rev_in_hold_r = wet_r[last_hold];
+    rev_phase = (uint8_t)(rest & 1);
+    // The position climbs by 2 and wraps to the base past the end of sound
+    // RAM: after one step it lies in [base, 0x7FFFE], which it then cycles.
+    const uint32_t base = (uint32_t)spu_regs[R_REVERB_MBASE] * 8;
+    uint32_t cur = rev_cur;
+    if (steps > 0) {
+        const uint32_t next = (cur + 2) & 0x7FFFE;
+        cur = next < base ? base : next;
+        const uint32_t cycle = (0x80000 - base) / 2;
+        cur = base + 2 * (((cur - base) / 2 + (uint32_t)(steps - 1)) % cycle);
+    }
+    rev_cur = cur;
+    rev_out_l = rev_out_r = 0;
+}
 
 int32_t render_chunk_in_passes(int16_t* out, int count, bool by_voice, bool cd_enabled, bool cd_to_reverb,
-                               int32_t cd_vol_l, int32_t cd_vol_r, bool reverb_enabled) {
-    uint32_t cd_pos = cd_read_pos, cd_count = cd_frame_count;
-    uint64_t underflows = 0;
-    const bool cd_pushed = cd_push_frames != 0;
-    // Main volumes without a sweep hold for the whole chunk.
+                               int32_t cd_vol_l, int32_t cd_vol_r, bool reverb_enabled, bool reverb_idle) {
+    int32_t* const dry_l = s_sum_dry[0];
+    int32_t* const dry_r = s_sum_dry[1];
+    int32_t* const wet_l = s_sum_wet[0];
+    int32_t* const wet_r = s_sum_wet[1];
+    if (!by_voice) {
+        for (int c = 0; c < 2; ++c) {
+            std::memset(s_sum_dry[c], 0, sizeof(int32_t) * (size_t)count);
+            std::memset(s_sum_wet[c], 0, sizeof(int32_t) * (size_t)count);
+        }
+    }
+
+    // The dry tap: the voices alone.
+    int f = 0;
+    for (; f + 8 <= count; f += 8) store_clamped_pairs(&s_dry_tap[f * 2], dry_l + f, dry_r + f);
+    for (; f < count; ++f) {
+        s_dry_tap[f * 2] = clamp16(dry_l[f]);
+        s_dry_tap[f * 2 + 1] = clamp16(dry_r[f]);
+    }
+
+    // CD input: the ring's frames while it holds any, then silence (an
+    // underflow per frame while input is enabled and pushed).
+    const int from_ring = (int)std::min<uint32_t>(cd_frame_count, (uint32_t)count);
+    for (int i = 0; i < from_ring;) {
+        const int n = (int)std::min<uint32_t>((uint32_t)(from_ring - i), kCdRingFrames - cd_read_pos);
+        const int16_t* src = &cd_ring[cd_read_pos * 2];
+        for (int k = 0; k < n; ++k) {
+            s_pass_cd[0][i + k] = src[k * 2];
+            s_pass_cd[1][i + k] = src[k * 2 + 1];
+        }
+        i += n;
+        cd_read_pos = cd_read_pos + (uint32_t)n == kCdRingFrames ? 0 : cd_read_pos + (uint32_t)n;
+    }
+    cd_frame_count -= (uint32_t)from_ring;
+    if (cd_enabled && cd_push_frames != 0) cd_underflow_frames += (uint64_t)(count - from_ring);
+    if (cd_enabled) {
+        add_scaled(dry_l, s_pass_cd[0], cd_vol_l, from_ring);
+        add_scaled(dry_r, s_pass_cd[1], cd_vol_r, from_ring);
+        if (cd_to_reverb) {
+            add_scaled(wet_l, s_pass_cd[0], cd_vol_l, from_ring);
+            add_scaled(wet_r, s_pass_cd[1], cd_vol_r, from_ring);
+        }
+    }
+
+    const uint32_t cap0 = capture_pos;
+    capture_fill(0x000, s_pass_cd[0], from_ring, count, cap0);
+    capture_fill(0x400, s_pass_cd[1], from_ring, count, cap0);
+    capture_fill(0x800, s_sum_cap[0], by_voice ? count : 0, count, cap0);
+    capture_fill(0xC00, s_sum_cap[1], by_voice ? count : 0, count, cap0);
+    capture_pos = (cap0 + 2 * (uint32_t)count) & 0x3FF;
+
+    noise_ticks(count);
+
+    // The reverb, frame by frame; the voices' held block-end events of a frame
+    // come before an interrupt its reverb step raises. An idle reverb raises none.
+    int32_t* const rv_l = s_pass_rv[0];
+    int32_t* const rv_r = s_pass_rv[1];
+    if (reverb_idle) {
+        idle_reverb_frames(count, wet_l, wet_r, rv_l, rv_r);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            if (by_voice) log_deferred_events((uint32_t)i);
+            reverb_frame(wet_l[i], wet_r[i], reverb_enabled, rv_l[i], rv_r[i]);
+        }
+    }
+
+    // Main volumes, per frame while one sweeps, else held for the chunk.
     const bool main_sweep = ((spu_regs[R_MAIN_L] | spu_regs[R_MAIN_R]) & 0x8000) != 0;
-    const int32_t main_l = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
-    const int32_t main_r = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
-    for (int f = 0; f < count; ++f) {
-        if (main_sweep) {
-            s_pass_main[0][f] = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
-            s_pass_main[1][f] = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
+    if (main_sweep) {
+        for (int i = 0; i < count; ++i) {
+            s_pass_main[0][i] = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
+            s_pass_main[1][i] = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
             if (spu_regs[R_MAIN_L] & 0x8000) sweep_env_step(sweep_main_env[0], spu_regs[R_MAIN_L]);
             if (spu_regs[R_MAIN_R] & 0x8000) sweep_env_step(sweep_main_env[1], spu_regs[R_MAIN_R]);
         }
-        int32_t dry_l = 0, dry_r = 0, wet_l = 0, wet_r = 0;
-        if (by_voice) {
-            dry_l = s_sum_dry[0][f];
-            dry_r = s_sum_dry[1][f];
-            wet_l = s_sum_wet[0][f];
-            wet_r = s_sum_wet[1][f];
-        }
-        s_dry_tap[f * 2] = clamp16(dry_l);
-        s_dry_tap[f * 2 + 1] = clamp16(dry_r);
-        int16_t cdl = 0, cdr = 0;
-        cd_frame_in(cd_pos, cd_count, underflows, cd_pushed, cd_enabled, cd_to_reverb, cd_vol_l, cd_vol_r, cdl, cdr,
-                    dry_l, dry_r, wet_l, wet_r);
-        s_pass_cd[0][f] = cdl;
-        s_pass_cd[1][f] = cdr;
-        s_pass_mix[0][f] = dry_l;
-        s_pass_mix[1][f] = dry_r;
-        s_pass_mix[2][f] = wet_l;
-        s_pass_mix[3][f] = wet_r;
     }
-    cd_read_pos = cd_pos;
-    cd_frame_count = cd_count;
-    cd_underflow_frames += underflows;
+    const int16_t main_l = current_volume(spu_regs[R_MAIN_L], sweep_main_env[0]);
+    const int16_t main_r = current_volume(spu_regs[R_MAIN_R], sweep_main_env[1]);
 
-    const uint32_t cap0 = capture_pos;
-    for (int f = 0; f < count; ++f) {
-        const uint32_t at = (cap0 + 2 * (uint32_t)f) & 0x3FF;
-        const int16_t v1 = by_voice ? s_sum_cap[0][f] : 0, v3 = by_voice ? s_sum_cap[1][f] : 0;
-        std::memcpy(spu_ram + at, &s_pass_cd[0][f], 2);
-        std::memcpy(spu_ram + 0x400 + at, &s_pass_cd[1][f], 2);
-        std::memcpy(spu_ram + 0x800 + at, &v1, 2);
-        std::memcpy(spu_ram + 0xC00 + at, &v3, 2);
+    // The output: clamp16(dry + reverb) times the main volume, >> 15, at most
+    // 0x7FFF (the product is at least -32767, so the saturating pack is exact);
+    // the chunk's peak magnitude and its frames with a non-zero side.
+    const __m128i vml = _mm_set1_epi16(main_l), vmr = _mm_set1_epi16(main_r);
+    __m128i top = _mm_setzero_si128(), silent = _mm_setzero_si128();
+    f = 0;
+    for (; f + 8 <= count; f += 8) {
+        const auto sum16 = [f](const int32_t* a, const int32_t* b) {
+            const __m128i lo = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + f)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + f)));
+            const __m128i hi = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + f + 4)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + f + 4)));
+            return _mm_packs_epi32(lo, hi);
+        };
+        const auto scale = [](__m128i x, __m128i vol) {
+            const __m128i lo = _mm_mullo_epi16(x, vol), hi = _mm_mulhi_epi16(x, vol);
+            return _mm_packs_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15),
+                                   _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 15));
+        };
+        const __m128i ml = main_sweep ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(&s_pass_main[0][f])) : vml;
+        const __m128i mr = main_sweep ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(&s_pass_main[1][f])) : vmr;
+        const __m128i l = scale(sum16(dry_l, rv_l), ml);
+        const __m128i r = scale(sum16(dry_r, rv_r), mr);
+        const __m128i lo = _mm_unpacklo_epi16(l, r), hi = _mm_unpackhi_epi16(l, r);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[f * 2]), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[f * 2 + 8]), hi);
+        top = _mm_max_epi16(top, _mm_max_epi16(_mm_max_epi16(l, _mm_sub_epi16(_mm_setzero_si128(), l)),
+                                               _mm_max_epi16(r, _mm_sub_epi16(_mm_setzero_si128(), r))));
+        // A silent frame is a zero 32-bit lane; the compare's -1 counts it.
+        silent = _mm_sub_epi32(silent, _mm_cmpeq_epi32(lo, _mm_setzero_si128()));
+        silent = _mm_sub_epi32(silent, _mm_cmpeq_epi32(hi, _mm_setzero_si128()));
     }
-    capture_pos = (cap0 + 2 * (uint32_t)count) & 0x3FF;
-
-    for (int f = 0; f < count; ++f) noise_tick();
-
+    alignas(16) int16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), top);
     int32_t chunk_peak = 0;
-    uint64_t nonzero = 0;
-    for (int f = 0; f < count; ++f) {
-        if (by_voice) log_deferred_events((uint32_t)f);
-        const int32_t wet_l = s_pass_mix[2][f], wet_r = s_pass_mix[3][f];
-        int32_t rv_l, rv_r;
-        reverb_frame(wet_l, wet_r, reverb_enabled, rv_l, rv_r);
-        int32_t out_l = (clamp16(s_pass_mix[0][f] + rv_l) * (main_sweep ? s_pass_main[0][f] : main_l)) >> 15;
-        int32_t out_r = (clamp16(s_pass_mix[1][f] + rv_r) * (main_sweep ? s_pass_main[1][f] : main_r)) >> 15;
+    for (const int16_t lane : lanes) chunk_peak = std::max<int32_t>(chunk_peak, lane);
+    alignas(16) uint32_t silent_lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(silent_lanes), silent);
+    uint64_t nonzero = (uint64_t)f - silent_lanes[0] - silent_lanes[1] - silent_lanes[2] - silent_lanes[3];
+    for (; f < count; ++f) {
+        int32_t out_l = (clamp16(dry_l[f] + rv_l[f]) * (main_sweep ? s_pass_main[0][f] : main_l)) >> 15;
+        int32_t out_r = (clamp16(dry_r[f] + rv_r[f]) * (main_sweep ? s_pass_main[1][f] : main_r)) >> 15;
         if (out_l > 0x7FFF) out_l = 0x7FFF;
         if (out_r > 0x7FFF) out_r = 0x7FFF;
         out[f * 2] = (int16_t)out_l;
@@ -377,12 +533,15 @@ int32_t render_chunk(int16_t* out, int count) {
     // interrupt, and the reverb touches no capture buffer (its work area lies
     // above them, or its steps only move the position). Its only interrupts and
     // events then come from the reverb, in frame order, after the voices' own.
+    // A chunk of fewer than eight frames is mixed frame by frame: the passes'
+    // eight-frame steps would not run for it.
+    const bool long_chunk = count >= 8;
     const bool reverb_idle = !reverb_enabled && !((ctrl & 0x40) && !irq_flag) && spu_regs[R_OUT_VOL_L] == 0 &&
                              spu_regs[R_OUT_VOL_R] == 0;
-    if (enabled && !s_shadow_tap_on && !capture_watch && (by_voice || !voices_present) &&
+    if (long_chunk && enabled && !s_shadow_tap_on && !capture_watch && (by_voice || !voices_present) &&
         ((uint32_t)spu_regs[R_REVERB_MBASE] * 8 >= 0x1000 || reverb_idle)) {
         const int32_t chunk_peak = render_chunk_in_passes(out, count, by_voice, cd_enabled, cd_to_reverb, cd_vol_l,
-                                                          cd_vol_r, reverb_enabled);
+                                                          cd_vol_r, reverb_enabled, reverb_idle);
         if (by_voice) {
             log_deferred_events(UINT32_MAX);
             deferred_count = 0;

@@ -100,6 +100,20 @@ inline bool counter_tick(int32_t& counter, int32_t inc) {
     return false;
 }
 
+// The counter after `ticks` calls of counter_tick with the same increment: it
+// climbs by inc from its value to the first sum with bit 15 set, which is 0,
+// and from 0 in periods of ceil(0x8000 / inc) ticks.
+inline int32_t counter_after_ticks(int32_t counter, int32_t inc, int32_t ticks) {
+    if (inc <= 0 || counter < 0 || counter >= 0x8000 || inc > 0x8000) {
+        for (int32_t k = 0; k < ticks; ++k) counter_tick(counter, inc);
+        return counter;
+    }
+    const int32_t to_reset = (0x8000 - counter + inc - 1) / inc;
+    if (ticks < to_reset) return counter + ticks * inc;
+    const int32_t period = (0x8000 + inc - 1) / inc;
+    return ((ticks - to_reset) % period) * inc;
+}
+
 // Counter increments of the four envelope phases for one pair of ADSR
 // registers, for levels below and at or above 0x6000 (the only way the level
 // enters an increment), so that a run of samples does not recompute them.
@@ -375,6 +389,38 @@ void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
         return level >= 0x6000 ? incs.inc[row][1] : incs.inc[row][0];
     };
 
+    // The interpolated sample of frame f at block position idx and phase (the
+    // noise value with Noise).
+    const auto raw_at = [&v, noise](int f, int32_t idx, uint32_t phase) -> int32_t {
+        int32_t raw;
+        if (Noise) {
+            (void)idx;
+            (void)phase;
+            raw = (int16_t)noise[f];
+        } else {
+            (void)f;
+            const int i = (int)((phase >> 4) & 0xFF);
+            int32_t s0, s1, s2, s3;
+            const int16_t* g = kGaussRows.row[i].w;
+            int32_t sum;
+            if (idx >= 3) {
+                // The four products in pairs (exact: the sum stays within 31 bits).
+                const __m128i m = _mm_madd_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.samples[idx - 3])),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g)));
+                sum = _mm_cvtsi128_si32(_mm_add_epi32(m, _mm_shuffle_epi32(m, 1)));
+            } else {
+                v.sample_idx = idx;
+                s0 = sample_at(v, -3);
+                s1 = sample_at(v, -2);
+                s2 = sample_at(v, -1);
+                s3 = sample_at(v, 0);
+                sum = g[0] * s0 + g[1] * s1 + g[2] * s2 + g[3] * s3;
+            }
+            raw = (int16_t)(sum >> 15);
+        }
+        return raw;
+    };
+
     uint32_t phase = v.phase;
     int32_t idx = v.sample_idx;
     int32_t env = v.env;
@@ -395,29 +441,77 @@ void voice_run(int n, const uint16_t* noise, int count, int16_t* out) {
             counter = v.env_counter;
             env_phase = v.env_phase;
         }
-        int32_t raw;
-        if (Noise) {
-            raw = (int16_t)noise[f];
-        } else {
-            const int i = (int)((phase >> 4) & 0xFF);
-            int32_t s0, s1, s2, s3;
-            const int16_t* g = kGaussRows.row[i].w;
-            int32_t sum;
-            if (idx >= 3) {
-                // The four products in pairs (exact: the sum stays within 31 bits).
-                const __m128i m = _mm_madd_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.samples[idx - 3])),
-                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g)));
-                sum = _mm_cvtsi128_si32(_mm_add_epi32(m, _mm_shuffle_epi32(m, 1)));
-            } else {
-                v.sample_idx = idx;
-                s0 = sample_at(v, -3);
-                s1 = sample_at(v, -2);
-                s2 = sample_at(v, -1);
-                s3 = sample_at(v, 0);
-                sum = g[0] * s0 + g[1] * s1 + g[2] * s2 + g[3] * s3;
+        if (env_phase == 2 && (sustain_held || env == (sustain_dec ? 0 : 0x7FFF))) {
+            // A sustain that cannot move the level (held; rising at the top,
+            // where every step clamps back to it; falling at 0): the block's
+            // frames need no envelope step beyond the counter's.
+            const int first = f;
+            int g = f;  // the next frame
+            [[maybe_unused]] const __m128i level = _mm_set1_epi16((int16_t)env);
+            while (g < count) {
+                if (!Noise && idx >= 3 && g + 4 <= count) {
+                    // Four frames at once when their samples all lie in the block.
+                    // The block positions and phases of the four frames, each a
+                    // pitch on from the one before, and after them.
+                    const uint32_t s1 = phase + pitch, p1 = s1 & 0xFFF;
+                    const int32_t i1 = idx + (int32_t)(s1 >> 12);
+                    const uint32_t s2 = p1 + pitch, p2 = s2 & 0xFFF;
+                    const int32_t i2 = i1 + (int32_t)(s2 >> 12);
+                    const uint32_t s3 = p2 + pitch, p3 = s3 & 0xFFF;
+                    const int32_t i3 = i2 + (int32_t)(s3 >> 12);
+                    const uint32_t s4 = p3 + pitch;
+                    if (i3 < 28) {
+                        const auto window = [&v](int32_t at) {
+                            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.samples[at - 3]));
+                        };
+                        const auto weights = [](uint32_t p) {
+                            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGaussRows.row[(p >> 4) & 0xFF].w));
+                        };
+                        const __m128i m01 = _mm_madd_epi16(_mm_unpacklo_epi64(window(idx), window(i1)),
+                                                           _mm_unpacklo_epi64(weights(phase), weights(p1)));
+                        const __m128i m23 = _mm_madd_epi16(_mm_unpacklo_epi64(window(i2), window(i3)),
+                                                           _mm_unpacklo_epi64(weights(p2), weights(p3)));
+                        // Each frame's two pair sums added, >> 15: a 16-bit value, as
+                        // the magnitudes of a row's weights add up to less than 32768.
+                        const __m128 a = _mm_castsi128_ps(m01), b = _mm_castsi128_ps(m23);
+                        const __m128i sum =
+                            _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                                          _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+                        const __m128i raw = _mm_srai_epi32(sum, 15);
+                        // clamp16((raw * env) >> 15): exact 32-bit products, the saturating pack.
+                        const __m128i raw16 = _mm_packs_epi32(raw, raw);
+                        const __m128i lo = _mm_mullo_epi16(raw16, level), hi = _mm_mulhi_epi16(raw16, level);
+                        const __m128i scaled = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15);
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[g]), _mm_packs_epi32(scaled, scaled));
+                        g += 4;
+                        idx = i3 + (int32_t)(s4 >> 12);
+                        phase = s4 & 0xFFF;
+                        if (idx >= 28) {
+                            phase += (uint32_t)(idx - 28) * 4096;
+                            idx = 28;
+                            break;
+                        }
+                        continue;
+                    }
+                }
+                out[g] = clamp16((raw_at(g, idx, phase) * env) >> 15);
+                // The whole samples passed; those past the block's end stay
+                // in the phase, as the steps stop at the end.
+                phase += pitch;
+                idx += (int32_t)(phase >> 12);
+                phase &= 0xFFF;
+                ++g;
+                if (idx >= 28) {
+                    phase += (uint32_t)(idx - 28) * 4096;
+                    idx = 28;
+                    break;
+                }
             }
-            raw = (int16_t)(sum >> 15);
+            if (!sustain_held) counter = counter_after_ticks(counter, inc_for(2, env), g - first);
+            f = g - 1;  // the loop's step moves it to the next frame
+            continue;
         }
+        const int32_t raw = raw_at(f, idx, phase);
         out[f] = clamp16((raw * env) >> 15);
 
         // Envelope: the steps of envelope_step. A sustain whose counter never

@@ -11,6 +11,8 @@ std::vector<IrqRaise> irqs;
 std::vector<TraceEvent> trace_events;
 uint64_t tap_frames[4];
 std::vector<int> tap0_calls;
+bool record_dry_tap;
+std::vector<int16_t> dry_tap;
 FakeDisc disc;
 
 void reset(uint64_t start) {
@@ -19,6 +21,7 @@ void reset(uint64_t start) {
     trace_events.clear();
     std::memset(tap_frames, 0, sizeof tap_frames);
     tap0_calls.clear();
+    dry_tap.clear();
     disc = FakeDisc{};
     spu_set_output_gate(nullptr);
     spu_init();
@@ -41,9 +44,11 @@ void audio_trace_event(int type, uint32_t value, uint32_t argument) {
     spu_test::trace_events.push_back({type, value, argument});
 }
 
-void audio_trace_pcm(int tap, const int16_t*, int count) {
+void audio_trace_pcm(int tap, const int16_t* frames, int count) {
     if (tap >= 0 && tap < 4 && count > 0) spu_test::tap_frames[tap] += (uint64_t)count;
     if (tap == 0) spu_test::tap0_calls.push_back(count);
+    if (tap == 3 && spu_test::record_dry_tap && count > 0)
+        spu_test::dry_tap.insert(spu_test::dry_tap.end(), frames, frames + 2 * count);
 }
 
 extern "C" {

@@ -24,6 +24,9 @@ extern std::vector<TraceEvent> trace_events;
 extern uint64_t tap_frames[4];
 // Frame count of every audio_trace_pcm call on tap 0 (one per rendered chunk).
 extern std::vector<int> tap0_calls;
+// The frames of tap 3 (the voices' dry mix), kept while record_dry_tap is set.
+extern bool record_dry_tap;
+extern std::vector<int16_t> dry_tap;
 
 // Fake CD-audio view of a disc: `tracks` audio/data flags and start LBAs.
 struct FakeDisc {
