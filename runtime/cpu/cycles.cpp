@@ -524,12 +524,30 @@ void psx_devices_forget_events(void) { forget_device_events(); }
 
 void psx_devices_events_moved(void) { s_event_at_stands = false; }
 
+// The devices' next events asked again after a register access moved one,
+// keeping the deadline; false (nothing asked) when that cannot be done.
+static bool note_events_after_access() {
+    if (psx_in_device_service || g_psx_guest_time_frozen || g_psx_cyc_batch != 0 ||
+        psx_cycle_count != s_devices_synced_cycle || !dma_asks_are_quiet())
+        return false;
+    const u64 deadline = psx_next_service_cycle;
+    set_deadline(next_device_event_noted());
+    psx_next_service_cycle = deadline;
+    return true;
+}
+
+void psx_devices_access_moved_events(void) {
+    if (!note_events_after_access()) forget_device_events();
+}
+
 void psx_devices_access_end(u32 moves, PsxAccessEvents before) {
     // The CD-ROM's next event is asked at every service that finds it busy;
-    // the kept event is dropped when the access changed it.
+    // the events are asked again when the access changed it.
     if ((moves & kPsxAccessMovesCdrom) &&
-        (device_cdrom_cycles_to_irq(0xFFFFFFFFu) != before.cdrom || device_cdrom_step_is_idle() != before.cdrom_idle))
-        s_event_at_stands = false;
+        (device_cdrom_cycles_to_irq(0xFFFFFFFFu) != before.cdrom || device_cdrom_step_is_idle() != before.cdrom_idle)) {
+        if (!note_events_after_access()) s_event_at_stands = false;
+        return;
+    }
     if (!(moves & kPsxAccessMovesSio)) return;
     const u32 sio_before = before.sio;
     const u32 after = device_sio_cycles_to_irq(0xFFFFFFFFu);

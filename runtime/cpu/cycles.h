@@ -94,6 +94,13 @@ struct PsxAccessEvents {
 };
 PsxAccessEvents psx_devices_access_begin(u32 moves);
 void psx_devices_access_end(u32 moves, PsxAccessEvents before);
+// After a register access that may have moved any device's next event (one
+// that may start a device's work): the devices' next events asked again at
+// the access's cycle and kept, as the next service's first ask would find
+// them; the deadline stays as it was. Nothing is kept when the access left
+// the devices' synced cycle or time is frozen, or when asking could have an
+// effect (a DMA transfer under way).
+void psx_devices_access_moved_events(void);
 // Cycles from the devices' synced cycle to their next event or the cycle
 // sampler's next sample, asked without effect; 0 when asking could have one
 // (a DMA transfer under way) or while time is frozen. Stepping the devices by

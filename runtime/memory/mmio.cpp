@@ -77,8 +77,9 @@ inline PsxAccessEvents access_prologue(u32 moves) {
 // event), the access may end that wait or start something: the deadline is
 // taken again once the access is done. An access that may move any device's
 // next event makes the next service ask every device (forgotten before the
-// decode, so that no way out of it keeps the old answers); the root counters'
-// next event is taken again once their access is done.
+// decode, so that no way out of it keeps the old answers) and, once the
+// access is done, asks them again at its cycle; the root counters' next event
+// is taken again once their access is done.
 struct Access {
     Row row;
     bool recheck;
@@ -90,9 +91,13 @@ struct Access {
         if (moves == kMovesAny) psx_devices_forget_events();
     }
     ~Access() {
-        if (moves != kMovesAny) psx_devices_access_end(moves, before);
+        if (recheck) {
+            psx_devices_recompute_deadline();
+            return;
+        }
+        if (moves == kMovesAny) psx_devices_access_moved_events();
+        else psx_devices_access_end(moves, before);
         if (row == kTimers) psx_devices_note_timers_event();
-        if (recheck) psx_devices_recompute_deadline();
     }
 };
 
