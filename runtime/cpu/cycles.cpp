@@ -167,7 +167,7 @@ inline u64 cycles_from(u64 at, u64 now) { return at > now ? at - now : 0; }
 // The deadline from e, the cycles to the devices' next event (at least 1;
 // `cdrom_asked`: the CD-ROM's event among them). The event's cycle is kept
 // when the ask was made at the synced cycle.
-void set_deadline(u64 e, bool cdrom_asked = true) {
+__attribute__((always_inline)) inline void set_deadline(u64 e, bool cdrom_asked = true) {
     s_event_at = psx_cycle_count + e;
     s_event_at_stands = psx_cycle_count == s_devices_synced_cycle;
     s_event_has_cdrom = cdrom_asked;
