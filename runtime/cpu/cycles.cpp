@@ -520,6 +520,10 @@ void psx_devices_note_timers_event(void) {
     else event_moved(before, s_timers_event_or_none);
 }
 
+int psx_devices_timers_event_known(void) {
+    return s_timers_event_known && !psx_in_device_service && !g_psx_guest_time_frozen;
+}
+
 void psx_devices_forget_events(void) { forget_device_events(); }
 
 void psx_devices_events_moved(void) { s_event_at_stands = false; }

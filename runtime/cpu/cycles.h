@@ -72,6 +72,9 @@ u32 cycles_to_next_event(void);
 u64 psx_devices_synced_cycle(void);
 // After a root counter register access: their next event taken again.
 void psx_devices_note_timers_event(void);
+// Whether the root counters' next event is noted (as a register access or a
+// service outside a service and frozen time notes it).
+int psx_devices_timers_event_known(void);
 // After anything that may move the DMA's or the root counters' next event
 // outside their registers and the services: the next access asks every device.
 void psx_devices_forget_events(void);

@@ -79,13 +79,13 @@ inline PsxAccessEvents access_prologue(u32 moves) {
 // next event makes the next service ask every device (forgotten before the
 // decode, so that no way out of it keeps the old answers) and, once the
 // access is done, asks them again at its cycle; the root counters' next event
-// is taken again once their access is done.
+// is taken again once their write is done (a read moves it not).
 struct Access {
     Row row;
-    bool recheck;
+    bool recheck, read;
     u32 moves;
     PsxAccessEvents before;
-    Access(u32 addr, bool read) : row(row_of(addr)), moves(access_moves(row, addr, read)) {
+    Access(u32 addr, bool is_read) : row(row_of(addr)), read(is_read), moves(access_moves(row, addr, is_read)) {
         before = access_prologue(moves);
         recheck = !psx_in_device_service && !g_psx_guest_time_frozen && device_cdrom_presented_irq_waits();
         if (moves == kMovesAny) psx_devices_forget_events();
@@ -97,7 +97,8 @@ struct Access {
         }
         if (moves == kMovesAny) psx_devices_access_moved_events();
         else psx_devices_access_end(moves, before);
-        if (row == kTimers) psx_devices_note_timers_event();
+        // A root counter read moves no counter's next event.
+        if (row == kTimers && !(read && psx_devices_timers_event_known())) psx_devices_note_timers_event();
     }
 };
 
