@@ -631,18 +631,22 @@ u64 psx_devices_held_run(u64 (*run)(u64 most)) {
     return n;
 }
 
-void psx_devices_mmio_sync(void) {
+// The devices brought to now for a register access; a sync from the kept
+// event is taken here without the service's entry.
+static __attribute__((always_inline)) inline void mmio_sync() {
     psx_cyc_batch_flush();
     if (g_psx_guest_time_frozen)
         frozen_service();
     else if (s_devices_synced_cycle == psx_cycle_count)
         psx_devices_recompute_deadline();
-    else
+    else if (!sync_from_kept_event(psx_cycle_count))
         psx_devices_service_to_now();
 }
 
+void psx_devices_mmio_sync(void) { mmio_sync(); }
+
 PsxAccessEvents psx_devices_access_begin(u32 moves) {
-    psx_devices_mmio_sync();
+    mmio_sync();
     PsxAccessEvents before{};
     if (moves & kPsxAccessMovesSio) before.sio = device_sio_cycles_to_irq(0xFFFFFFFFu);
     if (moves & kPsxAccessMovesCdrom) {
