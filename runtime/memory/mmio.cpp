@@ -96,7 +96,7 @@ struct Access {
             return;
         }
         if (moves == kMovesAny) psx_devices_access_moved_events();
-        else psx_devices_access_end(moves, before);
+        else if (moves != 0) psx_devices_access_end(moves, before);
         // A root counter read moves no counter's next event.
         if (row == kTimers && !(read && psx_devices_timers_event_known())) psx_devices_note_timers_event();
     }
