@@ -251,7 +251,9 @@ TEST_F(DeviceSyncGuest, ReadsAfterOneStepServicesSeeEveryEventAsCycleByCycleStep
 // read before it, and the read is one sync from the kept event. An interrupt
 // that falls due before a read must be seen by it (and not by the read before
 // the pause), and every value and device event must equal the run with every
-// device stepped each cycle.
+// device stepped each cycle. A write that may start a device's work (GP0,
+// GP1, DMA, CD-ROM, SPU, MDEC) asks the devices again at its cycle: it and
+// the reads after it are syncs from the kept next event too.
 TEST_F(DeviceSyncGuest, AnAccessStepsOnlyItsDeviceAndReadsSeeTheInterruptsDueBeforeThem) {
     constexpr u32 kT1Line = 1u << 5;
     struct OneDevice {
