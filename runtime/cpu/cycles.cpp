@@ -167,7 +167,7 @@ inline u64 cycles_from(u64 at, u64 now) { return at > now ? at - now : 0; }
 // The deadline from e, the cycles to the devices' next event (at least 1;
 // `cdrom_asked`: the CD-ROM's event among them). The event's cycle is kept
 // when the ask was made at the synced cycle.
-void set_deadline(u64 e, bool cdrom_asked = true) {
+__attribute__((always_inline)) inline void set_deadline(u64 e, bool cdrom_asked = true) {
     s_event_at = psx_cycle_count + e;
     s_event_at_stands = psx_cycle_count == s_devices_synced_cycle;
     s_event_has_cdrom = cdrom_asked;
@@ -520,16 +520,38 @@ void psx_devices_note_timers_event(void) {
     else event_moved(before, s_timers_event_or_none);
 }
 
+int psx_devices_timers_event_known(void) {
+    return s_timers_event_known && !psx_in_device_service && !g_psx_guest_time_frozen;
+}
+
 void psx_devices_forget_events(void) { forget_device_events(); }
 
 void psx_devices_events_moved(void) { s_event_at_stands = false; }
 
+// The devices' next events asked again after a register access moved one,
+// keeping the deadline; false (nothing asked) when that cannot be done.
+static bool note_events_after_access() {
+    if (psx_in_device_service || g_psx_guest_time_frozen || g_psx_cyc_batch != 0 ||
+        psx_cycle_count != s_devices_synced_cycle || !dma_asks_are_quiet())
+        return false;
+    const u64 deadline = psx_next_service_cycle;
+    set_deadline(next_device_event_noted());
+    psx_next_service_cycle = deadline;
+    return true;
+}
+
+void psx_devices_access_moved_events(void) {
+    if (!note_events_after_access()) forget_device_events();
+}
+
 void psx_devices_access_end(u32 moves, PsxAccessEvents before) {
     // The CD-ROM's next event is asked at every service that finds it busy;
-    // the kept event is dropped when the access changed it.
+    // the events are asked again when the access changed it.
     if ((moves & kPsxAccessMovesCdrom) &&
-        (device_cdrom_cycles_to_irq(0xFFFFFFFFu) != before.cdrom || device_cdrom_step_is_idle() != before.cdrom_idle))
-        s_event_at_stands = false;
+        (device_cdrom_cycles_to_irq(0xFFFFFFFFu) != before.cdrom || device_cdrom_step_is_idle() != before.cdrom_idle)) {
+        if (!note_events_after_access()) s_event_at_stands = false;
+        return;
+    }
     if (!(moves & kPsxAccessMovesSio)) return;
     const u32 sio_before = before.sio;
     const u32 after = device_sio_cycles_to_irq(0xFFFFFFFFu);
@@ -609,18 +631,22 @@ u64 psx_devices_held_run(u64 (*run)(u64 most)) {
     return n;
 }
 
-void psx_devices_mmio_sync(void) {
+// The devices brought to now for a register access; a sync from the kept
+// event is taken here without the service's entry.
+static __attribute__((always_inline)) inline void mmio_sync() {
     psx_cyc_batch_flush();
     if (g_psx_guest_time_frozen)
         frozen_service();
     else if (s_devices_synced_cycle == psx_cycle_count)
         psx_devices_recompute_deadline();
-    else
+    else if (!sync_from_kept_event(psx_cycle_count))
         psx_devices_service_to_now();
 }
 
+void psx_devices_mmio_sync(void) { mmio_sync(); }
+
 PsxAccessEvents psx_devices_access_begin(u32 moves) {
-    psx_devices_mmio_sync();
+    mmio_sync();
     PsxAccessEvents before{};
     if (moves & kPsxAccessMovesSio) before.sio = device_sio_cycles_to_irq(0xFFFFFFFFu);
     if (moves & kPsxAccessMovesCdrom) {

@@ -72,6 +72,9 @@ u32 cycles_to_next_event(void);
 u64 psx_devices_synced_cycle(void);
 // After a root counter register access: their next event taken again.
 void psx_devices_note_timers_event(void);
+// Whether the root counters' next event is noted (as a register access or a
+// service outside a service and frozen time notes it).
+int psx_devices_timers_event_known(void);
 // After anything that may move the DMA's or the root counters' next event
 // outside their registers and the services: the next access asks every device.
 void psx_devices_forget_events(void);
@@ -94,6 +97,13 @@ struct PsxAccessEvents {
 };
 PsxAccessEvents psx_devices_access_begin(u32 moves);
 void psx_devices_access_end(u32 moves, PsxAccessEvents before);
+// After a register access that may have moved any device's next event (one
+// that may start a device's work): the devices' next events asked again at
+// the access's cycle and kept, as the next service's first ask would find
+// them; the deadline stays as it was. Nothing is kept when the access left
+// the devices' synced cycle or time is frozen, or when asking could have an
+// effect (a DMA transfer under way).
+void psx_devices_access_moved_events(void);
 // Cycles from the devices' synced cycle to their next event or the cycle
 // sampler's next sample, asked without effect; 0 when asking could have one
 // (a DMA transfer under way) or while time is frozen. Stepping the devices by

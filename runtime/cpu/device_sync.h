@@ -9,9 +9,11 @@
 //
 // The earliest next event found by the last ask at the synced cycle is kept;
 // it follows the moves a register access makes to the serial port's or the
-// root counters' next event, is dropped when an access changes the CD-ROM's,
-// and is dropped by anything else that may move one (a register access that
-// may start a device's work, a restore, a host call). Reads of the GPU status,
+// root counters' next event, and is asked again at the access's cycle after
+// an access that changes the CD-ROM's or may start a device's work (GP0, GP1,
+// DMA, CD-ROM commands and data, SPU, MDEC), unless a DMA transfer under way
+// makes asking count; anything else that may move one drops it (a restore, a
+// host call). Reads of the GPU status,
 // the CD-ROM's status and interrupt flags, the CD-ROM's index write and the
 // expansion console keep it. A sync before it (a register access, a deadline
 // at the cap or the cycle sampler) asks no device again: it steps the serial

@@ -487,20 +487,30 @@ void advance_delayed(u32 cycles);
 // after `most` cycles or after the cycle past which the walk no longer takes
 // a step at every cycle. While the walk is the only timed work, its steps run
 // in one loop with the channel's scope set once; the scope is seen only
-// inside a step, and its registers change only when the walk ends.
+// inside a step, and its registers change only when the walk ends. What a
+// step reaches (guest memory, the GPU, the widescreen layer) starts no other
+// DMA work and writes no DMA register, so while the walk is still under way
+// after a step that counted, with its next step at the next cycle, the walk
+// is still alone and its channel still started and enabled: the run's tests
+// are taken only after a step that ended the walk, counted nothing or left
+// its next step further off.
 u64 walk_held_cycles(u64 most) {
     u64 n = 0;
     if (walk_alone() && started(2) && enabled(2)) {
         bool alone = true, on = true;
         {
             WalkScope scope;
+            DmaGpuLinkedList& w = gpu_linked_list;
             while (n < most) {
                 ++psx_cycle_count;
                 ++n;
-                if (gpu_linked_list.countdown == 1)
-                    ll_step_due(gpu_linked_list, GpuOps{});
+                const u32 steps = w.steps;
+                if (w.countdown == 1)
+                    ll_step_due(w, GpuOps{});
                 else
-                    ll_advance_with(&gpu_linked_list, 1, GpuOps{});
+                    ll_advance_with(&w, 1, GpuOps{});
+                if (w.active && w.steps != steps && w.countdown <= 1) continue;
+                s_walk_steps_seen = steps;
                 if (!walk_alone()) {
                     alone = false;
                     break;
@@ -509,6 +519,11 @@ u64 walk_held_cycles(u64 most) {
                     on = false;
                     break;
                 }
+            }
+            if (alone && on) {
+                // As the last cycle's tests leave them.
+                s_walk_steps_seen = w.steps;
+                s_walk_stalled = false;
             }
         }
         if (!on) return n;

@@ -238,8 +238,19 @@ void timers_init(void) {
 
 u32 timers_read(u32 addr) {
     if (addr < 0x1F801100u || addr > 0x1F80112Fu) return 0;
-    timers_sync();
     const int n = (int)((addr - 0x1F801100u) >> 4);
+    psx_devices_settle(kSettle);
+    // A read changes nothing the counters' reach and event times are taken
+    // from (the reached flags a mode read clears are not among them): with the
+    // times current only the read counter is brought to the clock, short of
+    // its reach, and the times stand.
+    if (s_valid) {
+        if (n == 0) apply<0>();
+        else if (n == 1) apply<1>();
+        else apply<2>();
+    } else {
+        sync();
+    }
     Timer& t = timers[n];
     switch (addr & 0xFu) {
     case 0x0: return t.value;

@@ -77,22 +77,28 @@ inline PsxAccessEvents access_prologue(u32 moves) {
 // event), the access may end that wait or start something: the deadline is
 // taken again once the access is done. An access that may move any device's
 // next event makes the next service ask every device (forgotten before the
-// decode, so that no way out of it keeps the old answers); the root counters'
-// next event is taken again once their access is done.
+// decode, so that no way out of it keeps the old answers) and, once the
+// access is done, asks them again at its cycle; the root counters' next event
+// is taken again once their write is done (a read moves it not).
 struct Access {
     Row row;
-    bool recheck;
+    bool recheck, read;
     u32 moves;
     PsxAccessEvents before;
-    Access(u32 addr, bool read) : row(row_of(addr)), moves(access_moves(row, addr, read)) {
+    Access(u32 addr, bool is_read) : row(row_of(addr)), read(is_read), moves(access_moves(row, addr, is_read)) {
         before = access_prologue(moves);
         recheck = !psx_in_device_service && !g_psx_guest_time_frozen && device_cdrom_presented_irq_waits();
         if (moves == kMovesAny) psx_devices_forget_events();
     }
     ~Access() {
-        if (moves != kMovesAny) psx_devices_access_end(moves, before);
-        if (row == kTimers) psx_devices_note_timers_event();
-        if (recheck) psx_devices_recompute_deadline();
+        if (recheck) {
+            psx_devices_recompute_deadline();
+            return;
+        }
+        if (moves == kMovesAny) psx_devices_access_moved_events();
+        else if (moves != 0) psx_devices_access_end(moves, before);
+        // A root counter read moves no counter's next event.
+        if (row == kTimers && !(read && psx_devices_timers_event_known())) psx_devices_note_timers_event();
     }
 };
 

@@ -35,6 +35,10 @@ constexpr u32 kDpcr = 0x1F8010F0u, kDicr = 0x1F8010F4u;
 constexpr u32 kSpuMadr = 0x1F8010C0u, kSpuBcr = 0x1F8010C4u, kSpuChcr = 0x1F8010C8u;
 constexpr u32 kCdStat = 0x1F801800u, kCdCmd = 0x1F801801u, kCdResponse = 0x1F801801u, kCdFlag = 0x1F801803u;
 constexpr u32 kExp2Stat = 0x1F802000u;
+constexpr u32 kGp0 = 0x1F801810u, kGpuRead = 0x1F801810u, kGp1 = 0x1F801814u;
+constexpr u32 kCdData = 0x1F801802u, kCdReg3 = 0x1F801803u;
+constexpr u32 kSpuVoice0Left = 0x1F801C00u, kSpuCnt = 0x1F801DAAu, kSpuStat = 0x1F801DAEu;
+constexpr u32 kMdecData = 0x1F801820u, kMdecCtrl = 0x1F801824u;
 constexpr u32 kCdromLine = 1u << 2, kDmaLine = 1u << 3;
 constexpr u32 kTimer2Line = 1u << 6, kSioLine = 1u << 7;
 // Root counter mode: reset and interrupt at the target, system clock.
@@ -247,7 +251,9 @@ TEST_F(DeviceSyncGuest, ReadsAfterOneStepServicesSeeEveryEventAsCycleByCycleStep
 // read before it, and the read is one sync from the kept event. An interrupt
 // that falls due before a read must be seen by it (and not by the read before
 // the pause), and every value and device event must equal the run with every
-// device stepped each cycle.
+// device stepped each cycle. A write that may start a device's work (GP0,
+// GP1, DMA, CD-ROM, SPU, MDEC) asks the devices again at its cycle: it and
+// the reads after it are syncs from the kept next event too.
 TEST_F(DeviceSyncGuest, AnAccessStepsOnlyItsDeviceAndReadsSeeTheInterruptsDueBeforeThem) {
     constexpr u32 kT1Line = 1u << 5;
     struct OneDevice {
@@ -257,7 +263,13 @@ TEST_F(DeviceSyncGuest, AnAccessStepsOnlyItsDeviceAndReadsSeeTheInterruptsDueBef
         // Its reads that follow a read, each synced from the kept next event.
         std::vector<size_t> checked;
         Sees sees;
+        // Devices the accesses up to a checked read may bring to the synced
+        // cycle (bits by device): an access that may start its device's work
+        // first brings the root counters and the VBlank counter, which its
+        // device may read.
+        u32 brought = 0;
     };
+    constexpr u32 kCounters = 1u << kPsxDevTimers | 1u << kPsxDevVblank;
     // Root counter 1 interrupts at its target; nothing else has an event.
     const std::vector<Access> kSetUp = {
         {SW, kImask, 0}, {SH, kT1Target, 3000}, {SH, kT1Mode, kAtTarget}, {LW, kIstat, 0}, {LHU, kT1Count, 0}};
@@ -334,6 +346,49 @@ TEST_F(DeviceSyncGuest, AnAccessStepsOnlyItsDeviceAndReadsSeeTheInterruptsDueBef
                       {LBU, kCdStat, 0}, {LW, kIstat, 0}, {LBU, kCdFlag, 0}}),
          {9, 11, 12, 13},
          {16, 13, kCdromLine, "the command's response interrupt"}},
+        // Writes that may start a device's work ask the devices again at
+        // their cycle: the reads after them are synced from the kept event.
+        {"GP1 and GP0 writes and GPUREAD reads, then I_STAT after the target",
+         kPsxDevCount,
+         with_set_up({{SW, kGp1, 0x04000000u}, {LW, kGpuStat, 0}, {PAUSE, 0, 5}, {SW, kGp0, 0xE1000000u},
+                      {LW, kGpuRead, 0}, {PAUSE, 0, 5}, {SW, kGp1, 0x08000000u}, {SW, kGp0, 0xE3000000u},
+                      {LW, kGpuStat, 0}, {LW, kIstat, 0}, {PAUSE, 0, 300}, {LW, kGpuRead, 0}, {LW, kIstat, 0}}),
+         {6, 9, 13, 14},
+         {17, 14, kT1Line, "root counter 1's interrupt, read after GPUREAD"},
+         kCounters},
+        {"DMA address, count, control and interrupt writes, a transfer started, then I_STAT after the target",
+         kPsxDevDma,
+         with_set_up({{SW, kSpuMadr, 0x80160000u}, {LW, kDicr, 0}, {PAUSE, 0, 5}, {SW, kDpcr, 0x076D4321u},
+                      {SB, kDicr + 2, 0x90}, {LW, kDpcr, 0}, {SW, kSpuBcr, 0x00010010u}, {SW, kSpuChcr, 0x01000201u},
+                      {LW, kSpuChcr, 0}, {PAUSE, 0, 5}, {LW, kDicr, 0}, {LW, kIstat, 0}, {PAUSE, 0, 300},
+                      {LW, kDicr, 0}, {LW, kIstat, 0}}),
+         {6, 10, 13, 15, 16},
+         {19, 16, kDmaLine, "the started transfer's interrupt, read after a DMA register read"},
+         kCounters},
+        {"CD-ROM register-3 writes and data reads, then I_STAT after the target",
+         kPsxDevCdrom,
+         with_set_up({{SB, kCdStat, 1}, {SB, kCdReg3, 0x1F}, {LBU, kCdStat, 0}, {PAUSE, 0, 5}, {SB, kCdStat, 0},
+                      {SB, kCdReg3, 0x00}, {LBU, kCdData, 0}, {PAUSE, 0, 5}, {LBU, kCdData, 0}, {LBU, kCdStat, 0},
+                      {LW, kIstat, 0}, {PAUSE, 0, 300}, {LBU, kCdData, 0}, {LW, kIstat, 0}}),
+         {7, 11, 13, 14, 15},
+         {18, 15, kT1Line, "root counter 1's interrupt, read after a CD-ROM data read"},
+         kCounters},
+        {"SPU control, status and voice register writes and reads, then I_STAT after the target",
+         kPsxDevCount,
+         with_set_up({{SH, kSpuCnt, 0xC000}, {LHU, kSpuStat, 0}, {PAUSE, 0, 5}, {SH, kSpuVoice0Left, 0x3FFF},
+                      {LHU, kSpuVoice0Left, 0}, {PAUSE, 0, 5}, {LHU, kSpuCnt, 0}, {LHU, kSpuStat, 0},
+                      {LW, kIstat, 0}, {PAUSE, 0, 300}, {LHU, kSpuStat, 0}, {LW, kIstat, 0}}),
+         {6, 9, 11, 12, 13},
+         {16, 13, kT1Line, "root counter 1's interrupt, read after an SPU status read"},
+         kCounters},
+        {"MDEC control writes and status and data reads, then I_STAT after the target",
+         kPsxDevCount,
+         with_set_up({{SW, kMdecCtrl, 0x80000000u}, {LW, kMdecCtrl, 0}, {PAUSE, 0, 5}, {SW, kMdecCtrl, 0x60000000u},
+                      {LW, kMdecData, 0}, {PAUSE, 0, 5}, {LW, kMdecCtrl, 0}, {LW, kIstat, 0}, {PAUSE, 0, 300},
+                      {LW, kMdecCtrl, 0}, {LW, kIstat, 0}}),
+         {6, 9, 11, 12},
+         {15, 12, kT1Line, "root counter 1's interrupt, read after an MDEC status read"},
+         kCounters},
     };
     for (const OneDevice& o : kCases) {
         SCOPED_TRACE(o.name);
@@ -348,10 +403,14 @@ TEST_F(DeviceSyncGuest, AnAccessStepsOnlyItsDeviceAndReadsSeeTheInterruptsDueBef
         EXPECT_EQ(got, want);
         EXPECT_EQ(got[o.sees.read] & o.sees.mask, o.sees.mask) << o.sees.what;
         EXPECT_EQ(got[o.sees.before] & o.sees.mask, 0u) << o.sees.what << ": already before the pause";
-        // The program's reads in table order, each with its counts.
-        size_t r = 0, checked = 0;
+        // The program's reads in table order, each with its counts; every
+        // access since the read before (the writes and this read) is one sync
+        // from the kept next event.
+        size_t r = 0, checked = 0, since_read = 0;
         for (size_t i = 0; i < o.accesses.size(); ++i) {
             const Access& a = o.accesses[i];
+            if (a.kind == PAUSE) continue;
+            ++since_read;
             if (a.kind != LBU && a.kind != LHU && a.kind != LW) continue;
             ASSERT_LT(r, reads.size());
             ASSERT_EQ(reads[r].address, a.address) << "read " << i;
@@ -359,13 +418,14 @@ TEST_F(DeviceSyncGuest, AnAccessStepsOnlyItsDeviceAndReadsSeeTheInterruptsDueBef
                 SCOPED_TRACE("access " + std::to_string(i));
                 const ReadCounts &now = reads[r], &last = reads[r - 1];
                 EXPECT_EQ(now.services, last.services) << "a service ran for the access";
-                EXPECT_EQ(now.access_syncs, last.access_syncs + 1) << "not synced from the kept next event";
+                EXPECT_EQ(now.access_syncs, last.access_syncs + since_read) << "not synced from the kept next event";
                 for (int d = 0; d < kPsxDevCount; ++d) {
-                    if (d == o.device) continue;
+                    if (d == o.device || (o.brought >> d & 1u)) continue;
                     EXPECT_EQ(now.steps[d], last.steps[d]) << "device " << d << " was stepped";
                 }
                 ++checked;
             }
+            since_read = 0;
             ++r;
         }
         EXPECT_EQ(checked, o.checked.size()) << "a checked access is no read";
