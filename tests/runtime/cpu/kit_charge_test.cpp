@@ -34,8 +34,12 @@ bool operator==(const Scoreboard& a, const Scoreboard& b) {
 
 // kDirectStep: translated code that calls the per-instruction step itself;
 // kLwFromRs: a word load from RAM through rs (which holds a RAM address);
-// kBlockEnd: a block end (the batch committed, the interrupt poll).
-enum Op { kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd, kOps };
+// kBlockEnd: a block end (the batch committed, the interrupt poll); the Walk
+// forms: the same instructions with the load's walk inline (kLoadWalk sites).
+enum Op {
+    kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
+    kAdduWalk, kAddiuWalk, kNopWalk, kOps
+};
 
 class KitChargeTest : public GuestTest {
 protected:
@@ -65,6 +69,7 @@ protected:
     // scoreboard and registers after it.
     void run(Op op, u32 rd, u32 rs, u32 rt, u32 off, int n) {
         ++seen[state];
+        if (op == kAdduWalk || op == kAddiuWalk || op == kNopWalk) ++seen_walk[state];
         g_psx_kit_quiet = state;
         const u64 a0 = psx_get_cycle_count();
         switch (op) {
@@ -80,6 +85,9 @@ protected:
         case kCallOut: unquiet(); break;
         case kLwFromRs: lw(&ctx, rd, rs, (s32)off); break;
         case kBlockEnd: block_end(&ctx, kRam); break;
+        case kAdduWalk: addu<kLoadWalk>(&ctx, rd, rs, rt); break;
+        case kAddiuWalk: addiu<kLoadWalk>(&ctx, rd, rs, 3); break;
+        case kNopWalk: nop<kLoadWalk>(&ctx); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
@@ -87,10 +95,12 @@ protected:
         const u64 b0 = psx_get_cycle_count();
         switch (op) {
         case kAddu:
+        case kAdduWalk:
             ref.gpr[rd] = ref.gpr[rs] + ref.gpr[rt];
             psx_cyc_step(&ref, bit(rd) | bit(rs) | bit(rt));
             break;
         case kAddiu:
+        case kAddiuWalk:
             ref.gpr[rd] = ref.gpr[rs] + 3;
             psx_cyc_step(&ref, bit(rd) | bit(rs));
             break;
@@ -117,7 +127,8 @@ protected:
             psx_cyc_load_timing(&ref, kRam + off + 3, 1, rd, bit(S0));
             ref.gpr[rd] = (u32)(s32)(s8)g_psx_ram[0x1000 + off + 3];
             break;
-        case kNop: psx_cyc_step(&ref, 0); break;
+        case kNop:
+        case kNopWalk: psx_cyc_step(&ref, 0); break;
         case kDirectStep: psx_cyc_step(&ref, bit(rd)); break;
         case kLwFromRs: {
             const u32 a = ref.gpr[rs] + off;
@@ -139,6 +150,7 @@ protected:
     CPUState ref{};
     u8 state = 0;
     u32 seen[256] = {};
+    u32 seen_walk[256] = {};  // the same at the walk forms
 };
 
 TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
@@ -155,7 +167,9 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
                     : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
                     : kCallOut;
         const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
-        ASSERT_NO_FATAL_FAILURE(run(op, rd, rs, rt, 4 * next(64), n));
+        const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
+        const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk : op;
+        ASSERT_NO_FATAL_FAILURE(run(form, rd, rs, rt, 4 * next(64), n));
     }
     // The full, clean, pending and shadow paths all took part (the instructions
     // after a load keep the pending and shadow states, so the general plain
@@ -164,6 +178,11 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
     EXPECT_GT(seen[kClean3], 1000u);
     EXPECT_GT(seen[kPendState], 1000u);
     EXPECT_GT(seen[kShadowState], 1000u);
+    // The walk forms ran in their three states and took the cold step in others.
+    EXPECT_GT(seen_walk[kClean3], 300u);
+    EXPECT_GT(seen_walk[kPendState], 300u);
+    EXPECT_GT(seen_walk[kShadowState], 300u);
+    EXPECT_GT(seen_walk[0], 30u);
 }
 
 // A load, then instructions in its shadow that leave the loaded register
@@ -185,20 +204,23 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
     const u32 pointer = kRam;
     std::memcpy(g_psx_ram + 0x1000 + 8, &pointer, 4);
     int n = 0;
+    for (const bool walk : {false, true})  // the plain sites, then kLoadWalk sites
     for (const Case& c : kCases) {
+        const Op reader_op = walk ? kAdduWalk : kAddu, other = walk ? kAddiuWalk : kAddiu;
         for (u32 reader = 0; reader <= 8; ++reader) {
-            SCOPED_TRACE(testing::Message() << "load " << c.load << " into " << c.rt << ", reader at " << reader);
+            SCOPED_TRACE(testing::Message() << "load " << c.load << " into " << c.rt << ", reader at " << reader
+                                            << (walk ? ", walk sites" : ""));
             state = 0;  // the full step takes the state from the scoreboard
             for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             ASSERT_EQ(state, kClean3);
             ASSERT_NO_FATAL_FAILURE(run(c.load, c.rt, 0, 0, 8, n++));
             for (u32 k = 0; k < 9; ++k) {
                 if (k == reader)
-                    ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, c.rt, T1, 0, n++));
+                    ASSERT_NO_FATAL_FAILURE(run(reader_op, T2, c.rt, T1, 0, n++));
                 else if (c.second != kOps && k == 2)
                     ASSERT_NO_FATAL_FAILURE(run(c.second, T3, c.rt, 0, 12, n++));
                 else
-                    ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+                    ASSERT_NO_FATAL_FAILURE(run(other, T1, T1, 0, 0, n++));
             }
             for (int k = 0; k < 8; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             EXPECT_EQ(state, kClean3);
