@@ -371,14 +371,17 @@ PSX_KIT_INLINE bool ram_byte_direct(u32 addr) {
 // and the devices are serviced when the deadline is reached, before the read.
 // Short of the deadline the batch is left as it is: the guest time and the
 // deadline test come out the same, committed or not.
+PSX_KIT_INLINE void byte_commit_now() {
+    g_psx_cyc_batch_limit = 0;
+    psx_cycle_count += g_psx_cyc_batch;
+    g_psx_cyc_batch = 0;
+    psx_devices_service_to_now();
+    unquiet();
+}
 PSX_KIT_INLINE void byte_commit(CPUState*) {
     const u64 now = psx_cycle_count + g_psx_cyc_batch;
     if (__builtin_expect(psx_next_service_cycle != 0 && now < psx_next_service_cycle, 1)) return;
-    g_psx_cyc_batch = 0;
-    g_psx_cyc_batch_limit = 0;
-    psx_cycle_count = now;
-    psx_devices_service_to_now();
-    unquiet();
+    byte_commit_now();
 }
 
 // A load instruction from RAM (a byte as ram_byte_direct allows) or the
@@ -530,6 +533,7 @@ void load_cold_half_u(CPUState* c, u32 instr, u32 a) { load_cold_op<0x25>(c, ins
 void load_out(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
 
 void leave_flush() { psx_cyc_batch_flush(); }
+void byte_load_commit() { byte_commit_now(); }
 
 namespace {
 

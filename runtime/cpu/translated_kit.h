@@ -717,11 +717,48 @@ PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
     else
         load_cold_half_u(c, enc_i(0x25, base, rt, (u32)off), a);
 }
+// The clean state's direct load of a byte: from the scratchpad, or from RAM
+// where the slow path reads the RAM directly too (below KSEG2, no read watch,
+// no DMA transfer running) and adds no poll-proof cycles; true with the byte
+// in v. A RAM byte load commits its charge at once; short of the deadline the
+// batch is left as it is (the guest time and the deadline test come out the
+// same), at the deadline byte_load_commit commits it and services the devices
+// before the read.
+__attribute__((noinline, cold)) void byte_load_commit();
+PSX_KIT_INLINE bool clean_byte_load(CPUState* c, u32 rt, u32 a, u32& v) {
+    if (__builtin_expect(g_psx_kit_quiet != kClean3, 0)) return false;
+    const u32 phys = a & 0x1FFFFFFFu;
+    if (__builtin_expect(((phys >> 23) | (u32)(a >= 0xC0000000u) | (u32)(g_ram_read_watch_active | g_dma_exec_depth) |
+                          g_psx_load_poll_proof) == 0,
+                         1)) {
+        clean_load_timing(c, rt, true);
+        const u64 now = psx_cycle_count + g_psx_cyc_batch;
+        if (__builtin_expect(psx_next_service_cycle == 0 || now >= psx_next_service_cycle, 0)) byte_load_commit();
+        v = g_psx_ram[phys & g_psx_ram_mask];
+        return true;
+    }
+    const u32 o = psx_scratchpad_offset(a);
+    if (o >= PSX_SCRATCHPAD_SIZE) return false;
+    clean_load_timing(c, rt, false);
+    v = g_psx_scratchpad[o];
+    return true;
+}
+
 PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
-    load_out(c, enc_i(0x20, base, rt, (u32)off), c->gpr[base] + (u32)off);
+    const u32 a = c->gpr[base] + (u32)off;
+    u32 v;
+    if (__builtin_expect(clean_byte_load(c, rt, a, v), 1))
+        set(c, rt, (u32)(s32)(s8)v);
+    else
+        load_out(c, enc_i(0x20, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
-    load_out(c, enc_i(0x24, base, rt, (u32)off), c->gpr[base] + (u32)off);
+    const u32 a = c->gpr[base] + (u32)off;
+    u32 v;
+    if (__builtin_expect(clean_byte_load(c, rt, a, v), 1))
+        set(c, rt, v);
+    else
+        load_out(c, enc_i(0x24, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lwl(CPUState* c, u32 rt, u32 base, s32 off) {
     load_out(c, enc_i(0x22, base, rt, (u32)off), c->gpr[base] + (u32)off);
