@@ -80,9 +80,9 @@ PSX_LABEL(8002B0A0):
     {
         sb(ctx, 0x8002B0A0u, ZERO, A0, 3);          // 8002B0A0 word count 0
         lw(ctx, V0, A0, 0);                         // 8002B0A4
-        addiu(ctx, A0, A0, 4);                      // 8002B0A8 the next entry
-        lui(ctx, T0, 0xFF00);                       // 8002B0AC
-        and_(ctx, V0, V0, T0);                      // 8002B0B0
+        addiu<kLoadWalk>(ctx, A0, A0, 4);               // 8002B0A8 the next entry
+        lui<kLoadWalk>(ctx, T0, 0xFF00);                // 8002B0AC
+        and_<kLoadWalk>(ctx, V0, V0, T0);               // 8002B0B0 the load's shadow ends
         and_(ctx, A2, A0, T1);                      // 8002B0B4
         or_(ctx, V0, V0, A2);                       // 8002B0B8
         addiu(ctx, V1, V1, -1);                     // 8002B0BC

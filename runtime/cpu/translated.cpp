@@ -183,6 +183,18 @@ PSX_KIT_INLINE u8 state_between_steps(CPUState* ctx) {
 
 namespace {
 
+// A load's state 0: the kit's state read again from the scoreboard (no
+// addition to take back).
+__attribute__((noinline)) u8 load_state_after_call_out(CPUState* ctx) {
+    const u8 s = state_between_steps(ctx);
+    g_psx_kit_quiet = s;
+    return s;
+}
+PSX_KIT_INLINE u8 load_state(CPUState* ctx) {
+    const u8 s = g_psx_kit_quiet;
+    return s != 0 ? s : load_state_after_call_out(ctx);
+}
+
 // The state-0 paths of the cold steps (out of line: the full step and the
 // precise-geometry hooks).
 PSX_KIT_INLINE bool step_zero(CPUState* ctx, u32 mask) {
@@ -359,21 +371,24 @@ PSX_KIT_INLINE bool ram_byte_direct(u32 addr) {
 // and the devices are serviced when the deadline is reached, before the read.
 // Short of the deadline the batch is left as it is: the guest time and the
 // deadline test come out the same, committed or not.
+PSX_KIT_INLINE void byte_commit_now() {
+    g_psx_cyc_batch_limit = 0;
+    psx_cycle_count += g_psx_cyc_batch;
+    g_psx_cyc_batch = 0;
+    psx_devices_service_to_now();
+    unquiet();
+}
 PSX_KIT_INLINE void byte_commit(CPUState*) {
     const u64 now = psx_cycle_count + g_psx_cyc_batch;
     if (__builtin_expect(psx_next_service_cycle != 0 && now < psx_next_service_cycle, 1)) return;
-    g_psx_cyc_batch = 0;
-    g_psx_cyc_batch_limit = 0;
-    psx_cycle_count = now;
-    psx_devices_service_to_now();
-    unquiet();
+    byte_commit_now();
 }
 
 // A load instruction from RAM (a byte as ram_byte_direct allows) or the
 // scratchpad in a state with kPlain set, as load_word, load_half and
 // load_byte take it (tracking off: no hook); false for every other case.
 PSX_KIT_INLINE bool kit_load(CPUState* c, u32 op, u32 base, u32 rt, u32 a) {
-    u8 state = g_psx_kit_quiet;
+    u8 state = load_state(c);
     if (state == 0) {  // the charges plain now: the same timing as the kit's plain state
         if (!(charges_plain() && g_psx_cyc_batch < 0x80000000u)) return false;
         state = kPlain;
@@ -459,7 +474,7 @@ namespace {
 // so this path saves no registers.
 template <u32 Op>
 PSX_KIT_INLINE bool short_load(CPUState* c, u32 instr, u32 a) {
-    const u8 state = g_psx_kit_quiet;
+    const u8 state = load_state(c);
     if (!(state == kPendState || state == kShadowState || state == kClean3)) return false;
     const u32 phys = a & 0x1FFFFFFFu;
     const u8* src;
@@ -518,6 +533,7 @@ void load_cold_half_u(CPUState* c, u32 instr, u32 a) { load_cold_op<0x25>(c, ins
 void load_out(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
 
 void leave_flush() { psx_cyc_batch_flush(); }
+void byte_load_commit() { byte_commit_now(); }
 
 namespace {
 

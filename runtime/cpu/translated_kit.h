@@ -116,6 +116,44 @@ PSX_KIT_INLINE bool step(CPUState* ctx, u32 mask) {
     return step_cold(ctx, mask);
 }
 
+// The step of a site where a load's walk is usual (the few instructions after
+// a load in a hot loop): the clean, pending and shadow states in one
+// branch-free sequence, every other state the cold step. In those states every
+// shadow counter but the running one (stall[stall_cur]) is 0, so the general
+// step (psx_cyc_step) reduces to: the issue cycle paid from the running shadow
+// or the clock, the shadow cleared when mask names its register, the pending
+// load (or the sink, 32) retired with its latency. Clean: the shadow and the
+// retirement find what they write; pending: stall_cur is 0 and stall[0] 0, so
+// the cycle is charged and the load's shadow starts; shadow: the shadow runs
+// down. The state left is the clean one once nothing runs, else the shadow.
+// Used at chosen sites only: the sequence is longer than the clean step.
+constexpr u32 kWalkStates = (1u << kClean3) | (1u << kPendState) | (1u << kShadowState);
+PSX_KIT_INLINE bool walk_state() { return (kWalkStates >> g_psx_kit_quiet) & 1u; }
+PSX_KIT_INLINE void walk_step(CPUState* ctx, u32 mask) {
+    const u32 cur = ctx->stall_cur, c = ctx->stall[cur];
+    g_psx_cyc_batch += (c == 0);
+    const u32 left = (((mask & ~1u) >> cur) & 1u) ? 0u : c - (c != 0);
+    ctx->stall[cur] = (u8)left;
+    const u32 p = ctx->load_pending;
+    ctx->stall[p] = (u8)ctx->load_latency;
+    ctx->load_prev = (u8)p;
+    ctx->stall_cur = (u8)(cur | (p & 31u));
+    ctx->load_pending = 32;
+    g_psx_kit_quiet = (p == 32 && left == 0) ? kClean3 : kShadowState;
+}
+// The step with the walk inline (Walk) or the clean step's form. Every helper
+// of an ALU, branch or NOP instruction takes Walk as its template argument:
+// addiu<kLoadWalk>(ctx, ...) at a chosen site.
+constexpr bool kLoadWalk = true;
+template <bool Walk>
+PSX_KIT_INLINE bool step_at(CPUState* ctx, u32 mask) {
+    if (Walk && __builtin_expect(walk_state(), 1)) {
+        walk_step(ctx, mask);
+        return true;
+    }
+    return step(ctx, mask);
+}
+
 // A timed load's timing with plain charges (psx_cyc_ram_load_timing's and
 // the scratchpad's timing): the issue cycle, the pending load retired, the
 // running shadow ended and this load pending with its latency; cycles are the
@@ -426,7 +464,13 @@ PSX_KIT_INLINE void raise_reserved_instruction(CPUState* ctx, u32 at) {
 // cold paths' usual states, pending and shadow, decode nothing).
 __attribute__((noinline, cold)) void alu_cold(CPUState* ctx, u32 instr, u32 v, u32 mask);
 __attribute__((noinline, cold)) void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask);
+template <bool Walk = false>
 PSX_KIT_INLINE void alu_enc(CPUState* ctx, u32 instr, u32 rd, u32 v) {
+    if (Walk && __builtin_expect(walk_state(), 1)) {
+        set(ctx, rd, v);
+        walk_step(ctx, (bit(rd) | bit((instr >> 21) & 31u) | bit((instr >> 16) & 31u)) & ~1u);
+        return;
+    }
     g_psx_cyc_batch += 1;
     if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
         set(ctx, rd, v);
@@ -434,65 +478,96 @@ PSX_KIT_INLINE void alu_enc(CPUState* ctx, u32 instr, u32 rd, u32 v) {
         alu_cold(ctx, instr, v, (bit(rd) | bit((instr >> 21) & 31u) | bit((instr >> 16) & 31u)) & ~1u);
 }
 
+template <bool Walk = false>
 PSX_KIT_INLINE void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 v) {
-    alu_enc(ctx, enc_r(rs, rt, rd, 0, funct), rd, v);
+    alu_enc<Walk>(ctx, enc_r(rs, rt, rd, 0, funct), rd, v);
 }
-PSX_KIT_INLINE void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
-PSX_KIT_INLINE void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
-PSX_KIT_INLINE void and_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x24, rd, rs, rt, c->gpr[rs] & c->gpr[rt]); }
-PSX_KIT_INLINE void or_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x25, rd, rs, rt, c->gpr[rs] | c->gpr[rt]); }
-PSX_KIT_INLINE void xor_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x26, rd, rs, rt, c->gpr[rs] ^ c->gpr[rt]); }
-PSX_KIT_INLINE void nor(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x27, rd, rs, rt, ~(c->gpr[rs] | c->gpr[rt])); }
+template <bool Walk = false>
+PSX_KIT_INLINE void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
+template <bool Walk = false>
+PSX_KIT_INLINE void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
+template <bool Walk = false>
+PSX_KIT_INLINE void and_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x24, rd, rs, rt, c->gpr[rs] & c->gpr[rt]); }
+template <bool Walk = false>
+PSX_KIT_INLINE void or_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x25, rd, rs, rt, c->gpr[rs] | c->gpr[rt]); }
+template <bool Walk = false>
+PSX_KIT_INLINE void xor_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x26, rd, rs, rt, c->gpr[rs] ^ c->gpr[rt]); }
+template <bool Walk = false>
+PSX_KIT_INLINE void nor(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x27, rd, rs, rt, ~(c->gpr[rs] | c->gpr[rt])); }
+template <bool Walk = false>
 PSX_KIT_INLINE void slt(CPUState* c, u32 rd, u32 rs, u32 rt) {
-    alu_r(c, 0x2A, rd, rs, rt, (s32)c->gpr[rs] < (s32)c->gpr[rt] ? 1u : 0u);
+    alu_r<Walk>(c, 0x2A, rd, rs, rt, (s32)c->gpr[rs] < (s32)c->gpr[rt] ? 1u : 0u);
 }
-PSX_KIT_INLINE void sltu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r(c, 0x2B, rd, rs, rt, c->gpr[rs] < c->gpr[rt] ? 1u : 0u); }
-PSX_KIT_INLINE void move(CPUState* c, u32 rd, u32 rs) { addu(c, rd, rs, ZERO); }
+template <bool Walk = false>
+PSX_KIT_INLINE void sltu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x2B, rd, rs, rt, c->gpr[rs] < c->gpr[rt] ? 1u : 0u); }
+template <bool Walk = false>
+PSX_KIT_INLINE void move(CPUState* c, u32 rd, u32 rs) { addu<Walk>(c, rd, rs, ZERO); }
 
 // Shifts: operand 1 is rt, operand 2 the shift amount.
+template <bool Walk = false>
 PSX_KIT_INLINE void shift(CPUState* ctx, u32 funct, u32 rd, u32 rt, u32 sa_field, u32 rs, u32, u32 v) {
-    alu_enc(ctx, enc_r(rs, rt, rd, sa_field, funct), rd, v);
+    alu_enc<Walk>(ctx, enc_r(rs, rt, rd, sa_field, funct), rd, v);
 }
-PSX_KIT_INLINE void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
-PSX_KIT_INLINE void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
+template <bool Walk = false>
+PSX_KIT_INLINE void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift<Walk>(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
+template <bool Walk = false>
+PSX_KIT_INLINE void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift<Walk>(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
+template <bool Walk = false>
 PSX_KIT_INLINE void sra(CPUState* c, u32 rd, u32 rt, u32 sa) {
-    shift(c, 0x03, rd, rt, sa, 0, sa, (u32)((s32)c->gpr[rt] >> (sa & 31)));
+    shift<Walk>(c, 0x03, rd, rt, sa, 0, sa, (u32)((s32)c->gpr[rt] >> (sa & 31)));
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void sllv(CPUState* c, u32 rd, u32 rt, u32 rs) {
     u32 s = c->gpr[rs] & 31;
-    shift(c, 0x04, rd, rt, 0, rs, s, c->gpr[rt] << s);
+    shift<Walk>(c, 0x04, rd, rt, 0, rs, s, c->gpr[rt] << s);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void srlv(CPUState* c, u32 rd, u32 rt, u32 rs) {
     u32 s = c->gpr[rs] & 31;
-    shift(c, 0x06, rd, rt, 0, rs, s, c->gpr[rt] >> s);
+    shift<Walk>(c, 0x06, rd, rt, 0, rs, s, c->gpr[rt] >> s);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void srav(CPUState* c, u32 rd, u32 rt, u32 rs) {
     u32 s = c->gpr[rs] & 31;
-    shift(c, 0x07, rd, rt, 0, rs, s, (u32)((s32)c->gpr[rt] >> s));
+    shift<Walk>(c, 0x07, rd, rt, 0, rs, s, (u32)((s32)c->gpr[rt] >> s));
 }
 
 // Immediates: operand 2 is the extended immediate.
+template <bool Walk = false>
 PSX_KIT_INLINE void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ext, u32 v) {
+    if (Walk && __builtin_expect(walk_state(), 1)) {
+        set(ctx, rt, v);
+        walk_step(ctx, (bit(rt) | bit(rs)) & ~1u);
+        return;
+    }
     g_psx_cyc_batch += 1;
     if (__builtin_expect(g_psx_kit_quiet == kClean3, 1))
         set(ctx, rt, v);
     else
         alu_i_cold(ctx, enc_i(op, rs, rt, imm), v, ext, (bit(rt) | bit(rs)) & ~1u);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
-    alu_i(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
+    alu_i<Walk>(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void slti(CPUState* c, u32 rt, u32 rs, s32 imm) {
-    alu_i(c, 0x0A, rt, rs, (u32)imm, (u32)imm, (s32)c->gpr[rs] < imm ? 1u : 0u);
+    alu_i<Walk>(c, 0x0A, rt, rs, (u32)imm, (u32)imm, (s32)c->gpr[rs] < imm ? 1u : 0u);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void sltiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
-    alu_i(c, 0x0B, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] < (u32)imm ? 1u : 0u);
+    alu_i<Walk>(c, 0x0B, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] < (u32)imm ? 1u : 0u);
 }
-PSX_KIT_INLINE void andi(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0C, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] & (imm & 0xFFFFu)); }
-PSX_KIT_INLINE void ori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0D, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] | (imm & 0xFFFFu)); }
-PSX_KIT_INLINE void xori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i(c, 0x0E, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] ^ (imm & 0xFFFFu)); }
-PSX_KIT_INLINE void lui(CPUState* c, u32 rt, u32 imm) { alu_i(c, 0x0F, rt, 0, imm, (imm & 0xFFFFu) << 16, (imm & 0xFFFFu) << 16); }
-PSX_KIT_INLINE void li(CPUState* c, u32 rt, s32 imm) { addiu(c, rt, ZERO, imm); }
+template <bool Walk = false>
+PSX_KIT_INLINE void andi(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i<Walk>(c, 0x0C, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] & (imm & 0xFFFFu)); }
+template <bool Walk = false>
+PSX_KIT_INLINE void ori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i<Walk>(c, 0x0D, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] | (imm & 0xFFFFu)); }
+template <bool Walk = false>
+PSX_KIT_INLINE void xori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i<Walk>(c, 0x0E, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] ^ (imm & 0xFFFFu)); }
+template <bool Walk = false>
+PSX_KIT_INLINE void lui(CPUState* c, u32 rt, u32 imm) { alu_i<Walk>(c, 0x0F, rt, 0, imm, (imm & 0xFFFFu) << 16, (imm & 0xFFFFu) << 16); }
+template <bool Walk = false>
+PSX_KIT_INLINE void li(CPUState* c, u32 rt, s32 imm) { addiu<Walk>(c, rt, ZERO, imm); }
 
 // BIOS set: ADD, ADDI and SUB keep the overflow trap.
 PSX_KIT_INLINE void add(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
@@ -642,11 +717,48 @@ PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
     else
         load_cold_half_u(c, enc_i(0x25, base, rt, (u32)off), a);
 }
+// The clean state's direct load of a byte: from the scratchpad, or from RAM
+// where the slow path reads the RAM directly too (below KSEG2, no read watch,
+// no DMA transfer running) and adds no poll-proof cycles; true with the byte
+// in v. A RAM byte load commits its charge at once; short of the deadline the
+// batch is left as it is (the guest time and the deadline test come out the
+// same), at the deadline byte_load_commit commits it and services the devices
+// before the read.
+__attribute__((noinline, cold)) void byte_load_commit();
+PSX_KIT_INLINE bool clean_byte_load(CPUState* c, u32 rt, u32 a, u32& v) {
+    if (__builtin_expect(g_psx_kit_quiet != kClean3, 0)) return false;
+    const u32 phys = a & 0x1FFFFFFFu;
+    if (__builtin_expect(((phys >> 23) | (u32)(a >= 0xC0000000u) | (u32)(g_ram_read_watch_active | g_dma_exec_depth) |
+                          g_psx_load_poll_proof) == 0,
+                         1)) {
+        clean_load_timing(c, rt, true);
+        const u64 now = psx_cycle_count + g_psx_cyc_batch;
+        if (__builtin_expect(psx_next_service_cycle == 0 || now >= psx_next_service_cycle, 0)) byte_load_commit();
+        v = g_psx_ram[phys & g_psx_ram_mask];
+        return true;
+    }
+    const u32 o = psx_scratchpad_offset(a);
+    if (o >= PSX_SCRATCHPAD_SIZE) return false;
+    clean_load_timing(c, rt, false);
+    v = g_psx_scratchpad[o];
+    return true;
+}
+
 PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
-    load_out(c, enc_i(0x20, base, rt, (u32)off), c->gpr[base] + (u32)off);
+    const u32 a = c->gpr[base] + (u32)off;
+    u32 v;
+    if (__builtin_expect(clean_byte_load(c, rt, a, v), 1))
+        set(c, rt, (u32)(s32)(s8)v);
+    else
+        load_out(c, enc_i(0x20, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
-    load_out(c, enc_i(0x24, base, rt, (u32)off), c->gpr[base] + (u32)off);
+    const u32 a = c->gpr[base] + (u32)off;
+    u32 v;
+    if (__builtin_expect(clean_byte_load(c, rt, a, v), 1))
+        set(c, rt, v);
+    else
+        load_out(c, enc_i(0x24, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lwl(CPUState* c, u32 rt, u32 base, s32 off) {
     load_out(c, enc_i(0x22, base, rt, (u32)off), c->gpr[base] + (u32)off);
@@ -822,34 +934,40 @@ PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
 // Branch and jump instructions: the condition or target is taken before the
 // delay slot runs; link registers are written before it too.
 
+template <bool Walk = false>
 PSX_KIT_INLINE bool beq(CPUState* c, u32 rs, u32 rt) {
     bool t = c->gpr[rs] == c->gpr[rt];
-    step(c, bit(rs) | bit(rt));
+    step_at<Walk>(c, bit(rs) | bit(rt));
     return t;
 }
+template <bool Walk = false>
 PSX_KIT_INLINE bool bne(CPUState* c, u32 rs, u32 rt) {
     bool t = c->gpr[rs] != c->gpr[rt];
-    step(c, bit(rs) | bit(rt));
+    step_at<Walk>(c, bit(rs) | bit(rt));
     return t;
 }
+template <bool Walk = false>
 PSX_KIT_INLINE bool blez(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] <= 0;
-    step(c, bit(rs));
+    step_at<Walk>(c, bit(rs));
     return t;
 }
+template <bool Walk = false>
 PSX_KIT_INLINE bool bgtz(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] > 0;
-    step(c, bit(rs));
+    step_at<Walk>(c, bit(rs));
     return t;
 }
+template <bool Walk = false>
 PSX_KIT_INLINE bool bltz(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] < 0;
-    step(c, bit(rs));
+    step_at<Walk>(c, bit(rs));
     return t;
 }
+template <bool Walk = false>
 PSX_KIT_INLINE bool bgez(CPUState* c, u32 rs) {
     bool t = (s32)c->gpr[rs] >= 0;
-    step(c, bit(rs));
+    step_at<Walk>(c, bit(rs));
     return t;
 }
 PSX_KIT_INLINE bool bltzal(CPUState* c, u32 at, u32 rs) {
@@ -882,7 +1000,8 @@ PSX_KIT_INLINE u32 jalr(CPUState* c, u32 at, u32 rd, u32 rs) {
     step(c, bit(rs) | bit(rd));
     return t;
 }
-PSX_KIT_INLINE void nop(CPUState* c) { step(c, 0); }
+template <bool Walk = false>
+PSX_KIT_INLINE void nop(CPUState* c) { step_at<Walk>(c, 0); }
 
 // SYSCALL in the game set: served at once, never leaves. A code the kernel
 // serves comes back through its exception return with pc after the SYSCALL;

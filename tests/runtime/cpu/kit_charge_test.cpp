@@ -2,6 +2,7 @@
 // reference (psx_cyc_step, psx_cyc_load_timing): the same cycles and the same
 // load-shadow scoreboard after every instruction of a long mixed sequence.
 #include <cstring>
+#include <vector>
 
 #include "runtime/dispatch/guest_test_env.h"
 #include "runtime/memory/memory.h"
@@ -34,8 +35,12 @@ bool operator==(const Scoreboard& a, const Scoreboard& b) {
 
 // kDirectStep: translated code that calls the per-instruction step itself;
 // kLwFromRs: a word load from RAM through rs (which holds a RAM address);
-// kBlockEnd: a block end (the batch committed, the interrupt poll).
-enum Op { kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd, kOps };
+// kBlockEnd: a block end (the batch committed, the interrupt poll); the Walk
+// forms: the same instructions with the load's walk inline (kLoadWalk sites).
+enum Op {
+    kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
+    kAdduWalk, kAddiuWalk, kNopWalk, kOps
+};
 
 class KitChargeTest : public GuestTest {
 protected:
@@ -65,6 +70,7 @@ protected:
     // scoreboard and registers after it.
     void run(Op op, u32 rd, u32 rs, u32 rt, u32 off, int n) {
         ++seen[state];
+        if (op == kAdduWalk || op == kAddiuWalk || op == kNopWalk) ++seen_walk[state];
         g_psx_kit_quiet = state;
         const u64 a0 = psx_get_cycle_count();
         switch (op) {
@@ -80,6 +86,9 @@ protected:
         case kCallOut: unquiet(); break;
         case kLwFromRs: lw(&ctx, rd, rs, (s32)off); break;
         case kBlockEnd: block_end(&ctx, kRam); break;
+        case kAdduWalk: addu<kLoadWalk>(&ctx, rd, rs, rt); break;
+        case kAddiuWalk: addiu<kLoadWalk>(&ctx, rd, rs, 3); break;
+        case kNopWalk: nop<kLoadWalk>(&ctx); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
@@ -87,10 +96,12 @@ protected:
         const u64 b0 = psx_get_cycle_count();
         switch (op) {
         case kAddu:
+        case kAdduWalk:
             ref.gpr[rd] = ref.gpr[rs] + ref.gpr[rt];
             psx_cyc_step(&ref, bit(rd) | bit(rs) | bit(rt));
             break;
         case kAddiu:
+        case kAddiuWalk:
             ref.gpr[rd] = ref.gpr[rs] + 3;
             psx_cyc_step(&ref, bit(rd) | bit(rs));
             break;
@@ -117,7 +128,8 @@ protected:
             psx_cyc_load_timing(&ref, kRam + off + 3, 1, rd, bit(S0));
             ref.gpr[rd] = (u32)(s32)(s8)g_psx_ram[0x1000 + off + 3];
             break;
-        case kNop: psx_cyc_step(&ref, 0); break;
+        case kNop:
+        case kNopWalk: psx_cyc_step(&ref, 0); break;
         case kDirectStep: psx_cyc_step(&ref, bit(rd)); break;
         case kLwFromRs: {
             const u32 a = ref.gpr[rs] + off;
@@ -139,6 +151,7 @@ protected:
     CPUState ref{};
     u8 state = 0;
     u32 seen[256] = {};
+    u32 seen_walk[256] = {};  // the same at the walk forms
 };
 
 TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
@@ -155,7 +168,9 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
                     : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
                     : kCallOut;
         const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
-        ASSERT_NO_FATAL_FAILURE(run(op, rd, rs, rt, 4 * next(64), n));
+        const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
+        const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk : op;
+        ASSERT_NO_FATAL_FAILURE(run(form, rd, rs, rt, 4 * next(64), n));
     }
     // The full, clean, pending and shadow paths all took part (the instructions
     // after a load keep the pending and shadow states, so the general plain
@@ -164,6 +179,11 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
     EXPECT_GT(seen[kClean3], 1000u);
     EXPECT_GT(seen[kPendState], 1000u);
     EXPECT_GT(seen[kShadowState], 1000u);
+    // The walk forms ran in their three states and took the cold step in others.
+    EXPECT_GT(seen_walk[kClean3], 300u);
+    EXPECT_GT(seen_walk[kPendState], 300u);
+    EXPECT_GT(seen_walk[kShadowState], 300u);
+    EXPECT_GT(seen_walk[0], 30u);
 }
 
 // A load, then instructions in its shadow that leave the loaded register
@@ -185,20 +205,23 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
     const u32 pointer = kRam;
     std::memcpy(g_psx_ram + 0x1000 + 8, &pointer, 4);
     int n = 0;
+    for (const bool walk : {false, true})  // the plain sites, then kLoadWalk sites
     for (const Case& c : kCases) {
+        const Op reader_op = walk ? kAdduWalk : kAddu, other = walk ? kAddiuWalk : kAddiu;
         for (u32 reader = 0; reader <= 8; ++reader) {
-            SCOPED_TRACE(testing::Message() << "load " << c.load << " into " << c.rt << ", reader at " << reader);
+            SCOPED_TRACE(testing::Message() << "load " << c.load << " into " << c.rt << ", reader at " << reader
+                                            << (walk ? ", walk sites" : ""));
             state = 0;  // the full step takes the state from the scoreboard
             for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             ASSERT_EQ(state, kClean3);
             ASSERT_NO_FATAL_FAILURE(run(c.load, c.rt, 0, 0, 8, n++));
             for (u32 k = 0; k < 9; ++k) {
                 if (k == reader)
-                    ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, c.rt, T1, 0, n++));
+                    ASSERT_NO_FATAL_FAILURE(run(reader_op, T2, c.rt, T1, 0, n++));
                 else if (c.second != kOps && k == 2)
                     ASSERT_NO_FATAL_FAILURE(run(c.second, T3, c.rt, 0, 12, n++));
                 else
-                    ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+                    ASSERT_NO_FATAL_FAILURE(run(other, T1, T1, 0, 0, n++));
             }
             for (int k = 0; k < 8; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             EXPECT_EQ(state, kClean3);
@@ -301,6 +324,164 @@ TEST_F(KitChargeTest, ARamByteLoadAtTheDeadlineServicesTheDevicesAtItsCycle) {
             EXPECT_TRUE(scoreboard(ctx) == scoreboard(ref));
             EXPECT_EQ(ctx.gpr[T2], ref.gpr[T2]);
             ++n;
+        }
+    }
+}
+
+
+// A guest loop of the ordering-table clear's shape, run through a translated
+// function written three ways: every instruction through the per-instruction
+// path (psx_cyc_step and the timed loads of cpu_step.h), through the kit's
+// plain sites, and with the steps after the load at kLoadWalk sites. Each
+// pass reads a RAM word, a RAM halfword, a scratchpad word or root counter
+// 0 (a device register whose value is the guest time since the counter's
+// last reset), runs five ALU steps with the loaded register's reader at one
+// of them, stores the value to RAM and resets the counter by a store to its
+// mode register. The guest time at every block end's poll, the values read
+// and stored, the scoreboard and the registers are the same in all three.
+enum Form { kPerInstruction, kPlainSites, kWalkSites };
+enum LoadKind { kRamWord, kRamHalf, kScratchWord, kCounterHalf };
+
+struct LoopRun {
+    std::vector<u64> poll_cycles;
+    std::vector<u32> stored;
+    Scoreboard board;
+    u32 gpr[32];
+};
+
+template <Form F>
+PSX_KIT_INLINE void f_addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
+    if constexpr (F == kPerInstruction) {
+        set(c, rt, c->gpr[rs] + (u32)imm);
+        psx_cyc_step(c, bit(rt) | bit(rs));
+    } else {
+        addiu<F == kWalkSites>(c, rt, rs, imm);
+    }
+}
+template <Form F>
+PSX_KIT_INLINE void f_and(CPUState* c, u32 rd, u32 rs, u32 rt) {
+    if constexpr (F == kPerInstruction) {
+        set(c, rd, c->gpr[rs] & c->gpr[rt]);
+        psx_cyc_step(c, bit(rd) | bit(rs) | bit(rt));
+    } else {
+        and_<F == kWalkSites>(c, rd, rs, rt);
+    }
+}
+template <Form F>
+PSX_KIT_INLINE void f_load(CPUState* c, LoadKind k, u32 rt, u32 base, s32 off) {
+    const bool half = k == kRamHalf || k == kCounterHalf;
+    if constexpr (F == kPerInstruction) {
+        const u32 a = c->gpr[base] + (u32)off;
+        set(c, rt, half ? psx_cyc_load_half(c, a, rt, bit(base)) : psx_cyc_load_word(c, a, rt, bit(base)));
+    } else if (half) {
+        lhu(c, rt, base, off);
+    } else {
+        lw(c, rt, base, off);
+    }
+}
+template <Form F>
+PSX_KIT_INLINE void f_sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
+    if constexpr (F == kPerInstruction) {
+        psx_cyc_step(c, bit(rt) | bit(base));
+        c->write32(c->gpr[base] + (u32)off, c->gpr[rt]);
+    } else {
+        sw(c, at, rt, base, off);
+    }
+}
+template <Form F>
+PSX_KIT_INLINE bool f_bne(CPUState* c, u32 rs, u32 rt) {
+    if constexpr (F == kPerInstruction) {
+        const bool t = c->gpr[rs] != c->gpr[rt];
+        psx_cyc_step(c, bit(rs) | bit(rt));
+        return t;
+    } else {
+        return bne<F == kWalkSites>(c, rs, rt);
+    }
+}
+
+// a0: the RAM list, v1: the passes left, t2: the load's base, t4: the
+// counter's mode register, t0: the mask; the loaded value goes to v0 and its
+// masked form to the list.
+template <Form F>
+void counter_loop(CPUState* ctx, LoadKind kind, u32 reader, LoopRun& out) {
+    ::psx_kit::enter_game(ctx, 0x80001000u);
+PSX_LABEL(80001000):
+    out.poll_cycles.push_back(psx_get_cycle_count());  // after the entry and every block end's poll
+    PSX_BLOCK(80001000, 12);
+    f_load<F>(ctx, kind, V0, T2, 0);                 // the load
+    for (u32 k = 0; k < 5; ++k) {                    // its shadow, the reader at one step
+        if (k == reader)
+            f_and<F>(ctx, V0, V0, T0);
+        else
+            f_addiu<F>(ctx, T1, T1, 1);
+    }
+    f_sw<F>(ctx, 0x80001018u, V0, A0, 0);            // the value to the list
+    f_sw<F>(ctx, 0x8000101Cu, ZERO, T4, 0);          // counter 0 reset
+    f_addiu<F>(ctx, A0, A0, 4);
+    f_addiu<F>(ctx, T2, T2, kind == kCounterHalf ? 0 : 4);
+    {
+        f_addiu<F>(ctx, V1, V1, -1);
+        const bool t = f_bne<F>(ctx, V1, ZERO);
+        f_addiu<F>(ctx, T3, T3, 1);                  // delay slot
+        PSX_BRANCH(t, 80001000, 0x80001030u);
+    }
+    out.poll_cycles.push_back(psx_get_cycle_count());
+    PSX_LEAVE();
+}
+
+TEST_F(KitChargeTest, ALoopWithACounterReadChargesLikeThePerInstructionPathAtEveryPoll) {
+    constexpr u32 kList = 0x80002000u, kPasses = 12;
+    struct Case {
+        LoadKind kind;
+        u32 base;
+    };
+    constexpr Case kCases[] = {{kRamWord, kRam}, {kRamHalf, kRam}, {kScratchWord, kScratch}, {kCounterHalf, 0x1F801100u}};
+    for (const Case& c : kCases) {
+        for (u32 reader = 0; reader < 5; ++reader) {
+            SCOPED_TRACE(testing::Message() << "load kind " << c.kind << ", reader at " << reader);
+            LoopRun runs[3];
+            for (int form = 0; form < 3; ++form) {
+                reset_machine();
+                ctx.write32 = psx_write_word;  // the memory map's store: RAM and the counter's register
+                psx_next_service_cycle = 1ull << 60;
+                g_psx_cyc_bb_defer = 1;
+                for (u32 i = 0; i < 64; ++i) {
+                    const u32 w = 0x01020304u * (i + 1);
+                    std::memcpy(g_psx_ram + 0x1000 + 4 * i, &w, 4);
+                    std::memcpy(g_psx_scratchpad + 0x100 + 4 * i, &w, 4);
+                }
+                psx_write_word(0x1F801104u, 0);  // counter 0: the system clock, free running
+                ctx.gpr[A0] = kList;
+                ctx.gpr[V1] = kPasses;
+                ctx.gpr[T2] = c.base;
+                ctx.gpr[T4] = 0x1F801104u;
+                ctx.gpr[T0] = 0x00FFFF0Fu;
+                g_psx_kit_quiet = 0;
+                LoopRun& r = runs[form];
+                if (form == kPerInstruction) counter_loop<kPerInstruction>(&ctx, c.kind, reader, r);
+                if (form == kPlainSites) counter_loop<kPlainSites>(&ctx, c.kind, reader, r);
+                if (form == kWalkSites) counter_loop<kWalkSites>(&ctx, c.kind, reader, r);
+                psx_cyc_batch_flush();
+                r.poll_cycles.push_back(psx_get_cycle_count());
+                for (u32 i = 0; i < kPasses; ++i) {
+                    u32 w;
+                    std::memcpy(&w, g_psx_ram + (kList & 0x1FFFFFu) + 4 * i, 4);
+                    r.stored.push_back(w);
+                }
+                r.board = scoreboard(ctx);
+                std::memcpy(r.gpr, ctx.gpr, sizeof r.gpr);
+            }
+            ASSERT_EQ(runs[0].poll_cycles.size(), kPasses + 2);
+            if (c.kind == kCounterHalf) {  // the counter's value moves with the guest time
+                EXPECT_NE(runs[0].stored[1], 0u);
+                EXPECT_EQ(runs[0].stored[1], runs[0].stored[2]);
+            }
+            for (int form = 1; form < 3; ++form) {
+                EXPECT_EQ(runs[form].poll_cycles, runs[0].poll_cycles) << "form " << form;
+                EXPECT_EQ(runs[form].stored, runs[0].stored) << "form " << form;
+                EXPECT_TRUE(runs[form].board == runs[0].board) << "form " << form;
+                EXPECT_EQ(std::memcmp(runs[form].gpr, runs[0].gpr, sizeof runs[0].gpr), 0) << "form " << form;
+            }
         }
     }
 }
