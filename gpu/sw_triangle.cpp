@@ -57,36 +57,60 @@ inline bool order_vertices(const int* ys, Order& o) {
     return o.h > 0;
 }
 
+// The edges and clipped rows of a triangle on a target.
+struct TriWalk {
+    Edge lng, up, lo;
+    int y0, y1, yt, ym;
+    float fh, fe_up, fe_lo;
+    int cx1, cx2;
+};
+
+[[gnu::always_inline]] inline TriWalk tri_walk(const SwTarget& tg, const int* xs, const Order& o) {
+    TriWalk w;
+    w.lng = make_edge(xs[o.t], o.yt, xs[o.b], o.yb);
+    w.up = Edge{};
+    w.lo = Edge{};
+    if (o.ym > o.yt) w.up = make_edge(xs[o.t], o.yt, xs[o.m], o.ym);
+    if (o.yb > o.ym) w.lo = make_edge(xs[o.m], o.ym, xs[o.b], o.yb);
+    w.y0 = std::max({o.yt, tg.clip_y1, 0});
+    w.y1 = std::min({o.yb - 1, tg.clip_y2, tg.height - 1});
+    w.yt = o.yt;
+    w.ym = o.ym;
+    w.fh = static_cast<float>(o.h);
+    w.fe_up = static_cast<float>(std::max(o.ym - o.yt, 1));
+    w.fe_lo = static_cast<float>(std::max(o.yb - o.ym, 1));
+    w.cx1 = std::max(tg.clip_x1, 0);
+    w.cx2 = std::min(tg.clip_x2 + 1, tg.width);
+    return w;
+}
+
+// Row y of the walk: its span and the pixels to write, [xb, xe). False when
+// the row has none inside the clip rectangle.
+[[gnu::always_inline]] inline bool walk_row(const TriWalk& w, int y, RowInfo& r, int& xb, int& xe) {
+    const int xl = edge_x(w.lng, y);
+    const bool upper = y < w.ym;
+    const int xs_ = upper ? edge_x(w.up, y) : edge_x(w.lo, y);
+    r.left = std::min(xl, xs_);
+    r.right = std::max(xl, xs_);
+    xb = std::max(r.left, w.cx1);
+    xe = std::min(r.right, w.cx2);
+    if (xb >= xe) return false;
+    r.upper = upper;
+    r.short_left = xs_ < xl;
+    r.fl = static_cast<float>(y - w.yt) / w.fh;
+    r.fs = upper ? static_cast<float>(y - w.yt) / w.fe_up : static_cast<float>(y - w.ym) / w.fe_lo;
+    return true;
+}
+
 // Walks the rows of the triangle inside the target's clip rectangle and
 // calls span(y, row, x_begin, x_end) for the pixels to write.
 template <class Span>
 [[gnu::always_inline]] inline void walk_triangle(const SwTarget& tg, const int* xs, const Order& o, Span&& span) {
-    const Edge lng = make_edge(xs[o.t], o.yt, xs[o.b], o.yb);
-    Edge up{}, lo{};
-    if (o.ym > o.yt) up = make_edge(xs[o.t], o.yt, xs[o.m], o.ym);
-    if (o.yb > o.ym) lo = make_edge(xs[o.m], o.ym, xs[o.b], o.yb);
-    const int y0 = std::max({o.yt, tg.clip_y1, 0});
-    const int y1 = std::min({o.yb - 1, tg.clip_y2, tg.height - 1});
-    const float fh = static_cast<float>(o.h);
-    const float fe_up = static_cast<float>(std::max(o.ym - o.yt, 1));
-    const float fe_lo = static_cast<float>(std::max(o.yb - o.ym, 1));
-    const int cx1 = std::max(tg.clip_x1, 0);
-    const int cx2 = std::min(tg.clip_x2 + 1, tg.width);
-    for (int y = y0; y <= y1; ++y) {
-        const int xl = edge_x(lng, y);
-        const bool upper = y < o.ym;
-        const int xs_ = upper ? edge_x(up, y) : edge_x(lo, y);
+    const TriWalk w = tri_walk(tg, xs, o);
+    for (int y = w.y0; y <= w.y1; ++y) {
         RowInfo r;
-        r.left = std::min(xl, xs_);
-        r.right = std::max(xl, xs_);
-        const int xb = std::max(r.left, cx1);
-        const int xe = std::min(r.right, cx2);
-        if (xb >= xe) continue;
-        r.upper = upper;
-        r.short_left = xs_ < xl;
-        r.fl = static_cast<float>(y - o.yt) / fh;
-        r.fs = upper ? static_cast<float>(y - o.yt) / fe_up : static_cast<float>(y - o.ym) / fe_lo;
-        span(y, r, xb, xe);
+        int xb, xe;
+        if (walk_row(w, y, r, xb, xe)) span(y, r, xb, xe);
     }
 }
 
