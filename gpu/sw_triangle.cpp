@@ -6,6 +6,7 @@
 
 #include "gpu/sw_internal.h"
 #include "gpu/sw_span.h"
+#include "gpu/sw_span_avx2.h"
 
 using namespace swr;
 
@@ -404,6 +405,161 @@ void textured_spans_as(const SwTarget& tg, const int* xs, const Order& o, const 
     });
 }
 
+SWR_AVX2_INLINE __m256 avx2_lerp(__m256 t, const SpanAttr& s) {
+    return _mm256_add_ps(_mm256_set1_ps(s.left), _mm256_mul_ps(t, _mm256_set1_ps(s.delta)));
+}
+
+// The interpolation of eight pixels (see interp4) with AVX2.
+template <int Depth, bool Shaded, bool Persp>
+SWR_AVX2_INLINE void interp8_avx2(const SpanSetup& sp, const avx2::Lanes& l, __m256i d, __m256i& addr,
+                                  __m256i& shift, __m256i& r, __m256i& g, __m256i& b) {
+    const __m256 t = _mm256_div_ps(_mm256_cvtepi32_ps(d), _mm256_set1_ps(sp.width));
+    __m256 u = avx2_lerp(t, sp.u), v = avx2_lerp(t, sp.v);
+    if (Persp) {
+        const __m256 q = avx2_lerp(t, sp.q);
+        const __m256 pu = _mm256_div_ps(avx2_lerp(t, sp.qu), q), pv = _mm256_div_ps(avx2_lerp(t, sp.qv), q);
+        const __m256 use = _mm256_cmp_ps(q, _mm256_set1_ps(1e-12f), _CMP_GT_OQ);
+        u = _mm256_blendv_ps(u, pu, use);
+        v = _mm256_blendv_ps(v, pv, use);
+    }
+    addr = avx2::addr8<Depth>(l, _mm256_cvttps_epi32(u), _mm256_cvttps_epi32(v), shift);
+    if (Shaded) {
+        r = _mm256_cvttps_epi32(avx2_lerp(t, sp.r));
+        g = _mm256_cvttps_epi32(avx2_lerp(t, sp.g));
+        b = _mm256_cvttps_epi32(avx2_lerp(t, sp.b));
+    } else {
+        (void)r, (void)g, (void)b;
+    }
+}
+
+// Addresses and colours of sixteen pixels (lanes 0..7 in the first of each
+// pair); the colours are the draw's modulation when not shaded.
+struct Group16 {
+    __m256i addr[2], shift[2];
+    __m256i r, g, b;
+};
+
+// Addresses and, when shaded, colours of the sixteen pixels at d; d moves on
+// to the next group.
+template <int Depth, bool Shaded, bool Persp>
+SWR_AVX2_INLINE void interp16(const SpanSetup& sp, const avx2::Lanes& l, __m256i& d, Group16& gr) {
+    __m256i r0, g0, b0, r1, g1, b1;
+    interp8_avx2<Depth, Shaded, Persp>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
+    interp8_avx2<Depth, Shaded, Persp>(sp, l, _mm256_add_epi32(d, _mm256_set1_epi32(8)), gr.addr[1], gr.shift[1], r1,
+                                       g1, b1);
+    if (Shaded) {
+        gr.r = avx2::clamp31_16(r0, r1);
+        gr.g = avx2::clamp31_16(g0, g1);
+        gr.b = avx2::clamp31_16(b0, b1);
+    }
+    d = _mm256_add_epi32(d, _mm256_set1_epi32(16));
+}
+
+template <int Depth, bool Fits>
+SWR_AVX2_INLINE __m256i texels16_as(const avx2::Lanes& l, const Group16& gr) {
+    return avx2::pack16(avx2::texels8<Depth, Fits>(l, gr.addr[0], gr.shift[0]),
+                        avx2::texels8<Depth, Fits>(l, gr.addr[1], gr.shift[1]));
+}
+
+// Texels of sixteen addressed pixels. 15-bit texels are gathered; 8-bit and
+// 4-bit ones, whose CLUT entry depends on a first fetch, are read a lane at a
+// time (two dependent gathers cost more than the loads they replace).
+template <int Depth>
+SWR_AVX2_INLINE __m256i texels16(const avx2::Lanes& l, const TexLanes& tl, const Group16& gr) {
+    if constexpr (Depth == 2) {
+        return texels16_as<Depth, true>(l, gr);
+    } else {
+        alignas(32) int32_t a[16], s[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(a), gr.addr[0]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(a + 8), gr.addr[1]);
+        if (Depth == 0) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(s), gr.shift[0]);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(s + 8), gr.shift[1]);
+        }
+        const __m128i lo = gather8<Depth>(tl, a, s), hi = gather8<Depth>(tl, a + 8, s + 8);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    }
+}
+
+// textured_spans_as sixteen pixels at a time with AVX2: the same pixels,
+// the same order of fetches and writes for spans that read what they write.
+template <int Depth, bool Shaded, bool Persp, bool Modulate, bool Plain>
+SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a,
+                                  const PixelCtx& c, const TexCtx& tex, const TexWrite& w) {
+    using namespace span_detail;
+    const TexLanes lanes = tex_lanes<Depth>(tex);
+    const avx2::Lanes l = avx2::lanes<Depth>(tex);
+    const TexReads reads = tex_reads(tex, c.pixels);
+    const __m256i mr = _mm256_set1_epi16(static_cast<short>(g_mod_r)), mg = _mm256_set1_epi16(static_cast<short>(g_mod_g)),
+                  mb = _mm256_set1_epi16(static_cast<short>(g_mod_b));
+    const __m256i mask_or = _mm256_set1_epi16(static_cast<short>(w.mask_or));
+    const int width = c.width;
+    const TriWalk walk = tri_walk(tg, xs, o);
+    for (int y = walk.y0; y <= walk.y1; ++y) {
+        RowInfo r;
+        int xb, xe;
+        if (!walk_row(walk, y, r, xb, xe)) continue;
+        const SpanAttr su = span_attr(a.u, o, r), sv = span_attr(a.v, o, r);
+        SpanAttr sr{}, sg{}, sb{}, sq{}, squ{}, sqv{};
+        if (Shaded) {
+            sr = span_attr(a.r, o, r);
+            sg = span_attr(a.g, o, r);
+            sb = span_attr(a.b, o, r);
+        }
+        if (Persp) {
+            sq = span_attr(a.q, o, r);
+            squ = span_attr(a.qu, o, r);
+            sqv = span_attr(a.qv, o, r);
+        }
+        const SpanSetup sp{static_cast<float>(r.right - r.left), su, sv, sr, sg, sb, sq, squ, sqv};
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
+        const bool in_order = run_reads_itself(reads, xb, y, xe - xb);
+        bool wrote = false;
+        __m256i kept = _mm256_set1_epi16(-1);
+        __m256i d = _mm256_add_epi32(_mm256_set1_epi32(xb - r.left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        Group16 gr;
+        gr.r = mr;
+        gr.g = mg;
+        gr.b = mb;
+        int x = xb;
+        // Whole groups inside the span.
+        if (!in_order) {
+            for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
+                interp16<Depth, Shaded, Persp>(sp, l, d, gr);
+                kept = _mm256_and_si256(
+                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(l, lanes, gr), gr.r, gr.g, gr.b, w, mask_or));
+            }
+        }
+        // The last part of a group, or every group of a span drawn in order.
+        for (; x < xe; x += 16) {
+            interp16<Depth, Shaded, Persp>(sp, l, d, gr);
+            const int n = std::min(16, xe - x);
+            if (!in_order && x + 16 <= width) {
+                // Zero texels leave their pixels as they are.
+                const __m256i texels = _mm256_and_si256(texels16<Depth>(l, lanes, gr), avx2::first_lanes16(n));
+                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, gr.r, gr.g, gr.b, w, mask_or));
+                continue;
+            }
+            alignas(32) int32_t addr[16], shift[16];
+            alignas(32) int16_t rs[16], gs[16], bs[16];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(addr), gr.addr[0]);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(addr + 8), gr.addr[1]);
+            if (Depth == 0) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(shift), gr.shift[0]);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(shift + 8), gr.shift[1]);
+            }
+            _mm256_store_si256(reinterpret_cast<__m256i*>(rs), gr.r);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(gs), gr.g);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bs), gr.b);
+            for (int k = 0; k < n; ++k) {
+                const uint16_t texel = lane_texel<Depth, false>(lanes, addr[k], Depth == 0 ? shift[k] : 0);
+                wrote |= put_one(w, row + x + k, texel, rs[k], gs[k], bs[k]);
+            }
+        }
+        ctx_mark(c, y, wrote || _mm256_movemask_epi8(kept) != -1);
+    }
+}
+
 template <int Depth, bool Shaded, bool Persp>
 void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
     const PixelCtx c = pixel_ctx(tg);
@@ -414,6 +570,20 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
     const TexWrite w = tex_write(c, !raw && (Shaded || !(mr == 16 && mg == 16 && mb == 16)));
     // Perspective triangles are few: they keep the general write only.
     const bool plain = !Persp && !w.semi && !w.mask_check;
+    if (g_span_avx2) {
+        if (w.modulate) {
+            if (plain)
+                textured_spans_avx2<Depth, Shaded, Persp, true, !Persp>(tg, xs, o, a, c, tex, w);
+            else
+                textured_spans_avx2<Depth, Shaded, Persp, true, false>(tg, xs, o, a, c, tex, w);
+        } else {
+            if (plain)
+                textured_spans_avx2<Depth, Shaded, Persp, false, !Persp>(tg, xs, o, a, c, tex, w);
+            else
+                textured_spans_avx2<Depth, Shaded, Persp, false, false>(tg, xs, o, a, c, tex, w);
+        }
+        return;
+    }
     if (w.modulate) {
         if (plain)
             textured_spans_as<Depth, Shaded, Persp, true, !Persp>(tg, xs, o, a, c, tex, w);

@@ -1,0 +1,176 @@
+// Sixteen textured pixels at a time with AVX2: the texel addressing, the
+// VRAM and CLUT fetches (gathers of whole aligned 32-bit words, so no read
+// leaves VRAM), modulation, blending and the write, with exactly the rules of
+// the eight-lane path in sw_span.h. Everything here is compiled for AVX2 by
+// function attribute only; callers choose it at run time (g_span_avx2).
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "gpu/sw_span.h"
+
+#define SWR_AVX2 __attribute__((target("avx2")))
+#define SWR_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+namespace swr::avx2 {
+
+// Per-draw constants of the sixteen-lane addressing: TexLanes' addressing
+// (15-bit texels by VRAM word, 8-bit and 4-bit ones by the VRAM byte holding
+// their CLUT index) and the CLUT's place as a VRAM word index.
+struct Lanes {
+    __m256i and_u, or_u, and_v, or_v_row, col_base, col_mask;
+    __m256i clut_first;  // the CLUT's first entry when its entries do not wrap
+    __m256i clut_x, clut_row;
+    const int* words;    // VRAM as aligned 32-bit words
+    bool clut_fits;
+};
+
+template <int Depth>
+SWR_AVX2_INLINE Lanes lanes(const TexCtx& t) {
+    Lanes l;
+    l.and_u = _mm256_set1_epi32(t.and_u & 0xFF);
+    l.or_u = _mm256_set1_epi32(t.or_u);
+    l.and_v = _mm256_set1_epi32(t.and_v & 0xFF);
+    l.or_v_row = _mm256_set1_epi32(t.or_v | t.ybase);
+    l.col_base = _mm256_set1_epi32(Depth == 2 ? t.xbase : 2 * t.xbase);
+    l.col_mask = _mm256_set1_epi32(Depth == 2 ? 0x3FF : 0x7FF);
+    const int row = static_cast<int>(t.clut_row - t.vram);
+    l.clut_fits = t.clut_x >= 0 && t.clut_x + (Depth == 0 ? 15 : 255) <= 0x3FF;
+    l.clut_first = _mm256_set1_epi32(row + (l.clut_fits ? t.clut_x : 0));
+    l.clut_x = _mm256_set1_epi32(t.clut_x);
+    l.clut_row = _mm256_set1_epi32(row);
+    l.words = reinterpret_cast<const int*>(t.vram);
+    return l;
+}
+
+// Addresses of eight lanes at (u, v), taken modulo 256 (see lanes_addr4);
+// shift is the nibble's shift in its byte for 4-bit texels.
+template <int Depth>
+SWR_AVX2_INLINE __m256i addr8(const Lanes& l, __m256i u, __m256i v, __m256i& shift) {
+    u = _mm256_or_si256(_mm256_and_si256(u, l.and_u), l.or_u);
+    const __m256i row =
+        _mm256_slli_epi32(_mm256_or_si256(_mm256_and_si256(v, l.and_v), l.or_v_row), Depth == 2 ? 10 : 11);
+    __m256i col = u;
+    if constexpr (Depth == 0) {
+        col = _mm256_srli_epi32(u, 1);
+        shift = _mm256_slli_epi32(_mm256_and_si256(u, _mm256_set1_epi32(1)), 2);
+    }
+    col = _mm256_and_si256(_mm256_add_epi32(col, l.col_base), l.col_mask);
+    return _mm256_or_si256(row, col);
+}
+
+// The 16-bit VRAM entries at eight word indices, one per 32-bit lane: the
+// aligned word pair holding each is read and the entry shifted down.
+SWR_AVX2_INLINE __m256i vram16(const Lanes& l, __m256i index) {
+    const __m256i pair = _mm256_i32gather_epi32(l.words, _mm256_srli_epi32(index, 1), 4);
+    const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(index, _mm256_set1_epi32(1)), 4);
+    return _mm256_and_si256(_mm256_srlv_epi32(pair, shift), _mm256_set1_epi32(0xFFFF));
+}
+
+// Texels of eight addressed lanes, one per 32-bit lane.
+template <int Depth, bool Fits>
+SWR_AVX2_INLINE __m256i texels8(const Lanes& l, __m256i addr, __m256i shift) {
+    if constexpr (Depth == 2) {
+        (void)shift;
+        return vram16(l, addr);
+    } else {
+        const __m256i quad = _mm256_i32gather_epi32(l.words, _mm256_srli_epi32(addr, 2), 4);
+        __m256i s = _mm256_slli_epi32(_mm256_and_si256(addr, _mm256_set1_epi32(3)), 3);
+        if constexpr (Depth == 0) s = _mm256_add_epi32(s, shift);
+        const __m256i index = _mm256_and_si256(_mm256_srlv_epi32(quad, s), _mm256_set1_epi32(Depth == 0 ? 0xF : 0xFF));
+        if constexpr (Fits)
+            return vram16(l, _mm256_add_epi32(index, l.clut_first));
+        else
+            return vram16(l, _mm256_add_epi32(
+                                 _mm256_and_si256(_mm256_add_epi32(index, l.clut_x), _mm256_set1_epi32(0x3FF)),
+                                 l.clut_row));
+    }
+}
+
+// Two registers of eight 32-bit lanes (each 0..0xFFFF) as sixteen 16-bit lanes in order.
+SWR_AVX2_INLINE __m256i pack16(__m256i lo, __m256i hi) {
+    return _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
+}
+
+// Sixteen 32-bit colour lanes as 16-bit lanes clamped to 0..31.
+SWR_AVX2_INLINE __m256i clamp31_16(__m256i lo, __m256i hi) {
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);
+    return _mm256_min_epi16(_mm256_max_epi16(packed, _mm256_setzero_si256()), _mm256_set1_epi16(31));
+}
+
+SWR_AVX2_INLINE __m256i select16(__m256i mask, __m256i a, __m256i b) {
+    return _mm256_or_si256(_mm256_and_si256(mask, a), _mm256_andnot_si256(mask, b));
+}
+
+// span_detail::blend8 on sixteen pixels.
+SWR_AVX2_INLINE __m256i blend16(__m256i back, __m256i front, int mode) {
+    const __m256i rbm = _mm256_set1_epi16(0x7C1F), gm = _mm256_set1_epi16(0x03E0);
+    const __m256i rb_top = _mm256_set1_epi16(static_cast<short>(0x8020)), g_top = _mm256_set1_epi16(0x0400);
+    switch (mode) {
+        case 0: {
+            const __m256i high = _mm256_set1_epi16(0x7BDE), low = _mm256_set1_epi16(0x0421);
+            return _mm256_add_epi16(_mm256_add_epi16(_mm256_srli_epi16(_mm256_and_si256(back, high), 1),
+                                                     _mm256_srli_epi16(_mm256_and_si256(front, high), 1)),
+                                    _mm256_and_si256(_mm256_and_si256(back, front), low));
+        }
+        case 2: {
+            const __m256i rb =
+                _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(back, rbm), rb_top), _mm256_and_si256(front, rbm));
+            const __m256i g =
+                _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(back, gm), g_top), _mm256_and_si256(front, gm));
+            const __m256i rb_t = _mm256_and_si256(rb, rb_top), g_t = _mm256_and_si256(g, g_top);
+            return _mm256_or_si256(_mm256_and_si256(rb, _mm256_sub_epi16(rb_t, _mm256_srli_epi16(rb_t, 5))),
+                                   _mm256_and_si256(g, _mm256_sub_epi16(g_t, _mm256_srli_epi16(g_t, 5))));
+        }
+        default: {
+            if (mode == 3) front = _mm256_and_si256(_mm256_srli_epi16(front, 2), _mm256_set1_epi16(0x1CE7));
+            const __m256i rb = _mm256_add_epi16(_mm256_and_si256(back, rbm), _mm256_and_si256(front, rbm));
+            const __m256i g = _mm256_add_epi16(_mm256_and_si256(back, gm), _mm256_and_si256(front, gm));
+            const __m256i rb_t = _mm256_and_si256(rb, rb_top), g_t = _mm256_and_si256(g, g_top);
+            return _mm256_or_si256(
+                _mm256_and_si256(_mm256_or_si256(rb, _mm256_sub_epi16(rb_t, _mm256_srli_epi16(rb_t, 5))), rbm),
+                _mm256_and_si256(_mm256_or_si256(g, _mm256_sub_epi16(g_t, _mm256_srli_epi16(g_t, 5))), gm));
+        }
+    }
+}
+
+// write8_as on sixteen pixels: gives the lanes left as they were.
+template <bool Modulate, bool Plain>
+SWR_AVX2_INLINE __m256i write16(uint16_t* dst, __m256i tex, __m256i mr, __m256i mg, __m256i mb, const TexWrite& w,
+                                __m256i mask_or) {
+    __m256i colour;
+    if constexpr (Modulate) {
+        const __m256i m31 = _mm256_set1_epi16(31);
+        const __m256i r =
+            _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(tex, 11), _mm256_slli_epi16(mr, 1)), m31);
+        const __m256i g = _mm256_min_epi16(
+            _mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x3E0)), _mm256_slli_epi16(mg, 7)), m31);
+        const __m256i b = _mm256_min_epi16(
+            _mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x7C00)), _mm256_slli_epi16(mb, 2)), m31);
+        colour = _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi16(g, 5), _mm256_slli_epi16(b, 10)));
+    } else {
+        colour = _mm256_and_si256(tex, _mm256_set1_epi16(0x7FFF));
+    }
+    const __m256i back = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    __m256i keep = _mm256_cmpeq_epi16(tex, _mm256_setzero_si256());
+    if constexpr (!Plain) {
+        if (w.mask_check) keep = _mm256_or_si256(keep, _mm256_srai_epi16(back, 15));
+        if (w.semi) colour = select16(_mm256_srai_epi16(tex, 15), blend16(back, colour, w.semi_mode), colour);
+    }
+    colour = _mm256_or_si256(
+        colour, _mm256_or_si256(_mm256_and_si256(tex, _mm256_set1_epi16(static_cast<short>(0x8000))), mask_or));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), select16(keep, back, colour));
+    return keep;
+}
+
+// Lanes [0, n) of sixteen: all ones there, zero after.
+SWR_AVX2_INLINE __m256i first_lanes16(int n) {
+    alignas(32) static constexpr int16_t k_ones[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                       -1, -1, -1, -1, -1, 0,  0,  0,  0,  0,  0,
+                                                       0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k_ones + 16 - n));
+}
+
+}  // namespace swr::avx2
