@@ -136,19 +136,28 @@ SWR_AVX2_INLINE __m256i blend16(__m256i back, __m256i front, int mode) {
     }
 }
 
+// Modulation colours of sixteen pixels as the factors write16 multiplies by.
+struct Factors {
+    __m256i r, g, b;
+};
+
+SWR_AVX2_INLINE Factors factors(__m256i r, __m256i g, __m256i b) {
+    return Factors{_mm256_slli_epi16(r, 1), _mm256_slli_epi16(g, 7), _mm256_slli_epi16(b, 2)};
+}
+
 // write8_as on sixteen pixels: gives the lanes left as they were.
 template <bool Modulate, bool Plain>
-SWR_AVX2_INLINE __m256i write16(uint16_t* dst, __m256i tex, __m256i mr, __m256i mg, __m256i mb, const TexWrite& w,
-                                __m256i mask_or) {
+SWR_AVX2_INLINE __m256i write16(uint16_t* dst, __m256i tex, const Factors& m, const TexWrite& w, __m256i mask_or) {
     __m256i colour;
     if constexpr (Modulate) {
+        // As in write8_as: each channel at the top of a product whose high
+        // half is (c * m) >> 4.
         const __m256i m31 = _mm256_set1_epi16(31);
-        const __m256i r =
-            _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(tex, 11), _mm256_slli_epi16(mr, 1)), m31);
-        const __m256i g = _mm256_min_epi16(
-            _mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x3E0)), _mm256_slli_epi16(mg, 7)), m31);
-        const __m256i b = _mm256_min_epi16(
-            _mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x7C00)), _mm256_slli_epi16(mb, 2)), m31);
+        const __m256i r = _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(tex, 11), m.r), m31);
+        const __m256i g =
+            _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x3E0)), m.g), m31);
+        const __m256i b =
+            _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x7C00)), m.b), m31);
         colour = _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi16(g, 5), _mm256_slli_epi16(b, 10)));
     } else {
         colour = _mm256_and_si256(tex, _mm256_set1_epi16(0x7FFF));

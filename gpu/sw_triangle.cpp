@@ -493,6 +493,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
     const __m256i mr = _mm256_set1_epi16(static_cast<short>(g_mod_r)), mg = _mm256_set1_epi16(static_cast<short>(g_mod_g)),
                   mb = _mm256_set1_epi16(static_cast<short>(g_mod_b));
     const __m256i mask_or = _mm256_set1_epi16(static_cast<short>(w.mask_or));
+    const avx2::Factors draw_factors = avx2::factors(mr, mg, mb);
     const int width = c.width;
     const TriWalk walk = tri_walk(tg, xs, o);
     for (int y = walk.y0; y <= walk.y1; ++y) {
@@ -527,7 +528,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
                 interp16<Depth, Shaded, Persp>(sp, l, d, gr);
                 kept = _mm256_and_si256(
-                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(l, lanes, gr), gr.r, gr.g, gr.b, w, mask_or));
+                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(l, lanes, gr), Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
             }
         }
         // The last part of a group, or every group of a span drawn in order.
@@ -537,7 +538,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             if (!in_order && x + 16 <= width) {
                 // Zero texels leave their pixels as they are.
                 const __m256i texels = _mm256_and_si256(texels16<Depth>(l, lanes, gr), avx2::first_lanes16(n));
-                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, gr.r, gr.g, gr.b, w, mask_or));
+                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
                 continue;
             }
             alignas(32) int32_t addr[16], shift[16];
