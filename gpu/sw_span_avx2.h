@@ -1,7 +1,6 @@
-// Sixteen textured pixels at a time with AVX2: the texel addressing, the
-// VRAM and CLUT fetches (gathers of whole aligned 32-bit words, so no read
-// leaves VRAM), modulation, blending and the write, with exactly the rules of
-// the eight-lane path in sw_span.h. Everything here is compiled for AVX2 by
+// Sixteen textured pixels at a time with AVX2: the texel addressing,
+// modulation, blending and the write, with exactly the rules of the
+// eight-lane path in sw_span.h. Everything here is compiled for AVX2 by
 // function attribute only; callers choose it at run time (g_span_avx2).
 #pragma once
 
@@ -16,15 +15,11 @@
 
 namespace swr::avx2 {
 
-// Per-draw constants of the sixteen-lane addressing: TexLanes' addressing
-// (15-bit texels by VRAM word, 8-bit and 4-bit ones by the VRAM byte holding
-// their CLUT index) and the CLUT's place as a VRAM word index.
+// Per-draw constants of the sixteen-lane addressing, TexLanes' addressing:
+// 15-bit texels by VRAM word, 8-bit and 4-bit ones by the VRAM byte holding
+// their CLUT index.
 struct Lanes {
     __m256i and_u, or_u, and_v, or_v_row, col_base, col_mask;
-    __m256i clut_first;  // the CLUT's first entry when its entries do not wrap
-    __m256i clut_x, clut_row;
-    const int* words;    // VRAM as aligned 32-bit words
-    bool clut_fits;
 };
 
 template <int Depth>
@@ -36,12 +31,6 @@ SWR_AVX2_INLINE Lanes lanes(const TexCtx& t) {
     l.or_v_row = _mm256_set1_epi32(t.or_v | t.ybase);
     l.col_base = _mm256_set1_epi32(Depth == 2 ? t.xbase : 2 * t.xbase);
     l.col_mask = _mm256_set1_epi32(Depth == 2 ? 0x3FF : 0x7FF);
-    const int row = static_cast<int>(t.clut_row - t.vram);
-    l.clut_fits = t.clut_x >= 0 && t.clut_x + (Depth == 0 ? 15 : 255) <= 0x3FF;
-    l.clut_first = _mm256_set1_epi32(row + (l.clut_fits ? t.clut_x : 0));
-    l.clut_x = _mm256_set1_epi32(t.clut_x);
-    l.clut_row = _mm256_set1_epi32(row);
-    l.words = reinterpret_cast<const int*>(t.vram);
     return l;
 }
 
@@ -59,39 +48,6 @@ SWR_AVX2_INLINE __m256i addr8(const Lanes& l, __m256i u, __m256i v, __m256i& shi
     }
     col = _mm256_and_si256(_mm256_add_epi32(col, l.col_base), l.col_mask);
     return _mm256_or_si256(row, col);
-}
-
-// The 16-bit VRAM entries at eight word indices, one per 32-bit lane: the
-// aligned word pair holding each is read and the entry shifted down.
-SWR_AVX2_INLINE __m256i vram16(const Lanes& l, __m256i index) {
-    const __m256i pair = _mm256_i32gather_epi32(l.words, _mm256_srli_epi32(index, 1), 4);
-    const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(index, _mm256_set1_epi32(1)), 4);
-    return _mm256_and_si256(_mm256_srlv_epi32(pair, shift), _mm256_set1_epi32(0xFFFF));
-}
-
-// Texels of eight addressed lanes, one per 32-bit lane.
-template <int Depth, bool Fits>
-SWR_AVX2_INLINE __m256i texels8(const Lanes& l, __m256i addr, __m256i shift) {
-    if constexpr (Depth == 2) {
-        (void)shift;
-        return vram16(l, addr);
-    } else {
-        const __m256i quad = _mm256_i32gather_epi32(l.words, _mm256_srli_epi32(addr, 2), 4);
-        __m256i s = _mm256_slli_epi32(_mm256_and_si256(addr, _mm256_set1_epi32(3)), 3);
-        if constexpr (Depth == 0) s = _mm256_add_epi32(s, shift);
-        const __m256i index = _mm256_and_si256(_mm256_srlv_epi32(quad, s), _mm256_set1_epi32(Depth == 0 ? 0xF : 0xFF));
-        if constexpr (Fits)
-            return vram16(l, _mm256_add_epi32(index, l.clut_first));
-        else
-            return vram16(l, _mm256_add_epi32(
-                                 _mm256_and_si256(_mm256_add_epi32(index, l.clut_x), _mm256_set1_epi32(0x3FF)),
-                                 l.clut_row));
-    }
-}
-
-// Two registers of eight 32-bit lanes (each 0..0xFFFF) as sixteen 16-bit lanes in order.
-SWR_AVX2_INLINE __m256i pack16(__m256i lo, __m256i hi) {
-    return _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
 }
 
 // Sixteen 32-bit colour lanes as 16-bit lanes clamped to 0..31.

@@ -455,30 +455,20 @@ SWR_AVX2_INLINE void interp16(const SpanSetup& sp, const avx2::Lanes& l, __m256i
     d = _mm256_add_epi32(d, _mm256_set1_epi32(16));
 }
 
-template <int Depth, bool Fits>
-SWR_AVX2_INLINE __m256i texels16_as(const avx2::Lanes& l, const Group16& gr) {
-    return avx2::pack16(avx2::texels8<Depth, Fits>(l, gr.addr[0], gr.shift[0]),
-                        avx2::texels8<Depth, Fits>(l, gr.addr[1], gr.shift[1]));
-}
-
-// Texels of sixteen addressed pixels. 15-bit texels are gathered; 8-bit and
-// 4-bit ones, whose CLUT entry depends on a first fetch, are read a lane at a
-// time (two dependent gathers cost more than the loads they replace).
+// Texels of sixteen addressed pixels, read a lane at a time (on the hosts
+// measured, gathers of VRAM words and CLUT entries cost more than the loads
+// they replace).
 template <int Depth>
-SWR_AVX2_INLINE __m256i texels16(const avx2::Lanes& l, const TexLanes& tl, const Group16& gr) {
-    if constexpr (Depth == 2) {
-        return texels16_as<Depth, true>(l, gr);
-    } else {
-        alignas(32) int32_t a[16], s[16];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(a), gr.addr[0]);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(a + 8), gr.addr[1]);
-        if (Depth == 0) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(s), gr.shift[0]);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(s + 8), gr.shift[1]);
-        }
-        const __m128i lo = gather8<Depth>(tl, a, s), hi = gather8<Depth>(tl, a + 8, s + 8);
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const Group16& gr) {
+    alignas(32) int32_t a[16], s[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), gr.addr[0]);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a + 8), gr.addr[1]);
+    if (Depth == 0) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(s), gr.shift[0]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(s + 8), gr.shift[1]);
     }
+    const __m128i lo = gather8<Depth>(tl, a, s), hi = gather8<Depth>(tl, a + 8, s + 8);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
 // textured_spans_as sixteen pixels at a time with AVX2: the same pixels,
@@ -528,7 +518,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
                 interp16<Depth, Shaded, Persp>(sp, l, d, gr);
                 kept = _mm256_and_si256(
-                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(l, lanes, gr), Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
+                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, gr), Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
             }
         }
         // The last part of a group, or every group of a span drawn in order.
@@ -537,7 +527,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             const int n = std::min(16, xe - x);
             if (!in_order && x + 16 <= width) {
                 // Zero texels leave their pixels as they are.
-                const __m256i texels = _mm256_and_si256(texels16<Depth>(l, lanes, gr), avx2::first_lanes16(n));
+                const __m256i texels = _mm256_and_si256(texels16<Depth>(lanes, gr), avx2::first_lanes16(n));
                 kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
                 continue;
             }
