@@ -17,19 +17,21 @@ namespace swr::avx2 {
 
 // Per-draw constants of the sixteen-lane addressing, TexLanes' addressing:
 // 15-bit texels by VRAM word, 8-bit and 4-bit ones by the VRAM byte holding
-// their CLUT index.
+// their CLUT index. The window's offset in u holds only bits its mask
+// clears, in whole multiples of 8, so it is added with the page's first
+// column (halved with u for 4-bit texels; u's lowest bit still picks the
+// nibble).
 struct Lanes {
-    __m256i and_u, or_u, and_v, or_v_row, col_base, col_mask;
+    __m256i and_u, and_v, or_v_row, col_base, col_mask;
 };
 
 template <int Depth>
 SWR_AVX2_INLINE Lanes lanes(const TexCtx& t) {
     Lanes l;
     l.and_u = _mm256_set1_epi32(t.and_u & 0xFF);
-    l.or_u = _mm256_set1_epi32(t.or_u);
     l.and_v = _mm256_set1_epi32(t.and_v & 0xFF);
     l.or_v_row = _mm256_set1_epi32(t.or_v | t.ybase);
-    l.col_base = _mm256_set1_epi32(Depth == 2 ? t.xbase : 2 * t.xbase);
+    l.col_base = _mm256_set1_epi32((Depth == 2 ? t.xbase : 2 * t.xbase) + (Depth == 0 ? t.or_u >> 1 : t.or_u));
     l.col_mask = _mm256_set1_epi32(Depth == 2 ? 0x3FF : 0x7FF);
     return l;
 }
@@ -38,7 +40,7 @@ SWR_AVX2_INLINE Lanes lanes(const TexCtx& t) {
 // shift is the nibble's shift in its byte for 4-bit texels.
 template <int Depth>
 SWR_AVX2_INLINE __m256i addr8(const Lanes& l, __m256i u, __m256i v, __m256i& shift) {
-    u = _mm256_or_si256(_mm256_and_si256(u, l.and_u), l.or_u);
+    u = _mm256_and_si256(u, l.and_u);
     const __m256i row =
         _mm256_slli_epi32(_mm256_or_si256(_mm256_and_si256(v, l.and_v), l.or_v_row), Depth == 2 ? 10 : 11);
     __m256i col = u;
