@@ -405,6 +405,64 @@ void textured_spans_as(const SwTarget& tg, const int* xs, const Order& o, const 
     });
 }
 
+// The attributes of a triangle's vertices in walk order, four at a time
+// (u, v, r, g, then b, q, qu, qv), with the differences along its edges:
+// a row's values are the same single-precision operations as edge_values_f.
+struct OrderedAttrs {
+    __m128 top[2], mid[2];
+    __m128 top_bottom[2], top_mid[2], mid_bottom[2];
+};
+
+inline __m128 vertex_attrs(const TexAttrs& a, int i, int k) {
+    return k == 0 ? _mm_setr_ps(a.u[i], a.v[i], a.r[i], a.g[i]) : _mm_setr_ps(a.b[i], a.q[i], a.qu[i], a.qv[i]);
+}
+
+inline OrderedAttrs ordered_attrs(const TexAttrs& a, const Order& o) {
+    OrderedAttrs w;
+    for (int k = 0; k < 2; ++k) {
+        const __m128 t = vertex_attrs(a, o.t, k), m = vertex_attrs(a, o.m, k), b = vertex_attrs(a, o.b, k);
+        w.top[k] = t;
+        w.mid[k] = m;
+        w.top_bottom[k] = _mm_sub_ps(b, t);
+        w.top_mid[k] = _mm_sub_ps(m, t);
+        w.mid_bottom[k] = _mm_sub_ps(b, m);
+    }
+    return w;
+}
+
+[[gnu::always_inline]] inline float lane(__m128 v, int i) {
+    alignas(16) float f[4];
+    _mm_store_ps(f, v);
+    return f[i];
+}
+
+// A row's span values: u and v, and when All the other six.
+template <bool All>
+[[gnu::always_inline]] inline SpanSetup span_setup(const OrderedAttrs& w, const RowInfo& r) {
+    SpanSetup sp{};
+    sp.width = static_cast<float>(r.right - r.left);
+    const __m128 fl = _mm_set1_ps(r.fl), fs = _mm_set1_ps(r.fs);
+    __m128 left[2], delta[2];
+    for (int k = 0; k < (All ? 2 : 1); ++k) {
+        const __m128 lng = _mm_add_ps(w.top[k], _mm_mul_ps(fl, w.top_bottom[k]));
+        const __m128 sh = r.upper ? _mm_add_ps(w.top[k], _mm_mul_ps(fs, w.top_mid[k]))
+                                  : _mm_add_ps(w.mid[k], _mm_mul_ps(fs, w.mid_bottom[k]));
+        left[k] = r.short_left ? sh : lng;
+        delta[k] = _mm_sub_ps(r.short_left ? lng : sh, left[k]);
+    }
+    sp.u = SpanAttr{_mm_cvtss_f32(left[0]), _mm_cvtss_f32(delta[0])};
+    sp.v = SpanAttr{lane(left[0], 1), lane(delta[0], 1)};
+    if (All) {
+        sp.r = SpanAttr{lane(left[0], 2), lane(delta[0], 2)};
+        sp.g = SpanAttr{lane(left[0], 3), lane(delta[0], 3)};
+        sp.b = SpanAttr{_mm_cvtss_f32(left[1]), _mm_cvtss_f32(delta[1])};
+        sp.q = SpanAttr{lane(left[1], 1), lane(delta[1], 1)};
+        sp.qu = SpanAttr{lane(left[1], 2), lane(delta[1], 2)};
+        sp.qv = SpanAttr{lane(left[1], 3), lane(delta[1], 3)};
+    }
+    return sp;
+}
+
 SWR_AVX2_INLINE __m256 avx2_lerp(__m256 t, const SpanAttr& s) {
     return _mm256_add_ps(_mm256_set1_ps(s.left), _mm256_mul_ps(t, _mm256_set1_ps(s.delta)));
 }
@@ -457,7 +515,7 @@ SWR_AVX2_INLINE void interp16(const SpanSetup& sp, const avx2::Lanes& l, __m256i
 
 // Texels of sixteen addressed pixels, read a lane at a time (on the hosts
 // measured, gathers of VRAM words and CLUT entries cost more than the loads
-// they replace).
+// they replace); tl.clut holds the CLUT's entries in order.
 template <int Depth>
 SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const Group16& gr) {
     alignas(32) int32_t a[16], s[16];
@@ -467,7 +525,7 @@ SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const Group16& gr) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(s), gr.shift[0]);
         _mm256_store_si256(reinterpret_cast<__m256i*>(s + 8), gr.shift[1]);
     }
-    const __m128i lo = gather8<Depth>(tl, a, s), hi = gather8<Depth>(tl, a + 8, s + 8);
+    const __m128i lo = gather8_as<Depth, true>(tl, a, s), hi = gather8_as<Depth, true>(tl, a + 8, s + 8);
     return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
@@ -477,32 +535,34 @@ template <int Depth, bool Shaded, bool Persp, bool Modulate, bool Plain>
 SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a,
                                   const PixelCtx& c, const TexCtx& tex, const TexWrite& w) {
     using namespace span_detail;
-    const TexLanes lanes = tex_lanes<Depth>(tex);
+    TexLanes lanes = tex_lanes<Depth>(tex);
+    // A CLUT whose entries wrap at its row's end is read from a copy in entry
+    // order, so every group reads the CLUT the same way. Only a span that
+    // writes where the draw reads can change the CLUT; the copy is taken
+    // again after such a span.
+    alignas(16) uint16_t clut_copy[256];
+    const bool copied = Depth != 2 && !lanes.clut_fits;
+    const auto copy_clut = [&] {
+        for (int k = 0; k < (Depth == 0 ? 16 : 256); ++k) clut_copy[k] = tex.clut_row[(tex.clut_x + k) & 0x3FF];
+    };
+    if (copied) {
+        copy_clut();
+        lanes.clut = clut_copy;
+    }
     const avx2::Lanes l = avx2::lanes<Depth>(tex);
     const TexReads reads = tex_reads(tex, c.pixels);
     const __m256i mr = _mm256_set1_epi16(static_cast<short>(g_mod_r)), mg = _mm256_set1_epi16(static_cast<short>(g_mod_g)),
                   mb = _mm256_set1_epi16(static_cast<short>(g_mod_b));
     const __m256i mask_or = _mm256_set1_epi16(static_cast<short>(w.mask_or));
     const avx2::Factors draw_factors = avx2::factors(mr, mg, mb);
+    const OrderedAttrs attrs = ordered_attrs(a, o);
     const int width = c.width;
     const TriWalk walk = tri_walk(tg, xs, o);
     for (int y = walk.y0; y <= walk.y1; ++y) {
         RowInfo r;
         int xb, xe;
         if (!walk_row(walk, y, r, xb, xe)) continue;
-        const SpanAttr su = span_attr(a.u, o, r), sv = span_attr(a.v, o, r);
-        SpanAttr sr{}, sg{}, sb{}, sq{}, squ{}, sqv{};
-        if (Shaded) {
-            sr = span_attr(a.r, o, r);
-            sg = span_attr(a.g, o, r);
-            sb = span_attr(a.b, o, r);
-        }
-        if (Persp) {
-            sq = span_attr(a.q, o, r);
-            squ = span_attr(a.qu, o, r);
-            sqv = span_attr(a.qv, o, r);
-        }
-        const SpanSetup sp{static_cast<float>(r.right - r.left), su, sv, sr, sg, sb, sq, squ, sqv};
+        const SpanSetup sp = span_setup<Shaded || Persp>(attrs, r);
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
         const bool in_order = run_reads_itself(reads, xb, y, xe - xb);
         bool wrote = false;
@@ -547,6 +607,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
                 wrote |= put_one(w, row + x + k, texel, rs[k], gs[k], bs[k]);
             }
         }
+        if (copied && in_order) copy_clut();
         ctx_mark(c, y, wrote || _mm256_movemask_epi8(kept) != -1);
     }
 }
