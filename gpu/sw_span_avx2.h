@@ -52,6 +52,33 @@ SWR_AVX2_INLINE __m256i addr8(const Lanes& l, __m256i u, __m256i v, __m256i& shi
     return _mm256_or_si256(row, col);
 }
 
+// The sixteen CLUT entries of a 4-bit texture as two byte tables, low bytes
+// and high bytes, for lookups in registers.
+struct Clut16 {
+    __m128i lo, hi;
+};
+
+SWR_AVX2_INLINE Clut16 clut16(const uint16_t* entries) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + 8));
+    const __m128i low = _mm_set1_epi16(0xFF);
+    return Clut16{_mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low)),
+                  _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8))};
+}
+
+// The texels of sixteen 4-bit lanes from the bytes holding their indices and
+// the nibbles' shifts in them (0 or 4, as 32-bit lanes, 0..7 then 8..15).
+SWR_AVX2_INLINE __m256i clut16_texels(const Clut16& c, __m128i bytes, __m256i shift_lo, __m256i shift_hi) {
+    const __m256i s16 = _mm256_permute4x64_epi64(_mm256_packs_epi32(shift_lo, shift_hi), 0xD8);
+    const __m128i s8 = _mm_packs_epi16(_mm256_castsi256_si128(s16), _mm256_extracti128_si256(s16, 1));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i index = _mm_blendv_epi8(_mm_and_si128(bytes, nibble), _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble),
+                                          _mm_cmpeq_epi8(s8, _mm_set1_epi8(4)));
+    const __m256i lo = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(c.lo, index));
+    const __m256i hi = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(c.hi, index));
+    return _mm256_or_si256(lo, _mm256_slli_epi16(hi, 8));
+}
+
 // Sixteen 32-bit colour lanes as 16-bit lanes clamped to 0..31.
 SWR_AVX2_INLINE __m256i clamp31_16(__m256i lo, __m256i hi) {
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);

@@ -513,20 +513,45 @@ SWR_AVX2_INLINE void interp16(const SpanSetup& sp, const avx2::Lanes& l, __m256i
     d = _mm256_add_epi32(d, _mm256_set1_epi32(16));
 }
 
+// The bytes at sixteen VRAM byte addresses.
+SWR_AVX2_INLINE __m128i vram_bytes16(const uint8_t* bytes, int32_t* a) {
+    asm("" : "+m"(*reinterpret_cast<int32_t(*)[16]>(a)));
+    __m128i t = _mm_cvtsi32_si128(bytes[a[0]]);
+    t = _mm_insert_epi8(t, (bytes[a[1]]), 1);
+    t = _mm_insert_epi8(t, (bytes[a[2]]), 2);
+    t = _mm_insert_epi8(t, (bytes[a[3]]), 3);
+    t = _mm_insert_epi8(t, (bytes[a[4]]), 4);
+    t = _mm_insert_epi8(t, (bytes[a[5]]), 5);
+    t = _mm_insert_epi8(t, (bytes[a[6]]), 6);
+    t = _mm_insert_epi8(t, (bytes[a[7]]), 7);
+    t = _mm_insert_epi8(t, (bytes[a[8]]), 8);
+    t = _mm_insert_epi8(t, (bytes[a[9]]), 9);
+    t = _mm_insert_epi8(t, (bytes[a[10]]), 10);
+    t = _mm_insert_epi8(t, (bytes[a[11]]), 11);
+    t = _mm_insert_epi8(t, (bytes[a[12]]), 12);
+    t = _mm_insert_epi8(t, (bytes[a[13]]), 13);
+    t = _mm_insert_epi8(t, (bytes[a[14]]), 14);
+    t = _mm_insert_epi8(t, (bytes[a[15]]), 15);
+    return t;
+}
+
 // Texels of sixteen addressed pixels, read a lane at a time (on the hosts
 // measured, gathers of VRAM words and CLUT entries cost more than the loads
-// they replace); tl.clut holds the CLUT's entries in order.
+// they replace); tl.clut holds the CLUT's entries in order, and c16 the same
+// entries for 4-bit texels, whose CLUT is looked up in registers.
 template <int Depth>
-SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const Group16& gr) {
+SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, const Group16& gr) {
     alignas(32) int32_t a[16], s[16];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a), gr.addr[0]);
     _mm256_store_si256(reinterpret_cast<__m256i*>(a + 8), gr.addr[1]);
-    if (Depth == 0) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(s), gr.shift[0]);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(s + 8), gr.shift[1]);
+    if constexpr (Depth == 0) {
+        (void)s;
+        return avx2::clut16_texels(c16, vram_bytes16(tl.bytes, a), gr.shift[0], gr.shift[1]);
+    } else {
+        (void)c16;
+        const __m128i lo = gather8_as<Depth, true>(tl, a, s), hi = gather8_as<Depth, true>(tl, a + 8, s + 8);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
     }
-    const __m128i lo = gather8_as<Depth, true>(tl, a, s), hi = gather8_as<Depth, true>(tl, a + 8, s + 8);
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
 // textured_spans_as sixteen pixels at a time with AVX2: the same pixels,
@@ -549,6 +574,8 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         copy_clut();
         lanes.clut = clut_copy;
     }
+    avx2::Clut16 c16{};
+    if (Depth == 0) c16 = avx2::clut16(lanes.clut);
     const avx2::Lanes l = avx2::lanes<Depth>(tex);
     const TexReads reads = tex_reads(tex, c.pixels);
     const __m256i mr = _mm256_set1_epi16(static_cast<short>(g_mod_r)), mg = _mm256_set1_epi16(static_cast<short>(g_mod_g)),
@@ -578,7 +605,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
                 interp16<Depth, Shaded, Persp>(sp, l, d, gr);
                 kept = _mm256_and_si256(
-                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, gr), Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
+                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, c16, gr), Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
             }
         }
         // The last part of a group, or every group of a span drawn in order.
@@ -587,7 +614,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             const int n = std::min(16, xe - x);
             if (!in_order && x + 16 <= width) {
                 // Zero texels leave their pixels as they are.
-                const __m256i texels = _mm256_and_si256(texels16<Depth>(lanes, gr), avx2::first_lanes16(n));
+                const __m256i texels = _mm256_and_si256(texels16<Depth>(lanes, c16, gr), avx2::first_lanes16(n));
                 kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
                 continue;
             }
@@ -607,7 +634,10 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
                 wrote |= put_one(w, row + x + k, texel, rs[k], gs[k], bs[k]);
             }
         }
-        if (copied && in_order) copy_clut();
+        if (in_order) {
+            if (copied) copy_clut();
+            if (Depth == 0) c16 = avx2::clut16(lanes.clut);
+        }
         ctx_mark(c, y, wrote || _mm256_movemask_epi8(kept) != -1);
     }
 }
