@@ -463,15 +463,47 @@ template <bool All>
     return sp;
 }
 
-SWR_AVX2_INLINE __m256 avx2_lerp(__m256 t, const SpanAttr& s) {
-    return _mm256_add_ps(_mm256_set1_ps(s.left), _mm256_mul_ps(t, _mm256_set1_ps(s.delta)));
+// A span's values broadcast to eight lanes, once per row.
+struct LaneAttr {
+    __m256 left, delta;
+};
+struct SpanLanes {
+    __m256 width;
+    LaneAttr u, v, r, g, b, q, qu, qv;
+};
+
+SWR_AVX2_INLINE LaneAttr lane_attr(const SpanAttr& a) {
+    return LaneAttr{_mm256_set1_ps(a.left), _mm256_set1_ps(a.delta)};
+}
+
+template <bool Shaded, bool Persp>
+SWR_AVX2_INLINE SpanLanes span_lanes(const SpanSetup& sp) {
+    SpanLanes l;
+    l.width = _mm256_set1_ps(sp.width);
+    l.u = lane_attr(sp.u);
+    l.v = lane_attr(sp.v);
+    if (Shaded) {
+        l.r = lane_attr(sp.r);
+        l.g = lane_attr(sp.g);
+        l.b = lane_attr(sp.b);
+    }
+    if (Persp) {
+        l.q = lane_attr(sp.q);
+        l.qu = lane_attr(sp.qu);
+        l.qv = lane_attr(sp.qv);
+    }
+    return l;
+}
+
+SWR_AVX2_INLINE __m256 avx2_lerp(__m256 t, const LaneAttr& s) {
+    return _mm256_add_ps(s.left, _mm256_mul_ps(t, s.delta));
 }
 
 // The interpolation of eight pixels (see interp4) with AVX2.
 template <int Depth, bool Shaded, bool Persp>
-SWR_AVX2_INLINE void interp8_avx2(const SpanSetup& sp, const avx2::Lanes& l, __m256i d, __m256i& addr,
+SWR_AVX2_INLINE void interp8_avx2(const SpanLanes& sp, const avx2::Lanes& l, __m256i d, __m256i& addr,
                                   __m256i& shift, __m256i& r, __m256i& g, __m256i& b) {
-    const __m256 t = _mm256_div_ps(_mm256_cvtepi32_ps(d), _mm256_set1_ps(sp.width));
+    const __m256 t = _mm256_div_ps(_mm256_cvtepi32_ps(d), sp.width);
     __m256 u = avx2_lerp(t, sp.u), v = avx2_lerp(t, sp.v);
     if (Persp) {
         const __m256 q = avx2_lerp(t, sp.q);
@@ -500,7 +532,7 @@ struct Group16 {
 // Addresses and, when shaded, colours of the sixteen pixels at d; d moves on
 // to the next group.
 template <int Depth, bool Shaded, bool Persp>
-SWR_AVX2_INLINE void interp16(const SpanSetup& sp, const avx2::Lanes& l, __m256i& d, Group16& gr) {
+SWR_AVX2_INLINE void interp16(const SpanLanes& sp, const avx2::Lanes& l, __m256i& d, Group16& gr) {
     __m256i r0, g0, b0, r1, g1, b1;
     interp8_avx2<Depth, Shaded, Persp>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
     interp8_avx2<Depth, Shaded, Persp>(sp, l, _mm256_add_epi32(d, _mm256_set1_epi32(8)), gr.addr[1], gr.shift[1], r1,
@@ -589,7 +621,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         RowInfo r;
         int xb, xe;
         if (!walk_row(walk, y, r, xb, xe)) continue;
-        const SpanSetup sp = span_setup<Shaded || Persp>(attrs, r);
+        const SpanLanes sp = span_lanes<Shaded, Persp>(span_setup<Shaded || Persp>(attrs, r));
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
         const bool in_order = run_reads_itself(reads, xb, y, xe - xb);
         bool wrote = false;
