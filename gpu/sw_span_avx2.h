@@ -85,9 +85,8 @@ SWR_AVX2_INLINE __m256i clamp31_16(__m256i lo, __m256i hi) {
     return _mm256_min_epi16(_mm256_max_epi16(packed, _mm256_setzero_si256()), _mm256_set1_epi16(31));
 }
 
-SWR_AVX2_INLINE __m256i select16(__m256i mask, __m256i a, __m256i b) {
-    return _mm256_or_si256(_mm256_and_si256(mask, a), _mm256_andnot_si256(mask, b));
-}
+// a where mask (all ones or all zeros per 16-bit lane) is set, else b.
+SWR_AVX2_INLINE __m256i select16(__m256i mask, __m256i a, __m256i b) { return _mm256_blendv_epi8(b, a, mask); }
 
 // span_detail::blend8 on sixteen pixels.
 SWR_AVX2_INLINE __m256i blend16(__m256i back, __m256i front, int mode) {
