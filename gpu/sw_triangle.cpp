@@ -610,8 +610,9 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
     if (Depth == 0) c16 = avx2::clut16(lanes.clut);
     const avx2::Lanes l = avx2::lanes<Depth>(tex);
     const TexReads reads = tex_reads(tex, c.pixels);
-    const __m256i mr = _mm256_set1_epi16(static_cast<short>(g_mod_r)), mg = _mm256_set1_epi16(static_cast<short>(g_mod_g)),
-                  mb = _mm256_set1_epi16(static_cast<short>(g_mod_b));
+    const __m256i mr = _mm256_set1_epi16(static_cast<short>(g_mod_r));
+    const __m256i mg = _mm256_set1_epi16(static_cast<short>(g_mod_g));
+    const __m256i mb = _mm256_set1_epi16(static_cast<short>(g_mod_b));
     const __m256i mask_or = _mm256_set1_epi16(static_cast<short>(w.mask_or));
     const avx2::Factors draw_factors = avx2::factors(mr, mg, mb);
     const OrderedAttrs attrs = ordered_attrs(a, o);
@@ -636,8 +637,9 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         if (!in_order) {
             for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
                 interp16<Depth, Shaded, Persp>(sp, l, d, gr);
+                const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
                 kept = _mm256_and_si256(
-                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, c16, gr), Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
+                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, c16, gr), m, w, mask_or));
             }
         }
         // The last part of a group, or every group of a span drawn in order.
@@ -647,7 +649,8 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             if (!in_order && x + 16 <= width) {
                 // Zero texels leave their pixels as they are.
                 const __m256i texels = _mm256_and_si256(texels16<Depth>(lanes, c16, gr), avx2::first_lanes16(n));
-                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors, w, mask_or));
+                const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
+                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, w, mask_or));
                 continue;
             }
             alignas(32) int32_t addr[16], shift[16];
