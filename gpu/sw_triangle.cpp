@@ -469,14 +469,14 @@ struct LaneAttr {
 };
 struct SpanLanes {
     __m256 width;
-    LaneAttr u, v, r, g, b, q, qu, qv;
+    LaneAttr u, v, r, g, b;
 };
 
 SWR_AVX2_INLINE LaneAttr lane_attr(const SpanAttr& a) {
     return LaneAttr{_mm256_set1_ps(a.left), _mm256_set1_ps(a.delta)};
 }
 
-template <bool Shaded, bool Persp>
+template <bool Shaded>
 SWR_AVX2_INLINE SpanLanes span_lanes(const SpanSetup& sp) {
     SpanLanes l;
     l.width = _mm256_set1_ps(sp.width);
@@ -487,11 +487,6 @@ SWR_AVX2_INLINE SpanLanes span_lanes(const SpanSetup& sp) {
         l.g = lane_attr(sp.g);
         l.b = lane_attr(sp.b);
     }
-    if (Persp) {
-        l.q = lane_attr(sp.q);
-        l.qu = lane_attr(sp.qu);
-        l.qv = lane_attr(sp.qv);
-    }
     return l;
 }
 
@@ -499,19 +494,12 @@ SWR_AVX2_INLINE __m256 avx2_lerp(__m256 t, const LaneAttr& s) {
     return _mm256_add_ps(s.left, _mm256_mul_ps(t, s.delta));
 }
 
-// The interpolation of eight pixels (see interp4) with AVX2.
-template <int Depth, bool Shaded, bool Persp>
+// The interpolation of eight pixels (see interp4) with AVX2, without perspective.
+template <int Depth, bool Shaded>
 SWR_AVX2_INLINE void interp8_avx2(const SpanLanes& sp, const avx2::Lanes& l, __m256i d, __m256i& addr,
                                   __m256i& shift, __m256i& r, __m256i& g, __m256i& b) {
     const __m256 t = _mm256_div_ps(_mm256_cvtepi32_ps(d), sp.width);
-    __m256 u = avx2_lerp(t, sp.u), v = avx2_lerp(t, sp.v);
-    if (Persp) {
-        const __m256 q = avx2_lerp(t, sp.q);
-        const __m256 pu = _mm256_div_ps(avx2_lerp(t, sp.qu), q), pv = _mm256_div_ps(avx2_lerp(t, sp.qv), q);
-        const __m256 use = _mm256_cmp_ps(q, _mm256_set1_ps(1e-12f), _CMP_GT_OQ);
-        u = _mm256_blendv_ps(u, pu, use);
-        v = _mm256_blendv_ps(v, pv, use);
-    }
+    const __m256 u = avx2_lerp(t, sp.u), v = avx2_lerp(t, sp.v);
     addr = avx2::addr8<Depth>(l, _mm256_cvttps_epi32(u), _mm256_cvttps_epi32(v), shift);
     if (Shaded) {
         r = _mm256_cvttps_epi32(avx2_lerp(t, sp.r));
@@ -531,11 +519,11 @@ struct Group16 {
 
 // Addresses and, when shaded, colours of the sixteen pixels at d; d moves on
 // to the next group.
-template <int Depth, bool Shaded, bool Persp>
+template <int Depth, bool Shaded>
 SWR_AVX2_INLINE void interp16(const SpanLanes& sp, const avx2::Lanes& l, __m256i& d, Group16& gr) {
     __m256i r0, g0, b0, r1, g1, b1;
-    interp8_avx2<Depth, Shaded, Persp>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
-    interp8_avx2<Depth, Shaded, Persp>(sp, l, _mm256_add_epi32(d, _mm256_set1_epi32(8)), gr.addr[1], gr.shift[1], r1,
+    interp8_avx2<Depth, Shaded>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
+    interp8_avx2<Depth, Shaded>(sp, l, _mm256_add_epi32(d, _mm256_set1_epi32(8)), gr.addr[1], gr.shift[1], r1,
                                        g1, b1);
     if (Shaded) {
         gr.r = avx2::clamp31_16(r0, r1);
@@ -588,7 +576,7 @@ SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, co
 
 // textured_spans_as sixteen pixels at a time with AVX2: the same pixels,
 // the same order of fetches and writes for spans that read what they write.
-template <int Depth, bool Shaded, bool Persp, bool Modulate, bool Plain>
+template <int Depth, bool Shaded, bool Modulate, bool Plain>
 SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a,
                                   const PixelCtx& c, const TexCtx& tex, const TexWrite& w) {
     using namespace span_detail;
@@ -622,7 +610,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         RowInfo r;
         int xb, xe;
         if (!walk_row(walk, y, r, xb, xe)) continue;
-        const SpanLanes sp = span_lanes<Shaded, Persp>(span_setup<Shaded || Persp>(attrs, r));
+        const SpanLanes sp = span_lanes<Shaded>(span_setup<Shaded>(attrs, r));
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
         const bool in_order = run_reads_itself(reads, xb, y, xe - xb);
         bool wrote = false;
@@ -636,7 +624,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         // Whole groups inside the span.
         if (!in_order) {
             for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
-                interp16<Depth, Shaded, Persp>(sp, l, d, gr);
+                interp16<Depth, Shaded>(sp, l, d, gr);
                 const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
                 kept = _mm256_and_si256(
                     kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, c16, gr), m, w, mask_or));
@@ -644,7 +632,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         }
         // The last part of a group, or every group of a span drawn in order.
         for (; x < xe; x += 16) {
-            interp16<Depth, Shaded, Persp>(sp, l, d, gr);
+            interp16<Depth, Shaded>(sp, l, d, gr);
             const int n = std::min(16, xe - x);
             if (!in_order && x + 16 <= width) {
                 // Zero texels leave their pixels as they are.
@@ -687,19 +675,23 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
     const TexWrite w = tex_write(c, !raw && (Shaded || !(mr == 16 && mg == 16 && mb == 16)));
     // Perspective triangles are few: they keep the general write only.
     const bool plain = !Persp && !w.semi && !w.mask_check;
-    if (g_span_avx2) {
-        if (w.modulate) {
-            if (plain)
-                textured_spans_avx2<Depth, Shaded, Persp, true, !Persp>(tg, xs, o, a, c, tex, w);
-            else
-                textured_spans_avx2<Depth, Shaded, Persp, true, false>(tg, xs, o, a, c, tex, w);
-        } else {
-            if (plain)
-                textured_spans_avx2<Depth, Shaded, Persp, false, !Persp>(tg, xs, o, a, c, tex, w);
-            else
-                textured_spans_avx2<Depth, Shaded, Persp, false, false>(tg, xs, o, a, c, tex, w);
+    // Sixteen at a time with AVX2 when the host has it; perspective
+    // triangles, being few, keep the eight-pixel path.
+    if constexpr (!Persp) {
+        if (g_span_avx2) {
+            if (w.modulate) {
+                if (plain)
+                    textured_spans_avx2<Depth, Shaded, true, true>(tg, xs, o, a, c, tex, w);
+                else
+                    textured_spans_avx2<Depth, Shaded, true, false>(tg, xs, o, a, c, tex, w);
+            } else {
+                if (plain)
+                    textured_spans_avx2<Depth, Shaded, false, true>(tg, xs, o, a, c, tex, w);
+                else
+                    textured_spans_avx2<Depth, Shaded, false, false>(tg, xs, o, a, c, tex, w);
+            }
+            return;
         }
-        return;
     }
     if (w.modulate) {
         if (plain)
