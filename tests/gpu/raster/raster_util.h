@@ -37,7 +37,8 @@ protected:
 };
 
 // Textured triangle spans are drawn eight pixels at a time with SSE2 or, on a
-// host with AVX2, sixteen at a time; span tests run under both.
+// host with AVX2, sixteen at a time (perspective ones always eight); span
+// tests run under both.
 struct SpanPath {
     const char* name;
     int avx2;
