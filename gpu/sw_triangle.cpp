@@ -104,14 +104,37 @@ struct TriWalk {
 }
 
 // Walks the rows of the triangle inside the target's clip rectangle and
-// calls span(y, row, x_begin, x_end) for the pixels to write.
+// calls span(y, row, x_begin, x_end) for the pixels to write: the rows of
+// tri_walk and walk_row, written out in one loop (the callers' loops compile
+// tighter so).
 template <class Span>
 [[gnu::always_inline]] inline void walk_triangle(const SwTarget& tg, const int* xs, const Order& o, Span&& span) {
-    const TriWalk w = tri_walk(tg, xs, o);
-    for (int y = w.y0; y <= w.y1; ++y) {
+    const Edge lng = make_edge(xs[o.t], o.yt, xs[o.b], o.yb);
+    Edge up{}, lo{};
+    if (o.ym > o.yt) up = make_edge(xs[o.t], o.yt, xs[o.m], o.ym);
+    if (o.yb > o.ym) lo = make_edge(xs[o.m], o.ym, xs[o.b], o.yb);
+    const int y0 = std::max({o.yt, tg.clip_y1, 0});
+    const int y1 = std::min({o.yb - 1, tg.clip_y2, tg.height - 1});
+    const float fh = static_cast<float>(o.h);
+    const float fe_up = static_cast<float>(std::max(o.ym - o.yt, 1));
+    const float fe_lo = static_cast<float>(std::max(o.yb - o.ym, 1));
+    const int cx1 = std::max(tg.clip_x1, 0);
+    const int cx2 = std::min(tg.clip_x2 + 1, tg.width);
+    for (int y = y0; y <= y1; ++y) {
+        const int xl = edge_x(lng, y);
+        const bool upper = y < o.ym;
+        const int xs_ = upper ? edge_x(up, y) : edge_x(lo, y);
         RowInfo r;
-        int xb, xe;
-        if (walk_row(w, y, r, xb, xe)) span(y, r, xb, xe);
+        r.left = std::min(xl, xs_);
+        r.right = std::max(xl, xs_);
+        const int xb = std::max(r.left, cx1);
+        const int xe = std::min(r.right, cx2);
+        if (xb >= xe) continue;
+        r.upper = upper;
+        r.short_left = xs_ < xl;
+        r.fl = static_cast<float>(y - o.yt) / fh;
+        r.fs = upper ? static_cast<float>(y - o.yt) / fe_up : static_cast<float>(y - o.ym) / fe_lo;
+        span(y, r, xb, xe);
     }
 }
 
