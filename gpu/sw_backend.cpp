@@ -26,6 +26,12 @@ int g_perspective_valid = 0;
 float g_perspective_q[3];
 int g_perspective_triangles = 0;
 int g_uv_lim[4] = {0, 0, 255, 255};
+
+bool span_avx2_supported() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+int g_span_avx2 = span_avx2_supported() ? 1 : 0;
 }  // namespace swr
 
 using namespace swr;

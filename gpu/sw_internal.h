@@ -30,6 +30,10 @@ extern int g_perspective_valid;
 extern float g_perspective_q[3];
 extern int g_perspective_triangles;
 extern int g_uv_lim[4];
+// Textured triangle spans sixteen pixels at a time with AVX2 (nonzero), or
+// eight at a time with SSE2; AVX2 is chosen when the host has it.
+extern int g_span_avx2;
+bool span_avx2_supported();
 
 // A run of n pixels set to one value, written 64 bytes at a time (four
 // 16-byte stores), then 16 and 8 bytes, then pixel by pixel.

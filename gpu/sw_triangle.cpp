@@ -6,6 +6,7 @@
 
 #include "gpu/sw_internal.h"
 #include "gpu/sw_span.h"
+#include "gpu/sw_span_avx2.h"
 
 using namespace swr;
 
@@ -57,8 +58,55 @@ inline bool order_vertices(const int* ys, Order& o) {
     return o.h > 0;
 }
 
+// The edges and clipped rows of a triangle on a target.
+struct TriWalk {
+    Edge lng, up, lo;
+    int y0, y1, yt, ym;
+    float fh, fe_up, fe_lo;
+    int cx1, cx2;
+};
+
+[[gnu::always_inline]] inline TriWalk tri_walk(const SwTarget& tg, const int* xs, const Order& o) {
+    TriWalk w;
+    w.lng = make_edge(xs[o.t], o.yt, xs[o.b], o.yb);
+    w.up = Edge{};
+    w.lo = Edge{};
+    if (o.ym > o.yt) w.up = make_edge(xs[o.t], o.yt, xs[o.m], o.ym);
+    if (o.yb > o.ym) w.lo = make_edge(xs[o.m], o.ym, xs[o.b], o.yb);
+    w.y0 = std::max({o.yt, tg.clip_y1, 0});
+    w.y1 = std::min({o.yb - 1, tg.clip_y2, tg.height - 1});
+    w.yt = o.yt;
+    w.ym = o.ym;
+    w.fh = static_cast<float>(o.h);
+    w.fe_up = static_cast<float>(std::max(o.ym - o.yt, 1));
+    w.fe_lo = static_cast<float>(std::max(o.yb - o.ym, 1));
+    w.cx1 = std::max(tg.clip_x1, 0);
+    w.cx2 = std::min(tg.clip_x2 + 1, tg.width);
+    return w;
+}
+
+// Row y of the walk: its span and the pixels to write, [xb, xe). False when
+// the row has none inside the clip rectangle.
+[[gnu::always_inline]] inline bool walk_row(const TriWalk& w, int y, RowInfo& r, int& xb, int& xe) {
+    const int xl = edge_x(w.lng, y);
+    const bool upper = y < w.ym;
+    const int xs_ = upper ? edge_x(w.up, y) : edge_x(w.lo, y);
+    r.left = std::min(xl, xs_);
+    r.right = std::max(xl, xs_);
+    xb = std::max(r.left, w.cx1);
+    xe = std::min(r.right, w.cx2);
+    if (xb >= xe) return false;
+    r.upper = upper;
+    r.short_left = xs_ < xl;
+    r.fl = static_cast<float>(y - w.yt) / w.fh;
+    r.fs = upper ? static_cast<float>(y - w.yt) / w.fe_up : static_cast<float>(y - w.ym) / w.fe_lo;
+    return true;
+}
+
 // Walks the rows of the triangle inside the target's clip rectangle and
-// calls span(y, row, x_begin, x_end) for the pixels to write.
+// calls span(y, row, x_begin, x_end) for the pixels to write: the rows of
+// tri_walk and walk_row, written out in one loop (the callers' loops compile
+// tighter so).
 template <class Span>
 [[gnu::always_inline]] inline void walk_triangle(const SwTarget& tg, const int* xs, const Order& o, Span&& span) {
     const Edge lng = make_edge(xs[o.t], o.yt, xs[o.b], o.yb);
@@ -380,6 +428,266 @@ void textured_spans_as(const SwTarget& tg, const int* xs, const Order& o, const 
     });
 }
 
+// The attributes of a triangle's vertices in walk order, four at a time
+// (u, v, r, g, then b, q, qu, qv), with the differences along its edges:
+// a row's values are the same single-precision operations as edge_values_f.
+struct OrderedAttrs {
+    __m128 top[2], mid[2];
+    __m128 top_bottom[2], top_mid[2], mid_bottom[2];
+};
+
+inline __m128 vertex_attrs(const TexAttrs& a, int i, int k) {
+    return k == 0 ? _mm_setr_ps(a.u[i], a.v[i], a.r[i], a.g[i]) : _mm_setr_ps(a.b[i], a.q[i], a.qu[i], a.qv[i]);
+}
+
+inline OrderedAttrs ordered_attrs(const TexAttrs& a, const Order& o) {
+    OrderedAttrs w;
+    for (int k = 0; k < 2; ++k) {
+        const __m128 t = vertex_attrs(a, o.t, k), m = vertex_attrs(a, o.m, k), b = vertex_attrs(a, o.b, k);
+        w.top[k] = t;
+        w.mid[k] = m;
+        w.top_bottom[k] = _mm_sub_ps(b, t);
+        w.top_mid[k] = _mm_sub_ps(m, t);
+        w.mid_bottom[k] = _mm_sub_ps(b, m);
+    }
+    return w;
+}
+
+[[gnu::always_inline]] inline float lane(__m128 v, int i) {
+    alignas(16) float f[4];
+    _mm_store_ps(f, v);
+    return f[i];
+}
+
+// A row's span values: u and v, and when All the other six.
+template <bool All>
+[[gnu::always_inline]] inline SpanSetup span_setup(const OrderedAttrs& w, const RowInfo& r) {
+    SpanSetup sp{};
+    sp.width = static_cast<float>(r.right - r.left);
+    const __m128 fl = _mm_set1_ps(r.fl), fs = _mm_set1_ps(r.fs);
+    __m128 left[2], delta[2];
+    for (int k = 0; k < (All ? 2 : 1); ++k) {
+        const __m128 lng = _mm_add_ps(w.top[k], _mm_mul_ps(fl, w.top_bottom[k]));
+        const __m128 sh = r.upper ? _mm_add_ps(w.top[k], _mm_mul_ps(fs, w.top_mid[k]))
+                                  : _mm_add_ps(w.mid[k], _mm_mul_ps(fs, w.mid_bottom[k]));
+        left[k] = r.short_left ? sh : lng;
+        delta[k] = _mm_sub_ps(r.short_left ? lng : sh, left[k]);
+    }
+    sp.u = SpanAttr{_mm_cvtss_f32(left[0]), _mm_cvtss_f32(delta[0])};
+    sp.v = SpanAttr{lane(left[0], 1), lane(delta[0], 1)};
+    if (All) {
+        sp.r = SpanAttr{lane(left[0], 2), lane(delta[0], 2)};
+        sp.g = SpanAttr{lane(left[0], 3), lane(delta[0], 3)};
+        sp.b = SpanAttr{_mm_cvtss_f32(left[1]), _mm_cvtss_f32(delta[1])};
+        sp.q = SpanAttr{lane(left[1], 1), lane(delta[1], 1)};
+        sp.qu = SpanAttr{lane(left[1], 2), lane(delta[1], 2)};
+        sp.qv = SpanAttr{lane(left[1], 3), lane(delta[1], 3)};
+    }
+    return sp;
+}
+
+// A span's values broadcast to eight lanes, once per row.
+struct LaneAttr {
+    __m256 left, delta;
+};
+struct SpanLanes {
+    __m256 width;
+    LaneAttr u, v, r, g, b;
+};
+
+SWR_AVX2_INLINE LaneAttr lane_attr(const SpanAttr& a) {
+    return LaneAttr{_mm256_set1_ps(a.left), _mm256_set1_ps(a.delta)};
+}
+
+template <bool Shaded>
+SWR_AVX2_INLINE SpanLanes span_lanes(const SpanSetup& sp) {
+    SpanLanes l;
+    l.width = _mm256_set1_ps(sp.width);
+    l.u = lane_attr(sp.u);
+    l.v = lane_attr(sp.v);
+    if (Shaded) {
+        l.r = lane_attr(sp.r);
+        l.g = lane_attr(sp.g);
+        l.b = lane_attr(sp.b);
+    }
+    return l;
+}
+
+SWR_AVX2_INLINE __m256 avx2_lerp(__m256 t, const LaneAttr& s) {
+    return _mm256_add_ps(s.left, _mm256_mul_ps(t, s.delta));
+}
+
+// The interpolation of eight pixels (see interp4) with AVX2, without perspective.
+template <int Depth, bool Shaded>
+SWR_AVX2_INLINE void interp8_avx2(const SpanLanes& sp, const avx2::Lanes& l, __m256i d, __m256i& addr,
+                                  __m256i& shift, __m256i& r, __m256i& g, __m256i& b) {
+    const __m256 t = _mm256_div_ps(_mm256_cvtepi32_ps(d), sp.width);
+    const __m256 u = avx2_lerp(t, sp.u), v = avx2_lerp(t, sp.v);
+    addr = avx2::addr8<Depth>(l, _mm256_cvttps_epi32(u), _mm256_cvttps_epi32(v), shift);
+    if (Shaded) {
+        r = _mm256_cvttps_epi32(avx2_lerp(t, sp.r));
+        g = _mm256_cvttps_epi32(avx2_lerp(t, sp.g));
+        b = _mm256_cvttps_epi32(avx2_lerp(t, sp.b));
+    } else {
+        (void)r, (void)g, (void)b;
+    }
+}
+
+// Addresses and colours of sixteen pixels (lanes 0..7 in the first of each
+// pair); the colours are the draw's modulation when not shaded.
+struct Group16 {
+    __m256i addr[2], shift[2];
+    __m256i r, g, b;
+};
+
+// Addresses and, when shaded, colours of the sixteen pixels at d; d moves on
+// to the next group.
+template <int Depth, bool Shaded>
+SWR_AVX2_INLINE void interp16(const SpanLanes& sp, const avx2::Lanes& l, __m256i& d, Group16& gr) {
+    __m256i r0, g0, b0, r1, g1, b1;
+    interp8_avx2<Depth, Shaded>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
+    interp8_avx2<Depth, Shaded>(sp, l, _mm256_add_epi32(d, _mm256_set1_epi32(8)), gr.addr[1], gr.shift[1], r1,
+                                       g1, b1);
+    if (Shaded) {
+        gr.r = avx2::clamp31_16(r0, r1);
+        gr.g = avx2::clamp31_16(g0, g1);
+        gr.b = avx2::clamp31_16(b0, b1);
+    }
+    d = _mm256_add_epi32(d, _mm256_set1_epi32(16));
+}
+
+// The bytes at sixteen VRAM byte addresses.
+SWR_AVX2_INLINE __m128i vram_bytes16(const uint8_t* bytes, int32_t* a) {
+    asm("" : "+m"(*reinterpret_cast<int32_t(*)[16]>(a)));
+    __m128i t = _mm_cvtsi32_si128(bytes[a[0]]);
+    t = _mm_insert_epi8(t, (bytes[a[1]]), 1);
+    t = _mm_insert_epi8(t, (bytes[a[2]]), 2);
+    t = _mm_insert_epi8(t, (bytes[a[3]]), 3);
+    t = _mm_insert_epi8(t, (bytes[a[4]]), 4);
+    t = _mm_insert_epi8(t, (bytes[a[5]]), 5);
+    t = _mm_insert_epi8(t, (bytes[a[6]]), 6);
+    t = _mm_insert_epi8(t, (bytes[a[7]]), 7);
+    t = _mm_insert_epi8(t, (bytes[a[8]]), 8);
+    t = _mm_insert_epi8(t, (bytes[a[9]]), 9);
+    t = _mm_insert_epi8(t, (bytes[a[10]]), 10);
+    t = _mm_insert_epi8(t, (bytes[a[11]]), 11);
+    t = _mm_insert_epi8(t, (bytes[a[12]]), 12);
+    t = _mm_insert_epi8(t, (bytes[a[13]]), 13);
+    t = _mm_insert_epi8(t, (bytes[a[14]]), 14);
+    t = _mm_insert_epi8(t, (bytes[a[15]]), 15);
+    return t;
+}
+
+// Texels of sixteen addressed pixels, read a lane at a time (on the hosts
+// measured, gathers of VRAM words and CLUT entries cost more than the loads
+// they replace); tl.clut holds the CLUT's entries in order, and c16 the same
+// entries for 4-bit texels, whose CLUT is looked up in registers.
+template <int Depth>
+SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, const Group16& gr) {
+    alignas(32) int32_t a[16], s[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), gr.addr[0]);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a + 8), gr.addr[1]);
+    if constexpr (Depth == 0) {
+        (void)s;
+        return avx2::clut16_texels(c16, vram_bytes16(tl.bytes, a), gr.shift[0], gr.shift[1]);
+    } else {
+        (void)c16;
+        const __m128i lo = gather8_as<Depth, true>(tl, a, s), hi = gather8_as<Depth, true>(tl, a + 8, s + 8);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    }
+}
+
+// textured_spans_as sixteen pixels at a time with AVX2: the same pixels,
+// the same order of fetches and writes for spans that read what they write.
+template <int Depth, bool Shaded, bool Modulate, bool Plain>
+SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a,
+                                  const PixelCtx& c, const TexCtx& tex, const TexWrite& w) {
+    using namespace span_detail;
+    TexLanes lanes = tex_lanes<Depth>(tex);
+    // A CLUT whose entries wrap at its row's end is read from a copy in entry
+    // order, so every group reads the CLUT the same way. Only a span that
+    // writes where the draw reads can change the CLUT; the copy is taken
+    // again after such a span.
+    alignas(16) uint16_t clut_copy[256];
+    const bool copied = Depth != 2 && !lanes.clut_fits;
+    const auto copy_clut = [&] {
+        for (int k = 0; k < (Depth == 0 ? 16 : 256); ++k) clut_copy[k] = tex.clut_row[(tex.clut_x + k) & 0x3FF];
+    };
+    if (copied) {
+        copy_clut();
+        lanes.clut = clut_copy;
+    }
+    avx2::Clut16 c16{};
+    if (Depth == 0) c16 = avx2::clut16(lanes.clut);
+    const avx2::Lanes l = avx2::lanes<Depth>(tex);
+    const TexReads reads = tex_reads(tex, c.pixels);
+    const __m256i mr = _mm256_set1_epi16(static_cast<short>(g_mod_r));
+    const __m256i mg = _mm256_set1_epi16(static_cast<short>(g_mod_g));
+    const __m256i mb = _mm256_set1_epi16(static_cast<short>(g_mod_b));
+    const __m256i mask_or = _mm256_set1_epi16(static_cast<short>(w.mask_or));
+    const avx2::Factors draw_factors = avx2::factors(mr, mg, mb);
+    const OrderedAttrs attrs = ordered_attrs(a, o);
+    const int width = c.width;
+    const TriWalk walk = tri_walk(tg, xs, o);
+    for (int y = walk.y0; y <= walk.y1; ++y) {
+        RowInfo r;
+        int xb, xe;
+        if (!walk_row(walk, y, r, xb, xe)) continue;
+        const SpanLanes sp = span_lanes<Shaded>(span_setup<Shaded>(attrs, r));
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
+        const bool in_order = run_reads_itself(reads, xb, y, xe - xb);
+        bool wrote = false;
+        __m256i kept = _mm256_set1_epi16(-1);
+        __m256i d = _mm256_add_epi32(_mm256_set1_epi32(xb - r.left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        Group16 gr;
+        gr.r = mr;
+        gr.g = mg;
+        gr.b = mb;
+        int x = xb;
+        // Whole groups inside the span.
+        if (!in_order) {
+            for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
+                interp16<Depth, Shaded>(sp, l, d, gr);
+                const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
+                kept = _mm256_and_si256(
+                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, c16, gr), m, w, mask_or));
+            }
+        }
+        // The last part of a group, or every group of a span drawn in order.
+        for (; x < xe; x += 16) {
+            interp16<Depth, Shaded>(sp, l, d, gr);
+            const int n = std::min(16, xe - x);
+            if (!in_order && x + 16 <= width) {
+                // Zero texels leave their pixels as they are.
+                const __m256i texels = _mm256_and_si256(texels16<Depth>(lanes, c16, gr), avx2::first_lanes16(n));
+                const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
+                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, w, mask_or));
+                continue;
+            }
+            alignas(32) int32_t addr[16], shift[16];
+            alignas(32) int16_t rs[16], gs[16], bs[16];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(addr), gr.addr[0]);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(addr + 8), gr.addr[1]);
+            if (Depth == 0) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(shift), gr.shift[0]);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(shift + 8), gr.shift[1]);
+            }
+            _mm256_store_si256(reinterpret_cast<__m256i*>(rs), gr.r);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(gs), gr.g);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bs), gr.b);
+            for (int k = 0; k < n; ++k) {
+                const uint16_t texel = lane_texel<Depth, false>(lanes, addr[k], Depth == 0 ? shift[k] : 0);
+                wrote |= put_one(w, row + x + k, texel, rs[k], gs[k], bs[k]);
+            }
+        }
+        if (in_order) {
+            if (copied) copy_clut();
+            if (Depth == 0) c16 = avx2::clut16(lanes.clut);
+        }
+        ctx_mark(c, y, wrote || _mm256_movemask_epi8(kept) != -1);
+    }
+}
+
 template <int Depth, bool Shaded, bool Persp>
 void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const TexAttrs& a, const TexParams& p) {
     const PixelCtx c = pixel_ctx(tg);
@@ -390,6 +698,24 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
     const TexWrite w = tex_write(c, !raw && (Shaded || !(mr == 16 && mg == 16 && mb == 16)));
     // Perspective triangles are few: they keep the general write only.
     const bool plain = !Persp && !w.semi && !w.mask_check;
+    // Sixteen at a time with AVX2 when the host has it; perspective
+    // triangles, being few, keep the eight-pixel path.
+    if constexpr (!Persp) {
+        if (g_span_avx2) {
+            if (w.modulate) {
+                if (plain)
+                    textured_spans_avx2<Depth, Shaded, true, true>(tg, xs, o, a, c, tex, w);
+                else
+                    textured_spans_avx2<Depth, Shaded, true, false>(tg, xs, o, a, c, tex, w);
+            } else {
+                if (plain)
+                    textured_spans_avx2<Depth, Shaded, false, true>(tg, xs, o, a, c, tex, w);
+                else
+                    textured_spans_avx2<Depth, Shaded, false, false>(tg, xs, o, a, c, tex, w);
+            }
+            return;
+        }
+    }
     if (w.modulate) {
         if (plain)
             textured_spans_as<Depth, Shaded, Persp, true, !Persp>(tg, xs, o, a, c, tex, w);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gpu/sw_internal.h"
 #include "gpu/sw_raster.h"
 
 namespace {
@@ -80,17 +81,31 @@ void run(benchmark::State& state, void (*draw)(), bool semi = false) {
     sw_set_semi_transparency(0, 0);
 }
 
+// Textured triangles take the argument "avx2": 1 draws their spans sixteen
+// pixels at a time with AVX2 (skipped on a host without it), 0 eight at a
+// time with SSE2.
+void run_textured(benchmark::State& state, void (*draw)(), bool semi = false) {
+    if (state.range(0) != 0 && !swr::span_avx2_supported()) {
+        state.SkipWithError("no AVX2 on this host");
+        return;
+    }
+    const int saved = swr::g_span_avx2;
+    swr::g_span_avx2 = static_cast<int>(state.range(0));
+    run(state, draw, semi);
+    swr::g_span_avx2 = saved;
+}
+
 void BM_FlatTriangle(benchmark::State& s) { run(s, flat); }
 void BM_FlatTriangleSemi(benchmark::State& s) { run(s, flat, true); }
 void BM_GouraudTriangle(benchmark::State& s) { run(s, gouraud); }
-void BM_TexturedTriangle4(benchmark::State& s) { run(s, textured<0>); }
-void BM_TexturedTriangle8(benchmark::State& s) { run(s, textured<1>); }
-void BM_TexturedTriangle15(benchmark::State& s) { run(s, textured<2>); }
-void BM_ShadedTexturedTriangle8(benchmark::State& s) { run(s, shaded_textured); }
-void BM_TexturedTriangle8Semi(benchmark::State& s) { run(s, textured<1>, true); }
-void BM_ShadedTexturedTriangle8Semi(benchmark::State& s) { run(s, shaded_textured, true); }
-void BM_SmallTexturedTriangles8(benchmark::State& s) { run(s, small_textured); }
-void BM_SmallTexturedTriangles8Semi(benchmark::State& s) { run(s, small_textured, true); }
+void BM_TexturedTriangle4(benchmark::State& s) { run_textured(s, textured<0>); }
+void BM_TexturedTriangle8(benchmark::State& s) { run_textured(s, textured<1>); }
+void BM_TexturedTriangle15(benchmark::State& s) { run_textured(s, textured<2>); }
+void BM_ShadedTexturedTriangle8(benchmark::State& s) { run_textured(s, shaded_textured); }
+void BM_TexturedTriangle8Semi(benchmark::State& s) { run_textured(s, textured<1>, true); }
+void BM_ShadedTexturedTriangle8Semi(benchmark::State& s) { run_textured(s, shaded_textured, true); }
+void BM_SmallTexturedTriangles8(benchmark::State& s) { run_textured(s, small_textured); }
+void BM_SmallTexturedTriangles8Semi(benchmark::State& s) { run_textured(s, small_textured, true); }
 void BM_FlatRect(benchmark::State& s) { run(s, flat_rect); }
 void BM_Sprite8(benchmark::State& s) { run(s, sprite); }
 void BM_Sprite8Semi(benchmark::State& s) { run(s, sprite, true); }
@@ -112,14 +127,14 @@ void BM_Display640x480(benchmark::State& s) { display(s, 640, 480); }
 BENCHMARK(BM_FlatTriangle);
 BENCHMARK(BM_FlatTriangleSemi);
 BENCHMARK(BM_GouraudTriangle);
-BENCHMARK(BM_TexturedTriangle4);
-BENCHMARK(BM_TexturedTriangle8);
-BENCHMARK(BM_TexturedTriangle15);
-BENCHMARK(BM_ShadedTexturedTriangle8);
-BENCHMARK(BM_TexturedTriangle8Semi);
-BENCHMARK(BM_ShadedTexturedTriangle8Semi);
-BENCHMARK(BM_SmallTexturedTriangles8);
-BENCHMARK(BM_SmallTexturedTriangles8Semi);
+BENCHMARK(BM_TexturedTriangle4)->ArgName("avx2")->Arg(0)->Arg(1);
+BENCHMARK(BM_TexturedTriangle8)->ArgName("avx2")->Arg(0)->Arg(1);
+BENCHMARK(BM_TexturedTriangle15)->ArgName("avx2")->Arg(0)->Arg(1);
+BENCHMARK(BM_ShadedTexturedTriangle8)->ArgName("avx2")->Arg(0)->Arg(1);
+BENCHMARK(BM_TexturedTriangle8Semi)->ArgName("avx2")->Arg(0)->Arg(1);
+BENCHMARK(BM_ShadedTexturedTriangle8Semi)->ArgName("avx2")->Arg(0)->Arg(1);
+BENCHMARK(BM_SmallTexturedTriangles8)->ArgName("avx2")->Arg(0)->Arg(1);
+BENCHMARK(BM_SmallTexturedTriangles8Semi)->ArgName("avx2")->Arg(0)->Arg(1);
 BENCHMARK(BM_FlatRect);
 BENCHMARK(BM_Sprite8);
 BENCHMARK(BM_Sprite8Semi);

@@ -35,3 +35,25 @@ protected:
     }
     static int count_nonzero_all() { return count_nonzero(0, 0, 1023, 511); }
 };
+
+// Textured triangle spans are drawn eight pixels at a time with SSE2 or, on a
+// host with AVX2, sixteen at a time (perspective ones always eight); span
+// tests run under both.
+struct SpanPath {
+    const char* name;
+    int avx2;
+};
+inline constexpr SpanPath kSpanPaths[] = {{"SSE2", 0}, {"AVX2", 1}};
+
+// Runs a triangle case under each path the host has, then restores the choice.
+template <class Run>
+void for_each_span_path(Run&& run) {
+    const int saved = swr::g_span_avx2;
+    for (const SpanPath& p : kSpanPaths) {
+        if (p.avx2 && !swr::span_avx2_supported()) continue;
+        SCOPED_TRACE(p.name);
+        swr::g_span_avx2 = p.avx2;
+        run();
+    }
+    swr::g_span_avx2 = saved;
+}

@@ -292,8 +292,12 @@ protected:
     }
 };
 
-TEST_F(SpanReference, TrianglesAtNativeScaleMatchTheReference) { run(1, 1500, false); }
-TEST_F(SpanReference, TrianglesAtDoubleScaleMatchTheReference) { run(2, 300, false); }
+TEST_F(SpanReference, TrianglesAtNativeScaleMatchTheReference) {
+    for_each_span_path([&] { run(1, 1500, false); });
+}
+TEST_F(SpanReference, TrianglesAtDoubleScaleMatchTheReference) {
+    for_each_span_path([&] { run(2, 300, false); });
+}
 TEST_F(SpanReference, SpritesAtNativeScaleMatchTheReference) { run(1, 1500, true); }
 TEST_F(SpanReference, SpritesAtDoubleScaleMatchTheReference) { run(2, 300, true); }
 

@@ -1,0 +1,169 @@
+// Sixteen textured pixels at a time with AVX2: the texel addressing,
+// modulation, blending and the write, with exactly the rules of the
+// eight-lane path in sw_span.h. Everything here is compiled for AVX2 by
+// function attribute only; callers choose it at run time (g_span_avx2).
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "gpu/sw_span.h"
+
+#define SWR_AVX2 __attribute__((target("avx2")))
+#define SWR_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+namespace swr::avx2 {
+
+// Per-draw constants of the sixteen-lane addressing, TexLanes' addressing:
+// 15-bit texels by VRAM word, 8-bit and 4-bit ones by the VRAM byte holding
+// their CLUT index. The window's offset in u holds only bits its mask
+// clears, in whole multiples of 8, so it is added with the page's first
+// column (halved with u for 4-bit texels; u's lowest bit still picks the
+// nibble).
+struct Lanes {
+    __m256i and_u, and_v, or_v_row, col_base, col_mask;
+};
+
+template <int Depth>
+SWR_AVX2_INLINE Lanes lanes(const TexCtx& t) {
+    Lanes l;
+    l.and_u = _mm256_set1_epi32(t.and_u & 0xFF);
+    l.and_v = _mm256_set1_epi32(t.and_v & 0xFF);
+    l.or_v_row = _mm256_set1_epi32(t.or_v | t.ybase);
+    l.col_base = _mm256_set1_epi32((Depth == 2 ? t.xbase : 2 * t.xbase) + (Depth == 0 ? t.or_u >> 1 : t.or_u));
+    l.col_mask = _mm256_set1_epi32(Depth == 2 ? 0x3FF : 0x7FF);
+    return l;
+}
+
+// Addresses of eight lanes at (u, v), taken modulo 256 (see lanes_addr4);
+// shift is the nibble's shift in its byte for 4-bit texels.
+template <int Depth>
+SWR_AVX2_INLINE __m256i addr8(const Lanes& l, __m256i u, __m256i v, __m256i& shift) {
+    u = _mm256_and_si256(u, l.and_u);
+    const __m256i row =
+        _mm256_slli_epi32(_mm256_or_si256(_mm256_and_si256(v, l.and_v), l.or_v_row), Depth == 2 ? 10 : 11);
+    __m256i col = u;
+    if constexpr (Depth == 0) {
+        col = _mm256_srli_epi32(u, 1);
+        shift = _mm256_slli_epi32(_mm256_and_si256(u, _mm256_set1_epi32(1)), 2);
+    }
+    col = _mm256_and_si256(_mm256_add_epi32(col, l.col_base), l.col_mask);
+    return _mm256_or_si256(row, col);
+}
+
+// The sixteen CLUT entries of a 4-bit texture as two byte tables, low bytes
+// and high bytes, for lookups in registers.
+struct Clut16 {
+    __m128i lo, hi;
+};
+
+SWR_AVX2_INLINE Clut16 clut16(const uint16_t* entries) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + 8));
+    const __m128i low = _mm_set1_epi16(0xFF);
+    return Clut16{_mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low)),
+                  _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8))};
+}
+
+// The texels of sixteen 4-bit lanes from the bytes holding their indices and
+// the nibbles' shifts in them (0 or 4, as 32-bit lanes, 0..7 then 8..15).
+SWR_AVX2_INLINE __m256i clut16_texels(const Clut16& c, __m128i bytes, __m256i shift_lo, __m256i shift_hi) {
+    const __m256i s16 = _mm256_permute4x64_epi64(_mm256_packs_epi32(shift_lo, shift_hi), 0xD8);
+    const __m128i s8 = _mm_packs_epi16(_mm256_castsi256_si128(s16), _mm256_extracti128_si256(s16, 1));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i index = _mm_blendv_epi8(_mm_and_si128(bytes, nibble), _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble),
+                                          _mm_cmpeq_epi8(s8, _mm_set1_epi8(4)));
+    const __m256i lo = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(c.lo, index));
+    const __m256i hi = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(c.hi, index));
+    return _mm256_or_si256(lo, _mm256_slli_epi16(hi, 8));
+}
+
+// Sixteen 32-bit colour lanes as 16-bit lanes clamped to 0..31.
+SWR_AVX2_INLINE __m256i clamp31_16(__m256i lo, __m256i hi) {
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);
+    return _mm256_min_epi16(_mm256_max_epi16(packed, _mm256_setzero_si256()), _mm256_set1_epi16(31));
+}
+
+// a where mask (all ones or all zeros per 16-bit lane) is set, else b.
+SWR_AVX2_INLINE __m256i select16(__m256i mask, __m256i a, __m256i b) { return _mm256_blendv_epi8(b, a, mask); }
+
+// span_detail::blend8 on sixteen pixels.
+SWR_AVX2_INLINE __m256i blend16(__m256i back, __m256i front, int mode) {
+    const __m256i rbm = _mm256_set1_epi16(0x7C1F), gm = _mm256_set1_epi16(0x03E0);
+    const __m256i rb_top = _mm256_set1_epi16(static_cast<short>(0x8020)), g_top = _mm256_set1_epi16(0x0400);
+    switch (mode) {
+        case 0: {
+            const __m256i high = _mm256_set1_epi16(0x7BDE), low = _mm256_set1_epi16(0x0421);
+            return _mm256_add_epi16(_mm256_add_epi16(_mm256_srli_epi16(_mm256_and_si256(back, high), 1),
+                                                     _mm256_srli_epi16(_mm256_and_si256(front, high), 1)),
+                                    _mm256_and_si256(_mm256_and_si256(back, front), low));
+        }
+        case 2: {
+            const __m256i rb =
+                _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(back, rbm), rb_top), _mm256_and_si256(front, rbm));
+            const __m256i g =
+                _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(back, gm), g_top), _mm256_and_si256(front, gm));
+            const __m256i rb_t = _mm256_and_si256(rb, rb_top), g_t = _mm256_and_si256(g, g_top);
+            return _mm256_or_si256(_mm256_and_si256(rb, _mm256_sub_epi16(rb_t, _mm256_srli_epi16(rb_t, 5))),
+                                   _mm256_and_si256(g, _mm256_sub_epi16(g_t, _mm256_srli_epi16(g_t, 5))));
+        }
+        default: {
+            if (mode == 3) front = _mm256_and_si256(_mm256_srli_epi16(front, 2), _mm256_set1_epi16(0x1CE7));
+            const __m256i rb = _mm256_add_epi16(_mm256_and_si256(back, rbm), _mm256_and_si256(front, rbm));
+            const __m256i g = _mm256_add_epi16(_mm256_and_si256(back, gm), _mm256_and_si256(front, gm));
+            const __m256i rb_t = _mm256_and_si256(rb, rb_top), g_t = _mm256_and_si256(g, g_top);
+            return _mm256_or_si256(
+                _mm256_and_si256(_mm256_or_si256(rb, _mm256_sub_epi16(rb_t, _mm256_srli_epi16(rb_t, 5))), rbm),
+                _mm256_and_si256(_mm256_or_si256(g, _mm256_sub_epi16(g_t, _mm256_srli_epi16(g_t, 5))), gm));
+        }
+    }
+}
+
+// Modulation colours of sixteen pixels as the factors write16 multiplies by.
+struct Factors {
+    __m256i r, g, b;
+};
+
+SWR_AVX2_INLINE Factors factors(__m256i r, __m256i g, __m256i b) {
+    return Factors{_mm256_slli_epi16(r, 1), _mm256_slli_epi16(g, 7), _mm256_slli_epi16(b, 2)};
+}
+
+// write8_as on sixteen pixels: gives the lanes left as they were.
+template <bool Modulate, bool Plain>
+SWR_AVX2_INLINE __m256i write16(uint16_t* dst, __m256i tex, const Factors& m, const TexWrite& w, __m256i mask_or) {
+    __m256i colour;
+    if constexpr (Modulate) {
+        // As in write8_as: each channel at the top of a product whose high
+        // half is (c * m) >> 4.
+        const __m256i m31 = _mm256_set1_epi16(31);
+        const __m256i r = _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(tex, 11), m.r), m31);
+        const __m256i g =
+            _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x3E0)), m.g), m31);
+        const __m256i b =
+            _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x7C00)), m.b), m31);
+        colour = _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi16(g, 5), _mm256_slli_epi16(b, 10)));
+    } else {
+        colour = _mm256_and_si256(tex, _mm256_set1_epi16(0x7FFF));
+    }
+    const __m256i back = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    __m256i keep = _mm256_cmpeq_epi16(tex, _mm256_setzero_si256());
+    if constexpr (!Plain) {
+        if (w.mask_check) keep = _mm256_or_si256(keep, _mm256_srai_epi16(back, 15));
+        if (w.semi) colour = select16(_mm256_srai_epi16(tex, 15), blend16(back, colour, w.semi_mode), colour);
+    }
+    colour = _mm256_or_si256(
+        colour, _mm256_or_si256(_mm256_and_si256(tex, _mm256_set1_epi16(static_cast<short>(0x8000))), mask_or));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), select16(keep, back, colour));
+    return keep;
+}
+
+// Lanes [0, n) of sixteen: all ones there, zero after.
+SWR_AVX2_INLINE __m256i first_lanes16(int n) {
+    alignas(32) static constexpr int16_t k_ones[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                       -1, -1, -1, -1, -1, 0,  0,  0,  0,  0,  0,
+                                                       0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k_ones + 16 - n));
+}
+
+}  // namespace swr::avx2
