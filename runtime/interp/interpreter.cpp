@@ -1808,11 +1808,9 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         btarget = (cond) ? pc + 4 + (in->imm << 2) : pc + 8;                                      \
         goto branch_taken;                                                                        \
     }
-// A quiet run's words: checked and charged by the run's first word.
+// A quiet run's words: checked, charged and counted by the run's first word.
 #define Q_NEXT()                                                                                  \
     do {                                                                                          \
-        ++n;                                                                                      \
-        ++g_dirty_ram_insns_run;                                                                  \
         ++in;                                                                                     \
         pc += 4;                                                                                  \
         goto* kOps[in->q];                                                                        \
@@ -1945,6 +1943,10 @@ op_quiet_head : {
         } else if (clear >> 32) {
             ctx->stall[32] = 0;
         }
+        // The run's words are counted here: none of them can leave the run
+        // before its last word (a JR's address error takes its own back).
+        n += m;
+        g_dirty_ram_insns_run += m;
         goto* kOps[in->q];
     }
     goto* kOps[in->plain_op];
@@ -1976,15 +1978,15 @@ q_j : {
 q_jr : {
     btarget = r[in->s];
     if (__builtin_expect(btarget & 3u, 0)) {
+        --n;  // (counted with its run; the exception path counts it)
+        --g_dirty_ram_insns_run;
         address_error(ctx, pc, btarget, 4);
         goto exception;
     }
     goto q_branch_taken;
 }
 q_branch_taken:
-    // As branch_taken: nothing else ran during the word.
-    ++n;
-    ++g_dirty_ram_insns_run;
+    // As branch_taken: nothing else ran during the word (counted with its run).
     if (!in->ds) goto delay_slot_apart;
     ++in;
     pc += 4;
