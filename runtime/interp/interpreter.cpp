@@ -1724,7 +1724,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         u64 s_ = n | 0xFFFu;                                                                      \
         const u64 pump_ = d_ > 4095u ? n : n + (4096u - d_);                                      \
         if (pump_ < s_) s_ = pump_;                                                               \
-        n_stop = !quiet_end ? 0u : s_ < kGuardN ? s_ : kGuardN;                                   \
+        n_stop = !quiet_end || !follow ? 0u : s_ < kGuardN ? s_ : kGuardN;                        \
     } while (0)
 
 #define B_ISSUE()                                                                                 \
@@ -2215,7 +2215,9 @@ op_end_fall : {
 op_end_branch : {
     // The delay slot ran: the branch completes, at once on to the target's
     // block when nothing stands in the way (see control_left).
-    if (__builtin_expect((n < n_stop) & (((btarget & 0x1FFFFFFFu) >> 12) == follow_page), 1)) {
+    // (n_stop is 0 when transfers are not followed; the delay slot at pc - 4
+    // lies on this page.)
+    if (__builtin_expect((n < n_stop) & (((btarget ^ (pc - 4)) & 0x1FFFF000u) == 0), 1)) {
         ctx->pc = 0;
         pc = btarget;
         goto block_find;
@@ -2333,7 +2335,7 @@ control_left : {
     // nothing else ran and the count is below n_stop, none of the checks
     // below can refuse it: on to the target's block at once.
     const u32 t = ctx->pc;
-    if (__builtin_expect((n < n_stop) & (((t & 0x1FFFFFFFu) >> 12) == follow_page), 1)) {
+    if (__builtin_expect((n < n_stop) & ((t & 0x1FFFF000u) == page_phys), 1)) {  // (n_stop 0: not followed)
         ctx->pc = 0;
         pc = t;
         goto block_find;
