@@ -1317,7 +1317,8 @@ struct BlockInsn {
     u8 at;            // the word's index in the block
     u32 imm;          // sign- or zero-extended immediate, shift amount or jump target
     u32 word;         // the word as decoded
-    u64 qclear;       // a quiet run's first word: the slots its words clear (bit i: slot i)
+    u64 qclear;       // a quiet run's first word: the slots its words clear (bit i: slot i); B_JAL: the
+                      // check stamp under which its call was last found to go on here (0: never)
 };
 static_assert(sizeof(BlockInsn) == 32, "a decoded word is 32 bytes");
 
@@ -1652,8 +1653,21 @@ __attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockIns
     const u32 target = (ds & 0xF0000000u) + ((in->word & 0x3FFFFFFu) << 2);
     if (!((w == in->imm) & (t == ds) & (s_ld_pend_armed == 0) & (g_unsupported_seen == 0) &
           (psx_cycle_count + g_psx_cyc_batch + 2u < psx_next_service_cycle)) ||
-        !run_is_plain() || !interp_call_goes_on_here(ctx, pc, target))
+        !run_is_plain())
         return 1u;
+    // The call's own tests (interp_call_goes_on_here) hold while the check
+    // stamp stays when their answer was yes for a RAM target that no
+    // translation names: what they read (the interpreted span, the replay and
+    // precise modes, the native-call switch, the target's page status and
+    // word) changes only through something else running, a code generation
+    // change or a store into a decoded word (the target's block is decoded
+    // before anything else runs under the stamp), each of which moves the
+    // stamp. The stamp is kept in the call's unused qclear.
+    if (in->qclear != s_check_stamp) {
+        if (!interp_call_goes_on_here(ctx, pc, target)) return 1u;
+        if ((target & 0x1FFFFFFFu) < 0x800000u && !psx_game_is_function_entry(target))
+            const_cast<BlockInsn*>(in)->qclear = s_check_stamp;
+    }
     step3<true>(ctx, 31, 0, 0);  // (no device is due: nothing else runs)
     ctx->gpr[31] = pc + 8;
     u32& mw = bm[o >> 7];

@@ -258,6 +258,52 @@ TEST_F(BlockPathTest, ACallsRewrittenDelaySlotRunsAndItsStoreReachesTheCallee) {
     }
 }
 
+TEST_F(BlockPathTest, ACallIsAskedAgainAfterItsCalleesFirstWordChanges) {
+    // A loop calls a local function from the same site; after the second
+    // call a store turns the callee's first word into one the call does not
+    // go on at (a reserved word), so the later calls take the dispatcher's
+    // call-out. The block path keeps the call's answer between passes; it
+    // must ask again once the word changed.
+    const u32 code = 0x80102400u;
+    const std::vector<u32> program = {
+        addu(T7, RA, ZERO),   // 00
+        addiu(V0, ZERO, 0),   // 04
+        addiu(T0, ZERO, 4),   // 08
+        jal(code + 0x40),     // 0C loop
+        addiu(V0, V0, 1000),  // 10 delay slot: register-only
+        sw(T1, T2, 0x40),     // 14 over the callee's first word
+        addu(T1, T6, ZERO),   // 18 the next pass stores the reserved word
+        addiu(T0, T0, -1),    // 1C
+        bne(T0, ZERO, -6),    // 20 -> 0C
+        nop(),                // 24
+        jr(T7),               // 28
+        nop(),                // 2C
+        nop(),                // 30
+        nop(),                // 34
+        nop(),                // 38
+        nop(),                // 3C
+        addiu(V0, V0, 1),     // 40 the callee
+        jr(RA),               // 44
+        nop(),                // 48
+    };
+    constexpr u32 kReserved = r_type(0, 0, 0, 0, 0x3F);
+    for (void (*store)(u32, u32) : {write32, bare_write32}) {
+        for (u64 deadline : {0ull, 3ull, 1000ull}) {
+            SCOPED_TRACE(std::to_string(deadline) + (store == write32 ? " memory store" : " bare store"));
+            const auto runs = run_all(code, deadline, [&] {
+                store_code(code, program);
+                ctx.write32 = store;
+                ctx.gpr[T1] = addiu(V0, V0, 1);
+                ctx.gpr[T6] = kReserved;
+                ctx.gpr[T2] = code;
+            });
+            // Every slot adds 1000; the callee runs here on the first two
+            // passes only (the dispatcher's call-out runs none of it).
+            EXPECT_EQ(runs[2].m.gpr[V0], 4u * 1000u + 2u);
+        }
+    }
+}
+
 TEST_F(BlockPathTest, ACallWhoseDelaySlotReadsTheLinkAndALoadMatchesAtEveryDeadlineAndInterrupt) {
     // A loop loads a word and calls a local function whose delay slot reads
     // the loaded register (its shadow still running) and the link. The device
