@@ -1815,6 +1815,9 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
 // code generation is taken as an event: the check stamp moves and the
 // block's remaining words are checked again. (A delay slot's store reaches
 // the block's closing entry, which completes the branch as after_result would.)
+// The unsupported-word latch is not read: it is clear while the block path
+// runs, and a RAM store runs no guest code that could set it (a replaying
+// write hook restores it).
 #define B_STORE_HIT(addr)                                                                         \
     ({                                                                                            \
         const u32 p_ = (addr) & 0x1FFFFFFFu;                                                      \
@@ -1823,7 +1826,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     })
 #define B_STORE_NEXT(hit)                                                                         \
     do {                                                                                          \
-        if (__builtin_expect(((hit) | (u32)ev | (u32)(g_unsupported_seen != 0) |                  \
+        if (__builtin_expect(((hit) | (u32)ev |                                                   \
                               (u32)(g_dirty_ram_code_gen != gen) |                                \
                               ((ctx->cop0[PSX_COP0_SR] >> 16) & 1u)) != 0,                        \
                              0)) {                                                                \
