@@ -20,7 +20,6 @@
 #include "runtime/irq/threads.h"
 #include "runtime/interp/interp_run.h"
 #include "runtime/services/interp_services.h"
-#include "runtime/services/memory_services.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/dispatch/mixed_dispatch.h"
@@ -219,37 +218,6 @@ INTERP_INLINE void ram_load_timing_in(CPUState* ctx, u32 rt, u32 rs, bool& ev, c
         charge_batched(d == 32 ? 7u : 5u, sev);
     ev |= sev;
     ctx->load_pending = (u8)rt;
-}
-// A timed byte load from RAM (psx_cyc_load_byte) outside translated code in
-// the common case, with no poll-proof charge: the issue cycle batched, the
-// access's cycles committed at once, the byte read directly unless a mode
-// that watches reads is on.
-__attribute__((noinline)) u32 ram_load_byte(CPUState* ctx, u32 addr, u32 rt, u32 rs, bool timed) {
-    g_psx_kit_quiet = 0;
-    if (timed) {
-        bool sev = false;
-        u8& c = ctx->stall[ctx->stall_cur];
-        if (c > 0)
-            --c;
-        else
-            charge_batched_common(1, sev);
-        if (rs != 0) ctx->stall[rs] = 0;
-        const u8 p = ctx->load_pending;
-        const u8 d = rt == p ? 0 : p;
-        ctx->stall[d] = (u8)ctx->load_latency;
-        ctx->load_prev = d;
-        ctx->stall_cur |= (u8)(d & 31);
-        ctx->load_pending = 32;
-        ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
-        ctx->stall_cur = 0;
-        ctx->load_latency = 5;
-        psx_cpu_charge(d == 32 ? 7u : 5u);
-        ctx->load_pending = (u8)rt;
-    }
-    const u32 p = addr & 0x1FFFFFFFu;
-    if ((g_ls_replay_active | g_ls_mode | g_ds_recording | g_ram_read_watch_active | g_dma_exec_depth) == 0)
-        return g_psx_ram[p & g_psx_ram_mask];
-    return psx_read_byte(addr) & 0xFFu;
 }
 INTERP_INLINE void ram_load_timing(CPUState* ctx, u32 rt, u32 rs, bool& ev) {
     ram_load_timing_in(ctx, rt, rs, ev, charge_common_case());
@@ -2102,13 +2070,7 @@ op_lb:
 op_lbu : {
     const u32 addr = r[in->s] + in->imm;
     const u64 due = psx_next_service_cycle;
-    u32 v;
-    if (__builtin_expect(common & ld_direct & ((addr & 0x1FFFFFFFu) < 0x800000u) & (addr < 0xC0000000u) &
-                             (g_psx_load_poll_proof == 0),
-                         1))
-        v = ram_load_byte(ctx, addr, in->t, in->s, ld_timed);
-    else
-        v = psx_cyc_load_byte(ctx, addr, in->t, bit(in->s));
+    const u32 v = psx_cyc_load_byte(ctx, addr, in->t, bit(in->s));
     // A RAM load runs nothing else unless its charges reach the device deadline.
     ev = (addr & 0x1FFFFFFFu) >= 0x800000u || !B_NO_SERVICE_SINCE(due);
     r[in->t] = in->op == B_LB ? (u32)(s32)(s8)v : (v & 0xFFu);
