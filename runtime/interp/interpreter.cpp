@@ -1317,7 +1317,8 @@ struct BlockInsn {
     u8 at;            // the word's index in the block
     u32 imm;          // sign- or zero-extended immediate, shift amount or jump target
     u32 word;         // the word as decoded
-    u64 qclear;       // a quiet run's first word: the slots its words clear (bit i: slot i)
+    u64 qclear;       // a quiet run's first word: the slots its words clear (bit i: slot i); B_JAL: the
+                      // check stamp under which its call was last found to go on here (0: never)
 };
 static_assert(sizeof(BlockInsn) == 32, "a decoded word is 32 bytes");
 
@@ -1652,8 +1653,21 @@ __attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockIns
     const u32 target = (ds & 0xF0000000u) + ((in->word & 0x3FFFFFFu) << 2);
     if (!((w == in->imm) & (t == ds) & (s_ld_pend_armed == 0) & (g_unsupported_seen == 0) &
           (psx_cycle_count + g_psx_cyc_batch + 2u < psx_next_service_cycle)) ||
-        !run_is_plain() || !interp_call_goes_on_here(ctx, pc, target))
+        !run_is_plain())
         return 1u;
+    // The call's own tests (interp_call_goes_on_here) hold while the check
+    // stamp stays when their answer was yes for a RAM target that no
+    // translation names: what they read (the interpreted span, the replay and
+    // precise modes, the native-call switch, the target's page status and
+    // word) changes only through something else running, a code generation
+    // change or a store into a decoded word (the target's block is decoded
+    // before anything else runs under the stamp), each of which moves the
+    // stamp. The stamp is kept in the call's unused qclear.
+    if (in->qclear != s_check_stamp) {
+        if (!interp_call_goes_on_here(ctx, pc, target)) return 1u;
+        if ((target & 0x1FFFFFFFu) < 0x800000u && !psx_game_is_function_entry(target))
+            const_cast<BlockInsn*>(in)->qclear = s_check_stamp;
+    }
     step3<true>(ctx, 31, 0, 0);  // (no device is due: nothing else runs)
     ctx->gpr[31] = pc + 8;
     u32& mw = bm[o >> 7];
@@ -1724,7 +1738,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         u64 s_ = n | 0xFFFu;                                                                      \
         const u64 pump_ = d_ > 4095u ? n : n + (4096u - d_);                                      \
         if (pump_ < s_) s_ = pump_;                                                               \
-        n_stop = !quiet_end ? 0u : s_ < kGuardN ? s_ : kGuardN;                                   \
+        n_stop = !quiet_end || !follow ? 0u : s_ < kGuardN ? s_ : kGuardN;                        \
     } while (0)
 
 #define B_ISSUE()                                                                                 \
@@ -1769,6 +1783,9 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
 // code generation is taken as an event: the check stamp moves and the
 // block's remaining words are checked again. (A delay slot's store reaches
 // the block's closing entry, which completes the branch as after_result would.)
+// The unsupported-word latch is not read: it is clear while the block path
+// runs, and a RAM store runs no guest code that could set it (a replaying
+// write hook restores it).
 #define B_STORE_HIT(addr)                                                                         \
     ({                                                                                            \
         const u32 p_ = (addr) & 0x1FFFFFFFu;                                                      \
@@ -1777,7 +1794,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     })
 #define B_STORE_NEXT(hit)                                                                         \
     do {                                                                                          \
-        if (__builtin_expect(((hit) | (u32)ev | (u32)(g_unsupported_seen != 0) |                  \
+        if (__builtin_expect(((hit) | (u32)ev |                                                   \
                               (u32)(g_dirty_ram_code_gen != gen) |                                \
                               ((ctx->cop0[PSX_COP0_SR] >> 16) & 1u)) != 0,                        \
                              0)) {                                                                \
@@ -1808,11 +1825,9 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         btarget = (cond) ? pc + 4 + (in->imm << 2) : pc + 8;                                      \
         goto branch_taken;                                                                        \
     }
-// A quiet run's words: checked and charged by the run's first word.
+// A quiet run's words: checked, charged and counted by the run's first word.
 #define Q_NEXT()                                                                                  \
     do {                                                                                          \
-        ++n;                                                                                      \
-        ++g_dirty_ram_insns_run;                                                                  \
         ++in;                                                                                     \
         pc += 4;                                                                                  \
         goto* kOps[in->q];                                                                        \
@@ -1945,6 +1960,10 @@ op_quiet_head : {
         } else if (clear >> 32) {
             ctx->stall[32] = 0;
         }
+        // The run's words are counted here: none of them can leave the run
+        // before its last word (a JR's address error takes its own back).
+        n += m;
+        g_dirty_ram_insns_run += m;
         goto* kOps[in->q];
     }
     goto* kOps[in->plain_op];
@@ -1976,15 +1995,15 @@ q_j : {
 q_jr : {
     btarget = r[in->s];
     if (__builtin_expect(btarget & 3u, 0)) {
+        --n;  // (counted with its run; the exception path counts it)
+        --g_dirty_ram_insns_run;
         address_error(ctx, pc, btarget, 4);
         goto exception;
     }
     goto q_branch_taken;
 }
 q_branch_taken:
-    // As branch_taken: nothing else ran during the word.
-    ++n;
-    ++g_dirty_ram_insns_run;
+    // As branch_taken: nothing else ran during the word (counted with its run).
     if (!in->ds) goto delay_slot_apart;
     ++in;
     pc += 4;
@@ -2213,7 +2232,9 @@ op_end_fall : {
 op_end_branch : {
     // The delay slot ran: the branch completes, at once on to the target's
     // block when nothing stands in the way (see control_left).
-    if (__builtin_expect((n < n_stop) & (((btarget & 0x1FFFFFFFu) >> 12) == follow_page), 1)) {
+    // (n_stop is 0 when transfers are not followed; the delay slot at pc - 4
+    // lies on this page.)
+    if (__builtin_expect((n < n_stop) & (((btarget ^ (pc - 4)) & 0x1FFFF000u) == 0), 1)) {
         ctx->pc = 0;
         pc = btarget;
         goto block_find;
@@ -2331,7 +2352,7 @@ control_left : {
     // nothing else ran and the count is below n_stop, none of the checks
     // below can refuse it: on to the target's block at once.
     const u32 t = ctx->pc;
-    if (__builtin_expect((n < n_stop) & (((t & 0x1FFFFFFFu) >> 12) == follow_page), 1)) {
+    if (__builtin_expect((n < n_stop) & ((t & 0x1FFFF000u) == page_phys), 1)) {  // (n_stop 0: not followed)
         ctx->pc = 0;
         pc = t;
         goto block_find;

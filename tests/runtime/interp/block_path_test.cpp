@@ -29,6 +29,7 @@ enum : u32 { T4 = 12, T5 = 13, T6 = 14, T7 = 15 };
 constexpr u32 bne(u32 rs, u32 rt, s32 off) { return i_type(0x05, rs, rt, (u32)off); }
 constexpr u32 sb(u32 rt, u32 base, s32 off) { return i_type(0x28, base, rt, (u32)off); }
 constexpr u32 lbu(u32 rt, u32 base, s32 off) { return i_type(0x24, base, rt, (u32)off); }
+constexpr u32 lb(u32 rt, u32 base, s32 off) { return i_type(0x20, base, rt, (u32)off); }
 constexpr u32 sltu(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x2B); }
 constexpr u32 andi(u32 rt, u32 rs, u32 imm) { return i_type(0x0C, rs, rt, imm); }
 
@@ -258,6 +259,52 @@ TEST_F(BlockPathTest, ACallsRewrittenDelaySlotRunsAndItsStoreReachesTheCallee) {
     }
 }
 
+TEST_F(BlockPathTest, ACallIsAskedAgainAfterItsCalleesFirstWordChanges) {
+    // A loop calls a local function from the same site; after the second
+    // call a store turns the callee's first word into one the call does not
+    // go on at (a reserved word), so the later calls take the dispatcher's
+    // call-out. The block path keeps the call's answer between passes; it
+    // must ask again once the word changed.
+    const u32 code = 0x80102400u;
+    const std::vector<u32> program = {
+        addu(T7, RA, ZERO),   // 00
+        addiu(V0, ZERO, 0),   // 04
+        addiu(T0, ZERO, 4),   // 08
+        jal(code + 0x40),     // 0C loop
+        addiu(V0, V0, 1000),  // 10 delay slot: register-only
+        sw(T1, T2, 0x40),     // 14 over the callee's first word
+        addu(T1, T6, ZERO),   // 18 the next pass stores the reserved word
+        addiu(T0, T0, -1),    // 1C
+        bne(T0, ZERO, -6),    // 20 -> 0C
+        nop(),                // 24
+        jr(T7),               // 28
+        nop(),                // 2C
+        nop(),                // 30
+        nop(),                // 34
+        nop(),                // 38
+        nop(),                // 3C
+        addiu(V0, V0, 1),     // 40 the callee
+        jr(RA),               // 44
+        nop(),                // 48
+    };
+    constexpr u32 kReserved = r_type(0, 0, 0, 0, 0x3F);
+    for (void (*store)(u32, u32) : {write32, bare_write32}) {
+        for (u64 deadline : {0ull, 3ull, 1000ull}) {
+            SCOPED_TRACE(std::to_string(deadline) + (store == write32 ? " memory store" : " bare store"));
+            const auto runs = run_all(code, deadline, [&] {
+                store_code(code, program);
+                ctx.write32 = store;
+                ctx.gpr[T1] = addiu(V0, V0, 1);
+                ctx.gpr[T6] = kReserved;
+                ctx.gpr[T2] = code;
+            });
+            // Every slot adds 1000; the callee runs here on the first two
+            // passes only (the dispatcher's call-out runs none of it).
+            EXPECT_EQ(runs[2].m.gpr[V0], 4u * 1000u + 2u);
+        }
+    }
+}
+
 TEST_F(BlockPathTest, ACallWhoseDelaySlotReadsTheLinkAndALoadMatchesAtEveryDeadlineAndInterrupt) {
     // A loop loads a word and calls a local function whose delay slot reads
     // the loaded register (its shadow still running) and the link. The device
@@ -373,6 +420,48 @@ TEST_F(BlockPathTest, RegisterOnlyRunsMatchAtEveryDeadlineAndShadow) {
         EXPECT_EQ(runs[2].m.gpr[T0], 0u);
         EXPECT_EQ(runs[2].m.gpr[T1], addiu(V0, V0, 100)) << "twelve swaps";
         EXPECT_EQ(peek32(code + 0x3Cu), addiu(V0, V0, 10)) << "the last pass's store";
+    }
+}
+
+TEST_F(BlockPathTest, ByteLoadsMatchAtEveryDeadline) {
+    // Signed and unsigned byte loads from RAM through its mirrors (KSEG0,
+    // KSEG1, KUSEG): one into the register of the load still in flight, one
+    // whose base is that register (its shadow running), one read at once
+    // after it, and a byte load followed by a word load. The device deadline
+    // falls at every cycle of the first two passes and late.
+    const u32 code = 0x80102800u;
+    const std::vector<u32> program = {
+        addiu(V0, ZERO, 0),   // 00
+        addiu(T0, ZERO, 5),   // 04
+        lb(T4, T2, 0x61),     // 08 loop: 0x80 sign-extended
+        lbu(T4, T2, 0x62),    // 0C the same register, in flight
+        lbu(T5, T3, 0x63),    // 10 KSEG1 mirror
+        addu(V0, V0, T4),     // 14
+        lb(T7, T5, 0x1000),   // 18 base in its shadow: low RAM through KUSEG
+        addu(V0, V0, T7),     // 1C read at once
+        lbu(T5, T2, 0x60),    // 20
+        lw(T7, T2, 0x64),     // 24 a word load behind it
+        addu(V0, V0, T5),     // 28
+        addu(V0, V0, T7),     // 2C
+        addiu(T0, T0, -1),    // 30
+        bne(T0, ZERO, -12),   // 34 -> 08
+        nop(),                // 38
+        jr(RA),               // 3C
+        nop(),                // 40
+        nop(), nop(), nop(), nop(), nop(), nop(), nop(),  // 44..5C
+        0x077F8011u,          // 60 data: bytes 11 80 7F 07
+        0x00000009u,          // 64
+    };
+    std::vector<u64> deadlines = {400};
+    for (u64 d = 0; d <= 60; ++d) deadlines.push_back(d);
+    for (u64 deadline : deadlines) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            ctx.gpr[T2] = code;
+            ctx.gpr[T3] = code + 0x20000000u;  // the same RAM through KSEG1
+        });
+        EXPECT_EQ(runs[2].m.gpr[T0], 0u);
     }
 }
 
