@@ -213,10 +213,15 @@ PSX_KIT_INLINE bool zero_state_plain() { return charges_plain() && g_psx_cyc_bat
 namespace {
 
 // The cold steps' bodies, optimized for speed: the pending and shadow states
-// come first (the instructions after every load).
-__attribute__((noinline)) bool step_warm(CPUState* ctx, u32 mask) {
+// come first (the instructions after every load). The cold entry points of
+// translated_kit.h are these bodies under a second name (no forwarding call;
+// the entry's cold attribute would have the body optimized for size); each
+// body's own symbol is the mangled name of psx_kit::<body>, so profiles show
+// it as a kit function. The
+// inline step calls step_cold only in a state other than the clean one.
+bool step_warm(CPUState* ctx, u32 mask) __asm__("_ZN8psx_kit9step_warmEP8CPUStatej");
+__attribute__((noinline, used)) bool step_warm(CPUState* ctx, u32 mask) {
     const u8 state = g_psx_kit_quiet;
-    if (state == kClean3) return true;
     if (__builtin_expect(shadow_step(ctx, state, mask), 1)) return true;
     if (__builtin_expect(state & kPlain, 1) || zero_state_plain()) {
         kit_step<false>(ctx, state | kPlain, Clears{mask, 0, 0, 0});
@@ -227,7 +232,7 @@ __attribute__((noinline)) bool step_warm(CPUState* ctx, u32 mask) {
 
 }  // namespace
 
-bool step_cold(CPUState* ctx, u32 mask) { return step_warm(ctx, mask); }
+bool step_cold(CPUState* ctx, u32 mask) __attribute__((alias("_ZN8psx_kit9step_warmEP8CPUStatej")));
 
 namespace {
 
@@ -261,7 +266,8 @@ namespace {
 
 // The pending and shadow states come first, with the site's mask and the
 // destination's field only; the other states decode the operands.
-__attribute__((noinline)) void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mask) {
+void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mask) __asm__("_ZN8psx_kit8alu_warmEP8CPUStatejjj");
+__attribute__((noinline, used)) void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mask) {
     const u8 state = g_psx_kit_quiet;
     if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
         set(ctx, (instr >> 11) & 31u, v);
@@ -275,7 +281,8 @@ __attribute__((noinline)) void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mas
     kit_step<true>(ctx, state | kPlain, Clears{0, rd, rs, rt});
 }
 
-__attribute__((noinline)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) {
+void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) __asm__("_ZN8psx_kit10alu_i_warmEP8CPUStatejjjj");
+__attribute__((noinline, used)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) {
     const u8 state = g_psx_kit_quiet;
     if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
         set(ctx, (instr >> 16) & 31u, v);
@@ -291,8 +298,8 @@ __attribute__((noinline)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 e
 
 }  // namespace
 
-void alu_cold(CPUState* ctx, u32 instr, u32 v, u32 mask) { alu_warm(ctx, instr, v, mask); }
-void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) { alu_i_warm(ctx, instr, v, ext, mask); }
+void alu_cold(CPUState* ctx, u32 instr, u32 v, u32 mask) __attribute__((alias("_ZN8psx_kit8alu_warmEP8CPUStatejjj")));
+void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) __attribute__((alias("_ZN8psx_kit10alu_i_warmEP8CPUStatejjjj")));
 
 namespace {
 

@@ -142,8 +142,8 @@ PSX_KIT_INLINE void walk_step(CPUState* ctx, u32 mask) {
     g_psx_kit_quiet = (p == 32 && left == 0) ? kClean3 : kShadowState;
 }
 // The step with the walk inline (Walk) or the clean step's form. Every helper
-// of an ALU, branch or NOP instruction takes Walk as its template argument:
-// addiu<kLoadWalk>(ctx, ...) at a chosen site.
+// of an ALU, branch or NOP instruction and the sw, sh and sb helpers take Walk
+// as their template argument: addiu<kLoadWalk>(ctx, ...) at a chosen site.
 constexpr bool kLoadWalk = true;
 template <bool Walk>
 PSX_KIT_INLINE bool step_at(CPUState* ctx, u32 mask) {
@@ -772,7 +772,9 @@ PSX_KIT_INLINE void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
 // their width, then the precise-geometry hook. The memory map's own accessor
 // is called directly (its RAM store is a few tests and the write) and leaves
 // the quiet state where it can have run other code; any other accessor (a
-// test's) is called through the context and ends it.
+// test's) is called through the context and ends it. The word, halfword and
+// byte stores take the walk step at a chosen site (sw<kLoadWalk>: a store in
+// a load's shadow in a hot loop), as the ALU helpers do.
 
 template <void (*Own)(u32, u32), void (*CPUState::*Slot)(u32, u32)>
 PSX_KIT_INLINE void store_via(CPUState* c, u32 a, u32 v) {
@@ -786,23 +788,26 @@ PSX_KIT_INLINE void store_via(CPUState* c, u32 a, u32 v) {
 
 PSX_KIT_INLINE void store32(CPUState* c, u32 a, u32 v) { store_via<psx_write_word, &CPUState::write32>(c, a, v); }
 
+template <bool Walk = false>
 PSX_KIT_INLINE void sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
-    step(c, bit(rt) | bit(base));
+    step_at<Walk>(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     store32(c, a, v);
     pgxp_store(c, enc_i(0x2B, base, rt, (u32)off), a, v);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void sh(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
-    step(c, bit(rt) | bit(base));
+    step_at<Walk>(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     store_via<psx_write_half, &CPUState::write16>(c, a, v & 0xFFFFu);
     pgxp_store(c, enc_i(0x29, base, rt, (u32)off), a, v);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void sb(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
-    step(c, bit(rt) | bit(base));
+    step_at<Walk>(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     store_via<psx_write_byte, &CPUState::write8>(c, a, v & 0xFFu);
     pgxp_store(c, enc_i(0x28, base, rt, (u32)off), a, v);

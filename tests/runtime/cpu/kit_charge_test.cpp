@@ -35,11 +35,12 @@ bool operator==(const Scoreboard& a, const Scoreboard& b) {
 
 // kDirectStep: translated code that calls the per-instruction step itself;
 // kLwFromRs: a word load from RAM through rs (which holds a RAM address);
-// kBlockEnd: a block end (the batch committed, the interrupt poll); the Walk
-// forms: the same instructions with the load's walk inline (kLoadWalk sites).
+// kBlockEnd: a block end (the batch committed, the interrupt poll); the
+// stores write rs to RAM through S0; the Walk forms: the same instructions
+// with the load's walk inline (kLoadWalk sites).
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
-    kAdduWalk, kAddiuWalk, kNopWalk, kOps
+    kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kOps
 };
 
 class KitChargeTest : public GuestTest {
@@ -70,7 +71,8 @@ protected:
     // scoreboard and registers after it.
     void run(Op op, u32 rd, u32 rs, u32 rt, u32 off, int n) {
         ++seen[state];
-        if (op == kAdduWalk || op == kAddiuWalk || op == kNopWalk) ++seen_walk[state];
+        if (op >= kAdduWalk && op < kOps) ++seen_walk[state];
+        const u32 store_at = kRam + 0x200 + off;  // past the words the loads read
         g_psx_kit_quiet = state;
         const u64 a0 = psx_get_cycle_count();
         switch (op) {
@@ -89,6 +91,12 @@ protected:
         case kAdduWalk: addu<kLoadWalk>(&ctx, rd, rs, rt); break;
         case kAddiuWalk: addiu<kLoadWalk>(&ctx, rd, rs, 3); break;
         case kNopWalk: nop<kLoadWalk>(&ctx); break;
+        case kSwRam: sw(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
+        case kShRam: sh(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
+        case kSbRam: sb(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
+        case kSwWalk: sw<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
+        case kShWalk: sh<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
+        case kSbWalk: sb<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
@@ -138,6 +146,21 @@ protected:
             break;
         }
         case kBlockEnd: psx_cyc_batch_flush(); break;
+        case kSwRam:
+        case kSwWalk:
+            psx_cyc_step(&ref, bit(rs) | bit(S0));
+            ref.write32(store_at, ref.gpr[rs]);
+            break;
+        case kShRam:
+        case kShWalk:
+            psx_cyc_step(&ref, bit(rs) | bit(S0));
+            ref.write16(store_at, ref.gpr[rs] & 0xFFFFu);
+            break;
+        case kSbRam:
+        case kSbWalk:
+            psx_cyc_step(&ref, bit(rs) | bit(S0));
+            ref.write8(store_at, ref.gpr[rs] & 0xFFu);
+            break;
         case kCallOut:
         case kOps: break;
         }
@@ -163,13 +186,14 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
         return (seed >> 16) % n;
     };
     for (int n = 0; n < 20000; ++n) {
-        const u32 pick = next(100);
+        const u32 pick = next(112);
         const Op op = pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
                     : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
-                    : kCallOut;
+                    : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : kSbRam;
         const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
         const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
-        const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk : op;
+        const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk
+                      : op == kSwRam ? kSwWalk : op == kShRam ? kShWalk : op == kSbRam ? kSbWalk : op;
         ASSERT_NO_FATAL_FAILURE(run(form, rd, rs, rt, 4 * next(64), n));
     }
     // The full, clean, pending and shadow paths all took part (the instructions
@@ -205,12 +229,18 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
     const u32 pointer = kRam;
     std::memcpy(g_psx_ram + 0x1000 + 8, &pointer, 4);
     int n = 0;
-    for (const bool walk : {false, true})  // the plain sites, then kLoadWalk sites
+    // The plain sites, the kLoadWalk sites, then stores at kLoadWalk sites
+    // (the reader stores the loaded register, the others a byte of t1).
+    struct Sites {
+        Op reader, other;
+    };
+    constexpr Sites kSites[] = {{kAddu, kAddiu}, {kAdduWalk, kAddiuWalk}, {kSwWalk, kSbWalk}, {kShWalk, kSwWalk}};
+    for (const Sites& sites : kSites)
     for (const Case& c : kCases) {
-        const Op reader_op = walk ? kAdduWalk : kAddu, other = walk ? kAddiuWalk : kAddiu;
+        const Op reader_op = sites.reader, other = sites.other;
         for (u32 reader = 0; reader <= 8; ++reader) {
             SCOPED_TRACE(testing::Message() << "load " << c.load << " into " << c.rt << ", reader at " << reader
-                                            << (walk ? ", walk sites" : ""));
+                                            << ", reader op " << reader_op);
             state = 0;  // the full step takes the state from the scoreboard
             for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             ASSERT_EQ(state, kClean3);
@@ -335,9 +365,9 @@ TEST_F(KitChargeTest, ARamByteLoadAtTheDeadlineServicesTheDevicesAtItsCycle) {
 // plain sites, and with the steps after the load at kLoadWalk sites. Each
 // pass reads a RAM word, a RAM halfword, a scratchpad word or root counter
 // 0 (a device register whose value is the guest time since the counter's
-// last reset), runs five ALU steps with the loaded register's reader at one
-// of them, stores the value to RAM and resets the counter by a store to its
-// mode register. The guest time at every block end's poll, the values read
+// last reset), runs five ALU steps (or one, the stores in the load's
+// shadow) with the loaded register's reader at one of them or none, stores
+// the value to RAM and resets the counter by a store to its mode register. The guest time at every block end's poll, the values read
 // and stored, the scoreboard and the registers are the same in all three.
 enum Form { kPerInstruction, kPlainSites, kWalkSites };
 enum LoadKind { kRamWord, kRamHalf, kScratchWord, kCounterHalf };
@@ -385,7 +415,7 @@ PSX_KIT_INLINE void f_sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
         psx_cyc_step(c, bit(rt) | bit(base));
         c->write32(c->gpr[base] + (u32)off, c->gpr[rt]);
     } else {
-        sw(c, at, rt, base, off);
+        sw<F == kWalkSites>(c, at, rt, base, off);
     }
 }
 template <Form F>
@@ -403,13 +433,13 @@ PSX_KIT_INLINE bool f_bne(CPUState* c, u32 rs, u32 rt) {
 // counter's mode register, t0: the mask; the loaded value goes to v0 and its
 // masked form to the list.
 template <Form F>
-void counter_loop(CPUState* ctx, LoadKind kind, u32 reader, LoopRun& out) {
+void counter_loop(CPUState* ctx, LoadKind kind, u32 reader, u32 steps, LoopRun& out) {
     ::psx_kit::enter_game(ctx, 0x80001000u);
 PSX_LABEL(80001000):
     out.poll_cycles.push_back(psx_get_cycle_count());  // after the entry and every block end's poll
-    PSX_BLOCK(80001000, 12);
+    PSX_BLOCK(80001000, 7 + steps);
     f_load<F>(ctx, kind, V0, T2, 0);                 // the load
-    for (u32 k = 0; k < 5; ++k) {                    // its shadow, the reader at one step
+    for (u32 k = 0; k < steps; ++k) {                // its shadow, the reader at one step or the store
         if (k == reader)
             f_and<F>(ctx, V0, V0, T0);
         else
@@ -437,8 +467,9 @@ TEST_F(KitChargeTest, ALoopWithACounterReadChargesLikeThePerInstructionPathAtEve
     };
     constexpr Case kCases[] = {{kRamWord, kRam}, {kRamHalf, kRam}, {kScratchWord, kScratch}, {kCounterHalf, 0x1F801100u}};
     for (const Case& c : kCases) {
-        for (u32 reader = 0; reader < 5; ++reader) {
-            SCOPED_TRACE(testing::Message() << "load kind " << c.kind << ", reader at " << reader);
+        for (const u32 steps : {5u, 1u})  // the stores after the shadow, or in it
+        for (u32 reader = 0; reader <= steps; ++reader) {
+            SCOPED_TRACE(testing::Message() << "load kind " << c.kind << ", reader at " << reader << " of " << steps);
             LoopRun runs[3];
             for (int form = 0; form < 3; ++form) {
                 reset_machine();
@@ -458,9 +489,9 @@ TEST_F(KitChargeTest, ALoopWithACounterReadChargesLikeThePerInstructionPathAtEve
                 ctx.gpr[T0] = 0x00FFFF0Fu;
                 g_psx_kit_quiet = 0;
                 LoopRun& r = runs[form];
-                if (form == kPerInstruction) counter_loop<kPerInstruction>(&ctx, c.kind, reader, r);
-                if (form == kPlainSites) counter_loop<kPlainSites>(&ctx, c.kind, reader, r);
-                if (form == kWalkSites) counter_loop<kWalkSites>(&ctx, c.kind, reader, r);
+                if (form == kPerInstruction) counter_loop<kPerInstruction>(&ctx, c.kind, reader, steps, r);
+                if (form == kPlainSites) counter_loop<kPlainSites>(&ctx, c.kind, reader, steps, r);
+                if (form == kWalkSites) counter_loop<kWalkSites>(&ctx, c.kind, reader, steps, r);
                 psx_cyc_batch_flush();
                 r.poll_cycles.push_back(psx_get_cycle_count());
                 for (u32 i = 0; i < kPasses; ++i) {
