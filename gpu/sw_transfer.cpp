@@ -27,7 +27,7 @@ void sw_fill_rect(int x, int y, int w, int h, uint16_t colour) {
             uint16_t* row = vram_row(y + i);
             const int x0 = x & 0x3FF;
             if (x0 + w <= 1024) {
-                fill_pixels(row + x0, static_cast<size_t>(w), colour);
+                fill_run(row + x0, static_cast<size_t>(w), colour);
             } else {
                 for (int j = 0; j < w; ++j) row[(x + j) & 0x3FF] = colour;
             }
@@ -40,7 +40,7 @@ void sw_fill_rect(int x, int y, int w, int h, uint16_t colour) {
             uint16_t* row = g_hr + static_cast<size_t>(((y & 0x1FF) * s + i) % g_hr_h) * g_hr_w;
             const int hx = (x & 0x3FF) * s;
             if (hx + w * s <= g_hr_w) {
-                fill_pixels(row + hx, static_cast<size_t>(w) * s, colour);
+                fill_run(row + hx, static_cast<size_t>(w) * s, colour);
             } else {
                 for (int j = 0; j < w * s; ++j) row[(hx + j) % g_hr_w] = colour;
             }

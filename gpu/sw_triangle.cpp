@@ -183,7 +183,7 @@ void raster_flat_triangle(const SwTarget& tg, const int* xs, const int* ys, uint
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
         bool wrote = plain;
         if (plain) {
-            if (xe > xb) fill_pixels(row + xb, static_cast<size_t>(xe - xb), value);
+            if (xe > xb) fill_run(row + xb, static_cast<size_t>(xe - xb), value);
         } else {
             for (int x = xb; x < xe; ++x) wrote |= ctx_put(c, row + x, colour);
         }
