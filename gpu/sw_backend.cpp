@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <new>
 
-#include <immintrin.h>
-
 #include "gpu/gr_backend.h"
 #include "gpu/sw_internal.h"
+#include "gpu/sw_span_avx2.h"
 
 namespace swr {
 uint16_t* g_vram = nullptr;
@@ -35,20 +34,14 @@ bool span_avx2_supported() {
 }
 int g_span_avx2 = span_avx2_supported() ? 1 : 0;
 
-// The first 32 bytes unaligned, then aligned stores from the next 32-byte
-// boundary, the last 32 bytes again unaligned over pixels already written.
 __attribute__((target("avx2"))) void fill_pixels_avx2(uint16_t* p, size_t n, uint16_t value) {
+    avx2::fill_run16(p, n, _mm256_set1_epi16(static_cast<short>(value)));
+}
+
+__attribute__((target("avx2"))) void fill_rows_avx2(uint16_t* p, size_t stride, int rows, size_t n,
+                                                     uint16_t value) {
     const __m256i v = _mm256_set1_epi16(static_cast<short>(value));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-    size_t i = ((32 - (reinterpret_cast<uintptr_t>(p) & 31)) & 31) / 2;
-    for (; i + 64 <= n; i += 64) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 16), v);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 32), v);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 48), v);
-    }
-    for (; i + 16 <= n; i += 16) _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v);
-    if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 16), v);
+    for (int r = 0; r < rows; ++r, p += stride) avx2::fill_run16(p, n, v);
 }
 }  // namespace swr
 

@@ -63,6 +63,8 @@ inline void fill_pixels(uint16_t* p, size_t n, uint16_t value) {
 
 // The same run with 32-byte stores, for a host with AVX2 (n of 16 or more).
 void fill_pixels_avx2(uint16_t* p, size_t n, uint16_t value);
+// rows such runs, each stride pixels after the one before.
+void fill_rows_avx2(uint16_t* p, size_t stride, int rows, size_t n, uint16_t value);
 
 // A run of pixels by the widest stores the host has (g_span_avx2).
 inline void fill_run(uint16_t* p, size_t n, uint16_t value) {

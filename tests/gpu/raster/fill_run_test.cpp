@@ -1,6 +1,7 @@
 // Fills and flat rectangles write exactly their pixels at every start and
 // width: the wide stores of a run must neither stop short nor spill, under
 // the 16-byte stores and, on a host with AVX2, the 32-byte ones.
+#include <algorithm>
 #include <vector>
 
 #include "tests/gpu/raster/raster_util.h"
@@ -88,6 +89,51 @@ TEST_F(FillRuns, FlatTrianglesDrawTheSamePixelsUnderEveryStoreWidth) {
         written += drawn[0][i] == kColour;
     }
     EXPECT_GT(written, 200 * 200 / 2);
+}
+
+// Rectangles of many rows, against the bottom and right edges of VRAM and
+// across them (wrapping), at scale 1 and 2: every VRAM and hi-res pixel is
+// the fill's inside the rectangle and untouched outside.
+TEST_F(FillRuns, FillRectBlocksWriteExactlyTheirRowsAtEveryEdge) {
+    struct Rect {
+        int x, y, w, h;
+    };
+    constexpr Rect kRects[] = {{0, 0, 640, 480}, {3, 7, 17, 5},     {1001, 500, 23, 12}, {1000, 509, 40, 6},
+                               {5, 511, 16, 2},  {900, 100, 300, 3}, {64, 200, 15, 4}};
+    auto inside = [](const Rect& r, int x, int y) {
+        return ((x - r.x) & 0x3FF) < r.w && ((y - r.y) & 0x1FF) < r.h;
+    };
+    // The first pixel of a w x h surface that differs from the rectangle's
+    // picture at scale s, or -1.
+    auto first_wrong = [&](const uint16_t* px, int w, int h, int s, const Rect& r) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (px[static_cast<size_t>(y) * w + x] != (inside(r, x / s, y / s) ? kColour : kSentinel))
+                    return y * w + x;
+        return -1;
+    };
+    for (const int scale : {1, 2}) {
+        sw_renderer_set_scale(scale);
+        if (scale > 1) {
+            ASSERT_NE(swr::g_hr, nullptr);
+            ASSERT_EQ(swr::g_hr_w, 1024 * scale);
+            ASSERT_EQ(swr::g_hr_h, 512 * scale);
+        }
+        for_each_span_path([&] {
+            for (const Rect& r : kRects) {
+                for (int y = 0; y < 512; ++y) preset_row(y);
+                if (swr::g_hr) std::fill(swr::g_hr, swr::g_hr + static_cast<size_t>(swr::g_hr_w) * swr::g_hr_h, kSentinel);
+                sw_fill_rect(r.x, r.y, r.w, r.h, kColour);
+                const int v = first_wrong(vram, 1024, 512, 1, r);
+                EXPECT_EQ(v, -1) << "rect " << r.x << "," << r.y << " " << r.w << "x" << r.h << ", VRAM pixel "
+                                 << v % 1024 << "," << v / 1024;
+                if (!swr::g_hr) continue;
+                const int hv = first_wrong(swr::g_hr, swr::g_hr_w, swr::g_hr_h, scale, r);
+                EXPECT_EQ(hv, -1) << "rect " << r.x << "," << r.y << " " << r.w << "x" << r.h << ", hi-res pixel "
+                                  << hv % swr::g_hr_w << "," << hv / swr::g_hr_w;
+            }
+        });
+    }
 }
 
 // At scale 2 the hi-res surface gets each pixel as a 2 x 2 block, a run of
