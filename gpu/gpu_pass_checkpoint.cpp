@@ -118,6 +118,7 @@ void presentation_restore(const Presentation& p) {
     copy_table(ws_radial_screen_mask_tags, p.radial);
     copy_table(ws_repeat_rect_tags, p.repeat);
     copy_table(ws_primitive_roles, p.roles);
+    ws_tags_note_restored();
     copy_table(ws_ui_prepass, p.prepass);
     copy_table(ws_ui_prepass_nodes, p.nodes);
     ws_ui_prepass_count = p.prepass_count;

@@ -6,6 +6,7 @@
 
 #include "gpu/gr_backend.h"
 #include "gpu/sw_internal.h"
+#include "gpu/sw_span_avx2.h"
 
 namespace swr {
 uint16_t* g_vram = nullptr;
@@ -32,6 +33,16 @@ bool span_avx2_supported() {
     return __builtin_cpu_supports("avx2");
 }
 int g_span_avx2 = span_avx2_supported() ? 1 : 0;
+
+__attribute__((target("avx2"))) void fill_pixels_avx2(uint16_t* p, size_t n, uint16_t value) {
+    avx2::fill_run16(p, n, _mm256_set1_epi16(static_cast<short>(value)));
+}
+
+__attribute__((target("avx2"))) void fill_rows_avx2(uint16_t* p, size_t stride, int rows, size_t n,
+                                                     uint16_t value) {
+    const __m256i v = _mm256_set1_epi16(static_cast<short>(value));
+    for (int r = 0; r < rows; ++r, p += stride) avx2::fill_run16(p, n, v);
+}
 }  // namespace swr
 
 using namespace swr;

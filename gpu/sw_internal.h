@@ -31,14 +31,25 @@ extern float g_perspective_q[3];
 extern int g_perspective_triangles;
 extern int g_uv_lim[4];
 // Textured triangle spans sixteen pixels at a time with AVX2 (nonzero), or
-// eight at a time with SSE2; AVX2 is chosen when the host has it.
+// eight at a time with SSE2; AVX2 is chosen when the host has it. Runs of
+// one value (fill_run) follow the same choice.
 extern int g_span_avx2;
 bool span_avx2_supported();
 
 // A run of n pixels set to one value, written 64 bytes at a time (four
-// 16-byte stores), then 16 and 8 bytes, then pixel by pixel.
+// 16-byte stores), then 16 bytes, and the last 16 (or 8) bytes by one store
+// that may overlap pixels already written with the same value.
 inline void fill_pixels(uint16_t* p, size_t n, uint16_t value) {
     const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+    if (n < 8) {
+        if (n >= 4) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 4), v);
+        } else {
+            for (size_t i = 0; i < n; ++i) p[i] = value;
+        }
+        return;
+    }
     size_t i = 0;
     for (; i + 32 <= n; i += 32) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
@@ -47,11 +58,20 @@ inline void fill_pixels(uint16_t* p, size_t n, uint16_t value) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 24), v);
     }
     for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
-    if (i + 4 <= n) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), v);
-        i += 4;
-    }
-    for (; i < n; ++i) p[i] = value;
+    if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 8), v);
+}
+
+// The same run with 32-byte stores, for a host with AVX2 (n of 16 or more).
+void fill_pixels_avx2(uint16_t* p, size_t n, uint16_t value);
+// rows such runs, each stride pixels after the one before.
+void fill_rows_avx2(uint16_t* p, size_t stride, int rows, size_t n, uint16_t value);
+
+// A run of pixels by the widest stores the host has (g_span_avx2).
+inline void fill_run(uint16_t* p, size_t n, uint16_t value) {
+    if (n >= 16 && g_span_avx2)
+        fill_pixels_avx2(p, n, value);
+    else
+        fill_pixels(p, n, value);
 }
 
 inline SwTarget vram_target() {

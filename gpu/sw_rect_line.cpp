@@ -22,7 +22,7 @@ void raster_flat_rect(const SwTarget& t, int x, int y, int w, int h, uint16_t co
     for (int row = y0; row <= y1; ++row) {
         if (plain) {
             uint16_t* p = t.pixels + static_cast<intptr_t>(row) * t.width;
-            fill_pixels(p + x0, static_cast<size_t>(x1 - x0 + 1), value);
+            fill_run(p + x0, static_cast<size_t>(x1 - x0 + 1), value);
             mark_if_vram(t, row);
         } else {
             for (int col = x0; col <= x1; ++col) put_pixel_unchecked(t, col, row, colour);

@@ -15,6 +15,35 @@
 
 namespace swr::avx2 {
 
+// A run of n (16 or more) pixels set to v: the first 32 bytes unaligned,
+// then aligned stores from the next 32-byte boundary, 256 bytes at a time,
+// and the last 32 bytes again unaligned over pixels already written.
+SWR_AVX2_INLINE void fill_run16(uint16_t* p, size_t n, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    size_t i = ((32 - (reinterpret_cast<uintptr_t>(p) & 31)) & 31) / 2;
+    for (; i + 128 <= n; i += 128) {
+        __m256i* q = reinterpret_cast<__m256i*>(p + i);
+        _mm256_store_si256(q, v);
+        _mm256_store_si256(q + 1, v);
+        _mm256_store_si256(q + 2, v);
+        _mm256_store_si256(q + 3, v);
+        _mm256_store_si256(q + 4, v);
+        _mm256_store_si256(q + 5, v);
+        _mm256_store_si256(q + 6, v);
+        _mm256_store_si256(q + 7, v);
+    }
+    if (i + 64 <= n) {
+        __m256i* q = reinterpret_cast<__m256i*>(p + i);
+        _mm256_store_si256(q, v);
+        _mm256_store_si256(q + 1, v);
+        _mm256_store_si256(q + 2, v);
+        _mm256_store_si256(q + 3, v);
+        i += 64;
+    }
+    for (; i + 16 <= n; i += 16) _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v);
+    if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 16), v);
+}
+
 // Per-draw constants of the sixteen-lane addressing, TexLanes' addressing:
 // 15-bit texels by VRAM word, 8-bit and 4-bit ones by the VRAM byte holding
 // their CLUT index. The window's offset in u holds only bits its mask

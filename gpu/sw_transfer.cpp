@@ -22,25 +22,35 @@ inline void hr_block(int x, int y, uint16_t value) {
 }  // namespace
 
 void sw_fill_rect(int x, int y, int w, int h, uint16_t colour) {
-    if (w > 0 && h > 0) {
+    const int x0 = x & 0x3FF, y0 = y & 0x1FF;
+    // A rectangle that wraps neither edge is one block of rows; AVX2 fills it
+    // in one call.
+    const bool block_rows = g_span_avx2 && w >= 16 && h > 0 && x0 + w <= 1024 && y0 + h <= 512;
+    if (block_rows) {
+        fill_rows_avx2(g_vram + y0 * 1024 + x0, 1024, h, static_cast<size_t>(w), colour);
+    } else if (w > 0 && h > 0) {
         for (int i = 0; i < h; ++i) {
             uint16_t* row = vram_row(y + i);
-            const int x0 = x & 0x3FF;
             if (x0 + w <= 1024) {
-                fill_pixels(row + x0, static_cast<size_t>(w), colour);
+                fill_run(row + x0, static_cast<size_t>(w), colour);
             } else {
                 for (int j = 0; j < w; ++j) row[(x + j) & 0x3FF] = colour;
             }
         }
     }
-    gpu_vram_dirty_mark_rect(x & 0x3FF, y & 0x1FF, w, h);
+    gpu_vram_dirty_mark_rect(x0, y0, w, h);
     if (g_hr && w > 0 && h > 0) {
         const int s = g_scale;
+        const int hx = x0 * s;
+        if (block_rows && hx + w * s <= g_hr_w && (y0 + h) * s <= g_hr_h) {
+            fill_rows_avx2(g_hr + static_cast<size_t>(y0 * s) * g_hr_w + hx, static_cast<size_t>(g_hr_w), h * s,
+                           static_cast<size_t>(w) * s, colour);
+            return;
+        }
         for (int i = 0; i < h * s; ++i) {
-            uint16_t* row = g_hr + static_cast<size_t>(((y & 0x1FF) * s + i) % g_hr_h) * g_hr_w;
-            const int hx = (x & 0x3FF) * s;
+            uint16_t* row = g_hr + static_cast<size_t>((y0 * s + i) % g_hr_h) * g_hr_w;
             if (hx + w * s <= g_hr_w) {
-                fill_pixels(row + hx, static_cast<size_t>(w) * s, colour);
+                fill_run(row + hx, static_cast<size_t>(w) * s, colour);
             } else {
                 for (int j = 0; j < w * s; ++j) row[(hx + j) % g_hr_w] = colour;
             }

@@ -173,17 +173,40 @@ inline float span_t(int x, const RowInfo& r) {
     return static_cast<float>(x - r.left) / static_cast<float>(r.right - r.left);
 }
 
+// Plain flat spans with AVX2 stores inline: the rows of walk_triangle.
+SWR_AVX2 void flat_spans_avx2(const SwTarget& tg, const int* xs, const Order& o, const PixelCtx& c,
+                              uint16_t value) {
+    const __m256i v = _mm256_set1_epi16(static_cast<short>(value));
+    const TriWalk walk = tri_walk(tg, xs, o);
+    for (int y = walk.y0; y <= walk.y1; ++y) {
+        RowInfo r;
+        int xb, xe;
+        if (!walk_row(walk, y, r, xb, xe)) continue;
+        uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
+        const size_t n = static_cast<size_t>(xe - xb);
+        if (n >= 16)
+            avx2::fill_run16(row + xb, n, v);
+        else
+            fill_pixels(row + xb, n, value);
+        ctx_mark(c, y, true);
+    }
+}
+
 void raster_flat_triangle(const SwTarget& tg, const int* xs, const int* ys, uint16_t colour) {
     Order o;
     if (!order_vertices(ys, o)) return;
     const PixelCtx c = pixel_ctx(tg);
     const bool plain = !c.mask_check && !c.semi;
     const uint16_t value = colour | c.mask_or;
+    if (plain && g_span_avx2) {
+        flat_spans_avx2(tg, xs, o, c, value);
+        return;
+    }
     walk_triangle(tg, xs, o, [&](int y, const RowInfo&, int xb, int xe) {
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * c.width;
         bool wrote = plain;
         if (plain) {
-            if (xe > xb) fill_pixels(row + xb, static_cast<size_t>(xe - xb), value);
+            if (xe > xb) fill_run(row + xb, static_cast<size_t>(xe - xb), value);
         } else {
             for (int x = xb; x < xe; ++x) wrote |= ctx_put(c, row + x, colour);
         }

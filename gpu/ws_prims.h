@@ -141,6 +141,8 @@ uint64_t psx_ws_dbg_gate_frame_snapshot();
 void gpu_ws_get_tag_stats(WsTagStats* hud_out, WsTagStats* background_out);
 // Clears every tag table (GPU reset).
 void ws_tags_reset();
+// The tag tables were overwritten wholesale (a checkpoint restore).
+void ws_tags_note_restored();
 
 // ---- HUD anchors and the native-wide HUD shift ----
 int ws_hud_anchor_lookup_result(const WsAnchorTag* table, uint32_t key, uint32_t word_count, uint32_t frame,

@@ -30,6 +30,11 @@ uint32_t bdg_src_frame = 0, g_bdg_src_lo = 0, g_bdg_src_hi = 0;
 int32_t gp0_ot_rank = -1;
 
 namespace {
+// Some table may hold a tag since the last reset: every tag is written
+// through insert_slot or brought back by a checkpoint, so a reset with none
+// written leaves the all-zero tables as they are.
+bool s_tags_written = true;
+
 uint32_t frame_now() { return static_cast<uint32_t>(s_frame_count); }
 bool fresh(uint32_t frame) { return frame_now() - frame <= 2; }
 bool wide() { return ws_mode == 2 && ws_aspect_wider(); }
@@ -44,6 +49,7 @@ bool slot_free(const WsRoleTag& s) { return s.key == 0; }
 // key; else the last probed slot at least 3 frames old; else the first.
 template <typename Slot>
 Slot& insert_slot(Slot* table, int size, uint32_t key, int probes) {
+    s_tags_written = true;
     const uint32_t base = key >> 2;
     Slot* old = nullptr;
     for (int i = 0; i < probes; ++i) {
@@ -414,7 +420,12 @@ void gpu_ws_get_tag_stats(WsTagStats* hud_out, WsTagStats* background_out) {
     if (background_out) *background_out = ws_background_tag_stats;
 }
 
+void ws_tags_note_restored() { s_tags_written = true; }
+
 void ws_tags_reset() {
+    ws_background_tags_used = 0;
+    if (!s_tags_written) return;
+    s_tags_written = false;
     std::memset(ws_hud_anchor_tags, 0, sizeof ws_hud_anchor_tags);
     std::memset(ws_background_tags, 0, sizeof ws_background_tags);
     std::memset(ws_reveal_clear_tags, 0, sizeof ws_reveal_clear_tags);
@@ -423,7 +434,6 @@ void ws_tags_reset() {
     std::memset(ws_radial_screen_mask_tags, 0, sizeof ws_radial_screen_mask_tags);
     std::memset(ws_tags, 0, sizeof ws_tags);
     std::memset(ws_primitive_roles, 0, sizeof ws_primitive_roles);
-    ws_background_tags_used = 0;
 }
 
 // ---- Linked-list markers ----

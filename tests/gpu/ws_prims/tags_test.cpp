@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "gpu/gpu_snapshot.h"
+#include "gpu/gpu_state.h"
 #include "tests/gpu/ws_prims/prims_util.h"
 
 using namespace prims_test;
@@ -367,6 +369,66 @@ TEST_F(Tags, LinkedListRankCountsEmptyNodes) {
     EXPECT_EQ(gp0_ot_rank, 7);
     gpu_ws_end_linked_list();
     EXPECT_EQ(gp0_ot_rank, -1);
+}
+
+
+// Bytes of every tag table that are not zero.
+size_t tag_bytes_set() {
+    size_t n = 0;
+    auto count = [&n](const auto& table) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&table);
+        for (size_t i = 0; i < sizeof table; ++i) n += b[i] != 0;
+    };
+    count(ws_hud_anchor_tags);
+    count(ws_background_tags);
+    count(ws_reveal_clear_tags);
+    count(ws_screen_mask_tags);
+    count(ws_repeat_rect_tags);
+    count(ws_radial_screen_mask_tags);
+    count(ws_tags);
+    count(ws_primitive_roles);
+    return n;
+}
+
+// A GPU reset clears whatever tag any entry point wrote, and the tags a pass
+// checkpoint brings back; a reset with nothing written leaves them empty.
+TEST_F(Tags, GpuResetClearsTagsWrittenOrRestored) {
+    native_wide();
+    const uint32_t sprite = kPacket, rect = kPacket + 0x100u, quad = kPacket + 0x200u;
+    put_sprite(sprite, 150);
+    put_packet(rect, {0x64808080u, vertex(10, 10), 0, 0x00100010u});
+    put_packet(quad, {0x28000000u, vertex(0, 0), vertex(320, 0), vertex(0, 240), vertex(320, 240)});
+    struct Entry {
+        const char* what;
+        int (*tag)(uint32_t sprite, uint32_t rect, uint32_t quad);
+    } entries[] = {
+        {"hud", [](uint32_t s, uint32_t, uint32_t) { return gpu_ws_tag_hud_prim(s, 1); }},
+        {"reveal", [](uint32_t, uint32_t r, uint32_t) { return gpu_ws_tag_black_reveal_rect(r); }},
+        {"repeat", [](uint32_t, uint32_t r, uint32_t) { return gpu_ws_tag_repeat_rect(r, 64); }},
+        {"screen mask", [](uint32_t, uint32_t, uint32_t q) { return gpu_ws_tag_screen_mask_quad(q); }},
+        {"radial", [](uint32_t, uint32_t, uint32_t q) { return gpu_ws_tag_radial_screen_mask_quad(q, 2.0f); }},
+        {"screen", [](uint32_t s, uint32_t, uint32_t) { return gpu_ws_tag_screen_prim(s, 160); }},
+        {"role", [](uint32_t s, uint32_t, uint32_t) { return gpu_ws_tag_world_primitive(s, 1); }},
+    };
+    for (const Entry& e : entries) {
+        ASSERT_EQ(e.tag(sprite, rect, quad), 1) << e.what;
+        EXPECT_NE(tag_bytes_set(), 0u) << e.what;
+        gpu_reset_state(0);
+        EXPECT_EQ(tag_bytes_set(), 0u) << e.what << ": reset after the tag";
+        native_wide();
+        gpu_reset_state(0);
+        EXPECT_EQ(tag_bytes_set(), 0u) << e.what << ": reset with nothing written";
+        native_wide();
+    }
+    for (const Entry& e : entries) ASSERT_EQ(e.tag(sprite, rect, quad), 1) << e.what;
+    const size_t tagged = tag_bytes_set();
+    ASSERT_EQ(gpu_pass_checkpoint_save(), 1);
+    gpu_reset_state(0);
+    ASSERT_EQ(tag_bytes_set(), 0u);
+    ASSERT_EQ(gpu_pass_checkpoint_restore(), 1);
+    EXPECT_EQ(tag_bytes_set(), tagged) << "the checkpoint brings the tags back";
+    gpu_reset_state(0);
+    EXPECT_EQ(tag_bytes_set(), 0u) << "reset after a restore";
 }
 
 }  // namespace
