@@ -12,10 +12,7 @@
 extern "C" {
 
 extern int g_psx_load_delay;  // load-delay model switch; -1 until read
-extern int g_ls_mode;         // lockstep mode
-extern int g_ds_recording;    // data-shard capture records
-extern int g_ram_read_watch_active;  // a RAM read watch is armed
-extern int g_dma_exec_depth;         // a DMA transfer is running
+extern int g_dma_exec_depth;  // a DMA transfer is running
 // Extra cycles of every timed RAM load (PSX_POLL_PROOF); all ones until the
 // first timed load reads the switch.
 extern u32 g_psx_load_poll_proof;

@@ -217,8 +217,8 @@ namespace {
 // translated_kit.h are these bodies under a second name (no forwarding call;
 // the entry's cold attribute would have the body optimized for size); each
 // body's own symbol is the mangled name of psx_kit::<body>, so profiles show
-// it as a kit function. The
-// inline step calls step_cold only in a state other than the clean one.
+// it as a kit function. The inline step calls step_cold only in a state other
+// than the clean one.
 bool step_warm(CPUState* ctx, u32 mask) __asm__("_ZN8psx_kit9step_warmEP8CPUStatej");
 __attribute__((noinline, used)) bool step_warm(CPUState* ctx, u32 mask) {
     const u8 state = g_psx_kit_quiet;

@@ -73,7 +73,9 @@ int psx_peek_word(u32 addr, u32* out);
 // psx_read_word for a caller that reads many words of RAM (a GPU list walk):
 // with no lockstep, data-shard capture or RAM read watch on, a RAM word is
 // read in place; anything else goes to the accessor.
-extern int g_ls_mode, g_ds_recording, g_ram_read_watch_active;
+extern int g_ls_mode;                // lockstep mode
+extern int g_ds_recording;           // data-shard capture records
+extern int g_ram_read_watch_active;  // a RAM read watch is armed
 inline u32 psx_read_word_inline(u32 addr) {
     const u32 p = addr & 0x1FFFFFFFu;
     if (__builtin_expect(((u32)(g_ls_mode | g_ds_recording | g_ram_read_watch_active) | (p >> 23)) == 0 &&
