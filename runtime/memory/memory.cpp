@@ -402,6 +402,8 @@ int psx_ram_word_store_plain(u32 addr) {
              (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0)));
 }
 
+// The tests of hooked_write, raw_write and ram_store above, for every store to
+// the page of addr (translated_block.h): they must change together.
 int psx_ram_page_stores_plain(u32 addr) {
     if (g_overlay_flush_pending_cycles || g_psx_render_pass_active || g_ls_mode || g_ds_recording) return 0;
     if ((*s_sr_ptr & (1u << 16)) || addr >= 0xC0000000u) return 0;

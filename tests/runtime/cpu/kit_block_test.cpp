@@ -19,6 +19,7 @@
 #include "runtime/dispatch/guest_test_env.h"
 #include "runtime/gte/pgxp.h"
 #include "runtime/irq/interrupts.h"
+#include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
 
 namespace guest_test {
@@ -118,20 +119,23 @@ struct Outcome {
     u64 charged;
 };
 
+constexpr u32 kIn = 0x8002B098u, kHead = 0x8002B0A0u;
+
 struct Case {
     const char* what;
-    u32 entry;           // 0x8002B098 (before the loop) or 0x8002B0A0 (resumed at its head)
-    u32 entries;         // table entries, 2 or more (the loop links all but the last)
-    u32 vblank_in;       // cycles from the loop's start to the vertical blank (0: a frame)
-    u32 imask;           // interrupt lines enabled
-    u32 istat;           // lines pending at the start
-    u32 polls_to_host;   // quick polls before the host poll's turn (0: far)
-    bool cached;         // the loop's lines in the instruction cache
-    bool watched_page;   // a watched page inside the table
-    bool tracking;       // precise-geometry tracking on
-    bool test_stores;    // the stores through the test's accessors
-    bool pending_load;   // a load still pending at the entry
-    bool charged;        // some passes run charged once
+    u32 entry = kIn;          // kIn: the block before the loop; kHead: resumed at the loop's head
+    u32 entries = 300;        // table entries, 2 or more (the loop links all but the last)
+    u32 vblank_in = 0;        // cycles from the start to the vertical blank (0: a frame)
+    u32 counter_in = 0;       // cycles from the start to root counter 0's target (0: not armed)
+    u32 imask = 1;            // interrupt lines enabled
+    u32 istat = 0;            // lines pending at the start
+    u32 polls_to_host = 0;    // quick polls before the host poll's turn (0: far)
+    bool cached = true;       // the loop's lines in the instruction cache
+    bool watched_page = false;  // a watched page inside the table
+    bool tracking = false;    // precise-geometry tracking on
+    bool test_stores = false;  // the stores through the test's accessors
+    bool pending_load = false;  // a load still pending at the entry
+    bool charged = true;      // some passes run charged once
 };
 
 class KitBlockTest : public GuestTest {
@@ -178,6 +182,11 @@ protected:
         i_mask = c.imask;
         i_stat = c.istat;
         interrupts_set_cycles_since_vblank(c.vblank_in != 0 ? g_psx_vblank_cycles - c.vblank_in : 0);
+        timers_init();
+        if (c.counter_in != 0) {  // the system clock, reset and an interrupt at the target
+            psx_write_word(0x1F801108u, c.counter_in);
+            psx_write_word(0x1F801104u, 0x18u);
+        }
         psx_devices_events_moved();
         psx_devices_recompute_deadline();
         if (c.watched_page) overlay_watch_set_range((kBase & 0x1FFFFFu) + 0x1000u, 0x1000u);
@@ -226,32 +235,34 @@ protected:
 };
 
 TEST_F(KitBlockTest, TheClearLoopChargedOnceEqualsThePerInstructionPathAtEveryCheck) {
-    constexpr u32 kFar = 0;  // a frame ahead
-    constexpr u32 kIn = 0x8002B098u, kHead = 0x8002B0A0u;
     std::vector<Case> cases = {
-        {"a short table", kIn, 3, kFar, 1, 0, 0, true, false, false, false, false, true},
-        {"a short table resumed at the head", kHead, 3, kFar, 1, 0, 0, true, false, false, false, false, true},
-        {"a long table over three pages", kIn, 3000, kFar, 1, 0, 0, true, false, false, false, false, true},
-        {"a load pending at the head", kHead, 300, kFar, 1, 0, 0, true, false, false, false, true, true},
-        {"an interrupt pending from the start", kIn, 300, kFar, 4, 4, 0, true, false, false, false, false, true},
-        {"the host poll's turn inside a run", kIn, 3000, kFar, 1, 0, 100, true, false, false, false, false, true},
-        {"a watched page inside the table", kIn, 3000, kFar, 1, 0, 0, true, true, false, false, false, true},
-        {"precise-geometry tracking on", kIn, 300, kFar, 1, 0, 0, true, false, true, false, false, false},
-        {"the loop's lines not cached", kIn, 300, kFar, 1, 0, 0, false, false, false, false, false, false},
-        {"the stores through other accessors", kIn, 300, kFar, 1, 0, 0, true, false, false, true, false, false},
+        {.what = "a short table", .entries = 3},
+        {.what = "a short table resumed at the head", .entry = kHead, .entries = 3},
+        {.what = "a long table over three pages", .entries = 3000},
+        {.what = "a load pending at the head", .entry = kHead, .pending_load = true},
+        {.what = "an interrupt pending from the start", .imask = 4, .istat = 4},
+        {.what = "the host poll's turn inside a run", .entries = 3000, .polls_to_host = 100},
+        {.what = "a watched page inside the table", .entries = 3000, .watched_page = true},
+        {.what = "precise-geometry tracking on", .tracking = true, .charged = false},
+        {.what = "the loop's lines not cached", .cached = false, .charged = false},
+        {.what = "the stores through other accessors", .test_stores = true, .charged = false},
     };
     // The vertical blank (enabled or not) at every cycle of the first passes
-    // and of one pass inside a run.
+    // and of one pass inside a run; root counter 0's target inside a run.
     for (u32 imask : {1u, 0u}) {
         for (u32 at = 1; at <= 48; ++at)
-            cases.push_back({"the vertical blank inside the first passes", kIn, 600, at, imask, 0, 0, true, false,
-                             false, false, false, true});
+            cases.push_back({.what = "the vertical blank inside the first passes", .entries = 600, .vblank_in = at,
+                             .imask = imask});
         for (u32 at = 4500; at < 4516; ++at)
-            cases.push_back({"the vertical blank inside a run", kIn, 600, at, imask, 0, 0, true, false, false, false,
-                             false, true});
+            cases.push_back({.what = "the vertical blank inside a run", .entries = 600, .vblank_in = at, .imask = imask});
     }
+    for (u32 imask : {0x10u, 0u})
+        for (u32 at = 4500; at < 4516; ++at)
+            cases.push_back({.what = "root counter 0's target inside a run", .entries = 600, .counter_in = at,
+                             .imask = imask});
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.what << ", vertical blank in " << c.vblank_in << ", mask " << c.imask);
+        SCOPED_TRACE(testing::Message() << c.what << ", vertical blank in " << c.vblank_in << ", counter target in "
+                                        << c.counter_in << ", mask " << c.imask);
         start(c);
         func_8002B048(&ctx);
         const Outcome got = finish(c);
