@@ -6,11 +6,68 @@
 // of 0 writes nothing and returns the base (the guest loop would otherwise
 // run 2^32 times over guest memory).
 #include "game_dispatch.h"
+#include "runtime/cpu/translated_block.h"
 #include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
 
 PSX_CPS_UNIT_GAME
+
+namespace {
+
+// The forward clear's loop block (0x8002B0A0) for the charge made once.
+constexpr BlockOp kClearPass[] = {
+    op_store(0x8002B0A0u, 1, {ZERO, A0}),  // sb zero, 3(a0)
+    op_ram_load(V0, {A0}),                 // lw v0, 0(a0)
+    op_step({A0}),                         // addiu a0, a0, 4
+    op_step({T0}),                         // lui t0, 0xff00
+    op_step({V0, T0}),                     // and v0, v0, t0
+    op_step({A2, A0, T1}),                 // and a2, a0, t1
+    op_step({V0, A2}),                     // or v0, v0, a2
+    op_step({V1}),                         // addiu v1, v1, -1
+    op_step({V1, ZERO}),                   // bne v1, zero
+    op_store(0x8002B0C4u, 4, {V0, A0}),    // sw v0, -4(a0)
+};
+using ClearPass = ChargedBlock<0x8002B0A0u, kClearPass>;
+
+// How many passes of the loop may run charged once from here (0: none): an
+// entry word-aligned on a RAM page whose stores are plain, up to the page's
+// end and the loop's count, with t1 the usual mask (any other takes the
+// per-instruction path). A pass's link word is the next entry's address
+// masked by t1 (the byte store clears the word's top byte, so the load masked
+// by 0xff000000 adds nothing); the one link a word store sends to the store
+// hooks, 0x2000, is the link of an entry in the kernel area, whose pages the
+// store test refuses.
+PSX_KIT_INLINE u32 clear_passes(CPUState* ctx) {
+    if (!ClearPass::ready(ctx)) return 0;
+    const u32 a = ctx->gpr[A0];
+    if ((a & 3u) != 0 || ctx->gpr[T1] != 0x00FFFFFFu || !psx_ram_page_stores_plain(a)) return 0;
+    const u32 n = (0x1000u - (a & 0xFFFu)) / 4;
+    const u32 count = ctx->gpr[V1];  // passes to the loop's exit (0: 2^32)
+    return count != 0 && count < n ? count : n;
+}
+
+// n passes (n >= 1): each entry's word count cleared and the entry linked to
+// the next, the registers left as the last pass leaves them.
+PSX_KIT_INLINE void clear_passes_made(CPUState* c, u32 n) {
+    u32 a = c->gpr[A0], v = 0;
+    const u32 t1 = c->gpr[T1];
+    for (u32 j = 0; j < n; ++j) {
+        u8* w = g_psx_ram + ((a & 0x1FFFFFFFu) & g_psx_ram_mask);
+        w[3] = 0;                        // sb zero, 3(a0)
+        std::memcpy(&v, w, 4);           // lw v0, 0(a0)
+        a += 4;                          // addiu a0, a0, 4
+        v = (v & 0xFF000000u) | (a & t1);  // lui t0; and v0, v0, t0; and a2, a0, t1; or v0, v0, a2
+        std::memcpy(w, &v, 4);           // sw v0, -4(a0)
+    }
+    c->gpr[A0] = a;
+    c->gpr[T0] = 0xFF000000u;
+    c->gpr[A2] = a & t1;
+    c->gpr[V0] = v;
+    c->gpr[V1] -= n;                     // addiu v1, v1, -1 at each pass
+}
+
+}  // namespace
 
 // The frame release before the forward clear, entered on its own: sp + 32.
 PSX_GAME_ROUTINE(8002B044, 0x4) {
@@ -76,6 +133,12 @@ PSX_LABEL(8002B098):
     lui(ctx, T1, 0x00FF);                           // 8002B098
     ori(ctx, T1, T1, 0xFFFF);                       // 8002B09C
 PSX_LABEL(8002B0A0):
+    if (const u32 n = clear_passes(ctx)) {  // passes charged once, the last one's block end here
+        ClearPass::run(ctx, n, clear_passes_made);
+        const bool t = ctx->gpr[V1] != 0;
+        PSX_BRANCH(t, 8002B0A0, 0x8002B0C8u);
+        goto L_8002B0C8;
+    }
     PSX_BLOCK(8002B0A0, 10);
     {
         sb(ctx, 0x8002B0A0u, ZERO, A0, 3);          // 8002B0A0 word count 0

@@ -402,6 +402,18 @@ int psx_ram_word_store_plain(u32 addr) {
              (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0)));
 }
 
+// The tests of hooked_write, raw_write and ram_store above, for every store to
+// the page of addr (translated_block.h): they must change together.
+int psx_ram_page_stores_plain(u32 addr) {
+    if (g_overlay_flush_pending_cycles || g_psx_render_pass_active || g_ls_mode || g_ds_recording) return 0;
+    if ((*s_sr_ptr & (1u << 16)) || addr >= 0xC0000000u) return 0;
+    const u32 p = addr & 0x1FFFFFFFu;
+    if (p >= 0x800000u || (g_parity_trace_armed | g_card_data_writes_armed | g_pgxp_active) != 0) return 0;
+    const u32 pg = (p & g_psx_ram_mask) >> 12;
+    const u32 pages = overlay_watch_bitmap[pg >> 5] | g_dirty_ram_exec_page_bitmap[pg >> 5] | g_ram_store_hook_pages[pg >> 5];
+    return ((pages >> (pg & 31u)) & 1u) == 0;
+}
+
 void psx_ram_word_store_run(u32 addr, u32 last, u32 count) {
     g_guest_store_count += count - 1;
     psx_write_word(addr, last);

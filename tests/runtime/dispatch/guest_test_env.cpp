@@ -122,9 +122,10 @@ using guest_test::g_rec;
 extern "C" {
 void fntrace_record(CPUState*, u32 target) { g_rec.dispatched.push_back(target); }
 int fntrace_is_game_started(void) { return g_rec.game_started; }
-void psx_check_interrupts_at(CPUState*, u32 resume) {
+void psx_check_interrupts_at(CPUState* ctx, u32 resume) {
     psx_cyc_batch_flush();
     g_rec.polls.push_back(resume);
+    if (g_rec.on_poll) g_rec.on_poll(ctx, resume);
 }
 void psx_icache_fetch(CPUState*, u32 address) { g_rec.fetches.push_back(address); }
 int psx_kernel_bless_dispatchable(u32) { return g_rec.kernel_blessed; }

@@ -34,6 +34,7 @@ struct Recorder {
     std::vector<u32> unknown;      // unresolved targets recorded
     bool kernel_blessed = true;    // answer of the kernel bless
     bool game_started = false;     // answer of the function trace
+    void (*on_poll)(CPUState*, u32 resume) = nullptr;  // called at every check, after the batch's commit
 };
 extern Recorder g_rec;
 
