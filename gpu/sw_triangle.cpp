@@ -640,15 +640,36 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         copy_clut();
         lanes.clut = clut_copy;
     }
-    avx2::Clut16 c16{};
-    if (Depth == 0) c16 = avx2::clut16(lanes.clut);
-    const avx2::Lanes l = avx2::lanes<Depth>(tex);
-    const TexReads reads = tex_reads(tex, c.pixels);
     const __m256i mr = _mm256_set1_epi16(static_cast<short>(g_mod_r));
     const __m256i mg = _mm256_set1_epi16(static_cast<short>(g_mod_g));
     const __m256i mb = _mm256_set1_epi16(static_cast<short>(g_mod_b));
     const __m256i mask_or = _mm256_set1_epi16(static_cast<short>(w.mask_or));
     const avx2::Factors draw_factors = avx2::factors(mr, mg, mb);
+    // Without shading a CLUT draw reads the words its pixels get from a
+    // DrawClut built from the CLUT (raw_clut, in entry order).
+    constexpr bool kWords = !Shaded && Depth != 2;
+    const uint16_t* const raw_clut = lanes.clut;
+    // Modulation and the mask-set bit, the rules a table depends on.
+    const uint64_t rules = (Modulate ? static_cast<uint64_t>(g_mod_r) | static_cast<uint64_t>(g_mod_g) << 8 |
+                                           static_cast<uint64_t>(g_mod_b) << 16
+                                     : 0) |
+                           static_cast<uint64_t>(w.mask_or) << 24;
+    __m256i marker = _mm256_setzero_si256();
+    avx2::Clut16 c16{};
+    const auto clut_tables = [&]() SWR_AVX2 {
+        if constexpr (kWords) {
+            // One table per kind of draw, kept for the next draw on this thread.
+            static thread_local avx2::DrawClutCache cache;
+            const avx2::DrawClut& words = avx2::cached_draw_clut<Modulate, Plain>(
+                cache, raw_clut, Depth == 0 ? 16 : 256, rules, draw_factors, mask_or);
+            marker = _mm256_set1_epi16(static_cast<short>(words.marker));
+            lanes.clut = words.words;
+        }
+        if (Depth == 0) c16 = avx2::clut16(lanes.clut);
+    };
+    clut_tables();
+    const avx2::Lanes l = avx2::lanes<Depth>(tex);
+    const TexReads reads = tex_reads(tex, c.pixels);
     const OrderedAttrs attrs = ordered_attrs(a, o);
     const int width = c.width;
     const TriWalk walk = tri_walk(tg, xs, o);
@@ -671,6 +692,11 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         if (!in_order) {
             for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
                 interp16<Depth, Shaded>(sp, l, d, gr);
+                if constexpr (kWords) {
+                    kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels16<Depth>(lanes, c16, gr),
+                                                                             marker, w, mask_or));
+                    continue;
+                }
                 const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
                 kept = _mm256_and_si256(
                     kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, c16, gr), m, w, mask_or));
@@ -681,6 +707,13 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             interp16<Depth, Shaded>(sp, l, d, gr);
             const int n = std::min(16, xe - x);
             if (!in_order && x + 16 <= width) {
+                if constexpr (kWords) {
+                    // Lanes past the span get the marker.
+                    const __m256i in_span = avx2::first_lanes16(n);
+                    const __m256i texels = avx2::select16(in_span, texels16<Depth>(lanes, c16, gr), marker);
+                    kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels, marker, w, mask_or));
+                    continue;
+                }
                 // Zero texels leave their pixels as they are.
                 const __m256i texels = _mm256_and_si256(texels16<Depth>(lanes, c16, gr), avx2::first_lanes16(n));
                 const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
@@ -705,7 +738,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         }
         if (in_order) {
             if (copied) copy_clut();
-            if (Depth == 0) c16 = avx2::clut16(lanes.clut);
+            clut_tables();
         }
         ctx_mark(c, y, wrote || _mm256_movemask_epi8(kept) != -1);
     }
