@@ -673,13 +673,20 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
     const OrderedAttrs attrs = ordered_attrs(a, o);
     const int width = c.width;
     const TriWalk walk = tri_walk(tg, xs, o);
+    // Spans lie within the vertices' columns (a pixel of margin each side):
+    // when that area misses what the draw reads, no row needs the test.
+    const bool may_read_itself =
+        area_reads_itself(reads, std::max(std::min({xs[0], xs[1], xs[2]}) - 2, walk.cx1),
+                          std::min(std::max({xs[0], xs[1], xs[2]}) + 2, walk.cx2), walk.y0, walk.y1);
     for (int y = walk.y0; y <= walk.y1; ++y) {
         RowInfo r;
         int xb, xe;
         if (!walk_row(walk, y, r, xb, xe)) continue;
         const SpanLanes sp = span_lanes<Shaded>(span_setup<Shaded>(attrs, r));
+        // The row's fetches read a copy: lanes changes only between rows.
+        const TexLanes tl = lanes;
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
-        const bool in_order = run_reads_itself(reads, xb, y, xe - xb);
+        const bool in_order = may_read_itself && run_reads_itself(reads, xb, y, xe - xb);
         bool wrote = false;
         __m256i kept = _mm256_set1_epi16(-1);
         __m256i d = _mm256_add_epi32(_mm256_set1_epi32(xb - r.left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -688,38 +695,32 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         gr.g = mg;
         gr.b = mb;
         int x = xb;
-        // Whole groups inside the span.
+        // Groups written whole: all of a span that does not read what it
+        // writes, unless its last group would pass the row's end; the last
+        // group's lanes past the span are left as they are.
+        int groups = 0;
         if (!in_order) {
-            for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
-                interp16<Depth, Shaded>(sp, l, d, gr);
-                if constexpr (kWords) {
-                    kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels16<Depth>(lanes, c16, gr),
-                                                                             marker, w, mask_or));
-                    continue;
-                }
+            groups = (xe - xb + 15) >> 4;
+            if (xb + 16 * groups > width) --groups;
+        }
+        for (const int end = xb + 16 * groups; x < end; x += 16) {
+            interp16<Depth, Shaded>(sp, l, d, gr);
+            __m256i texels = texels16<Depth>(tl, c16, gr);
+            if constexpr (kWords) {
+                if (x + 16 > xe) texels = avx2::select16(avx2::first_lanes16(xe - x), texels, marker);
+                kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels, marker, w, mask_or));
+            } else {
+                // Zero texels leave their pixels as they are.
+                if (x + 16 > xe) texels = _mm256_and_si256(texels, avx2::first_lanes16(xe - x));
                 const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
-                kept = _mm256_and_si256(
-                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, c16, gr), m, w, mask_or));
+                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, w, mask_or));
             }
         }
-        // The last part of a group, or every group of a span drawn in order.
+        // Every group of a span drawn in order, or a last group cut by the
+        // row's end: one pixel at a time.
         for (; x < xe; x += 16) {
             interp16<Depth, Shaded>(sp, l, d, gr);
             const int n = std::min(16, xe - x);
-            if (!in_order && x + 16 <= width) {
-                if constexpr (kWords) {
-                    // Lanes past the span get the marker.
-                    const __m256i in_span = avx2::first_lanes16(n);
-                    const __m256i texels = avx2::select16(in_span, texels16<Depth>(lanes, c16, gr), marker);
-                    kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels, marker, w, mask_or));
-                    continue;
-                }
-                // Zero texels leave their pixels as they are.
-                const __m256i texels = _mm256_and_si256(texels16<Depth>(lanes, c16, gr), avx2::first_lanes16(n));
-                const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
-                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, w, mask_or));
-                continue;
-            }
             alignas(32) int32_t addr[16], shift[16];
             alignas(32) int16_t rs[16], gs[16], bs[16];
             _mm256_store_si256(reinterpret_cast<__m256i*>(addr), gr.addr[0]);
