@@ -542,9 +542,9 @@ SWR_AVX2_INLINE __m256 avx2_lerp(__m256 t, const LaneAttr& s) {
 
 // The interpolation of eight pixels (see interp4) with AVX2, without perspective.
 template <int Depth, bool Shaded>
-SWR_AVX2_INLINE void interp8_avx2(const SpanLanes& sp, const avx2::Lanes& l, __m256i d, __m256i& addr,
+SWR_AVX2_INLINE void interp8_avx2(const SpanLanes& sp, const avx2::Lanes& l, __m256 d, __m256i& addr,
                                   __m256i& shift, __m256i& r, __m256i& g, __m256i& b) {
-    const __m256 t = _mm256_div_ps(_mm256_cvtepi32_ps(d), sp.width);
+    const __m256 t = _mm256_div_ps(d, sp.width);
     const __m256 u = avx2_lerp(t, sp.u), v = avx2_lerp(t, sp.v);
     addr = avx2::addr8<Depth>(l, _mm256_cvttps_epi32(u), _mm256_cvttps_epi32(v), shift);
     if (Shaded) {
@@ -566,17 +566,47 @@ struct Group16 {
 // Addresses and, when shaded, colours of the sixteen pixels at d; d moves on
 // to the next group.
 template <int Depth, bool Shaded>
-SWR_AVX2_INLINE void interp16(const SpanLanes& sp, const avx2::Lanes& l, __m256i& d, Group16& gr) {
+SWR_AVX2_INLINE void interp16(const SpanLanes& sp, const avx2::Lanes& l, __m256& d, Group16& gr) {
     __m256i r0, g0, b0, r1, g1, b1;
     interp8_avx2<Depth, Shaded>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
-    interp8_avx2<Depth, Shaded>(sp, l, _mm256_add_epi32(d, _mm256_set1_epi32(8)), gr.addr[1], gr.shift[1], r1,
+    interp8_avx2<Depth, Shaded>(sp, l, _mm256_add_ps(d, _mm256_set1_ps(8.0f)), gr.addr[1], gr.shift[1], r1,
                                        g1, b1);
     if (Shaded) {
         gr.r = avx2::clamp31_16(r0, r1);
         gr.g = avx2::clamp31_16(g0, g1);
         gr.b = avx2::clamp31_16(b0, b1);
     }
-    d = _mm256_add_epi32(d, _mm256_set1_epi32(16));
+    d = _mm256_add_ps(d, _mm256_set1_ps(16.0f));
+}
+
+// interp16 for a last group of at most eight pixels: only lanes 0..7 are
+// interpolated, and lanes 8..15 repeat them (they are not written).
+template <int Depth, bool Shaded>
+SWR_AVX2_INLINE void interp16_first8(const SpanLanes& sp, const avx2::Lanes& l, __m256& d, Group16& gr) {
+    __m256i r0, g0, b0;
+    interp8_avx2<Depth, Shaded>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
+    gr.addr[1] = gr.addr[0];
+    gr.shift[1] = gr.shift[0];
+    if (Shaded) {
+        gr.r = avx2::clamp31_16(r0, r0);
+        gr.g = avx2::clamp31_16(g0, g0);
+        gr.b = avx2::clamp31_16(b0, b0);
+    }
+    d = _mm256_add_ps(d, _mm256_set1_ps(16.0f));
+}
+
+// The bytes at eight VRAM byte addresses, in bytes 0..7.
+SWR_AVX2_INLINE __m128i vram_bytes8(const uint8_t* bytes, int32_t* a) {
+    asm("" : "+m"(*reinterpret_cast<int32_t(*)[8]>(a)));
+    __m128i t = _mm_cvtsi32_si128(bytes[a[0]]);
+    t = _mm_insert_epi8(t, (bytes[a[1]]), 1);
+    t = _mm_insert_epi8(t, (bytes[a[2]]), 2);
+    t = _mm_insert_epi8(t, (bytes[a[3]]), 3);
+    t = _mm_insert_epi8(t, (bytes[a[4]]), 4);
+    t = _mm_insert_epi8(t, (bytes[a[5]]), 5);
+    t = _mm_insert_epi8(t, (bytes[a[6]]), 6);
+    t = _mm_insert_epi8(t, (bytes[a[7]]), 7);
+    return t;
 }
 
 // The bytes at sixteen VRAM byte addresses.
@@ -617,6 +647,20 @@ SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, co
         (void)c16;
         const __m128i lo = gather8_as<Depth, true>(tl, a, s), hi = gather8_as<Depth, true>(tl, a + 8, s + 8);
         return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    }
+}
+
+// texels16 for lanes 0..7 only; lanes 8..15 are not to be written.
+template <int Depth>
+SWR_AVX2_INLINE __m256i texels16_first8(const TexLanes& tl, const avx2::Clut16& c16, const Group16& gr) {
+    alignas(32) int32_t a[8], s[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), gr.addr[0]);
+    if constexpr (Depth == 0) {
+        (void)s;
+        return avx2::clut16_texels(c16, vram_bytes8(tl.bytes, a), gr.shift[0], gr.shift[0]);
+    } else {
+        (void)c16;
+        return _mm256_zextsi128_si256(gather8_as<Depth, true>(tl, a, s));
     }
 }
 
@@ -689,7 +733,10 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         const bool in_order = may_read_itself && run_reads_itself(reads, xb, y, xe - xb);
         bool wrote = false;
         __m256i kept = _mm256_set1_epi16(-1);
-        __m256i d = _mm256_add_epi32(_mm256_set1_epi32(xb - r.left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        // Pixel offsets from the span's left end as floats: whole numbers far
+        // below 2^24, so stepping them by 8 and 16 is exact.
+        __m256 d = _mm256_cvtepi32_ps(
+            _mm256_add_epi32(_mm256_set1_epi32(xb - r.left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
         Group16 gr;
         gr.r = mr;
         gr.g = mg;
@@ -703,9 +750,8 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             groups = (xe - xb + 15) >> 4;
             if (xb + 16 * groups > width) --groups;
         }
-        for (const int end = xb + 16 * groups; x < end; x += 16) {
-            interp16<Depth, Shaded>(sp, l, d, gr);
-            __m256i texels = texels16<Depth>(tl, c16, gr);
+        const int end = xb + 16 * groups;
+        const auto write_group = [&](__m256i texels) __attribute__((target("avx2"), always_inline)) {
             if constexpr (kWords) {
                 if (x + 16 > xe) texels = avx2::select16(avx2::first_lanes16(xe - x), texels, marker);
                 kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels, marker, w, mask_or));
@@ -715,6 +761,17 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
                 const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
                 kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, w, mask_or));
             }
+        };
+        // Groups of more than eight pixels of the span, then a last group of
+        // at most eight, whose lanes 8..15 are neither fetched nor written.
+        for (; x < end && x + 8 < xe; x += 16) {
+            interp16<Depth, Shaded>(sp, l, d, gr);
+            write_group(texels16<Depth>(tl, c16, gr));
+        }
+        if (x < end) {
+            interp16_first8<Depth, Shaded>(sp, l, d, gr);
+            write_group(texels16_first8<Depth>(tl, c16, gr));
+            x += 16;
         }
         // Every group of a span drawn in order, or a last group cut by the
         // row's end: one pixel at a time.
