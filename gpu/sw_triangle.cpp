@@ -689,6 +689,9 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
     const __m256i mb = _mm256_set1_epi16(static_cast<short>(g_mod_b));
     const __m256i mask_or = _mm256_set1_epi16(static_cast<short>(w.mask_or));
     const avx2::Factors draw_factors = avx2::factors(mr, mg, mb);
+    // The write rules and constants, invariant over the draw.
+    const TexWrite wr = w;
+    SWR_OPAQUE_WRITE_CONSTS(wk);
     // Without shading a CLUT draw reads the words its pixels get from a
     // DrawClut built from the CLUT (raw_clut, in entry order).
     constexpr bool kWords = !Shaded && Depth != 2;
@@ -754,12 +757,12 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         const auto write_group = [&](__m256i texels) __attribute__((target("avx2"), always_inline)) {
             if constexpr (kWords) {
                 if (x + 16 > xe) texels = avx2::select16(avx2::first_lanes16(xe - x), texels, marker);
-                kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels, marker, w, mask_or));
+                kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels, marker, wr, mask_or, wk));
             } else {
                 // Zero texels leave their pixels as they are.
                 if (x + 16 > xe) texels = _mm256_and_si256(texels, avx2::first_lanes16(xe - x));
                 const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
-                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, w, mask_or));
+                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, wr, mask_or, wk));
             }
         };
         // Groups of more than eight pixels of the span, then a last group of
