@@ -754,26 +754,35 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             if (xb + 16 * groups > width) --groups;
         }
         const int end = xb + 16 * groups;
-        const auto write_group = [&](__m256i texels) __attribute__((target("avx2"), always_inline)) {
+        // The groups inside the span, then its last part: more than eight
+        // pixels, or at most eight, whose lanes 8..15 are neither fetched
+        // nor written. Lanes of the last group past the span are left as
+        // they are.
+        const int full_end = std::min(end, xb + ((xe - xb) & ~15));
+        const auto write_group = [&](__m256i texels, bool last)
+                                     __attribute__((target("avx2"), always_inline)) {
             if constexpr (kWords) {
-                if (x + 16 > xe) texels = avx2::select16(avx2::first_lanes16(xe - x), texels, marker);
+                if (last) texels = avx2::select16(avx2::first_lanes16(xe - x), texels, marker);
                 kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels, marker, wr, mask_or, wk));
             } else {
                 // Zero texels leave their pixels as they are.
-                if (x + 16 > xe) texels = _mm256_and_si256(texels, avx2::first_lanes16(xe - x));
+                if (last) texels = _mm256_and_si256(texels, avx2::first_lanes16(xe - x));
                 const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
                 kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, wr, mask_or, wk));
             }
         };
-        // Groups of more than eight pixels of the span, then a last group of
-        // at most eight, whose lanes 8..15 are neither fetched nor written.
-        for (; x < end && x + 8 < xe; x += 16) {
+        for (; x < full_end; x += 16) {
             interp16<Depth, Shaded>(sp, l, d, gr);
-            write_group(texels16<Depth>(tl, c16, gr));
+            write_group(texels16<Depth>(tl, c16, gr), false);
         }
         if (x < end) {
-            interp16_first8<Depth, Shaded>(sp, l, d, gr);
-            write_group(texels16_first8<Depth>(tl, c16, gr));
+            if (x + 8 < xe) {
+                interp16<Depth, Shaded>(sp, l, d, gr);
+                write_group(texels16<Depth>(tl, c16, gr), true);
+            } else {
+                interp16_first8<Depth, Shaded>(sp, l, d, gr);
+                write_group(texels16_first8<Depth>(tl, c16, gr), true);
+            }
             x += 16;
         }
         // Every group of a span drawn in order, or a last group cut by the
