@@ -165,6 +165,16 @@ inline bool run_reads_itself(const TexReads& r, int x, int y, int n) {
     return y == r.clut_row && span_detail::cols_meet(r.clut_col0, r.clut_cols, x, b);
 }
 
+// False when no run inside columns [x0, x1) of rows [y0, y1] overlaps what
+// the draw reads (0 <= x0, x1 <= 1024): run_reads_itself is then false for
+// each of them.
+inline bool area_reads_itself(const TexReads& r, int x0, int x1, int y0, int y1) {
+    if (!r.vram_target || x0 >= x1 || y0 > y1) return false;
+    if (y1 >= r.page_row0 && y0 < r.page_row0 + 256 && span_detail::cols_meet(r.page_col0, r.page_cols, x0, x1))
+        return true;
+    return r.clut_row >= y0 && r.clut_row <= y1 && span_detail::cols_meet(r.clut_col0, r.clut_cols, x0, x1);
+}
+
 // Where the texels at four (u, v), taken modulo 256, lie: the addressing of
 // tex_fetch, four lanes at a time. 15-bit texels: the VRAM word index. 8-bit
 // texels: the index of the VRAM byte holding the CLUT index (the low byte of

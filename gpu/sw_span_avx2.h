@@ -117,34 +117,50 @@ SWR_AVX2_INLINE __m256i clamp31_16(__m256i lo, __m256i hi) {
 // a where mask (all ones or all zeros per 16-bit lane) is set, else b.
 SWR_AVX2_INLINE __m256i select16(__m256i mask, __m256i a, __m256i b) { return _mm256_blendv_epi8(b, a, mask); }
 
+// The constants of blend16 and the writes. A draw's loops take them from
+// one copy in memory (see opaque_write_consts), which keeps them from being
+// rebuilt in registers in every group.
+struct WriteConsts {
+    __m256i rbm, gm, rb_top, g_top, high, low, quarter, colour, top;
+};
+
+SWR_AVX2_INLINE WriteConsts write_consts() {
+    return WriteConsts{_mm256_set1_epi16(0x7C1F), _mm256_set1_epi16(0x03E0),
+                       _mm256_set1_epi16(static_cast<short>(0x8020)), _mm256_set1_epi16(0x0400),
+                       _mm256_set1_epi16(0x7BDE), _mm256_set1_epi16(0x0421),
+                       _mm256_set1_epi16(0x1CE7), _mm256_set1_epi16(0x7FFF),
+                       _mm256_set1_epi16(static_cast<short>(0x8000))};
+}
+
+// write_consts as values the compiler reads from memory.
+#define SWR_OPAQUE_WRITE_CONSTS(name)                         \
+    swr::avx2::WriteConsts name = swr::avx2::write_consts(); \
+    asm("" : "+m"(name))
+
 // span_detail::blend8 on sixteen pixels.
-SWR_AVX2_INLINE __m256i blend16(__m256i back, __m256i front, int mode) {
-    const __m256i rbm = _mm256_set1_epi16(0x7C1F), gm = _mm256_set1_epi16(0x03E0);
-    const __m256i rb_top = _mm256_set1_epi16(static_cast<short>(0x8020)), g_top = _mm256_set1_epi16(0x0400);
+SWR_AVX2_INLINE __m256i blend16(__m256i back, __m256i front, int mode, const WriteConsts& k) {
     switch (mode) {
-        case 0: {
-            const __m256i high = _mm256_set1_epi16(0x7BDE), low = _mm256_set1_epi16(0x0421);
-            return _mm256_add_epi16(_mm256_add_epi16(_mm256_srli_epi16(_mm256_and_si256(back, high), 1),
-                                                     _mm256_srli_epi16(_mm256_and_si256(front, high), 1)),
-                                    _mm256_and_si256(_mm256_and_si256(back, front), low));
-        }
+        case 0:
+            return _mm256_add_epi16(_mm256_add_epi16(_mm256_srli_epi16(_mm256_and_si256(back, k.high), 1),
+                                                     _mm256_srli_epi16(_mm256_and_si256(front, k.high), 1)),
+                                    _mm256_and_si256(_mm256_and_si256(back, front), k.low));
         case 2: {
-            const __m256i rb =
-                _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(back, rbm), rb_top), _mm256_and_si256(front, rbm));
-            const __m256i g =
-                _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(back, gm), g_top), _mm256_and_si256(front, gm));
-            const __m256i rb_t = _mm256_and_si256(rb, rb_top), g_t = _mm256_and_si256(g, g_top);
+            const __m256i rb = _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(back, k.rbm), k.rb_top),
+                                                _mm256_and_si256(front, k.rbm));
+            const __m256i g = _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(back, k.gm), k.g_top),
+                                               _mm256_and_si256(front, k.gm));
+            const __m256i rb_t = _mm256_and_si256(rb, k.rb_top), g_t = _mm256_and_si256(g, k.g_top);
             return _mm256_or_si256(_mm256_and_si256(rb, _mm256_sub_epi16(rb_t, _mm256_srli_epi16(rb_t, 5))),
                                    _mm256_and_si256(g, _mm256_sub_epi16(g_t, _mm256_srli_epi16(g_t, 5))));
         }
         default: {
-            if (mode == 3) front = _mm256_and_si256(_mm256_srli_epi16(front, 2), _mm256_set1_epi16(0x1CE7));
-            const __m256i rb = _mm256_add_epi16(_mm256_and_si256(back, rbm), _mm256_and_si256(front, rbm));
-            const __m256i g = _mm256_add_epi16(_mm256_and_si256(back, gm), _mm256_and_si256(front, gm));
-            const __m256i rb_t = _mm256_and_si256(rb, rb_top), g_t = _mm256_and_si256(g, g_top);
+            if (mode == 3) front = _mm256_and_si256(_mm256_srli_epi16(front, 2), k.quarter);
+            const __m256i rb = _mm256_add_epi16(_mm256_and_si256(back, k.rbm), _mm256_and_si256(front, k.rbm));
+            const __m256i g = _mm256_add_epi16(_mm256_and_si256(back, k.gm), _mm256_and_si256(front, k.gm));
+            const __m256i rb_t = _mm256_and_si256(rb, k.rb_top), g_t = _mm256_and_si256(g, k.g_top);
             return _mm256_or_si256(
-                _mm256_and_si256(_mm256_or_si256(rb, _mm256_sub_epi16(rb_t, _mm256_srli_epi16(rb_t, 5))), rbm),
-                _mm256_and_si256(_mm256_or_si256(g, _mm256_sub_epi16(g_t, _mm256_srli_epi16(g_t, 5))), gm));
+                _mm256_and_si256(_mm256_or_si256(rb, _mm256_sub_epi16(rb_t, _mm256_srli_epi16(rb_t, 5))), k.rbm),
+                _mm256_and_si256(_mm256_or_si256(g, _mm256_sub_epi16(g_t, _mm256_srli_epi16(g_t, 5))), k.gm));
         }
     }
 }
@@ -158,10 +174,10 @@ SWR_AVX2_INLINE Factors factors(__m256i r, __m256i g, __m256i b) {
     return Factors{_mm256_slli_epi16(r, 1), _mm256_slli_epi16(g, 7), _mm256_slli_epi16(b, 2)};
 }
 
-// write8_as on sixteen pixels: gives the lanes left as they were.
-template <bool Modulate, bool Plain>
-SWR_AVX2_INLINE __m256i write16(uint16_t* dst, __m256i tex, const Factors& m, const TexWrite& w, __m256i mask_or) {
-    __m256i colour;
+// The colours of sixteen texels before blending (bits 0..14): modulated or
+// unchanged.
+template <bool Modulate>
+SWR_AVX2_INLINE __m256i colour16(__m256i tex, const Factors& m) {
     if constexpr (Modulate) {
         // As in write8_as: each channel at the top of a product whose high
         // half is (c * m) >> 4.
@@ -171,19 +187,117 @@ SWR_AVX2_INLINE __m256i write16(uint16_t* dst, __m256i tex, const Factors& m, co
             _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x3E0)), m.g), m31);
         const __m256i b =
             _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_and_si256(tex, _mm256_set1_epi16(0x7C00)), m.b), m31);
-        colour = _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi16(g, 5), _mm256_slli_epi16(b, 10)));
+        return _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi16(g, 5), _mm256_slli_epi16(b, 10)));
     } else {
-        colour = _mm256_and_si256(tex, _mm256_set1_epi16(0x7FFF));
+        (void)m;
+        return _mm256_and_si256(tex, _mm256_set1_epi16(0x7FFF));
     }
+}
+
+// write8_as on sixteen pixels: gives the lanes left as they were.
+template <bool Modulate, bool Plain>
+SWR_AVX2_INLINE __m256i write16(uint16_t* dst, __m256i tex, const Factors& m, const TexWrite& w, __m256i mask_or,
+                                const WriteConsts& k) {
+    __m256i colour = colour16<Modulate>(tex, m);
     const __m256i back = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
     __m256i keep = _mm256_cmpeq_epi16(tex, _mm256_setzero_si256());
     if constexpr (!Plain) {
         if (w.mask_check) keep = _mm256_or_si256(keep, _mm256_srai_epi16(back, 15));
-        if (w.semi) colour = select16(_mm256_srai_epi16(tex, 15), blend16(back, colour, w.semi_mode), colour);
+        if (w.semi) colour = select16(_mm256_srai_epi16(tex, 15), blend16(back, colour, w.semi_mode, k), colour);
     }
     colour = _mm256_or_si256(
         colour, _mm256_or_si256(_mm256_and_si256(tex, _mm256_set1_epi16(static_cast<short>(0x8000))), mask_or));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), select16(keep, back, colour));
+    return keep;
+}
+
+// A CLUT draw without shading colours every texel of an index the same way,
+// so its CLUT is turned into the words the pixels get once per draw: for
+// each entry its colour (modulated or not) with the entry's mask bit in bit
+// 15, and for plain draws the mask-set bit as well. Entries of texel 0 hold
+// a marker word that no other entry holds; a lane with the marker is left
+// as it was.
+struct DrawClut {
+    alignas(32) uint16_t words[256];
+    uint16_t marker;
+};
+
+// Builds the words of n entries (16 or 256) of the CLUT raw, in entry order.
+template <bool Modulate, bool Plain>
+SWR_AVX2 inline void draw_clut(DrawClut& out, const uint16_t* raw, int n, const Factors& m, __m256i mask_or) {
+    const __m256i top = _mm256_set1_epi16(static_cast<short>(0x8000));
+    for (int k = 0; k < n; k += 16) {
+        const __m256i tex = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw + k));
+        __m256i word = _mm256_or_si256(colour16<Modulate>(tex, m), _mm256_and_si256(tex, top));
+        if constexpr (Plain) word = _mm256_or_si256(word, mask_or);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out.words + k), word);
+    }
+    // The marker: the first value from 0 on that no entry of a non-zero
+    // texel holds (n entries leave one free among n + 1 values).
+    const __m256i zero = _mm256_setzero_si256();
+    uint16_t marker = 0;
+    for (;; ++marker) {
+        const __m256i c = _mm256_set1_epi16(static_cast<short>(marker));
+        __m256i hit = zero;
+        for (int k = 0; k < n; k += 16) {
+            const __m256i tex = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw + k));
+            const __m256i word = _mm256_load_si256(reinterpret_cast<const __m256i*>(out.words + k));
+            hit = _mm256_or_si256(hit, _mm256_andnot_si256(_mm256_cmpeq_epi16(tex, zero), _mm256_cmpeq_epi16(word, c)));
+        }
+        if (_mm256_testz_si256(hit, hit)) break;
+    }
+    out.marker = marker;
+    const __m256i c = _mm256_set1_epi16(static_cast<short>(marker));
+    for (int k = 0; k < n; k += 16) {
+        const __m256i tex = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw + k));
+        __m256i* p = reinterpret_cast<__m256i*>(out.words + k);
+        _mm256_store_si256(p, select16(_mm256_cmpeq_epi16(tex, zero), c, _mm256_load_si256(p)));
+    }
+}
+
+// The last DrawClut built, with the CLUT entries and the draw's rules it was
+// built from: a draw whose CLUT holds the same entries under the same rules
+// takes it as it is.
+struct DrawClutCache {
+    alignas(32) uint16_t raw[256];
+    uint64_t rules;
+    bool valid;
+    DrawClut table;
+};
+
+template <bool Modulate, bool Plain>
+SWR_AVX2 inline const DrawClut& cached_draw_clut(DrawClutCache& cache, const uint16_t* raw, int n, uint64_t rules,
+                                                 const Factors& m, __m256i mask_or) {
+    if (cache.valid && cache.rules == rules) {
+        __m256i same = _mm256_set1_epi16(-1);
+        for (int k = 0; k < n; k += 16)
+            same = _mm256_and_si256(same, _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw + k)),
+                                                             _mm256_load_si256(reinterpret_cast<const __m256i*>(cache.raw + k))));
+        if (_mm256_movemask_epi8(same) == -1) return cache.table;
+    }
+    for (int k = 0; k < n; k += 16)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(cache.raw + k),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw + k)));
+    cache.rules = rules;
+    cache.valid = true;
+    draw_clut<Modulate, Plain>(cache.table, cache.raw, n, m, mask_or);
+    return cache.table;
+}
+
+// write16 for the words of a DrawClut: the same pixels.
+template <bool Plain>
+SWR_AVX2_INLINE __m256i write16_words(uint16_t* dst, __m256i word, __m256i marker, const TexWrite& w,
+                                      __m256i mask_or, const WriteConsts& k) {
+    const __m256i back = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    __m256i keep = _mm256_cmpeq_epi16(word, marker);
+    __m256i out = word;
+    if constexpr (!Plain) {
+        if (w.mask_check) keep = _mm256_or_si256(keep, _mm256_srai_epi16(back, 15));
+        __m256i colour = _mm256_and_si256(word, k.colour);
+        if (w.semi) colour = select16(_mm256_srai_epi16(word, 15), blend16(back, colour, w.semi_mode, k), colour);
+        out = _mm256_or_si256(colour, _mm256_or_si256(_mm256_and_si256(word, k.top), mask_or));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), select16(keep, back, out));
     return keep;
 }
 

@@ -542,9 +542,9 @@ SWR_AVX2_INLINE __m256 avx2_lerp(__m256 t, const LaneAttr& s) {
 
 // The interpolation of eight pixels (see interp4) with AVX2, without perspective.
 template <int Depth, bool Shaded>
-SWR_AVX2_INLINE void interp8_avx2(const SpanLanes& sp, const avx2::Lanes& l, __m256i d, __m256i& addr,
+SWR_AVX2_INLINE void interp8_avx2(const SpanLanes& sp, const avx2::Lanes& l, __m256 d, __m256i& addr,
                                   __m256i& shift, __m256i& r, __m256i& g, __m256i& b) {
-    const __m256 t = _mm256_div_ps(_mm256_cvtepi32_ps(d), sp.width);
+    const __m256 t = _mm256_div_ps(d, sp.width);
     const __m256 u = avx2_lerp(t, sp.u), v = avx2_lerp(t, sp.v);
     addr = avx2::addr8<Depth>(l, _mm256_cvttps_epi32(u), _mm256_cvttps_epi32(v), shift);
     if (Shaded) {
@@ -566,17 +566,47 @@ struct Group16 {
 // Addresses and, when shaded, colours of the sixteen pixels at d; d moves on
 // to the next group.
 template <int Depth, bool Shaded>
-SWR_AVX2_INLINE void interp16(const SpanLanes& sp, const avx2::Lanes& l, __m256i& d, Group16& gr) {
+SWR_AVX2_INLINE void interp16(const SpanLanes& sp, const avx2::Lanes& l, __m256& d, Group16& gr) {
     __m256i r0, g0, b0, r1, g1, b1;
     interp8_avx2<Depth, Shaded>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
-    interp8_avx2<Depth, Shaded>(sp, l, _mm256_add_epi32(d, _mm256_set1_epi32(8)), gr.addr[1], gr.shift[1], r1,
+    interp8_avx2<Depth, Shaded>(sp, l, _mm256_add_ps(d, _mm256_set1_ps(8.0f)), gr.addr[1], gr.shift[1], r1,
                                        g1, b1);
     if (Shaded) {
         gr.r = avx2::clamp31_16(r0, r1);
         gr.g = avx2::clamp31_16(g0, g1);
         gr.b = avx2::clamp31_16(b0, b1);
     }
-    d = _mm256_add_epi32(d, _mm256_set1_epi32(16));
+    d = _mm256_add_ps(d, _mm256_set1_ps(16.0f));
+}
+
+// interp16 for a last group of at most eight pixels: only lanes 0..7 are
+// interpolated, and lanes 8..15 repeat them (they are not written).
+template <int Depth, bool Shaded>
+SWR_AVX2_INLINE void interp16_first8(const SpanLanes& sp, const avx2::Lanes& l, __m256& d, Group16& gr) {
+    __m256i r0, g0, b0;
+    interp8_avx2<Depth, Shaded>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
+    gr.addr[1] = gr.addr[0];
+    gr.shift[1] = gr.shift[0];
+    if (Shaded) {
+        gr.r = avx2::clamp31_16(r0, r0);
+        gr.g = avx2::clamp31_16(g0, g0);
+        gr.b = avx2::clamp31_16(b0, b0);
+    }
+    d = _mm256_add_ps(d, _mm256_set1_ps(16.0f));
+}
+
+// The bytes at eight VRAM byte addresses, in bytes 0..7.
+SWR_AVX2_INLINE __m128i vram_bytes8(const uint8_t* bytes, int32_t* a) {
+    asm("" : "+m"(*reinterpret_cast<int32_t(*)[8]>(a)));
+    __m128i t = _mm_cvtsi32_si128(bytes[a[0]]);
+    t = _mm_insert_epi8(t, (bytes[a[1]]), 1);
+    t = _mm_insert_epi8(t, (bytes[a[2]]), 2);
+    t = _mm_insert_epi8(t, (bytes[a[3]]), 3);
+    t = _mm_insert_epi8(t, (bytes[a[4]]), 4);
+    t = _mm_insert_epi8(t, (bytes[a[5]]), 5);
+    t = _mm_insert_epi8(t, (bytes[a[6]]), 6);
+    t = _mm_insert_epi8(t, (bytes[a[7]]), 7);
+    return t;
 }
 
 // The bytes at sixteen VRAM byte addresses.
@@ -620,6 +650,20 @@ SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, co
     }
 }
 
+// texels16 for lanes 0..7 only; lanes 8..15 are not to be written.
+template <int Depth>
+SWR_AVX2_INLINE __m256i texels16_first8(const TexLanes& tl, const avx2::Clut16& c16, const Group16& gr) {
+    alignas(32) int32_t a[8], s[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a), gr.addr[0]);
+    if constexpr (Depth == 0) {
+        (void)s;
+        return avx2::clut16_texels(c16, vram_bytes8(tl.bytes, a), gr.shift[0], gr.shift[0]);
+    } else {
+        (void)c16;
+        return _mm256_zextsi128_si256(gather8_as<Depth, true>(tl, a, s));
+    }
+}
+
 // textured_spans_as sixteen pixels at a time with AVX2: the same pixels,
 // the same order of fetches and writes for spans that read what they write.
 template <int Depth, bool Shaded, bool Modulate, bool Plain>
@@ -640,53 +684,112 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         copy_clut();
         lanes.clut = clut_copy;
     }
-    avx2::Clut16 c16{};
-    if (Depth == 0) c16 = avx2::clut16(lanes.clut);
-    const avx2::Lanes l = avx2::lanes<Depth>(tex);
-    const TexReads reads = tex_reads(tex, c.pixels);
     const __m256i mr = _mm256_set1_epi16(static_cast<short>(g_mod_r));
     const __m256i mg = _mm256_set1_epi16(static_cast<short>(g_mod_g));
     const __m256i mb = _mm256_set1_epi16(static_cast<short>(g_mod_b));
     const __m256i mask_or = _mm256_set1_epi16(static_cast<short>(w.mask_or));
     const avx2::Factors draw_factors = avx2::factors(mr, mg, mb);
+    // The write rules and constants, invariant over the draw.
+    const TexWrite wr = w;
+    SWR_OPAQUE_WRITE_CONSTS(wk);
+    // Without shading a CLUT draw reads the words its pixels get from a
+    // DrawClut built from the CLUT (raw_clut, in entry order).
+    constexpr bool kWords = !Shaded && Depth != 2;
+    const uint16_t* const raw_clut = lanes.clut;
+    // Modulation and the mask-set bit, the rules a table depends on.
+    const uint64_t rules = (Modulate ? static_cast<uint64_t>(g_mod_r) | static_cast<uint64_t>(g_mod_g) << 8 |
+                                           static_cast<uint64_t>(g_mod_b) << 16
+                                     : 0) |
+                           static_cast<uint64_t>(w.mask_or) << 24;
+    __m256i marker = _mm256_setzero_si256();
+    avx2::Clut16 c16{};
+    const auto clut_tables = [&]() SWR_AVX2 {
+        if constexpr (kWords) {
+            // One table per kind of draw, kept for the next draw on this thread.
+            static thread_local avx2::DrawClutCache cache;
+            const avx2::DrawClut& words = avx2::cached_draw_clut<Modulate, Plain>(
+                cache, raw_clut, Depth == 0 ? 16 : 256, rules, draw_factors, mask_or);
+            marker = _mm256_set1_epi16(static_cast<short>(words.marker));
+            lanes.clut = words.words;
+        }
+        if (Depth == 0) c16 = avx2::clut16(lanes.clut);
+    };
+    clut_tables();
+    const avx2::Lanes l = avx2::lanes<Depth>(tex);
+    const TexReads reads = tex_reads(tex, c.pixels);
     const OrderedAttrs attrs = ordered_attrs(a, o);
     const int width = c.width;
     const TriWalk walk = tri_walk(tg, xs, o);
+    // Spans lie within the vertices' columns (a pixel of margin each side):
+    // when that area misses what the draw reads, no row needs the test.
+    const bool may_read_itself =
+        area_reads_itself(reads, std::max(std::min({xs[0], xs[1], xs[2]}) - 2, walk.cx1),
+                          std::min(std::max({xs[0], xs[1], xs[2]}) + 2, walk.cx2), walk.y0, walk.y1);
     for (int y = walk.y0; y <= walk.y1; ++y) {
         RowInfo r;
         int xb, xe;
         if (!walk_row(walk, y, r, xb, xe)) continue;
         const SpanLanes sp = span_lanes<Shaded>(span_setup<Shaded>(attrs, r));
+        // The row's fetches read a copy: lanes changes only between rows.
+        const TexLanes tl = lanes;
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
-        const bool in_order = run_reads_itself(reads, xb, y, xe - xb);
+        const bool in_order = may_read_itself && run_reads_itself(reads, xb, y, xe - xb);
         bool wrote = false;
         __m256i kept = _mm256_set1_epi16(-1);
-        __m256i d = _mm256_add_epi32(_mm256_set1_epi32(xb - r.left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        // Pixel offsets from the span's left end as floats: whole numbers far
+        // below 2^24, so stepping them by 8 and 16 is exact.
+        __m256 d = _mm256_cvtepi32_ps(
+            _mm256_add_epi32(_mm256_set1_epi32(xb - r.left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
         Group16 gr;
         gr.r = mr;
         gr.g = mg;
         gr.b = mb;
         int x = xb;
-        // Whole groups inside the span.
+        // Groups written whole: all of a span that does not read what it
+        // writes, unless its last group would pass the row's end; the last
+        // group's lanes past the span are left as they are.
+        int groups = 0;
         if (!in_order) {
-            for (const int end = xb + ((xe - xb) & ~15); x < end; x += 16) {
-                interp16<Depth, Shaded>(sp, l, d, gr);
-                const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
-                kept = _mm256_and_si256(
-                    kept, avx2::write16<Modulate, Plain>(row + x, texels16<Depth>(lanes, c16, gr), m, w, mask_or));
-            }
+            groups = (xe - xb + 15) >> 4;
+            if (xb + 16 * groups > width) --groups;
         }
-        // The last part of a group, or every group of a span drawn in order.
+        const int end = xb + 16 * groups;
+        // The groups inside the span, then its last part: more than eight
+        // pixels, or at most eight, whose lanes 8..15 are neither fetched
+        // nor written. Lanes of the last group past the span are left as
+        // they are.
+        const int full_end = std::min(end, xb + ((xe - xb) & ~15));
+        const auto write_group = [&](__m256i texels, bool last)
+                                     __attribute__((target("avx2"), always_inline)) {
+            if constexpr (kWords) {
+                if (last) texels = avx2::select16(avx2::first_lanes16(xe - x), texels, marker);
+                kept = _mm256_and_si256(kept, avx2::write16_words<Plain>(row + x, texels, marker, wr, mask_or, wk));
+            } else {
+                // Zero texels leave their pixels as they are.
+                if (last) texels = _mm256_and_si256(texels, avx2::first_lanes16(xe - x));
+                const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
+                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, wr, mask_or, wk));
+            }
+        };
+        for (; x < full_end; x += 16) {
+            interp16<Depth, Shaded>(sp, l, d, gr);
+            write_group(texels16<Depth>(tl, c16, gr), false);
+        }
+        if (x < end) {
+            if (x + 8 < xe) {
+                interp16<Depth, Shaded>(sp, l, d, gr);
+                write_group(texels16<Depth>(tl, c16, gr), true);
+            } else {
+                interp16_first8<Depth, Shaded>(sp, l, d, gr);
+                write_group(texels16_first8<Depth>(tl, c16, gr), true);
+            }
+            x += 16;
+        }
+        // Every group of a span drawn in order, or a last group cut by the
+        // row's end: one pixel at a time.
         for (; x < xe; x += 16) {
             interp16<Depth, Shaded>(sp, l, d, gr);
             const int n = std::min(16, xe - x);
-            if (!in_order && x + 16 <= width) {
-                // Zero texels leave their pixels as they are.
-                const __m256i texels = _mm256_and_si256(texels16<Depth>(lanes, c16, gr), avx2::first_lanes16(n));
-                const avx2::Factors m = Shaded ? avx2::factors(gr.r, gr.g, gr.b) : draw_factors;
-                kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, w, mask_or));
-                continue;
-            }
             alignas(32) int32_t addr[16], shift[16];
             alignas(32) int16_t rs[16], gs[16], bs[16];
             _mm256_store_si256(reinterpret_cast<__m256i*>(addr), gr.addr[0]);
@@ -705,7 +808,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         }
         if (in_order) {
             if (copied) copy_clut();
-            if (Depth == 0) c16 = avx2::clut16(lanes.clut);
+            clut_tables();
         }
         ctx_mark(c, y, wrote || _mm256_movemask_epi8(kept) != -1);
     }
