@@ -14,7 +14,7 @@ namespace {
 using namespace psx_kit;
 
 struct Scoreboard {
-    u8 stall[33], stall_cur, load_prev, load_pending;
+    psx_sb_t stall[33], stall_cur, load_prev, load_pending;
     u32 load_latency;
 };
 
