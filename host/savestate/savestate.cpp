@@ -181,12 +181,11 @@ void pack_cpu_timing(const CPUState* cpu, u8 out[kCpuTimingBytes]) {
     const u64 now = psx_cycle_count;
     put32(out, cpu->gte_ready > now ? (u32)std::min<u64>(cpu->gte_ready - now, 0xFFFFFFFFu) : 0);
     put32(out + 4, cpu->muldiv_ready > now ? (u32)std::min<u64>(cpu->muldiv_ready - now, 0xFFFFFFFFu) : 0);
-    // One byte a field, as the counters (0-255) and register numbers fit.
-    for (int r = 0; r < 32; ++r) out[8 + r] = (u8)cpu->stall[r];
-    out[40] = (u8)cpu->stall_cur;
-    out[41] = (u8)cpu->load_prev;
-    out[42] = (u8)cpu->load_pending;
-    out[43] = (u8)cpu->stall[32];
+    std::memcpy(out + 8, cpu->stall, 32);
+    out[40] = cpu->stall_cur;
+    out[41] = cpu->load_prev;
+    out[42] = cpu->load_pending;
+    out[43] = cpu->stall[32];
     put32(out + 44, cpu->load_latency);
 }
 
@@ -205,7 +204,7 @@ constexpr u64 kCycleCountLimit = 1ull << 62;
 void apply_cpu_timing(CPUState* cpu, const u8* p) {
     cpu->gte_ready = psx_cycle_count + get32(p);
     cpu->muldiv_ready = psx_cycle_count + get32(p + 4);
-    for (int r = 0; r < 32; ++r) cpu->stall[r] = p[8 + r];
+    std::memcpy(cpu->stall, p + 8, 32);
     cpu->stall_cur = p[40];
     cpu->load_prev = p[41];
     cpu->load_pending = p[42];

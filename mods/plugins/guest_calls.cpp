@@ -64,9 +64,9 @@ uint32_t psx_mod_call_guest_uncharged_counted(CPUState* cpu, uint32_t entry, uin
     if (cycles) *cycles = 0;
     if (host_output_blocked() || !cpu) return 0;
     const u64 muldiv = cpu->muldiv_ready, gte = cpu->gte_ready;
-    psx_sb_t stall[33];
+    u8 stall[33];
     std::memcpy(stall, cpu->stall, sizeof stall);
-    const psx_sb_t stall_cur = cpu->stall_cur, load_prev = cpu->load_prev, load_pending = cpu->load_pending;
+    const u8 stall_cur = cpu->stall_cur, load_prev = cpu->load_prev, load_pending = cpu->load_pending;
     const u32 load_latency = cpu->load_latency;
     PsxCycleFreezeRecord record{};
     const bool window = psx_cycle_uncharged_begin(&record, budget) != 0;

@@ -90,10 +90,10 @@ typedef struct PsxOverlayCpu {
     void (*write8)(uint32_t address, uint32_t value);
     uint64_t muldiv_ready;
     uint64_t gte_ready;
-    uint16_t stall[33];
-    uint16_t stall_cur;
-    uint16_t load_prev;
-    uint16_t load_pending;
+    uint8_t stall[33];
+    uint8_t stall_cur;
+    uint8_t load_prev;
+    uint8_t load_pending;
     uint32_t load_latency;
 } PsxOverlayCpu;
 

@@ -9,4 +9,4 @@ static_assert(offsetof(CPUState, gte_ctrl) == 396, "GTE control follows GTE data
 static_assert(offsetof(CPUState, read32) == 528, "accessors are pointer-aligned after GTE control");
 static_assert(offsetof(CPUState, muldiv_ready) == 576, "timing follows the six accessors");
 static_assert(offsetof(CPUState, stall) == 592, "scoreboard follows the ready cycles");
-static_assert(offsetof(CPUState, load_latency) == 664, "load latency is word-aligned after the scoreboard");
+static_assert(offsetof(CPUState, load_latency) == 628, "load latency is word-aligned after the scoreboard");

@@ -15,11 +15,6 @@ using s16 = std::int16_t;
 using s32 = std::int32_t;
 using s64 = std::int64_t;
 
-// The load-delay scoreboard's fields are 16-bit: unlike a byte, a store to one
-// cannot alias the registers, the batch or guest memory for the compiler, so
-// translated code keeps those in host registers across the kit's steps.
-using psx_sb_t = std::uint16_t;
-
 extern "C" {
 
 typedef u32 (*PsxRead32Fn)(u32 address);
@@ -45,11 +40,11 @@ struct CPUState {
     PsxWrite8Fn write8;
     u64 muldiv_ready;   // cycle at which the multiply/divide result is ready
     u64 gte_ready;      // cycle at which the running GTE command has finished
-    psx_sb_t stall[33];    // load-shadow counters per register (0-255); 32 is the sink
-    psx_sb_t stall_cur;    // register whose shadow pays the next issue cycle
-    psx_sb_t load_prev;    // pending load handled by the last retirement (32 = none)
-    psx_sb_t load_pending; // target of the load not yet retired (32 = none)
-    u32 load_latency;      // shadow length of the pending load; low byte used
+    u8 stall[33];       // load-shadow counters per register; 32 is the sink
+    u8 stall_cur;       // register whose shadow pays the next issue cycle
+    u8 load_prev;       // pending load handled by the last retirement (32 = none)
+    u8 load_pending;    // target of the load not yet retired (32 = none)
+    u32 load_latency;   // shadow length of the pending load; low byte used
 };
 
 }  // extern "C"

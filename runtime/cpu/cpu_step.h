@@ -31,19 +31,6 @@ void psx_cyc_ram_load_timing_full(CPUState* ctx, u32 rt, u32 mask);
 
 }  // extern "C"
 
-// Whether every register's shadow counter (stall[0..31]) is 0: eight word
-// loads, no copy.
-__attribute__((always_inline)) inline bool psx_shadow_counters_clear(const CPUState* ctx) {
-    static_assert(sizeof ctx->stall[0] * 32 % 8 == 0, "counters fill whole words");
-    u64 any = 0;
-    for (unsigned i = 0; i < 32; i += 8 / sizeof ctx->stall[0]) {
-        u64 w;
-        std::memcpy(&w, ctx->stall + i, 8);
-        any |= w;
-    }
-    return any == 0;
-}
-
 __attribute__((always_inline)) inline int psx_load_delay_enabled() {
     int v = g_psx_load_delay;
     return v >= 0 ? v : psx_load_delay_enabled_init();
@@ -52,7 +39,7 @@ __attribute__((always_inline)) inline int psx_load_delay_enabled() {
 // Issue cycle paid from the current shadow or the clock; registers in mask lose
 // their shadow (bit 0 ignored).
 __attribute__((always_inline)) inline void psx_cyc_issue(CPUState* ctx, u32 mask) {
-    psx_sb_t& c = ctx->stall[ctx->stall_cur];
+    u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
     else
@@ -69,12 +56,12 @@ __attribute__((always_inline)) inline void psx_cyc_issue(CPUState* ctx, u32 mask
 // kit's pending and shadow states (bits 3 and 4 of g_psx_kit_quiet) become its
 // plain state, which reads the scoreboard again; the clean state stays clean.
 __attribute__((always_inline)) inline void psx_cyc_step(CPUState* ctx, u32 mask) {
-    g_psx_kit_quiet &= (u16)~0x18u;
+    g_psx_kit_quiet &= (u8)~0x18u;
     psx_cyc_issue(ctx, mask);
-    u32 p = ctx->load_pending;
+    u8 p = ctx->load_pending;
     ctx->stall[p] = (u8)ctx->load_latency;
     ctx->load_prev = p;
-    ctx->stall_cur |= (p & 31);
+    ctx->stall_cur |= (u8)(p & 31);
     ctx->load_pending = 32;
 }
 
@@ -88,7 +75,7 @@ __attribute__((always_inline)) inline void psx_cyc_ram_load_timing(CPUState* ctx
                              (g_ls_replay_active | g_event_step_conservative | psx_in_device_service) == 0 &&
                              batch <= 0xFFFFFFFFu - 8u,
                          1)) {
-        psx_sb_t& c = ctx->stall[ctx->stall_cur];
+        u8& c = ctx->stall[ctx->stall_cur];
         u32 n = 0;
         if (c > 0)
             --c;
@@ -99,17 +86,17 @@ __attribute__((always_inline)) inline void psx_cyc_ram_load_timing(CPUState* ctx
             ctx->stall[__builtin_ctz(mask)] = 0;
             mask &= mask - 1;
         }
-        u32 p = ctx->load_pending;
-        u32 d = (rt == p) ? 0 : p;
+        u8 p = ctx->load_pending;
+        u8 d = (rt == p) ? 0 : p;
         ctx->stall[d] = (u8)ctx->load_latency;
         ctx->load_prev = d;
-        ctx->stall_cur |= (d & 31);
+        ctx->stall_cur |= (u8)(d & 31);
         ctx->load_pending = 32;
         ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
         ctx->stall_cur = 0;
         ctx->load_latency = 5;
         g_psx_cyc_batch = batch + n + (ctx->load_prev == 32 ? 7u : 5u);
-        ctx->load_pending = (psx_sb_t)rt;
+        ctx->load_pending = (u8)rt;
         return;
     }
     psx_cyc_ram_load_timing_full(ctx, rt, mask);
@@ -120,15 +107,15 @@ __attribute__((always_inline)) inline void psx_cyc_ram_load_timing(CPUState* ctx
 __attribute__((always_inline)) inline void psx_cyc_scratch_load_timing(CPUState* ctx, u32 rt, u32 mask) {
     g_psx_kit_quiet = 0;
     psx_cyc_issue(ctx, mask);
-    u32 p = ctx->load_pending;
-    u32 d = (rt == p) ? 0 : p;
+    u8 p = ctx->load_pending;
+    u8 d = (rt == p) ? 0 : p;
     ctx->stall[d] = (u8)ctx->load_latency;
     ctx->load_prev = d;
-    ctx->stall_cur |= (d & 31);
+    ctx->stall_cur |= (u8)(d & 31);
     ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
     ctx->stall_cur = 0;
     ctx->load_latency = 0;
-    ctx->load_pending = (psx_sb_t)rt;
+    ctx->load_pending = (u8)rt;
 }
 
 // Offset of a scratchpad address, or PSX_SCRATCHPAD_SIZE or more: the direct

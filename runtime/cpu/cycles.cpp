@@ -25,7 +25,7 @@ int g_psx_guest_time_frozen = 0;
 int g_psx_render_pass_active = 0;
 u32 psx_cycle_sample_period = 0;
 PsxCycleSampleHook psx_cycle_sample_hook = nullptr;
-u16 g_psx_kit_quiet = 0;
+u8 g_psx_kit_quiet = 0;
 u64 g_psx_device_services = 0;
 u64 g_psx_device_one_step_services = 0;
 u64 g_psx_device_steps[kPsxDevCount] = {};
@@ -833,8 +833,8 @@ void psx_muldiv_stall(CPUState* ctx) {
         return;
     }
     u64 w = ctx->muldiv_ready - now;
-    psx_sb_t& shadow = ctx->stall[ctx->stall_cur];
-    shadow = w >= shadow ? 0 : (psx_sb_t)(shadow - w);
+    u8& shadow = ctx->stall[ctx->stall_cur];
+    shadow = w >= shadow ? 0 : (u8)(shadow - w);
     psx_advance_cycles((u32)w);
 }
 
@@ -861,7 +861,7 @@ void psx_gte_read(CPUState* ctx, u32 rt) {
     } else {
         ctx->load_latency = 0;
     }
-    ctx->load_pending = (psx_sb_t)rt;
+    ctx->load_pending = (u8)rt;
 }
 
 }  // extern "C"

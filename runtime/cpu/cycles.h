@@ -30,7 +30,7 @@ extern u32 g_psx_gcs_frac;           // fraction carried by scaled charges
 // no running shadow and no shadow counter left. Set only by the kit's full
 // step and kept by its inline steps and loads; cleared at every function
 // entry, by every timing path out of line and after every call out of the kit.
-extern u16 g_psx_kit_quiet;
+extern u8 g_psx_kit_quiet;
 
 // Counts for the benchmarks: services that asked every device for its next
 // event (at a deadline, a register access or a held run), and services whose

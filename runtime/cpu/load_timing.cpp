@@ -96,13 +96,13 @@ __attribute__((always_inline)) inline void readmem(CPUState* ctx, u32 phys, u32 
     ctx->stall_cur = 0;
     if ((phys & 0x1FFFFC00u) == 0x1F800000u) {  // scratchpad: issue cycle only
         ctx->load_latency = 0;
-        ctx->load_pending = (psx_sb_t)rt;
+        ctx->load_pending = (u8)rt;
         return;
     }
     const u32 w = region_wait(phys, size);
     ctx->load_latency = base + w;
     psx_cpu_charge(base + w + (ctx->load_prev == 32 ? 2u : 0u));
-    ctx->load_pending = (psx_sb_t)rt;
+    ctx->load_pending = (u8)rt;
     if (phys <= 0x7FFFFFu && !g_ls_replay_active) {
         const u32 extra = switches().poll_proof;
         if (__builtin_expect(extra != 0, 0)) psx_cpu_charge(extra);
@@ -114,11 +114,11 @@ __attribute__((always_inline)) inline void load_timing(CPUState* ctx, u32 addr, 
     g_psx_kit_quiet = 0;
     if (!psx_load_delay_enabled()) return;
     psx_cyc_issue(ctx, read_mask);
-    u32 p = ctx->load_pending;
-    u32 d = (rt == p) ? 0 : p;
+    u8 p = ctx->load_pending;
+    u8 d = (rt == p) ? 0 : p;
     ctx->stall[d] = (u8)ctx->load_latency;
     ctx->load_prev = d;
-    ctx->stall_cur |= (d & 31);
+    ctx->stall_cur |= (u8)(d & 31);
     ctx->load_pending = 32;
     readmem(ctx, addr & 0x1FFFFFFFu, size, 2, rt);
 }
@@ -138,7 +138,7 @@ __attribute__((always_inline)) inline bool charges_plain() {
 // deadline is reached, as psx_cpu_charge does; the scratchpad commits nothing.
 __attribute__((always_inline)) inline void plain_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt,
                                                              u32 read_mask) {
-    psx_sb_t& c = ctx->stall[ctx->stall_cur];
+    u8& c = ctx->stall[ctx->stall_cur];
     u32 issue = 0;
     if (c > 0)
         --c;
@@ -149,18 +149,18 @@ __attribute__((always_inline)) inline void plain_load_timing(CPUState* ctx, u32 
         ctx->stall[__builtin_ctz(read_mask)] = 0;
         read_mask &= read_mask - 1;
     }
-    const u32 p = ctx->load_pending;
-    const u32 d = (rt == p) ? 0 : p;
+    const u8 p = ctx->load_pending;
+    const u8 d = (rt == p) ? 0 : p;
     ctx->stall[d] = (u8)ctx->load_latency;
     ctx->load_prev = d;
-    ctx->stall_cur |= (d & 31);
+    ctx->stall_cur |= (u8)(d & 31);
     ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
     ctx->stall_cur = 0;
     const u32 phys = addr & 0x1FFFFFFFu;
     if ((phys & 0x1FFFFC00u) == 0x1F800000u) {  // scratchpad: issue cycle only
         g_psx_cyc_batch += issue;
         ctx->load_latency = 0;
-        ctx->load_pending = (psx_sb_t)rt;
+        ctx->load_pending = (u8)rt;
         return;
     }
     const u32 w = region_wait(phys, size);
@@ -172,7 +172,7 @@ __attribute__((always_inline)) inline void plain_load_timing(CPUState* ctx, u32 
     }
     psx_cycle_count += batch + 2 + w + (d == 32 ? 2u : 0u);
     if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
-    ctx->load_pending = (psx_sb_t)rt;
+    ctx->load_pending = (u8)rt;
     if (phys <= 0x7FFFFFu) {
         const u32 extra = switches().poll_proof;
         if (__builtin_expect(extra != 0, 0)) psx_cpu_charge(extra);
@@ -202,17 +202,17 @@ void psx_cyc_readmem(CPUState* ctx, u32 phys, u32 size, u32 base, u32 rt) { read
 void psx_cyc_ram_load_timing_full(CPUState* ctx, u32 rt, u32 mask) {
     g_psx_kit_quiet = 0;
     psx_cyc_issue(ctx, mask);
-    u32 p = ctx->load_pending;
-    u32 d = (rt == p) ? 0 : p;
+    u8 p = ctx->load_pending;
+    u8 d = (rt == p) ? 0 : p;
     ctx->stall[d] = (u8)ctx->load_latency;
     ctx->load_prev = d;
-    ctx->stall_cur |= (d & 31);
+    ctx->stall_cur |= (u8)(d & 31);
     ctx->load_pending = 32;
     ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
     ctx->stall_cur = 0;
     ctx->load_latency = 5;
     psx_cyc_charge(ctx->load_prev == 32 ? 7u : 5u);
-    ctx->load_pending = (psx_sb_t)rt;
+    ctx->load_pending = (u8)rt;
 }
 
 void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mask) {

@@ -53,8 +53,8 @@ struct PsxPollLoopShape {
 // The head's record of one loop invocation (a host local of the translated
 // function: it holds only within one run of the loop).
 struct PsxPollLoop {
-    psx_sb_t stall[33];
-    psx_sb_t stall_cur, load_prev, load_pending;
+    u8 stall[33];
+    u8 stall_cur, load_prev, load_pending;
     u32 load_latency;
     u64 cycle, fast_checks, stores;
     u32 maintenance;
@@ -115,8 +115,8 @@ struct PsxPollTurns {
     u64 cycle, synced, fast_checks, stores, mmio, hits, dispatches;
     u32 maintenance;
     u32 gpr[32], hi, lo;
-    psx_sb_t stall[33];
-    psx_sb_t stall_cur, load_prev, load_pending;
+    u8 stall[33];
+    u8 stall_cur, load_prev, load_pending;
     u32 load_latency;
     u32 learned, learned_sync;  // cycles and last-sync point of the last whole turn seen; 0 for none
     u32 cost, sync_at;          // the same once two turns in a row agreed; 0 until then

@@ -6,14 +6,21 @@ namespace psx_kit {
 
 namespace {
 
-// Every register's shadow counter 0 (word loads, no copy).
-PSX_KIT_INLINE bool counters_clear(const CPUState* ctx) { return psx_shadow_counters_clear(ctx); }
+// Every register's shadow counter 0 (four word loads, no copy).
+PSX_KIT_INLINE bool counters_clear(const CPUState* ctx) {
+    u64 a, b, c, d;
+    std::memcpy(&a, ctx->stall, 8);
+    std::memcpy(&b, ctx->stall + 8, 8);
+    std::memcpy(&c, ctx->stall + 16, 8);
+    std::memcpy(&d, ctx->stall + 24, 8);
+    return (a | b | c | d) == 0;
+}
 
 // Nothing pending and no shadow counter but the running one's non-zero (the
 // shadow state's condition).
 PSX_KIT_INLINE bool only_running_shadow(CPUState* ctx) {
     if (ctx->load_pending != 32) return false;
-    const u32 cur = ctx->stall_cur, keep = ctx->stall[cur];
+    const u8 cur = ctx->stall_cur, keep = ctx->stall[cur];
     ctx->stall[cur] = 0;
     const bool clear = counters_clear(ctx);
     ctx->stall[cur] = keep;
@@ -22,7 +29,7 @@ PSX_KIT_INLINE bool only_running_shadow(CPUState* ctx) {
 
 // After a load's timing (stall_cur 0, the load pending): the pending state
 // where every shadow counter is 0.
-PSX_KIT_INLINE u32 after_load_state(const CPUState* ctx) { return counters_clear(ctx) ? kPendState : kPlain; }
+PSX_KIT_INLINE u8 after_load_state(const CPUState* ctx) { return counters_clear(ctx) ? kPendState : kPlain; }
 
 // The registers of mask lose their shadow (register 0 keeps its counter).
 PSX_KIT_INLINE void clear_mask(CPUState* ctx, u32 mask) {
@@ -36,7 +43,7 @@ PSX_KIT_INLINE void clear_mask(CPUState* ctx, u32 mask) {
 // The same for up to three named registers, without a loop: register 0's
 // counter is put back after the stores.
 PSX_KIT_INLINE void clear_regs(CPUState* ctx, u32 r1, u32 r2, u32 r3) {
-    const u32 keep = ctx->stall[0];
+    const u8 keep = ctx->stall[0];
     ctx->stall[r1] = 0;
     ctx->stall[r2] = 0;
     ctx->stall[r3] = 0;
@@ -70,21 +77,21 @@ PSX_KIT_INLINE void clear(CPUState* ctx, const Clears& c) {
 
 template <bool Named>
 PSX_KIT_INLINE void plain_step(CPUState* ctx, const Clears& r) {
-    const u32 cur = ctx->stall_cur;
-    const u32 c = ctx->stall[cur];
+    const u8 cur = ctx->stall_cur;
+    const u8 c = ctx->stall[cur];
     if (c > 0) {
-        ctx->stall[cur] = (psx_sb_t)(c - 1);
+        ctx->stall[cur] = (u8)(c - 1);
         g_psx_cyc_batch -= 1;
     }
     clear<Named>(ctx, r);
-    const u32 p = ctx->load_pending;
+    const u8 p = ctx->load_pending;
     ctx->stall[p] = (u8)ctx->load_latency;
     ctx->load_prev = p;
-    const u32 now = cur | (p & 31);
+    const u8 now = (u8)(cur | (p & 31));
     ctx->stall_cur = now;
     ctx->load_pending = 32;
     if (p == 32 && ctx->stall[now] == 0)
-        g_psx_kit_quiet = counters_clear(ctx) ? kClean3 : (kPlain | kQuiet);
+        g_psx_kit_quiet = counters_clear(ctx) ? kClean3 : (u8)(kPlain | kQuiet);
     else
         g_psx_kit_quiet = only_running_shadow(ctx) ? kShadowState : kPlain;
 }
@@ -93,7 +100,7 @@ PSX_KIT_INLINE void plain_step(CPUState* ctx, const Clears& r) {
 // clears alone (the quiet state turns clean once they leave every counter 0);
 // else the plain step.
 template <bool Named>
-PSX_KIT_INLINE void kit_step(CPUState* ctx, u32 state, const Clears& r) {
+PSX_KIT_INLINE void kit_step(CPUState* ctx, u8 state, const Clears& r) {
     if (state & kQuiet) {
         clear<Named>(ctx, r);
         if (counters_clear(ctx)) g_psx_kit_quiet = kClean3;
@@ -107,9 +114,9 @@ PSX_KIT_INLINE void kit_step(CPUState* ctx, u32 state, const Clears& r) {
 // (its shadow starts on its register). kShadow: the issue cycle is paid from
 // the running shadow while it lasts, the shadow ends when the step touches
 // its register (mask) or runs out, and the retirement finds nothing pending.
-PSX_KIT_INLINE bool shadow_step(CPUState* ctx, u32 s, u32 mask) {
+PSX_KIT_INLINE bool shadow_step(CPUState* ctx, u8 s, u32 mask) {
     if (s == kPendState) {
-        const u32 p = ctx->load_pending;
+        const u8 p = ctx->load_pending;
         ctx->stall[p] = (u8)ctx->load_latency;
         ctx->load_prev = p;
         ctx->stall_cur = p;
@@ -118,11 +125,11 @@ PSX_KIT_INLINE bool shadow_step(CPUState* ctx, u32 s, u32 mask) {
         return true;
     }
     if (s == kShadowState) {
-        const u32 r = ctx->stall_cur;
+        const u8 r = ctx->stall_cur;
         u32 c = ctx->stall[r];
         g_psx_cyc_batch -= (c != 0);
         c = ((mask & ~1u) >> r) & 1u ? 0u : c - (c != 0);
-        ctx->stall[r] = (psx_sb_t)c;
+        ctx->stall[r] = (u8)c;
         ctx->load_prev = 32;
         ctx->stall[32] = (u8)ctx->load_latency;
         if (c == 0) g_psx_kit_quiet = kClean3;
@@ -151,7 +158,7 @@ PSX_KIT_INLINE void full_step(CPUState* ctx, u32 mask) {
     g_psx_kit_quiet = !plain                       ? 0
                       : !quiet                     ? (only_running_shadow(ctx) ? kShadowState : kPlain)
                       : counters_clear(ctx)        ? kClean3
-                                                   : (kPlain | kQuiet);
+                                                   : (u8)(kPlain | kQuiet);
 }
 
 }  // namespace
@@ -164,12 +171,12 @@ namespace {
 // full step's recomputation would say of it): 0 where the charges are not
 // plain; with a load pending, kPend where no shadow runs and every counter is
 // 0; else the quiet, clean and shadow tests of full_step.
-PSX_KIT_INLINE u32 state_between_steps(CPUState* ctx) {
+PSX_KIT_INLINE u8 state_between_steps(CPUState* ctx) {
     if (!(charges_plain() && g_psx_cyc_batch < 0x7FFFFFFFu)) return 0;
     if (ctx->load_pending != 32) return ctx->stall_cur == 0 && counters_clear(ctx) ? kPendState : kPlain;
     const bool quiet = ctx->load_prev == 32 && ctx->stall[32] == (u8)ctx->load_latency && ctx->stall[ctx->stall_cur] == 0;
     if (!quiet) return only_running_shadow(ctx) ? kShadowState : kPlain;
-    return counters_clear(ctx) ? kClean3 : (kPlain | kQuiet);
+    return counters_clear(ctx) ? kClean3 : (u8)(kPlain | kQuiet);
 }
 
 }  // namespace
@@ -178,13 +185,13 @@ namespace {
 
 // A load's state 0: the kit's state read again from the scoreboard (no
 // addition to take back).
-__attribute__((noinline)) u32 load_state_after_call_out(CPUState* ctx) {
-    const u32 s = state_between_steps(ctx);
+__attribute__((noinline)) u8 load_state_after_call_out(CPUState* ctx) {
+    const u8 s = state_between_steps(ctx);
     g_psx_kit_quiet = s;
     return s;
 }
-PSX_KIT_INLINE u32 load_state(CPUState* ctx) {
-    const u32 s = g_psx_kit_quiet;
+PSX_KIT_INLINE u8 load_state(CPUState* ctx) {
+    const u8 s = g_psx_kit_quiet;
     return s != 0 ? s : load_state_after_call_out(ctx);
 }
 
@@ -214,7 +221,7 @@ namespace {
 // than the clean one.
 bool step_warm(CPUState* ctx, u32 mask) __asm__("_ZN8psx_kit9step_warmEP8CPUStatej");
 __attribute__((noinline, used)) bool step_warm(CPUState* ctx, u32 mask) {
-    const u32 state = g_psx_kit_quiet;
+    const u8 state = g_psx_kit_quiet;
     if (__builtin_expect(shadow_step(ctx, state, mask), 1)) return true;
     if (__builtin_expect(state & kPlain, 1) || zero_state_plain()) {
         kit_step<false>(ctx, state | kPlain, Clears{mask, 0, 0, 0});
@@ -261,7 +268,7 @@ namespace {
 // destination's field only; the other states decode the operands.
 void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mask) __asm__("_ZN8psx_kit8alu_warmEP8CPUStatejjj");
 __attribute__((noinline, used)) void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mask) {
-    const u32 state = g_psx_kit_quiet;
+    const u8 state = g_psx_kit_quiet;
     if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
         set(ctx, (instr >> 11) & 31u, v);
         shadow_step(ctx, state, mask);
@@ -276,7 +283,7 @@ __attribute__((noinline, used)) void alu_warm(CPUState* ctx, u32 instr, u32 v, u
 
 void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) __asm__("_ZN8psx_kit10alu_i_warmEP8CPUStatejjjj");
 __attribute__((noinline, used)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) {
-    const u32 state = g_psx_kit_quiet;
+    const u8 state = g_psx_kit_quiet;
     if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
         set(ctx, (instr >> 16) & 31u, v);
         shadow_step(ctx, state, mask);
@@ -298,34 +305,34 @@ namespace {
 
 // A timed load's timing in a state with kPlain set (kit_load_timing of
 // translated_kit.h with the base register's shadow cleared directly).
-PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u32 state, bool ram, u32 rt, u32 base) {
+PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 rt, u32 base) {
     const u32 latency = ram ? 5 : 0;
     // The usual states, where every counter but the running shadow's is 0:
     // the general forms below reduced to what they change there.
     if (state == kPendState) {  // a pending load p: it is retired into no shadow
-        const u32 p = ctx->load_pending;
+        const u8 p = ctx->load_pending;
         ctx->load_prev = (rt == p) ? 0 : p;
         ctx->load_latency = latency;
-        ctx->load_pending = (psx_sb_t)rt;
+        ctx->load_pending = (u8)rt;
         g_psx_cyc_batch += ram ? 6u : 1u;
         return;  // still pending with every counter 0
     }
     if (state == kShadowState) {  // the issue cycle from the shadow, which ends
-        const u32 r = ctx->stall_cur;
+        const u8 r = ctx->stall_cur;
         g_psx_cyc_batch += (ctx->stall[r] == 0 ? 1u : 0u) + (ram ? 7u : 0u);
         ctx->stall[r] = 0;
         ctx->stall[32] = (u8)ctx->load_latency;
         ctx->load_prev = 32;
         ctx->stall_cur = 0;
         ctx->load_latency = latency;
-        ctx->load_pending = (psx_sb_t)rt;
+        ctx->load_pending = (u8)rt;
         g_psx_kit_quiet = kPendState;
         return;
     }
     if (state == kClean3) {
         ctx->stall_cur = 0;
         ctx->load_latency = latency;
-        ctx->load_pending = (psx_sb_t)rt;
+        ctx->load_pending = (u8)rt;
         g_psx_cyc_batch += ram ? 8u : 1u;
         g_psx_kit_quiet = kPendState;
         return;
@@ -334,27 +341,27 @@ PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u32 state, bool ram, u32
         clear_regs(ctx, base, base, base);
         ctx->stall_cur = 0;
         ctx->load_latency = latency;
-        ctx->load_pending = (psx_sb_t)rt;
+        ctx->load_pending = (u8)rt;
         g_psx_cyc_batch += ram ? 8u : 1u;
         g_psx_kit_quiet = after_load_state(ctx);
         return;
     }
-    psx_sb_t& c = ctx->stall[ctx->stall_cur];
+    u8& c = ctx->stall[ctx->stall_cur];
     u32 n = 0;
     if (c > 0)
         --c;
     else
         n = 1;
     clear_regs(ctx, base, base, base);
-    const u32 p = ctx->load_pending;
-    const u32 d = (rt == p) ? 0 : p;
+    const u8 p = ctx->load_pending;
+    const u8 d = (rt == p) ? 0 : p;
     ctx->stall[d] = (u8)ctx->load_latency;
     ctx->load_prev = d;
-    ctx->stall_cur |= (d & 31);
+    ctx->stall_cur |= (u8)(d & 31);
     ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
     ctx->stall_cur = 0;
     ctx->load_latency = latency;
-    ctx->load_pending = (psx_sb_t)rt;
+    ctx->load_pending = (u8)rt;
     g_psx_cyc_batch += n + (d == 32 ? (ram ? 7u : 0u) : (ram ? 5u : 0u));
     g_psx_kit_quiet = after_load_state(ctx);
 }
@@ -388,7 +395,7 @@ PSX_KIT_INLINE void byte_commit(CPUState*) {
 // scratchpad in a state with kPlain set, as load_word, load_half and
 // load_byte take it (tracking off: no hook); false for every other case.
 PSX_KIT_INLINE bool kit_load(CPUState* c, u32 op, u32 base, u32 rt, u32 a) {
-    u32 state = load_state(c);
+    u8 state = load_state(c);
     if (state == 0) {  // the charges plain now: the same timing as the kit's plain state
         if (!(charges_plain() && g_psx_cyc_batch < 0x80000000u)) return false;
         state = kPlain;
@@ -474,7 +481,7 @@ namespace {
 // so this path saves no registers.
 template <u32 Op>
 PSX_KIT_INLINE bool short_load(CPUState* c, u32 instr, u32 a) {
-    const u32 state = load_state(c);
+    const u8 state = load_state(c);
     if (!(state == kPendState || state == kShadowState || state == kClean3)) return false;
     const u32 phys = a & 0x1FFFFFFFu;
     const u8* src;

@@ -88,11 +88,15 @@ PSX_KIT_INLINE void unquiet() { g_psx_kit_quiet = 0; }
 // bits from the program's state; the inline steps and loads keep them exact
 // from what they do, every call out of the kit clears them all, and a direct
 // psx_cyc_step leaves kPlain for kPend and kShadow.
-constexpr u32 kPlain = 1, kQuiet = 2, kClean = 4, kPend = 8, kShadow = 16;
-constexpr u32 kPendState = kPlain | kPend, kShadowState = kPlain | kShadow;
+constexpr u8 kPlain = 1, kQuiet = 2, kClean = 4, kPend = 8, kShadow = 16;
+constexpr u8 kPendState = kPlain | kPend, kShadowState = kPlain | kShadow;
 
 // Whether every register's shadow counter is 0.
-PSX_KIT_INLINE bool shadows_clear(const CPUState* ctx) { return psx_shadow_counters_clear(ctx); }
+PSX_KIT_INLINE bool shadows_clear(const CPUState* ctx) {
+    u64 w[4];
+    std::memcpy(w, ctx->stall, sizeof w);
+    return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
 
 // One instruction's cycle step (psx_cyc_step's effect). Clean: one cycle
 // added to the batch, nothing else (the clears find zeros, the retirement
@@ -104,7 +108,7 @@ PSX_KIT_INLINE bool shadows_clear(const CPUState* ctx) { return psx_shadow_count
 // batch is committed at the block end or the next point where the guest or a
 // device can see the time, as before. True when the step ran in the kit's
 // state (tracking off: the caller's hook has nothing to do).
-constexpr u32 kClean3 = kPlain | kQuiet | kClean;
+constexpr u8 kClean3 = kPlain | kQuiet | kClean;
 __attribute__((noinline, cold)) bool step_cold(CPUState* ctx, u32 mask);
 PSX_KIT_INLINE bool step(CPUState* ctx, u32 mask) {
     g_psx_cyc_batch += 1;
@@ -129,11 +133,11 @@ PSX_KIT_INLINE void walk_step(CPUState* ctx, u32 mask) {
     const u32 cur = ctx->stall_cur, c = ctx->stall[cur];
     g_psx_cyc_batch += (c == 0);
     const u32 left = (((mask & ~1u) >> cur) & 1u) ? 0u : c - (c != 0);
-    ctx->stall[cur] = (psx_sb_t)left;
+    ctx->stall[cur] = (u8)left;
     const u32 p = ctx->load_pending;
     ctx->stall[p] = (u8)ctx->load_latency;
-    ctx->load_prev = (psx_sb_t)p;
-    ctx->stall_cur = (psx_sb_t)(cur | (p & 31u));
+    ctx->load_prev = (u8)p;
+    ctx->stall_cur = (u8)(cur | (p & 31u));
     ctx->load_pending = 32;
     g_psx_kit_quiet = (p == 32 && left == 0) ? kClean3 : kShadowState;
 }
@@ -155,7 +159,7 @@ PSX_KIT_INLINE bool step_at(CPUState* ctx, u32 mask) {
 // running shadow ended and this load pending with its latency; cycles are the
 // load's own charge with no load left pending before it, other_cycles with one.
 PSX_KIT_INLINE void plain_load_timing(CPUState* ctx, u32 rt, u32 mask, u32 latency, u32 cycles, u32 other_cycles) {
-    psx_sb_t& c = ctx->stall[ctx->stall_cur];
+    u8& c = ctx->stall[ctx->stall_cur];
     u32 n = 0;
     if (c > 0)
         --c;
@@ -166,15 +170,15 @@ PSX_KIT_INLINE void plain_load_timing(CPUState* ctx, u32 rt, u32 mask, u32 laten
         ctx->stall[__builtin_ctz(mask)] = 0;
         mask &= mask - 1;
     }
-    const u32 p = ctx->load_pending;
-    const u32 d = (rt == p) ? 0 : p;
+    const u8 p = ctx->load_pending;
+    const u8 d = (rt == p) ? 0 : p;
     ctx->stall[d] = (u8)ctx->load_latency;
     ctx->load_prev = d;
-    ctx->stall_cur |= (d & 31);
+    ctx->stall_cur |= (u8)(d & 31);
     ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
     ctx->stall_cur = 0;
     ctx->load_latency = latency;
-    ctx->load_pending = (psx_sb_t)rt;
+    ctx->load_pending = (u8)rt;
     g_psx_cyc_batch += n + (d == 32 ? cycles : other_cycles);
     g_psx_kit_quiet = kPlain;
 }
@@ -189,7 +193,7 @@ PSX_KIT_INLINE void quiet_load_timing(CPUState* ctx, u32 rt, u32 mask, u32 laten
     }
     ctx->stall_cur = 0;
     ctx->load_latency = latency;
-    ctx->load_pending = (psx_sb_t)rt;
+    ctx->load_pending = (u8)rt;
     g_psx_cyc_batch += 1 + cycles;
     g_psx_kit_quiet = kPlain;
 }
@@ -197,7 +201,7 @@ PSX_KIT_INLINE void quiet_load_timing(CPUState* ctx, u32 rt, u32 mask, u32 laten
 // A timed load's timing in the kit's state (a non-zero state): RAM (2 + 3
 // wait cycles and the 2 of a load with none pending; latency 5) or the
 // scratchpad (the issue cycle only).
-PSX_KIT_INLINE void kit_load_timing(CPUState* ctx, u32 state, bool ram, u32 rt, u32 mask) {
+PSX_KIT_INLINE void kit_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt, u32 mask) {
     if (state & kQuiet)
         quiet_load_timing(ctx, rt, mask, ram ? 5 : 0, ram ? 7 : 0);
     else
@@ -210,7 +214,7 @@ PSX_KIT_INLINE void kit_load_timing(CPUState* ctx, u32 state, bool ram, u32 rt, 
 PSX_KIT_INLINE void clean_load_timing(CPUState* ctx, u32 rt, bool ram) {
     ctx->stall_cur = 0;
     ctx->load_latency = ram ? 5 : 0;
-    ctx->load_pending = (psx_sb_t)rt;
+    ctx->load_pending = (u8)rt;
     g_psx_cyc_batch += ram ? 8u : 1u;
     g_psx_kit_quiet = kPendState;
 }
@@ -219,7 +223,7 @@ PSX_KIT_INLINE void clean_load_timing(CPUState* ctx, u32 rt, bool ram) {
 // charges (kit set: the caller's precise-geometry hook has nothing to do),
 // everything else through cpu_step.h.
 PSX_KIT_INLINE u32 load_word(CPUState* ctx, u32 addr, u32 rt, u32 mask, bool& kit) {
-    const u32 state = g_psx_kit_quiet;
+    const u8 state = g_psx_kit_quiet;
     if (__builtin_expect(state != 0, 1)) {
         u32 v;
         const u32 phys = addr & 0x1FFFFFFFu;
@@ -241,7 +245,7 @@ PSX_KIT_INLINE u32 load_word(CPUState* ctx, u32 addr, u32 rt, u32 mask, bool& ki
     return psx_cyc_load_word(ctx, addr, rt, mask);
 }
 PSX_KIT_INLINE u32 load_half(CPUState* ctx, u32 addr, u32 rt, u32 mask, bool& kit) {
-    const u32 state = g_psx_kit_quiet;
+    const u8 state = g_psx_kit_quiet;
     if (__builtin_expect(state != 0, 1)) {
         u16 v;
         const u32 phys = addr & 0x1FFFFFFFu;
@@ -265,7 +269,7 @@ PSX_KIT_INLINE u32 load_half(CPUState* ctx, u32 addr, u32 rt, u32 mask, bool& ki
 // Byte loads from RAM commit their charge at once (psx_cyc_load_byte); only
 // the scratchpad's are direct.
 PSX_KIT_INLINE u32 load_byte(CPUState* ctx, u32 addr, u32 rt, u32 mask, bool& kit) {
-    const u32 state = g_psx_kit_quiet;
+    const u8 state = g_psx_kit_quiet;
     if (__builtin_expect(state != 0, 1)) {
         const u32 o = psx_scratchpad_offset(addr);
         if (o < PSX_SCRATCHPAD_SIZE) {

@@ -101,21 +101,21 @@ INTERP_INLINE void charge_one() {
 // sink) and the pending load retires.
 template <bool P>
 INTERP_INLINE void step_issue(CPUState* ctx) {
-    psx_sb_t& c = ctx->stall[ctx->stall_cur];
+    u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
     else
         charge_one<P>();
 }
 INTERP_INLINE void step_retire(CPUState* ctx) {
-    static_assert(offsetof(CPUState, load_pending) == offsetof(CPUState, load_prev) + sizeof(psx_sb_t), "adjacent fields");
-    u32 both;  // load_prev and load_pending, tested together
-    __builtin_memcpy(&both, &ctx->load_prev, 4);
-    if (__builtin_expect(both != 0x00200020u, 0)) {
-        const u32 p = ctx->load_pending;
+    static_assert(offsetof(CPUState, load_pending) == offsetof(CPUState, load_prev) + 1, "adjacent fields");
+    u16 both;  // load_prev and load_pending, tested together
+    __builtin_memcpy(&both, &ctx->load_prev, 2);
+    if (__builtin_expect(both != 0x2020u, 0)) {
+        const u8 p = ctx->load_pending;
         ctx->stall[p] = (u8)ctx->load_latency;
         ctx->load_prev = p;
-        ctx->stall_cur |= (p & 31);
+        ctx->stall_cur |= (u8)(p & 31);
         ctx->load_pending = 32;
     }
 }
@@ -195,7 +195,7 @@ INTERP_INLINE void charge_batched(u32 n, bool& ev) {
 // first (which sets sev) can change its answer before the second.
 INTERP_INLINE void ram_load_timing_in(CPUState* ctx, u32 rt, u32 rs, bool& ev, const bool common) {
     bool sev = false;
-    psx_sb_t& c = ctx->stall[ctx->stall_cur];
+    u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
     else if (common)
@@ -203,11 +203,11 @@ INTERP_INLINE void ram_load_timing_in(CPUState* ctx, u32 rt, u32 rs, bool& ev, c
     else
         charge_batched(1, sev);
     if (rs != 0) ctx->stall[rs] = 0;
-    const u32 p = ctx->load_pending;
+    const u8 p = ctx->load_pending;
     const u8 d = rt == p ? 0 : p;
     ctx->stall[d] = (u8)ctx->load_latency;
     ctx->load_prev = d;
-    ctx->stall_cur |= (d & 31);
+    ctx->stall_cur |= (u8)(d & 31);
     ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
     ctx->stall_cur = 0;
     ctx->load_latency = 5;
@@ -1743,7 +1743,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
 
 #define B_ISSUE()                                                                                 \
     do {                                                                                          \
-        psx_sb_t& c_ = ctx->stall[ctx->stall_cur];                                                      \
+        u8& c_ = ctx->stall[ctx->stall_cur];                                                      \
         if (c_ > 0) {                                                                             \
             --c_;                                                                                 \
         } else {                                                                                  \
@@ -1935,11 +1935,11 @@ op_quiet_head : {
     // the current shadow spent) and no device is due within its cycles (its
     // words are as decoded and their instruction-cache lines present: the
     // block's check); otherwise its words run with their own handlers.
-    u32 both;
-    __builtin_memcpy(&both, &ctx->load_prev, 4);
+    u16 both;
+    __builtin_memcpy(&both, &ctx->load_prev, 2);
     const u32 m = in->qlen;
     const u32 bt = g_psx_cyc_batch;
-    if (both == 0x00200020u && ctx->stall[ctx->stall_cur] == 0 && psx_cycle_count + bt + m < psx_next_service_cycle) {
+    if (both == 0x2020u && ctx->stall[ctx->stall_cur] == 0 && psx_cycle_count + bt + m < psx_next_service_cycle) {
         if (bt != 0) {
             g_psx_cyc_batch = 0;
             g_psx_cyc_batch_limit = 0;
@@ -1948,7 +1948,14 @@ op_quiet_head : {
         // The counters the run's words clear: usually all are 0 but the
         // sink's (slot 32), which a retired empty load slot leaves set.
         const u64 clear = in->qclear;
-        if (__builtin_expect(!psx_shadow_counters_clear(ctx), 0)) {
+        u64 any;
+        __builtin_memcpy(&any, ctx->stall, 8);
+        for (u32 k = 8; k < 32; k += 8) {
+            u64 x;
+            __builtin_memcpy(&x, ctx->stall + k, 8);
+            any |= x;
+        }
+        if (__builtin_expect(any != 0, 0)) {
             for (u64 c = clear; c != 0; c &= c - 1) ctx->stall[__builtin_ctzll(c)] = 0;
         } else if (clear >> 32) {
             ctx->stall[32] = 0;

@@ -149,7 +149,7 @@ TEST_F(UnitHelpers, LoadDelayCharges) {
     // PSX_LOAD_DELAY=0: nothing charged, the scoreboard untouched.
     setenv("PSX_LOAD_DELAY", "0", 1);
     g_psx_load_delay = -1;
-    const psx_sb_t pending = ctx.load_pending, prev = ctx.load_prev, cur = ctx.stall_cur;
+    const u8 pending = ctx.load_pending, prev = ctx.load_prev, cur = ctx.stall_cur;
     psx_cyc_load_word(&ctx, 0x80000100u, 10, 0);
     psx_cyc_load_half(&ctx, 0x80000100u, 11, 0);
     EXPECT_EQ(g_psx_cyc_batch, 20u);

@@ -14,7 +14,7 @@ namespace {
 using namespace psx_kit;
 
 struct Scoreboard {
-    psx_sb_t stall[33], stall_cur, load_prev, load_pending;
+    u8 stall[33], stall_cur, load_prev, load_pending;
     u32 load_latency;
 };
 

@@ -117,7 +117,7 @@ TEST_F(InterpCasesTest, CycleStepEndsTheShadowsOfTheNamedRegistersAndR0sSinkSlot
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset_machine();
-        for (u32 i = 1; i <= 32; ++i) ctx.stall[i] = (psx_sb_t)(40 + i);
+        for (u32 i = 1; i <= 32; ++i) ctx.stall[i] = (u8)(40 + i);
         ctx.stall[0] = 3;  // the running shadow (stall_cur 0) pays the issue cycle
         ctx.stall_cur = 0;
         ctx.load_prev = ctx.load_pending = 32;

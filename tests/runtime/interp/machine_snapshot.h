@@ -20,7 +20,7 @@ namespace interp_test {
 
 struct Machine {
     u32 gpr[32], hi, lo, pc;
-    psx_sb_t stall[33], stall_cur, load_prev, load_pending;
+    u8 stall[33], stall_cur, load_prev, load_pending;
     u32 load_latency;
     u64 cycles;
     u32 batch, batch_limit;

@@ -36,7 +36,7 @@ protected:
 };
 
 struct Scoreboard {
-    psx_sb_t stall[33], stall_cur, load_prev, load_pending;
+    u8 stall[33], stall_cur, load_prev, load_pending;
     u32 load_latency;
     bool operator==(const Scoreboard& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
