@@ -117,29 +117,43 @@ PSX_KIT_INLINE bool step(CPUState* ctx, u32 mask) {
 }
 
 // The step of a site where a load's walk is usual (the few instructions after
-// a load in a hot loop): the clean, pending and shadow states in one
-// branch-free sequence, every other state the cold step. In those states every
-// shadow counter but the running one (stall[stall_cur]) is 0, so the general
-// step (psx_cyc_step) reduces to: the issue cycle paid from the running shadow
-// or the clock, the shadow cleared when mask names its register, the pending
-// load (or the sink, 32) retired with its latency. Clean: the shadow and the
-// retirement find what they write; pending: stall_cur is 0 and stall[0] 0, so
-// the cycle is charged and the load's shadow starts; shadow: the shadow runs
-// down. The state left is the clean one once nothing runs, else the shadow.
-// Used at chosen sites only: the sequence is longer than the clean step.
+// a load in a hot loop): the clean, pending and shadow states inline, every
+// other state the cold step. In those states every shadow counter but the
+// running one (stall[stall_cur]) is 0, so the general step (psx_cyc_step)
+// reduces to one form per state. Clean: one cycle (the clears find zeros, the
+// retirement writes what is there). Pending (stall_cur 0, stall[0] 0): the
+// cycle charged and the pending load retired into its shadow. Shadow (nothing
+// pending): the issue cycle paid from the running shadow or the clock, the
+// shadow cleared when mask names its register, the sink written; the state
+// left is the clean one once the shadow is spent. On the path of an inline
+// load the compiler knows the state and the counters these forms write, so
+// the walk after the load folds to a few stores. Used at chosen sites only:
+// where the state is not known the forms are tested in turn.
 constexpr u32 kWalkStates = (1u << kClean3) | (1u << kPendState) | (1u << kShadowState);
 PSX_KIT_INLINE bool walk_state() { return (kWalkStates >> g_psx_kit_quiet) & 1u; }
 PSX_KIT_INLINE void walk_step(CPUState* ctx, u32 mask) {
+    const u32 state = g_psx_kit_quiet;
+    if (state == kClean3) {
+        g_psx_cyc_batch += 1;
+        return;
+    }
+    if (state == kPendState) {
+        g_psx_cyc_batch += 1;
+        const u32 p = ctx->load_pending;
+        ctx->stall[p] = (u8)ctx->load_latency;
+        ctx->load_prev = (u8)p;
+        ctx->stall_cur = (u8)(p & 31u);
+        ctx->load_pending = 32;
+        g_psx_kit_quiet = p == 32 ? kClean3 : kShadowState;
+        return;
+    }
     const u32 cur = ctx->stall_cur, c = ctx->stall[cur];
     g_psx_cyc_batch += (c == 0);
     const u32 left = (((mask & ~1u) >> cur) & 1u) ? 0u : c - (c != 0);
     ctx->stall[cur] = (u8)left;
-    const u32 p = ctx->load_pending;
-    ctx->stall[p] = (u8)ctx->load_latency;
-    ctx->load_prev = (u8)p;
-    ctx->stall_cur = (u8)(cur | (p & 31u));
-    ctx->load_pending = 32;
-    g_psx_kit_quiet = (p == 32 && left == 0) ? kClean3 : kShadowState;
+    ctx->stall[32] = (u8)ctx->load_latency;
+    ctx->load_prev = 32;
+    g_psx_kit_quiet = left == 0 ? kClean3 : kShadowState;
 }
 // The step with the walk inline (Walk) or the clean step's form. Every helper
 // of an ALU, branch or NOP instruction and the sw, sh and sb helpers take Walk
