@@ -548,10 +548,17 @@ namespace {
 // (interrupts.h), the full check out of line.
 // The check may have serviced the devices or run other code: the kit's state
 // is read again from the scoreboard and the charge conditions, so that the
-// steps after it stay inline.
+// steps after it stay inline. A poll while a handler runs with interrupts
+// disabled and time runs (most of the polls that miss the usual answer) only
+// lowers the record suppression (known so once the real check entries have
+// run): a kit state that stands before it stands after it.
 __attribute__((noinline)) void block_end_check(CPUState* ctx, u32 next) {
+    const PsxIrqQuickPoll& q = g_psx_irq_quick;
+    const bool plain_handler_poll = q.f.in_exception != 0 && q.f.linked == kPsxIrqQuickLinked &&
+                                    g_psx_guest_time_frozen == 0 && (ctx->cop0[PSX_COP0_SR] & 1u) == 0 &&
+                                    g_psx_kit_quiet != 0;
     psx_check_interrupts_at(ctx, next);
-    g_psx_kit_quiet = state_between_steps(ctx);
+    if (!plain_handler_poll) g_psx_kit_quiet = state_between_steps(ctx);
 }
 PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
     if (!psx_irq_quick_poll(ctx)) block_end_check(ctx, next);

@@ -648,6 +648,13 @@ void psx_interrupts_evaluate(CPUState* ctx) {
         if (g_ls_suppress_record > 0) --g_ls_suppress_record;
         return;
     }
+    // A handler running with interrupts disabled (most polls that miss the
+    // usual answer): the general path returns at once, and its frame's end
+    // lowers the record suppression.
+    if (in_exception && (ctx->cop0[PSX_COP0_SR] & kSrIec) == 0) {
+        if (g_ls_suppress_record > 0) --g_ls_suppress_record;
+        return;
+    }
     evaluate_general(ctx);
 }
 

@@ -1,0 +1,235 @@
+// The kit's block end (the batch's commit and the interrupt poll, their usual
+// answers and a handler's poll taken on short paths) against the commit and
+// the full poll it stands for (psx_cyc_batch_flush, then
+// psx_check_interrupts_at), on the real cycle counter, device deadline and
+// interrupt layer: the same guest time, device services, poll counts, check
+// records and guest state after it.
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "runtime/cpu/cycles.h"
+#include "runtime/cpu/translated_kit.h"
+#include "runtime/irq/idle_skip.h"
+#include "runtime/irq/interrupts.h"
+#include "runtime/memory/memory.h"
+#include "runtime/memory/memory_test_env.h"
+#include "trace/control.h"
+
+namespace memory_test {
+namespace {
+
+constexpr u32 kNext = 0x80012340u;  // where execution continues after the block
+constexpr u64 kNow = 50000;         // committed cycles when the block ends
+constexpr s64 kFar = 1ll << 40;     // a deadline no case reaches
+
+// The host's poll (every 16384th quick poll) seen through the trace's hook.
+u64 s_host_polls = 0;
+void count_host_poll() { ++s_host_polls; }
+
+// The state a block end meets.
+struct Case {
+    const char* name;
+    u32 batch;        // cycles charged in the block, not yet committed
+    s64 to_deadline;  // device deadline minus the cycle the batch ends at
+    int in_service, replay, conservative, frozen;
+    int suppress;     // lockstep record suppression left
+    u8 in_handler;    // a handler runs
+    u32 sr, cause, istat, imask;
+    u32 polls_to_host_poll;  // quick polls left before the host poll's turn
+};
+
+constexpr u32 kSrIec = 1u, kSrIm2 = 1u << 10, kSrSw0 = 1u << 8;
+
+const Case kCases[] = {
+    {"ShortOfTheDeadline", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"OneCycleBeforeTheDeadline", 7, 1, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"AtTheDeadline", 7, 0, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"PastTheDeadline", 7, -3, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"DeadlineAtOnce", 7, -(s64)(kNow + 7), 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"NothingBatched", 0, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"NothingBatchedPastTheDeadline", 0, -3, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"InServiceShortOfTheDeadline", 7, kFar, 1, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"InServicePastTheDeadline", 7, -3, 1, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"Replay", 7, kFar, 0, 1, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"ConservativeStepping", 7, kFar, 0, 0, 1, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"TimeFrozen", 7, kFar, 0, 0, 0, 1, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"RecordSuppressionLeft", 7, kFar, 0, 0, 0, 0, 2, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"ALinePendingMasked", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0x1u, 0x4u, 100},
+    {"ALinePendingEnabledInterruptsOff", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIm2, 0, 0x1u, 0x1u, 100},
+    {"ASoftwareInterruptInterruptsOff", 7, kFar, 0, 0, 0, 0, 0, 0, kSrSw0, kSrSw0, 0, 0, 100},
+    {"ASoftwareInterruptNotEnabled", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec, kSrSw0, 0, 0, 100},
+    {"InAHandlerInterruptsOff", 7, kFar, 0, 0, 0, 0, 0, 1, kSrIm2, 0, 0x1u, 0x1u, 100},
+    {"InAHandlerSuppressionLeft", 7, kFar, 0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 100},
+    {"InAHandlerInterruptsOn", 7, kFar, 0, 0, 0, 0, 0, 1, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"TheHostPollsTurn", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 1},
+    {"TheHostPollsTurnNext", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 2},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// Everything the block end can leave behind that these cases can see.
+struct Seen {
+    u64 cycle, deadline, services, kept_syncs, fast_checks, total_checks, last_check_cycle, host_polls;
+    u32 batch, batch_limit, maintenance, last_check_pc, pc, sr, cause, epc, istat;
+    int suppress, in_handler;
+    size_t advances;
+
+    bool operator==(const Seen&) const = default;
+};
+
+std::string text(const Seen& s) {
+    char b[512];
+    std::snprintf(b, sizeof b,
+                  "cycle %llu batch %u limit %u deadline %llu services %llu kept %llu advances %zu fast %llu "
+                  "maint %u total %llu last %08X@%llu host polls %llu suppress %d handler %d pc %08X sr %08X "
+                  "cause %08X epc %08X istat %X",
+                  (unsigned long long)s.cycle, s.batch, s.batch_limit, (unsigned long long)s.deadline,
+                  (unsigned long long)s.services, (unsigned long long)s.kept_syncs, s.advances,
+                  (unsigned long long)s.fast_checks, s.maintenance, (unsigned long long)s.total_checks,
+                  s.last_check_pc, (unsigned long long)s.last_check_cycle, (unsigned long long)s.host_polls, s.suppress, s.in_handler, s.pc, s.sr,
+                  s.cause, s.epc, s.istat);
+    return b;
+}
+
+class KitBlockEndTest : public MemoryTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        MemoryTest::SetUp();
+        ASSERT_EQ(psx_idle_skip_is_enabled(), 0);  // idle skip off (read once)
+        g_trace_control.poll = count_host_poll;
+    }
+    void TearDown() override {
+        g_trace_control.poll = nullptr;
+        leave_state();
+        MemoryTest::TearDown();
+    }
+
+    void leave_state() {
+        psx_in_device_service = 0;
+        g_ls_replay_active = 0;
+        g_event_step_conservative = 0;
+        g_psx_guest_time_frozen = 0;
+        g_ls_suppress_record = 0;
+        g_psx_irq_quick.f.in_exception = 0;
+        g_psx_cyc_bb_defer = 0;
+        g_psx_cyc_batch = 0;
+        g_psx_kit_quiet = 0;
+    }
+
+    void arrange(const Case& c) {
+        reset();
+        leave_state();
+        // Both real check entries have run (as in every real run), so the
+        // usual answer may stand; then the machine is set up afresh.
+        psx_check_interrupts_at(&ctx, kNext);
+        reset();
+        psx_cycle_count = kNow;
+        psx_next_service_cycle = (u64)((s64)(kNow + c.batch) + c.to_deadline);
+        g_psx_cyc_bb_defer = 1;  // inside translated code
+        g_psx_cyc_batch = c.batch;
+        g_psx_cyc_batch_limit = 9;  // as a batch committed at once outside translated code leaves it
+        psx_in_device_service = c.in_service;
+        g_ls_replay_active = c.replay;
+        g_event_step_conservative = c.conservative;
+        g_psx_guest_time_frozen = c.frozen;
+        g_ls_suppress_record = c.suppress;
+        g_psx_irq_quick.f.in_exception = c.in_handler;
+        g_psx_irq_quick.maintenance = 0x4000u - c.polls_to_host_poll;
+        ctx.cop0[PSX_COP0_SR] = c.sr;
+        ctx.cop0[PSX_COP0_CAUSE] = c.cause;
+        ctx.cop0[PSX_COP0_EPC] = 0;
+        ctx.pc = 0;
+        i_stat = c.istat;
+        i_mask = c.imask;
+        g_psx_kit_quiet = psx_kit::kClean3;
+    }
+
+    Seen seen() const {
+        Seen s{};
+        s.cycle = psx_cycle_count;
+        s.deadline = psx_next_service_cycle;
+        s.services = g_psx_device_services + g_psx_device_one_step_services;
+        s.kept_syncs = g_psx_device_kept_event_syncs;
+        s.fast_checks = g_psx_irq_quick.fast_checks;
+        s.total_checks = psx_interrupt_total_checks();
+        s.last_check_cycle = psx_last_irq_check_cycle();
+        s.host_polls = s_host_polls;
+        s.batch = g_psx_cyc_batch;
+        s.batch_limit = g_psx_cyc_batch_limit;
+        s.maintenance = g_psx_irq_quick.maintenance;
+        s.last_check_pc = psx_last_irq_check_pc();
+        s.pc = ctx.pc;
+        s.sr = ctx.cop0[PSX_COP0_SR];
+        s.cause = ctx.cop0[PSX_COP0_CAUSE];
+        s.epc = ctx.cop0[PSX_COP0_EPC];
+        s.istat = i_stat;
+        s.suppress = g_ls_suppress_record;
+        s.in_handler = g_psx_irq_quick.f.in_exception;
+        s.advances = g_doubles.advances.size();
+        return s;
+    }
+
+    // Counters that only grow are compared by how far each run moved them.
+    struct Moved {
+        Seen after;
+        u64 services, kept_syncs, fast_checks, total_checks, host_polls;
+    };
+    Moved moved(const Seen& before, Seen after) const {
+        Moved m{after, after.services - before.services, after.kept_syncs - before.kept_syncs,
+                after.fast_checks - before.fast_checks, after.total_checks - before.total_checks,
+                after.host_polls - before.host_polls};
+        m.after.services = m.after.kept_syncs = m.after.fast_checks = m.after.total_checks = m.after.host_polls = 0;
+        return m;
+    }
+};
+
+TEST_P(KitBlockEndTest, LeavesWhatTheCommitAndTheFullPollLeave) {
+    const Case& c = GetParam();
+    arrange(c);
+    const Seen kit_before = seen();
+    psx_kit::block_end(&ctx, kNext);
+    const Moved kit = moved(kit_before, seen());
+
+    arrange(c);
+    const Seen ref_before = seen();
+    psx_cyc_batch_flush();
+    psx_check_interrupts_at(&ctx, kNext);
+    const Moved ref = moved(ref_before, seen());
+
+    EXPECT_EQ(text(kit.after), text(ref.after));
+    EXPECT_EQ(kit.services, ref.services) << "device services";
+    EXPECT_EQ(kit.kept_syncs, ref.kept_syncs) << "syncs from the kept event";
+    EXPECT_EQ(kit.fast_checks, ref.fast_checks) << "fast checks";
+    EXPECT_EQ(kit.total_checks, ref.total_checks) << "evaluating checks";
+    EXPECT_EQ(kit.host_polls, ref.host_polls) << "host polls";
+    EXPECT_EQ(kit.after.cycle, c.replay ? kNow : kNow + c.batch) << "the batch committed (a replay supplies its own)";
+}
+
+// A handler's block end with interrupts disabled takes no interrupt and
+// makes no check: the batch committed, the record suppression lowered by
+// one, every count and check record as they were.
+TEST_F(KitBlockEndTest, AHandlersPollWithInterruptsOffOnlyLowersTheSuppression) {
+    const int lefts[] = {0, 1, 3};
+    for (const int left : lefts) {
+        Case c = kCases[0];
+        c.in_handler = 1;
+        c.sr = kSrIm2;
+        c.suppress = left;
+        arrange(c);
+        const Seen before = seen();
+        psx_kit::block_end(&ctx, kNext);
+        Seen want = before;
+        want.cycle = kNow + c.batch;
+        want.batch = want.batch_limit = 0;
+        want.suppress = left > 0 ? left - 1 : 0;
+        EXPECT_EQ(text(seen()), text(want)) << "suppression left " << left;
+        EXPECT_EQ(g_psx_kit_quiet, psx_kit::kClean3) << "the kit's state stands";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockEnds, KitBlockEndTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace memory_test
