@@ -1295,7 +1295,7 @@ enum BlockOp : u8 {
     B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3, B_NOP,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
-    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_TIMED_HEAD, B_COUNT,
+    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_TIMED_HEAD, B_LINK, B_QLINK, B_COUNT,
     // The same words in a quiet run (see Block): no fetch test and no cycle
     // step of their own.
     Q_FIRST = B_COUNT, Q_LAST = Q_FIRST + B_JR
@@ -1317,8 +1317,10 @@ struct BlockInsn {
     u8 plain_op;      // a quiet run's first word: its own handler
     u8 qlen;          // a quiet run's first word: the run's length
     u8 at;            // the word's index in the block
-    u32 imm;          // sign- or zero-extended immediate, shift amount or jump target
+    u32 imm;          // sign- or zero-extended immediate, shift amount or jump target (B_LINK: the target)
     u32 word;         // the word as decoded
+    u8 qlink;         // a quiet run's first word: its words before the run's B_LINK (0: none)
+    u8 pad[3];
     u64 qclear;       // a quiet run's first word: the slots its words clear (bit i: slot i); B_JAL: the
                       // check stamp under which its call was last found to go on here (0: never)
 };
@@ -1326,9 +1328,16 @@ static_assert(sizeof(BlockInsn) == 32, "a decoded word is 32 bytes");
 
 struct Block {
     u32 pc;           // first guest address, kNoBlock when empty
-    u32 len;          // words (a delay slot included)
+    u32 len;          // entries (a delay slot and a B_LINK included)
     u32 bm;           // first of the two executed-word bitmap words covering the block
-    u32 pad;
+    // A block runs on through one unconditional jump on its page (J, or BEQ
+    // with one register twice) whose delay slot it holds: behind the slot an
+    // entry B_LINK (at index split) moves pc to the target, and the words
+    // from the target follow. split 0: no such jump.
+    u16 split;
+    u16 pad;
+    u32 pc2;          // the target (the guest address of entry split + 1)
+    u32 pad2;
     u64 mask;         // the block's bits in them (the first word in the low half)
     u64 checked;      // the check stamp under which the block was last found current (0: never)
     // Quiet runs: kQuietMin or more consecutive words that touch registers only.
@@ -1340,7 +1349,7 @@ struct Block {
     // and the words run bare. Otherwise they run with their own handlers.
     BlockInsn ins[kBlockMax + 2];
     u32 words[kBlockMax + 2];   // the words as decoded, in order (the entry check compares them)
-    u8 pad3[1024 - 32 - 36 * (kBlockMax + 2)];
+    u8 pad3[1024 - 40 - 36 * (kBlockMax + 2)];
 };
 static_assert(sizeof(Block) == 1024, "block layout");
 
@@ -1626,8 +1635,19 @@ INTERP_INLINE void nop_form(BlockInsn& d) {
     if (d.op == B_STEP3 && d.c0 == 32 && d.c1 == 32 && d.c2 == 32) d.op = B_NOP;
 }
 
+// Whether the words of a block's two parts (first from f1, n1 words; then
+// from f2, n2 words; word indices by physical address) fit the two bitmap
+// words read together from the first one's.
+INTERP_INLINE bool parts_fit(u32 f1, u32 n1, u32 f2, u32 n2) {
+    const u32 lo = f1 < f2 ? f1 : f2;
+    const u32 hi = f1 + n1 > f2 + n2 ? f1 + n1 : f2 + n2;
+    return (lo >> 5) < 65535u && ((hi - 1u) >> 5) - (lo >> 5) <= 1u;
+}
+
 __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
     u32 i = 0, a = pc;
+    b->split = 0;
+    b->pc2 = 0;
     for (;;) {
         u32 word;
         __builtin_memcpy(&word, host + (a & 0xFFCu), 4);
@@ -1649,6 +1669,27 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             b->ins[i].at = (u8)i;
             nop_form(b->ins[i]);
             ++i;
+            // An unconditional jump to a word of this page (not the one that
+            // follows its slot): the block runs on at the target when there is
+            // room for a few words behind the link.
+            const BlockInsn& j = b->ins[i - 2];
+            const bool uncond = j.op == B_J || (j.op == B_BEQ && j.s == j.t);
+            if (uncond && b->split == 0 && i + 4 <= kBlockMax) {
+                const u32 t = j.op == B_J ? (ds & 0xF0000000u) + j.imm : ds + (j.imm << 2);
+                const u32 f1 = (pc & 0x1FFFFFFFu) >> 2, f2 = (t & 0x1FFFFFFFu) >> 2;
+                // (The target's part has at most kBlockMax + 1 - i words.)
+                if (((t ^ ds) & 0x1FFFF000u) == 0 && t != ds + 4 && parts_fit(f1, i, f2, kBlockMax + 1 - i)) {
+                    b->ins[i] = BlockInsn{};
+                    b->ins[i].op = B_LINK;
+                    b->ins[i].imm = t;
+                    b->ins[i].at = (u8)i;
+                    b->split = (u16)i;
+                    b->pc2 = t;
+                    ++i;
+                    a = t;
+                    continue;
+                }
+            }
             b->ins[i].op = B_END_BRANCH;
             break;
         }
@@ -1711,40 +1752,57 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
                 continue;
             }
         }
+        // (A run goes on through the block's link, not from it.)
         u32 e = k0;
-        while (e < i && quiet_kind(b->ins[e].op)) {
+        while (e < i && (quiet_kind(b->ins[e].op) || (b->ins[e].op == B_LINK && e > k))) {
             const BlockInsn& d = b->ins[e];
             ++e;
-            if (d.op >= B_BEQ && (d.op == B_JR || !d.ds)) break;
+            if (d.op >= B_BEQ && d.op <= B_JR && (d.op == B_JR || !d.ds)) break;
         }
-        if (e > k && e - k >= kQuietMin) {
+        const u32 link_in = b->split != 0 && k < b->split && b->split < e ? 1u : 0u;
+        if (e > k && e - k - link_in >= kQuietMin) {
             u64 clear = 0;
             for (u32 j = k; j < e; ++j) {
                 const BlockInsn& d = b->ins[j];
+                if (d.op == B_LINK) {
+                    b->ins[j].q = B_QLINK;
+                    continue;
+                }
                 b->ins[j].q = (u8)(Q_FIRST + d.op);
                 if (d.op != B_J) clear |= (1ull << d.c0) | (1ull << d.c1) | (1ull << d.c2);  // J clears none
             }
             BlockInsn& h = b->ins[k];
             h.plain_op = h.op;
-            h.qlen = (u8)(e - k);
+            h.qlen = (u8)(e - k - link_in);
+            h.qlink = link_in ? (u8)(b->split - k) : 0;
             h.at = (u8)k;
             h.op = B_QUIET_HEAD;
             h.qclear = clear;
         }
         k0 = e > k0 ? e : k0 + 1;
     }
-    const u32 base = ((pc & 0x1FFFFFFFu) & 0xFFFFF000u & g_psx_ram_mask) + (pc & 0xFFCu);
+    // Entry k's guest address (the link's entry has none).
+    const u32 sp = b->split;
+    auto addr_of = [&](u32 k) { return sp == 0 || k < sp ? pc + 4u * k : b->pc2 + 4u * (k - sp - 1u); };
+    const u32 base = ((pc & 0x1FFFFFFFu) & 0xFFFFF000u & g_psx_ram_mask);
+    u32 first = (pc & 0x1FFFFFFFu) >> 2;
     for (u32 k = 0; k < i; ++k) {
+        if (sp != 0 && k == sp) {
+            b->words[k] = 0;
+            continue;
+        }
         b->words[k] = b->ins[k].word;
-        const u32 w = ((base >> 2) + k) & (65536u * 32u - 1u);
+        const u32 w = ((base + (addr_of(k) & 0xFFCu)) >> 2) & (65536u * 32u - 1u);
         s_decoded_words[w >> 5] |= 1u << (w & 31u);
+        const u32 f = (addr_of(k) & 0x1FFFFFFFu) >> 2;
+        if (f < first) first = f;
     }
     b->checked = 0;
-    const u32 first = (pc & 0x1FFFFFFFu) >> 2;
     // The pair of bitmap words read together stays inside the bitmap.
     b->bm = (first >> 5) < 65535u ? first >> 5 : 65534u;
     b->mask = 0;
-    for (u32 k = 0; k < i; ++k) b->mask |= 1ull << (first + k - 32u * b->bm);
+    for (u32 k = 0; k < i; ++k)
+        if (sp == 0 || k != sp) b->mask |= 1ull << (((addr_of(k) & 0x1FFFFFFFu) >> 2) - 32u * b->bm);
     b->pc = pc;
     ++s_block_epoch;
 }
@@ -1781,28 +1839,25 @@ INTERP_INLINE bool block_marked(const Block* b) {
     return (w & b->mask) == b->mask;
 }
 
-// The check of a block's words from index k (at guest address at) to its end:
-// 0 they are as decoded, their cache lines present (IC) and every word of the
-// block marked as executed; 1 a word differs from the one decoded; 2 a line is
-// missing or a word is unmarked (the words then run one by one, as the fast
-// path runs them).
-// (Four words at a time, then one by one.)
 typedef u32 Words4 __attribute__((vector_size(16)));
+// Entries k to len - 1 of a straight part, entry k at guest address at: 0 as
+// decoded with their lines present (IC), 1 a word differs, 2 a line is missing.
+// (Four words at a time, then one by one.)
 template <bool IC>
-INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, const u8* tags) {
-    const u32 o = (at & 0xFFCu) - 4u * k, len = b->len;
+INTERP_INLINE int part_check(const Block* b, u32 k, u32 len, u32 at, const u8* host, const u8* tags) {
+    const u32 o = (at & 0xFFCu) - 4u * k;  // (wraps for a target's part; the sums do not)
     Words4 acc = {0, 0, 0, 0};
     u32 j = k;
     for (; j + 4 <= len; j += 4) {
         Words4 w, d;
-        __builtin_memcpy(&w, host + o + 4u * j, 16);
+        __builtin_memcpy(&w, host + (u32)(o + 4u * j), 16);
         __builtin_memcpy(&d, &b->words[j], 16);
         acc |= w ^ d;
     }
     u32 diff = acc[0] | acc[1] | acc[2] | acc[3];
     for (; j < len; ++j) {
         u32 w;
-        __builtin_memcpy(&w, host + o + 4u * j, 4);
+        __builtin_memcpy(&w, host + (u32)(o + 4u * j), 4);
         diff |= w ^ b->words[j];
     }
     if (diff != 0) return 1;
@@ -1812,7 +1867,7 @@ INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, con
         j = k;
         for (; j + 4 <= len; j += 4) {
             Words4 t;
-            __builtin_memcpy(&t, tags + o + 4u * j, 16);
+            __builtin_memcpy(&t, tags + (u32)(o + 4u * j), 16);
             const u32 a = pc0 + 4u * j;
             const Words4 want = {a, a + 4u, a + 8u, a + 12u};
             tacc |= t ^ want;
@@ -1820,11 +1875,31 @@ INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, con
         diff = tacc[0] | tacc[1] | tacc[2] | tacc[3];
         for (; j < len; ++j) {
             u32 t;
-            __builtin_memcpy(&t, tags + o + 4u * j, 4);
+            __builtin_memcpy(&t, tags + (u32)(o + 4u * j), 4);
             diff |= t ^ (pc0 + 4u * j);
         }
+        if (diff != 0) return 2;
     }
-    return (diff != 0 || !block_marked(b)) ? 2 : 0;
+    return 0;
+}
+// The check of a block's words from index k (at guest address at) to its end
+// (through its link to the target's words): 0 they are as decoded, their
+// cache lines present (IC) and every word of the block marked as executed; 1
+// a word differs from the one decoded; 2 a line is missing or a word is
+// unmarked (the words then run one by one, as the fast path runs them).
+template <bool IC>
+INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, const u8* tags) {
+    const u32 sp = b->split;
+    int c;
+    if (sp == 0 || k > sp) {
+        c = part_check<IC>(b, k, b->len, at, host, tags);
+    } else {
+        c = part_check<IC>(b, k, sp, at, host, tags);
+        const int c2 = part_check<IC>(b, sp + 1u, b->len, b->pc2, host, tags);
+        if (c2 == 1 || c == 0) c = c2;
+    }
+    if (c != 0) return c;
+    return block_marked(b) ? 0 : 2;
 }
 
 // The general executor for one word of a block.
@@ -1886,7 +1961,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
         &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head, &&op_jal, &&op_end_call,
-        &&op_timed_head,
+        &&op_timed_head, &&op_link, &&q_link,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
         &&q_lui, &&q_step3, &&q_step3, &&q_lw, &&q_lh, &&q_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
@@ -2140,7 +2215,10 @@ op_quiet_head : {
     __builtin_memcpy(&both, &ctx->load_prev, 2);
     const u32 m = in->qlen;
     const u32 bt = g_psx_cyc_batch;
-    if (both == 0x2020u && ctx->stall[ctx->stall_cur] == 0 && psx_cycle_count + bt + m < psx_next_service_cycle) {
+    // A run through the block's link: the link goes on at once at its count
+    // (see op_link).
+    if (both == 0x2020u && ctx->stall[ctx->stall_cur] == 0 && psx_cycle_count + bt + m < psx_next_service_cycle &&
+        (in->qlink == 0 || n + in->qlink < n_stop)) {
         if (bt != 0) {
             g_psx_cyc_batch = 0;
             g_psx_cyc_batch_limit = 0;
@@ -2508,6 +2586,29 @@ op_end_fall : {
     }
     goto block_entry;
 }
+op_link : {
+    // The block's unconditional jump and its delay slot ran: on at the
+    // target's words in this block when a transfer would go straight on to
+    // the target's block (see op_end_branch); otherwise control leaves as
+    // there.
+    if (__builtin_expect(n < n_stop, 1)) {
+        ctx->pc = 0;
+        pc = in->imm;
+        ++in;
+        goto* kOps[in->op];
+    }
+    pc -= 8;
+    next = pc + 4;
+    ctx->pc = btarget;
+    goto control_left;
+}
+q_link : {
+    // As op_link inside a quiet run (its first word made the count test).
+    ctx->pc = 0;
+    pc = in->imm;
+    ++in;
+    goto* kOps[in->q];
+}
 op_end_branch : {
     // The delay slot ran: the branch completes, at once on to the target's
     // block when nothing stands in the way (see control_left).
@@ -2588,7 +2689,7 @@ after_result:
     // stamp.
     ev = false;
     B_RESTAMP();
-    if ((in + 1)->op == B_END_BRANCH) {  // (a delay slot is a block's last word)
+    if ((in + 1)->op == B_END_BRANCH || (in + 1)->op == B_LINK) {  // (a delay slot ends a block or its part)
         // A delay slot: its result is not looked at; the branch completes.
         ++n;
         ++g_dirty_ram_insns_run;
