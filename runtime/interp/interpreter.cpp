@@ -1295,7 +1295,7 @@ enum BlockOp : u8 {
     B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3, B_NOP,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
-    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_COUNT,
+    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_TIMED_HEAD, B_LINK, B_QLINK, B_COUNT,
     // The same words in a quiet run (see Block): no fetch test and no cycle
     // step of their own.
     Q_FIRST = B_COUNT, Q_LAST = Q_FIRST + B_JR
@@ -1304,6 +1304,8 @@ enum BlockOp : u8 {
 // Whether a word of this kind may run in a quiet run: its effect touches
 // registers only.
 constexpr bool quiet_kind(u8 op) { return op <= B_JR && (op < B_LW || op > B_SB); }
+// The RAM loads a timed run may hold (see TimedRun).
+constexpr bool timed_load_kind(u8 op) { return op == B_LW || op == B_LH || op == B_LHU; }
 
 struct BlockInsn {
     u8 op;
@@ -1315,8 +1317,10 @@ struct BlockInsn {
     u8 plain_op;      // a quiet run's first word: its own handler
     u8 qlen;          // a quiet run's first word: the run's length
     u8 at;            // the word's index in the block
-    u32 imm;          // sign- or zero-extended immediate, shift amount or jump target
+    u32 imm;          // sign- or zero-extended immediate, shift amount or jump target (B_LINK: the target)
     u32 word;         // the word as decoded
+    u8 qlink;         // a quiet run's first word: its words before the run's B_LINK (0: none)
+    u8 pad[3];
     u64 qclear;       // a quiet run's first word: the slots its words clear (bit i: slot i); B_JAL: the
                       // check stamp under which its call was last found to go on here (0: never)
 };
@@ -1324,9 +1328,16 @@ static_assert(sizeof(BlockInsn) == 32, "a decoded word is 32 bytes");
 
 struct Block {
     u32 pc;           // first guest address, kNoBlock when empty
-    u32 len;          // words (a delay slot included)
+    u32 len;          // entries (a delay slot and a B_LINK included)
     u32 bm;           // first of the two executed-word bitmap words covering the block
-    u32 pad;
+    // A block runs on through one unconditional jump on its page (J, or BEQ
+    // with one register twice) whose delay slot it holds: behind the slot an
+    // entry B_LINK (at index split) moves pc to the target, and the words
+    // from the target follow. split 0: no such jump.
+    u16 split;
+    u16 pad;
+    u32 pc2;          // the target (the guest address of entry split + 1)
+    u32 pad2;
     u64 mask;         // the block's bits in them (the first word in the low half)
     u64 checked;      // the check stamp under which the block was last found current (0: never)
     // Quiet runs: kQuietMin or more consecutive words that touch registers only.
@@ -1338,7 +1349,7 @@ struct Block {
     // and the words run bare. Otherwise they run with their own handlers.
     BlockInsn ins[kBlockMax + 2];
     u32 words[kBlockMax + 2];   // the words as decoded, in order (the entry check compares them)
-    u8 pad3[1024 - 32 - 36 * (kBlockMax + 2)];
+    u8 pad3[1024 - 40 - 36 * (kBlockMax + 2)];
 };
 static_assert(sizeof(Block) == 1024, "block layout");
 
@@ -1465,14 +1476,178 @@ int decode_word(BlockInsn& d, u32 word) {
     }
 }
 
+// Timed runs: a quiet run that also holds RAM word and halfword loads
+// (handler B_TIMED_HEAD). Reached with every register's shadow counter 0 and
+// no load in flight, the run's timing does not depend on anything but its
+// words: the scoreboard walked here from that state gives the cycles the
+// run's steps and loads charge, and the scoreboard the run leaves. The head
+// then charges them at once and writes that scoreboard (nothing outside can
+// see either before the run ends: its words touch registers and RAM only),
+// and the words run bare. A load whose address turns out misaligned or
+// outside RAM puts back the clock, the counts and the scoreboard as they
+// stood before it (kept in its own entry) and runs with its own handler.
+// The walk follows the block path's step (B_STEP3, B_NOP, B_J) and load
+// timing (ram_load_timing_in) exactly; the entry's running register, the
+// sink's counter and the pending latency stay symbolic until a load fixes them.
+//
+// Packed state (qclear of the head and of each load in the run):
+//   byte 0: cycles (head: the run's; load: those from the load on)
+//   byte 1: the one register whose counter is non-zero (32: none), byte 2 its value
+//   byte 3: the sink's counter: 0 the entry's, 1 the entry's latency, 2 byte 4;
+//           bit 7: the latency is still the entry's
+//   byte 5: the running register (0xFF: the entry's), byte 6 load_prev, byte 7 load_pending
+// (the latency is 5 once a load has run).
+struct TimedRun {
+    u8 st[32] = {};                     // counters 0-31, all 0 at the entry
+    u8 sink_kind = 0, sink_val = 0;     // the sink's counter (see above)
+    u8 cur = 0xFF, prev = 32, pend = 32;
+    bool lat_entry = true;
+    u32 cycles = 0;
+    bool ok = true;
+
+    void issue() {
+        if (cur != 0xFF && st[cur] > 0)
+            --st[cur];
+        else
+            ++cycles;  // the entry's running counter is 0
+    }
+    void clear(u32 slot) {
+        if (slot == 32) {
+            sink_kind = 2;
+            sink_val = 0;
+        } else {
+            st[slot] = 0;
+        }
+    }
+    // The latency written into slot d.
+    void write_latency(u32 d) {
+        if (lat_entry) {
+            if (d == 32)
+                sink_kind = 1;
+            else
+                ok = false;  // (never: the first load finds nothing pending)
+        } else if (d == 32) {
+            sink_kind = 2;
+            sink_val = 5;
+        } else {
+            st[d] = 5;
+        }
+    }
+    void or_cur(u32 d) {
+        if (cur == 0xFF) {
+            if ((d & 31u) != 0) ok = false;  // (never, as above)
+        } else {
+            cur = (u8)(cur | (d & 31u));
+        }
+    }
+    void retire() {
+        if (prev == 32 && pend == 32) return;
+        const u32 p = pend;
+        write_latency(p);
+        prev = (u8)p;
+        or_cur(p);
+        pend = 32;
+    }
+    void step(const BlockInsn& d) {
+        issue();
+        if (d.op == B_NOP) {
+            clear(32);
+        } else if (d.op != B_J) {
+            clear(d.c0);
+            clear(d.c1);
+            clear(d.c2);
+        }
+        retire();
+    }
+    void load(u32 rt, u32 rs) {
+        issue();
+        if (rs != 0) st[rs] = 0;
+        const u32 p = pend, d = rt == p ? 0 : p;
+        write_latency(d);
+        prev = (u8)d;
+        or_cur(d);
+        if (cur != 0xFF) st[cur] = 0;  // a new load ends the running shadow
+        cur = 0;
+        lat_entry = false;
+        cycles += d == 32 ? 7u : 5u;
+        pend = (u8)rt;
+    }
+    // The state packed with the given cycles; false when more than one
+    // register's counter is non-zero (such a run is not made).
+    bool pack(u32 cyc, u64* out) const {
+        u32 x = 32, nz = 0;
+        for (u32 r = 0; r < 32; ++r)
+            if (st[r] != 0) {
+                x = r;
+                ++nz;
+            }
+        if (nz > 1 || cyc > 255u) return false;
+        const u64 k = (u64)sink_kind | (lat_entry ? 0x80u : 0u);
+        *out = (u64)cyc | ((u64)x << 8) | ((u64)(x < 32 ? st[x] : 0) << 16) | (k << 24) | ((u64)sink_val << 32) |
+               ((u64)cur << 40) | ((u64)prev << 48) | ((u64)pend << 56);
+        return true;
+    }
+};
+
+// Makes words k to e of the decoded block a timed run when they hold a load
+// (not as their last word) and the walk allows it; false leaves them as they were.
+bool make_timed_run(BlockInsn* ins, u32 k, u32 e) {
+    if (e - k < kQuietMin || timed_load_kind(ins[e - 1].op)) return false;
+    bool any_load = false;
+    for (u32 j = k; j < e; ++j) any_load |= timed_load_kind(ins[j].op);
+    if (!any_load) return false;
+    TimedRun w;
+    u64 snap[kBlockMax + 2];
+    u32 before[kBlockMax + 2];
+    for (u32 j = k; j < e; ++j) {
+        const BlockInsn& d = ins[j];
+        if (timed_load_kind(d.op)) {
+            before[j] = w.cycles;
+            if (!w.pack(0, &snap[j])) return false;
+            w.load(d.t, d.s);
+        } else {
+            w.step(d);
+        }
+        if (!w.ok) return false;
+    }
+    u64 fin;
+    if (!w.pack(w.cycles, &fin)) return false;
+    for (u32 j = k; j < e; ++j) {
+        BlockInsn& d = ins[j];
+        d.q = (u8)(Q_FIRST + d.op);
+        if (timed_load_kind(d.op) && j > k) {
+            d.qlen = (u8)(e - j);  // the words from the load on
+            d.qclear = snap[j] | (w.cycles - before[j]);
+        }
+    }
+    BlockInsn& h = ins[k];
+    h.plain_op = h.op;
+    h.qlen = (u8)(e - k);
+    h.at = (u8)k;
+    h.op = B_TIMED_HEAD;
+    h.qclear = fin;
+    return true;
+}
+
 // A word of B_STEP3 that names r0 only (a NOP): its step clears the sink's
 // counter alone.
 INTERP_INLINE void nop_form(BlockInsn& d) {
     if (d.op == B_STEP3 && d.c0 == 32 && d.c1 == 32 && d.c2 == 32) d.op = B_NOP;
 }
 
+// Whether the words of a block's two parts (first from f1, n1 words; then
+// from f2, n2 words; word indices by physical address) fit the two bitmap
+// words read together from the first one's.
+INTERP_INLINE bool parts_fit(u32 f1, u32 n1, u32 f2, u32 n2) {
+    const u32 lo = f1 < f2 ? f1 : f2;
+    const u32 hi = f1 + n1 > f2 + n2 ? f1 + n1 : f2 + n2;
+    return (lo >> 5) < 65535u && ((hi - 1u) >> 5) - (lo >> 5) <= 1u;
+}
+
 __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
     u32 i = 0, a = pc;
+    b->split = 0;
+    b->pc2 = 0;
     for (;;) {
         u32 word;
         __builtin_memcpy(&word, host + (a & 0xFFCu), 4);
@@ -1494,6 +1669,27 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
             b->ins[i].at = (u8)i;
             nop_form(b->ins[i]);
             ++i;
+            // An unconditional jump to a word of this page (not the one that
+            // follows its slot): the block runs on at the target when there is
+            // room for a few words behind the link.
+            const BlockInsn& j = b->ins[i - 2];
+            const bool uncond = j.op == B_J || (j.op == B_BEQ && j.s == j.t);
+            if (uncond && b->split == 0 && i + 4 <= kBlockMax) {
+                const u32 t = j.op == B_J ? (ds & 0xF0000000u) + j.imm : ds + (j.imm << 2);
+                const u32 f1 = (pc & 0x1FFFFFFFu) >> 2, f2 = (t & 0x1FFFFFFFu) >> 2;
+                // (The target's part has at most kBlockMax + 1 - i words.)
+                if (((t ^ ds) & 0x1FFFF000u) == 0 && t != ds + 4 && parts_fit(f1, i, f2, kBlockMax + 1 - i)) {
+                    b->ins[i] = BlockInsn{};
+                    b->ins[i].op = B_LINK;
+                    b->ins[i].imm = t;
+                    b->ins[i].at = (u8)i;
+                    b->split = (u16)i;
+                    b->pc2 = t;
+                    ++i;
+                    a = t;
+                    continue;
+                }
+            }
             b->ins[i].op = B_END_BRANCH;
             break;
         }
@@ -1538,43 +1734,103 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
     // when loads are timed.
     for (u32 k = 0; k <= i; ++k) b->ins[k].q = b->ins[k].op;
     for (u32 k0 = 0; k0 < i;) {
+        const u32 k = k0 > 0 && b->ins[k0 - 1].op >= B_LW && b->ins[k0 - 1].op <= B_LBU ? k0 + 2 : k0;
+        {
+            // A timed run from k when loads join the register-only words: no
+            // load right behind another (the batch between them depends on
+            // the deadline) and none at its end.
+            u32 e = k;
+            while (e < i && (quiet_kind(b->ins[e].op) || timed_load_kind(b->ins[e].op))) {
+                const BlockInsn& d = b->ins[e];
+                if (e > k && timed_load_kind(d.op) && timed_load_kind(b->ins[e - 1].op)) break;
+                ++e;
+                if (d.op >= B_BEQ && (d.op == B_JR || !d.ds)) break;
+            }
+            while (e > k && timed_load_kind(b->ins[e - 1].op)) --e;
+            if (e > k && make_timed_run(b->ins, k, e)) {
+                k0 = e;
+                continue;
+            }
+        }
+        // (A run goes on through the block's link, not from it.)
         u32 e = k0;
-        while (e < i && quiet_kind(b->ins[e].op)) {
+        while (e < i && (quiet_kind(b->ins[e].op) || (b->ins[e].op == B_LINK && e > k))) {
             const BlockInsn& d = b->ins[e];
             ++e;
-            if (d.op >= B_BEQ && (d.op == B_JR || !d.ds)) break;
+            if (d.op >= B_BEQ && d.op <= B_JR && (d.op == B_JR || !d.ds)) break;
         }
-        const u32 k = k0 > 0 && b->ins[k0 - 1].op >= B_LW && b->ins[k0 - 1].op <= B_LBU ? k0 + 2 : k0;
-        if (e > k && e - k >= kQuietMin) {
+        const u32 link_in = b->split != 0 && k < b->split && b->split < e ? 1u : 0u;
+        if (e > k && e - k - link_in >= kQuietMin) {
             u64 clear = 0;
             for (u32 j = k; j < e; ++j) {
                 const BlockInsn& d = b->ins[j];
+                if (d.op == B_LINK) {
+                    b->ins[j].q = B_QLINK;
+                    continue;
+                }
                 b->ins[j].q = (u8)(Q_FIRST + d.op);
                 if (d.op != B_J) clear |= (1ull << d.c0) | (1ull << d.c1) | (1ull << d.c2);  // J clears none
             }
             BlockInsn& h = b->ins[k];
             h.plain_op = h.op;
-            h.qlen = (u8)(e - k);
+            h.qlen = (u8)(e - k - link_in);
+            h.qlink = link_in ? (u8)(b->split - k) : 0;
             h.at = (u8)k;
             h.op = B_QUIET_HEAD;
             h.qclear = clear;
         }
         k0 = e > k0 ? e : k0 + 1;
     }
-    const u32 base = ((pc & 0x1FFFFFFFu) & 0xFFFFF000u & g_psx_ram_mask) + (pc & 0xFFCu);
+    // Entry k's guest address (the link's entry has none).
+    const u32 sp = b->split;
+    auto addr_of = [&](u32 k) { return sp == 0 || k < sp ? pc + 4u * k : b->pc2 + 4u * (k - sp - 1u); };
+    const u32 base = ((pc & 0x1FFFFFFFu) & 0xFFFFF000u & g_psx_ram_mask);
+    u32 first = (pc & 0x1FFFFFFFu) >> 2;
     for (u32 k = 0; k < i; ++k) {
+        if (sp != 0 && k == sp) {
+            b->words[k] = 0;
+            continue;
+        }
         b->words[k] = b->ins[k].word;
-        const u32 w = ((base >> 2) + k) & (65536u * 32u - 1u);
+        const u32 w = ((base + (addr_of(k) & 0xFFCu)) >> 2) & (65536u * 32u - 1u);
         s_decoded_words[w >> 5] |= 1u << (w & 31u);
+        const u32 f = (addr_of(k) & 0x1FFFFFFFu) >> 2;
+        if (f < first) first = f;
     }
     b->checked = 0;
-    const u32 first = (pc & 0x1FFFFFFFu) >> 2;
     // The pair of bitmap words read together stays inside the bitmap.
     b->bm = (first >> 5) < 65535u ? first >> 5 : 65534u;
     b->mask = 0;
-    for (u32 k = 0; k < i; ++k) b->mask |= 1ull << (first + k - 32u * b->bm);
+    for (u32 k = 0; k < i; ++k)
+        if (sp == 0 || k != sp) b->mask |= 1ull << (((addr_of(k) & 0x1FFFFFFFu) >> 2) - 32u * b->bm);
     b->pc = pc;
     ++s_block_epoch;
+}
+
+// Whether every register's shadow counter (slots 0-31) is 0, and their clear.
+INTERP_INLINE bool reg_shadows_zero(const CPUState* ctx) {
+    constexpr size_t kBytes = 32 * sizeof ctx->stall[0];
+    static_assert(kBytes % 8 == 0, "whole words");
+    u64 w[kBytes / 8];
+    __builtin_memcpy(w, ctx->stall, kBytes);
+    u64 a = 0;
+    for (u64 x : w) a |= x;
+    return a == 0;
+}
+INTERP_INLINE void reg_shadows_clear(CPUState* ctx) { __builtin_memset(ctx->stall, 0, 32 * sizeof ctx->stall[0]); }
+
+// Writes a timed run's packed scoreboard (see TimedRun) over one whose
+// register counters are all 0; cur, lat and sink are the entry's.
+INTERP_INLINE void timed_state_write(CPUState* ctx, u64 st, u32 cur, u32 lat, u32 sink) {
+    const u32 x = (u32)(st >> 8) & 0xFFu, k = (u32)(st >> 24) & 0xFFu;
+    if (x < 32) ctx->stall[x] = (u32)(st >> 16) & 0xFFu;
+    const u32 sk = k & 3u;
+    ctx->stall[32] = sk == 0 ? sink : sk == 1 ? lat & 0xFFu : (u32)(st >> 32) & 0xFFu;
+    const u32 c = (u32)(st >> 40) & 0xFFu;
+    ctx->stall_cur = c == 0xFFu ? cur : c;
+    ctx->load_prev = (u32)(st >> 48) & 0xFFu;
+    ctx->load_pending = (u32)(st >> 56);
+    ctx->load_latency = (k & 0x80u) ? lat : 5u;
 }
 
 INTERP_INLINE bool block_marked(const Block* b) {
@@ -1583,28 +1839,25 @@ INTERP_INLINE bool block_marked(const Block* b) {
     return (w & b->mask) == b->mask;
 }
 
-// The check of a block's words from index k (at guest address at) to its end:
-// 0 they are as decoded, their cache lines present (IC) and every word of the
-// block marked as executed; 1 a word differs from the one decoded; 2 a line is
-// missing or a word is unmarked (the words then run one by one, as the fast
-// path runs them).
-// (Four words at a time, then one by one.)
 typedef u32 Words4 __attribute__((vector_size(16)));
+// Entries k to len - 1 of a straight part, entry k at guest address at: 0 as
+// decoded with their lines present (IC), 1 a word differs, 2 a line is missing.
+// (Four words at a time, then one by one.)
 template <bool IC>
-INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, const u8* tags) {
-    const u32 o = (at & 0xFFCu) - 4u * k, len = b->len;
+INTERP_INLINE int part_check(const Block* b, u32 k, u32 len, u32 at, const u8* host, const u8* tags) {
+    const u32 o = (at & 0xFFCu) - 4u * k;  // (wraps for a target's part; the sums do not)
     Words4 acc = {0, 0, 0, 0};
     u32 j = k;
     for (; j + 4 <= len; j += 4) {
         Words4 w, d;
-        __builtin_memcpy(&w, host + o + 4u * j, 16);
+        __builtin_memcpy(&w, host + (u32)(o + 4u * j), 16);
         __builtin_memcpy(&d, &b->words[j], 16);
         acc |= w ^ d;
     }
     u32 diff = acc[0] | acc[1] | acc[2] | acc[3];
     for (; j < len; ++j) {
         u32 w;
-        __builtin_memcpy(&w, host + o + 4u * j, 4);
+        __builtin_memcpy(&w, host + (u32)(o + 4u * j), 4);
         diff |= w ^ b->words[j];
     }
     if (diff != 0) return 1;
@@ -1614,7 +1867,7 @@ INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, con
         j = k;
         for (; j + 4 <= len; j += 4) {
             Words4 t;
-            __builtin_memcpy(&t, tags + o + 4u * j, 16);
+            __builtin_memcpy(&t, tags + (u32)(o + 4u * j), 16);
             const u32 a = pc0 + 4u * j;
             const Words4 want = {a, a + 4u, a + 8u, a + 12u};
             tacc |= t ^ want;
@@ -1622,11 +1875,31 @@ INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, con
         diff = tacc[0] | tacc[1] | tacc[2] | tacc[3];
         for (; j < len; ++j) {
             u32 t;
-            __builtin_memcpy(&t, tags + o + 4u * j, 4);
+            __builtin_memcpy(&t, tags + (u32)(o + 4u * j), 4);
             diff |= t ^ (pc0 + 4u * j);
         }
+        if (diff != 0) return 2;
     }
-    return (diff != 0 || !block_marked(b)) ? 2 : 0;
+    return 0;
+}
+// The check of a block's words from index k (at guest address at) to its end
+// (through its link to the target's words): 0 they are as decoded, their
+// cache lines present (IC) and every word of the block marked as executed; 1
+// a word differs from the one decoded; 2 a line is missing or a word is
+// unmarked (the words then run one by one, as the fast path runs them).
+template <bool IC>
+INTERP_INLINE int block_check(const Block* b, u32 k, u32 at, const u8* host, const u8* tags) {
+    const u32 sp = b->split;
+    int c;
+    if (sp == 0 || k > sp) {
+        c = part_check<IC>(b, k, b->len, at, host, tags);
+    } else {
+        c = part_check<IC>(b, k, sp, at, host, tags);
+        const int c2 = part_check<IC>(b, sp + 1u, b->len, b->pc2, host, tags);
+        if (c2 == 1 || c == 0) c = c2;
+    }
+    if (c != 0) return c;
+    return block_marked(b) ? 0 : 2;
 }
 
 // The general executor for one word of a block.
@@ -1688,9 +1961,10 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
         &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head, &&op_jal, &&op_end_call,
+        &&op_timed_head, &&op_link, &&q_link,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
-        &&q_lui, &&q_step3, &&q_step3, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
+        &&q_lui, &&q_step3, &&q_step3, &&q_lw, &&q_lh, &&q_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&q_beq, &&q_bne, &&q_blez, &&q_bgtz, &&q_bltz, &&q_bgez, &&q_bltzal, &&q_bgezal, &&q_j, &&q_jr};
     static_assert(sizeof kOps / sizeof kOps[0] == Q_LAST + 1, "one handler per kind");
     const u32 page_phys = cur_page << 12;
@@ -1719,6 +1993,8 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     // when a transfer cannot go straight on).
     u64 stamp = 0;
     bool common = false, ld_direct = false, ld_timed = false, quiet_end = false;
+    // A timed run's entry (for a load that puts it back, see timed_bail).
+    u32 run_bt = 0, run_lim = 0, run_cur = 0, run_lat = 0, run_sink = 0;
     u64 n_stop = 0;
 #define B_RESTAMP()                                                                               \
     do {                                                                                          \
@@ -1939,7 +2215,10 @@ op_quiet_head : {
     __builtin_memcpy(&both, &ctx->load_prev, 2);
     const u32 m = in->qlen;
     const u32 bt = g_psx_cyc_batch;
-    if (both == 0x2020u && ctx->stall[ctx->stall_cur] == 0 && psx_cycle_count + bt + m < psx_next_service_cycle) {
+    // A run through the block's link: the link goes on at once at its count
+    // (see op_link).
+    if (both == 0x2020u && ctx->stall[ctx->stall_cur] == 0 && psx_cycle_count + bt + m < psx_next_service_cycle &&
+        (in->qlink == 0 || n + in->qlink < n_stop)) {
         if (bt != 0) {
             g_psx_cyc_batch = 0;
             g_psx_cyc_batch_limit = 0;
@@ -1967,6 +2246,84 @@ op_quiet_head : {
         goto* kOps[in->q];
     }
     goto* kOps[in->plain_op];
+}
+
+op_timed_head : {
+    // A timed run runs bare when every register's shadow counter is 0, no
+    // load is in flight, the loads may take the direct RAM path with their
+    // timing, the charges are the common case and no device is due within
+    // the run's cycles; otherwise its words run with their own handlers.
+    const u64 fin = in->qclear;
+    const u32 cyc = (u32)(fin & 0xFFu);
+    const u32 bt = g_psx_cyc_batch;
+    if (ctx->load_prev == 32 && ctx->load_pending == 32 && ((u32)common & (u32)ld_direct & (u32)ld_timed) != 0 &&
+        (bt >> 31) == 0 && psx_cycle_count + bt + cyc < psx_next_service_cycle && reg_shadows_zero(ctx)) {
+        run_bt = bt;
+        run_lim = g_psx_cyc_batch_limit;
+        run_cur = ctx->stall_cur;
+        run_lat = ctx->load_latency;
+        run_sink = ctx->stall[32];
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        psx_cycle_count += bt + cyc;
+        timed_state_write(ctx, fin, run_cur, run_lat, run_sink);
+        const u32 m = in->qlen;
+        n += m;
+        g_dirty_ram_insns_run += m;
+        goto* kOps[in->q];
+    }
+    goto* kOps[in->plain_op];
+}
+q_lw : {
+    const u32 addr = r[in->s] + in->imm;
+    const u32 phys = addr & 0x1FFFFFFFu;
+    if (__builtin_expect((addr & 3u) != 0 || phys >= 0x800000u, 0)) goto timed_bail;
+    u32 v;
+    __builtin_memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+    r[in->t] = v;
+    r[0] = 0;
+    Q_NEXT();
+}
+#define Q_LOAD_HALF(label, ext)                                                                   \
+    label : {                                                                                     \
+        const u32 addr = r[in->s] + in->imm;                                                      \
+        const u32 phys = addr & 0x1FFFFFFFu;                                                      \
+        if (__builtin_expect((addr & 1u) != 0 || phys >= 0x800000u, 0)) goto timed_bail;          \
+        u16 h;                                                                                    \
+        __builtin_memcpy(&h, g_psx_ram + (phys & g_psx_ram_mask), 2);                             \
+        r[in->t] = (ext);                                                                         \
+        r[0] = 0;                                                                                 \
+        Q_NEXT();                                                                                 \
+    }
+    Q_LOAD_HALF(q_lh, sext16(h))
+    Q_LOAD_HALF(q_lhu, (u32)h)
+#undef Q_LOAD_HALF
+timed_bail : {
+    // A load of a timed run that the direct path cannot take: the clock, the
+    // counts and the scoreboard as they stood before it, then its own handler.
+    const bool head = in->op == B_TIMED_HEAD;
+    const u64 snap = in->qclear;
+    const u32 rem = in->qlen;
+    n -= rem;
+    g_dirty_ram_insns_run -= rem;
+    reg_shadows_clear(ctx);
+    if (head) {
+        psx_cycle_count -= run_bt + (u32)(snap & 0xFFu);
+        g_psx_cyc_batch = run_bt;
+        g_psx_cyc_batch_limit = run_lim;
+        ctx->stall_cur = run_cur;
+        ctx->load_prev = 32;
+        ctx->load_pending = 32;
+        ctx->load_latency = run_lat;
+        ctx->stall[32] = run_sink;
+        goto* kOps[in->plain_op];
+    }
+    psx_cycle_count -= (u32)(snap & 0xFFu);
+    // The words before it committed the batch; with no load among them and
+    // the batch empty at the entry, the limit is the entry's.
+    if (run_bt == 0 && ((snap >> 31) & 1u) != 0) g_psx_cyc_batch_limit = run_lim;
+    timed_state_write(ctx, snap, run_cur, run_lat, run_sink);
+    goto* kOps[in->op];
 }
 
     BLOCK_ALU_OPS(Q_ALU_OP)
@@ -2229,6 +2586,29 @@ op_end_fall : {
     }
     goto block_entry;
 }
+op_link : {
+    // The block's unconditional jump and its delay slot ran: on at the
+    // target's words in this block when a transfer would go straight on to
+    // the target's block (see op_end_branch); otherwise control leaves as
+    // there.
+    if (__builtin_expect(n < n_stop, 1)) {
+        ctx->pc = 0;
+        pc = in->imm;
+        ++in;
+        goto* kOps[in->op];
+    }
+    pc -= 8;
+    next = pc + 4;
+    ctx->pc = btarget;
+    goto control_left;
+}
+q_link : {
+    // As op_link inside a quiet run (its first word made the count test).
+    ctx->pc = 0;
+    pc = in->imm;
+    ++in;
+    goto* kOps[in->q];
+}
 op_end_branch : {
     // The delay slot ran: the branch completes, at once on to the target's
     // block when nothing stands in the way (see control_left).
@@ -2309,7 +2689,7 @@ after_result:
     // stamp.
     ev = false;
     B_RESTAMP();
-    if ((in + 1)->op == B_END_BRANCH) {  // (a delay slot is a block's last word)
+    if ((in + 1)->op == B_END_BRANCH || (in + 1)->op == B_LINK) {  // (a delay slot ends a block or its part)
         // A delay slot: its result is not looked at; the branch completes.
         ++n;
         ++g_dirty_ram_insns_run;

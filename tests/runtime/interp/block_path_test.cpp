@@ -24,7 +24,7 @@ namespace interp_test {
 namespace {
 
 using namespace mips;
-enum : u32 { T4 = 12, T5 = 13, T6 = 14, T7 = 15 };
+enum : u32 { T4 = 12, T5 = 13, T6 = 14, T7 = 15, T8 = 24, T9 = 25 };
 
 constexpr u32 bne(u32 rs, u32 rt, s32 off) { return i_type(0x05, rs, rt, (u32)off); }
 constexpr u32 sb(u32 rt, u32 base, s32 off) { return i_type(0x28, base, rt, (u32)off); }
@@ -32,6 +32,8 @@ constexpr u32 lbu(u32 rt, u32 base, s32 off) { return i_type(0x24, base, rt, (u3
 constexpr u32 lb(u32 rt, u32 base, s32 off) { return i_type(0x20, base, rt, (u32)off); }
 constexpr u32 sltu(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x2B); }
 constexpr u32 andi(u32 rt, u32 rs, u32 imm) { return i_type(0x0C, rs, rt, imm); }
+constexpr u32 lhu(u32 rt, u32 base, s32 off) { return i_type(0x25, base, rt, (u32)off); }
+constexpr u32 xor_(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x26); }
 
 enum Path { GENERAL, WORDS, BLOCKS };
 const char* const kPathName[] = {"general path", "fast path word by word", "decoded blocks"};
@@ -50,6 +52,14 @@ void device_write32(u32 a, u32 v) {
         return;
     }
     write32(a, v);
+}
+
+// Loads from the root counters' registers read the counters (the time the
+// load sees); everything else as the environment reads it.
+u32 device_read32(u32 a) {
+    const u32 p = a & 0x1FFFFFFFu;
+    if (p >= 0x1F801100u && p < 0x1F801130u) return timers_read(p);
+    return read32(a);
 }
 
 struct PathRun {
@@ -423,6 +433,79 @@ TEST_F(BlockPathTest, RegisterOnlyRunsMatchAtEveryDeadlineAndShadow) {
     }
 }
 
+TEST_F(BlockPathTest, RunsWithWordAndHalfLoadsMatchAtEveryDeadline) {
+    // Runs of register-only words with RAM word and halfword loads among
+    // them: one led by a load, loads read in their shadow and at once, a load
+    // right behind another, a load whose base alternates between RAM and root
+    // counter 0 (as the run's first word and inside it, in turns, so that
+    // the counter shows the time the load sees), a delay slot's load and,
+    // last, a halfword load of a misaligned address inside a run. The runs
+    // are reached with a load in flight and quiet. The device deadline falls
+    // early, at every cycle of the first passes and late.
+    const u32 code = 0x80103000u;
+    const std::vector<u32> program = {
+        lui(T1, 0x1F80),          // 00
+        addiu(V0, ZERO, 0),       // 04
+        addiu(T0, ZERO, 8),       // 08
+        lw(T4, T3, 0),            // 0C loop: RAM or the counter, a run's first word
+        addu(V0, V0, T4),         // 10 at once
+        lh(T5, T2, 0xA6),         // 14 sign-extended
+        addiu(T6, T5, 3),         // 18 in its shadow
+        lw(T7, T9, 0),            // 1C RAM or the counter inside the run
+        subu(V0, V0, T7),         // 20
+        lhu(T5, T2, 0xA4),        // 24
+        lw(T4, T2, 0xA0),         // 28 right behind it
+        sra(T6, T6, 1),           // 2C
+        addu(V0, V0, T5),         // 30
+        xor_(T3, T3, T8),         // 34 the bases change places: counter and RAM
+        xor_(T9, T9, T8),         // 38
+        addiu(T0, T0, -1),        // 3C
+        andi(T6, T0, 1),          // 40
+        beq(T6, ZERO, 3),         // 44 -> 54 on even counts
+        nop(),                    // 48
+        bne(T0, ZERO, -17),       // 4C -> 0C with a load in flight
+        lw(T4, T2, 0xA0),         // 50 delay slot: a load
+        bne(T0, ZERO, -19),       // 54 -> 0C quiet
+        addu(V0, V0, T6),         // 58
+        addiu(T0, ZERO, 3),       // 5C
+        addiu(T7, T2, 0x9E),      // 60
+        addiu(T6, T4, 1),         // 64 loop: a run whose first load is not its first word
+        lhu(T5, T7, 6),           // 68 misaligned on the third pass: address error
+        addu(V0, V0, T5),         // 6C
+        lw(T4, T2, 0xA8),         // 70 a pointer
+        addu(V0, V0, T6),         // 74
+        lw(T6, T4, 0),            // 78 its base in the shadow of the load before
+        addu(V0, V0, T6),         // 7C
+        addu(V0, V0, T6),         // 80 ends the load's shadow
+        addiu(T0, T0, -1),        // 84
+        addu(T7, T7, T0),         // 88
+        bne(T0, ZERO, -11),       // 8C -> 64
+        nop(),                    // 90
+        jr(RA),                   // 94 (not reached)
+        nop(), nop(),             // 98..9C
+        0x00012345u,              // A0 data
+        0x8001FFF0u,              // A4 halves: FFF0 (A4) and 8001 (A6)
+        code + 0xA0u,             // A8
+    };
+    std::vector<u64> deadlines = {0, 400};
+    for (u64 d = 1; d <= 70; ++d) deadlines.push_back(d);
+    for (u64 deadline : deadlines) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            store_code(0x80000080u, {jr(ZERO), nop()});  // the vector ends the run
+            ctx.read32 = device_read32;
+            ctx.gpr[T2] = code;
+            ctx.gpr[T3] = code + 0xA0u;
+            ctx.gpr[T9] = 0x1F801100u;  // counter 0's value
+            ctx.gpr[T8] = (code + 0xA0u) ^ 0x1F801100u;
+        });
+        EXPECT_EQ(runs[2].m.gpr[T0], 1u);
+        EXPECT_EQ(runs[2].cop0[3], code + 0x68u) << "the misaligned load's exception";
+        EXPECT_EQ(runs[2].cop0[0], code + 0xA7u);
+    }
+}
+
 TEST_F(BlockPathTest, ByteLoadsMatchAtEveryDeadline) {
     // Signed and unsigned byte loads from RAM through its mirrors (KSEG0,
     // KSEG1, KUSEG): one into the register of the load still in flight, one
@@ -530,6 +613,134 @@ TEST_F(BlockPathTest, InterruptOfACounterProgrammedByTheRunIsTakenAtTheSameInstr
         EXPECT_GE(runs[2].m.gpr[T1], 100u) << "the loop ran before the interrupt";
         EXPECT_LT(runs[2].m.gpr[T1], 4000u) << "the interrupt came before the loop's end";
         EXPECT_FALSE(runs[2].check_resume.empty());
+    }
+}
+
+TEST_F(BlockPathTest, BlocksRunningOnThroughAJumpMatchAtEveryDeadlineAndPump) {
+    // A clearing loop whose store block ends in an unconditional branch back
+    // to the loop test (the block runs on at the test through its link, a
+    // register-only delay slot and the test's words joining one quiet run),
+    // long enough for the interrupt pump to fall due at every word of the
+    // loop in turn (the entry, one to four words into the program, sets the
+    // phase). The device deadline falls early, at every cycle of the first
+    // passes and late.
+    const u32 code = 0x80102000u;
+    constexpr u32 kWords = 1000;
+    const std::vector<u32> program = {
+        nop(), nop(), nop(), nop(),           // 00..0C: entries at the program's phase
+        addiu(V0, ZERO, 0),                   // 10
+        addiu(T1, T0, 4 * kWords),            // 14 the end
+        beq(T0, T1, 4),                       // 18 loop: -> 2C
+        nop(),                                // 1C
+        sw(T3, T0, 0),                        // 20
+        beq(ZERO, ZERO, -4),                  // 24 -> 18
+        addiu(T0, T0, 4),                     // 28 delay slot
+        addu(V0, V0, T0),                     // 2C
+        jr(RA),                               // 30
+        nop(),                                // 34
+    };
+    std::vector<u64> deadlines = {0, 400, 100000};
+    for (u64 d = 1; d <= 24; ++d) deadlines.push_back(d);
+    for (u32 phase = 0; phase < 4; ++phase) {
+        for (u64 deadline : deadlines) {
+            SCOPED_TRACE(std::to_string(phase) + " " + std::to_string(deadline));
+            const auto runs = run_all(code + 4u * phase, deadline, [&] {
+                store_code(code, program);
+                ctx.gpr[T0] = 0x80110000u;
+                ctx.gpr[T3] = 0x5A5A0000u + phase;
+            });
+            EXPECT_EQ(runs[2].m.gpr[V0], 0x80110000u + 4u * kWords);
+            EXPECT_EQ(peek32(0x80110000u + 4u * (kWords - 1)), 0x5A5A0000u + phase);
+            EXPECT_GE(runs[2].check_resume.size(), 2u) << "pumps on the way";
+        }
+    }
+}
+
+TEST_F(BlockPathTest, AJumpsTargetWordsRewrittenRunTheNewWordsAtOnce) {
+    // A block that runs on through a J: a load (its shadow reaching the
+    // delay slot), then a store over a word of the jump's target (two
+    // variants taking turns, so the block's target part changes every pass,
+    // after the block was checked), through the memory's own store and
+    // through one that no record sees. The device deadline falls early, at
+    // every cycle of the first pass and late.
+    const u32 code = 0x80103000u;
+    const std::vector<u32> program = {
+        addiu(V0, ZERO, 0),    // 00
+        addiu(T0, ZERO, 9),    // 04
+        lw(T4, T2, 0x80),      // 08 loop
+        sw(T1, T2, 0x44),      // 0C over the word at 44
+        addu(V0, V0, T4),      // 10
+        j(code + 0x40u),       // 14 -> 40
+        addiu(T5, V0, 3),      // 18 delay slot
+        addiu(V0, V0, 1000),   // 1C never runs
+        nop(), nop(), nop(), nop(), nop(), nop(), nop(), nop(),  // 20..3C
+        sra(T5, T5, 1),        // 40
+        addiu(V0, V0, 5),      // 44 rewritten
+        addu(V0, V0, T5),      // 48
+        addu(T5, T1, ZERO),    // 4C the variants change places
+        addu(T1, T6, ZERO),    // 50
+        addu(T6, T5, ZERO),    // 54
+        addiu(T0, T0, -1),     // 58
+        bne(T0, ZERO, -22),    // 5C -> 08
+        addu(V0, V0, T0),      // 60 delay slot
+        jr(RA),                // 64
+        nop(),                 // 68
+        nop(), nop(), nop(), nop(), nop(),  // 6C..7C
+        0x31u,                 // 80 data
+    };
+    std::vector<u64> deadlines = {0, 2000};
+    for (u64 d = 1; d <= 30; ++d) deadlines.push_back(d);
+    for (void (*store)(u32, u32) : {write32, bare_write32}) {
+        for (u64 deadline : deadlines) {
+            SCOPED_TRACE(std::to_string(deadline) + (store == write32 ? " memory store" : " bare store"));
+            const auto runs = run_all(code, deadline, [&] {
+                store_code(code, program);
+                ctx.write32 = store;
+                ctx.gpr[T1] = addiu(V0, V0, 100);
+                ctx.gpr[T6] = addiu(V0, V0, 10);
+                ctx.gpr[T2] = code;
+            });
+            EXPECT_EQ(runs[2].m.gpr[T1], addiu(V0, V0, 10)) << "nine swaps";
+            EXPECT_EQ(peek32(code + 0x44u), addiu(V0, V0, 100)) << "the last pass's store";
+            EXPECT_EQ(runs[2].m.gpr[T0], 0u);
+        }
+    }
+}
+
+TEST_F(BlockPathTest, AnErrorInTheDelaySlotOfABlocksJumpMatches) {
+    // A block that runs on through an unconditional branch whose delay slot
+    // loads from an address that turns misaligned on the last pass (the
+    // block ran on earlier passes): the error is recorded and the branch
+    // target still runs, as on the other paths.
+    const u32 code = 0x80100E00u;
+    const std::vector<u32> program = {
+        addiu(V0, ZERO, 0),    // 00
+        addiu(T0, ZERO, 5),    // 04
+        addiu(T0, T0, -1),     // 08 loop
+        sltu(T6, T0, T3),      // 0C 1 on the last pass
+        addu(T7, T2, T6),      // 10
+        beq(ZERO, ZERO, 2),    // 14 -> 20
+        lw(T4, T7, 0x80),      // 18 delay slot: misaligned on the last pass
+        addiu(V0, V0, 1000),   // 1C never runs
+        addu(V0, V0, T4),      // 20
+        bne(T0, ZERO, -8),     // 24 -> 08
+        nop(),                 // 28
+        jr(RA),                // 2C
+        nop(),                 // 30
+    };
+    for (u64 deadline : {0ull, 9ull, 23ull, 2000ull}) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            store_code(code + 0x80u, {0x17u});
+            store_code(0x80000080u, {jr(ZERO), nop()});  // the vector ends the run
+            ctx.cop0[PSX_COP0_SR] = 0x400;  // interrupts off
+            ctx.gpr[T2] = code;
+            ctx.gpr[T3] = 1;
+        });
+        EXPECT_EQ(runs[2].m.gpr[V0], 5u * 0x17u);
+        EXPECT_EQ(runs[2].cop0[3], code + 0x18u) << "EPC at the delay slot's load";
+        EXPECT_EQ(runs[2].cop0[0], code + 0x81u);
     }
 }
 
