@@ -482,6 +482,43 @@ inline bool walk_alone() {
 
 void advance_delayed(u32 cycles);
 
+// The walk reads its list as plain RAM words: no GPU-DMA arena in use and no
+// lockstep, data-shard capture or RAM read watch that sees each read.
+inline bool walk_reads_plain_ram() {
+    return (mod_gpu_dma_memory_used | (u32)(g_ls_mode | g_ds_recording | g_ram_read_watch_active)) == 0;
+}
+
+// A run of empty entries (an ordering table's unused slots) from a walk at a
+// header with its step due, n of at most `most` cycles taken: each entry is
+// one cycle and reaches the GPU as its step would (the clock moved, the header
+// observed, an empty node begun, the next entry resolved), with the walk's
+// state set in the step's order. The run stops before the node limit, an
+// entry with words, the list's last entry, the run's end or a read that is no
+// longer a plain RAM word; the general step takes those. A plain read has no
+// effect, so an entry is read before it is known to be one of the run.
+inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
+    while (n < most && w.nodes < w.node_limit && walk_reads_plain_ram()) {
+        const u32 at = ll_resolve(w.current);
+        u32 header;
+        __builtin_memcpy(&header, g_psx_ram + (at & g_psx_ram_mask), 4);
+        const u32 next = header & 0xFFFFFFu;
+        if ((header >> 24) != 0 || next == 0xFFFFFFu) break;
+        ++psx_cycle_count;
+        ++n;
+        w.current = at;
+        ll_observe(at, header);
+        w.words = 0;
+        w.index = 0;
+        w.next = next;
+        ++w.nodes;
+        ++w.steps;
+        ++w.empty_nodes;
+        ll_begin(at, 0);
+        w.current = ll_resolve(next);
+    }
+    return n;
+}
+
 // The cycles of a held run: at each, the clock moves one cycle and the DMA
 // takes that cycle's step, as a service at that cycle would; the run ends
 // after `most` cycles or after the cycle past which the walk no longer takes
@@ -502,6 +539,10 @@ u64 walk_held_cycles(u64 most) {
             WalkScope scope;
             DmaGpuLinkedList& w = gpu_linked_list;
             while (n < most) {
+                if (w.step == 1 && w.countdown == 1) {
+                    n = walk_empty_entries(w, n, most);
+                    if (n == most) break;
+                }
                 ++psx_cycle_count;
                 ++n;
                 const u32 steps = w.steps;
