@@ -491,31 +491,41 @@ inline bool walk_reads_plain_ram() {
 // A run of empty entries (an ordering table's unused slots) from a walk at a
 // header with its step due, n of at most `most` cycles taken: each entry is
 // one cycle and reaches the GPU as its step would (the clock moved, the header
-// observed, an empty node begun, the next entry resolved), with the walk's
-// state set in the step's order. The run stops before the node limit, an
-// entry with words, the list's last entry, the run's end or a read that is no
-// longer a plain RAM word; the general step takes those. A plain read has no
-// effect, so an entry is read before it is known to be one of the run.
+// observed, an empty node begun, the next entry resolved). The run stops
+// before the node limit, an entry with words, the list's last entry, the
+// run's end or a read that is no longer a plain RAM word; the general step
+// takes those. A plain read has no effect, so an entry is read before it is
+// known to be one of the run. The GPU's and the widescreen layer's node
+// checks the run calls do not read the walk's state: its counts and
+// addresses are kept in locals and stored once, as the run's last step
+// leaves them.
 inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
-    while (n < most && w.nodes < w.node_limit && walk_reads_plain_ram()) {
-        const u32 at = ll_resolve(w.current);
+    const u32 room = w.nodes < w.node_limit ? w.node_limit - w.nodes : 0;  // the node limit is not passed
+    if (most - n > room) most = n + room;
+    const u64 n0 = n;
+    u32 current = w.current, last_next = 0;
+    while (n < most && walk_reads_plain_ram()) {
+        const u32 at = ll_resolve(current);
         u32 header;
         __builtin_memcpy(&header, g_psx_ram + (at & g_psx_ram_mask), 4);
         const u32 next = header & 0xFFFFFFu;
         if ((header >> 24) != 0 || next == 0xFFFFFFu) break;
         ++psx_cycle_count;
         ++n;
-        w.current = at;
         ll_observe(at, header);
-        w.words = 0;
-        w.index = 0;
-        w.next = next;
-        ++w.nodes;
-        ++w.steps;
-        ++w.empty_nodes;
         ll_begin(at, 0);
-        w.current = ll_resolve(next);
+        last_next = next;
+        current = ll_resolve(next);
     }
+    const u32 taken = (u32)(n - n0);
+    if (taken == 0) return n;
+    w.current = current;
+    w.words = 0;
+    w.index = 0;
+    w.next = last_next;
+    w.nodes += taken;
+    w.steps += taken;
+    w.empty_nodes += (s32)taken;
     return n;
 }
 

@@ -231,6 +231,12 @@ void write_long_table() {
     }
 }
 
+// A list that never ends: three empty entries in a ring, which the walk
+// leaves at its node limit.
+void write_ring() {
+    for (u32 i = 0; i < 3; ++i) psx_write_word(0x5000u + 4 * i, 0x5000u + 4 * ((i + 1) % 3));
+}
+
 struct WalkCase {
     const char* name;
     void (*write)();
@@ -246,6 +252,7 @@ struct WalkSeen {
     u64 cycles;
     u32 istat, dicr, chcr, madr, counter0;
     size_t device_steps;
+    u64 nodes, steps;  // the walk's own counts at its end
 };
 
 class HeldRunWalk : public MemoryTest, public ::testing::WithParamInterface<WalkCase> {
@@ -280,7 +287,13 @@ protected:
                    dma_read(0x1F8010A8u),
                    dma_read(0x1F8010A0u),
                    timers_read(0x1F801100u),
-                   g_doubles.advances.size()};
+                   g_doubles.advances.size(),
+                   0,
+                   0};
+        DmaGpuOtStats ot{};
+        dma_debug_get_gpu_ot_stats(&ot);
+        w.nodes = ot.last_nodes;
+        w.steps = ot.last_steps;
         g_event_step_conservative = 0;
         return w;
     }
@@ -299,6 +312,8 @@ TEST_P(HeldRunWalk, RunsOfStepsReachTheGpuAsStepsCycleByCycle) {
     EXPECT_EQ(held.chcr, ref.chcr);
     EXPECT_EQ(held.madr, ref.madr);
     EXPECT_EQ(held.counter0, ref.counter0);
+    EXPECT_EQ(held.nodes, ref.nodes);
+    EXPECT_EQ(held.steps, ref.steps);
     // The held walk took its cycles in runs, the reference one at a time.
     EXPECT_EQ(ref.device_steps, ref.cycles);
     EXPECT_LT(held.device_steps, held.cycles / 4);
@@ -312,6 +327,7 @@ const WalkCase kWalks[] = {
     {"ALongOrderingTable", write_long_table, 0x895Cu, 0xFFFFFFFFu, false},
     {"AVBlankAmongEmptyEntries", write_long_table, 0x895Cu, 200u, false},
     {"ATransferCompletingAmongEmptyEntries", write_long_table, 0x895Cu, 0xFFFFFFFFu, true},
+    {"ARingStoppedByTheNodeLimit", write_ring, 0x5000u, 0xFFFFFFFFu, false},
 };
 INSTANTIATE_TEST_SUITE_P(Walks, HeldRunWalk, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
