@@ -529,6 +529,34 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
     return n;
 }
 
+// A run of a node's words from a walk at a word with its step due, n of at
+// most `most` cycles taken: each word is one cycle and reaches the GPU as its
+// step would (the clock moved, the word's source address and the word given
+// to GP0). The run stops before the node's last word (whose step moves to the
+// next entry), the run's end or a read that is no longer a plain RAM word.
+// What the GPU does with a word reads none of the walk's state: the index
+// and the step count are kept in locals and stored once.
+inline u64 walk_node_words(DmaGpuLinkedList& w, u64 n, u64 most) {
+    if (!w.node_enabled) return n;
+    const u32 words = w.words, base = w.current + 4;
+    u32 index = w.index;
+    const u32 left = index + 1 < words ? words - 1 - index : 0;  // the words before the node's last
+    if (most - n > left) most = n + left;
+    const u32 index0 = index;
+    while (n < most && walk_reads_plain_ram()) {
+        const u32 a = ll_resolve(base + 4 * index);
+        u32 word;
+        __builtin_memcpy(&word, g_psx_ram + (a & g_psx_ram_mask), 4);
+        ++psx_cycle_count;
+        ++n;
+        ll_emit(a, word);
+        ++index;
+    }
+    w.index = index;
+    w.steps += index - index0;
+    return n;
+}
+
 // The cycles of a held run: at each, the clock moves one cycle and the DMA
 // takes that cycle's step, as a service at that cycle would; the run ends
 // after `most` cycles or after the cycle past which the walk no longer takes
@@ -549,8 +577,9 @@ u64 walk_held_cycles(u64 most) {
             WalkScope scope;
             DmaGpuLinkedList& w = gpu_linked_list;
             while (n < most) {
-                if (w.step == 1 && w.countdown == 1) {
-                    n = walk_empty_entries(w, n, most);
+                if (w.countdown == 1) {
+                    if (w.step == 1) n = walk_empty_entries(w, n, most);
+                    else if (w.step == 3) n = walk_node_words(w, n, most);
                     if (n == most) break;
                 }
                 ++psx_cycle_count;
