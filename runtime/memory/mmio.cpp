@@ -373,12 +373,25 @@ void decode_write8(Row row, u32 addr, u32 value) {
     }
 }
 
+// A root counter's register read that needs no sync (see
+// psx_devices_read_timer_quietly): the access counted, nothing else done.
+inline bool timer_read_quietly(u32 addr, u32& v) {
+    if (addr - 0x1F801100u > 0x2Fu || !psx_devices_read_timer_quietly(addr, &v)) return false;
+    ++g_mmio_access_count;
+    g_shadow_mmio_hits += g_shadow_mmio_watch;
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 u32 mmio_read32(u32 addr) {
     if (read_refused(addr, 4)) return 0;
+    if (u32 v; timer_read_quietly(addr, v)) {
+        debug_server_trace_mmio_read(addr, v, 32);
+        return v;
+    }
     const Access access(addr, true);
     const u32 v = decode_read32(access.row, addr);
     debug_server_trace_mmio_read(addr, v, 32);
@@ -387,6 +400,10 @@ u32 mmio_read32(u32 addr) {
 
 u32 mmio_read16(u32 addr) {
     if (read_refused(addr, 2)) return 0;
+    if (u32 v; timer_read_quietly(addr, v)) {
+        debug_server_trace_mmio_read(addr, v, 16);
+        return v;
+    }
     const Access access(addr, true);
     const u32 v = decode_read16(access.row, addr) & 0xFFFFu;
     debug_server_trace_mmio_read(addr, v, 16);
