@@ -31,6 +31,7 @@ u64 g_psx_device_one_step_services = 0;
 u64 g_psx_device_steps[kPsxDevCount] = {};
 u64 g_psx_device_lazy_services = 0;
 u64 g_psx_device_kept_event_syncs = 0;
+u64 g_psx_device_quiet_timer_reads = 0;
 u8 g_psx_devices_behind = 0;
 
 }  // extern "C"
@@ -644,6 +645,35 @@ static __attribute__((always_inline)) inline void mmio_sync() {
 }
 
 void psx_devices_mmio_sync(void) { mmio_sync(); }
+
+int psx_devices_read_timer_quietly(u32 addr, u32* value) {
+    psx_cyc_batch_flush();
+    const u64 now = psx_cycle_count, synced = s_devices_synced_cycle;
+    if (g_psx_guest_time_frozen || psx_in_device_service || !s_event_at_stands || s_event_at <= now ||
+        synced >= now || !next_events_noted() || !device_cdrom_step_is_idle() || !device_sio_step_is_idle() ||
+        !dma_timed_work_is_idle() || !interrupts_scheduled_events_idle() || device_cdrom_presented_irq_waits())
+        return 0;
+    // The deadline the sync would take (set_deadline's, from now).
+    u64 e = s_event_at - now;
+    if (e > kMaxDeadlineAhead) e = kMaxDeadlineAhead;
+    if (psx_cycle_sample_period != 0) {
+        if (s_next_cycle_sample <= now) return 0;
+        if (s_next_cycle_sample - now < e) e = s_next_cycle_sample - now;
+        // The sampler's next sample stands (take_cycle_samples would move it
+        // neither way).
+        if (psx_cycle_sample_hook && s_next_cycle_sample - 1 >= now + psx_cycle_sample_period) return 0;
+    }
+    if (psx_next_service_cycle != now + e) return 0;
+    if (!timers_read_unstepped(addr, now - s_timers_synced, value)) return 0;
+    // The sync's own effect: the devices synced to now, the counters left
+    // behind (the read counter's cycles are taken when they are settled).
+    s_devices_synced_cycle = now;
+    g_psx_devices_behind = 3u;
+    ++g_psx_device_kept_event_syncs;
+    ++g_psx_device_quiet_timer_reads;
+    g_psx_kit_quiet = 0;  // as after the sync
+    return 1;
+}
 
 PsxAccessEvents psx_devices_access_begin(u32 moves) {
     mmio_sync();

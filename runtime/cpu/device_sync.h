@@ -48,4 +48,17 @@ inline void psx_devices_settle(u32 which = 3u) {
 // VBlank; 0 when it is due.
 u32 interrupts_cycles_to_vblank_as_left(void);
 
+// A root counter's register read at now (value, mode or target) when the sync
+// the read's access would take changes nothing but the synced cycle: the
+// kept event stands beyond now, the serial port, the CD-ROM and the DMA have
+// no work, the scheduled-events service would do nothing, the cycle sampler
+// takes no sample and the deadline stays where it is. 1 and the value the
+// read after that sync would answer: the devices are synced to now with the
+// root counters and the VBlank counter left behind, as the sync leaves them
+// (the counters' cycles up to the read are taken when they are settled); 0
+// (nothing done) otherwise. Each such read counts as a sync from the kept
+// event and in g_psx_device_quiet_timer_reads.
+int psx_devices_read_timer_quietly(u32 addr, u32* value);
+extern u64 g_psx_device_quiet_timer_reads;
+
 }  // extern "C"

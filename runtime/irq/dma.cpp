@@ -482,6 +482,81 @@ inline bool walk_alone() {
 
 void advance_delayed(u32 cycles);
 
+// The walk reads its list as plain RAM words: no GPU-DMA arena in use and no
+// lockstep, data-shard capture or RAM read watch that sees each read.
+inline bool walk_reads_plain_ram() {
+    return (mod_gpu_dma_memory_used | (u32)(g_ls_mode | g_ds_recording | g_ram_read_watch_active)) == 0;
+}
+
+// A run of empty entries (an ordering table's unused slots) from a walk at a
+// header with its step due, n of at most `most` cycles taken: each entry is
+// one cycle and reaches the GPU as its step would (the clock moved, the header
+// observed, an empty node begun, the next entry resolved). The run stops
+// before the node limit, an entry with words, the list's last entry, the
+// run's end or a read that is no longer a plain RAM word; the general step
+// takes those. A plain read has no effect, so an entry is read before it is
+// known to be one of the run. The GPU's and the widescreen layer's node
+// checks the run calls do not read the walk's state: its counts and
+// addresses are kept in locals and stored once, as the run's last step
+// leaves them.
+inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
+    const u32 room = w.nodes < w.node_limit ? w.node_limit - w.nodes : 0;  // the node limit is not passed
+    if (most - n > room) most = n + room;
+    const u64 n0 = n;
+    u32 current = w.current, last_next = 0;
+    while (n < most && walk_reads_plain_ram()) {
+        const u32 at = ll_resolve(current);
+        u32 header;
+        __builtin_memcpy(&header, g_psx_ram + (at & g_psx_ram_mask), 4);
+        const u32 next = header & 0xFFFFFFu;
+        if ((header >> 24) != 0 || next == 0xFFFFFFu) break;
+        ++psx_cycle_count;
+        ++n;
+        ll_observe(at, header);
+        ll_begin(at, 0);
+        last_next = next;
+        current = ll_resolve(next);
+    }
+    const u32 taken = (u32)(n - n0);
+    if (taken == 0) return n;
+    w.current = current;
+    w.words = 0;
+    w.index = 0;
+    w.next = last_next;
+    w.nodes += taken;
+    w.steps += taken;
+    w.empty_nodes += (s32)taken;
+    return n;
+}
+
+// A run of a node's words from a walk at a word with its step due, n of at
+// most `most` cycles taken: each word is one cycle and reaches the GPU as its
+// step would (the clock moved, the word's source address and the word given
+// to GP0). The run stops before the node's last word (whose step moves to the
+// next entry), the run's end or a read that is no longer a plain RAM word.
+// What the GPU does with a word reads none of the walk's state: the index
+// and the step count are kept in locals and stored once.
+inline u64 walk_node_words(DmaGpuLinkedList& w, u64 n, u64 most) {
+    if (!w.node_enabled) return n;
+    const u32 words = w.words, base = w.current + 4;
+    u32 index = w.index;
+    const u32 left = index + 1 < words ? words - 1 - index : 0;  // the words before the node's last
+    if (most - n > left) most = n + left;
+    const u32 index0 = index;
+    while (n < most && walk_reads_plain_ram()) {
+        const u32 a = ll_resolve(base + 4 * index);
+        u32 word;
+        __builtin_memcpy(&word, g_psx_ram + (a & g_psx_ram_mask), 4);
+        ++psx_cycle_count;
+        ++n;
+        ll_emit(a, word);
+        ++index;
+    }
+    w.index = index;
+    w.steps += index - index0;
+    return n;
+}
+
 // The cycles of a held run: at each, the clock moves one cycle and the DMA
 // takes that cycle's step, as a service at that cycle would; the run ends
 // after `most` cycles or after the cycle past which the walk no longer takes
@@ -502,6 +577,11 @@ u64 walk_held_cycles(u64 most) {
             WalkScope scope;
             DmaGpuLinkedList& w = gpu_linked_list;
             while (n < most) {
+                if (w.countdown == 1) {
+                    if (w.step == 1) n = walk_empty_entries(w, n, most);
+                    else if (w.step == 3) n = walk_node_words(w, n, most);
+                    if (n == most) break;
+                }
                 ++psx_cycle_count;
                 ++n;
                 const u32 steps = w.steps;

@@ -148,6 +148,10 @@ void interrupts_service_scheduled_events(void) {
     }
 }
 
+int interrupts_scheduled_events_idle(void) {
+    return cycles_since_vblank < g_psx_vblank_cycles && device_sio_seq() == last_sio_seq_seen;
+}
+
 void interrupts_advance_cycles(u32 n) {
     u32 s = cycles_since_vblank + n;
     cycles_since_vblank = s < n ? 0xFFFFFFFFu : s;

@@ -24,6 +24,9 @@ void interrupts_advance_cycles(u32 n);
 void interrupts_service_scheduled_events(void);
 u32 interrupts_cycles_to_vblank(void);
 u32 interrupts_get_cycles_since_vblank(void);
+// 1 when the scheduled-events service would change nothing now: no VBlank is
+// due and the serial port has made no progress since the service last looked.
+int interrupts_scheduled_events_idle(void);
 void interrupts_set_cycles_since_vblank(u32 n);
 // 1 when I_STAT, I_MASK and the cycles since VBlank of a snapshot are values
 // the controller can hold.

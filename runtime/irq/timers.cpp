@@ -264,6 +264,28 @@ u32 timers_read(u32 addr) {
     }
 }
 
+int timers_read_unstepped(u32 addr, u64 extra, u32* value) {
+    const u32 r = addr & 0xFu;
+    if (!s_valid || r > 8u || (r & 3u) != 0 || addr < 0x1F801100u || addr > 0x1F80112Fu) return 0;
+    if (s_clock + extra >= s_reach_min) return 0;
+    const int n = (int)((addr - 0x1F801100u) >> 4);
+    Timer& t = timers[n];
+    if (r == 0x4u) {
+        // The flags the read clears are not stepped: the step short of the
+        // reach only counts.
+        *value = t.mode;
+        t.mode &= ~(kReachedTarget | kReachedWrap);
+    } else if (r == 0x8u) {
+        *value = t.target;
+    } else {
+        // Short of the reach the step is advance_one's usual one: plain counting.
+        const u64 p = s_clock + extra - s_applied[n] + timer_frac[n];
+        const u32 div = divider(n);
+        *value = (u16)(t.value + (u32)(div == 1 ? p : p / div));
+    }
+    return 1;
+}
+
 void timers_write(u32 addr, u32 value) {
     if (addr < 0x1F801100u || addr > 0x1F80112Fu) return;
     timers_sync();

@@ -23,6 +23,12 @@ u32 timers_cycles_to_irq(u32 mask);
 // shorter than the answer leaves the counter below value, having reached
 // nothing. A reader only (nothing deferred is applied).
 u64 timers_cycles_before_count(int n, u16 value);
+// A counter register's read (value, mode or target at addr) as after a step
+// of `extra` more cycles, when that step reaches nothing (the counters'
+// times are current and no counter's reach lies within it): 1 and the value,
+// the step left deferred (a later step of the whole span leaves the counters
+// as the two parts would); 0 (nothing done) otherwise.
+int timers_read_unstepped(u32 addr, u64 extra, u32* value);
 void timers_get_snapshot(u16 values[3], u32 modes[3], u16 targets[3], u32 toggles[3], u32 remainders[3]);
 // 1 when a snapshot's modes, toggles and remainders are values the counters
 // can hold (what the savestate reader checks before it applies anything).

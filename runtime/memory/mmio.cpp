@@ -160,7 +160,8 @@ inline u32 lane8(u32 word, u32 addr) { return (word >> (8 * (addr & 3u))) & 0xFF
 
 // The register window decoded by table: one entry per 16-byte row of
 // 0x1F801000-0x1F802FFF names the device or register group of the row; each
-// access width then takes the row's group and checks the addresses within it.
+// access width then takes the row's group (looked up once, by the access) and
+// checks the addresses within it.
 // Rows the table does not name, and addresses outside it, are open bus.
 constexpr u32 kWindow = 0x1F801000u, kWindowRows = 0x200u;
 
@@ -196,8 +197,8 @@ inline u32 open_read() {
 }
 inline void open_write() { ++g_io_openbus_writes; }
 
-u32 decode_read32(u32 addr) {
-    switch (row_of(addr)) {
+u32 decode_read32(Row row, u32 addr) {
+    switch (row) {
     case kMemCtrl: return addr <= 0x1F80103Cu ? mem_ctrl_word(addr) : open_read();
     case kSio: return device_sio_read(addr);
     case kRamSize: return addr == 0x1F801060u ? ram_size_reg : open_read();
@@ -219,8 +220,8 @@ u32 decode_read32(u32 addr) {
     }
 }
 
-u32 decode_read16(u32 addr) {
-    switch (row_of(addr)) {
+u32 decode_read16(Row row, u32 addr) {
+    switch (row) {
     case kMemCtrl: return lane16(mem_ctrl_word(addr), addr);
     case kRamSize: return addr <= 0x1F801063u ? lane16(ram_size_reg, addr) : open_read();
     case kSio: return device_sio_read(addr);
@@ -238,8 +239,8 @@ u32 decode_read16(u32 addr) {
     }
 }
 
-u32 decode_read8(u32 addr) {
-    switch (row_of(addr)) {
+u32 decode_read8(Row row, u32 addr) {
+    switch (row) {
     case kMemCtrl: return lane8(mem_ctrl_word(addr), addr);
     case kRamSize: return addr <= 0x1F801063u ? lane8(ram_size_reg, addr) : open_read();
     case kIrq:
@@ -262,8 +263,8 @@ u32 decode_read8(u32 addr) {
     }
 }
 
-void decode_write32(u32 addr, u32 value) {
-    switch (row_of(addr)) {
+void decode_write32(Row row, u32 addr, u32 value) {
+    switch (row) {
     case kMemCtrl:
         if (addr <= 0x1F80103Cu) mem_ctrl_word(addr) = value;
         else open_write();
@@ -312,9 +313,9 @@ inline void mdec_lanes_write(u32 addr, u32 value, u32 sh, u32 m) {
     mdec_write(a, (mdec_read(a) & ~m) | (value << sh));
 }
 
-void decode_write16(u32 addr, u32 value) {
+void decode_write16(Row row, u32 addr, u32 value) {
     const u32 sh = (addr & 2u) ? 16 : 0, m = 0xFFFFu << sh;
-    switch (row_of(addr)) {
+    switch (row) {
     case kMemCtrl: merge_lanes(mem_ctrl_word(addr), value, sh, m); return;
     case kRamSize:
         if (addr <= 0x1F801063u) merge_lanes(ram_size_reg, value, sh, m);
@@ -335,9 +336,9 @@ void decode_write16(u32 addr, u32 value) {
     }
 }
 
-void decode_write8(u32 addr, u32 value) {
+void decode_write8(Row row, u32 addr, u32 value) {
     const u32 sh = 8 * (addr & 3u), m = 0xFFu << sh;
-    switch (row_of(addr)) {
+    switch (row) {
     case kMemCtrl: merge_lanes(mem_ctrl_word(addr), value, sh, m); return;
     case kIrq:
         if (addr <= 0x1F801073u) istat_ack(value << sh, m);
@@ -372,22 +373,39 @@ void decode_write8(u32 addr, u32 value) {
     }
 }
 
+// A root counter's register read that needs no sync (see
+// psx_devices_read_timer_quietly): the access counted, nothing else done.
+inline bool timer_read_quietly(u32 addr, u32& v) {
+    if (addr - 0x1F801100u > 0x2Fu || !psx_devices_read_timer_quietly(addr, &v)) return false;
+    ++g_mmio_access_count;
+    g_shadow_mmio_hits += g_shadow_mmio_watch;
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 u32 mmio_read32(u32 addr) {
     if (read_refused(addr, 4)) return 0;
+    if (u32 v; timer_read_quietly(addr, v)) {
+        debug_server_trace_mmio_read(addr, v, 32);
+        return v;
+    }
     const Access access(addr, true);
-    const u32 v = decode_read32(addr);
+    const u32 v = decode_read32(access.row, addr);
     debug_server_trace_mmio_read(addr, v, 32);
     return v;
 }
 
 u32 mmio_read16(u32 addr) {
     if (read_refused(addr, 2)) return 0;
+    if (u32 v; timer_read_quietly(addr, v)) {
+        debug_server_trace_mmio_read(addr, v, 16);
+        return v;
+    }
     const Access access(addr, true);
-    const u32 v = decode_read16(addr) & 0xFFFFu;
+    const u32 v = decode_read16(access.row, addr) & 0xFFFFu;
     debug_server_trace_mmio_read(addr, v, 16);
     return v;
 }
@@ -395,7 +413,7 @@ u32 mmio_read16(u32 addr) {
 u32 mmio_read8(u32 addr) {
     if (read_refused(addr, 1)) return 0;
     const Access access(addr, true);
-    const u32 v = decode_read8(addr);
+    const u32 v = decode_read8(access.row, addr);
     debug_server_trace_mmio_read(addr, v, 8);
     return v;
 }
@@ -403,21 +421,21 @@ u32 mmio_read8(u32 addr) {
 void mmio_write32(u32 addr, u32 value) {
     const Access access(addr, false);
     debug_server_trace_mmio_write(addr, value, 32);
-    decode_write32(addr, value);
+    decode_write32(access.row, addr, value);
 }
 
 void mmio_write16(u32 addr, u32 value) {
     const Access access(addr, false);
     value &= 0xFFFFu;
     debug_server_trace_mmio_write(addr, value, 16);
-    decode_write16(addr, value);
+    decode_write16(access.row, addr, value);
 }
 
 void mmio_write8(u32 addr, u32 value) {
     const Access access(addr, false);
     value &= 0xFFu;
     debug_server_trace_mmio_write(addr, value, 8);
-    decode_write8(addr, value);
+    decode_write8(access.row, addr, value);
 }
 
 void interrupt_write_mask_masked(u32 value, u32 mask, u32 width) {

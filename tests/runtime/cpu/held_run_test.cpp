@@ -143,6 +143,61 @@ TEST_F(HeldRunTest, AWalkReadsTheNodesItsPointersName) {
     }
 }
 
+// Runs of empty entries are read from the memory the pointers name, RAM or
+// the GPU-DMA arena (RAM holds another list's entries at the same offsets
+// there), and under a RAM read watch the watch sees every header read.
+TEST_F(HeldRunTest, EmptyEntriesAreReadFromTheMemoryTheirPointersName) {
+    struct Case {
+        const char* what;
+        bool arena, watch;
+    };
+    for (const Case c : {Case{"RAM", false, false}, Case{"the GPU-DMA arena", true, false},
+                         Case{"RAM under a read watch", false, true}}) {
+        reset();
+        timers_init();
+        dma_init();
+        if (c.arena) {
+            ASSERT_EQ(psx_mod_gpu_dma_memory_alloc(0x400, 0), 0x80800000u);
+        }
+        const u32 base = c.arena ? 0x800100u : 0x100u;
+        // Entries 0-2 and 4-6 empty, entry 3 a packet of one word, entry 6 the last.
+        std::vector<u32> headers;
+        for (u32 i = 0; i < 7; ++i) {
+            const u32 next = i == 6 ? 0xFFFFFFu : base + 0x10u * (i + 1);
+            const u32 header = (i == 3 ? 1u << 24 : 0u) | next;
+            psx_write_word(base + 0x10u * i, header);
+            headers.push_back(header);
+            if (c.arena) psx_write_word(0x100u + 0x10u * i, 0x100u + 0x10u * (i + 1) + 4u);
+        }
+        psx_write_word(base + 0x34u, 0x02000003u);
+        g_gpu_seen.clear();
+        if (c.watch) debug_read_watch_configure(0x100u, 0x200u, 0);
+        dma_write(0x1F8010F0u, 0x800u);
+        dma_write(0x1F8010A0u, base);
+        dma_write(0x1F8010A8u, 0x01000401u);
+        std::vector<u32> seen_headers, nodes;
+        for (const auto& e : g_gpu_seen) {
+            if (e[0] == (u64)'H') seen_headers.push_back((u32)e[3]);
+            if (e[0] == (u64)'N') nodes.push_back((u32)(e[3] & 0xFFu));
+        }
+        EXPECT_EQ(seen_headers, headers) << c.what;
+        EXPECT_EQ(nodes, (std::vector<u32>{0, 0, 0, 1, 0, 0, 0})) << c.what;
+        if (c.watch) {
+            const FrameRecord* records = nullptr;
+            const u32 n = debug_frame_records(&records, nullptr);
+            std::vector<u32> watched;
+            for (u32 i = 0; i < n; ++i) watched.push_back(records[i].value);
+            std::vector<u32> read(headers.begin(), headers.begin() + 4);
+            read.push_back(0x02000003u);
+            read.insert(read.end(), headers.begin() + 4, headers.end());
+            EXPECT_EQ(watched, read) << c.what;
+            debug_read_watch_configure(0, 0, -1);
+            debug_frame_records_clear();
+        }
+        EXPECT_EQ(dma_read(0x1F8010A8u) & 0x01000000u, 0u) << c.what << ": the walk has ended";
+    }
+}
+
 // A list like an ordering table: 48 entries chained from the last down to
 // the first, which ends the list; packets of 3 and 1 words hang between a few
 // entries.
@@ -157,6 +212,29 @@ void write_table() {
         for (u32 w = 1; w <= words; ++w) psx_write_word(packet + 4 * w, 0x28000000u | k << 8 | w);
         psx_write_word(entry, packet);
     }
+}
+
+// A long ordering table, as a frame's: 600 entries chained from the last down
+// to the first, most of them empty, packets of 2 and 4 words hanging from a
+// few entries (two next to each other), so the walk crosses long runs of
+// empty entries, the counter's and the VBlank's events among them.
+void write_long_table() {
+    const u32 base = 0x8000u;
+    for (u32 i = 0; i < 600; ++i) psx_write_word(base + 4 * i, i == 0 ? 0xFFFFFFu : base + 4 * (i - 1));
+    const u32 at[] = {590, 300, 299, 2};
+    for (u32 k = 0; k < 4; ++k) {
+        const u32 entry = base + 4 * at[k], packet = 0xA000u + 0x40u * k;
+        const u32 words = k & 1u ? 2u : 4u;
+        psx_write_word(packet, (words << 24) | (psx_read_word(entry) & 0xFFFFFFu));
+        for (u32 w = 1; w <= words; ++w) psx_write_word(packet + 4 * w, 0x28000000u | k << 8 | w);
+        psx_write_word(entry, packet);
+    }
+}
+
+// A list that never ends: three empty entries in a ring, which the walk
+// leaves at its node limit.
+void write_ring() {
+    for (u32 i = 0; i < 3; ++i) psx_write_word(0x5000u + 4 * i, 0x5000u + 4 * ((i + 1) % 3));
 }
 
 struct WalkCase {
@@ -174,6 +252,7 @@ struct WalkSeen {
     u64 cycles;
     u32 istat, dicr, chcr, madr, counter0;
     size_t device_steps;
+    u64 nodes, steps;  // the walk's own counts at its end
 };
 
 class HeldRunWalk : public MemoryTest, public ::testing::WithParamInterface<WalkCase> {
@@ -208,7 +287,13 @@ protected:
                    dma_read(0x1F8010A8u),
                    dma_read(0x1F8010A0u),
                    timers_read(0x1F801100u),
-                   g_doubles.advances.size()};
+                   g_doubles.advances.size(),
+                   0,
+                   0};
+        DmaGpuOtStats ot{};
+        dma_debug_get_gpu_ot_stats(&ot);
+        w.nodes = ot.last_nodes;
+        w.steps = ot.last_steps;
         g_event_step_conservative = 0;
         return w;
     }
@@ -227,6 +312,8 @@ TEST_P(HeldRunWalk, RunsOfStepsReachTheGpuAsStepsCycleByCycle) {
     EXPECT_EQ(held.chcr, ref.chcr);
     EXPECT_EQ(held.madr, ref.madr);
     EXPECT_EQ(held.counter0, ref.counter0);
+    EXPECT_EQ(held.nodes, ref.nodes);
+    EXPECT_EQ(held.steps, ref.steps);
     // The held walk took its cycles in runs, the reference one at a time.
     EXPECT_EQ(ref.device_steps, ref.cycles);
     EXPECT_LT(held.device_steps, held.cycles / 4);
@@ -237,6 +324,10 @@ const WalkCase kWalks[] = {
     {"AnOrderingTable", write_table, 0x40BCu, 0xFFFFFFFFu, false},
     {"AVBlankInside", write_list, 0x1000u, 37u, false},
     {"ATransferCompletingInside", write_table, 0x40BCu, 0xFFFFFFFFu, true},
+    {"ALongOrderingTable", write_long_table, 0x895Cu, 0xFFFFFFFFu, false},
+    {"AVBlankAmongEmptyEntries", write_long_table, 0x895Cu, 200u, false},
+    {"ATransferCompletingAmongEmptyEntries", write_long_table, 0x895Cu, 0xFFFFFFFFu, true},
+    {"ARingStoppedByTheNodeLimit", write_ring, 0x5000u, 0xFFFFFFFFu, false},
 };
 INSTANTIATE_TEST_SUITE_P(Walks, HeldRunWalk, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });

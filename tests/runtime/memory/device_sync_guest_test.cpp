@@ -506,4 +506,79 @@ TEST_F(DeviceSyncGuest, RootCounterAndVblankStepsInPartsEqualOneStep) {
     }
 }
 
+// A root counter read between syncs, while no device has work and no event
+// or sample falls due, is answered without a sync (the counters' deferred
+// cycles counted up to the read, nothing stepped): every value read, the
+// reached flags a mode read clears and every device event must equal the run
+// with every device stepped each cycle, in each counter clock, up to and
+// across the target and the wrap, and the quiet reads must be taken.
+TEST_F(DeviceSyncGuest, RootCounterReadsWithoutASyncEqualCycleByCycleStepping) {
+    constexpr u32 kT0Count = 0x1F801100u, kT0Mode = 0x1F801104u, kT0Target = 0x1F801108u;
+    constexpr u32 kDotClock = 0x100u, kHblankClock = 0x100u, kDiv8 = 0x200u, kSystemToo = 0x100u;
+    constexpr u32 kReset = 0x8u, kIrqWrap = 0x20u, kRepeat = 0x40u;
+    struct Counter {
+        const char* name;
+        u32 count, mode_reg, target_reg, mode;
+        u16 target, start;  // start: the count written after the mode (0: none)
+        u32 line;           // the counter's interrupt line, when it interrupts in the run
+        bool with_t0 = false;  // counter 0 interrupts at a near target all along
+    };
+    const Counter kCounters[] = {
+        // No event within the deadline's cap: each read's sync moves the
+        // capped deadline, so none is answered without it.
+        {"counter 2, system clock, free running", kT2Count, kT2Mode, kT2Target, 0, 0xFFFF, 0, 0},
+        {"counter 2, system clock, free running, counter 0 interrupting", kT2Count, kT2Mode, kT2Target, 0, 0xFFFF, 0,
+         0, true},
+        // Targets reached with no interrupt (no event): reads past them sync.
+        {"counter 2, system clock, reset at the target, no interrupt", kT2Count, kT2Mode, kT2Target, kReset, 300, 0, 0,
+         true},
+        {"counter 2, system clock / 8, reset at the target, no interrupt", kT2Count, kT2Mode, kT2Target, kDiv8 | kReset,
+         40, 0, 0, true},
+        {"counter 2, system clock (bit 8), reset at the target", kT2Count, kT2Mode, kT2Target,
+         kSystemToo | kAtTarget | kRepeat, 600, 0, kTimer2Line},
+        {"counter 2, system clock / 8, reset at the target", kT2Count, kT2Mode, kT2Target, kDiv8 | kAtTarget, 90, 0,
+         kTimer2Line},
+        {"counter 2, system clock / 8 and bit 8, across the wrap", kT2Count, kT2Mode, kT2Target,
+         kDiv8 | kSystemToo | kIrqWrap | kRepeat, 0, 0xFF40, kTimer2Line},
+        {"counter 1, scan-line clock", kT1Count, kT1Mode, kT1Target, kHblankClock | kAtTarget, 2, 0, 1u << 5},
+        {"counter 0, dot clock, reset at the target", kT0Count, kT0Mode, kT0Target, kDotClock | kAtTarget | kRepeat,
+         150, 0, 1u << 4},
+    };
+    for (const Counter& t : kCounters) {
+        SCOPED_TRACE(t.name);
+        // Reads of the count, mode and target at short and long distances:
+        // some fall before the target, some after it (the reached flags and
+        // the interrupt), the mode read twice (its flags cleared).
+        std::vector<Access> a = {{SW, kImask, 0}, {SH, t.target_reg, t.target}, {SH, t.mode_reg, t.mode}};
+        if (t.start != 0) a.push_back({SH, t.count, t.start});
+        if (t.with_t0) {
+            a.push_back({SH, kT0Target, 500});
+            a.push_back({SH, kT0Mode, kAtTarget | kRepeat});
+        }
+        a.push_back({LW, kIstat, 0});
+        for (u32 pause : {3u, 1u, 20u, 7u, 60u, 2u, 150u, 5u, 400u, 1u, 90u}) {
+            a.push_back({PAUSE, 0, pause});
+            a.push_back({LHU, t.count, 0});
+            if (pause >= 60u) a.push_back({LHU, t.mode_reg, 0});
+            if (pause == 150u) a.push_back({LW, t.mode_reg, 0});
+            if (pause == 7u) a.push_back({LHU, t.target_reg, 0});
+            if (pause == 1u) a.push_back({LW, t.count, 0});
+        }
+        a.push_back({LW, kIstat, 0});
+        const Case c{t.name, a, {}};
+        u64 one_step = 0, lazy = 0;
+        std::vector<Event> events, events_reference;
+        const u64 quiet0 = g_psx_device_quiet_timer_reads;
+        const std::vector<u32> got = run_case(c, false, &one_step, &lazy, &events);
+        const u64 quiet = g_psx_device_quiet_timer_reads - quiet0;
+        const std::vector<u32> want = run_case(c, true, &one_step, &lazy, &events_reference);
+        EXPECT_EQ(events, events_reference) << "device events (cycle, kind, detail, value, I_STAT)";
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(got[i], want[i]) << "access " << i << " at " << std::hex << a[i].address;
+        EXPECT_EQ(quiet != 0, t.line != 0 || t.with_t0) << "counter reads answered without a sync: " << quiet;
+        EXPECT_EQ(want.back() & 0x70u, t.line | (t.with_t0 ? 1u << 4 : 0u))
+            << "the counters' interrupts within the run (I_STAT at the end)";
+    }
+}
+
 }  // namespace
