@@ -75,21 +75,6 @@ PSX_LABEL(8002B0A0):
     PSX_LEAVE();
 }
 
-struct Scoreboard {
-    u8 stall[33], stall_cur, load_prev, load_pending;
-    u32 load_latency;
-    bool operator==(const Scoreboard&) const = default;
-};
-Scoreboard scoreboard(const CPUState& c) {
-    Scoreboard s{};
-    std::memcpy(s.stall, c.stall, sizeof s.stall);
-    s.stall_cur = c.stall_cur;
-    s.load_prev = c.load_prev;
-    s.load_pending = c.load_pending;
-    s.load_latency = c.load_latency;
-    return s;
-}
-
 // What a check that left the usual answer saw.
 struct Check {
     u32 resume;

@@ -13,26 +13,6 @@ namespace {
 
 using namespace psx_kit;
 
-struct Scoreboard {
-    u8 stall[33], stall_cur, load_prev, load_pending;
-    u32 load_latency;
-};
-
-Scoreboard scoreboard(const CPUState& c) {
-    Scoreboard s{};
-    std::memcpy(s.stall, c.stall, sizeof s.stall);
-    s.stall_cur = c.stall_cur;
-    s.load_prev = c.load_prev;
-    s.load_pending = c.load_pending;
-    s.load_latency = c.load_latency;
-    return s;
-}
-
-bool operator==(const Scoreboard& a, const Scoreboard& b) {
-    return std::memcmp(a.stall, b.stall, sizeof a.stall) == 0 && a.stall_cur == b.stall_cur &&
-           a.load_prev == b.load_prev && a.load_pending == b.load_pending && a.load_latency == b.load_latency;
-}
-
 // kDirectStep: translated code that calls the per-instruction step itself;
 // kLwFromRs: a word load from RAM through rs (which holds a RAM address);
 // kBlockEnd: a block end (the batch committed, the interrupt poll); the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,23 @@ struct Probe {
     u32 nested_batch = 0;          // cycle batch pending at that moment
 };
 extern Probe g_probe;
+
+// The load-delay scoreboard of a context, for comparing two runs' timing
+// state.
+struct Scoreboard {
+    u8 stall[33], stall_cur, load_prev, load_pending;
+    u32 load_latency;
+    bool operator==(const Scoreboard&) const = default;
+};
+inline Scoreboard scoreboard(const CPUState& c) {
+    Scoreboard s{};
+    std::memcpy(s.stall, c.stall, sizeof s.stall);
+    s.stall_cur = c.stall_cur;
+    s.load_prev = c.load_prev;
+    s.load_pending = c.load_pending;
+    s.load_latency = c.load_latency;
+    return s;
+}
 
 void install_test_backend();
 std::string read_crash_file();
