@@ -609,17 +609,11 @@ SWR_AVX2_INLINE __m128i vram_bytes8(const uint8_t* bytes, int32_t* a) {
     return t;
 }
 
-// The bytes at sixteen VRAM byte addresses.
+// The bytes at sixteen VRAM byte addresses: the first eight as vram_bytes8
+// reads them, then the rest.
 SWR_AVX2_INLINE __m128i vram_bytes16(const uint8_t* bytes, int32_t* a) {
     asm("" : "+m"(*reinterpret_cast<int32_t(*)[16]>(a)));
-    __m128i t = _mm_cvtsi32_si128(bytes[a[0]]);
-    t = _mm_insert_epi8(t, (bytes[a[1]]), 1);
-    t = _mm_insert_epi8(t, (bytes[a[2]]), 2);
-    t = _mm_insert_epi8(t, (bytes[a[3]]), 3);
-    t = _mm_insert_epi8(t, (bytes[a[4]]), 4);
-    t = _mm_insert_epi8(t, (bytes[a[5]]), 5);
-    t = _mm_insert_epi8(t, (bytes[a[6]]), 6);
-    t = _mm_insert_epi8(t, (bytes[a[7]]), 7);
+    __m128i t = vram_bytes8(bytes, a);
     t = _mm_insert_epi8(t, (bytes[a[8]]), 8);
     t = _mm_insert_epi8(t, (bytes[a[9]]), 9);
     t = _mm_insert_epi8(t, (bytes[a[10]]), 10);
