@@ -819,9 +819,10 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
     // Perspective triangles are few: they keep the general write only.
     const bool plain = !Persp && !w.semi && !w.mask_check;
     // Sixteen at a time with AVX2 when the host has it; perspective
-    // triangles, being few, keep the eight-pixel path.
+    // triangles, being few, keep the eight-pixel path, and so do the few
+    // draws whose texture page passes VRAM's last column.
     if constexpr (!Persp) {
-        if (g_span_avx2) {
+        if (g_span_avx2 && avx2::page_fits<Depth>(tex)) {
             if (w.modulate) {
                 if (plain)
                     textured_spans_avx2<Depth, Shaded, true, true>(tg, xs, o, a, c, tex, w);
