@@ -46,22 +46,40 @@ SWR_AVX2_INLINE void fill_run16(uint16_t* p, size_t n, __m256i v) {
 
 // Per-draw constants of the sixteen-lane addressing, TexLanes' addressing:
 // 15-bit texels by VRAM word, 8-bit and 4-bit ones by the VRAM byte holding
-// their CLUT index. The window's offset in u holds only bits its mask
-// clears, in whole multiples of 8, so it is added with the page's first
-// column (halved with u for 4-bit texels; u's lowest bit still picks the
-// nibble).
+// their CLUT index. It serves draws whose page columns do not pass VRAM's
+// last column (see page_fits): a texel's column is then the page's first
+// column plus u's, without a wrap, and its address is the sum of its row's,
+// its column's and a per-draw base. The window's offsets hold only bits its
+// masks clear, so they are added with the page's first row and column
+// (halved with u for 4-bit texels; u's lowest bit still picks the nibble).
 struct Lanes {
-    __m256i and_u, and_v, or_v_row, col_base, col_mask;
+    __m256i and_u, and_v, base;
 };
+
+// The largest column a draw's texels can lie in, from the page's first
+// column: u after the window's mask (halved for 4-bit texels) plus the
+// window's offset.
+template <int Depth>
+inline int page_cols_reach(const TexCtx& t) {
+    const int u = t.and_u & 0xFF;
+    return Depth == 2 ? t.xbase + t.or_u + u
+                      : 2 * t.xbase + (Depth == 0 ? (t.or_u >> 1) + (u >> 1) : t.or_u + u);
+}
+
+// True when no texel column of the draw passes VRAM's last column, so that
+// Lanes' addressing needs no wrap.
+template <int Depth>
+inline bool page_fits(const TexCtx& t) {
+    return page_cols_reach<Depth>(t) <= (Depth == 2 ? 0x3FF : 0x7FF);
+}
 
 template <int Depth>
 SWR_AVX2_INLINE Lanes lanes(const TexCtx& t) {
     Lanes l;
     l.and_u = _mm256_set1_epi32(t.and_u & 0xFF);
     l.and_v = _mm256_set1_epi32(t.and_v & 0xFF);
-    l.or_v_row = _mm256_set1_epi32(t.or_v | t.ybase);
-    l.col_base = _mm256_set1_epi32((Depth == 2 ? t.xbase : 2 * t.xbase) + (Depth == 0 ? t.or_u >> 1 : t.or_u));
-    l.col_mask = _mm256_set1_epi32(Depth == 2 ? 0x3FF : 0x7FF);
+    const int col_base = (Depth == 2 ? t.xbase : 2 * t.xbase) + (Depth == 0 ? t.or_u >> 1 : t.or_u);
+    l.base = _mm256_set1_epi32(((t.or_v | t.ybase) << (Depth == 2 ? 10 : 11)) + col_base);
     return l;
 }
 
@@ -70,15 +88,13 @@ SWR_AVX2_INLINE Lanes lanes(const TexCtx& t) {
 template <int Depth>
 SWR_AVX2_INLINE __m256i addr8(const Lanes& l, __m256i u, __m256i v, __m256i& shift) {
     u = _mm256_and_si256(u, l.and_u);
-    const __m256i row =
-        _mm256_slli_epi32(_mm256_or_si256(_mm256_and_si256(v, l.and_v), l.or_v_row), Depth == 2 ? 10 : 11);
+    const __m256i row = _mm256_slli_epi32(_mm256_and_si256(v, l.and_v), Depth == 2 ? 10 : 11);
     __m256i col = u;
     if constexpr (Depth == 0) {
         col = _mm256_srli_epi32(u, 1);
         shift = _mm256_slli_epi32(_mm256_and_si256(u, _mm256_set1_epi32(1)), 2);
     }
-    col = _mm256_and_si256(_mm256_add_epi32(col, l.col_base), l.col_mask);
-    return _mm256_or_si256(row, col);
+    return _mm256_add_epi32(_mm256_add_epi32(row, col), l.base);
 }
 
 // The sixteen CLUT entries of a 4-bit texture as two byte tables, low bytes

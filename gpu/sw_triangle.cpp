@@ -723,7 +723,7 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         RowInfo r;
         int xb, xe;
         if (!walk_row(walk, y, r, xb, xe)) continue;
-        const SpanLanes sp = span_lanes<Shaded>(span_setup<Shaded>(attrs, r));
+        SpanLanes sp = span_lanes<Shaded>(span_setup<Shaded>(attrs, r));
         // The row's fetches read a copy: lanes changes only between rows.
         const TexLanes tl = lanes;
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
@@ -766,6 +766,9 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             }
         };
         for (; x < full_end; x += 16) {
+            // The span's values stay in registers through the loop (left
+            // to itself the compiler reloads them in every group).
+            asm("" : "+x"(sp.width), "+x"(sp.u.left), "+x"(sp.u.delta), "+x"(sp.v.left), "+x"(sp.v.delta));
             interp16<Depth, Shaded>(sp, l, d, gr);
             write_group(texels16<Depth>(tl, c16, gr), false);
         }
@@ -819,9 +822,10 @@ void textured_spans(const SwTarget& tg, const int* xs, const Order& o, const Tex
     // Perspective triangles are few: they keep the general write only.
     const bool plain = !Persp && !w.semi && !w.mask_check;
     // Sixteen at a time with AVX2 when the host has it; perspective
-    // triangles, being few, keep the eight-pixel path.
+    // triangles, being few, keep the eight-pixel path, and so do the few
+    // draws whose texture page passes VRAM's last column.
     if constexpr (!Persp) {
-        if (g_span_avx2) {
+        if (g_span_avx2 && avx2::page_fits<Depth>(tex)) {
             if (w.modulate) {
                 if (plain)
                     textured_spans_avx2<Depth, Shaded, true, true>(tg, xs, o, a, c, tex, w);
