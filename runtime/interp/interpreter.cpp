@@ -1809,13 +1809,15 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
 
 // Whether every register's shadow counter (slots 0-31) is 0, and their clear.
 INTERP_INLINE bool reg_shadows_zero(const CPUState* ctx) {
-    constexpr size_t kBytes = 32 * sizeof ctx->stall[0];
-    static_assert(kBytes % 8 == 0, "whole words");
-    u64 w[kBytes / 8];
-    __builtin_memcpy(w, ctx->stall, kBytes);
-    u64 a = 0;
-    for (u64 x : w) a |= x;
-    return a == 0;
+    static_assert(32 * sizeof ctx->stall[0] == 32, "four words");
+    // (Four loads written out: a copy to a local array and a loop compile to
+    // a round trip through the stack.)
+    u64 a, b, c, d;
+    __builtin_memcpy(&a, ctx->stall, 8);
+    __builtin_memcpy(&b, ctx->stall + 8, 8);
+    __builtin_memcpy(&c, ctx->stall + 16, 8);
+    __builtin_memcpy(&d, ctx->stall + 24, 8);
+    return ((a | b) | (c | d)) == 0;
 }
 INTERP_INLINE void reg_shadows_clear(CPUState* ctx) { __builtin_memset(ctx->stall, 0, 32 * sizeof ctx->stall[0]); }
 
