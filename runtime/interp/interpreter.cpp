@@ -1909,6 +1909,39 @@ __attribute__((noinline)) int block_general(CPUState* ctx, u32 pc, u32 word, u32
     return exec_body<true, true>(ctx, pc, word, next, false);
 }
 
+// A timed byte load of the block path (psx_cyc_load_byte's result and
+// effects). A RAM byte with its timing on, the charges' common case, no
+// lockstep mode, capture, read watch, DMA transfer or extra load cycles takes
+// psx_cyc_load_byte's steps written out (its issue and region charges through
+// the same charge functions, the byte read directly); anything else calls it.
+// (Out of line so that the handlers' code stays as it is.)
+__attribute__((noinline)) u32 block_load_byte(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
+    if (__builtin_expect(!charge_common_case() || (g_ls_mode | g_ds_recording) != 0 || !psx_load_delay_enabled() ||
+                             ((addr & 0x1FFFFFFFu) | ((u32)(addr >= 0xC0000000u) << 31)) >= 0x800000u ||
+                             ((u32)g_ram_read_watch_active | (u32)g_dma_exec_depth | g_psx_load_poll_proof) != 0,
+                         0))
+        return psx_cyc_load_byte(ctx, addr, rt, bit(rs));
+    g_psx_kit_quiet = 0;
+    u8& c = ctx->stall[ctx->stall_cur];
+    if (c > 0)
+        --c;
+    else
+        psx_cyc_charge(1);
+    if (rs != 0) ctx->stall[rs] = 0;
+    const u8 p = ctx->load_pending;
+    const u8 d = rt == p ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = 5;
+    ctx->load_pending = 32;
+    psx_cpu_charge(d == 32 ? 7u : 5u);
+    ctx->load_pending = (u8)rt;
+    return g_psx_ram[addr & 0x1FFFFFFFu & g_psx_ram_mask];
+}
+
 // A JAL (in, at pc; B_JAL) whose delay slot is still the register-only word
 // decoded behind it, fetched from a present line, with no device due within
 // the two words, to a target the call goes on at, interpreted, with nothing
@@ -2429,7 +2462,7 @@ op_lb:
 op_lbu : {
     const u32 addr = r[in->s] + in->imm;
     const u64 due = psx_next_service_cycle;
-    const u32 v = psx_cyc_load_byte(ctx, addr, in->t, bit(in->s));
+    const u32 v = block_load_byte(ctx, addr, in->t, in->s);
     // A RAM load runs nothing else unless its charges reach the device deadline.
     ev = (addr & 0x1FFFFFFFu) >= 0x800000u || !B_NO_SERVICE_SINCE(due);
     r[in->t] = in->op == B_LB ? (u32)(s32)(s8)v : (v & 0xFFu);
