@@ -1295,7 +1295,7 @@ enum BlockOp : u8 {
     B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3, B_NOP,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
-    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_TIMED_HEAD, B_LINK, B_QLINK, B_COUNT,
+    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_TIMED_HEAD, B_LINK, B_QLINK, B_SIDE, B_COUNT,
     // The same words in a quiet run (see Block): no fetch test and no cycle
     // step of their own.
     Q_FIRST = B_COUNT, Q_LAST = Q_FIRST + B_JR
@@ -1333,10 +1333,14 @@ struct Block {
     // A block runs on through one unconditional jump on its page (J, or BEQ
     // with one register twice) whose delay slot it holds: behind the slot an
     // entry B_LINK (at index split) moves pc to the target, and the words
-    // from the target follow. split 0: no such jump.
+    // from the target follow. Or, in the same place, it runs on through one
+    // conditional branch whose delay slot it holds into the words that follow
+    // the slot, when those words ran before: behind the slot an entry B_SIDE
+    // goes on at them when the branch is not taken and leaves the block
+    // otherwise. split 0: neither.
     u16 split;
     u16 pad;
-    u32 pc2;          // the target (the guest address of entry split + 1)
+    u32 pc2;          // the guest address of entry split + 1
     u32 pad2;
     u64 mask;         // the block's bits in them (the first word in the low half)
     u64 checked;      // the check stamp under which the block was last found current (0: never)
@@ -1690,6 +1694,20 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
                     continue;
                 }
             }
+            // A conditional branch: the block runs on at the words behind its
+            // slot (on the page) when there is room for a few of them.
+            const bool cond = j.op >= B_BEQ && j.op <= B_BGEZ && !uncond;
+            if (cond && b->split == 0 && i + 4 <= kBlockMax && ((ds + 4) & 0xFFCu) != 0) {
+                b->ins[i] = BlockInsn{};
+                b->ins[i].op = B_SIDE;
+                b->ins[i].imm = ds + 4;
+                b->ins[i].at = (u8)i;
+                b->split = (u16)i;
+                b->pc2 = ds + 4;
+                ++i;
+                a = ds + 4;
+                continue;
+            }
             b->ins[i].op = B_END_BRANCH;
             break;
         }
@@ -1723,6 +1741,28 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
         if ((a & 0xFFCu) == 0 || i >= kBlockMax) {
             b->ins[i].op = B_END_FALL;
             break;
+        }
+    }
+    // The words behind a conditional branch join the block only when they
+    // close a loop, ending in a conditional branch back to the block's first
+    // word, and every one of them ran before (a block with an unmarked word
+    // runs word by word until it is marked).
+    if (b->split != 0 && b->ins[b->split].op == B_SIDE) {
+        const u32 sp = b->split, f2 = (b->pc2 & 0x1FFFFFFFu) >> 2;
+        const BlockInsn& last = b->ins[i - 2];
+        const u32 last_pc = b->pc2 + 4u * (i - 2u - sp - 1u);
+        bool ran = b->ins[i].op == B_END_BRANCH && i >= sp + 3 && last.op >= B_BEQ && last.op <= B_BGEZ &&
+                   !(last.op == B_BEQ && last.s == last.t) && last_pc + 4u + (last.imm << 2) == pc;
+        for (u32 k = sp + 1; k < i; ++k) {
+            const u32 w = (f2 + (k - sp - 1)) & (65536u * 32u - 1u);
+            ran &= ((g_dirty_ram_exec_pc_bitmap[w >> 5] >> (w & 31u)) & 1u) != 0;
+        }
+        if (!ran) {
+            b->ins[sp] = BlockInsn{};
+            b->ins[sp].op = B_END_BRANCH;
+            i = sp;
+            b->split = 0;
+            b->pc2 = 0;
         }
     }
     b->len = i;
@@ -1996,7 +2036,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
         &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head, &&op_jal, &&op_end_call,
-        &&op_timed_head, &&op_link, &&q_link,
+        &&op_timed_head, &&op_link, &&q_link, &&op_side,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
         &&q_lui, &&q_step3, &&q_step3, &&q_lw, &&q_lh, &&q_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
@@ -2644,6 +2684,17 @@ q_link : {
     ++in;
     goto* kOps[in->q];
 }
+op_side : {
+    // A conditional branch and its delay slot ran: when it is not taken, on
+    // at the words that follow in this block while a transfer would go
+    // straight on (see op_end_branch); otherwise as there.
+    if (__builtin_expect((btarget == pc) & (n < n_stop), 1)) {
+        ctx->pc = 0;
+        ++in;
+        goto* kOps[in->op];
+    }
+    goto op_end_branch;
+}
 op_end_branch : {
     // The delay slot ran: the branch completes, at once on to the target's
     // block when nothing stands in the way (see control_left).
@@ -2724,7 +2775,8 @@ after_result:
     // stamp.
     ev = false;
     B_RESTAMP();
-    if ((in + 1)->op == B_END_BRANCH || (in + 1)->op == B_LINK) {  // (a delay slot ends a block or its part)
+    if ((in + 1)->op == B_END_BRANCH || (in + 1)->op == B_LINK ||
+        (in + 1)->op == B_SIDE) {  // (a delay slot ends a block or its part)
         // A delay slot: its result is not looked at; the branch completes.
         ++n;
         ++g_dirty_ram_insns_run;
