@@ -2036,7 +2036,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
         &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head, &&op_jal, &&op_end_call,
-        &&op_timed_head, &&op_link, &&q_link, &&op_side,
+        &&op_timed_head, &&op_link, &&q_link, &&op_link,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
         &&q_lui, &&q_step3, &&q_step3, &&q_lw, &&q_lh, &&q_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
@@ -2665,8 +2665,9 @@ op_link : {
     // The block's unconditional jump and its delay slot ran: on at the
     // target's words in this block when a transfer would go straight on to
     // the target's block (see op_end_branch); otherwise control leaves as
-    // there.
-    if (__builtin_expect(n < n_stop, 1)) {
+    // there. The same for B_SIDE's conditional branch, whose words in this
+    // block are those of the way not taken: a taken branch leaves.
+    if (__builtin_expect((n < n_stop) & (btarget == in->imm), 1)) {
         ctx->pc = 0;
         pc = in->imm;
         ++in;
@@ -2683,17 +2684,6 @@ q_link : {
     pc = in->imm;
     ++in;
     goto* kOps[in->q];
-}
-op_side : {
-    // A conditional branch and its delay slot ran: when it is not taken, on
-    // at the words that follow in this block while a transfer would go
-    // straight on (see op_end_branch); otherwise as there.
-    if (__builtin_expect((btarget == pc) & (n < n_stop), 1)) {
-        ctx->pc = 0;
-        ++in;
-        goto* kOps[in->op];
-    }
-    goto op_end_branch;
 }
 op_end_branch : {
     // The delay slot ran: the branch completes, at once on to the target's
