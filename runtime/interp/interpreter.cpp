@@ -1295,7 +1295,7 @@ enum BlockOp : u8 {
     B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3, B_NOP,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
-    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_TIMED_HEAD, B_LINK, B_QLINK, B_COUNT,
+    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_TIMED_HEAD, B_LINK, B_QLINK, B_SIDE, B_COUNT,
     // The same words in a quiet run (see Block): no fetch test and no cycle
     // step of their own.
     Q_FIRST = B_COUNT, Q_LAST = Q_FIRST + B_JR
@@ -1333,10 +1333,14 @@ struct Block {
     // A block runs on through one unconditional jump on its page (J, or BEQ
     // with one register twice) whose delay slot it holds: behind the slot an
     // entry B_LINK (at index split) moves pc to the target, and the words
-    // from the target follow. split 0: no such jump.
+    // from the target follow. Or, in the same place, it runs on through one
+    // conditional branch whose delay slot it holds into the words that follow
+    // the slot, when those words ran before: behind the slot an entry B_SIDE
+    // goes on at them when the branch is not taken and leaves the block
+    // otherwise. split 0: neither.
     u16 split;
     u16 pad;
-    u32 pc2;          // the target (the guest address of entry split + 1)
+    u32 pc2;          // the guest address of entry split + 1
     u32 pad2;
     u64 mask;         // the block's bits in them (the first word in the low half)
     u64 checked;      // the check stamp under which the block was last found current (0: never)
@@ -1690,6 +1694,20 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
                     continue;
                 }
             }
+            // A conditional branch: the block runs on at the words behind its
+            // slot (on the page) when there is room for a few of them.
+            const bool cond = j.op >= B_BEQ && j.op <= B_BGEZ && !uncond;
+            if (cond && b->split == 0 && i + 4 <= kBlockMax && ((ds + 4) & 0xFFCu) != 0) {
+                b->ins[i] = BlockInsn{};
+                b->ins[i].op = B_SIDE;
+                b->ins[i].imm = ds + 4;
+                b->ins[i].at = (u8)i;
+                b->split = (u16)i;
+                b->pc2 = ds + 4;
+                ++i;
+                a = ds + 4;
+                continue;
+            }
             b->ins[i].op = B_END_BRANCH;
             break;
         }
@@ -1723,6 +1741,28 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
         if ((a & 0xFFCu) == 0 || i >= kBlockMax) {
             b->ins[i].op = B_END_FALL;
             break;
+        }
+    }
+    // The words behind a conditional branch join the block only when they
+    // close a loop, ending in a conditional branch back to the block's first
+    // word, and every one of them ran before (a block with an unmarked word
+    // runs word by word until it is marked).
+    if (b->split != 0 && b->ins[b->split].op == B_SIDE) {
+        const u32 sp = b->split, f2 = (b->pc2 & 0x1FFFFFFFu) >> 2;
+        const BlockInsn& last = b->ins[i - 2];
+        const u32 last_pc = b->pc2 + 4u * (i - 2u - sp - 1u);
+        bool ran = b->ins[i].op == B_END_BRANCH && i >= sp + 3 && last.op >= B_BEQ && last.op <= B_BGEZ &&
+                   !(last.op == B_BEQ && last.s == last.t) && last_pc + 4u + (last.imm << 2) == pc;
+        for (u32 k = sp + 1; k < i; ++k) {
+            const u32 w = (f2 + (k - sp - 1)) & (65536u * 32u - 1u);
+            ran &= ((g_dirty_ram_exec_pc_bitmap[w >> 5] >> (w & 31u)) & 1u) != 0;
+        }
+        if (!ran) {
+            b->ins[sp] = BlockInsn{};
+            b->ins[sp].op = B_END_BRANCH;
+            i = sp;
+            b->split = 0;
+            b->pc2 = 0;
         }
     }
     b->len = i;
@@ -1809,13 +1849,15 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
 
 // Whether every register's shadow counter (slots 0-31) is 0, and their clear.
 INTERP_INLINE bool reg_shadows_zero(const CPUState* ctx) {
-    constexpr size_t kBytes = 32 * sizeof ctx->stall[0];
-    static_assert(kBytes % 8 == 0, "whole words");
-    u64 w[kBytes / 8];
-    __builtin_memcpy(w, ctx->stall, kBytes);
-    u64 a = 0;
-    for (u64 x : w) a |= x;
-    return a == 0;
+    static_assert(32 * sizeof ctx->stall[0] == 32, "four words");
+    // (Four loads written out: a copy to a local array and a loop compile to
+    // a round trip through the stack.)
+    u64 a, b, c, d;
+    __builtin_memcpy(&a, ctx->stall, 8);
+    __builtin_memcpy(&b, ctx->stall + 8, 8);
+    __builtin_memcpy(&c, ctx->stall + 16, 8);
+    __builtin_memcpy(&d, ctx->stall + 24, 8);
+    return ((a | b) | (c | d)) == 0;
 }
 INTERP_INLINE void reg_shadows_clear(CPUState* ctx) { __builtin_memset(ctx->stall, 0, 32 * sizeof ctx->stall[0]); }
 
@@ -1907,6 +1949,39 @@ __attribute__((noinline)) int block_general(CPUState* ctx, u32 pc, u32 word, u32
     return exec_body<true, true>(ctx, pc, word, next, false);
 }
 
+// A timed byte load of the block path (psx_cyc_load_byte's result and
+// effects). A RAM byte with its timing on, the charges' common case, no
+// lockstep mode, capture, read watch, DMA transfer or extra load cycles takes
+// psx_cyc_load_byte's steps written out (its issue and region charges through
+// the same charge functions, the byte read directly); anything else calls it.
+// (Out of line so that the handlers' code stays as it is.)
+__attribute__((noinline)) u32 block_load_byte(CPUState* ctx, u32 addr, u32 rt, u32 rs) {
+    if (__builtin_expect(!charge_common_case() || (g_ls_mode | g_ds_recording) != 0 || !psx_load_delay_enabled() ||
+                             ((addr & 0x1FFFFFFFu) | ((u32)(addr >= 0xC0000000u) << 31)) >= 0x800000u ||
+                             ((u32)g_ram_read_watch_active | (u32)g_dma_exec_depth | g_psx_load_poll_proof) != 0,
+                         0))
+        return psx_cyc_load_byte(ctx, addr, rt, bit(rs));
+    g_psx_kit_quiet = 0;
+    u8& c = ctx->stall[ctx->stall_cur];
+    if (c > 0)
+        --c;
+    else
+        psx_cyc_charge(1);
+    if (rs != 0) ctx->stall[rs] = 0;
+    const u8 p = ctx->load_pending;
+    const u8 d = rt == p ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = 5;
+    ctx->load_pending = 32;
+    psx_cpu_charge(d == 32 ? 7u : 5u);
+    ctx->load_pending = (u8)rt;
+    return g_psx_ram[addr & 0x1FFFFFFFu & g_psx_ram_mask];
+}
+
 // A JAL (in, at pc; B_JAL) whose delay slot is still the register-only word
 // decoded behind it, fetched from a present line, with no device due within
 // the two words, to a target the call goes on at, interpreted, with nothing
@@ -1961,7 +2036,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
         &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head, &&op_jal, &&op_end_call,
-        &&op_timed_head, &&op_link, &&q_link,
+        &&op_timed_head, &&op_link, &&q_link, &&op_link,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
         &&q_lui, &&q_step3, &&q_step3, &&q_lw, &&q_lh, &&q_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
@@ -2427,7 +2502,7 @@ op_lb:
 op_lbu : {
     const u32 addr = r[in->s] + in->imm;
     const u64 due = psx_next_service_cycle;
-    const u32 v = psx_cyc_load_byte(ctx, addr, in->t, bit(in->s));
+    const u32 v = block_load_byte(ctx, addr, in->t, in->s);
     // A RAM load runs nothing else unless its charges reach the device deadline.
     ev = (addr & 0x1FFFFFFFu) >= 0x800000u || !B_NO_SERVICE_SINCE(due);
     r[in->t] = in->op == B_LB ? (u32)(s32)(s8)v : (v & 0xFFu);
@@ -2590,8 +2665,9 @@ op_link : {
     // The block's unconditional jump and its delay slot ran: on at the
     // target's words in this block when a transfer would go straight on to
     // the target's block (see op_end_branch); otherwise control leaves as
-    // there.
-    if (__builtin_expect(n < n_stop, 1)) {
+    // there. The same for B_SIDE's conditional branch, whose words in this
+    // block are those of the way not taken: a taken branch leaves.
+    if (__builtin_expect((n < n_stop) & (btarget == in->imm), 1)) {
         ctx->pc = 0;
         pc = in->imm;
         ++in;
@@ -2689,7 +2765,8 @@ after_result:
     // stamp.
     ev = false;
     B_RESTAMP();
-    if ((in + 1)->op == B_END_BRANCH || (in + 1)->op == B_LINK) {  // (a delay slot ends a block or its part)
+    if ((in + 1)->op == B_END_BRANCH || (in + 1)->op == B_LINK ||
+        (in + 1)->op == B_SIDE) {  // (a delay slot ends a block or its part)
         // A delay slot: its result is not looked at; the branch completes.
         ++n;
         ++g_dirty_ram_insns_run;

@@ -707,6 +707,118 @@ TEST_F(BlockPathTest, AJumpsTargetWordsRewrittenRunTheNewWordsAtOnce) {
     }
 }
 
+TEST_F(BlockPathTest, LoopsRunningOnThroughAConditionalBranchMatchAtEveryDeadlineAndPump) {
+    // Loops whose first block runs on through a conditional branch into the
+    // words behind its delay slot, up to a branch back to the block's first
+    // word: the side branch taken only at the end (a store read back behind
+    // it, long enough for the interrupt pump to fall due at every word in
+    // turn), taken every fourth pass while the back branch also falls through
+    // at the end, and a store in the side branch's delay slot over a word of
+    // the second part (two variants taking turns, through the memory's own
+    // store and through one that no record sees). The entry (one to four words into the
+    // program) sets the pump's phase; the device deadline falls early, at
+    // every cycle of the first passes and late.
+    enum : u32 { kData = 0x80u };
+    struct Case {
+        const char* name;
+        std::vector<u32> program;
+        u32 count;       // the loop counter's start
+        u32 final_t0;    // its value at the end
+        u32 phases;      // entries tried (the pump's phase)
+        bool bare;       // also with the store that no record sees
+    };
+    const std::vector<u32> entries = {nop(), nop(), nop(), nop()};  // 00..0C
+    auto with_entries = [&](std::vector<u32> body) {
+        std::vector<u32> p = entries;
+        p.insert(p.end(), body.begin(), body.end());
+        return p;
+    };
+    const Case cases[] = {
+        {"exit taken at the end",
+         with_entries({
+             addiu(V0, ZERO, 0),    // 10
+             addu(T0, T7, ZERO),    // 14 the count
+             sw(T3, T2, 0),         // 18 loop
+             addiu(T2, T2, 4),      // 1C
+             beq(T0, ZERO, 6),      // 20 -> 3C at the end
+             addiu(T0, T0, -1),     // 24 delay slot
+             lw(T4, T2, -4),        // 28 behind the slot: the word just stored
+             nop(),                 // 2C
+             addu(V0, V0, T4),      // 30
+             bgez(T0, -8),          // 34 -> 18
+             addiu(T3, T3, 1),      // 38 delay slot
+             jr(RA),                // 3C
+             addu(V0, V0, T0),      // 40
+         }),
+         700, 0xFFFFFFFFu, 4, false},
+        {"exit taken every fourth pass",
+         with_entries({
+             addiu(V0, ZERO, 0),    // 10
+             addu(T0, T7, ZERO),    // 14
+             andi(T6, T0, 3),       // 18 loop
+             addiu(T0, T0, -1),     // 1C
+             beq(T6, ZERO, 5),      // 20 -> 38 every fourth pass
+             addu(V0, V0, T0),      // 24 delay slot
+             lw(T4, T2, kData - 0x10),  // 28
+             addu(V0, V0, T4),      // 2C
+             bne(T0, ZERO, -7),     // 30 -> 18, falls through at the end
+             addu(V0, V0, V0),      // 34 delay slot
+             xor_(V0, V0, T0),      // 38
+             bne(T0, ZERO, -10),    // 3C -> 18
+             nop(),                 // 40
+             jr(RA),                // 44
+             nop(),                 // 48
+         }),
+         301, 0, 1, false},
+        {"a store over the second part",
+         with_entries({
+             addiu(V0, ZERO, 0),    // 10
+             addu(T0, T7, ZERO),    // 14
+             addu(T5, T1, ZERO),    // 18 loop: the variants change places
+             addiu(T0, T0, -1),     // 1C
+             beq(T0, ZERO, 8),      // 20 -> 44 at the end
+             sw(T1, T2, 0x30 - 0x10),  // 24 delay slot: over the word at 30
+             addu(T1, T6, ZERO),    // 28
+             addu(T6, T5, ZERO),    // 2C
+             addiu(V0, V0, 5),      // 30 rewritten
+             bgez(T0, -8),          // 34 -> 18
+             nop(),                 // 38
+             nop(), nop(),          // 3C..40
+             jr(RA),                // 44
+             addu(V0, V0, T0),      // 48
+         }),
+         9, 0, 1, true},
+    };
+    const u32 code = 0x80104000u;
+    std::vector<u64> deadlines = {0, 400, 100000};
+    for (u64 d = 1; d <= 30; ++d) deadlines.push_back(d);
+    for (const Case& c : cases) {
+        for (void (*store)(u32, u32) : {write32, bare_write32}) {
+            if (store == bare_write32 && !c.bare) continue;
+            for (u32 phase = 0; phase < c.phases; ++phase) {
+                for (u64 deadline : deadlines) {
+                    SCOPED_TRACE(std::string(c.name) + (store == write32 ? " memory store " : " bare store ") +
+                                 std::to_string(phase) + " " + std::to_string(deadline));
+                    std::vector<u32> program = c.program;
+                    program.resize(kData / 4 + 1, 0);
+                    program[kData / 4] = 0x123u;
+                    const auto runs = run_all(code + 4u * phase, deadline, [&] {
+                        store_code(code, program);
+                        ctx.write32 = store;
+                        ctx.gpr[T7] = c.count;
+                        ctx.gpr[T2] = c.name == cases[0].name ? 0x80110000u : code + 0x10u;
+                        ctx.gpr[T3] = 0x5A5A0000u + phase;
+                        ctx.gpr[T1] = addiu(V0, V0, 100);
+                        ctx.gpr[T6] = addiu(V0, V0, 10);
+                    });
+                    EXPECT_EQ(runs[2].m.gpr[T0], c.final_t0);
+                    if (c.count > 500) EXPECT_GE(runs[2].check_resume.size(), 2u) << "pumps on the way";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(BlockPathTest, AnErrorInTheDelaySlotOfABlocksJumpMatches) {
     // A block that runs on through an unconditional branch whose delay slot
     // loads from an address that turns misaligned on the last pass (the
