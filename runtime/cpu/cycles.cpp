@@ -657,10 +657,8 @@ namespace {
 // the scheduled-events service would do nothing, the cycle sampler takes no
 // sample and the deadline would not move (the batch flushed by the caller).
 bool quiet_sync_due(u64 now) {
-    const u64 synced = s_devices_synced_cycle;
     if (g_psx_guest_time_frozen || psx_in_device_service || !s_event_at_stands || s_event_at <= now ||
-        synced >= now || !next_events_noted() || !device_cdrom_step_is_idle() || !dma_timed_work_is_idle() ||
-        !interrupts_scheduled_events_idle() || device_cdrom_presented_irq_waits())
+        s_devices_synced_cycle >= now)
         return false;
     // The deadline the sync would take (set_deadline's, from now).
     u64 e = s_event_at - now;
@@ -672,7 +670,9 @@ bool quiet_sync_due(u64 now) {
         // neither way).
         if (psx_cycle_sample_hook && s_next_cycle_sample - 1 >= now + psx_cycle_sample_period) return false;
     }
-    return psx_next_service_cycle == now + e;
+    // The devices are asked last: the tests above are the ones that fail most.
+    return psx_next_service_cycle == now + e && next_events_noted() && device_cdrom_step_is_idle() &&
+           dma_timed_work_is_idle() && interrupts_scheduled_events_idle() && !device_cdrom_presented_irq_waits();
 }
 
 // The sync's own effect once quiet_sync_due(now) holds: a busy serial port
