@@ -32,6 +32,7 @@ u64 g_psx_device_steps[kPsxDevCount] = {};
 u64 g_psx_device_lazy_services = 0;
 u64 g_psx_device_kept_event_syncs = 0;
 u64 g_psx_device_quiet_timer_reads = 0;
+u64 g_psx_device_quiet_syncs = 0;
 u8 g_psx_devices_behind = 0;
 
 }  // extern "C"
@@ -646,37 +647,78 @@ static __attribute__((always_inline)) inline void mmio_sync() {
 
 void psx_devices_mmio_sync(void) { mmio_sync(); }
 
-int psx_devices_read_timer_quietly(u32 addr, u32* value) {
-    psx_cyc_batch_flush();
-    const u64 now = psx_cycle_count, synced = s_devices_synced_cycle;
+}  // extern "C"
+
+namespace {
+
+// Whether the sync a register access takes at now (sync_from_kept_event's)
+// would change nothing but the synced cycle and the step of a busy serial
+// port: the kept event stands beyond now, the CD-ROM and the DMA have no work,
+// the scheduled-events service would do nothing, the cycle sampler takes no
+// sample and the deadline would not move (the batch flushed by the caller).
+bool quiet_sync_due(u64 now) {
     if (g_psx_guest_time_frozen || psx_in_device_service || !s_event_at_stands || s_event_at <= now ||
-        synced >= now || !next_events_noted() || !device_cdrom_step_is_idle() || !device_sio_step_is_idle() ||
-        !dma_timed_work_is_idle() || !interrupts_scheduled_events_idle() || device_cdrom_presented_irq_waits())
-        return 0;
+        s_devices_synced_cycle >= now)
+        return false;
     // The deadline the sync would take (set_deadline's, from now).
     u64 e = s_event_at - now;
     if (e > kMaxDeadlineAhead) e = kMaxDeadlineAhead;
     if (psx_cycle_sample_period != 0) {
-        if (s_next_cycle_sample <= now) return 0;
+        if (s_next_cycle_sample <= now) return false;
         if (s_next_cycle_sample - now < e) e = s_next_cycle_sample - now;
         // The sampler's next sample stands (take_cycle_samples would move it
         // neither way).
-        if (psx_cycle_sample_hook && s_next_cycle_sample - 1 >= now + psx_cycle_sample_period) return 0;
+        if (psx_cycle_sample_hook && s_next_cycle_sample - 1 >= now + psx_cycle_sample_period) return false;
     }
-    if (psx_next_service_cycle != now + e) return 0;
-    if (!timers_read_unstepped(addr, now - s_timers_synced, value)) return 0;
-    // The sync's own effect: the devices synced to now, the counters left
-    // behind (the read counter's cycles are taken when they are settled).
+    // The devices are asked last: the tests above are the ones that fail most.
+    return psx_next_service_cycle == now + e && next_events_noted() && device_cdrom_step_is_idle() &&
+           dma_timed_work_is_idle() && interrupts_scheduled_events_idle() && !device_cdrom_presented_irq_waits();
+}
+
+// The sync's own effect once quiet_sync_due(now) holds: a busy serial port
+// stepped to now as the sync steps it, the devices synced to now with the
+// root counters and the VBlank counter left behind.
+void take_quiet_sync(u64 now) {
+    const u64 synced = s_devices_synced_cycle;
+    if (!device_sio_step_is_idle()) {
+        psx_in_device_service = 1;
+        ++g_psx_device_steps[kPsxDevSio];
+        device_sio_advance((u32)(now - synced));  // below the kept event's distance, which fits
+        psx_in_device_service = 0;
+    }
+    g_psx_cycle_fast_limit = 0;
     s_devices_synced_cycle = now;
     g_psx_devices_behind = 3u;
     ++g_psx_device_kept_event_syncs;
-    ++g_psx_device_quiet_timer_reads;
+    ++g_psx_device_quiet_syncs;
     g_psx_kit_quiet = 0;  // as after the sync
+}
+
+}  // namespace
+
+extern "C" {
+
+int psx_devices_read_timer_quietly(u32 addr, u32* value) {
+    psx_cyc_batch_flush();
+    const u64 now = psx_cycle_count;
+    if (!quiet_sync_due(now)) return 0;
+    // The counters' cycles up to the read are taken when they are settled;
+    // the serial port's step leaves them as they are.
+    if (!timers_read_unstepped(addr, now - s_timers_synced, value)) return 0;
+    take_quiet_sync(now);
+    ++g_psx_device_quiet_timer_reads;
     return 1;
 }
 
-PsxAccessEvents psx_devices_access_begin(u32 moves) {
-    mmio_sync();
+int psx_devices_sync_quietly(void) {
+    psx_cyc_batch_flush();
+    const u64 now = psx_cycle_count;
+    if (!quiet_sync_due(now)) return 0;
+    take_quiet_sync(now);
+    return 1;
+}
+
+PsxAccessEvents psx_devices_access_events(u32 moves) {
     PsxAccessEvents before{};
     if (moves & kPsxAccessMovesSio) before.sio = device_sio_cycles_to_irq(0xFFFFFFFFu);
     if (moves & kPsxAccessMovesCdrom) {
@@ -684,6 +726,11 @@ PsxAccessEvents psx_devices_access_begin(u32 moves) {
         before.cdrom_idle = device_cdrom_step_is_idle();
     }
     return before;
+}
+
+PsxAccessEvents psx_devices_access_begin(u32 moves) {
+    mmio_sync();
+    return psx_devices_access_events(moves);
 }
 
 void psx_advance_cycles_slow(u32 n) {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"
+#include "runtime/cpu/cycles.h"
 
 extern "C" {
 
@@ -49,16 +50,28 @@ inline void psx_devices_settle(u32 which = 3u) {
 u32 interrupts_cycles_to_vblank_as_left(void);
 
 // A root counter's register read at now (value, mode or target) when the sync
-// the read's access would take changes nothing but the synced cycle: the
-// kept event stands beyond now, the serial port, the CD-ROM and the DMA have
-// no work, the scheduled-events service would do nothing, the cycle sampler
-// takes no sample and the deadline stays where it is. 1 and the value the
-// read after that sync would answer: the devices are synced to now with the
+// the read's access would take changes nothing but the synced cycle and the
+// step of a busy serial port: the kept event stands beyond now, the CD-ROM
+// and the DMA have no work, the scheduled-events service would do nothing,
+// the cycle sampler takes no sample and the deadline stays where it is. 1 and
+// the value the read after that sync would answer: a busy serial port is
+// stepped to now as the sync steps it, the devices are synced to now with the
 // root counters and the VBlank counter left behind, as the sync leaves them
 // (the counters' cycles up to the read are taken when they are settled); 0
 // (nothing done) otherwise. Each such read counts as a sync from the kept
 // event and in g_psx_device_quiet_timer_reads.
 int psx_devices_read_timer_quietly(u32 addr, u32* value);
 extern u64 g_psx_device_quiet_timer_reads;
+
+// The same sync for any register access, without a read of its own: 1 when
+// the devices were brought to now so (the sync's whole effect), 0 (nothing
+// done) when the sync must be taken. Each counts as a sync from the kept event
+// and in g_psx_device_quiet_syncs (as every quiet counter read does).
+int psx_devices_sync_quietly(void);
+extern u64 g_psx_device_quiet_syncs;
+
+// psx_devices_access_begin's answer for an access whose devices are already
+// brought to now (psx_devices_sync_quietly).
+PsxAccessEvents psx_devices_access_events(u32 moves);
 
 }  // extern "C"

@@ -48,14 +48,14 @@ bool clock_allows_bulk(const CPUState* ctx) {
     return psx_irq_quick_answer_stands(ctx) != 0;
 }
 
-bool bulk_allowed(const CPUState* ctx, const PsxPollLoopShape& shape) {
-    if (!clock_allows_bulk(ctx)) return false;
-    if (shape.stores != 0 && (ctx->write32 != &psx_write_word || g_debug_last_store_pc != shape.store_pc))
-        return false;
-    return fetches_hit(shape);
+// `hits`: fetches_hit(shape) at this head.
+bool bulk_allowed(const CPUState* ctx, const PsxPollLoopShape& shape, bool hits) {
+    if (!hits || !clock_allows_bulk(ctx)) return false;
+    return shape.stores == 0 || (ctx->write32 == &psx_write_word && g_debug_last_store_pc == shape.store_pc);
 }
 
-void record(const CPUState* ctx, PsxPollLoop* loop, const PsxPollLoopShape& shape) {
+// `hits` as for bulk_allowed (a bulk run fetches nothing, so it holds after one).
+void record(const CPUState* ctx, PsxPollLoop* loop, bool hits) {
     std::memcpy(loop->stall, ctx->stall, sizeof loop->stall);
     loop->stall_cur = ctx->stall_cur;
     loop->load_prev = ctx->load_prev;
@@ -65,7 +65,7 @@ void record(const CPUState* ctx, PsxPollLoop* loop, const PsxPollLoopShape& shap
     loop->fast_checks = g_psx_irq_quick.fast_checks;
     loop->maintenance = g_psx_irq_quick.maintenance;
     loop->stores = g_guest_store_count;
-    loop->fetch_hits = fetches_hit(shape) ? 1 : 0;
+    loop->fetch_hits = hits ? 1 : 0;
     loop->seen = 1;
 }
 
@@ -206,8 +206,10 @@ u32 psx_poll_loop_ahead(CPUState* ctx, PsxPollLoop* loop, const PsxPollLoopShape
     } else {
         loop->learned = loop->cost = 0;
     }
+    // The cache tags are read once: nothing below fetches or changes them.
+    const bool hits = fetches_hit(shape);
     u32 n = 0;
-    if (loop->cost != 0 && bulk_allowed(ctx, shape)) {
+    if (loop->cost != 0 && bulk_allowed(ctx, shape, hits)) {
         // Short of the deadline: the run's last commit stays below it.
         const u64 now = psx_cycle_count;
         const u64 ahead = psx_next_service_cycle > now ? psx_next_service_cycle - now - 1 : 0;
@@ -227,7 +229,7 @@ u32 psx_poll_loop_ahead(CPUState* ctx, PsxPollLoop* loop, const PsxPollLoopShape
         psx_irq_quick_polls_taken(n * shape.polls);
         g_psx_poll_loop_bulk_turns += n;
     }
-    record(ctx, loop, shape);
+    record(ctx, loop, hits);
     // The run's stores are the caller's next step (psx_ram_word_store_run).
     loop->stores += (u64)n * shape.stores;
     return n;

@@ -493,21 +493,26 @@ inline bool walk_reads_plain_ram() {
 // one cycle and reaches the GPU as its step would (the clock moved, the header
 // observed, an empty node begun, the next entry resolved). The run stops
 // before the node limit, an entry with words, the list's last entry, the
-// run's end or a read that is no longer a plain RAM word; the general step
-// takes those. A plain read has no effect, so an entry is read before it is
-// known to be one of the run. The GPU's and the widescreen layer's node
-// checks the run calls do not read the walk's state: its counts and
-// addresses are kept in locals and stored once, as the run's last step
-// leaves them.
+// run's end or a read that is not a plain RAM word; the general step takes
+// those. A plain read has no effect, so an entry is read before it is known
+// to be one of the run. The GPU's and the widescreen layer's node checks the
+// run calls do not read the walk's state: its counts and addresses are kept
+// in locals and stored once, as the run's last step leaves them. Nor do they
+// change what makes the reads plain (the GPU-DMA arena, lockstep, data-shard
+// capture, the read watch) or the RAM and its size: that is asked once, and
+// each pointer resolved as a RAM word's.
 inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
+    if (!walk_reads_plain_ram()) return n;
     const u32 room = w.nodes < w.node_limit ? w.node_limit - w.nodes : 0;  // the node limit is not passed
     if (most - n > room) most = n + room;
     const u64 n0 = n;
+    const u8* const ram = g_psx_ram;
+    const u32 mask = g_psx_ram_mask, word = mask & 0x7FFFFCu;  // ll_resolve with no arena in use
     u32 current = w.current, last_next = 0;
-    while (n < most && walk_reads_plain_ram()) {
-        const u32 at = ll_resolve(current);
+    while (n < most) {
+        const u32 at = current & word;
         u32 header;
-        __builtin_memcpy(&header, g_psx_ram + (at & g_psx_ram_mask), 4);
+        __builtin_memcpy(&header, ram + at, 4);
         const u32 next = header & 0xFFFFFFu;
         if ((header >> 24) != 0 || next == 0xFFFFFFu) break;
         ++psx_cycle_count;
@@ -515,8 +520,9 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
         ll_observe(at, header);
         ll_begin(at, 0);
         last_next = next;
-        current = ll_resolve(next);
+        current = next;
     }
+    current &= word;
     const u32 taken = (u32)(n - n0);
     if (taken == 0) return n;
     w.current = current;

@@ -86,6 +86,16 @@ struct Access {
     u32 moves;
     PsxAccessEvents before;
     Access(u32 addr, bool is_read) : row(row_of(addr)), read(is_read), moves(access_moves(row, addr, is_read)) {
+        // A read of the serial port or the interrupt controller whose sync
+        // would change nothing but the synced cycle and the serial port's
+        // step takes only that (no CD-ROM interrupt waits then: no recheck).
+        if (is_read && (row == kSio || row == kIrq) && psx_devices_sync_quietly()) {
+            before = psx_devices_access_events(moves);
+            ++g_mmio_access_count;
+            g_shadow_mmio_hits += g_shadow_mmio_watch;
+            recheck = false;
+            return;
+        }
         before = access_prologue(moves);
         recheck = !psx_in_device_service && !g_psx_guest_time_frozen && device_cdrom_presented_irq_waits();
         if (moves == kMovesAny) psx_devices_forget_events();

@@ -231,6 +231,13 @@ void write_long_table() {
     }
 }
 
+// The long table with the pointers of every other entry off their word
+// boundary (low bits set): each still names the word that holds it.
+void write_long_table_odd_pointers() {
+    write_long_table();
+    for (u32 i = 1; i < 600; i += 2) psx_write_word(0x8000u + 4 * i, psx_read_word(0x8000u + 4 * i) | 2u);
+}
+
 // A list that never ends: three empty entries in a ring, which the walk
 // leaves at its node limit.
 void write_ring() {
@@ -328,6 +335,7 @@ const WalkCase kWalks[] = {
     {"AVBlankAmongEmptyEntries", write_long_table, 0x895Cu, 200u, false},
     {"ATransferCompletingAmongEmptyEntries", write_long_table, 0x895Cu, 0xFFFFFFFFu, true},
     {"ARingStoppedByTheNodeLimit", write_ring, 0x5000u, 0xFFFFFFFFu, false},
+    {"PointersOffTheirWordBoundaries", write_long_table_odd_pointers, 0x895Cu, 200u, false},
 };
 INSTANTIATE_TEST_SUITE_P(Walks, HeldRunWalk, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });

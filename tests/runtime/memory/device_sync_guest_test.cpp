@@ -582,3 +582,82 @@ TEST_F(DeviceSyncGuest, RootCounterReadsWithoutASyncEqualCycleByCycleStepping) {
 }
 
 }  // namespace
+
+// A read of the serial port, the interrupt controller or a root counter
+// between syncs, while no device but the serial port has work and no event or
+// sample falls due, takes only the sync's own effect (the serial port stepped
+// to the read, the synced cycle moved): every value read and every device
+// event must equal the run with every device stepped each cycle, through a
+// pad exchange's shift and acknowledge, a counter interrupting among the
+// reads, a CD-ROM command and a DMA transfer under way (which take the
+// sync), and the quiet syncs must be taken where the rule allows them.
+TEST_F(DeviceSyncGuest, SerialPortAndInterruptReadsWithoutASyncEqualCycleByCycleStepping) {
+    struct Row {
+        const char* name;
+        std::vector<Access> set_up;
+        // Whether some serial port or interrupt register read (some counter
+        // read) is answered so; -1: either may be (a CD-ROM or DMA's work
+        // ends within the run).
+        int quiet_reads, quiet_counter_reads;
+    };
+    const Row kRows[] = {
+        // Counter 2 free running has no event: its reads move the capped deadline.
+        {"a pad exchange's bytes", {}, 1, 0},
+        {"a pad exchange with counter 2 interrupting among the reads",
+         {{SH, kT2Target, 700}, {SH, kT2Mode, kAtTarget | 0x40u}},
+         1,
+         1},
+        {"a pad exchange with a CD-ROM command's response due", {{SB, kCdStat, 0}, {SB, kCdCmd, 0x01}}, -1, -1},
+        {"a pad exchange with an SPU transfer under way",
+         {{SW, kDpcr, 0x076D4321u},
+          {SW, kDicr, 0x00900000u},
+          {SW, kSpuMadr, 0x80160000u},
+          {SW, kSpuBcr, 0x00010010u},
+          {SW, kSpuChcr, 0x01000201u}},
+         -1,
+         -1},
+    };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        std::vector<Access> a = {{SW, kImask, 0}};
+        a.insert(a.end(), row.set_up.begin(), row.set_up.end());
+        a.push_back({LW, kIstat, 0});
+        a.push_back({SH, kSioCtrl, 0x1003});  // transmit, select, interrupt on acknowledge
+        std::vector<size_t> after_byte;  // the I_STAT reads after each byte's exchange
+        for (u32 byte : {0x01u, 0x42u, 0x00u}) {
+            a.push_back({SB, kSioData, byte});
+            // The status polled through the shift and the acknowledge, with
+            // I_STAT, I_MASK and a counter read among the polls.
+            for (u32 pause : {1u, 3u, 2u, 9u, 20u, 5u, 40u, 1u, 70u, 11u, 150u}) {
+                a.push_back({PAUSE, 0, pause});
+                a.push_back({LHU, kSioStat, 0});
+                if (pause == 3u || pause == 40u) a.push_back({LW, kIstat, 0});
+                if (pause == 9u) a.push_back({LHU, kImask, 0});
+                if (pause == 5u || pause == 70u) a.push_back({LHU, kT2Count, 0});
+                if (pause == 1u) a.push_back({LBU, kSioStat, 0});
+            }
+            a.push_back({LBU, kSioData, 0});
+            after_byte.push_back(a.size());
+            a.push_back({LW, kIstat, 0});
+            a.push_back({SH, kIstat, 0xFF7Fu});  // the acknowledge's interrupt taken
+            a.push_back({SH, kSioCtrl, 0x1013});  // and the port's
+        }
+        a.push_back({LW, kIstat, 0});
+        const Case c{row.name, a, {}};
+        u64 one_step = 0, lazy = 0;
+        std::vector<Event> events, events_reference;
+        const u64 quiet0 = g_psx_device_quiet_syncs, timer0 = g_psx_device_quiet_timer_reads;
+        const u64 sio0 = g_psx_device_steps[kPsxDevSio];
+        const std::vector<u32> got = run_case(c, false, &one_step, &lazy, &events);
+        const u64 quiet = g_psx_device_quiet_syncs - quiet0, timer = g_psx_device_quiet_timer_reads - timer0;
+        const u64 sio_steps = g_psx_device_steps[kPsxDevSio] - sio0;
+        const std::vector<u32> want = run_case(c, true, &one_step, &lazy, &events_reference);
+        EXPECT_EQ(events, events_reference) << "device events (cycle, kind, detail, value, I_STAT)";
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(got[i], want[i]) << "access " << i << " at " << std::hex << a[i].address;
+        for (size_t i : after_byte) EXPECT_NE(want[i] & kSioLine, 0u) << "no acknowledge at access " << i;
+        EXPECT_GT(sio_steps, 0u);
+        if (row.quiet_reads >= 0) EXPECT_EQ(quiet > timer, row.quiet_reads != 0) << "quiet syncs: " << quiet - timer;
+        if (row.quiet_counter_reads >= 0) EXPECT_EQ(timer != 0, row.quiet_counter_reads != 0) << "quiet counter reads: " << timer;
+    }
+}
