@@ -37,6 +37,7 @@ struct Case {
     u8 in_handler;    // a handler runs
     u32 sr, cause, istat, imask;
     u32 polls_to_host_poll;  // quick polls left before the host poll's turn
+    u8 switch_deferred = 0;  // a thread switch waits for a block end
 };
 
 constexpr u32 kSrIec = 1u, kSrIm2 = 1u << 10, kSrSw0 = 1u << 8;
@@ -62,6 +63,14 @@ const Case kCases[] = {
     {"InAHandlerInterruptsOff", 7, kFar, 0, 0, 0, 0, 0, 1, kSrIm2, 0, 0x1u, 0x1u, 100},
     {"InAHandlerSuppressionLeft", 7, kFar, 0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 100},
     {"InAHandlerInterruptsOn", 7, kFar, 0, 0, 0, 0, 0, 1, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerNothingBatched", 0, kFar, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerPastTheDeadline", 7, -3, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerReplay", 7, kFar, 0, 1, 0, 0, 1, 1, kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerTimeFrozen", 7, kFar, 0, 0, 0, 1, 1, 1, kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerTheHostPollsTurn", 7, kFar, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0, 0, 1},
+    {"InAHandlerASoftwareInterrupt", 7, kFar, 0, 0, 0, 0, 1, 1, kSrSw0, kSrSw0, 0, 0, 100},
+    {"InAHandlerASwitchDeferred", 7, kFar, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0x1u, 0x1u, 100, 1},
+    {"RecordSuppressionLeftNothingBatched", 0, kFar, 0, 0, 0, 0, 1, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
     {"TheHostPollsTurn", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 1},
     {"TheHostPollsTurnNext", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 2},
 };
@@ -112,6 +121,7 @@ protected:
         g_psx_guest_time_frozen = 0;
         g_ls_suppress_record = 0;
         g_psx_irq_quick.f.in_exception = 0;
+        g_psx_irq_quick.f.defer_switch_pending = 0;
         g_psx_cyc_bb_defer = 0;
         g_psx_cyc_batch = 0;
         g_psx_kit_quiet = 0;
@@ -135,6 +145,7 @@ protected:
         g_psx_guest_time_frozen = c.frozen;
         g_ls_suppress_record = c.suppress;
         g_psx_irq_quick.f.in_exception = c.in_handler;
+        g_psx_irq_quick.f.defer_switch_pending = c.switch_deferred;
         g_psx_irq_quick.maintenance = 0x4000u - c.polls_to_host_poll;
         ctx.cop0[PSX_COP0_SR] = c.sr;
         ctx.cop0[PSX_COP0_CAUSE] = c.cause;
@@ -204,6 +215,27 @@ TEST_P(KitBlockEndTest, LeavesWhatTheCommitAndTheFullPollLeave) {
     EXPECT_EQ(kit.total_checks, ref.total_checks) << "evaluating checks";
     EXPECT_EQ(kit.host_polls, ref.host_polls) << "host polls";
     EXPECT_EQ(kit.after.cycle, c.replay ? kNow : kNow + c.batch) << "the batch committed (a replay supplies its own)";
+}
+
+// The dispatcher's poll (the inline answers, else the full check) on the
+// same states, its batch not committed before it: the same as the full check.
+TEST_P(KitBlockEndTest, TheDispatchersPollLeavesWhatTheFullCheckLeaves) {
+    const Case& c = GetParam();
+    arrange(c);
+    const Seen inline_before = seen();
+    psx_poll_interrupts_at(&ctx, kNext);
+    const Moved inl = moved(inline_before, seen());
+
+    arrange(c);
+    const Seen ref_before = seen();
+    psx_check_interrupts_at(&ctx, kNext);
+    const Moved ref = moved(ref_before, seen());
+
+    EXPECT_EQ(text(inl.after), text(ref.after));
+    EXPECT_EQ(inl.services, ref.services) << "device services";
+    EXPECT_EQ(inl.fast_checks, ref.fast_checks) << "fast checks";
+    EXPECT_EQ(inl.total_checks, ref.total_checks) << "evaluating checks";
+    EXPECT_EQ(inl.host_polls, ref.host_polls) << "host polls";
 }
 
 // A handler's block end with interrupts disabled takes no interrupt and
