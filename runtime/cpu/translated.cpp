@@ -580,9 +580,7 @@ PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
             }
         }
     } else if (psx_irq_quick_handler_answer_stands(ctx, w) && g_psx_kit_quiet != 0) {
-        // A handler's poll with interrupts disabled (see block_end_check).
-        psx_irq_quick_handler_poll();
-        return;
+        return;  // a handler's poll with interrupts disabled (see block_end_check)
     }
     block_end_check(ctx, next);
 }
