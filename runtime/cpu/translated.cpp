@@ -544,8 +544,9 @@ void byte_load_commit() { byte_commit_now(); }
 
 namespace {
 
-// The block end's poll after its commit: the usual answer inline
-// (interrupts.h), the full check out of line.
+// The block end's poll after its commit. The usual answer and a handler's
+// poll with interrupts disabled are taken inline; every other poll goes to the
+// full check out of line.
 // The check may have serviced the devices or run other code: the kit's state
 // is read again from the scoreboard and the charge conditions, so that the
 // steps after it stay inline. A poll while a handler runs with interrupts
@@ -560,31 +561,61 @@ __attribute__((noinline)) void block_end_check(CPUState* ctx, u32 next) {
     psx_check_interrupts_at(ctx, next);
     if (!plain_handler_poll) g_psx_kit_quiet = state_between_steps(ctx);
 }
+
+// The poll with the batch committed (so it holds no cycles).
 PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
-    if (!psx_irq_quick_poll(ctx)) block_end_check(ctx, next);
+    PsxIrqQuickPoll& q = g_psx_irq_quick;
+    const u32 w = q.word;
+    if (__builtin_expect(w == kPsxIrqQuickReady, 1)) {
+        // The usual answer; a record suppression left takes the full check,
+        // which lowers it as the usual answer would.
+        if (__builtin_expect(((u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | (u32)g_ls_suppress_record |
+                              (i_stat & i_mask) | (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) == 0,
+                             1)) {
+            const u32 m = q.maintenance + 1;
+            if (__builtin_expect((m & 0x3FFFu) != 0, 1)) {  // else the host poll is due: the full check
+                q.maintenance = m;
+                ++q.fast_checks;
+                return;
+            }
+        }
+    } else if (psx_irq_quick_handler_answer_stands(ctx, w) && g_psx_kit_quiet != 0) {
+        return;  // a handler's poll with interrupts disabled (see block_end_check)
+    }
+    block_end_check(ctx, next);
 }
 
-// A commit that takes the counter's slow path or reaches the deadline (the
+// A commit that may take the counter's slow path or reach the deadline (the
 // commit of psx_cyc_batch_flush from its test on), then the poll.
 __attribute__((noinline)) void block_end_commit(CPUState* ctx, u32 next, u32 b) {
-    psx_cyc_commit(b);
+    g_psx_cyc_batch = 0;
+    g_psx_cyc_batch_limit = 0;
+    const u64 now = psx_cycle_count + b;
+    if ((g_ls_replay_active | g_event_step_conservative) != 0 ||
+        (!psx_in_device_service && (psx_next_service_cycle == 0 || now >= psx_next_service_cycle)))
+        psx_cyc_commit(b);
+    else
+        psx_cycle_count = now;
+    // A service may have left cycles in the batch: the full check commits them.
+    if (g_psx_cyc_batch != 0) return block_end_check(ctx, next);
     block_end_poll(ctx, next);
 }
 
 }  // namespace
 
 // psx_cyc_batch_flush and the poll; the usual case (the counter's plain
-// addition, short of the deadline, and the usual answer) makes no call.
+// addition, short of the deadline, and the usual answer or a handler's poll
+// with interrupts disabled) makes no call. The deadline reached (whether or
+// not a device service runs), a replay or conservative stepping take the
+// commit's full tests out of line.
 void block_end(CPUState* ctx, u32 next) {
     const u32 b = g_psx_cyc_batch;
     if (b != 0) {
+        const u64 now = psx_cycle_count + b;
+        if (__builtin_expect(now >= psx_next_service_cycle || (g_ls_replay_active | g_event_step_conservative) != 0, 0))
+            return block_end_commit(ctx, next, b);
         g_psx_cyc_batch = 0;
         g_psx_cyc_batch_limit = 0;
-        if (__builtin_expect((g_ls_replay_active | g_event_step_conservative) != 0, 0))
-            return block_end_commit(ctx, next, b);
-        const u64 now = psx_cycle_count + b;
-        if (__builtin_expect(!psx_in_device_service && (psx_next_service_cycle == 0 || now >= psx_next_service_cycle), 0))
-            return block_end_commit(ctx, next, b);
         psx_cycle_count = now;
     }
     block_end_poll(ctx, next);

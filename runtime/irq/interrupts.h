@@ -65,20 +65,23 @@ u64 psx_exception_setjmp_epoch(void);
 // Their whole effect is the fast check's count (and a host poll every 16384th
 // fast check) and one step down of the lockstep record suppression. The block
 // ends of translated code and the dispatcher's entry and exit polls take that
-// answer here without a call; every other poll, and the 16384th fast check,
-// goes through psx_check_interrupts_at as before.
+// answer here without a call. So do the polls of a handler running with
+// interrupts disabled and no record suppression left (most of the others),
+// which change nothing. Every other poll, and the 16384th fast check, goes
+// through psx_check_interrupts_at as before.
 //
 // The check entries (psx_check_interrupts_at, psx_check_interrupts) are link
-// seams that test harnesses replace with recorders: the inline answer stands
+// seams that test harnesses replace with recorders: the inline answers stand
 // only once both real entries have run (each sets its bit of `linked`), so a
-// harness that replaces either sees every poll as before.
+// harness that replaces either sees every poll as before; one that wraps them
+// and must see every poll sets `inline_off`.
 struct PsxIrqQuickPoll {
     union {
         struct {
             u8 in_exception;          // a handler runs (the delivery's flag itself)
             u8 defer_switch_pending;  // a thread switch waits for a block end (the flag itself)
             u8 linked;                // bit 0: the real block-end entry ran; bit 1: the real check entry ran
-            u8 pad;
+            u8 inline_off;            // set by a harness that counts polls: no answer is taken inline
         } f;
         u32 word;  // kPsxIrqQuickReady exactly when the inline answer may stand
     };
@@ -105,10 +108,21 @@ __attribute__((always_inline)) static inline int psx_irq_quick_answer_stands(con
                             1);
 }
 
-// The usual poll's answer, taken inline when it stands: 1 when the poll is done.
+// Whether a poll inside a handler takes the handler's short answer (q.word
+// read by the caller, nothing batched): the handler runs with interrupts
+// disabled, both real entries linked, time running, no record suppression
+// left. The full check does nothing there (with a suppression left it would
+// only lower it).
+__attribute__((always_inline)) static inline int psx_irq_quick_handler_answer_stands(const CPUState* ctx, u32 word) {
+    return (word >> 16) == kPsxIrqQuickLinked && (word & 0xFFu) != 0 &&
+           ((u32)g_psx_guest_time_frozen | (u32)g_ls_suppress_record | (ctx->cop0[PSX_COP0_SR] & 1u)) == 0;
+}
+
+// The usual poll's answer or the handler's, taken inline when it stands: 1
+// when the poll is done.
 __attribute__((always_inline)) static inline int psx_irq_quick_poll(CPUState* ctx) {
     PsxIrqQuickPoll& q = g_psx_irq_quick;
-    if (!psx_irq_quick_answer_stands(ctx)) return 0;
+    if (!psx_irq_quick_answer_stands(ctx)) return g_psx_cyc_batch == 0 && psx_irq_quick_handler_answer_stands(ctx, q.word);
     const u32 m = q.maintenance + 1;
     if (__builtin_expect((m & 0x3FFFu) == 0, 0)) return 0;  // the host poll is due: the full path
     q.maintenance = m;

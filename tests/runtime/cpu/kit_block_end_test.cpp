@@ -3,11 +3,16 @@
 // the full poll it stands for (psx_cyc_batch_flush, then
 // psx_check_interrupts_at), on the real cycle counter, device deadline and
 // interrupt layer: the same guest time, device services, poll counts, check
-// records and guest state after it.
+// records and guest state after it. The dispatcher's poll is compared with the
+// full check the same way, and a real translated function's run with the
+// inline answers with its run with them switched off.
 #include <cstdio>
 #include <ostream>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "game_dispatch.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/translated_kit.h"
 #include "runtime/irq/idle_skip.h"
@@ -37,6 +42,7 @@ struct Case {
     u8 in_handler;    // a handler runs
     u32 sr, cause, istat, imask;
     u32 polls_to_host_poll;  // quick polls left before the host poll's turn
+    u8 switch_deferred = 0;  // a thread switch waits for a block end
 };
 
 constexpr u32 kSrIec = 1u, kSrIm2 = 1u << 10, kSrSw0 = 1u << 8;
@@ -62,6 +68,14 @@ const Case kCases[] = {
     {"InAHandlerInterruptsOff", 7, kFar, 0, 0, 0, 0, 0, 1, kSrIm2, 0, 0x1u, 0x1u, 100},
     {"InAHandlerSuppressionLeft", 7, kFar, 0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 100},
     {"InAHandlerInterruptsOn", 7, kFar, 0, 0, 0, 0, 0, 1, kSrIec | kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerNothingBatched", 0, kFar, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerPastTheDeadline", 7, -3, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerReplay", 7, kFar, 0, 1, 0, 0, 1, 1, kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerTimeFrozen", 7, kFar, 0, 0, 0, 1, 1, 1, kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerTheHostPollsTurn", 7, kFar, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0, 0, 1},
+    {"InAHandlerASoftwareInterrupt", 7, kFar, 0, 0, 0, 0, 1, 1, kSrSw0, kSrSw0, 0, 0, 100},
+    {"InAHandlerASwitchDeferred", 7, kFar, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0x1u, 0x1u, 100, 1},
+    {"RecordSuppressionLeftNothingBatched", 0, kFar, 0, 0, 0, 0, 1, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
     {"TheHostPollsTurn", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 1},
     {"TheHostPollsTurnNext", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 2},
 };
@@ -112,6 +126,7 @@ protected:
         g_psx_guest_time_frozen = 0;
         g_ls_suppress_record = 0;
         g_psx_irq_quick.f.in_exception = 0;
+        g_psx_irq_quick.f.defer_switch_pending = 0;
         g_psx_cyc_bb_defer = 0;
         g_psx_cyc_batch = 0;
         g_psx_kit_quiet = 0;
@@ -135,6 +150,7 @@ protected:
         g_psx_guest_time_frozen = c.frozen;
         g_ls_suppress_record = c.suppress;
         g_psx_irq_quick.f.in_exception = c.in_handler;
+        g_psx_irq_quick.f.defer_switch_pending = c.switch_deferred;
         g_psx_irq_quick.maintenance = 0x4000u - c.polls_to_host_poll;
         ctx.cop0[PSX_COP0_SR] = c.sr;
         ctx.cop0[PSX_COP0_CAUSE] = c.cause;
@@ -206,6 +222,27 @@ TEST_P(KitBlockEndTest, LeavesWhatTheCommitAndTheFullPollLeave) {
     EXPECT_EQ(kit.after.cycle, c.replay ? kNow : kNow + c.batch) << "the batch committed (a replay supplies its own)";
 }
 
+// The dispatcher's poll (the inline answers, else the full check) on the
+// same states, its batch not committed before it: the same as the full check.
+TEST_P(KitBlockEndTest, TheDispatchersPollLeavesWhatTheFullCheckLeaves) {
+    const Case& c = GetParam();
+    arrange(c);
+    const Seen inline_before = seen();
+    psx_poll_interrupts_at(&ctx, kNext);
+    const Moved inl = moved(inline_before, seen());
+
+    arrange(c);
+    const Seen ref_before = seen();
+    psx_check_interrupts_at(&ctx, kNext);
+    const Moved ref = moved(ref_before, seen());
+
+    EXPECT_EQ(text(inl.after), text(ref.after));
+    EXPECT_EQ(inl.services, ref.services) << "device services";
+    EXPECT_EQ(inl.fast_checks, ref.fast_checks) << "fast checks";
+    EXPECT_EQ(inl.total_checks, ref.total_checks) << "evaluating checks";
+    EXPECT_EQ(inl.host_polls, ref.host_polls) << "host polls";
+}
+
 // A handler's block end with interrupts disabled takes no interrupt and
 // makes no check: the batch committed, the record suppression lowered by
 // one, every count and check record as they were.
@@ -225,6 +262,91 @@ TEST_F(KitBlockEndTest, AHandlersPollWithInterruptsOffOnlyLowersTheSuppression) 
         want.suppress = left > 0 ? left - 1 : 0;
         EXPECT_EQ(text(seen()), text(want)) << "suppression left " << left;
         EXPECT_EQ(g_psx_kit_quiet, psx_kit::kClean3) << "the kit's state stands";
+    }
+}
+
+
+// A real translated function (the ordering-table clear: a loop of block ends,
+// then its return) run with the inline answers and again with them switched
+// off, so that every poll takes the full check: outside a handler and inside
+// one with interrupts disabled or enabled, the same machine after it.
+TEST_F(KitBlockEndTest, ARealFunctionsBlockEndsLeaveWhatTheFullChecksLeave) {
+    struct Row {
+        const char* what;
+        u8 in_handler;
+        u32 sr;
+        int suppress;
+        u32 istat, imask, polls_to_host_poll;
+    };
+    const Row rows[] = {
+        {"outside a handler", 0, kSrIec | kSrIm2, 0, 0, 0, 1000},
+        {"outside a handler, the host poll's turn inside", 0, kSrIec | kSrIm2, 0, 0, 0, 7},
+        {"outside a handler, a line pending masked", 0, kSrIec | kSrIm2, 0, 0x1u, 0x4u, 1000},
+        {"outside a handler, record suppression left", 0, kSrIec | kSrIm2, 4, 0, 0, 1000},
+        {"in a handler, interrupts off", 1, kSrIm2, 0, 0, 0, 1000},
+        {"in a handler, interrupts off, suppression left", 1, kSrIm2, 4, 0x1u, 0x1u, 1000},
+        {"in a handler, interrupts on", 1, kSrIec | kSrIm2, 0, 0, 0, 1000},
+    };
+    constexpr u32 kTable = 0x80100000u, kStack = 0x801FFEE0u, kReturn = 0x80001234u, kEntries = 40;
+    struct Run {
+        std::string machine;
+        std::vector<u32> regs, table;
+        u64 instructions, fast_checks, total_checks, host_polls;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Run runs[2];
+        for (int off = 0; off < 2; ++off) {
+            Case c = kCases[0];
+            c.batch = 0;
+            c.in_handler = r.in_handler;
+            c.sr = r.sr;
+            c.suppress = r.suppress;
+            c.istat = r.istat;
+            c.imask = r.imask;
+            c.polls_to_host_poll = r.polls_to_host_poll;
+            arrange(c);
+            ctx.write8 = psx_write_byte;
+            ctx.write16 = psx_write_half;
+            ctx.write32 = psx_write_word;
+            for (u32 i = 0; i < kEntries; ++i) {
+                const u32 w = 0x0B000000u | i;
+                std::memcpy(g_psx_ram + (kTable & 0x1FFFFFu) + 4 * i, &w, 4);
+            }
+            const u32 saved[] = {0x11111111u, 0x22222222u, kReturn};  // s0, s1, ra at sp + 16
+            std::memcpy(g_psx_ram + (kStack & 0x1FFFFFu) + 16, saved, sizeof saved);
+            ctx.gpr[4] = ctx.gpr[16] = kTable;  // a0, s0: the table
+            ctx.gpr[17] = kEntries;             // s1
+            ctx.gpr[3] = kEntries - 1;          // v1: the entries to link
+            ctx.gpr[9] = 0x00FFFFFFu;           // t1: the address mask
+            ctx.gpr[29] = kStack;
+            ctx.pc = 0x8002B098u;  // the block before the loop
+            const u64 instructions = g_psx_kit_guest_instructions;
+            const Seen before = seen();
+            g_psx_irq_quick.f.inline_off = (u8)off;
+            func_8002B048(&ctx);
+            g_psx_irq_quick.f.inline_off = 0;
+            const Moved m = moved(before, seen());
+            Run& run = runs[off];
+            run.machine = text(m.after);
+            run.regs.assign(std::begin(ctx.gpr), std::end(ctx.gpr));
+            run.table.assign(kEntries, 0);
+            std::memcpy(run.table.data(), g_psx_ram + (kTable & 0x1FFFFFu), 4 * kEntries);
+            run.instructions = g_psx_kit_guest_instructions - instructions;
+            run.fast_checks = m.fast_checks;
+            run.total_checks = m.total_checks;
+            run.host_polls = m.host_polls;
+            EXPECT_EQ(ctx.pc, kReturn) << "returned, inline answers " << (off ? "off" : "on");
+        }
+        EXPECT_EQ(runs[0].machine, runs[1].machine);
+        EXPECT_EQ(runs[0].regs, runs[1].regs);
+        EXPECT_EQ(runs[0].table, runs[1].table);
+        EXPECT_EQ(runs[0].instructions, runs[1].instructions);
+        EXPECT_EQ(runs[0].fast_checks, runs[1].fast_checks) << "fast checks";
+        EXPECT_EQ(runs[0].total_checks, runs[1].total_checks) << "evaluating checks";
+        EXPECT_EQ(runs[0].host_polls, runs[1].host_polls) << "host polls";
+        for (u32 i = 0; i + 1 < kEntries; ++i)
+            ASSERT_EQ(runs[0].table[i], (kTable + 4 * (i + 1)) & 0xFFFFFFu) << "entry " << i << " linked";
     }
 }
 

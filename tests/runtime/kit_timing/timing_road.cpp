@@ -118,10 +118,12 @@ std::string record_road(Road road, const fs::path& folder) {
 using kit_timing::note;
 
 // The interrupt polls, through the linker's wraps of the two check entries.
-// The inline answer of the usual poll is kept off (its ready bits cleared
-// after each real entry), so that every poll reaches these entries.
+// The inline answers are kept off (their ready bits cleared after each real
+// entry, and switched off for the polls inside one), so that every poll
+// reaches these entries.
 extern "C" void __real_psx_check_interrupts_at(CPUState* ctx, u32 resume);
 extern "C" void __wrap_psx_check_interrupts_at(CPUState* ctx, u32 resume) {
+    g_psx_irq_quick.f.inline_off = 1;
     if (kit_timing::g_road >= 0) ++kit_timing::g_polls;
     note(1, resume, 0);
     __real_psx_check_interrupts_at(ctx, resume);
@@ -130,6 +132,7 @@ extern "C" void __wrap_psx_check_interrupts_at(CPUState* ctx, u32 resume) {
 }
 extern "C" void __real_psx_check_interrupts(CPUState* ctx);
 extern "C" void __wrap_psx_check_interrupts(CPUState* ctx) {
+    g_psx_irq_quick.f.inline_off = 1;
     if (kit_timing::g_road >= 0) ++kit_timing::g_polls;
     note(3, ctx->pc, 0);
     __real_psx_check_interrupts(ctx);
