@@ -197,7 +197,7 @@ PSX_LABEL(8002DFC4):
     lh(ctx, V0, AT, 0x43F0);                        // 8002DFD0
     {
         const u32 t = jr(ctx, RA);                  // 8002DFD4
-        nop(ctx);                                   // 8002DFD8
+        nop<kLoadWalk>(ctx);                        // 8002DFD8
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(8002DFDC):
@@ -207,7 +207,7 @@ PSX_LABEL(8002DFDC):
     addu(ctx, AT, AT, V1);                          // 8002DFE4
     lh(ctx, V0, AT, 0x43F0);                        // 8002DFE8
     const u32 t = jr(ctx, RA);                      // 8002DFEC
-    subu(ctx, V0, ZERO, V0);                        // 8002DFF0
+    subu<kLoadWalk>(ctx, V0, ZERO, V0);             // 8002DFF0
     PSX_JUMP_TO(t);
 }
 

@@ -66,10 +66,10 @@ PSX_GAME_ROUTINE(80039F54, 0xa0) {
     lhu(ctx, V0, A0, 0x1120);
     lui(ctx, A1, hi(kTimeoutStart));
     lw(ctx, V1, A1, lo(kTimeoutStart));
-    slt(ctx, T0, V0, V1);
+    slt<kLoadWalk>(ctx, T0, V0, V1);
     {
-        const bool t = beq(ctx, T0, ZERO);
-        lui(ctx, T1, 1);
+        const bool t = beq<kLoadWalk>(ctx, T0, ZERO);
+        lui<kLoadWalk>(ctx, T1, 1);
         PSX_BRANCH(t, 80039F84, 0x80039F70u);
     }
 PSX_LABEL(80039F70):
@@ -90,8 +90,8 @@ PSX_LABEL(80039F84):
     PSX_BLOCK(80039F84, 6);
     lhu(ctx, T2, A0, 0x1124);
     lw(ctx, V1, A1, lo(kTimeoutStart));
-    andi(ctx, T2, T2, 0x200);
-    subu(ctx, V0, V0, V1);
+    andi<kLoadWalk>(ctx, T2, T2, 0x200);
+    subu<kLoadWalk>(ctx, V0, V0, V1);
     {
         const bool t = bne(ctx, T2, ZERO);
         nop(ctx);
@@ -104,8 +104,8 @@ PSX_LABEL(80039FA0):
     PSX_BLOCK(80039FA0, 8);
     lw(ctx, T3, A1, lo(kTimeoutLimit));
     lw(ctx, T4, A1, lo(kTimeoutPolls));
-    sll(ctx, T5, T3, 3);
-    addiu(ctx, T4, T4, 1);
+    sll<kLoadWalk>(ctx, T5, T3, 3);
+    addiu<kLoadWalk>(ctx, T4, T4, 1);
     sw(ctx, 0x80039FB0u, T4, A1, lo(kTimeoutPolls));
     slt(ctx, T5, T4, T5);
     {
@@ -183,8 +183,8 @@ PSX_LABEL(800390A8):
     addiu(ctx, V1, ZERO, 1);
     sb(ctx, 0x800390C0u, V1, S0, 0x45);
     lw(ctx, V1, S0, 0x40);
-    nor(ctx, S3, S1, ZERO);
-    sb(ctx, 0x800390CCu, S3, V1, 0);
+    nor<kLoadWalk>(ctx, S3, S1, ZERO);
+    sb<kLoadWalk>(ctx, 0x800390CCu, S3, V1, 0);
 PSX_LABEL(800390D0):
     PSX_BLOCK(800390D0, 6);
     sio_base(ctx, V0);
@@ -231,10 +231,10 @@ PSX_LABEL(80039108):
 PSX_LABEL(80039110):
     PSX_BLOCK(80039110, 5);
     sio_base(ctx, V0);
-    sb(ctx, 0x80039118u, S3, V0, 0);
+    sb<kLoadWalk>(ctx, 0x80039118u, S3, V0, 0);
     {
-        const bool t = beq(ctx, ZERO, ZERO);
-        move(ctx, V0, S2);
+        const bool t = beq<kLoadWalk>(ctx, ZERO, ZERO);
+        move<kLoadWalk>(ctx, V0, S2);
         PSX_BRANCH(t, 8003925C, 0x80039124u);
     }
 PSX_LABEL(80039124):
@@ -244,8 +244,8 @@ PSX_LABEL(80039124):
     addiu(ctx, S3, ZERO, 0x88);
     lw(ctx, V0, S0, 0x3C);
     lbu(ctx, V0, V0, 0);
-    addiu(ctx, V1, ZERO, 8);
-    srl(ctx, V0, V0, 4);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
+    srl<kLoadWalk>(ctx, V0, V0, 4);
     {
         const bool t = bne(ctx, V0, V1);
         lbu(ctx, V0, S0, 0x44);
@@ -253,9 +253,9 @@ PSX_LABEL(80039124):
     }
 PSX_LABEL(80039140):
     PSX_BLOCK(80039140, 3);
-    sltiu(ctx, V0, V0, 9);
+    sltiu<kLoadWalk>(ctx, V0, V0, 9);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039150, 0x8003914Cu);
     }
@@ -265,7 +265,7 @@ PSX_LABEL(8003914C):
 PSX_LABEL(80039150):
     PSX_BLOCK(80039150, 14);
     // Inline time-out start (0x1AE) with the status read on the way.
-    lui(ctx, A0, 0x1F80);
+    lui<kLoadWalk>(ctx, A0, 0x1F80);
     lhu(ctx, V1, A0, 0x1120);
     lhu(ctx, V0, A0, 0x1124);
     sio_base(ctx, V0);
@@ -343,31 +343,31 @@ PSX_LABEL(800391E8):
 PSX_LABEL(80039200):
     PSX_BLOCK(80039200, 6);
     sio_base(ctx, V0);
-    sb(ctx, 0x80039208u, S1, V0, 0);
-    addiu(ctx, V1, ZERO, 0x22);
+    sb<kLoadWalk>(ctx, 0x80039208u, S1, V0, 0);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 0x22);
     {
-        const bool t = bne(ctx, S3, V1);
-        nop(ctx);
+        const bool t = bne<kLoadWalk>(ctx, S3, V1);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 80039234, 0x80039218u);
     }
 PSX_LABEL(80039218):
     PSX_BLOCK(80039218, 7);
     // At baud 0x22 the byte is acknowledged here; at 0x88 by the caller.
     istat_base(ctx, V1);
-    addiu(ctx, A0, ZERO, -0x81);
-    sw(ctx, 0x80039224u, A0, V1, 0);
+    addiu<kLoadWalk>(ctx, A0, ZERO, -0x81);
+    sw<kLoadWalk>(ctx, 0x80039224u, A0, V1, 0);
     lhu(ctx, V1, V0, 0xA);
     ori(ctx, V1, V1, 0x10);
     sh(ctx, 0x80039230u, V1, V0, 0xA);
 PSX_LABEL(80039234):
     PSX_BLOCK(80039234, 10);
     lbu(ctx, V0, S0, 0x45);
-    addiu(ctx, V0, V0, 1);
-    sb(ctx, 0x8003923Cu, V0, S0, 0x45);
+    addiu<kLoadWalk>(ctx, V0, V0, 1);
+    sb<kLoadWalk>(ctx, 0x8003923Cu, V0, S0, 0x45);
     lbu(ctx, V1, S0, 0x44);
     lw(ctx, V0, S0, 0x3C);
-    addu(ctx, V0, V0, V1);
-    sb(ctx, 0x8003924Cu, S2, V0, 0);
+    addu<kLoadWalk>(ctx, V0, V0, V1);
+    sb<kLoadWalk>(ctx, 0x8003924Cu, S2, V0, 0);
     addiu(ctx, V1, V1, 1);
     sb(ctx, 0x80039254u, V1, S0, 0x44);
     move(ctx, V0, S2);
@@ -380,7 +380,7 @@ PSX_LABEL(8003925C):
     lw(ctx, S0, SP, 0x10);
     {
         const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x28);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x28);
         PSX_JUMP_TO(t);
     }
 }
@@ -742,8 +742,8 @@ PSX_GAME_ROUTINE(80039524, 0x8c) {
     addiu(ctx, SP, SP, -0x18);
     sw(ctx, 0x80039528u, RA, SP, 0x10);
     istat_base(ctx, V0);
-    addiu(ctx, V1, ZERO, -0x81);
-    sw(ctx, 0x80039538u, V1, V0, 0);
+    addiu<kLoadWalk>(ctx, V1, ZERO, -0x81);
+    sw<kLoadWalk>(ctx, 0x80039538u, V1, V0, 0);
 PSX_LABEL(8003953C):
     PSX_BLOCK(8003953C, 6);
     sio_base(ctx, V0);
@@ -783,7 +783,7 @@ PSX_LABEL(8003956C):
 PSX_LABEL(80039584):
     PSX_BLOCK(80039584, 4);
     lw(ctx, RA, SP, 0x10);
-    addiu(ctx, SP, SP, 0x18);
+    addiu<kLoadWalk>(ctx, SP, SP, 0x18);
     // The return's delay slot is an entry of its own (0x800395B0).
     {
         const u32 t = jr(ctx, RA);

@@ -21,13 +21,13 @@ PSX_GAME_ROUTINE(80038F94, 0x40) {
     move(ctx, S0, A0);
     lui(ctx, V1, hi(kByteStep));
     lw(ctx, V0, V1, lo(kByteStep));
-    nop(ctx);
-    sll(ctx, A1, V0, 2);
+    nop<kLoadWalk>(ctx);
+    sll<kLoadWalk>(ctx, A1, V0, 2);
     lui(ctx, AT, hi(kStepTable));
     addu(ctx, AT, AT, A1);
     lw(ctx, A1, AT, lo(kStepTable));
-    nop(ctx);
-    addiu(ctx, V0, V0, 1);
+    nop<kLoadWalk>(ctx);
+    addiu<kLoadWalk>(ctx, V0, V0, 1);
     {
         const u32 t = jalr(ctx, 0x80038FC8u, RA, A1);
         sw(ctx, 0x80038FCCu, V0, V1, lo(kByteStep));  // the step routine already sees k + 1
@@ -67,7 +67,7 @@ PSX_LABEL(80038FDC):
     load_word(ctx, V0, kHookInterruptStep);
     {
         const u32 t = jalr(ctx, 0x80038FE4u, RA, V0);
-        nop(ctx);
+        nop<kLoadWalk>(ctx);
         PSX_CALL(t);
     }
 PSX_LABEL(80038FEC):
@@ -81,14 +81,14 @@ PSX_LABEL(80038FF4):
     PSX_BLOCK(80038FF4, 4);
     load_word(ctx, V0, kByteStep);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        addiu(ctx, V1, ZERO, 3);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        addiu<kLoadWalk>(ctx, V1, ZERO, 3);
         PSX_BRANCH(t, 80039064, 0x80039004u);
     }
 PSX_LABEL(80039004):
     PSX_BLOCK(80039004, 2);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH(t, 80039020, 0x8003900Cu);
     }
@@ -98,9 +98,9 @@ PSX_LABEL(8003900C):
     // acknowledged already.
     lw(ctx, V0, S0, 0x3C);
     lbu(ctx, V0, V0, 0);
-    addiu(ctx, V1, ZERO, 0x80);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 0x80);
     {
-        const bool t = beq(ctx, V0, V1);
+        const bool t = beq<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH(t, 80039048, 0x80039020u);
     }
@@ -126,16 +126,16 @@ PSX_LABEL(80039038):
     load_word(ctx, V0, kHookInterruptStep);
     {
         const u32 t = jalr(ctx, 0x80039040u, RA, V0);
-        addiu(ctx, A0, ZERO, -3);
+        addiu<kLoadWalk>(ctx, A0, ZERO, -3);
         PSX_CALL(t);
     }
 PSX_LABEL(80039048):
     PSX_BLOCK(80039048, 5);
     load_word(ctx, V0, kByteStep);
-    slti(ctx, V1, V0, 5);
+    slti<kLoadWalk>(ctx, V1, V0, 5);
     {
-        const bool t = bne(ctx, V1, ZERO);
-        addiu(ctx, V0, V0, -1);
+        const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
+        addiu<kLoadWalk>(ctx, V0, V0, -1);
         PSX_BRANCH(t, 80039064, 0x8003905Cu);
     }
 PSX_LABEL(8003905C):
@@ -147,7 +147,7 @@ PSX_LABEL(80039064):
     lw(ctx, S0, SP, 0x10);
     {
         const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
 }
