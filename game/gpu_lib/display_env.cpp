@@ -532,27 +532,27 @@ PSX_GAME_ROUTINE(8002B720, 0x1FC) {
     PSX_BLOCK(8002B720, 23);
     {
         lbu(ctx, T4, S1, 0x12);                     // 8002B720 M
-        lui<kLoadWalk>(ctx, A3, 0x8007);            // 8002B724
-        addu<kLoadWalk>(ctx, A3, A3, A2);           // 8002B728
+        lui(ctx, A3, 0x8007);                       // 8002B724
+        addu(ctx, A3, A3, A2);                      // 8002B728
         lbu(ctx, A3, A3, 0x439C);                   // 8002B72C c = clocks_per_pixel[r]
-        sll<kLoadWalk>(ctx, V1, T4, 2);             // 8002B730
-        addu<kLoadWalk>(ctx, V1, V1, T4);           // 8002B734 M * 5
-        addu<kLoadWalk>(ctx, V1, V1, A2);           // 8002B738 + r
-        sll<kLoadWalk>(ctx, V1, V1, 2);             // 8002B73C
-        lui<kLoadWalk>(ctx, A0, 0x8007);            // 8002B740
-        addu<kLoadWalk>(ctx, A0, A0, V1);           // 8002B744
+        sll(ctx, V1, T4, 2);                        // 8002B730
+        addu(ctx, V1, V1, T4);                      // 8002B734 M * 5
+        addu(ctx, V1, V1, A2);                      // 8002B738 + r
+        sll(ctx, V1, V1, 2);                        // 8002B73C
+        lui(ctx, A0, 0x8007);                       // 8002B740
+        addu(ctx, A0, A0, V1);                      // 8002B744
         lhu(ctx, T0, A0, 0x4374);                   // 8002B748 first
         lhu(ctx, T1, A0, 0x4376);                   // 8002B74C last
         lh(ctx, V0, S1, 8);                         // 8002B750 output_area.x
-        nop<kLoadWalk>(ctx);                        // 8002B754
+        nop(ctx);                                   // 8002B754
         mult(ctx, V0, A3);                          // 8002B758
         lh(ctx, T2, S1, 12);                        // 8002B75C output_area.w
         mflo(ctx, V0);                              // 8002B760
-        addu<kLoadWalk>(ctx, T3, T0, V0);           // 8002B764 x1
-        subu<kLoadWalk>(ctx, T1, T1, T0);           // 8002B768 the standard width
-        nop<kLoadWalk>(ctx);                        // 8002B76C
-        nop<kLoadWalk>(ctx);                        // 8002B770
-        const bool t = beq<kLoadWalk>(ctx, T2, ZERO); // 8002B774 w 0: the standard width
+        addu(ctx, T3, T0, V0);                      // 8002B764 x1
+        subu(ctx, T1, T1, T0);                      // 8002B768 the standard width
+        nop(ctx);                                   // 8002B76C
+        nop(ctx);                                   // 8002B770
+        const bool t = beq(ctx, T2, ZERO);          // 8002B774 w 0: the standard width
         nop(ctx);                                   // 8002B778
         PSX_BRANCH(t, 8002B788, 0x8002B77Cu);
     }
@@ -732,14 +732,14 @@ PSX_LABEL(8002B8C0):
     {
         lui(ctx, V0, 0x8007);                       // 8002B8C0
         lw(ctx, V0, V0, 0x4298);                    // 8002B8C4 driver_ops
-        andi<kLoadWalk>(ctx, T3, T3, 0xFFF);        // 8002B8C8
-        andi<kLoadWalk>(ctx, T5, T5, 0xFFF);        // 8002B8CC
-        sll<kLoadWalk>(ctx, T5, T5, 12);            // 8002B8D0
+        andi(ctx, T3, T3, 0xFFF);                   // 8002B8C8
+        andi(ctx, T5, T5, 0xFFF);                   // 8002B8CC
+        sll(ctx, T5, T5, 12);                       // 8002B8D0
         lw(ctx, V0, V0, 0x10);                      // 8002B8D4 write_gp1
-        or_<kLoadWalk>(ctx, A0, T3, T5);            // 8002B8D8
-        lui<kLoadWalk>(ctx, T0, 0x0600);            // 8002B8DC
-        or_<kLoadWalk>(ctx, A0, A0, T0);            // 8002B8E0 GP1 06h horizontal range
-        nop<kLoadWalk>(ctx);                        // 8002B8E4
+        or_(ctx, A0, T3, T5);                       // 8002B8D8
+        lui(ctx, T0, 0x0600);                       // 8002B8DC
+        or_(ctx, A0, A0, T0);                       // 8002B8E0 GP1 06h horizontal range
+        nop(ctx);                                   // 8002B8E4
         const u32 t = jalr(ctx, 0x8002B8E8u, RA, V0);  // 8002B8E8
         nop(ctx);                                   // 8002B8EC
         PSX_CALL(t);
@@ -749,13 +749,13 @@ PSX_LABEL(8002B8F0):
     {
         lui(ctx, V0, 0x8007);                       // 8002B8F0
         lw(ctx, V0, V0, 0x4298);                    // 8002B8F4 driver_ops
-        andi<kLoadWalk>(ctx, A0, S0, 0x3FF);        // 8002B8F8
-        andi<kLoadWalk>(ctx, V1, S2, 0x3FF);        // 8002B8FC
+        andi(ctx, A0, S0, 0x3FF);                   // 8002B8F8
+        andi(ctx, V1, S2, 0x3FF);                   // 8002B8FC
         lw(ctx, V0, V0, 0x10);                      // 8002B900 write_gp1
-        sll<kLoadWalk>(ctx, V1, V1, 10);            // 8002B904
-        or_<kLoadWalk>(ctx, A0, A0, V1);            // 8002B908
-        lui<kLoadWalk>(ctx, V1, 0x0700);            // 8002B90C
-        or_<kLoadWalk>(ctx, A0, A0, V1);            // 8002B910 GP1 07h vertical range
+        sll(ctx, V1, V1, 10);                       // 8002B904
+        or_(ctx, A0, A0, V1);                       // 8002B908
+        lui(ctx, V1, 0x0700);                       // 8002B90C
+        or_(ctx, A0, A0, V1);                       // 8002B910 GP1 07h vertical range
         const u32 t = jalr(ctx, 0x8002B914u, RA, V0);  // 8002B914 returns into 0x8002B91C
         nop(ctx);                                   // 8002B918
         PSX_CALL(t);

@@ -33,9 +33,9 @@ PSX_GAME_ROUTINE(80021C1C, 0x12C) {
     PSX_BLOCK(80021C1C, 11);
     lui(ctx, T0, hi_adj(kMeshWorldCount));          // 80021C1C
     lw(ctx, T0, T0, lo16(kMeshWorldCount));         // 80021C20 world_vertex_count
-    lui<kLoadWalk>(ctx, T1, hi_adj(kMeshWorld));    // 80021C24
-    addiu<kLoadWalk>(ctx, T1, T1, lo16(kMeshWorld)); // 80021C28
-    sll<kLoadWalk>(ctx, T2, T0, 3);                 // 80021C2C
+    lui(ctx, T1, hi_adj(kMeshWorld));               // 80021C24
+    addiu(ctx, T1, T1, lo16(kMeshWorld));           // 80021C28
+    sll(ctx, T2, T0, 3);                            // 80021C2C
     addu(ctx, T1, T1, T2);                          // 80021C30 first entry written
     addiu(ctx, T3, ZERO, kMeshVertexRoom);          // 80021C34
     subu(ctx, T3, T3, T0);                          // 80021C38 room left
@@ -70,10 +70,10 @@ PSX_LABEL(80021C54):
     lw(ctx, T3, A0, 0x14);                          // 80021C7C translation x
     lw(ctx, T4, A0, 0x18);                          // 80021C80 y
     lw(ctx, T5, A0, 0x1C);                          // 80021C84 z
-    move<kLoadWalk>(ctx, T6, A1);                   // 80021C88
+    move(ctx, T6, A1);                              // 80021C88
     {
-        const bool t = blez<kLoadWalk>(ctx, A2);    // 80021C8C
-        move<kLoadWalk>(ctx, T7, A2);               // 80021C90
+        const bool t = blez(ctx, A2);               // 80021C8C
+        move(ctx, T7, A2);                          // 80021C90
         PSX_BRANCH(t, 80021D28, 0x80021C94u);
     }
 PSX_LABEL(80021C94):
@@ -86,7 +86,7 @@ PSX_LABEL(80021C94):
     mfc2(ctx, T9, 10);                              // 80021CA8
     mfc2(ctx, V0, 11);                              // 80021CAC
     sh(ctx, 0x80021CB0u, T8, T1, 0);                // 80021CB0 IR1-IR3
-    sh(ctx, 0x80021CB4u, T9, T1, 2);                // 80021CB4
+    sh<kLoadWalk>(ctx, 0x80021CB4u, T9, T1, 2);     // 80021CB4
     sh(ctx, 0x80021CB8u, V0, T1, 4);                // 80021CB8
     lhu(ctx, T8, T1, 0);                            // 80021CBC
     addu<kLoadWalk>(ctx, T8, T8, T3);               // 80021CC0 plus the translation, 16 bits
@@ -133,8 +133,8 @@ PSX_LABEL(80021D00):
     }
 PSX_LABEL(80021D28):
     PSX_BLOCK(80021D28, 4);
-    addu<kLoadWalk>(ctx, T0, T0, A2);               // 80021D28 count + n, whatever its sign
-    lui<kLoadWalk>(ctx, AT, hi_adj(kMeshWorldCount)); // 80021D2C
+    addu(ctx, T0, T0, A2);                          // 80021D28 count + n, whatever its sign
+    lui(ctx, AT, hi_adj(kMeshWorldCount));          // 80021D2C
     {
         const u32 t = jr(ctx, RA);                  // 80021D30
         sw(ctx, 0x80021D34u, T0, AT, lo16(kMeshWorldCount)); // 80021D34
@@ -158,17 +158,17 @@ PSX_GAME_ROUTINE(80021DF8, 0x140) {
     PSX_BLOCK(80021DF8, 7);
     lui(ctx, T0, hi_adj(kMeshWorldCount));          // 80021DF8
     lw(ctx, T0, T0, lo16(kMeshWorldCount));         // 80021DFC n
-    lui<kLoadWalk>(ctx, T1, hi_adj(kMeshView));     // 80021E00
+    lui(ctx, T1, hi_adj(kMeshView));                // 80021E00
     lw(ctx, T1, T1, lo16(kMeshView));               // 80021E04 current_view
-    slti<kLoadWalk>(ctx, T2, T0, kMeshVertexRoom + 1); // 80021E08
+    slti(ctx, T2, T0, kMeshVertexRoom + 1);         // 80021E08
     {
-        const bool t = bne<kLoadWalk>(ctx, T2, ZERO); // 80021E0C
-        nop<kLoadWalk>(ctx);                        // 80021E10
+        const bool t = bne(ctx, T2, ZERO);          // 80021E0C
+        nop(ctx);                                   // 80021E10
         PSX_BRANCH(t, 80021E18, 0x80021E14u);
     }
 PSX_LABEL(80021E14):
     PSX_BLOCK(80021E14, 1);
-    addiu<kLoadWalk>(ctx, T0, ZERO, kMeshVertexRoom); // 80021E14 a larger count as the room
+    addiu(ctx, T0, ZERO, kMeshVertexRoom);          // 80021E14 a larger count as the room
 PSX_LABEL(80021E18):
     PSX_BLOCK(80021E18, 23);
     lw(ctx, T2, T1, 60);                            // 80021E18 view rotation
@@ -190,11 +190,11 @@ PSX_LABEL(80021E18):
     lw(ctx, T3, T1, 0x18);                          // 80021E58 eye x, y, z in whole units
     lw(ctx, T4, T1, 0x1C);                          // 80021E5C
     lw(ctx, T5, T1, 0x20);                          // 80021E60
-    lui<kLoadWalk>(ctx, T6, hi_adj(kMeshWorld));    // 80021E64
-    addiu<kLoadWalk>(ctx, T6, T6, lo16(kMeshWorld)); // 80021E68
+    lui(ctx, T6, hi_adj(kMeshWorld));               // 80021E64
+    addiu(ctx, T6, T6, lo16(kMeshWorld));           // 80021E68
     {
-        const bool t = blez<kLoadWalk>(ctx, T0);    // 80021E6C
-        move<kLoadWalk>(ctx, T7, T0);               // 80021E70
+        const bool t = blez(ctx, T0);               // 80021E6C
+        move(ctx, T7, T0);                          // 80021E70
         PSX_BRANCH(t, 80021EA4, 0x80021E74u);
     }
 PSX_LABEL(80021E74):
@@ -216,7 +216,7 @@ PSX_LABEL(80021E74):
     }
 PSX_LABEL(80021EA4):
     PSX_BLOCK(80021EA4, 9);
-    addiu<kLoadWalk>(ctx, AT, ZERO, 3);             // 80021EA4
+    addiu(ctx, AT, ZERO, 3);                        // 80021EA4
     div(ctx, T0, AT);                               // 80021EA8
     mflo(ctx, T7);                                  // 80021EAC
     addiu(ctx, T7, T7, 1);                          // 80021EB0 n / 3 + 1 groups

@@ -451,9 +451,9 @@ PSX_GAME_ROUTINE(80013638, 0x140) {
     addiu(ctx, SP, SP, -0x18);
     sw(ctx, 0x8001363Cu, RA, SP, 0x10);
     lw(ctx, V0, GP, 0x1B4);
-    addiu<kLoadWalk>(ctx, V1, ZERO, -1);
-    nop<kLoadWalk>(ctx);
-    addiu<kLoadWalk>(ctx, A0, V0, 0x80); // past record 3
+    addiu(ctx, V1, ZERO, -1);
+    nop(ctx);
+    addiu(ctx, A0, V0, 0x80);  // past record 3
     sw(ctx, 0x80013650u, ZERO, V0, 0x84);
 PSX_LABEL(80013654):
     PSX_BLOCK(80013654, 6);
@@ -469,18 +469,18 @@ PSX_LABEL(80013654):
 PSX_LABEL(8001366C):
     PSX_BLOCK(8001366C, 4);
     lw(ctx, A1, GP, 0x1B4);
-    move<kLoadWalk>(ctx, A0, ZERO);
+    move(ctx, A0, ZERO);
     jal(ctx, 0x80013674u);
-    addiu<kLoadWalk>(ctx, A1, A1, 0x90);
+    addiu(ctx, A1, A1, 0x90);
     PSX_CALL(0x800133ACu);
 PSX_LABEL(8001367C):
     PSX_BLOCK(8001367C, 6);
     lw(ctx, V0, GP, 0x1B4);
-    nop<kLoadWalk>(ctx);
+    nop(ctx);
     lw(ctx, V1, V0, 0x84);
-    nop<kLoadWalk>(ctx);
+    nop(ctx);
     {
-    const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
+    const bool t = bne(ctx, V1, ZERO);
         addiu(ctx, A1, V0, 0xB2);
         PSX_BRANCH(t, 8001369C, 0x80013694u);
     }
@@ -493,19 +493,19 @@ PSX_LABEL(8001369C):
     // v0 = record, a0 = the last record to derive, t0 = 0xFFFFFFFF.
     PSX_BLOCK(8001369C, 8);
     lw(ctx, V0, GP, 0x1B4);
-    nop<kLoadWalk>(ctx);
+    nop(ctx);
     lw(ctx, A0, V0, 0x84);
-    addiu<kLoadWalk>(ctx, T0, ZERO, -1);
-    sll<kLoadWalk>(ctx, A0, A0, 6);
+    addiu(ctx, T0, ZERO, -1);
+    sll(ctx, A0, A0, 6);
     addiu(ctx, A0, A0, 32);
     addu(ctx, A0, A0, V0);
     nop(ctx);
 PSX_LABEL(800136BC):
     PSX_BLOCK(800136BC, 4);
     lw(ctx, A1, V0, 0);
-    nop<kLoadWalk>(ctx);
+    nop(ctx);
     {
-    const bool t = beq<kLoadWalk>(ctx, A1, ZERO);
+    const bool t = beq(ctx, A1, ZERO);
         sw(ctx, 0x800136C8u, T0, V0, 8);  // absent: nothing held
         PSX_BRANCH(t, 80013700, 0x800136CCu);
     }
@@ -513,9 +513,9 @@ PSX_LABEL(800136CC):
     PSX_BLOCK(800136CC, 5);
     lh(ctx, A2, V0, 0x14);
     lw(ctx, A3, V0, 0xC);
-    sw<kLoadWalk>(ctx, 0x800136D4u, A2, V0, 8); // present: the buttons
+    sw(ctx, 0x800136D4u, A2, V0, 8);      // present: the buttons
     {
-    const bool t = bne<kLoadWalk>(ctx, A3, ZERO);
+    const bool t = bne(ctx, A3, ZERO);
         sb(ctx, 0x800136DCu, ZERO, V0, 0x1B);
         PSX_BRANCH(t, 800136E8, 0x800136E0u);
     }
@@ -545,12 +545,12 @@ PSX_LABEL(80013708):
     // nothing or is absent); a held button also clears block word +0x80.
     PSX_BLOCK(80013708, 9);
     lw(ctx, V1, GP, 0x1B4);
-    addiu<kLoadWalk>(ctx, A0, ZERO, -1);
-    nop<kLoadWalk>(ctx);
-    sw<kLoadWalk>(ctx, 0x80013714u, A0, V1, 0x8C);
+    addiu(ctx, A0, ZERO, -1);
+    nop(ctx);
+    sw(ctx, 0x80013714u, A0, V1, 0x8C);
     lw(ctx, V0, V1, 8);
-    nop<kLoadWalk>(ctx);
-    sw<kLoadWalk>(ctx, 0x80013720u, V0, V1, 0x8C);
+    nop(ctx);
+    sw(ctx, 0x80013720u, V0, V1, 0x8C);
     {
     const bool t = beq(ctx, V0, A0);
         nop(ctx);
@@ -562,8 +562,8 @@ PSX_LABEL(8001372C):
 PSX_LABEL(80013730):
     PSX_BLOCK(80013730, 5);
     lw(ctx, V1, GP, 0x1B4);
-    addiu<kLoadWalk>(ctx, A0, ZERO, 4);
-    addiu<kLoadWalk>(ctx, V0, V1, 0x6C); // record 3's vibration request
+    addiu(ctx, A0, ZERO, 4);
+    addiu(ctx, V0, V1, 0x6C);             // record 3's vibration request
     j(ctx);
     nop(ctx);
     PSX_GOTO(8001374C);
@@ -589,7 +589,7 @@ PSX_LABEL(80013758):
 PSX_LABEL(80013768):
     PSX_BLOCK(80013768, 4);
     lw(ctx, RA, SP, 0x10);
-    nop<kLoadWalk>(ctx);
+    nop(ctx);
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, SP, SP, 0x18);

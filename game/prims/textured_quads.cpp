@@ -283,25 +283,25 @@ PSX_GAME_ROUTINE(800126D0, 0xC4) {
     lui(ctx, AT, 0x8008);                           // 800126DC
     addu(ctx, AT, AT, A0);                          // 800126E0
     lhu(ctx, V0, AT, -0x4458);                      // 800126E4 texture-page table
-    lui<kLoadWalk>(ctx, T0, 0x1F80);                // 800126E8
+    lui(ctx, T0, 0x1F80);                           // 800126E8
     lw(ctx, T0, T0, 0x60);                          // 800126EC the cursor
-    or_<kLoadWalk>(ctx, V0, V0, A1);                // 800126F0
-    sh<kLoadWalk>(ctx, 0x800126F4u, V0, T0, 22);    // 800126F4 texture page
+    or_(ctx, V0, V0, A1);                           // 800126F0
+    sh(ctx, 0x800126F4u, V0, T0, 22);               // 800126F4 texture page
     sll(ctx, V0, A2, 16);                           // 800126F8
     or_(ctx, V0, V0, V1);                           // 800126FC
     lw(ctx, T1, SP, 16);                            // 80012700 depth
-    lui<kLoadWalk>(ctx, AT, 0x8008);                // 80012704
-    addu<kLoadWalk>(ctx, AT, AT, A0);               // 80012708
+    lui(ctx, AT, 0x8008);                           // 80012704
+    addu(ctx, AT, AT, A0);                          // 80012708
     lhu(ctx, V1, AT, 0x4F90);                       // 8001270C CLUT table
-    or_<kLoadWalk>(ctx, V0, V0, A2);                // 80012710
-    sw<kLoadWalk>(ctx, 0x80012714u, V0, T0, 4);     // 80012714 grey colour
-    sb<kLoadWalk>(ctx, 0x80012718u, A3, T0, 7);     // 80012718 command code
-    lui<kLoadWalk>(ctx, A2, 0x1F80);                // 8001271C
+    or_(ctx, V0, V0, A2);                           // 80012710
+    sw(ctx, 0x80012714u, V0, T0, 4);                // 80012714 grey colour
+    sb(ctx, 0x80012718u, A3, T0, 7);                // 80012718 command code
+    lui(ctx, A2, 0x1F80);                           // 8001271C
     lw(ctx, A2, A2, 0x60);                          // 80012720
-    lui<kLoadWalk>(ctx, V0, 0x1F80);                // 80012724
+    lui(ctx, V0, 0x1F80);                           // 80012724
     lw(ctx, V0, V0, 0x64);                          // 80012728 the limit
-    nop<kLoadWalk>(ctx);                            // 8001272C
-    sltu<kLoadWalk>(ctx, V0, A2, V0);               // 80012730
+    nop(ctx);                                       // 8001272C
+    sltu(ctx, V0, A2, V0);                          // 80012730
     {
         const bool t = beq(ctx, V0, ZERO);          // 80012734 pool used up: not linked
         sh(ctx, 0x80012738u, V1, T0, 14);           // 80012738 CLUT
@@ -312,21 +312,21 @@ PSX_LABEL(8001273C):
     lui(ctx, A1, 0x00FF);                           // 8001273C
     lui(ctx, A0, 0x1F80);                           // 80012740
     lw(ctx, A0, A0, 0xB0);                          // 80012744 ordering-table end
-    sll<kLoadWalk>(ctx, V0, T1, 2);                 // 80012748
-    subu<kLoadWalk>(ctx, A0, A0, V0);               // 8001274C the entry of the depth
+    sll(ctx, V0, T1, 2);                            // 80012748
+    subu(ctx, A0, A0, V0);                          // 8001274C the entry of the depth
     lw(ctx, V0, A0, 0);                             // 80012750
-    lui<kLoadWalk>(ctx, V1, 0x0900);                // 80012754
-    or_<kLoadWalk>(ctx, V0, V0, V1);                // 80012758
+    lui(ctx, V1, 0x0900);                           // 80012754
+    or_(ctx, V0, V0, V1);                           // 80012758
     sw(ctx, 0x8001275Cu, V0, A2, 0);                // 8001275C tag: length 9, the entry's chain
     lui(ctx, V0, 0x1F80);                           // 80012760
     lw(ctx, V0, V0, 0x60);                          // 80012764
-    ori<kLoadWalk>(ctx, A1, A1, 0xFFFF);            // 80012768
-    and_<kLoadWalk>(ctx, V0, V0, A1);               // 8001276C
+    ori(ctx, A1, A1, 0xFFFF);                       // 80012768
+    and_(ctx, V0, V0, A1);                          // 8001276C
     sw(ctx, 0x80012770u, V0, A0, 0);                // 80012770 the entry heads with the packet
     lui(ctx, V0, 0x1F80);                           // 80012774
     lw(ctx, V0, V0, 0x60);                          // 80012778
-    nop<kLoadWalk>(ctx);                            // 8001277C
-    addiu<kLoadWalk>(ctx, V0, V0, 52);              // 80012780
+    nop(ctx);                                       // 8001277C
+    addiu(ctx, V0, V0, 52);                         // 80012780
     lui(ctx, AT, 0x1F80);                           // 80012784
     sw(ctx, 0x80012788u, V0, AT, 0x60);             // 80012788 the cursor moves on
 PSX_LABEL(8001278C):

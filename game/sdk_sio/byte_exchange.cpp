@@ -183,8 +183,8 @@ PSX_LABEL(800390A8):
     addiu(ctx, V1, ZERO, 1);
     sb(ctx, 0x800390C0u, V1, S0, 0x45);
     lw(ctx, V1, S0, 0x40);
-    nor<kLoadWalk>(ctx, S3, S1, ZERO);
-    sb<kLoadWalk>(ctx, 0x800390CCu, S3, V1, 0);
+    nor(ctx, S3, S1, ZERO);
+    sb(ctx, 0x800390CCu, S3, V1, 0);
 PSX_LABEL(800390D0):
     PSX_BLOCK(800390D0, 6);
     sio_base(ctx, V0);
@@ -231,10 +231,10 @@ PSX_LABEL(80039108):
 PSX_LABEL(80039110):
     PSX_BLOCK(80039110, 5);
     sio_base(ctx, V0);
-    sb<kLoadWalk>(ctx, 0x80039118u, S3, V0, 0);
+    sb(ctx, 0x80039118u, S3, V0, 0);
     {
-        const bool t = beq<kLoadWalk>(ctx, ZERO, ZERO);
-        move<kLoadWalk>(ctx, V0, S2);
+        const bool t = beq(ctx, ZERO, ZERO);
+        move(ctx, V0, S2);
         PSX_BRANCH(t, 8003925C, 0x80039124u);
     }
 PSX_LABEL(80039124):
@@ -244,8 +244,8 @@ PSX_LABEL(80039124):
     addiu(ctx, S3, ZERO, 0x88);
     lw(ctx, V0, S0, 0x3C);
     lbu(ctx, V0, V0, 0);
-    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
-    srl<kLoadWalk>(ctx, V0, V0, 4);
+    addiu(ctx, V1, ZERO, 8);
+    srl(ctx, V0, V0, 4);
     {
         const bool t = bne(ctx, V0, V1);
         lbu(ctx, V0, S0, 0x44);
@@ -253,9 +253,9 @@ PSX_LABEL(80039124):
     }
 PSX_LABEL(80039140):
     PSX_BLOCK(80039140, 3);
-    sltiu<kLoadWalk>(ctx, V0, V0, 9);
+    sltiu(ctx, V0, V0, 9);
     {
-        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
+        const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039150, 0x8003914Cu);
     }
@@ -265,7 +265,7 @@ PSX_LABEL(8003914C):
 PSX_LABEL(80039150):
     PSX_BLOCK(80039150, 14);
     // Inline time-out start (0x1AE) with the status read on the way.
-    lui<kLoadWalk>(ctx, A0, 0x1F80);
+    lui(ctx, A0, 0x1F80);
     lhu(ctx, V1, A0, 0x1120);
     lhu(ctx, V0, A0, 0x1124);
     sio_base(ctx, V0);
@@ -299,7 +299,7 @@ PSX_LABEL(80039198):
     lhu(ctx, V0, V0, 4);
     andi(ctx, V0, V0, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039188, 0x800391B0u);
     }
@@ -343,31 +343,31 @@ PSX_LABEL(800391E8):
 PSX_LABEL(80039200):
     PSX_BLOCK(80039200, 6);
     sio_base(ctx, V0);
-    sb<kLoadWalk>(ctx, 0x80039208u, S1, V0, 0);
-    addiu<kLoadWalk>(ctx, V1, ZERO, 0x22);
+    sb(ctx, 0x80039208u, S1, V0, 0);
+    addiu(ctx, V1, ZERO, 0x22);
     {
-        const bool t = bne<kLoadWalk>(ctx, S3, V1);
-        nop<kLoadWalk>(ctx);
+        const bool t = bne(ctx, S3, V1);
+        nop(ctx);
         PSX_BRANCH(t, 80039234, 0x80039218u);
     }
 PSX_LABEL(80039218):
     PSX_BLOCK(80039218, 7);
     // At baud 0x22 the byte is acknowledged here; at 0x88 by the caller.
     istat_base(ctx, V1);
-    addiu<kLoadWalk>(ctx, A0, ZERO, -0x81);
-    sw<kLoadWalk>(ctx, 0x80039224u, A0, V1, 0);
+    addiu(ctx, A0, ZERO, -0x81);
+    sw(ctx, 0x80039224u, A0, V1, 0);
     lhu(ctx, V1, V0, 0xA);
     ori(ctx, V1, V1, 0x10);
     sh(ctx, 0x80039230u, V1, V0, 0xA);
 PSX_LABEL(80039234):
     PSX_BLOCK(80039234, 10);
     lbu(ctx, V0, S0, 0x45);
-    addiu<kLoadWalk>(ctx, V0, V0, 1);
-    sb<kLoadWalk>(ctx, 0x8003923Cu, V0, S0, 0x45);
+    addiu(ctx, V0, V0, 1);
+    sb(ctx, 0x8003923Cu, V0, S0, 0x45);
     lbu(ctx, V1, S0, 0x44);
     lw(ctx, V0, S0, 0x3C);
-    addu<kLoadWalk>(ctx, V0, V0, V1);
-    sb<kLoadWalk>(ctx, 0x8003924Cu, S2, V0, 0);
+    addu(ctx, V0, V0, V1);
+    sb(ctx, 0x8003924Cu, S2, V0, 0);
     addiu(ctx, V1, V1, 1);
     sb(ctx, 0x80039254u, V1, S0, 0x44);
     move(ctx, V0, S2);
@@ -380,7 +380,7 @@ PSX_LABEL(8003925C):
     lw(ctx, S0, SP, 0x10);
     {
         const u32 t = jr(ctx, RA);
-        addiu<kLoadWalk>(ctx, SP, SP, 0x28);
+        addiu(ctx, SP, SP, 0x28);
         PSX_JUMP_TO(t);
     }
 }
@@ -449,10 +449,10 @@ PSX_GAME_ROUTINE(800392C4, 0x260) {
     addiu(ctx, S1, ZERO, 0x88);
     lw(ctx, V0, S0, 0x3C);
     lbu(ctx, V0, V0, 0);
-    srl(ctx, V0, V0, 4);
-    addiu(ctx, V1, ZERO, 8);
+    srl<kLoadWalk>(ctx, V0, V0, 4);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         lbu(ctx, V1, S0, 0x44);
         PSX_BRANCH(t, 800392F4, 0x800392E4u);
     }
@@ -471,7 +471,7 @@ PSX_LABEL(800392F4):
     PSX_BLOCK(800392F4, 3);
     addiu(ctx, A0, ZERO, 0x190);
     jal(ctx, 0x800392F8u);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     PSX_CALL(0x80039F34u);
 PSX_LABEL(80039300):
     PSX_BLOCK(80039300, 6);
@@ -479,7 +479,7 @@ PSX_LABEL(80039300):
     lhu(ctx, V0, V0, 4);
     andi(ctx, V0, V0, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039330, 0x80039318u);
     }
@@ -515,9 +515,9 @@ PSX_LABEL(8003933C):
     sio_base(ctx, V0);
     lbu(ctx, S2, V0, 0);
     lbu(ctx, V1, S0, 0x44);
-    srl(ctx, A0, S2, 4);
+    srl<kLoadWalk>(ctx, A0, S2, 4);
     {
-        const bool t = bne(ctx, V1, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
         addiu(ctx, A1, ZERO, 8);
         PSX_BRANCH(t, 8003936C, 0x80039358u);
     }
@@ -546,7 +546,7 @@ PSX_LABEL(80039370):
     lw(ctx, V0, V0, 0);
     andi(ctx, V0, V0, 0x80);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039414, 0x80039388u);
     }
@@ -556,8 +556,8 @@ PSX_LABEL(80039388):
     lui(ctx, A1, hi(kTimeoutStart));
     lw(ctx, T0, A1, lo(kTimeoutStart));
     lw(ctx, T1, A1, lo(kTimeoutLimit));
-    sll(ctx, T3, T1, 3);
-    move(ctx, T2, ZERO);
+    sll<kLoadWalk>(ctx, T3, T1, 3);
+    move<kLoadWalk>(ctx, T2, ZERO);
 PSX_LABEL(8003939C):
     PSX_BLOCK(8003939C, 6);
     lui(ctx, A0, 0x1F80);
@@ -565,8 +565,8 @@ PSX_LABEL(8003939C):
     lhu(ctx, V0, A0, 0x1120);
     slt(ctx, V1, V0, T0);
     {
-        const bool t = beq(ctx, V1, ZERO);
-        lui(ctx, A2, 1);
+        const bool t = beq<kLoadWalk>(ctx, V1, ZERO);
+        lui<kLoadWalk>(ctx, A2, 1);
         PSX_BRANCH(t, 800393C8, 0x800393B4u);
     }
 PSX_LABEL(800393B4):
@@ -587,7 +587,7 @@ PSX_LABEL(800393C8):
     PSX_BLOCK(800393C8, 5);
     lhu(ctx, V1, A0, 0x1124);
     subu(ctx, V0, V0, T0);
-    andi(ctx, V1, V1, 0x200);
+    andi<kLoadWalk>(ctx, V1, V1, 0x200);
     {
         const bool t = bne(ctx, V1, ZERO);
         nop(ctx);
@@ -619,7 +619,7 @@ PSX_LABEL(800393FC):
     lw(ctx, V0, V0, 0);
     andi(ctx, V0, V0, 0x80);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 8003939C, 0x80039414u);
     }
@@ -720,7 +720,7 @@ PSX_LABEL(800394CC):
     lw(ctx, S0, SP, 0x10);
     {
         const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x28);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x28);
         PSX_JUMP_TO(t);
     }
 }
@@ -750,7 +750,7 @@ PSX_LABEL(8003953C):
     lhu(ctx, V0, V0, 4);
     andi(ctx, V0, V0, 0x80);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 8003956C, 0x80039554u);
     }
@@ -778,7 +778,7 @@ PSX_LABEL(8003956C):
     sio_base(ctx, V0);
     lhu(ctx, V1, V0, 0xA);
     ori(ctx, V1, V1, 0x10);
-    sh(ctx, 0x8003957Cu, V1, V0, 0xA);
+    sh<kLoadWalk>(ctx, 0x8003957Cu, V1, V0, 0xA);
     addiu(ctx, V0, ZERO, 1);
 PSX_LABEL(80039584):
     PSX_BLOCK(80039584, 4);

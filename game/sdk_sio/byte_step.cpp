@@ -59,7 +59,7 @@ PSX_GAME_ROUTINE(80038FD4, 0xb0) {
     PSX_BLOCK(80038FD4, 2);
     {
         const bool t = bgez(ctx, A0);
-        nop(ctx);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 80038FF4, 0x80038FDCu);
     }
 PSX_LABEL(80038FDC):
@@ -67,7 +67,7 @@ PSX_LABEL(80038FDC):
     load_word(ctx, V0, kHookInterruptStep);
     {
         const u32 t = jalr(ctx, 0x80038FE4u, RA, V0);
-        nop<kLoadWalk>(ctx);
+        nop(ctx);
         PSX_CALL(t);
     }
 PSX_LABEL(80038FEC):
@@ -98,9 +98,9 @@ PSX_LABEL(8003900C):
     // acknowledged already.
     lw(ctx, V0, S0, 0x3C);
     lbu(ctx, V0, V0, 0);
-    addiu<kLoadWalk>(ctx, V1, ZERO, 0x80);
+    addiu(ctx, V1, ZERO, 0x80);
     {
-        const bool t = beq<kLoadWalk>(ctx, V0, V1);
+        const bool t = beq(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH(t, 80039048, 0x80039020u);
     }
@@ -126,7 +126,7 @@ PSX_LABEL(80039038):
     load_word(ctx, V0, kHookInterruptStep);
     {
         const u32 t = jalr(ctx, 0x80039040u, RA, V0);
-        addiu<kLoadWalk>(ctx, A0, ZERO, -3);
+        addiu(ctx, A0, ZERO, -3);
         PSX_CALL(t);
     }
 PSX_LABEL(80039048):

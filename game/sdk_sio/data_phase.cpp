@@ -385,24 +385,24 @@ PSX_GAME_ROUTINE(8003A504, 0x48) {
     }
     PSX_BLOCK(8003A504, 5);
     load_word(ctx, V0, kDataBytesLeft);
-    slti<kLoadWalk>(ctx, V0, V0, 2);
+    slti(ctx, V0, V0, 2);
     {
-        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
+        const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x8003A724u, 0x8003A518u);
     }
 PSX_LABEL(8003A518):
     PSX_BLOCK(8003A518, 13);
     load_word(ctx, V0, kCurrentConnector);
-    sltiu<kLoadWalk>(ctx, S3, V0, 1);
+    sltiu(ctx, S3, V0, 1);
     load_address(ctx, S4, kPendingReplies);
-    sll<kLoadWalk>(ctx, V0, S3, 2);
+    sll(ctx, V0, S3, 2);
     addu(ctx, S4, S4, V0);
     load_word(ctx, V0, kRecordBase);
-    sll<kLoadWalk>(ctx, V1, S3, 4);
-    subu<kLoadWalk>(ctx, V1, V1, S3);
-    sll<kLoadWalk>(ctx, V1, V1, 4);
-    addu<kLoadWalk>(ctx, S5, V0, V1);
+    sll(ctx, V1, S3, 4);
+    subu(ctx, V1, V1, S3);
+    sll(ctx, V1, V1, 4);
+    addu(ctx, S5, V0, V1);
     PSX_FALLTHROUGH_GAME(8003A54C);
 }
 
@@ -798,7 +798,7 @@ PSX_GAME_ROUTINE(8003A854, 0x54) {
 PSX_LABEL(8003A858):
     PSX_BLOCK(8003A858, 4);
     lhu(ctx, V0, S6, 4);
-    andi<kLoadWalk>(ctx, V0, V0, 2);
+    andi(ctx, V0, V0, 2);
     {
         const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
@@ -807,16 +807,16 @@ PSX_LABEL(8003A858):
 PSX_LABEL(8003A868):
     PSX_BLOCK(8003A868, 11);
     lbu(ctx, V0, S1, 0x44);
-    addiu<kLoadWalk>(ctx, V1, V0, 1);
-    sb<kLoadWalk>(ctx, 0x8003A870u, V1, S1, 0x44);
+    addiu(ctx, V1, V0, 1);
+    sb(ctx, 0x8003A870u, V1, S1, 0x44);
     lbu(ctx, A0, S6, 0);
     lw(ctx, V1, S1, 0x3C);
-    addu<kLoadWalk>(ctx, V1, V1, V0);
-    sb<kLoadWalk>(ctx, 0x8003A880u, A0, V1, 0);
+    addu(ctx, V1, V1, V0);
+    sb(ctx, 0x8003A880u, A0, V1, 0);
     load_word(ctx, V0, kHookInterruptStep);
     {
         const u32 t = jalr(ctx, 0x8003A88Cu, RA, V0);
-        move<kLoadWalk>(ctx, A0, ZERO);
+        move(ctx, A0, ZERO);
         PSX_CALL(t);
     }
 PSX_LABEL(8003A894):

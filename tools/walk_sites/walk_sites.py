@@ -15,13 +15,19 @@ do loads from device registers (their slow path leaves the general state).
 Walk changes no behaviour, only where the pending and shadow steps run, so a
 site marked or not is a matter of speed and code size only.
 
-  walk_sites.py write --hot tools/walk_sites/hot_functions.txt   mark (and unmark the rest)
-  walk_sites.py check --hot tools/walk_sites/hot_functions.txt   list files whose marks differ (exit 1)
-  walk_sites.py strip                                            remove every mark
---hot names the functions to mark, one a line: hot_functions.txt lists those
-where the marks measured a gain in the play for little compile time (every
-mark makes its function's code larger and slower to compile); without it
-every function is marked. Without files, the game's sources are taken.
+Sites chosen from the text alone are many, and each makes its function's code
+larger and slower to compile, so the game's marks follow a measured list
+instead: hot_sites.txt names the sites that took the cold step in the pending
+or shadow state most often in the play (a per-site count of the kit's cold
+steps, turned into sites by --name-sites).
+
+  walk_sites.py write --sites tools/walk_sites/hot_sites.txt   mark them (and unmark the rest)
+  walk_sites.py check --sites tools/walk_sites/hot_sites.txt   list files whose marks differ (exit 1)
+  walk_sites.py write [--hot FUNCTIONS]                        mark the text's windows instead
+  walk_sites.py strip                                          remove every mark
+  walk_sites.py write --name-sites < counts                    "path:line count" lines to sites
+--hot limits the windows to the functions named one a line. Without files,
+the game's sources are taken (but list_submission.cpp, marked by hand).
 """
 import argparse
 import os
@@ -94,6 +100,30 @@ def num(tok):
         return int(tok, 0)
     except ValueError:
         return None
+
+
+def sites_of(lines):
+    """Each helper call's site: (function, the call's index in it) by line."""
+    out, fname, index = {}, None, 0
+    for n, line in enumerate(lines):
+        code = line.split('//')[0]
+        name = function_name(code)
+        if name is not None:
+            fname, index = name, 0
+        for c in CALL.finditer(code):
+            out.setdefault(n, []).append((fname, index, c.group(1)))
+            index += 1
+    return out
+
+
+def plan_listed(lines, listed):
+    """The lines whose first walk-form helper is a listed site."""
+    marks = set()
+    for n, calls in sites_of(lines).items():
+        walk = [c for c in calls if c[2] in WALK]
+        if walk and (walk[0][0], walk[0][1]) in listed:
+            marks.add(n)
+    return marks
 
 
 def plan(lines, hot):
@@ -196,9 +226,9 @@ def mark(line):
     return new + sep + comment
 
 
-def rewrite(text, hot):
+def rewrite(text, hot, listed=None):
     lines = unmark_all(text)
-    marks = plan(lines, hot)
+    marks = plan_listed(lines, listed) if listed is not None else plan(lines, hot)
     out = []
     for n, line in enumerate(lines):
         out.append(mark(line) if n in marks else line)
@@ -216,10 +246,32 @@ def game_files(root):
     return sorted(out)
 
 
+def name_sites(root):
+    """Profile lines (path:line count, the path under the root) to sites."""
+    cache = {}
+    for l in sys.stdin:
+        p = l.split()
+        if len(p) < 2 or ':' not in p[0]:
+            continue
+        path, line = p[0].rsplit(':', 1)
+        path = os.path.normpath(os.path.join(root, path))
+        if not os.path.exists(path) or not line.isdigit():
+            continue
+        if path not in cache:
+            cache[path] = sites_of(unmark_all(open(path).read()))
+        walk = [c for c in cache[path].get(int(line) - 1, []) if c[2] in WALK]
+        if walk:
+            print(f'{walk[0][0]} {walk[0][1]} {p[1]}')
+    return 0
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     ap.add_argument('mode', choices=['write', 'check', 'strip'])
     ap.add_argument('--hot', help='functions to mark, one a line (default: every function)')
+    ap.add_argument('--sites', help='the sites to mark, "function index" a line (instead of the windows)')
+    ap.add_argument('--name-sites', action='store_true',
+                    help='read "path:line count" lines on stdin, print each line\'s site with its count')
     ap.add_argument('files', nargs='*', help='default: the game sources under the tree root')
     a = ap.parse_intermixed_args(argv[1:])
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -227,11 +279,20 @@ def main(argv):
     hot = None
     if a.hot:
         hot = {l.split('#')[0].strip() for l in open(a.hot) if l.split('#')[0].strip()}
+    listed = None
+    if a.sites:
+        listed = set()
+        for l in open(a.sites):
+            p = l.split('#')[0].split()
+            if len(p) >= 2:
+                listed.add((p[0], int(p[1])))
+    if a.name_sites:
+        return name_sites(root)
     mode = '--' + a.mode
     differ = []
     for f in files:
         text = open(f).read()
-        new = '\n'.join(unmark_all(text)) if mode == '--strip' else rewrite(text, hot)
+        new = '\n'.join(unmark_all(text)) if mode == '--strip' else rewrite(text, hot, listed)
         if re.sub(r'\s+', ' ', new) != re.sub(r'\s+', ' ', text):  # the marks, not the comments' columns
             differ.append(f)
             if mode in ('--write', '--strip'):
