@@ -102,9 +102,11 @@ def num(tok):
         return None
 
 
-def sites_of(lines):
-    """Each helper call's site: (function, the call's index in it) by line."""
-    out, fname, index = {}, None, 0
+def sites_of(lines, part=None):
+    """Each helper call's site: (function, the call's index in it) by line.
+    The code of a file that is part of a function (an .inc) before any
+    function start counts as the function part (the file's name)."""
+    out, fname, index = {}, part, 0
     for n, line in enumerate(lines):
         code = line.split('//')[0]
         name = function_name(code)
@@ -116,10 +118,14 @@ def sites_of(lines):
     return out
 
 
-def plan_listed(lines, listed):
+def part_of(path):
+    return os.path.basename(path) if path.endswith('.inc') else None
+
+
+def plan_listed(lines, listed, part=None):
     """The lines whose first walk-form helper is a listed site."""
     marks = set()
-    for n, calls in sites_of(lines).items():
+    for n, calls in sites_of(lines, part).items():
         walk = [c for c in calls if c[2] in WALK]
         if walk and (walk[0][0], walk[0][1]) in listed:
             marks.add(n)
@@ -226,9 +232,9 @@ def mark(line):
     return new + sep + comment
 
 
-def rewrite(text, hot, listed=None):
+def rewrite(text, hot, listed=None, part=None):
     lines = unmark_all(text)
-    marks = plan_listed(lines, listed) if listed is not None else plan(lines, hot)
+    marks = plan_listed(lines, listed, part) if listed is not None else plan(lines, hot)
     out = []
     for n, line in enumerate(lines):
         out.append(mark(line) if n in marks else line)
@@ -258,7 +264,7 @@ def name_sites(root):
         if not os.path.exists(path) or not line.isdigit():
             continue
         if path not in cache:
-            cache[path] = sites_of(unmark_all(open(path).read()))
+            cache[path] = sites_of(unmark_all(open(path).read()), part_of(path))
         walk = [c for c in cache[path].get(int(line) - 1, []) if c[2] in WALK]
         if walk:
             print(f'{walk[0][0]} {walk[0][1]} {p[1]}')
@@ -292,7 +298,7 @@ def main(argv):
     differ = []
     for f in files:
         text = open(f).read()
-        new = '\n'.join(unmark_all(text)) if mode == '--strip' else rewrite(text, hot, listed)
+        new = '\n'.join(unmark_all(text)) if mode == '--strip' else rewrite(text, hot, listed, part_of(f))
         if re.sub(r'\s+', ' ', new) != re.sub(r'\s+', ' ', text):  # the marks, not the comments' columns
             differ.append(f)
             if mode in ('--write', '--strip'):
