@@ -18,8 +18,10 @@ site marked or not is a matter of speed and code size only.
 Sites chosen from the text alone are many, and each makes its function's code
 larger and slower to compile, so the game's marks follow a measured list
 instead: hot_sites.txt names the sites that took the cold step in the pending
-or shadow state most often in the play (a per-site count of the kit's cold
-steps, turned into sites by --name-sites).
+or shadow state most often in the play. The counts were taken once, by hand:
+the cold steps' return addresses counted by the kit's state at entry during
+kit_play_driver 300, mapped to game source lines (addr2line on a build of the
+game with -g1) and turned into sites by --name-sites.
 
   walk_sites.py write --sites tools/walk_sites/hot_sites.txt   mark them (and unmark the rest)
   walk_sites.py check --sites tools/walk_sites/hot_sites.txt   list files whose marks differ (exit 1)
