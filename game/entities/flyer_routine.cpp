@@ -194,9 +194,9 @@ PSX_LABEL(8001C168):
 PSX_LABEL(8001C194):
     PSX_BLOCK(8001C194, 4);
     lh(ctx, V0, S3, kFlSlotTag);                        // 8001C194
-    nop(ctx);                                           // 8001C198
+    nop<kLoadWalk>(ctx);                                // 8001C198
     {
-        const bool t = beq(ctx, V0, ZERO);              // 8001C19C a free record
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);   // 8001C19C a free record
         nop(ctx);                                       // 8001C1A0
         PSX_BRANCH(t, 8001CE88, 0x8001C1A4u);
     }
@@ -1308,9 +1308,9 @@ PSX_LABEL(8001CEBC):
 PSX_LABEL(8001CECC):
     PSX_BLOCK(8001CECC, 4);
     lh(ctx, V0, V1, kFlSlotTag);                        // 8001CECC
-    addiu(ctx, V1, V1, 0x40);                           // 8001CED0
+    addiu<kLoadWalk>(ctx, V1, V1, 0x40);                // 8001CED0
     {
-        const bool t = beq(ctx, V0, ZERO);              // 8001CED4
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);   // 8001CED4
         nop(ctx);                                       // 8001CED8
         PSX_BRANCH(t, 8001CEE0, 0x8001CEDCu);
     }

@@ -173,9 +173,9 @@ PSX_GAME_ROUTINE(8001DF24, 0xD5C) {
 PSX_LABEL(8001DF68):
     PSX_BLOCK(8001DF68, 4);
     lh(ctx, V0, FP, kPrActive);                         // 8001DF68
-    addiu(ctx, V1, FP, kPrPos);                         // 8001DF6C
+    addiu<kLoadWalk>(ctx, V1, FP, kPrPos);              // 8001DF6C
     {
-        const bool t = beq(ctx, V0, ZERO);              // 8001DF70
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);   // 8001DF70
         sw(ctx, 0x8001DF74u, V1, SP, 0xA0);             // 8001DF74
         PSX_BRANCH(t, 8001EC18, 0x8001DF78u);
     }
@@ -1396,8 +1396,8 @@ PSX_LABEL(8001EB44):
 PSX_LABEL(8001EC18):
     PSX_BLOCK(8001EC18, 7);
     lw(ctx, V0, SP, 0x70);                              // 8001EC18
-    addiu(ctx, FP, FP, 0x8C);                           // 8001EC1C
-    addiu(ctx, V0, V0, 1);                              // 8001EC20
+    addiu<kLoadWalk>(ctx, FP, FP, 0x8C);                // 8001EC1C
+    addiu<kLoadWalk>(ctx, V0, V0, 1);                   // 8001EC20
     sw(ctx, 0x8001EC24u, V0, SP, 0x70);                 // 8001EC24
     slti(ctx, V0, V0, 128);                             // 8001EC28
     {

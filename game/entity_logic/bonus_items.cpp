@@ -137,9 +137,9 @@ PSX_GAME_ROUTINE(8001EF94, 0x334) {
 PSX_LABEL(8001EFC0):
     PSX_BLOCK(8001EFC0, 4);
     lh(ctx, V0, S0, 16);                            // 8001EFC0 active
-    nop(ctx);                                       // 8001EFC4
+    nop<kLoadWalk>(ctx);                            // 8001EFC4
     {
-        const bool t = beq(ctx, V0, ZERO);          // 8001EFC8
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO); // 8001EFC8
         nop(ctx);                                   // 8001EFCC
         PSX_BRANCH(t, 8001F28C, 0x8001EFD0u);
     }

@@ -1230,7 +1230,7 @@ PSX_LABEL(80020EF4):
 PSX_LABEL(80020F24):
     PSX_BLOCK(80020F24, 5);
     lw(ctx, V1, S3, 4);                         // 80020F24 T[k + 1]
-    nop(ctx);                                   // 80020F28
+    nop<kLoadWalk>(ctx);                        // 80020F28
     div(ctx, S4, V1);                           // 80020F2C
     {
         const bool t = bne(ctx, V1, ZERO);          // 80020F30
@@ -1262,7 +1262,7 @@ PSX_LABEL(80020F54):
     PSX_BLOCK(80020F54, 6);
     mfhi(ctx, V0);                              // 80020F54
     lw(ctx, V1, S3, 0);                         // 80020F58 T[k]
-    nop(ctx);                                   // 80020F5C
+    nop<kLoadWalk>(ctx);                        // 80020F5C
     div(ctx, V0, V1);                           // 80020F60
     {
         const bool t = bne(ctx, V1, ZERO);          // 80020F64
@@ -1297,8 +1297,8 @@ PSX_LABEL(80020F8C):
     PSX_BLOCK(80020F8C, 6);
     move(ctx, A0, S1);                          // 80020F8C
     lw(ctx, A1, GP, 0x264);                     // 80020F90
-    addiu(ctx, A2, ZERO, 10);                   // 80020F94
-    addiu(ctx, A1, A1, 40);                     // 80020F98
+    addiu<kLoadWalk>(ctx, A2, ZERO, 10);        // 80020F94
+    addiu<kLoadWalk>(ctx, A1, A1, 40);          // 80020F98
     jal(ctx, 0x80020F9Cu);                      // 80020F9C
     addiu(ctx, A3, ZERO, 12);                   // 80020FA0
     PSX_CALL(kQuadRect);
@@ -1417,9 +1417,9 @@ PSX_LABEL(80021164):
 PSX_LABEL(80021174):
     PSX_BLOCK(80021174, 4);
     lh(ctx, V0, S4, 36);                        // 80021174 shown flag
-    nop(ctx);                                   // 80021178
+    nop<kLoadWalk>(ctx);                        // 80021178
     {
-        const bool t = beq(ctx, V0, ZERO);          // 8002117C
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO); // 8002117C
         nop(ctx);                                   // 80021180
         PSX_BRANCH(t, 8002121C, 0x80021184u);
     }
@@ -1658,8 +1658,8 @@ PSX_LABEL(800214F8):
     sll(ctx, T0, T0, 1);                        // 80021508 70 v
     sra(ctx, T0, T0, 12);                       // 8002150C
     lh(ctx, V1, GP, 248);                       // 80021510
-    nop(ctx);                                   // 80021514
-    srl(ctx, T1, V1, 31);                       // 80021518
+    nop<kLoadWalk>(ctx);                        // 80021514
+    srl<kLoadWalk>(ctx, T1, V1, 31);            // 80021518
     addu(ctx, V1, V1, T1);                      // 8002151C
     sra(ctx, V1, V1, 1);                        // 80021520
     addu(ctx, V1, V1, T0);                      // 80021524
@@ -1676,13 +1676,13 @@ PSX_LABEL(80021534):
     sll(ctx, T0, T0, 1);                        // 80021544 70 v
     sra(ctx, T0, T0, 12);                       // 80021548
     lh(ctx, V1, GP, 232);                       // 8002154C
-    nop(ctx);                                   // 80021550
-    srl(ctx, T1, V1, 31);                       // 80021554
+    nop<kLoadWalk>(ctx);                        // 80021550
+    srl<kLoadWalk>(ctx, T1, V1, 31);            // 80021554
     addu(ctx, V1, V1, T1);                      // 80021558
     sra(ctx, V1, V1, 1);                        // 8002155C
     lw(ctx, T1, GP, 0x264);                     // 80021560
-    nop(ctx);                                   // 80021564
-    addu(ctx, V1, V1, T1);                      // 80021568
+    nop<kLoadWalk>(ctx);                        // 80021564
+    addu<kLoadWalk>(ctx, V1, V1, T1);           // 80021568
     addu(ctx, V1, V1, T0);                      // 8002156C
     sw(ctx, 0x80021570u, V1, SP, 48);           // 80021570
     jal(ctx, 0x80021574u);                      // 80021574
@@ -1695,8 +1695,8 @@ PSX_LABEL(8002157C):
     sll(ctx, T0, T0, 4);                        // 80021584 80 v
     sra(ctx, T0, T0, 12);                       // 80021588
     lh(ctx, V1, GP, 248);                       // 8002158C
-    nop(ctx);                                   // 80021590
-    srl(ctx, T1, V1, 31);                       // 80021594
+    nop<kLoadWalk>(ctx);                        // 80021590
+    srl<kLoadWalk>(ctx, T1, V1, 31);            // 80021594
     addu(ctx, V1, V1, T1);                      // 80021598
     sra(ctx, V1, V1, 1);                        // 8002159C
     addu(ctx, V1, V1, T0);                      // 800215A0
@@ -1711,24 +1711,24 @@ PSX_LABEL(800215B0):
     sll(ctx, T0, T0, 4);                        // 800215B8 80 v
     sra(ctx, T0, T0, 12);                       // 800215BC
     lh(ctx, V1, GP, 232);                       // 800215C0
-    nop(ctx);                                   // 800215C4
-    srl(ctx, T1, V1, 31);                       // 800215C8
+    nop<kLoadWalk>(ctx);                        // 800215C4
+    srl<kLoadWalk>(ctx, T1, V1, 31);            // 800215C8
     addu(ctx, V1, V1, T1);                      // 800215CC
     sra(ctx, V1, V1, 1);                        // 800215D0
     lw(ctx, T1, GP, 0x264);                     // 800215D4
-    nop(ctx);                                   // 800215D8
-    addu(ctx, V1, V1, T1);                      // 800215DC
+    nop<kLoadWalk>(ctx);                        // 800215D8
+    addu<kLoadWalk>(ctx, V1, V1, T1);           // 800215DC
     addu(ctx, V1, V1, T0);                      // 800215E0
     sw(ctx, 0x800215E4u, V1, SP, 52);           // 800215E4
     lw(ctx, A0, SP, 32);                        // 800215E8
     lw(ctx, A1, SP, 48);                        // 800215EC
     lw(ctx, A2, SP, 36);                        // 800215F0
     lw(ctx, A3, SP, 52);                        // 800215F4
-    sw(ctx, 0x800215F8u, A0, SP, 16);           // 800215F8
-    addiu(ctx, V0, A1, 1);                      // 800215FC
-    sw(ctx, 0x80021600u, V0, SP, 20);           // 80021600
-    sw(ctx, 0x80021604u, A2, SP, 24);           // 80021604
-    addiu(ctx, V0, A3, 1);                      // 80021608
+    sw<kLoadWalk>(ctx, 0x800215F8u, A0, SP, 16); // 800215F8
+    addiu<kLoadWalk>(ctx, V0, A1, 1);           // 800215FC
+    sw<kLoadWalk>(ctx, 0x80021600u, V0, SP, 20); // 80021600
+    sw<kLoadWalk>(ctx, 0x80021604u, A2, SP, 24); // 80021604
+    addiu<kLoadWalk>(ctx, V0, A3, 1);           // 80021608
     jal(ctx, 0x8002160Cu);                      // 8002160C
     sw(ctx, 0x80021610u, V0, SP, 28);           // 80021610
     PSX_CALL(kQuadPoints);
@@ -1751,8 +1751,8 @@ PSX_LABEL(8002164C):
     subu(ctx, T0, ZERO, T0);                    // 80021660
     sra(ctx, T0, T0, 12);                       // 80021664
     lh(ctx, V1, GP, 248);                       // 80021668
-    nop(ctx);                                   // 8002166C
-    srl(ctx, T1, V1, 31);                       // 80021670
+    nop<kLoadWalk>(ctx);                        // 8002166C
+    srl<kLoadWalk>(ctx, T1, V1, 31);            // 80021670
     addu(ctx, V1, V1, T1);                      // 80021674
     sra(ctx, V1, V1, 1);                        // 80021678
     addu(ctx, V1, V1, T0);                      // 8002167C
@@ -1770,8 +1770,8 @@ PSX_LABEL(8002168C):
     subu(ctx, T0, ZERO, T0);                    // 800216A0
     sra(ctx, T0, T0, 12);                       // 800216A4
     lh(ctx, V1, GP, 232);                       // 800216A8
-    nop(ctx);                                   // 800216AC
-    srl(ctx, T1, V1, 31);                       // 800216B0
+    nop<kLoadWalk>(ctx);                        // 800216AC
+    srl<kLoadWalk>(ctx, T1, V1, 31);            // 800216B0
     addu(ctx, V1, V1, T1);                      // 800216B4
     sra(ctx, V1, V1, 1);                        // 800216B8
     addu(ctx, V1, V1, T0);                      // 800216BC
@@ -1787,8 +1787,8 @@ PSX_LABEL(800216CC):
     subu(ctx, T0, ZERO, T0);                    // 800216D8
     sra(ctx, T0, T0, 12);                       // 800216DC
     lh(ctx, V1, GP, 248);                       // 800216E0
-    nop(ctx);                                   // 800216E4
-    srl(ctx, T1, V1, 31);                       // 800216E8
+    nop<kLoadWalk>(ctx);                        // 800216E4
+    srl<kLoadWalk>(ctx, T1, V1, 31);            // 800216E8
     addu(ctx, V1, V1, T1);                      // 800216EC
     sra(ctx, V1, V1, 1);                        // 800216F0
     addu(ctx, V1, V1, T0);                      // 800216F4
@@ -1804,8 +1804,8 @@ PSX_LABEL(80021704):
     subu(ctx, T0, ZERO, T0);                    // 80021710
     sra(ctx, T0, T0, 12);                       // 80021714
     lh(ctx, V1, GP, 232);                       // 80021718
-    nop(ctx);                                   // 8002171C
-    srl(ctx, T1, V1, 31);                       // 80021720
+    nop<kLoadWalk>(ctx);                        // 8002171C
+    srl<kLoadWalk>(ctx, T1, V1, 31);            // 80021720
     addu(ctx, V1, V1, T1);                      // 80021724
     sra(ctx, V1, V1, 1);                        // 80021728
     addu(ctx, V1, V1, T0);                      // 8002172C
@@ -1814,11 +1814,11 @@ PSX_LABEL(80021704):
     lw(ctx, A1, SP, 48);                        // 80021738
     lw(ctx, A2, SP, 36);                        // 8002173C
     lw(ctx, A3, SP, 52);                        // 80021740
-    sw(ctx, 0x80021744u, A0, SP, 16);           // 80021744
-    addiu(ctx, V0, A1, 1);                      // 80021748
-    sw(ctx, 0x8002174Cu, V0, SP, 20);           // 8002174C
-    sw(ctx, 0x80021750u, A2, SP, 24);           // 80021750
-    addiu(ctx, V0, A3, 1);                      // 80021754
+    sw<kLoadWalk>(ctx, 0x80021744u, A0, SP, 16); // 80021744
+    addiu<kLoadWalk>(ctx, V0, A1, 1);           // 80021748
+    sw<kLoadWalk>(ctx, 0x8002174Cu, V0, SP, 20); // 8002174C
+    sw<kLoadWalk>(ctx, 0x80021750u, A2, SP, 24); // 80021750
+    addiu<kLoadWalk>(ctx, V0, A3, 1);           // 80021754
     jal(ctx, 0x80021758u);                      // 80021758
     sw(ctx, 0x8002175Cu, V0, SP, 28);           // 8002175C
     PSX_CALL(kQuadPoints);

@@ -38,7 +38,7 @@ PSX_LABEL(8002DEB4):
 PSX_LABEL(8002DEBC):
     PSX_BLOCK(8002DEBC, 2);
     j(ctx);                                         // 8002DEBC
-    nop(ctx);                                       // 8002DEC0
+    nop<kLoadWalk>(ctx);                            // 8002DEC0
     PSX_GOTO(8002DED4);
 PSX_LABEL(8002DEC4):
     PSX_BLOCK(8002DEC4, 3);
@@ -52,7 +52,7 @@ PSX_LABEL(8002DED0):
 PSX_LABEL(8002DED4):
     PSX_BLOCK(8002DED4, 4);
     lw(ctx, RA, SP, 16);                            // 8002DED4
-    nop(ctx);                                       // 8002DED8
+    nop<kLoadWalk>(ctx);                            // 8002DED8
     const u32 t = jr(ctx, RA);                      // 8002DEDC
     addiu(ctx, SP, SP, 24);                         // 8002DEE0
     PSX_JUMP_TO(t);
@@ -96,7 +96,7 @@ PSX_LABEL(8002DF00):
     lh(ctx, V0, AT, 0x43F0);                        // 8002DF0C T[v1]
     {
         const u32 t = jr(ctx, RA);                  // 8002DF10
-        nop(ctx);                                   // 8002DF14
+        nop<kLoadWalk>(ctx);                        // 8002DF14
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(8002DF18):
@@ -118,7 +118,7 @@ PSX_LABEL(8002DF2C):
     addu(ctx, AT, AT, V1);                          // 8002DF34
     lh(ctx, V0, AT, 0x43F0);                        // 8002DF38
     const u32 t = jr(ctx, RA);                      // 8002DF3C
-    subu(ctx, V0, ZERO, V0);                        // 8002DF40
+    subu<kLoadWalk>(ctx, V0, ZERO, V0);             // 8002DF40
     PSX_JUMP_TO(t);
 }
 
@@ -197,7 +197,7 @@ PSX_LABEL(8002DFC4):
     lh(ctx, V0, AT, 0x43F0);                        // 8002DFD0
     {
         const u32 t = jr(ctx, RA);                  // 8002DFD4
-        nop(ctx);                                   // 8002DFD8
+        nop<kLoadWalk>(ctx);                        // 8002DFD8
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(8002DFDC):
@@ -207,7 +207,7 @@ PSX_LABEL(8002DFDC):
     addu(ctx, AT, AT, V1);                          // 8002DFE4
     lh(ctx, V0, AT, 0x43F0);                        // 8002DFE8
     const u32 t = jr(ctx, RA);                      // 8002DFEC
-    subu(ctx, V0, ZERO, V0);                        // 8002DFF0
+    subu<kLoadWalk>(ctx, V0, ZERO, V0);             // 8002DFF0
     PSX_JUMP_TO(t);
 }
 

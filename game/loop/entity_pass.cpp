@@ -59,9 +59,9 @@ PSX_GAME_ROUTINE(8001B2C4, 0x2D4) {
 PSX_LABEL(8001B304):
     PSX_BLOCK(8001B304, 4);
     lh(ctx, V0, S4, 0x24);                          // 8001B304 in use
-    nop(ctx);                                       // 8001B308
+    nop<kLoadWalk>(ctx);                            // 8001B308
     {
-        const bool t = beq(ctx, V0, ZERO);          // 8001B30C not in use: nothing at all
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO); // 8001B30C not in use: nothing at all
         nop(ctx);                                   // 8001B310
         PSX_BRANCH(t, 8001B55C, 0x8001B314u);
     }

@@ -61,12 +61,12 @@ PSX_LABEL(80021F5C):
     lhu(ctx, T0, V1, 0);                            // 80021F5C vertex indices
     lhu(ctx, T1, V1, 2);                            // 80021F60
     lhu(ctx, T2, V1, 4);                            // 80021F64
-    lui(ctx, T8, hi_adj(kMeshScreen));              // 80021F68
-    addiu(ctx, T8, T8, lo16(kMeshScreen));          // 80021F6C
-    sll(ctx, T3, T0, 3);                            // 80021F70 12 x index
-    sll(ctx, T0, T0, 2);                            // 80021F74
-    addu(ctx, T0, T0, T3);                          // 80021F78
-    addu(ctx, T0, T0, T8);                          // 80021F7C
+    lui<kLoadWalk>(ctx, T8, hi_adj(kMeshScreen));   // 80021F68
+    addiu<kLoadWalk>(ctx, T8, T8, lo16(kMeshScreen)); // 80021F6C
+    sll<kLoadWalk>(ctx, T3, T0, 3);                 // 80021F70 12 x index
+    sll<kLoadWalk>(ctx, T0, T0, 2);                 // 80021F74
+    addu<kLoadWalk>(ctx, T0, T0, T3);               // 80021F78
+    addu<kLoadWalk>(ctx, T0, T0, T8);               // 80021F7C
     sll(ctx, T3, T1, 3);                            // 80021F80
     sll(ctx, T1, T1, 2);                            // 80021F84
     addu(ctx, T1, T1, T3);                          // 80021F88
@@ -78,19 +78,19 @@ PSX_LABEL(80021F5C):
     lw(ctx, T3, T0, 0);                             // 80021FA0 X/Y words
     lw(ctx, T4, T1, 0);                             // 80021FA4
     lw(ctx, T5, T2, 0);                             // 80021FA8
-    sw(ctx, 0x80021FACu, T3, T6, 16);               // 80021FAC into the cache slots
-    sw(ctx, 0x80021FB0u, T4, T6, 28);               // 80021FB0
-    sw(ctx, 0x80021FB4u, T5, T6, 40);               // 80021FB4
+    sw<kLoadWalk>(ctx, 0x80021FACu, T3, T6, 16);    // 80021FAC into the cache slots
+    sw<kLoadWalk>(ctx, 0x80021FB0u, T4, T6, 28);    // 80021FB0
+    sw<kLoadWalk>(ctx, 0x80021FB4u, T5, T6, 40);    // 80021FB4
     lw(ctx, T3, T0, 4);                             // 80021FB8 depth words
     lw(ctx, T4, T1, 4);                             // 80021FBC
     lw(ctx, T5, T2, 4);                             // 80021FC0
-    sw(ctx, 0x80021FC4u, T3, T6, 20);               // 80021FC4
-    sw(ctx, 0x80021FC8u, T4, T6, 32);               // 80021FC8
-    sw(ctx, 0x80021FCCu, T5, T6, 44);               // 80021FCC
+    sw<kLoadWalk>(ctx, 0x80021FC4u, T3, T6, 20);    // 80021FC4
+    sw<kLoadWalk>(ctx, 0x80021FC8u, T4, T6, 32);    // 80021FC8
+    sw<kLoadWalk>(ctx, 0x80021FCCu, T5, T6, 44);    // 80021FCC
     lhu(ctx, T7, V1, 6);                            // 80021FD0 flags
-    andi(ctx, T7, T7, 2);                           // 80021FD4
+    andi<kLoadWalk>(ctx, T7, T7, 2);                // 80021FD4
     {
-        const bool t = bne(ctx, T7, ZERO);          // 80021FD8 double-sided: no winding test
+        const bool t = bne<kLoadWalk>(ctx, T7, ZERO); // 80021FD8 double-sided: no winding test
         nop(ctx);                                   // 80021FDC
         PSX_BRANCH(t, 80022024, 0x80021FE0u);
     }
@@ -102,8 +102,8 @@ PSX_LABEL(80021FE0):
     lh(ctx, T3, T6, 0x1E);                          // 80021FEC Y1
     lh(ctx, T4, T6, 0x28);                          // 80021FF0 X2
     lh(ctx, T5, T6, 0x2A);                          // 80021FF4 Y2
-    subu(ctx, T7, T5, T3);                          // 80021FF8 Y2 - Y1
-    subu(ctx, T8, T2, T0);                          // 80021FFC X1 - X0
+    subu<kLoadWalk>(ctx, T7, T5, T3);               // 80021FF8 Y2 - Y1
+    subu<kLoadWalk>(ctx, T8, T2, T0);               // 80021FFC X1 - X0
     mult(ctx, T7, T8);                              // 80022000
     mflo(ctx, T7);                                  // 80022004
     subu(ctx, T8, T4, T2);                          // 80022008 X2 - X1
@@ -128,8 +128,8 @@ PSX_LABEL(8002202C):
     lw(ctx, T1, T6, 0x14);                          // 8002202C Z0
     lw(ctx, T2, T6, 0x20);                          // 80022030 Z1
     lw(ctx, T3, T6, 0x2C);                          // 80022034 Z2
-    addu(ctx, T1, T1, T2);                          // 80022038
-    addu(ctx, T1, T1, T3);                          // 8002203C
+    addu<kLoadWalk>(ctx, T1, T1, T2);               // 80022038
+    addu<kLoadWalk>(ctx, T1, T1, T3);               // 8002203C
     addu(ctx, T1, T1, T3);                          // 80022040 the third depth twice
     sra(ctx, T1, T1, 2);                            // 80022044
     srav(ctx, T0, T1, T9);                          // 80022048 slot
@@ -143,17 +143,17 @@ PSX_LABEL(8002204C):
 PSX_LABEL(80022054):
     PSX_BLOCK(80022054, 4);
     lh(ctx, T1, T6, 0xB4);                          // 80022054 ordering_table_length
-    slt(ctx, T1, T0, T1);                           // 80022058
+    slt<kLoadWalk>(ctx, T1, T0, T1);                // 80022058
     {
-        const bool t = beq(ctx, T1, ZERO);          // 8002205C
+        const bool t = beq<kLoadWalk>(ctx, T1, ZERO); // 8002205C
         nop(ctx);                                   // 80022060
         PSX_BRANCH(t, 80022458, 0x80022064u);
     }
 PSX_LABEL(80022064):
     PSX_BLOCK(80022064, 6);
     lw(ctx, T1, T6, 0xB0);                          // 80022064 ordering_table_ptr
-    sll(ctx, T2, T0, 2);                            // 80022068
-    subu(ctx, T5, T1, T2);                          // 8002206C entry of the slot
+    sll<kLoadWalk>(ctx, T2, T0, 2);                 // 80022068
+    subu<kLoadWalk>(ctx, T5, T1, T2);               // 8002206C entry of the slot
     slt(ctx, T1, T0, A2);                           // 80022070
     {
         const bool t = bne(ctx, T1, ZERO);          // 80022074 below the limit: four triangles
@@ -164,42 +164,42 @@ PSX_LABEL(8002207C):
     PSX_BLOCK(8002207C, 5);
     lw(ctx, S0, T6, 0x98);                          // 8002207C triangle_packet_ptr
     lw(ctx, S1, T6, 0x9C);                          // 80022080 triangle_packet_end
-    sltu(ctx, S1, S0, S1);                          // 80022084
+    sltu<kLoadWalk>(ctx, S1, S0, S1);               // 80022084
     {
-        const bool t = beq(ctx, S1, ZERO);          // 80022088 no room: return
+        const bool t = beq<kLoadWalk>(ctx, S1, ZERO); // 80022088 no room: return
         nop(ctx);                                   // 8002208C
         PSX_BRANCH(t, 8002246C, 0x80022090u);
     }
 PSX_LABEL(80022090):
     PSX_BLOCK(80022090, 36);
     lw(ctx, S1, T6, 16);                            // 80022090 vertex 0
-    sw(ctx, 0x80022094u, S1, S0, 8);                // 80022094
+    sw<kLoadWalk>(ctx, 0x80022094u, S1, S0, 8);     // 80022094
     lhu(ctx, S1, V1, 10);                           // 80022098
-    sh(ctx, 0x8002209Cu, S1, S0, 12);               // 8002209C
+    sh<kLoadWalk>(ctx, 0x8002209Cu, S1, S0, 12);    // 8002209C
     lw(ctx, S1, T6, 28);                            // 800220A0 vertex 1
-    sw(ctx, 0x800220A4u, S1, S0, 16);               // 800220A4
+    sw<kLoadWalk>(ctx, 0x800220A4u, S1, S0, 16);    // 800220A4
     lhu(ctx, S1, V1, 12);                           // 800220A8
-    sh(ctx, 0x800220ACu, S1, S0, 20);               // 800220AC
+    sh<kLoadWalk>(ctx, 0x800220ACu, S1, S0, 20);    // 800220AC
     lw(ctx, S1, T6, 40);                            // 800220B0 vertex 2
-    sw(ctx, 0x800220B4u, S1, S0, 24);               // 800220B4
+    sw<kLoadWalk>(ctx, 0x800220B4u, S1, S0, 24);    // 800220B4
     lhu(ctx, S1, V1, 14);                           // 800220B8
-    sh(ctx, 0x800220BCu, S1, S0, 28);               // 800220BC
-    sw(ctx, 0x800220C0u, A1, S0, 4);                // 800220C0 colour
-    addiu(ctx, S1, ZERO, 0x24);                     // 800220C4
+    sh<kLoadWalk>(ctx, 0x800220BCu, S1, S0, 28);    // 800220BC
+    sw<kLoadWalk>(ctx, 0x800220C0u, A1, S0, 4);     // 800220C0 colour
+    addiu<kLoadWalk>(ctx, S1, ZERO, 0x24);          // 800220C4
     sb(ctx, 0x800220C8u, S1, S0, 7);                // 800220C8 GP0 0x24
     lbu(ctx, S1, V1, 8);                            // 800220CC texture number
-    sll(ctx, S1, S1, 1);                            // 800220D0
-    lui(ctx, AT, hi_adj(kMeshTexCluts));            // 800220D4
-    addu(ctx, AT, AT, S1);                          // 800220D8
+    sll<kLoadWalk>(ctx, S1, S1, 1);                 // 800220D0
+    lui<kLoadWalk>(ctx, AT, hi_adj(kMeshTexCluts)); // 800220D4
+    addu<kLoadWalk>(ctx, AT, AT, S1);               // 800220D8
     lhu(ctx, AT, AT, lo16(kMeshTexCluts));          // 800220DC
-    sh(ctx, 0x800220E0u, AT, S0, 0x0E);             // 800220E0 CLUT
-    lui(ctx, AT, hi_adj(kMeshTexPages));            // 800220E4
+    sh<kLoadWalk>(ctx, 0x800220E0u, AT, S0, 0x0E);  // 800220E0 CLUT
+    lui<kLoadWalk>(ctx, AT, hi_adj(kMeshTexPages)); // 800220E4
     addu(ctx, AT, AT, S1);                          // 800220E8
     lhu(ctx, AT, AT, lo16(kMeshTexPages));          // 800220EC
-    sh(ctx, 0x800220F0u, AT, S0, 0x16);             // 800220F0 texture page
+    sh<kLoadWalk>(ctx, 0x800220F0u, AT, S0, 0x16);  // 800220F0 texture page
     lw(ctx, S1, T5, 0);                             // 800220F4 link behind the entry
-    lui(ctx, AT, 0x0700);                           // 800220F8
-    or_(ctx, S1, S1, AT);                           // 800220FC
+    lui<kLoadWalk>(ctx, AT, 0x0700);                // 800220F8
+    or_<kLoadWalk>(ctx, S1, S1, AT);                // 800220FC
     sw(ctx, 0x80022100u, S1, S0, 0);                // 80022100
     lui(ctx, AT, 0x00FF);                           // 80022104
     ori(ctx, AT, AT, 0xFFFF);                       // 80022108
@@ -440,8 +440,8 @@ PSX_LABEL(800223E4):
 PSX_LABEL(80022458):
     PSX_BLOCK(80022458, 5);
     lw(ctx, T0, A0, 0);                             // 80022458 the count, read again
-    addiu(ctx, V0, V0, 1);                          // 8002245C
-    slt(ctx, T0, V0, T0);                           // 80022460
+    addiu<kLoadWalk>(ctx, V0, V0, 1);               // 8002245C
+    slt<kLoadWalk>(ctx, T0, V0, T0);                // 80022460
     {
         const bool t = bne(ctx, T0, ZERO);          // 80022464
         addiu(ctx, V1, V1, 16);                     // 80022468

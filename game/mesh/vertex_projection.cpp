@@ -86,17 +86,17 @@ PSX_LABEL(80021C94):
     mfc2(ctx, T9, 10);                              // 80021CA8
     mfc2(ctx, V0, 11);                              // 80021CAC
     sh(ctx, 0x80021CB0u, T8, T1, 0);                // 80021CB0 IR1-IR3
-    sh(ctx, 0x80021CB4u, T9, T1, 2);                // 80021CB4
+    sh<kLoadWalk>(ctx, 0x80021CB4u, T9, T1, 2);     // 80021CB4
     sh(ctx, 0x80021CB8u, V0, T1, 4);                // 80021CB8
     lhu(ctx, T8, T1, 0);                            // 80021CBC
-    addu(ctx, T8, T8, T3);                          // 80021CC0 plus the translation, 16 bits
-    sh(ctx, 0x80021CC4u, T8, T1, 0);                // 80021CC4
+    addu<kLoadWalk>(ctx, T8, T8, T3);               // 80021CC0 plus the translation, 16 bits
+    sh<kLoadWalk>(ctx, 0x80021CC4u, T8, T1, 0);     // 80021CC4
     lhu(ctx, T8, T1, 2);                            // 80021CC8
-    addu(ctx, T8, T8, T4);                          // 80021CCC
-    sh(ctx, 0x80021CD0u, T8, T1, 2);                // 80021CD0
+    addu<kLoadWalk>(ctx, T8, T8, T4);               // 80021CCC
+    sh<kLoadWalk>(ctx, 0x80021CD0u, T8, T1, 2);     // 80021CD0
     lhu(ctx, T8, T1, 4);                            // 80021CD4
-    addu(ctx, T8, T8, T5);                          // 80021CD8
-    sh(ctx, 0x80021CDCu, T8, T1, 4);                // 80021CDC
+    addu<kLoadWalk>(ctx, T8, T8, T5);               // 80021CD8
+    sh<kLoadWalk>(ctx, 0x80021CDCu, T8, T1, 4);     // 80021CDC
     addiu(ctx, T6, T6, 8);                          // 80021CE0
     addiu(ctx, T7, T7, -1);                         // 80021CE4
     {
@@ -121,9 +121,9 @@ PSX_LABEL(80021D00):
     lh(ctx, T3, A1, 0);                             // 80021D00
     lh(ctx, T4, A1, 2);                             // 80021D04
     lh(ctx, T5, A1, 4);                             // 80021D08
-    sh(ctx, 0x80021D0Cu, T3, T1, 0);                // 80021D0C x, y, z; the fourth halfword stays
-    sh(ctx, 0x80021D10u, T4, T1, 2);                // 80021D10
-    sh(ctx, 0x80021D14u, T5, T1, 4);                // 80021D14
+    sh<kLoadWalk>(ctx, 0x80021D0Cu, T3, T1, 0);     // 80021D0C x, y, z; the fourth halfword stays
+    sh<kLoadWalk>(ctx, 0x80021D10u, T4, T1, 2);     // 80021D10
+    sh<kLoadWalk>(ctx, 0x80021D14u, T5, T1, 4);     // 80021D14
     addiu(ctx, A1, A1, 8);                          // 80021D18
     addiu(ctx, T7, T7, -1);                         // 80021D1C
     {
@@ -200,14 +200,14 @@ PSX_LABEL(80021E18):
 PSX_LABEL(80021E74):
     PSX_BLOCK(80021E74, 12);
     lhu(ctx, T8, T6, 0);                            // 80021E74
-    subu(ctx, T8, T8, T3);                          // 80021E78 minus the eye, 16 bits
-    sh(ctx, 0x80021E7Cu, T8, T6, 0);                // 80021E7C
+    subu<kLoadWalk>(ctx, T8, T8, T3);               // 80021E78 minus the eye, 16 bits
+    sh<kLoadWalk>(ctx, 0x80021E7Cu, T8, T6, 0);     // 80021E7C
     lhu(ctx, T8, T6, 2);                            // 80021E80
-    subu(ctx, T8, T8, T4);                          // 80021E84
-    sh(ctx, 0x80021E88u, T8, T6, 2);                // 80021E88
+    subu<kLoadWalk>(ctx, T8, T8, T4);               // 80021E84
+    sh<kLoadWalk>(ctx, 0x80021E88u, T8, T6, 2);     // 80021E88
     lhu(ctx, T8, T6, 4);                            // 80021E8C
-    subu(ctx, T8, T8, T5);                          // 80021E90
-    sh(ctx, 0x80021E94u, T8, T6, 4);                // 80021E94
+    subu<kLoadWalk>(ctx, T8, T8, T5);               // 80021E90
+    sh<kLoadWalk>(ctx, 0x80021E94u, T8, T6, 4);     // 80021E94
     addiu(ctx, T7, T7, -1);                         // 80021E98
     {
         const bool t = bgtz(ctx, T7);               // 80021E9C

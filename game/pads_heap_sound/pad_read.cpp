@@ -390,10 +390,10 @@ PSX_GAME_ROUTINE(800135FC, 0x1C) {
     // has every masked bit clear (all those buttons held), else 0.
     PSX_BLOCK(800135FC, 7);
     lw(ctx, V0, GP, 0x1B4);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     lw(ctx, V0, V0, 0x8C);
-    nop(ctx);
-    and_(ctx, V0, V0, A0);
+    nop<kLoadWalk>(ctx);
+    and_<kLoadWalk>(ctx, V0, V0, A0);
     {
         const u32 t = jr(ctx, RA);
         sltiu(ctx, V0, V0, 1);
@@ -513,7 +513,7 @@ PSX_LABEL(800136CC):
     PSX_BLOCK(800136CC, 5);
     lh(ctx, A2, V0, 0x14);
     lw(ctx, A3, V0, 0xC);
-    sw(ctx, 0x800136D4u, A2, V0, 8);  // present: the buttons
+    sw(ctx, 0x800136D4u, A2, V0, 8);      // present: the buttons
     {
     const bool t = bne(ctx, A3, ZERO);
         sb(ctx, 0x800136DCu, ZERO, V0, 0x1B);
@@ -563,7 +563,7 @@ PSX_LABEL(80013730):
     PSX_BLOCK(80013730, 5);
     lw(ctx, V1, GP, 0x1B4);
     addiu(ctx, A0, ZERO, 4);
-    addiu(ctx, V0, V1, 0x6C);  // record 3's vibration request
+    addiu(ctx, V0, V1, 0x6C);             // record 3's vibration request
     j(ctx);
     nop(ctx);
     PSX_GOTO(8001374C);

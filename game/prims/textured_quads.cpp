@@ -76,25 +76,25 @@ PSX_GAME_ROUTINE(80012498, 0x60) {
     PSX_BLOCK(80012498, 24);
     lui(ctx, V0, 0x1F80);                           // 80012498
     lw(ctx, V0, V0, 0x60);                          // 8001249C the cursor
-    nop(ctx);                                       // 800124A0
-    sh(ctx, 0x800124A4u, A0, V0, 24);               // 800124A4 X2
+    nop<kLoadWalk>(ctx);                            // 800124A0
+    sh<kLoadWalk>(ctx, 0x800124A4u, A0, V0, 24);    // 800124A4 X2
     lhu(ctx, V1, V0, 24);                           // 800124A8
-    sh(ctx, 0x800124ACu, A0, V0, 32);               // 800124AC X3
-    sh(ctx, 0x800124B0u, A0, V0, 16);               // 800124B0 X1
-    sh(ctx, 0x800124B4u, A0, V0, 8);                // 800124B4 X0
+    sh<kLoadWalk>(ctx, 0x800124ACu, A0, V0, 32);    // 800124AC X3
+    sh<kLoadWalk>(ctx, 0x800124B0u, A0, V0, 16);    // 800124B0 X1
+    sh<kLoadWalk>(ctx, 0x800124B4u, A0, V0, 8);     // 800124B4 X0
     lhu(ctx, A0, V0, 32);                           // 800124B8
-    sh(ctx, 0x800124BCu, A1, V0, 34);               // 800124BC Y3
-    sh(ctx, 0x800124C0u, A1, V0, 18);               // 800124C0 Y1
-    sh(ctx, 0x800124C4u, A1, V0, 26);               // 800124C4 Y2
-    sh(ctx, 0x800124C8u, A1, V0, 10);               // 800124C8 Y0
-    addu(ctx, V1, V1, A2);                          // 800124CC
-    sh(ctx, 0x800124D0u, V1, V0, 24);               // 800124D0 X2 = left + w
+    sh<kLoadWalk>(ctx, 0x800124BCu, A1, V0, 34);    // 800124BC Y3
+    sh<kLoadWalk>(ctx, 0x800124C0u, A1, V0, 18);    // 800124C0 Y1
+    sh<kLoadWalk>(ctx, 0x800124C4u, A1, V0, 26);    // 800124C4 Y2
+    sh<kLoadWalk>(ctx, 0x800124C8u, A1, V0, 10);    // 800124C8 Y0
+    addu<kLoadWalk>(ctx, V1, V1, A2);               // 800124CC
+    sh<kLoadWalk>(ctx, 0x800124D0u, V1, V0, 24);    // 800124D0 X2 = left + w
     lhu(ctx, V1, V0, 18);                           // 800124D4
-    addu(ctx, A0, A0, A2);                          // 800124D8
-    sh(ctx, 0x800124DCu, A0, V0, 32);               // 800124DC X3 = left + w
+    addu<kLoadWalk>(ctx, A0, A0, A2);               // 800124D8
+    sh<kLoadWalk>(ctx, 0x800124DCu, A0, V0, 32);    // 800124DC X3 = left + w
     lhu(ctx, A0, V0, 34);                           // 800124E0
-    addu(ctx, V1, V1, A3);                          // 800124E4
-    addu(ctx, A0, A0, A3);                          // 800124E8
+    addu<kLoadWalk>(ctx, V1, V1, A3);               // 800124E4
+    addu<kLoadWalk>(ctx, A0, A0, A3);               // 800124E8
     sh(ctx, 0x800124ECu, V1, V0, 18);               // 800124EC Y1 = top + h
     {
         const u32 t = jr(ctx, RA);                  // 800124F0
@@ -221,45 +221,45 @@ PSX_GAME_ROUTINE(80012624, 0xAC) {
     PSX_BLOCK(80012624, 43);
     lui(ctx, V0, 0x1F80);                           // 80012624
     lw(ctx, V0, V0, 0x60);                          // 80012628 the cursor
-    nop(ctx);                                       // 8001262C
-    sb(ctx, 0x80012630u, A0, V0, 36);               // 80012630 U3
+    nop<kLoadWalk>(ctx);                            // 8001262C
+    sb<kLoadWalk>(ctx, 0x80012630u, A0, V0, 36);    // 80012630 U3
     sb(ctx, 0x80012634u, A0, V0, 28);               // 80012634 U2
     sb(ctx, 0x80012638u, A0, V0, 20);               // 80012638 U1
     sb(ctx, 0x8001263Cu, A0, V0, 12);               // 8001263C U0
     lui(ctx, V1, 0x1F80);                           // 80012640
     lw(ctx, V1, V1, 0x60);                          // 80012644
-    nop(ctx);                                       // 80012648
+    nop<kLoadWalk>(ctx);                            // 80012648
     lbu(ctx, V0, V1, 28);                           // 8001264C
-    nop(ctx);                                       // 80012650
-    addu(ctx, V0, V0, A2);                          // 80012654
+    nop<kLoadWalk>(ctx);                            // 80012650
+    addu<kLoadWalk>(ctx, V0, V0, A2);               // 80012654
     sb(ctx, 0x80012658u, V0, V1, 28);               // 80012658 U2 = u + w
     lui(ctx, V1, 0x1F80);                           // 8001265C
     lw(ctx, V1, V1, 0x60);                          // 80012660
-    nop(ctx);                                       // 80012664
+    nop<kLoadWalk>(ctx);                            // 80012664
     lbu(ctx, V0, V1, 36);                           // 80012668
-    nop(ctx);                                       // 8001266C
-    addu(ctx, V0, V0, A2);                          // 80012670
+    nop<kLoadWalk>(ctx);                            // 8001266C
+    addu<kLoadWalk>(ctx, V0, V0, A2);               // 80012670
     sb(ctx, 0x80012674u, V0, V1, 36);               // 80012674 U3 = u + w
     lui(ctx, V0, 0x1F80);                           // 80012678
     lw(ctx, V0, V0, 0x60);                          // 8001267C
-    nop(ctx);                                       // 80012680
-    sb(ctx, 0x80012684u, A1, V0, 37);               // 80012684 V3
+    nop<kLoadWalk>(ctx);                            // 80012680
+    sb<kLoadWalk>(ctx, 0x80012684u, A1, V0, 37);    // 80012684 V3
     sb(ctx, 0x80012688u, A1, V0, 21);               // 80012688 V1
     sb(ctx, 0x8001268Cu, A1, V0, 29);               // 8001268C V2
     sb(ctx, 0x80012690u, A1, V0, 13);               // 80012690 V0
     lui(ctx, V1, 0x1F80);                           // 80012694
     lw(ctx, V1, V1, 0x60);                          // 80012698
-    nop(ctx);                                       // 8001269C
+    nop<kLoadWalk>(ctx);                            // 8001269C
     lbu(ctx, V0, V1, 21);                           // 800126A0
-    nop(ctx);                                       // 800126A4
-    addu(ctx, V0, V0, A3);                          // 800126A8
+    nop<kLoadWalk>(ctx);                            // 800126A4
+    addu<kLoadWalk>(ctx, V0, V0, A3);               // 800126A8
     sb(ctx, 0x800126ACu, V0, V1, 21);               // 800126AC V1 = v + h
     lui(ctx, V1, 0x1F80);                           // 800126B0
     lw(ctx, V1, V1, 0x60);                          // 800126B4
-    nop(ctx);                                       // 800126B8
+    nop<kLoadWalk>(ctx);                            // 800126B8
     lbu(ctx, V0, V1, 37);                           // 800126BC
-    nop(ctx);                                       // 800126C0
-    addu(ctx, V0, V0, A3);                          // 800126C4
+    nop<kLoadWalk>(ctx);                            // 800126C0
+    addu<kLoadWalk>(ctx, V0, V0, A3);               // 800126C4
     {
         const u32 t = jr(ctx, RA);                  // 800126C8
         sb(ctx, 0x800126CCu, V0, V1, 37);           // 800126CC V3 = v + h
@@ -352,22 +352,22 @@ PSX_GAME_ROUTINE(80012794, 0xB4) {
     lui(ctx, AT, 0x8008);                           // 8001279C
     addu(ctx, AT, AT, A0);                          // 800127A0
     lhu(ctx, V0, AT, -0x4458);                      // 800127A4 texture-page table
-    lui(ctx, V1, 0x1F80);                           // 800127A8
+    lui<kLoadWalk>(ctx, V1, 0x1F80);                // 800127A8
     lw(ctx, V1, V1, 0x60);                          // 800127AC the cursor
-    or_(ctx, V0, V0, A1);                           // 800127B0
-    sh(ctx, 0x800127B4u, V0, V1, 22);               // 800127B4 texture page
+    or_<kLoadWalk>(ctx, V0, V0, A1);                // 800127B0
+    sh<kLoadWalk>(ctx, 0x800127B4u, V0, V1, 22);    // 800127B4 texture page
     lw(ctx, T0, SP, 16);                            // 800127B8 depth
-    lui(ctx, AT, 0x8008);                           // 800127BC
-    addu(ctx, AT, AT, A0);                          // 800127C0
+    lui<kLoadWalk>(ctx, AT, 0x8008);                // 800127BC
+    addu<kLoadWalk>(ctx, AT, AT, A0);               // 800127C0
     lhu(ctx, A0, AT, 0x4F90);                       // 800127C4 CLUT table
-    sw(ctx, 0x800127C8u, A2, V1, 4);                // 800127C8 colour
-    sb(ctx, 0x800127CCu, A3, V1, 7);                // 800127CC command code over its top byte
-    lui(ctx, A2, 0x1F80);                           // 800127D0
+    sw<kLoadWalk>(ctx, 0x800127C8u, A2, V1, 4);     // 800127C8 colour
+    sb<kLoadWalk>(ctx, 0x800127CCu, A3, V1, 7);     // 800127CC command code over its top byte
+    lui<kLoadWalk>(ctx, A2, 0x1F80);                // 800127D0
     lw(ctx, A2, A2, 0x60);                          // 800127D4
-    lui(ctx, V0, 0x1F80);                           // 800127D8
+    lui<kLoadWalk>(ctx, V0, 0x1F80);                // 800127D8
     lw(ctx, V0, V0, 0x64);                          // 800127DC the limit
-    nop(ctx);                                       // 800127E0
-    sltu(ctx, V0, A2, V0);                          // 800127E4
+    nop<kLoadWalk>(ctx);                            // 800127E0
+    sltu<kLoadWalk>(ctx, V0, A2, V0);               // 800127E4
     {
         const bool t = beq(ctx, V0, ZERO);          // 800127E8 pool used up: not linked
         sh(ctx, 0x800127ECu, A0, V1, 14);           // 800127EC CLUT
@@ -378,21 +378,21 @@ PSX_LABEL(800127F0):
     lui(ctx, A1, 0x00FF);                           // 800127F0
     lui(ctx, A0, 0x1F80);                           // 800127F4
     lw(ctx, A0, A0, 0xB0);                          // 800127F8 ordering-table end
-    sll(ctx, V0, T0, 2);                            // 800127FC
-    subu(ctx, A0, A0, V0);                          // 80012800 the entry of the depth
+    sll<kLoadWalk>(ctx, V0, T0, 2);                 // 800127FC
+    subu<kLoadWalk>(ctx, A0, A0, V0);               // 80012800 the entry of the depth
     lw(ctx, V0, A0, 0);                             // 80012804
-    lui(ctx, V1, 0x0900);                           // 80012808
-    or_(ctx, V0, V0, V1);                           // 8001280C
+    lui<kLoadWalk>(ctx, V1, 0x0900);                // 80012808
+    or_<kLoadWalk>(ctx, V0, V0, V1);                // 8001280C
     sw(ctx, 0x80012810u, V0, A2, 0);                // 80012810 tag: length 9, the entry's chain
     lui(ctx, V0, 0x1F80);                           // 80012814
     lw(ctx, V0, V0, 0x60);                          // 80012818
-    ori(ctx, A1, A1, 0xFFFF);                       // 8001281C
-    and_(ctx, V0, V0, A1);                          // 80012820
+    ori<kLoadWalk>(ctx, A1, A1, 0xFFFF);            // 8001281C
+    and_<kLoadWalk>(ctx, V0, V0, A1);               // 80012820
     sw(ctx, 0x80012824u, V0, A0, 0);                // 80012824 the entry heads with the packet
     lui(ctx, V0, 0x1F80);                           // 80012828
     lw(ctx, V0, V0, 0x60);                          // 8001282C
-    nop(ctx);                                       // 80012830
-    addiu(ctx, V0, V0, 52);                         // 80012834
+    nop<kLoadWalk>(ctx);                            // 80012830
+    addiu<kLoadWalk>(ctx, V0, V0, 52);              // 80012834
     lui(ctx, AT, 0x1F80);                           // 80012838
     sw(ctx, 0x8001283Cu, V0, AT, 0x60);             // 8001283C the cursor moves on
 PSX_LABEL(80012840):

@@ -34,9 +34,9 @@ PSX_LABEL(80027824):
 PSX_LABEL(8002782C):
     PSX_BLOCK(8002782C, 6);
     lbu(ctx, V0, A1, 0);                            // 8002782C
-    addiu(ctx, A1, A1, 1);                          // 80027830
-    addiu(ctx, A2, A2, -1);                         // 80027834
-    sb(ctx, 0x80027838u, V0, A0, 0);                // 80027838
+    addiu<kLoadWalk>(ctx, A1, A1, 1);               // 80027830
+    addiu<kLoadWalk>(ctx, A2, A2, -1);              // 80027834
+    sb<kLoadWalk>(ctx, 0x80027838u, V0, A0, 0);     // 80027838
     {
         const bool t = bgtz(ctx, A2);               // 8002783C
         addiu(ctx, A0, A0, 1);                      // 80027840

@@ -128,7 +128,7 @@ PSX_GAME_ROUTINE(80037D8C, 0x2c) {
     addu(ctx, V0, S0, T4);
     lbu(ctx, V0, V0, 0x5D);
     {
-        const bool t = bne(ctx, V0, T0);
+        const bool t = bne<kLoadWalk>(ctx, V0, T0);
         lw(ctx, V1, S0, 0x28);
         PSX_BRANCH(t, 80037DB0, 0x80037D9Cu);
     }

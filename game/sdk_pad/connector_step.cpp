@@ -189,9 +189,9 @@ PSX_LABEL(80037BB4):
     PSX_BLOCK(80037BB4, 9);                         // the four slot records
     lbu(ctx, V0, V1, 0x38);
     lbu(ctx, A1, V1, 0x37);
-    addiu(ctx, T0, T0, -1);
-    sb(ctx, 0x80037BC0u, V0, V1, 0x39);
-    sb(ctx, 0x80037BC4u, A1, V1, 0x38);
+    addiu<kLoadWalk>(ctx, T0, T0, -1);
+    sb<kLoadWalk>(ctx, 0x80037BC0u, V0, V1, 0x39);
+    sb<kLoadWalk>(ctx, 0x80037BC4u, A1, V1, 0x38);
     sb(ctx, 0x80037BC8u, ZERO, V1, 0x37);
     addiu(ctx, V1, V1, 0xF0);
     {

@@ -66,10 +66,10 @@ PSX_GAME_ROUTINE(80039F54, 0xa0) {
     lhu(ctx, V0, A0, 0x1120);
     lui(ctx, A1, hi(kTimeoutStart));
     lw(ctx, V1, A1, lo(kTimeoutStart));
-    slt(ctx, T0, V0, V1);
+    slt<kLoadWalk>(ctx, T0, V0, V1);
     {
-        const bool t = beq(ctx, T0, ZERO);
-        lui(ctx, T1, 1);
+        const bool t = beq<kLoadWalk>(ctx, T0, ZERO);
+        lui<kLoadWalk>(ctx, T1, 1);
         PSX_BRANCH(t, 80039F84, 0x80039F70u);
     }
 PSX_LABEL(80039F70):
@@ -90,8 +90,8 @@ PSX_LABEL(80039F84):
     PSX_BLOCK(80039F84, 6);
     lhu(ctx, T2, A0, 0x1124);
     lw(ctx, V1, A1, lo(kTimeoutStart));
-    andi(ctx, T2, T2, 0x200);
-    subu(ctx, V0, V0, V1);
+    andi<kLoadWalk>(ctx, T2, T2, 0x200);
+    subu<kLoadWalk>(ctx, V0, V0, V1);
     {
         const bool t = bne(ctx, T2, ZERO);
         nop(ctx);
@@ -104,8 +104,8 @@ PSX_LABEL(80039FA0):
     PSX_BLOCK(80039FA0, 8);
     lw(ctx, T3, A1, lo(kTimeoutLimit));
     lw(ctx, T4, A1, lo(kTimeoutPolls));
-    sll(ctx, T5, T3, 3);
-    addiu(ctx, T4, T4, 1);
+    sll<kLoadWalk>(ctx, T5, T3, 3);
+    addiu<kLoadWalk>(ctx, T4, T4, 1);
     sw(ctx, 0x80039FB0u, T4, A1, lo(kTimeoutPolls));
     slt(ctx, T5, T4, T5);
     {
@@ -299,7 +299,7 @@ PSX_LABEL(80039198):
     lhu(ctx, V0, V0, 4);
     andi(ctx, V0, V0, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039188, 0x800391B0u);
     }
@@ -449,10 +449,10 @@ PSX_GAME_ROUTINE(800392C4, 0x260) {
     addiu(ctx, S1, ZERO, 0x88);
     lw(ctx, V0, S0, 0x3C);
     lbu(ctx, V0, V0, 0);
-    srl(ctx, V0, V0, 4);
-    addiu(ctx, V1, ZERO, 8);
+    srl<kLoadWalk>(ctx, V0, V0, 4);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         lbu(ctx, V1, S0, 0x44);
         PSX_BRANCH(t, 800392F4, 0x800392E4u);
     }
@@ -471,7 +471,7 @@ PSX_LABEL(800392F4):
     PSX_BLOCK(800392F4, 3);
     addiu(ctx, A0, ZERO, 0x190);
     jal(ctx, 0x800392F8u);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     PSX_CALL(0x80039F34u);
 PSX_LABEL(80039300):
     PSX_BLOCK(80039300, 6);
@@ -479,7 +479,7 @@ PSX_LABEL(80039300):
     lhu(ctx, V0, V0, 4);
     andi(ctx, V0, V0, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039330, 0x80039318u);
     }
@@ -515,9 +515,9 @@ PSX_LABEL(8003933C):
     sio_base(ctx, V0);
     lbu(ctx, S2, V0, 0);
     lbu(ctx, V1, S0, 0x44);
-    srl(ctx, A0, S2, 4);
+    srl<kLoadWalk>(ctx, A0, S2, 4);
     {
-        const bool t = bne(ctx, V1, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
         addiu(ctx, A1, ZERO, 8);
         PSX_BRANCH(t, 8003936C, 0x80039358u);
     }
@@ -546,7 +546,7 @@ PSX_LABEL(80039370):
     lw(ctx, V0, V0, 0);
     andi(ctx, V0, V0, 0x80);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039414, 0x80039388u);
     }
@@ -556,8 +556,8 @@ PSX_LABEL(80039388):
     lui(ctx, A1, hi(kTimeoutStart));
     lw(ctx, T0, A1, lo(kTimeoutStart));
     lw(ctx, T1, A1, lo(kTimeoutLimit));
-    sll(ctx, T3, T1, 3);
-    move(ctx, T2, ZERO);
+    sll<kLoadWalk>(ctx, T3, T1, 3);
+    move<kLoadWalk>(ctx, T2, ZERO);
 PSX_LABEL(8003939C):
     PSX_BLOCK(8003939C, 6);
     lui(ctx, A0, 0x1F80);
@@ -565,8 +565,8 @@ PSX_LABEL(8003939C):
     lhu(ctx, V0, A0, 0x1120);
     slt(ctx, V1, V0, T0);
     {
-        const bool t = beq(ctx, V1, ZERO);
-        lui(ctx, A2, 1);
+        const bool t = beq<kLoadWalk>(ctx, V1, ZERO);
+        lui<kLoadWalk>(ctx, A2, 1);
         PSX_BRANCH(t, 800393C8, 0x800393B4u);
     }
 PSX_LABEL(800393B4):
@@ -587,7 +587,7 @@ PSX_LABEL(800393C8):
     PSX_BLOCK(800393C8, 5);
     lhu(ctx, V1, A0, 0x1124);
     subu(ctx, V0, V0, T0);
-    andi(ctx, V1, V1, 0x200);
+    andi<kLoadWalk>(ctx, V1, V1, 0x200);
     {
         const bool t = bne(ctx, V1, ZERO);
         nop(ctx);
@@ -619,7 +619,7 @@ PSX_LABEL(800393FC):
     lw(ctx, V0, V0, 0);
     andi(ctx, V0, V0, 0x80);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 8003939C, 0x80039414u);
     }
@@ -720,7 +720,7 @@ PSX_LABEL(800394CC):
     lw(ctx, S0, SP, 0x10);
     {
         const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x28);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x28);
         PSX_JUMP_TO(t);
     }
 }
@@ -742,15 +742,15 @@ PSX_GAME_ROUTINE(80039524, 0x8c) {
     addiu(ctx, SP, SP, -0x18);
     sw(ctx, 0x80039528u, RA, SP, 0x10);
     istat_base(ctx, V0);
-    addiu(ctx, V1, ZERO, -0x81);
-    sw(ctx, 0x80039538u, V1, V0, 0);
+    addiu<kLoadWalk>(ctx, V1, ZERO, -0x81);
+    sw<kLoadWalk>(ctx, 0x80039538u, V1, V0, 0);
 PSX_LABEL(8003953C):
     PSX_BLOCK(8003953C, 6);
     sio_base(ctx, V0);
     lhu(ctx, V0, V0, 4);
     andi(ctx, V0, V0, 0x80);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 8003956C, 0x80039554u);
     }
@@ -778,12 +778,12 @@ PSX_LABEL(8003956C):
     sio_base(ctx, V0);
     lhu(ctx, V1, V0, 0xA);
     ori(ctx, V1, V1, 0x10);
-    sh(ctx, 0x8003957Cu, V1, V0, 0xA);
+    sh<kLoadWalk>(ctx, 0x8003957Cu, V1, V0, 0xA);
     addiu(ctx, V0, ZERO, 1);
 PSX_LABEL(80039584):
     PSX_BLOCK(80039584, 4);
     lw(ctx, RA, SP, 0x10);
-    addiu(ctx, SP, SP, 0x18);
+    addiu<kLoadWalk>(ctx, SP, SP, 0x18);
     // The return's delay slot is an entry of its own (0x800395B0).
     {
         const u32 t = jr(ctx, RA);

@@ -21,13 +21,13 @@ PSX_GAME_ROUTINE(80038F94, 0x40) {
     move(ctx, S0, A0);
     lui(ctx, V1, hi(kByteStep));
     lw(ctx, V0, V1, lo(kByteStep));
-    nop(ctx);
-    sll(ctx, A1, V0, 2);
+    nop<kLoadWalk>(ctx);
+    sll<kLoadWalk>(ctx, A1, V0, 2);
     lui(ctx, AT, hi(kStepTable));
     addu(ctx, AT, AT, A1);
     lw(ctx, A1, AT, lo(kStepTable));
-    nop(ctx);
-    addiu(ctx, V0, V0, 1);
+    nop<kLoadWalk>(ctx);
+    addiu<kLoadWalk>(ctx, V0, V0, 1);
     {
         const u32 t = jalr(ctx, 0x80038FC8u, RA, A1);
         sw(ctx, 0x80038FCCu, V0, V1, lo(kByteStep));  // the step routine already sees k + 1
@@ -59,7 +59,7 @@ PSX_GAME_ROUTINE(80038FD4, 0xb0) {
     PSX_BLOCK(80038FD4, 2);
     {
         const bool t = bgez(ctx, A0);
-        nop(ctx);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 80038FF4, 0x80038FDCu);
     }
 PSX_LABEL(80038FDC):
@@ -81,14 +81,14 @@ PSX_LABEL(80038FF4):
     PSX_BLOCK(80038FF4, 4);
     load_word(ctx, V0, kByteStep);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        addiu(ctx, V1, ZERO, 3);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        addiu<kLoadWalk>(ctx, V1, ZERO, 3);
         PSX_BRANCH(t, 80039064, 0x80039004u);
     }
 PSX_LABEL(80039004):
     PSX_BLOCK(80039004, 2);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH(t, 80039020, 0x8003900Cu);
     }
@@ -132,10 +132,10 @@ PSX_LABEL(80039038):
 PSX_LABEL(80039048):
     PSX_BLOCK(80039048, 5);
     load_word(ctx, V0, kByteStep);
-    slti(ctx, V1, V0, 5);
+    slti<kLoadWalk>(ctx, V1, V0, 5);
     {
-        const bool t = bne(ctx, V1, ZERO);
-        addiu(ctx, V0, V0, -1);
+        const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
+        addiu<kLoadWalk>(ctx, V0, V0, -1);
         PSX_BRANCH(t, 80039064, 0x8003905Cu);
     }
 PSX_LABEL(8003905C):
@@ -147,7 +147,7 @@ PSX_LABEL(80039064):
     lw(ctx, S0, SP, 0x10);
     {
         const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
 }

@@ -800,7 +800,7 @@ PSX_LABEL(8003A858):
     lhu(ctx, V0, S6, 4);
     andi(ctx, V0, V0, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 8003A858, 0x8003A868u);
     }

@@ -238,17 +238,17 @@ PSX_GAME_ROUTINE(80038C04, 0x30) {
     }
     PSX_BLOCK(80038C04, 7);
     load_word(ctx, V1, kRecordBase);
-    sll(ctx, A0, V0, 4);                            // v0 = current_connector
-    subu(ctx, A0, A0, V0);
-    sll(ctx, A0, A0, 4);
+    sll<kLoadWalk>(ctx, A0, V0, 4);                 // v0 = current_connector
+    subu<kLoadWalk>(ctx, A0, A0, V0);
+    sll<kLoadWalk>(ctx, A0, A0, 4);
     jal(ctx, 0x80038C18u);
-    addu(ctx, A0, V1, A0);
+    addu<kLoadWalk>(ctx, A0, V1, A0);
     PSX_CALL(0x80038F94u);
 PSX_LABEL(80038C20):
     PSX_BLOCK(80038C20, 5);
     load_word(ctx, V0, kCurrentConnector);
     load_word(ctx, V1, kLastConnector);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     PSX_FALLTHROUGH_GAME(80038C34);
 }
 

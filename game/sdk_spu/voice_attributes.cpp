@@ -180,9 +180,9 @@ void voice_attr_run(CPUState* ctx, u32 at, u32 lo_, u32 hi_) {
 L_800364F0:
     VA_BLOCK(800364F0, 6);
     lw(ctx, V0, S0, 0);                             // 800364F0 voice mask, read afresh
-    addiu(ctx, V1, ZERO, 1);                        // 800364F4
-    sllv(ctx, V1, V1, S4);                          // 800364F8
-    and_(ctx, V0, V0, V1);                          // 800364FC
+    addiu<kLoadWalk>(ctx, V1, ZERO, 1);             // 800364F4
+    sllv<kLoadWalk>(ctx, V1, V1, S4);               // 800364F8
+    and_<kLoadWalk>(ctx, V0, V0, V1);               // 800364FC
     {
         const bool t = beq(ctx, V0, ZERO);          // 80036500 voice not named
         nop(ctx);                                   // 80036504

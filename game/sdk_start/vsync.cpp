@@ -285,8 +285,8 @@ PSX_LABEL(800291B8):
     }
     PSX_BLOCK(800291B8, 4);
     lw(ctx, V0, SP, 0x10);                          // 800291B8
-    nop(ctx);                                       // 800291BC
-    addiu(ctx, V0, V0, -1);                         // 800291C0
+    nop<kLoadWalk>(ctx);                            // 800291BC
+    addiu<kLoadWalk>(ctx, V0, V0, -1);              // 800291C0
     sw(ctx, 0x800291C4u, V0, SP, 0x10);             // 800291C4
 PSX_LABEL(800291C8):
     PSX_BLOCK(800291C8, 3);
@@ -323,8 +323,8 @@ PSX_LABEL(80029200):
     PSX_BLOCK(80029200, 6);
     lui(ctx, V0, 0x8007);                           // 80029200
     lw(ctx, V0, V0, 0x3670);                        // 80029204
-    nop(ctx);                                       // 80029208
-    slt(ctx, V0, V0, A0);                           // 8002920C
+    nop<kLoadWalk>(ctx);                            // 80029208
+    slt<kLoadWalk>(ctx, V0, V0, A0);                // 8002920C
     {
         const bool t = bne(ctx, V0, ZERO);          // 80029210
         nop(ctx);                                   // 80029214
@@ -468,9 +468,9 @@ PSX_GAME_ROUTINE(80029A90, 0x6C) {
 PSX_LABEL(80029AC0):
     PSX_BLOCK(80029AC0, 4);
     lw(ctx, V0, S0, 0);                             // 80029AC0
-    nop(ctx);                                       // 80029AC4
+    nop<kLoadWalk>(ctx);                            // 80029AC4
     {
-        const bool t = beq(ctx, V0, ZERO);          // 80029AC8
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO); // 80029AC8
         nop(ctx);                                   // 80029ACC
         PSX_BRANCH(t, 80029AD8, 0x80029AD0u);
     }
