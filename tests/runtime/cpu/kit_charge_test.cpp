@@ -6,6 +6,7 @@
 
 #include "runtime/dispatch/guest_test_env.h"
 #include "runtime/memory/memory.h"
+#include "runtime/cpu/icache.h"
 #include "runtime/cpu/translated_kit.h"
 
 namespace guest_test {
@@ -17,15 +18,16 @@ using namespace psx_kit;
 // kLwFromRs: a word load from RAM through rs (which holds a RAM address);
 // kBlockEnd: a block end (the batch committed, the interrupt poll); the
 // stores write rs to RAM through S0; the Walk forms: the same instructions
-// with the load's walk inline (kLoadWalk sites).
+// with the load's walk inline (kLoadWalk sites); kFetchMiss: an instruction
+// fetch that misses the cache, through the cache model.
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
-    kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kOps
+    kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kOps
 };
 
 class KitChargeTest : public GuestTest {
 protected:
-    static constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u;
+    static constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u, kCode = 0x80003000u;
 
     void SetUp() override {
         GuestTest::SetUp();
@@ -40,10 +42,21 @@ protected:
         psx_next_service_cycle = 1ull << 60;  // no device service in between
         g_psx_cyc_bb_defer = 1;               // inside translated code
         ASSERT_EQ(psx_load_delay_enabled(), 1);  // the load-delay model on (read once)
+        icache_was = g_psx_icache_active;
+        g_psx_icache_active = 1;  // the cache model on for the misses
     }
     void TearDown() override {
+        g_psx_icache_active = icache_was;
         g_psx_cyc_bb_defer = 0;
         GuestTest::TearDown();
+    }
+
+    // A fetch of a word of the line at kCode that misses: the line's tags
+    // made invalid first, so that both sides miss.
+    static void fetch_miss(CPUState* c, u32 off) {
+        const u32 a = kCode + (off & 12u);
+        for (u32 k = 0; k < 4; ++k) g_psx_icache_tv[((kCode & 0xFF0u) >> 2) + k] = 1;
+        psx_icache_fetch_miss(c, a);
     }
 
     // One instruction through the kit (in the kit state left by the one
@@ -77,6 +90,7 @@ protected:
         case kSwWalk: sw<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
         case kShWalk: sh<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
         case kSbWalk: sb<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
+        case kFetchMiss: fetch_miss(&ctx, off); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
@@ -141,6 +155,7 @@ protected:
             psx_cyc_step(&ref, bit(rs) | bit(S0));
             ref.write8(store_at, ref.gpr[rs] & 0xFFu);
             break;
+        case kFetchMiss: fetch_miss(&ref, off); break;
         case kCallOut:
         case kOps: break;
         }
@@ -152,6 +167,7 @@ protected:
     }
 
     CPUState ref{};
+    int icache_was = 0;
     u8 state = 0;
     u32 seen[256] = {};
     u32 seen_walk[256] = {};  // the same at the walk forms
@@ -166,10 +182,10 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
         return (seed >> 16) % n;
     };
     for (int n = 0; n < 20000; ++n) {
-        const u32 pick = next(112);
+        const u32 pick = next(116);
         const Op op = pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
                     : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
-                    : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : kSbRam;
+                    : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : pick < 112 ? kSbRam : kFetchMiss;
         const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
         const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
         const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk
@@ -234,6 +250,66 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
                     ASSERT_NO_FATAL_FAILURE(run(other, T1, T1, 0, 0, n++));
             }
             for (int k = 0; k < 8; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            EXPECT_EQ(state, kClean3);
+        }
+    }
+}
+
+// An instruction fetch that misses the cache ends the running load shadow and
+// commits the batch with its own cost; the kit keeps its state across it
+// where the state still describes the scoreboard. A miss with nothing left,
+// a load pending, a shadow running or half run, in state 0 and after a
+// scoreboard with a stray count on register 0 beside a quiet running
+// register (as a restored machine may hold; the miss makes register 0's
+// count the running one), then a reader of the loaded register at each
+// position: every step charges like the per-instruction path, and the clean,
+// pending and shadow states are not lost.
+TEST_F(KitChargeTest, StepsAfterAnInstructionCacheMissChargeLikeThePerInstructionPath) {
+    struct Case {
+        const char* before;
+        Op load;     // kOps: none
+        int steps;   // steps between the load and the miss
+        bool stray;  // the stray scoreboard instead of the load
+        bool zero;   // the kit's state cleared before the miss (a call out)
+        u8 kept;     // the kit's state the miss leaves (0: not checked)
+    };
+    constexpr Case kCases[] = {
+        {"nothing left", kOps, 0, false, false, kClean3},     {"a RAM load pending", kLwRam, 0, false, false, kPendState},
+        {"a shadow running", kLwRam, 1, false, false, kShadowState}, {"a shadow half run", kLwRam, 3, false, false, kShadowState},
+        {"a halfword pending", kLhuRam, 0, false, false, kPendState}, {"a scratchpad load", kLwScratch, 1, false, false, 0},
+        {"state 0, a shadow running", kLwRam, 1, false, true, 0}, {"a stray count on register 0", kOps, 0, true, false, 0},
+    };
+    int n = 0;
+    for (const Case& c : kCases) {
+        for (u32 reader = 0; reader < 8; ++reader) {
+            SCOPED_TRACE(testing::Message() << c.before << ", reader at " << reader);
+            state = 0;
+            for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            if (c.load != kOps) ASSERT_NO_FATAL_FAILURE(run(c.load, T0, 0, 0, 4, n++));
+            for (int k = 0; k < c.steps; ++k) ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+            if (c.stray) {
+                // Register 7 runs a spent shadow, registers 0 and t1 keep counts.
+                for (CPUState* m : {&ctx, &ref}) {
+                    m->stall[0] = 3;
+                    m->stall[T1] = 2;
+                    m->stall_cur = 7;
+                }
+                state = 0;
+                ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+                ASSERT_EQ(state, (u8)(kPlain | kQuiet));
+            }
+            if (c.zero) ASSERT_NO_FATAL_FAILURE(run(kCallOut, 0, 0, 0, 0, n++));
+            ASSERT_NO_FATAL_FAILURE(run(kFetchMiss, 0, 0, 0, 4 * reader, n++));
+            if (c.kept != 0) EXPECT_EQ(state, c.kept);
+            for (u32 k = 0; k < 8; ++k) {
+                if (k == reader)
+                    ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, T0, T1, 0, n++));
+                else if (k == 5)
+                    ASSERT_NO_FATAL_FAILURE(run(kFetchMiss, 0, 0, 0, 0, n++));
+                else
+                    ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+            }
+            for (int k = 0; k < 6; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             EXPECT_EQ(state, kClean3);
         }
     }
