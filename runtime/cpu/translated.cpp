@@ -475,13 +475,12 @@ PSX_KIT_INLINE void load_full(CPUState* c, u32 instr, u32 a) {
 namespace {
 
 // The usual cold loads in a few instructions: a word or halfword load (op)
-// from RAM or the scratchpad in the clean, pending or shadow state, where the
-// base register's clear changes nothing that the state's short step leaves;
-// false for everything else. The whole load (load_full) is a tail call apart,
-// so this path saves no registers.
+// from RAM or the scratchpad in the clean, pending or shadow state (state),
+// where the base register's clear changes nothing that the state's short
+// step leaves; false for everything else. The whole load (load_full) is a
+// tail call apart, so this path saves no registers.
 template <u32 Op>
-PSX_KIT_INLINE bool short_load(CPUState* c, u32 instr, u32 a) {
-    const u8 state = load_state(c);
+PSX_KIT_INLINE bool short_load(CPUState* c, u8 state, u32 instr, u32 a) {
     if (!(state == kPendState || state == kShadowState || state == kClean3)) return false;
     const u32 phys = a & 0x1FFFFFFFu;
     const u8* src;
@@ -523,13 +522,54 @@ __attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
     pgxp_load(c, instr, a, v);
 }
 
-// Optimized for speed (the entry points below are cold, for their callers).
+// The loads the short form does not take: a device register's (and the
+// ROM's, an arena's) on its own way, every other the whole load.
 template <u32 Op>
-__attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
-    if (__builtin_expect(short_load<Op>(c, instr, a), 1)) return;
+PSX_KIT_INLINE void load_cold_rest(CPUState* c, u32 instr, u32 a) {
     if ((a & 0x1FFFFFFFu) >= 0x800000u && psx_scratchpad_offset(a) >= PSX_SCRATCHPAD_SIZE)
         return device_load<Op>(c, instr, a);
     load_whole(c, instr, a);
+}
+
+// State 0: the state read again first (out of line, so that the usual path
+// below makes no call and saves no registers).
+template <u32 Op>
+__attribute__((noinline)) void load_cold_after_call_out(CPUState* c, u32 instr, u32 a) {
+    if (short_load<Op>(c, load_state_after_call_out(c), instr, a)) return;
+    load_cold_rest<Op>(c, instr, a);
+}
+
+// Optimized for speed (the entry points below are cold, for their callers).
+template <u32 Op>
+__attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
+    const u8 state = g_psx_kit_quiet;
+    if (__builtin_expect(state == 0, 0)) return load_cold_after_call_out<Op>(c, instr, a);
+    if (__builtin_expect(short_load<Op>(c, state, instr, a), 1)) return;
+    load_cold_rest<Op>(c, instr, a);
+}
+
+// A byte load (lb, lbu: op) from RAM, as ram_byte_direct allows, or the
+// scratchpad in the clean, pending or shadow state, in a few instructions
+// (kit_load's way in those states); false for everything else.
+PSX_KIT_INLINE bool short_byte_load(CPUState* c, u32 instr, u32 a) {
+    const u32 op = instr >> 26;
+    const u8 state = g_psx_kit_quiet;
+    if ((op != 0x20 && op != 0x24) || !(state == kPendState || state == kShadowState || state == kClean3))
+        return false;
+    const u32 rt = (instr >> 16) & 31u, phys = a & 0x1FFFFFFFu;
+    u32 v;
+    if (phys < 0x800000u && ram_byte_direct(a)) {
+        kit_load_timing_base(c, state, true, rt, 0);
+        byte_commit(c);
+        v = g_psx_ram[phys & g_psx_ram_mask];
+    } else {
+        const u32 o = psx_scratchpad_offset(a);
+        if (o >= PSX_SCRATCHPAD_SIZE) return false;
+        kit_load_timing_base(c, state, false, rt, 0);
+        v = g_psx_scratchpad[o];
+    }
+    set(c, rt, op == 0x20 ? (u32)(s32)(s8)v : v);
+    return true;
 }
 
 }  // namespace
@@ -537,7 +577,10 @@ __attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
 void load_cold_word(CPUState* c, u32 instr, u32 a) { load_cold_op<0x23>(c, instr, a); }
 void load_cold_half(CPUState* c, u32 instr, u32 a) { load_cold_op<0x21>(c, instr, a); }
 void load_cold_half_u(CPUState* c, u32 instr, u32 a) { load_cold_op<0x25>(c, instr, a); }
-void load_out(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
+void load_out(CPUState* c, u32 instr, u32 a) {
+    if (__builtin_expect(short_byte_load(c, instr, a), 1)) return;
+    load_whole(c, instr, a);
+}
 
 void leave_flush() { psx_cyc_batch_flush(); }
 void byte_load_commit() { byte_commit_now(); }
