@@ -921,11 +921,13 @@ PSX_KIT_INLINE void mtc2(CPUState* c, u32 rt, u32 rd) {
     unquiet();
     pgxp_cop2(c, (0x12u << 26) | (4u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
+// The control write and the GTE's wait move neither the scoreboard nor the
+// charge conditions (the wait's charges clear the kit's state where they
+// service the devices): the kit's state stands.
 PSX_KIT_INLINE void ctc2(CPUState* c, u32 rt, u32 rd) {
     step(c, bit(rt));
     psx_gte_stall(c);
     gte_write_ctrl(c, rd, c->gpr[rt]);
-    unquiet();
     pgxp_cop2(c, (0x12u << 26) | (6u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
 PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {

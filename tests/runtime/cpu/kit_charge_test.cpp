@@ -19,10 +19,12 @@ using namespace psx_kit;
 // kBlockEnd: a block end (the batch committed, the interrupt poll); the
 // stores write rs to RAM through S0; the Walk forms: the same instructions
 // with the load's walk inline (kLoadWalk sites); kFetchMiss: an instruction
-// fetch that misses the cache, through the cache model.
+// fetch that misses the cache, through the cache model; kMflo: mflo into
+// rd with the multiply's result off % 16 cycles away; kCtc2: a GTE control
+// write of rs with the GTE busy off % 16 cycles more.
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
-    kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kOps
+    kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kMflo, kCtc2, kOps
 };
 
 class KitChargeTest : public GuestTest {
@@ -67,6 +69,11 @@ protected:
         if (op >= kAdduWalk && op < kOps) ++seen_walk[state];
         const u32 store_at = kRam + 0x200 + off;  // past the words the loads read
         g_psx_kit_quiet = state;
+        // The multiply's result and the GTE's end the same distance ahead of
+        // each side's own instruction.
+        ctx.muldiv_ready = ref.muldiv_ready = ctx.gte_ready = ref.gte_ready = 0;
+        if (op == kMflo) ctx.muldiv_ready = psx_get_cycle_count() + off % 16;
+        if (op == kCtc2) ctx.gte_ready = psx_get_cycle_count() + off % 16;
         const u64 a0 = psx_get_cycle_count();
         switch (op) {
         case kAddu: addu(&ctx, rd, rs, rt); break;
@@ -91,10 +98,14 @@ protected:
         case kShWalk: sh<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
         case kSbWalk: sb<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
         case kFetchMiss: fetch_miss(&ctx, off); break;
+        case kMflo: mflo(&ctx, rd); break;
+        case kCtc2: ctc2(&ctx, rs, 29); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
         const u64 kit_cycles = psx_get_cycle_count() - a0;
+        if (op == kMflo) ref.muldiv_ready = psx_get_cycle_count() + off % 16;
+        if (op == kCtc2) ref.gte_ready = psx_get_cycle_count() + off % 16;
         const u64 b0 = psx_get_cycle_count();
         switch (op) {
         case kAddu:
@@ -156,6 +167,16 @@ protected:
             ref.write8(store_at, ref.gpr[rs] & 0xFFu);
             break;
         case kFetchMiss: fetch_miss(&ref, off); break;
+        case kMflo:
+            ref.gpr[rd] = ref.lo;
+            psx_cyc_step(&ref, bit(rd));
+            psx_muldiv_stall(&ref);
+            break;
+        case kCtc2:
+            psx_cyc_step(&ref, bit(rs));
+            psx_gte_stall(&ref);
+            gte_write_ctrl(&ref, 29, ref.gpr[rs]);
+            break;
         case kCallOut:
         case kOps: break;
         }
@@ -182,10 +203,11 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
         return (seed >> 16) % n;
     };
     for (int n = 0; n < 20000; ++n) {
-        const u32 pick = next(116);
+        const u32 pick = next(122);
         const Op op = pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
                     : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
-                    : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : pick < 112 ? kSbRam : kFetchMiss;
+                    : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : pick < 112 ? kSbRam : pick < 116 ? kFetchMiss
+                    : pick < 119 ? kMflo : kCtc2;
         const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
         const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
         const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk
@@ -256,15 +278,17 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
 }
 
 // An instruction fetch that misses the cache ends the running load shadow and
-// commits the batch with its own cost; the kit keeps its state across it
-// where the state still describes the scoreboard. A miss with nothing left,
-// a load pending, a shadow running or half run, in state 0 and after a
-// scoreboard with a stray count on register 0 beside a quiet running
-// register (as a restored machine may hold; the miss makes register 0's
-// count the running one), then a reader of the loaded register at each
-// position: every step charges like the per-instruction path, and the clean,
-// pending and shadow states are not lost.
-TEST_F(KitChargeTest, StepsAfterAnInstructionCacheMissChargeLikeThePerInstructionPath) {
+// commits the batch with its own cost; an mflo's wait for the multiply pays
+// cycles from the running shadow first; a GTE control write waits for the
+// GTE. The kit keeps its state across each where the state still describes
+// the scoreboard. Each of them with nothing left, a load pending, a shadow
+// running or half run, in state 0 and after a scoreboard with a stray count
+// on register 0 beside a quiet running register (as a restored machine may
+// hold; a miss makes register 0's count the running one), waits of 0-15
+// cycles, then a reader of the loaded register at each position: every step
+// charges like the per-instruction path, and the clean, pending and shadow
+// states are not lost.
+TEST_F(KitChargeTest, StepsAfterAMissAWaitOrAGteWriteChargeLikeThePerInstructionPath) {
     struct Case {
         const char* before;
         Op load;     // kOps: none
@@ -280,9 +304,11 @@ TEST_F(KitChargeTest, StepsAfterAnInstructionCacheMissChargeLikeThePerInstructio
         {"state 0, a shadow running", kLwRam, 1, false, true, 0}, {"a stray count on register 0", kOps, 0, true, false, 0},
     };
     int n = 0;
+    for (const Op event : {kFetchMiss, kMflo, kCtc2})
     for (const Case& c : kCases) {
         for (u32 reader = 0; reader < 8; ++reader) {
-            SCOPED_TRACE(testing::Message() << c.before << ", reader at " << reader);
+            SCOPED_TRACE(testing::Message() << "op " << event << " " << c.before << ", reader at " << reader);
+            for (CPUState* m : {&ctx, &ref}) std::memset(m->stall, 0, 32);  // no count left by the case before
             state = 0;
             for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             if (c.load != kOps) ASSERT_NO_FATAL_FAILURE(run(c.load, T0, 0, 0, 4, n++));
@@ -299,18 +325,22 @@ TEST_F(KitChargeTest, StepsAfterAnInstructionCacheMissChargeLikeThePerInstructio
                 ASSERT_EQ(state, (u8)(kPlain | kQuiet));
             }
             if (c.zero) ASSERT_NO_FATAL_FAILURE(run(kCallOut, 0, 0, 0, 0, n++));
-            ASSERT_NO_FATAL_FAILURE(run(kFetchMiss, 0, 0, 0, 4 * reader, n++));
-            if (c.kept != 0) EXPECT_EQ(state, c.kept);
+            // After the step of an mflo or ctc2, the pending state is the
+            // shadow's and a spent shadow's the clean one.
+            const u8 kept = event == kFetchMiss || c.kept != kPendState ? c.kept : kShadowState;
+            ASSERT_NO_FATAL_FAILURE(run(event, T3, T1, 0, 4 * reader + reader / 2, n++));
+            if (kept != 0 && !(event != kFetchMiss && kept == kShadowState && state == kClean3)) EXPECT_EQ(state, kept);
             for (u32 k = 0; k < 8; ++k) {
                 if (k == reader)
                     ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, T0, T1, 0, n++));
                 else if (k == 5)
-                    ASSERT_NO_FATAL_FAILURE(run(kFetchMiss, 0, 0, 0, 0, n++));
+                    ASSERT_NO_FATAL_FAILURE(run(event, T3, T1, 0, 7, n++));
                 else
                     ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
             }
             for (int k = 0; k < 6; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
-            EXPECT_EQ(state, kClean3);
+            // Register 0's stray count ends only as a miss's running shadow.
+            if (!c.stray || event == kFetchMiss) EXPECT_EQ(state, kClean3);
         }
     }
 }
