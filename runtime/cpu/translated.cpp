@@ -303,19 +303,19 @@ void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) __attribute_
 
 namespace {
 
-// A timed load's timing in a state with kPlain set (kit_load_timing of
-// translated_kit.h with the base register's shadow cleared directly).
-PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 rt, u32 base) {
+// A timed load's timing in the usual states (pending, shadow, clean), where
+// every counter but the running shadow's is 0: the general forms of
+// kit_load_timing_base reduced to what they change there (the base
+// register's clear changes nothing they leave); false in any other state.
+PSX_KIT_INLINE bool usual_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt) {
     const u32 latency = ram ? 5 : 0;
-    // The usual states, where every counter but the running shadow's is 0:
-    // the general forms below reduced to what they change there.
     if (state == kPendState) {  // a pending load p: it is retired into no shadow
         const u8 p = ctx->load_pending;
         ctx->load_prev = (rt == p) ? 0 : p;
         ctx->load_latency = latency;
         ctx->load_pending = (u8)rt;
         g_psx_cyc_batch += ram ? 6u : 1u;
-        return;  // still pending with every counter 0
+        return true;  // still pending with every counter 0
     }
     if (state == kShadowState) {  // the issue cycle from the shadow, which ends
         const u8 r = ctx->stall_cur;
@@ -327,7 +327,7 @@ PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 
         ctx->load_latency = latency;
         ctx->load_pending = (u8)rt;
         g_psx_kit_quiet = kPendState;
-        return;
+        return true;
     }
     if (state == kClean3) {
         ctx->stall_cur = 0;
@@ -335,8 +335,16 @@ PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 
         ctx->load_pending = (u8)rt;
         g_psx_cyc_batch += ram ? 8u : 1u;
         g_psx_kit_quiet = kPendState;
-        return;
+        return true;
     }
+    return false;
+}
+
+// A timed load's timing in a state with kPlain set (kit_load_timing of
+// translated_kit.h with the base register's clear made directly).
+PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 rt, u32 base) {
+    if (usual_load_timing(ctx, state, ram, rt)) return;
+    const u32 latency = ram ? 5 : 0;
     if (state & kQuiet) {
         clear_regs(ctx, base, base, base);
         ctx->stall_cur = 0;
@@ -481,7 +489,6 @@ namespace {
 // tail call apart, so this path saves no registers.
 template <u32 Op>
 PSX_KIT_INLINE bool short_load(CPUState* c, u8 state, u32 instr, u32 a) {
-    if (!(state == kPendState || state == kShadowState || state == kClean3)) return false;
     const u32 phys = a & 0x1FFFFFFFu;
     const u8* src;
     bool ram;
@@ -495,7 +502,7 @@ PSX_KIT_INLINE bool short_load(CPUState* c, u8 state, u32 instr, u32 a) {
         src = g_psx_scratchpad + o;
     }
     const u32 rt = (instr >> 16) & 31u;
-    kit_load_timing_base(c, state, ram, rt, 0);
+    if (!usual_load_timing(c, state, ram, rt)) return false;
     u32 v;
     if (Op == 0x23) {
         std::memcpy(&v, src, 4);
@@ -553,19 +560,17 @@ __attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
 // (kit_load's way in those states); false for everything else.
 PSX_KIT_INLINE bool short_byte_load(CPUState* c, u32 instr, u32 a) {
     const u32 op = instr >> 26;
+    if (op != 0x20 && op != 0x24) return false;
     const u8 state = g_psx_kit_quiet;
-    if ((op != 0x20 && op != 0x24) || !(state == kPendState || state == kShadowState || state == kClean3))
-        return false;
     const u32 rt = (instr >> 16) & 31u, phys = a & 0x1FFFFFFFu;
     u32 v;
     if (phys < 0x800000u && ram_byte_direct(a)) {
-        kit_load_timing_base(c, state, true, rt, 0);
+        if (!usual_load_timing(c, state, true, rt)) return false;
         byte_commit(c);
         v = g_psx_ram[phys & g_psx_ram_mask];
     } else {
         const u32 o = psx_scratchpad_offset(a);
-        if (o >= PSX_SCRATCHPAD_SIZE) return false;
-        kit_load_timing_base(c, state, false, rt, 0);
+        if (o >= PSX_SCRATCHPAD_SIZE || !usual_load_timing(c, state, false, rt)) return false;
         v = g_psx_scratchpad[o];
     }
     set(c, rt, op == 0x20 ? (u32)(s32)(s8)v : v);
