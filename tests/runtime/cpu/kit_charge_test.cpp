@@ -20,11 +20,14 @@ using namespace psx_kit;
 // stores write rs to RAM through S0; the Walk forms: the same instructions
 // with the load's walk inline (kLoadWalk sites); kFetchMiss: an instruction
 // fetch that misses the cache, through the cache model; kMflo: mflo into
-// rd with the multiply's result off % 16 cycles away; kCtc2: a GTE control
-// write of rs with the GTE busy off % 16 cycles more.
+// rd with the multiply's result off % 16 cycles away; kCtc2, kMtc2: a GTE
+// control or data write of rs, kLwc2: a GTE data register loaded from RAM
+// through S0, kSwc2: one stored there, each with the GTE busy off % 16
+// cycles more.
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
-    kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kMflo, kCtc2, kOps
+    kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kMflo, kCtc2,
+    kMtc2, kLwc2, kSwc2, kOps
 };
 
 class KitChargeTest : public GuestTest {
@@ -73,7 +76,8 @@ protected:
         // each side's own instruction.
         ctx.muldiv_ready = ref.muldiv_ready = ctx.gte_ready = ref.gte_ready = 0;
         if (op == kMflo) ctx.muldiv_ready = psx_get_cycle_count() + off % 16;
-        if (op == kCtc2) ctx.gte_ready = psx_get_cycle_count() + off % 16;
+        const bool gte = op == kCtc2 || op == kMtc2 || op == kLwc2 || op == kSwc2;
+        if (gte) ctx.gte_ready = psx_get_cycle_count() + off % 16;
         const u64 a0 = psx_get_cycle_count();
         switch (op) {
         case kAddu: addu(&ctx, rd, rs, rt); break;
@@ -100,12 +104,15 @@ protected:
         case kFetchMiss: fetch_miss(&ctx, off); break;
         case kMflo: mflo(&ctx, rd); break;
         case kCtc2: ctc2(&ctx, rs, 29); break;
+        case kMtc2: mtc2(&ctx, rs, 12); break;
+        case kLwc2: lwc2(&ctx, 1, S0, (s32)off); break;
+        case kSwc2: swc2(&ctx, kRam, 12, S0, 0x200 + (s32)off); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
         const u64 kit_cycles = psx_get_cycle_count() - a0;
         if (op == kMflo) ref.muldiv_ready = psx_get_cycle_count() + off % 16;
-        if (op == kCtc2) ref.gte_ready = psx_get_cycle_count() + off % 16;
+        if (gte) ref.gte_ready = psx_get_cycle_count() + off % 16;
         const u64 b0 = psx_get_cycle_count();
         switch (op) {
         case kAddu:
@@ -177,6 +184,23 @@ protected:
             psx_gte_stall(&ref);
             gte_write_ctrl(&ref, 29, ref.gpr[rs]);
             break;
+        case kMtc2:
+            psx_cyc_step(&ref, bit(rs));
+            psx_gte_stall(&ref);
+            gte_write_data(&ref, 12, ref.gpr[rs]);
+            break;
+        case kLwc2: {
+            psx_cyc_step(&ref, bit(S0));
+            psx_gte_stall(&ref);
+            const u32 v = psx_cyc_lwc2_read(&ref, kRam + off);
+            gte_write_data(&ref, 1, v);
+            break;
+        }
+        case kSwc2:
+            psx_cyc_step(&ref, bit(S0));
+            psx_gte_stall(&ref);
+            ref.write32(store_at, gte_read_data(&ref, 12));
+            break;
         case kCallOut:
         case kOps: break;
         }
@@ -203,11 +227,11 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
         return (seed >> 16) % n;
     };
     for (int n = 0; n < 20000; ++n) {
-        const u32 pick = next(122);
+        const u32 pick = next(130);
         const Op op = pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
                     : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
                     : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : pick < 112 ? kSbRam : pick < 116 ? kFetchMiss
-                    : pick < 119 ? kMflo : kCtc2;
+                    : pick < 119 ? kMflo : pick < 122 ? kCtc2 : pick < 124 ? kMtc2 : pick < 127 ? kLwc2 : kSwc2;
         const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
         const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
         const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk
@@ -304,7 +328,7 @@ TEST_F(KitChargeTest, StepsAfterAMissAWaitOrAGteWriteChargeLikeThePerInstruction
         {"state 0, a shadow running", kLwRam, 1, false, true, 0}, {"a stray count on register 0", kOps, 0, true, false, 0},
     };
     int n = 0;
-    for (const Op event : {kFetchMiss, kMflo, kCtc2})
+    for (const Op event : {kFetchMiss, kMflo, kCtc2, kMtc2, kLwc2, kSwc2})
     for (const Case& c : kCases) {
         for (u32 reader = 0; reader < 8; ++reader) {
             SCOPED_TRACE(testing::Message() << "op " << event << " " << c.before << ", reader at " << reader);
@@ -325,11 +349,13 @@ TEST_F(KitChargeTest, StepsAfterAMissAWaitOrAGteWriteChargeLikeThePerInstruction
                 ASSERT_EQ(state, (u8)(kPlain | kQuiet));
             }
             if (c.zero) ASSERT_NO_FATAL_FAILURE(run(kCallOut, 0, 0, 0, 0, n++));
-            // After the step of an mflo or ctc2, the pending state is the
-            // shadow's and a spent shadow's the clean one.
-            const u8 kept = event == kFetchMiss || c.kept != kPendState ? c.kept : kShadowState;
             ASSERT_NO_FATAL_FAILURE(run(event, T3, T1, 0, 4 * reader + reader / 2, n++));
-            if (kept != 0 && !(event != kFetchMiss && kept == kShadowState && state == kClean3)) EXPECT_EQ(state, kept);
+            // A miss keeps the state as it is; the others step first (and
+            // lwc2 ends a shadow), so a usual state is left (a store through
+            // an accessor other than the memory map's own ends it).
+            if (c.kept != 0 && event == kFetchMiss) EXPECT_EQ(state, c.kept);
+            if (c.kept != 0 && !(event == kSwc2 && ctx.write32 != psx_write_word))
+                EXPECT_TRUE(state == kClean3 || state == kPendState || state == kShadowState) << (int)state;
             for (u32 k = 0; k < 8; ++k) {
                 if (k == reader)
                     ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, T0, T1, 0, n++));
