@@ -232,6 +232,38 @@ void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mas
     load_timing(ctx, addr, size, rt, read_mask);
 }
 
+int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state) {
+    constexpr u32 kPendState = 9, kShadowState = 17;  // psx_kit's pending and shadow states
+    const u32 phys = addr & 0x1FFFFFFFu;
+    if ((phys & 0x1FFFFC00u) == 0x1F800000u || phys <= 0x7FFFFFu || g_psx_cyc_batch >= 0x80000000u) return 0;
+    g_psx_kit_quiet = 0;
+    u32 issue = 1, none_pending = 1;
+    if (kit_state == kPendState) {  // the pending load retires into no shadow; stall_cur is 0
+        const u8 p = ctx->load_pending;
+        ctx->load_prev = (rt == p) ? 0 : p;
+        none_pending = 0;
+    } else {  // nothing pending: the issue cycle from the running shadow, which ends
+        u8& c = ctx->stall[ctx->stall_cur];
+        issue = c == 0;
+        c = 0;
+        ctx->stall[32] = (u8)ctx->load_latency;
+        ctx->load_prev = 32;
+        ctx->stall_cur = 0;
+        (void)kShadowState;
+    }
+    const u32 w = region_wait(phys, size);
+    ctx->load_latency = 2 + w;
+    const u32 batch = g_psx_cyc_batch + issue;
+    if (batch != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+    }
+    psx_cycle_count += batch + 2 + w + 2 * none_pending;
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+    ctx->load_pending = (u8)rt;
+    return 1;
+}
+
 u32 psx_cyc_load_word_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask) {
     timed_load_timing(ctx, addr, 4, rt, read_mask);
     return psx_read_word(addr);

@@ -518,12 +518,20 @@ PSX_KIT_INLINE bool short_load(CPUState* c, u8 state, u32 instr, u32 a) {
 __attribute__((noinline)) void load_whole(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
 
 // A word or halfword load from neither RAM nor the scratchpad (a device
-// register, the ROM, an arena): in every state the whole load's way, the
-// timed slow load, without its tests of the other regions.
+// register, the ROM, an arena): the whole load's way, the timed slow load,
+// without its tests of the other regions; in the clean, pending and shadow
+// states its timing in the short form of those states, then the memory
+// map's read.
 template <u32 Op>
 __attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
     const u32 base = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
-    u32 v = Op == 0x23 ? psx_cyc_load_word_slow(c, a, rt, bit(base)) : psx_cyc_load_half_slow(c, a, rt, bit(base));
+    const u8 state = g_psx_kit_quiet;
+    u32 v;
+    if ((state == kPendState || state == kShadowState || state == kClean3) &&
+        psx_cyc_load_timing_usual(c, a, Op == 0x23 ? 4 : 2, rt, state))
+        v = Op == 0x23 ? psx_read_word(a) : psx_read_half(a) & 0xFFFFu;
+    else
+        v = Op == 0x23 ? psx_cyc_load_word_slow(c, a, rt, bit(base)) : psx_cyc_load_half_slow(c, a, rt, bit(base));
     if (Op == 0x21) v = sext16(v);
     set(c, rt, v);
     pgxp_load(c, instr, a, v);

@@ -23,16 +23,17 @@ using namespace psx_kit;
 // rd with the multiply's result off % 16 cycles away; kCtc2, kMtc2: a GTE
 // control or data write of rs, kLwc2: a GTE data register loaded from RAM
 // through S0, kSwc2: one stored there, each with the GTE busy off % 16
-// cycles more.
+// cycles more; kLhuDevice, kLwDevice: the interrupt mask register read
+// through S2 (a device register whose value stands still).
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
     kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kMflo, kCtc2,
-    kMtc2, kLwc2, kSwc2, kOps
+    kMtc2, kLwc2, kSwc2, kLhuDevice, kLwDevice, kOps
 };
 
 class KitChargeTest : public GuestTest {
 protected:
-    static constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u, kCode = 0x80003000u;
+    static constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u, kCode = 0x80003000u, kIrq = 0x1F801070u;
 
     void SetUp() override {
         GuestTest::SetUp();
@@ -44,6 +45,7 @@ protected:
         ref = ctx;
         ctx.gpr[S0] = ref.gpr[S0] = kRam;
         ctx.gpr[S1] = ref.gpr[S1] = kScratch;
+        ctx.gpr[S2] = ref.gpr[S2] = kIrq;
         psx_next_service_cycle = 1ull << 60;  // no device service in between
         g_psx_cyc_bb_defer = 1;               // inside translated code
         ASSERT_EQ(psx_load_delay_enabled(), 1);  // the load-delay model on (read once)
@@ -107,6 +109,8 @@ protected:
         case kMtc2: mtc2(&ctx, rs, 12); break;
         case kLwc2: lwc2(&ctx, 1, S0, (s32)off); break;
         case kSwc2: swc2(&ctx, kRam, 12, S0, 0x200 + (s32)off); break;
+        case kLhuDevice: lhu(&ctx, rd, S2, 4); break;
+        case kLwDevice: lw(&ctx, rd, S2, 4); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
@@ -196,6 +200,8 @@ protected:
             gte_write_data(&ref, 1, v);
             break;
         }
+        case kLhuDevice: ref.gpr[rd] = psx_cyc_load_half(&ref, kIrq + 4, rd, bit(S2)); break;
+        case kLwDevice: ref.gpr[rd] = psx_cyc_load_word(&ref, kIrq + 4, rd, bit(S2)); break;
         case kSwc2:
             psx_cyc_step(&ref, bit(S0));
             psx_gte_stall(&ref);
@@ -227,11 +233,12 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
         return (seed >> 16) % n;
     };
     for (int n = 0; n < 20000; ++n) {
-        const u32 pick = next(130);
+        const u32 pick = next(136);
         const Op op = pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
                     : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
                     : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : pick < 112 ? kSbRam : pick < 116 ? kFetchMiss
-                    : pick < 119 ? kMflo : pick < 122 ? kCtc2 : pick < 124 ? kMtc2 : pick < 127 ? kLwc2 : kSwc2;
+                    : pick < 119 ? kMflo : pick < 122 ? kCtc2 : pick < 124 ? kMtc2 : pick < 127 ? kLwc2 : pick < 130 ? kSwc2
+                    : pick < 133 ? kLhuDevice : kLwDevice;
         const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
         const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
         const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk
@@ -267,6 +274,7 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
     constexpr Case kCases[] = {
         {kLwRam, T0, kOps}, {kLhuRam, T0, kOps}, {kLwScratch, T0, kOps},
         {kLwRam, ZERO, kOps}, {kLwRam, T0, kLwRam}, {kLwRam, T0, kLwScratch}, {kLwRam, T0, kLwFromRs},
+        {kLhuDevice, T0, kOps}, {kLwDevice, T0, kOps}, {kLwRam, T0, kLhuDevice}, {kLwDevice, T0, kLwDevice},
     };
     const u32 pointer = kRam;
     std::memcpy(g_psx_ram + 0x1000 + 8, &pointer, 4);
@@ -335,7 +343,9 @@ TEST_F(KitChargeTest, StepsAfterAMissAWaitOrAGteWriteChargeLikeThePerInstruction
             for (CPUState* m : {&ctx, &ref}) std::memset(m->stall, 0, 32);  // no count left by the case before
             state = 0;
             for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
-            if (c.load != kOps) ASSERT_NO_FATAL_FAILURE(run(c.load, T0, 0, 0, 4, n++));
+            if (c.load != kOps) {
+                ASSERT_NO_FATAL_FAILURE(run(c.load, T0, 0, 0, 4, n++));
+            }
             for (int k = 0; k < c.steps; ++k) ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
             if (c.stray) {
                 // Register 7 runs a spent shadow, registers 0 and t1 keep counts.
@@ -348,14 +358,19 @@ TEST_F(KitChargeTest, StepsAfterAMissAWaitOrAGteWriteChargeLikeThePerInstruction
                 ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
                 ASSERT_EQ(state, (u8)(kPlain | kQuiet));
             }
-            if (c.zero) ASSERT_NO_FATAL_FAILURE(run(kCallOut, 0, 0, 0, 0, n++));
+            if (c.zero) {
+                ASSERT_NO_FATAL_FAILURE(run(kCallOut, 0, 0, 0, 0, n++));
+            }
             ASSERT_NO_FATAL_FAILURE(run(event, T3, T1, 0, 4 * reader + reader / 2, n++));
             // A miss keeps the state as it is; the others step first (and
             // lwc2 ends a shadow), so a usual state is left (a store through
             // an accessor other than the memory map's own ends it).
-            if (c.kept != 0 && event == kFetchMiss) EXPECT_EQ(state, c.kept);
-            if (c.kept != 0 && !(event == kSwc2 && ctx.write32 != psx_write_word))
+            if (c.kept != 0 && event == kFetchMiss) {
+                EXPECT_EQ(state, c.kept);
+            }
+            if (c.kept != 0 && !(event == kSwc2 && ctx.write32 != psx_write_word)) {
                 EXPECT_TRUE(state == kClean3 || state == kPendState || state == kShadowState) << (int)state;
+            }
             for (u32 k = 0; k < 8; ++k) {
                 if (k == reader)
                     ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, T0, T1, 0, n++));
@@ -366,7 +381,9 @@ TEST_F(KitChargeTest, StepsAfterAMissAWaitOrAGteWriteChargeLikeThePerInstruction
             }
             for (int k = 0; k < 6; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             // Register 0's stray count ends only as a miss's running shadow.
-            if (!c.stray || event == kFetchMiss) EXPECT_EQ(state, kClean3);
+            if (!c.stray || event == kFetchMiss) {
+                EXPECT_EQ(state, kClean3);
+            }
         }
     }
 }
