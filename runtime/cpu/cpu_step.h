@@ -28,6 +28,14 @@ u32 psx_cyc_lwc2_read(CPUState* ctx, u32 addr);
 // Timing of a RAM word/halfword load issued by the fast path, when its
 // charges are not plain additions to the batch.
 void psx_cyc_ram_load_timing_full(CPUState* ctx, u32 rt, u32 mask);
+// The timing of a load of size bytes from outside RAM and the scratchpad
+// issued by translated code in the kit's clean, pending or shadow state
+// (kit_state), where the charges are plain and no shadow counter but the
+// running one is non-zero: the slow paths' plain timing reduced to what it
+// changes there (the read's clears find zeros or the counter the load ends).
+// 0, with nothing done, where that form does not apply (the scratchpad's
+// KSEG2 window, RAM, a batch near overflow); the caller reads the value.
+int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state);
 
 }  // extern "C"
 

@@ -900,8 +900,10 @@ void psx_muldiv_set(CPUState* ctx, u32 latency) {
     ctx->muldiv_ready = psx_cycle_count + scale_latency(latency);
 }
 
+// The translated-code kit's state stands across the wait: it shortens only
+// the running shadow (what every state allows) and its charges clear the
+// state where they service the devices.
 void psx_muldiv_stall(CPUState* ctx) {
-    g_psx_kit_quiet = 0;
     psx_cyc_batch_flush();
     u64 now = psx_cycle_count;
     if (ctx->muldiv_ready <= now) return;

@@ -66,9 +66,10 @@ void psx_icache_reset(void) {
     for (u32& t : g_psx_icache_tv) t = 1;
 }
 
+// The model's fetch keeps the translated-code kit's state exact itself (a
+// recording stand-in moves neither the scoreboard nor the time).
 void psx_icache_fetch_report_miss(CPUState* ctx, u32 address) {
     psx_icache_fetch(ctx, address);  // the seam a test can take in place of the model
-    g_psx_kit_quiet = 0;
 }
 
 void psx_icache_fetch_miss(CPUState* ctx, u32 address) {
@@ -78,7 +79,16 @@ void psx_icache_fetch_miss(CPUState* ctx, u32 address) {
     if (*tag == address) return;
     ctx->stall[ctx->stall_cur] = 0;  // a miss ends the running load shadow
     ctx->stall_cur = 0;
-    g_psx_kit_quiet = 0;
+    // The kit's state after that end: the clean state (every counter 0) and
+    // the pending one (no shadow ran) stay as they are, the shadow state
+    // (only the running counter non-zero) is left with every counter 0 and
+    // nothing pending, which it still describes; the quiet state loses its
+    // claim on the new running counter (register 0's, which a load into
+    // register 0 may have set), so it becomes the plain one. Every other
+    // state (plain, 0) stays. The charge below may service the devices,
+    // which leaves state 0 itself.
+    constexpr u8 kPlain = 1, kPlainQuiet = 3;  // psx_kit::kPlain, kPlain | kQuiet
+    if (g_psx_kit_quiet == kPlainQuiet) g_psx_kit_quiet = kPlain;
     u32 cost = 4;
     if (address < 0xA0000000u) {
         // The line's words before the fetched one stay invalid (bit 1 set),

@@ -89,9 +89,22 @@ __attribute__((always_inline)) inline u32 region_wait(u32 phys, u32 size) {
     }
 }
 
+// The translated-code kit's state after readmem's scoreboard step (the
+// running shadow ended, load rt pending, or nothing for rt 32): from the
+// clean, pending and shadow states every counter is 0 and stall_cur 0, which
+// the pending state describes (the shadow state, with nothing pending); the
+// plain state stays, the quiet one becomes plain (its latency claim is gone).
+// The region's charge clears the state itself where it services the devices.
+__attribute__((always_inline)) inline u8 kit_state_after_readmem(u8 s, u32 rt) {
+    constexpr u8 kPlain = 1, kUsual = 4 | 8 | 16;  // psx_kit::kPlain; kClean, kPend, kShadow
+    constexpr u8 kPendState = kPlain | 8, kShadowState = kPlain | 16;
+    if (s & kUsual) return rt == 32 ? kShadowState : kPendState;
+    return s & kPlain;
+}
+
 // The region cost step (psx_cyc_readmem), inline in every timed load here.
 __attribute__((always_inline)) inline void readmem(CPUState* ctx, u32 phys, u32 size, u32 base, u32 rt) {
-    g_psx_kit_quiet = 0;
+    g_psx_kit_quiet = kit_state_after_readmem(g_psx_kit_quiet, rt);
     ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
     ctx->stall_cur = 0;
     if ((phys & 0x1FFFFC00u) == 0x1F800000u) {  // scratchpad: issue cycle only
@@ -219,6 +232,38 @@ void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mas
     load_timing(ctx, addr, size, rt, read_mask);
 }
 
+int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state) {
+    constexpr u32 kPendState = 9, kShadowState = 17;  // psx_kit's pending and shadow states
+    const u32 phys = addr & 0x1FFFFFFFu;
+    if ((phys & 0x1FFFFC00u) == 0x1F800000u || phys <= 0x7FFFFFu || g_psx_cyc_batch >= 0x80000000u) return 0;
+    g_psx_kit_quiet = 0;
+    u32 issue = 1, none_pending = 1;
+    if (kit_state == kPendState) {  // the pending load retires into no shadow; stall_cur is 0
+        const u8 p = ctx->load_pending;
+        ctx->load_prev = (rt == p) ? 0 : p;
+        none_pending = 0;
+    } else {  // nothing pending: the issue cycle from the running shadow, which ends
+        u8& c = ctx->stall[ctx->stall_cur];
+        issue = c == 0;
+        c = 0;
+        ctx->stall[32] = (u8)ctx->load_latency;
+        ctx->load_prev = 32;
+        ctx->stall_cur = 0;
+        (void)kShadowState;
+    }
+    const u32 w = region_wait(phys, size);
+    ctx->load_latency = 2 + w;
+    const u32 batch = g_psx_cyc_batch + issue;
+    if (batch != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+    }
+    psx_cycle_count += batch + 2 + w + 2 * none_pending;
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+    ctx->load_pending = (u8)rt;
+    return 1;
+}
+
 u32 psx_cyc_load_word_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask) {
     timed_load_timing(ctx, addr, 4, rt, read_mask);
     return psx_read_word(addr);
@@ -242,18 +287,23 @@ u32 psx_cyc_load_byte(CPUState* ctx, u32 addr, u32 rt, u32 read_mask) {
     return psx_read_byte(addr) & 0xFFu;
 }
 
+// The kit's state stands across a direct RAM read; the memory map's read
+// may run other code, so it leaves state 0.
 u32 psx_cyc_lwc2_read(CPUState* ctx, u32 addr) {
     readmem(ctx, addr & 0x1FFFFFFFu, 4, 1, 32);
     const u32 p = addr & 0x1FFFFFFFu;
     if (g_ls_replay_active || g_ls_mode || addr >= 0xC0000000u || g_dma_exec_depth > 0 || p > 0x7FFFFFu ||
-        g_ram_read_watch_active || g_ds_recording)
+        g_ram_read_watch_active || g_ds_recording) {
+        g_psx_kit_quiet = 0;
         return psx_read_word(addr);
+    }
     const u32 f = p & g_psx_ram_mask;
     if (f <= g_psx_ram_mask - 3) {
         u32 v;
         std::memcpy(&v, g_psx_ram + f, 4);
         return v;
     }
+    g_psx_kit_quiet = 0;
     return psx_read_word(addr);
 }
 

@@ -303,19 +303,19 @@ void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) __attribute_
 
 namespace {
 
-// A timed load's timing in a state with kPlain set (kit_load_timing of
-// translated_kit.h with the base register's shadow cleared directly).
-PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 rt, u32 base) {
+// A timed load's timing in the usual states (pending, shadow, clean), where
+// every counter but the running shadow's is 0: the general forms of
+// kit_load_timing_base reduced to what they change there (the base
+// register's clear changes nothing they leave); false in any other state.
+PSX_KIT_INLINE bool usual_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt) {
     const u32 latency = ram ? 5 : 0;
-    // The usual states, where every counter but the running shadow's is 0:
-    // the general forms below reduced to what they change there.
     if (state == kPendState) {  // a pending load p: it is retired into no shadow
         const u8 p = ctx->load_pending;
         ctx->load_prev = (rt == p) ? 0 : p;
         ctx->load_latency = latency;
         ctx->load_pending = (u8)rt;
         g_psx_cyc_batch += ram ? 6u : 1u;
-        return;  // still pending with every counter 0
+        return true;  // still pending with every counter 0
     }
     if (state == kShadowState) {  // the issue cycle from the shadow, which ends
         const u8 r = ctx->stall_cur;
@@ -327,7 +327,7 @@ PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 
         ctx->load_latency = latency;
         ctx->load_pending = (u8)rt;
         g_psx_kit_quiet = kPendState;
-        return;
+        return true;
     }
     if (state == kClean3) {
         ctx->stall_cur = 0;
@@ -335,8 +335,16 @@ PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 
         ctx->load_pending = (u8)rt;
         g_psx_cyc_batch += ram ? 8u : 1u;
         g_psx_kit_quiet = kPendState;
-        return;
+        return true;
     }
+    return false;
+}
+
+// A timed load's timing in a state with kPlain set (kit_load_timing of
+// translated_kit.h with the base register's clear made directly).
+PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 rt, u32 base) {
+    if (usual_load_timing(ctx, state, ram, rt)) return;
+    const u32 latency = ram ? 5 : 0;
     if (state & kQuiet) {
         clear_regs(ctx, base, base, base);
         ctx->stall_cur = 0;
@@ -475,14 +483,12 @@ PSX_KIT_INLINE void load_full(CPUState* c, u32 instr, u32 a) {
 namespace {
 
 // The usual cold loads in a few instructions: a word or halfword load (op)
-// from RAM or the scratchpad in the clean, pending or shadow state, where the
-// base register's clear changes nothing that the state's short step leaves;
-// false for everything else. The whole load (load_full) is a tail call apart,
-// so this path saves no registers.
+// from RAM or the scratchpad in the clean, pending or shadow state (state),
+// where the base register's clear changes nothing that the state's short
+// step leaves; false for everything else. The whole load (load_full) is a
+// tail call apart, so this path saves no registers.
 template <u32 Op>
-PSX_KIT_INLINE bool short_load(CPUState* c, u32 instr, u32 a) {
-    const u8 state = load_state(c);
-    if (!(state == kPendState || state == kShadowState || state == kClean3)) return false;
+PSX_KIT_INLINE bool short_load(CPUState* c, u8 state, u32 instr, u32 a) {
     const u32 phys = a & 0x1FFFFFFFu;
     const u8* src;
     bool ram;
@@ -496,7 +502,7 @@ PSX_KIT_INLINE bool short_load(CPUState* c, u32 instr, u32 a) {
         src = g_psx_scratchpad + o;
     }
     const u32 rt = (instr >> 16) & 31u;
-    kit_load_timing_base(c, state, ram, rt, 0);
+    if (!usual_load_timing(c, state, ram, rt)) return false;
     u32 v;
     if (Op == 0x23) {
         std::memcpy(&v, src, 4);
@@ -512,24 +518,71 @@ PSX_KIT_INLINE bool short_load(CPUState* c, u32 instr, u32 a) {
 __attribute__((noinline)) void load_whole(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
 
 // A word or halfword load from neither RAM nor the scratchpad (a device
-// register, the ROM, an arena): in every state the whole load's way, the
-// timed slow load, without its tests of the other regions.
+// register, the ROM, an arena): the whole load's way, the timed slow load,
+// without its tests of the other regions; in the clean, pending and shadow
+// states its timing in the short form of those states, then the memory
+// map's read.
 template <u32 Op>
 __attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
     const u32 base = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
-    u32 v = Op == 0x23 ? psx_cyc_load_word_slow(c, a, rt, bit(base)) : psx_cyc_load_half_slow(c, a, rt, bit(base));
+    const u8 state = g_psx_kit_quiet;
+    u32 v;
+    if ((state == kPendState || state == kShadowState || state == kClean3) &&
+        psx_cyc_load_timing_usual(c, a, Op == 0x23 ? 4 : 2, rt, state))
+        v = Op == 0x23 ? psx_read_word(a) : psx_read_half(a) & 0xFFFFu;
+    else
+        v = Op == 0x23 ? psx_cyc_load_word_slow(c, a, rt, bit(base)) : psx_cyc_load_half_slow(c, a, rt, bit(base));
     if (Op == 0x21) v = sext16(v);
     set(c, rt, v);
     pgxp_load(c, instr, a, v);
 }
 
-// Optimized for speed (the entry points below are cold, for their callers).
+// The loads the short form does not take: a device register's (and the
+// ROM's, an arena's) on its own way, every other the whole load.
 template <u32 Op>
-__attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
-    if (__builtin_expect(short_load<Op>(c, instr, a), 1)) return;
+PSX_KIT_INLINE void load_cold_rest(CPUState* c, u32 instr, u32 a) {
     if ((a & 0x1FFFFFFFu) >= 0x800000u && psx_scratchpad_offset(a) >= PSX_SCRATCHPAD_SIZE)
         return device_load<Op>(c, instr, a);
     load_whole(c, instr, a);
+}
+
+// State 0: the state read again first (out of line, so that the usual path
+// below makes no call and saves no registers).
+template <u32 Op>
+__attribute__((noinline)) void load_cold_after_call_out(CPUState* c, u32 instr, u32 a) {
+    if (short_load<Op>(c, load_state_after_call_out(c), instr, a)) return;
+    load_cold_rest<Op>(c, instr, a);
+}
+
+// Optimized for speed (the entry points below are cold, for their callers).
+template <u32 Op>
+__attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
+    const u8 state = g_psx_kit_quiet;
+    if (__builtin_expect(state == 0, 0)) return load_cold_after_call_out<Op>(c, instr, a);
+    if (__builtin_expect(short_load<Op>(c, state, instr, a), 1)) return;
+    load_cold_rest<Op>(c, instr, a);
+}
+
+// A byte load (lb, lbu: op) from RAM, as ram_byte_direct allows, or the
+// scratchpad in the clean, pending or shadow state, in a few instructions
+// (kit_load's way in those states); false for everything else.
+PSX_KIT_INLINE bool short_byte_load(CPUState* c, u32 instr, u32 a) {
+    const u32 op = instr >> 26;
+    if (op != 0x20 && op != 0x24) return false;
+    const u8 state = g_psx_kit_quiet;
+    const u32 rt = (instr >> 16) & 31u, phys = a & 0x1FFFFFFFu;
+    u32 v;
+    if (phys < 0x800000u && ram_byte_direct(a)) {
+        if (!usual_load_timing(c, state, true, rt)) return false;
+        byte_commit(c);
+        v = g_psx_ram[phys & g_psx_ram_mask];
+    } else {
+        const u32 o = psx_scratchpad_offset(a);
+        if (o >= PSX_SCRATCHPAD_SIZE || !usual_load_timing(c, state, false, rt)) return false;
+        v = g_psx_scratchpad[o];
+    }
+    set(c, rt, op == 0x20 ? (u32)(s32)(s8)v : v);
+    return true;
 }
 
 }  // namespace
@@ -537,7 +590,10 @@ __attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
 void load_cold_word(CPUState* c, u32 instr, u32 a) { load_cold_op<0x23>(c, instr, a); }
 void load_cold_half(CPUState* c, u32 instr, u32 a) { load_cold_op<0x21>(c, instr, a); }
 void load_cold_half_u(CPUState* c, u32 instr, u32 a) { load_cold_op<0x25>(c, instr, a); }
-void load_out(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
+void load_out(CPUState* c, u32 instr, u32 a) {
+    if (__builtin_expect(short_byte_load(c, instr, a), 1)) return;
+    load_whole(c, instr, a);
+}
 
 void leave_flush() { psx_cyc_batch_flush(); }
 void byte_load_commit() { byte_commit_now(); }

@@ -914,27 +914,29 @@ PSX_KIT_INLINE void cfc2(CPUState* c, u32 rt, u32 rd) {
     set(c, rt, v);
     pgxp_cop2(c, (0x12u << 26) | (2u << 21) | (rt << 16) | (rd << 11), v, 0);
 }
+// The data write's hook keeps the precise-geometry shadows only: the kit's
+// state stands, as for ctc2.
 PSX_KIT_INLINE void mtc2(CPUState* c, u32 rt, u32 rd) {
     step(c, bit(rt));
     psx_gte_stall(c);
     gte_write_data(c, rd, c->gpr[rt]);
-    unquiet();
     pgxp_cop2(c, (0x12u << 26) | (4u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
+// The control write and the GTE's wait move neither the scoreboard nor the
+// charge conditions (the wait's charges clear the kit's state where they
+// service the devices): the kit's state stands.
 PSX_KIT_INLINE void ctc2(CPUState* c, u32 rt, u32 rd) {
     step(c, bit(rt));
     psx_gte_stall(c);
     gte_write_ctrl(c, rd, c->gpr[rt]);
-    unquiet();
     pgxp_cop2(c, (0x12u << 26) | (6u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
 PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
     step(c, bit(base));
     psx_gte_stall(c);
-    u32 v = psx_cyc_lwc2_read(c, a);
+    u32 v = psx_cyc_lwc2_read(c, a);  // keeps the kit's state exact itself
     gte_write_data(c, rt, v);
-    unquiet();
     pgxp_cop2(c, enc_i(0x32, base, rt, (u32)off), v, a);
 }
 PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
@@ -943,9 +945,8 @@ PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     psx_gte_stall(c);
     u32 v = gte_read_data(c, rt);
     g_debug_last_store_pc = at;
-    store32(c, a, v);
+    store32(c, a, v);  // as sw's store: the own accessor keeps the state exact
     gte_precision_store_word(a, rt);
-    unquiet();
     pgxp_cop2(c, enc_i(0x3A, base, rt, (u32)off), v, a);
 }
 

@@ -6,6 +6,7 @@
 
 #include "runtime/dispatch/guest_test_env.h"
 #include "runtime/memory/memory.h"
+#include "runtime/cpu/icache.h"
 #include "runtime/cpu/translated_kit.h"
 
 namespace guest_test {
@@ -17,15 +18,22 @@ using namespace psx_kit;
 // kLwFromRs: a word load from RAM through rs (which holds a RAM address);
 // kBlockEnd: a block end (the batch committed, the interrupt poll); the
 // stores write rs to RAM through S0; the Walk forms: the same instructions
-// with the load's walk inline (kLoadWalk sites).
+// with the load's walk inline (kLoadWalk sites); kFetchMiss: an instruction
+// fetch that misses the cache, through the cache model; kMflo: mflo into
+// rd with the multiply's result off % 16 cycles away; kCtc2, kMtc2: a GTE
+// control or data write of rs, kLwc2: a GTE data register loaded from RAM
+// through S0, kSwc2: one stored there, each with the GTE busy off % 16
+// cycles more; kLhuDevice, kLwDevice: the interrupt mask register read
+// through S2 (a device register whose value stands still).
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
-    kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kOps
+    kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kMflo, kCtc2,
+    kMtc2, kLwc2, kSwc2, kLhuDevice, kLwDevice, kOps
 };
 
 class KitChargeTest : public GuestTest {
 protected:
-    static constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u;
+    static constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u, kCode = 0x80003000u, kIrq = 0x1F801070u;
 
     void SetUp() override {
         GuestTest::SetUp();
@@ -37,13 +45,25 @@ protected:
         ref = ctx;
         ctx.gpr[S0] = ref.gpr[S0] = kRam;
         ctx.gpr[S1] = ref.gpr[S1] = kScratch;
+        ctx.gpr[S2] = ref.gpr[S2] = kIrq;
         psx_next_service_cycle = 1ull << 60;  // no device service in between
         g_psx_cyc_bb_defer = 1;               // inside translated code
         ASSERT_EQ(psx_load_delay_enabled(), 1);  // the load-delay model on (read once)
+        icache_was = g_psx_icache_active;
+        g_psx_icache_active = 1;  // the cache model on for the misses
     }
     void TearDown() override {
+        g_psx_icache_active = icache_was;
         g_psx_cyc_bb_defer = 0;
         GuestTest::TearDown();
+    }
+
+    // A fetch of a word of the line at kCode that misses: the line's tags
+    // made invalid first, so that both sides miss.
+    static void fetch_miss(CPUState* c, u32 off) {
+        const u32 a = kCode + (off & 12u);
+        for (u32 k = 0; k < 4; ++k) g_psx_icache_tv[((kCode & 0xFF0u) >> 2) + k] = 1;
+        psx_icache_fetch_miss(c, a);
     }
 
     // One instruction through the kit (in the kit state left by the one
@@ -54,6 +74,12 @@ protected:
         if (op >= kAdduWalk && op < kOps) ++seen_walk[state];
         const u32 store_at = kRam + 0x200 + off;  // past the words the loads read
         g_psx_kit_quiet = state;
+        // The multiply's result and the GTE's end the same distance ahead of
+        // each side's own instruction.
+        ctx.muldiv_ready = ref.muldiv_ready = ctx.gte_ready = ref.gte_ready = 0;
+        if (op == kMflo) ctx.muldiv_ready = psx_get_cycle_count() + off % 16;
+        const bool gte = op == kCtc2 || op == kMtc2 || op == kLwc2 || op == kSwc2;
+        if (gte) ctx.gte_ready = psx_get_cycle_count() + off % 16;
         const u64 a0 = psx_get_cycle_count();
         switch (op) {
         case kAddu: addu(&ctx, rd, rs, rt); break;
@@ -77,10 +103,20 @@ protected:
         case kSwWalk: sw<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
         case kShWalk: sh<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
         case kSbWalk: sb<kLoadWalk>(&ctx, kRam, rs, S0, 0x200 + (s32)off); break;
+        case kFetchMiss: fetch_miss(&ctx, off); break;
+        case kMflo: mflo(&ctx, rd); break;
+        case kCtc2: ctc2(&ctx, rs, 29); break;
+        case kMtc2: mtc2(&ctx, rs, 12); break;
+        case kLwc2: lwc2(&ctx, 1, S0, (s32)off); break;
+        case kSwc2: swc2(&ctx, kRam, 12, S0, 0x200 + (s32)off); break;
+        case kLhuDevice: lhu(&ctx, rd, S2, 4); break;
+        case kLwDevice: lw(&ctx, rd, S2, 4); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
         const u64 kit_cycles = psx_get_cycle_count() - a0;
+        if (op == kMflo) ref.muldiv_ready = psx_get_cycle_count() + off % 16;
+        if (gte) ref.gte_ready = psx_get_cycle_count() + off % 16;
         const u64 b0 = psx_get_cycle_count();
         switch (op) {
         case kAddu:
@@ -141,6 +177,36 @@ protected:
             psx_cyc_step(&ref, bit(rs) | bit(S0));
             ref.write8(store_at, ref.gpr[rs] & 0xFFu);
             break;
+        case kFetchMiss: fetch_miss(&ref, off); break;
+        case kMflo:
+            ref.gpr[rd] = ref.lo;
+            psx_cyc_step(&ref, bit(rd));
+            psx_muldiv_stall(&ref);
+            break;
+        case kCtc2:
+            psx_cyc_step(&ref, bit(rs));
+            psx_gte_stall(&ref);
+            gte_write_ctrl(&ref, 29, ref.gpr[rs]);
+            break;
+        case kMtc2:
+            psx_cyc_step(&ref, bit(rs));
+            psx_gte_stall(&ref);
+            gte_write_data(&ref, 12, ref.gpr[rs]);
+            break;
+        case kLwc2: {
+            psx_cyc_step(&ref, bit(S0));
+            psx_gte_stall(&ref);
+            const u32 v = psx_cyc_lwc2_read(&ref, kRam + off);
+            gte_write_data(&ref, 1, v);
+            break;
+        }
+        case kLhuDevice: ref.gpr[rd] = psx_cyc_load_half(&ref, kIrq + 4, rd, bit(S2)); break;
+        case kLwDevice: ref.gpr[rd] = psx_cyc_load_word(&ref, kIrq + 4, rd, bit(S2)); break;
+        case kSwc2:
+            psx_cyc_step(&ref, bit(S0));
+            psx_gte_stall(&ref);
+            ref.write32(store_at, gte_read_data(&ref, 12));
+            break;
         case kCallOut:
         case kOps: break;
         }
@@ -152,6 +218,7 @@ protected:
     }
 
     CPUState ref{};
+    int icache_was = 0;
     u8 state = 0;
     u32 seen[256] = {};
     u32 seen_walk[256] = {};  // the same at the walk forms
@@ -166,10 +233,12 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
         return (seed >> 16) % n;
     };
     for (int n = 0; n < 20000; ++n) {
-        const u32 pick = next(112);
+        const u32 pick = next(136);
         const Op op = pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
                     : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
-                    : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : kSbRam;
+                    : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : pick < 112 ? kSbRam : pick < 116 ? kFetchMiss
+                    : pick < 119 ? kMflo : pick < 122 ? kCtc2 : pick < 124 ? kMtc2 : pick < 127 ? kLwc2 : pick < 130 ? kSwc2
+                    : pick < 133 ? kLhuDevice : kLwDevice;
         const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
         const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
         const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk
@@ -205,6 +274,7 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
     constexpr Case kCases[] = {
         {kLwRam, T0, kOps}, {kLhuRam, T0, kOps}, {kLwScratch, T0, kOps},
         {kLwRam, ZERO, kOps}, {kLwRam, T0, kLwRam}, {kLwRam, T0, kLwScratch}, {kLwRam, T0, kLwFromRs},
+        {kLhuDevice, T0, kOps}, {kLwDevice, T0, kOps}, {kLwRam, T0, kLhuDevice}, {kLwDevice, T0, kLwDevice},
     };
     const u32 pointer = kRam;
     std::memcpy(g_psx_ram + 0x1000 + 8, &pointer, 4);
@@ -235,6 +305,85 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
             }
             for (int k = 0; k < 8; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             EXPECT_EQ(state, kClean3);
+        }
+    }
+}
+
+// An instruction fetch that misses the cache ends the running load shadow and
+// commits the batch with its own cost; an mflo's wait for the multiply pays
+// cycles from the running shadow first; a GTE control write waits for the
+// GTE. The kit keeps its state across each where the state still describes
+// the scoreboard. Each of them with nothing left, a load pending, a shadow
+// running or half run, in state 0 and after a scoreboard with a stray count
+// on register 0 beside a quiet running register (as a restored machine may
+// hold; a miss makes register 0's count the running one), waits of 0-15
+// cycles, then a reader of the loaded register at each position: every step
+// charges like the per-instruction path, and the clean, pending and shadow
+// states are not lost.
+TEST_F(KitChargeTest, StepsAfterAMissAWaitOrAGteWriteChargeLikeThePerInstructionPath) {
+    struct Case {
+        const char* before;
+        Op load;     // kOps: none
+        int steps;   // steps between the load and the miss
+        bool stray;  // the stray scoreboard instead of the load
+        bool zero;   // the kit's state cleared before the miss (a call out)
+        u8 kept;     // the kit's state the miss leaves (0: not checked)
+    };
+    constexpr Case kCases[] = {
+        {"nothing left", kOps, 0, false, false, kClean3},     {"a RAM load pending", kLwRam, 0, false, false, kPendState},
+        {"a shadow running", kLwRam, 1, false, false, kShadowState}, {"a shadow half run", kLwRam, 3, false, false, kShadowState},
+        {"a halfword pending", kLhuRam, 0, false, false, kPendState}, {"a scratchpad load", kLwScratch, 1, false, false, 0},
+        {"state 0, a shadow running", kLwRam, 1, false, true, 0}, {"a stray count on register 0", kOps, 0, true, false, 0},
+    };
+    int n = 0;
+    for (const Op event : {kFetchMiss, kMflo, kCtc2, kMtc2, kLwc2, kSwc2})
+    for (const Case& c : kCases) {
+        for (u32 reader = 0; reader < 8; ++reader) {
+            SCOPED_TRACE(testing::Message() << "op " << event << " " << c.before << ", reader at " << reader);
+            for (CPUState* m : {&ctx, &ref}) std::memset(m->stall, 0, 32);  // no count left by the case before
+            state = 0;
+            for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            if (c.load != kOps) {
+                ASSERT_NO_FATAL_FAILURE(run(c.load, T0, 0, 0, 4, n++));
+            }
+            for (int k = 0; k < c.steps; ++k) ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+            if (c.stray) {
+                // Register 7 runs a spent shadow, registers 0 and t1 keep counts.
+                for (CPUState* m : {&ctx, &ref}) {
+                    m->stall[0] = 3;
+                    m->stall[T1] = 2;
+                    m->stall_cur = 7;
+                }
+                state = 0;
+                ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+                ASSERT_EQ(state, (u8)(kPlain | kQuiet));
+            }
+            if (c.zero) {
+                ASSERT_NO_FATAL_FAILURE(run(kCallOut, 0, 0, 0, 0, n++));
+            }
+            ASSERT_NO_FATAL_FAILURE(run(event, T3, T1, 0, 4 * reader + reader / 2, n++));
+            // A miss keeps the state as it is; the others step first (and
+            // lwc2 ends a shadow), so a usual state is left (a store through
+            // an accessor other than the memory map's own ends it).
+            if (c.kept != 0 && event == kFetchMiss) {
+                EXPECT_EQ(state, c.kept);
+            }
+            if (c.kept != 0 && !(event == kSwc2 && ctx.write32 != psx_write_word)) {
+                EXPECT_TRUE(state == kClean3 || state == kPendState || state == kShadowState) << (int)state;
+            }
+            for (u32 k = 0; k < 8; ++k) {
+                if (k == reader)
+                    ASSERT_NO_FATAL_FAILURE(run(kAddu, T2, T0, T1, 0, n++));
+                else if (k == 5)
+                    ASSERT_NO_FATAL_FAILURE(run(event, T3, T1, 0, 7, n++));
+                else
+                    ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
+            }
+            for (int k = 0; k < 6; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            // Register 0's stray count ends only as a miss's running shadow.
+            if (!c.stray || event == kFetchMiss) {
+                EXPECT_EQ(state, kClean3);
+            }
         }
     }
 }
