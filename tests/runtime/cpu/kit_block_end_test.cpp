@@ -198,6 +198,15 @@ protected:
         m.after.services = m.after.kept_syncs = m.after.fast_checks = m.after.total_checks = m.after.host_polls = 0;
         return m;
     }
+    // The state, the device services and the checks of a run against those of the reference.
+    void expect_same(const Moved& got, const Moved& ref) const {
+        EXPECT_EQ(text(got.after), text(ref.after));
+        EXPECT_EQ(got.services, ref.services) << "device services";
+        EXPECT_EQ(got.kept_syncs, ref.kept_syncs) << "syncs from the kept event";
+        EXPECT_EQ(got.fast_checks, ref.fast_checks) << "fast checks";
+        EXPECT_EQ(got.total_checks, ref.total_checks) << "evaluating checks";
+        EXPECT_EQ(got.host_polls, ref.host_polls) << "host polls";
+    }
 };
 
 TEST_P(KitBlockEndTest, LeavesWhatTheCommitAndTheFullPollLeave) {
@@ -213,12 +222,7 @@ TEST_P(KitBlockEndTest, LeavesWhatTheCommitAndTheFullPollLeave) {
     psx_check_interrupts_at(&ctx, kNext);
     const Moved ref = moved(ref_before, seen());
 
-    EXPECT_EQ(text(kit.after), text(ref.after));
-    EXPECT_EQ(kit.services, ref.services) << "device services";
-    EXPECT_EQ(kit.kept_syncs, ref.kept_syncs) << "syncs from the kept event";
-    EXPECT_EQ(kit.fast_checks, ref.fast_checks) << "fast checks";
-    EXPECT_EQ(kit.total_checks, ref.total_checks) << "evaluating checks";
-    EXPECT_EQ(kit.host_polls, ref.host_polls) << "host polls";
+    expect_same(kit, ref);
     EXPECT_EQ(kit.after.cycle, c.replay ? kNow : kNow + c.batch) << "the batch committed (a replay supplies its own)";
 }
 
@@ -236,11 +240,7 @@ TEST_P(KitBlockEndTest, TheDispatchersPollLeavesWhatTheFullCheckLeaves) {
     psx_check_interrupts_at(&ctx, kNext);
     const Moved ref = moved(ref_before, seen());
 
-    EXPECT_EQ(text(inl.after), text(ref.after));
-    EXPECT_EQ(inl.services, ref.services) << "device services";
-    EXPECT_EQ(inl.fast_checks, ref.fast_checks) << "fast checks";
-    EXPECT_EQ(inl.total_checks, ref.total_checks) << "evaluating checks";
-    EXPECT_EQ(inl.host_polls, ref.host_polls) << "host polls";
+    expect_same(inl, ref);
 }
 
 // A handler's block end with interrupts disabled takes no interrupt and
