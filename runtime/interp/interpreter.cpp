@@ -2693,6 +2693,14 @@ op_end_branch : {
     if (__builtin_expect((n < n_stop) & (((btarget ^ (pc - 4)) & 0x1FFFF000u) == 0), 1)) {
         ctx->pc = 0;
         pc = btarget;
+        // A loop back to this block's first word: the block in hand is the
+        // one block_find would take (a block lives in its address's slot)
+        // when it was checked under this stamp.
+        const Block* const self = block_of(in);
+        if (__builtin_expect((self->pc == pc) & (self->checked == stamp), 1)) {
+            in = &self->ins[0];
+            goto* kOps[in->op];
+        }
         goto block_find;
     }
     pc -= 8;  // the branch's own address

@@ -186,6 +186,57 @@ void bare_write32(u32 a, u32 v) {
     if ((a & 0x1FFFFFFFu) < 0x800000u) poke32(a, v);
 }
 
+TEST_F(BlockPathTest, AStoreOverAnEarlierWordOfTheLoopsBlockRunsTheNewWordNextPass) {
+    // A loop of one block whose store rewrites one of the block's words
+    // before it (the loop's first word, or its second; two variants taking
+    // turns), through the memory's own store and through one that no record
+    // sees; the block goes on behind the store and the branch back to its
+    // first word runs the new word on the next pass.
+    const u32 code = 0x80101800u;
+    struct Case {
+        const char* name;
+        s32 over;       // the rewritten word's offset
+        u32 final_v0;
+    };
+    // The first pass adds 1 + 2; the next five passes add 100, 10, 100, 10, 100
+    // in the rewritten word's place.
+    const Case cases[] = {
+        {"the loop's first word", 0x08, 3u + 3u * 100u + 2u * 10u + 5u * 2u},
+        {"the loop's second word", 0x0C, 3u + 3u * 100u + 2u * 10u + 5u * 1u},
+    };
+    for (const Case& c : cases) {
+        const std::vector<u32> program = {
+            addiu(V0, ZERO, 0),   // 00
+            addiu(T0, ZERO, 6),   // 04
+            addiu(V0, V0, 1),     // 08 loop
+            addiu(V0, V0, 2),     // 0C
+            sw(T1, T2, c.over),   // 10 over 08 or 0C
+            addu(T5, T1, ZERO),   // 14 the variants change places
+            addu(T1, T6, ZERO),   // 18
+            addu(T6, T5, ZERO),   // 1C
+            addiu(T0, T0, -1),    // 20
+            bne(T0, ZERO, -8),    // 24 -> 08
+            nop(),                // 28
+            jr(RA),               // 2C
+            nop(),                // 30
+        };
+        for (void (*store)(u32, u32) : {write32, bare_write32}) {
+            for (u64 deadline : {0ull, 3ull, 4ull, 5ull, 1000ull}) {
+                SCOPED_TRACE(std::string(c.name) + " " + std::to_string(deadline) +
+                             (store == write32 ? " memory store" : " bare store"));
+                const auto runs = run_all(code, deadline, [&] {
+                    store_code(code, program);
+                    ctx.write32 = store;
+                    ctx.gpr[T1] = addiu(V0, V0, 100);
+                    ctx.gpr[T6] = addiu(V0, V0, 10);
+                    ctx.gpr[T2] = code;
+                });
+                EXPECT_EQ(runs[2].m.gpr[V0], c.final_v0);
+            }
+        }
+    }
+}
+
 TEST_F(BlockPathTest, StoresOverAnotherBlockThatRanRunTheNewWordNextPass) {
     // The loop's first block runs, then a store in its second block rewrites
     // that first block's first word (two variants taking turns), through the
