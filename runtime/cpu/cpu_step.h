@@ -59,6 +59,24 @@ __attribute__((always_inline)) inline void psx_cyc_issue(CPUState* ctx, u32 mask
     }
 }
 
+// A timed load's start after its issue cycle and clears: the pending load
+// retires (into no shadow when it is the register loaded again), the running
+// shadow ends and the new load takes its latency; the load itself is left
+// pending by the caller after its charge. Returns the register retired (32
+// when none was pending), whose charge is the 2 fewer cycles.
+__attribute__((always_inline)) inline u8 psx_cyc_load_start(CPUState* ctx, u32 rt, u32 latency) {
+    const u8 p = ctx->load_pending;
+    const u8 d = (rt == p) ? 0 : p;
+    ctx->stall[d] = (u8)ctx->load_latency;
+    ctx->load_prev = d;
+    ctx->stall_cur |= (u8)(d & 31);
+    ctx->load_pending = 32;
+    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
+    ctx->stall_cur = 0;
+    ctx->load_latency = latency;
+    return d;
+}
+
 // One instruction's cycle step; mask = registers read or written. Translated
 // code calling it directly moves the scoreboard behind the kit's back: the
 // kit's pending and shadow states (bits 3 and 4 of g_psx_kit_quiet) become its
@@ -94,16 +112,8 @@ __attribute__((always_inline)) inline void psx_cyc_ram_load_timing(CPUState* ctx
             ctx->stall[__builtin_ctz(mask)] = 0;
             mask &= mask - 1;
         }
-        u8 p = ctx->load_pending;
-        u8 d = (rt == p) ? 0 : p;
-        ctx->stall[d] = (u8)ctx->load_latency;
-        ctx->load_prev = d;
-        ctx->stall_cur |= (u8)(d & 31);
-        ctx->load_pending = 32;
-        ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
-        ctx->stall_cur = 0;
-        ctx->load_latency = 5;
-        g_psx_cyc_batch = batch + n + (ctx->load_prev == 32 ? 7u : 5u);
+        const u8 d = psx_cyc_load_start(ctx, rt, 5);
+        g_psx_cyc_batch = batch + n + (d == 32 ? 7u : 5u);
         ctx->load_pending = (u8)rt;
         return;
     }
@@ -115,14 +125,7 @@ __attribute__((always_inline)) inline void psx_cyc_ram_load_timing(CPUState* ctx
 __attribute__((always_inline)) inline void psx_cyc_scratch_load_timing(CPUState* ctx, u32 rt, u32 mask) {
     g_psx_kit_quiet = 0;
     psx_cyc_issue(ctx, mask);
-    u8 p = ctx->load_pending;
-    u8 d = (rt == p) ? 0 : p;
-    ctx->stall[d] = (u8)ctx->load_latency;
-    ctx->load_prev = d;
-    ctx->stall_cur |= (u8)(d & 31);
-    ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
-    ctx->stall_cur = 0;
-    ctx->load_latency = 0;
+    psx_cyc_load_start(ctx, rt, 0);
     ctx->load_pending = (u8)rt;
 }
 

@@ -203,15 +203,7 @@ INTERP_INLINE void ram_load_timing_in(CPUState* ctx, u32 rt, u32 rs, bool& ev, c
     else
         charge_batched(1, sev);
     if (rs != 0) ctx->stall[rs] = 0;
-    const u8 p = ctx->load_pending;
-    const u8 d = rt == p ? 0 : p;
-    ctx->stall[d] = (u8)ctx->load_latency;
-    ctx->load_prev = d;
-    ctx->stall_cur |= (u8)(d & 31);
-    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
-    ctx->stall_cur = 0;
-    ctx->load_latency = 5;
-    ctx->load_pending = 32;
+    const u8 d = psx_cyc_load_start(ctx, rt, 5);
     if (common && !sev)
         charge_batched_common(d == 32 ? 7u : 5u, sev);
     else
@@ -1968,15 +1960,7 @@ __attribute__((noinline)) u32 block_load_byte(CPUState* ctx, u32 addr, u32 rt, u
     else
         psx_cyc_charge(1);
     if (rs != 0) ctx->stall[rs] = 0;
-    const u8 p = ctx->load_pending;
-    const u8 d = rt == p ? 0 : p;
-    ctx->stall[d] = (u8)ctx->load_latency;
-    ctx->load_prev = d;
-    ctx->stall_cur |= (u8)(d & 31);
-    ctx->stall[ctx->stall_cur] = 0;  // a load ends the running shadow
-    ctx->stall_cur = 0;
-    ctx->load_latency = 5;
-    ctx->load_pending = 32;
+    const u8 d = psx_cyc_load_start(ctx, rt, 5);
     psx_cpu_charge(d == 32 ? 7u : 5u);
     ctx->load_pending = (u8)rt;
     return g_psx_ram[addr & 0x1FFFFFFFu & g_psx_ram_mask];

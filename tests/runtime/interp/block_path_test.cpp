@@ -863,7 +863,9 @@ TEST_F(BlockPathTest, LoopsRunningOnThroughAConditionalBranchMatchAtEveryDeadlin
                         ctx.gpr[T6] = addiu(V0, V0, 10);
                     });
                     EXPECT_EQ(runs[2].m.gpr[T0], c.final_t0);
-                    if (c.count > 500) EXPECT_GE(runs[2].check_resume.size(), 2u) << "pumps on the way";
+                    if (c.count > 500) {
+                        EXPECT_GE(runs[2].check_resume.size(), 2u) << "pumps on the way";
+                    }
                 }
             }
         }
