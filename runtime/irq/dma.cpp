@@ -509,6 +509,13 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
     const u8* const ram = g_psx_ram;
     const u32 mask = g_psx_ram_mask, word = mask & 0x7FFFFCu;  // ll_resolve with no arena in use
     u32 current = w.current, last_next = 0;
+    // The GPU takes the entries in batches when it can: its checks read
+    // neither the clock nor the walk, so a batch given after its cycles were
+    // taken leaves the GPU as the entries given one by one would.
+    constexpr u32 kBatch = 64;
+    u32 batch[2 * kBatch];
+    u32 held = 0;
+    const bool batched = gpu_core_takes_empty_linked_list_runs();
     while (n < most) {
         const u32 at = current & word;
         u32 header;
@@ -517,11 +524,21 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
         if ((header >> 24) != 0 || next == 0xFFFFFFu) break;
         ++psx_cycle_count;
         ++n;
-        ll_observe(at, header);
-        ll_begin(at, 0);
+        if (batched) {
+            batch[2 * held] = at;
+            batch[2 * held + 1] = header;
+            if (++held == kBatch) {
+                gpu_core_empty_linked_list_nodes(batch, held);
+                held = 0;
+            }
+        } else {
+            ll_observe(at, header);
+            ll_begin(at, 0);
+        }
         last_next = next;
         current = next;
     }
+    if (held != 0) gpu_core_empty_linked_list_nodes(batch, held);
     current &= word;
     const u32 taken = (u32)(n - n0);
     if (taken == 0) return n;
