@@ -512,33 +512,47 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
     // The GPU takes the entries in batches when it can: its checks read
     // neither the clock nor the walk, so a batch given after its cycles were
     // taken leaves the GPU as the entries given one by one would.
-    constexpr u32 kBatch = 64;
-    u32 batch[2 * kBatch];
-    u32 held = 0;
-    const bool batched = gpu_core_takes_empty_linked_list_runs();
-    while (n < most) {
-        const u32 at = current & word;
-        u32 header;
-        __builtin_memcpy(&header, ram + at, 4);
-        const u32 next = header & 0xFFFFFFu;
-        if ((header >> 24) != 0 || next == 0xFFFFFFu) break;
-        ++psx_cycle_count;
-        ++n;
-        if (batched) {
-            batch[2 * held] = at;
-            batch[2 * held + 1] = header;
-            if (++held == kBatch) {
-                gpu_core_empty_linked_list_nodes(batch, held);
-                held = 0;
+    if (gpu_core_takes_empty_linked_list_runs()) {
+        constexpr u32 kBatch = 64;
+        u32 batch[2 * kBatch];
+        bool ends = false;
+        while (!ends && n < most) {
+            const u32 room_now = most - n < kBatch ? (u32)(most - n) : kBatch;
+            u32 held = 0;
+            for (; held < room_now; ++held) {
+                const u32 at = current & word;
+                u32 header;
+                __builtin_memcpy(&header, ram + at, 4);
+                const u32 next = header & 0xFFFFFFu;
+                if ((header >> 24) != 0 || next == 0xFFFFFFu) {
+                    ends = true;
+                    break;
+                }
+                batch[2 * held] = at;
+                batch[2 * held + 1] = header;
+                last_next = next;
+                current = next;
             }
-        } else {
+            if (held == 0) break;
+            psx_cycle_count += held;
+            n += held;
+            gpu_core_empty_linked_list_nodes(batch, held);
+        }
+    } else {
+        while (n < most) {
+            const u32 at = current & word;
+            u32 header;
+            __builtin_memcpy(&header, ram + at, 4);
+            const u32 next = header & 0xFFFFFFu;
+            if ((header >> 24) != 0 || next == 0xFFFFFFu) break;
+            ++psx_cycle_count;
+            ++n;
             ll_observe(at, header);
             ll_begin(at, 0);
+            last_next = next;
+            current = next;
         }
-        last_next = next;
-        current = next;
     }
-    if (held != 0) gpu_core_empty_linked_list_nodes(batch, held);
     current &= word;
     const u32 taken = (u32)(n - n0);
     if (taken == 0) return n;
