@@ -523,17 +523,17 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
                 const u32 at = current & word;
                 u32 header;
                 __builtin_memcpy(&header, ram + at, 4);
-                const u32 next = header & 0xFFFFFFu;
-                if ((header >> 24) != 0 || next == 0xFFFFFFu) {
+                // No words and not the list's end: the header is the next pointer.
+                if (header >= 0xFFFFFFu) {
                     ends = true;
                     break;
                 }
                 batch[2 * held] = at;
                 batch[2 * held + 1] = header;
-                last_next = next;
-                current = next;
+                current = header;
             }
             if (held == 0) break;
+            last_next = current;
             psx_cycle_count += held;
             n += held;
             gpu_core_empty_linked_list_nodes(batch, held);
