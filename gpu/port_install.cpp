@@ -4,7 +4,16 @@
 // double filled first is kept.
 #include "gpu/port_entries.h"
 
-void gpu_port_install() { gpu_core_port_fill_entries(); }
+// The run of empty nodes makes the GPU's own per-node calls: it is filled only
+// when those entries are the GPU's (not a test's doubles).
+void gpu_port_install() {
+    gpu_core_port_fill_entries();
+    GpuCorePort& p = g_gpu_core_port;
+    if (p.validate_linked_list_header == &gpu_ws_validate_linked_list_header &&
+        p.validate_linked_list_node == &gpu_ws_validate_linked_list_node &&
+        p.set_gp0_linked_list_node == &gpu_set_gp0_linked_list_node)
+        port_fill(p.empty_linked_list_nodes, gpu_ws_empty_linked_list_nodes);
+}
 
 // The anchor that gpu_port_filling tells the linker to keep.
 extern "C" const bool g_gpu_port_installed = (gpu_port_install(), true);

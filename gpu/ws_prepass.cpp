@@ -460,6 +460,19 @@ void gpu_ws_validate_linked_list_node(uint32_t addr, uint32_t words) {
     if (ws_ui_prepass_count != 0) validate_node_against_prepass(addr, words);
 }
 
+// With no prepass items the checks do nothing and a node begin only counts
+// the rank; a check that finds a stale node clears the items, so the nodes
+// after it take that path too.
+void gpu_ws_empty_linked_list_nodes(const uint32_t* entries, uint32_t count) {
+    uint32_t i = 0;
+    for (; i < count && ws_ui_prepass_count != 0; ++i) {
+        gpu_ws_validate_linked_list_header(entries[2 * i], entries[2 * i + 1]);
+        gpu_ws_validate_linked_list_node(entries[2 * i], 0);
+        gpu_set_gp0_linked_list_node(entries[2 * i], 0);
+    }
+    gp0_ot_rank += static_cast<int32_t>(count - i);
+}
+
 // ---- Grouping ----
 
 namespace {

@@ -315,3 +315,6 @@ void gpu_ws_restore_linked_list_rank(int32_t rank);
 void gpu_ws_prepass_linked_list(uint32_t head);
 void gpu_ws_validate_linked_list_header(uint32_t addr, uint32_t header);
 void gpu_ws_validate_linked_list_node(uint32_t addr, uint32_t words);
+// A run of empty nodes, each {address, header} in `entries`: each node's
+// header check, node check and begin in turn.
+void gpu_ws_empty_linked_list_nodes(const uint32_t* entries, uint32_t count);

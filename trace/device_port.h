@@ -93,6 +93,10 @@ struct GpuCorePort {
     void (*validate_linked_list_header)(uint32_t address, uint32_t header);
     void (*validate_linked_list_node)(uint32_t address, uint32_t words);
     void (*set_gp0_linked_list_node)(uint32_t address, uint32_t words);
+    // A run of empty entries (no words, each {address, header} in `entries`),
+    // taken as each entry's header check, node check and node begin in turn.
+    // May be null: the walk then makes those three calls per entry.
+    void (*empty_linked_list_nodes)(const uint32_t* entries, uint32_t count);
     // The walk's start (with the head for the widescreen pre-pass), its end,
     // and a restored walk's empty-node rank. May be null (nothing).
     void (*begin_linked_list)();
@@ -164,6 +168,10 @@ inline void gpu_core_validate_linked_list_node(uint32_t address, uint32_t words)
 }
 inline void gpu_core_set_gp0_linked_list_node(uint32_t address, uint32_t words) {
     g_gpu_core_port.set_gp0_linked_list_node(address, words);
+}
+inline bool gpu_core_takes_empty_linked_list_runs() { return g_gpu_core_port.empty_linked_list_nodes != nullptr; }
+inline void gpu_core_empty_linked_list_nodes(const uint32_t* entries, uint32_t count) {
+    g_gpu_core_port.empty_linked_list_nodes(entries, count);
 }
 inline void gpu_core_begin_linked_list() {
     if (g_gpu_core_port.begin_linked_list) g_gpu_core_port.begin_linked_list();

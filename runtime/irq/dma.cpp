@@ -509,18 +509,49 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
     const u8* const ram = g_psx_ram;
     const u32 mask = g_psx_ram_mask, word = mask & 0x7FFFFCu;  // ll_resolve with no arena in use
     u32 current = w.current, last_next = 0;
-    while (n < most) {
-        const u32 at = current & word;
-        u32 header;
-        __builtin_memcpy(&header, ram + at, 4);
-        const u32 next = header & 0xFFFFFFu;
-        if ((header >> 24) != 0 || next == 0xFFFFFFu) break;
-        ++psx_cycle_count;
-        ++n;
-        ll_observe(at, header);
-        ll_begin(at, 0);
-        last_next = next;
-        current = next;
+    // The GPU takes the entries in batches when it can: its checks read
+    // neither the clock nor the walk, so a batch given after its cycles were
+    // taken leaves the GPU as the entries given one by one would.
+    if (gpu_core_takes_empty_linked_list_runs()) {
+        constexpr u32 kBatch = 64;
+        u32 batch[2 * kBatch];
+        bool ends = false;
+        while (!ends && n < most) {
+            const u32 room_now = most - n < kBatch ? (u32)(most - n) : kBatch;
+            u32 held = 0;
+            for (; held < room_now; ++held) {
+                const u32 at = current & word;
+                u32 header;
+                __builtin_memcpy(&header, ram + at, 4);
+                // No words and not the list's end: the header is the next pointer.
+                if (header >= 0xFFFFFFu) {
+                    ends = true;
+                    break;
+                }
+                batch[2 * held] = at;
+                batch[2 * held + 1] = header;
+                current = header;
+            }
+            if (held == 0) break;
+            last_next = current;
+            psx_cycle_count += held;
+            n += held;
+            gpu_core_empty_linked_list_nodes(batch, held);
+        }
+    } else {
+        while (n < most) {
+            const u32 at = current & word;
+            u32 header;
+            __builtin_memcpy(&header, ram + at, 4);
+            const u32 next = header & 0xFFFFFFu;
+            if ((header >> 24) != 0 || next == 0xFFFFFFu) break;
+            ++psx_cycle_count;
+            ++n;
+            ll_observe(at, header);
+            ll_begin(at, 0);
+            last_next = next;
+            current = next;
+        }
     }
     current &= word;
     const u32 taken = (u32)(n - n0);

@@ -212,6 +212,63 @@ TEST_F(Prepass, WalkChecksDropThePrepassAtTheFirstDifference) {
     EXPECT_EQ(ws_ui_stale_addr, 0x00040000u);
 }
 
+// A run of empty entries given at once leaves the checks and the rank as the
+// entries given one by one: with the prepass items kept, and with an empty
+// entry's changed header dropping them mid-run.
+TEST_F(Prepass, EmptyEntriesInBatchesCheckAsOneByOne) {
+    write_list({empty(), empty(), rect(60, 100, 20, 20), empty(), empty(), empty(), rect(10, 10, 20, 20), empty(),
+                empty()});
+    struct Seen {
+        int32_t rank;
+        uint32_t items, stale_addr;
+        std::vector<uint64_t> stale, reject;
+        bool operator==(const Seen&) const = default;
+    };
+    auto walk = [&](bool batched) {
+        const std::vector<uint64_t> stale0(ws_ui_stale_why, ws_ui_stale_why + 6);
+        gpu_ws_begin_linked_list();
+        std::vector<uint32_t> run;
+        auto flush = [&] {
+            if (!run.empty()) gpu_ws_empty_linked_list_nodes(run.data(), static_cast<uint32_t>(run.size() / 2));
+            run.clear();
+        };
+        for (uint32_t a : addrs) {
+            const uint32_t header = peek(a), words = header >> 24;
+            if (words == 0 && batched) {
+                run.insert(run.end(), {a, header});
+                continue;
+            }
+            flush();
+            gpu_ws_validate_linked_list_header(a, header);
+            gpu_ws_validate_linked_list_node(a, words);
+            gpu_set_gp0_linked_list_node(a, words);
+        }
+        flush();
+        Seen seen{gp0_ot_rank, ws_ui_prepass_count, ws_ui_stale_addr, {}, std::vector<uint64_t>(ws_ui_reject, ws_ui_reject + 9)};
+        for (int i = 0; i < 6; ++i) seen.stale.push_back(ws_ui_stale_why[i] - stale0[i]);  // this walk's
+        return seen;
+    };
+    struct Case {
+        const char* what;
+        bool header_changed;
+    } cases[] = {{"unchanged", false}, {"an empty entry's header changed", true}};
+    for (const Case& c : cases) {
+        Seen seen[2];
+        for (int batched = 0; batched < 2; ++batched) {
+            gpu_ws_prepass_linked_list(head);
+            ASSERT_EQ(ws_ui_prepass_count, 1u) << c.what;
+            const uint32_t saved = peek(addrs[5]);
+            if (c.header_changed) poke_word(addrs[5], saved | 0x100000u);
+            seen[batched] = walk(batched != 0);
+            poke_word(addrs[5], saved);
+        }
+        EXPECT_EQ(seen[1], seen[0]) << c.what;
+        EXPECT_EQ(seen[0].rank, 6) << c.what;  // from -1, seven empty entries
+        EXPECT_EQ(seen[0].items, c.header_changed ? 0u : 1u) << c.what;
+        EXPECT_EQ(seen[0].stale[3], c.header_changed ? 1u : 0u) << c.what;
+    }
+}
+
 // A split screen in squash mode: a small interface group across the middle,
 // drawn with a full-width drawing area, is shared and drawn once per half.
 TEST_F(Prepass, SharedInterfaceIsDrawnInBothHalves) {

@@ -3,6 +3,7 @@
 // its own, and the cycle sampler still sees every sample at its own cycle.
 // The walk taken in such runs reaches the GPU as the walk stepped cycle by
 // cycle does.
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "runtime/memory/memory.h"
 #include "runtime/memory/mod_arenas.h"
 #include "debug/commands/trace_hooks.h"
+#include "trace/device_port.h"
 
 // What the GPU sees of a walk, each with the cycle and I_STAT at the call:
 // {kind, cycle, I_STAT, value}: 'H' a header observed, 'N' a node begun
@@ -31,6 +33,16 @@ void gpu_set_gp0_linked_list_node(uint32_t addr, uint32_t words) { seen('N', (u6
 void gpu_set_gp0_source(uint32_t addr) { seen('S', addr); }
 void gpu_write_gp0(uint32_t word) { seen('W', word); }
 void gpu_ws_end_linked_list() { seen('E', 0); }
+// The GPU's entry for a run of empty entries, recording each entry as the
+// per-entry calls would; the cycle and I_STAT are the batch's.
+u32 g_batches = 0;
+void empty_nodes_seen(const uint32_t* entries, uint32_t count) {
+    ++g_batches;
+    for (u32 i = 0; i < count; ++i) {
+        seen('H', (u64)entries[2 * i] << 32 | entries[2 * i + 1]);
+        seen('N', (u64)entries[2 * i] << 8);
+    }
+}
 
 namespace memory_test {
 namespace {
@@ -324,6 +336,30 @@ TEST_P(HeldRunWalk, RunsOfStepsReachTheGpuAsStepsCycleByCycle) {
     // The held walk took its cycles in runs, the reference one at a time.
     EXPECT_EQ(ref.device_steps, ref.cycles);
     EXPECT_LT(held.device_steps, held.cycles / 4);
+}
+
+// Empty entries given to the GPU in batches reach it as the entries given one
+// by one: the same entries in the same order, the words at the same cycles.
+TEST_P(HeldRunWalk, BatchesOfEmptyEntriesReachTheGpuAsEntryByEntry) {
+    const WalkSeen ref = walk(false);
+    g_batches = 0;
+    g_gpu_core_port.empty_linked_list_nodes = empty_nodes_seen;
+    WalkSeen batched = walk(false);
+    g_gpu_core_port.empty_linked_list_nodes = nullptr;
+    std::vector<std::array<u64, 4>> want = ref.gpu;
+    for (auto* seen : {&want, &batched.gpu})
+        for (auto& s : *seen)
+            if (s[0] == 'H' || s[0] == 'N') s[1] = s[2] = 0;
+    EXPECT_EQ(batched.gpu, want);
+    EXPECT_EQ(batched.cycles, ref.cycles);
+    EXPECT_EQ(batched.istat, ref.istat);
+    EXPECT_EQ(batched.counter0, ref.counter0);
+    EXPECT_EQ(batched.nodes, ref.nodes);
+    EXPECT_EQ(batched.steps, ref.steps);
+    const auto empty = std::count_if(ref.gpu.begin(), ref.gpu.end(), [](const auto& s) { return s[0] == 'N' && (s[3] & 0xFF) == 0; });
+    if (empty > 100 && !GetParam().spu_transfer) {  // long runs of empty entries, the walk alone
+        EXPECT_GT(g_batches, 0u) << "the walk's long runs of empty entries went in batches";
+    }
 }
 
 const WalkCase kWalks[] = {
