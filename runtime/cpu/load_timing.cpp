@@ -215,16 +215,8 @@ void psx_cyc_readmem(CPUState* ctx, u32 phys, u32 size, u32 base, u32 rt) { read
 void psx_cyc_ram_load_timing_full(CPUState* ctx, u32 rt, u32 mask) {
     g_psx_kit_quiet = 0;
     psx_cyc_issue(ctx, mask);
-    u8 p = ctx->load_pending;
-    u8 d = (rt == p) ? 0 : p;
-    ctx->stall[d] = (u8)ctx->load_latency;
-    ctx->load_prev = d;
-    ctx->stall_cur |= (u8)(d & 31);
-    ctx->load_pending = 32;
-    ctx->stall[ctx->stall_cur] = 0;  // a new load ends the running shadow
-    ctx->stall_cur = 0;
-    ctx->load_latency = 5;
-    psx_cyc_charge(ctx->load_prev == 32 ? 7u : 5u);
+    const u8 d = psx_cyc_load_start(ctx, rt, 5);
+    psx_cyc_charge(d == 32 ? 7u : 5u);
     ctx->load_pending = (u8)rt;
 }
 
