@@ -77,16 +77,32 @@ struct WaitTable {
 };
 constexpr WaitTable kWaits;
 
+// The same waits by access size (bytes 1, 2, 4 at rows 0, 1, 2), so that a
+// load takes its wait in one lookup.
+struct SizedWaits {
+    u8 wait[3][kWaitWords];
+    constexpr SizedWaits() : wait{} {
+        constexpr u32 kSizes[3] = {1, 2, 4};
+        for (u32 r = 0; r < 3; ++r) {
+            const u32 size = kSizes[r];
+            for (u32 i = 0; i < kWaitWords; ++i) {
+                switch (kWaits.wait[i]) {
+                case kOneCycle: wait[r][i] = 1; break;
+                case kSpuWait: wait[r][i] = size == 4 ? 36 : 16; break;
+                case kCdromWait: wait[r][i] = (u8)(6 * size); break;
+                default: wait[r][i] = 0; break;
+                }
+            }
+        }
+    }
+};
+constexpr SizedWaits kSizedWaits;
+
 __attribute__((always_inline)) inline u32 region_wait(u32 phys, u32 size) {
     if (phys < 0x800000u) return 3;
     const u32 o = phys - kWaitWindow;
     if (o >= kWaitWords * 4 || !switches().mmio_wait) return 0;
-    switch (kWaits.wait[o >> 2]) {
-    case kOneCycle: return 1;
-    case kSpuWait: return size == 4 ? 36 : 16;
-    case kCdromWait: return 6 * size;
-    default: return 0;
-    }
+    return kSizedWaits.wait[size >> 1][o >> 2];
 }
 
 // The translated-code kit's state after readmem's scoreboard step (the
@@ -200,6 +216,24 @@ __attribute__((always_inline)) inline void timed_load_timing(CPUState* ctx, u32 
     load_timing(ctx, addr, size, rt, read_mask);
 }
 
+// The usual device read's out-of-line parts: its first run reads the
+// switches, and a read that reaches the devices' deadline services them
+// before the load is left pending, as psx_cpu_charge does.
+constexpr u32 kUsualPendState = 9;  // psx_kit's pending state (kPlain | kPend)
+
+extern "C" int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state);
+
+__attribute__((noinline, cold)) int usual_timing_first(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state) {
+    read_switches();
+    return psx_cyc_load_timing_usual(ctx, addr, size, rt, kit_state);
+}
+
+__attribute__((noinline)) int usual_timing_service(CPUState* ctx, u32 rt) {
+    psx_devices_service_to_now();
+    ctx->load_pending = (u8)rt;
+    return 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -224,13 +258,15 @@ void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mas
     load_timing(ctx, addr, size, rt, read_mask);
 }
 
+// The usual device read's timing makes no call on its way (so it saves no
+// registers): the switches are read and the devices serviced out of line.
 int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state) {
-    constexpr u32 kPendState = 9, kShadowState = 17;  // psx_kit's pending and shadow states
     const u32 phys = addr & 0x1FFFFFFFu;
     if ((phys & 0x1FFFFC00u) == 0x1F800000u || phys <= 0x7FFFFFu || g_psx_cyc_batch >= 0x80000000u) return 0;
+    if (__builtin_expect(!s_switches.read, 0)) return usual_timing_first(ctx, addr, size, rt, kit_state);
     g_psx_kit_quiet = 0;
     u32 issue = 1, none_pending = 1;
-    if (kit_state == kPendState) {  // the pending load retires into no shadow; stall_cur is 0
+    if (kit_state == kUsualPendState) {  // the pending load retires into no shadow; stall_cur is 0
         const u8 p = ctx->load_pending;
         ctx->load_prev = (rt == p) ? 0 : p;
         none_pending = 0;
@@ -241,17 +277,19 @@ int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit
         ctx->stall[32] = (u8)ctx->load_latency;
         ctx->load_prev = 32;
         ctx->stall_cur = 0;
-        (void)kShadowState;
     }
-    const u32 w = region_wait(phys, size);
+    const u32 o = phys - kWaitWindow;
+    const u32 w = (o < kWaitWords * 4 && s_switches.mmio_wait) ? kSizedWaits.wait[size >> 1][o >> 2] : 0u;
     ctx->load_latency = 2 + w;
     const u32 batch = g_psx_cyc_batch + issue;
-    if (batch != 0) {
+    if (batch != 0) {  // folded into the commit, as an immediate charge does
         g_psx_cyc_batch = 0;
         g_psx_cyc_batch_limit = 0;
     }
-    psx_cycle_count += batch + 2 + w + 2 * none_pending;
-    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+    const u64 now = psx_cycle_count + batch + 2 + w + 2 * none_pending;
+    psx_cycle_count = now;
+    const u64 deadline = psx_next_service_cycle;
+    if (__builtin_expect(deadline == 0 || now >= deadline, 0)) return usual_timing_service(ctx, rt);
     ctx->load_pending = (u8)rt;
     return 1;
 }
