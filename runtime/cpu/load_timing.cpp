@@ -260,6 +260,8 @@ void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mas
 
 // The usual device read's timing makes no call on its way (so it saves no
 // registers): the switches are read and the devices serviced out of line.
+// Short of the deadline it leaves the kit's pending state (the charges stay
+// plain and the scoreboard is that state's); a service leaves state 0.
 int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state) {
     const u32 phys = addr & 0x1FFFFFFFu;
     if ((phys & 0x1FFFFC00u) == 0x1F800000u || phys <= 0x7FFFFFu || g_psx_cyc_batch >= 0x80000000u) return 0;
@@ -291,6 +293,7 @@ int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit
     const u64 deadline = psx_next_service_cycle;
     if (__builtin_expect(deadline == 0 || now >= deadline, 0)) return usual_timing_service(ctx, rt);
     ctx->load_pending = (u8)rt;
+    g_psx_kit_quiet = kUsualPendState;  // every counter 0, no shadow, the load pending
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // Program-wide words of the translated-code contract.
 #include "runtime/cpu/translated_kit.h"
+#include "runtime/memory/mmio.h"
 #include "runtime/services/memory_services.h"
 
 namespace psx_kit {
@@ -527,14 +528,24 @@ __attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
     const u32 base = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
     const u8 state = g_psx_kit_quiet;
     u32 v;
+    u8 stands = 0;
     if ((state == kPendState || state == kShadowState || state == kClean3) &&
-        psx_cyc_load_timing_usual(c, a, Op == 0x23 ? 4 : 2, rt, state))
+        psx_cyc_load_timing_usual(c, a, Op == 0x23 ? 4 : 2, rt, state)) {
+        const u8 after = g_psx_kit_quiet;  // the pending state short of the deadline
+        g_mmio_read_quiet = 0;
         v = Op == 0x23 ? psx_read_word(a) : psx_read_half(a) & 0xFFFFu;
-    else
+        stands = g_mmio_read_quiet ? after : 0;
+    } else {
         v = Op == 0x23 ? psx_cyc_load_word_slow(c, a, rt, bit(base)) : psx_cyc_load_half_slow(c, a, rt, bit(base));
+    }
     if (Op == 0x21) v = sext16(v);
     set(c, rt, v);
     pgxp_load(c, instr, a, v);
+    // A register read whose sync was the quiet one leaves the timing's state
+    // standing; any other read may have serviced the devices or run other
+    // code: the kit's state is read again from the scoreboard and the charge
+    // conditions. Either way the steps after it stay inline.
+    g_psx_kit_quiet = stands != 0 ? stands : state_between_steps(c);
 }
 
 // The loads the short form does not take: a device register's (and the

@@ -15,6 +15,7 @@
 
 extern "C" {
 u64 g_mmio_access_count = 0, g_io_openbus_reads = 0, g_io_openbus_writes = 0, g_vblank_ack_count = 0;
+u8 g_mmio_read_quiet = 0;
 }
 
 namespace {
@@ -82,7 +83,7 @@ inline PsxAccessEvents access_prologue(u32 moves) {
 // is taken again once their write is done (a read moves it not).
 struct Access {
     Row row;
-    bool recheck, read;
+    bool recheck, read, quiet = false;
     u32 moves;
     PsxAccessEvents before;
     Access(u32 addr, bool is_read) : row(row_of(addr)), read(is_read), moves(access_moves(row, addr, is_read)) {
@@ -94,6 +95,7 @@ struct Access {
             ++g_mmio_access_count;
             g_shadow_mmio_hits += g_shadow_mmio_watch;
             recheck = false;
+            quiet = true;
             return;
         }
         before = access_prologue(moves);
@@ -397,26 +399,36 @@ inline bool timer_read_quietly(u32 addr, u32& v) {
 extern "C" {
 
 u32 mmio_read32(u32 addr) {
-    if (read_refused(addr, 4)) return 0;
+    if (read_refused(addr, 4)) {
+        g_mmio_read_quiet = 0;
+        return 0;
+    }
     if (u32 v; timer_read_quietly(addr, v)) {
         debug_server_trace_mmio_read(addr, v, 32);
+        g_mmio_read_quiet = 1;
         return v;
     }
     const Access access(addr, true);
     const u32 v = decode_read32(access.row, addr);
     debug_server_trace_mmio_read(addr, v, 32);
+    g_mmio_read_quiet = access.quiet;
     return v;
 }
 
 u32 mmio_read16(u32 addr) {
-    if (read_refused(addr, 2)) return 0;
+    if (read_refused(addr, 2)) {
+        g_mmio_read_quiet = 0;
+        return 0;
+    }
     if (u32 v; timer_read_quietly(addr, v)) {
         debug_server_trace_mmio_read(addr, v, 16);
+        g_mmio_read_quiet = 1;
         return v;
     }
     const Access access(addr, true);
     const u32 v = decode_read16(access.row, addr) & 0xFFFFu;
     debug_server_trace_mmio_read(addr, v, 16);
+    g_mmio_read_quiet = access.quiet;
     return v;
 }
 

@@ -1,7 +1,8 @@
 // The short timing of a device register read from translated code
 // (psx_cyc_load_timing_usual, taken in the kit's pending, shadow and clean
 // states) against the general load timing from the same scoreboard: the same
-// cycles committed, batch, scoreboard, kit state and device service, for every
+// cycles committed, batch, scoreboard and device service, and the kit's state
+// that scoreboard describes, for every
 // register window's wait, both widths and the loads it must refuse.
 #include <cstring>
 #include <ostream>
@@ -151,7 +152,11 @@ TEST_F(LoadTimingUsual, EqualsTheGeneralTimingForEveryWindowStateAndDeadline) {
                         EXPECT_EQ(usual, general) << st.name << " " << std::hex << a.addr << std::dec << "/" << a.size
                                                   << " batch " << t.batch << " ahead " << ahead << " rt " << rt
                                                   << " base " << base;
-                        EXPECT_EQ(kit_after, 0u) << st.name << " " << std::hex << a.addr;
+                        // Short of the deadline the kit's pending state (every counter 0,
+                        // no shadow, the load pending); a service leaves state 0.
+                        const bool by_service = general.synced != kNow;
+                        EXPECT_EQ(kit_after, by_service ? 0u : psx_kit::kPendState)
+                            << st.name << " " << std::hex << a.addr << std::dec << " ahead " << ahead;
                         serviced += usual.advances != 0;
                     }
                 }
