@@ -303,43 +303,6 @@ void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) __attribute_
 
 namespace {
 
-// A timed load's timing in the usual states (pending, shadow, clean), where
-// every counter but the running shadow's is 0: the general forms of
-// kit_load_timing_base reduced to what they change there (the base
-// register's clear changes nothing they leave); false in any other state.
-PSX_KIT_INLINE bool usual_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt) {
-    const u32 latency = ram ? 5 : 0;
-    if (state == kPendState) {  // a pending load p: it is retired into no shadow
-        const u8 p = ctx->load_pending;
-        ctx->load_prev = (rt == p) ? 0 : p;
-        ctx->load_latency = latency;
-        ctx->load_pending = (u8)rt;
-        g_psx_cyc_batch += ram ? 6u : 1u;
-        return true;  // still pending with every counter 0
-    }
-    if (state == kShadowState) {  // the issue cycle from the shadow, which ends
-        const u8 r = ctx->stall_cur;
-        g_psx_cyc_batch += (ctx->stall[r] == 0 ? 1u : 0u) + (ram ? 7u : 0u);
-        ctx->stall[r] = 0;
-        ctx->stall[32] = (u8)ctx->load_latency;
-        ctx->load_prev = 32;
-        ctx->stall_cur = 0;
-        ctx->load_latency = latency;
-        ctx->load_pending = (u8)rt;
-        g_psx_kit_quiet = kPendState;
-        return true;
-    }
-    if (state == kClean3) {
-        ctx->stall_cur = 0;
-        ctx->load_latency = latency;
-        ctx->load_pending = (u8)rt;
-        g_psx_cyc_batch += ram ? 8u : 1u;
-        g_psx_kit_quiet = kPendState;
-        return true;
-    }
-    return false;
-}
-
 // A timed load's timing in a state with kPlain set (kit_load_timing of
 // translated_kit.h with the base register's clear made directly).
 PSX_KIT_INLINE void kit_load_timing_base(CPUState* ctx, u8 state, bool ram, u32 rt, u32 base) {
