@@ -374,6 +374,56 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
     }
 }
 
+// The first step after a call out (the kit's state 0) reads the state from
+// the scoreboard: from every shape of it (nothing left, a load pending, a
+// shadow running, stray counts beside them, as a restored machine may hold),
+// a step of each kind naming the stray register or not, then the steps after
+// it, charge and leave the scoreboard like the per-instruction path.
+TEST_F(KitChargeTest, TheFirstStepAfterACallOutChargesLikeThePerInstructionPathFromEveryScoreboard) {
+    struct Shape {
+        const char* name;
+        u8 pending;  // 32: none (t0 otherwise)
+        u8 shadow;   // the running shadow's count on t0 (0: none)
+        u8 stray;    // a count left on t1 (0: none)
+    };
+    constexpr Shape kShapes[] = {
+        {"nothing left", 32, 0, 0},         {"a load pending", T0, 0, 0},       {"a shadow running", 32, 3, 0},
+        {"a spent shadow, a stray count", 32, 0, 2}, {"a load pending, a stray count", T0, 0, 2},
+        {"a shadow running, a stray count", 32, 3, 2}, {"a shadow's last cycle", 32, 1, 0},
+    };
+    constexpr Op kSteps[] = {kNop, kAddu, kAddiu, kSwRam, kNopWalk, kAddiuWalk, kAdduWalk, kLwRam, kLwWalk};
+    int n = 0;
+    for (const Shape& sh : kShapes)
+    for (const Op step : kSteps)
+    for (const u32 named : {(u32)T1, (u32)T0, (u32)A0}) {
+        SCOPED_TRACE(testing::Message() << sh.name << ", step " << step << " naming " << named);
+        for (CPUState* m : {&ctx, &ref}) std::memset(m->stall, 0, 32);
+        state = 0;
+        for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+        ASSERT_EQ(state, kClean3);
+        for (CPUState* m : {&ctx, &ref}) {
+            if (sh.pending != 32) {
+                m->load_pending = sh.pending;
+                m->load_latency = 5;
+            }
+            if (sh.shadow != 0) {
+                m->stall[T0] = sh.shadow;
+                m->stall_cur = T0;
+                m->load_prev = T0;
+            }
+            if (sh.stray != 0) {
+                m->stall[T1] = sh.stray;
+                if (sh.shadow == 0) m->stall_cur = 7;  // a spent shadow on register 7
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(run(kCallOut, 0, 0, 0, 0, n++));
+        ASSERT_NO_FATAL_FAILURE(run(step, named == T0 ? V0 : named, named, named, 8, n++));
+        for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(run(kAddiu, V1, V1, 0, 0, n++));
+        ASSERT_NO_FATAL_FAILURE(run(kAddu, V1, T1, T0, 0, n++));
+        for (int k = 0; k < 6; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+    }
+}
+
 // An instruction fetch that misses the cache ends the running load shadow and
 // commits the batch with its own cost; an mflo's wait for the multiply pays
 // cycles from the running shadow first; a GTE control write waits for the
