@@ -1721,9 +1721,9 @@ PSX_LABEL(800215B0):
     addu(ctx, V1, V1, T0);                      // 800215E0
     sw(ctx, 0x800215E4u, V1, SP, 52);           // 800215E4
     lw(ctx, A0, SP, 32);                        // 800215E8
-    lw(ctx, A1, SP, 48);                        // 800215EC
-    lw(ctx, A2, SP, 36);                        // 800215F0
-    lw(ctx, A3, SP, 52);                        // 800215F4
+    lw<kLoadWalk>(ctx, A1, SP, 48);             // 800215EC
+    lw<kLoadWalk>(ctx, A2, SP, 36);             // 800215F0
+    lw<kLoadWalk>(ctx, A3, SP, 52);             // 800215F4
     sw<kLoadWalk>(ctx, 0x800215F8u, A0, SP, 16); // 800215F8
     addiu<kLoadWalk>(ctx, V0, A1, 1);           // 800215FC
     sw<kLoadWalk>(ctx, 0x80021600u, V0, SP, 20); // 80021600
@@ -1811,9 +1811,9 @@ PSX_LABEL(80021704):
     addu(ctx, V1, V1, T0);                      // 8002172C
     sw(ctx, 0x80021730u, V1, SP, 52);           // 80021730
     lw(ctx, A0, SP, 32);                        // 80021734
-    lw(ctx, A1, SP, 48);                        // 80021738
-    lw(ctx, A2, SP, 36);                        // 8002173C
-    lw(ctx, A3, SP, 52);                        // 80021740
+    lw<kLoadWalk>(ctx, A1, SP, 48);             // 80021738
+    lw<kLoadWalk>(ctx, A2, SP, 36);             // 8002173C
+    lw<kLoadWalk>(ctx, A3, SP, 52);             // 80021740
     sw<kLoadWalk>(ctx, 0x80021744u, A0, SP, 16); // 80021744
     addiu<kLoadWalk>(ctx, V0, A1, 1);           // 80021748
     sw<kLoadWalk>(ctx, 0x8002174Cu, V0, SP, 20); // 8002174C

@@ -59,8 +59,8 @@ PSX_LABEL(80021F58):
 PSX_LABEL(80021F5C):
     PSX_BLOCK(80021F5C, 33);
     lhu(ctx, T0, V1, 0);                            // 80021F5C vertex indices
-    lhu(ctx, T1, V1, 2);                            // 80021F60
-    lhu(ctx, T2, V1, 4);                            // 80021F64
+    lhu<kLoadWalk>(ctx, T1, V1, 2);                 // 80021F60
+    lhu<kLoadWalk>(ctx, T2, V1, 4);                 // 80021F64
     lui<kLoadWalk>(ctx, T8, hi_adj(kMeshScreen));   // 80021F68
     addiu<kLoadWalk>(ctx, T8, T8, lo16(kMeshScreen)); // 80021F6C
     sll<kLoadWalk>(ctx, T3, T0, 3);                 // 80021F70 12 x index
@@ -76,14 +76,14 @@ PSX_LABEL(80021F5C):
     addu(ctx, T2, T2, T3);                          // 80021F98
     addu(ctx, T2, T2, T8);                          // 80021F9C
     lw(ctx, T3, T0, 0);                             // 80021FA0 X/Y words
-    lw(ctx, T4, T1, 0);                             // 80021FA4
-    lw(ctx, T5, T2, 0);                             // 80021FA8
+    lw<kLoadWalk>(ctx, T4, T1, 0);                  // 80021FA4
+    lw<kLoadWalk>(ctx, T5, T2, 0);                  // 80021FA8
     sw<kLoadWalk>(ctx, 0x80021FACu, T3, T6, 16);    // 80021FAC into the cache slots
     sw<kLoadWalk>(ctx, 0x80021FB0u, T4, T6, 28);    // 80021FB0
     sw<kLoadWalk>(ctx, 0x80021FB4u, T5, T6, 40);    // 80021FB4
     lw(ctx, T3, T0, 4);                             // 80021FB8 depth words
-    lw(ctx, T4, T1, 4);                             // 80021FBC
-    lw(ctx, T5, T2, 4);                             // 80021FC0
+    lw<kLoadWalk>(ctx, T4, T1, 4);                  // 80021FBC
+    lw<kLoadWalk>(ctx, T5, T2, 4);                  // 80021FC0
     sw<kLoadWalk>(ctx, 0x80021FC4u, T3, T6, 20);    // 80021FC4
     sw<kLoadWalk>(ctx, 0x80021FC8u, T4, T6, 32);    // 80021FC8
     sw<kLoadWalk>(ctx, 0x80021FCCu, T5, T6, 44);    // 80021FCC
@@ -97,11 +97,11 @@ PSX_LABEL(80021F5C):
 PSX_LABEL(80021FE0):
     PSX_BLOCK(80021FE0, 17);
     lh(ctx, T0, T6, 0x10);                          // 80021FE0 X0
-    lh(ctx, T1, T6, 0x12);                          // 80021FE4 Y0
-    lh(ctx, T2, T6, 0x1C);                          // 80021FE8 X1
-    lh(ctx, T3, T6, 0x1E);                          // 80021FEC Y1
-    lh(ctx, T4, T6, 0x28);                          // 80021FF0 X2
-    lh(ctx, T5, T6, 0x2A);                          // 80021FF4 Y2
+    lh<kLoadWalk>(ctx, T1, T6, 0x12);               // 80021FE4 Y0
+    lh<kLoadWalk>(ctx, T2, T6, 0x1C);               // 80021FE8 X1
+    lh<kLoadWalk>(ctx, T3, T6, 0x1E);               // 80021FEC Y1
+    lh<kLoadWalk>(ctx, T4, T6, 0x28);               // 80021FF0 X2
+    lh<kLoadWalk>(ctx, T5, T6, 0x2A);               // 80021FF4 Y2
     subu<kLoadWalk>(ctx, T7, T5, T3);               // 80021FF8 Y2 - Y1
     subu<kLoadWalk>(ctx, T8, T2, T0);               // 80021FFC X1 - X0
     mult(ctx, T7, T8);                              // 80022000
@@ -126,8 +126,8 @@ PSX_LABEL(80022024):
 PSX_LABEL(8002202C):
     PSX_BLOCK(8002202C, 8);
     lw(ctx, T1, T6, 0x14);                          // 8002202C Z0
-    lw(ctx, T2, T6, 0x20);                          // 80022030 Z1
-    lw(ctx, T3, T6, 0x2C);                          // 80022034 Z2
+    lw<kLoadWalk>(ctx, T2, T6, 0x20);               // 80022030 Z1
+    lw<kLoadWalk>(ctx, T3, T6, 0x2C);               // 80022034 Z2
     addu<kLoadWalk>(ctx, T1, T1, T2);               // 80022038
     addu<kLoadWalk>(ctx, T1, T1, T3);               // 8002203C
     addu(ctx, T1, T1, T3);                          // 80022040 the third depth twice
@@ -163,7 +163,7 @@ PSX_LABEL(80022064):
 PSX_LABEL(8002207C):
     PSX_BLOCK(8002207C, 5);
     lw(ctx, S0, T6, 0x98);                          // 8002207C triangle_packet_ptr
-    lw(ctx, S1, T6, 0x9C);                          // 80022080 triangle_packet_end
+    lw<kLoadWalk>(ctx, S1, T6, 0x9C);               // 80022080 triangle_packet_end
     sltu<kLoadWalk>(ctx, S1, S0, S1);               // 80022084
     {
         const bool t = beq<kLoadWalk>(ctx, S1, ZERO); // 80022088 no room: return
@@ -174,15 +174,15 @@ PSX_LABEL(80022090):
     PSX_BLOCK(80022090, 36);
     lw(ctx, S1, T6, 16);                            // 80022090 vertex 0
     sw<kLoadWalk>(ctx, 0x80022094u, S1, S0, 8);     // 80022094
-    lhu(ctx, S1, V1, 10);                           // 80022098
+    lhu<kLoadWalk>(ctx, S1, V1, 10);                // 80022098
     sh<kLoadWalk>(ctx, 0x8002209Cu, S1, S0, 12);    // 8002209C
-    lw(ctx, S1, T6, 28);                            // 800220A0 vertex 1
+    lw<kLoadWalk>(ctx, S1, T6, 28);                 // 800220A0 vertex 1
     sw<kLoadWalk>(ctx, 0x800220A4u, S1, S0, 16);    // 800220A4
-    lhu(ctx, S1, V1, 12);                           // 800220A8
+    lhu<kLoadWalk>(ctx, S1, V1, 12);                // 800220A8
     sh<kLoadWalk>(ctx, 0x800220ACu, S1, S0, 20);    // 800220AC
-    lw(ctx, S1, T6, 40);                            // 800220B0 vertex 2
+    lw<kLoadWalk>(ctx, S1, T6, 40);                 // 800220B0 vertex 2
     sw<kLoadWalk>(ctx, 0x800220B4u, S1, S0, 24);    // 800220B4
-    lhu(ctx, S1, V1, 14);                           // 800220B8
+    lhu<kLoadWalk>(ctx, S1, V1, 14);                // 800220B8
     sh<kLoadWalk>(ctx, 0x800220BCu, S1, S0, 28);    // 800220BC
     sw<kLoadWalk>(ctx, 0x800220C0u, A1, S0, 4);     // 800220C0 colour
     addiu<kLoadWalk>(ctx, S1, ZERO, 0x24);          // 800220C4
@@ -197,7 +197,7 @@ PSX_LABEL(80022090):
     addu(ctx, AT, AT, S1);                          // 800220E8
     lhu(ctx, AT, AT, lo16(kMeshTexPages));          // 800220EC
     sh<kLoadWalk>(ctx, 0x800220F0u, AT, S0, 0x16);  // 800220F0 texture page
-    lw(ctx, S1, T5, 0);                             // 800220F4 link behind the entry
+    lw<kLoadWalk>(ctx, S1, T5, 0);                  // 800220F4 link behind the entry
     lui<kLoadWalk>(ctx, AT, 0x0700);                // 800220F8
     or_<kLoadWalk>(ctx, S1, S1, AT);                // 800220FC
     sw(ctx, 0x80022100u, S1, S0, 0);                // 80022100

@@ -119,8 +119,8 @@ PSX_LABEL(80021CF8):
 PSX_LABEL(80021D00):
     PSX_BLOCK(80021D00, 10);
     lh(ctx, T3, A1, 0);                             // 80021D00
-    lh(ctx, T4, A1, 2);                             // 80021D04
-    lh(ctx, T5, A1, 4);                             // 80021D08
+    lh<kLoadWalk>(ctx, T4, A1, 2);                  // 80021D04
+    lh<kLoadWalk>(ctx, T5, A1, 4);                  // 80021D08
     sh<kLoadWalk>(ctx, 0x80021D0Cu, T3, T1, 0);     // 80021D0C x, y, z; the fourth halfword stays
     sh<kLoadWalk>(ctx, 0x80021D10u, T4, T1, 2);     // 80021D10
     sh<kLoadWalk>(ctx, 0x80021D14u, T5, T1, 4);     // 80021D14

@@ -391,7 +391,7 @@ PSX_GAME_ROUTINE(800135FC, 0x1C) {
     PSX_BLOCK(800135FC, 7);
     lw(ctx, V0, GP, 0x1B4);
     nop<kLoadWalk>(ctx);
-    lw(ctx, V0, V0, 0x8C);
+    lw<kLoadWalk>(ctx, V0, V0, 0x8C);
     nop<kLoadWalk>(ctx);
     and_<kLoadWalk>(ctx, V0, V0, A0);
     {

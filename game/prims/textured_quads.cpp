@@ -82,7 +82,7 @@ PSX_GAME_ROUTINE(80012498, 0x60) {
     sh<kLoadWalk>(ctx, 0x800124ACu, A0, V0, 32);    // 800124AC X3
     sh<kLoadWalk>(ctx, 0x800124B0u, A0, V0, 16);    // 800124B0 X1
     sh<kLoadWalk>(ctx, 0x800124B4u, A0, V0, 8);     // 800124B4 X0
-    lhu(ctx, A0, V0, 32);                           // 800124B8
+    lhu<kLoadWalk>(ctx, A0, V0, 32);                // 800124B8
     sh<kLoadWalk>(ctx, 0x800124BCu, A1, V0, 34);    // 800124BC Y3
     sh<kLoadWalk>(ctx, 0x800124C0u, A1, V0, 18);    // 800124C0 Y1
     sh<kLoadWalk>(ctx, 0x800124C4u, A1, V0, 26);    // 800124C4 Y2
@@ -92,7 +92,7 @@ PSX_GAME_ROUTINE(80012498, 0x60) {
     lhu(ctx, V1, V0, 18);                           // 800124D4
     addu<kLoadWalk>(ctx, A0, A0, A2);               // 800124D8
     sh<kLoadWalk>(ctx, 0x800124DCu, A0, V0, 32);    // 800124DC X3 = left + w
-    lhu(ctx, A0, V0, 34);                           // 800124E0
+    lhu<kLoadWalk>(ctx, A0, V0, 34);                // 800124E0
     addu<kLoadWalk>(ctx, V1, V1, A3);               // 800124E4
     addu<kLoadWalk>(ctx, A0, A0, A3);               // 800124E8
     sh(ctx, 0x800124ECu, V1, V0, 18);               // 800124EC Y1 = top + h
@@ -147,10 +147,10 @@ PSX_GAME_ROUTINE(8001255C, 0x3C) {
     PSX_BLOCK(8001255C, 15);
     lui(ctx, V0, 0x1F80);                           // 8001255C
     lw(ctx, V0, V0, 0x60);                          // 80012560 the cursor
-    lw(ctx, V1, SP, 16);                            // 80012564 X2
-    lw(ctx, T0, SP, 20);                            // 80012568 Y2
-    lw(ctx, T1, SP, 24);                            // 8001256C X3
-    lw(ctx, T2, SP, 28);                            // 80012570 Y3
+    lw<kLoadWalk>(ctx, V1, SP, 16);                 // 80012564 X2
+    lw<kLoadWalk>(ctx, T0, SP, 20);                 // 80012568 Y2
+    lw<kLoadWalk>(ctx, T1, SP, 24);                 // 8001256C X3
+    lw<kLoadWalk>(ctx, T2, SP, 28);                 // 80012570 Y3
     sh(ctx, 0x80012574u, A0, V0, 8);                // 80012574
     sh(ctx, 0x80012578u, A1, V0, 10);               // 80012578
     sh(ctx, 0x8001257Cu, A2, V0, 16);               // 8001257C
@@ -229,14 +229,14 @@ PSX_GAME_ROUTINE(80012624, 0xAC) {
     lui(ctx, V1, 0x1F80);                           // 80012640
     lw(ctx, V1, V1, 0x60);                          // 80012644
     nop<kLoadWalk>(ctx);                            // 80012648
-    lbu(ctx, V0, V1, 28);                           // 8001264C
+    lbu<kLoadWalk>(ctx, V0, V1, 28);                // 8001264C
     nop<kLoadWalk>(ctx);                            // 80012650
     addu<kLoadWalk>(ctx, V0, V0, A2);               // 80012654
     sb(ctx, 0x80012658u, V0, V1, 28);               // 80012658 U2 = u + w
     lui(ctx, V1, 0x1F80);                           // 8001265C
     lw(ctx, V1, V1, 0x60);                          // 80012660
     nop<kLoadWalk>(ctx);                            // 80012664
-    lbu(ctx, V0, V1, 36);                           // 80012668
+    lbu<kLoadWalk>(ctx, V0, V1, 36);                // 80012668
     nop<kLoadWalk>(ctx);                            // 8001266C
     addu<kLoadWalk>(ctx, V0, V0, A2);               // 80012670
     sb(ctx, 0x80012674u, V0, V1, 36);               // 80012674 U3 = u + w
@@ -250,14 +250,14 @@ PSX_GAME_ROUTINE(80012624, 0xAC) {
     lui(ctx, V1, 0x1F80);                           // 80012694
     lw(ctx, V1, V1, 0x60);                          // 80012698
     nop<kLoadWalk>(ctx);                            // 8001269C
-    lbu(ctx, V0, V1, 21);                           // 800126A0
+    lbu<kLoadWalk>(ctx, V0, V1, 21);                // 800126A0
     nop<kLoadWalk>(ctx);                            // 800126A4
     addu<kLoadWalk>(ctx, V0, V0, A3);               // 800126A8
     sb(ctx, 0x800126ACu, V0, V1, 21);               // 800126AC V1 = v + h
     lui(ctx, V1, 0x1F80);                           // 800126B0
     lw(ctx, V1, V1, 0x60);                          // 800126B4
     nop<kLoadWalk>(ctx);                            // 800126B8
-    lbu(ctx, V0, V1, 37);                           // 800126BC
+    lbu<kLoadWalk>(ctx, V0, V1, 37);                // 800126BC
     nop<kLoadWalk>(ctx);                            // 800126C0
     addu<kLoadWalk>(ctx, V0, V0, A3);               // 800126C4
     {
@@ -353,19 +353,19 @@ PSX_GAME_ROUTINE(80012794, 0xB4) {
     addu(ctx, AT, AT, A0);                          // 800127A0
     lhu(ctx, V0, AT, -0x4458);                      // 800127A4 texture-page table
     lui<kLoadWalk>(ctx, V1, 0x1F80);                // 800127A8
-    lw(ctx, V1, V1, 0x60);                          // 800127AC the cursor
+    lw<kLoadWalk>(ctx, V1, V1, 0x60);               // 800127AC the cursor
     or_<kLoadWalk>(ctx, V0, V0, A1);                // 800127B0
     sh<kLoadWalk>(ctx, 0x800127B4u, V0, V1, 22);    // 800127B4 texture page
     lw(ctx, T0, SP, 16);                            // 800127B8 depth
     lui<kLoadWalk>(ctx, AT, 0x8008);                // 800127BC
     addu<kLoadWalk>(ctx, AT, AT, A0);               // 800127C0
-    lhu(ctx, A0, AT, 0x4F90);                       // 800127C4 CLUT table
+    lhu<kLoadWalk>(ctx, A0, AT, 0x4F90);            // 800127C4 CLUT table
     sw<kLoadWalk>(ctx, 0x800127C8u, A2, V1, 4);     // 800127C8 colour
     sb<kLoadWalk>(ctx, 0x800127CCu, A3, V1, 7);     // 800127CC command code over its top byte
     lui<kLoadWalk>(ctx, A2, 0x1F80);                // 800127D0
-    lw(ctx, A2, A2, 0x60);                          // 800127D4
+    lw<kLoadWalk>(ctx, A2, A2, 0x60);               // 800127D4
     lui<kLoadWalk>(ctx, V0, 0x1F80);                // 800127D8
-    lw(ctx, V0, V0, 0x64);                          // 800127DC the limit
+    lw<kLoadWalk>(ctx, V0, V0, 0x64);               // 800127DC the limit
     nop<kLoadWalk>(ctx);                            // 800127E0
     sltu<kLoadWalk>(ctx, V0, A2, V0);               // 800127E4
     {

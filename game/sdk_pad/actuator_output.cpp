@@ -129,7 +129,7 @@ PSX_GAME_ROUTINE(80037D8C, 0x2c) {
     lbu(ctx, V0, V0, 0x5D);
     {
         const bool t = bne<kLoadWalk>(ctx, V0, T0);
-        lw(ctx, V1, S0, 0x28);
+        lw<kLoadWalk>(ctx, V1, S0, 0x28);
         PSX_BRANCH(t, 80037DB0, 0x80037D9Cu);
     }
 PSX_LABEL(80037D9C):

@@ -188,7 +188,7 @@ PSX_GAME_ROUTINE(80037B9C, 0x44) {
 PSX_LABEL(80037BB4):
     PSX_BLOCK(80037BB4, 9);                         // the four slot records
     lbu(ctx, V0, V1, 0x38);
-    lbu(ctx, A1, V1, 0x37);
+    lbu<kLoadWalk>(ctx, A1, V1, 0x37);
     addiu<kLoadWalk>(ctx, T0, T0, -1);
     sb<kLoadWalk>(ctx, 0x80037BC0u, V0, V1, 0x39);
     sb<kLoadWalk>(ctx, 0x80037BC4u, A1, V1, 0x38);

@@ -88,7 +88,7 @@ PSX_LABEL(80039F80):
     addu(ctx, V0, V0, T1);
 PSX_LABEL(80039F84):
     PSX_BLOCK(80039F84, 6);
-    lhu(ctx, T2, A0, 0x1124);
+    lhu<kLoadWalk>(ctx, T2, A0, 0x1124);
     lw(ctx, V1, A1, lo(kTimeoutStart));
     andi<kLoadWalk>(ctx, T2, T2, 0x200);
     subu<kLoadWalk>(ctx, V0, V0, V1);
@@ -103,7 +103,7 @@ PSX_LABEL(80039F9C):
 PSX_LABEL(80039FA0):
     PSX_BLOCK(80039FA0, 8);
     lw(ctx, T3, A1, lo(kTimeoutLimit));
-    lw(ctx, T4, A1, lo(kTimeoutPolls));
+    lw<kLoadWalk>(ctx, T4, A1, lo(kTimeoutPolls));
     sll<kLoadWalk>(ctx, T5, T3, 3);
     addiu<kLoadWalk>(ctx, T4, T4, 1);
     sw(ctx, 0x80039FB0u, T4, A1, lo(kTimeoutPolls));
@@ -296,7 +296,7 @@ PSX_LABEL(80039190):
 PSX_LABEL(80039198):
     PSX_BLOCK(80039198, 6);
     sio_base(ctx, V0);
-    lhu(ctx, V0, V0, 4);
+    lhu<kLoadWalk>(ctx, V0, V0, 4);
     andi(ctx, V0, V0, 2);
     {
         const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
@@ -448,7 +448,7 @@ PSX_GAME_ROUTINE(800392C4, 0x260) {
     sw(ctx, 0x800392C4u, S1, SP, 0x14);
     addiu(ctx, S1, ZERO, 0x88);
     lw(ctx, V0, S0, 0x3C);
-    lbu(ctx, V0, V0, 0);
+    lbu<kLoadWalk>(ctx, V0, V0, 0);
     srl<kLoadWalk>(ctx, V0, V0, 4);
     addiu<kLoadWalk>(ctx, V1, ZERO, 8);
     {
@@ -476,7 +476,7 @@ PSX_LABEL(800392F4):
 PSX_LABEL(80039300):
     PSX_BLOCK(80039300, 6);
     sio_base(ctx, V0);
-    lhu(ctx, V0, V0, 4);
+    lhu<kLoadWalk>(ctx, V0, V0, 4);
     andi(ctx, V0, V0, 2);
     {
         const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
@@ -513,7 +513,7 @@ PSX_LABEL(80039330):
 PSX_LABEL(8003933C):
     PSX_BLOCK(8003933C, 7);
     sio_base(ctx, V0);
-    lbu(ctx, S2, V0, 0);
+    lbu<kLoadWalk>(ctx, S2, V0, 0);
     lbu(ctx, V1, S0, 0x44);
     srl<kLoadWalk>(ctx, A0, S2, 4);
     {
@@ -543,7 +543,7 @@ PSX_LABEL(80039370):
     PSX_BLOCK(80039370, 6);
     // I_STAT bit 7: no time-out test when it is already set.
     istat_base(ctx, V0);
-    lw(ctx, V0, V0, 0);
+    lw<kLoadWalk>(ctx, V0, V0, 0);
     andi(ctx, V0, V0, 0x80);
     {
         const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
@@ -555,13 +555,13 @@ PSX_LABEL(80039388):
     // The inline check: start and limit loaded once, at most 8 x limit passes.
     lui(ctx, A1, hi(kTimeoutStart));
     lw(ctx, T0, A1, lo(kTimeoutStart));
-    lw(ctx, T1, A1, lo(kTimeoutLimit));
+    lw<kLoadWalk>(ctx, T1, A1, lo(kTimeoutLimit));
     sll<kLoadWalk>(ctx, T3, T1, 3);
     move<kLoadWalk>(ctx, T2, ZERO);
 PSX_LABEL(8003939C):
     PSX_BLOCK(8003939C, 6);
     lui(ctx, A0, 0x1F80);
-    lhu(ctx, V0, A0, 0x1124);
+    lhu<kLoadWalk>(ctx, V0, A0, 0x1124);
     lhu(ctx, V0, A0, 0x1120);
     slt(ctx, V1, V0, T0);
     {
@@ -616,7 +616,7 @@ PSX_LABEL(800393F0):
 PSX_LABEL(800393FC):
     PSX_BLOCK(800393FC, 6);
     istat_base(ctx, V0);
-    lw(ctx, V0, V0, 0);
+    lw<kLoadWalk>(ctx, V0, V0, 0);
     andi(ctx, V0, V0, 0x80);
     {
         const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
@@ -714,10 +714,10 @@ PSX_LABEL(800394C0):
 PSX_LABEL(800394CC):
     PSX_BLOCK(800394CC, 7);
     lw(ctx, RA, SP, 0x20);
-    lw(ctx, S3, SP, 0x1C);
-    lw(ctx, S2, SP, 0x18);
-    lw(ctx, S1, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S3, SP, 0x1C);
+    lw<kLoadWalk>(ctx, S2, SP, 0x18);
+    lw<kLoadWalk>(ctx, S1, SP, 0x14);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
         const u32 t = jr(ctx, RA);
         addiu<kLoadWalk>(ctx, SP, SP, 0x28);
@@ -747,7 +747,7 @@ PSX_GAME_ROUTINE(80039524, 0x8c) {
 PSX_LABEL(8003953C):
     PSX_BLOCK(8003953C, 6);
     sio_base(ctx, V0);
-    lhu(ctx, V0, V0, 4);
+    lhu<kLoadWalk>(ctx, V0, V0, 4);
     andi(ctx, V0, V0, 0x80);
     {
         const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
@@ -776,7 +776,7 @@ PSX_LABEL(80039564):
 PSX_LABEL(8003956C):
     PSX_BLOCK(8003956C, 6);
     sio_base(ctx, V0);
-    lhu(ctx, V1, V0, 0xA);
+    lhu<kLoadWalk>(ctx, V1, V0, 0xA);
     ori(ctx, V1, V1, 0x10);
     sh<kLoadWalk>(ctx, 0x8003957Cu, V1, V0, 0xA);
     addiu(ctx, V0, ZERO, 1);

@@ -144,7 +144,7 @@ PSX_LABEL(8003905C):
 PSX_LABEL(80039064):
     PSX_BLOCK(80039064, 4);
     lw(ctx, RA, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
         const u32 t = jr(ctx, RA);
         addiu<kLoadWalk>(ctx, SP, SP, 0x18);

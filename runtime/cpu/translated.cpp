@@ -172,8 +172,11 @@ namespace {
 // full step's recomputation would say of it): 0 where the charges are not
 // plain; with a load pending, kPend where no shadow runs and every counter is
 // 0; else the quiet, clean and shadow tests of full_step.
+// Added: the cycles the caller has added to the batch already (an inline
+// step's addition), which the batch's room test takes back.
+template <u32 Added = 0>
 PSX_KIT_INLINE u8 state_between_steps(CPUState* ctx) {
-    if (!(charges_plain() && g_psx_cyc_batch < 0x7FFFFFFFu)) return 0;
+    if (!(charges_plain() && g_psx_cyc_batch - Added < 0x7FFFFFFFu)) return 0;
     if (ctx->load_pending != 32) return ctx->stall_cur == 0 && counters_clear(ctx) ? kPendState : kPlain;
     const bool quiet = ctx->load_prev == 32 && ctx->stall[32] == (u8)ctx->load_latency && ctx->stall[ctx->stall_cur] == 0;
     if (!quiet) return only_running_shadow(ctx) ? kShadowState : kPlain;
@@ -205,16 +208,23 @@ PSX_KIT_INLINE bool step_zero(CPUState* ctx, u32 mask) {
 }
 __attribute__((noinline)) bool step_slow(CPUState* ctx, u32 mask) { return step_zero(ctx, mask); }
 
-// In state 0 (the inline addition made): whether the full step's plain form
-// applies, the charges plain with the batch's room of step_full's test.
-PSX_KIT_INLINE bool zero_state_plain() { return charges_plain() && g_psx_cyc_batch - 1u < 0x7FFFFFFFu; }
+// In state 0 (the inline addition made, after a call out of the kit): the
+// kit's state read again from the scoreboard and kept, so that the step
+// takes that state's short form (the clean state's step is the addition
+// alone); 0 where the charges are not plain (the full step).
+PSX_KIT_INLINE u8 state_after_call_out(CPUState* ctx) {
+    const u8 s = state_between_steps<1>(ctx);
+    g_psx_kit_quiet = s;
+    return s;
+}
 
 }  // namespace
 
 namespace {
 
 // The cold steps' bodies, optimized for speed: the pending and shadow states
-// come first (the instructions after every load). The cold entry points of
+// come first (the instructions after every load); state 0 (the first step
+// after a call out) reads the state from the scoreboard and takes its form. The cold entry points of
 // translated_kit.h are these bodies under a second name (no forwarding call;
 // the entry's cold attribute would have the body optimized for size); each
 // body's own symbol is the mangled name of psx_kit::<body>, so profiles show
@@ -222,13 +232,16 @@ namespace {
 // than the clean one.
 bool step_warm(CPUState* ctx, u32 mask) __asm__("_ZN8psx_kit9step_warmEP8CPUStatej");
 __attribute__((noinline, used)) bool step_warm(CPUState* ctx, u32 mask) {
-    const u8 state = g_psx_kit_quiet;
-    if (__builtin_expect(shadow_step(ctx, state, mask), 1)) return true;
-    if (__builtin_expect(state & kPlain, 1) || zero_state_plain()) {
-        kit_step<false>(ctx, state | kPlain, Clears{mask, 0, 0, 0});
-        return true;
+    u8 state = g_psx_kit_quiet;
+    for (;;) {
+        if (__builtin_expect(shadow_step(ctx, state, mask), 1)) return true;
+        if (state != 0) break;
+        state = state_after_call_out(ctx);
+        if (state == 0) return step_slow(ctx, mask);
+        if (state == kClean3) return true;
     }
-    return step_slow(ctx, mask);
+    kit_step<false>(ctx, state | kPlain, Clears{mask, 0, 0, 0});
+    return true;
 }
 
 }  // namespace
@@ -269,14 +282,18 @@ namespace {
 // destination's field only; the other states decode the operands.
 void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mask) __asm__("_ZN8psx_kit8alu_warmEP8CPUStatejjj");
 __attribute__((noinline, used)) void alu_warm(CPUState* ctx, u32 instr, u32 v, u32 mask) {
-    const u8 state = g_psx_kit_quiet;
-    if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
-        set(ctx, (instr >> 11) & 31u, v);
-        shadow_step(ctx, state, mask);
-        return;
+    u8 state = g_psx_kit_quiet;
+    for (;;) {
+        if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
+            set(ctx, (instr >> 11) & 31u, v);
+            shadow_step(ctx, state, mask);
+            return;
+        }
+        if (state != 0) break;
+        state = state_after_call_out(ctx);
+        if (state == 0) return alu_slow(ctx, instr, v);
     }
     const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u, rd = (instr >> 11) & 31u;
-    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_slow(ctx, instr, v);
     set(ctx, rd, v);
     if (state == kClean3) return;
     kit_step<true>(ctx, state | kPlain, Clears{0, rd, rs, rt});
@@ -284,14 +301,18 @@ __attribute__((noinline, used)) void alu_warm(CPUState* ctx, u32 instr, u32 v, u
 
 void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) __asm__("_ZN8psx_kit10alu_i_warmEP8CPUStatejjjj");
 __attribute__((noinline, used)) void alu_i_warm(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) {
-    const u8 state = g_psx_kit_quiet;
-    if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
-        set(ctx, (instr >> 16) & 31u, v);
-        shadow_step(ctx, state, mask);
-        return;
+    u8 state = g_psx_kit_quiet;
+    for (;;) {
+        if (__builtin_expect(state == kShadowState || state == kPendState, 1)) {
+            set(ctx, (instr >> 16) & 31u, v);
+            shadow_step(ctx, state, mask);
+            return;
+        }
+        if (state != 0) break;
+        state = state_after_call_out(ctx);
+        if (state == 0) return alu_i_slow(ctx, instr, v, ext);
     }
     const u32 rs = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
-    if (__builtin_expect((state & kPlain) == 0, 0) && !zero_state_plain()) return alu_i_slow(ctx, instr, v, ext);
     set(ctx, rt, v);
     if (state == kClean3) return;
     kit_step<true>(ctx, state | kPlain, Clears{0, rt, rs, rs});
@@ -303,43 +324,6 @@ void alu_cold(CPUState* ctx, u32 instr, u32 v, u32 mask) __attribute__((alias("_
 void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask) __attribute__((alias("_ZN8psx_kit10alu_i_warmEP8CPUStatejjjj")));
 
 namespace {
-
-// A timed load's timing in the usual states (pending, shadow, clean), where
-// every counter but the running shadow's is 0: the general forms of
-// kit_load_timing_base reduced to what they change there (the base
-// register's clear changes nothing they leave); false in any other state.
-PSX_KIT_INLINE bool usual_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt) {
-    const u32 latency = ram ? 5 : 0;
-    if (state == kPendState) {  // a pending load p: it is retired into no shadow
-        const u8 p = ctx->load_pending;
-        ctx->load_prev = (rt == p) ? 0 : p;
-        ctx->load_latency = latency;
-        ctx->load_pending = (u8)rt;
-        g_psx_cyc_batch += ram ? 6u : 1u;
-        return true;  // still pending with every counter 0
-    }
-    if (state == kShadowState) {  // the issue cycle from the shadow, which ends
-        const u8 r = ctx->stall_cur;
-        g_psx_cyc_batch += (ctx->stall[r] == 0 ? 1u : 0u) + (ram ? 7u : 0u);
-        ctx->stall[r] = 0;
-        ctx->stall[32] = (u8)ctx->load_latency;
-        ctx->load_prev = 32;
-        ctx->stall_cur = 0;
-        ctx->load_latency = latency;
-        ctx->load_pending = (u8)rt;
-        g_psx_kit_quiet = kPendState;
-        return true;
-    }
-    if (state == kClean3) {
-        ctx->stall_cur = 0;
-        ctx->load_latency = latency;
-        ctx->load_pending = (u8)rt;
-        g_psx_cyc_batch += ram ? 8u : 1u;
-        g_psx_kit_quiet = kPendState;
-        return true;
-    }
-    return false;
-}
 
 // A timed load's timing in a state with kPlain set (kit_load_timing of
 // translated_kit.h with the base register's clear made directly).

@@ -156,8 +156,9 @@ PSX_KIT_INLINE void walk_step(CPUState* ctx, u32 mask) {
     g_psx_kit_quiet = left == 0 ? kClean3 : kShadowState;
 }
 // The step with the walk inline (Walk) or the clean step's form. Every helper
-// of an ALU, branch or NOP instruction and the sw, sh and sb helpers take Walk
-// as their template argument: addiu<kLoadWalk>(ctx, ...) at a chosen site.
+// of an ALU, branch or NOP instruction, the sw, sh and sb helpers and the lw,
+// lh, lhu, lb and lbu loads (a load in another's shadow) take Walk as their
+// template argument: addiu<kLoadWalk>(ctx, ...) at a chosen site.
 constexpr bool kLoadWalk = true;
 template <bool Walk>
 PSX_KIT_INLINE bool step_at(CPUState* ctx, u32 mask) {
@@ -231,6 +232,44 @@ PSX_KIT_INLINE void clean_load_timing(CPUState* ctx, u32 rt, bool ram) {
     ctx->load_pending = (u8)rt;
     g_psx_cyc_batch += ram ? 8u : 1u;
     g_psx_kit_quiet = kPendState;
+}
+
+// A timed load's timing in the usual states (pending, shadow, clean), where
+// every counter but the running shadow's is 0: kit_load_timing's forms
+// reduced to what they change there (the base register's clear changes
+// nothing they leave); false in any other state. The walk form of a load and
+// the cold loads take it.
+PSX_KIT_INLINE bool usual_load_timing(CPUState* ctx, u8 state, bool ram, u32 rt) {
+    const u32 latency = ram ? 5 : 0;
+    if (state == kPendState) {  // a pending load p: it is retired into no shadow
+        const u8 p = ctx->load_pending;
+        ctx->load_prev = (rt == p) ? 0 : p;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_cyc_batch += ram ? 6u : 1u;
+        return true;  // still pending with every counter 0
+    }
+    if (state == kShadowState) {  // the issue cycle from the shadow, which ends
+        const u8 r = ctx->stall_cur;
+        g_psx_cyc_batch += (ctx->stall[r] == 0 ? 1u : 0u) + (ram ? 7u : 0u);
+        ctx->stall[r] = 0;
+        ctx->stall[32] = (u8)ctx->load_latency;
+        ctx->load_prev = 32;
+        ctx->stall_cur = 0;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_kit_quiet = kPendState;
+        return true;
+    }
+    if (state == kClean3) {
+        ctx->stall_cur = 0;
+        ctx->load_latency = latency;
+        ctx->load_pending = (u8)rt;
+        g_psx_cyc_batch += ram ? 8u : 1u;
+        g_psx_kit_quiet = kPendState;
+        return true;
+    }
+    return false;
 }
 
 // Timed loads of the kit: RAM and the scratchpad directly with plain
@@ -707,26 +746,54 @@ PSX_KIT_INLINE bool clean_load(CPUState* c, u32 rt, u32 a, u32& v) {
     return true;
 }
 
+// The walk form's load (lw<kLoadWalk> ...: a load in the shadow of another
+// in a hot loop): a RAM word or halfword in the clean, pending or shadow state
+// inline, each state's short timing; true with the raw value in v. On the
+// path of an inline load or walk step the compiler knows the state and keeps
+// one form; elsewhere the three are tested in turn. Every other state and
+// address take the form's cold load.
+template <unsigned Size>
+PSX_KIT_INLINE bool walk_load(CPUState* c, u32 rt, u32 a, u32& v) {
+    const u32 phys = a & 0x1FFFFFFFu;
+    if (__builtin_expect((phys >> 23) != 0, 0) || !usual_load_timing(c, g_psx_kit_quiet, true, rt)) return false;
+    if (Size == 4) {
+        std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
+    } else {
+        u16 h;
+        std::memcpy(&h, g_psx_ram + (phys & g_psx_ram_mask), 2);
+        v = h;
+    }
+    return true;
+}
+template <bool Walk, unsigned Size>
+PSX_KIT_INLINE bool inline_load(CPUState* c, u32 rt, u32 a, u32& v) {
+    if (Walk) return walk_load<Size>(c, rt, a, v);
+    return clean_load<Size>(c, rt, a, v);
+}
+
+template <bool Walk = false>
 PSX_KIT_INLINE void lw(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
     u32 v;
-    if (__builtin_expect(clean_load<4>(c, rt, a, v), 1))
+    if (__builtin_expect(inline_load<Walk, 4>(c, rt, a, v), 1))
         set(c, rt, v);
     else
         load_cold_word(c, enc_i(0x23, base, rt, (u32)off), a);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void lh(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
     u32 v;
-    if (__builtin_expect(clean_load<2>(c, rt, a, v), 1))
+    if (__builtin_expect(inline_load<Walk, 2>(c, rt, a, v), 1))
         set(c, rt, sext16(v));
     else
         load_cold_half(c, enc_i(0x21, base, rt, (u32)off), a);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
     u32 v;
-    if (__builtin_expect(clean_load<2>(c, rt, a, v), 1))
+    if (__builtin_expect(inline_load<Walk, 2>(c, rt, a, v), 1))
         set(c, rt, v);
     else
         load_cold_half_u(c, enc_i(0x25, base, rt, (u32)off), a);
@@ -758,18 +825,44 @@ PSX_KIT_INLINE bool clean_byte_load(CPUState* c, u32 rt, u32 a, u32& v) {
     return true;
 }
 
+// The walk form's byte load: clean_byte_load's two ways in the clean, pending
+// and shadow states, each state's short timing.
+PSX_KIT_INLINE bool walk_byte_load(CPUState* c, u32 rt, u32 a, u32& v) {
+    const u32 phys = a & 0x1FFFFFFFu;
+    if (__builtin_expect(((phys >> 23) | (u32)(a >= 0xC0000000u) | (u32)(g_ram_read_watch_active | g_dma_exec_depth) |
+                          g_psx_load_poll_proof) == 0,
+                         1)) {
+        if (!usual_load_timing(c, g_psx_kit_quiet, true, rt)) return false;
+        const u64 now = psx_cycle_count + g_psx_cyc_batch;
+        if (__builtin_expect(psx_next_service_cycle == 0 || now >= psx_next_service_cycle, 0)) byte_load_commit();
+        v = g_psx_ram[phys & g_psx_ram_mask];
+        return true;
+    }
+    const u32 o = psx_scratchpad_offset(a);
+    if (o >= PSX_SCRATCHPAD_SIZE || !usual_load_timing(c, g_psx_kit_quiet, false, rt)) return false;
+    v = g_psx_scratchpad[o];
+    return true;
+}
+template <bool Walk>
+PSX_KIT_INLINE bool inline_byte_load(CPUState* c, u32 rt, u32 a, u32& v) {
+    if (Walk) return walk_byte_load(c, rt, a, v);
+    return clean_byte_load(c, rt, a, v);
+}
+
+template <bool Walk = false>
 PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
     u32 v;
-    if (__builtin_expect(clean_byte_load(c, rt, a, v), 1))
+    if (__builtin_expect(inline_byte_load<Walk>(c, rt, a, v), 1))
         set(c, rt, (u32)(s32)(s8)v);
     else
         load_out(c, enc_i(0x20, base, rt, (u32)off), a);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
     const u32 a = c->gpr[base] + (u32)off;
     u32 v;
-    if (__builtin_expect(clean_byte_load(c, rt, a, v), 1))
+    if (__builtin_expect(inline_byte_load<Walk>(c, rt, a, v), 1))
         set(c, rt, v);
     else
         load_out(c, enc_i(0x24, base, rt, (u32)off), a);

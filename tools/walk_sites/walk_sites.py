@@ -12,6 +12,9 @@ a window opens the same window at its target label. Calls, jumps and leaves
 end it (the callee and every resume start in the kit's general state), and so
 do loads from device registers (their slow path leaves the general state).
 
+A load inside another's window takes the walk form too (lw<kLoadWalk>: its
+timing in the pending and shadow states inline) and opens its own window.
+
 Walk changes no behaviour, only where the pending and shadow steps run, so a
 site marked or not is a matter of speed and code size only.
 
@@ -40,7 +43,7 @@ import sys
 WALK = {
     'addu', 'subu', 'and_', 'or_', 'xor_', 'nor', 'slt', 'sltu', 'move', 'sll', 'srl', 'sra', 'sllv', 'srlv',
     'srav', 'addiu', 'slti', 'sltiu', 'andi', 'ori', 'xori', 'lui', 'li', 'sw', 'sh', 'sb', 'beq', 'bne', 'blez',
-    'bgtz', 'bltz', 'bgez', 'nop',
+    'bgtz', 'bltz', 'bgez', 'nop', 'lw', 'lh', 'lhu', 'lb', 'lbu',
 }
 # Loads: kit helpers (rt, base, offset) and the game's own helpers that end
 # in a load of their first register argument (rt, absolute address).

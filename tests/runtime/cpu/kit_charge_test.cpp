@@ -24,11 +24,14 @@ using namespace psx_kit;
 // control or data write of rs, kLwc2: a GTE data register loaded from RAM
 // through S0, kSwc2: one stored there, each with the GTE busy off % 16
 // cycles more; kLhuDevice, kLwDevice: the interrupt mask register read
-// through S2 (a device register whose value stands still).
+// through S2 (a device register whose value stands still); kLhRam: a
+// halfword load, sign-extended; the load Walk forms (kLwWalk ...): the loads
+// in their walk form (a load in another's shadow at a kLoadWalk site).
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
     kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kMflo, kCtc2,
-    kMtc2, kLwc2, kSwc2, kLhuDevice, kLwDevice, kOps
+    kMtc2, kLwc2, kSwc2, kLhuDevice, kLwDevice, kLhRam, kLwWalk, kLwScratchWalk, kLhuWalk, kLhWalk, kLbuScratchWalk,
+    kLbWalk, kLwFromRsWalk, kLwDeviceWalk, kOps
 };
 
 class KitChargeTest : public GuestTest {
@@ -72,6 +75,7 @@ protected:
     void run(Op op, u32 rd, u32 rs, u32 rt, u32 off, int n) {
         ++seen[state];
         if (op >= kAdduWalk && op < kOps) ++seen_walk[state];
+        if (op >= kLwWalk && op < kOps) ++seen_load_walk[state];
         const u32 store_at = kRam + 0x200 + off;  // past the words the loads read
         g_psx_kit_quiet = state;
         // The multiply's result and the GTE's end the same distance ahead of
@@ -111,6 +115,15 @@ protected:
         case kSwc2: swc2(&ctx, kRam, 12, S0, 0x200 + (s32)off); break;
         case kLhuDevice: lhu(&ctx, rd, S2, 4); break;
         case kLwDevice: lw(&ctx, rd, S2, 4); break;
+        case kLhRam: lh(&ctx, rd, S0, (s32)off + 2); break;
+        case kLwWalk: lw<kLoadWalk>(&ctx, rd, S0, (s32)off); break;
+        case kLwScratchWalk: lw<kLoadWalk>(&ctx, rd, S1, (s32)off); break;
+        case kLhuWalk: lhu<kLoadWalk>(&ctx, rd, S0, (s32)off + 2); break;
+        case kLhWalk: lh<kLoadWalk>(&ctx, rd, S0, (s32)off + 2); break;
+        case kLbuScratchWalk: lbu<kLoadWalk>(&ctx, rd, S1, (s32)off + 1); break;
+        case kLbWalk: lb<kLoadWalk>(&ctx, rd, S0, (s32)off + 3); break;
+        case kLwFromRsWalk: lw<kLoadWalk>(&ctx, rd, rs, (s32)off); break;
+        case kLwDeviceWalk: lw<kLoadWalk>(&ctx, rd, S2, 4); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
@@ -130,32 +143,46 @@ protected:
             psx_cyc_step(&ref, bit(rd) | bit(rs));
             break;
         case kLwRam:
+        case kLwWalk:
             psx_cyc_load_timing(&ref, kRam + off, 4, rd, bit(S0));
             std::memcpy(&ref.gpr[rd], g_psx_ram + 0x1000 + off, 4);
             break;
         case kLwScratch:
+        case kLwScratchWalk:
             psx_cyc_load_timing(&ref, kScratch + off, 4, rd, bit(S1));
             std::memcpy(&ref.gpr[rd], g_psx_scratchpad + 0x100 + off, 4);
             break;
-        case kLhuRam: {
+        case kLhuRam:
+        case kLhuWalk: {
             psx_cyc_load_timing(&ref, kRam + off + 2, 2, rd, bit(S0));
             u16 h;
             std::memcpy(&h, g_psx_ram + 0x1000 + off + 2, 2);
             ref.gpr[rd] = h;
             break;
         }
+        case kLhRam:
+        case kLhWalk: {
+            psx_cyc_load_timing(&ref, kRam + off + 2, 2, rd, bit(S0));
+            u16 h;
+            std::memcpy(&h, g_psx_ram + 0x1000 + off + 2, 2);
+            ref.gpr[rd] = sext16(h);
+            break;
+        }
         case kLbuScratch:
+        case kLbuScratchWalk:
             psx_cyc_load_timing(&ref, kScratch + off + 1, 1, rd, bit(S1));
             ref.gpr[rd] = g_psx_scratchpad[0x100 + off + 1];
             break;
         case kLbRam:
+        case kLbWalk:
             psx_cyc_load_timing(&ref, kRam + off + 3, 1, rd, bit(S0));
             ref.gpr[rd] = (u32)(s32)(s8)g_psx_ram[0x1000 + off + 3];
             break;
         case kNop:
         case kNopWalk: psx_cyc_step(&ref, 0); break;
         case kDirectStep: psx_cyc_step(&ref, bit(rd)); break;
-        case kLwFromRs: {
+        case kLwFromRs:
+        case kLwFromRsWalk: {
             const u32 a = ref.gpr[rs] + off;
             psx_cyc_load_timing(&ref, a, 4, rd, bit(rs));
             std::memcpy(&ref.gpr[rd], g_psx_ram + (a & 0x1FFFFFu), 4);
@@ -201,7 +228,8 @@ protected:
             break;
         }
         case kLhuDevice: ref.gpr[rd] = psx_cyc_load_half(&ref, kIrq + 4, rd, bit(S2)); break;
-        case kLwDevice: ref.gpr[rd] = psx_cyc_load_word(&ref, kIrq + 4, rd, bit(S2)); break;
+        case kLwDevice:
+        case kLwDeviceWalk: ref.gpr[rd] = psx_cyc_load_word(&ref, kIrq + 4, rd, bit(S2)); break;
         case kSwc2:
             psx_cyc_step(&ref, bit(S0));
             psx_gte_stall(&ref);
@@ -222,12 +250,16 @@ protected:
     u8 state = 0;
     u32 seen[256] = {};
     u32 seen_walk[256] = {};  // the same at the walk forms
+    u32 seen_load_walk[256] = {};  // the same at the loads' walk forms
+
+    // A long random mix of the instructions above from seed, each at a plain
+    // or a kLoadWalk site (the loads too where walk_loads).
+    void mix(u32 seed, bool walk_loads);
 };
 
-TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
+void KitChargeTest::mix(u32 seed, bool walk_loads) {
     // S0 points into RAM, S1 into the scratchpad; the rest take part.
     constexpr u32 kRegs[] = {ZERO, V0, V1, A0, A1, T0, T1};
-    u32 seed = 12345;
     auto next = [&seed](u32 n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
@@ -241,10 +273,25 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
                     : pick < 133 ? kLhuDevice : kLwDevice;
         const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
         const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
-        const Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk
-                      : op == kSwRam ? kSwWalk : op == kShRam ? kShWalk : op == kSbRam ? kSbWalk : op;
+        Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk
+                : op == kSwRam ? kSwWalk : op == kShRam ? kShWalk : op == kSbRam ? kSbWalk : op;
+        if (walk_loads && walk) {
+            // The loads' walk forms (half the halfword loads signed).
+            struct Pair {
+                Op plain, walk;
+            };
+            constexpr Pair kLoads[] = {{kLwRam, kLwWalk}, {kLwScratch, kLwScratchWalk}, {kLbuScratch, kLbuScratchWalk},
+                                       {kLbRam, kLbWalk}, {kLwDevice, kLwDeviceWalk}};
+            for (const Pair& p : kLoads)
+                if (op == p.plain) form = p.walk;
+            if (op == kLhuRam) form = (rt & 1u) ? kLhuWalk : kLhWalk;
+        }
         ASSERT_NO_FATAL_FAILURE(run(form, rd, rs, rt, 4 * next(64), n));
     }
+}
+
+TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
+    ASSERT_NO_FATAL_FAILURE(mix(12345, false));
     // The full, clean, pending and shadow paths all took part (the instructions
     // after a load keep the pending and shadow states, so the general plain
     // state is not reached from these).
@@ -259,6 +306,17 @@ TEST_F(KitChargeTest, InlineStepsAndLoadsChargeLikeThePerInstructionPath) {
     EXPECT_GT(seen_walk[0], 30u);
 }
 
+// The same with the loads' walk forms: chains of loads, each in the pending
+// or shadow state of the one before, inline.
+TEST_F(KitChargeTest, WalkLoadsChargeLikeThePerInstructionPathInEveryState) {
+    ASSERT_NO_FATAL_FAILURE(mix(777, true));
+    EXPECT_GT(seen_load_walk[kClean3], 300u);
+    EXPECT_GT(seen_load_walk[kPendState], 300u);
+    EXPECT_GT(seen_load_walk[kShadowState], 300u);
+    EXPECT_GT(seen_load_walk[0], 30u);
+}
+
+
 // A load, then instructions in its shadow that leave the loaded register
 // alone, then one that reads it: every position of
 // the reader in and after the shadow, for a RAM load (the shadow's full
@@ -270,11 +328,18 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
         Op load;
         u32 rt;
         Op second;  // kOps: no second load
+        u32 at = 2;  // the second load's step after the first
     };
     constexpr Case kCases[] = {
         {kLwRam, T0, kOps}, {kLhuRam, T0, kOps}, {kLwScratch, T0, kOps},
         {kLwRam, ZERO, kOps}, {kLwRam, T0, kLwRam}, {kLwRam, T0, kLwScratch}, {kLwRam, T0, kLwFromRs},
         {kLhuDevice, T0, kOps}, {kLwDevice, T0, kOps}, {kLwRam, T0, kLhuDevice}, {kLwDevice, T0, kLwDevice},
+        // The loads' walk forms: a load in the pending state (at 0) or the
+        // shadow of another, the second's base the first's loaded register.
+        {kLwWalk, T0, kOps}, {kLwRam, T0, kLwWalk}, {kLwRam, T0, kLwWalk, 0}, {kLwWalk, T0, kLhWalk, 0},
+        {kLwRam, T0, kLhuWalk}, {kLwRam, T0, kLbWalk}, {kLwRam, T0, kLbWalk, 0}, {kLwRam, T0, kLbuScratchWalk},
+        {kLwRam, T0, kLwScratchWalk, 0}, {kLwRam, T0, kLwFromRsWalk}, {kLwRam, T0, kLwFromRsWalk, 0},
+        {kLwRam, ZERO, kLwWalk}, {kLwRam, T0, kLwDeviceWalk}, {kLwDeviceWalk, T0, kLwWalk, 0},
     };
     const u32 pointer = kRam;
     std::memcpy(g_psx_ram + 0x1000 + 8, &pointer, 4);
@@ -298,7 +363,7 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
             for (u32 k = 0; k < 9; ++k) {
                 if (k == reader)
                     ASSERT_NO_FATAL_FAILURE(run(reader_op, T2, c.rt, T1, 0, n++));
-                else if (c.second != kOps && k == 2)
+                else if (c.second != kOps && k == c.at)
                     ASSERT_NO_FATAL_FAILURE(run(c.second, T3, c.rt, 0, 12, n++));
                 else
                     ASSERT_NO_FATAL_FAILURE(run(other, T1, T1, 0, 0, n++));
@@ -306,6 +371,56 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
             for (int k = 0; k < 8; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
             EXPECT_EQ(state, kClean3);
         }
+    }
+}
+
+// The first step after a call out (the kit's state 0) reads the state from
+// the scoreboard: from every shape of it (nothing left, a load pending, a
+// shadow running, stray counts beside them, as a restored machine may hold),
+// a step of each kind naming the stray register or not, then the steps after
+// it, charge and leave the scoreboard like the per-instruction path.
+TEST_F(KitChargeTest, TheFirstStepAfterACallOutChargesLikeThePerInstructionPathFromEveryScoreboard) {
+    struct Shape {
+        const char* name;
+        u8 pending;  // 32: none (t0 otherwise)
+        u8 shadow;   // the running shadow's count on t0 (0: none)
+        u8 stray;    // a count left on t1 (0: none)
+    };
+    constexpr Shape kShapes[] = {
+        {"nothing left", 32, 0, 0},         {"a load pending", T0, 0, 0},       {"a shadow running", 32, 3, 0},
+        {"a spent shadow, a stray count", 32, 0, 2}, {"a load pending, a stray count", T0, 0, 2},
+        {"a shadow running, a stray count", 32, 3, 2}, {"a shadow's last cycle", 32, 1, 0},
+    };
+    constexpr Op kSteps[] = {kNop, kAddu, kAddiu, kSwRam, kNopWalk, kAddiuWalk, kAdduWalk, kLwRam, kLwWalk};
+    int n = 0;
+    for (const Shape& sh : kShapes)
+    for (const Op step : kSteps)
+    for (const u32 named : {(u32)T1, (u32)T0, (u32)A0}) {
+        SCOPED_TRACE(testing::Message() << sh.name << ", step " << step << " naming " << named);
+        for (CPUState* m : {&ctx, &ref}) std::memset(m->stall, 0, 32);
+        state = 0;
+        for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+        ASSERT_EQ(state, kClean3);
+        for (CPUState* m : {&ctx, &ref}) {
+            if (sh.pending != 32) {
+                m->load_pending = sh.pending;
+                m->load_latency = 5;
+            }
+            if (sh.shadow != 0) {
+                m->stall[T0] = sh.shadow;
+                m->stall_cur = T0;
+                m->load_prev = T0;
+            }
+            if (sh.stray != 0) {
+                m->stall[T1] = sh.stray;
+                if (sh.shadow == 0) m->stall_cur = 7;  // a spent shadow on register 7
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(run(kCallOut, 0, 0, 0, 0, n++));
+        ASSERT_NO_FATAL_FAILURE(run(step, named == T0 ? V0 : named, named, named, 8, n++));
+        for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(run(kAddiu, V1, V1, 0, 0, n++));
+        ASSERT_NO_FATAL_FAILURE(run(kAddu, V1, T1, T0, 0, n++));
+        for (int k = 0; k < 6; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
     }
 }
 
@@ -436,8 +551,10 @@ TEST_F(KitChargeTest, ARamByteLoadAtTheDeadlineServicesTheDevicesAtItsCycle) {
         const char* state;
         Op before;  // kOps: nothing between the clean steps and the byte load
         int steps;  // steps after it
+        bool walk = false;  // the byte load's walk form
     };
-    constexpr Case kCases[] = {{"clean", kOps, 0}, {"pending", kLwRam, 0}, {"shadow", kLwRam, 1}};
+    constexpr Case kCases[] = {{"clean", kOps, 0},           {"pending", kLwRam, 0},          {"shadow", kLwRam, 1},
+                               {"walk, clean", kOps, 0, true}, {"walk, pending", kLwRam, 0, true}, {"walk, shadow", kLwRam, 1, true}};
     int n = 0;
     for (const Case& c : kCases) {
         for (u32 ahead = 0; ahead <= 12; ++ahead) {
@@ -467,7 +584,10 @@ TEST_F(KitChargeTest, ARamByteLoadAtTheDeadlineServicesTheDevicesAtItsCycle) {
                 const u64 s0 = syncs();
                 if (kit) {
                     g_psx_kit_quiet = state;
-                    lb(&ctx, T2, S0, 7);
+                    if (c.walk)
+                        lb<kLoadWalk>(&ctx, T2, S0, 7);
+                    else
+                        lb(&ctx, T2, S0, 7);
                 } else {
                     psx_cyc_load_timing(&ref, kRam + 7, 1, T2, bit(S0));
                     ref.gpr[T2] = (u32)(s32)(s8)g_psx_ram[0x1000 + 7];
