@@ -590,7 +590,13 @@ void load_out(CPUState* c, u32 instr, u32 a) {
     load_whole(c, instr, a);
 }
 
-void leave_flush() { psx_cyc_batch_flush(); }
+// A commit of cycles may service the devices: the state left is then not
+// carried.
+void leave_flush() {
+    if (g_psx_cyc_batch == 0) return;
+    g_psx_kit_left = 0;
+    psx_cyc_batch_flush();
+}
 void byte_load_commit() { byte_commit_now(); }
 
 namespace {

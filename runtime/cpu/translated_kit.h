@@ -427,11 +427,24 @@ constexpr u32 enc_i(u32 op, u32 rs, u32 rt, u32 imm) { return (op << 26) | (rs <
 // ---------------------------------------------------------------------------
 // Entry and leaving.
 
+// The kit's state across a call or return between translated functions.
+// Every leave writes the state it left in g_psx_kit_left (0 when its commit
+// of the batch may have serviced); the dispatcher hands it to the next entry
+// in g_psx_kit_carry only when it did nothing between the two but look up and
+// record the target (see psx_dispatch_impl), and every other way into a
+// function finds 0 there. An entry takes the carried state, or 0, and clears
+// it: the state it takes is the one a recomputation from the scoreboard
+// would give, or a weaker one.
+PSX_KIT_INLINE void take_carried_state() {
+    g_psx_kit_quiet = g_psx_kit_carry;
+    g_psx_kit_carry = 0;
+}
+
 // Entry of a game function: nesting depth + 1; a pending resume label is
 // returned (and pc cleared); a start at the entry records the entry address.
 PSX_KIT_INLINE u32 enter_game(CPUState* ctx, u32 entry) {
     ++g_psx_cyc_bb_defer;
-    unquiet();
+    take_carried_state();
     u32 label = ctx->pc;
     if (label == 0) {
         g_psx_last_fn_entry = entry;
@@ -444,7 +457,7 @@ PSX_KIT_INLINE u32 enter_game(CPUState* ctx, u32 entry) {
 // Entry of a BIOS function: the address its name carries is recorded first.
 PSX_KIT_INLINE u32 enter_bios(CPUState* ctx, u32 name_addr) {
     ++g_psx_cyc_bb_defer;
-    unquiet();
+    take_carried_state();
     g_psx_last_fn_entry = name_addr;
     u32 label = ctx->pc;
     ctx->pc = 0;
@@ -456,7 +469,7 @@ PSX_KIT_INLINE u32 enter_bios(CPUState* ctx, u32 name_addr) {
 // address).
 PSX_KIT_INLINE u32 enter_body(CPUState* ctx) {
     ++g_psx_cyc_bb_defer;
-    unquiet();
+    take_carried_state();
     u32 label = ctx->pc;
     ctx->pc = 0;
     return label;
@@ -465,9 +478,11 @@ PSX_KIT_INLINE u32 enter_body(CPUState* ctx) {
 // The outermost leave's commit of the batch (out of line).
 __attribute__((noinline)) void leave_flush();
 
-// Every path out of a translated function (the quiet state is the running
-// function's own: a caller that gets control back starts with a full step).
+// Every path out of a translated function: the state left kept for the
+// dispatcher (see take_carried_state), the kit's own cleared for whatever runs
+// next; the outermost leave commits the batch.
 PSX_KIT_INLINE void leave() {
+    g_psx_kit_left = g_psx_kit_quiet;
     unquiet();
     if (g_psx_cyc_bb_defer > 0) --g_psx_cyc_bb_defer;
     if (g_psx_cyc_bb_defer == 0) leave_flush();
@@ -1234,6 +1249,7 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
         ::psx_kit::block_end(ctx, psx_target_);      \
         ctx->pc = psx_target_;                       \
         psx_restore_state_escape();                  \
+        ::psx_kit::unquiet();                        \
         PSX_LEAVE();                                 \
     } while (0)
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/dispatch.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
@@ -215,7 +216,11 @@ void psx_unaligned_access(CPUState* ctx, u32 address, u32 pc) {
     trap_crash(r.c_str());
 }
 
-void psx_unknown_dispatch(CPUState* ctx, u32 target, u32 key) {
+}  // extern "C"
+
+namespace {
+
+void unknown_dispatch(CPUState* ctx, u32 target, u32 key) {
     if (target == PSX_EXCEPTION_RETURN_SENTINEL) {
         if (psx_get_in_exception()) {
             ctx->pc = 0;
@@ -249,6 +254,18 @@ void psx_unknown_dispatch(CPUState* ctx, u32 target, u32 key) {
     ctx->pc = 0;
     g_pc0_reason = 4;
     note_abnormal(target, "unresolved target");
+}
+
+}  // namespace
+
+extern "C" {
+
+// Whatever runs here is no translated function of the row the dispatcher
+// called: no kit state is carried into it or out of it.
+void psx_unknown_dispatch(CPUState* ctx, u32 target, u32 key) {
+    g_psx_kit_carry = 0;
+    unknown_dispatch(ctx, target, key);
+    g_psx_kit_left = 0;
 }
 
 }  // extern "C"

@@ -121,6 +121,7 @@ inline bool takes_full_path(u32 target, u32 sp) {
 // Every step of fntrace_record in order, for a dispatch that takes more than
 // the recent-dispatch record.
 [[gnu::noinline]] void fntrace_record_full(CPUState* ctx, u32 target) {
+    g_fntrace_full_ran = 1;
     // The hooks of other owners are asked only while their bit of the armed
     // word is set (see runtime/dispatch/dispatch_arm.h).
     const u32 hooks = psx_dispatch_armed();

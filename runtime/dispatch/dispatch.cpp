@@ -22,6 +22,8 @@
 extern "C" {
 
 int g_psx_dispatch_depth = 0;
+u8 g_psx_kit_left = 0, g_psx_kit_carry = 0;
+u8 g_fntrace_full_ran = 0;
 u32 g_debug_current_func_addr = 0;
 u64 g_dispatch_static_hits = 0;
 int g_psx_call_bail = 0;
@@ -269,6 +271,18 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
 // The dirty test of a game-text target, out of the dispatcher's loop.
 [[gnu::noinline]] bool text_target_dirty(u32 e) { return dirty_ram_is_dirty_inline(e) != 0; }
 
+// The interrupt poll at a row's entry (psx_poll_interrupts_dispatch_entry):
+// true when it made no check (a check at this cycle and address already, or
+// the usual answer).
+__attribute__((always_inline)) inline bool entry_poll_made_no_check(CPUState* ctx, u32 entry) {
+    if (s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
+        ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
+        return true;
+    if (psx_irq_quick_poll(ctx)) return true;
+    psx_check_interrupts_at(ctx, entry);
+    return false;
+}
+
 // The mixed dispatch of a game-text target whose row the memo answers, done
 // here without its calls: every step the mixed dispatch takes for it, in its
 // order (entry notes, flags, the row's run, the exit checks, flags back). The
@@ -280,7 +294,14 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
 // reached, no interpreted span over the target (a span's bounds are both 0 or
 // lo < hi; any other pair only sends the target the long way), the memo's
 // answer.
-__attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx, u32 a, u32 e, u32 ret) {
+//
+// The kit's state carried from the last leave to this row's entry: carry is
+// the state the last translated function left when nothing but this
+// dispatcher's lookup and record ran since, else 0. It reaches the entry only
+// when nothing more runs before it here (no hook, no lockstep check, no
+// interrupt check, no shortcut); on the way back it becomes the state the row
+// left, or 0 when anything besides the row ran after it.
+__attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx, u32 a, u32 e, u32 ret, u8& carry) {
     if (!g_dispatch_hooks.dirty_entered || g_dirty_force_interp != 0 || (e - 0x30000u < 0x2B000u && g_dirty_shellwin_interp < 0) ||
         g_psx_dispatch_depth > g_dirty_recursion_limit || e - s_span_lo < s_span_hi - s_span_lo)
         return false;
@@ -295,6 +316,7 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
         const u32 code_gen = g_dirty_ram_code_gen, text_gen = g_dirty_text_gen;
         if (g_dispatch_hooks.mark_game_started) g_dispatch_hooks.mark_game_started(ctx, a);
         dirty_ram_dispatch_note_sites(a);
+        carry = 0;
         if (((code_gen ^ g_dirty_ram_code_gen) | (text_gen ^ g_dirty_text_gen)) != 0) {
             if (!g_dispatch_hooks.dirty_entered(ctx, a, ret) && !(text_target_dirty(e) && dirty_ram_dispatch(ctx, a, ret)))
                 psx_unknown_dispatch(ctx, a, e);
@@ -306,8 +328,28 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
     const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
     const u32 saved_site = g_cosim_dirty_pump_site;
     g_dirty_interp_active = 1;
-    dirty_ram_run_native_row(ctx, a, row);
-    if (dirty_ram_dispatch_exit_due(ctx)) g_dispatch_hooks.dirty_exit_checks(ctx, a);
+    // dirty_ram_run_native_row and psx_run_game_row, with the carried state.
+    ++g_mixed_depth;
+    g_exec_phase = 3;
+    const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
+    if (lsf) ls_func_enter(a, 1);
+    const bool quiet = entry_poll_made_no_check(ctx, a) && !lsf;
+    ctx->pc = row->resume;
+    if (a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) {
+        carry = 0;
+    } else {
+        g_psx_kit_carry = quiet ? carry : 0;
+        row->fn(ctx);
+        g_psx_kit_carry = 0;  // a row whose code is no kit function leaves it unread
+        carry = lsf ? 0 : g_psx_kit_left;
+    }
+    if (lsf) ls_func_exit(a, ctx, 1);
+    g_exec_phase = 1;
+    --g_mixed_depth;
+    if (dirty_ram_dispatch_exit_due(ctx)) {
+        g_dispatch_hooks.dirty_exit_checks(ctx, a);
+        carry = 0;
+    }
     g_dirty_interp_active = saved_active;
     g_exec_phase = saved_phase;
     g_cosim_dirty_pump_site = saved_site;
@@ -372,18 +414,31 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
     const int depth0 = g_psx_dispatch_depth++;
     const u32 sp0 = ctx->gpr[29];
     u32 a = target;
+    // The state the last translated function left, while nothing else ran
+    // (see game_text_native_inline); every path but that one drops it.
+    u8 carry = 0;
     for (;;) {
         fntrace_record(ctx, a);
+        if (__builtin_expect(g_fntrace_full_ran != 0, 0)) {
+            g_fntrace_full_ran = 0;
+            carry = 0;
+        }
         ctx->pc = 0;
         const u32 e = a & 0x1FFFFFFFu;
         bool handled = false;
-        if (g_psx_mod_guest_functions && mods_port_dispatch_guest_function(ctx, a)) {
+        u8 carry_in = carry;
+        carry = 0;
+        if (g_psx_mod_guest_functions && (carry_in = 0, mods_port_dispatch_guest_function(ctx, a))) {
             handled = true;
         } else if (g_psx_bios_hle_hook && g_psx_bios_hle_hook(ctx, e)) {
+            // A hook that declines a target leaves the guest's state and time
+            // as they were (the HLE hook only notes the call vectors), so the
+            // carried state stands after a decline.
             ctx->pc = ctx->gpr[31];
             handled = true;
         } else if (psx_game_address_in_text(a) && (e - 0x30000u >= 0x13D44u || fntrace_is_game_started()) &&
-                   game_text_native_inline(ctx, a, e, ret)) {
+                   game_text_native_inline(ctx, a, e, ret, carry_in)) {
+            carry = carry_in;
             // A translated game function ran (no call vector is game text).
             // The shell's copy window (physical 0x30000-0x43D43) holds the
             // boot shell until the game is loaded over it: there a target
@@ -416,9 +471,13 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
             }
         }
 
-        if (g_rfe_escape_pending) psx_rfe_escape_check(ctx);
+        if (g_rfe_escape_pending) {
+            psx_rfe_escape_check(ctx);
+            carry = 0;
+        }
 
         if (g_psx_call_bail) {
+            carry = 0;
             if (ret != 0 && ctx->pc == ret && ctx->gpr[29] == sp0) {
                 g_psx_call_bail = 0;
                 ++g_psx_bail_resolved;
@@ -443,6 +502,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
             }
             if (ctx->gpr[29] == sp0 && ctx->gpr[31] == ret) break;
             ++g_psx_bail_first;
+            carry = 0;
             g_psx_call_bail = 1;
             ctx->pc = ctx->gpr[31];
             if (depth0 != 0) {

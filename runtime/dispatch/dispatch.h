@@ -54,6 +54,10 @@ const PsxBiosDispatchRecord* psx_bios_dispatch_find(u32 key);
 
 // Dispatcher state.
 extern int g_psx_dispatch_depth;
+// The kit's state at the last leave of a translated function, and the state
+// the next entry takes (0: none; set only by the dispatcher, see
+// take_carried_state in runtime/cpu/translated_kit.h).
+extern u8 g_psx_kit_left, g_psx_kit_carry;
 extern u32 g_debug_current_func_addr;
 extern u64 g_dispatch_static_hits;
 extern int g_psx_call_bail;
