@@ -87,7 +87,7 @@ void psx_icache_fetch_general(CPUState* ctx, u32 address) {
         // The line's words before the fetched one stay invalid (bit 1 set),
         // the fetched one and those after it become valid.
         const u32 first = (address >> 2) & 3u, base = address & ~0xFu;
-        const u32* low = psx_icache::kLineLow[first];
+        const u32* low = psx_icache::kFill.low + 4 * first;
         u32* line = tag - first;
         for (u32 k = 0; k < 4; ++k) line[k] = base | low[k];
         cost = 7 - first;

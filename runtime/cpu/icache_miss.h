@@ -15,10 +15,16 @@ __attribute__((noinline)) void psx_icache_fetch_general(CPUState* ctx, u32 addre
 
 namespace psx_icache {
 
-// The low bits of a filled line's four tags by the fetched word: each word's
-// offset, with bit 1 (invalid) on the words before the fetched one.
-alignas(16) inline constexpr u32 kLineLow[4][4] = {
-    {0x0, 0x4, 0x8, 0xC}, {0x2, 0x4, 0x8, 0xC}, {0x2, 0x6, 0x8, 0xC}, {0x2, 0x6, 0xA, 0xC}};
+// A fill's tag bits and cycles by the fetched word's byte offset w in its line
+// (0, 4, 8 or 12), one base for both: the four tags' low bits from low + w
+// (each word's offset, with bit 1, invalid, on the words before the fetched
+// one), the cycles (7 less the word's place in the line) at cost[w].
+struct alignas(16) FillTable {
+    u32 low[16];
+    u8 cost[16];
+};
+inline constexpr FillTable kFill = {{0x0, 0x4, 0x8, 0xC, 0x2, 0x4, 0x8, 0xC, 0x2, 0x6, 0x8, 0xC, 0x2, 0x6, 0xA, 0xC},
+                                    {7, 0, 0, 0, 6, 0, 0, 0, 5, 0, 0, 0, 4, 0, 0, 0}};
 
 // A fetch with the model on and every charge a plain commit (no replay, cycle
 // scale or conservative stepping, the batch below 2^31): a miss ends the load
@@ -43,14 +49,11 @@ __attribute__((always_inline)) inline void fetch(CPUState* ctx, u32 address) {
     if (g_psx_kit_quiet == 3) g_psx_kit_quiet = 1;
     u32 cost = 4;
     if (address < 0xA0000000u) {
-        // w: the fetched word's byte offset in its line, also the index of
-        // its row of kLineLow taken as one array.
         const u32 w = address & 0xCu, base = address & ~0xFu;
-        const u32* low = &kLineLow[0][0] + w;
         u32 line[4];
-        for (u32 k = 0; k < 4; ++k) line[k] = base | low[k];
+        for (u32 k = 0; k < 4; ++k) line[k] = base | kFill.low[w + k];
         std::memcpy(tags + (address & 0xFF0u), line, 16);
-        cost = 7 - (w >> 2);
+        cost = kFill.cost[w];
     }
     if (b != 0) {
         g_psx_cyc_batch = 0;
