@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/icache_miss.h"
 
 extern "C" {
 u32 g_psx_icache_tv[256 * 4];
@@ -12,11 +13,6 @@ int g_psx_icache_active = -1;
 }
 
 namespace {
-
-// The low bits of a filled line's four tags by the fetched word: each word's
-// offset, with bit 1 (invalid) on the words before the fetched one.
-alignas(16) constexpr u32 kLineLow[4][4] = {
-    {0x0, 0x4, 0x8, 0xC}, {0x2, 0x4, 0x8, 0xC}, {0x2, 0x6, 0x8, 0xC}, {0x2, 0x6, 0xA, 0xC}};
 
 int s_shadow_state = 0;  // 0 none, 1 recorded, 2 replaying
 u32 s_saved_tags[256 * 4];
@@ -66,13 +62,10 @@ void psx_icache_reset(void) {
     for (u32& t : g_psx_icache_tv) t = 1;
 }
 
-// The model's fetch keeps the translated-code kit's state exact itself (a
-// recording stand-in moves neither the scoreboard nor the time).
-void psx_icache_fetch_report_miss(CPUState* ctx, u32 address) {
-    psx_icache_fetch(ctx, address);  // the seam a test can take in place of the model
-}
+// The usual fetch inline (icache_miss.h); the general path takes the rest.
+void psx_icache_fetch_miss(CPUState* ctx, u32 address) { psx_icache::fetch(ctx, address); }
 
-void psx_icache_fetch_miss(CPUState* ctx, u32 address) {
+void psx_icache_fetch_general(CPUState* ctx, u32 address) {
     if (__builtin_expect(g_ls_replay_active != 0, 0) && s_shadow_state != 2) return;
     if (__builtin_expect(g_psx_icache_active <= 0, 0) && !model_on()) return;
     u32* tag = &g_psx_icache_tv[(address & 0xFFCu) >> 2];
@@ -94,7 +87,7 @@ void psx_icache_fetch_miss(CPUState* ctx, u32 address) {
         // The line's words before the fetched one stay invalid (bit 1 set),
         // the fetched one and those after it become valid.
         const u32 first = (address >> 2) & 3u, base = address & ~0xFu;
-        const u32* low = kLineLow[first];
+        const u32* low = psx_icache::kFill.low + 4 * first;
         u32* line = tag - first;
         for (u32 k = 0; k < 4; ++k) line[k] = base | low[k];
         cost = 7 - first;

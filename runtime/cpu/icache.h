@@ -18,8 +18,11 @@ int psx_icache_shadow_replay_begin(void);
 void psx_icache_shadow_replay_end(void);
 void psx_icache_shadow_abort(void);
 
-// The rest of a fetch report: the model's fetch, out of line.
-__attribute__((noinline, cold)) void psx_icache_fetch_report_miss(CPUState* ctx, u32 address);
+// The rest of a fetch report: psx_icache_fetch itself (the model, or a test's
+// stand-in that records fetches), declared cold for the reports' rare calls.
+// The model keeps the translated-code kit's state exact itself (a recording
+// stand-in moves neither the scoreboard nor the time).
+__attribute__((cold)) void psx_icache_fetch_report_miss(CPUState* ctx, u32 address) __asm__("psx_icache_fetch");
 
 }  // extern "C"
 
