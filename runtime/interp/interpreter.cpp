@@ -189,15 +189,13 @@ INTERP_INLINE void charge_batched(u32 n, bool& ev) {
     charge_batched_common(n, ev);
 }
 
-// The wait for the running GTE command when the GTE is busy, in the charges'
-// common case with no batch pending (psx_gte_stall's and psx_gte_read's
-// advance): the clock moves to the command's end and the devices are serviced
-// when that reaches their deadline. Returns the cycles waited.
-INTERP_INLINE u32 gte_wait_common(CPUState* ctx) {
-    const u32 w = (u32)(ctx->gte_ready - psx_cycle_count);
+// The wait of w cycles for the running GTE command, in the charges' common
+// case with no batch pending (psx_gte_stall's and psx_gte_read's advance):
+// the clock moves on and the devices are serviced when it reaches their
+// deadline.
+INTERP_INLINE void gte_wait_common(u32 w) {
     psx_cycle_count += w;
     if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
-    return w;
 }
 
 // Timed RAM word and halfword loads (psx_cyc_load_word, psx_cyc_load_half)
@@ -2634,7 +2632,13 @@ op_cop2 : {
         // command, if any, becomes the load's latency.
         if (__builtin_expect(common & (g_psx_cyc_batch == 0), 1)) {
             g_psx_kit_quiet = 0;
-            ctx->load_latency = ctx->gte_ready > psx_cycle_count ? gte_wait_common(ctx) : 0u;
+            if (ctx->gte_ready > psx_cycle_count) {
+                const u32 w = (u32)(ctx->gte_ready - psx_cycle_count);
+                ctx->load_latency = w;
+                gte_wait_common(w);
+            } else {
+                ctx->load_latency = 0;
+            }
             ctx->load_pending = in->t;
         } else {
             psx_gte_read(ctx, in->t);
@@ -2647,7 +2651,7 @@ op_cop2 : {
         if (__builtin_expect(!common | (g_psx_cyc_batch != 0), 0))
             psx_gte_stall(ctx);
         else if (ctx->gte_ready > psx_cycle_count)
-            gte_wait_common(ctx);
+            gte_wait_common((u32)(ctx->gte_ready - psx_cycle_count));
         const u32 v = r[in->t];
         if (rs == 4)
             gte_write_data(ctx, in->d, v);

@@ -609,11 +609,11 @@ constexpr u32 kRtps = 0x4A180001u, kNclip = 0x4A400006u;
 TEST_F(BlockPathTest, GteMovesMatchAtEveryDeadlineAndInterrupt) {
     // Moves to and from the GTE while its command still runs (the move waits
     // for it; a read's wait becomes its load latency) and after it finished,
-    // data and control registers, each both with a timed load's batch still
-    // pending (the move in the load's shadow) and without. A root counter
-    // programmed by the run raises its interrupt in a device service, which
-    // may fall inside a wait. The results go to RAM; the device deadline
-    // falls at every cycle of the first passes and late.
+    // data and control registers, in a timed load's shadow and not. A root
+    // counter programmed by the run raises its interrupt in a device service,
+    // which may fall inside a wait, and a load of its value right after a
+    // read's wait shows the time. The results go to RAM; the
+    // device deadline falls at every cycle of the first passes and late.
     const u32 code = 0x80104000u;
     const std::vector<u32> program = {
         lui(T7, 0x1F80),          // 00
@@ -627,19 +627,20 @@ TEST_F(BlockPathTest, GteMovesMatchAtEveryDeadlineAndInterrupt) {
         mtc0(T0, PSX_COP0_SR),    // 20 interrupts on
         addiu(T0, ZERO, 24),      // 24 passes
         lw(T4, T2, 0),            // 28 loop: a timed load
-        mtc2(T5, 0),              // 2C in its shadow, the batch pending; the last pass's command running
+        mtc2(T5, 0),              // 2C in its shadow; the last pass's command running
         mtc2(T4, 1),              // 30
         kRtps,                    // 34
         mfc2(T6, 14),             // 38 while it runs: waits, the wait its latency
-        ctc2(T4, 24),             // 3C the screen offset for the next pass, in that latency
-        addu(V0, V0, T3),         // 40
-        lw(T9, T2, 4),            // 44
-        mfc2(T3, 9),              // 48 in the load's shadow, the batch pending
+        lw(T9, T7, 0x1100),       // 3C counter 0: the time after the wait
+        mfc2(T3, 9),              // 40 in the load's shadow
+        ctc2(T4, 24),             // 44 the screen offset for the next pass
+        addu(V0, V0, T3),         // 48
         addu(V0, V0, T6),         // 4C
         kNclip,                   // 50
         mtc2(T6, 12),             // 54 while it runs: waits
-        nop(), nop(), nop(),      // 58..60
-        nop(), nop(),             // 64..68
+        kNclip,                   // 58
+        mfc2(K1, 24),             // 5C while it runs: waits, the wait its latency (k1: the running register)
+        nop(), nop(), nop(),      // 60..68 in that latency
         mfc2(T8, 24),             // 6C finished: no wait
         cfc2(T3, 24),             // 70
         sw(T6, T1, 0),            // 74
@@ -661,8 +662,8 @@ TEST_F(BlockPathTest, GteMovesMatchAtEveryDeadlineAndInterrupt) {
         const auto runs = run_all(code, deadline, [&] {
             store_code(code, program);
             store_code(0x80000080u, {jr(ZERO), nop()});  // the vector ends the run
-            poke32(0x80105000u, 0x00000040u);            // the loads' data
-            poke32(0x80105004u, 0x00030005u);
+            poke32(0x80105000u, 0x00000040u);            // the first load's data
+            ctx.read32 = device_read32;
             ctx.write32 = device_write32;
             g_doubles.deliver_to = 0x80000080u;
             ctx.gpr[T1] = 0x80106000u;  // results
