@@ -189,6 +189,15 @@ INTERP_INLINE void charge_batched(u32 n, bool& ev) {
     charge_batched_common(n, ev);
 }
 
+// The wait of w cycles for the running GTE command, in the charges' common
+// case with no batch pending (psx_gte_stall's and psx_gte_read's advance):
+// the clock moves on and the devices are serviced when it reaches their
+// deadline.
+INTERP_INLINE void gte_wait_common(u32 w) {
+    psx_cycle_count += w;
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) psx_devices_service_to_now();
+}
+
 // Timed RAM word and halfword loads (psx_cyc_load_word, psx_cyc_load_half)
 // with the timing written out for the plain executor; mask register rs.
 // The case test is made once for both charges: only a device service in the
@@ -2618,12 +2627,31 @@ op_cop2 : {
     if (rs >= 16) {
         gte_execute_at(ctx, in->word, pc);  // the whole COP2 word and its address
     } else if (rs == 0 || rs == 2) {  // MFC2, CFC2
-        psx_gte_read(ctx, in->t);
+        // The read's timing (psx_gte_read) written out for the charges'
+        // common case with no batch pending: the wait for the running
+        // command, if any, becomes the load's latency.
+        if (__builtin_expect(common & (g_psx_cyc_batch == 0), 1)) {
+            g_psx_kit_quiet = 0;
+            if (ctx->gte_ready > psx_cycle_count) {
+                const u32 w = (u32)(ctx->gte_ready - psx_cycle_count);
+                ctx->load_latency = w;
+                gte_wait_common(w);
+            } else {
+                ctx->load_latency = 0;
+            }
+            ctx->load_pending = in->t;
+        } else {
+            psx_gte_read(ctx, in->t);
+        }
         const u32 v = rs == 0 ? gte_read_data(ctx, in->d) : gte_read_ctrl(ctx, in->d);
         r[in->t] = v;
         r[0] = 0;
     } else {  // MTC2, CTC2
-        psx_gte_stall(ctx);
+        // The wait for the running command (psx_gte_stall), written out as above.
+        if (__builtin_expect(!common | (g_psx_cyc_batch != 0), 0))
+            psx_gte_stall(ctx);
+        else if (ctx->gte_ready > psx_cycle_count)
+            gte_wait_common((u32)(ctx->gte_ready - psx_cycle_count));
         const u32 v = r[in->t];
         if (rs == 4)
             gte_write_data(ctx, in->d, v);

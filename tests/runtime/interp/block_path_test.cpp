@@ -599,6 +599,87 @@ TEST_F(BlockPathTest, ByteLoadsMatchAtEveryDeadline) {
     }
 }
 
+constexpr u32 cop2_move(u32 rs, u32 rt, u32 rd) { return 0x12u << 26 | rs << 21 | rt << 16 | rd << 11; }
+constexpr u32 mfc2(u32 rt, u32 rd) { return cop2_move(0, rt, rd); }
+constexpr u32 cfc2(u32 rt, u32 rd) { return cop2_move(2, rt, rd); }
+constexpr u32 mtc2(u32 rt, u32 rd) { return cop2_move(4, rt, rd); }
+constexpr u32 ctc2(u32 rt, u32 rd) { return cop2_move(6, rt, rd); }
+constexpr u32 kRtps = 0x4A180001u, kNclip = 0x4A400006u;
+
+TEST_F(BlockPathTest, GteMovesMatchAtEveryDeadlineAndInterrupt) {
+    // Moves to and from the GTE while its command still runs (the move waits
+    // for it; a read's wait becomes its load latency) and after it finished,
+    // data and control registers, in a timed load's shadow and not. A root
+    // counter programmed by the run raises its interrupt in a device service,
+    // which may fall inside a wait, and a load of its value right after a
+    // read's wait shows the time. The results go to RAM; the
+    // device deadline falls at every cycle of the first passes and late.
+    const u32 code = 0x80104000u;
+    const std::vector<u32> program = {
+        lui(T7, 0x1F80),          // 00
+        addiu(T0, ZERO, 900),     // 04
+        sw(T0, T7, 0x1108),       // 08 counter 0 target
+        addiu(T0, ZERO, 0x18),    // 0C
+        sw(T0, T7, 0x1104),       // 10 counter 0 mode: interrupt at the target, once
+        addiu(T0, ZERO, 0x10),    // 14
+        sw(T0, T7, 0x1074),       // 18 I_MASK: counter 0
+        ori(T0, ZERO, 0x401),     // 1C
+        mtc0(T0, PSX_COP0_SR),    // 20 interrupts on
+        addiu(T0, ZERO, 24),      // 24 passes
+        lw(T4, T2, 0),            // 28 loop: a timed load
+        mtc2(T5, 0),              // 2C in its shadow; the last pass's command running
+        mtc2(T4, 1),              // 30
+        kRtps,                    // 34
+        mfc2(T6, 14),             // 38 while it runs: waits, the wait its latency
+        lw(T9, T7, 0x1100),       // 3C counter 0: the time after the wait
+        mfc2(T3, 9),              // 40 in the load's shadow
+        ctc2(T4, 24),             // 44 the screen offset for the next pass
+        addu(V0, V0, T3),         // 48
+        addu(V0, V0, T6),         // 4C
+        kNclip,                   // 50
+        mtc2(T6, 12),             // 54 while it runs: waits
+        kNclip,                   // 58
+        mfc2(K1, 24),             // 5C while it runs: waits, the wait its latency (k1: the running register)
+        nop(), nop(), nop(),      // 60..68 in that latency
+        mfc2(T8, 24),             // 6C finished: no wait
+        cfc2(T3, 24),             // 70
+        sw(T6, T1, 0),            // 74
+        sw(T8, T1, 4),            // 78
+        sw(T3, T1, 8),            // 7C
+        addiu(T1, T1, 12),        // 80
+        kRtps,                    // 84 still running at the next pass's first moves
+        addu(T5, T5, T9),         // 88 the next vector
+        addiu(T0, T0, -1),        // 8C
+        bne(T0, ZERO, -27),       // 90 -> 28
+        addu(T4, T4, T3),         // 94 delay slot
+        jr(ZERO),                 // 98
+        nop(),                    // 9C
+    };
+    std::vector<u64> deadlines = {0, 2000, 100000};
+    for (u64 d = 1; d <= 90; ++d) deadlines.push_back(d);
+    for (u64 deadline : deadlines) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            store_code(0x80000080u, {jr(ZERO), nop()});  // the vector ends the run
+            poke32(0x80105000u, 0x00000040u);            // the first load's data
+            ctx.read32 = device_read32;
+            ctx.write32 = device_write32;
+            g_doubles.deliver_to = 0x80000080u;
+            ctx.gpr[T1] = 0x80106000u;  // results
+            ctx.gpr[T2] = 0x80105000u;
+            ctx.gpr[T5] = 0x00200010u;
+            gte_write_ctrl(&ctx, 0, 0x1000u);  // rotation: the unit matrix
+            gte_write_ctrl(&ctx, 2, 0x1000u);
+            gte_write_ctrl(&ctx, 4, 0x1000u);
+            gte_write_ctrl(&ctx, 7, 2000u);  // translation z
+            gte_write_ctrl(&ctx, 26, 300u);  // projection distance
+        });
+        EXPECT_NE(peek32(0x80106000u), 0u) << "a projected vertex";
+        EXPECT_FALSE(runs[2].check_resume.empty()) << "the counter's interrupt";
+    }
+}
+
 TEST_F(BlockPathTest, ByteStoreOverTheNextWordChangesItsImmediate) {
     // A byte store rewrites the low byte of the next word's immediate; a byte
     // load reads it back; the loop count decides how often.
