@@ -742,6 +742,20 @@ __attribute__((noinline, cold)) void load_cold_half(CPUState* c, u32 instr, u32 
 __attribute__((noinline, cold)) void load_cold_half_u(CPUState* c, u32 instr, u32 a);
 __attribute__((noinline)) void load_out(CPUState* c, u32 instr, u32 a);
 
+// The RAM word or halfword (zero-extended) at physical address phys, below
+// the RAM's mirrors' end.
+template <unsigned Size>
+PSX_KIT_INLINE u32 ram_value(u32 phys) {
+    if (Size == 4) {
+        u32 w;
+        std::memcpy(&w, g_psx_ram + (phys & g_psx_ram_mask), 4);
+        return w;
+    }
+    u16 h;
+    std::memcpy(&h, g_psx_ram + (phys & g_psx_ram_mask), 2);
+    return h;
+}
+
 // The clean state's direct load of a RAM word or halfword, with one test
 // (the state and the address together): true with the raw value in v. The
 // scratchpad, every other address and every other state take the form's
@@ -751,13 +765,7 @@ PSX_KIT_INLINE bool clean_load(CPUState* c, u32 rt, u32 a, u32& v) {
     const u32 phys = a & 0x1FFFFFFFu;
     if (__builtin_expect((((u32)g_psx_kit_quiet ^ kClean3) | (phys >> 23)) != 0, 0)) return false;
     clean_load_timing(c, rt, true);
-    if (Size == 4) {
-        std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
-    } else {
-        u16 h;
-        std::memcpy(&h, g_psx_ram + (phys & g_psx_ram_mask), 2);
-        v = h;
-    }
+    v = ram_value<Size>(phys);
     return true;
 }
 
@@ -771,13 +779,7 @@ template <unsigned Size>
 PSX_KIT_INLINE bool walk_load(CPUState* c, u32 rt, u32 a, u32& v) {
     const u32 phys = a & 0x1FFFFFFFu;
     if (__builtin_expect((phys >> 23) != 0, 0) || !usual_load_timing(c, g_psx_kit_quiet, true, rt)) return false;
-    if (Size == 4) {
-        std::memcpy(&v, g_psx_ram + (phys & g_psx_ram_mask), 4);
-    } else {
-        u16 h;
-        std::memcpy(&h, g_psx_ram + (phys & g_psx_ram_mask), 2);
-        v = h;
-    }
+    v = ram_value<Size>(phys);
     return true;
 }
 template <bool Walk, unsigned Size>

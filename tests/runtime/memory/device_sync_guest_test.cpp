@@ -657,7 +657,11 @@ TEST_F(DeviceSyncGuest, SerialPortAndInterruptReadsWithoutASyncEqualCycleByCycle
             EXPECT_EQ(got[i], want[i]) << "access " << i << " at " << std::hex << a[i].address;
         for (size_t i : after_byte) EXPECT_NE(want[i] & kSioLine, 0u) << "no acknowledge at access " << i;
         EXPECT_GT(sio_steps, 0u);
-        if (row.quiet_reads >= 0) EXPECT_EQ(quiet > timer, row.quiet_reads != 0) << "quiet syncs: " << quiet - timer;
-        if (row.quiet_counter_reads >= 0) EXPECT_EQ(timer != 0, row.quiet_counter_reads != 0) << "quiet counter reads: " << timer;
+        if (row.quiet_reads >= 0) {
+            EXPECT_EQ(quiet > timer, row.quiet_reads != 0) << "quiet syncs: " << quiet - timer;
+        }
+        if (row.quiet_counter_reads >= 0) {
+            EXPECT_EQ(timer != 0, row.quiet_counter_reads != 0) << "quiet counter reads: " << timer;
+        }
     }
 }
