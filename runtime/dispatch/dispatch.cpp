@@ -271,18 +271,6 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
 // The dirty test of a game-text target, out of the dispatcher's loop.
 [[gnu::noinline]] bool text_target_dirty(u32 e) { return dirty_ram_is_dirty_inline(e) != 0; }
 
-// The interrupt poll at a row's entry (psx_poll_interrupts_dispatch_entry):
-// true when it made no check (a check at this cycle and address already, or
-// the usual answer).
-__attribute__((always_inline)) inline bool entry_poll_made_no_check(CPUState* ctx, u32 entry) {
-    if (s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
-        ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
-        return true;
-    if (psx_irq_quick_poll(ctx)) return true;
-    psx_check_interrupts_at(ctx, entry);
-    return false;
-}
-
 // The mixed dispatch of a game-text target whose row the memo answers, done
 // here without its calls: every step the mixed dispatch takes for it, in its
 // order (entry notes, flags, the row's run, the exit checks, flags back). The
@@ -328,24 +316,7 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
     const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
     const u32 saved_site = g_cosim_dirty_pump_site;
     g_dirty_interp_active = 1;
-    // dirty_ram_run_native_row and psx_run_game_row, with the carried state.
-    ++g_mixed_depth;
-    g_exec_phase = 3;
-    const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
-    if (lsf) ls_func_enter(a, 1);
-    const bool quiet = entry_poll_made_no_check(ctx, a) && !lsf;
-    ctx->pc = row->resume;
-    if (a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) {
-        carry = 0;
-    } else {
-        g_psx_kit_carry = quiet ? carry : 0;
-        row->fn(ctx);
-        g_psx_kit_carry = 0;  // a row whose code is no kit function leaves it unread
-        carry = lsf ? 0 : g_psx_kit_left;
-    }
-    if (lsf) ls_func_exit(a, ctx, 1);
-    g_exec_phase = 1;
-    --g_mixed_depth;
+    carry = dirty_ram_run_native_row(ctx, a, row, carry);
     if (dirty_ram_dispatch_exit_due(ctx)) {
         g_dispatch_hooks.dirty_exit_checks(ctx, a);
         carry = 0;

@@ -123,25 +123,37 @@ inline void dirty_ram_dispatch_note_entry(CPUState* ctx, u32 target) {
 // The run of a game row whose code may run: the entry's interrupt check, the
 // resume label, the vertical-blank query's shortcut, the function. A row's
 // address is never 0, the query's address while none is known.
-__attribute__((always_inline)) inline void psx_run_game_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row) {
-    psx_poll_interrupts_dispatch_entry(ctx, a);
+// carry: the kit's state the last translated function left while nothing else
+// ran since (0: none, see take_carried_state in runtime/cpu/translated_kit.h);
+// the function's entry takes it when the entry's check made no check. Returns
+// the state the row's function left (0 after the shortcut).
+__attribute__((always_inline)) inline u8 psx_run_game_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row,
+                                                          u8 carry = 0) {
+    const bool quiet = psx_poll_interrupts_dispatch_entry(ctx, a);
     ctx->pc = row->resume;
-    if (a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return;
+    if (a == g_vsync_query_func && psx_vsync_query_hle_try(ctx, a)) return 0;
+    g_psx_kit_carry = quiet ? carry : 0;
     row->fn(ctx);
+    g_psx_kit_carry = 0;  // a row whose code is no kit function leaves it unread
+    return g_psx_kit_left;
 }
 // Step 5 of the mixed dispatch, the run of native code: the nesting count and
 // the execution phase around the row's run, and the function-level lockstep
-// check armed around it.
-__attribute__((always_inline)) inline void dirty_ram_run_native_row(CPUState* ctx, u32 a,
-                                                                    const PsxGameDispatchRow* row) {
+// check armed around it (which carries no state in or out).
+__attribute__((always_inline)) inline u8 dirty_ram_run_native_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row,
+                                                                  u8 carry = 0) {
     ++g_mixed_depth;
     g_exec_phase = 3;
     const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
     if (lsf) ls_func_enter(a, 1);
-    psx_run_game_row(ctx, a, row);
-    if (lsf) ls_func_exit(a, ctx, 1);
+    u8 left = psx_run_game_row(ctx, a, row, lsf ? 0 : carry);
+    if (lsf) {
+        ls_func_exit(a, ctx, 1);
+        left = 0;
+    }
     g_exec_phase = 1;
     --g_mixed_depth;
+    return left;
 }
 inline bool dirty_ram_dispatch_exit_due(const CPUState* ctx) {
     return ctx->pc == 0 || g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u;

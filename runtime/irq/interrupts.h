@@ -142,20 +142,24 @@ static inline void psx_irq_quick_polls_taken(u32 n) {
     g_psx_irq_quick.fast_checks += n;
 }
 // psx_check_interrupts_at with the usual answer inline.
-__attribute__((always_inline)) static inline void psx_poll_interrupts_at(CPUState* ctx, u32 resume) {
-    if (!psx_irq_quick_poll(ctx)) psx_check_interrupts_at(ctx, resume);
+// True when the usual answer stood (no check was made).
+__attribute__((always_inline)) static inline bool psx_poll_interrupts_at(CPUState* ctx, u32 resume) {
+    if (psx_irq_quick_poll(ctx)) return true;
+    psx_check_interrupts_at(ctx, resume);
+    return false;
 }
 // psx_check_interrupts with the usual answer inline.
 static inline void psx_poll_interrupts(CPUState* ctx) {
     if (!psx_irq_quick_poll(ctx)) psx_check_interrupts(ctx);
 }
 // psx_check_interrupts_dispatch_entry inline: nothing when a check ran at this
-// cycle and address already, else the poll at the entry.
-__attribute__((always_inline)) static inline void psx_poll_interrupts_dispatch_entry(CPUState* ctx, u32 entry) {
+// cycle and address already, else the poll at the entry. True when no check
+// was made.
+__attribute__((always_inline)) static inline bool psx_poll_interrupts_dispatch_entry(CPUState* ctx, u32 entry) {
     if (s_last_interrupt_check_cycle == psx_cycle_count + g_psx_cyc_batch &&
         ((s_last_interrupt_check_pc ^ entry) & 0x1FFFFFFFu) == 0)
-        return;
-    psx_poll_interrupts_at(ctx, entry);
+        return true;
+    return psx_poll_interrupts_at(ctx, entry);
 }
 
 // --- Interrupts at a GTE command -----------------------------------------------
