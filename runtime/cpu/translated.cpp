@@ -636,8 +636,14 @@ PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
                 return;
             }
         }
+    } else if (__builtin_expect(w == kPsxIrqQuickInHandler, 1)) {
+        // A handler's poll with interrupts disabled and no record suppression
+        // left, the word compared whole (the handler's flag alone): the full
+        // check would change nothing, with time frozen or not, and a kit state
+        // 0 stays 0 for the next step to read again.
+        if (__builtin_expect(((ctx->cop0[PSX_COP0_SR] & 1u) | (u32)g_ls_suppress_record) == 0, 1)) return;
     } else if (psx_irq_quick_handler_answer_stands(ctx, w) && g_psx_kit_quiet != 0) {
-        return;  // a handler's poll with interrupts disabled (see block_end_check)
+        return;  // the same with other flags in the word (a deferred switch)
     }
     block_end_check(ctx, next);
 }

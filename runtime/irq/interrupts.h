@@ -91,6 +91,8 @@ struct PsxIrqQuickPoll {
 extern PsxIrqQuickPoll g_psx_irq_quick;
 constexpr u32 kPsxIrqQuickLinked = 3u;
 constexpr u32 kPsxIrqQuickReady = kPsxIrqQuickLinked << 16;  // little-endian: linked in the third byte
+// The word while a handler runs with nothing else set (no deferred switch).
+constexpr u32 kPsxIrqQuickInHandler = kPsxIrqQuickReady | 1u;
 extern int g_idle_skip_enabled;   // runtime/irq/idle_skip.h
 extern int g_ls_suppress_record;  // runtime/diagnostics/lockstep.h
 extern int g_psx_guest_time_frozen;

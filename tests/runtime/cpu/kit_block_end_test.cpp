@@ -29,8 +29,17 @@ constexpr u64 kNow = 50000;         // committed cycles when the block ends
 constexpr s64 kFar = 1ll << 40;     // a deadline no case reaches
 
 // The host's poll (every 16384th quick poll) seen through the trace's hook.
+// With s_load_at_host_poll set, the poll also does what a state load there
+// does to the scoreboard: the machine lands in a load's delay.
 u64 s_host_polls = 0;
-void count_host_poll() { ++s_host_polls; }
+CPUState* s_load_at_host_poll = nullptr;
+void count_host_poll() {
+    ++s_host_polls;
+    if (s_load_at_host_poll) {
+        s_load_at_host_poll->load_pending = 5;
+        s_load_at_host_poll->load_latency = 2;
+    }
+}
 
 // The state a block end meets.
 struct Case {
@@ -75,6 +84,10 @@ const Case kCases[] = {
     {"InAHandlerTheHostPollsTurn", 7, kFar, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0, 0, 1},
     {"InAHandlerASoftwareInterrupt", 7, kFar, 0, 0, 0, 0, 1, 1, kSrSw0, kSrSw0, 0, 0, 100},
     {"InAHandlerASwitchDeferred", 7, kFar, 0, 0, 0, 0, 1, 1, kSrIm2, 0, 0x1u, 0x1u, 100, 1},
+    {"InAHandlerASwitchDeferredNoSuppression", 7, kFar, 0, 0, 0, 0, 0, 1, kSrIm2, 0, 0x1u, 0x1u, 100, 1},
+    {"InAHandlerTimeFrozenNoSuppression", 7, kFar, 0, 0, 0, 1, 0, 1, kSrIm2, 0, 0x1u, 0x1u, 100},
+    {"InAHandlerTheFlagNotOne", 7, kFar, 0, 0, 0, 0, 0, 2, kSrIm2, 0, 0, 0, 100},
+    {"InAHandlerTheFlagNotOneSuppressionLeft", 7, kFar, 0, 0, 0, 0, 2, 2, kSrIm2, 0, 0, 0, 100},
     {"RecordSuppressionLeftNothingBatched", 0, kFar, 0, 0, 0, 0, 1, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
     {"TheHostPollsTurn", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 1},
     {"TheHostPollsTurnNext", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 2},
@@ -158,8 +171,10 @@ protected:
         ctx.pc = 0;
         i_stat = c.istat;
         i_mask = c.imask;
-        g_psx_kit_quiet = psx_kit::kClean3;
+        // The kit's state the clean scoreboard gives (none while charges are not plain additions).
+        g_psx_kit_quiet = charges_plain(c) ? psx_kit::kClean3 : 0;
     }
+    static bool charges_plain(const Case& c) { return (c.in_service | c.replay | c.conservative) == 0; }
 
     Seen seen() const {
         Seen s{};
@@ -224,6 +239,11 @@ TEST_P(KitBlockEndTest, LeavesWhatTheCommitAndTheFullPollLeave) {
 
     expect_same(kit, ref);
     EXPECT_EQ(kit.after.cycle, c.replay ? kNow : kNow + c.batch) << "the batch committed (a replay supplies its own)";
+    // The scoreboard stays clean: the state the kit leaves is that one or 0 (read again by the next step).
+    arrange(c);
+    psx_kit::block_end(&ctx, kNext);
+    const u8 left = g_psx_kit_quiet;
+    EXPECT_TRUE(left == 0 || (charges_plain(c) && left == psx_kit::kClean3)) << "kit state " << (int)left;
 }
 
 // The dispatcher's poll (the inline answers, else the full check) on the
@@ -265,6 +285,28 @@ TEST_F(KitBlockEndTest, AHandlersPollWithInterruptsOffOnlyLowersTheSuppression) 
     }
 }
 
+// A check that ran may have changed the machine (here a state load at the
+// host poll's turn puts it in a load's delay): the kit's state is not kept
+// from before it; the next steps read it again or get it from the scoreboard.
+TEST_F(KitBlockEndTest, AStateLoadAtTheHostPollHasTheKitsStateReadAgain) {
+    const u32 batches[] = {7, 0};  // the poll after the commit, and with nothing batched
+    for (const u32 batch : batches) {
+        SCOPED_TRACE(batch);
+        Case c = kCases[0];
+        c.batch = batch;
+        c.polls_to_host_poll = 1;
+        arrange(c);
+        ASSERT_EQ(g_psx_kit_quiet, psx_kit::kClean3);
+        const u64 polls = s_host_polls;
+        s_load_at_host_poll = &ctx;
+        psx_kit::block_end(&ctx, kNext);
+        s_load_at_host_poll = nullptr;
+        ASSERT_EQ(s_host_polls, polls + 1) << "the host poll ran";
+        const u8 left = g_psx_kit_quiet;
+        EXPECT_TRUE(left == 0 || left == psx_kit::kPendState) << "kit state " << (int)left;
+    }
+}
+
 
 // A real translated function (the ordering-table clear: a loop of block ends,
 // then its return) run with the inline answers and again with them switched
@@ -277,6 +319,7 @@ TEST_F(KitBlockEndTest, ARealFunctionsBlockEndsLeaveWhatTheFullChecksLeave) {
         u32 sr;
         int suppress;
         u32 istat, imask, polls_to_host_poll;
+        int frozen = 0;
     };
     const Row rows[] = {
         {"outside a handler", 0, kSrIec | kSrIm2, 0, 0, 0, 1000},
@@ -286,6 +329,8 @@ TEST_F(KitBlockEndTest, ARealFunctionsBlockEndsLeaveWhatTheFullChecksLeave) {
         {"in a handler, interrupts off", 1, kSrIm2, 0, 0, 0, 1000},
         {"in a handler, interrupts off, suppression left", 1, kSrIm2, 4, 0x1u, 0x1u, 1000},
         {"in a handler, interrupts on", 1, kSrIec | kSrIm2, 0, 0, 0, 1000},
+        {"in a handler, interrupts off, time frozen", 1, kSrIm2, 0, 0x1u, 0x1u, 1000, 1},
+        {"in a handler with the flag not one, interrupts off", 2, kSrIm2, 0, 0, 0, 1000},
     };
     constexpr u32 kTable = 0x80100000u, kStack = 0x801FFEE0u, kReturn = 0x80001234u, kEntries = 40;
     struct Run {
@@ -305,6 +350,7 @@ TEST_F(KitBlockEndTest, ARealFunctionsBlockEndsLeaveWhatTheFullChecksLeave) {
             c.istat = r.istat;
             c.imask = r.imask;
             c.polls_to_host_poll = r.polls_to_host_poll;
+            c.frozen = r.frozen;
             arrange(c);
             ctx.write8 = psx_write_byte;
             ctx.write16 = psx_write_half;
