@@ -121,15 +121,22 @@ __attribute__((always_inline)) static inline int psx_irq_quick_handler_answer_st
 }
 
 // The usual poll's answer or the handler's, taken inline when it stands: 1
-// when the poll is done.
+// when the poll is done. A record suppression left (once after each check
+// that evaluated) takes the full path, which lowers it as the usual answer
+// would.
 __attribute__((always_inline)) static inline int psx_irq_quick_poll(CPUState* ctx) {
     PsxIrqQuickPoll& q = g_psx_irq_quick;
-    if (!psx_irq_quick_answer_stands(ctx)) return g_psx_cyc_batch == 0 && psx_irq_quick_handler_answer_stands(ctx, q.word);
+    const u32 w = q.word;
+    if (__builtin_expect(w != kPsxIrqQuickReady ||
+                             ((u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | (u32)g_ls_suppress_record |
+                              g_psx_cyc_batch | (i_stat & i_mask) |
+                              (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) != 0,
+                         0))
+        return g_psx_cyc_batch == 0 && psx_irq_quick_handler_answer_stands(ctx, w);
     const u32 m = q.maintenance + 1;
     if (__builtin_expect((m & 0x3FFFu) == 0, 0)) return 0;  // the host poll is due: the full path
     q.maintenance = m;
     ++q.fast_checks;
-    if (g_ls_suppress_record > 0) --g_ls_suppress_record;
     return 1;
 }
 
