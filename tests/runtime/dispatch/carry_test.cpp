@@ -6,7 +6,8 @@
 // interpreted, a hook, a device service at the call's block end). The same
 // chain also checks the dispatcher's tests around it: the high-level BIOS
 // hook asked only where it acts, the switches off in a usual run read
-// together, and a bail flattened by the outer level.
+// together, the text guard's notes of stores into the text window, and a
+// bail flattened by the outer level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -439,6 +440,78 @@ TEST_F(CarryTest, SwitchesOffInAUsualRunReadTogether) {
             if (k.entries == 13) EXPECT_EQ(o[i].v1, 30u);
         }
         EXPECT_EQ(o[0].kept > 0, k.keeps);
+    }
+}
+
+// Stores into the text window as the guard notes them: stores into data
+// (on a page without code, again on a page already noted, next to the code on
+// its page) leave the rows running with kept states; a store over the callee
+// after its page was noted for data still keeps its row from running; stores
+// into the kernel area leave the game's code alone.
+TEST_F(CarryTest, TextWindowStoresAsTheGuardNotesThem) {
+    const Case cases[] = {
+        {"data stores",
+         [](CPUState&) {
+             psx_write_word(0x80011000u, 1);  // a page without code
+             psx_write_word(0x80011004u, 2);  // the same page, noted already
+             psx_write_byte(0x80011008u, 3);
+             psx_write_word(0x80010200u, 4);  // next to the code on its page
+         },
+         13, true},
+        {"callee stored over after data on its page",
+         [](CPUState&) {
+             psx_write_word(0x80010200u, 4);
+             psx_write_word(0x80011000u, 1);
+             psx_write_word(0x80010100u, 0x03E00008u);  // the callee as code
+             psx_write_word(0x80010104u, 0x8FAA0004u);
+             psx_write_word(0x80010108u, 0x1u);
+         },
+         7, false},
+        {"callee stored over and back",
+         [](CPUState&) {
+             psx_write_word(0x80010200u, 4);
+             psx_write_half(0x80010104u, 0x1234u);
+             psx_write_half(0x80010104u, 0);  // the reference again
+         },
+         13, true},
+        {"kernel stores",
+         [](CPUState&) {
+             psx_write_word(0x80000100u, 1);
+             psx_write_word(0x80000104u, 2);
+             psx_write_byte(0x8000F000u, 3);
+         },
+         13, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome kept = run(c, false);
+        const Outcome ref = run(c, true);
+        EXPECT_EQ(kept.cycles, ref.cycles);
+        EXPECT_EQ(kept.v1, ref.v1);
+        EXPECT_EQ(kept.v1, 30u);
+        EXPECT_EQ(kept.entries, c.entries);
+        EXPECT_EQ(ref.entries, c.entries);
+        EXPECT_EQ(kept.kept > 0, c.keeps);
+        EXPECT_TRUE(same_tail(kept.tail, ref.tail));
+    }
+    // Where the code words do not stand for RAM as mapped (a mask that
+    // mirrors nothing onto the size), a kernel store counts as one into code:
+    // its page is marked loaded, once; else the page stays unmarked.
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "code words not standing for RAM" : "code words standing for RAM");
+        dirty_ram_reset_for_boot();
+        const u32 mask = g_psx_ram_mask;
+        if (mirrored) g_psx_ram_mask = 0x7FFFFFu;
+        const u32 gen0 = g_dirty_ram_code_gen;
+        psx_write_word(0x80000100u, 1);
+        const u32 gen1 = g_dirty_ram_code_gen;
+        psx_write_word(0x80000104u, 2);
+        const u32 loaded = dirty_ram_text_code_loaded_bitmap_word(0) & 1u;
+        const u32 gen2 = g_dirty_ram_code_gen;
+        g_psx_ram_mask = mask;
+        EXPECT_EQ(loaded, mirrored ? 1u : 0u);
+        EXPECT_NE(gen1, gen0);  // the page's first store marks it dirty
+        EXPECT_EQ(gen2, gen1);  // the second changes nothing
     }
 }
 
