@@ -6,8 +6,9 @@
 // interpreted, a hook, a device service at the call's block end). The same
 // chain also checks the dispatcher's tests around it: the high-level BIOS
 // hook asked only where it acts, the switches off in a usual run read
-// together, the text guard's notes of stores into the text window, and a
-// bail flattened by the outer level.
+// together, the text guard's notes of stores into the text window, a bail
+// flattened by the outer level, and the mod runtime's entry hook asked by the
+// record only while its writes are due.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
+#include "runtime/dispatch/dispatch_arm.h"
 #include "trace/mods_port.h"
 
 // The interpreted span's bounds (mixed_dispatch.h, whose site records clash
@@ -158,6 +160,9 @@ int hook_call_ends_elsewhere(CPUState* ctx, u32 address) {
     s_bail_hook_in = false;
     return 1;
 }
+// The mod runtime's dispatch hook: counts the targets it is asked for.
+int s_mod_entry_asked = 0;
+void count_mod_entry(u32) { ++s_mod_entry_asked; }
 // The HLE hook's decline: nothing moves.
 int hook_declines(CPUState*, u32) { return 0; }
 // The high-level BIOS hook behind another pointer, so that the dispatcher
@@ -212,6 +217,8 @@ protected:
         psx_bios_activate(&k_backend);
     }
     void TearDown() override {
+        g_mods_port.on_dispatch = nullptr;
+        g_psx_mod_entry_flags = {nullptr, nullptr, nullptr};
         psx_bios_hle_configure(0, 0);
         ls_func_set_window(0, 0);
         g_psx_mod_guest_functions = 0;
@@ -538,6 +545,47 @@ TEST_F(CarryTest, BailRaisedInAHostCallIsFlattenedOutside) {
     // The outer level goes on at the resume the bail left: its last record.
     ASSERT_FALSE(o.tail.empty());
     EXPECT_EQ(o.tail.back().target, 0x8001000Cu);
+}
+
+// The record asks the mod runtime's hook at a dispatch of the executable's
+// entry only while the runtime is set up and its entry writes are not done
+// (and at every dispatch while it has not published where those flags live);
+// the recent-dispatch records are the same whichever way each dispatch went.
+TEST_F(CarryTest, ModEntryHookAskedWhileItsWritesAreDue) {
+    static bool initialized, writes_done;
+    static const u32 kEntry = 0x00010100u;  // the callee
+    const struct {
+        const char* name;
+        bool published, initialized, writes_done;
+        int asked;  // -1: at every dispatch
+    } cases[] = {
+        {"flags not published", false, false, false, -1},
+        {"set up, entry writes due", true, true, false, 6},
+        {"set up, entry writes done", true, true, true, 0},
+        {"not set up", true, false, false, 0},
+        {"not set up, writes done", true, false, true, 0},
+    };
+    const u32 standins = g_dispatch_hook_standins;
+    std::vector<PsxDispTail> first;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        initialized = k.initialized;
+        writes_done = k.writes_done;
+        g_dispatch_hook_standins = standins & ~(u32)PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH;
+        g_mods_port.on_dispatch = count_mod_entry;
+        g_psx_mod_entry_flags = k.published ? PsxModEntryFlags{&initialized, &writes_done, &kEntry}
+                                            : PsxModEntryFlags{nullptr, nullptr, nullptr};
+        s_mod_entry_asked = 0;
+        const Outcome o = run({k.name, nullptr, 13, true}, false);
+        EXPECT_EQ(s_mod_entry_asked, k.asked < 0 ? (int)o.tail.size() : k.asked);
+        EXPECT_EQ(o.entries, 13);
+        EXPECT_EQ(o.v1, 30u);
+        if (first.empty())
+            first = o.tail;
+        else
+            EXPECT_TRUE(same_tail(first, o.tail));
+    }
+    g_dispatch_hook_standins = standins;
 }
 
 }  // namespace
