@@ -253,7 +253,7 @@ extern "C" {
 
 // Every other target (the usual dispatch) is answered here without the work's frame.
 int bios_hle_dispatch(CPUState* ctx, u32 physical_target) {
-    if (physical_target > 0xC0u && physical_target != psx_bios_image.shell_entry_phys) return 0;
+    if (psx_bios_hle_passes_over(physical_target)) return 0;
     return hle_dispatch_at(ctx, physical_target);
 }
 

@@ -5,6 +5,7 @@
 
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/cpu/guest_hooks.h"
+#include "runtime/dispatch/bios_registry.h"
 
 extern "C" {
 
@@ -36,3 +37,9 @@ u64 psx_hle_ring_seq(void);
 const PsxHleCall* psx_hle_ring_entry(u64 n);
 
 }  // extern "C"
+
+// The targets bios_hle_dispatch declines at once (it takes only the call
+// vectors and the shell's entry): the dispatcher skips the call for them.
+inline bool psx_bios_hle_passes_over(u32 physical_target) {
+    return physical_target > 0xC0u && physical_target != psx_bios_image.shell_entry_phys;
+}

@@ -409,7 +409,11 @@ void dirty_ram_mark_kernel_write(u32 addr) {
             bit_set(dirty_ram_bitmap, pg);
             ++g_dirty_ram_code_gen;
         }
-        note_code_loaded(addr, 1, pg, pg);
+        // A page already marked loaded, or one that holds no code word, is
+        // passed over by the note: it is not called for such a page.
+        const bool view = code_view();
+        if (!bit_get(text_code_loaded_bitmap, pg) && (!view || bit_get(s_code_page_bitmap, pg)))
+            note_code_loaded(addr, 1, pg, pg);
     }
     psx_kernel_bless_note_write(addr);
 }
@@ -492,10 +496,8 @@ void dirty_ram_refuse_text_image(void) {
 int dirty_ram_text_image_registered(void) { return text_ref_image != nullptr; }
 int dirty_ram_text_image_refused(void) { return g_dirty_text_refused; }
 
-void text_guard_note_write(u32 addr, u32 value, u32 len) {
-    if (!text_ref_image || addr < text_ref_lo || len > 4 || addr + len > text_ref_hi || addr + len < addr) return;
-    if (len == 0) return;
-    const u32 pg = addr >> 12;
+// The guard's notes of a store into page pg of the reference (text_guard_note_write).
+[[gnu::noinline]] static void text_guard_note_write_page(u32 addr, u32 value, u32 len, u32 pg) {
     bool differs = false;
     for (u32 i = 0; i < len && !differs; ++i) differs = (u8)(value >> (8 * i)) != text_ref_image[addr + i - text_ref_lo];
     if (differs && !bit_get(text_modified_bitmap, pg)) {
@@ -504,6 +506,17 @@ void text_guard_note_write(u32 addr, u32 value, u32 len) {
     }
     // Into code, whether it changes the word or puts the reference back.
     if (!code_view() || bit_get(s_code_page_bitmap, pg)) note_code_store(addr, value, len);
+}
+
+void text_guard_note_write(u32 addr, u32 value, u32 len) {
+    if (!text_ref_image || addr < text_ref_lo || len > 4 || addr + len > text_ref_hi || addr + len < addr) return;
+    if (len == 0) return;
+    const u32 pg = addr >> 12;
+    // A store into a page already marked modified that holds no code word
+    // changes nothing the guard keeps (the usual store into the text
+    // window's data): the byte compare is not made.
+    if (bit_get(text_modified_bitmap, pg) && code_view() && !bit_get(s_code_page_bitmap, pg)) return;
+    text_guard_note_write_page(addr, value, len, pg);
 }
 
 int dirty_ram_text_native_ok(u32 addr) {

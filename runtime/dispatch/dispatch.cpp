@@ -9,6 +9,7 @@
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/translation_sets.h"
 #include "runtime/dispatch/dispatch_hooks.h"
+#include "runtime/diagnostics/bios_hle.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/diagnostics/vsync_accel.h"
 #include "runtime/cpu/guest_hooks.h"
@@ -289,9 +290,17 @@ inline const PsxGameDispatchRow* game_lookup_ranges(u32 a) {
 // when nothing more runs before it here (no hook, no lockstep check, no
 // interrupt check, no shortcut); on the way back it becomes the state the row
 // left, or 0 when anything besides the row ran after it.
+//
+// Quiet: the switches that are off in a usual run were read as off at once
+// before the call (quiet_switches below: the forced interpretation, an
+// interpreted span, the awaited game start, the function-level lockstep
+// window), so their tests are left out; nothing before their own tests here
+// writes them.
+template <bool Quiet>
 __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx, u32 a, u32 e, u32 ret, u8& carry) {
-    if (!g_dispatch_hooks.dirty_entered || g_dirty_force_interp != 0 || (e - 0x30000u < 0x2B000u && g_dirty_shellwin_interp < 0) ||
-        g_psx_dispatch_depth > g_dirty_recursion_limit || e - s_span_lo < s_span_hi - s_span_lo)
+    if (!g_dispatch_hooks.dirty_entered || (!Quiet && g_dirty_force_interp != 0) ||
+        (e - 0x30000u < 0x2B000u && g_dirty_shellwin_interp < 0) || g_psx_dispatch_depth > g_dirty_recursion_limit ||
+        (!Quiet && e - s_span_lo < s_span_hi - s_span_lo))
         return false;
     const PsxGameDispatchRow* row = game_lookup_memo(a);
     if (!row) return false;
@@ -299,7 +308,7 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
     // start (its baseline clear raises a generation): then the mixed dispatch
     // goes on as it would, with its own range test. Once the start is not
     // awaited they are the fixed-site notes alone.
-    if (__builtin_expect(g_fntrace_game_start_awaited != 0, 0)) {
+    if (!Quiet && __builtin_expect(g_fntrace_game_start_awaited != 0, 0)) {
         asm volatile("" ::: "memory");  // the generations read here, not kept from the memo's test
         const u32 code_gen = g_dirty_ram_code_gen, text_gen = g_dirty_text_gen;
         if (g_dispatch_hooks.mark_game_started) g_dispatch_hooks.mark_game_started(ctx, a);
@@ -316,7 +325,7 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
     const int saved_active = g_dirty_interp_active, saved_phase = g_exec_phase;
     const u32 saved_site = g_cosim_dirty_pump_site;
     g_dirty_interp_active = 1;
-    carry = dirty_ram_run_native_row(ctx, a, row, carry);
+    carry = dirty_ram_run_native_row<Quiet>(ctx, a, row, carry);
     if (dirty_ram_dispatch_exit_due(ctx)) {
         g_dispatch_hooks.dirty_exit_checks(ctx, a);
         carry = 0;
@@ -325,6 +334,14 @@ __attribute__((always_inline)) inline bool game_text_native_inline(CPUState* ctx
     g_exec_phase = saved_phase;
     g_cosim_dirty_pump_site = saved_site;
     return true;
+}
+
+// The switches game_text_native_inline<true> leaves out, zero together when
+// every one is off. The forced interpretation's is -1 until read, and a span's
+// bounds are both 0 while none runs.
+inline u32 quiet_switches() {
+    return (u32)g_dirty_force_interp | s_span_lo | s_span_hi | (u32)g_fntrace_game_start_awaited |
+           (u32)g_ls_func_window_set;
 }
 
 [[noreturn]] void fatal_line(const char* fmt, u32 a, u32 b) {
@@ -401,14 +418,16 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         carry = 0;
         if (g_psx_mod_guest_functions && (carry_in = 0, mods_port_dispatch_guest_function(ctx, a))) {
             handled = true;
-        } else if (g_psx_bios_hle_hook && g_psx_bios_hle_hook(ctx, e)) {
+        } else if (const PsxBiosHleHook hle = g_psx_bios_hle_hook;
+                   hle && !(hle == &bios_hle_dispatch && psx_bios_hle_passes_over(e)) && hle(ctx, e)) {
             // A hook that declines a target leaves the guest's state and time
             // as they were (the HLE hook only notes the call vectors), so the
             // carried state stands after a decline.
             ctx->pc = ctx->gpr[31];
             handled = true;
         } else if (psx_game_address_in_text(a) && (e - 0x30000u >= 0x13D44u || fntrace_is_game_started()) &&
-                   game_text_native_inline(ctx, a, e, ret, carry_in)) {
+                   (quiet_switches() == 0 ? game_text_native_inline<true>(ctx, a, e, ret, carry_in)
+                                          : game_text_native_inline<false>(ctx, a, e, ret, carry_in))) {
             carry = carry_in;
             // A translated game function ran (no call vector is game text).
             // The shell's copy window (physical 0x30000-0x43D43) holds the
@@ -442,26 +461,28 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
             }
         }
 
-        if (g_rfe_escape_pending) {
-            psx_rfe_escape_check(ctx);
-            carry = 0;
-        }
+        if (__builtin_expect((g_rfe_escape_pending | g_psx_call_bail) != 0, 0)) {
+            if (g_rfe_escape_pending) {
+                psx_rfe_escape_check(ctx);
+                carry = 0;
+            }
 
-        if (g_psx_call_bail) {
-            carry = 0;
-            if (ret != 0 && ctx->pc == ret && ctx->gpr[29] == sp0) {
+            if (g_psx_call_bail) {
+                carry = 0;
+                if (ret != 0 && ctx->pc == ret && ctx->gpr[29] == sp0) {
+                    g_psx_call_bail = 0;
+                    ++g_psx_bail_resolved;
+                    break;
+                }
+                if (depth0 != 0) {
+                    --g_psx_dispatch_depth;
+                    return;
+                }
                 g_psx_call_bail = 0;
-                ++g_psx_bail_resolved;
-                break;
+                ++g_psx_bail_flattened;
+                a = ctx->pc;
+                continue;
             }
-            if (depth0 != 0) {
-                --g_psx_dispatch_depth;
-                return;
-            }
-            g_psx_call_bail = 0;
-            ++g_psx_bail_flattened;
-            a = ctx->pc;
-            continue;
         }
 
         a = ctx->pc;

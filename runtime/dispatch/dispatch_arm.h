@@ -45,5 +45,6 @@ inline PsxModEntryFlags g_psx_mod_entry_flags = {nullptr, nullptr, nullptr};
 // Whether the mod runtime's hook would act at a dispatch of target (1: ask it).
 inline bool psx_mod_entry_hook_pending(u32 target) {
     const PsxModEntryFlags f = g_psx_mod_entry_flags;
-    return f.initialized == nullptr || (*f.initialized && !*f.writes_done && (target & 0x1FFFFFFFu) == *f.entry);
+    // The writes done is the usual answer once the runtime ran: it is read first.
+    return f.initialized == nullptr || (!*f.writes_done && *f.initialized && (target & 0x1FFFFFFFu) == *f.entry);
 }

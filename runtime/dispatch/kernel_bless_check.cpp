@@ -18,6 +18,51 @@ bool env_off(const char* name) {
     const char* v = std::getenv(name);
     return v && v[0] == '0';
 }
+
+// Direct index of the kernel bodies by word address inside the kernel window:
+// the number + 1 of the first body starting there, 0 where none does. It
+// stands for the table and window it was built from, and only for a table
+// whose starts ascend and a window of at most 64 KB (it then answers as the
+// search does); otherwise the check searches.
+constexpr u32 kIndexSpan = 0x10000u;
+u16 s_body_index[kIndexSpan / 4];
+const u32 (*s_index_bodies)[3] = nullptr;
+u32 s_index_n = 0, s_index_lo = 0, s_index_span = 0;
+bool s_index_ok = false;
+
+[[gnu::noinline, gnu::cold]] void build_body_index(const u32 (*bodies)[3], u32 n) {
+    s_index_bodies = bodies;
+    s_index_n = n;
+    s_index_lo = s_kb_lo;
+    s_index_span = s_kb_span;
+    s_index_ok = s_kb_span <= kIndexSpan;
+    for (u32 i = 1; s_index_ok && i < n; ++i) s_index_ok = bodies[i - 1][0] <= bodies[i][0];
+    if (!s_index_ok) return;
+    for (u16& e : s_body_index) e = 0;
+    for (u32 i = n; i-- > 0;) {
+        const u32 a = bodies[i][0];
+        if ((a & 3u) == 0 && a - s_kb_lo < s_kb_span) s_body_index[(a - s_kb_lo) >> 2] = (u16)(i + 1);
+    }
+}
+
+// The body starting at addr (inside the window): its number, or n for none.
+inline u32 find_body(const u32 (*bodies)[3], u32 n, u32 addr) {
+    if (bodies != s_index_bodies || n != s_index_n || s_kb_lo != s_index_lo || s_kb_span != s_index_span)
+        build_body_index(bodies, n);
+    if (s_index_ok && (addr & 3u) == 0) {
+        const u32 k = s_body_index[(addr - s_kb_lo) >> 2];
+        return k != 0 ? k - 1 : n;
+    }
+    u32 lo = 0, hi = n;
+    while (lo < hi) {
+        u32 mid = (lo + hi) / 2;
+        if (bodies[mid][0] < addr)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < n && bodies[lo][0] == addr ? lo : n;
+}
 }  // namespace
 
 extern "C" {
@@ -45,15 +90,8 @@ int psx_kernel_bless_dispatchable(u32 addr) {
     const u32(*bodies)[3] = psx_bios_kernel_bodies;
     u32 n = psx_bios_kernel_body_count;
     if (!bodies || n == 0 || n > 4096) return 0;
-    u32 lo = 0, hi = n;
-    while (lo < hi) {
-        u32 mid = (lo + hi) / 2;
-        if (bodies[mid][0] < addr)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo >= n || bodies[lo][0] != addr) return 0;
+    const u32 lo = find_body(bodies, n, addr);
+    if (lo >= n) return 0;
     u8& st = kbless_state[lo];
     if (st == 2) return 0;
     if (st == 0) {

@@ -139,12 +139,14 @@ __attribute__((always_inline)) inline u8 psx_run_game_row(CPUState* ctx, u32 a, 
 }
 // Step 5 of the mixed dispatch, the run of native code: the nesting count and
 // the execution phase around the row's run, and the function-level lockstep
-// check armed around it (which carries no state in or out).
+// check armed around it (which carries no state in or out). LsOff: the
+// check's window was read as unset just before, by the caller.
+template <bool LsOff = false>
 __attribute__((always_inline)) inline u8 dirty_ram_run_native_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row,
                                                                   u8 carry = 0) {
     ++g_mixed_depth;
     g_exec_phase = 3;
-    const bool lsf = __builtin_expect(g_ls_func_window_set != 0, 0);
+    const bool lsf = !LsOff && __builtin_expect(g_ls_func_window_set != 0, 0);
     if (lsf) ls_func_enter(a, 1);
     u8 left = psx_run_game_row(ctx, a, row, lsf ? 0 : carry);
     if (lsf) {
