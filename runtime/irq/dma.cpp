@@ -514,13 +514,22 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
     // taken leaves the GPU as the entries given one by one would.
     if (gpu_core_takes_empty_linked_list_runs()) {
         constexpr u32 kBatch = 64;
-        u32 batch[2 * kBatch];
+        alignas(8) u32 batch[2 * kBatch];
         bool ends = false;
         while (!ends && n < most) {
             const u32 room_now = most - n < kBatch ? (u32)(most - n) : kBatch;
-            u32 held = 0;
-            for (; held < room_now; ++held) {
-                const u32 at = current & word;
+            // An entry's place and header go in as one 8-byte pair (the place
+            // in the lower word), written at a pointer that runs to the
+            // batch's end: the fewest instructions an entry takes.
+            // The pointer followed is the last pair's header (or the run's
+            // first entry), taken back from the batch once the loop is left.
+            u64* const first = reinterpret_cast<u64*>(batch);
+            u64* out = first;
+            u64* const full = out + room_now;
+            const u64 word64 = word;
+            u64 pointer = current;
+            while (out != full) {
+                const u64 at = pointer & word64;
                 u32 header;
                 __builtin_memcpy(&header, ram + at, 4);
                 // No words and not the list's end: the header is the next pointer.
@@ -528,11 +537,12 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
                     ends = true;
                     break;
                 }
-                batch[2 * held] = at;
-                batch[2 * held + 1] = header;
-                current = header;
+                *out++ = (u64)header << 32 | at;
+                pointer = header;
             }
+            const u32 held = (u32)(out - first);
             if (held == 0) break;
+            current = (u32)(out[-1] >> 32);
             last_next = current;
             psx_cycle_count += held;
             n += held;
