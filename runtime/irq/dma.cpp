@@ -519,26 +519,44 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
         while (!ends && n < most) {
             const u32 room_now = most - n < kBatch ? (u32)(most - n) : kBatch;
             // An entry's place and header go in as one 8-byte pair (the place
-            // in the lower word), written at a pointer that runs to the
-            // batch's end: the fewest instructions an entry takes.
-            // The pointer followed is the last pair's header (or the run's
-            // first entry), taken back from the batch once the loop is left.
+            // in the lower word), two entries a turn, at a pointer that runs
+            // to the batch's end: the fewest instructions an entry takes. The
+            // pointer followed is the last pair's header (or the run's first
+            // entry), taken back from the batch once the loop is left.
             u64* const first = reinterpret_cast<u64*>(batch);
             u64* out = first;
             u64* const full = out + room_now;
             const u64 word64 = word;
             u64 pointer = current;
-            while (out != full) {
-                const u64 at = pointer & word64;
-                u32 header;
-                __builtin_memcpy(&header, ram + at, 4);
-                // No words and not the list's end: the header is the next pointer.
-                if (header >= 0xFFFFFFu) {
+            // No words and not the list's end: the header is the next pointer.
+            constexpr u32 kEnds = 0xFFFFFFu;
+            while (full - out >= 2) {
+                const u64 at0 = pointer & word64;
+                u32 h0;
+                __builtin_memcpy(&h0, ram + at0, 4);
+                if (h0 >= kEnds) {
                     ends = true;
                     break;
                 }
-                *out++ = (u64)header << 32 | at;
-                pointer = header;
+                out[0] = (u64)h0 << 32 | at0;
+                const u64 at1 = h0 & word64;
+                u32 h1;
+                __builtin_memcpy(&h1, ram + at1, 4);
+                if (h1 >= kEnds) {
+                    ++out;
+                    ends = true;
+                    break;
+                }
+                out[1] = (u64)h1 << 32 | at1;
+                out += 2;
+                pointer = h1;
+            }
+            if (!ends && out != full) {  // the batch's odd last place
+                const u64 at = pointer & word64;
+                u32 header;
+                __builtin_memcpy(&header, ram + at, 4);
+                if (header >= kEnds) ends = true;
+                else *out++ = (u64)header << 32 | at;
             }
             const u32 held = (u32)(out - first);
             if (held == 0) break;
