@@ -262,10 +262,11 @@ bool begin_frozen(PsxCycleFreezeRecord* r, u64 budget) {
 
 // Whether the one-step services may run: the DMA's and the root counters'
 // next events are noted and nothing asks for step-by-step servicing.
-bool next_events_noted() {
-    return s_dma_event_known && s_timers_event_known && !g_event_step_conservative && !g_ls_replay_active &&
-           dma_asks_are_quiet();
+// The part of it that is the sync layer's own (the DMA's ask aside).
+inline bool next_events_noted_here() {
+    return s_dma_event_known && s_timers_event_known && !g_event_step_conservative && !g_ls_replay_active;
 }
+bool next_events_noted() { return next_events_noted_here() && dma_asks_are_quiet(); }
 
 // Which of the CD-ROM and the serial port a service asks for its next event:
 // an idle device has none (the device's idle report says so), and stays idle
@@ -656,7 +657,7 @@ namespace {
 // port: the kept event stands beyond now, the CD-ROM and the DMA have no work,
 // the scheduled-events service would do nothing, the cycle sampler takes no
 // sample and the deadline would not move (the batch flushed by the caller).
-bool quiet_sync_due(u64 now) {
+__attribute__((always_inline)) inline bool quiet_sync_due(u64 now) {
     if (g_psx_guest_time_frozen || psx_in_device_service || !s_event_at_stands || s_event_at <= now ||
         s_devices_synced_cycle >= now)
         return false;
@@ -671,14 +672,16 @@ bool quiet_sync_due(u64 now) {
         if (psx_cycle_sample_hook && s_next_cycle_sample - 1 >= now + psx_cycle_sample_period) return false;
     }
     // The devices are asked last: the tests above are the ones that fail most.
-    return psx_next_service_cycle == now + e && next_events_noted() && device_cdrom_step_is_idle() &&
+    // A DMA with no timed work has none whose ask is not quiet either
+    // (next_events_noted's DMA part).
+    return psx_next_service_cycle == now + e && next_events_noted_here() && device_cdrom_step_is_idle() &&
            dma_timed_work_is_idle() && interrupts_scheduled_events_idle() && !device_cdrom_presented_irq_waits();
 }
 
 // The sync's own effect once quiet_sync_due(now) holds: a busy serial port
 // stepped to now as the sync steps it, the devices synced to now with the
 // root counters and the VBlank counter left behind.
-void take_quiet_sync(u64 now) {
+__attribute__((always_inline)) inline void take_quiet_sync(u64 now) {
     const u64 synced = s_devices_synced_cycle;
     if (!device_sio_step_is_idle()) {
         psx_in_device_service = 1;
