@@ -34,6 +34,7 @@ u64 g_psx_device_kept_event_syncs = 0;
 u64 g_psx_device_quiet_timer_reads = 0;
 u64 g_psx_device_quiet_syncs = 0;
 u8 g_psx_devices_behind = 0;
+u8 g_psx_cdrom_quiet = 0;
 
 }  // extern "C"
 
@@ -128,6 +129,7 @@ void event_moved(u64 before, u64 after) {
 }
 
 void forget_device_events() {
+    g_psx_cdrom_quiet = 0;
     s_dma_event_known = false;
     s_timers_event_known = false;
     s_event_at_stands = false;
@@ -170,6 +172,7 @@ inline u64 cycles_from(u64 at, u64 now) { return at > now ? at - now : 0; }
 // `cdrom_asked`: the CD-ROM's event among them). The event's cycle is kept
 // when the ask was made at the synced cycle.
 __attribute__((always_inline)) inline void set_deadline(u64 e, bool cdrom_asked = true) {
+    g_psx_cdrom_quiet = 0;
     s_event_at = psx_cycle_count + e;
     s_event_at_stands = psx_cycle_count == s_devices_synced_cycle;
     s_event_has_cdrom = cdrom_asked;
@@ -267,6 +270,18 @@ inline bool next_events_noted_here() {
     return s_dma_event_known && s_timers_event_known && !g_event_step_conservative && !g_ls_replay_active;
 }
 bool next_events_noted() { return next_events_noted_here() && dma_asks_are_quiet(); }
+
+// The CD-ROM's idle report and presented-interrupt wait, asked once while
+// the answer stands (g_psx_cdrom_quiet).
+inline u32 cdrom_quiet_bits() {
+    u32 q = g_psx_cdrom_quiet;
+    if (q == 0) {
+        q = 0x80u | (device_cdrom_step_is_idle() ? 1u : 0u) | (device_cdrom_presented_irq_waits() ? 2u : 0u);
+        g_psx_cdrom_quiet = (u8)q;
+    }
+    return q;
+}
+inline bool cdrom_idle_now() { return (cdrom_quiet_bits() & 1u) != 0; }
 
 // Which of the CD-ROM and the serial port a service asks for its next event:
 // an idle device has none (the device's idle report says so), and stays idle
@@ -403,7 +418,7 @@ bool sync_from_kept_event(u64 now) {
     const u64 synced = s_devices_synced_cycle;
     if (!s_event_at_stands || s_event_at <= now || synced >= now || psx_in_device_service || !next_events_noted())
         return false;
-    const bool cdrom_busy = !device_cdrom_step_is_idle();
+    const bool cdrom_busy = !cdrom_idle_now();
     if (cdrom_busy && !s_event_has_cdrom) return false;
     const u32 k = (u32)(now - synced);  // below the kept event's distance, which fits
     const bool sio_busy = !device_sio_step_is_idle();
@@ -529,7 +544,10 @@ int psx_devices_timers_event_known(void) {
 
 void psx_devices_forget_events(void) { forget_device_events(); }
 
-void psx_devices_events_moved(void) { s_event_at_stands = false; }
+void psx_devices_events_moved(void) {
+    s_event_at_stands = false;
+    g_psx_cdrom_quiet = 0;
+}
 
 // The devices' next events asked again after a register access moved one,
 // keeping the deadline; false (nothing asked) when that cannot be done.
@@ -674,8 +692,8 @@ __attribute__((always_inline)) inline bool quiet_sync_due(u64 now) {
     // The devices are asked last: the tests above are the ones that fail most.
     // A DMA with no timed work has none whose ask is not quiet either
     // (next_events_noted's DMA part).
-    return psx_next_service_cycle == now + e && next_events_noted_here() && device_cdrom_step_is_idle() &&
-           dma_timed_work_is_idle() && interrupts_scheduled_events_idle() && !device_cdrom_presented_irq_waits();
+    return psx_next_service_cycle == now + e && next_events_noted_here() && (cdrom_quiet_bits() & 3u) == 1u &&
+           dma_timed_work_is_idle() && interrupts_scheduled_events_idle();
 }
 
 // The sync's own effect once quiet_sync_due(now) holds: a busy serial port

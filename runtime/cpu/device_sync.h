@@ -38,6 +38,15 @@ extern u64 g_psx_device_lazy_services;
 // Bits of the devices left behind: 1 the root counters, 2 the VBlank counter.
 extern u8 g_psx_devices_behind;
 
+// The CD-ROM's idle report and whether its presented interrupt only waits
+// (bit 0 idle, bit 1 waits, bit 7 known), as last asked since the devices'
+// deadline was taken: they change only by a register access, a step of the
+// controller or a host call that drops the kept event, and each of those
+// comes with the deadline taken again or with the access's end, which drop
+// the answer (0).
+extern u8 g_psx_cdrom_quiet;
+inline void psx_devices_cdrom_may_have_changed(void) { g_psx_cdrom_quiet = 0; }
+
 // Brings the devices in `which` (the bits above) that are left behind to the
 // devices' synced cycle.
 void psx_devices_settle_slow(u32 which);
