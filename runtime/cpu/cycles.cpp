@@ -263,13 +263,15 @@ bool begin_frozen(PsxCycleFreezeRecord* r, u64 budget) {
     return true;
 }
 
-// Whether the one-step services may run: the DMA's and the root counters'
-// next events are noted and nothing asks for step-by-step servicing.
-// The part of it that is the sync layer's own (the DMA's ask aside).
+// next_events_noted's own part (the DMA's ask aside).
 inline bool next_events_noted_here() {
     return s_dma_event_known && s_timers_event_known && !g_event_step_conservative && !g_ls_replay_active;
 }
-bool next_events_noted() { return next_events_noted_here() && dma_asks_are_quiet(); }
+// Whether the one-step services may run: the DMA's and the root counters'
+// next events are noted and nothing asks for step-by-step servicing.
+__attribute__((always_inline)) inline bool next_events_noted() {
+    return next_events_noted_here() && dma_asks_are_quiet();
+}
 
 // The CD-ROM's idle report and presented-interrupt wait, asked once while
 // the answer stands (g_psx_cdrom_quiet).
@@ -281,7 +283,6 @@ inline u32 cdrom_quiet_bits() {
     }
     return q;
 }
-inline bool cdrom_idle_now() { return (cdrom_quiet_bits() & 1u) != 0; }
 
 // Which of the CD-ROM and the serial port a service asks for its next event:
 // an idle device has none (the device's idle report says so), and stays idle
@@ -418,7 +419,7 @@ bool sync_from_kept_event(u64 now) {
     const u64 synced = s_devices_synced_cycle;
     if (!s_event_at_stands || s_event_at <= now || synced >= now || psx_in_device_service || !next_events_noted())
         return false;
-    const bool cdrom_busy = !cdrom_idle_now();
+    const bool cdrom_busy = !device_cdrom_step_is_idle();
     if (cdrom_busy && !s_event_has_cdrom) return false;
     const u32 k = (u32)(now - synced);  // below the kept event's distance, which fits
     const bool sio_busy = !device_sio_step_is_idle();

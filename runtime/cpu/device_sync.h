@@ -39,13 +39,16 @@ extern u64 g_psx_device_lazy_services;
 extern u8 g_psx_devices_behind;
 
 // The CD-ROM's idle report and whether its presented interrupt only waits
-// (bit 0 idle, bit 1 waits, bit 7 known), as last asked since the devices'
-// deadline was taken: they change only by a register access, a step of the
-// controller or a host call that drops the kept event, and each of those
-// comes with the deadline taken again or with the access's end, which drop
-// the answer (0).
+// (bit 0 idle, bit 1 waits, bit 7 known; 0 not known), as asked since the
+// devices' deadline was last taken. They change only by a step of the
+// controller, a register access or a host call: a step comes inside a
+// service, which takes the deadline again; an access that may start the
+// drive's work forgets the devices' events and asks them again at its end;
+// one that may end a waiting interrupt takes the deadline again; the host's
+// lid drops the kept event (psx_devices_events_moved). Each of those drops
+// the answer; the other accesses (the status, response and flag reads, the
+// index write) change neither.
 extern u8 g_psx_cdrom_quiet;
-inline void psx_devices_cdrom_may_have_changed(void) { g_psx_cdrom_quiet = 0; }
 
 // Brings the devices in `which` (the bits above) that are left behind to the
 // devices' synced cycle.

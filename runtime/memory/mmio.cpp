@@ -103,9 +103,6 @@ struct Access {
         if (moves == kMovesAny) psx_devices_forget_events();
     }
     ~Access() {
-        // The access may have changed the CD-ROM (a quiet one reaches only
-        // the serial port or the interrupt controller).
-        if (!quiet) psx_devices_cdrom_may_have_changed();
         if (recheck) {
             psx_devices_recompute_deadline();
             return;
