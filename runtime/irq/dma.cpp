@@ -530,7 +530,9 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
             u64 pointer = current;
             // No words and not the list's end: the header is the next pointer.
             constexpr u32 kEnds = 0xFFFFFFu;
-            while (full - out >= 2) {
+            // Pairs of places while two are left: out stays below the last one.
+            u64* const last = full - 1;
+            while (out < last) {
                 const u64 at0 = pointer & word64;
                 u32 h0;
                 __builtin_memcpy(&h0, ram + at0, 4);
