@@ -34,6 +34,7 @@ u64 g_psx_device_kept_event_syncs = 0;
 u64 g_psx_device_quiet_timer_reads = 0;
 u64 g_psx_device_quiet_syncs = 0;
 u8 g_psx_devices_behind = 0;
+u8 g_psx_cdrom_quiet = 0;
 
 }  // extern "C"
 
@@ -128,6 +129,7 @@ void event_moved(u64 before, u64 after) {
 }
 
 void forget_device_events() {
+    g_psx_cdrom_quiet = 0;
     s_dma_event_known = false;
     s_timers_event_known = false;
     s_event_at_stands = false;
@@ -170,6 +172,7 @@ inline u64 cycles_from(u64 at, u64 now) { return at > now ? at - now : 0; }
 // `cdrom_asked`: the CD-ROM's event among them). The event's cycle is kept
 // when the ask was made at the synced cycle.
 __attribute__((always_inline)) inline void set_deadline(u64 e, bool cdrom_asked = true) {
+    g_psx_cdrom_quiet = 0;
     s_event_at = psx_cycle_count + e;
     s_event_at_stands = psx_cycle_count == s_devices_synced_cycle;
     s_event_has_cdrom = cdrom_asked;
@@ -260,11 +263,25 @@ bool begin_frozen(PsxCycleFreezeRecord* r, u64 budget) {
     return true;
 }
 
+// next_events_noted's own part (the DMA's ask aside).
+inline bool next_events_noted_here() {
+    return s_dma_event_known && s_timers_event_known && !g_event_step_conservative && !g_ls_replay_active;
+}
 // Whether the one-step services may run: the DMA's and the root counters'
 // next events are noted and nothing asks for step-by-step servicing.
-bool next_events_noted() {
-    return s_dma_event_known && s_timers_event_known && !g_event_step_conservative && !g_ls_replay_active &&
-           dma_asks_are_quiet();
+__attribute__((always_inline)) inline bool next_events_noted() {
+    return next_events_noted_here() && dma_asks_are_quiet();
+}
+
+// The CD-ROM's idle report and presented-interrupt wait, asked once while
+// the answer stands (g_psx_cdrom_quiet).
+inline u32 cdrom_quiet_bits() {
+    u32 q = g_psx_cdrom_quiet;
+    if (q == 0) {
+        q = 0x80u | (device_cdrom_step_is_idle() ? 1u : 0u) | (device_cdrom_presented_irq_waits() ? 2u : 0u);
+        g_psx_cdrom_quiet = (u8)q;
+    }
+    return q;
 }
 
 // Which of the CD-ROM and the serial port a service asks for its next event:
@@ -528,7 +545,10 @@ int psx_devices_timers_event_known(void) {
 
 void psx_devices_forget_events(void) { forget_device_events(); }
 
-void psx_devices_events_moved(void) { s_event_at_stands = false; }
+void psx_devices_events_moved(void) {
+    s_event_at_stands = false;
+    g_psx_cdrom_quiet = 0;
+}
 
 // The devices' next events asked again after a register access moved one,
 // keeping the deadline; false (nothing asked) when that cannot be done.
@@ -656,7 +676,7 @@ namespace {
 // port: the kept event stands beyond now, the CD-ROM and the DMA have no work,
 // the scheduled-events service would do nothing, the cycle sampler takes no
 // sample and the deadline would not move (the batch flushed by the caller).
-bool quiet_sync_due(u64 now) {
+__attribute__((always_inline)) inline bool quiet_sync_due(u64 now) {
     if (g_psx_guest_time_frozen || psx_in_device_service || !s_event_at_stands || s_event_at <= now ||
         s_devices_synced_cycle >= now)
         return false;
@@ -671,14 +691,16 @@ bool quiet_sync_due(u64 now) {
         if (psx_cycle_sample_hook && s_next_cycle_sample - 1 >= now + psx_cycle_sample_period) return false;
     }
     // The devices are asked last: the tests above are the ones that fail most.
-    return psx_next_service_cycle == now + e && next_events_noted() && device_cdrom_step_is_idle() &&
-           dma_timed_work_is_idle() && interrupts_scheduled_events_idle() && !device_cdrom_presented_irq_waits();
+    // A DMA with no timed work has none whose ask is not quiet either
+    // (next_events_noted's DMA part).
+    return psx_next_service_cycle == now + e && next_events_noted_here() && (cdrom_quiet_bits() & 3u) == 1u &&
+           dma_timed_work_is_idle() && interrupts_scheduled_events_idle();
 }
 
 // The sync's own effect once quiet_sync_due(now) holds: a busy serial port
 // stepped to now as the sync steps it, the devices synced to now with the
 // root counters and the VBlank counter left behind.
-void take_quiet_sync(u64 now) {
+__attribute__((always_inline)) inline void take_quiet_sync(u64 now) {
     const u64 synced = s_devices_synced_cycle;
     if (!device_sio_step_is_idle()) {
         psx_in_device_service = 1;

@@ -38,6 +38,18 @@ extern u64 g_psx_device_lazy_services;
 // Bits of the devices left behind: 1 the root counters, 2 the VBlank counter.
 extern u8 g_psx_devices_behind;
 
+// The CD-ROM's idle report and whether its presented interrupt only waits
+// (bit 0 idle, bit 1 waits, bit 7 known; 0 not known), as asked since the
+// devices' deadline was last taken. They change only by a step of the
+// controller, a register access or a host call: a step comes inside a
+// service, which takes the deadline again; an access that may start the
+// drive's work forgets the devices' events and asks them again at its end;
+// one that may end a waiting interrupt takes the deadline again; the host's
+// lid drops the kept event (psx_devices_events_moved). Each of those drops
+// the answer; the other accesses (the status, response and flag reads, the
+// index write) change neither.
+extern u8 g_psx_cdrom_quiet;
+
 // Brings the devices in `which` (the bits above) that are left behind to the
 // devices' synced cycle.
 void psx_devices_settle_slow(u32 which);

@@ -518,21 +518,60 @@ inline u64 walk_empty_entries(DmaGpuLinkedList& w, u64 n, u64 most) {
         bool ends = false;
         while (!ends && n < most) {
             const u32 room_now = most - n < kBatch ? (u32)(most - n) : kBatch;
-            u32 held = 0;
-            for (; held < room_now; ++held) {
-                const u32 at = current & word;
-                u32 header;
-                __builtin_memcpy(&header, ram + at, 4);
-                // No words and not the list's end: the header is the next pointer.
-                if (header >= 0xFFFFFFu) {
+            // An entry's place and header go in as one 8-byte store (the
+            // place in the lower word on this little-endian host), two
+            // entries a turn, at a pointer that runs to the batch's end: the
+            // fewest instructions an entry takes. The pointer followed is the
+            // last entry's header (or the run's first entry), taken back from
+            // the batch once the loop is left.
+            static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+            auto put = [](u32* at, u64 place, u32 header) {
+                const u64 pair = (u64)header << 32 | place;
+                __builtin_memcpy(at, &pair, 8);
+            };
+            u32* out = batch;
+            u32* const full = batch + 2 * room_now;
+            const u64 word64 = word;
+            u64 pointer = current;
+            // No words and not the list's end: the header is the next pointer.
+            constexpr u32 kEnds = 0xFFFFFFu;
+            // Pairs of entries while two places are left.
+            u32* const last = full - 2;
+            while (out < last) {
+                const u64 at0 = pointer & word64;
+                u32 h0;
+                __builtin_memcpy(&h0, ram + at0, 4);
+                if (h0 >= kEnds) {
                     ends = true;
                     break;
                 }
-                batch[2 * held] = at;
-                batch[2 * held + 1] = header;
-                current = header;
+                put(out, at0, h0);
+                const u64 at1 = h0 & word64;
+                u32 h1;
+                __builtin_memcpy(&h1, ram + at1, 4);
+                if (h1 >= kEnds) {
+                    out += 2;
+                    ends = true;
+                    break;
+                }
+                put(out + 2, at1, h1);
+                out += 4;
+                pointer = h1;
             }
+            if (!ends && out != full) {  // the batch's odd last place
+                const u64 at = pointer & word64;
+                u32 header;
+                __builtin_memcpy(&header, ram + at, 4);
+                if (header >= kEnds) {
+                    ends = true;
+                } else {
+                    put(out, at, header);
+                    out += 2;
+                }
+            }
+            const u32 held = (u32)(out - batch) / 2;
             if (held == 0) break;
+            current = out[-1];
             last_next = current;
             psx_cycle_count += held;
             n += held;

@@ -250,6 +250,23 @@ void write_long_table_odd_pointers() {
     for (u32 i = 1; i < 600; i += 2) psx_write_word(0x8000u + 4 * i, psx_read_word(0x8000u + 4 * i) | 2u);
 }
 
+// A table of 700 entries chained from the last down to the first, with
+// one-word packets hanging from entries ever further apart (1, 2, 3, ... 36
+// empty entries between two), so that the runs of empty entries end at every
+// distance from the other devices' events, odd and even.
+void write_gap_table() {
+    const u32 base = 0x8000u;
+    for (u32 i = 0; i < 700; ++i) psx_write_word(base + 4 * i, i == 0 ? 0xFFFFFFu : base + 4 * (i - 1));
+    u32 at = 699;
+    for (u32 gap = 1, k = 0; gap <= 36; ++gap, ++k) {
+        at -= gap;
+        const u32 entry = base + 4 * at, packet = 0xC000u + 0x40u * k;
+        psx_write_word(packet, (1u << 24) | (psx_read_word(entry) & 0xFFFFFFu));
+        psx_write_word(packet + 4, 0x28000000u | k << 8 | 1u);
+        psx_write_word(entry, packet);
+    }
+}
+
 // A list that never ends: three empty entries in a ring, which the walk
 // leaves at its node limit.
 void write_ring() {
@@ -274,13 +291,12 @@ struct WalkSeen {
     u64 nodes, steps;  // the walk's own counts at its end
 };
 
-class HeldRunWalk : public MemoryTest, public ::testing::WithParamInterface<WalkCase> {
+class WalkTest : public MemoryTest {
 protected:
-    WalkSeen walk(bool cycle_by_cycle) {
+    WalkSeen walk(const WalkCase& c, bool cycle_by_cycle) {
         reset();
         timers_init();
         dma_init();
-        const WalkCase& c = GetParam();
         c.write();
         timers_write(0x1F801104u, 0x0018u);  // counter 0: its target interrupt, repeated
         timers_write(0x1F801108u, 29u);
@@ -317,6 +333,27 @@ protected:
         return w;
     }
 };
+
+class HeldRunWalk : public WalkTest, public ::testing::WithParamInterface<WalkCase> {
+protected:
+    WalkSeen walk(bool cycle_by_cycle) { return WalkTest::walk(GetParam(), cycle_by_cycle); }
+};
+
+// Whether a walk with its empty entries given in batches reaches the GPU as
+// one given them entry by entry: the same records in the same order (their
+// cycle and I_STAT aside: a batch's are those of its end), at the same end.
+void expect_batches_as_entries(const WalkSeen& ref, const WalkSeen& batched, const char* what) {
+    std::vector<std::array<u64, 4>> want = ref.gpu, got = batched.gpu;
+    for (auto* seen : {&want, &got})
+        for (auto& s : *seen)
+            if (s[0] == 'H' || s[0] == 'N') s[1] = s[2] = 0;
+    EXPECT_EQ(got, want) << what;
+    EXPECT_EQ(batched.cycles, ref.cycles) << what;
+    EXPECT_EQ(batched.istat, ref.istat) << what;
+    EXPECT_EQ(batched.counter0, ref.counter0) << what;
+    EXPECT_EQ(batched.nodes, ref.nodes) << what;
+    EXPECT_EQ(batched.steps, ref.steps) << what;
+}
 
 TEST_P(HeldRunWalk, RunsOfStepsReachTheGpuAsStepsCycleByCycle) {
     const WalkSeen ref = walk(true);
@@ -372,7 +409,29 @@ const WalkCase kWalks[] = {
     {"ATransferCompletingAmongEmptyEntries", write_long_table, 0x895Cu, 0xFFFFFFFFu, true},
     {"ARingStoppedByTheNodeLimit", write_ring, 0x5000u, 0xFFFFFFFFu, false},
     {"PointersOffTheirWordBoundaries", write_long_table_odd_pointers, 0x895Cu, 200u, false},
+    {"PacketsAtEveryDistanceFromTheEvents", write_gap_table, 0x8AECu, 0xFFFFFFFFu, false},
 };
+// Runs of empty entries cut short by the VBlank at every distance from a
+// packet: a batch then ends at the run's limit (with an odd number of places
+// as often as an even one), and the entry at the limit, empty or not, is taken
+// as the entries given one by one take it.
+TEST_F(WalkTest, BatchesCutByAnEventAtEveryDistanceReachTheGpuAsEntryByEntry) {
+    u32 batches = 0;
+    for (u32 vblank_in = 100; vblank_in < 180; ++vblank_in) {
+        const WalkCase c{"PacketsAtEveryDistanceFromTheEvents", write_gap_table, 0x8AECu, vblank_in, false};
+        const WalkSeen ref = walk(c, false);
+        g_batches = 0;
+        g_gpu_core_port.empty_linked_list_nodes = empty_nodes_seen;
+        const WalkSeen batched = walk(c, false);
+        g_gpu_core_port.empty_linked_list_nodes = nullptr;
+        batches += g_batches;
+        const std::string what = "the VBlank " + std::to_string(vblank_in) + " cycles in";
+        expect_batches_as_entries(ref, batched, what.c_str());
+        EXPECT_NE(batched.istat & 1u, 0u) << what << ": it came inside the walk";
+    }
+    EXPECT_GT(batches, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Walks, HeldRunWalk, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
 

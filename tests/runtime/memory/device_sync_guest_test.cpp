@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "debug/server/event_ring.h"
+#include "devices/disc/disc_fixtures.h"
 #include "devices/sio/sio.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/timers.h"
@@ -193,8 +194,10 @@ protected:
     // `one_step` counts the services taken in one step and the register
     // accesses synced from the devices' kept next event (neither asks every
     // device); `lazy` those of them that left devices behind.
-    std::vector<u32> run_case(const Case& c, bool conservative, u64* one_step, u64* lazy, std::vector<Event>* events) {
-        reset();
+    // `disc` (a CUE sheet; empty: none) is in the drive.
+    std::vector<u32> run_case(const Case& c, bool conservative, u64* one_step, u64* lazy, std::vector<Event>* events,
+                              const std::string& disc = "") {
+        reset(disc);
         sio_connect_pad(0);
         event_ring_clear();
         poke32(kTable, (u32)c.accesses.size());
@@ -664,4 +667,52 @@ TEST_F(DeviceSyncGuest, SerialPortAndInterruptReadsWithoutASyncEqualCycleByCycle
             EXPECT_EQ(timer != 0, row.quiet_counter_reads != 0) << "quiet counter reads: " << timer;
         }
     }
+}
+
+// The serial port, I_STAT and a root counter polled while the drive reads:
+// each poll's sync is the quiet one only while the CD-ROM has nothing to step,
+// and the CD-ROM's answer to that is asked again after every register access
+// that may start its work (here the Setloc and the ReadN), so the sector's
+// delay keeps counting through the polls and its interrupt comes at the cycle
+// it comes at with every device stepped one cycle at a time.
+TEST_F(DeviceSyncGuest, PollsWhileTheDriveReadsSeeItsSectorAsCycleByCycleStepping) {
+    constexpr u32 kCdParam = 0x1F801802u;
+    // Root counter 1 interrupts at its target every 3000 cycles: the kept
+    // next event stays near, so the polls' syncs are quiet ones when the
+    // drive allows.
+    std::vector<Access> a = {{SW, kImask, 0},      {SH, kT1Target, 3000}, {SH, kT1Mode, kAtTarget},
+                             {LW, kIstat, 0},      {LHU, kSioStat, 0},    {LHU, kT2Count, 0},
+                             {LHU, kSioStat, 0},   {LW, kIstat, 0}};
+    auto ack = [&a] {
+        a.push_back({SB, kCdStat, 1});
+        a.push_back({SB, kCdFlag, 0x1F});
+        a.push_back({SB, kCdStat, 0});
+    };
+    // Every interrupt of the drive enabled, then Setloc 00:02:20 and its answer taken.
+    a.insert(a.end(), {{SB, kCdStat, 1}, {SB, kCdParam, 0x1F}, {SB, kCdStat, 0}, {SB, kCdParam, 0x00},
+                       {SB, kCdParam, 0x02}, {SB, kCdParam, 0x20}, {SB, kCdCmd, 0x02}});
+    for (int i = 0; i < 4; ++i) a.insert(a.end(), {{PAUSE, 0, 300}, {LHU, kSioStat, 0}, {LW, kIstat, 0}});
+    ack();
+    // ReadN, its first answer taken, then the polls through the seek and the first sector.
+    a.push_back({SB, kCdCmd, 0x06});
+    for (int i = 0; i < 4; ++i) a.insert(a.end(), {{PAUSE, 0, 300}, {LHU, kSioStat, 0}, {LW, kIstat, 0}});
+    ack();
+    const size_t polls = a.size();
+    for (int i = 0; i < 160; ++i)
+        a.insert(a.end(), {{PAUSE, 0, 400}, {LHU, kSioStat, 0}, {LW, kIstat, 0}, {LHU, kT2Count, 0}});
+    const Case c{"polls while the drive reads", a, {}};
+    u64 one_step = 0, lazy = 0;
+    std::vector<Event> events, events_reference;
+    const u64 quiet0 = g_psx_device_quiet_syncs;
+    const std::vector<u32> got = run_case(c, false, &one_step, &lazy, &events, disc_test::mode2_cue());
+    const u64 quiet = g_psx_device_quiet_syncs - quiet0;
+    const std::vector<u32> want = run_case(c, true, &one_step, &lazy, &events_reference, disc_test::mode2_cue());
+    EXPECT_EQ(events, events_reference) << "device events (cycle, kind, detail, value, I_STAT)";
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(got[i], want[i]) << "access " << i << " at " << std::hex << a[i].address;
+    // The polls reached the sector: an I_STAT read after the ReadN's answer shows the drive's line.
+    bool sector = false;
+    for (size_t i = polls; i < a.size(); ++i) sector |= a[i].address == kIstat && (want[i] & kCdromLine) != 0;
+    EXPECT_TRUE(sector) << "no interrupt of the drive among the polls";
+    EXPECT_GT(quiet, 0u) << "the polls before the drive's work took no quiet sync";
 }
