@@ -30,20 +30,22 @@ using namespace psx_kit;
 // kLhuScratch: a halfword load from the scratchpad; kJr, kJalr: a jump
 // through rs (jalr linking rd); kMult: a multiply of rs and rt; kMfc2: a GTE
 // data register read into rd; the later Walk forms (kLhuScratchWalk ...): the
-// same at a kLoadWalk site.
+// same at a kLoadWalk site; kLwKseg2, kLhuKseg2: the interrupt mask
+// register's address in KSEG2 (no memory there) read through S3.
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
     kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kMflo, kCtc2,
     kMtc2, kLwc2, kSwc2, kLhuDevice, kLwDevice, kLhRam, kLwWalk, kLwScratchWalk, kLhuWalk, kLhWalk, kLbuScratchWalk,
     kLbWalk, kLwFromRsWalk, kLwDeviceWalk, kLhuScratch, kJr, kJalr, kMult, kMfc2, kLhuScratchWalk, kLhScratchWalk,
-    kJrWalk, kJalrWalk, kMultWalk, kMfc2Walk, kMfloWalk, kCtc2Walk, kMtc2Walk, kLwc2Walk, kOps
+    kJrWalk, kJalrWalk, kMultWalk, kMfc2Walk, kMfloWalk, kCtc2Walk, kMtc2Walk, kLwc2Walk, kLwKseg2, kLhuKseg2, kOps
 };
 // The walk forms among the later ops.
-constexpr bool later_walk(u32 op) { return op >= kLhuScratchWalk && op < kOps; }
+constexpr bool later_walk(u32 op) { return op >= kLhuScratchWalk && op <= kLwc2Walk; }
 
 class KitChargeTest : public GuestTest {
 protected:
     static constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u, kCode = 0x80003000u, kIrq = 0x1F801070u;
+    static constexpr u32 kKseg2Irq = 0xE0000000u | kIrq;
 
     void SetUp() override {
         GuestTest::SetUp();
@@ -56,6 +58,7 @@ protected:
         ctx.gpr[S0] = ref.gpr[S0] = kRam;
         ctx.gpr[S1] = ref.gpr[S1] = kScratch;
         ctx.gpr[S2] = ref.gpr[S2] = kIrq;
+        ctx.gpr[S3] = ref.gpr[S3] = kKseg2Irq;
         psx_next_service_cycle = 1ull << 60;  // no device service in between
         g_psx_cyc_bb_defer = 1;               // inside translated code
         ASSERT_EQ(psx_load_delay_enabled(), 1);  // the load-delay model on (read once)
@@ -82,6 +85,7 @@ protected:
     void run(Op op, u32 rd, u32 rs, u32 rt, u32 off, int n) {
         ++seen[state];
         if (op >= kAdduWalk && op < kOps && (op < kLhuScratch || later_walk(op))) ++seen_walk[state];
+        if (op == kLwKseg2 || op == kLhuKseg2) ++seen_kseg2[state];
         if (op >= kLwWalk && op < kOps && (op < kLhuScratch || op == kLhuScratchWalk || op == kLhScratchWalk))
             ++seen_load_walk[state];
         if (later_walk(op)) ++seen_later_walk[state];
@@ -150,6 +154,8 @@ protected:
         case kCtc2Walk: ctc2<kLoadWalk>(&ctx, rs, 29); break;
         case kMtc2Walk: mtc2<kLoadWalk>(&ctx, rs, 12); break;
         case kLwc2Walk: lwc2<kLoadWalk>(&ctx, 1, S0, (s32)off); break;
+        case kLwKseg2: lw(&ctx, rd, S3, 4); break;
+        case kLhuKseg2: lhu(&ctx, rd, S3, 4); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
@@ -260,6 +266,8 @@ protected:
         case kLhuDevice: ref.gpr[rd] = psx_cyc_load_half(&ref, kIrq + 4, rd, bit(S2)); break;
         case kLwDevice:
         case kLwDeviceWalk: ref.gpr[rd] = psx_cyc_load_word(&ref, kIrq + 4, rd, bit(S2)); break;
+        case kLwKseg2: ref.gpr[rd] = psx_cyc_load_word(&ref, kKseg2Irq + 4, rd, bit(S3)); break;
+        case kLhuKseg2: ref.gpr[rd] = psx_cyc_load_half(&ref, kKseg2Irq + 4, rd, bit(S3)); break;
         case kSwc2:
             psx_cyc_step(&ref, bit(S0));
             psx_gte_stall(&ref);
@@ -316,6 +324,7 @@ protected:
     u32 seen_walk[256] = {};  // the same at the walk forms
     u32 seen_load_walk[256] = {};  // the same at the loads' walk forms
     u32 seen_later_walk[256] = {};  // the same at the later walk forms
+    u32 seen_kseg2[256] = {};       // the same at the KSEG2 loads
 
     // The later ops' mix: kLhuScratch, kJr, kJalr, kMult, kMfc2 beside the
     // first ones, and the walk forms of those and of mflo, ctc2, mtc2, lwc2.
@@ -408,6 +417,37 @@ TEST_F(KitChargeTest, JumpMultiplyCoprocessorAndScratchpadWalkFormsChargeLikeThe
     EXPECT_GT(seen_later_walk[0], 30u);
 }
 
+
+// A load from KSEG2 whose physical address is a device register's reads no
+// register (nothing is there): from the clean, pending and shadow states the
+// kit's load reads 0, counts an ignored read and charges like the
+// per-instruction path.
+TEST_F(KitChargeTest, AKseg2LoadOverTheRegisterWindowReadsNoRegister) {
+    i_mask = 0x55u;
+    int n = 0;
+    for (const Op load : {kLwKseg2, kLhuKseg2}) {
+        for (u32 before = 0; before < 3; ++before) {  // clean, pending, shadow
+            SCOPED_TRACE(testing::Message() << "load " << load << ", " << before << " steps after a RAM load");
+            state = 0;
+            for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            if (before > 0) {
+                ASSERT_NO_FATAL_FAILURE(run(kLwRam, T0, 0, 0, 8, n++));
+            }
+            if (before > 1) {
+                ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            }
+            ctx.gpr[T1] = ref.gpr[T1] = 0x12345678u;
+            const u64 ignored = g_kseg2_ignored_reads;
+            ASSERT_NO_FATAL_FAILURE(run(load, T1, 0, 0, 0, n++));
+            EXPECT_EQ(ctx.gpr[T1], 0u);
+            EXPECT_EQ(g_kseg2_ignored_reads, ignored + 2) << "the kit's load and the reference's each count one";
+            for (int k = 0; k < 6; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+        }
+    }
+    EXPECT_GT(seen_kseg2[kClean3], 0u);
+    EXPECT_GT(seen_kseg2[kPendState], 0u);
+    EXPECT_GT(seen_kseg2[kShadowState], 0u);
+}
 
 // A load, then instructions in its shadow that leave the loaded register
 // alone, then one that reads it: every position of
