@@ -40,12 +40,12 @@ PSX_GAME_ROUTINE(800181C8, 0x28) {
     PSX_GAME_ENTRY(800181C8) { PSX_RESUME_DEFAULT(800181C8); }
     PSX_BLOCK(800181C8, 10);
     lw(ctx, V0, A0, 0);
-    sll(ctx, T0, A1, 8);
-    srl(ctx, T0, T0, 8);
-    sw(ctx, 0x800181D4u, T0, A0, 0);
-    lw(ctx, V1, A1, 0);
-    lui(ctx, T1, 0xFF00);
-    and_(ctx, V1, V1, T1);
+    sll<kLoadWalk>(ctx, T0, A1, 8);
+    srl<kLoadWalk>(ctx, T0, T0, 8);
+    sw<kLoadWalk>(ctx, 0x800181D4u, T0, A0, 0);
+    lw<kLoadWalk>(ctx, V1, A1, 0);
+    lui<kLoadWalk>(ctx, T1, 0xFF00);
+    and_<kLoadWalk>(ctx, V1, V1, T1);
     or_(ctx, V1, V1, V0);
     {
         const u32 t = jr(ctx, RA);

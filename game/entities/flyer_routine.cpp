@@ -203,9 +203,9 @@ PSX_LABEL(8001C194):
 PSX_LABEL(8001C1A4):
     PSX_BLOCK(8001C1A4, 4);
     lh(ctx, V0, S3, kFlSpeedZ);                         // 8001C1A4
-    nop(ctx);                                           // 8001C1A8
+    nop<kLoadWalk>(ctx);                                // 8001C1A8
     {
-        const bool t = blez(ctx, V0);                   // 8001C1AC
+        const bool t = blez<kLoadWalk>(ctx, V0);        // 8001C1AC
         nop(ctx);                                       // 8001C1B0
         PSX_BRANCH(t, 8001C1E0, 0x8001C1B4u);
     }
@@ -226,10 +226,10 @@ PSX_LABEL(8001C1B4):
 PSX_LABEL(8001C1E0):
     PSX_BLOCK(8001C1E0, 4);
     lh(ctx, V0, S3, kFlHitFlash);                       // 8001C1E0
-    lh(ctx, V1, S3, kFlRotX);                           // 8001C1E4
+    lh<kLoadWalk>(ctx, V1, S3, kFlRotX);                // 8001C1E4
     {
-        const bool t = blez(ctx, V0);                   // 8001C1E8
-        addiu(ctx, V0, V0, -1);                         // 8001C1EC
+        const bool t = blez<kLoadWalk>(ctx, V0);        // 8001C1E8
+        addiu<kLoadWalk>(ctx, V0, V0, -1);              // 8001C1EC
         PSX_BRANCH(t, 8001C20C, 0x8001C1F0u);
     }
 PSX_LABEL(8001C1F0):
@@ -245,31 +245,31 @@ PSX_LABEL(8001C1F0):
     // flash_none
 PSX_LABEL(8001C20C):
     PSX_BLOCK(8001C20C, 9);
-    li(ctx, A0, 0x400);                                 // 8001C20C
+    li<kLoadWalk>(ctx, A0, 0x400);                      // 8001C20C
     subu(ctx, A0, A0, V1);                              // 8001C210
     sra(ctx, A0, A0, 3);                                // 8001C214
     addu(ctx, V1, V1, A0);                              // 8001C218
     sh(ctx, 0x8001C21Cu, V1, S3, kFlRotX);              // 8001C21C back toward 0x400
     lhu(ctx, V0, S3, kFlHover);                         // 8001C220
-    nop(ctx);                                           // 8001C224
-    addiu(ctx, V0, V0, 1);                              // 8001C228
+    nop<kLoadWalk>(ctx);                                // 8001C224
+    addiu<kLoadWalk>(ctx, V0, V0, 1);                   // 8001C228
     sh(ctx, 0x8001C22Cu, V0, S3, kFlHover);             // 8001C22C
     // hold
 PSX_LABEL(8001C230):
     PSX_BLOCK(8001C230, 4);
     lh(ctx, V0, S3, kFlFalling);                        // 8001C230
-    nop(ctx);                                           // 8001C234
+    nop<kLoadWalk>(ctx);                                // 8001C234
     {
-        const bool t = bne(ctx, V0, ZERO);              // 8001C238
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);   // 8001C238
         nop(ctx);                                       // 8001C23C
         PSX_BRANCH(t, 8001C264, 0x8001C240u);
     }
 PSX_LABEL(8001C240):
     PSX_BLOCK(8001C240, 4);
     lh(ctx, V0, S3, kFlHold);                           // 8001C240
-    nop(ctx);                                           // 8001C244
+    nop<kLoadWalk>(ctx);                                // 8001C244
     {
-        const bool t = blez(ctx, V0);                   // 8001C248
+        const bool t = blez<kLoadWalk>(ctx, V0);        // 8001C248
         nop(ctx);                                       // 8001C24C
         PSX_BRANCH(t, 8001C264, 0x8001C250u);
     }
@@ -285,16 +285,16 @@ PSX_LABEL(8001C250):
 PSX_LABEL(8001C264):
     PSX_BLOCK(8001C264, 4);
     lh(ctx, V0, S3, kFlHitPoints);                      // 8001C264
-    lh(ctx, V1, S3, kFlBurstLeft);                      // 8001C268
+    lh<kLoadWalk>(ctx, V1, S3, kFlBurstLeft);           // 8001C268
     {
-        const bool t = blez(ctx, V0);                   // 8001C26C
-        nop(ctx);                                       // 8001C270
+        const bool t = blez<kLoadWalk>(ctx, V0);        // 8001C26C
+        nop<kLoadWalk>(ctx);                            // 8001C270
         PSX_BRANCH(t, 8001C548, 0x8001C274u);
     }
 PSX_LABEL(8001C274):
     PSX_BLOCK(8001C274, 2);
     {
-        const bool t = blez(ctx, V1);                   // 8001C274
+        const bool t = blez<kLoadWalk>(ctx, V1);        // 8001C274
         nop(ctx);                                       // 8001C278
         PSX_BRANCH(t, 8001C548, 0x8001C27Cu);
     }
@@ -584,26 +584,26 @@ PSX_LABEL(8001C534):
 PSX_LABEL(8001C548):
     PSX_BLOCK(8001C548, 4);
     lh(ctx, V0, S3, kFlFalling);                        // 8001C548
-    nop(ctx);                                           // 8001C54C
+    nop<kLoadWalk>(ctx);                                // 8001C54C
     {
-        const bool t = bne(ctx, V0, ZERO);              // 8001C550
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);   // 8001C550
         nop(ctx);                                       // 8001C554
         PSX_BRANCH(t, 8001CDB0, 0x8001C558u);
     }
 PSX_LABEL(8001C558):
     PSX_BLOCK(8001C558, 4);
     lh(ctx, V0, S3, kFlLife);                           // 8001C558
-    nop(ctx);                                           // 8001C55C
+    nop<kLoadWalk>(ctx);                                // 8001C55C
     {
-        const bool t = blez(ctx, V0);                   // 8001C560
+        const bool t = blez<kLoadWalk>(ctx, V0);        // 8001C560
         nop(ctx);                                       // 8001C564
         PSX_BRANCH(t, 8001C57C, 0x8001C568u);
     }
 PSX_LABEL(8001C568):
     PSX_BLOCK(8001C568, 5);
     lw(ctx, V1, GP, gp_off(kFrameStep));                // 8001C568
-    nop(ctx);                                           // 8001C56C
-    subu(ctx, V0, V0, V1);                              // 8001C570
+    nop<kLoadWalk>(ctx);                                // 8001C56C
+    subu<kLoadWalk>(ctx, V0, V0, V1);                   // 8001C570
     j(ctx);                                             // 8001C574
     sh(ctx, 0x8001C578u, V0, S3, kFlLife);              // 8001C578
     PSX_GOTO(8001C5A0);
@@ -628,9 +628,9 @@ PSX_LABEL(8001C58C):
 PSX_LABEL(8001C5A0):
     PSX_BLOCK(8001C5A0, 4);
     lh(ctx, V0, S3, kFlBurstLeft);                      // 8001C5A0
-    nop(ctx);                                           // 8001C5A4
+    nop<kLoadWalk>(ctx);                                // 8001C5A4
     {
-        const bool t = bgtz(ctx, V0);                   // 8001C5A8 no movement during a burst
+        const bool t = bgtz<kLoadWalk>(ctx, V0);        // 8001C5A8 no movement during a burst
         nop(ctx);                                       // 8001C5AC
         PSX_BRANCH(t, 8001C9E8, 0x8001C5B0u);
     }
@@ -638,9 +638,9 @@ PSX_LABEL(8001C5A0):
 PSX_LABEL(8001C5B0):
     PSX_BLOCK(8001C5B0, 4);
     lh(ctx, V0, S3, kFlArriving);                       // 8001C5B0
-    nop(ctx);                                           // 8001C5B4
+    nop<kLoadWalk>(ctx);                                // 8001C5B4
     {
-        const bool t = beq(ctx, V0, ZERO);              // 8001C5B8
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);   // 8001C5B8
         nop(ctx);                                       // 8001C5BC
         PSX_BRANCH(t, 8001C62C, 0x8001C5C0u);
     }

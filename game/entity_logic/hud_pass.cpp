@@ -288,13 +288,13 @@ PSX_GAME_ROUTINE(8002033C, 0x14E0) {
 PSX_LABEL(80020374):
     PSX_BLOCK(80020374, 11);
     lw(ctx, A1, V0, 0);                         // 80020374
-    lw(ctx, A2, V0, 4);                         // 80020378
-    lw(ctx, A3, V0, 8);                         // 8002037C
-    lw(ctx, T0, V0, 12);                        // 80020380
-    sw(ctx, 0x80020384u, A1, V1, 0);            // 80020384
-    sw(ctx, 0x80020388u, A2, V1, 4);            // 80020388
-    sw(ctx, 0x8002038Cu, A3, V1, 8);            // 8002038C
-    sw(ctx, 0x80020390u, T0, V1, 12);           // 80020390
+    lw<kLoadWalk>(ctx, A2, V0, 4);              // 80020378
+    lw<kLoadWalk>(ctx, A3, V0, 8);              // 8002037C
+    lw<kLoadWalk>(ctx, T0, V0, 12);             // 80020380
+    sw<kLoadWalk>(ctx, 0x80020384u, A1, V1, 0); // 80020384
+    sw<kLoadWalk>(ctx, 0x80020388u, A2, V1, 4); // 80020388
+    sw<kLoadWalk>(ctx, 0x8002038Cu, A3, V1, 8); // 8002038C
+    sw<kLoadWalk>(ctx, 0x80020390u, T0, V1, 12); // 80020390
     addiu(ctx, V0, V0, 16);                     // 80020394
     {
         const bool t = bne(ctx, V0, A0);            // 80020398
@@ -740,19 +740,19 @@ PSX_LABEL(8002085C):
 PSX_LABEL(80020860):
     PSX_BLOCK(80020860, 17);
     lh(ctx, A0, GP, 248);                       // 80020860 display width
-    sll(ctx, V0, S0, 1);                        // 80020864
-    addu(ctx, V0, V0, S0);                      // 80020868
-    sll(ctx, V0, V0, 1);                        // 8002086C
-    subu(ctx, A0, A0, V0);                      // 80020870
+    sll<kLoadWalk>(ctx, V0, S0, 1);             // 80020864
+    addu<kLoadWalk>(ctx, V0, V0, S0);           // 80020868
+    sll<kLoadWalk>(ctx, V0, V0, 1);             // 8002086C
+    subu<kLoadWalk>(ctx, A0, A0, V0);           // 80020870
     addiu(ctx, A0, A0, -88);                    // 80020874
     lh(ctx, V1, GP, 232);                       // 80020878 display height
-    nop(ctx);                                   // 8002087C
-    srl(ctx, T0, V1, 31);                       // 80020880
+    nop<kLoadWalk>(ctx);                        // 8002087C
+    srl<kLoadWalk>(ctx, T0, V1, 31);            // 80020880
     addu(ctx, V1, V1, T0);                      // 80020884
     sra(ctx, A1, V1, 1);                        // 80020888 cy
     lw(ctx, V0, GP, 0x264);                     // 8002088C shake offset
-    addiu(ctx, A1, A1, 13);                     // 80020890
-    addu(ctx, A1, A1, V0);                      // 80020894
+    addiu<kLoadWalk>(ctx, A1, A1, 13);          // 80020890
+    addu<kLoadWalk>(ctx, A1, A1, V0);           // 80020894
     addiu(ctx, A2, ZERO, 6);                    // 80020898
     jal(ctx, 0x8002089Cu);                      // 8002089C
     addiu(ctx, A3, ZERO, 8);                    // 800208A0
@@ -791,9 +791,9 @@ PSX_LABEL(800208FC):
 PSX_LABEL(8002090C):
     PSX_BLOCK(8002090C, 14);
     lh(ctx, A0, GP, 248);                       // 8002090C
-    lh(ctx, V1, GP, 232);                       // 80020910 display height
-    nop(ctx);                                   // 80020914
-    srl(ctx, T0, V1, 31);                       // 80020918
+    lh<kLoadWalk>(ctx, V1, GP, 232);            // 80020910 display height
+    nop<kLoadWalk>(ctx);                        // 80020914
+    srl<kLoadWalk>(ctx, T0, V1, 31);            // 80020918
     addu(ctx, V1, V1, T0);                      // 8002091C
     sra(ctx, A1, V1, 1);                        // 80020920 cy
     addiu(ctx, A1, A1, -39);                    // 80020924
@@ -1231,7 +1231,7 @@ PSX_LABEL(80020F24):
     PSX_BLOCK(80020F24, 5);
     lw(ctx, V1, S3, 4);                         // 80020F24 T[k + 1]
     nop<kLoadWalk>(ctx);                        // 80020F28
-    div(ctx, S4, V1);                           // 80020F2C
+    div<kLoadWalk>(ctx, S4, V1);                // 80020F2C
     {
         const bool t = bne(ctx, V1, ZERO);          // 80020F30
         nop(ctx);                                   // 80020F34
@@ -1263,7 +1263,7 @@ PSX_LABEL(80020F54):
     mfhi(ctx, V0);                              // 80020F54
     lw(ctx, V1, S3, 0);                         // 80020F58 T[k]
     nop<kLoadWalk>(ctx);                        // 80020F5C
-    div(ctx, V0, V1);                           // 80020F60
+    div<kLoadWalk>(ctx, V0, V1);                // 80020F60
     {
         const bool t = bne(ctx, V1, ZERO);          // 80020F64
         nop(ctx);                                   // 80020F68
@@ -1426,9 +1426,9 @@ PSX_LABEL(80021174):
 PSX_LABEL(80021184):
     PSX_BLOCK(80021184, 25);
     lh(ctx, V0, S4, 0);                         // 80021184 x
-    lui(ctx, V1, 0x51EB);                       // 80021188
-    ori(ctx, V1, V1, 0x851F);                   // 8002118C
-    mult(ctx, V0, V1);                          // 80021190
+    lui<kLoadWalk>(ctx, V1, 0x51EB);            // 80021188
+    ori<kLoadWalk>(ctx, V1, V1, 0x851F);        // 8002118C
+    mult<kLoadWalk>(ctx, V0, V1);               // 80021190
     sra(ctx, A0, V0, 31);                       // 80021194
     mfhi(ctx, A1);                              // 80021198
     sra(ctx, A1, A1, 5);                        // 8002119C
@@ -1436,8 +1436,8 @@ PSX_LABEL(80021184):
     sll(ctx, A1, A1, 16);                       // 800211A4
     sra(ctx, A1, A1, 16);                       // 800211A8 x / 100
     lh(ctx, V0, S4, 4);                         // 800211AC z
-    addiu(ctx, S5, A1, 214);                    // 800211B0
-    mult(ctx, V0, V1);                          // 800211B4
+    addiu<kLoadWalk>(ctx, S5, A1, 214);         // 800211B0
+    mult<kLoadWalk>(ctx, V0, V1);               // 800211B4
     sra(ctx, A0, V0, 31);                       // 800211B8
     mfhi(ctx, A1);                              // 800211BC
     sra(ctx, A1, A1, 6);                        // 800211C0
@@ -1487,8 +1487,8 @@ PSX_LABEL(8002124C):
 PSX_LABEL(80021260):
     PSX_BLOCK(80021260, 11);
     lh(ctx, V1, GP, 248);                       // 80021260 display width
-    nop(ctx);                                   // 80021264
-    srl(ctx, T0, V1, 31);                       // 80021268
+    nop<kLoadWalk>(ctx);                        // 80021264
+    srl<kLoadWalk>(ctx, T0, V1, 31);            // 80021268
     addu(ctx, V1, V1, T0);                      // 8002126C
     sra(ctx, V1, V1, 1);                        // 80021270 cx
     sll(ctx, V0, V0, 6);                        // 80021274
@@ -1500,15 +1500,15 @@ PSX_LABEL(80021260):
     PSX_CALL(kCosine);
 PSX_LABEL(8002128C):
     PSX_BLOCK(8002128C, 15);
-    lh(ctx, V1, GP, 232);                       // 8002128C display height
-    nop(ctx);                                   // 80021290
-    srl(ctx, T0, V1, 31);                       // 80021294
+    lh<kLoadWalk>(ctx, V1, GP, 232);            // 8002128C display height
+    nop<kLoadWalk>(ctx);                        // 80021290
+    srl<kLoadWalk>(ctx, T0, V1, 31);            // 80021294
     addu(ctx, V1, V1, T0);                      // 80021298
     sra(ctx, V1, V1, 1);                        // 8002129C cy
     lw(ctx, A0, GP, 0x264);                     // 800212A0
-    sll(ctx, V0, V0, 6);                        // 800212A4
-    sra(ctx, V0, V0, 12);                       // 800212A8
-    addu(ctx, V1, V1, A0);                      // 800212AC
+    sll<kLoadWalk>(ctx, V0, V0, 6);             // 800212A4
+    sra<kLoadWalk>(ctx, V0, V0, 12);            // 800212A8
+    addu<kLoadWalk>(ctx, V1, V1, A0);           // 800212AC
     addu(ctx, V0, V1, V0);                      // 800212B0
     sw(ctx, 0x800212B4u, V0, S4, 16);           // 800212B4 y_k
     addiu(ctx, S0, S0, 1);                      // 800212B8
@@ -1669,7 +1669,7 @@ PSX_LABEL(800214F8):
     PSX_CALL(kCosine);
 PSX_LABEL(80021534):
     PSX_BLOCK(80021534, 18);
-    sll(ctx, T0, V0, 3);                        // 80021534
+    sll<kLoadWalk>(ctx, T0, V0, 3);             // 80021534
     addu(ctx, T0, T0, V0);                      // 80021538
     sll(ctx, T0, T0, 2);                        // 8002153C
     subu(ctx, T0, T0, V0);                      // 80021540
@@ -1706,7 +1706,7 @@ PSX_LABEL(8002157C):
     PSX_CALL(kCosine);
 PSX_LABEL(800215B0):
     PSX_BLOCK(800215B0, 25);
-    sll(ctx, T0, V0, 2);                        // 800215B0
+    sll<kLoadWalk>(ctx, T0, V0, 2);             // 800215B0
     addu(ctx, T0, T0, V0);                      // 800215B4
     sll(ctx, T0, T0, 4);                        // 800215B8 80 v
     sra(ctx, T0, T0, 12);                       // 800215BC
@@ -1762,7 +1762,7 @@ PSX_LABEL(8002164C):
     PSX_CALL(kCosine);
 PSX_LABEL(8002168C):
     PSX_BLOCK(8002168C, 16);
-    sll(ctx, T0, V0, 3);                        // 8002168C
+    sll<kLoadWalk>(ctx, T0, V0, 3);             // 8002168C
     addu(ctx, T0, T0, V0);                      // 80021690
     sll(ctx, T0, T0, 2);                        // 80021694
     subu(ctx, T0, T0, V0);                      // 80021698
@@ -1798,7 +1798,7 @@ PSX_LABEL(800216CC):
     PSX_CALL(kCosine);
 PSX_LABEL(80021704):
     PSX_BLOCK(80021704, 23);
-    sll(ctx, T0, V0, 2);                        // 80021704
+    sll<kLoadWalk>(ctx, T0, V0, 2);             // 80021704
     addu(ctx, T0, T0, V0);                      // 80021708
     sll(ctx, T0, T0, 4);                        // 8002170C 80 v
     subu(ctx, T0, ZERO, T0);                    // 80021710

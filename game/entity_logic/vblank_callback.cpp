@@ -65,18 +65,18 @@ PSX_GAME_ROUTINE(8001F7BC, 0x240) {
     // interpreted words before this body.
     PSX_BLOCK(8001F7BC, 13);
     addiu(ctx, SP, SP, -32);                        // 8001F7BC
-    addiu(ctx, V1, V1, 1);                          // 8001F7C0
-    sw(ctx, 0x8001F7C4u, V1, GP, gp_off(kVblankTally));    // 8001F7C4
-    addiu(ctx, V0, V0, 1);                          // 8001F7C8
+    addiu<kLoadWalk>(ctx, V1, V1, 1);               // 8001F7C0
+    sw<kLoadWalk>(ctx, 0x8001F7C4u, V1, GP, gp_off(kVblankTally)); // 8001F7C4
+    addiu<kLoadWalk>(ctx, V0, V0, 1);               // 8001F7C8
     sw(ctx, 0x8001F7CCu, V0, GP, gp_off(kVblankClock));    // 8001F7CC
     lw(ctx, V0, GP, gp_off(kVblankCounter));        // 8001F7D0
-    lw(ctx, V1, GP, gp_off(kGameRecordPtr));        // 8001F7D4
-    addiu(ctx, V0, V0, 1);                          // 8001F7D8
-    sw(ctx, 0x8001F7DCu, V0, GP, gp_off(kVblankCounter));  // 8001F7DC
-    lh(ctx, V1, V1, kCdAudioSwitch);                // 8001F7E0
-    nop(ctx);                                       // 8001F7E4
+    lw<kLoadWalk>(ctx, V1, GP, gp_off(kGameRecordPtr)); // 8001F7D4
+    addiu<kLoadWalk>(ctx, V0, V0, 1);               // 8001F7D8
+    sw<kLoadWalk>(ctx, 0x8001F7DCu, V0, GP, gp_off(kVblankCounter)); // 8001F7DC
+    lh<kLoadWalk>(ctx, V1, V1, kCdAudioSwitch);     // 8001F7E0
+    nop<kLoadWalk>(ctx);                            // 8001F7E4
     {
-        const bool t = beq(ctx, V1, ZERO);          // 8001F7E8
+        const bool t = beq<kLoadWalk>(ctx, V1, ZERO); // 8001F7E8
         sw(ctx, 0x8001F7ECu, RA, SP, 24);           // 8001F7EC
         PSX_BRANCH(t, 8001F7F8, 0x8001F7F0u);
     }
@@ -88,9 +88,9 @@ PSX_LABEL(8001F7F0):
 PSX_LABEL(8001F7F8):
     PSX_BLOCK(8001F7F8, 4);
     lw(ctx, V0, GP, gp_off(kLoadingFlag));          // 8001F7F8
-    nop(ctx);                                       // 8001F7FC
+    nop<kLoadWalk>(ctx);                            // 8001F7FC
     {
-        const bool t = beq(ctx, V0, ZERO);          // 8001F800
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO); // 8001F800
         nop(ctx);                                   // 8001F804
         PSX_BRANCH(t, 8001F9E4, 0x8001F808u);
     }
@@ -238,9 +238,9 @@ PSX_LABEL(8001F9C4):
 PSX_LABEL(8001F9E4):
     PSX_BLOCK(8001F9E4, 4);
     lw(ctx, RA, SP, 24);                            // 8001F9E4
-    nop(ctx);                                       // 8001F9E8
+    nop<kLoadWalk>(ctx);                            // 8001F9E8
     {
-        const u32 t = jr(ctx, RA);                  // 8001F9EC
+        const u32 t = jr<kLoadWalk>(ctx, RA);       // 8001F9EC
         addiu(ctx, SP, SP, 32);                     // 8001F9F0
         PSX_JUMP_TO(t);
     }

@@ -48,9 +48,9 @@ PSX_GAME_ROUTINE(8002E558, 0xB8) {
     }
     PSX_BLOCK(8002E558, 4);
     lh(ctx, T0, A0, 0);                             // 8002E558 x angle
-    move(ctx, V0, A1);                              // 8002E55C
+    move<kLoadWalk>(ctx, V0, A1);                   // 8002E55C
     {
-        const bool t = bltz(ctx, T0);               // 8002E560
+        const bool t = bltz<kLoadWalk>(ctx, T0);    // 8002E560
         nop(ctx);                                   // 8002E564
         PSX_BRANCH(t, 8002E588, 0x8002E568u);
     }
@@ -61,9 +61,9 @@ PSX_LABEL(8002E568):
     lui(ctx, T9, 0x8007);                           // 8002E570
     addu(ctx, T9, T9, T0);                          // 8002E574
     lw(ctx, T1, T9, 0x4F30);                        // 8002E578 sincos_table word
-    sll(ctx, T2, T1, 16);                           // 8002E57C
-    j(ctx);                                         // 8002E580
-    sra(ctx, T2, T2, 16);                           // 8002E584 sx
+    sll<kLoadWalk>(ctx, T2, T1, 16);                // 8002E57C
+    j<kLoadWalk>(ctx);                              // 8002E580
+    sra<kLoadWalk>(ctx, T2, T2, 16);                // 8002E584 sx
     PSX_GOTO(8002E5AC);
 PSX_LABEL(8002E588):
     PSX_BLOCK(8002E588, 9);
@@ -78,12 +78,12 @@ PSX_LABEL(8002E588):
     subu(ctx, T2, ZERO, T2);                        // 8002E5A8 sx
 PSX_LABEL(8002E5AC):
     PSX_BLOCK(8002E5AC, 5);
-    sra(ctx, T3, T1, 16);                           // 8002E5AC cx
+    sra<kLoadWalk>(ctx, T3, T1, 16);                // 8002E5AC cx
     lh(ctx, T0, A0, 2);                             // 8002E5B0 y angle
-    lh(ctx, T7, A0, 4);                             // 8002E5B4 z angle
+    lh<kLoadWalk>(ctx, T7, A0, 4);                  // 8002E5B4 z angle
     {
-        const bool t = bgez(ctx, T0);               // 8002E5B8
-        nop(ctx);                                   // 8002E5BC
+        const bool t = bgez<kLoadWalk>(ctx, T0);    // 8002E5B8
+        nop<kLoadWalk>(ctx);                        // 8002E5BC
         PSX_BRANCH(t, 8002E5F0, 0x8002E5C0u);
     }
 PSX_LABEL(8002E5C0):
@@ -103,13 +103,13 @@ PSX_LABEL(8002E5C0):
     PSX_JUMP_TO(0x8002E624u);
 PSX_LABEL(8002E5F0):
     PSX_BLOCK(8002E5F0, 8);
-    andi(ctx, T0, T0, 0xFFF);                       // 8002E5F0
+    andi<kLoadWalk>(ctx, T0, T0, 0xFFF);            // 8002E5F0
     sll(ctx, T0, T0, 2);                            // 8002E5F4
     lui(ctx, T9, 0x8007);                           // 8002E5F8
     addu(ctx, T9, T9, T0);                          // 8002E5FC
     lw(ctx, T1, T9, 0x4F30);                        // 8002E600
-    nop(ctx);                                       // 8002E604
-    sll(ctx, T4, T1, 16);                           // 8002E608
+    nop<kLoadWalk>(ctx);                            // 8002E604
+    sll<kLoadWalk>(ctx, T4, T1, 16);                // 8002E608
     sra(ctx, T4, T4, 16);                           // 8002E60C sy
     PSX_FALLTHROUGH_GAME(8002E610);
 }
@@ -172,8 +172,8 @@ PSX_LABEL(8002E680):
     lui(ctx, T9, 0x8007);                           // 8002E688
     addu(ctx, T9, T9, T7);                          // 8002E68C
     lw(ctx, T1, T9, 0x4F30);                        // 8002E690
-    nop(ctx);                                       // 8002E694
-    sll(ctx, T7, T1, 16);                           // 8002E698
+    nop<kLoadWalk>(ctx);                            // 8002E694
+    sll<kLoadWalk>(ctx, T7, T1, 16);                // 8002E698
     sra(ctx, T7, T7, 16);                           // 8002E69C sz
 PSX_LABEL(8002E6A0):
     PSX_BLOCK(8002E6A0, 50);

@@ -37,7 +37,7 @@ PSX_LABEL(8002DEB4):
     PSX_CALL(0x8002DEE4u);
 PSX_LABEL(8002DEBC):
     PSX_BLOCK(8002DEBC, 2);
-    j(ctx);                                         // 8002DEBC
+    j<kLoadWalk>(ctx);                              // 8002DEBC
     nop<kLoadWalk>(ctx);                            // 8002DEC0
     PSX_GOTO(8002DED4);
 PSX_LABEL(8002DEC4):
@@ -51,9 +51,9 @@ PSX_LABEL(8002DED0):
     subu(ctx, V0, ZERO, V0);                        // 8002DED0
 PSX_LABEL(8002DED4):
     PSX_BLOCK(8002DED4, 4);
-    lw(ctx, RA, SP, 16);                            // 8002DED4
+    lw<kLoadWalk>(ctx, RA, SP, 16);                 // 8002DED4
     nop<kLoadWalk>(ctx);                            // 8002DED8
-    const u32 t = jr(ctx, RA);                      // 8002DEDC
+    const u32 t = jr<kLoadWalk>(ctx, RA);           // 8002DEDC
     addiu(ctx, SP, SP, 24);                         // 8002DEE0
     PSX_JUMP_TO(t);
 }
@@ -95,7 +95,7 @@ PSX_LABEL(8002DF00):
     addu(ctx, AT, AT, V1);                          // 8002DF08
     lh(ctx, V0, AT, 0x43F0);                        // 8002DF0C T[v1]
     {
-        const u32 t = jr(ctx, RA);                  // 8002DF10
+        const u32 t = jr<kLoadWalk>(ctx, RA);       // 8002DF10
         nop<kLoadWalk>(ctx);                        // 8002DF14
         PSX_JUMP_TO(t);
     }
@@ -117,7 +117,7 @@ PSX_LABEL(8002DF2C):
     lui(ctx, AT, 0x8007);                           // 8002DF30
     addu(ctx, AT, AT, V1);                          // 8002DF34
     lh(ctx, V0, AT, 0x43F0);                        // 8002DF38
-    const u32 t = jr(ctx, RA);                      // 8002DF3C
+    const u32 t = jr<kLoadWalk>(ctx, RA);           // 8002DF3C
     subu<kLoadWalk>(ctx, V0, ZERO, V0);             // 8002DF40
     PSX_JUMP_TO(t);
 }
@@ -196,7 +196,7 @@ PSX_LABEL(8002DFC4):
     addu(ctx, AT, AT, V1);                          // 8002DFCC
     lh(ctx, V0, AT, 0x43F0);                        // 8002DFD0
     {
-        const u32 t = jr(ctx, RA);                  // 8002DFD4
+        const u32 t = jr<kLoadWalk>(ctx, RA);       // 8002DFD4
         nop<kLoadWalk>(ctx);                        // 8002DFD8
         PSX_JUMP_TO(t);
     }
@@ -206,7 +206,7 @@ PSX_LABEL(8002DFDC):
     lui(ctx, AT, 0x8007);                           // 8002DFE0
     addu(ctx, AT, AT, V1);                          // 8002DFE4
     lh(ctx, V0, AT, 0x43F0);                        // 8002DFE8
-    const u32 t = jr(ctx, RA);                      // 8002DFEC
+    const u32 t = jr<kLoadWalk>(ctx, RA);           // 8002DFEC
     subu<kLoadWalk>(ctx, V0, ZERO, V0);             // 8002DFF0
     PSX_JUMP_TO(t);
 }

@@ -135,8 +135,8 @@ PSX_LABEL(8002E888):
     addu(ctx, AT, AT, V0);                          // 8002E894
     lh(ctx, V0, AT, -0x70D0);                       // 8002E898 atan_table[q]
     {
-        const bool t = beq(ctx, A3, ZERO);          // 8002E89C
-        nop(ctx);                                   // 8002E8A0
+        const bool t = beq<kLoadWalk>(ctx, A3, ZERO); // 8002E89C
+        nop<kLoadWalk>(ctx);                        // 8002E8A0
         PSX_BRANCH(t, 8002E8AC, 0x8002E8A4u);
     }
 PSX_LABEL(8002E8A4):
@@ -145,7 +145,7 @@ PSX_LABEL(8002E8A4):
     subu(ctx, V0, AT, V0);                          // 8002E8A8 1024 - T[q]
 PSX_LABEL(8002E8AC):
     PSX_BLOCK(8002E8AC, 3);
-    andi(ctx, AT, A2, 1);                           // 8002E8AC
+    andi<kLoadWalk>(ctx, AT, A2, 1);                // 8002E8AC
     {
         const bool t = beq(ctx, AT, ZERO);          // 8002E8B0
         nop(ctx);                                   // 8002E8B4

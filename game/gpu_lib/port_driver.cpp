@@ -986,9 +986,9 @@ PSX_GAME_ROUTINE(8002C8A8, 0x14) {
     PSX_BLOCK(8002C8A8, 5);
     lui(ctx, V0, 0x8007);                           // 8002C8A8
     lw(ctx, V0, V0, 0x43A8);                        // 8002C8AC gp1_port
-    nop(ctx);                                       // 8002C8B0
-    const u32 t = jr(ctx, RA);                      // 8002C8B4
-    sw(ctx, 0x8002C8B8u, A0, V0, 0);                // 8002C8B8
+    nop<kLoadWalk>(ctx);                            // 8002C8B0
+    const u32 t = jr<kLoadWalk>(ctx, RA);           // 8002C8B4
+    sw<kLoadWalk>(ctx, 0x8002C8B8u, A0, V0, 0);     // 8002C8B8
     PSX_JUMP_TO(t);
 }
 
@@ -1053,22 +1053,22 @@ PSX_GAME_ROUTINE(8002C904, 0x48) {
     PSX_BLOCK(8002C904, 18);
     lui(ctx, A1, 0x8007);                           // 8002C904
     lw(ctx, V0, A1, 0x43A8);                        // 8002C908 gp1_port
-    lui(ctx, V1, 0x0400);                           // 8002C90C
-    ori(ctx, V1, V1, 2);                            // 8002C910
-    sw(ctx, 0x8002C914u, V1, V0, 0);                // 8002C914 DMA direction to GP0
+    lui<kLoadWalk>(ctx, V1, 0x0400);                // 8002C90C
+    ori<kLoadWalk>(ctx, V1, V1, 2);                 // 8002C910
+    sw<kLoadWalk>(ctx, 0x8002C914u, V1, V0, 0);     // 8002C914 DMA direction to GP0
     lw(ctx, V0, A1, 0x43AC);                        // 8002C918 dma2_madr
-    nop(ctx);                                       // 8002C91C
-    sw(ctx, 0x8002C920u, A0, V0, 0);                // 8002C920 the list
+    nop<kLoadWalk>(ctx);                            // 8002C91C
+    sw<kLoadWalk>(ctx, 0x8002C920u, A0, V0, 0);     // 8002C920 the list
     lw(ctx, V0, A1, 0x43B0);                        // 8002C924 dma2_bcr
-    nop(ctx);                                       // 8002C928
-    sw(ctx, 0x8002C92Cu, ZERO, V0, 0);              // 8002C92C
+    nop<kLoadWalk>(ctx);                            // 8002C928
+    sw<kLoadWalk>(ctx, 0x8002C92Cu, ZERO, V0, 0);   // 8002C92C
     lw(ctx, V0, A1, 0x43B4);                        // 8002C930 dma2_chcr
-    lui(ctx, V1, 0x0100);                           // 8002C934
-    ori(ctx, V1, V1, 0x401);                        // 8002C938
-    nop(ctx);                                       // 8002C93C
-    nop(ctx);                                       // 8002C940
-    const u32 t = jr(ctx, RA);                      // 8002C944
-    sw(ctx, 0x8002C948u, V1, V0, 0);                // 8002C948 started, linked-list mode
+    lui<kLoadWalk>(ctx, V1, 0x0100);                // 8002C934
+    ori<kLoadWalk>(ctx, V1, V1, 0x401);             // 8002C938
+    nop<kLoadWalk>(ctx);                            // 8002C93C
+    nop<kLoadWalk>(ctx);                            // 8002C940
+    const u32 t = jr<kLoadWalk>(ctx, RA);           // 8002C944
+    sw<kLoadWalk>(ctx, 0x8002C948u, V1, V0, 0);     // 8002C948 started, linked-list mode
     PSX_JUMP_TO(t);
 }
 

@@ -114,8 +114,8 @@ PSX_LABEL(8002DB50):
     PSX_GOTO(8002DB68);
 PSX_LABEL(8002DB5C):
     PSX_BLOCK(8002DB5C, 3);
-    nop(ctx);                                       // 8002DB5C
-    andi(ctx, V0, V0, 0xFD);                        // 8002DB60 cleared
+    nop<kLoadWalk>(ctx);                            // 8002DB5C
+    andi<kLoadWalk>(ctx, V0, V0, 0xFD);             // 8002DB60 cleared
     nop(ctx);                                       // 8002DB64
 PSX_LABEL(8002DB68):
     PSX_BLOCK(8002DB68, 2);
@@ -147,8 +147,8 @@ PSX_LABEL(8002DB80):
     PSX_GOTO(8002DB98);
 PSX_LABEL(8002DB8C):
     PSX_BLOCK(8002DB8C, 3);
-    nop(ctx);                                       // 8002DB8C
-    andi(ctx, V0, V0, 0xFE);                        // 8002DB90 cleared
+    nop<kLoadWalk>(ctx);                            // 8002DB8C
+    andi<kLoadWalk>(ctx, V0, V0, 0xFE);             // 8002DB90 cleared
     nop(ctx);                                       // 8002DB94
 PSX_LABEL(8002DB98):
     PSX_BLOCK(8002DB98, 2);

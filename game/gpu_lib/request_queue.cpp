@@ -79,7 +79,7 @@ PSX_GAME_ROUTINE(8002C9A0, 0x14C) {
     PSX_CALL(0x8002D128u);
 PSX_LABEL(8002C9CC):
     PSX_BLOCK(8002C9CC, 2);
-    j(ctx);                                         // 8002C9CC
+    j<kLoadWalk>(ctx);                              // 8002C9CC
     nop(ctx);                                       // 8002C9D0
     PSX_GOTO(8002C9EC);
 PSX_LABEL(8002C9D4):
@@ -104,11 +104,11 @@ PSX_LABEL(8002C9EC):
     {
         lui(ctx, V1, 0x8007);                       // 8002C9EC
         lw(ctx, V0, V1, 0x43C8);                    // 8002C9F0 queue_write
-        lw(ctx, A0, V1, 0x43CC);                    // 8002C9F4 queue_read
-        addiu(ctx, V0, V0, 1);                      // 8002C9F8
-        andi(ctx, V0, V0, 63);                      // 8002C9FC
-        nop(ctx);                                   // 8002CA00
-        const bool t = beq(ctx, V0, A0);            // 8002CA04 full: wait
+        lw<kLoadWalk>(ctx, A0, V1, 0x43CC);         // 8002C9F4 queue_read
+        addiu<kLoadWalk>(ctx, V0, V0, 1);           // 8002C9F8
+        andi<kLoadWalk>(ctx, V0, V0, 63);           // 8002C9FC
+        nop<kLoadWalk>(ctx);                        // 8002CA00
+        const bool t = beq<kLoadWalk>(ctx, V0, A0); // 8002CA04 full: wait
         nop(ctx);                                   // 8002CA08
         PSX_BRANCH(t, 8002C9D4, 0x8002CA0Cu);
     }
@@ -125,8 +125,8 @@ PSX_LABEL(8002CA14):
         addiu(ctx, A0, ZERO, 1);                    // 8002CA1C
         sw(ctx, 0x8002CA20u, A0, V1, 0x42A8);       // 8002CA20 sync_pending
         lbu(ctx, A0, V1, 0x42A1);                   // 8002CA24 queue_mode
-        nop(ctx);                                   // 8002CA28
-        const bool t = beq(ctx, A0, ZERO);          // 8002CA2C mode 0: at once
+        nop<kLoadWalk>(ctx);                        // 8002CA28
+        const bool t = beq<kLoadWalk>(ctx, A0, ZERO); // 8002CA2C mode 0: at once
         nop(ctx);                                   // 8002CA30
         PSX_BRANCH(t, 8002CA80, 0x8002CA34u);
     }
@@ -134,11 +134,11 @@ PSX_LABEL(8002CA34):
     PSX_BLOCK(8002CA34, 7);
     {
         lw(ctx, V0, V1, 0x43C8);                    // 8002CA34
-        lw(ctx, A0, V1, 0x43CC);                    // 8002CA38
-        nop(ctx);                                   // 8002CA3C
-        nop(ctx);                                   // 8002CA40
-        nop(ctx);                                   // 8002CA44
-        const bool t = bne(ctx, V0, A0);            // 8002CA48 requests wait: queue it
+        lw<kLoadWalk>(ctx, A0, V1, 0x43CC);         // 8002CA38
+        nop<kLoadWalk>(ctx);                        // 8002CA3C
+        nop<kLoadWalk>(ctx);                        // 8002CA40
+        nop<kLoadWalk>(ctx);                        // 8002CA44
+        const bool t = bne<kLoadWalk>(ctx, V0, A0); // 8002CA48 requests wait: queue it
         nop(ctx);                                   // 8002CA4C
         PSX_BRANCH(t, 8002CAC4, 0x8002CA50u);
     }
@@ -146,10 +146,10 @@ PSX_LABEL(8002CA50):
     PSX_BLOCK(8002CA50, 8);
     {
         lw(ctx, V0, V1, 0x43B4);                    // 8002CA50 dma2_chcr
-        nop(ctx);                                   // 8002CA54
+        nop<kLoadWalk>(ctx);                        // 8002CA54
         lw(ctx, V0, V0, 0);                         // 8002CA58
-        lui(ctx, A0, 0x0100);                       // 8002CA5C
-        and_(ctx, V0, V0, A0);                      // 8002CA60
+        lui<kLoadWalk>(ctx, A0, 0x0100);            // 8002CA5C
+        and_<kLoadWalk>(ctx, V0, V0, A0);           // 8002CA60
         nop(ctx);                                   // 8002CA64
         const bool t = bne(ctx, V0, ZERO);          // 8002CA68 channel 2 busy
         nop(ctx);                                   // 8002CA6C
@@ -159,22 +159,22 @@ PSX_LABEL(8002CA70):
     PSX_BLOCK(8002CA70, 4);
     {
         lw(ctx, V0, V1, 0x42AC);                    // 8002CA70 sync_callback
-        nop(ctx);                                   // 8002CA74
-        const bool t = bne(ctx, V0, ZERO);          // 8002CA78
+        nop<kLoadWalk>(ctx);                        // 8002CA74
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO); // 8002CA78
         nop(ctx);                                   // 8002CA7C
         PSX_BRANCH(t, 8002CAC4, 0x8002CA80u);
     }
 PSX_LABEL(8002CA80):
     PSX_BLOCK(8002CA80, 3);
     lw(ctx, A1, V1, 0x43A8);                        // 8002CA80 gp1_port
-    lui(ctx, A2, 0x0400);                           // 8002CA84 bit 26
-    nop(ctx);                                       // 8002CA88
+    lui<kLoadWalk>(ctx, A2, 0x0400);                // 8002CA84 bit 26
+    nop<kLoadWalk>(ctx);                            // 8002CA88
 PSX_LABEL(8002CA8C):
     PSX_BLOCK(8002CA8C, 5);
     {
         lw(ctx, V0, A1, 0);                         // 8002CA8C GPUSTAT
-        nop(ctx);                                   // 8002CA90
-        and_(ctx, V0, V0, A2);                      // 8002CA94
+        nop<kLoadWalk>(ctx);                        // 8002CA90
+        and_<kLoadWalk>(ctx, V0, V0, A2);           // 8002CA94
         const bool t = beq(ctx, V0, ZERO);          // 8002CA98
         nop(ctx);                                   // 8002CA9C
         PSX_BRANCH(t, 8002CA8C, 0x8002CAA0u);
@@ -191,8 +191,8 @@ PSX_LABEL(8002CAAC):
     PSX_BLOCK(8002CAAC, 4);
     lui(ctx, V0, 0x8007);                           // 8002CAAC
     lw(ctx, A0, V0, 0x43D0);                        // 8002CAB0 irq_mask_enqueue
-    jal(ctx, 0x8002CAB4u);                          // 8002CAB4 the mask restored
-    nop(ctx);                                       // 8002CAB8
+    jal<kLoadWalk>(ctx, 0x8002CAB4u);               // 8002CAB4 the mask restored
+    nop<kLoadWalk>(ctx);                            // 8002CAB8
     PSX_CALL(0x80029424u);
 PSX_LABEL(8002CABC):
     PSX_BLOCK(8002CABC, 2);
@@ -382,12 +382,12 @@ PSX_GAME_ROUTINE(8002CC34, 0x1C) {
     }
     PSX_BLOCK(8002CC34, 7);
     lw(ctx, RA, SP, 32);                            // 8002CC34
-    lw(ctx, S3, SP, 28);                            // 8002CC38
-    lw(ctx, S2, SP, 24);                            // 8002CC3C
-    lw(ctx, S1, SP, 20);                            // 8002CC40
-    lw(ctx, S0, SP, 16);                            // 8002CC44
-    const u32 t = jr(ctx, RA);                      // 8002CC48
-    addiu(ctx, SP, SP, 40);                         // 8002CC4C
+    lw<kLoadWalk>(ctx, S3, SP, 28);                 // 8002CC38
+    lw<kLoadWalk>(ctx, S2, SP, 24);                 // 8002CC3C
+    lw<kLoadWalk>(ctx, S1, SP, 20);                 // 8002CC40
+    lw<kLoadWalk>(ctx, S0, SP, 16);                 // 8002CC44
+    const u32 t = jr<kLoadWalk>(ctx, RA);           // 8002CC48
+    addiu<kLoadWalk>(ctx, SP, SP, 40);              // 8002CC4C
     PSX_JUMP_TO(t);
 }
 

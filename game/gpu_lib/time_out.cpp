@@ -27,15 +27,15 @@ PSX_GAME_ROUTINE(8002D128, 0x34) {
     PSX_CALL(0x80029018u);
 PSX_LABEL(8002D138):
     PSX_BLOCK(8002D138, 9);
-    lui(ctx, V1, 0x8007);                           // 8002D138
+    lui<kLoadWalk>(ctx, V1, 0x8007);                // 8002D138
     addiu(ctx, V0, V0, 240);                        // 8002D13C
     sw(ctx, 0x8002D140u, V0, V1, 0x43DC);           // 8002D140 timeout_deadline
     sw(ctx, 0x8002D144u, ZERO, V1, 0x43E0);         // 8002D144 timeout_count
     lw(ctx, RA, SP, 16);                            // 8002D148
-    lw(ctx, V0, V1, 0x43DC);                        // 8002D14C
-    nop(ctx);                                       // 8002D150
-    const u32 t = jr(ctx, RA);                      // 8002D154
-    addiu(ctx, SP, SP, 24);                         // 8002D158
+    lw<kLoadWalk>(ctx, V0, V1, 0x43DC);             // 8002D14C
+    nop<kLoadWalk>(ctx);                            // 8002D150
+    const u32 t = jr<kLoadWalk>(ctx, RA);           // 8002D154
+    addiu<kLoadWalk>(ctx, SP, SP, 24);              // 8002D158
     PSX_JUMP_TO(t);
 }
 

@@ -135,10 +135,10 @@ PSX_LABEL(8001AC48):
 PSX_LABEL(8001AC4C):
     PSX_BLOCK(8001AC4C, 7);
     lui(ctx, V1, 0x1F80);                           // 8001AC4C
-    lw(ctx, V0, V1, 0x60);                          // 8001AC50 packet pointer
-    lw(ctx, V1, V1, 0x64);                          // 8001AC54 packet limit
-    nop(ctx);                                       // 8001AC58
-    sltu(ctx, V0, V0, V1);                          // 8001AC5C
+    lw<kLoadWalk>(ctx, V0, V1, 0x60);               // 8001AC50 packet pointer
+    lw<kLoadWalk>(ctx, V1, V1, 0x64);               // 8001AC54 packet limit
+    nop<kLoadWalk>(ctx);                            // 8001AC58
+    sltu<kLoadWalk>(ctx, V0, V0, V1);               // 8001AC5C
     {
         const bool t = beq(ctx, V0, ZERO);          // 8001AC60 no room: the side is skipped
         nop(ctx);                                   // 8001AC64
@@ -147,16 +147,16 @@ PSX_LABEL(8001AC4C):
 PSX_LABEL(8001AC68):
     PSX_BLOCK(8001AC68, 5);
     lui(ctx, V0, 0x1F80);                           // 8001AC68
-    lw(ctx, S3, V0, 0x60);                          // 8001AC6C p
-    nop(ctx);                                       // 8001AC70
-    jal(ctx, 0x8001AC74u);                          // 8001AC74 a flat line
+    lw<kLoadWalk>(ctx, S3, V0, 0x60);               // 8001AC6C p
+    nop<kLoadWalk>(ctx);                            // 8001AC70
+    jal<kLoadWalk>(ctx, 0x8001AC74u);               // 8001AC74 a flat line
     move(ctx, A0, S3);                              // 8001AC78
     PSX_CALL(0x8002DC28u);
 PSX_LABEL(8001AC7C):
     PSX_BLOCK(8001AC7C, 6);
     lw(ctx, V0, GP, 0x78);                          // 8001AC7C vertical-blank counter
-    sll(ctx, S2, S1, 10);                           // 8001AC80
-    sll(ctx, V0, V0, 5);                            // 8001AC84
+    sll<kLoadWalk>(ctx, S2, S1, 10);                // 8001AC80
+    sll<kLoadWalk>(ctx, V0, V0, 5);                 // 8001AC84
     addu(ctx, S2, S2, V0);                          // 8001AC88 A = 1024 k + 32 t
     jal(ctx, 0x8001AC8Cu);                          // 8001AC8C sin(A)
     move(ctx, A0, S2);                              // 8001AC90
@@ -164,10 +164,10 @@ PSX_LABEL(8001AC7C):
 PSX_LABEL(8001AC94):
     PSX_BLOCK(8001AC94, 9);
     lw(ctx, V1, GP, 0x24C);                         // 8001AC94 R
-    lh(ctx, A0, S0, 0);                             // 8001AC98 X
-    mult(ctx, V0, V1);                              // 8001AC9C
-    mflo(ctx, V0);                                  // 8001ACA0
-    sra(ctx, V0, V0, 12);                           // 8001ACA4
+    lh<kLoadWalk>(ctx, A0, S0, 0);                  // 8001AC98 X
+    mult<kLoadWalk>(ctx, V0, V1);                   // 8001AC9C
+    mflo<kLoadWalk>(ctx, V0);                       // 8001ACA0
+    sra<kLoadWalk>(ctx, V0, V0, 12);                // 8001ACA4
     addu(ctx, V0, A0, V0);                          // 8001ACA8
     sh(ctx, 0x8001ACACu, V0, S3, 8);                // 8001ACAC first end x
     jal(ctx, 0x8001ACB0u);                          // 8001ACB0 cos(A)
@@ -176,10 +176,10 @@ PSX_LABEL(8001AC94):
 PSX_LABEL(8001ACB8):
     PSX_BLOCK(8001ACB8, 10);
     lw(ctx, V1, GP, 0x24C);                         // 8001ACB8
-    lh(ctx, A0, S0, 2);                             // 8001ACBC Y
-    mult(ctx, V0, V1);                              // 8001ACC0
-    mflo(ctx, V0);                                  // 8001ACC4
-    sra(ctx, V0, V0, 12);                           // 8001ACC8
+    lh<kLoadWalk>(ctx, A0, S0, 2);                  // 8001ACBC Y
+    mult<kLoadWalk>(ctx, V0, V1);                   // 8001ACC0
+    mflo<kLoadWalk>(ctx, V0);                       // 8001ACC4
+    sra<kLoadWalk>(ctx, V0, V0, 12);                // 8001ACC8
     addu(ctx, V0, A0, V0);                          // 8001ACCC
     sh(ctx, 0x8001ACD0u, V0, S3, 0xA);              // 8001ACD0 first end y
     addiu(ctx, S2, S2, 1024);                       // 8001ACD4 B = A + 1024
@@ -189,10 +189,10 @@ PSX_LABEL(8001ACB8):
 PSX_LABEL(8001ACE0):
     PSX_BLOCK(8001ACE0, 9);
     lw(ctx, V1, GP, 0x24C);                         // 8001ACE0
-    lh(ctx, A0, S0, 0);                             // 8001ACE4
-    mult(ctx, V0, V1);                              // 8001ACE8
-    mflo(ctx, V0);                                  // 8001ACEC
-    sra(ctx, V0, V0, 12);                           // 8001ACF0
+    lh<kLoadWalk>(ctx, A0, S0, 0);                  // 8001ACE4
+    mult<kLoadWalk>(ctx, V0, V1);                   // 8001ACE8
+    mflo<kLoadWalk>(ctx, V0);                       // 8001ACEC
+    sra<kLoadWalk>(ctx, V0, V0, 12);                // 8001ACF0
     addu(ctx, V0, A0, V0);                          // 8001ACF4
     sh(ctx, 0x8001ACF8u, V0, S3, 0xC);              // 8001ACF8 second end x
     jal(ctx, 0x8001ACFCu);                          // 8001ACFC cos(B)
@@ -201,10 +201,10 @@ PSX_LABEL(8001ACE0):
 PSX_LABEL(8001AD04):
     PSX_BLOCK(8001AD04, 15);
     lw(ctx, V1, GP, 0x24C);                         // 8001AD04
-    lh(ctx, A0, S0, 2);                             // 8001AD08
-    mult(ctx, V0, V1);                              // 8001AD0C
-    mflo(ctx, V0);                                  // 8001AD10
-    sra(ctx, V0, V0, 12);                           // 8001AD14
+    lh<kLoadWalk>(ctx, A0, S0, 2);                  // 8001AD08
+    mult<kLoadWalk>(ctx, V0, V1);                   // 8001AD0C
+    mflo<kLoadWalk>(ctx, V0);                       // 8001AD10
+    sra<kLoadWalk>(ctx, V0, V0, 12);                // 8001AD14
     addu(ctx, V0, A0, V0);                          // 8001AD18
     sh(ctx, 0x8001AD1Cu, V0, S3, 0xE);              // 8001AD1C second end y
     addiu(ctx, V0, ZERO, 0x40);                     // 8001AD20
@@ -228,9 +228,9 @@ PSX_LABEL(8001AD4C):
     lui(ctx, AT, 0x1F80);                           // 8001AD50
     sw(ctx, 0x8001AD54u, V0, AT, 0x60);             // 8001AD54 packet pointer past the line
     lui(ctx, V0, 0x1F80);                           // 8001AD58
-    lw(ctx, A0, V0, 0xB0);                          // 8001AD5C ordering-table end
-    move(ctx, A1, S3);                              // 8001AD60
-    jal(ctx, 0x8001AD64u);                          // 8001AD64 link at slot 4
+    lw<kLoadWalk>(ctx, A0, V0, 0xB0);               // 8001AD5C ordering-table end
+    move<kLoadWalk>(ctx, A1, S3);                   // 8001AD60
+    jal<kLoadWalk>(ctx, 0x8001AD64u);               // 8001AD64 link at slot 4
     addiu(ctx, A0, A0, -0x10);                      // 8001AD68
     PSX_CALL(0x800181C8u);
 PSX_LABEL(8001AD6C):

@@ -41,8 +41,8 @@ PSX_LABEL(8001BBC4):
 PSX_LABEL(8001BBD4):
     PSX_BLOCK(8001BBD4, 5);
     lw(ctx, V0, V1, 8);                             // 8001BBD4 left edge
-    nop(ctx);                                       // 8001BBD8
-    slt(ctx, V0, A2, V0);                           // 8001BBDC
+    nop<kLoadWalk>(ctx);                            // 8001BBD8
+    slt<kLoadWalk>(ctx, V0, A2, V0);                // 8001BBDC
     {
         const bool t = bne(ctx, V0, ZERO);          // 8001BBE0 left of the box
         nop(ctx);                                   // 8001BBE4

@@ -68,9 +68,9 @@ PSX_LABEL(8001B304):
 PSX_LABEL(8001B314):
     PSX_BLOCK(8001B314, 4);
     lw(ctx, A0, GP, gp_off(kLpModelSet));           // 8001B314 the model set
-    lh(ctx, A1, S4, 0x32);                          // 8001B318 the entity's part number
-    jal(ctx, 0x8001B31Cu);                                 // 8001B31C part lookup
-    nop(ctx);                                       // 8001B320
+    lh<kLoadWalk>(ctx, A1, S4, 0x32);               // 8001B318 the entity's part number
+    jal<kLoadWalk>(ctx, 0x8001B31Cu);                      // 8001B31C part lookup
+    nop<kLoadWalk>(ctx);                            // 8001B320
     PSX_CALL(kLpFnPartLookup);
 PSX_LABEL(8001B324):
     PSX_BLOCK(8001B324, 2);
@@ -106,18 +106,18 @@ PSX_LABEL(8001B32C):
 PSX_LABEL(8001B380):
     PSX_BLOCK(8001B380, 13);
     lh(ctx, T0, S0, 0x10);                          // 8001B380
-    lh(ctx, T1, S0, 0x12);                          // 8001B384
-    lh(ctx, T2, S0, 0x14);                          // 8001B388
-    sw(ctx, 0x8001B38Cu, T0, S0, 0x34);                    // 8001B38C translation, sign-extended
-    sw(ctx, 0x8001B390u, T1, S0, 0x38);                    // 8001B390
-    sw(ctx, 0x8001B394u, T2, S0, 0x3C);                    // 8001B394
+    lh<kLoadWalk>(ctx, T1, S0, 0x12);               // 8001B384
+    lh<kLoadWalk>(ctx, T2, S0, 0x14);               // 8001B388
+    sw<kLoadWalk>(ctx, 0x8001B38Cu, T0, S0, 0x34);         // 8001B38C translation, sign-extended
+    sw<kLoadWalk>(ctx, 0x8001B390u, T1, S0, 0x38);         // 8001B390
+    sw<kLoadWalk>(ctx, 0x8001B394u, T2, S0, 0x3C);         // 8001B394
     lui(ctx, A2, 0x0080);                           // 8001B398
     ori(ctx, A2, A2, 0x8080);                       // 8001B39C colour 0x808080
     sw(ctx, 0x8001B3A0u, ZERO, GP, gp_off(kMeshWorldCount)); // 8001B3A0 no vertices staged
     lh(ctx, V0, S4, 0x28);                          // 8001B3A4 hit countdown
-    nop(ctx);                                       // 8001B3A8
+    nop<kLoadWalk>(ctx);                            // 8001B3A8
     {
-        const bool t = blez(ctx, V0);               // 8001B3AC
+        const bool t = blez<kLoadWalk>(ctx, V0);    // 8001B3AC
         nop(ctx);                                   // 8001B3B0
         PSX_BRANCH(t, 8001B3BC, 0x8001B3B4u);
     }
@@ -137,21 +137,21 @@ PSX_LABEL(8001B3BC):
 PSX_LABEL(8001B3D4):
     PSX_BLOCK(8001B3D4, 3);
     move(ctx, A0, S1);                              // 8001B3D4
-    jal(ctx, 0x8001B3D8u);                                 // 8001B3D8 its position in camera space
+    jal<kLoadWalk>(ctx, 0x8001B3D8u);                      // 8001B3D8 its position in camera space
     move(ctx, A1, S6);                              // 8001B3DC
     PSX_CALL(kLpFnViewVector);
 PSX_LABEL(8001B3E0):
     PSX_BLOCK(8001B3E0, 4);
     lw(ctx, T0, S6, 4);                             // 8001B3E0 t: view z as 16 unsigned bits
-    lw(ctx, T1, GP, gp_off(kLpOtLength));           // 8001B3E4 ordering-table length
+    lw<kLoadWalk>(ctx, T1, GP, gp_off(kLpOtLength)); // 8001B3E4 ordering-table length
     {
-        const bool t = blez(ctx, T0);               // 8001B3E8 behind or at the eye
-        sra(ctx, T2, T0, 3);                        // 8001B3EC
+        const bool t = blez<kLoadWalk>(ctx, T0);    // 8001B3E8 behind or at the eye
+        sra<kLoadWalk>(ctx, T2, T0, 3);             // 8001B3EC
         PSX_BRANCH(t, 8001B4F4, 0x8001B3F0u);
     }
 PSX_LABEL(8001B3F0):
     PSX_BLOCK(8001B3F0, 3);
-    slt(ctx, T3, T2, T1);                           // 8001B3F0
+    slt<kLoadWalk>(ctx, T3, T2, T1);                // 8001B3F0
     {
         const bool t = beq(ctx, T3, ZERO);          // 8001B3F4 beyond the ordering table
         nop(ctx);                                   // 8001B3F8
@@ -160,8 +160,8 @@ PSX_LABEL(8001B3F0):
 PSX_LABEL(8001B3FC):
     PSX_BLOCK(8001B3FC, 5);
     lw(ctx, T9, GP, gp_off(kLpBoxCount));           // 8001B3FC k
-    nop(ctx);                                       // 8001B400
-    slti(ctx, AT, T9, kMeshHitRoom);                // 8001B404
+    nop<kLoadWalk>(ctx);                            // 8001B400
+    slti<kLoadWalk>(ctx, AT, T9, kMeshHitRoom);     // 8001B404
     {
         const bool t = beq(ctx, AT, ZERO);          // 8001B408 the list is full: dropped
         nop(ctx);                                   // 8001B40C
@@ -170,10 +170,10 @@ PSX_LABEL(8001B3FC):
 PSX_LABEL(8001B410):
     PSX_BLOCK(8001B410, 57);
     lh(ctx, T4, S6, 0);                             // 8001B410 X
-    lh(ctx, T5, S6, 2);                             // 8001B414 Y
-    lh(ctx, T6, GP, gp_off(kLpProjection));         // 8001B418 g
-    addiu(ctx, T7, ZERO, 500);                      // 8001B41C
-    mult(ctx, T7, T6);                              // 8001B420
+    lh<kLoadWalk>(ctx, T5, S6, 2);                  // 8001B414 Y
+    lh<kLoadWalk>(ctx, T6, GP, gp_off(kLpProjection)); // 8001B418 g
+    addiu<kLoadWalk>(ctx, T7, ZERO, 500);           // 8001B41C
+    mult<kLoadWalk>(ctx, T7, T6);                   // 8001B420
     mflo(ctx, T7);                                  // 8001B424
     div(ctx, T7, T0);                               // 8001B428
     mflo(ctx, T7);                                  // 8001B42C w = 500 g / t
@@ -187,8 +187,8 @@ PSX_LABEL(8001B410):
     div(ctx, T4, T0);                               // 8001B44C
     mflo(ctx, T4);                                  // 8001B450 X g / t
     lh(ctx, T1, GP, gp_off(kLpScreenW));            // 8001B454 W
-    nop(ctx);                                       // 8001B458
-    srl(ctx, AT, T1, 31);                           // 8001B45C
+    nop<kLoadWalk>(ctx);                            // 8001B458
+    srl<kLoadWalk>(ctx, AT, T1, 31);                // 8001B45C
     addu(ctx, T1, T1, AT);                          // 8001B460
     sra(ctx, T1, T1, 1);                            // 8001B464 W / 2 toward zero
     addu(ctx, T4, T4, T1);                          // 8001B468 cx
@@ -197,8 +197,8 @@ PSX_LABEL(8001B410):
     div(ctx, T5, T0);                               // 8001B474
     mflo(ctx, T5);                                  // 8001B478 Y g / t
     lh(ctx, T1, GP, gp_off(kLpScreenH));            // 8001B47C H
-    nop(ctx);                                       // 8001B480
-    srl(ctx, AT, T1, 31);                           // 8001B484
+    nop<kLoadWalk>(ctx);                            // 8001B480
+    srl<kLoadWalk>(ctx, AT, T1, 31);                // 8001B484
     addu(ctx, T1, T1, AT);                          // 8001B488
     sra(ctx, T1, T1, 1);                            // 8001B48C
     addu(ctx, T5, T5, T1);                          // 8001B490 cy
@@ -229,8 +229,8 @@ PSX_LABEL(8001B410):
 PSX_LABEL(8001B4F4):
     PSX_BLOCK(8001B4F4, 5);
     lh(ctx, V0, S4, 0x22);                          // 8001B4F4 hit points
-    nop(ctx);                                       // 8001B4F8
-    slti(ctx, V0, V0, 3);                           // 8001B4FC
+    nop<kLoadWalk>(ctx);                            // 8001B4F8
+    slti<kLoadWalk>(ctx, V0, V0, 3);                // 8001B4FC
     {
         const bool t = beq(ctx, V0, ZERO);          // 8001B500 3 or more: no burst
         nop(ctx);                                   // 8001B504

@@ -1262,16 +1262,16 @@ PSX_LABEL(8001A58C):
 PSX_LABEL(8001A598):
     PSX_BLOCK(8001A598, 10);
     lw(ctx, V0, A1, 0);                             // 8001A598
-    addiu(ctx, A0, A0, 1);                          // 8001A59C
-    or_(ctx, V0, V0, A2);                           // 8001A5A0
+    addiu<kLoadWalk>(ctx, A0, A0, 1);               // 8001A59C
+    or_<kLoadWalk>(ctx, V0, V0, A2);                // 8001A5A0
     sw(ctx, 0x8001A5A4u, V0, A1, 0);                // 8001A5A4 bit 31 set
     lw(ctx, V1, GP, 0x2B0);                         // 8001A5A8
-    addiu(ctx, A1, A1, 4);                          // 8001A5AC
-    lw(ctx, V1, V1, 4);                             // 8001A5B0 the count, read anew
-    slti(ctx, V0, A0, 264);                         // 8001A5B4
+    addiu<kLoadWalk>(ctx, A1, A1, 4);               // 8001A5AC
+    lw<kLoadWalk>(ctx, V1, V1, 4);                  // 8001A5B0 the count, read anew
+    slti<kLoadWalk>(ctx, V0, A0, 264);              // 8001A5B4
     {
-        const bool t = beq(ctx, V0, ZERO);          // 8001A5B8 at most the table's 264 words
-        slt(ctx, V0, A0, V1);                       // 8001A5BC
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO); // 8001A5B8 at most the table's 264 words
+        slt<kLoadWalk>(ctx, V0, A0, V1);            // 8001A5BC
         PSX_BRANCH(t, 8001A5C8, 0x8001A5C0u);
     }
 PSX_LABEL(8001A5C0):

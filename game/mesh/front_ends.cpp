@@ -74,9 +74,9 @@ PSX_GAME_ROUTINE(8002181C, 0x264) {
 PSX_LABEL(8002185C):
     PSX_BLOCK(8002185C, 4);
     lw(ctx, T0, S4, 0);                             // 8002185C part_draw_flags[i]
-    nop(ctx);                                       // 80021860
+    nop<kLoadWalk>(ctx);                            // 80021860
     {
-        const bool t = bgez(ctx, T0);               // 80021864 bit 31 clear: skipped
+        const bool t = bgez<kLoadWalk>(ctx, T0);    // 80021864 bit 31 clear: skipped
         nop(ctx);                                   // 80021868
         PSX_BRANCH(t, 80021A10, 0x8002186Cu);
     }
@@ -86,8 +86,8 @@ PSX_LABEL(8002186C):
     sw(ctx, 0x80021870u, ZERO, AT, lo16(kMeshWorldCount)); // 80021870
     move(ctx, A0, ZERO);                            // 80021874 copied, no matrix
     lw(ctx, A1, S2, 0x4C);                          // 80021878
-    jal(ctx, 0x8002187Cu);                          // 8002187C
-    lw(ctx, A2, S2, 0x48);                          // 80021880
+    jal<kLoadWalk>(ctx, 0x8002187Cu);               // 8002187C
+    lw<kLoadWalk>(ctx, A2, S2, 0x48);               // 80021880
     PSX_CALL(kMeshFnVertexStage);
 PSX_LABEL(80021884):
     PSX_BLOCK(80021884, 2);
@@ -97,8 +97,8 @@ PSX_LABEL(80021884):
 PSX_LABEL(8002188C):
     PSX_BLOCK(8002188C, 5);
     lw(ctx, T0, S2, 0x54);                          // 8002188C record flags
-    addiu(ctx, A0, S2, 0x40);                       // 80021890 face list
-    andi(ctx, T1, T0, 1);                           // 80021894
+    addiu<kLoadWalk>(ctx, A0, S2, 0x40);            // 80021890 face list
+    andi<kLoadWalk>(ctx, T1, T0, 1);                // 80021894
     {
         const bool t = beq(ctx, T1, ZERO);          // 80021898
         sw(ctx, 0x8002189Cu, S3, SP, 0x10);         // 8002189C
@@ -117,9 +117,9 @@ PSX_LABEL(800218A0):
 PSX_LABEL(800218BC):
     PSX_BLOCK(800218BC, 7);
     lw(ctx, T0, S4, 0);                             // 800218BC
-    lui(ctx, A1, 0x0080);                           // 800218C0
-    ori(ctx, A1, A1, 0x8080);                       // 800218C4
-    sll(ctx, T0, T0, 1);                            // 800218C8 bit 30 to the sign
+    lui<kLoadWalk>(ctx, A1, 0x0080);                // 800218C0
+    ori<kLoadWalk>(ctx, A1, A1, 0x8080);            // 800218C4
+    sll<kLoadWalk>(ctx, T0, T0, 1);                 // 800218C8 bit 30 to the sign
     move(ctx, A2, ZERO);                            // 800218CC
     {
         const bool t = bgez(ctx, T0);               // 800218D0
@@ -138,8 +138,8 @@ PSX_LABEL(800218E0):
 PSX_LABEL(800218E8):
     PSX_BLOCK(800218E8, 5);
     lw(ctx, T0, S2, 0x54);                          // 800218E8
-    nop(ctx);                                       // 800218EC
-    andi(ctx, T0, T0, 2);                           // 800218F0
+    nop<kLoadWalk>(ctx);                            // 800218EC
+    andi<kLoadWalk>(ctx, T0, T0, 2);                // 800218F0
     {
         const bool t = beq(ctx, T0, ZERO);          // 800218F4
         nop(ctx);                                   // 800218F8
@@ -283,13 +283,13 @@ PSX_LABEL(800219F0):
 PSX_LABEL(80021A10):
     PSX_BLOCK(80021A10, 7);
     lw(ctx, T0, S0, 4);                             // 80021A10 the count, read again
-    addiu(ctx, S1, S1, 1);                          // 80021A14
-    addiu(ctx, S2, S2, 108);                        // 80021A18
-    addiu(ctx, S4, S4, 4);                          // 80021A1C
-    slti(ctx, T1, S1, kMeshPartRoom);               // 80021A20
+    addiu<kLoadWalk>(ctx, S1, S1, 1);               // 80021A14
+    addiu<kLoadWalk>(ctx, S2, S2, 108);             // 80021A18
+    addiu<kLoadWalk>(ctx, S4, S4, 4);               // 80021A1C
+    slti<kLoadWalk>(ctx, T1, S1, kMeshPartRoom);    // 80021A20
     {
-        const bool t = beq(ctx, T1, ZERO);          // 80021A24 no part past the room
-        slt(ctx, T0, S1, T0);                       // 80021A28
+        const bool t = beq<kLoadWalk>(ctx, T1, ZERO); // 80021A24 no part past the room
+        slt<kLoadWalk>(ctx, T0, S1, T0);            // 80021A28
         PSX_BRANCH(t, 80021A34, 0x80021A2Cu);
     }
 PSX_LABEL(80021A2C):
@@ -352,13 +352,13 @@ PSX_GAME_ROUTINE(80021A80, 0x19C) {
     sw(ctx, 0x80021A90u, S3, SP, 32);               // 80021A90
     sw(ctx, 0x80021A94u, RA, SP, 36);               // 80021A94
     lw(ctx, S3, SP, 0x38);                          // 80021A98 depth shift
-    move(ctx, S0, A0);                              // 80021A9C
-    move(ctx, S1, A2);                              // 80021AA0
-    move(ctx, S2, A3);                              // 80021AA4
-    move(ctx, A0, A1);                              // 80021AA8 the matrix
-    lw(ctx, A1, S0, 0x4C);                          // 80021AAC
-    jal(ctx, 0x80021AB0u);                          // 80021AB0
-    lw(ctx, A2, S0, 0x48);                          // 80021AB4
+    move<kLoadWalk>(ctx, S0, A0);                   // 80021A9C
+    move<kLoadWalk>(ctx, S1, A2);                   // 80021AA0
+    move<kLoadWalk>(ctx, S2, A3);                   // 80021AA4
+    move<kLoadWalk>(ctx, A0, A1);                   // 80021AA8 the matrix
+    lw<kLoadWalk>(ctx, A1, S0, 0x4C);               // 80021AAC
+    jal<kLoadWalk>(ctx, 0x80021AB0u);               // 80021AB0
+    lw<kLoadWalk>(ctx, A2, S0, 0x48);               // 80021AB4
     PSX_CALL(kMeshFnVertexStage);
 PSX_LABEL(80021AB8):
     PSX_BLOCK(80021AB8, 2);
@@ -377,8 +377,8 @@ PSX_LABEL(80021AC0):
 PSX_LABEL(80021AD8):
     PSX_BLOCK(80021AD8, 5);
     lw(ctx, T0, S0, 0x54);                          // 80021AD8
-    nop(ctx);                                       // 80021ADC
-    andi(ctx, T0, T0, 2);                           // 80021AE0
+    nop<kLoadWalk>(ctx);                            // 80021ADC
+    andi<kLoadWalk>(ctx, T0, T0, 2);                // 80021AE0
     {
         const bool t = beq(ctx, T0, ZERO);          // 80021AE4
         nop(ctx);                                   // 80021AE8
@@ -522,13 +522,13 @@ PSX_LABEL(80021BE0):
 PSX_LABEL(80021C00):
     PSX_BLOCK(80021C00, 7);
     lw(ctx, S0, SP, 20);                            // 80021C00
-    lw(ctx, S1, SP, 24);                            // 80021C04
-    lw(ctx, S2, SP, 28);                            // 80021C08
-    lw(ctx, S3, SP, 32);                            // 80021C0C
-    lw(ctx, RA, SP, 36);                            // 80021C10
+    lw<kLoadWalk>(ctx, S1, SP, 24);                 // 80021C04
+    lw<kLoadWalk>(ctx, S2, SP, 28);                 // 80021C08
+    lw<kLoadWalk>(ctx, S3, SP, 32);                 // 80021C0C
+    lw<kLoadWalk>(ctx, RA, SP, 36);                 // 80021C10
     {
-        const u32 t = jr(ctx, RA);                  // 80021C14
-        addiu(ctx, SP, SP, 0x28);                   // 80021C18
+        const u32 t = jr<kLoadWalk>(ctx, RA);       // 80021C14
+        addiu<kLoadWalk>(ctx, SP, SP, 0x28);        // 80021C18
         PSX_JUMP_TO(t);
     }
 }

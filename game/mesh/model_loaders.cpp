@@ -363,13 +363,13 @@ PSX_GAME_ROUTINE(80022A30, 0x24) {
         PSX_RESUME_DEFAULT(80022A30);
     }
     PSX_BLOCK(80022A30, 6);
-    sll(ctx, T0, A1, 2);                            // 80022A30
+    sll<kLoadWalk>(ctx, T0, A1, 2);                 // 80022A30
     addu(ctx, T0, A0, T0);                          // 80022A34
     // the slot word; none for a bank of 0 or -1 or a slot outside 0-63 (v0 = 0)
     mesh_check::slot_word(ctx, V0, T0);             // 80022A38
-    nop(ctx);                                       // 80022A3C
+    nop<kLoadWalk>(ctx);                            // 80022A3C
     {
-        const bool t = beq(ctx, V0, ZERO);          // 80022A40 empty slot
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO); // 80022A40 empty slot
         nop(ctx);                                   // 80022A44
         PSX_BRANCH(t, 80022A4C, 0x80022A48u);
     }

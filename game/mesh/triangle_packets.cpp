@@ -43,13 +43,13 @@ PSX_GAME_ROUTINE(80021F38, 0x85C) {
     }
     PSX_BLOCK(80021F38, 8);
     lw(ctx, T9, SP, 0x10);                          // 80021F38 depth shift
-    addiu(ctx, SP, SP, -8);                         // 80021F3C
-    sw(ctx, 0x80021F40u, S0, SP, 0);                // 80021F40
-    sw(ctx, 0x80021F44u, S1, SP, 4);                // 80021F44
-    lw(ctx, T0, A0, 0);                             // 80021F48 face count
-    lui(ctx, T6, 0x1F80);                           // 80021F4C scratchpad
+    addiu<kLoadWalk>(ctx, SP, SP, -8);              // 80021F3C
+    sw<kLoadWalk>(ctx, 0x80021F40u, S0, SP, 0);     // 80021F40
+    sw<kLoadWalk>(ctx, 0x80021F44u, S1, SP, 4);     // 80021F44
+    lw<kLoadWalk>(ctx, T0, A0, 0);                  // 80021F48 face count
+    lui<kLoadWalk>(ctx, T6, 0x1F80);                // 80021F4C scratchpad
     {
-        const bool t = blez(ctx, T0);               // 80021F50
+        const bool t = blez<kLoadWalk>(ctx, T0);    // 80021F50
         move(ctx, V0, ZERO);                        // 80021F54
         PSX_BRANCH(t, 8002246C, 0x80021F58u);
     }
@@ -58,7 +58,7 @@ PSX_LABEL(80021F58):
     lw(ctx, V1, A0, 4);                             // 80021F58 first face
 PSX_LABEL(80021F5C):
     PSX_BLOCK(80021F5C, 33);
-    lhu(ctx, T0, V1, 0);                            // 80021F5C vertex indices
+    lhu<kLoadWalk>(ctx, T0, V1, 0);                 // 80021F5C vertex indices
     lhu<kLoadWalk>(ctx, T1, V1, 2);                 // 80021F60
     lhu<kLoadWalk>(ctx, T2, V1, 4);                 // 80021F64
     lui<kLoadWalk>(ctx, T8, hi_adj(kMeshScreen));   // 80021F68
@@ -96,7 +96,7 @@ PSX_LABEL(80021F5C):
     }
 PSX_LABEL(80021FE0):
     PSX_BLOCK(80021FE0, 17);
-    lh(ctx, T0, T6, 0x10);                          // 80021FE0 X0
+    lh<kLoadWalk>(ctx, T0, T6, 0x10);               // 80021FE0 X0
     lh<kLoadWalk>(ctx, T1, T6, 0x12);               // 80021FE4 Y0
     lh<kLoadWalk>(ctx, T2, T6, 0x1C);               // 80021FE8 X1
     lh<kLoadWalk>(ctx, T3, T6, 0x1E);               // 80021FEC Y1
@@ -125,7 +125,7 @@ PSX_LABEL(80022024):
     }
 PSX_LABEL(8002202C):
     PSX_BLOCK(8002202C, 8);
-    lw(ctx, T1, T6, 0x14);                          // 8002202C Z0
+    lw<kLoadWalk>(ctx, T1, T6, 0x14);               // 8002202C Z0
     lw<kLoadWalk>(ctx, T2, T6, 0x20);               // 80022030 Z1
     lw<kLoadWalk>(ctx, T3, T6, 0x2C);               // 80022034 Z2
     addu<kLoadWalk>(ctx, T1, T1, T2);               // 80022038
@@ -142,7 +142,7 @@ PSX_LABEL(8002204C):
     }
 PSX_LABEL(80022054):
     PSX_BLOCK(80022054, 4);
-    lh(ctx, T1, T6, 0xB4);                          // 80022054 ordering_table_length
+    lh<kLoadWalk>(ctx, T1, T6, 0xB4);               // 80022054 ordering_table_length
     slt<kLoadWalk>(ctx, T1, T0, T1);                // 80022058
     {
         const bool t = beq<kLoadWalk>(ctx, T1, ZERO); // 8002205C
@@ -151,7 +151,7 @@ PSX_LABEL(80022054):
     }
 PSX_LABEL(80022064):
     PSX_BLOCK(80022064, 6);
-    lw(ctx, T1, T6, 0xB0);                          // 80022064 ordering_table_ptr
+    lw<kLoadWalk>(ctx, T1, T6, 0xB0);               // 80022064 ordering_table_ptr
     sll<kLoadWalk>(ctx, T2, T0, 2);                 // 80022068
     subu<kLoadWalk>(ctx, T5, T1, T2);               // 8002206C entry of the slot
     slt(ctx, T1, T0, A2);                           // 80022070
@@ -162,7 +162,7 @@ PSX_LABEL(80022064):
     }
 PSX_LABEL(8002207C):
     PSX_BLOCK(8002207C, 5);
-    lw(ctx, S0, T6, 0x98);                          // 8002207C triangle_packet_ptr
+    lw<kLoadWalk>(ctx, S0, T6, 0x98);               // 8002207C triangle_packet_ptr
     lw<kLoadWalk>(ctx, S1, T6, 0x9C);               // 80022080 triangle_packet_end
     sltu<kLoadWalk>(ctx, S1, S0, S1);               // 80022084
     {
@@ -172,7 +172,7 @@ PSX_LABEL(8002207C):
     }
 PSX_LABEL(80022090):
     PSX_BLOCK(80022090, 36);
-    lw(ctx, S1, T6, 16);                            // 80022090 vertex 0
+    lw<kLoadWalk>(ctx, S1, T6, 16);                 // 80022090 vertex 0
     sw<kLoadWalk>(ctx, 0x80022094u, S1, S0, 8);     // 80022094
     lhu<kLoadWalk>(ctx, S1, V1, 10);                // 80022098
     sh<kLoadWalk>(ctx, 0x8002209Cu, S1, S0, 12);    // 8002209C
@@ -450,10 +450,10 @@ PSX_LABEL(80022458):
 PSX_LABEL(8002246C):
     PSX_BLOCK(8002246C, 4);
     lw(ctx, S0, SP, 0);                             // 8002246C
-    lw(ctx, S1, SP, 4);                             // 80022470
+    lw<kLoadWalk>(ctx, S1, SP, 4);                  // 80022470
     {
-        const u32 t = jr(ctx, RA);                  // 80022474
-        addiu(ctx, SP, SP, 8);                      // 80022478
+        const u32 t = jr<kLoadWalk>(ctx, RA);       // 80022474
+        addiu<kLoadWalk>(ctx, SP, SP, 8);           // 80022478
         PSX_JUMP_TO(t);
     }
 }

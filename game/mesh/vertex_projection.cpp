@@ -31,11 +31,11 @@ PSX_GAME_ROUTINE(80021C1C, 0x12C) {
         PSX_RESUME_DEFAULT(80021C1C);
     }
     PSX_BLOCK(80021C1C, 11);
-    lui(ctx, T0, hi_adj(kMeshWorldCount));          // 80021C1C
-    lw(ctx, T0, T0, lo16(kMeshWorldCount));         // 80021C20 world_vertex_count
-    lui(ctx, T1, hi_adj(kMeshWorld));               // 80021C24
-    addiu(ctx, T1, T1, lo16(kMeshWorld));           // 80021C28
-    sll(ctx, T2, T0, 3);                            // 80021C2C
+    lui<kLoadWalk>(ctx, T0, hi_adj(kMeshWorldCount)); // 80021C1C
+    lw<kLoadWalk>(ctx, T0, T0, lo16(kMeshWorldCount)); // 80021C20 world_vertex_count
+    lui<kLoadWalk>(ctx, T1, hi_adj(kMeshWorld));    // 80021C24
+    addiu<kLoadWalk>(ctx, T1, T1, lo16(kMeshWorld)); // 80021C28
+    sll<kLoadWalk>(ctx, T2, T0, 3);                 // 80021C2C
     addu(ctx, T1, T1, T2);                          // 80021C30 first entry written
     addiu(ctx, T3, ZERO, kMeshVertexRoom);          // 80021C34
     subu(ctx, T3, T3, T0);                          // 80021C38 room left
@@ -58,29 +58,29 @@ PSX_LABEL(80021C4C):
 PSX_LABEL(80021C54):
     PSX_BLOCK(80021C54, 16);
     lw(ctx, T3, A0, 0);                             // 80021C54 the rotation
-    lw(ctx, T4, A0, 4);                             // 80021C58
-    lw(ctx, T5, A0, 8);                             // 80021C5C
-    lw(ctx, T6, A0, 12);                            // 80021C60
-    lw(ctx, T7, A0, 16);                            // 80021C64
-    ctc2(ctx, T3, 0);                               // 80021C68
-    ctc2(ctx, T4, 1);                               // 80021C6C
-    ctc2(ctx, T5, 2);                               // 80021C70
-    ctc2(ctx, T6, 3);                               // 80021C74
-    ctc2(ctx, T7, 4);                               // 80021C78
+    lw<kLoadWalk>(ctx, T4, A0, 4);                  // 80021C58
+    lw<kLoadWalk>(ctx, T5, A0, 8);                  // 80021C5C
+    lw<kLoadWalk>(ctx, T6, A0, 12);                 // 80021C60
+    lw<kLoadWalk>(ctx, T7, A0, 16);                 // 80021C64
+    ctc2<kLoadWalk>(ctx, T3, 0);                    // 80021C68
+    ctc2<kLoadWalk>(ctx, T4, 1);                    // 80021C6C
+    ctc2<kLoadWalk>(ctx, T5, 2);                    // 80021C70
+    ctc2<kLoadWalk>(ctx, T6, 3);                    // 80021C74
+    ctc2<kLoadWalk>(ctx, T7, 4);                    // 80021C78
     lw(ctx, T3, A0, 0x14);                          // 80021C7C translation x
-    lw(ctx, T4, A0, 0x18);                          // 80021C80 y
-    lw(ctx, T5, A0, 0x1C);                          // 80021C84 z
-    move(ctx, T6, A1);                              // 80021C88
+    lw<kLoadWalk>(ctx, T4, A0, 0x18);               // 80021C80 y
+    lw<kLoadWalk>(ctx, T5, A0, 0x1C);               // 80021C84 z
+    move<kLoadWalk>(ctx, T6, A1);                   // 80021C88
     {
-        const bool t = blez(ctx, A2);               // 80021C8C
-        move(ctx, T7, A2);                          // 80021C90
+        const bool t = blez<kLoadWalk>(ctx, A2);    // 80021C8C
+        move<kLoadWalk>(ctx, T7, A2);               // 80021C90
         PSX_BRANCH(t, 80021D28, 0x80021C94u);
     }
 PSX_LABEL(80021C94):
     PSX_BLOCK(80021C94, 23);
-    lwc2(ctx, 0, T6, 0);                            // 80021C94 VXY0
-    lwc2(ctx, 1, T6, 4);                            // 80021C98 VZ0
-    nop(ctx);                                       // 80021C9C
+    lwc2<kLoadWalk>(ctx, 0, T6, 0);                 // 80021C94 VXY0
+    lwc2<kLoadWalk>(ctx, 1, T6, 4);                 // 80021C98 VZ0
+    nop<kLoadWalk>(ctx);                            // 80021C9C
     cop2(ctx, 0x80021CA0u, kMvmvaV0);               // 80021CA0 MVMVA sf 1, RT x V0
     mfc2(ctx, T8, 9);                               // 80021CA4
     mfc2(ctx, T9, 10);                              // 80021CA8
@@ -158,12 +158,12 @@ PSX_GAME_ROUTINE(80021DF8, 0x140) {
     PSX_BLOCK(80021DF8, 7);
     lui(ctx, T0, hi_adj(kMeshWorldCount));          // 80021DF8
     lw(ctx, T0, T0, lo16(kMeshWorldCount));         // 80021DFC n
-    lui(ctx, T1, hi_adj(kMeshView));                // 80021E00
-    lw(ctx, T1, T1, lo16(kMeshView));               // 80021E04 current_view
-    slti(ctx, T2, T0, kMeshVertexRoom + 1);         // 80021E08
+    lui<kLoadWalk>(ctx, T1, hi_adj(kMeshView));     // 80021E00
+    lw<kLoadWalk>(ctx, T1, T1, lo16(kMeshView));    // 80021E04 current_view
+    slti<kLoadWalk>(ctx, T2, T0, kMeshVertexRoom + 1); // 80021E08
     {
-        const bool t = bne(ctx, T2, ZERO);          // 80021E0C
-        nop(ctx);                                   // 80021E10
+        const bool t = bne<kLoadWalk>(ctx, T2, ZERO); // 80021E0C
+        nop<kLoadWalk>(ctx);                        // 80021E10
         PSX_BRANCH(t, 80021E18, 0x80021E14u);
     }
 PSX_LABEL(80021E14):
@@ -171,35 +171,35 @@ PSX_LABEL(80021E14):
     addiu(ctx, T0, ZERO, kMeshVertexRoom);          // 80021E14 a larger count as the room
 PSX_LABEL(80021E18):
     PSX_BLOCK(80021E18, 23);
-    lw(ctx, T2, T1, 60);                            // 80021E18 view rotation
-    ctc2(ctx, T2, 0);                               // 80021E1C
-    lw(ctx, T2, T1, 64);                            // 80021E20
-    ctc2(ctx, T2, 1);                               // 80021E24
-    lw(ctx, T2, T1, 68);                            // 80021E28
-    ctc2(ctx, T2, 2);                               // 80021E2C
-    lw(ctx, T2, T1, 72);                            // 80021E30
-    ctc2(ctx, T2, 3);                               // 80021E34
-    lw(ctx, T2, T1, 76);                            // 80021E38
-    ctc2(ctx, T2, 4);                               // 80021E3C
-    lw(ctx, T2, T1, 80);                            // 80021E40 view translation
-    ctc2(ctx, T2, 5);                               // 80021E44 TRX
-    lw(ctx, T2, T1, 84);                            // 80021E48
-    ctc2(ctx, T2, 6);                               // 80021E4C TRY
-    lw(ctx, T2, T1, 88);                            // 80021E50
-    ctc2(ctx, T2, 7);                               // 80021E54 TRZ
-    lw(ctx, T3, T1, 0x18);                          // 80021E58 eye x, y, z in whole units
-    lw(ctx, T4, T1, 0x1C);                          // 80021E5C
-    lw(ctx, T5, T1, 0x20);                          // 80021E60
-    lui(ctx, T6, hi_adj(kMeshWorld));               // 80021E64
-    addiu(ctx, T6, T6, lo16(kMeshWorld));           // 80021E68
+    lw<kLoadWalk>(ctx, T2, T1, 60);                 // 80021E18 view rotation
+    ctc2<kLoadWalk>(ctx, T2, 0);                    // 80021E1C
+    lw<kLoadWalk>(ctx, T2, T1, 64);                 // 80021E20
+    ctc2<kLoadWalk>(ctx, T2, 1);                    // 80021E24
+    lw<kLoadWalk>(ctx, T2, T1, 68);                 // 80021E28
+    ctc2<kLoadWalk>(ctx, T2, 2);                    // 80021E2C
+    lw<kLoadWalk>(ctx, T2, T1, 72);                 // 80021E30
+    ctc2<kLoadWalk>(ctx, T2, 3);                    // 80021E34
+    lw<kLoadWalk>(ctx, T2, T1, 76);                 // 80021E38
+    ctc2<kLoadWalk>(ctx, T2, 4);                    // 80021E3C
+    lw<kLoadWalk>(ctx, T2, T1, 80);                 // 80021E40 view translation
+    ctc2<kLoadWalk>(ctx, T2, 5);                    // 80021E44 TRX
+    lw<kLoadWalk>(ctx, T2, T1, 84);                 // 80021E48
+    ctc2<kLoadWalk>(ctx, T2, 6);                    // 80021E4C TRY
+    lw<kLoadWalk>(ctx, T2, T1, 88);                 // 80021E50
+    ctc2<kLoadWalk>(ctx, T2, 7);                    // 80021E54 TRZ
+    lw<kLoadWalk>(ctx, T3, T1, 0x18);               // 80021E58 eye x, y, z in whole units
+    lw<kLoadWalk>(ctx, T4, T1, 0x1C);               // 80021E5C
+    lw<kLoadWalk>(ctx, T5, T1, 0x20);               // 80021E60
+    lui<kLoadWalk>(ctx, T6, hi_adj(kMeshWorld));    // 80021E64
+    addiu<kLoadWalk>(ctx, T6, T6, lo16(kMeshWorld)); // 80021E68
     {
-        const bool t = blez(ctx, T0);               // 80021E6C
-        move(ctx, T7, T0);                          // 80021E70
+        const bool t = blez<kLoadWalk>(ctx, T0);    // 80021E6C
+        move<kLoadWalk>(ctx, T7, T0);               // 80021E70
         PSX_BRANCH(t, 80021EA4, 0x80021E74u);
     }
 PSX_LABEL(80021E74):
     PSX_BLOCK(80021E74, 12);
-    lhu(ctx, T8, T6, 0);                            // 80021E74
+    lhu<kLoadWalk>(ctx, T8, T6, 0);                 // 80021E74
     subu<kLoadWalk>(ctx, T8, T8, T3);               // 80021E78 minus the eye, 16 bits
     sh<kLoadWalk>(ctx, 0x80021E7Cu, T8, T6, 0);     // 80021E7C
     lhu(ctx, T8, T6, 2);                            // 80021E80
@@ -231,12 +231,12 @@ PSX_LABEL(80021EA4):
 PSX_LABEL(80021EC8):
     PSX_BLOCK(80021EC8, 18);
     lwc2(ctx, 0, T6, 0);                            // 80021EC8 VXY0
-    lwc2(ctx, 1, T6, 4);                            // 80021ECC VZ0
-    lwc2(ctx, 2, T6, 8);                            // 80021ED0 VXY1
-    lwc2(ctx, 3, T6, 12);                           // 80021ED4 VZ1
-    lwc2(ctx, 4, T6, 16);                           // 80021ED8 VXY2
-    lwc2(ctx, 5, T6, 20);                           // 80021EDC VZ2
-    nop(ctx);                                       // 80021EE0
+    lwc2<kLoadWalk>(ctx, 1, T6, 4);                 // 80021ECC VZ0
+    lwc2<kLoadWalk>(ctx, 2, T6, 8);                 // 80021ED0 VXY1
+    lwc2<kLoadWalk>(ctx, 3, T6, 12);                // 80021ED4 VZ1
+    lwc2<kLoadWalk>(ctx, 4, T6, 16);                // 80021ED8 VXY2
+    lwc2<kLoadWalk>(ctx, 5, T6, 20);                // 80021EDC VZ2
+    nop<kLoadWalk>(ctx);                            // 80021EE0
     cop2(ctx, 0x80021EE4u, kRtpt);                  // 80021EE4 RTPT sf 1
     swc2(ctx, 0x80021EE8u, 12, T2, 0);              // 80021EE8 SXY0
     swc2(ctx, 0x80021EECu, 17, T2, 4);              // 80021EEC SZ1

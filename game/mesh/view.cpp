@@ -118,18 +118,18 @@ PSX_LABEL(80024664):
     PSX_BLOCK(80024664, 18);
     addu(ctx, T7, S2, T5);                          // 80024664 column j of M
     lh(ctx, T0, T7, 0);                             // 80024668
-    lh(ctx, T1, T7, 6);                             // 8002466C
-    lh(ctx, T2, T7, 12);                            // 80024670
-    mtc2(ctx, T0, 9);                               // 80024674 IR1
-    mtc2(ctx, T1, 10);                              // 80024678 IR2
-    mtc2(ctx, T2, 11);                              // 8002467C IR3
+    lh<kLoadWalk>(ctx, T1, T7, 6);                  // 8002466C
+    lh<kLoadWalk>(ctx, T2, T7, 12);                 // 80024670
+    mtc2<kLoadWalk>(ctx, T0, 9);                    // 80024674 IR1
+    mtc2<kLoadWalk>(ctx, T1, 10);                   // 80024678 IR2
+    mtc2<kLoadWalk>(ctx, T2, 11);                   // 8002467C IR3
     cop2(ctx, 0x80024680u, kMvmvaIr);               // 80024680 MVMVA sf 1, RT x IR
     addu(ctx, T7, S1, T5);                          // 80024684 column j of the view matrix
     mfc2(ctx, T0, 9);                               // 80024688
     mfc2(ctx, T1, 10);                              // 8002468C
     mfc2(ctx, T2, 11);                              // 80024690
     sh(ctx, 0x80024694u, T0, T7, 0);                // 80024694
-    sh(ctx, 0x80024698u, T1, T7, 6);                // 80024698
+    sh<kLoadWalk>(ctx, 0x80024698u, T1, T7, 6);     // 80024698
     sh(ctx, 0x8002469Cu, T2, T7, 12);               // 8002469C
     addiu(ctx, T5, T5, 2);                          // 800246A0
     {
@@ -159,46 +159,46 @@ PSX_GAME_ROUTINE(80024764, 0xB4) {
     PSX_BLOCK(80024764, 45);
     lui(ctx, V1, hi_adj(kMeshView));                // 80024764
     lw(ctx, V1, V1, lo16(kMeshView));               // 80024768 the view record
-    lhu(ctx, V0, A0, 0);                            // 8002476C x
-    lw(ctx, A2, V1, 0x18);                          // 80024770 eye_ix
-    nop(ctx);                                       // 80024774
-    subu(ctx, V0, V0, A2);                          // 80024778
+    lhu<kLoadWalk>(ctx, V0, A0, 0);                 // 8002476C x
+    lw<kLoadWalk>(ctx, A2, V1, 0x18);               // 80024770 eye_ix
+    nop<kLoadWalk>(ctx);                            // 80024774
+    subu<kLoadWalk>(ctx, V0, V0, A2);               // 80024778
     sh(ctx, 0x8002477Cu, V0, A1, 0);                // 8002477C
     lhu(ctx, V0, A0, 2);                            // 80024780 y
-    lw(ctx, A2, V1, 0x1C);                          // 80024784 eye_iy
-    nop(ctx);                                       // 80024788
-    subu(ctx, V0, V0, A2);                          // 8002478C
+    lw<kLoadWalk>(ctx, A2, V1, 0x1C);               // 80024784 eye_iy
+    nop<kLoadWalk>(ctx);                            // 80024788
+    subu<kLoadWalk>(ctx, V0, V0, A2);               // 8002478C
     sh(ctx, 0x80024790u, V0, A1, 2);                // 80024790
     lhu(ctx, V0, A0, 4);                            // 80024794 z
-    lw(ctx, A2, V1, 0x20);                          // 80024798 eye_iz
-    nop(ctx);                                       // 8002479C
-    subu(ctx, V0, V0, A2);                          // 800247A0
+    lw<kLoadWalk>(ctx, A2, V1, 0x20);               // 80024798 eye_iz
+    nop<kLoadWalk>(ctx);                            // 8002479C
+    subu<kLoadWalk>(ctx, V0, V0, A2);               // 800247A0
     sh(ctx, 0x800247A4u, V0, A1, 4);                // 800247A4
     lw(ctx, T4, V1, 0x3C);                          // 800247A8 the view matrix
-    lw(ctx, T5, V1, 0x40);                          // 800247AC
-    lw(ctx, T6, V1, 0x44);                          // 800247B0
-    ctc2(ctx, T4, 0);                               // 800247B4
+    lw<kLoadWalk>(ctx, T5, V1, 0x40);               // 800247AC
+    lw<kLoadWalk>(ctx, T6, V1, 0x44);               // 800247B0
+    ctc2<kLoadWalk>(ctx, T4, 0);                    // 800247B4
     ctc2(ctx, T5, 1);                               // 800247B8
-    ctc2(ctx, T6, 2);                               // 800247BC
+    ctc2<kLoadWalk>(ctx, T6, 2);                    // 800247BC
     lw(ctx, T4, V1, 0x48);                          // 800247C0
-    lw(ctx, T5, V1, 0x4C);                          // 800247C4
-    lw(ctx, T6, V1, 0x50);                          // 800247C8 trans_x
-    ctc2(ctx, T4, 3);                               // 800247CC
-    ctc2(ctx, T5, 4);                               // 800247D0
-    ctc2(ctx, T6, 5);                               // 800247D4 TRX
+    lw<kLoadWalk>(ctx, T5, V1, 0x4C);               // 800247C4
+    lw<kLoadWalk>(ctx, T6, V1, 0x50);               // 800247C8 trans_x
+    ctc2<kLoadWalk>(ctx, T4, 3);                    // 800247CC
+    ctc2<kLoadWalk>(ctx, T5, 4);                    // 800247D0
+    ctc2<kLoadWalk>(ctx, T6, 5);                    // 800247D4 TRX
     lw(ctx, T4, V1, 0x54);                          // 800247D8
-    lw(ctx, T5, V1, 0x58);                          // 800247DC
-    ctc2(ctx, T4, 6);                               // 800247E0 TRY
-    ctc2(ctx, T5, 7);                               // 800247E4 TRZ
+    lw<kLoadWalk>(ctx, T5, V1, 0x58);               // 800247DC
+    ctc2<kLoadWalk>(ctx, T4, 6);                    // 800247E0 TRY
+    ctc2<kLoadWalk>(ctx, T5, 7);                    // 800247E4 TRZ
     lwc2(ctx, 0, A1, 0);                            // 800247E8 VXY0
-    lwc2(ctx, 1, A1, 4);                            // 800247EC VZ0
-    nop(ctx);                                       // 800247F0
+    lwc2<kLoadWalk>(ctx, 1, A1, 4);                 // 800247EC VZ0
+    nop<kLoadWalk>(ctx);                            // 800247F0
     cop2(ctx, 0x800247F4u, kMvmvaV0);               // 800247F4 MVMVA sf 1, RT x V0
     mfc2(ctx, T4, 9);                               // 800247F8 IR1
     mfc2(ctx, T5, 10);                              // 800247FC IR2
     mfc2(ctx, T6, 11);                              // 80024800 IR3
     sh(ctx, 0x80024804u, T4, A1, 0);                // 80024804
-    sh(ctx, 0x80024808u, T5, A1, 2);                // 80024808
+    sh<kLoadWalk>(ctx, 0x80024808u, T5, A1, 2);     // 80024808
     sh(ctx, 0x8002480Cu, T6, A1, 4);                // 8002480C
     {
         const u32 t = jr(ctx, RA);                  // 80024810
@@ -213,8 +213,8 @@ PSX_GAME_ROUTINE(80024818, 0xC) {
     PSX_GAME_ENTRY(80024818) { PSX_RESUME_DEFAULT(80024818); }
     PSX_BLOCK(80024818, 3);
     lw(ctx, V1, GP, (s32)(kMeshView - 0x8007B888u)); // 80024818 the view pointer (gp+0x2F4)
-    lhu(ctx, V0, A0, 0);                            // 8002481C x
-    lw(ctx, A2, V1, 0x18);                          // 80024820 eye_ix
+    lhu<kLoadWalk>(ctx, V0, A0, 0);                 // 8002481C x
+    lw<kLoadWalk>(ctx, A2, V1, 0x18);               // 80024820 eye_ix
     PSX_FALLTHROUGH_GAME(80024824);
 }
 
@@ -224,37 +224,37 @@ PSX_GAME_ROUTINE(80024824, 0x98) {
     PSX_GAME_ENTRY(80024824) { PSX_RESUME_DEFAULT(80024824); }
     PSX_BLOCK(80024824, 38);
     addiu(ctx, SP, SP, -8);                         // 80024824
-    subu(ctx, V0, V0, A2);                          // 80024828
+    subu<kLoadWalk>(ctx, V0, V0, A2);               // 80024828
     sh(ctx, 0x8002482Cu, V0, SP, 0);                // 8002482C
     lhu(ctx, V0, A0, 2);                            // 80024830 y
-    lw(ctx, A2, V1, 0x1C);                          // 80024834 eye_iy
-    nop(ctx);                                       // 80024838
-    subu(ctx, V0, V0, A2);                          // 8002483C
+    lw<kLoadWalk>(ctx, A2, V1, 0x1C);               // 80024834 eye_iy
+    nop<kLoadWalk>(ctx);                            // 80024838
+    subu<kLoadWalk>(ctx, V0, V0, A2);               // 8002483C
     sh(ctx, 0x80024840u, V0, SP, 2);                // 80024840
     lhu(ctx, V0, A0, 4);                            // 80024844 z
-    lw(ctx, A2, V1, 0x20);                          // 80024848 eye_iz
-    nop(ctx);                                       // 8002484C
-    subu(ctx, V0, V0, A2);                          // 80024850
+    lw<kLoadWalk>(ctx, A2, V1, 0x20);               // 80024848 eye_iz
+    nop<kLoadWalk>(ctx);                            // 8002484C
+    subu<kLoadWalk>(ctx, V0, V0, A2);               // 80024850
     sh(ctx, 0x80024854u, V0, SP, 4);                // 80024854
     lw(ctx, T4, V1, 0x3C);                          // 80024858 the view matrix
-    lw(ctx, T5, V1, 0x40);                          // 8002485C
-    lw(ctx, T6, V1, 0x44);                          // 80024860
-    ctc2(ctx, T4, 0);                               // 80024864
-    ctc2(ctx, T5, 1);                               // 80024868
-    ctc2(ctx, T6, 2);                               // 8002486C
+    lw<kLoadWalk>(ctx, T5, V1, 0x40);               // 8002485C
+    lw<kLoadWalk>(ctx, T6, V1, 0x44);               // 80024860
+    ctc2<kLoadWalk>(ctx, T4, 0);                    // 80024864
+    ctc2<kLoadWalk>(ctx, T5, 1);                    // 80024868
+    ctc2<kLoadWalk>(ctx, T6, 2);                    // 8002486C
     lw(ctx, T4, V1, 0x48);                          // 80024870
-    lw(ctx, T5, V1, 0x4C);                          // 80024874
-    lw(ctx, T6, V1, 0x50);                          // 80024878 trans_x
-    ctc2(ctx, T4, 3);                               // 8002487C
-    ctc2(ctx, T5, 4);                               // 80024880
-    ctc2(ctx, T6, 5);                               // 80024884 TRX
+    lw<kLoadWalk>(ctx, T5, V1, 0x4C);               // 80024874
+    lw<kLoadWalk>(ctx, T6, V1, 0x50);               // 80024878 trans_x
+    ctc2<kLoadWalk>(ctx, T4, 3);                    // 8002487C
+    ctc2<kLoadWalk>(ctx, T5, 4);                    // 80024880
+    ctc2<kLoadWalk>(ctx, T6, 5);                    // 80024884 TRX
     lw(ctx, T4, V1, 0x54);                          // 80024888
-    lw(ctx, T5, V1, 0x58);                          // 8002488C
-    ctc2(ctx, T4, 6);                               // 80024890 TRY
-    ctc2(ctx, T5, 7);                               // 80024894 TRZ
+    lw<kLoadWalk>(ctx, T5, V1, 0x58);               // 8002488C
+    ctc2<kLoadWalk>(ctx, T4, 6);                    // 80024890 TRY
+    ctc2<kLoadWalk>(ctx, T5, 7);                    // 80024894 TRZ
     lwc2(ctx, 0, SP, 0);                            // 80024898 VXY0
-    lwc2(ctx, 1, SP, 4);                            // 8002489C VZ0
-    nop(ctx);                                       // 800248A0
+    lwc2<kLoadWalk>(ctx, 1, SP, 4);                 // 8002489C VZ0
+    nop<kLoadWalk>(ctx);                            // 800248A0
     cop2(ctx, 0x800248A4u, kRtps);                  // 800248A4 RTPS
     swc2(ctx, 0x800248A8u, 14, A1, 0);              // 800248A8 SXY2
     addiu(ctx, A1, A1, 4);                          // 800248AC

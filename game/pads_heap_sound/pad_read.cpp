@@ -106,11 +106,11 @@ PSX_LABEL(800133FC):
     // The record: by slot with the multitap flag, else by connector.
     PSX_BLOCK(800133FC, 6);
     lw(ctx, V1, GP, 0x1B4);
-    nop(ctx);
-    lw(ctx, V0, V1, 0x84);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
+    lw<kLoadWalk>(ctx, V0, V1, 0x84);
+    nop<kLoadWalk>(ctx);
     {
-    const bool t = bne(ctx, V0, ZERO);
+    const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         andi(ctx, A0, S2, 3);
         PSX_BRANCH(t, 80013418, 0x80013414u);
     }
@@ -198,7 +198,7 @@ PSX_LABEL(80013498):
     lbu(ctx, V0, S3, 0);
     nop(ctx);
     {
-    const bool t = bne(ctx, V0, ZERO);
+    const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 800135D4, 0x800134A8u);
     }
@@ -368,16 +368,16 @@ PSX_LABEL(800135B8):
 PSX_LABEL(800135D4):
     PSX_BLOCK(800135D4, 10);
     lw(ctx, RA, SP, 0x28);
-    lw(ctx, S5, SP, 0x24);
-    lw(ctx, S4, SP, 0x20);
-    lw(ctx, S3, SP, 0x1C);
-    lw(ctx, S2, SP, 0x18);
-    lw(ctx, S1, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
-    nop(ctx);
+    lw<kLoadWalk>(ctx, S5, SP, 0x24);
+    lw<kLoadWalk>(ctx, S4, SP, 0x20);
+    lw<kLoadWalk>(ctx, S3, SP, 0x1C);
+    lw<kLoadWalk>(ctx, S2, SP, 0x18);
+    lw<kLoadWalk>(ctx, S1, SP, 0x14);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
+    nop<kLoadWalk>(ctx);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x30);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x30);
         PSX_JUMP_TO(t);
     }
 }
@@ -503,9 +503,9 @@ PSX_LABEL(8001369C):
 PSX_LABEL(800136BC):
     PSX_BLOCK(800136BC, 4);
     lw(ctx, A1, V0, 0);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-    const bool t = beq(ctx, A1, ZERO);
+    const bool t = beq<kLoadWalk>(ctx, A1, ZERO);
         sw(ctx, 0x800136C8u, T0, V0, 8);  // absent: nothing held
         PSX_BRANCH(t, 80013700, 0x800136CCu);
     }

@@ -74,8 +74,8 @@ PSX_GAME_ROUTINE(80012498, 0x60) {
         PSX_RESUME_DEFAULT(80012498);
     }
     PSX_BLOCK(80012498, 24);
-    lui(ctx, V0, 0x1F80);                           // 80012498
-    lw(ctx, V0, V0, 0x60);                          // 8001249C the cursor
+    lui<kLoadWalk>(ctx, V0, 0x1F80);                // 80012498
+    lw<kLoadWalk>(ctx, V0, V0, 0x60);               // 8001249C the cursor
     nop<kLoadWalk>(ctx);                            // 800124A0
     sh<kLoadWalk>(ctx, 0x800124A4u, A0, V0, 24);    // 800124A4 X2
     lhu(ctx, V1, V0, 24);                           // 800124A8
@@ -146,17 +146,17 @@ PSX_GAME_ROUTINE(8001255C, 0x3C) {
     }
     PSX_BLOCK(8001255C, 15);
     lui(ctx, V0, 0x1F80);                           // 8001255C
-    lw(ctx, V0, V0, 0x60);                          // 80012560 the cursor
+    lw<kLoadWalk>(ctx, V0, V0, 0x60);               // 80012560 the cursor
     lw<kLoadWalk>(ctx, V1, SP, 16);                 // 80012564 X2
     lw<kLoadWalk>(ctx, T0, SP, 20);                 // 80012568 Y2
     lw<kLoadWalk>(ctx, T1, SP, 24);                 // 8001256C X3
     lw<kLoadWalk>(ctx, T2, SP, 28);                 // 80012570 Y3
-    sh(ctx, 0x80012574u, A0, V0, 8);                // 80012574
-    sh(ctx, 0x80012578u, A1, V0, 10);               // 80012578
-    sh(ctx, 0x8001257Cu, A2, V0, 16);               // 8001257C
-    sh(ctx, 0x80012580u, A3, V0, 18);               // 80012580
-    sh(ctx, 0x80012584u, V1, V0, 24);               // 80012584
-    sh(ctx, 0x80012588u, T0, V0, 26);               // 80012588
+    sh<kLoadWalk>(ctx, 0x80012574u, A0, V0, 8);     // 80012574
+    sh<kLoadWalk>(ctx, 0x80012578u, A1, V0, 10);    // 80012578
+    sh<kLoadWalk>(ctx, 0x8001257Cu, A2, V0, 16);    // 8001257C
+    sh<kLoadWalk>(ctx, 0x80012580u, A3, V0, 18);    // 80012580
+    sh<kLoadWalk>(ctx, 0x80012584u, V1, V0, 24);    // 80012584
+    sh<kLoadWalk>(ctx, 0x80012588u, T0, V0, 26);    // 80012588
     sh(ctx, 0x8001258Cu, T1, V0, 32);               // 8001258C
     {
         const u32 t = jr(ctx, RA);                  // 80012590
@@ -220,42 +220,42 @@ PSX_GAME_ROUTINE(80012624, 0xAC) {
     }
     PSX_BLOCK(80012624, 43);
     lui(ctx, V0, 0x1F80);                           // 80012624
-    lw(ctx, V0, V0, 0x60);                          // 80012628 the cursor
+    lw<kLoadWalk>(ctx, V0, V0, 0x60);               // 80012628 the cursor
     nop<kLoadWalk>(ctx);                            // 8001262C
     sb<kLoadWalk>(ctx, 0x80012630u, A0, V0, 36);    // 80012630 U3
     sb(ctx, 0x80012634u, A0, V0, 28);               // 80012634 U2
     sb(ctx, 0x80012638u, A0, V0, 20);               // 80012638 U1
     sb(ctx, 0x8001263Cu, A0, V0, 12);               // 8001263C U0
     lui(ctx, V1, 0x1F80);                           // 80012640
-    lw(ctx, V1, V1, 0x60);                          // 80012644
+    lw<kLoadWalk>(ctx, V1, V1, 0x60);               // 80012644
     nop<kLoadWalk>(ctx);                            // 80012648
     lbu<kLoadWalk>(ctx, V0, V1, 28);                // 8001264C
     nop<kLoadWalk>(ctx);                            // 80012650
     addu<kLoadWalk>(ctx, V0, V0, A2);               // 80012654
     sb(ctx, 0x80012658u, V0, V1, 28);               // 80012658 U2 = u + w
     lui(ctx, V1, 0x1F80);                           // 8001265C
-    lw(ctx, V1, V1, 0x60);                          // 80012660
+    lw<kLoadWalk>(ctx, V1, V1, 0x60);               // 80012660
     nop<kLoadWalk>(ctx);                            // 80012664
     lbu<kLoadWalk>(ctx, V0, V1, 36);                // 80012668
     nop<kLoadWalk>(ctx);                            // 8001266C
     addu<kLoadWalk>(ctx, V0, V0, A2);               // 80012670
     sb(ctx, 0x80012674u, V0, V1, 36);               // 80012674 U3 = u + w
     lui(ctx, V0, 0x1F80);                           // 80012678
-    lw(ctx, V0, V0, 0x60);                          // 8001267C
+    lw<kLoadWalk>(ctx, V0, V0, 0x60);               // 8001267C
     nop<kLoadWalk>(ctx);                            // 80012680
     sb<kLoadWalk>(ctx, 0x80012684u, A1, V0, 37);    // 80012684 V3
     sb(ctx, 0x80012688u, A1, V0, 21);               // 80012688 V1
     sb(ctx, 0x8001268Cu, A1, V0, 29);               // 8001268C V2
     sb(ctx, 0x80012690u, A1, V0, 13);               // 80012690 V0
     lui(ctx, V1, 0x1F80);                           // 80012694
-    lw(ctx, V1, V1, 0x60);                          // 80012698
+    lw<kLoadWalk>(ctx, V1, V1, 0x60);               // 80012698
     nop<kLoadWalk>(ctx);                            // 8001269C
     lbu<kLoadWalk>(ctx, V0, V1, 21);                // 800126A0
     nop<kLoadWalk>(ctx);                            // 800126A4
     addu<kLoadWalk>(ctx, V0, V0, A3);               // 800126A8
     sb(ctx, 0x800126ACu, V0, V1, 21);               // 800126AC V1 = v + h
     lui(ctx, V1, 0x1F80);                           // 800126B0
-    lw(ctx, V1, V1, 0x60);                          // 800126B4
+    lw<kLoadWalk>(ctx, V1, V1, 0x60);               // 800126B4
     nop<kLoadWalk>(ctx);                            // 800126B8
     lbu<kLoadWalk>(ctx, V0, V1, 37);                // 800126BC
     nop<kLoadWalk>(ctx);                            // 800126C0
@@ -377,7 +377,7 @@ PSX_LABEL(800127F0):
     PSX_BLOCK(800127F0, 20);
     lui(ctx, A1, 0x00FF);                           // 800127F0
     lui(ctx, A0, 0x1F80);                           // 800127F4
-    lw(ctx, A0, A0, 0xB0);                          // 800127F8 ordering-table end
+    lw<kLoadWalk>(ctx, A0, A0, 0xB0);               // 800127F8 ordering-table end
     sll<kLoadWalk>(ctx, V0, T0, 2);                 // 800127FC
     subu<kLoadWalk>(ctx, A0, A0, V0);               // 80012800 the entry of the depth
     lw(ctx, V0, A0, 0);                             // 80012804
@@ -385,12 +385,12 @@ PSX_LABEL(800127F0):
     or_<kLoadWalk>(ctx, V0, V0, V1);                // 8001280C
     sw(ctx, 0x80012810u, V0, A2, 0);                // 80012810 tag: length 9, the entry's chain
     lui(ctx, V0, 0x1F80);                           // 80012814
-    lw(ctx, V0, V0, 0x60);                          // 80012818
+    lw<kLoadWalk>(ctx, V0, V0, 0x60);               // 80012818
     ori<kLoadWalk>(ctx, A1, A1, 0xFFFF);            // 8001281C
     and_<kLoadWalk>(ctx, V0, V0, A1);               // 80012820
     sw(ctx, 0x80012824u, V0, A0, 0);                // 80012824 the entry heads with the packet
     lui(ctx, V0, 0x1F80);                           // 80012828
-    lw(ctx, V0, V0, 0x60);                          // 8001282C
+    lw<kLoadWalk>(ctx, V0, V0, 0x60);               // 8001282C
     nop<kLoadWalk>(ctx);                            // 80012830
     addiu<kLoadWalk>(ctx, V0, V0, 52);              // 80012834
     lui(ctx, AT, 0x1F80);                           // 80012838

@@ -97,9 +97,9 @@ PSX_GAME_ROUTINE(8002788C, 0x30) {
     PSX_BLOCK(8002788C, 11);
     lui(ctx, AT, 0x8009);                           // 8002788C
     lw(ctx, A0, AT, 0x4CA8);                        // 80027890 the seed
-    lui(ctx, V1, 0x41C6);                           // 80027894
-    ori(ctx, V1, V1, 0x4E6D);                       // 80027898
-    mult(ctx, A0, V1);                              // 8002789C
+    lui<kLoadWalk>(ctx, V1, 0x41C6);                // 80027894
+    ori<kLoadWalk>(ctx, V1, V1, 0x4E6D);            // 80027898
+    mult<kLoadWalk>(ctx, A0, V1);                   // 8002789C
     mflo(ctx, A0);                                  // 800278A0
     addiu(ctx, A0, A0, 0x3039);                     // 800278A4
     sw(ctx, 0x800278A8u, A0, AT, 0x4CA8);           // 800278A8

@@ -36,23 +36,23 @@ PSX_LABEL(80037D0C):
     PSX_BLOCK(80037D0C, 3);
     lhu(ctx, V0, S0, 0xE6);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH_OUT(t, 0x80037E68u, 0x80037D18u);
     }
 PSX_LABEL(80037D18):
     PSX_BLOCK(80037D18, 3);
-    lw(ctx, V0, S0, 0x28);
+    lw<kLoadWalk>(ctx, V0, S0, 0x28);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH_OUT(t, 0x80037E68u, 0x80037D24u);
     }
 PSX_LABEL(80037D24):
     PSX_BLOCK(80037D24, 5);
-    lbu(ctx, V0, S0, 0x34);                         // n = the data length, at most 6
-    addiu(ctx, T1, ZERO, 6);
-    sltiu(ctx, V1, V0, 7);
+    lbu<kLoadWalk>(ctx, V0, S0, 0x34);              // n = the data length, at most 6
+    addiu<kLoadWalk>(ctx, T1, ZERO, 6);
+    sltiu<kLoadWalk>(ctx, V1, V0, 7);
     {
         const bool t = bne(ctx, V1, ZERO);
         nop(ctx);
@@ -71,9 +71,9 @@ PSX_LABEL(80037D40):
 PSX_LABEL(80037D44):
     PSX_BLOCK(80037D44, 4);
     lbu(ctx, V0, S0, 0xE9);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         addiu(ctx, T3, ZERO, 1);
         PSX_BRANCH_OUT(t, 0x80037F5Cu, 0x80037D54u);
     }
@@ -93,12 +93,12 @@ PSX_GAME_ROUTINE(80037D5C, 0x30) {
     }
     PSX_BLOCK(80037D5C, 7);
     lw(ctx, V0, S0, 4);
-    nop(ctx);
-    addu(ctx, V0, V0, T2);
+    nop<kLoadWalk>(ctx);
+    addu<kLoadWalk>(ctx, V0, V0, T2);
     lbu(ctx, V0, V0, 2);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         addiu(ctx, A3, ZERO, 1);
         PSX_BRANCH(t, 80037D7C, 0x80037D78u);
     }
@@ -134,18 +134,18 @@ PSX_GAME_ROUTINE(80037D8C, 0x2c) {
     }
 PSX_LABEL(80037D9C):
     PSX_BLOCK(80037D9C, 5);
-    addu(ctx, V1, V1, T4);
-    lbu(ctx, V0, V1, 0);
-    and_(ctx, V0, V0, A3);
+    addu<kLoadWalk>(ctx, V1, V1, T4);
+    lbu<kLoadWalk>(ctx, V0, V1, 0);
+    and_<kLoadWalk>(ctx, V0, V0, A3);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x80037E04u, 0x80037DB0u);
     }
 PSX_LABEL(80037DB0):
     PSX_BLOCK(80037DB0, 2);
-    addiu(ctx, T4, T4, 1);
-    nop(ctx);
+    addiu<kLoadWalk>(ctx, T4, T4, 1);
+    nop<kLoadWalk>(ctx);
     PSX_FALLTHROUGH_GAME(80037DB8);
 }
 
@@ -156,8 +156,8 @@ PSX_GAME_ROUTINE(80037DB8, 0xc) {
     PSX_BLOCK(80037DB8, 3);
     slt(ctx, V0, T4, T1);
     {
-        const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH_OUT(t, 0x80037D8Cu, 0x80037DC4u);
     }
     PSX_FALLTHROUGH_GAME(80037DC4);
@@ -296,9 +296,9 @@ PSX_GAME_ROUTINE(80037E4C, 0x1c) {
     PSX_BLOCK(80037E4C, 5);
     addiu(ctx, T0, T0, 1);
     lbu(ctx, V0, S0, 0xE9);
-    slt(ctx, V0, T0, V0);
+    slt<kLoadWalk>(ctx, V0, T0, V0);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         addiu(ctx, T2, T2, 5);
         PSX_BRANCH_OUT(t, 0x80037D5Cu, 0x80037E60u);
     }
@@ -445,10 +445,10 @@ PSX_GAME_ROUTINE(80037F5C, 0x10) {
     }
     PSX_BLOCK(80037F5C, 4);
     lw(ctx, RA, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
 }

@@ -38,12 +38,12 @@ PSX_GAME_ROUTINE(80037FDC, 0x19c) {
         PSX_RESUME_DEFAULT(80037FDC);
     }
     PSX_BLOCK(80037FDC, 5);
-    addiu(ctx, SP, SP, -0x18);
+    addiu<kLoadWalk>(ctx, SP, SP, -0x18);
     sw(ctx, 0x80037FE0u, RA, SP, 0x10);
     lw(ctx, V0, A0, 0x0C);
     {
-        const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 80038078, 0x80037FF0u);
     }
 PSX_LABEL(80037FF0):
@@ -127,11 +127,11 @@ PSX_LABEL(8003806C):
 PSX_LABEL(80038078):
     PSX_BLOCK(80038078, 5);
     // The controller still answers in configuration mode (ID F3h).
-    lw(ctx, V0, A0, 0x3C);
-    lbu(ctx, V0, V0, 0);
-    addiu(ctx, V1, ZERO, 0xF3);
+    lw<kLoadWalk>(ctx, V0, A0, 0x3C);
+    lbu<kLoadWalk>(ctx, V0, V0, 0);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 0xF3);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH(t, 800380EC, 0x8003808Cu);
     }
@@ -193,10 +193,10 @@ PSX_LABEL(800380EC):
     PSX_BLOCK(800380EC, 5);
     // 1, below 2 (0), 0xFE, 0xFF, the rest.
     lbu(ctx, V0, A0, 0x46);
-    addiu(ctx, V1, ZERO, 1);
-    nop(ctx);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 1);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V0, V1);
+        const bool t = beq<kLoadWalk>(ctx, V0, V1);
         sltiu(ctx, V1, V0, 2);
         PSX_BRANCH_OUT(t, 0x80038178u, 0x80038100u);
     }
@@ -268,9 +268,9 @@ PSX_GAME_ROUTINE(8003818C, 0x18) {
     }
     PSX_BLOCK(8003818C, 4);
     lbu(ctx, V0, A0, 0xE8);
-    addiu(ctx, V1, ZERO, 8);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x80038238u, 0x8003819Cu);
     }
@@ -459,8 +459,8 @@ PSX_GAME_ROUTINE(8003823C, 0x10) {
     PSX_BLOCK(8003823C, 3);
     lw(ctx, RA, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
 }

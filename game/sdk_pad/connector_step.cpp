@@ -18,7 +18,7 @@ PSX_GAME_ROUTINE(80037A84, 0x24) {
     }
     PSX_BLOCK(80037A84, 9);
     addiu(ctx, SP, SP, -0x28);
-    sw(ctx, 0x80037A88u, S3, SP, 0x1C);
+    sw<kLoadWalk>(ctx, 0x80037A88u, S3, SP, 0x1C);
     sw(ctx, 0x80037A8Cu, S0, SP, 0x10);
     move(ctx, A1, A0);
     load_address(ctx, S0, kRecord0);
@@ -55,9 +55,9 @@ PSX_GAME_ROUTINE(80037ABC, 0xb4) {
     PSX_BLOCK(80037ABC, 13);
     load_word(ctx, V0, kCurrentConnector);
     load_word(ctx, V1, kStepSioPtr);
-    sh(ctx, 0x80037ACCu, ZERO, V1, 0xA);
+    sh<kLoadWalk>(ctx, 0x80037ACCu, ZERO, V1, 0xA);
     sll(ctx, T3, V0, 2);
-    addu(ctx, V1, S3, T3);
+    addu<kLoadWalk>(ctx, V1, S3, T3);
     sw(ctx, 0x80037AD8u, A1, V1, 0);
     sll(ctx, A0, V0, 4);
     subu(ctx, A0, A0, V0);
@@ -77,9 +77,9 @@ PSX_LABEL(80037AF0):
 PSX_LABEL(80037AF8):
     PSX_BLOCK(80037AF8, 10);
     // Complete: 4 pending behind a multitap ID (high nibble 8), else 0.
-    lbu(ctx, V1, V1, 0);
-    nop(ctx);
-    srl(ctx, V1, V1, 4);
+    lbu<kLoadWalk>(ctx, V1, V1, 0);
+    nop<kLoadWalk>(ctx);
+    srl<kLoadWalk>(ctx, V1, V1, 4);
     xori(ctx, V1, V1, 8);
     sltiu(ctx, T1, V1, 1);
     sll(ctx, T1, T1, 2);
@@ -92,19 +92,19 @@ PSX_LABEL(80037AF8):
     }
 PSX_LABEL(80037B20):
     PSX_BLOCK(80037B20, 2);
-    jal(ctx, 0x80037B20u);
-    nop(ctx);
+    jal<kLoadWalk>(ctx, 0x80037B20u);
+    nop<kLoadWalk>(ctx);
     PSX_CALL(0x80038634u);
 PSX_LABEL(80037B28):
     PSX_BLOCK(80037B28, 12);                        // on to the next connector
     load_word(ctx, A0, kCurrentConnector);
     store_word(ctx, 0x80037B34u, ZERO, kByteStep);
-    addiu(ctx, A0, A0, 1);
+    addiu<kLoadWalk>(ctx, A0, A0, 1);
     store_word(ctx, 0x80037B40u, A0, kCurrentConnector);
     load_word(ctx, V1, kLastConnector);
-    slt(ctx, V1, V1, A0);
+    slt<kLoadWalk>(ctx, V1, V1, A0);
     {
-        const bool t = bne(ctx, V1, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
         addiu(ctx, V0, ZERO, 1);
         PSX_BRANCH_OUT(t, 0x80037B74u, 0x80037B58u);
     }
@@ -159,13 +159,13 @@ PSX_GAME_ROUTINE(80037B78, 0x24) {
 PSX_LABEL(80037B80):
     PSX_BLOCK(80037B80, 7);
     lw(ctx, RA, SP, 0x20);
-    lw(ctx, S3, SP, 0x1C);
-    lw(ctx, S2, SP, 0x18);
-    lw(ctx, S1, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S3, SP, 0x1C);
+    lw<kLoadWalk>(ctx, S2, SP, 0x18);
+    lw<kLoadWalk>(ctx, S1, SP, 0x14);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x28);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x28);
         PSX_JUMP_TO(t);
     }
 }
@@ -180,14 +180,14 @@ PSX_GAME_ROUTINE(80037B9C, 0x44) {
     }
     PSX_BLOCK(80037B9C, 6);
     lbu(ctx, V0, A0, 0x37);
-    nop(ctx);
-    sb(ctx, 0x80037BA4u, ZERO, A0, 0x37);
-    sb(ctx, 0x80037BA8u, V0, A0, 0x38);
+    nop<kLoadWalk>(ctx);
+    sb<kLoadWalk>(ctx, 0x80037BA4u, ZERO, A0, 0x37);
+    sb<kLoadWalk>(ctx, 0x80037BA8u, V0, A0, 0x38);
     lw(ctx, V1, A0, 0x0C);
-    addiu(ctx, T0, ZERO, 4);
+    addiu<kLoadWalk>(ctx, T0, ZERO, 4);
 PSX_LABEL(80037BB4):
     PSX_BLOCK(80037BB4, 9);                         // the four slot records
-    lbu(ctx, V0, V1, 0x38);
+    lbu<kLoadWalk>(ctx, V0, V1, 0x38);
     lbu<kLoadWalk>(ctx, A1, V1, 0x37);
     addiu<kLoadWalk>(ctx, T0, T0, -1);
     sb<kLoadWalk>(ctx, 0x80037BC0u, V0, V1, 0x39);

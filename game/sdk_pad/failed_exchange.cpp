@@ -28,14 +28,14 @@ PSX_GAME_ROUTINE(80038634, 0x54) {
     sw(ctx, 0x80038648u, RA, SP, 0x20);
     move(ctx, S0, A0);
     lw(ctx, V0, S0, 0x3C);
-    lbu(ctx, V0, V0, 0);
-    nop(ctx);
-    srl(ctx, S1, V0, 4);
+    lbu<kLoadWalk>(ctx, V0, V0, 0);
+    nop<kLoadWalk>(ctx);
+    srl<kLoadWalk>(ctx, S1, V0, 4);
     lbu(ctx, V0, S0, 0xE8);
-    addiu(ctx, V1, ZERO, 8);
-    nop(ctx);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V0, V1);
+        const bool t = beq<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x800386ACu, 0x80038674u);
     }
@@ -91,10 +91,10 @@ PSX_GAME_ROUTINE(800386AC, 0x10) {
         PSX_RESUME_DEFAULT(800386AC);
     }
     PSX_BLOCK(800386AC, 4);
-    lbu(ctx, V0, S0, 0xE8);
-    addiu(ctx, V1, ZERO, 8);
+    lbu<kLoadWalk>(ctx, V0, S0, 0xE8);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         lw(ctx, S2, S0, 0x0C);
         PSX_BRANCH_OUT(t, 0x800386ECu, 0x800386BCu);
     }
@@ -153,29 +153,29 @@ PSX_GAME_ROUTINE(800386EC, 0x8c) {
         PSX_RESUME_DEFAULT(800386EC);
     }
     PSX_BLOCK(800386EC, 5);
-    lw(ctx, V0, S0, 0x10);
-    nop(ctx);
-    nop(ctx);
+    lw<kLoadWalk>(ctx, V0, S0, 0x10);
+    nop<kLoadWalk>(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V0, S0);
+        const bool t = bne<kLoadWalk>(ctx, V0, S0);
         nop(ctx);
         PSX_BRANCH(t, 80038764, 0x80038700u);
     }
 PSX_LABEL(80038700):
     PSX_BLOCK(80038700, 4);
     lbu(ctx, V0, S0, 0x37);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         lw(ctx, V1, S0, 0x0C);
         PSX_BRANCH_OUT(t, 0x800387E4u, 0x80038710u);
     }
 PSX_LABEL(80038710):
     PSX_BLOCK(80038710, 4);
-    lbu(ctx, V0, V1, 0x38);
-    nop(ctx);
+    lbu<kLoadWalk>(ctx, V0, V1, 0x38);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x800387CCu, 0x80038720u);
     }
@@ -304,9 +304,9 @@ PSX_GAME_ROUTINE(800387CC, 0x18) {
     }
     PSX_BLOCK(800387CC, 4);
     lbu(ctx, V0, S0, 0x4A);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         addiu(ctx, V0, ZERO, 1);
         PSX_BRANCH_OUT(t, 0x80038964u, 0x800387DCu);
     }
@@ -616,13 +616,13 @@ PSX_GAME_ROUTINE(80038964, 0x18) {
     }
     PSX_BLOCK(80038964, 6);
     lw(ctx, RA, SP, 0x20);
-    lw(ctx, S3, SP, 0x1C);
-    lw(ctx, S2, SP, 0x18);
-    lw(ctx, S1, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S3, SP, 0x1C);
+    lw<kLoadWalk>(ctx, S2, SP, 0x18);
+    lw<kLoadWalk>(ctx, S1, SP, 0x14);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x28);  // the delay slot, an entry of its own (0x8003897C)
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x28);        // the delay slot, an entry of its own (0x8003897C)
         PSX_JUMP_TO(t);
     }
 }

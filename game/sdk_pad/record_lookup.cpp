@@ -32,18 +32,18 @@ PSX_LABEL(80037F80):
 PSX_LABEL(80037F84):
     PSX_BLOCK(80037F84, 5);
     load_word(ctx, V1, kMultitapEnabled);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V1, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V1, ZERO);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x80037FD4u, 0x80037F98u);
     }
 PSX_LABEL(80037F98):
     PSX_BLOCK(80037F98, 4);
     lbu(ctx, V1, V0, 0xE8);
-    addiu(ctx, A1, ZERO, 8);
+    addiu<kLoadWalk>(ctx, A1, ZERO, 8);
     {
-        const bool t = bne(ctx, V1, A1);
+        const bool t = bne<kLoadWalk>(ctx, V1, A1);
         andi(ctx, V1, A0, 0xF);
         PSX_BRANCH(t, 80037FB4, 0x80037FA8u);
     }

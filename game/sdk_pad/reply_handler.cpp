@@ -37,10 +37,10 @@ PSX_GAME_ROUTINE(8003824C, 0x130) {
     sw(ctx, 0x80038254u, RA, SP, 0x14);
     move(ctx, S0, A0);
     lw(ctx, V0, S0, 0x3C);
-    lw(ctx, A1, S0, 0x30);
-    lbu(ctx, V1, V0, 0);
-    nop(ctx);
-    andi(ctx, A0, V1, 0xF0);
+    lw<kLoadWalk>(ctx, A1, S0, 0x30);
+    lbu<kLoadWalk>(ctx, V1, V0, 0);
+    nop<kLoadWalk>(ctx);
+    andi<kLoadWalk>(ctx, A0, V1, 0xF0);
     {
         const bool t = bne(ctx, A0, ZERO);
         addiu(ctx, A0, ZERO, 0xFF);
@@ -64,9 +64,9 @@ PSX_LABEL(80038278):
 PSX_LABEL(8003829C):
     PSX_BLOCK(8003829C, 4);
     lw(ctx, A0, S0, 0x10);
-    srl(ctx, A2, V1, 4);
+    srl<kLoadWalk>(ctx, A2, V1, 4);
     {
-        const bool t = beq(ctx, A0, S0);
+        const bool t = beq<kLoadWalk>(ctx, A0, S0);
         lbu(ctx, A3, V0, 1);
         PSX_BRANCH(t, 800382EC, 0x800382ACu);
     }
@@ -113,15 +113,15 @@ PSX_LABEL(800382E4):
 PSX_LABEL(800382EC):
     PSX_BLOCK(800382EC, 9);
     // The copy: only a reply whose second byte is 5Ah.
-    lbu(ctx, T0, S0, 0xE8);
-    lbu(ctx, A3, V0, 1);
-    addiu(ctx, T1, ZERO, 0x5A);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
+    lbu<kLoadWalk>(ctx, T0, S0, 0xE8);
+    lbu<kLoadWalk>(ctx, A3, V0, 1);
+    addiu<kLoadWalk>(ctx, T1, ZERO, 0x5A);
+    nop<kLoadWalk>(ctx);
+    nop<kLoadWalk>(ctx);
+    nop<kLoadWalk>(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, A3, T1);
+        const bool t = bne<kLoadWalk>(ctx, A3, T1);
         addiu(ctx, T1, ZERO, 8);
         PSX_BRANCH_OUT(t, 0x800383E0u, 0x80038310u);
     }
@@ -157,13 +157,13 @@ PSX_LABEL(8003832C):
     sb_receive(ctx, 0x80038330u, ZERO, A1, 0, A1);
     sb_receive(ctx, 0x80038334u, V1, A1, 1, A1);
     lw(ctx, A0, S0, 0x10);
-    addiu(ctx, A3, ZERO, 8);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
-    nop(ctx);
+    addiu<kLoadWalk>(ctx, A3, ZERO, 8);
+    nop<kLoadWalk>(ctx);
+    nop<kLoadWalk>(ctx);
+    nop<kLoadWalk>(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, A0, S0);
+        const bool t = beq<kLoadWalk>(ctx, A0, S0);
         addiu(ctx, A0, ZERO, 8);
         PSX_BRANCH_OUT(t, 0x80038388u, 0x80038358u);
     }
@@ -231,12 +231,12 @@ PSX_LABEL(80038390):
     nop(ctx);
 PSX_LABEL(8003839C):
     PSX_BLOCK(8003839C, 8);
-    sb(ctx, 0x8003839Cu, A0, S0, 0x35);
-    addiu(ctx, A3, ZERO, 2);
-    lbu(ctx, T1, S0, 0x35);
-    nop(ctx);
-    nop(ctx);
-    slt(ctx, T1, A3, T1);
+    sb<kLoadWalk>(ctx, 0x8003839Cu, A0, S0, 0x35);
+    addiu<kLoadWalk>(ctx, A3, ZERO, 2);
+    lbu<kLoadWalk>(ctx, T1, S0, 0x35);
+    nop<kLoadWalk>(ctx);
+    nop<kLoadWalk>(ctx);
+    slt<kLoadWalk>(ctx, T1, A3, T1);
     {
         const bool t = beq(ctx, T1, ZERO);
         nop(ctx);
@@ -260,13 +260,13 @@ PSX_GAME_ROUTINE(800383C0, 0x20) {
     }
     PSX_BLOCK(800383C0, 8);
     lbu(ctx, A0, A0, 0);
-    addu(ctx, T1, A1, A3);
+    addu<kLoadWalk>(ctx, T1, A1, A3);
     sb_receive(ctx, 0x800383C8u, A0, T1, 0, A1);
     addiu(ctx, A3, A3, 1);
     lbu(ctx, T1, S0, 0x35);
-    slt(ctx, T1, A3, T1);
+    slt<kLoadWalk>(ctx, T1, A3, T1);
     {
-        const bool t = bne(ctx, T1, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, T1, ZERO);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x800383BCu, 0x800383E0u);
     }
@@ -293,11 +293,11 @@ PSX_GAME_ROUTINE(800383E0, 0xa8) {
     }
     PSX_BLOCK(800383E0, 6);
     lw(ctx, V0, S0, 0x3C);
-    lbu(ctx, V1, V0, 1);
-    nop(ctx);
-    nop(ctx);
+    lbu<kLoadWalk>(ctx, V1, V0, 1);
+    nop<kLoadWalk>(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V1, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
         lbu(ctx, V1, S0, 0x46);
         PSX_BRANCH(t, 80038428, 0x800383F8u);
     }
@@ -330,10 +330,10 @@ PSX_LABEL(80038418):
     }
 PSX_LABEL(80038428):
     PSX_BLOCK(80038428, 4);
-    lbu(ctx, V1, S0, 0xE8);
-    nop(ctx);
+    lbu<kLoadWalk>(ctx, V1, S0, 0xE8);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V1, T0);
+        const bool t = beq<kLoadWalk>(ctx, V1, T0);
         nop(ctx);
         PSX_BRANCH(t, 8003844C, 0x80038438u);
     }
@@ -349,9 +349,9 @@ PSX_LABEL(80038438):
 PSX_LABEL(8003844C):
     PSX_BLOCK(8003844C, 4);
     lw(ctx, V0, S0, 0x0C);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         lbu(ctx, V0, S0, 0x37);
         PSX_BRANCH(t, 8003846C, 0x8003845Cu);
     }
@@ -366,13 +366,13 @@ PSX_LABEL(8003845C):
     }
 PSX_LABEL(8003846C):
     PSX_BLOCK(8003846C, 1);
-    sb(ctx, 0x8003846Cu, ZERO, S0, 0x4A);
+    sb<kLoadWalk>(ctx, 0x8003846Cu, ZERO, S0, 0x4A);
 PSX_LABEL(80038470):
     PSX_BLOCK(80038470, 4);
-    lbu(ctx, V0, S0, 0x46);
-    addiu(ctx, V1, ZERO, 0xFF);
+    lbu<kLoadWalk>(ctx, V0, S0, 0x46);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 0xFF);
     {
-        const bool t = beq(ctx, V0, V1);
+        const bool t = beq<kLoadWalk>(ctx, V0, V1);
         addiu(ctx, V1, V0, -2);
         PSX_BRANCH_OUT(t, 0x80038624u, 0x80038480u);
     }
@@ -756,10 +756,10 @@ PSX_GAME_ROUTINE(80038624, 0x10) {
     }
     PSX_BLOCK(80038624, 4);
     lw(ctx, RA, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
 }

@@ -538,9 +538,9 @@ PSX_GAME_ROUTINE(80037368, 0x50) {
     }
     PSX_BLOCK(80037368, 5);
     load_word(ctx, V0, kMultitapEnabled);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         sra(ctx, A0, A0, 4);
         PSX_BRANCH(t, 80037384, 0x8003737Cu);
     }
@@ -557,11 +557,11 @@ PSX_LABEL(80037384):
     subu(ctx, V1, V1, A0);
     sll(ctx, V1, V1, 4);
     load_word(ctx, V0, kRecordBase);
-    nop(ctx);
-    addu(ctx, V0, V0, V1);
+    nop<kLoadWalk>(ctx);
+    addu<kLoadWalk>(ctx, V0, V0, V1);
     lbu(ctx, V0, V0, 0xE8);
     xori(ctx, V0, V0, 8);
-    sltiu(ctx, V0, V0, 1);
+    sltiu<kLoadWalk>(ctx, V0, V0, 1);
 PSX_LABEL(800373AC):
     PSX_BLOCK(800373AC, 2);
     // The range runs on past the return; the word after it is filler.
@@ -597,17 +597,17 @@ PSX_GAME_ROUTINE(800373B8, 0xd0) {
     sw(ctx, 0x800373BCu, RA, SP, 0x10);
     load_word(ctx, V0, kHookRecordLookup);
     {
-        const u32 t = jalr(ctx, 0x800373C8u, RA, V0);
-        nop(ctx);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x800373C8u, RA, V0);
+        nop<kLoadWalk>(ctx);
         PSX_CALL(t);
     }
 PSX_LABEL(800373D0):
     PSX_BLOCK(800373D0, 5);
     lbu(ctx, V1, V0, 0x37);
     nop(ctx);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V1, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 8003742C, 0x800373E4u);
     }
@@ -616,16 +616,16 @@ PSX_LABEL(800373E4):
     lbu(ctx, V1, V0, 0x38);
     nop(ctx);
     {
-        const bool t = bne(ctx, V1, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 8003742C, 0x800373F4u);
     }
 PSX_LABEL(800373F4):
     PSX_BLOCK(800373F4, 4);
     lw(ctx, A0, V0, 0x10);                          // parent: a slot record tests prev_command
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, A0, V0);
+        const bool t = beq<kLoadWalk>(ctx, A0, V0);
         nop(ctx);
         PSX_BRANCH(t, 80037414, 0x80037404u);
     }
@@ -641,11 +641,11 @@ PSX_LABEL(80037404):
 PSX_LABEL(80037414):
     PSX_BLOCK(80037414, 6);
     lw(ctx, A0, V0, 0x30);
-    nop(ctx);
-    lbu(ctx, A0, A0, 0);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
+    lbu<kLoadWalk>(ctx, A0, A0, 0);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, A0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, A0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80037470, 0x8003742Cu);
     }
@@ -709,9 +709,9 @@ PSX_LABEL(80037474):
     PSX_BLOCK(80037474, 4);
     // The range runs on past the return; the word after it is filler.
     lw(ctx, RA, SP, 0x10);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const u32 t = jr(ctx, RA);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
         addiu(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }

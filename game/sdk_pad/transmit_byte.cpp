@@ -38,8 +38,8 @@ PSX_GAME_ROUTINE(80037BE0, 0x110) {
     PSX_BLOCK(80037BE0, 3);
     lbu(ctx, V0, A0, 0x45);
     {
-        const bool t = beq(ctx, A1, ZERO);
-        addiu(ctx, A2, V0, -3);
+        const bool t = beq<kLoadWalk>(ctx, A1, ZERO);
+        addiu<kLoadWalk>(ctx, A2, V0, -3);
         PSX_BRANCH(t, 80037C20, 0x80037BECu);
     }
 PSX_LABEL(80037BEC):
@@ -75,14 +75,14 @@ PSX_LABEL(80037C24):
     PSX_BLOCK(80037C24, 3);
     lbu(ctx, T2, V1, 0x37);                         // q
     {
-        const bool t = bltz(ctx, A2);
-        nop(ctx);
+        const bool t = bltz<kLoadWalk>(ctx, A2);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 80037CD0, 0x80037C30u);
     }
 PSX_LABEL(80037C30):
     PSX_BLOCK(80037C30, 2);
     {
-        const bool t = beq(ctx, T2, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, T2, ZERO);
         addiu(ctx, T1, ZERO, 0x4D);
         PSX_BRANCH(t, 80037C48, 0x80037C38u);
     }
@@ -112,9 +112,9 @@ PSX_LABEL(80037C48):
 PSX_LABEL(80037C54):
     PSX_BLOCK(80037C54, 4);
     lbu(ctx, T3, T3, 0x57);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, T3, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, T3, ZERO);
         move(ctx, V0, ZERO);
         PSX_BRANCH(t, 80037CE8, 0x80037C64u);
     }

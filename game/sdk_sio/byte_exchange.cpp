@@ -35,9 +35,9 @@ PSX_GAME_ROUTINE(80039F34, 0x20) {
     PSX_BLOCK(80039F34, 8);
     lui(ctx, V0, 0x1F80);
     lhu(ctx, V0, V0, 0x1120);
-    lui(ctx, AT, hi(kTimeoutLimit));
-    sw(ctx, 0x80039F40u, A0, AT, lo(kTimeoutLimit));
-    sw(ctx, 0x80039F44u, V0, AT, lo(kTimeoutStart));
+    lui<kLoadWalk>(ctx, AT, hi(kTimeoutLimit));
+    sw<kLoadWalk>(ctx, 0x80039F40u, A0, AT, lo(kTimeoutLimit));
+    sw<kLoadWalk>(ctx, 0x80039F44u, V0, AT, lo(kTimeoutStart));
     sw(ctx, 0x80039F48u, ZERO, AT, lo(kTimeoutPolls));
     {
         const u32 t = jr(ctx, RA);
@@ -64,8 +64,8 @@ PSX_GAME_ROUTINE(80039F54, 0xa0) {
     PSX_BLOCK(80039F54, 7);
     lui(ctx, A0, 0x1F80);
     lhu(ctx, V0, A0, 0x1120);
-    lui(ctx, A1, hi(kTimeoutStart));
-    lw(ctx, V1, A1, lo(kTimeoutStart));
+    lui<kLoadWalk>(ctx, A1, hi(kTimeoutStart));
+    lw<kLoadWalk>(ctx, V1, A1, lo(kTimeoutStart));
     slt<kLoadWalk>(ctx, T0, V0, V1);
     {
         const bool t = beq<kLoadWalk>(ctx, T0, ZERO);
@@ -89,7 +89,7 @@ PSX_LABEL(80039F80):
 PSX_LABEL(80039F84):
     PSX_BLOCK(80039F84, 6);
     lhu<kLoadWalk>(ctx, T2, A0, 0x1124);
-    lw(ctx, V1, A1, lo(kTimeoutStart));
+    lw<kLoadWalk>(ctx, V1, A1, lo(kTimeoutStart));
     andi<kLoadWalk>(ctx, T2, T2, 0x200);
     subu<kLoadWalk>(ctx, V0, V0, V1);
     {
@@ -161,7 +161,7 @@ PSX_GAME_ROUTINE(80039084, 0x224) {
         PSX_RESUME_DEFAULT(80039084);
     }
     PSX_BLOCK(80039084, 9);
-    addiu(ctx, SP, SP, -0x28);
+    addiu<kLoadWalk>(ctx, SP, SP, -0x28);
     sw(ctx, 0x80039088u, S0, SP, 0x10);
     sw(ctx, 0x8003908Cu, S1, SP, 0x14);
     sw(ctx, 0x80039090u, S2, SP, 0x18);
@@ -179,19 +179,19 @@ PSX_LABEL(800390A8):
     sio_base(ctx, V0);
     lbu(ctx, S2, V0, 0);
     addiu(ctx, V1, ZERO, 0xFF);
-    sb(ctx, 0x800390B8u, V1, S0, 0x44);
-    addiu(ctx, V1, ZERO, 1);
-    sb(ctx, 0x800390C0u, V1, S0, 0x45);
+    sb<kLoadWalk>(ctx, 0x800390B8u, V1, S0, 0x44);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 1);
+    sb<kLoadWalk>(ctx, 0x800390C0u, V1, S0, 0x45);
     lw(ctx, V1, S0, 0x40);
-    nor(ctx, S3, S1, ZERO);
-    sb(ctx, 0x800390CCu, S3, V1, 0);
+    nor<kLoadWalk>(ctx, S3, S1, ZERO);
+    sb<kLoadWalk>(ctx, 0x800390CCu, S3, V1, 0);
 PSX_LABEL(800390D0):
     PSX_BLOCK(800390D0, 6);
     sio_base(ctx, V0);
     lhu(ctx, V0, V0, 4);
-    andi(ctx, V0, V0, 1);
+    andi<kLoadWalk>(ctx, V0, V0, 1);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039100, 0x800390E8u);
     }
@@ -231,10 +231,10 @@ PSX_LABEL(80039108):
 PSX_LABEL(80039110):
     PSX_BLOCK(80039110, 5);
     sio_base(ctx, V0);
-    sb(ctx, 0x80039118u, S3, V0, 0);
+    sb<kLoadWalk>(ctx, 0x80039118u, S3, V0, 0);
     {
         const bool t = beq(ctx, ZERO, ZERO);
-        move(ctx, V0, S2);
+        move<kLoadWalk>(ctx, V0, S2);
         PSX_BRANCH(t, 8003925C, 0x80039124u);
     }
 PSX_LABEL(80039124):
@@ -243,9 +243,9 @@ PSX_LABEL(80039124):
     // high nibble 8, else 0x88.
     addiu(ctx, S3, ZERO, 0x88);
     lw(ctx, V0, S0, 0x3C);
-    lbu(ctx, V0, V0, 0);
-    addiu(ctx, V1, ZERO, 8);
-    srl(ctx, V0, V0, 4);
+    lbu<kLoadWalk>(ctx, V0, V0, 0);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
+    srl<kLoadWalk>(ctx, V0, V0, 4);
     {
         const bool t = bne(ctx, V0, V1);
         lbu(ctx, V0, S0, 0x44);
@@ -265,15 +265,15 @@ PSX_LABEL(8003914C):
 PSX_LABEL(80039150):
     PSX_BLOCK(80039150, 14);
     // Inline time-out start (0x1AE) with the status read on the way.
-    lui(ctx, A0, 0x1F80);
+    lui<kLoadWalk>(ctx, A0, 0x1F80);
     lhu(ctx, V1, A0, 0x1120);
     lhu(ctx, V0, A0, 0x1124);
     sio_base(ctx, V0);
     lhu(ctx, A2, V0, 4);
-    lui(ctx, AT, hi(kTimeoutLimit));
-    addiu(ctx, A3, ZERO, 0x1AE);
-    sw(ctx, 0x80039170u, A3, AT, lo(kTimeoutLimit));
-    sw(ctx, 0x80039174u, V1, AT, lo(kTimeoutStart));
+    lui<kLoadWalk>(ctx, AT, hi(kTimeoutLimit));
+    addiu<kLoadWalk>(ctx, A3, ZERO, 0x1AE);
+    sw<kLoadWalk>(ctx, 0x80039170u, A3, AT, lo(kTimeoutLimit));
+    sw<kLoadWalk>(ctx, 0x80039174u, V1, AT, lo(kTimeoutStart));
     sw(ctx, 0x80039178u, ZERO, AT, lo(kTimeoutPolls));
     andi(ctx, A2, A2, 2);
     {
@@ -297,7 +297,7 @@ PSX_LABEL(80039198):
     PSX_BLOCK(80039198, 6);
     sio_base(ctx, V0);
     lhu<kLoadWalk>(ctx, V0, V0, 4);
-    andi(ctx, V0, V0, 2);
+    andi<kLoadWalk>(ctx, V0, V0, 2);
     {
         const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
@@ -312,9 +312,9 @@ PSX_LABEL(800391B0):
     sh(ctx, 0x800391BCu, S3, V0, 0xE);
     istat_base(ctx, V0);
     lw(ctx, V0, V0, 0);
-    andi(ctx, V0, V0, 0x80);
+    andi<kLoadWalk>(ctx, V0, V0, 0x80);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80039200, 0x800391D8u);
     }
@@ -334,20 +334,20 @@ PSX_LABEL(800391E8):
     PSX_BLOCK(800391E8, 6);
     istat_base(ctx, V0);
     lw(ctx, V0, V0, 0);
-    andi(ctx, V0, V0, 0x80);
+    andi<kLoadWalk>(ctx, V0, V0, 0x80);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 800391D8, 0x80039200u);
     }
 PSX_LABEL(80039200):
     PSX_BLOCK(80039200, 6);
     sio_base(ctx, V0);
-    sb(ctx, 0x80039208u, S1, V0, 0);
+    sb<kLoadWalk>(ctx, 0x80039208u, S1, V0, 0);
     addiu(ctx, V1, ZERO, 0x22);
     {
-        const bool t = bne(ctx, S3, V1);
-        nop(ctx);
+        const bool t = bne<kLoadWalk>(ctx, S3, V1);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 80039234, 0x80039218u);
     }
 PSX_LABEL(80039218):
@@ -361,26 +361,26 @@ PSX_LABEL(80039218):
     sh(ctx, 0x80039230u, V1, V0, 0xA);
 PSX_LABEL(80039234):
     PSX_BLOCK(80039234, 10);
-    lbu(ctx, V0, S0, 0x45);
-    addiu(ctx, V0, V0, 1);
-    sb(ctx, 0x8003923Cu, V0, S0, 0x45);
+    lbu<kLoadWalk>(ctx, V0, S0, 0x45);
+    addiu<kLoadWalk>(ctx, V0, V0, 1);
+    sb<kLoadWalk>(ctx, 0x8003923Cu, V0, S0, 0x45);
     lbu(ctx, V1, S0, 0x44);
-    lw(ctx, V0, S0, 0x3C);
-    addu(ctx, V0, V0, V1);
-    sb(ctx, 0x8003924Cu, S2, V0, 0);
+    lw<kLoadWalk>(ctx, V0, S0, 0x3C);
+    addu<kLoadWalk>(ctx, V0, V0, V1);
+    sb<kLoadWalk>(ctx, 0x8003924Cu, S2, V0, 0);
     addiu(ctx, V1, V1, 1);
     sb(ctx, 0x80039254u, V1, S0, 0x44);
     move(ctx, V0, S2);
 PSX_LABEL(8003925C):
     PSX_BLOCK(8003925C, 7);
     lw(ctx, RA, SP, 0x20);
-    lw(ctx, S3, SP, 0x1C);
-    lw(ctx, S2, SP, 0x18);
-    lw(ctx, S1, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S3, SP, 0x1C);
+    lw<kLoadWalk>(ctx, S2, SP, 0x18);
+    lw<kLoadWalk>(ctx, S1, SP, 0x14);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x28);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x28);
         PSX_JUMP_TO(t);
     }
 }
@@ -391,8 +391,8 @@ PSX_GAME_ROUTINE(800392A8, 0x1c) {
         PSX_RESUME_DEFAULT(800392A8);
     }
     PSX_BLOCK(800392A8, 7);
-    addiu(ctx, SP, SP, -0x28);
-    sw(ctx, 0x800392ACu, S0, SP, 0x10);
+    addiu<kLoadWalk>(ctx, SP, SP, -0x28);
+    sw<kLoadWalk>(ctx, 0x800392ACu, S0, SP, 0x10);
     sw(ctx, 0x800392B0u, S3, SP, 0x1C);
     sw(ctx, 0x800392B4u, RA, SP, 0x20);
     sw(ctx, 0x800392B8u, S2, SP, 0x18);
@@ -469,15 +469,15 @@ PSX_LABEL(800392F0):
     addiu(ctx, S1, ZERO, 0x22);
 PSX_LABEL(800392F4):
     PSX_BLOCK(800392F4, 3);
-    addiu(ctx, A0, ZERO, 0x190);
-    jal(ctx, 0x800392F8u);
+    addiu<kLoadWalk>(ctx, A0, ZERO, 0x190);
+    jal<kLoadWalk>(ctx, 0x800392F8u);
     nop<kLoadWalk>(ctx);
     PSX_CALL(0x80039F34u);
 PSX_LABEL(80039300):
     PSX_BLOCK(80039300, 6);
     sio_base(ctx, V0);
     lhu<kLoadWalk>(ctx, V0, V0, 4);
-    andi(ctx, V0, V0, 2);
+    andi<kLoadWalk>(ctx, V0, V0, 2);
     {
         const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
@@ -544,7 +544,7 @@ PSX_LABEL(80039370):
     // I_STAT bit 7: no time-out test when it is already set.
     istat_base(ctx, V0);
     lw<kLoadWalk>(ctx, V0, V0, 0);
-    andi(ctx, V0, V0, 0x80);
+    andi<kLoadWalk>(ctx, V0, V0, 0x80);
     {
         const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
@@ -560,10 +560,10 @@ PSX_LABEL(80039388):
     move<kLoadWalk>(ctx, T2, ZERO);
 PSX_LABEL(8003939C):
     PSX_BLOCK(8003939C, 6);
-    lui(ctx, A0, 0x1F80);
+    lui<kLoadWalk>(ctx, A0, 0x1F80);
     lhu<kLoadWalk>(ctx, V0, A0, 0x1124);
     lhu(ctx, V0, A0, 0x1120);
-    slt(ctx, V1, V0, T0);
+    slt<kLoadWalk>(ctx, V1, V0, T0);
     {
         const bool t = beq<kLoadWalk>(ctx, V1, ZERO);
         lui<kLoadWalk>(ctx, A2, 1);
@@ -573,8 +573,8 @@ PSX_LABEL(800393B4):
     PSX_BLOCK(800393B4, 3);
     lhu(ctx, V1, A0, 0x1128);
     {
-        const bool t = beq(ctx, V1, ZERO);
-        nop(ctx);
+        const bool t = beq<kLoadWalk>(ctx, V1, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 800393C4, 0x800393C0u);
     }
 PSX_LABEL(800393C0):
@@ -582,11 +582,11 @@ PSX_LABEL(800393C0):
     move(ctx, A2, V1);
 PSX_LABEL(800393C4):
     PSX_BLOCK(800393C4, 1);
-    addu(ctx, V0, V0, A2);
+    addu<kLoadWalk>(ctx, V0, V0, A2);
 PSX_LABEL(800393C8):
     PSX_BLOCK(800393C8, 5);
     lhu(ctx, V1, A0, 0x1124);
-    subu(ctx, V0, V0, T0);
+    subu<kLoadWalk>(ctx, V0, V0, T0);
     andi<kLoadWalk>(ctx, V1, V1, 0x200);
     {
         const bool t = bne(ctx, V1, ZERO);
@@ -617,7 +617,7 @@ PSX_LABEL(800393FC):
     PSX_BLOCK(800393FC, 6);
     istat_base(ctx, V0);
     lw<kLoadWalk>(ctx, V0, V0, 0);
-    andi(ctx, V0, V0, 0x80);
+    andi<kLoadWalk>(ctx, V0, V0, 0x80);
     {
         const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
@@ -627,18 +627,18 @@ PSX_LABEL(80039414):
     PSX_BLOCK(80039414, 4);
     // The pause of 60 units before the command byte.
     lbu(ctx, V0, S0, 0xE8);
-    addiu(ctx, V1, ZERO, 8);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
     {
-        const bool t = beq(ctx, V0, V1);
+        const bool t = beq<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH(t, 80039454, 0x80039424u);
     }
 PSX_LABEL(80039424):
     PSX_BLOCK(80039424, 5);
     load_word(ctx, V0, kByteStep);
-    addiu(ctx, V1, ZERO, 2);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 2);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH(t, 80039454, 0x80039438u);
     }
@@ -664,11 +664,11 @@ PSX_LABEL(80039454):
     PSX_BLOCK(80039454, 8);
     // Send; the third byte of a frame with ID 80h is acknowledged at once.
     sio_base(ctx, V0);
-    sb(ctx, 0x8003945Cu, S3, V0, 0);
+    sb<kLoadWalk>(ctx, 0x8003945Cu, S3, V0, 0);
     load_word(ctx, V1, kByteStep);
-    addiu(ctx, A0, ZERO, 3);
+    addiu<kLoadWalk>(ctx, A0, ZERO, 3);
     {
-        const bool t = bne(ctx, V1, A0);
+        const bool t = bne<kLoadWalk>(ctx, V1, A0);
         addiu(ctx, A0, ZERO, 0x80);
         PSX_BRANCH(t, 80039498, 0x80039474u);
     }
@@ -692,20 +692,20 @@ PSX_LABEL(80039498):
     // transmit_index + 1; the byte stored unless reply_index is 0xFF;
     // reply_index + 1 (0xFF becomes 0).
     lbu(ctx, V0, S0, 0x45);
-    addiu(ctx, V0, V0, 1);
-    sb(ctx, 0x800394A0u, V0, S0, 0x45);
+    addiu<kLoadWalk>(ctx, V0, V0, 1);
+    sb<kLoadWalk>(ctx, 0x800394A0u, V0, S0, 0x45);
     lbu(ctx, V1, S0, 0x44);
-    addiu(ctx, A0, ZERO, 0xFF);
+    addiu<kLoadWalk>(ctx, A0, ZERO, 0xFF);
     {
-        const bool t = beq(ctx, V1, A0);
+        const bool t = beq<kLoadWalk>(ctx, V1, A0);
         nop(ctx);
         PSX_BRANCH(t, 800394C0, 0x800394B4u);
     }
 PSX_LABEL(800394B4):
     PSX_BLOCK(800394B4, 3);
     lw(ctx, V0, S0, 0x3C);
-    addu(ctx, V0, V0, V1);
-    sb(ctx, 0x800394BCu, S2, V0, 0);
+    addu<kLoadWalk>(ctx, V0, V0, V1);
+    sb<kLoadWalk>(ctx, 0x800394BCu, S2, V0, 0);
 PSX_LABEL(800394C0):
     PSX_BLOCK(800394C0, 3);
     addiu(ctx, V1, V1, 1);
@@ -719,7 +719,7 @@ PSX_LABEL(800394CC):
     lw<kLoadWalk>(ctx, S1, SP, 0x14);
     lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
         addiu<kLoadWalk>(ctx, SP, SP, 0x28);
         PSX_JUMP_TO(t);
     }
@@ -748,7 +748,7 @@ PSX_LABEL(8003953C):
     PSX_BLOCK(8003953C, 6);
     sio_base(ctx, V0);
     lhu<kLoadWalk>(ctx, V0, V0, 4);
-    andi(ctx, V0, V0, 0x80);
+    andi<kLoadWalk>(ctx, V0, V0, 0x80);
     {
         const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
@@ -777,7 +777,7 @@ PSX_LABEL(8003956C):
     PSX_BLOCK(8003956C, 6);
     sio_base(ctx, V0);
     lhu<kLoadWalk>(ctx, V1, V0, 0xA);
-    ori(ctx, V1, V1, 0x10);
+    ori<kLoadWalk>(ctx, V1, V1, 0x10);
     sh<kLoadWalk>(ctx, 0x8003957Cu, V1, V0, 0xA);
     addiu(ctx, V0, ZERO, 1);
 PSX_LABEL(80039584):
@@ -786,7 +786,7 @@ PSX_LABEL(80039584):
     addiu<kLoadWalk>(ctx, SP, SP, 0x18);
     // The return's delay slot is an entry of its own (0x800395B0).
     {
-        const u32 t = jr(ctx, RA);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
         nop(ctx);
         PSX_JUMP_TO(t);
     }

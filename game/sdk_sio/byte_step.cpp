@@ -29,13 +29,13 @@ PSX_GAME_ROUTINE(80038F94, 0x40) {
     nop<kLoadWalk>(ctx);
     addiu<kLoadWalk>(ctx, V0, V0, 1);
     {
-        const u32 t = jalr(ctx, 0x80038FC8u, RA, A1);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x80038FC8u, RA, A1);
         sw(ctx, 0x80038FCCu, V0, V1, lo(kByteStep));  // the step routine already sees k + 1
         PSX_CALL(t);
     }
 PSX_LABEL(80038FD0):
     PSX_BLOCK(80038FD0, 1);
-    move(ctx, A0, V0);
+    move<kLoadWalk>(ctx, A0, V0);
     PSX_FALLTHROUGH_GAME(80038FD4);
 }
 
@@ -66,8 +66,8 @@ PSX_LABEL(80038FDC):
     PSX_BLOCK(80038FDC, 4);
     load_word(ctx, V0, kHookInterruptStep);
     {
-        const u32 t = jalr(ctx, 0x80038FE4u, RA, V0);
-        nop(ctx);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x80038FE4u, RA, V0);
+        nop<kLoadWalk>(ctx);
         PSX_CALL(t);
     }
 PSX_LABEL(80038FEC):
@@ -97,10 +97,10 @@ PSX_LABEL(8003900C):
     // After the third byte of a frame whose ID is 80h the paced exchange has
     // acknowledged already.
     lw(ctx, V0, S0, 0x3C);
-    lbu(ctx, V0, V0, 0);
-    addiu(ctx, V1, ZERO, 0x80);
+    lbu<kLoadWalk>(ctx, V0, V0, 0);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 0x80);
     {
-        const bool t = beq(ctx, V0, V1);
+        const bool t = beq<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH(t, 80039048, 0x80039020u);
     }
@@ -143,10 +143,10 @@ PSX_LABEL(8003905C):
     store_word(ctx, 0x8003905Cu, V0, kByteStep);
 PSX_LABEL(80039064):
     PSX_BLOCK(80039064, 4);
-    lw(ctx, RA, SP, 0x14);
+    lw<kLoadWalk>(ctx, RA, SP, 0x14);
     lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
         addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }

@@ -22,8 +22,8 @@ inline void acknowledge_start(CPUState* ctx, u32 pc) {
     lui(ctx, A0, 0x1F80);
     lhu(ctx, V1, A0, 0x1120);
     istat_base(ctx, A0);
-    addiu(ctx, A1, ZERO, -0x81);
-    sw(ctx, pc, A1, A0, 0);
+    addiu<kLoadWalk>(ctx, A1, ZERO, -0x81);
+    sw<kLoadWalk>(ctx, pc, A1, A0, 0);
     lui(ctx, AT, hi(kTimeoutLimit));
     addiu(ctx, A1, ZERO, 0x3C);
     sw(ctx, pc + 4, A1, AT, lo(kTimeoutLimit));
@@ -34,8 +34,8 @@ inline void acknowledge_start(CPUState* ctx, u32 pc) {
 inline void acknowledge_byte(CPUState* ctx, u32 pc) {
     sio_base(ctx, V0);
     lhu(ctx, V1, V0, 0xA);
-    ori(ctx, V1, V1, 0x10);
-    sh(ctx, pc, V1, V0, 0xA);
+    ori<kLoadWalk>(ctx, V1, V1, 0x10);
+    sh<kLoadWalk>(ctx, pc, V1, V0, 0xA);
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ PSX_GAME_ROUTINE(8003A2DC, 0x34) {
     sw(ctx, 0x8003A2FCu, RA, SP, 0x2C);
     load_word(ctx, V0, kMultitapActive);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        move(ctx, S1, A0);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        move<kLoadWalk>(ctx, S1, A0);
         PSX_BRANCH_OUT(t, 0x8003A37Cu, 0x8003A310u);
     }
     PSX_FALLTHROUGH_GAME(8003A310);
@@ -136,8 +136,8 @@ PSX_GAME_ROUTINE(8003A37C, 0x1c) {
     PSX_BLOCK(8003A37C, 4);
     load_word(ctx, V0, kMultitapActive);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        addiu(ctx, S2, ZERO, -1);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        addiu<kLoadWalk>(ctx, S2, ZERO, -1);
         PSX_BRANCH_OUT(t, 0x8003A504u, 0x8003A38Cu);
     }
 PSX_LABEL(8003A38C):
@@ -385,24 +385,24 @@ PSX_GAME_ROUTINE(8003A504, 0x48) {
     }
     PSX_BLOCK(8003A504, 5);
     load_word(ctx, V0, kDataBytesLeft);
-    slti(ctx, V0, V0, 2);
+    slti<kLoadWalk>(ctx, V0, V0, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x8003A724u, 0x8003A518u);
     }
 PSX_LABEL(8003A518):
     PSX_BLOCK(8003A518, 13);
     load_word(ctx, V0, kCurrentConnector);
-    sltiu(ctx, S3, V0, 1);
+    sltiu<kLoadWalk>(ctx, S3, V0, 1);
     load_address(ctx, S4, kPendingReplies);
-    sll(ctx, V0, S3, 2);
+    sll<kLoadWalk>(ctx, V0, S3, 2);
     addu(ctx, S4, S4, V0);
     load_word(ctx, V0, kRecordBase);
-    sll(ctx, V1, S3, 4);
-    subu(ctx, V1, V1, S3);
-    sll(ctx, V1, V1, 4);
-    addu(ctx, S5, V0, V1);
+    sll<kLoadWalk>(ctx, V1, S3, 4);
+    subu<kLoadWalk>(ctx, V1, V1, S3);
+    sll<kLoadWalk>(ctx, V1, V1, 4);
+    addu<kLoadWalk>(ctx, S5, V0, V1);
     PSX_FALLTHROUGH_GAME(8003A54C);
 }
 
@@ -413,9 +413,9 @@ PSX_GAME_ROUTINE(8003A54C, 0x14) {
     }
     PSX_BLOCK(8003A54C, 4);
     lw(ctx, S0, S4, 0);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bltz(ctx, S0);
+        const bool t = bltz<kLoadWalk>(ctx, S0);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x8003A724u, 0x8003A55Cu);
     }
@@ -639,7 +639,7 @@ PSX_GAME_ROUTINE(8003A724, 0x30) {
     }
     PSX_BLOCK(8003A724, 7);
     load_word(ctx, V0, kDataBytesLeft);
-    addiu(ctx, V0, V0, -1);
+    addiu<kLoadWalk>(ctx, V0, V0, -1);
     store_word(ctx, 0x8003A730u, V0, kDataBytesLeft);
     {
         const bool t = blez(ctx, V0);
@@ -661,8 +661,8 @@ PSX_GAME_ROUTINE(8003A754, 0x28) {
     load_word(ctx, A1, kMultitapActive);
     load_word(ctx, V0, kHookTransmitByte);
     {
-        const u32 t = jalr(ctx, 0x8003A764u, RA, V0);
-        move(ctx, A0, S1);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x8003A764u, RA, V0);
+        move<kLoadWalk>(ctx, A0, S1);
         PSX_CALL(t);
     }
 PSX_LABEL(8003A76C):
@@ -675,7 +675,7 @@ PSX_LABEL(8003A778):
     PSX_BLOCK(8003A778, 2);
     {
         const bool t = bltz(ctx, V0);
-        nop(ctx);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH_OUT(t, 0x8003A8A8u, 0x8003A77Cu);
     }
     PSX_FALLTHROUGH_GAME(8003A77C);
@@ -695,9 +695,9 @@ PSX_GAME_ROUTINE(8003A77C, 0xa4) {
     PSX_BLOCK(8003A77C, 6);
     sio_base(ctx, V0);
     lhu(ctx, V1, V0, 0xE);
-    addiu(ctx, A0, ZERO, 0x22);
+    addiu<kLoadWalk>(ctx, A0, ZERO, 0x22);
     {
-        const bool t = beq(ctx, V1, A0);
+        const bool t = beq<kLoadWalk>(ctx, V1, A0);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x8003A828u, 0x8003A794u);
     }
@@ -708,9 +708,9 @@ PSX_LABEL(8003A7C4):
     PSX_BLOCK(8003A7C4, 6);
     sio_base(ctx, V0);
     lhu(ctx, V0, V0, 4);
-    andi(ctx, V0, V0, 0x80);
+    andi<kLoadWalk>(ctx, V0, V0, 0x80);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 8003A7F4, 0x8003A7DCu);
     }
@@ -762,7 +762,7 @@ PSX_GAME_ROUTINE(8003A828, 0x20) {
     }
     PSX_BLOCK(8003A828, 7);
     load_word(ctx, V0, kDataBytesLeft);
-    addiu(ctx, V0, V0, -1);
+    addiu<kLoadWalk>(ctx, V0, V0, -1);
     store_word(ctx, 0x8003A834u, V0, kDataBytesLeft);
     {
         const bool t = bgtz(ctx, V0);
@@ -780,7 +780,7 @@ PSX_GAME_ROUTINE(8003A848, 0xc) {
     }
     PSX_BLOCK(8003A848, 3);
     load_word(ctx, S6, kSioPtr);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     PSX_FALLTHROUGH_GAME(8003A854);
 }
 
@@ -798,7 +798,7 @@ PSX_GAME_ROUTINE(8003A854, 0x54) {
 PSX_LABEL(8003A858):
     PSX_BLOCK(8003A858, 4);
     lhu(ctx, V0, S6, 4);
-    andi(ctx, V0, V0, 2);
+    andi<kLoadWalk>(ctx, V0, V0, 2);
     {
         const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
@@ -807,16 +807,16 @@ PSX_LABEL(8003A858):
 PSX_LABEL(8003A868):
     PSX_BLOCK(8003A868, 11);
     lbu(ctx, V0, S1, 0x44);
-    addiu(ctx, V1, V0, 1);
-    sb(ctx, 0x8003A870u, V1, S1, 0x44);
+    addiu<kLoadWalk>(ctx, V1, V0, 1);
+    sb<kLoadWalk>(ctx, 0x8003A870u, V1, S1, 0x44);
     lbu(ctx, A0, S6, 0);
     lw(ctx, V1, S1, 0x3C);
-    addu(ctx, V1, V1, V0);
-    sb(ctx, 0x8003A880u, A0, V1, 0);
+    addu<kLoadWalk>(ctx, V1, V1, V0);
+    sb<kLoadWalk>(ctx, 0x8003A880u, A0, V1, 0);
     load_word(ctx, V0, kHookInterruptStep);
     {
-        const u32 t = jalr(ctx, 0x8003A88Cu, RA, V0);
-        move(ctx, A0, ZERO);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x8003A88Cu, RA, V0);
+        move<kLoadWalk>(ctx, A0, ZERO);
         PSX_CALL(t);
     }
 PSX_LABEL(8003A894):
@@ -831,16 +831,16 @@ PSX_GAME_ROUTINE(8003A8A8, 0x28) {
     }
     PSX_BLOCK(8003A8A8, 10);
     lw(ctx, RA, SP, 0x2C);
-    lw(ctx, S6, SP, 0x28);
-    lw(ctx, S5, SP, 0x24);
-    lw(ctx, S4, SP, 0x20);
-    lw(ctx, S3, SP, 0x1C);
-    lw(ctx, S2, SP, 0x18);
-    lw(ctx, S1, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S6, SP, 0x28);
+    lw<kLoadWalk>(ctx, S5, SP, 0x24);
+    lw<kLoadWalk>(ctx, S4, SP, 0x20);
+    lw<kLoadWalk>(ctx, S3, SP, 0x1C);
+    lw<kLoadWalk>(ctx, S2, SP, 0x18);
+    lw<kLoadWalk>(ctx, S1, SP, 0x14);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x30);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x30);
         PSX_JUMP_TO(t);
     }
 }

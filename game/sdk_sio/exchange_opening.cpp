@@ -23,26 +23,26 @@ PSX_GAME_ROUTINE(80039FF4, 0x48) {
     sw(ctx, 0x80039FFCu, RA, SP, 0x14);
     load_word(ctx, V0, kHookCommandStep);
     {
-        const u32 t = jalr(ctx, 0x8003A008u, RA, V0);
-        move(ctx, S0, A0);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x8003A008u, RA, V0);
+        move<kLoadWalk>(ctx, S0, A0);
         PSX_CALL(t);
     }
 PSX_LABEL(8003A010):
     PSX_BLOCK(8003A010, 7);
     store_word(ctx, 0x8003A010u, V0, kSlotStepsWanted);
     lw(ctx, V0, S0, 0x3C);
-    sb(ctx, 0x8003A01Cu, ZERO, V0, 0);
-    addiu(ctx, A1, ZERO, -2);
-    jal(ctx, 0x8003A024u);
-    move(ctx, A0, S0);
+    sb<kLoadWalk>(ctx, 0x8003A01Cu, ZERO, V0, 0);
+    addiu<kLoadWalk>(ctx, A1, ZERO, -2);
+    jal<kLoadWalk>(ctx, 0x8003A024u);
+    move<kLoadWalk>(ctx, A0, S0);
     PSX_CALL(0x80039084u);
 PSX_LABEL(8003A02C):
     PSX_BLOCK(8003A02C, 4);
-    lw(ctx, RA, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, RA, SP, 0x14);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
 }
@@ -71,16 +71,16 @@ PSX_GAME_ROUTINE(8003A03C, 0xd0) {
     load_word(ctx, V0, kCurrentConnector);
     load_word(ctx, V1, kFirstConnector);
     {
-        const bool t = bne(ctx, V0, V1);
-        nop(ctx);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 8003A094, 0x8003A064u);
     }
 PSX_LABEL(8003A064):
     PSX_BLOCK(8003A064, 4);
     load_word(ctx, V0, kFrameHookEnable);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 8003A094, 0x8003A074u);
     }
 PSX_LABEL(8003A074):
@@ -103,8 +103,8 @@ PSX_LABEL(8003A094):
     PSX_BLOCK(8003A094, 4);
     load_word(ctx, V0, kSlotStepsWanted);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 8003A0C8, 0x8003A0A4u);
     }
 PSX_LABEL(8003A0A4):
@@ -126,15 +126,15 @@ PSX_LABEL(8003A0B4):
     }
 PSX_LABEL(8003A0C8):
     PSX_BLOCK(8003A0C8, 3);
-    lbu(ctx, A1, S0, 0x37);
+    lbu<kLoadWalk>(ctx, A1, S0, 0x37);
     {
-        const bool t = bne(ctx, A1, ZERO);
-        nop(ctx);
+        const bool t = bne<kLoadWalk>(ctx, A1, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 8003A0D8, 0x8003A0D4u);
     }
 PSX_LABEL(8003A0D4):
     PSX_BLOCK(8003A0D4, 1);
-    addiu(ctx, A1, ZERO, 0x42);
+    addiu<kLoadWalk>(ctx, A1, ZERO, 0x42);
 PSX_LABEL(8003A0D8):
     PSX_BLOCK(8003A0D8, 2);
     jal(ctx, 0x8003A0D8u);
@@ -142,8 +142,8 @@ PSX_LABEL(8003A0D8):
     PSX_CALL(0x800392A8u);
 PSX_LABEL(8003A0E0):
     PSX_BLOCK(8003A0E0, 2);
-    lw(ctx, RA, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, RA, SP, 0x14);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     PSX_FALLTHROUGH_GAME(8003A10C);
 }
 
@@ -154,7 +154,7 @@ PSX_GAME_ROUTINE(8003A10C, 0x8) {
     PSX_BLOCK(8003A10C, 2);
     {
         const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
 }
@@ -183,8 +183,8 @@ PSX_GAME_ROUTINE(8003A114, 0xac) {
     move(ctx, S0, A0);
     load_word(ctx, V0, kSlotStepsWanted);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 8003A15C, 0x8003A134u);
     }
 PSX_LABEL(8003A134):
@@ -207,20 +207,20 @@ PSX_LABEL(8003A148):
     }
 PSX_LABEL(8003A15C):
     PSX_BLOCK(8003A15C, 3);
-    lbu(ctx, V0, S0, 0x37);
+    lbu<kLoadWalk>(ctx, V0, S0, 0x37);
     {
-        const bool t = bne(ctx, V0, ZERO);
-        move(ctx, A1, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
+        move<kLoadWalk>(ctx, A1, ZERO);
         PSX_BRANCH(t, 8003A174, 0x8003A168u);
     }
 PSX_LABEL(8003A168):
     PSX_BLOCK(8003A168, 3);
     load_word(ctx, A1, kMultitapEnabled);
-    andi(ctx, A1, A1, 0xFF);
+    andi<kLoadWalk>(ctx, A1, A1, 0xFF);
 PSX_LABEL(8003A174):
     PSX_BLOCK(8003A174, 2);
-    jal(ctx, 0x8003A174u);
-    move(ctx, A0, S0);
+    jal<kLoadWalk>(ctx, 0x8003A174u);
+    move<kLoadWalk>(ctx, A0, S0);
     PSX_CALL(0x800392A8u);
 PSX_LABEL(8003A17C):
     PSX_BLOCK(8003A17C, 2);
@@ -232,9 +232,9 @@ PSX_LABEL(8003A17C):
 PSX_LABEL(8003A184):
     PSX_BLOCK(8003A184, 6);
     lw(ctx, V0, S0, 0x3C);
-    lbu(ctx, V0, V0, 0);
-    andi(ctx, V0, V0, 0xF);
-    sll(ctx, V0, V0, 1);
+    lbu<kLoadWalk>(ctx, V0, V0, 0);
+    andi<kLoadWalk>(ctx, V0, V0, 0xF);
+    sll<kLoadWalk>(ctx, V0, V0, 1);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
@@ -250,10 +250,10 @@ PSX_LABEL(8003A1A0):
 PSX_LABEL(8003A1AC):
     PSX_BLOCK(8003A1AC, 4);
     lw(ctx, RA, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
 }
@@ -278,18 +278,18 @@ PSX_GAME_ROUTINE(8003A1C0, 0x88) {
     move(ctx, S0, A0);
     load_word(ctx, V0, kMultitapEnabled);
     {
-        const bool t = beq(ctx, V0, ZERO);
-        move(ctx, A1, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
+        move<kLoadWalk>(ctx, A1, ZERO);
         PSX_BRANCH(t, 8003A200, 0x8003A1E0u);
     }
 PSX_LABEL(8003A1E0):
     PSX_BLOCK(8003A1E0, 6);
-    lw(ctx, V0, S0, 0x3C);
-    lbu(ctx, V0, V0, 0);
-    srl(ctx, V0, V0, 4);
-    addiu(ctx, V1, ZERO, 8);
+    lw<kLoadWalk>(ctx, V0, S0, 0x3C);
+    lbu<kLoadWalk>(ctx, V0, V0, 0);
+    srl<kLoadWalk>(ctx, V0, V0, 4);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         nop(ctx);
         PSX_BRANCH(t, 8003A200, 0x8003A1F8u);
     }
@@ -309,24 +309,24 @@ PSX_LABEL(8003A210):
     PSX_BLOCK(8003A210, 3);
     lbu(ctx, V0, S0, 0x37);
     {
-        const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH_OUT(t, 0x8003A280u, 0x8003A21Cu);
     }
 PSX_LABEL(8003A21C):
     PSX_BLOCK(8003A21C, 3);
-    lbu(ctx, V0, S0, 0x38);
+    lbu<kLoadWalk>(ctx, V0, S0, 0x38);
     {
-        const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH_OUT(t, 0x8003A280u, 0x8003A228u);
     }
 PSX_LABEL(8003A228):
     PSX_BLOCK(8003A228, 3);
-    lw(ctx, V0, S0, 0x10);
+    lw<kLoadWalk>(ctx, V0, S0, 0x10);
     {
-        const bool t = beq(ctx, V0, S0);
-        nop(ctx);
+        const bool t = beq<kLoadWalk>(ctx, V0, S0);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH_OUT(t, 0x8003A254u, 0x8003A234u);
     }
 PSX_LABEL(8003A234):
@@ -359,7 +359,7 @@ PSX_GAME_ROUTINE(8003A254, 0x8) {
     }
     PSX_BLOCK(8003A254, 2);
     lw(ctx, V0, S0, 0x30);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     PSX_FALLTHROUGH_GAME(8003A25C);
 }
 
@@ -373,16 +373,16 @@ PSX_GAME_ROUTINE(8003A25C, 0x24) {
     PSX_BLOCK(8003A25C, 3);
     lbu(ctx, V0, V0, 0);
     {
-        const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH_OUT(t, 0x8003A280u, 0x8003A268u);
     }
 PSX_LABEL(8003A268):
     PSX_BLOCK(8003A268, 4);
     load_word(ctx, V0, kHookActuatorOutput);
     {
-        const u32 t = jalr(ctx, 0x8003A270u, RA, V0);
-        move(ctx, A0, S0);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x8003A270u, RA, V0);
+        move<kLoadWalk>(ctx, A0, S0);
         PSX_CALL(t);
     }
 PSX_LABEL(8003A278):
@@ -406,8 +406,8 @@ PSX_GAME_ROUTINE(8003A280, 0x5c) {
     load_word(ctx, A1, kMultitapActive);
     load_word(ctx, V0, kHookTransmitByte);
     {
-        const u32 t = jalr(ctx, 0x8003A290u, RA, V0);
-        move(ctx, A0, S0);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x8003A290u, RA, V0);
+        move<kLoadWalk>(ctx, A0, S0);
         PSX_CALL(t);
     }
 PSX_LABEL(8003A298):
@@ -444,10 +444,10 @@ PSX_LABEL(8003A2C0):
 PSX_LABEL(8003A2C4):
     PSX_BLOCK(8003A2C4, 4);
     lw(ctx, RA, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x18);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
 }

@@ -52,17 +52,17 @@ PSX_RESUME_DEFAULT(80038C60);
     sw(ctx, 0x80038C6Cu, RA, SP, 0x18);
     move(ctx, S0, A0);
     sio_base(ctx, V0);
-    addiu(ctx, V1, ZERO, 0x40);
-    sh(ctx, 0x80038C80u, V1, V0, 0xA);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 0x40);
+    sh<kLoadWalk>(ctx, 0x80038C80u, V1, V0, 0xA);
     sh(ctx, 0x80038C84u, ZERO, V0, 0xA);
     addiu(ctx, V1, ZERO, 0xD);
     sh(ctx, 0x80038C8Cu, V1, V0, 8);
     addiu(ctx, V1, ZERO, 0x88);
     sh(ctx, 0x80038C94u, V1, V0, 0xE);
     lbu(ctx, V0, S0, 0xE8);
-    addiu(ctx, V1, ZERO, 8);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 8);
     {
-        const bool t = bne(ctx, V0, V1);
+        const bool t = bne<kLoadWalk>(ctx, V0, V1);
         addiu(ctx, A0, ZERO, 0x91);
         PSX_BRANCH(t, 80038CAC, 0x80038CA8u);
     }
@@ -79,28 +79,28 @@ PSX_LABEL(80038CB4):
     load_address(ctx, S1, kPendingReplies);
     load_word(ctx, V0, kCurrentConnector);
     {
-        const bool t = bne(ctx, V0, ZERO);
-        ori(ctx, V1, ZERO, 0x3003);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
+        ori<kLoadWalk>(ctx, V1, ZERO, 0x3003);
         PSX_BRANCH(t, 80038CD0, 0x80038CCCu);
     }
 PSX_LABEL(80038CCC):
     PSX_BLOCK(80038CCC, 1);
-    ori(ctx, V1, ZERO, 0x1003);
+    ori<kLoadWalk>(ctx, V1, ZERO, 0x1003);
 PSX_LABEL(80038CD0):
     PSX_BLOCK(80038CD0, 8);
     // The select; a1 = &pending_replies[current_connector], v1 its value.
     sio_base(ctx, V0);
-    lui(ctx, A1, hi(kCurrentConnector));
-    sh(ctx, 0x80038CDCu, V1, V0, 0xA);
+    lui<kLoadWalk>(ctx, A1, hi(kCurrentConnector));
+    sh<kLoadWalk>(ctx, 0x80038CDCu, V1, V0, 0xA);
     lw(ctx, A1, A1, lo(kCurrentConnector));
-    sll(ctx, A1, A1, 2);
-    addu(ctx, A1, S1, A1);
+    sll<kLoadWalk>(ctx, A1, A1, 2);
+    addu<kLoadWalk>(ctx, A1, S1, A1);
     lw(ctx, V1, A1, 0);
 PSX_LABEL(80038CF0):
     PSX_BLOCK(80038CF0, 2);
     {
-        const bool t = blez(ctx, V1);
-        nop(ctx);
+        const bool t = blez<kLoadWalk>(ctx, V1);
+        nop<kLoadWalk>(ctx);
         PSX_BRANCH(t, 80038D68, 0x80038CF8u);
     }
 PSX_LABEL(80038CF8):
@@ -144,7 +144,7 @@ PSX_LABEL(80038D44):
 PSX_LABEL(80038D68):
     PSX_BLOCK(80038D68, 5);
     // Pending below 0: no reply of the record itself.
-    move(ctx, A0, S0);
+    move<kLoadWalk>(ctx, A0, S0);
     nop(ctx);
     nop(ctx);
     {
@@ -166,19 +166,19 @@ PSX_GAME_ROUTINE(80038D7C, 0x40) {
     PSX_BLOCK(80038D7C, 5);
     // v1 = -1 stored before the call, a0 = the record, a1 = the pending word.
     load_word(ctx, V0, kHookReply);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const u32 t = jalr(ctx, 0x80038D88u, RA, V0);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x80038D88u, RA, V0);
         sw(ctx, 0x80038D8Cu, V1, A1, 0);
         PSX_CALL(t);
     }
 PSX_LABEL(80038D90):
     PSX_BLOCK(80038D90, 6);
     load_word(ctx, V0, kHookCommandShift);
-    nop(ctx);
-    move(ctx, A0, S0);
+    nop<kLoadWalk>(ctx);
+    move<kLoadWalk>(ctx, A0, S0);
     {
-        const u32 t = jalr(ctx, 0x80038DA0u, RA, V0);
+        const u32 t = jalr<kLoadWalk>(ctx, 0x80038DA0u, RA, V0);
         nop(ctx);
         PSX_CALL(t);
     }
@@ -217,10 +217,10 @@ PSX_GAME_ROUTINE(80038DBC, 0x104) {
     }
     PSX_BLOCK(80038DBC, 8);
     sio_base(ctx, V0);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     lhu(ctx, V1, V0, 4);
-    nop(ctx);
-    andi(ctx, V1, V1, 0x200);
+    nop<kLoadWalk>(ctx);
+    andi<kLoadWalk>(ctx, V1, V1, 0x200);
     {
         const bool t = beq(ctx, V1, ZERO);
         nop(ctx);
@@ -444,9 +444,9 @@ PSX_GAME_ROUTINE(80038F5C, 0x20) {
     }
     PSX_BLOCK(80038F5C, 4);
     lbu(ctx, V0, S0, 0x50);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x80038F7Cu, 0x80038F6Cu);
     }
@@ -477,11 +477,11 @@ PSX_GAME_ROUTINE(80038F80, 0x14) {
     }
     PSX_BLOCK(80038F80, 5);
     lw(ctx, RA, SP, 0x18);
-    lw(ctx, S1, SP, 0x14);
-    lw(ctx, S0, SP, 0x10);
+    lw<kLoadWalk>(ctx, S1, SP, 0x14);
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0x20);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
+        addiu<kLoadWalk>(ctx, SP, SP, 0x20);
         PSX_JUMP_TO(t);
     }
 }

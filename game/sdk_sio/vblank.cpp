@@ -24,19 +24,19 @@ PSX_GAME_ROUTINE(80038A68, 0x68) {
     addiu(ctx, SP, SP, -0x18);
     sw(ctx, 0x80038A6Cu, RA, SP, 0x10);
     load_word(ctx, A0, kIstatPtr);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     lw(ctx, V1, A0, 4);
-    andi(ctx, V1, V1, 1);
+    andi<kLoadWalk>(ctx, V1, V1, 1);
     {
-        const bool t = beq(ctx, V1, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V1, ZERO);
         move(ctx, V0, ZERO);
         PSX_BRANCH(t, 80038AC0, 0x80038A8Cu);
     }
 PSX_LABEL(80038A8C):
     PSX_BLOCK(80038A8C, 5);
     lw(ctx, V1, A0, 0);
-    nop(ctx);
-    andi(ctx, V1, V1, 1);
+    nop<kLoadWalk>(ctx);
+    andi<kLoadWalk>(ctx, V1, V1, 1);
     {
         const bool t = beq(ctx, V1, ZERO);
         move(ctx, V0, ZERO);
@@ -45,9 +45,9 @@ PSX_LABEL(80038A8C):
 PSX_LABEL(80038AA0):
     PSX_BLOCK(80038AA0, 5);
     load_word(ctx, V0, kHookVblank);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH(t, 80038ABC, 0x80038AB4u);
     }
@@ -64,9 +64,9 @@ PSX_LABEL(80038ABC):
 PSX_LABEL(80038AC0):
     PSX_BLOCK(80038AC0, 4);
     lw(ctx, RA, SP, 0x10);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const u32 t = jr(ctx, RA);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
         addiu(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }
@@ -99,8 +99,8 @@ PSX_GAME_ROUTINE(80038AD0, 0x128) {
     sw(ctx, 0x80038AD4u, RA, SP, 0x10);
     load_word(ctx, V1, kSioPtr);
     lhu(ctx, V0, V1, 0xA);
-    nop(ctx);
-    andi(ctx, V0, V0, 2);
+    nop<kLoadWalk>(ctx);
+    andi<kLoadWalk>(ctx, V0, V0, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
@@ -119,9 +119,9 @@ PSX_LABEL(80038B00):
     addiu(ctx, V0, ZERO, 1);
     store_word(ctx, 0x80038B08u, V0, kVblankSeen);
     load_word(ctx, V0, kFirstConnector);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         lui(ctx, A0, hi(kSkipCount));
         PSX_BRANCH(t, 80038B38, 0x80038B20u);
     }
@@ -141,9 +141,9 @@ PSX_LABEL(80038B34):
 PSX_LABEL(80038B38):
     PSX_BLOCK(80038B38, 5);
     load_word(ctx, V0, kLastConnector);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO);
         lui(ctx, A0, hi(kSkipCount + 4));
         PSX_BRANCH(t, 80038B64, 0x80038B4Cu);
     }
@@ -163,9 +163,9 @@ PSX_LABEL(80038B60):
 PSX_LABEL(80038B64):
     PSX_BLOCK(80038B64, 5);
     load_word(ctx, V0, kRunning);
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = beq<kLoadWalk>(ctx, V0, ZERO);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x80038C50u, 0x80038B78u);
     }
@@ -173,8 +173,8 @@ PSX_LABEL(80038B78):
     PSX_BLOCK(80038B78, 8);
     load_word(ctx, V0, kFirstConnector);
     load_word(ctx, V1, kLastConnector);
-    nop(ctx);
-    slt(ctx, V1, V1, V0);
+    nop<kLoadWalk>(ctx);
+    slt<kLoadWalk>(ctx, V1, V1, V0);
     {
         const bool t = bne(ctx, V1, ZERO);
         nop(ctx);
@@ -185,11 +185,11 @@ PSX_LABEL(80038B98):
     store_word(ctx, 0x80038B9Cu, ZERO, kByteStep);
     store_word(ctx, 0x80038BA4u, V0, kCurrentConnector);
     load_word(ctx, V1, kRecordBase);
-    sll(ctx, A0, V0, 4);
-    subu(ctx, A0, A0, V0);
-    sll(ctx, A0, A0, 4);
-    jal(ctx, 0x80038BBCu);
-    addu(ctx, A0, V1, A0);
+    sll<kLoadWalk>(ctx, A0, V0, 4);
+    subu<kLoadWalk>(ctx, A0, A0, V0);
+    sll<kLoadWalk>(ctx, A0, A0, 4);
+    jal<kLoadWalk>(ctx, 0x80038BBCu);
+    addu<kLoadWalk>(ctx, A0, V1, A0);
     PSX_CALL(0x80038C60u);
 PSX_LABEL(80038BC4):
     PSX_BLOCK(80038BC4, 2);
@@ -223,7 +223,7 @@ PSX_GAME_ROUTINE(80038BF8, 0xc) {
     PSX_BLOCK(80038BF8, 3);
     slt(ctx, V1, V1, V0);                           // v0 current, v1 last
     {
-        const bool t = bne(ctx, V1, ZERO);
+        const bool t = bne<kLoadWalk>(ctx, V1, ZERO);
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x80038C40u, 0x80038C04u);
     }
@@ -241,7 +241,7 @@ PSX_GAME_ROUTINE(80038C04, 0x30) {
     sll<kLoadWalk>(ctx, A0, V0, 4);                 // v0 = current_connector
     subu<kLoadWalk>(ctx, A0, A0, V0);
     sll<kLoadWalk>(ctx, A0, A0, 4);
-    jal(ctx, 0x80038C18u);
+    jal<kLoadWalk>(ctx, 0x80038C18u);
     addu<kLoadWalk>(ctx, A0, V1, A0);
     PSX_CALL(0x80038F94u);
 PSX_LABEL(80038C20):
@@ -274,8 +274,8 @@ PSX_GAME_ROUTINE(80038C40, 0x10) {
     }
     PSX_BLOCK(80038C40, 4);
     load_word(ctx, V0, kSioPtr);
-    addiu(ctx, V1, ZERO, 0x88);
-    sh(ctx, 0x80038C4Cu, V1, V0, 0xE);
+    addiu<kLoadWalk>(ctx, V1, ZERO, 0x88);
+    sh<kLoadWalk>(ctx, 0x80038C4Cu, V1, V0, 0xE);
     PSX_FALLTHROUGH_GAME(80038C50);
 }
 
@@ -285,9 +285,9 @@ PSX_GAME_ROUTINE(80038C50, 0x10) {
     }
     PSX_BLOCK(80038C50, 4);
     lw(ctx, RA, SP, 0x10);
-    move(ctx, V0, ZERO);
+    move<kLoadWalk>(ctx, V0, ZERO);
     {
-        const u32 t = jr(ctx, RA);
+        const u32 t = jr<kLoadWalk>(ctx, RA);
         addiu(ctx, SP, SP, 0x18);
         PSX_JUMP_TO(t);
     }

@@ -269,13 +269,13 @@ PSX_GAME_ROUTINE(80029424, 0x18) {
         PSX_RESUME_DEFAULT(80029424);
     }
     PSX_BLOCK(80029424, 6);
-    lui(ctx, V1, 0x8007);                           // 80029424
-    lw(ctx, V1, V1, 0x3638);                        // 80029428
-    nop(ctx);                                       // 8002942C
+    lui<kLoadWalk>(ctx, V1, 0x8007);                // 80029424
+    lw<kLoadWalk>(ctx, V1, V1, 0x3638);             // 80029428
+    nop<kLoadWalk>(ctx);                            // 8002942C
     lhu(ctx, V0, V1, 0);                            // 80029430
     {
-        const u32 t = jr(ctx, RA);                  // 80029434
-        sh(ctx, 0x80029438u, A0, V1, 0);            // 80029438
+        const u32 t = jr<kLoadWalk>(ctx, RA);       // 80029434
+        sh<kLoadWalk>(ctx, 0x80029438u, A0, V1, 0); // 80029438
         PSX_JUMP_TO(t);
     }
 }
@@ -456,9 +456,9 @@ PSX_LABEL(80029514):
     lui(ctx, S0, 0x8007);                           // 80029530
     addiu(ctx, S0, S0, 0x25A8);                     // 80029534
     lhu(ctx, V0, S0, 0);                            // 80029538 started flag
-    nop(ctx);                                       // 8002953C
+    nop<kLoadWalk>(ctx);                            // 8002953C
     {
-        const bool t = bne(ctx, V0, ZERO);          // 80029540
+        const bool t = bne<kLoadWalk>(ctx, V0, ZERO); // 80029540
         addiu(ctx, V0, ZERO, 1);                    // 80029544
         PSX_BRANCH(t, 80029570, 0x80029548u);
     }
@@ -485,21 +485,21 @@ PSX_LABEL(80029570):
     sh(ctx, 0x80029570u, V0, S0, 2);                // 80029570 in dispatch
     lui(ctx, V0, 0x8007);                           // 80029574
     lw(ctx, V0, V0, 0x3634);                        // 80029578
-    lui(ctx, V1, 0x8007);                           // 8002957C
-    lw(ctx, V1, V1, 0x3638);                        // 80029580
+    lui<kLoadWalk>(ctx, V1, 0x8007);                // 8002957C
+    lw<kLoadWalk>(ctx, V1, V1, 0x3638);             // 80029580
     lhu(ctx, A0, V0, 0);                            // 80029584 I_STAT
     lhu(ctx, A1, V1, 0);                            // 80029588 I_MASK
-    lhu(ctx, V0, S0, 0x30);                         // 8002958C enabled mask
-    and_(ctx, V1, A1, V0);                          // 80029590
-    and_(ctx, S1, V1, A0);                          // 80029594 pending
+    lhu<kLoadWalk>(ctx, V0, S0, 0x30);              // 8002958C enabled mask
+    and_<kLoadWalk>(ctx, V1, A1, V0);               // 80029590
+    and_<kLoadWalk>(ctx, S1, V1, A0);               // 80029594 pending
     {
-        const bool t = beq(ctx, S1, ZERO);          // 80029598
-        nop(ctx);                                   // 8002959C
+        const bool t = beq<kLoadWalk>(ctx, S1, ZERO); // 80029598
+        nop<kLoadWalk>(ctx);                        // 8002959C
         PSX_BRANCH(t, 80029634, 0x800295A0u);
     }
 PSX_LABEL(800295A0):
     PSX_BLOCK(800295A0, 2);
-    nop(ctx);                                       // 800295A0
+    nop<kLoadWalk>(ctx);                            // 800295A0
     nop(ctx);                                       // 800295A4
 PSX_LABEL(800295A8):
     PSX_BLOCK(800295A8, 3);
@@ -524,10 +524,10 @@ PSX_LABEL(800295C0):
 PSX_LABEL(800295C8):
     PSX_BLOCK(800295C8, 7);
     lw(ctx, T0, S3, 0);                             // 800295C8
-    lui(ctx, V0, 0x8007);                           // 800295CC
-    lw(ctx, V0, V0, 0x3634);                        // 800295D0
-    nor(ctx, V1, ZERO, S4);                         // 800295D4
-    sh(ctx, 0x800295D8u, V1, V0, 0);                // 800295D8 acknowledge source n alone
+    lui<kLoadWalk>(ctx, V0, 0x8007);                // 800295CC
+    lw<kLoadWalk>(ctx, V0, V0, 0x3634);             // 800295D0
+    nor<kLoadWalk>(ctx, V1, ZERO, S4);              // 800295D4
+    sh<kLoadWalk>(ctx, 0x800295D8u, V1, V0, 0);     // 800295D8 acknowledge source n alone
     {
         const bool t = beq(ctx, T0, ZERO);          // 800295DC
         nop(ctx);                                   // 800295E0
@@ -543,7 +543,7 @@ PSX_LABEL(800295E4):
     }
 PSX_LABEL(800295F0):
     PSX_BLOCK(800295F0, 5);
-    srl(ctx, S1, S1, 1);                            // 800295F0
+    srl<kLoadWalk>(ctx, S1, S1, 1);                 // 800295F0
     sll(ctx, S4, S4, 1);                            // 800295F4
     addiu(ctx, S2, S2, 1);                          // 800295F8
     {
@@ -555,31 +555,31 @@ PSX_LABEL(80029604):
     PSX_BLOCK(80029604, 11);
     lui(ctx, V0, 0x8007);                           // 80029604 pending again?
     lw(ctx, V0, V0, 0x3634);                        // 80029608
-    lui(ctx, V1, 0x8007);                           // 8002960C
-    lw(ctx, V1, V1, 0x3638);                        // 80029610
+    lui<kLoadWalk>(ctx, V1, 0x8007);                // 8002960C
+    lw<kLoadWalk>(ctx, V1, V1, 0x3638);             // 80029610
     lhu(ctx, A0, V0, 0);                            // 80029614
     lhu(ctx, A1, V1, 0);                            // 80029618
-    lhu(ctx, V0, S0, 0x30);                         // 8002961C
-    and_(ctx, V1, A1, V0);                          // 80029620
-    and_(ctx, S1, V1, A0);                          // 80029624
+    lhu<kLoadWalk>(ctx, V0, S0, 0x30);              // 8002961C
+    and_<kLoadWalk>(ctx, V1, A1, V0);               // 80029620
+    and_<kLoadWalk>(ctx, S1, V1, A0);               // 80029624
     {
-        const bool t = bne(ctx, S1, ZERO);          // 80029628
-        nop(ctx);                                   // 8002962C
+        const bool t = bne<kLoadWalk>(ctx, S1, ZERO); // 80029628
+        nop<kLoadWalk>(ctx);                        // 8002962C
         PSX_BRANCH(t, 800295A8, 0x80029630u);
     }
 PSX_LABEL(80029630):
     PSX_BLOCK(80029630, 1);
-    nop(ctx);                                       // 80029630
+    nop<kLoadWalk>(ctx);                            // 80029630
 PSX_LABEL(80029634):
     PSX_BLOCK(80029634, 10);
     lui(ctx, V0, 0x8007);                           // 80029634 tail
     lw(ctx, V0, V0, 0x3634);                        // 80029638
-    lui(ctx, V1, 0x8007);                           // 8002963C
-    lw(ctx, V1, V1, 0x3638);                        // 80029640
+    lui<kLoadWalk>(ctx, V1, 0x8007);                // 8002963C
+    lw<kLoadWalk>(ctx, V1, V1, 0x3638);             // 80029640
     lhu(ctx, V0, V0, 0);                            // 80029644
     lhu(ctx, V1, V1, 0);                            // 80029648
-    nop(ctx);                                       // 8002964C
-    and_(ctx, V0, V0, V1);                          // 80029650
+    nop<kLoadWalk>(ctx);                            // 8002964C
+    and_<kLoadWalk>(ctx, V0, V0, V1);               // 80029650
     {
         const bool t = bne(ctx, V0, ZERO);          // 80029654
         lui(ctx, V1, 0x8007);                       // 80029658

@@ -51,31 +51,31 @@ PSX_LABEL(80029018):
     PSX_BLOCK(80029018, 9);
     lui(ctx, V0, 0x8007);                           // 80029018
     lw(ctx, V0, V0, 0x2528);                        // 8002901C GPU status pointer
-    lui(ctx, V1, 0x8007);                           // 80029020
-    lw(ctx, V1, V1, 0x252C);                        // 80029024 root counter 1 pointer
-    addiu(ctx, SP, SP, -0x28);                      // 80029028
-    sw(ctx, 0x8002902Cu, S0, SP, 0x18);             // 8002902C
-    sw(ctx, 0x80029030u, S1, SP, 0x1C);             // 80029030
-    sw(ctx, 0x80029034u, RA, SP, 0x20);             // 80029034
+    lui<kLoadWalk>(ctx, V1, 0x8007);                // 80029020
+    lw<kLoadWalk>(ctx, V1, V1, 0x252C);             // 80029024 root counter 1 pointer
+    addiu<kLoadWalk>(ctx, SP, SP, -0x28);           // 80029028
+    sw<kLoadWalk>(ctx, 0x8002902Cu, S0, SP, 0x18);  // 8002902C
+    sw<kLoadWalk>(ctx, 0x80029030u, S1, SP, 0x1C);  // 80029030
+    sw<kLoadWalk>(ctx, 0x80029034u, RA, SP, 0x20);  // 80029034
     lw(ctx, S0, V0, 0);                             // 80029038 GPU status (read in every mode)
 PSX_LABEL(8002903C):
     PSX_BLOCK(8002903C, 8);
     lw(ctx, T0, V1, 0);                             // 8002903C root counter 1 until two reads agree
-    nop(ctx);                                       // 80029040
-    sw(ctx, 0x80029044u, T0, SP, 0x10);             // 80029044
+    nop<kLoadWalk>(ctx);                            // 80029040
+    sw<kLoadWalk>(ctx, 0x80029044u, T0, SP, 0x10);  // 80029044
     lw(ctx, T1, SP, 0x10);                          // 80029048
     lw(ctx, T0, V1, 0);                             // 8002904C
-    nop(ctx);                                       // 80029050
+    nop<kLoadWalk>(ctx);                            // 80029050
     {
-        const bool t = bne(ctx, T0, T1);            // 80029054
+        const bool t = bne<kLoadWalk>(ctx, T0, T1); // 80029054
         lui(ctx, V0, 0x8007);                       // 80029058
         PSX_BRANCH(t, 8002903C, 0x8002905Cu);
     }
 PSX_LABEL(8002905C):
     PSX_BLOCK(8002905C, 5);
     lw(ctx, V0, V0, 0x2530);                        // 8002905C timer mark
-    nop(ctx);                                       // 80029060
-    subu(ctx, V0, T1, V0);                          // 80029064
+    nop<kLoadWalk>(ctx);                            // 80029060
+    subu<kLoadWalk>(ctx, V0, T1, V0);               // 80029064
     {
         const bool t = bltz(ctx, A0);               // 80029068
         andi(ctx, S1, V0, 0xFFFF);                  // 8002906C elapsed time E
@@ -90,8 +90,8 @@ PSX_LABEL(80029078):
     PSX_BLOCK(80029078, 4);
     lui(ctx, V0, 0x8007);                           // 80029078 a negative mode: the count
     lw(ctx, V0, V0, 0x3670);                        // 8002907C
-    j(ctx);                                         // 80029080
-    nop(ctx);                                       // 80029084
+    j<kLoadWalk>(ctx);                              // 80029080
+    nop<kLoadWalk>(ctx);                            // 80029084
     PSX_GOTO(8002917C);
 PSX_LABEL(80029088):
     PSX_BLOCK(80029088, 3);
@@ -105,8 +105,8 @@ PSX_LABEL(80029094):
     PSX_BLOCK(80029094, 3);
     lw(ctx, V1, V1, 0x2534);                        // 80029094 count mark
     {
-        const bool t = beq(ctx, A0, ZERO);          // 80029098
-        move(ctx, A1, ZERO);                        // 8002909C mode 0: no budget
+        const bool t = beq<kLoadWalk>(ctx, A0, ZERO); // 80029098
+        move<kLoadWalk>(ctx, A1, ZERO);             // 8002909C mode 0: no budget
         PSX_BRANCH(t, 800290A4, 0x800290A0u);
     }
 PSX_LABEL(800290A0):
@@ -114,7 +114,7 @@ PSX_LABEL(800290A0):
     addiu(ctx, A1, A0, -1);                         // 800290A0
 PSX_LABEL(800290A4):
     PSX_BLOCK(800290A4, 11);
-    addu(ctx, A0, V1, A1);                          // 800290A4 target
+    addu<kLoadWalk>(ctx, A0, V1, A1);               // 800290A4 target
     nop(ctx);                                       // 800290A8
     nop(ctx);                                       // 800290AC
     nop(ctx);                                       // 800290B0
@@ -130,13 +130,13 @@ PSX_LABEL(800290D0):
     PSX_BLOCK(800290D0, 9);
     lui(ctx, V0, 0x8007);                           // 800290D0
     lw(ctx, V0, V0, 0x2528);                        // 800290D4
-    nop(ctx);                                       // 800290D8
+    nop<kLoadWalk>(ctx);                            // 800290D8
     lw(ctx, S0, V0, 0);                             // 800290DC status S
-    lui(ctx, V0, 0x8007);                           // 800290E0
-    lw(ctx, A0, V0, 0x3670);                        // 800290E4
-    addiu(ctx, A1, ZERO, 1);                        // 800290E8
-    jal(ctx, 0x800290ECu);                          // 800290EC second poll: the next vertical blank
-    addiu(ctx, A0, A0, 1);                          // 800290F0
+    lui<kLoadWalk>(ctx, V0, 0x8007);                // 800290E0
+    lw<kLoadWalk>(ctx, A0, V0, 0x3670);             // 800290E4
+    addiu<kLoadWalk>(ctx, A1, ZERO, 1);             // 800290E8
+    jal<kLoadWalk>(ctx, 0x800290ECu);               // 800290EC second poll: the next vertical blank
+    addiu<kLoadWalk>(ctx, A0, A0, 1);               // 800290F0
     PSX_CALL(0x80029190u);
 PSX_LABEL(800290F4):
     PSX_BLOCK(800290F4, 4);
@@ -169,21 +169,21 @@ PSX_LABEL(80029128):
     PSX_BLOCK(80029128, 7);
     lui(ctx, V0, 0x8007);                           // 80029128
     lw(ctx, V0, V0, 0x3670);                        // 8002912C
-    lui(ctx, AT, 0x8007);                           // 80029130
-    sw(ctx, 0x80029134u, V0, AT, 0x2534);           // 80029134 count mark
+    lui<kLoadWalk>(ctx, AT, 0x8007);                // 80029130
+    sw<kLoadWalk>(ctx, 0x80029134u, V0, AT, 0x2534); // 80029134 count mark
     lui(ctx, V1, 0x8007);                           // 80029138
     lw(ctx, V1, V1, 0x252C);                        // 8002913C
-    nop(ctx);                                       // 80029140
+    nop<kLoadWalk>(ctx);                            // 80029140
 PSX_LABEL(80029144):
     PSX_BLOCK(80029144, 8);
     lw(ctx, T0, V1, 0);                             // 80029144 timer mark, until a read agrees with it
-    lui(ctx, AT, 0x8007);                           // 80029148
-    sw(ctx, 0x8002914Cu, T0, AT, 0x2530);           // 8002914C
+    lui<kLoadWalk>(ctx, AT, 0x8007);                // 80029148
+    sw<kLoadWalk>(ctx, 0x8002914Cu, T0, AT, 0x2530); // 8002914C
     lw(ctx, T1, AT, 0x2530);                        // 80029150
     lw(ctx, T0, V1, 0);                             // 80029154
-    nop(ctx);                                       // 80029158
+    nop<kLoadWalk>(ctx);                            // 80029158
     {
-        const bool t = bne(ctx, T0, T1);            // 8002915C
+        const bool t = bne<kLoadWalk>(ctx, T0, T1); // 8002915C
         nop(ctx);                                   // 80029160
         PSX_BRANCH(t, 80029144, 0x80029164u);
     }
@@ -199,12 +199,12 @@ PSX_LABEL(80029178):
     move(ctx, V0, S1);                              // 80029178
 PSX_LABEL(8002917C):
     PSX_BLOCK(8002917C, 5);
-    lw(ctx, RA, SP, 0x20);                          // 8002917C
-    lw(ctx, S1, SP, 0x1C);                          // 80029180
-    lw(ctx, S0, SP, 0x18);                          // 80029184
+    lw<kLoadWalk>(ctx, RA, SP, 0x20);               // 8002917C
+    lw<kLoadWalk>(ctx, S1, SP, 0x1C);               // 80029180
+    lw<kLoadWalk>(ctx, S0, SP, 0x18);               // 80029184
     {
-        const u32 t = jr(ctx, RA);                  // 80029188
-        addiu(ctx, SP, SP, 0x28);                   // 8002918C
+        const u32 t = jr<kLoadWalk>(ctx, RA);       // 80029188
+        addiu<kLoadWalk>(ctx, SP, SP, 0x28);        // 8002918C
         PSX_JUMP_TO(t);
     }
 }
@@ -269,8 +269,8 @@ PSX_LABEL(80029190):
     sw(ctx, 0x8002919Cu, A1, SP, 0x10);             // 8002919C budget
     lui(ctx, V0, 0x8007);                           // 800291A0
     lw(ctx, V0, V0, 0x3670);                        // 800291A4
-    nop(ctx);                                       // 800291A8
-    slt(ctx, V0, V0, A0);                           // 800291AC
+    nop<kLoadWalk>(ctx);                            // 800291A8
+    slt<kLoadWalk>(ctx, V0, V0, A0);                // 800291AC
     {
         const bool t = beq(ctx, V0, ZERO);          // 800291B0 reached
         nop(ctx);                                   // 800291B4
@@ -333,9 +333,9 @@ PSX_LABEL(80029200):
 PSX_LABEL(80029218):
     PSX_BLOCK(80029218, 4);
     lw(ctx, RA, SP, 0x18);                          // 80029218
-    nop(ctx);                                       // 8002921C
+    nop<kLoadWalk>(ctx);                            // 8002921C
     {
-        const u32 t = jr(ctx, RA);                  // 80029220
+        const u32 t = jr<kLoadWalk>(ctx, RA);       // 80029220
         addiu(ctx, SP, SP, 0x20);                   // 80029224
         PSX_JUMP_TO(t);
     }
@@ -459,8 +459,8 @@ PSX_GAME_ROUTINE(80029A90, 0x6C) {
     sw(ctx, 0x80029A9Cu, RA, SP, 0x18);             // 80029A9C
     lui(ctx, V1, 0x8007);                           // 80029AA0
     lw(ctx, V0, V1, 0x3670);                        // 80029AA4
-    nop(ctx);                                       // 80029AA8
-    addiu(ctx, V0, V0, 1);                          // 80029AAC
+    nop<kLoadWalk>(ctx);                            // 80029AA8
+    addiu<kLoadWalk>(ctx, V0, V0, 1);               // 80029AAC
     sw(ctx, 0x80029AB0u, V0, V1, 0x3670);           // 80029AB0
     lui(ctx, S0, 0x8007);                           // 80029AB4
     addiu(ctx, S0, S0, 0x3650);                     // 80029AB8
@@ -492,11 +492,11 @@ PSX_LABEL(80029AD8):
 PSX_LABEL(80029AE4):
     PSX_BLOCK(80029AE4, 5);
     lw(ctx, RA, SP, 0x18);                          // 80029AE4
-    lw(ctx, S1, SP, 0x14);                          // 80029AE8
-    lw(ctx, S0, SP, 0x10);                          // 80029AEC
+    lw<kLoadWalk>(ctx, S1, SP, 0x14);               // 80029AE8
+    lw<kLoadWalk>(ctx, S0, SP, 0x10);               // 80029AEC
     {
-        const u32 t = jr(ctx, RA);                  // 80029AF0
-        addiu(ctx, SP, SP, 0x20);                   // 80029AF4
+        const u32 t = jr<kLoadWalk>(ctx, RA);       // 80029AF0
+        addiu<kLoadWalk>(ctx, SP, SP, 0x20);        // 80029AF4
         PSX_JUMP_TO(t);
     }
 }

@@ -502,6 +502,20 @@ PSX_KIT_INLINE bool short_load(CPUState* c, u8 state, u32 instr, u32 a) {
 
 __attribute__((noinline)) void load_whole(CPUState* c, u32 instr, u32 a) { load_full(c, instr, a); }
 
+// The memory map's read of a word or halfword (zero-extended) at an address
+// outside RAM and the scratchpad, in a state with kPlain set (so neither
+// lockstep nor data-shard capture is on): a device register of the register
+// window, below KSEG2, is the register's read itself (psx_read_word's and
+// psx_read_half's way there, without their tests of the other regions);
+// every other address through the map.
+template <u32 Size>
+PSX_KIT_INLINE u32 device_read(u32 a) {
+    const u32 p = a & 0x1FFFFFFFu;
+    if (__builtin_expect(a < 0xC0000000u && p - 0x1F801000u < 0x3000u, 1))
+        return Size == 4 ? mmio_read32(p) : mmio_read16(p) & 0xFFFFu;
+    return Size == 4 ? psx_read_word(a) : psx_read_half(a) & 0xFFFFu;
+}
+
 // A word or halfword load from neither RAM nor the scratchpad (a device
 // register, the ROM, an arena): the whole load's way, the timed slow load,
 // without its tests of the other regions; in the clean, pending and shadow
@@ -517,7 +531,7 @@ __attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
         psx_cyc_load_timing_usual(c, a, Op == 0x23 ? 4 : 2, rt, state)) {
         const u8 after = g_psx_kit_quiet;  // the pending state short of the deadline
         g_mmio_read_quiet = 0;
-        v = Op == 0x23 ? psx_read_word(a) : psx_read_half(a) & 0xFFFFu;
+        v = device_read<Op == 0x23 ? 4 : 2>(a);
         stands = g_mmio_read_quiet ? after : 0;
     } else {
         v = Op == 0x23 ? psx_cyc_load_word_slow(c, a, rt, bit(base)) : psx_cyc_load_half_slow(c, a, rt, bit(base));

@@ -156,9 +156,11 @@ PSX_KIT_INLINE void walk_step(CPUState* ctx, u32 mask) {
     g_psx_kit_quiet = left == 0 ? kClean3 : kShadowState;
 }
 // The step with the walk inline (Walk) or the clean step's form. Every helper
-// of an ALU, branch or NOP instruction, the sw, sh and sb helpers and the lw,
-// lh, lhu, lb and lbu loads (a load in another's shadow) take Walk as their
-// template argument: addiu<kLoadWalk>(ctx, ...) at a chosen site.
+// of an ALU, branch, jump or NOP instruction, the multiply and divide helpers,
+// the coprocessor 2 moves and lwc2, the sw, sh and sb helpers and the lw, lh,
+// lhu, lb and lbu loads (a load in another's shadow, or from the scratchpad)
+// take Walk as their template argument: addiu<kLoadWalk>(ctx, ...) at a
+// chosen site.
 constexpr bool kLoadWalk = true;
 template <bool Walk>
 PSX_KIT_INLINE bool step_at(CPUState* ctx, u32 mask) {
@@ -669,23 +671,26 @@ PSX_KIT_INLINE void addi(CPUState* c, u32 at, u32 rt, u32 rs, s32 imm) {
 // ---------------------------------------------------------------------------
 // Multiply and divide.
 
+template <bool Walk = false>
 PSX_KIT_INLINE void mult(CPUState* c, u32 rs, u32 rt) {
     s64 p = (s64)(s32)c->gpr[rs] * (s32)c->gpr[rt];
     c->hi = (u32)((u64)p >> 32);
     c->lo = (u32)p;
-    step(c, bit(rs) | bit(rt));
+    step_at<Walk>(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, psx_mult_latency_s(c->gpr[rs]));
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x18), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void multu(CPUState* c, u32 rs, u32 rt) {
     u64 p = (u64)c->gpr[rs] * c->gpr[rt];
     c->hi = (u32)(p >> 32);
     c->lo = (u32)p;
-    step(c, bit(rs) | bit(rt));
+    step_at<Walk>(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, psx_mult_latency_u(c->gpr[rs]));
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x19), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
 // Division by zero and the one overflowing quotient give the R3000's results.
+template <bool Walk = false>
 PSX_KIT_INLINE void div(CPUState* c, u32 rs, u32 rt) {
     s32 n = (s32)c->gpr[rs], d = (s32)c->gpr[rt];
     if (d == 0) {
@@ -698,35 +703,40 @@ PSX_KIT_INLINE void div(CPUState* c, u32 rs, u32 rt) {
         c->hi = (u32)(n % d);
         c->lo = (u32)(n / d);
     }
-    step(c, bit(rs) | bit(rt));
+    step_at<Walk>(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, 37);
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1A), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void divu(CPUState* c, u32 rs, u32 rt) {
     u32 n = c->gpr[rs], d = c->gpr[rt];
     c->hi = d ? n % d : n;
     c->lo = d ? n / d : 0xFFFFFFFFu;
-    step(c, bit(rs) | bit(rt));
+    step_at<Walk>(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, 37);
     pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1B), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void mfhi(CPUState* c, u32 rd) {
     set(c, rd, c->hi);
-    step(c, bit(rd));
+    step_at<Walk>(c, bit(rd));
     psx_muldiv_stall(c);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void mflo(CPUState* c, u32 rd) {
     set(c, rd, c->lo);
-    step(c, bit(rd));
+    step_at<Walk>(c, bit(rd));
     psx_muldiv_stall(c);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void mthi(CPUState* c, u32 rs) {
     c->hi = c->gpr[rs];
-    step(c, bit(rs));
+    step_at<Walk>(c, bit(rs));
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void mtlo(CPUState* c, u32 rs) {
     c->lo = c->gpr[rs];
-    step(c, bit(rs));
+    step_at<Walk>(c, bit(rs));
 }
 
 // ---------------------------------------------------------------------------
@@ -769,17 +779,36 @@ PSX_KIT_INLINE bool clean_load(CPUState* c, u32 rt, u32 a, u32& v) {
     return true;
 }
 
+// The scratchpad's word or halfword (zero-extended) at offset o.
+template <unsigned Size>
+PSX_KIT_INLINE u32 scratchpad_value(u32 o) {
+    if (Size == 4) {
+        u32 w;
+        std::memcpy(&w, g_psx_scratchpad + o, 4);
+        return w;
+    }
+    u16 h;
+    std::memcpy(&h, g_psx_scratchpad + o, 2);
+    return h;
+}
+
 // The walk form's load (lw<kLoadWalk> ...: a load in the shadow of another
-// in a hot loop): a RAM word or halfword in the clean, pending or shadow state
-// inline, each state's short timing; true with the raw value in v. On the
-// path of an inline load or walk step the compiler knows the state and keeps
-// one form; elsewhere the three are tested in turn. Every other state and
-// address take the form's cold load.
+// in a hot loop, or a hot load from the scratchpad): a RAM or scratchpad word
+// or halfword in the clean, pending or shadow state inline, each state's short
+// timing; true with the raw value in v. On the path of an inline load or walk
+// step the compiler knows the state and keeps one form; elsewhere the three
+// are tested in turn. Every other state and address take the form's cold load.
 template <unsigned Size>
 PSX_KIT_INLINE bool walk_load(CPUState* c, u32 rt, u32 a, u32& v) {
     const u32 phys = a & 0x1FFFFFFFu;
-    if (__builtin_expect((phys >> 23) != 0, 0) || !usual_load_timing(c, g_psx_kit_quiet, true, rt)) return false;
-    v = ram_value<Size>(phys);
+    if (__builtin_expect((phys >> 23) == 0, 1)) {
+        if (!usual_load_timing(c, g_psx_kit_quiet, true, rt)) return false;
+        v = ram_value<Size>(phys);
+        return true;
+    }
+    const u32 o = psx_scratchpad_offset(a);
+    if (o >= PSX_SCRATCHPAD_SIZE || !usual_load_timing(c, g_psx_kit_quiet, false, rt)) return false;
+    v = scratchpad_value<Size>(o);
     return true;
 }
 template <bool Walk, unsigned Size>
@@ -966,6 +995,7 @@ PSX_KIT_INLINE void bios_sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
 }
 
 // BIOS set: LWC2 and SWC2 are word accesses too and trap on misalignment.
+template <bool Walk = false>
 PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off);
 PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off);
 PSX_KIT_INLINE void bios_lwc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
@@ -1008,16 +1038,18 @@ PSX_KIT_INLINE void cop2(CPUState* c, u32 at, u32 word) {
     if (__builtin_expect(g_psx_irq_after_gte != 0, 0)) psx_irq_poll_after_gte(c, at + 4);
     unquiet();
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void mfc2(CPUState* c, u32 rt, u32 rd) {
-    step(c, bit(rt));
+    step_at<Walk>(c, bit(rt));
     psx_gte_read(c, rt);
     u32 v = gte_read_data(c, rd);
     unquiet();
     set(c, rt, v);
     pgxp_cop2(c, (0x12u << 26) | (rt << 16) | (rd << 11), v, 0);
 }
+template <bool Walk = false>
 PSX_KIT_INLINE void cfc2(CPUState* c, u32 rt, u32 rd) {
-    step(c, bit(rt));
+    step_at<Walk>(c, bit(rt));
     psx_gte_read(c, rt);
     u32 v = gte_read_ctrl(c, rd);
     unquiet();
@@ -1026,8 +1058,9 @@ PSX_KIT_INLINE void cfc2(CPUState* c, u32 rt, u32 rd) {
 }
 // The data write's hook keeps the precise-geometry shadows only: the kit's
 // state stands, as for ctc2.
+template <bool Walk = false>
 PSX_KIT_INLINE void mtc2(CPUState* c, u32 rt, u32 rd) {
-    step(c, bit(rt));
+    step_at<Walk>(c, bit(rt));
     psx_gte_stall(c);
     gte_write_data(c, rd, c->gpr[rt]);
     pgxp_cop2(c, (0x12u << 26) | (4u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
@@ -1035,15 +1068,17 @@ PSX_KIT_INLINE void mtc2(CPUState* c, u32 rt, u32 rd) {
 // The control write and the GTE's wait move neither the scoreboard nor the
 // charge conditions (the wait's charges clear the kit's state where they
 // service the devices): the kit's state stands.
+template <bool Walk = false>
 PSX_KIT_INLINE void ctc2(CPUState* c, u32 rt, u32 rd) {
-    step(c, bit(rt));
+    step_at<Walk>(c, bit(rt));
     psx_gte_stall(c);
     gte_write_ctrl(c, rd, c->gpr[rt]);
     pgxp_cop2(c, (0x12u << 26) | (6u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
 }
+template <bool Walk>
 PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {
     u32 a = c->gpr[base] + (u32)off;
-    step(c, bit(base));
+    step_at<Walk>(c, bit(base));
     psx_gte_stall(c);
     u32 v = psx_cyc_lwc2_read(c, a);  // keeps the kit's state exact itself
     gte_write_data(c, rt, v);
@@ -1100,34 +1135,40 @@ PSX_KIT_INLINE bool bgez(CPUState* c, u32 rs) {
     step_at<Walk>(c, bit(rs));
     return t;
 }
+template <bool Walk = false>
 PSX_KIT_INLINE bool bltzal(CPUState* c, u32 at, u32 rs) {
     bool t = (s32)c->gpr[rs] < 0;
     c->gpr[RA] = at + 8;
-    step(c, bit(rs) | bit(RA));
+    step_at<Walk>(c, bit(rs) | bit(RA));
     return t;
 }
+template <bool Walk = false>
 PSX_KIT_INLINE bool bgezal(CPUState* c, u32 at, u32 rs) {
     bool t = (s32)c->gpr[rs] >= 0;
     c->gpr[RA] = at + 8;
-    step(c, bit(rs) | bit(RA));
+    step_at<Walk>(c, bit(rs) | bit(RA));
     return t;
 }
 // J, JAL, JR, JALR: JAL/JALR link before the delay slot; JR/JALR return the
 // target read before it.
-PSX_KIT_INLINE void j(CPUState* c) { step(c, 0); }
+template <bool Walk = false>
+PSX_KIT_INLINE void j(CPUState* c) { step_at<Walk>(c, 0); }
+template <bool Walk = false>
 PSX_KIT_INLINE void jal(CPUState* c, u32 at) {
     c->gpr[RA] = at + 8;
-    step(c, bit(RA));
+    step_at<Walk>(c, bit(RA));
 }
+template <bool Walk = false>
 PSX_KIT_INLINE u32 jr(CPUState* c, u32 rs) {
     u32 t = c->gpr[rs];
-    step(c, bit(rs));
+    step_at<Walk>(c, bit(rs));
     return t;
 }
+template <bool Walk = false>
 PSX_KIT_INLINE u32 jalr(CPUState* c, u32 at, u32 rd, u32 rs) {
     u32 t = c->gpr[rs];
     set(c, rd, at + 8);
-    step(c, bit(rs) | bit(rd));
+    step_at<Walk>(c, bit(rs) | bit(rd));
     return t;
 }
 template <bool Walk = false>

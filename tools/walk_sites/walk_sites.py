@@ -15,16 +15,19 @@ do loads from device registers (their slow path leaves the general state).
 A load inside another's window takes the walk form too (lw<kLoadWalk>: its
 timing in the pending and shadow states inline) and opens its own window.
 
-Walk changes no behaviour, only where the pending and shadow steps run, so a
-site marked or not is a matter of speed and code size only.
+Walk changes no behaviour, only where the pending and shadow steps run (and
+a word or halfword load from the scratchpad, which the walk form of a load
+takes inline too), so a site marked or not is a matter of speed and code size
+only.
 
 Sites chosen from the text alone are many, and each makes its function's code
 larger and slower to compile, so the game's marks follow a measured list
-instead: hot_sites.txt names the sites that took the cold step in the pending
-or shadow state most often in the play. The counts were taken once, by hand:
-the cold steps' return addresses counted by the kit's state at entry during
-kit_play_driver 300, mapped to game source lines (addr2line on a build of the
-game with -g1) and turned into sites by --name-sites.
+instead: hot_sites.txt names the sites that took the cold step or cold load in
+the clean, pending or shadow state most often in the play. The counts were
+taken by hand: the cold paths' return addresses counted by the kit's state at
+entry (and the loads by whether they read a device register) during
+kit_play_driver 300, mapped to game source lines (addr2line) and turned into
+sites by --name-sites.
 
   walk_sites.py write --sites tools/walk_sites/hot_sites.txt   mark them (and unmark the rest)
   walk_sites.py check --sites tools/walk_sites/hot_sites.txt   list files whose marks differ (exit 1)
@@ -43,7 +46,8 @@ import sys
 WALK = {
     'addu', 'subu', 'and_', 'or_', 'xor_', 'nor', 'slt', 'sltu', 'move', 'sll', 'srl', 'sra', 'sllv', 'srlv',
     'srav', 'addiu', 'slti', 'sltiu', 'andi', 'ori', 'xori', 'lui', 'li', 'sw', 'sh', 'sb', 'beq', 'bne', 'blez',
-    'bgtz', 'bltz', 'bgez', 'nop', 'lw', 'lh', 'lhu', 'lb', 'lbu',
+    'bgtz', 'bltz', 'bgez', 'nop', 'lw', 'lh', 'lhu', 'lb', 'lbu', 'j', 'jal', 'jr', 'jalr', 'bltzal', 'bgezal',
+    'mult', 'multu', 'div', 'divu', 'mfhi', 'mflo', 'mthi', 'mtlo', 'mfc2', 'cfc2', 'mtc2', 'ctc2', 'lwc2',
 }
 # Loads: kit helpers (rt, base, offset) and the game's own helpers that end
 # in a load of their first register argument (rt, absolute address).
@@ -55,8 +59,7 @@ DEVICE_POINTERS = {'sio_base', 'istat_base'}
 # Game helpers of two guest instructions (counted as such in the window).
 TWO = {'load_word', 'lw_abs', 'lbu_abs', 'load_address', 'store_word', 'li32', 'sio_base', 'istat_base'}
 # Steps without the walk form: the window runs on through them.
-STEPS = {'jal', 'jr', 'j', 'jalr', 'mult', 'multu', 'div', 'divu', 'mfhi', 'mflo', 'mthi', 'mtlo', 'bltzal', 'bgezal',
-         'swl', 'swr'}
+STEPS = {'swl', 'swr'}
 ENDS = ('PSX_CALL', 'PSX_JUMP_TO', 'PSX_LEAVE', 'PSX_FALLTHROUGH', 'PSX_JUMP_RESTORING', 'PSX_GOTO', 'EP_GOTO',
         'EP_LEAVE_TO', 'EP_CALL', 'EP_CUT')
 REGS = ['ZERO', 'AT', 'V0', 'V1', 'A0', 'A1', 'A2', 'A3', 'T0', 'T1', 'T2', 'T3', 'T4', 'T5', 'T6', 'T7', 'S0', 'S1',

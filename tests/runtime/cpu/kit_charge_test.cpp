@@ -26,17 +26,26 @@ using namespace psx_kit;
 // cycles more; kLhuDevice, kLwDevice: the interrupt mask register read
 // through S2 (a device register whose value stands still); kLhRam: a
 // halfword load, sign-extended; the load Walk forms (kLwWalk ...): the loads
-// in their walk form (a load in another's shadow at a kLoadWalk site).
+// in their walk form (a load in another's shadow at a kLoadWalk site);
+// kLhuScratch: a halfword load from the scratchpad; kJr, kJalr: a jump
+// through rs (jalr linking rd); kMult: a multiply of rs and rt; kMfc2: a GTE
+// data register read into rd; the later Walk forms (kLhuScratchWalk ...): the
+// same at a kLoadWalk site; kLwKseg2, kLhuKseg2: the interrupt mask
+// register's address in KSEG2 (no memory there) read through S3.
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
     kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kMflo, kCtc2,
     kMtc2, kLwc2, kSwc2, kLhuDevice, kLwDevice, kLhRam, kLwWalk, kLwScratchWalk, kLhuWalk, kLhWalk, kLbuScratchWalk,
-    kLbWalk, kLwFromRsWalk, kLwDeviceWalk, kOps
+    kLbWalk, kLwFromRsWalk, kLwDeviceWalk, kLhuScratch, kJr, kJalr, kMult, kMfc2, kLhuScratchWalk, kLhScratchWalk,
+    kJrWalk, kJalrWalk, kMultWalk, kMfc2Walk, kMfloWalk, kCtc2Walk, kMtc2Walk, kLwc2Walk, kLwKseg2, kLhuKseg2, kOps
 };
+// The walk forms among the later ops.
+constexpr bool later_walk(u32 op) { return op >= kLhuScratchWalk && op <= kLwc2Walk; }
 
 class KitChargeTest : public GuestTest {
 protected:
     static constexpr u32 kRam = 0x80001000u, kScratch = 0x1F800100u, kCode = 0x80003000u, kIrq = 0x1F801070u;
+    static constexpr u32 kKseg2Irq = 0xE0000000u | kIrq;
 
     void SetUp() override {
         GuestTest::SetUp();
@@ -49,6 +58,7 @@ protected:
         ctx.gpr[S0] = ref.gpr[S0] = kRam;
         ctx.gpr[S1] = ref.gpr[S1] = kScratch;
         ctx.gpr[S2] = ref.gpr[S2] = kIrq;
+        ctx.gpr[S3] = ref.gpr[S3] = kKseg2Irq;
         psx_next_service_cycle = 1ull << 60;  // no device service in between
         g_psx_cyc_bb_defer = 1;               // inside translated code
         ASSERT_EQ(psx_load_delay_enabled(), 1);  // the load-delay model on (read once)
@@ -74,15 +84,20 @@ protected:
     // scoreboard and registers after it.
     void run(Op op, u32 rd, u32 rs, u32 rt, u32 off, int n) {
         ++seen[state];
-        if (op >= kAdduWalk && op < kOps) ++seen_walk[state];
-        if (op >= kLwWalk && op < kOps) ++seen_load_walk[state];
+        if (op >= kAdduWalk && op < kOps && (op < kLhuScratch || later_walk(op))) ++seen_walk[state];
+        if (op == kLwKseg2 || op == kLhuKseg2) ++seen_kseg2[state];
+        if (op >= kLwWalk && op < kOps && (op < kLhuScratch || op == kLhuScratchWalk || op == kLhScratchWalk))
+            ++seen_load_walk[state];
+        if (later_walk(op)) ++seen_later_walk[state];
         const u32 store_at = kRam + 0x200 + off;  // past the words the loads read
         g_psx_kit_quiet = state;
         // The multiply's result and the GTE's end the same distance ahead of
         // each side's own instruction.
         ctx.muldiv_ready = ref.muldiv_ready = ctx.gte_ready = ref.gte_ready = 0;
-        if (op == kMflo) ctx.muldiv_ready = psx_get_cycle_count() + off % 16;
-        const bool gte = op == kCtc2 || op == kMtc2 || op == kLwc2 || op == kSwc2;
+        const bool mflo_wait = op == kMflo || op == kMfloWalk;
+        if (mflo_wait) ctx.muldiv_ready = psx_get_cycle_count() + off % 16;
+        const bool gte = op == kCtc2 || op == kMtc2 || op == kLwc2 || op == kSwc2 || op == kCtc2Walk || op == kMtc2Walk ||
+                         op == kLwc2Walk || op == kMfc2 || op == kMfc2Walk;
         if (gte) ctx.gte_ready = psx_get_cycle_count() + off % 16;
         const u64 a0 = psx_get_cycle_count();
         switch (op) {
@@ -124,11 +139,28 @@ protected:
         case kLbWalk: lb<kLoadWalk>(&ctx, rd, S0, (s32)off + 3); break;
         case kLwFromRsWalk: lw<kLoadWalk>(&ctx, rd, rs, (s32)off); break;
         case kLwDeviceWalk: lw<kLoadWalk>(&ctx, rd, S2, 4); break;
+        case kLhuScratch: lhu(&ctx, rd, S1, (s32)off + 2); break;
+        case kJr: jr(&ctx, rs); break;
+        case kJalr: jalr(&ctx, kCode, rd, rs); break;
+        case kMult: mult(&ctx, rs, rt); break;
+        case kMfc2: mfc2(&ctx, rd, 9); break;
+        case kLhuScratchWalk: lhu<kLoadWalk>(&ctx, rd, S1, (s32)off + 2); break;
+        case kLhScratchWalk: lh<kLoadWalk>(&ctx, rd, S1, (s32)off + 2); break;
+        case kJrWalk: jr<kLoadWalk>(&ctx, rs); break;
+        case kJalrWalk: jalr<kLoadWalk>(&ctx, kCode, rd, rs); break;
+        case kMultWalk: mult<kLoadWalk>(&ctx, rs, rt); break;
+        case kMfc2Walk: mfc2<kLoadWalk>(&ctx, rd, 9); break;
+        case kMfloWalk: mflo<kLoadWalk>(&ctx, rd); break;
+        case kCtc2Walk: ctc2<kLoadWalk>(&ctx, rs, 29); break;
+        case kMtc2Walk: mtc2<kLoadWalk>(&ctx, rs, 12); break;
+        case kLwc2Walk: lwc2<kLoadWalk>(&ctx, 1, S0, (s32)off); break;
+        case kLwKseg2: lw(&ctx, rd, S3, 4); break;
+        case kLhuKseg2: lhu(&ctx, rd, S3, 4); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
         const u64 kit_cycles = psx_get_cycle_count() - a0;
-        if (op == kMflo) ref.muldiv_ready = psx_get_cycle_count() + off % 16;
+        if (mflo_wait) ref.muldiv_ready = psx_get_cycle_count() + off % 16;
         if (gte) ref.gte_ready = psx_get_cycle_count() + off % 16;
         const u64 b0 = psx_get_cycle_count();
         switch (op) {
@@ -206,21 +238,25 @@ protected:
             break;
         case kFetchMiss: fetch_miss(&ref, off); break;
         case kMflo:
+        case kMfloWalk:
             ref.gpr[rd] = ref.lo;
             psx_cyc_step(&ref, bit(rd));
             psx_muldiv_stall(&ref);
             break;
         case kCtc2:
+        case kCtc2Walk:
             psx_cyc_step(&ref, bit(rs));
             psx_gte_stall(&ref);
             gte_write_ctrl(&ref, 29, ref.gpr[rs]);
             break;
         case kMtc2:
+        case kMtc2Walk:
             psx_cyc_step(&ref, bit(rs));
             psx_gte_stall(&ref);
             gte_write_data(&ref, 12, ref.gpr[rs]);
             break;
-        case kLwc2: {
+        case kLwc2:
+        case kLwc2Walk: {
             psx_cyc_step(&ref, bit(S0));
             psx_gte_stall(&ref);
             const u32 v = psx_cyc_lwc2_read(&ref, kRam + off);
@@ -230,11 +266,47 @@ protected:
         case kLhuDevice: ref.gpr[rd] = psx_cyc_load_half(&ref, kIrq + 4, rd, bit(S2)); break;
         case kLwDevice:
         case kLwDeviceWalk: ref.gpr[rd] = psx_cyc_load_word(&ref, kIrq + 4, rd, bit(S2)); break;
+        case kLwKseg2: ref.gpr[rd] = psx_cyc_load_word(&ref, kKseg2Irq + 4, rd, bit(S3)); break;
+        case kLhuKseg2: ref.gpr[rd] = psx_cyc_load_half(&ref, kKseg2Irq + 4, rd, bit(S3)); break;
         case kSwc2:
             psx_cyc_step(&ref, bit(S0));
             psx_gte_stall(&ref);
             ref.write32(store_at, gte_read_data(&ref, 12));
             break;
+        case kLhuScratch:
+        case kLhuScratchWalk:
+        case kLhScratchWalk: {
+            psx_cyc_load_timing(&ref, kScratch + off + 2, 2, rd, bit(S1));
+            u16 h;
+            std::memcpy(&h, g_psx_scratchpad + 0x100 + off + 2, 2);
+            ref.gpr[rd] = op == kLhScratchWalk ? sext16(h) : h;
+            break;
+        }
+        case kJr:
+        case kJrWalk: psx_cyc_step(&ref, bit(rs)); break;
+        case kJalr:
+        case kJalrWalk:
+            ref.gpr[rd] = kCode + 8;
+            ref.gpr[0] = 0;
+            psx_cyc_step(&ref, bit(rs) | bit(rd));
+            break;
+        case kMult:
+        case kMultWalk: {
+            const s64 p = (s64)(s32)ref.gpr[rs] * (s32)ref.gpr[rt];
+            ref.hi = (u32)((u64)p >> 32);
+            ref.lo = (u32)p;
+            psx_cyc_step(&ref, bit(rs) | bit(rt));
+            psx_muldiv_set(&ref, psx_mult_latency_s(ref.gpr[rs]));
+            break;
+        }
+        case kMfc2:
+        case kMfc2Walk: {
+            psx_cyc_step(&ref, bit(rd));
+            psx_gte_read(&ref, rd);
+            const u32 v = gte_read_data(&ref, 9);
+            ref.gpr[rd] = v;
+            break;
+        }
         case kCallOut:
         case kOps: break;
         }
@@ -251,13 +323,20 @@ protected:
     u32 seen[256] = {};
     u32 seen_walk[256] = {};  // the same at the walk forms
     u32 seen_load_walk[256] = {};  // the same at the loads' walk forms
+    u32 seen_later_walk[256] = {};  // the same at the later walk forms
+    u32 seen_kseg2[256] = {};       // the same at the KSEG2 loads
+
+    // The later ops' mix: kLhuScratch, kJr, kJalr, kMult, kMfc2 beside the
+    // first ones, and the walk forms of those and of mflo, ctc2, mtc2, lwc2.
+    static constexpr u32 kLaterPicks = 15;
 
     // A long random mix of the instructions above from seed, each at a plain
-    // or a kLoadWalk site (the loads too where walk_loads).
-    void mix(u32 seed, bool walk_loads);
+    // or a kLoadWalk site (the loads too where walk_loads; the later ops too
+    // where later).
+    void mix(u32 seed, bool walk_loads, bool later = false);
 };
 
-void KitChargeTest::mix(u32 seed, bool walk_loads) {
+void KitChargeTest::mix(u32 seed, bool walk_loads, bool later) {
     // S0 points into RAM, S1 into the scratchpad; the rest take part.
     constexpr u32 kRegs[] = {ZERO, V0, V1, A0, A1, T0, T1};
     auto next = [&seed](u32 n) {
@@ -265,8 +344,10 @@ void KitChargeTest::mix(u32 seed, bool walk_loads) {
         return (seed >> 16) % n;
     };
     for (int n = 0; n < 20000; ++n) {
-        const u32 pick = next(136);
-        const Op op = pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
+        const u32 pick = next(later ? 136 + kLaterPicks : 136);
+        constexpr Op kLater[kLaterPicks] = {kLhuScratch, kLhuScratch, kLhuScratch, kJr, kJr, kJr, kJalr, kJalr,
+                                            kMult, kMult, kMult, kMfc2, kMfc2, kMfc2, kMfc2};
+        const Op op = pick >= 136 ? kLater[pick - 136] : pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
                     : pick < 82 ? kLwScratch : pick < 88 ? kLhuRam : pick < 94 ? kLbuScratch : pick < 98 ? kLbRam
                     : pick < 100 ? kCallOut : pick < 104 ? kSwRam : pick < 108 ? kShRam : pick < 112 ? kSbRam : pick < 116 ? kFetchMiss
                     : pick < 119 ? kMflo : pick < 122 ? kCtc2 : pick < 124 ? kMtc2 : pick < 127 ? kLwc2 : pick < 130 ? kSwc2
@@ -275,6 +356,15 @@ void KitChargeTest::mix(u32 seed, bool walk_loads) {
         const bool walk = next(2) == 1;  // the same instruction at a kLoadWalk site
         Op form = !walk ? op : op == kAddu ? kAdduWalk : op == kAddiu ? kAddiuWalk : op == kNop ? kNopWalk
                 : op == kSwRam ? kSwWalk : op == kShRam ? kShWalk : op == kSbRam ? kSbWalk : op;
+        if (later && walk) {
+            struct Pair {
+                Op plain, walk;
+            };
+            constexpr Pair kSteps[] = {{kJr, kJrWalk}, {kJalr, kJalrWalk}, {kMult, kMultWalk}, {kMfc2, kMfc2Walk},
+                                       {kMflo, kMfloWalk}, {kCtc2, kCtc2Walk}, {kMtc2, kMtc2Walk}, {kLwc2, kLwc2Walk}};
+            for (const Pair& p : kSteps)
+                if (op == p.plain) form = p.walk;
+        }
         if (walk_loads && walk) {
             // The loads' walk forms (half the halfword loads signed).
             struct Pair {
@@ -285,6 +375,7 @@ void KitChargeTest::mix(u32 seed, bool walk_loads) {
             for (const Pair& p : kLoads)
                 if (op == p.plain) form = p.walk;
             if (op == kLhuRam) form = (rt & 1u) ? kLhuWalk : kLhWalk;
+            if (op == kLhuScratch) form = (rt & 1u) ? kLhuScratchWalk : kLhScratchWalk;
         }
         ASSERT_NO_FATAL_FAILURE(run(form, rd, rs, rt, 4 * next(64), n));
     }
@@ -316,6 +407,47 @@ TEST_F(KitChargeTest, WalkLoadsChargeLikeThePerInstructionPathInEveryState) {
     EXPECT_GT(seen_load_walk[0], 30u);
 }
 
+// The same with the walk forms of the jumps, the multiply, the coprocessor 2
+// moves and the scratchpad's halfword loads among them.
+TEST_F(KitChargeTest, JumpMultiplyCoprocessorAndScratchpadWalkFormsChargeLikeThePerInstructionPath) {
+    ASSERT_NO_FATAL_FAILURE(mix(4242, true, true));
+    EXPECT_GT(seen_later_walk[kClean3], 300u);
+    EXPECT_GT(seen_later_walk[kPendState], 300u);
+    EXPECT_GT(seen_later_walk[kShadowState], 300u);
+    EXPECT_GT(seen_later_walk[0], 30u);
+}
+
+
+// A load from KSEG2 whose physical address is a device register's reads no
+// register (nothing is there): from the clean, pending and shadow states the
+// kit's load reads 0, counts an ignored read and charges like the
+// per-instruction path.
+TEST_F(KitChargeTest, AKseg2LoadOverTheRegisterWindowReadsNoRegister) {
+    i_mask = 0x55u;
+    int n = 0;
+    for (const Op load : {kLwKseg2, kLhuKseg2}) {
+        for (u32 before = 0; before < 3; ++before) {  // clean, pending, shadow
+            SCOPED_TRACE(testing::Message() << "load " << load << ", " << before << " steps after a RAM load");
+            state = 0;
+            for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            if (before > 0) {
+                ASSERT_NO_FATAL_FAILURE(run(kLwRam, T0, 0, 0, 8, n++));
+            }
+            if (before > 1) {
+                ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+            }
+            ctx.gpr[T1] = ref.gpr[T1] = 0x12345678u;
+            const u64 ignored = g_kseg2_ignored_reads;
+            ASSERT_NO_FATAL_FAILURE(run(load, T1, 0, 0, 0, n++));
+            EXPECT_EQ(ctx.gpr[T1], 0u);
+            EXPECT_EQ(g_kseg2_ignored_reads, ignored + 2) << "the kit's load and the reference's each count one";
+            for (int k = 0; k < 6; ++k) ASSERT_NO_FATAL_FAILURE(run(kNop, 0, 0, 0, 0, n++));
+        }
+    }
+    EXPECT_GT(seen_kseg2[kClean3], 0u);
+    EXPECT_GT(seen_kseg2[kPendState], 0u);
+    EXPECT_GT(seen_kseg2[kShadowState], 0u);
+}
 
 // A load, then instructions in its shadow that leave the loaded register
 // alone, then one that reads it: every position of
@@ -340,16 +472,21 @@ TEST_F(KitChargeTest, ShadowEndsAtTheFirstReaderOfTheLoadedRegister) {
         {kLwRam, T0, kLhuWalk}, {kLwRam, T0, kLbWalk}, {kLwRam, T0, kLbWalk, 0}, {kLwRam, T0, kLbuScratchWalk},
         {kLwRam, T0, kLwScratchWalk, 0}, {kLwRam, T0, kLwFromRsWalk}, {kLwRam, T0, kLwFromRsWalk, 0},
         {kLwRam, ZERO, kLwWalk}, {kLwRam, T0, kLwDeviceWalk}, {kLwDeviceWalk, T0, kLwWalk, 0},
+        {kLwRam, T0, kLhuScratchWalk}, {kLwRam, T0, kLhScratchWalk, 0}, {kLhuScratchWalk, T0, kLwWalk, 0},
     };
     const u32 pointer = kRam;
     std::memcpy(g_psx_ram + 0x1000 + 8, &pointer, 4);
     int n = 0;
     // The plain sites, the kLoadWalk sites, then stores at kLoadWalk sites
-    // (the reader stores the loaded register, the others a byte of t1).
+    // (the reader stores the loaded register, the others a byte of t1), then
+    // the jumps, the multiply and the coprocessor 2 moves at kLoadWalk sites
+    // (the reader jumps through or moves the loaded register).
     struct Sites {
         Op reader, other;
     };
-    constexpr Sites kSites[] = {{kAddu, kAddiu}, {kAdduWalk, kAddiuWalk}, {kSwWalk, kSbWalk}, {kShWalk, kSwWalk}};
+    constexpr Sites kSites[] = {{kAddu, kAddiu},        {kAdduWalk, kAddiuWalk}, {kSwWalk, kSbWalk},
+                                {kShWalk, kSwWalk},     {kJrWalk, kMultWalk},    {kJalrWalk, kMfloWalk},
+                                {kCtc2Walk, kLwc2Walk}, {kMtc2Walk, kMultWalk}};
     for (const Sites& sites : kSites)
     for (const Case& c : kCases) {
         const Op reader_op = sites.reader, other = sites.other;
