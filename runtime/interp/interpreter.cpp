@@ -2081,7 +2081,8 @@ __attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockIns
 // A store loop's passes (B_STORE_LOOP; see make_store_loop) while each
 // would run as its words' handlers run it with the scoreboard quiet: no load
 // in flight and every shadow counter 0 (the store's step and the run's clears
-// leave it so, and a RAM store touches no CPU state), no device due within
+// leave it so, and a RAM store touches no CPU state: the scoreboard, the base
+// and the compared register stay as a pass leaves them), no device due within
 // the pass, room for the pass's words in the count (room: those the block
 // path may still count before its transfers stop going straight on), the
 // address aligned and the branch going round again. A pass charges the
@@ -2092,22 +2093,20 @@ __attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockIns
 // as an event, 2 after a store behind which the run's head would not run
 // quiet (the store's handler goes on to it). (Out of line so that the
 // handlers' layout stays as it is.)
-__attribute__((noinline)) u64 store_loop_run(CPUState* ctx, const BlockInsn* in, u32 pc, u64 room, u32 gen) {
-    u16 both;
-    __builtin_memcpy(&both, &ctx->load_prev, 2);
-    if (__builtin_expect((both != 0x2020u) | (ctx->stall[32] != 0) || !reg_shadows_zero(ctx), 0)) return 0;
+template <u32 Kind>
+INTERP_INLINE u64 store_loop_passes(CPUState* ctx, const BlockInsn* in, u32 pc, u64 room, u32 gen) {
     u32* const r = ctx->gpr;
-    const u32 w = in->qlen + 1u, rb = in->s, rv = in->t, rx = in->pad[0], fl = in->pad[1], kind = in->plain_op;
-    const u32 step = (u32)in->qclear, off = in->imm;
-    const bool round_on_equal = (fl & 2u) != 0;
-    for (u64 words = 0;; words += w) {
-        const u32 bt = g_psx_cyc_batch;
-        const u32 old = r[rb], stepped = old + step, addr = old + off;
-        const u32 mis = kind == B_SW ? addr & 3u : kind == B_SH ? addr & 1u : 0u;
-        const bool round = ((((fl & 1u) ? stepped : old) == r[rx]) == round_on_equal);
-        if (__builtin_expect(
-                ((psx_cycle_count + bt + w >= psx_next_service_cycle) | (room <= words + w) | (mis != 0) | !round) != 0,
-                0))
+    const u32 w = in->qlen + 1u, rb = in->s, rv = in->t, fl = in->pad[1];
+    const u32 step = (u32)in->qclear, off = in->imm, end = r[in->pad[0]];
+    const bool after = (fl & 1u) != 0, round_on_equal = (fl & 2u) != 0, link = (fl & 4u) != 0;
+    const u32 align = Kind == B_SW ? 3u : Kind == B_SH ? 1u : 0u;
+    u32 base = r[rb];
+    // The first pass's start (a batch pending is committed by the store's step).
+    u32 bt = g_psx_cyc_batch;
+    if (__builtin_expect(((psx_cycle_count + bt + w >= psx_next_service_cycle) | (room <= w)) != 0, 0)) return 0;
+    for (u64 words = 0;;) {
+        const u32 stepped = base + step, addr = base + off;
+        if (__builtin_expect((((after ? stepped : base) == end) != round_on_equal) | ((addr & align) != 0), 0))
             return words << 2;
         if (bt != 0) {
             g_psx_cyc_batch = 0;
@@ -2117,20 +2116,36 @@ __attribute__((noinline)) u64 store_loop_run(CPUState* ctx, const BlockInsn* in,
         g_debug_last_store_pc = pc;
         const u32 p = addr & 0x1FFFFFFFu, wd = (p & g_psx_ram_mask) >> 2;
         const u32 hit = p >= 0x800000u ? 1u : (s_decoded_words[wd >> 5] >> (wd & 31u)) & 1u, v = r[rv];
-        if (kind == B_SW)
+        if (Kind == B_SW)
             ctx->write32(addr, v);
-        else if (kind == B_SH)
+        else if (Kind == B_SH)
             ctx->write16(addr, v & 0xFFFFu);
         else
             ctx->write8(addr, v & 0xFFu);
         if (__builtin_expect((hit | (u32)(g_dirty_ram_code_gen != gen) | ((ctx->cop0[PSX_COP0_SR] >> 16) & 1u)) != 0, 0))
             return (words << 2) | 1u;
-        if (__builtin_expect((g_psx_cyc_batch != 0) | (psx_cycle_count + w - 1u >= psx_next_service_cycle), 0))
-            return (words << 2) | 2u;
-        psx_cycle_count += w - 1u;
+        // The rest of the pass, and the next pass's start (nothing else runs
+        // between them: the same clock, deadline and batch).
+        const u64 now = psx_cycle_count + (w - 1u), due = psx_next_service_cycle;
+        if (__builtin_expect((g_psx_cyc_batch != 0) | (now >= due), 0)) return (words << 2) | 2u;
+        psx_cycle_count = now;
         g_dirty_ram_insns_run += w;
-        r[rb] = stepped;
-        if (fl & 4u) ctx->pc = 0;
+        r[rb] = base = stepped;
+        if (link) ctx->pc = 0;
+        words += w;
+        bt = 0;
+        if (__builtin_expect(((now + w >= due) | (room <= words + w)) != 0, 0)) return words << 2;
+    }
+}
+
+__attribute__((noinline)) u64 store_loop_run(CPUState* ctx, const BlockInsn* in, u32 pc, u64 room, u32 gen) {
+    u16 both;
+    __builtin_memcpy(&both, &ctx->load_prev, 2);
+    if (__builtin_expect((both != 0x2020u) | (ctx->stall[32] != 0) || !reg_shadows_zero(ctx), 0)) return 0;
+    switch (in->plain_op) {
+    case B_SW: return store_loop_passes<B_SW>(ctx, in, pc, room, gen);
+    case B_SH: return store_loop_passes<B_SH>(ctx, in, pc, room, gen);
+    default: return store_loop_passes<B_SB>(ctx, in, pc, room, gen);
     }
 }
 
