@@ -1296,7 +1296,7 @@ enum BlockOp : u8 {
     B_SLL, B_SRL, B_SRA, B_ADDIU, B_SLTI, B_SLTIU, B_ANDI, B_ORI, B_XORI, B_LUI, B_STEP3, B_NOP,
     B_LW, B_LH, B_LHU, B_LB, B_LBU, B_SW, B_SH, B_SB,
     B_BEQ, B_BNE, B_BLEZ, B_BGTZ, B_BLTZ, B_BGEZ, B_BLTZAL, B_BGEZAL, B_J, B_JR,
-    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_TIMED_HEAD, B_LINK, B_QLINK, B_SIDE, B_COUNT,
+    B_GENERAL, B_COP2, B_END_FALL, B_END_BRANCH, B_QUIET_HEAD, B_JAL, B_END_CALL, B_TIMED_HEAD, B_LINK, B_QLINK, B_SIDE, B_STORE_LOOP, B_COUNT,
     // The same words in a quiet run (see Block): no fetch test and no cycle
     // step of their own.
     Q_FIRST = B_COUNT, Q_LAST = Q_FIRST + B_JR
@@ -1649,6 +1649,63 @@ INTERP_INLINE bool parts_fit(u32 f1, u32 n1, u32 f2, u32 n2) {
     return (lo >> 5) < 65535u && ((hi - 1u) >> 5) - (lo >> 5) <= 1u;
 }
 
+// Store loops (handler B_STORE_LOOP on the block's first word, see
+// store_loop_run): a block that branches back to its own first word, made of a
+// RAM store followed by one quiet run of words that touch registers only,
+// among them exactly one ADDIU that steps the store's base register and one
+// conditional branch (BEQ or BNE, the block's last) that compares the base
+// with a register the loop does not write; the rest are words without effect
+// (NOPs, words that write r0) and an unconditional jump through the block's
+// link. The store word keeps its own handler (plain_op), the run's length
+// (qlen), the step (qclear's low half) and the way out (its high half), the
+// compared register (pad[0]) and pad[1]: bit 0 the branch compares the
+// stepped base, bit 1 an equal compare goes round again, bit 2 the run goes
+// through the link.
+template <class AddrOf>
+void make_store_loop(Block* b, AddrOf addr_of) {
+    const u32 len = b->len;
+    BlockInsn& st = b->ins[0];
+    if (len < 3 || b->ins[len].op != B_END_BRANCH || (st.op != B_SW && st.op != B_SH && st.op != B_SB) || st.s == 0)
+        return;
+    const BlockInsn& h = b->ins[1];
+    const u32 sp = b->split;
+    const bool link = sp != 0;
+    if (link && b->ins[sp].op != B_LINK) return;
+    if (h.op != B_QUIET_HEAD || h.qlen + (link ? 1u : 0u) != len - 1u || (link && h.qlink == 0)) return;
+    const u32 rb = st.s;
+    u32 adds = 0, add_at = 0, step = 0, rx = 0, conds = 0, br_op = 0;
+    for (u32 k = 1; k < len; ++k) {
+        const BlockInsn& d = b->ins[k];
+        const u32 op = k == 1 ? h.plain_op : d.op;
+        if (op == B_NOP || op == B_STEP3 || (link && k == sp)) continue;
+        if (link && k + 2 == sp && (op == B_J || (op == B_BEQ && d.s == d.t))) continue;
+        if (op == B_ADDIU && d.t == rb && d.s == rb) {
+            ++adds;
+            add_at = k;
+            step = d.imm;
+            continue;
+        }
+        if ((op == B_BEQ || op == B_BNE) && k + 2 == len && d.s != d.t && (d.s == rb || d.t == rb)) {
+            rx = d.s == rb ? d.t : d.s;
+            br_op = op;
+            ++conds;
+            continue;
+        }
+        return;
+    }
+    if (adds != 1 || conds != 1) return;
+    const BlockInsn& br = b->ins[len - 2];
+    const u32 br_pc = addr_of(len - 2), taken = br_pc + 4u + (br.imm << 2), fall = br_pc + 8u;
+    const bool on_taken = taken == addr_of(0), on_fall = fall == addr_of(0);  // (b->pc is set behind)
+    if (on_taken == on_fall) return;
+    st.plain_op = st.op;
+    st.op = B_STORE_LOOP;
+    st.qlen = h.qlen;
+    st.qclear = (u64)step | ((u64)(on_taken ? fall : taken) << 32);
+    st.pad[0] = (u8)rx;
+    st.pad[1] = (u8)((add_at < len - 2 ? 1u : 0u) | ((br_op == B_BEQ) == on_taken ? 2u : 0u) | (link ? 4u : 0u));
+}
+
 __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
     u32 i = 0, a = pc;
     b->split = 0;
@@ -1838,6 +1895,7 @@ __attribute__((noinline)) void decode_block(Block* b, u32 pc, const u8* host) {
         const u32 f = (addr_of(k) & 0x1FFFFFFFu) >> 2;
         if (f < first) first = f;
     }
+    make_store_loop(b, addr_of);
     b->checked = 0;
     // The pair of bitmap words read together stays inside the bitmap.
     b->bm = (first >> 5) < 65535u ? first >> 5 : 65534u;
@@ -2020,6 +2078,77 @@ __attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockIns
     return target;
 }
 
+// A store loop's passes (B_STORE_LOOP; see make_store_loop) while each
+// would run as its words' handlers run it with the scoreboard quiet: no load
+// in flight and every shadow counter 0 (the store's step and the run's clears
+// leave it so, and a RAM store touches no CPU state: the scoreboard, the base
+// and the compared register stay as a pass leaves them), no device due within
+// the pass, room for the pass's words in the count (room: those the block
+// path may still count before its transfers stop going straight on), the
+// address aligned and the branch going round again. A pass charges the
+// store's cycle before the store and the run's after it, counts its words
+// and steps the base. Returns the words of the full passes run (times 4) and
+// how the run stops: 0 at a pass's start (its words run with their own
+// handlers, the store first), 1 after a store that the store's handler takes
+// as an event, 2 after a store behind which the run's head would not run
+// quiet (the store's handler goes on to it). (Out of line so that the
+// handlers' layout stays as it is.)
+template <u32 Kind>
+INTERP_INLINE u64 store_loop_passes(CPUState* ctx, const BlockInsn* in, u32 pc, u64 room, u32 gen) {
+    u32* const r = ctx->gpr;
+    const u32 w = in->qlen + 1u, rb = in->s, rv = in->t, fl = in->pad[1];
+    const u32 step = (u32)in->qclear, off = in->imm, end = r[in->pad[0]];
+    const bool after = (fl & 1u) != 0, round_on_equal = (fl & 2u) != 0, link = (fl & 4u) != 0;
+    const u32 align = Kind == B_SW ? 3u : Kind == B_SH ? 1u : 0u;
+    u32 base = r[rb];
+    // The first pass's start (a batch pending is committed by the store's step).
+    u32 bt = g_psx_cyc_batch;
+    if (__builtin_expect(((psx_cycle_count + bt + w >= psx_next_service_cycle) | (room <= w)) != 0, 0)) return 0;
+    for (u64 words = 0;;) {
+        const u32 stepped = base + step, addr = base + off;
+        if (__builtin_expect((((after ? stepped : base) == end) != round_on_equal) | ((addr & align) != 0), 0))
+            return words << 2;
+        if (bt != 0) {
+            g_psx_cyc_batch = 0;
+            g_psx_cyc_batch_limit = 0;
+        }
+        psx_cycle_count += bt + 1u;
+        g_debug_last_store_pc = pc;
+        const u32 p = addr & 0x1FFFFFFFu, wd = (p & g_psx_ram_mask) >> 2;
+        const u32 hit = p >= 0x800000u ? 1u : (s_decoded_words[wd >> 5] >> (wd & 31u)) & 1u, v = r[rv];
+        if (Kind == B_SW)
+            ctx->write32(addr, v);
+        else if (Kind == B_SH)
+            ctx->write16(addr, v & 0xFFFFu);
+        else
+            ctx->write8(addr, v & 0xFFu);
+        if (__builtin_expect((hit | (u32)(g_dirty_ram_code_gen != gen) | ((ctx->cop0[PSX_COP0_SR] >> 16) & 1u)) != 0, 0))
+            return (words << 2) | 1u;
+        // The rest of the pass, and the next pass's start (nothing else runs
+        // between them: the same clock, deadline and batch).
+        const u64 now = psx_cycle_count + (w - 1u), due = psx_next_service_cycle;
+        if (__builtin_expect((g_psx_cyc_batch != 0) | (now >= due), 0)) return (words << 2) | 2u;
+        psx_cycle_count = now;
+        g_dirty_ram_insns_run += w;
+        r[rb] = base = stepped;
+        if (link) ctx->pc = 0;
+        words += w;
+        bt = 0;
+        if (__builtin_expect(((now + w >= due) | (room <= words + w)) != 0, 0)) return words << 2;
+    }
+}
+
+__attribute__((noinline)) u64 store_loop_run(CPUState* ctx, const BlockInsn* in, u32 pc, u64 room, u32 gen) {
+    u16 both;
+    __builtin_memcpy(&both, &ctx->load_prev, 2);
+    if (__builtin_expect((both != 0x2020u) | (ctx->stall[32] != 0) || !reg_shadows_zero(ctx), 0)) return 0;
+    switch (in->plain_op) {
+    case B_SW: return store_loop_passes<B_SW>(ctx, in, pc, room, gen);
+    case B_SH: return store_loop_passes<B_SH>(ctx, in, pc, room, gen);
+    default: return store_loop_passes<B_SB>(ctx, in, pc, room, gen);
+    }
+}
+
 // The fast path over decoded blocks (same entry and exits as fast_loop).
 template <bool IC>
 __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_page, bool follow, FastExit* out) {
@@ -2029,7 +2158,7 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
         &&op_lui, &&op_step3, &&op_nop, &&op_lw, &&op_lh, &&op_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
         &&op_beq, &&op_bne, &&op_blez, &&op_bgtz, &&op_bltz, &&op_bgez, &&op_bltzal, &&op_bgezal, &&op_j, &&op_jr,
         &&op_general, &&op_cop2, &&op_end_fall, &&op_end_branch, &&op_quiet_head, &&op_jal, &&op_end_call,
-        &&op_timed_head, &&op_link, &&q_link, &&op_link,
+        &&op_timed_head, &&op_link, &&q_link, &&op_link, &&op_store_loop,
         &&q_addu, &&q_subu, &&q_and, &&q_or, &&q_xor, &&q_nor, &&q_slt, &&q_sltu, &&q_sllv, &&q_srlv,
         &&q_srav, &&q_sll, &&q_srl, &&q_sra, &&q_addiu, &&q_slti, &&q_sltiu, &&q_andi, &&q_ori, &&q_xori,
         &&q_lui, &&q_step3, &&q_step3, &&q_lw, &&q_lh, &&q_lhu, &&op_lb, &&op_lbu, &&op_sw, &&op_sh, &&op_sb,
@@ -2660,6 +2789,19 @@ op_cop2 : {
     }
     if (__builtin_expect(B_NO_SERVICE_SINCE(due), 1)) B_NEXT();
     goto after_event;
+}
+
+op_store_loop:
+    // A store loop's passes run out of line (see store_loop_run), counted
+    // here; the pass it stops in goes on as the store's handler goes on. (The
+    // label is cold: it is reached once for a loop's many passes, and so the
+    // handlers' registers stay as they are.)
+    __attribute__((cold));
+    {
+    const u64 got = store_loop_run(ctx, in, pc, n_stop > n ? n_stop - n : 0u, gen);
+    n += got >> 2;
+    if ((got & 3u) == 0) goto* kOps[in->plain_op];
+    B_STORE_NEXT((u32)(got & 1u));
 }
 
 op_end_fall : {

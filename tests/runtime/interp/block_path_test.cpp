@@ -34,6 +34,7 @@ constexpr u32 sltu(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x2B);
 constexpr u32 andi(u32 rt, u32 rs, u32 imm) { return i_type(0x0C, rs, rt, imm); }
 constexpr u32 lhu(u32 rt, u32 base, s32 off) { return i_type(0x25, base, rt, (u32)off); }
 constexpr u32 xor_(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x26); }
+constexpr u32 sh(u32 rt, u32 base, s32 off) { return i_type(0x29, base, rt, (u32)off); }
 
 enum Path { GENERAL, WORDS, BLOCKS };
 const char* const kPathName[] = {"general path", "fast path word by word", "decoded blocks"};
@@ -1023,6 +1024,232 @@ TEST_F(BlockPathTest, ExceptionsInDelaySlotsAndStraightRunsMatch) {
         EXPECT_EQ(runs[2].cop0[0], 0x80120006u) << "BadVAddr of the last error";
         EXPECT_EQ(runs[2].cop0[3], code + 0x28u) << "EPC at the straight load";
         EXPECT_EQ(runs[2].cop0[2] & 0x7Cu, 4u << 2) << "a load address error";
+    }
+}
+
+// RAM stores that pull the device deadline in to the next cycle at one
+// address (as a store hook that programs a device would), and ones that arm
+// root counter 0 there: its interrupt falls due g_arm_after cycles on.
+u32 g_pull_at = 0, g_arm_after = 0;
+void pulling_write32(u32 a, u32 v) {
+    write32(a, v);
+    if (a == g_pull_at) psx_next_service_cycle = psx_cycle_count + 1;
+}
+void arming_write32(u32 a, u32 v) {
+    write32(a, v);
+    if (a == g_pull_at) {
+        timers_write(0x1F801108u, g_arm_after);  // target
+        timers_write(0x1F801104u, 0x18u);        // interrupt at the target, once
+        psx_devices_recompute_deadline();
+    }
+}
+
+TEST_F(BlockPathTest, StoreLoopsMatchAtEveryDeadlineAndPump) {
+    // Loops of one block made of a store and register-only words that step
+    // the store's base and branch back while it differs from an end: the
+    // start-up clear loop's shape (the test at the top, a jump back through
+    // the block's link), a test at the bottom with the step in the delay
+    // slot, halfwords stepping down with the base as the value, bytes at an
+    // odd offset, stores over words of a block that ran, stores that pull the
+    // device deadline in, stores to the root counters (outside RAM) and a
+    // store over the loop's own delay slot (a NOP, rewritten to count the
+    // passes behind it). The long loops let the interrupt pump fall due
+    // inside them; the entry (one of the first five words) sets its phase; the device deadline falls early, at every cycle of the first
+    // passes and late.
+    enum : u32 { kData = 0x80110000u };
+    const u32 code = 0x80105000u;
+    struct Case {
+        const char* name;
+        std::vector<u32> body;  // from 0x10
+        u32 base, value, end;   // t2 (the first address), t3, t1 (when the body does not set it)
+        void (*store)(u32, u32);
+        u32 phases;
+        u32 final_t0;
+        u32 check_at, check_value;  // a word the loop stored
+    };
+    const std::vector<u32> entries = {nop(), nop(), nop(), nop(), nop()};  // 00..10
+    const u32 words = 1100;
+    const Case cases[] = {
+        {"clear loop",
+         {
+             addu(T0, T2, ZERO),            // 10
+             addiu(T1, T2, 4 * words),      // 14
+             beq(T0, T1, 4),                // 18 loop -> 2C
+             nop(),                         // 1C
+             sw(T3, T0, 0),                 // 20
+             beq(ZERO, ZERO, -4),           // 24 -> 18
+             addiu(T0, T0, 4),              // 28
+             jr(RA),                        // 2C
+             addu(V0, T0, ZERO),            // 30
+         },
+         kData, 0x5A5A1234u, 0, write32, 5, kData + 4 * words, kData + 4 * (words - 1), 0x5A5A1234u},
+        {"test at the bottom, step in the delay slot",
+         {
+             addu(T0, T2, ZERO),            // 10
+             addiu(T1, T2, 4 * (words - 1)),  // 14
+             sw(T3, T0, 0),                 // 18 loop
+             bne(T0, T1, -2),               // 1C -> 18
+             addiu(T0, T0, 4),              // 20
+             jr(RA),                        // 24
+             nop(),                         // 28
+         },
+         kData, 0x77u, 0, write32, 1, kData + 4 * words, kData, 0x77u},
+        {"halfwords down, the base stored",
+         {
+             addiu(T0, T2, 2 * 300),        // 10
+             addu(T1, T2, ZERO),            // 14
+             sh(T0, T0, 0),                 // 18 loop
+             addiu(T0, T0, -2),             // 1C
+             bne(T0, T1, -3),               // 20 -> 18
+             nop(),                         // 24
+             jr(RA),                        // 28
+             nop(),                         // 2C
+         },
+         kData, 0, 0, write32, 1, kData, kData + 2 * 298, ((kData + 2 * 298) & 0xFFFFu) | ((kData + 2 * 299) << 16)},
+        {"bytes at an odd offset",
+         {
+             addu(T0, T2, ZERO),            // 10
+             addiu(T1, T2, 3 * 200),        // 14
+             sb(T3, T0, 1),                 // 18 loop
+             addiu(T0, T0, 3),              // 1C
+             bne(T0, T1, -3),               // 20 -> 18
+             nop(),                         // 24
+             jr(RA),                        // 28
+             nop(),                         // 2C
+         },
+         kData, 0xC3u, 0, write32, 1, kData + 3 * 200, kData, 0xC300u},
+        {"over a block that ran",
+         {
+             addu(T0, T2, ZERO),            // 10
+             addiu(T1, T2, 16),             // 14
+             beq(T0, T1, 4),                // 18 loop -> 2C
+             nop(),                         // 1C
+             sw(T3, T0, 0),                 // 20 over the entry's words
+             beq(ZERO, ZERO, -4),           // 24 -> 18
+             addiu(T0, T0, 4),              // 28
+             jr(RA),                        // 2C
+             addu(V0, T0, ZERO),            // 30
+         },
+         code, nop(), 0, write32, 1, code + 16, code + 12, nop()},
+        {"a deadline pulled in",
+         {
+             addu(T0, T2, ZERO),            // 10
+             addiu(T1, T2, 4 * 40),         // 14
+             beq(T0, T1, 4),                // 18 loop -> 2C
+             nop(),                         // 1C
+             sw(T3, T0, 0),                 // 20
+             beq(ZERO, ZERO, -4),           // 24 -> 18
+             addiu(T0, T0, 4),              // 28
+             jr(RA),                        // 2C
+             addu(V0, T0, ZERO),            // 30
+         },
+         kData, 0x31u, 0, pulling_write32, 1, kData + 4 * 40, kData + 4 * 39, 0x31u},
+        {"the root counters",
+         {
+             addu(T0, T2, ZERO),            // 10
+             addiu(T1, T2, 0x30),           // 14
+             sw(T3, T0, 0),                 // 18 loop: a counter's value
+             addiu(T0, T0, 0x10),           // 1C
+             bne(T0, T1, -3),               // 20 -> 18
+             nop(),                         // 24
+             jr(RA),                        // 28
+             nop(),                         // 2C
+         },
+         0x1F801100u, 0x40u, 0, device_write32, 1, 0x1F801130u, 0, 0},
+        {"over its own delay slot",
+         {
+             addiu(V0, ZERO, 0),            // 14
+             addu(T0, T2, ZERO),            // 18
+             beq(T0, T1, 4),                // 1C loop -> 30
+             nop(),                         // 20 rewritten on the fourth pass
+             sw(T3, T0, 0),                 // 24
+             beq(ZERO, ZERO, -4),           // 28 -> 1C
+             addiu(T0, T0, 0x1000),         // 2C
+             jr(RA),                        // 30
+             nop(),                         // 34
+         },
+         code + 0x20u - 0x3000u, addiu(V0, V0, 1), code + 0x20u + 0x11000u, write32, 1, code + 0x20u + 0x11000u,
+         code + 0x20u, addiu(V0, V0, 1)},
+    };
+    std::vector<u64> deadlines = {0, 400, 100000};
+    for (u64 d = 1; d <= 30; ++d) deadlines.push_back(d);
+    for (const Case& c : cases) {
+        for (u32 phase = 0; phase < c.phases; ++phase) {
+            for (u64 deadline : deadlines) {
+                SCOPED_TRACE(std::string(c.name) + " " + std::to_string(phase) + " " + std::to_string(deadline));
+                std::vector<u32> program = entries;
+                program.insert(program.end(), c.body.begin(), c.body.end());
+                g_pull_at = kData + 4 * 17;
+                const auto runs = run_all(code + 4u * phase, deadline, [&] {
+                    store_code(code, program);
+                    ctx.write32 = c.store;
+                    ctx.gpr[T2] = c.base;
+                    ctx.gpr[T3] = c.value;
+                    ctx.gpr[T1] = c.end;
+                });
+                EXPECT_EQ(runs[2].m.gpr[T0], c.final_t0);
+                if (c.check_at != 0) {
+                    EXPECT_EQ(peek32(c.check_at), c.check_value);
+                }
+                if (c.phases > 1) {
+                    EXPECT_GE(runs[2].check_resume.size(), 1u) << "pumps on the way";
+                }
+                if (c.end != 0) {
+                    EXPECT_EQ(runs[2].m.gpr[V0], 17u) << "the rewritten slot ran on the later passes";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BlockPathTest, AStoreLoopsCounterInterruptIsTakenAtTheSamePump) {
+    // The start-up clear loop whose store at one address arms root counter 0
+    // (its interrupt a few cycles on) or pulls the device deadline in, at
+    // each pass around the interrupt pump's first check and a few distances,
+    // entered at one of the first five words (the pump's phase): the service
+    // that raises the interrupt, and so the pump that takes it (that check, or
+    // the one at the run's end), fall at the same place on every path.
+    enum : u32 { kData = 0x80110000u };
+    const u32 code = 0x80105000u;
+    const std::vector<u32> program = {
+        nop(), nop(), nop(), nop(),    // 00..0C
+        addu(T0, T2, ZERO),            // 10
+        addiu(T1, T2, 4 * 1200),       // 14
+        beq(T0, T1, 4),                // 18 loop -> 2C
+        nop(),                         // 1C
+        sw(T3, T0, 0),                 // 20
+        beq(ZERO, ZERO, -4),           // 24 -> 18
+        addiu(T0, T0, 4),              // 28
+        jr(RA),                        // 2C
+        nop(),                         // 30
+    };
+    for (void (*store)(u32, u32) : {arming_write32, pulling_write32}) {
+        for (u32 phase = 0; phase < 5; ++phase) {
+            for (u32 pass = 810; pass < 822; ++pass) {
+                for (u32 after = 1; after <= 10; ++after) {
+                    if (store == pulling_write32 && after > 1) continue;
+                    SCOPED_TRACE(std::string(store == arming_write32 ? "arming" : "pulling") + " phase " +
+                                 std::to_string(phase) + " pass " + std::to_string(pass) + " after " +
+                                 std::to_string(after));
+                    g_pull_at = kData + 4 * pass;
+                    g_arm_after = after;
+                    const auto runs = run_all(code + 4u * phase, 100000, [&] {
+                        store_code(code, program);
+                        store_code(0x80000080u, {jr(ZERO), nop()});  // the vector ends the run
+                        ctx.write32 = store;
+                        ctx.gpr[T2] = kData;
+                        ctx.gpr[T3] = 0x99u;
+                        ctx.cop0[PSX_COP0_SR] = 0x401;  // interrupts on
+                        i_mask = 0x10u;                 // counter 0
+                        psx_irq_refresh_cause_ip2();
+                        g_doubles.deliver_to = 0x80000080u;
+                    });
+                    if (store == arming_write32) {
+                        EXPECT_NE(runs[2].cop0[1], 0x401u) << "the interrupt was taken";
+                    }
+                }
+            }
+        }
     }
 }
 
