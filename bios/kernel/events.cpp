@@ -351,9 +351,9 @@ PSX_LABEL(BFC2061C):
 PSX_LABEL(BFC20634):
     PSX_KERNEL_BLOCK(0x2660u, 4);
     lw(ctx, V0, S0, 4);                          // 2660 status
-    nop(ctx);
+    nop<kLoadWalk>(ctx);
     {
-        const bool t = bne(ctx, V0, S2);         // 2668 not enabled
+        const bool t = bne<kLoadWalk>(ctx, V0, S2); // 2668 not enabled
         nop(ctx);
         PSX_BRANCH_AT(t, BFC2067C, 0x26A8u, 0x2670u);
     }

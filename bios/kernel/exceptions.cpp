@@ -168,8 +168,8 @@ PSX_LABEL(BFC20800):
     mfc0(ctx, A1, kCause);                      // 2874
     sw(ctx, 0x2878u, A1, K0, 0x90);
     sw(ctx, 0x287Cu, K1, K0, 0x6C);
-    for (u32 r = S0; r <= S7; ++r) sw(ctx, 0x2880u + 4 * (r - S0), r, K0, (s32)(0x40 + 4 * (r - S0)));
-    for (u32 r = T0; r <= T7; ++r) sw(ctx, 0x28A0u + 4 * (r - T0), r, K0, (s32)(0x20 + 4 * (r - T0)));
+    for (u32 r = S0; r <= S7; ++r) sw<kLoadWalk>(ctx, 0x2880u + 4 * (r - S0), r, K0, (s32)(0x40 + 4 * (r - S0)));
+    for (u32 r = T0; r <= T7; ++r) sw<kLoadWalk>(ctx, 0x28A0u + 4 * (r - T0), r, K0, (s32)(0x20 + 4 * (r - T0)));
     sw(ctx, 0x28C0u, T8, K0, 0x60);
     sw(ctx, 0x28C4u, T9, K0, 0x64);
     sw(ctx, 0x28C8u, GP, K0, 0x70);
@@ -188,7 +188,7 @@ PSX_LABEL(BFC20800):
 PSX_LABEL(BFC208E8):
     PSX_KERNEL_BLOCK(0x2914u, 4);
     lw(ctx, S6, S3, 0);                         // 2914 first record of this priority
-    nop(ctx);                                   // 2918
+    nop<kLoadWalk>(ctx);                        // 2918
     {
         const bool t = beq(ctx, S6, ZERO);      // 291C
         nop(ctx);                               // 2920
@@ -197,17 +197,17 @@ PSX_LABEL(BFC208E8):
 PSX_LABEL(BFC208F8):
     PSX_KERNEL_BLOCK(0x2924u, 4);
     lw(ctx, S1, S6, 8);                         // 2924 verifier
-    lw(ctx, S0, S6, 4);                         // 2928 handler
+    lw<kLoadWalk>(ctx, S0, S6, 4);              // 2928 handler
     {
-        const bool t = beq(ctx, S1, ZERO);      // 292C no verifier: skip the record
-        nop(ctx);                               // 2930
+        const bool t = beq<kLoadWalk>(ctx, S1, ZERO); // 292C no verifier: skip the record
+        nop<kLoadWalk>(ctx);                    // 2930
         PSX_BRANCH_AT(t, BFC20928, 0x2954u, 0x2934u);
     }
 PSX_LABEL(BFC20908):
     PSX_KERNEL_BLOCK(0x2934u, 2);
     {
-        const u32 t = jalr(ctx, 0x2934u, RA, S1);  // 2934 the verifier
-        nop(ctx);                                  // 2938
+        const u32 t = jalr<kLoadWalk>(ctx, 0x2934u, RA, S1); // 2934 the verifier
+        nop<kLoadWalk>(ctx);                       // 2938
         PSX_CALL(t);
     }
 PSX_LABEL(BFC20910):
@@ -234,9 +234,9 @@ PSX_LABEL(BFC20920):
 PSX_LABEL(BFC20928):
     PSX_KERNEL_BLOCK(0x2954u, 4);
     lw(ctx, S6, S6, 0);                         // 2954 next record
-    nop(ctx);                                   // 2958
+    nop<kLoadWalk>(ctx);                        // 2958
     {
-        const bool t = bne(ctx, S6, ZERO);      // 295C
+        const bool t = bne<kLoadWalk>(ctx, S6, ZERO); // 295C
         nop(ctx);                               // 2960
         PSX_BRANCH_AT(t, BFC208F8, 0x2924u, 0x2964u);
     }
@@ -272,7 +272,7 @@ PSX_LABEL(BFC20944):
     lw(ctx, RA, A0, 0x00);
     lw(ctx, SP, A0, 0x04);
     lw(ctx, FP, A0, 0x08);
-    for (u32 r = S0; r <= S7; ++r) lw(ctx, r, A0, (s32)(0x0C + 4 * (r - S0)));
+    for (u32 r = S0; r <= S7; ++r) lw<kLoadWalk>(ctx, r, A0, (s32)(0x0C + 4 * (r - S0)));
     lw(ctx, GP, A0, 0x2C);                      // 29BC
     const u32 t = jr(ctx, RA);                  // 29C0
     move(ctx, V0, A1);                          // 29C4
@@ -286,30 +286,30 @@ PSX_BIOS_ROUTINE(000029CC, 0xB4) {
     PSX_KERNEL_BLOCK(0x29CCu, 45);
     addiu(ctx, K1, ZERO, 0x100);                // 29CC
     lw(ctx, K1, K1, 8);
-    nop(ctx);
-    lw(ctx, K1, K1, 0);                         // the current ThreadControlBlock
-    nop(ctx);
-    lw(ctx, V0, K1, 0x90);                      // saved lo
+    nop<kLoadWalk>(ctx);
+    lw<kLoadWalk>(ctx, K1, K1, 0);              // the current ThreadControlBlock
+    nop<kLoadWalk>(ctx);
+    lw<kLoadWalk>(ctx, V0, K1, 0x90);           // saved lo
     addi(ctx, 0x29E4u, K1, K1, 8);
-    mtlo(ctx, V0);
-    lw(ctx, V1, K1, 0x84);                      // saved hi
-    lw(ctx, K0, K1, 0x80);                      // the return address
-    mthi(ctx, V1);
-    lw(ctx, A1, K1, 0x8C);                      // saved SR
-    lw(ctx, AT, K1, 0x04);
+    mtlo<kLoadWalk>(ctx, V0);
+    lw<kLoadWalk>(ctx, V1, K1, 0x84);           // saved hi
+    lw<kLoadWalk>(ctx, K0, K1, 0x80);           // the return address
+    mthi<kLoadWalk>(ctx, V1);
+    lw<kLoadWalk>(ctx, A1, K1, 0x8C);           // saved SR
+    lw<kLoadWalk>(ctx, AT, K1, 0x04);
     mtc0(ctx, A1, kSr);
-    lw(ctx, V0, K1, 0x08);
-    lw(ctx, V1, K1, 0x0C);
-    for (u32 r = A0; r <= A3; ++r) lw(ctx, r, K1, (s32)(0x10 + 4 * (r - A0)));
-    for (u32 r = T0; r <= T7; ++r) lw(ctx, r, K1, (s32)(0x20 + 4 * (r - T0)));
-    for (u32 r = S0; r <= S7; ++r) lw(ctx, r, K1, (s32)(0x40 + 4 * (r - S0)));
-    lw(ctx, T8, K1, 0x60);
-    lw(ctx, T9, K1, 0x64);
-    lw(ctx, GP, K1, 0x70);
-    lw(ctx, SP, K1, 0x74);
-    lw(ctx, FP, K1, 0x78);
-    lw(ctx, RA, K1, 0x7C);
-    lw(ctx, K1, K1, 0x6C);                      // k1 last
+    lw<kLoadWalk>(ctx, V0, K1, 0x08);
+    lw<kLoadWalk>(ctx, V1, K1, 0x0C);
+    for (u32 r = A0; r <= A3; ++r) lw<kLoadWalk>(ctx, r, K1, (s32)(0x10 + 4 * (r - A0)));
+    for (u32 r = T0; r <= T7; ++r) lw<kLoadWalk>(ctx, r, K1, (s32)(0x20 + 4 * (r - T0)));
+    for (u32 r = S0; r <= S7; ++r) lw<kLoadWalk>(ctx, r, K1, (s32)(0x40 + 4 * (r - S0)));
+    lw<kLoadWalk>(ctx, T8, K1, 0x60);
+    lw<kLoadWalk>(ctx, T9, K1, 0x64);
+    lw<kLoadWalk>(ctx, GP, K1, 0x70);
+    lw<kLoadWalk>(ctx, SP, K1, 0x74);
+    lw<kLoadWalk>(ctx, FP, K1, 0x78);
+    lw<kLoadWalk>(ctx, RA, K1, 0x7C);
+    lw<kLoadWalk>(ctx, K1, K1, 0x6C);           // k1 last
     const u32 t = jr(ctx, K0);                  // 2A78
     rfe(ctx);                                   // 2A7C (delay slot)
     PSX_JUMP_TO(t);

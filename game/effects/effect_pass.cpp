@@ -1038,8 +1038,10 @@ PSX_GAME_ROUTINE(80027168, 0x34) {
 }
 
 // The shared body over the whole routine, entered at the kind handlers and
-// the next-slot ending; it does not count itself in the nesting depth (its
-// stubs record their address).
+// the next-slot ending (its stubs record their address). Like every other
+// body it counts itself in the nesting depth and leaves through leave(), so
+// that its charges are the kit's plain additions to the batch, as in the
+// section functions that carry the same stream.
 PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
     PSX_GAME_ALIAS_ENTRY(80024BCC);
     PSX_GAME_ALIAS_ENTRY(80024E1C);
@@ -1052,8 +1054,7 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
     PSX_GAME_ALIAS_ENTRY(80026D24);
     PSX_GAME_ALIAS_ENTRY(80027134);
     u32 at = 0;
-    const u32 resume = ctx->pc;
-    ctx->pc = 0;
+    const u32 resume = ::psx_kit::enter_body(ctx);
     switch (resume) {
         PSX_RESUME_AT(80024A14);
         PSX_RESUME_AT(80024A24);
@@ -1406,10 +1407,11 @@ PSX_GAME_ALIAS_BODY(8002497C, 8002497C, 0x2820) {
                 at = entry;
                 break;
             default:
-                return;
+                PSX_LEAVE();
         }
     }
     pass_run(ctx, at, true, 0x80024A14u, 0x8002719Cu);
+    PSX_LEAVE();
 }
 
 // The reset is an ordinary routine: its resume points jump to its labels.
