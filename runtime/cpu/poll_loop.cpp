@@ -62,8 +62,8 @@ void record(const CPUState* ctx, PsxPollLoop* loop, bool hits) {
     loop->load_pending = ctx->load_pending;
     loop->load_latency = ctx->load_latency;
     loop->cycle = guest_now();
-    loop->fast_checks = g_psx_irq_quick.fast_checks;
-    loop->maintenance = g_psx_irq_quick.maintenance;
+    loop->fast_checks = psx_irq_quick_fast_checks();
+    loop->maintenance = psx_irq_quick_maintenance();
     loop->stores = g_guest_store_count;
     loop->fetch_hits = hits ? 1 : 0;
     loop->seen = 1;
@@ -73,8 +73,8 @@ void record(const CPUState* ctx, PsxPollLoop* loop, bool hits) {
 // the declared polls and stores and the scoreboard back where it was.
 bool one_iteration(const CPUState* ctx, const PsxPollLoop* loop, const PsxPollLoopShape& shape) {
     return loop->seen && loop->fetch_hits && guest_now() > loop->cycle && guest_now() - loop->cycle <= 0xFFFFu &&
-           g_psx_irq_quick.fast_checks - loop->fast_checks == shape.polls &&
-           g_psx_irq_quick.maintenance - loop->maintenance == shape.polls &&
+           psx_irq_quick_fast_checks() - loop->fast_checks == shape.polls &&
+           psx_irq_quick_maintenance() - loop->maintenance == shape.polls &&
            g_guest_store_count - loop->stores == shape.stores &&
            std::memcmp(loop->stall, ctx->stall, sizeof loop->stall) == 0 && loop->stall_cur == ctx->stall_cur &&
            loop->load_prev == ctx->load_prev && loop->load_pending == ctx->load_pending &&
@@ -100,8 +100,8 @@ bool turn_tags(const PsxPollTurnsShape& shape, u32* out) {
 void record_turn(const CPUState* ctx, PsxPollTurns* t, const PsxPollTurnsShape& shape) {
     t->cycle = guest_now();
     t->synced = psx_devices_synced_cycle();
-    t->fast_checks = g_psx_irq_quick.fast_checks;
-    t->maintenance = g_psx_irq_quick.maintenance;
+    t->fast_checks = psx_irq_quick_fast_checks();
+    t->maintenance = psx_irq_quick_maintenance();
     t->stores = g_guest_store_count;
     t->mmio = g_mmio_access_count;
     t->hits = g_dispatch_static_hits;
@@ -126,8 +126,8 @@ bool one_turn(const CPUState* ctx, const PsxPollTurns* t, const PsxPollTurnsShap
     if (!t->seen || !t->tags_kept || now <= t->cycle || now - t->cycle > 0xFFFFu || synced <= t->cycle ||
         synced > now)
         return false;
-    if (g_psx_irq_quick.fast_checks - t->fast_checks != shape.polls ||
-        g_psx_irq_quick.maintenance - t->maintenance != shape.polls ||
+    if (psx_irq_quick_fast_checks() - t->fast_checks != shape.polls ||
+        psx_irq_quick_maintenance() - t->maintenance != shape.polls ||
         g_guest_store_count - t->stores != shape.stores || g_mmio_access_count - t->mmio != shape.mmio ||
         g_dispatch_static_hits - t->hits != shape.dispatches || g_disp_tail_seq - t->dispatches != shape.dispatches ||
         g_debug_last_store_pc != shape.store_pc)

@@ -643,10 +643,9 @@ PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
         if (__builtin_expect(((u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | (u32)g_ls_suppress_record |
                               (i_stat & i_mask) | (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) == 0,
                              1)) {
-            const u32 m = q.maintenance + 1;
-            if (__builtin_expect((m & 0x3FFFu) != 0, 1)) {  // else the host poll is due: the full check
-                q.maintenance = m;
-                ++q.fast_checks;
+            u32 left;  // none left: the host poll is due, the full check
+            if (__builtin_expect(!__builtin_sub_overflow(q.left, 1u, &left), 1)) {
+                q.left = left;
                 return;
             }
         }
@@ -663,8 +662,10 @@ PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
 }
 
 // A commit that may take the counter's slow path or reach the deadline (the
-// commit of psx_cyc_batch_flush from its test on), then the poll.
-__attribute__((noinline)) void block_end_commit(CPUState* ctx, u32 next, u32 b) {
+// commit of psx_cyc_batch_flush from its test on), then the poll. The batch is
+// read here again, so that the caller's usual path keeps no copy of it.
+__attribute__((noinline)) void block_end_commit(CPUState* ctx, u32 next) {
+    const u32 b = g_psx_cyc_batch;
     g_psx_cyc_batch = 0;
     g_psx_cyc_batch_limit = 0;
     const u64 now = psx_cycle_count + b;
@@ -690,7 +691,7 @@ void block_end(CPUState* ctx, u32 next) {
     if (b != 0) {
         const u64 now = psx_cycle_count + b;
         if (__builtin_expect(now >= psx_next_service_cycle || (g_ls_replay_active | g_event_step_conservative) != 0, 0))
-            return block_end_commit(ctx, next, b);
+            return block_end_commit(ctx, next);
         g_psx_cyc_batch = 0;
         g_psx_cyc_batch_limit = 0;
         psx_cycle_count = now;

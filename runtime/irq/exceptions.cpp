@@ -54,7 +54,6 @@ u8& in_exception = g_psx_irq_quick.f.in_exception;
 int exception_nest_depth = 0;
 u64 post_exception_cooldown_until = 0;
 u64 total_checks = 0;
-u32& s_fast_maintenance = g_psx_irq_quick.maintenance;
 u32 dispatch_count = 0;
 jmp_buf exception_jmpbuf;
 PlatformFiber* g_exception_owner_fiber = nullptr;
@@ -124,8 +123,7 @@ u32 check_address() { return g_dirty_safe_resume_pc ? g_dirty_safe_resume_pc : s
 }
 
 inline void fast_check(CPUState* ctx) {
-    ++g_psx_irq_quick.fast_checks;
-    if ((++s_fast_maintenance & 0x3FFFu) == 0) fast_check_maintenance(ctx);
+    if (psx_irq_quick_count_fast_check()) fast_check_maintenance(ctx);
 }
 
 // An evaluating check: where and when, counted; returns the check address.
@@ -682,7 +680,7 @@ u32 psx_compiled_irq_resume_pc(void) { return s_compiled_interrupt_resume_pc; }
 u32 psx_last_irq_check_pc(void) { return s_last_interrupt_check_pc; }
 u64 psx_last_irq_check_cycle(void) { return s_last_interrupt_check_cycle; }
 u64 psx_interrupt_total_checks(void) { return total_checks; }
-u32 psx_interrupt_fast_maintenance(void) { return s_fast_maintenance; }
+u32 psx_interrupt_fast_maintenance(void) { return psx_irq_quick_maintenance(); }
 u64 psx_exception_setjmp_epoch(void) { return g_exc_setjmp_epoch; }
 int psx_get_in_exception(void) { return in_exception; }
 
@@ -764,7 +762,7 @@ void psx_snapshot_host_call_reset(void) { s_snapshot_host_call_depth = 0; }
 void psx_irq_get_stats(PsxIrqStats* out) {
     if (!out) return;
     *out = s_stats;
-    out->fast_checks = g_psx_irq_quick.fast_checks;
+    out->fast_checks = psx_irq_quick_fast_checks();
 }
 
 void psx_irq_dispatch_count_reset(void) { dispatch_count = 0; }
@@ -818,13 +816,13 @@ void psx_exceptions_reset(int full) {
     g_pending_exception_longjmp = 0;
     g_psx_irq_after_gte = 0;
     s_poll_after_gte = 0;
-    s_fast_maintenance = 0;
+    psx_irq_quick_set_maintenance(0);
     g_dirty_safe_resume_pc = 0;
     if (full) {
         g_psx_dispatch_depth = 0;
         total_checks = 0;
         s_stats = PsxIrqStats{};
-        g_psx_irq_quick.fast_checks = 0;
+        psx_irq_quick_set_fast_checks(0);
     } else {
         g_ls_suppress_record = 0;
     }

@@ -85,10 +85,45 @@ struct PsxIrqQuickPoll {
         } f;
         u32 word;  // kPsxIrqQuickReady exactly when the inline answer may stand
     };
-    u32 maintenance;   // fast checks so far (a host poll at each multiple of 16384)
-    u64 fast_checks;   // the fast-check count of psx_irq_get_stats
+    // The fast-check counters as one: `left` counts down the quick polls
+    // still open before the host poll's turn (the maintenance count's next
+    // multiple of 16384), the two counts are their values at the turn's
+    // start plus the polls taken since (psx_irq_quick_maintenance,
+    // psx_irq_quick_fast_checks).
+    u32 left = 0x3FFFu;
+    u32 maintenance_base = 0;  // the maintenance count with left at 0x3FFF
+    u64 fast_checks_base = 0;  // the fast-check count of psx_irq_get_stats with left at 0x3FFF
 };
 extern PsxIrqQuickPoll g_psx_irq_quick;
+// Fast checks so far (a host poll at each multiple of 16384) and the fast-check
+// count of psx_irq_get_stats, and their setters (each keeps the other count).
+static inline u32 psx_irq_quick_maintenance(void) {
+    return g_psx_irq_quick.maintenance_base + (0x3FFFu - g_psx_irq_quick.left);
+}
+static inline u64 psx_irq_quick_fast_checks(void) {
+    return g_psx_irq_quick.fast_checks_base + (0x3FFFu - g_psx_irq_quick.left);
+}
+static inline void psx_irq_quick_set_maintenance(u32 v) {
+    const u64 checks = psx_irq_quick_fast_checks();
+    g_psx_irq_quick.left = 0x3FFFu - (v & 0x3FFFu);
+    g_psx_irq_quick.maintenance_base = v & ~0x3FFFu;
+    g_psx_irq_quick.fast_checks_base = checks - (v & 0x3FFFu);
+}
+static inline void psx_irq_quick_set_fast_checks(u64 n) {
+    g_psx_irq_quick.fast_checks_base = n - (0x3FFFu - g_psx_irq_quick.left);
+}
+// One fast check: both counts up by one; true when the host poll's turn came.
+static inline bool psx_irq_quick_count_fast_check(void) {
+    PsxIrqQuickPoll& q = g_psx_irq_quick;
+    if (__builtin_expect(q.left != 0, 1)) {
+        --q.left;
+        return false;
+    }
+    q.left = 0x3FFFu;
+    q.maintenance_base += 0x4000u;
+    q.fast_checks_base += 0x4000u;
+    return true;
+}
 constexpr u32 kPsxIrqQuickLinked = 3u;
 constexpr u32 kPsxIrqQuickReady = kPsxIrqQuickLinked << 16;  // little-endian: linked in the third byte
 // The word while a handler runs with nothing else set (no deferred switch).
@@ -133,22 +168,20 @@ __attribute__((always_inline)) static inline int psx_irq_quick_poll(CPUState* ct
                               (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) != 0,
                          0))
         return g_psx_cyc_batch == 0 && psx_irq_quick_handler_answer_stands(ctx, w);
-    const u32 m = q.maintenance + 1;
-    if (__builtin_expect((m & 0x3FFFu) == 0, 0)) return 0;  // the host poll is due: the full path
-    q.maintenance = m;
-    ++q.fast_checks;
+    u32 left;  // none left: the host poll is due, the full path
+    if (__builtin_expect(__builtin_sub_overflow(q.left, 1u, &left), 0)) return 0;
+    q.left = left;
     return 1;
 }
 
 // Quick polls that can still be taken before the next host poll is due.
 static inline u32 psx_irq_quick_polls_before_host_poll(void) {
-    return 0x3FFFu - (g_psx_irq_quick.maintenance & 0x3FFFu);
+    return g_psx_irq_quick.left;
 }
 // The effect of n quick polls at once (n within the room above, the record
 // suppression already 0).
 static inline void psx_irq_quick_polls_taken(u32 n) {
-    g_psx_irq_quick.maintenance += n;
-    g_psx_irq_quick.fast_checks += n;
+    g_psx_irq_quick.left -= n;
 }
 // psx_check_interrupts_at with the usual answer inline.
 // True when the usual answer stood (no check was made).

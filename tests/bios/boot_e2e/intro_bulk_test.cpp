@@ -69,7 +69,7 @@ void note_machine() {
                   "machine %08X %08X %08X %08X %08X %llu %llu %u %llu %llu %llu %llu %08X %llu %llu %u %llu %08X\n",
                   netplay_core_digest(debug_cpu_ptr), netplay_cdrom_digest(), netplay_spu_digest(),
                   netplay_dma_digest(), netplay_av_digest(), (unsigned long long)psx_get_cycle_count(),
-                  (unsigned long long)g_psx_irq_quick.fast_checks, g_psx_irq_quick.maintenance,
+                  (unsigned long long)psx_irq_quick_fast_checks(), psx_irq_quick_maintenance(),
                   (unsigned long long)g_guest_store_count, (unsigned long long)g_mmio_access_count,
                   (unsigned long long)g_dispatch_static_hits, (unsigned long long)g_disp_tail_seq, ring_digest(),
                   (unsigned long long)psx_devices_synced_cycle(), (unsigned long long)psx_next_service_cycle,

@@ -287,8 +287,8 @@ extern "C" void __wrap_psx_fatal_halt(const char* message) {
 void note_machine() {
     char line[128];
     std::snprintf(line, sizeof line, "machine %08X %llu %llu %u %llu\n", netplay_core_digest(debug_cpu_ptr),
-                  (unsigned long long)psx_get_cycle_count(), (unsigned long long)g_psx_irq_quick.fast_checks,
-                  g_psx_irq_quick.maintenance, (unsigned long long)g_guest_store_count);
+                  (unsigned long long)psx_get_cycle_count(), (unsigned long long)psx_irq_quick_fast_checks(),
+                  psx_irq_quick_maintenance(), (unsigned long long)g_guest_store_count);
     g_log << line;
 }
 

@@ -57,8 +57,8 @@ std::string note_blank(unsigned blank) {
                   "maintenance %u stores %llu mmio %llu deliveries %llu events %llu events_digest %08X",
                   blank, netplay_core_digest(debug_cpu_ptr), netplay_cdrom_digest(), netplay_spu_digest(),
                   netplay_dma_digest(), netplay_sio_digest(), netplay_av_digest(),
-                  (unsigned long long)psx_get_cycle_count(), (unsigned long long)g_psx_irq_quick.fast_checks,
-                  g_psx_irq_quick.maintenance, (unsigned long long)g_guest_store_count,
+                  (unsigned long long)psx_get_cycle_count(), (unsigned long long)psx_irq_quick_fast_checks(),
+                  psx_irq_quick_maintenance(), (unsigned long long)g_guest_store_count,
                   (unsigned long long)g_mmio_access_count, (unsigned long long)irq.deliveries,
                   (unsigned long long)events, events_digest);
     return line;

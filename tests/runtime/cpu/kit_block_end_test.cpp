@@ -6,6 +6,7 @@
 // records and guest state after it. The dispatcher's poll is compared with the
 // full check the same way, and a real translated function's run with the
 // inline answers with its run with them switched off.
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "runtime/cpu/translated_kit.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/irq/interrupts.h"
+#include "runtime/irq/interrupts_internal.h"
 #include "runtime/memory/memory.h"
 #include "runtime/memory/memory_test_env.h"
 #include "trace/control.h"
@@ -164,7 +166,7 @@ protected:
         g_ls_suppress_record = c.suppress;
         g_psx_irq_quick.f.in_exception = c.in_handler;
         g_psx_irq_quick.f.defer_switch_pending = c.switch_deferred;
-        g_psx_irq_quick.maintenance = 0x4000u - c.polls_to_host_poll;
+        psx_irq_quick_set_maintenance(0x4000u - c.polls_to_host_poll);
         ctx.cop0[PSX_COP0_SR] = c.sr;
         ctx.cop0[PSX_COP0_CAUSE] = c.cause;
         ctx.cop0[PSX_COP0_EPC] = 0;
@@ -182,13 +184,13 @@ protected:
         s.deadline = psx_next_service_cycle;
         s.services = g_psx_device_services + g_psx_device_one_step_services;
         s.kept_syncs = g_psx_device_kept_event_syncs;
-        s.fast_checks = g_psx_irq_quick.fast_checks;
+        s.fast_checks = psx_irq_quick_fast_checks();
         s.total_checks = psx_interrupt_total_checks();
         s.last_check_cycle = psx_last_irq_check_cycle();
         s.host_polls = s_host_polls;
         s.batch = g_psx_cyc_batch;
         s.batch_limit = g_psx_cyc_batch_limit;
-        s.maintenance = g_psx_irq_quick.maintenance;
+        s.maintenance = psx_irq_quick_maintenance();
         s.last_check_pc = psx_last_irq_check_pc();
         s.pc = ctx.pc;
         s.sr = ctx.cop0[PSX_COP0_SR];
@@ -304,6 +306,82 @@ TEST_F(KitBlockEndTest, AStateLoadAtTheHostPollHasTheKitsStateReadAgain) {
         ASSERT_EQ(s_host_polls, polls + 1) << "the host poll ran";
         const u8 left = g_psx_kit_quiet;
         EXPECT_TRUE(left == 0 || left == psx_kit::kPendState) << "kit state " << (int)left;
+    }
+}
+
+
+// The quick polls' two counts are kept as one countdown to the host poll's
+// turn: from starting counts on and off a turn (and the maintenance count near
+// its wrap), polls by the kit's block end, the dispatcher's poll, the full
+// check and runs of polls taken at once move the maintenance count, the
+// fast-check count, the host polls and the room before the next turn as two
+// plain counters would. A reset of the interrupt layer clears the maintenance
+// count (a full one the fast-check count as well) and keeps the other.
+TEST_F(KitBlockEndTest, TheFastCheckCountsMoveAsTwoPlainCounters) {
+    struct Row {
+        const char* what;
+        u32 maintenance;
+        u64 fast_checks;
+    };
+    const Row rows[] = {
+        {"fresh", 0, 0},
+        {"at a turn", 0x4000u, 5},
+        {"one poll before a turn", 0x3FFFu, 0},
+        {"inside a turn", 0x12345u, 1ull << 40},
+        {"near the maintenance count's wrap", 0xFFFFFFF0u, 77},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Case c = kCases[0];
+        c.batch = 0;
+        arrange(c);
+        psx_irq_quick_set_maintenance(r.maintenance);
+        psx_irq_quick_set_fast_checks(r.fast_checks);
+        u32 m = r.maintenance;
+        u64 fc = r.fast_checks, host = s_host_polls;
+        ASSERT_EQ(psx_irq_quick_maintenance(), m) << "set";
+        ASSERT_EQ(psx_irq_quick_fast_checks(), fc) << "set";
+        const auto polled = [&](u32 n) {
+            for (u32 k = 0; k < n; ++k)
+                if ((++m & 0x3FFFu) == 0) ++host;
+            fc += n;
+        };
+        const auto expect_counts = [&](int step, const char* by) {
+            ASSERT_EQ(psx_irq_quick_maintenance(), m) << by << " at step " << step;
+            ASSERT_EQ(psx_irq_quick_fast_checks(), fc) << by << " at step " << step;
+            ASSERT_EQ(s_host_polls, host) << by << " at step " << step;
+            ASSERT_EQ(psx_irq_quick_polls_before_host_poll(), 0x3FFFu - (m & 0x3FFFu)) << by << " at step " << step;
+        };
+        for (int step = 0; step < 40000; ++step) {
+            const char* by = "";
+            switch (step % 4) {
+                case 0: psx_kit::block_end(&ctx, kNext), polled(1), by = "the kit's block end"; break;
+                case 1: psx_poll_interrupts_at(&ctx, kNext), polled(1), by = "the dispatcher's poll"; break;
+                case 2: psx_check_interrupts_at(&ctx, kNext), polled(1), by = "the full check"; break;
+                default: {
+                    const u32 n = std::min(psx_irq_quick_polls_before_host_poll(), 5u);
+                    psx_irq_quick_polls_taken(n);
+                    polled(n);
+                    by = "polls taken at once";
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(expect_counts(step, by));
+        }
+        psx_exceptions_reset(0);
+        m = 0;
+        ASSERT_NO_FATAL_FAILURE(expect_counts(0, "a reset"));
+        for (int step = 0; step < 20000; ++step) {
+            psx_check_interrupts_at(&ctx, kNext);
+            polled(1);
+            ASSERT_NO_FATAL_FAILURE(expect_counts(step, "the full check after a reset"));
+        }
+        psx_exceptions_reset(1);
+        m = 0;
+        fc = 0;
+        ASSERT_NO_FATAL_FAILURE(expect_counts(0, "a full reset"));
+        psx_check_interrupts_at(&ctx, kNext);
+        polled(1);
+        ASSERT_NO_FATAL_FAILURE(expect_counts(0, "the full check after a full reset"));
     }
 }
 

@@ -88,7 +88,7 @@ std::vector<Check> g_checks;
 void note_check(CPUState* ctx, u32 resume) {
     g_checks.push_back({resume, psx_cycle_count, ctx->gpr[A0], ctx->gpr[V0], ctx->gpr[V1], g_debug_last_store_pc,
                         scoreboard(*ctx), g_psx_kit_guest_instructions, g_guest_store_count,
-                        g_psx_irq_quick.fast_checks});
+                        psx_irq_quick_fast_checks()});
 }
 
 struct Outcome {
@@ -142,8 +142,8 @@ protected:
                 for (u32 k = 0; k < 4; ++k) g_psx_icache_tv[((line & 0xFF0u) >> 2) + k] = line + 4 * k;
         g_psx_irq_quick.f.linked = (u8)kPsxIrqQuickLinked;  // the usual answer stands where it may
         g_idle_skip_enabled = 0;
-        g_psx_irq_quick.maintenance = c.polls_to_host != 0 ? 0x3FFFu - c.polls_to_host : 0;
-        g_psx_irq_quick.fast_checks = 0;
+        psx_irq_quick_set_maintenance(c.polls_to_host != 0 ? 0x3FFFu - c.polls_to_host : 0);
+        psx_irq_quick_set_fast_checks(0);
         g_psx_kit_guest_instructions = 0;
         g_guest_store_count = 0;
         g_psx_device_services = 0;
@@ -204,8 +204,8 @@ protected:
         o.instructions = g_psx_kit_guest_instructions;
         o.stores = g_guest_store_count;
         o.store_pc = g_debug_last_store_pc;
-        o.fast_checks = g_psx_irq_quick.fast_checks;
-        o.maintenance = g_psx_irq_quick.maintenance;
+        o.fast_checks = psx_irq_quick_fast_checks();
+        o.maintenance = psx_irq_quick_maintenance();
         o.services = g_psx_device_services;
         o.vblanks = g_vblank_count;
         o.istat = i_stat;

@@ -664,7 +664,7 @@ TEST_F(KitChargeTest, StepsAfterABlockEndsFullCheckChargeLikeThePerInstructionPa
                 ASSERT_NO_FATAL_FAILURE(run(c.load, T0, 0, 0, 4, n++));
             }
             for (int k = 0; k < c.steps; ++k) ASSERT_NO_FATAL_FAILURE(run(kAddiu, T1, T1, 0, 0, n++));
-            g_psx_irq_quick.maintenance = 0x3FFFu;  // the host poll is due: the poll takes the full check
+            psx_irq_quick_set_maintenance(0x3FFFu);  // the host poll is due: the poll takes the full check
             ASSERT_NO_FATAL_FAILURE(run(kBlockEnd, 0, 0, 0, 0, n++));
             EXPECT_NE(state, 0);
             for (u32 k = 0; k < 7; ++k) {
