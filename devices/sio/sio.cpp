@@ -416,6 +416,13 @@ static void ack_pulse() {
 }
 
 void sio_pace_walk(int64_t c) {
+    // The usual walk: neither the shift nor the pulse ends within the c
+    // cycles (nor is one due), so the counters in flight only count down.
+    if (c > 0 && !(sio_shift_active && sio_shift_remaining <= c) && !(sio_pending_ack && sio_ack_remaining <= c)) {
+        if (sio_shift_active) sio_shift_remaining -= static_cast<int32_t>(c);
+        if (sio_pending_ack) sio_ack_remaining -= static_cast<int32_t>(c);
+        return;
+    }
     for (;;) {
         const bool shift_due = sio_shift_active && sio_shift_remaining <= 0;
         const bool ack_due = sio_pending_ack && sio_ack_remaining <= 0;
