@@ -415,7 +415,19 @@ static void ack_pulse() {
     sio_pending_ack_irq_en = 0;
 }
 
+// The usual walk: neither the shift nor the pulse ends within the c cycles
+// (nor is one due), so the counters in flight only count down; false, with
+// nothing done, otherwise.
+static inline bool pace_counts_down(int64_t c) {
+    if (c <= 0 || (sio_shift_active && sio_shift_remaining <= c) || (sio_pending_ack && sio_ack_remaining <= c))
+        return false;
+    if (sio_shift_active) sio_shift_remaining -= static_cast<int32_t>(c);
+    if (sio_pending_ack) sio_ack_remaining -= static_cast<int32_t>(c);
+    return true;
+}
+
 void sio_pace_walk(int64_t c) {
+    if (pace_counts_down(c)) return;
     for (;;) {
         const bool shift_due = sio_shift_active && sio_shift_remaining <= 0;
         const bool ack_due = sio_pending_ack && sio_ack_remaining <= 0;
@@ -452,7 +464,7 @@ void sio_advance(uint32_t cycles) {
     ++s_sio_advance_called;
     if (!g_sio_timing_active) return;
     ++s_sio_advance_with_work;
-    sio_pace_walk(cycles);
+    if (!pace_counts_down(cycles)) sio_pace_walk(cycles);
 }
 
 uint32_t sio_cycles_to_irq(uint32_t imask) {

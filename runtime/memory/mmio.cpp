@@ -394,6 +394,34 @@ inline bool timer_read_quietly(u32 addr, u32& v) {
     return true;
 }
 
+// A halfword read other than a root counter's quiet one: a refused read, or
+// the access with its sync (out of line, so that the quiet read saves no
+// registers).
+__attribute__((noinline)) u32 read16_synced(u32 addr) {
+    if (read_refused(addr, 2)) {
+        g_mmio_read_quiet = 0;
+        return 0;
+    }
+    const Row row = row_of(addr);
+    if ((row == kSio || row == kIrq) && psx_devices_sync_quietly()) {
+        // Access's quiet way for these rows, without its decode of the row's
+        // moves: the serial port's next event asked before and after.
+        const PsxAccessEvents before = psx_devices_access_events(kPsxAccessMovesSio);
+        ++g_mmio_access_count;
+        g_shadow_mmio_hits += g_shadow_mmio_watch;
+        const u32 v = (row == kSio ? device_sio_read(addr) : decode_read16(row, addr)) & 0xFFFFu;
+        debug_server_trace_mmio_read(addr, v, 16);
+        g_mmio_read_quiet = 1;
+        psx_devices_access_end(kPsxAccessMovesSio, before);
+        return v;
+    }
+    const Access access(addr, true);
+    const u32 v = decode_read16(access.row, addr) & 0xFFFFu;
+    debug_server_trace_mmio_read(addr, v, 16);
+    g_mmio_read_quiet = access.quiet;
+    return v;
+}
+
 }  // namespace
 
 extern "C" {
@@ -416,20 +444,12 @@ u32 mmio_read32(u32 addr) {
 }
 
 u32 mmio_read16(u32 addr) {
-    if (read_refused(addr, 2)) {
-        g_mmio_read_quiet = 0;
-        return 0;
-    }
-    if (u32 v; timer_read_quietly(addr, v)) {
+    if (u32 v; !read_refused(addr, 2) && timer_read_quietly(addr, v)) {
         debug_server_trace_mmio_read(addr, v, 16);
         g_mmio_read_quiet = 1;
         return v;
     }
-    const Access access(addr, true);
-    const u32 v = decode_read16(access.row, addr) & 0xFFFFu;
-    debug_server_trace_mmio_read(addr, v, 16);
-    g_mmio_read_quiet = access.quiet;
-    return v;
+    return read16_synced(addr);
 }
 
 u32 mmio_read8(u32 addr) {

@@ -17,6 +17,7 @@
 #include "debug/server/event_ring.h"
 #include "devices/disc/disc_fixtures.h"
 #include "devices/sio/sio.h"
+#include "runtime/memory/mmio.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/timers.h"
 #include "guest_machine.h"
@@ -602,6 +603,9 @@ TEST_F(DeviceSyncGuest, SerialPortAndInterruptReadsWithoutASyncEqualCycleByCycle
         // read) is answered so; -1: either may be (a CD-ROM or DMA's work
         // ends within the run).
         int quiet_reads, quiet_counter_reads;
+        // The polls also read I_STAT's low halfword (the mask set up holds
+        // bits that no device raises, so that its reads are not all zeros).
+        bool half_istat = false;
     };
     const Row kRows[] = {
         // Counter 2 free running has no event: its reads move the capped deadline.
@@ -619,6 +623,7 @@ TEST_F(DeviceSyncGuest, SerialPortAndInterruptReadsWithoutASyncEqualCycleByCycle
           {SW, kSpuChcr, 0x01000201u}},
          -1,
          -1},
+        {"a pad exchange with I_MASK bits set and I_STAT halfword reads", {{SW, kImask, 0x600u}}, 1, 0, true},
     };
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
@@ -638,6 +643,7 @@ TEST_F(DeviceSyncGuest, SerialPortAndInterruptReadsWithoutASyncEqualCycleByCycle
                 if (pause == 9u) a.push_back({LHU, kImask, 0});
                 if (pause == 5u || pause == 70u) a.push_back({LHU, kT2Count, 0});
                 if (pause == 1u) a.push_back({LBU, kSioStat, 0});
+                if (row.half_istat && (pause == 2u || pause == 20u)) a.push_back({LHU, kIstat, 0});
             }
             a.push_back({LBU, kSioData, 0});
             after_byte.push_back(a.size());
@@ -651,11 +657,15 @@ TEST_F(DeviceSyncGuest, SerialPortAndInterruptReadsWithoutASyncEqualCycleByCycle
         std::vector<Event> events, events_reference;
         const u64 quiet0 = g_psx_device_quiet_syncs, timer0 = g_psx_device_quiet_timer_reads;
         const u64 sio0 = g_psx_device_steps[kPsxDevSio];
+        const u64 accesses0 = g_mmio_access_count;
         const std::vector<u32> got = run_case(c, false, &one_step, &lazy, &events);
         const u64 quiet = g_psx_device_quiet_syncs - quiet0, timer = g_psx_device_quiet_timer_reads - timer0;
         const u64 sio_steps = g_psx_device_steps[kPsxDevSio] - sio0;
+        const u64 accesses1 = g_mmio_access_count;
         const std::vector<u32> want = run_case(c, true, &one_step, &lazy, &events_reference);
         EXPECT_EQ(events, events_reference) << "device events (cycle, kind, detail, value, I_STAT)";
+        // Each register access counted once, whichever way its sync went.
+        EXPECT_EQ(accesses1 - accesses0, g_mmio_access_count - accesses1) << "register accesses counted";
         for (size_t i = 0; i < a.size(); ++i)
             EXPECT_EQ(got[i], want[i]) << "access " << i << " at " << std::hex << a[i].address;
         for (size_t i : after_byte) EXPECT_NE(want[i] & kSioLine, 0u) << "no acknowledge at access " << i;
