@@ -676,6 +676,10 @@ __attribute__((noinline)) void block_end_commit(CPUState* ctx, u32 next) {
         psx_cycle_count = now;
     // A service may have left cycles in the batch: the full check commits them.
     if (g_psx_cyc_batch != 0) return block_end_check(ctx, next);
+    // A device sync or service leaves the kit's state 0: it is read again
+    // from the scoreboard here, between two steps, so that the steps after
+    // the block end stay inline.
+    if (g_psx_kit_quiet == 0) g_psx_kit_quiet = state_between_steps(ctx);
     block_end_poll(ctx, next);
 }
 

@@ -309,6 +309,31 @@ TEST_F(KitBlockEndTest, AStateLoadAtTheHostPollHasTheKitsStateReadAgain) {
     }
 }
 
+// A commit that reaches the deadline services the devices, which leaves the
+// kit's state 0; the block end reads it again from the scoreboard, so the
+// state left is the scoreboard's own: clean, or a load's delay.
+TEST_F(KitBlockEndTest, ACommitAtTheDeadlineLeavesTheScoreboardsState) {
+    ASSERT_EQ(psx_load_delay_enabled(), 1);  // the load-delay model on (read once): charges are plain additions
+    const char* const names[] = {"AtTheDeadline", "PastTheDeadline", "DeadlineAtOnce"};
+    for (const char* name : names) {
+        const Case* c = std::find_if(std::begin(kCases), std::end(kCases),
+                                     [&](const Case& k) { return std::strcmp(k.name, name) == 0; });
+        ASSERT_NE(c, std::end(kCases));
+        for (const bool pending : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (pending ? " in a load's delay" : " clean"));
+            arrange(*c);
+            if (pending) {
+                ctx.load_pending = 5;
+                ctx.load_latency = 2;
+                g_psx_kit_quiet = psx_kit::kPendState;
+            }
+            const u64 services = g_psx_device_services + g_psx_device_one_step_services;
+            psx_kit::block_end(&ctx, kNext);
+            ASSERT_GT(g_psx_device_services + g_psx_device_one_step_services, services) << "the devices serviced";
+            EXPECT_EQ(g_psx_kit_quiet, pending ? psx_kit::kPendState : psx_kit::kClean3);
+        }
+    }
+}
 
 // The quick polls' two counts are kept as one countdown to the host poll's
 // turn: from starting counts on and off a turn (and the maintenance count near
