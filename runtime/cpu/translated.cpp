@@ -568,6 +568,9 @@ template <u32 Op>
 __attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
     const u8 state = g_psx_kit_quiet;
     if (__builtin_expect(state == 0, 0)) return load_cold_after_call_out<Op>(c, instr, a);
+    // A register of the register window below KSEG2 (the polls of the serial
+    // port and the root counters) goes to its own way at once.
+    if (a < 0xC0000000u && (a & 0x1FFFFFFFu) - 0x1F801000u < 0x3000u) return device_load<Op>(c, instr, a);
     if (__builtin_expect(short_load<Op>(c, state, instr, a), 1)) return;
     load_cold_rest<Op>(c, instr, a);
 }
