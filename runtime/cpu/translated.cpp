@@ -643,9 +643,7 @@ PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
     if (__builtin_expect(w == kPsxIrqQuickReady, 1)) {
         // The usual answer; a record suppression left takes the full check,
         // which lowers it as the usual answer would.
-        if (__builtin_expect(((u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | (u32)g_ls_suppress_record |
-                              (i_stat & i_mask) | (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) == 0,
-                             1)) {
+        if (__builtin_expect((psx_irq_quick_usual_bars(ctx) | (u32)g_ls_suppress_record) == 0, 1)) {
             u32 left;  // none left: the host poll is due, the full check
             if (__builtin_expect(!__builtin_sub_overflow(q.left, 1u, &left), 1)) {
                 q.left = left;

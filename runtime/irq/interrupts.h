@@ -137,12 +137,18 @@ extern u64 psx_cycle_count;
 extern u32 s_last_interrupt_check_pc;
 extern u64 s_last_interrupt_check_cycle;
 
+// The conditions that bar the usual answer, ORed (0: none holds): idle skip,
+// frozen time, a pending enabled line, an enabled software interrupt. Each
+// poll adds its own (the batch, the record suppression).
+__attribute__((always_inline)) static inline u32 psx_irq_quick_usual_bars(const CPUState* ctx) {
+    return (u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | (i_stat & i_mask) |
+           (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u);
+}
+
 // Whether the usual answer stands for a poll now, apart from the host poll's turn.
 __attribute__((always_inline)) static inline int psx_irq_quick_answer_stands(const CPUState* ctx) {
     if (__builtin_expect(g_psx_irq_quick.word != kPsxIrqQuickReady, 0)) return 0;
-    return __builtin_expect(((u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | g_psx_cyc_batch |
-                             (i_stat & i_mask) | (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) == 0,
-                            1);
+    return __builtin_expect((psx_irq_quick_usual_bars(ctx) | g_psx_cyc_batch) == 0, 1);
 }
 
 // Whether a poll inside a handler takes the handler's short answer (q.word
@@ -162,11 +168,9 @@ __attribute__((always_inline)) static inline int psx_irq_quick_handler_answer_st
 __attribute__((always_inline)) static inline int psx_irq_quick_poll(CPUState* ctx) {
     PsxIrqQuickPoll& q = g_psx_irq_quick;
     const u32 w = q.word;
-    if (__builtin_expect(w != kPsxIrqQuickReady ||
-                             ((u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | (u32)g_ls_suppress_record |
-                              g_psx_cyc_batch | (i_stat & i_mask) |
-                              (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u)) != 0,
-                         0))
+    if (__builtin_expect(
+            w != kPsxIrqQuickReady || (psx_irq_quick_usual_bars(ctx) | (u32)g_ls_suppress_record | g_psx_cyc_batch) != 0,
+            0))
         return g_psx_cyc_batch == 0 && psx_irq_quick_handler_answer_stands(ctx, w);
     u32 left;  // none left: the host poll is due, the full path
     if (__builtin_expect(__builtin_sub_overflow(q.left, 1u, &left), 0)) return 0;

@@ -57,6 +57,12 @@ inline u32 access_moves(Row r, u32 addr, bool read) {
     }
 }
 
+// Every access is counted, and so is a hit of the shadow's watch.
+inline void count_access() {
+    ++g_mmio_access_count;
+    g_shadow_mmio_hits += g_shadow_mmio_watch;
+}
+
 // Steps 2-3 shared by every access. A service may leave the root counters and
 // the VBlank counter behind (their own readers bring them); an access that may
 // move any device's next event brings both first, as its device may read them.
@@ -68,8 +74,7 @@ inline PsxAccessEvents access_prologue(u32 moves) {
         psx_devices_mmio_sync();
         psx_devices_settle();
     }
-    ++g_mmio_access_count;
-    g_shadow_mmio_hits += g_shadow_mmio_watch;
+    count_access();
     return before;
 }
 
@@ -92,8 +97,7 @@ struct Access {
         // step takes only that (no CD-ROM interrupt waits then: no recheck).
         if (is_read && (row == kSio || row == kIrq) && psx_devices_sync_quietly()) {
             before = psx_devices_access_events(moves);
-            ++g_mmio_access_count;
-            g_shadow_mmio_hits += g_shadow_mmio_watch;
+            count_access();
             recheck = false;
             quiet = true;
             return;
@@ -389,8 +393,7 @@ void decode_write8(Row row, u32 addr, u32 value) {
 // psx_devices_read_timer_quietly): the access counted, nothing else done.
 inline bool timer_read_quietly(u32 addr, u32& v) {
     if (addr - 0x1F801100u > 0x2Fu || !psx_devices_read_timer_quietly(addr, &v)) return false;
-    ++g_mmio_access_count;
-    g_shadow_mmio_hits += g_shadow_mmio_watch;
+    count_access();
     return true;
 }
 
@@ -407,8 +410,7 @@ __attribute__((noinline)) u32 read16_synced(u32 addr) {
         // Access's quiet way for these rows, without its decode of the row's
         // moves: the serial port's next event asked before and after.
         const PsxAccessEvents before = psx_devices_access_events(kPsxAccessMovesSio);
-        ++g_mmio_access_count;
-        g_shadow_mmio_hits += g_shadow_mmio_watch;
+        count_access();
         const u32 v = (row == kSio ? device_sio_read(addr) : decode_read16(row, addr)) & 0xFFFFu;
         debug_server_trace_mmio_read(addr, v, 16);
         g_mmio_read_quiet = 1;
