@@ -752,18 +752,23 @@ __attribute__((noinline, cold)) void load_cold_half(CPUState* c, u32 instr, u32 
 __attribute__((noinline, cold)) void load_cold_half_u(CPUState* c, u32 instr, u32 a);
 __attribute__((noinline)) void load_out(CPUState* c, u32 instr, u32 a);
 
-// The RAM word or halfword (zero-extended) at physical address phys, below
-// the RAM's mirrors' end.
+// The little-endian word or halfword (zero-extended) at p.
 template <unsigned Size>
-PSX_KIT_INLINE u32 ram_value(u32 phys) {
+PSX_KIT_INLINE u32 memory_value(const u8* p) {
     if (Size == 4) {
         u32 w;
-        std::memcpy(&w, g_psx_ram + (phys & g_psx_ram_mask), 4);
+        std::memcpy(&w, p, 4);
         return w;
     }
     u16 h;
-    std::memcpy(&h, g_psx_ram + (phys & g_psx_ram_mask), 2);
+    std::memcpy(&h, p, 2);
     return h;
+}
+// The RAM word or halfword at physical address phys, below the RAM's mirrors'
+// end.
+template <unsigned Size>
+PSX_KIT_INLINE u32 ram_value(u32 phys) {
+    return memory_value<Size>(g_psx_ram + (phys & g_psx_ram_mask));
 }
 
 // The clean state's direct load of a RAM word or halfword, with one test
@@ -779,18 +784,6 @@ PSX_KIT_INLINE bool clean_load(CPUState* c, u32 rt, u32 a, u32& v) {
     return true;
 }
 
-// The scratchpad's word or halfword (zero-extended) at offset o.
-template <unsigned Size>
-PSX_KIT_INLINE u32 scratchpad_value(u32 o) {
-    if (Size == 4) {
-        u32 w;
-        std::memcpy(&w, g_psx_scratchpad + o, 4);
-        return w;
-    }
-    u16 h;
-    std::memcpy(&h, g_psx_scratchpad + o, 2);
-    return h;
-}
 
 // The walk form's load (lw<kLoadWalk> ...: a load in the shadow of another
 // in a hot loop, or a hot load from the scratchpad): a RAM or scratchpad word
@@ -808,7 +801,7 @@ PSX_KIT_INLINE bool walk_load(CPUState* c, u32 rt, u32 a, u32& v) {
     }
     const u32 o = psx_scratchpad_offset(a);
     if (o >= PSX_SCRATCHPAD_SIZE || !usual_load_timing(c, g_psx_kit_quiet, false, rt)) return false;
-    v = scratchpad_value<Size>(o);
+    v = memory_value<Size>(g_psx_scratchpad + o);
     return true;
 }
 template <bool Walk, unsigned Size>
