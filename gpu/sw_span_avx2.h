@@ -97,6 +97,26 @@ SWR_AVX2_INLINE __m256i addr8(const Lanes& l, __m256i u, __m256i v, __m256i& shi
     return _mm256_add_epi32(_mm256_add_epi32(row, col), l.base);
 }
 
+// The row part of addr8's addresses for lanes that all have v: the row's
+// address plus the per-draw base, the same sum in another order.
+template <int Depth>
+SWR_AVX2_INLINE __m256i addr8_row(const Lanes& l, int v) {
+    return _mm256_add_epi32(_mm256_slli_epi32(_mm256_and_si256(_mm256_set1_epi32(v), l.and_v), Depth == 2 ? 10 : 11),
+                            l.base);
+}
+
+// addr8 for lanes whose v is the same: row is addr8_row's.
+template <int Depth>
+SWR_AVX2_INLINE __m256i addr8_at_row(const Lanes& l, __m256i u, __m256i row, __m256i& shift) {
+    u = _mm256_and_si256(u, l.and_u);
+    __m256i col = u;
+    if constexpr (Depth == 0) {
+        col = _mm256_srli_epi32(u, 1);
+        shift = _mm256_slli_epi32(_mm256_and_si256(u, _mm256_set1_epi32(1)), 2);
+    }
+    return _mm256_add_epi32(row, col);
+}
+
 // The sixteen CLUT entries of a 4-bit texture as two byte tables, low bytes
 // and high bytes, for lookups in registers.
 struct Clut16 {

@@ -3,6 +3,7 @@
 // it carries; the kinds differ only in how a pixel is coloured.
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "gpu/sw_internal.h"
 #include "gpu/sw_span.h"
@@ -516,6 +517,9 @@ struct LaneAttr {
 struct SpanLanes {
     __m256 width;
     LaneAttr u, v, r, g, b;
+    // For a row whose v does not change along it (FlatV): the row part of
+    // every lane's address (avx2::addr8_row).
+    __m256i row;
 };
 
 SWR_AVX2_INLINE LaneAttr lane_attr(const SpanAttr& a) {
@@ -540,13 +544,18 @@ SWR_AVX2_INLINE __m256 avx2_lerp(__m256 t, const LaneAttr& s) {
     return _mm256_add_ps(s.left, _mm256_mul_ps(t, s.delta));
 }
 
-// The interpolation of eight pixels (see interp4) with AVX2, without perspective.
-template <int Depth, bool Shaded>
+// The interpolation of eight pixels (see interp4) with AVX2, without
+// perspective. FlatV: the row's v difference is zero, so every lane's v is
+// the row's left value (left + t * 0 is left) and its address row is sp.row.
+template <int Depth, bool Shaded, bool FlatV = false>
 SWR_AVX2_INLINE void interp8_avx2(const SpanLanes& sp, const avx2::Lanes& l, __m256 d, __m256i& addr,
                                   __m256i& shift, __m256i& r, __m256i& g, __m256i& b) {
     const __m256 t = _mm256_div_ps(d, sp.width);
-    const __m256 u = avx2_lerp(t, sp.u), v = avx2_lerp(t, sp.v);
-    addr = avx2::addr8<Depth>(l, _mm256_cvttps_epi32(u), _mm256_cvttps_epi32(v), shift);
+    const __m256 u = avx2_lerp(t, sp.u);
+    if constexpr (FlatV)
+        addr = avx2::addr8_at_row<Depth>(l, _mm256_cvttps_epi32(u), sp.row, shift);
+    else
+        addr = avx2::addr8<Depth>(l, _mm256_cvttps_epi32(u), _mm256_cvttps_epi32(avx2_lerp(t, sp.v)), shift);
     if (Shaded) {
         r = _mm256_cvttps_epi32(avx2_lerp(t, sp.r));
         g = _mm256_cvttps_epi32(avx2_lerp(t, sp.g));
@@ -565,12 +574,12 @@ struct Group16 {
 
 // Addresses and, when shaded, colours of the sixteen pixels at d; d moves on
 // to the next group.
-template <int Depth, bool Shaded>
+template <int Depth, bool Shaded, bool FlatV = false>
 SWR_AVX2_INLINE void interp16(const SpanLanes& sp, const avx2::Lanes& l, __m256& d, Group16& gr) {
     __m256i r0, g0, b0, r1, g1, b1;
-    interp8_avx2<Depth, Shaded>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
-    interp8_avx2<Depth, Shaded>(sp, l, _mm256_add_ps(d, _mm256_set1_ps(8.0f)), gr.addr[1], gr.shift[1], r1,
-                                       g1, b1);
+    interp8_avx2<Depth, Shaded, FlatV>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
+    interp8_avx2<Depth, Shaded, FlatV>(sp, l, _mm256_add_ps(d, _mm256_set1_ps(8.0f)), gr.addr[1], gr.shift[1],
+                                       r1, g1, b1);
     if (Shaded) {
         gr.r = avx2::clamp31_16(r0, r1);
         gr.g = avx2::clamp31_16(g0, g1);
@@ -581,10 +590,10 @@ SWR_AVX2_INLINE void interp16(const SpanLanes& sp, const avx2::Lanes& l, __m256&
 
 // interp16 for a last group of at most eight pixels: only lanes 0..7 are
 // interpolated, and lanes 8..15 repeat them (they are not written).
-template <int Depth, bool Shaded>
+template <int Depth, bool Shaded, bool FlatV = false>
 SWR_AVX2_INLINE void interp16_first8(const SpanLanes& sp, const avx2::Lanes& l, __m256& d, Group16& gr) {
     __m256i r0, g0, b0;
-    interp8_avx2<Depth, Shaded>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
+    interp8_avx2<Depth, Shaded, FlatV>(sp, l, d, gr.addr[0], gr.shift[0], r0, g0, b0);
     gr.addr[1] = gr.addr[0];
     gr.shift[1] = gr.shift[0];
     if (Shaded) {
@@ -625,12 +634,41 @@ SWR_AVX2_INLINE __m128i vram_bytes16(const uint8_t* bytes, int32_t* a) {
     return t;
 }
 
+// The CLUT entries of eight 8-bit texels that follow each other in VRAM
+// from p: the index bytes read at fixed offsets.
+SWR_AVX2_INLINE __m128i clut_run8(const uint16_t* clut, const uint8_t* p) {
+    __m128i t = _mm_cvtsi32_si128(clut[p[0]]);
+    t = _mm_insert_epi16(t, (clut[p[1]]), 1);
+    t = _mm_insert_epi16(t, (clut[p[2]]), 2);
+    t = _mm_insert_epi16(t, (clut[p[3]]), 3);
+    t = _mm_insert_epi16(t, (clut[p[4]]), 4);
+    t = _mm_insert_epi16(t, (clut[p[5]]), 5);
+    t = _mm_insert_epi16(t, (clut[p[6]]), 6);
+    t = _mm_insert_epi16(t, (clut[p[7]]), 7);
+    return t;
+}
+
 // Texels of sixteen addressed pixels, read a lane at a time (on the hosts
 // measured, gathers of VRAM words and CLUT entries cost more than the loads
 // they replace); tl.clut holds the CLUT's entries in order, and c16 the same
-// entries for 4-bit texels, whose CLUT is looked up in registers.
-template <int Depth>
+// entries for 4-bit texels, whose CLUT is looked up in registers. With
+// Runs, 8-bit lanes whose index bytes follow each other (lane k at the first
+// lane's address plus k, as in a span drawn one texel per pixel) are read at
+// fixed offsets from the first lane's byte: the same bytes.
+template <int Depth, bool Runs = false>
 SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, const Group16& gr) {
+    if constexpr (Runs && Depth == 1) {
+        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(gr.addr[0]));
+        const __m256i at0 =
+            _mm256_cmpeq_epi32(gr.addr[0], _mm256_add_epi32(first, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m256i at1 =
+            _mm256_cmpeq_epi32(gr.addr[1], _mm256_add_epi32(first, _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15)));
+        if (_mm256_movemask_epi8(_mm256_and_si256(at0, at1)) == -1) {
+            const uint8_t* p = tl.bytes + static_cast<uint32_t>(_mm256_cvtsi256_si32(gr.addr[0]));
+            return _mm256_inserti128_si256(_mm256_castsi128_si256(clut_run8(tl.clut, p)), clut_run8(tl.clut, p + 8),
+                                           1);
+        }
+    }
     alignas(32) int32_t a[16], s[16];
     _mm256_store_si256(reinterpret_cast<__m256i*>(a), gr.addr[0]);
     _mm256_store_si256(reinterpret_cast<__m256i*>(a + 8), gr.addr[1]);
@@ -723,7 +761,13 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         RowInfo r;
         int xb, xe;
         if (!walk_row(walk, y, r, xb, xe)) continue;
-        SpanLanes sp = span_lanes<Shaded>(span_setup<Shaded>(attrs, r));
+        const SpanSetup row_values = span_setup<Shaded>(attrs, r);
+        SpanLanes sp = span_lanes<Shaded>(row_values);
+        // Plain 8-bit draws: the groups of a row whose v does not change along
+        // it are tested for texels that follow each other (measured: other
+        // draws gain nothing from it).
+        const bool runs = Depth == 1 && Plain && row_values.v.delta == 0.0f;
+        if (runs) sp.row = avx2::addr8_row<Depth>(l, static_cast<int>(row_values.v.left));
         // The row's fetches read a copy: lanes changes only between rows.
         const TexLanes tl = lanes;
         uint16_t* row = c.pixels + static_cast<intptr_t>(y) * width;
@@ -765,23 +809,35 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
                 kept = _mm256_and_si256(kept, avx2::write16<Modulate, Plain>(row + x, texels, m, wr, mask_or, wk));
             }
         };
-        for (; x < full_end; x += 16) {
-            // The span's values stay in registers through the loop (left
-            // to itself the compiler reloads them in every group).
-            asm("" : "+x"(sp.width), "+x"(sp.u.left), "+x"(sp.u.delta), "+x"(sp.v.left), "+x"(sp.v.delta));
-            interp16<Depth, Shaded>(sp, l, d, gr);
-            write_group(texels16<Depth>(tl, c16, gr), false);
-        }
-        if (x < end) {
-            if (x + 8 < xe) {
-                interp16<Depth, Shaded>(sp, l, d, gr);
-                write_group(texels16<Depth>(tl, c16, gr), true);
-            } else {
-                interp16_first8<Depth, Shaded>(sp, l, d, gr);
-                write_group(texels16_first8<Depth>(tl, c16, gr), true);
+        // The groups written whole, of a row whose v changes along it, or
+        // (Runs) of a flat row of a plain 8-bit draw.
+        const auto whole_groups = [&](auto texel_runs) __attribute__((target("avx2"), always_inline)) {
+            constexpr bool Runs = decltype(texel_runs)::value;
+            for (; x < full_end; x += 16) {
+                // The span's values stay in registers through the loop (left
+                // to itself the compiler reloads them in every group).
+                if constexpr (Runs)
+                    asm("" : "+x"(sp.width), "+x"(sp.u.left), "+x"(sp.u.delta), "+x"(sp.row));
+                else
+                    asm("" : "+x"(sp.width), "+x"(sp.u.left), "+x"(sp.u.delta), "+x"(sp.v.left), "+x"(sp.v.delta));
+                interp16<Depth, Shaded, Runs>(sp, l, d, gr);
+                write_group(texels16<Depth, Runs>(tl, c16, gr), false);
             }
-            x += 16;
-        }
+            if (x < end) {
+                if (x + 8 < xe) {
+                    interp16<Depth, Shaded, Runs>(sp, l, d, gr);
+                    write_group(texels16<Depth, Runs>(tl, c16, gr), true);
+                } else {
+                    interp16_first8<Depth, Shaded, Runs>(sp, l, d, gr);
+                    write_group(texels16_first8<Depth>(tl, c16, gr), true);
+                }
+                x += 16;
+            }
+        };
+        if (runs)
+            whole_groups(std::true_type{});
+        else
+            whole_groups(std::false_type{});
         // Every group of a span drawn in order, or a last group cut by the
         // row's end: one pixel at a time.
         for (; x < xe; x += 16) {

@@ -180,6 +180,13 @@ protected:
     // give the same pixel words, zero among them.
     bool few_words = false;
 
+    // With texel_runs, the triangles keep one v on every
+    // vertex and move u about one texel per pixel (u of a vertex is its
+    // column plus an offset, now and then one texel off), as floors and walls
+    // drawn a texel per pixel do, so that whole groups of a row read texels
+    // that follow each other in VRAM.
+    bool texel_runs = false;
+
     void fill_vram() {
         static constexpr uint16_t kFew[] = {0x0001, 0x0002, 0x0021, 0x0421, 0x8000, 0x8001, 0x8421, 0x0C63};
         for (int i = 0; i < 1024 * 512; ++i) {
@@ -254,6 +261,15 @@ protected:
                     t.g[i] = rnd(0, 255);
                     t.b[i] = rnd(0, 255);
                     t.q[i] = std::uniform_real_distribution<float>(0.05f, 2.0f)(rng);
+                }
+                if (texel_runs) {
+                    const int v = rnd(0, 255), u0 = rnd(0, 255), x0 = rnd(-40, 400);
+                    for (int i = 0; i < 3; ++i) {
+                        const int dx = rnd(0, 255 - u0);
+                        t.x[i] = x0 + dx;
+                        t.u[i] = std::clamp(u0 + dx + (rnd(0, 5) == 0 ? rnd(-1, 1) : 0), 0, 255);
+                        t.v[i] = v;
+                    }
                 }
                 t.shaded = rnd(0, 1);
                 t.persp = rnd(0, 3) == 0;
