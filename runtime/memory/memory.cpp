@@ -188,34 +188,59 @@ __attribute__((noinline)) void note_parity_write(u32 p, u32 size) {
     parity_trace_note_write(p, size, pc);
 }
 
-// The RAM store hooks in their fixed order, each behind the test of its flag
-// or address range.
-template <u32 Size>
-__attribute__((noinline)) void ram_store_hooked(u32 p, u32 value) {
-    if constexpr (Size == 4) {
-        // Every guard needs a store into 0x0-0xF or the event-record value.
-        if ((p <= 0xFu || value == 0x00002000u) && bios_store_guard_drops(p, value)) return;
-        if (p == 0x79D44u) note_watched_word(p, value);
-    }
-    if (g_parity_trace_armed) note_parity_write(p, Size);
-    if (g_card_data_writes_armed) card_data_writes_check(p, value, Size);
-    if (p <= 0xFFFFu) dirty_ram_mark_kernel_write(p);
-    if (text_guard_covers(p)) text_guard_note_write(p, value, Size);
-    if (overlay_watch_page_watched(p)) overlay_watch_note_write(p, Size);
-    if (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0)) pgxp_invalidate_word(p);
-    store_le<Size>(g_psx_ram + p, value);
-}
-
-// A RAM store that the fast test sent here (a hook may be armed): the hooks,
-// and the kit's cycle state ended unless the text guard's bookkeeping was the
-// only hook (the others may run other code).
+// A RAM store that the fast test sent here (a hook may be armed): the RAM
+// store hooks in their fixed order, each behind the test of its flag or
+// address range; the kit's cycle state ended when a hook other than the text
+// guard's bookkeeping ran (the others may run other code).
 template <u32 Size>
 __attribute__((noinline)) void ram_store_slow(u32 p, u32 value) {
-    bool others = p <= 0xFFFFu || g_parity_trace_armed || g_card_data_writes_armed ||
-                  overlay_watch_page_watched(p) || (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0));
-    if constexpr (Size == 4) others = others || value == 0x00002000u || p == 0x79D44u;
-    ram_store_hooked<Size>(p, value);
+    bool others = false;
+    if constexpr (Size == 4) {
+        // Every guard needs a store into 0x0-0xF or the event-record value.
+        if (p <= 0xFu || value == 0x00002000u) {
+            others = true;
+            if (bios_store_guard_drops(p, value)) {
+                g_psx_kit_quiet = 0;
+                return;
+            }
+        }
+        if (p == 0x79D44u) {
+            others = true;
+            note_watched_word(p, value);
+        }
+    }
+    if (g_parity_trace_armed) {
+        others = true;
+        note_parity_write(p, Size);
+    }
+    if (g_card_data_writes_armed) {
+        others = true;
+        card_data_writes_check(p, value, Size);
+    }
+    if (p <= 0xFFFFu) {
+        others = true;
+        dirty_ram_mark_kernel_write(p);
+    }
+    if (text_guard_covers(p)) text_guard_note_write(p, value, Size);
+    if (overlay_watch_page_watched(p)) {
+        others = true;
+        overlay_watch_note_write(p, Size);
+    }
+    if (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0)) {
+        others = true;
+        pgxp_invalidate_word(p);
+    }
+    store_le<Size>(g_psx_ram + p, value);
     if (others) g_psx_kit_quiet = 0;
+}
+
+// Whether the RAM page of p (an offset inside RAM) has any of the store
+// path's page bits: the kernel area, the watched word and the text window
+// (the hooks' pages), watched pages and pages the interpreter ran code on.
+__attribute__((always_inline)) inline bool store_page_marked(u32 p) {
+    const u32 pg = p >> 12;
+    const u32 pages = overlay_watch_bitmap[pg >> 5] | g_dirty_ram_exec_page_bitmap[pg >> 5] | g_ram_store_hook_pages[pg >> 5];
+    return ((pages >> (pg & 31u)) & 1u) != 0;
 }
 
 // A RAM store. The common one (nothing armed, outside the kernel area and the
@@ -228,9 +253,7 @@ __attribute__((noinline)) void ram_store_slow(u32 p, u32 value) {
 // the slow path, which tests its address exactly).
 template <u32 Size>
 __attribute__((always_inline)) inline void ram_store(u32 p, u32 value) {
-    const u32 pg = p >> 12;
-    const u32 pages = overlay_watch_bitmap[pg >> 5] | g_dirty_ram_exec_page_bitmap[pg >> 5] | g_ram_store_hook_pages[pg >> 5];
-    bool slow = (g_parity_trace_armed | g_card_data_writes_armed | g_pgxp_active) != 0 || ((pages >> (pg & 31u)) & 1u) != 0;
+    bool slow = (g_parity_trace_armed | g_card_data_writes_armed | g_pgxp_active) != 0 || store_page_marked(p);
     if constexpr (Size == 4) slow = slow || value == 0x00002000u;
     if (__builtin_expect(slow, 0)) return ram_store_slow<Size>(p, value);
     store_le<Size>(g_psx_ram + p, value);
@@ -374,6 +397,42 @@ __attribute__((always_inline)) inline void hooked_write(u32 addr, u32 value) {
     raw_write<Size>(addr, value);
 }
 
+// The whole store: every mode, hook and region tested in its order.
+template <u32 Size>
+__attribute__((noinline)) void write_general(u32 addr, u32 value) {
+    hooked_write<Size>(addr, value);
+}
+
+// The accessors' store. With nothing armed (no store mode, no hook flag), the
+// cache not isolated and an address below KSEG2, hooked_write is raw_write and
+// raw_write's region decode is all that is left, with ram_store's flag test
+// already answered: one test of every flag at once, then the region. Anything
+// else takes the whole store.
+template <u32 Size>
+__attribute__((always_inline)) inline void accessor_write(u32 addr, u32 value) {
+    const uintptr_t armed = (uintptr_t)g_overlay_flush_pending_cycles |
+                            (u32)(g_psx_render_pass_active | g_ls_mode | (Size != 1 ? g_ds_recording : 0) |
+                                  g_parity_trace_armed | g_card_data_writes_armed | g_pgxp_active);
+    if (__builtin_expect(armed != 0 || addr >= 0xC0000000u || (*s_sr_ptr & (1u << 16)) != 0, 0))
+        return write_general<Size>(addr, value);
+    ++g_guest_store_count;
+    if (__builtin_expect((addr & 0x1F800000u) == 0, 1)) {
+        // RAM and its mirrors: the addressable mask lies inside the 8 MB region.
+        const u32 p = addr & g_psx_ram_mask;
+        bool slow = store_page_marked(p);
+        if constexpr (Size == 4) slow = slow || value == 0x00002000u;
+        if (__builtin_expect(slow, 0)) return ram_store_slow<Size>(p, value);
+        return store_le<Size>(g_psx_ram + p, value);
+    }
+    const u32 p = addr & 0x1FFFFFFFu, o = p - 0x1F800000u;
+    if (o < PSX_SCRATCHPAD_SIZE) {
+        if (__builtin_expect(g_dma_exec_depth > 0 || g_host_store_depth > 0, 0))
+            return scratchpad_store_invalidating<Size>(p, value);
+        return store_le<Size>(g_psx_scratchpad + o, value);
+    }
+    write_other<Size>(p, value);
+}
+
 }  // namespace
 
 extern "C" {
@@ -387,31 +446,35 @@ void psx_write_byte_raw(u32 addr, u32 value) { raw_write<1>(addr, value & 0xFFu)
 u32 psx_read_word(u32 addr) { return hooked_read<4>(addr); }
 u32 psx_read_half(u32 addr) { return hooked_read<2>(addr); }
 u32 psx_read_byte(u32 addr) { return hooked_read<1>(addr); }
-void psx_write_word(u32 addr, u32 value) { hooked_write<4>(addr, value); }
-void psx_write_half(u32 addr, u32 value) { hooked_write<2>(addr, value & 0xFFFFu); }
-void psx_write_byte(u32 addr, u32 value) { hooked_write<1>(addr, value & 0xFFu); }
+void psx_write_word(u32 addr, u32 value) { accessor_write<4>(addr, value); }
+void psx_write_half(u32 addr, u32 value) { accessor_write<2>(addr, value & 0xFFFFu); }
+void psx_write_byte(u32 addr, u32 value) { accessor_write<1>(addr, value & 0xFFu); }
 
 int psx_ram_word_store_plain(u32 addr) {
-    if (g_overlay_flush_pending_cycles || g_psx_render_pass_active || g_ls_mode || g_ds_recording) return 0;
-    if ((*s_sr_ptr & (1u << 16)) || addr >= 0xC0000000u) return 0;
-    u32 p = addr & 0x1FFFFFFFu;
-    if (p >= 0x800000u) return 0;
-    p &= g_psx_ram_mask;
+    // The accessor's own first tests: a store mode on, the cache isolated,
+    // KSEG2 or anything but RAM.
+    const uintptr_t modes =
+        (uintptr_t)g_overlay_flush_pending_cycles | (u32)(g_psx_render_pass_active | g_ls_mode | g_ds_recording);
+    if (modes != 0 || (*s_sr_ptr & (1u << 16)) != 0 || addr >= 0xC0000000u || (addr & 0x1F800000u) != 0) return 0;
+    const u32 p = addr & g_psx_ram_mask;
+    // A page with none of the store path's page bits (kernel area, watched
+    // word, text window, watched and run pages) meets none of the address
+    // tests below: with no hook flag up, the answer is 1 at once.
+    if ((g_parity_trace_armed | g_card_data_writes_armed | g_pgxp_active) == 0 && !store_page_marked(p)) return 1;
     return !(p <= 0xFFFFu || p == 0x79D44u || g_parity_trace_armed || g_card_data_writes_armed ||
              text_guard_covers(p) || overlay_watch_page_watched(p) ||
              (g_pgxp_active && (g_dma_exec_depth > 0 || g_host_store_depth > 0)));
 }
 
-// The tests of hooked_write, raw_write and ram_store above, for every store to
-// the page of addr (translated_block.h): they must change together.
+// The tests of accessor_write (and of the whole path's hooked_write, raw_write
+// and ram_store) above, for every store to the page of addr
+// (translated_block.h): they must change together.
 int psx_ram_page_stores_plain(u32 addr) {
     if (g_overlay_flush_pending_cycles || g_psx_render_pass_active || g_ls_mode || g_ds_recording) return 0;
     if ((*s_sr_ptr & (1u << 16)) || addr >= 0xC0000000u) return 0;
     const u32 p = addr & 0x1FFFFFFFu;
     if (p >= 0x800000u || (g_parity_trace_armed | g_card_data_writes_armed | g_pgxp_active) != 0) return 0;
-    const u32 pg = (p & g_psx_ram_mask) >> 12;
-    const u32 pages = overlay_watch_bitmap[pg >> 5] | g_dirty_ram_exec_page_bitmap[pg >> 5] | g_ram_store_hook_pages[pg >> 5];
-    return ((pages >> (pg & 31u)) & 1u) == 0;
+    return !store_page_marked(p & g_psx_ram_mask);
 }
 
 void psx_ram_word_store_run(u32 addr, u32 last, u32 count) {
