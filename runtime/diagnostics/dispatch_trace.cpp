@@ -98,8 +98,25 @@ u32 pcb_word() {
 }
 
 inline void disp_tail_record(u64 now, u32 target, u32 ra, u32 sp) {
-    g_disp_tail[g_disp_tail_seq % PSX_DISP_TAIL_SIZE] = {now, target, ra, sp};
-    ++g_disp_tail_seq;
+    // One store per word: the empty asm keeps the compiler from packing the
+    // target and the return address into a vector register first.
+    const u64 seq = g_disp_tail_seq;
+    PsxDispTail& r = g_disp_tail[seq % PSX_DISP_TAIL_SIZE];
+    asm("" : "+r"(target), "+r"(ra));
+    r.cycle = now;
+    r.target = target;
+    r.r31 = ra;
+    r.r29 = sp;
+    g_disp_tail_seq = seq + 1;
+}
+
+// Whether the mod runtime's hook is asked at a dispatch of target: the full
+// path's own test, with the published "writes done" answer read before the
+// stand-in bit (the bit decides only while that answer is not the usual one).
+inline bool mod_hook_asked(u32 target) {
+    const PsxModEntryFlags& f = g_psx_mod_entry_flags;
+    if (f.initialized != nullptr && *f.writes_done) return false;
+    return !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target);
 }
 
 // Whether a dispatch to target with the stack at sp takes more than the
@@ -110,12 +127,11 @@ inline void disp_tail_record(u64 now, u32 target, u32 ra, u32 sp) {
 // above the low 16 of sp ^ the domain's, a new bail a bit of the two counts'
 // difference.
 inline bool takes_full_path(u32 target, u32 sp) {
-    const bool mod_hook =
-        !(g_dispatch_hook_standins & PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH) && psx_mod_entry_hook_pending(target);
     const u64 bail = g_psx_bail_flattened ^ s_last_bail_flattened;
     const u32 any = ((sp ^ s_spdom_prev_sp) >> 16) | (psx_dispatch_armed() & PSX_DISPATCH_ARM_TEXT_XLATE) |
-                    (u32)g_parity_trace_armed | g_insn_freeze_addr | s_full_static | (u32)bail | (u32)(bail >> 32);
-    return mod_hook | (any != 0) | ((target & 0x1FFFFFC0u) == 0);
+                    (u32)g_parity_trace_armed | g_insn_freeze_addr | s_full_static | (u32)(bail != 0) |
+                    (u32)((target & 0x1FFFFFC0u) == 0);
+    return any != 0 || mod_hook_asked(target);
 }
 
 // Every step of fntrace_record in order, for a dispatch that takes more than

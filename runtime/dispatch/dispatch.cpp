@@ -105,7 +105,9 @@ bool decode_call_vector(CPUState* ctx, u32 a, u32 e) {
 // kernel RAM keys and for the ROM keys, 0 where no record is. Built at the
 // first lookup; it stands only for a table whose keys are ascending words
 // inside the two ranges (it then answers as the search does), otherwise every
-// lookup searches.
+// lookup searches. The build is not marked cold: a cold call would move into the
+// dispatcher's cold section, and a profile then names the whole dispatcher
+// after that section (its first run jumps there and back).
 constexpr u32 kKernelKeyLo = 0x500u, kKernelKeyEnd = 0x4BA0u;
 constexpr u32 kRomKeyLo = 0x1FC00000u, kRomKeySize = 0x80000u;
 struct BiosIndex {
@@ -115,7 +117,7 @@ struct BiosIndex {
 BiosIndex s_bios_index;
 int s_bios_index_state = 0;  // 0 not built, 1 usable, -1 the table cannot be indexed
 
-[[gnu::noinline, gnu::cold]] int build_bios_index() {
+[[gnu::noinline]] int build_bios_index() {
     const u32 count = g_psx_translation_sets.bios_record_count;
     const PsxBiosDispatchRecord* const table = g_psx_translation_sets.bios_records;
     bool ok = count < 0xFFFFu;
@@ -208,30 +210,37 @@ void dispatch_from_tables(CPUState* ctx, u32 a, u32 e, u32 ret) {
 // Rows whose code ranges passed the range test with every page clean, under
 // the code-status stamp of that moment: while the stamp is unchanged the test
 // would pass them the same way, so it is not repeated (a changed stamp drops
-// every entry at once by a new epoch). Direct-mapped by row number; an entry
-// is the epoch of its store over the row number + 1, so that one compare
-// finds it. Only rows with code ranges are stored (a row without any does not
-// pass the range test).
-inline u64 row_memo_key(u32 epoch, u32 row) { return (u64)epoch << 32 | (row + 1); }
-u64 s_row_memo[4096];
+// every entry at once by a new epoch). One entry per row of the registered
+// set: the epoch of the row's store, so that one compare finds it. The
+// current epoch is 0 while no entry stands and at most kNoRowMemo - 1; an entry
+// that was never stored holds kNoRowMemo, which no epoch equals. Only rows with
+// code ranges are stored (a row without any does not pass the range test).
+constexpr u32 kNoRowMemo = 0xFFFFFFFFu;
+u32* s_row_memo = nullptr;  // game_row_count entries
 DirtyRamStatusStamp s_row_memo_stamp;
-u32 s_row_memo_epoch = 0;  // 0: no entry stands (no key of epoch 0 is stored)
+u32 s_row_memo_epoch = 0;
 
 inline bool row_memo_hit(u32 row) {
-    return s_row_memo[row & 4095u] == row_memo_key(s_row_memo_epoch, row) &&
+    return s_row_memo[row] == s_row_memo_epoch &&
            dirty_ram_status_stamp_equal(s_row_memo_stamp, dirty_ram_status_stamp());
+}
+
+// Every entry back to "never stored", with no epoch current.
+void row_memo_forget() {
+    for (u32 i = 0; i < g_psx_translation_sets.game_row_count; ++i) s_row_memo[i] = kNoRowMemo;
+    s_row_memo_epoch = 0;
 }
 
 [[gnu::noinline]] void row_memo_store(u32 row) {
     const DirtyRamStatusStamp now = dirty_ram_status_stamp();
     if (s_row_memo_epoch == 0 || !dirty_ram_status_stamp_equal(s_row_memo_stamp, now)) {
         s_row_memo_stamp = now;
-        if (++s_row_memo_epoch == 0) {  // after 2^32 changes: forget every entry
-            for (u64& m : s_row_memo) m = 0;
+        if (++s_row_memo_epoch == kNoRowMemo) {  // after 2^32 - 2 changes: forget every entry
+            row_memo_forget();
             s_row_memo_epoch = 1;
         }
     }
-    s_row_memo[row & 4095u] = row_memo_key(s_row_memo_epoch, row);
+    s_row_memo[row] = s_row_memo_epoch;
 }
 
 // The range test of a row that the memo does not answer: the row, or null
@@ -363,8 +372,10 @@ bool psx_register_game_set(const PsxGameDispatchRow* rows, u32 row_count, const 
     t.game_ranges = ranges;
     t.game_range_count = range_count;
     t.game_text = text ? text : &s_no_game_text;
-    for (u64& m : s_row_memo) m = 0;  // the memo's rows are the old set's
-    s_row_memo_epoch = 0;
+    // The memo's rows are the old set's: one fresh entry per row of this one.
+    delete[] s_row_memo;
+    s_row_memo = new u32[row_count != 0 ? row_count : 1u];
+    row_memo_forget();
     return true;
 }
 

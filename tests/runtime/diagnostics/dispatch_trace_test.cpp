@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "diag_env.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/dispatch.h"
 #include "runtime/dispatch/dispatch_arm.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "trace/mods_port.h"
@@ -74,7 +76,7 @@ TEST_F(TraceTest, ATurnRepeatsUnlessTheModEntryHookIsAsked) {
         SCOPED_TRACE(c.name);
         // Each case is a program of its own: whether a mod runtime is linked is
         // settled before its first dispatch, and a hook found absent stays so.
-        g_dispatch_hook_standins = saved_standins;
+        g_dispatch_hook_standins = saved_standins & ~(u32)PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH;
         g_mods_port.on_dispatch = c.hook ? &count_mod_hook : nullptr;
         g_psx_mod_entry_flags = c.flags;
         fntrace_record(&ctx, 0x80012000u);  // settles the stack domain and the armed word
@@ -92,6 +94,85 @@ TEST_F(TraceTest, ATurnRepeatsUnlessTheModEntryHookIsAsked) {
     g_mods_port = saved_port;
     g_psx_mod_entry_flags = saved_flags;
     g_dispatch_hook_standins = saved_standins;
+}
+
+// The record tells the dispatcher whether it took more than the recent-dispatch
+// record (g_fntrace_full_ran): only while one of the full path's own tests
+// holds. Whichever way it went, the ring's record of the dispatch is the same.
+TEST_F(TraceTest, FullPathTakenOnlyWhileOneOfItsTestsHolds) {
+    static bool initialized = true, writes_done = false;
+    static const u32 kEntry = 0x00099990u;  // physical: the target below
+    constexpr u32 kTarget = 0x80099990u;
+    const ModsPort saved_port = g_mods_port;
+    const PsxModEntryFlags saved_flags = g_psx_mod_entry_flags;
+    const u32 saved_standins = g_dispatch_hook_standins;
+    const PsxModEntryFlags published = {&initialized, &writes_done, &kEntry};
+    const PsxModEntryFlags unpublished = {nullptr, nullptr, nullptr};
+    auto mod = [&](const PsxModEntryFlags& f, bool done, bool set_aside) {
+        g_mods_port.on_dispatch = &count_mod_hook;
+        g_psx_mod_entry_flags = f;
+        writes_done = done;
+        g_dispatch_hook_standins = set_aside ? saved_standins | PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH
+                                             : saved_standins & ~(u32)PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        u32 target;
+        u8 full;
+        u32 hook_calls;
+    } cases[] = {
+        {"nothing due", [] {}, kTarget, 0, 0},
+        {"a stack out of its domain", [&] { ctx.gpr[29] = 0x1F8003F0u; }, kTarget, 1, 0},
+        {"a new bail", [] { ++g_psx_bail_flattened; }, kTarget, 1, 0},
+        {"a low-memory target", [] {}, 0x80000020u, 1, 0},
+        {"a freeze target", [] { g_insn_freeze_addr = 0x00012340u; }, kTarget, 1, 0},
+        {"an armed target elsewhere", [] { fntrace_arm(0x80012340u); }, kTarget, 1, 0},
+        {"the text translation's bit",
+         [] {
+             // Armed by a linked text translation, which is never set aside.
+             g_dispatch_hook_standins &= ~(u32)PSX_STANDIN_TEXT_XLATE_ON_DISPATCH;
+             psx_dispatch_arm(PSX_DISPATCH_ARM_TEXT_XLATE);
+         },
+         kTarget, 1, 0},
+        {"mod flags not published", [&] { mod(unpublished, false, false); }, kTarget, 1, 1},
+        {"mod entry writes due, at the entry", [&] { mod(published, false, false); }, kTarget, 1, 1},
+        {"mod entry writes due, elsewhere", [&] { mod(published, false, false); }, 0x80012340u, 0, 0},
+        {"mod entry writes done", [&] { mod(published, true, false); }, kTarget, 0, 0},
+        {"mod hook set aside, flags not published", [&] { mod(unpublished, false, true); }, kTarget, 0, 0},
+        {"mod hook set aside, writes due", [&] { mod(published, false, true); }, kTarget, 0, 0},
+    };
+    fntrace_set_game_range(0, 0);  // no start awaited
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_mods_port = saved_port;
+        g_psx_mod_entry_flags = saved_flags;
+        g_dispatch_hook_standins = saved_standins;
+        g_insn_freeze_addr = 0;
+        g_insn_log_frozen = 0;
+        fntrace_arm_clear();
+        ctx.gpr[29] = 0x801FFF00u;
+        for (int i = 0; i < 2; ++i) fntrace_record(&ctx, 0x80012000u);  // settles the domain and the armed word
+        c.set();
+        g_mod_hook_calls = 0;
+        g_fntrace_full_ran = 0;
+        psx_cycle_count += 7;
+        const u64 seq = g_disp_tail_seq, now = psx_cycle_count + g_psx_cyc_batch;
+        fntrace_record(&ctx, c.target);
+        EXPECT_EQ(g_fntrace_full_ran, c.full);
+        EXPECT_EQ(g_mod_hook_calls, c.hook_calls);
+        ASSERT_EQ(g_disp_tail_seq, seq + 1);
+        const PsxDispTail& r = g_disp_tail[seq % PSX_DISP_TAIL_SIZE];
+        EXPECT_EQ(std::make_tuple(r.cycle, r.target, r.r31, r.r29),
+                  std::make_tuple(now, c.target, 0x80011000u, ctx.gpr[29]));
+    }
+    g_mods_port = saved_port;
+    g_psx_mod_entry_flags = saved_flags;
+    g_dispatch_hook_standins = saved_standins;
+    g_insn_freeze_addr = 0;
+    g_insn_log_frozen = 0;
+    g_fntrace_full_ran = 0;
+    ctx.gpr[29] = 0x801FFF00u;
 }
 
 // n more turns written at once leave the ring as n turns dispatched one by
