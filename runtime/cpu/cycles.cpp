@@ -575,16 +575,18 @@ void psx_devices_access_end(u32 moves, PsxAccessEvents before) {
         return;
     }
     if (!(moves & kPsxAccessMovesSio)) return;
-    const u32 sio_before = before.sio;
     const u32 after = device_sio_cycles_to_irq(0xFFFFFFFFu);
-    if (after == sio_before) return;
+    if (after != before.sio) psx_devices_sio_event_moved(before.sio, after);
+}
+
+void psx_devices_sio_event_moved(u32 before, u32 after) {
     // Both answers count from the access's cycle, the devices' synced one.
     const u64 at = s_devices_synced_cycle;
     if (psx_cycle_count != at) {
         s_event_at_stands = false;
         return;
     }
-    event_moved(sio_before == 0xFFFFFFFFu ? kNoEvent : at + sio_before, after == 0xFFFFFFFFu ? kNoEvent : at + after);
+    event_moved(before == 0xFFFFFFFFu ? kNoEvent : at + before, after == 0xFFFFFFFFu ? kNoEvent : at + after);
 }
 
 void psx_devices_settle_slow(u32 which) {

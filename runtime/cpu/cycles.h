@@ -97,6 +97,10 @@ struct PsxAccessEvents {
 };
 PsxAccessEvents psx_devices_access_begin(u32 moves);
 void psx_devices_access_end(u32 moves, PsxAccessEvents before);
+// psx_devices_access_end's step for the serial port once its next event (as
+// device_sio_cycles_to_irq(0xFFFFFFFF) answers) went from `before` to a
+// different `after` in the access: the kept event follows it.
+void psx_devices_sio_event_moved(u32 before, u32 after);
 // After a register access that may have moved any device's next event (one
 // that may start a device's work): the devices' next events asked again at
 // the access's cycle and kept, as the next service's first ask would find

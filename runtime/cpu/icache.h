@@ -24,6 +24,12 @@ void psx_icache_shadow_abort(void);
 // stand-in moves neither the scoreboard nor the time).
 __attribute__((cold)) void psx_icache_fetch_report_miss(CPUState* ctx, u32 address) __asm__("psx_icache_fetch");
 
+// A block's fetch reports from a missed line on: the report of address, then
+// that of every later line start before end that is not cached, in order (as
+// psx_icache_fetch one after another). Kept with psx_icache_fetch: a test that
+// stands in for the one stands in for both.
+__attribute__((cold)) void psx_icache_fetch_lines(CPUState* ctx, u32 address, u32 end);
+
 }  // extern "C"
 
 // A fetch report with the hit decided inline: a word whose tag equals its

@@ -40,11 +40,14 @@ struct Switches {
 };
 Switches s_switches{};
 
+void take_usual_waits();
+
 __attribute__((noinline, cold)) void read_switches() {
     s_switches.mmio_wait = env_on_unless_zero("PSX_MMIO_WAIT");
     s_switches.poll_proof = read_poll_proof();
     s_switches.read = true;
     g_psx_load_poll_proof = s_switches.poll_proof;
+    take_usual_waits();
 }
 
 __attribute__((always_inline)) inline const Switches& switches() {
@@ -97,6 +100,12 @@ struct SizedWaits {
     }
 };
 constexpr SizedWaits kSizedWaits;
+constexpr u8 kNoWaits[3][kWaitWords] = {};
+
+// The usual device read's waits by size and register word: kSizedWaits with
+// PSX_MMIO_WAIT on, kNoWaits with it off; null until the switches are read.
+const u8 (*s_usual_waits)[kWaitWords] = nullptr;
+void take_usual_waits() { s_usual_waits = s_switches.mmio_wait ? kSizedWaits.wait : kNoWaits; }
 
 __attribute__((always_inline)) inline u32 region_wait(u32 phys, u32 size) {
     if (phys < 0x800000u) return 3;
@@ -265,8 +274,9 @@ void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mas
 int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state) {
     const u32 phys = addr & 0x1FFFFFFFu;
     if ((phys & 0x1FFFFC00u) == 0x1F800000u || phys <= 0x7FFFFFu || g_psx_cyc_batch >= 0x80000000u) return 0;
-    if (__builtin_expect(!s_switches.read, 0)) return usual_timing_first(ctx, addr, size, rt, kit_state);
-    g_psx_kit_quiet = 0;
+    const u8 (*const waits)[kWaitWords] = s_usual_waits;
+    if (__builtin_expect(waits == nullptr, 0)) return usual_timing_first(ctx, addr, size, rt, kit_state);
+    // The kit's state is the pending one below, or 0 from the service.
     u32 issue = 1, none_pending = 1;
     if (kit_state == kUsualPendState) {  // the pending load retires into no shadow; stall_cur is 0
         const u8 p = ctx->load_pending;
@@ -281,7 +291,7 @@ int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit
         ctx->stall_cur = 0;
     }
     const u32 o = phys - kWaitWindow;
-    const u32 w = (o < kWaitWords * 4 && s_switches.mmio_wait) ? kSizedWaits.wait[size >> 1][o >> 2] : 0u;
+    const u32 w = o < kWaitWords * 4 ? waits[size >> 1][o >> 2] : 0u;
     ctx->load_latency = 2 + w;
     const u32 batch = g_psx_cyc_batch + issue;
     if (batch != 0) {  // folded into the commit, as an immediate charge does

@@ -1,4 +1,6 @@
 // Program-wide words of the translated-code contract.
+#include <cstddef>
+
 #include "runtime/cpu/translated_kit.h"
 #include "runtime/memory/mmio.h"
 #include "runtime/services/memory_services.h"
@@ -168,6 +170,30 @@ void step_full(CPUState* ctx, u32 mask) { full_step(ctx, mask); }
 
 namespace {
 
+// The clean state's scoreboard, the usual one after a call out, in one test:
+// every register's shadow counter 0, and the four bytes after them (the
+// sink's counter stall[32], stall_cur, load_prev, load_pending) the sink's
+// counter equal to the latency's low byte, a running register below 32 (its
+// counter is then one of the 32 tested), nothing retired last and nothing
+// pending. False may still be clean (a running register at 32 or above): the
+// general tests decide then.
+static_assert(offsetof(CPUState, stall_cur) == offsetof(CPUState, stall) + 33 &&
+                  offsetof(CPUState, load_prev) == offsetof(CPUState, stall) + 34 &&
+                  offsetof(CPUState, load_pending) == offsetof(CPUState, stall) + 35,
+              "the scoreboard's bytes follow the counters");
+PSX_KIT_INLINE bool scoreboard_clean(const CPUState* ctx) {
+    const u8* p = reinterpret_cast<const u8*>(ctx) + offsetof(CPUState, stall);
+    u64 a, b, c, d;
+    u32 tail;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 8);
+    std::memcpy(&c, p + 16, 8);
+    std::memcpy(&d, p + 24, 8);
+    std::memcpy(&tail, p + 32, 4);
+    const u32 want = 0x20200000u | (u8)ctx->load_latency;
+    return (a | b | c | d | ((tail ^ want) & 0xFFFFE0FFu)) == 0;
+}
+
 // The kit's state read from the program's state between two steps (what a
 // full step's recomputation would say of it): 0 where the charges are not
 // plain; with a load pending, kPend where no shadow runs and every counter is
@@ -177,6 +203,7 @@ namespace {
 template <u32 Added = 0>
 PSX_KIT_INLINE u8 state_between_steps(CPUState* ctx) {
     if (!(charges_plain() && g_psx_cyc_batch - Added < 0x7FFFFFFFu)) return 0;
+    if (__builtin_expect(scoreboard_clean(ctx), 1)) return kClean3;
     if (ctx->load_pending != 32) return ctx->stall_cur == 0 && counters_clear(ctx) ? kPendState : kPlain;
     const bool quiet = ctx->load_prev == 32 && ctx->stall[32] == (u8)ctx->load_latency && ctx->stall[ctx->stall_cur] == 0;
     if (!quiet) return only_running_shadow(ctx) ? kShadowState : kPlain;
@@ -508,10 +535,11 @@ __attribute__((noinline)) void load_whole(CPUState* c, u32 instr, u32 a) { load_
 // window, below KSEG2, is the register's read itself (psx_read_word's and
 // psx_read_half's way there, without their tests of the other regions);
 // every other address through the map.
+// `in_window`: the caller found the address there.
 template <u32 Size>
-PSX_KIT_INLINE u32 device_read(u32 a) {
+PSX_KIT_INLINE u32 device_read(u32 a, bool in_window) {
     const u32 p = a & 0x1FFFFFFFu;
-    if (__builtin_expect(a < 0xC0000000u && p - 0x1F801000u < 0x3000u, 1))
+    if (in_window || __builtin_expect(a < 0xC0000000u && p - 0x1F801000u < 0x3000u, 1))
         return Size == 4 ? mmio_read32(p) : mmio_read16(p) & 0xFFFFu;
     return Size == 4 ? psx_read_word(a) : psx_read_half(a) & 0xFFFFu;
 }
@@ -520,8 +548,9 @@ PSX_KIT_INLINE u32 device_read(u32 a) {
 // register, the ROM, an arena): the whole load's way, the timed slow load,
 // without its tests of the other regions; in the clean, pending and shadow
 // states its timing in the short form of those states, then the memory
-// map's read.
-template <u32 Op>
+// map's read. InWindow: the caller found the address in the register window
+// below KSEG2.
+template <u32 Op, bool InWindow>
 __attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
     const u32 base = (instr >> 21) & 31u, rt = (instr >> 16) & 31u;
     const u8 state = g_psx_kit_quiet;
@@ -531,7 +560,7 @@ __attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
         psx_cyc_load_timing_usual(c, a, Op == 0x23 ? 4 : 2, rt, state)) {
         const u8 after = g_psx_kit_quiet;  // the pending state short of the deadline
         g_mmio_read_quiet = 0;
-        v = device_read<Op == 0x23 ? 4 : 2>(a);
+        v = device_read<Op == 0x23 ? 4 : 2>(a, InWindow);
         stands = g_mmio_read_quiet ? after : 0;
     } else {
         v = Op == 0x23 ? psx_cyc_load_word_slow(c, a, rt, bit(base)) : psx_cyc_load_half_slow(c, a, rt, bit(base));
@@ -551,7 +580,7 @@ __attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
 template <u32 Op>
 PSX_KIT_INLINE void load_cold_rest(CPUState* c, u32 instr, u32 a) {
     if ((a & 0x1FFFFFFFu) >= 0x800000u && psx_scratchpad_offset(a) >= PSX_SCRATCHPAD_SIZE)
-        return device_load<Op>(c, instr, a);
+        return device_load<Op, false>(c, instr, a);
     load_whole(c, instr, a);
 }
 
@@ -570,7 +599,7 @@ __attribute__((noinline)) void load_cold_op(CPUState* c, u32 instr, u32 a) {
     if (__builtin_expect(state == 0, 0)) return load_cold_after_call_out<Op>(c, instr, a);
     // A register of the register window below KSEG2 (the polls of the serial
     // port and the root counters) goes to its own way at once.
-    if (a < 0xC0000000u && (a & 0x1FFFFFFFu) - 0x1F801000u < 0x3000u) return device_load<Op>(c, instr, a);
+    if (a < 0xC0000000u && (a & 0x1FFFFFFFu) - 0x1F801000u < 0x3000u) return device_load<Op, true>(c, instr, a);
     if (__builtin_expect(short_load<Op>(c, state, instr, a), 1)) return;
     load_cold_rest<Op>(c, instr, a);
 }
@@ -636,27 +665,30 @@ __attribute__((noinline)) void block_end_check(CPUState* ctx, u32 next) {
     if (!plain_handler_poll) g_psx_kit_quiet = state_between_steps(ctx);
 }
 
+// The poll's word read again from memory after a test of it failed: each
+// test compares memory with its constant (held in a register for all of them,
+// the word would cost the usual answer one more instruction).
+PSX_KIT_INLINE u32 quick_word_again() {
+    asm("" ::: "memory");
+    return g_psx_irq_quick.word;
+}
+
 // The poll with the batch committed (so it holds no cycles).
 PSX_KIT_INLINE void block_end_poll(CPUState* ctx, u32 next) {
     PsxIrqQuickPoll& q = g_psx_irq_quick;
-    const u32 w = q.word;
-    if (__builtin_expect(w == kPsxIrqQuickReady, 1)) {
+    if (__builtin_expect(q.word == kPsxIrqQuickReady, 1)) {
         // The usual answer; a record suppression left takes the full check,
         // which lowers it as the usual answer would.
-        if (__builtin_expect((psx_irq_quick_usual_bars(ctx) | (u32)g_ls_suppress_record) == 0, 1)) {
-            u32 left;  // none left: the host poll is due, the full check
-            if (__builtin_expect(!__builtin_sub_overflow(q.left, 1u, &left), 1)) {
-                q.left = left;
-                return;
-            }
+        if (__builtin_expect(psx_irq_quick_usual_bars(ctx, (u32)g_ls_suppress_record) == 0, 1)) {
+            if (__builtin_expect(psx_irq_quick_take_turn(q), 1)) return;  // else the host poll's turn
         }
-    } else if (__builtin_expect(w == kPsxIrqQuickInHandler, 1)) {
+    } else if (__builtin_expect(quick_word_again() == kPsxIrqQuickInHandler, 1)) {
         // A handler's poll with interrupts disabled and no record suppression
         // left, the word compared whole (the handler's flag alone): the full
         // check would change nothing, with time frozen or not, and a kit state
         // 0 stays 0 for the next step to read again.
         if (__builtin_expect(((ctx->cop0[PSX_COP0_SR] & 1u) | (u32)g_ls_suppress_record) == 0, 1)) return;
-    } else if (psx_irq_quick_handler_answer_stands(ctx, w) && g_psx_kit_quiet != 0) {
+    } else if (psx_irq_quick_handler_answer_stands(ctx, quick_word_again()) && g_psx_kit_quiet != 0) {
         return;  // the same with other flags in the word (a deferred switch)
     }
     block_end_check(ctx, next);
@@ -670,11 +702,14 @@ __attribute__((noinline)) void block_end_commit(CPUState* ctx, u32 next) {
     g_psx_cyc_batch = 0;
     g_psx_cyc_batch_limit = 0;
     const u64 now = psx_cycle_count + b;
-    if ((g_ls_replay_active | g_event_step_conservative) != 0 ||
-        (!psx_in_device_service && (psx_next_service_cycle == 0 || now >= psx_next_service_cycle)))
+    if (__builtin_expect((g_ls_replay_active | g_event_step_conservative) != 0, 0)) {
         psx_cyc_commit(b);
-    else
+    } else {
+        // psx_cyc_commit's plain addition and deadline test (every count
+        // reaches a deadline of 0).
         psx_cycle_count = now;
+        if (!psx_in_device_service && now >= psx_next_service_cycle) psx_devices_service_to_now();
+    }
     // A service may have left cycles in the batch: the full check commits them.
     if (g_psx_cyc_batch != 0) return block_end_check(ctx, next);
     // A device sync or service leaves the kit's state 0: it is read again
@@ -690,12 +725,16 @@ __attribute__((noinline)) void block_end_commit(CPUState* ctx, u32 next) {
 // addition, short of the deadline, and the usual answer or a handler's poll
 // with interrupts disabled) makes no call. The deadline reached (whether or
 // not a device service runs), a replay or conservative stepping take the
-// commit's full tests out of line.
+// commit's full tests out of line. The kit's state stands for the last two:
+// kPlain is set only where neither runs (the inline steps rely on it the
+// same way) and every call out of the kit clears it, so a block end with it
+// clear (right after a call out, or with charges not plain) takes the full
+// tests.
 void block_end(CPUState* ctx, u32 next) {
     const u32 b = g_psx_cyc_batch;
     if (b != 0) {
         const u64 now = psx_cycle_count + b;
-        if (__builtin_expect(now >= psx_next_service_cycle || (g_ls_replay_active | g_event_step_conservative) != 0, 0))
+        if (__builtin_expect(now >= psx_next_service_cycle || (g_psx_kit_quiet & kPlain) == 0, 0))
             return block_end_commit(ctx, next);
         g_psx_cyc_batch = 0;
         g_psx_cyc_batch_limit = 0;

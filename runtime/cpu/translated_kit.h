@@ -121,32 +121,33 @@ PSX_KIT_INLINE bool step(CPUState* ctx, u32 mask) {
 // other state the cold step. In those states every shadow counter but the
 // running one (stall[stall_cur]) is 0, so the general step (psx_cyc_step)
 // reduces to one form per state. Clean: one cycle (the clears find zeros, the
-// retirement writes what is there). Pending (stall_cur 0, stall[0] 0): the
-// cycle charged and the pending load retired into its shadow. Shadow (nothing
+// retirement writes what is there). Pending (stall_cur 0, stall[0] 0, the
+// load's register below 32): the cycle charged and the pending load retired
+// into its shadow, which runs on that register. Shadow (nothing
 // pending): the issue cycle paid from the running shadow or the clock, the
 // shadow cleared when mask names its register, the sink written; the state
 // left is the clean one once the shadow is spent. On the path of an inline
 // load the compiler knows the state and the counters these forms write, so
 // the walk after the load folds to a few stores. Used at chosen sites only:
-// where the state is not known the forms are tested in turn.
-constexpr u32 kWalkStates = (1u << kClean3) | (1u << kPendState) | (1u << kShadowState);
-PSX_KIT_INLINE bool walk_state() { return (kWalkStates >> g_psx_kit_quiet) & 1u; }
-PSX_KIT_INLINE void walk_step(CPUState* ctx, u32 mask) {
+// where the state is not known the forms are tested in turn, and false (no
+// step made) in every other state.
+PSX_KIT_INLINE bool walk_step(CPUState* ctx, u32 mask) {
     const u32 state = g_psx_kit_quiet;
     if (state == kClean3) {
         g_psx_cyc_batch += 1;
-        return;
+        return true;
     }
     if (state == kPendState) {
         g_psx_cyc_batch += 1;
         const u32 p = ctx->load_pending;
         ctx->stall[p] = (u8)ctx->load_latency;
         ctx->load_prev = (u8)p;
-        ctx->stall_cur = (u8)(p & 31u);
+        ctx->stall_cur = (u8)p;
         ctx->load_pending = 32;
-        g_psx_kit_quiet = p == 32 ? kClean3 : kShadowState;
-        return;
+        g_psx_kit_quiet = kShadowState;
+        return true;
     }
+    if (state != kShadowState) return false;
     const u32 cur = ctx->stall_cur, c = ctx->stall[cur];
     g_psx_cyc_batch += (c == 0);
     const u32 left = (((mask & ~1u) >> cur) & 1u) ? 0u : c - (c != 0);
@@ -154,6 +155,7 @@ PSX_KIT_INLINE void walk_step(CPUState* ctx, u32 mask) {
     ctx->stall[32] = (u8)ctx->load_latency;
     ctx->load_prev = 32;
     g_psx_kit_quiet = left == 0 ? kClean3 : kShadowState;
+    return true;
 }
 // The step with the walk inline (Walk) or the clean step's form. Every helper
 // of an ALU, branch, jump or NOP instruction, the multiply and divide helpers,
@@ -164,10 +166,7 @@ PSX_KIT_INLINE void walk_step(CPUState* ctx, u32 mask) {
 constexpr bool kLoadWalk = true;
 template <bool Walk>
 PSX_KIT_INLINE bool step_at(CPUState* ctx, u32 mask) {
-    if (Walk && __builtin_expect(walk_state(), 1)) {
-        walk_step(ctx, mask);
-        return true;
-    }
+    if (Walk && __builtin_expect(walk_step(ctx, mask), 1)) return true;
     return step(ctx, mask);
 }
 
@@ -492,13 +491,17 @@ PSX_KIT_INLINE void leave() {
 
 // Instruction fetches of a block of n instructions: the block start and every
 // 16-byte line it enters; code running from KSEG1 fetches every instruction.
+// The hits are tested inline; the first miss hands the rest of the block's
+// lines to the model at once (a line after a missed one mostly misses too).
 PSX_KIT_INLINE void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     if ((addr >> 29) == 5) {
         for (u32 i = 0; i < n; ++i) psx_icache_fetch_report(ctx, addr + 4 * i);
         return;
     }
-    psx_icache_fetch_report(ctx, addr);
-    for (u32 a = (addr | 15u) + 1; a < addr + 4 * n; a += 16) psx_icache_fetch_report(ctx, a);
+    const u32 end = addr + 4 * n;
+    if (__builtin_expect(g_psx_icache_tv[(addr & 0xFFCu) >> 2] != addr, 0)) return psx_icache_fetch_lines(ctx, addr, end);
+    for (u32 a = (addr | 15u) + 1; a < end; a += 16)
+        if (__builtin_expect(g_psx_icache_tv[(a & 0xFFCu) >> 2] != a, 0)) return psx_icache_fetch_lines(ctx, a, end);
 }
 
 // A precise slice's test at a block start: non-zero = leave at once.
@@ -536,9 +539,8 @@ __attribute__((noinline, cold)) void alu_cold(CPUState* ctx, u32 instr, u32 v, u
 __attribute__((noinline, cold)) void alu_i_cold(CPUState* ctx, u32 instr, u32 v, u32 ext, u32 mask);
 template <bool Walk = false>
 PSX_KIT_INLINE void alu_enc(CPUState* ctx, u32 instr, u32 rd, u32 v) {
-    if (Walk && __builtin_expect(walk_state(), 1)) {
+    if (Walk && __builtin_expect(walk_step(ctx, (bit(rd) | bit((instr >> 21) & 31u) | bit((instr >> 16) & 31u)) & ~1u), 1)) {
         set(ctx, rd, v);
-        walk_step(ctx, (bit(rd) | bit((instr >> 21) & 31u) | bit((instr >> 16) & 31u)) & ~1u);
         return;
     }
     g_psx_cyc_batch += 1;
@@ -605,9 +607,8 @@ PSX_KIT_INLINE void srav(CPUState* c, u32 rd, u32 rt, u32 rs) {
 // Immediates: operand 2 is the extended immediate.
 template <bool Walk = false>
 PSX_KIT_INLINE void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ext, u32 v) {
-    if (Walk && __builtin_expect(walk_state(), 1)) {
+    if (Walk && __builtin_expect(walk_step(ctx, (bit(rt) | bit(rs)) & ~1u), 1)) {
         set(ctx, rt, v);
-        walk_step(ctx, (bit(rt) | bit(rs)) & ~1u);
         return;
     }
     g_psx_cyc_batch += 1;

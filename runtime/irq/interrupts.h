@@ -124,6 +124,14 @@ static inline bool psx_irq_quick_count_fast_check(void) {
     q.fast_checks_base += 0x4000u;
     return true;
 }
+// An inline answer's turn counted down in memory (the count is at most
+// 0x3FFF): false when none was left, from which the count goes below 0 and is
+// put back: the host poll is due and the full path takes the turn.
+__attribute__((always_inline)) static inline bool psx_irq_quick_take_turn(PsxIrqQuickPoll& q) {
+    if (__builtin_expect((s32)--q.left >= 0, 1)) return true;
+    q.left = 0;
+    return false;
+}
 constexpr u32 kPsxIrqQuickLinked = 3u;
 constexpr u32 kPsxIrqQuickReady = kPsxIrqQuickLinked << 16;  // little-endian: linked in the third byte
 // The word while a handler runs with nothing else set (no deferred switch).
@@ -137,18 +145,31 @@ extern u64 psx_cycle_count;
 extern u32 s_last_interrupt_check_pc;
 extern u64 s_last_interrupt_check_cycle;
 
+// x | y with x taken as it stands: a run of these ORs each word into one
+// register in turn (one instruction a word read from memory), where the
+// compiler would otherwise split the run into parallel halves and join them
+// with one more instruction.
+__attribute__((always_inline)) static inline u32 psx_irq_or_next(u32 x, u32 y) {
+    asm("" : "+r"(x));
+    return x | y;
+}
+
 // The conditions that bar the usual answer, ORed (0: none holds): idle skip,
 // frozen time, a pending enabled line, an enabled software interrupt. Each
-// poll adds its own (the batch, the record suppression).
-__attribute__((always_inline)) static inline u32 psx_irq_quick_usual_bars(const CPUState* ctx) {
-    return (u32)g_idle_skip_enabled | (u32)g_psx_guest_time_frozen | (i_stat & i_mask) |
-           (ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u);
+// poll adds its own (the batch, the record suppression) in `own` and `own2`.
+__attribute__((always_inline)) static inline u32 psx_irq_quick_usual_bars(const CPUState* ctx, u32 own = 0,
+                                                                          u32 own2 = 0) {
+    u32 x = psx_irq_or_next(i_stat & i_mask, (u32)g_idle_skip_enabled);
+    x = psx_irq_or_next(x, (u32)g_psx_guest_time_frozen);
+    x = psx_irq_or_next(x, own);
+    x = psx_irq_or_next(x, own2);
+    return psx_irq_or_next(x, ctx->cop0[PSX_COP0_CAUSE] & ctx->cop0[PSX_COP0_SR] & 0x300u);
 }
 
 // Whether the usual answer stands for a poll now, apart from the host poll's turn.
 __attribute__((always_inline)) static inline int psx_irq_quick_answer_stands(const CPUState* ctx) {
     if (__builtin_expect(g_psx_irq_quick.word != kPsxIrqQuickReady, 0)) return 0;
-    return __builtin_expect((psx_irq_quick_usual_bars(ctx) | g_psx_cyc_batch) == 0, 1);
+    return __builtin_expect(psx_irq_quick_usual_bars(ctx, g_psx_cyc_batch) == 0, 1);
 }
 
 // Whether a poll inside a handler takes the handler's short answer (q.word
@@ -167,15 +188,14 @@ __attribute__((always_inline)) static inline int psx_irq_quick_handler_answer_st
 // would.
 __attribute__((always_inline)) static inline int psx_irq_quick_poll(CPUState* ctx) {
     PsxIrqQuickPoll& q = g_psx_irq_quick;
-    const u32 w = q.word;
-    if (__builtin_expect(
-            w != kPsxIrqQuickReady || (psx_irq_quick_usual_bars(ctx) | (u32)g_ls_suppress_record | g_psx_cyc_batch) != 0,
-            0))
-        return g_psx_cyc_batch == 0 && psx_irq_quick_handler_answer_stands(ctx, w);
-    u32 left;  // none left: the host poll is due, the full path
-    if (__builtin_expect(__builtin_sub_overflow(q.left, 1u, &left), 0)) return 0;
-    q.left = left;
-    return 1;
+    if (__builtin_expect(q.word != kPsxIrqQuickReady ||
+                             psx_irq_quick_usual_bars(ctx, (u32)g_ls_suppress_record, g_psx_cyc_batch) != 0,
+                         0)) {
+        // Read again here, so that the usual answer's tests compare memory.
+        asm("" ::: "memory");
+        return g_psx_cyc_batch == 0 && psx_irq_quick_handler_answer_stands(ctx, q.word);
+    }
+    return psx_irq_quick_take_turn(q);
 }
 
 // Quick polls that can still be taken before the next host poll is due.

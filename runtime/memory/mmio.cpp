@@ -397,6 +397,22 @@ inline bool timer_read_quietly(u32 addr, u32& v) {
     return true;
 }
 
+// A read of the serial port or the interrupt controller whose sync was the
+// quiet one (psx_devices_sync_quietly): Access's quiet way for these rows
+// without its decode of the row's moves, the serial port's next event asked
+// before and after the read (the read's `decode`).
+template <typename Decode>
+inline u32 quiet_read(u32 addr, u32 bits, Decode decode) {
+    const u32 sio_before = device_sio_cycles_to_irq(0xFFFFFFFFu);
+    count_access();
+    const u32 v = decode();
+    debug_server_trace_mmio_read(addr, v, bits);
+    g_mmio_read_quiet = 1;
+    const u32 sio_after = device_sio_cycles_to_irq(0xFFFFFFFFu);
+    if (sio_after != sio_before) psx_devices_sio_event_moved(sio_before, sio_after);
+    return v;
+}
+
 // A halfword read other than a root counter's quiet one: a refused read, or
 // the access with its sync (out of line, so that the quiet read saves no
 // registers).
@@ -406,17 +422,10 @@ __attribute__((noinline)) u32 read16_synced(u32 addr) {
         return 0;
     }
     const Row row = row_of(addr);
-    if ((row == kSio || row == kIrq) && psx_devices_sync_quietly()) {
-        // Access's quiet way for these rows, without its decode of the row's
-        // moves: the serial port's next event asked before and after.
-        const PsxAccessEvents before = psx_devices_access_events(kPsxAccessMovesSio);
-        count_access();
-        const u32 v = (row == kSio ? device_sio_read(addr) : decode_read16(row, addr)) & 0xFFFFu;
-        debug_server_trace_mmio_read(addr, v, 16);
-        g_mmio_read_quiet = 1;
-        psx_devices_access_end(kPsxAccessMovesSio, before);
-        return v;
-    }
+    if ((row == kSio || row == kIrq) && psx_devices_sync_quietly())
+        return quiet_read(addr, 16, [row, addr] {
+            return (row == kSio ? device_sio_read(addr) : decode_read16(row, addr)) & 0xFFFFu;
+        });
     const Access access(addr, true);
     const u32 v = decode_read16(access.row, addr) & 0xFFFFu;
     debug_server_trace_mmio_read(addr, v, 16);
@@ -438,6 +447,9 @@ u32 mmio_read32(u32 addr) {
         g_mmio_read_quiet = 1;
         return v;
     }
+    const Row row = row_of(addr);
+    if ((row == kSio || row == kIrq) && psx_devices_sync_quietly())
+        return quiet_read(addr, 32, [row, addr] { return decode_read32(row, addr); });
     const Access access(addr, true);
     const u32 v = decode_read32(access.row, addr);
     debug_server_trace_mmio_read(addr, v, 32);

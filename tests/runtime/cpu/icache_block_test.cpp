@@ -32,7 +32,9 @@ enum Kind : u8 {
 };
 
 // The run state a step meets.
-enum Mode : u8 { kUsual, kScaled, kConservative, kReplay, kModelOff };
+// kScaledByTheService: usual until the devices are stepped, which sets the
+// cycle scale (its fraction 0) for what follows.
+enum Mode : u8 { kUsual, kScaled, kConservative, kReplay, kModelOff, kScaledByTheService };
 
 struct Step {
     const char* name;
@@ -86,6 +88,12 @@ const Step kProgram[] = {
     {"a batch past 2^31", kBlock, 0x80016060u, 2, 0x80000005u + 7, false, kUsual, kPlainQuiet, 3, 1, 0x80000005u},
     {"a batch whose sum with the miss overflows, the deadline between", kBlock, 0x80016070u, 1, 0xFFFFFFFEull + 7, true,
      kUsual, kPlainQuiet, 0, 0, 0xFFFFFFFEu, -2},
+    {"the deadline reached by a block's second missed line", kBlock, 0x80016100u, 12, 21, true, kUsual, kPlainQuiet,
+     4, 2, 0, 10},
+    {"a line to be found cached", kBlock, 0x80016210u, 1, 7, false},
+    {"a missed line, the cached one, a missed one", kBlock, 0x80016200u, 12, 14, false, kUsual, kClean, 0, 0, 0},
+    {"a block's first miss services the devices, which set the scale for its next lines", kBlock, 0x80016300u, 12,
+     12, true, kScaledByTheService, kPlainQuiet, 1, 1, 0, 5},
     {"scaled charges", kBlock, 0x80017004u, 9, 10, false, kScaled, kPlainQuiet, 1, 2, 3},
     {"scaled charges, uncached", kBlock, 0xBFC00200u, 3, 5, false, kScaled},
     {"scaled charges past the deadline", kBlock, 0x80017100u, 5, 7, true, kScaled, kClean, 0, 0, 2, 1},
@@ -154,6 +162,7 @@ protected:
     }
 
     static void leave_mode() {
+        g_doubles.on_advance = nullptr;
         g_psx_gcs_recip_q16 = 0x10000u;
         g_event_step_conservative = 0;
         g_ls_replay_active = 0;
@@ -180,6 +189,13 @@ protected:
         case kConservative: g_event_step_conservative = 1; break;
         case kReplay: g_ls_replay_active = 1; break;
         case kModelOff: g_psx_icache_active = 0; break;
+        case kScaledByTheService:
+            g_psx_gcs_frac = 0;
+            g_doubles.on_advance = [] {
+                g_psx_gcs_recip_q16 = 0x6000u;
+                g_doubles.on_advance = nullptr;
+            };
+            break;
         }
         g_psx_kit_quiet = s.quiet;
         std::memset(ctx.stall, 0, sizeof ctx.stall);

@@ -93,6 +93,8 @@ const Case kCases[] = {
     {"RecordSuppressionLeftNothingBatched", 0, kFar, 0, 0, 0, 0, 1, 0, kSrIec | kSrIm2, 0, 0, 0, 100},
     {"TheHostPollsTurn", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 1},
     {"TheHostPollsTurnNext", 7, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 2},
+    {"NothingBatchedTheHostPollsTurn", 0, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 1},
+    {"NothingBatchedTheHostPollsTurnNext", 0, kFar, 0, 0, 0, 0, 0, 0, kSrIec | kSrIm2, 0, 0, 0, 2},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

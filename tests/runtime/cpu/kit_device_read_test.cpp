@@ -17,6 +17,7 @@
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
 #include "runtime/memory/memory_test_env.h"
+#include "trace/device_port.h"
 
 namespace memory_test {
 namespace {
@@ -200,6 +201,82 @@ TEST_F(KitDeviceRead, StepsAfterTheReadEqualTheFullPathsSteps) {
                 }
             }
     EXPECT_GT(stood, 0);
+}
+
+}  // namespace
+}  // namespace memory_test
+
+namespace memory_test {
+namespace {
+
+// A serial port whose next event a register read moves: its read (and the
+// I_STAT read's step of it) puts the event `s_moved_to` cycles after the read.
+u64 s_event_at = ~0ull;  // absolute; ~0: none
+u32 s_moved_to = 0;
+u32 moving_cycles_to_irq(u32) {
+    return s_event_at == ~0ull ? 0xFFFFFFFFu : (u32)(s_event_at - psx_cycle_count);
+}
+u32 moving_read(u32) {
+    s_event_at = psx_cycle_count + s_moved_to;
+    return 0;
+}
+u32 moving_tick(s32) {
+    s_event_at = psx_cycle_count + s_moved_to;
+    return 0;
+}
+
+class KitDeviceReadMovingPort : public KitDeviceRead {
+protected:
+    void SetUp() override {
+        KitDeviceRead::SetUp();
+        saved_ = g_device_port;
+        g_device_port.sio_cycles_to_irq = moving_cycles_to_irq;
+        g_device_port.sio_read = moving_read;
+        g_device_port.sio_tick = moving_tick;
+        s_event_at = ~0ull;
+    }
+    void TearDown() override {
+        g_device_port = saved_;
+        KitDeviceRead::TearDown();
+    }
+    DevicePort saved_{};
+};
+
+// A quiet read of the serial port or of I_STAT (which steps the port) that
+// moves the port's next event earlier moves the devices' kept event with it:
+// the next read, before or after that event, takes the full sync (the
+// deadline moves); an event put later than the kept one leaves the next read
+// quiet.
+TEST_F(KitDeviceReadMovingPort, AQuietReadThatMovesThePortsEventMovesTheKeptEvent) {
+    const Read kMoving[] = {
+        {"the serial port's status", 0x1F801044u, kHalf, true},
+        {"the serial port's status, word", 0x1F801044u, kWord, true},
+        {"I_STAT", 0x1F801070u, kWord, true},
+        {"I_STAT's low halfword", 0x1F801070u, kHalf, true},
+    };
+    const struct {
+        u32 moved_to, next_read_after;
+        bool next_quiet;
+    } kMoves[] = {{40, 100, false}, {40, 20, false}, {9000, 100, true}};
+    for (const Start& st : kStarts)
+        for (const Read& r : kMoving)
+            for (const auto& m : kMoves) {
+                const std::string what = std::string(st.name) + ", " + r.name + ", moved to " +
+                                         std::to_string(m.moved_to) + ", next read after " +
+                                         std::to_string(m.next_read_after);
+                s_event_at = ~0ull;  // no event at the set-up's service
+                begin(st, 0, false);
+                s_moved_to = m.moved_to;
+                u8 after = 0;
+                const u64 quiet0 = g_psx_device_quiet_syncs;
+                run(r, false, &after);
+                ASSERT_EQ(g_psx_device_quiet_syncs - quiet0, 1u) << what << ": the moving read's sync";
+                psx_cycle_count += m.next_read_after;
+                const u64 quiet1 = g_psx_device_quiet_syncs;
+                ctx.gpr[4] = 0x1F801044u;
+                psx_kit::lhu(&ctx, 2, 4, 0);
+                EXPECT_EQ(g_psx_device_quiet_syncs != quiet1, m.next_quiet) << what << ": the next read's sync";
+            }
 }
 
 }  // namespace

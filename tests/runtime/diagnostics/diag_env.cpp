@@ -5,6 +5,7 @@
 
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/icache.h"
 #include "runtime/services/dispatch_trace_services.h"
 #include "runtime/diagnostics/lockstep.h"
 #include "runtime/irq/interrupts.h"
@@ -88,6 +89,12 @@ void psx_check_interrupts_at(CPUState*, u32 resume) {
     g_d.polls.push_back(resume);
 }
 void psx_icache_fetch(CPUState*, u32 address) { g_d.fetches.push_back(address); }
+// A block's reports from a missed line on, as the model's entry makes them.
+void psx_icache_fetch_lines(CPUState* ctx, u32 address, u32 end) {
+    psx_icache_fetch(ctx, address);
+    for (u32 a = (address | 15u) + 1; a < end; a += 16)
+        if (g_psx_icache_tv[(a & 0xFFCu) >> 2] != a) psx_icache_fetch(ctx, a);
+}
 void boot_state_trigger_capture(CPUState*) { ++diag_test::g_start_actions.boot_state; }
 
 }

@@ -10,6 +10,7 @@
 
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/icache.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
@@ -128,6 +129,12 @@ void psx_check_interrupts_at(CPUState* ctx, u32 resume) {
     if (g_rec.on_poll) g_rec.on_poll(ctx, resume);
 }
 void psx_icache_fetch(CPUState*, u32 address) { g_rec.fetches.push_back(address); }
+// A block's reports from a missed line on, as the model's entry makes them.
+void psx_icache_fetch_lines(CPUState* ctx, u32 address, u32 end) {
+    psx_icache_fetch(ctx, address);
+    for (u32 a = (address | 15u) + 1; a < end; a += 16)
+        if (g_psx_icache_tv[(a & 0xFFCu) >> 2] != a) psx_icache_fetch(ctx, a);
+}
 int psx_kernel_bless_dispatchable(u32) { return g_rec.kernel_blessed; }
 int dirty_ram_dispatch(CPUState* ctx, u32 target, u32) {
     g_rec.mixed.push_back(target);

@@ -99,5 +99,6 @@ void note_step(u32 who, u32 n) {
 void sio_advance(std::uint32_t n) {
     g_doubles.advances.push_back(n);
     note_step('S', n);
+    if (g_doubles.on_advance) g_doubles.on_advance();
 }
 void cdrom_advance(std::uint32_t n) { note_step('C', n); }

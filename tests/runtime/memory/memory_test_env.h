@@ -21,6 +21,7 @@ struct Doubles {
     // counter 0's value, I_STAT, DMA channel 4's CHCR} at the serial port's and
     // the CD-ROM drive's steps.
     std::vector<std::vector<u32>> steps;
+    void (*on_advance)() = nullptr;  // run at each advance, after its note (a case's change of the run state)
 };
 extern Doubles g_doubles;
 
