@@ -521,18 +521,20 @@ TEST_F(KitChargeTest, TheFirstStepAfterACallOutChargesLikeThePerInstructionPathF
         const char* name;
         u8 pending;  // 32: none (t0 otherwise)
         u8 shadow;   // the running shadow's count on t0 (0: none)
-        u8 stray;    // a count left on t1 (0: none)
+        u8 stray;    // a count left on stray_on (0: none)
+        u8 stray_on = T1;
     };
     constexpr Shape kShapes[] = {
         {"nothing left", 32, 0, 0},         {"a load pending", T0, 0, 0},       {"a shadow running", 32, 3, 0},
         {"a spent shadow, a stray count", 32, 0, 2}, {"a load pending, a stray count", T0, 0, 2},
         {"a shadow running, a stray count", 32, 3, 2}, {"a shadow's last cycle", 32, 1, 0},
+        {"a stray count on ra", 32, 0, 2, RA},
     };
     constexpr Op kSteps[] = {kNop, kAddu, kAddiu, kSwRam, kNopWalk, kAddiuWalk, kAdduWalk, kLwRam, kLwWalk};
     int n = 0;
     for (const Shape& sh : kShapes)
     for (const Op step : kSteps)
-    for (const u32 named : {(u32)T1, (u32)T0, (u32)A0}) {
+    for (const u32 named : {(u32)T1, (u32)T0, (u32)A0, (u32)RA}) {
         SCOPED_TRACE(testing::Message() << sh.name << ", step " << step << " naming " << named);
         for (CPUState* m : {&ctx, &ref}) std::memset(m->stall, 0, 32);
         state = 0;
@@ -549,7 +551,7 @@ TEST_F(KitChargeTest, TheFirstStepAfterACallOutChargesLikeThePerInstructionPathF
                 m->load_prev = T0;
             }
             if (sh.stray != 0) {
-                m->stall[T1] = sh.stray;
+                m->stall[sh.stray_on] = sh.stray;
                 if (sh.shadow == 0) m->stall_cur = 7;  // a spent shadow on register 7
             }
         }

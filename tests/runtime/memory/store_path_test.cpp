@@ -55,10 +55,10 @@ const State kStates[] = {
      }},
     {"ParityTrace", [](CPUState&) { g_parity_trace_armed = 1; }},
     {"CardDataWatch", [](CPUState&) { g_card_data_writes_armed = 1; }},
-    {"Tracking", [](CPUState&) { g_pgxp_active = 1; }},
+    {"Tracking", [](CPUState&) { pgxp_set_enabled(1); }},
     {"TrackingInATransfer",
      [](CPUState&) {
-         g_pgxp_active = 1;
+         pgxp_set_enabled(1);
          g_dma_exec_depth = 1;
      }},
     {"HostStore", [](CPUState&) { g_host_store_depth = 1; }},
@@ -103,6 +103,8 @@ struct Seen {
     std::vector<std::vector<u32>> notes;
     u64 stores, d44_seq, kseg2_writes;
     u32 cache_control, i_mask, text_gen, code_gen, text_modified, overlay_gen;
+    // With tracking on: whether the stored word's precise shadow is still current.
+    int shadow = -1;
 
     bool operator==(const Seen&) const = default;
 };
@@ -118,6 +120,7 @@ protected:
         ctx.cop0[PSX_COP0_SR] &= ~(1u << 16);
         psx_write_word_raw(0xFFFE0130u, 0);
         g_overlay_flush_pending_cycles = nullptr;
+        pgxp_set_enabled(0);
         g_pgxp_active = 0;
         g_dma_exec_depth = 0;
         g_host_store_depth = 0;
@@ -153,6 +156,11 @@ protected:
         dirty_ram_reset_for_boot();
         i_mask = 0;
         st.arm(ctx);
+        // A precise shadow on the stored word, as the GTE leaves one.
+        if (g_pgxp_active) {
+            pgxp_test_seed_gte_sxy(2, s.value, 16, 24, 5, 1);
+            pgxp_store_gte_reg(s.addr, 14);
+        }
         const Seen before = seen();
         s_flushes = 0;
         if (whole) g_overlay_flush_pending_cycles = count_flush;
@@ -170,6 +178,12 @@ protected:
         out.text_gen -= before.text_gen;
         out.code_gen -= before.code_gen;
         out.overlay_gen -= before.overlay_gen;
+        if (g_pgxp_active) {
+            u32 value = 0, flags = 0;
+            s32 x = 0, y = 0;
+            s16 z = 0;
+            if (pgxp_debug_shadow(0, s.addr, &out.shadow, &value, &flags, &x, &y, &z) == 0) out.shadow = -1;
+        }
         clear();
         psx_mod_set_main_ram_8mb(0);
         psx_ram_apply_size_request();
@@ -196,6 +210,8 @@ TEST_F(StorePathTest, ArmedHooksSeeTheUsualStore) {
     const Seen card = run(kStates[4], word, false);
     ASSERT_EQ(card.notes.size(), 1u);
     EXPECT_EQ(card.notes[0], (std::vector<u32>{'C', 0x40010u, 0xCAFEF00Du, 4u}));
+    EXPECT_EQ(run(kStates[5], word, false).shadow, 1) << "a guest store leaves tracking to the store hook";
+    EXPECT_EQ(run(kStates[6], word, false).shadow, 0) << "a transfer's store makes the word's shadow stale";
     const Seen isolated = run(kStates[8], word, false), in_transfer = run(kStates[9], word, false);
     u32 v = 0;
     std::memcpy(&v, isolated.ram.data() + 0x40010, 4);
