@@ -95,13 +95,26 @@ TEST(DialogEnd, AMessageBoxChildEndsWithItsProgram) {
     o.null_input = true;
     PlatformProcess* program = platform_process_start(o, &error);
     ASSERT_NE(program, nullptr) << error;
-    int dialog = -1;
-    for (int i = 0; i < 1000 && dialog < 0; ++i) {
+    const auto read_dialog = [&] {
       std::ifstream in(pid_file);
-      if (!(in >> dialog)) dialog = -1;
-      if (dialog < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      int pid = -1;
+      return in >> pid ? pid : -1;
+    };
+    int dialog = -1;
+    int early_code = -1;
+    bool ended_first = false;
+    for (int i = 0; i < 1000 && dialog < 0 && !ended_first; ++i) {
+      dialog = read_dialog();
+      if (dialog >= 0) break;
+      ended_first = platform_process_wait_for(program, 0, &early_code) == PlatformWaitResult::exited;
+      if (ended_first) dialog = read_dialog();  // it may have written the file just before it ended
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_GT(dialog, 0) << "the box runs as a child process";
+    ASSERT_GT(dialog, 0) << "the box runs as a child process"
+                         << (ended_first && dialog < 0 ? "; the program ended first, code " +
+                                                             std::to_string(early_code) +
+                                                             " (3: no video, 4: the box closed by itself)"
+                                                       : "");
     if (std::string(how) == "terminate") kill(platform_process_id(program), SIGTERM);
     int code = -1;
     ASSERT_EQ(platform_process_wait_for(program, 5000, &code), PlatformWaitResult::exited);

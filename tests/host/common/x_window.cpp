@@ -15,36 +15,44 @@ namespace {
 
 // No lock file and no socket, or a lock of a server that is gone (the server
 // replaces such a lock).
-bool display_free(int n) {
+// The pid a display's lock names, 0 while there is no readable lock.
+long lock_owner(int n) {
     std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
-    if (!lock) return !fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
     long pid = 0;
-    return lock >> pid && pid > 0 && ::kill((pid_t)pid, 0) != 0 && errno == ESRCH;
+    return lock >> pid ? pid : 0;
+}
+
+bool display_free(int n) {
+    if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) return !fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
+    const long pid = lock_owner(n);
+    return pid > 0 && ::kill((pid_t)pid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
 
 bool PrivateXServer::start(const std::string& xvfb, const fs::path& folder, int first, int last, std::string* error) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        int n = first;
-        while (n <= last && !display_free(n)) ++n;
-        if (n > last) {
-            *error = "no free display number";
-            return false;
-        }
+    bool tried = false;
+    for (int n = first; n <= last; ++n) {
+        if (!display_free(n)) continue;
+        tried = true;
         if (!server_.start(xvfb, {":" + std::to_string(n), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, folder,
                            {}, error))
             return false;
+        // The display is ours once its lock names our server: a server that
+        // lost the number to another one started at the same moment runs on for
+        // a while beside the winner's socket.
         const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 100 && server_.running() && !fs::exists(socket); ++i)
+        const long ours = platform_process_id(server_.p);
+        const auto claimed = [&] { return lock_owner(n) == ours && fs::exists(socket); };
+        for (int i = 0; i < 100 && server_.running() && !claimed(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (server_.running() && fs::exists(socket)) {
+        if (server_.running() && claimed()) {
             display_ = ":" + std::to_string(n);
             return true;
         }
         server_.stop(5000);  // another server took the number first: try the next free one
     }
-    *error = "Xvfb did not start:\n" + server_.output;
+    *error = tried ? "Xvfb did not start:\n" + server_.output : "no free display number";
     return false;
 }
 

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 // An X server of the test's own (Xvfb), so that no window of another test can
 // be taken for the program's. Display numbers are tried from `first` to
-// `last`; a lock left by a server that is gone counts as free.
+// `last` until one's lock names the started server; a lock left by a server
+// that is gone counts as free.
 class PrivateXServer {
 public:
     bool start(const std::string& xvfb, const fs::path& folder, int first, int last, std::string* error);
