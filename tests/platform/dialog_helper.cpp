@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   platform_crash_install([](const PlatformCrashInfo&) {});
   platform_end_requests_install([](PlatformEndRequest) { g_end_requested = true; });
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 3;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "dialog helper: no video: %s\n", SDL_GetError());
+    return 3;
+  }
   const std::string how = argv[1], pid_file = argv[2];
   std::thread ender([how, pid_file] {
     // The box's dialog program: a child still there 300 ms after it was first
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
     if (how == "exit") std::exit(0);
   });
   ender.detach();
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Helper dialog", "Waiting", nullptr);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Helper dialog", "Waiting", nullptr) != 0 && !g_end_requested)
+    std::fprintf(stderr, "dialog helper: the box: %s\n", SDL_GetError());
   // The box ended (its dialog program was ended with the end request): the
   // program leaves at its next polling point, as the real one does.
   for (int i = 0; i < 500 && !g_end_requested; ++i) usleep(10000);

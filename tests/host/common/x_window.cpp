@@ -35,8 +35,10 @@ bool PrivateXServer::start(const std::string& xvfb, const fs::path& folder, int 
     for (int n = first; n <= last; ++n) {
         if (!display_free(n)) continue;
         tried = true;
-        if (!server_.start(xvfb, {":" + std::to_string(n), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, folder,
-                           {}, error))
+        // -noreset: a server resetting after its last client left can refuse
+        // the next one (a test's programs come and go one after another).
+        if (!server_.start(xvfb, {":" + std::to_string(n), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"},
+                           folder, {}, error))
             return false;
         // The display is ours once its lock names our server: a server that
         // lost the number to another one started at the same moment runs on for
