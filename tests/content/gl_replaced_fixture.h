@@ -107,12 +107,17 @@ protected:
         return d;
     }
     // Draws the sprite until a draw is replaced (the first ones queue the
-    // decode and draw the VRAM texels); bounded to five seconds.
+    // decode and draw the VRAM texels), then once more: the decode can end
+    // between the sprite's two triangles, and the draw after it is replaced
+    // whole. Bounded to five seconds.
     bool draw_until_applied(int x, int y, int w, int h, int clut_x, int clut_y, int tpage) {
         for (int i = 0; i < 500; ++i) {
             const uint64_t before = diag().applied_draws;
             gr_draw_textured_rect(x, y, w, h, 0, 0, clut_x, clut_y, tpage);
-            if (diag().applied_draws > before) return true;
+            if (diag().applied_draws > before) {
+                gr_draw_textured_rect(x, y, w, h, 0, 0, clut_x, clut_y, tpage);
+                return true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
