@@ -10,12 +10,14 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#include "tests/common/process_folder.h"
 
 namespace content_test {
 
 void ScratchDir::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(ZENDREL_TEST_BINARY_DIR) / "scratch" / (std::string(info->test_suite_name()) + "." + info->name());
+    dir = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "scratch") /
+          (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
 }

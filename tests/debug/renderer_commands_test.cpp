@@ -11,6 +11,7 @@
 #include "renderer_double.h"
 #include "runtime/gte/gte_enhance.h"
 #include "server_client.h"
+#include "tests/common/process_folder.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST(RendererCommands, RenderPassesStereoAndVr) {
     EXPECT_EQ(renderer_double::last("pass_refuse"), "pass_refuse(1)");
     EXPECT_EQ(renderer_double::last("stereo_dump"), "");  // every refused request armed nothing
     EXPECT_EQ(renderer_double::last("openxr_enable"), "openxr_enable(1)");
-    ASSERT_TRUE(diagnostics_set_folder(ZENDREL_TEST_BINARY_DIR));
+    ASSERT_TRUE(diagnostics_set_folder(test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "diagnostics").c_str()));
     EXPECT_NE(ask(R"({"cmd":"stereo_dump","id":9,"count":3,"path":"pair"})").find("\"count\":3}"), std::string::npos);
     EXPECT_EQ(renderer_double::last("stereo_dump"), std::string("stereo_dump(") + diagnostics_folder() + "/pair,3)");
     // The views reply comes in four lines that form one object.

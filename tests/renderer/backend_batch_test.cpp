@@ -14,6 +14,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
 
@@ -156,7 +157,7 @@ TEST_F(GlBatch, FlatTrianglesMatchSoftwareInEverySemiModeAndMaskState) {
         }
     GL_BACKEND.set_mask_bits(0, 0);
     picture = gl_test::read_surface_words(0, 0, 320, 128);
-    gl_test::write_words_png(std::string(ZENDREL_TEST_BINARY_DIR) + "/flat_batches.png", picture, 320, 128);
+    gl_test::write_words_png((test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pictures") / "flat_batches.png").string(), picture, 320, 128);
     // Checking really kept the masked strip: the opaque cases differ.
     int differ = 0;
     for (int y = 0; y < 64; ++y)

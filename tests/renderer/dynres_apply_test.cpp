@@ -27,6 +27,7 @@
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
+#include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
 int gl_renderer_restage_vram_after_savestate();
@@ -71,7 +72,7 @@ void keep_png(const std::string& name, const std::vector<uint32_t>& px, int w, i
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) rgb[((size_t)(h - 1 - y) * w + x) * 3 + c] = (px[(size_t)y * w + x] >> (8 * c)) & 0xFF;
-    std::FILE* f = std::fopen((std::string(ZENDREL_TEST_BINARY_DIR) + "/" + name).c_str(), "wb");
+    std::FILE* f = std::fopen((test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pictures").string() + "/" + name).c_str(), "wb");
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(png_write_rgb(f, rgb.data(), w, h));
     std::fclose(f);

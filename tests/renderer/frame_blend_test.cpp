@@ -23,6 +23,7 @@
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/vram_track.h"
+#include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
 int gl_renderer_restage_vram_after_savestate();
@@ -252,7 +253,7 @@ TEST_F(FrameBlend, HoldModeShowsTheNewestCaptureAndTheCadenceLine) {
 }
 
 TEST_F(FrameBlend, DumpImagesGoIntoTheFolderUnderGeneratedNames) {
-    const std::string dir = std::string(ZENDREL_TEST_BINARY_DIR) + "/blend_dump";
+    const std::string dir = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "blend_dump").string();
     std::remove((dir + "/g007_02_a00500.png").c_str());
     std::string mk = "mkdir -p " + dir;
     ASSERT_EQ(std::system(mk.c_str()), 0);

@@ -23,6 +23,7 @@
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
+#include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
 int gl_renderer_restage_vram_after_savestate();
@@ -114,7 +115,7 @@ void keep_png(const std::string& name, const std::vector<uint8_t>& rgba, int w, 
     std::vector<uint8_t> rgb((size_t)w * h * 3);
     for (size_t i = 0; i < (size_t)w * h; ++i)
         for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
-    if (std::FILE* f = std::fopen((std::string(ZENDREL_TEST_BINARY_DIR) + "/" + name).c_str(), "wb")) {
+    if (std::FILE* f = std::fopen((test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pictures").string() + "/" + name).c_str(), "wb")) {
         png_write_rgb(f, rgb.data(), w, h);
         std::fclose(f);
     }

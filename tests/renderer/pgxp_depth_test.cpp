@@ -25,6 +25,7 @@
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
+#include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
 int gl_renderer_restage_vram_after_savestate();
@@ -80,8 +81,8 @@ TEST_F(PgxpDepth, NearTriangleStaysInFrontOfAFarOneDrawnLater) {
         precise_tri(kFar, far_sz, kBlue);
         flush();
         const std::vector<uint16_t> words = gl_test::read_surface_words(0, 0, 80, 80);
-        gl_test::write_words_png(std::string(ZENDREL_TEST_BINARY_DIR) + "/pgxp_depth_" + (depth ? "on" : "off") +
-                                     ".png",
+        gl_test::write_words_png(test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pictures").string() + "/pgxp_depth_" +
+                                     (depth ? "on" : "off") + ".png",
                                  words, 80, 80);
         // (20, 20) lies in both triangles; (60, 12) only in the far one.
         EXPECT_EQ(words[20 * 80 + 20] & 0x7FFF, depth ? kRed : kBlue) << depth;
@@ -122,7 +123,7 @@ TEST_F(PgxpDepth, OnlyOpaquePreciseTrianglesBeyondTheNearThresholdAreDepthTested
 }
 
 TEST_F(PgxpDepth, ClearsOnARiseOfTheThresholdAndAfterAPresentNotOnAFall) {
-    const std::string log = std::string(ZENDREL_TEST_BINARY_DIR) + "/pgxp_tri_clear.log";
+    const std::string log = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pgxp").string() + "/pgxp_tri_clear.log";
     std::remove(log.c_str());
     std::ofstream(log + ".on").put('\n');
     setenv("PSX_PGXP_TRI_LOG", log.c_str(), 1);
@@ -175,7 +176,7 @@ TEST_F(PgxpDepth, ClearsOnARiseOfTheThresholdAndAfterAPresentNotOnAFall) {
 
 TEST_F(PgxpDepth, TriangleLogRefusesOverlongPathsAndWritesOnlyWhileSwitchedOn) {
     start(1);
-    const std::string dir = std::string(ZENDREL_TEST_BINARY_DIR) + "/";
+    const std::string dir = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pgxp").string() + "/";
     std::string long_path = dir;
     long_path.append(400 - long_path.size(), 'p');
     ASSERT_EQ(long_path.size(), 400u);
@@ -194,7 +195,7 @@ TEST_F(PgxpDepth, TriangleLogRefusesOverlongPathsAndWritesOnlyWhileSwitchedOn) {
 }
 
 TEST_F(PgxpDepth, TriangleLogWritesOnlyWhileTheSwitchFileExists) {
-    const std::string log = std::string(ZENDREL_TEST_BINARY_DIR) + "/pgxp_tri_switch.log";
+    const std::string log = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pgxp").string() + "/pgxp_tri_switch.log";
     std::remove(log.c_str());
     std::remove((log + ".on").c_str());
     setenv("PSX_PGXP_TRI_LOG", log.c_str(), 1);

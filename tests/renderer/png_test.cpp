@@ -9,6 +9,7 @@
 
 #include "host/common/child_program.h"
 #include "platform/png_writer.h"
+#include "tests/common/process_folder.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(PngWriter, SameInputSameBytesAndZlibDecodes) {
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = (uint8_t)(i * 31 + i / 7);
     const std::vector<uint8_t> a = png_bytes(rgb, 70, 33), b = png_bytes(rgb, 70, 33);
     EXPECT_EQ(a, b);
-    const std::filesystem::path dir = std::filesystem::path(ZENDREL_TEST_BINARY_DIR) / "png_decode";
+    const std::filesystem::path dir = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "png_decode");
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "picture.png";
     std::FILE* f = std::fopen(file.c_str(), "wb");

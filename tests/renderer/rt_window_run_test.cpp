@@ -9,6 +9,7 @@
 #include <string>
 
 #include "window_run.h"
+#include "tests/common/process_folder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr const char* k_video = "renderer = \"opengl\"\nfmv_filter = \"nearest\"
 TEST(GlRenderThreadRun, TheDemoWithRenderAndPresentThreadsEqualsTheRunWithout) {
     if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
-    const fs::path base = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / "GlRenderThreadRun";
+    const fs::path base = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "GlRenderThreadRun");
     fs::create_directories(base);
     PrivateXServer x;
     std::string error;

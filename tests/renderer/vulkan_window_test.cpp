@@ -7,6 +7,7 @@
 #include <string>
 
 #include "window_run.h"
+#include "tests/common/process_folder.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 TEST(VulkanWindow, VulkanInSettingsRunsOnOpenGlAndShowsPass) {
     if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
-    const fs::path base = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / "VulkanWindow";
+    const fs::path base = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "VulkanWindow");
     fs::create_directories(base);
     host_test::PrivateXServer x;
     std::string error;

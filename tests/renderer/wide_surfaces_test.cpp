@@ -17,6 +17,7 @@
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/wide.h"
+#include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
 int gl_renderer_restage_vram_after_savestate();
@@ -90,7 +91,7 @@ TEST_F(GlWide, AFrameDrawnWiderThanFourThreeEqualsTheSoftwareWideSurface) {
     {
         std::vector<uint16_t> words(sw.size());
         for (size_t i = 0; i < sw.size(); ++i) words[i] = to15(sw[i]);
-        gl_test::write_words_png(std::string(ZENDREL_TEST_BINARY_DIR) + "/wide_frame_sw.png", words, kW, 240);
+        gl_test::write_words_png(test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pictures").string() + "/wide_frame_sw.png", words, kW, 240);
     }
     SW_BACKEND.wide_configure(0, 0);
 
@@ -116,8 +117,8 @@ TEST_F(GlWide, AFrameDrawnWiderThanFourThreeEqualsTheSoftwareWideSurface) {
         EXPECT_EQ(to15(gl[(size_t)5 * kW + 5]), 0x0421);
         std::vector<uint16_t> words(gl.size());
         for (size_t i = 0; i < gl.size(); ++i) words[i] = to15(gl[i]);
-        gl_test::write_words_png(std::string(ZENDREL_TEST_BINARY_DIR) + "/wide_frame_fast" + std::to_string(fast) +
-                                     ".png",
+        gl_test::write_words_png(test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pictures").string() + "/wide_frame_fast" +
+                                     std::to_string(fast) + ".png",
                                  words, kW, 240);
         EXPECT_EQ(gl_renderer_present_wide_fbo(0, 0, 240, 0), 1);
         EXPECT_EQ(gl_renderer_present_wide_fbo(1024 - 320, 0, 240, 0), 0);  // no surface for that base

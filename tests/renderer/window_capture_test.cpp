@@ -10,6 +10,7 @@
 #include <string>
 
 #include "window_run.h"
+#include "tests/common/process_folder.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string video(const std::string& renderer) {
 TEST(GlWindow, DemoShowsPassWithOpenGlFromSettingsAndMatchesSoftware) {
     if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
-    const fs::path base = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / "GlWindow";
+    const fs::path base = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "GlWindow");
     fs::create_directories(base);
     PrivateXServer x;
     std::string error;
@@ -58,7 +59,7 @@ TEST(GlWindow, DemoShowsPassWithOpenGlFromSettingsAndMatchesSoftware) {
 TEST(GlWindow, DemoShowsPassWithEffectsOn) {
     if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
-    const fs::path base = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / "GlWindowEffects";
+    const fs::path base = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "GlWindowEffects");
     fs::create_directories(base);
     PrivateXServer x;
     std::string error;

@@ -14,6 +14,7 @@
 #include "host/common/x_window.h"
 #include "platform/png_writer.h"
 #include "platform/png_writer.h"
+#include "tests/common/process_folder.h"
 
 using namespace demo_test;
 using host_test::capture_window;
@@ -58,7 +59,7 @@ bool shows_pass(const Seen& s, long area) {
 TEST(DemoWindow, TheProgramUnderXvfbShowsTheGreenFieldAndTheGlyphs) {
     if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
-    const fs::path folder = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / "DemoWindow";
+    const fs::path folder = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "DemoWindow");
     fs::remove_all(folder);
     fs::create_directories(folder);
 

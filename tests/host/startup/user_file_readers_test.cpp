@@ -25,6 +25,7 @@
 #include "host/startup/presentation_startup.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/user_file.h"
+#include "tests/common/process_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ namespace {
 enum class Kind { fifo, device };
 
 fs::path folder_for(const char* name) {
-    const fs::path p = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / "user_files" / name;
+    const fs::path p = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "user_files") / name;
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
