@@ -28,6 +28,7 @@
 #include "platform/png_writer.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
+#include "tests/common/process_folder.h"
 
 namespace fs = std::filesystem;
 using namespace debug_client;
@@ -38,9 +39,10 @@ CPUState g_cpu;
 
 const fs::path& folder() {
     static const fs::path f = [] {
-        // One folder per test (each runs in a process of its own), emptied at its start.
+        // One folder per test process, emptied at its start.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path p = fs::current_path() / (std::string("frames_") + (info ? info->name() : "any"));
+        fs::path p = test_folders::process_folder(fs::current_path().string(),
+                                                  std::string("frames_") + (info ? info->name() : "any"));
         fs::remove_all(p);
         fs::create_directories(p);
         EXPECT_TRUE(diagnostics_set_folder(p.c_str()));

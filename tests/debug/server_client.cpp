@@ -11,6 +11,7 @@
 #include "debug/commands/trace_hooks.h"
 #include "platform/socket.h"
 #include "runtime/memory/memory.h"
+#include "tests/common/process_folder.h"
 
 namespace debug_client {
 
@@ -59,7 +60,8 @@ std::string ask(const std::string& line) { return exchange_raw(line + "\n"); }
 const std::filesystem::path& diagnostics_folder(const char* prefix) {
     static const std::filesystem::path f = [prefix] {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::filesystem::path p = std::filesystem::current_path() / (std::string(prefix) + (info ? info->name() : "any"));
+        std::filesystem::path p = test_folders::process_folder(std::filesystem::current_path().string(),
+                                                               std::string(prefix) + (info ? info->name() : "any"));
         std::filesystem::remove_all(p);
         std::filesystem::create_directories(p);
         EXPECT_TRUE(diagnostics_set_folder(p.c_str()));

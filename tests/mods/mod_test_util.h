@@ -6,18 +6,20 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "tests/common/process_folder.h"
 
 namespace mod_test {
 
 namespace fs = std::filesystem;
 
-// A fresh, empty folder below the test binary's folder, named after the test.
+// A fresh, empty folder of the test process below the test binary's folder,
+// named after the test.
 inline fs::path work_folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    const fs::path p = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / name;
+    const fs::path p = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, name);
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

@@ -42,6 +42,7 @@
 #include "host/present/window_cadence.h"
 #include "overlay/overlay_loader.h"
 #include "tests/host/savestate/device_set.h"
+#include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
 int gl_renderer_restage_vram_after_savestate();
@@ -174,8 +175,7 @@ TEST_F(GlPass, PassDrawsAndStoresYetLeavesTheMachineAsItWasAndKeepsItsPicture) {
     EXPECT_EQ(image[(size_t)10 * 64 + 10], kRed);
     EXPECT_NE(texture_words(s_pgen_tex[s_pgen_write][0], 64, 64)[(size_t)10 * 64 + 10], kRed);
     // Kept beside the test for a person to look at.
-    const fs::path keep = fs::current_path() / "work" / "passes";
-    fs::create_directories(keep);
+    const fs::path keep = test_folders::process_folder(fs::current_path().string(), "passes");
     gl_test::write_words_png((keep / "pass_picture.png").string(), image, 64, 64);
     EXPECT_GT(fs::file_size(keep / "pass_picture.png"), 64u * 64u * 3u);
 }

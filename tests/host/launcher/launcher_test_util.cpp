@@ -9,12 +9,14 @@
 
 #include "host/common/child_program.h"
 #include "platform/checksum.h"
+#include "tests/common/process_folder.h"
 
 namespace launcher_test {
 
 fs::path work_folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path p = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / (std::string(info->test_suite_name()) + "." + info->name());
+    const fs::path p = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR,
+                                                   std::string(info->test_suite_name()) + "." + info->name());
     std::error_code ec;
     fs::remove_all(p, ec);
     fs::create_directories(p);

@@ -23,6 +23,7 @@
 #include "host/savestate/savestate.h"
 #include "platform/png_writer.h"
 #include "platform/sdl3/sdl3_render.h"
+#include "tests/common/process_folder.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void write_png(const Panel& p, const std::string& name) {
         rgb[(std::size_t)i * 3 + 1] = (uint8_t)(p.px[i] >> 8);
         rgb[(std::size_t)i * 3 + 2] = (uint8_t)p.px[i];
     }
-    const std::string path = std::string(ZENDREL_TEST_BINARY_DIR) + "/" + name;
+    const std::string path = (test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pictures") / name).string();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr) << path;
     EXPECT_TRUE(png_write_rgb(f, rgb.data(), 640, 480));

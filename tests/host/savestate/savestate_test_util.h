@@ -29,6 +29,7 @@
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/dispatch_trace_services.h"
+#include "tests/common/process_folder.h"
 
 namespace savestate_test {
 
@@ -201,7 +202,7 @@ inline void scribble_machine(CPUState& cpu, u32 seed) {
 }
 
 inline std::filesystem::path fresh_folder(const std::string& name) {
-    const std::filesystem::path p = std::filesystem::path(ZENDREL_TEST_BINARY_DIR) / "work" / name;
+    const std::filesystem::path p = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, name);
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;
