@@ -36,7 +36,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp
 # programs whose tests had passed (the sanitizer runtime with this C library;
 # no leak). The tests then run the path of drivers without it; the plain suite
 # (scripts/test.sh) runs both paths. The same walk still crashes now and then
-# at such an exit; tests/sanitizer/leak_walk_retry.sh runs that program once
-# more, and only when the crash is all that went wrong.
+# at such an exit; tests/sanitizer/leak_walk_retry.sh runs that program again
+# (up to three times), and only when the crash is all that went wrong.
 export MESA_EXTENSION_OVERRIDE="${MESA_EXTENSION_OVERRIDE:+$MESA_EXTENSION_OVERRIDE }-GL_EXT_shader_framebuffer_fetch"
 ctest --test-dir "$build" --output-on-failure --timeout 1200 -j "$(nproc)" "$@"
