@@ -16,7 +16,6 @@
 #include "renderer/gl/gl_state.h"
 #include "renderer/draw/batch.h"
 #include "renderer/vram/wide.h"
-#include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
 
@@ -67,7 +66,7 @@ void keep_png(const std::string& name, const std::vector<uint8_t>& rgba) {
     for (int y = 0; y < kH; ++y)  // window rows run bottom-up
         for (int x = 0; x < kW; ++x)
             for (int c = 0; c < 3; ++c) rgb[((kH - 1 - y) * kW + x) * 3 + c] = rgba[(y * kW + x) * 4 + c];
-    std::string path = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pictures").string() + "/" + name;
+    std::string path = std::string(ZENDREL_TEST_BINARY_DIR) + "/" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(png_write_rgb(f, rgb.data(), kW, kH));
@@ -91,7 +90,7 @@ protected:
         gl_renderer_set_post_aa(0);
         gl_renderer_set_bloom(0);
         gl_renderer_set_post_shader(nullptr);
-        dir_ = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "postfx_presets");
+        dir_ = fs::path(ZENDREL_TEST_BINARY_DIR) / "postfx_presets";
         fs::create_directories(dir_);
     }
     void TearDown() override {
