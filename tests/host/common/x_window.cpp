@@ -13,8 +13,6 @@ namespace host_test {
 
 namespace {
 
-// No lock file and no socket, or a lock of a server that is gone (the server
-// replaces such a lock).
 // The pid a display's lock names, 0 while there is no readable lock.
 long lock_owner(int n) {
     std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
@@ -22,6 +20,8 @@ long lock_owner(int n) {
     return lock >> pid ? pid : 0;
 }
 
+// No lock file and no socket, or a lock of a server that is gone (the server
+// replaces such a lock).
 bool display_free(int n) {
     if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) return !fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
     const long pid = lock_owner(n);
