@@ -16,11 +16,6 @@ function(zendrel_add_test name)
   target_compile_definitions(${name} PRIVATE
     ZENDREL_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
     ZENDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # A program that runs each test program (the sanitizer build's retry of the
-  # leak check's crashed thread walk); discovery runs through it too.
-  if(ZENDREL_TEST_WRAPPER)
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${ZENDREL_TEST_WRAPPER})
-  endif()
   include(GoogleTest)
   set(serial_property)
   if(T_SERIAL)

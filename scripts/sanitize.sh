@@ -21,8 +21,6 @@ if [[ ! -f "$build/build.ninja" ]]; then
     -DCMAKE_EXE_LINKER_FLAGS="$link_flags" \
     -DCMAKE_SHARED_LINKER_FLAGS="$link_flags"
 fi
-# Each test program runs through the retry of a crashed leak-check walk (below).
-cmake "$build" -DZENDREL_TEST_WRAPPER="$root/tests/sanitizer/leak_walk_retry.sh" > /dev/null
 cmake --build "$build" -j "$(nproc)"
 
 source "$root/scripts/test_display.sh" 131 170
@@ -35,8 +33,6 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp
 # dynamic-TLS range of a GL driver thread and crashed at the exit of GL test
 # programs whose tests had passed (the sanitizer runtime with this C library;
 # no leak). The tests then run the path of drivers without it; the plain suite
-# (scripts/test.sh) runs both paths. The same walk still crashes now and then
-# at such an exit; tests/sanitizer/leak_walk_retry.sh runs that program again
-# (up to three times), and only when the crash is all that went wrong.
+# (scripts/test.sh) runs both paths.
 export MESA_EXTENSION_OVERRIDE="${MESA_EXTENSION_OVERRIDE:+$MESA_EXTENSION_OVERRIDE }-GL_EXT_shader_framebuffer_fetch"
 ctest --test-dir "$build" --output-on-failure --timeout 1200 -j "$(nproc)" "$@"
