@@ -5,6 +5,7 @@
 // card part and its time-out by direct calls of the service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bios/pad_service/pad_machine.h"
@@ -201,6 +202,41 @@ TEST_F(PadService, StartAndStop) {
     EXPECT_EQ(ram32(0xAEE4), 0u);
     EXPECT_TRUE(queue(2).empty());
     EXPECT_EQ(ram32(0x6508), 1u);
+}
+
+// The exchange end: the port's status byte 0xFF; with the select pulse
+// switch on the port's select value stands in the control register while the
+// delay loop runs (its passes continue at 0x2B3C), then the control is 0;
+// with it off the control is 0 at once and the loop does not run.
+TEST_F(PadService, ExchangeEndPulsesTheSelectLineWhenItsSwitchIsOn) {
+    const struct {
+        u32 port, pulse;
+        u32 during;  // the control register during the delay loop
+    } rows[] = {{1, 1, 0x2002}, {0, 1, 0x0002}, {1, 0, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "port " << r.port << ", pulse switch " << r.pulse);
+        auto end_exchange = [&](u32 stop_at) {
+            reset();
+            poke32(0xAEDC + 4 * r.port, kRx0);
+            poke_bytes(kRx0, {0x00, 0x41});
+            poke32(0xAEF0, r.pulse);
+            psx_write_half(0x1F80104Au, 0x1003u);  // selected and sending, as during an exchange
+            g_block_ends = BlockEnds{};
+            g_block_ends.stop_at = stop_at;
+            ctx.gpr[4] = r.port;
+            ctx.gpr[29] = 0x801FFF00u;
+            call(0x3748);
+        };
+        end_exchange(0);
+        EXPECT_EQ(bytes(kRx0, 2), (std::vector<u8>{0xFF, 0x41}));
+        EXPECT_EQ(psx_read_half(0x1F80104Au) & 0x3003u, 0u) << "released at the end";
+        const std::vector<u32> ends = g_block_ends.continuations;
+        const auto pass = std::find(ends.begin(), ends.end(), 0x2B3Cu);
+        EXPECT_EQ(std::count(ends.begin(), ends.end(), 0x2B3Cu), r.pulse ? 10 : 0) << "passes of the delay loop";
+        if (pass == ends.end()) continue;
+        end_exchange((u32)(pass - ends.begin()) + 1);  // stopped inside the delay loop
+        EXPECT_EQ(psx_read_half(0x1F80104Au) & 0x3003u, r.during);
+    }
 }
 
 // The vertical-blank acknowledge by the two switches.
