@@ -13,6 +13,7 @@
 #include "devices/sio/sio_diag.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
+#include "trace/device_port.h"
 
 namespace bios_test {
 namespace {
@@ -236,6 +237,65 @@ TEST_F(PadService, ExchangeEndPulsesTheSelectLineWhenItsSwitchIsOn) {
         if (pass == ends.end()) continue;
         end_exchange((u32)(pass - ends.begin()) + 1);  // stopped inside the delay loop
         EXPECT_EQ(psx_read_half(0x1F80104Au) & 0x3003u, r.during);
+    }
+}
+
+// A device on the port that answers a script in place of the serial port:
+// each byte sent gets the script's next byte, readable at once, and every
+// byte read but the script's last is acknowledged (I_STAT bit 7).
+struct ScriptedPort {
+    std::vector<u8> replies;
+    size_t next = 0;
+    bool pending = false;
+    u8 byte = 0xFF;
+    u32 ctrl = 0;
+};
+ScriptedPort g_port;
+u32 scripted_read(u32 a) {
+    if (a == 0x1F801044u) return 1u | (g_port.pending ? 2u : 0u);  // ready to send, a byte received
+    if (a == 0x1F80104Au) return g_port.ctrl;
+    if (a != 0x1F801040u) return 0;
+    if (!g_port.pending) return 0xFF;
+    g_port.pending = false;
+    if (g_port.next < g_port.replies.size()) psx_irq_raise(7, 0);
+    return g_port.byte;
+}
+void scripted_write(u32 a, u32 v) {
+    if (a == 0x1F80104Au) g_port.ctrl = v & 0xFFFFu;
+    if (a != 0x1F801040u) return;
+    g_port.byte = g_port.next < g_port.replies.size() ? g_port.replies[g_port.next++] : 0xFF;
+    g_port.pending = true;
+}
+
+// The id byte's low nibble is the number of 16-bit data words, 0 meaning 16:
+// the header, the id, 0x00 and that many words are stored, nothing after.
+TEST_F(PadService, TheIdsLowNibbleCountsTheDataWordsAndZeroMeansSixteen) {
+    const struct {
+        u8 id;
+        u32 words;
+    } rows[] = {{0x41, 1}, {0x73, 3}, {0x8F, 15}, {0x80, 16}};
+    const auto saved_read = g_device_port.sio_read;
+    const auto saved_write = g_device_port.sio_write;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << (int)r.id);
+        reset();
+        g_port = ScriptedPort{};
+        g_port.replies = {0xFF, r.id, 0x5A};
+        for (u32 i = 0; i < 2 * r.words; ++i) g_port.replies.push_back((u8)(0x10 + i));
+        poke32(0xAEDC, kRx0);
+        poke_bytes(kRx0, std::vector<u8>(40, 0xEE));
+        g_device_port.sio_read = scripted_read;
+        g_device_port.sio_write = scripted_write;
+        ctx.gpr[4] = 0;
+        ctx.gpr[29] = 0x801FFF00u;
+        call(0x3A4C);
+        g_device_port.sio_read = saved_read;
+        g_device_port.sio_write = saved_write;
+        EXPECT_EQ(g_port.next, g_port.replies.size()) << "every word exchanged";
+        std::vector<u8> want = {0x00, r.id};
+        for (u32 i = 0; i < 2 * r.words; ++i) want.push_back((u8)(0x10 + i));
+        want.resize(40, 0xEE);
+        EXPECT_EQ(bytes(kRx0, 40), want);
     }
 }
 
