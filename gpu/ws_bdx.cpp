@@ -93,7 +93,11 @@ void ws_bdx_evaluate() {
         left_cov += __builtin_popcount(g.masks[c] & full);
         left_pos += full_rows;
     }
-    for (int c = std::max(cc1, 0); c < columns; ++c) {
+    // The last column of the grid may reach past the picture's right edge
+    // (W + R): one whose point lies beyond it stands for no picture pixel and
+    // is not asked to be covered.
+    const int64_t right_end = static_cast<int64_t>(w) + r;
+    for (int c = std::max(cc1, 0); c < columns && g.origin_x + 8 * static_cast<int64_t>(c) + 4 < right_end; ++c) {
         right_cov += __builtin_popcount(g.masks[c] & full);
         right_pos += full_rows;
     }

@@ -367,7 +367,7 @@ PSX_BIOS_SLOT(A, 0x96);
 // -1 (codes 0x0B seek refused, 0x0C seek failed, read refused or tenth
 // failure, 0x16 a failed attempt, 0x17 the 0x80 event). Frame 48: s0 count,
 // s2 destination, s3 attempts, s4 the refusal count.
-PSX_BIOS_ROUTINE(1FC03A78, 0x1C8) {
+PSX_BIOS_ROUTINE(1FC03A78, 0x1D0) {
     PSX_BIOS_ENTRY(1FC03A78) {
         PSX_RESUME_AT(BFC03B10);
         PSX_RESUME_AT(BFC03B18);
@@ -383,21 +383,22 @@ PSX_BIOS_ROUTINE(1FC03A78, 0x1C8) {
         PSX_RESUME_AT(BFC03B78);
         PSX_RESUME_AT(BFC03B8C);
         PSX_RESUME_AT(BFC03B94);
-        PSX_RESUME_AT(BFC03BA0);
+        PSX_RESUME_AT(BFC03B9C);
         PSX_RESUME_AT(BFC03BA8);
-        PSX_RESUME_AT(BFC03BB4);
+        PSX_RESUME_AT(BFC03BB0);
         PSX_RESUME_AT(BFC03BBC);
         PSX_RESUME_AT(BFC03BC4);
-        PSX_RESUME_AT(BFC03BD0);
+        PSX_RESUME_AT(BFC03BCC);
         PSX_RESUME_AT(BFC03BD8);
-        PSX_RESUME_AT(BFC03BE8);
-        PSX_RESUME_AT(BFC03BF4);
+        PSX_RESUME_AT(BFC03BE0);
+        PSX_RESUME_AT(BFC03BF0);
         PSX_RESUME_AT(BFC03BFC);
-        PSX_RESUME_AT(BFC03C08);
+        PSX_RESUME_AT(BFC03C04);
         PSX_RESUME_AT(BFC03C10);
-        PSX_RESUME_AT(BFC03C14);
-        PSX_RESUME_AT(BFC03C20);
-        PSX_RESUME_AT(BFC03C24);
+        PSX_RESUME_AT(BFC03C18);
+        PSX_RESUME_AT(BFC03C1C);
+        PSX_RESUME_AT(BFC03C28);
+        PSX_RESUME_AT(BFC03C2C);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC03A78, 38);
@@ -468,7 +469,7 @@ PSX_LABEL(BFC03B38):
     PSX_BIOS_BLOCK(BFC03B38, 2);
     j(ctx);  // BFC03B38
     addiu(ctx, A1, ZERO, 0xB);  // BFC03B3C seek refused
-    PSX_GOTO(BFC03C14);
+    PSX_GOTO(BFC03C1C);
 PSX_LABEL(BFC03B40):
     PSX_BIOS_BLOCK(BFC03B40, 3);
     bios_lw(ctx, 0xBFC03B40u, A0, ZERO, 0x4BE0);  // BFC03B40
@@ -499,7 +500,7 @@ PSX_LABEL(BFC03B68):
     PSX_BIOS_BLOCK(BFC03B68, 2);
     j(ctx);  // BFC03B68
     addiu(ctx, A1, ZERO, 0xC);  // BFC03B6C the seek failed
-    PSX_GOTO(BFC03C14);
+    PSX_GOTO(BFC03C1C);
 PSX_LABEL(BFC03B70):
     PSX_BIOS_BLOCK(BFC03B70, 2);
     lui(ctx, S4, 0x0001);  // BFC03B70
@@ -517,107 +518,117 @@ PSX_LABEL(BFC03B8C):
     {
         const bool t = bne(ctx, V0, ZERO);  // BFC03B8C
         nop(ctx);  // BFC03B90
-        PSX_BRANCH(t, BFC03BA8, 0xBFC03B94u);
+        PSX_BRANCH(t, BFC03BB0, 0xBFC03B94u);
     }
 PSX_LABEL(BFC03B94):
-    PSX_BIOS_BLOCK(BFC03B94, 3);
-    addiu(ctx, S4, S4, -1);  // BFC03B94
+    PSX_BIOS_BLOCK(BFC03B94, 2);
     {
-        const bool t = bne(ctx, S4, ZERO);  // BFC03B98
-        nop(ctx);  // BFC03B9C
-        PSX_BRANCH(t, BFC03B78, 0xBFC03BA0u);
+        // A read of no sectors that the drive refuses has nothing left to
+        // read: it is complete (the kernel's driver refuses a count of 0 each
+        // time, so waiting for it to be taken would fail the read).
+        const bool t = beq(ctx, S0, ZERO);  // BFC03B94
+        nop(ctx);  // BFC03B98
+        PSX_BRANCH(t, BFC03BC4, 0xBFC03B9Cu);
     }
-PSX_LABEL(BFC03BA0):
-    PSX_BIOS_BLOCK(BFC03BA0, 2);
-    j(ctx);  // BFC03BA0
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03BA4 read refused
-    PSX_GOTO(BFC03C14);
+PSX_LABEL(BFC03B9C):
+    PSX_BIOS_BLOCK(BFC03B9C, 3);
+    addiu(ctx, S4, S4, -1);  // BFC03B9C
+    {
+        const bool t = bne(ctx, S4, ZERO);  // BFC03BA0
+        nop(ctx);  // BFC03BA4
+        PSX_BRANCH(t, BFC03B78, 0xBFC03BA8u);
+    }
 PSX_LABEL(BFC03BA8):
-    PSX_BIOS_BLOCK(BFC03BA8, 3);
-    bios_lw(ctx, 0xBFC03BA8u, A0, ZERO, 0x4BE0);  // BFC03BA8
-    jal(ctx, 0xBFC03BACu);  // BFC03BAC B(0Bh) test, done
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03BB0
+    PSX_BIOS_BLOCK(BFC03BA8, 2);
+    j(ctx);  // BFC03BA8
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03BAC read refused
+    PSX_GOTO(BFC03C1C);
+PSX_LABEL(BFC03BB0):
+    PSX_BIOS_BLOCK(BFC03BB0, 3);
+    bios_lw(ctx, 0xBFC03BB0u, A0, ZERO, 0x4BE0);  // BFC03BB0
+    jal(ctx, 0xBFC03BB4u);  // BFC03BB4 B(0Bh) test, done
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03BB8
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03BB4):
-    PSX_BIOS_BLOCK(BFC03BB4, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03BB4
-        nop(ctx);  // BFC03BB8
-        PSX_BRANCH(t, BFC03BC4, 0xBFC03BBCu);
-    }
 PSX_LABEL(BFC03BBC):
     PSX_BIOS_BLOCK(BFC03BBC, 2);
-    j(ctx);  // BFC03BBC
-    move(ctx, V0, S0);  // BFC03BC0
-    PSX_GOTO(BFC03C24);
+    {
+        const bool t = beq(ctx, V0, ZERO);  // BFC03BBC
+        nop(ctx);  // BFC03BC0
+        PSX_BRANCH(t, BFC03BCC, 0xBFC03BC4u);
+    }
 PSX_LABEL(BFC03BC4):
-    PSX_BIOS_BLOCK(BFC03BC4, 3);
-    bios_lw(ctx, 0xBFC03BC4u, A0, ZERO, 0x4BD4);  // BFC03BC4
-    jal(ctx, 0xBFC03BC8u);  // BFC03BC8 B(0Bh) test, failed
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03BCC
+    PSX_BIOS_BLOCK(BFC03BC4, 2);
+    j(ctx);  // BFC03BC4
+    move(ctx, V0, S0);  // BFC03BC8
+    PSX_GOTO(BFC03C2C);
+PSX_LABEL(BFC03BCC):
+    PSX_BIOS_BLOCK(BFC03BCC, 3);
+    bios_lw(ctx, 0xBFC03BCCu, A0, ZERO, 0x4BD4);  // BFC03BCC
+    jal(ctx, 0xBFC03BD0u);  // BFC03BD0 B(0Bh) test, failed
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03BD4
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03BD0):
-    PSX_BIOS_BLOCK(BFC03BD0, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03BD0
-        nop(ctx);  // BFC03BD4
-        PSX_BRANCH(t, BFC03BFC, 0xBFC03BD8u);
-    }
 PSX_LABEL(BFC03BD8):
-    PSX_BIOS_BLOCK(BFC03BD8, 4);
-    addiu(ctx, A0, ZERO, 0x44);  // BFC03BD8
-    addiu(ctx, A1, ZERO, 0x16);  // BFC03BDC this attempt failed
-    jal(ctx, 0xBFC03BE0u);  // BFC03BE0 A(A1h)
-    addiu(ctx, T1, ZERO, 0xA1);  // BFC03BE4
-    PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03BE8):
-    PSX_BIOS_BLOCK(BFC03BE8, 3);
-    addiu(ctx, S3, S3, -1);  // BFC03BE8
+    PSX_BIOS_BLOCK(BFC03BD8, 2);
     {
-        const bool t = bne(ctx, S3, ZERO);  // BFC03BEC
-        nop(ctx);  // BFC03BF0
-        PSX_BRANCH(t, BFC03B10, 0xBFC03BF4u);
+        const bool t = beq(ctx, V0, ZERO);  // BFC03BD8
+        nop(ctx);  // BFC03BDC
+        PSX_BRANCH(t, BFC03C04, 0xBFC03BE0u);
     }
-PSX_LABEL(BFC03BF4):
-    PSX_BIOS_BLOCK(BFC03BF4, 2);
-    j(ctx);  // BFC03BF4
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03BF8 the tenth attempt failed
-    PSX_GOTO(BFC03C14);
+PSX_LABEL(BFC03BE0):
+    PSX_BIOS_BLOCK(BFC03BE0, 4);
+    addiu(ctx, A0, ZERO, 0x44);  // BFC03BE0
+    addiu(ctx, A1, ZERO, 0x16);  // BFC03BE4 this attempt failed
+    jal(ctx, 0xBFC03BE8u);  // BFC03BE8 A(A1h)
+    addiu(ctx, T1, ZERO, 0xA1);  // BFC03BEC
+    PSX_CALL(0x000000A0u);
+PSX_LABEL(BFC03BF0):
+    PSX_BIOS_BLOCK(BFC03BF0, 3);
+    addiu(ctx, S3, S3, -1);  // BFC03BF0
+    {
+        const bool t = bne(ctx, S3, ZERO);  // BFC03BF4
+        nop(ctx);  // BFC03BF8
+        PSX_BRANCH(t, BFC03B10, 0xBFC03BFCu);
+    }
 PSX_LABEL(BFC03BFC):
-    PSX_BIOS_BLOCK(BFC03BFC, 3);
-    bios_lw(ctx, 0xBFC03BFCu, A0, ZERO, 0x4BD8);  // BFC03BFC
-    jal(ctx, 0xBFC03C00u);  // BFC03C00 B(0Bh) test, spec 0x80
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03C04
+    PSX_BIOS_BLOCK(BFC03BFC, 2);
+    j(ctx);  // BFC03BFC
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03C00 the tenth attempt failed
+    PSX_GOTO(BFC03C1C);
+PSX_LABEL(BFC03C04):
+    PSX_BIOS_BLOCK(BFC03C04, 3);
+    bios_lw(ctx, 0xBFC03C04u, A0, ZERO, 0x4BD8);  // BFC03C04
+    jal(ctx, 0xBFC03C08u);  // BFC03C08 B(0Bh) test, spec 0x80
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03C0C
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03C08):
-    PSX_BIOS_BLOCK(BFC03C08, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03C08
-        nop(ctx);  // BFC03C0C
-        PSX_BRANCH(t, BFC03BA8, 0xBFC03C10u);
-    }
 PSX_LABEL(BFC03C10):
-    PSX_BIOS_BLOCK(BFC03C10, 1);
-    addiu(ctx, A1, ZERO, 0x17);  // BFC03C10
-PSX_LABEL(BFC03C14):
-    PSX_BIOS_BLOCK(BFC03C14, 3);
-    addiu(ctx, A0, ZERO, 0x44);  // BFC03C14
-    jal(ctx, 0xBFC03C18u);  // BFC03C18 A(A1h)
-    addiu(ctx, T1, ZERO, 0xA1);  // BFC03C1C
-    PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03C20):
-    PSX_BIOS_BLOCK(BFC03C20, 1);
-    addiu(ctx, V0, ZERO, -1);  // BFC03C20
-PSX_LABEL(BFC03C24):
-    PSX_BIOS_BLOCK(BFC03C24, 7);
-    bios_lw(ctx, 0xBFC03C24u, RA, SP, 0x2C);  // BFC03C24
-    bios_lw(ctx, 0xBFC03C28u, S0, SP, 0x28);  // BFC03C28
-    bios_lw(ctx, 0xBFC03C2Cu, S2, SP, 0x20);  // BFC03C2C
-    bios_lw(ctx, 0xBFC03C30u, S3, SP, 0x1C);  // BFC03C30
-    bios_lw(ctx, 0xBFC03C34u, S4, SP, 0x18);  // BFC03C34
+    PSX_BIOS_BLOCK(BFC03C10, 2);
     {
-        const u32 t = jr(ctx, RA);  // BFC03C38
-        addiu(ctx, SP, SP, 0x30);  // BFC03C3C
+        const bool t = beq(ctx, V0, ZERO);  // BFC03C10
+        nop(ctx);  // BFC03C14
+        PSX_BRANCH(t, BFC03BB0, 0xBFC03C18u);
+    }
+PSX_LABEL(BFC03C18):
+    PSX_BIOS_BLOCK(BFC03C18, 1);
+    addiu(ctx, A1, ZERO, 0x17);  // BFC03C18
+PSX_LABEL(BFC03C1C):
+    PSX_BIOS_BLOCK(BFC03C1C, 3);
+    addiu(ctx, A0, ZERO, 0x44);  // BFC03C1C
+    jal(ctx, 0xBFC03C20u);  // BFC03C20 A(A1h)
+    addiu(ctx, T1, ZERO, 0xA1);  // BFC03C24
+    PSX_CALL(0x000000A0u);
+PSX_LABEL(BFC03C28):
+    PSX_BIOS_BLOCK(BFC03C28, 1);
+    addiu(ctx, V0, ZERO, -1);  // BFC03C28
+PSX_LABEL(BFC03C2C):
+    PSX_BIOS_BLOCK(BFC03C2C, 7);
+    bios_lw(ctx, 0xBFC03C2Cu, RA, SP, 0x2C);  // BFC03C2C
+    bios_lw(ctx, 0xBFC03C30u, S0, SP, 0x28);  // BFC03C30
+    bios_lw(ctx, 0xBFC03C34u, S2, SP, 0x20);  // BFC03C34
+    bios_lw(ctx, 0xBFC03C38u, S3, SP, 0x1C);  // BFC03C38
+    bios_lw(ctx, 0xBFC03C3Cu, S4, SP, 0x18);  // BFC03C3C
+    {
+        const u32 t = jr(ctx, RA);  // BFC03C40
+        addiu(ctx, SP, SP, 0x30);  // BFC03C44
         PSX_JUMP_TO(t);
     }
 }

@@ -49,7 +49,12 @@ constexpr uint32_t kReadTocDelay = 30000000;
 
 bool no_disc() { return !cdrom_has_disc(); }
 
+// Second responses armed so far: a command that arms one of its own replaces
+// the completion that was armed before it.
+uint32_t s_arm_count = 0;
+
 void arm_second(uint8_t cmd, uint32_t delay) {
+    ++s_arm_count;
     pending.cmd = cmd;
     pending.active = 1;
     pending.phase = 1;
@@ -534,29 +539,29 @@ void process_pending() {
     cd_bisect_cmd_log("DONE", cmd, nullptr, 0);
 }
 
-static bool command_starts_work(uint8_t command) {
+// Whether a command that has just run started work of its own, which cancels
+// the completion armed before it: it armed a second response, or it left a
+// read stream or CD-DA play running (read, play). One the drive refused
+// (INT5: MotorOn with the motor on, Play of a data track, a read, seek or play
+// without a disc) or one that started nothing (a status query, Setloc,
+// Setmode, Setfilter, the mute pair, Getparam, GetTN, GetTD, Test) leaves the
+// armed completion in place, delivered once the answer has been acknowledged.
+static bool command_started_work(uint8_t command, uint32_t arms_before) {
+    if (irq_flag == 5) return false;
+    if (s_arm_count != arms_before) return true;
     switch (command) {
-    case 0x03: case 0x06: case 0x07: case 0x08: case 0x09: case 0x0A:
-    case 0x15: case 0x16: case 0x1A: case 0x1B: case 0x1E:
-        return true;
-    default:
-        return false;
+    case 0x03: return cdda_playing != 0;
+    case 0x06: case 0x1B: return reading != 0;
+    default: return false;
     }
 }
 
 void exec_command(uint8_t command) {
     trace_cdrom('C', 0, command, 1);
     event_ring_record_aux(9, 17, command);
-    // A command that starts no work of its own (a status query, Setloc,
-    // Setmode, Setfilter, the mute pair, Getparam, GetTN, GetTD, Test or one
-    // the drive refuses) answers and leaves an armed completion in place,
-    // delivered once the answer has been acknowledged; a command that starts
-    // work (play, read, seek, motor, stop, pause, init, GetID, ReadTOC)
-    // cancels it.
-    if (pending.active && command_starts_work(command)) {
-        trace_cdrom('X', 0, pending.cmd, 0);
-        pending = PendingResponse{};
-    }
+    const PendingResponse armed = pending;
+    const uint32_t arms_before = s_arm_count;
+    if (armed.active) pending = PendingResponse{};  // the command runs with nothing armed
     uint8_t params[16] = {};
     const int n = param_count < 0 ? 0 : (param_count > 16 ? 16 : param_count);
     std::memcpy(params, param_fifo, (size_t)n);
@@ -564,6 +569,12 @@ void exec_command(uint8_t command) {
     s_cmdlog_tracks = 0;
     s_cmdlog_td_lba = -1;
     run_command(command, params, n);
+    if (armed.active) {
+        if (command_started_work(command, arms_before))
+            trace_cdrom('X', 0, armed.cmd, 0);
+        else
+            pending = armed;
+    }
     param_count = 0;
     present_cdrom_irq();
     record_command_history('C', command, params, n);

@@ -129,17 +129,29 @@ LoadResult load_image(int slot, const char* path) {
     return got == MEMCARD_SIZE ? LoadResult::Loaded : LoadResult::Short;
 }
 
+// A card file that is there but not taken: named once on standard error and,
+// in a windowed run, in the card notice box; the slot is left empty.
 void report_refused(int slot, const char* path, LoadResult r) {
+    const int err = errno;
+    std::string why;
     if (r == LoadResult::TooLarge)
-        std::fprintf(stderr,
-                     "quillomar: memory card %d file %s is larger than %u bytes; slot left empty, file not touched\n",
-                     slot + 1, path, MEMCARD_SIZE);
+        why = "is larger than " + std::to_string(MEMCARD_SIZE) + " bytes";
+    else if (r == LoadResult::Short)
+        why = "is shorter than " + std::to_string(MEMCARD_SIZE) + " bytes";
     else if (r == LoadResult::NotRegular)
-        std::fprintf(stderr, "quillomar: memory card %d file %s is not a regular file; slot left empty, file not touched\n",
-                     slot + 1, path);
+        why = "is not a regular file";
     else if (r == LoadResult::Unreadable)
-        std::fprintf(stderr, "quillomar: memory card %d file %s cannot be read (%s); slot left empty\n", slot + 1, path,
-                     std::strerror(errno));
+        why = std::string("cannot be read (") + std::strerror(err) + ")";
+    else
+        return;
+    const bool untouched = r != LoadResult::Unreadable;
+    std::fprintf(stderr, "quillomar: memory card %d file %s %s; slot left empty%s\n", slot + 1, path, why.c_str(),
+                 untouched ? ", file not touched" : "");
+    if (s_notice) {
+        const std::string text = "Memory card " + std::to_string(slot + 1) + " file " + path + " " + why +
+                                 ". The game sees no card in that slot; the file is not changed.";
+        s_notice(text.c_str());
+    }
 }
 
 bool mkdir_one(const std::string& p) { return mkdir(p.c_str(), 0777) == 0; }

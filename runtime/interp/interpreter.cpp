@@ -3122,8 +3122,15 @@ extern "C" int interp_run_block(CPUState* ctx, u32 target, u32 stop, u32 flags, 
             int left = g_unsupported_seen ? 1
                        : plain            ? exec_inline<true, true>(ctx, pc, word, &next, kreg)
                                           : exec_inline<false, true>(ctx, pc, word, &next, kreg);
-            // b. Unsupported instructions.
-            if (__builtin_expect(g_unsupported_seen, 0)) goto unsupported_found;
+            // b. Unsupported instructions. One in a delay slot counts as run,
+            // as every delay slot does (and as on the fast paths).
+            if (__builtin_expect(g_unsupported_seen, 0)) {
+                if (in_delay_slot) {
+                    ++n;
+                    ++g_dirty_ram_insns_run;
+                }
+                goto unsupported_found;
+            }
             if (left == EXEC_BRANCH_PENDING) {
                 // The delay slot runs next; the branch completes after it.
                 ++n;

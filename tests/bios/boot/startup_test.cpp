@@ -271,6 +271,38 @@ TEST_F(Startup, EventTableOfFourMarksEveryBlockFree) {
     EXPECT_EQ(ram32(0x124), 0u);
 }
 
+// The size is count x 28 in 32 bits: it asks for, stores and returns the
+// wrapped value, and only the blocks inside it are marked free; a count of 0
+// still takes the allocated address, with size 0 and no block marked.
+TEST_F(Startup, EventTableSizesOfZeroAndWrappingCounts) {
+    const struct {
+        u32 count, size, marked;
+    } rows[] = {{0, 0, 0}, {1, 28, 1}, {0x0924924Au, 24, 1}, {0x09249250u, 192, 7}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "count 0x" << std::hex << r.count);
+        for (u32 a = 0x80140000u; a < 0x80141000u; a += 4) poke32(a, 0xEEEEEEEEu);
+        kernel_call(0xC0, 0x08, 0x80140000u, 0x1000);
+        poke32(0x120, 0);
+        EXPECT_EQ(direct(0xBFC05578u, r.count), r.size);
+        const u32 table = ram32(0x120);
+        ASSERT_NE(table, 0u) << "the allocated address taken";
+        EXPECT_EQ(ram32(0x124), r.size);
+        // Inside the allocation only the blocks' status words are written.
+        u32 marked = 0;
+        for (u32 off = 0; off < r.size; off += 4) {
+            const bool status = off % 28 == 4;
+            EXPECT_EQ(ram32(table + off), status ? 0u : 0xEEEEEEEEu) << "offset " << off;
+            marked += status;
+        }
+        EXPECT_EQ(marked, r.marked);
+        // Past it lies the allocator's own record of the rest (a non-zero
+        // size): a block marked there would have cleared it.
+        if (r.size == 0) {
+            EXPECT_NE(ram32(table + 4), 0u) << "no block marked";
+        }
+    }
+}
+
 TEST_F(Startup, ExpansionHooksReturnAtOnceOnThisImageAndCompareUpToTheTerminator) {
     for (u32 hook : {0xBFC0742Cu, 0xBFC07484u}) {
         reset();

@@ -193,6 +193,34 @@ TEST_F(WholeBoot, TestExeChecksTheBiosThroughItsCalls) {
     for (u32 i = 0; i < 256; ++i) EXPECT_EQ(card[64 * 128 + i], (u8)(i * 13u + 7u)) << i;
 }
 
+// A program booted from the disc reads DATA.BIN in sizes around a sector:
+// whole sectors arrive, a read of 0 bytes at a valid position gives 0 (the
+// drive refuses a read of no sectors, which the sector reader takes as
+// complete), other sizes and the position at the size fail with 22.
+TEST_F(WholeBoot, ABootedProgramReadsZeroBytesAndWholeSectorsFromTheDisc) {
+    g_stop_at_entry = false;
+    struct Restore {
+        ~Restore() { g_stop_at_entry = true; }
+    } restore;
+    boot_disc(make_iso("read-sizes", "BOOT = cdrom:\\TEST.EXE;1\r\n",
+                       disc_test::read_all(GUEST_PROGRAM_BIOS_CD_READ_SIZES_EXE)));
+    ASSERT_EQ(ram32(0x801A0060u), 1u) << std::hex << "system error 0x" << g_entry.code << ", console:\n"
+                                      << console_text();
+    ASSERT_LT(ram32(0x801A0064u), 16u) << "DATA.BIN opened";
+    const u32 positions[4] = {0, 2048, 6144, 8192}, sizes[5] = {0, 1, 2047, 2048, 2049};
+    u32 at = 0x801A0100u;
+    for (u32 p : positions)
+        for (u32 n : sizes) {
+            const bool valid = p < 8192 && n % 2048 == 0;
+            SCOPED_TRACE(testing::Message() << n << " bytes at " << p);
+            EXPECT_EQ(ram32(at), valid ? n : 0xFFFFFFFFu);
+            EXPECT_EQ(ram32(at + 4), valid ? 0u : 22u) << "the file error";
+            EXPECT_EQ(ram32(at + 8), n == 2048 && valid ? (u32)(u8)(p * 7 + 3) : 0xEEu) << "the first byte";
+            EXPECT_EQ(ram32(at + 12), n == 2048 && valid ? (u32)(u8)((p + 2047) * 7 + 3) : 0xEEu) << "byte 2,047";
+            at += 16;
+        }
+}
+
 // Uncaught, the system error ends the run with its report and a failing exit.
 TEST_F(WholeBoot, AMissingBootFileEndsAChildRunWithTheReportAndAFailingExit) {
     const std::string iso = make_iso("boot-missing-child", "BOOT = cdrom:\\NONE.EXE;1\n");

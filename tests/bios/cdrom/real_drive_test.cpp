@@ -99,6 +99,41 @@ TEST_P(RealDrive, OpensReadsAndListsThroughTheKernelDriver) {
     EXPECT_EQ(out[14].reports, 0u) << "no drive error on a good disc";
 }
 
+// Reads of BIG.DAT (4,396 bytes) in sizes around a sector at 0, 2,048 and its
+// last sector, each after a seek there: a read of 0 bytes gives 0 with no
+// drive report (the kernel's driver refuses a read of no sectors, and the
+// sector reader takes that as complete), whole sectors arrive up to the file
+// end, every other size fails with 22.
+TEST_P(RealDrive, ReadsOfSizesAroundASectorThroughTheKernelDriver) {
+    const std::string big = file_data("BIG.DAT");
+    ASSERT_EQ(big.size(), 4396u);
+    std::vector<Call> calls = {B(0x32, text(0, "cdrom:\\BIG.DAT"), 1)};
+    const u32 positions[3] = {0, 2048, 4096}, sizes[5] = {0, 1, 2047, 2048, 2049};
+    for (u32 p : positions)
+        for (u32 n : sizes) {
+            calls.push_back(B(0x33, 0, p, 0));
+            calls.push_back(B(0x34, 0, kBuffer + 0x1000 * (p / 2048), n));
+        }
+    const std::vector<Out> out = run(calls);
+    ASSERT_EQ(out[0].v0, 0u);
+    size_t i = 1;
+    for (u32 p : positions)
+        for (u32 n : sizes) {
+            SCOPED_TRACE(testing::Message() << n << " bytes at " << p);
+            const Out& r = out[i + 1];
+            i += 2;
+            const u32 got = n == 0 ? 0 : std::min<u32>(n, (u32)big.size() - p);
+            EXPECT_EQ(r.v0, n % 2048 == 0 ? got : 0xFFFFFFFFu);
+            if (n % 2048) {
+                EXPECT_EQ(r.errno_word, 22u);
+            }
+            EXPECT_EQ(r.reports, 0u) << "no drive error";
+            if (n == 2048) {
+                EXPECT_EQ(guest_bytes(kBuffer + 0x1000 * (p / 2048), got), big.substr(p, got));
+            }
+        }
+}
+
 TEST_P(RealDrive, ADiscSwapThroughTheRosterFailsTheNextReadWith16) {
     std::vector<Out> out = run({B(0x32, text(0, "cdrom:\\SYSTEM.CNF"), 1), B(0x34, 0, kBuffer, 2048)});
     ASSERT_EQ(out[1].v0, file_data("SYSTEM.CNF").size());

@@ -879,6 +879,25 @@ TEST_F(LineReader, EditingScripts) {
     }
 }
 
+// The byte 0xC1 arriving on descriptor 0: the character reader gives it with
+// bit 7 cleared, the descriptor byte reader sign-extended.
+TEST_F(LineReader, AByteWithBit7ThroughTheCharacterAndDescriptorByteReaders) {
+    const struct {
+        const char* what;
+        u32 routine, a0, result;
+    } rows[] = {
+        {"character reader", 0xBFC04DA0u, 0, 0x41u},
+        {"descriptor byte reader", 0xBFC04CBCu, 0, 0xFFFFFFC1u},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        poke_bytes(kScript, {0xC1});
+        poke32(kCtl + 0x60, kScript);
+        EXPECT_EQ(direct(r.routine, r.a0), r.result);
+        EXPECT_EQ(ram32(kCtl + 0x60), kScript + 1) << "one byte read from descriptor 0";
+    }
+}
+
 TEST_F(LineReader, TheLimitIs125Bytes) {
     const std::string echo = read_line(std::string(130, 'x') + "\b\r");
     EXPECT_EQ(echo, std::string(125, 'x') + std::string(5, '\a') + "\b \b\r");

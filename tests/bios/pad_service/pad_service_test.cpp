@@ -5,6 +5,7 @@
 // card part and its time-out by direct calls of the service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bios/pad_service/pad_machine.h"
@@ -12,6 +13,7 @@
 #include "devices/sio/sio_diag.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
+#include "trace/device_port.h"
 
 namespace bios_test {
 namespace {
@@ -201,6 +203,100 @@ TEST_F(PadService, StartAndStop) {
     EXPECT_EQ(ram32(0xAEE4), 0u);
     EXPECT_TRUE(queue(2).empty());
     EXPECT_EQ(ram32(0x6508), 1u);
+}
+
+// The exchange end: the port's status byte 0xFF; with the select pulse
+// switch on the port's select value stands in the control register while the
+// delay loop runs (its passes continue at 0x2B3C), then the control is 0;
+// with it off the control is 0 at once and the loop does not run.
+TEST_F(PadService, ExchangeEndPulsesTheSelectLineWhenItsSwitchIsOn) {
+    const struct {
+        u32 port, pulse;
+        u32 during;  // the control register during the delay loop
+    } rows[] = {{1, 1, 0x2002}, {0, 1, 0x0002}, {1, 0, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "port " << r.port << ", pulse switch " << r.pulse);
+        auto end_exchange = [&](u32 stop_at) {
+            reset();
+            poke32(0xAEDC + 4 * r.port, kRx0);
+            poke_bytes(kRx0, {0x00, 0x41});
+            poke32(0xAEF0, r.pulse);
+            psx_write_half(0x1F80104Au, 0x1003u);  // selected and sending, as during an exchange
+            g_block_ends = BlockEnds{};
+            g_block_ends.stop_at = stop_at;
+            ctx.gpr[4] = r.port;
+            ctx.gpr[29] = 0x801FFF00u;
+            call(0x3748);
+        };
+        end_exchange(0);
+        EXPECT_EQ(bytes(kRx0, 2), (std::vector<u8>{0xFF, 0x41}));
+        EXPECT_EQ(psx_read_half(0x1F80104Au) & 0x3003u, 0u) << "released at the end";
+        const std::vector<u32> ends = g_block_ends.continuations;
+        const auto pass = std::find(ends.begin(), ends.end(), 0x2B3Cu);
+        EXPECT_EQ(std::count(ends.begin(), ends.end(), 0x2B3Cu), r.pulse ? 10 : 0) << "passes of the delay loop";
+        if (pass == ends.end()) continue;
+        end_exchange((u32)(pass - ends.begin()) + 1);  // stopped inside the delay loop
+        EXPECT_EQ(psx_read_half(0x1F80104Au) & 0x3003u, r.during);
+    }
+}
+
+// A device on the port that answers a script in place of the serial port:
+// each byte sent gets the script's next byte, readable at once, and every
+// byte read but the script's last is acknowledged (I_STAT bit 7).
+struct ScriptedPort {
+    std::vector<u8> replies;
+    size_t next = 0;
+    bool pending = false;
+    u8 byte = 0xFF;
+    u32 ctrl = 0;
+};
+ScriptedPort g_port;
+u32 scripted_read(u32 a) {
+    if (a == 0x1F801044u) return 1u | (g_port.pending ? 2u : 0u);  // ready to send, a byte received
+    if (a == 0x1F80104Au) return g_port.ctrl;
+    if (a != 0x1F801040u) return 0;
+    if (!g_port.pending) return 0xFF;
+    g_port.pending = false;
+    if (g_port.next < g_port.replies.size()) psx_irq_raise(7, 0);
+    return g_port.byte;
+}
+void scripted_write(u32 a, u32 v) {
+    if (a == 0x1F80104Au) g_port.ctrl = v & 0xFFFFu;
+    if (a != 0x1F801040u) return;
+    g_port.byte = g_port.next < g_port.replies.size() ? g_port.replies[g_port.next++] : 0xFF;
+    g_port.pending = true;
+}
+
+// The id byte's low nibble is the number of 16-bit data words, 0 meaning 16:
+// the header, the id, 0x00 and that many words are stored, nothing after.
+TEST_F(PadService, TheIdsLowNibbleCountsTheDataWordsAndZeroMeansSixteen) {
+    const struct {
+        u8 id;
+        u32 words;
+    } rows[] = {{0x41, 1}, {0x73, 3}, {0x8F, 15}, {0x80, 16}};
+    const auto saved_read = g_device_port.sio_read;
+    const auto saved_write = g_device_port.sio_write;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << (int)r.id);
+        reset();
+        g_port = ScriptedPort{};
+        g_port.replies = {0xFF, r.id, 0x5A};
+        for (u32 i = 0; i < 2 * r.words; ++i) g_port.replies.push_back((u8)(0x10 + i));
+        poke32(0xAEDC, kRx0);
+        poke_bytes(kRx0, std::vector<u8>(40, 0xEE));
+        g_device_port.sio_read = scripted_read;
+        g_device_port.sio_write = scripted_write;
+        ctx.gpr[4] = 0;
+        ctx.gpr[29] = 0x801FFF00u;
+        call(0x3A4C);
+        g_device_port.sio_read = saved_read;
+        g_device_port.sio_write = saved_write;
+        EXPECT_EQ(g_port.next, g_port.replies.size()) << "every word exchanged";
+        std::vector<u8> want = {0x00, r.id};
+        for (u32 i = 0; i < 2 * r.words; ++i) want.push_back((u8)(0x10 + i));
+        want.resize(40, 0xEE);
+        EXPECT_EQ(bytes(kRx0, 40), want);
+    }
 }
 
 // The vertical-blank acknowledge by the two switches.

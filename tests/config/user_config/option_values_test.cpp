@@ -62,6 +62,26 @@ TEST(OptionValues, LoadingAcceptsRangesBasesAndExactKeys) {
     EXPECT_EQ(psx_game_option_store(0x800A0010, 7), 7u);
 }
 
+// Each value line alone: the number a loaded option gives its first store
+// (an option loaded from no line gives the stored value back).
+TEST(OptionValues, ValueLinesReadWithTheirBaseAndExactKey) {
+    const struct {
+        const char* line;
+        uint32_t loaded;  // what store(0x800A0010, 99) gives
+    } cases[] = {
+        {"speed=010", 8},    {"speed=0x10", 16}, {"speed=10", 10}, {"speed=-0", 0},
+        {"speed =5", 99},    {" speed=5", 99},   {"Speed=5", 99},
+    };
+    TempDir dir;
+    const auto file = dir / "g.options";
+    for (const auto& c : cases) {
+        cfgtest::write_file(file, std::string("format_version=1\n") + c.line + "\n");
+        guest_memory_double_clear();
+        install(file);
+        EXPECT_EQ(psx_game_option_store(0x800A0010, 99), c.loaded) << c.line;
+    }
+}
+
 TEST(OptionValues, LoadedFileIsRewrittenEvenWhenAllZero) {
     TempDir dir;
     const auto file = dir / "g.options";

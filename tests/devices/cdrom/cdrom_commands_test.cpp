@@ -235,32 +235,50 @@ TEST(CdromInterrupts, SecondResponseWaitsForTheAcknowledge) {
 }
 
 TEST(CdromInterrupts, CommandsWithoutWorkKeepTheArmedSecondResponseOthersCancelIt) {
+    // A command the drive refuses (INT5) starts nothing, so the Init or Pause
+    // completion armed before it still arrives.
     const struct {
         const char* name;
+        bool disc;
+        uint8_t armed;  // Init or Pause
         uint8_t cmd;
         std::initializer_list<uint8_t> params;
+        uint8_t first;  // the command's own answer
         bool kept;
     } cases[] = {
-        {"Getstat", 0x01, {}, true},
-        {"GetlocL", 0x10, {}, true},
-        {"GetlocP", 0x11, {}, true},
-        {"Setloc", 0x02, {0x00, 0x02, 0x10}, true},
-        {"Setmode", 0x0E, {0x80}, true},
-        {"GetTN", 0x13, {}, true},
-        {"ReadN", 0x06, {}, false},
+        {"Getstat", true, 0x0A, 0x01, {}, 3, true},
+        {"GetlocL", true, 0x0A, 0x10, {}, 3, true},
+        {"GetlocP", true, 0x0A, 0x11, {}, 3, true},
+        {"Setloc", true, 0x0A, 0x02, {0x00, 0x02, 0x10}, 3, true},
+        {"Setmode", true, 0x0A, 0x0E, {0x80}, 3, true},
+        {"GetTN", true, 0x0A, 0x13, {}, 3, true},
+        {"MotorOn with the motor on", true, 0x0A, 0x07, {}, 5, true},
+        {"MotorOn with the motor on, Pause armed", true, 0x09, 0x07, {}, 5, true},
+        {"Play of the data track", true, 0x0A, 0x03, {0x01}, 5, true},
+        {"ReadN without a disc", false, 0x0A, 0x06, {}, 5, true},
+        {"SeekL without a disc", false, 0x0A, 0x15, {}, 5, true},
+        {"Play without a disc", false, 0x0A, 0x03, {}, 5, true},
+        {"Play without a disc, Pause armed", false, 0x09, 0x03, {}, 5, true},
+        {"ReadN", true, 0x0A, 0x06, {}, 3, false},
+        {"SeekL", true, 0x0A, 0x15, {}, 3, false},
+        {"Pause", true, 0x0A, 0x09, {}, 3, false},
     };
     for (const auto& c : cases) {
-        fresh(image().c_str());
-        command(0x0A);  // Init: its completion armed
+        fresh(c.disc ? image().c_str() : nullptr);
+        command(c.armed);  // its completion armed
         ack();
         command(c.cmd, c.params);
-        EXPECT_EQ(flag(), 3) << c.name;
+        EXPECT_EQ(flag(), c.first) << c.name;
+        CdromDebugState st{};
+        cdrom_debug_snapshot(&st);
+        EXPECT_EQ(st.pending_active && st.pending_cmd == c.armed, c.kept) << c.name;
         ack();
         run_for(300000);
-        if (c.kept)
-            EXPECT_EQ(flag(), 2) << c.name;
-        else
+        if (c.kept) {
+            EXPECT_EQ(flag(), 2) << c.name << ": the armed completion arrived";
+        } else if (c.cmd == 0x06) {
             EXPECT_NE(flag(), 2) << c.name << ": its own work, not the Init's completion";
+        }
     }
 }
 

@@ -47,9 +47,24 @@ TEST_F(MemcardFiles, MissingCardIsCreatedFormatted) {
     EXPECT_FALSE(fs::exists(card(1).string() + ".tmp"));
 }
 
+std::vector<std::string> g_notices;
+
 TEST_F(MemcardFiles, ShortFileLeavesSlotAbsentAndUntouched) {
     write_bytes(card(2), Bytes(100, 0x5A));
+    g_notices.clear();
+    memcard_set_notice([](const char* text) { g_notices.push_back(text); });
+    testing::internal::CaptureStderr();
     bind_default();
+    const std::string err = testing::internal::GetCapturedStderr();
+    memcard_set_notice(nullptr);
+    // Named once, on standard error and in the card notice box.
+    const std::string told = "memory card 2 file " + card(2).string() + " is shorter than 131072 bytes";
+    EXPECT_NE(err.find(told), std::string::npos) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << err;
+    ASSERT_EQ(g_notices.size(), 1u);
+    EXPECT_NE(g_notices[0].find("Memory card 2 file " + card(2).string() + " is shorter than 131072 bytes"),
+              std::string::npos)
+        << g_notices[0];
     EXPECT_EQ(memcard_is_present(1), 0);
     EXPECT_EQ(memcard_write_sector(1, 0, Bytes(128, 1).data()), -1);
     memcard_flush_all();

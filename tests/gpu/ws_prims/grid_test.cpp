@@ -65,6 +65,34 @@ TEST_F(Grid, FullWidthBackdropIsComplete) {
     EXPECT_EQ(ws_bdx_stats.incomplete, 0);
 }
 
+// Backdrops from the left end of the wide picture (x -53) to a right edge: the
+// picture ends at 373, inside the last column (point 375), so every edge from
+// 373 on covers the picture whole; 364 leaves the column at 367 bare.
+TEST_F(Grid, RightEdgesAtAndPastThePictureAreCompleteShortOnesNot) {
+    const struct {
+        int right;
+        int right_pct, incomplete;
+    } cases[] = {{373, 100, 0}, {374, 100, 0}, {375, 100, 0}, {376, 100, 0},
+                 {377, 100, 0}, {378, 100, 0}, {379, 100, 0}, {364, 83, 1}};
+    for (const auto& c : cases) {
+        next_frames(1);
+        rect(-53, 0, c.right + 53, 240);
+        overhangs();
+        EXPECT_EQ(ws_bdx_stats.centre_pct, 100) << c.right;
+        EXPECT_EQ(ws_bdx_stats.left_pct, 100) << c.right;
+        EXPECT_EQ(ws_bdx_stats.right_pct, c.right_pct) << c.right;
+        EXPECT_EQ(ws_bdx_stats.incomplete, c.incomplete) << c.right;
+    }
+    // Exactly covered frames one after another never fall back to 4:3.
+    for (int i = 0; i < 2; ++i) {
+        next_frames(1);
+        rect(-53, 0, 426, 240);
+        overhangs();
+    }
+    EXPECT_EQ(ws_bdx_stats.sustained, 0);
+    EXPECT_EQ(gpu_ws_present_native_43(), 0);
+}
+
 TEST_F(Grid, BareMarginsInConsecutiveFramesFallBackToFourThree) {
     const uint64_t f = s_frame_count;
     overhangs();

@@ -31,13 +31,18 @@ using namespace psx_kit;
 // through rs (jalr linking rd); kMult: a multiply of rs and rt; kMfc2: a GTE
 // data register read into rd; the later Walk forms (kLhuScratchWalk ...): the
 // same at a kLoadWalk site; kLwKseg2, kLhuKseg2: the interrupt mask
-// register's address in KSEG2 (no memory there) read through S3.
+// register's address in KSEG2 (no memory there) read through S3; the last
+// walk forms (kDivWalk ...): div, divu, multu and mfhi, the branches and
+// bltzal at a kLoadWalk site (the multiply/divide latency they leave is
+// compared after every instruction).
 enum Op {
     kAddu, kAddiu, kLwRam, kLwScratch, kLhuRam, kLbuScratch, kLbRam, kNop, kDirectStep, kCallOut, kLwFromRs, kBlockEnd,
     kSwRam, kShRam, kSbRam, kAdduWalk, kAddiuWalk, kNopWalk, kSwWalk, kShWalk, kSbWalk, kFetchMiss, kMflo, kCtc2,
     kMtc2, kLwc2, kSwc2, kLhuDevice, kLwDevice, kLhRam, kLwWalk, kLwScratchWalk, kLhuWalk, kLhWalk, kLbuScratchWalk,
     kLbWalk, kLwFromRsWalk, kLwDeviceWalk, kLhuScratch, kJr, kJalr, kMult, kMfc2, kLhuScratchWalk, kLhScratchWalk,
-    kJrWalk, kJalrWalk, kMultWalk, kMfc2Walk, kMfloWalk, kCtc2Walk, kMtc2Walk, kLwc2Walk, kLwKseg2, kLhuKseg2, kOps
+    kJrWalk, kJalrWalk, kMultWalk, kMfc2Walk, kMfloWalk, kCtc2Walk, kMtc2Walk, kLwc2Walk, kLwKseg2, kLhuKseg2,
+    kDivWalk, kDivuWalk, kMultuWalk, kMfhiWalk, kBeqWalk, kBneWalk, kBlezWalk, kBgtzWalk, kBltzWalk, kBgezWalk,
+    kBltzalWalk, kOps
 };
 // The walk forms among the later ops.
 constexpr bool later_walk(u32 op) { return op >= kLhuScratchWalk && op <= kLwc2Walk; }
@@ -83,8 +88,9 @@ protected:
     // before) and through the per-instruction reference: the same cycles,
     // scoreboard and registers after it.
     void run(Op op, u32 rd, u32 rs, u32 rt, u32 off, int n) {
+        bool taken = false, ref_taken = false;
         ++seen[state];
-        if (op >= kAdduWalk && op < kOps && (op < kLhuScratch || later_walk(op))) ++seen_walk[state];
+        if (op >= kAdduWalk && op < kOps && (op < kLhuScratch || later_walk(op) || op >= kDivWalk)) ++seen_walk[state];
         if (op == kLwKseg2 || op == kLhuKseg2) ++seen_kseg2[state];
         if (op >= kLwWalk && op < kOps && (op < kLhuScratch || op == kLhuScratchWalk || op == kLhScratchWalk))
             ++seen_load_walk[state];
@@ -92,10 +98,12 @@ protected:
         const u32 store_at = kRam + 0x200 + off;  // past the words the loads read
         g_psx_kit_quiet = state;
         // The multiply's result and the GTE's end the same distance ahead of
-        // each side's own instruction.
+        // each side's own instruction: what the instruction before left (a
+        // multiply or divide still running), else for mflo off % 16 cycles.
         ctx.muldiv_ready = ref.muldiv_ready = ctx.gte_ready = ref.gte_ready = 0;
-        const bool mflo_wait = op == kMflo || op == kMfloWalk;
-        if (mflo_wait) ctx.muldiv_ready = psx_get_cycle_count() + off % 16;
+        const bool mflo_wait = muldiv_left != 0 || op == kMflo || op == kMfloWalk;
+        const u64 muldiv_ahead = muldiv_left != 0 ? muldiv_left : off % 16;
+        if (mflo_wait) ctx.muldiv_ready = psx_get_cycle_count() + muldiv_ahead;
         const bool gte = op == kCtc2 || op == kMtc2 || op == kLwc2 || op == kSwc2 || op == kCtc2Walk || op == kMtc2Walk ||
                          op == kLwc2Walk || op == kMfc2 || op == kMfc2Walk;
         if (gte) ctx.gte_ready = psx_get_cycle_count() + off % 16;
@@ -156,11 +164,23 @@ protected:
         case kLwc2Walk: lwc2<kLoadWalk>(&ctx, 1, S0, (s32)off); break;
         case kLwKseg2: lw(&ctx, rd, S3, 4); break;
         case kLhuKseg2: lhu(&ctx, rd, S3, 4); break;
+        case kDivWalk: div<kLoadWalk>(&ctx, rs, rt); break;
+        case kDivuWalk: divu<kLoadWalk>(&ctx, rs, rt); break;
+        case kMultuWalk: multu<kLoadWalk>(&ctx, rs, rt); break;
+        case kMfhiWalk: mfhi<kLoadWalk>(&ctx, rd); break;
+        case kBeqWalk: taken = beq<kLoadWalk>(&ctx, rs, rt); break;
+        case kBneWalk: taken = bne<kLoadWalk>(&ctx, rs, rt); break;
+        case kBlezWalk: taken = blez<kLoadWalk>(&ctx, rs); break;
+        case kBgtzWalk: taken = bgtz<kLoadWalk>(&ctx, rs); break;
+        case kBltzWalk: taken = bltz<kLoadWalk>(&ctx, rs); break;
+        case kBgezWalk: taken = bgez<kLoadWalk>(&ctx, rs); break;
+        case kBltzalWalk: taken = bltzal<kLoadWalk>(&ctx, kCode, rs); break;
         case kOps: break;
         }
         state = g_psx_kit_quiet;
         const u64 kit_cycles = psx_get_cycle_count() - a0;
-        if (mflo_wait) ref.muldiv_ready = psx_get_cycle_count() + off % 16;
+        const u64 kit_end = psx_get_cycle_count(), kit_ready = ctx.muldiv_ready;
+        if (mflo_wait) ref.muldiv_ready = psx_get_cycle_count() + muldiv_ahead;
         if (gte) ref.gte_ready = psx_get_cycle_count() + off % 16;
         const u64 b0 = psx_get_cycle_count();
         switch (op) {
@@ -307,10 +327,68 @@ protected:
             ref.gpr[rd] = v;
             break;
         }
+        case kDivWalk: {
+            const s32 a = (s32)ref.gpr[rs], b = (s32)ref.gpr[rt];
+            ref.hi = b == 0 ? (u32)a : ((u32)a == 0x80000000u && b == -1) ? 0u : (u32)(a % b);
+            ref.lo = b == 0 ? (a >= 0 ? 0xFFFFFFFFu : 1u) : ((u32)a == 0x80000000u && b == -1) ? 0x80000000u : (u32)(a / b);
+            psx_cyc_step(&ref, bit(rs) | bit(rt));
+            psx_muldiv_set(&ref, 37);
+            break;
+        }
+        case kDivuWalk: {
+            const u32 a = ref.gpr[rs], b = ref.gpr[rt];
+            ref.hi = b ? a % b : a;
+            ref.lo = b ? a / b : 0xFFFFFFFFu;
+            psx_cyc_step(&ref, bit(rs) | bit(rt));
+            psx_muldiv_set(&ref, 37);
+            break;
+        }
+        case kMultuWalk: {
+            const u64 p = (u64)ref.gpr[rs] * ref.gpr[rt];
+            ref.hi = (u32)(p >> 32);
+            ref.lo = (u32)p;
+            psx_cyc_step(&ref, bit(rs) | bit(rt));
+            psx_muldiv_set(&ref, psx_mult_latency_u(ref.gpr[rs]));
+            break;
+        }
+        case kMfhiWalk:
+            ref.gpr[rd] = ref.hi;
+            psx_cyc_step(&ref, bit(rd));
+            psx_muldiv_stall(&ref);
+            break;
+        case kBeqWalk:
+            ref_taken = ref.gpr[rs] == ref.gpr[rt];
+            psx_cyc_step(&ref, bit(rs) | bit(rt));
+            break;
+        case kBneWalk:
+            ref_taken = ref.gpr[rs] != ref.gpr[rt];
+            psx_cyc_step(&ref, bit(rs) | bit(rt));
+            break;
+        case kBlezWalk:
+        case kBgtzWalk:
+        case kBltzWalk:
+        case kBgezWalk: {
+            const s32 v = (s32)ref.gpr[rs];
+            ref_taken = op == kBlezWalk ? v <= 0 : op == kBgtzWalk ? v > 0 : op == kBltzWalk ? v < 0 : v >= 0;
+            psx_cyc_step(&ref, bit(rs));
+            break;
+        }
+        case kBltzalWalk:
+            ref_taken = (s32)ref.gpr[rs] < 0;
+            ref.gpr[RA] = kCode + 8;
+            psx_cyc_step(&ref, bit(rs) | bit(RA));
+            break;
         case kCallOut:
         case kOps: break;
         }
         ref.gpr[0] = 0;
+        const u64 ref_end = psx_get_cycle_count();
+        // The multiply/divide latency each side leaves, from its own end.
+        const u64 kit_left = kit_ready > kit_end ? kit_ready - kit_end : 0;
+        const u64 ref_left = ref.muldiv_ready > ref_end ? ref.muldiv_ready - ref_end : 0;
+        ASSERT_EQ(kit_left, ref_left) << "instruction " << n << " op " << op << ": the multiply/divide latency";
+        ASSERT_EQ(taken, ref_taken) << "instruction " << n << " op " << op;
+        muldiv_left = kit_left;
         const u64 ref_cycles = psx_get_cycle_count() - b0;
         ASSERT_EQ(kit_cycles, ref_cycles) << "instruction " << n << " op " << op;
         ASSERT_TRUE(scoreboard(ctx) == scoreboard(ref)) << "instruction " << n << " op " << op;
@@ -320,6 +398,7 @@ protected:
     CPUState ref{};
     int icache_was = 0;
     u8 state = 0;
+    u64 muldiv_left = 0;  // the multiply/divide latency the last instruction left
     u32 seen[256] = {};
     u32 seen_walk[256] = {};  // the same at the walk forms
     u32 seen_load_walk[256] = {};  // the same at the loads' walk forms
@@ -333,10 +412,10 @@ protected:
     // A long random mix of the instructions above from seed, each at a plain
     // or a kLoadWalk site (the loads too where walk_loads; the later ops too
     // where later).
-    void mix(u32 seed, bool walk_loads, bool later = false);
+    void mix(u32 seed, bool walk_loads, bool later = false, bool muldiv = false);
 };
 
-void KitChargeTest::mix(u32 seed, bool walk_loads, bool later) {
+void KitChargeTest::mix(u32 seed, bool walk_loads, bool later, bool muldiv) {
     // S0 points into RAM, S1 into the scratchpad; the rest take part.
     constexpr u32 kRegs[] = {ZERO, V0, V1, A0, A1, T0, T1};
     auto next = [&seed](u32 n) {
@@ -344,7 +423,17 @@ void KitChargeTest::mix(u32 seed, bool walk_loads, bool later) {
         return (seed >> 16) % n;
     };
     for (int n = 0; n < 20000; ++n) {
-        const u32 pick = next(later ? 136 + kLaterPicks : 136);
+        // The multiply/divide and branch walk forms (muldiv), a mflo among
+        // them to wait for their results.
+        constexpr Op kMuldiv[] = {kDivWalk,  kDivuWalk, kMultuWalk, kMfhiWalk, kMfloWalk, kBeqWalk,
+                                  kBneWalk,  kBlezWalk, kBgtzWalk,  kBltzWalk, kBgezWalk, kBltzalWalk};
+        constexpr u32 kMuldivPicks = sizeof kMuldiv / sizeof kMuldiv[0];
+        const u32 pick = next(muldiv ? 136 + kLaterPicks + kMuldivPicks : later ? 136 + kLaterPicks : 136);
+        if (pick >= 136 + kLaterPicks) {
+            const u32 rd = kRegs[next(7)], rs = kRegs[next(7)], rt = kRegs[next(7)];
+            ASSERT_NO_FATAL_FAILURE(run(kMuldiv[pick - 136 - kLaterPicks], rd, rs, rt, 4 * next(64), n));
+            continue;
+        }
         constexpr Op kLater[kLaterPicks] = {kLhuScratch, kLhuScratch, kLhuScratch, kJr, kJr, kJr, kJalr, kJalr,
                                             kMult, kMult, kMult, kMfc2, kMfc2, kMfc2, kMfc2};
         const Op op = pick >= 136 ? kLater[pick - 136] : pick < 35 ? kAddu : pick < 53 ? kAddiu : pick < 58 ? kNop : pick < 60 ? kDirectStep : pick < 72 ? kLwRam
@@ -677,6 +766,17 @@ TEST_F(KitChargeTest, StepsAfterABlockEndsFullCheckChargeLikeThePerInstructionPa
             }
         }
     }
+}
+
+// The same with the walk forms of div, divu, multu, mfhi and the branches
+// (bltzal linking) among them: the multiply/divide latency left after every
+// instruction, and so the wait of a later mfhi or mflo, is the per-instruction
+// path's.
+TEST_F(KitChargeTest, MultiplyDivideAndBranchWalkFormsLeaveThePerInstructionLatency) {
+    ASSERT_NO_FATAL_FAILURE(mix(9001, true, true, true));
+    EXPECT_GT(seen_walk[kClean3], 300u);
+    EXPECT_GT(seen_walk[kPendState], 300u);
+    EXPECT_GT(seen_walk[kShadowState], 300u);
 }
 
 // A RAM byte load services the devices when its charge reaches the deadline:

@@ -1027,6 +1027,30 @@ TEST_F(BlockPathTest, ExceptionsInDelaySlotsAndStraightRunsMatch) {
     }
 }
 
+TEST_F(BlockPathTest, AReservedWordInABranchDelaySlotCountsAlikeOnAllPaths) {
+    // addiu, addiu, beq (taken or not) with a reserved word in its delay
+    // slot: the reserved-instruction exception at the word is raised with
+    // the same registers, time, EPC and Cause, and the slot is counted as an
+    // instruction run on every path, as every delay slot is (the count is
+    // the interrupt pump's clock).
+    const u32 code = 0x80100F00u;
+    for (const bool taken : {true, false}) {
+        for (u64 deadline : {0ull, 3ull, 2000ull}) {
+            SCOPED_TRACE(testing::Message() << (taken ? "taken" : "not taken") << ", deadline " << deadline);
+            const auto runs = run_all(code, deadline, [&] {
+                store_code(code, {addiu(T0, ZERO, 1), addiu(T1, ZERO, taken ? 1 : 2), beq(T0, T1, 2), 0xFC000000u,
+                                  addiu(V0, ZERO, 7), jr(RA), nop()});
+                store_code(0x80000080u, {jr(ZERO), nop()});  // the vector ends the run
+                ctx.cop0[PSX_COP0_SR] = 0x400;  // interrupts off
+            });
+            EXPECT_EQ(runs[0].cop0[3], code + 12u) << "EPC at the reserved word";
+            EXPECT_EQ(runs[0].cop0[2] & 0x7Cu, 10u << 2) << "a reserved instruction";
+            EXPECT_EQ(runs[0].m.insns, 6u) << "addiu, addiu, beq, the reserved word, the vector's jr and its slot";
+            EXPECT_EQ(runs[0].m.gpr[V0], 0u);
+        }
+    }
+}
+
 // RAM stores that pull the device deadline in to the next cycle at one
 // address (as a store hook that programs a device would), and ones that arm
 // root counter 0 there: its interrupt falls due g_arm_after cycles on.

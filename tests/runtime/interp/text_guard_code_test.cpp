@@ -12,6 +12,7 @@
 #include "mips_asm.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/irq/dma.h"
 
 namespace interp_test {
@@ -88,6 +89,25 @@ TEST_F(TextGuardCodeTest, GuestStoreIntoWindowDataKeepsTheAnswer) {
     ASSERT_EQ(psx_dispatch_game_compiled(&ctx, kFunction), 1);
     EXPECT_EQ(g_native_callee_runs, 1);
     EXPECT_EQ(ctx.gpr[V0], 13u);
+}
+
+TEST_F(TextGuardCodeTest, ANewSetsRowIsRangeTestedBeforeItsFirstAnswerIsKept) {
+    // The answer for the function kept under the current code status; then a
+    // set registered whose row for the same function has a code range that
+    // runs past the reference text, the code status unchanged: the new row is
+    // range-tested (and refused), not answered from what the old set kept.
+    register_reference_text();
+    expect_translation_runs(true);
+    const PsxTranslationSets old = g_psx_translation_sets;
+    ASSERT_EQ(old.game_row_count, 1u);
+    static const PsxCodeRange ranges[] = {{kFunction, 0x20}};
+    static PsxGameDispatchRow rows[1];
+    rows[0] = {kFunction, 0, 0, 1, old.game_rows[0].fn};
+    psx_register_game_set(rows, 1, old.game_index, ranges, 1, old.game_text);
+    expect_translation_runs(false);
+    psx_register_game_set(old.game_rows, old.game_row_count, old.game_index, old.game_ranges, old.game_range_count,
+                          old.game_text);
+    expect_translation_runs(true);
 }
 
 TEST_F(TextGuardCodeTest, CdLoadsIntoTheWindow) {

@@ -10,6 +10,7 @@
 #include "memory_test_env.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/icache.h"
+#include "runtime/diagnostics/data_shards.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/gte/pgxp.h"
 #include "runtime/irq/interrupts.h"
@@ -23,6 +24,8 @@ constexpr u32 kTextLo = 0x18000u;  // the text guard's window: code at its first
 u8 s_text_image[0x40];
 int s_flushes = 0;
 void count_flush() { ++s_flushes; }
+
+u32 s_ds_key = 0x80050000u;  // the key of the last data-shard capture
 
 struct State {
     const char* name;
@@ -68,7 +71,26 @@ const State kStates[] = {
          isolate(ctx);
          g_dma_exec_depth = 1;
      }},
+    // A data-shard capture of a guest call running (each under a key of its
+    // own): what the store notes decides the shard.
+    {"DataShardCapture",
+     [](CPUState& ctx) {
+         ds_set_enabled(1);
+         ctx.gpr[29] = 0x801FFF00u;
+         ctx.gpr[31] = 0x80015000u;
+         EXPECT_EQ(psx_datashard_enter(&ctx, s_ds_key += 4), 0);
+         EXPECT_EQ(g_ds_recording, 1);
+     }},
 };
+
+// A counter of the data shards' statistics.
+u64 ds_stat(const char* name) {
+    char buf[2048];
+    ds_stats_json(buf, sizeof buf);
+    const std::string j = buf, k = std::string("\"") + name + "\":";
+    const size_t at = j.find(k);
+    return at == std::string::npos ? ~0ull : std::strtoull(j.c_str() + at + k.size(), nullptr, 10);
+}
 
 struct Store {
     const char* name;
@@ -105,6 +127,11 @@ struct Seen {
     u32 cache_control, i_mask, text_gen, code_gen, text_modified, overlay_gen;
     // With tracking on: whether the stored word's precise shadow is still current.
     int shadow = -1;
+    // With a data-shard capture: shards made and captures spoiled by the
+    // call's end, and the stored RAM bytes as a replay of its shard (made
+    // over zeroed bytes) leaves them.
+    u64 shards_made = 0, captures_spoiled = 0;
+    std::vector<u8> replayed;
 
     bool operator==(const Seen&) const = default;
 };
@@ -178,6 +205,24 @@ protected:
         out.text_gen -= before.text_gen;
         out.code_gen -= before.code_gen;
         out.overlay_gen -= before.overlay_gen;
+        if (g_ds_recording) {
+            const u64 ok = ds_stat("captures_ok"), spoiled = ds_stat("captures_poisoned");
+            const u32 key = s_ds_key;
+            psx_datashard_ret(&ctx);
+            EXPECT_EQ(g_ds_recording, 0);
+            out.shards_made = ds_stat("captures_ok") - ok;
+            out.captures_spoiled = ds_stat("captures_poisoned") - spoiled;
+            const u32 p = s.addr & 0x1FFFFFFFu;
+            if (p < 0x800000u && out.shards_made == 1) {
+                u8* at = g_psx_ram + (p & g_psx_ram_mask);
+                std::memset(at, 0, s.size);
+                ctx.gpr[29] = 0x801FFF00u;
+                ctx.gpr[31] = 0x80015000u;
+                EXPECT_EQ(psx_datashard_enter(&ctx, key), 1) << "the shard replayed";
+                out.replayed.assign(at, at + s.size);
+            }
+            ds_set_enabled(0);
+        }
         if (g_pgxp_active) {
             u32 value = 0, flags = 0;
             s32 x = 0, y = 0;
@@ -225,6 +270,9 @@ TEST_F(StorePathTest, ArmedHooksSeeTheUsualStore) {
     EXPECT_EQ(v, 0x89ABCDEFu) << "past 2 MB the store lands in the mirror";
     std::memcpy(&v, eight.ram_high.data() + 0x10, 4);
     EXPECT_EQ(v, 0x89ABCDEFu) << "with 8 MB it lands where it names";
+    const Seen shard = run(kStates[10], word, false);
+    EXPECT_EQ(shard.shards_made, 1u);
+    EXPECT_EQ(shard.replayed, (std::vector<u8>{0x0D, 0xF0, 0xFE, 0xCA})) << "the shard holds the stored word";
     EXPECT_EQ(run(kStates[0], kStores[6], false).d44_seq, 1u) << "the watched word's store is noted";
     EXPECT_NE(run(kStates[1], kStores[9], false).text_modified, 0u) << "a code word's change marks its page";
     const Seen watched = run(kStates[1], kStores[11], false), plain = run(kStates[0], kStores[11], false);
