@@ -9,8 +9,8 @@
 #   bash scripts/fuzz.sh replay [names]  # every stored seed and kept input once, no fuzzing
 #
 # Seeds: the checked-in tests/fuzz/corpus/<target>/ plus the valid inputs each
-# target writes itself (ZENDREL_FUZZ_SEED_OUT); CHD seeds come from chdman when it
-# is installed. Findings (crash-*, timeout-*, oom-*) land in build-fuzz/findings/ and
+# target writes itself (ZENDREL_FUZZ_SEED_OUT); the demo disc's CHD is checked in,
+# and more CHD seeds come from chdman when it is installed. Findings (crash-*, timeout-*, oom-*) land in build-fuzz/findings/ and
 # nowhere else: every run of a target, the seed writing included, runs there with
 # that artifact prefix.
 set -euo pipefail
@@ -47,6 +47,7 @@ max_len() {
   case "$1" in
     iso9660|bin_img|chd) echo 400000 ;;
     memcard) echo 140000 ;;
+    savestate_files) echo 65536 ;;  # a whole thumbnail file and its selector byte (49,165)
     savestate|savestate_run) echo 4194304 ;;  # uncompressed states
     snapshot_*) echo 8192 ;;
     *) echo 16384 ;;
