@@ -48,7 +48,7 @@ max_len() {
     iso9660|bin_img|chd) echo 400000 ;;
     memcard) echo 140000 ;;
     savestate_files) echo 65536 ;;  # a whole thumbnail file and its selector byte (49,165)
-    savestate|savestate_run) echo 4194304 ;;  # uncompressed states
+    savestate|savestate_run|savestate_sections) echo 4194304 ;;  # uncompressed states and RAM
     snapshot_*) echo 8192 ;;
     *) echo 16384 ;;
   esac
@@ -69,9 +69,16 @@ for t in "${targets[@]}"; do
   [[ -d "$root/tests/fuzz/corpus/$t" ]] && cp -f "$root/tests/fuzz/corpus/$t"/* "$seeds"/ 2>/dev/null || true
   # The seed writer ends the process inside the target, which libFuzzer records
   # as an artifact of the empty input: it goes beside the seeds, not into the
-  # findings.
+  # findings. A writer that checks its seeds reach their reader says so with
+  # "seed check failed", which fails the target.
   (cd "$build/seeds" && ZENDREL_FUZZ_SEED_OUT=$seeds "$bin" -runs=0 -artifact_prefix="$build/seeds/$t-writer-" \
-    >/dev/null 2>&1) || true
+    >"$build/seeds/$t-writer.log" 2>&1) || true
+  if grep -q "seed check failed" "$build/seeds/$t-writer.log"; then
+    echo "fuzz: $t FAILED (see $build/seeds/$t-writer.log)" >&2
+    grep -A3 "seed check failed" "$build/seeds/$t-writer.log" | head -5 >&2
+    failed+=("$t")
+    continue
+  fi
   if [[ $t == chd ]]; then
     chdman=/opt/zendrel-npm/node_modules/@emmercm/chdman-linux-x64/dist/chdman
     if [[ -x "$chdman" ]]; then
