@@ -54,6 +54,15 @@ max_len() {
   esac
 }
 
+# Targets whose seeds are far longer than libFuzzer's first length limit take
+# the whole max_len at once: a seed cut to that limit is no state at all.
+len_control() {
+  case "$1" in
+    savestate|savestate_run|savestate_sections) echo 0 ;;
+    *) echo 100 ;;
+  esac
+}
+
 findings=$build/findings
 mkdir -p "$findings"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
@@ -104,7 +113,7 @@ for t in "${targets[@]}"; do
     echo "fuzz: $t: corpus $(ls "$seeds" | wc -l) seeds + $(ls "$work" | wc -l) kept, ${seconds}s"
     limit=(-max_total_time="$seconds")
   fi
-  if ! (cd "$findings" && "$bin" "${limit[@]}" -max_len="$(max_len "$t")" -timeout=25 \
+  if ! (cd "$findings" && "$bin" "${limit[@]}" -max_len="$(max_len "$t")" -len_control="$(len_control "$t")" -timeout=25 \
           -artifact_prefix="$findings/" \
           -rss_limit_mb=2560 -malloc_limit_mb=2048 -print_final_stats=0 "$work" "$seeds" \
           >"$findings/$t.log" 2>&1); then
