@@ -36,33 +36,53 @@ void jpeg_warning(j_common_ptr cinfo, int level) {
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpeg_error_exit(cinfo);
 }
 
-// A progressive file may hold any number of scans; past this many it is refused.
+// A progressive file may hold any number of scans, and every scan walks all
+// the blocks of its components however few bytes it holds. Past 500 scans, or
+// past a budget of scans times blocks, the file is refused before the next
+// scan is decoded. The budget is 32 scans over every block of a 4096 x 4096
+// channel; the usual ten-scan progression of the largest picture taken (16 M
+// pixels, no chroma subsampling) needs 14.
 constexpr long kMaxJpegScans = 500;
+constexpr uint64_t kMaxJpegScanBlocks = 32ull * (4096 / 8) * (4096 / 8);
+struct JpegProgress {
+    jpeg_progress_mgr manager;  // first: libjpeg hands this back as the monitor's argument
+    int counted_scan = 0;
+    uint64_t scan_blocks = 0;
+};
 void jpeg_scan_limit(j_common_ptr cinfo) {
-    if (cinfo->is_decompressor &&
-        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
-        jpeg_error_exit(cinfo);
+    if (!cinfo->is_decompressor) return;
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxJpegScans) jpeg_error_exit(cinfo);
+    auto* progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
+    if (d->input_scan_number == progress->counted_scan || d->comps_in_scan < 1) return;
+    // The monitor runs before each piece of input is taken: a new scan number
+    // means a scan whose header is read and whose data is not yet decoded.
+    progress->counted_scan = d->input_scan_number;
+    for (int i = 0; i < d->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i)
+        if (const jpeg_component_info* c = d->cur_comp_info[i])
+            progress->scan_blocks += static_cast<uint64_t>(c->width_in_blocks) * c->height_in_blocks;
+    if (progress->scan_blocks > kMaxJpegScanBlocks) jpeg_error_exit(cinfo);
 }
 
-void jpeg_setup(jpeg_decompress_struct& cinfo, JpegErrors& errors, jpeg_progress_mgr& progress) {
+void jpeg_setup(jpeg_decompress_struct& cinfo, JpegErrors& errors, JpegProgress& progress) {
     cinfo.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jpeg_error_exit;
     errors.manager.output_message = jpeg_silent;
     errors.manager.emit_message = jpeg_warning;
-    progress.progress_monitor = jpeg_scan_limit;
+    progress.manager.progress_monitor = jpeg_scan_limit;
 }
 
 bool jpeg_header(const uint8_t* data, uint64_t size, int& width, int& height) {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
-    jpeg_progress_mgr progress{};
+    JpegProgress progress{};
     jpeg_setup(cinfo, errors, progress);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.progress = &progress;
+    cinfo.progress = &progress.manager;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
     width = static_cast<int>(cinfo.image_width);
@@ -75,14 +95,14 @@ bool jpeg_header(const uint8_t* data, uint64_t size, int& width, int& height) {
 bool jpeg_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t height, uint8_t* out) {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
-    jpeg_progress_mgr progress{};
+    JpegProgress progress{};
     jpeg_setup(cinfo, errors, progress);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.progress = &progress;
+    cinfo.progress = &progress.manager;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width != width ||
         cinfo.image_height != height) {

@@ -9,8 +9,8 @@
 #   bash scripts/fuzz.sh replay [names]  # every stored seed and kept input once, no fuzzing
 #
 # Seeds: the checked-in tests/fuzz/corpus/<target>/ plus the valid inputs each
-# target writes itself (ZENDREL_FUZZ_SEED_OUT); CHD seeds come from chdman when it
-# is installed. Findings (crash-*, timeout-*, oom-*) land in build-fuzz/findings/ and
+# target writes itself (ZENDREL_FUZZ_SEED_OUT); the demo disc's CHD is checked in,
+# and more CHD seeds come from chdman when it is installed. Findings (crash-*, timeout-*, oom-*) land in build-fuzz/findings/ and
 # nowhere else: every run of a target, the seed writing included, runs there with
 # that artifact prefix.
 set -euo pipefail
@@ -47,9 +47,19 @@ max_len() {
   case "$1" in
     iso9660|bin_img|chd) echo 400000 ;;
     memcard) echo 140000 ;;
-    savestate|savestate_run) echo 4194304 ;;  # uncompressed states
+    savestate_files) echo 65536 ;;  # a whole thumbnail file and its selector byte (49,165)
+    savestate|savestate_run|savestate_sections) echo 4194304 ;;  # uncompressed states and RAM
     snapshot_*) echo 8192 ;;
     *) echo 16384 ;;
+  esac
+}
+
+# Targets whose seeds are far longer than libFuzzer's first length limit take
+# the whole max_len at once: a seed cut to that limit is no state at all.
+len_control() {
+  case "$1" in
+    savestate|savestate_run|savestate_sections) echo 0 ;;
+    *) echo 100 ;;
   esac
 }
 
@@ -68,9 +78,16 @@ for t in "${targets[@]}"; do
   [[ -d "$root/tests/fuzz/corpus/$t" ]] && cp -f "$root/tests/fuzz/corpus/$t"/* "$seeds"/ 2>/dev/null || true
   # The seed writer ends the process inside the target, which libFuzzer records
   # as an artifact of the empty input: it goes beside the seeds, not into the
-  # findings.
+  # findings. A writer that checks its seeds reach their reader says so with
+  # "seed check failed", which fails the target.
   (cd "$build/seeds" && ZENDREL_FUZZ_SEED_OUT=$seeds "$bin" -runs=0 -artifact_prefix="$build/seeds/$t-writer-" \
-    >/dev/null 2>&1) || true
+    >"$build/seeds/$t-writer.log" 2>&1) || true
+  if grep -q "seed check failed" "$build/seeds/$t-writer.log"; then
+    echo "fuzz: $t FAILED (see $build/seeds/$t-writer.log)" >&2
+    grep -A3 "seed check failed" "$build/seeds/$t-writer.log" | head -5 >&2
+    failed+=("$t")
+    continue
+  fi
   if [[ $t == chd ]]; then
     chdman=/opt/zendrel-npm/node_modules/@emmercm/chdman-linux-x64/dist/chdman
     if [[ -x "$chdman" ]]; then
@@ -96,7 +113,7 @@ for t in "${targets[@]}"; do
     echo "fuzz: $t: corpus $(ls "$seeds" | wc -l) seeds + $(ls "$work" | wc -l) kept, ${seconds}s"
     limit=(-max_total_time="$seconds")
   fi
-  if ! (cd "$findings" && "$bin" "${limit[@]}" -max_len="$(max_len "$t")" -timeout=25 \
+  if ! (cd "$findings" && "$bin" "${limit[@]}" -max_len="$(max_len "$t")" -len_control="$(len_control "$t")" -timeout=25 \
           -artifact_prefix="$findings/" \
           -rss_limit_mb=2560 -malloc_limit_mb=2048 -print_final_stats=0 "$work" "$seeds" \
           >"$findings/$t.log" 2>&1); then

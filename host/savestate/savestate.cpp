@@ -196,10 +196,11 @@ bool cpu_timing_ok(const u8* p) {
     return p[40] <= 31 && p[41] <= 32 && p[42] <= 32;
 }
 
-// Guest time keeps this much headroom: deadlines are the count plus a delta,
-// and a count near the top of the 64-bit range would wrap them so that no
-// device event (VBlank included) ever comes.
-constexpr u64 kCycleCountLimit = 1ull << 62;
+// The guest clock of a state: about three months of guest time at most. A run
+// never gets there, and a count near the top of the 64-bit range would wrap
+// the deadlines (the count plus a delta) so that no device event, VBlank
+// included, ever comes.
+constexpr u64 kCycleCountLimit = 1ull << 48;
 
 void apply_cpu_timing(CPUState* cpu, const u8* p) {
     cpu->gte_ready = psx_cycle_count + get32(p);
@@ -368,8 +369,10 @@ bool apply_section(const Section& s, CPUState* cpu, ApplyTimes& t) {
 
 // The whole load; with `rescue` the machine as it was is kept before the
 // first commit (and handed to the caller), and put back when a commit fails.
+// With `resume`, a state whose program counter cannot be resumed is refused
+// before anything is committed.
 int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUState* cpu, bool take_rescue,
-              u8** rescue_out, size_t* rescue_size_out) {
+              u8** rescue_out, size_t* rescue_size_out, BootStateResume* resume = nullptr) {
     if (rescue_out) *rescue_out = nullptr;
     if (rescue_size_out) *rescue_size_out = 0;
     if (!cpu) return 0;
@@ -478,6 +481,16 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
         if (mod_bytes != 0 && !(seen & (1u << 17))) ok = false;
         if (version == 9 && !(seen & (1u << 18))) ok = false;
     }
+    if (ok && resume && resume->usable) {
+        // The program counter of the CPU section that will be applied (the
+        // last copy), right after the 32 general registers.
+        const u32 pc = get32(sections[(size_t)slot_of_tag[1]].payload + 32 * 4);
+        if (!resume->usable(pc)) {
+            resume->refused = true;
+            resume->pc = pc;
+            ok = false;
+        }
+    }
     if (!ok) {
         release();
         return 0;
@@ -504,7 +517,7 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
     if (!ok) {
         if (rescue) {
             std::fprintf(stderr, "savestate: a section was refused while applying; restoring the state before the load\n");
-            load_impl(rescue, rescue_size, want_bios, want_entry, cpu, false, nullptr, nullptr);
+            boot_state_restore_rescue(rescue, rescue_size, want_bios, want_entry, cpu);
         }
         std::free(rescue);
         return 0;
@@ -758,8 +771,12 @@ int boot_state_load_buffer(const u8* data, size_t size, u32 want_bios, u32 want_
 }
 
 int boot_state_load_buffer_rescued(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUState* cpu,
-                                   u8** rescue, size_t* rescue_size) {
-    return load_impl(data, size, want_bios, want_entry, cpu, true, rescue, rescue_size);
+                                   u8** rescue, size_t* rescue_size, BootStateResume* resume) {
+    return load_impl(data, size, want_bios, want_entry, cpu, true, rescue, rescue_size, resume);
+}
+
+int boot_state_restore_rescue(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUState* cpu) {
+    return load_impl(data, size, want_bios, want_entry, cpu, false, nullptr, nullptr);
 }
 
 int boot_state_load(const char* path, u32 want_bios, u32 want_entry, CPUState* cpu) {
@@ -767,11 +784,11 @@ int boot_state_load(const char* path, u32 want_bios, u32 want_entry, CPUState* c
 }
 
 int boot_state_load_rescued(const char* path, u32 want_bios, u32 want_entry, CPUState* cpu, u8** rescue,
-                            size_t* rescue_size) {
+                            size_t* rescue_size, BootStateResume* resume) {
     if (rescue) *rescue = nullptr;
     if (rescue_size) *rescue_size = 0;
     std::vector<u8> bytes;
     bool reported = false;
     if (!read_whole_file(path, bytes, reported)) return 0;
-    return load_impl(bytes.data(), bytes.size(), want_bios, want_entry, cpu, true, rescue, rescue_size);
+    return load_impl(bytes.data(), bytes.size(), want_bios, want_entry, cpu, true, rescue, rescue_size, resume);
 }

@@ -40,14 +40,27 @@ int boot_state_load_buffer(const u8* data, size_t size, u32 want_bios, u32 want_
 int boot_state_load(const char* path, u32 want_bios, u32 want_entry, CPUState* cpu);
 double boot_state_mono_ms();
 
+// The caller's test of the address a loaded state resumes at. A state whose
+// program counter fails it is refused with the other checks, before anything
+// is committed; `refused` is then set and `pc` holds that counter.
+struct BootStateResume {
+    bool (*usable)(u32 pc);
+    bool refused;
+    u32 pc;
+};
+
 // The load with the rescue snapshot handed back: every section is checked
-// before anything is applied; then the machine as it was is kept as a raw
-// snapshot (owned by the caller through *rescue, released with free) and put
-// back should a commit fail.
+// (and the program counter, given `resume`) before anything is applied; then
+// the machine as it was is kept as a raw snapshot (owned by the caller through
+// *rescue, released with free) and put back should a commit fail.
 int boot_state_load_buffer_rescued(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUState* cpu,
-                                   u8** rescue, size_t* rescue_size);
+                                   u8** rescue, size_t* rescue_size, BootStateResume* resume = nullptr);
 int boot_state_load_rescued(const char* path, u32 want_bios, u32 want_entry, CPUState* cpu, u8** rescue,
-                            size_t* rescue_size);
+                            size_t* rescue_size, BootStateResume* resume = nullptr);
+// Puts a rescue snapshot back as it was taken: no rescue of its own, so the
+// machine is not saved (and its devices are not brought up to the clock of the
+// state that failed) first.
+int boot_state_restore_rescue(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUState* cpu);
 
 // The file writer's failure injection for tests: the stream write that would
 // pass `bytes` bytes in total fails (0: off).

@@ -318,20 +318,27 @@ void serve_load(CPUState* cpu) {
     u8* rescue = nullptr;
     size_t rescue_size = 0;
     bool ok = false;
+    // A state that cannot be resumed is refused before anything is applied.
+    BootStateResume resume{resume_pc_usable, false, 0};
     if (blob) {
         ok = boot_state_load_buffer_rescued(s_load_blob, (size_t)s_load_blob_len, s_bios_checksum, s_entry_pc, cpu,
-                                            &rescue, &rescue_size) != 0;
-        if (!ok) std::fprintf(stderr, "savestate: LOAD FAILED blob (%zu bytes, entry=%08X)\n", (size_t)s_load_blob_len,
-                              s_entry_pc);
+                                            &rescue, &rescue_size, &resume) != 0;
+        if (!ok && !resume.refused)
+            std::fprintf(stderr, "savestate: LOAD FAILED blob (%zu bytes, entry=%08X)\n", (size_t)s_load_blob_len,
+                         s_entry_pc);
         drop_blob();
     } else {
         char path[600];
         if (slot_file(slot, ".pst", path, sizeof path)) {
-            ok = boot_state_load_rescued(path, s_bios_checksum, s_entry_pc, cpu, &rescue, &rescue_size) != 0;
-            if (!ok) std::fprintf(stderr, "savestate: LOAD FAILED slot %d %s\n", slot, path);
+            ok = boot_state_load_rescued(path, s_bios_checksum, s_entry_pc, cpu, &rescue, &rescue_size, &resume) != 0;
+            if (!ok && !resume.refused) std::fprintf(stderr, "savestate: LOAD FAILED slot %d %s\n", slot, path);
         } else {
             std::fprintf(stderr, "savestate: LOAD FAILED slot %d (no path)\n", slot);
         }
+    }
+    if (resume.refused) {
+        std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s\n", slot,
+                     resume.pc, blob ? " [blob]" : "");
     }
     if (ok) {
         const u32 pc = cpu->pc;
@@ -355,7 +362,7 @@ void serve_load(CPUState* cpu) {
         std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s\n", slot, pc,
                      blob ? " [blob]" : "");
         s_load_failed = true;
-        if (rescue) boot_state_load_buffer(rescue, rescue_size, s_bios_checksum, s_entry_pc, cpu);
+        if (rescue) boot_state_restore_rescue(rescue, rescue_size, s_bios_checksum, s_entry_pc, cpu);
     } else {
         s_load_failed = true;
     }

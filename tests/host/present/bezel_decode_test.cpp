@@ -2,7 +2,8 @@
 // pictures that broke the old decoder (a 16-bit PGM read past its buffer, a
 // JPEG whose Huffman table overflows, a truncated HDR that never ends, a PNG
 // or TGA header asking for a huge picture) are refused with the "not loaded"
-// line, and a PNG still loads.
+// line, and a PNG, a JPEG (baseline and progressive) and a WebP (lossy and
+// lossless) still load.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,8 +35,10 @@ TEST(BezelDecode, PicturesTheOldDecoderMishandledAreRefusedAndAPngLoads) {
         const char* file;
         bool loads;
     };
-    const Case cases[] = {{"png-2x2", true},          {"pgm-16bit-4x4", false}, {"jpeg-huffman-overflow", false},
-                          {"hdr-truncated", false},    {"png-huge-header", false}, {"tga-large-rle", false}};
+    const Case cases[] = {{"png-2x2", true},           {"pgm-16bit-4x4", false},       {"jpeg-huffman-overflow", false},
+                          {"hdr-truncated", false},     {"png-huge-header", false},     {"tga-large-rle", false},
+                          {"jpeg-baseline-2x2", true},  {"jpeg-progressive-2x2", true}, {"webp-lossy-2x2", true},
+                          {"webp-lossless-2x2", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path path = corpus / c.file;
@@ -49,7 +52,7 @@ TEST(BezelDecode, PicturesTheOldDecoderMishandledAreRefusedAndAPngLoads) {
             EXPECT_EQ(g_calls, 1);
             EXPECT_EQ(g_w, 2);
             EXPECT_EQ(g_h, 2);
-            EXPECT_EQ(g_first[0], 200);
+            EXPECT_NEAR(g_first[0], 200, 4);  // JPEG and lossy WebP come close
             EXPECT_EQ(g_first[3], 255);
             EXPECT_EQ(out, "quillomar: bezel artwork 2x2 from " + path.string() + "\n");
         } else {

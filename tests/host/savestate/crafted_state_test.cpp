@@ -1,6 +1,6 @@
 // Crafted savestates that pass the framing but would harm the machine after the
-// load: a load-shadow index the CPU step never produces, a cycle count without
-// headroom, and small files that ask for huge inflated sections.
+// load: a load-shadow index the CPU step never produces, a cycle count beyond
+// any run, and small files that ask for huge inflated sections.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -88,8 +88,8 @@ TEST_F(CraftedState, CycleCountNeedsHeadroomAndVBlankStillComes) {
         u64 count;
         bool taken;
     };
-    for (const Case c : {Case{(1ull << 62) - 1, true}, Case{1ull << 62, false}, Case{~0ull - 1000, false},
-                         Case{~0ull, false}}) {
+    for (const Case c : {Case{(1ull << 48) - 1, true}, Case{1ull << 48, false}, Case{1ull << 62, false},
+                         Case{~0ull - 1000, false}, Case{~0ull, false}}) {
         SCOPED_TRACE(c.count);
         Bytes b = good;
         put64(b, cycles.offset, c.count);

@@ -196,8 +196,8 @@ TEST_F(Slots, SaveWithoutASafePointFailsAfterTwoSecondsAndAPendingLoadIsServedAf
 TEST_F(Slots, LoadsThatCannotResumeAreUndoneAndDamagedSlotsChangeNothing) {
     configure();
     scribble_machine(cpu, 12);
-    // A state holding PC 0, staged as a blob: applied, then undone from the
-    // rescue snapshot.
+    // A state holding PC 0, staged as a blob: refused before anything of it is
+    // applied.
     const u32 pc = cpu.pc;
     cpu.pc = 0;
     const Bytes zero_pc = save_compressed(cpu);
