@@ -101,6 +101,8 @@ inline const LayoutTable k_layout_draw_init = {
     {},
     // Not laid as given yet (each still fails its check).
     {},
+    // Code ranges of exactly these bytes.
+    {},
 };
 
 }  // namespace game_test

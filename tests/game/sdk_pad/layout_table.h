@@ -85,9 +85,10 @@ inline const LayoutTable k_layout_sdk_pad = {
     },
     // Code ranges laid exactly.
     {},
-    // Guest calls: site (the callee, not named, returns to site + 8).
+    // Guest calls: site and callee, the record lookup the hook word holds
+    // after the set-up (the callee returns to site + 8).
     {
-        {0x80037074u, 0x00000000u},
+        {0x80037074u, 0x80037F6Cu},
     },
     // Other instruction words named: inside code.
     {
@@ -122,6 +123,8 @@ inline const LayoutTable k_layout_sdk_pad = {
     // Resume rows per routine.
     {},
     // Not laid as given yet (each still fails its check).
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

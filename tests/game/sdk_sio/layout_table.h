@@ -78,6 +78,8 @@ inline const LayoutTable k_layout_sdk_sio = {
     {},
     // Not laid as given yet (each still fails its check).
     {},
+    // Code ranges of exactly these bytes.
+    {},
 };
 
 }  // namespace game_test
