@@ -23,7 +23,7 @@ inline const LayoutTable k_layout_effects = {
         0x800271C8u, 0x800272F4u, 0x80027318u, 0x8002732Cu, 0x80027348u, 0x80027374u,
         0x80027478u, 0x800274ECu,
     },
-    // Resume points and block starts: rows inside code.
+    // Resume points, block starts and return addresses: rows inside code.
     {
         0x80024A24u, 0x80024BB4u, 0x80024CF0u, 0x80024F84u, 0x80024F90u, 0x80025250u,
         0x800252B0u, 0x80025338u, 0x80025798u, 0x80025894u, 0x80025B5Cu, 0x80025D5Cu,

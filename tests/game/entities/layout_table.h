@@ -19,7 +19,7 @@ inline const LayoutTable k_layout_entities = {
         0x8001D0ECu, 0x8001D0F0u, 0x8001D158u, 0x8001DF24u, 0x8001EC80u, 0x8001EE24u,
         0x8001EE2Cu, 0x8001EE34u, 0x8001EE3Cu,
     },
-    // Resume points and block starts: rows inside code (the player routine's and the
+    // Resume points, block starts and return addresses: rows inside code.(the player routine's and the
     // projectile pass's are the blocks their descriptions name as jump and branch targets:
     // the phases skipped to, the frame end, the loop head and tail, the kind test, the hit step).
     {

@@ -23,7 +23,7 @@ inline const LayoutTable k_layout_pads_heap_sound = {
         0x80014330u, 0x800144B0u, 0x80014528u, 0x80014558u, 0x80014584u, 0x800145D4u,
         0x80014688u, 0x80014838u,
     },
-    // Resume points and block starts: rows inside code.
+    // Resume points, block starts and return addresses: rows inside code.
     {
         0x800131BCu, 0x800131D8u, 0x800131F0u, 0x80013200u, 0x80013214u, 0x80013244u,
         0x80013258u, 0x80013260u, 0x80013268u, 0x80013270u, 0x80013280u, 0x80013290u,

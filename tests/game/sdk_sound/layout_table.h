@@ -31,7 +31,7 @@ inline const LayoutTable k_layout_sdk_sound = {
         0x8003432Cu, 0x80034340u, 0x80034350u, 0x8003438Cu, 0x8003439Cu, 0x800343B0u,
         0x80034414u, 0x80034420u, 0x80034430u, 0x80034434u, 0x80034450u,
     },
-    // Resume points and block starts: rows inside code.
+    // Resume points, block starts and return addresses: rows inside code.
     {
         0x80032E68u, 0x80032E70u, 0x80032E78u, 0x80032E80u, 0x80032EB4u, 0x80032ED0u,
         0x80032ED8u, 0x80032EE4u, 0x80032EECu, 0x80032EFCu, 0x80032F0Cu, 0x80032FB4u,

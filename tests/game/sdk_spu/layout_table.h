@@ -44,7 +44,7 @@ inline const LayoutTable k_layout_sdk_spu = {
         0x80036E30u, 0x80036E6Cu, 0x80036F24u, 0x80036F34u, 0x80036F4Cu, 0x80036F50u,
         0x80036F88u, 0x80036FA0u, 0x80036FA4u,
     },
-    // Resume points and block starts: rows inside code.
+    // Resume points, block starts and return addresses: rows inside code.
     {
         0x8003446Cu, 0x80034484u, 0x80034488u, 0x80034494u, 0x800344A8u, 0x800344C4u,
         0x800344D0u, 0x800344D8u, 0x800344E0u, 0x800344F4u, 0x8003451Cu, 0x8003452Cu,
