@@ -332,7 +332,7 @@ PSX_LABEL(80036474):
 
 // Transfer state, a0 = 1: outstanding, else none; v0 = 1. The return's delay
 // slot is the next piece's word.
-PSX_GAME_ROUTINE(80036478, 0x24) {
+PSX_GAME_ROUTINE(80036478, 0x28) {
     PSX_GAME_ENTRY(80036478) {
         PSX_RESUME_AT(80036484);
         PSX_RESUME_AT(8003648C);

@@ -122,7 +122,7 @@ PSX_GAME_ROUTINE(800345B8, 0x28) {
 
 // Settle delay: work value 13 and round counter 0 in an 8-byte frame, 60
 // rounds of value x 13 and counter + 1 through the stack; v0 = 0.
-PSX_GAME_ROUTINE(800345E0, 0x10) {
+PSX_GAME_ROUTINE(800345E0, 0x14) {
     PSX_GAME_ENTRY(800345E0) { PSX_RESUME_DEFAULT(800345E0); }
     PSX_BLOCK(800345E0, 5);
     addiu(ctx, SP, SP, -8);                         // 800345E0

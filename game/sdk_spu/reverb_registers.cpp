@@ -11,7 +11,7 @@ PSX_CPS_UNIT_GAME
 
 // a0 = the reverb register block: its write mask (0 = all) and 32 values for
 // the registers from +0x1C0 on, stored in order of the mask's bits.
-PSX_GAME_ROUTINE(80035958, 0x4A8) {
+PSX_GAME_ROUTINE(80035958, 0x4AC) {
     PSX_GAME_ENTRY(80035958) {
         PSX_RESUME_AT(8003596C);
         PSX_RESUME_AT(80035974);

@@ -16,12 +16,12 @@ PSX_GAME_ROUTINE(80035278, 0xE8) {
         PSX_RESUME_AT(80035284);
         PSX_RESUME_AT(8003528C);
         PSX_RESUME_AT(80035294);
-        PSX_RESUME_AT(800352AC);
-        PSX_RESUME_AT(800352BC);
-        PSX_RESUME_AT(800352C4);
-        PSX_RESUME_AT(800352E0);
-        PSX_RESUME_AT(800352FC);
+        PSX_RESUME_AT(800352D8);
+        PSX_RESUME_AT(800352F0);
+        PSX_RESUME_AT(80035300);
         PSX_RESUME_AT(80035308);
+        PSX_RESUME_AT(80035328);
+        PSX_RESUME_AT(80035344);
         PSX_RESUME_AT(80035348);
         PSX_RESUME_DEFAULT(80035278);
     }
@@ -30,14 +30,14 @@ PSX_GAME_ROUTINE(80035278, 0xE8) {
     {
         const bool t = beq(ctx, A0, V0);            // 8003527C on
         addiu(ctx, SP, SP, -0x18);                  // 80035280
-        PSX_BRANCH(t, 80035294, 0x80035284u);
+        PSX_BRANCH(t, 800352D8, 0x80035284u);
     }
 PSX_LABEL(80035284):
     PSX_BLOCK(80035284, 2);
     {
         const bool t = beq(ctx, A0, ZERO);          // 80035284 off
         sw(ctx, 0x80035288u, RA, SP, 0x14);         // 80035288
-        PSX_BRANCH(t, 80035308, 0x8003528Cu);
+        PSX_BRANCH(t, 80035294, 0x8003528Cu);
     }
 PSX_LABEL(8003528C):
     PSX_BLOCK(8003528C, 2);
@@ -45,73 +45,73 @@ PSX_LABEL(8003528C):
     sw(ctx, 0x80035290u, S0, SP, 0x10);             // 80035290
     PSX_GOTO(80035348);
 PSX_LABEL(80035294):
-    PSX_BLOCK(80035294, 6);
+    PSX_BLOCK(80035294, 17);
     sw(ctx, 0x80035294u, S0, SP, 0x10);             // 80035294
-    lui(ctx, V0, hi(kReverbArea));                  // 80035298
-    lw(ctx, V0, V0, lo(kReverbArea));               // 8003529C
-    addiu(ctx, V1, ZERO, 1);                        // 800352A0
-    {
-        const bool t = beq(ctx, V0, V1);            // 800352A4 the work area is reserved
-        nop(ctx);                                   // 800352A8
-        PSX_BRANCH(t, 800352E0, 0x800352ACu);
-    }
-PSX_LABEL(800352AC):
-    PSX_BLOCK(800352AC, 4);
-    lui(ctx, A0, hi(kReverbStart));                 // 800352AC
-    lw(ctx, A0, A0, lo(kReverbStart));              // 800352B0
-    jal(ctx, 0x800352B4u);                          // 800352B4
+    lui(ctx, V0, hi(kSpuBasePtr));                  // 80035298
+    lw(ctx, V0, V0, lo(kSpuBasePtr));               // 8003529C
+    lui(ctx, AT, hi(kReverbOn));                    // 800352A0
+    lhu(ctx, V1, V0, 0x1AA);                        // 800352A4 ctrl
+    sw(ctx, 0x800352A8u, ZERO, AT, lo(kReverbOn));  // 800352A8
+    andi(ctx, V1, V1, 0xFF7F);                      // 800352AC
+    sh(ctx, 0x800352B0u, V1, V0, 0x1AA);            // 800352B0
+    lw(ctx, V0, AT, lo(kSpuBasePtr));               // 800352B4
     nop(ctx);                                       // 800352B8
-    PSX_CALL(0x800353E8u);
-PSX_LABEL(800352BC):
-    PSX_BLOCK(800352BC, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);          // 800352BC no block in the work area
-        nop(ctx);                                   // 800352C0
-        PSX_BRANCH(t, 800352E0, 0x800352C4u);
-    }
-PSX_LABEL(800352C4):
-    PSX_BLOCK(800352C4, 7);
-    lui(ctx, V0, hi(kSpuBasePtr));                  // 800352C4
-    lw(ctx, V0, V0, lo(kSpuBasePtr));               // 800352C8
-    lui(ctx, AT, hi(kReverbOn));                    // 800352CC
-    lhu(ctx, V1, V0, 0x1AA);                        // 800352D0 ctrl
-    sw(ctx, 0x800352D4u, ZERO, AT, lo(kReverbOn));  // 800352D4 refused: off
-    j(ctx);                                         // 800352D8
-    andi(ctx, V1, V1, 0xFF7F);                      // 800352DC
-    PSX_GOTO(800352FC);
-PSX_LABEL(800352E0):
-    PSX_BLOCK(800352E0, 7);
-    lui(ctx, V0, hi(kSpuBasePtr));                  // 800352E0
-    lw(ctx, V0, V0, lo(kSpuBasePtr));               // 800352E4
-    lui(ctx, AT, hi(kReverbOn));                    // 800352E8
-    lhu(ctx, V1, V0, 0x1AA);                        // 800352EC ctrl
-    addiu(ctx, A0, ZERO, 1);                        // 800352F0
-    sw(ctx, 0x800352F4u, A0, AT, lo(kReverbOn));    // 800352F4
-    ori(ctx, V1, V1, 0x80);                         // 800352F8 reverb master enable
-PSX_LABEL(800352FC):
-    PSX_BLOCK(800352FC, 3);
-    sh(ctx, 0x800352FCu, V1, V0, 0x1AA);            // 800352FC
-    j(ctx);                                         // 80035300
-    nop(ctx);                                       // 80035304
+    sh(ctx, 0x800352BCu, ZERO, V0, 0x184);          // 800352BC depth left
+    lw(ctx, V0, AT, lo(kSpuBasePtr));               // 800352C0
+    nop(ctx);                                       // 800352C4
+    sh(ctx, 0x800352C8u, ZERO, V0, 0x186);          // 800352C8 depth right
+    sh(ctx, 0x800352CCu, ZERO, AT, lo(kReverbType + 4));// 800352CC
+    j(ctx);                                         // 800352D0
+    sh(ctx, 0x800352D4u, ZERO, AT, lo(kReverbType + 6));// 800352D4
     PSX_GOTO(80035348);
+PSX_LABEL(800352D8):
+    PSX_BLOCK(800352D8, 6);
+    sw(ctx, 0x800352D8u, S0, SP, 0x10);             // 800352D8
+    lui(ctx, V0, hi(kReverbArea));                  // 800352DC
+    lw(ctx, V0, V0, lo(kReverbArea));               // 800352E0
+    addiu(ctx, V1, ZERO, 1);                        // 800352E4
+    {
+        const bool t = beq(ctx, V0, V1);            // 800352E8 the work area is reserved
+        nop(ctx);                                   // 800352EC
+        PSX_BRANCH(t, 80035328, 0x800352F0u);
+    }
+PSX_LABEL(800352F0):
+    PSX_BLOCK(800352F0, 4);
+    lui(ctx, A0, hi(kReverbStart));                 // 800352F0
+    lw(ctx, A0, A0, lo(kReverbStart));              // 800352F4
+    jal(ctx, 0x800352F8u);                          // 800352F8
+    nop(ctx);                                       // 800352FC
+    PSX_CALL(0x800353E8u);
+PSX_LABEL(80035300):
+    PSX_BLOCK(80035300, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);          // 80035300 no block in the work area
+        nop(ctx);                                   // 80035304
+        PSX_BRANCH(t, 80035328, 0x80035308u);
+    }
 PSX_LABEL(80035308):
-    PSX_BLOCK(80035308, 16);
-    sw(ctx, 0x80035308u, S0, SP, 0x10);             // 80035308
-    lui(ctx, V0, hi(kSpuBasePtr));                  // 8003530C
-    lw(ctx, V0, V0, lo(kSpuBasePtr));               // 80035310
-    lui(ctx, AT, hi(kReverbOn));                    // 80035314
-    lhu(ctx, V1, V0, 0x1AA);                        // 80035318 ctrl
-    sw(ctx, 0x8003531Cu, ZERO, AT, lo(kReverbOn));  // 8003531C
-    andi(ctx, V1, V1, 0xFF7F);                      // 80035320
-    sh(ctx, 0x80035324u, V1, V0, 0x1AA);            // 80035324
-    lw(ctx, V0, AT, lo(kSpuBasePtr));               // 80035328
-    nop(ctx);                                       // 8003532C
-    sh(ctx, 0x80035330u, ZERO, V0, 0x184);          // 80035330 depth left
-    lw(ctx, V0, AT, lo(kSpuBasePtr));               // 80035334
-    nop(ctx);                                       // 80035338
-    sh(ctx, 0x8003533Cu, ZERO, V0, 0x186);          // 8003533C depth right
-    sh(ctx, 0x80035340u, ZERO, AT, lo(kReverbType + 4));// 80035340
-    sh(ctx, 0x80035344u, ZERO, AT, lo(kReverbType + 6));// 80035344
+    PSX_BLOCK(80035308, 8);
+    lui(ctx, V0, hi(kSpuBasePtr));                  // 80035308
+    lw(ctx, V0, V0, lo(kSpuBasePtr));               // 8003530C
+    lui(ctx, AT, hi(kReverbOn));                    // 80035310
+    lhu(ctx, V1, V0, 0x1AA);                        // 80035314 ctrl
+    sw(ctx, 0x80035318u, ZERO, AT, lo(kReverbOn));  // 80035318 refused: off
+    andi(ctx, V1, V1, 0xFF7F);                      // 8003531C
+    j(ctx);                                         // 80035320
+    nop(ctx);                                       // 80035324
+    PSX_GOTO(80035344);
+PSX_LABEL(80035328):
+    PSX_BLOCK(80035328, 7);
+    lui(ctx, V0, hi(kSpuBasePtr));                  // 80035328
+    lw(ctx, V0, V0, lo(kSpuBasePtr));               // 8003532C
+    lui(ctx, AT, hi(kReverbOn));                    // 80035330
+    lhu(ctx, V1, V0, 0x1AA);                        // 80035334 ctrl
+    addiu(ctx, A0, ZERO, 1);                        // 80035338
+    sw(ctx, 0x8003533Cu, A0, AT, lo(kReverbOn));    // 8003533C
+    ori(ctx, V1, V1, 0x80);                         // 80035340 reverb master enable
+PSX_LABEL(80035344):
+    PSX_BLOCK(80035344, 1);
+    sh(ctx, 0x80035344u, V1, V0, 0x1AA);            // 80035344
 PSX_LABEL(80035348):
     PSX_BLOCK(80035348, 6);
     lui(ctx, V0, hi(kReverbOn));                    // 80035348

@@ -1033,7 +1033,7 @@ PSX_GAME_ROUTINE(800364B8, 0x38) {
 }
 
 // Steps 2-6 and the right volume up to its table jump.
-PSX_GAME_ROUTINE(800364F0, 0x1E0) {
+PSX_GAME_ROUTINE(800364F0, 0x1E4) {
     u32 at = 0x800364F0u;
     PSX_GAME_ENTRY(800364F0) {
         PSX_RESUME_DEFAULT(800364F0);

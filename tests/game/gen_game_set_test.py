@@ -96,6 +96,18 @@ if r.returncode != 0:
 elif "{0x8001001Cu, 0x00000000u, 1u, 1u, func_8001001C}" not in src or "{0x8001001Cu, 0x4u}," not in src:
     failures.append("delay-slot entry: its row or range is missing")
 
+# Two pieces under one body sharing the first one's last word (a delay slot):
+# both rows and both ranges; sharing two words is refused.
+body = "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x30) {}\nPSX_GAME_ALIAS_ENTRY(80010028);\n"
+r, src = run(["PSX_GAME_ROUTINE(80010000, 0x20) {}\nPSX_GAME_ROUTINE(8001001C, 0x14) {}\n" + body])
+if r.returncode != 0:
+    failures.append(f"pieces sharing a delay slot refused: {r.stderr}")
+elif "{0x80010000u, 0x20u}," not in src or "{0x8001001Cu, 0x14u}," not in src:
+    failures.append("pieces sharing a delay slot: a range is missing")
+r, _ = run(["PSX_GAME_ROUTINE(80010000, 0x20) {}\nPSX_GAME_ROUTINE(80010018, 0x18) {}\n" + body])
+if r.returncode == 0 or "overlaps the code of" not in r.stderr:
+    failures.append(f"pieces sharing two words: not refused: {r.returncode} {r.stderr!r}")
+
 # An untranslated entry: its row, its code range and a generated function that
 # ends in the unresolved-target report.
 r, src = run(["PSX_GAME_ROUTINE(80010000, 0x10) {}\nPSX_GAME_UNTRANSLATED(80010010, 0x18);\n"])

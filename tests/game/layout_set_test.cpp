@@ -5,6 +5,7 @@
 // no routine covers, outside all code, every word between routines is listed
 // with its reason in the table of the room whose routine it follows, and the
 // stand-in executable holds BREAK words over every routine's code.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string>
 
 #include "layout_tables.h"
 
@@ -181,6 +183,64 @@ TEST(GameSetLayout, TheStandInHoldsBreakWordsOverEveryRoutine) {
             ++words;
         }
     std::printf("%u words of translated code BREAK in the stand-in, %zu held as listed\n", words, held.size());
+}
+
+// The tables against a scratch copy of the generated rows in which one
+// resume point (or call return) the room's descriptions name has moved on by
+// one word: that room's table fails, naming the address. The unchanged copy
+// passes, so the failure is the move's.
+TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
+    struct Mutation {
+        const LayoutTable* table;
+        u32 moved;
+    };
+    const Mutation cases[] = {
+        {&k_layout_sdk_start, 0x80028C14u},   {&k_layout_sdk_libc, 0x80027674u},     {&k_layout_geometry, 0x8002DEBCu},
+        {&k_layout_debug_font, 0x80029FE0u},  {&k_layout_gpu_lib, 0x8002A8C8u},      {&k_layout_prims, 0x80011FC4u},
+        {&k_layout_loop, 0x80019FA8u},        {&k_layout_sdk_cd, 0x8002EA6Cu},       {&k_layout_sdk_cd_read, 0x80032BD4u},
+        {&k_layout_cd_audio_tex, 0x80015820u}, {&k_layout_draw_init, 0x80018BA8u},   {&k_layout_mesh, 0x800243FCu},
+        {&k_layout_effects, 0x80026B2Cu},     {&k_layout_entities, 0x8001C194u},     {&k_layout_entity_logic, 0x8001F018u},
+        {&k_layout_sdk_sound, 0x80032EB4u},   {&k_layout_sdk_spu, 0x80035300u},      {&k_layout_sdk_pad, 0x800370B8u},
+        {&k_layout_sdk_sio, 0x80038A8Cu},     {&k_layout_pads_heap_sound, 0x80013F0Cu},
+    };
+    for (const Mutation& m : cases) {
+        SCOPED_TRACE(m.table->room);
+        std::vector<PsxGameDispatchRow> rows(k_psx_game_dispatch, k_psx_game_dispatch + k_psx_game_dispatch_count);
+        std::vector<u16> index(k_psx_game_dispatch_index, k_psx_game_dispatch_index + PSX_GAME_INDEX_WORDS);
+        const LayoutSet scratch{rows.data(), (u32)rows.size(), index.data(), k_psx_game_code_ranges,
+                                k_psx_game_code_range_count};
+        const auto failures_of = [&scratch, &m] {
+            ::testing::TestPartResultArray failures;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                LayoutSetScope scope(scratch);
+                check_layout(*m.table);
+            }
+            std::vector<std::string> out;
+            for (int i = 0; i < failures.size(); ++i) out.push_back(failures.GetTestPartResult(i).message());
+            return out;
+        };
+        EXPECT_TRUE(failures_of().empty()) << "the unchanged copy fails";
+        const u32 w = ((m.moved & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE) / 4;
+        const u16 n = index[w];
+        ASSERT_NE(n, 0u) << std::hex << "0x" << m.moved << " has no row to move";
+        ASSERT_EQ(rows[n - 1].address, m.moved);
+        ASSERT_TRUE(std::find(m.table->resumes.begin(), m.table->resumes.end(), m.moved) != m.table->resumes.end() ||
+                    std::any_of(m.table->calls.begin(), m.table->calls.end(),
+                                [&m](const LayoutCall& c) { return c.site + 8 == m.moved; }))
+            << std::hex << "0x" << m.moved << " is no resume point or call return of the table";
+        rows[n - 1].address += 4;
+        if (rows[n - 1].resume != 0) rows[n - 1].resume += 4;
+        index[w] = 0;
+        if (index[w + 1] == 0) index[w + 1] = n;
+        const std::vector<std::string> failures = failures_of();
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%x", m.moved);
+        EXPECT_TRUE(std::any_of(failures.begin(), failures.end(),
+                                [&hex](const std::string& f) { return f.find(hex) != std::string::npos; }))
+            << hex << " moved by 4 bytes: " << failures.size() << " failures, none naming it";
+    }
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ A stray label, two items over the same bytes and a second routine at one
 address fail the build, with two exceptions: a one-word entry on the last word
 (a delay slot) of the routine before it, and a body named after a routine and
 starting at it, which may cover that routine's pieces (both translate the same
-code): its resume points that a piece also lists keep the piece's rows, the
+code; two of its pieces may share one word, the delay slot that ends the first
+and begins the second): its resume points that a piece also lists keep the piece's rows, the
 others name the body's first entry, and its entries' code range is the body's
 whole range. Its pieces may be translated routines or untranslated entries.
 A body that declares pieces is laid out by them: each starts at an entry of
@@ -326,6 +327,10 @@ def scan_game_sources(paths):
             # A one-word entry at the delay slot of the routine before it (that
             # routine's last word) is allowed.
             if b0 == a1 - 4 and b1 == a1 and a0 < b0:
+                continue
+            # Two pieces under one body, the second starting on the first
+            # one's last word (a delay slot both translate).
+            if b0 == a1 - 4 and a0 < b0 and any(i0 in ps and i1 in ps for ps in pieces_of.values()):
                 continue
             raise ManifestError(f"{w1}: code 0x{b0:08X}-0x{b1 - 1:08X} overlaps the code of {w0}")
     return items

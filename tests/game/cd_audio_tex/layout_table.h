@@ -22,10 +22,10 @@ inline const LayoutTable k_layout_cd_audio_tex = {
         0x80015050u, 0x80015090u, 0x80015278u, 0x80015290u, 0x800152E0u, 0x800152ECu,
         0x800152F4u, 0x80015314u, 0x80015340u, 0x80015354u, 0x800153D8u, 0x80015454u,
         0x800156A8u, 0x800156BCu, 0x800156F4u, 0x80015700u, 0x80015708u, 0x8001571Cu,
-        0x8001573Cu, 0x80015744u, 0x80015790u, 0x80015798u, 0x80015894u, 0x800158F0u,
-        0x80015918u, 0x80015928u, 0x80015930u, 0x80015938u, 0x80015A00u, 0x80015A2Cu,
-        0x80015A50u, 0x80015A8Cu, 0x80015AACu, 0x80015C48u, 0x80015C50u, 0x80015C58u,
-        0x80015DA0u, 0x80015EF8u,
+        0x8001573Cu, 0x80015744u, 0x80015790u, 0x80015798u, 0x80015820u, 0x80015894u,
+        0x800158F0u, 0x80015918u, 0x80015928u, 0x80015930u, 0x80015938u, 0x80015A00u,
+        0x80015A2Cu, 0x80015A50u, 0x80015A8Cu, 0x80015AACu, 0x80015C48u, 0x80015C50u,
+        0x80015C58u, 0x80015DA0u, 0x80015EF8u,
     },
     // Code ranges: first and last byte.
     {
@@ -35,7 +35,7 @@ inline const LayoutTable k_layout_cd_audio_tex = {
     {},
     // Other instruction words named (stores, branches, jumps, ends of pieces).
     {
-        0x80014DACu, 0x80015820u,
+        0x80014DACu,
     },
     // Words no routine's range covers.
     {
@@ -65,6 +65,8 @@ inline const LayoutTable k_layout_cd_audio_tex = {
     {},
     {},
     {},
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

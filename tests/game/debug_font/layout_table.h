@@ -19,8 +19,8 @@ inline const LayoutTable k_layout_debug_font = {
     },
     // Resume points, block starts and return addresses: rows.
     {
-        0x80029E9Cu, 0x80029ECCu, 0x80029EF0u, 0x8002A2ACu, 0x8002A3E4u, 0x8002A46Cu,
-        0x8002A4A0u, 0x8002A7C0u,
+        0x80029E9Cu, 0x80029ECCu, 0x80029EF0u, 0x80029FE0u, 0x8002A008u, 0x8002A088u,
+        0x8002A150u, 0x8002A2ACu, 0x8002A3E4u, 0x8002A46Cu, 0x8002A4A0u, 0x8002A7C0u,
     },
     // Code ranges: first and last byte.
     {
@@ -31,9 +31,7 @@ inline const LayoutTable k_layout_debug_font = {
     // Guest calls: site and callee (the callee returns to site + 8).
     {},
     // Other instruction words named (stores, branches, jumps, ends of pieces).
-    {
-        0x80029FE0u, 0x8002A008u, 0x8002A088u, 0x8002A150u,
-    },
+    {},
     // Words no routine's range covers.
     {},
     // Guest data.
@@ -51,6 +49,8 @@ inline const LayoutTable k_layout_debug_font = {
     {},
     {},
     {},
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

@@ -21,7 +21,7 @@ inline const LayoutTable k_layout_draw_init = {
         0x800183B8u, 0x800183BCu, 0x800187ECu, 0x80018838u, 0x8001889Cu, 0x800188D8u,
         0x80018A44u, 0x80018AA4u, 0x80018CF4u, 0x80018D14u,
     },
-    // Resume points and block starts: rows inside code.
+    // Resume points, block starts and return addresses: rows inside code.
     {},
     // Code ranges laid exactly.
     {},
@@ -100,6 +100,8 @@ inline const LayoutTable k_layout_draw_init = {
     // Resume rows per routine.
     {},
     // Not laid as given yet (each still fails its check).
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "effects/layout_table.h"
 #include "harness/game_machine.h"
 
 #include "game_dispatch.h"
@@ -143,6 +144,11 @@ TEST_F(EffectHandlers, LayersByLife) {
             }
             EXPECT_EQ(ctx.read32(0x1F800060u), kPackets + 0x34 * (u32)want.size()) << c.life_in;
             EXPECT_EQ(of(kPoints).size(), want.size());
+            // The third layer of the second ring: its grey link returns to
+            // the call site + 8, where the fourth layer's code begins.
+            if (k.entry == 0x800263D0u && c.greys[2] != 0) {
+                EXPECT_EQ(expect_call_returns_at(k_layout_effects, entered, {0x80026AF0u}), 1u) << c.life_in;
+            }
             for (const GuestCall& t : of(kTexRect))
                 EXPECT_EQ(std::vector<u32>(t.a, t.a + 4), (std::vector<u32>{0x29, 0x51, 0x2F, 0x2F}));
             // The loop step ran the epilogue: the saved registers are back.

@@ -23,28 +23,28 @@ inline const LayoutTable k_layout_effects = {
         0x800271C8u, 0x800272F4u, 0x80027318u, 0x8002732Cu, 0x80027348u, 0x80027374u,
         0x80027478u, 0x800274ECu,
     },
-    // Resume points and block starts: rows inside code.
+    // Resume points, block starts and return addresses: rows inside code.
     {
-        0x80024A24u, 0x80024CF0u, 0x80025250u, 0x800252B0u, 0x80025338u, 0x80025798u,
-        0x80025894u, 0x80026244u, 0x80026250u, 0x800266D8u, 0x80026A88u, 0x80026AD4u,
-        0x80026B98u, 0x80026CA8u, 0x80026CE0u, 0x80026CF4u, 0x80026D1Cu, 0x80026D94u,
-        0x80027014u, 0x80027028u, 0x80027048u, 0x80027084u, 0x800270D0u,
+        0x80024A24u, 0x80024BB4u, 0x80024CF0u, 0x80024F84u, 0x80024F90u, 0x80025250u,
+        0x800252B0u, 0x80025338u, 0x80025798u, 0x80025894u, 0x80025B5Cu, 0x80025D5Cu,
+        0x80025F80u, 0x800261B0u, 0x80026244u, 0x80026250u, 0x800264ACu, 0x80026504u,
+        0x8002651Cu, 0x800266A4u, 0x800266C4u, 0x800266D8u, 0x80026724u, 0x8002673Cu,
+        0x800268C8u, 0x800268E8u, 0x80026950u, 0x80026968u, 0x80026A88u, 0x80026AD4u,
+        0x80026B18u, 0x80026B2Cu, 0x80026B98u, 0x80026BD0u, 0x80026BF4u, 0x80026C14u,
+        0x80026C30u, 0x80026C50u, 0x80026C6Cu, 0x80026C8Cu, 0x80026CA8u, 0x80026CE0u,
+        0x80026CF4u, 0x80026D1Cu, 0x80026D94u, 0x80027014u, 0x80027028u, 0x80027048u,
+        0x80027084u, 0x800270D0u,
     },
     // Code ranges laid exactly.
     {},
-    // Guest calls: site (the callee, not named, returns to site + 8).
+    // Guest calls: site and callee (the callee returns to site + 8).
     {
-        {0x80026AF0u, 0x00000000u},
+        {0x80026AF0u, 0x800126D0u},
     },
     // Other instruction words named: inside code.
     {
-        0x80024A1Cu, 0x80024BB4u, 0x80024F84u, 0x80024F90u, 0x80025B5Cu, 0x80025D5Cu,
-        0x80025F80u, 0x800261B0u, 0x800264ACu, 0x80026504u, 0x8002651Cu, 0x800266A4u,
-        0x800266C4u, 0x80026724u, 0x8002673Cu, 0x800268C8u, 0x800268E8u, 0x80026950u,
-        0x80026968u, 0x80026970u, 0x80026B18u, 0x80026B2Cu, 0x80026BB4u, 0x80026BD0u,
-        0x80026BF4u, 0x80026C14u, 0x80026C30u, 0x80026C50u, 0x80026C6Cu, 0x80026C8Cu,
-        0x80026D10u, 0x80026D20u, 0x80026D90u, 0x8002712Cu, 0x80027164u, 0x80027198u,
-        0x800271C0u, 0x8002752Cu,
+        0x80024A1Cu, 0x80026970u, 0x80026BB4u, 0x80026D10u, 0x80026D20u, 0x80026D90u,
+        0x8002712Cu, 0x80027164u, 0x80027198u, 0x800271C0u, 0x8002752Cu,
     },
     // Words no routine covers.
     {},
@@ -86,6 +86,8 @@ inline const LayoutTable k_layout_effects = {
     // Resume rows per routine.
     {},
     // Not laid as given yet (each still fails its check).
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

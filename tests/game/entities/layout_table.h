@@ -19,14 +19,16 @@ inline const LayoutTable k_layout_entities = {
         0x8001D0ECu, 0x8001D0F0u, 0x8001D158u, 0x8001DF24u, 0x8001EC80u, 0x8001EE24u,
         0x8001EE2Cu, 0x8001EE34u, 0x8001EE3Cu,
     },
-    // Resume points and block starts: rows inside code (the player routine's and the
+    // Resume points, block starts and return addresses: rows inside code.(the player routine's and the
     // projectile pass's are the blocks their descriptions name as jump and branch targets:
     // the phases skipped to, the frame end, the loop head and tail, the kind test, the hit step).
     {
-        0x8001C124u, 0x8001C348u, 0x8001C474u, 0x8001C510u, 0x8001C548u,
-        0x8001CBD8u,
-        0x8001D210u, 0x8001D294u, 0x8001DB90u, 0x8001DC04u, 0x8001DE7Cu,
-        0x8001DF04u, 0x8001DF68u, 0x8001E5BCu, 0x8001E74Cu, 0x8001EC18u,
+        0x8001A5F0u, 0x8001C124u, 0x8001C194u, 0x8001C348u, 0x8001C474u, 0x8001C510u,
+        0x8001C548u, 0x8001C5B0u, 0x8001C5C0u, 0x8001C664u, 0x8001C790u, 0x8001C9E8u,
+        0x8001CA8Cu, 0x8001CBD8u, 0x8001CC70u, 0x8001CCBCu, 0x8001CD04u, 0x8001CD0Cu,
+        0x8001CDB0u, 0x8001CE88u, 0x8001CE9Cu, 0x8001D0B8u, 0x8001D210u, 0x8001D294u,
+        0x8001D8F4u, 0x8001DB68u, 0x8001DB90u, 0x8001DC04u, 0x8001DE7Cu, 0x8001DF04u,
+        0x8001DF68u, 0x8001E5BCu, 0x8001E74Cu, 0x8001EC18u, 0x8001EC4Cu, 0x8001EE40u,
     },
     // Code ranges laid exactly.
     {},
@@ -36,14 +38,11 @@ inline const LayoutTable k_layout_entities = {
     },
     // Other instruction words named: inside code.
     {
-        0x8001A5F0u, 0x8001C164u, 0x8001C194u, 0x8001C278u, 0x8001C27Cu, 0x8001C544u,
-        0x8001C5ACu, 0x8001C5B0u, 0x8001C5C0u, 0x8001C664u, 0x8001C790u, 0x8001C9E8u,
-        0x8001CA88u, 0x8001CA8Cu, 0x8001CB44u, 0x8001CC70u, 0x8001CCBCu, 0x8001CD04u,
-        0x8001CD0Cu, 0x8001CD98u, 0x8001CDACu, 0x8001CDB0u, 0x8001CE84u, 0x8001CE88u,
-        0x8001CE98u, 0x8001CE9Cu, 0x8001D0B8u, 0x8001D0E8u, 0x8001D154u, 0x8001D194u,
-        0x8001D20Cu, 0x8001D290u, 0x8001D2A4u, 0x8001D2A8u, 0x8001D8F4u, 0x8001D904u,
-        0x8001D908u, 0x8001DB64u, 0x8001DB68u, 0x8001DC00u, 0x8001DE78u, 0x8001DF20u,
-        0x8001E768u, 0x8001EC14u, 0x8001EC4Cu, 0x8001EC7Cu, 0x8001EE40u, 0x8001EEECu,
+        0x8001C164u, 0x8001C278u, 0x8001C27Cu, 0x8001C544u, 0x8001C5ACu, 0x8001CA88u,
+        0x8001CB44u, 0x8001CD98u, 0x8001CDACu, 0x8001CE84u, 0x8001CE98u, 0x8001D0E8u,
+        0x8001D154u, 0x8001D194u, 0x8001D20Cu, 0x8001D290u, 0x8001D2A4u, 0x8001D2A8u,
+        0x8001D904u, 0x8001D908u, 0x8001DB64u, 0x8001DC00u, 0x8001DE78u, 0x8001DF20u,
+        0x8001E768u, 0x8001EC14u, 0x8001EC7Cu, 0x8001EEECu,
     },
     // Words no routine covers.
     {},
@@ -89,6 +88,8 @@ inline const LayoutTable k_layout_entities = {
     {
         0x8001D158u, 0x8001DF24u,
     },
+    // Code ranges of exactly these bytes.
+    {},
 };
 
 }  // namespace game_test

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "entity_logic/hud_machine.h"
+#include "entity_logic/layout_table.h"
 
 namespace game_test {
 namespace {
@@ -234,6 +235,10 @@ TEST_F(BonusItems, DepthWindowAndQuads) {
         for (const GuestCall& g : calls) order.push_back(g.callee);
         EXPECT_EQ(order, (std::vector<u32>{kSine, kSine, kProject, kSine, kRect, kTexRect, kLinkGrey, kSine, kRect,
                                            kTexRect, kLinkColour}));
+        // Each callee entered with the return address of its call site.
+        const std::vector<u32> sites = {0x8001F000u, 0x8001F010u, 0x8001F110u, 0x8001F17Cu, 0x8001F1D4u, 0x8001F1F4u,
+                                        0x8001F210u, 0x8001F21Cu, 0x8001F254u, 0x8001F268u, 0x8001F284u};
+        EXPECT_EQ(expect_call_returns_at(k_layout_entity_logic, entered, sites), 11u);
     }
     every_block_end("bonus frame", [&] {
         plant(5, 2, 4);

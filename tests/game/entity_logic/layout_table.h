@@ -18,17 +18,17 @@ inline const LayoutTable k_layout_entity_logic = {
         0x8001EEF0u, 0x8001EF94u, 0x8001F2C8u, 0x8001F2ECu, 0x8001F378u, 0x8001F634u,
         0x8001F7BCu, 0x8001F9FCu, 0x8001FA84u, 0x8001FA88u, 0x80020234u, 0x8002033Cu,
     },
-    // Resume points and block starts: rows inside code.
+    // Resume points, block starts and return addresses: rows inside code.
     {},
     // Code ranges laid exactly.
     {},
-    // Guest calls: site (the callee, not named, returns to site + 8).
+    // Guest calls: site and callee (the callee returns to site + 8).
     {
-        {0x8001F000u, 0x00000000u}, {0x8001F010u, 0x00000000u}, {0x8001F110u, 0x00000000u},
-        {0x8001F17Cu, 0x00000000u}, {0x8001F1D4u, 0x00000000u}, {0x8001F1F4u, 0x00000000u},
-        {0x8001F210u, 0x00000000u}, {0x8001F21Cu, 0x00000000u}, {0x8001F254u, 0x00000000u},
-        {0x8001F268u, 0x00000000u}, {0x8001F284u, 0x00000000u}, {0x8001F47Cu, 0x00000000u},
-        {0x8001F5DCu, 0x00000000u}, {0x8001F5F0u, 0x00000000u}, {0x8001F614u, 0x00000000u},
+        {0x8001F000u, 0x8002DEA8u}, {0x8001F010u, 0x8002DEA8u}, {0x8001F110u, 0x80024818u},
+        {0x8001F17Cu, 0x8002DEA8u}, {0x8001F1D4u, 0x80012498u}, {0x8001F1F4u, 0x80012624u},
+        {0x8001F210u, 0x800126D0u}, {0x8001F21Cu, 0x8002DEA8u}, {0x8001F254u, 0x80012498u},
+        {0x8001F268u, 0x80012624u}, {0x8001F284u, 0x80012794u}, {0x8001F47Cu, 0x8002E558u},
+        {0x8001F5DCu, 0x8001255Cu}, {0x8001F5F0u, 0x80012624u}, {0x8001F614u, 0x800126D0u},
     },
     // Other instruction words named: inside code.
     {
@@ -87,6 +87,8 @@ inline const LayoutTable k_layout_entity_logic = {
     // Resume rows per routine.
     {},
     // Not laid as given yet (each still fails its check).
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

@@ -7,7 +7,7 @@ namespace {
 using namespace game_test;
 
 TEST(EntityLogicLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_entity_logic), 177u);
+    EXPECT_EQ(check_layout(k_layout_entity_logic), 192u);
 }
 
 }  // namespace

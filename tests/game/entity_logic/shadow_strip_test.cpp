@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "entity_logic/hud_machine.h"
+#include "entity_logic/layout_table.h"
 
 namespace game_test {
 namespace {
@@ -64,6 +65,8 @@ TEST_F(ShadowStrip, StrengthFadesAsThePointRises) {
         const GuestCall t = calls_to(kTexRect)[0];
         EXPECT_EQ(std::vector<u32>(t.a, t.a + 4), (std::vector<u32>{154, 136, 40, 47}));
         EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
+        EXPECT_EQ(expect_call_returns_at(k_layout_entity_logic, entered, {0x8001F47Cu, 0x8001F5DCu, 0x8001F5F0u, 0x8001F614u}),
+                  4u);
     }
 }
 

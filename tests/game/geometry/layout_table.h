@@ -56,6 +56,8 @@ inline const LayoutTable k_layout_geometry = {
     {},
     {},
     {},
+    // Code ranges of exactly these bytes.
+    {},
 };
 
 }  // namespace game_test

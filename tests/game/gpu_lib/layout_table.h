@@ -113,7 +113,8 @@ inline const LayoutTable k_layout_gpu_lib = {
         0x8002DB5Cu, 0x8002DB68u, 0x8002DB80u, 0x8002DB8Cu, 0x8002DB98u, 0x8002DC58u,
         0x8002DC5Cu, 0x8002DC64u, 0x8002DC68u, 0x8002DC90u, 0x8002DC94u, 0x8002DC9Cu,
         0x8002DCA0u, 0x8002DCACu, 0x8002DD00u, 0x8002DD04u, 0x8002DD48u, 0x8002DD58u,
-        0x8002DD78u, 0x8002DD7Cu, 0x8002DE0Cu,
+        0x8002DD78u, 0x8002DD7Cu, 0x8002DDD0u, 0x8002DDECu, 0x8002DDF4u, 0x8002DE0Cu,
+        0x8002DE2Cu,
     },
     // Code ranges: first and last byte.
     {
@@ -159,16 +160,7 @@ inline const LayoutTable k_layout_gpu_lib = {
     {},
     // Other instruction words named (stores, branches, jumps, ends of pieces).
     {
-        0x8002A8A8u, 0x8002AB70u, 0x8002ADE0u, 0x8002AE1Cu, 0x8002AE70u, 0x8002AEB4u,
-        0x8002AEF8u, 0x8002AF1Cu, 0x8002AF58u, 0x8002AF7Cu, 0x8002AFC0u, 0x8002B030u,
-        0x8002C154u, 0x8002C180u, 0x8002C324u, 0x8002C334u, 0x8002C348u, 0x8002C3D0u,
-        0x8002C418u, 0x8002C500u, 0x8002C650u, 0x8002C734u, 0x8002C7E0u, 0x8002D368u,
-        0x8002D370u, 0x8002D3A0u, 0x8002D3F8u, 0x8002D414u, 0x8002D454u, 0x8002D45Cu,
-        0x8002D48Cu, 0x8002D4E4u, 0x8002D500u, 0x8002D548u, 0x8002D550u, 0x8002D580u,
-        0x8002D5D8u, 0x8002D640u, 0x8002D698u, 0x8002D6A0u, 0x8002D6D0u, 0x8002D728u,
-        0x8002D744u, 0x8002D770u, 0x8002D8E8u, 0x8002D8F4u, 0x8002D958u, 0x8002D964u,
-        0x8002D9BCu, 0x8002DD8Cu, 0x8002DDD0u, 0x8002DDECu, 0x8002DDF4u, 0x8002DE0Cu,
-        0x8002DE2Cu,
+        0x8002A8A8u, 0x8002DD8Cu, 0x8002DE0Cu,
     },
     // Words no routine's range covers.
     {},
@@ -224,6 +216,8 @@ inline const LayoutTable k_layout_gpu_lib = {
     {},
     {},
     {},
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

@@ -18,6 +18,8 @@
 //   held      words inside its code the executable holds
 //   open      resume rows and counts not laid as given yet: each must still
 //             fail, so that a re-laid address leaves the list
+//   exact     a code range of exactly [first, last]: a length given with its
+//             delay slot, shared with the piece that begins there
 // The call sites are also checked on the harness: the callee is entered with
 // ra = site + 8 (GameMachine::entered records each watched callee's ra).
 #pragma once
@@ -67,6 +69,7 @@ struct LayoutTable {
     std::vector<LayoutRange> spans;     // ranges of words inside code without a gap
     std::vector<LayoutCount> counts;    // resume rows per routine
     std::vector<u32> open;              // resumes and counts not laid as given yet
+    std::vector<LayoutRange> exact;     // code ranges of exactly these bytes
 };
 
 // A callee entered on the harness and the return address it was given.
@@ -74,32 +77,61 @@ struct EnteredCall {
     u32 callee, ra;
 };
 
+// The game set the checks read: the generated tables, or a scratch copy that
+// a test puts in their place (LayoutSetScope) to see the checks fail.
+struct LayoutSet {
+    const PsxGameDispatchRow* rows;
+    u32 row_count;
+    const u16* index;  // PSX_GAME_INDEX_WORDS entries
+    const PsxCodeRange* ranges;
+    u32 range_count;
+};
+
+inline const LayoutSet*& layout_set_slot() {
+    static const LayoutSet generated{k_psx_game_dispatch, k_psx_game_dispatch_count, k_psx_game_dispatch_index,
+                                     k_psx_game_code_ranges, k_psx_game_code_range_count};
+    static const LayoutSet* current = &generated;
+    return current;
+}
+inline const LayoutSet& layout_set() { return *layout_set_slot(); }
+
+class LayoutSetScope {
+public:
+    explicit LayoutSetScope(const LayoutSet& s) : saved_(layout_set_slot()) { layout_set_slot() = &s; }
+    ~LayoutSetScope() { layout_set_slot() = saved_; }
+    LayoutSetScope(const LayoutSetScope&) = delete;
+    LayoutSetScope& operator=(const LayoutSetScope&) = delete;
+
+private:
+    const LayoutSet* saved_;
+};
+
 inline const PsxGameDispatchRow* layout_row_at(u32 a) {
     const u32 phys = a & 0x1FFFFFFFu;
     if (phys < PSX_GAME_INDEX_BASE || phys > PSX_GAME_INDEX_LAST || (phys & 3u) != 0) return nullptr;
-    const u32 n = k_psx_game_dispatch_index[(phys - PSX_GAME_INDEX_BASE) / 4];
-    return n == 0 ? nullptr : &k_psx_game_dispatch[n - 1];
+    const u32 n = layout_set().index[(phys - PSX_GAME_INDEX_BASE) / 4];
+    return n == 0 ? nullptr : &layout_set().rows[n - 1];
 }
 
 // The code range records that hold the word at a.
 inline std::vector<const PsxCodeRange*> layout_ranges_over(u32 a) {
     std::vector<const PsxCodeRange*> out;
-    for (u32 i = 0; i < k_psx_game_code_range_count; ++i) {
-        const PsxCodeRange& r = k_psx_game_code_ranges[i];
+    for (u32 i = 0; i < layout_set().range_count; ++i) {
+        const PsxCodeRange& r = layout_set().ranges[i];
         if (r.start <= a && a < r.start + r.length) out.push_back(&r);
     }
     return out;
 }
 
 inline bool layout_range_starts_at(u32 a) {
-    for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
-        if (k_psx_game_code_ranges[i].start == a) return true;
+    for (u32 i = 0; i < layout_set().range_count; ++i)
+        if (layout_set().ranges[i].start == a) return true;
     return false;
 }
 
 inline bool layout_range_ends_at(u32 end) {
-    for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
-        if (k_psx_game_code_ranges[i].start + k_psx_game_code_ranges[i].length == end) return true;
+    for (u32 i = 0; i < layout_set().range_count; ++i)
+        if (layout_set().ranges[i].start + layout_set().ranges[i].length == end) return true;
     return false;
 }
 
@@ -120,8 +152,8 @@ inline bool layout_covered(u32 a, u32 end) {
 // chain counts).
 inline bool layout_ranges_tile(u32 a, u32 end) {
     std::multimap<u32, u32> starts;
-    for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
-        starts.emplace(k_psx_game_code_ranges[i].start, k_psx_game_code_ranges[i].length);
+    for (u32 i = 0; i < layout_set().range_count; ++i)
+        starts.emplace(layout_set().ranges[i].start, layout_set().ranges[i].length);
     std::vector<u32> todo{a}, seen;
     while (!todo.empty()) {
         const u32 x = todo.back();
@@ -140,8 +172,8 @@ inline u32 layout_resume_rows_of(u32 entry) {
     const PsxGameDispatchRow* e = layout_row_at(entry);
     if (e == nullptr || e->address != entry || e->resume != 0) return 0;
     u32 n = 0;
-    for (u32 i = 0; i < k_psx_game_dispatch_count; ++i)
-        if (k_psx_game_dispatch[i].resume != 0 && k_psx_game_dispatch[i].fn == e->fn) ++n;
+    for (u32 i = 0; i < layout_set().row_count; ++i)
+        if (layout_set().rows[i].resume != 0 && layout_set().rows[i].fn == e->fn) ++n;
     return n;
 }
 
@@ -184,7 +216,7 @@ inline u32 check_layout(const LayoutTable& t) {
     for (const LayoutRange& r : t.routines) {
         const PsxGameDispatchRow* e = layout_row_at(r.first);
         EXPECT_TRUE(e != nullptr && e->address == r.first && e->resume == 0 && e->range_count != 0 &&
-                    k_psx_game_code_ranges[e->range_index].start == r.first)
+                    layout_set().ranges[e->range_index].start == r.first)
             << std::hex << "routine 0x" << r.first << " has no entry row whose code starts there";
         EXPECT_TRUE(layout_ranges_tile(r.first, r.last + 1))
             << std::hex << "the code ranges from 0x" << r.first << " do not end at the routine's end 0x" << r.last;
@@ -209,10 +241,10 @@ inline u32 check_layout(const LayoutTable& t) {
         // make it up: none runs out of it at either end. (A range of exactly
         // the routine may lie under a shared body that covers its pieces.)
         bool exact = false;
-        for (u32 i = 0; i < k_psx_game_code_range_count; ++i)
-            exact |= k_psx_game_code_ranges[i].start == r.first && k_psx_game_code_ranges[i].length == r.last + 1 - r.first;
-        for (u32 i = 0; i < k_psx_game_code_range_count && !exact; ++i) {
-            const PsxCodeRange& c = k_psx_game_code_ranges[i];
+        for (u32 i = 0; i < layout_set().range_count; ++i)
+            exact |= layout_set().ranges[i].start == r.first && layout_set().ranges[i].length == r.last + 1 - r.first;
+        for (u32 i = 0; i < layout_set().range_count && !exact; ++i) {
+            const PsxCodeRange& c = layout_set().ranges[i];
             const u32 end = c.start + c.length;
             const bool starts_inside = c.start >= r.first && c.start <= r.last;
             const bool covers_first = c.start < r.first && r.first < end;
@@ -264,6 +296,13 @@ inline u32 check_layout(const LayoutTable& t) {
                                                          << ") lies in no code range";
         checked += 2;
     }
+    for (const LayoutRange& r : t.exact) {
+        bool found = false;
+        for (u32 i = 0; i < layout_set().range_count && !found; ++i)
+            found = layout_set().ranges[i].start == r.first && layout_set().ranges[i].length == r.last + 1 - r.first;
+        EXPECT_TRUE(found) << std::hex << "no code range is exactly 0x" << r.first << "-0x" << r.last;
+        ++checked;
+    }
     std::printf("%s: %u addresses checked\n", t.room, checked);
     return checked;
 }
@@ -295,6 +334,28 @@ inline u32 expect_call_returns(const LayoutTable& t, const std::vector<EnteredCa
                              << " (the call at 0x" << c.site << "); first ra seen: 0x" << ras.front();
     }
     return seen;
+}
+
+// The listed call sites of the table, each with its callee entered with
+// ra = site + 8 during the run (callees that other sites of the table share
+// may have been entered from those too). Returns how many sites held.
+inline u32 expect_call_returns_at(const LayoutTable& t, const std::vector<EnteredCall>& entered,
+                                  const std::vector<u32>& sites) {
+    u32 held = 0;
+    for (u32 site : sites) {
+        const auto c = std::find_if(t.calls.begin(), t.calls.end(), [site](const LayoutCall& x) { return x.site == site; });
+        if (c == t.calls.end() || c->callee == 0) {
+            ADD_FAILURE() << std::hex << "0x" << site << " is no call site of the table with a named callee";
+            continue;
+        }
+        const bool at_site = std::any_of(entered.begin(), entered.end(), [&c](const EnteredCall& e) {
+            return e.callee == c->callee && e.ra == c->site + 8;
+        });
+        EXPECT_TRUE(at_site) << std::hex << "0x" << c->callee << " is never entered with ra = 0x" << c->site + 8
+                             << " (the call at 0x" << c->site << ")";
+        held += at_site ? 1 : 0;
+    }
+    return held;
 }
 
 }  // namespace game_test

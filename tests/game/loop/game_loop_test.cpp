@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "entities/layout_table.h"
 #include "loop/layout_table.h"
 #include "loop/loop_fixture.h"
 
@@ -481,6 +482,7 @@ TEST_F(Loop, PerFrameCallSitesReturnWhereDescribed) {
     prepare();
     go(2);
     EXPECT_EQ(expect_call_returns(k_layout_loop, entered, {0x8001A38Cu, 0x8001A5E8u, 0x8001A614u}), 3u);
+    EXPECT_EQ(expect_call_returns_at(k_layout_entities, entered, {0x8001A5E8u}), 1u);
 }
 
 TEST_F(Loop, LeftAtEveryBlockEnd) {

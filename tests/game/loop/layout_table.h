@@ -66,6 +66,8 @@ inline const LayoutTable k_layout_loop = {
     {},
     {},
     {},
+    // Code ranges of exactly these bytes.
+    {},
 };
 
 }  // namespace game_test

@@ -64,6 +64,8 @@ inline const LayoutTable k_layout_main = {
     {},
     {},
     {},
+    // Code ranges of exactly these bytes.
+    {},
 };
 
 }  // namespace game_test

@@ -23,16 +23,16 @@ inline const LayoutTable k_layout_mesh = {
         0x80024234u, 0x80024288u, 0x800242E0u, 0x800242F0u, 0x80024548u, 0x80024764u,
         0x80024818u, 0x80024824u, 0x800248C4u,
     },
-    // Resume points and block starts: rows inside code.
-    {},
+    // Resume points, block starts and return addresses: rows inside code.
+    {
+        0x800243FCu, 0x80024428u, 0x80024434u, 0x80024444u,
+    },
     // Code ranges laid exactly.
     {},
     // Guest calls: site (the callee, not named, returns to site + 8).
     {},
     // Other instruction words named: inside code.
-    {
-        0x800243FCu, 0x80024428u, 0x80024434u, 0x80024444u,
-    },
+    {},
     // Words no routine covers.
     {},
     // Guest data.
@@ -63,6 +63,8 @@ inline const LayoutTable k_layout_mesh = {
     // Resume rows per routine.
     {},
     // Not laid as given yet (each still fails its check).
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

@@ -85,6 +85,8 @@ inline const LayoutTable k_layout_sdk_cd_read = {
     {},
     {},
     {},
+    // Code ranges of exactly these bytes.
+    {},
 };
 
 }  // namespace game_test

@@ -27,9 +27,14 @@ inline const LayoutTable k_layout_sdk_libc = {
     },
     // Resume points, block starts and return addresses: rows.
     {
-        0x80027674u, 0x8002767Cu, 0x80027694u, 0x8002769Cu, 0x800279A8u, 0x80027CC8u,
-        0x80027CECu, 0x80027E88u, 0x800280E0u, 0x800280F4u, 0x80028170u, 0x80028A38u,
-        0x80028A4Cu,
+        0x80027674u, 0x8002767Cu, 0x80027694u, 0x8002769Cu, 0x800276B8u, 0x800276CCu,
+        0x800276D4u, 0x80027700u, 0x8002771Cu, 0x80027724u, 0x80027730u, 0x80027740u,
+        0x80027748u, 0x80027758u, 0x8002776Cu, 0x80027774u, 0x800277A0u, 0x800277C0u,
+        0x800277D8u, 0x800277E0u, 0x800277FCu, 0x80027814u, 0x800279A8u, 0x80027CC8u,
+        0x80027CECu, 0x80027E88u, 0x80027EACu, 0x80027EC0u, 0x80027ECCu, 0x80027EF8u,
+        0x80027F28u, 0x80027F58u, 0x80027F70u, 0x80027FACu, 0x80027FF4u, 0x800280E0u,
+        0x800280F4u, 0x80028170u, 0x800281CCu, 0x80028218u, 0x8002822Cu, 0x800282A8u,
+        0x800282F4u, 0x80028A38u, 0x80028A4Cu, 0x80028B08u,
     },
     // Code ranges: first and last byte.
     {
@@ -48,14 +53,9 @@ inline const LayoutTable k_layout_sdk_libc = {
     {},
     // Other instruction words named (stores, branches, jumps, ends of pieces).
     {
-        0x80027654u, 0x80027674u, 0x800276B8u, 0x800276CCu, 0x800276D4u, 0x80027700u,
-        0x8002771Cu, 0x80027724u, 0x80027730u, 0x80027740u, 0x80027748u, 0x80027758u,
-        0x8002776Cu, 0x80027774u, 0x800277A0u, 0x800277C0u, 0x800277D8u, 0x800277E0u,
-        0x800277FCu, 0x80027814u, 0x8002781Cu, 0x8002796Cu, 0x8002797Cu, 0x80027A0Cu,
-        0x80027A1Cu, 0x80027E68u, 0x80027E6Cu, 0x80027E98u, 0x80027E9Cu, 0x80027EACu,
-        0x80027EC0u, 0x80027ECCu, 0x80027EF8u, 0x80027F28u, 0x80027F58u, 0x80027F70u,
-        0x80027FACu, 0x80027FF4u, 0x8002800Cu, 0x8002804Cu, 0x800281CCu, 0x80028218u,
-        0x8002822Cu, 0x800282A8u, 0x800282F4u, 0x8002836Cu, 0x80028B08u,
+        0x80027654u, 0x8002781Cu, 0x8002796Cu, 0x8002797Cu, 0x80027A0Cu, 0x80027A1Cu,
+        0x80027E68u, 0x80027E6Cu, 0x80027E98u, 0x80027E9Cu, 0x8002800Cu, 0x8002804Cu,
+        0x8002836Cu,
     },
     // Words no routine's range covers.
     {},
@@ -88,6 +88,8 @@ inline const LayoutTable k_layout_sdk_libc = {
     // Spans, resume rows per routine, open addresses: none.
     {},
     {},
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

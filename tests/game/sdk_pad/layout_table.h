@@ -37,7 +37,7 @@ inline const LayoutTable k_layout_sdk_pad = {
         0x800388D0u, 0x800388D8u, 0x800388E4u, 0x800388E8u, 0x8003891Cu, 0x80038964u,
         0x8003897Cu, 0x80038980u, 0x80038A00u, 0x80038A24u, 0x80038A38u,
     },
-    // Resume points and block starts: rows inside code.
+    // Resume points, block starts and return addresses: rows inside code.
     {
         0x800370B8u, 0x800370D0u, 0x8003712Cu, 0x8003714Cu, 0x80037160u, 0x80037170u,
         0x80037174u, 0x80037180u, 0x800371A4u, 0x800371B4u, 0x800371C0u, 0x800371CCu,
@@ -85,9 +85,10 @@ inline const LayoutTable k_layout_sdk_pad = {
     },
     // Code ranges laid exactly.
     {},
-    // Guest calls: site (the callee, not named, returns to site + 8).
+    // Guest calls: site and callee, the record lookup the hook word holds
+    // after the set-up (the callee returns to site + 8).
     {
-        {0x80037074u, 0x00000000u},
+        {0x80037074u, 0x80037F6Cu},
     },
     // Other instruction words named: inside code.
     {
@@ -122,6 +123,8 @@ inline const LayoutTable k_layout_sdk_pad = {
     // Resume rows per routine.
     {},
     // Not laid as given yet (each still fails its check).
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 

@@ -33,7 +33,7 @@ inline const LayoutTable k_layout_sdk_sio = {
         0x8003A598u, 0x8003A724u, 0x8003A754u, 0x8003A77Cu, 0x8003A820u, 0x8003A828u,
         0x8003A848u, 0x8003A854u, 0x8003A8A8u,
     },
-    // Resume points and block starts: rows inside code.
+    // Resume points, block starts and return addresses: rows inside code.
     {
         0x80038A8Cu, 0x80038AA0u, 0x80038AB4u, 0x80038ABCu, 0x80038AC0u, 0x80038BC4u,
         0x80038BE0u, 0x80038C20u, 0x80038CA8u, 0x80038CACu, 0x80038CB4u, 0x80038CCCu,
@@ -77,6 +77,8 @@ inline const LayoutTable k_layout_sdk_sio = {
     // Resume rows per routine.
     {},
     // Not laid as given yet (each still fails its check).
+    {},
+    // Code ranges of exactly these bytes.
     {},
 };
 
