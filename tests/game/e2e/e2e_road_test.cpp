@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "common/interrupt_points.h"
 #include "game_set_rows.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/startup_test_util.h"
@@ -285,9 +286,7 @@ extern "C" void __wrap_psx_fatal_halt(const char* message) {
 
 // The digests plan's lines for a vertical blank: the machine digest, the
 // guest clock and the counts of polls and stores; then each interrupt taken
-// since the last blank: the guest clock it was taken at, the return address
-// and the two result registers the guest held then, I_STAT and the game's
-// word that the delivery records.
+// since the last blank (tests/common/interrupt_points.h).
 void note_machine() {
     char line[128];
     std::snprintf(line, sizeof line, "machine %08X %llu %llu %u %llu\n", netplay_core_digest(debug_cpu_ptr),
@@ -299,17 +298,7 @@ void note_machine() {
     std::snprintf(line, sizeof line, "core_parts cpu %08X clk %08X tim %08X ram %08X dirty %08X\n", d.cpu, d.clk,
                   d.tim, d.ram, d.dirty);
     g_log << line;
-    static u64 noted = 0;
-    const PsxIrqContextRecord* ring = nullptr;
-    u64 seq = 0;
-    const u32 size = psx_irq_context_ring(&ring, &seq);
-    if (seq - noted > size) g_log << "irq_records_lost " << seq - noted - size << "\n", noted = seq - size;
-    for (; noted < seq; ++noted) {
-        const PsxIrqContextRecord& r = ring[noted % size];
-        std::snprintf(line, sizeof line, "irq %llu %08X %08X %08X %03X %08X\n", (unsigned long long)r.cycle,
-                      r.r31_before, r.r2_before, r.r3_before, r.istat, r.game_word);
-        g_log << line;
-    }
+    test_interrupts::note_taken(g_log);
 }
 
 // The host's vertical-blank callback: the road's pad word held as keys,
