@@ -52,6 +52,7 @@ def parse(path):
     fn_file = {}
     fl = fn = cfn = None
     pending_call = None
+    npos = 1  # position columns before the cost ("positions: line" or "instr line")
     ref = re.compile(r"^\((\d+)\)(?: (.*))?$")
 
     def name(kind, text):
@@ -70,7 +71,7 @@ def parse(path):
             c = line[0]
             if c.isdigit() or c in "+-*":
                 parts = line.split()
-                cost = int(parts[1]) if len(parts) > 1 else 0
+                cost = int(parts[npos]) if len(parts) > npos else 0
                 if pending_call is not None:
                     edges[(fn, pending_call[0])] += cost
                     calls[(fn, pending_call[0])] += pending_call[1]
@@ -78,6 +79,11 @@ def parse(path):
                 else:
                     self_cost[fn] += cost
                 continue
+            if line.startswith("positions:"):
+                npos = len(line.split()) - 1
+                continue
+            if line.startswith("events:") and line.split()[1:2] != ["Ir"]:
+                sys.exit("the first event is not Ir")
             key, _, val = line.partition("=")
             if key == "fl":
                 fl = name("fl", val)
