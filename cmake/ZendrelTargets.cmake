@@ -37,6 +37,17 @@ function(zendrel_add_test name)
   endif()
 endfunction()
 
+# zendrel_test_labels(<gtest name> LABELS <label>...): the labels of one
+# discovered test of this folder's test programs, in place of its program's
+# (set once the discovered tests are named).
+function(zendrel_test_labels test)
+  cmake_parse_arguments(L "" "" "LABELS" ${ARGN})
+  string(MAKE_C_IDENTIFIER "${test}" script_name)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${script_name}_labels.cmake)
+  file(WRITE ${script} "set_tests_properties(${test} PROPERTIES LABELS \"${L_LABELS}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # zendrel_add_bench(<name> SOURCES <file>... [LIBS <target>...])
 function(zendrel_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})

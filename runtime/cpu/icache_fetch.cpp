@@ -11,15 +11,23 @@ void psx_icache_fetch_fn(CPUState* ctx, u32 address) { psx_icache::fetch(ctx, ad
 
 namespace {
 
-// The lines from a on, each as psx_icache_fetch.
+// The lines after a's, up to end, each as psx_icache_fetch.
+void lines_after(CPUState* ctx, u32 a, u32 end) {
+    for (a = (a | 15u) + 1; a < end; a = (a | 15u) + 1) psx_icache::fetch(ctx, a);
+}
+
+// a's line and those after it, each as psx_icache_fetch. a is fetched even
+// when the block has no instructions (end == a): its start is fetched all
+// the same, as the usual path below charges it.
 __attribute__((noinline)) void lines_general(CPUState* ctx, u32 a, u32 end) {
-    for (; a < end; a = (a | 15u) + 1) psx_icache::fetch(ctx, a);
+    psx_icache::fetch(ctx, a);
+    lines_after(ctx, a, end);
 }
 
 // A miss at a reached the device deadline: the service, then the rest.
 __attribute__((noinline)) void service_then_lines(CPUState* ctx, u32 a, u32 end) {
     psx_devices_service_to_now();
-    lines_general(ctx, (a | 15u) + 1, end);
+    lines_after(ctx, a, end);
 }
 
 }  // namespace

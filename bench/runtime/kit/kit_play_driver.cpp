@@ -22,6 +22,10 @@ constexpr double kCpuHz = 33868800.0;
 standin_child::RoadPads g_pads;
 int g_blanks = 1800;
 u64 g_guest0 = 0, g_cycle0 = 0;
+// The forward ordering-table clear (func_8002B048): calls and guest
+// instructions in play, counted around each call through the dispatch table.
+u64 g_clear_calls = 0, g_clear_guest = 0;
+bool g_playing = false;
 u64 g_services0 = 0, g_one_step0 = 0, g_lazy0 = 0, g_kept_syncs0 = 0, g_steps0[kPsxDevCount] = {};
 std::chrono::steady_clock::time_point g_t0;
 
@@ -35,6 +39,8 @@ std::chrono::steady_clock::time_point g_t0;
                  (unsigned long long)guest, (double)guest / g_blanks);
     std::fprintf(f, "guest cycles %llu, host seconds %.3f, ratio to real time %.2f\n", (unsigned long long)cycles,
                  s, cycles / kCpuHz / s);
+    std::fprintf(f, "guest instructions of the ordering-table clear (func_8002B048) %llu in %llu calls\n",
+                 (unsigned long long)g_clear_guest, (unsigned long long)g_clear_calls);
     const u64 services = g_psx_device_services - g_services0, one_step = g_psx_device_one_step_services - g_one_step0;
     std::fprintf(f, "device services %llu (%.1f per vblank): full %llu, one-step %llu (lazy %llu)\n",
                  (unsigned long long)(services + one_step), (double)(services + one_step) / g_blanks,
@@ -59,6 +65,7 @@ u16 step() {
         g_lazy0 = g_psx_device_lazy_services;
         g_kept_syncs0 = g_psx_device_kept_event_syncs;
         for (int d = 0; d < kPsxDevCount; ++d) g_steps0[d] = g_psx_device_steps[d];
+        g_playing = true;
         CALLGRIND_ZERO_STATS;
         g_t0 = std::chrono::steady_clock::now();
     } else if (g_pads.phase() == standin_child::RoadPads::kPlay && g_pads.since() == (unsigned)g_blanks) {
@@ -81,6 +88,16 @@ int main(int argc, char** argv) {
 
 // A fatal halt ends the run with an error.
 extern "C" void __wrap_psx_fatal_halt(const char*) { std::_Exit(4); }
+
+extern "C" void __real_func_8002B048(CPUState* ctx);
+extern "C" void __wrap_func_8002B048(CPUState* ctx) {
+    const u64 before = g_psx_kit_guest_instructions;
+    __real_func_8002B048(ctx);
+    if (g_playing) {
+        ++g_clear_calls;
+        g_clear_guest += g_psx_kit_guest_instructions - before;
+    }
+}
 
 extern "C" void __real__Z18sdl_vblank_presentv();
 extern "C" void __wrap__Z18sdl_vblank_presentv() {

@@ -2,11 +2,13 @@
 // routine in a child process: the vertical-blank wait's turns run in bulk
 // leave the machine at every vertical blank as running them one at a time
 // leaves it (CPU, clocks, counters, RAM, the devices, the picture, and the
-// counts, records and cycle samples that readers see).
+// counts, records and cycle samples that readers see); and cycle-by-cycle
+// stepping leaves the machine as stepping by deadline does.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -75,10 +77,15 @@ void note_machine() {
                   (unsigned long long)psx_devices_synced_cycle(), (unsigned long long)psx_next_service_cycle,
                   gpustat_poll_count, (unsigned long long)guest_cycle_profile_total(), samples_digest());
     g_log << line;
+    NetplayCoreDigest d;
+    netplay_core_digest_parts(debug_cpu_ptr, &d);
+    std::snprintf(line, sizeof line, "core_parts %08X %08X %08X %08X %08X\n", d.cpu, d.clk, d.tim, d.ram, d.dirty);
+    g_log << line;
 }
 
-[[noreturn]] void run_intro(const fs::path& folder, int bulk) {
+[[noreturn]] void run_intro(const fs::path& folder, int bulk, bool conservative = false) {
     if (chdir(folder.c_str()) != 0) std::_Exit(90);
+    if (conservative) setenv("PSX_EVENT_STEP_CONSERVATIVE", "1", 1);
     std::freopen("stdout.txt", "w", stdout);
     std::freopen("stderr.txt", "w", stderr);
     g_psx_poll_loop_bulk = bulk;
@@ -120,6 +127,42 @@ TEST(IntroEndToEnd, TheVsyncWaitsTurnsInBulkLeaveTheMachineAsOneAtATime) {
     ASSERT_EQ(a.size(), kFrames);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "vertical blank " << i;
+}
+
+// Cycle-by-cycle stepping (the devices stepped at every charge, as a lockstep
+// replay and the guest cycle scale also step them) against stepping by
+// deadline: at every blank the same guest clock, RAM and its dirty map,
+// clocks, timers, CD-ROM, SPU, DMA and picture. The registers are left out:
+// the blank's callback runs at a charge, which stepping by deadline takes at
+// a block's end and cycle-by-cycle stepping where the block's time is
+// charged, so the host sees a block's registers at another point of it.
+TEST(IntroEndToEnd, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
+    std::string logs[2];
+    for (int conservative = 0; conservative < 2; ++conservative) {
+        const fs::path folder = startup_test::work_folder(conservative ? "intro_step_cycles" : "intro_step_deadline");
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(run_intro(folder, 1, conservative), ::testing::ExitedWithCode(0), "");
+        logs[conservative] = startup_test::read_text(folder / "intro.txt");
+        ASSERT_EQ(lines_of(logs[conservative], "frames"), std::vector<std::string>{std::to_string(kFrames)});
+    }
+    auto machine = [](const std::string& log) {
+        std::vector<std::string> out;
+        const std::vector<std::string> devices = lines_of(log, "machine"), parts = lines_of(log, "core_parts");
+        for (size_t i = 0; i < devices.size() && i < parts.size(); ++i) {
+            std::istringstream m(devices[i]), p(parts[i]);
+            std::string f[6], cpu, core[4];
+            for (std::string& v : f) m >> v;  // f[0], the whole core's digest, holds the registers
+            p >> cpu >> core[0] >> core[1] >> core[2] >> core[3];
+            out.push_back(f[1] + " " + f[2] + " " + f[3] + " " + f[4] + " " + f[5] + " " + core[0] + " " + core[1] +
+                          " " + core[2] + " " + core[3]);
+        }
+        return out;
+    };
+    const std::vector<std::string> a = machine(logs[0]), b = machine(logs[1]);
+    ASSERT_EQ(a.size(), kFrames);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << "blank " << i << " (CD-ROM, SPU, DMA, picture, clock; clocks, timers, RAM, dirty)";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "common/interrupt_points.h"
 #include "game_set_rows.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/startup_test_util.h"
@@ -282,14 +284,21 @@ extern "C" void __wrap_psx_fatal_halt(const char* message) {
     std::_Exit(0);
 }
 
-// The digests plan's line for a vertical blank: the machine digest, the
-// guest clock and the counts of polls and stores.
+// The digests plan's lines for a vertical blank: the machine digest, the
+// guest clock and the counts of polls and stores; then each interrupt taken
+// since the last blank (tests/common/interrupt_points.h).
 void note_machine() {
     char line[128];
     std::snprintf(line, sizeof line, "machine %08X %llu %llu %u %llu\n", netplay_core_digest(debug_cpu_ptr),
                   (unsigned long long)psx_get_cycle_count(), (unsigned long long)psx_irq_quick_fast_checks(),
                   psx_irq_quick_maintenance(), (unsigned long long)g_guest_store_count);
     g_log << line;
+    NetplayCoreDigest d;
+    netplay_core_digest_parts(debug_cpu_ptr, &d);
+    std::snprintf(line, sizeof line, "core_parts cpu %08X clk %08X tim %08X ram %08X dirty %08X\n", d.cpu, d.clk,
+                  d.tim, d.ram, d.dirty);
+    g_log << line;
+    test_interrupts::note_taken(g_log);
 }
 
 // The host's vertical-blank callback: the road's pad word held as keys,
@@ -485,6 +494,57 @@ TEST(GameEndToEndState, TheWaitsTurnsInBulkLeaveTheMachineAsOneAtATime) {
     EXPECT_GT(bulk.at(0), 1000000) << "most of the waiting in bulk";
     const std::vector<std::string> a = lines_of(logs[0], "machine"), b = lines_of(logs[1], "machine");
     ASSERT_GT(a.size(), 300u);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "vertical blank " << i;
+}
+
+// Cycle-by-cycle stepping (the devices stepped at every charge, as a lockstep
+// replay and the guest cycle scale also step them) against the usual
+// stepping by deadline: the same road gives, at every vertical blank from boot
+// to play, the same guest clock and digests of clocks, timers and dirty map,
+// and every interrupt taken at the same guest cycle with the same registers.
+TEST(GameEndToEndState, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
+    std::string logs[2];
+    for (int conservative = 0; conservative < 2; ++conservative) {
+        const fs::path folder = startup_test::work_folder(conservative ? "e2e_step_cycles" : "e2e_step_deadline");
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                if (conservative) setenv("PSX_EVENT_STEP_CONSERVATIVE", "1", 1);
+                run_road(folder, "zendrel-standin.iso", Plan::Digests);
+            },
+            ::testing::ExitedWithCode(0), "");
+        logs[conservative] = read_text(folder / "road.txt");
+        ASSERT_EQ(logs[conservative].find("timeout"), std::string::npos) << logs[conservative];
+        ASSERT_EQ(logs[conservative].find("irq_records_lost"), std::string::npos);
+        EXPECT_EQ(lines_of(logs[conservative], "advanced"), std::vector<std::string>{"60 1 1"}) << logs[conservative];
+    }
+    // At each blank the guest clock and the digests of the clocks, timers and
+    // RAM's dirty map. Registers and RAM are left out: the blank's callback
+    // runs at a charge, which the usual stepping takes at a block's end and
+    // cycle-by-cycle stepping where the block's time is charged, so the host
+    // sees a block's registers and stores at another point of it at the same
+    // guest cycle (the guest sees them only at its interrupt points, compared
+    // below).
+    auto machine = [](const std::string& log) {
+        std::vector<std::string> out;
+        const std::vector<std::string> clocks = lines_of(log, "machine"), parts = lines_of(log, "core_parts");
+        for (size_t i = 0; i < clocks.size() && i < parts.size(); ++i) {
+            std::istringstream m(clocks[i]), p(parts[i]);
+            std::string digest, clock, cpu_name, cpu, clk_name, clk, tim_name, tim, ram_name, ram, dirty_name, dirty;
+            m >> digest >> clock;
+            p >> cpu_name >> cpu >> clk_name >> clk >> tim_name >> tim >> ram_name >> ram >> dirty_name >> dirty;
+            out.push_back(clock + " clk " + clk + " tim " + tim + " dirty " + dirty);
+        }
+        return out;
+    };
+    const std::vector<std::string> a = machine(logs[0]), b = machine(logs[1]);
+    const std::vector<std::string> ia = lines_of(logs[0], "irq"), ib = lines_of(logs[1], "irq");
+    ASSERT_GT(a.size(), 300u);
+    ASSERT_GT(ia.size(), 1000u);
+    for (size_t i = 0; i < std::min(ia.size(), ib.size()); ++i)
+        ASSERT_EQ(ia[i], ib[i]) << "interrupt " << i << " (cycle, ra, v0, v1, I_STAT, game word)";
+    EXPECT_EQ(ia.size(), ib.size());
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "vertical blank " << i;
 }

@@ -1,8 +1,9 @@
 // The instruction fetches of translated code (the kit's block fetch: the inline
 // hit test and the model's usual miss) against the model's general path taken
 // word by word, as code fetched one instruction at a time meets it: a program
-// of blocks that hit, miss, cross lines, evict, run uncached and meet
-// isolated-cache stores, in every kit state and run state the miss cares about.
+// of blocks that hit, miss, cross lines, evict, run uncached, hold no
+// instruction and meet isolated-cache stores, in every kit state and run
+// state the miss cares about.
 // After every step both runs hold the same guest time, batch, scale fraction,
 // device services and steps, load-shadow scoreboard, kit state and tags.
 #include <cstdio>
@@ -101,6 +102,13 @@ const Step kProgram[] = {
     {"a lockstep replay without a shadow run", kBlock, 0x80019000u, 6, 0, false, kReplay, kPlainQuiet, 2, 1, 4},
     {"the model off", kBlock, 0x8001A000u, 6, 0, false, kModelOff, kPlainQuiet, 2, 1, 4},
     {"the model off, uncached", kBlock, 0xBFC00300u, 2, 0, false, kModelOff},
+    {"an empty block that hits", kBlock, 0x80016214u, 0, 0, false},
+    {"an empty block that misses", kBlock, 0x8001C004u, 0, 6, false, kUsual, kPlainQuiet, 2, 1},
+    {"an empty block's miss reaching the deadline", kBlock, 0x8001C010u, 0, 11, true, kUsual, kPlainQuiet, 0, 0, 4, 7},
+    {"an empty block missed in conservative stepping", kBlock, 0x8001C100u, 0, 11, true, kConservative, kPlainQuiet,
+     2, 1, 4},
+    {"an empty block missed in a lockstep replay", kBlock, 0x8001C200u, 0, 0, false, kReplay, kPlainQuiet, 2, 1, 4},
+    {"an empty block, uncached", kBlock, 0xBFC00400u, 0, 0, false},
     {"a shadow run recorded", kShadowRecord, 0, 0, 0, false},
     {"the shadow run's misses", kBlock, 0x8001B000u, 6, 18, false, kUsual, kPlainQuiet, 2, 1, 4},
     {"the shadow run evicts", kBlock, 0x80010000u, 2, 7, false},
@@ -240,8 +248,11 @@ protected:
             const size_t advances = g_doubles.advances.size();
             switch (s.kind) {
             case kBlock:
+                // A cached block's start is fetched even when it holds no
+                // instruction; uncached code fetches each of its instructions.
                 if (per_word)
-                    for (u32 i = 0; i < s.n; ++i) psx_icache_fetch_general(&ctx, s.addr + 4 * i);
+                    for (u32 i = 0; i < ((s.addr >> 29) != 5 && s.n == 0 ? 1 : s.n); ++i)
+                        psx_icache_fetch_general(&ctx, s.addr + 4 * i);
                 else
                     psx_kit::block_fetch(&ctx, s.addr, s.n);
                 break;
