@@ -1116,7 +1116,8 @@ void main() {
     if (u_semipass == 1 && stp) discard;
     if (u_semipass == 2 && !stp) discard;
     if (u_level != 0) {
-        frag = vec4(vec3(248.0 / 255.0), 1.0);
+        // 1: the level pass's AND mask; 2: the basis pass's share.
+        frag = u_level == 1 ? vec4(vec3(248.0 / 255.0), 1.0) : vec4(vec3(7.0 / 248.0), 0.0);
         blend_factor = vec4(0.0);
         return;
     }
@@ -1142,7 +1143,7 @@ void main() {
         else if (v_semi == 2) r = min(b + f, ivec3(31));
         else if (v_semi == 3) r = max(b - f, ivec3(0));
         else r = min(b + (f >> 2), ivec3(31));
-        frag = vec4(vec3(r) * 8.0 / 255.0, 1.0);
+        frag = vec4(basis(vec3(r)), 1.0);
         return;
     }
 #endif
