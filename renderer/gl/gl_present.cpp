@@ -4,6 +4,7 @@
 #include "renderer/gl/gl_present_thread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +127,44 @@ bool fill_screen() {
     return f && f[0] == '1';
 }
 
+// The screen colour model's table as a 1024 x 32 texture (red + 32 green
+// across, blue down), taken from the GPU core on the thread that runs it
+// and uploaded on the context's thread when it changed.
+std::atomic<const uint32_t*> s_screen_table{nullptr};
+std::atomic<uint32_t> s_screen_table_gen{0};
+GLuint s_screen_tex = 0;
+uint32_t s_screen_tex_gen = 0;
+
+void screen_table_take() {
+    uint32_t gen = 0;
+    const uint32_t* table = gpu_screen_colour_table(&gen);
+    s_screen_table_gen.store(gen, std::memory_order_relaxed);
+    s_screen_table.store(table, std::memory_order_release);
+}
+
+// Binds the table on unit 4 for the present program; false with none.
+bool screen_table_bind() {
+    if (!rt_on_render_thread()) screen_table_take();
+    const uint32_t* table = s_screen_table.load(std::memory_order_acquire);
+    if (!table || s_present_u.screen < 0) return false;
+    const uint32_t gen = s_screen_table_gen.load(std::memory_order_relaxed);
+    g_gl.ActiveTexture(GL_TEXTURE4);
+    if (!s_screen_tex || gen != s_screen_tex_gen) {
+        if (!s_screen_tex) g_gl.GenTextures(1, &s_screen_tex);
+        g_gl.BindTexture(GL_TEXTURE_2D, s_screen_tex);
+        g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        g_gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        g_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1024, 32, 0, GL_BGRA, GL_UNSIGNED_BYTE, table);
+        s_screen_tex_gen = gen;
+    } else {
+        g_gl.BindTexture(GL_TEXTURE_2D, s_screen_tex);
+    }
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
 }  // namespace
 
 void present_target_quad(GLuint tex, float tex_w, float tex_h, int src_x, int src_y, int src_w, int src_h,
@@ -153,6 +192,11 @@ void present_target_quad(GLuint tex, float tex_w, float tex_h, int src_x, int sr
     } else {
         g_gl.Uniform1i(s_present_u.sharp, 0);
     }
+    // The console's picture (VRAM-ordered sources) through the screen
+    // colour model; window copies and CPU frames carry it already.
+    const bool screen = vram_rows && screen_table_bind();
+    g_gl.Uniform1i(s_present_u.screen, screen ? 1 : 0);
+    if (screen) g_gl.Uniform1i(s_present_u.screen_lut, 4);
     const bool lines = vram_rows && s_scanline_on && vp_h > 0 && tex_h > 0 && src_h > 0;
     g_gl.Uniform1i(s_present_u.scanline, lines ? 1 : 0);
     if (lines) {
@@ -720,6 +764,7 @@ static bool present_stereo_pair(int w, int force_4_3) {
 
 int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3) {
     if (!rt_on_render_thread()) {
+        screen_table_take();
         GpuDisplayInfo info{};
         gpu_get_display_info(&info);
         s_present_crop_dx = x - (int)info.display_x;
@@ -826,6 +871,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
 // The native-wide surface of base, rows y..y+h-1, its centre composed from
 // the 4:3 picture on the fast path; false when there is none.
 int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
+    if (!rt_on_render_thread()) screen_table_take();
     if (rth_record_mode()) {
         bool known = false;
         for (int b : s_rthm_base) known = known || b == base;
@@ -1073,7 +1119,10 @@ void present_shutdown() {
         if (s_hold_fbo) g_gl.DeleteFramebuffers(1, &s_hold_fbo);
         if (s_bezel_tex) g_gl.DeleteTextures(1, &s_bezel_tex);
         if (s_osd_tex) g_gl.DeleteTextures(1, &s_osd_tex);
+        if (s_screen_tex) g_gl.DeleteTextures(1, &s_screen_tex);
     }
+    s_screen_tex = 0;
+    s_screen_tex_gen = 0;
     s_hold_tex = s_hold_fbo = s_bezel_tex = s_osd_tex = 0;
     s_hold_force_4_3 = s_hold_linear = 0;
     s_hold_tw = s_hold_th = s_hold_kind = 0;

@@ -63,7 +63,8 @@ void gl_programs_lookup_present_uniforms() {
     s_present_u = GlPresentUniforms{loc(p, "u_tex"),          loc(p, "u_uv_rect"),       loc(p, "u_tex_size"),
                                     loc(p, "u_sharp_scale"),  loc(p, "u_sharp"),         loc(p, "u_gamma"),
                                     loc(p, "u_chroma"),       loc(p, "u_scanline"),      loc(p, "u_scanline_strength"),
-                                    loc(p, "u_scanline_lines"), loc(p, "u_scanline_scale")};
+                                    loc(p, "u_scanline_lines"), loc(p, "u_scanline_scale"), loc(p, "u_screen"),
+                                    loc(p, "u_screen_lut")};
     p = s_interp_prog;
     s_interp_u = GlInterpUniforms{loc(p, "u_prev"),     loc(p, "u_curr"),     loc(p, "u_alpha"),
                                   loc(p, "u_blend_mode"), loc(p, "u_gamma"),  loc(p, "u_uv_rect"),

@@ -225,6 +225,8 @@ uniform int u_scanline;
 uniform float u_scanline_strength;
 uniform float u_scanline_lines;
 uniform float u_scanline_scale;
+uniform int u_screen;
+uniform sampler2D u_screen_lut;
 in vec2 v_uv;
 out vec4 frag;
 vec2 rect_clamp(vec2 uv) {
@@ -298,6 +300,13 @@ void main() {
     else if (u_sharp == 3) c = sample_area(v_uv);
     else c = texture(u_tex, v_uv);
     if (u_chroma != 0) c.rgb = chroma_smooth(c.rgb, v_uv);
+    if (u_screen != 0) {
+        // The screen colour model: the 5-bit level of each channel (in
+        // either colour basis) looks up its colour, red + 32 green across
+        // and blue down.
+        ivec3 k = ivec3(floor(clamp(c.rgb, 0.0, 1.0) * 255.0 + 0.5)) >> 3;
+        c.rgb = texelFetch(u_screen_lut, ivec2(k.r + 32 * k.g, k.b), 0).rgb;
+    }
     if (u_scanline != 0) {
         float gate = clamp(u_scanline_scale - 1.0, 0.0, 1.0);
         if (gate > 0.0) {
