@@ -318,6 +318,13 @@ void main() {
     frag = vec4(c.rgb, 1.0);
 });
 
+// The display quad with nothing on but the texture's own filter.
+const char* const k_present_plain_fs = GLSL(
+uniform sampler2D u_tex;
+in vec2 v_uv;
+out vec4 frag;
+void main() { frag = vec4(texture(u_tex, v_uv).rgb, 1.0); });
+
 const char* const k_interp_fs = GLSL(
 uniform sampler2D u_prev;
 uniform sampler2D u_curr;

@@ -892,57 +892,58 @@ TEST_P(GlDrawBasis, EqualsSoftwareWordForWord) {
 // off: each channel of each blended pixel of the surface holds the
 // console's value k as k/31 (round(255 k / 31)), to within one step where
 // the blends go in runs.
-TEST_P(GlDrawBasis, BlendedTexelsEndInTheK31Basis) {
-    const auto [scale, fetch] = GetParam();
-    if (scale != 1) GTEST_SKIP() << "one scale shows the basis";
-    const std::vector<uint16_t> start = make_vram();
-    std::vector<uint16_t> sw = start, gl = start;
-    const Ops ops = [](const GrBackend& b) {
-        b.draw_flat_rect(300, 300, 256, 40, 0x4E73);
-        b.set_color_modulation(128, 128, 128, 1);
-        for (int mode = 0; mode < 4; ++mode) {
-            b.set_semi_transparency(1, mode);
-            b.draw_textured_rect(300 + 64 * mode, 300, 64, 40, 0, 0, 0, 0, k_tp15w);
-        }
-    };
-    SW_BACKEND.init(sw.data());
-    base_state(SW_BACKEND);
-    ops(SW_BACKEND);
-    GL_BACKEND.init(gl.data());
-    gl_renderer_set_dithering(0);
-    ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
-    if (!fetch) s_tex_fetch_prog = 0;
-    gl_renderer_set_accurate_blending(0);
-    gl_renderer_restage_vram_after_savestate();
-    base_state(GL_BACKEND);
-    ops(GL_BACKEND);
-    gl_renderer_sync_cpu();
-    std::vector<uint8_t> rgba(256 * 40 * 4);
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
-    g_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    g_gl.ReadPixels(300, 300, 256, 40, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    gl_renderer_shutdown();
-    gl_renderer_set_accurate_blending(1);
-    const int slack = fetch && !fetch_hidden() ? 0 : 1;
-    int blended = 0, off = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const uint16_t texel = start[(size_t)y * 1024 + 512 + (x & 63)];
-            if (!(texel & 0x8000)) continue;  // opaque or transparent texels
-            ++blended;
-            const uint16_t word = sw[(size_t)(300 + y) * 1024 + 300 + x];
-            for (int c = 0; c < 3; ++c) {
-                const int k = (word >> (5 * c)) & 31;
-                const int want = (k * 255 + 15) / 31;
-                const int got = rgba[((size_t)y * 256 + x) * 4 + c];
-                if (std::abs(got - want) > slack && off++ == 0)
-                    ADD_FAILURE() << "(" << 300 + x << ", " << 300 + y << ") channel " << c << ": " << got
-                                  << " for k " << k << " (" << want << ")";
+TEST_F(GlDrawBasis, BlendedTexelsEndInTheK31Basis) {
+    for (const bool fetch : {true, false}) {
+        SCOPED_TRACE(fetch ? "blending in the program" : "blending in runs");
+        const std::vector<uint16_t> start = make_vram();
+        std::vector<uint16_t> sw = start, gl = start;
+        const Ops ops = [](const GrBackend& b) {
+            b.draw_flat_rect(300, 300, 256, 40, 0x4E73);
+            b.set_color_modulation(128, 128, 128, 1);
+            for (int mode = 0; mode < 4; ++mode) {
+                b.set_semi_transparency(1, mode);
+                b.draw_textured_rect(300 + 64 * mode, 300, 64, 40, 0, 0, 0, 0, k_tp15w);
             }
-        }
-    EXPECT_GT(blended, 500);
-    EXPECT_EQ(off, 0) << "channels off the k/31 basis";
+        };
+        SW_BACKEND.init(sw.data());
+        base_state(SW_BACKEND);
+        ops(SW_BACKEND);
+        GL_BACKEND.init(gl.data());
+        gl_renderer_set_dithering(0);
+        ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+        if (!fetch) s_tex_fetch_prog = 0;
+        gl_renderer_set_accurate_blending(0);
+        gl_renderer_restage_vram_after_savestate();
+        base_state(GL_BACKEND);
+        ops(GL_BACKEND);
+        gl_renderer_sync_cpu();
+        std::vector<uint8_t> rgba(256 * 40 * 4);
+        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
+        g_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        g_gl.ReadPixels(300, 300, 256, 40, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        gl_renderer_shutdown();
+        gl_renderer_set_accurate_blending(1);
+        const int slack = fetch && !fetch_hidden() ? 0 : 1;
+        int blended = 0, off = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const uint16_t texel = start[(size_t)y * 1024 + 512 + (x & 63)];
+                if (!(texel & 0x8000)) continue;  // opaque or transparent texels
+                ++blended;
+                const uint16_t word = sw[(size_t)(300 + y) * 1024 + 300 + x];
+                for (int c = 0; c < 3; ++c) {
+                    const int k = (word >> (5 * c)) & 31;
+                    const int want = (k * 255 + 15) / 31;
+                    const int got = rgba[((size_t)y * 256 + x) * 4 + c];
+                    if (std::abs(got - want) > slack && off++ == 0)
+                        ADD_FAILURE() << "(" << 300 + x << ", " << 300 + y << ") channel " << c << ": " << got
+                                      << " for k " << k << " (" << want << ")";
+                }
+            }
+        EXPECT_GT(blended, 500);
+        EXPECT_EQ(off, 0) << "channels off the k/31 basis";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndPaths, GlDrawBasis,
