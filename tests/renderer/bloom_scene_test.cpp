@@ -3,7 +3,7 @@
 // VRAM surface, then presented into the window as the VRAM present does it
 // (the display quad, then the post effects). With bloom on the black around
 // the sprite glows, fading with the distance; with bloom off it stays black.
-// The window pictures are kept as PNG.
+// The window pictures are kept as PNG in a work folder of the process.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
 int gl_renderer_restage_vram_after_savestate();
@@ -62,7 +63,8 @@ void keep_png(const std::string& name, const std::vector<uint8_t>& rgba) {
     std::vector<uint8_t> rgb(kW * kH * 3);
     for (int i = 0; i < kW * kH; ++i)
         for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
-    if (std::FILE* f = std::fopen((std::string(ZENDREL_TEST_BINARY_DIR) + "/" + name).c_str(), "wb")) {
+    const std::string path = (test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "BloomScene") / name).string();
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         png_write_rgb(f, rgb.data(), kW, kH);
         std::fclose(f);
     }
