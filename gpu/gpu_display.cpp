@@ -63,6 +63,7 @@ void rebuild_screen_lut() {
 // expansion), built at first use and again after the LUT changed.
 uint32_t s_argb555[32768];
 bool s_argb555_valid = false;
+uint32_t s_argb555_generation = 0;
 
 void rebuild_argb555() {
     for (uint32_t c = 0; c < 32768u; ++c) {
@@ -77,8 +78,17 @@ void rebuild_argb555() {
         s_argb555[c] = 0xFF000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
     }
     s_argb555_valid = true;
+    ++s_argb555_generation;
 }
 }  // namespace
+
+const uint32_t* gpu_screen_colour_table(uint32_t* generation) {
+    if (!s_screen_lut_init) rebuild_screen_lut();
+    if (!s_screen_lut) return nullptr;
+    if (!s_argb555_valid) rebuild_argb555();
+    if (generation) *generation = s_argb555_generation;
+    return s_argb555;
+}
 
 void gpu_display_reset_state() {
     split_trace_this = {};

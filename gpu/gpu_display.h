@@ -40,5 +40,9 @@ int gpu_depth24_present_hold_tick();
 void gpu_depth24_on_savestate_loaded();
 int gpu_display_is_depth24();
 void gpu_set_screen_kind(int kind);
+// The screen colour model in force (the kind set, or PSX_SCREEN) as every
+// 15-bit colour's 0xFFRRGGBB, built at first use; null with the plain
+// expansion. *generation changes whenever the table does.
+const uint32_t* gpu_screen_colour_table(uint32_t* generation);
 void gpu_get_crtc_debug(int* x1, int* x2, int* y1, int* y2, int* hres1_out, int* hres2_out);
 uint16_t* gpu_get_vram();

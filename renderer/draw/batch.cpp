@@ -70,13 +70,14 @@ void hr_begin(int use_area) {
 
 // Blend state of a semi mode (-1 opaque, 0..3 the console's modes, 4 the
 // per-vertex factor of the textured program). Alpha always takes the source.
-void apply_blend(int semi) {
+void apply_blend(int semi) { apply_blend_basis(semi, s_accurate_blend != 0); }
+
+void apply_blend_basis(int semi, bool accurate) {
     if (semi < 0) {
         g_gl.Disable(GL_BLEND);
         return;
     }
     g_gl.Enable(GL_BLEND);
-    const bool accurate = s_accurate_blend != 0;
     switch (semi) {
         case 0: {
             const float a = accurate ? 128.0f / 255.0f : 0.5f;
@@ -141,6 +142,24 @@ void blend_level_end(int level_uniform, GlLevelSave saved) {
     g_gl.Uniform1i(level_uniform, 0);
     g_gl.Disable(GL_COLOR_LOGIC_OP);
     g_gl.Enable(GL_BLEND);
+    if (saved.depth) g_gl.Enable(GL_DEPTH_TEST);
+    if (saved.stencil) g_gl.Enable(GL_STENCIL_TEST);
+}
+
+GlLevelSave blend_basis_begin(int level_uniform) {
+    const GlLevelSave saved{g_gl.IsEnabled(GL_DEPTH_TEST) != GL_FALSE, g_gl.IsEnabled(GL_STENCIL_TEST) != GL_FALSE};
+    g_gl.Disable(GL_DEPTH_TEST);
+    g_gl.Disable(GL_STENCIL_TEST);
+    g_gl.Enable(GL_BLEND);
+    g_gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    g_gl.BlendFuncSeparate(GL_DST_COLOR, GL_ONE, GL_ZERO, GL_ONE);
+    g_gl.Uniform1i(level_uniform, 2);
+    return saved;
+}
+
+void blend_basis_end(int level_uniform, GlLevelSave saved) {
+    g_gl.Uniform1i(level_uniform, 0);
+    g_gl.Disable(GL_BLEND);
     if (saved.depth) g_gl.Enable(GL_DEPTH_TEST);
     if (saved.stencil) g_gl.Enable(GL_STENCIL_TEST);
 }
@@ -520,13 +539,14 @@ void flush_flat_range(float* v, int n, int lines, bool line_batch, int semi, int
 }
 
 // Whether a blended textured batch is drawn whole in one draw with the
-// program that reads the pixel below (s_tex_fetch_prog): accurate blending
-// stores every value as a 5-bit level, mask checking keeps its passes, and
-// only texels of the console's colours (nearest sampling, no replacement
-// image) on the VRAM surface alone (no window queue, no wide redraw, which
-// take the batch in runs) blend there.
+// program that reads the pixel below (s_tex_fetch_prog): it reads the level
+// under each texel in either colour basis and writes the console's blend in
+// the surface's basis; mask checking keeps its passes, and only texels of
+// the console's colours (nearest sampling, no replacement image) on the VRAM
+// surface alone (no window queue, no wide redraw, which take the batch in
+// runs) blend there.
 bool tex_fetch_fits(const float* v, int n, const GlTexKey& key) {
-    return s_tex_fetch_prog != 0 && s_accurate_blend != 0 && key.semi >= 0 && !s_mask_check && !s_hiw &&
+    return s_tex_fetch_prog != 0 && key.semi >= 0 && !s_mask_check && !s_hiw &&
            g_wide_cur == 0 && key.hd_tex == 0 && tex_plain_fits(v, n, TEXV) &&
            !wide_redraw_needed(v, n, TEXV, 1, key.gate);
 }

@@ -109,6 +109,9 @@ void batch_reset_tracking();
 // the framebuffer, which stays bound for the next draw.
 void hr_begin(int use_area);
 void apply_blend(int semi);
+// The same with the constant factors of the k*8/255 basis (levels) or of
+// the k/31 one.
+void apply_blend_basis(int semi, bool levels);
 void apply_mask_stencil(int set_mask, bool check);
 void reset_gl_state();
 // Binds the VRAM surface's framebuffer unless it is bound already.
@@ -131,6 +134,12 @@ struct GlLevelSave {
 bool blend_needs_level(int semi);
 GlLevelSave blend_level_begin(int level_uniform);
 void blend_level_end(int level_uniform, GlLevelSave saved);
+// Basis pass: drawn again between its begin and end, the program writes
+// 7/248 and the blend adds that share of each covered pixel to it, which
+// turns a level k*8/255 into k/31 (to within one step of 255) and keeps its
+// mask bit. Blending is off after end; depth and stencil tests as before.
+GlLevelSave blend_basis_begin(int level_uniform);
+void blend_basis_end(int level_uniform, GlLevelSave saved);
 // The bloom-source marking passes of n flat triangle vertices in the bound
 // buffer, leaving the drawing state of the batch behind.
 void flat_bloom_mark(int n, int semi, int b3d, int set_mask);

@@ -447,6 +447,17 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
         }
     };
     g_gl.Uniform1i(u.semimode, cls > 0 ? cls : 0);
+    // Accurate blending off with blends in runs: the texels that blend go
+    // on as levels over levels (the pixels below them levelled first, the
+    // constant factors of levels) and are levelled, then turned into the
+    // surface's k/31 basis, so each ends on the console's value.
+    const bool in_levels = !fetch && cls >= 0 && s_accurate_blend == 0;
+    const auto level_stp_texels = [&] {
+        g_gl.Uniform1i(u.semipass, 2);
+        const GlLevelSave saved = blend_level_begin(u.level);
+        g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+        blend_level_end(u.level, saved);
+    };
     if (fetch) {
         // One draw: the program blends each texel with its STP bit against
         // the pixel below and writes the others as they are.
@@ -470,27 +481,40 @@ void tex_draw_passes_ex(int n, int cls, int set_mask, int mask_check, int on_vra
             s_stencil_valid = false;
         }
     } else if (cls == 4) {
-        apply_blend(4);
+        if (in_levels) level_stp_texels();
+        apply_blend_basis(4, true);
         stencil_marks_only(set_mask, on_vram_surface);
         g_gl.Uniform1i(u.semipass, 0);
+        if (in_levels) g_gl.Uniform1i(u.accurate, 1);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+        if (in_levels) g_gl.Uniform1i(u.accurate, 0);
     } else {
         apply_blend(-1);
         apply_mask_stencil(set_mask, check);
         g_gl.Uniform1i(u.semipass, 1);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
-        apply_blend(cls);
+        if (in_levels) level_stp_texels();
+        apply_blend_basis(cls, in_levels || s_accurate_blend != 0);
         stp_pass_stencil(check);
         g_gl.Uniform1i(u.semipass, 2);
+        if (in_levels) g_gl.Uniform1i(u.accurate, 1);
         g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+        if (in_levels) g_gl.Uniform1i(u.accurate, 0);
     }
     if (!fetch && blend_needs_level(cls)) {
         // Level pass over the texels that blended (those with their STP bit).
-        g_gl.Uniform1i(u.semipass, 2);
-        const GlLevelSave saved = blend_level_begin(u.level);
-        g_gl.DrawArrays(GL_TRIANGLES, 0, n);
-        blend_level_end(u.level, saved);
+        level_stp_texels();
         g_gl.Uniform1i(u.semipass, cls == 4 ? 0 : 2);
+    }
+    if (in_levels) {
+        // The blended texels (with class 4 every texel the draw wrote) back
+        // in the surface's k/31 basis, then the blend state of the last pass.
+        g_gl.Uniform1i(u.semipass, cls == 4 ? 0 : 2);
+        const GlLevelSave saved = blend_basis_begin(u.level);
+        g_gl.DrawArrays(GL_TRIANGLES, 0, n);
+        blend_basis_end(u.level, saved);
+        apply_blend_basis(cls, true);
+        if (cls != 4) stp_pass_stencil(check);
     }
     if (s_bcls_on && !s_fg_drawing) {
         g_gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

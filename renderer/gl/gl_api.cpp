@@ -92,7 +92,7 @@ GlPassKind draw_kind() {
     if (p == s_blit_prog || p == s_blit_hi_prog) return kGlPassBlit;
     if (p == s_pack_prog) return kGlPassPack;
     if (p == s_stencil_prog) return kGlPassStencil;
-    if (p == s_present_prog) return kGlPassPresent;
+    if (p == s_present_prog || (p != 0 && p == s_present_plain_prog)) return kGlPassPresent;
     if (p == s_interp_prog) return kGlPassBlend;
     return kGlPassEffects;
 }

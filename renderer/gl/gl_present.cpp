@@ -4,6 +4,7 @@
 #include "renderer/gl/gl_present_thread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +127,48 @@ bool fill_screen() {
     return f && f[0] == '1';
 }
 
+// Whether the present program's chroma smoothing was left on (by the last
+// CPU frame), which the one-sample program cannot give.
+bool s_present_chroma_on = false;
+
+// The screen colour model's table as a 1024 x 32 texture (red + 32 green
+// across, blue down), taken from the GPU core on the thread that runs it
+// and uploaded on the context's thread when it changed.
+std::atomic<const uint32_t*> s_screen_table{nullptr};
+std::atomic<uint32_t> s_screen_table_gen{0};
+GLuint s_screen_tex = 0;
+uint32_t s_screen_tex_gen = 0;
+
+void screen_table_take() {
+    uint32_t gen = 0;
+    const uint32_t* table = gpu_screen_colour_table(&gen);
+    s_screen_table_gen.store(gen, std::memory_order_relaxed);
+    s_screen_table.store(table, std::memory_order_release);
+}
+
+// Binds the table on unit 4 for the present program; false with none.
+bool screen_table_bind() {
+    if (!rt_on_render_thread()) screen_table_take();
+    const uint32_t* table = s_screen_table.load(std::memory_order_acquire);
+    if (!table || s_present_u.screen < 0) return false;
+    const uint32_t gen = s_screen_table_gen.load(std::memory_order_relaxed);
+    g_gl.ActiveTexture(GL_TEXTURE4);
+    if (!s_screen_tex || gen != s_screen_tex_gen) {
+        if (!s_screen_tex) g_gl.GenTextures(1, &s_screen_tex);
+        g_gl.BindTexture(GL_TEXTURE_2D, s_screen_tex);
+        g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        g_gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        g_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1024, 32, 0, GL_BGRA, GL_UNSIGNED_BYTE, table);
+        s_screen_tex_gen = gen;
+    } else {
+        g_gl.BindTexture(GL_TEXTURE_2D, s_screen_tex);
+    }
+    g_gl.ActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
 }  // namespace
 
 void present_target_quad(GLuint tex, float tex_w, float tex_h, int src_x, int src_y, int src_w, int src_h,
@@ -137,36 +180,54 @@ void present_target_quad(GLuint tex, float tex_w, float tex_h, int src_x, int sr
     g_gl.Disable(GL_BLEND);
     g_gl.Disable(GL_STENCIL_TEST);
     g_gl.Disable(GL_SCISSOR_TEST);
+    // The console's picture (VRAM-ordered sources) through the screen
+    // colour model; window copies and CPU frames carry it already.
+    const bool screen = vram_rows && screen_table_bind();
     g_gl.ActiveTexture(GL_TEXTURE0);
     g_gl.BindTexture(GL_TEXTURE_2D, tex);
     const GLint filter = (smooth || area) ? GL_LINEAR : GL_NEAREST;
     g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    g_gl.UseProgram(s_present_prog);
-    g_gl.Uniform1i(s_present_u.tex, 0);
-    g_gl.Uniform1f(s_present_u.gamma, use_gamma ? s_present_gamma : 1.0f);
-    if (area) {
-        g_gl.Uniform1i(s_present_u.sharp, 3);
-        g_gl.Uniform2f(s_present_u.tex_size, tex_w * (float)scale, tex_h * (float)scale);
-        g_gl.Uniform2f(s_present_u.sharp_scale, (float)vp_w / (float)(scale * src_w),
-                       (float)vp_h / (float)(scale * src_h));
-    } else {
-        g_gl.Uniform1i(s_present_u.sharp, 0);
-    }
+    const float gamma = use_gamma ? s_present_gamma : 1.0f;
     const bool lines = vram_rows && s_scanline_on && vp_h > 0 && tex_h > 0 && src_h > 0;
-    g_gl.Uniform1i(s_present_u.scanline, lines ? 1 : 0);
-    if (lines) {
-        g_gl.Uniform1f(s_present_u.scanline_strength, s_scanline_strength);
-        g_gl.Uniform1f(s_present_u.scanline_lines, tex_h);
-        g_gl.Uniform1f(s_present_u.scanline_scale, (float)vp_h / (float)src_h);
-    }
     const float e = scale >= 2 ? 0.5f / (float)scale : 0.5f;
     const float u0 = ((float)src_x + e) / tex_w, u1 = ((float)(src_x + src_w) - e) / tex_w;
     const float top = ((float)src_y + e) / tex_h, bottom = ((float)(src_y + src_h) - e) / tex_h;
-    if (vram_rows)
-        g_gl.Uniform4f(s_present_u.uv_rect, u0, top, u1, bottom);
-    else
-        g_gl.Uniform4f(s_present_u.uv_rect, u0, bottom, u1, top);
+    const float uv[4] = {u0, vram_rows ? top : bottom, u1, vram_rows ? bottom : top};
+    // Nothing on but the filter: the one-sample program, the same picture
+    // at a fraction of the whole program's cost per pixel. (Area resampling
+    // with a footprint of at most two texels per axis takes one linear
+    // sample at the pixel's centre: the same sample.)
+    const bool one_tap = !area || ((float)(scale * src_w) <= 2.0f * (float)vp_w &&
+                                   (float)(scale * src_h) <= 2.0f * (float)vp_h);
+    const bool plain = s_present_plain_prog != 0 && one_tap && !screen && !lines && !s_present_chroma_on &&
+                       (gamma <= 0.0f || gamma == 1.0f);
+    if (plain) {
+        g_gl.UseProgram(s_present_plain_prog);
+        g_gl.Uniform1i(s_present_plain_tex, 0);
+        g_gl.Uniform4f(s_present_plain_uv_rect, uv[0], uv[1], uv[2], uv[3]);
+    } else {
+        g_gl.UseProgram(s_present_prog);
+        g_gl.Uniform1i(s_present_u.tex, 0);
+        g_gl.Uniform1f(s_present_u.gamma, gamma);
+        if (area) {
+            g_gl.Uniform1i(s_present_u.sharp, 3);
+            g_gl.Uniform2f(s_present_u.tex_size, tex_w * (float)scale, tex_h * (float)scale);
+            g_gl.Uniform2f(s_present_u.sharp_scale, (float)vp_w / (float)(scale * src_w),
+                           (float)vp_h / (float)(scale * src_h));
+        } else {
+            g_gl.Uniform1i(s_present_u.sharp, 0);
+        }
+        g_gl.Uniform1i(s_present_u.screen, screen ? 1 : 0);
+        if (screen) g_gl.Uniform1i(s_present_u.screen_lut, 4);
+        g_gl.Uniform1i(s_present_u.scanline, lines ? 1 : 0);
+        if (lines) {
+            g_gl.Uniform1f(s_present_u.scanline_strength, s_scanline_strength);
+            g_gl.Uniform1f(s_present_u.scanline_lines, tex_h);
+            g_gl.Uniform1f(s_present_u.scanline_scale, (float)vp_h / (float)src_h);
+        }
+        g_gl.Uniform4f(s_present_u.uv_rect, uv[0], uv[1], uv[2], uv[3]);
+    }
     g_gl.BindVertexArray(s_present_vao);
     g_gl.DrawArrays(GL_TRIANGLES, 0, 3);
     g_gl.BindVertexArray(0);
@@ -444,8 +505,32 @@ void take_screenshots(int win_w, int win_h) {
 
 }  // namespace
 
+namespace {
+
+// When the last swap began (performance counter), for fast forward's
+// limit of one picture per refresh of the display.
+std::atomic<uint64_t> s_last_swap_ticks{0};
+
+// Fast forward: while the last picture is younger than one refresh period
+// of the window's display (60 Hz when it does not say), another would only
+// hold the guest back: the guest runs ahead and the frame is not shown.
+bool fast_forward_holds_present() {
+    if (!host_view_presentation_fast_forward() || !s_win) return false;
+    static double hz = 0;
+    if (hz <= 0) {
+        const sdl3::SDL_DisplayMode* mode = sdl3::SDL_GetCurrentDisplayMode(sdl3::SDL_GetDisplayForWindow(s_win));
+        hz = (mode && mode->refresh_rate >= 24.0f) ? (double)mode->refresh_rate : 60.0;
+    }
+    const uint64_t last = s_last_swap_ticks.load(std::memory_order_relaxed);
+    const uint64_t now = sdl3::SDL_GetPerformanceCounter();
+    return last != 0 && (double)(now - last) < (double)sdl3::SDL_GetPerformanceFrequency() / hz;
+}
+
+}  // namespace
+
 void gl_swap_now() {
     ++s_swaps_total;
+    s_last_swap_ticks.store(sdl3::SDL_GetPerformanceCounter(), std::memory_order_relaxed);
     if (!s_win) return;
     const uint64_t t0 = rt_on_render_thread() ? rt_now_ns() : 0;
     const uint64_t c0 = s_dyn_on ? sdl3::SDL_GetPerformanceCounter() : 0;
@@ -537,9 +622,11 @@ void gl_swap_with_osd() {
 namespace {
 
 // The finished image: record, hold copy, overlays and the swap.
-void finish_present(int path, int sx, int sy, int sw, int sh, int x, int y, int w, int h) {
+// held_native: the held frame was taken from the source already (a copy of
+// the source rectangle, smaller than the window's), else the window is.
+void finish_present(int path, int sx, int sy, int sw, int sh, int x, int y, int w, int h, bool held_native = false) {
     pres_record(path, sx, sy, sw, sh, x, y, w, h);
-    hold_capture_drawable();
+    if (!held_native) hold_capture_drawable();
     latency_ring_mark(2);
     gl_swap_with_osd();
     latency_ring_mark(3);
@@ -720,12 +807,17 @@ static bool present_stereo_pair(int w, int force_4_3) {
 
 int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3) {
     if (!rt_on_render_thread()) {
+        screen_table_take();
         GpuDisplayInfo info{};
         gpu_get_display_info(&info);
         s_present_crop_dx = x - (int)info.display_x;
         s_present_crop_dy = y - (int)info.display_y;
         s_present_crop_w = w;
         s_present_crop_h = h;
+        if (fast_forward_holds_present()) {
+            ++s_probe_skip;
+            return 1;
+        }
     }
     if (rth_record_mode()) {
         const int32_t words[6] = {x, y, w, h, smooth, force_4_3};
@@ -814,7 +906,15 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
             postfx_note_source(source_fbo, source, (int)ext_w, 512, src_x, y, w, h);
         postfx_present(1, 1, ix, win_h - (iy + ih), iw, ih);
     }
-    finish_present(0, x, y, w, h, ix, iy, iw, ih);
+    // The window holds nothing but the source's picture (no post effects,
+    // no bezel around it, the surface at its allocated scale): the held
+    // frame is the source rectangle, which the hold-last present shows the
+    // same way, and the window is not copied each frame.
+    const bool bezel_drawn = s_bezel_tex && (ix > 0 || iy > 0 || iw < win_w || ih < win_h);
+    const bool held_native = source_fbo != 0 && !postfx_wanted() && !bezel_drawn &&
+                             !(source == s_hr_tex && s_hr_alloc > s_hr_scale);
+    if (held_native) hold_capture_native_fbo(source_fbo, src_x, y, w, h, force_4_3, smooth);
+    finish_present(0, x, y, w, h, ix, iy, iw, ih, held_native);
     gpu_timeline_note(6, 2, x | y << 16);
     present_dirty_rect(x, y, x + w - 1, y + h - 1, 0);
     note_presented(0, x, y, w, h);
@@ -826,6 +926,7 @@ int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4
 // The native-wide surface of base, rows y..y+h-1, its centre composed from
 // the 4:3 picture on the fast path; false when there is none.
 int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth) {
+    if (!rt_on_render_thread()) screen_table_take();
     if (rth_record_mode()) {
         bool known = false;
         for (int b : s_rthm_base) known = known || b == base;
@@ -992,6 +1093,7 @@ int gl_renderer_present(const uint32_t* pixels, int w, int h, int smooth, int fo
     // 24-bit frames (movies) with smoothing on get their chroma smoothed.
     const bool chroma = s_fmv_chroma && s_present_d24 && !empty;
     g_gl.Uniform1i(s_present_u.chroma, chroma ? 1 : 0);
+    s_present_chroma_on = chroma;
     if (chroma) ++s_fmv_chroma_frames;
     g_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     g_gl.Viewport(ix, win_h - (iy + ih), iw, ih);
@@ -1073,7 +1175,11 @@ void present_shutdown() {
         if (s_hold_fbo) g_gl.DeleteFramebuffers(1, &s_hold_fbo);
         if (s_bezel_tex) g_gl.DeleteTextures(1, &s_bezel_tex);
         if (s_osd_tex) g_gl.DeleteTextures(1, &s_osd_tex);
+        if (s_screen_tex) g_gl.DeleteTextures(1, &s_screen_tex);
     }
+    s_screen_tex = 0;
+    s_screen_tex_gen = 0;
+    s_present_chroma_on = false;
     s_hold_tex = s_hold_fbo = s_bezel_tex = s_osd_tex = 0;
     s_hold_force_4_3 = s_hold_linear = 0;
     s_hold_tw = s_hold_th = s_hold_kind = 0;

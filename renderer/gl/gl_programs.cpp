@@ -8,8 +8,12 @@
 
 #include "renderer/gl/gl_state.h"
 
+GLuint s_present_plain_prog = 0;
+GLint s_present_plain_tex = -1, s_present_plain_uv_rect = -1;
+
 bool gl_programs_build_present() {
     s_present_prog = build_program_ex(k_present_vs, k_present_fs, 0);
+    s_present_plain_prog = build_program_ex(k_present_vs, k_present_plain_fs, 0);
     s_interp_prog = build_program_ex(k_present_vs, k_interp_fs, 0);
     return s_present_prog != 0 && s_interp_prog != 0;
 }
@@ -63,7 +67,10 @@ void gl_programs_lookup_present_uniforms() {
     s_present_u = GlPresentUniforms{loc(p, "u_tex"),          loc(p, "u_uv_rect"),       loc(p, "u_tex_size"),
                                     loc(p, "u_sharp_scale"),  loc(p, "u_sharp"),         loc(p, "u_gamma"),
                                     loc(p, "u_chroma"),       loc(p, "u_scanline"),      loc(p, "u_scanline_strength"),
-                                    loc(p, "u_scanline_lines"), loc(p, "u_scanline_scale")};
+                                    loc(p, "u_scanline_lines"), loc(p, "u_scanline_scale"), loc(p, "u_screen"),
+                                    loc(p, "u_screen_lut")};
+    s_present_plain_tex = s_present_plain_prog ? loc(s_present_plain_prog, "u_tex") : -1;
+    s_present_plain_uv_rect = s_present_plain_prog ? loc(s_present_plain_prog, "u_uv_rect") : -1;
     p = s_interp_prog;
     s_interp_u = GlInterpUniforms{loc(p, "u_prev"),     loc(p, "u_curr"),     loc(p, "u_alpha"),
                                   loc(p, "u_blend_mode"), loc(p, "u_gamma"),  loc(p, "u_uv_rect"),

@@ -12,6 +12,7 @@ constexpr int TEXV = 27;
 extern const char* const k_present_vs;
 extern const char* const k_present_fs;
 extern const char* const k_interp_fs;
+extern const char* const k_present_plain_fs;
 extern const char* const k_geo_vs;
 extern const char* const k_geo_fs;
 extern const char* const k_tex_vs;
@@ -38,6 +39,12 @@ extern GLuint s_geo_tri_prog;
 // the whole program's, taken when bound (s_tex_fetch_u).
 extern GLuint s_tex_fetch_prog;
 
+// The present program's stand-in for a quad with no resampling, screen
+// colour model, scanlines, gamma or chroma smoothing: one texture sample per
+// pixel (0 when it did not build; the whole program draws then). Its
+// uniforms are the texture unit and the source rectangle.
+extern GLuint s_present_plain_prog;
+extern GLint s_present_plain_tex, s_present_plain_uv_rect;
 // Builds the two present programs; false when either fails.
 bool gl_programs_build_present();
 // Builds the six drawing programs; false when any fails.

@@ -225,6 +225,8 @@ uniform int u_scanline;
 uniform float u_scanline_strength;
 uniform float u_scanline_lines;
 uniform float u_scanline_scale;
+uniform int u_screen;
+uniform sampler2D u_screen_lut;
 in vec2 v_uv;
 out vec4 frag;
 vec2 rect_clamp(vec2 uv) {
@@ -298,6 +300,13 @@ void main() {
     else if (u_sharp == 3) c = sample_area(v_uv);
     else c = texture(u_tex, v_uv);
     if (u_chroma != 0) c.rgb = chroma_smooth(c.rgb, v_uv);
+    if (u_screen != 0) {
+        // The screen colour model: the 5-bit level of each channel (in
+        // either colour basis) looks up its colour, red + 32 green across
+        // and blue down.
+        ivec3 k = ivec3(floor(clamp(c.rgb, 0.0, 1.0) * 255.0 + 0.5)) >> 3;
+        c.rgb = texelFetch(u_screen_lut, ivec2(k.r + 32 * k.g, k.b), 0).rgb;
+    }
     if (u_scanline != 0) {
         float gate = clamp(u_scanline_scale - 1.0, 0.0, 1.0);
         if (gate > 0.0) {
@@ -308,6 +317,13 @@ void main() {
     if (u_gamma > 0.0 && u_gamma != 1.0) c.rgb = pow(max(c.rgb, 0.0), vec3(1.0 / u_gamma));
     frag = vec4(c.rgb, 1.0);
 });
+
+// The display quad with nothing on but the texture's own filter.
+const char* const k_present_plain_fs = GLSL(
+uniform sampler2D u_tex;
+in vec2 v_uv;
+out vec4 frag;
+void main() { frag = vec4(texture(u_tex, v_uv).rgb, 1.0); });
 
 const char* const k_interp_fs = GLSL(
 uniform sampler2D u_prev;
@@ -1116,7 +1132,8 @@ void main() {
     if (u_semipass == 1 && stp) discard;
     if (u_semipass == 2 && !stp) discard;
     if (u_level != 0) {
-        frag = vec4(vec3(248.0 / 255.0), 1.0);
+        // 1: the level pass's AND mask; 2: the basis pass's share.
+        frag = u_level == 1 ? vec4(vec3(248.0 / 255.0), 1.0) : vec4(vec3(7.0 / 248.0), 0.0);
         blend_factor = vec4(0.0);
         return;
     }
@@ -1142,7 +1159,7 @@ void main() {
         else if (v_semi == 2) r = min(b + f, ivec3(31));
         else if (v_semi == 3) r = max(b - f, ivec3(0));
         else r = min(b + (f >> 2), ivec3(31));
-        frag = vec4(vec3(r) * 8.0 / 255.0, 1.0);
+        frag = vec4(basis(vec3(r)), 1.0);
         return;
     }
 #endif

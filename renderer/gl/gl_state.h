@@ -55,7 +55,7 @@ extern GLuint s_tex_plain_prog;
 
 struct GlPresentUniforms {
     GLint tex, uv_rect, tex_size, sharp_scale, sharp, gamma, chroma, scanline, scanline_strength, scanline_lines,
-        scanline_scale;
+        scanline_scale, screen, screen_lut;
 };
 struct GlInterpUniforms {
     GLint prev, curr, alpha, blend_mode, gamma, uv_rect, scanline, scanline_strength, scanline_lines, scanline_scale;

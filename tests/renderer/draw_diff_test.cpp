@@ -543,6 +543,58 @@ const Case k_upload_cases[] = {
      }},
 };
 
+// A page and a palette that run past VRAM's right edge and go on from
+// column 0: the GPU draws into both of their parts, then draws sample them,
+// blended and opaque, so the GPU copy must take both parts before sampling.
+constexpr int k_tp15_edge = 15 | (2 << 7);  // 15-bit page at (960, 0): columns 960..1023, then 0..191
+constexpr int k_clut_edge_x = 1008, k_clut_edge_y = 500;  // 8-bit palette: 1008..1023, then 0..239
+
+void draw_into_edge_page_and_palette(const GrBackend& b) {
+    b.draw_flat_rect(990, 0, 34, 48, 0x7C1F);
+    b.draw_flat_rect(0, 8, 40, 40, 0x03FF);
+    b.set_mask_bits(1, 0);  // texels with their STP bit on both sides
+    b.draw_flat_rect(1000, 24, 24, 40, 0x2D6B);
+    b.draw_flat_rect(20, 30, 60, 30, 0x4631);
+    b.draw_flat_rect(1016, k_clut_edge_y, 8, 1, 0x0C63);
+    b.draw_flat_rect(128, k_clut_edge_y, 112, 1, 0x7BDE);
+    b.set_mask_bits(0, 0);
+    b.draw_flat_rect(1008, k_clut_edge_y, 8, 1, 0x03E0);
+    b.draw_flat_rect(0, k_clut_edge_y, 128, 1, 0x5EF7);
+}
+
+const Case k_wrap_cases[] = {
+    {"15-bit page across column 1024, drawn into then sampled", [](const GrBackend& b) {
+         draw_into_edge_page_and_palette(b);
+         b.set_color_modulation(128, 128, 128, 1);
+         b.draw_textured_rect(300, 300, 256, 48, 0, 0, 0, 0, k_tp15_edge);
+         for (int mode = 0; mode < 4; ++mode) {
+             b.set_semi_transparency(1, mode);
+             b.draw_textured_rect(300 + 64 * mode, 360, 64, 40, 40, 16, 0, 0, k_tp15_edge);
+         }
+         b.set_color_modulation(100, 135, 60, 0);
+         b.set_semi_transparency(1, 0);
+         b.draw_textured_triangle(600, 300, 30, 0, 700, 320, 110, 10, 620, 380, 50, 60, 0, 0, k_tp15_edge);
+     }},
+    {"8-bit palette across column 1024, drawn into then sampled", [](const GrBackend& b) {
+         draw_into_edge_page_and_palette(b);
+         b.set_color_modulation(128, 128, 128, 1);
+         b.draw_textured_rect(300, 300, 128, 48, 0, 0, k_clut_edge_x, k_clut_edge_y, k_tp8);
+         for (int mode = 0; mode < 4; ++mode) {
+             b.set_semi_transparency(1, mode);
+             b.draw_textured_rect(300 + 64 * mode, 360, 64, 40, 16, 8, k_clut_edge_x, k_clut_edge_y, k_tp8);
+         }
+         b.set_color_modulation(90, 140, 200, 0);
+         b.set_semi_transparency(1, 3);
+         b.draw_textured_rect(450, 300, 64, 48, 40, 20, k_clut_edge_x, k_clut_edge_y, k_tp8);
+         // Drawn into again after the first samples: the next draw takes the
+         // new words from both parts.
+         b.draw_flat_rect(1010, k_clut_edge_y, 14, 1, 0x1CE7);
+         b.draw_flat_rect(0, k_clut_edge_y, 240, 1, 0x6318);
+         b.set_semi_transparency(1, 1);
+         b.draw_textured_rect(300, 420, 128, 40, 0, 0, k_clut_edge_x, k_clut_edge_y, k_tp8);
+     }},
+};
+
 // The pictures of a differing case go to a folder of this process's own,
 // made at the first one and kept for looking at.
 std::string picture_folder() {
@@ -604,7 +656,9 @@ void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate
         std::string out;
         ASSERT_EQ(gl_test::init_at(scale, &out), 1) << out;
         ASSERT_EQ(s_hr_scale, scale);
-        if (!fetch_hidden()) ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
+        if (!fetch_hidden()) {
+            ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
+        }
         if (!fetch) s_tex_fetch_prog = 0;
         gl_renderer_set_accurate_blending(accurate);
         gl_renderer_restage_vram_after_savestate();
@@ -615,17 +669,25 @@ void expect_cases_equal(const Case* cases, size_t count, int scale, int accurate
         EXPECT_TRUE(s_gpu_dirty);
         gl_renderer_sync_cpu();
         EXPECT_FALSE(s_gpu_dirty);
+        // The whole GPU copy too, not only the rectangle the readback took:
+        // the surface packed everywhere into the 1x copy and read from there.
+        std::vector<uint16_t> gpu(1024 * 512);
+        ASSERT_EQ(gl_renderer_fbo_peek(0, 0, 1024, 512, gpu.data()), 1);
         gl_renderer_shutdown();
         gl_renderer_set_accurate_blending(1);
 
         int wrong = 0;
-        for (size_t i = 0; i < sw.size(); ++i)
-            if (gl[i] != sw[i]) {
-                if (wrong == 0)
-                    ADD_FAILURE() << "first difference at (" << i % 1024 << ", " << i / 1024 << "): gl " << std::hex
-                                  << gl[i] << " sw " << sw[i] << std::dec;
-                ++wrong;
-            }
+        const auto count_wrong = [&](const std::vector<uint16_t>& got, const char* what) {
+            for (size_t i = 0; i < sw.size(); ++i)
+                if (got[i] != sw[i]) {
+                    if (wrong == 0)
+                        ADD_FAILURE() << "first difference (" << what << ") at (" << i % 1024 << ", " << i / 1024
+                                      << "): gl " << std::hex << got[i] << " sw " << sw[i] << std::dec;
+                    ++wrong;
+                }
+        };
+        count_wrong(gl, "readback");
+        count_wrong(gpu, "GPU copy");
         EXPECT_EQ(wrong, 0) << "differing words";
         if (wrong > 0) {
             const std::string tag = file_tag(c.name, scale) + (accurate ? "" : "_plain") + (fetch ? "" : "_runs");
@@ -742,7 +804,9 @@ TEST_F(GlDrawMerge, BlendedBatchesAreOneDrawReadingThePixelBelow) {
         gl_count_calls(true);
         ASSERT_EQ(gl_test::init_at(r.scale, nullptr), 1);
         gl_count_calls(false);
-        if (!fetch_hidden()) ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
+        if (!fetch_hidden()) {
+            ASSERT_NE(s_tex_fetch_prog, 0u) << "the GL reads the pixel below in the program";
+        }
         if (!r.fetch) s_tex_fetch_prog = 0;
         gl_renderer_restage_vram_after_savestate();
         base_state(GL_BACKEND);
@@ -795,6 +859,96 @@ TEST_F(GlDrawMerge, LinesAndSlantedNeighboursShareOneDraw) {
     }
     gl_renderer_shutdown();
 }
+
+// The page and palette across VRAM's right edge at scales 1, 2 and 4, with
+// accurate blending on and off.
+class GlDrawWrap : public testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override { ASSERT_NE(gl_test::hidden_window(), nullptr); }
+};
+
+TEST_P(GlDrawWrap, EqualsSoftwareWordForWord) {
+    expect_cases_equal(k_wrap_cases, std::size(k_wrap_cases), GetParam().first, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndBasis, GlDrawWrap,
+                         testing::Values(std::pair{1, 1}, std::pair{2, 1}, std::pair{4, 1}, std::pair{1, 0},
+                                         std::pair{2, 0}, std::pair{4, 0}));
+
+// Accurate blending off (the surface's k/31 basis): the drawing and the
+// merged-draw cases at scales 1, 2 and 4 blending in the program, and at 1
+// and 4 in runs.
+class GlDrawBasis : public testing::TestWithParam<std::pair<int, bool>> {
+protected:
+    void SetUp() override { ASSERT_NE(gl_test::hidden_window(), nullptr); }
+};
+
+TEST_P(GlDrawBasis, EqualsSoftwareWordForWord) {
+    expect_cases_equal(k_cases, std::size(k_cases), GetParam().first, 0, GetParam().second);
+    expect_cases_equal(k_merge_cases, std::size(k_merge_cases), GetParam().first, 0, GetParam().second);
+}
+
+// A blended sprite of each mode over a drawn background, accurate blending
+// off: each channel of each blended pixel of the surface holds the
+// console's value k as k/31 (round(255 k / 31)), to within one step where
+// the blends go in runs.
+TEST_F(GlDrawBasis, BlendedTexelsEndInTheK31Basis) {
+    for (const bool fetch : {true, false}) {
+        SCOPED_TRACE(fetch ? "blending in the program" : "blending in runs");
+        const std::vector<uint16_t> start = make_vram();
+        std::vector<uint16_t> sw = start, gl = start;
+        const Ops ops = [](const GrBackend& b) {
+            b.draw_flat_rect(300, 300, 256, 40, 0x4E73);
+            b.set_color_modulation(128, 128, 128, 1);
+            for (int mode = 0; mode < 4; ++mode) {
+                b.set_semi_transparency(1, mode);
+                b.draw_textured_rect(300 + 64 * mode, 300, 64, 40, 0, 0, 0, 0, k_tp15w);
+            }
+        };
+        SW_BACKEND.init(sw.data());
+        base_state(SW_BACKEND);
+        ops(SW_BACKEND);
+        GL_BACKEND.init(gl.data());
+        gl_renderer_set_dithering(0);
+        ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+        if (!fetch) s_tex_fetch_prog = 0;
+        gl_renderer_set_accurate_blending(0);
+        gl_renderer_restage_vram_after_savestate();
+        base_state(GL_BACKEND);
+        ops(GL_BACKEND);
+        gl_renderer_sync_cpu();
+        std::vector<uint8_t> rgba(256 * 40 * 4);
+        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_hr_fbo);
+        g_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        g_gl.ReadPixels(300, 300, 256, 40, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        g_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        gl_renderer_shutdown();
+        gl_renderer_set_accurate_blending(1);
+        const int slack = fetch && !fetch_hidden() ? 0 : 1;
+        int blended = 0, off = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const uint16_t texel = start[(size_t)y * 1024 + 512 + (x & 63)];
+                if (!(texel & 0x8000)) continue;  // opaque or transparent texels
+                ++blended;
+                const uint16_t word = sw[(size_t)(300 + y) * 1024 + 300 + x];
+                for (int c = 0; c < 3; ++c) {
+                    const int k = (word >> (5 * c)) & 31;
+                    const int want = (k * 255 + 15) / 31;
+                    const int got = rgba[((size_t)y * 256 + x) * 4 + c];
+                    if (std::abs(got - want) > slack && off++ == 0)
+                        ADD_FAILURE() << "(" << 300 + x << ", " << 300 + y << ") channel " << c << ": " << got
+                                      << " for k " << k << " (" << want << ")";
+                }
+            }
+        EXPECT_GT(blended, 500);
+        EXPECT_EQ(off, 0) << "channels off the k/31 basis";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndPaths, GlDrawBasis,
+                         testing::Values(std::pair{1, true}, std::pair{2, true}, std::pair{4, true},
+                                         std::pair{1, false}, std::pair{4, false}));
 
 // The transfer cases at scales 1 and 4.
 class GlDrawUploads : public testing::TestWithParam<int> {
