@@ -5,10 +5,17 @@
 // the operation; errors go to the word 0x4BF0 (18 units differ, 19 no such
 // device, 24 no free descriptor, else the descriptor's error word).
 //
-// First file keeps its descriptor in 0x4BF4 for next file; next file before
-// any first file finds nothing (0). The search has a record of its own: the
-// last descriptor (number 15, 0x64CC), which the descriptor allocation never
-// hands out, so a listing cannot take over an open file's unit and device.
+// First file keeps its descriptor in 0x4BF4 for next file while the listing
+// runs; next file with none kept finds nothing (0). The search has a record
+// of its own: the last descriptor (number 15, 0x64CC), which the descriptor
+// allocation holds back only while a listing runs, so a listing cannot take
+// over an open file's unit and device. Each step of a listing (the device's
+// first- or next-file operation) runs with the record's error word cleared;
+// a step that finds no entry and reports no error, or "no such file" (2),
+// ends the listing and 0x4BF4 goes back to 0, as it does when first file
+// fails; a step refused for another reason (a busy card) leaves the listing
+// to go on. With descriptor 15 open as a file, first file finds no free
+// descriptor (24).
 #include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
@@ -17,117 +24,197 @@ PSX_CPS_UNIT_BIOS
 
 // First file (a0 path, a1 directory entry): the search's own descriptor
 // (number 15) kept in 0x4BF4, the path split, unit and device stored in it,
-// then the device's first-file operation; its result, or 0. Frame 40: the
-// device word at sp+16, the unit at sp+20, s0, ra; path and entry in the home
-// slots sp+40 and sp+44.
+// then the listing step with the device's first-file operation; its result,
+// or 0. Frame 40: the device word at sp+16, the unit at sp+20, s0, ra; path
+// and entry in the home slots sp+40 and sp+44.
 PSX_BIOS_ROUTINE(1FC03F00, 0xAC) {
     PSX_BIOS_ENTRY(1FC03F00) {
+        PSX_RESUME_AT(BFC03F28);
+        PSX_RESUME_AT(BFC03F30);
         PSX_RESUME_AT(BFC03F40);
-        PSX_RESUME_AT(BFC03F50);
-        PSX_RESUME_AT(BFC03F5C);
-        PSX_RESUME_AT(BFC03F68);
-        PSX_RESUME_AT(BFC03F8C);
-        PSX_RESUME_AT(BFC03F94);
-        PSX_RESUME_AT(BFC03F9C);
+        PSX_RESUME_AT(BFC03F54);
+        PSX_RESUME_AT(BFC03F60);
+        PSX_RESUME_AT(BFC03F6C);
+        PSX_RESUME_AT(BFC03F90);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC03F00, 9);
+    PSX_BIOS_BLOCK(BFC03F00, 10);
     addiu(ctx, SP, SP, -0x28);  // BFC03F00
     bios_sw(ctx, 0xBFC03F04u, RA, SP, 0x1C);  // BFC03F04
     bios_sw(ctx, 0xBFC03F08u, S0, SP, 0x18);  // BFC03F08
     bios_sw(ctx, 0xBFC03F0Cu, A0, SP, 0x28);  // BFC03F0C
     bios_sw(ctx, 0xBFC03F10u, A1, SP, 0x2C);  // BFC03F10
     addiu(ctx, S0, ZERO, 0x64CC);  // BFC03F14 the search's descriptor
-    nop(ctx);  // BFC03F18
-    j(ctx);  // BFC03F1C
-    bios_sw(ctx, 0xBFC03F20u, S0, ZERO, 0x4BF4);  // BFC03F20 kept for next file
-    PSX_GOTO(BFC03F40);
+    bios_lw(ctx, 0xBFC03F18u, T0, S0, 0);  // BFC03F18 its status
+    nop(ctx);  // BFC03F1C
+    {
+        const bool t = beq(ctx, T0, ZERO);  // BFC03F20 free: the search takes it
+        nop(ctx);  // BFC03F24
+        PSX_BRANCH(t, BFC03F40, 0xBFC03F28u);
+    }
+PSX_LABEL(BFC03F28):
+    PSX_BIOS_BLOCK(BFC03F28, 2);
+    j(ctx);  // BFC03F28 open as a file: no free descriptor
+    addiu(ctx, T0, ZERO, 0x18);  // BFC03F2C
+    PSX_GOTO(BFC03F30);
+PSX_LABEL(BFC03F30):
+    PSX_BIOS_BLOCK(BFC03F30, 4);
+    bios_sw(ctx, 0xBFC03F30u, T0, ZERO, 0x4BF0);  // BFC03F30 errno
+    bios_sw(ctx, 0xBFC03F34u, ZERO, ZERO, 0x4BF4);  // BFC03F34 no listing runs
+    j(ctx);  // BFC03F38
+    move(ctx, V0, ZERO);  // BFC03F3C
+    PSX_GOTO(BFC03F90);
 PSX_LABEL(BFC03F40):
-    PSX_BIOS_BLOCK(BFC03F40, 4);
-    bios_lw(ctx, 0xBFC03F40u, A0, SP, 0x28);  // BFC03F40
-    addiu(ctx, A1, SP, 0x10);  // BFC03F44
-    jal(ctx, 0xBFC03F48u);  // BFC03F48 path parser
-    addiu(ctx, A2, SP, 0x14);  // BFC03F4C
+    PSX_BIOS_BLOCK(BFC03F40, 5);
+    bios_sw(ctx, 0xBFC03F40u, S0, ZERO, 0x4BF4);  // BFC03F40 kept for next file
+    bios_lw(ctx, 0xBFC03F44u, A0, SP, 0x28);  // BFC03F44
+    addiu(ctx, A1, SP, 0x10);  // BFC03F48
+    jal(ctx, 0xBFC03F4Cu);  // BFC03F4C path parser
+    addiu(ctx, A2, SP, 0x14);  // BFC03F50
     PSX_CALL(0xBFC043D0u);
-PSX_LABEL(BFC03F50):
-    PSX_BIOS_BLOCK(BFC03F50, 3);
-    addiu(ctx, T0, ZERO, -1);  // BFC03F50
+PSX_LABEL(BFC03F54):
+    PSX_BIOS_BLOCK(BFC03F54, 3);
+    addiu(ctx, T0, ZERO, -1);  // BFC03F54
     {
-        const bool t = bne(ctx, V0, T0);  // BFC03F54
-        nop(ctx);  // BFC03F58
-        PSX_BRANCH(t, BFC03F68, 0xBFC03F5Cu);
+        const bool t = bne(ctx, V0, T0);  // BFC03F58
+        nop(ctx);  // BFC03F5C
+        PSX_BRANCH(t, BFC03F6C, 0xBFC03F60u);
     }
-PSX_LABEL(BFC03F5C):
-    PSX_BIOS_BLOCK(BFC03F5C, 3);
-    bios_sw(ctx, 0xBFC03F5Cu, ZERO, S0, 0);  // BFC03F5C
-    j(ctx);  // BFC03F60
-    addiu(ctx, T0, ZERO, 0x13);  // BFC03F64 no such device
-    PSX_GOTO(BFC03F94);
-PSX_LABEL(BFC03F68):
-    PSX_BIOS_BLOCK(BFC03F68, 9);
-    bios_lw(ctx, 0xBFC03F68u, T0, SP, 0x14);  // BFC03F68
-    bios_lw(ctx, 0xBFC03F6Cu, T1, SP, 0x10);  // BFC03F6C
-    bios_sw(ctx, 0xBFC03F70u, T0, S0, 4);  // BFC03F70 unit
-    bios_sw(ctx, 0xBFC03F74u, T1, S0, 0x1C);  // BFC03F74 device
-    bios_lw(ctx, 0xBFC03F78u, T2, T1, 0x34);  // BFC03F78 first-file operation
-    move(ctx, A0, S0);  // BFC03F7C
-    move(ctx, A1, V0);  // BFC03F80
+PSX_LABEL(BFC03F60):
+    PSX_BIOS_BLOCK(BFC03F60, 3);
+    bios_sw(ctx, 0xBFC03F60u, ZERO, S0, 0);  // BFC03F60
+    j(ctx);  // BFC03F64
+    addiu(ctx, T0, ZERO, 0x13);  // BFC03F68 no such device
+    PSX_GOTO(BFC03F30);
+PSX_LABEL(BFC03F6C):
+    PSX_BIOS_BLOCK(BFC03F6C, 9);
+    bios_lw(ctx, 0xBFC03F6Cu, T0, SP, 0x14);  // BFC03F6C
+    bios_lw(ctx, 0xBFC03F70u, T1, SP, 0x10);  // BFC03F70
+    bios_sw(ctx, 0xBFC03F74u, T0, S0, 4);  // BFC03F74 unit
+    bios_sw(ctx, 0xBFC03F78u, T1, S0, 0x1C);  // BFC03F78 device
+    bios_lw(ctx, 0xBFC03F7Cu, T2, T1, 0x34);  // BFC03F7C first-file operation
+    move(ctx, A0, S0);  // BFC03F80
+    move(ctx, A1, V0);  // BFC03F84
+    jal(ctx, 0xBFC03F88u);  // BFC03F88 the listing step
+    bios_lw(ctx, 0xBFC03F8Cu, A2, SP, 0x2C);  // BFC03F8C
+    PSX_CALL(0xBFC03C60u);
+PSX_LABEL(BFC03F90):
+    PSX_BIOS_BLOCK(BFC03F90, 4);
+    bios_lw(ctx, 0xBFC03F90u, RA, SP, 0x1C);  // BFC03F90
+    bios_lw(ctx, 0xBFC03F94u, S0, SP, 0x18);  // BFC03F94
     {
-        const u32 t = jalr(ctx, 0xBFC03F84u, RA, T2);  // BFC03F84
-        bios_lw(ctx, 0xBFC03F88u, A2, SP, 0x2C);  // BFC03F88
-        PSX_CALL(t);
-    }
-PSX_LABEL(BFC03F8C):
-    PSX_BIOS_BLOCK(BFC03F8C, 2);
-    j(ctx);  // BFC03F8C
-    nop(ctx);  // BFC03F90
-    PSX_GOTO(BFC03F9C);
-PSX_LABEL(BFC03F94):
-    PSX_BIOS_BLOCK(BFC03F94, 2);
-    bios_sw(ctx, 0xBFC03F94u, T0, ZERO, 0x4BF0);  // BFC03F94
-    move(ctx, V0, ZERO);  // BFC03F98
-PSX_LABEL(BFC03F9C):
-    PSX_BIOS_BLOCK(BFC03F9C, 4);
-    bios_lw(ctx, 0xBFC03F9Cu, RA, SP, 0x1C);  // BFC03F9C
-    bios_lw(ctx, 0xBFC03FA0u, S0, SP, 0x18);  // BFC03FA0
-    {
-        const u32 t = jr(ctx, RA);  // BFC03FA4
-        addiu(ctx, SP, SP, 0x28);  // BFC03FA8
+        const u32 t = jr(ctx, RA);  // BFC03F98
+        addiu(ctx, SP, SP, 0x28);  // BFC03F9C
         PSX_JUMP_TO(t);
     }
 }
 PSX_BIOS_SLOT(B, 0x42);
 
-// Next file (a0 directory entry): the next-file operation of the kept
-// descriptor's device, as a tail call; 0 when no first file took one.
+// Next file (a0 directory entry): on into the next step of the listing with
+// the kept descriptor.
 PSX_BIOS_ROUTINE(1FC03FB0, 0x24) {
-    PSX_BIOS_ENTRY(1FC03FB0) {
-        PSX_RESUME_AT(BFC03FC0);
-        PSX_RESUME_AT(BFC03FCC);
-        PSX_BIOS_RESUME_DEFAULT();
-    }
+    PSX_BIOS_ENTRY(1FC03FB0) { PSX_BIOS_RESUME_DEFAULT(); }
     PSX_BIOS_BLOCK(BFC03FB0, 4);
     bios_lw(ctx, 0xBFC03FB0u, T0, ZERO, 0x4BF4);  // BFC03FB0
-    move(ctx, T2, RA);  // BFC03FB4
-    {
-        const bool t = beq(ctx, T0, ZERO);  // BFC03FB8 no search: return 0
-        move(ctx, A1, A0);  // BFC03FBC
-        PSX_BRANCH(t, BFC03FCC, 0xBFC03FC0u);
+    move(ctx, A1, A0);  // BFC03FB4
+    j(ctx);  // BFC03FB8
+    move(ctx, A0, T0);  // BFC03FBC
+    PSX_JUMP_TO(0xBFC03C40u);
+}
+PSX_BIOS_SLOT(B, 0x43);
+
+// Next file's step (a0 the kept descriptor, a1 directory entry): 0 when no
+// listing runs, else on into the listing step with the device's next-file
+// operation.
+PSX_BIOS_ROUTINE(1FC03C40, 0x20) {
+    PSX_BIOS_ENTRY(1FC03C40) {
+        PSX_RESUME_AT(BFC03C48);
+        PSX_RESUME_AT(BFC03C50);
+        PSX_BIOS_RESUME_DEFAULT();
     }
-PSX_LABEL(BFC03FC0):
-    PSX_BIOS_BLOCK(BFC03FC0, 3);
-    bios_lw(ctx, 0xBFC03FC0u, T1, T0, 0x1C);  // BFC03FC0
-    move(ctx, A0, T0);  // BFC03FC4
-    bios_lw(ctx, 0xBFC03FC8u, T2, T1, 0x38);  // BFC03FC8 next-file operation
-PSX_LABEL(BFC03FCC):
-    PSX_BIOS_BLOCK(BFC03FCC, 2);
+    PSX_BIOS_BLOCK(BFC03C40, 2);
     {
-        const u32 t = jr(ctx, T2);  // BFC03FCC
-        move(ctx, V0, ZERO);  // BFC03FD0
+        const bool t = bne(ctx, A0, ZERO);  // BFC03C40 a listing runs
+        nop(ctx);  // BFC03C44
+        PSX_BRANCH(t, BFC03C50, 0xBFC03C48u);
+    }
+PSX_LABEL(BFC03C48):
+    PSX_BIOS_BLOCK(BFC03C48, 2);
+    {
+        const u32 t = jr(ctx, RA);  // BFC03C48 none: nothing found
+        move(ctx, V0, ZERO);  // BFC03C4C
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC03C50):
+    PSX_BIOS_BLOCK(BFC03C50, 4);
+    bios_lw(ctx, 0xBFC03C50u, T1, A0, 0x1C);  // BFC03C50 the listed device
+    nop(ctx);  // BFC03C54
+    bios_lw(ctx, 0xBFC03C58u, T2, T1, 0x38);  // BFC03C58 next-file operation
+    nop(ctx);  // BFC03C5C
+    PSX_JUMP_TO(0xBFC03C60u);
+}
+
+// The listing step (a0 the search's descriptor, a1 and a2 the operation's
+// arguments, t2 the device's first- or next-file operation): the operation
+// with the descriptor's error word cleared, and its result. No entry with no
+// error, or with "no such file" (2), ends the listing: 0x4BF4 back to 0 and
+// descriptor 15 back to the allocation. Frame 24: ra at sp+16, the
+// descriptor at sp+20.
+PSX_BIOS_ROUTINE(1FC03C60, 0x4C) {
+    PSX_BIOS_ENTRY(1FC03C60) {
+        PSX_RESUME_AT(BFC03C74);
+        PSX_RESUME_AT(BFC03C80);
+        PSX_RESUME_AT(BFC03C90);
+        PSX_RESUME_AT(BFC03C98);
+        PSX_RESUME_AT(BFC03C9C);
+        PSX_BIOS_RESUME_DEFAULT();
+    }
+    PSX_BIOS_BLOCK(BFC03C60, 5);
+    addiu(ctx, SP, SP, -24);  // BFC03C60
+    bios_sw(ctx, 0xBFC03C64u, RA, SP, 16);  // BFC03C64
+    bios_sw(ctx, 0xBFC03C68u, A0, SP, 20);  // BFC03C68
+    {
+        const u32 t = jalr(ctx, 0xBFC03C6Cu, RA, T2);  // BFC03C6C
+        bios_sw(ctx, 0xBFC03C70u, ZERO, A0, 0x18);  // BFC03C70 the error word cleared
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC03C74):
+    PSX_BIOS_BLOCK(BFC03C74, 3);
+    bios_lw(ctx, 0xBFC03C74u, T0, SP, 20);  // BFC03C74
+    {
+        const bool t = bne(ctx, V0, ZERO);  // BFC03C78 an entry: the listing goes on
+        addiu(ctx, T2, ZERO, 2);  // BFC03C7C
+        PSX_BRANCH(t, BFC03C9C, 0xBFC03C80u);
+    }
+PSX_LABEL(BFC03C80):
+    PSX_BIOS_BLOCK(BFC03C80, 4);
+    bios_lw(ctx, 0xBFC03C80u, T1, T0, 0x18);  // BFC03C80 the device's error
+    nop(ctx);  // BFC03C84
+    {
+        const bool t = beq(ctx, T1, ZERO);  // BFC03C88 none: nothing more to list
+        nop(ctx);  // BFC03C8C
+        PSX_BRANCH(t, BFC03C98, 0xBFC03C90u);
+    }
+PSX_LABEL(BFC03C90):
+    PSX_BIOS_BLOCK(BFC03C90, 2);
+    {
+        const bool t = bne(ctx, T1, T2);  // BFC03C90 another error: the listing goes on later
+        nop(ctx);  // BFC03C94
+        PSX_BRANCH(t, BFC03C9C, 0xBFC03C98u);
+    }
+PSX_LABEL(BFC03C98):
+    PSX_BIOS_BLOCK(BFC03C98, 1);
+    bios_sw(ctx, 0xBFC03C98u, ZERO, ZERO, 0x4BF4);  // BFC03C98 the listing is over
+PSX_LABEL(BFC03C9C):
+    PSX_BIOS_BLOCK(BFC03C9C, 4);
+    bios_lw(ctx, 0xBFC03C9Cu, RA, SP, 16);  // BFC03C9C
+    nop(ctx);  // BFC03CA0
+    {
+        const u32 t = jr(ctx, RA);  // BFC03CA4
+        addiu(ctx, SP, SP, 24);  // BFC03CA8
         PSX_JUMP_TO(t);
     }
 }
-PSX_BIOS_SLOT(B, 0x43);
 
 // Per-unit device call (a0 path): a borrowed descriptor with the path's unit
 // and device handed to the device's per-unit operation. 1, or 0. Frame 32:

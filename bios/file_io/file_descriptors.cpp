@@ -76,57 +76,65 @@ PSX_LABEL(BFC0435C):
     PSX_JUMP_TO(t);
 }
 
-// Descriptor allocation: the first of descriptors 0-14 whose status word is 0
-// (left unmarked); descriptor 15 belongs to the directory search (first and
-// next file). None free: the fatal report, and 0 if it returns.
+// Descriptor allocation: the first of the sixteen descriptors whose status
+// word is 0 (left unmarked), passing over descriptor 15 while a listing (first
+// and next file) holds it in 0x4BF4. None free: the fatal report, and 0 if it
+// returns.
 PSX_BIOS_ROUTINE(1FC04374, 0x5C) {
     PSX_BIOS_ENTRY(1FC04374) {
         PSX_RESUME_AT(BFC04384);
         PSX_RESUME_AT(BFC04394);
-        PSX_RESUME_AT(BFC043A0);
-        PSX_RESUME_AT(BFC043B4);
+        PSX_RESUME_AT(BFC0439C);
+        PSX_RESUME_AT(BFC043A8);
         PSX_RESUME_AT(BFC043BC);
+        PSX_RESUME_AT(BFC043C0);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC04374, 4);
     addiu(ctx, SP, SP, -24);                    // BFC04374
     bios_sw(ctx, 0xBFC04378u, RA, SP, 20);      // BFC04378
     addiu(ctx, V0, ZERO, 0x6238);               // BFC0437C
-    addiu(ctx, V1, ZERO, 0x64CC);               // BFC04380 the end: descriptor 15 is the search's
+    addiu(ctx, V1, ZERO, 0x64F8);               // BFC04380 the end of the table
 PSX_LABEL(BFC04384):
     PSX_BIOS_BLOCK(BFC04384, 4);
     bios_lw(ctx, 0xBFC04384u, T0, V0, 0);       // BFC04384 status
-    nop(ctx);                                   // BFC04388
+    bios_lw(ctx, 0xBFC04388u, T1, ZERO, 0x4BF4);  // BFC04388 the listing's descriptor
     {
-        const bool t = beq(ctx, T0, ZERO);      // BFC0438C
+        const bool t = bne(ctx, T0, ZERO);      // BFC0438C in use
         nop(ctx);                               // BFC04390
-        PSX_BRANCH(t, BFC043BC, 0xBFC04394u);
+        PSX_BRANCH(t, BFC0439C, 0xBFC04394u);
     }
 PSX_LABEL(BFC04394):
-    PSX_BIOS_BLOCK(BFC04394, 3);
-    addiu(ctx, V0, V0, 44);                     // BFC04394
+    PSX_BIOS_BLOCK(BFC04394, 2);
     {
-        const bool t = bne(ctx, V0, V1);        // BFC04398
-        nop(ctx);                               // BFC0439C
-        PSX_BRANCH(t, BFC04384, 0xBFC043A0u);
+        const bool t = bne(ctx, T1, V0);        // BFC04394 free, and not the listing's
+        nop(ctx);                               // BFC04398
+        PSX_BRANCH(t, BFC043C0, 0xBFC0439Cu);
     }
-PSX_LABEL(BFC043A0):
-    PSX_BIOS_BLOCK(BFC043A0, 5);
-    lui(ctx, A0, 0xBFC1);                       // BFC043A0
-    addiu(ctx, A0, A0, -0x68AC);                // BFC043A4 0xBFC09754
-    lui(ctx, A1, 0xBFC1);                       // BFC043A8
-    jal(ctx, 0xBFC043ACu);                      // BFC043AC fatal report
-    addiu(ctx, A1, A1, -0x62FC);                // BFC043B0 0xBFC09D04
+PSX_LABEL(BFC0439C):
+    PSX_BIOS_BLOCK(BFC0439C, 3);
+    addiu(ctx, V0, V0, 44);                     // BFC0439C
+    {
+        const bool t = bne(ctx, V0, V1);        // BFC043A0
+        nop(ctx);                               // BFC043A4
+        PSX_BRANCH(t, BFC04384, 0xBFC043A8u);
+    }
+PSX_LABEL(BFC043A8):
+    PSX_BIOS_BLOCK(BFC043A8, 5);
+    lui(ctx, A0, 0xBFC1);                       // BFC043A8
+    addiu(ctx, A0, A0, -0x68AC);                // BFC043AC 0xBFC09754
+    lui(ctx, A1, 0xBFC1);                       // BFC043B0
+    jal(ctx, 0xBFC043B4u);                      // BFC043B4 fatal report
+    addiu(ctx, A1, A1, -0x62FC);                // BFC043B8 0xBFC09D04
     PSX_CALL(0xBFC04348u);
-PSX_LABEL(BFC043B4):
-    PSX_BIOS_BLOCK(BFC043B4, 2);
-    move(ctx, V0, ZERO);                        // BFC043B4
-    nop(ctx);                                   // BFC043B8
 PSX_LABEL(BFC043BC):
-    PSX_BIOS_BLOCK(BFC043BC, 3);
-    bios_lw(ctx, 0xBFC043BCu, RA, SP, 20);      // BFC043BC
-    const u32 t = jr(ctx, RA);                  // BFC043C0
-    addiu(ctx, SP, SP, 24);                     // BFC043C4
+    PSX_BIOS_BLOCK(BFC043BC, 1);
+    move(ctx, V0, ZERO);                        // BFC043BC
+PSX_LABEL(BFC043C0):
+    PSX_BIOS_BLOCK(BFC043C0, 3);
+    bios_lw(ctx, 0xBFC043C0u, RA, SP, 20);      // BFC043C0
+    const u32 t = jr(ctx, RA);                  // BFC043C4
+    addiu(ctx, SP, SP, 24);                     // BFC043C8
     PSX_JUMP_TO(t);
 }
 

@@ -138,7 +138,11 @@ void reset_audio_input();  // XA decoder reset and the SPU's CD-audio input empt
 
 // ---- Read stream (cdrom_read_stream.cpp) ----
 void start_read_stream(uint8_t cmd);
+// False when nothing was delivered. A sector the image cannot deliver ends
+// the read with the drive's error (s_sector_failed set); while an interrupt
+// is unacknowledged the stream stays where it is and tries again later.
 bool read_sector_at(int32_t min, int32_t sec, int32_t sect);
+extern bool s_sector_failed;
 void advance_read_position();
 void read_stream_step(uint32_t cycles);
 void ring_reset();

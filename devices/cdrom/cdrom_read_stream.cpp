@@ -27,6 +27,7 @@ uint8_t last_sector_buffer[kSlotBytes];
 int32_t last_sector_lba = -1;
 LastSectorDescription s_last_sector;
 int32_t s_seek_reached_lba = -1;
+bool s_sector_failed;
 uint64_t s_int1_pended, s_int1_lost, s_ring_starved, s_ring_dropped;
 uint64_t s_accel_consumer_waits, s_accel_consumer_wait_cycles, s_dataready_fires;
 
@@ -44,6 +45,37 @@ int s_env_bisect = -1;
 int s_env_dma_trace = -1;
 
 bool accelerable() { return !xa_stream_active && !(mode_reg & 0x48); }
+
+// The read ends as the drive ends one it cannot go on with: the stream stops
+// and the guest gets INT5 with the error and seek-error bits.
+void end_read_with_error() {
+    stop_read_stream();
+    drop_held_int1();
+    stat_reg &= 0xDF;
+    response_clear();
+    response_push((uint8_t)(stat_reg | 0x05));
+    set_irq(5);
+}
+
+// A sector inside the disc that the image cannot deliver (a CHD hunk that
+// does not decode, a failed read of the image file). Zeros counted as read
+// would hand the guest data its disc does not hold, and a loader would take
+// them for the file: the read ends with the drive's error instead, as one
+// past the disc's end does, so that the guest's own retry or error path runs.
+// With an interrupt unacknowledged the guest is told once it has taken it.
+bool s_failure_told;
+void fail_sector_read(int32_t lba) {
+    s_sector_failed = true;
+    trace_cdrom('E', 0, (uint32_t)lba, 0);
+    if (!s_failure_told) {
+        s_failure_told = true;
+        std::fprintf(stderr,
+                     "quillomar: cdrom: sector %d of the disc image could not be read; the drive reports a read "
+                     "error\n",
+                     (int)lba);
+    }
+    if (irq_flag == 0) end_read_with_error();
+}
 
 // Delay of an accelerated data sector (warm route, instant budget or divisor) from `base`.
 uint32_t accelerated_delay(uint32_t base) {
@@ -134,6 +166,7 @@ bool read_sector_at(int32_t min, int32_t sec, int32_t sect) {
     bool have_raw = false;
     uint8_t raw_mode = 0, file = 0, channel = 0, submode = 0, coding = 0;
     std::memset(data, 0, sizeof data);
+    s_sector_failed = false;
     if (iso_handle && lba >= 0) {
         if (iso_read_raw_sector(iso_handle, (uint32_t)lba, raw, sizeof raw) == 1) {
             have_raw = true;
@@ -147,7 +180,8 @@ bool read_sector_at(int32_t min, int32_t sec, int32_t sect) {
                 coding = raw[19];
             }
         } else if (iso_read_sector(iso_handle, (uint32_t)lba, data, sizeof data) != 1) {
-            std::memset(data, 0, sizeof data);
+            fail_sector_read(lba);
+            return false;
         }
     }
 
@@ -249,12 +283,7 @@ bool read_past_disc_end() {
         s_cd_timing_next_due = now() + (uint64_t)read_delay;
         return true;
     }
-    stop_read_stream();
-    drop_held_int1();
-    stat_reg &= 0xDF;
-    response_clear();
-    response_push((uint8_t)(stat_reg | 0x05));
-    set_irq(5);
+    end_read_with_error();
     return true;
 }
 
@@ -288,6 +317,12 @@ void read_stream_step(uint32_t cycles) {
         // 4. Interrupt unacknowledged.
         const bool dma = dma_cdrom_transfer_active() != 0;
         const bool delivered = read_sector_at(read_min, read_sec, read_sect);
+        if (s_sector_failed) {
+            // Tried again once the guest has taken its interrupt.
+            read_delay = (int32_t)sector_time();
+            s_cd_timing_next_due = now() + (uint64_t)read_delay;
+            return;
+        }
         advance_read_position();
         if (delivered) {
             s_ring_read = s_ring_write;
@@ -311,6 +346,7 @@ void read_stream_step(uint32_t cycles) {
         // 5. No interrupt outstanding.
         if (slot_has_unread(host_slot())) trace_cdrom('O', 0, (uint32_t)host_slot().read_pos, 0);
         const bool delivered = read_sector_at(read_min, read_sec, read_sect);
+        if (s_sector_failed) return;  // the read ended with the drive's error
         advance_read_position();
         bool armed = false;
         if (xa_data_end_pending) {

@@ -12,7 +12,7 @@ PSX_CPS_UNIT_GAME
 // looked up (not there: the error text and -1 at once), the offset moved
 // into the prepared file, a whole-file load summed against the entry (an
 // entry of size 0 is an empty load: nothing read or written, the last-load
-// size 0 and the destination as given returned). Every
+// size 0, the destination returned, or -1 for destination 0). Every
 // failed try counts; a rejected try's block taken by the back end is
 // released; after 31 the error text and -1. Decoding when the flag is set.
 // Frame 64: s0-s5 sp+32..52 (name, destination, offset, count, tries,
@@ -138,7 +138,10 @@ PSX_LABEL(80010408):
         const bool t = beq(ctx, S3, ZERO);          // an empty entry: nothing to load
         nop(ctx);
         if (t) {
+            // The caller's buffer holds the empty file; with destination 0
+            // there is no block to give, and the call fails with -1.
             move(ctx, V0, S1);
+            if (beq(ctx, S1, ZERO)) addiu(ctx, V0, ZERO, -1);
             PSX_GOTO(80010584);
         }
     }

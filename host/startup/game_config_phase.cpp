@@ -318,6 +318,7 @@ void push_config(const QuillomarV4::GameConfig& c, StartupValues& v) {
     v.entry_pc = c.entry_pc;
     v.load_address = c.load_address;
     v.text_size = c.text_size;
+    v.stack_base = c.stack_base;
     v.exe_path = c.exe_path.string();
     if (r.has_memcard_dir) v.writable_dir = r.memcard_dir;
     if (r.has_window_title) v.window_title = r.window_title;

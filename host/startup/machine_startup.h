@@ -29,6 +29,10 @@ void startup_set_player(int player, const PlayerDeviceChoice& device, int contro
 void startup_set_players(const StartupValues& v);
 bool dev_any_input_enabled();
 
+// The game description's executable values that the text guard holds a
+// reference's header against (load address aside, which arming is given).
+void expect_game_executable(uint32_t entry_pc, uint32_t text_size, uint32_t stack_base);
+
 // After the text guard was armed from the disc: when the game's description
 // is in use (its text window holds the translated code) and the guard refused
 // the disc's boot executable, the player is told once, by a warning (a box in

@@ -49,6 +49,7 @@ struct StartupValues {
     uint32_t entry_pc = 0;
     uint32_t load_address = 0;
     uint32_t text_size = 0;
+    uint32_t stack_base = 0;
     std::string exe_path;
     std::string player_device[2] = {"keyboard", "none"};
     int controller_mode[2] = {1, 1};

@@ -2,12 +2,14 @@
 // after its 2048-byte header, read from a local executable when one is
 // configured, else from the boot executable on the disc.
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "devices/disc/iso_reader.h"
+#include "game/game_text_words.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
 #include "host/startup/machine_startup.h"
@@ -43,16 +45,17 @@ bool register_reference(uint32_t load_address, u8* bytes, uint64_t length) {
     return false;
 }
 
-// The bytes after the header of a local executable; null when the file is
-// missing, not longer than the header, longer than RAM can hold or unreadable.
-u8* read_local(const std::string& path, uint64_t* length) {
+// The bytes after the header of a local executable, with the header into
+// `header`; null when the file is missing, not longer than the header, longer
+// than RAM can hold or unreadable.
+u8* read_local(const std::string& path, uint64_t* length, u8* header) {
     if (path.empty()) return nullptr;
     std::FILE* f = user_file_open(path, (std::uintmax_t)kTextImageMaxFile);
     if (!f) return nullptr;
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    if (size <= (long)kHeader || (uint64_t)size > (uint64_t)kTextImageMaxFile ||
-        std::fseek(f, (long)kHeader, SEEK_SET) != 0) {
+    if (size <= (long)kHeader || (uint64_t)size > (uint64_t)kTextImageMaxFile || std::fseek(f, 0, SEEK_SET) != 0 ||
+        std::fread(header, 1, (size_t)kHeader, f) != (size_t)kHeader) {
         std::fclose(f);
         return nullptr;
     }
@@ -66,6 +69,57 @@ u8* read_local(const std::string& path, uint64_t* length) {
     }
     *length = n;
     return bytes;
+}
+
+// What the game's description says of its executable's header, once the
+// start-up has handed it over (a run without it checks no header).
+struct HeaderExpectation {
+    bool set = false;
+    uint32_t entry_pc = 0, text_size = 0, stack_base = 0;
+};
+HeaderExpectation s_expect;
+
+u32 header_word(const u8* header, u32 offset) {
+    return (u32)header[offset] | ((u32)header[offset + 1] << 8) | ((u32)header[offset + 2] << 16) |
+           ((u32)header[offset + 3] << 24);
+}
+
+// Empty when the header is the one of the game's executable: the description's
+// load address, entry, text size (the header's raised to a multiple of 4096,
+// as the description's loader detects it) and stack base (the header's initial
+// stack word, 0 meaning the loader's default), and the gp value the game's
+// entry sets (0, where the header leaves gp to the entry, is taken too).
+// Otherwise why not.
+std::string header_mismatch(const u8* header, uint32_t load_address) {
+    if (!s_expect.set) return {};
+    char why[160] = {};
+    if (std::memcmp(header, "PS-X EXE", 8) != 0) return "its header is not a PS-X EXE header";
+    const u32 pc = header_word(header, 0x10), gp = header_word(header, 0x14), at = header_word(header, 0x18);
+    const u32 size = (header_word(header, 0x1C) + 0xFFFu) & ~0xFFFu;
+    u32 stack = header_word(header, 0x30);
+    if (stack == 0) stack = 0x801FFFF0u;
+    if (at != load_address)
+        std::snprintf(why, sizeof why, "its load address 0x%08X is not 0x%08X", at, load_address);
+    else if (pc != s_expect.entry_pc)
+        std::snprintf(why, sizeof why, "its entry 0x%08X is not 0x%08X", pc, s_expect.entry_pc);
+    else if (size != s_expect.text_size)
+        std::snprintf(why, sizeof why, "its text size 0x%X is not 0x%X", size, s_expect.text_size);
+    else if (stack != s_expect.stack_base)
+        std::snprintf(why, sizeof why, "its stack base 0x%08X is not 0x%08X", stack, s_expect.stack_base);
+    else if (gp != 0 && gp != game_text::kGp)
+        std::snprintf(why, sizeof why, "its gp 0x%08X is not 0x%08X", gp, game_text::kGp);
+    return why;
+}
+
+// A header that is not the game's: the text is not taken for the game's code.
+void refuse_header(const std::string& source, const std::string& why) {
+    dirty_ram_refuse_text_image();
+    s_reference.reset();
+    std::fprintf(stderr,
+                 "quillomar: text image of %s refused: %s; translated game code is off and the game text is "
+                 "interpreted\n",
+                 source.c_str(), why.c_str());
+    std::fflush(stderr);
 }
 
 std::string last_component(const std::string& s) {
@@ -96,11 +150,25 @@ std::string boot_name_from_system_cnf(PS1::ISOReader& iso) {
 
 }  // namespace
 
+void expect_game_executable(uint32_t entry_pc, uint32_t text_size, uint32_t stack_base) {
+    s_expect.set = true;
+    s_expect.entry_pc = entry_pc;
+    s_expect.text_size = text_size;
+    s_expect.stack_base = stack_base;
+}
+
 void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path) {
     uint64_t length = 0;
+    u8 header[kHeader];
     s_offered.clear();
-    if (u8* bytes = read_local(exe_path, &length)) {
+    if (u8* bytes = read_local(exe_path, &length, header)) {
         s_offered = exe_path;
+        const std::string why = header_mismatch(header, load_address);
+        if (!why.empty()) {
+            delete[] bytes;
+            refuse_header(exe_path, why);
+            return;
+        }
         // The guard keeps the bytes for the rest of the run.
         if (register_reference(load_address, bytes, length)) {
             std::printf("quillomar: text image guard armed (0x%08X..0x%08X, local EXE)\n", load_address,
@@ -120,22 +188,43 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
             }
             if (!name.empty() && iso.FindFile(name, entry) && entry.size > kHeader &&
                 entry.size <= kTextImageMaxFile) {
-                u8* whole = new u8[entry.size];
-                const uint64_t got = iso.ReadFile(name, whole, entry.size);
-                if (got > kHeader) {
-                    const uint64_t n = got - kHeader;
-                    u8* bytes = new u8[n];
-                    std::copy(whole + kHeader, whole + got, bytes);
-                    delete[] whole;
-                    s_offered = name;
-                    if (register_reference(load_address, bytes, n)) {
-                        std::printf("quillomar: text image guard armed (0x%08X..0x%08X, disc %s)\n", load_address,
-                                    (uint32_t)(load_address + n), name.c_str());
-                        std::fflush(stdout);
-                    }
+                std::unique_ptr<u8[]> whole(new u8[entry.size]);
+                const uint64_t got = iso.ReadFile(name, whole.get(), entry.size);
+                if (got < entry.size) {
+                    // A sector of it the image could not deliver: what arrived
+                    // is not the executable the console loads (its load ends in
+                    // the drive's error), so it is no reference.
+                    dirty_ram_refuse_text_image();
+                    s_reference.reset();
+                    std::fprintf(stderr,
+                                 "quillomar: text image guard NOT armed: %s on the disc %s could not be read whole "
+                                 "(0x%llX of 0x%X bytes%s%s); translated game code is off and the game text is "
+                                 "interpreted\n",
+                                 name.c_str(), disc_path.c_str(), (unsigned long long)got, entry.size,
+                                 iso.GetLastError().empty() ? "" : ": ", iso.GetLastError().c_str());
+                    std::fflush(stderr);
+                    const std::string text = "The program " + name + " on the disc " + last_component(disc_path) +
+                                             " could not be read whole: the disc image is damaged there.\n\nThe "
+                                             "console's own load of it ends in a read error.\n\nDisc:\n" +
+                                             disc_path;
+                    launcher_warning("Disc Could Not Be Read", text.c_str());
                     return;
                 }
-                delete[] whole;
+                s_offered = name;
+                const std::string why = header_mismatch(whole.get(), load_address);
+                if (!why.empty()) {
+                    refuse_header(name + " on the disc " + disc_path, why);
+                    return;
+                }
+                const uint64_t n = got - kHeader;
+                u8* bytes = new u8[n];
+                std::copy(whole.get() + kHeader, whole.get() + got, bytes);
+                if (register_reference(load_address, bytes, n)) {
+                    std::printf("quillomar: text image guard armed (0x%08X..0x%08X, disc %s)\n", load_address,
+                                (uint32_t)(load_address + n), name.c_str());
+                    std::fflush(stdout);
+                }
+                return;
             }
         }
     }

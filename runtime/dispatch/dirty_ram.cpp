@@ -279,8 +279,8 @@ void clear_text_state() {
 // The game translation set's digest against the offered image: empty string
 // when it matches, else why not. A set that declares no digest (one made from
 // behaviour, not from the text's bytes) takes the offered image as its
-// reference when the image spans its code: the image registered from the disc
-// is the text it runs over.
+// reference when the image spans its code and holds the words the set takes
+// from its text: the image registered from the disc is the text it runs over.
 const char* text_digest_mismatch(u32 lo, const u8* data, u32 size) {
     const PsxTranslationSets& sets = g_psx_translation_sets;
     const PsxGameTextDigest& d = *sets.game_text;
@@ -293,6 +293,18 @@ const char* text_digest_mismatch(u32 lo, const u8* data, u32 size) {
             const u32 length = sets.game_ranges[i].length;
             if (start < lo || start - lo > size || length > size - (start - lo))
                 return "the image does not cover the code of the game translation set";
+        }
+        // Nor is a text of that length whose words that the translated code
+        // takes as they stand (its jump tables) differ: another program, or
+        // another build of the game, padded to the game's size.
+        for (u32 i = 0; i < sets.game_word_count; ++i) {
+            const u32 at = sets.game_words[i].address & 0x1FFFFFFFu;
+            if (at < lo || at - lo > size || size - (at - lo) < 4)
+                return "the image does not cover the words the game translation set takes from its text";
+            const u8* b = data + (at - lo);
+            const u32 w = (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
+            if (w != sets.game_words[i].value)
+                return "the image's words differ from the ones the game translation set takes from its text";
         }
         return "";
     }

@@ -16,6 +16,11 @@ struct PsxGameTextDigest {
     u64 fnv1a64;  // FNV-1a (64-bit) of those bytes
 };
 extern const PsxGameTextDigest k_psx_game_text_digest;
+// One word of the game's text as the translated code takes it.
+struct PsxGameTextWord {
+    u32 address;  // KSEG0 guest address
+    u32 value;
+};
 u64 psx_text_digest_fnv1a64(const u8* data, u32 size);
 
 // Mixed dispatch (mixed_dispatch.cpp).

@@ -45,7 +45,8 @@ const PsxGameTextDigest s_no_game_text = {0u, 0u, 0u};
 }  // namespace
 
 // Empty until the sets register (translation_sets.h).
-PsxTranslationSets g_psx_translation_sets = {s_no_game_index, nullptr, 0u, 0u, nullptr, &s_no_game_text, nullptr, 0u};
+PsxTranslationSets g_psx_translation_sets = {s_no_game_index, nullptr, 0u, 0u, nullptr, &s_no_game_text,
+                                             nullptr,         0u,      nullptr, 0u};
 
 // The parts of the mixed dispatch that its inline path below calls
 // (dispatch_hooks.h), empty until their files fill them.
@@ -376,6 +377,12 @@ bool psx_register_game_set(const PsxGameDispatchRow* rows, u32 row_count, const 
     delete[] s_row_memo;
     s_row_memo = new u32[row_count != 0 ? row_count : 1u];
     row_memo_forget();
+    return true;
+}
+
+bool psx_register_game_text_words(const PsxGameTextWord* words, u32 count) {
+    g_psx_translation_sets.game_words = words;
+    g_psx_translation_sets.game_word_count = words ? count : 0u;
     return true;
 }
 

@@ -28,6 +28,11 @@ struct PsxTranslationSets {
     // The BIOS set: records sorted by key; null with a count of 0 while empty.
     const PsxBiosDispatchRecord* bios_records;
     u32 bios_record_count;
+    // Words of the game's text that its translated code takes as they stand
+    // (jump tables naming its resume points): an image without them is not
+    // the text the set runs over. Null with a count of 0 while none.
+    const PsxGameTextWord* game_words;
+    u32 game_word_count;
 };
 extern PsxTranslationSets g_psx_translation_sets;
 
@@ -38,6 +43,8 @@ extern PsxTranslationSets g_psx_translation_sets;
 bool psx_register_game_set(const PsxGameDispatchRow* rows, u32 row_count, const u16* index,
                            const PsxCodeRange* ranges, u32 range_count, const PsxGameTextDigest* text);
 bool psx_register_bios_set(const PsxBiosDispatchRecord* records, u32 record_count);
+// The game set's fixed text words, from their own unit's initializer.
+bool psx_register_game_text_words(const PsxGameTextWord* words, u32 count);
 // A built-in BIOS backend: it takes its place in the registry after the
 // built-ins registered before it and ahead of every backend registered at run
 // time, whenever the registry was first read.

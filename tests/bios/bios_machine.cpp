@@ -56,9 +56,9 @@ void block_end_poll(CPUState* ctx, u32 resume) {
         psx_irq_raise(0, 0);
     }
     if (b.count == b.stop_at) psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
-    if ((b.count == b.leave_at || (b.leave_at_continuation != 0 && resume == b.leave_at_continuation &&
-                                   b.left_at == 0)) &&
-        resume != 0) {
+    const bool at_continuation = b.leave_at_continuation != 0 && resume == b.leave_at_continuation &&
+                                 b.left_at == 0 && b.continuation_passes++ == b.leave_at_occurrence;
+    if ((b.count == b.leave_at || at_continuation) && resume != 0) {
         b.left_at = resume;
         psx_scheduler_escape(PSX_ESC_RESUME, 0, resume);
     }

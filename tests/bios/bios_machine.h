@@ -41,6 +41,8 @@ struct BlockEnds {
     u32 stop_at = 0;   // 0: never; else the run ends at that block end (a bounded run)
     u32 left_at = 0;   // continuation address where the routine was left
     u32 leave_at_continuation = 0;  // 0: never; else leave at the first block end continuing there
+    u32 leave_at_occurrence = 0;    // with it: leave at this later passing (0 the first, 1 the second, ...)
+    u32 continuation_passes = 0;    // passings of leave_at_continuation so far
     u32 raise_at_continuation = 0;  // 0: never; else raise VBlank at the first block end continuing there
     std::vector<u32> continuations;  // every polled continuation address, in order
     std::vector<u32> sr;             // the status register at each of them

@@ -361,7 +361,7 @@ TEST_F(CardDevice, Listing) {
     EXPECT_EQ(ram32(rec + 0x14), 0u) << "the name's end lands on the attributes";
     EXPECT_EQ(ram32(rec + 0x18), 16384u);
     EXPECT_EQ(ram32(rec + 0x20), 640u);
-    EXPECT_EQ(ram32(ram32(0x4BF4) + 0x18), 2u);  // the search's own descriptor
+    EXPECT_EQ(ram32(0x64CC + 0x18), 2u);  // the search's own descriptor (number 15)
     // Deleted files in a non-zero search mode.
     o = run({{kcall(0xC0, 0x1A), 1}, {kcall(0xB0, 0x42), text("bu00:G*"), rec}, {kcall(0xC0, 0x1A), 0}});
     EXPECT_EQ(o.v0[1], rec);
@@ -375,7 +375,7 @@ TEST_F(CardDevice, Listing) {
     o = run({{kcall(0xB0, 0x42), text("bu00:Z*"), rec}, {kcall(0xB0, 0x43), rec}});
     poke32(0x80000000u + kState, 0);
     EXPECT_EQ(o.v0, (std::vector<u32>{0, 0}));
-    EXPECT_EQ(ram32(ram32(0x4BF4) + 0x18), 16u);
+    EXPECT_EQ(ram32(0x64CC + 0x18), 16u);
     EXPECT_EQ(ram32(0x51F0), 2u);
     o = run({{kcall(0xB0, 0x43), rec}});
     EXPECT_EQ(o.v0[0], rec);

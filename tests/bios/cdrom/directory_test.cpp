@@ -62,10 +62,13 @@ TEST_F(Listing, StarAndTheEmptyPatternGiveTheParentFirstAndNeverTheOwnRecord) {
     // The result is the address past the name's terminator in the cache.
     EXPECT_EQ(root[0].result, 0x52ACu + 24 * 1 + 12 + 2);
     EXPECT_EQ(root[3].result, 0x52ACu + 24 * 4 + 12 + 14);
-    // The search kept a descriptor that stays free.
-    const u32 kept = ram32(0x4BF4);
-    EXPECT_GE(kept, (u32)kDesc);
-    EXPECT_EQ(ram32(kept), 0u);
+    // The search's own descriptor (number 15) stays free; the listing, run
+    // to its end, holds it no longer.
+    EXPECT_EQ(ram32(kDesc + 44 * 15), 0u);
+    EXPECT_EQ(ram32(0x4BF4), 0u) << "the listing is over";
+    const std::vector<Out> started = run({B(0x42, text(0, "cdrom:\\MANY\\*"), kEntry)});
+    ASSERT_NE(started[0].v0, 0u);
+    EXPECT_EQ(ram32(0x4BF4), kDesc + 44 * 15) << "held while the listing runs";
 
     const std::vector<Listed> many = list("cdrom:\\MANY\\*");
     ASSERT_EQ(many.size(), 39u) << "the parent and the 38 files of the first 40 records";
@@ -75,7 +78,7 @@ TEST_F(Listing, StarAndTheEmptyPatternGiveTheParentFirstAndNeverTheOwnRecord) {
         std::snprintf(n, sizeof n, "F%02d.TXT;1", i);
         EXPECT_EQ(many[i + 1].name, n);
     }
-    EXPECT_EQ(ram32(0x4BF4), kept) << "the same descriptor again";
+    EXPECT_EQ(ram32(0x4BF4), 0u) << "the listing is over";
     // The 40th entry's name of 14 bytes, listed whole.
     const std::vector<Listed> lng = list("cdrom:\\LONG\\N*");
     ASSERT_EQ(lng.size(), 38u);
@@ -170,7 +173,8 @@ TEST_F(Directory, RenameAndTheDeviceCallsLeaveNoDescriptorInUse) {
         EXPECT_NE(ram32(kDesc), 0u) << "the open file stays open";
         run({B(0x36, 0)});
     }
-    EXPECT_NE(ram32(0x4BF4), 0u) << "first file kept its descriptor after the failed parse";
+    EXPECT_EQ(ram32(0x4BF4), 0u) << "a first file that fails holds no descriptor";
+    EXPECT_EQ(ram32(kDesc + 44 * 15), 0u);
 }
 
 }  // namespace

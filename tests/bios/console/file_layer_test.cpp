@@ -8,6 +8,7 @@
 // is exercised in formatted_output_test.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -460,7 +461,9 @@ public:
         poke32(desc(n) + 0x14, ram32(kDev + 80 * slot + 4));
     }
 protected:
-    Outcome run(const Scenario& s, u32 leave_at) {
+    // Left at block end `leave_at` (0: never), or at the passing number
+    // `occurrence` of the block end continuing at `continuation`.
+    Outcome run(const Scenario& s, u32 leave_at, u32 continuation = 0, u32 occurrence = 0) {
         reset();
         SetUpOps();
         prepare();
@@ -469,6 +472,8 @@ protected:
         s.setup(*this);
         g_block_ends = BlockEnds{};
         g_block_ends.leave_at = leave_at;
+        g_block_ends.leave_at_continuation = continuation;
+        g_block_ends.leave_at_occurrence = occurrence;
         call(s.entry);
         EXPECT_EQ(ctx.pc, 0u);
         std::vector<std::pair<u32, u8>> stores;
@@ -588,11 +593,12 @@ TEST_F(FileResume, EveryBlockEndIsAResumePointWithTheSameResult) {
             const u32 e = ends[k - 1];
             if ((e < 0xBFC04000u || e >= 0xBFC05000u) && (e < 0xBFC07900u || e >= 0xBFC07E00u)) continue;
             SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
-            const Outcome part = run(s, k);
             // The interpreted code's polls may fall differently from run to
-            // run, so block end k is not always the same one; the run must
-            // have been left and resumed somewhere.
-            ASSERT_NE(g_block_ends.left_at, 0u);
+            // run, so block end k is found by its continuation and the
+            // number of times the run passed it before.
+            const u32 passes = (u32)std::count(ends.begin(), ends.begin() + (k - 1), e);
+            const Outcome part = run(s, 0, e, passes);
+            ASSERT_EQ(g_block_ends.left_at, e);
             for (u32 r = 1; r < 32; ++r) EXPECT_EQ(whole.kernel.gpr[r], part.kernel.gpr[r]) << "register " << r;
             EXPECT_TRUE(whole.kernel.ram == part.kernel.ram) << "kernel words";
             EXPECT_TRUE(whole.stack.ram == part.stack.ram) << "stack";

@@ -161,4 +161,29 @@ std::string chd_of(const std::string& cue, const std::string& codecs) {
     return out;
 }
 
+std::string chd_with_unreadable_hunk(const std::string& cue, uint32_t lba, const std::string& out) {
+    // The sheet and its BIN side by side in the work folder, so that chdman
+    // writes nothing beside the original.
+    const fs::path folder = fs::path(work_dir()) / ("hunk-" + fs::path(out).stem().string());
+    fs::create_directories(folder);
+    const fs::path sheet = folder / fs::path(cue).filename();
+    fs::copy_file(cue, sheet, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(cue).replace_extension(".bin"), folder / fs::path(cue).filename().replace_extension(".bin"),
+                  fs::copy_options::overwrite_existing);
+    std::vector<uint8_t> chd = read_all(chd_of(sheet.string(), "none"));
+    const auto be = [&chd](size_t at, int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v = v << 8 | chd.at(at + i);
+        return v;
+    };
+    need(chd.size() > 124 && be(12, 4) == 5 && be(16, 4) == 0, "an uncompressed CHD version 5");
+    const uint64_t map = be(40, 8), hunk_bytes = be(56, 4), unit_bytes = be(60, 4);
+    need(unit_bytes != 0 && hunk_bytes % unit_bytes == 0, "whole sectors per hunk");
+    const uint64_t entry = map + 4 * (lba / (hunk_bytes / unit_bytes));
+    need(entry + 4 <= chd.size() && be(entry, 4) != 0, "the sector's hunk is stored");
+    for (int i = 0; i < 4; ++i) chd[entry + i] = i == 0 ? 0x00 : 0xFF;  // block 0x00FFFFFF
+    write_all(out, chd);
+    return out;
+}
+
 }  // namespace disc_test

@@ -30,6 +30,11 @@ const std::string& multi_single_cue();
 const std::string& cooked_cue();
 // chdman createcd of a CUE sheet with the given compression list ("" = default).
 std::string chd_of(const std::string& cue, const std::string& codecs);
+// A copy at `out` of the stand-in's CUE/BIN (copied into the work folder)
+// as an uncompressed CHD whose map names, for the hunk holding the data
+// track's sector `lba`, a block past the file's end: the reader cannot deliver
+// that hunk's sectors, while every other one reads as before.
+std::string chd_with_unreadable_hunk(const std::string& cue, uint32_t lba, const std::string& out);
 
 // Contents of the ISO's files.
 extern const char k_system_cnf[];

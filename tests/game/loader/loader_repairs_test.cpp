@@ -103,7 +103,8 @@ TEST_F(LoaderRepairs, AWholeSmallFileThroughTheFileLoaderStaysInItsBuffer) {
 
 // A directory entry of size 0 (a disc whose prepared file lists SMALL.BIN
 // with size 0 and sum 0) is an empty load: nothing read, nothing written,
-// the last-load size 0, the caller's buffer returned, no error text.
+// the last-load size 0, no error text; the caller's buffer is returned, and
+// with destination 0 (no buffer to give) -1.
 TEST_F(LoaderRepairs, AnEmptyDirectoryEntryLoadsNothing) {
     mount_copy("empty-entry", [this](std::vector<u8>& d) {
         const Entry small = entry("SMALL.BIN");
@@ -112,15 +113,21 @@ TEST_F(LoaderRepairs, AnEmptyDirectoryEntryLoadsNothing) {
     ASSERT_EQ(run(kDirLoad, {kNameBuf}), kDir);
     ASSERT_EQ(ram32(kDir + entry("SMALL.BIN").at + 0x1C), 0u) << "the directory from the changed disc";
     poke_text(kFileName, "SMALL.BIN");
-    poke_bytes(kBuf, std::vector<u8>(0x1000, kGuard));
-    poke32(kLastSize, 0x1234u);
-    calls.clear();
-    g_mmio.writes.clear();
-    EXPECT_EQ(run(kFront, {kFileName, kBuf, 0, 0}), kBuf);
-    EXPECT_EQ(ram32(kLastSize), 0u);
-    EXPECT_EQ(bytes_at(kBuf, 0x1000), std::vector<u8>(0x1000, kGuard));
-    EXPECT_EQ(error_texts(), 0u);
-    EXPECT_EQ(commands(), "") << "nothing read";
+    const struct {
+        u32 destination, result;
+    } cases[] = {{kBuf, kBuf}, {0u, 0xFFFFFFFFu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destination);
+        poke_bytes(kBuf, std::vector<u8>(0x1000, kGuard));
+        poke32(kLastSize, 0x1234u);
+        calls.clear();
+        g_mmio.writes.clear();
+        EXPECT_EQ(run(kFront, {kFileName, c.destination, 0, 0}), c.result);
+        EXPECT_EQ(ram32(kLastSize), 0u);
+        EXPECT_EQ(bytes_at(kBuf, 0x1000), std::vector<u8>(0x1000, kGuard));
+        EXPECT_EQ(error_texts(), 0u);
+        EXPECT_EQ(commands(), "") << "nothing read";
+    }
 }
 
 // The disc cut short inside the prepared file: a read of sectors past the
@@ -144,6 +151,34 @@ TEST_F(LoaderRepairs, ADiscCutShortEndsTheReadWithTheDrivesError) {
     let_run(kCdLoad);
     calls.clear();
     EXPECT_EQ(run(kFront, {kFileName, kBuf, 0, big.size}), 0xFFFFFFFFu);
+    EXPECT_EQ(error_texts(), 1u);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const GuestCall& c) { return c.callee == kCdLoad; }), 31);
+}
+
+// A CHD of the stand-in whose hunk holding BIG.BIN's last sector cannot be
+// read: the drive ends each read of it with its error instead of zeros, so
+// the CD-path load fails with the read-error byte set, and the whole-file
+// load through the front end counts its tries and ends with its error text
+// and -1.
+TEST_F(LoaderRepairs, AnUnreadableHunkInsideGameDatMakesTheLoaderCountItsTries) {
+    if (std::string(ZENDREL_CHDMAN).empty()) GTEST_SKIP() << "chdman was not found (scripts/setup.sh installs it)";
+    const Entry big = entry("BIG.BIN");
+    const u32 last = (u32)((file_at + big.offset + big.size - 1) / 2048);
+    ASSERT_GT(last / 8, (file_at + 0x2990 - 1) / 2048 / 8) << "the head lies in a hunk of its own";
+    const std::string chd = disc_test::chd_with_unreadable_hunk(std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.cue",
+                                                                last, disc_test::work_dir() + "/game-dat-hunk.chd");
+    const char* roster[1] = {chd.c_str()};
+    cdrom_disc_roster_set(roster, 1, 1);
+    cdrom_init(chd.c_str());
+    ASSERT_EQ(cdrom_has_disc(), 1) << chd;
+    ASSERT_EQ(run(kDirLoad, {kNameBuf}), kDir) << "the head reads";
+    poke_bytes(kBuf, std::vector<u8>(big.size, kGuard));
+    EXPECT_EQ(run(kCdLoad, {kNameBuf, big.offset, big.size, kBuf}), 0u);
+    EXPECT_EQ(ram8(kErrByte), 1u);
+    poke_text(kFileName, "BIG.BIN");
+    let_run(kCdLoad);
+    calls.clear();
+    EXPECT_EQ(run(kFront, {kFileName, kBuf, 0, 0}), 0xFFFFFFFFu);
     EXPECT_EQ(error_texts(), 1u);
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const GuestCall& c) { return c.callee == kCdLoad; }), 31);
 }

@@ -72,6 +72,25 @@ TEST(BuiltinSetsTest, TheDispatcherFindsTheRegisteredSets) {
     EXPECT_EQ(psx_bios_dispatch_find(0x1FC7FFF0u), nullptr);
 }
 
+// The words the game set takes from its text are jump-table entries: each
+// lies in the text window and names an address inside the code of a
+// translated routine.
+TEST(BuiltinSetsTest, TheGameTextWordsNameTranslatedCode) {
+    const PsxTranslationSets& t = g_psx_translation_sets;
+    ASSERT_GT(t.game_word_count, 0u);
+    for (u32 i = 0; i < t.game_word_count; ++i) {
+        const PsxGameTextWord& w = t.game_words[i];
+        SCOPED_TRACE(std::to_string(i));
+        EXPECT_EQ(w.address & 3u, 0u);
+        EXPECT_GE(w.address, 0x80010000u);
+        EXPECT_LT(w.address, 0x8007C000u);
+        bool inside = false;
+        for (u32 r = 0; r < t.game_range_count && !inside; ++r)
+            inside = w.value >= t.game_ranges[r].start && w.value - t.game_ranges[r].start < t.game_ranges[r].length;
+        EXPECT_TRUE(inside) << std::hex << w.value;
+    }
+}
+
 TEST(BuiltinSetsTest, DispatchToAnAddressNoTableNamesIsAnUnresolvedTarget) {
     ASSERT_EQ(psx_bios_activate(psx_bios_bundled()), 1);
     CPUState ctx{};
