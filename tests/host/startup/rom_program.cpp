@@ -23,6 +23,9 @@ namespace startup_test {
 namespace {
 
 constexpr u32 kExeOffset = 0x10000;  // where the ROM keeps the guest program
+// The program's return address: its return there ends the run as a finish.
+constexpr u32 kFinish = 0xBFC0FFF0u;
+bool g_return_to_zero = false;
 
 PsxBiosImage g_road_image = {0, 0, 0, 0, 0, 0x80000, 0, 0, "", "TESTROAD", 0};
 
@@ -38,7 +41,7 @@ void start_rom_program(CPUState* ctx) {
     }
     std::memcpy(g_psx_ram + (text & 0x1FFFFFu), exe + 0x800, size);
     ctx->gpr[29] = 0x801FFF00u;
-    ctx->gpr[31] = 0;
+    ctx->gpr[31] = g_return_to_zero ? 0 : kFinish;
     ctx->pc = entry;
     // The GTE registers in the form a state load leaves them (LZCR of LZCS 0
     // is 32), as a BIOS that sets up the GTE would.
@@ -52,12 +55,14 @@ void road_dispatch(CPUState* ctx, u32 target) {
         if (ctx->pc == 0) return;
         target = ctx->pc;
     }
-    psx_dispatch_impl(ctx, target, 0);
+    psx_dispatch_impl(ctx, target, g_return_to_zero ? 0 : kFinish);
 }
 void road_dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispatch_impl(ctx, target, ret); }
 const PsxBiosBackend g_road_backend = {&g_road_image, road_dispatch, road_dispatch_call, nullptr, 0, nullptr, 0};
 
 }  // namespace
+
+void rom_program_return_to_zero(bool on) { g_return_to_zero = on; }
 
 fs::path write_rom_with_program(const fs::path& folder, const std::string& exe_path) {
     std::vector<unsigned char> rom(0x80000, 0);
