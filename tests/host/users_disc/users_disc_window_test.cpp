@@ -81,8 +81,9 @@ protected:
         program = root / "zendrel-copy";
         fs::create_directories(program);
         fs::copy_file(USERS_DISC_PROBE, program / "zendrel");
-        for (const char* sub : {"bios", "assets"}) fs::copy(kBuild / sub, program / sub, fs::copy_options::recursive);
-        for (const char* file : {"game.toml", ".gitignore"}) fs::copy_file(kBuild / file, program / file);
+        for (const char* sub : {"bios", "assets", "licenses"})
+            fs::copy(kBuild / sub, program / sub, fs::copy_options::recursive);
+        fs::copy_file(kBuild / "game.toml", program / "game.toml");
         // The discs, copied beside it; an empty home and an empty working folder.
         for (const char* sub : {"standin", "demo"}) {
             const fs::path from = sub == std::string("standin") ? fs::path(ZENDREL_STANDIN_DIR) : fs::path(ZENDREL_DEMO_DIR);
