@@ -135,7 +135,7 @@ void end_run_if_guest_halted() {
 void end_run_if_guest_returned_to_zero(const CPUState* ctx) {
     if (!psx_scheduler_guest_returned_to_zero()) return;
     char reason[160];
-    std::snprintf(reason, sizeof reason, "guest returned to address 0 (ra=0x%08X, sp=0x%08X); its program never returns",
+    std::snprintf(reason, sizeof reason, "guest went to address 0 (ra=0x%08X, sp=0x%08X), where a program never ends",
                   ctx->gpr[31], ctx->gpr[29]);
     end_run_as_guest_stop(reason, "The exit trace is psx_cps_exit_trace.json in the working folder.");
 }

@@ -1,5 +1,5 @@
 // The whole start-up road in a child process with a test BIOS backend whose
-// ROM carries a guest program that goes to address 0: by a call, or by a
+// ROM carries a guest program that goes to address 0: by a jump, or by the
 // return of a program entered with a return address of 0. Either is a guest
 // stop: the crash report, one "Game Stopped" box through the launcher's
 // services in a windowed run, none in a headless one, exit code 1.
@@ -40,11 +40,12 @@ TEST(GuestStopRoad, AGuestThatGoesToAddressZeroEndsAsAFailure) {
         const char* reason;  // what the FATAL line says
     };
     const Case cases[] = {
-        {"a call to address 0", GUEST_PROGRAM_GUEST_STOP_JUMP_GUEST_EXE, false, false, "zero target 0x00000000"},
+        {"a jump to address 0", GUEST_PROGRAM_GUEST_STOP_JUMP_GUEST_EXE, false, false,
+         "guest went to address 0 (ra=0x8010"},
         {"a return to address 0", GUEST_PROGRAM_GUEST_STOP_RETURN_GUEST_EXE, true, false,
-         "guest returned to address 0 (ra=0x00000000"},
+         "guest went to address 0 (ra=0x00000000"},
         {"a return to address 0, headless", GUEST_PROGRAM_GUEST_STOP_RETURN_GUEST_EXE, true, true,
-         "guest returned to address 0 (ra=0x00000000"},
+         "guest went to address 0 (ra=0x00000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
