@@ -499,6 +499,7 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     psx_scheduler_top_level_resume_clear();
     ++s_frame_count;
     host_poll_end_requests();
+    end_run_if_guest_halted();
     host_frame_local_mouse_begin();
     host_frame_diagnostics_step();
     overlay_frame_work();

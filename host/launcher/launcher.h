@@ -49,7 +49,10 @@ extern std::string s_configured_disc_serial;
 std::string disc_stem_upper(const std::filesystem::path& disc);
 std::string expected_serial_for_disc(const std::filesystem::path& disc, const std::string& configured);
 QuillomarV4::NetplayDiscExpect netplay_expect_for_disc(const std::filesystem::path& disc);
-int validate_disc_for_launch(const std::filesystem::path& disc, const std::string& configured_serial);
+// 1 when the drive can mount the image (told otherwise, with the cause);
+// *verified (when given) says whether its header was read and matched.
+int validate_disc_for_launch(const std::filesystem::path& disc, const std::string& configured_serial,
+                             bool* verified = nullptr);
 std::filesystem::path resolve_selected_disc(const std::vector<std::filesystem::path>& roster, int index,
                                             const std::filesystem::path& current);
 int roster_index_for_disc(const std::vector<std::filesystem::path>& roster, const std::filesystem::path& disc);
@@ -63,6 +66,9 @@ std::filesystem::path resolve_bios_path(const std::string& text, const char* arg
 const PsxBiosBackend* bios_backend_for_file(const std::filesystem::path& path, uint32_t* crc_out,
                                             uint64_t* size_out);
 std::string bios_accepted_images();
+// A named BIOS that is a disc image is told before the disc choice (once: the
+// BIOS choice does not tell it again); true when it was.
+bool launcher_report_disc_named_as_bios(const StartupValues& v);
 
 // ---- text image guard -------------------------------------------------------------
 // The longest executable read as the guard's reference: the header and the

@@ -46,9 +46,13 @@ bool looks_like_disc_image(const fs::path& p) {
     return id.opened && id.has_iso9660;
 }
 
+// The named BIOS was a disc image and was reported before the disc choice.
+bool s_named_bios_reported = false;
+
 // A BIOS the user named (command line or settings) that this run does not
 // use is reported once, saying why and what is used instead.
 void report_unused_bios(const char* named, const fs::path& file, const char* why, bool builtin_used) {
+    if (s_named_bios_reported) return;
     const std::string name = named;
     const std::string instead = builtin_used ? "\n\nThe built-in BIOS is used instead." : "";
     if (!file.empty() && exists_quiet(file) && looks_like_disc_image(file)) {
@@ -185,6 +189,17 @@ bool validate_bios_for_launch(const char* bios_path) {
                   (unsigned long long)size, crc, bios_accepted_images().c_str());
     launcher_notice(0x20, "BIOS Mismatch", text);
     return false;
+}
+
+bool launcher_report_disc_named_as_bios(const StartupValues& v) {
+    if (!(v.bios_chosen && v.bios_path && v.bios_path[0])) return false;
+    const fs::path p = resolve_bios_path(v.bios_path, v.argv0);
+    if (!exists_quiet(p) || !looks_like_disc_image(p)) return false;
+    psx_bios_registry_ctor();
+    const bool builtin_used = s_openbios_allowed && psx_bios_bundled() != nullptr;
+    report_unused_bios(v.bios_path, p, "", builtin_used);
+    s_named_bios_reported = true;
+    return true;
 }
 
 bool launcher_choose_bios(StartupValues& v) {

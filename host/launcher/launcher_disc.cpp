@@ -67,19 +67,30 @@ QuillomarV4::NetplayDiscExpect netplay_expect_for_disc(const fs::path& disc) {
     return e;
 }
 
-int validate_disc_for_launch(const fs::path& disc, const std::string& configured_serial) {
+int validate_disc_for_launch(const fs::path& disc, const std::string& configured_serial, bool* verified) {
+    if (verified) *verified = false;
+    // What is plainly no disc image is refused with its cause, before the
+    // image is looked into: nothing missing, a folder or an empty file.
     std::error_code ec;
-    if (fs::is_directory(disc, ec)) {
-        // A folder is no disc image: one message, and the disc is not taken.
-        const std::string text = "The selected path is a folder, not a disc image. Choose the .cue, .bin, .img, "
-                                 ".iso, .car or .chd file inside it.\n\nSelected path:\n" +
-                                 disc.string();
+    const fs::file_status st = fs::status(disc, ec);
+    std::string cause;
+    if (disc.empty() || !fs::exists(st))
+        cause = "The disc image does not exist.";
+    else if (fs::is_directory(st))
+        cause = "The selected path is a folder, not a disc image. Choose the .cue, .bin, .img, .iso, .car or .chd "
+                "file inside it.";
+    else if (fs::is_regular_file(st) && fs::file_size(disc, ec) == 0 && !ec)
+        cause = "The disc image is empty (0 bytes).";
+    if (!cause.empty()) {
+        const std::string text = cause + "\n\nSelected path:\n" + disc.string();
         launcher_warning("Disc Image Not Found", text.c_str());
         return 0;
     }
     const std::string expected = expected_serial_for_disc(disc, configured_serial);
     const QuillomarV4::DiscIdentity id = QuillomarV4::identify_disc(disc.string(), expected, 0, false, false, nullptr);
-    const bool mounted = id.opened;
+    // The drive mounts what the disc reader opens (a text file named .cue,
+    // a cue sheet without its track, random bytes do not open).
+    const bool mounted = id.opened && id.toc_opened;
     const bool readable = id.has_iso9660;
     const bool matched = expected.empty() || id.expected_id_found;
     std::string message = id.message;
@@ -87,10 +98,16 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
         message = "The disc header is readable, but it does not contain the expected game ID " + upper(expected) +
                   " in the early disc metadata.";
     if (!mounted) {
-        const std::string text = message + "\n\nSelected path:\n" + disc.string();
+        // The resolver names what a cue sheet lacks (a missing track file).
+        const std::string why = id.opened ? QuillomarV4::resolve_disc_path(disc).message : std::string();
+        if (!why.empty()) message = why;
+        std::string text = "The file is not a disc image the drive can mount";
+        text += message.empty() ? "." : ": " + message;
+        text += "\n\nSelected path:\n" + disc.string();
         launcher_warning("Disc Image Not Found", text.c_str());
         return 0;
     }
+    if (verified) *verified = readable && matched;
     if (!readable || !matched) {
         const std::string text =
             message + "\n\nThis may be the wrong game or a corrupt image. The runtime will try to run it anyway.";
@@ -126,9 +143,11 @@ fs::path session_disc_path(const fs::path& disc) {
 
 bool launcher_select_disc(StartupValues& v) {
     const std::string& serial = s_configured_disc_serial;
+    bool* verified = &v.disc_verified;
     if (v.disc_arg && v.disc_arg[0]) {
+        v.disc_named = true;
         const fs::path candidate = normalize_disc_path_for_launch(v.disc_arg);
-        v.disc_path = validate_disc_for_launch(candidate, serial) ? candidate : fs::path();
+        v.disc_path = validate_disc_for_launch(candidate, serial, verified) ? candidate : fs::path();
         return !v.disc_path.empty();
     }
     if (!g_active_config_path && v.disc_path.empty()) return false;
@@ -142,7 +161,7 @@ bool launcher_select_disc(StartupValues& v) {
         v.disc_path.clear();
         if (exists_quiet(found)) {
             found = normalize_disc_path_for_launch(found);
-            if (validate_disc_for_launch(found, serial)) {
+            if (validate_disc_for_launch(found, serial, verified)) {
                 v.disc_path = found;
                 return true;
             }
@@ -152,7 +171,7 @@ bool launcher_select_disc(StartupValues& v) {
     const fs::path cached = read_cached_path(v.argv0, "disc.cfg");
     if (exists_quiet(cached)) {
         const fs::path candidate = normalize_disc_path_for_launch(cached);
-        if (validate_disc_for_launch(candidate, serial)) {
+        if (validate_disc_for_launch(candidate, serial, verified)) {
             v.disc_path = candidate;
             return true;
         }
@@ -166,8 +185,9 @@ bool launcher_select_disc(StartupValues& v) {
     for (;;) {
         fs::path picked;
         if (!pick_runtime_file(title.c_str(), filters, picked, "--disc")) return false;
+        v.disc_named = true;
         const fs::path candidate = normalize_disc_path_for_launch(picked);
-        if (validate_disc_for_launch(candidate, serial)) {
+        if (validate_disc_for_launch(candidate, serial, verified)) {
             write_cached_path(v.argv0, "disc.cfg", candidate);
             v.disc_path = candidate;
             return true;

@@ -47,13 +47,15 @@ namespace {
 
 std::string s_active_config_path;
 
-// The game's description when no --game names one: "game.toml" in the
-// current folder or beside the program, never in a folder above the program.
-// The build places the game's own description beside the program, and one
-// further up (a project's or another game's) would be taken by accident.
+// The game's description when no --game names one: "game.toml" beside the
+// program, else in the current folder, never in a folder above the program.
+// The build places the game's own description beside the program: one in the
+// folder the program was started from (another game's, the demo's) does not
+// take its place, and one further up would be taken by accident. The start-up
+// names the description it loaded.
 fs::path default_game_config(const char* argv0) {
     std::error_code ec;
-    for (const fs::path& p : {fs::path("game.toml"), exe_dir_from_argv(argv0) / "game.toml"}) {
+    for (const fs::path& p : {exe_dir_from_argv(argv0) / "game.toml", fs::path("game.toml")}) {
         if (!fs::exists(p, ec) || ec) continue;
         const fs::path a = fs::absolute(p, ec);
         return ec ? p : a;

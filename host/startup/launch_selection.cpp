@@ -99,6 +99,9 @@ void reset_mod_owned_state(const StartupValues& v) {
 }
 
 bool phase6_disc_and_mods(StartupValues& v) {
+    // A disc image given where the BIOS goes is told first, before the disc
+    // is asked for: it names the image the user meant.
+    if (launcher_report_disc_named_as_bios(v)) v.disc_named = true;
     const bool wanted = g_active_config_path != nullptr || v.disc_arg != nullptr || !v.disc_path.empty();
     if (wanted) launcher_select_disc(v);
     if (g_active_config_path && v.disc_path.empty()) {
@@ -109,11 +112,13 @@ bool phase6_disc_and_mods(StartupValues& v) {
         }
         // The game's description was found on its own, and no disc was given
         // or picked: the console's own start-up plays, as it does without a
-        // description, and the user is told once how to give the disc.
-        launcher_notice(0x40, "No Disc",
-                        "No disc image was given, so the console's own start-up screen plays.\n\nTo play the "
-                        "game, start the program with  --disc <image>  (the disc's .cue, .bin, .iso or .chd "
-                        "file), or pick the disc image when the program asks for it.");
+        // description, and the user is told once how to give the disc. An
+        // image that was named but not taken was told already, with its cause.
+        if (!v.disc_named)
+            launcher_notice(0x40, "No Disc",
+                            "No disc image was given, so the console's own start-up screen plays.\n\nTo play the "
+                            "game, start the program with  --disc <image>  (the disc's .cue, .bin, .iso or .chd "
+                            "file), or pick the disc image when the program asks for it.");
         // The run is one without a game: no executable, no game entry (the
         // BIOS would skip its shell for one and boot an empty drive).
         g_active_config_path = nullptr;

@@ -274,7 +274,7 @@ bool phase10_devices(StartupValues& v) {
     const std::string session = v.session_disc_path.string();
     cdrom_init(session.empty() ? nullptr : session.c_str());
     if (!session.empty() && !cdrom_has_disc()) {
-        launcher_warning("Disc Could Not Be Mounted", disc_mount_failure_text(session).c_str());
+        launcher_warning("Disc Could Not Be Mounted", disc_mount_failure_text(session, v.disc_verified).c_str());
         v.exit_code = 1;
         return false;
     }
@@ -421,10 +421,10 @@ void machine_apply_renderer_environment() {
     gl_renderer_set_scanlines(g_video_scanlines, g_video_scanline_strength);
 }
 
-std::string disc_mount_failure_text(const std::string& session) {
-    std::string message =
-        "The disc image was found and verified, but the CD-ROM drive could not mount it, so the game would boot "
-        "with an empty drive.\n\nSelected:\n";
+std::string disc_mount_failure_text(const std::string& session, bool verified) {
+    std::string message = std::string("The disc image was found") + (verified ? " and verified" : "") +
+                          ", but the CD-ROM drive could not mount it, so the game would boot with an empty "
+                          "drive.\n\nSelected:\n";
     message += session;
     const QuillomarV4::DiscPathResolution r = QuillomarV4::resolve_disc_path(session);
     if (!r.mount_path.empty() && r.mount_path.string() != session) message += "\nMounted as:\n" + r.mount_path.string();

@@ -21,7 +21,8 @@ int machine_scale_limit(int renderer);
 void machine_apply_renderer_environment();
 
 // The text shown when the CD-ROM drive cannot mount the session's disc.
-std::string disc_mount_failure_text(const std::string& session_disc);
+// "verified" is said only of a disc whose header the launcher read and matched.
+std::string disc_mount_failure_text(const std::string& session_disc, bool verified);
 
 // Input services the machine phase hands the players to (input configuration).
 void startup_set_player(int player, const PlayerDeviceChoice& device, int controller_mode, int deadzone);

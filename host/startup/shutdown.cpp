@@ -108,6 +108,7 @@ void shutdown_after_guest(CPUState* ctx) {
     write_exit_trace(ctx, "psx_cps_exit_trace.json");
     if (startup_env_flag("PSX_EXIT_HALT"))
         psx_fatal_halt("top-level dispatch returned PC=0 (abnormal boot exit \u2014 inspect live)");
+    end_run_if_guest_returned_to_zero(ctx);
     std::printf("quillomar runtime: execution completed, PC=0x%08X\n", ctx->pc);
     std::printf("quillomar runtime: [slice diag] slice_fired=%llu slice_irq_taken=%llu dirty_insns=%llu "
                 "exit_pc=0x%08X reason=%u iter=%u dispatchable=%u dirty=%u in_text=%u want=%u\n",

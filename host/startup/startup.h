@@ -26,6 +26,11 @@ struct StartupValues {
     bool bios_chosen = false;
     bool bios_from_cli = false;
     const char* disc_arg = nullptr;
+    // The user named a disc image (--disc, a pick, or a disc image given as
+    // the BIOS), whether or not it was taken.
+    bool disc_named = false;
+    // The mounted disc's header was read and carries what was expected.
+    bool disc_verified = false;
     const char* game_config_arg = nullptr;
     // The game.toml in use was found on its own (no --game): the game's
     // description beside the program, or one in the current folder.
@@ -114,6 +119,15 @@ void shutdown_runtime();
 // warning box with the halt's reason and the crash report's path.
 void shutdown_after_halt();
 void shutdown_after_guest(CPUState* ctx);
+// A guest stop ends the run as a failure: psx_crash.txt holds the reason and
+// the details, then the fatal halt (report, "FATAL:" line, the "Game Stopped"
+// box when windowed, exit code 1).
+[[noreturn]] void end_run_as_guest_stop(const std::string& reason, const std::string& details);
+// The host frame's check: once the BIOS wrote its stop byte, the run ends as a
+// guest stop named after the report on the guest's console.
+void end_run_if_guest_halted();
+// After the guest loop: a return of guest code to address 0 ends as a guest stop.
+void end_run_if_guest_returned_to_zero(const CPUState* ctx);
 void teardown_game_session_keep_lobby();
 
 // Host flags of the presentation that the shutdown releases.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/dispatch/bios_registry.h"
+#include "runtime/diagnostics/tty.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/irq/interrupts.h"
@@ -23,6 +24,9 @@ namespace {
 
 u32 s_abnormal_target = 0;
 const char* s_abnormal_kind = nullptr;
+bool s_halt_seen = false;
+u32 s_halt_value = 0;
+u64 s_halt_console_total = 0;
 
 void note_abnormal(u32 target, const char* kind) {
     if (s_abnormal_kind) return;
@@ -153,6 +157,21 @@ const char* psx_abnormal_stop_kind(void) { return s_abnormal_kind; }
 void psx_abnormal_stop_clear(void) {
     s_abnormal_target = 0;
     s_abnormal_kind = nullptr;
+    s_halt_seen = false;
+}
+
+void psx_guest_halt_note(u32 value) {
+    if (s_halt_seen) return;
+    s_halt_seen = true;
+    s_halt_value = value & 0xFFu;
+    psx_guest_tty_snapshot(nullptr, 0, &s_halt_console_total);
+}
+
+int psx_guest_halt_seen(u32* value, u64* console_total) {
+    if (!s_halt_seen) return 0;
+    if (value) *value = s_halt_value;
+    if (console_total) *console_total = s_halt_console_total;
+    return 1;
 }
 
 void trap_crash(const char* text) {

@@ -27,6 +27,13 @@ u32 psx_abnormal_stop_target(void);
 const char* psx_abnormal_stop_kind(void);
 void psx_abnormal_stop_clear(void);
 
+// The BIOS's stop after a fatal report: it writes its stop byte to 0x1F802081
+// and then loops for ever. The first such byte is kept (value and the guest's
+// console position then) for the host, which ends the run as a guest stop.
+void psx_guest_halt_note(u32 value);
+// 1 once a stop byte was written; fills the value and console total (either may be null).
+int psx_guest_halt_seen(u32* value, u64* console_total);
+
 }  // extern "C"
 
 // Writes "psx_crash.txt" in the diagnostics folder anew with text and a newline.

@@ -34,6 +34,10 @@ jmp_buf g_scheduler_jmpbuf;
 PsxSchedEscape g_sched_escape = {0, 0, 0};
 u32 g_sched_return_tcb = 0;
 u8 g_sched_top_level_resume = 0;
+// Guest code left pc 0 at the top level of the run loop's dispatch (its return
+// went to address 0), and the run's last dispatch ended that way.
+u8 g_top_level_zero_return = 0;
+u8 s_guest_returned_to_zero = 0;
 u8 g_in_scheduler_run = 0;
 u8 g_return_to_lobby_req = 0;
 
@@ -507,7 +511,10 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         if (a == 0) {
             if (ret == 0) {
                 --g_psx_dispatch_depth;
-                if (depth0 == 0) psx_poll_interrupts(ctx);
+                if (depth0 == 0) {
+                    g_top_level_zero_return = 1;
+                    psx_poll_interrupts(ctx);
+                }
                 return;
             }
             if (ctx->gpr[29] == sp0 && ctx->gpr[31] == ret) break;
@@ -568,6 +575,7 @@ void psx_scheduler_escape(u32 code, u32 tcb, u32 resume) {
 
 void psx_scheduler_run(CPUState* ctx) {
     g_in_scheduler_run = 1;
+    s_guest_returned_to_zero = 0;
     g_sched_escape.code = PSX_ESC_NONE;
     if (setjmp(g_scheduler_jmpbuf) != 0) {
         // A non-local exit discarded every nested level: reset what they held.
@@ -604,6 +612,7 @@ void psx_scheduler_run(CPUState* ctx) {
             g_sched_escape.code = PSX_ESC_NONE;
         }
 
+        g_top_level_zero_return = 0;
         psx_dispatch(ctx, ctx->pc);
 
         u32 back = g_sched_return_tcb;
@@ -625,10 +634,13 @@ void psx_scheduler_run(CPUState* ctx) {
             g_in_scheduler_run = 0;
             trap_crash(msg);
         }
+        s_guest_returned_to_zero = g_top_level_zero_return;
         g_in_scheduler_run = 0;
         return;
     }
 }
+
+int psx_scheduler_guest_returned_to_zero(void) { return s_guest_returned_to_zero; }
 
 void psx_scheduler_resume_at(u32 pc) {
     if (!psx_is_dispatchable(pc)) fatal_line("savestate restore: non-dispatchable resume PC 0x%08X", pc, 0);

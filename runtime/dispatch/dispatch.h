@@ -79,6 +79,10 @@ extern u8 g_return_to_lobby_req;
 
 void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret);
 void psx_scheduler_run(CPUState* ctx);
+// 1 when the last psx_scheduler_run ended because guest code returned to
+// address 0 at the top level (no escape ended it): a program that never
+// returns by design went somewhere it should not.
+int psx_scheduler_guest_returned_to_zero(void);
 [[noreturn]] void psx_scheduler_resume_at(u32 pc);
 u8 psx_scheduler_top_level_resume_active(void);
 void psx_scheduler_top_level_resume_clear(void);

@@ -223,12 +223,14 @@ int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop) {
     }
     {
         // 6. Admission to the interpreter (the refusal of a target outside
-        // RAM's code areas here, the rest with the run).
+        // RAM's code areas here, the rest with the run). Code that no
+        // translation set covers runs interpreted wherever it is loaded in
+        // user RAM: beside the overlay region and the RAM below the text, that
+        // is also a description's text outside the game set's window (a
+        // program loaded at 0x80100000 with a description of its own).
         const bool in_text = !outside || psx_game_address_in_text(target);
         const bool dirty = dirty_ram_is_dirty(target) != 0;
-        if (!dirty && !in_text &&
-            !(m < g_psx_ram_size && (m >= g_overlay_region_floor || (m >= 0x10000u && m < g_text_image_lo))))
-            return refuse();
+        if (!dirty && !in_text && !(m < g_psx_ram_size && m >= 0x10000u)) return refuse();
         if (interpret(ctx, target, stop, p, m, outside, dirty || in_text) == 0) return refuse();
     }
 

@@ -4,6 +4,7 @@
 
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/traps.h"
 #include "runtime/cpu/device_sync.h"
 #include "runtime/diagnostics/tty.h"
 #include "runtime/memory/devices.h"
@@ -132,12 +133,14 @@ inline void tick_sio_for_istat() {
 // Bytes written to either (the low byte of a halfword or word store) go to
 // the guest TTY capture (not during a render pass, which replays guest code);
 // the status reads transmitter ready (bit 3) with nothing received (bit 4
-// clear).
+// clear). The byte beside the debug console, 0x1F802081, is the BIOS's stop
+// byte: written just before it loops for ever after a fatal report.
 inline u32 exp2_read8(u32 addr) { return addr == 0x1F802000u ? 0x08u : 0u; }
 inline void exp2_write8(u32 addr, u32 value) {
     if (g_psx_render_pass_active) return;
     if (addr == 0x1F802002u) psx_guest_tty_port_byte((int)value);
     else if (addr == 0x1F802080u) psx_guest_tty_putchar((int)value);
+    else if (addr == 0x1F802081u) psx_guest_halt_note(value);  // the BIOS's stop byte
 }
 
 u32& mem_ctrl_word(u32 addr) { return mem_ctrl[((addr - 0x1F801000u) >> 2) & 15u]; }

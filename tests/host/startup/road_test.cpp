@@ -141,23 +141,20 @@ TEST_F(StartupRoad, TracesAndExitHaltFromTheEnvironment) {
               std::string::npos);
 }
 
-TEST_F(StartupRoad, CueSheetMissingItsTrackIsNotMounted) {
+TEST_F(StartupRoad, CueSheetMissingItsTrackIsRefusedWithItsCause) {
     write_text(folder / "game.cue", "FILE \"missing.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
     const fs::path cue = folder / "game.cue";
     EXPECT_EXIT(run_startup(folder, {"--headless", "--bios", rom.string(), "--disc", cue.string()}),
-                ::testing::ExitedWithCode(1), "");
+                ::testing::ExitedWithCode(0), "");
     const std::string err = read_text(folder / "stderr.txt");
-    EXPECT_NE(err.find("Disc Could Not Be Mounted: The disc image was found and verified, but the CD-ROM drive "
-                       "could not mount it, so the game would boot with an empty drive.\n\nSelected:\n" +
-                       cue.string()),
-              std::string::npos)
-        << err;
-    EXPECT_NE(err.find("\n\nIf this is a .cue, check that every FILE line it names exists next to it; selecting the "
-                       ".bin directly also works.\n"),
-              std::string::npos)
-        << err;
-    EXPECT_FALSE(fs::exists(folder / "result.bin") && read_bytes(folder / "result.bin")[0] != 0);
-    EXPECT_FALSE(fs::exists(folder / "psx_cps_exit_trace.json"));  // the guest never ran
+    // Refused before the machine is built, naming what the sheet lacks; the
+    // run goes on with an empty drive and nothing claims the disc was verified.
+    const size_t refused = err.find("Disc Image Not Found: The file is not a disc image the drive can mount: ");
+    ASSERT_NE(refused, std::string::npos) << err;
+    EXPECT_NE(err.find("missing.bin", refused), std::string::npos) << err;
+    EXPECT_NE(err.find("\n\nSelected path:\n" + cue.string(), refused), std::string::npos) << err;
+    EXPECT_EQ(err.find("verified"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Disc Could Not Be Mounted"), std::string::npos) << err;
 }
 
 TEST_F(StartupRoad, NetplayEndsBeforeTheGuestRuns) {

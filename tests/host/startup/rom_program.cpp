@@ -12,6 +12,8 @@
 
 #include "host/startup/startup.h"
 #include "platform/checksum.h"
+#include "runtime/cpu/guest_hooks.h"
+#include "runtime/diagnostics/bios_hle.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/gte/gte.h"
@@ -23,6 +25,22 @@ namespace startup_test {
 namespace {
 
 constexpr u32 kExeOffset = 0x10000;  // where the ROM keeps the guest program
+// The program's return address: its return there ends the run as a finish
+// (the guest loop escapes, as a run ended by the host does). The dispatcher
+// offers every target to the high-level hook first; the one installed here
+// takes this address and hands every other on as the dispatcher would.
+constexpr u32 kFinish = 0xBFC0FFF0u;
+bool g_return_to_zero = false;
+PsxBiosHleHook g_next_hook = nullptr;
+
+int finish_hook(CPUState* ctx, u32 phys) {
+    if (phys == (kFinish & 0x1FFFFFFFu)) {
+        ctx->pc = 0;
+        psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
+    }
+    if (!g_next_hook || (g_next_hook == &bios_hle_dispatch && psx_bios_hle_passes_over(phys))) return 0;
+    return g_next_hook(ctx, phys);
+}
 
 PsxBiosImage g_road_image = {0, 0, 0, 0, 0, 0x80000, 0, 0, "", "TESTROAD", 0};
 
@@ -38,7 +56,7 @@ void start_rom_program(CPUState* ctx) {
     }
     std::memcpy(g_psx_ram + (text & 0x1FFFFFu), exe + 0x800, size);
     ctx->gpr[29] = 0x801FFF00u;
-    ctx->gpr[31] = 0;
+    ctx->gpr[31] = g_return_to_zero ? 0 : kFinish;
     ctx->pc = entry;
     // The GTE registers in the form a state load leaves them (LZCR of LZCS 0
     // is 32), as a BIOS that sets up the GTE would.
@@ -47,6 +65,11 @@ void start_rom_program(CPUState* ctx) {
 }
 
 void road_dispatch(CPUState* ctx, u32 target) {
+    // The start-up sets its hook before the guest's first dispatch.
+    if (g_psx_bios_hle_hook != finish_hook) {
+        g_next_hook = g_psx_bios_hle_hook;
+        g_psx_bios_hle_hook = finish_hook;
+    }
     if ((target & 0x1FFFFFFFu) == 0x1FC00000u) {
         start_rom_program(ctx);
         if (ctx->pc == 0) return;
@@ -58,6 +81,8 @@ void road_dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispatch_impl(
 const PsxBiosBackend g_road_backend = {&g_road_image, road_dispatch, road_dispatch_call, nullptr, 0, nullptr, 0};
 
 }  // namespace
+
+void rom_program_return_to_zero(bool on) { g_return_to_zero = on; }
 
 fs::path write_rom_with_program(const fs::path& folder, const std::string& exe_path) {
     std::vector<unsigned char> rom(0x80000, 0);

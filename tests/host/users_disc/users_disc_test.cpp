@@ -58,7 +58,7 @@ TEST(UsersDiscDescriptions, TheDescriptionsTheBuildWritesNameNoPathOfTheBuild) {
         EXPECT_FALSE(std::regex_search(text, absolute)) << text;
         // The folder is the description's project root: its relative paths
         // are read against it, wherever the folder lies.
-        EXPECT_TRUE(fs::exists(f.parent_path() / ".gitignore"));
+        EXPECT_TRUE(fs::exists(f.parent_path() / "licenses" / "quillomar-LICENSE"));
     }
     // The game's description is the repository's.
     EXPECT_EQ(read_text(kBuild / "game.toml"), read_text(fs::path(ZENDREL_SOURCE_DIR) / "game" / "game.toml"));
@@ -90,7 +90,8 @@ TEST(UsersDiscDescriptions, CopiedFoldersResolveTheirPathsInsideTheCopy) {
     const fs::path program = t.path / "program";
     fs::create_directories(program);
     fs::copy_file(kBuild / "game.toml", program / "game.toml");
-    fs::copy_file(kBuild / ".gitignore", program / ".gitignore");
+    fs::create_directories(program / "licenses");
+    fs::copy_file(kBuild / "licenses" / "quillomar-LICENSE", program / "licenses" / "quillomar-LICENSE");
     const QuillomarV4::GameConfig g = QuillomarV4::load_game_config(program / "game.toml");
     EXPECT_EQ(g.project_root, program);
     EXPECT_EQ(g.load_address, 0x80010000u);
@@ -114,7 +115,8 @@ protected:
     // The game's description beside the program, as the build places it.
     void ship_description() {
         fs::copy_file(kBuild / "game.toml", folder / "game.toml");
-        fs::copy_file(kBuild / ".gitignore", folder / ".gitignore");
+        fs::create_directories(folder / "licenses");
+        fs::copy_file(kBuild / "licenses" / "quillomar-LICENSE", folder / "licenses" / "quillomar-LICENSE");
     }
     fs::path folder, rom;
     std::vector<std::pair<std::string, std::string>> env;

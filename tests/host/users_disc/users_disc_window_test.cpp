@@ -81,8 +81,9 @@ protected:
         program = root / "zendrel-copy";
         fs::create_directories(program);
         fs::copy_file(USERS_DISC_PROBE, program / "zendrel");
-        for (const char* sub : {"bios", "assets"}) fs::copy(kBuild / sub, program / sub, fs::copy_options::recursive);
-        for (const char* file : {"game.toml", ".gitignore"}) fs::copy_file(kBuild / file, program / file);
+        for (const char* sub : {"bios", "assets", "licenses"})
+            fs::copy(kBuild / sub, program / sub, fs::copy_options::recursive);
+        fs::copy_file(kBuild / "game.toml", program / "game.toml");
         // The discs, copied beside it; an empty home and an empty working folder.
         for (const char* sub : {"standin", "demo"}) {
             const fs::path from = sub == std::string("standin") ? fs::path(ZENDREL_STANDIN_DIR) : fs::path(ZENDREL_DEMO_DIR);
@@ -223,7 +224,7 @@ TEST_F(UsersDiscWindow, TheDemoDiscShowsItsVerdictWithOneNotice) {
     expect_no_crash();
 }
 
-TEST_F(UsersDiscWindow, ADiscGivenAsABareArgumentIsNamedAndTheIntroPlays) {
+TEST_F(UsersDiscWindow, ADiscGivenAsABareArgumentIsNamedFirstAndTheIntroPlays) {
     const std::string disc = (root / "discs" / "demo" / "zendrel-demo.cue").string();
     ASSERT_TRUE(start({disc}));
     // The intro: its dark blue background (0x00, 0x10, 0x38) over most of the window.
@@ -238,11 +239,13 @@ TEST_F(UsersDiscWindow, ADiscGivenAsABareArgumentIsNamedAndTheIntroPlays) {
     ASSERT_TRUE(child->running()) << child->output;
     EXPECT_TRUE(child->stop(10000));
     const std::string b = boxes();
-    EXPECT_EQ(count(b, disc + " looks like a disc image; start with --disc " + disc), 1u) << b;
+    // The image named is told first, and alone: an image was named, so no
+    // "No Disc" follows.
+    EXPECT_EQ(b.rfind("box 32 [Not a BIOS]\n" + disc + " looks like a disc image; start with --disc " + disc, 0), 0u)
+        << b;
+    EXPECT_EQ(count(b, "box "), 1u) << b;
     // The chooser was offered once, cancelled, and the run went on without a disc.
     EXPECT_EQ(count(read_text(root / "work" / "chooser.txt"), "Select zendrel disc image"), 1u);
-    EXPECT_EQ(count(b, "box 64 [No Disc]"), 1u) << b;
-    EXPECT_EQ(count(b, "box "), 2u) << b;
     // The BIOS's own start-up, as without a description: its shell, no disc booted.
     EXPECT_NE(child->output.find("bios_boot=LLE (real intro)"), std::string::npos) << child->output;
     EXPECT_EQ(child->output.find("tty: Booting"), std::string::npos) << child->output;
