@@ -27,8 +27,8 @@
 #include "debug/commands/trace_hooks.h"
 #include "platform/socket.h"
 #include "runtime/diagnostics/lockstep.h"
+#include "trace/rings.h"
 
-void starvation_watchdog_heartbeat() DEBUG_WEAK;
 
 uint64_t s_tcp_send_stall_ms = 0;
 
@@ -66,7 +66,7 @@ const char kBusy[] = "{\"ok\":false,\"err\":\"emu busy or frozen\"}\n";
 const char kStillRunning[] = "{\"ok\":false,\"err\":\"command still running\"}\n";
 
 void heartbeat() {
-    if (starvation_watchdog_heartbeat) starvation_watchdog_heartbeat();
+    starvation_watchdog_heartbeat();
 }
 
 void append(const char* text, size_t n) {
