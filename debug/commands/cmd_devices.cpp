@@ -17,10 +17,11 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
-#include "devices/port/port_entries.h"
+#include "devices/cdrom/cdrom.h"
+#include "devices/cdrom/cdrom_debug.h"
+#include "devices/sio/sio.h"
 #include "gpu/gpu_internal.h"
 #include "gpu/gpu_state.h"
-#include "trace/device_port.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/irq/dma.h"
 #include "trace/debug_host_view.h"
-#include "trace/device_port.h"
 
 namespace {
 

@@ -89,7 +89,7 @@ void gcp_record(uint64_t cycle, uint32_t weight) {
     r.block = g_psx_last_block;
     r.fn = g_psx_last_fn_entry;
     r.ra = debug_guest_ra();
-    r.native = overlay_loader_native_inprogress();
+    r.native = overlay_port_loader_native_inprogress();
     r.disp = g_debug_current_func_addr;
     r.weight = weight;
     r.phase = static_cast<uint8_t>(psx_exec_phase());

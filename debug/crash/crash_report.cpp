@@ -27,6 +27,7 @@
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/control.h"
 #include "trace/debug_host_view.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 
@@ -321,17 +322,17 @@ void cpu_part(Out& o, const CPUState* cpu) {
 }
 
 void overlay_part(Out& o) {
-    const uint32_t inprogress = overlay_loader_get_inprogress();
-    const int frozen = overlay_loader_load_frozen();
+    const uint32_t inprogress = overlay_port_loader_inprogress();
+    const int frozen = overlay_port_loader_load_frozen();
     const int resim = debug_host_netplay_is_resimulating();
     int active = 0, registered = 0, regions = 0, found = 0;
     uint32_t last_crc = 0;
-    overlay_loader_get_status(&active, &registered, &regions, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, &last_crc,
+    overlay_port_loader_status(&active, &registered, &regions, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, &last_crc,
                               &found);
-    const int valid = overlay_loader_registered_count();
+    const int valid = overlay_port_loader_registered_count();
     uint32_t loads = 0, invalidations = 0, revalidations = 0;
     uint64_t native = 0, interp = 0, stale = 0;
-    overlay_loader_get_counters(&loads, &invalidations, nullptr, &native, &interp, &stale, nullptr, nullptr, nullptr,
+    overlay_port_loader_counters(&loads, &invalidations, nullptr, &native, &interp, &stale, nullptr, nullptr, nullptr,
                                 nullptr, &revalidations);
     open_object(o, "overlay_loader");
     member_x8(o, "inprogress", inprogress, 4);
@@ -605,7 +606,7 @@ void build_head(Out& o, const char* reason, const PlatformCrashInfo* info, bool 
     timespec now{};
     if (clock_gettime(CLOCK_REALTIME, &now) != 0 || !debug_json::utc_timestamp(now.tv_sec, t.timestamp, sizeof t.timestamp))
         t.timestamp[0] = '\0';
-    const char* degraded = autocompile_degraded_reason();
+    const char* degraded = overlay_port_autocompile_degraded_reason();
     debug_json::escape_text(degraded, t.autocompile, sizeof t.autocompile, 638, true, true);
     if (debug_json::escape_text(reason, t.reason, sizeof t.reason, 382, false, false) == 0)
         std::memcpy(t.reason, "(unknown)", 10);
@@ -737,7 +738,7 @@ void on_exit() {
 
 [[noreturn]] void end_after_halt() {
     int listening = 0, port = 0;
-    debug_server_get_status(&listening, &port, nullptr);
+    trace_server_status(&listening, &port, nullptr);
     if (listening) {
         std::fprintf(stderr,
                      "FATAL: %s \xE2\x80\x94 emulation halted; TCP debug server stays live on port %d for post-mortem "
@@ -745,7 +746,7 @@ void on_exit() {
                      g_psx_fatal_reason, port);
         std::fflush(stderr);
         for (;;) {
-            debug_server_poll();
+            trace_poll();
             usleep(1000);
         }
     }
@@ -829,7 +830,7 @@ bool diagnostics_write_file(const char* name, const char* text, size_t length) {
 
 // The core's control table is filled as soon as the crash handling is part of the
 // program, before any start-up: a trap that precedes it still writes its crash text.
-[[maybe_unused]] const bool s_control_installed = (debug_control_install(), true);
+[[maybe_unused]] const bool s_control_installed = (debug_control_install_crash(), true);
 
 size_t crash_report_build(char* buf, size_t cap, const char* reason, const PlatformCrashInfo* info, bool inserted) {
     if (!buf || cap == 0) return 0;
@@ -893,7 +894,7 @@ void crash_trace_set_shutdown(void (*routine)()) { s_shutdown = routine; }
 void crash_trace_orderly_exit(int code) {
     if (!s_in_shutdown.exchange(true)) {
         if (s_shutdown) s_shutdown();
-        debug_server_shutdown();
+        trace_server_shutdown();
         freeze_heartbeat_stop();
         std::fflush(stdout);
         std::fflush(stderr);

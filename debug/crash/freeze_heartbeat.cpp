@@ -26,6 +26,7 @@
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
 #include "trace/debug_host_view.h"
+#include "trace/device_port.h"
 
 using debug_json::Out;
 
@@ -94,11 +95,11 @@ void gather(FreezeValues& v) {
     s.store_pc = g_debug_last_store_pc;
     s.istat = __atomic_load_n(&i_stat, __ATOMIC_RELAXED);
     uint16_t stat = 0, ctrl = 0;
-    sio_get_freeze_diag(&v.sio_pending, &v.sio_countdown, &stat, &ctrl, &v.card_active);
+    device_sio_freeze_diag(&v.sio_pending, &v.sio_countdown, &stat, &ctrl, &v.card_active);
     s.sio_stat = stat;
     s.sio_ctrl = ctrl;
     s.in_exception = static_cast<uint8_t>(in_exc ? 1 : 0);
-    s.mc_max_state = static_cast<uint8_t>(sio_get_mc_max_state());
+    s.mc_max_state = static_cast<uint8_t>(device_sio_mc_max_state());
     s.wall = s_sources.clock ? s_sources.clock() : real_clock();
     s.tcp_ms = debug_server_get_tcp_stall_ms();
     u32 value = 0, target = 0, mode = 0;
@@ -106,7 +107,7 @@ void gather(FreezeValues& v) {
     timers_get_debug(1, &value, &target, &mode, &fired);
     s.t1_count = static_cast<uint16_t>(value);
     s.t1_irq_fired = fired;
-    s.gp0_writes = gp0_write_count;
+    s.gp0_writes = device_gp0_write_count();
     s.irq_delivered = g_irq_deliver_count;
     if (s_sources.sample) {
         const int64_t wall = s.wall;
@@ -117,7 +118,7 @@ void gather(FreezeValues& v) {
     v.dispatch_count = dispatch_count;
     v.total_checks = checks;
     v.exception_entries = entries;
-    v.tx_writes = sio_get_tx_writes();
+    v.tx_writes = device_sio_tx_writes();
     v.t1_target = target;
     v.t1_mode = mode;
 }
@@ -567,7 +568,7 @@ void freeze_heartbeat_reset() {
 const FreezeDumpPolicy& freeze_heartbeat_policy() { return s_policy; }
 
 void freeze_heartbeat_start(const char* name) {
-    debug_control_install();
+    debug_control_install_crash();
     ThreadControl& c = control();
     std::lock_guard<std::mutex> lock(c.lock);
     if (c.started) return;

@@ -106,7 +106,7 @@ void sampler_main() {
             ++s_phase_native[b];
             ++s_phot_native_total;
             phot_add_to(s_phot_addr, s_phot_cnt, &s_phot_drops,
-                        overlay_loader_native_inprogress());
+                        overlay_port_loader_native_inprogress());
             break;
         case 3:
             ++s_phase_static[b];

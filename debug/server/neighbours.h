@@ -29,6 +29,7 @@
 #include "trace/debug_host_view.h"
 #include "trace/frame_counter.h"
 #include "trace/hooks.h"
+#include "trace/overlay_port.h"
 
 // The debug server's send-stall time (it keeps it; 0 while it does not run).
 extern uint64_t s_tcp_send_stall_ms;
