@@ -138,8 +138,7 @@ void cmd_hd_textures(int id, const char* line) {
         char error[512] = "";
         if (rep != -1) {
             const std::string root = d.root;
-            if (
-                !gpu_hd_textures_configure(root.c_str(), static_cast<int>(rep), dump == -1 ? d.dump : static_cast<int>(dump),
+            if (!gpu_hd_textures_configure(root.c_str(), static_cast<int>(rep), dump == -1 ? d.dump : static_cast<int>(dump),
                                            error, sizeof error))
                 return send_error(id, error[0] ? error : "texture pack configuration failed");
         } else {

@@ -22,7 +22,8 @@ void psx_crash_trace_dump(const char* tag, const char* extra);
 // Fills the machine core's control table (trace/control.h) with this library's
 // entries: the debug server's poll, pause-wait, status, shutdown and present image
 // ring (run by the server as it starts) and the crash handling's fatal halt, crash
-// dump and diagnostics file. The crash handling's part alone,
+// dump and diagnostics file; before main in a program with the command families
+// (server/command_table.cpp). The crash handling's part alone,
 // debug_control_install_crash, runs when the program starts (a static initializer
 // beside the crash handling) and as the freeze heartbeat starts.
 void debug_control_install();

@@ -4,6 +4,7 @@
 // link debug_commands_filling (the whole machine does): no other file names it, so
 // the core's tests, which link the crash handling, do not link the command families
 // and the floors they read.
+#include "debug/crash/crash_report.h"
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
 #include "debug/server/server_switches.h"
@@ -372,10 +373,12 @@ const DebugCommand k_commands[] = {
 
 }  // namespace
 
+// With the families linked the control table takes the server's entries before
+// main too (the server fills them again as it starts).
 [[maybe_unused]] const bool s_filled = (g_debug_command_table = k_commands,
                                         g_debug_server_families = {debug_server_read_switches, debug_server_after_listen,
                                                                    phase_sampler_start, phase_sampler_stop},
-                                        true);
+                                        debug_control_install(), true);
 
 extern "C" {
 // Named by debug_commands_filling's link option, so that the linker keeps this file.
