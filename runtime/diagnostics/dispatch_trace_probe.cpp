@@ -14,10 +14,6 @@
 #include "trace/control.h"
 
 extern "C" {
-PsxDirtyBlockLogRecord g_dirty_ram_block_log;
-u64 g_dirty_ram_block_log_seq = 0;
-PsxDirtyFlowLogRecord g_dirty_ram_flow_log;
-u64 g_dirty_ram_flow_log_seq = 0;
 u8 g_dirty_ram_insn_log[112];
 u64 g_dirty_ram_insn_log_seq = 0;
 int g_insn_log_frozen = 0;
