@@ -121,7 +121,7 @@ void cmd_vram_peek(int id, const char* line) {
             const long long x = r.x + i, y = r.y + row;
             const bool inside = x >= 0 && x < 1024 && y >= 0 && y < 512;
             words[static_cast<size_t>(row * r.w + i)] =
-                inside && gpu_vram_peek(static_cast<int>(x), static_cast<int>(y));
+                inside ? gpu_vram_peek(static_cast<int>(x), static_cast<int>(y)) : 0;
         }
     s = head(id);
     addf(s, ",\"x\":%lld,\"y\":%lld,\"w\":%lld,\"h\":%lld,\"hex\":\"", r.x, r.y, r.w, r.h);

@@ -1,7 +1,7 @@
 // The command table: every name in its fixed order; a null handler is a command whose
 // family is not built in this program (it answers "unknown command"). It fills the
 // server's table before main in every program that keeps this file, those that
-// link debug_commands_filling (the whole machine does): no other file names it, so
+// link debug_commands_filling (the program does): no other file names it, so
 // the core's tests, which link the crash handling, do not link the command families
 // and the floors they read.
 #include "debug/crash/crash_report.h"

@@ -79,7 +79,7 @@ private:
 
 // The command table, in its fixed order, ended by a null name. The command
 // families fill it as the program starts (server/command_table.cpp, kept by the
-// debug_commands_filling link target, which the whole machine links); a program
+// debug_commands_filling link target, which the program links); a program
 // without them (the core's tests, which link the crash handling alone) has an
 // empty table, and every command answers "unknown command".
 const DebugCommand* debug_server_commands();
