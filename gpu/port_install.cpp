@@ -9,6 +9,7 @@
 void gpu_port_install() {
     gpu_core_port_fill_entries();
     GpuCorePort& p = g_gpu_core_port;
+    port_fill(p.gp0_write_count, &gp0_write_count);
     if (p.validate_linked_list_header == &gpu_ws_validate_linked_list_header &&
         p.validate_linked_list_node == &gpu_ws_validate_linked_list_node &&
         p.set_gp0_linked_list_node == &gpu_set_gp0_linked_list_node)

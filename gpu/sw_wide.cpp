@@ -92,6 +92,12 @@ bool swr::wide_stretch(float* f, float* c) {
     *f = g_ws_bd_stretch_pct > 0 ? static_cast<float>(g_ws_bd_stretch_pct) / 100.0f
                                  : static_cast<float>(g_wide_w) / static_cast<float>(inner);
     *c = static_cast<float>(g_wide_cur_base) + static_cast<float>(inner) * 0.5f;
+    g_bdg_applied = 1;
+    ++g_bdg_prims;
+    g_bdg_cur = static_cast<int>(*f * 100.0f + 0.5f);
+    g_bdg_base = g_wide_cur_base;
+    g_bdg_w = g_wide_w;
+    g_bdg_off = g_wide_off;
     return true;
 }
 

@@ -17,6 +17,10 @@ extern int ws_full_2d, ws_auto_ui_in_place, ws_auto_ui_proportional, ws_auto_ui_
     ws_local_viewport_slot, ws_local_viewport_native, ws_nw_phase_backdrop, ws_nw_textured_edges, g_ws_tex_edge_pct,
     ws_nw_hud_corners, ws_nw_hud_tag_rects, ws_nw_backdrop, ws_nw_flat_backdrop;
 extern int g_ws_bd_stretch_on, g_ws_bd_stretch_pct;
+// The backdrop stretch as the software presentation last applied it: non-zero
+// once applied, the primitives stretched, the factor in percent, and the wide
+// surface's inner base column, width and margin it stretched over.
+extern int g_bdg_applied, g_bdg_prims, g_bdg_cur, g_bdg_base, g_bdg_w, g_bdg_off;
 extern uint32_t ws_gameplay_state_addr, ws_gameplay_state_values[16];
 extern int ws_gameplay_state_value_count;
 extern uint32_t ws_local_viewport_state_addr, ws_local_viewport_state_values[16];

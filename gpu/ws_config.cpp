@@ -33,6 +33,7 @@ int ws_full_2d = 0, ws_auto_ui_in_place = 0, ws_auto_ui_proportional = 0, ws_aut
     ws_nw_hud_corners = 0, ws_nw_hud_tag_rects = 0, ws_nw_backdrop = 0, ws_nw_flat_backdrop = 0;
 uint32_t ws_nw_left_hud_packet_lo = 0, ws_nw_left_hud_packet_hi = 0;
 int g_ws_bd_stretch_on = 1, g_ws_bd_stretch_pct = 0;
+int g_bdg_applied = 0, g_bdg_prims = 0, g_bdg_cur = 0, g_bdg_base = 0, g_bdg_w = 0, g_bdg_off = 0;
 
 // ---- State gates ----
 uint32_t ws_gameplay_state_addr = 0, ws_gameplay_state_values[16] = {};

@@ -23,6 +23,13 @@ void overlay_port_install() {
     port_fill(p.shadow_diff_active, psx_overlay_shadow_diff_active);
     port_fill(p.capture_before_dma, overlay_capture_before_dma);
     port_fill(p.capture_on_dma, overlay_capture_on_dma);
+    port_fill(p.loader_inprogress, overlay_loader_get_inprogress);
+    port_fill(p.loader_native_inprogress, overlay_loader_native_inprogress);
+    port_fill(p.loader_load_frozen, overlay_loader_load_frozen);
+    port_fill(p.loader_registered_count, overlay_loader_registered_count);
+    port_fill(p.loader_status, overlay_loader_get_status);
+    port_fill(p.loader_counters, overlay_loader_get_counters);
+    port_fill(p.autocompile_degraded_reason, autocompile_degraded_reason);
 }
 
 // The anchor that overlay_port_filling tells the linker to keep.

@@ -1,7 +1,8 @@
-// The control table: the calls the machine core and the renderer make into the
-// debug server and the crash handling, which sit on floors above them. The debug library fills the
-// table when it starts (with the program, once its crash handling is linked in;
-// again as its server or its freeze heartbeat starts); until then, and in a
+// The control table: the calls the machine core, the renderer and the crash
+// handling make into the debug server, and those the core and the renderer make
+// into the crash handling, which sit on floors above them. The crash handling
+// fills its entries when it is linked in (and again as the freeze heartbeat
+// starts), the server its own as it starts; until then, and in a
 // program without it, every entry is empty: the poll and the pause-wait do
 // nothing, no crash dump or diagnostics file is written, the renderer's
 // present feeds no image ring, and the fatal halt prints its reason and ends
@@ -30,6 +31,12 @@ struct TraceControl {
     int (*present_ring_accepting)();
     int (*present_ring_thumb_w)(int width, int height);
     void (*present_ring_feed_argb)(int32_t frame, const uint32_t* pixels, int width, int height, int stride);
+    // The debug server's status (listening, port, last start-up error; each
+    // pointer may be null) and its shutdown, which the crash handling's fatal
+    // halt and exit read. Filled as the server starts. May be null (not
+    // listening: 0, 0, 0; nothing to shut).
+    void (*server_status)(int* listening, int* port, int* last_error);
+    void (*server_shutdown)();
 };
 
 // The height of the present image ring's thumbnails, in rows.
@@ -52,6 +59,15 @@ inline bool trace_diagnostics_file(const char* name, const char* text, std::size
 // The fatal halt entry; without one (or should it return), "FATAL: <reason>" goes
 // to the standard error and the program ends with status 1.
 [[noreturn]] void trace_fatal_halt(const char* reason);
+inline void trace_server_status(int* listening, int* port, int* last_error) {
+    if (g_trace_control.server_status) return g_trace_control.server_status(listening, port, last_error);
+    if (listening) *listening = 0;
+    if (port) *port = 0;
+    if (last_error) *last_error = 0;
+}
+inline void trace_server_shutdown() {
+    if (g_trace_control.server_shutdown) g_trace_control.server_shutdown();
+}
 inline int trace_present_ring_accepting() {
     return g_trace_control.present_ring_accepting ? g_trace_control.present_ring_accepting() : 0;
 }

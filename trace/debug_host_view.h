@@ -1,8 +1,9 @@
 // The debug host view: what the debug commands, the crash report and the
 // freeze heartbeat read of the host shell (the audio output, the movie table,
 // load acceleration and its transition ring, the software present ring, the
-// launch timing ring, netplay, savestates, screenshots, dynamic and internal
-// resolution, the window and display toggles, the stack profile). The host
+// launch timing ring, netplay, savestates, screenshots, the stalled presents,
+// the on-screen text image, rewind, dynamic and internal resolution, the
+// window and display toggles, the stack profile). The host
 // fills it in as the program starts (host/services/view_install.cpp, kept by
 // the host_view_filling link target, which the whole machine links); until
 // then, and in a program without it, every entry is empty and each call gives
@@ -60,6 +61,16 @@ struct DebugHostView {
     int (*present_shot_ok)();
     // The presentation's vertical sync is off. May be null (0).
     int* present_vsync_disabled;
+    // The software presents that took 251 ms or more with vertical sync on. May be null (0).
+    int* present_slow_count;
+    // The on-screen text image as 0x00RRGGBB pixels; non-zero with an image. May be null (no image).
+    int (*osd_image)(const uint32_t** pixels, int* width, int* height);
+    // Rewind: switched on, its menu open, the snapshots held, the title's block
+    // of the rewind key. May be null (0).
+    int (*rewind_enabled)();
+    int (*rewind_is_open)();
+    int (*rewind_snap_count)();
+    int (*rewind_title_blocked)();
     // Dynamic resolution: the forced level (-1 when off), the status JSON, the
     // summary. May be null (-1; no text; outputs left alone).
     int (*dynres_force)(int level);
@@ -172,6 +183,20 @@ inline uint32_t debug_host_present_shot_seq() {
 inline int debug_host_present_shot_ok() { return g_debug_host_view.present_shot_ok ? g_debug_host_view.present_shot_ok() : 0; }
 inline int debug_host_present_vsync_disabled() {
     return g_debug_host_view.present_vsync_disabled ? *g_debug_host_view.present_vsync_disabled : 0;
+}
+inline int debug_host_present_slow_count() {
+    return g_debug_host_view.present_slow_count ? *g_debug_host_view.present_slow_count : 0;
+}
+inline int debug_host_osd_image(const uint32_t** pixels, int* width, int* height) {
+    return g_debug_host_view.osd_image ? g_debug_host_view.osd_image(pixels, width, height) : 0;
+}
+inline int debug_host_rewind_enabled() { return g_debug_host_view.rewind_enabled ? g_debug_host_view.rewind_enabled() : 0; }
+inline int debug_host_rewind_is_open() { return g_debug_host_view.rewind_is_open ? g_debug_host_view.rewind_is_open() : 0; }
+inline int debug_host_rewind_snap_count() {
+    return g_debug_host_view.rewind_snap_count ? g_debug_host_view.rewind_snap_count() : 0;
+}
+inline int debug_host_rewind_title_blocked() {
+    return g_debug_host_view.rewind_title_blocked ? g_debug_host_view.rewind_title_blocked() : 0;
 }
 inline int debug_host_dynres_force(int level) {
     return g_debug_host_view.dynres_force ? g_debug_host_view.dynres_force(level) : -1;

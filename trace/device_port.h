@@ -61,6 +61,14 @@ struct DevicePort {
     unsigned (*cdrom_dma_sector_word_count)();
     // The sector the last Setloc named. May be null (-1).
     int (*cdrom_setloc_lba)();
+    // The serial port's freeze diagnostics, which the freeze heartbeat and its
+    // dumps read: the deferred interrupt (pending, countdown), status and control,
+    // whether a card exchange runs; the highest card state reached and the
+    // transmit writes. May be null (all 0). Filled by the devices' own start-up
+    // (devices/port/port_install.cpp), not by a core test's doubles.
+    void (*sio_freeze_diag)(int* pending, int* countdown, uint16_t* stat, uint16_t* ctrl, int* card_active);
+    uint32_t (*sio_mc_max_state)();
+    uint32_t (*sio_tx_writes)();
     // The sector state for the transfer history. May be null (all 0).
     void (*cdrom_sector_state)(DeviceCdSectorState* out);
     // Non-zero while a data read is in progress (the VSync event horizon). May be null (0).
@@ -103,9 +111,13 @@ struct GpuCorePort {
     void (*prepass_linked_list)(uint32_t head);
     void (*end_linked_list)();
     void (*restore_linked_list_rank)(int32_t rank);
+    // The words written to GP0, which the freeze heartbeat reads. May be null (0).
+    // Filled by the GPU's own start-up (gpu/port_install.cpp).
+    uint64_t* gp0_write_count;
 };
 
 extern DevicePort g_device_port;
+
 extern GpuCorePort g_gpu_core_port;
 
 // The core's calls. Required entries: one load and an indirect call.
@@ -184,4 +196,18 @@ inline void gpu_core_end_linked_list() {
 }
 inline void gpu_core_restore_linked_list_rank(int32_t rank) {
     if (g_gpu_core_port.restore_linked_list_rank) g_gpu_core_port.restore_linked_list_rank(rank);
+}
+
+// The freeze diagnostics' reads, with an absent device's answer (zeros).
+inline void device_sio_freeze_diag(int* pending, int* countdown, uint16_t* stat, uint16_t* ctrl, int* card_active) {
+    if (g_device_port.sio_freeze_diag) return g_device_port.sio_freeze_diag(pending, countdown, stat, ctrl, card_active);
+    *pending = *countdown = *card_active = 0;
+    *stat = *ctrl = 0;
+}
+inline uint32_t device_sio_mc_max_state() {
+    return g_device_port.sio_mc_max_state ? g_device_port.sio_mc_max_state() : 0;
+}
+inline uint32_t device_sio_tx_writes() { return g_device_port.sio_tx_writes ? g_device_port.sio_tx_writes() : 0; }
+inline uint64_t device_gp0_write_count() {
+    return g_gpu_core_port.gp0_write_count ? *g_gpu_core_port.gp0_write_count : 0;
 }

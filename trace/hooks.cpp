@@ -8,6 +8,7 @@
 extern "C" {
 CPUState* debug_cpu_ptr = nullptr;
 int g_ram_read_watch_active = 0;
+int g_mmio_trace_armed = 0;
 }
 
 BioscallRecord s_bioscall_ring[kBioscallRingSize];

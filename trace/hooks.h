@@ -36,6 +36,10 @@ struct FrameRecord {
 extern "C" {
 extern CPUState* debug_cpu_ptr;
 extern int g_ram_read_watch_active;
+// Non-zero while an MMIO recorder is in place (a program that supplies its own
+// debug_server_trace_mmio_read or _write sets it): the MMIO paths call the
+// recorders only then.
+extern int g_mmio_trace_armed;
 
 void psx_unknown_dispatch_record(uint32_t target, uint32_t phys, uint32_t ra, uint32_t a0, uint32_t a1);
 void crash_trace_unknown_get(UnknownDispatchRecord* out, uint64_t index);
@@ -52,6 +56,14 @@ void debug_server_trace_mmio_write(uint32_t address, uint32_t value, uint32_t wi
 // The RAM read watch behind its armed word.
 inline void trace_ram_read_watch(uint32_t address, uint32_t value) {
     if (g_ram_read_watch_active) debug_server_trace_ram_read_watch(address, value);
+}
+
+// The MMIO recorders behind their armed word.
+inline void trace_mmio_read(uint32_t address, uint32_t value, uint32_t width) {
+    if (g_mmio_trace_armed) debug_server_trace_mmio_read(address, value, width);
+}
+inline void trace_mmio_write(uint32_t address, uint32_t value, uint32_t width) {
+    if (g_mmio_trace_armed) debug_server_trace_mmio_write(address, value, width);
 }
 
 // The unknown-dispatch hit table: slot pairs from (phys / 4), at most 512 pairs.

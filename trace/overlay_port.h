@@ -38,6 +38,23 @@ struct OverlayPort {
     // to be overwritten is kept first, the loaded bytes are recorded after. May be null.
     void (*capture_before_dma)(uint32_t address, uint32_t length);
     void (*capture_on_dma)(uint32_t address, uint32_t length, const void* bytes);
+    // What the crash report, the freeze heartbeat's recorders and the guest cycle
+    // profile read of the loader: the native overlay calls in progress (the
+    // outermost, the current one), the load freeze, the registered modules, the
+    // status and the counters (each pointer may be null), and the reason the
+    // background compiler degraded (null when it has not). May be null (0, none).
+    uint32_t (*loader_inprogress)();
+    uint32_t (*loader_native_inprogress)();
+    int (*loader_load_frozen)();
+    int (*loader_registered_count)();
+    void (*loader_status)(int* active, int* valid, int* checked, char* cache_dir, int cache_dir_cap, char* game_id,
+                          int game_id_cap, uint32_t* checked_list, int checked_cap, int* checked_count,
+                          uint32_t* last_crc, int* file_found);
+    void (*loader_counters)(uint32_t* loads, uint32_t* invalidations, uint32_t* no_manifest,
+                            uint64_t* native_dispatches, uint64_t* interp_dispatches, uint64_t* stale_blocked,
+                            uint32_t* last_write_pc, uint32_t* last_write_addr, uint32_t* last_write_size,
+                            uint32_t* loads_again, uint32_t* revalidations);
+    const char* (*autocompile_degraded_reason)();
 };
 
 extern OverlayPort g_overlay_port;
@@ -93,4 +110,37 @@ inline void overlay_port_capture_before_dma(uint32_t address, uint32_t length) {
 }
 inline void overlay_port_capture_on_dma(uint32_t address, uint32_t length, const void* bytes) {
     if (g_overlay_port.capture_on_dma) g_overlay_port.capture_on_dma(address, length, bytes);
+}
+
+inline uint32_t overlay_port_loader_inprogress() {
+    return g_overlay_port.loader_inprogress ? g_overlay_port.loader_inprogress() : 0;
+}
+inline uint32_t overlay_port_loader_native_inprogress() {
+    return g_overlay_port.loader_native_inprogress ? g_overlay_port.loader_native_inprogress() : 0;
+}
+inline int overlay_port_loader_load_frozen() {
+    return g_overlay_port.loader_load_frozen ? g_overlay_port.loader_load_frozen() : 0;
+}
+inline int overlay_port_loader_registered_count() {
+    return g_overlay_port.loader_registered_count ? g_overlay_port.loader_registered_count() : 0;
+}
+// Without the loader the outputs keep what the caller put in them.
+inline void overlay_port_loader_status(int* active, int* valid, int* checked, char* cache_dir, int cache_dir_cap,
+                                       char* game_id, int game_id_cap, uint32_t* checked_list, int checked_cap,
+                                       int* checked_count, uint32_t* last_crc, int* file_found) {
+    if (g_overlay_port.loader_status)
+        g_overlay_port.loader_status(active, valid, checked, cache_dir, cache_dir_cap, game_id, game_id_cap,
+                                     checked_list, checked_cap, checked_count, last_crc, file_found);
+}
+inline void overlay_port_loader_counters(uint32_t* loads, uint32_t* invalidations, uint32_t* no_manifest,
+                                         uint64_t* native_dispatches, uint64_t* interp_dispatches,
+                                         uint64_t* stale_blocked, uint32_t* last_write_pc, uint32_t* last_write_addr,
+                                         uint32_t* last_write_size, uint32_t* loads_again, uint32_t* revalidations) {
+    if (g_overlay_port.loader_counters)
+        g_overlay_port.loader_counters(loads, invalidations, no_manifest, native_dispatches, interp_dispatches,
+                                       stale_blocked, last_write_pc, last_write_addr, last_write_size, loads_again,
+                                       revalidations);
+}
+inline const char* overlay_port_autocompile_degraded_reason() {
+    return g_overlay_port.autocompile_degraded_reason ? g_overlay_port.autocompile_degraded_reason() : nullptr;
 }

@@ -1,11 +1,10 @@
-// The unknown-dispatch ring and its hit table, with the table's queries. A unit of
-// its own: the report and the commands reach it through weak references, so a
-// program with its own recorder keeps it, and one with this recorder has the
-// queries too.
+// The unknown-dispatch ring and its hit table, with their queries; the recorder
+// that writes them is a unit of its own (unknown_dispatch_record.cpp), so that a
+// program with its own recorder links the report's and the commands' readers
+// without it.
 #include <cstring>
 
 #include "trace/hooks.h"
-#include "trace/stamps.h"
 
 UnknownDispatchRecord s_unknown_ring[kUnknownRingSize];
 uint64_t s_unknown_seq = 0;
@@ -33,13 +32,6 @@ void unknown_dispatch_count_key(uint32_t phys) {
 }
 
 extern "C" {
-
-void psx_unknown_dispatch_record(uint32_t target, uint32_t phys, uint32_t ra, uint32_t a0, uint32_t a1) {
-    const uint64_t seq = s_unknown_seq++;
-    UnknownDispatchRecord& r = s_unknown_ring[seq % kUnknownRingSize];
-    r = UnknownDispatchRecord{seq, target, phys, ra, a0, a1, trace_stamp_frame()};
-    unknown_dispatch_count_key(phys);
-}
 
 void crash_trace_unknown_get(UnknownDispatchRecord* out, uint64_t index) {
     if (out) *out = s_unknown_ring[index % kUnknownRingSize];

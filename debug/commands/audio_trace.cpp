@@ -11,11 +11,7 @@
 #include "debug/server/neighbours.h"
 #include "debug/commands/rings.h"
 #include "trace/debug_host_view.h"
-
-// The SPU's output FIFO is a neighbour: read weakly (the host audio output
-// through the debug host view).
-uint32_t spu_output_available() DEBUG_WEAK;
-uint64_t spu_output_overflow_drops() DEBUG_WEAK;
+#include "devices/spu/spu.h"
 
 namespace {
 
@@ -119,8 +115,8 @@ void cmd_audio_stats(int id, const char*) {
         static_cast<unsigned long long>(s.mute_events), static_cast<unsigned long long>(s.unmute_events),
         static_cast<unsigned long long>(s.events_total), active, legacy ? "legacy-push" : "bridge-pull", host_rate,
         fill_ms, target_ms, static_cast<unsigned long long>(underruns), static_cast<unsigned long long>(overflows),
-        correction, spu_output_available ? spu_output_available() : 0u,
-        static_cast<unsigned long long>(spu_output_overflow_drops ? spu_output_overflow_drops() : 0));
+        correction, spu_output_available(),
+        static_cast<unsigned long long>(spu_output_overflow_drops()));
 }
 
 void cmd_audio_wav(int id, const char* line) {

@@ -16,15 +16,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/interrupts.h"
-
-// The serial port and the memory cards are neighbours: read weakly.
-int memcard_debug_info(int slot, char* path_out, std::uint8_t* first2_out, int* present_out, int* dirty_out) DEBUG_WEAK;
-std::uint32_t memcard_debug_read_buffer(int slot, std::uint32_t offset, std::uint32_t len, std::uint8_t* dst) DEBUG_WEAK;
-std::uint32_t sio_get_card_txns(const SioCardTxnRecord** buf_out, std::uint32_t* idx_out, int* open_out) DEBUG_WEAK;
-const SioCardTxnRecord* sio_get_card_txn_live() DEBUG_WEAK;
-const SioCardHandoffRecord* sio_get_card_handoff(std::uint32_t* idx_out, std::uint32_t* count_out) DEBUG_WEAK;
-std::uint32_t sio_card_handoff_cap() DEBUG_WEAK;
-int sio_card_handoff_armed() DEBUG_WEAK;
+#include "devices/sio/memcard.h"
 
 namespace {
 
@@ -91,7 +83,7 @@ void cmd_mc_status(int id, const char*) {
         char path[513] = "";
         uint8_t first[2] = {0, 0};
         int present = 0, dirty = 0;
-        if (memcard_debug_info) memcard_debug_info(slot, path, first, &present, &dirty);
+        memcard_debug_info(slot, path, first, &present, &dirty);
         path[512] = '\0';
         char escaped[1024];
         escape_path(path, escaped);
@@ -134,7 +126,7 @@ void cmd_card_buffer_dump(int id, const char* line) {
         std::free(hex);
         return fail("alloc failed");
     }
-    const uint32_t got = (n && memcard_debug_read_buffer)
+    const uint32_t got = (n)
                              ? memcard_debug_read_buffer(static_cast<int>(slot), static_cast<uint32_t>(offset), n, bytes)
                              : 0;
     if (got == 0) {
@@ -201,7 +193,7 @@ void cmd_card_txn_dump(int id, const char* line) {
     const SioCardTxnRecord* ring = nullptr;
     uint32_t next = 0;
     int open = 0;
-    const uint32_t closed = sio_get_card_txns ? sio_get_card_txns(&ring, &next, &open) : 0;
+    const uint32_t closed = sio_get_card_txns(&ring, &next, &open);
     const uint32_t n = static_cast<uint32_t>(count < closed ? count : closed);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total_closed\":%u,\"open\":%s,\"slot_filter\":%lld,\"count\":%u,\"entries\":[",
                           id, closed, open ? "true" : "false", slot, n);
@@ -214,7 +206,7 @@ void cmd_card_txn_dump(int id, const char* line) {
         send_txn(t, false);
         ++emitted;
     }
-    const SioCardTxnRecord* live = (open && sio_get_card_txn_live) ? sio_get_card_txn_live() : nullptr;
+    const SioCardTxnRecord* live = (open) ? sio_get_card_txn_live() : nullptr;
     if (live && (slot == -1 || live->slot == slot)) {
         if (emitted) debug_server_send_line(",");
         send_txn(*live, true);
@@ -282,13 +274,13 @@ void cmd_card_data_writes_reset(int id, const char*) {
 void cmd_card_handoff(int id, const char* line) {
     const long long count = json_get_int_or(line, "count", 64);
     uint32_t idx = 0, total = 0;
-    const SioCardHandoffRecord* ring = sio_get_card_handoff ? sio_get_card_handoff(&idx, &total) : nullptr;
-    const uint32_t cap = sio_card_handoff_cap ? sio_card_handoff_cap() : 0;
+    const SioCardHandoffRecord* ring = sio_get_card_handoff(&idx, &total);
+    const uint32_t cap = sio_card_handoff_cap();
     long long n = count < total ? count : total;
     if (n > cap) n = cap;
     if (n < 0 || !ring) n = 0;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"armed\":%d,\"total\":%u,\"count\":%lld,\"entries\":[", id,
-                          sio_card_handoff_armed ? sio_card_handoff_armed() : 0, total, n);
+                          sio_card_handoff_armed(), total, n);
     for (long long i = 0; i < n; ++i) {
         const SioCardHandoffRecord& r = ring[(idx + cap - static_cast<uint32_t>(n) + static_cast<uint32_t>(i)) % cap];
         if (i) debug_server_send_line(",");

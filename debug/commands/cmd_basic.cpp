@@ -12,13 +12,11 @@
 #include "debug/server/neighbours.h"
 #include "debug/commands/trace_hooks.h"
 #include "runtime/memory/memory.h"
-
-extern "C" u64 psx_segment_miss_total(void) DEBUG_WEAK;
-extern "C" void psx_kernel_bless_stats(u64* record) DEBUG_WEAK;
-int game_options_debug_json(char* buffer, int size) DEBUG_WEAK;
-int text_xlate_debug_json(const char* sub, char* buffer, size_t size) DEBUG_WEAK;
-// The unknown-dispatch ring is read weakly: machines without it read zero.
-uint32_t unknown_dispatch_unique_count() DEBUG_WEAK;
+#include "config/game/game_options.h"
+#include "content/text_xlate.h"
+#include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/dispatch/dirty_ram.h"
+#include "trace/hooks.h"
 
 namespace {
 
@@ -52,9 +50,9 @@ void cmd_ping(int id, const char*) {
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"frame\":%llu,\"dispatch_miss_total\":%llu,"
                           "\"dispatch_miss_unique\":%d,\"segment_miss_total\":%llu}",
                           id, static_cast<unsigned long long>(debug_frame_count()),
-                          static_cast<unsigned long long>(crash_trace_unknown_seq_get ? crash_trace_unknown_seq_get() : 0),
-                          static_cast<int>(unknown_dispatch_unique_count ? unknown_dispatch_unique_count() : 0),
-                          static_cast<unsigned long long>(psx_segment_miss_total ? psx_segment_miss_total() : 0));
+                          static_cast<unsigned long long>(crash_trace_unknown_seq_get()),
+                          static_cast<int>(unknown_dispatch_unique_count()),
+                          static_cast<unsigned long long>(psx_segment_miss_total()));
 }
 
 void cmd_frame(int id, const char*) {
@@ -217,7 +215,7 @@ void cmd_frame_fingerprint(int id, const char* line) {
 
 void cmd_game_options(int id, const char*) {
     char view[3072] = "{}";
-    if (game_options_debug_json) game_options_debug_json(view, sizeof view);
+    game_options_debug_json(view, sizeof view);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"go\":%s}", id, view);
 }
 
@@ -228,7 +226,7 @@ void cmd_xlate(int id, const char* line) {
     char sub[32];
     if (!json_get_str(line, "sub", sub, sizeof sub)) std::snprintf(sub, sizeof sub, "stats");
     static std::vector<char> view(1u << 20);
-    int n = text_xlate_debug_json ? text_xlate_debug_json(sub, view.data(), view.size()) : 0;
+    int n = text_xlate_debug_json(sub, view.data(), view.size());
     if (n <= 0) {
         std::snprintf(view.data(), view.size(), "{}");
         n = 2;
@@ -242,7 +240,7 @@ void cmd_xlate(int id, const char* line) {
 
 void cmd_kernel_bless(int id, const char*) {
     u64 r[8] = {};
-    if (psx_kernel_bless_stats) psx_kernel_bless_stats(r);
+    psx_kernel_bless_stats(r);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"entries\":%llu,\"clean\":%llu,\"mismatch\":%llu,\"native_hits\":%llu,"
                           "\"verifies\":%llu,\"invalidations\":%llu,\"patch_ranges\":%llu,\"patch_skips\":%llu}",
                           id, (unsigned long long)r[0], (unsigned long long)r[1], (unsigned long long)r[2],

@@ -20,21 +20,9 @@
 #include "runtime/irq/dma.h"
 #include "runtime/memory/memory.h"
 #include "trace/debug_host_view.h"
-
-extern "C" {
-extern u64 g_cdrom_deliver_count DEBUG_WEAK;
-// The dispatch trace's rings, read weakly: a machine without the dispatch trace lists
-// them empty.
-extern PsxSpdomRecord g_spdom_ring[PSX_SPDOM_SIZE] DEBUG_WEAK;
-extern u64 g_spdom_seq DEBUG_WEAK;
-extern PsxDispTail g_disp_tail[PSX_DISP_TAIL_SIZE] DEBUG_WEAK;
-extern u64 g_disp_tail_seq DEBUG_WEAK;
-}
-
-// Host shell and devices, read weakly.
-int cdrom_xa_stream_active() DEBUG_WEAK;
-uint64_t cdrom_get_dataready_fires() DEBUG_WEAK;
-uint16_t sio_get_pad_buttons() DEBUG_WEAK;
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/sio.h"
+#include "devices/spu/xa_adpcm.h"
 
 namespace {
 
@@ -213,7 +201,7 @@ void cmd_dma_hold_ring(int id, const char* line) {
 }
 
 void cmd_sp_ring(int id, const char* line) {
-    const uint64_t total = g_spdom_ring ? weak_value(&g_spdom_seq) : 0;
+    const uint64_t total = g_spdom_seq;
     const uint64_t n = newest(json_get_int_or(line, "count", 64), total, PSX_SPDOM_SIZE);
     Listing l{"{\"id\":" + std::to_string(id) + ",\"ok\":true,\"total\":" + std::to_string(total) + ",\"entries\":[",
               static_cast<size_t>(n) * 200, static_cast<size_t>(n) * 200 + 256};
@@ -232,7 +220,7 @@ void cmd_sp_ring(int id, const char* line) {
 }
 
 void cmd_disp_ring(int id, const char* line) {
-    const uint64_t total = g_disp_tail ? weak_value(&g_disp_tail_seq) : 0;
+    const uint64_t total = g_disp_tail_seq;
     const uint64_t n = newest(json_get_int_or(line, "count", 64), total, PSX_DISP_TAIL_SIZE);
     Listing l{"{\"id\":" + std::to_string(id) + ",\"ok\":true,\"total\":" + std::to_string(total) + ",\"entries\":[",
               static_cast<size_t>(n) * 130 + 56, static_cast<size_t>(n) * 130 + 256};
@@ -358,10 +346,10 @@ void cmd_fmv_state(int id, const char*) {
         "\"mdec_decode_macroblocks\":%u,\"mdec_dma_out_words\":%u,\"xa_stream_active\":%d,\"cd_dataready_fires\":%llu,"
         "\"cd_irq_delivered\":%llu,\"pad1\":\"0x%04X\"}",
         id, escaped.c_str(), enabled, no_xa_hold, table, movie, mdec_get_decode_count(), s.decode_macroblocks, s.dma_out_words,
-        cdrom_xa_stream_active ? cdrom_xa_stream_active() : 0,
-        static_cast<unsigned long long>(cdrom_get_dataready_fires ? cdrom_get_dataready_fires() : 0),
-        static_cast<unsigned long long>(weak_value(&g_cdrom_deliver_count)),
-        sio_get_pad_buttons ? sio_get_pad_buttons() : 0u);
+        cdrom_xa_stream_active(),
+        static_cast<unsigned long long>(cdrom_get_dataready_fires()),
+        static_cast<unsigned long long>(g_cdrom_deliver_count),
+        sio_get_pad_buttons());
 }
 
 void cmd_mdec_trace_clear(int id, const char*) {

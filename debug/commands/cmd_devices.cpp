@@ -17,20 +17,11 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
-
-// CD-ROM controller, serial port and GPU, read weakly.
-uint64_t cdrom_debug_get_trace(const CdTraceRecord** out) DEBUG_WEAK;
-uint64_t cdrom_debug_get_command_history(const CdCommandRecord** out) DEBUG_WEAK;
-uint64_t cdrom_debug_get_sector_history(const CdSectorRecord** out) DEBUG_WEAK;
-void cdrom_debug_clear_trace() DEBUG_WEAK;
-void cdrom_debug_clear_command_history() DEBUG_WEAK;
-void cdrom_debug_clear_sector_history() DEBUG_WEAK;
-void cdrom_debug_snapshot(CdromDebugState* state) DEBUG_WEAK;
-unsigned cdrom_debug_copy_last_sector(unsigned offset, unsigned length, uint8_t* dest, CdLastSectorInfo* info) DEBUG_WEAK;
-uint32_t cdrom_cycles_to_irq(uint32_t mask) DEBUG_WEAK;
-std::uint32_t sio_cycles_to_irq(std::uint32_t imask) DEBUG_WEAK;
-extern uint64_t g_pollhack_vblank_count DEBUG_WEAK;
-extern int32_t g_doff_min_last DEBUG_WEAK, g_doff_max_last DEBUG_WEAK, g_doff_cnt_last DEBUG_WEAK;
+#include "devices/cdrom/cdrom.h"
+#include "devices/cdrom/cdrom_debug.h"
+#include "devices/sio/sio.h"
+#include "gpu/gpu_internal.h"
+#include "gpu/gpu_state.h"
 
 namespace {
 
@@ -137,9 +128,9 @@ void cmd_vblank_rate(int id, const char*) {
         "{\"id\":%d,\"ok\":true,\"cycle_paced_raise\":%llu,\"delivered\":%llu,\"pollhack_raise\":%llu,\"doff_min\":%d,"
         "\"doff_max\":%d,\"doff_cnt\":%u,\"video_standard\":\"%s\",\"vblank_cycles\":%u,\"hblank_cycles\":%u,"
         "\"lines_per_frame\":%u,\"video_standard_changes\":%u}",
-        id, ull(weak_value(&g_vblank_raise_count)), ull(weak_value(&g_vblank_deliver_count)),
-        ull(weak_value(&g_pollhack_vblank_count)), weak_value(&g_doff_min_last), weak_value(&g_doff_max_last),
-        static_cast<uint32_t>(weak_value(&g_doff_cnt_last)), psx_video_timing_is_pal() ? "PAL" : "NTSC",
+        id, ull(g_vblank_raise_count), ull(g_vblank_deliver_count),
+        ull(g_pollhack_vblank_count), g_doff_min_last, g_doff_max_last,
+        static_cast<uint32_t>(g_doff_cnt_last), psx_video_timing_is_pal() ? "PAL" : "NTSC",
         g_psx_vblank_cycles, g_psx_hblank_cycles, g_psx_lines_per_frame, psx_video_timing_generation());
 }
 
@@ -149,8 +140,8 @@ void cmd_cycles_to_next_event(int id, const char*) {
         "{\"id\":%d,\"ok\":true,\"i_stat\":\"0x%08X\",\"i_mask\":\"0x%08X\",\"cycles_to_next_event\":%u,\"timers\":%u,"
         "\"cdrom\":%u,\"dma\":%u,\"sio\":%u}",
         id, i_stat, mask, cycles_to_next_event(), timers_cycles_to_irq(mask),
-        cdrom_cycles_to_irq ? cdrom_cycles_to_irq(mask) : 0xFFFFFFFFu, dma_cycles_to_irq(mask),
-        sio_cycles_to_irq ? sio_cycles_to_irq(mask) : 0xFFFFFFFFu);
+        cdrom_cycles_to_irq(mask), dma_cycles_to_irq(mask),
+        sio_cycles_to_irq(mask));
 }
 
 void cmd_timers_state(int id, const char*) {
@@ -168,7 +159,7 @@ void cmd_timers_state(int id, const char*) {
 
 void cmd_cdrom_state(int id, const char*) {
     CdromDebugState d{};
-    if (cdrom_debug_snapshot) cdrom_debug_snapshot(&d);
+    cdrom_debug_snapshot(&d);
     std::string s = "{\"id\":" + std::to_string(id) + ",\"ok\":true";
     addf(s,
          ",\"seq\":%llu,\"has_disc\":%d,\"index\":%u,\"stat\":\"0x%02X\",\"request\":\"0x%02X\","
@@ -205,11 +196,9 @@ void cmd_cdrom_sector_dump(int id, const char* line) {
     }
     CdLastSectorInfo info{};
     const unsigned copied =
-        cdrom_debug_copy_last_sector
-            ? std::min<unsigned>(cdrom_debug_copy_last_sector(static_cast<unsigned>(std::min(offset, 0x7FFFFFFFll)),
-                                                              static_cast<unsigned>(len), bytes.data(), &info),
-                                 static_cast<unsigned>(len))
-            : 0;
+        std::min<unsigned>(cdrom_debug_copy_last_sector(static_cast<unsigned>(std::min(offset, 0x7FFFFFFFll)),
+                                                        static_cast<unsigned>(len), bytes.data(), &info),
+                           static_cast<unsigned>(len));
     try {
         s.reserve(2 * copied + 512);
     } catch (...) {
@@ -230,7 +219,7 @@ void cmd_cdrom_sector_history(int id, const char* line) {
     uint32_t lba = 0;
     const bool filter = json_get_hex(line, "lba", &lba);
     const CdSectorRecord* ring = nullptr;
-    const uint64_t total = cdrom_debug_get_sector_history ? cdrom_debug_get_sector_history(&ring) : 0;
+    const uint64_t total = cdrom_debug_get_sector_history(&ring);
     const uint64_t oldest = oldest_of(total, kCdSectorRing);
     Listing l;
     try {
@@ -255,7 +244,7 @@ void cmd_cdrom_sector_history(int id, const char* line) {
 }
 
 void cmd_cdrom_sector_history_clear(int id, const char*) {
-    if (cdrom_debug_clear_sector_history) cdrom_debug_clear_sector_history();
+    cdrom_debug_clear_sector_history();
     clear_reply(id);
 }
 
@@ -263,7 +252,7 @@ void cmd_cdrom_command_history(int id, const char* line) {
     const long long count = clamp_count(line, 128, kCdCommandRing);
     const long long lo = json_get_int_or(line, "frame_lo", -1), hi = json_get_int_or(line, "frame_hi", -1);
     const CdCommandRecord* ring = nullptr;
-    const uint64_t total = cdrom_debug_get_command_history ? cdrom_debug_get_command_history(&ring) : 0;
+    const uint64_t total = cdrom_debug_get_command_history(&ring);
     const uint64_t oldest = oldest_of(total, kCdCommandRing);
     Listing l;
     try {
@@ -293,7 +282,7 @@ void cmd_cdrom_command_history(int id, const char* line) {
 }
 
 void cmd_cdrom_command_history_clear(int id, const char*) {
-    if (cdrom_debug_clear_command_history) cdrom_debug_clear_command_history();
+    cdrom_debug_clear_command_history();
     clear_reply(id);
 }
 
@@ -301,7 +290,7 @@ void cmd_cdrom_trace_dump(int id, const char* line) {
     const long long count = clamp_count(line, 256, kCdTraceRing);
     const long long lo = json_get_int_or(line, "frame_lo", -1), hi = json_get_int_or(line, "frame_hi", -1);
     const CdTraceRecord* ring = nullptr;
-    const uint64_t total = cdrom_debug_get_trace ? cdrom_debug_get_trace(&ring) : 0;
+    const uint64_t total = cdrom_debug_get_trace(&ring);
     const uint64_t oldest = oldest_of(total, kCdTraceRing);
     Listing l;
     try {
@@ -329,7 +318,7 @@ void cmd_cdrom_trace_dump(int id, const char* line) {
 }
 
 void cmd_cdrom_trace_clear(int id, const char*) {
-    if (cdrom_debug_clear_trace) cdrom_debug_clear_trace();
+    cdrom_debug_clear_trace();
     clear_reply(id);
 }
 

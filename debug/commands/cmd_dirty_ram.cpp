@@ -12,36 +12,7 @@
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/interp/interpreter.h"
-
-// The interpreter path's state, read weakly: the core's own tests link their own
-// dispatcher in its place.
-extern "C" {
-extern u64 g_dirty_ram_blocks_run DEBUG_WEAK, g_dirty_ram_native_handoffs DEBUG_WEAK, g_dirty_ram_guard_yields DEBUG_WEAK,
-    g_dirty_ram_unsupported_midblock DEBUG_WEAK, g_dirty_ram_insns_run DEBUG_WEAK, g_dirty_ram_aborts DEBUG_WEAK;
-extern DirtyUnsupportedLatch g_dirty_unsupported_latch DEBUG_WEAK;
-extern DirtyPcRecord g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE] DEBUG_WEAK;
-u32 dirty_ram_get_bitmap(void) DEBUG_WEAK;
-u32 dirty_ram_get_bitmap_word(u32 i) DEBUG_WEAK;
-u32 dirty_ram_get_bitmap_word_count(void) DEBUG_WEAK;
-u64 dirty_ram_text_native_blocked(void) DEBUG_WEAK;
-u32 dirty_ram_text_diverged_pages(void) DEBUG_WEAK;
-u32 dirty_ram_text_modified_bitmap_word(u32 i) DEBUG_WEAK;
-u32 dirty_ram_text_diverged_bitmap_word(u32 i) DEBUG_WEAK;
-void dirty_ram_text_exact_mismatch_stats(u64* count, u32* record) DEBUG_WEAK;
-}
-
-// The instruction log: one 112-byte record (the marker routine that writes it has no
-// caller in this system) and the flow log, which nothing keeps: read weakly.
-extern "C" {
-extern u8 g_dirty_ram_insn_log[112] DEBUG_WEAK;
-extern u64 g_dirty_ram_insn_log_seq DEBUG_WEAK;
-struct PsxDirtyFlowLogRecord {
-    u64 seq;
-    u32 pc, target, ra, a0, a1, a2, a3, sp, frame;
-};
-extern PsxDirtyFlowLogRecord g_dirty_ram_flow_log DEBUG_WEAK;
-extern u64 g_dirty_ram_flow_log_seq DEBUG_WEAK;
-}
+#include "runtime/diagnostics/dispatch_trace.h"
 
 namespace {
 
@@ -64,7 +35,7 @@ struct InsnLogView {
 };
 InsnLogView insn_record() {
     InsnLogView v{};
-    if (&g_dirty_ram_insn_log) {
+    {
         std::memcpy(&v.seq, g_dirty_ram_insn_log, 8);
         std::memcpy(v.w, g_dirty_ram_insn_log + 8, sizeof v.w);
     }
@@ -145,11 +116,11 @@ void cmd_dirty_ram_stats(int id, const char* line) {
     addf(s,
          ",\"blocks_run\":%llu,\"insns_run\":%llu,\"aborts\":%llu,\"guard_yields\":%llu,\"native_handoffs\":%llu,"
          "\"dirty_bitmap\":\"0x%08X\",\"per_pc\":[",
-         ull(weak_value(&g_dirty_ram_blocks_run)), ull(weak_value(&g_dirty_ram_insns_run)),
-         ull(weak_value(&g_dirty_ram_aborts)), ull(weak_value(&g_dirty_ram_guard_yields)),
-         ull(weak_value(&g_dirty_ram_native_handoffs)), dirty_ram_get_bitmap ? dirty_ram_get_bitmap() : 0u);
+         ull(g_dirty_ram_blocks_run), ull(g_dirty_ram_insns_run),
+         ull(g_dirty_ram_aborts), ull(g_dirty_ram_guard_yields),
+         ull(g_dirty_ram_native_handoffs), dirty_ram_get_bitmap());
     long long matching = 0, emitted = 0;
-    for (uint32_t i = 0; &g_dirty_ram_pc_table && i < DIRTY_PC_TABLE_SIZE; ++i) {
+    for (uint32_t i = 0; i < DIRTY_PC_TABLE_SIZE; ++i) {
         const DirtyPcRecord& r = g_dirty_ram_pc_table[i];
         const uint32_t pc = r.address & 0x1FFFFFFFu;
         if (r.address == 0 || r.entries == 0 || pc < lo || pc >= hi) continue;
@@ -163,9 +134,9 @@ void cmd_dirty_ram_stats(int id, const char* line) {
     }
     u64 mismatches = 0;
     u32 last[5] = {};
-    if (dirty_ram_text_exact_mismatch_stats) dirty_ram_text_exact_mismatch_stats(&mismatches, last);
+    dirty_ram_text_exact_mismatch_stats(&mismatches, last);
     const uint32_t words =
-        dirty_ram_get_bitmap_word_count ? std::min<uint32_t>(dirty_ram_get_bitmap_word_count(), 64) : 0;
+        std::min<uint32_t>(dirty_ram_get_bitmap_word_count(), 64);
     addf(s, "],\"per_pc_matching\":%lld,\"per_pc_skipped\":%lld,\"per_pc_emitted\":%lld", matching,
          std::min(skip, matching), emitted);
     add_words(s, "dirty_bitmap_words", dirty_ram_get_bitmap_word, words);
@@ -173,8 +144,8 @@ void cmd_dirty_ram_stats(int id, const char* line) {
          ",\"text_native_blocked\":%llu,\"text_diverged_pages\":%u,\"text_exact_mismatches\":%llu,"
          "\"text_exact_last_range\":\"0x%08X\",\"text_exact_last_len\":%u,\"text_exact_last_mismatch\":\"0x%08X\","
          "\"text_exact_last_live\":%u,\"text_exact_last_ref\":%u",
-         ull(dirty_ram_text_native_blocked ? dirty_ram_text_native_blocked() : 0),
-         dirty_ram_text_diverged_pages ? dirty_ram_text_diverged_pages() : 0u, ull(mismatches), last[0], last[1],
+         ull(dirty_ram_text_native_blocked()),
+         dirty_ram_text_diverged_pages(), ull(mismatches), last[0], last[1],
          last[2], last[3], last[4]);
     add_words(s, "text_modified_bitmap_words", dirty_ram_text_modified_bitmap_word, words);
     add_words(s, "text_diverged_bitmap_words", dirty_ram_text_diverged_bitmap_word, words);
@@ -183,7 +154,7 @@ void cmd_dirty_ram_stats(int id, const char* line) {
 }
 
 void cmd_dirty_ram_unsupported(int id, const char*) {
-    const DirtyUnsupportedLatch u = &g_dirty_unsupported_latch ? g_dirty_unsupported_latch : DirtyUnsupportedLatch{};
+    const DirtyUnsupportedLatch u = g_dirty_unsupported_latch;
     std::string reason;
     for (const char* p = u.reason; p && *p; ++p)
         if (*p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) reason += *p;
@@ -191,7 +162,7 @@ void cmd_dirty_ram_unsupported(int id, const char*) {
     addf(s,
          ",\"aborts\":%llu,\"midblock\":%llu,\"entry\":\"0x%08X\",\"entry_ra\":\"0x%08X\",\"entry_sp\":\"0x%08X\","
          "\"entry_insns\":%llu,\"last_pc\":\"0x%08X\",\"last_insn\":\"0x%08X\",\"reason\":\"",
-         ull(weak_value(&g_dirty_ram_aborts)), ull(weak_value(&g_dirty_ram_unsupported_midblock)), u.entry, u.ra, u.sp, ull(u.insns), u.pc,
+         ull(g_dirty_ram_aborts), ull(g_dirty_ram_unsupported_midblock), u.entry, u.ra, u.sp, ull(u.insns), u.pc,
          u.word);
     s += reason + "\"}";
     debug_server_send_line(s.c_str());
@@ -200,12 +171,12 @@ void cmd_dirty_ram_unsupported(int id, const char*) {
 void cmd_dirty_block_log(int id, const char* line) {
     uint32_t lo, hi;
     range_of(line, "target_lo", "target_hi", &lo, &hi);
-    const uint64_t total = weak_value(&g_dirty_ram_block_log_seq);
+    const uint64_t total = g_dirty_ram_block_log_seq;
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%d,\"target_lo\":\"0x%08X\",\"target_hi\":\"0x%08X\",\"entries\":[",
          id, ull(total), total ? 1 : 0, lo, hi);
     int emitted = 0;
-    if (total && &g_dirty_ram_block_log && g_dirty_ram_block_log.target >= lo && g_dirty_ram_block_log.target < hi) {
+    if (total && g_dirty_ram_block_log.target >= lo && g_dirty_ram_block_log.target < hi) {
         add_block_object(s, g_dirty_ram_block_log, false);
         emitted = 1;
     }
@@ -216,12 +187,12 @@ void cmd_dirty_block_log(int id, const char* line) {
 void cmd_dirty_flow_log(int id, const char* line) {
     uint32_t lo, hi;
     range_of(line, "target_lo", "target_hi", &lo, &hi);
-    const uint64_t total = weak_value(&g_dirty_ram_flow_log_seq);
+    const uint64_t total = g_dirty_ram_flow_log_seq;
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"available\":%d,\"target_lo\":\"0x%08X\",\"target_hi\":\"0x%08X\",\"entries\":[",
          id, ull(total), total ? 1 : 0, lo, hi);
     int emitted = 0;
-    if (total && &g_dirty_ram_flow_log && g_dirty_ram_flow_log.target >= lo && g_dirty_ram_flow_log.target < hi) {
+    if (total && g_dirty_ram_flow_log.target >= lo && g_dirty_ram_flow_log.target < hi) {
         const PsxDirtyFlowLogRecord& r = g_dirty_ram_flow_log;
         addf(s,
              "{\"seq\":%llu,\"pc\":\"0x%08X\",\"target\":\"0x%08X\",\"ra\":\"0x%08X\",\"a0\":\"0x%08X\",\"a1\":\"0x%08X\","
@@ -237,7 +208,7 @@ void cmd_dirty_insn_log(int id, const char* line) {
     uint32_t lo, hi;
     range_of(line, "pc_lo", "pc_hi", &lo, &hi);
     const long long changed_only = json_get_int_or(line, "changed_only", 0);
-    const uint64_t total = weak_value(&g_dirty_ram_insn_log_seq);
+    const uint64_t total = g_dirty_ram_insn_log_seq;
     const InsnLogView v = insn_record();
     std::string s;
     addf(s,
@@ -254,14 +225,14 @@ void cmd_dirty_insn_log(int id, const char* line) {
 }
 
 void cmd_dirty_insn_dump_file(int id, const char* line) {
-    const bool held = weak_value(&g_dirty_ram_insn_log_seq) != 0;
+    const bool held = g_dirty_ram_insn_log_seq != 0;
     std::string object;
     if (held) add_insn_object(object, insn_record(), true);
     dump_file(id, line, "dirty_insn_log.json", held, object);
 }
 
 void cmd_dirty_block_dump_file(int id, const char* line) {
-    const bool held = weak_value(&g_dirty_ram_block_log_seq) != 0 && &g_dirty_ram_block_log;
+    const bool held = g_dirty_ram_block_log_seq != 0;
     std::string object;
     if (held) add_block_object(object, g_dirty_ram_block_log, true);
     dump_file(id, line, "dirty_block_log.json", held, object);

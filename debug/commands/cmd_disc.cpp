@@ -17,24 +17,6 @@
 #include "runtime/irq/dma.h"
 #include "trace/debug_host_view.h"
 
-// CD-ROM controller and host frame, read weakly.
-int cdrom_has_disc() DEBUG_WEAK;
-void cdrom_set_instant_rate(int rate) DEBUG_WEAK;
-int cdrom_get_instant_rate() DEBUG_WEAK;
-int cdrom_disc_roster_count() DEBUG_WEAK;
-const char* cdrom_disc_roster_path(int n) DEBUG_WEAK;
-int cdrom_disc_selected() DEBUG_WEAK;
-int cdrom_disc_select(int n) DEBUG_WEAK;
-void debug_force_cd_reinsert() DEBUG_WEAK;
-int cdrom_mounted_sector_count() DEBUG_WEAK;
-int cdrom_mounted_track_count() DEBUG_WEAK;
-int cdrom_get_bursts(CdReadBurst* out, int count) DEBUG_WEAK;
-unsigned cdrom_get_burst_total() DEBUG_WEAK;
-void cdrom_timing_reset() DEBUG_WEAK;
-void cdrom_timing_stats_json(char* buffer, int size) DEBUG_WEAK;
-int cdrom_load_in_progress() DEBUG_WEAK;
-extern "C" int fntrace_is_game_started(void) DEBUG_WEAK;
-
 namespace {
 
 void addf(std::string& s, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -82,36 +64,36 @@ void cmd_cd_read_log(int id, const char* line) {
 }
 
 void cmd_disc_select(int id, const char* line) {
-    const int count = cdrom_disc_roster_count ? cdrom_disc_roster_count() : 0;
+    const int count = cdrom_disc_roster_count();
     if (count <= 0) return send_error(id, "no multi-disc roster registered");
     const long long n = field32(line, "n", 0);
     bool ok = true;
-    if (n != 0) ok = cdrom_disc_select && n >= 1 && n <= count && cdrom_disc_select(static_cast<int>(n)) != 0;
+    if (n != 0) ok = n >= 1 && n <= count && cdrom_disc_select(static_cast<int>(n)) != 0;
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":%s,\"count\":%d,\"selected\":%d,\"discs\":[", id, ok ? "true" : "false", count,
-         cdrom_disc_selected ? cdrom_disc_selected() : 0);
+         cdrom_disc_selected());
     for (int i = 1; i <= count && s.size() < 32768; ++i) {
-        const std::string path = escape_path(cdrom_disc_roster_path ? cdrom_disc_roster_path(i) : "");
+        const std::string path = escape_path(cdrom_disc_roster_path(i));
         if (s.size() + path.size() + 3 > 32704) break;
         s += (i > 1 ? ",\"" : "\"") + path + "\"";
     }
-    addf(s, "],\"has_disc\":%s,\"sectors\":%u,\"tracks\":%d}", cdrom_has_disc && cdrom_has_disc() ? "true" : "false",
-         static_cast<uint32_t>(cdrom_mounted_sector_count ? cdrom_mounted_sector_count() : 0),
-         cdrom_mounted_track_count ? cdrom_mounted_track_count() : 0);
+    addf(s, "],\"has_disc\":%s,\"sectors\":%u,\"tracks\":%d}", cdrom_has_disc() ? "true" : "false",
+         static_cast<uint32_t>(cdrom_mounted_sector_count()),
+         cdrom_mounted_track_count());
     debug_server_send_line(s.c_str());
 }
 
 void cmd_cd_reinsert(int id, const char*) {
-    if (debug_force_cd_reinsert) debug_force_cd_reinsert();
+    debug_force_cd_reinsert();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"has_disc\":%s}", id,
-                          cdrom_has_disc && cdrom_has_disc() ? "true" : "false");
+                          cdrom_has_disc() ? "true" : "false");
 }
 
 void cmd_cdrom_instant_rate(int id, const char* line) {
     const long long n = field32(line, "n", 0);
-    if (n > 0 && cdrom_set_instant_rate) cdrom_set_instant_rate(static_cast<int>(std::min(n, 4096ll)));
+    if (n > 0) cdrom_set_instant_rate(static_cast<int>(std::min(n, 4096ll)));
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"instant_max_per_frame\":%d}", id,
-                          cdrom_get_instant_rate ? cdrom_get_instant_rate() : 0);
+                          cdrom_get_instant_rate());
 }
 
 void cmd_cd_overwrite(int id, const char*) {
@@ -125,10 +107,10 @@ void cmd_cd_overwrite(int id, const char*) {
 void cmd_cdrom_bursts(int id, const char* line) {
     const int count = static_cast<int>(std::clamp(field32(line, "count", 32), 1ll, 128ll));
     CdReadBurst bursts[128] = {};
-    const int n = std::clamp(cdrom_get_bursts ? cdrom_get_bursts(bursts, count) : 0, 0, count);
+    const int n = std::clamp(cdrom_get_bursts(bursts, count), 0, count);
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":true,\"total\":%u,\"instant_max_per_frame\":%d,\"bursts\":[", id,
-         cdrom_get_burst_total ? cdrom_get_burst_total() : 0u, cdrom_get_instant_rate ? cdrom_get_instant_rate() : 0);
+         cdrom_get_burst_total(), cdrom_get_instant_rate());
     for (int i = 0; i < n; ++i) {
         const CdReadBurst& b = bursts[i];
         addf(s,
@@ -141,9 +123,9 @@ void cmd_cdrom_bursts(int id, const char* line) {
 }
 
 void cmd_cdrom_timing(int id, const char* line) {
-    if (field32(line, "reset", 0) == 1 && cdrom_timing_reset) cdrom_timing_reset();
+    if (field32(line, "reset", 0) == 1) cdrom_timing_reset();
     char buf[2048] = "";
-    if (cdrom_timing_stats_json) cdrom_timing_stats_json(buf, sizeof buf);
+    cdrom_timing_stats_json(buf, sizeof buf);
     buf[sizeof buf - 1] = '\0';
     // The statistics object's members follow `ok`.
     std::string body = buf;
@@ -159,8 +141,8 @@ void cmd_turbo_loads(int id, const char* line) {
     if (n == 0 || n == 1) debug_host_set_turbo_loads_enabled(static_cast<int32_t>(n));
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"enabled\":%d,\"load_active\":%d,\"game_started\":%d,\"turbo_frames\":%llu}", id,
-        debug_host_turbo_loads_enabled(), cdrom_load_in_progress ? cdrom_load_in_progress() : 0,
-        fntrace_is_game_started ? fntrace_is_game_started() : 0, static_cast<unsigned long long>(debug_host_turbo_loads_frames()));
+        debug_host_turbo_loads_enabled(), cdrom_load_in_progress(),
+        fntrace_is_game_started(), static_cast<unsigned long long>(debug_host_turbo_loads_frames()));
 }
 
 void cmd_turbo_audio_sink(int id, const char* line) {

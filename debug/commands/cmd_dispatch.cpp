@@ -16,10 +16,7 @@
 #include "debug/commands/trace_hooks.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/dispatch/dispatch.h"
-
-// The unknown-dispatch ring, read weakly: a program whose runtime records unknown
-// dispatches elsewhere links without it.
-uint32_t unknown_dispatch_unique_count() DEBUG_WEAK;
+#include "trace/hooks.h"
 
 namespace {
 
@@ -62,8 +59,8 @@ void cmd_dispatch_stats(int id, const char*) {
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"static_hits\":%llu,\"miss_total\":%llu,\"miss_unique\":%d,\"segment_miss_total\":%llu,"
         "\"segment_miss_unique\":%u}",
-        id, ull(g_dispatch_static_hits), ull(crash_trace_unknown_seq_get ? crash_trace_unknown_seq_get() : 0),
-        static_cast<int>(unknown_dispatch_unique_count ? unknown_dispatch_unique_count() : 0), ull(psx_segment_miss_total()), psx_segment_miss_unique());
+        id, ull(g_dispatch_static_hits), ull(crash_trace_unknown_seq_get()),
+        static_cast<int>(unknown_dispatch_unique_count()), ull(psx_segment_miss_total()), psx_segment_miss_unique());
 }
 
 void cmd_segment_misses(int id, const char* line) {

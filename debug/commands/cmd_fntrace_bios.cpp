@@ -16,29 +16,11 @@
 #include "runtime/diagnostics/tty.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/memory/memory.h"
-
-// The unknown-dispatch unit, read weakly: a program whose runtime records unknown
-// dispatches elsewhere links without it.
-uint64_t unknown_dispatch_hits(uint32_t phys) DEBUG_WEAK;
-uint32_t unknown_dispatch_unique_count() DEBUG_WEAK;
-bool unknown_dispatch_take_top(uint32_t* phys, uint64_t* count) DEBUG_WEAK;
-void unknown_dispatch_rebuild() DEBUG_WEAK;
-
-// The dispatch trace's function-entry ring and arm list, read weakly: the core's own
-// tests link their own dispatcher in its place.
-extern "C" {
-extern PsxFntraceRecord g_fntrace_ring[PSX_FNTRACE_SIZE] DEBUG_WEAK;
-extern u64 g_fntrace_seq DEBUG_WEAK;
-void fntrace_clear(void) DEBUG_WEAK;
-void fntrace_arm(u32 addr) DEBUG_WEAK;
-void fntrace_arm_clear(void) DEBUG_WEAK;
-u32 fntrace_arm_count(void) DEBUG_WEAK;
-u32 fntrace_arm_get(u32 i) DEBUG_WEAK;
-}
+#include "trace/hooks.h"
 
 namespace {
 
-u32 arm_count() { return fntrace_arm_count ? fntrace_arm_count() : 0; }
+u32 arm_count() { return fntrace_arm_count(); }
 
 void addf(std::string& s, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void addf(std::string& s, const char* format, ...) {
@@ -75,15 +57,15 @@ void cmd_fntrace_arm(int id, const char* line) {
     uint32_t target;
     if (!json_get_hex(line, "target", &target)) return send_error(id, "missing target");
     if (target == 0) {
-        if (fntrace_arm_clear) fntrace_arm_clear();
+        fntrace_arm_clear();
         return debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);
     }
-    if (fntrace_arm) fntrace_arm(target);
+    fntrace_arm(target);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"target\":\"0x%08X\",\"armed\":%u}", id, target, arm_count());
 }
 
 void cmd_fntrace_arm_clear(int id, const char*) {
-    if (fntrace_arm_clear) fntrace_arm_clear();
+    fntrace_arm_clear();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);
 }
 
@@ -91,13 +73,13 @@ void cmd_fntrace_armed(int id, const char*) {
     const u32 n = arm_count();
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":true,\"count\":%u,\"targets\":[", id, n);
-    for (u32 i = 0; i < n && fntrace_arm_get; ++i) addf(s, "%s\"0x%08X\"", i ? "," : "", fntrace_arm_get(i));
+    for (u32 i = 0; i < n; ++i) addf(s, "%s\"0x%08X\"", i ? "," : "", fntrace_arm_get(i));
     s += "]}";
     debug_server_send_line(s.c_str());
 }
 
 void cmd_fntrace_clear(int id, const char*) {
-    if (fntrace_clear) fntrace_clear();
+    fntrace_clear();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);
 }
 
@@ -108,7 +90,7 @@ void cmd_fntrace_dump(int id, const char* line) {
     json_get_hex(line, "target_hi", &thi);
     uint64_t seq_lo = 0, seq_hi = 0;
     const bool has_lo = number_text(line, "seq_lo", &seq_lo), has_hi = number_text(line, "seq_hi", &seq_hi);
-    const uint64_t total = &g_fntrace_ring ? weak_value(&g_fntrace_seq) : 0;
+    const uint64_t total = g_fntrace_seq;
     const uint64_t available = std::min<uint64_t>(total, PSX_FNTRACE_SIZE);
     std::string s;
     if (!reserve(s, 4194304)) return send_error(id, "oom");
@@ -142,15 +124,15 @@ void cmd_fntrace_dump(int id, const char* line) {
 
 void cmd_unknown_dispatch_log(int id, const char* line) {
     const long long tail = json_get_int_or(line, "tail", 0);
-    const uint64_t total = crash_trace_unknown_seq_get ? crash_trace_unknown_seq_get() : 0;
+    const uint64_t total = crash_trace_unknown_seq_get();
     std::string s;
     if (!reserve(s, 2097152)) return send_error(id, "oom");
     addf(s, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"unique\":%u,", id, ull(total),
-         unknown_dispatch_unique_count ? unknown_dispatch_unique_count() : 0u);
+         unknown_dispatch_unique_count());
     if (tail > 0) {
         const uint64_t n = std::min<uint64_t>({static_cast<uint64_t>(tail), 65536, total});
         addf(s, "\"tail\":%llu,\"entries\":[", ull(n));
-        for (uint64_t k = total - n; crash_trace_unknown_get && k < total && s.size() <= 2096896; ++k) {
+        for (uint64_t k = total - n; k < total && s.size() <= 2096896; ++k) {
             UnknownDispatchRecord r{};
             crash_trace_unknown_get(&r, k);
             addf(s,
@@ -162,12 +144,12 @@ void cmd_unknown_dispatch_log(int id, const char* line) {
         s += "\"summary\":[";
         uint32_t phys;
         uint64_t hits;
-        for (int i = 0; i < 200 && unknown_dispatch_take_top && s.size() <= 2097024 &&
+        for (int i = 0; i < 200 && s.size() <= 2097024 &&
                         unknown_dispatch_take_top(&phys, &hits);
              ++i)
             addf(s, "%s{\"phys\":\"0x%08X\",\"count\":%llu}", i ? "," : "", phys, ull(hits));
         // The summary consumed the counts: they are rebuilt from the ring.
-        if (unknown_dispatch_rebuild) unknown_dispatch_rebuild();
+        unknown_dispatch_rebuild();
     }
     s += "]}";
     debug_server_send_line(s.c_str());

@@ -18,47 +18,18 @@
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/gte/gte_enhance.h"
 #include "trace/debug_host_view.h"
+#include "gpu/gpu_diagnostics.h"
+#include "gpu/gr_backend.h"
+#include "gpu/widescreen.h"
+#include "renderer/draw/batch.h"
+#include "renderer/draw/geometry.h"
+#include "renderer/effects/frame_blend.h"
+#include "renderer/effects/postfx.h"
+#include "renderer/effects/render_diag.h"
+#include "renderer/vram/wide.h"
 
 // GPU core.
-uint16_t gpu_vram_peek(int x, int y) DEBUG_WEAK;
-int gr_set_texture_filter(int on) DEBUG_WEAK;
-int gr_texture_filter() DEBUG_WEAK;
-int gpu_ws_precise_nclip_enabled() DEBUG_WEAK;
 // OpenGL renderer.
-uint64_t gl_renderer_coh_total() DEBUG_WEAK;
-int gl_renderer_coh_get(uint64_t n, GlCohRecord* record) DEBUG_WEAK;
-uint64_t gl_renderer_pres_total() DEBUG_WEAK;
-int gl_renderer_pres_get(uint64_t n, GlPresRecord* record) DEBUG_WEAK;
-void gl_renderer_diag(int* gpu_dirty, int pending[5], int pack[5]) DEBUG_WEAK;
-int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words) DEBUG_WEAK;
-int gl_renderer_vram_diff(int* mismatches, int bbox[4], int32_t* sample_xy, uint16_t* sample_words) DEBUG_WEAK;
-int gl_renderer_perf_aggregate(int which, void* out) DEBUG_WEAK;
-int gl_renderer_batch_sites(int kind, int32_t* ids, uint64_t* counts, int max) DEBUG_WEAK;
-int gl_renderer_set_post_aa(int mode) DEBUG_WEAK;
-int gl_renderer_post_aa() DEBUG_WEAK;
-uint64_t gl_renderer_post_aa_passes() DEBUG_WEAK;
-double gl_renderer_post_aa_gpu_us() DEBUG_WEAK;
-int gl_renderer_set_fmv_chroma_smoothing(int on) DEBUG_WEAK;
-int gl_renderer_fmv_chroma_smoothing() DEBUG_WEAK;
-uint64_t gl_renderer_fmv_chroma_frames() DEBUG_WEAK;
-void gl_renderer_set_texture_lod(int on, int aniso) DEBUG_WEAK;
-int gl_renderer_texture_lod() DEBUG_WEAK;
-int gl_renderer_anisotropy() DEBUG_WEAK;
-void gl_renderer_set_accurate_blending(int on) DEBUG_WEAK;
-int gl_renderer_accurate_blending() DEBUG_WEAK;
-void gl_renderer_set_dithering(int mode) DEBUG_WEAK;
-int gl_renderer_dithering() DEBUG_WEAK;
-void gl_renderer_bloom_debug(float strength, float threshold, int time, GlBloomDebug* out) DEBUG_WEAK;
-int gl_renderer_set_ws_ablate(int mode) DEBUG_WEAK;
-int gl_renderer_get_ws_ablate() DEBUG_WEAK;
-void gl_renderer_interpolation_diag(int* enabled, int* suspended, int* history, double* host_hz, double* target_hz,
-                                    uint64_t* swaps) DEBUG_WEAK;
-void gl_renderer_interpolation_source_diag(int* source_is_flip, uint32_t* flip_period, uint64_t* captures,
-                                           uint64_t* duplicates) DEBUG_WEAK;
-int gl_renderer_set_wide_fast(int on) DEBUG_WEAK;
-int gl_renderer_get_wide_fast() DEBUG_WEAK;
-int gl_renderer_set_texture_window_batching(int on) DEBUG_WEAK;
-int gl_renderer_get_texture_window_batching() DEBUG_WEAK;
 
 namespace {
 
@@ -128,7 +99,7 @@ const char* host_path(uint8_t p) {
 
 void add_diag(std::string& s) {
     int dirty = 0, pending[5] = {}, pack[5] = {};
-    if (gl_renderer_diag) gl_renderer_diag(&dirty, pending, pack);
+    gl_renderer_diag(&dirty, pending, pack);
     addf(s, ",\"gpu_dirty\":%d,\"pending\":[%d,%d,%d,%d,%d],\"pack\":[%d,%d,%d,%d,%d]", dirty, pending[0], pending[1],
          pending[2], pending[3], pending[4], pack[0], pack[1], pack[2], pack[3], pack[4]);
 }
@@ -150,7 +121,7 @@ void cmd_vram_peek(int id, const char* line) {
             const long long x = r.x + i, y = r.y + row;
             const bool inside = x >= 0 && x < 1024 && y >= 0 && y < 512;
             words[static_cast<size_t>(row * r.w + i)] =
-                inside && gpu_vram_peek ? gpu_vram_peek(static_cast<int>(x), static_cast<int>(y)) : 0;
+                inside ? gpu_vram_peek(static_cast<int>(x), static_cast<int>(y)) : 0;
         }
     s = head(id);
     addf(s, ",\"x\":%lld,\"y\":%lld,\"w\":%lld,\"h\":%lld,\"hex\":\"", r.x, r.y, r.w, r.h);
@@ -162,7 +133,7 @@ void cmd_vram_peek(int id, const char* line) {
 void cmd_gl_coh_ring(int id, const char* line) {
     const long long n = clampll(json_get_int_or(line, "n", 200), 1, 8192);
     const long long frame_min = json_get_int_or(line, "frame_min", -1);
-    const uint64_t total = gl_renderer_coh_total ? gl_renderer_coh_total() : 0;
+    const uint64_t total = gl_renderer_coh_total();
     std::string s;
     try {
         s.reserve(static_cast<size_t>(n) * 64 + 64 + 64);
@@ -176,10 +147,10 @@ void cmd_gl_coh_ring(int id, const char* line) {
     bool first = true;
     for (uint64_t k = total > static_cast<uint64_t>(n) ? total - n : 0; k < total && (first || s.size() - base < stop); ++k) {
         GlCohRecord r{};
-        if (!gl_renderer_coh_get || !gl_renderer_coh_get(k, &r)) continue;
+        if (!gl_renderer_coh_get(k, &r)) continue;
         if (frame_min >= 0 && static_cast<uint64_t>(r.frame) < static_cast<uint64_t>(frame_min)) continue;
         addf(s, "%s[%llu,%u,\"%s\",%d,%d,%d,%d]", first ? "" : ",", static_cast<unsigned long long>(k), r.frame,
-             coh_kind(r.kind), r.left, r.top, r.right, r.bottom);
+             coh_kind(r.kind), r.x1, r.y1, r.x2, r.y2);
         first = false;
     }
     s += "]}";
@@ -188,7 +159,7 @@ void cmd_gl_coh_ring(int id, const char* line) {
 
 void cmd_gl_present_ring(int id, const char* line) {
     const long long n = clampll(json_get_int_or(line, "n", 300), 1, 4096);
-    const uint64_t total = gl_renderer_pres_total ? gl_renderer_pres_total() : 0;
+    const uint64_t total = gl_renderer_pres_total();
     std::string s;
     try {
         s.reserve(static_cast<size_t>(n) * 112 + 96 + 256);
@@ -203,10 +174,10 @@ void cmd_gl_present_ring(int id, const char* line) {
     bool first = true;
     for (uint64_t k = total > static_cast<uint64_t>(n) ? total - n : 0; k < total && (first || s.size() - base < stop); ++k) {
         GlPresRecord r{};
-        if (!gl_renderer_pres_get || !gl_renderer_pres_get(k, &r)) continue;
+        if (!gl_renderer_pres_get(k, &r)) continue;
         addf(s, "%s[%llu,%u,\"%s\",%u,[%d,%d,%d,%d],[%d,%d,%d,%d],[%u,%u,%u],%u,[%u,%u,%u,%u]]", first ? "" : ",",
              static_cast<unsigned long long>(k), r.frame, pres_path(r.path), r.ms, r.src_x, r.src_y, r.src_w, r.src_h,
-             r.img_x, r.img_y, r.img_w, r.img_h, r.r, r.g, r.b, r.gl_error, r.src_r, r.src_g, r.src_b, r.src_read);
+             r.x, r.y, r.w, r.h, r.r, r.g, r.b, r.gl_error, r.vr, r.vg, r.vb, r.vram_sampled);
         first = false;
     }
     s += "]}";
@@ -254,7 +225,7 @@ void cmd_nclip_stats(int id, const char* line) {
     const s32 ns = std::clamp<s32>(gte_nclip_site_stats(sites.data(), 256), 0, 256);
     std::string s = head(id);
     addf(s, ",\"enabled\":%d,\"exact\":%d,\"hits\":%llu,\"fallbacks\":%llu,\"disagreements\":%llu",
-         gpu_ws_precise_nclip_enabled ? gpu_ws_precise_nclip_enabled() : 0, gte_nclip_exact_enabled(),
+         gpu_ws_precise_nclip_enabled(), gte_nclip_exact_enabled(),
          static_cast<unsigned long long>(hits), static_cast<unsigned long long>(fallbacks),
          static_cast<unsigned long long>(disagreements));
     const struct {
@@ -281,7 +252,7 @@ void cmd_nclip_stats(int id, const char* line) {
 void cmd_frame_perf(int id, const char*) {
     // The aggregate of this system keeps no frame timings: no samples.
     unsigned char record[144] = {};
-    const int samples = gl_renderer_perf_aggregate ? gl_renderer_perf_aggregate(0, record) : 0;
+    const int samples = gl_renderer_perf_aggregate(0, record);
     (void)samples;
     send_error(id, "no frame_perf samples (GL timer queries unavailable, or no GL frames yet)");
 }
@@ -292,7 +263,7 @@ void cmd_batch_sites(int id, const char*) {
     for (int kind = 0; kind < 2; ++kind) {
         int32_t ids[128] = {};
         uint64_t counts[128] = {};
-        const int n = std::clamp(gl_renderer_batch_sites ? gl_renderer_batch_sites(kind, ids, counts, 128) : 0, 0, 128);
+        const int n = std::clamp(gl_renderer_batch_sites(kind, ids, counts, 128), 0, 128);
         s += kind == 0 ? ",\"tex\":[" : ",\"flat\":[";
         for (int i = 0; i < n && s.size() <= kStop; ++i)
             addf(s, "%s[%d,%llu]", i ? "," : "", ids[i], static_cast<unsigned long long>(counts[i]));
@@ -304,78 +275,78 @@ void cmd_batch_sites(int id, const char*) {
 
 void cmd_post_aa(int id, const char* line) {
     long long v;
-    if (applied(line, "mode", &v) && gl_renderer_set_post_aa) gl_renderer_set_post_aa(v <= 2 ? static_cast<int>(v) : 0);
+    if (applied(line, "mode", &v)) gl_renderer_set_post_aa(v <= 2 ? static_cast<int>(v) : 0);
     std::string s = head(id);
-    addf(s, ",\"mode\":%d,\"passes\":%llu,\"gpu_us\":%.1f}", gl_renderer_post_aa ? gl_renderer_post_aa() : 0,
-         static_cast<unsigned long long>(gl_renderer_post_aa_passes ? gl_renderer_post_aa_passes() : 0),
-         gl_renderer_post_aa_gpu_us ? gl_renderer_post_aa_gpu_us() : 0.0);
+    addf(s, ",\"mode\":%d,\"passes\":%llu,\"gpu_us\":%.1f}", gl_renderer_post_aa(),
+         static_cast<unsigned long long>(gl_renderer_post_aa_passes()),
+         gl_renderer_post_aa_gpu_us());
     debug_server_send_line(s.c_str());
 }
 
 void cmd_fmv_chroma(int id, const char* line) {
     long long v;
-    if (applied(line, "on", &v) && gl_renderer_set_fmv_chroma_smoothing) gl_renderer_set_fmv_chroma_smoothing(v != 0);
+    if (applied(line, "on", &v)) gl_renderer_set_fmv_chroma_smoothing(v != 0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d,\"frames\":%llu}", id,
-                          gl_renderer_fmv_chroma_smoothing ? gl_renderer_fmv_chroma_smoothing() : 0,
-                          static_cast<unsigned long long>(gl_renderer_fmv_chroma_frames ? gl_renderer_fmv_chroma_frames()
-                                                                                        : 0));
+                          gl_renderer_fmv_chroma_smoothing(),
+                          static_cast<unsigned long long>(gl_renderer_fmv_chroma_frames()));
 }
 
 void cmd_texture_lod(int id, const char* line) {
     const long long mode = json_get_int_or(line, "mode", -1), aniso = json_get_int_or(line, "aniso", -1);
-    int cur_mode = gl_renderer_texture_lod ? gl_renderer_texture_lod() : 0;
-    int cur_aniso = gl_renderer_anisotropy ? gl_renderer_anisotropy() : 1;
-    if ((mode >= 0 || aniso >= 0) && gl_renderer_set_texture_lod)
+    int cur_mode = gl_renderer_texture_lod();
+    int cur_aniso = gl_renderer_anisotropy();
+    if ((mode >= 0 || aniso >= 0))
         gl_renderer_set_texture_lod(mode >= 0 ? (mode != 0) : cur_mode,
                                     aniso >= 0 ? static_cast<int>(clampll(aniso, 1, 16)) : cur_aniso);
-    if (gl_renderer_texture_lod) cur_mode = gl_renderer_texture_lod();
-    if (gl_renderer_anisotropy) cur_aniso = gl_renderer_anisotropy();
+    cur_mode = gl_renderer_texture_lod();
+    cur_aniso = gl_renderer_anisotropy();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d,\"aniso\":%d}", id, cur_mode, cur_aniso);
 }
 
 void cmd_accurate_blending(int id, const char* line) {
     long long v;
-    if (applied(line, "on", &v) && gl_renderer_set_accurate_blending) gl_renderer_set_accurate_blending(v != 0);
+    if (applied(line, "on", &v)) gl_renderer_set_accurate_blending(v != 0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d}", id,
-                          gl_renderer_accurate_blending ? gl_renderer_accurate_blending() : 0);
+                          gl_renderer_accurate_blending());
 }
 
 void cmd_texture_filter(int id, const char* line) {
     long long v;
-    if (applied(line, "mode", &v) && gr_set_texture_filter) gr_set_texture_filter(bounded(v));
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d}", id, gr_texture_filter ? gr_texture_filter() : 0);
+    if (applied(line, "mode", &v)) gr_set_texture_filter(bounded(v));
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d}", id, gr_texture_filter());
 }
 
 void cmd_bloom(int id, const char* line) {
     const double strength = float_field(line, "strength", -1.0), threshold = float_field(line, "threshold", -1.0);
-    const int time = static_cast<int>(clampll(json_get_int_or(line, "time", -1), -1, 0x7FFFFFFF));
+    // "time" is read by the protocol and not used.
     // Only values the renderer applies are passed on; the rest keep its state.
     const float s_in = strength >= 0.0 && strength <= 2.0 ? static_cast<float>(strength) : -1.0f;
     const float t_in = threshold > 0.0 && threshold < 1.0e9 ? static_cast<float>(threshold) : -1.0f;
-    GlBloomDebug b{};
-    if (gl_renderer_bloom_debug) gl_renderer_bloom_debug(s_in, t_in, time, &b);
+    GlBloomStats b{};
+    gl_renderer_bloom_debug(s_in, t_in, &b);
     std::string s = head(id);
     addf(s,
          ",\"strength\":%.3f,\"threshold\":%.3f,\"passes\":%llu,\"timed\":%llu,\"us_mean\":%.1f,\"gen_timed\":%llu,"
          "\"gen_us_mean\":%.1f,\"reused\":%llu}",
-         static_cast<double>(b.strength), static_cast<double>(b.threshold), static_cast<unsigned long long>(b.passes),
-         static_cast<unsigned long long>(b.timed), b.us_mean, static_cast<unsigned long long>(b.gen_timed),
-         b.gen_us_mean, static_cast<unsigned long long>(b.reused));
+         static_cast<double>(b.strength), static_cast<double>(b.threshold), static_cast<unsigned long long>(b.runs),
+         static_cast<unsigned long long>(b.unmeasured[0]), static_cast<double>(b.unmeasured[1]),
+         static_cast<unsigned long long>(b.unmeasured[2]), static_cast<double>(b.unmeasured[3]),
+         static_cast<unsigned long long>(b.reused));
     debug_server_send_line(s.c_str());
 }
 
 void cmd_dithering(int id, const char* line) {
     long long v;
-    if (applied(line, "mode", &v) && gl_renderer_set_dithering)
+    if (applied(line, "mode", &v))
         gl_renderer_set_dithering(v == 1 || v == 2 ? static_cast<int>(v) : 0);
-    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d}", id, gl_renderer_dithering ? gl_renderer_dithering() : 0);
+    debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d}", id, gl_renderer_dithering());
 }
 
 void cmd_gl_ws_ablate(int id, const char* line) {
     long long v;
-    if (applied(line, "mode", &v) && gl_renderer_set_ws_ablate) gl_renderer_set_ws_ablate(v <= 3 ? static_cast<int>(v) : 0);
+    if (applied(line, "mode", &v)) gl_renderer_set_ws_ablate(v <= 3 ? static_cast<int>(v) : 0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"mode\":%d}", id,
-                          gl_renderer_get_ws_ablate ? gl_renderer_get_ws_ablate() : 0);
+                          gl_renderer_get_ws_ablate());
 }
 
 void cmd_gl_interp(int id, const char*) {
@@ -383,10 +354,8 @@ void cmd_gl_interp(int id, const char*) {
     double host_hz = 0, target_hz = 0;
     uint64_t swaps = 0, captures = 0, duplicates = 0;
     uint32_t period = 0;
-    if (gl_renderer_interpolation_diag)
-        gl_renderer_interpolation_diag(&enabled, &suspended, &history, &host_hz, &target_hz, &swaps);
-    if (gl_renderer_interpolation_source_diag)
-        gl_renderer_interpolation_source_diag(&flip, &period, &captures, &duplicates);
+    gl_renderer_interpolation_diag(&enabled, &suspended, &history, &host_hz, &target_hz, &swaps);
+    gl_renderer_interpolation_source_diag(&flip, &period, &captures, &duplicates);
     std::string s = head(id);
     addf(s,
          ",\"enabled\":%d,\"suspended\":%d,\"history\":%d,\"host_hz\":%.3f,\"target_hz\":%.3f,\"swaps\":%llu,"
@@ -399,17 +368,17 @@ void cmd_gl_interp(int id, const char*) {
 
 void cmd_gl_wide_fast(int id, const char* line) {
     long long v;
-    if (applied(line, "on", &v) && gl_renderer_set_wide_fast) gl_renderer_set_wide_fast(v != 0);
+    if (applied(line, "on", &v)) gl_renderer_set_wide_fast(v != 0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d}", id,
-                          gl_renderer_get_wide_fast ? gl_renderer_get_wide_fast() : 0);
+                          gl_renderer_get_wide_fast());
 }
 
 void cmd_gl_texwin_batch(int id, const char* line) {
     long long v;
-    if (applied(line, "on", &v) && gl_renderer_set_texture_window_batching)
+    if (applied(line, "on", &v))
         gl_renderer_set_texture_window_batching(v != 0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d}", id,
-                          gl_renderer_get_texture_window_batching ? gl_renderer_get_texture_window_batching() : 0);
+                          gl_renderer_get_texture_window_batching());
 }
 
 void cmd_synth_recurse(int, const char*) {}
@@ -426,7 +395,7 @@ void cmd_gl_fbo_peek(int id, const char* line) {
     } catch (...) {
         return send_error(id, "alloc failed");
     }
-    if (!gl_renderer_fbo_peek || !gl_renderer_fbo_peek(static_cast<int>(r.x), static_cast<int>(r.y),
+    if (!gl_renderer_fbo_peek(static_cast<int>(r.x), static_cast<int>(r.y),
                                                       static_cast<int>(r.w), static_cast<int>(r.h), words.data()))
         return send_error(id, "GL pipeline inactive or rect out of range");
     s = head(id);
@@ -442,14 +411,14 @@ void cmd_gl_vram_diff(int id, const char*) {
     int mismatches = 0, bbox[4] = {1024, 512, -1, -1};
     int32_t xy[16] = {};
     uint16_t words[16] = {};
-    const int result = gl_renderer_vram_diff ? gl_renderer_vram_diff(&mismatches, bbox, xy, words) : 0;
+    const int result = gl_renderer_vram_diff(&mismatches, bbox, xy, words);
     if (result <= 0) return send_error(id, "GL pipeline inactive");
     const int samples = std::clamp(result - 1, 0, 8);
     std::string s = head(id);
     addf(s, ",\"mismatches\":%u,\"bbox\":[%d,%d,%d,%d]", static_cast<unsigned>(mismatches), bbox[0], bbox[1], bbox[2],
          bbox[3]);
     int dirty = 0, pending[5] = {}, pack[5] = {};
-    if (gl_renderer_diag) gl_renderer_diag(&dirty, pending, pack);
+    gl_renderer_diag(&dirty, pending, pack);
     addf(s, ",\"gpu_dirty\":%d,\"samples_xy_fbo_cpu\":[", dirty);
     for (int i = 0; i < samples; ++i)
         addf(s, "%s[%d,%d,\"0x%04X\",\"0x%04X\"]", i ? "," : "", xy[i * 2], xy[i * 2 + 1], words[i * 2],

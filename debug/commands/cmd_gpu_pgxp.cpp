@@ -14,29 +14,10 @@
 #include "gpu/ws_diagnostics.h"
 #include "runtime/gte/gte_enhance.h"
 #include "runtime/gte/pgxp.h"
-
-// GPU core and renderer, read weakly (zero without them).
-extern int32_t h_display_x1 DEBUG_WEAK, h_display_x2 DEBUG_WEAK, v_display_y1 DEBUG_WEAK, v_display_y2 DEBUG_WEAK,
-    hres1 DEBUG_WEAK, hres2 DEBUG_WEAK;
-extern uint32_t gpustat_poll_count DEBUG_WEAK;
-uint32_t gpu_read_gpustat() DEBUG_WEAK;
-uint64_t gpu_get_gp0_count() DEBUG_WEAK;
-void gpu_get_gp0_stats(uint64_t* nop, uint64_t* fill, uint64_t* draw, uint64_t* env, uint64_t* copy) DEBUG_WEAK;
-void gpu_get_draw_area(int32_t out[6]) DEBUG_WEAK;
-void gpu_vertical_split_debug(int* split, int* left_age, int* right_age) DEBUG_WEAK;
-void gpu_ws_get_debug(WsDebugRecord* record) DEBUG_WEAK;
-void gpu_texture_correction_set(int on) DEBUG_WEAK;
-int gpu_texture_correction_enabled() DEBUG_WEAK;
-int gpu_texture_correction_hits() DEBUG_WEAK;
-void gpu_texture_correction_stats(uint64_t* attempts, uint64_t* armed, uint64_t* no_correction, uint64_t* no_source,
-                                  uint64_t* no_depth) DEBUG_WEAK;
-// The renderer's precise-depth switch and statistics.
-struct GlPgxpDepthClearReasons {
-    uint64_t config, area, fill, threshold, present;
-};
-int gl_renderer_get_pgxp_depth() DEBUG_WEAK;
-void gl_renderer_pgxp_render_stats(uint64_t* depth_tris, uint64_t* depth_clears, uint64_t* seam_tris) DEBUG_WEAK;
-void gl_renderer_pgxp_depth_clear_reasons(GlPgxpDepthClearReasons* record) DEBUG_WEAK;
+#include "gpu/gpu_diagnostics.h"
+#include "gpu/gpu_state.h"
+#include "gpu/widescreen.h"
+#include "renderer/draw/pgxp.h"
 
 namespace {
 
@@ -111,7 +92,7 @@ const char* miss_reason(uint8_t r) {
 
 void cmd_gpu_state(int id, const char*) {
     GpuDisplayInfo d{};
-    if (gpu_get_display_info) gpu_get_display_info(&d);
+    gpu_get_display_info(&d);
     std::string s = head(id);
     addf(s, ",\"display_x\":%d,\"display_y\":%d,\"width\":%d,\"height\":%d,\"screen_offset_y\":%d",
          static_cast<int>(d.display_x), static_cast<int>(d.display_y), static_cast<int>(d.width),
@@ -119,35 +100,35 @@ void cmd_gpu_state(int id, const char*) {
     addf(s, ",\"depth\":%d,\"depth24\":%d,\"disabled\":%d", d.depth24 ? 24 : 15, static_cast<int>(d.depth24),
          static_cast<int>(d.disabled));
     addf(s, ",\"h_display\":[%u,%u],\"v_display\":[%u,%u],\"hres1\":%u,\"hres2\":%u",
-         static_cast<unsigned>(weak_value(&h_display_x1)), static_cast<unsigned>(weak_value(&h_display_x2)),
-         static_cast<unsigned>(weak_value(&v_display_y1)), static_cast<unsigned>(weak_value(&v_display_y2)),
-         static_cast<unsigned>(weak_value(&hres1)), static_cast<unsigned>(weak_value(&hres2)));
+         static_cast<unsigned>(h_display_x1), static_cast<unsigned>(h_display_x2),
+         static_cast<unsigned>(v_display_y1), static_cast<unsigned>(v_display_y2),
+         static_cast<unsigned>(hres1), static_cast<unsigned>(hres2));
     // Reading the status word counts as a guest poll; the snapshot must not.
     uint32_t stat = 0;
-    if (gpu_read_gpustat) {
-        const uint32_t polls = weak_value(&gpustat_poll_count);
+    {
+        const uint32_t polls = gpustat_poll_count;
         stat = gpu_read_gpustat();
-        if (&gpustat_poll_count) gpustat_poll_count = polls;
+        gpustat_poll_count = polls;
     }
     uint64_t nop = 0, fill = 0, draw = 0, env = 0, copy = 0;
-    if (gpu_get_gp0_stats) gpu_get_gp0_stats(&nop, &fill, &draw, &env, &copy);
+    gpu_get_gp0_stats(&nop, &fill, &draw, &env, &copy);
     addf(s,
          ",\"gpustat\":\"0x%08X\",\"gp0_writes\":%llu,\"gp0_nop\":%llu,\"gp0_fill\":%llu,\"gp0_draw\":%llu,"
          "\"gp0_env\":%llu,\"gp0_copy\":%llu",
-         stat, static_cast<unsigned long long>(gpu_get_gp0_count ? gpu_get_gp0_count() : 0),
+         stat, static_cast<unsigned long long>(gpu_get_gp0_count()),
          static_cast<unsigned long long>(nop), static_cast<unsigned long long>(fill),
          static_cast<unsigned long long>(draw), static_cast<unsigned long long>(env),
          static_cast<unsigned long long>(copy));
     int32_t area[6] = {};
-    if (gpu_get_draw_area) gpu_get_draw_area(area);
+    gpu_get_draw_area(area);
     addf(s, ",\"draw_area\":[%u,%u,%u,%u],\"draw_offset\":[%d,%d]", static_cast<unsigned>(area[0]),
          static_cast<unsigned>(area[1]), static_cast<unsigned>(area[2]), static_cast<unsigned>(area[3]), area[4],
          area[5]);
     int split = 0, left_age = 0, right_age = 0;
-    if (gpu_vertical_split_debug) gpu_vertical_split_debug(&split, &left_age, &right_age);
+    gpu_vertical_split_debug(&split, &left_age, &right_age);
     addf(s, ",\"vertical_split\":{\"active\":%d,\"left_age\":%d,\"right_age\":%d}", split, left_age, right_age);
     WsDebugRecord w{};
-    if (gpu_ws_get_debug) gpu_ws_get_debug(&w);
+    gpu_ws_get_debug(&w);
     addf(s,
          ",\"ws\":{\"configured\":%d,\"active\":%d,\"game_mode\":%d,\"present_native_43\":%d,\"x_margin\":%d,"
          "\"activation_margin\":%d,\"squash\":[%d,%d],\"mode\":%d,\"nw_extra\":%d,\"view_anchor\":%d,"
@@ -195,15 +176,15 @@ void cmd_gpu_state(int id, const char*) {
 void cmd_geom_correction(int id, const char*) {
     std::string s = head(id);
     uint64_t attempts = 0, armed = 0, none = 0, no_source = 0, no_depth = 0;
-    if (gpu_texture_correction_stats) gpu_texture_correction_stats(&attempts, &armed, &none, &no_source, &no_depth);
+    gpu_texture_correction_stats(&attempts, &armed, &none, &no_source, &no_depth);
     s32 lookups = 0, hits = 0, unrec = 0, ambig = 0;
     gte_geometry_correction_stats(&lookups, &hits, &unrec, &ambig);
     addf(s,
          ",\"geometry_correction\":%d,\"texture_correction\":%d,\"geometry_vertex_hits\":%u,"
          "\"perspective_triangles\":%u,\"texcorr\":{\"attempts\":%llu,\"armed\":%llu,\"no_correction\":%llu,"
          "\"no_source\":%llu,\"no_depth\":%llu},\"lookups\":%u,\"miss_unrecorded\":%u,\"miss_ambiguous\":%u,\"pgxp\":{",
-         gte_geometry_correction_enabled(), gpu_texture_correction_enabled ? gpu_texture_correction_enabled() : 0,
-         static_cast<unsigned>(hits), static_cast<unsigned>(gpu_texture_correction_hits ? gpu_texture_correction_hits() : 0),
+         gte_geometry_correction_enabled(), gpu_texture_correction_enabled(),
+         static_cast<unsigned>(hits), static_cast<unsigned>(gpu_texture_correction_hits()),
          static_cast<unsigned long long>(attempts), static_cast<unsigned long long>(armed),
          static_cast<unsigned long long>(none), static_cast<unsigned long long>(no_source),
          static_cast<unsigned long long>(no_depth), static_cast<unsigned>(lookups), static_cast<unsigned>(unrec),
@@ -234,7 +215,7 @@ void cmd_pgxp(int id, const char* line) {
         gte_geometry_correction_set(v != 0);
         geometry = true;
     }
-    if (json_get_int(line, "texture", &v) && v >= 0 && gpu_texture_correction_set) {
+    if (json_get_int(line, "texture", &v) && v >= 0) {
         gpu_texture_correction_set(v != 0);
         texture = true;
     }
@@ -245,24 +226,24 @@ void cmd_pgxp(int id, const char* line) {
     double tolerance;
     if (read_decimal(line, "tolerance", &tolerance)) pgxp_set_tolerance(static_cast<float>(tolerance));
     // Switching geometry re-derives the texture path; it is set again to what it was.
-    if (geometry && !texture && gpu_texture_correction_set && gpu_texture_correction_enabled)
+    if (geometry && !texture)
         gpu_texture_correction_set(gpu_texture_correction_enabled());
     std::string s = head(id) + ",";
     add_pgxp_switches(s);
     uint64_t tris = 0, clears = 0, seam = 0;
-    if (gl_renderer_pgxp_render_stats) gl_renderer_pgxp_render_stats(&tris, &clears, &seam);
-    GlPgxpDepthClearReasons why{};
-    if (gl_renderer_pgxp_depth_clear_reasons) gl_renderer_pgxp_depth_clear_reasons(&why);
+    gl_renderer_pgxp_render_stats(&tris, &clears, &seam);
+    uint64_t why[5] = {};  // config, area, fill, threshold, present
+    gl_renderer_pgxp_depth_clear_reasons(why);
     addf(s,
          ",\"suppress\":%u,\"active\":%d,\"depth_buffer\":%d,\"depth_tris\":%llu,\"depth_clears\":%llu,"
          "\"seam_tris\":%llu,\"depth_clear_reasons\":{\"config\":%llu,\"area\":%llu,\"fill\":%llu,"
          "\"threshold\":%llu,\"present\":%llu}}",
          static_cast<unsigned>(pgxp_test_suppress_depth()), pgxp_test_active(),
-         gl_renderer_get_pgxp_depth ? gl_renderer_get_pgxp_depth() : 0,
+         gl_renderer_get_pgxp_depth(),
          static_cast<unsigned long long>(tris), static_cast<unsigned long long>(clears),
-         static_cast<unsigned long long>(seam), static_cast<unsigned long long>(why.config),
-         static_cast<unsigned long long>(why.area), static_cast<unsigned long long>(why.fill),
-         static_cast<unsigned long long>(why.threshold), static_cast<unsigned long long>(why.present));
+         static_cast<unsigned long long>(seam), static_cast<unsigned long long>(why[0]),
+         static_cast<unsigned long long>(why[1]), static_cast<unsigned long long>(why[2]),
+         static_cast<unsigned long long>(why[3]), static_cast<unsigned long long>(why[4]));
     debug_server_send_line(s.c_str());
 }
 

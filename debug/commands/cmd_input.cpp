@@ -10,18 +10,7 @@
 #include "debug/server/commands.h"
 #include "debug/server/frame_services.h"
 #include "debug/server/neighbours.h"
-
-// Serial port pads and the host's rewind, read weakly.
-int sio_get_pad_connected(int port) DEBUG_WEAK;
-int sio_get_pad_analog(int port) DEBUG_WEAK;
-int sio_get_pad_mode_locked(int port) DEBUG_WEAK;
-std::uint16_t sio_get_pad_buttons_slot(int port) DEBUG_WEAK;
-void sio_get_pad_sticks(int port, std::uint8_t* out4) DEBUG_WEAK;
-void sio_get_pad_negcon(int port, std::uint8_t* out3) DEBUG_WEAK;
-int psx_rewind_enabled(void) DEBUG_WEAK;
-int psx_rewind_is_open(void) DEBUG_WEAK;
-int psx_rewind_title_blocked(void) DEBUG_WEAK;
-int psx_rewind_snap_count(void) DEBUG_WEAK;
+#include "devices/sio/sio.h"
 
 namespace {
 
@@ -78,17 +67,17 @@ void clear_port1() {
 
 void add_slot(std::string& s, int port) {
     uint8_t sticks[4] = {0, 0, 0, 0}, negcon[3] = {0, 0, 0};
-    if (sio_get_pad_sticks) sio_get_pad_sticks(port, sticks);
-    if (sio_get_pad_negcon) sio_get_pad_negcon(port, negcon);
-    const int analog = sio_get_pad_analog ? sio_get_pad_analog(port) : 0;
+    sio_get_pad_sticks(port, sticks);
+    sio_get_pad_negcon(port, negcon);
+    const int analog = sio_get_pad_analog(port);
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "\"slot%d\":{\"buttons\":\"0x%04X\",\"connected\":%s,\"analog\":%s,\"type\":%d,\"sticks\":[%u,%u,%u,%u],"
                   "\"negcon\":[%u,%u,%u],\"mode_locked\":%s}",
-                  port, sio_get_pad_buttons_slot ? sio_get_pad_buttons_slot(port) : 0xFFFFu,
-                  sio_get_pad_connected && sio_get_pad_connected(port) ? "true" : "false", analog ? "true" : "false",
+                  port, sio_get_pad_buttons_slot(port),
+                  sio_get_pad_connected(port) ? "true" : "false", analog ? "true" : "false",
                   analog, sticks[0], sticks[1], sticks[2], sticks[3], negcon[0], negcon[1], negcon[2],
-                  sio_get_pad_mode_locked && sio_get_pad_mode_locked(port) ? "true" : "false");
+                  sio_get_pad_mode_locked(port) ? "true" : "false");
     s += buf;
 }
 
@@ -137,7 +126,7 @@ void cmd_pad_status(int id, const char*) {
     std::string s = "{\"id\":" + std::to_string(id) + ",\"ok\":true";
     char buf[512];
     std::snprintf(buf, sizeof buf, ",\"pad\":\"0x%04X\",",
-                  sio_get_pad_buttons_slot ? sio_get_pad_buttons_slot(0) : 0xFFFFu);
+                  sio_get_pad_buttons_slot(0));
     s += buf;
     add_slot(s, 0);
     s += ',';
@@ -156,10 +145,11 @@ void cmd_pad_status(int id, const char*) {
 }
 
 void cmd_rewind_status(int id, const char*) {
-    auto flag = [](int (*f)()) { return f && f() ? "true" : "false"; };
+    auto flag = [](int on) { return on ? "true" : "false"; };
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"enabled\":%s,\"open\":%s,\"title_blocked\":%s,\"snaps\":%u}", id,
-                          flag(psx_rewind_enabled), flag(psx_rewind_is_open), flag(psx_rewind_title_blocked),
-                          static_cast<unsigned>(psx_rewind_snap_count ? std::max(psx_rewind_snap_count(), 0) : 0));
+                          flag(debug_host_rewind_enabled()), flag(debug_host_rewind_is_open()),
+                          flag(debug_host_rewind_title_blocked()),
+                          static_cast<unsigned>(std::max(debug_host_rewind_snap_count(), 0)));
 }
 
 void cmd_clear_input(int id, const char* line) {

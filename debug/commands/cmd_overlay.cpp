@@ -19,67 +19,11 @@
 #include "debug/server/neighbours.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/memory/memory.h"
-
-// Overlay runtime, code provider and CRC, read weakly.
-// The code provider's record as the overlay runtime defines it (same layout).
-struct CodeProvider {
-    const char* name;
-    bool (*configured)();
-    int (*request)();
-    bool (*busy)();
-    void (*poll)();
-};
-const CodeProvider* code_provider_active() DEBUG_WEAK;
-void overlay_loader_rescan(void) DEBUG_WEAK;
-const char* overlay_loader_last_msg(void) DEBUG_WEAK;
-int overlay_loader_is_active(void) DEBUG_WEAK;
-int overlay_loader_set_native_exec(int on) DEBUG_WEAK;
-int overlay_loader_native_block_add(u32 address) DEBUG_WEAK;
-void overlay_loader_native_block_clear(void) DEBUG_WEAK;
-int overlay_loader_native_block_list(u32* buffer, int capacity) DEBUG_WEAK;
-uint64_t overlay_loader_native_block_hits(void) DEBUG_WEAK;
-void overlay_loader_cps_probe_set(u32 pc) DEBUG_WEAK;
-void overlay_loader_cps_probe_get(u32* pc, uint64_t* hits, u32* found, int* candidate, int* ranges, int* matched,
-                                  int* outcome, int* in_range) DEBUG_WEAK;
-int overlay_loader_set_irq_suppress(int flag, u32 rate) DEBUG_WEAK;
-void overlay_loader_get_irq_suppress(int* flag, u32* rate, uint64_t* suppressed) DEBUG_WEAK;
-int overlay_loader_write_fp_file(const char* path) DEBUG_WEAK;
-void overlay_loader_get_reload_debug(int* valid, uint64_t* selfmod_blacklists, int* candidates, uint32_t* loads,
-                                     uint32_t* last_crc, uint64_t* rehashes, uint64_t* rehash_misses,
-                                     uint32_t* last_crc_again) DEBUG_WEAK;
-uint64_t overlay_loader_gen_fastpath() DEBUG_WEAK;
-int overlay_loader_range_link_count() DEBUG_WEAK;
-int overlay_loader_range_index_overflow() DEBUG_WEAK;
-int overlay_loader_lazy_manifest_count() DEBUG_WEAK;
-int overlay_loader_lazy_manifest_overflow() DEBUG_WEAK;
-uint64_t overlay_loader_candidate_overflow() DEBUG_WEAK;
-uint64_t overlay_loader_pair_aliases() DEBUG_WEAK;
-uint64_t overlay_loader_segment_alias_interp() DEBUG_WEAK;
-uint64_t overlay_loader_segment_native() DEBUG_WEAK;
-int overlay_loader_dump_candidates(char* buf, size_t size) DEBUG_WEAK;
-int overlay_loader_dump_candidates_at(u32 address, char* buf, size_t size) DEBUG_WEAK;
-int overlay_loader_dump_lazy_at(u32 address, char* buf, size_t size) DEBUG_WEAK;
-int overlay_loader_dump_native_ring(char* buf, size_t size) DEBUG_WEAK;
-int overlay_loader_set_diff_mode(int on) DEBUG_WEAK;
-int overlay_loader_dump_shadow(char* buf, size_t size) DEBUG_WEAK;
-int overlay_loader_dump_shadow_detail(char* buf, size_t size) DEBUG_WEAK;
-void overlay_capture_write_json() DEBUG_WEAK;
-int overlay_capture_count() DEBUG_WEAK;
-void overlay_autocapture_get_status(int* enabled, uint32_t* triggers, uint64_t* last_delta) DEBUG_WEAK;
-void overlay_autocapture_get_futility(uint32_t* backoff_mult, uint32_t* futile_skips) DEBUG_WEAK;
-void overlay_autocapture_get_gates(int* capture_active, int* write_state, int* write_job_pending,
-                                   uint32_t* write_job_attempts, int* provider_pending,
-                                   uint32_t* provider_attempts) DEBUG_WEAK;
-uint64_t overlay_autocapture_last_insns_delta() DEBUG_WEAK;
-const char* overlay_autocapture_gate_name() DEBUG_WEAK;
-uint64_t overlay_autocapture_ms_since_sample() DEBUG_WEAK;
-int autocompile_status_json(char* buf, int size) DEBUG_WEAK;
-void psx_interrupt_delivery_diag(uint64_t* need_defer, uint64_t* need_delivery, uint64_t* skip_none, uint64_t* skip_sr,
-                                 uint64_t* skip_cooldown, uint64_t* skip_nested) DEBUG_WEAK;
-uint32_t crc32_compute(const void* data, size_t size) DEBUG_WEAK;
-extern int g_event_step_conservative DEBUG_WEAK;
-extern "C" u32 dirty_ram_get_bitmap_word(u32 i) DEBUG_WEAK;
-extern "C" u32 dirty_ram_get_bitmap_word_count(void) DEBUG_WEAK;
+#include "overlay/overlay_capture.h"
+#include "overlay/overlay_loader.h"
+#include "platform/checksum.h"
+#include "runtime/cpu/cpu_step.h"
+#include "runtime/dispatch/dirty_ram.h"
 
 namespace {
 
@@ -108,7 +52,7 @@ void send_loader_text(int id, const char* key, int (*dump)(char*, size_t), std::
         }
     }
     buf[0] = '\0';
-    if (dump) dump(buf.data(), buf.size());
+    dump(buf.data(), buf.size());
     buf.back() = '\0';
     std::string s;
     try {
@@ -146,10 +90,10 @@ void cmd_overlay_dump(int id, const char* line) {
     if (!debug_bare_name_ok(dir)) return send_error(id, kBareNameError);
     const char* root = diagnostics_folder();
     const std::string folder = std::string(root ? root : ".") + "/" + dir;
-    const uint32_t pages = 32u * (dirty_ram_get_bitmap_word_count ? std::min<u32>(dirty_ram_get_bitmap_word_count(), 64) : 0);
+    const uint32_t pages = 32u * (std::min<u32>(dirty_ram_get_bitmap_word_count(), 64));
     const uint8_t* ram = memory_get_ram_ptr();
     auto modified = [&](uint32_t page) {
-        return dirty_ram_get_bitmap_word && ((dirty_ram_get_bitmap_word(page / 32) >> (page % 32)) & 1u);
+        return ((dirty_ram_get_bitmap_word(page / 32) >> (page % 32)) & 1u);
     };
     std::string s = "{\"id\":" + std::to_string(id) + ",\"ok\":true,\"regions\":[";
     bool made = false, first = true;  // the folder is made at the first run
@@ -163,7 +107,7 @@ void cmd_overlay_dump(int id, const char* line) {
         while (page < pages && modified(static_cast<uint32_t>(page))) ++page;
         const size_t offset = static_cast<size_t>(start) * 4096, size = static_cast<size_t>(page - start) * 4096;
         if (!ram || offset + size > PSX_RAM_STORAGE) break;
-        const uint32_t crc = crc32_compute ? crc32_compute(ram + offset, size) : 0;
+        const uint32_t crc = crc32_compute(ram + offset, size);
         char name[16];
         std::snprintf(name, sizeof name, "%08X.bin", crc);
         if (!made) {
@@ -183,15 +127,14 @@ void cmd_overlay_loader_status(int id, const char*) {
     int active = 0, registered = 0, checked = 0, checked_count = 0, file_found = 0;
     char cache_dir[512] = "", game_id[64] = "";
     uint32_t crcs[8] = {}, last_crc = 0;
-    if (overlay_loader_get_status)
-        overlay_loader_get_status(&active, &registered, &checked, cache_dir, sizeof cache_dir, game_id, sizeof game_id,
-                                  crcs, 8, &checked_count, &last_crc, &file_found);
+    overlay_loader_get_status(&active, &registered, &checked, cache_dir, sizeof cache_dir, game_id, sizeof game_id,
+                              crcs, 8, &checked_count, &last_crc, &file_found);
     cache_dir[sizeof cache_dir - 1] = game_id[sizeof game_id - 1] = '\0';
     std::string s = "{\"id\":" + std::to_string(id) + ",\"ok\":true";
     addf(s, ",\"active\":%d,\"registered\":%d,\"regions_checked\":%d,\"last_crc\":\"0x%08X\",\"file_found\":%d", active,
          registered, checked, last_crc, file_found);
     s += ",\"cache_dir\":\"" + escape(cache_dir, 700) + "\",\"game_id\":\"" + escape(game_id, 63) +
-         "\",\"last_msg\":\"" + escape(overlay_loader_last_msg ? overlay_loader_last_msg() : "", 480) + "\"";
+         "\",\"last_msg\":\"" + escape(overlay_loader_last_msg(), 480) + "\"";
     if (checked_count > 0) {
         s += ",\"checked\":[";
         for (int i = 0; i < std::min(checked_count, 8); ++i) addf(s, "%s\"0x%08X\"", i ? "," : "", crcs[i]);
@@ -199,9 +142,8 @@ void cmd_overlay_loader_status(int id, const char*) {
     }
     uint32_t loads = 0, inval = 0, no_manifest = 0, wpc = 0, waddr = 0, wsize = 0, again = 0, reval = 0;
     uint64_t native = 0, interp = 0, stale = 0;
-    if (overlay_loader_get_counters)
-        overlay_loader_get_counters(&loads, &inval, &no_manifest, &native, &interp, &stale, &wpc, &waddr, &wsize, &again,
-                                    &reval);
+    overlay_loader_get_counters(&loads, &inval, &no_manifest, &native, &interp, &stale, &wpc, &waddr, &wsize, &again,
+                                &reval);
     addf(s,
          ",\"regions\":%d,\"loads\":%u,\"invalidations\":%u,\"revalidations\":%u,\"unregistered_funcs\":%u,"
          "\"dispatch_native\":%llu,\"dispatch_interp_fallback\":%llu,\"stale_blocked\":%llu,\"last_write_pc\":\"0x%08X\","
@@ -210,9 +152,8 @@ void cmd_overlay_loader_status(int id, const char*) {
     int r0_valid = 0, candidates = 0;
     uint64_t selfmod = 0, rehashes = 0, misses = 0;
     uint32_t r0_loads = 0, r0_crc = 0, last_reval = 0;
-    if (overlay_loader_get_reload_debug)
-        overlay_loader_get_reload_debug(&r0_valid, &selfmod, &candidates, &r0_loads, &r0_crc, &rehashes, &misses,
-                                        &last_reval);
+    overlay_loader_get_reload_debug(&r0_valid, &selfmod, &candidates, &r0_loads, &r0_crc, &rehashes, &misses,
+                                    &last_reval);
     addf(s,
          ",\"r0_valid\":%d,\"r0_writes_since_invalid\":%u,\"r0_fn_lo\":\"0x%08X\",\"r0_fn_hi\":\"0x%08X\","
          "\"r0_crc_live\":\"0x%08X\",\"reval_attempts\":%u,\"reval_crc_miss\":%u,\"last_reval_crc\":\"0x%08X\"",
@@ -222,17 +163,17 @@ void cmd_overlay_loader_status(int id, const char*) {
          ",\"gen_fastpath\":%llu,\"range_links\":%d,\"range_index_overflow\":%d,\"lazy_manifests\":%d,"
          "\"lazy_manifest_overflow\":%d,\"candidate_overflow\":%llu,\"pair_aliases\":%llu,\"segment_alias_interp\":%llu,"
          "\"segment_native\":%llu",
-         ull(overlay_loader_gen_fastpath ? overlay_loader_gen_fastpath() : 0),
-         overlay_loader_range_link_count ? overlay_loader_range_link_count() : 0,
-         overlay_loader_range_index_overflow ? overlay_loader_range_index_overflow() : 0,
-         overlay_loader_lazy_manifest_count ? overlay_loader_lazy_manifest_count() : 0,
-         overlay_loader_lazy_manifest_overflow ? overlay_loader_lazy_manifest_overflow() : 0,
-         ull(overlay_loader_candidate_overflow ? overlay_loader_candidate_overflow() : 0),
-         ull(overlay_loader_pair_aliases ? overlay_loader_pair_aliases() : 0),
-         ull(overlay_loader_segment_alias_interp ? overlay_loader_segment_alias_interp() : 0),
-         ull(overlay_loader_segment_native ? overlay_loader_segment_native() : 0));
+         ull(overlay_loader_gen_fastpath()),
+         overlay_loader_range_link_count(),
+         overlay_loader_range_index_overflow(),
+         overlay_loader_lazy_manifest_count(),
+         overlay_loader_lazy_manifest_overflow(),
+         ull(overlay_loader_candidate_overflow()),
+         ull(overlay_loader_pair_aliases()),
+         ull(overlay_loader_segment_alias_interp()),
+         ull(overlay_loader_segment_native()));
     uint64_t irq[6] = {};
-    if (psx_interrupt_delivery_diag) psx_interrupt_delivery_diag(&irq[0], &irq[1], &irq[2], &irq[3], &irq[4], &irq[5]);
+    psx_interrupt_delivery_diag(&irq[0], &irq[1], &irq[2], &irq[3], &irq[4], &irq[5]);
     // The start-up warm thread of this system keeps no image counters: 0.
     addf(s,
          ",\"irq_need_defer\":%llu,\"irq_need_delivery\":%llu,\"irq_skip_none\":%llu,\"irq_skip_sr\":%llu,"
@@ -253,10 +194,10 @@ void cmd_overlay_candidates(int id, const char* line) {
         }
     }
     s_candidates[0] = '\0';
-    if (!at && overlay_loader_dump_candidates) overlay_loader_dump_candidates(s_candidates.data(), s_candidates.size());
-    else if (at && !lazy && overlay_loader_dump_candidates_at)
+    if (!at) overlay_loader_dump_candidates(s_candidates.data(), s_candidates.size());
+    else if (at && !lazy)
         overlay_loader_dump_candidates_at(pc, s_candidates.data(), s_candidates.size());
-    else if (at && lazy && overlay_loader_dump_lazy_at)
+    else if (at && lazy)
         overlay_loader_dump_lazy_at(pc, s_candidates.data(), s_candidates.size());
     s_candidates.back() = '\0';
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"candidates\":%s}", id, s_candidates[0] ? s_candidates.data() : "[]");
@@ -271,7 +212,7 @@ void cmd_overlay_native_ring(int id, const char*) {
 }
 
 void cmd_overlay_irq_suppress_on(int id, const char*) {
-    if (overlay_loader_set_irq_suppress) overlay_loader_set_irq_suppress(1, 0);
+    overlay_loader_set_irq_suppress(1, 0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"irq_suppress\":1}", id);
 }
 
@@ -279,8 +220,8 @@ void cmd_overlay_irq_suppress_off(int id, const char*) {
     int flag = 0;
     u32 rate = 0;
     uint64_t suppressed = 0;
-    if (overlay_loader_get_irq_suppress) overlay_loader_get_irq_suppress(&flag, &rate, &suppressed);
-    if (overlay_loader_set_irq_suppress) overlay_loader_set_irq_suppress(0, 0);
+    overlay_loader_get_irq_suppress(&flag, &rate, &suppressed);
+    overlay_loader_set_irq_suppress(0, 0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"irq_suppress\":0,\"was_suppressed\":%llu}", id, ull(suppressed));
 }
 
@@ -288,7 +229,7 @@ void cmd_overlay_irq_ratelimit(int id, const char* line) {
     long long n = json_get_int_or(line, "n", 1);
     if (n < 2) n = 1;
     n = std::min(n, 0x7FFFFFFFll);
-    if (overlay_loader_set_irq_suppress) overlay_loader_set_irq_suppress(1, static_cast<u32>(n));
+    overlay_loader_set_irq_suppress(1, static_cast<u32>(n));
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"irq_suppress\":1,\"ratelimit\":%d}", id, static_cast<int>(n));
 }
 
@@ -296,18 +237,18 @@ void cmd_overlay_native_event_granularity(int id, const char* line) {
     char mode[32];
     if (!json_get_str(line, "mode", mode, sizeof mode)) return send_error(id, "missing mode (conservative|normal)");
     const int conservative = std::strcmp(mode, "conservative") == 0 ? 1 : 0;
-    if (&g_event_step_conservative) g_event_step_conservative = conservative;
+    g_event_step_conservative = conservative;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"event_granularity\":\"%s\"}", id,
                           conservative ? "conservative" : "normal");
 }
 
 void cmd_overlay_diff_on(int id, const char*) {
-    if (overlay_loader_set_diff_mode) overlay_loader_set_diff_mode(1);
+    overlay_loader_set_diff_mode(1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"diff_mode\":1}", id);
 }
 
 void cmd_overlay_diff_off(int id, const char*) {
-    if (overlay_loader_set_diff_mode) overlay_loader_set_diff_mode(0);
+    overlay_loader_set_diff_mode(0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"diff_mode\":0}", id);
 }
 
@@ -325,29 +266,29 @@ void cmd_overlay_fp_dump(int id, const char* line) {
     if (!debug_bare_name_ok(path)) return send_error(id, kBareNameError);
     const char* root = diagnostics_folder();
     const std::string full = std::string(root ? root : ".") + "/" + path;
-    const int n = overlay_loader_write_fp_file ? overlay_loader_write_fp_file(full.c_str()) : -1;
+    const int n = overlay_loader_write_fp_file(full.c_str());
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"file\":\"%s\",\"entries\":%d}", id, path, n);
 }
 
 void cmd_overlay_native_on(int id, const char*) {
-    if (overlay_loader_set_native_exec) overlay_loader_set_native_exec(1);
+    overlay_loader_set_native_exec(1);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"native_exec\":1}", id);
 }
 
 void cmd_overlay_native_off(int id, const char*) {
-    if (overlay_loader_set_native_exec) overlay_loader_set_native_exec(0);
+    overlay_loader_set_native_exec(0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"native_exec\":0}", id);
 }
 
 void cmd_overlay_native_block(int id, const char* line) {
-    if (json_get_int_or(line, "clear", 0) != 0 && overlay_loader_native_block_clear) overlay_loader_native_block_clear();
+    if (json_get_int_or(line, "clear", 0) != 0) overlay_loader_native_block_clear();
     uint32_t addr;
-    if (json_get_hex(line, "addr", &addr) && overlay_loader_native_block_add) overlay_loader_native_block_add(addr);
+    if (json_get_hex(line, "addr", &addr)) overlay_loader_native_block_add(addr);
     u32 list[64] = {};
-    const int n = std::clamp(overlay_loader_native_block_list ? overlay_loader_native_block_list(list, 64) : 0, 0, 64);
+    const int n = std::clamp(overlay_loader_native_block_list(list, 64), 0, 64);
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":true,\"count\":%d,\"hits\":%llu,\"blocked\":[", id, n,
-         ull(overlay_loader_native_block_hits ? overlay_loader_native_block_hits() : 0));
+         ull(overlay_loader_native_block_hits()));
     for (int i = 0; i < n && s.size() < 1180; ++i) addf(s, "%s\"0x%08X\"", i ? "," : "", list[i]);
     s += "]}";
     debug_server_send_line(s.c_str());
@@ -355,12 +296,11 @@ void cmd_overlay_native_block(int id, const char* line) {
 
 void cmd_overlay_cps_probe(int id, const char* line) {
     uint32_t addr;
-    if (json_get_hex(line, "addr", &addr) && overlay_loader_cps_probe_set) overlay_loader_cps_probe_set(addr);
+    if (json_get_hex(line, "addr", &addr)) overlay_loader_cps_probe_set(addr);
     u32 pc = 0, found = 0;
     uint64_t hits = 0;
     int ci = 0, ranges = 0, matched = 0, outcome = 0, in_range = 0;
-    if (overlay_loader_cps_probe_get)
-        overlay_loader_cps_probe_get(&pc, &hits, &found, &ci, &ranges, &matched, &outcome, &in_range);
+    overlay_loader_cps_probe_get(&pc, &hits, &found, &ci, &ranges, &matched, &outcome, &in_range);
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"probe_pc\":\"0x%08X\",\"count\":%llu,\"chosen_addr\":\"0x%08X\",\"ci\":%d,"
         "\"chosen_nranges\":%d,\"cands_in_range\":%d,\"crc_matched\":%d,\"outcome\":%d}",
@@ -368,32 +308,31 @@ void cmd_overlay_cps_probe(int id, const char* line) {
 }
 
 void cmd_overlay_capture_dump(int id, const char*) {
-    if (overlay_capture_write_json) overlay_capture_write_json();
+    overlay_capture_write_json();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"capture_entries\":%d}", id,
-                          overlay_capture_count ? overlay_capture_count() : 0);
+                          overlay_capture_count());
 }
 
 void cmd_autocompile_status(int id, const char*) {
     int enabled = 0, active = 0, write_state = 0, job_pending = 0, provider_pending = 0;
     uint32_t triggers = 0, backoff = 0, futile = 0, job_attempts = 0, provider_attempts = 0;
     uint64_t last_delta = 0;
-    if (overlay_autocapture_get_status) overlay_autocapture_get_status(&enabled, &triggers, &last_delta);
-    if (overlay_autocapture_get_futility) overlay_autocapture_get_futility(&backoff, &futile);
-    if (overlay_autocapture_get_gates)
-        overlay_autocapture_get_gates(&active, &write_state, &job_pending, &job_attempts, &provider_pending,
-                                      &provider_attempts);
-    const uint64_t since = overlay_autocapture_ms_since_sample ? overlay_autocapture_ms_since_sample() : 0;
+    overlay_autocapture_get_status(&enabled, &triggers, &last_delta);
+    overlay_autocapture_get_futility(&backoff, &futile);
+    overlay_autocapture_get_gates(&active, &write_state, &job_pending, &job_attempts, &provider_pending,
+                                  &provider_attempts);
+    const uint64_t since = overlay_autocapture_ms_since_sample();
     char compile[4096] = "";
-    if (autocompile_status_json) autocompile_status_json(compile, sizeof compile);
+    autocompile_status_json(compile, sizeof compile);
     compile[sizeof compile - 1] = '\0';
     std::string s = "{\"id\":" + std::to_string(id) + ",\"ok\":true";
     addf(s,
          ",\"autocapture_enabled\":%d,\"triggers\":%u,\"futile_skips\":%u,\"backoff_mult\":%u,\"last_pressure\":%llu,"
          "\"last_insns_pressure\":%llu,\"autocapture\":{\"wedged\":%d,\"gate\":\"",
          enabled, triggers, futile, backoff, ull(last_delta),
-         ull(overlay_autocapture_last_insns_delta ? overlay_autocapture_last_insns_delta() : 0),
+         ull(overlay_autocapture_last_insns_delta()),
          enabled && since > 30000 ? 1 : 0);
-    s += escape(overlay_autocapture_gate_name ? overlay_autocapture_gate_name() : "", 64);
+    s += escape(overlay_autocapture_gate_name(), 64);
     addf(s,
          "\",\"ms_since_sample\":%llu,\"capture_active\":%d,\"write_state\":%d,\"write_job_pending\":%d,"
          "\"write_job_attempts\":%u,\"provider_pending\":%d,\"provider_attempts\":%u},\"compile\":",
@@ -406,13 +345,13 @@ void cmd_autocompile_status(int id, const char*) {
 void cmd_autocompile_run(int id, const char*) {
     // The active provider's request starts a background compile when one is
     // configured, none is running and no back-off is pending.
-    const CodeProvider* p = code_provider_active ? code_provider_active() : nullptr;
+    const CodeProvider* p = code_provider_active();
     const int started = p && p->request ? (p->request() ? 1 : 0) : 0;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"started\":%d,\"backend\":\"%s\"}", id, started,
                           escape(p && p->name ? p->name : "", 31).c_str());
 }
 
 void cmd_overlay_rescan(int id, const char*) {
-    if (overlay_loader_rescan) overlay_loader_rescan();
+    overlay_loader_rescan();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);
 }

@@ -17,17 +17,11 @@
 #include "debug/server/present_image_ring.h"
 #include "debug/commands/rings.h"
 #include "trace/debug_host_view.h"
-
-// Mod runtime and resident packs, read weakly (absent: no counters, empty reports).
-extern "C" int psx_mod_counters_snapshot(const char** names, uint64_t* values, uint64_t* stamps, int capacity,
-                                         uint64_t* overflow) DEBUG_WEAK;
-int psx_resident_status_json(char* buffer, size_t size) DEBUG_WEAK;
-int psx_resident_events_json(char* buffer, size_t size, uint64_t frame_lo, uint64_t frame_hi,
-                             uint32_t count) DEBUG_WEAK;
-// GPU and renderer.
-void gpu_gp0_ring_frame_span(uint32_t* first, uint32_t* last) DEBUG_WEAK;
-int gl_renderer_render_thread_json(char* buffer, int size) DEBUG_WEAK;
-int gl_renderer_frame_gen_json(char* buffer, int size) DEBUG_WEAK;
+#include "gpu/gpu_diagnostics.h"
+#include "mods/psx_mod.h"
+#include "mods/resident/psx_resident.h"
+#include "renderer/framegen/fg_settings.h"
+#include "renderer/thread/rt_start.h"
 
 namespace {
 
@@ -84,12 +78,13 @@ const char* grow_report(const size_t* sizes, size_t count, Write write, std::str
 
 // The render thread is held while the presentation rings are read.
 void acquire(const char* name) {
-    if (gl_renderer_render_thread_sync) gl_renderer_render_thread_sync(name);
+    gl_renderer_render_thread_sync(name);
 }
 
-void send_renderer_keys(int id, int (*format)(char*, int), const char* fallback) {
+template <typename Size>
+void send_renderer_keys(int id, int (*format)(char*, Size), const char* fallback) {
     char buf[4096] = "";
-    int n = format ? format(buf, sizeof buf) : 0;
+    int n = format(buf, sizeof buf);
     if (n >= static_cast<int>(sizeof buf)) n = sizeof buf - 1;
     std::string s = head(id) + ",";
     if (n > 0) s.append(buf, static_cast<size_t>(n));
@@ -104,7 +99,7 @@ void cmd_mod_counters(int id, const char*) {
     constexpr int kMax = 128;
     const char* names[kMax] = {};
     uint64_t values[kMax] = {}, stamps[kMax] = {}, overflow = 0;
-    int n = psx_mod_counters_snapshot ? psx_mod_counters_snapshot(names, values, stamps, kMax, &overflow) : 0;
+    int n = psx_mod_counters_snapshot(names, values, stamps, kMax, &overflow);
     n = std::clamp(n, 0, kMax);
     std::string s;
     try {
@@ -166,7 +161,7 @@ void cmd_host_launch_timings(int id, const char* line) {
 
 void cmd_resident_status(int id, const char*) {
     std::string text = "[]";
-    if (psx_resident_status_json) {
+    {
         static const size_t sizes[] = {4096, 16384, 65536, 262144, 1048576, 4194304};
         if (const char* e = grow_report(
                 sizes, std::size(sizes), [](char* b, size_t n) { return psx_resident_status_json(b, n) != 0; }, &text,
@@ -190,7 +185,7 @@ void cmd_resident_events(int id, const char* line) {
     const uint64_t last = hi < 0 ? ~0ull : static_cast<uint64_t>(hi);
     const uint32_t limit = static_cast<uint32_t>(std::min<long long>(count, 0xFFFFFFFFll));
     std::string text = "{\"total\":0,\"capacity\":8192,\"entries\":[]}";
-    if (psx_resident_events_json) {
+    {
         static const size_t sizes[] = {65536, 262144, 1048576, 4194304, 16777216};
         if (const char* e = grow_report(
                 sizes, std::size(sizes),
@@ -240,7 +235,7 @@ void cmd_capture_mark(int id, const char* line) {
     else if (std::strcmp(op, "release") == 0) debug_server_capture_release();
     else if (std::strcmp(op, "status") != 0) return send_error(id, "op must be status|mark|release");
     uint32_t gp0_lo = 0, gp0_hi = 0;
-    if (gpu_gp0_ring_frame_span) gpu_gp0_ring_frame_span(&gp0_lo, &gp0_hi);
+    gpu_gp0_ring_frame_span(&gp0_lo, &gp0_hi);
     acquire("display_ring");
     uint32_t lo = 0, hi = 0;
     bool any = false;

@@ -16,10 +16,7 @@
 #include "runtime/diagnostics/vsync_accel.h"
 #include "runtime/irq/idle_skip.h"
 #include "trace/debug_host_view.h"
-
-// The CD-ROM drive is a neighbour: read weakly.
-void cdrom_warm_route_set_enabled(int on) DEBUG_WEAK;
-void cdrom_warm_route_stats_json(char* buffer, int size) DEBUG_WEAK;
+#include "devices/cdrom/cdrom.h"
 
 namespace {
 
@@ -276,10 +273,10 @@ void cmd_vsync_query_hle(int id, const char* line) {
 
 void cmd_warm_cd_route(int id, const char* line) {
     int on;
-    if (switch_field(line, "enable", &on) && cdrom_warm_route_set_enabled) cdrom_warm_route_set_enabled(on);
+    if (switch_field(line, "enable", &on)) cdrom_warm_route_set_enabled(on);
     char text[2048];
     text[0] = '\0';
-    if (cdrom_warm_route_stats_json) cdrom_warm_route_stats_json(text, sizeof text);
+    cdrom_warm_route_stats_json(text, sizeof text);
     if (!text[0])
         std::snprintf(text, sizeof text,
                       "\"configured\":0,\"enabled\":0,\"armed\":0,\"active\":0,\"routes\":0,\"active_route\":-1,"

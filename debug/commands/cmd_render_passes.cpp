@@ -12,29 +12,14 @@
 #include "debug/server/json_out.h"
 #include "debug/server/neighbours.h"
 #include "renderer/passes/renderer_records.h"
+#include "devices/sio/mod_pad.h"
+#include "renderer/passes/pass_gl.h"
+#include "renderer/passes/pass_plan.h"
+#include "renderer/passes/pass_plugin.h"
+#include "renderer/passes/render_pass.h"
+#include "renderer/passes/vr_hooks.h"
+#include "runtime/dispatch/mixed_dispatch.h"
 
-void render_pass_get_stats(render_pass::RenderPassStats* out) DEBUG_WEAK;
-void gl_renderer_pass_diag(uint64_t out[10]) DEBUG_WEAK;
-void gl_renderer_pass_plan_diag(RenderPassPlanDiag* out) DEBUG_WEAK;
-uint64_t gl_renderer_pass_journaled() DEBUG_WEAK;
-uint64_t gl_renderer_pass_backups_reused() DEBUG_WEAK;
-uint64_t gl_renderer_pass_image_textures(uint64_t* bytes) DEBUG_WEAK;
-extern "C" uint32_t psx_mod_render_pass_status(void) DEBUG_WEAK;
-extern "C" uint32_t psx_mod_render_local_view_status(void) DEBUG_WEAK;
-extern "C" uint32_t psx_mod_render_stereo_status(void) DEBUG_WEAK;
-void dirty_ram_span_last_failure(void* out) DEBUG_WEAK;
-int gl_renderer_pass_dump_arm(const char* path, int count) DEBUG_WEAK;
-int gl_renderer_pass_force_refuse(int on) DEBUG_WEAK;
-extern "C" void psx_openxr_stats(PsxOpenXrStats* out) DEBUG_WEAK;
-extern "C" void psx_openxr_input_snapshot(void* out) DEBUG_WEAK;
-extern "C" int psx_openxr_hands(void* record) DEBUG_WEAK;
-extern "C" int psx_mod_openxr_enable(int on) DEBUG_WEAK;
-extern "C" uint64_t psx_mod_openxr_recenter(void) DEBUG_WEAK;
-int mod_controller_source_present(int port) DEBUG_WEAK;
-int gl_renderer_stereo_capture_records(StereoCaptureRecord* out, int max) DEBUG_WEAK;
-void render_stereo_get_stats(StereoStats* out) DEBUG_WEAK;
-void gl_renderer_stereo_diag(StereoPublished* out) DEBUG_WEAK;
-void gl_renderer_stereo_dump_arm(const char* path, int count) DEBUG_WEAK;
 
 namespace {
 
@@ -85,7 +70,7 @@ void add_openxr_stats(std::string& s, const PsxOpenXrStats& x) {
 
 PsxOpenXrStats openxr_stats() {
     PsxOpenXrStats x{};
-    if (psx_openxr_stats) psx_openxr_stats(&x);
+    psx_openxr_stats(&x);
     return x;
 }
 
@@ -118,17 +103,17 @@ bool resolved(int id, const char* name, std::string* out) {
 
 void cmd_render_pass_stats(int id, const char*) {
     render_pass::RenderPassStats r{};
-    if (render_pass_get_stats) render_pass_get_stats(&r);
+    render_pass_get_stats(&r);
     // promotions, presents, blends, expired, unmatched, early presents, cost
     // (us), images in the shown slot, late presents, cost re-measures
     uint64_t diag[10] = {};
-    if (gl_renderer_pass_diag) gl_renderer_pass_diag(diag);
+    gl_renderer_pass_diag(diag);
     RenderPassPlanDiag plan{};
-    if (gl_renderer_pass_plan_diag) gl_renderer_pass_plan_diag(&plan);
+    gl_renderer_pass_plan_diag(&plan);
     uint64_t image_bytes = 0;
-    const uint64_t images = gl_renderer_pass_image_textures ? gl_renderer_pass_image_textures(&image_bytes) : 0;
+    const uint64_t images = gl_renderer_pass_image_textures(&image_bytes);
     unsigned char span[32] = {};
-    if (dirty_ram_span_last_failure) dirty_ram_span_last_failure(span);
+    dirty_ram_span_last_failure(span);
     uint32_t sf[6];
     uint64_t insns;
     std::memcpy(sf, span, sizeof sf);
@@ -156,16 +141,16 @@ void cmd_render_pass_stats(int id, const char*) {
          "\"cost_rewarms\":%llu,\"frame_images\":%llu,\"journaled\":%llu,\"image_textures\":%llu,"
          "\"image_bytes\":%llu,\"status\":%u,\"backups_reused\":%llu",
          ull(diag[0]), ull(diag[1]), ull(diag[2]), ull(diag[3]), ull(diag[8]), ull(diag[4]), ull(diag[5]),
-         ull(diag[6]), ull(diag[9]), ull(diag[7]), ull(gl_renderer_pass_journaled ? gl_renderer_pass_journaled() : 0),
-         ull(images), ull(image_bytes), psx_mod_render_pass_status ? psx_mod_render_pass_status() : 0u,
-         ull(gl_renderer_pass_backups_reused ? gl_renderer_pass_backups_reused() : 0));
+         ull(diag[6]), ull(diag[9]), ull(diag[7]), ull(gl_renderer_pass_journaled()),
+         ull(images), ull(image_bytes), psx_mod_render_pass_status(),
+         ull(gl_renderer_pass_backups_reused()));
     addf(s,
          ",\"pass_attempts\":%llu,\"argument_refused\":%llu,\"status_refused\":%llu,\"begin_refused\":%llu,"
          "\"checkpoint_refused\":%llu,\"spans\":%llu,\"span_failures\":%llu,\"local_views\":%llu,"
          "\"local_attempts\":%llu,\"local_status\":%u",
          ull(r.attempts), ull(r.argument_refusals), ull(r.status_refusals), ull(r.gl_begin_refusals),
          ull(r.checkpoint_failures), ull(r.spans), ull(r.span_failures), ull(r.local_commits),
-         ull(r.local_requests), psx_mod_render_local_view_status ? psx_mod_render_local_view_status() : 0u);
+         ull(r.local_requests), psx_mod_render_local_view_status());
     addf(s,
          ",\"admission\":{\"plans\":%llu,\"frame\":%llu,\"zero_credit_refusals\":%llu,\"idle_ms\":%.3f,"
          "\"present_ms\":%.3f,\"prior_pass_ms\":%.3f,\"present_reserve_ms\":%.3f,\"spare_ms\":%.3f,"
@@ -214,15 +199,15 @@ void cmd_render_pass_dump(int id, const char* line) {
     const int n = static_cast<int>(std::clamp<long long>(count, -1, 0x7FFFFFFF));
     std::string full;
     if (n > 0 && !resolved(id, path, &full)) return;
-    if (gl_renderer_pass_dump_arm) gl_renderer_pass_dump_arm(full.c_str(), n > 0 ? n : 0);
+    gl_renderer_pass_dump_arm(full.c_str(), n > 0 ? n : 0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"count\":%d}", id, n);
 }
 
 void cmd_render_pass_refuse(int id, const char* line) {
     const int on = json_get_int_or(line, "on", 1) != 0;
-    if (gl_renderer_pass_force_refuse) gl_renderer_pass_force_refuse(on);
+    gl_renderer_pass_force_refuse(on);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d,\"status\":%u}", id, on,
-                          psx_mod_render_pass_status ? psx_mod_render_pass_status() : 0u);
+                          psx_mod_render_pass_status());
 }
 
 void cmd_openxr_stats(int id, const char*) {
@@ -263,16 +248,16 @@ void cmd_openxr_views(int id, const char*) {
 
 void cmd_openxr_control(int id, const char* line) {
     long long v;
-    if (json_get_int(line, "recenter", &v) && v != 0 && psx_mod_openxr_recenter) psx_mod_openxr_recenter();
-    if (json_get_int(line, "enable", &v) && v >= 0 && (!psx_mod_openxr_enable || !psx_mod_openxr_enable(v != 0)))
+    if (json_get_int(line, "recenter", &v) && v != 0) psx_mod_openxr_recenter();
+    if (json_get_int(line, "enable", &v) && v >= 0 && (!psx_mod_openxr_enable(v != 0)))
         return send_error(id, "OpenXR enable refused (not compiled or rendering)");
     cmd_openxr_stats(id, line);
 }
 
 void cmd_openxr_input(int id, const char*) {
     PsxOpenXrInput in{};
-    if (psx_openxr_input_snapshot) psx_openxr_input_snapshot(&in);
-    const int p1 = mod_controller_source_present && mod_controller_source_present(0) ? 1 : 0;
+    psx_openxr_input_snapshot(&in);
+    const int p1 = mod_controller_source_present(0) ? 1 : 0;
     std::string s = head(id);
     addf(s,
          ",\"sequence\":%llu,\"synthetic\":%u,\"focused\":%u,\"active\":[%u,%u],\"stick\":[[%.6f,%.6f],[%.6f,%.6f]],"
@@ -290,7 +275,7 @@ void cmd_openxr_input(int id, const char*) {
 void cmd_openxr_hands(int id, const char*) {
     PsxOpenXrHands h{};
     h.size = sizeof h;
-    if (!psx_openxr_hands || !psx_openxr_hands(&h)) return send_error(id, "hand snapshot unavailable");
+    if (!psx_openxr_hands(&h)) return send_error(id, "hand snapshot unavailable");
     std::string s = head(id);
     addf(s,
          ",\"sequence\":%llu,\"synthetic\":%u,\"focused\":%u,\"origin_valid\":%u,\"predicted_time\":%llu,"
@@ -321,7 +306,7 @@ void cmd_openxr_hands(int id, const char*) {
 
 void cmd_stereo_stats(int id, const char*) {
     StereoCaptureRecord caps[100] = {};
-    const int n = std::clamp(gl_renderer_stereo_capture_records ? gl_renderer_stereo_capture_records(caps, 100) : 0, 0,
+    const int n = std::clamp(gl_renderer_stereo_capture_records(caps, 100), 0,
                              100);
     constexpr size_t kBuffer = 32768;
     std::string list = "[";
@@ -337,29 +322,29 @@ void cmd_stereo_stats(int id, const char*) {
         list += rec;
     }
     list += "]";
-    StereoStats st{};
-    if (render_stereo_get_stats) render_stereo_get_stats(&st);
+    RenderStereoStats st{};
+    render_stereo_get_stats(&st);
     StereoPublished pub{};
-    if (gl_renderer_stereo_diag) gl_renderer_stereo_diag(&pub);
+    gl_renderer_stereo_diag(&pub);
     std::string s = head(id);
     addf(s,
          ",\"attempts\":%llu,\"pairs\":%llu,\"refused\":%llu,\"failed\":%llu,\"shed\":%llu,\"status\":%u,"
          "\"last_pair_id\":%llu,\"last_guest_cycle\":%llu,\"eye_cycles\":[%llu,%llu],\"eye_hashes\":[\"%016llx\","
          "\"%016llx\"],\"eye_view\":[[%d,%d,%d],[%d,%d,%d]],\"last_eye\":%d,\"last_failure\":",
-         ull(st.attempts), ull(st.pairs), ull(st.refused), ull(st.failed), ull(st.shed),
-         psx_mod_render_stereo_status ? psx_mod_render_stereo_status() : 0u, ull(st.last_pair_id),
-         ull(st.last_guest_cycle), ull(st.eye_cycles[0]), ull(st.eye_cycles[1]), ull(st.eye_hashes[0]),
-         ull(st.eye_hashes[1]), st.eye_view[0][0], st.eye_view[0][1], st.eye_view[0][2], st.eye_view[1][0],
-         st.eye_view[1][1], st.eye_view[1][2], st.last_eye);
-    s += q(st.last_failure, sizeof st.last_failure);
-    addf(s, ",\"last_failed_attempt\":%llu,\"last_failed_eye\":%d,\"last_failed_reason\":", ull(st.last_failed_attempt),
-         st.last_failed_eye);
-    s += q(st.last_failed_reason, sizeof st.last_failed_reason);
+         ull(st.requests), ull(st.published), ull(st.refused), ull(st.failed), ull(st.skipped),
+         psx_mod_render_stereo_status(), ull(st.last_request),
+         ull(st.last_cycle), ull(st.eye_cycle[0]), ull(st.eye_cycle[1]), ull(st.eye_hash[0]),
+         ull(st.eye_hash[1]), st.eye_view[0][0], st.eye_view[0][1], st.eye_view[0][2], st.eye_view[1][0],
+         st.eye_view[1][1], st.eye_view[1][2], st.current_eye);
+    s += "\"" + escape(st.reason ? st.reason : "", 512) + "\"";
+    addf(s, ",\"last_failed_attempt\":%llu,\"last_failed_eye\":%d,\"last_failed_reason\":", ull(st.fail_request),
+         st.fail_eye);
+    s += "\"" + escape(st.fail_reason ? st.fail_reason : "", 512) + "\"";
     addf(s,
          ",\"retained_pair_id\":%llu,\"last_pair_ms\":%.3f,\"avg_pair_ms\":%.3f,\"published\":{\"valid\":%u,"
          "\"pair_id\":%llu,\"guest_cycle\":%llu,\"width\":%u,\"height\":%u,\"staged_mask\":%u,\"mode\":%u,"
          "\"presents\":%llu},\"captures\":",
-         ull(st.retained_pair_id), st.last_pair_ms, st.avg_pair_ms, pub.valid, ull(pub.pair_id), ull(pub.guest_cycle),
+         ull(st.fail_last_published), st.last_ms, st.avg_ms, pub.valid, ull(pub.pair_id), ull(pub.guest_cycle),
          pub.width, pub.height, pub.staged_mask, pub.mode, ull(pub.presents));
     s += list + "}";
     debug_server_send_line(s.c_str());
@@ -372,6 +357,6 @@ void cmd_stereo_dump(int id, const char* line) {
     if (count < 1 || count > 100) return send_error(id, "count must be 1..100");
     std::string full;
     if (!resolved(id, path, &full)) return;
-    if (gl_renderer_stereo_dump_arm) gl_renderer_stereo_dump_arm(full.c_str(), static_cast<int>(count));
+    gl_renderer_stereo_dump_arm(full.c_str(), static_cast<int>(count));
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"count\":%lld}", id, count);
 }

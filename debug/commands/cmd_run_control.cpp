@@ -7,8 +7,8 @@
 #include "debug/server/neighbours.h"
 #include "runtime/irq/interrupts.h"
 #include "trace/debug_host_view.h"
+#include "mods/psx_mod.h"
 
-int psx_mod_function_entry_active() DEBUG_WEAK;
 
 namespace {
 constexpr int kMaxSlot = 11;
@@ -48,7 +48,7 @@ void cmd_snapshot_status(int id, const char*) {
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"callback_active\":%s,\"host_call_depth\":%u,\"site\":%d,\"pc\":\"0x%08X\","
         "\"safe\":%s}",
-        id, (psx_mod_function_entry_active && psx_mod_function_entry_active()) ? "true" : "false",
+        id, (psx_mod_function_entry_active()) ? "true" : "false",
         psx_snapshot_host_call_depth(), static_cast<int>(psx_irq_resume_context_snapshot_site()), pc,
         psx_irq_resume_context_snapshot_safe_at(pc) ? "true" : "false");
 }

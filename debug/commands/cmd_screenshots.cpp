@@ -39,17 +39,16 @@ bool read_required_path(int id, const char* line, const char* missing, char (&pa
 
 bool display_info(GpuDisplayInfo* d) {
     *d = GpuDisplayInfo{};
-    if (!gpu_get_display_info) return false;
     gpu_get_display_info(d);
     return !d->disabled && d->width != 0 && d->height != 0;
 }
 
 void sync_vram() {
-    if (gl_renderer_sync_cpu) gl_renderer_sync_cpu();
+    gl_renderer_sync_cpu();
 }
 
 void render_thread_sync(const char* label) {
-    if (gl_renderer_render_thread_sync) gl_renderer_render_thread_sync(label);
+    gl_renderer_render_thread_sync(label);
 }
 
 // Writes 8-bit RGB as PNG through an open output; null on success, else the error.
@@ -93,7 +92,7 @@ bool try_assign(std::vector<T>* v, size_t n) {
     return true;
 }
 
-bool wide_engaged() { return gr_wide_supported && gr_wide_supported() && ws_nw_extra && ws_nw_extra() > 0; }
+bool wide_engaged() { return gr_wide_supported() && ws_nw_extra() > 0; }
 
 }  // namespace
 
@@ -101,7 +100,7 @@ void cmd_screenshot_file(int id, const char* line) {
     char path[512];
     if (!read_path(id, line, "psx_screenshot.png", path)) return;
     GpuDisplayInfo d;
-    if (!display_info(&d) || !gpu_display_pixel_rgb) return send_error(id, "display disabled");
+    if (!display_info(&d)) return send_error(id, "display disabled");
     if (!d.depth24) sync_vram();
     DebugOutFile* f = debug_out_open(path);
     if (!f) return send_error(id, "cannot open file");
@@ -127,22 +126,22 @@ void cmd_screenshot_hires(int id, const char* line) {
     GpuDisplayInfo d;
     if (!display_info(&d)) return send_error(id, "display disabled");
     if (d.depth24) return send_error(id, "24bpp scanout (unsupported)");
-    int scale = gr_scale ? std::max(1, gr_scale()) : 1;
+    int scale = std::max(1, gr_scale());
     const int w = static_cast<int>(std::min(d.width, 640u)), h = static_cast<int>(std::min(d.height, 512u));
     std::vector<uint32_t> px;
     if (!try_assign(&px, static_cast<size_t>(scale) * w * scale * h)) return send_error(id, "alloc failed");
     const int count = scale * w * scale * h;
     bool ok = false;
-    if (gr_backend && gr_backend() == 1 && scale > 1 && gl_renderer_read_display_hires) {
+    if (gr_backend() == 1 && scale > 1) {
         int gw = 0, gh = 0;
         ok = gl_renderer_read_display_hires(static_cast<int>(d.display_x), static_cast<int>(d.display_y), w, h,
                                             px.data(), count, &gw, &gh) >= 1 &&
              gw == scale * w && gh == scale * h;
     }
-    if (!ok && gr_render_display_hires)
+    if (!ok)
         ok = gr_render_display_hires(px.data(), scale * w * 4, static_cast<int>(d.display_x),
                                      static_cast<int>(d.display_y), w, h) >= count;
-    if (!ok && gr_render_display &&
+    if (!ok && 
         gr_render_display(px.data(), w * 4, static_cast<int>(d.display_x), static_cast<int>(d.display_y), w, h) >= w * h) {
         ok = true;
         scale = 1;
@@ -160,7 +159,7 @@ void cmd_host_osd_shot(int id, const char* line) {
     if (!read_required_path(id, line, "need path", path)) return;
     const uint32_t* px = nullptr;
     int w = 0, h = 0;
-    if (!host_osd_image || !host_osd_image(&px, &w, &h) || !px || w <= 0 || h <= 0)
+    if (!debug_host_osd_image(&px, &w, &h) || !px || w <= 0 || h <= 0)
         return send_error(id, "no host OSD text image");
     std::vector<uint8_t> rgb;
     if (!argb_to_rgb(px, static_cast<size_t>(w) * h, &rgb)) return send_error(id, "alloc failed");
@@ -201,10 +200,9 @@ void cmd_display_ring_get(int id, const char* line) {
     const unsigned w = std::min(e->info.width, 640u), h = std::min(e->info.height, 512u);
     std::vector<uint8_t> rgb;
     if (!try_assign(&rgb, static_cast<size_t>(w) * h * 3)) return send_error(id, "alloc failed");
-    if (gpu_display_pixel_rgb_in)
-        for (unsigned y = 0; y < h; ++y)
-            for (unsigned x = 0; x < w; ++x) {
-                uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x) {
+            uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
                 gpu_display_pixel_rgb_in(e->pixels, &e->info, static_cast<int>(x), static_cast<int>(y), p, p + 1, p + 2);
             }
     if (const char* err = write_png(path, rgb.data(), static_cast<int>(w), static_cast<int>(h))) return send_error(id, err);
@@ -267,10 +265,9 @@ void cmd_dump_buffer(int id, const char* line) {
     window.display_y = static_cast<uint32_t>(y);
     window.width = kW;
     window.height = kH;
-    if (gpu_display_pixel_rgb)
-        for (int r = 0; r < kH; ++r)
-            for (int x = 0; x < kW; ++x) {
-                uint8_t* p = &rgb[(static_cast<size_t>(r) * kW + x) * 3];
+    for (int r = 0; r < kH; ++r)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &rgb[(static_cast<size_t>(r) * kW + x) * 3];
                 gpu_display_pixel_rgb(&window, x, r, p, p + 1, p + 2);
             }
     if (const char* e = finish_png(f, rgb.data(), kW, kH, "png encode failed")) return send_error(id, e);
@@ -286,7 +283,7 @@ void cmd_wide_full(int id, const char* line) {
     std::vector<uint32_t> px;
     if (!try_assign(&px, kCapacity)) return send_error(id, "alloc failed");
     int w = 0, h = 0;
-    if (!gr_wide_dump_full || gr_wide_dump_full(px.data(), kCapacity, &w, &h, base_x) <= 0 || w <= 0 || h <= 0 ||
+    if (gr_wide_dump_full(px.data(), kCapacity, &w, &h, base_x) <= 0 || w <= 0 || h <= 0 ||
         static_cast<long long>(w) * h > kCapacity)
         return send_error(id, "no wide surface (SW backend? native-wide engaged?)");
     std::vector<uint8_t> rgb;
@@ -297,19 +294,19 @@ void cmd_wide_full(int id, const char* line) {
 
 void cmd_screenshot_wide_hires(int id, const char* line) {
     GpuDisplayInfo d{};
-    if (gpu_get_display_info) gpu_get_display_info(&d);
+    gpu_get_display_info(&d);
     const int base_x = static_cast<int>(json_get_int_or(line, "base_x", static_cast<long long>(d.display_x)));
     char path[512];
     if (!read_path(id, line, "psx_screenshot_wide_hires.png", path)) return;
-    if (!gpu_get_display_info || d.disabled || d.height == 0) return send_error(id, "display disabled");
-    const int scale = gr_scale ? std::max(1, gr_scale()) : 1;
-    const long long present_width = ws_nw_present_width ? ws_nw_present_width() : 0;
+    if (d.disabled || d.height == 0) return send_error(id, "display disabled");
+    const int scale = std::max(1, gr_scale());
+    const long long present_width = ws_nw_present_width();
     const long long want = static_cast<long long>(scale) * scale * present_width * (d.display_y + d.height);
     const long long capacity = (want >= 67108865 && want <= 268435455) ? want : 67108864;
     std::vector<uint32_t> px;
     if (!try_assign(&px, static_cast<size_t>(capacity))) return send_error(id, "alloc failed");
     int sw = 0, sh = 0;
-    if (!gr_wide_dump_full || gr_wide_dump_full(px.data(), static_cast<int>(capacity), &sw, &sh, base_x) <= 0 ||
+    if (gr_wide_dump_full(px.data(), static_cast<int>(capacity), &sw, &sh, base_x) <= 0 ||
         sw <= 0 || sh <= 0 || static_cast<long long>(sw) * sh > capacity)
         return send_error(id, "no wide surface (native-wide not engaged?)");
     const int top = std::max(0, scale * static_cast<int>(d.display_y));

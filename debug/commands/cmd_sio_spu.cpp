@@ -12,37 +12,8 @@
 #include "debug/server/neighbours.h"
 #include "devices/sio/sio_diag.h"
 #include "devices/spu/spu.h"
-
-// Serial port and SPU, read weakly.
-std::uint16_t sio_peek_stat() DEBUG_WEAK;
-std::uint16_t sio_peek_ctrl() DEBUG_WEAK;
-std::uint8_t sio_peek_rx_data() DEBUG_WEAK;
-std::uint16_t sio_get_pad_buttons() DEBUG_WEAK;
-std::uint32_t sio_get_trace(const SioTraceRecord** buf_out, std::uint32_t* idx_out) DEBUG_WEAK;
-std::uint32_t sio_get_irq_ring(const SioIrqRecord** buf_out, std::uint32_t* idx_out) DEBUG_WEAK;
-void sio_get_card_arm_audit(std::uint32_t* out21) DEBUG_WEAK;
-std::uint32_t sio_get_card_arm_countdown_after() DEBUG_WEAK;
-void sio_get_burst_stats(std::uint64_t* out10) DEBUG_WEAK;
-void sio_get_pace_state(std::uint64_t* out16) DEBUG_WEAK;
-std::uint32_t sio_get_mc_probe_count() DEBUG_WEAK;
-std::uint32_t sio_get_mc_ack_count() DEBUG_WEAK;
-std::uint32_t sio_get_mc_cmd_count() DEBUG_WEAK;
-std::uint32_t sio_get_mc_read_count() DEBUG_WEAK;
-std::uint32_t sio_get_mc_read_done() DEBUG_WEAK;
-std::uint32_t sio_get_mc_last_caller() DEBUG_WEAK;
-std::uint32_t sio_get_mc_abort_count() DEBUG_WEAK;
-std::uint32_t sio_get_mc_abort_state() DEBUG_WEAK;
-std::uint32_t sio_get_mc_abort_ctrl() DEBUG_WEAK;
-std::uint32_t sio_get_tx_gated() DEBUG_WEAK;
-std::uint16_t sio_get_last_ctrl_on_tx() DEBUG_WEAK;
-extern int32_t g_sio_timing_active DEBUG_WEAK;
-uint64_t spu_event_total() DEBUG_WEAK;
-uint32_t spu_event_get(SpuEvent* out, uint32_t count) DEBUG_WEAK;
-void spu_event_reset() DEBUG_WEAK;
-void spu_debug_info(SpuDebugInfo* out) DEBUG_WEAK;
-void spu_get_global_state(SpuGlobalState* out) DEBUG_WEAK;
-void spu_get_voice_state(uint32_t voice, SpuVoiceState* out) DEBUG_WEAK;
-uint32_t spu_ram_peek(uint32_t address, void* destination, uint32_t length) DEBUG_WEAK;
+#include "devices/sio/sio.h"
+#include "devices/sio/sio_state.h"
 
 namespace {
 
@@ -54,11 +25,6 @@ void addf(std::string& s, const char* format, ...) {
     const int n = std::vsnprintf(buf, sizeof buf, format, ap);
     va_end(ap);
     if (n > 0) s.append(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
-}
-
-template <typename F>
-uint32_t call_or0(F* f) {
-    return f ? static_cast<uint32_t>(f()) : 0u;
 }
 
 unsigned long long ull(uint64_t v) { return static_cast<unsigned long long>(v); }
@@ -116,19 +82,19 @@ void cmd_sio_state(int id, const char*) {
         "\"pad_buttons\":\"0x%04X\",\"mc_probes\":%u,\"mc_acks\":%u,\"mc_cmds\":%u,\"mc_reads\":%u,\"mc_read_done\":%u,"
         "\"mc_last_caller\":\"0x%08X\",\"mc_aborts\":%u,\"mc_abort_state\":%u,\"mc_abort_ctrl\":\"0x%04X\","
         "\"mc_max_state\":%u,\"tx_writes\":%u,\"tx_gated\":%u,\"last_ctrl_on_tx\":\"0x%04X\"}",
-        id, call_or0(sio_peek_stat), call_or0(sio_peek_ctrl), call_or0(sio_peek_rx_data),
-        sio_get_pad_buttons ? sio_get_pad_buttons() : 0xFFFFu, call_or0(sio_get_mc_probe_count),
-        call_or0(sio_get_mc_ack_count), call_or0(sio_get_mc_cmd_count), call_or0(sio_get_mc_read_count),
-        call_or0(sio_get_mc_read_done), call_or0(sio_get_mc_last_caller), call_or0(sio_get_mc_abort_count),
-        call_or0(sio_get_mc_abort_state), call_or0(sio_get_mc_abort_ctrl) & 0xFFFFu, call_or0(sio_get_mc_max_state),
-        call_or0(sio_get_tx_writes), call_or0(sio_get_tx_gated), call_or0(sio_get_last_ctrl_on_tx));
+        id, static_cast<uint32_t>(sio_peek_stat()), static_cast<uint32_t>(sio_peek_ctrl()), static_cast<uint32_t>(sio_peek_rx_data()),
+        sio_get_pad_buttons(), static_cast<uint32_t>(sio_get_mc_probe_count()),
+        static_cast<uint32_t>(sio_get_mc_ack_count()), static_cast<uint32_t>(sio_get_mc_cmd_count()), static_cast<uint32_t>(sio_get_mc_read_count()),
+        static_cast<uint32_t>(sio_get_mc_read_done()), static_cast<uint32_t>(sio_get_mc_last_caller()), static_cast<uint32_t>(sio_get_mc_abort_count()),
+        static_cast<uint32_t>(sio_get_mc_abort_state()), static_cast<uint32_t>(sio_get_mc_abort_ctrl()) & 0xFFFFu, static_cast<uint32_t>(sio_get_mc_max_state()),
+        static_cast<uint32_t>(sio_get_tx_writes()), static_cast<uint32_t>(sio_get_tx_gated()), static_cast<uint32_t>(sio_get_last_ctrl_on_tx()));
 }
 
 void cmd_spu_status(int id, const char*) {
     SpuDebugInfo d{};
     SpuGlobalState g{};
-    if (spu_debug_info) spu_debug_info(&d);
-    if (spu_get_global_state) spu_get_global_state(&g);
+    spu_debug_info(&d);
+    spu_get_global_state(&g);
     std::string s = "{\"id\":" + std::to_string(id) + ",\"ok\":true";
     addf(s,
          ",\"ctrl\":\"0x%04X\",\"active_mask\":\"0x%06X\",\"main_l\":%d,\"main_r\":%d,\"cd_l\":%d,\"cd_r\":%d,"
@@ -156,7 +122,7 @@ void cmd_spu_voices(int id, const char*) {
         return spu_alloc_error(id);
     }
     SpuGlobalState g{};
-    if (spu_get_global_state) spu_get_global_state(&g);
+    spu_get_global_state(&g);
     addf(s,
          "{\"id\":%d,\"ok\":true,\"ctrl\":\"0x%04X\",\"main_l\":\"0x%04X\",\"main_r\":\"0x%04X\",\"kon\":\"0x%06X\","
          "\"koff\":\"0x%06X\",\"pmon\":\"0x%06X\",\"non\":\"0x%06X\",\"eon\":\"0x%06X\",\"endx\":\"0x%06X\","
@@ -165,7 +131,7 @@ void cmd_spu_voices(int id, const char*) {
          g.eon & 0xFFFFFFu, g.endx & 0xFFFFFFu, g.active_mask & 0xFFFFFFu);
     for (uint32_t v = 0; v < 24; ++v) {
         SpuVoiceState x{};
-        if (spu_get_voice_state) spu_get_voice_state(v, &x);
+        spu_get_voice_state(v, &x);
         addf(s,
              "%s{\"v\":%u,\"active\":%d,\"vol_l\":\"0x%04X\",\"vol_r\":\"0x%04X\",\"pitch\":\"0x%04X\","
              "\"start\":\"0x%05X\",\"loop\":\"0x%05X\",\"adsr_lo\":\"0x%04X\",\"adsr_hi\":\"0x%04X\","
@@ -192,9 +158,8 @@ void cmd_spu_ram(int id, const char* line) {
     }
     // The sound RAM is 512 KiB: an address past it copies nothing.
     const uint32_t a = addr < 0 ? 0x80000u : static_cast<uint32_t>(std::min(addr, 0x80000ll));
-    const uint32_t got = spu_ram_peek ? std::min<uint32_t>(spu_ram_peek(a, bytes.data(), static_cast<uint32_t>(len)),
-                                                           static_cast<uint32_t>(len))
-                                      : 0;
+    const uint32_t got =
+        std::min<uint32_t>(spu_ram_peek(a, bytes.data(), static_cast<uint32_t>(len)), static_cast<uint32_t>(len));
     static const char digits[] = "0123456789ABCDEF";
     for (uint32_t i = 0; i < got; ++i) {
         hex += digits[bytes[i] >> 4];
@@ -214,14 +179,14 @@ void cmd_spu_events(int id, const char* line) {
         return spu_alloc_error(id);
     }
     const uint32_t n = std::min<uint32_t>(
-        spu_event_get ? spu_event_get(events.data(), static_cast<uint32_t>(count)) : 0, static_cast<uint32_t>(count));
+        spu_event_get(events.data(), static_cast<uint32_t>(count)), static_cast<uint32_t>(count));
     try {
         s.reserve(static_cast<size_t>(n) * 256 + 256);
     } catch (...) {
         return spu_alloc_error(id);
     }
     addf(s, "{\"id\":%d,\"ok\":true,\"total\":%llu,\"count\":%u,\"events\":[", id,
-         ull(spu_event_total ? spu_event_total() : 0), n);
+         ull(spu_event_total()), n);
     for (uint32_t i = 0; i < n; ++i) {
         const SpuEvent& e = events[i];
         addf(s,
@@ -235,15 +200,15 @@ void cmd_spu_events(int id, const char* line) {
 }
 
 void cmd_spu_events_reset(int id, const char*) {
-    if (spu_event_reset) spu_event_reset();
+    spu_event_reset();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);
 }
 
 void cmd_sio_arm_audit(int id, const char*) {
     std::uint32_t a[21] = {};
-    if (sio_get_card_arm_audit) sio_get_card_arm_audit(a);
+    sio_get_card_arm_audit(a);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"countdown_after_last_card\":%u,\"by_device\":{", id,
-                          call_or0(sio_get_card_arm_countdown_after));
+                          static_cast<uint32_t>(sio_get_card_arm_countdown_after()));
     static const char* const names[] = {"card", "pad", "none"};
     for (int d = 0; d < 3; ++d) {
         const std::uint32_t* r = a + 7 * d;
@@ -257,7 +222,7 @@ void cmd_sio_arm_audit(int id, const char*) {
 
 void cmd_sio_burst_stats(int id, const char*) {
     std::uint64_t b[10] = {};
-    if (sio_get_burst_stats) sio_get_burst_stats(b);
+    sio_get_burst_stats(b);
     const char* reason = b[8] == 1 ? "idle" : b[8] == 2 ? "mode_clear" : b[8] == 3 ? "capped" : "n/a";
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"calls\":%llu,\"iters_total\":%llu,\"iter_max\":%llu,\"break_idle\":%llu,"
@@ -268,7 +233,7 @@ void cmd_sio_burst_stats(int id, const char*) {
 
 void cmd_pace_state(int id, const char*) {
     std::uint64_t p[16] = {};
-    if (sio_get_pace_state) sio_get_pace_state(p);
+    sio_get_pace_state(p);
     const char* owner = p[7] == 0 ? "none" : p[7] == 1 ? "card" : p[7] == 2 ? "pad" : "unknown";
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"sio_model\":\"%s\",\"sio_quantum_cycles\":%llu,\"timing_active\":%d,"
@@ -276,7 +241,7 @@ void cmd_pace_state(int id, const char*) {
         "\"bus_owner\":\"%s\",\"bus_byte_index\":%llu,\"tx_writes_buffered\":%llu,\"tx_writes_dropped_busy\":%llu,"
         "\"tx_writes_dropped_cross_device\":%llu,\"tx_buffer_promoted\":%llu,\"tx_buffer_promoted_during_card\":%llu,"
         "\"pad_byte_processed_in_card_data\":%llu,\"cross_device_pad_during_card\":%llu}",
-        id, p[0] ? "cycle_paced" : "access_legacy", ull(p[1]), weak_value(&g_sio_timing_active), ull(p[2]), ull(p[3]),
+        id, p[0] ? "cycle_paced" : "access_legacy", ull(p[1]), g_sio_timing_active, ull(p[2]), ull(p[3]),
         ull(p[4]), ull(p[5]), ull(p[6]), owner, ull(p[8]), ull(p[9]), ull(p[10]), ull(p[11]), ull(p[12]), ull(p[13]),
         ull(p[14]), ull(p[15]));
 }
@@ -289,7 +254,7 @@ void cmd_sio_trace(int id, const char* line) {
     const long long count = std::clamp(json_get_int_or(line, "count", 64), 1ll, static_cast<long long>(SIO_TRACE_SIZE));
     const SioTraceRecord* ring = nullptr;
     std::uint32_t next = 0;
-    const std::uint32_t total = sio_get_trace ? sio_get_trace(&ring, &next) : 0;
+    const std::uint32_t total = sio_get_trace(&ring, &next);
     const std::uint32_t n = ring ? static_cast<std::uint32_t>(std::min<long long>(total, count)) : 0;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"count\":%u,\"entries\":[", id, total, n);
     for (std::uint32_t k = 0; k < n; ++k) {
@@ -306,7 +271,7 @@ void cmd_sio_trace_window(int id, const char* line) {
     const long long after = std::max(0ll, json_get_int_or(line, "after", 16));
     const SioTraceRecord* ring = nullptr;
     std::uint32_t next = 0;
-    const std::uint32_t total = sio_get_trace ? sio_get_trace(&ring, &next) : 0;
+    const std::uint32_t total = sio_get_trace(&ring, &next);
     const uint64_t oldest = total > SIO_TRACE_SIZE ? total - SIO_TRACE_SIZE : 0;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"oldest\":%llu,\"seq\":%lld,\"entries\":[", id, total,
                           ull(oldest), seq);
@@ -348,7 +313,7 @@ void cmd_sio_irq_dump(int id, const char* line) {
     const long long src = json_get_int_or(line, "src", -1);
     const SioIrqRecord* ring = nullptr;
     std::uint32_t next = 0;
-    const std::uint32_t total = sio_get_irq_ring ? sio_get_irq_ring(&ring, &next) : 0;
+    const std::uint32_t total = sio_get_irq_ring(&ring, &next);
     const std::uint32_t n = ring ? static_cast<std::uint32_t>(std::min<long long>(total, count)) : 0;
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%u,\"shown\":%u,\"src_filter\":%lld,\"entries\":[", id,
                           total, n, src);
@@ -370,7 +335,7 @@ void cmd_sio_irq_window(int id, const char* line) {
     const long long src = json_get_int_or(line, "src", -1);
     const SioIrqRecord* ring = nullptr;
     std::uint32_t next = 0;
-    const std::uint32_t total = sio_get_irq_ring ? sio_get_irq_ring(&ring, &next) : 0;
+    const std::uint32_t total = sio_get_irq_ring(&ring, &next);
     const std::uint32_t held = ring ? std::min<std::uint32_t>(total, SIO_IRQ_RING_SIZE) : 0;
     const uint64_t lo = before >= seq ? 0 : static_cast<uint64_t>(seq - before);
     const uint64_t hi = static_cast<uint64_t>(seq) + static_cast<uint64_t>(after);

@@ -20,37 +20,12 @@
 #include "runtime/gte/gte.h"
 #include "runtime/gte/gte_enhance.h"
 #include "trace/debug_host_view.h"
+#include "content/gpu_hd_textures.h"
+#include "gpu/gpu_diagnostics.h"
+#include "gpu/gr_backend.h"
+#include "renderer/effects/renderer_stats.h"
 
 // The renderer's scale report (as the host's services declare it).
-
-// GPU core, renderer, host and content, read weakly.
-uint32_t gpu_get_opcode_count(uint32_t op) DEBUG_WEAK;
-uint32_t gpu_gp0_ring_total() DEBUG_WEAK;
-uint32_t gpu_gp0_ring_capacity() DEBUG_WEAK;
-int gpu_gp0_ring_dump_frame(uint32_t frame, void* entries, int max) DEBUG_WEAK;
-int gpu_gp0_ring_max_words() DEBUG_WEAK;
-void gpu_gp0_ring_frame_span(uint32_t* first, uint32_t* last) DEBUG_WEAK;
-int gpu_get_a0_count() DEBUG_WEAK;
-int gpu_get_a0_history(int i, int* x, int* y, int* w, int* h, uint32_t* word0, uint32_t* word1, uint32_t* words) DEBUG_WEAK;
-int gpu_get_a0_extra(int i, uint32_t* func, uint32_t* sp, uint32_t* ra, uint32_t* r17, uint32_t stack[10]) DEBUG_WEAK;
-int gpu_get_a0_src(int i, uint32_t* r18, uint32_t* r4, uint32_t* r5, uint32_t* frame) DEBUG_WEAK;
-uint64_t gpu_get_c0_total() DEBUG_WEAK;
-int gpu_get_c0_count() DEBUG_WEAK;
-int gpu_get_c0_history(int i, int* x, int* y, int* w, int* h, uint32_t* func, uint32_t* sp, uint32_t* r17,
-                       uint32_t* word0, uint32_t* word1, uint32_t* count) DEBUG_WEAK;
-uint32_t gpu_get_c0_frame(int i) DEBUG_WEAK;
-void gpu_arm_shaded_quad_capture() DEBUG_WEAK;
-int gpu_get_shaded_quad_capture(const uint8_t** buf) DEBUG_WEAK;
-uint16_t gpu_vram_peek(int x, int y) DEBUG_WEAK;
-int gr_texture_filter() DEBUG_WEAK;
-void gl_renderer_dynres_stats(GlDynresStats* stats) DEBUG_WEAK;
-int gl_renderer_step_internal_scale_now(int level) DEBUG_WEAK;
-int gl_renderer_scale_info(GlRendererScaleInfo* info) DEBUG_WEAK;
-int gl_renderer_get_swap_interval() DEBUG_WEAK;
-void gpu_hd_textures_get_diag(GpuHdTexturesDiag* diag) DEBUG_WEAK;
-int gpu_hd_textures_configure(const char* root, int replacements, int dump, char* error, std::size_t error_size) DEBUG_WEAK;
-void gpu_hd_textures_set_dump_enabled(int on) DEBUG_WEAK;
-int gpu_hd_textures_reload(char* error, std::size_t error_size) DEBUG_WEAK;
 
 namespace {
 
@@ -67,7 +42,7 @@ void addf(std::string& s, const char* format, ...) {
 unsigned long long ull(uint64_t v) { return static_cast<unsigned long long>(v); }
 
 const char* backend_name() {
-    const int b = gr_backend ? gr_backend() : 0;
+    const int b = gr_backend();
     return b == 1 ? "opengl" : b == 2 ? "vulkan" : "software";
 }
 
@@ -75,17 +50,17 @@ std::string escape(const char* text, size_t limit) { return debug_json::escape_c
 
 GpuHdTexturesDiag hd_diag() {
     GpuHdTexturesDiag d{};
-    if (gpu_hd_textures_get_diag) gpu_hd_textures_get_diag(&d);
+    gpu_hd_textures_get_diag(&d);
     return d;
 }
 
 // The VRAM hash of the scale check: FNV-1a style over every pixel, low byte first.
 uint64_t vram_hash() {
-    if (gl_renderer_sync_cpu) gl_renderer_sync_cpu();
+    gl_renderer_sync_cpu();
     uint64_t h = 0x14650FB0739D0383ull;
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 1024; ++x) {
-            const uint16_t p = gpu_vram_peek ? gpu_vram_peek(x, y) : 0;
+            const uint16_t p = gpu_vram_peek(x, y);
             h = (h ^ (p & 0xFFu)) * 0x100000001B3ull;
             h = (h ^ (p >> 8)) * 0x100000001B3ull;
         }
@@ -110,7 +85,7 @@ void gte_dump(int id, const char* head_keys, int (*dump)(char*, int), size_t byt
     } catch (...) {
         return send_error(id, "oom");
     }
-    const int emitted = dump ? dump(buf.data(), static_cast<int>(buf.size())) : 0;
+    const int emitted = dump(buf.data(), static_cast<int>(buf.size()));
     std::string s = "{\"id\":" + std::to_string(id) + ",\"ok\":true" + head_keys;
     addf(s, ",\"emitted\":%d,\"entries\":[", std::max(emitted, 0));
     s += buf.data();
@@ -127,11 +102,11 @@ void cmd_video_info(int id, const char*) {
     bool hidpi = false;
     debug_host_video_resolution_info(&preset, &ref_lines, &requested, &hidpi, &ww, &wh, &pw, &ph);
     GlRendererScaleInfo gi{};
-    if (gl_renderer_scale_info) gl_renderer_scale_info(&gi);
-    const int gl = (gr_backend && gr_backend() == 1 && gi.effective_scale > 0) ? 1 : 0;
+    gl_renderer_scale_info(&gi);
+    const int gl = (gr_backend() == 1 && gi.effective_scale > 0) ? 1 : 0;
     GpuDisplayInfo d{};
-    if (gpu_get_display_info) gpu_get_display_info(&d);
-    const int scale = gr_scale ? gr_scale() : 1;
+    gpu_get_display_info(&d);
+    const int scale = gr_scale();
     std::string s = "{\"id\":" + std::to_string(id) + ",\"ok\":true";
     addf(s,
          ",\"dynamic\":%d,\"level\":%d,\"floor\":%d,\"alloc_scale\":%d,\"backend\":\"%s\",\"preset\":%d,"
@@ -139,8 +114,8 @@ void cmd_video_info(int id, const char*) {
          "\"internal_lines\":%u,\"gl\":%d,\"gl_max_dim\":0,\"gl_max_scale\":%d,\"gl_swap_interval\":%d,"
          "\"gl_clamp_reason\":%d,\"gl_alloc_retries\":0,\"gl_budget_mib\":0,\"fbo_w\":%d,\"fbo_h\":%d",
          dynamic, level, dynamic ? floor : 0, gl ? gi.effective_scale : 0, backend_name(), preset, ref_lines, requested,
-         scale, gr_texture_filter ? gr_texture_filter() : 0, static_cast<unsigned>(std::max(1, scale)) * d.height, gl,
-         gi.max_scale, gl_renderer_get_swap_interval ? gl_renderer_get_swap_interval() : -2, gi.clamp_reason,
+         scale, gr_texture_filter(), static_cast<unsigned>(std::max(1, scale)) * d.height, gl,
+         gi.max_scale, gl_renderer_get_swap_interval(), gi.clamp_reason,
          gl ? 1024 * gi.effective_scale : 0, gl ? 512 * gi.effective_scale : 0);
     // The high-resolution window figures are not reported by this renderer: 0.
     addf(s,
@@ -163,13 +138,12 @@ void cmd_hd_textures(int id, const char* line) {
         char error[512] = "";
         if (rep != -1) {
             const std::string root = d.root;
-            if (!gpu_hd_textures_configure ||
-                !gpu_hd_textures_configure(root.c_str(), static_cast<int>(rep), dump == -1 ? d.dump : static_cast<int>(dump),
+            if (!gpu_hd_textures_configure(root.c_str(), static_cast<int>(rep), dump == -1 ? d.dump : static_cast<int>(dump),
                                            error, sizeof error))
                 return send_error(id, error[0] ? error : "texture pack configuration failed");
         } else {
-            if (dump != -1 && gpu_hd_textures_set_dump_enabled) gpu_hd_textures_set_dump_enabled(static_cast<int>(dump));
-            if (reload && (!gpu_hd_textures_reload || !gpu_hd_textures_reload(error, sizeof error)))
+            if (dump != -1) gpu_hd_textures_set_dump_enabled(static_cast<int>(dump));
+            if (reload && (!gpu_hd_textures_reload(error, sizeof error)))
                 return send_error(id, error[0] ? error : "No texture-pack session is active.");
         }
         d = hd_diag();
@@ -179,7 +153,7 @@ void cmd_hd_textures(int id, const char* line) {
          ",\"active\":%s,\"replacements\":%s,\"dump\":%s,\"format\":%d,\"backend\":\"%s\","
          "\"replacement_backend_supported\":%s",
          d.active ? "true" : "false", d.replacements ? "true" : "false", d.dump ? "true" : "false", d.format,
-         backend_name(), gr_backend && gr_backend() == 1 ? "true" : "false");
+         backend_name(), gr_backend() == 1 ? "true" : "false");
     addf(s,
          ",\"replacement_count\":%llu,\"draw_queries\":%llu,\"matched_draws\":%llu,\"ready_draws\":%llu,"
          "\"applied_draws\":%llu,\"dumped_textures\":%llu,\"pending_dump_sources\":%llu,\"composition_hits\":%llu,"
@@ -217,8 +191,8 @@ void cmd_dynres_check(int id, const char* line) {
     char seq[256];
     if (!json_get_str(line, "seq", seq, sizeof seq) || !seq[0]) return send_error(id, "need seq");
     GlDynresStats st{};
-    if (gl_renderer_dynres_stats) gl_renderer_dynres_stats(&st);
-    if (st.ceiling <= 1 || !gl_renderer_step_internal_scale_now) return send_error(id, "runtime scale steps are not available");
+    gl_renderer_dynres_stats(&st);
+    if (st.ceiling <= 1) return send_error(id, "runtime scale steps are not available");
     const int start = st.level;
     const uint64_t hash0 = vram_hash();
     int mismatches = 0;
@@ -244,7 +218,7 @@ void cmd_dynres_check(int id, const char* line) {
 void cmd_gpu_opcodes(int id, const char*) {
     std::string s = "{\"id\":" + std::to_string(id) + ",\"ok\":true,\"opcodes\":{";
     bool first = true;
-    for (uint32_t op = 0; op < 256 && gpu_get_opcode_count && s.size() < 4064; ++op) {
+    for (uint32_t op = 0; op < 256 && s.size() < 4064; ++op) {
         const uint32_t n = gpu_get_opcode_count(op);
         if (!n) continue;
         addf(s, "%s\"0x%02X\":%u", first ? "" : ",", op, n);
@@ -256,11 +230,11 @@ void cmd_gpu_opcodes(int id, const char*) {
 
 void cmd_gpu_ring_stats(int id, const char*) {
     uint32_t lo = 0, hi = 0;
-    if (gpu_gp0_ring_frame_span) gpu_gp0_ring_frame_span(&lo, &hi);
+    gpu_gp0_ring_frame_span(&lo, &hi);
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"total\":%llu,\"capacity\":%u,\"max_words\":%u,\"oldest_frame\":%u,\"newest_frame\":%u}", id,
-        ull(gpu_gp0_ring_total ? gpu_gp0_ring_total() : 0), gpu_gp0_ring_capacity ? gpu_gp0_ring_capacity() : 0u,
-        static_cast<unsigned>(gpu_gp0_ring_max_words ? gpu_gp0_ring_max_words() : 12), lo, hi);
+        ull(gpu_gp0_ring_total()), gpu_gp0_ring_capacity(),
+        static_cast<unsigned>(gpu_gp0_ring_max_words()), lo, hi);
 }
 
 void cmd_gpu_frame_dump(int id, const char* line) {
@@ -275,9 +249,8 @@ void cmd_gpu_frame_dump(int id, const char* line) {
         return send_error(id, "alloc failed");
     }
     const int n = std::clamp(
-        gpu_gp0_ring_dump_frame ? gpu_gp0_ring_dump_frame(static_cast<uint32_t>(frame), entries.data(), static_cast<int>(count))
-                                : 0,
-        0, static_cast<int>(count));
+        gpu_gp0_ring_dump_frame(static_cast<uint32_t>(frame), entries.data(), static_cast<int>(count)), 0,
+        static_cast<int>(count));
     try {
         s.reserve(static_cast<size_t>(n) * 400 + 256);
     } catch (...) {
@@ -285,7 +258,7 @@ void cmd_gpu_frame_dump(int id, const char* line) {
     }
     const size_t limit = static_cast<size_t>(n) * 400;
     addf(s, "{\"id\":%d,\"ok\":true,\"frame\":%u,\"count\":%d,\"max_words\":%u,\"entries\":[", id,
-         static_cast<uint32_t>(frame), n, static_cast<unsigned>(gpu_gp0_ring_max_words ? gpu_gp0_ring_max_words() : 12));
+         static_cast<uint32_t>(frame), n, static_cast<unsigned>(gpu_gp0_ring_max_words()));
     for (int i = 0; i < n && s.size() < limit; ++i) {
         const Gp0RingEntry& e = entries[static_cast<size_t>(i)];
         addf(s,
@@ -307,7 +280,7 @@ void cmd_gpu_frame_dump(int id, const char* line) {
 }
 
 void cmd_a0_history(int id, const char*) {
-    const int n = gpu_get_a0_count ? gpu_get_a0_count() : 0;
+    const int n = gpu_get_a0_count();
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":true,\"count\":%d,\"uploads\":[", id, n);
     for (int i = 0; i < n && s.size() < 65036; ++i) {
@@ -315,8 +288,8 @@ void cmd_a0_history(int id, const char*) {
         uint32_t fw0 = 0, fw1 = 0, words = 0, func = 0, sp = 0, ra = 0, s1 = 0, s2 = 0, a0 = 0, a1 = 0, frame = 0;
         uint32_t stk[10] = {};
         if (!gpu_get_a0_history(i, &x, &y, &w, &h, &fw0, &fw1, &words)) continue;
-        if (gpu_get_a0_extra) gpu_get_a0_extra(i, &func, &sp, &ra, &s1, stk);
-        if (gpu_get_a0_src) gpu_get_a0_src(i, &s2, &a0, &a1, &frame);
+        gpu_get_a0_extra(i, &func, &sp, &ra, &s1, stk);
+        gpu_get_a0_src(i, &s2, &a0, &a1, &frame);
         addf(s,
              "%s{\"i\":%d,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"fw0\":\"0x%08X\",\"fw1\":\"0x%08X\",\"words\":%d,"
              "\"func\":\"0x%08X\",\"sp\":\"0x%08X\",\"ra\":\"0x%08X\",\"s1\":\"0x%08X\",\"s2\":\"0x%08X\",\"a0\":\"0x%08X\","
@@ -330,10 +303,10 @@ void cmd_a0_history(int id, const char*) {
 }
 
 void cmd_c0_history(int id, const char*) {
-    const int n = gpu_get_c0_count ? gpu_get_c0_count() : 0;
+    const int n = gpu_get_c0_count();
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":true,\"count\":%d,\"total\":%llu,\"reads\":[", id, n,
-         ull(gpu_get_c0_total ? gpu_get_c0_total() : 0));
+         ull(gpu_get_c0_total()));
     for (int i = 0; i < n && s.size() < 65236; ++i) {
         int x = 0, y = 0, w = 0, h = 0;
         uint32_t func = 0, sp = 0, s1 = 0, fw0 = 0, fw1 = 0, reads = 0;
@@ -341,7 +314,7 @@ void cmd_c0_history(int id, const char*) {
         addf(s,
              "%s{\"i\":%d,\"frame\":%u,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"func\":\"0x%08X\",\"sp\":\"0x%08X\","
              "\"s1\":\"0x%08X\",\"fw0\":\"0x%08X\",\"fw1\":\"0x%08X\",\"reads\":%d}",
-             i ? "," : "", i, gpu_get_c0_frame ? gpu_get_c0_frame(i) : 0u, x, y, w, h, func, sp, s1, fw0, fw1,
+             i ? "," : "", i, gpu_get_c0_frame(i), x, y, w, h, func, sp, s1, fw0, fw1,
              static_cast<int>(reads));
     }
     s += "]}";
@@ -349,13 +322,13 @@ void cmd_c0_history(int id, const char*) {
 }
 
 void cmd_capture_quads(int id, const char*) {
-    if (gpu_arm_shaded_quad_capture) gpu_arm_shaded_quad_capture();
+    gpu_arm_shaded_quad_capture();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true}", id);
 }
 
 void cmd_get_quads(int id, const char*) {
     const uint8_t* buf = nullptr;
-    const int n = std::clamp(gpu_get_shaded_quad_capture ? gpu_get_shaded_quad_capture(&buf) : 0, 0, 32);
+    const int n = std::clamp(gpu_get_shaded_quad_capture(&buf), 0, 32);
     std::string s;
     addf(s, "{\"id\":%d,\"ok\":true,\"count\":%d,\"quads\":[", id, n);
     for (int i = 0; buf && i < n && s.size() < 7936; ++i) {

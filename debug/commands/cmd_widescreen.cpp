@@ -16,40 +16,10 @@
 #include "gpu/ws_prims.h"
 #include "runtime/gte/gte_enhance.h"
 #include "trace/debug_host_view.h"
-
-// GPU widescreen code, read and set weakly (absent: zero, and nothing is set).
-void gpu_ws_set_margin_override(int value) DEBUG_WEAK;
-extern "C" int psx_ws_x_margin(void) DEBUG_WEAK;
-extern "C" int psx_ws_activation_margin(void) DEBUG_WEAK;
-void gpu_ws_get_debug(WsDebugRecord* record) DEBUG_WEAK;
-int gpu_ws_set_nw_hud_tag_rects(int flag) DEBUG_WEAK;
-void gpu_ws_get_tag_stats(WsTagStats* hud, WsTagStats* background) DEBUG_WEAK;
-extern "C" int gpu_ws_get_aspect_cone_site_debug(u32 addr, void* out) DEBUG_WEAK;
-extern "C" int psx_ws_backdrop_ring_json(char* buf, int size) DEBUG_WEAK;
-extern "C" int psx_ws_ui_groups_json(char* buf, int size) DEBUG_WEAK;
-extern int ws_mode DEBUG_WEAK;
-int gpu_ws_native_wide_projection_correction(uint64_t* vertices) DEBUG_WEAK;
-extern "C" uint32_t gpu_ws_native_wide_nclip_rescues(void) DEBUG_WEAK;
-void psx_mod_set_native_wide_projection_correction(int flag) DEBUG_WEAK;
-extern "C" int g_ws_bd_margin DEBUG_WEAK;
-extern int g_ws_bd_stretch_on DEBUG_WEAK, g_ws_bd_stretch_pct DEBUG_WEAK;
-extern int g_ws_bd_phase_thresh DEBUG_WEAK, g_ws_bd_phase_mode DEBUG_WEAK;
-extern int g_bdg_applied DEBUG_WEAK, g_bdg_prims DEBUG_WEAK, g_bdg_cur DEBUG_WEAK, g_bdg_base DEBUG_WEAK,
-    g_bdg_w DEBUG_WEAK, g_bdg_off DEBUG_WEAK;
-extern uint32_t g_ws_backdrop_lo DEBUG_WEAK, g_ws_backdrop_hi DEBUG_WEAK;
-extern uint32_t g_bdg_src_lo DEBUG_WEAK, g_bdg_src_hi DEBUG_WEAK;
-extern int g_dbg_mode DEBUG_WEAK;
-extern uint32_t g_dbg_lo DEBUG_WEAK, g_dbg_hi DEBUG_WEAK, g_dbg_clut DEBUG_WEAK;
-extern uint64_t g_dbg_match_n DEBUG_WEAK, g_dbg_match_tagged DEBUG_WEAK;
-int gpu_ws_census_set(int flag) DEBUG_WEAK;
-uint64_t gpu_ws_census_seq() DEBUG_WEAK;
-int gpu_ws_census_write(uint32_t first_frame, uint32_t last_frame, std::FILE* f) DEBUG_WEAK;
-int gpu_ws_qz4v_set_freshfix(int flag) DEBUG_WEAK;
-int gpu_ws_qz4v_freshfix_get() DEBUG_WEAK;
-int gpu_ws_qz4v_refill_cols() DEBUG_WEAK;
-int gpu_ws_qz4v_validate(int* bad) DEBUG_WEAK;
-// Renderer.
-uint64_t gl_renderer_wide_triangle_recovery_count() DEBUG_WEAK;
+#include "gpu/widescreen.h"
+#include "renderer/draw/neighbours.h"
+#include "renderer/vram/wide.h"
+#include "runtime/dispatch/code_sites.h"
 
 namespace {
 
@@ -69,7 +39,7 @@ std::string head(int id) { return "{\"id\":" + std::to_string(id) + ",\"ok\":tru
 
 int ws_active() {
     WsDebugRecord r{};
-    if (gpu_ws_get_debug) gpu_ws_get_debug(&r);
+    gpu_ws_get_debug(&r);
     return r.widened_now;
 }
 
@@ -82,7 +52,7 @@ void send_formatted(int id, int (*format)(char*, int), int size) {
         send_error(id, "alloc failed");
         return;
     }
-    int n = format ? format(buf.data(), size) : 0;
+    int n = format(buf.data(), size);
     if (n < 0) n = 0;
     if (n >= size) n = size - 1;
     buf[static_cast<size_t>(n)] = '\0';
@@ -107,10 +77,10 @@ void send_formatted(int id, int (*format)(char*, int), int size) {
 void cmd_ws_margin(int id, const char* line) {
     long long v;
     if (!json_get_int(line, "value", &v) || v < -1) return send_error(id, "missing value (>=0 to force, -1 to clear)");
-    if (gpu_ws_set_margin_override) gpu_ws_set_margin_override(static_cast<int>(v));
+    gpu_ws_set_margin_override(static_cast<int>(v));
     std::string s = head(id);
     addf(s, ",\"override\":%lld,\"x_margin\":%d,\"activation_margin\":%d,\"active\":%d}", v,
-         psx_ws_x_margin ? psx_ws_x_margin() : 0, psx_ws_activation_margin ? psx_ws_activation_margin() : 0,
+         psx_ws_x_margin(), psx_ws_activation_margin(),
          ws_active());
     debug_server_send_line(s.c_str());
 }
@@ -118,13 +88,13 @@ void cmd_ws_margin(int id, const char* line) {
 void cmd_ws_hud_mode(int id, const char* line) {
     long long v;
     if (!json_get_int(line, "tag_rects", &v) || v < 0) return send_error(id, "missing tag_rects (0|1)");
-    const int on = gpu_ws_set_nw_hud_tag_rects ? gpu_ws_set_nw_hud_tag_rects(v != 0) : 0;
+    const int on = gpu_ws_set_nw_hud_tag_rects(v != 0);
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"tag_rects\":%d}", id, on ? 1 : 0);
 }
 
 void cmd_ws_tag_stats(int id, const char*) {
     WsTagStats hud{}, bg{};
-    if (gpu_ws_get_tag_stats) gpu_ws_get_tag_stats(&hud, &bg);
+    gpu_ws_get_tag_stats(&hud, &bg);
     std::string s = head(id);
     addf(s, ",\"frame\":%llu", static_cast<unsigned long long>(debug_frame_count()));
     const struct {
@@ -146,7 +116,7 @@ void cmd_ws_aspect_cone_site(int id, const char* line) {
     uint32_t address;
     if (!json_get_hex(line, "address", &address)) return send_error(id, "missing address");
     unsigned char out[4 + 8 * 8] = {};
-    if (!gpu_ws_get_aspect_cone_site_debug || !gpu_ws_get_aspect_cone_site_debug(address, out))
+    if (!gpu_ws_get_aspect_cone_site_debug(address, out))
         return send_error(id, "aspect-cone site not configured");
     uint32_t a;
     uint64_t c[8];
@@ -194,22 +164,22 @@ void cmd_window_size(int id, const char* line) {
 void cmd_ws_nw(int id, const char* line) {
     long long v;
     if (json_get_int(line, "on", &v) && v >= 0) debug_host_set_native_wide(v != 0);
-    if (json_get_int(line, "projection_correction", &v) && v >= 0 && psx_mod_set_native_wide_projection_correction)
+    if (json_get_int(line, "projection_correction", &v) && v >= 0)
         psx_mod_set_native_wide_projection_correction(v != 0);
     uint64_t vertices = 0;
     const int correction =
-        gpu_ws_native_wide_projection_correction ? gpu_ws_native_wide_projection_correction(&vertices) : 0;
+        gpu_ws_native_wide_projection_correction(&vertices);
     WsDebugRecord r{};
-    if (gpu_ws_get_debug) gpu_ws_get_debug(&r);
+    gpu_ws_get_debug(&r);
     std::string s = head(id);
     addf(s,
          ",\"native_wide\":%d,\"mode\":%d,\"nw_extra\":%d,\"projection_correction\":%d,\"projection_vertices\":%llu,"
          "\"nclip_rescues\":%u,\"oversize_triangles\":%llu}",
-         debug_host_native_wide(), weak_value(&ws_mode), r.native_wide_extra, correction,
+         debug_host_native_wide(), ws_mode, r.native_wide_extra, correction,
          static_cast<unsigned long long>(vertices),
-         gpu_ws_native_wide_nclip_rescues ? gpu_ws_native_wide_nclip_rescues() : 0u,
+         gpu_ws_native_wide_nclip_rescues(),
          static_cast<unsigned long long>(
-             gl_renderer_wide_triangle_recovery_count ? gl_renderer_wide_triangle_recovery_count() : 0));
+             gl_renderer_wide_triangle_recovery_count()));
     debug_server_send_line(s.c_str());
 }
 
@@ -246,8 +216,8 @@ void cmd_ws_ui_groups(int id, const char*) { send_formatted(id, psx_ws_ui_groups
 
 void cmd_ws_backdrop_margin(int id, const char* line) {
     long long m;
-    if (json_get_int(line, "m", &m) && m != kKeep && &g_ws_bd_margin) g_ws_bd_margin = static_cast<int>(m);
-    const int margin = weak_value(&g_ws_bd_margin);
+    if (json_get_int(line, "m", &m) && m != kKeep) g_ws_bd_margin = static_cast<int>(m);
+    const int margin = g_ws_bd_margin;
     const char* mode = margin == -2 ? "adaptive" : margin < 0 ? "whole-row" : margin == 0 ? "off" : "widen-cols";
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"margin\":%d,\"mode\":\"%s\"}", id, margin, mode);
 }
@@ -269,34 +239,34 @@ void cmd_ws_backdrop_stretch(int id, const char* line) {
          ",\"on\":%d,\"pct\":%d,\"thresh\":%d,\"mode\":%d,\"dbg\":{\"applied\":%d,\"prims\":%d,\"wide_cur\":%d,"
          "\"base\":%d,\"wide_w\":%d,\"off\":%d,\"bd_lo\":\"%08x\",\"bd_hi\":\"%08x\",\"src_lo\":\"%08x\","
          "\"src_hi\":\"%08x\"}}",
-         weak_value(&g_ws_bd_stretch_on), weak_value(&g_ws_bd_stretch_pct), weak_value(&g_ws_bd_phase_thresh),
-         weak_value(&g_ws_bd_phase_mode), weak_value(&g_bdg_applied), weak_value(&g_bdg_prims),
-         weak_value(&g_bdg_cur), weak_value(&g_bdg_base), weak_value(&g_bdg_w), weak_value(&g_bdg_off),
-         weak_value(&g_ws_backdrop_lo), weak_value(&g_ws_backdrop_hi), weak_value(&g_bdg_src_lo),
-         weak_value(&g_bdg_src_hi));
+         g_ws_bd_stretch_on, g_ws_bd_stretch_pct, g_ws_bd_phase_thresh,
+         g_ws_bd_phase_mode, g_bdg_applied, g_bdg_prims,
+         g_bdg_cur, g_bdg_base, g_bdg_w, g_bdg_off,
+         g_ws_backdrop_lo, g_ws_backdrop_hi, g_bdg_src_lo,
+         g_bdg_src_hi);
     debug_server_send_line(s.c_str());
 }
 
 void cmd_ws_dbg_stretch(int id, const char* line) {
     const long long mode = json_get_int_or(line, "mode", -1), pct = json_get_int_or(line, "pct", -1);
-    if (mode >= 0 && &g_dbg_mode) {
+    if (mode >= 0) {
         g_dbg_mode = static_cast<int>(std::min<long long>(mode, 0x7FFFFFFF));
-        if (&g_ws_bd_stretch_on) g_ws_bd_stretch_on = 1;
-        if (&g_ws_bd_phase_mode) g_ws_bd_phase_mode = 1;
+        g_ws_bd_stretch_on = 1;
+        g_ws_bd_phase_mode = 1;
     }
-    if (pct >= 0 && &g_ws_bd_stretch_pct) g_ws_bd_stretch_pct = static_cast<int>(std::min<long long>(pct, 0x7FFFFFFF));
+    if (pct >= 0) g_ws_bd_stretch_pct = static_cast<int>(std::min<long long>(pct, 0x7FFFFFFF));
     uint32_t v;
-    if (json_get_hex(line, "lo", &v) && &g_dbg_lo) g_dbg_lo = v & 0x1FFFFFFFu;
-    if (json_get_hex(line, "hi", &v) && &g_dbg_hi) g_dbg_hi = v & 0x1FFFFFFFu;
-    if (json_get_hex(line, "clut", &v) && &g_dbg_clut) g_dbg_clut = v & 0xFFFFu;
+    if (json_get_hex(line, "lo", &v)) g_dbg_lo = v & 0x1FFFFFFFu;
+    if (json_get_hex(line, "hi", &v)) g_dbg_hi = v & 0x1FFFFFFFu;
+    if (json_get_hex(line, "clut", &v)) g_dbg_clut = v & 0xFFFFu;
     std::string s = head(id);
     addf(s,
          ",\"mode\":%d,\"on\":%d,\"pct\":%d,\"lo\":\"%08x\",\"hi\":\"%08x\",\"clut\":\"%04x\",\"matched\":%d,"
          "\"matched_tagged\":%d,\"applied\":%d}",
-         weak_value(&g_dbg_mode), weak_value(&g_ws_bd_stretch_on), weak_value(&g_ws_bd_stretch_pct),
-         weak_value(&g_dbg_lo), weak_value(&g_dbg_hi), weak_value(&g_dbg_clut),
-         static_cast<int>(weak_value(&g_dbg_match_n)), static_cast<int>(weak_value(&g_dbg_match_tagged)),
-         weak_value(&g_bdg_applied));
+         g_dbg_mode, g_ws_bd_stretch_on, g_ws_bd_stretch_pct,
+         g_dbg_lo, g_dbg_hi, g_dbg_clut,
+         static_cast<int>(g_dbg_match_n), static_cast<int>(g_dbg_match_tagged),
+         g_bdg_applied);
     debug_server_send_line(s.c_str());
 }
 
@@ -346,9 +316,9 @@ void cmd_ws_census(int id, const char* line) {
     char action[16];
     if (json_get_str(line, "action", action, sizeof action) &&
         (std::strcmp(action, "on") == 0 || std::strcmp(action, "off") == 0)) {
-        const int on = gpu_ws_census_set ? gpu_ws_census_set(action[1] == 'n') : 0;
+        const int on = gpu_ws_census_set(action[1] == 'n');
         debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"on\":%d,\"seq\":%llu}", id, on ? 1 : 0,
-                              static_cast<unsigned long long>(gpu_ws_census_seq ? gpu_ws_census_seq() : 0));
+                              static_cast<unsigned long long>(gpu_ws_census_seq()));
         return;
     }
     const long long start = json_get_int_or(line, "start", -1), end = json_get_int_or(line, "end", -1);
@@ -357,7 +327,7 @@ void cmd_ws_census(int id, const char* line) {
     if (!json_get_str(line, "out", out, sizeof out)) std::snprintf(out, sizeof out, "%s", "psx_census.csv");
     if (!debug_bare_name_ok(out)) return send_error(id, kBareNameError);
     DebugOutFile* f = debug_out_open(out);
-    if (!f || !gpu_ws_census_write) {
+    if (!f) {
         if (f) debug_out_abandon(f);
         return send_error(id, "census dump: cannot open file");
     }
@@ -365,19 +335,19 @@ void cmd_ws_census(int id, const char* line) {
     const int rows = gpu_ws_census_write(bound(start), bound(end), debug_out_stream(f));
     if (rows < 0 || !debug_out_commit(f)) return send_error(id, "census dump: cannot open file");
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"rows\":%d,\"path\":\"%s\",\"seq\":%llu}", id, rows, out,
-                          static_cast<unsigned long long>(gpu_ws_census_seq ? gpu_ws_census_seq() : 0));
+                          static_cast<unsigned long long>(gpu_ws_census_seq()));
 }
 
 void cmd_qz4v_freshfix(int id, const char* line) {
     long long v;
-    if (json_get_int(line, "on", &v) && v >= 0 && gpu_ws_qz4v_set_freshfix) gpu_ws_qz4v_set_freshfix(v != 0);
+    if (json_get_int(line, "on", &v) && v >= 0) gpu_ws_qz4v_set_freshfix(v != 0);
     int total = 0, bad = -1;
-    if (json_get_int(line, "validate", &v) && v > 0 && gpu_ws_qz4v_validate) {
+    if (json_get_int(line, "validate", &v) && v > 0) {
         bad = 0;
         total = gpu_ws_qz4v_validate(&bad);
     }
     debug_server_send_fmt(
         "{\"id\":%d,\"ok\":true,\"freshfix\":%d,\"last_refill_cols\":%d,\"validate_total\":%d,\"validate_bad\":%d}", id,
-        gpu_ws_qz4v_freshfix_get ? gpu_ws_qz4v_freshfix_get() : 0,
-        gpu_ws_qz4v_refill_cols ? gpu_ws_qz4v_refill_cols() : 0, total, bad);
+        gpu_ws_qz4v_freshfix_get(),
+        gpu_ws_qz4v_refill_cols(), total, bad);
 }

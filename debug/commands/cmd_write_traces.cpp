@@ -20,29 +20,10 @@
 #include "runtime/dispatch/precise_slice.h"
 #include "runtime/interp/interpreter.h"
 #include "runtime/memory/memory.h"
-
-// Devices are neighbours: read weakly.
-uint64_t cdrom_timing_total() DEBUG_WEAK;
-int cdrom_timing_record(uint64_t sequence, CdTimingRecord* out) DEBUG_WEAK;
-std::uint32_t sio_get_irq_ring(const SioIrqRecord** buf_out, std::uint32_t* idx_out) DEBUG_WEAK;
-std::uint32_t sio_get_seq() DEBUG_WEAK;
-std::uint32_t sio_get_mc_abort_count() DEBUG_WEAK;
-std::uint32_t sio_get_mc_read_done() DEBUG_WEAK;
+#include "runtime/cpu/traps.h"
 
 // Freeze diagnostics of the guest core that it does not keep in this program (read
 // as zero until it does).
-extern "C" {
-extern u32 g_async_rfe_resume_pc DEBUG_WEAK;
-extern u64 g_async_rfe_set_count DEBUG_WEAK, g_sentinel_reach_traps DEBUG_WEAK;
-extern u32 g_sentinel_reach_async DEBUG_WEAK;
-extern u32 g_slice_last_committed DEBUG_WEAK, g_slice_last_istat DEBUG_WEAK, g_slice_last_imask DEBUG_WEAK,
-    g_slice_last_sr DEBUG_WEAK, g_slice_entry_deliverable DEBUG_WEAK;
-extern u32 g_pczero_addr DEBUG_WEAK, g_pczero_ra DEBUG_WEAK, g_pczero_in_exc DEBUG_WEAK,
-    g_pczero_async_rfe DEBUG_WEAK, g_pczero_dirty_safe DEBUG_WEAK;
-extern u64 g_nestgate_depth DEBUG_WEAK, g_nestgate_rfepend DEBUG_WEAK, g_nestgate_escreason DEBUG_WEAK,
-    g_nestgate_iec DEBUG_WEAK;
-}
-
 namespace {
 
 constexpr int kWatchSlots = 8;
@@ -311,14 +292,14 @@ void cmd_call_focus_reset(int id, const char*) {
 void cmd_cdrom_timing_dump(int id, const char* line) {
     const long long tail = clamp(json_get_int_or(line, "tail", 1024), 1, 4096);
     const long long lba_lo = json_get_int_or(line, "lba_lo", -1), lba_hi = json_get_int_or(line, "lba_hi", -1);
-    const uint64_t total = cdrom_timing_total ? cdrom_timing_total() : 0;
+    const uint64_t total = cdrom_timing_total();
     debug_server_send_fmt("{\"id\":%d,\"ok\":true,\"total\":%llu,\"entries\":[", id,
                           static_cast<unsigned long long>(total));
     bool first = true;
     const uint64_t start = total > static_cast<uint64_t>(tail) ? total - static_cast<uint64_t>(tail) : 0;
     for (uint64_t i = start; i < total; ++i) {
         CdTimingRecord r;
-        if (!cdrom_timing_record || !cdrom_timing_record(i, &r)) continue;
+        if (!cdrom_timing_record(i, &r)) continue;
         if (lba_lo >= 0 && r.lba < lba_lo) continue;
         if (lba_hi >= 0 && r.lba > lba_hi) continue;
         debug_server_send_fmt(
@@ -343,8 +324,8 @@ void cmd_freeze_check(int id, const char* line) {
     psx_get_freeze_diag(&checks, &dispatch_count, &in_exc, &cooldown, &entries, &reentry);
     int sio_pending = 0, sio_countdown = 0, card_active = 0;
     uint16_t sio_stat = 0, sio_ctrl = 0;
-    if (sio_get_freeze_diag) sio_get_freeze_diag(&sio_pending, &sio_countdown, &sio_stat, &sio_ctrl, &card_active);
-    const uint32_t sio_irq_total = sio_get_irq_ring ? sio_get_irq_ring(nullptr, nullptr) : 0;
+    sio_get_freeze_diag(&sio_pending, &sio_countdown, &sio_stat, &sio_ctrl, &card_active);
+    const uint32_t sio_irq_total = sio_get_irq_ring(nullptr, nullptr);
     auto u = [](u64 v) { return static_cast<unsigned long long>(v); };
     char buf[8192];
     std::snprintf(
@@ -367,19 +348,19 @@ void cmd_freeze_check(int id, const char* line) {
         "\"nestgate_rfepend\":%llu,\"nestgate_escreason\":%llu,\"nestgate_iec\":%llu,\"hist\":[]}",
         id, g_debug_current_func_addr, g_debug_last_store_pc, u(checks), dispatch_count, in_exc, cooldown, u(entries),
         u(reentry), sio_pending, sio_countdown, sio_stat, sio_ctrl, card_active, i_stat, i_mask,
-        weak_value(&g_async_rfe_resume_pc), g_dirty_safe_resume_pc, u(weak_value(&g_async_rfe_set_count)),
-        u(g_async_rfe_fire_count), u(g_sentinel_reach_dirty), u(weak_value(&g_sentinel_reach_traps)),
-        weak_value(&g_sentinel_reach_async), u(g_dirty_ram_blocks_run), u(g_dirty_ram_insns_run), u(g_dirty_ram_aborts),
+        g_async_rfe_resume_pc, g_dirty_safe_resume_pc, u(g_async_rfe_set_count),
+        u(g_async_rfe_fire_count), u(g_sentinel_reach_dirty), u(g_sentinel_reach_traps),
+        g_sentinel_reach_async, u(g_dirty_ram_blocks_run), u(g_dirty_ram_insns_run), u(g_dirty_ram_aborts),
         u(g_dirty_ram_guard_yields), u(g_slice_fired), u(g_slice_irq_taken), g_slice_diag.block, g_slice_diag.first_pc,
-        g_slice_diag.first_word, weak_value(&g_slice_last_committed), weak_value(&g_slice_last_istat),
-        weak_value(&g_slice_last_imask), weak_value(&g_slice_last_sr), weak_value(&g_slice_entry_deliverable),
-        sio_irq_total, sio_get_seq ? sio_get_seq() : 0u, sio_get_mc_max_state ? static_cast<int>(sio_get_mc_max_state()) : 0,
-        sio_get_mc_abort_count ? static_cast<int>(sio_get_mc_abort_count()) : 0,
-        sio_get_mc_read_done ? static_cast<int>(sio_get_mc_read_done()) : 0,
-        sio_get_tx_writes ? static_cast<int>(sio_get_tx_writes()) : 0, u(psx_get_cycle_count()), u(debug_frame_count()),
-        static_cast<int>(window), u(g_pczero_count), weak_value(&g_pczero_addr), weak_value(&g_pczero_ra),
-        weak_value(&g_pczero_in_exc), weak_value(&g_pczero_async_rfe), weak_value(&g_pczero_dirty_safe),
-        u(weak_value(&g_nestgate_depth)), u(weak_value(&g_nestgate_rfepend)), u(weak_value(&g_nestgate_escreason)),
-        u(weak_value(&g_nestgate_iec)));
+        g_slice_diag.first_word, g_slice_last_committed, g_slice_last_istat,
+        g_slice_last_imask, g_slice_last_sr, g_slice_entry_deliverable,
+        sio_irq_total, sio_get_seq(), static_cast<int>(sio_get_mc_max_state()),
+        static_cast<int>(sio_get_mc_abort_count()),
+        static_cast<int>(sio_get_mc_read_done()),
+        static_cast<int>(sio_get_tx_writes()), u(psx_get_cycle_count()), u(debug_frame_count()),
+        static_cast<int>(window), u(g_pczero_count), g_pczero_addr, g_pczero_ra,
+        g_pczero_in_exc, g_pczero_async_rfe, g_pczero_dirty_safe,
+        u(g_nestgate_depth), u(g_nestgate_rfepend), u(g_nestgate_escreason),
+        u(g_nestgate_iec));
     debug_server_send_line(buf);
 }

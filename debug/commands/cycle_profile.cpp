@@ -18,10 +18,9 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/interrupts.h"
+#include "overlay/overlay_loader.h"
+#include "runtime/dispatch/mixed_dispatch.h"
 
-extern "C" u32 psx_exec_phase(void) DEBUG_WEAK;
-extern "C" u32 g_psx_last_block DEBUG_WEAK;
-uint32_t overlay_loader_native_inprogress() DEBUG_WEAK;
 
 namespace {
 
@@ -87,13 +86,13 @@ void gcp_record(uint64_t cycle, uint32_t weight) {
     GcpRecord& r = s_gcp_ring[s_gcp_total & (kGcpCapacity - 1)];
     r.cycle = cycle;
     r.frame = static_cast<uint32_t>(debug_frame_count());
-    r.block = weak_value(&g_psx_last_block);
+    r.block = g_psx_last_block;
     r.fn = g_psx_last_fn_entry;
     r.ra = debug_guest_ra();
-    r.native = overlay_loader_native_inprogress ? overlay_loader_native_inprogress() : 0;
+    r.native = overlay_port_loader_native_inprogress();
     r.disp = g_debug_current_func_addr;
     r.weight = weight;
-    r.phase = static_cast<uint8_t>(psx_exec_phase ? psx_exec_phase() : 0);
+    r.phase = static_cast<uint8_t>(psx_exec_phase());
     r.flags = psx_get_in_exception() ? 1 : 0;
     ++s_gcp_total;
 }

@@ -80,15 +80,3 @@ void debug_server_set_cpu(CPUState* cpu) {
 uint32_t debug_guest_ra() { return s_cpu ? s_cpu->gpr[31] : 0; }
 uint32_t debug_guest_sp() { return s_cpu ? s_cpu->gpr[29] : 0; }
 
-uint64_t debug_server_get_tcp_stall_ms() { return s_tcp_send_stall_ms; }
-uint32_t debug_server_get_tcp_drops() { return 0; }
-
-int ce_profile_json(char* buffer, size_t size) {
-    // The call-entry profile is not collected in this system: the text is fixed.
-    static const char kText[] =
-        "{\"cur_frame\":4294967295,\"cur_entries\":0,\"cur_max_kb\":0,\"trip\":{\"frame\":0,\"kb\":0,"
-        "\"base\":\"0x0\",\"dealloc\":\"0x0\",\"sp\":\"0x0\"},\"frames\":[]}";
-    if (!buffer || size < sizeof kText) return 0;
-    std::memcpy(buffer, kText, sizeof kText);
-    return static_cast<int>(sizeof kText - 1);
-}

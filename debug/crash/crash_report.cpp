@@ -27,7 +27,9 @@
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/control.h"
 #include "trace/debug_host_view.h"
+#include "runtime/diagnostics/dispatch_trace.h"
 
 // The dispatch trace's texts and segment-miss summary (its header and the mixed
 // dispatcher's do not go together in one unit).
@@ -48,19 +50,6 @@ const char* volatile g_psx_fatal_reason = nullptr;
 
 using debug_json::Out;
 
-
-// The dispatcher's recent-dispatch ring (as runtime/diagnostics/dispatch_trace.h
-// declares it), read weakly: without the dispatch trace the recent functions read
-// empty.
-extern "C" {
-struct PsxDispTail {
-    u64 cycle;
-    u32 target, r31, r29;
-};
-constexpr u32 PSX_DISP_TAIL_SIZE = 128;
-extern PsxDispTail g_disp_tail[PSX_DISP_TAIL_SIZE] DEBUG_WEAK;
-extern u64 g_disp_tail_seq DEBUG_WEAK;
-}
 
 namespace {
 
@@ -333,20 +322,18 @@ void cpu_part(Out& o, const CPUState* cpu) {
 }
 
 void overlay_part(Out& o) {
-    const uint32_t inprogress = overlay_loader_get_inprogress ? overlay_loader_get_inprogress() : 0;
-    const int frozen = overlay_loader_load_frozen ? overlay_loader_load_frozen() : 0;
+    const uint32_t inprogress = overlay_port_loader_inprogress();
+    const int frozen = overlay_port_loader_load_frozen();
     const int resim = debug_host_netplay_is_resimulating();
     int active = 0, registered = 0, regions = 0, found = 0;
     uint32_t last_crc = 0;
-    if (overlay_loader_get_status)
-        overlay_loader_get_status(&active, &registered, &regions, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, &last_crc,
-                                  &found);
-    const int valid = overlay_loader_registered_count ? overlay_loader_registered_count() : 0;
+    overlay_port_loader_status(&active, &registered, &regions, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, &last_crc,
+                              &found);
+    const int valid = overlay_port_loader_registered_count();
     uint32_t loads = 0, invalidations = 0, revalidations = 0;
     uint64_t native = 0, interp = 0, stale = 0;
-    if (overlay_loader_get_counters)
-        overlay_loader_get_counters(&loads, &invalidations, nullptr, &native, &interp, &stale, nullptr, nullptr, nullptr,
-                                    nullptr, &revalidations);
+    overlay_port_loader_counters(&loads, &invalidations, nullptr, &native, &interp, &stale, nullptr, nullptr, nullptr,
+                                nullptr, &revalidations);
     open_object(o, "overlay_loader");
     member_x8(o, "inprogress", inprogress, 4);
     member_sdec(o, "load_freeze", frozen, 4);
@@ -370,7 +357,7 @@ void overlay_part(Out& o) {
 // The recently entered functions: the newest targets of the dispatcher's
 // recent-dispatch ring, which it writes at every dispatch.
 void recent_fn_part(Out& o) {
-    const uint64_t seq = g_disp_tail ? weak_value(&g_disp_tail_seq) : 0;
+    const uint64_t seq = g_disp_tail_seq;
     const uint32_t total = static_cast<uint32_t>(seq);
     const uint32_t count = seq < 64 ? total : 64;
     open_object(o, "recent_fn");
@@ -509,7 +496,7 @@ void tails_part(Out& o) {
     }
     close_object(o);
 
-    const uint64_t unknown_total = crash_trace_unknown_seq_get ? crash_trace_unknown_seq_get() : 0;
+    const uint64_t unknown_total = crash_trace_unknown_seq_get();
     const uint64_t unknown_count = unknown_total < 50 ? unknown_total : 50;
     open_object(o, "unknown_dispatch_tail");
     member_dec(o, "total", unknown_total, 4);
@@ -578,14 +565,14 @@ void tails_part(Out& o) {
     }
     close_object(o);
 
-    const uint64_t block_total = weak_value(&g_dirty_ram_block_log_seq);
+    const uint64_t block_total = g_dirty_ram_block_log_seq;
     open_object(o, "dirty_block_tail");
     member_dec(o, "total", block_total, 4);
     member_dec(o, "count", block_total ? 1 : 0, 4);
     {
         const size_t m = o.mark();
         o.str("    \"entries\": [");
-        if (block_total && &g_dirty_ram_block_log) {
+        if (block_total) {
             const PsxDirtyBlockLogRecord& r = g_dirty_ram_block_log;
             o.str("{\"seq\":");
             o.dec(r.seq);
@@ -619,7 +606,7 @@ void build_head(Out& o, const char* reason, const PlatformCrashInfo* info, bool 
     timespec now{};
     if (clock_gettime(CLOCK_REALTIME, &now) != 0 || !debug_json::utc_timestamp(now.tv_sec, t.timestamp, sizeof t.timestamp))
         t.timestamp[0] = '\0';
-    const char* degraded = autocompile_degraded_reason ? autocompile_degraded_reason() : nullptr;
+    const char* degraded = overlay_port_autocompile_degraded_reason();
     debug_json::escape_text(degraded, t.autocompile, sizeof t.autocompile, 638, true, true);
     if (debug_json::escape_text(reason, t.reason, sizeof t.reason, 382, false, false) == 0)
         std::memcpy(t.reason, "(unknown)", 10);
@@ -660,7 +647,7 @@ void build_head(Out& o, const char* reason, const PlatformCrashInfo* info, bool 
         o.commit(m);
     }
     overlay_part(o);
-    member_x8(o, "recursion_func", weak_value(&g_psx_recursion_func), 2);
+    member_x8(o, "recursion_func", g_psx_recursion_func, 2);
     recent_fn_part(o);
     if (inserted) {
         // Other components' texts (formatted with stdio): not from a signal handler.
@@ -751,7 +738,7 @@ void on_exit() {
 
 [[noreturn]] void end_after_halt() {
     int listening = 0, port = 0;
-    debug_server_get_status(&listening, &port, nullptr);
+    trace_server_status(&listening, &port, nullptr);
     if (listening) {
         std::fprintf(stderr,
                      "FATAL: %s \xE2\x80\x94 emulation halted; TCP debug server stays live on port %d for post-mortem "
@@ -759,7 +746,7 @@ void on_exit() {
                      g_psx_fatal_reason, port);
         std::fflush(stderr);
         for (;;) {
-            debug_server_poll();
+            trace_poll();
             usleep(1000);
         }
     }
@@ -843,7 +830,7 @@ bool diagnostics_write_file(const char* name, const char* text, size_t length) {
 
 // The core's control table is filled as soon as the crash handling is part of the
 // program, before any start-up: a trap that precedes it still writes its crash text.
-[[maybe_unused]] const bool s_control_installed = (debug_control_install(), true);
+[[maybe_unused]] const bool s_control_installed = (debug_control_install_crash(), true);
 
 size_t crash_report_build(char* buf, size_t cap, const char* reason, const PlatformCrashInfo* info, bool inserted) {
     if (!buf || cap == 0) return 0;
@@ -907,7 +894,7 @@ void crash_trace_set_shutdown(void (*routine)()) { s_shutdown = routine; }
 void crash_trace_orderly_exit(int code) {
     if (!s_in_shutdown.exchange(true)) {
         if (s_shutdown) s_shutdown();
-        debug_server_shutdown();
+        trace_server_shutdown();
         freeze_heartbeat_stop();
         std::fflush(stdout);
         std::fflush(stderr);

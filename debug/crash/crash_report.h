@@ -19,11 +19,15 @@ extern const char* volatile g_psx_fatal_reason;
 void psx_crash_trace_dump(const char* tag, const char* extra);
 }
 
-// Fills the machine core's control table (trace/control.h) with this library's poll,
-// pause-wait, fatal halt, crash dump and diagnostics file. Run when the program starts
-// (a static initializer beside the crash handling), and again by the debug server and
-// the freeze heartbeat as they start.
+// Fills the machine core's control table (trace/control.h) with this library's
+// entries: the debug server's poll, pause-wait, status, shutdown and present image
+// ring (run by the server as it starts) and the crash handling's fatal halt, crash
+// dump and diagnostics file; before main in a program with the command families
+// (server/command_table.cpp). The crash handling's part alone,
+// debug_control_install_crash, runs when the program starts (a static initializer
+// beside the crash handling) and as the freeze heartbeat starts.
 void debug_control_install();
+void debug_control_install_crash();
 
 // Start-up: picks and creates the diagnostics folder, captures the module table and
 // installs the fault, abort, end-request and exit handlers. The calling thread is the

@@ -26,6 +26,7 @@
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
 #include "trace/debug_host_view.h"
+#include "trace/device_port.h"
 
 using debug_json::Out;
 
@@ -94,11 +95,11 @@ void gather(FreezeValues& v) {
     s.store_pc = g_debug_last_store_pc;
     s.istat = __atomic_load_n(&i_stat, __ATOMIC_RELAXED);
     uint16_t stat = 0, ctrl = 0;
-    if (sio_get_freeze_diag) sio_get_freeze_diag(&v.sio_pending, &v.sio_countdown, &stat, &ctrl, &v.card_active);
+    device_sio_freeze_diag(&v.sio_pending, &v.sio_countdown, &stat, &ctrl, &v.card_active);
     s.sio_stat = stat;
     s.sio_ctrl = ctrl;
     s.in_exception = static_cast<uint8_t>(in_exc ? 1 : 0);
-    s.mc_max_state = static_cast<uint8_t>(sio_get_mc_max_state ? sio_get_mc_max_state() : 0);
+    s.mc_max_state = static_cast<uint8_t>(device_sio_mc_max_state());
     s.wall = s_sources.clock ? s_sources.clock() : real_clock();
     s.tcp_ms = debug_server_get_tcp_stall_ms();
     u32 value = 0, target = 0, mode = 0;
@@ -106,8 +107,8 @@ void gather(FreezeValues& v) {
     timers_get_debug(1, &value, &target, &mode, &fired);
     s.t1_count = static_cast<uint16_t>(value);
     s.t1_irq_fired = fired;
-    s.gp0_writes = weak_value(&gp0_write_count);
-    s.irq_delivered = weak_value(&g_irq_deliver_count);
+    s.gp0_writes = device_gp0_write_count();
+    s.irq_delivered = g_irq_deliver_count;
     if (s_sources.sample) {
         const int64_t wall = s.wall;
         s_sources.sample(&s);
@@ -117,7 +118,7 @@ void gather(FreezeValues& v) {
     v.dispatch_count = dispatch_count;
     v.total_checks = checks;
     v.exception_entries = entries;
-    v.tx_writes = sio_get_tx_writes ? sio_get_tx_writes() : 0;
+    v.tx_writes = device_sio_tx_writes();
     v.t1_target = target;
     v.t1_mode = mode;
 }
@@ -294,21 +295,21 @@ size_t heartbeat_file_text(const FreezeValues& v) {
     m_x8(o, "bail_top_guest_sp", guest_sp);
     m_dec(o, "bail_top_count", bail_count);
     m_dec(o, "bail_unique_keys", unique);
-    m_x8(o, "bail_first_site_ra", weak_value(&g_bail_first_site_ra));
-    m_x8(o, "bail_first_wild_pc", weak_value(&g_bail_first_wild_pc));
-    m_dec(o, "bail_first_frame", weak_value(&g_bail_first_frame));
-    m_dec(o, "bail_first_in_exc", weak_value(&g_bail_first_in_exc));
-    m_dec(o, "ra_tw_latched", weak_value(&g_ra_tw_latched));
-    m_dec(o, "ra_tw_site", weak_value(&g_ra_tw_site));
-    m_x8(o, "ra_tw_pc", weak_value(&g_ra_tw_pc));
-    m_x8(o, "ra_tw_prev_ra", weak_value(&g_ra_tw_prev_ra));
-    m_dec(o, "ra_tw_frame", weak_value(&g_ra_tw_frame));
-    m_dec(o, "ra_tw_in_exc", weak_value(&g_ra_tw_in_exc));
-    m_x8(o, "ra_tw_sp", weak_value(&g_ra_tw_sp));
-    m_dec(o, "vblank_raise_count", weak_value(&g_vblank_raise_count));
-    m_dec(o, "vblank_deliver_count", weak_value(&g_vblank_deliver_count));
-    m_dec(o, "vblank_ack_count", weak_value(&g_vblank_ack_count));
-    m_dec(o, "irq_deliver_count", weak_value(&g_irq_deliver_count));
+    m_x8(o, "bail_first_site_ra", g_bail_first_site_ra);
+    m_x8(o, "bail_first_wild_pc", g_bail_first_wild_pc);
+    m_dec(o, "bail_first_frame", g_bail_first_frame);
+    m_dec(o, "bail_first_in_exc", g_bail_first_in_exc);
+    m_dec(o, "ra_tw_latched", g_ra_tw_latched);
+    m_dec(o, "ra_tw_site", g_ra_tw_site);
+    m_x8(o, "ra_tw_pc", g_ra_tw_pc);
+    m_x8(o, "ra_tw_prev_ra", g_ra_tw_prev_ra);
+    m_dec(o, "ra_tw_frame", g_ra_tw_frame);
+    m_dec(o, "ra_tw_in_exc", g_ra_tw_in_exc);
+    m_x8(o, "ra_tw_sp", g_ra_tw_sp);
+    m_dec(o, "vblank_raise_count", g_vblank_raise_count);
+    m_dec(o, "vblank_deliver_count", g_vblank_deliver_count);
+    m_dec(o, "vblank_ack_count", g_vblank_ack_count);
+    m_dec(o, "irq_deliver_count", g_irq_deliver_count);
     m_dec(o, "tcp_send_stall_ms", s.tcp_ms);
     m_dec(o, "tcp_clients_dropped", debug_server_get_tcp_drops());
     m_dec(o, "bail_first", g_psx_bail_first);
@@ -388,7 +389,7 @@ int write_dump(const FreezeValues& v) {
     m_dec(o, "bail_resolved", g_psx_bail_resolved);
     m_dec(o, "bail_flattened", g_psx_bail_flattened);
     m_dec(o, "bail_anomaly", g_psx_bail_anomaly);
-    m_dec(o, "present_slow_count", weak_value(&g_present_slow_count));
+    m_sdec(o, "present_slow_count", debug_host_present_slow_count());
     m_sdec(o, "present_vsync_disabled", debug_host_present_vsync_disabled());
     m_dec(o, "wedge_kind", kind);
     line_begin(o, "wedge_kind_name");
@@ -413,8 +414,8 @@ int write_dump(const FreezeValues& v) {
         }
         line_begin(o, "dirty_block");
         o.put('[');
-        const uint64_t block_seq = weak_value(&g_dirty_ram_block_log_seq);
-        if (block_seq != 0 && &g_dirty_ram_block_log && g_dirty_ram_block_log.seq == block_seq - 1) {
+        const uint64_t block_seq = g_dirty_ram_block_log_seq;
+        if (block_seq != 0 && g_dirty_ram_block_log.seq == block_seq - 1) {
             const PsxDirtyBlockLogRecord& r = g_dirty_ram_block_log;
             o.str("{\"seq\":");
             o.dec(r.seq);
@@ -567,7 +568,7 @@ void freeze_heartbeat_reset() {
 const FreezeDumpPolicy& freeze_heartbeat_policy() { return s_policy; }
 
 void freeze_heartbeat_start(const char* name) {
-    debug_control_install();
+    debug_control_install_crash();
     ThreadControl& c = control();
     std::lock_guard<std::mutex> lock(c.lock);
     if (c.started) return;

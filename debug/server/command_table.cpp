@@ -1,6 +1,13 @@
 // The command table: every name in its fixed order; a null handler is a command whose
-// family is not built in this program (it answers "unknown command").
+// family is not built in this program (it answers "unknown command"). It fills the
+// server's table before main in every program that keeps this file, those that
+// link debug_commands_filling (the program does): no other file names it, so
+// the core's tests, which link the crash handling, do not link the command families
+// and the floors they read.
+#include "debug/crash/crash_report.h"
 #include "debug/server/commands.h"
+#include "debug/server/frame_services.h"
+#include "debug/server/server_switches.h"
 
 namespace {
 
@@ -366,4 +373,15 @@ const DebugCommand k_commands[] = {
 
 }  // namespace
 
-const DebugCommand* debug_server_commands() { return k_commands; }
+// With the families linked the control table takes the server's entries before
+// main too (the server fills them again as it starts).
+[[maybe_unused]] const bool s_filled = (g_debug_command_table = k_commands,
+                                        g_debug_server_families = {debug_server_read_switches, debug_server_after_listen,
+                                                                   phase_sampler_start, phase_sampler_stop},
+                                        debug_control_install(), true);
+
+extern "C" {
+// Named by debug_commands_filling's link option, so that the linker keeps this file.
+extern const int g_debug_commands_installed;
+const int g_debug_commands_installed = 1;
+}

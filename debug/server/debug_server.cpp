@@ -27,10 +27,9 @@
 #include "debug/commands/trace_hooks.h"
 #include "platform/socket.h"
 #include "runtime/diagnostics/lockstep.h"
+#include "trace/rings.h"
 
-void starvation_watchdog_heartbeat() DEBUG_WEAK;
 
-uint64_t s_tcp_send_stall_ms = 0;
 
 namespace {
 
@@ -66,7 +65,7 @@ const char kBusy[] = "{\"ok\":false,\"err\":\"emu busy or frozen\"}\n";
 const char kStillRunning[] = "{\"ok\":false,\"err\":\"command still running\"}\n";
 
 void heartbeat() {
-    if (starvation_watchdog_heartbeat) starvation_watchdog_heartbeat();
+    starvation_watchdog_heartbeat();
 }
 
 void append(const char* text, size_t n) {
@@ -206,6 +205,14 @@ void command_step(const char* line) {
 
 }  // namespace
 
+const DebugCommand* g_debug_command_table = nullptr;
+DebugServerFamilies g_debug_server_families{};
+
+const DebugCommand* debug_server_commands() {
+    static const DebugCommand empty[] = {{nullptr, nullptr}};
+    return g_debug_command_table ? g_debug_command_table : empty;
+}
+
 // ---- start and stop ---------------------------------------------------------------
 
 bool debug_server_init(int port) {
@@ -216,7 +223,7 @@ bool debug_server_init(int port) {
         std::fflush(stdout);
         return false;
     }
-    debug_server_read_switches();
+    if (g_debug_server_families.read_switches) g_debug_server_families.read_switches();
     platform_socket_startup();
     int error = 0;
     const char* step = "socket";
@@ -232,7 +239,7 @@ bool debug_server_init(int port) {
     s_port = platform_socket_local_port(s_listen);
     std::fprintf(stdout, "quillomar: debug server LISTENING on 127.0.0.1:%d\n", s_port);
     std::fflush(stdout);
-    phase_sampler_start();
+    if (g_debug_server_families.sampler_start) g_debug_server_families.sampler_start();
     s_io_mutex = new (std::nothrow) std::mutex;
     s_io_req_cv = new (std::nothrow) std::condition_variable;
     s_io_resp_cv = new (std::nothrow) std::condition_variable;
@@ -249,7 +256,7 @@ bool debug_server_init(int port) {
             s_io_running.store(0);
         }
     }
-    debug_server_after_listen();
+    if (g_debug_server_families.after_listen) g_debug_server_families.after_listen();
     return true;
 }
 
@@ -263,7 +270,7 @@ void debug_server_shutdown() {
     if (s_io_thread.joinable()) s_io_thread.join();
     platform_socket_close(s_listen);
     s_listen = kPlatformSocketInvalid;
-    phase_sampler_stop();
+    if (g_debug_server_families.sampler_stop) g_debug_server_families.sampler_stop();
     platform_socket_cleanup();
 }
 

@@ -77,8 +77,23 @@ private:
     bool complete_ = false;
 };
 
-// The command table, in its fixed order, ended by a null name.
+// The command table, in its fixed order, ended by a null name. The command
+// families fill it as the program starts (server/command_table.cpp, kept by the
+// debug_commands_filling link target, which the program links); a program
+// without them (the core's tests, which link the crash handling alone) has an
+// empty table, and every command answers "unknown command".
 const DebugCommand* debug_server_commands();
+extern const DebugCommand* g_debug_command_table;
+// The command families' part of the server's start and stop, filled with the
+// table: the start-up switches read before listening, the rings armed once
+// listening, the phase sampler thread. Each may be null (nothing to do).
+struct DebugServerFamilies {
+    void (*read_switches)();
+    void (*after_listen)();
+    void (*sampler_start)();
+    void (*sampler_stop)();
+};
+extern DebugServerFamilies g_debug_server_families;
 // Runs one request line as the emulation thread's command step does (the fuzz target
 // and tests use it), collecting the reply; returns the reply text (valid until the next
 // command).

@@ -43,7 +43,6 @@ void display_ring_capture(uint64_t frame) {
     DisplayRingEntry& e = s_disp_ring[frame % kDisplayRingSize];
     e.frame = static_cast<uint32_t>(frame);
     e.valid = 0;
-    if (!gpu_get_display_info || !gpu_get_vram) return;
     GpuDisplayInfo d{};
     gpu_get_display_info(&d);
     if (d.disabled || d.width == 0 || d.height == 0) return;
@@ -51,7 +50,7 @@ void display_ring_capture(uint64_t frame) {
     if (!vram) return;
     gpu_timeline_note(8, 0, static_cast<int32_t>((d.display_y << 16) | d.display_x));
     e.info = d;
-    if (d.depth24 || !gl_renderer_fbo_peek_deferred || gl_renderer_fbo_peek_deferred(0, 0, 1024, 512, e.pixels) == 0)
+    if (d.depth24 || gl_renderer_fbo_peek_deferred(0, 0, 1024, 512, e.pixels) == 0)
         std::memcpy(e.pixels, vram, kDisplayRingSlotWords * 2);
     e.valid = 1;
 }
@@ -66,16 +65,16 @@ void debug_server_capture_mark() {
                   static_cast<unsigned long long>(s_capture_mark_frame));
     s_capture_wide_ok = write_wide_png(s_capture_wide_path, nullptr, nullptr) == nullptr ? 1 : 0;
     s_capture_frozen = true;
-    if (gpu_gp0_ring_set_frozen) gpu_gp0_ring_set_frozen(1);
-    if (gl_renderer_render_thread_sync) gl_renderer_render_thread_sync("capture_mark");
+    gpu_gp0_ring_set_frozen(1);
+    gl_renderer_render_thread_sync("capture_mark");
     present_image_ring_set_frozen(1);
     gpu_timeline_set_frozen(1);
 }
 
 void debug_server_capture_release() {
     s_capture_frozen = false;
-    if (gpu_gp0_ring_set_frozen) gpu_gp0_ring_set_frozen(0);
-    if (gl_renderer_render_thread_sync) gl_renderer_render_thread_sync("capture_mark");
+    gpu_gp0_ring_set_frozen(0);
+    gl_renderer_render_thread_sync("capture_mark");
     present_image_ring_set_frozen(0);
     gpu_timeline_set_frozen(0);
 }
@@ -88,21 +87,21 @@ int capture_wide_ok() { return s_capture_wide_ok; }
 
 const char* write_wide_png(const char* name, int* width, int* height) {
     if (!debug_bare_name_ok(name)) return kBareNameError;
-    if (gl_renderer_sync_cpu) gl_renderer_sync_cpu();
-    if (!gr_wide_supported || !gr_wide_supported() || !gr_render_wide_display)
+    gl_renderer_sync_cpu();
+    if (!gr_wide_supported())
         return "active backend has no wide compositor";
-    const int extra = ws_nw_extra ? ws_nw_extra() : 0;
+    const int extra = ws_nw_extra();
     if (extra < 1) return "native-wide not engaged (extra=0; need a wide game frame)";
     GpuDisplayInfo d{};
-    if (gpu_get_display_info) gpu_get_display_info(&d);
-    if (!gpu_get_display_info || d.disabled || d.width == 0 || d.height == 0) return "display disabled";
-    int scale = gr_scale ? gr_scale() : 1;
+    gpu_get_display_info(&d);
+    if (d.disabled || d.width == 0 || d.height == 0) return "display disabled";
+    int scale = gr_scale();
     if (scale < 1) scale = 1;
-    const int viewport = gpu_ws_netplay_local_viewport_width ? gpu_ws_netplay_local_viewport_width() : 0;
+    const int viewport = gpu_ws_netplay_local_viewport_width();
     int w, source_x;
     if (viewport >= 1) {
         w = scale * viewport;
-        source_x = gpu_ws_netplay_local_viewport_base_x ? gpu_ws_netplay_local_viewport_base_x() : 0;
+        source_x = gpu_ws_netplay_local_viewport_base_x();
     } else {
         w = scale * (static_cast<int>(d.width) + extra);
         source_x = static_cast<int>(d.display_x);

@@ -13,14 +13,12 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
+#include "devices/sio/sio.h"
+#include "overlay/overlay_loader.h"
+#include "runtime/cpu/translated_kit.h"
+#include "runtime/dispatch/mixed_dispatch.h"
 
-extern "C" u32 psx_exec_phase(void) DEBUG_WEAK;
-extern "C" u32 g_psx_last_fn_entry DEBUG_WEAK;
 struct GpuDisplayInfo;
-std::uint16_t sio_get_pad_buttons() DEBUG_WEAK;
-std::uint16_t sio_peek_stat() DEBUG_WEAK;
-std::uint16_t sio_peek_ctrl() DEBUG_WEAK;
-uint32_t overlay_loader_native_inprogress() DEBUG_WEAK;
 
 namespace {
 
@@ -99,7 +97,7 @@ void sampler_main() {
         }
         ++s_phase_total[b];
         ++s_phase_samples_all;
-        switch (psx_exec_phase ? psx_exec_phase() : 0) {
+        switch (psx_exec_phase()) {
         case 1:
             ++s_phase_interp[b];
             ++s_phase_interp_all;
@@ -108,12 +106,12 @@ void sampler_main() {
             ++s_phase_native[b];
             ++s_phot_native_total;
             phot_add_to(s_phot_addr, s_phot_cnt, &s_phot_drops,
-                        overlay_loader_native_inprogress ? overlay_loader_native_inprogress() : 0);
+                        overlay_port_loader_native_inprogress());
             break;
         case 3:
             ++s_phase_static[b];
             ++s_phot_static_total;
-            phot_add_to(s_phots_addr, s_phots_cnt, &s_phots_drops, weak_value(&g_psx_last_fn_entry));
+            phot_add_to(s_phots_addr, s_phots_cnt, &s_phots_drops, g_psx_last_fn_entry);
             break;
         case 4: ++s_phase_gpu[b]; break;
         default: break;
@@ -137,7 +135,7 @@ void snapshot_addresses_clear() { std::memset(s_snapshot_addrs, 0, sizeof s_snap
 uint32_t* snapshot_addresses() { return s_snapshot_addrs; }
 
 void debug_server_record_frame() {
-    uint64_t* counter = &s_frame_count ? &s_frame_count : nullptr;
+    uint64_t* counter = &s_frame_count;
     if (debug_server_fmv_quiet()) {
         if (counter) s_history_count = ++*counter;
         return;
@@ -157,9 +155,9 @@ void debug_server_record_frame() {
     r.epc = cpu->cop0[14];
     r.i_stat = i_stat;
     r.i_mask = i_mask;
-    r.pad_buttons = sio_get_pad_buttons ? sio_get_pad_buttons() : 0;
-    r.sio_stat = sio_peek_stat ? sio_peek_stat() : 0;
-    r.sio_ctrl = sio_peek_ctrl ? sio_peek_ctrl() : 0;
+    r.pad_buttons = sio_get_pad_buttons();
+    r.sio_stat = sio_peek_stat();
+    r.sio_ctrl = sio_peek_ctrl();
     r.total_dispatches = frame;
     std::strcpy(r.last_func, "(no tracking)");
     for (int i = 0; i < 4; ++i) {
@@ -168,7 +166,7 @@ void debug_server_record_frame() {
             for (uint32_t b = 0; b < 128; ++b) r.snap[i][b] = static_cast<uint8_t>(psx_read_byte(s_snapshot_addrs[i] + b));
     }
     GpuDisplayInfo d{};
-    if (gpu_get_display_info) gpu_get_display_info(&d);
+    gpu_get_display_info(&d);
     r.disp_x = static_cast<uint16_t>(d.display_x);
     r.disp_y = static_cast<uint16_t>(d.display_y);
     r.disp_w = static_cast<uint16_t>(d.width);

@@ -13,11 +13,8 @@
 #include "debug/commands/trace_hooks.h"
 #include "debug/commands/rings.h"
 #include "runtime/irq/irq_context.h"
-
-// The function trace and the precise-geometry trace, read weakly (absent in the core's
-// own test machines).
-extern "C" void fntrace_arm_from_env(const char* name) DEBUG_WEAK;
-extern "C" void pgxp_set_trace_sources(const u32* pc, const u32* frame) DEBUG_WEAK;
+#include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/gte/pgxp.h"
 
 
 namespace {
@@ -321,9 +318,9 @@ void debug_server_read_switches() {
 void debug_server_after_listen() {
     frame_history_allocate();
     psx_irq_context_arm(1);  // the interrupt-context ring and statistics have a reader now
-    if (fntrace_arm_from_env) fntrace_arm_from_env("PSX_FNTRACE_ARM");
+    fntrace_arm_from_env("PSX_FNTRACE_ARM");
     fn_filter_from_env();
-    if (&s_frame_count && pgxp_set_trace_sources) pgxp_set_trace_sources(&g_debug_last_store_pc, reinterpret_cast<const u32*>(&s_frame_count));
+    pgxp_set_trace_sources(&g_debug_last_store_pc, reinterpret_cast<const u32*>(&s_frame_count));
     std::memcpy(s_state.wtrace_default, kDefaultWtrace, sizeof kDefaultWtrace);
     s_state.wtrace_boot_ranges = 1;
     s_state.wtrace_trans_ranges = 1;

@@ -8,5 +8,5 @@
 
 void debug_stamps_install() {
     runtime_trace_stamps_install();
-    g_trace_stamps.overlay_in_progress = overlay_loader_get_inprogress;
+    g_trace_stamps.overlay_in_progress = overlay_port_loader_inprogress;
 }

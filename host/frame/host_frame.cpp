@@ -55,6 +55,7 @@ int32_t g_manual_turbo_latched = 0;
 bool s_force_present_after_load = false;
 int g_low_latency_input = 1;
 int g_present_vsync_disabled = 0;
+int g_present_slow_count = 0;
 HostFrameOutcome g_last_host_frame_outcome = {0, 0, -1};
 bool s_present_shot_ok = false;
 std::atomic<uint32_t> s_present_shot_seq{0};
@@ -69,7 +70,6 @@ bool turbo_was_down = false;
 bool s_disabled_frame_presented = false;
 bool s_render_thread_tried = false;
 int32_t s_sw_scale_nearest = -1;
-uint32_t g_present_slow_count = 0;
 
 // A requested screenshot: the renderer's whole output as PNG, written only
 // into the screenshots folder beside the executable under the bare file name

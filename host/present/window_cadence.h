@@ -28,6 +28,7 @@ extern int32_t s_present_mode;
 // Inputs owned by the settings, software presentation and frontend settings.
 extern int g_video_vsync;  // 1 on, 0 off, -1 adaptive, 2 variable refresh
 extern int g_present_vsync_disabled;
+extern int g_present_slow_count;  // software presents of 251 ms or more with VSync on
 extern int32_t g_frame_interpolation;
 extern int32_t g_frame_interpolation_fps;
 extern int32_t g_frame_interpolation_blend;

@@ -87,6 +87,12 @@ void debug_host_view_install() {
     port_fill(v.present_shot_seq, present_shot_seq);
     port_fill(v.present_shot_ok, present_shot_ok);
     port_fill(v.present_vsync_disabled, &g_present_vsync_disabled);
+    port_fill(v.present_slow_count, &g_present_slow_count);
+    port_fill(v.osd_image, host_osd_image);
+    port_fill(v.rewind_enabled, psx_rewind_enabled);
+    port_fill(v.rewind_is_open, psx_rewind_is_open);
+    port_fill(v.rewind_snap_count, psx_rewind_snap_count);
+    port_fill(v.rewind_title_blocked, psx_rewind_title_blocked);
     port_fill(v.dynres_force, psx_dynres_force);
     port_fill(v.dynres_status_json, psx_dynres_status_json);
     port_fill(v.dynres_summary, psx_dynres_summary);

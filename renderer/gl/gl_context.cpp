@@ -20,6 +20,7 @@
 #include "renderer/gl/gl_state.h"
 #include "renderer/gl/gl_present_ring.h"
 #include "renderer/passes/pass_gl.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/passes/vr_hooks.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"

@@ -1,55 +1,47 @@
 #pragma once
-// The records of the OpenGL renderer's diagnostics as the debug commands read them:
-// coherence ring, present ring, the bloom report and the stereo records.
+// What the debug commands read of the OpenGL renderer beyond its components'
+// own headers: the read-backs of VRAM and of the display, the comparison of
+// the two VRAM copies and the swap interval (renderer/vram/vram_mirror.cpp,
+// renderer/gl/gl_context.cpp), and the render passes' records
+// (renderer/passes/pass_records.cpp).
 #include <cstdint>
 
 // The render-pass statistics, the admission plan and the VR records are the
 // engine's own.
 #include "renderer/passes/pass_records.h"
 
-struct GlCohRecord {
-    uint32_t frame;
-    uint8_t kind;  // 1 flush .. 11 diff
-    int16_t left, top, right, bottom;
-};
-struct GlPresRecord {
-    uint32_t frame, ms;
-    uint8_t path, r, g, b;
-    uint16_t gl_error;
-    int16_t src_x, src_y, src_w, src_h, img_x, img_y, img_w, img_h;
-    uint8_t src_r, src_g, src_b, src_read;
-};
-struct GlBloomDebug {
-    float strength, threshold;
-    uint64_t passes, timed;
-    double us_mean;
-    uint64_t gen_timed;
-    double gen_us_mean;
-    uint64_t reused;
-};
-
-// Stereo capture record (48 bytes) and the stereo snapshots.
+// Stereo capture record (48 bytes) and the shown stereo pair.
 struct StereoCaptureRecord {
     uint64_t pair_id, guest_cycle;
     uint32_t width, height;
     int32_t view_offset[2][3];
 };
 static_assert(sizeof(StereoCaptureRecord) == 48, "48-byte capture records");
-struct StereoStats {
-    uint64_t attempts, pairs, refused, failed, shed;
-    uint64_t last_pair_id, last_guest_cycle, eye_cycles[2], eye_hashes[2];
-    int32_t eye_view[2][3];
-    int32_t last_eye;
-    char last_failure[128];
-    uint64_t last_failed_attempt;
-    int32_t last_failed_eye;
-    char last_failed_reason[128];
-    uint64_t retained_pair_id;
-    double last_pair_ms, avg_pair_ms;
-};
 struct StereoPublished {
     uint32_t valid;
     uint64_t pair_id, guest_cycle;
     uint32_t width, height, staged_mask, mode;
     uint64_t presents;
 };
+
+// The CPU copy of VRAM brought up to date from the GPU's.
+void gl_renderer_sync_cpu();
+// The display rectangle at the internal resolution into dst (at most
+// capacity_texels); its size in *out_w, *out_h; non-zero when read.
+int gl_renderer_read_display_hires(int x, int y, int w, int h, uint32_t* dst, int capacity_texels, int* out_w,
+                                   int* out_h);
+// VRAM words of a rectangle read from the GPU's copy (now, or after the
+// commands queued before); non-zero when read.
+int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words);
+int gl_renderer_fbo_peek_deferred(int x, int y, int w, int h, uint16_t* words);
+// The two VRAM copies compared: the differing words, their bounding box and
+// samples; non-zero when compared.
+int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, uint16_t* sample_words);
+// The swap interval of the window's context; -2 without one.
+int gl_renderer_get_swap_interval();
+
+// The last admission plan, the shown stereo pair and up to `max` retained
+// stereo capture records (their number returned).
+void gl_renderer_pass_plan_diag(RenderPassPlanDiag* out);
+void gl_renderer_stereo_diag(StereoPublished* out);
+int gl_renderer_stereo_capture_records(StereoCaptureRecord* out, int max);

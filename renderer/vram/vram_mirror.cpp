@@ -12,6 +12,7 @@
 #include "renderer/draw/neighbours.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"

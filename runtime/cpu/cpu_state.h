@@ -71,4 +71,5 @@ inline u32 psx_sr_pop(u32 sr) { return (sr & ~0x3Fu) | ((sr >> 2) & 0xFu); }
 extern "C" {
 extern u32 g_debug_last_store_pc;  // guest address of the store about to run
 extern u32 g_psx_last_fn_entry;    // entry address of the last translated function entered
+extern u32 g_psx_last_block;       // the block a translated block's end went on to
 }

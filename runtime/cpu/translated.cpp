@@ -731,6 +731,7 @@ __attribute__((noinline)) void block_end_commit(CPUState* ctx, u32 next) {
 // clear (right after a call out, or with charges not plain) takes the full
 // tests.
 void block_end(CPUState* ctx, u32 next) {
+    g_psx_last_block = next;
     const u32 b = g_psx_cyc_batch;
     if (b != 0) {
         const u64 now = psx_cycle_count + b;
@@ -748,6 +749,7 @@ void block_end(CPUState* ctx, u32 next) {
 extern "C" {
 u32 g_debug_last_store_pc = 0;
 u32 g_psx_last_fn_entry = 0;
+u32 g_psx_last_block = 0;
 int g_psx_cps_mode = 0;
 u64 g_psx_kit_guest_instructions = 0;
 }

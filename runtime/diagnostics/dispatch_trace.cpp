@@ -17,8 +17,6 @@
 #include "trace/device_port.h"
 
 extern "C" {
-PsxDispTail g_disp_tail[PSX_DISP_TAIL_SIZE];
-u64 g_disp_tail_seq = 0;
 PsxSpdomRecord g_spdom_ring[PSX_SPDOM_SIZE];
 u64 g_spdom_seq = 0;
 PsxFntraceRecord g_fntrace_ring[PSX_FNTRACE_SIZE];

@@ -39,6 +39,22 @@ extern u64 g_spdom_seq;
 extern PsxFntraceRecord g_fntrace_ring[PSX_FNTRACE_SIZE];
 extern u64 g_fntrace_seq;
 
+// The dirty-RAM block and flow logs: one record each with its running count.
+// The interpreter writes neither (no log point of this core feeds them), so
+// both counts stay 0 and the readers list nothing.
+struct PsxDirtyBlockLogRecord {
+    u64 seq;
+    u32 target, ra, a0, a1, a2, a3, t0, t1, spare, sp, frame;
+};
+struct PsxDirtyFlowLogRecord {
+    u64 seq;
+    u32 pc, target, ra, a0, a1, a2, a3, sp, frame;
+};
+extern PsxDirtyBlockLogRecord g_dirty_ram_block_log;
+extern u64 g_dirty_ram_block_log_seq;
+extern PsxDirtyFlowLogRecord g_dirty_ram_flow_log;
+extern u64 g_dirty_ram_flow_log_seq;
+
 // Instruction log: one 112-byte record and its freeze controls.
 extern u8 g_dirty_ram_insn_log[112];
 extern u64 g_dirty_ram_insn_log_seq;

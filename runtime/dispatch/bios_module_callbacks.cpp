@@ -12,11 +12,10 @@
 #include "runtime/memory/memory.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/cpu/traps.h"
-
-// The host frame counter (weak: a program without the host shell has none).
-extern uint64_t s_frame_count __attribute__((weak));
-void debug_server_trace_dispatch(CPUState* ctx, u32 target);
-void debug_server_log_probe(const char* text);
+// The frame counter and the dispatch and probe entry points of the diagnostics
+// live on the ground floor (trace/), in every program that links the core.
+#include "trace/frame_counter.h"
+#include "trace/hooks.h"
 
 void psx_bios_module_fill_callbacks(PsxBiosModuleCallbacks* r) {
     if (!r) return;

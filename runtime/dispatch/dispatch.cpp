@@ -29,6 +29,10 @@ u32 g_debug_current_func_addr = 0;
 u64 g_dispatch_static_hits = 0;
 int g_psx_call_bail = 0;
 u64 g_psx_bail_first = 0, g_psx_bail_resolved = 0, g_psx_bail_flattened = 0, g_psx_bail_anomaly = 0;
+u32 g_bail_first_site_ra = 0, g_bail_first_wild_pc = 0, g_bail_first_frame = 0, g_bail_first_in_exc = 0;
+u32 g_ra_tw_latched = 0, g_ra_tw_site = 0, g_ra_tw_pc = 0, g_ra_tw_prev_ra = 0, g_ra_tw_frame = 0, g_ra_tw_in_exc = 0,
+    g_ra_tw_sp = 0;
+u32 g_psx_recursion_func = 0;
 
 jmp_buf g_scheduler_jmpbuf;
 PsxSchedEscape g_sched_escape = {0, 0, 0};
@@ -68,10 +72,7 @@ struct BailRecord {
 static_assert(sizeof(BailRecord) == 32, "bail records are 32 bytes");
 BailRecord s_bail_ledger[1024];
 u32 s_bail_unique = 0;
-struct {
-    u32 site_ra, wild_pc, site_sp, guest_sp, frame;
-    u8 in_exception, set;
-} s_bail_first;
+bool s_bail_first_set = false;
 
 // Escape ring (diagnostic): nine words per thread switch.
 u32 s_escape_ring[256][9];
@@ -660,8 +661,12 @@ int psx_return_to_lobby_requested(void) { return g_return_to_lobby_req; }
 void psx_clear_return_to_lobby(void) { g_return_to_lobby_req = 0; }
 
 void psx_bail_record(u32 site_ra, u32 site_sp, u32 wild_pc, u32 guest_sp) {
-    if (!s_bail_first.set) {
-        s_bail_first = {site_ra, wild_pc, site_sp, guest_sp, psx_host_frame_number(), (u8)psx_get_in_exception(), 1};
+    if (!s_bail_first_set) {
+        s_bail_first_set = true;
+        g_bail_first_site_ra = site_ra;
+        g_bail_first_wild_pc = wild_pc;
+        g_bail_first_frame = psx_host_frame_number();
+        g_bail_first_in_exc = (u32)psx_get_in_exception();
     }
     u32 slot = ((site_ra * 433u) ^ (wild_pc * 567u)) & 0x3FFu;
     for (u32 i = 0; i < 16; ++i) {

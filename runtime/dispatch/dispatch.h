@@ -62,6 +62,15 @@ extern u32 g_debug_current_func_addr;
 extern u64 g_dispatch_static_hits;
 extern int g_psx_call_bail;
 extern u64 g_psx_bail_first, g_psx_bail_resolved, g_psx_bail_flattened, g_psx_bail_anomaly;
+// The first compiled-call bail recorded (psx_bail_record): the call site's
+// return address, the address the call came back to, the host frame and
+// whether a handler ran.
+extern u32 g_bail_first_site_ra, g_bail_first_wild_pc, g_bail_first_frame, g_bail_first_in_exc;
+// The return-address tripwire of the diagnostics: this core arms none, so
+// nothing latches and every field stays 0.
+extern u32 g_ra_tw_latched, g_ra_tw_site, g_ra_tw_pc, g_ra_tw_prev_ra, g_ra_tw_frame, g_ra_tw_in_exc, g_ra_tw_sp;
+// The function the dispatcher's recursion guard tripped on (0 while it has not).
+extern u32 g_psx_recursion_func;
 
 // Run-loop state.
 extern jmp_buf g_scheduler_jmpbuf;

@@ -36,11 +36,6 @@ SpanFailure s_span_failure;
 
 bool s_recursion_tripped = false;
 
-// Latch of the first exit with pc 0.
-struct {
-    u32 ra, target, in_exception, async_resume, safe_resume;
-    bool set;
-} s_pczero_first;
 
 int recursion_limit() {
     if (g_dirty_recursion_limit < 0) {
@@ -155,12 +150,17 @@ extern "C" {
 void dirty_ram_dispatch_exit_checks(CPUState* ctx, u32 target) {
     if (ctx->pc == 0) {
         ++g_pczero_count;
-        if (!s_pczero_first.set)
-            s_pczero_first = {ctx->gpr[31], target, (u32)psx_get_in_exception(), 0, g_dirty_safe_resume_pc, true};
+        g_pczero_addr = target;
+        g_pczero_ra = ctx->gpr[31];
+        g_pczero_in_exc = (u32)psx_get_in_exception();
+        g_pczero_async_rfe = g_async_rfe_resume_pc;
+        g_pczero_dirty_safe = g_dirty_safe_resume_pc;
     }
     if (g_dirty_ram_insns_run - s_last_dirty_irq_pump_insns > 4095u) {
         ++g_dirty_pump_count;
         const u32 resume = ctx->pc;
+        g_async_rfe_resume_pc = resume;
+        ++g_async_rfe_set_count;
         dirty_ram_pump_at(ctx, resume, 6);
         if (ctx->pc == 0 && resume != 0) {
             ctx->pc = resume;
@@ -173,6 +173,7 @@ int dirty_ram_dispatch(CPUState* ctx, u32 target, u32 stop) {
     // 1. Recursion guard.
     if (g_psx_dispatch_depth > recursion_limit() && !s_recursion_tripped) {
         s_recursion_tripped = true;
+        g_psx_recursion_func = target;
         trace_fatal_halt(
             "dispatch recursion guard tripped \xE2\x80\x94 runaway self-call (see dispatch_depth + dirty_block cycle "
             "for the recursing PC)");
@@ -200,7 +201,10 @@ int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop) {
     if (target == PSX_EXCEPTION_RETURN_SENTINEL) {
         // 4. The exception-return sentinel is never run as code.
         ++g_sentinel_reach_dirty;
-        if (!psx_get_in_exception()) ++g_sentinel_reach_traps;
+        if (!psx_get_in_exception()) {
+            ++g_sentinel_reach_traps;
+            g_sentinel_reach_async = ctx->gpr[31];
+        }
         ctx->pc = 0;
         if (psx_get_in_exception()) {
             g_dirty_interp_active = saved_active;

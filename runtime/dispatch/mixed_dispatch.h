@@ -12,6 +12,7 @@
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/interp/interpreter.h"         // g_dirty_ram_insns_run
 #include "runtime/irq/interrupts.h"
+#include "runtime/services/dispatch_trace_services.h"
 #include "runtime/services/interp_services.h"  // fntrace_maybe_mark_game_started
 
 extern "C" {
@@ -29,6 +30,14 @@ extern u32 g_dirty_interp_chain_target;
 extern u64 g_dirty_window_dispatches, g_dirty_ram_blocks_run, g_dirty_ram_native_handoffs,
     g_dirty_ram_guard_yields, g_dirty_ram_unsupported_midblock, g_sentinel_reach_dirty, g_async_rfe_fire_count,
     g_pczero_count, g_dirty_pump_count, g_dirty_pump_max_gap_insns;
+// The freeze diagnostics' latches: the resume point of the last interrupt
+// pump of interpreted code (and how many were set), the return address of the
+// last exception-return sentinel reached outside a handler, the last exit to
+// address 0 (the function run, its ra, whether a handler ran, the pump's and
+// the safe resume points then).
+extern u32 g_async_rfe_resume_pc, g_sentinel_reach_async;
+extern u64 g_async_rfe_set_count;
+extern u32 g_pczero_addr, g_pczero_ra, g_pczero_in_exc, g_pczero_async_rfe, g_pczero_dirty_safe;
 extern u64 s_last_dirty_irq_pump_insns;  // g_dirty_ram_insns_run at the last interrupt pump
 extern u32 s_interp_entry_poll;          // entries counted for the every-64th entry poll
 
@@ -57,19 +66,9 @@ static_assert(sizeof(DirtyPcRecord) == 48, "entry records are 48 bytes");
 constexpr u32 DIRTY_PC_TABLE_SIZE = 262144;
 extern DirtyPcRecord g_dirty_ram_pc_table[DIRTY_PC_TABLE_SIZE];
 
-// Per-frame dispatch counts of a fixed guest site.
-struct SiteHistory {
-    struct Record {
-        u32 frame, count;
-        u64 cycle;
-    } ring[32];
-    u64 written;
-    u32 count;
-    u32 frame;  // 0xFFFFFFFF before the first
-    u32 max;
-};
-extern SiteHistory g_site_dd954, g_site_dd264, g_site_interp;
-void site_history_note(SiteHistory* h);
+// Per-frame dispatch counts of a fixed guest site (the records of
+// runtime/services/dispatch_trace_services.h).
+void site_history_note(PsxSiteHistory* h);
 
 // The mixed dispatch in the parts that the dispatcher's inline path for a
 // translated game function shares (dispatch.cpp): the recursion guard's limit

@@ -18,6 +18,8 @@ extern "C" {
 int g_psx_precise_slice = 0;
 u64 g_slice_fired = 0;
 u64 g_slice_irq_taken = 0;
+u32 g_slice_last_committed = 0, g_slice_last_istat = 0, g_slice_last_imask = 0, g_slice_last_sr = 0;
+u32 g_slice_entry_deliverable = 0;
 PreciseSliceDiag g_slice_diag;
 }
 
@@ -56,6 +58,8 @@ u32 take_interrupt(CPUState* ctx, u32 pc) {
     g_slice_diag.irq_sr = ctx->cop0[PSX_COP0_SR];
     g_slice_diag.irq_resume_pc = pc;
     ctx->pc = pc;
+    g_async_rfe_resume_pc = pc;
+    ++g_async_rfe_set_count;
     dirty_ram_pump_at(ctx, pc, 7);
     if (ctx->pc == 0) {
         ctx->pc = pc;
@@ -147,6 +151,11 @@ int psx_slice_block_impl(CPUState* ctx, u32 block_pc, u32 n, int force) {
     g_slice_diag.exit_dispatchable = (u32)psx_is_dispatchable(pc);
     g_slice_diag.exit_dirty = (u32)dirty_ram_is_dirty(pc);
     g_slice_diag.exit_in_text = (u32)psx_game_address_in_text(pc);
+    g_slice_last_committed = iteration;
+    g_slice_last_istat = i_stat;
+    g_slice_last_imask = i_mask;
+    g_slice_last_sr = ctx->cop0[PSX_COP0_SR];
+    g_slice_entry_deliverable = irq ? 1u : 0u;
     g_precise_mode = saved_mode;
     g_dirty_interp_active = saved_active;
     g_exec_phase = saved_phase;

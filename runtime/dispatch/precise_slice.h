@@ -9,6 +9,10 @@ extern "C" {
 
 extern u64 g_slice_fired;
 extern u64 g_slice_irq_taken;
+// The last slice's end: the instructions it committed, I_STAT, I_MASK and SR
+// as it ended, and whether an interrupt was deliverable as it began.
+extern u32 g_slice_last_committed, g_slice_last_istat, g_slice_last_imask, g_slice_last_sr;
+extern u32 g_slice_entry_deliverable;
 
 // Diagnostics of the last slice.
 struct PreciseSliceDiag {

@@ -28,10 +28,13 @@ int g_interp_call_local = 0;
 u64 g_dirty_window_dispatches = 0, g_dirty_ram_blocks_run = 0, g_dirty_ram_native_handoffs = 0,
     g_dirty_ram_guard_yields = 0, g_dirty_ram_unsupported_midblock = 0, g_sentinel_reach_dirty = 0,
     g_async_rfe_fire_count = 0, g_pczero_count = 0, g_dirty_pump_count = 0, g_dirty_pump_max_gap_insns = 0;
+u32 g_async_rfe_resume_pc = 0, g_sentinel_reach_async = 0;
+u64 g_async_rfe_set_count = 0;
+u32 g_pczero_addr = 0, g_pczero_ra = 0, g_pczero_in_exc = 0, g_pczero_async_rfe = 0, g_pczero_dirty_safe = 0;
 u64 s_last_dirty_irq_pump_insns = 0;
 u32 s_interp_entry_poll = 0;
 DirtyUnsupportedLatch g_dirty_unsupported_latch;
-SiteHistory g_site_dd954 = {{}, 0, 0, 0xFFFFFFFFu, 0}, g_site_dd264 = {{}, 0, 0, 0xFFFFFFFFu, 0},
+PsxSiteHistory g_site_dd954 = {{}, 0, 0, 0xFFFFFFFFu, 0}, g_site_dd264 = {{}, 0, 0, 0xFFFFFFFFu, 0},
             g_site_interp = {{}, 0, 0, 0xFFFFFFFFu, 0};
 
 u32 g_callret_lo = 0, g_callret_hi = 0;
@@ -57,20 +60,20 @@ void note_pump() {
 
 extern "C" {
 
-void site_history_note(SiteHistory* h) {
+void site_history_note(PsxSiteHistory* h) {
     const u32 frame = psx_host_frame_number();
-    if (h->frame == frame) {
-        ++h->count;
+    if (h->cur_frame == frame) {
+        ++h->cur_count;
         return;
     }
-    if (h->frame != 0xFFFFFFFFu) {
-        SiteHistory::Record& r = h->ring[h->written % 32];
-        r = {h->frame, h->count, psx_cycle_count};
+    if (h->cur_frame != 0xFFFFFFFFu) {
+        PsxSiteHistoryRecord& r = h->ring[h->written % 32];
+        r = {h->cur_frame, h->cur_count, psx_cycle_count};
         ++h->written;
-        if (h->count > h->max) h->max = h->count;
+        if (h->cur_count > h->max_per_frame) h->max_per_frame = h->cur_count;
     }
-    h->frame = frame;
-    h->count = 1;
+    h->cur_frame = frame;
+    h->cur_count = 1;
 }
 
 int dirty_ram_span_active(u32 phys) { return s_span_lo < s_span_hi && phys >= s_span_lo && phys < s_span_hi; }

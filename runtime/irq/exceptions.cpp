@@ -41,6 +41,8 @@ PsxIrqCtxRecord g_irqctx_ring[PSX_IRQCTX_SIZE];
 u64 g_irqctx_seq = 0;
 extern u64 g_irq_deliver_count __attribute__((alias("g_irqctx_seq")));
 u64 g_vblank_deliver_count = 0;
+u64 g_cdrom_deliver_count = 0;
+u64 g_nestgate_depth = 0, g_nestgate_rfepend = 0, g_nestgate_escreason = 0, g_nestgate_iec = 0;
 u64 g_exc_src_deliveries[PSX_EXC_SOURCES];
 u64 g_exc_src_cycles[PSX_EXC_SOURCES];
 u64 g_exc_exits_total = 0, g_exc_cycles_total = 0;
@@ -65,6 +67,10 @@ u32 s_defer_switch_from = 0, s_defer_switch_target = 0;
 u32 s_snapshot_host_call_depth = 0;
 u8 s_poll_after_gte = 0;  // the running check is the one right after a GTE command
 PsxIrqStats s_stats = {};
+// The delivery decisions of decide_and_deliver (psx_interrupt_delivery_diag).
+struct {
+    u64 need_defer, need_delivery, skip_none, skip_sr, skip_cooldown, skip_nested;
+} s_decisions = {};
 PsxIrqContextRecord s_irqctx[PSX_IRQ_CONTEXT_RING];
 u64 s_irqctx_seq = 0;
 
@@ -304,6 +310,7 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
     if (code == 0) {
         g_irqctx_seq = irq_seq + 1;
         g_vblank_deliver_count += irq_sources & 1u;
+        g_cdrom_deliver_count += (irq_sources >> 2) & 1u;
         event_ring_record_aux(kEventIrqDeliver, first_source(irq_sources & 0x7FFu), resume);
         if (irq_armed) irqctx_enter(ctx, irq_seq, resume);
     }
@@ -514,11 +521,13 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
 void deliver_interrupt(CPUState* ctx) {
     const u32 at = check_address();
     bool ran_gte = false;
+    ++s_decisions.need_delivery;
     if (resumable(at)) {
         const u32 word = ctx->read32(at);
         if (psx_is_gte_command(word)) {
             if (g_dirty_safe_resume_pc == 0) {
                 g_psx_irq_after_gte = 1;
+                ++s_decisions.need_defer;
                 return;
             }
             psx_cyc_step(ctx, 0);
@@ -533,22 +542,34 @@ void deliver_interrupt(CPUState* ctx) {
 // Step 6 onwards: decide, then deliver.
 void decide_and_deliver(CPUState* ctx, u32 sw) {
     const u32 hw = i_stat & i_mask;
-    if ((hw | sw) == 0) return;
+    if ((hw | sw) == 0) {
+        ++s_decisions.skip_none;
+        return;
+    }
     const u32 sr = ctx->cop0[PSX_COP0_SR];
     if (in_exception &&
         (exception_nest_depth >= 2 || g_rfe_escape_pending || g_exc_escape_reason != 0 || (sr & kSrIec) == 0)) {
+        // The nesting gate holds the re-entry: what closed it.
+        g_nestgate_depth = (u64)exception_nest_depth;
+        g_nestgate_rfepend = (u64)g_rfe_escape_pending;
+        g_nestgate_escreason = (u64)g_exc_escape_reason;
+        g_nestgate_iec = sr & kSrIec;
         ++s_stats.blocked_reentries;
+        ++s_decisions.skip_nested;
         return;
     }
     if (post_exception_cooldown_until != 0) {
         if (psx_get_cycle_count() < post_exception_cooldown_until) {
             ++s_stats.cooldown_skips;
+            ++s_decisions.skip_cooldown;
             return;
         }
         post_exception_cooldown_until = 0;
     }
-    if ((sr & kSrIec) == 0) return;
-    if (!((hw != 0 && (sr & kSrIm2) != 0) || sw != 0)) return;
+    if ((sr & kSrIec) == 0 || !((hw != 0 && (sr & kSrIm2) != 0) || sw != 0)) {
+        ++s_decisions.skip_sr;
+        return;
+    }
     deliver_interrupt(ctx);
 }
 
@@ -767,6 +788,16 @@ void psx_irq_get_stats(PsxIrqStats* out) {
 
 void psx_irq_dispatch_count_reset(void) { dispatch_count = 0; }
 
+void psx_interrupt_delivery_diag(u64* need_defer, u64* need_delivery, u64* skip_none, u64* skip_sr,
+                                 u64* skip_cooldown, u64* skip_nested) {
+    if (need_defer) *need_defer = s_decisions.need_defer;
+    if (need_delivery) *need_delivery = s_decisions.need_delivery;
+    if (skip_none) *skip_none = s_decisions.skip_none;
+    if (skip_sr) *skip_sr = s_decisions.skip_sr;
+    if (skip_cooldown) *skip_cooldown = s_decisions.skip_cooldown;
+    if (skip_nested) *skip_nested = s_decisions.skip_nested;
+}
+
 void psx_get_freeze_diag(u64* checks, u32* dispatches, int* in_exc, int* cooldown, u64* entries, u64* reentry_blocks) {
     const u64 now = psx_get_cycle_count();
     const u64 left = post_exception_cooldown_until > now ? post_exception_cooldown_until - now : 0;
@@ -822,6 +853,8 @@ void psx_exceptions_reset(int full) {
         g_psx_dispatch_depth = 0;
         total_checks = 0;
         s_stats = PsxIrqStats{};
+        s_decisions = {};
+        g_nestgate_depth = g_nestgate_rfepend = g_nestgate_escreason = g_nestgate_iec = 0;
         psx_irq_quick_set_fast_checks(0);
     } else {
         g_ls_suppress_record = 0;

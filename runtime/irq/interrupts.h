@@ -19,6 +19,7 @@ void psx_irq_raise(u32 line, u32 tag);
 extern u32 cycles_since_vblank;
 extern u32 g_psx_vblank_cycles, g_psx_hblank_cycles, g_psx_lines_per_frame;
 extern u64 g_vblank_count;  // VBlank interrupts raised
+extern u64 g_vblank_raise_count;  // the same count, under the diagnostics' name
 
 void interrupts_advance_cycles(u32 n);
 void interrupts_service_scheduled_events(void);
@@ -295,6 +296,15 @@ void psx_irq_get_stats(PsxIrqStats* out);
 // when none holds), the deliveries and the deliveries refused as re-entries.
 // Any pointer may be null.
 void psx_get_freeze_diag(u64* checks, u32* dispatches, int* in_exc, int* cooldown, u64* entries, u64* reentry_blocks);
+// The interrupt check's delivery decisions: deliveries wanted and those held
+// for the poll after a GTE command; checks skipped with nothing pending, masked
+// by SR, in the hold-off after a handler, or refused as re-entries. Any pointer
+// may be null.
+void psx_interrupt_delivery_diag(u64* need_defer, u64* need_delivery, u64* skip_none, u64* skip_sr,
+                                 u64* skip_cooldown, u64* skip_nested);
+// The exception nesting gate as it last refused a re-entry: the nesting depth,
+// the pending return-from-exception escape, the escape reason and SR's IEc bit.
+extern u64 g_nestgate_depth, g_nestgate_rfepend, g_nestgate_escreason, g_nestgate_iec;
 
 // Interrupt-context ring: one record per delivery, filled at entry and exit.
 struct PsxIrqContextRecord {

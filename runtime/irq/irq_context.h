@@ -4,7 +4,7 @@
 // handlers. Delivery always counts (g_irqctx_seq, also the number of interrupt
 // deliveries); records and statistics are written only while a reader has armed
 // them (the debug server), so an unread ring costs the delivery one store. The
-// VBlank raises are g_vblank_count (interrupts.h), also named g_vblank_raise_count.
+// VBlank raises are g_vblank_count (interrupts.h).
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"
@@ -30,6 +30,7 @@ extern PsxIrqCtxRecord g_irqctx_ring[PSX_IRQCTX_SIZE];
 extern u64 g_irqctx_seq;
 extern u64 g_irq_deliver_count;     // the same count as g_irqctx_seq
 extern u64 g_vblank_deliver_count;  // interrupt deliveries with VBlank pending
+extern u64 g_cdrom_deliver_count;   // interrupt deliveries with the CD-ROM line pending
 extern u64 g_exc_src_deliveries[PSX_EXC_SOURCES];
 extern u64 g_exc_src_cycles[PSX_EXC_SOURCES];
 extern u64 g_exc_exits_total, g_exc_cycles_total;

@@ -12,6 +12,7 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/memory_services.h"
+#include "trace/hooks.h"
 #include "runtime/memory/mod_arenas.h"
 
 extern "C" {
@@ -409,7 +410,7 @@ inline u32 quiet_read(u32 addr, u32 bits, Decode decode) {
     const u32 sio_before = device_sio_cycles_to_irq(0xFFFFFFFFu);
     count_access();
     const u32 v = decode();
-    debug_server_trace_mmio_read(addr, v, bits);
+    trace_mmio_read(addr, v, bits);
     g_mmio_read_quiet = 1;
     const u32 sio_after = device_sio_cycles_to_irq(0xFFFFFFFFu);
     if (sio_after != sio_before) psx_devices_sio_event_moved(sio_before, sio_after);
@@ -431,7 +432,7 @@ __attribute__((noinline)) u32 read16_synced(u32 addr) {
         });
     const Access access(addr, true);
     const u32 v = decode_read16(access.row, addr) & 0xFFFFu;
-    debug_server_trace_mmio_read(addr, v, 16);
+    trace_mmio_read(addr, v, 16);
     g_mmio_read_quiet = access.quiet;
     return v;
 }
@@ -446,7 +447,7 @@ u32 mmio_read32(u32 addr) {
         return 0;
     }
     if (u32 v; timer_read_quietly(addr, v)) {
-        debug_server_trace_mmio_read(addr, v, 32);
+        trace_mmio_read(addr, v, 32);
         g_mmio_read_quiet = 1;
         return v;
     }
@@ -455,14 +456,14 @@ u32 mmio_read32(u32 addr) {
         return quiet_read(addr, 32, [row, addr] { return decode_read32(row, addr); });
     const Access access(addr, true);
     const u32 v = decode_read32(access.row, addr);
-    debug_server_trace_mmio_read(addr, v, 32);
+    trace_mmio_read(addr, v, 32);
     g_mmio_read_quiet = access.quiet;
     return v;
 }
 
 u32 mmio_read16(u32 addr) {
     if (u32 v; !read_refused(addr, 2) && timer_read_quietly(addr, v)) {
-        debug_server_trace_mmio_read(addr, v, 16);
+        trace_mmio_read(addr, v, 16);
         g_mmio_read_quiet = 1;
         return v;
     }
@@ -473,27 +474,27 @@ u32 mmio_read8(u32 addr) {
     if (read_refused(addr, 1)) return 0;
     const Access access(addr, true);
     const u32 v = decode_read8(access.row, addr);
-    debug_server_trace_mmio_read(addr, v, 8);
+    trace_mmio_read(addr, v, 8);
     return v;
 }
 
 void mmio_write32(u32 addr, u32 value) {
     const Access access(addr, false);
-    debug_server_trace_mmio_write(addr, value, 32);
+    trace_mmio_write(addr, value, 32);
     decode_write32(access.row, addr, value);
 }
 
 void mmio_write16(u32 addr, u32 value) {
     const Access access(addr, false);
     value &= 0xFFFFu;
-    debug_server_trace_mmio_write(addr, value, 16);
+    trace_mmio_write(addr, value, 16);
     decode_write16(access.row, addr, value);
 }
 
 void mmio_write8(u32 addr, u32 value) {
     const Access access(addr, false);
     value &= 0xFFu;
-    debug_server_trace_mmio_write(addr, value, 8);
+    trace_mmio_write(addr, value, 8);
     decode_write8(access.row, addr, value);
 }
 

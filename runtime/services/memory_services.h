@@ -61,8 +61,6 @@ extern int g_card_data_writes_armed;
 void debug_server_trace_ram_read_watch(u32 addr, u32 value);
 void parity_trace_note_write(u32 addr, u32 size, u32 pc);
 int card_data_writes_check(u32 addr, u32 value, u32 size);
-void debug_server_trace_mmio_read(u32 addr, u32 value, u32 size);
-void debug_server_trace_mmio_write(u32 addr, u32 value, u32 size);
 extern CPUState* debug_cpu_ptr;
 
 }  // extern "C"

@@ -295,7 +295,7 @@ TEST(DeviceCommands, PresentationStateForms) {
         {R"({"cmd":"present_image_ring_get","id":1,"path":"a.png"})", "\"error\":\"need frame or sequence and path\""},
         {R"({"cmd":"present_image_ring_get","id":1,"frame":3,"path":"a.png"})", "\"error\":\"image not in presented-image ring\""},
         {R"({"cmd":"present_image_ring_get","id":1,"frame":3,"path":"../a.png"})", "\"error\":\"path must be a bare file name\""},
-        {R"({"cmd":"render_thread","id":1})", "{\"id\":1,\"ok\":true,\"active\":0}"},
+        {R"({"cmd":"render_thread","id":1})", "{\"id\":1,\"ok\":true,\"active\":0,\"held\":0,\"max_frames\":"},
         {R"({"cmd":"frame_gen","id":1})", "{\"id\":1,\"ok\":true,\"enabled\":0,\"active\":0,\"forced\":0,"},
     };
     run_rows(rows, std::size(rows));

@@ -9,13 +9,18 @@
 #include "debug/commands/trace_hooks.h"
 #include "json_value.h"
 #include "runtime/memory/memory.h"
+#include "trace/overlay_port.h"
 
 using debug_test::Json;
 using debug_test::parse_json;
 
-// The overlay runtime's degraded-compile text, as the test sets it.
+// The overlay runtime's degraded-compile text, as the test sets it, in the
+// overlay port's entry (the overlay runtime fills it in the whole machine).
 const char* g_test_degraded = nullptr;
-const char* autocompile_degraded_reason() { return g_test_degraded; }
+namespace {
+const char* test_degraded() { return g_test_degraded; }
+[[maybe_unused]] const bool s_degraded_filled = (g_overlay_port.autocompile_degraded_reason = test_degraded, true);
+}  // namespace
 
 namespace {
 

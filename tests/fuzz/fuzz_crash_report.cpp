@@ -12,6 +12,7 @@
 #include "debug/json_value.h"  // tests/debug
 #include "fuzz_common.h"
 #include "runtime/memory/memory.h"
+#include "trace/overlay_port.h"
 
 namespace {
 
@@ -66,7 +67,12 @@ std::vector<std::vector<uint8_t>> seeds() {
 
 }  // namespace
 
-const char* autocompile_degraded_reason() { return g_has_degraded ? g_degraded.c_str() : nullptr; }
+// The degraded-compile text in the overlay port's entry (the overlay runtime fills
+// it in the whole machine).
+namespace {
+const char* degraded() { return g_has_degraded ? g_degraded.c_str() : nullptr; }
+[[maybe_unused]] const bool s_degraded_filled = (g_overlay_port.autocompile_degraded_reason = degraded, true);
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zendrel_fuzz::write_seeds_if_asked(seeds);

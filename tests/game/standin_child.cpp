@@ -10,6 +10,12 @@
 #include "host/startup/startup.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/memory/memory.h"
+#include "trace/hooks.h"
+
+// This program records MMIO accesses: the MMIO paths call its recorders.
+namespace {
+[[maybe_unused]] const bool s_mmio_recorder_armed = (g_mmio_trace_armed = 1, true);
+}  // namespace
 
 namespace fs = std::filesystem;
 

@@ -7,6 +7,12 @@
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/interrupts_internal.h"
+#include "trace/hooks.h"
+
+// This program records MMIO accesses: the MMIO paths call its recorders.
+namespace {
+[[maybe_unused]] const bool s_mmio_recorder_armed = (g_mmio_trace_armed = 1, true);
+}  // namespace
 
 using bios_test::g_vblanks;
 

@@ -7,6 +7,12 @@
 #include "bios/bios_machine.h"
 #include "harness/game_machine.h"
 #include "runtime/memory/devices.h"
+#include "trace/hooks.h"
+
+// This program records MMIO accesses: the MMIO paths call its recorders.
+namespace {
+[[maybe_unused]] const bool s_mmio_recorder_armed = (g_mmio_trace_armed = 1, true);
+}  // namespace
 
 extern "C" {
 

@@ -23,6 +23,12 @@
 #include "guest_machine.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/device_sync.h"
+#include "trace/hooks.h"
+
+// This program records MMIO accesses: the MMIO paths call its recorders.
+namespace {
+[[maybe_unused]] const bool s_mmio_recorder_armed = (g_mmio_trace_armed = 1, true);
+}  // namespace
 
 namespace {
 
