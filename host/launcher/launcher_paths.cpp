@@ -10,6 +10,7 @@
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
+#include "host/menus/box_text.h"
 #include "host/startup/startup.h"
 #include "host/startup/port/port_ini.h"
 #include "host/startup/user_file.h"
@@ -48,7 +49,8 @@ void launcher_reset_services() { s_services = k_default_services; }
 void launcher_notice(uint32_t flags, const char* title, const char* message) {
     std::fprintf(stderr, "%s: %s\n", title, message);
     std::fflush(stderr);
-    if (!g_headless && !g_hidden_window && s_services.message_box) s_services.message_box(flags, title, message);
+    if (!g_headless && !g_hidden_window && s_services.message_box)
+        s_services.message_box(flags, title, box_text_fitted(message ? message : "").c_str());
 }
 
 void launcher_warning(const char* title, const char* message) { launcher_notice(0x20, title, message); }

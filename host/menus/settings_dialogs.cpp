@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/menus/frontend_settings.h"
+#include "host/menus/box_text.h"
 #include "host/frame/host_frame.h"
 #include "host/input/host_keys.h"
 #include "host/services/host_services.h"
@@ -198,7 +199,8 @@ int zendrel_dialog_sdl(const char* title, const char* text, const char* const* b
 }
 
 int zendrel_dialog(const char* title, const char* text, const char* const* buttons, int count) {
-    return g_zendrel_dialog_service ? g_zendrel_dialog_service(title, text, buttons, count) : -1;
+    if (!g_zendrel_dialog_service) return -1;
+    return g_zendrel_dialog_service(title, box_text_fitted(text ? text : "").c_str(), buttons, count);
 }
 
 void zendrel_notice(const char* text) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +63,21 @@ TEST_F(ToldWindow, F1OpensTheSettingsBox) {
     press({"F1"});
     EXPECT_TRUE(shows("Game settings", 20)) << report << "\nprogram output:\n" << program.output;
     program.stop(2000);
+}
+
+// The savestate folder of the built-in BIOS is taken by a file, so no slot
+// can be written there (a folder that is read-only even to the superuser).
+TEST_F(ToldWindow, ASaveThatCannotBeWrittenShowsTheFailureBox) {
+    fs::create_directories(folder / "cards");
+    std::ofstream(folder / "cards" / "openbios") << "not a folder";
+    start();
+    ASSERT_TRUE(shows("zendrel", 30)) << report << program.output;
+    press({"F7"});
+    press({"s"});
+    EXPECT_TRUE(shows("Savestate Not Saved", 20)) << report << "\nprogram output:\n" << program.output;
+    program.stop(2000);
+    EXPECT_NE(program.output.find("Savestate Not Saved: Slot 1 could not be saved in "), std::string::npos)
+        << program.output;
 }
 
 }  // namespace
