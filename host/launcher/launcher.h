@@ -38,6 +38,9 @@ int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& 
 // Prints "title: message" on standard error and shows a box (flags) unless
 // the run is headless or the window hidden.
 void launcher_notice(uint32_t flags, const char* title, const char* message);
+// Ends the program (exit code 0, as an end request in play does) when an
+// interrupt or termination request arrived during a start-up dialog.
+void launcher_end_if_requested();
 
 // ---- disc choice --------------------------------------------------------------
 extern std::unordered_map<std::string, std::string> g_disc_serials;

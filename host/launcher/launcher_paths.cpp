@@ -2,11 +2,13 @@
 // executable's folder or found further up, the remembered choices disc.cfg and
 // bios.cfg, the file dialog and the warning box.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 #include "config/user/user_settings.h"
+#include "debug/crash/crash_report.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
@@ -46,11 +48,25 @@ fs::path exe_dir(const char* argv0) { return exe_dir_from_argv(argv0); }
 void launcher_set_services(const LauncherServices& services) { s_services = services; }
 void launcher_reset_services() { s_services = k_default_services; }
 
+void launcher_end_if_requested() {
+    if (!crash_trace_quit_requested()) return;
+    const char* origin = crash_trace_exit_origin();
+    std::fprintf(stderr, "quillomar: the program was asked to end during the start-up (%s); it ends now\n",
+                 origin ? origin : "end request");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(0);
+}
+
 void launcher_notice(uint32_t flags, const char* title, const char* message) {
     std::fprintf(stderr, "%s: %s\n", title, message);
     std::fflush(stderr);
-    if (!g_headless && !g_hidden_window && s_services.message_box)
+    if (!g_headless && !g_hidden_window && s_services.message_box) {
         s_services.message_box(flags, title, box_text_fitted(message ? message : "").c_str());
+        // An end request while the box was open (its dialog program is
+        // ended with the request) ends the start-up here.
+        launcher_end_if_requested();
+    }
 }
 
 void launcher_warning(const char* title, const char* message) { launcher_notice(0x20, title, message); }
@@ -124,6 +140,15 @@ int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& 
     const PlatformFileChoice r = (g_headless || g_hidden_window || !s_services.choose_file)
                                      ? PlatformFileChoice::unavailable
                                      : s_services.choose_file(title, filters, &chosen);
+    launcher_end_if_requested();
+    if (r == PlatformFileChoice::failed) {
+        // The chooser ran but gave no answer: no missing program to install.
+        std::fprintf(stderr, "quillomar: the file chooser for '%s' ended without an answer; no file was chosen.\n"
+                             "  Start the program with  %s <path>  to name the file.\n",
+                     title, option);
+        std::fflush(stderr);
+        return 0;
+    }
     if (r == PlatformFileChoice::unavailable && !g_headless && !g_hidden_window) {
         // A windowed run without the desktop file chooser: the user is told in
         // a box what is missing and how to name the file instead.

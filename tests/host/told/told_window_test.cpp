@@ -3,13 +3,17 @@
 // its window's title.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/common/x_window.h"
+#include "platform/process.h"
 #include "tests/common/process_folder.h"
 
 using host_test::capture_window;
@@ -20,6 +24,22 @@ using host_test::PrivateXServer;
 namespace fs = std::filesystem;
 
 namespace {
+
+// True when a process whose parent is `pid` runs the program named `name`.
+bool has_child_named(int pid, const std::string& name) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const std::size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 > line.size()) continue;
+        int parent = 0;
+        std::istringstream rest(line.substr(close + 4));
+        if (rest >> parent && parent == pid && line.substr(open + 1, close - open - 1) == name) return true;
+    }
+    return false;
+}
 
 class ToldWindow : public ::testing::Test {
 protected:
@@ -78,6 +98,51 @@ TEST_F(ToldWindow, ASaveThatCannotBeWrittenShowsTheFailureBox) {
     program.stop(2000);
     EXPECT_NE(program.output.find("Savestate Not Saved: Slot 1 could not be saved in "), std::string::npos)
         << program.output;
+}
+
+// The program alone in a folder of the test (no remembered disc beside it),
+// so that the start-up asks for the disc in the desktop file chooser; an end
+// request while the chooser is open ends the program promptly, and the ended
+// chooser is not taken for a missing one.
+TEST_F(ToldWindow, AnEndRequestWhileTheChooserIsOpenEndsTheProgram) {
+    if (!fs::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed (scripts/setup.sh installs it)";
+    const fs::path program_dir = folder / "program";
+    fs::create_directories(program_dir / "bios");
+    fs::create_hard_link(ZENDREL_PROGRAM, program_dir / "zendrel");
+    fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "bios" / "openbios.bin",
+                  program_dir / "bios" / "openbios.bin");
+    fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "game.toml", program_dir / "game.toml");
+    struct Case {
+        int signal;
+        const char* origin;
+    };
+    for (const Case c : {Case{SIGTERM, "signal_sigterm"}, Case{SIGINT, "signal_sigint"}}) {
+        SCOPED_TRACE(c.origin);
+        Child run;
+        std::string error;
+        ASSERT_TRUE(run.start((program_dir / "zendrel").string(), {"--renderer", "software"}, folder,
+                              {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
+            << error;
+        const int pid = platform_process_id(run.p);
+        bool open = false;
+        for (int i = 0; i < 300 && !open && run.running(); ++i) {
+            open = has_child_named(pid, "zenity");
+            if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(open) << "the file chooser was not started:\n" << run.output;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its window is up
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        int code = -1;
+        const bool ended = platform_process_wait_for(run.p, 2000, &code) == PlatformWaitResult::exited;
+        EXPECT_TRUE(ended) << "the program did not end within 2 s of the request";
+        run.stop();
+        EXPECT_EQ(code, 0);
+        for (const char* wrong : {"not installed", "was not found", "File Chooser Not Available"})
+            EXPECT_EQ(run.output.find(wrong), std::string::npos) << wrong << "\n" << run.output;
+        EXPECT_NE(run.output.find(std::string("asked to end during the start-up (") + c.origin + ")"),
+                  std::string::npos)
+            << run.output;
+    }
 }
 
 }  // namespace
