@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool sdl_message_box(uint32_t flags, const char* title, const char* message) {
-    return SDL_ShowSimpleMessageBox(flags, title, message, nullptr);
+    return SDL_ShowSimpleMessageBox(flags, title, box_text_fitted(message ? message : "").c_str(), nullptr);
 }
 
 const LauncherServices k_default_services = {sdl_message_box, platform_choose_file};
@@ -58,15 +58,24 @@ void launcher_end_if_requested() {
     std::exit(0);
 }
 
+void launcher_box(uint32_t flags, const char* title, const char* message) {
+    if (g_headless || g_hidden_window || !s_services.message_box) return;
+    s_services.message_box(flags, title, message);
+    // An end request while the box was open (its dialog program is ended
+    // with the request) ends the start-up here.
+    launcher_end_if_requested();
+}
+
+void launcher_box_in_play(uint32_t flags, const char* title, const char* message) {
+    freeze_heartbeat_set_paused(1);
+    launcher_box(flags, title, message);
+    freeze_heartbeat_set_paused(0);
+}
+
 void launcher_notice(uint32_t flags, const char* title, const char* message) {
     std::fprintf(stderr, "%s: %s\n", title, message);
     std::fflush(stderr);
-    if (!g_headless && !g_hidden_window && s_services.message_box) {
-        s_services.message_box(flags, title, box_text_fitted(message ? message : "").c_str());
-        // An end request while the box was open (its dialog program is
-        // ended with the request) ends the start-up here.
-        launcher_end_if_requested();
-    }
+    launcher_box(flags, title, message);
 }
 
 void launcher_warning(const char* title, const char* message) { launcher_notice(0x20, title, message); }

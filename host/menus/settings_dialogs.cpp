@@ -177,7 +177,8 @@ int zendrel_dialog_sdl(const char* title, const char* text, const char* const* b
     if (count < 0 || (count > 0 && !buttons)) return -1;
     std::vector<SDL_MessageBoxButtonData> data((std::size_t)count);
     for (int i = 0; i < count; ++i) data[(std::size_t)i] = {zendrel_dialog_button_flags(buttons[i]), i, buttons[i]};
-    SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, sdl_window, title, text, count, data.data(), nullptr};
+    const std::string fitted = box_text_fitted(text ? text : "");
+    SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, sdl_window, title, fitted.c_str(), count, data.data(), nullptr};
     int id = -1;
     if (!SDL_ShowMessageBox(&box, &id)) {
         if (!box.window) return -1;
@@ -199,8 +200,7 @@ int zendrel_dialog_sdl(const char* title, const char* text, const char* const* b
 }
 
 int zendrel_dialog(const char* title, const char* text, const char* const* buttons, int count) {
-    if (!g_zendrel_dialog_service) return -1;
-    return g_zendrel_dialog_service(title, box_text_fitted(text ? text : "").c_str(), buttons, count);
+    return g_zendrel_dialog_service ? g_zendrel_dialog_service(title, text, buttons, count) : -1;
 }
 
 void zendrel_notice(const char* text) {

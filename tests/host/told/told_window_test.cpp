@@ -14,6 +14,7 @@
 
 #include "host/common/x_window.h"
 #include "platform/process.h"
+#include "staged_program.h"
 #include "tests/common/process_folder.h"
 
 using host_test::capture_window;
@@ -43,6 +44,13 @@ bool has_child_named(int pid, const std::string& name) {
 
 class ToldWindow : public ::testing::Test {
 protected:
+    // The folder holds a link to the program (a whole copy once the program is
+    // built again): it goes when the test passed.
+    void TearDown() override {
+        program.stop();
+        std::error_code ec;
+        if (!folder.empty() && !HasFailure()) fs::remove_all(folder, ec);
+    }
     void SetUp() override {
         if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
         if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
@@ -143,6 +151,36 @@ TEST_F(ToldWindow, AnEndRequestWhileTheChooserIsOpenEndsTheProgram) {
                   std::string::npos)
             << run.output;
     }
+}
+
+// A selections file that does not parse switches the mods off, and a
+// manifest that does not parse is ignored: both are named in the one box of
+// the start, and each stderr line is printed once (the manifest's path once).
+TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
+    const fs::path staged = told_test::stage_program(folder);
+    const fs::path mods = staged.parent_path() / "mods";
+    fs::create_directories(mods / "installed" / "broken" / "1.0.0");
+    std::ofstream(mods / "state.toml") << "[[package]\nid = \"x\"\n";
+    const fs::path manifest = mods / "installed" / "broken" / "1.0.0" / "manifest.toml";
+    std::ofstream(manifest) << "id = 5\n";
+    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("TOLDMODS");
+    std::string error;
+    ASSERT_TRUE(program.start(staged.string(),
+                              {"--renderer", "software", "--game", (folder / "game.toml").string(), "--memcard-dir",
+                               (folder / "cards").string()},
+                              folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
+        << error;
+    EXPECT_TRUE(shows("Mods", 30)) << report << "\nprogram output:\n" << program.output_now();
+    program.stop(2000);
+    const std::string& out = program.output;
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("quillomar: mods unavailable: "), 1u) << out;
+    EXPECT_EQ(count("quillomar: mod manifest ignored: "), 1u) << out;
+    EXPECT_EQ(count(manifest.string() + ": " + manifest.string()), 0u) << "the path once at the line's head:\n" << out;
 }
 
 }  // namespace
