@@ -95,4 +95,37 @@ TEST_F(ToldProcess, AGroupWritableLedgerIsToldOnce) {
     EXPECT_NE(out.find("delete the ledger"), std::string::npos) << out;
 }
 
+// Windowed with no display at all: one line says the window could not be
+// opened, why and what happens, and the run ends with a failure code.
+TEST_F(ToldProcess, NoDisplayIsToldAndEndsTheRun) {
+    std::ofstream(folder / "game.toml") << demo_game_toml(id);
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+        unsetenv(name);
+    }
+    Child run;
+    std::string error;
+    const bool started = run.start(program.string(),
+                                   {"--renderer", "software", "--game", (folder / "game.toml").string(),
+                                    "--memcard-dir", (folder / "cards").string()},
+                                   folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error);
+    for (const Saved& s : saved)
+        if (s.set) setenv(s.name, s.value.c_str(), 1);
+    ASSERT_TRUE(started) << error;
+    const int code = run.wait();
+    EXPECT_EQ(code, 1) << run.output;
+    EXPECT_EQ(count(run.output, "quillomar: the window could not be opened: no display was found"), 1u) << run.output;
+    EXPECT_NE(run.output.find("the program ends. Start it from a desktop session, or with --headless"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find(kPass), std::string::npos) << "nothing runs unseen:\n" << run.output;
+}
+
 }  // namespace
