@@ -112,6 +112,9 @@ void shutdown_runtime();
 // The fatal halt's shutdown: shutdown_runtime, then, in a windowed run, a
 // warning box with the halt's reason and the crash report's path.
 void shutdown_after_halt();
+// At a start after a run that ended in a crash: its reason and its report's
+// path, on stderr and in a box of a windowed run, once per crashed run.
+void tell_last_run_crash();
 void shutdown_after_guest(CPUState* ctx);
 void teardown_game_session_keep_lobby();
 

@@ -22,10 +22,12 @@ inline fs::path stage_program(const fs::path& folder) {
 }
 
 // A game.toml for the demo disc (absolute paths) with `extra` lines in its
-// [runtime] table.
+// [runtime] table. An `id` the demo disc does not carry is warned of in a
+// windowed run: the window tests give none.
 inline std::string demo_game_toml(const std::string& id, const std::string& extra = "") {
     const fs::path demo = ZENDREL_DEMO_DIR;
-    return "[game]\nname = \"told demo\"\nid = \"" + id + "\"\nexe = \"" + (demo / "TEST.EXE").string() +
+    const std::string id_line = id.empty() ? "" : "id = \"" + id + "\"\n";
+    return "[game]\nname = \"told demo\"\n" + id_line + "exe = \"" + (demo / "TEST.EXE").string() +
            "\"\ndisc = \"" + (demo / "zendrel-demo.cue").string() +
            "\"\n\n[recompiler]\nseeds = \"seeds.txt\"\n\n[runtime]\nfast_boot = true\n" + extra;
 }

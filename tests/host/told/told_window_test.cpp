@@ -163,7 +163,7 @@ TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
     std::ofstream(mods / "state.toml") << "[[package]\nid = \"x\"\n";
     const fs::path manifest = mods / "installed" / "broken" / "1.0.0" / "manifest.toml";
     std::ofstream(manifest) << "id = 5\n";
-    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("TOLDMODS");
+    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
     std::string error;
     ASSERT_TRUE(program.start(staged.string(),
                               {"--renderer", "software", "--game", (folder / "game.toml").string(), "--memcard-dir",
@@ -181,6 +181,41 @@ TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
     EXPECT_EQ(count("quillomar: mods unavailable: "), 1u) << out;
     EXPECT_EQ(count("quillomar: mod manifest ignored: "), 1u) << out;
     EXPECT_EQ(count(manifest.string() + ": " + manifest.string()), 0u) << "the path once at the line's head:\n" << out;
+}
+
+// A run killed by a crash signal is told at the next windowed start, in one
+// box with the report's path, and at the start after that no more.
+TEST_F(ToldWindow, AStartAfterACrashShowsTheCrashBoxOnce) {
+    const fs::path staged = told_test::stage_program(folder);
+    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
+    const std::vector<std::string> args = {"--renderer", "software", "--game", (folder / "game.toml").string(),
+                                           "--memcard-dir", (folder / "cards").string()};
+    const host_test::Environment env = {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    std::string error;
+    {
+        Child crashed;
+        ASSERT_TRUE(crashed.start(staged.string(), args, folder, env, &error)) << error;
+        ASSERT_TRUE(crashed.wait_for_output("TEST.EXE verdict", 30)) << crashed.output_now();
+        ASSERT_EQ(::kill(platform_process_id(crashed.p), SIGSEGV), 0);
+        EXPECT_NE(crashed.wait(), 0);
+    }
+    const fs::path report = staged.parent_path() / "diagnostics" / "psx_last_run_report.json";
+    ASSERT_TRUE(fs::exists(report));
+    ASSERT_TRUE(program.start(staged.string(), args, folder, env, &error)) << error;
+    EXPECT_TRUE(shows("Last Run Crashed", 20)) << report << "\nprogram output:\n" << program.output_now();
+    program.stop(2000);
+    EXPECT_NE(program.output.find("Last Run Crashed: The last run of the program ended in a crash: a fault of the "
+                                  "program"),
+              std::string::npos)
+        << program.output;
+    EXPECT_NE(program.output.find("Its report was written to:\n" + report.string()), std::string::npos)
+        << program.output;
+    // The next start has nothing to tell.
+    Child next;
+    ASSERT_TRUE(next.start(staged.string(), args, folder, env, &error)) << error;
+    EXPECT_TRUE(next.wait_for_output("TEST.EXE verdict", 30)) << next.output_now();
+    next.stop(2000);
+    EXPECT_EQ(next.output.find("Last Run Crashed"), std::string::npos) << next.output;
 }
 
 }  // namespace
