@@ -18,6 +18,9 @@ inline fs::path stage_program(const fs::path& folder) {
     if (!fs::exists(program)) fs::create_hard_link(ZENDREL_PROGRAM, program);
     const fs::path image = dir / "bios" / "openbios.bin";
     if (!fs::exists(image)) fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "bios" / "openbios.bin", image);
+    const fs::path styles = fs::path(ZENDREL_PROGRAM).parent_path() / "zendrel-postfx";
+    if (fs::exists(styles) && !fs::exists(dir / "zendrel-postfx"))
+        fs::copy(styles, dir / "zendrel-postfx", fs::copy_options::recursive);
     return program;
 }
 

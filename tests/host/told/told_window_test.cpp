@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/common/capture_measures.h"
 #include "host/common/x_window.h"
 #include "platform/process.h"
 #include "staged_program.h"
@@ -216,6 +217,40 @@ TEST_F(ToldWindow, AStartAfterACrashShowsTheCrashBoxOnce) {
     EXPECT_TRUE(next.wait_for_output("TEST.EXE verdict", 30)) << next.output_now();
     next.stop(2000);
     EXPECT_EQ(next.output.find("Last Run Crashed"), std::string::npos) << next.output;
+}
+
+// The README's colour styles, each one line in zendrel-port.ini: the preset
+// beside the program loads (no refusal), and the vibrant style changes the
+// picture of the demo's verdict against the neutral one.
+TEST_F(ToldWindow, TheColourStylesLoadAndVibrantChangesThePicture) {
+    const fs::path staged = told_test::stage_program(folder);
+    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
+    host_test::Picture pictures[2];
+    const char* styles[2] = {"neutral", "vibrant"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(styles[i]);
+        std::ofstream(staged.parent_path() / "zendrel-port.ini") << "style=" << styles[i] << "\n";
+        Child run;
+        std::string error;
+        ASSERT_TRUE(run.start(staged.string(),
+                              {"--renderer", "opengl", "--game", (folder / "game.toml").string(), "--memcard-dir",
+                               (folder / "cards").string()},
+                              folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
+            << error;
+        ASSERT_TRUE(run.wait_for_output("TEST.EXE verdict", 30)) << run.output_now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the verdict on screen
+        const fs::path shot = folder / (std::string(styles[i]) + ".ppm");
+        const bool captured = capture_window(ZENDREL_XCAPTURE, x.display(), "zendrel", shot, 20, &report);
+        run.stop(2000);
+        ASSERT_TRUE(captured) << report;
+        ASSERT_TRUE(host_test::read_ppm(shot, &pictures[i]));
+        EXPECT_NE(run.output.find("quillomar: post shader '" +
+                                  (staged.parent_path() / "zendrel-postfx" / (std::string(styles[i]) + ".pfx")).string()),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("not loaded"), std::string::npos) << run.output;
+    }
+    EXPECT_GT(host_test::differing(pictures[0], pictures[1]), 0.05) << "vibrant differs from neutral";
 }
 
 }  // namespace
