@@ -334,7 +334,9 @@ bool ModPackageManager::read_manifest(const std::filesystem::path& manifest, Mod
         read_derived_discs(root, package, feature_style);
         return true;
     } catch (const std::exception& e) {
-        if (error) *error = manifest.string() + ": " + e.what();
+        // A loader's error begins with the file's path already.
+        const std::string what = e.what();
+        if (error) *error = what.rfind(manifest.string(), 0) == 0 ? what : manifest.string() + ": " + what;
     } catch (...) {
         if (error) *error = manifest.string() + ": unexpected error";
     }

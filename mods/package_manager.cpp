@@ -119,7 +119,9 @@ bool ModPackageManager::scan_root(const fs::path& directory, ModPackageOrigin or
             ModPackage package;
             std::string text;
             if (!read_manifest(manifest, package, &text)) {
-                ignored_manifests.push_back(manifest.string() + ": " + text);
+                // The reader's text begins with the file's path as a rule.
+                ignored_manifests.push_back(text.rfind(manifest.string(), 0) == 0 ? text
+                                                                                  : manifest.string() + ": " + text);
                 continue;
             }
             if (id_dir.path().filename().string() != package.id ||

@@ -76,7 +76,9 @@ public:
                                    const std::filesystem::path& path, std::string* error);
 
     // Runs the media preparers of the enabled features of packages that target
-    // the game and records their outputs as chosen resource paths.
+    // the game and records their outputs as chosen resource paths. An empty
+    // `imports_dir` is found (mod_imports_directory) only when a preparer
+    // runs, so that a run with no such package needs no data folder.
     bool prepare_resources(const std::string& game_id, const std::filesystem::path& disc_image,
                            const std::filesystem::path& imports_dir, std::string* error, bool secondary);
 

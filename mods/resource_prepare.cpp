@@ -72,7 +72,8 @@ fs::path mod_imports_directory(std::string* error) {
 }
 
 bool ModPackageManager::prepare_resources(const std::string& game_id, const fs::path& disc_image,
-                                          const fs::path& imports_dir, std::string* error, bool secondary) {
+                                          const fs::path& imports_dir_given, std::string* error, bool secondary) {
+    fs::path imports_dir = imports_dir_given;
     try {
         const std::map<std::string, ModSelection> effective = effective_selections(nullptr, nullptr, nullptr);
         std::map<std::string, ModSelection> work = selections;
@@ -90,6 +91,11 @@ bool ModPackageManager::prepare_resources(const std::string& game_id, const fs::
                 if (!feature_on(f, *p, sel)) continue;
                 const auto preparer = media_preparers().find(p->prepare);
                 if (preparer == media_preparers().end()) throw PrepareFailure(p->name + ": media preparer is not installed");
+                if (imports_dir.empty()) {
+                    std::string why;
+                    imports_dir = mod_imports_directory(&why);
+                    if (imports_dir.empty()) throw PrepareFailure(p->name + ": " + why);
+                }
                 ModPrepareContext context{p, f.id, disc_image, imports_dir, root.parent_path(), {}};
                 for (const ModResource& r : p->resources) {
                     if (r.feature != f.id || !r.input_only) continue;

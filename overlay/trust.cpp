@@ -77,8 +77,20 @@ void ledger_reload_locked() {
     if (lstat(path.c_str(), &st) != 0) return;  // nothing published yet
     if (!checked_read(path, kMaxLedgerBytes, &f, &why) || !ledger_parse(f.bytes.data(), f.bytes.size(), &s_ledger)) {
         s_ledger.clear();
+        const char* reason = why.empty() ? "its records are malformed" : why.c_str();
         loader_log("publication ledger %s refused: %s -- native modules run only after new publications",
-                   path.c_str(), why.empty() ? "malformed" : why.c_str());
+                   path.c_str(), reason);
+        // Every native module is off with it: said once per ledger on stderr,
+        // with what the user can do.
+        static std::set<std::string> s_told;
+        if (s_told.insert(path).second) {
+            std::fprintf(stderr,
+                         "overlay publication ledger %s refused: %s; no native module is loaded, the game's code "
+                         "runs in the interpreter. To publish the modules again, delete the ledger (or make it and "
+                         "its folders writable by you alone) and let them be built anew.\n",
+                         path.c_str(), reason);
+            std::fflush(stderr);
+        }
     }
 }
 

@@ -12,7 +12,8 @@ struct PlatformFileFilter {
 enum class PlatformFileChoice {
   chosen,       // *path holds the file
   cancelled,    // the user closed the dialog without a choice
-  unavailable,  // no dialog program, no display, or the dialog failed
+  unavailable,  // no dialog program, no display, or it could not be started
+  failed,       // the dialog ran but ended without an answer (a signal, an error)
 };
 
 // Opens the dialog with a title and filters (first one preselected) and waits

@@ -50,9 +50,9 @@ PlatformFileChoice platform_choose_file(const std::string& title, const std::vec
   int code = -1;
   const bool waited = platform_process_wait(child, &code);
   platform_process_close(child);
-  if (!waited) return PlatformFileChoice::unavailable;
+  if (!waited) return PlatformFileChoice::failed;
   if (code == 1) return PlatformFileChoice::cancelled;
-  if (code != 0) return PlatformFileChoice::unavailable;
+  if (code != 0) return PlatformFileChoice::failed;
   const size_t eol = out.find('\n');
   if (eol != std::string::npos) out.resize(eol);
   while (!out.empty() && out.back() == '\r') out.pop_back();

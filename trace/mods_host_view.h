@@ -28,6 +28,9 @@ struct ModsHostView {
     int (*netplay_active)();
     // The lobby's match offer. May be null (none).
     const PsxLobbyMatchCaps* (*lobby_match_caps)();
+    // Shows a mod outcome that changes what is played in a box of a windowed
+    // run (the runtime prints its own stderr line). May be null (no box).
+    void (*outcome_box)(const char* title, const char* text);
 };
 
 extern ModsHostView g_mods_host_view;
@@ -53,6 +56,9 @@ private:
 };
 
 inline int mods_host_netplay_active() { return g_mods_host_view.netplay_active ? g_mods_host_view.netplay_active() : 0; }
+inline void mods_host_outcome_box(const char* title, const char* text) {
+    if (g_mods_host_view.outcome_box) g_mods_host_view.outcome_box(title, text);
+}
 inline const PsxLobbyMatchCaps* mods_host_lobby_match_caps() {
     return g_mods_host_view.lobby_match_caps ? g_mods_host_view.lobby_match_caps() : nullptr;
 }

@@ -15,6 +15,14 @@ struct UserSettings {
     // Keys present but skipped for their value (wrong type, out of range, not
     // a known word), each as "[table] key = value".
     std::vector<std::string> skipped;
+    // For each skipped key, the values its setting takes ("true or false").
+    std::vector<std::string> skipped_takes;
+    // Keys and tables no setting reads ("[video] rendrer", "[vdeo]").
+    std::vector<std::string> unknown;
+    // The file's line of each skipped and each unknown entry (0: not known).
+    std::vector<int> skipped_lines, unknown_lines;
+    // With parse_error: where and why the file did not parse ("line 3: ...").
+    std::string parse_error_text;
     bool has_renderer = false;
     int32_t renderer = 1;
     bool has_supersampling = false;

@@ -1,8 +1,12 @@
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <toml.hpp>
 
 #include "config/toml/toml_file.h"
@@ -27,17 +31,30 @@ std::string value_text(const toml::value& v) {
 
 class Table {
 public:
-    Table(const toml::value& t, const char* name, std::vector<std::string>* skipped)
-        : t_(t), name_(name), skipped_(skipped) {}
-    // Notes a key that is present but whose value was not taken.
-    void reject(const char* key) const {
+    Table(const toml::value& t, const char* name, UserSettings* out) : t_(t), name_(name), out_(out) {}
+    // Notes a key that is present but whose value was not taken, with the
+    // values the setting takes.
+    void reject(const char* key, const std::string& takes) const {
         const toml::value* v = find(key);
-        if (v && skipped_) skipped_->push_back(std::string("[") + name_ + "] " + key + " = " + value_text(*v));
+        if (!v || !out_) return;
+        out_->skipped.push_back(std::string("[") + name_ + "] " + key + " = " + value_text(*v));
+        out_->skipped_takes.push_back(takes);
+        out_->skipped_lines.push_back((int)v->location().line());
     }
+    // Every key a reader looks for is known; the others are named afterwards.
     const toml::value* find(const char* key) const {
+        known_.insert(key);
         const auto& tab = t_.as_table();
         auto it = tab.find(key);
         return it == tab.end() ? nullptr : &it->second;
+    }
+    void note_unknown_keys() const {
+        if (!out_) return;
+        for (const auto& [key, value] : t_.as_table())
+            if (!known_.count(key)) {
+                out_->unknown.push_back(std::string("[") + name_ + "] " + key);
+                out_->unknown_lines.push_back((int)value.location().line());
+            }
     }
     bool boolean(const char* key, bool& out) const {
         const toml::value* v = find(key);
@@ -68,12 +85,26 @@ public:
 private:
     const toml::value& t_;
     const char* name_;
-    std::vector<std::string>* skipped_;
+    UserSettings* out_;
+    mutable std::set<std::string> known_;
 };
+
+// The choices of a setting as a list: "a", "b" or "c".
+template <class Texts>
+std::string one_of(const Texts& texts) {
+    std::vector<std::string> q;
+    for (const auto& t : texts) q.push_back(std::string("\"") + t + "\"");
+    std::string out;
+    for (size_t i = 0; i < q.size(); ++i) out += (i == 0 ? "" : (i + 1 == q.size() ? " or " : ", ")) + q[i];
+    return out;
+}
+
+constexpr const char* kBoolTakes = "true or false";
+constexpr const char* kTextTakes = "a text in quotes";
 
 void read_bool(const Table& t, const char* key, bool& has, bool& value) {
     if (t.boolean(key, value)) has = true;
-    else t.reject(key);
+    else t.reject(key, kBoolTakes);
 }
 
 void read_ranged(const Table& t, const char* key, int64_t lo, int64_t hi, bool& has, int32_t& value) {
@@ -82,7 +113,7 @@ void read_ranged(const Table& t, const char* key, int64_t lo, int64_t hi, bool& 
         value = static_cast<int32_t>(n);
         has = true;
     } else {
-        t.reject(key);
+        t.reject(key, fmt::format("a whole number from {} to {}", lo, hi));
     }
 }
 
@@ -94,7 +125,7 @@ void read_text(const Table& t, const char* key, bool& has, std::string& value) {
             has = true;
         }
     } else {
-        t.reject(key);
+        t.reject(key, kTextTakes);
     }
 }
 
@@ -106,7 +137,7 @@ void read_path(const Table& t, const char* key, bool& has, std::filesystem::path
             has = true;
         }
     } else {
-        t.reject(key);
+        t.reject(key, kTextTakes);
     }
 }
 
@@ -127,7 +158,9 @@ void read_code(const Table& t, const char* key, const Code (&codes)[N], bool& ha
             }
         }
     }
-    t.reject(key);
+    std::vector<std::string> texts;
+    for (const Code& c : codes) texts.push_back(c.text);
+    t.reject(key, one_of(texts));
 }
 
 void read_resolution(const Table& t, const char* key, bool& has, int32_t& value) {
@@ -148,7 +181,9 @@ void read_resolution(const Table& t, const char* key, bool& has, int32_t& value)
             return;
         }
     }
-    t.reject(key);
+    std::vector<std::string> names;
+    for (const PsxIrPreset& p : k_psx_ir_presets) names.push_back(p.key);
+    t.reject(key, one_of(names) + " or a line count from 2 to 8640");
 }
 
 int32_t snap(int32_t v, std::initializer_list<int32_t> candidates) {
@@ -188,13 +223,13 @@ void read_video(UserSettings& s, const Table& t) {
         s.scanline_strength = d < 0.0 ? 0.0 : (d > 1.0 ? 1.0 : d);
         s.has_scanline_strength = true;
     } else {
-        t.reject("scanline_strength");
+        t.reject("scanline_strength", "a number");
     }
     if (t.number("fov_scale", d)) {
         s.fov_scale = d;
         s.has_fov_scale = true;
     } else {
-        t.reject("fov_scale");
+        t.reject("fov_scale", "a number");
     }
     read_bool(t, "auto_skip_fmv", s.has_auto_skip_fmv, s.auto_skip_fmv);
     read_bool(t, "turbo_loads", s.has_turbo_loads, s.turbo_loads);
@@ -206,7 +241,7 @@ void read_video(UserSettings& s, const Table& t) {
         s.fullscreen = (v >= 0 && v <= 2) ? v : 0;
         s.has_fullscreen = true;
     } else {
-        t.reject("fullscreen");
+        t.reject("fullscreen", "0 (windowed), 1 (borderless) or 2 (exclusive)");
     }
     read_bool(t, "low_latency_input", s.has_low_latency_input, s.low_latency_input);
     read_bool(t, "render_thread", s.has_render_thread, s.render_thread);
@@ -220,10 +255,10 @@ void read_video(UserSettings& s, const Table& t) {
             s.frame_interpolation_fps = v;
             s.has_frame_interpolation_fps = true;
         } else {
-            t.reject("frame_interpolation_fps");
+            t.reject("frame_interpolation_fps", "0 or a whole number from 90 up");
         }
     } else {
-        t.reject("frame_interpolation_fps");
+        t.reject("frame_interpolation_fps", "0 or a whole number from 90 up");
     }
     std::string text;
     uint32_t w = 0, h = 0;
@@ -232,7 +267,7 @@ void read_video(UserSettings& s, const Table& t) {
         s.aspect_den = static_cast<int32_t>(h);
         s.has_aspect_ratio = true;
     } else {
-        t.reject("aspect_ratio");
+        t.reject("aspect_ratio", "a ratio in quotes such as \"16:9\"");
     }
     read_bool(t, "adaptive_view", s.has_adaptive_view, s.adaptive_view);
     read_bool(t, "rewind", s.has_rewind, s.rewind);
@@ -240,13 +275,13 @@ void read_video(UserSettings& s, const Table& t) {
         s.rewind_depth = snap(static_cast<int32_t>(n), {50, 100, 150, 200});
         s.has_rewind_depth = true;
     } else {
-        t.reject("rewind_depth");
+        t.reject("rewind_depth", "a whole number (50, 100, 150 or 200)");
     }
     if (t.integer("rewind_interval", n)) {
         s.rewind_interval = snap(static_cast<int32_t>(n), {1, 4, 8, 12, 15});
         s.has_rewind_interval = true;
     } else {
-        t.reject("rewind_interval");
+        t.reject("rewind_interval", "a whole number (1, 4, 8, 12 or 15)");
     }
 }
 
@@ -258,10 +293,10 @@ void read_audio(UserSettings& s, const Table& t) {
             s.frequency = v;
             s.has_frequency = true;
         } else {
-            t.reject("frequency");
+            t.reject("frequency", "32000, 32040, 44100 or 48000");
         }
     } else {
-        t.reject("frequency");
+        t.reject("frequency", "32000, 32040, 44100 or 48000");
     }
     read_bool(t, "spu_hq", s.has_spu_hq, s.spu_hq);
 }
@@ -281,7 +316,7 @@ void read_disc(UserSettings& s, const Table& t) {
         s.disc_selected = v < 2 ? 1 : v;
         s.has_disc_selected = true;
     } else {
-        t.reject("selected");
+        t.reject("selected", "a whole number");
     }
 }
 
@@ -293,11 +328,13 @@ void read_memcard(UserSettings& s, const Table& t) {
     read_bool(t, "enable2", s.has_memcard_enable2, s.memcard_enable2);
 }
 
+constexpr const char* kCorvaneModes[] = {"off", "easy", "stock", "medium", "custom", "permissive"};
+
 void read_corvane(UserSettings& s, const Table& t) {
     std::string mode;
     if (t.string("mode", mode)) {
         mode = lower_ascii(mode);
-        for (const char* ok : {"off", "easy", "stock", "medium", "custom", "permissive"}) {
+        for (const char* ok : kCorvaneModes) {
             if (mode == ok) {
                 s.corvane_mode = mode;
                 s.has_corvane_mode = true;
@@ -305,7 +342,7 @@ void read_corvane(UserSettings& s, const Table& t) {
             }
         }
     }
-    if (!s.has_corvane_mode) t.reject("mode");
+    if (!s.has_corvane_mode) t.reject("mode", one_of(kCorvaneModes));
     read_ranged(t, "extra_early", 0, 60, s.has_corvane_extra_early, s.corvane_extra_early);
     read_ranged(t, "extra_late", 0, 60, s.has_corvane_extra_late, s.corvane_extra_late);
 }
@@ -324,20 +361,20 @@ void read_controller(UserSettings& s, const Table& t) {
                 s.has_pad_device[i] = true;
             }
         } else {
-            t.reject(kDevKeys[i]);
+            t.reject(kDevKeys[i], kTextTakes);
         }
         bool analog;
         if (t.boolean(kAnalogKeys[i], analog)) {
             s.pad_mode[i] = analog ? 1 : 2;
             s.has_pad_mode[i] = true;
         } else {
-            t.reject(kAnalogKeys[i]);
+            t.reject(kAnalogKeys[i], kBoolTakes);
         }
         if (t.string(kModeKeys[i], text)) {
             s.pad_mode[i] = pad_mode_from_settings_string(text, 1);
             s.has_pad_mode[i] = true;
         } else {
-            t.reject(kModeKeys[i]);
+            t.reject(kModeKeys[i], kTextTakes);
         }
         bool has_dz = false;
         read_ranged(t, kDzKeys[i], 0, 32767, has_dz, s.pad_deadzone[i]);
@@ -393,14 +430,33 @@ UserSettings read_settings(const toml::value& root, const std::filesystem::path&
                          path.string().c_str(), v.name);
             continue;
         }
-        v.read(s, Table(it->second, v.name, &s.skipped));
+        const Table table(it->second, v.name, &s);
+        v.read(s, table);
+        table.note_unknown_keys();
+    }
+    for (const auto& [name, value] : top) {
+        bool known = false;
+        for (const Visit& v : visits) known = known || name == v.name;
+        if (known) continue;
+        s.unknown.push_back(value.is_table() ? "[" + name + "]" : name);
+        s.unknown_lines.push_back((int)value.location().line());
     }
     return s;
 }
 
-UserSettings failed_settings() {
+// What went wrong in a file that did not parse: its line and the library's
+// first line of text (the rest draws the line).
+UserSettings failed_settings(const std::exception& e, const std::string& name) {
     UserSettings failed;
     failed.parse_error = true;
+    std::string what = e.what();
+    const size_t eol = what.find('\n');
+    if (eol != std::string::npos) what.resize(eol);
+    if (what.rfind(name + ": ", 0) == 0) what.erase(0, name.size() + 2);
+    if (what.rfind("[error] ", 0) == 0) what.erase(0, 8);
+    if (const auto* located = dynamic_cast<const toml::exception*>(&e); located && located->location().line() > 0)
+        what = fmt::format("line {}: {}", located->location().line(), what);
+    failed.parse_error_text = what;
     return failed;
 }
 
@@ -415,8 +471,8 @@ UserSettings load_user_settings(const std::filesystem::path& path) {
     try {
         if (std::filesystem::is_directory(st)) throw std::runtime_error("not a file");
         root = parse_toml_file(path);
-    } catch (const std::exception&) {
-        return failed_settings();
+    } catch (const std::exception& e) {
+        return failed_settings(e, path.string());
     }
     return read_settings(root, path);
 }
@@ -425,8 +481,8 @@ UserSettings parse_user_settings(const std::string& text, const std::filesystem:
     toml::value root;
     try {
         root = parse_toml_text(text, path.string());
-    } catch (const std::exception&) {
-        return failed_settings();
+    } catch (const std::exception& e) {
+        return failed_settings(e, path.string());
     }
     return read_settings(root, path);
 }

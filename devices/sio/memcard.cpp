@@ -59,6 +59,26 @@ void release_lock(int slot) {
 void take_lock(int slot) {
     MemcardSlot& c = cards[slot];
     release_lock(slot);
+    // Both slots naming one file: the slot bound second is not written to it,
+    // or each card's saves would overwrite the other's.
+    const MemcardSlot& other = cards[1 - slot];
+    if (other.lock && platform_atomic_target(other.path) == platform_atomic_target(c.path)) {
+        c.locked_out = 1;
+        if (c.lock_noticed) return;
+        c.lock_noticed = 1;
+        std::fprintf(stderr,
+                     "quillomar: memory cards 1 and 2 both name the file %s; card %d is not written to it: its saves "
+                     "are kept in memory and written to a rescue file at exit\n",
+                     c.path, slot + 1);
+        if (s_notice) {
+            const std::string text = std::string("Memory cards 1 and 2 are both set to the same file:\n") + c.path +
+                                     "\n\nCard " + std::to_string(slot + 1) +
+                                     " is not written to it. Its saves are written to a rescue file beside it when "
+                                     "the program ends. Give each card its own file in the settings.";
+            s_notice(text.c_str());
+        }
+        return;
+    }
     const std::string lock_path = platform_atomic_target(c.path) + ".lock";
     int handle = -1;
     const PlatformLockResult r = platform_file_lock_try(lock_path.c_str(), &handle);

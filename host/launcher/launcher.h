@@ -38,6 +38,15 @@ int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& 
 // Prints "title: message" on standard error and shows a box (flags) unless
 // the run is headless or the window hidden.
 void launcher_notice(uint32_t flags, const char* title, const char* message);
+// The box of launcher_notice alone (windowed runs), for a caller that printed
+// its own stderr line.
+void launcher_box(uint32_t flags, const char* title, const char* message);
+// launcher_box while the game runs: the freeze heartbeat is paused while the
+// box waits (the game waits with it).
+void launcher_box_in_play(uint32_t flags, const char* title, const char* message);
+// Ends the program (exit code 0, as an end request in play does) when an
+// interrupt or termination request arrived during a start-up dialog.
+void launcher_end_if_requested();
 
 // ---- disc choice --------------------------------------------------------------
 extern std::unordered_map<std::string, std::string> g_disc_serials;

@@ -2,14 +2,17 @@
 // executable's folder or found further up, the remembered choices disc.cfg and
 // bios.cfg, the file dialog and the warning box.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 #include "config/user/user_settings.h"
+#include "debug/crash/crash_report.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
+#include "host/menus/box_text.h"
 #include "host/startup/startup.h"
 #include "host/startup/port/port_ini.h"
 #include "host/startup/user_file.h"
@@ -21,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool sdl_message_box(uint32_t flags, const char* title, const char* message) {
-    return SDL_ShowSimpleMessageBox(flags, title, message, nullptr);
+    return SDL_ShowSimpleMessageBox(flags, title, box_text_fitted(message ? message : "").c_str(), nullptr);
 }
 
 const LauncherServices k_default_services = {sdl_message_box, platform_choose_file};
@@ -45,10 +48,34 @@ fs::path exe_dir(const char* argv0) { return exe_dir_from_argv(argv0); }
 void launcher_set_services(const LauncherServices& services) { s_services = services; }
 void launcher_reset_services() { s_services = k_default_services; }
 
+void launcher_end_if_requested() {
+    if (!crash_trace_quit_requested()) return;
+    const char* origin = crash_trace_exit_origin();
+    std::fprintf(stderr, "quillomar: the program was asked to end during the start-up (%s); it ends now\n",
+                 origin ? origin : "end request");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(0);
+}
+
+void launcher_box(uint32_t flags, const char* title, const char* message) {
+    if (g_headless || g_hidden_window || !s_services.message_box) return;
+    s_services.message_box(flags, title, message);
+    // An end request while the box was open (its dialog program is ended
+    // with the request) ends the start-up here.
+    launcher_end_if_requested();
+}
+
+void launcher_box_in_play(uint32_t flags, const char* title, const char* message) {
+    freeze_heartbeat_set_paused(1);
+    launcher_box(flags, title, message);
+    freeze_heartbeat_set_paused(0);
+}
+
 void launcher_notice(uint32_t flags, const char* title, const char* message) {
     std::fprintf(stderr, "%s: %s\n", title, message);
     std::fflush(stderr);
-    if (!g_headless && !g_hidden_window && s_services.message_box) s_services.message_box(flags, title, message);
+    launcher_box(flags, title, message);
 }
 
 void launcher_warning(const char* title, const char* message) { launcher_notice(0x20, title, message); }
@@ -122,6 +149,15 @@ int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& 
     const PlatformFileChoice r = (g_headless || g_hidden_window || !s_services.choose_file)
                                      ? PlatformFileChoice::unavailable
                                      : s_services.choose_file(title, filters, &chosen);
+    launcher_end_if_requested();
+    if (r == PlatformFileChoice::failed) {
+        // The chooser ran but gave no answer: no missing program to install.
+        std::fprintf(stderr, "quillomar: the file chooser for '%s' ended without an answer; no file was chosen.\n"
+                             "  Start the program with  %s <path>  to name the file.\n",
+                     title, option);
+        std::fflush(stderr);
+        return 0;
+    }
     if (r == PlatformFileChoice::unavailable && !g_headless && !g_hidden_window) {
         // A windowed run without the desktop file chooser: the user is told in
         // a box what is missing and how to name the file instead.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "devices/cdrom/cdrom.h"
@@ -22,6 +23,8 @@
 #include "host/frame/frame_devices.h"
 #include "host/diagnostics/frame_diagnostics.h"
 #include "host/frame/host_frame.h"
+#include "host/launcher/launcher.h"
+#include "host/savestate/savestate.h"
 #include "host/services/host_services.h"
 #include "host/services/input_neighbours.h"
 #include "host/services/mods_services.h"
@@ -412,6 +415,27 @@ void mod_run_frame_hooks() {
 
 // ---- savestate notices -------------------------------------------------------------
 
+namespace {
+
+// A savestate that could not be written or read is told on stderr and, in a
+// windowed run, in a box (the game waits meanwhile, as for a card notice).
+void savestate_failure_notice(int is_load, int slot) {
+    const char* dir = savestate_dir();
+    const std::string folder = dir && dir[0] ? dir : "(no savestate folder)";
+    std::string text;
+    if (is_load)
+        text = "Slot " + std::to_string(slot + 1) + " could not be loaded from " + folder +
+               ".\nThe game goes on where it was.";
+    else
+        text = "Slot " + std::to_string(slot + 1) + " could not be saved in " + folder +
+               ".\nThe slot keeps what it held before. Check that the folder is writable and the disk has room.";
+    freeze_heartbeat_set_paused(1);
+    launcher_warning(is_load ? "Savestate Not Loaded" : "Savestate Not Saved", text.c_str());
+    freeze_heartbeat_set_paused(0);
+}
+
+}  // namespace
+
 void psx_frontend_on_savestate_notify(int is_load, int slot, int ok) {
     char text[64];
     if (!is_load && ok) {
@@ -425,6 +449,7 @@ void psx_frontend_on_savestate_notify(int is_load, int slot, int ok) {
         std::snprintf(text, sizeof text, "Loaded slot %d", slot + 1);
     } else {
         std::snprintf(text, sizeof text, is_load ? "Load failed slot %d" : "Save failed slot %d", slot + 1);
+        savestate_failure_notice(is_load, slot);
     }
     osd_text(text, 2000);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/menus/frontend_settings.h"
+#include "host/menus/box_text.h"
 #include "host/frame/host_frame.h"
 #include "host/input/host_keys.h"
 #include "host/services/host_services.h"
@@ -176,9 +177,25 @@ int zendrel_dialog_sdl(const char* title, const char* text, const char* const* b
     if (count < 0 || (count > 0 && !buttons)) return -1;
     std::vector<SDL_MessageBoxButtonData> data((std::size_t)count);
     for (int i = 0; i < count; ++i) data[(std::size_t)i] = {zendrel_dialog_button_flags(buttons[i]), i, buttons[i]};
-    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, sdl_window, title, text, count, data.data(), nullptr};
+    const std::string fitted = box_text_fitted(text ? text : "");
+    SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, sdl_window, title, fitted.c_str(), count, data.data(), nullptr};
     int id = -1;
-    if (!SDL_ShowMessageBox(&box, &id)) return -1;
+    if (!SDL_ShowMessageBox(&box, &id)) {
+        if (!box.window) return -1;
+        // A box parented to the game window can be refused (its window system
+        // data not reachable, as under a GL context); the parentless box the
+        // start-up shows is tried then, and the refusal said once.
+        static bool s_told = false;
+        if (!s_told) {
+            s_told = true;
+            std::fprintf(stderr, "quillomar: a box over the game window could not be shown (%s); boxes are shown "
+                                 "on their own\n", SDL_GetError());
+            std::fflush(stderr);
+        }
+        box.window = nullptr;
+        id = -1;
+        if (!SDL_ShowMessageBox(&box, &id)) return -1;
+    }
     return (id >= 0 && id < count) ? id : -1;
 }
 

@@ -7,6 +7,7 @@
 #include "host/frame/frame_devices.h"
 #include "host/frame/load_acceleration.h"
 #include "host/input/host_keys.h"
+#include "host/launcher/launcher.h"
 #include "host/menus/frontend_settings.h"
 #include "host/netplay/netplay.h"
 #include "host/present/color_lut.h"
@@ -139,6 +140,9 @@ void mods_launch_timing_end(void* token, int ok) {
     delete scope;
 }
 
+// A mod outcome's box, shown while the game runs.
+void mods_outcome_box(const char* title, const char* text) { launcher_box_in_play(0x20, title, text); }
+
 }  // namespace
 
 void mods_host_view_install() {
@@ -150,6 +154,7 @@ void mods_host_view_install() {
     }
     port_fill(v.netplay_active, psx_netplay_active);
     port_fill(v.lobby_match_caps, psx_lobby_match_caps);
+    port_fill(v.outcome_box, mods_outcome_box);
 }
 
 // The anchor that host_view_filling tells the linker to keep.

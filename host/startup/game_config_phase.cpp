@@ -45,6 +45,23 @@ int g_netplay_local_viewport_projection = 0;
 
 namespace {
 
+// A game description that could not be loaded, in a box of a windowed run:
+// the file and the loader's text with the library's drawing lines left out
+// (its numbered line shows the line and the key).
+void game_config_box(const std::string& file, const std::string& what) {
+    std::string text = "The game's description could not be loaded, so the program ends:\n" + file + "\n\n";
+    size_t from = 0;
+    while (from < what.size()) {
+        size_t to = what.find('\n', from);
+        if (to == std::string::npos) to = what.size();
+        const std::string line = what.substr(from, to - from);
+        if (line.find_first_not_of(" |") != std::string::npos) text += line + "\n";
+        from = to + 1;
+    }
+    text += "\nFix the file (or start with  --game <another game.toml>).";
+    launcher_box(0x20, "Game Description Not Loaded", text.c_str());
+}
+
 std::string s_active_config_path;
 
 // The game's description when no --game names one: "game.toml" beside the
@@ -458,6 +475,7 @@ bool startup_game_config(StartupValues& v, char** argv) {
         push_config(config, v);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillomar: failed to load --game %s: %s\n", s_active_config_path.c_str(), e.what());
+        game_config_box(s_active_config_path, e.what());
         v.exit_code = 1;
         return false;
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "host/launcher/launcher.h"
 #include "host/menus/frontend_settings.h"
@@ -31,8 +32,20 @@ namespace {
 
 bool phase5_mods_and_overlays(StartupValues& v) {
     std::string error;
-    if (!QuillomarV4::mod_runtime_initialize(v.exe_dir / "mods", v.game_id, v.entry_pc, v.exe_path, &error))
+    std::vector<std::string> outcomes;
+    if (!QuillomarV4::mod_runtime_initialize(v.exe_dir / "mods", v.game_id, v.entry_pc, v.exe_path, &error)) {
         std::fprintf(stderr, "quillomar: mods unavailable: %s\n", error.c_str());
+        outcomes.push_back("Mods are switched off for this run: " + error);
+    }
+    for (const std::string& ignored : QuillomarV4::mod_runtime_ignored_manifests())
+        outcomes.push_back("A mod package was ignored: " + ignored);
+    // What changes the game played, in one box per start (each line was
+    // printed on stderr already).
+    if (!outcomes.empty()) {
+        std::string text;
+        for (const std::string& line : outcomes) text += (text.empty() ? "" : "\n\n") + line;
+        launcher_box(0x20, "Mods", text.c_str());
+    }
     if (!v.overlays_enabled) return true;
     OverlayStartupInputs in;
     in.exe_dir = v.exe_dir;
@@ -136,6 +149,11 @@ bool phase6_disc_and_mods(StartupValues& v) {
                 v.exit_code = 1;
                 return false;
             }
+            // Which mods this run plays with, once.
+            const std::vector<std::string> active = QuillomarV4::mod_runtime_active_packages();
+            std::string list;
+            for (const std::string& p : active) list += (list.empty() ? "" : ", ") + p;
+            std::printf("quillomar: mods active: %s\n", list.empty() ? "none" : list.c_str());
         } else if (!QuillomarV4::mod_runtime_commit_netplay_view(v.disc_path.string(), &error)) {
             // Without the mods' netplay profile and content negotiation, the
             // netplay session runs without mods.

@@ -55,6 +55,24 @@ bool fail(StartupValues& v) {
     return false;
 }
 
+// SDL falls back to a driver that draws nowhere when there is no display: a
+// windowed run would then play unseen. Unless that driver was asked for, the
+// run ends with one line saying why.
+bool window_can_be_seen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && name == asked) return true;
+    std::fprintf(stderr,
+                 "quillomar: the window could not be opened: no display was found (DISPLAY and WAYLAND_DISPLAY are "
+                 "not set; the video driver is \"%s\"); the program ends. Start it from a desktop session, or with "
+                 "--headless to run without a window.\n",
+                 name.c_str());
+    std::fflush(stderr);
+    return false;
+}
+
 }  // namespace
 
 // Reads the bezel file whole and decodes it with the texture packs' decoder
@@ -139,6 +157,7 @@ bool windowed_presentation(StartupValues& v, char** argv) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return fail(v);
     }
+    if (!window_can_be_seen()) return fail(v);
     startup_apply_player_deadzones(argv0);
 
     // 5. Audio.

@@ -3,15 +3,18 @@
 // session teardown a netplay session would use to return to its lobby.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "devices/sio/memcard.h"
+#include "host/launcher/launcher.h"
 #include "host/menus/frontend_settings.h"
 #include "host/services/host_services.h"
 #include "host/netplay/netplay.h"
 #include "host/startup/startup.h"
 #include "debug/crash/crash_report.h"
 #include "debug/crash/freeze_heartbeat.h"
+#include "platform/atomic_file.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cpu_state.h"
 #include "gpu/sw_raster.h"
@@ -161,3 +164,55 @@ void teardown_game_session_keep_lobby() {
     psx_lobby_clear_launch_pending();
     psx_clear_return_to_lobby();
 }
+
+namespace {
+
+// A member "name": "text" of the program's own report, read only when it is
+// a plain word (letters, digits, '_', '-', ':' and '.'), else "".
+std::string report_word(const std::string& report, const char* name) {
+    const std::string key = std::string("\"") + name + "\": \"";
+    const size_t at = report.find(key);
+    if (at == std::string::npos) return {};
+    std::string word;
+    for (size_t i = at + key.size(); i < report.size() && report[i] != '"'; ++i) {
+        const char c = report[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == ':' || c == '.';
+        if (!plain || word.size() >= 64) return {};
+        word += c;
+    }
+    return word;
+}
+
+}  // namespace
+
+void tell_last_run_crash() {
+    if (g_headless || g_hidden_window) return;  // told at the next windowed start
+    char path[4352];
+    if (!diagnostics_path("psx_last_run_report.json", path, sizeof path)) return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::string report(64 * 1024, '\0');
+    in.read(report.data(), (std::streamsize)report.size());
+    report.resize((size_t)in.gcount());
+    const std::string reason = report_word(report, "reason");
+    // A fault ("seh") or a fatal signal ("signal_N") ends a run in a crash;
+    // an orderly end writes "atexit", a halt of the guest its own reason (told
+    // in the run itself).
+    const bool fault = reason == "seh";
+    if (!fault && reason.rfind("signal_", 0) != 0) return;
+    // Once per crashed run: the report's time stamp is kept beside it once told.
+    const std::string stamp = report_word(report, "timestamp");
+    const std::string told_path = std::string(path) + ".told";
+    std::string told;
+    std::ifstream(told_path) >> told;
+    if (!stamp.empty() && told == stamp) return;
+    platform_write_file_atomically(told_path, stamp.data(), stamp.size());
+    const std::string what = fault ? "a fault of the program (a bad memory access or another processor fault)"
+                                   : "fatal signal " + reason.substr(7);
+    const std::string text = "The last run of the program ended in a crash: " + what +
+                             ".\n\nIts report was written to:\n" + path +
+                             "\n\nThe report says where the program was; keep it when you report the crash.";
+    launcher_notice(0x20, "Last Run Crashed", text.c_str());
+}
+

@@ -118,6 +118,9 @@ void shutdown_runtime();
 // The fatal halt's shutdown: shutdown_runtime, then, in a windowed run, a
 // warning box with the halt's reason and the crash report's path.
 void shutdown_after_halt();
+// At a start after a run that ended in a crash: its reason and its report's
+// path, on stderr and in a box of a windowed run, once per crashed run.
+void tell_last_run_crash();
 void shutdown_after_guest(CPUState* ctx);
 // A guest stop ends the run as a failure: psx_crash.txt holds the reason and
 // the details, then the fatal halt (report, "FATAL:" line, the "Game Stopped"

@@ -42,7 +42,7 @@ std::string s_settings_bios_path;
 int32_t s_interp_choice = 0, s_interp_fps_choice = 0;
 bool s_interp_env = false, s_interp_fps_env = false;
 
-void settings_file_broken(const fs::path& file) {
+void settings_file_broken(const fs::path& file, const std::string& where) {
     fs::path bad = file;
     bad += ".bad";
     std::error_code ec;
@@ -52,6 +52,7 @@ void settings_file_broken(const fs::path& file) {
     std::string message =
         "settings.toml has a TOML syntax error, so ALL settings in it were ignored this run (renderer, BIOS/disc "
         "paths, everything).\n\n";
+    if (!where.empty()) message += file.string() + ", " + where + "\n\n";
     message += ec ? "The broken file was left at:\n" + file.string() : "The broken file was preserved as:\n" + bad.string();
     message +=
         "\n\nFix the syntax error and restore the file, or set your options again from the launcher (a fresh "
@@ -70,6 +71,35 @@ void settings_file_unusable(const fs::path& file, UserFileStatus status) {
                           file.string() +
                           "\n\nReplace it with a settings file, or set your options again from the launcher.";
     launcher_notice(0x20, "Settings file ignored", message.c_str());
+}
+
+// "line N: " of an entry, or nothing when its line is not known.
+std::string line_of(const std::vector<int>& lines, size_t i) {
+    return i < lines.size() && lines[i] > 0 ? "line " + std::to_string(lines[i]) + ": " : "";
+}
+
+// Settings skipped for their value and entries no setting reads: each named
+// once on stderr, and all of them in one box of a windowed run.
+void settings_entries_told(const fs::path& file, const QuillomarV4::UserSettings& s) {
+    std::string box;
+    for (size_t i = 0; i < s.skipped.size(); ++i) {
+        const std::string takes = i < s.skipped_takes.size() ? s.skipped_takes[i] : "";
+        std::fprintf(stderr,
+                     "quillomar: settings.toml %s%s skipped (not a value this setting takes; it takes %s); the value "
+                     "from game.toml or the built-in default is used instead\n",
+                     line_of(s.skipped_lines, i).c_str(), s.skipped[i].c_str(), takes.c_str());
+        box += line_of(s.skipped_lines, i) + s.skipped[i] + " was skipped: it takes " + takes + ".\n";
+    }
+    for (size_t i = 0; i < s.unknown.size(); ++i) {
+        std::fprintf(stderr, "quillomar: settings.toml %s%s is not a setting of this program; it is ignored\n",
+                     line_of(s.unknown_lines, i).c_str(), s.unknown[i].c_str());
+        box += line_of(s.unknown_lines, i) + s.unknown[i] + " is not a setting of this program (ignored).\n";
+    }
+    if (box.empty()) return;
+    launcher_box(0x20, "Settings skipped",
+                 (file.string() + "\n\n" + box + "\nThe other settings apply; the values from game.toml or the "
+                                               "built-in defaults stand in for these.")
+                     .c_str());
 }
 
 void apply_fov(const QuillomarV4::UserSettings& s) {
@@ -333,14 +363,10 @@ bool startup_user_settings(StartupValues& v, char** argv) {
         settings_file_unusable(file, status);
         if (players > 0) g_offline_pad_count = players > 2 ? 2 : players;
     } else if (settings.parse_error) {
-        settings_file_broken(file);
+        settings_file_broken(file, settings.parse_error_text);
         if (players > 0) g_offline_pad_count = players > 2 ? 2 : players;
     } else {
-        for (const std::string& skipped : settings.skipped)
-            std::fprintf(stderr,
-                         "quillomar: settings.toml %s skipped (not a value this setting takes); the value from "
-                         "game.toml or the built-in default is used instead\n",
-                         skipped.c_str());
+        settings_entries_told(file, settings);
         apply_settings(settings, v, nullptr, offers_vulkan, players, lock_modes, game_modes);
     }
     reset_mod_owned();

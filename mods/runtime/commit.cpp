@@ -81,8 +81,9 @@ bool mod_runtime_prepare_resources(const fs::path& disc_path, std::string* error
         timing.ok = 1;
         return true;
     }
-    const fs::path imports = mod_imports_directory(&s.last_error);
-    if (imports.empty() || !s.manager.prepare_resources(s.game_id, disc_path, imports, &s.last_error, false)) {
+    // The imports folder is looked for only when a selected package's
+    // preparer needs it.
+    if (!s.manager.prepare_resources(s.game_id, disc_path, fs::path(), &s.last_error, false)) {
         if (error) *error = s.last_error;
         return false;
     }

@@ -10,6 +10,7 @@
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch_arm.h"
 #include "runtime/memory/memory.h"
+#include "trace/mods_host_view.h"
 
 namespace QuillomarV4 {
 
@@ -50,6 +51,12 @@ void run_savestate_plugins(const ModResolution& plan) {
                              "quillomar: mod plan %s rejected at 0x%08X (expected-byte guard failed; booting "
                              "unmodified)\n",
                              plan.fingerprint.c_str(), at);
+                char text[256];
+                std::snprintf(text, sizeof text,
+                              "The selected mods were not applied: the game's program in memory differs from the one "
+                              "they were made for (at 0x%08X). The game runs unmodified.",
+                              at);
+                mods_host_outcome_box("Mods Not Applied", text);
                 s.main_writes_done = true;
                 s.main_writes_rejected = true;
                 return;

@@ -17,6 +17,10 @@ bool mod_runtime_initialize(const std::filesystem::path& mods_root, const std::s
                             const std::filesystem::path& exe_path, std::string* error);
 std::filesystem::path mod_runtime_root();
 const std::string& mod_runtime_fingerprint();
+// The manifests the last initialisation ignored ("<path>: <reason>" each).
+const std::vector<std::string>& mod_runtime_ignored_manifests();
+// The packages of the committed plan, "<id> <version>" each, in plan order.
+std::vector<std::string> mod_runtime_active_packages();
 const std::filesystem::path& mod_runtime_effective_disc_path();
 void mod_runtime_set_session_plan_fp(const std::string& fp);
 const std::string& mod_runtime_session_plan_fp();

@@ -113,12 +113,15 @@ bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_i
     s.game_id = game_id;
     s.exe_entry = exe_entry & 0x1FFFFFFFu;
 
-    if (!s.manager.scan(&s.last_error) || !s.manager.load_state(&s.last_error)) {
+    const bool scanned = s.manager.scan(&s.last_error);
+    // The manifests the scan ignored are told also when the selections
+    // cannot be read afterwards.
+    for (const std::string& ignored : s.manager.ignored_manifests)
+        std::fprintf(stderr, "quillomar: mod manifest ignored: %s\n", ignored.c_str());
+    if (!scanned || !s.manager.load_state(&s.last_error)) {
         if (error) *error = s.last_error;
         return false;
     }
-    for (const std::string& ignored : s.manager.ignored_manifests)
-        std::fprintf(stderr, "quillomar: mod manifest ignored: %s\n", ignored.c_str());
     for (const std::string& id : s.manager.dormant_selections())
         std::printf("quillomar: mod selection kept but inactive: %s is not in this build's mod catalog\n", id.c_str());
     default_texture_pack_folders(s);
@@ -133,6 +136,17 @@ bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_i
 fs::path mod_runtime_root() { return state().manager.root; }
 
 const std::string& mod_runtime_fingerprint() { return state().committed_plan.fingerprint; }
+
+const std::vector<std::string>& mod_runtime_ignored_manifests() { return state().manager.ignored_manifests; }
+
+std::vector<std::string> mod_runtime_active_packages() {
+    std::vector<std::string> out;
+    const ModResolution& plan = state().committed_plan;
+    if (!plan.ok) return out;
+    for (const ModPackage* p : plan.packages)
+        if (p) out.push_back(p->id + " " + p->version);
+    return out;
+}
 
 const fs::path& mod_runtime_effective_disc_path() { return state().effective_disc_path; }
 

@@ -31,6 +31,7 @@ bool SDL_InitSubSystem(SDL_InitFlags flags) { return ::SDL_InitSubSystem(to_sdl2
 SDL_InitFlags SDL_WasInit(SDL_InitFlags flags) { return from_sdl2_init(::SDL_WasInit(to_sdl2_init(flags))); }
 void SDL_Quit() { ::SDL_Quit(); }
 const char* SDL_GetError() { return ::SDL_GetError(); }
+const char* SDL_GetCurrentVideoDriver() { return ::SDL_GetCurrentVideoDriver(); }
 bool SDL_SetHint(const char* name, const char* value) { return ::SDL_SetHint(name, value) == SDL_TRUE; }
 
 bool SDL_ShowMessageBox(const SDL_MessageBoxData* data, int* buttonid) {

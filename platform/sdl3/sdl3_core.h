@@ -33,6 +33,8 @@ bool SDL_InitSubSystem(SDL_InitFlags flags);
 SDL_InitFlags SDL_WasInit(SDL_InitFlags flags);
 void SDL_Quit();
 const char* SDL_GetError();
+// The video driver in use ("x11", "wayland", "offscreen", ...), or null.
+const char* SDL_GetCurrentVideoDriver();
 bool SDL_SetHint(const char* name, const char* value);
 
 bool SDL_ShowSimpleMessageBox(SDL_MessageBoxFlags flags, const char* title, const char* message,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "trace/mods_host_view.h"
 #include "mod_test_util.h"
 #include "mods/psx_mod.h"
 #include "mods/runtime/runtime_state.h"
@@ -253,6 +254,11 @@ TEST(ModRuntimeCommit, CueHashedThroughItsDataFile) {
 }
 
 TEST(ModRuntimeGuestWrites, EntryPointApplicationRejectionAndSavestates) {
+    // The rejection's box goes to this recorder, not to the screen.
+    static std::string boxes;
+    boxes.clear();
+    const auto saved_box = g_mods_host_view.outcome_box;
+    g_mods_host_view.outcome_box = [](const char* title, const char*) { boxes += std::string(title) + "\n"; };
     const fs::path dir = work_folder();
     std::string error;
     ASSERT_TRUE(mod_runtime_initialize(demo_root(dir), "GAME", 0x80010000, "", &error)) << error;
@@ -266,6 +272,8 @@ TEST(ModRuntimeGuestWrites, EntryPointApplicationRejectionAndSavestates) {
     testing::internal::CaptureStderr();
     dispatch(0x80010000);
     const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes, "Mods Not Applied\n") << "the rejection is told in one box";
+    g_mods_host_view.outcome_box = saved_box;
     EXPECT_NE(err.find("rejected at 0x80010002 (expected-byte guard failed; booting unmodified)"), std::string::npos)
         << err;
     put_ram(0x80010000, {0x11, 0x22, 0x33, 0x44});

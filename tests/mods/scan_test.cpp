@@ -48,7 +48,9 @@ TEST(ModScan, RootsAndWarnings) {
     const std::string broken = (m.installed_root() / "broken" / "1.0.0" / "manifest.toml").string();
     ASSERT_EQ(m.ignored_manifests.size(), 2u);
     EXPECT_EQ(m.ignored_manifests[0], bar + ": package path does not match manifest id/version");
-    EXPECT_EQ(m.ignored_manifests[1].rfind(broken + ": " + broken + ": ", 0), 0u) << m.ignored_manifests[1];
+    // The path once, at the line's head.
+    EXPECT_EQ(m.ignored_manifests[1].rfind(broken + ": ", 0), 0u) << m.ignored_manifests[1];
+    EXPECT_NE(m.ignored_manifests[1].rfind(broken + ": " + broken, 0), 0u) << m.ignored_manifests[1];
 
     // A root that is a file fails the scan.
     const fs::path file_root = root / "file_root";

@@ -73,4 +73,31 @@ TEST_F(CardLock, TheSecondProgramIsToldAndItsSavesAreRescued) {
     EXPECT_TRUE(rescue_files(dir).empty());
 }
 
+std::string g_notices;
+void record_notice(const char* text) { g_notices += std::string(text) + "\n--\n"; }
+
+// Both slots bound to one file in this program: told in words of their own
+// (not as another program's), once, and card 2's saves never reach the file.
+TEST_F(CardLock, TwoSlotsNamingOneFileAreToldAndTheSecondIsLeftUnwritten) {
+    g_notices.clear();
+    memcard_set_notice(record_notice);
+    bind_default();
+    memcard_rebind_path(1, card(1).c_str());
+    memcard_rebind_path(1, card(1).c_str());  // bound again: told once
+    const Bytes first = pattern(0x21), second = pattern(0x42);
+    exchange(0, write_script(5, first, xor_checksum(0, 5, first)));
+    exchange(1, write_script(6, second, xor_checksum(0, 6, second)));
+    memcard_flush_all();
+    memcard_set_notice(nullptr);
+    EXPECT_EQ(sector_of(read_file(card(1)), 5), first) << "card 1 is written";
+    EXPECT_NE(sector_of(read_file(card(1)), 6), second) << "card 2 is not written to card 1's file";
+    EXPECT_EQ(count(g_notices, "Memory cards 1 and 2 are both set to the same file:\n" + card(1).string() +
+                                   "\n\nCard 2 is not written to it."),
+              1u)
+        << g_notices;
+    EXPECT_EQ(g_notices.find("another running program"), std::string::npos) << g_notices;
+    memcard_rebind_path(0, "");
+    memcard_rebind_path(1, "");
+}
+
 }  // namespace

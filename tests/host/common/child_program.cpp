@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/process.h"
@@ -22,9 +23,27 @@ bool Child::start(const std::string& program, const std::vector<std::string>& ar
     reader = std::thread([this] {
         char buffer[4096];
         long n;
-        while ((n = platform_process_read(p, buffer, sizeof buffer)) > 0) output.append(buffer, (std::size_t)n);
+        while ((n = platform_process_read(p, buffer, sizeof buffer)) > 0) {
+            std::lock_guard<std::mutex> hold(output_lock);
+            output.append(buffer, (std::size_t)n);
+        }
     });
     return true;
+}
+
+std::string Child::output_now() {
+    std::lock_guard<std::mutex> hold(output_lock);
+    return output;
+}
+
+bool Child::wait_for_output(const std::string& text, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (output_now().find(text) != std::string::npos) return true;
+        if (!running()) return output_now().find(text) != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 bool Child::running() {

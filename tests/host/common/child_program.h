@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,8 +22,9 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // background; ended (after `grace_ms` of an end request) when the record goes.
 struct Child {
     PlatformProcess* p = nullptr;
-    std::string output;
+    std::string output;  // read it while the child runs through output_now()
     std::thread reader;
+    std::mutex output_lock;
     uint32_t grace_ms = 0;
     Child() = default;
     Child(const Child&) = delete;
@@ -31,6 +33,11 @@ struct Child {
     bool start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
                const Environment& env, std::string* error);
     bool running();
+    // The output collected so far, safe to call while the child runs.
+    std::string output_now();
+    // Waits up to `seconds` for `text` in the output; false when the child
+    // ended or the time passed first.
+    bool wait_for_output(const std::string& text, int seconds);
     // Asks the child to end and ends it at once after `grace` milliseconds
     // (or without a grace); collects the rest of its output. True when it
     // ended by itself within the grace.

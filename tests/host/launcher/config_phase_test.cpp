@@ -31,6 +31,8 @@ struct Captured {
     std::string out, err;
 };
 
+std::string s_boxes;
+
 class ConfigPhase : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,6 +41,13 @@ protected:
         v.exe_dir = folder;
         v.writable_dir = folder;
         argv_storage = {(char*)"zendrel", nullptr};
+        // Boxes of these windowed phases are recorded, never shown.
+        s_boxes.clear();
+        launcher_set_services({[](uint32_t, const char* title, const char* text) {
+                                   s_boxes += std::string("[") + title + "] " + text + "\n--\n";
+                                   return true;
+                               },
+                               platform_choose_file});
     }
     void TearDown() override {
         for (const char* e : kEnv) unsetenv(e);
@@ -103,6 +112,14 @@ TEST_F(ConfigPhase, ALoaderFailureEndsTheRunWithThePathAsGiven) {
         EXPECT_FALSE(c.ok) << k.toml;
         EXPECT_EQ(v.exit_code, 1);
         EXPECT_EQ(c.err.rfind("quillomar: failed to load --game " + k.arg + ": ", 0), 0u) << c.err;
+        // A windowed run is told in one box naming the file.
+        EXPECT_EQ(s_boxes.rfind("[Game Description Not Loaded] The game's description could not be loaded, so the "
+                                "program ends:\n" + k.arg + "\n",
+                                0),
+                  0u)
+            << s_boxes;
+        EXPECT_EQ(s_boxes.find("[Game Description Not Loaded]", 1), std::string::npos) << s_boxes;
+        s_boxes.clear();
     }
 }
 
@@ -195,8 +212,12 @@ TEST_F(ConfigPhase, ABrokenSettingsFileIsMovedAsideAndIgnored) {
     EXPECT_FALSE(fs::exists(folder / "settings.toml"));
     EXPECT_EQ(read_text(folder / "settings.toml.bad"), "[video\nrenderer = \"software\"\n");
     EXPECT_NE(c.err.find("Settings file ignored: settings.toml has a TOML syntax error, so ALL settings in it were "
-                         "ignored this run (renderer, BIOS/disc paths, everything).\n\nThe broken file was preserved "
-                         "as:\n" + (folder / "settings.toml.bad").string() + "\n\nFix the syntax error"),
+                         "ignored this run (renderer, BIOS/disc paths, everything).\n\n" +
+                         (folder / "settings.toml").string() + ", line 1: "),
+              std::string::npos)
+        << "the file and the line: " << c.err;
+    EXPECT_NE(c.err.find("\n\nThe broken file was preserved as:\n" + (folder / "settings.toml.bad").string() +
+                         "\n\nFix the syntax error"),
               std::string::npos)
         << c.err;
     EXPECT_EQ(boxes, "32 Settings file ignored\n");

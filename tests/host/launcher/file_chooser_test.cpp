@@ -59,8 +59,9 @@ TEST_F(FileChooser, CancelFailureAndMissingDisplayAreTold) {
     std::string path = "unchanged";
     script("", 1);
     EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::cancelled);
+    // A dialog that ran and failed is no missing dialog.
     script("", 5);
-    EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::unavailable);
+    EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::failed);
     // A printed path that names no file is no choice.
     script((folder / "gone.cue").string(), 0);
     EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::cancelled);

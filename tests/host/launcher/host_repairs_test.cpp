@@ -8,6 +8,7 @@
 #include <set>
 #include <sys/stat.h>
 
+#include "config/user/user_settings.h"
 #include "host/launcher/launcher.h"
 #include "host/menus/frontend_settings.h"
 #include "host/services/host_services.h"
@@ -105,16 +106,79 @@ TEST_F(HostRepairs, SettingsSkippedForTheirValueAreNamedOnce) {
     const int renderer = g_video_renderer;
     const Captured c = phase4();
     EXPECT_TRUE(c.ok);
-    for (const char* key : {"[video] internal_resolution = \"2x\"", "[video] window_width = \"wide\"",
-                            "[video] renderer = \"metal\"", "[video] antialiasing = 1", "[audio] frequency = 12345"}) {
-        const std::string line = std::string("quillomar: settings.toml ") + key +
-                                 " skipped (not a value this setting takes); the value from game.toml or the "
-                                 "built-in default is used instead\n";
-        EXPECT_EQ(count(c.err, line), 1u) << key << "\n" << c.err;
+    // Each named once with its line and the values its setting takes.
+    struct Skipped {
+        const char *key, *takes;
+    };
+    const Skipped skipped[] = {
+        {"line 2: [video] internal_resolution = \"2x\"",
+         "\"native\", \"720p\", \"1080p\", \"1440p\", \"4k\", \"5k\", \"8k\" or \"display\" or a line count from 2 to 8640"},
+        {"line 3: [video] window_width = \"wide\"", "a whole number from 640 to 7680"},
+        {"line 4: [video] renderer = \"metal\"", "\"software\", \"opengl\" or \"vulkan\""},
+        {"line 5: [video] antialiasing = 1", "true or false"},
+        {"line 8: [audio] frequency = 12345", "32000, 32040, 44100 or 48000"}};
+    for (const Skipped& k : skipped) {
+        const std::string line = std::string("quillomar: settings.toml ") + k.key +
+                                 " skipped (not a value this setting takes; it takes " + k.takes +
+                                 "); the value from game.toml or the built-in default is used instead\n";
+        EXPECT_EQ(count(c.err, line), 1u) << k.key << "\n" << c.err;
     }
+    EXPECT_EQ(count(g_boxes, "[Settings skipped]"), 1u) << "one box for all: " << g_boxes;
     EXPECT_EQ(c.err.find("supersampling"), std::string::npos) << "a good value is not named: " << c.err;
     EXPECT_EQ(g_video_scale, 2) << "the good value still applies";
     EXPECT_EQ(g_video_renderer, renderer) << "the skipped renderer changed nothing";
+}
+
+// A misspelt key or table of settings.toml is named once with its line; the
+// keys the launcher writes are all known.
+TEST_F(HostRepairs, UnknownSettingsAreNamedOnceWithTheirLine) {
+    write_text(folder / "settings.toml",
+               "[video]\nrendrer = \"opengl\"\nsupersampling = 2\n[vdeo]\nrenderer = \"opengl\"\n[audio]\nspu_hq = true\n");
+    const Captured c = phase4();
+    EXPECT_TRUE(c.ok);
+    for (const char* entry : {"line 2: [video] rendrer", "line 4: [vdeo]"})
+        EXPECT_EQ(count(c.err, std::string("quillomar: settings.toml ") + entry +
+                                   " is not a setting of this program; it is ignored\n"),
+                  1u)
+            << entry << "\n" << c.err;
+    EXPECT_EQ(count(c.err, "is not a setting"), 2u) << c.err;
+    EXPECT_EQ(count(g_boxes, "[Settings skipped]"), 1u) << g_boxes;
+    EXPECT_NE(g_boxes.find("line 2: [video] rendrer is not a setting"), std::string::npos) << g_boxes;
+    EXPECT_EQ(g_video_scale, 2) << "the known settings still apply";
+
+    QuillomarV4::UserSettings all;
+    ASSERT_TRUE(QuillomarV4::save_user_settings(folder / "written.toml", all));
+    const QuillomarV4::UserSettings back = QuillomarV4::load_user_settings(folder / "written.toml");
+    EXPECT_TRUE(back.unknown.empty()) << back.unknown.front();
+}
+
+// A file that does not parse is told with its file and line, in the box too;
+// a broken game.toml ends the start-up with a box naming the file, the line
+// and the key.
+TEST_F(HostRepairs, BrokenFilesAreToldWithTheirLine) {
+    write_text(folder / "settings.toml", "[video]\nrenderer = \"opengl\"\nscanlines = \n");
+    const Captured c = phase4();
+    EXPECT_TRUE(c.ok);
+    EXPECT_NE(c.err.find((folder / "settings.toml").string() + ", line 3: "), std::string::npos) << c.err;
+    EXPECT_NE(g_boxes.find((folder / "settings.toml").string() + ", line 3: "), std::string::npos) << g_boxes;
+
+    g_boxes.clear();
+    const fs::path game = folder / "broken" / "game.toml";
+    write_text(game, "[game]\nname = \"x\"\nexe = 5\n");
+    std::vector<std::string> args = {"zendrel", "--game", game.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    StartupValues w;
+    w.exe_dir = folder;
+    w.writable_dir = folder;
+    read_command_line((int)args.size(), argv.data(), w);
+    const Captured g = capture([&] { return startup_game_config(w, argv.data()); });
+    EXPECT_FALSE(g.ok);
+    EXPECT_EQ(w.exit_code, 1);
+    EXPECT_EQ(count(g_boxes, "[Game Description Not Loaded]"), 1u) << g_boxes;
+    EXPECT_NE(g_boxes.find(game.string() + "\n"), std::string::npos) << g_boxes;
+    EXPECT_NE(g_boxes.find(" 3 | exe = 5"), std::string::npos) << "the line and the key: " << g_boxes;
 }
 
 TEST_F(HostRepairs, SwitchesSkippedForTheirValueOrUnknownAreNamedOnce) {

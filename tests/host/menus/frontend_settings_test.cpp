@@ -13,6 +13,7 @@
 #include "host/frame/frame_devices.h"
 #include "host/diagnostics/frame_diagnostics.h"
 #include "host/diagnostics/post_load_probe.h"
+#include "host/launcher/launcher.h"
 #include "host/menus/frontend_settings.h"
 #include "host/frame/host_frame.h"
 #include "host/services/host_services.h"
@@ -347,8 +348,18 @@ TEST(SavestateNotices, MessagesInputGuardAndLoadResets) {
     ASSERT_EQ(psx_savestate_menu_overlay_image(nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(psx_savestate_menu_redraw_count(), redraws + 1);
     psx_savestate_menu_set_state(0, 0);
+    // The failures are also boxes of a windowed run (recorded here).
+    static std::string boxes;
+    boxes.clear();
+    launcher_set_services({[](uint32_t, const char* title, const char*) {
+                               boxes += std::string(title) + "\n";
+                               return true;
+                           },
+                           nullptr});
     psx_frontend_on_savestate_notify(1, 11, 0);
     psx_frontend_on_savestate_notify(0, 4, 0);
+    launcher_reset_services();
+    EXPECT_EQ(boxes, "Savestate Not Loaded\nSavestate Not Saved\n");
     const std::vector<std::pair<std::string, int>> want = {
         {"Loaded slot 1", 2000}, {"Saved slot 3", 2000}, {"Load failed slot 12", 2000}, {"Save failed slot 5", 2000}};
     EXPECT_EQ(script.messages(), want);

@@ -1,0 +1,256 @@
+// The program as a process under an X server of the test's own, booting the
+// demo disc: what a player must be told reaches the screen as a box, found by
+// its window's title.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/common/capture_measures.h"
+#include "host/common/x_window.h"
+#include "platform/process.h"
+#include "staged_program.h"
+#include "tests/common/process_folder.h"
+
+using host_test::capture_window;
+using host_test::Child;
+using host_test::press_keys;
+using host_test::PrivateXServer;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// True when a process whose parent is `pid` runs the program named `name`.
+bool has_child_named(int pid, const std::string& name) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const std::size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 > line.size()) continue;
+        int parent = 0;
+        std::istringstream rest(line.substr(close + 4));
+        if (rest >> parent && parent == pid && line.substr(open + 1, close - open - 1) == name) return true;
+    }
+    return false;
+}
+
+class ToldWindow : public ::testing::Test {
+protected:
+    // The folder holds a link to the program (a whole copy once the program is
+    // built again): it goes when the test passed.
+    void TearDown() override {
+        program.stop();
+        std::error_code ec;
+        if (!folder.empty() && !HasFailure()) fs::remove_all(folder, ec);
+    }
+    void SetUp() override {
+        if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+        if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
+        folder = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR,
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string error;
+        ASSERT_TRUE(x.start(ZENDREL_XVFB, folder, 260, 319, &error)) << error;
+    }
+    // Starts the program on the demo disc with `extra` arguments and waits
+    // for its window.
+    void start(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"--renderer", "software", "--game",
+                                         (fs::path(ZENDREL_DEMO_DIR) / "game.toml").string(), "--memcard-dir",
+                                         (folder / "cards").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::string error;
+        ASSERT_TRUE(program.start(ZENDREL_PROGRAM, args, folder,
+                                  {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
+            << error;
+    }
+    // True when a window titled with `title` shows within `seconds`.
+    bool shows(const std::string& title, int seconds) {
+        return capture_window(ZENDREL_XCAPTURE, x.display(), title, folder / "shot.ppm", seconds, &report);
+    }
+    void press(const std::vector<std::string>& keys) {
+        EXPECT_TRUE(press_keys(ZENDREL_XKEY, x.display(), "zendrel", keys, 60, &report)) << report;
+    }
+
+    fs::path folder;
+    PrivateXServer x;
+    Child program;
+    std::string report;
+};
+
+TEST_F(ToldWindow, F1OpensTheSettingsBox) {
+    start();
+    ASSERT_TRUE(shows("zendrel", 30)) << report << program.output;
+    press({"F1"});
+    EXPECT_TRUE(shows("Game settings", 20)) << report << "\nprogram output:\n" << program.output;
+    program.stop(2000);
+}
+
+// The savestate folder of the built-in BIOS is taken by a file, so no slot
+// can be written there (a folder that is read-only even to the superuser).
+TEST_F(ToldWindow, ASaveThatCannotBeWrittenShowsTheFailureBox) {
+    fs::create_directories(folder / "cards");
+    std::ofstream(folder / "cards" / "openbios") << "not a folder";
+    start();
+    ASSERT_TRUE(shows("zendrel", 30)) << report << program.output;
+    press({"F7"});
+    press({"s"});
+    EXPECT_TRUE(shows("Savestate Not Saved", 20)) << report << "\nprogram output:\n" << program.output;
+    program.stop(2000);
+    EXPECT_NE(program.output.find("Savestate Not Saved: Slot 1 could not be saved in "), std::string::npos)
+        << program.output;
+}
+
+// The program alone in a folder of the test (no remembered disc beside it),
+// so that the start-up asks for the disc in the desktop file chooser; an end
+// request while the chooser is open ends the program promptly, and the ended
+// chooser is not taken for a missing one.
+TEST_F(ToldWindow, AnEndRequestWhileTheChooserIsOpenEndsTheProgram) {
+    if (!fs::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed (scripts/setup.sh installs it)";
+    const fs::path program_dir = folder / "program";
+    fs::create_directories(program_dir / "bios");
+    fs::create_hard_link(ZENDREL_PROGRAM, program_dir / "zendrel");
+    fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "bios" / "openbios.bin",
+                  program_dir / "bios" / "openbios.bin");
+    fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "game.toml", program_dir / "game.toml");
+    struct Case {
+        int signal;
+        const char* origin;
+    };
+    for (const Case c : {Case{SIGTERM, "signal_sigterm"}, Case{SIGINT, "signal_sigint"}}) {
+        SCOPED_TRACE(c.origin);
+        Child run;
+        std::string error;
+        ASSERT_TRUE(run.start((program_dir / "zendrel").string(), {"--renderer", "software"}, folder,
+                              {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
+            << error;
+        const int pid = platform_process_id(run.p);
+        bool open = false;
+        for (int i = 0; i < 300 && !open && run.running(); ++i) {
+            open = has_child_named(pid, "zenity");
+            if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(open) << "the file chooser was not started:\n" << run.output;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its window is up
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        int code = -1;
+        const bool ended = platform_process_wait_for(run.p, 2000, &code) == PlatformWaitResult::exited;
+        EXPECT_TRUE(ended) << "the program did not end within 2 s of the request";
+        run.stop();
+        EXPECT_EQ(code, 0);
+        for (const char* wrong : {"not installed", "was not found", "File Chooser Not Available"})
+            EXPECT_EQ(run.output.find(wrong), std::string::npos) << wrong << "\n" << run.output;
+        EXPECT_NE(run.output.find(std::string("asked to end during the start-up (") + c.origin + ")"),
+                  std::string::npos)
+            << run.output;
+    }
+}
+
+// A selections file that does not parse switches the mods off, and a
+// manifest that does not parse is ignored: both are named in the one box of
+// the start, and each stderr line is printed once (the manifest's path once).
+TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
+    const fs::path staged = told_test::stage_program(folder);
+    const fs::path mods = staged.parent_path() / "mods";
+    fs::create_directories(mods / "installed" / "broken" / "1.0.0");
+    std::ofstream(mods / "state.toml") << "[[package]\nid = \"x\"\n";
+    const fs::path manifest = mods / "installed" / "broken" / "1.0.0" / "manifest.toml";
+    std::ofstream(manifest) << "id = 5\n";
+    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
+    std::string error;
+    ASSERT_TRUE(program.start(staged.string(),
+                              {"--renderer", "software", "--game", (folder / "game.toml").string(), "--memcard-dir",
+                               (folder / "cards").string()},
+                              folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
+        << error;
+    EXPECT_TRUE(shows("Mods", 30)) << report << "\nprogram output:\n" << program.output_now();
+    program.stop(2000);
+    const std::string& out = program.output;
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("quillomar: mods unavailable: "), 1u) << out;
+    EXPECT_EQ(count("quillomar: mod manifest ignored: "), 1u) << out;
+    EXPECT_EQ(count(manifest.string() + ": " + manifest.string()), 0u) << "the path once at the line's head:\n" << out;
+}
+
+// A run killed by a crash signal is told at the next windowed start, in one
+// box with the report's path, and at the start after that no more.
+TEST_F(ToldWindow, AStartAfterACrashShowsTheCrashBoxOnce) {
+    const fs::path staged = told_test::stage_program(folder);
+    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
+    const std::vector<std::string> args = {"--renderer", "software", "--game", (folder / "game.toml").string(),
+                                           "--memcard-dir", (folder / "cards").string()};
+    const host_test::Environment env = {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    std::string error;
+    {
+        Child crashed;
+        ASSERT_TRUE(crashed.start(staged.string(), args, folder, env, &error)) << error;
+        ASSERT_TRUE(crashed.wait_for_output("TEST.EXE verdict", 30)) << crashed.output_now();
+        ASSERT_EQ(::kill(platform_process_id(crashed.p), SIGSEGV), 0);
+        EXPECT_NE(crashed.wait(), 0);
+    }
+    const fs::path report = staged.parent_path() / "diagnostics" / "psx_last_run_report.json";
+    ASSERT_TRUE(fs::exists(report));
+    ASSERT_TRUE(program.start(staged.string(), args, folder, env, &error)) << error;
+    EXPECT_TRUE(shows("Last Run Crashed", 20)) << report << "\nprogram output:\n" << program.output_now();
+    program.stop(2000);
+    EXPECT_NE(program.output.find("Last Run Crashed: The last run of the program ended in a crash: a fault of the "
+                                  "program"),
+              std::string::npos)
+        << program.output;
+    EXPECT_NE(program.output.find("Its report was written to:\n" + report.string()), std::string::npos)
+        << program.output;
+    // The next start has nothing to tell.
+    Child next;
+    ASSERT_TRUE(next.start(staged.string(), args, folder, env, &error)) << error;
+    EXPECT_TRUE(next.wait_for_output("TEST.EXE verdict", 30)) << next.output_now();
+    next.stop(2000);
+    EXPECT_EQ(next.output.find("Last Run Crashed"), std::string::npos) << next.output;
+}
+
+// The README's colour styles, each one line in zendrel-port.ini: the preset
+// beside the program loads (no refusal), and the vibrant style changes the
+// picture of the demo's verdict against the neutral one.
+TEST_F(ToldWindow, TheColourStylesLoadAndVibrantChangesThePicture) {
+    const fs::path staged = told_test::stage_program(folder);
+    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
+    host_test::Picture pictures[2];
+    const char* styles[2] = {"neutral", "vibrant"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(styles[i]);
+        std::ofstream(staged.parent_path() / "zendrel-port.ini") << "style=" << styles[i] << "\n";
+        Child run;
+        std::string error;
+        ASSERT_TRUE(run.start(staged.string(),
+                              {"--renderer", "opengl", "--game", (folder / "game.toml").string(), "--memcard-dir",
+                               (folder / "cards").string()},
+                              folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
+            << error;
+        ASSERT_TRUE(run.wait_for_output("TEST.EXE verdict", 30)) << run.output_now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the verdict on screen
+        const fs::path shot = folder / (std::string(styles[i]) + ".ppm");
+        const bool captured = capture_window(ZENDREL_XCAPTURE, x.display(), "zendrel", shot, 20, &report);
+        run.stop(2000);
+        ASSERT_TRUE(captured) << report;
+        ASSERT_TRUE(host_test::read_ppm(shot, &pictures[i]));
+        EXPECT_NE(run.output.find("quillomar: post shader '" +
+                                  (staged.parent_path() / "zendrel-postfx" / (std::string(styles[i]) + ".pfx")).string()),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("not loaded"), std::string::npos) << run.output;
+    }
+    EXPECT_GT(host_test::differing(pictures[0], pictures[1]), 0.05) << "vibrant differs from neutral";
+}
+
+}  // namespace
