@@ -64,8 +64,9 @@ protected:
         fs::copy_file(kBuild / "bios" / "openbios.bin", program / "bios" / "openbios.bin");
         fs::copy(kBuild / "assets", program / "assets", fs::copy_options::recursive);
         fs::copy_file(kBuild / "game.toml", program / "game.toml");
-        // The description's folder marker, when the build places one.
-        if (fs::exists(kBuild / ".gitignore")) fs::copy_file(kBuild / ".gitignore", program / ".gitignore");
+        // The description's folder marker.
+        fs::create_directories(program / "licenses");
+        fs::copy_file(kBuild / "licenses" / "quillomar-LICENSE", program / "licenses" / "quillomar-LICENSE");
     }
     void TearDown() override {
         child.reset();
