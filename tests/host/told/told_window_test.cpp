@@ -16,6 +16,7 @@
 #include "host/common/x_window.h"
 #include "platform/process.h"
 #include "staged_program.h"
+#include "verdict_shot.h"
 #include "tests/common/process_folder.h"
 
 using host_test::capture_window;
@@ -230,20 +231,13 @@ TEST_F(ToldWindow, TheColourStylesLoadAndVibrantChangesThePicture) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(styles[i]);
         std::ofstream(staged.parent_path() / "zendrel-port.ini") << "style=" << styles[i] << "\n";
-        Child run;
-        std::string error;
-        ASSERT_TRUE(run.start(staged.string(),
-                              {"--renderer", "opengl", "--game", (folder / "game.toml").string(), "--memcard-dir",
-                               (folder / "cards").string()},
-                              folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
-            << error;
-        ASSERT_TRUE(run.wait_for_output("TEST.EXE verdict", 30)) << run.output_now();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the verdict on screen
-        const fs::path shot = folder / (std::string(styles[i]) + ".ppm");
-        const bool captured = capture_window(ZENDREL_XCAPTURE, x.display(), "zendrel", shot, 20, &report);
-        run.stop(2000);
-        ASSERT_TRUE(captured) << report;
-        ASSERT_TRUE(host_test::read_ppm(shot, &pictures[i]));
+        const told_test::VerdictShot run = told_test::verdict_shot(
+            staged.string(),
+            {"--renderer", "opengl", "--game", (folder / "game.toml").string(), "--memcard-dir",
+             (folder / "cards").string()},
+            folder, {}, x.display(), folder / (std::string(styles[i]) + ".ppm"));
+        ASSERT_TRUE(run.captured) << run.report << "\n" << run.output;
+        pictures[i] = run.picture;
         EXPECT_NE(run.output.find("quillomar: post shader '" +
                                   (staged.parent_path() / "zendrel-postfx" / (std::string(styles[i]) + ".pfx")).string()),
                   std::string::npos)
