@@ -41,8 +41,12 @@ struct Line {
 // Where a line shows nothing on the demo's verdict frame, the reason is
 // given.
 const std::vector<Line> kLines = {
-    {"renderer", {"[video] renderer = \"opengl\""}, Where::settings, false, "quillomar: renderer = opengl"},
-    {"renderer_switch", {"--renderer opengl"}, Where::command_line, false, "quillomar: renderer = opengl"},
+    // The other renderer draws the same frame in its own way; no change is
+    // promised.
+    {"renderer", {"[video] renderer = \"software\""}, Where::settings, false,
+     "quillomar: renderer backend requested: software"},
+    {"renderer_switch", {"--renderer software"}, Where::command_line, false,
+     "quillomar: renderer backend requested: software"},
     {"internal_resolution", {"[video] internal_resolution = \"1080p\""}, Where::settings, true, "effective_scale=5"},
     {"supersampling", {"supersampling = 2"}, Where::settings, true, "effective_scale=2"},
     // Precise geometry moves 3D vertices (visible from supersampling 2 on);
@@ -51,9 +55,7 @@ const std::vector<Line> kLines = {
     {"perspective_texturing", {"perspective_texturing = true"}, Where::settings, false, "perspective texturing on"},
     {"crt_filter", {"[video] crt_filter = \"crt\""}, Where::settings, true, "quillomar: screen-colour model crt"},
     {"scanlines", {"scanlines = true"}, Where::settings, true, ""},
-    // The smoothing of the scaled picture changes no pixel of this frame
-    // (measured: none of its 307,200 differs).
-    {"antialiasing", {"antialiasing = true"}, Where::settings, false, ""},
+    {"antialiasing", {"antialiasing = false"}, Where::settings, true, ""},
     {"style", {"style=vibrant"}, Where::port_ini, true, "quillomar: post shader '{program}/zendrel-postfx/vibrant.pfx'"},
     // Bloom lights the 3D draws it marks; the frame has none.
     {"bloom", {"bloom=0.25"}, Where::port_ini, false, ""},
@@ -203,10 +205,30 @@ TEST(ToldReadme, EachEnhancementLineIsTakenAndChangesThePictureItPromises) {
     std::vector<std::string> written;
     for (const std::string& b : bullets)
         for (const std::string& q : quoted(b)) written.push_back(q);
+    // Each part in the list, in a line that names where it goes (settings.toml,
+    // which the list's heading names, unless the line names another place).
+    const auto place = [](Where w) -> std::string {
+        switch (w) {
+        case Where::port_ini: return "`zendrel-port.ini`";
+        case Where::environment: return "in the environment";
+        case Where::command_line: return "on the command line";
+        case Where::mods_state: return "`mods/state.toml`";
+        case Where::settings: break;
+        }
+        return "";
+    };
     for (const Line& l : kLines)
-        for (const std::string& part : l.readme)
-            EXPECT_NE(std::find(written.begin(), written.end(), part), written.end())
-                << "not in the README's enhancement list: `" << part << "`";
+        for (const std::string& part : l.readme) {
+            const auto in = std::find_if(bullets.begin(), bullets.end(), [&](const std::string& b) {
+                return b.find("`" + part + "`") != std::string::npos;
+            });
+            if (in == bullets.end()) {
+                ADD_FAILURE() << "not in the README's enhancement list: `" << part << "`";
+                continue;
+            }
+            EXPECT_NE(in->find(place(l.where)), std::string::npos)
+                << "`" << part << "` is not said to go " << place(l.where) << ": " << *in;
+        }
     for (const std::string& q : written) {
         if (q.find('=') == std::string::npos && q.rfind("--", 0) != 0) continue;  // a file, a value, a name
         bool tested = false;
