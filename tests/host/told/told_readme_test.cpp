@@ -3,13 +3,15 @@
 // environment, the command line or the mods' selections file) runs the demo to
 // its verdict without a refusal the run without it does not print, says it
 // took the line where it says so, and where the line promises a picture
-// change the verdict's frame differs from the one without it. The lines are
-// those of the README's Playing section: a line edited there without the
-// table here, or the other way round, fails.
+// change the verdict's frame differs from the one without it; a line that
+// promises files (texture dumps) writes them as the stand-in game disc runs.
+// The lines are those of the README's Playing section: a line edited there
+// without the table here, or the other way round, fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -36,6 +38,10 @@ struct Line {
     Where where;
     bool picture;       // the line promises a change of the verdict's frame
     std::string taken;  // what the run prints when it took the line ({program}: the program's folder)
+    // The folder (in the run's) where the line promises files: such a line
+    // runs the stand-in game disc, whose textures are the game's kind, until
+    // a file shows there.
+    std::string writes = "";
 };
 
 // Where a line shows nothing on the demo's verdict frame, the reason is
@@ -70,7 +76,8 @@ const std::vector<Line> kLines = {
      {"PS1_ZENDREL_HD_TEXTURE_ROOT=<pack folder>", "PS1_ZENDREL_HD_DUMP=1"},
      Where::environment,
      false,
-     "dump=1"},
+     "dump=1",
+     "pack/dumps"},
     {"mods", {"format_version = 2", "enabled = true"}, Where::mods_state, false, "quillomar: mods active: told-readme 1.0.0"},
 };
 
@@ -191,6 +198,24 @@ LineRun run_with(const Line* line, const fs::path& folder, const std::string& di
             std::ofstream(r.program_dir / "mods" / "state.toml") << text;
         }
     }
+    if (line && !line->writes.empty()) {
+        std::ofstream(r.program_dir / "game.toml") << text_of(fs::path(ZENDREL_STANDIN_DIR) / "game.toml");
+        args = {"--disc", (fs::path(ZENDREL_STANDIN_DIR) / "zendrel-standin.iso").string(), "--memcard-dir",
+                (folder / "cards").string()};
+        env.push_back({"DISPLAY", display});
+        env.push_back({"SDL_AUDIODRIVER", "dummy"});
+        host_test::Child run;
+        if (!run.start(program.string(), args, folder, env, &r.shot.report)) return r;
+        std::error_code ec;
+        for (int i = 0; i < 600 && run.running() && !r.shot.captured; ++i) {
+            r.shot.captured = fs::exists(folder / line->writes, ec) && !fs::is_empty(folder / line->writes, ec);
+            if (!r.shot.captured) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!r.shot.captured) r.shot.report = "nothing was written in " + line->writes;
+        run.stop(2000);
+        r.shot.output = run.output;
+        return r;
+    }
     r.shot = told_test::verdict_shot(program.string(), args, folder, env, display, folder / "shot.ppm");
     return r;
 }
@@ -268,7 +293,9 @@ TEST(ToldReadme, EachEnhancementLineIsTakenAndChangesThePictureItPromises) {
         const LineRun& r = runs[i];
         SCOPED_TRACE(line.name);
         ASSERT_TRUE(r.shot.captured) << r.shot.report << "\n" << r.shot.output;
-        EXPECT_NE(r.shot.output.find("TEST.EXE verdict: PASS"), std::string::npos) << r.shot.output;
+        if (line.writes.empty()) {
+            EXPECT_NE(r.shot.output.find("TEST.EXE verdict: PASS"), std::string::npos) << r.shot.output;
+        }
         for (const std::string& refused : refusals(r.shot.output, r.folder))
             EXPECT_NE(std::find(usual.begin(), usual.end(), refused), usual.end())
                 << "refused with the line: " << refused;
@@ -278,6 +305,7 @@ TEST(ToldReadme, EachEnhancementLineIsTakenAndChangesThePictureItPromises) {
         if (!taken.empty()) {
             EXPECT_NE(r.shot.output.find(taken), std::string::npos) << taken << "\n" << r.shot.output;
         }
+        if (!line.writes.empty()) continue;  // no picture of the stand-in's to compare
         const double differing = host_test::differing(without.shot.picture, r.shot.picture);
         std::printf("%-22s %.5f of the frame differs\n", line.name, differing);
         // The verdict's frame is the same picture in every run without a
