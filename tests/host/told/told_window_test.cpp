@@ -73,6 +73,15 @@ protected:
                                   {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
             << error;
     }
+    // A staged program's run on the demo: the folder's game.toml written
+    // (the demo's description), the arguments naming it, and the window's
+    // environment.
+    std::vector<std::string> staged_demo_args() {
+        std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
+        return {"--renderer", "software", "--game", (folder / "game.toml").string(), "--memcard-dir",
+                (folder / "cards").string()};
+    }
+    host_test::Environment window_env() const { return {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}; }
     // True when a window titled with `title` shows within `seconds`.
     bool shows(const std::string& title, int seconds) {
         return capture_window(ZENDREL_XCAPTURE, x.display(), title, folder / "shot.ppm", seconds, &report);
@@ -165,13 +174,8 @@ TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
     std::ofstream(mods / "state.toml") << "[[package]\nid = \"x\"\n";
     const fs::path manifest = mods / "installed" / "broken" / "1.0.0" / "manifest.toml";
     std::ofstream(manifest) << "id = 5\n";
-    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
     std::string error;
-    ASSERT_TRUE(program.start(staged.string(),
-                              {"--renderer", "software", "--game", (folder / "game.toml").string(), "--memcard-dir",
-                               (folder / "cards").string()},
-                              folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
-        << error;
+    ASSERT_TRUE(program.start(staged.string(), staged_demo_args(), folder, window_env(), &error)) << error;
     EXPECT_TRUE(shows("Mods", 30)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
     const std::string& out = program.output;
@@ -189,10 +193,8 @@ TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
 // box with the report's path, and at the start after that no more.
 TEST_F(ToldWindow, AStartAfterACrashShowsTheCrashBoxOnce) {
     const fs::path staged = told_test::stage_program(folder);
-    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
-    const std::vector<std::string> args = {"--renderer", "software", "--game", (folder / "game.toml").string(),
-                                           "--memcard-dir", (folder / "cards").string()};
-    const host_test::Environment env = {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    const std::vector<std::string> args = staged_demo_args();
+    const host_test::Environment env = window_env();
     std::string error;
     {
         Child crashed;
@@ -260,10 +262,8 @@ TEST_F(ToldWindow, ASavestateRestoreThatRefusesTheModsShowsABox) {
            "[[target]]\ngame_id = \"*\"\n\n[[feature]]\nid = \"word\"\nname = \"Word\"\ndefault_enabled = true\n\n"
            "[[patch]]\nfeature = \"word\"\ntarget = \"main_exe\"\naddress = 0x801A0060\n"
            "expected = \"00 00 00 00\"\nreplace = \"77 00 00 00\"\n";
-    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
-    const std::vector<std::string> args = {"--renderer", "software", "--game", (folder / "game.toml").string(),
-                                           "--memcard-dir", (folder / "cards").string()};
-    const host_test::Environment env = {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    const std::vector<std::string> args = staged_demo_args();
+    const host_test::Environment env = window_env();
     std::string error;
     {
         // The plan applied at the entry, the state saved after the verdict.
