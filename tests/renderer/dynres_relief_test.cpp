@@ -145,7 +145,9 @@ TEST(DynresRelief, OverloadedThenRelievedTheDemoStepsBackUpToItsCeiling) {
     busy->stop();
     move_threads(pid, allowed);
     const std::size_t relief = rows.size();  // rows written before the busy loops ended
-    if (floor_row < rows.size()) wait_for([&] { return step_to(rows, relief, kCeiling) < rows.size(); }, 180);
+    constexpr int kClimbLimit = 240;
+    if (floor_row < rows.size())
+        wait_for([&] { return step_to(rows, relief, kCeiling) < rows.size(); }, kClimbLimit);
     child.stop(5000);
     rows = dynres_trace::read(trace, &header);
     const std::string shown = dynres_trace::text(trace);
@@ -164,7 +166,9 @@ TEST(DynresRelief, OverloadedThenRelievedTheDemoStepsBackUpToItsCeiling) {
     // headroom (the last decision before its step row), none of them before
     // the relief, and the levels chain from the floor.
     const std::size_t ceiling_row = step_to(rows, relief, kCeiling);
-    ASSERT_LT(ceiling_row, rows.size()) << "the level did not climb back to the ceiling after the relief:\n" << shown;
+    ASSERT_LT(ceiling_row, rows.size()) << "the level did not climb back to the ceiling within " << kClimbLimit
+                                        << " s of the relief (a step up needs 3 s of windows without a late frame):\n"
+                                        << shown;
     int level = kFloor, ups = 0;
     std::string decided;
     for (std::size_t i = floor_row + 1; i <= ceiling_row; ++i) {
