@@ -52,7 +52,8 @@ TEST(GuestStopRoad, AGuestThatGoesToAddressZeroEndsAsAFailure) {
         std::error_code ec;
         fs::remove(folder / "boxes.txt", ec);
         const fs::path rom = write_rom_with_program(folder, c.program);
-        std::vector<std::string> args = {"--renderer", "software", "--bios", rom.string(), "--disc", iso.string()};
+        std::vector<std::string> args = {"--renderer", "software", "--bios", rom.string(), "--disc", iso.string(),
+                                         "--memcard-dir", (folder / "cards").string()};
         if (c.headless) args.push_back("--headless");
         EXPECT_EXIT(
             {
