@@ -10,12 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "interp_env.h"
-#include "machine_snapshot.h"
 #include "mips_asm.h"
-#include "test_doubles.h"
-#include "runtime/dispatch/code_sites.h"
-#include "runtime/interp/interp_run.h"
+#include "path_runs.h"
 #include "runtime/irq/dma.h"
 #include "runtime/irq/interrupts.h"
 
@@ -30,65 +26,7 @@ constexpr u32 sltu(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x2B);
 constexpr u32 lhu(u32 rt, u32 base, s32 off) { return i_type(0x25, base, rt, (u32)off); }
 constexpr u32 sh(u32 rt, u32 base, s32 off) { return i_type(0x29, base, rt, (u32)off); }
 
-enum Path { GENERAL, WORDS, BLOCKS };
-const char* const kPathName[] = {"general path", "fast path word by word", "decoded blocks"};
-
-struct PathRun {
-    Machine m;
-    u32 cop0[4];  // BadVAddr, SR, Cause, EPC
-};
-
-class BlockCacheTest : public InterpTest {
-protected:
-    void TearDown() override {
-        g_psx_draw_distance_clamp_live = 0;
-        g_interp_decoded_blocks = 1;
-    }
-
-    // Runs from entry until the code returns to 0 on one path, the device
-    // deadline at the given distance so that services happen along the way.
-    PathRun run(Path path, u32 entry, u64 deadline) {
-        g_psx_draw_distance_clamp_live = path == GENERAL ? 1 : 0;  // (the general executor only)
-        g_interp_decoded_blocks = path == BLOCKS ? 1 : 0;
-        psx_next_service_cycle = psx_cycle_count + deadline;
-        dirty_ram_irq_ambient_resync_after_restore();
-        const u64 insns0 = g_dirty_ram_insns_run, blocks0 = g_dirty_ram_blocks_run;
-        ctx.gpr[29] = 0x801FFF00u;
-        ctx.gpr[31] = 0;
-        ctx.pc = entry;
-        psx_scheduler_run(&ctx);
-        g_psx_draw_distance_clamp_live = 0;
-        g_interp_decoded_blocks = 1;
-        PathRun r;
-        r.m = snapshot(ctx, insns0, blocks0);
-        r.cop0[0] = ctx.cop0[8];
-        r.cop0[1] = ctx.cop0[PSX_COP0_SR];
-        r.cop0[2] = ctx.cop0[PSX_COP0_CAUSE];
-        r.cop0[3] = ctx.cop0[PSX_COP0_EPC];
-        return r;
-    }
-
-    // The program on all three paths from the same start (`prepare` sets the
-    // machine up, `between` may act after a first run from the same entry);
-    // the runs are compared with the general path's.
-    template <class Prepare>
-    std::vector<PathRun> run_all(u32 entry, u64 deadline, Prepare prepare) {
-        std::vector<PathRun> runs;
-        for (Path path : {GENERAL, WORDS, BLOCKS}) {
-            reset_machine();
-            psx_icache_reset();
-            g_doubles = Doubles{};
-            prepare();
-            runs.push_back(run(path, entry, deadline));
-        }
-        for (size_t i = 1; i < runs.size(); ++i) {
-            SCOPED_TRACE(kPathName[i]);
-            expect_same(runs[0].m, runs[i].m);
-            for (int k = 0; k < 4; ++k) EXPECT_EQ(runs[0].cop0[k], runs[i].cop0[k]) << "Cop0 word " << k;
-        }
-        return runs;
-    }
-};
+using BlockCacheTest = PathRunTest;
 
 // A store to this address (outside RAM, nothing there) rewrites one word of
 // code on the pass that g_rewrite_pass names: through a CD-ROM DMA transfer
