@@ -124,8 +124,18 @@ extern "C" void mod_runtime_on_savestate_loaded(void) {
                 if (it != own.end() && it->second == found) continue;
                 std::fprintf(stderr,
                              "quillomar: mod plan %s rejected after savestate restore at 0x%08X (expected-byte guard "
-                             "failed)\n",
+                             "failed; the restored game runs unmodified until its program is loaded again)\n",
                              plan.fingerprint.c_str(), at);
+                if (!s.restore_refusal_told) {
+                    s.restore_refusal_told = true;
+                    char text[320];
+                    std::snprintf(text, sizeof text,
+                                  "The selected mods were not applied to the restored savestate: the game's program "
+                                  "in it differs from the one they were made for (at 0x%08X). The game runs "
+                                  "unmodified until its program is loaded again.",
+                                  at);
+                    mods_host_outcome_box("Mods Not Applied", text);
+                }
                 s.main_writes_done = false;
                 return;
             }

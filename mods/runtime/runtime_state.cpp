@@ -108,6 +108,7 @@ bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_i
     s.source_disc_path.clear();
     s.exe_entry = 0;
     s.initialized = s.main_writes_done = s.main_writes_rejected = s.disc_patches_enabled = s.disc_overlay_disabled = false;
+    s.restore_refusal_told = false;
 
     s.manager.set_root(mods_root);
     s.game_id = game_id;

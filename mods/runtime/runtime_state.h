@@ -51,6 +51,9 @@ struct RuntimeMods {
     bool main_writes_done = false;
     // The entry point refused the plan's writes (a guard byte differed).
     bool main_writes_rejected = false;
+    // A restored savestate refused the plan's writes and the player was
+    // told in a box (once per start: each later refusal is a stderr line).
+    bool restore_refusal_told = false;
     bool disc_patches_enabled = false;
     bool disc_overlay_disabled = false;
     bool own_view_plan = false;

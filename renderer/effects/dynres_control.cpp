@@ -477,7 +477,13 @@ int dynres_sample(DynresState* s, double now, const DynresSample* sample) {
         set_reason(s, now, "gap");
         return s->level;
     }
-    if (s->up_armed && period - load >= s->step_cost_s && s->level < s->ceiling) {
+    // The armed up step waits for a frame with slack enough to hide the
+    // step's cost. When a step costs more than a frame's usual slack (a
+    // software GL takes tens of milliseconds to switch surfaces) no frame
+    // ever has it, so the step then waits for a frame no busier than the
+    // last window's mean instead of waiting for ever.
+    const double usual_slack = period * std::max(0.0, 1.0 - s->load);
+    if (s->up_armed && period - load >= std::min(s->step_cost_s, usual_slack) - 1e-9 && s->level < s->ceiling) {
         pc_step_up(s, now, s->load, s->level + 1);
         return s->level;
     }

@@ -2093,12 +2093,14 @@ __attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockIns
 // as an event, 2 after a store behind which the run's head would not run
 // quiet (the store's handler goes on to it). (Out of line so that the
 // handlers' layout stays as it is.)
-template <u32 Kind>
-INTERP_INLINE u64 store_loop_passes(CPUState* ctx, const BlockInsn* in, u32 pc, u64 room, u32 gen) {
+// (One form per store width and loop shape, Flags holding pad[1]'s bits, so
+// that a pass tests no shape bit and keeps its operands in registers.)
+template <u32 Kind, u32 Flags>
+__attribute__((noinline)) u64 store_loop_passes(CPUState* ctx, const BlockInsn* in, u32 pc, u64 room, u32 gen) {
     u32* const r = ctx->gpr;
-    const u32 w = in->qlen + 1u, rb = in->s, rv = in->t, fl = in->pad[1];
+    const u32 w = in->qlen + 1u, rb = in->s, rv = in->t;
     const u32 step = (u32)in->qclear, off = in->imm, end = r[in->pad[0]];
-    const bool after = (fl & 1u) != 0, round_on_equal = (fl & 2u) != 0, link = (fl & 4u) != 0;
+    constexpr bool after = (Flags & 1u) != 0, round_on_equal = (Flags & 2u) != 0, link = (Flags & 4u) != 0;
     const u32 align = Kind == B_SW ? 3u : Kind == B_SH ? 1u : 0u;
     u32 base = r[rb];
     // The first pass's start (a batch pending is committed by the store's step).
@@ -2142,11 +2144,14 @@ __attribute__((noinline)) u64 store_loop_run(CPUState* ctx, const BlockInsn* in,
     u16 both;
     __builtin_memcpy(&both, &ctx->load_prev, 2);
     if (__builtin_expect((both != 0x2020u) | (ctx->stall[32] != 0) || !reg_shadows_zero(ctx), 0)) return 0;
-    switch (in->plain_op) {
-    case B_SW: return store_loop_passes<B_SW>(ctx, in, pc, room, gen);
-    case B_SH: return store_loop_passes<B_SH>(ctx, in, pc, room, gen);
-    default: return store_loop_passes<B_SB>(ctx, in, pc, room, gen);
-    }
+    typedef u64 (*Passes)(CPUState*, const BlockInsn*, u32, u64, u32);
+#define STORE_LOOP_FORMS(K)                                                                                  \
+    {store_loop_passes<K, 0>, store_loop_passes<K, 1>, store_loop_passes<K, 2>, store_loop_passes<K, 3>,     \
+     store_loop_passes<K, 4>, store_loop_passes<K, 5>, store_loop_passes<K, 6>, store_loop_passes<K, 7>}
+    static const Passes kForms[3][8] = {STORE_LOOP_FORMS(B_SW), STORE_LOOP_FORMS(B_SH), STORE_LOOP_FORMS(B_SB)};
+#undef STORE_LOOP_FORMS
+    const u32 kind = in->plain_op == B_SW ? 0u : in->plain_op == B_SH ? 1u : 2u;
+    return kForms[kind][in->pad[1] & 7u](ctx, in, pc, room, gen);
 }
 
 // The fast path over decoded blocks (same entry and exits as fast_loop).

@@ -300,6 +300,44 @@ TEST(ModRuntimeGuestWrites, EntryPointApplicationRejectionAndSavestates) {
     EXPECT_TRUE(state().main_writes_done);
 }
 
+// Restores that refuse the plan (the restored program holds neither the
+// guarded bytes nor the plan's) are each a stderr line, and are told in one
+// box per start: a new start tells again.
+TEST(ModRuntimeGuestWrites, RestoreRefusalsAreBoxedOncePerStart) {
+    static std::string boxes;
+    boxes.clear();
+    const auto saved_box = g_mods_host_view.outcome_box;
+    g_mods_host_view.outcome_box = [](const char* title, const char* text) {
+        boxes += std::string(title) + ": " + text + "\n";
+    };
+    const std::string line = "rejected after savestate restore at 0x80010000 (expected-byte guard failed; the "
+                             "restored game runs unmodified until its program is loaded again)";
+    for (int start = 0; start < 2; ++start) {
+        const fs::path dir = work_folder();
+        std::string error;
+        ASSERT_TRUE(mod_runtime_initialize(demo_root(dir), "GAME", 0x80010000, "", &error)) << error;
+        write_bytes(dir / "disc.iso", std::vector<uint8_t>(4096, 1));
+        ASSERT_TRUE(mod_runtime_commit(dir / "disc.iso", &error, true)) << error;
+        put_ram(0x80010000, {0x11, 0x22, 0x33, 0x44});
+        dispatch(0x80010000);
+        ASSERT_EQ(get_ram(0x80010000, 4), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD}));
+        put_ram(0x80010000, {0x01, 0x02, 0x03, 0x04});  // what the restored state holds
+        testing::internal::CaptureStderr();
+        mod_runtime_on_savestate_loaded();
+        mod_runtime_on_savestate_loaded();
+        const std::string err = testing::internal::GetCapturedStderr();
+        size_t lines = 0;
+        for (size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) ++lines;
+        EXPECT_EQ(lines, 2u) << err;
+        EXPECT_EQ(get_ram(0x80010000, 4), (std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04})) << "nothing written";
+    }
+    g_mods_host_view.outcome_box = saved_box;
+    const std::string box = "Mods Not Applied: The selected mods were not applied to the restored savestate: the "
+                            "game's program in it differs from the one they were made for (at 0x80010000). The game "
+                            "runs unmodified until its program is loaded again.\n";
+    EXPECT_EQ(boxes, box + box);
+}
+
 TEST(ModRuntimeGuestWrites, SparseWriteKeepsBytesBetweenFields) {
     const fs::path dir = work_folder();
     std::string error;

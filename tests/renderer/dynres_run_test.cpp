@@ -11,47 +11,21 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/common/child_program.h"
 #include "host/common/x_window.h"
+#include "dynres_trace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TraceRow {
-    double t = 0;
-    int level = 0;
-    std::string decision;
-};
-
-// The trace's rows after its header ("t_s,level,load,late,vblank_hz,decision").
-std::vector<TraceRow> read_trace(const fs::path& file, std::string* header) {
-    std::vector<TraceRow> rows;
-    std::ifstream in(file);
-    std::string line;
-    if (!std::getline(in, line)) return rows;
-    *header = line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream s(line);
-        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-        if (cells.size() < 2) continue;
-        TraceRow r;
-        r.t = std::atof(cells[0].c_str());
-        r.level = std::atoi(cells[1].c_str());
-        r.decision = cells.size() >= 6 ? cells[5] : "";
-        rows.push_back(r);
-    }
-    return rows;
-}
+using TraceRow = dynres_trace::Row;
 
 // A step row that left the renderer at 1x.
 bool at_floor(const std::vector<TraceRow>& rows) {
@@ -90,17 +64,13 @@ TEST(DynresRun, TheStandinAtFourTimesStepsDownToItsFloorUnderTheSoftwareGl) {
     std::vector<TraceRow> rows;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until && child.running()) {
-        rows = read_trace(trace, &header);
+        rows = dynres_trace::read(trace, &header);
         if (at_floor(rows)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     child.stop(5000);
-    rows = read_trace(trace, &header);
-    std::string shown;
-    {
-        std::ifstream in(trace);
-        shown.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    rows = dynres_trace::read(trace, &header);
+    const std::string shown = dynres_trace::text(trace);
     fs::remove(folder / "zendrel");  // large; the trace and the output are kept
     std::ofstream(folder / "output.txt") << child.output;
     EXPECT_NE(child.output.find("quillomar: dynamic resolution on: 1x..4x (240..960 lines)"), std::string::npos)
@@ -120,8 +90,8 @@ TEST(DynresRun, TheStandinAtFourTimesStepsDownToItsFloorUnderTheSoftwareGl) {
         EXPECT_LE(r.level, 4);
         if (r.decision == "overload" || r.decision.rfind("busy ", 0) == 0) overload = true;
         if (r.decision.rfind("step ", 0) != 0) continue;
-        int from = 0, to = 0;
-        ASSERT_EQ(std::sscanf(r.decision.c_str(), "step %d->%d", &from, &to), 2) << r.decision;
+        ASSERT_TRUE(r.step()) << r.decision;
+        const int from = r.from, to = r.to;
         EXPECT_TRUE(overload) << "a step without an overload before it:\n" << shown;
         EXPECT_EQ(from, level) << shown;
         EXPECT_LT(to, from) << shown;

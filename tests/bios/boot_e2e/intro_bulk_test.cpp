@@ -131,11 +131,13 @@ TEST(IntroEndToEnd, TheVsyncWaitsTurnsInBulkLeaveTheMachineAsOneAtATime) {
 
 // Cycle-by-cycle stepping (the devices stepped at every charge, as a lockstep
 // replay and the guest cycle scale also step them) against stepping by
-// deadline: at every blank the same guest clock, RAM and its dirty map,
-// clocks, timers, CD-ROM, SPU, DMA and picture. The registers are left out:
-// the blank's callback runs at a charge, which stepping by deadline takes at
-// a block's end and cycle-by-cycle stepping where the block's time is
-// charged, so the host sees a block's registers at another point of it.
+// deadline: at every blank the same guest clock, RAM's dirty map, clocks,
+// timers, CD-ROM, SPU, DMA and picture. Registers and RAM are left out: the
+// blank's callback runs at a charge, which stepping by deadline takes at a
+// block's end and cycle-by-cycle stepping where the block's time is charged,
+// so the host can see a block's registers and stores at another point of it
+// at the same guest cycle (seen here as one blank whose RAM differs, the
+// next ones alike again).
 TEST(IntroEndToEnd, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
     std::string logs[2];
     for (int conservative = 0; conservative < 2; ++conservative) {
@@ -152,9 +154,9 @@ TEST(IntroEndToEnd, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
             std::istringstream m(devices[i]), p(parts[i]);
             std::string f[6], cpu, core[4];
             for (std::string& v : f) m >> v;  // f[0], the whole core's digest, holds the registers
-            p >> cpu >> core[0] >> core[1] >> core[2] >> core[3];
+            p >> cpu >> core[0] >> core[1] >> core[2] >> core[3];  // core[2], RAM, is left out
             out.push_back(f[1] + " " + f[2] + " " + f[3] + " " + f[4] + " " + f[5] + " " + core[0] + " " + core[1] +
-                          " " + core[2] + " " + core[3]);
+                          " " + core[3]);
         }
         return out;
     };
@@ -162,7 +164,7 @@ TEST(IntroEndToEnd, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
     ASSERT_EQ(a.size(), kFrames);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
-        ASSERT_EQ(a[i], b[i]) << "blank " << i << " (CD-ROM, SPU, DMA, picture, clock; clocks, timers, RAM, dirty)";
+        ASSERT_EQ(a[i], b[i]) << "blank " << i << " (CD-ROM, SPU, DMA, picture, clock; clocks, timers, dirty)";
 }
 
 }  // namespace

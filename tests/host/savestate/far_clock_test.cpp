@@ -133,6 +133,8 @@ TEST_F(FarClockSlots, AStateThatCannotResumeOrRunsTooFarIsRefusedAndThePreviousM
         EXPECT_EQ(err.find("LOAD FAILED"), err.rfind("LOAD FAILED")) << "one failure line: " << err;
         EXPECT_EQ(err.find("load_timing"), std::string::npos) << "nothing was applied: " << err;
         EXPECT_EQ(savestate_take_load_failed(), 1);
+        EXPECT_EQ(boxes(), "Savestate Not Loaded\n") << "the failure told in one box";
+        boxes().clear();
         EXPECT_EQ(savestate_pending(), 0);
         expect_same_machine(before, capture_machine(cpu));
         // The devices were never brought towards the state's clock.

@@ -20,6 +20,7 @@
 #include "gpu/gpu_snapshot.h"
 #include "gpu/gpu_state.h"
 #include "gpu/vram_dirty.h"
+#include "host/launcher/launcher.h"
 #include "host/savestate/savestate.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/gte/gte.h"
@@ -233,8 +234,24 @@ protected:
         }();
         return rom;
     }
-    void TearDown() override { psx_mod_set_main_ram_8mb(0); }
+    // The titles of the boxes the frontend showed: a failed save or load is
+    // told in a box when a display is set, recorded here so that no test
+    // waits on one.
+    static std::string& boxes() {
+        static std::string titles;
+        return titles;
+    }
+    void TearDown() override {
+        launcher_reset_services();
+        psx_mod_set_main_ram_8mb(0);
+    }
     void SetUp() override {
+        boxes().clear();
+        launcher_set_services({[](uint32_t, const char* title, const char*) {
+                                   boxes() += std::string(title) + "\n";
+                                   return true;
+                               },
+                               nullptr});
         psx_mod_set_main_ram_8mb(0);
         memory_init(rom_path().c_str());
         cpu = CPUState{};

@@ -190,6 +190,7 @@ TEST_F(Slots, SaveWithoutASafePointFailsAfterTwoSecondsAndAPendingLoadIsServedAf
     EXPECT_EQ(savestate_take_load_failed(), 1);
     EXPECT_EQ(savestate_pending(), 0);
     EXPECT_EQ(savestate_slot_exists(5), 0);
+    EXPECT_EQ(boxes(), "Savestate Not Saved\nSavestate Not Loaded\n") << "each failure told in one box";
     expect_same_machine(before, capture_machine(cpu));
 }
 
@@ -229,6 +230,7 @@ TEST_F(Slots, LoadsThatCannotResumeAreUndoneAndDamagedSlotsChangeNothing) {
     savestate_poll(&cpu, 0x80012340u);
     err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("savestate: LOAD FAILED slot 7 " + slot_path(7) + "\n"), std::string::npos) << err;
+    EXPECT_EQ(boxes(), "Savestate Not Loaded\nSavestate Not Loaded\n") << "each failure told in one box";
     expect_same_machine(before2, capture_machine(cpu));
 }
 

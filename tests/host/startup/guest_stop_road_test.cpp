@@ -17,18 +17,6 @@ using namespace startup_test;
 
 namespace {
 
-bool record_box(uint32_t flags, const char* title, const char* message) {
-    std::ofstream out("boxes.txt", std::ios::app | std::ios::binary);
-    out << "box " << flags << " [" << title << "]\n" << message << "\n--\n";
-    return true;
-}
-
-size_t count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 TEST(GuestStopRoad, AGuestThatGoesToAddressZeroEndsAsAFailure) {
     GTEST_FLAG_SET(death_test_style, "fast");
     const fs::path folder = work_folder("GuestStopRoad");
@@ -52,7 +40,8 @@ TEST(GuestStopRoad, AGuestThatGoesToAddressZeroEndsAsAFailure) {
         std::error_code ec;
         fs::remove(folder / "boxes.txt", ec);
         const fs::path rom = write_rom_with_program(folder, c.program);
-        std::vector<std::string> args = {"--renderer", "software", "--bios", rom.string(), "--disc", iso.string()};
+        std::vector<std::string> args = {"--renderer", "software", "--bios", rom.string(), "--disc", iso.string(),
+                                         "--memcard-dir", (folder / "cards").string()};
         if (c.headless) args.push_back("--headless");
         EXPECT_EXIT(
             {

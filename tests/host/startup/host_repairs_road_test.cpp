@@ -16,19 +16,6 @@ using namespace startup_test;
 
 namespace {
 
-// Boxes go to boxes.txt in the run's working folder.
-bool record_box(uint32_t flags, const char* title, const char* message) {
-    std::ofstream out("boxes.txt", std::ios::app | std::ios::binary);
-    out << "box " << flags << " [" << title << "]\n" << message << "\n--\n";
-    return true;
-}
-
-size_t count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 const std::vector<std::pair<const char*, const char*>> kWindowed = {{"SDL_VIDEODRIVER", "dummy"},
                                                                     {"SDL_AUDIODRIVER", "dummy"}};
 

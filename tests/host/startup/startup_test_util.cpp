@@ -73,6 +73,18 @@ void write_text(const fs::path& p, const std::string& text) {
     f << text;
 }
 
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+bool record_box(uint32_t flags, const char* title, const char* message) {
+    std::ofstream out("boxes.txt", std::ios::app | std::ios::binary);
+    out << "box " << flags << " [" << title << "]\n" << message << "\n--\n";
+    return true;
+}
+
 RunResult run_program(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
                       const std::vector<std::pair<std::string, std::string>>& env) {
     RunResult r;

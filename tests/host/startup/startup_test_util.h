@@ -2,6 +2,8 @@
 // reading files back.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -18,6 +20,13 @@ fs::path work_folder(const std::string& name);
 std::string read_text(const fs::path& p);
 std::vector<unsigned char> read_bytes(const fs::path& p);
 void write_text(const fs::path& p, const std::string& text);
+
+// How often `what` stands in `text` (overlapping places counted).
+size_t count(const std::string& text, const std::string& what);
+
+// A box service for the launcher: each box is appended to boxes.txt in the
+// working folder as "box FLAGS [TITLE]\nMESSAGE\n--\n".
+bool record_box(uint32_t flags, const char* title, const char* message);
 
 struct RunResult {
     int exit_code = -1;

@@ -16,6 +16,7 @@
 #include "host/common/x_window.h"
 #include "platform/process.h"
 #include "staged_program.h"
+#include "verdict_shot.h"
 #include "tests/common/process_folder.h"
 
 using host_test::capture_window;
@@ -72,6 +73,15 @@ protected:
                                   {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
             << error;
     }
+    // A staged program's run on the demo: the folder's game.toml written
+    // (the demo's description), the arguments naming it, and the window's
+    // environment.
+    std::vector<std::string> staged_demo_args() {
+        std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
+        return {"--renderer", "software", "--game", (folder / "game.toml").string(), "--memcard-dir",
+                (folder / "cards").string()};
+    }
+    host_test::Environment window_env() const { return {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}; }
     // True when a window titled with `title` shows within `seconds`.
     bool shows(const std::string& title, int seconds) {
         return capture_window(ZENDREL_XCAPTURE, x.display(), title, folder / "shot.ppm", seconds, &report);
@@ -164,13 +174,8 @@ TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
     std::ofstream(mods / "state.toml") << "[[package]\nid = \"x\"\n";
     const fs::path manifest = mods / "installed" / "broken" / "1.0.0" / "manifest.toml";
     std::ofstream(manifest) << "id = 5\n";
-    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
     std::string error;
-    ASSERT_TRUE(program.start(staged.string(),
-                              {"--renderer", "software", "--game", (folder / "game.toml").string(), "--memcard-dir",
-                               (folder / "cards").string()},
-                              folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
-        << error;
+    ASSERT_TRUE(program.start(staged.string(), staged_demo_args(), folder, window_env(), &error)) << error;
     EXPECT_TRUE(shows("Mods", 30)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
     const std::string& out = program.output;
@@ -188,10 +193,8 @@ TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
 // box with the report's path, and at the start after that no more.
 TEST_F(ToldWindow, AStartAfterACrashShowsTheCrashBoxOnce) {
     const fs::path staged = told_test::stage_program(folder);
-    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
-    const std::vector<std::string> args = {"--renderer", "software", "--game", (folder / "game.toml").string(),
-                                           "--memcard-dir", (folder / "cards").string()};
-    const host_test::Environment env = {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    const std::vector<std::string> args = staged_demo_args();
+    const host_test::Environment env = window_env();
     std::string error;
     {
         Child crashed;
@@ -230,20 +233,13 @@ TEST_F(ToldWindow, TheColourStylesLoadAndVibrantChangesThePicture) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(styles[i]);
         std::ofstream(staged.parent_path() / "zendrel-port.ini") << "style=" << styles[i] << "\n";
-        Child run;
-        std::string error;
-        ASSERT_TRUE(run.start(staged.string(),
-                              {"--renderer", "opengl", "--game", (folder / "game.toml").string(), "--memcard-dir",
-                               (folder / "cards").string()},
-                              folder, {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
-            << error;
-        ASSERT_TRUE(run.wait_for_output("TEST.EXE verdict", 30)) << run.output_now();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the verdict on screen
-        const fs::path shot = folder / (std::string(styles[i]) + ".ppm");
-        const bool captured = capture_window(ZENDREL_XCAPTURE, x.display(), "zendrel", shot, 20, &report);
-        run.stop(2000);
-        ASSERT_TRUE(captured) << report;
-        ASSERT_TRUE(host_test::read_ppm(shot, &pictures[i]));
+        const told_test::VerdictShot run = told_test::verdict_shot(
+            staged.string(),
+            {"--renderer", "opengl", "--game", (folder / "game.toml").string(), "--memcard-dir",
+             (folder / "cards").string()},
+            folder, {}, x.display(), folder / (std::string(styles[i]) + ".ppm"));
+        ASSERT_TRUE(run.captured) << run.report << "\n" << run.output;
+        pictures[i] = run.picture;
         EXPECT_NE(run.output.find("quillomar: post shader '" +
                                   (staged.parent_path() / "zendrel-postfx" / (std::string(styles[i]) + ".pfx")).string()),
                   std::string::npos)
@@ -251,6 +247,73 @@ TEST_F(ToldWindow, TheColourStylesLoadAndVibrantChangesThePicture) {
         EXPECT_EQ(run.output.find("not loaded"), std::string::npos) << run.output;
     }
     EXPECT_GT(host_test::differing(pictures[0], pictures[1]), 0.05) << "vibrant differs from neutral";
+}
+
+// A mod whose write guards the demo's verdict word (0 when the program is
+// loaded; the demo writes it once its screen is drawn): a savestate made
+// after the verdict holds neither the guarded bytes nor the mod's, so its
+// restore refuses the plan. Windowed, the refusal is a box; headless a line.
+TEST_F(ToldWindow, ASavestateRestoreThatRefusesTheModsShowsABox) {
+    const fs::path staged = told_test::stage_program(folder);
+    const fs::path package = staged.parent_path() / "mods" / "installed" / "verdict-word" / "1.0.0";
+    fs::create_directories(package);
+    std::ofstream(package / "manifest.toml")
+        << "format_version = 9\nid = \"verdict-word\"\nversion = \"1.0.0\"\nname = \"Verdict word\"\n\n"
+           "[[target]]\ngame_id = \"*\"\n\n[[feature]]\nid = \"word\"\nname = \"Word\"\ndefault_enabled = true\n\n"
+           "[[patch]]\nfeature = \"word\"\ntarget = \"main_exe\"\naddress = 0x801A0060\n"
+           "expected = \"00 00 00 00\"\nreplace = \"77 00 00 00\"\n";
+    const std::vector<std::string> args = staged_demo_args();
+    const host_test::Environment env = window_env();
+    std::string error;
+    {
+        // The plan applied at the entry, the state saved after the verdict.
+        Child saving;
+        ASSERT_TRUE(saving.start(staged.string(), args, folder, env, &error)) << error;
+        ASSERT_TRUE(saving.wait_for_output("TEST.EXE verdict: PASS", 30)) << saving.output_now();
+        EXPECT_NE(saving.output_now().find("quillomar: applied mod plan "), std::string::npos) << saving.output_now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"F7"}, 60, &report)) << report;
+        EXPECT_TRUE(press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"s"}, 60, &report)) << report;
+        bool saved = false;
+        for (int i = 0; i < 100 && !saved; ++i) {
+            std::error_code ec;
+            for (fs::recursive_directory_iterator it(folder / "cards", ec), end; !ec && it != end; it.increment(ec))
+                saved = saved || it->path().filename().string().find("_slot00.pst") != std::string::npos;
+            if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        saving.stop(2000);
+        ASSERT_TRUE(saved) << "slot 1 was not saved\n" << saving.output;
+    }
+    const std::string refused = "rejected after savestate restore at 0x801A0060";
+    const auto count = [](const std::string& out, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+        return n;
+    };
+    host_test::Environment load = env;
+    load.push_back({"PSX_LOAD_SLOT", "0"});
+    ASSERT_TRUE(program.start(staged.string(), args, folder, load, &error)) << error;
+    EXPECT_TRUE(shows("Mods Not Applied", 30)) << report << "\nprogram output:\n" << program.output_now();
+    program.stop(2000);
+    EXPECT_NE(program.output.find("quillomar: PSX_LOAD_SLOT=0 staged"), std::string::npos) << program.output;
+    EXPECT_EQ(count(program.output, refused), 1u) << program.output;
+    EXPECT_EQ(program.output.find("booting unmodified"), std::string::npos) << "the entry took the plan:\n"
+                                                                            << program.output;
+
+    // Headless: the line, once.
+    Child headless;
+    std::vector<std::string> headless_args = args;
+    headless_args.push_back("--headless");
+    ASSERT_TRUE(headless.start(staged.string(), headless_args, folder, {{"SDL_AUDIODRIVER", "dummy"}, {"PSX_LOAD_SLOT", "0"}},
+                               &error))
+        << error;
+    EXPECT_TRUE(headless.wait_for_output(refused, 30)) << headless.output_now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    headless.stop(2000);
+    EXPECT_EQ(count(headless.output, refused), 1u) << headless.output;
+    EXPECT_NE(headless.output.find("the restored game runs unmodified until its program is loaded again"),
+              std::string::npos)
+        << headless.output;
 }
 
 }  // namespace
