@@ -1,20 +1,15 @@
 // What the content library calls in its neighbours: the OpenGL renderer's
 // replacement-texture services (the texture-pack session keeps the renderer's
 // cache of uploaded replacement images and its mode in step with the packs).
+// The renderer sits on the floor above, so they are reached through its port.
 #pragma once
 
 #include <cstdint>
 
-// Waits, when a render thread runs and the caller is not it, until the render
-// thread has executed everything queued; `tag` names the caller.
-void gl_renderer_render_thread_sync(const char* tag);
-// Replacement-texture handling on (non-zero) or off.
-void gl_renderer_set_hd_texture_mode(int mode);
-// Drops every replacement image the renderer has uploaded.
-void gl_renderer_clear_hd_texture_cache();
-// 1 with the size filled when the renderer holds the image of this content key
-// and session generation, else 0.
-int gl_renderer_hd_texture_cached(uint64_t key, uint64_t generation, uint32_t* width, uint32_t* height);
+// The renderer's side of the texture-pack session comes through the renderer
+// port of trace/, which the renderer fills as it starts: without it no render
+// thread is waited for, no mode is set and no uploaded image is held.
+#include "trace/renderer_port.h"
 
 // The host frame counter (frames since start-up); stamps captured strings.
-extern uint64_t s_frame_count;
+#include "trace/frame_counter.h"

@@ -85,7 +85,7 @@ void put_error(char* error, std::size_t size, const std::string& message) {
 }
 
 void tracking_reset(Session& s) {
-    gl_renderer_clear_hd_texture_cache();
+    renderer_port_clear_hd_texture_cache();
     s.compositions.clear();
     s.composition_bytes = 0;
     s.copy_pending = false;
@@ -158,7 +158,7 @@ int configure(const char* root, int replacements, int dumps, char* error, std::s
 
     // 6-7. Hand-over from the open session.
     if (Session* old = session.get()) {
-        gl_renderer_clear_hd_texture_cache();
+        renderer_port_clear_hd_texture_cache();
         char flush_error[256] = {0};
         if (duck_texture_pack_flush_dumps(old->duck_pack.get(), flush_error, sizeof flush_error) < 0) {
             old->dump_error = flush_error;
@@ -189,8 +189,8 @@ int configure(const char* root, int replacements, int dumps, char* error, std::s
     }
 
     // 8. The renderer follows; the new session replaces the old one.
-    gl_renderer_set_hd_texture_mode(next->replacements ? 1 : (next->dumps ? 1 : 0));
-    gl_renderer_clear_hd_texture_cache();
+    renderer_port_set_hd_texture_mode(next->replacements ? 1 : (next->dumps ? 1 : 0));
+    renderer_port_clear_hd_texture_cache();
     session = std::move(next);
     ++generation;
 
@@ -250,15 +250,15 @@ int gpu_hd_textures_reload(char* error, std::size_t error_size) {
 }
 
 void gpu_hd_textures_shutdown() {
-    gl_renderer_set_hd_texture_mode(0);
-    gl_renderer_clear_hd_texture_cache();
+    renderer_port_set_hd_texture_mode(0);
+    renderer_port_clear_hd_texture_cache();
     session.reset();
     ++generation;
 }
 
 void gpu_hd_textures_set_dump_enabled(int on) {
     if (!session || session->dumps == (on != 0)) return;
-    gl_renderer_render_thread_sync("hd_set_dump");
+    renderer_port_render_thread_sync("hd_set_dump");
     Session& s = *session;
     if (!on) {
         char message[256] = {0};
@@ -270,7 +270,7 @@ void gpu_hd_textures_set_dump_enabled(int on) {
     } else if (!s.replacements) {
         tracking_reset(s);
     }
-    gl_renderer_set_hd_texture_mode((on || s.replacements) ? 1 : 0);
+    renderer_port_set_hd_texture_mode((on || s.replacements) ? 1 : 0);
     s.dumps = on != 0;
     s.dump_failed = false;
 }
@@ -289,7 +289,7 @@ void gpu_hd_textures_get_diag(GpuHdTexturesDiag* diag) {
     diag->root = "";
     diag->diagnostic = "";
     if (!session) return;
-    gl_renderer_render_thread_sync("hd_diag");
+    renderer_port_render_thread_sync("hd_diag");
     Session& s = *session;
     *diag = s.counters;
     diag->root = s.root.c_str();
@@ -784,7 +784,7 @@ int acquire(int texpage, int clut_x, int clut_y, const int bounds[4], uint32_t t
                     p.visible_x + p.visible_width > q.u_max && p.visible_y + p.visible_height > q.v_max) {
                     uint32_t cw = 0, ch = 0;
                     bool ready = false;
-                    if (gl && gl_renderer_hd_texture_cached(p.replacement, generation, &cw, &ch)) {
+                    if (gl && renderer_port_hd_texture_cached(p.replacement, generation, &cw, &ch)) {
                         image->width = cw;
                         image->height = ch;
                         image->stride = cw * 4;

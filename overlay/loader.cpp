@@ -8,7 +8,6 @@
 
 #include "overlay/include/psx_overlay_module.h"
 #include "gpu/widescreen.h"
-#include "mods/psx_mod.h"
 #include "overlay/overlay_internal.h"
 #include "platform/clock.h"
 #include "runtime/cpu/cycles.h"
@@ -23,6 +22,7 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/services/interp_services.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/mods_port.h"
 #include "trace/core_host_view.h"
 
 // Widescreen hooks of the GPU core (gpu/widescreen.h) that only this table
@@ -132,13 +132,13 @@ void fill_table() {
         reinterpret_cast<const void*>(&psx_game_text_native_ok),
         s_pgxp_table,
         reinterpret_cast<const void*>(&psx_ws_screen_x_bound),
-        reinterpret_cast<const void*>(&psx_mod_function_entry),
+        reinterpret_cast<const void*>(&mods_port_function_entry),  // the mod runtime's hooks, through its port
         &g_debug_last_store_pc,
         reinterpret_cast<const void*>(&psx_ws_masked_reject),
         reinterpret_cast<const void*>(&psx_ws_nclip_branch),
         reinterpret_cast<const void*>(&psx_ws_cull_scale),
         reinterpret_cast<const void*>(&gte_nclip_exact_sign),
-        reinterpret_cast<const void*>(&psx_mod_instruction),
+        reinterpret_cast<const void*>(&mods_port_instruction),
     };
     const void* pgxp[5] = {
         reinterpret_cast<const void*>(&psx_pgxp_load),  reinterpret_cast<const void*>(&psx_pgxp_store),

@@ -1,9 +1,10 @@
 // The mods port: what the machine core (interpreter, dispatch, exceptions, the
-// disc image interface, the GPU) calls in the mod runtime and its plug-ins,
-// which sit on a floor above it. The mod runtime fills the table in as the
-// program starts (mods/runtime/port_install.cpp); until then, and in a program
-// without it, every entry is empty and each call gives the answer of a session
-// with no mod: nothing hooked, nothing patched, the disc as it is.
+// disc image interface, the GPU), the overlay loader and the renderer call in
+// the mod runtime and its plug-ins, which sit above them all. The mod runtime
+// fills the table in as the program starts (mods/runtime/port_install.cpp);
+// until then, and in a program without it, every entry is empty and each call
+// gives the answer of a session with no mod: nothing hooked, nothing patched,
+// the disc as it is.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,10 @@ struct ModsPort {
     void (*function_entry_context_restore)(const PsxModFunctionEntryContext* record);
     // Non-zero while a plug-in's host output runs (the idle skip stays out). May be null (0).
     int (*host_output_scope)();
+    // Non-zero while guest and device state may not be changed: inside the
+    // host-output scope, or for a plug-in of the host-output role under an
+    // own-view plan. May be null (0: nothing is blocked).
+    int (*host_output_blocked)();
     // The mod runtime's entry-point writes, asked at a dispatch of `pc`. May be null.
     void (*on_dispatch)(uint32_t pc);
     // The plug-ins' VBlank callbacks. May be null.
@@ -34,6 +39,19 @@ struct ModsPort {
     // and the precise data stored after it. May be null (0, false).
     uint32_t (*texture_packet_bank)(uint32_t address, const uint32_t* words, int count);
     bool (*texture_packet_precision)(uint32_t address, float weights[3], float positions[6]);
+    // The renderer's texture banks: the pixels and size of bank `bank` (null
+    // when it has none), and whether a draw in this state may join a batch.
+    // May be null (null; 0).
+    const uint16_t* (*texture_bank_pixels)(int bank, int* width, int* height);
+    int (*texture_bank_batchable)(int bank_selected, int mask_check, int semi);
+    // The netplay profile: active, and asking for texture banks. May be null
+    // (0, 0: no profile).
+    int (*netplay_is_active)();
+    int (*netplay_requires_texture_banks)();
+    // A plug-in option's value as text into `out` (`size` bytes); non-zero when
+    // the option is set. May be null (0: no option is set).
+    int (*option_value)(const char* package_id, const char* feature_id, const char* option, char* out,
+                        uint32_t size);
     // The disc as the committed mods change it: appended data extents, sector
     // patches, appended CD-audio tracks. Each may be null: no extent is served
     // (0), no sector is patched, the sector count stays `count`, no extent
@@ -76,6 +94,24 @@ inline void mods_port_function_entry_context_restore(const PsxModFunctionEntryCo
 }
 inline int mods_port_host_output_scope() {
     return g_mods_port.host_output_scope ? g_mods_port.host_output_scope() : 0;
+}
+inline int mods_port_host_output_blocked() {
+    return g_mods_port.host_output_blocked ? g_mods_port.host_output_blocked() : 0;
+}
+inline const uint16_t* mods_port_texture_bank_pixels(int bank, int* width, int* height) {
+    return g_mods_port.texture_bank_pixels ? g_mods_port.texture_bank_pixels(bank, width, height) : nullptr;
+}
+inline int mods_port_texture_bank_batchable(int bank_selected, int mask_check, int semi) {
+    return g_mods_port.texture_bank_batchable ? g_mods_port.texture_bank_batchable(bank_selected, mask_check, semi)
+                                              : 0;
+}
+inline int mods_port_netplay_is_active() { return g_mods_port.netplay_is_active ? g_mods_port.netplay_is_active() : 0; }
+inline int mods_port_netplay_requires_texture_banks() {
+    return g_mods_port.netplay_requires_texture_banks ? g_mods_port.netplay_requires_texture_banks() : 0;
+}
+inline int mods_port_option_value(const char* package_id, const char* feature_id, const char* option, char* out,
+                                  uint32_t size) {
+    return g_mods_port.option_value ? g_mods_port.option_value(package_id, feature_id, option, out, size) : 0;
 }
 inline void mods_port_on_dispatch(uint32_t pc) {
     if (g_mods_port.on_dispatch) g_mods_port.on_dispatch(pc);

@@ -1,6 +1,8 @@
 // The port tables of the mod runtime, the overlay loader, the renderer and the
-// content replacement, and the host views, empty until their subsystems fill
-// them, and the words those subsystems write for the core's hot paths.
+// content replacement, the host views and the configuration's guest view,
+// empty until their subsystems fill them, and the words those subsystems write
+// for the core's hot paths.
+#include "trace/config_guest_view.h"
 #include "trace/content_port.h"
 #include "trace/core_host_view.h"
 #include "trace/debug_host_view.h"
@@ -18,6 +20,7 @@ HostView g_host_view{};
 DebugHostView g_debug_host_view{};
 CoreHostView g_core_host_view{};
 ModsHostView g_mods_host_view{};
+ConfigGuestView g_config_guest_view{};
 
 extern "C" {
 int g_psx_mod_function_entry_hooks = 0;

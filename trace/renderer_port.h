@@ -1,7 +1,8 @@
 // The renderer port: what the machine core (the GPU's drawing front, the
-// memory map while a render pass runs) calls in the renderer, which sits on a
-// floor above it. The renderer fills the table in as the program starts
-// (renderer/port_install.cpp); until then, and in a program without it, every
+// memory map while a render pass runs) and the content replacement (the
+// texture-pack session) call in the renderer, which sits above both. The
+// renderer fills the table in as the program starts
+// (renderer/port/port_install.cpp); until then, and in a program without it, every
 // entry is empty and each call gives the answer of a renderer that offers
 // nothing: no backend table, no texture banks, no frame generation, no
 // projected triangles, and while a render pass runs no sandbox to take a store.
@@ -41,6 +42,16 @@ struct RendererPort {
     int (*render_pass_store_to)(const PsxRenderPassStoreTarget* target, uint32_t address, uint32_t value,
                                 uint32_t size);
     int (*render_pass_mmio_read_allowed)(uint32_t address, uint32_t size);
+    // The texture-pack session's hold on the renderer: waits, when a render
+    // thread runs and the caller is not it, until the render thread has executed
+    // everything queued (`tag` names the caller); replacement-texture handling on
+    // (non-zero) or off; drops every replacement image uploaded; 1 with the size
+    // filled when the image of this content key and session generation is held.
+    // May be null: no render thread to wait for, no mode to set, no image held (0).
+    void (*render_thread_sync)(const char* tag);
+    void (*set_hd_texture_mode)(int mode);
+    void (*clear_hd_texture_cache)();
+    int (*hd_texture_cached)(uint64_t key, uint64_t generation, uint32_t* width, uint32_t* height);
 };
 
 extern RendererPort g_renderer_port;
@@ -89,4 +100,16 @@ inline int renderer_port_render_pass_store_to(const PsxRenderPassStoreTarget* ta
 inline int renderer_port_render_pass_mmio_read_allowed(uint32_t address, uint32_t size) {
     return g_renderer_port.render_pass_mmio_read_allowed ? g_renderer_port.render_pass_mmio_read_allowed(address, size)
                                                          : 0;
+}
+inline void renderer_port_render_thread_sync(const char* tag) {
+    if (g_renderer_port.render_thread_sync) g_renderer_port.render_thread_sync(tag);
+}
+inline void renderer_port_set_hd_texture_mode(int mode) {
+    if (g_renderer_port.set_hd_texture_mode) g_renderer_port.set_hd_texture_mode(mode);
+}
+inline void renderer_port_clear_hd_texture_cache() {
+    if (g_renderer_port.clear_hd_texture_cache) g_renderer_port.clear_hd_texture_cache();
+}
+inline int renderer_port_hd_texture_cached(uint64_t key, uint64_t generation, uint32_t* width, uint32_t* height) {
+    return g_renderer_port.hd_texture_cached ? g_renderer_port.hd_texture_cached(key, generation, width, height) : 0;
 }

@@ -40,8 +40,8 @@ void copy_cut(char* dst, std::size_t cap, const char* src) {
 }
 
 uint32_t current_value(int i) {
-    uint32_t v = psx_read_byte(g_addr[i]);
-    if (g_size[i] == 2) v |= static_cast<uint32_t>(psx_read_byte(g_addr[i] + 1)) << 8;
+    uint32_t v = config_guest_read_byte(g_addr[i]);
+    if (g_size[i] == 2) v |= static_cast<uint32_t>(config_guest_read_byte(g_addr[i] + 1)) << 8;
     return v;
 }
 

@@ -1,7 +1,6 @@
-// Plug-in activation, the VBlank callbacks, and the option, resource and
-// HD-texture queries a running plug-in makes.
+// Plug-in activation, the VBlank callbacks, and the HD-texture requests a
+// running plug-in makes.
 #include <cstdio>
-#include <cstring>
 
 #include "content/gpu_hd_textures.h"
 #include "gpu/widescreen.h"
@@ -9,23 +8,14 @@
 #include "mods/plugin_registry.h"
 #include "mods/plugins/plugin_context.h"
 #include "mods/psx_mod.h"
+#include "renderer/framegen/fg_projection.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/memory/memory.h"
-
-void psx_projection_reset_session();
 
 namespace QuillomarV4 {
 namespace {
 
 enum : uint32_t { kStagePluginActivation = 13, kStagePluginCallback = 14 };
-
-// Copies `text` with its NUL when it fits in `size` bytes; 0 (and the buffer
-// left empty) otherwise.
-int copy_out(const std::string& text, char* out, size_t size) {
-    if (text.empty() || text.size() + 1 > size) return 0;
-    std::memcpy(out, text.c_str(), text.size() + 1);
-    return 1;
-}
 
 }  // namespace
 }  // namespace QuillomarV4
@@ -74,35 +64,6 @@ void run_vblank_plugins() {
 extern "C" {
 
 int psx_mod_game_started(void) { return fntrace_is_game_started() ? 1 : 0; }
-
-int psx_mod_option_value(const char* package_id, const char* feature_id, const char* option, char* out,
-                         uint32_t size) {
-    if (out && size) out[0] = 0;
-    if (!package_id || !feature_id || !option || !out || size == 0 || !plan_committed()) return 0;
-    RuntimeMods& s = state();
-    const std::string value = s.manager.feature_option_value(s.committed_plan, package_id, feature_id, option);
-    return copy_out(value, out, size);
-}
-
-int psx_mod_current_option_value(const char* option, char* out, int32_t size) {
-    if (out && size > 0) out[0] = 0;
-    const ModResolution::Plugin* p = state().current_plugin;
-    if (!p || size <= 0) return 0;
-    return psx_mod_option_value(p->package.c_str(), p->feature.c_str(), option, out, (uint32_t)size);
-}
-
-int psx_mod_current_resource_path(const char* name, char* out, uint32_t size) {
-    if (out && size) out[0] = 0;
-    RuntimeMods& s = state();
-    if (!name || !*name || !out || size == 0 || !s.current_plugin || !plan_committed()) return 0;
-    for (const ModResolution::Resource& r : s.committed_plan.resources) {
-        if (r.package != s.current_plugin->package || r.feature != s.current_plugin->feature || r.id != name)
-            continue;
-        const std::u8string utf8 = r.path.u8string();
-        return copy_out(std::string(utf8.begin(), utf8.end()), out, size);
-    }
-    return 0;
-}
 
 int psx_mod_set_hd_texture_pack(const char* resource, int replacements, int dumping) {
     char folder[4096];

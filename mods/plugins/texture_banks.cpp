@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "mods/plugins/texture_banks.h"
+
 #include "mods/plugins/plugin_context.h"
 #include "mods/psx_mod.h"
 #include "runtime/memory/memory.h"

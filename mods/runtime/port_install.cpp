@@ -6,14 +6,16 @@
 
 #include "mods/runtime/disc_extents.h"
 #include "mods/psx_mod.h"
+#include "mods/plugins/plugin_context.h"
+#include "mods/plugins/texture_banks.h"
 #include "mods/runtime/mod_runtime.h"
 #include "runtime/services/neighbour_services.h"
 #include "trace/mods_port.h"
 #include "trace/port_fill.h"
 
-// Defined by the plug-in interface (mods/plugins).
-uint32_t mod_texture_packet_bank(uint32_t address, const uint32_t* words, int count);
-bool mod_texture_packet_precision(uint32_t address, float weights[3], float positions[6]);
+namespace {
+int host_output_blocked() { return QuillomarV4::host_output_blocked() ? 1 : 0; }
+}  // namespace
 
 void mods_port_install() {
     ModsPort& p = g_mods_port;
@@ -23,10 +25,16 @@ void mods_port_install() {
     port_fill(p.function_entry_context_save, mod_runtime_function_entry_context_save);
     port_fill(p.function_entry_context_restore, mod_runtime_function_entry_context_restore);
     port_fill(p.host_output_scope, psx_mod_host_output_scope);
+    port_fill(p.host_output_blocked, host_output_blocked);
     port_fill(p.on_dispatch, mod_runtime_on_dispatch);
     port_fill(p.on_vblank, mod_runtime_on_vblank);
     port_fill(p.texture_packet_bank, mod_texture_packet_bank);
     port_fill(p.texture_packet_precision, mod_texture_packet_precision);
+    port_fill(p.texture_bank_pixels, mod_texture_bank_pixels);
+    port_fill(p.texture_bank_batchable, mod_texture_bank_batchable);
+    port_fill(p.netplay_is_active, psx_mod_netplay_is_active);
+    port_fill(p.netplay_requires_texture_banks, psx_mod_netplay_requires_texture_banks);
+    port_fill(p.option_value, psx_mod_option_value);
     mods_port_fill_disc_entries();
 }
 

@@ -138,7 +138,7 @@ GLuint hd_lookup(int tpage, int clut_x, int clut_y, const int limits[4], uint32_
 
 bool banks_supported() {
     return s_raster_ok && !s_hd_native_authority &&
-           (!s_cpu_auth_dual || (psx_mod_netplay_is_active() && psx_mod_netplay_requires_texture_banks()));
+           (!s_cpu_auth_dual || (mods_port_netplay_is_active() && mods_port_netplay_requires_texture_banks()));
 }
 
 // Stencil state of the second (mask-bit texel) pass.
@@ -260,7 +260,7 @@ void gpu_textured_triangle(const int xs[3], const int ys[3], const int us_in[3],
     }
     const int gate = bd_prim_gate(xs, 3, 1);
     const uint64_t cls = gl_batch_classify(semi, s_mask_check ? 1 : 0,
-                                           mod_texture_bank_batchable(s_selected_bank_tex ? 1 : 0, s_mask_check, semi));
+                                           mods_port_texture_bank_batchable(s_selected_bank_tex ? 1 : 0, s_mask_check, semi));
     const int depth = depth_triangle_flag(semi);
     if (depth) depth_before_tri();
     GlTexKey key{};
@@ -608,7 +608,7 @@ bool gl_renderer_select_texture_bank(int index) {
     if (!banks_supported()) return false;
     if (s_bank_tex[slot] == 0) {
         int width = 0, height = 0;
-        const uint16_t* pixels = mod_texture_bank_pixels(index, &width, &height);
+        const uint16_t* pixels = mods_port_texture_bank_pixels(index, &width, &height);
         if (!pixels) return false;
         // Banks come from mods: a size beyond the console's VRAM or the GL
         // limit is refused before anything is uploaded.

@@ -1,6 +1,7 @@
 // Motion sets: two frame buffers of tracked guest values, sorted and merged
 // per frame, paired across frames, and blended. All guest memory goes
-// through psx_mod_read_* and psx_mod_write_*.
+// through runtime/memory/scoped_access.h, under the mod runtime's host-output
+// rule.
 #include "renderer/framegen/fg_motion.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-#include "mods/psx_mod.h"
+#include "runtime/memory/scoped_access.h"
 
 namespace {
 
@@ -226,19 +227,19 @@ void write_value(const PSXMotionEntry& e, const int32_t v[9], const int32_t t[3]
             break;
         }
         case 3:
-            for (int i = 0; i < 3; ++i) psx_mod_write_word(e.addr + 4 * i, (uint32_t)v[i]);
+            for (int i = 0; i < 3; ++i) psx_scoped_write_word(e.addr + 4 * i, (uint32_t)v[i]);
             break;
         case 4:
-            for (int i = 0; i < 3; ++i) psx_mod_write_half(e.addr + 2 * i, (uint32_t)v[i] & 0xFFFFu);
+            for (int i = 0; i < 3; ++i) psx_scoped_write_half(e.addr + 2 * i, (uint32_t)v[i] & 0xFFFFu);
             break;
         case 5:
-            for (int i = 0; i < 3; ++i) psx_mod_write_half(e.addr + 2 * i, (uint32_t)v[i] & 0xFFFu);
+            for (int i = 0; i < 3; ++i) psx_scoped_write_half(e.addr + 2 * i, (uint32_t)v[i] & 0xFFFu);
             break;
         case 6:
-            psx_mod_write_word(e.addr, (uint32_t)v[0]);
+            psx_scoped_write_word(e.addr, (uint32_t)v[0]);
             break;
         case 7:
-            for (int i = 0; i < 9; ++i) psx_mod_write_half(e.addr + 2 * i, (uint32_t)v[i] & 0xFFFFu);
+            for (int i = 0; i < 9; ++i) psx_scoped_write_half(e.addr + 2 * i, (uint32_t)v[i] & 0xFFFFu);
             break;
         default:
             break;
@@ -315,16 +316,16 @@ void psx_motion_begin(PSXMotionSet* s, uint32_t frame_id) {
 
 void psx_motion_read_matrix(uint32_t addr, PSXMotionMatrix* out) {
     if (!out) return;
-    for (int i = 0; i < 9; ++i) out->m[i] = (int16_t)psx_mod_read_half(addr + 2 * i);
+    for (int i = 0; i < 9; ++i) out->m[i] = (int16_t)psx_scoped_read_half(addr + 2 * i);
     out->pad = 0;
-    for (int i = 0; i < 3; ++i) out->t[i] = (int32_t)psx_mod_read_word(addr + 20 + 4 * i);
+    for (int i = 0; i < 3; ++i) out->t[i] = (int32_t)psx_scoped_read_word(addr + 20 + 4 * i);
 }
 
 void psx_motion_write_matrix(uint32_t addr, const PSXMotionMatrix* m, int write_rotation) {
     if (!m) return;
     if (write_rotation)
-        for (int i = 0; i < 9; ++i) psx_mod_write_half(addr + 2 * i, (uint16_t)m->m[i]);
-    for (int i = 0; i < 3; ++i) psx_mod_write_word(addr + 20 + 4 * i, (uint32_t)m->t[i]);
+        for (int i = 0; i < 9; ++i) psx_scoped_write_half(addr + 2 * i, (uint16_t)m->m[i]);
+    for (int i = 0; i < 3; ++i) psx_scoped_write_word(addr + 20 + 4 * i, (uint32_t)m->t[i]);
 }
 
 int psx_motion_track(PSXMotionSet* s, uint32_t type, uint32_t addr, uint32_t key) {
@@ -346,17 +347,17 @@ int psx_motion_track(PSXMotionSet* s, uint32_t type, uint32_t addr, uint32_t key
             break;
         }
         case 3:
-            for (int i = 0; i < 3; ++i) e.v[i] = (int32_t)psx_mod_read_word(addr + 4 * i);
+            for (int i = 0; i < 3; ++i) e.v[i] = (int32_t)psx_scoped_read_word(addr + 4 * i);
             break;
         case 4:
         case 5:
-            for (int i = 0; i < 3; ++i) e.v[i] = sext16(psx_mod_read_half(addr + 2 * i));
+            for (int i = 0; i < 3; ++i) e.v[i] = sext16(psx_scoped_read_half(addr + 2 * i));
             break;
         case 6:
-            e.v[0] = (int32_t)psx_mod_read_word(addr);
+            e.v[0] = (int32_t)psx_scoped_read_word(addr);
             break;
         case 7:
-            for (int i = 0; i < 9; ++i) e.v[i] = sext16(psx_mod_read_half(addr + 2 * i));
+            for (int i = 0; i < 9; ++i) e.v[i] = sext16(psx_scoped_read_half(addr + 2 * i));
             break;
     }
     return 1;

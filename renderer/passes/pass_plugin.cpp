@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mods/psx_mod.h"
 #include "renderer/passes/pass_gl.h"
 #include "renderer/passes/pass_services.h"
 #include "renderer/passes/render_pass.h"
@@ -15,6 +14,7 @@
 #include "runtime/gte/gte_enhance.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
+#include "trace/mods_port.h"
 
 using namespace render_pass;
 
@@ -260,7 +260,7 @@ int psx_mod_render_local_view(CPUState* ctx, const PSXModRenderPassRequest* requ
 int psx_mod_activate_render_pass_rate(const char* package, const char* feature, const char* option, uint32_t flip) {
     unsigned rate = 0;
     char text[16] = {0};
-    if (package && feature && option && psx_mod_option_value(package, feature, option, text, sizeof text) &&
+    if (package && feature && option && mods_port_option_value(package, feature, option, text, sizeof text) &&
         std::strcmp(text, "display") != 0 && text[0]) {
         char* end = nullptr;
         const unsigned long v = std::strtoul(text, &end, 10);

@@ -188,7 +188,7 @@ int nesting_describe(int frozen_cycle_deferral) {
     dirty_ram_ld_delay_save(ld);
     if (ld[3] != c.ld_delay[3]) detail_add(&n, "pending load");
     PsxModFunctionEntryContext m{};
-    mod_runtime_function_entry_context_save(&m);
+    mods_port_function_entry_context_save(&m);
     if (m.active_hooks != c.plugin.active_hooks)
         detail_add(&n, "mod entries %+d", m.active_hooks - c.plugin.active_hooks);
     if (m.plugin != c.plugin.plugin) detail_add(&n, "mod owner");
@@ -337,7 +337,7 @@ int checkpoint_save(CPUState* ctx) {
     c.overlay_depth = (uint32_t)depth;
     c.overlay_call = call;
     c.flush_hook = g_overlay_flush_pending_cycles;
-    mod_runtime_function_entry_context_save(&c.plugin);
+    mods_port_function_entry_context_save(&c.plugin);
     c.host_call_depth = psx_snapshot_host_call_depth();
     gte_render_pose_get(&c.pose);
     dirty_ram_span_get(&c.span_lo, &c.span_hi);
@@ -378,7 +378,7 @@ void checkpoint_restore(CPUState* ctx) {
     dirty_ram_ld_delay_restore(c.ld_delay);
     overlay_loader_set_native_nesting((int)c.overlay_depth, c.overlay_call);
     g_overlay_flush_pending_cycles = c.flush_hook;
-    mod_runtime_function_entry_context_restore(&c.plugin);
+    mods_port_function_entry_context_restore(&c.plugin);
     psx_snapshot_host_call_restore(c.host_call_depth);
     gte_render_pose_set(&c.pose);
     dirty_ram_span_set(c.span_lo, c.span_hi);
@@ -432,7 +432,7 @@ int nesting_balanced() {
     u32 lo = 0, hi = 0;
     dirty_ram_span_get(&lo, &hi);
     PsxModFunctionEntryContext m{};
-    mod_runtime_function_entry_context_save(&m);
+    mods_port_function_entry_context_save(&m);
     return (uint32_t)g_call_unit_depth == c.call_unit_depth && (uint32_t)g_dma_exec_depth == c.dma_exec_depth &&
            (uint32_t)g_host_store_depth == c.host_store_depth && (uint32_t)g_dirty_interp_active == c.interp_active &&
            (uint32_t)g_exec_phase == c.exec_phase && (uint32_t)g_precise_mode == c.precise_mode &&

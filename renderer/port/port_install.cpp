@@ -3,11 +3,14 @@
 // that link renderer_port_filling (the whole machine does). An entry a test's
 // double filled first is kept.
 #include "gpu/neighbour_services.h"  // GlFgValue
+#include "renderer/draw/geometry.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/framegen/fg_settings.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/passes/render_pass.h"
 #include "renderer/passes/vr_hooks.h"
+#include "renderer/thread/rt_record.h"
+#include "renderer/thread/rt_sync.h"
 #include "renderer/vram/wide.h"
 #include "trace/port_fill.h"
 #include "trace/renderer_port.h"
@@ -32,6 +35,10 @@ void renderer_port_install() {
     port_fill(p.draw_projected_triangle, gl_renderer_draw_projected_triangle);
     port_fill(p.render_pass_store_to, render_pass_store_to);
     port_fill(p.render_pass_mmio_read_allowed, render_pass_mmio_read_allowed);
+    port_fill(p.render_thread_sync, gl_renderer_render_thread_sync);
+    port_fill(p.set_hd_texture_mode, gl_renderer_set_hd_texture_mode);
+    port_fill(p.clear_hd_texture_cache, gl_renderer_clear_hd_texture_cache);
+    port_fill(p.hd_texture_cached, gl_renderer_hd_texture_cached);
 }
 
 // The anchor that renderer_port_filling tells the linker to keep.

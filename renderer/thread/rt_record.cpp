@@ -31,8 +31,6 @@ int s_rthx_prim = 0, s_rthx_tagged = 0, s_rthx_backdrop = 0;
 RthOverlays s_rth_ov{};
 uint64_t s_rth_presents = 0, s_rth_presents_stale = 0;
 
-void gl_renderer_set_hd_texture_mode(int on);
-
 namespace {
 
 uint32_t fw(float f) { return std::bit_cast<uint32_t>(f); }

@@ -69,3 +69,5 @@ int rth_prim_in_backdrop();
 // The four overlay images as the swap sees them; false when absent.
 bool rth_overlay(int index, const uint32_t** pixels, int* width, int* height);
 int rth_osd_needs_present();
+// Replacement-texture handling on (non-zero) or off (renderer/vram/vram_mirror.cpp).
+void gl_renderer_set_hd_texture_mode(int on);

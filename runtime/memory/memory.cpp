@@ -16,6 +16,8 @@
 #include "runtime/memory/mmio.h"
 #include "runtime/memory/mod_arenas.h"
 #include "runtime/services/neighbour_services.h"
+#include "trace/config_guest_view.h"
+#include "trace/port_fill.h"
 
 extern "C" {
 
@@ -566,3 +568,10 @@ void memory_init(const char* bios_path) {
 }
 
 }  // extern "C"
+
+// The configuration reads the game options' bytes in guest RAM through its view
+// (trace/config_guest_view.h), filled here before main: every program with the
+// memory map has it. An entry a test's double filled first is kept.
+namespace {
+[[maybe_unused]] const bool s_config_guest_view_filled = (port_fill(g_config_guest_view.read_byte, psx_read_byte), true);
+}  // namespace

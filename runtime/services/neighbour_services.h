@@ -25,8 +25,8 @@ struct PsxModFunctionEntryContext {
     CPUState* cpu;
     int host_output;
 };
-// Defined by the plug-ins; the core reaches them through trace/mods_port.h,
-// the render passes (a floor above) call them by name.
+// Defined by the plug-ins; the core and the render passes reach them through
+// trace/mods_port.h.
 void mod_runtime_function_entry_context_save(PsxModFunctionEntryContext* record);
 void mod_runtime_function_entry_context_restore(const PsxModFunctionEntryContext* record);
 

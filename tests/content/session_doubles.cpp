@@ -29,21 +29,30 @@ void reset() {
 
 using namespace session_doubles;
 
-uint64_t s_frame_count = 0;
-
-void gl_renderer_render_thread_sync(const char* tag) { renderer_calls.push_back(std::string("sync ") + tag); }
-void gl_renderer_set_hd_texture_mode(int mode) {
+// The renderer's side of the session, recorded: the doubles fill the renderer
+// port before main, as the renderer does in the program.
+namespace {
+void render_thread_sync(const char* tag) { renderer_calls.push_back(std::string("sync ") + tag); }
+void set_hd_texture_mode(int mode) {
     renderer_mode = mode;
     renderer_calls.push_back("mode " + std::to_string(mode));
 }
-void gl_renderer_clear_hd_texture_cache() { renderer_calls.push_back("clear"); }
-int gl_renderer_hd_texture_cached(uint64_t key, uint64_t, uint32_t* width, uint32_t* height) {
+void clear_hd_texture_cache() { renderer_calls.push_back("clear"); }
+int hd_texture_cached(uint64_t key, uint64_t, uint32_t* width, uint32_t* height) {
     renderer_calls.push_back("cached");
     if (!cached_key || key != cached_key) return 0;
     *width = cached_width;
     *height = cached_height;
     return 1;
 }
+const bool s_renderer_doubles = [] {
+    g_renderer_port.render_thread_sync = render_thread_sync;
+    g_renderer_port.set_hd_texture_mode = set_hd_texture_mode;
+    g_renderer_port.clear_hd_texture_cache = clear_hd_texture_cache;
+    g_renderer_port.hd_texture_cached = hd_texture_cached;
+    return true;
+}();
+}  // namespace
 
 extern "C" {
 u8* memory_get_ram_ptr(void) { return ram; }

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Checks that includes, calls and link lines run down the floors of the source tree.
 
-Floors, from the bottom:
-  0  trace/, platform/
-  1  runtime/, config/
-  2  gpu/, devices/
-  3  bios/, game/, content/, overlay/, mods/, renderer/
-  4  debug/
-  5  host/
+Floors, from the bottom (a folder named twice on one line shares its floor):
+  0  platform/
+  1  trace/, config/
+  2  runtime/
+  3  devices/, gpu/
+  4  bios/, game/
+  5  content/, overlay/       the enhancement floor, in its own order:
+  6  renderer/                  content replacement and the overlay loader, the
+  7  mods/                      renderer that draws with both, the mod runtime on top
+  8  debug/
+  9  host/
 A file may include headers of its own floor or of a floor below; tests/,
 bench/ and tools/ may include anything. Every include, quoted or angled, is
 resolved the way the compiler finds it (a quoted one beside the including file
@@ -24,8 +28,15 @@ weak stand-in on a lower floor for a symbol a higher floor defines is reported
 too, and does not make the calls to it pass. A lower floor reaches a higher one
 through a table of entries that the lower floor defines and the higher one
 fills in at start-up: such a call names no symbol of the higher floor, so it
-passes. The build's link_lines.txt (written when it is configured) gives each
-CMake target's link line: no target may link a target of a higher floor.
+passes. Nor may the libraries reference one another in a cycle, on one floor
+or across floors (two peers of a floor, two libraries of one folder): the
+program links them in floor order, each read once, so a cycle fails to link.
+The build's link_lines.txt (written when it is configured) gives each CMake
+target's link line: no target may link a target of a higher floor, and no
+target, the test programs' included, may link a rescanning group
+($<LINK_GROUP:RESCAN,...> or --start-group), which would hide a new cycle; nor
+may any link command of the build's build.ninja (when it has one) hold one,
+whatever added it.
 
 The upward includes, calls, stand-ins and links the tree still has are listed in
 the baseline, tools/include_arrows/upward_baseline.txt (one line each, sorted).
@@ -49,12 +60,16 @@ import sys
 import tempfile
 
 FLOORS = {
-    "trace": 0, "platform": 0,
-    "runtime": 1, "config": 1,
-    "gpu": 2, "devices": 2,
-    "bios": 3, "game": 3, "content": 3, "overlay": 3, "mods": 3, "renderer": 3,
-    "debug": 4,
-    "host": 5,
+    "platform": 0,
+    "trace": 1, "config": 1,
+    "runtime": 2,
+    "devices": 3, "gpu": 3,
+    "bios": 4, "game": 4,
+    "content": 5, "overlay": 5,
+    "renderer": 6,
+    "mods": 7,
+    "debug": 8,
+    "host": 9,
 }
 # Folders whose files may include any product header: they test, measure or
 # generate it.
@@ -218,6 +233,102 @@ def archives(build):
                     yield f"{rel_folder}/{name}"
 
 
+def strongly_connected(graph):
+    """Returns the strongly connected parts of more than one node of {node: {node, ...}}, each sorted."""
+    index, low, stack, on_stack, parts = {}, {}, [], set(), []
+    counter = [0]
+
+    def visit(start):
+        work = [(start, iter(sorted(graph.get(start, ()))))]
+        index[start] = low[start] = counter[0]
+        counter[0] += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            child = next(children, None)
+            if child is not None:
+                if child not in index:
+                    index[child] = low[child] = counter[0]
+                    counter[0] += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(graph.get(child, ())))))
+                elif child in on_stack:
+                    low[node] = min(low[node], index[child])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                part = []
+                while True:
+                    top = stack.pop()
+                    on_stack.discard(top)
+                    part.append(top)
+                    if top == node:
+                        break
+                if len(part) > 1:
+                    parts.append(sorted(part))
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return sorted(parts)
+
+
+def cycle_through(graph, part):
+    """Returns one cycle [first, ..., first] through the first node of a strongly connected part."""
+    inside, start = set(part), part[0]
+    parent, queue = {start: None}, [start]
+    while queue:
+        node = queue.pop(0)
+        for child in sorted(graph.get(node, ())):
+            if child == start:
+                path = [node]
+                while parent[path[-1]] is not None:
+                    path.append(parent[path[-1]])
+                return path[::-1] + [start]
+            if child in inside and child not in parent:
+                parent[child] = node
+                queue.append(child)
+    return part + [start]
+
+
+def library_cycles(read, libraries):
+    """Returns (baseline line, message) for every cycle of references between the libraries.
+
+    A library references another when one of its members uses a symbol the
+    library itself does not define and the other one does (strongly, or weakly
+    when no library defines it strongly)."""
+    strong, weak, defined = {}, {}, {}
+    for archive in libraries:
+        for _, strongly, weakly, _ in read[archive]:
+            for symbol in strongly:
+                strong.setdefault(symbol, set()).add(archive)
+            for symbol in weakly:
+                weak.setdefault(symbol, set()).add(archive)
+            defined.setdefault(archive, set()).update(strongly, weakly)
+    graph, example = {}, {}
+    for archive in libraries:
+        for _, _, _, symbols in read[archive]:
+            for symbol in symbols:
+                if symbol in defined.get(archive, ()):
+                    continue
+                for other in strong.get(symbol) or weak.get(symbol) or ():
+                    graph.setdefault(archive, set()).add(other)
+                    example.setdefault((archive, other), symbol)
+    found = []
+    for part in strongly_connected(graph):
+        path = cycle_through(graph, part)
+        steps = " -> ".join(f"{a} ({example[(a, b)]})" for a, b in zip(path, path[1:]))
+        found.append((f"cycle {' '.join(part)}",
+                      f"{steps} -> {path[0]}: the libraries reference one another in a cycle; the program links "
+                      f"in floor order, so one of these calls must go down or through a table the higher floor "
+                      f"fills"))
+    return found
+
+
 def upward_calls(root, build, nm, ar):
     """Returns (baseline line, message) for every symbol a library needs only from higher floors.
 
@@ -265,17 +376,19 @@ def upward_calls(root, build, nm, ar):
                 line = f"call {caller} -> {defined_in} {symbol}"
                 found[line] = (f"{caller}: uses {symbol}, defined only in {defined_in} "
                                f"({top}/ is below{also}; reach it through a table the higher floor fills)")
-    return sorted(found.items()), []
+    return sorted(found.items()) + library_cycles(read, libraries), []
 
 
 LINK_LINES = "link_lines.txt"
 LINK_ONLY = re.compile(r"^\$<LINK_ONLY:(.*)>$")
 LINK_GROUP = re.compile(r"^\$<LINK_GROUP:[^,]*,(.*)>$")
+RESCAN = re.compile(r"^\$<LINK_GROUP:RESCAN,|--start-group")
 
 
 def upward_links(build):
     """Returns (baseline line, message) for every CMake link line that names a library of a
-    higher floor, read from the list the configure step writes (<build>/link_lines.txt)."""
+    higher floor or a rescanning group, read from the list the configure step writes
+    (<build>/link_lines.txt)."""
     path = os.path.join(build, LINK_LINES)
     if not os.path.isfile(path):
         return [], [f"{path}: missing; configure the build first"]
@@ -288,6 +401,11 @@ def upward_links(build):
     found = {}
     for target, linked in links:
         top = targets[target]
+        for item in linked.split(";"):
+            if RESCAN.search(item):
+                found[f"group {target}"] = (
+                    f"{LINK_LINES}: {target} links a rescanning group ({item}); the libraries link in floor "
+                    f"order, each linking the ones below it, so that a new cycle fails to link")
         if top not in FLOORS:
             continue
         # Items that name no target of the tree (packages, CMake's "::@(...)"
@@ -301,6 +419,17 @@ def upward_links(build):
                 found[f"link {target} -> {name}"] = (
                     f"{LINK_LINES}: {target} ({top}/) links {name} ({other}/), a higher floor; "
                     f"the higher floor links the lower, not the other way round")
+    ninja = os.path.join(build, "build.ninja")
+    if os.path.isfile(ninja):
+        output = None
+        with open(ninja, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                if line.startswith("build "):
+                    output = line[6:].split(":", 1)[0].strip()
+                if output and RESCAN.search(line):
+                    found[f"group build.ninja {output}"] = (
+                        f"build.ninja: the link of {output} holds a rescanning group; the libraries link in "
+                        f"floor order, each linking the ones below it, so that a new cycle fails to link")
     return sorted(found.items()), []
 
 

@@ -4,7 +4,8 @@ build dir of real static libraries compiled from the tree and a list of link
 lines as the configure step writes it: a tree whose includes, calls and link
 lines all run down passes (a lower floor reaching a higher one through a table
 it defines and the higher floor fills), each upward include, call, weak
-stand-in or link line added to it is reported, the baseline admits exactly its
+stand-in or link line, each cycle between libraries and each rescanning link
+group added to it is reported, the baseline admits exactly its
 lines, and a baseline line that no longer occurs fails.
 
 Usage: check_include_arrows_test.py [--cc <c compiler>] [--ar <ar>] [--nm <nm>]
@@ -33,7 +34,7 @@ CLEAN = {
     "debug/server.h": "#pragma once\n",
     "gpu/gpu_display.h": '#pragma once\n#include "runtime/cpu/cycles.h"\n#include <vector>\n',
     "runtime/cpu/cycles.h": '#pragma once\n#include "trace/control.h"\n#include <stdint.h>\n',
-    "config/game_loader.cpp": '#include "platform/host_paths.h"\n#include "runtime/cpu/cycles.h"\n',
+    "config/game_loader.cpp": '#include "platform/host_paths.h"\n#include "trace/control.h"\n',
     "platform/host_paths.h": "#pragma once\n#include <string>\n",
     # A quoted include is found beside the including file first: this is
     # devices/sio/host/link.h, not host/link.h.
@@ -62,24 +63,45 @@ CLEAN = {
                       "{ return cdrom_state; }\nstatic void poll(void) { debug_server_poll(); }\n"
                       "void debug_server_start(void) { trace_poll_entry = poll; }\n",
     "debug/switches.c": "int debug_server_armed;\n__attribute__((weak)) int cdrom_helper(void) { return 2; }\n",
+    # The machine core reads its TOML through the configuration, the floor
+    # below it.
+    "config/toml_reader.c": "int config_parse(void) { return 1; }\n",
+    "runtime/gte/gte_fov.c": "int config_parse(void);\nint gte_fov(void) { return config_parse(); }\n",
+    # The enhancement floor in its order: the renderer draws with the content
+    # replacement and the overlay loader below it.
+    "content/session.c": "int content_session_active;\n",
+    "overlay/loader.c": "int overlay_loaded;\n",
+    "renderer/draw.c": "extern int content_session_active;\nextern int overlay_loaded;\n"
+                       "int renderer_draw(void) { return content_session_active + overlay_loaded; }\n",
 }
 # Static libraries: path in the build dir -> the folder whose .c files it holds.
 LIBRARIES = {
     "trace/libtrace.a": "trace",
+    "config/libconfig.a": "config",
+    "runtime/libruntime.a": "runtime",
+    "content/libcontent.a": "content",
+    "overlay/liboverlay.a": "overlay",
+    "renderer/librenderer.a": "renderer",
     "devices/libdevices.a": "devices",
     "debug/libzendrel_debug.a": "debug",
 }
 # The link lines: target -> (its folder, what it links), with a link added from
-# another folder (CMake marks it "::@(...)") and the program's link group.
+# another folder (CMake marks it "::@(...)"), the program's libraries in floor
+# order and a test program.
 LINKS = {
     "trace": ("trace", ""),
     "devices": ("devices", "trace;::@(0x5561);Threads::Threads"),
     "zendrel_debug": ("debug", "trace;devices;$<LINK_ONLY:devices>"),
-    "host": ("host", "$<LINK_GROUP:RESCAN,zendrel_debug,devices,trace>;ZLIB::ZLIB"),
+    "host": ("host", "zendrel_debug;devices;trace;ZLIB::ZLIB"),
+    "host_tests": ("tests/host", "host;GTest::gtest"),
 }
 
 CALL_INTO_DEBUG = ("devices/sio/sio.c", '#include "trace/control.h"\nint debug_server_poll(void);\n'
                    "int sio_step(void) { trace_poll(); return debug_server_poll(); }\n")
+
+# The call and debug/'s call into the devices make a cycle of the two libraries.
+CALL_INTO_DEBUG_CYCLE = ("debug/libzendrel_debug.a (cdrom_state) -> devices/libdevices.a (debug_server_poll) -> "
+                         "debug/libzendrel_debug.a: ", "cycle debug/libzendrel_debug.a devices/libdevices.a")
 
 STANDIN = "__attribute__((weak)) int debug_server_poll(void) { return 0; }\n"
 
@@ -106,8 +128,11 @@ UPWARD = [
     ({"debug/audio_trace.cpp": '#include "../host/link.h"\n'},
      [("debug/audio_trace.cpp:1: ", "include debug/audio_trace.cpp -> host/link.h")]),
     ({CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1]},
-     [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll")]),
-    # A weak stand-in beside the call loses the link to debug/'s definition.
+     [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll"),
+      CALL_INTO_DEBUG_CYCLE]),
+    # A weak stand-in beside the call loses the link to debug/'s definition
+    # (the devices' library defining the name, nm shows no reference between
+    # the two libraries).
     ({CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1], "devices/sio/sio_standin.c": STANDIN},
      [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll"),
       ("devices/sio/sio_standin.c: defines a weak stand-in for debug_server_poll",
@@ -121,6 +146,34 @@ UPWARD = [
      [("link_lines.txt: devices (devices/) links zendrel_debug (debug/)", "link devices -> zendrel_debug")]),
     ({"link:trace": ("trace", "$<LINK_ONLY:devices>")},
      [("link_lines.txt: trace (trace/) links devices (devices/)", "link trace -> devices")]),
+    # A group the linker rescans hides a new cycle, also in a test program's link line.
+    ({"link:host": ("host", "$<LINK_GROUP:RESCAN,zendrel_debug,devices,trace>;ZLIB::ZLIB")},
+     [("link_lines.txt: host links a rescanning group", "group host")]),
+    ({"link:host_tests": ("tests/host", "-Wl,--start-group;host;devices;-Wl,--end-group")},
+     [("link_lines.txt: host_tests links a rescanning group", "group host_tests")]),
+    ({"build:build.ninja": "build tests/host/host_tests: CXX_EXECUTABLE_LINKER__host_tests a.o | host/libhost.a\n"
+                     "  LINK_LIBRARIES = -Wl,--start-group host/libhost.a -Wl,--end-group\n"},
+     [("build.ninja: the link of tests/host/host_tests holds a rescanning group",
+       "group build.ninja tests/host/host_tests")]),
+    # The content replacement calling back into the renderer above it: an upward
+    # call, and with the renderer's calls down a cycle the link cannot order.
+    ({"content/session_sync.c": "int renderer_draw(void);\nint content_sync(void) { return renderer_draw(); }\n"},
+     [("content/session_sync.c: uses renderer_draw", "call content/session_sync.c -> renderer/ renderer_draw"),
+      ("content/libcontent.a (renderer_draw) -> renderer/librenderer.a (content_session_active) -> "
+       "content/libcontent.a: ", "cycle content/libcontent.a renderer/librenderer.a")]),
+    # The configuration reading guest RAM of the machine core above it, which
+    # reads its TOML through the configuration.
+    ({"config/option_values.c": "int gte_fov(void);\nint option_value(void) { return gte_fov(); }\n"},
+     [("config/option_values.c: uses gte_fov", "call config/option_values.c -> runtime/ gte_fov"),
+      ("config/libconfig.a (gte_fov) -> runtime/libruntime.a (config_parse) -> config/libconfig.a: ",
+       "cycle config/libconfig.a runtime/libruntime.a")]),
+    # Two peers of one floor calling each other: no call runs up, but the link
+    # cannot order them.
+    ({"content/overlay_note.c": "extern int overlay_loaded;\nint content_note(void) { return overlay_loaded; }\n",
+      "overlay/session_peek.c": "extern int content_session_active;\n"
+                                "int overlay_peek(void) { return content_session_active; }\n"},
+     [("content/libcontent.a (overlay_loaded) -> overlay/liboverlay.a (content_session_active) -> "
+       "content/libcontent.a: ", "cycle content/libcontent.a overlay/liboverlay.a")]),
 ]
 
 
@@ -165,12 +218,16 @@ def build_libraries(root, tools, links):
 
 
 def make_tree(root, tools, changes, baseline=None):
-    """Writes the clean tree with the changes ("link:<target>" keys change a link line)."""
+    """Writes the clean tree with the changes ("link:<target>" keys change a link line,
+    "build:<file>" keys write a file of the build dir)."""
     links = dict(LINKS, **{key[5:]: value for key, value in changes.items() if key.startswith("link:")})
-    write_tree(root, dict(CLEAN, **{key: value for key, value in changes.items() if not key.startswith("link:")}))
+    write_tree(root, dict(CLEAN, **{key: value for key, value in changes.items()
+                                    if not key.startswith(("link:", "build:"))}))
     if baseline is not None:
         write_tree(root, {BASELINE: "".join(line + "\n" for line in baseline)})
-    return build_libraries(root, tools, links)
+    build = build_libraries(root, tools, links)
+    write_tree(build, {key[6:]: value for key, value in changes.items() if key.startswith("build:")})
+    return build
 
 
 def run(root, build, tools, *extra):
@@ -222,6 +279,8 @@ def main():
     # A baseline line that no longer occurs fails, as does a new finding beside
     # the baseline's own lines.
     stale = ["call devices/sio/sio.c -> debug/ debug_server_poll",
+             "cycle content/libcontent.a renderer/librenderer.a",
+             "group host",
              "include devices/spu/spu.cpp -> host/frame/frame_counter.h",
              "link devices -> zendrel_debug",
              "standin devices/sio/sio_standin.c -> debug/ debug_server_poll"]
@@ -237,7 +296,8 @@ def main():
                           baseline=[UPWARD[0][1][0][1]])
         code, out = run(root, build, tools)
         found = out.splitlines()
-        if code != 1 or len(found) != 1 or not found[0].startswith("devices/sio/sio.c: uses debug_server_poll"):
+        if code != 1 or len(found) != 2 or not found[0].startswith("devices/sio/sio.c: uses debug_server_poll") \
+                or not found[1].startswith(CALL_INTO_DEBUG_CYCLE[0]):
             failures.append(f"new call beside the baseline: exit {code}, output {out!r}")
 
     # Without a build dir only includes are judged: the baseline's call line

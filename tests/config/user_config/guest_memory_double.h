@@ -1,4 +1,5 @@
-// Test double of the guest machine core's byte read: a sparse guest memory.
+// Test double of the guest machine core's byte read, as the configuration's
+// guest view (trace/config_guest_view.h) gives it: a sparse guest memory.
 #pragma once
 
 #include <cstdint>
