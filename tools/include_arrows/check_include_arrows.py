@@ -222,14 +222,28 @@ def read_archives(nm, build, libraries):
     return read
 
 
+def built_archives(build):
+    """The static libraries build.ninja still makes (paths from the build dir), or None without it.
+
+    A library the build no longer makes can stay in an old build dir; it is left out. A build.ninja
+    that makes no library says nothing of them (None too)."""
+    try:
+        with open(os.path.join(build, "build.ninja"), encoding="utf-8", errors="replace") as ninja:
+            made = {m.group(1) for m in re.finditer(r"^build ([^:$ ]+\.a):", ninja.read(), re.M)}
+    except OSError:
+        return None
+    return made or None
+
+
 def archives(build):
     """Yields the path from the build dir of every static library of the floors' folders."""
+    made = built_archives(build)
     for top in sorted(FLOORS):
         for folder, dirs, files in os.walk(os.path.join(build, top)):
             rel_folder = os.path.relpath(folder, build).replace(os.sep, "/")
             dirs[:] = sorted(d for d in dirs if d != "CMakeFiles")
             for name in sorted(files):
-                if name.startswith("lib") and name.endswith(".a"):
+                if name.startswith("lib") and name.endswith(".a") and (made is None or f"{rel_folder}/{name}" in made):
                     yield f"{rel_folder}/{name}"
 
 
