@@ -15,6 +15,7 @@ import argparse
 import contextlib
 import io
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -108,6 +109,9 @@ STANDIN = "__attribute__((weak)) int debug_server_poll(void) { return 0; }\n"
 # Trees with upward arrows: (files and link lines changed from the clean tree,
 # [(the start of a finding, its baseline line), ...]); each finding is the only
 # one starting so.
+# The content replacement calling the renderer above it.
+UPWARD_CONTENT_CALL = "int renderer_draw(void);\nint content_sync(void) { return renderer_draw(); }\n"
+
 UPWARD = [
     ({"devices/spu/spu.cpp": '#include "host/frame/frame_counter.h"\n'},
      [("devices/spu/spu.cpp:1: ", "include devices/spu/spu.cpp -> host/frame/frame_counter.h")]),
@@ -157,7 +161,7 @@ UPWARD = [
        "group build.ninja tests/host/host_tests")]),
     # The content replacement calling back into the renderer above it: an upward
     # call, and with the renderer's calls down a cycle the link cannot order.
-    ({"content/session_sync.c": "int renderer_draw(void);\nint content_sync(void) { return renderer_draw(); }\n"},
+    ({"content/session_sync.c": UPWARD_CONTENT_CALL},
      [("content/session_sync.c: uses renderer_draw", "call content/session_sync.c -> renderer/ renderer_draw"),
       ("content/libcontent.a (renderer_draw) -> renderer/librenderer.a (content_session_active) -> "
        "content/libcontent.a: ", "cycle content/libcontent.a renderer/librenderer.a")]),
@@ -253,6 +257,24 @@ def main():
         code, out = run(root, build, tools)
         if code != 0 or out:
             failures.append(f"clean tree: exit {code}, output {out!r}")
+
+    # An archive an older layout left in the build folder (here the content
+    # library of a tree whose content called the renderer) is not read when
+    # build.ninja no longer makes it; without build.ninja it is.
+    with tempfile.TemporaryDirectory() as old_root, tempfile.TemporaryDirectory() as root:
+        old = make_tree(old_root, tools, {"content/session_sync.c": UPWARD_CONTENT_CALL})
+        build = make_tree(root, tools, {})
+        shutil.copy(os.path.join(old, "content", "libcontent.a"), os.path.join(build, "content", "libcontent_old.a"))
+        code, out = run(root, build, tools)
+        if code != 1 or "libcontent_old.a" not in out:
+            failures.append(f"stale archive without build.ninja: exit {code}, output {out!r}")
+        made = [os.path.relpath(os.path.join(here, name), build).replace(os.sep, "/")
+                for here, _, files in os.walk(build) for name in files
+                if name.endswith(".a") and name != "libcontent_old.a"]
+        write_tree(build, {"build.ninja": "".join(f"build {lib}: CXX_STATIC_LIBRARY_LINKER a.o\n" for lib in made)})
+        code, out = run(root, build, tools)
+        if code != 0 or out:
+            failures.append(f"stale archive beside build.ninja: exit {code}, output {out!r}")
 
     for changes, expected in UPWARD:
         name = ", ".join(changes)
