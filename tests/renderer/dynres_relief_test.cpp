@@ -90,6 +90,11 @@ std::size_t step_to(const std::vector<Row>& rows, std::size_t from, int level) {
 }
 
 TEST(DynresRelief, OverloadedThenRelievedTheDemoStepsBackUpToItsCeiling) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' build runs the program several times slower: relieved,
+    // the demo still has no headroom at the ceiling, so there is no climb to see.
+    GTEST_SKIP() << "the sanitizers' build leaves the relieved demo no headroom at 4x";
+#endif
     if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     const fs::path folder = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "DynresRelief");
     host_test::PrivateXServer x;
