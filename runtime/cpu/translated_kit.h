@@ -493,6 +493,9 @@ PSX_KIT_INLINE void leave() {
 // 16-byte line it enters; code running from KSEG1 fetches every instruction.
 // The hits are tested inline; the first miss hands the rest of the block's
 // lines to the model at once (a line after a missed one mostly misses too).
+// The block's address and length are constants at every site, so the line
+// loop is unrolled: each line is then one compare of a fixed tag word with a
+// fixed address (a loop kept rolled costs four times that per line).
 PSX_KIT_INLINE void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     if ((addr >> 29) == 5) {
         for (u32 i = 0; i < n; ++i) psx_icache_fetch_report(ctx, addr + 4 * i);
@@ -500,6 +503,7 @@ PSX_KIT_INLINE void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     }
     const u32 end = addr + 4 * n;
     if (__builtin_expect(g_psx_icache_tv[(addr & 0xFFCu) >> 2] != addr, 0)) return psx_icache_fetch_lines(ctx, addr, end);
+#pragma GCC unroll 64
     for (u32 a = (addr | 15u) + 1; a < end; a += 16)
         if (__builtin_expect(g_psx_icache_tv[(a & 0xFFCu) >> 2] != a, 0)) return psx_icache_fetch_lines(ctx, a, end);
 }
