@@ -24,6 +24,7 @@
 #include "runtime/memory/memory.h"
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/cpu/traps.h"
+#include "runtime/gte/gte.h"
 #include "trace/control.h"
 
 extern "C" {
@@ -2195,6 +2196,12 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     // when a transfer cannot go straight on).
     u64 stamp = 0;
     bool common = false, ld_direct = false, ld_timed = false, quiet_end = false;
+    // The stamp under which a GTE move of this loop last left every GTE
+    // register word canonical: while it stays, nothing but the block path's
+    // own words ran, and none of them stores a GTE word raw (the moves and
+    // commands keep a canonical backing canonical), so the next move and
+    // command need not convert the words first.
+    u64 gte_canon = 0;
     // A timed run's entry (for a load that puts it back, see timed_bail).
     u32 run_bt = 0, run_lim = 0, run_cur = 0, run_lat = 0, run_sink = 0;
     u64 n_stop = 0;
@@ -2759,7 +2766,11 @@ op_cop2 : {
     step<true>(ctx);
     const u32 rs = in->s;
     if (rs >= 16) {
-        gte_execute_at(ctx, in->word, pc);  // the whole COP2 word and its address
+        // The whole COP2 word and its address.
+        if ((gte_canon == stamp) & B_NO_SERVICE_SINCE(due))
+            gte_execute_at_canonical(ctx, in->word, pc);
+        else
+            gte_execute_at(ctx, in->word, pc);
     } else if (rs == 0 || rs == 2) {  // MFC2, CFC2
         // The read's timing (psx_gte_read) written out for the charges'
         // common case with no batch pending: the wait for the running
@@ -2787,10 +2798,14 @@ op_cop2 : {
         else if (ctx->gte_ready > psx_cycle_count)
             gte_wait_common((u32)(ctx->gte_ready - psx_cycle_count));
         const u32 v = r[in->t];
+        // (The wait may have serviced the devices: then the stamp moves
+        // behind this word.)
+        const bool canon = (gte_canon == stamp) & B_NO_SERVICE_SINCE(due);
         if (rs == 4)
-            gte_write_data(ctx, in->d, v);
+            canon ? gte_write_data_canonical(ctx, in->d, v) : gte_write_data(ctx, in->d, v);
         else
-            gte_write_ctrl(ctx, in->d, v);
+            canon ? gte_write_ctrl_canonical(ctx, in->d, v) : gte_write_ctrl(ctx, in->d, v);
+        gte_canon = stamp;
     }
     if (__builtin_expect(B_NO_SERVICE_SINCE(due), 1)) B_NEXT();
     goto after_event;
