@@ -181,6 +181,69 @@ INTERP_INLINE void charge_batched_common(u32 n, bool& ev) {
         ev = true;
     }
 }
+// psx_cyc_charge(n) outside translated code (its full path) in the charges'
+// common case (charge_common_case() holds), written out: sev is set when a
+// device service may have run.
+INTERP_INLINE void charge_full_common(u32 n, bool& sev) {
+    const u32 b = g_psx_cyc_batch, s = b + n;
+    if (__builtin_expect(s < b, 0)) {  // batch overflow: the full path
+        psx_cyc_charge_full(n);
+        sev = true;
+        return;
+    }
+    u32 m;
+    if (b != 0) {
+        if (s < g_psx_cyc_batch_limit) {
+            g_psx_cyc_batch = s;
+            return;
+        }
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        m = s;
+    } else {
+        // A new batch: its limit is set whether or not the charge is held back.
+        const u64 now = psx_cycle_count, due = psx_next_service_cycle;
+        u32 limit = 1;
+        if (due > now) limit = due - now < 64 ? (u32)(due - now) : 64u;
+        g_psx_cyc_batch_limit = limit;
+        if (n < limit) {
+            g_psx_cyc_batch = n;
+            return;
+        }
+        m = n;
+    }
+    psx_cycle_count += m;
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
+        psx_devices_service_to_now();
+        sev = true;
+    }
+}
+// psx_cpu_charge(n) (an immediate charge folding in the pending batch) in the
+// charges' common case, written out as above.
+INTERP_INLINE void advance_common(u32 n, bool& sev) {
+    const u32 b = g_psx_cyc_batch;
+    if (b != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        const u32 s = n + b;
+        if (__builtin_expect(s < n, 0)) {  // the sum does not fit: the batch on its own first
+            psx_cycle_count += b;
+            if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
+                psx_devices_service_to_now();
+                sev = true;
+            }
+            psx_cpu_charge(n);  // (a service may have changed the case)
+            return;
+        }
+        n = s;
+    }
+    psx_cycle_count += n;
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
+        psx_devices_service_to_now();
+        sev = true;
+    }
+}
+
 INTERP_INLINE void charge_batched(u32 n, bool& ev) {
     if (__builtin_expect(!charge_common_case(), 0)) {
         psx_cyc_charge(n);
@@ -2022,14 +2085,20 @@ __attribute__((noinline)) u32 block_load_byte(CPUState* ctx, u32 addr, u32 rt, u
                          0))
         return psx_cyc_load_byte(ctx, addr, rt, bit(rs));
     g_psx_kit_quiet = 0;
+    // The issue charge and the region's immediate charge in the common case
+    // (a device service in the first may change the case for the second).
+    bool sev = false;
     u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
     else
-        psx_cyc_charge(1);
+        charge_full_common(1, sev);
     if (rs != 0) ctx->stall[rs] = 0;
     const u8 d = psx_cyc_load_start(ctx, rt, 5);
-    psx_cpu_charge(d == 32 ? 7u : 5u);
+    if (!sev)
+        advance_common(d == 32 ? 7u : 5u, sev);
+    else
+        psx_cpu_charge(d == 32 ? 7u : 5u);
     ctx->load_pending = (u8)rt;
     return g_psx_ram[addr & 0x1FFFFFFFu & g_psx_ram_mask];
 }

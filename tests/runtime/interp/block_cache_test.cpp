@@ -4,8 +4,9 @@
 // and by a store no record sees), words rewritten between two runs with no
 // store at all (as a state load puts RAM back), and exceptions raised inside
 // a block (in a run whose cycles are charged at its head, in a store loop's
-// passes, at a jump through a register), and GTE register words stored raw
-// before a run of GTE moves and commands. Every path must leave the same
+// passes, at a jump through a register), byte loads whose charges the block
+// path makes itself, and GTE register words stored raw before a run of GTE
+// moves and commands. Every path must leave the same
 // machine: registers, Cop0, guest time, scoreboard, GTE words,
 // instruction-cache tags, executed-code records, counters and RAM.
 #include <cstring>
@@ -28,6 +29,8 @@ constexpr u32 bne(u32 rs, u32 rt, s32 off) { return i_type(0x05, rs, rt, (u32)of
 constexpr u32 sltu(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x2B); }
 constexpr u32 lhu(u32 rt, u32 base, s32 off) { return i_type(0x25, base, rt, (u32)off); }
 constexpr u32 sh(u32 rt, u32 base, s32 off) { return i_type(0x29, base, rt, (u32)off); }
+constexpr u32 lbu(u32 rt, u32 base, s32 off) { return i_type(0x24, base, rt, (u32)off); }
+constexpr u32 lb(u32 rt, u32 base, s32 off) { return i_type(0x20, base, rt, (u32)off); }
 constexpr u32 cop2_move(u32 rs, u32 rt, u32 rd) { return 0x12u << 26 | rs << 21 | rt << 16 | rd << 11; }
 constexpr u32 mfc2(u32 rt, u32 rd) { return cop2_move(0, rt, rd); }
 constexpr u32 mtc2(u32 rt, u32 rd) { return cop2_move(4, rt, rd); }
@@ -220,6 +223,37 @@ TEST_F(BlockCacheTest, AStoreLoopWhoseBaseTurnsMisalignedFaultsAtThatPass) {
         EXPECT_EQ(runs[2].cop0[2] & 0x7Cu, 5u << 2) << "a store address error";
         EXPECT_EQ(runs[2].cop0[0], data + 2u);
         EXPECT_EQ(peek32(data), 0x55u);
+    }
+}
+
+TEST_F(BlockCacheTest, ByteLoadsChargeAsTheOtherPathsAtEveryDeadline) {
+    // Byte loads back to back (the second issued in the first's shadow) and
+    // after register words, their charges committed or held in the batch as
+    // the device deadline falls at every cycle of the first passes.
+    const u32 code = 0x80104000u;
+    const std::vector<u32> program = {
+        lbu(T1, T2, 0),     // 00 loop
+        lb(T3, T2, 1),      // 04 in its shadow
+        addu(V0, V0, T1),   // 08
+        lbu(T4, T2, 2),     // 0C
+        addu(V0, V0, T3),   // 10
+        addiu(T0, T0, -1),  // 14
+        bne(T0, ZERO, -7),  // 18 -> 00
+        addu(V0, V0, T4),   // 1C delay slot
+        jr(ZERO),           // 20
+        nop(),              // 24
+    };
+    std::vector<u64> deadlines = {400};
+    for (u64 d = 0; d <= 60; ++d) deadlines.push_back(d);
+    for (u64 deadline : deadlines) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            poke32(0x80105000u, 0x00C3A581u);
+            ctx.gpr[T0] = 6;
+            ctx.gpr[T2] = 0x80105000u;
+        });
+        EXPECT_EQ(runs[2].m.gpr[V0], 6u * (0x81u + 0xFFFFFFA5u + 0xC3u));
     }
 }
 
