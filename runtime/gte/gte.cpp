@@ -72,9 +72,11 @@ inline u32 flag_with_summary(u32 value) {
 namespace Quillomar::GTE {
 
 u32 gte_pack_ir_color(s32 ir1, s32 ir2, s32 ir3) {
+    // Each channel clamped to 0..0xF80 and scaled to 5 bits (no branches: the
+    // three are packed on every IR write).
     auto c = [](s32 v) -> u32 {
-        if (v <= 0) return 0;
-        if (v >= 0xF80) return 31;
+        v = v < 0 ? 0 : v;
+        v = v > 0xF80 ? 0xF80 : v;
         return static_cast<u32>(v) >> 7;
     };
     return c(ir1) | (c(ir2) << 5) | (c(ir3) << 10);
