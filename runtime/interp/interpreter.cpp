@@ -2120,9 +2120,18 @@ __attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockIns
     __builtin_memcpy(&w, host + o, 4);
     if (IC) __builtin_memcpy(&t, tags + o, 4);
     const u32 target = (ds & 0xF0000000u) + ((in->word & 0x3FFFFFFu) << 2);
+    // Whether the plain executor applies is kept for the check stamp: what it
+    // reads (the instruction hooks, the draw-distance clamp, the replay,
+    // widescreen and precise modes, the cycle scale, conservative stepping)
+    // changes only through something else running, which moves the stamp.
+    static u64 s_plain_stamp = 0;
+    static bool s_plain = false;
+    if (s_plain_stamp != s_check_stamp) {
+        s_plain = run_is_plain();
+        s_plain_stamp = s_check_stamp;
+    }
     if (!((w == in->imm) & (t == ds) & (s_ld_pend_armed == 0) & (g_unsupported_seen == 0) &
-          (psx_cycle_count + g_psx_cyc_batch + 2u < psx_next_service_cycle)) ||
-        !run_is_plain())
+          (psx_cycle_count + g_psx_cyc_batch + 2u < psx_next_service_cycle) & s_plain))
         return 1u;
     // The call's own tests (interp_call_goes_on_here) hold while the check
     // stamp stays when their answer was yes for a RAM target that no
