@@ -4,12 +4,17 @@
 #include <cstdlib>
 
 #include "runtime/cpu/cpu_step.h"
+#include "runtime/cpu/load_timing_usual.h"
 #include "runtime/services/memory_services.h"
 
 extern "C" {
 int g_psx_load_delay = -1;
 u32 g_psx_load_poll_proof = 0xFFFFFFFFu;
+const u8 (*g_psx_usual_waits)[psx_load_timing::kWaitWords] = nullptr;
 }
+
+using psx_load_timing::kWaitWindow;
+using psx_load_timing::kWaitWords;
 
 namespace {
 
@@ -59,7 +64,6 @@ __attribute__((always_inline)) inline const Switches& switches() {
 // one entry per word names the wait of its register group (every group
 // starts and ends on a word boundary).
 enum Wait : u8 { kNoWait, kOneCycle, kSpuWait, kCdromWait };
-constexpr u32 kWaitWindow = 0x1F801000u, kWaitWords = 0x2000u / 4;
 
 struct WaitTable {
     u8 wait[kWaitWords];
@@ -102,10 +106,9 @@ struct SizedWaits {
 constexpr SizedWaits kSizedWaits;
 constexpr u8 kNoWaits[3][kWaitWords] = {};
 
-// The usual device read's waits by size and register word: kSizedWaits with
-// PSX_MMIO_WAIT on, kNoWaits with it off; null until the switches are read.
-const u8 (*s_usual_waits)[kWaitWords] = nullptr;
-void take_usual_waits() { s_usual_waits = s_switches.mmio_wait ? kSizedWaits.wait : kNoWaits; }
+// The usual device read's waits (g_psx_usual_waits): kSizedWaits with
+// PSX_MMIO_WAIT on, kNoWaits with it off.
+void take_usual_waits() { g_psx_usual_waits = s_switches.mmio_wait ? kSizedWaits.wait : kNoWaits; }
 
 __attribute__((always_inline)) inline u32 region_wait(u32 phys, u32 size) {
     if (phys < 0x800000u) return 3;
@@ -225,24 +228,6 @@ __attribute__((always_inline)) inline void timed_load_timing(CPUState* ctx, u32 
     load_timing(ctx, addr, size, rt, read_mask);
 }
 
-// The usual device read's out-of-line parts: its first run reads the
-// switches, and a read that reaches the devices' deadline services them
-// before the load is left pending, as psx_cpu_charge does.
-constexpr u32 kUsualPendState = 9;  // psx_kit's pending state (kPlain | kPend)
-
-extern "C" int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state);
-
-__attribute__((noinline, cold)) int usual_timing_first(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state) {
-    read_switches();
-    return psx_cyc_load_timing_usual(ctx, addr, size, rt, kit_state);
-}
-
-__attribute__((noinline)) int usual_timing_service(CPUState* ctx, u32 rt) {
-    psx_devices_service_to_now();
-    ctx->load_pending = (u8)rt;
-    return 1;
-}
-
 }  // namespace
 
 extern "C" {
@@ -267,44 +252,23 @@ void psx_cyc_load_timing(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 read_mas
     load_timing(ctx, addr, size, rt, read_mask);
 }
 
+int psx_cyc_load_timing_usual_first(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state) {
+    read_switches();
+    return psx_cyc_load_timing_usual(ctx, addr, size, rt, kit_state);
+}
+
+int psx_cyc_load_timing_usual_service(CPUState* ctx, u32 rt) {
+    psx_devices_service_to_now();
+    ctx->load_pending = (u8)rt;
+    return 1;
+}
+
 // The usual device read's timing makes no call on its way (so it saves no
 // registers): the switches are read and the devices serviced out of line.
 // Short of the deadline it leaves the kit's pending state (the charges stay
 // plain and the scoreboard is that state's); a service leaves state 0.
 int psx_cyc_load_timing_usual(CPUState* ctx, u32 addr, u32 size, u32 rt, u32 kit_state) {
-    const u32 phys = addr & 0x1FFFFFFFu;
-    if ((phys & 0x1FFFFC00u) == 0x1F800000u || phys <= 0x7FFFFFu || g_psx_cyc_batch >= 0x80000000u) return 0;
-    const u8 (*const waits)[kWaitWords] = s_usual_waits;
-    if (__builtin_expect(waits == nullptr, 0)) return usual_timing_first(ctx, addr, size, rt, kit_state);
-    // The kit's state is the pending one below, or 0 from the service.
-    u32 issue = 1, none_pending = 1;
-    if (kit_state == kUsualPendState) {  // the pending load retires into no shadow; stall_cur is 0
-        const u8 p = ctx->load_pending;
-        ctx->load_prev = (rt == p) ? 0 : p;
-        none_pending = 0;
-    } else {  // nothing pending: the issue cycle from the running shadow, which ends
-        u8& c = ctx->stall[ctx->stall_cur];
-        issue = c == 0;
-        c = 0;
-        ctx->stall[32] = (u8)ctx->load_latency;
-        ctx->load_prev = 32;
-        ctx->stall_cur = 0;
-    }
-    const u32 o = phys - kWaitWindow;
-    const u32 w = o < kWaitWords * 4 ? waits[size >> 1][o >> 2] : 0u;
-    ctx->load_latency = 2 + w;
-    const u32 batch = g_psx_cyc_batch + issue;
-    if (batch != 0) {  // folded into the commit, as an immediate charge does
-        g_psx_cyc_batch = 0;
-        g_psx_cyc_batch_limit = 0;
-    }
-    const u64 now = psx_cycle_count + batch + 2 + w + 2 * none_pending;
-    psx_cycle_count = now;
-    const u64 deadline = psx_next_service_cycle;
-    if (__builtin_expect(deadline == 0 || now >= deadline, 0)) return usual_timing_service(ctx, rt);
-    ctx->load_pending = (u8)rt;
-    g_psx_kit_quiet = kUsualPendState;  // every counter 0, no shadow, the load pending
-    return 1;
+    return psx_load_timing::usual<false>(ctx, addr, size, rt, kit_state);
 }
 
 u32 psx_cyc_load_word_slow(CPUState* ctx, u32 addr, u32 rt, u32 read_mask) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "runtime/cpu/translated_kit.h"
+#include "runtime/cpu/load_timing_usual.h"
 #include "runtime/memory/mmio.h"
 #include "runtime/services/memory_services.h"
 
@@ -556,8 +557,11 @@ __attribute__((noinline)) void device_load(CPUState* c, u32 instr, u32 a) {
     const u8 state = g_psx_kit_quiet;
     u32 v;
     u8 stands = 0;
+    // A register of the window takes the usual timing inline, past its tests
+    // of the scratchpad and RAM; any other address through its entry.
     if ((state == kPendState || state == kShadowState || state == kClean3) &&
-        psx_cyc_load_timing_usual(c, a, Op == 0x23 ? 4 : 2, rt, state)) {
+        (InWindow ? psx_load_timing::usual<true>(c, a, Op == 0x23 ? 4 : 2, rt, state)
+                  : psx_cyc_load_timing_usual(c, a, Op == 0x23 ? 4 : 2, rt, state))) {
         const u8 after = g_psx_kit_quiet;  // the pending state short of the deadline
         g_mmio_read_quiet = 0;
         v = device_read<Op == 0x23 ? 4 : 2>(a, InWindow);

@@ -417,6 +417,10 @@ PSX_KIT_INLINE u32 bit(u32 r) { return 1u << r; }
 PSX_KIT_INLINE void set(CPUState* ctx, u32 r, u32 v) {
     if (r != 0) ctx->gpr[r] = v;
 }
+// A register's value: register 0 is 0 (set never writes it), known at the
+// site, so a read of it is no load and its operations fold (move, li, the
+// branches against zero).
+PSX_KIT_INLINE u32 get(const CPUState* ctx, u32 r) { return r != 0 ? ctx->gpr[r] : 0u; }
 PSX_KIT_INLINE u32 sext16(u32 v) { return (u32)(s32)(s16)(v & 0xFFFFu); }
 
 // Instruction encodings handed to the precise-geometry hooks.
@@ -493,6 +497,9 @@ PSX_KIT_INLINE void leave() {
 // 16-byte line it enters; code running from KSEG1 fetches every instruction.
 // The hits are tested inline; the first miss hands the rest of the block's
 // lines to the model at once (a line after a missed one mostly misses too).
+// The block's address and length are constants at every site, so the line
+// loop is unrolled: each line is then one compare of a fixed tag word with a
+// fixed address (a loop kept rolled costs four times that per line).
 PSX_KIT_INLINE void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     if ((addr >> 29) == 5) {
         for (u32 i = 0; i < n; ++i) psx_icache_fetch_report(ctx, addr + 4 * i);
@@ -500,6 +507,7 @@ PSX_KIT_INLINE void block_fetch(CPUState* ctx, u32 addr, u32 n) {
     }
     const u32 end = addr + 4 * n;
     if (__builtin_expect(g_psx_icache_tv[(addr & 0xFFCu) >> 2] != addr, 0)) return psx_icache_fetch_lines(ctx, addr, end);
+#pragma GCC unroll 64
     for (u32 a = (addr | 15u) + 1; a < end; a += 16)
         if (__builtin_expect(g_psx_icache_tv[(a & 0xFFCu) >> 2] != a, 0)) return psx_icache_fetch_lines(ctx, a, end);
 }
@@ -555,23 +563,23 @@ PSX_KIT_INLINE void alu_r(CPUState* ctx, u32 funct, u32 rd, u32 rs, u32 rt, u32 
     alu_enc<Walk>(ctx, enc_r(rs, rt, rd, 0, funct), rd, v);
 }
 template <bool Walk = false>
-PSX_KIT_INLINE void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x21, rd, rs, rt, c->gpr[rs] + c->gpr[rt]); }
+PSX_KIT_INLINE void addu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x21, rd, rs, rt, get(c, rs) + get(c, rt)); }
 template <bool Walk = false>
-PSX_KIT_INLINE void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x23, rd, rs, rt, c->gpr[rs] - c->gpr[rt]); }
+PSX_KIT_INLINE void subu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x23, rd, rs, rt, get(c, rs) - get(c, rt)); }
 template <bool Walk = false>
-PSX_KIT_INLINE void and_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x24, rd, rs, rt, c->gpr[rs] & c->gpr[rt]); }
+PSX_KIT_INLINE void and_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x24, rd, rs, rt, get(c, rs) & get(c, rt)); }
 template <bool Walk = false>
-PSX_KIT_INLINE void or_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x25, rd, rs, rt, c->gpr[rs] | c->gpr[rt]); }
+PSX_KIT_INLINE void or_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x25, rd, rs, rt, get(c, rs) | get(c, rt)); }
 template <bool Walk = false>
-PSX_KIT_INLINE void xor_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x26, rd, rs, rt, c->gpr[rs] ^ c->gpr[rt]); }
+PSX_KIT_INLINE void xor_(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x26, rd, rs, rt, get(c, rs) ^ get(c, rt)); }
 template <bool Walk = false>
-PSX_KIT_INLINE void nor(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x27, rd, rs, rt, ~(c->gpr[rs] | c->gpr[rt])); }
+PSX_KIT_INLINE void nor(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x27, rd, rs, rt, ~(get(c, rs) | get(c, rt))); }
 template <bool Walk = false>
 PSX_KIT_INLINE void slt(CPUState* c, u32 rd, u32 rs, u32 rt) {
-    alu_r<Walk>(c, 0x2A, rd, rs, rt, (s32)c->gpr[rs] < (s32)c->gpr[rt] ? 1u : 0u);
+    alu_r<Walk>(c, 0x2A, rd, rs, rt, (s32)get(c, rs) < (s32)get(c, rt) ? 1u : 0u);
 }
 template <bool Walk = false>
-PSX_KIT_INLINE void sltu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x2B, rd, rs, rt, c->gpr[rs] < c->gpr[rt] ? 1u : 0u); }
+PSX_KIT_INLINE void sltu(CPUState* c, u32 rd, u32 rs, u32 rt) { alu_r<Walk>(c, 0x2B, rd, rs, rt, get(c, rs) < get(c, rt) ? 1u : 0u); }
 template <bool Walk = false>
 PSX_KIT_INLINE void move(CPUState* c, u32 rd, u32 rs) { addu<Walk>(c, rd, rs, ZERO); }
 
@@ -581,27 +589,27 @@ PSX_KIT_INLINE void shift(CPUState* ctx, u32 funct, u32 rd, u32 rt, u32 sa_field
     alu_enc<Walk>(ctx, enc_r(rs, rt, rd, sa_field, funct), rd, v);
 }
 template <bool Walk = false>
-PSX_KIT_INLINE void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift<Walk>(c, 0x00, rd, rt, sa, 0, sa, c->gpr[rt] << (sa & 31)); }
+PSX_KIT_INLINE void sll(CPUState* c, u32 rd, u32 rt, u32 sa) { shift<Walk>(c, 0x00, rd, rt, sa, 0, sa, get(c, rt) << (sa & 31)); }
 template <bool Walk = false>
-PSX_KIT_INLINE void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift<Walk>(c, 0x02, rd, rt, sa, 0, sa, c->gpr[rt] >> (sa & 31)); }
+PSX_KIT_INLINE void srl(CPUState* c, u32 rd, u32 rt, u32 sa) { shift<Walk>(c, 0x02, rd, rt, sa, 0, sa, get(c, rt) >> (sa & 31)); }
 template <bool Walk = false>
 PSX_KIT_INLINE void sra(CPUState* c, u32 rd, u32 rt, u32 sa) {
-    shift<Walk>(c, 0x03, rd, rt, sa, 0, sa, (u32)((s32)c->gpr[rt] >> (sa & 31)));
+    shift<Walk>(c, 0x03, rd, rt, sa, 0, sa, (u32)((s32)get(c, rt) >> (sa & 31)));
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void sllv(CPUState* c, u32 rd, u32 rt, u32 rs) {
-    u32 s = c->gpr[rs] & 31;
-    shift<Walk>(c, 0x04, rd, rt, 0, rs, s, c->gpr[rt] << s);
+    u32 s = get(c, rs) & 31;
+    shift<Walk>(c, 0x04, rd, rt, 0, rs, s, get(c, rt) << s);
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void srlv(CPUState* c, u32 rd, u32 rt, u32 rs) {
-    u32 s = c->gpr[rs] & 31;
-    shift<Walk>(c, 0x06, rd, rt, 0, rs, s, c->gpr[rt] >> s);
+    u32 s = get(c, rs) & 31;
+    shift<Walk>(c, 0x06, rd, rt, 0, rs, s, get(c, rt) >> s);
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void srav(CPUState* c, u32 rd, u32 rt, u32 rs) {
-    u32 s = c->gpr[rs] & 31;
-    shift<Walk>(c, 0x07, rd, rt, 0, rs, s, (u32)((s32)c->gpr[rt] >> s));
+    u32 s = get(c, rs) & 31;
+    shift<Walk>(c, 0x07, rd, rt, 0, rs, s, (u32)((s32)get(c, rt) >> s));
 }
 
 // Immediates: operand 2 is the extended immediate.
@@ -619,22 +627,22 @@ PSX_KIT_INLINE void alu_i(CPUState* ctx, u32 op, u32 rt, u32 rs, u32 imm, u32 ex
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void addiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
-    alu_i<Walk>(c, 0x09, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] + (u32)imm);
+    alu_i<Walk>(c, 0x09, rt, rs, (u32)imm, (u32)imm, get(c, rs) + (u32)imm);
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void slti(CPUState* c, u32 rt, u32 rs, s32 imm) {
-    alu_i<Walk>(c, 0x0A, rt, rs, (u32)imm, (u32)imm, (s32)c->gpr[rs] < imm ? 1u : 0u);
+    alu_i<Walk>(c, 0x0A, rt, rs, (u32)imm, (u32)imm, (s32)get(c, rs) < imm ? 1u : 0u);
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void sltiu(CPUState* c, u32 rt, u32 rs, s32 imm) {
-    alu_i<Walk>(c, 0x0B, rt, rs, (u32)imm, (u32)imm, c->gpr[rs] < (u32)imm ? 1u : 0u);
+    alu_i<Walk>(c, 0x0B, rt, rs, (u32)imm, (u32)imm, get(c, rs) < (u32)imm ? 1u : 0u);
 }
 template <bool Walk = false>
-PSX_KIT_INLINE void andi(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i<Walk>(c, 0x0C, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] & (imm & 0xFFFFu)); }
+PSX_KIT_INLINE void andi(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i<Walk>(c, 0x0C, rt, rs, imm, imm & 0xFFFFu, get(c, rs) & (imm & 0xFFFFu)); }
 template <bool Walk = false>
-PSX_KIT_INLINE void ori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i<Walk>(c, 0x0D, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] | (imm & 0xFFFFu)); }
+PSX_KIT_INLINE void ori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i<Walk>(c, 0x0D, rt, rs, imm, imm & 0xFFFFu, get(c, rs) | (imm & 0xFFFFu)); }
 template <bool Walk = false>
-PSX_KIT_INLINE void xori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i<Walk>(c, 0x0E, rt, rs, imm, imm & 0xFFFFu, c->gpr[rs] ^ (imm & 0xFFFFu)); }
+PSX_KIT_INLINE void xori(CPUState* c, u32 rt, u32 rs, u32 imm) { alu_i<Walk>(c, 0x0E, rt, rs, imm, imm & 0xFFFFu, get(c, rs) ^ (imm & 0xFFFFu)); }
 template <bool Walk = false>
 PSX_KIT_INLINE void lui(CPUState* c, u32 rt, u32 imm) { alu_i<Walk>(c, 0x0F, rt, 0, imm, (imm & 0xFFFFu) << 16, (imm & 0xFFFFu) << 16); }
 template <bool Walk = false>
@@ -643,7 +651,7 @@ PSX_KIT_INLINE void li(CPUState* c, u32 rt, s32 imm) { addiu<Walk>(c, rt, ZERO, 
 // BIOS set: ADD, ADDI and SUB keep the overflow trap.
 PSX_KIT_INLINE void add(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
     s32 r;
-    if (__builtin_add_overflow((s32)c->gpr[rs], (s32)c->gpr[rt], &r)) {
+    if (__builtin_add_overflow((s32)get(c, rs), (s32)get(c, rt), &r)) {
         c->pc = at;
         psx_arith_overflow(c);
         unquiet();
@@ -652,7 +660,7 @@ PSX_KIT_INLINE void add(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
 }
 PSX_KIT_INLINE void sub(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
     s32 r;
-    if (__builtin_sub_overflow((s32)c->gpr[rs], (s32)c->gpr[rt], &r)) {
+    if (__builtin_sub_overflow((s32)get(c, rs), (s32)get(c, rt), &r)) {
         c->pc = at;
         psx_arith_overflow(c);
         unquiet();
@@ -661,7 +669,7 @@ PSX_KIT_INLINE void sub(CPUState* c, u32 at, u32 rd, u32 rs, u32 rt) {
 }
 PSX_KIT_INLINE void addi(CPUState* c, u32 at, u32 rt, u32 rs, s32 imm) {
     s32 r;
-    if (__builtin_add_overflow((s32)c->gpr[rs], imm, &r)) {
+    if (__builtin_add_overflow((s32)get(c, rs), imm, &r)) {
         c->pc = at;
         psx_arith_overflow(c);
         unquiet();
@@ -674,26 +682,26 @@ PSX_KIT_INLINE void addi(CPUState* c, u32 at, u32 rt, u32 rs, s32 imm) {
 
 template <bool Walk = false>
 PSX_KIT_INLINE void mult(CPUState* c, u32 rs, u32 rt) {
-    s64 p = (s64)(s32)c->gpr[rs] * (s32)c->gpr[rt];
+    s64 p = (s64)(s32)get(c, rs) * (s32)get(c, rt);
     c->hi = (u32)((u64)p >> 32);
     c->lo = (u32)p;
     step_at<Walk>(c, bit(rs) | bit(rt));
-    psx_muldiv_set(c, psx_mult_latency_s(c->gpr[rs]));
-    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x18), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
+    psx_muldiv_set(c, psx_mult_latency_s(get(c, rs)));
+    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x18), c->hi, c->lo, get(c, rs), get(c, rt));
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void multu(CPUState* c, u32 rs, u32 rt) {
-    u64 p = (u64)c->gpr[rs] * c->gpr[rt];
+    u64 p = (u64)get(c, rs) * get(c, rt);
     c->hi = (u32)(p >> 32);
     c->lo = (u32)p;
     step_at<Walk>(c, bit(rs) | bit(rt));
-    psx_muldiv_set(c, psx_mult_latency_u(c->gpr[rs]));
-    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x19), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
+    psx_muldiv_set(c, psx_mult_latency_u(get(c, rs)));
+    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x19), c->hi, c->lo, get(c, rs), get(c, rt));
 }
 // Division by zero and the one overflowing quotient give the R3000's results.
 template <bool Walk = false>
 PSX_KIT_INLINE void div(CPUState* c, u32 rs, u32 rt) {
-    s32 n = (s32)c->gpr[rs], d = (s32)c->gpr[rt];
+    s32 n = (s32)get(c, rs), d = (s32)get(c, rt);
     if (d == 0) {
         c->hi = (u32)n;
         c->lo = n >= 0 ? 0xFFFFFFFFu : 1u;
@@ -706,16 +714,16 @@ PSX_KIT_INLINE void div(CPUState* c, u32 rs, u32 rt) {
     }
     step_at<Walk>(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, 37);
-    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1A), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
+    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1A), c->hi, c->lo, get(c, rs), get(c, rt));
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void divu(CPUState* c, u32 rs, u32 rt) {
-    u32 n = c->gpr[rs], d = c->gpr[rt];
+    u32 n = get(c, rs), d = get(c, rt);
     c->hi = d ? n % d : n;
     c->lo = d ? n / d : 0xFFFFFFFFu;
     step_at<Walk>(c, bit(rs) | bit(rt));
     psx_muldiv_set(c, 37);
-    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1B), c->hi, c->lo, c->gpr[rs], c->gpr[rt]);
+    pgxp_muldiv(c, enc_r(rs, rt, 0, 0, 0x1B), c->hi, c->lo, get(c, rs), get(c, rt));
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void mfhi(CPUState* c, u32 rd) {
@@ -731,12 +739,12 @@ PSX_KIT_INLINE void mflo(CPUState* c, u32 rd) {
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void mthi(CPUState* c, u32 rs) {
-    c->hi = c->gpr[rs];
+    c->hi = get(c, rs);
     step_at<Walk>(c, bit(rs));
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void mtlo(CPUState* c, u32 rs) {
-    c->lo = c->gpr[rs];
+    c->lo = get(c, rs);
     step_at<Walk>(c, bit(rs));
 }
 
@@ -813,7 +821,7 @@ PSX_KIT_INLINE bool inline_load(CPUState* c, u32 rt, u32 a, u32& v) {
 
 template <bool Walk = false>
 PSX_KIT_INLINE void lw(CPUState* c, u32 rt, u32 base, s32 off) {
-    const u32 a = c->gpr[base] + (u32)off;
+    const u32 a = get(c, base) + (u32)off;
     u32 v;
     if (__builtin_expect(inline_load<Walk, 4>(c, rt, a, v), 1))
         set(c, rt, v);
@@ -822,7 +830,7 @@ PSX_KIT_INLINE void lw(CPUState* c, u32 rt, u32 base, s32 off) {
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void lh(CPUState* c, u32 rt, u32 base, s32 off) {
-    const u32 a = c->gpr[base] + (u32)off;
+    const u32 a = get(c, base) + (u32)off;
     u32 v;
     if (__builtin_expect(inline_load<Walk, 2>(c, rt, a, v), 1))
         set(c, rt, sext16(v));
@@ -831,7 +839,7 @@ PSX_KIT_INLINE void lh(CPUState* c, u32 rt, u32 base, s32 off) {
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void lhu(CPUState* c, u32 rt, u32 base, s32 off) {
-    const u32 a = c->gpr[base] + (u32)off;
+    const u32 a = get(c, base) + (u32)off;
     u32 v;
     if (__builtin_expect(inline_load<Walk, 2>(c, rt, a, v), 1))
         set(c, rt, v);
@@ -891,7 +899,7 @@ PSX_KIT_INLINE bool inline_byte_load(CPUState* c, u32 rt, u32 a, u32& v) {
 
 template <bool Walk = false>
 PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
-    const u32 a = c->gpr[base] + (u32)off;
+    const u32 a = get(c, base) + (u32)off;
     u32 v;
     if (__builtin_expect(inline_byte_load<Walk>(c, rt, a, v), 1))
         set(c, rt, (u32)(s32)(s8)v);
@@ -900,7 +908,7 @@ PSX_KIT_INLINE void lb(CPUState* c, u32 rt, u32 base, s32 off) {
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
-    const u32 a = c->gpr[base] + (u32)off;
+    const u32 a = get(c, base) + (u32)off;
     u32 v;
     if (__builtin_expect(inline_byte_load<Walk>(c, rt, a, v), 1))
         set(c, rt, v);
@@ -908,10 +916,10 @@ PSX_KIT_INLINE void lbu(CPUState* c, u32 rt, u32 base, s32 off) {
         load_out(c, enc_i(0x24, base, rt, (u32)off), a);
 }
 PSX_KIT_INLINE void lwl(CPUState* c, u32 rt, u32 base, s32 off) {
-    load_out(c, enc_i(0x22, base, rt, (u32)off), c->gpr[base] + (u32)off);
+    load_out(c, enc_i(0x22, base, rt, (u32)off), get(c, base) + (u32)off);
 }
 PSX_KIT_INLINE void lwr(CPUState* c, u32 rt, u32 base, s32 off) {
-    load_out(c, enc_i(0x26, base, rt, (u32)off), c->gpr[base] + (u32)off);
+    load_out(c, enc_i(0x26, base, rt, (u32)off), get(c, base) + (u32)off);
 }
 
 // ---------------------------------------------------------------------------
@@ -937,7 +945,7 @@ PSX_KIT_INLINE void store32(CPUState* c, u32 a, u32 v) { store_via<psx_write_wor
 
 template <bool Walk = false>
 PSX_KIT_INLINE void sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
+    u32 a = get(c, base) + (u32)off, v = get(c, rt);
     step_at<Walk>(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     store32(c, a, v);
@@ -945,7 +953,7 @@ PSX_KIT_INLINE void sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void sh(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
+    u32 a = get(c, base) + (u32)off, v = get(c, rt);
     step_at<Walk>(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     store_via<psx_write_half, &CPUState::write16>(c, a, v & 0xFFFFu);
@@ -953,14 +961,14 @@ PSX_KIT_INLINE void sh(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
 }
 template <bool Walk = false>
 PSX_KIT_INLINE void sb(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
+    u32 a = get(c, base) + (u32)off, v = get(c, rt);
     step_at<Walk>(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     store_via<psx_write_byte, &CPUState::write8>(c, a, v & 0xFFu);
     pgxp_store(c, enc_i(0x28, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void swl(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
+    u32 a = get(c, base) + (u32)off, v = get(c, rt);
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     psx_swl(c, a, v);
@@ -968,7 +976,7 @@ PSX_KIT_INLINE void swl(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
     pgxp_store(c, enc_i(0x2A, base, rt, (u32)off), a, v);
 }
 PSX_KIT_INLINE void swr(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off, v = c->gpr[rt];
+    u32 a = get(c, base) + (u32)off, v = get(c, rt);
     step(c, bit(rt) | bit(base));
     g_debug_last_store_pc = at;
     psx_swr(c, a, v);
@@ -978,12 +986,12 @@ PSX_KIT_INLINE void swr(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
 
 // BIOS set: a misaligned word access is a fatal trap and never reaches memory.
 PSX_KIT_INLINE void bios_lw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
+    u32 a = get(c, base) + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     lw(c, rt, base, off);
 }
 PSX_KIT_INLINE void bios_sw(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
+    u32 a = get(c, base) + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     sw(c, at, rt, base, off);
 }
@@ -993,12 +1001,12 @@ template <bool Walk = false>
 PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off);
 PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off);
 PSX_KIT_INLINE void bios_lwc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
+    u32 a = get(c, base) + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     lwc2(c, rt, base, off);
 }
 PSX_KIT_INLINE void bios_swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
+    u32 a = get(c, base) + (u32)off;
     if (a & 3u) psx_unaligned_access(c, a, at);
     swc2(c, at, rt, base, off);
 }
@@ -1011,7 +1019,7 @@ PSX_KIT_INLINE void mfc0(CPUState* c, u32 rt, u32 rd) {
     step(c, bit(rt));
 }
 PSX_KIT_INLINE void mtc0(CPUState* c, u32 rt, u32 rd) {
-    c->cop0[rd & 31] = c->gpr[rt];
+    c->cop0[rd & 31] = get(c, rt);
     step(c, bit(rt));
 }
 // RFE (BIOS set): pop the SR stack and tell the interrupt layer.
@@ -1056,8 +1064,8 @@ template <bool Walk = false>
 PSX_KIT_INLINE void mtc2(CPUState* c, u32 rt, u32 rd) {
     step_at<Walk>(c, bit(rt));
     psx_gte_stall(c);
-    gte_write_data(c, rd, c->gpr[rt]);
-    pgxp_cop2(c, (0x12u << 26) | (4u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
+    gte_write_data(c, rd, get(c, rt));
+    pgxp_cop2(c, (0x12u << 26) | (4u << 21) | (rt << 16) | (rd << 11), get(c, rt), 0);
 }
 // The control write and the GTE's wait move neither the scoreboard nor the
 // charge conditions (the wait's charges clear the kit's state where they
@@ -1066,12 +1074,12 @@ template <bool Walk = false>
 PSX_KIT_INLINE void ctc2(CPUState* c, u32 rt, u32 rd) {
     step_at<Walk>(c, bit(rt));
     psx_gte_stall(c);
-    gte_write_ctrl(c, rd, c->gpr[rt]);
-    pgxp_cop2(c, (0x12u << 26) | (6u << 21) | (rt << 16) | (rd << 11), c->gpr[rt], 0);
+    gte_write_ctrl(c, rd, get(c, rt));
+    pgxp_cop2(c, (0x12u << 26) | (6u << 21) | (rt << 16) | (rd << 11), get(c, rt), 0);
 }
 template <bool Walk>
 PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
+    u32 a = get(c, base) + (u32)off;
     step_at<Walk>(c, bit(base));
     psx_gte_stall(c);
     u32 v = psx_cyc_lwc2_read(c, a);  // keeps the kit's state exact itself
@@ -1079,7 +1087,7 @@ PSX_KIT_INLINE void lwc2(CPUState* c, u32 rt, u32 base, s32 off) {
     pgxp_cop2(c, enc_i(0x32, base, rt, (u32)off), v, a);
 }
 PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
-    u32 a = c->gpr[base] + (u32)off;
+    u32 a = get(c, base) + (u32)off;
     step(c, bit(base));
     psx_gte_stall(c);
     u32 v = gte_read_data(c, rt);
@@ -1095,50 +1103,50 @@ PSX_KIT_INLINE void swc2(CPUState* c, u32 at, u32 rt, u32 base, s32 off) {
 
 template <bool Walk = false>
 PSX_KIT_INLINE bool beq(CPUState* c, u32 rs, u32 rt) {
-    bool t = c->gpr[rs] == c->gpr[rt];
+    bool t = get(c, rs) == get(c, rt);
     step_at<Walk>(c, bit(rs) | bit(rt));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE bool bne(CPUState* c, u32 rs, u32 rt) {
-    bool t = c->gpr[rs] != c->gpr[rt];
+    bool t = get(c, rs) != get(c, rt);
     step_at<Walk>(c, bit(rs) | bit(rt));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE bool blez(CPUState* c, u32 rs) {
-    bool t = (s32)c->gpr[rs] <= 0;
+    bool t = (s32)get(c, rs) <= 0;
     step_at<Walk>(c, bit(rs));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE bool bgtz(CPUState* c, u32 rs) {
-    bool t = (s32)c->gpr[rs] > 0;
+    bool t = (s32)get(c, rs) > 0;
     step_at<Walk>(c, bit(rs));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE bool bltz(CPUState* c, u32 rs) {
-    bool t = (s32)c->gpr[rs] < 0;
+    bool t = (s32)get(c, rs) < 0;
     step_at<Walk>(c, bit(rs));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE bool bgez(CPUState* c, u32 rs) {
-    bool t = (s32)c->gpr[rs] >= 0;
+    bool t = (s32)get(c, rs) >= 0;
     step_at<Walk>(c, bit(rs));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE bool bltzal(CPUState* c, u32 at, u32 rs) {
-    bool t = (s32)c->gpr[rs] < 0;
+    bool t = (s32)get(c, rs) < 0;
     c->gpr[RA] = at + 8;
     step_at<Walk>(c, bit(rs) | bit(RA));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE bool bgezal(CPUState* c, u32 at, u32 rs) {
-    bool t = (s32)c->gpr[rs] >= 0;
+    bool t = (s32)get(c, rs) >= 0;
     c->gpr[RA] = at + 8;
     step_at<Walk>(c, bit(rs) | bit(RA));
     return t;
@@ -1154,13 +1162,13 @@ PSX_KIT_INLINE void jal(CPUState* c, u32 at) {
 }
 template <bool Walk = false>
 PSX_KIT_INLINE u32 jr(CPUState* c, u32 rs) {
-    u32 t = c->gpr[rs];
+    u32 t = get(c, rs);
     step_at<Walk>(c, bit(rs));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE u32 jalr(CPUState* c, u32 at, u32 rd, u32 rs) {
-    u32 t = c->gpr[rs];
+    u32 t = get(c, rs);
     set(c, rd, at + 8);
     step_at<Walk>(c, bit(rs) | bit(rd));
     return t;
@@ -1186,9 +1194,19 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 // ---------------------------------------------------------------------------
 // Function skeletons, resume switch, labels and the ways out.
 
-#define PSX_GAME_FUNCTION(hex) extern "C" void func_##hex(CPUState* ctx)
-#define PSX_BIOS_FUNCTION(hex) extern "C" void OpenBIOS_func_##hex(CPUState* ctx)
-#define PSX_ALIAS_BODY(hex) extern "C" void psx_alias_body_##hex(CPUState* ctx, u32 entry)
+// The context parameter of every translated function. Restricted: the
+// kit's own words (the cycle batch, the kit's state byte, the fetch tags) are
+// globals that a store through ctx cannot reach and that never hold ctx's
+// fields, so the compiler keeps guest registers and those words in host
+// registers between calls instead of reloading them after each other's
+// stores (a u32 or byte global may otherwise alias any register). Every call
+// out of the function is still taken to read and write *ctx: ctx is passed
+// to the calls (block end, cold steps), so it escapes and every call
+// clobbers it.
+#define PSX_KIT_CTX CPUState* __restrict ctx
+#define PSX_GAME_FUNCTION(hex) extern "C" void func_##hex(PSX_KIT_CTX)
+#define PSX_BIOS_FUNCTION(hex) extern "C" void OpenBIOS_func_##hex(PSX_KIT_CTX)
+#define PSX_ALIAS_BODY(hex) extern "C" void psx_alias_body_##hex(PSX_KIT_CTX, u32 entry)
 
 // Resume switch: PSX_GAME_ENTRY(entry) { PSX_RESUME_AT(label); ... PSX_RESUME_DEFAULT(entry); }
 #define PSX_GAME_ENTRY(hex) switch (::psx_kit::enter_game(ctx, 0x##hex##u))
@@ -1370,10 +1388,10 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 // every host function of the set.
 #define PSX_GAME_ROUTINE(hex, bytes)                                                  \
     static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
-    extern "C" void func_##hex(CPUState* ctx)
+    extern "C" void func_##hex(PSX_KIT_CTX)
 #define PSX_GAME_ALIAS_BODY(name_hex, start_hex, bytes)                               \
     static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
-    extern "C" void psx_alias_body_##name_hex(CPUState* ctx, u32 entry)
+    extern "C" void psx_alias_body_##name_hex(PSX_KIT_CTX, u32 entry)
 #define PSX_GAME_ALIAS_ENTRY(hex) static_assert((0x##hex##u & 3u) == 0, "entry alignment")
 #define PSX_GAME_BODY_PIECE(start_hex, bytes) \
     static_assert((0x##start_hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "piece start and code length")
@@ -1400,7 +1418,7 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 //
 // The generator builds the dispatch rows, resume stubs and kernel code ranges
 // from these, and the image's call tables from the slots.
-#define PSX_BIOS_ROUTINE(hex, bytes) extern "C" void OpenBIOS_func_##hex(CPUState* ctx)
+#define PSX_BIOS_ROUTINE(hex, bytes) extern "C" void OpenBIOS_func_##hex(PSX_KIT_CTX)
 #define PSX_BIOS_SLOT(table, number) \
     static_assert((number) >= 0 && (number) < 0xC0, "call-table slot number out of range")
 #define PSX_BIOS_UNTRANSLATED(hex, bytes) static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length")
