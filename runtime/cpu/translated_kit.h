@@ -1194,19 +1194,9 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 // ---------------------------------------------------------------------------
 // Function skeletons, resume switch, labels and the ways out.
 
-// The context parameter of every translated function. Restricted: the
-// kit's own words (the cycle batch, the kit's state byte, the fetch tags) are
-// globals that a store through ctx cannot reach and that never hold ctx's
-// fields, so the compiler keeps guest registers and those words in host
-// registers between calls instead of reloading them after each other's
-// stores (a u32 or byte global may otherwise alias any register). Every call
-// out of the function is still taken to read and write *ctx: ctx is passed
-// to the calls (block end, cold steps), so it escapes and every call
-// clobbers it.
-#define PSX_KIT_CTX CPUState* __restrict ctx
-#define PSX_GAME_FUNCTION(hex) extern "C" void func_##hex(PSX_KIT_CTX)
-#define PSX_BIOS_FUNCTION(hex) extern "C" void OpenBIOS_func_##hex(PSX_KIT_CTX)
-#define PSX_ALIAS_BODY(hex) extern "C" void psx_alias_body_##hex(PSX_KIT_CTX, u32 entry)
+#define PSX_GAME_FUNCTION(hex) extern "C" void func_##hex(CPUState* ctx)
+#define PSX_BIOS_FUNCTION(hex) extern "C" void OpenBIOS_func_##hex(CPUState* ctx)
+#define PSX_ALIAS_BODY(hex) extern "C" void psx_alias_body_##hex(CPUState* ctx, u32 entry)
 
 // Resume switch: PSX_GAME_ENTRY(entry) { PSX_RESUME_AT(label); ... PSX_RESUME_DEFAULT(entry); }
 #define PSX_GAME_ENTRY(hex) switch (::psx_kit::enter_game(ctx, 0x##hex##u))
@@ -1388,10 +1378,10 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 // every host function of the set.
 #define PSX_GAME_ROUTINE(hex, bytes)                                                  \
     static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
-    extern "C" void func_##hex(PSX_KIT_CTX)
+    extern "C" void func_##hex(CPUState* ctx)
 #define PSX_GAME_ALIAS_BODY(name_hex, start_hex, bytes)                               \
     static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length");                   \
-    extern "C" void psx_alias_body_##name_hex(PSX_KIT_CTX, u32 entry)
+    extern "C" void psx_alias_body_##name_hex(CPUState* ctx, u32 entry)
 #define PSX_GAME_ALIAS_ENTRY(hex) static_assert((0x##hex##u & 3u) == 0, "entry alignment")
 #define PSX_GAME_BODY_PIECE(start_hex, bytes) \
     static_assert((0x##start_hex##u & 3u) == 0 && (bytes) > 0 && (bytes) % 4 == 0, "piece start and code length")
@@ -1418,7 +1408,7 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 //
 // The generator builds the dispatch rows, resume stubs and kernel code ranges
 // from these, and the image's call tables from the slots.
-#define PSX_BIOS_ROUTINE(hex, bytes) extern "C" void OpenBIOS_func_##hex(PSX_KIT_CTX)
+#define PSX_BIOS_ROUTINE(hex, bytes) extern "C" void OpenBIOS_func_##hex(CPUState* ctx)
 #define PSX_BIOS_SLOT(table, number) \
     static_assert((number) >= 0 && (number) < 0xC0, "call-table slot number out of range")
 #define PSX_BIOS_UNTRANSLATED(hex, bytes) static_assert((bytes) > 0 && (bytes) % 4 == 0, "code length")
