@@ -652,8 +652,8 @@ SWR_AVX2_INLINE __m128i clut_run8(const uint16_t* clut, const uint8_t* p) {
 // eight lie inside.
 constexpr uint32_t kVramBytes = 1024 * 512 * 2;
 
-// How a group of a row whose v does not change along it reads its 8-bit
-// texels, besides a lane at a time.
+// How a group of a row whose v does not change along it reads its texels'
+// bytes, besides a lane at a time.
 enum class FlatRow {
     kNo,      // v changes along the row
     kWindow,  // lanes within eight bytes of the first lane's (see texels16)
@@ -670,7 +670,9 @@ enum class FlatRow {
 // kWindow, lanes whose bytes all lie in the eight from the first lane's (a
 // texture stretched over the row, a texel over several pixels) take the CLUT
 // entries of those eight bytes, looked up once, spread over the lanes by a
-// byte shuffle: each lane the entry of its own byte.
+// byte shuffle: each lane the entry of its own byte. kWindow for 4-bit draws:
+// lanes whose bytes all lie in the sixteen from the first lane's take them
+// from one load.
 template <int Depth, FlatRow Flat = FlatRow::kNo>
 SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, const Group16& gr) {
     if constexpr (Flat != FlatRow::kNo && Depth == 1) {
@@ -694,6 +696,19 @@ SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, co
             const __m256i pick =
                 _mm256_add_epi16(_mm256_mullo_epi16(offset, _mm256_set1_epi16(0x0202)), _mm256_set1_epi16(0x0100));
             return _mm256_shuffle_epi8(words, pick);
+        }
+    }
+    if constexpr (Flat == FlatRow::kWindow && Depth == 0) {
+        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(gr.addr[0]));
+        const uint32_t first_byte = static_cast<uint32_t>(_mm256_cvtsi256_si32(gr.addr[0]));
+        const __m256i d0 = _mm256_sub_epi32(gr.addr[0], first), d1 = _mm256_sub_epi32(gr.addr[1], first);
+        if (_mm256_testz_si256(_mm256_or_si256(d0, d1), _mm256_set1_epi32(~15)) && first_byte <= kVramBytes - 16) {
+            const __m256i offset16 = _mm256_permute4x64_epi64(_mm256_packus_epi32(d0, d1), 0xD8);
+            const __m128i offset =
+                _mm_packus_epi16(_mm256_castsi256_si128(offset16), _mm256_extracti128_si256(offset16, 1));
+            const __m128i bytes = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(tl.bytes + first_byte)), offset);
+            return avx2::clut16_texels(c16, bytes, gr.shift[0], gr.shift[1]);
         }
     }
     alignas(32) int32_t a[16], s[16];
@@ -790,13 +805,13 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         if (!walk_row(walk, y, r, xb, xe)) continue;
         const SpanSetup row_values = span_setup<Shaded>(attrs, r);
         SpanLanes sp = span_lanes<Shaded>(row_values);
-        // 8-bit draws: the groups of a row whose v does not change along it
-        // are tested, in plain draws for texels that follow each other, in
-        // the others for texels that lie close together (measured: this
-        // program's semi-transparent draws' flat rows are mostly stretched
-        // textures, its plain ones' mostly a texel per pixel, and each test
-        // costs more than it saves on the other kind).
-        const bool runs = Depth == 1 && row_values.v.delta == 0.0f;
+        // CLUT draws: the groups of a row whose v does not change along it
+        // are tested, in plain 8-bit draws for texels that follow each other,
+        // in the others for texels that lie close together (measured: this
+        // program's semi-transparent 8-bit draws' flat rows are mostly
+        // stretched textures, its plain ones' mostly a texel per pixel, and
+        // each test costs more than it saves on the other kind).
+        const bool runs = Depth != 2 && row_values.v.delta == 0.0f;
         if (runs) sp.row = avx2::addr8_row<Depth>(l, static_cast<int>(row_values.v.left));
         // The row's fetches read a copy: lanes changes only between rows.
         const TexLanes tl = lanes;
@@ -840,10 +855,12 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             }
         };
         // The groups written whole, of a row whose v changes along it, or
-        // (Runs) of a flat row of an 8-bit draw.
+        // (Runs) of a flat row of a CLUT draw.
         const auto whole_groups = [&](auto texel_runs) __attribute__((target("avx2"), always_inline)) {
             constexpr bool Runs = decltype(texel_runs)::value;
-            constexpr FlatRow Flat = !Runs ? FlatRow::kNo : Plain ? FlatRow::kRuns : FlatRow::kWindow;
+            constexpr FlatRow Flat = !Runs                      ? FlatRow::kNo
+                                     : Depth == 1 && Plain ? FlatRow::kRuns
+                                                           : FlatRow::kWindow;
             for (; x < full_end; x += 16) {
                 // The span's values stay in registers through the loop (left
                 // to itself the compiler reloads them in every group).
