@@ -807,11 +807,12 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         SpanLanes sp = span_lanes<Shaded>(row_values);
         // CLUT draws: the groups of a row whose v does not change along it
         // are tested, in plain 8-bit draws for texels that follow each other,
-        // in the others for texels that lie close together (measured: this
-        // program's semi-transparent 8-bit draws' flat rows are mostly
-        // stretched textures, its plain ones' mostly a texel per pixel, and
-        // each test costs more than it saves on the other kind).
-        const bool runs = Depth != 2 && row_values.v.delta == 0.0f;
+        // in the other unshaded ones for texels that lie close together
+        // (measured: this program's semi-transparent 8-bit draws' flat rows
+        // are mostly stretched textures, its plain ones' mostly a texel per
+        // pixel, and each test costs more than it saves on the other kind;
+        // shaded draws lose more to the larger code than they gain).
+        const bool runs = row_values.v.delta == 0.0f && ((Depth == 1 && Plain) || (Depth != 2 && !Shaded));
         if (runs) sp.row = avx2::addr8_row<Depth>(l, static_cast<int>(row_values.v.left));
         // The row's fetches read a copy: lanes changes only between rows.
         const TexLanes tl = lanes;
