@@ -72,9 +72,11 @@ inline u32 flag_with_summary(u32 value) {
 namespace Quillomar::GTE {
 
 u32 gte_pack_ir_color(s32 ir1, s32 ir2, s32 ir3) {
+    // Each channel clamped to 0..0xF80 and scaled to 5 bits (no branches: the
+    // three are packed on every IR write).
     auto c = [](s32 v) -> u32 {
-        if (v <= 0) return 0;
-        if (v >= 0xF80) return 31;
+        v = v < 0 ? 0 : v;
+        v = v > 0xF80 ? 0xF80 : v;
         return static_cast<u32>(v) >> 7;
     };
     return c(ir1) | (c(ir2) << 5) | (c(ir3) << 10);
@@ -386,9 +388,14 @@ u32 gte_read_ctrl(CPUState* cpu, u32 n) {
 }
 
 void gte_write_data(CPUState* cpu, u32 n, u32 value) {
+    if ((n & 0xFFu) >= 32) return;
+    gte_cpu_canonicalize_backing(cpu);
+    gte_write_data_canonical(cpu, n, value);
+}
+
+void gte_write_data_canonical(CPUState* cpu, u32 n, u32 value) {
     n &= 0xFFu;
     if (n >= 32) return;
-    gte_cpu_canonicalize_backing(cpu);
     u32* d = cpu->gte_data;
     switch (n) {
         case 1: case 3: case 5: case 8:
@@ -447,9 +454,14 @@ void gte_write_data(CPUState* cpu, u32 n, u32 value) {
 }
 
 void gte_write_ctrl(CPUState* cpu, u32 n, u32 value) {
+    if ((n & 0xFFu) > 31) return;
+    gte_cpu_canonicalize_backing(cpu);
+    gte_write_ctrl_canonical(cpu, n, value);
+}
+
+void gte_write_ctrl_canonical(CPUState* cpu, u32 n, u32 value) {
     n &= 0xFFu;
     if (n > 31) return;
-    gte_cpu_canonicalize_backing(cpu);
     if (n == 31) {
         cpu->gte_ctrl[31] = flag_with_summary(value);
     } else if (ctrl_is_signed16(n)) {
@@ -530,7 +542,7 @@ void unpack_mvmva_operands(const CPUState* cpu, GTEState* s, u32 command) {
 }
 
 // Runs one command on an unpacked copy of the registers it uses.
-template <u32 F, auto Op>
+template <u32 F, auto Op, bool Canonical>
 bool run_command(CPUState* cpu, u32 command) {
     constexpr CommandGroups groups = command_groups(F);
     constexpr bool projects = F == GTE_OP_RTPS || F == GTE_OP_RTPT;
@@ -542,8 +554,9 @@ bool run_command(CPUState* cpu, u32 command) {
     }
 
     // The registers a command leaves alone still end in their canonical form,
-    // as a write-back of every register would leave them.
-    canonicalize_groups<kGroupAll & ~kGroupFlag & ~groups.write>(cpu);
+    // as a write-back of every register would leave them (nothing to do when
+    // the caller knows the backing is canonical already).
+    if constexpr (!Canonical) canonicalize_groups<kGroupAll & ~kGroupFlag & ~groups.write>(cpu);
     GTEState s;
     if constexpr (F == GTE_OP_MVMVA) {
         unpack_mvmva_operands(cpu, &s, command);
@@ -567,30 +580,31 @@ bool run_command(CPUState* cpu, u32 command) {
 
 // Returns false for a function number that is not a GTE command (the
 // registers are untouched).
+template <bool C>
 bool gte_execute_impl(CPUState* cpu, u32 command) {
     switch (command & 0x3Fu) {
-        case GTE_OP_RTPS: return run_command<GTE_OP_RTPS, gte_rtps>(cpu, command);
-        case GTE_OP_NCLIP: return run_command<GTE_OP_NCLIP, gte_nclip>(cpu, command);
-        case GTE_OP_OP: return run_command<GTE_OP_OP, gte_op>(cpu, command);
-        case GTE_OP_DPCS: return run_command<GTE_OP_DPCS, gte_dpcs>(cpu, command);
-        case GTE_OP_INTPL: return run_command<GTE_OP_INTPL, gte_intpl>(cpu, command);
-        case GTE_OP_MVMVA: return run_command<GTE_OP_MVMVA, gte_mvmva>(cpu, command);
-        case GTE_OP_NCDS: return run_command<GTE_OP_NCDS, gte_ncds>(cpu, command);
-        case GTE_OP_CDP: return run_command<GTE_OP_CDP, gte_cdp>(cpu, command);
-        case GTE_OP_NCDT: return run_command<GTE_OP_NCDT, gte_ncdt>(cpu, command);
-        case GTE_OP_NCCS: return run_command<GTE_OP_NCCS, gte_nccs>(cpu, command);
-        case GTE_OP_CC: return run_command<GTE_OP_CC, gte_cc>(cpu, command);
-        case GTE_OP_NCS: return run_command<GTE_OP_NCS, gte_ncs>(cpu, command);
-        case GTE_OP_NCT: return run_command<GTE_OP_NCT, gte_nct>(cpu, command);
-        case GTE_OP_SQR: return run_command<GTE_OP_SQR, gte_sqr>(cpu, command);
-        case GTE_OP_DCPL: return run_command<GTE_OP_DCPL, gte_dpcl>(cpu, command);
-        case GTE_OP_DPCT: return run_command<GTE_OP_DPCT, gte_dpct>(cpu, command);
-        case GTE_OP_AVSZ3: return run_command<GTE_OP_AVSZ3, gte_avsz3>(cpu, command);
-        case GTE_OP_AVSZ4: return run_command<GTE_OP_AVSZ4, gte_avsz4>(cpu, command);
-        case GTE_OP_RTPT: return run_command<GTE_OP_RTPT, gte_rtpt>(cpu, command);
-        case GTE_OP_GPF: return run_command<GTE_OP_GPF, gte_gpf>(cpu, command);
-        case GTE_OP_GPL: return run_command<GTE_OP_GPL, gte_gpl>(cpu, command);
-        case GTE_OP_NCCT: return run_command<GTE_OP_NCCT, gte_ncct>(cpu, command);
+        case GTE_OP_RTPS: return run_command<GTE_OP_RTPS, gte_rtps, C>(cpu, command);
+        case GTE_OP_NCLIP: return run_command<GTE_OP_NCLIP, gte_nclip, C>(cpu, command);
+        case GTE_OP_OP: return run_command<GTE_OP_OP, gte_op, C>(cpu, command);
+        case GTE_OP_DPCS: return run_command<GTE_OP_DPCS, gte_dpcs, C>(cpu, command);
+        case GTE_OP_INTPL: return run_command<GTE_OP_INTPL, gte_intpl, C>(cpu, command);
+        case GTE_OP_MVMVA: return run_command<GTE_OP_MVMVA, gte_mvmva, C>(cpu, command);
+        case GTE_OP_NCDS: return run_command<GTE_OP_NCDS, gte_ncds, C>(cpu, command);
+        case GTE_OP_CDP: return run_command<GTE_OP_CDP, gte_cdp, C>(cpu, command);
+        case GTE_OP_NCDT: return run_command<GTE_OP_NCDT, gte_ncdt, C>(cpu, command);
+        case GTE_OP_NCCS: return run_command<GTE_OP_NCCS, gte_nccs, C>(cpu, command);
+        case GTE_OP_CC: return run_command<GTE_OP_CC, gte_cc, C>(cpu, command);
+        case GTE_OP_NCS: return run_command<GTE_OP_NCS, gte_ncs, C>(cpu, command);
+        case GTE_OP_NCT: return run_command<GTE_OP_NCT, gte_nct, C>(cpu, command);
+        case GTE_OP_SQR: return run_command<GTE_OP_SQR, gte_sqr, C>(cpu, command);
+        case GTE_OP_DCPL: return run_command<GTE_OP_DCPL, gte_dpcl, C>(cpu, command);
+        case GTE_OP_DPCT: return run_command<GTE_OP_DPCT, gte_dpct, C>(cpu, command);
+        case GTE_OP_AVSZ3: return run_command<GTE_OP_AVSZ3, gte_avsz3, C>(cpu, command);
+        case GTE_OP_AVSZ4: return run_command<GTE_OP_AVSZ4, gte_avsz4, C>(cpu, command);
+        case GTE_OP_RTPT: return run_command<GTE_OP_RTPT, gte_rtpt, C>(cpu, command);
+        case GTE_OP_GPF: return run_command<GTE_OP_GPF, gte_gpf, C>(cpu, command);
+        case GTE_OP_GPL: return run_command<GTE_OP_GPL, gte_gpl, C>(cpu, command);
+        case GTE_OP_NCCT: return run_command<GTE_OP_NCCT, gte_ncct, C>(cpu, command);
         default: return false;
     }
 }
@@ -614,7 +628,7 @@ void gte_unknown_command(u32 command, u32 instruction_pc) {
 extern "C" {
 
 void gte_execute(CPUState* cpu, u32 command) {
-    if (!gte_execute_impl(cpu, command)) {
+    if (!gte_execute_impl<false>(cpu, command)) {
         gte_unknown_command(command, cpu->pc);
         return;
     }
@@ -622,7 +636,15 @@ void gte_execute(CPUState* cpu, u32 command) {
 }
 
 void gte_execute_at(CPUState* cpu, u32 command, u32 instruction_pc) {
-    if (!gte_execute_impl(cpu, command)) {
+    if (!gte_execute_impl<false>(cpu, command)) {
+        gte_unknown_command(command, instruction_pc);
+        return;
+    }
+    psx_gte_set(cpu, psx_gte_cmd_latency(command));
+}
+
+void gte_execute_at_canonical(CPUState* cpu, u32 command, u32 instruction_pc) {
+    if (!gte_execute_impl<true>(cpu, command)) {
         gte_unknown_command(command, instruction_pc);
         return;
     }
@@ -630,7 +652,7 @@ void gte_execute_at(CPUState* cpu, u32 command, u32 instruction_pc) {
 }
 
 void psx_hle_gte_execute(CPUState* cpu, u32 command) {
-    if (!gte_execute_impl(cpu, command)) gte_unknown_command(command, cpu->pc);
+    if (!gte_execute_impl<false>(cpu, command)) gte_unknown_command(command, cpu->pc);
 }
 
 void gte_canonicalize_cpu_state(CPUState* cpu) {

@@ -148,6 +148,13 @@ void gte_write_data(CPUState* cpu, u32 n, u32 value);
 void gte_write_ctrl(CPUState* cpu, u32 n, u32 value);
 void gte_canonicalize_cpu_state(CPUState* cpu);
 void gte_cpu_canonicalize_backing(CPUState* cpu);
+// The moves and commands for a caller that knows every register word is in
+// its canonical form already (as a write or a command leaves them, with no
+// word stored raw since): the same results without converting the words
+// first. Each leaves the words canonical.
+void gte_write_data_canonical(CPUState* cpu, u32 n, u32 value);
+void gte_write_ctrl_canonical(CPUState* cpu, u32 n, u32 value);
+void gte_execute_at_canonical(CPUState* cpu, u32 command, u32 instruction_pc);
 u64 gte_get_exec_count(void);
 int gte_replay_side_effects_begin(void);
 void gte_replay_side_effects_end(void);

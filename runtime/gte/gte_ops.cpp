@@ -18,10 +18,15 @@ constexpr u32 kColorSat[3] = {GTE_FLAG_COLOR_R, GTE_FLAG_COLOR_G, GTE_FLAG_COLOR
 
 inline s64 sext44(s64 v) { return static_cast<s64>(static_cast<u64>(v) << 20) >> 20; }
 
-// Tests a running sum of MACn against the 44-bit range and sign-extends it.
+// Tests a running sum of MACn against the 44-bit range and sign-extends it
+// (one unsigned range test for the usual sum in range, which extends to itself).
 inline s64 check44(GTEState* s, int n, s64 v) {
+    if (__builtin_expect(static_cast<u64>(v) - static_cast<u64>(kMac44Min) <=
+                             static_cast<u64>(kMac44Max) - static_cast<u64>(kMac44Min),
+                         1))
+        return v;
     if (v > kMac44Max) s->FLAG |= kMacPos[n];
-    else if (v < kMac44Min) s->FLAG |= kMacNeg[n];
+    else s->FLAG |= kMacNeg[n];
     return sext44(v);
 }
 

@@ -24,6 +24,7 @@
 #include "runtime/memory/memory.h"
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/cpu/traps.h"
+#include "runtime/gte/gte.h"
 #include "trace/control.h"
 
 extern "C" {
@@ -180,6 +181,69 @@ INTERP_INLINE void charge_batched_common(u32 n, bool& ev) {
         ev = true;
     }
 }
+// psx_cyc_charge(n) outside translated code (its full path) in the charges'
+// common case (charge_common_case() holds), written out: sev is set when a
+// device service may have run.
+INTERP_INLINE void charge_full_common(u32 n, bool& sev) {
+    const u32 b = g_psx_cyc_batch, s = b + n;
+    if (__builtin_expect(s < b, 0)) {  // batch overflow: the full path
+        psx_cyc_charge_full(n);
+        sev = true;
+        return;
+    }
+    u32 m;
+    if (b != 0) {
+        if (s < g_psx_cyc_batch_limit) {
+            g_psx_cyc_batch = s;
+            return;
+        }
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        m = s;
+    } else {
+        // A new batch: its limit is set whether or not the charge is held back.
+        const u64 now = psx_cycle_count, due = psx_next_service_cycle;
+        u32 limit = 1;
+        if (due > now) limit = due - now < 64 ? (u32)(due - now) : 64u;
+        g_psx_cyc_batch_limit = limit;
+        if (n < limit) {
+            g_psx_cyc_batch = n;
+            return;
+        }
+        m = n;
+    }
+    psx_cycle_count += m;
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
+        psx_devices_service_to_now();
+        sev = true;
+    }
+}
+// psx_cpu_charge(n) (an immediate charge folding in the pending batch) in the
+// charges' common case, written out as above.
+INTERP_INLINE void advance_common(u32 n, bool& sev) {
+    const u32 b = g_psx_cyc_batch;
+    if (b != 0) {
+        g_psx_cyc_batch = 0;
+        g_psx_cyc_batch_limit = 0;
+        const u32 s = n + b;
+        if (__builtin_expect(s < n, 0)) {  // the sum does not fit: the batch on its own first
+            psx_cycle_count += b;
+            if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
+                psx_devices_service_to_now();
+                sev = true;
+            }
+            psx_cpu_charge(n);  // (a service may have changed the case)
+            return;
+        }
+        n = s;
+    }
+    psx_cycle_count += n;
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
+        psx_devices_service_to_now();
+        sev = true;
+    }
+}
+
 INTERP_INLINE void charge_batched(u32 n, bool& ev) {
     if (__builtin_expect(!charge_common_case(), 0)) {
         psx_cyc_charge(n);
@@ -2021,14 +2085,20 @@ __attribute__((noinline)) u32 block_load_byte(CPUState* ctx, u32 addr, u32 rt, u
                          0))
         return psx_cyc_load_byte(ctx, addr, rt, bit(rs));
     g_psx_kit_quiet = 0;
+    // The issue charge and the region's immediate charge in the common case
+    // (a device service in the first may change the case for the second).
+    bool sev = false;
     u8& c = ctx->stall[ctx->stall_cur];
     if (c > 0)
         --c;
     else
-        psx_cyc_charge(1);
+        charge_full_common(1, sev);
     if (rs != 0) ctx->stall[rs] = 0;
     const u8 d = psx_cyc_load_start(ctx, rt, 5);
-    psx_cpu_charge(d == 32 ? 7u : 5u);
+    if (!sev)
+        advance_common(d == 32 ? 7u : 5u, sev);
+    else
+        psx_cpu_charge(d == 32 ? 7u : 5u);
     ctx->load_pending = (u8)rt;
     return g_psx_ram[addr & 0x1FFFFFFFu & g_psx_ram_mask];
 }
@@ -2050,9 +2120,18 @@ __attribute__((noinline, cold)) u32 call_runs_here(CPUState* ctx, const BlockIns
     __builtin_memcpy(&w, host + o, 4);
     if (IC) __builtin_memcpy(&t, tags + o, 4);
     const u32 target = (ds & 0xF0000000u) + ((in->word & 0x3FFFFFFu) << 2);
+    // Whether the plain executor applies is kept for the check stamp: what it
+    // reads (the instruction hooks, the draw-distance clamp, the replay,
+    // widescreen and precise modes, the cycle scale, conservative stepping)
+    // changes only through something else running, which moves the stamp.
+    static u64 s_plain_stamp = 0;
+    static bool s_plain = false;
+    if (s_plain_stamp != s_check_stamp) {
+        s_plain = run_is_plain();
+        s_plain_stamp = s_check_stamp;
+    }
     if (!((w == in->imm) & (t == ds) & (s_ld_pend_armed == 0) & (g_unsupported_seen == 0) &
-          (psx_cycle_count + g_psx_cyc_batch + 2u < psx_next_service_cycle)) ||
-        !run_is_plain())
+          (psx_cycle_count + g_psx_cyc_batch + 2u < psx_next_service_cycle) & s_plain))
         return 1u;
     // The call's own tests (interp_call_goes_on_here) hold while the check
     // stamp stays when their answer was yes for a RAM target that no
@@ -2195,6 +2274,12 @@ __attribute__((noinline)) int block_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_p
     // when a transfer cannot go straight on).
     u64 stamp = 0;
     bool common = false, ld_direct = false, ld_timed = false, quiet_end = false;
+    // The stamp under which a GTE move of this loop last left every GTE
+    // register word canonical: while it stays, nothing but the block path's
+    // own words ran, and none of them stores a GTE word raw (the moves and
+    // commands keep a canonical backing canonical), so the next move and
+    // command need not convert the words first.
+    u64 gte_canon = 0;
     // A timed run's entry (for a load that puts it back, see timed_bail).
     u32 run_bt = 0, run_lim = 0, run_cur = 0, run_lat = 0, run_sink = 0;
     u64 n_stop = 0;
@@ -2759,7 +2844,11 @@ op_cop2 : {
     step<true>(ctx);
     const u32 rs = in->s;
     if (rs >= 16) {
-        gte_execute_at(ctx, in->word, pc);  // the whole COP2 word and its address
+        // The whole COP2 word and its address.
+        if ((gte_canon == stamp) & B_NO_SERVICE_SINCE(due))
+            gte_execute_at_canonical(ctx, in->word, pc);
+        else
+            gte_execute_at(ctx, in->word, pc);
     } else if (rs == 0 || rs == 2) {  // MFC2, CFC2
         // The read's timing (psx_gte_read) written out for the charges'
         // common case with no batch pending: the wait for the running
@@ -2787,10 +2876,14 @@ op_cop2 : {
         else if (ctx->gte_ready > psx_cycle_count)
             gte_wait_common((u32)(ctx->gte_ready - psx_cycle_count));
         const u32 v = r[in->t];
+        // (The wait may have serviced the devices: then the stamp moves
+        // behind this word.)
+        const bool canon = (gte_canon == stamp) & B_NO_SERVICE_SINCE(due);
         if (rs == 4)
-            gte_write_data(ctx, in->d, v);
+            canon ? gte_write_data_canonical(ctx, in->d, v) : gte_write_data(ctx, in->d, v);
         else
-            gte_write_ctrl(ctx, in->d, v);
+            canon ? gte_write_ctrl_canonical(ctx, in->d, v) : gte_write_ctrl(ctx, in->d, v);
+        gte_canon = stamp;
     }
     if (__builtin_expect(B_NO_SERVICE_SINCE(due), 1)) B_NEXT();
     goto after_event;

@@ -4,9 +4,12 @@
 // and by a store no record sees), words rewritten between two runs with no
 // store at all (as a state load puts RAM back), and exceptions raised inside
 // a block (in a run whose cycles are charged at its head, in a store loop's
-// passes, at a jump through a register). Every path must leave the same
-// machine: registers, Cop0, guest time, scoreboard, instruction-cache tags,
-// executed-code records, counters and RAM.
+// passes, at a jump through a register), byte loads whose charges the block
+// path makes itself, and GTE register words stored raw before a run of GTE
+// moves and commands. Every path must leave the same
+// machine: registers, Cop0, guest time, scoreboard, GTE words,
+// instruction-cache tags, executed-code records, counters and RAM.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,17 +17,25 @@
 #include "path_runs.h"
 #include "runtime/irq/dma.h"
 #include "runtime/irq/interrupts.h"
+#include "runtime/gte/gte.h"
 
 namespace interp_test {
 namespace {
 
 using namespace mips;
-enum : u32 { T4 = 12, T5 = 13, T6 = 14, T7 = 15, T9 = 25 };
+enum : u32 { T4 = 12, T5 = 13, T6 = 14, T7 = 15, T8 = 24, T9 = 25 };
 
 constexpr u32 bne(u32 rs, u32 rt, s32 off) { return i_type(0x05, rs, rt, (u32)off); }
 constexpr u32 sltu(u32 rd, u32 rs, u32 rt) { return r_type(rs, rt, rd, 0, 0x2B); }
 constexpr u32 lhu(u32 rt, u32 base, s32 off) { return i_type(0x25, base, rt, (u32)off); }
 constexpr u32 sh(u32 rt, u32 base, s32 off) { return i_type(0x29, base, rt, (u32)off); }
+constexpr u32 lbu(u32 rt, u32 base, s32 off) { return i_type(0x24, base, rt, (u32)off); }
+constexpr u32 lb(u32 rt, u32 base, s32 off) { return i_type(0x20, base, rt, (u32)off); }
+constexpr u32 cop2_move(u32 rs, u32 rt, u32 rd) { return 0x12u << 26 | rs << 21 | rt << 16 | rd << 11; }
+constexpr u32 mfc2(u32 rt, u32 rd) { return cop2_move(0, rt, rd); }
+constexpr u32 mtc2(u32 rt, u32 rd) { return cop2_move(4, rt, rd); }
+constexpr u32 ctc2(u32 rt, u32 rd) { return cop2_move(6, rt, rd); }
+constexpr u32 kRtps = 0x4A180001u, kNclip = 0x4A400006u;
 
 using BlockCacheTest = PathRunTest;
 
@@ -212,6 +223,112 @@ TEST_F(BlockCacheTest, AStoreLoopWhoseBaseTurnsMisalignedFaultsAtThatPass) {
         EXPECT_EQ(runs[2].cop0[2] & 0x7Cu, 5u << 2) << "a store address error";
         EXPECT_EQ(runs[2].cop0[0], data + 2u);
         EXPECT_EQ(peek32(data), 0x55u);
+    }
+}
+
+TEST_F(BlockCacheTest, ByteLoadsChargeAsTheOtherPathsAtEveryDeadline) {
+    // Byte loads back to back (the second issued in the first's shadow) and
+    // after register words, their charges committed or held in the batch as
+    // the device deadline falls at every cycle of the first passes.
+    const u32 code = 0x80104000u;
+    const std::vector<u32> program = {
+        lbu(T1, T2, 0),     // 00 loop
+        lb(T3, T2, 1),      // 04 in its shadow
+        addu(V0, V0, T1),   // 08
+        lbu(T4, T2, 2),     // 0C
+        addu(V0, V0, T3),   // 10
+        addiu(T0, T0, -1),  // 14
+        bne(T0, ZERO, -7),  // 18 -> 00
+        addu(V0, V0, T4),   // 1C delay slot
+        jr(ZERO),           // 20
+        nop(),              // 24
+    };
+    std::vector<u64> deadlines = {400};
+    for (u64 d = 0; d <= 60; ++d) deadlines.push_back(d);
+    for (u64 deadline : deadlines) {
+        SCOPED_TRACE(deadline);
+        const auto runs = run_all(code, deadline, [&] {
+            store_code(code, program);
+            poke32(0x80105000u, 0x00C3A581u);
+            ctx.gpr[T0] = 6;
+            ctx.gpr[T2] = 0x80105000u;
+        });
+        EXPECT_EQ(runs[2].m.gpr[V0], 6u * (0x81u + 0xFFFFFFA5u + 0xC3u));
+    }
+}
+
+TEST_F(BlockCacheTest, GteMovesFromRawRegisterWordsLeaveThemCanonical) {
+    // GTE register words stored raw between two runs of the same code (upper
+    // halves that the registers do not keep, stale computed registers, as a
+    // context written whole leaves them): the second run's first move puts
+    // every word in its canonical form on every path (its blocks decoded and
+    // checked by the first run), and the moves and commands behind it keep
+    // it so.
+    const u32 code = 0x80104000u;
+    const std::vector<u32> program = {
+        mtc2(T5, 0),         // 00 loop: VXY0, the first move on raw words
+        mtc2(T4, 1),         // 04 VZ0
+        kRtps,               // 08
+        mfc2(T6, 14),        // 0C
+        ctc2(T4, 4),         // 10 RT33
+        mtc2(T6, 9),         // 14 IR1
+        kNclip,              // 18
+        mfc2(T3, 31),        // 1C LZCR
+        mfc2(T8, 28),        // 20 IRGB
+        addiu(T0, T0, -1),   // 24
+        bne(T0, ZERO, -11),  // 28 -> 00
+        addu(V0, V0, T3),    // 2C delay slot
+        jr(ZERO),            // 30
+        nop(),               // 34
+    };
+    auto store_raw_words = [&] {
+        u32* d = ctx.gte_data;
+        u32* c = ctx.gte_ctrl;
+        d[3] = 0x12340040u;   // VZ1
+        d[7] = 0xFFFF0010u;   // OTZ
+        d[10] = 0x00010F80u;  // IR2
+        d[16] = 0xFFFF0100u;  // SZ0
+        d[28] = d[29] = 0x7FFFu;
+        d[30] = 0x0000FFFFu;  // LZCS
+        d[31] = 0;            // its count (16) not stored
+        c[0] = c[2] = 0x1000u;
+        c[7] = 2000u;
+        c[12] = 0xABCD1000u;  // L33
+        c[26] = 0x0001012Cu;  // H
+        c[29] = 0x00018001u;  // ZSF3
+    };
+    for (u64 deadline : {0ull, 7ull, 23ull, 5000ull}) {
+        SCOPED_TRACE(deadline);
+        std::vector<Machine> runs;
+        for (Path path : {GENERAL, WORDS, BLOCKS}) {
+            reset_machine();
+            g_doubles = Doubles{};
+            store_code(code, program);
+            psx_icache_reset();
+            for (int pass = 0; pass < 2; ++pass) {
+                store_raw_words();
+                ctx.gpr[T0] = 3;
+                ctx.gpr[T4] = 0x7E000400u;
+                ctx.gpr[T5] = 0x00200010u;
+                const PathRun r = run(path, code, deadline);
+                if (pass == 1) runs.push_back(r.m);
+            }
+        }
+        for (size_t i = 1; i < runs.size(); ++i) {
+            SCOPED_TRACE(kPathName[i]);
+            expect_same(runs[0], runs[i]);
+        }
+        const Machine& m = runs[2];
+        EXPECT_GT(m.blocks, 0u) << "the second run on decoded blocks";
+        CPUState canonical{};
+        std::memcpy(canonical.gte_data, m.gte, sizeof canonical.gte_data);
+        std::memcpy(canonical.gte_ctrl, m.gte + 32, sizeof canonical.gte_ctrl);
+        gte_cpu_canonicalize_backing(&canonical);
+        EXPECT_EQ(std::memcmp(canonical.gte_data, m.gte, sizeof canonical.gte_data), 0);
+        EXPECT_EQ(std::memcmp(canonical.gte_ctrl, m.gte + 32, sizeof canonical.gte_ctrl), 0);
+        EXPECT_EQ(m.gte[31], 16u) << "LZCR stored";
+        EXPECT_EQ(m.gte[32 + 26], 0x12Cu) << "H stored";
+        EXPECT_EQ(m.gte[32 + 29], 0xFFFF8001u) << "ZSF3 stored";
     }
 }
 

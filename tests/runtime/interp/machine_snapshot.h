@@ -25,6 +25,7 @@ struct Machine {
     u64 cycles;
     u32 batch, batch_limit;
     u64 insns, blocks;
+    u32 gte[64];  // the GTE's data and control words as stored
     std::vector<u32> icache, exec_pc, exec_page, ram;
 };
 
@@ -44,6 +45,8 @@ inline Machine snapshot(const CPUState& ctx, u64 insns0, u64 blocks0) {
     m.batch_limit = g_psx_cyc_batch_limit;
     m.insns = g_dirty_ram_insns_run - insns0;
     m.blocks = g_dirty_ram_blocks_run - blocks0;
+    std::memcpy(m.gte, ctx.gte_data, sizeof ctx.gte_data);
+    std::memcpy(m.gte + 32, ctx.gte_ctrl, sizeof ctx.gte_ctrl);
     m.icache.assign(g_psx_icache_tv, g_psx_icache_tv + 1024);
     m.exec_pc.assign(g_dirty_ram_exec_pc_bitmap, g_dirty_ram_exec_pc_bitmap + 65536);
     m.exec_page.assign(g_dirty_ram_exec_page_bitmap, g_dirty_ram_exec_page_bitmap + 64);
@@ -67,6 +70,7 @@ inline void expect_same(const Machine& a, const Machine& b) {
     EXPECT_EQ(a.batch_limit, b.batch_limit);
     EXPECT_EQ(a.insns, b.insns);
     EXPECT_EQ(a.blocks, b.blocks);
+    for (int r = 0; r < 64; ++r) EXPECT_EQ(a.gte[r], b.gte[r]) << (r < 32 ? "GTE data " : "GTE control ") << r % 32;
     EXPECT_TRUE(a.icache == b.icache) << "instruction-cache tags differ";
     EXPECT_TRUE(a.exec_pc == b.exec_pc) << "executed-word bitmap differs";
     EXPECT_TRUE(a.exec_page == b.exec_page) << "executed-page bitmap differs";
