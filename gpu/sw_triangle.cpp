@@ -648,25 +648,67 @@ SWR_AVX2_INLINE __m128i clut_run8(const uint16_t* clut, const uint8_t* p) {
     return t;
 }
 
+// The bytes of VRAM: a window of eight index bytes is read only where all
+// eight lie inside.
+constexpr uint32_t kVramBytes = 1024 * 512 * 2;
+
+// How a group of a row whose v does not change along it reads its texels'
+// bytes, besides a lane at a time.
+enum class FlatRow {
+    kNo,      // v changes along the row
+    kWindow,  // lanes within eight bytes of the first lane's (see texels16)
+    kRuns,    // lanes that follow each other
+};
+
 // Texels of sixteen addressed pixels, read a lane at a time (on the hosts
 // measured, gathers of VRAM words and CLUT entries cost more than the loads
 // they replace); tl.clut holds the CLUT's entries in order, and c16 the same
-// entries for 4-bit texels, whose CLUT is looked up in registers. With
-// Runs, 8-bit lanes whose index bytes follow each other (lane k at the first
-// lane's address plus k, as in a span drawn one texel per pixel) are read at
-// fixed offsets from the first lane's byte: the same bytes.
-template <int Depth, bool Runs = false>
+// entries for 4-bit texels, whose CLUT is looked up in registers. Flat rows of
+// 8-bit draws: with kRuns, lanes whose index bytes follow each other (lane k
+// at the first lane's address plus k, as in a span drawn one texel per pixel)
+// are read at fixed offsets from the first lane's byte: the same bytes. With
+// kWindow, lanes whose bytes all lie in the eight from the first lane's (a
+// texture stretched over the row, a texel over several pixels) take the CLUT
+// entries of those eight bytes, looked up once, spread over the lanes by a
+// byte shuffle: each lane the entry of its own byte. kWindow for 4-bit draws:
+// lanes whose bytes all lie in the sixteen from the first lane's take them
+// from one load.
+template <int Depth, FlatRow Flat = FlatRow::kNo>
 SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, const Group16& gr) {
-    if constexpr (Runs && Depth == 1) {
+    if constexpr (Flat != FlatRow::kNo && Depth == 1) {
         const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(gr.addr[0]));
-        const __m256i at0 =
-            _mm256_cmpeq_epi32(gr.addr[0], _mm256_add_epi32(first, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-        const __m256i at1 =
-            _mm256_cmpeq_epi32(gr.addr[1], _mm256_add_epi32(first, _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15)));
-        if (_mm256_movemask_epi8(_mm256_and_si256(at0, at1)) == -1) {
-            const uint8_t* p = tl.bytes + static_cast<uint32_t>(_mm256_cvtsi256_si32(gr.addr[0]));
-            return _mm256_inserti128_si256(_mm256_castsi128_si256(clut_run8(tl.clut, p)), clut_run8(tl.clut, p + 8),
-                                           1);
+        const uint32_t first_byte = static_cast<uint32_t>(_mm256_cvtsi256_si32(gr.addr[0]));
+        const __m256i d0 = _mm256_sub_epi32(gr.addr[0], first), d1 = _mm256_sub_epi32(gr.addr[1], first);
+        if constexpr (Flat == FlatRow::kRuns) {
+            const __m256i at0 = _mm256_cmpeq_epi32(d0, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            const __m256i at1 = _mm256_cmpeq_epi32(d1, _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15));
+            if (_mm256_movemask_epi8(_mm256_and_si256(at0, at1)) == -1) {
+                const uint8_t* p = tl.bytes + first_byte;
+                return _mm256_inserti128_si256(_mm256_castsi128_si256(clut_run8(tl.clut, p)),
+                                               clut_run8(tl.clut, p + 8), 1);
+            }
+        }
+        // Every offset in 0..7 (a lane before the first has its high bits set).
+        if (Flat == FlatRow::kWindow && _mm256_testz_si256(_mm256_or_si256(d0, d1), _mm256_set1_epi32(~7)) && first_byte <= kVramBytes - 8) {
+            const __m256i words = _mm256_broadcastsi128_si256(clut_run8(tl.clut, tl.bytes + first_byte));
+            // Each lane's offset as a word, then the two bytes of its entry.
+            const __m256i offset = _mm256_permute4x64_epi64(_mm256_packus_epi32(d0, d1), 0xD8);
+            const __m256i pick =
+                _mm256_add_epi16(_mm256_mullo_epi16(offset, _mm256_set1_epi16(0x0202)), _mm256_set1_epi16(0x0100));
+            return _mm256_shuffle_epi8(words, pick);
+        }
+    }
+    if constexpr (Flat == FlatRow::kWindow && Depth == 0) {
+        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(gr.addr[0]));
+        const uint32_t first_byte = static_cast<uint32_t>(_mm256_cvtsi256_si32(gr.addr[0]));
+        const __m256i d0 = _mm256_sub_epi32(gr.addr[0], first), d1 = _mm256_sub_epi32(gr.addr[1], first);
+        if (_mm256_testz_si256(_mm256_or_si256(d0, d1), _mm256_set1_epi32(~15)) && first_byte <= kVramBytes - 16) {
+            const __m256i offset16 = _mm256_permute4x64_epi64(_mm256_packus_epi32(d0, d1), 0xD8);
+            const __m128i offset =
+                _mm_packus_epi16(_mm256_castsi256_si128(offset16), _mm256_extracti128_si256(offset16, 1));
+            const __m128i bytes = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(tl.bytes + first_byte)), offset);
+            return avx2::clut16_texels(c16, bytes, gr.shift[0], gr.shift[1]);
         }
     }
     alignas(32) int32_t a[16], s[16];
@@ -763,10 +805,14 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
         if (!walk_row(walk, y, r, xb, xe)) continue;
         const SpanSetup row_values = span_setup<Shaded>(attrs, r);
         SpanLanes sp = span_lanes<Shaded>(row_values);
-        // Plain 8-bit draws: the groups of a row whose v does not change along
-        // it are tested for texels that follow each other (measured: other
-        // draws gain nothing from it).
-        const bool runs = Depth == 1 && Plain && row_values.v.delta == 0.0f;
+        // CLUT draws: the groups of a row whose v does not change along it
+        // are tested, in plain 8-bit draws for texels that follow each other,
+        // in the other unshaded ones for texels that lie close together
+        // (measured: this program's semi-transparent 8-bit draws' flat rows
+        // are mostly stretched textures, its plain ones' mostly a texel per
+        // pixel, and each test costs more than it saves on the other kind;
+        // shaded draws lose more to the larger code than they gain).
+        const bool runs = row_values.v.delta == 0.0f && ((Depth == 1 && Plain) || (Depth != 2 && !Shaded));
         if (runs) sp.row = avx2::addr8_row<Depth>(l, static_cast<int>(row_values.v.left));
         // The row's fetches read a copy: lanes changes only between rows.
         const TexLanes tl = lanes;
@@ -810,9 +856,12 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
             }
         };
         // The groups written whole, of a row whose v changes along it, or
-        // (Runs) of a flat row of a plain 8-bit draw.
+        // (Runs) of a flat row of a CLUT draw.
         const auto whole_groups = [&](auto texel_runs) __attribute__((target("avx2"), always_inline)) {
             constexpr bool Runs = decltype(texel_runs)::value;
+            constexpr FlatRow Flat = !Runs                      ? FlatRow::kNo
+                                     : Depth == 1 && Plain ? FlatRow::kRuns
+                                                           : FlatRow::kWindow;
             for (; x < full_end; x += 16) {
                 // The span's values stay in registers through the loop (left
                 // to itself the compiler reloads them in every group).
@@ -821,12 +870,12 @@ SWR_AVX2 void textured_spans_avx2(const SwTarget& tg, const int* xs, const Order
                 else
                     asm("" : "+x"(sp.width), "+x"(sp.u.left), "+x"(sp.u.delta), "+x"(sp.v.left), "+x"(sp.v.delta));
                 interp16<Depth, Shaded, Runs>(sp, l, d, gr);
-                write_group(texels16<Depth, Runs>(tl, c16, gr), false);
+                write_group(texels16<Depth, Flat>(tl, c16, gr), false);
             }
             if (x < end) {
                 if (x + 8 < xe) {
                     interp16<Depth, Shaded, Runs>(sp, l, d, gr);
-                    write_group(texels16<Depth, Runs>(tl, c16, gr), true);
+                    write_group(texels16<Depth, Flat>(tl, c16, gr), true);
                 } else {
                     interp16_first8<Depth, Shaded, Runs>(sp, l, d, gr);
                     write_group(texels16_first8<Depth>(tl, c16, gr), true);

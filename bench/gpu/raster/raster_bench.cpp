@@ -63,6 +63,13 @@ void small_textured() {
         sw_draw_textured_triangle(x, y, 0, 0, x + 24, y + 3, 60, 10, x + 5, y + 22, 20, 70, 0, 500, 8 | 1 << 7);
     }
 }
+// A texture stretched over a triangle (a beam or a glow): v the same at every
+// vertex and u moving a fifth of a texel per pixel, so that each group of a
+// row reads a few texels close together.
+void stretched_textured() {
+    sw_set_color_modulation(0x60, 0x80, 0xA0, 0);
+    sw_draw_textured_triangle(10, 10, 0, 40, 10 + k_size, 10, 40, 40, 10, 10 + k_size, 0, 40, 0, 500, 8 | 1 << 7);
+}
 void flat_rect() { sw_draw_flat_rect(10, 10, 256, 256, 0x1234); }
 void sprite() { sw_draw_textured_rect(10, 10, 256, 256, 0, 0, 0, 500, 8 | 1 << 7); }
 void fill() { sw_fill_rect(0, 0, 256, 256, 0x1234); }
@@ -106,6 +113,8 @@ void BM_TexturedTriangle8Semi(benchmark::State& s) { run_textured(s, textured<1>
 void BM_ShadedTexturedTriangle8Semi(benchmark::State& s) { run_textured(s, shaded_textured, true); }
 void BM_SmallTexturedTriangles8(benchmark::State& s) { run_textured(s, small_textured); }
 void BM_SmallTexturedTriangles8Semi(benchmark::State& s) { run_textured(s, small_textured, true); }
+void BM_StretchedTexturedTriangle8(benchmark::State& s) { run_textured(s, stretched_textured); }
+void BM_StretchedTexturedTriangle8Semi(benchmark::State& s) { run_textured(s, stretched_textured, true); }
 void BM_FlatRect(benchmark::State& s) { run(s, flat_rect); }
 void BM_Sprite8(benchmark::State& s) { run(s, sprite); }
 void BM_Sprite8Semi(benchmark::State& s) { run(s, sprite, true); }
@@ -135,6 +144,8 @@ BENCHMARK(BM_TexturedTriangle8Semi)->ArgName("avx2")->Arg(0)->Arg(1);
 BENCHMARK(BM_ShadedTexturedTriangle8Semi)->ArgName("avx2")->Arg(0)->Arg(1);
 BENCHMARK(BM_SmallTexturedTriangles8)->ArgName("avx2")->Arg(0)->Arg(1);
 BENCHMARK(BM_SmallTexturedTriangles8Semi)->ArgName("avx2")->Arg(0)->Arg(1);
+BENCHMARK(BM_StretchedTexturedTriangle8)->ArgName("avx2")->Arg(0)->Arg(1);
+BENCHMARK(BM_StretchedTexturedTriangle8Semi)->ArgName("avx2")->Arg(0)->Arg(1);
 BENCHMARK(BM_FlatRect);
 BENCHMARK(BM_Sprite8);
 BENCHMARK(BM_Sprite8Semi);

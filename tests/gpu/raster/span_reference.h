@@ -187,6 +187,11 @@ protected:
     // that follow each other in VRAM.
     bool texel_runs = false;
 
+    // With texel_stretch as well, u moves a texel over two to eight pixels,
+    // as a texture stretched over a floor or a beam does, so that the groups
+    // of a row read a few texels that lie close together.
+    bool texel_stretch = false;
+
     void fill_vram() {
         static constexpr uint16_t kFew[] = {0x0001, 0x0002, 0x0021, 0x0421, 0x8000, 0x8001, 0x8421, 0x0C63};
         for (int i = 0; i < 1024 * 512; ++i) {
@@ -264,10 +269,11 @@ protected:
                 }
                 if (texel_runs) {
                     const int v = rnd(0, 255), u0 = rnd(0, 255), x0 = rnd(-40, 400);
+                    const int stretch = texel_stretch ? rnd(2, 8) : 1;
                     for (int i = 0; i < 3; ++i) {
-                        const int dx = rnd(0, 255 - u0);
+                        const int dx = rnd(0, std::min(300, (255 - u0) * stretch));
                         t.x[i] = x0 + dx;
-                        t.u[i] = std::clamp(u0 + dx + (rnd(0, 5) == 0 ? rnd(-1, 1) : 0), 0, 255);
+                        t.u[i] = std::clamp(u0 + dx / stretch + (rnd(0, 5) == 0 ? rnd(-1, 1) : 0), 0, 255);
                         t.v[i] = v;
                     }
                 }
