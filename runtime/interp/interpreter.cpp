@@ -181,6 +181,15 @@ INTERP_INLINE void charge_batched_common(u32 n, bool& ev) {
         ev = true;
     }
 }
+// Commits n cycles to the clock and services the devices when their deadline
+// is reached (sev tells that a service may have run).
+INTERP_INLINE void commit_and_service(u32 n, bool& sev) {
+    psx_cycle_count += n;
+    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
+        psx_devices_service_to_now();
+        sev = true;
+    }
+}
 // psx_cyc_charge(n) outside translated code (its full path) in the charges'
 // common case (charge_common_case() holds), written out: sev is set when a
 // device service may have run.
@@ -212,11 +221,7 @@ INTERP_INLINE void charge_full_common(u32 n, bool& sev) {
         }
         m = n;
     }
-    psx_cycle_count += m;
-    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
-        psx_devices_service_to_now();
-        sev = true;
-    }
+    commit_and_service(m, sev);
 }
 // psx_cpu_charge(n) (an immediate charge folding in the pending batch) in the
 // charges' common case, written out as above.
@@ -227,21 +232,13 @@ INTERP_INLINE void advance_common(u32 n, bool& sev) {
         g_psx_cyc_batch_limit = 0;
         const u32 s = n + b;
         if (__builtin_expect(s < n, 0)) {  // the sum does not fit: the batch on its own first
-            psx_cycle_count += b;
-            if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
-                psx_devices_service_to_now();
-                sev = true;
-            }
+            commit_and_service(b, sev);
             psx_cpu_charge(n);  // (a service may have changed the case)
             return;
         }
         n = s;
     }
-    psx_cycle_count += n;
-    if (psx_next_service_cycle == 0 || psx_cycle_count >= psx_next_service_cycle) {
-        psx_devices_service_to_now();
-        sev = true;
-    }
+    commit_and_service(n, sev);
 }
 
 INTERP_INLINE void charge_batched(u32 n, bool& ev) {
