@@ -675,11 +675,12 @@ enum class FlatRow {
 // from one load.
 template <int Depth, FlatRow Flat = FlatRow::kNo>
 SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, const Group16& gr) {
-    if constexpr (Flat != FlatRow::kNo && Depth == 1) {
+    if constexpr (Flat != FlatRow::kNo && Depth != 2) {
+        // Each lane's byte address less the first lane's.
         const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(gr.addr[0]));
         const uint32_t first_byte = static_cast<uint32_t>(_mm256_cvtsi256_si32(gr.addr[0]));
         const __m256i d0 = _mm256_sub_epi32(gr.addr[0], first), d1 = _mm256_sub_epi32(gr.addr[1], first);
-        if constexpr (Flat == FlatRow::kRuns) {
+        if constexpr (Flat == FlatRow::kRuns && Depth == 1) {
             const __m256i at0 = _mm256_cmpeq_epi32(d0, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
             const __m256i at1 = _mm256_cmpeq_epi32(d1, _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15));
             if (_mm256_movemask_epi8(_mm256_and_si256(at0, at1)) == -1) {
@@ -688,27 +689,27 @@ SWR_AVX2_INLINE __m256i texels16(const TexLanes& tl, const avx2::Clut16& c16, co
                                                clut_run8(tl.clut, p + 8), 1);
             }
         }
-        // Every offset in 0..7 (a lane before the first has its high bits set).
-        if (Flat == FlatRow::kWindow && _mm256_testz_si256(_mm256_or_si256(d0, d1), _mm256_set1_epi32(~7)) && first_byte <= kVramBytes - 8) {
-            const __m256i words = _mm256_broadcastsi128_si256(clut_run8(tl.clut, tl.bytes + first_byte));
-            // Each lane's offset as a word, then the two bytes of its entry.
+        // The window: eight bytes for 8-bit texels, sixteen for 4-bit ones.
+        // Every offset in it (a lane before the first has its high bits set).
+        constexpr uint32_t kWindowBytes = Depth == 1 ? 8 : 16;
+        if (Flat == FlatRow::kWindow &&
+            _mm256_testz_si256(_mm256_or_si256(d0, d1), _mm256_set1_epi32(~(int)(kWindowBytes - 1))) &&
+            first_byte <= kVramBytes - kWindowBytes) {
+            // The lanes' offsets as sixteen words in lane order.
             const __m256i offset = _mm256_permute4x64_epi64(_mm256_packus_epi32(d0, d1), 0xD8);
-            const __m256i pick =
-                _mm256_add_epi16(_mm256_mullo_epi16(offset, _mm256_set1_epi16(0x0202)), _mm256_set1_epi16(0x0100));
-            return _mm256_shuffle_epi8(words, pick);
-        }
-    }
-    if constexpr (Flat == FlatRow::kWindow && Depth == 0) {
-        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(gr.addr[0]));
-        const uint32_t first_byte = static_cast<uint32_t>(_mm256_cvtsi256_si32(gr.addr[0]));
-        const __m256i d0 = _mm256_sub_epi32(gr.addr[0], first), d1 = _mm256_sub_epi32(gr.addr[1], first);
-        if (_mm256_testz_si256(_mm256_or_si256(d0, d1), _mm256_set1_epi32(~15)) && first_byte <= kVramBytes - 16) {
-            const __m256i offset16 = _mm256_permute4x64_epi64(_mm256_packus_epi32(d0, d1), 0xD8);
-            const __m128i offset =
-                _mm_packus_epi16(_mm256_castsi256_si128(offset16), _mm256_extracti128_si256(offset16, 1));
-            const __m128i bytes = _mm_shuffle_epi8(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(tl.bytes + first_byte)), offset);
-            return avx2::clut16_texels(c16, bytes, gr.shift[0], gr.shift[1]);
+            if constexpr (Depth == 1) {
+                const __m256i words = _mm256_broadcastsi128_si256(clut_run8(tl.clut, tl.bytes + first_byte));
+                // The two bytes of each lane's entry.
+                const __m256i pick = _mm256_add_epi16(_mm256_mullo_epi16(offset, _mm256_set1_epi16(0x0202)),
+                                                      _mm256_set1_epi16(0x0100));
+                return _mm256_shuffle_epi8(words, pick);
+            } else {
+                const __m128i offset8 =
+                    _mm_packus_epi16(_mm256_castsi256_si128(offset), _mm256_extracti128_si256(offset, 1));
+                const __m128i bytes = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(tl.bytes + first_byte)), offset8);
+                return avx2::clut16_texels(c16, bytes, gr.shift[0], gr.shift[1]);
+            }
         }
     }
     alignas(32) int32_t a[16], s[16];
