@@ -9,6 +9,7 @@
 #include "gpu/gr_backend.h"
 #include "gpu/neighbour_services.h"
 #include "gpu/runtime_services.h"
+#include "gpu/sw_worker.h"
 #include "gpu/vram_dirty.h"
 #include "gpu/ws_prims.h"
 
@@ -160,6 +161,8 @@ bool upload_pixel(uint16_t value) {
 }
 
 void upload_word(uint32_t word) {
+    // The upload writes VRAM here, after everything drawn before it.
+    gpu_raster_sync();
     if (a0_capture_slot >= 0) {
         GpuUploadHistoryEntry& e = a0_history[a0_capture_slot];
         if (e.words < 4) e.first_words[e.words] = word;
@@ -299,6 +302,7 @@ void gpu_begin_vram_to_cpu(uint32_t pos_word, uint32_t size_word) {
 }
 
 void gp0_commit_cpu_to_vram() {
+    gpu_raster_sync();
     const int x = vram_write_x, y = vram_write_y, w = vram_write_w, h = vram_write_h;
     for (int i = 0; i < h; ++i) {
         const uint16_t* row = &vram[((y + i) & 0x1FF) * VRAM_WIDTH];
@@ -498,6 +502,7 @@ void gpu_write_gp1(uint32_t word) {
 void gpu_reset_state(int clear) {
     ws_gpu_reset();
     gpu_front_reset_state();
+    gpu_raster_sync();
     if (clear) {
         std::memset(vram, 0, sizeof vram);
         gpu_vram_dirty_mark_all();

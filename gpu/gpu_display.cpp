@@ -13,6 +13,7 @@
 #include "gpu/gpu_state.h"
 #include "gpu/neighbour_services.h"
 #include "gpu/runtime_services.h"
+#include "gpu/sw_worker.h"
 
 int32_t s_d24_upload_x1 = 0;
 int32_t s_d24_present_hold = 0;
@@ -258,6 +259,7 @@ void gpu_display_pixel_rgb_in(const uint16_t* image, const GpuDisplayInfo* info,
 }
 
 void gpu_display_pixel_rgb(const GpuDisplayInfo* info, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b) {
+    gpu_raster_sync();
     gpu_display_pixel_rgb_in(vram, info, x, y, r, g, b);
 }
 
@@ -268,6 +270,7 @@ uint32_t gpu_display_pixel_argb(const GpuDisplayInfo* info, int x, int y) {
 }
 
 void gpu_display_row_argb(const GpuDisplayInfo* info, int y, uint32_t* out, int count) {
+    gpu_raster_sync();
     if (info->depth24) {
         for (int x = 0; x < count; ++x) out[x] = gpu_display_pixel_argb(info, x, y);
         return;
@@ -314,6 +317,7 @@ void gpu_display_row_argb(const GpuDisplayInfo* info, int y, uint32_t* out, int 
 }
 
 void gpu_depth24_present_row(const GpuDisplayInfo* info, int row, uint32_t* out, int count) {
+    gpu_raster_sync();
     const int s = (2 * static_cast<int>(info->display_x)) & 0x7FE;
     const uint8_t* bytes =
         reinterpret_cast<const uint8_t*>(vram + ((row + static_cast<int>(info->display_y)) & 0x1FF) * VRAM_WIDTH);
@@ -368,4 +372,8 @@ void gpu_get_crtc_debug(int* x1, int* x2, int* y1, int* y2, int* hres1_out, int*
     if (hres2_out) *hres2_out = hres2;
 }
 
-uint16_t* gpu_get_vram() { return vram; }
+// Whoever holds VRAM's pointer reads or writes it after everything drawn.
+uint16_t* gpu_get_vram() {
+    gpu_raster_sync();
+    return vram;
+}

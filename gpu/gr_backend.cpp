@@ -7,10 +7,28 @@
 #include <cstdio>
 
 #include "gpu/neighbour_services.h"
+#include "gpu/sw_worker.h"
 
 namespace {
 const GrBackend* g_b = &SW_BACKEND;
 int g_effective = 0;
+// Whether the software rasteriser runs on its worker whenever it is the
+// backend (gr_set_software_worker).
+bool g_worker_wanted = false;
+
+// The software table: the worker's while it runs.
+const GrBackend* software_table() {
+    if (g_worker_wanted && sw_worker_start()) return &SW_WORKER_BACKEND;
+    return &SW_BACKEND;
+}
+
+// The texture-pack session reads VRAM as draws, copies and uploads are given:
+// it is active, and the worker has drawn everything before, once this holds.
+bool hd_active() {
+    if (!content_port_hd_textures_active()) return false;
+    gpu_raster_sync();
+    return true;
+}
 
 // What the texture-pack observers need to know about the drawing state.
 int g_hd_offset_x = 0, g_hd_offset_y = 0;
@@ -29,7 +47,7 @@ void hd_note_overwritten(int x, int y, int w, int h) {
 // Invalidates the inclusive box of a draw, clipped to the drawing area. The
 // draw coordinates already carry the drawing offset, so it is not added again.
 void hd_invalidate_draw(int x0, int y0, int x1, int y1) {
-    if (!content_port_hd_textures_active()) return;
+    if (!hd_active()) return;
     int left = 0, top = 0, right = 0, bottom = 0;
     g_b->get_draw_area(&left, &top, &right, &bottom);
     x0 = std::max(x0, left);
@@ -53,7 +71,7 @@ void hd_final_range(int& lo, int& hi) {
 }
 
 bool hd_observing() {
-    return g_effective != 1 && content_port_hd_textures_active() && content_port_hd_textures_dump_enabled();
+    return g_effective != 1 && hd_active() && content_port_hd_textures_dump_enabled();
 }
 
 // Term telling how a texture coordinate grows on screen: > 0 when it grows
@@ -126,6 +144,10 @@ void hd_invalidate_triangle(int x0, int y0, int x1, int y1, int x2, int y2) {
 // ---- Backend choice ----
 
 void gr_set_backend(int kind) {
+    if (g_b == &SW_WORKER_BACKEND) {
+        sw_worker_stop();
+        g_b = &SW_BACKEND;
+    }
     const GrBackend* table = nullptr;
     const char* label = nullptr;
     if (kind == 1) {
@@ -135,7 +157,7 @@ void gr_set_backend(int kind) {
         table = renderer_port_vk_backend();
         label = "vulkan";
     } else {
-        g_b = &SW_BACKEND;
+        g_b = software_table();
         g_effective = 0;
         return;
     }
@@ -145,13 +167,25 @@ void gr_set_backend(int kind) {
         std::printf("quillomar: renderer = %s (%s)\n", label, table->name);
     } else {
         std::printf("quillomar: renderer = %s requested but unavailable \xE2\x80\x94 falling back to software\n", label);
-        g_b = &SW_BACKEND;
+        g_b = software_table();
         g_effective = 0;
     }
     std::fflush(stdout);
 }
 
 int gr_backend() { return g_effective; }
+
+void gr_set_software_worker(int on) {
+    g_worker_wanted = on != 0;
+    if (g_worker_wanted && g_b == &SW_BACKEND) {
+        g_b = software_table();
+    } else if (!g_worker_wanted && g_b == &SW_WORKER_BACKEND) {
+        sw_worker_stop();
+        g_b = &SW_BACKEND;
+    }
+}
+
+int gr_software_worker_active() { return g_b == &SW_WORKER_BACKEND ? 1 : 0; }
 
 void gr_refresh_backend() {
     if (g_effective != 1) return;
@@ -257,11 +291,11 @@ void gr_set_perspective_triangle(int valid, float q0, float q1, float q2) {
 
 void gr_fill_rect(int x, int y, int w, int h, uint16_t colour) {
     g_b->fill_rect(x, y, w, h, colour);
-    if (content_port_hd_textures_active()) hd_note_overwritten(x, y, w, h);
+    if (hd_active()) hd_note_overwritten(x, y, w, h);
 }
 
 void gr_copy_rect(int sx, int sy, int dx, int dy, int w, int h) {
-    if (!content_port_hd_textures_active()) {
+    if (!hd_active()) {
         g_b->copy_rect(sx, sy, dx, dy, w, h);
         return;
     }
@@ -278,11 +312,11 @@ void gr_copy_rect(int sx, int sy, int dx, int dy, int w, int h) {
 
 void gr_vram_write(int x, int y, uint16_t pixel) {
     g_b->vram_write(x, y, pixel);
-    if (content_port_hd_textures_active()) hd_note_overwritten(x, y, 1, 1);
+    if (hd_active()) hd_note_overwritten(x, y, 1, 1);
 }
 
 static void hd_note_upload(int x, int y, int w, int h) {
-    if (!content_port_hd_textures_active()) return;
+    if (!hd_active()) return;
     if (g_b->hd_texture_note)
         g_b->hd_texture_note(GR_HD_UPLOAD_COMMITTED, x, y, w, h, 0, 0);
     else
@@ -296,7 +330,7 @@ void gr_vram_transfer_in(int x, int y, int w, int h, const uint16_t* pixels) {
 
 void gr_vram_upload_begin(int x, int y, int w, int h) {
     if (g_b->vram_upload_open) g_b->vram_upload_open(1);
-    if (!content_port_hd_textures_active()) return;
+    if (!hd_active()) return;
     if (g_b->hd_texture_note)
         g_b->hd_texture_note(GR_HD_UPLOAD_BEGIN, x, y, w, h, 0, 0);
     else

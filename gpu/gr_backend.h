@@ -65,6 +65,11 @@ extern const GrBackend SW_BACKEND;
 // Backend choice.
 void gr_set_backend(int kind);
 int gr_backend();
+// The software rasteriser on its worker thread (gpu/sw_worker.h) whenever the
+// software backend is chosen: on (non-zero) or off; off runs what is queued
+// first. Active: the worker's table is the active one.
+void gr_set_software_worker(int on);
+int gr_software_worker_active();
 void gr_refresh_backend();
 int psx_mod_texture_banks_supported();
 const GrBackend* gr_active_table();

@@ -7,6 +7,7 @@
 #include "gpu/gr_backend.h"
 #include "gpu/sw_internal.h"
 #include "gpu/sw_span_avx2.h"
+#include "gpu/sw_worker.h"
 
 namespace swr {
 uint16_t* g_vram = nullptr;
@@ -62,7 +63,12 @@ void sw_renderer_init(uint16_t* vram_pixels) {
     g_texture_filter = g_texture_filter_req = 0;
 }
 
-void sw_renderer_rebind_vram(uint16_t* vram_pixels) { g_vram = vram_pixels; }
+// The entry points outside the backend table change or read the state the
+// worker's operations use: they wait for it first.
+void sw_renderer_rebind_vram(uint16_t* vram_pixels) {
+    gpu_raster_sync();
+    g_vram = vram_pixels;
+}
 
 void sw_renderer_set_scale(int scale) {
     std::free(g_hr);
@@ -154,13 +160,20 @@ void sw_get_draw_area(int* x1, int* y1, int* x2, int* y2) {
 void sw_set_draw_offset(int, int) {}
 
 void sw_set_faithful_authority(int on) {
+    gpu_raster_sync();
     g_faithful_authority = on != 0;
     g_texture_filter = on ? 0 : g_texture_filter_req;
     if (on) g_precise_valid = g_perspective_valid = 0;
 }
 
-int sw_faithful_authority() { return g_faithful_authority; }
-int sw_perspective_triangle_count() { return g_perspective_triangles; }
+int sw_faithful_authority() {
+    gpu_raster_sync();
+    return g_faithful_authority;
+}
+int sw_perspective_triangle_count() {
+    gpu_raster_sync();
+    return g_perspective_triangles;
+}
 
 namespace {
 void table_wide_set_target(int base) { sw_wide_set_target(base); }

@@ -1,5 +1,7 @@
 #include "gpu/vram_dirty.h"
 
+#include "gpu/sw_worker.h"
+
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +19,10 @@ uint8_t s_all = 0;
 int s_verify = -1;
 }  // namespace
 
+// The mask's readers and its clearing wait for the rasteriser's worker, which
+// marks the rows it draws.
 int gpu_vram_dirty_set_tracking(int on) {
+    gpu_raster_sync();
     std::memset(s_dirty_mask, on ? 0xFF : 0x00, sizeof s_dirty_mask);
     g_psx_vram_dirty_tracking = on != 0;
     s_all = on ? 0 : 1;
@@ -48,12 +53,14 @@ void gpu_vram_dirty_mark_all() {
 }
 
 void gpu_vram_dirty_clear() {
+    gpu_raster_sync();
     if (!g_psx_vram_dirty_tracking) return;
     std::memset(s_dirty_mask, 0, sizeof s_dirty_mask);
     s_all = 1;
 }
 
 int gpu_vram_dirty_any() {
+    gpu_raster_sync();
     if (!g_psx_vram_dirty_tracking || s_all == 0) return 1;
     for (uint64_t word : s_dirty_mask)
         if (word) return 1;
@@ -61,13 +68,17 @@ int gpu_vram_dirty_any() {
 }
 
 int gpu_vram_dirty_row_count() {
+    gpu_raster_sync();
     if (!g_psx_vram_dirty_tracking || s_all == 0) return 512;
     int n = 0;
     for (uint64_t word : s_dirty_mask) n += std::popcount(word);
     return n;
 }
 
-const uint64_t* gpu_vram_dirty_mask() { return s_dirty_mask; }
+const uint64_t* gpu_vram_dirty_mask() {
+    gpu_raster_sync();
+    return s_dirty_mask;
+}
 
 int gpu_vram_dirty_verify_enabled() {
     if (s_verify < 0) {

@@ -19,6 +19,7 @@
 #include "devices/cdrom/cdrom_runtime_services.h"
 #include "gpu/gpu_display.h"
 #include "gpu/neighbour_services.h"
+#include "gpu/sw_worker.h"
 #include "host/netplay/netplay.h"
 #include "host/savestate/savestate.h"
 #include "host/services/savestate_neighbours.h"
@@ -228,6 +229,7 @@ void write_residency(int slot) {
     if (!slot_file(slot, ".hdres", path, sizeof path)) return;
     uint8_t* block = nullptr;
     size_t size = 0;
+    gpu_raster_sync();  // the residency block holds VRAM's checksum
     if (gpu_hd_textures_residency_save(&block, &size) && block) {
         if (size) write_file_replacing(path, block, size);
         std::free(block);
@@ -668,6 +670,7 @@ int savestate_read_hd_residency(int slot) {
     if (n >= 1 && (u64)n <= kBootStateMaxBytes) {
         std::rewind(f);
         std::vector<u8> block((size_t)n);
+        gpu_raster_sync();  // the block is checked against VRAM's checksum
         if (std::fread(block.data(), 1, block.size(), f) == block.size())
             ok = gpu_hd_textures_residency_load(block.data(), block.size());
         if (!ok)

@@ -114,6 +114,9 @@ bool phase9_renderer(StartupValues& v) {
         }
         active = s_netplay_gl_present ? 1 : 0;
     }
+    // The software rasteriser draws on its own thread while the emulation
+    // goes on (only when the software backend is the one chosen).
+    gr_set_software_worker(1);
     g_fullscreen = (int)std::clamp<long>(zendrel_port.number("fullscreen", g_fullscreen), 0, 2);
     gpu_init();
 

@@ -17,6 +17,7 @@
 #include "platform/atomic_file.h"
 #include "platform/sdl3/sdl3_core.h"
 #include "runtime/cpu/cpu_state.h"
+#include "gpu/gr_backend.h"
 #include "gpu/sw_raster.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/diagnostics/dispatch_trace.h"
@@ -159,6 +160,7 @@ void teardown_game_session_keep_lobby() {
     sdl_pixel_buf_capacity = 0;
     s_netplay_sw_gpu_locked = s_netplay_gl_present = s_netplay_sim_native_scale = false;
     gl_renderer_set_cpu_auth_dual(0);
+    gr_set_software_worker(0);
     sw_set_faithful_authority(0);
     psx_lobby_set_ready(nullptr);
     psx_lobby_clear_launch_pending();

@@ -1,0 +1,292 @@
+// The software rasteriser's worker thread and the recording backend table
+// that feeds it (see sw_worker.h).
+#include "gpu/sw_worker.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include "gpu/sw_internal.h"
+#include "trace/content_port.h"
+
+namespace sw_worker_detail {
+std::atomic<uint32_t> g_written{0}, g_done{0};
+}  // namespace sw_worker_detail
+
+using sw_worker_detail::g_done;
+using sw_worker_detail::g_written;
+
+namespace {
+
+// One queued operation: the function that runs it and its argument words.
+constexpr int kRecordWords = 19;
+struct Record {
+    void (*run)(const int32_t* words);
+    int32_t a[kRecordWords];
+};
+// A frame of the game gives about a hundred records; the ring holds many
+// frames', so the emulation thread waits for room only behind a long backlog.
+constexpr uint32_t kSlots = 4096;
+static_assert((kSlots & (kSlots - 1)) == 0, "the ring's slot count is a power of two");
+Record g_ring[kSlots];
+
+// On the heap: a program that ends without stopping the worker leaves it
+// (destroying a running std::thread would end the program abnormally).
+std::thread* g_thread = nullptr;
+std::atomic<bool> g_stop{false};
+// The worker's sleep: it sleeps on the bell after saying so; a writer that
+// sees it asleep rings (changes the bell and wakes it).
+std::atomic<uint32_t> g_bell{0};
+std::atomic<bool> g_worker_asleep{false};
+// Threads waiting in wait_until_idle or for room, woken when g_done moves.
+std::atomic<uint32_t> g_waiters{0};
+thread_local bool t_on_worker = false;
+
+// Whether the wide surfaces are in use (see run_now), read after every
+// operation run on the calling thread (only those can change it).
+bool g_wide_engaged = false;
+
+// Short waits are common (a queue emptied within microseconds); a waiter
+// spins about this long before it sleeps.
+constexpr auto kSpin = std::chrono::microseconds(50);
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Spins while pred() holds, for at most kSpin; true when it stopped holding.
+template <class Pred>
+bool spin_while(Pred pred) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (!pred()) return true;
+            cpu_relax();
+        }
+        if (std::chrono::steady_clock::now() >= until) return !pred();
+    }
+}
+
+// Waits until at most `backlog` of the first `written` records are left to
+// run (0: the worker is idle).
+void wait_for_done(uint32_t written, uint32_t backlog) {
+    const auto pending = [&] { return written - g_done.load(std::memory_order_acquire) > backlog; };
+    if (spin_while(pending)) return;
+    g_waiters.fetch_add(1, std::memory_order_seq_cst);
+    for (;;) {
+        const uint32_t seen = g_done.load(std::memory_order_seq_cst);
+        if (written - seen <= backlog) break;
+        g_done.wait(seen, std::memory_order_seq_cst);
+    }
+    g_waiters.fetch_sub(1, std::memory_order_relaxed);
+}
+
+template <class T>
+int32_t to_word(T v) {
+    if constexpr (std::is_same_v<T, float>) {
+        int32_t w;
+        std::memcpy(&w, &v, sizeof w);
+        return w;
+    } else {
+        return static_cast<int32_t>(v);
+    }
+}
+
+template <class T>
+T from_word(int32_t w) {
+    if constexpr (std::is_same_v<T, float>) {
+        float f;
+        std::memcpy(&f, &w, sizeof f);
+        return f;
+    } else {
+        return static_cast<T>(w);
+    }
+}
+
+void refresh_wide_engaged() { g_wide_engaged = swr::g_wide_cur != nullptr; }
+
+// Whether a queued operation must be run before the caller goes on: while the
+// wide surfaces are in use (their paths read the widescreen layer's state of
+// the current primitive) and while the texture-pack session is on (it reads
+// VRAM as each draw is given).
+inline bool run_now() { return g_wide_engaged || content_port_hd_textures_active(); }
+
+// The next free record (after waiting for room when the ring is full).
+Record& claim() {
+    const uint32_t w = g_written.load(std::memory_order_relaxed);
+    if (w - g_done.load(std::memory_order_acquire) >= kSlots) wait_for_done(w, kSlots - 1);
+    return g_ring[w & (kSlots - 1)];
+}
+
+// Hands the claimed record to the worker, waking it when it sleeps.
+void publish() {
+    // seq_cst: the store is ordered before the look at the worker's sleep
+    // (and the worker's "asleep" before its look at g_written).
+    g_written.fetch_add(1, std::memory_order_seq_cst);
+    if (g_worker_asleep.load(std::memory_order_seq_cst)) {
+        g_bell.fetch_add(1, std::memory_order_seq_cst);
+        g_bell.notify_one();
+    }
+}
+
+// The table's entries for one slot of SW_BACKEND (a pointer to the member):
+// run on the calling thread once the ring ran dry, or queued as a record
+// whose runner unpacks the words into the same call.
+template <auto Slot>
+struct Entry;
+template <class R, class... A, R (*GrBackend::*Slot)(A...)>
+struct Entry<Slot> {
+    static R direct(A... args) {
+        gpu_raster_sync();
+        if constexpr (std::is_void_v<R>) {
+            (SW_BACKEND.*Slot)(args...);
+            refresh_wide_engaged();
+        } else {
+            const R r = (SW_BACKEND.*Slot)(args...);
+            refresh_wide_engaged();
+            return r;
+        }
+    }
+
+    static void queued(A... args) {
+        static_assert(std::is_void_v<R> && sizeof...(A) <= kRecordWords, "a queued operation fits a record");
+        Record& r = claim();
+        r.run = &run;
+        int i = 0;
+        ((r.a[i++] = to_word(args)), ...);
+        publish();
+        if (run_now()) gpu_raster_sync();
+    }
+
+    static void run(const int32_t* words) { unpack(words, std::index_sequence_for<A...>{}); }
+
+    template <size_t... I>
+    static void unpack(const int32_t* words, std::index_sequence<I...>) {
+        (SW_BACKEND.*Slot)(from_word<A>(words[I])...);
+    }
+};
+
+template <auto Slot>
+constexpr auto kDirect = &Entry<Slot>::direct;
+template <auto Slot>
+constexpr auto kQueued = &Entry<Slot>::queued;
+
+void worker_main() {
+    t_on_worker = true;
+    uint32_t done = g_done.load(std::memory_order_relaxed);
+    for (;;) {
+        uint32_t written = g_written.load(std::memory_order_acquire);
+        if (written == done) {
+            if (g_stop.load(std::memory_order_acquire)) return;
+            const auto idle = [&] {
+                return g_written.load(std::memory_order_acquire) == done && !g_stop.load(std::memory_order_relaxed);
+            };
+            if (spin_while(idle)) continue;
+            const uint32_t bell = g_bell.load(std::memory_order_seq_cst);
+            g_worker_asleep.store(true, std::memory_order_seq_cst);
+            if (g_written.load(std::memory_order_seq_cst) == done && !g_stop.load(std::memory_order_seq_cst))
+                g_bell.wait(bell, std::memory_order_seq_cst);
+            g_worker_asleep.store(false, std::memory_order_relaxed);
+            continue;
+        }
+        while (done != written) {
+            const Record& r = g_ring[done & (kSlots - 1)];
+            r.run(r.a);
+            ++done;
+            g_done.store(done, std::memory_order_seq_cst);
+            if (g_waiters.load(std::memory_order_seq_cst) != 0) g_done.notify_all();
+        }
+    }
+}
+
+}  // namespace
+
+void sw_worker_detail::wait_until_idle() {
+    // The worker's own operations never wait for it.
+    if (t_on_worker) return;
+    wait_for_done(g_written.load(std::memory_order_acquire), 0);
+}
+
+bool sw_worker_running() { return g_thread != nullptr; }
+
+bool sw_worker_start() {
+    if (g_thread) return true;
+    if (std::thread::hardware_concurrency() < 2) return false;
+    g_stop.store(false, std::memory_order_relaxed);
+    refresh_wide_engaged();
+    try {
+        g_thread = new std::thread(worker_main);
+    } catch (...) {
+        g_thread = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void sw_worker_stop() {
+    if (!g_thread) return;
+    gpu_raster_sync();
+    g_stop.store(true, std::memory_order_seq_cst);
+    g_bell.fetch_add(1, std::memory_order_seq_cst);
+    g_bell.notify_one();
+    g_thread->join();
+    delete g_thread;
+    g_thread = nullptr;
+}
+
+extern const GrBackend SW_WORKER_BACKEND = {
+    "software",
+    kDirect<&GrBackend::init>,
+    kDirect<&GrBackend::set_scale>,
+    kDirect<&GrBackend::scale>,
+    kDirect<&GrBackend::set_texture_filter>,
+    kDirect<&GrBackend::texture_filter>,
+    kQueued<&GrBackend::set_semi_transparency>,
+    kQueued<&GrBackend::set_mask_bits>,
+    kQueued<&GrBackend::set_texture_window>,
+    kQueued<&GrBackend::set_color_modulation>,
+    kQueued<&GrBackend::set_precise_triangle>,
+    kQueued<&GrBackend::set_perspective_triangle>,
+    nullptr,  // set_dither: the software rasteriser never dithers
+    kQueued<&GrBackend::fill_rect>,
+    kQueued<&GrBackend::copy_rect>,
+    kQueued<&GrBackend::draw_flat_triangle>,
+    kQueued<&GrBackend::draw_gouraud_triangle>,
+    kQueued<&GrBackend::draw_textured_triangle>,
+    kQueued<&GrBackend::draw_shaded_textured_triangle>,
+    kQueued<&GrBackend::draw_flat_rect>,
+    kQueued<&GrBackend::draw_textured_rect>,
+    kQueued<&GrBackend::draw_textured_rect_scaled>,
+    kQueued<&GrBackend::draw_line>,
+    kQueued<&GrBackend::draw_shaded_line>,
+    kDirect<&GrBackend::render_display>,
+    kDirect<&GrBackend::render_display_hires>,
+    kQueued<&GrBackend::vram_write>,
+    kDirect<&GrBackend::vram_read>,
+    kDirect<&GrBackend::vram_transfer_in>,  // the pixels are the caller's
+    kDirect<&GrBackend::vram_transfer_out>,
+    kQueued<&GrBackend::set_draw_area>,
+    kDirect<&GrBackend::get_draw_area>,
+    kQueued<&GrBackend::set_draw_offset>,
+    kDirect<&GrBackend::wide_configure>,
+    kDirect<&GrBackend::wide_set_view>,
+    kDirect<&GrBackend::wide_set_target>,
+    kDirect<&GrBackend::wide_disable_target>,
+    kDirect<&GrBackend::wide_clear>,
+    kDirect<&GrBackend::wide_clear_margins>,
+    kDirect<&GrBackend::render_wide_display>,
+    kDirect<&GrBackend::wide_dump_full>,
+    nullptr,  // set_depth_triangle
+    nullptr,  // hd_texture_note
+    nullptr,  // vram_upload_open
+};
