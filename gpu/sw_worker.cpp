@@ -16,7 +16,10 @@
 #include "trace/content_port.h"
 
 namespace sw_worker_detail {
-std::atomic<uint32_t> g_written{0}, g_done{0};
+// Each on its own cache line: one is written by the emulation thread, the
+// other by the worker.
+alignas(64) std::atomic<uint32_t> g_written{0};
+alignas(64) std::atomic<uint32_t> g_done{0};
 }  // namespace sw_worker_detail
 
 using sw_worker_detail::g_done;
@@ -42,8 +45,8 @@ std::thread* g_thread = nullptr;
 std::atomic<bool> g_stop{false};
 // The worker's sleep: it sleeps on the bell after saying so; a writer that
 // sees it asleep rings (changes the bell and wakes it).
-std::atomic<uint32_t> g_bell{0};
-std::atomic<bool> g_worker_asleep{false};
+alignas(64) std::atomic<uint32_t> g_bell{0};
+alignas(64) std::atomic<bool> g_worker_asleep{false};
 // Threads waiting in wait_until_idle or for room, woken when g_done moves.
 std::atomic<uint32_t> g_waiters{0};
 thread_local bool t_on_worker = false;
@@ -55,6 +58,10 @@ bool g_wide_engaged = false;
 // Short waits are common (a queue emptied within microseconds); a waiter
 // spins about this long before it sleeps.
 constexpr auto kSpin = std::chrono::microseconds(50);
+// The guest's GPU commands arrive spread over its frame, as its DMA runs:
+// a sleeping worker is woken once this many records wait (or when someone
+// waits for it), not for each one, since each wake costs a system call.
+constexpr uint32_t kWakeBacklog = 16;
 
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -77,9 +84,18 @@ bool spin_while(Pred pred) {
     }
 }
 
+// Wakes the worker when it sleeps.
+void ring_if_asleep() {
+    if (g_worker_asleep.load(std::memory_order_seq_cst)) {
+        g_bell.fetch_add(1, std::memory_order_seq_cst);
+        g_bell.notify_one();
+    }
+}
+
 // Waits until at most `backlog` of the first `written` records are left to
 // run (0: the worker is idle).
 void wait_for_done(uint32_t written, uint32_t backlog) {
+    ring_if_asleep();
     const auto pending = [&] { return written - g_done.load(std::memory_order_acquire) > backlog; };
     if (spin_while(pending)) return;
     g_waiters.fetch_add(1, std::memory_order_seq_cst);
@@ -128,15 +144,15 @@ Record& claim() {
     return g_ring[w & (kSlots - 1)];
 }
 
-// Hands the claimed record to the worker, waking it when it sleeps.
+// Hands the claimed record to the worker, waking it when it sleeps behind
+// enough records (see kWakeBacklog).
 void publish() {
     // seq_cst: the store is ordered before the look at the worker's sleep
     // (and the worker's "asleep" before its look at g_written).
-    g_written.fetch_add(1, std::memory_order_seq_cst);
-    if (g_worker_asleep.load(std::memory_order_seq_cst)) {
-        g_bell.fetch_add(1, std::memory_order_seq_cst);
-        g_bell.notify_one();
-    }
+    const uint32_t written = g_written.fetch_add(1, std::memory_order_seq_cst) + 1;
+    if (g_worker_asleep.load(std::memory_order_seq_cst) &&
+        written - g_done.load(std::memory_order_relaxed) >= kWakeBacklog)
+        ring_if_asleep();
 }
 
 // The table's entries for one slot of SW_BACKEND (a pointer to the member):
@@ -209,6 +225,13 @@ void worker_main() {
     }
 }
 
+// The GPU core leaves the wide surfaces at every drawing-area change, mostly
+// when none is current: that needs no wait (only operations run here make
+// one current).
+void disable_wide_target() {
+    if (g_wide_engaged) Entry<&GrBackend::wide_disable_target>::direct();
+}
+
 }  // namespace
 
 void sw_worker_detail::wait_until_idle() {
@@ -279,9 +302,9 @@ extern const GrBackend SW_WORKER_BACKEND = {
     kDirect<&GrBackend::get_draw_area>,
     kQueued<&GrBackend::set_draw_offset>,
     kDirect<&GrBackend::wide_configure>,
-    kDirect<&GrBackend::wide_set_view>,
+    kQueued<&GrBackend::wide_set_view>,
     kDirect<&GrBackend::wide_set_target>,
-    kDirect<&GrBackend::wide_disable_target>,
+    disable_wide_target,
     kDirect<&GrBackend::wide_clear>,
     kDirect<&GrBackend::wide_clear_margins>,
     kDirect<&GrBackend::render_wide_display>,

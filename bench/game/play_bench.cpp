@@ -13,7 +13,9 @@
 // step that asks only the devices whose next event may have moved;
 // "lazy_services_per_frame" the part of those that stepped only the devices
 // with work in their span. "<device>_steps_per_frame" counts how often each
-// device was stepped.
+// device was stepped. worker:1 plays with the software rasteriser on its
+// worker thread (as the program does), worker:0 with it drawing on the
+// emulation thread, for comparison.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include <string>
 
 #include "devices/sio/sio.h"
+#include "gpu/gr_backend.h"
 #include "game/standin_child.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/device_sync.h"
@@ -38,6 +41,7 @@ constexpr unsigned kPlayVblanks = 1800;
 constexpr double kCpuHz = 33868800.0;
 
 standin_child::RoadPads g_pads;
+int g_worker = 1;
 std::chrono::steady_clock::time_point g_t0;
 uint64_t g_steps0 = 0, g_services0 = 0, g_one_step0 = 0, g_lazy0 = 0, g_kept0 = 0;
 uint64_t g_device_steps0[kPsxDevCount] = {};
@@ -46,6 +50,7 @@ const char* const kDeviceNames[kPsxDevCount] = {"sio", "cdrom", "dma", "timers",
 u16 step() {
     const u16 pad = g_pads.next();
     if (g_pads.play_began()) {
+        gr_set_software_worker(g_worker);
         g_t0 = std::chrono::steady_clock::now();
         g_steps0 = sio_get_advance_called();
         g_services0 = g_psx_device_services;
@@ -81,6 +86,7 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
         fs::remove(folder / "play.txt");
         const pid_t child = fork();
         if (child == 0) {
+            g_worker = static_cast<int>(state.range(0));
             standin_child::run_startup(folder, ZENDREL_STANDIN_DIR);
             std::_Exit(3);
         }
@@ -109,7 +115,7 @@ void BM_StandinPlayHeadless(benchmark::State& state) {
     for (int d = 0; d < kPsxDevCount; ++d)
         state.counters[std::string(kDeviceNames[d]) + "_steps_per_frame"] = device_steps[d];
 }
-BENCHMARK(BM_StandinPlayHeadless)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StandinPlayHeadless)->ArgName("worker")->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
 
 }  // namespace
 

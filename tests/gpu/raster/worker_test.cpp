@@ -1,7 +1,8 @@
 // The software rasteriser on its worker thread draws what the calling thread
 // draws: the same GP0 program, given through the GPU's port once without and
 // once with the worker, gives the same VRAM read back mid-program (GPUREAD,
-// the VRAM pointer, the dirty rows) and at the end, after the worker stopped.
+// the VRAM pointer, the dirty rows, a wide surface drawn while it was the
+// target) and at the end, after the worker stopped.
 #include <cstdint>
 #include <vector>
 
@@ -90,6 +91,17 @@ Seen run_program(bool worker) {
                 for (int i = 0; i < 8; ++i) seen.words.push_back(gpu_read_gpuread());
                 break;
             }
+        }
+        // A wide surface made the target now and then (the GPU core leaves it
+        // at the next drawing-area change); its rows are read back later.
+        if (step == 2000) gr_wide_configure(424, 52);
+        if (step % 500 == 0 && step >= 2000 && step < 4000) gr_wide_set_target(0);
+        if (step == 4000) {
+            std::vector<uint32_t> rows(424 * 240);
+            EXPECT_EQ(gr_render_wide_display(rows.data(), 424 * 4, 0, 0, 240), 424 * 240);
+            seen.words.insert(seen.words.end(), rows.begin(), rows.end());
+            gr_wide_disable_target();
+            gr_wide_configure(0, 0);
         }
         if (step % 1000 == 999) {
             seen.words.push_back(vram_checksum(gpu_get_vram()));
