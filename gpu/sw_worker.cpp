@@ -29,7 +29,9 @@ namespace {
 
 // One queued operation: the function that runs it and its argument words.
 constexpr int kRecordWords = 19;
-struct Record {
+// Whole cache lines: the emulation thread writing one record and the worker
+// reading the one before never share a line.
+struct alignas(64) Record {
     void (*run)(const int32_t* words);
     int32_t a[kRecordWords];
 };
@@ -47,8 +49,12 @@ std::atomic<bool> g_stop{false};
 // sees it asleep rings (changes the bell and wakes it).
 alignas(64) std::atomic<uint32_t> g_bell{0};
 alignas(64) std::atomic<bool> g_worker_asleep{false};
-// Threads waiting in wait_until_idle or for room, woken when g_done moves.
-std::atomic<uint32_t> g_waiters{0};
+// Threads waiting in wait_until_idle or for room sleep on their own bell;
+// the worker rings it when g_done reaches the count of records the last of
+// them waits for (a waiter woken short of its own count sets it again).
+alignas(64) std::atomic<uint32_t> g_waiters{0};
+std::atomic<uint32_t> g_wake_at{0};
+std::atomic<uint32_t> g_waiter_bell{0};
 thread_local bool t_on_worker = false;
 
 // Whether the wide surfaces are in use (see run_now), read after every
@@ -84,9 +90,14 @@ bool spin_while(Pred pred) {
     }
 }
 
-// Wakes the worker when it sleeps.
+// Wakes the worker when it sleeps. The fence orders the caller's records
+// before its look at the worker's sleep, as the worker orders its "asleep"
+// before its look at g_written: one of the two sees the other.
 void ring_if_asleep() {
-    if (g_worker_asleep.load(std::memory_order_seq_cst)) {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Taking the flag: the records given while the woken worker gets going
+    // do not ring again.
+    if (g_worker_asleep.load(std::memory_order_seq_cst) && g_worker_asleep.exchange(false, std::memory_order_seq_cst)) {
         g_bell.fetch_add(1, std::memory_order_seq_cst);
         g_bell.notify_one();
     }
@@ -100,9 +111,10 @@ void wait_for_done(uint32_t written, uint32_t backlog) {
     if (spin_while(pending)) return;
     g_waiters.fetch_add(1, std::memory_order_seq_cst);
     for (;;) {
-        const uint32_t seen = g_done.load(std::memory_order_seq_cst);
-        if (written - seen <= backlog) break;
-        g_done.wait(seen, std::memory_order_seq_cst);
+        const uint32_t bell = g_waiter_bell.load(std::memory_order_seq_cst);
+        g_wake_at.store(written - backlog, std::memory_order_seq_cst);
+        if (written - g_done.load(std::memory_order_seq_cst) <= backlog) break;
+        g_waiter_bell.wait(bell, std::memory_order_seq_cst);
     }
     g_waiters.fetch_sub(1, std::memory_order_relaxed);
 }
@@ -138,19 +150,33 @@ void refresh_wide_engaged() { g_wide_engaged = swr::g_wide_cur != nullptr; }
 inline bool run_now() { return g_wide_engaged || content_port_hd_textures_active(); }
 
 // The next free record (after waiting for room when the ring is full).
+// The emulation thread's last look at g_done: the ring has room while
+// written - done_seen < kSlots, so g_done (the worker's line) is read again
+// only when that says it is full. A full ring is waited on until a batch of
+// records is free, so the two threads do not meet at every record.
+constexpr uint32_t kRoomBatch = 256;
+uint32_t g_done_seen = 0;
+
 Record& claim() {
     const uint32_t w = g_written.load(std::memory_order_relaxed);
-    if (w - g_done.load(std::memory_order_acquire) >= kSlots) wait_for_done(w, kSlots - 1);
+    if (w - g_done_seen >= kSlots) {
+        g_done_seen = g_done.load(std::memory_order_acquire);
+        if (w - g_done_seen >= kSlots) {
+            wait_for_done(w, kSlots - kRoomBatch);
+            g_done_seen = g_done.load(std::memory_order_acquire);
+        }
+    }
     return g_ring[w & (kSlots - 1)];
 }
 
 // Hands the claimed record to the worker, waking it when it sleeps behind
-// enough records (see kWakeBacklog).
+// enough records (see kWakeBacklog). A plain release store: the look at the
+// worker's sleep may miss that it just fell asleep, which only leaves the
+// records to the next publish or to the next wait (which rings after a fence).
 void publish() {
-    // seq_cst: the store is ordered before the look at the worker's sleep
-    // (and the worker's "asleep" before its look at g_written).
-    const uint32_t written = g_written.fetch_add(1, std::memory_order_seq_cst) + 1;
-    if (g_worker_asleep.load(std::memory_order_seq_cst) &&
+    const uint32_t written = g_written.load(std::memory_order_relaxed) + 1;
+    g_written.store(written, std::memory_order_release);
+    if (g_worker_asleep.load(std::memory_order_relaxed) &&
         written - g_done.load(std::memory_order_relaxed) >= kWakeBacklog)
         ring_if_asleep();
 }
@@ -210,6 +236,7 @@ void worker_main() {
             if (spin_while(idle)) continue;
             const uint32_t bell = g_bell.load(std::memory_order_seq_cst);
             g_worker_asleep.store(true, std::memory_order_seq_cst);
+            std::atomic_thread_fence(std::memory_order_seq_cst);  // pairs with ring_if_asleep's
             if (g_written.load(std::memory_order_seq_cst) == done && !g_stop.load(std::memory_order_seq_cst))
                 g_bell.wait(bell, std::memory_order_seq_cst);
             g_worker_asleep.store(false, std::memory_order_relaxed);
@@ -220,7 +247,11 @@ void worker_main() {
             r.run(r.a);
             ++done;
             g_done.store(done, std::memory_order_seq_cst);
-            if (g_waiters.load(std::memory_order_seq_cst) != 0) g_done.notify_all();
+            if (g_waiters.load(std::memory_order_seq_cst) != 0 &&
+                static_cast<int32_t>(done - g_wake_at.load(std::memory_order_seq_cst)) >= 0) {
+                g_waiter_bell.fetch_add(1, std::memory_order_seq_cst);
+                g_waiter_bell.notify_all();
+            }
         }
     }
 }
