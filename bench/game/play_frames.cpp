@@ -24,6 +24,8 @@ std::chrono::steady_clock::time_point g_t0;
 // The start-up routine sends stdout to its work folder; the figures go to the
 // driver's own stdout, kept before that.
 int g_out = -1;
+// The run's work folder, removed before the run exits at once.
+std::filesystem::path g_folder;
 
 uint16_t step() {
     const uint16_t pad = g_pads.next();
@@ -34,6 +36,8 @@ uint16_t step() {
         CALLGRIND_TOGGLE_COLLECT;
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_t0).count();
         dprintf(g_out, "play %u blanks %.3f s %.1f frames/s\n", g_play_blanks, s, g_play_blanks / s);
+        std::error_code ec;
+        std::filesystem::remove_all(g_folder, ec);
         std::_Exit(0);
     }
     return pad;
@@ -44,8 +48,8 @@ uint16_t step() {
 int main(int argc, char** argv) {
     if (argc > 1) g_play_blanks = (unsigned)std::strtoul(argv[1], nullptr, 10);
     g_out = dup(1);
-    const std::filesystem::path folder = startup_test::work_folder("game_play_frames");
-    standin_child::run_startup(folder, ZENDREL_STANDIN_DIR);
+    g_folder = startup_test::work_folder("game_play_frames");
+    standin_child::run_startup(g_folder, ZENDREL_STANDIN_DIR);
     dprintf(g_out, "the road ended before play\n");
     return 3;
 }
