@@ -2,8 +2,8 @@
 // that feeds it (see sw_worker.h).
 #include "gpu/sw_worker.h"
 
+#include <bit>
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -119,26 +119,21 @@ void wait_for_done(uint32_t written, uint32_t backlog) {
     g_waiters.fetch_sub(1, std::memory_order_relaxed);
 }
 
+// The argument words of a record: integers as they are, floats by their bits.
 template <class T>
 int32_t to_word(T v) {
-    if constexpr (std::is_same_v<T, float>) {
-        int32_t w;
-        std::memcpy(&w, &v, sizeof w);
-        return w;
-    } else {
+    if constexpr (std::is_same_v<T, float>)
+        return std::bit_cast<int32_t>(v);
+    else
         return static_cast<int32_t>(v);
-    }
 }
 
 template <class T>
 T from_word(int32_t w) {
-    if constexpr (std::is_same_v<T, float>) {
-        float f;
-        std::memcpy(&f, &w, sizeof f);
-        return f;
-    } else {
+    if constexpr (std::is_same_v<T, float>)
+        return std::bit_cast<float>(w);
+    else
         return static_cast<T>(w);
-    }
 }
 
 void refresh_wide_engaged() { g_wide_engaged = swr::g_wide_cur != nullptr; }

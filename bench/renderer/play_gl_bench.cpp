@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-#include "devices/sio/sio.h"
 #include "game/standin_child.h"
 #include "host/frame/host_frame.h"
 #include "host/startup/startup_test_util.h"
@@ -211,14 +210,5 @@ BENCHMARK(BM_StandinPlay)
 
 }  // namespace
 
-// A fatal halt ends the child with an error.
-extern "C" void __wrap_psx_fatal_halt(const char*) { std::_Exit(2); }
-
-// The host's vertical-blank callback, then the road's pad word.
-extern "C" void __real__Z18sdl_vblank_presentv();
-extern "C" void __wrap__Z18sdl_vblank_presentv() {
-    __real__Z18sdl_vblank_presentv();
-    sio_set_pad_state_slot(0, step());
-    static int vblanks = 0;
-    if (++vblanks > 20000) std::_Exit(5);
-}
+// The road's pad word of the next frame (tests/game/standin_road_wraps.cpp).
+uint16_t standin_road_step() { return step(); }
