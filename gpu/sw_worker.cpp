@@ -2,6 +2,7 @@
 // that feeds it (see sw_worker.h).
 #include "gpu/sw_worker.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <thread>
@@ -136,7 +137,43 @@ T from_word(int32_t w) {
         return static_cast<T>(w);
 }
 
-void refresh_wide_engaged() { g_wide_engaged = swr::g_wide_cur != nullptr; }
+// After every operation run here: the wide surfaces' use, and the repeats
+// (see kRepeat) counted from now on.
+uint32_t g_state_epoch = 1;
+void after_direct() {
+    g_wide_engaged = swr::g_wide_cur != nullptr;
+    ++g_state_epoch;
+}
+
+// Setters a record of which changes nothing when it repeats the last of its
+// kind: kSame, the setters whose state is their arguments and nothing else;
+// kInvalid, the precise and perspective values of the next triangle, whose
+// records with the first argument (valid) 0 leave nothing the next draw
+// reads (a draw takes valid values and leaves them invalid), so one repeats
+// the last of its kind when both say invalid. Everything run on the calling
+// thread (the reset, the scale, the authority of the console's rules) may
+// change that state: repeats count only since the last such operation.
+enum class Repeat { kNo, kSame, kInvalid };
+template <auto Slot>
+constexpr Repeat kRepeat = Repeat::kNo;
+template <>
+constexpr Repeat kRepeat<&GrBackend::set_semi_transparency> = Repeat::kSame;
+template <>
+constexpr Repeat kRepeat<&GrBackend::set_mask_bits> = Repeat::kSame;
+template <>
+constexpr Repeat kRepeat<&GrBackend::set_texture_window> = Repeat::kSame;
+template <>
+constexpr Repeat kRepeat<&GrBackend::set_color_modulation> = Repeat::kSame;
+template <>
+constexpr Repeat kRepeat<&GrBackend::set_draw_area> = Repeat::kSame;
+template <>
+constexpr Repeat kRepeat<&GrBackend::set_draw_offset> = Repeat::kSame;
+template <>
+constexpr Repeat kRepeat<&GrBackend::wide_set_view> = Repeat::kSame;
+template <>
+constexpr Repeat kRepeat<&GrBackend::set_precise_triangle> = Repeat::kInvalid;
+template <>
+constexpr Repeat kRepeat<&GrBackend::set_perspective_triangle> = Repeat::kInvalid;
 
 // Whether a queued operation must be run before the caller goes on: while the
 // wide surfaces are in use (their paths read the widescreen layer's state of
@@ -187,20 +224,30 @@ struct Entry<Slot> {
         gpu_raster_sync();
         if constexpr (std::is_void_v<R>) {
             (SW_BACKEND.*Slot)(args...);
-            refresh_wide_engaged();
+            after_direct();
         } else {
             const R r = (SW_BACKEND.*Slot)(args...);
-            refresh_wide_engaged();
+            after_direct();
             return r;
         }
     }
 
     static void queued(A... args) {
         static_assert(std::is_void_v<R> && sizeof...(A) <= kRecordWords, "a queued operation fits a record");
+        const int32_t words[] = {to_word(args)...};
+        if constexpr (kRepeat<Slot> != Repeat::kNo) {
+            static uint32_t last_epoch = 0;
+            static int32_t last[sizeof...(A)];
+            const bool repeat = last_epoch == g_state_epoch &&
+                                (kRepeat<Slot> == Repeat::kSame ? std::equal(words, words + sizeof...(A), last)
+                                                                : words[0] == 0 && last[0] == 0);
+            if (repeat) return;
+            last_epoch = g_state_epoch;
+            std::copy(words, words + sizeof...(A), last);
+        }
         Record& r = claim();
         r.run = &run;
-        int i = 0;
-        ((r.a[i++] = to_word(args)), ...);
+        std::copy(words, words + sizeof...(A), r.a);
         publish();
         if (run_now()) gpu_raster_sync();
     }
@@ -272,7 +319,7 @@ bool sw_worker_start() {
     if (g_thread) return true;
     if (std::thread::hardware_concurrency() < 2) return false;
     g_stop.store(false, std::memory_order_relaxed);
-    refresh_wide_engaged();
+    after_direct();
     try {
         g_thread = new std::thread(worker_main);
     } catch (...) {

@@ -122,7 +122,7 @@ TEST_F(SoftwareWorker, DrawsTheSameVramAsTheCallingThread) {
     gpu_init();
     const uint32_t before = sw_worker_detail::g_written.load();
     const Seen threaded = run_program(true);
-    EXPECT_GT(sw_worker_detail::g_written.load() - before, 3u * 4096) << "the worker's ring ran around";
+    EXPECT_GT(sw_worker_detail::g_written.load() - before, 2u * 4096) << "the worker's ring ran around";
     ASSERT_EQ(plain.words.size(), threaded.words.size());
     for (size_t i = 0; i < plain.words.size(); ++i) EXPECT_EQ(plain.words[i], threaded.words[i]) << "read " << i;
     size_t differing = 0;
