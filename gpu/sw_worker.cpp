@@ -98,7 +98,8 @@ void ring_if_asleep() {
     std::atomic_thread_fence(std::memory_order_seq_cst);
     // Taking the flag: the records given while the woken worker gets going
     // do not ring again.
-    if (g_worker_asleep.load(std::memory_order_seq_cst) && g_worker_asleep.exchange(false, std::memory_order_seq_cst)) {
+    if (g_worker_asleep.load(std::memory_order_seq_cst) &&
+        g_worker_asleep.exchange(false, std::memory_order_seq_cst)) {
         g_bell.fetch_add(1, std::memory_order_seq_cst);
         g_bell.notify_one();
     }
@@ -181,7 +182,6 @@ constexpr Repeat kRepeat<&GrBackend::set_perspective_triangle> = Repeat::kInvali
 // VRAM as each draw is given).
 inline bool run_now() { return g_wide_engaged || content_port_hd_textures_active(); }
 
-// The next free record (after waiting for room when the ring is full).
 // The emulation thread's last look at g_done: the ring has room while
 // written - done_seen < kSlots, so g_done (the worker's line) is read again
 // only when that says it is full. A full ring is waited on until a batch of
@@ -189,6 +189,7 @@ inline bool run_now() { return g_wide_engaged || content_port_hd_textures_active
 constexpr uint32_t kRoomBatch = 256;
 uint32_t g_done_seen = 0;
 
+// The next free record (after waiting for room when the ring is full).
 Record& claim() {
     const uint32_t w = g_written.load(std::memory_order_relaxed);
     if (w - g_done_seen >= kSlots) {
