@@ -6,6 +6,10 @@
 
 #include "runtime/cpu/translated_kit.h"
 
+// Turns of the paced exchange's acknowledge wait run in bulk (its loop head,
+// game/sdk_sio/byte_exchange.cpp), for the benchmarks and tests.
+extern "C" u64 g_pad_ack_wait_bulk_turns;
+
 namespace pad_lib {
 
 constexpr u32 hi(u32 a) { return ((a + 0x8000u) >> 16) & 0xFFFFu; }

@@ -13,6 +13,9 @@
 // 60 units is shorter than one byte's transfer).
 #include "game_dispatch.h"
 #include "game/sdk_pad/pad_lib.h"
+#include "runtime/cpu/poll_loop.h"
+#include "runtime/irq/timers.h"
+#include "runtime/memory/memory.h"
 
 using namespace psx_kit;
 using namespace pad_lib;
@@ -401,11 +404,79 @@ PSX_GAME_ROUTINE(800392A8, 0x1c) {
     PSX_FALLTHROUGH_GAME(800392C4);
 }
 
+u64 g_pad_ack_wait_bulk_turns = 0;
+
+namespace {
+
+// One turn of the paced exchange's acknowledge wait (8003939C-80039410) with
+// counter 2 at or past the time-out start: the mode and count reads, the
+// elapsed units (shifted down by 3 unless the counter runs at 1/8 of the
+// clock), the poll and time tests, the I_STAT test. Four device reads (the
+// last I_STAT's), no store, no poll counted (the wait runs in the interrupt
+// handler with interrupts disabled, whose block ends count none; a turn that
+// counts polls is not this shape's and runs one at a time); t2 is the turn's
+// own register.
+constexpr PsxPollLoopShape::Block kAckTurnShiftBlocks[] = {
+    {0x8003939Cu, 6}, {0x800393C8u, 5}, {0x800393DCu, 1}, {0x800393E0u, 4}, {0x800393F0u, 3}, {0x800393FCu, 6}};
+constexpr PsxPollLoopShape::Block kAckTurnBlocks[] = {
+    {0x8003939Cu, 6}, {0x800393C8u, 5}, {0x800393E0u, 4}, {0x800393F0u, 3}, {0x800393FCu, 6}};
+constexpr PsxPollTurnsShape kAckTurnShift = {kAckTurnShiftBlocks, 6, ~(1u << T2), 0, 0, 0, 4, 0};
+constexpr PsxPollTurnsShape kAckTurn = {kAckTurnBlocks, 5, ~(1u << T2), 0, 0, 0, 4, 0};
+constexpr u32 kCounterRunsAtEighth = 0x200u, kCounterReachedFlags = 0x1800u;
+
+// The turn counter 2's mode gives.
+const PsxPollTurnsShape& ack_turn_shape() {
+    u32 value = 0, target = 0, mode = 0;
+    timers_get_debug(2, &value, &target, &mode, nullptr);
+    return (mode & kCounterRunsAtEighth) ? kAckTurn : kAckTurnShift;
+}
+
+// Turns the wait's own tests allow from its head (t0 = start, t1 = limit,
+// t2 = polls so far, t3 = 8 x limit): I_STAT bit 7 is clear (it changes only
+// at a device event, which no bulk run reaches, but one may have come since
+// the last turn's read); the counter is at or past the start, so each turn
+// takes the path of the shape; no reached flag is up for the turns' mode
+// reads to clear; turn k's poll count t2 + k stays below t3;
+// the count stays short of start + limit units at every turn's last read,
+// so at its own earlier count read too (the count only grows short of a
+// reach, which the bound also stays short of).
+u32 ack_turns_allowed(CPUState* ctx, u64 sync_ahead, u32 cost) {
+    if (i_stat & 0x80u) return 0;
+    const u32 start = ctx->gpr[T0];
+    const s32 limit = (s32)ctx->gpr[T1];
+    u32 value = 0, target = 0, mode = 0;
+    timers_get_debug(2, &value, &target, &mode, nullptr);
+    if (start > 0xFFFFu || limit <= 0 || value < start || (mode & kCounterReachedFlags) != 0) return 0;
+    const s64 polls_left = (s64)(s32)ctx->gpr[T3] - (s64)(s32)ctx->gpr[T2] - 1;
+    if (polls_left <= 0) return 0;
+    const u64 stop = start + ((mode & kCounterRunsAtEighth) ? (u64)limit : 8ull * (u64)limit);
+    if (stop <= value) return 0;
+    // A stop past the counter's range: the wrap (or the target) bounds the run.
+    const u64 before = timers_cycles_before_count(2, stop > 0xFFFFu ? 0 : (u16)stop);
+    if (before <= sync_ahead) return 0;
+    u64 most = (before - 1 - sync_ahead) / cost + 1;
+    if ((u64)polls_left < most) most = (u64)polls_left;
+    return most > 0xFFFFFFFFu ? 0xFFFFFFFFu : (u32)most;
+}
+
+// The turns' own effect: their polls counted in t2 (the reads change
+// nothing a later read sees: no reach clears a flag).
+void ack_turns_apply(CPUState* ctx, u32 n) {
+    ctx->gpr[T2] += n;
+    g_pad_ack_wait_bulk_turns += n;
+}
+
+constexpr PsxPollTurnsLoop kAckLoop = {ack_turns_allowed, ack_turns_apply};
+
+}  // namespace
+
 // Paced exchange, body: v0 = the byte received, or -2 when the byte or the
 // acknowledge did not come within 400 units. The pause of 60 units comes
 // before the command byte (not for a multitap); the third byte of a frame
 // whose ID is 80h is acknowledged at once.
 PSX_GAME_ROUTINE(800392C4, 0x260) {
+    PsxPollTurns ack_turns;
+    ack_turns.seen = 0;
     PSX_GAME_ENTRY(800392C4) {
         PSX_RESUME_AT(800392E4);
         PSX_RESUME_AT(800392F0);
@@ -559,6 +630,8 @@ PSX_LABEL(80039388):
     sll<kLoadWalk>(ctx, T3, T1, 3);
     move<kLoadWalk>(ctx, T2, ZERO);
 PSX_LABEL(8003939C):
+    // Turns between device events in bulk.
+    psx_poll_turns_ahead(ctx, &ack_turns, ack_turn_shape(), kAckLoop);
     PSX_BLOCK(8003939C, 6);
     lui<kLoadWalk>(ctx, A0, 0x1F80);
     lhu<kLoadWalk>(ctx, V0, A0, 0x1124);

@@ -38,14 +38,16 @@ bool fetches_hit(const PsxPollLoopShape& shape) {
 }
 
 // Every watcher of single instructions, polls or stores is off, the charges
-// are plain additions to the batch, and the usual poll answer stands.
+// are plain additions to the batch, and the usual poll answer stands, or the
+// short answer of a handler running with interrupts disabled (whose polls
+// change nothing and count nothing).
 bool clock_allows_bulk(const CPUState* ctx) {
     if (!g_psx_poll_loop_bulk || g_pgxp_active || g_psx_precise_slice != 0 || g_ls_mode || g_ds_recording ||
         g_ls_replay_active || g_event_step_conservative || psx_in_device_service || g_psx_cyc_bb_defer <= 0 ||
         g_psx_gcs_recip_q16 != 0x10000u || g_psx_cyc_batch != 0 || g_ls_suppress_record != 0 ||
         psx_next_service_cycle == 0)
         return false;
-    return psx_irq_quick_answer_stands(ctx) != 0;
+    return psx_irq_quick_answer_stands(ctx) != 0 || psx_irq_quick_handler_answer_stands(ctx, g_psx_irq_quick.word) != 0;
 }
 
 // `hits`: fetches_hit(shape) at this head.
@@ -130,13 +132,14 @@ bool one_turn(const CPUState* ctx, const PsxPollTurns* t, const PsxPollTurnsShap
         psx_irq_quick_maintenance() - t->maintenance != shape.polls ||
         g_guest_store_count - t->stores != shape.stores || g_mmio_access_count - t->mmio != shape.mmio ||
         g_dispatch_static_hits - t->hits != shape.dispatches || g_disp_tail_seq - t->dispatches != shape.dispatches ||
-        g_debug_last_store_pc != shape.store_pc)
+        (shape.stores != 0 && g_debug_last_store_pc != shape.store_pc))
         return false;
     for (u32 r = 0; r < 32; ++r)
         if (((shape.kept_gprs >> r) & 1u) && ctx->gpr[r] != t->gpr[r]) return false;
     if (ctx->hi != t->hi || ctx->lo != t->lo || std::memcmp(t->stall, ctx->stall, sizeof t->stall) != 0 ||
         t->stall_cur != ctx->stall_cur || t->load_prev != ctx->load_prev || t->load_pending != ctx->load_pending ||
-        t->load_latency != ctx->load_latency || !disp_tail_turn_repeats(shape.dispatches, now - t->cycle))
+        t->load_latency != ctx->load_latency ||
+        (shape.dispatches != 0 && !disp_tail_turn_repeats(shape.dispatches, now - t->cycle)))
         return false;
     u32 tags[PSX_POLL_TURN_TAGS];
     return turn_tags(shape, tags) && std::memcmp(tags, t->tags, sizeof tags) == 0;

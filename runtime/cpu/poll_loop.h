@@ -106,7 +106,7 @@ struct PsxPollTurnsShape {
     u32 polls;
     u32 stores;      // each a plain RAM store of the value the word holds
     u32 mmio;        // device-register accesses
-    u32 store_pc;    // the pc the turn's last store records
+    u32 store_pc;    // the pc the turn's last store records (none for a turn without stores)
 };
 
 constexpr u32 PSX_POLL_TURN_TAGS = 128;  // cache tags of up to 32 lines

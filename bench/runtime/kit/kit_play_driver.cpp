@@ -10,6 +10,7 @@
 #include <string>
 
 #include "devices/sio/sio.h"
+#include "game/sdk_pad/pad_lib.h"
 #include "game/standin_child.h"
 #include "runtime/cpu/device_sync.h"
 #include "runtime/cpu/translated_kit.h"
@@ -27,6 +28,7 @@ u64 g_guest0 = 0, g_cycle0 = 0;
 u64 g_clear_calls = 0, g_clear_guest = 0;
 bool g_playing = false;
 u64 g_services0 = 0, g_one_step0 = 0, g_lazy0 = 0, g_kept_syncs0 = 0, g_steps0[kPsxDevCount] = {};
+u64 g_ack_bulk0 = 0;
 std::chrono::steady_clock::time_point g_t0;
 
 [[noreturn]] void finish() {
@@ -48,6 +50,8 @@ std::chrono::steady_clock::time_point g_t0;
                  (unsigned long long)(g_psx_device_lazy_services - g_lazy0));
     std::fprintf(f, "syncs from the kept next event, no service: %llu\n",
                  (unsigned long long)(g_psx_device_kept_event_syncs - g_kept_syncs0));
+    std::fprintf(f, "turns of the pad acknowledge wait run in bulk: %llu\n",
+                 (unsigned long long)(g_pad_ack_wait_bulk_turns - g_ack_bulk0));
     static const char* const kNames[kPsxDevCount] = {"serial port", "CD-ROM", "DMA", "root counters", "VBlank"};
     for (int d = 0; d < kPsxDevCount; ++d)
         std::fprintf(f, "%s steps %llu\n", kNames[d], (unsigned long long)(g_psx_device_steps[d] - g_steps0[d]));
@@ -64,6 +68,7 @@ u16 step() {
         g_one_step0 = g_psx_device_one_step_services;
         g_lazy0 = g_psx_device_lazy_services;
         g_kept_syncs0 = g_psx_device_kept_event_syncs;
+        g_ack_bulk0 = g_pad_ack_wait_bulk_turns;
         for (int d = 0; d < kPsxDevCount; ++d) g_steps0[d] = g_psx_device_steps[d];
         g_playing = true;
         CALLGRIND_ZERO_STATS;

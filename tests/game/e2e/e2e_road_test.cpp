@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "common/interrupt_points.h"
+#include "game/sdk_pad/pad_lib.h"
 #include "game_set_rows.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/startup_test_util.h"
@@ -265,6 +266,12 @@ u16 road_step() {
     return kNone;
 }
 
+// The turns run in bulk: every loop's, and the pad acknowledge wait's.
+void note_bulk_turns() {
+    g_log << "bulk_turns " << g_psx_poll_loop_bulk_turns << "\n";
+    g_log << "ack_bulk_turns " << g_pad_ack_wait_bulk_turns << "\n";
+}
+
 [[noreturn]] void run_road(const fs::path& folder, const std::string& disc, Plan plan, bool game_over = false) {
     g_plan = plan;
     g_to_game_over = game_over;
@@ -278,7 +285,7 @@ u16 road_step() {
 
 // A fatal halt (a routine without a row) ends the child.
 extern "C" void __wrap_psx_fatal_halt(const char* message) {
-    g_log << "bulk_turns " << g_psx_poll_loop_bulk_turns << "\n";
+    note_bulk_turns();
     g_log << "halt " << (message ? message : "") << "\n";
     write_log();
     std::_Exit(0);
@@ -313,7 +320,7 @@ extern "C" void __wrap__Z18sdl_vblank_presentv() {
     static int vblanks = 0;
     if (g_phase == kDone || ++vblanks > 60000) {
         if (g_phase != kDone) g_log << "road_timeout\n";
-        g_log << "bulk_turns " << g_psx_poll_loop_bulk_turns << "\n";
+        note_bulk_turns();
         write_log();
         std::_Exit(0);
     }
@@ -469,10 +476,10 @@ TEST(GameEndToEndState, TheDeterminismSelfCheckPassesInPlay) {
     expect_native_road(log);
 }
 
-// The vertical-blank wait's turns between device deadlines run in bulk;
-// the same road with every turn run one at a time gives, at every vertical
-// blank from boot to play, the same machine digest, guest clock and counts of
-// interrupt polls and stores.
+// The vertical-blank wait's and the pad acknowledge wait's turns between
+// device deadlines run in bulk; the same road with every turn run one at a
+// time gives, at every vertical blank from boot to play, the same machine
+// digest, guest clock and counts of interrupt polls and stores.
 TEST(GameEndToEndState, TheWaitsTurnsInBulkLeaveTheMachineAsOneAtATime) {
     std::string logs[2];
     for (int bulk = 0; bulk < 2; ++bulk) {
@@ -492,6 +499,10 @@ TEST(GameEndToEndState, TheWaitsTurnsInBulkLeaveTheMachineAsOneAtATime) {
     const std::vector<long> bulk = numbers(lines_of(logs[1], "bulk_turns").at(0));
     EXPECT_EQ(single.at(0), 0) << "one at a time: no turn in bulk";
     EXPECT_GT(bulk.at(0), 1000000) << "most of the waiting in bulk";
+    // The pad acknowledge wait (in the vertical-blank handler, polling root
+    // counter 2 and I_STAT) among them.
+    EXPECT_EQ(numbers(lines_of(logs[0], "ack_bulk_turns").at(0)).at(0), 0);
+    EXPECT_GT(numbers(lines_of(logs[1], "ack_bulk_turns").at(0)).at(0), 10000) << logs[1];
     const std::vector<std::string> a = lines_of(logs[0], "machine"), b = lines_of(logs[1], "machine");
     ASSERT_GT(a.size(), 300u);
     ASSERT_EQ(a.size(), b.size());
