@@ -3,7 +3,8 @@
 // leave the machine at every vertical blank as running them one at a time
 // leaves it (CPU, clocks, counters, RAM, the devices, the picture, and the
 // counts, records and cycle samples that readers see); and cycle-by-cycle
-// stepping leaves the machine as stepping by deadline does.
+// stepping leaves the machine as stepping by deadline does, on the intro and
+// with the demo disc.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -83,7 +84,9 @@ void note_machine() {
     g_log << line;
 }
 
-[[noreturn]] void run_intro(const fs::path& folder, int bulk, bool conservative = false) {
+// The intro without a disc, or with the demo disc (its program booted by the
+// BIOS after the intro).
+[[noreturn]] void run_intro(const fs::path& folder, int bulk, bool conservative = false, bool demo = false) {
     if (chdir(folder.c_str()) != 0) std::_Exit(90);
     if (conservative) setenv("PSX_EVENT_STEP_CONSERVATIVE", "1", 1);
     std::freopen("stdout.txt", "w", stdout);
@@ -92,6 +95,9 @@ void note_machine() {
     g_limit = kFrames;
     std::vector<std::string> args = {"zendrel", "--headless", "--bios", ZENDREL_OPENBIOS_IMAGE, "--memcard-dir",
                                      (folder / "cards").string()};
+    if (demo)
+        for (const char* a : {"--game", ZENDREL_DEMO_DIR "/game.toml", "--disc", ZENDREL_DEMO_DIR "/zendrel-demo.iso"})
+            args.push_back(a);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -137,14 +143,19 @@ TEST(IntroEndToEnd, TheVsyncWaitsTurnsInBulkLeaveTheMachineAsOneAtATime) {
 // block's end and cycle-by-cycle stepping where the block's time is charged,
 // so the host can see a block's registers and stores at another point of it
 // at the same guest cycle (seen here as one blank whose RAM differs, the
-// next ones alike again).
-TEST(IntroEndToEnd, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
+// next ones alike again). `name`: the runs' folders; `demo`: with the demo disc.
+void expect_cycle_by_cycle_stepping_alike(const std::string& name, bool demo) {
     std::string logs[2];
     for (int conservative = 0; conservative < 2; ++conservative) {
-        const fs::path folder = startup_test::work_folder(conservative ? "intro_step_cycles" : "intro_step_deadline");
+        const fs::path folder = startup_test::work_folder(name + (conservative ? "_step_cycles" : "_step_deadline"));
         GTEST_FLAG_SET(death_test_style, "fast");
-        EXPECT_EXIT(run_intro(folder, 1, conservative), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(run_intro(folder, 1, conservative, demo), ::testing::ExitedWithCode(0), "");
         logs[conservative] = startup_test::read_text(folder / "intro.txt");
+        // The demo's program ran to its verdict within the blanks.
+        if (demo) {
+            const std::string err = startup_test::read_text(folder / "stderr.txt");
+            EXPECT_NE(err.find("tty: TEST.EXE verdict: PASS\n"), std::string::npos) << err;
+        }
         ASSERT_EQ(lines_of(logs[conservative], "frames"), std::vector<std::string>{std::to_string(kFrames)});
     }
     auto machine = [](const std::string& log) {
@@ -165,6 +176,16 @@ TEST(IntroEndToEnd, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
         ASSERT_EQ(a[i], b[i]) << "blank " << i << " (CD-ROM, SPU, DMA, picture, clock; clocks, timers, dirty)";
+}
+
+TEST(IntroEndToEnd, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
+    expect_cycle_by_cycle_stepping_alike("intro", false);
+}
+
+// The demo disc read and its program run (the CD-ROM's and the DMA's events
+// among the devices').
+TEST(DemoEndToEnd, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
+    expect_cycle_by_cycle_stepping_alike("demo", true);
 }
 
 }  // namespace
