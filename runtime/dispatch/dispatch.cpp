@@ -569,6 +569,11 @@ void psx_scheduler_escape(u32 code, u32 tcb, u32 resume) {
                       resume);
         trap_crash(msg);
     }
+    // A thread switch abandons no code: the cycles its code ran that are still
+    // batched are committed here (the landing drops the batch, which holds
+    // only abandoned code's cycles for the other escapes: a restore, the end,
+    // the lobby). Cycle-by-cycle stepping has committed them already.
+    if (code == PSX_ESC_SWITCH) psx_cyc_batch_flush();
     g_sched_escape = {code, tcb, resume};
     overlay_port_shadow_scheduler_escape_fixup();
     longjmp(g_scheduler_jmpbuf, 1);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/interrupt_points.h"
 #include "debug/commands/rings.h"
 #include "gpu/gpu_state.h"
 #include "host/savestate/savestate.h"
@@ -82,6 +83,7 @@ void note_machine() {
     netplay_core_digest_parts(debug_cpu_ptr, &d);
     std::snprintf(line, sizeof line, "core_parts %08X %08X %08X %08X %08X\n", d.cpu, d.clk, d.tim, d.ram, d.dirty);
     g_log << line;
+    test_interrupts::note_taken(g_log);
 }
 
 // The intro without a disc, or with the demo disc (its program booted by the
@@ -176,6 +178,15 @@ void expect_cycle_by_cycle_stepping_alike(const std::string& name, bool demo) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
         ASSERT_EQ(a[i], b[i]) << "blank " << i << " (CD-ROM, SPU, DMA, picture, clock; clocks, timers, dirty)";
+    // Every interrupt taken at the same guest cycle with the same registers
+    // (the demo's program takes the vertical blank's and others; the intro's
+    // shell polls and takes none).
+    const std::vector<std::string> ia = lines_of(logs[0], "irq"), ib = lines_of(logs[1], "irq");
+    EXPECT_TRUE(lines_of(logs[0], "irq_records_lost").empty() && lines_of(logs[1], "irq_records_lost").empty());
+    if (demo) ASSERT_GT(ia.size(), (size_t)kFrames);
+    for (size_t i = 0; i < std::min(ia.size(), ib.size()); ++i)
+        ASSERT_EQ(ia[i], ib[i]) << "interrupt " << i << " (cycle, ra, v0, v1, I_STAT, game word)";
+    EXPECT_EQ(ia.size(), ib.size());
 }
 
 TEST(IntroEndToEnd, CycleByCycleSteppingLeavesTheMachineAsSteppingByDeadline) {
