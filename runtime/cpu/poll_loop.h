@@ -76,12 +76,13 @@ inline void psx_poll_loop_begin(PsxPollLoop* loop) {
 u32 psx_poll_loop_ahead(CPUState* ctx, PsxPollLoop* loop, const PsxPollLoopShape& shape,
                         u32 (*turns_allowed)(CPUState*));
 
-// A polling loop whose turn leaves its function: it calls other routines
-// through the dispatcher and reads device registers (the BIOS's vertical-
-// blank wait with its idle work). Its head keeps a static record, since the
-// function is entered again after every call. n turns are run in bulk once
-// two ordinary turns in a row took the same guest cycles, each with exactly
-// the shape's dispatches (every one a table hit whose recent-dispatch record
+// A polling loop that reads device registers: one whose turn leaves its
+// function, calling other routines through the dispatcher (the BIOS's
+// vertical-blank wait with its idle work), keeps its head's record static,
+// since the function is entered again after every call; one whose turn stays
+// in its function (the pad acknowledge wait) keeps it local. n turns are run
+// in bulk once two ordinary turns in a row took the same guest cycles, each
+// with exactly the shape's dispatches (every one a table hit whose recent-dispatch record
 // repeats the turn before's, cost cycles later), polls, stores and device
 // accesses, and ended with the cache tags of the lines it fetches from, the
 // registers outside the loop's own, the load scoreboard and the last store
