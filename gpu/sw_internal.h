@@ -191,6 +191,14 @@ inline uint16_t texel_fetch(int u, int v, int tpage, int clut_x, int clut_y) {
     }
 }
 
+// Pixels handed out for the display (plain, scaled and wide pictures) take the
+// display's own colours, the same at every scale and as the GPU core's readout
+// gives them: the screen colour model's table when one is in force (null
+// otherwise), else each channel's five bits moved to the top of its byte.
+const uint32_t* display_colour_table();
+// n pixels of src as 0xFFRRGGBB through `table` (null: the plain colours).
+void display_convert_row(uint32_t* dst, const uint16_t* src, int n, const uint32_t* table);
+
 uint16_t texel_fetch_bilinear(float u, float v, int tpage, int clut_x, int clut_y);
 void sw_tri_uv_limits(const int x[3], const int y[3], const int u[3], const int v[3]);
 void sw_rect_uv_limits(int u0, int v0, int u1, int v1);

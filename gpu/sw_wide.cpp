@@ -54,11 +54,6 @@ uint16_t* wide_surf_for(int base) {
     return nullptr;  // every slot is taken; nothing is evicted
 }
 
-inline uint32_t widen(uint32_t c5) { return (c5 << 3) | (c5 >> 2); }
-inline uint32_t convert555(uint16_t p) {
-    return 0xFF000000u | widen(p & 0x1F) << 16 | widen((p >> 5) & 0x1F) << 8 | widen((p >> 10) & 0x1F);
-}
-
 // Rows [row * s, (row + rows) * s) of a surface, clamped to it.
 void row_span(int row, int rows, int& r0, int& r1) {
     const int s = g_scale;
@@ -217,11 +212,12 @@ int sw_render_wide_display(uint32_t* out, int pitch, int base, int row, int rows
     const int s = g_scale, w = s * g_wide_w;
     const int n = rows * s;
     if (n <= 0) return 0;
+    const uint32_t* table = display_colour_table();
     for (int i = 0; i < n; ++i) {
         const int src_row = std::clamp(row * s + i, 0, 512 * s - 1);
         const uint16_t* src = surf + static_cast<size_t>(src_row) * w;
         auto* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(i) * pitch);
-        for (int j = 0; j < w; ++j) dst[j] = convert555(src[j]);
+        display_convert_row(dst, src, w, table);
     }
     return w * s * rows;
 }
@@ -232,7 +228,7 @@ int sw_wide_dump_full(uint32_t* out, int capacity, int* out_w, int* out_h, int b
     const int s = g_scale;
     const int count = g_wide_w * s * s * 512;
     if (capacity < count) return 0;
-    for (int i = 0; i < count; ++i) out[i] = convert555(surf[i]);
+    display_convert_row(out, surf, count, display_colour_table());
     if (out_w) *out_w = s * g_wide_w;
     if (out_h) *out_h = 512 * s;
     return count;

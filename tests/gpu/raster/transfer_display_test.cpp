@@ -1,4 +1,8 @@
 // Fill, copy, single pixels, transfers and display conversion.
+#include <string>
+#include <vector>
+
+#include "gpu/gpu_display.h"
 #include "tests/gpu/raster/raster_util.h"
 
 using TransfersAndDisplay = SoftwareGpu;
@@ -67,7 +71,9 @@ TEST_F(TransfersAndDisplay, WholeVramUploadRebuildsTheHiresSurface) {
         }
 }
 
-TEST_F(TransfersAndDisplay, DisplayConversionWidensEachChannel) {
+// Without a screen colour model each channel's five bits move to the top of
+// its byte, as the GPU core's display readout gives them.
+TEST_F(TransfersAndDisplay, DisplayConversionMovesEachChannelUp) {
     vram[0] = 0x7FFF;
     vram[1] = 0x8000;
     vram[2] = 0x001F;
@@ -75,11 +81,11 @@ TEST_F(TransfersAndDisplay, DisplayConversionWidensEachChannel) {
     vram[4] = 0x0010 | 0x0200;  // red 16, green 16
     uint32_t out[5];
     EXPECT_EQ(sw_render_display(out, sizeof out, 0, 0, 5, 1), 5);
-    EXPECT_EQ(out[0], 0xFFFFFFFFu);
+    EXPECT_EQ(out[0], 0xFFF8F8F8u);
     EXPECT_EQ(out[1], 0xFF000000u);
-    EXPECT_EQ(out[2], 0xFFFF0000u);
-    EXPECT_EQ(out[3], 0xFF0000FFu);
-    EXPECT_EQ(out[4], 0xFF848400u);
+    EXPECT_EQ(out[2], 0xFFF80000u);
+    EXPECT_EQ(out[3], 0xFF0000F8u);
+    EXPECT_EQ(out[4], 0xFF808000u);
     EXPECT_EQ(sw_render_display(out, sizeof out, 0, 0, 0, 1), 0);
 }
 
@@ -87,9 +93,9 @@ TEST_F(TransfersAndDisplay, DisplayWrapsAndScales) {
     for (int x = 0; x < 1024; ++x) vram[x] = static_cast<uint16_t>(x & 0x1F);
     std::vector<uint32_t> out(320 * 2);
     sw_render_display(out.data(), 320 * 4, 1000, 511, 320, 2);
-    EXPECT_EQ(out[320 + 0], 0xFF000000u | ((1000 & 31) * 8 + (1000 & 31) / 4) << 16) << "row 511 + 1 wraps to 0";
+    EXPECT_EQ(out[320 + 0], 0xFF000000u | ((1000 & 31) * 8) << 16) << "row 511 + 1 wraps to 0";
     EXPECT_EQ(out[320 + 24], 0xFF000000u) << "column 1024 wraps to 0";
-    EXPECT_EQ(out[320 + 319], 0xFF000000u | ((295 & 31) * 8 + (295 & 31) / 4) << 16);
+    EXPECT_EQ(out[320 + 319], 0xFF000000u | ((295 & 31) * 8) << 16);
     sw_renderer_set_scale(3);
     std::vector<uint32_t> big(960 * 720);
     EXPECT_EQ(sw_render_display_hires(big.data(), 960 * 4, 0, 0, 320, 240), 691200);
@@ -112,10 +118,48 @@ TEST_F(TransfersAndDisplay, ScaleTwoCopyKeepsMaskAndWrapsOnTheHiresSurface) {
     // The hi-res surface agrees, read back through the hi-res display.
     std::vector<uint32_t> out(8 * 4);
     ASSERT_EQ(sw_render_display_hires(out.data(), 8 * 4, 0, 6, 4, 2), 32);
-    EXPECT_EQ(out[0], 0xFFFF0000u) << "red at (0, 6)";
-    EXPECT_EQ(out[1], 0xFFFF0000u);
-    EXPECT_EQ(out[4], 0xFF0000FFu) << "the masked blue stays";
-    EXPECT_EQ(out[6], 0xFF00FF00u) << "green at (3, 6)";
-    EXPECT_EQ(out[2 * 8 + 2], 0xFF00FF00u) << "wrapped green at (1, 7)";
+    EXPECT_EQ(out[0], 0xFFF80000u) << "red at (0, 6)";
+    EXPECT_EQ(out[1], 0xFFF80000u);
+    EXPECT_EQ(out[4], 0xFF0000F8u) << "the masked blue stays";
+    EXPECT_EQ(out[6], 0xFF00F800u) << "green at (3, 6)";
+    EXPECT_EQ(out[2 * 8 + 2], 0xFF00F800u) << "wrapped green at (1, 7)";
     sw_renderer_set_scale(1);
+}
+
+// The display at every internal scale shows each VRAM pixel as the GPU core's
+// 1x readout does, the screen colour model included: every pixel of each
+// s x s block of the scaled picture, of the plain and of the wide display, is
+// the readout's colour of its VRAM pixel.
+TEST_F(TransfersAndDisplay, EveryScaleShowsThePixelsAsTheDisplayReadsThem) {
+    constexpr int kW = 40, kH = 6;
+    std::vector<uint16_t> image(kW * kH);
+    for (int i = 0; i < kW * kH; ++i) image[i] = static_cast<uint16_t>(i * 2731u + 0x7FFF * (i % 7 == 0));
+    for (int kind : {0, 1, 2}) {
+        gpu_set_screen_kind(kind);
+        for (int s : {1, 2, 4}) {
+            SCOPED_TRACE("screen kind " + std::to_string(kind) + ", scale " + std::to_string(s));
+            sw_renderer_set_scale(s);
+            sw_vram_transfer_in(1000, 100, kW, kH, image.data());  // wraps at column 1024
+            GpuDisplayInfo d{};
+            d.display_x = 1000;
+            d.display_y = 100;
+            d.width = kW;
+            d.height = kH;
+            std::vector<uint32_t> out(static_cast<size_t>(kW * s) * kH * s);
+            ASSERT_EQ(sw_render_display_hires(out.data(), kW * s * 4, 1000, 100, kW, kH), kW * s * kH * s);
+            for (int y = 0; y < kH * s; ++y)
+                for (int x = 0; x < kW * s; ++x)
+                    ASSERT_EQ(out[static_cast<size_t>(y) * kW * s + x], gpu_display_pixel_argb(&d, x / s, y / s))
+                        << "at " << x << ", " << y;
+            // The wide surface of a native-wide display, filled with one colour.
+            sw_wide_configure(kW, 0);
+            sw_wide_clear(0, 0, 1, image[3]);
+            std::vector<uint32_t> wide(static_cast<size_t>(kW * s) * s);
+            ASSERT_GT(sw_render_wide_display(wide.data(), kW * s * 4, 0, 0, 1), 0);
+            d.display_x = 1003;
+            for (uint32_t p : wide) ASSERT_EQ(p, gpu_display_pixel_argb(&d, 0, 0));
+            sw_wide_configure(0, 0);
+        }
+    }
+    gpu_set_screen_kind(0);
 }

@@ -101,15 +101,15 @@ TEST_F(WideSurfaces, ClearsReadoutAndDumpAtScaleTwo) {
     std::vector<uint32_t> out(200 * 8, 1);
     ASSERT_EQ(sw_render_wide_display(out.data(), 200 * 4, 0, 510, 4), 200 * 2 * 4);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(out[static_cast<size_t>(i) * 200 + 17], i < 2 ? 0xFF000000u : 0xFFFF0000u) << "row " << i;
+        EXPECT_EQ(out[static_cast<size_t>(i) * 200 + 17], i < 2 ? 0xFF000000u : 0xFFF80000u) << "row " << i;
     std::vector<uint32_t> full(200 * 1024);
     int w = 0, h = 0;
     EXPECT_EQ(sw_wide_dump_full(full.data(), static_cast<int>(full.size()) - 1, &w, &h, 0), 0) << "too small";
     ASSERT_EQ(sw_wide_dump_full(full.data(), static_cast<int>(full.size()), &w, &h, 0), 200 * 1024);
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 1024);
-    EXPECT_EQ(full[199], 0xFF0000FFu) << "blue margin";
-    EXPECT_EQ(full[1023 * 200], 0xFFFF0000u);
+    EXPECT_EQ(full[199], 0xFF0000F8u) << "blue margin";
+    EXPECT_EQ(full[1023 * 200], 0xFFF80000u);
     sw_renderer_set_scale(1);
     EXPECT_EQ(swr::g_wide_surf[0], nullptr) << "a scale change frees the surfaces";
 }
