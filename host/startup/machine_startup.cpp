@@ -175,6 +175,11 @@ bool phase9_renderer(StartupValues& v) {
         g_video_scale_applies = false;
     }
     g_video_scale = gr_scale();
+    // The scale that runs: the one handed to the backend when it applies. The
+    // software rasteriser reports it at once; the OpenGL renderer reports 1
+    // until its context comes up with the window, and takes the handed scale
+    // then (measuring the display first for "display").
+    const int running = g_video_scale_applies ? g_video_requested_scale : g_video_scale;
 
     if (const char* tf = std::getenv("PSX_TEXTURE_FILTER")) g_video_texfilter = std::atoi(tf);
     gr_set_texture_filter(g_mod_texfilter >= 0 ? g_mod_texfilter : g_video_texfilter);
@@ -206,7 +211,7 @@ bool phase9_renderer(StartupValues& v) {
     std::printf("quillomar: geometry correction %s, perspective texturing %s%s%s%s\n",
                 g_video_geometry_correction ? "on" : "off", g_video_perspective_texturing ? "on" : "off",
                 effective.culling ? ", precise culling" : "", summary.mod_request ? " (PGXP mod)" : "",
-                (g_video_geometry_correction && g_video_scale < 2)
+                (g_video_geometry_correction && running < 2)
                     ? " (needs [video] supersampling >= 2 to be visible)"
                     : "");
     gl_renderer_set_display_aspect(g_video_aspect_num, g_video_aspect_den);
@@ -220,6 +225,7 @@ bool phase9_renderer(StartupValues& v) {
     }
     gpu_set_screen_kind(g_video_screen);
 
+    const bool measured_at_window = g_video_renderer == 1 && g_video_scale_applies && !g_headless;
     int ir = psx_mod_internal_resolution_request();
     if (ir == 0) ir = g_video_internal_res;
     if (g_video_internal_res_env != 0) ir = g_video_internal_res_env;
@@ -230,16 +236,16 @@ bool phase9_renderer(StartupValues& v) {
             std::snprintf(lines, sizeof lines, "%d lines", ir);
             label = lines;
         }
-        if (ir == -1 && g_video_scale < 2)
+        if (ir == -1 && (running < 2 || measured_at_window))
             std::printf("quillomar: internal resolution %s (reference %d lines): measured when the game window "
                         "opens\n",
                         label, g_video_ref_lines);
         else
             std::printf("quillomar: internal resolution %s (reference %d lines): %dx requested\n", label,
-                        g_video_ref_lines, g_video_scale);
+                        g_video_ref_lines, running);
     }
-    if (g_video_scale > 1 || g_video_texfilter)
-        std::printf("quillomar: supersampling %dx (antialiasing %s, texture filter %s)\n", g_video_scale,
+    if (running > 1 || g_video_texfilter)
+        std::printf("quillomar: supersampling %dx (antialiasing %s, texture filter %s)\n", running,
                     g_video_aa ? "on" : "off", g_video_texfilter ? "bilinear" : "nearest");
     if (g_video_screen != 0)
         std::printf("quillomar: screen-colour model %s\n",

@@ -4,7 +4,8 @@
 // one does: nearly every pixel differs from the plain OpenGL picture, and the
 // two crt pictures are within one step per channel of each other. The
 // software renderer at internal resolutions of 480 and 960 lines (2x, 4x)
-// shows the picture in the colours it has at 1x, with and without the model.
+// shows the picture in the colours it has at 1x, with and without the model;
+// the start-up names the scale that runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +135,25 @@ TEST(SoftwareWindowScreen, CrtFilterChangesTheScaledPictureAsAt1x) {
         EXPECT_LE(largest_step(crt.picture, native.picture, &where), 1) << "at " << where;
         EXPECT_EQ(white_of(crt.picture), white_of(native.picture));
     }
+}
+
+// OpenGL at 960 lines: the internal-resolution line names the 4x the
+// renderer then runs at.
+TEST(StartupScaleLine, OpenGlAt960LinesNamesTheScaleItRuns) {
+    if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
+    const fs::path base = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "StartupScaleLine");
+    fs::create_directories(base);
+    PrivateXServer x;
+    std::string error;
+    ASSERT_TRUE(x.start(ZENDREL_XVFB, base, 320, 379, &error)) << error;
+    const WindowRun gl = run_windowed(x.display(), base / "opengl_960", scaled("opengl", "raw", "960"), {}, "gl.png");
+    ASSERT_TRUE(gl.shown) << "capture: " << gl.capture << "\nprogram output:\n" << gl.output;
+    EXPECT_NE(gl.output.find("quillomar: internal resolution 960 lines (reference 240 lines): 4x requested\n"),
+              std::string::npos)
+        << gl.output;
+    EXPECT_NE(gl.output.find("quillomar: GL GPU pipeline ready (internal scale 4x"), std::string::npos) << gl.output;
+    EXPECT_NE(gl.output.find("effective_scale=4 "), std::string::npos) << gl.output;
 }
 
 }  // namespace
