@@ -25,6 +25,7 @@
 #include "host/services/mods_services.h"
 #include "host/startup/startup.h"
 #include "host/startup/video_settings.h"
+#include "renderer/effects/postfx.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/irq/dma.h"
@@ -250,6 +251,17 @@ bool phase9_renderer(StartupValues& v) {
     if (g_video_screen != 0)
         std::printf("quillomar: screen-colour model %s\n",
                     g_video_screen == 1 ? "crt" : (g_video_screen == 2 ? "composite" : "trinitron"));
+    // Bloom is a post effect of the OpenGL renderer; the renderer settles the
+    // strength (the environment's PSX_BLOOM first, clamped) as the window
+    // phase will hand it again.
+    if (active == 1) {
+        gl_renderer_set_bloom(g_video_bloom);
+        const float bloom = gl_renderer_get_bloom();
+        if (bloom > 0.0f)
+            std::printf("quillomar: bloom on (strength %.3g): a glow over the draws it marks only (additive "
+                        "semi-transparent draws, 3D draws with precise depth)\n",
+                        bloom);
+    }
     return true;
 }
 

@@ -63,8 +63,9 @@ const std::vector<Line> kLines = {
     {"scanlines", {"scanlines = true"}, Where::settings, true, ""},
     {"antialiasing", {"antialiasing = false"}, Where::settings, true, ""},
     {"style", {"style=vibrant"}, Where::port_ini, true, "quillomar: post shader '{program}/zendrel-postfx/vibrant.pfx'"},
-    // Bloom lights the 3D draws it marks; the frame has none.
-    {"bloom", {"bloom=0.25"}, Where::port_ini, false, ""},
+    // Bloom glows over the draws it marks only (additive and precise-depth
+    // 3D ones); the frame has none.
+    {"bloom", {"bloom=0.25"}, Where::port_ini, false, "quillomar: bloom on (strength 0.25)"},
     {"fxaa", {"aa=fxaa"}, Where::port_ini, true, ""},
     // An empty pack: a pack's own pictures are what change the frame.
     {"texture_pack",
