@@ -25,6 +25,13 @@ struct LauncherServices {
 };
 void launcher_set_services(const LauncherServices& services);
 void launcher_reset_services();
+// The message box service the launcher starts with: the text broken into
+// lines that fit the screen, then shown by SDL's simple message box.
+bool sdl_message_box(uint32_t flags, const char* title, const char* message);
+// What shows the fitted text (SDL's simple message box; tests record it
+// there instead); null restores SDL's.
+using LauncherBoxShow = bool (*)(uint32_t flags, const char* title, const char* fitted);
+void launcher_set_box_show(LauncherBoxShow show);
 
 // ---- runtime paths and remembered choices -----------------------------------
 std::filesystem::path resolve_existing_runtime_path(const std::string& text, const char* argv0);

@@ -23,9 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sdl_message_box(uint32_t flags, const char* title, const char* message) {
-    return SDL_ShowSimpleMessageBox(flags, title, box_text_fitted(message ? message : "").c_str(), nullptr);
+bool sdl_show_box(uint32_t flags, const char* title, const char* text) {
+    return SDL_ShowSimpleMessageBox(flags, title, text, nullptr);
 }
+LauncherBoxShow s_box_show = sdl_show_box;
 
 const LauncherServices k_default_services = {sdl_message_box, platform_choose_file};
 LauncherServices s_services = k_default_services;
@@ -47,6 +48,11 @@ fs::path exe_dir(const char* argv0) { return exe_dir_from_argv(argv0); }
 
 void launcher_set_services(const LauncherServices& services) { s_services = services; }
 void launcher_reset_services() { s_services = k_default_services; }
+
+bool sdl_message_box(uint32_t flags, const char* title, const char* message) {
+    return s_box_show(flags, title, box_text_fitted(message ? message : "").c_str());
+}
+void launcher_set_box_show(LauncherBoxShow show) { s_box_show = show ? show : sdl_show_box; }
 
 void launcher_end_if_requested() {
     if (!crash_trace_quit_requested()) return;

@@ -1,7 +1,8 @@
 // Every box text the program shows is laid out to fit a 1,280-pixel screen:
 // the texts of the boxes' producers, made here with a folder path as long as
-// a user's can be, pass the width rule of the settings dialogs' test once the
-// box layer has broken them into lines.
+// a user's can be, pass the width rule of the settings dialogs' test as the
+// launcher's own box service hands them to SDL (recorded there, below the
+// service's fitting).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 
 #include "devices/sio/memcard.h"
 #include "host/launcher/launcher.h"
-#include "host/menus/box_text.h"
 #include "host/menus/frontend_settings.h"
 #include "host/savestate/savestate.h"
 #include "host/services/host_services.h"
@@ -37,12 +37,20 @@ int estimated_text_width(const std::string& text) {
     return widest;
 }
 
-std::vector<std::string> g_texts;
-bool record_box(uint32_t, const char* title, const char* text) {
-    g_texts.push_back(std::string(title) + ": " + text);
+// What each producer gave the box service, and what the service handed on
+// to SDL's message box.
+std::vector<std::string> g_texts, g_shown;
+bool record_then_show(uint32_t flags, const char* title, const char* text) {
+    g_texts.push_back(text);
+    return sdl_message_box(flags, title, text);
+}
+bool record_shown(uint32_t, const char* title, const char* fitted) {
+    (void)title;
+    g_shown.push_back(fitted);
     return true;
 }
-void record_card_notice(const char* text) { g_texts.push_back(std::string("card: ") + text); }
+// A card's notice goes to the box service as a windowed run's card notice does.
+void record_card_notice(const char* text) { launcher_box(0x20, "Memory Card", text); }
 
 TEST(ToldBoxes, EveryBoxTextFitsTheScreen) {
     // A folder path of about 200 characters.
@@ -50,9 +58,11 @@ TEST(ToldBoxes, EveryBoxTextFitsTheScreen) {
     while (folder.string().size() < 200) folder /= "a-long-folder-name";
     fs::create_directories(folder);
     g_texts.clear();
+    g_shown.clear();
     g_headless = false;
     g_hidden_window = false;
-    launcher_set_services({record_box, nullptr});
+    launcher_set_services({record_then_show, nullptr});
+    launcher_set_box_show(record_shown);
 
     // Memory cards: both slots naming one file.
     memcard_set_notice(record_card_notice);
@@ -84,12 +94,15 @@ TEST(ToldBoxes, EveryBoxTextFitsTheScreen) {
     read_command_line((int)args.size(), game_argv.data(), g);
     startup_game_config(g, game_argv.data());
     launcher_reset_services();
+    launcher_set_box_show(nullptr);
 
     ASSERT_EQ(g_texts.size(), 6u) << "every producer showed its box";
-    for (const std::string& text : g_texts) {
+    ASSERT_EQ(g_shown.size(), g_texts.size()) << "each box reached SDL";
+    for (size_t i = 0; i < g_texts.size(); ++i) {
+        const std::string& text = g_texts[i];
+        const std::string& fitted = g_shown[i];
         SCOPED_TRACE(text);
         EXPECT_GT(estimated_text_width(text), 1280) << "the case is one that needs breaking";
-        const std::string fitted = box_text_fitted(text);
         EXPECT_LE(estimated_text_width(fitted), 1280) << fitted;
         // Only line breaks change: each space or separator is kept.
         std::string a = text, b = fitted;
