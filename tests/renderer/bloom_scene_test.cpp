@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,12 @@ void keep_png(const std::string& name, const std::vector<uint8_t>& rgba) {
 int grey(const std::vector<uint8_t>& px, int x, int y) { return px[((size_t)y * kW + x) * 4 + 1]; }
 
 TEST(BloomScene, GlowsAroundABrightSpriteOnlyWithBloomOn) {
-    ASSERT_NE(gl_test::hidden_window(), nullptr);
+    // The scene needs a window on a display: the test command starts one.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland))
+        GTEST_SKIP() << "no display is set (DISPLAY and WAYLAND_DISPLAY are empty); scripts/test.sh starts Xvfb";
+    ASSERT_NE(gl_test::hidden_window(), nullptr) << "no OpenGL window on the display set";
     sdl3::SDL_SetWindowSize(gl_test::hidden_window(), kW, kH);
     const std::vector<uint8_t> off = present_scene(0.0f);
     const std::vector<uint8_t> on = present_scene(1.5f);
