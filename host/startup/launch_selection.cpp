@@ -45,7 +45,7 @@ bool phase5_mods_and_overlays(StartupValues& v) {
     // printed on stderr already).
     if (!outcomes.empty()) {
         std::string text;
-        for (const std::string& line : outcomes) text += (text.empty() ? "" : "\n\n") + line;
+        for (const std::string& line : outcomes) text += (text.empty() ? "" : "\n\n") + box_text_in_words(line);
         launcher_box(0x20, "Mods", text.c_str());
     }
     if (!v.overlays_enabled) return true;

@@ -78,8 +78,7 @@ bool phase9_renderer(StartupValues& v) {
         return false;
     }
     if (g_video_renderer == 2) {
-        std::printf("quillomar: Vulkan renderer is not available in this build (PSX_ENABLE_VULKAN=OFF); using "
-                    "OpenGL instead.\n");
+        std::fprintf(stderr, "quillomar: this program has no Vulkan renderer; OpenGL is used instead.\n");
         g_video_renderer = 1;
     }
     s_netplay_gl_present = s_netplay_sim_native_scale = false;
