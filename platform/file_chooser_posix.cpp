@@ -14,20 +14,20 @@ bool regular_file(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool display_present() {
+}  // namespace
+
+bool platform_desktop_display_named() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && x[0]) || (w && w[0]);
 }
 
-}  // namespace
-
 void platform_file_chooser_set_program(const std::string& program) { g_program = program; }
 
 PlatformFileChoice platform_choose_file(const std::string& title, const std::vector<PlatformFileFilter>& filters,
                                         std::string* path) {
-  if (g_program.empty() || g_program[0] != '/' || !regular_file(g_program) || !display_present())
-    return PlatformFileChoice::unavailable;
+  if (g_program.empty() || g_program[0] != '/' || !regular_file(g_program)) return PlatformFileChoice::unavailable;
+  if (!platform_desktop_display_named()) return PlatformFileChoice::no_display;
   PlatformProcessOptions o;
   o.program = g_program;
   o.arguments = {"--file-selection", "--title=" + title};

@@ -173,7 +173,9 @@ void read_video_table(RuntimeConfig& cfg, const toml::value& t, const std::files
     if (has(t, "renderer")) {
         static const Choice c[] = {{"software", 0}, {"opengl", 1}, {"vulkan", 2}};
         cfg.renderer = static_cast<uint32_t>(
-            choose(t, "renderer", c, "[video] renderer must be \"software\", \"opengl\" or \"vulkan\": "));
+            // "vulkan" is read (OpenGL runs in its place, told at the start-up)
+            // but not offered: this program has no Vulkan renderer.
+            choose(t, "renderer", c, "[video] renderer must be \"software\" or \"opengl\": "));
     }
     opt_bool(t, "offer_vulkan", cfg.offer_vulkan);
     opt_bool(t, "geometry_correction", cfg.geometry_correction);

@@ -25,6 +25,8 @@ struct UserSettings {
     std::string parse_error_text;
     bool has_renderer = false;
     int32_t renderer = 1;
+    // The file's line of [video] renderer (0: not there or not known).
+    int renderer_line = 0;
     bool has_supersampling = false;
     int32_t supersampling = 1;
     bool has_internal_resolution = false;

@@ -146,8 +146,11 @@ struct Code {
     int32_t code;
 };
 
+// The first `offered` codes are the ones a skipped value's message names (all
+// by default); the others are read but stand for another value.
 template <std::size_t N>
-void read_code(const Table& t, const char* key, const Code (&codes)[N], bool& has, int32_t& value) {
+void read_code(const Table& t, const char* key, const Code (&codes)[N], bool& has, int32_t& value,
+               std::size_t offered = N) {
     std::string s;
     if (t.string(key, s)) {
         for (const Code& c : codes) {
@@ -159,7 +162,7 @@ void read_code(const Table& t, const char* key, const Code (&codes)[N], bool& ha
         }
     }
     std::vector<std::string> texts;
-    for (const Code& c : codes) texts.push_back(c.text);
+    for (std::size_t i = 0; i < offered && i < N; ++i) texts.push_back(codes[i].text);
     t.reject(key, one_of(texts));
 }
 
@@ -205,7 +208,10 @@ void read_video(UserSettings& s, const Table& t) {
     static const Code fmvfilters[] = {{"nearest", 0}, {"bilinear", 1}, {"sharp", 2}, {"bicubic", 3}};
     static const Code crts[] = {{"raw", 0}, {"crt", 1}, {"composite", 2}, {"trinitron", 3}};
     static const Code vsyncs[] = {{"on", 1}, {"vsync", 1}, {"off", 0}, {"immediate", 0}, {"vrr", 2}, {"adaptive", -1}};
-    read_code(t, "renderer", renderers, s.has_renderer, s.renderer);
+    // "vulkan" is read (the start-up puts OpenGL in its place and says so) but
+    // not offered: this program has no Vulkan renderer.
+    read_code(t, "renderer", renderers, s.has_renderer, s.renderer, 2);
+    if (const toml::value* v = t.find("renderer")) s.renderer_line = (int)v->location().line();
     read_ranged(t, "supersampling", 1, 32, s.has_supersampling, s.supersampling);
     read_resolution(t, "internal_resolution", s.has_internal_resolution, s.internal_resolution);
     read_bool(t, "dynamic_resolution", s.has_dynamic_resolution, s.dynamic_resolution);

@@ -217,6 +217,9 @@ void seh_part(Out& o, const PlatformCrashInfo& info) {
         // A signal sent by a process faulted nowhere: the sender stands in place of
         // the access kind and the fault address.
         member_dec(o, "sender_pid", static_cast<uint64_t>(info.sender_pid), 4);
+        // The crashed run's own id beside it: a signal it raised itself names it
+        // as the sender too.
+        member_dec(o, "process_id", static_cast<uint64_t>(getpid()), 4);
     } else {
         member_str(o, "access", r.access == 0 ? "read" : r.access == 1 ? "write" : r.access == 2 ? "execute" : "?", 4);
         const size_t m = o.mark();

@@ -33,6 +33,13 @@ struct MemcardSlot {
 
 MemcardSlot cards[2];
 void (*s_notice)(const char* text) = nullptr;
+void (*s_load_notice)(const char* text) = nullptr;
+
+// A card file refused at binding or reload: the load notice, else the other one.
+void load_notice(const std::string& text) {
+    if (s_load_notice) s_load_notice(text.c_str());
+    else if (s_notice) s_notice(text.c_str());
+}
 
 bool valid_slot(int slot) { return slot == 0 || slot == 1; }
 bool is_sep(char c) { return c == '/' || c == '\\'; }
@@ -167,11 +174,8 @@ void report_refused(int slot, const char* path, LoadResult r) {
     const bool untouched = r != LoadResult::Unreadable;
     std::fprintf(stderr, "quillomar: memory card %d file %s %s; slot left empty%s\n", slot + 1, path, why.c_str(),
                  untouched ? ", file not touched" : "");
-    if (s_notice) {
-        const std::string text = "Memory card " + std::to_string(slot + 1) + " file " + path + " " + why +
-                                 ". The game sees no card in that slot; the file is not changed.";
-        s_notice(text.c_str());
-    }
+    load_notice("Memory card " + std::to_string(slot + 1) + " file " + path + " " + why +
+                ". The game sees no card in that slot; the file is not changed.");
 }
 
 bool mkdir_one(const std::string& p) { return mkdir(p.c_str(), 0777) == 0; }
@@ -222,11 +226,8 @@ void report_not_created(int slot, int err) {
     const std::string why = write_failure_reason(c.path, err);
     std::fprintf(stderr, "quillomar: memory card %d file %s could not be created (%s); the slot is left empty\n",
                  slot + 1, c.path, why.c_str());
-    if (s_notice) {
-        const std::string text = "Memory card " + std::to_string(slot + 1) + " could not be created at " + c.path +
-                                 ": " + why + ". The game sees no card in that slot.";
-        s_notice(text.c_str());
-    }
+    load_notice("Memory card " + std::to_string(slot + 1) + " could not be created at " + c.path + ": " + why +
+                ". The game sees no card in that slot.");
 }
 
 // A card file that exists but that a write would refuse: read-only, or in a
@@ -339,6 +340,7 @@ void memcard_flush_all() {
 }
 
 void memcard_set_notice(void (*notice)(const char* text)) { s_notice = notice; }
+void memcard_set_load_notice(void (*notice)(const char* text)) { s_load_notice = notice; }
 
 int memcard_rescue_unsaved() {
     int rescued = 0;

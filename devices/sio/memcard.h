@@ -40,8 +40,13 @@ int memcard_write_sector(int slot, std::uint32_t sector, const std::uint8_t* in1
 // write of that slot succeeds again.
 void memcard_flush(int slot);
 void memcard_flush_all();
-// The on-screen notice for failed card writes (null: none).
+// The notice for a card whose saves do not reach its file (a failed write,
+// a file another program holds) after its line on standard error (null: none).
 void memcard_set_notice(void (*notice)(const char* text));
+// The notice for a card file refused when the slots are bound or reloaded
+// (not taken, or not created: the slot stays empty) after its line on
+// standard error; null: the notice above takes it.
+void memcard_set_load_notice(void (*notice)(const char* text));
 // At exit, after the last flush: each card still unsaved is written to
 // "<card>.unsaved-<time>.mcd" beside it (or in the temporary folder when its
 // folder takes no file) and the path is printed. Returns the cards rescued.

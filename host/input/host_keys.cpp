@@ -43,7 +43,9 @@ void apply_defaults() {
         {HOST_KEY_DISPLAY_PERF, {0x66, 9, 0}},
         {HOST_KEY_SAVE_STATE_MENU, {0x40000040, 64, 0}},
         {HOST_KEY_SCANLINES, {0x4000003F, 63, 0}},
-        {HOST_KEY_TURBO_TOGGLE, {0x40000042, 66, 0}},
+        // F12: a key no host action or fixed menu key takes (F9 opens the
+        // diagnostics box before any action is matched).
+        {HOST_KEY_TURBO_TOGGLE, {0x40000045, 69, 0}},
         {HOST_KEY_CAPTURE_MARK, {0x6D, 16, kCtrl}},
     };
     bool takes[HOST_KEY_ACTION_COUNT];

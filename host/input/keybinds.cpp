@@ -66,7 +66,7 @@ constexpr int kLineBuffer = 256;
 
 const char kHeader[] =
     "# Quillomar Keyboard Keybinds (keyboard -> DualShock).\n"
-    "# Edit values and restart, or rebind live in the launcher's Controls page.\n"
+    "# Edit values while the program is closed; they apply when it next starts.\n"
     "# Use SDL key names. Common: A B C ... Z, 0-9, F1-F12, Up Down Left Right,\n"
     "# Return, Tab, Space, Left Shift, Right Shift, Left Ctrl, Right Ctrl,\n"
     "# Backspace, Escape, Backslash. Use \"None\" to leave an input unbound.\n"

@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 bool sdl_show_box(uint32_t flags, const char* title, const char* text) {
+    // Without a display (a video driver of the user's that draws nowhere) no
+    // box can show: SDL would start dialog programs that fail one by one.
+    if (!platform_desktop_display_named()) return false;
     return SDL_ShowSimpleMessageBox(flags, title, text, nullptr);
 }
 LauncherBoxShow s_box_show = sdl_show_box;
@@ -160,6 +163,17 @@ int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& 
         // The chooser ran but gave no answer: no missing program to install.
         std::fprintf(stderr, "quillomar: the file chooser for '%s' ended without an answer; no file was chosen.\n"
                              "  Start the program with  %s <path>  to name the file.\n",
+                     title, option);
+        std::fflush(stderr);
+        return 0;
+    }
+    if (r == PlatformFileChoice::no_display) {
+        // The chooser is there but has no display to open on (a box could not
+        // show either): one line says so and how to name the file.
+        std::fprintf(stderr,
+                     "quillomar: the file chooser for '%s' cannot open: no display was found (DISPLAY and "
+                     "WAYLAND_DISPLAY are not set); no file was chosen.\n  Start the program with  %s <path>  to "
+                     "name the file.\n",
                      title, option);
         std::fflush(stderr);
         return 0;

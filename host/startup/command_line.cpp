@@ -78,7 +78,7 @@ void read_command_line(int argc, char** argv, StartupValues& v) {
             else if (!std::strcmp(r, "vulkan")) v.renderer_arg = 2;
             else
                 note_once(std::string("--renderer ") + r,
-                          "ignored (not software, opengl or vulkan); the renderer from settings.toml or game.toml is "
+                          "ignored (not software or opengl); the renderer from settings.toml or game.toml is "
                           "used instead");
         } else if (has_value && !std::strcmp(a, "--window-title")) {
             v.window_title_arg = argv[++i];

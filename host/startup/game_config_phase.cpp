@@ -43,22 +43,80 @@ int32_t g_offline_pad_count = 2;
 int g_netplay_content_negotiation = 0;
 int g_netplay_local_viewport_projection = 0;
 
+// The TOML library draws the file's line with a caret under the place, which a
+// box's proportional font misaligns: its drawing lines go, and the numbered
+// line with the caret under it becomes "at line N, column M (the line): the
+// note".
+std::string box_text_in_words(const std::string& what) {
+    std::vector<std::string> lines;
+    for (size_t from = 0; from < what.size();) {
+        size_t to = what.find('\n', from);
+        if (to == std::string::npos) to = what.size();
+        lines.push_back(what.substr(from, to - from));
+        from = to + 1;
+    }
+    // " 12 | text": the line's number and where its text starts.
+    const auto numbered = [](const std::string& l, int* number, size_t* text_at) {
+        const size_t bar = l.find(" | ");
+        if (bar == std::string::npos) return false;
+        const size_t digits = l.find_first_not_of(' ');
+        if (digits == std::string::npos || digits >= bar) return false;
+        for (size_t i = digits; i < bar; ++i)
+            if (l[i] < '0' || l[i] > '9') return false;
+        *number = std::atoi(l.c_str() + digits);
+        *text_at = bar + 3;
+        return true;
+    };
+    // "    |    ^--- note": the caret's place (from the bar) and its note.
+    const auto caret = [](const std::string& l, size_t* at, std::string* note) {
+        const size_t bar = l.find('|');
+        if (bar == std::string::npos || l.find_first_not_of(' ') != bar) return false;
+        const size_t mark = l.find_first_not_of(' ', bar + 1);
+        if (mark == std::string::npos || (l[mark] != '^' && l[mark] != '~')) return false;
+        *at = mark - (bar + 2);
+        size_t n = l.find_first_not_of("^~-", mark);
+        n = n == std::string::npos ? l.size() : l.find_first_not_of(' ', n);
+        *note = n == std::string::npos ? "" : l.substr(n);
+        return true;
+    };
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        const size_t first = l.find_first_not_of(' ');
+        if (first == std::string::npos) {
+            out += l + "\n";
+            continue;
+        }
+        if (l.compare(first, 4, "--> ") == 0) continue;  // the file, named above
+        if (l.find_first_not_of(" |.") == std::string::npos) continue;
+        int number = 0;
+        size_t text_at = 0;
+        if (numbered(l, &number, &text_at)) {
+            std::string where = "at line " + std::to_string(number);
+            size_t at = 0;
+            std::string note;
+            if (i + 1 < lines.size() && caret(lines[i + 1], &at, &note)) {
+                where += ", column " + std::to_string(at + 1);
+                ++i;
+            }
+            where += " (" + l.substr(text_at) + ")";
+            out += where + (note.empty() ? "" : ": " + note) + "\n";
+            continue;
+        }
+        out += l + "\n";
+    }
+    // The text's own end stays as it was.
+    if (!what.empty() && what.back() != '\n' && !out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
 namespace {
 
 // A game description that could not be loaded, in a box of a windowed run:
-// the file and the loader's text with the library's drawing lines left out
-// (its numbered line shows the line and the key).
+// the file and the loader's text, the place in words.
 void game_config_box(const std::string& file, const std::string& what) {
-    std::string text = "The game's description could not be loaded, so the program ends:\n" + file + "\n\n";
-    size_t from = 0;
-    while (from < what.size()) {
-        size_t to = what.find('\n', from);
-        if (to == std::string::npos) to = what.size();
-        const std::string line = what.substr(from, to - from);
-        if (line.find_first_not_of(" |") != std::string::npos) text += line + "\n";
-        from = to + 1;
-    }
-    text += "\nFix the file (or start with  --game <another game.toml>).";
+    const std::string text = "The game's description could not be loaded, so the program ends:\n" + file + "\n\n" +
+                             box_text_in_words(what) + "\n\nFix the file (or start with  --game <another game.toml>).";
     launcher_box(0x20, "Game Description Not Loaded", text.c_str());
 }
 
@@ -450,6 +508,8 @@ u32 gcs_gate_read_ram(u32 start, u32 length) {
 bool startup_game_config(StartupValues& v, char** argv) {
     const char* argv0 = argv ? argv[0] : nullptr;
     v.argv0 = argv0;
+    // The failure names --game only when the command line gave it.
+    const char* named = v.game_config_arg ? "--game" : "the game description";
     fs::path path;
     if (v.game_config_arg) {
         const fs::path arg(v.game_config_arg);
@@ -474,12 +534,12 @@ bool startup_game_config(StartupValues& v, char** argv) {
         const QuillomarV4::GameConfig config = QuillomarV4::load_game_config(path);
         push_config(config, v);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quillomar: failed to load --game %s: %s\n", s_active_config_path.c_str(), e.what());
+        std::fprintf(stderr, "quillomar: failed to load %s %s: %s\n", named, s_active_config_path.c_str(), e.what());
         game_config_box(s_active_config_path, e.what());
         v.exit_code = 1;
         return false;
     } catch (...) {
-        std::fprintf(stderr, "quillomar: failed to load --game %s: %s\n", s_active_config_path.c_str(),
+        std::fprintf(stderr, "quillomar: failed to load %s %s: %s\n", named, s_active_config_path.c_str(),
                      "unknown error");
         v.exit_code = 1;
         return false;

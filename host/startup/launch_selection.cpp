@@ -39,11 +39,13 @@ bool phase5_mods_and_overlays(StartupValues& v) {
     }
     for (const std::string& ignored : QuillomarV4::mod_runtime_ignored_manifests())
         outcomes.push_back("A mod package was ignored: " + ignored);
+    for (const std::string& missing : QuillomarV4::mod_runtime_missing_selections())
+        outcomes.push_back("A selected mod is missing: " + missing + ".");
     // What changes the game played, in one box per start (each line was
     // printed on stderr already).
     if (!outcomes.empty()) {
         std::string text;
-        for (const std::string& line : outcomes) text += (text.empty() ? "" : "\n\n") + line;
+        for (const std::string& line : outcomes) text += (text.empty() ? "" : "\n\n") + box_text_in_words(line);
         launcher_box(0x20, "Mods", text.c_str());
     }
     if (!v.overlays_enabled) return true;
@@ -144,8 +146,11 @@ bool phase6_disc_and_mods(StartupValues& v) {
         std::string error;
         if (!v.netplay_config.enabled) {
             if (!QuillomarV4::mod_runtime_commit(v.disc_path, &error, true)) {
-                // The refusal's line on stderr, and in a windowed run its box.
+                // The refusal's line on stderr, and in a windowed run its box;
+                // the start names its mods (none) as every start does.
                 launcher_warning("quillomar", ("cannot launch with selected mods: " + error).c_str());
+                std::printf("quillomar: mods active: none (the selected mods were refused; the program ends)\n");
+                std::fflush(stdout);
                 v.exit_code = 1;
                 return false;
             }

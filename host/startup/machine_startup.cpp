@@ -20,6 +20,7 @@
 #include "gpu/gr_backend.h"
 #include "host/services/host_services.h"
 #include "host/input/input_config.h"
+#include "host/launcher/launcher.h"
 #include "host/startup/machine_startup.h"
 
 #include "host/services/mods_services.h"
@@ -61,13 +62,14 @@ void flush_cards_at_exit() {
     memcard_rescue_unsaved();
 }
 // A card that is not saved (a failed write, or a card another program holds)
-// is also shown in a warning box in a windowed run; the game waits meanwhile.
-void card_notice(const char* text) {
+// or whose file was refused is also shown in a warning box in a windowed run
+// (its stderr line is the card's own); the game waits meanwhile.
+void card_box(const char* title, const char* text) {
     host_osd_push(text, 4000);
-    freeze_heartbeat_set_paused(1);
-    launcher_warning("Memory Card Not Saved", text);
-    freeze_heartbeat_set_paused(0);
+    launcher_box_in_play(0x20, title, text);
 }
+void card_notice(const char* text) { card_box("Memory Card Not Saved", text); }
+void card_load_notice(const char* text) { card_box("Memory Card Not Loaded", text); }
 void save_options_at_exit() { game_options_save_now(); }
 
 bool phase9_renderer(StartupValues& v) {
@@ -79,8 +81,7 @@ bool phase9_renderer(StartupValues& v) {
         return false;
     }
     if (g_video_renderer == 2) {
-        std::printf("quillomar: Vulkan renderer is not available in this build (PSX_ENABLE_VULKAN=OFF); using "
-                    "OpenGL instead.\n");
+        std::fprintf(stderr, "quillomar: this program has no Vulkan renderer; OpenGL is used instead.\n");
         g_video_renderer = 1;
     }
     s_netplay_gl_present = s_netplay_sim_native_scale = false;
@@ -346,6 +347,7 @@ bool phase10_devices(StartupValues& v) {
                                   v.memcard_path[1].empty() ? nullptr : v.memcard_path[1].c_str(),
                                   v.memcard_enabled[1] ? 1 : 0};
     memcard_set_notice(card_notice);
+    memcard_set_load_notice(card_load_notice);
     memcard_init_slots(dir.c_str(), &cards);
 
     if (!s_exit_hooks_registered) {

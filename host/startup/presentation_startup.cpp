@@ -24,6 +24,7 @@
 #include "host/present/window_cadence.h"
 #include "host/present/window_icon.h"
 #include "host/startup/user_file.h"
+#include "platform/file_chooser.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/gte/gte_enhance.h"
 
@@ -74,6 +75,25 @@ bool window_can_be_seen() {
 }
 
 }  // namespace
+
+// Decided from the environment, as SDL picks its driver: a windowed run with
+// neither display named would fall back to a driver that draws nowhere, and
+// the boxes and the file chooser before it would fail one by one. A driver the
+// user named other than X11 or Wayland (offscreen, kmsdrm) is the user's
+// choice; the window step checks what it gives.
+bool startup_display_found() {
+    if (g_headless) return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string driver = asked ? asked : "";
+    if (!driver.empty() && driver != "x11" && driver != "wayland") return true;
+    if (platform_desktop_display_named()) return true;
+    std::fprintf(stderr,
+                 "quillomar: the window could not be opened: no display was found (DISPLAY and WAYLAND_DISPLAY are "
+                 "not set); the program ends. Start it from a desktop session, or with --headless to run without a "
+                 "window.\n");
+    std::fflush(stderr);
+    return false;
+}
 
 // Reads the bezel file whole and decodes it with the texture packs' decoder
 // (PNG, JPEG or WebP within its size limits): the file may come with a mod.

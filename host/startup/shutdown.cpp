@@ -186,6 +186,26 @@ std::string report_word(const std::string& report, const char* name) {
     return word;
 }
 
+// A member "name": <digits> of the report, or -1.
+long long report_number(const std::string& report, const char* name) {
+    const std::string key = std::string("\"") + name + "\": ";
+    const size_t at = report.find(key);
+    if (at == std::string::npos) return -1;
+    long long n = -1;
+    for (size_t i = at + key.size(); i < report.size() && report[i] >= '0' && report[i] <= '9' && n < (1ll << 40); ++i)
+        n = (n < 0 ? 0 : n * 10) + (report[i] - '0');
+    return n;
+}
+
+// The signal of the report's fault part ("code": "0x0000000B") with its name.
+std::string fault_signal_text(const std::string& report) {
+    const std::string code = report_word(report, "code");
+    const long n = code.rfind("0x", 0) == 0 ? std::strtol(code.c_str() + 2, nullptr, 16) : 0;
+    const char* name = n == 11 ? "SIGSEGV" : n == 7 ? "SIGBUS" : n == 4 ? "SIGILL" : n == 8 ? "SIGFPE" : nullptr;
+    if (n <= 0) return "a fault signal";
+    return "signal " + std::to_string(n) + (name ? std::string(" (") + name + ")" : std::string());
+}
+
 }  // namespace
 
 void tell_last_run_crash() {
@@ -210,6 +230,17 @@ void tell_last_run_crash() {
     std::ifstream(told_path) >> told;
     if (!stamp.empty() && told == stamp) return;
     platform_write_file_atomically(told_path, stamp.data(), stamp.size());
+    // A fault signal another process sent (the report names its sender) is
+    // no fault of the program: the sender ended the run.
+    const long long sender = fault ? report_number(report, "sender_pid") : -1;
+    const long long own = report_number(report, "process_id");
+    if (sender > 0 && sender != own) {
+        const std::string text = "The last run of the program was ended by " + fault_signal_text(report) +
+                                 ", sent by another process (pid " + std::to_string(sender) +
+                                 "); it was not a fault of the program.\n\nIts report was written to:\n" + path;
+        launcher_notice(0x20, "Last Run Ended by a Signal", text.c_str());
+        return;
+    }
     const std::string what = fault ? "a fault of the program (a bad memory access or another processor fault)"
                                    : "fatal signal " + reason.substr(7);
     const std::string text = "The last run of the program ended in a crash: " + what +

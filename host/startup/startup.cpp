@@ -104,6 +104,7 @@ extern "C" int SDL_main(int argc, char** argv) {
 
     // Phase 2: the command line.
     read_command_line(argc, argv, v);
+    if (!startup_display_found()) return 1;
     tell_last_run_crash();
 
     // Phases 3 and 4: game configuration, user settings and overrides.

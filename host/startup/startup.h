@@ -105,6 +105,16 @@ void zendrel_port_environment();
 // Phase 2: reads the arguments into the working values and global flags.
 void read_command_line(int argc, char** argv, StartupValues& v);
 
+// A reader's error text as a box shows it: the TOML library's drawing of the
+// file's line with a caret under the place becomes "at line N, column M (the
+// line): the note"; other lines stay.
+std::string box_text_in_words(const std::string& text);
+
+// Before the start-up's first dialog: false, with one line on stderr naming
+// the display that is missing, when a windowed run has no display to open its
+// window (or any box or file chooser) on; the run then ends with exit code 1.
+bool startup_display_found();
+
 // Phases 5-7; each returns false when the run ends (v.exit_code set).
 bool startup_launch_selection(StartupValues& v, char** argv);
 // Phases 8-10.

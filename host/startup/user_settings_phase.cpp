@@ -1,7 +1,9 @@
 // Phase 4 of the start-up: the user's settings.toml overrides the game's
 // values; the values mods own are reset; the environment overrides single
 // values; the --memcard-dir folder is created; the per-game options are armed.
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,9 +56,8 @@ void settings_file_broken(const fs::path& file, const std::string& where) {
         "paths, everything).\n\n";
     if (!where.empty()) message += file.string() + ", " + where + "\n\n";
     message += ec ? "The broken file was left at:\n" + file.string() : "The broken file was preserved as:\n" + bad.string();
-    message +=
-        "\n\nFix the syntax error and restore the file, or set your options again from the launcher (a fresh "
-        "settings.toml will be written).";
+    message += ec ? "\n\nFix the syntax error in it to use its settings again."
+                  : "\n\nFix the syntax error and rename the file back to settings.toml to use its settings again.";
     launcher_notice(0x20, "Settings file ignored", message.c_str());
 }
 
@@ -69,36 +70,66 @@ void settings_file_unusable(const fs::path& file, UserFileStatus status) {
                           ", so ALL settings in it were ignored this run (renderer, BIOS/disc paths, everything).\n\n"
                           "It was left where it is:\n" +
                           file.string() +
-                          "\n\nReplace it with a settings file, or set your options again from the launcher.";
+                          "\n\nReplace it with a settings file to use your settings again.";
     launcher_notice(0x20, "Settings file ignored", message.c_str());
 }
 
 // "line N: " of an entry, or nothing when its line is not known.
-std::string line_of(const std::vector<int>& lines, size_t i) {
-    return i < lines.size() && lines[i] > 0 ? "line " + std::to_string(lines[i]) + ": " : "";
-}
+std::string line_of(int line) { return line > 0 ? "line " + std::to_string(line) + ": " : ""; }
+int line_at(const std::vector<int>& lines, size_t i) { return i < lines.size() ? lines[i] : 0; }
 
-// Settings skipped for their value and entries no setting reads: each named
-// once on stderr, and all of them in one box of a windowed run.
+// One entry of the file that does not apply as written: its line, its stderr
+// line and its line in the box.
+struct SettingsEntry {
+    int line;
+    std::string err, box;
+};
+
+// Settings skipped for their value, entries no setting reads, and a renderer
+// this program does not have: each named once on stderr, and all of them in
+// one box of a windowed run, in the order of the file.
 void settings_entries_told(const fs::path& file, const QuillomarV4::UserSettings& s) {
-    std::string box;
+    std::vector<SettingsEntry> entries;
     for (size_t i = 0; i < s.skipped.size(); ++i) {
         const std::string takes = i < s.skipped_takes.size() ? s.skipped_takes[i] : "";
-        std::fprintf(stderr,
-                     "quillomar: settings.toml %s%s skipped (not a value this setting takes; it takes %s); the value "
-                     "from game.toml or the built-in default is used instead\n",
-                     line_of(s.skipped_lines, i).c_str(), s.skipped[i].c_str(), takes.c_str());
-        box += line_of(s.skipped_lines, i) + s.skipped[i] + " was skipped: it takes " + takes + ".\n";
+        const std::string at = line_of(line_at(s.skipped_lines, i));
+        entries.push_back({line_at(s.skipped_lines, i),
+                           "quillomar: settings.toml " + at + s.skipped[i] +
+                               " skipped (not a value this setting takes; it takes " + takes +
+                               "); the value from game.toml or the built-in default is used instead",
+                           at + s.skipped[i] + " was skipped: it takes " + takes + "."});
     }
     for (size_t i = 0; i < s.unknown.size(); ++i) {
-        std::fprintf(stderr, "quillomar: settings.toml %s%s is not a setting of this program; it is ignored\n",
-                     line_of(s.unknown_lines, i).c_str(), s.unknown[i].c_str());
-        box += line_of(s.unknown_lines, i) + s.unknown[i] + " is not a setting of this program (ignored).\n";
+        const std::string at = line_of(line_at(s.unknown_lines, i));
+        entries.push_back({line_at(s.unknown_lines, i),
+                           "quillomar: settings.toml " + at + s.unknown[i] +
+                               " is not a setting of this program; it is ignored",
+                           at + s.unknown[i] + " is not a setting of this program (ignored)."});
+    }
+    if (s.has_renderer && s.renderer == 2) {
+        const std::string at = line_of(s.renderer_line);
+        entries.push_back({s.renderer_line,
+                           "quillomar: settings.toml " + at +
+                               "[video] renderer = \"vulkan\": this program has no Vulkan renderer; OpenGL is used "
+                               "instead",
+                           at + "[video] renderer = \"vulkan\": this program has no Vulkan renderer, so OpenGL is "
+                                "used."});
+    }
+    // Entries of an unknown line come last, in the order they were found.
+    std::stable_sort(entries.begin(), entries.end(), [](const SettingsEntry& a, const SettingsEntry& b) {
+        return (a.line > 0 ? a.line : INT_MAX) < (b.line > 0 ? b.line : INT_MAX);
+    });
+    std::string box;
+    for (const SettingsEntry& e : entries) {
+        std::fprintf(stderr, "%s\n", e.err.c_str());
+        box += e.box + "\n";
     }
     if (box.empty()) return;
+    const bool skipped = !s.skipped.empty() || !s.unknown.empty();
     launcher_box(0x20, "Settings skipped",
-                 (file.string() + "\n\n" + box + "\nThe other settings apply; the values from game.toml or the "
-                                               "built-in defaults stand in for these.")
+                 (file.string() + "\n\n" + box + "\nThe other settings apply" +
+                  (skipped ? "; the values from game.toml or the built-in defaults stand in for the skipped ones."
+                           : "."))
                      .c_str());
 }
 
@@ -128,15 +159,10 @@ void apply_fov(const QuillomarV4::UserSettings& s) {
 void apply_settings(const QuillomarV4::UserSettings& s, StartupValues& v, const QuillomarV4::GameConfig* game,
                     bool offers_vulkan, int players, bool lock_modes, const int game_modes[2]) {
     const char* argv0 = v.argv0;
-    if (s.has_renderer) {
-        if (s.renderer == 2 && !offers_vulkan) {
-            g_video_renderer = 1;
-            std::printf("quillomar: settings requested Vulkan, but this game does not offer Vulkan in the launcher; "
-                        "using OpenGL.\n");
-        } else {
-            g_video_renderer = s.renderer;
-        }
-    }
+    // This program has no Vulkan renderer, whatever the game offers: OpenGL
+    // stands in for it (told with the file's other entries).
+    (void)offers_vulkan;
+    if (s.has_renderer) g_video_renderer = s.renderer == 2 ? 1 : s.renderer;
     if (s.has_supersampling) {
         g_video_scale = s.supersampling;
         g_video_internal_res = 0;

@@ -19,6 +19,9 @@ std::filesystem::path mod_runtime_root();
 const std::string& mod_runtime_fingerprint();
 // The manifests the last initialisation ignored ("<path>: <reason>" each).
 const std::vector<std::string>& mod_runtime_ignored_manifests();
+// The switched-on selections of the last initialisation whose package is not
+// installed: one text each, naming the package and where it would be.
+const std::vector<std::string>& mod_runtime_missing_selections();
 // The packages of the committed plan, "<id> <version>" each, in plan order.
 std::vector<std::string> mod_runtime_active_packages();
 const std::filesystem::path& mod_runtime_effective_disc_path();

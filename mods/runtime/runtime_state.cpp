@@ -109,6 +109,7 @@ bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_i
     s.exe_entry = 0;
     s.initialized = s.main_writes_done = s.main_writes_rejected = s.disc_patches_enabled = s.disc_overlay_disabled = false;
     s.restore_refusal_told = false;
+    s.missing_selections.clear();
 
     s.manager.set_root(mods_root);
     s.game_id = game_id;
@@ -123,8 +124,21 @@ bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_i
         if (error) *error = s.last_error;
         return false;
     }
-    for (const std::string& id : s.manager.dormant_selections())
-        std::printf("quillomar: mod selection kept but inactive: %s is not in this build's mod catalog\n", id.c_str());
+    // A selection whose package is gone stays in the file; one switched on is
+    // a mod the player asked for and does not get.
+    for (const std::string& id : s.manager.dormant_selections()) {
+        const auto selection = s.manager.selections.find(id);
+        const bool on = selection != s.manager.selections.end() && selection->second.enabled;
+        const std::string folder = (mods_root / "installed" / id).string();
+        if (on) {
+            s.missing_selections.push_back(id + " is switched on in " + (mods_root / "state.toml").string() +
+                                           " but is not installed (no folder " + folder + "), so it is not played");
+            std::fprintf(stderr, "quillomar: mod selection kept but inactive: %s\n", s.missing_selections.back().c_str());
+        } else {
+            std::printf("quillomar: mod selection kept but inactive: %s is not installed (no folder %s)\n", id.c_str(),
+                        folder.c_str());
+        }
+    }
     default_texture_pack_folders(s);
     if (!sha256_file(exe_path, s.exe_sha256, &s.last_error)) {
         s.exe_sha256.clear();
@@ -139,6 +153,8 @@ fs::path mod_runtime_root() { return state().manager.root; }
 const std::string& mod_runtime_fingerprint() { return state().committed_plan.fingerprint; }
 
 const std::vector<std::string>& mod_runtime_ignored_manifests() { return state().manager.ignored_manifests; }
+
+const std::vector<std::string>& mod_runtime_missing_selections() { return state().missing_selections; }
 
 std::vector<std::string> mod_runtime_active_packages() {
     std::vector<std::string> out;

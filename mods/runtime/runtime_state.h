@@ -54,6 +54,9 @@ struct RuntimeMods {
     // A restored savestate refused the plan's writes and the player was
     // told in a box (once per start: each later refusal is a stderr line).
     bool restore_refusal_told = false;
+    // The switched-on selections whose package is not installed, told at the
+    // initialisation (one text each).
+    std::vector<std::string> missing_selections;
     bool disc_patches_enabled = false;
     bool disc_overlay_disabled = false;
     bool own_view_plan = false;

@@ -1,10 +1,12 @@
 // The program as a user runs it with `renderer = "vulkan"` in settings.toml:
-// no Vulkan renderer exists, so the start-up says so, the OpenGL renderer
-// draws instead and the demo disc reaches its PASS screen.
+// no Vulkan renderer exists, so the start-up says so (on stderr and in a box
+// the user closes), the OpenGL renderer draws instead and the demo disc
+// reaches its PASS screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "window_run.h"
 #include "tests/common/process_folder.h"
@@ -23,13 +25,14 @@ TEST(VulkanWindow, VulkanInSettingsRunsOnOpenGlAndShowsPass) {
     ASSERT_TRUE(x.start(ZENDREL_XVFB, base, 202, 259, &error)) << error;
     const window_run::WindowRun run = window_run::run_windowed(
         x.display(), base / "vulkan", "renderer = \"vulkan\"\nfmv_filter = \"nearest\"\nantialiasing = false\n", {},
-        "window_vulkan.png");
+        "window_vulkan.png", {"Settings skipped"});
     ASSERT_TRUE(run.shown) << "capture: " << run.capture << "\nprogram output:\n" << run.output;
-    const bool unavailable =
-        run.output.find("quillomar: Vulkan renderer is not available in this build") != std::string::npos ||
-        run.output.find("quillomar: settings requested Vulkan, but this game does not offer Vulkan") !=
-            std::string::npos;
-    EXPECT_TRUE(unavailable) << run.output;
+    EXPECT_NE(run.output.find("[video] renderer = \"vulkan\": this program has no Vulkan renderer; OpenGL is used "
+                              "instead"),
+              std::string::npos)
+        << run.output;
+    // The start-up showed it in its box of settings that do not apply as written.
+    EXPECT_EQ(run.boxes_closed, std::vector<std::string>{"Settings skipped"});
     EXPECT_NE(run.output.find("quillomar: GL GPU pipeline ready (internal scale "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("presenting through the SDL renderer"), std::string::npos) << run.output;
 }

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <thread>
 
+#include <signal.h>
+
 #include "platform/png_writer.h"
+#include "platform/process.h"
 
 namespace window_run {
 
@@ -53,6 +56,24 @@ bool shows_pass(const Picture& pic) {
 
 namespace {
 
+// Closes a box of the program's: the dialog program SDL started for it (a
+// child of the program) is ended, and a box SDL draws itself takes Return.
+void close_box(const std::string& display, const std::string& title, int pid) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 > line.size()) continue;
+        const int parent = std::atoi(line.c_str() + close + 4);
+        if (parent == pid && line.substr(open + 1, close - open - 1) == "zenity")
+            ::kill(std::atoi(it->path().filename().c_str()), SIGTERM);
+    }
+    std::string report;
+    host_test::press_keys(ZENDREL_XKEY, display, title, {"Return"}, 60, &report);
+}
+
 void keep_png(const fs::path& path, const Picture& pic) {
     if (pic.rgb.empty()) return;
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
@@ -64,7 +85,8 @@ void keep_png(const fs::path& path, const Picture& pic) {
 }  // namespace
 
 WindowRun run_windowed(const std::string& display, const fs::path& folder, const std::string& video,
-                       const host_test::Environment& extra_env, const std::string& png_name) {
+                       const host_test::Environment& extra_env, const std::string& png_name,
+                       const std::vector<std::string>& boxes) {
     WindowRun r;
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -92,6 +114,14 @@ WindowRun run_windowed(const std::string& display, const fs::path& folder, const
     const fs::path shot = folder / "window.ppm";
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!r.shown && std::chrono::steady_clock::now() < until && child.running()) {
+        for (const std::string& title : boxes) {
+            std::string seen;
+            if (std::find(r.boxes_closed.begin(), r.boxes_closed.end(), title) == r.boxes_closed.end() &&
+                capture_window(ZENDREL_XCAPTURE, display, title, folder / "box.ppm", 1, &seen)) {
+                close_box(display, title, platform_process_id(child.p));
+                r.boxes_closed.push_back(title);
+            }
+        }
         if (capture_window(ZENDREL_XCAPTURE, display, "zendrel", shot, 20, &r.capture) && read_ppm(shot, &r.picture))
             r.shown = shows_pass(r.picture);
         if (!r.shown) std::this_thread::sleep_for(std::chrono::milliseconds(500));

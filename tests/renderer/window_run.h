@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/common/child_program.h"
 #include "host/common/x_window.h"
@@ -16,6 +17,7 @@ struct WindowRun {
     host_test::Picture picture;
     bool shown = false;
     bool ended = false;  // the program ended by itself when asked to
+    std::vector<std::string> boxes_closed;  // titles of the boxes closed on the way
     std::string output, capture;
 };
 
@@ -23,9 +25,12 @@ struct WindowRun {
 bool shows_pass(const host_test::Picture& pic);
 
 // Runs the program in folder with the [video] lines of settings.toml and the
-// extra environment; the capture is kept as folder/png_name.
+// extra environment; the capture is kept as folder/png_name. A box titled
+// with one of `boxes` that shows on the way is closed, as its reader would
+// (the start-up waits for it).
 WindowRun run_windowed(const std::string& display, const std::filesystem::path& folder, const std::string& video,
-                       const host_test::Environment& extra_env, const std::string& png_name);
+                       const host_test::Environment& extra_env, const std::string& png_name,
+                       const std::vector<std::string>& boxes = {});
 
 // Pixels that differ between two pictures of the same size (-1: the sizes
 // differ); the first difference is described in *first.

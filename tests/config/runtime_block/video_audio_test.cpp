@@ -105,7 +105,7 @@ TEST(VideoTable, Refusals) {
         {"supersample = 0.99", "[video] supersample out of range (1.0..4.0): 0.99"},
         {"texture_filtering = \"sharp\"", "[video] texture_filtering must be \"nearest\", \"bilinear\" or \"xbr\": sharp"},
         {"fmv_filter = \"x\"", "[video] fmv_filter must be \"nearest\", \"bilinear\", \"sharp\" or \"bicubic\": x"},
-        {"renderer = \"OpenGL\"", "[video] renderer must be \"software\", \"opengl\" or \"vulkan\": OpenGL"},
+        {"renderer = \"OpenGL\"", "[video] renderer must be \"software\" or \"opengl\": OpenGL"},
         {"texture_lod = \"on\"", "[video] texture_lod must be \"off\" or \"mipmap\": on"},
         {"anisotropic_filtering = 17", "[video] anisotropic_filtering must be 1..16: 17"},
         {"dithering = \"On\"", "[video] dithering must be \"on\", \"fine\" or \"off\": On"},

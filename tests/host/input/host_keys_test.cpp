@@ -44,7 +44,8 @@ TEST_F(HostKeysTest, Defaults) {
     EXPECT_EQ(host_keymap_match_event(HOST_KEY_VOLUME_DOWN, 0x40000056, 86, 0), 1);
     EXPECT_EQ(host_keymap_match_event(HOST_KEY_SAVE_STATE_MENU, 0x40000040, 64, 0), 1);
     EXPECT_EQ(host_keymap_match_event(HOST_KEY_SCANLINES, 0x4000003F, 63, 0), 1);
-    EXPECT_EQ(host_keymap_match_event(HOST_KEY_TURBO_TOGGLE, 0x40000042, 66, 0), 1);
+    EXPECT_EQ(host_keymap_match_event(HOST_KEY_TURBO_TOGGLE, 0x40000045, 69, 0), 1);  // F12
+    EXPECT_EQ(host_keymap_match_event(HOST_KEY_TURBO_TOGGLE, 0x40000042, 66, 0), 0);  // not F9
     EXPECT_EQ(host_keymap_match_event(HOST_KEY_CAPTURE_MARK, 0x6D, 16, LCTRL), 1);
     EXPECT_EQ(host_keymap_match_event(HOST_KEY_REWIND, 0, 0, 0), 0);  // no default
     EXPECT_EQ(host_keymap_match_event(10, KEY_TAB, SC_TAB, 0), 0);

@@ -247,10 +247,10 @@ TEST_F(ConfigPhase, SettingsOverridesTheirChecksAndTheModOwnedResets) {
     const Captured c = phase4();
     ASSERT_TRUE(c.ok);
     EXPECT_EQ(g_video_renderer, 1);
-    EXPECT_NE(c.out.find("quillomar: settings requested Vulkan, but this game does not offer Vulkan in the launcher; "
-                         "using OpenGL.\n"),
+    EXPECT_NE(c.err.find("quillomar: settings.toml line 2: [video] renderer = \"vulkan\": this program has no Vulkan "
+                         "renderer; OpenGL is used instead\n"),
               std::string::npos)
-        << c.out;
+        << c.err;
     EXPECT_DOUBLE_EQ(g_fov_scale, 8.0);
     EXPECT_EQ(g_hotkey_pad_rewind, 2040);
     EXPECT_EQ(g_hotkey_pad_save_state_menu, 1001);

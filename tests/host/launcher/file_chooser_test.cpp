@@ -1,6 +1,7 @@
 // The desktop file chooser: a child program started by absolute path with an
 // argument vector; exit 0 with a path is a choice, exit 1 a cancel, anything
-// else (or no display, or no program) makes the dialog unavailable.
+// else (or no program) makes the dialog unavailable; without a display it
+// cannot open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,9 +67,14 @@ TEST_F(FileChooser, CancelFailureAndMissingDisplayAreTold) {
     script((folder / "gone.cue").string(), 0);
     EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::cancelled);
     script("", 0);
+    // No display: the dialog is there but cannot open (not a missing one).
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::unavailable);
+    EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::no_display);
+    EXPECT_FALSE(platform_desktop_display_named());
+    setenv("WAYLAND_DISPLAY", "wayland-7", 1);
+    EXPECT_TRUE(platform_desktop_display_named());
+    unsetenv("WAYLAND_DISPLAY");
     setenv("DISPLAY", ":99", 1);
     platform_file_chooser_set_program("chooser.sh");  // not absolute
     EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::unavailable);

@@ -114,7 +114,7 @@ TEST_F(HostRepairs, SettingsSkippedForTheirValueAreNamedOnce) {
         {"line 2: [video] internal_resolution = \"2x\"",
          "\"native\", \"720p\", \"1080p\", \"1440p\", \"4k\", \"5k\", \"8k\" or \"display\" or a line count from 2 to 8640"},
         {"line 3: [video] window_width = \"wide\"", "a whole number from 640 to 7680"},
-        {"line 4: [video] renderer = \"metal\"", "\"software\", \"opengl\" or \"vulkan\""},
+        {"line 4: [video] renderer = \"metal\"", "\"software\" or \"opengl\""},
         {"line 5: [video] antialiasing = 1", "true or false"},
         {"line 8: [audio] frequency = 12345", "32000, 32040, 44100 or 48000"}};
     for (const Skipped& k : skipped) {
@@ -178,7 +178,8 @@ TEST_F(HostRepairs, BrokenFilesAreToldWithTheirLine) {
     EXPECT_EQ(w.exit_code, 1);
     EXPECT_EQ(count(g_boxes, "[Game Description Not Loaded]"), 1u) << g_boxes;
     EXPECT_NE(g_boxes.find(game.string() + "\n"), std::string::npos) << g_boxes;
-    EXPECT_NE(g_boxes.find(" 3 | exe = 5"), std::string::npos) << "the line and the key: " << g_boxes;
+    EXPECT_NE(g_boxes.find("at line 3, column 7 (exe = 5): the actual type is integer\n"), std::string::npos)
+        << "the line and the key: " << g_boxes;
 }
 
 TEST_F(HostRepairs, SwitchesSkippedForTheirValueOrUnknownAreNamedOnce) {
@@ -191,7 +192,7 @@ TEST_F(HostRepairs, SwitchesSkippedForTheirValueOrUnknownAreNamedOnce) {
         return true;
     });
     EXPECT_EQ(v.renderer_arg, before);
-    EXPECT_EQ(count(c.err, "quillomar: --renderer metal ignored (not software, opengl or vulkan); the renderer from "
+    EXPECT_EQ(count(c.err, "quillomar: --renderer metal ignored (not software or opengl); the renderer from "
                            "settings.toml or game.toml is used instead\n"),
               1u)
         << c.err;
@@ -349,6 +350,100 @@ TEST(HostRepairsDialogs, EveryRefreshRateIsReachable) {
     EXPECT_EQ(g_shown[3].buttons, (std::vector<std::string>{"200 Hz", "240 Hz", "Cancel"}));
     EXPECT_EQ(g_shown[2].text, g_shown[3].text);
     EXPECT_EQ(g_shown[4].title, "Display settings");
+}
+
+// The settings box of a file whose entries do not apply as written: each
+// entry once, with its line, in the file's order (skipped values, unknown
+// keys and a renderer this program does not have alike); the renderer's
+// values offer none that would not take effect.
+TEST_F(HostRepairs, TheSettingsBoxListsItsEntriesInFileOrder) {
+    write_text(folder / "settings.toml",
+               "[video]\nrenderer = \"vulkan\"\nscanlnies = true\ncrt_filter = \"tv\"\n[vdeo]\n[audio]\nfrequency = 1\n");
+    const Captured c = phase4();
+    EXPECT_TRUE(c.ok);
+    EXPECT_EQ(g_video_renderer, 1) << "OpenGL stands in";
+    const std::vector<std::string> box_lines = {
+        "line 2: [video] renderer = \"vulkan\": this program has no Vulkan renderer, so OpenGL is used.\n",
+        "line 3: [video] scanlnies is not a setting of this program (ignored).\n",
+        "line 4: [video] crt_filter = \"tv\" was skipped: it takes \"raw\", \"crt\", \"composite\" or \"trinitron\".\n",
+        "line 5: [vdeo] is not a setting of this program (ignored).\n",
+        "line 7: [audio] frequency = 1 was skipped: it takes 32000, 32040, 44100 or 48000.\n"};
+    EXPECT_EQ(count(g_boxes, "[Settings skipped]"), 1u) << g_boxes;
+    size_t at = 0;
+    for (const std::string& line : box_lines) {
+        const size_t found = g_boxes.find(line);
+        ASSERT_NE(found, std::string::npos) << line << g_boxes;
+        EXPECT_GE(found, at) << "out of the file's order: " << line << g_boxes;
+        at = found;
+    }
+    // The same order on stderr, one line each.
+    const std::vector<std::string> err_heads = {"line 2: [video] renderer", "line 3: [video] scanlnies",
+                                                "line 4: [video] crt_filter", "line 5: [vdeo]", "line 7: [audio]"};
+    at = 0;
+    for (const std::string& head : err_heads) {
+        const std::string line = "quillomar: settings.toml " + head;
+        EXPECT_EQ(count(c.err, line), 1u) << head << "\n" << c.err;
+        EXPECT_GE(c.err.find(line), at) << head << "\n" << c.err;
+        at = c.err.find(line);
+    }
+    EXPECT_NE(c.err.find("this program has no Vulkan renderer; OpenGL is used instead\n"), std::string::npos) << c.err;
+    for (const std::string& text : {c.out, c.err, g_boxes}) EXPECT_EQ(text.find("the launcher"), std::string::npos) << text;
+
+    write_text(folder / "settings.toml", "[video]\nrenderer = \"metal\"\n");
+    g_boxes.clear();
+    const Captured m = phase4();
+    EXPECT_NE(g_boxes.find("it takes \"software\" or \"opengl\"."), std::string::npos) << g_boxes;
+    EXPECT_EQ(g_boxes.find("vulkan"), std::string::npos) << "a value that would not take effect: " << g_boxes;
+}
+
+// A settings file that does not parse: the box says what this program does
+// (no launcher writes a fresh one).
+TEST_F(HostRepairs, TheBrokenSettingsBoxSaysWhatThisProgramDoes) {
+    write_text(folder / "settings.toml", "[video\n");
+    const Captured c = phase4();
+    EXPECT_TRUE(c.ok);
+    EXPECT_NE(g_boxes.find("Fix the syntax error and rename the file back to settings.toml to use its settings "
+                           "again."),
+              std::string::npos)
+        << g_boxes;
+    for (const std::string& text : {c.err, g_boxes}) {
+        EXPECT_EQ(text.find("the launcher"), std::string::npos) << text;
+        EXPECT_EQ(text.find("will be written"), std::string::npos) << text;
+    }
+}
+
+// A game description that does not load: the box gives the place in words
+// (line and column, no caret drawn under the line).
+TEST_F(HostRepairs, AGameDescriptionThatDoesNotLoadIsToldInWords) {
+    struct Case {
+        const char* name;
+        std::string toml, where;
+    };
+    const Case cases[] = {
+        {"a type error", "[game]\nname = \"x\"\nexe = 5\n", "at line 3, column 7 (exe = 5): the actual type is integer\n"},
+        {"a syntax error", "[game]\nname = \"x\nexe = 5\n", "at line 2, column 8 (name = \"x): here\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        g_boxes.clear();
+        const fs::path game = folder / "game.toml";
+        write_text(game, k.toml);
+        std::vector<std::string> args = {"zendrel", "--game", game.string()};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        StartupValues w;
+        w.exe_dir = folder;
+        w.writable_dir = folder;
+        read_command_line((int)args.size(), argv.data(), w);
+        const Captured g = capture([&] { return startup_game_config(w, argv.data()); });
+        EXPECT_FALSE(g.ok);
+        EXPECT_EQ(count(g_boxes, "[Game Description Not Loaded]"), 1u) << g_boxes;
+        EXPECT_NE(g_boxes.find(k.where), std::string::npos) << g_boxes;
+        EXPECT_EQ(g_boxes.find('^'), std::string::npos) << "no caret line: " << g_boxes;
+        EXPECT_EQ(g_boxes.find(" | "), std::string::npos) << "no drawn line: " << g_boxes;
+        EXPECT_EQ(g.err.rfind("quillomar: failed to load --game " + game.string() + ": ", 0), 0u) << g.err;
+    }
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(HostRepairsRoad, ACardThatCannotBeSavedIsShownInABoxInAWindowedRun) {
                                (cards / "card1.mcd").string() + ": "),
               1u)
         << boxes << err;
-    EXPECT_EQ(count(boxes, "box 32 [Memory Card Not Saved]\nMemory card 2 could not be created at " +
+    EXPECT_EQ(count(boxes, "box 32 [Memory Card Not Loaded]\nMemory card 2 could not be created at " +
                                (cards / "card2.mcd").string() + ": "),
               1u)
         << boxes << err;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -189,8 +190,9 @@ TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
     EXPECT_EQ(count(manifest.string() + ": " + manifest.string()), 0u) << "the path once at the line's head:\n" << out;
 }
 
-// A run killed by a crash signal is told at the next windowed start, in one
-// box with the report's path, and at the start after that no more.
+// A run ended by a fault signal another process sent (this test) is told at
+// the next windowed start as that, with the sender's id, in one box with the
+// report's path, and at the start after that no more.
 TEST_F(ToldWindow, AStartAfterACrashShowsTheCrashBoxOnce) {
     const fs::path staged = told_test::stage_program(folder);
     const std::vector<std::string> args = staged_demo_args();
@@ -206,12 +208,14 @@ TEST_F(ToldWindow, AStartAfterACrashShowsTheCrashBoxOnce) {
     const fs::path report = staged.parent_path() / "diagnostics" / "psx_last_run_report.json";
     ASSERT_TRUE(fs::exists(report));
     ASSERT_TRUE(program.start(staged.string(), args, folder, env, &error)) << error;
-    EXPECT_TRUE(shows("Last Run Crashed", 20)) << report << "\nprogram output:\n" << program.output_now();
+    EXPECT_TRUE(shows("Last Run Ended by a Signal", 20)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
-    EXPECT_NE(program.output.find("Last Run Crashed: The last run of the program ended in a crash: a fault of the "
-                                  "program"),
+    EXPECT_NE(program.output.find("Last Run Ended by a Signal: The last run of the program was ended by signal 11 "
+                                  "(SIGSEGV), sent by another process (pid " +
+                                  std::to_string(::getpid()) + "); it was not a fault of the program."),
               std::string::npos)
         << program.output;
+    EXPECT_EQ(program.output.find("a fault of the program ("), std::string::npos) << program.output;
     EXPECT_NE(program.output.find("Its report was written to:\n" + report.string()), std::string::npos)
         << program.output;
     // The next start has nothing to tell.
@@ -219,7 +223,7 @@ TEST_F(ToldWindow, AStartAfterACrashShowsTheCrashBoxOnce) {
     ASSERT_TRUE(next.start(staged.string(), args, folder, env, &error)) << error;
     EXPECT_TRUE(next.wait_for_output("TEST.EXE verdict", 30)) << next.output_now();
     next.stop(2000);
-    EXPECT_EQ(next.output.find("Last Run Crashed"), std::string::npos) << next.output;
+    EXPECT_EQ(next.output.find("Last Run"), std::string::npos) << next.output;
 }
 
 // The README's colour styles, each one line in zendrel-port.ini: the preset

@@ -1,0 +1,183 @@
+// The program as a process, alone in a folder of the test, without an X
+// server: what it says when there is no display, when the selected mods are
+// refused, and when a card file is refused in a headless run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/common/child_program.h"
+#include "host/told/staged_program.h"
+#include "tests/common/process_folder.h"
+
+using host_test::Child;
+using namespace told_test;
+
+namespace {
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The display variables unset while a child starts (it inherits the
+// environment), put back afterwards.
+class NoDisplay {
+public:
+    NoDisplay() {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            const char* v = std::getenv(name);
+            saved_.push_back({name, v ? v : "", v != nullptr});
+            unsetenv(name);
+        }
+    }
+    ~NoDisplay() {
+        for (const Saved& s : saved_)
+            if (s.set) setenv(s.name, s.value.c_str(), 1);
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved_;
+};
+
+class TrueProcess : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ec;
+        if (!folder.empty() && !HasFailure()) fs::remove_all(folder, ec);
+    }
+    void SetUp() override {
+        folder = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR,
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        program = stage_program(folder);
+    }
+    // Runs the staged program to its end: its exit code.
+    int run(const std::vector<std::string>& args, const host_test::Environment& env, std::string* out) {
+        Child child;
+        std::string error;
+        EXPECT_TRUE(child.start(program.string(), args, folder, env, &error)) << error;
+        const int code = child.wait();
+        *out = child.output;
+        return code;
+    }
+    fs::path folder, program;
+};
+
+// The program's own game description beside it, no --disc and no display:
+// the first thing told is the missing display, and no box or file chooser is
+// started (each would fail for want of the display).
+TEST_F(TrueProcess, NoDisplayIsToldFirstAndNoChooserStarts) {
+    fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "game.toml", program.parent_path() / "game.toml");
+    std::string out;
+    int code;
+    {
+        NoDisplay none;
+        code = run({"--memcard-dir", (folder / "cards").string()}, {{"SDL_AUDIODRIVER", "dummy"}}, &out);
+    }
+    EXPECT_EQ(code, 1) << out;
+    const std::string line =
+        "quillomar: the window could not be opened: no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
+    EXPECT_EQ(count(out, line), 1u) << out;
+    // Nothing after the start-up's first lines came before it, nothing was
+    // asked or shown after it.
+    const size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(out.find("loaded game config"), std::string::npos) << out;
+    for (const char* later : {"File Chooser", "file chooser", "No Disc", "cannot open display", "zenity",
+                              "mods active"})
+        EXPECT_EQ(out.find(later), std::string::npos) << later << "\n" << out;
+}
+
+// A video driver of the user's that draws nowhere and no display: the disc
+// chooser cannot open, and says so (not that it is not installed).
+TEST_F(TrueProcess, AChooserWithoutADisplaySaysSo) {
+    if (!fs::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed (scripts/setup.sh installs it)";
+    fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "game.toml", program.parent_path() / "game.toml");
+    // The run goes on without the disc and plays unseen, as the driver asks:
+    // it is ended once the start-up is past the chooser.
+    Child child;
+    std::string error;
+    bool started;
+    {
+        NoDisplay none;
+        started = child.start(program.string(), {"--memcard-dir", (folder / "cards").string()}, folder,
+                              {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "offscreen"}}, &error);
+    }
+    ASSERT_TRUE(started) << error;
+    EXPECT_TRUE(child.wait_for_output("quillomar: mods active:", 60)) << child.output_now();
+    child.stop(2000);
+    const std::string& out = child.output;
+    EXPECT_EQ(count(out, "quillomar: the file chooser for 'Select "), 1u) << out;
+    EXPECT_NE(out.find("' cannot open: no display was found (DISPLAY and WAYLAND_DISPLAY are not set); no file was "
+                       "chosen.\n  Start the program with  --disc <path>  to name the file."),
+              std::string::npos)
+        << out;
+    for (const char* wrong : {"not installed", "was found, so", "File Chooser Not Available", "cannot open display"})
+        EXPECT_EQ(out.find(wrong), std::string::npos) << wrong << "\n" << out;
+}
+
+// A selected package that targets another game is refused and the run ends;
+// the start names its mods all the same.
+TEST_F(TrueProcess, RefusedSelectionsStillNameTheActiveMods) {
+    const fs::path mods = program.parent_path() / "mods";
+    fs::create_directories(mods / "installed" / "elsewhere" / "1.0.0");
+    std::ofstream(mods / "state.toml") << "format_version = 2\n[[package]]\nid = \"elsewhere\"\nenabled = true\n";
+    std::ofstream(mods / "installed" / "elsewhere" / "1.0.0" / "manifest.toml")
+        << "format_version = 9\nid = \"elsewhere\"\nversion = \"1.0.0\"\nname = \"Elsewhere\"\n\n[[target]]\n"
+           "game_id = \"NOT-THIS-GAME\"\n\n[[feature]]\nid = \"f\"\nname = \"F\"\ndefault_enabled = true\n";
+    std::ofstream(folder / "game.toml") << demo_game_toml("");
+    std::string out;
+    const int code = run({"--headless", "--game", (folder / "game.toml").string(), "--memcard-dir",
+                          (folder / "cards").string()},
+                         {{"SDL_AUDIODRIVER", "dummy"}}, &out);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_EQ(count(out, "cannot launch with selected mods: package does not target this game/image: elsewhere"), 1u)
+        << out;
+    EXPECT_EQ(count(out, "quillomar: mods active: none"), 1u) << out;
+}
+
+// Headless, a card file refused at start-up is one line on stderr (the card's
+// own, with no box title before a copy of it).
+TEST_F(TrueProcess, ARefusedCardIsOneLineHeadless) {
+    fs::create_directories(folder / "cards");
+    std::ofstream(folder / "cards" / "card1.mcd") << std::string(100, 'x');
+    std::ofstream(folder / "game.toml") << demo_game_toml("");
+    Child child;
+    std::string error;
+    ASSERT_TRUE(child.start(program.string(),
+                            {"--headless", "--game", (folder / "game.toml").string(), "--memcard-dir",
+                             (folder / "cards").string()},
+                            folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error))
+        << error;
+    EXPECT_TRUE(child.wait_for_output("TEST.EXE verdict", 60)) << child.output_now();
+    child.stop(2000);
+    const std::string& out = child.output;
+    EXPECT_EQ(count(out, "is shorter than 131072 bytes"), 1u) << out;
+    EXPECT_EQ(count(out, "quillomar: memory card 1 file " + (folder / "cards" / "card1.mcd").string() +
+                             " is shorter than 131072 bytes; slot left empty, file not touched\n"),
+              1u)
+        << out;
+    EXPECT_EQ(out.find("Memory Card Not"), std::string::npos) << out;
+}
+
+// The program's own game description beside it does not load: the line
+// names it as the game description, not as a --game that was never given.
+TEST_F(TrueProcess, ABrokenDescriptionBesideTheProgramIsNotCalledGame) {
+    const fs::path game = program.parent_path() / "game.toml";
+    std::ofstream(game) << "[game]\nname = \"x\"\nexe = 5\n";
+    std::string out;
+    const int code = run({"--headless"}, {{"SDL_AUDIODRIVER", "dummy"}}, &out);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_EQ(count(out, "quillomar: failed to load the game description " + game.string() + ": "), 1u) << out;
+    EXPECT_EQ(out.find("--game"), std::string::npos) << out;
+}
+
+}  // namespace
