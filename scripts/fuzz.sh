@@ -79,12 +79,14 @@ for t in "${targets[@]}"; do
   # The seed writer ends the process inside the target, which libFuzzer records
   # as an artifact of the empty input: it goes beside the seeds, not into the
   # findings. A writer that checks its seeds reach their reader says so with
-  # "seed check failed", which fails the target.
+  # "seed check failed", which fails the target; so does a writer the
+  # sanitizers stop, whose seeds are neither checked nor written.
   (cd "$build/seeds" && ZENDREL_FUZZ_SEED_OUT=$seeds "$bin" -runs=0 -artifact_prefix="$build/seeds/$t-writer-" \
     >"$build/seeds/$t-writer.log" 2>&1) || true
-  if grep -q "seed check failed" "$build/seeds/$t-writer.log"; then
+  writer_fault="seed check failed|ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:"
+  if grep -qE "$writer_fault" "$build/seeds/$t-writer.log"; then
     echo "fuzz: $t FAILED (see $build/seeds/$t-writer.log)" >&2
-    grep -A3 "seed check failed" "$build/seeds/$t-writer.log" | head -5 >&2
+    grep -E -A3 "$writer_fault" "$build/seeds/$t-writer.log" | head -5 >&2
     failed+=("$t")
     continue
   fi

@@ -1,19 +1,24 @@
 // The mod resolver over arbitrary manifests and the user's option values: the
 // input is up to three texts split at "\n%%\n" (two packages' manifest.toml
 // and the mods root's state.toml), each package folder holding a small
-// payload file. Whatever they say (patch forms, value encodings, conditions,
-// guards, collisions between the packages), resolving gives a plan or errors,
-// and a plan's writes carry the bytes of their guards.
+// payload file "data.bin"; in the state, "@p0@" and "@p1@" stand for the two
+// package folders (a resource path the user chose). One plug-in is
+// registered, "fuzz_plugin". Whatever they say (patch forms, value encodings,
+// conditions, guards, plug-ins, resources, dependencies, collisions between
+// the packages), resolving gives a plan or errors, and a plan's writes carry
+// the bytes of their guards.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fuzz_common.h"
 #include "mods/package_manager.h"
+#include "mods/plugin_registry.h"
 
 using namespace zendrel_fuzz;
 using namespace QuillomarV4;
@@ -40,9 +45,11 @@ std::vector<std::string> parts_of(const std::string& text) {
 // overlay needs the disc's exact digest on every target).
 const std::string kDisc(64, 'd');
 
-std::string manifest(const std::string& id, const std::string& sections) {
-    return "format_version = 4\nid = \"" + id + "\"\nversion = \"1.0.0\"\nname = \"" + id +
-           "\"\n[[target]]\ngame_id = \"GAME\"\ndisc_sha256 = \"" + kDisc +
+// A package of version 1.0.0 with one feature, "main", on by default; `top`
+// holds keys of the package table itself (before the first table).
+std::string manifest(const std::string& id, const std::string& sections, int format = 4, const std::string& top = "") {
+    return "format_version = " + std::to_string(format) + "\nid = \"" + id + "\"\nversion = \"1.0.0\"\nname = \"" + id +
+           "\"\n" + top + "[[target]]\ngame_id = \"GAME\"\ndisc_sha256 = \"" + kDisc +
            "\"\n[[feature]]\nid = \"main\"\nname = \"Main\"\ndefault_enabled = true\n" + sections;
 }
 
@@ -66,12 +73,33 @@ std::string patch(uint64_t address, const std::string& expected, const std::stri
            "\nexpected = \"" + expected + "\"\n" + form + "\n";
 }
 
-// What a seed must resolve to: a plan with writes, or the plan refused for
+// What a seed must resolve to: a plan with writes (and what `reaches` asks of
+// it: nullptr when it holds, else what is missing), or the plan refused for
 // the diagnostic named.
+using Reaches = std::function<const char*(const ModPackageManager&, const ModResolution&)>;
 struct Seed {
     std::string text;
     const char* refused_for;  // nullptr: a plan with writes
+    Reaches reaches = nullptr;
 };
+
+const char kPlugin[] = "fuzz_plugin";
+
+std::string dependency(const std::string& id, const std::string& version) {
+    return "[[dependency]]\nid = \"" + id + "\"\nversion = \"" + version + "\"\n";
+}
+std::string plugin(const std::string& id, const std::string& more = "") {
+    return "[[plugin]]\nfeature = \"main\"\nid = \"" + id + "\"\n" + more;
+}
+std::string resource(const std::string& id, const std::string& more) {
+    return "[[resource]]\nfeature = \"main\"\nid = \"" + id + "\"\nlabel = \"" + id + "\"\n" + more;
+}
+std::string overlay_when(uint64_t offset, const std::string& package, bool enabled) {
+    return "[[overlay]]\nfeature = \"main\"\ntarget = \"disc_user\"\noffset = " + std::to_string(offset) +
+           "\nfile = \"data.bin\"\nsha256 = \"" + std::string(kPayloadSha256) +
+           "\"\nwhen_feature = { package = \"" + package + "\", feature = \"main\", enabled = " +
+           (enabled ? "true" : "false") + " }\n";
+}
 
 std::vector<Seed> seed_list() {
     const std::string level =
@@ -100,6 +128,24 @@ std::vector<Seed> seed_list() {
     const std::string state =
         "format_version = 2\n[[package]]\nid = \"a\"\nenabled = true\n[[feature]]\npackage_id = \"a\"\nid = \"main\"\n"
         "enabled = true\n[feature.values]\nlevel = \"150\"\n[[package]]\nid = \"b\"\nenabled = true\n";
+    // Both packages on, the first package's feature with the payload file as
+    // its "media" resource.
+    const std::string both =
+        "format_version = 2\n[[package]]\nid = \"a\"\nenabled = true\n[[package]]\nid = \"b\"\nenabled = true\n";
+    const std::string media = both + "[[feature]]\npackage_id = \"a\"\nid = \"main\"\nenabled = true\n"
+                                     "[feature.resources]\nmedia = \"@p0@/data.bin\"\n";
+    const std::string other = patch(base + 0x800, "00", "replace = \"01\"");
+    // A package of the form without features: its option values are the
+    // package's own.
+    const std::string legacy =
+        "format_version = 4\nid = \"a\"\nversion = \"1.0.0\"\nname = \"a\"\n[[target]]\ngame_id = \"GAME\"\n"
+        "[[option]]\nid = \"level\"\nlabel = \"Level\"\ntype = \"integer\"\nmin = 0\nmax = 200\ndefault = 4\n"
+        "[[patch]]\ntarget = \"main_exe\"\naddress = " + std::to_string(base) +
+        "\nexpected = \"00\"\nreplace_from = { option = \"level\", encoding = \"u8\" }\n";
+    const auto legacy_state = [](const char* level) {
+        return std::string("format_version = 2\n[[package]]\nid = \"a\"\nenabled = true\n[package.values]\nlevel = \"") +
+               level + "\"\n";
+    };
     return {
         // Every value encoding, the LUI/ORI pair, sparse fields and the integer
         // predicate, beside a second package's literal write.
@@ -120,6 +166,101 @@ std::vector<Seed> seed_list() {
         {manifest("a", level + values) + kSplit + "" + kSplit +
              "format_version = 2\n[[package]]\nid = \"a\"\nenabled = true\n",
          nullptr},
+
+        // A registered plug-in and patches under a condition on an option,
+        // a resource of the package folder by default, a verified resource
+        // the user chose and one left unchosen.
+        {manifest("a",
+                  flag + plugin(kPlugin, "netplay = \"input\"\nwhen = { on = \"true\" }\n") +
+                      resource("art", "default = \"data.bin\"\n") +
+                      resource("media", "size = 1024\nsha256 = \"" + std::string(kPayloadSha256) + "\"\n") +
+                      resource("extra", "") +
+                      patch(base, "00", "replace = \"01\"\nwhen_option = \"on\"\nwhen_value = \"true\"") +
+                      patch(base + 4, "00", "replace = \"02\"\nwhen_option = \"on\"\nwhen_value = \"false\""),
+                  8) +
+             kSplit + manifest("b", other) + kSplit + media,
+         nullptr,
+         [](const ModPackageManager&, const ModResolution& r) -> const char* {
+             if (r.plugins.size() != 1 || r.plugins[0].id != kPlugin || !r.plugins[0].netplay_input)
+                 return "the plug-in is not in the plan";
+             if (r.resources.size() != 2 || r.resources[0].id != "art" || r.resources[0].path.filename() != "data.bin" ||
+                 r.resources[0].data || r.resources[1].id != "media" || !r.resources[1].data ||
+                 r.resources[1].data->size() != kPayload.size())
+                 return "the resources are not the package's and the chosen file";
+             if (r.writes.size() != 2) return "the patches are not chosen by their condition";
+             return nullptr;
+         }},
+        // A plug-in that is not registered.
+        {manifest("a", plugin("missing_plugin"), 5) + kSplit + manifest("b", literal) + kSplit + both,
+         "trusted plugin is unavailable: missing_plugin"},
+        // The same plug-in from two packages.
+        {manifest("a", plugin(kPlugin) + literal, 5) + kSplit + manifest("b", plugin(kPlugin), 5) + kSplit + both,
+         "collides at plugin:fuzz_plugin"},
+        // A required resource nobody chose.
+        {manifest("a", resource("need", "required = true\n") + literal, 5) + kSplit + manifest("b", literal) + kSplit +
+             both,
+         "required resource not selected: need"},
+        // A verified resource whose chosen file is another.
+        {manifest("a", resource("media", "size = 1024\nsha256 = \"" + std::string(64, 'b') + "\"\n") + literal, 8) +
+             kSplit + manifest("b", other) + kSplit + media,
+         "a/main: media: "},
+        // A package of a media preparer: its source input is never planned,
+        // and its other resources only when prepared resources are not skipped.
+        {manifest("a",
+                  resource("source", "input_only = true\n") + resource("made", "default = \"data.bin\"\n") + literal, 9,
+                  "prepare = \"fuzz_preparer\"\n") +
+             kSplit + manifest("b", other) + kSplit + both,
+         nullptr,
+         [](const ModPackageManager& m, const ModResolution& r) -> const char* {
+             if (r.resources.size() != 1 || r.resources[0].id != "made") return "the prepared resource is not planned";
+             const ModResolution skipped = m.resolve("GAME", "", kDisc, true);
+             if (!skipped.ok || !skipped.resources.empty()) return "the prepared resource is not skipped";
+             return nullptr;
+         }},
+
+        // A dependency met: the package it needs comes first.
+        {manifest("a", dependency("b", ">=1.0.0") + literal) + kSplit +
+             manifest("b", other) + kSplit + both,
+         nullptr,
+         [](const ModPackageManager&, const ModResolution& r) -> const char* {
+             return r.packages.size() == 2 && r.packages[0]->id == "b" ? nullptr : "the dependency is not planned first";
+         }},
+        // A dependency that is not enabled, one of another version, a
+        // conflict and a cycle.
+        {manifest("a", dependency("c", "*") + literal) + kSplit + manifest("b", literal) + kSplit + both,
+         "a requires enabled package c"},
+        {manifest("a", dependency("b", ">=2.0.0") + literal) + kSplit + manifest("b", literal) + kSplit + both,
+         "a requires b >=2.0.0"},
+        {manifest("a", literal, 4, "conflicts = [\"b\"]\n") + kSplit + manifest("b", literal) + kSplit + both,
+         "a conflicts with b"},
+        {manifest("a", dependency("b", "*") + literal) + kSplit + manifest("b", dependency("a", "*") + literal) + kSplit +
+             both,
+         "dependency cycle includes"},
+
+        // A package without features and its own option value, and the
+        // same with a value outside the option's range.
+        {legacy + kSplit + "" + kSplit + legacy_state("150"), nullptr,
+         [](const ModPackageManager&, const ModResolution& r) -> const char* {
+             return r.writes.size() == 1 && r.writes[0].replace == std::vector<uint8_t>{150}
+                        ? nullptr
+                        : "the write does not carry the package's option value";
+         }},
+        {legacy + kSplit + "" + kSplit + legacy_state("300"), "a/legacy: invalid value for level"},
+        // A built-in resolver the program does not have.
+        {manifest("a", literal, 4, "resolver = \"builtin:none_such\"\n") + kSplit + manifest("b", literal) + kSplit +
+             both,
+         "a: built-in resolver is unavailable: none_such"},
+
+        // Overlays on the state of another package's feature: on when it is
+        // on, on when it is off, and a package not taking part counts as off.
+        {manifest("a", overlay_when(0, "b", true) + overlay_when(8192, "b", false) + overlay_when(16384, "zz", false)) +
+             kSplit + manifest("b", literal) + kSplit + both,
+         nullptr,
+         [](const ModPackageManager&, const ModResolution& r) -> const char* {
+             if (r.overlays.size() != 2 || r.overlays[0].offset != 0 || r.overlays[1].offset != 16384)
+                 return "the overlays are not chosen by the other package's feature";
+             return nullptr;
+         }},
     };
 }
 
@@ -130,13 +271,15 @@ std::vector<std::vector<uint8_t>> seeds() {
     size_t n = 0;
     for (const Seed& seed : seed_list()) {
         const std::vector<uint8_t> b = bytes_of(seed.text);
-        const ModResolution r = load_input(b.data(), b.size())->resolve("GAME", "", kDisc, false);
+        const std::unique_ptr<ModPackageManager> m = load_input(b.data(), b.size());
+        const ModResolution r = m->resolve("GAME", "", kDisc, false);
         bool found = false;
         for (const std::string& e : r.errors) found = found || (seed.refused_for && e.find(seed.refused_for) != std::string::npos);
         const bool good = seed.refused_for ? (!r.ok && found) : (r.ok && !r.writes.empty());
-        if (!good) {
-            std::fprintf(stderr, "fuzz_mod_resolve: seed check failed: seed %zu resolved %s with %zu writes\n", n,
-                         r.ok ? "to a plan" : "to errors", r.writes.size());
+        const char* missing = good && seed.reaches ? seed.reaches(*m, r) : nullptr;
+        if (!good || missing) {
+            std::fprintf(stderr, "fuzz_mod_resolve: seed check failed: seed %zu resolved %s with %zu writes%s%s\n", n,
+                         r.ok ? "to a plan" : "to errors", r.writes.size(), missing ? ": " : "", missing ? missing : "");
             for (const std::string& e : r.errors) std::fprintf(stderr, "  %s\n", e.c_str());
             std::_Exit(3);
         }
@@ -167,7 +310,13 @@ std::unique_ptr<ModPackageManager> load_input(const uint8_t* data, size_t size) 
     }
     if (parts.size() == 3) {
         fs::create_directories(root, ec);
-        std::ofstream(root / "state.toml", std::ios::binary) << parts[2];
+        std::string state = parts[2];
+        for (const char* name : {"p0", "p1"}) {
+            const std::string token = std::string("@") + name + "@", folder = (root / "bundled" / name).string();
+            for (size_t at = state.find(token); at != std::string::npos; at = state.find(token, at + folder.size()))
+                state.replace(at, token.size(), folder);
+        }
+        std::ofstream(root / "state.toml", std::ios::binary) << state;
         if (!m->load_state(nullptr)) m->selections.clear();
     }
     return m;
@@ -176,6 +325,7 @@ std::unique_ptr<ModPackageManager> load_input(const uint8_t* data, size_t size) 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    mod_register_activation_plugin(kPlugin, [] {});
     write_seeds_if_asked(seeds);
     return 0;
 }

@@ -2,7 +2,10 @@
 // 1 DMA, 2 root counters): a section that is taken is followed by a bounded run
 // of device steps.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fuzz_common.h"
@@ -124,13 +127,138 @@ void fresh() {
 #endif
 }
 
-std::vector<std::vector<uint8_t>> seeds() {
+std::vector<std::vector<uint8_t>> base_seeds() {
     fresh();
     std::vector<std::vector<uint8_t>> s = {section()};
     busy();
     s.push_back(section());
     return s;
 }
+
+#if ZENDREL_FUZZ_SECTION == 1
+// The DMA section's layout (253 bytes, little-endian): seven channels (12
+// bytes each), DPCR, DICR, the two MDEC transfer records at 92 and 110 (active,
+// started, total, remaining, credit, reserved), the CD-ROM record at 128
+// (active, reserved, total, remaining, credit, start), the linked-list walk at
+// 146 (active, step, node enabled, stopped by limit, then start, current, next,
+// words, index, countdown, nodes, node limit, steps, empty nodes) and seven
+// delayed completions at 190 (pending, words, cycles; 9 bytes each).
+constexpr size_t kMdec0 = 92, kMdec1 = 110, kCdrom = 128, kWalk = 146, kDelayed = 190;
+constexpr size_t kWalkWords = kWalk + 16, kWalkIndex = kWalk + 20, kWalkCountdown = kWalk + 24,
+                 kWalkNodes = kWalk + 28, kWalkLimit = kWalk + 32, kWalkEmpty = kWalk + 40;
+constexpr uint32_t kMaxBlockWords = 0x80000, kNodeLimit = 0x40000;
+
+void put(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+uint32_t get(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+[[noreturn]] void check_failed(const std::string& seed, const char* what) {
+    std::fprintf(stderr, "fuzz_snapshot_dma: seed check failed: %s: %s\n", seed.c_str(), what);
+    std::_Exit(3);
+}
+
+// The walk of busy() with every transfer record of the section running: both
+// MDEC directions and the CD-ROM with more credit than their remaining words
+// can use, and a delayed completion pending.
+std::vector<uint8_t> all_running() {
+    fresh();
+    busy();
+    std::vector<uint8_t> b = section();
+    for (size_t m : {kMdec0, kMdec1, kCdrom}) {
+        b[m] = 1;
+        b[m + 1] = m == kCdrom ? 0 : 1;
+        put(b, m + 2, 100);  // total
+        put(b, m + 6, 10);   // remaining
+        put(b, m + 10, 500); // credit
+    }
+    b[kDelayed + 2 * 9] = 1;
+    put(b, kDelayed + 2 * 9 + 1, 16);
+    put(b, kDelayed + 2 * 9 + 5, 100);
+    return b;
+}
+
+// One field of all_running() made what no section holds: each is refused by
+// its own check. Where a rule needs it, the field at `prep_to` first takes the
+// value of the one at `prep_from` (the section still taken, which is
+// checked); `value_from` names a field whose value the change takes.
+struct Refused {
+    const char* name;
+    size_t at;
+    int bytes;  // 1 or 4
+    uint32_t value;
+    size_t value_from = 0;
+    size_t prep_to = 0, prep_from = 0;
+};
+const Refused kRefused[] = {
+    {"MDEC-in record neither active nor idle", kMdec0, 1, 2},
+    {"MDEC-in record neither started nor not", kMdec0 + 1, 1, 2},
+    {"MDEC-in transfer longer than a block transfer", kMdec0 + 2, 4, kMaxBlockWords + 1},
+    {"MDEC-out words remaining beyond the transfer", kMdec1 + 6, 4, 101},
+    {"CD-ROM record neither active nor idle", kCdrom, 1, 2},
+    {"CD-ROM transfer longer than a block transfer", kCdrom + 2, 4, kMaxBlockWords + 1},
+    {"CD-ROM words remaining beyond the transfer", kCdrom + 6, 4, 101},
+    {"walk neither active nor idle", kWalk, 1, 2},
+    {"walk node enabled neither set nor clear", kWalk + 2, 1, 2},
+    {"walk stop by the limit neither set nor clear", kWalk + 3, 1, 2},
+    {"walk index beyond the node's words", kWalkIndex, 4, 0x100},
+    {"walk step beyond the last", kWalk + 1, 1, 4},
+    {"running walk at step 0", kWalk + 1, 1, 0},
+    {"running walk on a node longer than 255 words", kWalkWords, 4, 0x100},
+    {"running walk without a node limit", kWalkLimit, 4, 0},
+    {"running walk with a node limit no walk starts with", kWalkLimit, 4, kNodeLimit + 1},
+    {"running walk past its node limit", kWalkNodes, 4, kNodeLimit + 1},
+    {"running walk more than a cycle from its next step", kWalkCountdown, 4, 2},
+    {"running walk at its last step with the node's words sent", kWalk + 1, 1, 3, 0, kWalkIndex, kWalkWords},
+    {"empty-node count below -1", kWalkEmpty, 4, uint32_t(-2)},
+    {"empty-node count at the node count", kWalkEmpty, 4, 0, kWalkNodes},
+    {"delayed completion neither pending nor not", kDelayed, 1, 2},
+    {"delayed completion longer than a block transfer", kDelayed + 2 * 9 + 1, 4, kMaxBlockWords + 1},
+    {"delayed completion waiting longer than the longest transfer", kDelayed + 2 * 9 + 5, 4,
+     48 * kMaxBlockWords + 1},
+};
+
+std::vector<std::vector<uint8_t>> seeds() {
+    std::vector<std::vector<uint8_t>> s = base_seeds();
+    // Everything running: taken, each credit cut to what its remaining words
+    // can use (MDEC in one a word, MDEC out 14, the CD-ROM one), the delayed
+    // completion kept.
+    const std::vector<uint8_t> running = all_running();
+    fresh();
+    if (!take(running.data(), running.size())) check_failed("all transfers running", "the section is refused");
+    const std::vector<uint8_t> back = section();
+    if (get(back, kMdec0 + 10) != 10 || get(back, kMdec1 + 10) != 140 || get(back, kCdrom + 10) != 10)
+        check_failed("all transfers running", "the credits are not cut to the remaining words");
+    if (back[kDelayed + 2 * 9] != 1 || get(back, kDelayed + 2 * 9 + 5) != 100)
+        check_failed("all transfers running", "the delayed completion is not kept");
+    if (back[kWalk] != 1) check_failed("all transfers running", "the walk is not running");
+    s.push_back(running);
+    for (const Refused& r : kRefused) {
+        std::vector<uint8_t> b = running;
+        if (r.prep_to) {
+            put(b, r.prep_to, get(b, r.prep_from));
+            fresh();
+            if (!take(b.data(), b.size())) check_failed(r.name, "the section before the change is refused");
+        }
+        const uint32_t value = r.value_from ? get(b, r.value_from) : r.value;
+        if (r.bytes == 1) b[r.at] = uint8_t(value);
+        else put(b, r.at, value);
+        fresh();
+        if (take(b.data(), b.size())) check_failed(r.name, "the section is taken");
+        s.push_back(std::move(b));
+    }
+    std::vector<uint8_t> cut = running;
+    cut.pop_back();
+    fresh();
+    if (take(cut.data(), cut.size())) check_failed("a section a byte short", "the section is taken");
+    s.push_back(std::move(cut));
+    return s;
+}
+#else
+std::vector<std::vector<uint8_t>> seeds() { return base_seeds(); }
+#endif
 
 }  // namespace
 
