@@ -17,6 +17,7 @@
 #include "config/user/user_settings.h"
 #include "devices/sio/sio.h"
 #include "host/input/gamepad_mapping.h"
+#include "platform/atomic_file.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
@@ -42,18 +43,35 @@ std::string s_settings_bios_path;
 int32_t s_interp_choice = 0, s_interp_fps_choice = 0;
 bool s_interp_env = false, s_interp_fps_env = false;
 
+// The names a broken settings file is moved to: "<file>.bad", then
+// "<file>.bad.2" up to this many.
+constexpr int kRescueNames = 99;
+
+// Moves a broken settings file to the first free rescue name. An earlier
+// rescue copy holds settings the player may still want, so it is never
+// replaced; false when the file stays where it is.
+bool move_to_rescue_name(const fs::path& file, fs::path& bad) {
+    for (int n = 1; n <= kRescueNames; ++n) {
+        bad = file;
+        bad += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
+        switch (platform_rename_no_replace(file.string(), bad.string())) {
+        case PlatformMoveResult::renamed: return true;
+        case PlatformMoveResult::taken: continue;
+        case PlatformMoveResult::failed: return false;
+        }
+    }
+    return false;
+}
+
 void settings_file_broken(const fs::path& file, const std::string& where) {
-    fs::path bad = file;
-    bad += ".bad";
-    std::error_code ec;
-    fs::remove(bad, ec);
-    ec.clear();
-    fs::rename(file, bad, ec);
+    fs::path bad;
+    const bool moved = move_to_rescue_name(file, bad);
     std::string message =
         "settings.toml has a TOML syntax error, so ALL settings in it were ignored this run (renderer, BIOS/disc "
         "paths, everything).\n\n";
     if (!where.empty()) message += file.string() + ", " + where + "\n\n";
-    message += ec ? "The broken file was left at:\n" + file.string() : "The broken file was preserved as:\n" + bad.string();
+    message +=
+        moved ? "The broken file was preserved as:\n" + bad.string() : "The broken file was left at:\n" + file.string();
     message +=
         "\n\nFix the syntax error and restore the file, or set your options again from the launcher (a fresh "
         "settings.toml will be written).";
