@@ -23,3 +23,9 @@ bool platform_atomic_commit(const std::string& tmp, const std::string& path);
 // Stage and commit in one step.
 bool platform_write_file_atomically(const std::string& path, const void* data, std::size_t size,
                                     bool refuse_read_only = false);
+
+// Moves `from` to `to` only when nothing stands at `to`: an existing file or
+// folder there is never replaced (renamed: moved; taken: `to` exists, nothing
+// moved; failed: nothing moved for another reason).
+enum class PlatformMoveResult { renamed, taken, failed };
+PlatformMoveResult platform_rename_no_replace(const std::string& from, const std::string& to);

@@ -84,3 +84,24 @@ bool platform_write_file_atomically(const std::string& path, const void* data, s
     return platform_atomic_stage(path, data, size, refuse_read_only, &tmp) &&
            platform_atomic_commit(tmp, path);
 }
+
+PlatformMoveResult platform_rename_no_replace(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return PlatformMoveResult::failed;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        sync_parent_dir(to);
+        return PlatformMoveResult::renamed;
+    }
+    if (errno == EEXIST) return PlatformMoveResult::taken;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return PlatformMoveResult::failed;
+    // A file system without the exclusive rename: a hard link claims the new
+    // name just as exclusively, then the old name goes.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        if (unlink(from.c_str()) != 0) {
+            unlink(to.c_str());
+            return PlatformMoveResult::failed;
+        }
+        sync_parent_dir(to);
+        return PlatformMoveResult::renamed;
+    }
+    return errno == EEXIST ? PlatformMoveResult::taken : PlatformMoveResult::failed;
+}

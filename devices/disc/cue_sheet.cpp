@@ -2,9 +2,12 @@
 // judge the records.
 #include "devices/disc/cue_sheet.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cstdio>
+#include <sstream>
 #include <system_error>
 
 #include "devices/disc/host_services.h"
@@ -126,19 +129,53 @@ fs::path resolve_cue_relative_file(const fs::path& directory, const std::string&
     return candidate;
 }
 
+namespace {
+
+// The whole sheet, when it is a regular file of at most k_cue_sheet_max_bytes;
+// else false with the reason in `error` (none for a missing file). The size is
+// tested before anything is read.
+bool read_sheet_text(const fs::path& path, std::string& text, std::string& error) {
+    // Only a regular file is read: a FIFO or a device would block the reader.
+    PlatformFileKind kind;
+    uint64_t size = 0;
+    const int fd = platform_open_regular_file(path.c_str(), &kind, &size);
+    if (fd < 0) {
+        if (kind != PlatformFileKind::missing) error = platform_file_kind_text(kind);
+        return false;
+    }
+    std::FILE* f = size <= k_cue_sheet_max_bytes ? ::fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        ::close(fd);
+        error = size > k_cue_sheet_max_bytes ? "it is larger than a cue sheet can be (" + std::to_string(size) +
+                                                   " bytes, more than 1 MiB)"
+                                             : platform_file_kind_text(PlatformFileKind::unreadable);
+        return false;
+    }
+    // At most one byte past the limit: a sheet that grew after the test is
+    // still refused.
+    text.resize(static_cast<size_t>(size) + 1);
+    const size_t got = std::fread(text.data(), 1, text.size(), f);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    text.resize(got);
+    if (failed) {
+        error = platform_file_kind_text(PlatformFileKind::unreadable);
+        return false;
+    }
+    if (got > k_cue_sheet_max_bytes) {
+        error = "it is larger than a cue sheet can be (more than 1 MiB)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 CueSheet parse_cue_sheet(const fs::path& path) {
     CueSheet sheet;
-    // Only a regular file is read: a FIFO or a device would block the reader.
-    const PlatformFileKind kind = platform_regular_file_kind(path.c_str());
-    if (kind != PlatformFileKind::regular) {
-        if (kind != PlatformFileKind::missing) sheet.error = platform_file_kind_text(kind);
-        return sheet;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        sheet.error = platform_file_kind_text(PlatformFileKind::unreadable);
-        return sheet;
-    }
+    std::string text;
+    if (!read_sheet_text(path, text, sheet.error)) return sheet;
+    std::istringstream in(std::move(text));
     sheet.ok = true;
     const fs::path directory = path.parent_path();
 

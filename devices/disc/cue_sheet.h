@@ -38,6 +38,10 @@ struct CueSheet {
     uint64_t data_file_index() const;
 };
 
+// A cue sheet is a few lines per track: a larger file is refused before
+// anything of it is read (ok false, with the reason in `error`).
+constexpr uint64_t k_cue_sheet_max_bytes = 1024 * 1024;
+
 CueSheet parse_cue_sheet(const std::filesystem::path& path);
 // Resolves a FILE name of a sheet against the sheet's folder. A network path is never
 // resolved: the result is then empty.

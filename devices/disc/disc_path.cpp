@@ -154,4 +154,15 @@ DiscPathResolution resolve_disc_path(const fs::path& path) {
     return r;
 }
 
+std::string disc_data_file_oversize(const DiscPathResolution& resolved) {
+    if (resolved.data_path.empty()) return {};
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(resolved.data_path, ec);
+    if (ec || size <= k_cd_capacity_bytes) return {};
+    const bool own_file = resolved.data_path != resolved.requested_path;
+    return std::string("The disc image") + (own_file ? "'s data file " + quoted_name(resolved.data_path) : "") +
+           " is larger than a CD can hold: " + std::to_string(size) +
+           " bytes, where 99 minutes of 2,352-byte sectors are " + std::to_string(k_cd_capacity_bytes) + " bytes.";
+}
+
 }  // namespace QuillomarV4

@@ -2,6 +2,7 @@
 // the CUE sheet that owns it, falling back from an unusable sheet to its payload).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,5 +19,13 @@ struct DiscPathResolution {
 };
 
 DiscPathResolution resolve_disc_path(const std::filesystem::path& path);
+
+// The most a CD holds: 99 minutes of 2,352-byte sectors.
+constexpr uint64_t k_cd_capacity_bytes = 99ull * 60 * 75 * 2352;
+
+// Why the data file of a resolved disc image cannot be a CD's ("" when it can,
+// or when its size cannot be told): larger than k_cd_capacity_bytes. Only the
+// file's size is looked at.
+std::string disc_data_file_oversize(const DiscPathResolution& resolved);
 
 }  // namespace QuillomarV4

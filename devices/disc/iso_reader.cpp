@@ -306,7 +306,11 @@ bool ISOReader::OpenFiles(const std::string& path) {
     const bool is_cue = QuillomarV4::path_has_extension_ci(path, ".cue");
     if (is_cue) {
         sheet = QuillomarV4::parse_cue_sheet(path);
-        if (!sheet.ok) return Fail(format("cue sheet could not be read: %s", path.c_str()));
+        if (!sheet.ok) {
+            if (!sheet.error.empty())
+                return Fail(format("cue sheet could not be read (%s): %s", sheet.error.c_str(), path.c_str()));
+            return Fail(format("cue sheet could not be read: %s", path.c_str()));
+        }
         if (sheet.files.empty()) return Fail(format("cue sheet names no FILE: %s", path.c_str()));
         for (const auto& f : sheet.files) {
             if (!f.binary)

@@ -81,6 +81,8 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
                 "file inside it.";
     else if (fs::is_regular_file(st) && fs::file_size(disc, ec) == 0 && !ec)
         cause = "The disc image is empty (0 bytes).";
+    else
+        cause = QuillomarV4::disc_data_file_oversize(QuillomarV4::resolve_disc_path(disc));
     if (!cause.empty()) {
         const std::string text = cause + "\n\nSelected path:\n" + disc.string();
         launcher_warning("Disc Image Not Found", text.c_str());

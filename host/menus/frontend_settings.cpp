@@ -418,13 +418,16 @@ void mod_run_frame_hooks() {
 namespace {
 
 // A savestate that could not be written or read is told on stderr and, in a
-// windowed run, in a box (the game waits meanwhile, as for a card notice).
+// windowed run, in a box (the game waits meanwhile, as for a card notice); a
+// load refused by a named check says which.
 void savestate_failure_notice(int is_load, int slot) {
     const char* dir = savestate_dir();
     const std::string folder = dir && dir[0] ? dir : "(no savestate folder)";
     std::string text;
+    const char* refusal = is_load ? savestate_last_load_refusal() : "";
     if (is_load)
         text = "Slot " + std::to_string(slot + 1) + " could not be loaded from " + folder +
+               (refusal && refusal[0] ? std::string(": ") + refusal : std::string()) +
                ".\nThe game goes on where it was.";
     else
         text = "Slot " + std::to_string(slot + 1) + " could not be saved in " + folder +

@@ -218,6 +218,17 @@ u32 layout_word_now() {
     return psx_mod_memory_layout_cookie() ^ (psx_ram_8mb_active() ? kBootStateRam8Mark : 0u) ^ kBootStateLayoutBase;
 }
 
+// A state whose header passed the layout test but names another code
+// generator or ABI: made by another build of the program.
+bool made_by_another_build(const u8* data, size_t size) {
+    if (!data || size < kHeaderBytes || size > kBootStateMaxBytes || get32(data) != kBootStateMagic) return false;
+    const u32 layout =
+        psx_mod_memory_layout_cookie() ^ (psx_ram_8mb_active() ? kBootStateRam8Mark : 0u) ^ get32(data + 32);
+    if (layout != kBootStateLayoutBase) return false;
+    return get32(data + 16) != kBootStateBuildHash || get32(data + 20) != kBootStateAbiTag ||
+           get32(data + 24) != kBootStateCodegenVer;
+}
+
 struct Section {
     u32 tag;
     const u8* payload;
@@ -378,9 +389,11 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
     if (!cpu) return 0;
     const double start = now_ms();
     const u32 mod_bytes = psx_mod_memory_snapshot_bytes();
+    if (resume) resume->refused = BootStateRefusal::none;
     char reason[256];
     if (!boot_state_check_buffer(data, size, want_bios, want_entry, reason, sizeof reason)) {
         std::fprintf(stderr, "boot_state: reject \u2014 %s\n", reason[0] ? reason : "unknown");
+        if (resume && made_by_another_build(data, size)) resume->refused = BootStateRefusal::other_build;
         return 0;
     }
     const u32 version = get32(data + 4);
@@ -463,6 +476,8 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
         }
         at += (size_t)len;
         if (!section_payload_ok(tag, payload, plen) || (tag == 18 && ++tag18 > 1)) {
+            if (resume && tag == 6 && plen == 8 && get64(payload) >= kCycleCountLimit)
+                resume->refused = BootStateRefusal::clock;
             std::free(out);
             ok = false;
             break;
@@ -486,7 +501,7 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
         // last copy), right after the 32 general registers.
         const u32 pc = get32(sections[(size_t)slot_of_tag[1]].payload + 32 * 4);
         if (!resume->usable(pc)) {
-            resume->refused = true;
+            resume->refused = BootStateRefusal::resume_pc;
             resume->pc = pc;
             ok = false;
         }

@@ -40,12 +40,19 @@ int boot_state_load_buffer(const u8* data, size_t size, u32 want_bios, u32 want_
 int boot_state_load(const char* path, u32 want_bios, u32 want_entry, CPUState* cpu);
 double boot_state_mono_ms();
 
+// The checks of a load that a player is told by name when they refuse a
+// state: the build that made it (generator hash, ABI tag or generator
+// version), its guest clock, and the program counter it resumes at.
+enum class BootStateRefusal { none, other_build, clock, resume_pc };
+
 // The caller's test of the address a loaded state resumes at. A state whose
 // program counter fails it is refused with the other checks, before anything
-// is committed; `refused` is then set and `pc` holds that counter.
+// is committed. `refused` names the check that refused the state (none when
+// it loaded or another cause refused it); for resume_pc, `pc` holds that
+// counter.
 struct BootStateResume {
     bool (*usable)(u32 pc);
-    bool refused;
+    BootStateRefusal refused;
     u32 pc;
 };
 
@@ -111,6 +118,9 @@ int savestate_take_save_failed();
 u32 savestate_last_save_pc();
 int savestate_status_json(char* buffer, size_t size);
 int savestate_read_hd_residency(int slot);
+// Why the last load failed, when a named check refused the state ("its guest
+// clock is beyond any run", ...); "" when it loaded or failed for another cause.
+const char* savestate_last_load_refusal();
 extern "C" void savestate_poll(CPUState* cpu, u32 hint);
 // Captures the boot state once the game has started (the core's host view calls it).
 extern "C" void boot_state_trigger_capture(CPUState* cpu);

@@ -61,6 +61,7 @@ int s_status_last_slot = -1;
 bool s_status_last_load = false;
 
 double (*s_clock)() = boot_state_mono_ms;
+char s_load_refusal[96] = "";  // the check that refused the last load, told in its notice
 
 void copy_text(char* out, size_t size, const char* in) {
     std::snprintf(out, size, "%s", in ? in : "");
@@ -312,35 +313,58 @@ void serve_save(CPUState* cpu, u32 hint) {
     psx_frontend_on_savestate_notify(0, slot, 0);
 }
 
+// What the player is told of the check that refused a state.
+void note_refusal(BootStateRefusal refused, u32 pc) {
+    switch (refused) {
+    case BootStateRefusal::other_build:
+        copy_text(s_load_refusal, sizeof s_load_refusal, "made by another build");
+        break;
+    case BootStateRefusal::clock:
+        copy_text(s_load_refusal, sizeof s_load_refusal, "its guest clock is beyond any run");
+        break;
+    case BootStateRefusal::resume_pc:
+        std::snprintf(s_load_refusal, sizeof s_load_refusal, "the saved program counter 0x%08X cannot be resumed", pc);
+        break;
+    case BootStateRefusal::none: s_load_refusal[0] = '\0'; break;
+    }
+}
+
+// " \u2014 <the check>" after a failure line when a named check refused the state.
+std::string refusal_suffix() { return s_load_refusal[0] ? std::string(" \u2014 ") + s_load_refusal : std::string(); }
+
 void serve_load(CPUState* cpu) {
     const int slot = s_load_pending;
     s_load_pending = -1;
+    s_load_refusal[0] = '\0';
     const double t0 = s_clock();
     const bool blob = s_load_blob != nullptr;
     u8* rescue = nullptr;
     size_t rescue_size = 0;
     bool ok = false;
     // A state that cannot be resumed is refused before anything is applied.
-    BootStateResume resume{resume_pc_usable, false, 0};
+    BootStateResume resume{resume_pc_usable, BootStateRefusal::none, 0};
     if (blob) {
         ok = boot_state_load_buffer_rescued(s_load_blob, (size_t)s_load_blob_len, s_bios_checksum, s_entry_pc, cpu,
                                             &rescue, &rescue_size, &resume) != 0;
-        if (!ok && !resume.refused)
-            std::fprintf(stderr, "savestate: LOAD FAILED blob (%zu bytes, entry=%08X)\n", (size_t)s_load_blob_len,
-                         s_entry_pc);
+        note_refusal(resume.refused, resume.pc);
+        if (!ok && resume.refused != BootStateRefusal::resume_pc)
+            std::fprintf(stderr, "savestate: LOAD FAILED blob (%zu bytes, entry=%08X)%s\n", (size_t)s_load_blob_len,
+                         s_entry_pc, refusal_suffix().c_str());
         drop_blob();
     } else {
         char path[600];
         if (slot_file(slot, ".pst", path, sizeof path)) {
             ok = boot_state_load_rescued(path, s_bios_checksum, s_entry_pc, cpu, &rescue, &rescue_size, &resume) != 0;
-            if (!ok && !resume.refused) std::fprintf(stderr, "savestate: LOAD FAILED slot %d %s\n", slot, path);
+            note_refusal(resume.refused, resume.pc);
+            if (!ok && resume.refused != BootStateRefusal::resume_pc)
+                std::fprintf(stderr, "savestate: LOAD FAILED slot %d %s%s\n", slot, path, refusal_suffix().c_str());
         } else {
             std::fprintf(stderr, "savestate: LOAD FAILED slot %d (no path)\n", slot);
         }
     }
-    if (resume.refused) {
-        std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s\n", slot,
-                     resume.pc, blob ? " [blob]" : "");
+    if (resume.refused == BootStateRefusal::resume_pc) {
+        std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s%s\n", slot,
+                     resume.pc, blob ? " [blob]" : "", refusal_suffix().c_str());
     }
     if (ok) {
         const u32 pc = cpu->pc;
@@ -361,8 +385,9 @@ void serve_load(CPUState* cpu) {
             psx_frontend_on_savestate_notify(1, slot, 1);
             psx_scheduler_resume_at(pc);
         }
-        std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s\n", slot, pc,
-                     blob ? " [blob]" : "");
+        note_refusal(BootStateRefusal::resume_pc, pc);
+        std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s%s\n", slot,
+                     pc, blob ? " [blob]" : "", refusal_suffix().c_str());
         s_load_failed = true;
         if (rescue) boot_state_restore_rescue(rescue, rescue_size, s_bios_checksum, s_entry_pc, cpu);
     } else {
@@ -659,6 +684,8 @@ int savestate_status_json(char* buffer, size_t size) {
                          s_status_last_load ? "load" : "save", s_status_last_slot);
 }
 
+const char* savestate_last_load_refusal() { return s_load_refusal; }
+
 int savestate_read_hd_residency(int slot) {
     char path[600];
     if (!slot_file(slot, ".hdres", path, sizeof path)) return 0;
@@ -708,4 +735,5 @@ void savestate_test_reset() {
     s_status_last_slot = -1;
     s_status_last_load = false;
     s_clock = boot_state_mono_ms;
+    s_load_refusal[0] = '\0';
 }

@@ -19,6 +19,7 @@
 #include "config/user/user_settings.h"
 #include "devices/sio/sio.h"
 #include "host/input/gamepad_mapping.h"
+#include "platform/atomic_file.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
@@ -44,20 +45,37 @@ std::string s_settings_bios_path;
 int32_t s_interp_choice = 0, s_interp_fps_choice = 0;
 bool s_interp_env = false, s_interp_fps_env = false;
 
+// The names a broken settings file is moved to: "<file>.bad", then
+// "<file>.bad.2" up to this many.
+constexpr int kRescueNames = 99;
+
+// Moves a broken settings file to the first free rescue name. An earlier
+// rescue copy holds settings the player may still want, so it is never
+// replaced; false when the file stays where it is.
+bool move_to_rescue_name(const fs::path& file, fs::path& bad) {
+    for (int n = 1; n <= kRescueNames; ++n) {
+        bad = file;
+        bad += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
+        switch (platform_rename_no_replace(file.string(), bad.string())) {
+        case PlatformMoveResult::renamed: return true;
+        case PlatformMoveResult::taken: continue;
+        case PlatformMoveResult::failed: return false;
+        }
+    }
+    return false;
+}
+
 void settings_file_broken(const fs::path& file, const std::string& where) {
-    fs::path bad = file;
-    bad += ".bad";
-    std::error_code ec;
-    fs::remove(bad, ec);
-    ec.clear();
-    fs::rename(file, bad, ec);
+    fs::path bad;
+    const bool moved = move_to_rescue_name(file, bad);
     std::string message =
         "settings.toml has a TOML syntax error, so ALL settings in it were ignored this run (renderer, BIOS/disc "
         "paths, everything).\n\n";
     if (!where.empty()) message += file.string() + ", " + where + "\n\n";
-    message += ec ? "The broken file was left at:\n" + file.string() : "The broken file was preserved as:\n" + bad.string();
-    message += ec ? "\n\nFix the syntax error in it to use its settings again."
-                  : "\n\nFix the syntax error and rename the file back to settings.toml to use its settings again.";
+    message +=
+        moved ? "The broken file was preserved as:\n" + bad.string() : "The broken file was left at:\n" + file.string();
+    message += moved ? "\n\nFix the syntax error and rename the file back to settings.toml to use its settings again."
+                     : "\n\nFix the syntax error in it to use its settings again.";
     launcher_notice(0x20, "Settings file ignored", message.c_str());
 }
 

@@ -3,6 +3,8 @@
 // hashing the runtime shares.
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <map>
 #include <memory>
 
 #include "devices/disc/disc_path.h"
@@ -10,6 +12,7 @@
 #include "mods/host_services.h"
 #include "mods/resource_prepare.h"
 #include "mods/runtime/runtime_state.h"
+#include "mods/selection_rules.h"
 #include "platform/checksum.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +39,59 @@ bool extension_is(const fs::path& path, const char* ext) {
     return e == ext;
 }
 
+// Whether a package the selections switch on needs the stock disc's digest:
+// one of its targets names a disc digest (resolution matches it), or it
+// overlays or derives from the stock disc (its plan, whose fingerprint holds
+// the digest, is built on the disc's bytes). The packages are those the
+// resolution takes: the selected version with a feature on.
+bool selections_need_disc_digest(const ModPackageManager& manager) {
+    try {
+        const std::map<std::string, ModSelection> effective = manager.effective_selections(nullptr, nullptr, nullptr);
+        for (const auto& [id, versions] : manager.packages) {
+            (void)versions;
+            const auto e = effective.find(id);
+            const ModSelection& sel = e == effective.end() ? empty_mod_selection() : e->second;
+            const ModPackage* p = find_selected(manager.packages, id, sel);
+            if (!p || !first_feature_on(*p, sel)) continue;
+            if (!p->overlays.empty() || !p->derived_discs.empty()) return true;
+            for (const ModTarget& t : p->targets)
+                if (!t.disc_sha256.empty()) return true;
+        }
+        return false;
+    } catch (const std::exception&) {
+        return true;  // the resolution reports the failure; the digest is there for it
+    }
+}
+
 }  // namespace
+
+void note_stock_disc(RuntimeMods& s, const fs::path& disc_path) {
+    if (disc_path == s.source_disc_path) return;
+    s.source_disc_path = disc_path;
+    s.disc_sha256.clear();
+    s.disc_digest_taken = false;
+}
+
+void take_disc_digest_if_needed(RuntimeMods& s) {
+    if (s.disc_digest_taken) return;
+    // An absent disc hashes to the empty text without reading anything.
+    if (s.source_disc_path.empty()) {
+        s.disc_digest_taken = true;
+        return;
+    }
+    if (!selections_need_disc_digest(s.manager)) return;
+    psx_mod_counter_add("startup.disc_hash", 1);
+    std::string hash, hash_error;
+    {
+        ModsTimingScope hashing(kStageDiscHash);
+        if (sha256_file(s.source_disc_path, hash, &hash_error))
+            hashing.ok = 1;
+        else
+            hash.clear();
+    }
+    s.disc_sha256 = hash;
+    s.disc_digest_taken = true;
+}
 
 bool sha256_file(const fs::path& path, std::string& hash, std::string* error) {
     hash.clear();
@@ -99,19 +154,19 @@ bool mod_runtime_commit(const fs::path& disc_path, std::string* error, bool pers
         timing.ok = 1;
         return true;
     }
-    if (disc_path != s.source_disc_path) {
-        if (!disc_path.empty()) psx_mod_counter_add("startup.disc_hash", 1);
-        std::string hash, hash_error;
-        {
-            ModsTimingScope hashing(kStageDiscHash);
-            if (sha256_file(disc_path, hash, &hash_error))
-                hashing.ok = 1;
-            else
-                hash.clear();
+    if (disc_path != s.source_disc_path && !disc_path.empty()) {
+        // A data file no CD can hold is no disc image: refused before
+        // anything reads it (hashing a sparse file of many gigabytes held the
+        // start-up for minutes without a word). The caller tells the text;
+        // the start-up's disc check refuses such an image before this.
+        const std::string oversize = disc_data_file_oversize(resolve_disc_path(disc_path));
+        if (!oversize.empty()) {
+            if (error) *error = oversize;
+            return false;
         }
-        s.source_disc_path = disc_path;
-        s.disc_sha256 = hash;
     }
+    note_stock_disc(s, disc_path);
+    take_disc_digest_if_needed(s);
     if (!mod_runtime_prepare_resources(disc_path, error)) return false;
     ModResolution plan;
     {

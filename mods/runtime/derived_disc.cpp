@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "devices/disc/cue_sheet.h"
 #include "platform/atomic_file.h"
 #include "platform/environment.h"
 #include "platform/process.h"
@@ -99,6 +100,15 @@ fs::path raw_image_path(const fs::path& stock, std::string* error) {
     std::string ext = stock.extension().string();
     for (char& c : ext) c = (char)std::tolower((unsigned char)c);
     if (ext != ".cue") return stock;
+    // No larger file is a cue sheet: it is not read.
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(stock, ec);
+    if (!ec && size > k_cue_sheet_max_bytes) {
+        if (error)
+            *error = "disc CUE is larger than a cue sheet can be (" + std::to_string(size) +
+                     " bytes, more than 1 MiB): " + stock.string();
+        return {};
+    }
     std::ifstream in(stock, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open disc CUE: " + stock.string();

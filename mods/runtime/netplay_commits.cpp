@@ -199,7 +199,7 @@ bool mod_runtime_commit_netplay_with(const NetplayOffer& offer, const std::strin
                                   profile->settings_feature_id ? profile->settings_feature_id : "", false, false,
                                   false});
     if (renderer) resolution.plugins.push_back({profile->renderer_plugin_id, "", "", false, false, false});
-    s.source_disc_path = disc_path;
+    note_stock_disc(s, disc_path);
     s.committed_plan = std::move(resolution);
     session_plan_fp().clear();
     psx_mod_netplay_set_active(1);
@@ -332,12 +332,8 @@ bool mod_runtime_commit_netplay_view(const std::string& disc_path, std::string* 
     mod_runtime_clear_for_netplay(error);
     RuntimeMods& s = state();
     if (!s.initialized) return true;
-    if (std::filesystem::path(disc_path) != s.source_disc_path) {
-        std::string hash;
-        if (!sha256_file(disc_path, hash, nullptr)) hash.clear();
-        s.source_disc_path = disc_path;
-        s.disc_sha256 = hash;
-    }
+    note_stock_disc(s, disc_path);
+    take_disc_digest_if_needed(s);
     const ModResolution offline = s.manager.resolve(s.game_id, s.exe_sha256, s.disc_sha256, false);
     if (!offline.ok) return true;
     const std::vector<std::string> view = mod_runtime_netplay_view_features(offline);

@@ -106,6 +106,7 @@ bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_i
     s.exe_sha256.clear();
     s.disc_sha256.clear();
     s.source_disc_path.clear();
+    s.disc_digest_taken = false;
     s.exe_entry = 0;
     s.initialized = s.main_writes_done = s.main_writes_rejected = s.disc_patches_enabled = s.disc_overlay_disabled = false;
     s.restore_refusal_told = false;

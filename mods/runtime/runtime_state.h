@@ -45,6 +45,9 @@ struct RuntimeMods {
     std::string exe_sha256;
     std::string disc_sha256;
     std::filesystem::path source_disc_path;
+    // disc_sha256 is the digest of source_disc_path (or the empty text of a
+    // failed hash): the image was read, or there is none.
+    bool disc_digest_taken = false;
     std::filesystem::path effective_disc_path;
     uint32_t exe_entry = 0;
     bool initialized = false;
@@ -72,6 +75,12 @@ RuntimeMods& state();
 void clear_committed_plan(RuntimeMods& s);
 std::optional<ModPackageManager>& offline_manager_before_netplay();
 std::string& session_plan_fp();
+
+// The stock disc a commit resolves against: a new path forgets the old digest.
+void note_stock_disc(RuntimeMods& s, const std::filesystem::path& disc_path);
+// Hashes the stock disc (once per path) when a selected package needs its
+// digest; otherwise disc_sha256 stays empty and the image is not read.
+void take_disc_digest_if_needed(RuntimeMods& s);
 
 // Installs a resolved plan (checks, derived disc, selections saved, indices).
 bool install_plan(ModResolution plan, bool persist, bool netplay_checks, std::string* error);

@@ -145,3 +145,13 @@ TEST(ModRuntimeDerivedDisc, CueSources) {
             EXPECT_EQ(error, c.result + d.stock.string()) << c.sheet;
     }
 }
+
+// A stock "cue sheet" above 1 MiB is no cue sheet: refused by its size,
+// before anything of it is read.
+TEST(ModRuntimeDerivedDisc, AStockCueAboveOneMebibyteIsRefusedUnread) {
+    Derived d = make("game.cue");
+    write_text(d.stock, "");
+    fs::resize_file(d.stock, 2u << 20);  // sparse, no line breaks
+    EXPECT_EQ(install(d), "disc CUE is larger than a cue sheet can be (2097152 bytes, more than 1 MiB): " +
+                              d.stock.string());
+}

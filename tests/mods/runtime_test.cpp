@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -177,12 +178,26 @@ TEST(ModRuntimeStartup, SessionPlanBeforeInitialisationAndCommitWithoutMods) {
     mod_runtime_set_session_plan_fp("");
 }
 
+// The demo package with a second target bound to one disc's digest: it
+// applies to any disc of the game, and the resolution needs the disc's digest
+// to tell the targets apart.
+fs::path disc_bound_root(const fs::path& dir, const std::string& disc_sha256) {
+    const fs::path root = dir / "mods";
+    std::string manifest = kManifest;
+    manifest.insert(manifest.find("[[feature]]"),
+                    "[[target]]\ngame_id = \"GAME\"\ndisc_sha256 = \"" + disc_sha256 + "\"\n\n");
+    write_text(root / "installed" / "demo" / "1.0.0" / "manifest.toml", manifest);
+    return root;
+}
+
 TEST(ModRuntimeCommit, DiscHashedOnceAndUnopenableDiscCommits) {
     const fs::path dir = work_folder();
     const fs::path exe = dir / "GAME.EXE";
     write_text(exe, "exe");
     std::string error;
-    ASSERT_TRUE(mod_runtime_initialize(demo_root(dir), "GAME", 0x80010000, exe, &error)) << error;
+    ASSERT_TRUE(mod_runtime_initialize(disc_bound_root(dir, hex(std::vector<uint8_t>(4096, 7))), "GAME", 0x80010000,
+                                       exe, &error))
+        << error;
     EXPECT_TRUE(state().initialized);
     EXPECT_EQ(state().exe_sha256.size(), 64u);
     const fs::path disc = dir / "disc.iso";
@@ -196,6 +211,117 @@ TEST(ModRuntimeCommit, DiscHashedOnceAndUnopenableDiscCommits) {
     ASSERT_TRUE(mod_runtime_commit(dir / "missing.bin", &error, true)) << error;
     EXPECT_EQ(state().disc_sha256, "");
     EXPECT_EQ(disc_hash_count() - hashed_before, 2);
+}
+
+// The bytes this process has read so far (the kernel's count of read calls).
+static uint64_t bytes_read_so_far() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// The stock image is read whole (hashed) only when a package the selections
+// switch on needs the disc's digest: a start with no mods, or with mods that
+// bind no disc, reads none of it (a 700 MB image cost 3.4 s at every start).
+TEST(ModRuntimeCommit, TheImageIsHashedOnlyWhenASelectedPackageNeedsTheDiscDigest) {
+    const fs::path dir = work_folder();
+    const fs::path disc = dir / "disc.iso";
+    const std::vector<uint8_t> bytes(8u << 20, 5);  // 8 MiB: a whole read shows
+    write_bytes(disc, bytes);
+    const std::string digest = hex(bytes);
+    struct Case {
+        const char* name;
+        const char* packages;  // none, "any disc", "disc-bound", "disc-bound, switched off"
+        bool hashed;
+    };
+    const Case cases[] = {
+        {"no mods", "none", false},
+        {"a mod for any disc of the game", "any disc", false},
+        {"a mod bound to the disc's digest", "disc-bound", true},
+        {"a disc-bound mod switched off", "disc-bound, switched off", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path here = dir / std::to_string(&c - cases);
+        const std::string kind = c.packages;
+        fs::path root = here / "mods";
+        if (kind == "any disc") root = demo_root(here);
+        if (kind.rfind("disc-bound", 0) == 0) root = disc_bound_root(here, digest);
+        if (kind == "disc-bound, switched off")
+            write_text(root / "state.toml",
+                       "format_version = 2\n\n[[feature]]\npackage_id = \"demo\"\nid = \"fix\"\nenabled = false\n");
+        std::string error;
+        ASSERT_TRUE(mod_runtime_initialize(root, "GAME", 0x80010000, "", &error)) << error;
+        const int hashed_before = disc_hash_count();
+        const uint64_t read_before = bytes_read_so_far();
+        ASSERT_TRUE(mod_runtime_commit(disc, &error, true)) << error;
+        const uint64_t read = bytes_read_so_far() - read_before;
+        EXPECT_TRUE(state().committed_plan.ok);
+        EXPECT_EQ(state().committed_plan.packages.size(), kind == "any disc" || kind == "disc-bound" ? 1u : 0u);
+        EXPECT_EQ(disc_hash_count() - hashed_before, c.hashed ? 1 : 0);
+        EXPECT_EQ(state().disc_sha256, c.hashed ? digest : "");
+        if (c.hashed) {
+            EXPECT_GE(read, bytes.size());
+        } else {
+            EXPECT_LT(read, bytes.size() / 8) << "the image was not read";
+        }
+    }
+}
+
+// A data file larger than a CD can hold (99 minutes of 2,352-byte sectors)
+// is refused with the reason before anything reads it; a file of exactly that
+// size is a disc.
+TEST(ModRuntimeCommit, ADataFileLargerThanACdIsRefusedUnread) {
+    const fs::path dir = work_folder();
+    std::string error;
+    ASSERT_TRUE(mod_runtime_initialize(demo_root(dir), "GAME", 0x80010000, "", &error)) << error;
+    const uint64_t cd = 99ull * 60 * 75 * 2352;
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* cue;  // a sheet naming the file, or null for the file itself
+        uint64_t size;
+        const char* refusal;  // "" when committed
+    };
+    const Case cases[] = {
+        {"2 GiB image", "big.iso", nullptr, 2ull << 30,
+         "The disc image is larger than a CD can hold: 2147483648 bytes"},
+        {"a sheet's 2 GiB track", "track.bin", "track.cue", 2ull << 30,
+         "The disc image's data file \"track.bin\" is larger than a CD can hold: 2147483648 bytes"},
+        {"a CD's bytes and one more", "over.bin", nullptr, cd + 1, "is larger than a CD can hold: 1047816001 bytes"},
+        {"exactly a CD", "full.bin", nullptr, cd, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream(dir / c.file, std::ios::binary) << "x"; }
+        fs::resize_file(dir / c.file, c.size);  // sparse: no disc space taken
+        fs::path disc = dir / c.file;
+        if (c.cue) {
+            disc = dir / c.cue;
+            write_text(disc,
+                       std::string("FILE \"") + c.file + "\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
+        }
+        const int hashed_before = disc_hash_count();
+        const uint64_t read_before = bytes_read_so_far();
+        error.clear();
+        const bool ok = mod_runtime_commit(disc, &error, true);
+        const uint64_t read = bytes_read_so_far() - read_before;
+        fs::remove(dir / c.file);
+        EXPECT_EQ(disc_hash_count() - hashed_before, 0);
+        EXPECT_LT(read, 1u << 20) << "nothing of the image is read";
+        if (!c.refusal[0]) {
+            EXPECT_TRUE(ok) << error;
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        EXPECT_NE(error.find("where 99 minutes of 2,352-byte sectors are 1047816000 bytes."), std::string::npos)
+            << error;
+    }
 }
 
 TEST(ModRuntimeCommit, MissingModsFolderStillCommits) {

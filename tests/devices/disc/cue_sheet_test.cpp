@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "devices/disc/cue_sheet.h"
+#include "devices/disc/disc_path.h"
 #include "devices/disc/disc_fixtures.h"
 
 using namespace QuillomarV4;
@@ -102,6 +103,65 @@ TEST(CueSheet, NetworkPathsAreNeverResolved) {
     EXPECT_TRUE(resolve_cue_relative_file("/tmp", "//host/x.bin").empty());
     // Relative names with either separator resolve inside the sheet's folder.
     EXPECT_EQ(resolve_cue_relative_file("/d", "sub\\x.bin"), fs::path("/d/sub/x.bin"));
+}
+
+// The bytes this process has read so far (the kernel's count of read calls).
+uint64_t bytes_read_so_far() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// A sheet above 1 MiB is refused before anything of it is read (a 1 GiB file
+// without line breaks took 29 s and 2.1 GB before "names no FILE"); the
+// resolver's notice gives the reason. A sheet of exactly 1 MiB is read.
+TEST(CueSheet, ASheetAboveOneMebibyteIsRefusedUnread) {
+    const fs::path dir = fs::path(disc_test::work_dir()) / "cue-size";
+    fs::create_directories(dir);
+    std::ofstream(dir / "t.bin") << "x";
+    const std::string lines = "FILE \"t.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n";
+    struct Case {
+        const char* name;
+        uint64_t size;
+        bool sparse;  // a hole after the lines, else REM padding
+        bool read;
+    };
+    const Case cases[] = {
+        {"exactly 1 MiB", 1u << 20, false, true},
+        {"1 MiB and a byte", (1u << 20) + 1, false, false},
+        {"2 MiB sparse", 2u << 20, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path cue = dir / (std::string(c.sparse ? "sparse" : "padded") + std::to_string(c.size) + ".cue");
+        {
+            std::ofstream out(cue, std::ios::binary);
+            out << lines;
+            if (!c.sparse) out << "REM " << std::string(c.size - lines.size() - 5, 'x') << "\n";
+        }
+        if (c.sparse) fs::resize_file(cue, c.size);
+        ASSERT_EQ(fs::file_size(cue), c.size);
+        const uint64_t before = bytes_read_so_far();
+        const CueSheet s = parse_cue_sheet(cue);
+        const uint64_t read = bytes_read_so_far() - before;
+        EXPECT_EQ(s.ok, c.read) << s.error;
+        if (c.read) {
+            ASSERT_EQ(s.files.size(), 1u);
+            EXPECT_TRUE(s.usable());
+            EXPECT_GE(read, c.size);
+            continue;
+        }
+        EXPECT_EQ(s.error,
+                  "it is larger than a cue sheet can be (" + std::to_string(c.size) + " bytes, more than 1 MiB)");
+        EXPECT_TRUE(s.files.empty());
+        EXPECT_LT(read, 64u * 1024) << "nothing of the sheet is read";
+        const DiscPathResolution r = resolve_disc_path(cue);
+        EXPECT_EQ(r.message, "The cue sheet \"" + cue.filename().string() + "\" could not be read: " + s.error + ".");
+    }
 }
 
 TEST(CueSheet, UnreadableSheetAndExtensions) {

@@ -210,30 +210,67 @@ TEST_F(ConfigPhase, ABrokenSettingsFileIsMovedAsideAndIgnored) {
     Captured c = phase4();
     EXPECT_TRUE(c.ok);
     EXPECT_FALSE(fs::exists(folder / "settings.toml"));
-    EXPECT_EQ(read_text(folder / "settings.toml.bad"), "[video\nrenderer = \"software\"\n");
+    // The older rescue copy stays; the file takes the next free name.
+    EXPECT_EQ(read_text(folder / "settings.toml.bad"), "older broken file");
+    EXPECT_EQ(read_text(folder / "settings.toml.bad.2"), "[video\nrenderer = \"software\"\n");
     EXPECT_NE(c.err.find("Settings file ignored: settings.toml has a TOML syntax error, so ALL settings in it were "
                          "ignored this run (renderer, BIOS/disc paths, everything).\n\n" +
                          (folder / "settings.toml").string() + ", line 1: "),
               std::string::npos)
         << "the file and the line: " << c.err;
-    EXPECT_NE(c.err.find("\n\nThe broken file was preserved as:\n" + (folder / "settings.toml.bad").string() +
+    EXPECT_NE(c.err.find("\n\nThe broken file was preserved as:\n" + (folder / "settings.toml.bad.2").string() +
                          "\n\nFix the syntax error"),
               std::string::npos)
         << c.err;
     EXPECT_EQ(boxes, "32 Settings file ignored\n");
     EXPECT_EQ(g_video_renderer, renderer);
 
-    // The old name cannot be replaced (a folder full of files holds it): the
-    // file stays, the message says so, and a hidden window shows no box.
-    fs::remove(folder / "settings.toml.bad");
-    write_text(folder / "settings.toml.bad" / "keep", "x");
+    // A folder holding a rescue name is passed over and left as it is.
+    write_text(folder / "settings.toml.bad.3" / "keep", "x");
+    write_text(folder / "settings.toml", "[video\n");
+    c = phase4();
+    EXPECT_EQ(read_text(folder / "settings.toml.bad.4"), "[video\n");
+    EXPECT_EQ(read_text(folder / "settings.toml.bad.3" / "keep"), "x");
+
+    // Every rescue name is taken: the file stays, the message says so, and a
+    // hidden window shows no box.
+    for (int n = 5; n <= 99; ++n) write_text(folder / ("settings.toml.bad." + std::to_string(n)), "kept");
     write_text(folder / "settings.toml", "[video\n");
     g_hidden_window = true;
+    boxes.clear();
     c = phase4();
     EXPECT_TRUE(fs::exists(folder / "settings.toml"));
+    EXPECT_FALSE(fs::exists(folder / "settings.toml.bad.100"));
     EXPECT_NE(c.err.find("The broken file was left at:\n" + (folder / "settings.toml").string()), std::string::npos)
         << c.err;
-    EXPECT_EQ(boxes, "32 Settings file ignored\n");
+    EXPECT_EQ(boxes, "");
+}
+
+// Two starts in a row with a broken settings file: the second never replaces
+// the first one's rescue copy (a player's settings with one typo were lost
+// so), and each start says which file holds its settings.
+TEST(SettingsRescue, TwoBrokenStartsInARowKeepBothFiles) {
+    const fs::path folder = work_folder();
+    const fs::path rom = folder / "roms" / "test.rom";
+    write_bytes(rom, image_with_crc(0x80000, 0x0BADF00Du, 9));
+    const std::string first = "[video]\nrenderer = \"software\"\nscale = 3\n[audio\nrate = 48000\n";
+    const std::string second = "[video\nrenderer = \"opengl\"\n";
+    const struct {
+        const std::string& text;
+        const char* rescue;
+    } starts[] = {{first, "settings.toml.bad"}, {second, "settings.toml.bad.2"}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.rescue);
+        write_text(folder / "settings.toml", start.text);
+        const RunResult r = run_probe(folder, {"--headless", "--bios", rom.string()}, {{"ZTEST_ROM", rom.string()}});
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_NE(r.output.find("The broken file was preserved as:\n" + (folder / start.rescue).string() + "\n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_FALSE(fs::exists(folder / "settings.toml"));
+    }
+    EXPECT_EQ(read_text(folder / "settings.toml.bad"), first);
+    EXPECT_EQ(read_text(folder / "settings.toml.bad.2"), second);
 }
 
 TEST_F(ConfigPhase, SettingsOverridesTheirChecksAndTheModOwnedResets) {

@@ -126,9 +126,12 @@ TEST_F(FarClockSlots, AStateThatCannotResumeOrRunsTooFarIsRefusedAndThePreviousM
         testing::internal::CaptureStderr();
         savestate_poll(&cpu, 0x80012340u);
         const std::string err = testing::internal::GetCapturedStderr();
-        const std::string line = c.names_pc ? "savestate: LOAD FAILED slot " + std::to_string(slot) +
-                                                  " \u2014 resume pc=0x00000000 (null/undispatchable)\n"
-                                            : "savestate: LOAD FAILED slot " + std::to_string(slot) + " " + path + "\n";
+        const std::string line =
+            c.names_pc ? "savestate: LOAD FAILED slot " + std::to_string(slot) +
+                             " \u2014 resume pc=0x00000000 (null/undispatchable) \u2014 the saved program counter "
+                             "0x00000000 cannot be resumed\n"
+                       : "savestate: LOAD FAILED slot " + std::to_string(slot) + " " + path +
+                             " \u2014 its guest clock is beyond any run\n";
         EXPECT_NE(err.find(line), std::string::npos) << err;
         EXPECT_EQ(err.find("LOAD FAILED"), err.rfind("LOAD FAILED")) << "one failure line: " << err;
         EXPECT_EQ(err.find("load_timing"), std::string::npos) << "nothing was applied: " << err;
@@ -139,6 +142,75 @@ TEST_F(FarClockSlots, AStateThatCannotResumeOrRunsTooFarIsRefusedAndThePreviousM
         expect_same_machine(before, capture_machine(cpu));
         // The devices were never brought towards the state's clock.
         EXPECT_LE(psx_devices_synced_cycle(), before.cycles);
+        ++slot;
+    }
+}
+
+// A state refused by its build, its clock or its program counter names the
+// check on stderr and in the box (not only "could not be loaded"); a state
+// refused for another cause (here another BIOS) keeps the plain notice. Each
+// is a real slot file loaded through the slot request and the poll.
+TEST_F(FarClockSlots, ARefusedStateNamesTheCheckOnStderrAndInTheBox) {
+    static std::string box_texts;
+    box_texts.clear();
+    launcher_set_services({[](uint32_t, const char* title, const char* text) {
+                               box_texts += std::string(title) + ": " + text + "\n";
+                               return true;
+                           },
+                           nullptr});
+    struct Case {
+        const char* name;
+        size_t header_word;  // a header word to change (0: none)
+        u64 clock;           // 0: as saved
+        u32 pc;              // 1: as saved
+        const char* check;   // "" when no named check refuses it
+        bool names_pc;       // told on the resume-point line
+    };
+    const Case cases[] = {
+        {"clock 2^50", 0, kTooFarClock, 1, "its guest clock is beyond any run", false},
+        {"program counter 0", 0, 0, 0, "the saved program counter 0x00000000 cannot be resumed", true},
+        {"the exception vector", 0, 0, 0x80000080u, "the saved program counter 0x80000080 cannot be resumed", true},
+        {"another generator hash", 16, 0, 1, "made by another build", false},
+        {"another ABI tag", 20, 0, 1, "made by another build", false},
+        {"another generator version", 24, 0, 1, "made by another build", false},
+        {"another BIOS", 8, 0, 1, "", false},
+    };
+    int slot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scribble_machine(cpu, 31);
+        if (c.pc != 1) cpu.pc = c.pc;
+        Bytes state = save_compressed(cpu);
+        if (c.clock) set_clock(state, c.clock);
+        if (c.header_word) put32(state, c.header_word, le32(state, c.header_word) ^ 0x100u);
+        ASSERT_EQ(savestate_write_slot(slot, state.data(), state.size()), 1);
+        char path[600];
+        ASSERT_EQ(savestate_slot_path(slot, path, sizeof path), 1);
+
+        scribble_machine(cpu, 32);
+        const Snapshot before = capture_machine(cpu);
+        box_texts.clear();
+        ASSERT_EQ(savestate_request_load(slot), 1);
+        testing::internal::CaptureStderr();
+        savestate_poll(&cpu, 0x80012340u);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string check = c.check[0] ? std::string(" \u2014 ") + c.check : std::string();
+        char pc_line[128];
+        std::snprintf(pc_line, sizeof pc_line,
+                      "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)", slot, c.pc);
+        const std::string line = c.names_pc ? pc_line + check + "\n"
+                                            : "savestate: LOAD FAILED slot " + std::to_string(slot) + " " + path +
+                                                  check + "\n";
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(err.find("LOAD FAILED"), err.rfind("LOAD FAILED")) << "one failure line: " << err;
+        EXPECT_EQ(savestate_last_load_refusal(), std::string(c.check));
+        const std::string box = "Savestate Not Loaded: Slot " + std::to_string(slot + 1) +
+                                " could not be loaded from " + savestate_dir() +
+                                (c.check[0] ? std::string(": ") + c.check : std::string()) +
+                                ".\nThe game goes on where it was.\n";
+        EXPECT_EQ(box_texts, box) << "the check told in one box";
+        EXPECT_EQ(savestate_take_load_failed(), 1);
+        expect_same_machine(before, capture_machine(cpu));
         ++slot;
     }
 }

@@ -213,7 +213,8 @@ TEST_F(Slots, LoadsThatCannotResumeAreUndoneAndDamagedSlotsChangeNothing) {
     testing::internal::CaptureStderr();
     savestate_poll(&cpu, 0x80012340u);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("savestate: LOAD FAILED slot 0 \u2014 resume pc=0x00000000 (null/undispatchable) [blob]\n"),
+    EXPECT_NE(err.find("savestate: LOAD FAILED slot 0 \u2014 resume pc=0x00000000 (null/undispatchable) [blob] \u2014 "
+                       "the saved program counter 0x00000000 cannot be resumed\n"),
               std::string::npos)
         << err;
     EXPECT_EQ(savestate_take_load_failed(), 1);
