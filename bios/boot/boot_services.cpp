@@ -334,8 +334,11 @@ PSX_LABEL(BFC074D4):
 // 0x80030000 in pieces of at most 0x8000 bytes, an instruction-cache flush,
 // then a jump to the shell with the caller's ra and the argument.
 // Frame 48: destination, source and piece at sp+0x10/0x14/0x18, s0-s2 and ra
-// at sp+0x20-0x2C.
-PSX_BIOS_ROUTINE(1FC074DC, 0xA4) {
+// at sp+0x20-0x2C. s1 holds the bytes left and s2 the running source; after
+// each piece the running destination is memcpy's result (its destination)
+// plus the piece, so the routine ends before the card request reset at
+// 0xBFC07578.
+PSX_BIOS_ROUTINE(1FC074DC, 0x9C) {
     PSX_BIOS_ENTRY(1FC074DC) {
         PSX_RESUME_AT(BFC07510);
         PSX_RESUME_AT(BFC07518);
@@ -353,9 +356,9 @@ PSX_BIOS_ROUTINE(1FC074DC, 0xA4) {
     bios_sw(ctx, 0xBFC074E8u, S2, SP, 0x28);
     bios_sw(ctx, 0xBFC074ECu, RA, SP, 0x2C);
     move(ctx, S0, A0);                           // the argument
-    lui(ctx, V0, 0xBFC1);
-    addiu(ctx, V0, V0, -0x5B00);                 // 0xBFC0A500 source
-    bios_sw(ctx, 0xBFC074FCu, V0, SP, 0x14);
+    lui(ctx, S2, 0xBFC1);
+    addiu(ctx, S2, S2, -0x5B00);                 // 0xBFC0A500 source
+    bios_sw(ctx, 0xBFC074FCu, S2, SP, 0x14);
     lui(ctx, V0, 0x8003);                        // destination
     bios_sw(ctx, 0xBFC07504u, V0, SP, 0x10);
     lui(ctx, S1, 0x0001);
@@ -400,19 +403,17 @@ PSX_LABEL(BFC0754C):
     bios_sw(ctx, 0xBFC0754Cu, A2, SP, 0x18);
     bios_lw(ctx, 0xBFC07550u, A0, SP, 0x10);
     jal(ctx, 0xBFC07554u);
-    bios_lw(ctx, 0xBFC07558u, A1, SP, 0x14);
+    move(ctx, A1, S2);                           // BFC07558
     PSX_CALL(kMemcpy);
 PSX_LABEL(BFC0755C):
-    PSX_BIOS_BLOCK(BFC0755C, 9);
-    bios_lw(ctx, 0xBFC0755Cu, V0, SP, 0x18);
-    bios_lw(ctx, 0xBFC07560u, V1, SP, 0x10);
-    bios_lw(ctx, 0xBFC07564u, A1, SP, 0x14);
-    addu(ctx, V1, V1, V0);
-    addu(ctx, A1, A1, V0);
-    bios_sw(ctx, 0xBFC07570u, V1, SP, 0x10);
-    bios_sw(ctx, 0xBFC07574u, A1, SP, 0x14);
-    j(ctx);                                      // BFC07578
-    subu(ctx, S1, S1, V0);
+    PSX_BIOS_BLOCK(BFC0755C, 7);
+    bios_lw(ctx, 0xBFC0755Cu, V1, SP, 0x18);     // BFC0755C the piece
+    addu(ctx, V0, V0, V1);                       // memcpy's destination + the piece
+    addu(ctx, S2, S2, V1);
+    bios_sw(ctx, 0xBFC07568u, V0, SP, 0x10);
+    bios_sw(ctx, 0xBFC0756Cu, S2, SP, 0x14);
+    j(ctx);                                      // BFC07570
+    subu(ctx, S1, S1, V1);
     PSX_GOTO(BFC07510);
 }
 

@@ -367,41 +367,41 @@ PSX_BIOS_SLOT(A, 0x96);
 // -1 (codes 0x0B seek refused, 0x0C seek failed, read refused or tenth
 // failure, 0x16 a failed attempt, 0x17 the 0x80 event). Frame 48: s0 count,
 // s2 destination, s3 attempts, s4 the refusal count.
-PSX_BIOS_ROUTINE(1FC03A78, 0x1D0) {
+PSX_BIOS_ROUTINE(1FC03A78, 0x1C8) {
     PSX_BIOS_ENTRY(1FC03A78) {
+        PSX_RESUME_AT(BFC03B08);
         PSX_RESUME_AT(BFC03B10);
-        PSX_RESUME_AT(BFC03B18);
+        PSX_RESUME_AT(BFC03B1C);
         PSX_RESUME_AT(BFC03B24);
-        PSX_RESUME_AT(BFC03B2C);
+        PSX_RESUME_AT(BFC03B30);
         PSX_RESUME_AT(BFC03B38);
-        PSX_RESUME_AT(BFC03B40);
+        PSX_RESUME_AT(BFC03B44);
         PSX_RESUME_AT(BFC03B4C);
-        PSX_RESUME_AT(BFC03B54);
+        PSX_RESUME_AT(BFC03B58);
         PSX_RESUME_AT(BFC03B60);
         PSX_RESUME_AT(BFC03B68);
         PSX_RESUME_AT(BFC03B70);
-        PSX_RESUME_AT(BFC03B78);
+        PSX_RESUME_AT(BFC03B84);
         PSX_RESUME_AT(BFC03B8C);
         PSX_RESUME_AT(BFC03B94);
-        PSX_RESUME_AT(BFC03B9C);
+        PSX_RESUME_AT(BFC03BA0);
         PSX_RESUME_AT(BFC03BA8);
-        PSX_RESUME_AT(BFC03BB0);
+        PSX_RESUME_AT(BFC03BB4);
         PSX_RESUME_AT(BFC03BBC);
         PSX_RESUME_AT(BFC03BC4);
-        PSX_RESUME_AT(BFC03BCC);
+        PSX_RESUME_AT(BFC03BD0);
         PSX_RESUME_AT(BFC03BD8);
-        PSX_RESUME_AT(BFC03BE0);
-        PSX_RESUME_AT(BFC03BF0);
+        PSX_RESUME_AT(BFC03BE8);
+        PSX_RESUME_AT(BFC03BF4);
         PSX_RESUME_AT(BFC03BFC);
-        PSX_RESUME_AT(BFC03C04);
+        PSX_RESUME_AT(BFC03C08);
         PSX_RESUME_AT(BFC03C10);
-        PSX_RESUME_AT(BFC03C18);
-        PSX_RESUME_AT(BFC03C1C);
-        PSX_RESUME_AT(BFC03C28);
-        PSX_RESUME_AT(BFC03C2C);
+        PSX_RESUME_AT(BFC03C14);
+        PSX_RESUME_AT(BFC03C20);
+        PSX_RESUME_AT(BFC03C24);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC03A78, 38);
+    PSX_BIOS_BLOCK(BFC03A78, 36);
     addiu(ctx, SP, SP, -0x30);  // BFC03A78
     bios_sw(ctx, 0xBFC03A7Cu, RA, SP, 0x2C);  // BFC03A7C
     bios_sw(ctx, 0xBFC03A80u, S0, SP, 0x28);  // BFC03A80
@@ -415,8 +415,8 @@ PSX_BIOS_ROUTINE(1FC03A78, 0x1D0) {
     div(ctx, T0, T1);  // BFC03AA0
     mflo(ctx, T2);  // BFC03AA4 minute
     mfhi(ctx, T3);  // BFC03AA8 remainder
-    addiu(ctx, T1, ZERO, 0xA);  // BFC03AAC
-    div(ctx, T2, T1);  // BFC03AB0
+    addiu(ctx, S3, ZERO, 0xA);  // BFC03AAC attempts, and the divisor of the BCD digits
+    div(ctx, T2, S3);  // BFC03AB0
     mflo(ctx, T4);  // BFC03AB4
     mfhi(ctx, T5);  // BFC03AB8
     sll(ctx, T4, T4, 4);  // BFC03ABC
@@ -426,209 +426,207 @@ PSX_BIOS_ROUTINE(1FC03A78, 0x1D0) {
     div(ctx, T3, T1);  // BFC03ACC
     mflo(ctx, T2);  // BFC03AD0 second
     mfhi(ctx, T6);  // BFC03AD4 frame
-    addiu(ctx, T1, ZERO, 0xA);  // BFC03AD8
-    div(ctx, T2, T1);  // BFC03ADC
-    mflo(ctx, T4);  // BFC03AE0
-    mfhi(ctx, T5);  // BFC03AE4
-    sll(ctx, T4, T4, 4);  // BFC03AE8
-    addu(ctx, T4, T4, T5);  // BFC03AEC
-    sb(ctx, 0xBFC03AF0u, T4, SP, 0x11);  // BFC03AF0 second, BCD
-    div(ctx, T6, T1);  // BFC03AF4
-    mflo(ctx, T4);  // BFC03AF8
-    mfhi(ctx, T5);  // BFC03AFC
-    sll(ctx, T4, T4, 4);  // BFC03B00
-    addu(ctx, T4, T4, T5);  // BFC03B04
-    sb(ctx, 0xBFC03B08u, T4, SP, 0x12);  // BFC03B08 frame, BCD
-    addiu(ctx, S3, ZERO, 0xA);  // BFC03B0C attempts
+    div(ctx, T2, S3);  // BFC03AD8
+    mflo(ctx, T4);  // BFC03ADC
+    mfhi(ctx, T5);  // BFC03AE0
+    sll(ctx, T4, T4, 4);  // BFC03AE4
+    addu(ctx, T4, T4, T5);  // BFC03AE8
+    sb(ctx, 0xBFC03AECu, T4, SP, 0x11);  // BFC03AEC second, BCD
+    div(ctx, T6, S3);  // BFC03AF0
+    mflo(ctx, T4);  // BFC03AF4
+    mfhi(ctx, T5);  // BFC03AF8
+    sll(ctx, T4, T4, 4);  // BFC03AFC
+    addu(ctx, T4, T4, T5);  // BFC03B00
+    sb(ctx, 0xBFC03B04u, T4, SP, 0x12);  // BFC03B04 frame, BCD
+PSX_LABEL(BFC03B08):
+    PSX_BIOS_BLOCK(BFC03B08, 2);
+    lui(ctx, S4, 0x0001);  // BFC03B08
+    ori(ctx, S4, S4, 0x869F);  // BFC03B0C 99,999 calls
 PSX_LABEL(BFC03B10):
-    PSX_BIOS_BLOCK(BFC03B10, 2);
-    lui(ctx, S4, 0x0001);  // BFC03B10
-    ori(ctx, S4, S4, 0x869F);  // BFC03B14 99,999 calls
-PSX_LABEL(BFC03B18):
-    PSX_BIOS_BLOCK(BFC03B18, 3);
-    addiu(ctx, A0, SP, 0x10);  // BFC03B18
-    jal(ctx, 0xBFC03B1Cu);  // BFC03B1C A(78h) seek
-    addiu(ctx, T1, ZERO, 0x78);  // BFC03B20
+    PSX_BIOS_BLOCK(BFC03B10, 3);
+    addiu(ctx, A0, SP, 0x10);  // BFC03B10
+    jal(ctx, 0xBFC03B14u);  // BFC03B14 A(78h) seek
+    addiu(ctx, T1, ZERO, 0x78);  // BFC03B18
     PSX_CALL(0x000000A0u);
+PSX_LABEL(BFC03B1C):
+    PSX_BIOS_BLOCK(BFC03B1C, 2);
+    {
+        const bool t = bne(ctx, V0, ZERO);  // BFC03B1C
+        nop(ctx);  // BFC03B20
+        PSX_BRANCH(t, BFC03B38, 0xBFC03B24u);
+    }
 PSX_LABEL(BFC03B24):
-    PSX_BIOS_BLOCK(BFC03B24, 2);
+    PSX_BIOS_BLOCK(BFC03B24, 3);
+    addiu(ctx, S4, S4, -1);  // BFC03B24
     {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03B24
-        nop(ctx);  // BFC03B28
-        PSX_BRANCH(t, BFC03B40, 0xBFC03B2Cu);
+        const bool t = bne(ctx, S4, ZERO);  // BFC03B28
+        nop(ctx);  // BFC03B2C
+        PSX_BRANCH(t, BFC03B10, 0xBFC03B30u);
     }
-PSX_LABEL(BFC03B2C):
-    PSX_BIOS_BLOCK(BFC03B2C, 3);
-    addiu(ctx, S4, S4, -1);  // BFC03B2C
-    {
-        const bool t = bne(ctx, S4, ZERO);  // BFC03B30
-        nop(ctx);  // BFC03B34
-        PSX_BRANCH(t, BFC03B18, 0xBFC03B38u);
-    }
+PSX_LABEL(BFC03B30):
+    PSX_BIOS_BLOCK(BFC03B30, 2);
+    j(ctx);  // BFC03B30
+    addiu(ctx, A1, ZERO, 0xB);  // BFC03B34 seek refused
+    PSX_GOTO(BFC03C14);
 PSX_LABEL(BFC03B38):
-    PSX_BIOS_BLOCK(BFC03B38, 2);
-    j(ctx);  // BFC03B38
-    addiu(ctx, A1, ZERO, 0xB);  // BFC03B3C seek refused
-    PSX_GOTO(BFC03C1C);
-PSX_LABEL(BFC03B40):
-    PSX_BIOS_BLOCK(BFC03B40, 3);
-    bios_lw(ctx, 0xBFC03B40u, A0, ZERO, 0x4BE0);  // BFC03B40
-    jal(ctx, 0xBFC03B44u);  // BFC03B44 B(0Bh) test, done
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03B48
+    PSX_BIOS_BLOCK(BFC03B38, 3);
+    bios_lw(ctx, 0xBFC03B38u, A0, ZERO, 0x4BE0);  // BFC03B38
+    jal(ctx, 0xBFC03B3Cu);  // BFC03B3C B(0Bh) test, done
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03B40
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03B4C):
-    PSX_BIOS_BLOCK(BFC03B4C, 2);
+PSX_LABEL(BFC03B44):
+    PSX_BIOS_BLOCK(BFC03B44, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03B4C
-        nop(ctx);  // BFC03B50
-        PSX_BRANCH(t, BFC03B70, 0xBFC03B54u);
+        const bool t = bne(ctx, V0, ZERO);  // BFC03B44
+        nop(ctx);  // BFC03B48
+        PSX_BRANCH(t, BFC03B68, 0xBFC03B4Cu);
     }
-PSX_LABEL(BFC03B54):
-    PSX_BIOS_BLOCK(BFC03B54, 3);
-    bios_lw(ctx, 0xBFC03B54u, A0, ZERO, 0x4BD4);  // BFC03B54
-    jal(ctx, 0xBFC03B58u);  // BFC03B58 B(0Bh) test, failed
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03B5C
+PSX_LABEL(BFC03B4C):
+    PSX_BIOS_BLOCK(BFC03B4C, 3);
+    bios_lw(ctx, 0xBFC03B4Cu, A0, ZERO, 0x4BD4);  // BFC03B4C
+    jal(ctx, 0xBFC03B50u);  // BFC03B50 B(0Bh) test, failed
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03B54
     PSX_CALL(0x000000B0u);
+PSX_LABEL(BFC03B58):
+    PSX_BIOS_BLOCK(BFC03B58, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);  // BFC03B58
+        nop(ctx);  // BFC03B5C
+        PSX_BRANCH(t, BFC03B38, 0xBFC03B60u);
+    }
 PSX_LABEL(BFC03B60):
     PSX_BIOS_BLOCK(BFC03B60, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03B60
-        nop(ctx);  // BFC03B64
-        PSX_BRANCH(t, BFC03B40, 0xBFC03B68u);
-    }
+    j(ctx);  // BFC03B60
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03B64 the seek failed
+    PSX_GOTO(BFC03C14);
 PSX_LABEL(BFC03B68):
     PSX_BIOS_BLOCK(BFC03B68, 2);
-    j(ctx);  // BFC03B68
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03B6C the seek failed
-    PSX_GOTO(BFC03C1C);
+    lui(ctx, S4, 0x0001);  // BFC03B68
+    ori(ctx, S4, S4, 0x869F);  // BFC03B6C
 PSX_LABEL(BFC03B70):
-    PSX_BIOS_BLOCK(BFC03B70, 2);
-    lui(ctx, S4, 0x0001);  // BFC03B70
-    ori(ctx, S4, S4, 0x869F);  // BFC03B74
-PSX_LABEL(BFC03B78):
-    PSX_BIOS_BLOCK(BFC03B78, 5);
-    move(ctx, A0, S0);  // BFC03B78
-    move(ctx, A1, S2);  // BFC03B7C
-    addiu(ctx, A2, ZERO, 0x80);  // BFC03B80 2,048 data bytes a sector
-    jal(ctx, 0xBFC03B84u);  // BFC03B84 A(7Eh) read
-    addiu(ctx, T1, ZERO, 0x7E);  // BFC03B88
+    PSX_BIOS_BLOCK(BFC03B70, 5);
+    move(ctx, A0, S0);  // BFC03B70
+    move(ctx, A1, S2);  // BFC03B74
+    addiu(ctx, A2, ZERO, 0x80);  // BFC03B78 2,048 data bytes a sector
+    jal(ctx, 0xBFC03B7Cu);  // BFC03B7C A(7Eh) read
+    addiu(ctx, T1, ZERO, 0x7E);  // BFC03B80
     PSX_CALL(0x000000A0u);
+PSX_LABEL(BFC03B84):
+    PSX_BIOS_BLOCK(BFC03B84, 2);
+    {
+        const bool t = bne(ctx, V0, ZERO);  // BFC03B84
+        nop(ctx);  // BFC03B88
+        PSX_BRANCH(t, BFC03BA8, 0xBFC03B8Cu);
+    }
 PSX_LABEL(BFC03B8C):
     PSX_BIOS_BLOCK(BFC03B8C, 2);
-    {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03B8C
-        nop(ctx);  // BFC03B90
-        PSX_BRANCH(t, BFC03BB0, 0xBFC03B94u);
-    }
-PSX_LABEL(BFC03B94):
-    PSX_BIOS_BLOCK(BFC03B94, 2);
     {
         // A read of no sectors that the drive refuses has nothing left to
         // read: it is complete (the kernel's driver refuses a count of 0 each
         // time, so waiting for it to be taken would fail the read).
-        const bool t = beq(ctx, S0, ZERO);  // BFC03B94
-        nop(ctx);  // BFC03B98
-        PSX_BRANCH(t, BFC03BC4, 0xBFC03B9Cu);
+        const bool t = beq(ctx, S0, ZERO);  // BFC03B8C
+        nop(ctx);  // BFC03B90
+        PSX_BRANCH(t, BFC03BBC, 0xBFC03B94u);
     }
-PSX_LABEL(BFC03B9C):
-    PSX_BIOS_BLOCK(BFC03B9C, 3);
-    addiu(ctx, S4, S4, -1);  // BFC03B9C
+PSX_LABEL(BFC03B94):
+    PSX_BIOS_BLOCK(BFC03B94, 3);
+    addiu(ctx, S4, S4, -1);  // BFC03B94
     {
-        const bool t = bne(ctx, S4, ZERO);  // BFC03BA0
-        nop(ctx);  // BFC03BA4
-        PSX_BRANCH(t, BFC03B78, 0xBFC03BA8u);
+        const bool t = bne(ctx, S4, ZERO);  // BFC03B98
+        nop(ctx);  // BFC03B9C
+        PSX_BRANCH(t, BFC03B70, 0xBFC03BA0u);
     }
+PSX_LABEL(BFC03BA0):
+    PSX_BIOS_BLOCK(BFC03BA0, 2);
+    j(ctx);  // BFC03BA0
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03BA4 read refused
+    PSX_GOTO(BFC03C14);
 PSX_LABEL(BFC03BA8):
-    PSX_BIOS_BLOCK(BFC03BA8, 2);
-    j(ctx);  // BFC03BA8
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03BAC read refused
-    PSX_GOTO(BFC03C1C);
-PSX_LABEL(BFC03BB0):
-    PSX_BIOS_BLOCK(BFC03BB0, 3);
-    bios_lw(ctx, 0xBFC03BB0u, A0, ZERO, 0x4BE0);  // BFC03BB0
-    jal(ctx, 0xBFC03BB4u);  // BFC03BB4 B(0Bh) test, done
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03BB8
+    PSX_BIOS_BLOCK(BFC03BA8, 3);
+    bios_lw(ctx, 0xBFC03BA8u, A0, ZERO, 0x4BE0);  // BFC03BA8
+    jal(ctx, 0xBFC03BACu);  // BFC03BAC B(0Bh) test, done
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03BB0
     PSX_CALL(0x000000B0u);
+PSX_LABEL(BFC03BB4):
+    PSX_BIOS_BLOCK(BFC03BB4, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);  // BFC03BB4
+        nop(ctx);  // BFC03BB8
+        PSX_BRANCH(t, BFC03BC4, 0xBFC03BBCu);
+    }
 PSX_LABEL(BFC03BBC):
     PSX_BIOS_BLOCK(BFC03BBC, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03BBC
-        nop(ctx);  // BFC03BC0
-        PSX_BRANCH(t, BFC03BCC, 0xBFC03BC4u);
-    }
+    j(ctx);  // BFC03BBC
+    move(ctx, V0, S0);  // BFC03BC0
+    PSX_GOTO(BFC03C24);
 PSX_LABEL(BFC03BC4):
-    PSX_BIOS_BLOCK(BFC03BC4, 2);
-    j(ctx);  // BFC03BC4
-    move(ctx, V0, S0);  // BFC03BC8
-    PSX_GOTO(BFC03C2C);
-PSX_LABEL(BFC03BCC):
-    PSX_BIOS_BLOCK(BFC03BCC, 3);
-    bios_lw(ctx, 0xBFC03BCCu, A0, ZERO, 0x4BD4);  // BFC03BCC
-    jal(ctx, 0xBFC03BD0u);  // BFC03BD0 B(0Bh) test, failed
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03BD4
+    PSX_BIOS_BLOCK(BFC03BC4, 3);
+    bios_lw(ctx, 0xBFC03BC4u, A0, ZERO, 0x4BD4);  // BFC03BC4
+    jal(ctx, 0xBFC03BC8u);  // BFC03BC8 B(0Bh) test, failed
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03BCC
     PSX_CALL(0x000000B0u);
+PSX_LABEL(BFC03BD0):
+    PSX_BIOS_BLOCK(BFC03BD0, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);  // BFC03BD0
+        nop(ctx);  // BFC03BD4
+        PSX_BRANCH(t, BFC03BFC, 0xBFC03BD8u);
+    }
 PSX_LABEL(BFC03BD8):
-    PSX_BIOS_BLOCK(BFC03BD8, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03BD8
-        nop(ctx);  // BFC03BDC
-        PSX_BRANCH(t, BFC03C04, 0xBFC03BE0u);
-    }
-PSX_LABEL(BFC03BE0):
-    PSX_BIOS_BLOCK(BFC03BE0, 4);
-    addiu(ctx, A0, ZERO, 0x44);  // BFC03BE0
-    addiu(ctx, A1, ZERO, 0x16);  // BFC03BE4 this attempt failed
-    jal(ctx, 0xBFC03BE8u);  // BFC03BE8 A(A1h)
-    addiu(ctx, T1, ZERO, 0xA1);  // BFC03BEC
+    PSX_BIOS_BLOCK(BFC03BD8, 4);
+    addiu(ctx, A0, ZERO, 0x44);  // BFC03BD8
+    addiu(ctx, A1, ZERO, 0x16);  // BFC03BDC this attempt failed
+    jal(ctx, 0xBFC03BE0u);  // BFC03BE0 A(A1h)
+    addiu(ctx, T1, ZERO, 0xA1);  // BFC03BE4
     PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03BF0):
-    PSX_BIOS_BLOCK(BFC03BF0, 3);
-    addiu(ctx, S3, S3, -1);  // BFC03BF0
+PSX_LABEL(BFC03BE8):
+    PSX_BIOS_BLOCK(BFC03BE8, 3);
+    addiu(ctx, S3, S3, -1);  // BFC03BE8
     {
-        const bool t = bne(ctx, S3, ZERO);  // BFC03BF4
-        nop(ctx);  // BFC03BF8
-        PSX_BRANCH(t, BFC03B10, 0xBFC03BFCu);
+        const bool t = bne(ctx, S3, ZERO);  // BFC03BEC
+        nop(ctx);  // BFC03BF0
+        PSX_BRANCH(t, BFC03B08, 0xBFC03BF4u);
     }
+PSX_LABEL(BFC03BF4):
+    PSX_BIOS_BLOCK(BFC03BF4, 2);
+    j(ctx);  // BFC03BF4
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03BF8 the tenth attempt failed
+    PSX_GOTO(BFC03C14);
 PSX_LABEL(BFC03BFC):
-    PSX_BIOS_BLOCK(BFC03BFC, 2);
-    j(ctx);  // BFC03BFC
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03C00 the tenth attempt failed
-    PSX_GOTO(BFC03C1C);
-PSX_LABEL(BFC03C04):
-    PSX_BIOS_BLOCK(BFC03C04, 3);
-    bios_lw(ctx, 0xBFC03C04u, A0, ZERO, 0x4BD8);  // BFC03C04
-    jal(ctx, 0xBFC03C08u);  // BFC03C08 B(0Bh) test, spec 0x80
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03C0C
+    PSX_BIOS_BLOCK(BFC03BFC, 3);
+    bios_lw(ctx, 0xBFC03BFCu, A0, ZERO, 0x4BD8);  // BFC03BFC
+    jal(ctx, 0xBFC03C00u);  // BFC03C00 B(0Bh) test, spec 0x80
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03C04
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03C10):
-    PSX_BIOS_BLOCK(BFC03C10, 2);
+PSX_LABEL(BFC03C08):
+    PSX_BIOS_BLOCK(BFC03C08, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03C10
-        nop(ctx);  // BFC03C14
-        PSX_BRANCH(t, BFC03BB0, 0xBFC03C18u);
+        const bool t = beq(ctx, V0, ZERO);  // BFC03C08
+        nop(ctx);  // BFC03C0C
+        PSX_BRANCH(t, BFC03BA8, 0xBFC03C10u);
     }
-PSX_LABEL(BFC03C18):
-    PSX_BIOS_BLOCK(BFC03C18, 1);
-    addiu(ctx, A1, ZERO, 0x17);  // BFC03C18
-PSX_LABEL(BFC03C1C):
-    PSX_BIOS_BLOCK(BFC03C1C, 3);
-    addiu(ctx, A0, ZERO, 0x44);  // BFC03C1C
-    jal(ctx, 0xBFC03C20u);  // BFC03C20 A(A1h)
-    addiu(ctx, T1, ZERO, 0xA1);  // BFC03C24
+PSX_LABEL(BFC03C10):
+    PSX_BIOS_BLOCK(BFC03C10, 1);
+    addiu(ctx, A1, ZERO, 0x17);  // BFC03C10
+PSX_LABEL(BFC03C14):
+    PSX_BIOS_BLOCK(BFC03C14, 3);
+    addiu(ctx, A0, ZERO, 0x44);  // BFC03C14
+    jal(ctx, 0xBFC03C18u);  // BFC03C18 A(A1h)
+    addiu(ctx, T1, ZERO, 0xA1);  // BFC03C1C
     PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03C28):
-    PSX_BIOS_BLOCK(BFC03C28, 1);
-    addiu(ctx, V0, ZERO, -1);  // BFC03C28
-PSX_LABEL(BFC03C2C):
-    PSX_BIOS_BLOCK(BFC03C2C, 7);
-    bios_lw(ctx, 0xBFC03C2Cu, RA, SP, 0x2C);  // BFC03C2C
-    bios_lw(ctx, 0xBFC03C30u, S0, SP, 0x28);  // BFC03C30
-    bios_lw(ctx, 0xBFC03C34u, S2, SP, 0x20);  // BFC03C34
-    bios_lw(ctx, 0xBFC03C38u, S3, SP, 0x1C);  // BFC03C38
-    bios_lw(ctx, 0xBFC03C3Cu, S4, SP, 0x18);  // BFC03C3C
+PSX_LABEL(BFC03C20):
+    PSX_BIOS_BLOCK(BFC03C20, 1);
+    addiu(ctx, V0, ZERO, -1);  // BFC03C20
+PSX_LABEL(BFC03C24):
+    PSX_BIOS_BLOCK(BFC03C24, 7);
+    bios_lw(ctx, 0xBFC03C24u, RA, SP, 0x2C);  // BFC03C24
+    bios_lw(ctx, 0xBFC03C28u, S0, SP, 0x28);  // BFC03C28
+    bios_lw(ctx, 0xBFC03C2Cu, S2, SP, 0x20);  // BFC03C2C
+    bios_lw(ctx, 0xBFC03C30u, S3, SP, 0x1C);  // BFC03C30
+    bios_lw(ctx, 0xBFC03C34u, S4, SP, 0x18);  // BFC03C34
     {
-        const u32 t = jr(ctx, RA);  // BFC03C40
-        addiu(ctx, SP, SP, 0x30);  // BFC03C44
+        const u32 t = jr(ctx, RA);  // BFC03C38
+        addiu(ctx, SP, SP, 0x30);  // BFC03C3C
         PSX_JUMP_TO(t);
     }
 }

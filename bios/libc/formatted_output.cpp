@@ -999,7 +999,7 @@ PSX_LABEL(BFC09020):
 // Caret string: printable bytes as they are, others as '^' and a letter;
 // at most 100 characters, cut to the precision. Also the field writer's
 // entry for a text at sp+0x10.
-PSX_BIOS_ROUTINE(1FC09028, 0x110) {
+PSX_BIOS_ROUTINE(1FC09028, 0xE0) {
     PSX_BIOS_ENTRY(1FC09028) {
         PSX_RESUME_AT(BFC0903C);
         PSX_RESUME_AT(BFC0904C);

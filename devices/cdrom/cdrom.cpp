@@ -49,12 +49,13 @@ constexpr uint32_t kReadTocDelay = 30000000;
 
 bool no_disc() { return !cdrom_has_disc(); }
 
-// Second responses armed so far: a command that arms one of its own replaces
-// the completion that was armed before it.
-uint32_t s_arm_count = 0;
+// Work started so far: second responses armed, read streams (re)started and
+// CD-DA plays (re)started. A command that starts work of its own replaces the
+// completion that was armed before it; one that leaves this count alone keeps it.
+uint32_t s_work_starts = 0;
 
 void arm_second(uint8_t cmd, uint32_t delay) {
-    ++s_arm_count;
+    ++s_work_starts;
     pending.cmd = cmd;
     pending.active = 1;
     pending.phase = 1;
@@ -138,6 +139,7 @@ void cmd_play(const uint8_t* p, int n) {
     if (track >= 1 && track <= count && iso_cdda_track_is_audio(iso_handle, track)) {
         stop_read_stream();
         spu_cd_audio_reset();
+        ++s_work_starts;
         cdda_play_start(track, lba);
     } else if (explicit_track) {
         respond(5, {(uint8_t)(stat_reg | 0x01), 0x10});
@@ -155,6 +157,7 @@ void cmd_read(uint8_t cmd) {
         return;
     }
     if (!reading || (setloc_pending && s_setloc_lba != read_position_lba())) {
+        ++s_work_starts;
         start_read_stream(cmd);
     } else {
         setloc_pending = false;
@@ -540,27 +543,21 @@ void process_pending() {
 }
 
 // Whether a command that has just run started work of its own, which cancels
-// the completion armed before it: it armed a second response, or it left a
-// read stream or CD-DA play running (read, play). One the drive refused
-// (INT5: MotorOn with the motor on, Play of a data track, a read, seek or play
-// without a disc) or one that started nothing (a status query, Setloc,
-// Setmode, Setfilter, the mute pair, Getparam, GetTN, GetTD, Test) leaves the
-// armed completion in place, delivered once the answer has been acknowledged.
-static bool command_started_work(uint8_t command, uint32_t arms_before) {
-    if (irq_flag == 5) return false;
-    if (s_arm_count != arms_before) return true;
-    switch (command) {
-    case 0x03: return cdda_playing != 0;
-    case 0x06: case 0x1B: return reading != 0;
-    default: return false;
-    }
-}
+// the completion armed before it: it armed a second response, or it started or
+// restarted a read stream or a CD-DA play. One the drive refused (INT5: MotorOn
+// with the motor on, Play of a data track, a read, seek or play without a disc)
+// or one that started nothing (a status query, Setloc, Setmode, Setfilter, the
+// mute pair, Getparam, GetTN, GetTD, Test, a read while the stream already runs
+// where it was asked to, a Play whose position lies on no audio track) leaves
+// the armed completion in place, delivered once the answer has been
+// acknowledged.
+static bool command_started_work(uint32_t starts_before) { return s_work_starts != starts_before; }
 
 void exec_command(uint8_t command) {
     trace_cdrom('C', 0, command, 1);
     event_ring_record_aux(9, 17, command);
     const PendingResponse armed = pending;
-    const uint32_t arms_before = s_arm_count;
+    const uint32_t starts_before = s_work_starts;
     if (armed.active) pending = PendingResponse{};  // the command runs with nothing armed
     uint8_t params[16] = {};
     const int n = param_count < 0 ? 0 : (param_count > 16 ? 16 : param_count);
@@ -570,7 +567,7 @@ void exec_command(uint8_t command) {
     s_cmdlog_td_lba = -1;
     run_command(command, params, n);
     if (armed.active) {
-        if (command_started_work(command, arms_before))
+        if (command_started_work(starts_before))
             trace_cdrom('X', 0, armed.cmd, 0);
         else
             pending = armed;

@@ -44,6 +44,7 @@ u8 g_top_level_zero_return = 0;
 u8 s_guest_returned_to_zero = 0;
 u8 g_in_scheduler_run = 0;
 u8 g_return_to_lobby_req = 0;
+u8 g_psx_zero_jump = 0;
 
 }  // extern "C"
 
@@ -421,14 +422,26 @@ void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchR
     psx_run_game_row(ctx, a, row);
 }
 
+void psx_zero_jump_stop(const CPUState* ctx) {
+    char msg[160];
+    std::snprintf(msg, sizeof msg,
+                  "guest went to address 0 inside a call (ra=0x%08X, sp=0x%08X), where a program never ends",
+                  ctx->gpr[31], ctx->gpr[29]);
+    trap_crash(msg);
+}
+
 void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
     const int depth0 = g_psx_dispatch_depth++;
     const u32 sp0 = ctx->gpr[29];
+    // A jump to address 0 the enclosing level has not looked at yet (this
+    // level runs inside its code, from an interrupt or a service) is its own.
+    const u8 outer_zero_jump = g_psx_zero_jump;
     u32 a = target;
     // The state the last translated function left, while nothing else ran
     // (see game_text_native_inline); every path but that one drops it.
     u8 carry = 0;
     for (;;) {
+        g_psx_zero_jump = a == 0;
         fntrace_record(ctx, a);
         if (__builtin_expect(g_fntrace_full_ran != 0, 0)) {
             g_fntrace_full_ran = 0;
@@ -499,6 +512,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
                 }
                 if (depth0 != 0) {
                     --g_psx_dispatch_depth;
+                    g_psx_zero_jump = outer_zero_jump;
                     return;
                 }
                 g_psx_call_bail = 0;
@@ -511,13 +525,18 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
         a = ctx->pc;
         if (a == 0) {
             if (ret == 0) {
+                // The end of a thread's code (the run loop's level, a fiber's,
+                // an exception handler's): pc 0 from a jump as from nothing left.
                 --g_psx_dispatch_depth;
+                g_psx_zero_jump = outer_zero_jump;
                 if (depth0 == 0) {
                     g_top_level_zero_return = 1;
                     psx_poll_interrupts(ctx);
                 }
                 return;
             }
+            // Inside a call a jump to address 0 is no return of any kind.
+            if (__builtin_expect(g_psx_zero_jump != 0, 0)) psx_zero_jump_stop(ctx);
             if (ctx->gpr[29] == sp0 && ctx->gpr[31] == ret) break;
             ++g_psx_bail_first;
             carry = 0;
@@ -525,6 +544,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
             ctx->pc = ctx->gpr[31];
             if (depth0 != 0) {
                 --g_psx_dispatch_depth;
+                g_psx_zero_jump = outer_zero_jump;
                 return;
             }
             g_psx_call_bail = 0;
@@ -539,6 +559,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
     }
     ctx->pc = 0;
     --g_psx_dispatch_depth;
+    g_psx_zero_jump = outer_zero_jump;
     if (depth0 == 0) {
         psx_poll_interrupts_at(ctx, ret);
         if (ctx->pc == ret) ctx->pc = 0;
@@ -592,6 +613,7 @@ void psx_scheduler_run(CPUState* ctx) {
         overlay_port_shadow_scheduler_escape_fixup();
         g_psx_dispatch_depth = 0;
         g_psx_call_bail = 0;
+        g_psx_zero_jump = 0;
         psx_in_device_service = 0;
         g_call_unit_depth = 0;
         g_psx_cyc_bb_defer = 0;

@@ -115,6 +115,20 @@ int psx_dispatch_game_compiled(CPUState* ctx, u32 a);
 const PsxGameDispatchRow* psx_game_text_native_row(u32 a);
 void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row);
 
+// A guest jump to address 0: translated code's jump helpers and the
+// interpreter's JR, JALR, J and JAL set it when their target is 0, and the
+// dispatcher when it is handed target 0; each dispatched target starts with it
+// clear. It tells such a jump apart from pc 0 as the dispatcher's own "nothing
+// left" value: inside a call the jump ends the run as a guest stop, where the
+// console would fetch from address 0.
+extern u8 g_psx_zero_jump;
+static inline void psx_note_jump_target(u32 target) {
+    if (__builtin_expect(target == 0, 0)) g_psx_zero_jump = 1;
+}
+// The guest stop of a jump to address 0 inside a call: the crash report, the
+// "Game Stopped" box of a windowed run, exit code 1.
+[[noreturn]] void psx_zero_jump_stop(const CPUState* ctx);
+
 void psx_bail_record(u32 site_ra, u32 site_sp, u32 wild_pc, u32 guest_sp);
 void psx_bail_ledger_top(u32* site_ra, u32* wild_pc, u32* site_sp, u32* guest_sp, u64* count, u32* unique);
 

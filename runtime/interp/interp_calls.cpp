@@ -182,6 +182,7 @@ int dispatch_nonlocal_call(CPUState* ctx, u32 target, u32 ret, u32* next) {
 
 int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u32* next) {
     g_interp_call_local = 0;
+    psx_note_jump_target(target);
     const u32 slot = (is_jalr && callret_armed()) ? callret_begin(ctx, pc, target) : 0xFFFFFFFFu;
     exec_delay_slot(ctx, pc + 4);
     const u32 expected_sp = ctx->gpr[29];
@@ -193,6 +194,7 @@ int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u3
     ctx->pc = 0;
     int base = 0;
     const u64 entries = g_interp_compiled_entries;
+    g_psx_zero_jump = 0;  // whether the callee jumps to address 0, below
     int ran = interp_enter_compiled(ctx, target);
     if (!ran) {
         ctx->pc = 0;
@@ -219,6 +221,8 @@ int interp_call_out(CPUState* ctx, u32 pc, u32 target, u32 link, int is_jalr, u3
         callret_end(slot, ctx, (u32)(3 + base));
         return 1;
     }
+    // A callee that jumped to address 0 did not return.
+    if (g_psx_zero_jump) psx_zero_jump_stop(ctx);
     if (psx_call_contract(ctx, link, expected_sp)) {
         callret_end(slot, ctx, (u32)(4 + base));
         return 1;

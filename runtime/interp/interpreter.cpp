@@ -542,6 +542,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         step3<P>(ctx, F_RS, F_RD, 0);
         const u32 target = r[F_RS];
         if (target & 3u) return address_error(ctx, pc, target, 4);
+        psx_note_jump_target(target);
         return branch<P, L>(ctx, pc, target, kreg);
     }
     case 64 + 0x09: {  // JALR
@@ -549,6 +550,7 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
         step3<P>(ctx, F_RS, F_RD, 0);
         const u32 target = r[F_RS];
         if (target & 3u) return address_error(ctx, pc, target, 4);
+        psx_note_jump_target(target);
         if (F_RD != 0) set_reg(ctx, F_RD, pc + 8);
         if (F_RD != 31) {
             const u32 slot = callret_armed() ? callret_begin(ctx, pc, target) : 0xFFFFFFFFu;
@@ -697,7 +699,9 @@ static INTERP_INLINE int exec_body(CPUState* ctx, u32 pc, u32 word, u32* next, b
     }
     case 0x02: {  // J
         step<P>(ctx);
-        return branch<P, L>(ctx, pc, ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2), kreg);
+        const u32 target = ((pc + 4) & 0xF0000000u) + ((word & 0x3FFFFFFu) << 2);
+        psx_note_jump_target(target);
+        return branch<P, L>(ctx, pc, target, kreg);
     }
     case 0x03: {  // JAL
         if (call_slot_refused(ctx, pc + 4)) return 1;
@@ -2631,6 +2635,7 @@ q_bgezal : {
 }
 q_j : {
     btarget = ((pc + 4) & 0xF0000000u) + in->imm;
+    psx_note_jump_target(btarget);
     goto q_branch_taken;
 }
 q_jr : {
@@ -2641,6 +2646,7 @@ q_jr : {
         address_error(ctx, pc, btarget, 4);
         goto exception;
     }
+    psx_note_jump_target(btarget);
     goto q_branch_taken;
 }
 q_branch_taken:
@@ -2770,6 +2776,7 @@ op_j : {
     B_ISSUE();
     step_retire(ctx);
     btarget = ((pc + 4) & 0xF0000000u) + in->imm;
+    psx_note_jump_target(btarget);
     goto branch_taken;
 }
 op_jr : {
@@ -2779,6 +2786,7 @@ op_jr : {
         address_error(ctx, pc, btarget, 4);
         goto exception;
     }
+    psx_note_jump_target(btarget);
     goto branch_taken;
 }
 

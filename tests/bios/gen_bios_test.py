@@ -2,7 +2,7 @@
 """Checks of tools/gen_bios/gen_bios.py on small sets made here: what it
 builds (rows, kernel ranges, BREAK words, call tables, the header's sums) and
 what it refuses (a slot bound twice, stray labels, a code address without a
-dispatch row, overlapping data)."""
+dispatch row, overlapping data, routines over the same code)."""
 import hashlib
 import os
 import subprocess
@@ -116,6 +116,21 @@ expect_refused("dangling code word", [GOOD_SRC], [GOOD_DATA + "code 0x4B4C 0x29C
 expect_refused("dangling unbound address", [GOOD_SRC], [GOOD_DATA.replace("unbound 0x2AFC", "unbound 0x2B00")],
                "no dispatch row")
 expect_refused("overlapping data", [GOOD_SRC], [GOOD_DATA, "word 0x4B84 1\n"], "overlaps")
+# Two routines over the same code, in one file or two, and kernel code under
+# its RAM key and its ROM address; a routine that begins on the last word (the
+# delay slot) of the routine before it is no overlap, two words are.
+expect_refused("overlapping routines", [GOOD_SRC + "PSX_BIOS_ROUTINE(1FC05A60, 0x10) {}\n"], [GOOD_DATA],
+               "code 0xBFC05A60-0xBFC05A6F overlaps the code of")
+expect_refused("overlapping routines across files", [GOOD_SRC, "PSX_BIOS_ROUTINE(1FC05A40, 0xC) {}\n"],
+               [GOOD_DATA], "overlaps the code of")
+expect_refused("kernel code under two keys", [GOOD_SRC, "PSX_BIOS_ROUTINE(1FC1E518, 0x8) {}\n"], [GOOD_DATA],
+               "overlaps the code of")
+expect_refused("two shared words", [GOOD_SRC + "PSX_BIOS_ROUTINE(1FC05A60, 0x8) {}\n"], [GOOD_DATA],
+               "code 0xBFC05A60-0xBFC05A67 overlaps the code of")
+r, _ = run([GOOD_SRC + "PSX_BIOS_ROUTINE(1FC05A64, 0x4) {}\nPSX_BIOS_ROUTINE(1FC05A68, 0x4) {}\n"
+            "PSX_BIOS_ROUTINE(1FC05A6C, 0x10) {}\nPSX_BIOS_ROUTINE(1FC05A78, 0x8) {}\n"], [GOOD_DATA])
+if r.returncode != 0:
+    failures.append(f"routines that begin on the delay slot of the routine before them refused: {r.stderr}")
 expect_refused("no unbound address", [GOOD_SRC], [GOOD_DATA.replace("unbound 0x2AFC\n", "")], "unbound")
 expect_refused("data outside the image", [GOOD_SRC], [GOOD_DATA + "word 0x8000 1\n"], "neither in the ROM")
 

@@ -46,7 +46,9 @@ extra table X (2 at 0x4B7C); a slot nobody binds names the 'unbound' address.
 The build fails when a code address of the image (a call-table word, a 'code'
 word) has no dispatch row, when a slot is bound twice, when a label is stray (no
 routine above it, or not a resume point of its routine; tools/gen_dispatch
-refuses one outside its routine) and on every malformed line.
+refuses one outside its routine), when two routines cover the same bytes of the
+image (but for a routine that begins on the last word, the delay slot, of the
+routine before it) and on every malformed line.
 
 Outputs: <dispatch>.cpp/.h (as tools/gen_dispatch writes them), the image file
 and a header with its size, CRC-32, word sum and SHA-256.
@@ -201,6 +203,31 @@ def parse_text(s, where):
     return bytes(out)
 
 
+def check_code_overlaps(items):
+    """Two routines over the same bytes of the image are refused, as
+    tools/gen_dispatch refuses them in a game set: the dispatcher would run
+    either for the same guest code. One word is allowed: a routine that
+    begins on the last word of the routine before it, the delay slot both
+    translate (gen_dispatch allows it for a one-word entry and for the pieces
+    of a body; the BIOS set has no bodies, so its routines share the word).
+    Kernel-image code is compared where it lies in the image, whatever form
+    its key takes."""
+    spans = []
+    for it in items:
+        key = it["start"]
+        guest = key if key < KERNEL_RAM_END else key | 0xA0000000
+        off = rom_offset(guest, it["where"])
+        spans.append((off, off + it["length"], guest, it["where"]))
+    spans.sort()
+    for i, (a0, a1, _, w0) in enumerate(spans):
+        for b0, b1, g1, w1 in spans[i + 1:]:
+            if b0 >= a1:
+                break
+            if b0 == a1 - 4 and a0 < b0:
+                continue
+            raise GenError(f"{w1}: code 0x{g1:08X}-0x{g1 + b1 - b0 - 1:08X} overlaps the code of {w0}")
+
+
 def build_image(items, slots, data_paths, keys):
     image = bytearray(ROM_SIZE)
     owner = [None] * ROM_SIZE  # the data line that wrote each byte
@@ -329,6 +356,7 @@ def main(argv):
     args = ap.parse_args(argv)
     try:
         items, slots = scan_sources(args.sources)
+        check_code_overlaps(items)
         records, _, _, _ = gd.build_bios(items, args.prefix)
         image = build_image(items, slots, args.data, {k for k, _ in records})
         gd.emit("bios", items, None, args.dispatch, args.prefix, "the translated BIOS sources")

@@ -235,39 +235,67 @@ TEST(CdromInterrupts, SecondResponseWaitsForTheAcknowledge) {
 }
 
 TEST(CdromInterrupts, CommandsWithoutWorkKeepTheArmedSecondResponseOthersCancelIt) {
-    // A command the drive refuses (INT5) starts nothing, so the Init or Pause
-    // completion armed before it still arrives.
+    // A command the drive refuses (INT5) or one that starts nothing (a read
+    // while the stream already runs where it was asked to, a Play whose
+    // position lies on no audio track while CD-DA plays) keeps the completion
+    // armed before it; one that arms its own or (re)starts a read or a play
+    // cancels it.
+    static const std::string audio_disc = write_cue_image("cmdcdda", 20, 2, 150);
+    struct Step {
+        uint8_t cmd;
+        Bytes params;
+    };
     const struct {
         const char* name;
-        bool disc;
-        uint8_t armed;  // Init or Pause
+        const char* disc;
+        std::vector<Step> setup;  // run and acknowledged before the completion is armed
+        uint8_t armed;            // Init, Pause or GetID
         uint8_t cmd;
-        std::initializer_list<uint8_t> params;
+        Bytes params;
         uint8_t first;  // the command's own answer
         bool kept;
     } cases[] = {
-        {"Getstat", true, 0x0A, 0x01, {}, 3, true},
-        {"GetlocL", true, 0x0A, 0x10, {}, 3, true},
-        {"GetlocP", true, 0x0A, 0x11, {}, 3, true},
-        {"Setloc", true, 0x0A, 0x02, {0x00, 0x02, 0x10}, 3, true},
-        {"Setmode", true, 0x0A, 0x0E, {0x80}, 3, true},
-        {"GetTN", true, 0x0A, 0x13, {}, 3, true},
-        {"MotorOn with the motor on", true, 0x0A, 0x07, {}, 5, true},
-        {"MotorOn with the motor on, Pause armed", true, 0x09, 0x07, {}, 5, true},
-        {"Play of the data track", true, 0x0A, 0x03, {0x01}, 5, true},
-        {"ReadN without a disc", false, 0x0A, 0x06, {}, 5, true},
-        {"SeekL without a disc", false, 0x0A, 0x15, {}, 5, true},
-        {"Play without a disc", false, 0x0A, 0x03, {}, 5, true},
-        {"Play without a disc, Pause armed", false, 0x09, 0x03, {}, 5, true},
-        {"ReadN", true, 0x0A, 0x06, {}, 3, false},
-        {"SeekL", true, 0x0A, 0x15, {}, 3, false},
-        {"Pause", true, 0x0A, 0x09, {}, 3, false},
+        {"Getstat", image().c_str(), {}, 0x0A, 0x01, {}, 3, true},
+        {"GetlocL", image().c_str(), {}, 0x0A, 0x10, {}, 3, true},
+        {"GetlocP", image().c_str(), {}, 0x0A, 0x11, {}, 3, true},
+        {"Setloc", image().c_str(), {}, 0x0A, 0x02, {0x00, 0x02, 0x10}, 3, true},
+        {"Setmode", image().c_str(), {}, 0x0A, 0x0E, {0x80}, 3, true},
+        {"GetTN", image().c_str(), {}, 0x0A, 0x13, {}, 3, true},
+        {"MotorOn with the motor on", image().c_str(), {}, 0x0A, 0x07, {}, 5, true},
+        {"MotorOn with the motor on, Pause armed", image().c_str(), {}, 0x09, 0x07, {}, 5, true},
+        {"Play of the data track", image().c_str(), {}, 0x0A, 0x03, {0x01}, 5, true},
+        {"ReadN without a disc", nullptr, {}, 0x0A, 0x06, {}, 5, true},
+        {"SeekL without a disc", nullptr, {}, 0x0A, 0x15, {}, 5, true},
+        {"Play without a disc", nullptr, {}, 0x0A, 0x03, {}, 5, true},
+        {"Play without a disc, Pause armed", nullptr, {}, 0x09, 0x03, {}, 5, true},
+        {"ReadN while reading, GetID armed", image().c_str(), {{0x02, {0x00, 0x02, 0x10}}, {0x06, {}}}, 0x1A,
+         0x06, {}, 3, true},
+        {"ReadS while reading, GetID armed", image().c_str(), {{0x02, {0x00, 0x02, 0x10}}, {0x1B, {}}}, 0x1A,
+         0x1B, {}, 3, true},
+        {"Play while playing, GetID armed", audio_disc.c_str(), {{0x03, {0x02}}, {0x02, {0x00, 0x02, 0x05}}},
+         0x1A, 0x03, {}, 3, true},
+        {"ReadN", image().c_str(), {}, 0x0A, 0x06, {}, 3, false},
+        {"ReadN while reading, Setloc elsewhere, GetID armed", image().c_str(),
+         {{0x02, {0x00, 0x02, 0x10}}, {0x06, {}}, {0x02, {0x00, 0x02, 0x40}}}, 0x1A, 0x06, {}, 3, false},
+        {"Play while playing restarts it, GetID armed", audio_disc.c_str(), {{0x03, {0x02}}}, 0x1A, 0x03, {0x02},
+         3, false},
+        {"SeekL", image().c_str(), {}, 0x0A, 0x15, {}, 3, false},
+        {"Pause", image().c_str(), {}, 0x0A, 0x09, {}, 3, false},
     };
     for (const auto& c : cases) {
-        fresh(c.disc ? image().c_str() : nullptr);
+        fresh(c.disc);
+        for (const Step& step : c.setup) {
+            write_reg(0x1F801800, 0);
+            for (uint8_t p : step.params) write_reg(0x1F801802, p);
+            write_reg(0x1F801801, step.cmd);
+            ASSERT_EQ(flag(), 3) << c.name;
+            ack();
+        }
         command(c.armed);  // its completion armed
         ack();
-        command(c.cmd, c.params);
+        write_reg(0x1F801800, 0);
+        for (uint8_t p : c.params) write_reg(0x1F801802, p);
+        write_reg(0x1F801801, c.cmd);
         EXPECT_EQ(flag(), c.first) << c.name;
         CdromDebugState st{};
         cdrom_debug_snapshot(&st);
@@ -276,8 +304,8 @@ TEST(CdromInterrupts, CommandsWithoutWorkKeepTheArmedSecondResponseOthersCancelI
         run_for(300000);
         if (c.kept) {
             EXPECT_EQ(flag(), 2) << c.name << ": the armed completion arrived";
-        } else if (c.cmd == 0x06) {
-            EXPECT_NE(flag(), 2) << c.name << ": its own work, not the Init's completion";
+        } else if (c.cmd == 0x06 || c.cmd == 0x03) {
+            EXPECT_NE(flag(), 2) << c.name << ": its own work, not the armed completion";
         }
     }
 }

@@ -150,12 +150,17 @@ int hook_spans_callee(CPUState*, u32 address) {
 // A mod hook that takes the callee's first call as a host call of it that
 // ends elsewhere: the callee returns to the caller's resume, not to the
 // call's return address, so the rest of the chain runs inside the host call
-// and its end raises a bail there, which the outer level flattens.
+// and its end raises a bail there, which the outer level flattens. The
+// chain's end is a plug-in function at kChainEnd that leaves nothing to run
+// (a jump to address 0 inside the call would end the run instead).
+constexpr u32 kChainEnd = 0x80012100u;
 bool s_bail_hook_in = false;
 int hook_call_ends_elsewhere(CPUState* ctx, u32 address) {
+    if (address == kChainEnd) return 1;
     if (address != 0x80010100u || s_bail_hook_in || s_callee_calls++ != 0) return 0;
     s_bail_hook_in = true;
     ctx->gpr[RA] = 0x8001000Cu;
+    ctx->gpr[S1] = kChainEnd;  // where the caller's chain returns
     psx_dispatch_call(ctx, 0x80010100u, 0x80012000u);
     s_bail_hook_in = false;
     return 1;
@@ -542,9 +547,11 @@ TEST_F(CarryTest, BailRaisedInAHostCallIsFlattenedOutside) {
     EXPECT_EQ(g_psx_bail_resolved, resolved);
     EXPECT_EQ(ctx.pc, 0u);
     EXPECT_EQ(o.s0, 0u);
-    // The outer level goes on at the resume the bail left: its last record.
-    ASSERT_FALSE(o.tail.empty());
-    EXPECT_EQ(o.tail.back().target, 0x8001000Cu);
+    // The outer level goes on at the resume the bail left, where the caller
+    // returns to the chain's end: its last two records.
+    ASSERT_GE(o.tail.size(), 2u);
+    EXPECT_EQ(o.tail[o.tail.size() - 2].target, 0x8001000Cu);
+    EXPECT_EQ(o.tail.back().target, kChainEnd);
 }
 
 // The record asks the mod runtime's hook at a dispatch of the executable's

@@ -142,6 +142,28 @@ TEST_F(DispatchTest, NestedCallThatEndsElsewhereRaisesABail) {
     g_psx_call_bail = 0;
 }
 
+// A translated jump to address 0 inside a call is no return, even with the
+// caller's return address and stack intact: at any depth the run ends as a
+// guest stop. The same jump at a thread's top level ends the thread's code,
+// and a routine that leaves with nothing left to run inside a call still
+// raises the call bail (above).
+TEST_F(DispatchTest, AJumpToAddressZeroInsideACallIsAGuestStop) {
+    for (int depth : {0, 1}) {
+        SCOPED_TRACE(depth);
+        ctx.gpr[SP] = 0x801FFF00;
+        ctx.gpr[RA] = 0x80012000;
+        g_psx_dispatch_depth = depth;
+        EXPECT_EXIT(psx_dispatch_call(&ctx, 0x80010700, 0x80012000), ::testing::ExitedWithCode(1),
+                    "guest went to address 0 inside a call .ra=0x80012000, sp=0x801FFF00.");
+        g_psx_dispatch_depth = 0;
+    }
+    ctx.gpr[RA] = 0;
+    psx_dispatch(&ctx, 0x80010700);
+    EXPECT_EQ(ctx.pc, 0u);
+    EXPECT_EQ(g_rec.dispatched, std::vector<u32>{0x80010700});
+    EXPECT_EQ(g_psx_dispatch_depth, 0);
+}
+
 TEST_F(DispatchTest, ShellAreaGoesToTheMixedDispatchFirstOnceTheGameStarted) {
     g_rec.game_started = true;
     psx_dispatch(&ctx, 0x80030000);

@@ -153,6 +153,15 @@ PSX_LABEL(80010608):
     PSX_LEAVE();
 }
 
+// A jump to address 0: jr zero.
+PSX_GAME_FUNCTION(80010700) {
+    psx_kit::enter_game(ctx, 0x80010700u);
+    PSX_BLOCK(80010700, 2);
+    u32 t = jr(ctx, ZERO);  // 80010700
+    nop(ctx);               // 80010704
+    PSX_JUMP_TO(t);
+}
+
 // A word that is no valid instruction at 0x80012344.
 PSX_GAME_FUNCTION(80012340) {
     psx_kit::enter_game(ctx, 0x80012340u);

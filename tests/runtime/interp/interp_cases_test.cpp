@@ -14,8 +14,10 @@
 #include "mips_asm.h"
 #include "test_doubles.h"
 #include "runtime/dispatch/bios_registry.h"
+#include "runtime/dispatch/code_sites.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/interp/interp_run.h"
 #include "runtime/interp/interpreter.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/diagnostics/lockstep.h"
@@ -371,6 +373,55 @@ TEST_F(InterpCasesTest, CallIntoTranslatedCodeFromAGuestThreadFiber) {
     EXPECT_EQ(ctx.gpr[V1], 24u);
     size_t bytes = 1;
     EXPECT_EQ(psx_fiber_stack_top(&bytes), nullptr);  // back on the thread's stack
+}
+
+// A jump to address 0 inside a call is no return: whether the called code
+// jumps there itself, a function it calls does (interpreted, or translated
+// with the link cleared in the call's delay slot), or it calls through a
+// register holding 0, the run ends as a guest stop, on each path of the run
+// loop. Taken for a return (or a bail that goes on at the link), the caller's
+// next word would mark t0 and go back to the return address in t3.
+TEST_F(InterpCasesTest, AJumpToAddressZeroInsideACallIsAGuestStop) {
+    constexpr u32 kRet = 0x80100800u;
+    struct Case {
+        const char* name;
+        std::vector<u32> code;  // at 0x80100000
+        bool called;            // dispatched as a call returning to kRet (else as the thread's code)
+    };
+    const Case cases[] = {
+        {"an interpreted function it calls jumps to 0", {jal(0x80100100), nop(), addiu(T0, ZERO, 1), jr(T3), nop()},
+         true},
+        {"the called code jumps to 0", {jr(ZERO), nop()}, true},
+        {"a call through a register holding 0", {jalr(RA, T1), nop(), addiu(T0, ZERO, 1), jr(T3), nop()}, true},
+        {"a translated function it calls returns to 0",
+         {jal(0x80010000), addu(RA, ZERO, ZERO), addiu(T0, ZERO, 1), jr(T3), nop()}, false},
+    };
+    const char* const paths[] = {"general path", "fast path word by word", "decoded blocks"};
+    for (const Case& c : cases) {
+        for (int path = 0; path < 3; ++path) {
+            SCOPED_TRACE(std::string(c.name) + ", " + paths[path]);
+            reset_machine();
+            register_reference_text();
+            store_code(0x80100000, c.code);
+            store_code(0x80100100, {jr(ZERO), nop()});
+            ctx.gpr[SP] = 0x801FFF00;
+            ctx.gpr[RA] = c.called ? kRet : 0;
+            ctx.gpr[T1] = 0;
+            ctx.gpr[T3] = kRet;
+            EXPECT_EXIT(
+                {
+                    g_psx_draw_distance_clamp_live = path == 0 ? 1 : 0;
+                    g_interp_decoded_blocks = path == 2 ? 1 : 0;
+                    if (c.called)
+                        psx_dispatch_call(&ctx, 0x80100000, kRet);
+                    else
+                        psx_dispatch(&ctx, 0x80100000);
+                    std::fprintf(stderr, "t0=%u\n", ctx.gpr[T0]);
+                    std::exit(0);
+                },
+                ::testing::ExitedWithCode(1), "guest went to address 0 inside a call");
+        }
+    }
 }
 
 TEST_F(InterpCasesTest, CallContract) {

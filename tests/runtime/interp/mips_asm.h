@@ -17,6 +17,7 @@ constexpr u32 sra(u32 rd, u32 rt, u32 sa) { return r_type(0, rt, rd, sa, 0x03); 
 constexpr u32 mult(u32 rs, u32 rt) { return r_type(rs, rt, 0, 0, 0x18); }
 constexpr u32 mfhi(u32 rd) { return r_type(0, 0, rd, 0, 0x10); }
 constexpr u32 jr(u32 rs) { return r_type(rs, 0, 0, 0, 0x08); }
+constexpr u32 jalr(u32 rd, u32 rs) { return r_type(rs, 0, rd, 0, 0x09); }
 constexpr u32 brk(u32 code) { return code << 6 | 0x0D; }
 constexpr u32 addiu(u32 rt, u32 rs, s32 imm) { return i_type(0x09, rs, rt, (u32)imm); }
 constexpr u32 ori(u32 rt, u32 rs, u32 imm) { return i_type(0x0D, rs, rt, imm); }
