@@ -20,6 +20,7 @@
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/memory/memory.h"
+#include "tests/common/bytes_read.h"
 
 using namespace QuillomarV4;
 using namespace mod_test;
@@ -213,17 +214,6 @@ TEST(ModRuntimeCommit, DiscHashedOnceAndUnopenableDiscCommits) {
     EXPECT_EQ(disc_hash_count() - hashed_before, 2);
 }
 
-// The bytes this process has read so far (the kernel's count of read calls).
-static uint64_t bytes_read_so_far() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    ADD_FAILURE() << "no rchar in /proc/self/io";
-    return 0;
-}
-
 // The stock image is read whole (hashed) only when a package the selections
 // switch on needs the disc's digest: a start with no mods, or with mods that
 // bind no disc, reads none of it (a 700 MB image cost 3.4 s at every start).
@@ -257,9 +247,9 @@ TEST(ModRuntimeCommit, TheImageIsHashedOnlyWhenASelectedPackageNeedsTheDiscDiges
         std::string error;
         ASSERT_TRUE(mod_runtime_initialize(root, "GAME", 0x80010000, "", &error)) << error;
         const int hashed_before = disc_hash_count();
-        const uint64_t read_before = bytes_read_so_far();
+        const uint64_t read_before = test_io::bytes_read_so_far();
         ASSERT_TRUE(mod_runtime_commit(disc, &error, true)) << error;
-        const uint64_t read = bytes_read_so_far() - read_before;
+        const uint64_t read = test_io::bytes_read_so_far() - read_before;
         EXPECT_TRUE(state().committed_plan.ok);
         EXPECT_EQ(state().committed_plan.packages.size(), kind == "any disc" || kind == "disc-bound" ? 1u : 0u);
         EXPECT_EQ(disc_hash_count() - hashed_before, c.hashed ? 1 : 0);
@@ -306,10 +296,10 @@ TEST(ModRuntimeCommit, ADataFileLargerThanACdIsRefusedUnread) {
                        std::string("FILE \"") + c.file + "\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
         }
         const int hashed_before = disc_hash_count();
-        const uint64_t read_before = bytes_read_so_far();
+        const uint64_t read_before = test_io::bytes_read_so_far();
         error.clear();
         const bool ok = mod_runtime_commit(disc, &error, true);
-        const uint64_t read = bytes_read_so_far() - read_before;
+        const uint64_t read = test_io::bytes_read_so_far() - read_before;
         fs::remove(dir / c.file);
         EXPECT_EQ(disc_hash_count() - hashed_before, 0);
         EXPECT_LT(read, 1u << 20) << "nothing of the image is read";

@@ -6,6 +6,7 @@
 #include "devices/disc/cue_sheet.h"
 #include "devices/disc/disc_path.h"
 #include "devices/disc/disc_fixtures.h"
+#include "tests/common/bytes_read.h"
 
 using namespace QuillomarV4;
 namespace fs = std::filesystem;
@@ -105,17 +106,6 @@ TEST(CueSheet, NetworkPathsAreNeverResolved) {
     EXPECT_EQ(resolve_cue_relative_file("/d", "sub\\x.bin"), fs::path("/d/sub/x.bin"));
 }
 
-// The bytes this process has read so far (the kernel's count of read calls).
-uint64_t bytes_read_so_far() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    ADD_FAILURE() << "no rchar in /proc/self/io";
-    return 0;
-}
-
 // A sheet above 1 MiB is refused before anything of it is read (a 1 GiB file
 // without line breaks took 29 s and 2.1 GB before "names no FILE"); the
 // resolver's notice gives the reason. A sheet of exactly 1 MiB is read.
@@ -145,9 +135,9 @@ TEST(CueSheet, ASheetAboveOneMebibyteIsRefusedUnread) {
         }
         if (c.sparse) fs::resize_file(cue, c.size);
         ASSERT_EQ(fs::file_size(cue), c.size);
-        const uint64_t before = bytes_read_so_far();
+        const uint64_t before = test_io::bytes_read_so_far();
         const CueSheet s = parse_cue_sheet(cue);
-        const uint64_t read = bytes_read_so_far() - before;
+        const uint64_t read = test_io::bytes_read_so_far() - before;
         EXPECT_EQ(s.ok, c.read) << s.error;
         if (c.read) {
             ASSERT_EQ(s.files.size(), 1u);

@@ -12,23 +12,15 @@
 
 #include "rom_program.h"
 #include "startup_test_util.h"
+#include "tests/common/bytes_read.h"
 
 using namespace startup_test;
 
 namespace {
 
-std::uint64_t bytes_read_so_far() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return 0;
-}
-
 std::uint64_t g_read_at_start = 0;
 
-void write_bytes_read() { std::ofstream("bytes_read.txt") << bytes_read_so_far() - g_read_at_start << "\n"; }
+void write_bytes_read() { std::ofstream("bytes_read.txt") << test_io::bytes_read_so_far() - g_read_at_start << "\n"; }
 
 // A sparse file of `size` bytes (no disc space taken).
 void sparse_file(const fs::path& p, std::uint64_t size) {
@@ -48,7 +40,7 @@ protected:
         fs::remove(folder / "bytes_read.txt");
         EXPECT_EXIT(
             {
-                g_read_at_start = bytes_read_so_far();
+                g_read_at_start = test_io::bytes_read_so_far();
                 run_startup(folder,
                             {"--headless", "--bios", rom.string(), "--disc", disc.string(), "--memcard-dir",
                              (folder / "cards").string()},
