@@ -21,6 +21,17 @@ struct PsxGameTextWord {
     u32 address;  // KSEG0 guest address
     u32 value;
 };
+// One guest call of the game set's translated code: the call instruction's
+// address and, for a jal, its target (0 for a jalr, whose target is a
+// register's).
+struct PsxGameCallSite {
+    u32 site;    // KSEG0 guest address of the jal or jalr
+    u32 target;  // KSEG0 guest address called, 0 through a register
+};
+// The calls of a game set made from its translated files, in address order
+// (generated with its rows).
+extern const PsxGameCallSite k_psx_game_call_sites[];
+extern const u32 k_psx_game_call_site_count;
 u64 psx_text_digest_fnv1a64(const u8* data, u32 size);
 
 // Mixed dispatch (mixed_dispatch.cpp).

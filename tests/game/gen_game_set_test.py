@@ -195,6 +195,33 @@ for what, sources, fragment in [
     if r.returncode == 0 or fragment not in r.stderr:
         failures.append(f"{what}: not refused with {fragment!r}: {r.returncode} {r.stderr!r}")
 
+# The calls of the translated files: a jal with the target of the PSX_CALL
+# after it (a constant of the file), a jalr with none, and a call a macro of
+# the file makes at an address it computes.
+CALLS = ("namespace { constexpr u32 kCallee = 0x80010040u; }\n"
+         "#define CALL_AT(at) jal(ctx, 0x##at##u + 4); nop(ctx); PSX_CALL(0x80010040u)\n"
+         "PSX_GAME_ROUTINE(80010000, 0x40) { PSX_GAME_ENTRY(80010000) { PSX_RESUME_AT(80010010); "
+         "PSX_RESUME_AT(80010020); PSX_RESUME_AT(8001002C); }\n"
+         "    jal(ctx, 0x80010008u); nop(ctx); PSX_CALL(kCallee);\n"
+         "    { const u32 t = jalr(ctx, 0x80010018u, RA, V0); nop(ctx); PSX_CALL(t); }\n"
+         "    CALL_AT(80010020);\n"
+         "    jal(ctx, 0x80010030u); nop(ctx); PSX_CALL(kCallee);\n}\n"
+         "PSX_GAME_ROUTINE(80010040, 0x10) {}\n")
+r, src = run([CALLS])
+if r.returncode != 0:
+    failures.append(f"calls refused: {r.stderr}")
+else:
+    for line in ("{0x80010008u, 0x80010040u},", "{0x80010018u, 0x00000000u},", "{0x80010024u, 0x80010040u},",
+                 "{0x80010030u, 0x80010040u},", "const u32 k_psx_game_call_site_count = 4u;"):
+        if line not in src:
+            failures.append(f"calls output lacks {line!r}")
+# Two translations of one call that disagree on its target.
+r, _ = run([CALLS, "PSX_GAME_ROUTINE(80010080, 0x10) {}\n"
+                   "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x40) { PSX_GAME_ALIAS_ENTRY(80010000);\n"
+                   "    jal(ctx, 0x80010008u); nop(ctx); PSX_CALL(0x80010080u); }\n"])
+if r.returncode == 0 or "goes to 0x80010080, but to 0x80010040" not in r.stderr:
+    failures.append(f"two targets of one call: not refused: {r.returncode} {r.stderr!r}")
+
 for f in failures:
     print("FAIL:", f)
 sys.exit(1 if failures else 0)

@@ -202,13 +202,16 @@ TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
         {&k_layout_effects, 0x80026B2Cu},     {&k_layout_entities, 0x8001C194u},     {&k_layout_entity_logic, 0x8001F018u},
         {&k_layout_sdk_sound, 0x80032EB4u},   {&k_layout_sdk_spu, 0x80035300u},      {&k_layout_sdk_pad, 0x800370B8u},
         {&k_layout_sdk_sio, 0x80038A8Cu},     {&k_layout_pads_heap_sound, 0x80013F0Cu},
+        // The controller block's start-up: the last return of its mode requests.
+        {&k_layout_pads_heap_sound, 0x800132F0u},
     };
     for (const Mutation& m : cases) {
         SCOPED_TRACE(m.table->room);
         std::vector<PsxGameDispatchRow> rows(k_psx_game_dispatch, k_psx_game_dispatch + k_psx_game_dispatch_count);
         std::vector<u16> index(k_psx_game_dispatch_index, k_psx_game_dispatch_index + PSX_GAME_INDEX_WORDS);
-        const LayoutSet scratch{rows.data(), (u32)rows.size(), index.data(), k_psx_game_code_ranges,
-                                k_psx_game_code_range_count};
+        const LayoutSet scratch{rows.data(),           (u32)rows.size(),           index.data(),
+                                k_psx_game_code_ranges, k_psx_game_code_range_count, k_psx_game_call_sites,
+                                k_psx_game_call_site_count};
         const auto failures_of = [&scratch, &m] {
             ::testing::TestPartResultArray failures;
             {
@@ -228,8 +231,10 @@ TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
         ASSERT_EQ(rows[n - 1].address, m.moved);
         ASSERT_TRUE(std::find(m.table->resumes.begin(), m.table->resumes.end(), m.moved) != m.table->resumes.end() ||
                     std::any_of(m.table->calls.begin(), m.table->calls.end(),
-                                [&m](const LayoutCall& c) { return c.site + 8 == m.moved; }))
-            << std::hex << "0x" << m.moved << " is no resume point or call return of the table";
+                                [&m](const LayoutCall& c) { return c.site + 8 == m.moved; }) ||
+                    std::any_of(m.table->returns.begin(), m.table->returns.end(),
+                                [&m](const LayoutReturn& r) { return r.ret == m.moved; }))
+            << std::hex << "0x" << m.moved << " is no resume point, call return or return address of the table";
         rows[n - 1].address += 4;
         if (rows[n - 1].resume != 0) rows[n - 1].resume += 4;
         index[w] = 0;
@@ -240,6 +245,64 @@ TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
         EXPECT_TRUE(std::any_of(failures.begin(), failures.end(),
                                 [&hex](const std::string& f) { return f.find(hex) != std::string::npos; }))
             << hex << " moved by 4 bytes: " << failures.size() << " failures, none naming it";
+    }
+}
+
+// The tables against a scratch copy of the generated call sites in which one
+// call a room's descriptions name (by its site or its return address) sits a
+// word earlier, its return row kept: that room's table fails, naming the
+// address. A room whose descriptions name no call or return address has no
+// case (the main routine's, the primitive helpers', the CD library's
+// interface layer).
+TEST(GameSetLayout, ACallMovedByOneWordFailsItsRoomsTable) {
+    struct Mutation {
+        const LayoutTable* table;
+        u32 site;       // the call that moves to site - 4
+        const char* named;  // the address the failure names
+    };
+    const Mutation cases[] = {
+        {&k_layout_sdk_start, 0x80028CF8u, "0x80028d00"},     {&k_layout_sdk_libc, 0x80027CC0u, "0x80027cc8"},
+        {&k_layout_geometry, 0x8002DEB4u, "0x8002debc"},      {&k_layout_debug_font, 0x80029FD8u, "0x80029fe0"},
+        {&k_layout_gpu_lib, 0x8002A908u, "0x8002a910"},       {&k_layout_sdk_cd, 0x8002EA64u, "0x8002ea6c"},
+        {&k_layout_cd_audio_tex, 0x80015818u, "0x80015820"},  {&k_layout_draw_init, 0x80018BA0u, "0x80018ba0"},
+        {&k_layout_loop, 0x8001A614u, "0x8001a614"},          {&k_layout_mesh, 0x800243F4u, "0x800243fc"},
+        {&k_layout_effects, 0x80026B24u, "0x80026b2c"},       {&k_layout_entities, 0x8001C46Cu, "0x8001c474"},
+        {&k_layout_entity_logic, 0x8001F000u, "0x8001f000"},  {&k_layout_sdk_sound, 0x80032E60u, "0x80032e68"},
+        {&k_layout_sdk_spu, 0x800352F8u, "0x80035300"},       {&k_layout_sdk_pad, 0x800370B0u, "0x800370b8"},
+        {&k_layout_sdk_sio, 0x80038BBCu, "0x80038bc4"},       {&k_layout_pads_heap_sound, 0x800132E8u, "0x800132f0"},
+    };
+    for (const Mutation& m : cases) {
+        SCOPED_TRACE(m.table->room);
+        std::vector<PsxGameCallSite> calls(k_psx_game_call_sites, k_psx_game_call_sites + k_psx_game_call_site_count);
+        const LayoutSet scratch{k_psx_game_dispatch,    k_psx_game_dispatch_count,  k_psx_game_dispatch_index,
+                                k_psx_game_code_ranges, k_psx_game_code_range_count, calls.data(),
+                                (u32)calls.size()};
+        const auto failures_of = [&scratch, &m] {
+            ::testing::TestPartResultArray failures;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                LayoutSetScope scope(scratch);
+                check_layout(*m.table);
+            }
+            std::vector<std::string> out;
+            for (int i = 0; i < failures.size(); ++i) out.push_back(failures.GetTestPartResult(i).message());
+            return out;
+        };
+        EXPECT_TRUE(failures_of().empty()) << "the unchanged copy fails";
+        const auto c = std::find_if(calls.begin(), calls.end(), [&m](const PsxGameCallSite& x) { return x.site == m.site; });
+        ASSERT_NE(c, calls.end()) << std::hex << "no call at 0x" << m.site;
+        ASSERT_TRUE(std::any_of(m.table->returns.begin(), m.table->returns.end(),
+                                [&m](const LayoutReturn& r) { return r.ret == m.site + 8; }) ||
+                    std::any_of(m.table->calls.begin(), m.table->calls.end(),
+                                [&m](const LayoutCall& x) { return x.site == m.site; }))
+            << std::hex << "the call at 0x" << m.site << " is named by no return address or call of the table";
+        c->site -= 4;
+        std::sort(calls.begin(), calls.end(), [](const PsxGameCallSite& a, const PsxGameCallSite& b) { return a.site < b.site; });
+        const std::vector<std::string> failures = failures_of();
+        EXPECT_TRUE(std::any_of(failures.begin(), failures.end(),
+                                [&m](const std::string& f) { return f.find(m.named) != std::string::npos; }))
+            << m.named << ": the call moved by 4 bytes gives " << failures.size() << " failures, none naming it";
     }
 }
 
