@@ -162,27 +162,114 @@ TEST(GameSetLayout, EveryGapIsListedWithItsReason) {
     }
 }
 
-TEST(GameSetLayout, TheStandInHoldsBreakWordsOverEveryRoutine) {
+std::vector<u8> standin_exe() {
     std::ifstream f(ZENDREL_STANDIN_EXE, std::ios::binary);
-    const std::vector<u8> exe((std::istreambuf_iterator<char>(f)), {});
+    return std::vector<u8>((std::istreambuf_iterator<char>(f)), {});
+}
+
+u32 exe_word(const std::vector<u8>& exe, u32 a) {
+    const u32 off = 0x800u + (a - 0x80010000u);
+    u32 w = 0;
+    if (off + 4 <= exe.size()) std::memcpy(&w, &exe[off], 4);
+    return w;
+}
+
+TEST(GameSetLayout, TheStandInHoldsBreakWordsOverEveryRoutine) {
+    const std::vector<u8> exe = standin_exe();
     ASSERT_GT(exe.size(), 0x800u) << ZENDREL_STANDIN_EXE;
     constexpr u32 kLoad = 0x80010000u, kBreak = 0x0000000Du | (0x7FFFu << 6);
     std::set<u32> held;  // words inside code the executable holds, as the tables list them
     for (const LayoutTable* t : layout_tables())
         for (const LayoutGap& h : t->held)
             for (u32 a = h.first; a < h.last; a += 4) held.insert(a);
+    // The described words inside code (the call instruction at each
+    // described call site, the decompressor's table) the stand-in holds for
+    // the text guard.
+    std::set<u32> described;
+    for (u32 i = 0; i < k_psx_game_fixed_word_count; ++i) described.insert(k_psx_game_fixed_words[i].address);
     u32 words = 0;
+    std::set<u32> in_code;
     for (const Span& s : distinct_ranges())
         for (u32 a = s.start; a < s.end; a += 4) {
             if (held.count(a)) continue;
-            const u32 off = 0x800u + (a - kLoad);
-            ASSERT_LE(off + 4, exe.size()) << std::hex << "0x" << a;
-            u32 w;
-            std::memcpy(&w, &exe[off], 4);
+            ASSERT_LE(0x800u + (a - kLoad) + 4, exe.size()) << std::hex << "0x" << a;
+            const u32 w = exe_word(exe, a);
+            if (described.count(a)) {
+                in_code.insert(a);
+                continue;  // its value: TheStandInHoldsEveryDescribedWord
+            }
             EXPECT_EQ(w, kBreak) << std::hex << "the stand-in word at 0x" << a << " is 0x" << w;
             ++words;
         }
-    std::printf("%u words of translated code BREAK in the stand-in, %zu held as listed\n", words, held.size());
+    std::printf("%u words of translated code BREAK in the stand-in, %zu held as listed, %zu described words\n", words,
+                held.size(), in_code.size());
+}
+
+// The stand-in holds every word the text guard compares: the jump-table words
+// given in order and the fixed words by value, the other jump tables' words
+// each one of their entries.
+TEST(GameSetLayout, TheStandInHoldsEveryDescribedWord) {
+    const std::vector<u8> exe = standin_exe();
+    ASSERT_GT(exe.size(), 0x800u) << ZENDREL_STANDIN_EXE;
+    const struct {
+        const PsxGameTextWord* words;
+        u32 count;
+    } lists[] = {{k_psx_game_text_words, k_psx_game_text_word_count},
+                 {k_psx_game_fixed_words, k_psx_game_fixed_word_count}};
+    for (const auto& list : lists)
+        for (u32 i = 0; i < list.count; ++i)
+            EXPECT_EQ(exe_word(exe, list.words[i].address), list.words[i].value)
+                << std::hex << "0x" << list.words[i].address;
+    for (u32 i = 0; i < k_psx_game_table_word_count; ++i) {
+        const PsxGameTableWord& t = k_psx_game_table_words[i];
+        const u32* first = k_psx_game_table_entries + t.first;
+        EXPECT_NE(std::find(first, first + t.count, exe_word(exe, t.address)), first + t.count)
+            << std::hex << "0x" << t.address;
+    }
+    std::printf("%u words compared by the text guard: %u jump-table words given in order, %u fixed words, %u words "
+                "of jump tables whose order is the game's\n",
+                k_psx_game_text_word_count + k_psx_game_fixed_word_count + k_psx_game_table_word_count,
+                k_psx_game_text_word_count, k_psx_game_fixed_word_count, k_psx_game_table_word_count);
+}
+
+constexpr u32 jal_word(u32 target) { return 0x0C000000u | ((target >> 2) & 0x3FFFFFFu); }
+
+// The call instructions the text guard compares are exactly the calls the
+// rooms' tables name with their callee where the translated code makes a jal:
+// none the descriptions leave open (a site laid without a given address, a
+// call through a register), and none of those they give left out.
+TEST(GameSetLayout, TheGuardComparesExactlyTheCallsTheTablesName) {
+    std::map<u32, u32> named;  // site -> callee, from the tables
+    for (const LayoutTable* t : layout_tables()) {
+        for (const LayoutCall& c : t->calls)
+            if (c.callee != 0) named[c.site] = c.callee;
+        for (const LayoutReturn& r : t->returns)
+            if (r.callee != 0) named[r.ret - 8] = r.callee;
+    }
+    std::map<u32, u32> compared;  // site -> word, the jal words among the fixed words
+    for (u32 i = 0; i < k_psx_game_fixed_word_count; ++i)
+        if ((k_psx_game_fixed_words[i].value >> 26) == 3u)
+            compared[k_psx_game_fixed_words[i].address] = k_psx_game_fixed_words[i].value;
+    u32 direct = 0;
+    for (const auto& [site, callee] : named) {
+        const PsxGameCallSite* call = layout_call_at(site);
+        ASSERT_NE(call, nullptr) << std::hex << "0x" << site;
+        if (call->target == 0) continue;  // through a register: no word to compare
+        ++direct;
+        EXPECT_EQ(compared.count(site), 1u) << std::hex << "the guard does not compare the call at 0x" << site;
+        if (compared.count(site)) {
+            EXPECT_EQ(compared[site], jal_word(callee)) << std::hex << "0x" << site;
+        }
+    }
+    for (const auto& [site, word] : compared)
+        EXPECT_EQ(named.count(site), 1u) << std::hex << "the guard compares the call at 0x" << site
+                                         << ", which no table names";
+    EXPECT_EQ(compared.size(), direct);
+    u32 returns = 0;
+    for (const LayoutTable* t : layout_tables()) returns += (u32)t->returns.size();
+    std::printf("%zu calls named with their callee, %u of them jal words the guard compares; %u return addresses "
+                "checked as returns\n",
+                named.size(), direct, returns);
 }
 
 // The tables against a scratch copy of the generated rows in which one

@@ -91,6 +91,31 @@ hexadecimal address or a `constexpr u32 k...` constant of the file or of the
 game headers it includes (0 for a jalr). A site outside the set's code, or
 named twice with two targets, fails the build (a shared body translates the
 calls of its pieces again).
+
+With --described (game/<room>/described_words.txt), the words of the game's
+executable that the routines' descriptions fix are checked against the
+translated files and emitted with the set (k_psx_game_text_words and
+k_psx_game_fixed_words, both registered with the text guard). Lines
+('#' starts a comment):
+
+    call <site> <callee>      a direct call whose site and callee are given:
+                              the word is the jal instruction of that callee
+    return <ret> <callee>     the same, given by its return address (site =
+                              ret - 8)
+    code <addr> <value>...    words from addr on whose values are given, each
+                              the address of a dispatch row of the set (a
+                              jump table whose entries are given in order)
+    word <addr> <value>...    initialised words whose values are given
+    table <addr> <n> <entry>...
+                              n words of a jump table from addr on, each one
+                              of the entries (dispatch rows), the table's
+                              order left to the game's data
+
+A call or return line must name a jal of the translated files with that
+callee and a row at its return address; an address given twice fails.
+Output: k_psx_game_text_words (the code lines), k_psx_game_fixed_words (the
+jal of each call and return line, the word lines), k_psx_game_table_words
+with k_psx_game_table_entries (the table lines).
 """
 import argparse
 import os
@@ -651,6 +676,100 @@ def scan_call_sites(paths, items):
     return sites
 
 
+def parse_described(paths):
+    """The described words files: [(kind, address, values, where)]."""
+    out = []
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for n, raw in enumerate(f, 1):
+                where = f"{path}:{n}"
+                line = raw.split("#", 1)[0].split()
+                if not line:
+                    continue
+                kind = line[0]
+                if kind not in ("call", "return", "code", "word", "table"):
+                    raise ManifestError(f"{where}: unknown line kind {kind!r}")
+                if kind == "table":
+                    if len(line) < 4:
+                        raise ManifestError(f"{where}: expected 'table <address> <n> <entry>...'")
+                    try:
+                        n = int(line[2], 0)
+                    except ValueError:
+                        raise ManifestError(f"{where}: not a word count: {line[2]!r}") from None
+                    if not 1 <= n <= 1024:
+                        raise ManifestError(f"{where}: a table has 1 to 1024 words")
+                    values = [n] + [parse_addr(v, where) for v in line[3:]]
+                elif len(line) < 3 or (kind in ("call", "return") and len(line) != 3):
+                    raise ManifestError(f"{where}: expected '{kind} <address> <value>"
+                                        f"{'' if kind in ('call', 'return') else '...'}'")
+                else:
+                    values = [parse_addr(v, where) for v in line[2:]]
+                addr = parse_addr(line[1], where)
+                check_aligned(addr, where, "address")
+                out.append((kind, addr, values, where))
+    return out
+
+
+def jal_word(target):
+    return 0x0C000000 | ((target >> 2) & 0x3FFFFFF)
+
+
+def build_described(described, sites, rows):
+    """The words the descriptions fix, checked against the translated files:
+    (code words, fixed words, table words), the first two [(address, value,
+    where)], the last [(address, entries, where)], each in address order."""
+    code, fixed, tables, owner = [], [], [], {}
+
+    def put(out, addr, value, where):
+        if addr in owner:
+            raise ManifestError(f"{where}: 0x{addr:08X} is also given at {owner[addr]}")
+        owner[addr] = where
+        out.append((addr, value, where))
+
+    for kind, addr, values, where in described:
+        if kind in ("call", "return"):
+            site = addr if kind == "call" else addr - 8
+            callee = values[0]
+            if site not in sites:
+                raise ManifestError(f"{where}: the translated code makes no call at 0x{site:08X}")
+            target, at = sites[site]
+            if target == 0:
+                raise ManifestError(f"{where}: the call at 0x{site:08X} ({at}) goes through a register")
+            if target != callee:
+                raise ManifestError(f"{where}: the call at 0x{site:08X} ({at}) goes to 0x{target:08X}, "
+                                    f"not 0x{callee:08X}")
+            if site + 8 not in rows:
+                raise ManifestError(f"{where}: the call at 0x{site:08X} returns to 0x{site + 8:08X}, "
+                                    f"which has no row")
+            put(fixed, site, jal_word(callee), where)
+        elif kind == "table":
+            n, entries = values[0], tuple(values[1:])
+            for e in entries:
+                if e not in rows:
+                    raise ManifestError(f"{where}: table entry 0x{e:08X} has no dispatch row")
+            if len(set(entries)) != len(entries):
+                raise ManifestError(f"{where}: an entry is listed twice")
+            for i in range(n):
+                put(tables, addr + 4 * i, entries, where)
+        else:
+            for i, v in enumerate(values):
+                if kind == "code" and v not in rows:
+                    raise ManifestError(f"{where}: code word 0x{v:08X} has no dispatch row")
+                if not 0 <= v <= 0xFFFFFFFF:
+                    raise ManifestError(f"{where}: not a 32-bit word: {v}")
+                put(code if kind == "code" else fixed, addr + 4 * i, v, where)
+    return sorted(code), sorted(fixed), sorted(tables)
+
+
+def game_words(paths, described_paths):
+    """For the stand-in: the call sites, rows and described words of a source
+    set, as build_described gives them."""
+    items = scan_game_sources(paths)
+    rows = dict(build_game(items)[0])
+    sites = scan_call_sites(paths, items)
+    return sites, build_described(parse_described(described_paths), sites, rows)
+
+
 def check_aligned(addr, where, what):
     if addr & 3:
         raise ManifestError(f"{where}: {what} 0x{addr:08X} is not word-aligned")
@@ -790,17 +909,51 @@ REGISTERED_NOTE = ("// Hands the tables to the dispatcher as the program starts;
                    "// this unit in a program whose link line names it.\n")
 
 
-def emit_call_sites(src, sites):
-    """The call-site table of a source set."""
+def emit_game_words(src, sites, code, fixed, tables):
+    """The call-site table and the described words of a source set, with the
+    registration of the words (the anchor g_psx_game_text_words_registered
+    keeps it in a program that links the set's filling)."""
     src.append("const PsxGameCallSite k_psx_game_call_sites[] = {\n")
     for site, (target, _) in sorted(sites.items()):
         src.append(f"    {{0x{site:08X}u, 0x{target:08X}u}},\n")
     if not sites:
         src.append("    {0u, 0u},  // placeholder: the set makes no call\n")
     src.append(f"}};\nconst u32 k_psx_game_call_site_count = {len(sites)}u;\n\n")
+    for name, words in (("text_word", code), ("fixed_word", fixed)):
+        src.append(f"const PsxGameTextWord k_psx_game_{name}s[] = {{\n")
+        for addr, value, _ in words:
+            src.append(f"    {{0x{addr:08X}u, 0x{value:08X}u}},\n")
+        if not words:
+            src.append("    {0u, 0u},  // placeholder: none given\n")
+        src.append(f"}};\nconst u32 k_psx_game_{name}_count = {len(words)}u;\n\n")
+    pool, first = [], {}
+    for _, entries, _ in tables:
+        if entries not in first:
+            first[entries] = len(pool)
+            pool.extend(entries)
+    src.append("const u32 k_psx_game_table_entries[] = {")
+    for i, e in enumerate(pool):
+        src.append(("\n   " if i % 8 == 0 else "") + f" 0x{e:08X}u,")
+    if not pool:
+        src.append(" 0u  // placeholder: no table")
+    src.append("\n};\nconst PsxGameTableWord k_psx_game_table_words[] = {\n")
+    for addr, entries, _ in tables:
+        src.append(f"    {{0x{addr:08X}u, {first[entries]}u, {len(entries)}u}},\n")
+    if not tables:
+        src.append("    {0u, 0u, 0u},  // placeholder: no table\n")
+    src.append(f"}};\nconst u32 k_psx_game_table_word_count = {len(tables)}u;\n\n")
+    src.append("// The words the text guard compares: jump-table entries given in order, and\n"
+               "// the call instructions, initialised words and jump-table words the\n"
+               "// routines' descriptions fix.\n"
+               "extern const bool g_psx_game_text_words_registered;\n"
+               "const bool g_psx_game_text_words_registered =\n"
+               f"    psx_register_game_text_words(k_psx_game_text_words, {len(code)}u) &&\n"
+               f"    psx_register_game_described_words(k_psx_game_fixed_words, {len(fixed)}u, "
+               f"k_psx_game_table_words, {len(tables)}u,\n"
+               "                                      k_psx_game_table_entries);\n\n")
 
 
-def emit(kind, items, text, out, prefix, manifest, sites=None):
+def emit(kind, items, text, out, prefix, manifest, words=None):
     base = os.path.basename(out)
     head = (f"// Generated from {os.path.basename(manifest)} by tools/gen_dispatch/gen_dispatch.py; "
             f"do not edit.\n")
@@ -836,8 +989,15 @@ def emit(kind, items, text, out, prefix, manifest, sites=None):
         t_addr, t_len, t_digest = text if text else (0, 0, 0)
         src.append(f"const PsxGameTextDigest k_psx_game_text_digest = {{0x{t_addr:08X}u, 0x{t_len:X}u, "
                    f"0x{t_digest:016X}ull}};\n\n")
-        if sites is not None:
-            emit_call_sites(src, sites)
+        if words is not None:
+            emit_game_words(src, *words)
+        else:
+            # A manifest set describes no words of its text: its program (which
+            # may link the game set's filling) registers none.
+            src.append("// A manifest set describes no words of its text: none for the text guard.\n"
+                       "extern const bool g_psx_game_text_words_registered;\n"
+                       "const bool g_psx_game_text_words_registered = psx_register_game_text_words(nullptr, 0u) &&\n"
+                       "    psx_register_game_described_words(nullptr, 0u, nullptr, 0u, nullptr);\n\n")
         src.append(REGISTERED_NOTE + "extern const bool g_psx_game_set_registered;\n"
                    "const bool g_psx_game_set_registered = psx_register_game_set(\n"
                    f"    k_psx_game_dispatch, {len(rows)}u, k_psx_game_dispatch_index, k_psx_game_code_ranges, "
@@ -874,6 +1034,8 @@ def main(argv):
     ap.add_argument("manifest", nargs="?", help="the set's manifest (not with --sources)")
     ap.add_argument("out", help="output path without extension (.cpp and .h are written)")
     ap.add_argument("--sources", nargs="+", help="translated files of a game set, read instead of a manifest")
+    ap.add_argument("--described", nargs="*", default=[],
+                    help="the described words of a source set (game/<room>/described_words.txt)")
     ap.add_argument("--bios-prefix", default="OpenBIOS_", help="name prefix of BIOS host functions")
     args = ap.parse_args(argv)
     try:
@@ -882,7 +1044,10 @@ def main(argv):
                 raise ManifestError("give a manifest or --sources, not both")
             items = scan_game_sources(args.sources)
             sites = scan_call_sites(args.sources, items)
-            emit("game", items, None, args.out, args.bios_prefix, "the translated game sources", sites)
+            rows = dict(build_game(items)[0])
+            code, fixed, tables = build_described(parse_described(args.described), sites, rows)
+            emit("game", items, None, args.out, args.bios_prefix, "the translated game sources",
+                 (sites, code, fixed, tables))
         else:
             if not args.manifest:
                 raise ManifestError("no manifest and no --sources given")
